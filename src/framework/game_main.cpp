@@ -1,0 +1,3 @@
+#include "framework/game_main.h"
+
+int GameMain() { return 0; }

@@ -1,0 +1,36 @@
+#include "platform/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+std::mutex g_logMutex;
+std::vector<std::string> g_logLines;
+bool g_logEcho = true;
+constexpr size_t kMaxKeptLines = 4096;
+}  // namespace
+
+void LogPrintf(const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    if (g_logEcho) std::fputs(buffer, stderr);
+    if (g_logLines.size() >= kMaxKeptLines) g_logLines.erase(g_logLines.begin());
+    g_logLines.emplace_back(buffer);
+}
+
+std::vector<std::string> TakeLogLines() {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::vector<std::string> lines;
+    lines.swap(g_logLines);
+    return lines;
+}
+
+void SetLogEcho(bool on) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_logEcho = on;
+}

@@ -1,0 +1,15 @@
+// The kit's log: formatted lines such as "%s can't be read\n". They go to
+// standard error (never to a file: the game turns the log file off) and are
+// kept in memory so tests can read what was reported.
+#pragma once
+
+#include <string>
+#include <vector>
+
+void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Lines logged since the last call (tests). Thread-safe.
+std::vector<std::string> TakeLogLines();
+
+// Standard error echo on or off (tests that expect errors turn it off).
+void SetLogEcho(bool on);

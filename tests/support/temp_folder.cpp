@@ -1,0 +1,14 @@
+#include "support/temp_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarn_test_XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}

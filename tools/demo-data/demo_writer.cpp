@@ -1,0 +1,122 @@
+#include "demo_writer.h"
+
+#include <png.h>
+
+#include <algorithm>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+struct Generator {
+    const char* name;
+    void (*write)(DemoWriter&);
+};
+
+// In order: later generators may read or pack what earlier ones wrote.
+const Generator kGenerators[] = {
+    {"platform", WritePlatformDemoData},
+};
+
+}  // namespace
+
+std::string DemoWriter::HostPath(std::string_view gamePath) const {
+    std::string host = root;
+    host += '/';
+    for (char c : gamePath) host += (c == '\\') ? '/' : c;
+    return host;
+}
+
+void DemoWriter::WriteFile(std::string_view gamePath, const void* data, size_t size) {
+    std::filesystem::path host(HostPath(gamePath));
+    std::filesystem::create_directories(host.parent_path());
+    std::ofstream out(host, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) throw std::runtime_error("cannot write " + host.string());
+    written.emplace_back(gamePath);
+}
+
+void DemoWriter::WritePng(std::string_view gamePath, int width, int height, const std::vector<uint8_t>& rgba) {
+    WriteFile(gamePath, EncodePng(width, height, rgba));
+}
+
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("PNG encoding failed");
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * width * 4));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+std::vector<uint8_t> MakeTestSheet(int cellWidth, int cellHeight, int cols, int rows) {
+    const int width = cellWidth * cols, height = cellHeight * rows;
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4, 0);
+    auto put = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+        p[0] = r; p[1] = g; p[2] = b; p[3] = a;
+    };
+    for (int cy = 0; cy < rows; ++cy) {
+        for (int cx = 0; cx < cols; ++cx) {
+            const int index = cy * cols + cx;
+            // A distinct colour per cell.
+            const uint8_t r = static_cast<uint8_t>(60 + (index * 67) % 190);
+            const uint8_t g = static_cast<uint8_t>(60 + (index * 131) % 190);
+            const uint8_t b = static_cast<uint8_t>(60 + (index * 29) % 190);
+            const int x0 = cx * cellWidth, y0 = cy * cellHeight;
+            for (int y = 0; y < cellHeight; ++y)
+                for (int x = 0; x < cellWidth; ++x) put(x0 + x, y0 + y, r, g, b, 255);
+            // Alpha ramp along the bottom eighth, left transparent to right opaque.
+            const int rampTop = cellHeight - std::max(1, cellHeight / 8);
+            for (int y = rampTop; y < cellHeight; ++y)
+                for (int x = 0; x < cellWidth; ++x)
+                    put(x0 + x, y0 + y, 255, 255, 255, static_cast<uint8_t>(x * 255 / std::max(1, cellWidth - 1)));
+            // Up arrow in black: a vertical shaft and a head at the top.
+            const int mid = x0 + cellWidth / 2;
+            for (int y = y0 + cellHeight / 8; y < rampTop - 1; ++y) put(mid, y0 + (y - y0), 0, 0, 0, 255);
+            for (int d = 0; d < cellWidth / 6; ++d) {
+                put(mid - d, y0 + cellHeight / 8 + d, 0, 0, 0, 255);
+                put(mid + d, y0 + cellHeight / 8 + d, 0, 0, 0, 255);
+            }
+            // Index dots in the top-left corner: index + 1 white dots.
+            for (int i = 0; i <= index && i < cellWidth / 3; ++i) put(x0 + 1 + i * 3, y0 + 1, 255, 255, 255, 255);
+        }
+    }
+    return px;
+}
+
+bool WriteDemoData(const std::string& folder) {
+    DemoWriter out;
+    out.root = folder;
+    try {
+        std::filesystem::create_directories(folder);
+        for (const Generator& g : kGenerators) g.write(out);
+        std::string manifest;
+        for (const std::string& path : out.written) manifest += path + "\n";
+        std::ofstream(out.HostPath("manifest.txt"), std::ios::trunc) << manifest;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "demo-data: %s\n", e.what());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+// The demo-data generator writes a small but complete game folder in the
+// game's own formats. Each area of the game contributes one generator function
+// (gen_<area>.cpp); WriteDemoData runs them in the order of the table in
+// demo_writer.cpp and then writes the manifest of every file written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DemoWriter {
+    std::string root;                 // host folder of the game
+    std::vector<std::string> written; // game paths, as the game names them
+
+    // Writes a file at a game path ("dat\rv_dat6\ver.bin"), creating folders.
+    void WriteFile(std::string_view gamePath, const void* data, size_t size);
+    void WriteFile(std::string_view gamePath, const std::vector<uint8_t>& bytes) {
+        WriteFile(gamePath, bytes.data(), bytes.size());
+    }
+    void WriteText(std::string_view gamePath, std::string_view text) {
+        WriteFile(gamePath, text.data(), text.size());
+    }
+    // Writes straight RGBA pixels (row-major, 4 bytes a pixel) as a PNG.
+    void WritePng(std::string_view gamePath, int width, int height, const std::vector<uint8_t>& rgba);
+    // Host path of a game path inside this folder.
+    std::string HostPath(std::string_view gamePath) const;
+};
+
+// Encodes straight RGBA pixels as PNG bytes.
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
+
+// A labelled test picture: each cell of `cols` x `rows` cells has its own
+// colour, a number of dots giving its index, an up arrow and an alpha ramp
+// along its bottom edge, so flips, rotations and cell offsets show.
+std::vector<uint8_t> MakeTestSheet(int cellWidth, int cellHeight, int cols, int rows);
+
+// Writes the whole demo game folder into `folder` (created when missing).
+// Answers false and prints why when something could not be written.
+bool WriteDemoData(const std::string& folder);
+
+// The generators, one per area.
+void WritePlatformDemoData(DemoWriter& out);
