@@ -18,7 +18,10 @@ struct Generator {
 
 // In order: later generators may read or pack what earlier ones wrote.
 const Generator kGenerators[] = {
+    {"framework", WriteFrameworkDemoData},
     {"platform", WritePlatformDemoData},
+    {"data", WriteDataDemoData},
+    {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 
 }  // namespace

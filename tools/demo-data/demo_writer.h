@@ -40,4 +40,7 @@ std::vector<uint8_t> MakeTestSheet(int cellWidth, int cellHeight, int cols, int 
 bool WriteDemoData(const std::string& folder);
 
 // The generators, one per area.
+void WriteFrameworkDemoData(DemoWriter& out);
 void WritePlatformDemoData(DemoWriter& out);
+void WriteDataDemoData(DemoWriter& out);
+void WriteArchiveDemoData(DemoWriter& out);

@@ -1,0 +1,320 @@
+#include "data/tables.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "archive/data_file.h"
+#include "platform/log.h"
+
+namespace {
+
+const char kItemFolder[] = "dat\\rv_dat6\\item";
+const char kDollFolder[] = "dat\\rv_dat6\\doll";
+const char kNameFolder[] = "dat\\rv_dat5\\name";
+const char kDollImageFolder[] = "dat\\rv_dat6\\dollImage";
+const char kBattleFolder[] = "dat\\rv_dat1\\battle";
+
+// Text fields are scanned into buffers of kTextBuffer bytes with the width
+// TEXT_FIELD (a macro so that the compiler checks the formats), so a long field
+// in a file is cut, never overflows; EndRow then drops the rest of it.
+constexpr int kTextBuffer = 1024;
+#define TEXT_FIELD "%1023"
+
+// Name lines keep at most this many bytes (the width in ReadNameLine).
+constexpr int kNameLineMax = 255;
+
+uint8_t g_locationBgFlags[kLocationBgFlagCount];
+
+void FillDefaults(TextTable& table, int count, const char* pattern) {
+    table.entries.assign(size_t(count), std::string());
+    if (!pattern) return;
+    char text[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(text, sizeof text, pattern, i);
+        table.entries[size_t(i)] = text;
+    }
+}
+
+// Opens a text table; 0 (silently) when it cannot be opened.
+int OpenTextTable(const char* folder, const char* file) {
+    UseGameArchiveSettings();
+    char path[256];
+    FormatPath256(path, "%s\\%s", folder, file);
+    return OpenDataFile(path, 0);
+}
+
+// Skips one whole line, however long.
+void SkipLine(int fh) {
+    ScanDataFile(fh, "%*[^\n]");
+    ScanDataFile(fh, "%*1[\n]");
+}
+
+// Ends a row: skips what is left of its line (the rest of a field cut by its
+// width, or the fields after one that did not match), then the line break and
+// any blank lines. The next row thus always starts on the next line.
+void EndRow(int fh) {
+    ScanDataFile(fh, "%*[^\n]");
+    ScanDataFile(fh, " ");
+}
+
+// Reads one name line of at most kNameLineMax bytes (the rest of a longer line
+// is skipped); "" for an empty line, false at the end of the file.
+bool ReadNameLine(int fh, std::string& out) {
+    char name[kNameLineMax + 1];
+    const int fields = ScanDataFile(fh, "%255[^\r\n]", name);
+    if (fields < 0) return false;
+    SkipLine(fh);
+    out = fields == 1 ? name : "";
+    return true;
+}
+
+// Turns every two-character sequence backslash-n into a line break. Double-byte
+// characters are stepped over whole: their second byte may be a backslash.
+std::string ExpandLineBreaks(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        const uint8_t c = uint8_t(*p);
+        const bool leadByte = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        if (leadByte && p[1]) {
+            out += p[0];
+            out += p[1];
+            ++p;
+        } else if (c == '\\' && p[1] == 'n') {
+            out += '\n';
+            ++p;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+// Reads "%s,%s" rows into two columns, as many as the file holds.
+void LoadTwoColumns(int fh, TextTable& first, TextTable& second, int count) {
+    char a[kTextBuffer], b[kTextBuffer];
+    for (int i = 0; i < count && DataFileAtEnd(fh) == 0; ++i) {
+        const int fields = ScanDataFile(fh, TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", a, b);
+        if (fields >= 1) first.entries[size_t(i)] = a;
+        if (fields >= 2) second.entries[size_t(i)] = b;
+        EndRow(fh);
+    }
+}
+
+void LoadNameLines(int fh, TextTable& table, int count) {
+    std::string name;
+    for (int i = 0; i < count && DataFileAtEnd(fh) == 0; ++i) {
+        if (!ReadNameLine(fh, name)) break;
+        if (!name.empty()) table.entries[size_t(i)] = name;
+    }
+}
+
+}  // namespace
+
+const char* TableStringAt(const TextTable& table, uint16_t index) {
+    return index < table.entries.size() ? table.entries[index].c_str() : "";
+}
+
+void FormatPath256(char* out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(out, 256, format, args);
+    va_end(args);
+}
+
+bool ReadFixedSizeDataFile(const char* path, void* out, int64_t size) {
+    UseGameArchiveSettings();
+    if (GetDataFileSize(path) == size) {
+        if (int fh = OpenDataFile(path, 0)) {
+            // Read into a scratch copy so that a short read keeps the defaults.
+            std::vector<uint8_t> bytes(size_t(size), 0);
+            const int64_t got = ReadDataFile(bytes.data(), size, fh);
+            CloseDataFile(fh);
+            if (got == size) {
+                std::memcpy(out, bytes.data(), size_t(size));
+                return true;
+            }
+        }
+    }
+    LogPrintf("%s can't be read\n", path);
+    return false;
+}
+
+void LoadItemTable(ItemTable& table) {
+    FillDefaults(table.names, kItemCount, nullptr);
+    FillDefaults(table.descriptions, kItemCount, nullptr);
+    std::memset(table.price, 0, sizeof table.price);
+    std::memset(table.pocket, 0, sizeof table.pocket);
+    std::memset(table.flagB, 0, sizeof table.flagB);
+    std::memset(table.flagC, 0, sizeof table.flagC);
+    std::memset(table.flagD, 0, sizeof table.flagD);
+    std::memset(table.flagE, 0, sizeof table.flagE);
+    std::memset(table.byteF, 0, sizeof table.byteF);
+    std::memset(table.skillId, 0, sizeof table.skillId);
+    std::memset(table.flagH, 0, sizeof table.flagH);
+    const int fh = OpenTextTable(kItemFolder, "ItemData.csv");
+    if (!fh) return;
+    SkipLine(fh);
+    char name[kTextBuffer], description[kTextBuffer];
+    for (int i = 0; i < kItemCount && DataFileAtEnd(fh) == 0; ++i) {
+        // Fields a broken row does not reach keep the item's defaults.
+        int n[10] = {};  // id, price, pocket, B, C, E, D, F, skill id, H
+        const int fields = ScanDataFile(
+            fh, "%11d," TEXT_FIELD "[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d," TEXT_FIELD "[^\r\n]", &n[0],
+            name, &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], description);
+        EndRow(fh);
+        if (fields >= 2) table.names.entries[size_t(i)] = name;
+        if (fields >= 3) table.price[i] = n[1];
+        if (fields >= 4) table.pocket[i] = uint8_t(n[2]);
+        if (fields >= 5) table.flagB[i] = n[3] == 1;
+        if (fields >= 6) table.flagC[i] = n[4] == 1;
+        if (fields >= 7) table.flagE[i] = n[5] == 1;
+        if (fields >= 8) table.flagD[i] = n[6] == 1;
+        if (fields >= 9) table.byteF[i] = uint8_t(n[7]);
+        if (fields >= 10) table.skillId[i] = uint16_t(n[8]);
+        if (fields >= 11) table.flagH[i] = n[9] == 1;
+        if (fields >= 12) table.descriptions.entries[size_t(i)] = ExpandLineBreaks(description);
+    }
+    CloseDataFile(fh);
+}
+
+void LoadSkillNameTable(SkillNameTable& table) {
+    FillDefaults(table.names, kSkillCount, "Skill%03d");
+    FillDefaults(table.descriptions, kSkillCount, "Skill%03d");
+    const int fh = OpenTextTable(kDollFolder, "SkillData.csv");
+    if (!fh) return;
+    char name[kTextBuffer], description[kTextBuffer];
+    for (int i = 0; i < kSkillCount && DataFileAtEnd(fh) == 0; ++i) {
+        int id = 0, unused = 0;
+        const int fields = ScanDataFile(fh, "%11d," TEXT_FIELD "[^,\r\n],%11d," TEXT_FIELD "[^\r\n]", &id, name,
+                                        &unused, description);
+        EndRow(fh);
+        if (fields >= 2) table.names.entries[size_t(i)] = name;
+        if (fields >= 4) table.descriptions.entries[size_t(i)] = description;
+    }
+    CloseDataFile(fh);
+}
+
+void LoadDollNameTables(DollNameTable& table) {
+    FillDefaults(table.names, kSpeciesCount, "Doll%03d");
+    FillDefaults(table.column1, kSpeciesCount, "Vesk%03d");
+    FillDefaults(table.column2, kSpeciesCount, "Vesk%03d");
+    if (const int fh = OpenTextTable(kNameFolder, "DollName.csv")) {
+        LoadNameLines(fh, table.names, kSpeciesCount);
+        CloseDataFile(fh);
+    }
+    if (const int fh = OpenTextTable(kNameFolder, "DollNameO.csv")) {
+        LoadTwoColumns(fh, table.column1, table.column2, kSpeciesCount);
+        CloseDataFile(fh);
+    }
+}
+
+void LoadAbilityTable(AbilityTable& table) {
+    FillDefaults(table.names, kAbilityCount, "Ability%03d");
+    FillDefaults(table.descriptions, kAbilityCount, "Ability%03d");
+    const int fh = OpenTextTable(kDollFolder, "AbilityData.csv");
+    if (!fh) return;
+    char name[kTextBuffer], description[kTextBuffer];
+    for (int i = 0; i < kAbilityCount && DataFileAtEnd(fh) == 0; ++i) {
+        int id = 0;
+        const int fields = ScanDataFile(fh, "%11d," TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", &id, name, description);
+        EndRow(fh);
+        if (fields >= 2) table.names.entries[size_t(i)] = name;
+        if (fields >= 3) table.descriptions.entries[size_t(i)] = description;
+    }
+    CloseDataFile(fh);
+}
+
+void LoadTypeChart(TypeChart& table) {
+    for (auto& row : table.chart)
+        for (double& cell : row) cell = 1.0;
+    const int fh = OpenTextTable(kDollFolder, "Compatibility.csv");
+    if (!fh) return;
+    SkipLine(fh);
+    for (int r = 0; r < kTypeCount && DataFileAtEnd(fh) == 0; ++r) {
+        int n[kTypeCount] = {};
+        // The row's type name is not used.
+        const int fields = ScanDataFile(
+            fh, "%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d",
+            &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], &n[10], &n[11], &n[12], &n[13],
+            &n[14], &n[15], &n[16], &n[17]);
+        EndRow(fh);
+        for (int c = 0; c < fields && c < kTypeCount; ++c) table.chart[r][c] = n[c] * 0.5;
+    }
+    CloseDataFile(fh);
+}
+
+void LoadMapNameTables(MapNameTable& table) {
+    FillDefaults(table.names, kMapCount, "MAP%03d");
+    FillDefaults(table.locationColumn1, kMapLocationCount, "location%03d");
+    FillDefaults(table.locationColumn2, kMapLocationCount, "location%03d");
+    if (const int fh = OpenTextTable(kNameFolder, "MapName.csv")) {
+        LoadNameLines(fh, table.names, kMapCount);
+        CloseDataFile(fh);
+    }
+    if (const int fh = OpenTextTable(kNameFolder, "MapLocationName.csv")) {
+        LoadTwoColumns(fh, table.locationColumn1, table.locationColumn2, kMapLocationCount);
+        CloseDataFile(fh);
+    }
+}
+
+void LoadDollHeightTable(DollHeightTable& table) {
+    std::memset(&table, 0, sizeof table);
+    UseGameArchiveSettings();
+    char path[256];
+    FormatPath256(path, "%s\\img\\DollHeight.csv", kDollImageFolder);
+    const int fh = OpenDataFile(path, 0);
+    if (!fh) return;
+    SkipLine(fh);
+    for (auto& species : table.rows) {
+        int n[8];
+        for (int v = 0; v < 4; ++v) {
+            species[v] = DollHeight{0, 128, 0};
+            n[2 * v] = 0;
+            n[2 * v + 1] = 128;
+        }
+        if (DataFileAtEnd(fh) != 0) continue;
+        // Two texts (not used), then top and bottom of the four variants.
+        const int fields = ScanDataFile(fh, "%*[^,\r\n],%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d", &n[0],
+                                        &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7]);
+        EndRow(fh);
+        if (fields < 1) continue;
+        for (int v = 0; v < 4; ++v) {
+            int top = n[2 * v], bottom = n[2 * v + 1];
+            if (top == 0 && bottom == 0) {
+                top = 72;
+                bottom = 127;
+            }
+            species[v] = DollHeight{int16_t(top), int16_t(bottom), int16_t(top + (bottom - top) / 2)};
+        }
+    }
+    CloseDataFile(fh);
+}
+
+void LoadLocationBGFlags() {
+    char path[256];
+    FormatPath256(path, "%s\\locationBG\\locationBGLoadFlag.bin", kBattleFolder);
+    if (!ReadFixedSizeDataFile(path, g_locationBgFlags, kLocationBgFlagCount))
+        std::memset(g_locationBgFlags, 0, sizeof g_locationBgFlags);
+}
+
+const uint8_t* GetLocationBgFlags() { return g_locationBgFlags; }
+
+// Each table is built by its loader on the first call.
+template <class Table, void (*Load)(Table&)>
+const Table& BuiltOnFirstUse() {
+    static Table* table = [] {
+        static Table t;
+        Load(t);
+        return &t;
+    }();
+    return *table;
+}
+
+const ItemTable& GetItemTable() { return BuiltOnFirstUse<ItemTable, LoadItemTable>(); }
+const SkillNameTable& GetSkillNameTable() { return BuiltOnFirstUse<SkillNameTable, LoadSkillNameTable>(); }
+const DollNameTable& GetDollNameTable() { return BuiltOnFirstUse<DollNameTable, LoadDollNameTables>(); }
+const AbilityTable& GetAbilityTable() { return BuiltOnFirstUse<AbilityTable, LoadAbilityTable>(); }
+const TypeChart& GetTypeChart() { return BuiltOnFirstUse<TypeChart, LoadTypeChart>(); }
+const MapNameTable& GetMapNameTable() { return BuiltOnFirstUse<MapNameTable, LoadMapNameTables>(); }
+const DollHeightTable& GetDollHeightTable() { return BuiltOnFirstUse<DollHeightTable, LoadDollHeightTable>(); }

@@ -1,0 +1,100 @@
+// The scene dispatcher: one scene number selects the update function that
+// runs (and draws) once per frame. Scenes 0-4 are the boot chain that loads
+// the common resources and tables behind the loading screen.
+#pragma once
+
+#include <cstdint>
+
+enum SceneId : uint8_t {
+    BootResetScene = 0,
+    BootLoadCommonScene = 1,
+    BootLoadTablesScene = 2,
+    BootLoadTitleScene = 3,
+    BootFinishScene = 4,
+    OpeningScene = 5,
+    TitleScene = 6,
+    OptionsScene = 7,
+    FieldScene = 8,
+    TownMapScene = 9,
+    TextInputScene = 10,
+    EncyclopediaScene = 11,
+    PartyMenuScene = 12,
+    StatusScene = 13,
+    ReinforceScene = 14,
+    ReincarnationScene = 15,
+    CostumeScene = 16,
+    ItemScene = 17,
+    PuppetBoxScene = 18,
+    ProfileScene = 19,
+    BattleScene = 20,
+    TournamentPickScene = 21,
+    NetworkScene = 22,
+    EndingScene = 24,
+    QuitScene = 25,
+    ErrorExitScene = 26,
+};
+
+extern uint8_t CurrentScene;
+
+// Update functions of scenes 5-24 by scene number (null: nothing runs). The
+// boot scenes and scenes 25 and 26 are handled by the dispatcher itself.
+using SceneUpdateFunction = void (*)();
+extern SceneUpdateFunction SceneUpdateTable[27];
+
+// Runs the current scene's update: 0, or -1 for scene 26 (the frame loop ends).
+int SceneDispatch();
+
+// The play state reset when a game starts (sound, remembered menu positions).
+void ResetPlaySession();
+// Queues the resources every scene shares; harmless to call every frame.
+void QueueCommonResources();
+// Builds every lazily built table now.
+void LoadAllTables();
+void QueueOpeningAndTitle();
+
+// The loading screen: 1 while it runs, 0 when done (fade-in: its fade level
+// falls, and it is done once shown more than 180 frames; fade-out: done at
+// full black).
+int RunLoadingScreen(uint8_t fadeIn);
+void FreeLoadingScreen();
+
+struct LoadingScreenState {
+    int target;             // 265 x 200 render target, 0 while not set up
+    int particle1, particle2, mask, caption, message;
+    int walker[12];         // a map object's 3 x 4 walking sheet
+    int32_t particleX[16];
+    int32_t particleAngle[16];
+    int32_t direction;      // walking row, 1-4
+    int32_t counter;        // frames shown
+    int32_t fadeLevel = 256;  // black over the screen
+};
+extern LoadingScreenState LoadingScreen;
+
+// Shared images of the menus and the battle scene.
+struct CommonImagesRecord {
+    int dollIcons[256];
+    int menuBack, textBox, yesNoBox, shopBox, listBox, cursor, cursorW;
+    int disease[13];
+    int elements[18];
+    int elementBack[18];
+    int styleIcon[7];
+    int styleIconH[7];
+    int styleIconL[7];
+    int itemIcon;
+};
+extern CommonImagesRecord CommonImages;
+
+// --- The life cycle every menu screen follows ----------------------------------
+// step 0 set-up (fade level 255); step 1 queue the images every frame until
+// nothing is pending; step 2 fade in; the screen's input steps; fade out;
+// leave: free the images and go to the return scene.
+
+// 1 while queued or asynchronous loads are still outstanding (or the kit
+// reports an error).
+int LoadsPending();
+// Fade level -24 per frame; answers 1 once it reached 0.
+int StepFadeIn(int32_t& fadeLevel);
+// Fade level +24 per frame; answers 1 once it reached 255.
+int StepFadeOut(int32_t& fadeLevel);
+// Blacks the screen by the fade level (nothing at 0).
+void DrawFadeOverlay(int32_t fadeLevel);

@@ -1,0 +1,190 @@
+#include "framework/startup.h"
+
+#include <cstdio>
+
+#include "archive/data_file.h"
+#include "framework/constants.h"
+#include "framework/frame_loop.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/standin_input.h"
+#include "framework/standin_load_queue.h"
+#include "framework/standin_scenes.h"
+#include "data/tables.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+int MainScreen = 0;
+int FadeOverlay = 0;
+int HalfScreen = 0;
+int SkillAnimTintImage = 0;
+int DefaultFont = 0;
+double LatestVersion = 0.0;
+SaveThreadFunction SaveThreadBody = WriteSaveFile;
+
+namespace {
+
+constexpr const char* kInstanceName = "rv_tarn_ap";
+constexpr const char* kWindowText = "Ostranwelder-Brindlecast-";
+bool InstanceMutexHeld = false;
+
+WorkerThread SaveThread;
+// The save thread's own generator: its filler bytes carry no meaning, and
+// drawing them from the main generator would race with the game's draws.
+RandomState SaveThreadRandom = kUnseededRandom;
+
+// Shuts the kit down after a failed start-up step.
+int FailStartup() {
+    KitShutdown();
+    return -1;
+}
+
+}  // namespace
+
+int CreateInstanceMutex() {
+    const int result = AcquireSingleInstance(kInstanceName);
+    if (result < 0) {
+        ShowMessageBox("Failed to create mutex thread", "Error");
+        return -1;
+    }
+    if (result == 1) {
+        ShowMessageBox("Already running.", "Error");
+        return 1;
+    }
+    InstanceMutexHeld = true;
+    return 0;
+}
+
+int CloseInstanceMutex() {
+    if (!InstanceMutexHeld) return 0;
+    InstanceMutexHeld = false;
+    return ReleaseSingleInstance();
+}
+
+void SetUpWindow(uint8_t windowed) {
+    SetWindowTitle(kWindowText);
+    SetScreenMode(static_cast<int>(ScreenSize.x), static_cast<int>(ScreenSize.y), 32, 60);
+    SetWindowedMode(windowed != 0 ? 1 : 0);
+    if (windowed != 0)
+        SetWindowSize(static_cast<int>(Settings.windowWidth), static_cast<int>(Settings.windowHeight));
+    WindowLockCopy = Settings.windowLock;
+    SetWindowResizable(WindowLockCopy == 0 ? 1 : 0, 1);
+}
+
+int CreateMainScreen() {
+    if (IsKitStarted() != 1) return -1;
+    MainScreen = MakeRenderTarget(static_cast<int>(ScreenSize.x), static_cast<int>(ScreenSize.y), 0);
+    return MainScreen == -1 ? -1 : 0;
+}
+
+void CreateWorkScreens() {
+    FadeOverlay = MakeRenderTarget(960, 720, 1);
+    HalfScreen = MakeRenderTarget(480, 360, 1);
+    SkillAnimTintImage = MakeRenderTarget(960, 720, 1);
+    CurrentScene = BootResetScene;
+}
+
+int CreateDefaultFont() {
+    // The text module that makes fonts is not in place yet: no default font,
+    // and text drawing falls back to its own.
+    DefaultFont = 0;
+    return 0;
+}
+
+void RestoreDeviceCallback() { BuildChipAtlas(); }
+
+int InitGame() {
+    // The kit's log never goes to a file here, and the GL device needs no
+    // FPU or multithreading options: nothing to set before the start.
+    LoadSettings();
+    SetUpWindow(Settings.windowMode);
+    SetWaitVSync(1);
+    SetRunWhenInactive(1);
+    if (KitStartup() == -1) return -1;
+
+    // The data version check: a missing file or one of another size fails
+    // like a wrong number.
+    char path[128];
+    std::snprintf(path, sizeof path, "%s\\ver.bin", "dat\\rv_dat6");
+    int32_t version = 0;
+    UseGameArchiveSettings();
+    ReadWholeFile(sizeof version, path, &version);
+    if (version != DataVersion) {
+        ShowMessageBox("Game data is corrupt. Why? We don't know.\n"
+                       "Did you update/patch the game properly? If you think you did, try reinstalling.",
+                       "Error");
+        return FailStartup();
+    }
+
+    SeedRandom(static_cast<uint32_t>(GetUnixTime()));
+    SetImageCreationOption(0);
+    SetPremultiplyOnLoad(1);
+    SetBlendMode(kBlendAlpha, 255);
+
+    if (CreateMainScreen() == -1 || CreateDefaultFont() == -1 || CreateFieldSurfaces() == -1)
+        return FailStartup();
+
+    LoadLocationBGFlags();
+    LoadDollImageFlags();
+    LoadDollSealMapMessages();
+    SetUpMessageWindow();
+
+    InputState.joypadCount = GetJoypadCount();
+    InputState.textInputLock = 0;
+    KeyConfig defaults;
+    SetDefaultKeyConfig(&defaults);
+    LiveKeyConfig = Settings.keys;
+
+    SetUpTextInput();
+    CreateWorkScreens();
+    RegisterSkillAnims();
+    RegisterSkillRules();
+    InitTalkImages();
+    InitTownMapScreen();
+    ClearReplayStream();
+
+    LatestVersion = FetchLatestVersion();
+    if (LatestVersion == 0.0) ShowMessageBox("Couldn't check for the newest version.", "Confirm");
+    else if (LatestVersion > ProgramVersion && OfferUpdate(LatestVersion) == 1) return 1;
+    return 0;
+}
+
+int WinMain() {
+    InitStaticState();
+    // A second copy would write the same settings and save files as the first:
+    // it shows its message and ends.
+    if (CreateInstanceMutex() == 1) return -1;
+    const int started = InitGame();
+    if (started == -1) {
+        CloseInstanceMutex();
+        return -1;
+    }
+    if (started == 1) {  // the updater runs instead
+        KitShutdown();
+        CloseInstanceMutex();
+        return 0;
+    }
+    RunFrameLoop();
+    WaitSaveThread();
+    SaveSettingsFile();
+    KitShutdown();
+    CloseInstanceMutex();
+    return 0;
+}
+
+void StartSaveThread() {
+    if (SaveThread.thread.joinable()) return;
+    SeedRandom(SaveThreadRandom, static_cast<uint32_t>(GetMicrosecondCount()));
+    const SaveThreadFunction body = SaveThreadBody;
+    StartWorkerThread(SaveThread, [body] { body(SaveThreadRandom); });
+}
+
+uint8_t IsSaveThreadRunning() { return IsWorkerThreadRunning(SaveThread) ? 1 : 0; }
+
+int WaitSaveThread() {
+    JoinWorkerThread(SaveThread);
+    return 0;
+}

@@ -1,0 +1,48 @@
+// The program's entry point, its start-up sequence and shutdown, the render
+// targets and default font made at start-up, and the save writer's thread.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/random.h"
+
+// Render targets made once at start-up and never freed.
+extern int MainScreen;          // 960 x 720, no alpha: every scene draws here
+extern int FadeOverlay;         // 960 x 720: fades and black bars
+extern int HalfScreen;          // 480 x 360: menus' half-size work surface
+extern int SkillAnimTintImage;  // 960 x 720: tints and white-outs
+extern int DefaultFont;
+// The update check's answer; 0 when it failed.
+extern double LatestVersion;
+
+// Static state of every subsystem, in a fixed order; the first thing the
+// program does (C++ gives no order for static initialisation across files).
+void InitStaticState();
+
+// The program: static state, single instance, start-up, the frame loop,
+// shutdown. Answers 0, or -1 when start-up failed or another copy runs.
+int WinMain();
+// The start-up sequence: 0, -1 when it failed (the kit is shut down again),
+// 1 when the program must end at once (the updater was started).
+int InitGame();
+
+// 0 taken; 1 another copy holds it ("Already running." shown); -1 it could not
+// be made ("Failed to create mutex thread" shown).
+int CreateInstanceMutex();
+int CloseInstanceMutex();
+void SetUpWindow(uint8_t windowed);
+int CreateMainScreen();
+void CreateWorkScreens();
+int CreateDefaultFont();
+// After the graphics device was re-created: rebuild what cannot be redrawn.
+void RestoreDeviceCallback();
+
+// The save writer thread (the only thread the game starts). A second save
+// cannot start while a thread is held; WaitSaveThread releases it.
+using SaveThreadFunction = int (*)(RandomState& random);
+// The thread's body; it gets a generator of its own so it never draws from
+// the main thread's.
+extern SaveThreadFunction SaveThreadBody;
+void StartSaveThread();
+uint8_t IsSaveThreadRunning();
+int WaitSaveThread();

@@ -1,0 +1,174 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/log.h"
+#include "platform/render_internal.h"
+#include "platform/sdl_events.h"
+
+namespace {
+
+struct WindowOptions {
+    int screenWidth = 960, screenHeight = 720;
+    int clientWidth = 960, clientHeight = 720;
+    bool windowed = true;
+    bool resizable = false;
+    bool vsync = true;
+    bool noGraphics = false;
+    std::string title = "tarn_ap";
+};
+
+WindowOptions gOptions;
+bool gStarted = false;
+bool gClosed = false;
+SDL_Window* gWindow = nullptr;
+SDL_GLContext gContext = nullptr;
+
+Uint32 SdlSubsystems() { return gOptions.noGraphics ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS; }
+
+bool OpenWindow() {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (!gOptions.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (gOptions.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    gWindow = SDL_CreateWindow(gOptions.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               gOptions.clientWidth, gOptions.clientHeight, flags);
+    if (!gWindow) {
+        LogPrintf("window: %s\n", SDL_GetError());
+        return false;
+    }
+    gContext = SDL_GL_CreateContext(gWindow);
+    if (!gContext) {
+        LogPrintf("OpenGL ES 3.0 context: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(gOptions.vsync ? 1 : 0);
+    return GlStartup();
+}
+
+void CloseWindow() {
+    GlShutdown();
+    if (gContext) SDL_GL_DeleteContext(gContext);
+    if (gWindow) SDL_DestroyWindow(gWindow);
+    gContext = nullptr;
+    gWindow = nullptr;
+}
+
+}  // namespace
+
+void SetScreenMode(int width, int height, int, int) {
+    if (width > 0 && height > 0) {
+        gOptions.screenWidth = width;
+        gOptions.screenHeight = height;
+    }
+}
+void SetWindowedMode(int windowed) { gOptions.windowed = windowed != 0; }
+void SetWaitVSync(int on) { gOptions.vsync = on != 0; }
+void SetRunWhenInactive(int) {}
+void SetNoGraphicsMode(bool on) { gOptions.noGraphics = on; }
+bool IsNoGraphicsMode() { return gOptions.noGraphics; }
+
+void SetWindowTitle(const char* title) {
+    gOptions.title = title ? title : "";
+    if (gWindow) SDL_SetWindowTitle(gWindow, gOptions.title.c_str());
+}
+
+int SetWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) return -1;
+    gOptions.clientWidth = width;
+    gOptions.clientHeight = height;
+    if (gWindow) SDL_SetWindowSize(gWindow, width, height);
+    return 0;
+}
+
+void SetWindowResizable(int resizable, int) {
+    gOptions.resizable = resizable != 0;
+    if (gWindow) SDL_SetWindowResizable(gWindow, gOptions.resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+int KitStartup() {
+    if (gStarted) return 0;
+    if (SDL_InitSubSystem(SdlSubsystems()) != 0) {
+        LogPrintf("SDL: %s\n", SDL_GetError());
+        return -1;
+    }
+    if (!gOptions.noGraphics && !OpenWindow()) {
+        CloseWindow();
+        SDL_QuitSubSystem(SdlSubsystems());
+        return -1;
+    }
+    gStarted = true;  // images can be made from here on
+    gClosed = false;
+    ResetDrawState();
+    if (!CreateBackBuffer(gOptions.screenWidth, gOptions.screenHeight)) {
+        KitShutdown();
+        return -1;
+    }
+    InputStartup();
+    return 0;
+}
+
+int KitShutdown() {
+    if (!gStarted) return 0;
+    InputShutdown();
+    ResetImageTable();
+    ResetDrawState();
+    CloseWindow();
+    SDL_QuitSubSystem(SdlSubsystems());
+    gStarted = false;
+    return 0;
+}
+
+int IsKitStarted() { return gStarted ? 1 : 0; }
+
+int ProcessMessages() {
+    if (!gStarted) return -1;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        InputHandleSdlEvent(event);
+        if (event.type == SDL_QUIT) gClosed = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) gClosed = true;
+    }
+    return gClosed ? -1 : 0;
+}
+
+int PresentFrame() {
+    if (!gStarted) return -1;
+    FlushDrawCommands();
+    if (gWindow && GlActive()) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(gWindow, &w, &h);
+        if (ImageEntry* back = FindImage(kBackBuffer)) GlPresent(*back->surface, w, h);
+        SDL_GL_SwapWindow(gWindow);
+    }
+    ResetDrawTrace();
+    return 0;
+}
+
+int GetWindowClientSize(int* width, int* height) {
+    if (!gWindow) return -1;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(gWindow, &w, &h);
+    if (width) *width = w;
+    if (height) *height = h;
+    return 0;
+}
+
+int GetWindowActiveFlag() {
+    if (!gWindow) return 0;
+    return (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_INPUT_FOCUS) ? 1 : 0;
+}
+
+int GetWindowModeFlag() { return gOptions.windowed ? 1 : 0; }
+
+void GetScreenSize(int* width, int* height) {
+    if (width) *width = gOptions.screenWidth;
+    if (height) *height = gOptions.screenHeight;
+}

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "data/skill_doll.h"
+#include "data/tables.h"
+#include "data_fixture.h"
+#include "demo_writer.h"
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace {
+
+const char kSkillBin[] = "dat\\rv_dat6\\doll\\SkillData.sbs";
+const char kDollBin[] = "dat\\rv_dat6\\doll\\DollData.dbs";
+const char kCompatibility[] = "dat\\rv_dat6\\doll\\Compatibility.csv";
+const char kHeights[] = "dat\\rv_dat6\\dollImage\\img\\DollHeight.csv";
+const char kItems[] = "dat\\rv_dat6\\item\\ItemData.csv";
+
+bool Logged(const std::vector<std::string>& lines, const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+std::string Row(int cells, int value) {
+    std::string row = "Row";
+    for (int i = 0; i < cells; ++i) row += "," + std::to_string(value);
+    return row + "\r\n";
+}
+
+}  // namespace
+
+TEST(DemoTables, ItemsSitInThePocketOfTheirIdRange) {
+    const ItemTable& items = GetItemTable();
+    struct Case {
+        int id;
+        uint8_t pocket;
+    } cases[] = {{0, kNoPocket}, {1, 0}, {64, 0}, {65, 1}, {256, 2}, {300, 3}, {385, 4},
+                 {513, 5},       {576, 5}, {577, 6}, {640, 6}, {641, kNoPocket}, {1023, kNoPocket}};
+    for (const Case& c : cases) EXPECT_EQ(items.pocket[c.id], c.pocket) << c.id;
+    EXPECT_STREQ(TableStringAt(items.names, 513), "Battle Orb");
+    EXPECT_EQ(items.flagH[513], 1);
+    EXPECT_EQ(items.price[1], 200);
+    EXPECT_EQ(items.skillId[385], 1);
+    // "\n" in a description becomes a line break.
+    EXPECT_STREQ(TableStringAt(items.descriptions, 1), "Restores 20 HP of\none puppet.");
+    EXPECT_STREQ(TableStringAt(items.names, 5000 % 65536), "");
+}
+
+TEST(DemoTables, SkillsCarryTheirNamesAndOwnIds) {
+    const SkillRecord* skills = GetSkillDataTable();
+    EXPECT_STREQ(skills[27].name, "Last Resort");
+    EXPECT_EQ(skills[27].effectId, 1023);
+    EXPECT_EQ(skills[3].effectId, 2);
+    EXPECT_EQ(skills[3].effectChance, 10);
+    EXPECT_EQ(skills[4].category, kCategoryStatus);
+    EXPECT_EQ(skills[2].category, kCategorySpread);
+    EXPECT_EQ(skills[8].priority, 1);
+    for (int i = 0; i < kSkillCount; ++i) ASSERT_EQ(skills[i].ownIndex, i);
+    // Skills past the name file take the default names.
+    EXPECT_STREQ(skills[500].name, "Skill500");
+    EXPECT_STREQ(TableStringAt(GetSkillNameTable().descriptions, 500), "Skill500");
+    EXPECT_EQ(&GetSkillData(1024), &skills[0]);
+    EXPECT_EQ(&GetSkillData(1023), &skills[1023]);
+}
+
+TEST(DemoTables, SpeciesAbilitiesAndNames) {
+    const DollRecord& sprig = GetDollSpecies(1);
+    EXPECT_STREQ(sprig.name, "Sprigling");
+    EXPECT_EQ(sprig.catalogueNumber, 1);
+    EXPECT_EQ(sprig.styles[0].kind, 1);
+    EXPECT_EQ(sprig.styles[0].startSkills[0], 1);
+    EXPECT_STREQ(TableStringAt(GetAbilityTable().names, sprig.styles[0].abilities[0]), "Leaf Guard");
+    EXPECT_EQ(GetDollSpecies(0).styles[0].kind, 0);
+    EXPECT_EQ(&GetDollSpecies(512), &GetDollSpecies(0));
+    const DollNameTable& names = GetDollNameTable();
+    EXPECT_STREQ(TableStringAt(names.column1, 2), "Ember");
+    EXPECT_STREQ(TableStringAt(names.column2, 2), "Emberkit");
+    EXPECT_STREQ(TableStringAt(names.names, 6), "Doll006");
+    EXPECT_STREQ(TableStringAt(names.column1, 6), "Vesk006");
+    EXPECT_STREQ(TableStringAt(GetAbilityTable().names, 7), "Ability007");
+    const MapNameTable& maps = GetMapNameTable();
+    EXPECT_STREQ(TableStringAt(maps.names, 1), "Birchwood Village");
+    EXPECT_STREQ(TableStringAt(maps.names, 4), "MAP004");
+    EXPECT_STREQ(TableStringAt(maps.locationColumn2, 60), "bg60_");
+}
+
+TEST(DemoTables, TypeChartHalvesItsCells) {
+    const TypeChart& chart = GetTypeChart();
+    EXPECT_EQ(chart.chart[2][4], 2.0);  // Fire on Nature
+    EXPECT_EQ(chart.chart[2][3], 0.5);  // Fire on Water
+    EXPECT_EQ(chart.chart[5][7], 0.0);  // Earth on Wind
+    EXPECT_EQ(chart.chart[17][17], 1.0);
+}
+
+TEST(DemoTables, HeightsAndBackgroundFlags) {
+    const DollHeightTable& heights = GetDollHeightTable();
+    const DollHeight& empty = heights.rows[0][0];  // 0, 0 in the file
+    EXPECT_EQ(empty.top, 72);
+    EXPECT_EQ(empty.bottom, 127);
+    EXPECT_EQ(empty.midpoint, 99);
+    EXPECT_EQ(heights.rows[2][0].midpoint, 85);  // 50 + (120 - 50) / 2
+    // Species after the file's last row.
+    EXPECT_EQ(heights.rows[6][0].top, 0);
+    EXPECT_EQ(heights.rows[6][0].bottom, 128);
+    EXPECT_EQ(heights.rows[6][0].midpoint, 0);
+    TakeLogLines();
+    LoadLocationBGFlags();
+    EXPECT_TRUE(TakeLogLines().empty());
+}
+
+TEST(MissingTables, KeepTheirDefaults) {
+    DamagedDataFolder folder;
+    std::filesystem::remove_all(folder.folder.path + "/dat");
+    TakeLogLines();
+    ItemTable items;
+    LoadItemTable(items);
+    EXPECT_STREQ(TableStringAt(items.names, 3), "");
+    EXPECT_EQ(items.pocket[3], 0);
+    SkillNameTable skillNames;
+    LoadSkillNameTable(skillNames);
+    EXPECT_STREQ(TableStringAt(skillNames.names, 3), "Skill003");
+    DollNameTable dollNames;
+    LoadDollNameTables(dollNames);
+    EXPECT_STREQ(TableStringAt(dollNames.names, 511), "Doll511");
+    AbilityTable abilities;
+    LoadAbilityTable(abilities);
+    EXPECT_STREQ(TableStringAt(abilities.descriptions, 0), "Ability000");
+    TypeChart chart;
+    LoadTypeChart(chart);
+    EXPECT_EQ(chart.chart[2][4], 1.0);
+    MapNameTable maps;
+    LoadMapNameTables(maps);
+    EXPECT_STREQ(TableStringAt(maps.names, 12), "MAP012");
+    EXPECT_STREQ(TableStringAt(maps.locationColumn1, 60), "location060");
+    EXPECT_STREQ(TableStringAt(maps.locationColumn1, 61), "");
+    DollHeightTable heights;
+    LoadDollHeightTable(heights);
+    EXPECT_EQ(heights.rows[0][0].bottom, 0);
+    // The text tables are silent.
+    EXPECT_TRUE(TakeLogLines().empty());
+    LoadLocationBGFlags();
+    EXPECT_TRUE(Logged(TakeLogLines(), "dat\\rv_dat1\\battle\\locationBG\\locationBGLoadFlag.bin can't be read\n"));
+    EXPECT_EQ(GetLocationBgFlags()[0], 0);
+}
+
+TEST(BinaryTables, AWronglySizedFileLeavesTheDefaultsWithTheNames) {
+    for (int delta : {-1, +1}) {
+        DamagedDataFolder folder;
+        std::string skills = folder.Read(kSkillBin);
+        std::string dolls = folder.Read(kDollBin);
+        ASSERT_EQ(skills.size(), 121856u);
+        ASSERT_EQ(dolls.size(), 254464u);
+        skills.resize(skills.size() + delta, '\x01');
+        dolls.resize(dolls.size() + delta, '\x01');
+        folder.Write(kSkillBin, skills);
+        folder.Write(kDollBin, dolls);
+        TakeLogLines();
+        const SkillRecord* table = LoadSkillTable();
+        const auto lines = TakeLogLines();
+        EXPECT_TRUE(Logged(lines, std::string(kSkillBin) + " can't be read\n")) << delta;
+        for (int id : {0, 3, 27, 1023}) {
+            EXPECT_EQ(table[id].power, 50);
+            EXPECT_EQ(table[id].accuracy, 100);
+            EXPECT_EQ(table[id].sp, 15);
+            EXPECT_EQ(table[id].type, 1);
+            EXPECT_EQ(table[id].effectChance, 10);
+            EXPECT_EQ(table[id].effectId, 0);
+            EXPECT_EQ(table[id].ownIndex, id);
+        }
+        EXPECT_STREQ(table[3].name, "Cinder Fang");
+
+        static DollRecord dollTable[kSpeciesCount];
+        LoadDollTable(dollTable);
+        EXPECT_TRUE(Logged(TakeLogLines(), std::string(kDollBin) + " can't be read\n"));
+        EXPECT_STREQ(dollTable[1].name, "Sprigling");
+        EXPECT_EQ(dollTable[1].catalogueNumber, 0);
+        EXPECT_EQ(dollTable[1].styles[3].baseStats[5], 5);
+        EXPECT_EQ(dollTable[1].styles[3].sizeClass, 4);
+        EXPECT_EQ(dollTable[1].styles[3].type1, 1);
+    }
+    // Back to the demo data for the other tests.
+    LoadSkillTable();
+    EXPECT_EQ(GetSkillData(27).effectId, 1023);
+}
+
+TEST(BinaryTables, NamesLongerThanTheFieldAreCut) {
+    const char* full = TableStringAt(GetSkillNameTable().names, 26);
+    ASSERT_GT(std::strlen(full), 31u);
+    EXPECT_EQ(std::string(GetSkillData(26).name), std::string(full, 31));
+}
+
+TEST(TypeChartFile, CellsAndShortFiles) {
+    DamagedDataFolder folder;
+    TypeChart chart;
+    folder.Write(kCompatibility, "header only\r\n");
+    LoadTypeChart(chart);
+    for (auto& row : chart.chart)
+        for (double cell : row) ASSERT_EQ(cell, 1.0);
+
+    // Two rows, the second short: the rest keeps 1.0.
+    folder.Write(kCompatibility, "h\r\n" + Row(18, 4) + "Row,1,0,4\r\n");
+    LoadTypeChart(chart);
+    EXPECT_EQ(chart.chart[0][17], 2.0);
+    EXPECT_EQ(chart.chart[1][0], 0.5);
+    EXPECT_EQ(chart.chart[1][1], 0.0);
+    EXPECT_EQ(chart.chart[1][2], 2.0);
+    EXPECT_EQ(chart.chart[1][3], 1.0);
+    EXPECT_EQ(chart.chart[2][0], 1.0);
+}
+
+TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
+    DamagedDataFolder folder;
+    folder.Write(kHeights, "header\r\n0,a,0,0,10,90,0,0,0,0\r\n1,b,20,100\r\n");
+    DollHeightTable heights;
+    LoadDollHeightTable(heights);
+    const DollHeight& v0 = heights.rows[0][0];
+    const DollHeight& v1 = heights.rows[0][1];
+    EXPECT_EQ(v0.top, 72);
+    EXPECT_EQ(v0.bottom, 127);
+    EXPECT_EQ(v0.midpoint, 99);
+    EXPECT_EQ(v1.top, 10);
+    EXPECT_EQ(v1.bottom, 90);
+    EXPECT_EQ(v1.midpoint, 50);
+    // A short row fills the variants it holds; the others keep 0 and 128.
+    EXPECT_EQ(heights.rows[1][0].midpoint, 60);
+    EXPECT_EQ(heights.rows[1][1].bottom, 128);
+    EXPECT_EQ(heights.rows[1][1].midpoint, 64);
+    EXPECT_EQ(heights.rows[2][0].midpoint, 0);
+}
+
+TEST(ItemFile, FlagsAreOneOnlyForExactlyOne) {
+    DamagedDataFolder folder;
+    folder.Write(kItems,
+                 "header\r\n"
+                 "0,Zero,5,255,0,0,0,0,0,0,0,-\r\n"
+                 "1,Odd Flags,10,0,2,1,1,7,2,300,1,Two\\nlines\r\n");
+    ItemTable items;
+    LoadItemTable(items);
+    EXPECT_EQ(items.pocket[0], kNoPocket);
+    EXPECT_EQ(items.flagB[1], 0);  // 2 is not 1
+    EXPECT_EQ(items.flagC[1], 1);
+    EXPECT_EQ(items.flagE[1], 1);  // file order: B, C, E, D
+    EXPECT_EQ(items.flagD[1], 0);
+    EXPECT_EQ(items.byteF[1], 2);
+    EXPECT_EQ(items.skillId[1], 300);
+    EXPECT_EQ(items.flagH[1], 1);
+    EXPECT_STREQ(TableStringAt(items.descriptions, 1), "Two\nlines");
+    EXPECT_STREQ(TableStringAt(items.names, 2), "");
+}
+
+TEST(TextFiles, LongFieldsAreCutAndTheNextRowStillReads) {
+    DamagedDataFolder folder;
+    const std::string longName(5000, 'x');
+    folder.Write("dat\\rv_dat6\\doll\\AbilityData.csv",
+                 "0,Zero,none\r\n1," + longName + ",cut\r\n2,Two," + longName + "\r\n3,Three,third\r\n");
+    AbilityTable abilities;
+    LoadAbilityTable(abilities);
+    EXPECT_EQ(std::string(TableStringAt(abilities.names, 1)), std::string(1023, 'x'));
+    EXPECT_STREQ(TableStringAt(abilities.descriptions, 1), "Ability001");
+    EXPECT_EQ(std::string(TableStringAt(abilities.descriptions, 2)), std::string(1023, 'x'));
+    EXPECT_STREQ(TableStringAt(abilities.names, 3), "Three");
+    EXPECT_STREQ(TableStringAt(abilities.descriptions, 3), "third");
+
+    folder.Write("dat\\rv_dat5\\name\\MapName.csv", "A\r\n" + longName + "\r\nC\r\n\r\nE\r\n");
+    MapNameTable maps;
+    LoadMapNameTables(maps);
+    EXPECT_EQ(std::string(TableStringAt(maps.names, 1)).size(), 255u);
+    EXPECT_STREQ(TableStringAt(maps.names, 2), "C");
+    EXPECT_STREQ(TableStringAt(maps.names, 3), "MAP003");  // empty line
+    EXPECT_STREQ(TableStringAt(maps.names, 4), "E");
+}
+
+TEST(TextFiles, EmptySecondNameListGivesTheVeskPattern) {
+    DamagedDataFolder folder;
+    folder.Write("dat\\rv_dat5\\name\\DollNameO.csv", "");
+    DollNameTable names;
+    LoadDollNameTables(names);
+    for (uint16_t i : {0, 7, 511}) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "Vesk%03d", i);
+        EXPECT_STREQ(TableStringAt(names.column1, i), expected);
+        EXPECT_STREQ(TableStringAt(names.column2, i), expected);
+    }
+}
+
+TEST(TextFiles, DoubleByteCharactersKeepTheirBackslash) {
+    DamagedDataFolder folder;
+    // 0x83 0x5C is one double-byte character whose second byte is a backslash.
+    folder.Write(kItems, "h\r\n0,A,0,0,0,0,0,0,0,0,0,\x83\x5Cn and\\n\r\n");
+    ItemTable items;
+    LoadItemTable(items);
+    EXPECT_STREQ(TableStringAt(items.descriptions, 0), "\x83\x5Cn and\n");
+}
+
+// The whole demo game folder packs the data folders into archives; the
+// tables read the same through them.
+TEST(DemoArchives, TablesReadThroughTheDataArchives) {
+    TempFolder game;
+    ASSERT_TRUE(WriteDemoData(game.path));
+    ASSERT_TRUE(std::filesystem::exists(game.path + "/dat/rv_dat6.arc"));
+    SetGameFolder(game.path);
+    TakeLogLines();
+    static DollRecord dollTable[kSpeciesCount];
+    LoadDollTable(dollTable);
+    ItemTable items;
+    LoadItemTable(items);
+    TypeChart chart;
+    LoadTypeChart(chart);
+    DollHeightTable heights;
+    LoadDollHeightTable(heights);
+    LoadLocationBGFlags();
+    SetGameFolder(DemoDataFolder());
+    EXPECT_TRUE(TakeLogLines().empty());
+    EXPECT_EQ(dollTable[1].catalogueNumber, 1);
+    EXPECT_EQ(items.pocket[513], 5);
+    EXPECT_EQ(chart.chart[2][4], 2.0);
+    EXPECT_EQ(heights.rows[1][0].top, 60);
+}

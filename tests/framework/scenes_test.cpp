@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "archive/data_file.h"
+#include "demo_writer.h"
+#include "framework/frame_loop.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/standin_input.h"
+#include "framework/standin_scenes.h"
+#include "framework/startup.h"
+#include "framework_fixture.h"
+#include "platform/draw.h"
+#include "platform/files.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "support/harness.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// --- The dispatcher's table --------------------------------------------------
+
+int UpdateCalls[27];
+void RecordUpdate() { ++UpdateCalls[CurrentScene]; }
+
+class SceneTable : public FrameworkTest {
+protected:
+    SceneUpdateFunction saved[27];
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        std::copy(std::begin(SceneUpdateTable), std::end(SceneUpdateTable), saved);
+        std::fill(std::begin(UpdateCalls), std::end(UpdateCalls), 0);
+    }
+    void TearDown() override {
+        std::copy(std::begin(saved), std::end(saved), SceneUpdateTable);
+        FrameworkTest::TearDown();
+    }
+};
+
+TEST_F(SceneTable, EveryMenuAndGameSceneHasItsUpdateFunction) {
+    const SceneUpdateFunction expected[27] = {
+        nullptr,           nullptr,           nullptr,           nullptr,
+        nullptr,           OpeningSceneUpdate, nullptr,          OptionsSceneUpdate,
+        FieldSceneUpdate,  TownMapSceneUpdate, TextInputSceneUpdate, EncyclopediaSceneUpdate,
+        PartyMenuSceneUpdate, StatusSceneUpdate, ReinforceSceneUpdate, ReincarnationSceneUpdate,
+        CostumeSceneUpdate, ItemSceneUpdate, PuppetBoxSceneUpdate, ProfileSceneUpdate,
+        BattleSceneUpdate, TournamentPickSceneUpdate, NetworkSceneUpdate, nullptr,
+        EndingSceneUpdate, nullptr,           nullptr,
+    };
+    for (int n = 0; n < 27; ++n) EXPECT_EQ(SceneUpdateTable[n], expected[n]) << "scene " << n;
+}
+
+TEST_F(SceneTable, TheCurrentScenesUpdateRunsOnceAndThePlayTimeCounts) {
+    for (int n = 5; n <= 24; ++n)
+        if (SceneUpdateTable[n]) SceneUpdateTable[n] = RecordUpdate;
+    for (int n = 5; n <= 24; ++n) {
+        if (n == TitleScene || n == 23) continue;
+        CurrentScene = static_cast<uint8_t>(n);
+        const uint64_t before = GetPlayTimeFrames();
+        EXPECT_EQ(SceneDispatch(), 0);
+        EXPECT_EQ(UpdateCalls[n], 1) << "scene " << n;
+        EXPECT_EQ(GetPlayTimeFrames(), before + 1) << "scene " << n;
+    }
+    EXPECT_EQ(std::count(std::begin(UpdateCalls), std::end(UpdateCalls), 1), 18);
+}
+
+TEST_F(SceneTable, SceneNumbersWithoutASceneStillCountPlayTime) {
+    for (uint8_t n : {uint8_t{23}, uint8_t{27}, uint8_t{200}}) {
+        CurrentScene = n;
+        const uint64_t before = GetPlayTimeFrames();
+        EXPECT_EQ(SceneDispatch(), 0);
+        EXPECT_EQ(CurrentScene, n);
+        EXPECT_EQ(GetPlayTimeFrames(), before + 1);
+    }
+}
+
+TEST_F(SceneTable, QuitSetsTheQuitFlagAndTheErrorSceneEndsAtOnce) {
+    CurrentScene = QuitScene;
+    EXPECT_EQ(SceneDispatch(), 0);
+    EXPECT_EQ(QuitFlag, 1);
+    CurrentScene = ErrorExitScene;
+    const uint64_t before = GetPlayTimeFrames();
+    EXPECT_EQ(SceneDispatch(), -1);
+    EXPECT_EQ(GetPlayTimeFrames(), before);  // no common tail
+}
+
+// --- The menu life cycle's fades -------------------------------------------
+
+TEST(MenuLifeCycle, FadesMove24AFrameAndHoldAtTheirEnds) {
+    int32_t level = 255;
+    int frames = 0;
+    while (!StepFadeIn(level)) ++frames;
+    EXPECT_EQ(frames + 1, 11);  // 255 - 10 x 24 = 15, the 11th frame reaches 0
+    EXPECT_EQ(level, 0);
+    frames = 0;
+    while (!StepFadeOut(level)) ++frames;
+    EXPECT_EQ(frames + 1, 11);
+    EXPECT_EQ(level, 255);
+}
+
+class FadeOverlayDrawing : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        KitHarnessOptions options;
+        options.graphics = false;
+        ASSERT_TRUE(StartKitForTest(options));
+        ASSERT_EQ(CreateMainScreen(), 0);
+        CreateWorkScreens();
+        SetDrawTarget(MainScreen);
+        ResetDrawTrace();
+    }
+};
+
+TEST_F(FadeOverlayDrawing, TheOverlayIsBlendedAtTheFadeLevelAndTheBlendRestored) {
+    DrawFadeOverlay(100);
+    const auto& trace = GetDrawTrace();
+    ASSERT_FALSE(trace.empty());
+    const DrawCommand& quad = trace.back();
+    EXPECT_EQ(quad.image, FadeOverlay);
+    EXPECT_EQ(quad.blendMode, kBlendAlpha);
+    EXPECT_EQ(quad.blendLevel, 100);
+    EXPECT_FALSE(quad.transparent);
+    int mode, level;
+    GetBlendMode(&mode, &level);
+    EXPECT_EQ(std::pair(mode, level), std::pair(17, 255));
+
+    ResetDrawTrace();
+    DrawFadeOverlay(0);
+    DrawFrameFlag = 0;
+    DrawFadeOverlay(200);
+    EXPECT_TRUE(GetDrawTrace().empty());
+}
+
+// --- The boot chain on the demo data -------------------------------------------
+
+class BootChain : public FrameworkTest {
+protected:
+    static TempFolder* demo;
+
+    static void SetUpTestSuite() {
+        demo = new TempFolder;
+        ASSERT_TRUE(WriteDemoData(demo->path));
+    }
+    static void TearDownTestSuite() {
+        delete demo;
+        demo = nullptr;
+    }
+
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        SetGameFolder(demo->path);
+        InstallFileFunctions();  // as start-up does before anything loads
+        UseGameArchiveSettings();
+        KitHarnessOptions options;
+        options.graphics = false;
+        ASSERT_TRUE(StartKitForTest(options));
+        ASSERT_EQ(CreateMainScreen(), 0);
+        ASSERT_EQ(CreateFieldSurfaces(), 0);
+        CreateWorkScreens();
+        SetDefaultKeyConfig(&Settings.keys);
+        Settings.drawingRate = 0;
+    }
+
+    // Frame passes as the loop runs them; answers the passes run before the
+    // loop asked to end.
+    int Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            if (RunFramePass() != 0) return i;
+        return count;
+    }
+    // Runs frames until the scene changes; answers how many it took.
+    int FramesUntilSceneChanges(int limit = 1000) {
+        const uint8_t scene = CurrentScene;
+        for (int i = 1; i <= limit; ++i) {
+            RunFramePass();
+            if (CurrentScene != scene) return i;
+        }
+        return -1;
+    }
+    void Press(int scanCode) {
+        SetScriptedKey(scanCode, true);
+        Frames(1);
+        SetScriptedKey(scanCode, false);
+    }
+};
+TempFolder* BootChain::demo = nullptr;
+
+TEST_F(BootChain, TheLoadingScreenShowsOver180FramesThenTheFirstStartOpensTheOptions) {
+    SettingsConfirmed = 0;
+    Frames(1);  // scenes 0, 1 and 2 finish in the first frame: everything loads at once
+    EXPECT_EQ(CurrentScene, BootLoadTitleScene);
+    EXPECT_TRUE(IsImageValid(LoadingScreen.target));
+    EXPECT_TRUE(TakeLogLines().empty());
+    EXPECT_TRUE(IsImageValid(LoadingScreen.walker[11]));
+    EXPECT_TRUE(IsImageValid(LoadingScreen.mask));
+    EXPECT_TRUE(IsImageValid(CommonImages.dollIcons[255]));
+    EXPECT_TRUE(IsImageValid(CommonImages.menuBack));
+    EXPECT_TRUE(IsImageValid(CommonImages.styleIconL[6]));
+    EXPECT_TRUE(IsImageValid(CommonImages.itemIcon));
+
+    Frames(180);
+    EXPECT_EQ(CurrentScene, BootLoadTitleScene);
+    Frames(1);  // the 182nd frame: shown more than 180 frames, the fade-out begins
+    EXPECT_EQ(CurrentScene, BootFinishScene);
+    EXPECT_EQ(FramesUntilSceneChanges(), 15);
+    EXPECT_EQ(CurrentScene, OptionsScene);
+    EXPECT_EQ(LoadingScreen.target, 0);
+    EXPECT_EQ(LoadingScreen.walker[0], 0);
+
+    // The options stand-in leaves at once, to the opening, then the title.
+    Frames(1);
+    EXPECT_EQ(CurrentScene, OpeningScene);
+    EXPECT_EQ(SettingsConfirmed, 1);
+    Frames(1);
+    EXPECT_EQ(CurrentScene, TitleScene);
+}
+
+TEST_F(BootChain, TheLoadingScreenDrawsItsParticlesAddedAndRestoresTheDrawingState) {
+    SetDrawTarget(MainScreen);
+    ResetDrawTrace();
+    RunLoadingScreen(1);
+    const auto& trace = GetDrawTrace();
+    const auto added = std::count_if(trace.begin(), trace.end(), [](const DrawCommand& c) {
+        return c.kind == DrawKind::Quad && c.target == LoadingScreen.target && c.blendMode == kBlendAdd &&
+               c.blendLevel == 128 && c.sampleFilter == 1;
+    });
+    EXPECT_EQ(added, 16);
+    // Last: the black tint over the screen at the fade level (256 - 16, held within 255).
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back().image, SkillAnimTintImage);
+    EXPECT_EQ(trace.back().target, MainScreen);
+    int mode, level;
+    GetBlendMode(&mode, &level);
+    EXPECT_EQ(std::pair(mode, level), std::pair(17, 255));
+    EXPECT_EQ(GetDrawTarget(), MainScreen);
+
+    // An undrawn frame draws nothing but still counts.
+    ResetDrawTrace();
+    DrawFrameFlag = 0;
+    const int counter = LoadingScreen.counter;
+    RunLoadingScreen(1);
+    EXPECT_TRUE(GetDrawTrace().empty());
+    EXPECT_EQ(LoadingScreen.counter, counter + 1);
+}
+
+TEST_F(BootChain, WithConfirmedSettingsTheOpeningFollowsTheBoot) {
+    SettingsConfirmed = 1;
+    EXPECT_EQ(FramesUntilSceneChanges(), 1);  // straight to scene 3
+    EXPECT_EQ(FramesUntilSceneChanges(), 181);
+    EXPECT_EQ(FramesUntilSceneChanges(), 15);
+    EXPECT_EQ(CurrentScene, OpeningScene);
+}
+
+TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
+    CurrentScene = TitleScene;
+    PrepareTitleScreen();
+    Frames(11);  // faded in
+    CurrentOperatorId = 7;
+    ItemScreenMemory.pocket = 3;
+    EncyclopediaCursor.cursor = 5;
+    FieldStep = 2;
+    Press(KeyZ);
+    for (int i = 0; i < 12 && CurrentScene == TitleScene; ++i) Frames(1);
+    EXPECT_EQ(CurrentScene, FieldScene);
+    EXPECT_EQ(CurrentOperatorId, 0);
+    EXPECT_EQ(ItemScreenMemory.pocket, 0);
+    EXPECT_EQ(EncyclopediaCursor.cursor, 0);
+    EXPECT_EQ(FieldStep, 0);
+    Frames(1);  // the field stand-in goes back to the title
+    EXPECT_EQ(CurrentScene, TitleScene);
+}
+
+TEST_F(BootChain, LeavingTheTitleEndsTheLoopThroughTheQuitScene) {
+    CurrentScene = TitleScene;
+    PrepareTitleScreen();
+    Frames(11);
+    Press(KeyEscape);
+    int frames = 0;
+    while (CurrentScene == TitleScene && frames < 20) frames += Frames(1);
+    EXPECT_EQ(CurrentScene, QuitScene);
+    EXPECT_EQ(Frames(5), 0);  // the next pass ends the loop
+    EXPECT_EQ(QuitFlag, 1);
+}
+
+TEST_F(BootChain, TheErrorSceneEndsTheLoopBeforeAnythingElseRuns) {
+    CurrentScene = ErrorExitScene;
+    const int frameInBlock = FrameTiming.frameInBlock;
+    EXPECT_EQ(RunFramePass(), 1);
+    EXPECT_EQ(FrameTiming.frameInBlock, frameInBlock);  // no pacing ran
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/standin_scenes.h"
+#include "framework_fixture.h"
+#include "platform/log.h"
+
+namespace {
+
+constexpr const char* kSettingsPath = "save\\tarn_ap.cnf";
+
+void PutF32(std::vector<uint8_t>& b, size_t offset, float v) { std::memcpy(&b[offset], &v, 4); }
+void PutU16(std::vector<uint8_t>& b, size_t offset, uint16_t v) { std::memcpy(&b[offset], &v, 2); }
+
+std::vector<uint8_t> RecordBytes(const SettingsRecord& r) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&r);
+    return std::vector<uint8_t>(p, p + sizeof r);
+}
+
+using SettingsFile = FrameworkTest;
+
+TEST_F(SettingsFile, FirstStartWritesTheDefaultsAndIsNotConfirmed) {
+    LoadSettings();
+    EXPECT_EQ(ReadGameFile(kSettingsPath), DefaultSettingsBytes());
+    EXPECT_EQ(RecordBytes(Settings), DefaultSettingsBytes());
+    EXPECT_EQ(RecordBytes(SettingsDefaults), DefaultSettingsBytes());
+    EXPECT_EQ(SettingsConfirmed, 0);
+    const auto log = TakeLogLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "save\\tarn_ap.cnf can't be read\n");
+}
+
+TEST_F(SettingsFile, AValidFileIsTakenAsItIsAndWrittenBackUnchanged) {
+    std::vector<uint8_t> file = DefaultSettingsBytes();
+    PutF32(file, 0, 1280.0f);
+    PutF32(file, 4, 960.0f);
+    file[8] = 0;     // full screen: the game still starts windowed
+    file[9] = 77;    // music volume
+    file[11] = 6;    // slow messages
+    file[18] = 0x1C; // button 5 on Return
+    file[153] = 2;   // network rules
+    file[159] = 1;   // half drawing rate
+    file[409] = 0xAB;  // reserved bytes are kept
+    WriteGameFile(kSettingsPath, file);
+
+    LoadSettings();
+    EXPECT_EQ(SettingsConfirmed, 1);
+    EXPECT_EQ(+Settings.windowWidth, 1280.0f);
+    EXPECT_EQ(+Settings.windowHeight, 960.0f);
+    EXPECT_EQ(+Settings.windowMode, 1);
+    EXPECT_EQ(+Settings.bgmVolume, 77);
+    EXPECT_EQ(+Settings.messageSpeed, 6);
+    EXPECT_EQ(+Settings.keys.keyCodes[5], 0x1C);
+    EXPECT_EQ(+Settings.networkRules, 2);
+    EXPECT_EQ(+Settings.drawingRate, 1);
+    // The file keeps its window-mode byte until the next save writes 1.
+    EXPECT_EQ(ReadGameFile(kSettingsPath), file);
+    EXPECT_TRUE(TakeLogLines().empty());
+}
+
+struct RejectedFile {
+    const char* name;
+    size_t size;
+    float width, height;
+};
+
+TEST_F(SettingsFile, DamagedOrImplausibleFilesAreReplacedByTheDefaults) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const RejectedFile cases[] = {
+        {"one byte short", 409, 960, 720}, {"one byte long", 411, 960, 720}, {"empty", 0, 960, 720},
+        {"too narrow", 410, 200, 720},     {"too low", 410, 960, 179},       {"width NaN", 410, nan, 720},
+        {"height infinite", 410, 960, inf}, {"too wide", 410, 7681, 720},    {"too high", 410, 960, 5761},
+    };
+    for (const RejectedFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> file = DefaultSettingsBytes();
+        file[9] = 99;       // a changed volume and key that must be lost too
+        file[13] = 0x11;
+        PutF32(file, 0, c.width);
+        PutF32(file, 4, c.height);
+        file.resize(c.size, 0);
+        WriteGameFile(kSettingsPath, file);
+        LoadSettings();
+        EXPECT_EQ(SettingsConfirmed, 0);
+        EXPECT_EQ(RecordBytes(Settings), DefaultSettingsBytes());
+        EXPECT_EQ(ReadGameFile(kSettingsPath), DefaultSettingsBytes());
+    }
+}
+
+TEST_F(SettingsFile, WindowSizesAtTheLimitsAreAccepted) {
+    for (auto [w, h] : {std::pair{240.0f, 180.0f}, std::pair{7680.0f, 5760.0f}}) {
+        std::vector<uint8_t> file = DefaultSettingsBytes();
+        PutF32(file, 0, w);
+        PutF32(file, 4, h);
+        WriteGameFile(kSettingsPath, file);
+        LoadSettings();
+        EXPECT_EQ(SettingsConfirmed, 1) << w;
+        EXPECT_EQ(+Settings.windowWidth, w);
+    }
+}
+
+TEST_F(SettingsFile, OutOfRangeJoypadFieldsFallBackToTheButtonsDefaults) {
+    std::vector<uint8_t> file = DefaultSettingsBytes();
+    PutU16(file, 27 + 2 * 0, 16);      // the last joypad: kept
+    PutU16(file, 27 + 2 * 1, 0);       // no joypad: kept
+    PutU16(file, 27 + 2 * 3, 17);      // out of range
+    PutU16(file, 27 + 2 * 4, 0xFFFF);  // out of range
+    file[55 + 0] = 31;                 // the last input: kept
+    file[55 + 5] = 32;                 // out of range
+    file[55 + 12] = 255;               // out of range
+    file[9] = 55;                      // the rest of the file still counts
+    WriteGameFile(kSettingsPath, file);
+
+    LoadSettings();
+    EXPECT_EQ(SettingsConfirmed, 1);
+    EXPECT_EQ(+Settings.bgmVolume, 55);
+    const KeyConfig& k = Settings.keys;
+    EXPECT_EQ(+k.padNumbers[0], 16);
+    EXPECT_EQ(+k.padNumbers[1], 0);
+    EXPECT_EQ(+k.padNumbers[3], 1);
+    EXPECT_EQ(+k.padNumbers[4], 1);
+    EXPECT_EQ(+k.padInputs[0], 31);
+    EXPECT_EQ(+k.padInputs[5], 5);
+    EXPECT_EQ(+k.padInputs[12], 13);
+    // The corrected values are what the file holds from now on.
+    std::vector<uint8_t> expected = file;
+    PutU16(expected, 27 + 2 * 3, 1);
+    PutU16(expected, 27 + 2 * 4, 1);
+    expected[55 + 5] = 5;
+    expected[55 + 12] = 13;
+    EXPECT_EQ(ReadGameFile(kSettingsPath), expected);
+}
+
+TEST_F(SettingsFile, RestoringDefaultsKeepsTheKeysWindowAndNetworkRules) {
+    LoadSettings();
+    Settings.windowWidth = 1440.0f;
+    Settings.keys.keyCodes[0] = 0x11;
+    Settings.networkRules = 1;
+    Settings.bgmVolume = 0;
+    Settings.seVolume = 100;
+    Settings.messageSpeed = 1;
+    Settings.battleAnimations = 1;
+    Settings.picture = 2;
+    Settings.windowLock = 1;
+    Settings.drawingRate = 1;
+    EXPECT_EQ(RestoreDefaultSettings(), 30);
+    EXPECT_EQ(+Settings.windowWidth, 1440.0f);
+    EXPECT_EQ(+Settings.keys.keyCodes[0], 0x11);
+    EXPECT_EQ(+Settings.networkRules, 1);
+    EXPECT_EQ(+Settings.bgmVolume, 30);
+    EXPECT_EQ(+Settings.messageSpeed, 3);
+    EXPECT_EQ(+Settings.battleAnimations, 0);
+    EXPECT_EQ(+Settings.picture, 0);
+    EXPECT_EQ(+Settings.windowLock, 0);
+    EXPECT_EQ(+Settings.drawingRate, 0);
+}
+
+TEST_F(SettingsFile, LeavingTheOptionsSavesConfirmsAndReturns) {
+    LoadSettings();
+    OpenOptions(FieldScene);
+    CurrentScene = OptionsScene;
+    Settings.seVolume = 64;
+    CloseOptionsAndSave();
+    EXPECT_EQ(CurrentScene, FieldScene);
+    EXPECT_EQ(SettingsConfirmed, 1);
+    EXPECT_EQ(ReadGameFile(kSettingsPath)[10], 64);
+}
+
+TEST_F(SettingsFile, HelpLinesComeFromTheMessageFileWithNumberedDefaults) {
+    const std::string longLine(60, 'x');
+    WriteGameText("dat\\rv_dat1\\common\\message\\ConfigMessage.txt", "Volume.\r\n\r\n" + longLine + "\r\n");
+    LoadSettings();
+    EXPECT_STREQ(OptionsHelpLines[0], "Volume.");
+    EXPECT_STREQ(OptionsHelpLines[1], "message001");
+    EXPECT_EQ(std::string(OptionsHelpLines[2]), std::string(52, 'x'));  // cut to what a row holds
+    EXPECT_STREQ(OptionsHelpLines[3], "message003");
+    EXPECT_STREQ(OptionsHelpLines[9], "message009");
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "framework/constants.h"
+#include "framework/frame_loop.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/standin_input.h"
+#include "framework/standin_scenes.h"
+#include "framework/startup.h"
+#include "framework_fixture.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "support/harness.h"
+
+namespace {
+
+constexpr const char* kCorrupt =
+    "Game data is corrupt. Why? We don't know.\n"
+    "Did you update/patch the game properly? If you think you did, try reinstalling.";
+
+std::vector<uint8_t> Int32Bytes(int32_t v) {
+    std::vector<uint8_t> b(4);
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+class StartUp : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        KitHarnessOptions options;
+        options.graphics = false;
+        ASSERT_TRUE(StartKitForTest(options));
+        InitStaticState();
+    }
+    void TearDown() override {
+        CloseInstanceMutex();
+        FrameworkTest::TearDown();
+    }
+};
+
+TEST_F(StartUp, AMissingShortLongOrWrongDataVersionFileEndsTheStart) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;  // empty: no file
+        bool logged;                 // "can't be read" (missing or wrong size)
+    };
+    std::vector<uint8_t> five = Int32Bytes(DataVersion);
+    five.push_back(0);
+    const Case cases[] = {
+        {"missing", {}, true},
+        {"3 bytes", {0x57, 0x56, 0x00}, true},
+        {"5 bytes", five, true},
+        {"older data", Int32Bytes(22102), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.path + "/dat/rv_dat6/ver.bin");
+        if (!c.bytes.empty()) WriteGameFile("dat\\rv_dat6\\ver.bin", c.bytes);
+        TakeLogLines();
+        EXPECT_EQ(InitGame(), -1);
+        const auto boxes = TakeShownMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, kCorrupt);
+        EXPECT_EQ(boxes[0].caption, "Error");
+        EXPECT_EQ(IsKitStarted(), 0);
+        const auto log = TakeLogLines();
+        const bool logged =
+            std::find(log.begin(), log.end(), "dat\\rv_dat6\\ver.bin can't be read\n") != log.end();
+        EXPECT_EQ(logged, c.logged);
+    }
+}
+
+TEST_F(StartUp, WithTheRightDataTheRenderTargetsKeysAndFirstSceneAreReady) {
+    WriteGameFile("dat\\rv_dat6\\ver.bin", Int32Bytes(DataVersion));
+    std::vector<uint8_t> settings = DefaultSettingsBytes();
+    settings[13 + 5] = 0x1C;  // button 5 on Return
+    settings[158] = 1;        // window lock
+    WriteGameFile("save\\tarn_ap.cnf", settings);
+    CurrentScene = TitleScene;
+
+    ASSERT_EQ(InitGame(), 0);
+    EXPECT_TRUE(TakeShownMessageBoxes().empty());
+    EXPECT_EQ(CurrentScene, BootResetScene);
+    for (int target : {MainScreen, FadeOverlay, HalfScreen, SkillAnimTintImage}) EXPECT_TRUE(IsImageValid(target));
+    int w, h;
+    GetImageSize(MainScreen, &w, &h);
+    EXPECT_EQ(std::pair(w, h), std::pair(960, 720));
+    GetImageSize(HalfScreen, &w, &h);
+    EXPECT_EQ(std::pair(w, h), std::pair(480, 360));
+    EXPECT_EQ(LiveKeyConfig.keyCodes[5], 0x1C);
+    EXPECT_EQ(WindowLockCopy, 1);
+    EXPECT_EQ(SettingsConfirmed, 1);
+}
+
+TEST_F(StartUp, ASecondCopyShowsItsMessageAndEndsWithoutWritingAnything) {
+    AcquireSingleInstance("rv_tarn_ap");  // this process is the first copy
+    WriteGameFile("dat\\rv_dat6\\ver.bin", Int32Bytes(DataVersion));
+    EXPECT_EQ(WinMain(), -1);
+    const auto boxes = TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Already running.");
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_FALSE(GameFileExists("save\\tarn_ap.cnf"));
+    ReleaseSingleInstance();
+}
+
+TEST_F(StartUp, ClosingTheWindowEndsTheLoopAndWritesTheSettings) {
+    WriteGameFile("dat\\rv_dat6\\ver.bin", Int32Bytes(DataVersion));
+    std::vector<uint8_t> settings = DefaultSettingsBytes();
+    settings[8] = 0;  // full screen in the file: the exit writes 1 back
+    WriteGameFile("save\\tarn_ap.cnf", settings);
+    // The close request is waiting before the first pass.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(IsKitStarted(), 0);
+    std::vector<uint8_t> expected = DefaultSettingsBytes();
+    EXPECT_EQ(ReadGameFile("save\\tarn_ap.cnf"), expected);
+    // The single-instance lock was released.
+    EXPECT_EQ(AcquireSingleInstance("rv_tarn_ap"), 0);
+    ReleaseSingleInstance();
+}
+
+// --- The save writer's thread ------------------------------------------------
+
+std::atomic<int> BodyRuns{0};
+std::atomic<bool> ReleaseBody{false};
+uint32_t SaveDraws[4];
+
+int BlockingSaveBody(RandomState& random) {
+    ++BodyRuns;
+    while (!ReleaseBody) SleepMilliseconds(1);
+    for (uint32_t& v : SaveDraws) v = NextRandomWord(random);
+    return 0;
+}
+
+class SaveThread : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        BodyRuns = 0;
+        ReleaseBody = false;
+        SaveThreadBody = BlockingSaveBody;
+    }
+    void TearDown() override {
+        ReleaseBody = true;
+        WaitSaveThread();
+        SaveThreadBody = WriteSaveFile;
+        FrameworkTest::TearDown();
+    }
+};
+
+TEST_F(SaveThread, OneSaveAtATimeUntilItWasWaitedFor) {
+    EXPECT_EQ(IsSaveThreadRunning(), 0);
+    StartSaveThread();
+    StartSaveThread();  // ignored while the first is held
+    EXPECT_EQ(IsSaveThreadRunning(), 1);
+    ReleaseBody = true;
+    EXPECT_EQ(WaitSaveThread(), 0);
+    EXPECT_EQ(IsSaveThreadRunning(), 0);
+    EXPECT_EQ(BodyRuns, 1);
+    ReleaseBody = false;
+    StartSaveThread();  // a new save after the wait
+    ReleaseBody = true;
+    WaitSaveThread();
+    EXPECT_EQ(BodyRuns, 2);
+}
+
+TEST_F(SaveThread, TheWriterNeverDrawsFromTheMainGenerator) {
+    SeedRandom(1234);
+    RandomState reference = kUnseededRandom;
+    SeedRandom(reference, 1234);
+    StartSaveThread();
+    ReleaseBody = true;
+    WaitSaveThread();
+    // The main sequence goes on as if no save had run.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(NextRandomWord(), NextRandomWord(reference));
+}
+
+}  // namespace

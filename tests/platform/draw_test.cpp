@@ -1,0 +1,389 @@
+// The renderer against the blend formulas and placement rules, through the
+// real GL back end on Mesa.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "demo_writer.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/window.h"
+#include "support/harness.h"
+#include "support/pixels.h"
+
+namespace {
+
+int LoadPicture(int width, int height, const std::vector<uint8_t>& rgba) {
+    const std::vector<uint8_t> png = PngBytes(width, height, rgba);
+    return LoadImageFromMemory(png.data(), png.size());
+}
+
+// A picture whose left half is one colour and right half another.
+int TwoColourPicture(int width, int height, Rgba left, Rgba right) {
+    std::vector<uint8_t> px = SolidPicture(width, height, left);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x) {
+            uint8_t* p = &px[(size_t(y) * width + x) * 4];
+            p[0] = uint8_t(right.r), p[1] = uint8_t(right.g), p[2] = uint8_t(right.b), p[3] = uint8_t(right.a);
+        }
+    return LoadPicture(width, height, px);
+}
+
+int Round(double v) { return int(std::lround(std::clamp(v, 0.0, 255.0))); }
+
+// The documented formulas on premultiplied values 0..255.
+Rgba Expected(int mode, double level, Rgba s, Rgba d) {
+    const double L = level / 255.0, sa = s.a / 255.0;
+    auto each = [&](auto f) { return Rgba{Round(f(s.r, d.r)), Round(f(s.g, d.g)), Round(f(s.b, d.b)), d.a}; };
+    switch (mode) {
+        case kBlendNone: {
+            Rgba r = each([&](double sc, double dc) { return sc + dc * (1 - sa); });
+            r.a = Round(s.a + d.a * (1 - sa));
+            return r;
+        }
+        case kBlendAlpha: {
+            Rgba r = each([&](double sc, double dc) { return sc * L + dc * (1 - sa * L); });
+            r.a = Round(s.a * L + d.a * (1 - sa * L));
+            return r;
+        }
+        case kBlendAdd: return each([&](double sc, double dc) { return dc + sc * L; });
+        case kBlendSubtract: return each([&](double sc, double dc) { return dc - sc * L; });
+        case kBlendAddStraight: return each([&](double sc, double dc) { return dc + sc * sa * L; });
+        case kBlendMultiply:
+            return each([&](double sc, double dc) { return dc * (1 - sa * L + sc / 255.0 * L); });
+    }
+    return {};
+}
+
+}  // namespace
+
+using DrawPixels = KitTest;
+
+TEST_F(DrawPixels, EachBlendModeFollowsItsFormula) {
+    const int source = LoadPicture(4, 4, SolidPicture(4, 4, {200, 100, 50, 128}));
+    const int target = MakeRenderTarget(4, 4, 1);
+    const Rgba s = ReadPixels(source).At(1, 1);
+    struct Case {
+        int mode, level;
+    } cases[] = {{kBlendNone, 255}, {kBlendAlpha, 255}, {kBlendAlpha, 160}, {kBlendAdd, 160},
+                 {kBlendSubtract, 160}, {kBlendAddStraight, 160}, {kBlendMultiply, 160}, {kBlendMultiply, 255},
+                 {kBlendAlpha, 300}};
+    for (const Case& c : cases) {
+        for (Rgba d : {Rgba{100, 150, 200, 255}, Rgba{40, 20, 10, 64}}) {
+            FillImage(target, 0, 0, 0, 0);
+            SetBlendMode(kBlendNone, 255);
+            // d is premultiplied: fill with its straight form.
+            FillImage(target, d.r * 255 / d.a, d.g * 255 / d.a, d.b * 255 / d.a, d.a);
+            const Rgba before = ReadPixels(target).At(1, 1);
+            SetDrawTarget(target);
+            SetBlendMode(c.mode, c.level);
+            DrawImage(0, 0, source, 1);
+            const std::string name = "blend_mode_" + std::to_string(c.mode) + "_" + std::to_string(c.level);
+            EXPECT_TRUE(PixelNear(ReadPixels(target), 1, 1, Expected(c.mode, std::min(c.level, 255), s, before), 2,
+                                  name));
+        }
+    }
+}
+
+TEST_F(DrawPixels, LevelZeroDrawsNothing) {
+    const int source = LoadPicture(4, 4, SolidPicture(4, 4, {255, 255, 255, 255}));
+    const int target = MakeRenderTarget(4, 4, 1);
+    SetDrawTarget(target);
+    for (int mode : {kBlendAlpha, kBlendAdd, kBlendSubtract, kBlendAddStraight, kBlendMultiply}) {
+        FillImage(target, 90, 60, 30, 255);
+        SetBlendMode(mode, 0);
+        DrawImage(0, 0, source, 1);
+        SetBlendMode(mode, -20);  // clamped to 0
+        DrawImage(0, 0, source, 1);
+        EXPECT_TRUE(PixelNear(ReadPixels(target), 2, 2, {90, 60, 30, 255}, 0, "level0_" + std::to_string(mode)));
+    }
+}
+
+TEST_F(DrawPixels, BrightnessMultipliesTheSource) {
+    const int source = LoadPicture(2, 2, SolidPicture(2, 2, {200, 200, 200, 255}));
+    const int target = MakeRenderTarget(2, 2, 0);
+    SetDrawTarget(target);
+    SetBlendMode(kBlendAlpha, 255);
+    SetDrawBrightness(128, 255, 0);
+    DrawImage(0, 0, source, 1);
+    EXPECT_TRUE(PixelNear(ReadPixels(target), 0, 0, {100, 200, 0, 255}, 1, "brightness"));
+}
+
+TEST_F(DrawPixels, WithoutTransparencyTheAlphaIsIgnored) {
+    // Left half opaque red, right half fully transparent.
+    const int source = TwoColourPicture(4, 2, {255, 0, 0, 255}, {0, 0, 255, 0});
+    const int target = MakeRenderTarget(4, 2, 0);
+    SetDrawTarget(target);
+    SetBlendMode(kBlendAlpha, 255);
+    FillImage(target, 0, 255, 0, 255);
+    DrawImage(0, 0, source, 1);
+    EXPECT_TRUE(PixelNear(ReadPixels(target), 3, 0, {0, 255, 0, 255}, 0, "transparent"));
+    DrawImage(0, 0, source, 0);
+    const PixelImage px = ReadPixels(target);
+    EXPECT_TRUE(PixelNear(px, 0, 0, {255, 0, 0, 255}, 0, "opaque_left"));
+    EXPECT_TRUE(PixelNear(px, 3, 0, {0, 0, 0, 255}, 0, "opaque_right"));  // stored colour of a clear pixel
+}
+
+TEST_F(DrawPixels, TargetWithoutAlphaKeepsAlphaOpaque) {
+    const int source = LoadPicture(2, 2, SolidPicture(2, 2, {255, 255, 255, 100}));
+    const int target = MakeRenderTarget(2, 2, 0);
+    SetDrawTarget(target);
+    FillImage(target, 0, 0, 0, 0);
+    SetBlendMode(kBlendAlpha, 255);
+    DrawImage(0, 0, source, 1);
+    SetBlendMode(kBlendNone, 255);
+    DrawImage(0, 0, source, 1);
+    EXPECT_EQ(ReadPixels(target).At(1, 1).a, 255);
+    ClearDrawTarget();
+    EXPECT_TRUE(PixelNear(ReadPixels(target), 0, 0, {0, 0, 0, 255}, 0, "cleared"));
+}
+
+TEST_F(DrawPixels, ClearFillsWithTheClearColourOrTransparency) {
+    const int opaque = MakeRenderTarget(4, 4, 0), alpha = MakeRenderTarget(4, 4, 1);
+    SetClearColor(255, 255, 255);
+    SetDrawTarget(opaque);
+    KitRect right{2, 0, 4, 4};
+    ClearDrawTarget(&right);
+    const PixelImage px = ReadPixels(opaque);
+    EXPECT_TRUE(PixelNear(px, 1, 1, {0, 0, 0, 255}, 0, "clear_outside"));
+    EXPECT_TRUE(PixelNear(px, 3, 1, {255, 255, 255, 255}, 0, "clear_inside"));
+    FillImage(alpha, 10, 20, 30, 255);
+    SetDrawTarget(alpha);
+    ClearDrawTarget();
+    EXPECT_TRUE(PixelNear(ReadPixels(alpha), 0, 0, {0, 0, 0, 0}, 0, "clear_alpha"));
+}
+
+struct Placement {
+    const char* name;
+    std::function<void(int image)> draw;
+    Rgba atLeft, atRight;  // pixels (1, 1) and (6, 1) of an 8 x 4 target
+};
+
+TEST_F(DrawPixels, MirroringAndPivots) {
+    constexpr Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255}, none{0, 0, 0, 0};
+    const int picture = TwoColourPicture(8, 4, red, blue);
+    const int target = MakeRenderTarget(8, 4, 1);
+    const Placement cases[] = {
+        {"plain", [](int p) { DrawImage(0, 0, p, 1); }, red, blue},
+        {"flipped", [](int p) { DrawImageFlipped(0, 0, p, 1); }, blue, red},
+        {"stretched_mirrored", [](int p) { DrawImageStretched(8, 0, 0, 4, p, 1); }, blue, red},
+        {"negative_scale_x", [](int p) { DrawImageRotated3F(4, 2, 4, 2, -1.0, 1.0, 0.0, p, 1); }, blue, red},
+        {"negative_scale_flip", [](int p) { DrawImageRotated3F(4, 2, 4, 2, -1.0, 1.0, 0.0, p, 1, 1); }, red, blue},
+        {"half_turn", [](int p) { DrawImageRotatedF(4, 2, 1.0, M_PI, p, 1); }, blue, red},
+        // The pivot (0, 0) of a flipped picture is the mirrored picture's own
+        // top-left: it lands at (4, 0) and the picture extends to the right.
+        {"pivot_under_flip", [](int p) { DrawImageRotated2F(4, 0, 0, 0, 1.0, 0.0, p, 1, 1); }, none, blue},
+        {"pivot_plain", [](int p) { DrawImageRotated2F(4, 0, 0, 0, 1.0, 0.0, p, 1, 0); }, none, red},
+        {"pivot_scaled", [](int p) { DrawImageRotated3(0, 0, 0, 0, 0.5, 1.0, 0.0, p, 1); }, red, none},
+    };
+    SetDrawTarget(target);
+    SetBlendMode(kBlendAlpha, 255);
+    for (const Placement& c : cases) {
+        FillImage(target, 0, 0, 0, 0);
+        c.draw(picture);
+        const PixelImage px = ReadPixels(target);
+        EXPECT_TRUE(PixelNear(px, 1, 1, c.atLeft, 0, std::string(c.name) + "_left"));
+        EXPECT_TRUE(PixelNear(px, 6, 1, c.atRight, 0, std::string(c.name) + "_right"));
+    }
+}
+
+TEST_F(DrawPixels, RotationIsClockwiseOnScreen) {
+    // 4 x 2: red left half, blue right half; a quarter turn puts red on top.
+    const int picture = TwoColourPicture(4, 2, {255, 0, 0, 255}, {0, 0, 255, 255});
+    const int target = MakeRenderTarget(4, 4, 1);
+    SetDrawTarget(target);
+    DrawImageRotated(2, 2, 1.0, M_PI / 2, picture, 1);
+    const PixelImage px = ReadPixels(target);
+    EXPECT_TRUE(PixelNear(px, 1, 0, {255, 0, 0, 255}, 0, "rotated_top"));
+    EXPECT_TRUE(PixelNear(px, 2, 3, {0, 0, 255, 255}, 0, "rotated_bottom"));
+    EXPECT_TRUE(PixelNear(px, 0, 1, {0, 0, 0, 0}, 0, "rotated_outside"));
+}
+
+TEST_F(DrawPixels, QuadIsSplitAlongTopLeftToBottomRight) {
+    const int picture = LoadPicture(4, 4, SolidPicture(4, 4, {255, 255, 255, 255}));
+    const int target = MakeRenderTarget(16, 16, 1);
+    SetDrawTarget(target);
+    // A dart: with the split (1, 2, 3) + (1, 3, 4) the notch between the
+    // top-right and bottom-left arms stays empty.
+    DrawImageQuadF(0, 0, 16, 0, 4, 4, 0, 16, picture, 1);
+    const PixelImage px = ReadPixels(target);
+    EXPECT_TRUE(PixelNear(px, 5, 1, {255, 255, 255, 255}, 0, "quad_upper_arm"));
+    EXPECT_TRUE(PixelNear(px, 1, 8, {255, 255, 255, 255}, 0, "quad_lower_arm"));
+    EXPECT_TRUE(PixelNear(px, 12, 3, {0, 0, 0, 0}, 0, "quad_notch"));
+}
+
+TEST_F(DrawPixels, RectanglesExcludeTheirRightAndBottomEdges) {
+    const int target = MakeRenderTarget(8, 8, 0);
+    SetDrawTarget(target);
+    SetBlendMode(kBlendAlpha, 255);
+    DrawRect(1, 1, 7, 7, MakeColor(255, 0, 0), 0);
+    PixelImage px = ReadPixels(target);
+    EXPECT_TRUE(PixelNear(px, 1, 1, {255, 0, 0, 255}, 0, "outline_corner"));
+    EXPECT_TRUE(PixelNear(px, 6, 4, {255, 0, 0, 255}, 0, "outline_right"));
+    EXPECT_TRUE(PixelNear(px, 7, 4, {0, 0, 0, 255}, 0, "outline_beyond"));
+    EXPECT_TRUE(PixelNear(px, 3, 3, {0, 0, 0, 255}, 0, "outline_inside"));
+    DrawRect(2, 2, 4, 4, MakeColor(0, 255, 0), 1);
+    px = ReadPixels(target);
+    EXPECT_TRUE(PixelNear(px, 3, 3, {0, 255, 0, 255}, 0, "filled"));
+    EXPECT_TRUE(PixelNear(px, 4, 4, {0, 0, 0, 255}, 0, "filled_beyond"));
+}
+
+TEST_F(DrawPixels, DividedImageCellsComeInRowOrder) {
+    // The demo sheet: 4 x 2 cells of 16 x 16, each with its own colour.
+    constexpr int kCell = 16;
+    const std::vector<uint8_t> sheet = MakeTestSheet(kCell, kCell, 4, 2);
+    const std::vector<uint8_t> png = PngBytes(4 * kCell, 2 * kCell, sheet);
+    int cells[8] = {};
+    ASSERT_EQ(LoadImageDividedFromMemory(png.data(), png.size(), 8, 4, 2, kCell, kCell, cells), 0);
+    const int whole = LoadImageFromMemory(png.data(), png.size());
+    const PixelImage all = ReadPixels(whole);
+    const int target = MakeRenderTarget(kCell, kCell, 1);
+    SetDrawTarget(target);
+    SetBlendMode(kBlendNone, 255);
+    for (int i = 0; i < 8; ++i) {
+        PixelImage expected;
+        expected.width = expected.height = kCell;
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) {
+                const Rgba c = all.At((i % 4) * kCell + x, (i / 4) * kCell + y);
+                expected.rgba.insert(expected.rgba.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), uint8_t(c.a)});
+            }
+        ClearDrawTarget();
+        DrawImage(0, 0, cells[i], 1);
+        EXPECT_TRUE(ImagesNear(ReadPixels(target), expected, 0, "cell_" + std::to_string(i)));
+        EXPECT_TRUE(ImagesNear(ReadPixels(cells[i]), expected, 0, "cell_read_" + std::to_string(i)));
+    }
+}
+
+TEST_F(DrawPixels, WipeShowsWhereTheMaskIsAboveTheBorder) {
+    // Mask: grey 0, 17, 34, ... 255 from left to right.
+    std::vector<uint8_t> ramp;
+    for (int x = 0; x < 16; ++x) ramp.insert(ramp.end(), {uint8_t(x * 17), uint8_t(x * 17), uint8_t(x * 17), 255});
+    const std::vector<uint8_t> maskPng = PngBytes(16, 1, ramp);
+    const int mask = LoadWipeImageFromMemory(maskPng.data(), maskPng.size());
+    const int picture = LoadPicture(16, 1, SolidPicture(16, 1, {255, 0, 0, 255}));
+    const int target = MakeRenderTarget(16, 1, 0);
+    SetDrawTarget(target);
+    SetBlendMode(kBlendAlpha, 255);
+    for (int border : {0, 100, 255}) {
+        FillImage(target, 0, 0, 0, 255);
+        DrawImageWithWipe(0, 0, picture, 1, mask, border, 64);
+        const PixelImage px = ReadPixels(target);
+        for (int x = 0; x < 16; ++x) {
+            const double shown = std::clamp((x * 17 - border) / 64.0, 0.0, 1.0);
+            EXPECT_TRUE(PixelNear(px, x, 0, {Round(255 * shown), 0, 0, 255}, 2, "wipe_" + std::to_string(border)));
+        }
+    }
+}
+
+TEST_F(DrawPixels, ChannelSelectTakesEachChannelFromEitherPicture) {
+    const int source = LoadPicture(2, 2, SolidPicture(2, 2, {200, 100, 50, 128}));
+    const int blend = LoadPicture(2, 2, SolidPicture(2, 2, {10, 20, 30, 255}));
+    const int destination = MakeRenderTarget(2, 2, 1);
+    const Rgba s = ReadPixels(source).At(0, 0), b = ReadPixels(blend).At(0, 0);
+    auto pick = [&](int sel) { const int v[8] = {s.r, s.g, s.b, s.a, b.r, b.g, b.b, b.a}; return v[sel]; };
+    struct Case {
+        int ratio, sel[4];
+    } cases[] = {{255, {4, 5, 6, 3}}, {255, {3, 2, 1, 0}}, {255, {0, 7, 4, 7}}, {128, {4, 5, 6, 7}}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(ImageBlendCopy(source, blend, destination, c.ratio, kImageBlendChannelSelect, c.sel[0], c.sel[1],
+                                 c.sel[2], c.sel[3]),
+                  0);
+        const int sv[4] = {s.r, s.g, s.b, s.a};
+        int e[4];
+        for (int i = 0; i < 4; ++i) e[i] = Round(sv[i] + (pick(c.sel[i]) - sv[i]) * c.ratio / 255.0);
+        EXPECT_TRUE(PixelNear(ReadPixels(destination), 1, 1, {e[0], e[1], e[2], e[3]}, 1, "channel_select"));
+    }
+}
+
+TEST_F(DrawPixels, ScreenAndHardLightBlendsAndFiltersWorkInPlace) {
+    const int layer = MakeRenderTarget(2, 2, 1);
+    FillImage(layer, 200, 100, 50, 255);
+    const int colour = LoadPicture(2, 2, SolidPicture(2, 2, {64, 128, 192, 255}));
+    auto screen = [](double s, double b) { return 255 - (255 - s) * (255 - b) / 255; };
+    auto hard = [](double s, double b) { return b < 127.5 ? 2 * s * b / 255 : 255 - 2 * (255 - s) * (255 - b) / 255; };
+    ASSERT_EQ(ImageBlendCopy(layer, colour, layer, 255, kImageBlendScreen), 0);
+    Rgba e{Round(screen(200, 64)), Round(screen(100, 128)), Round(screen(50, 192)), 255};
+    EXPECT_TRUE(PixelNear(ReadPixels(layer), 0, 0, e, 2, "screen"));
+    FillImage(layer, 200, 100, 50, 255);
+    ASSERT_EQ(ImageBlendCopy(layer, colour, layer, 192, kImageBlendHardLight), 0);
+    auto mixed = [&](double s, double b) { return s + (hard(s, b) - s) * 192 / 255; };
+    e = Rgba{Round(mixed(200, 64)), Round(mixed(100, 128)), Round(mixed(50, 192)), 255};
+    EXPECT_TRUE(PixelNear(ReadPixels(layer), 1, 1, e, 2, "hard_light"));
+
+    // Filter 11 turns premultiplied into straight alpha, filter 10 back.
+    FillImage(layer, 200, 100, 50, 128);
+    const Rgba stored = ReadPixels(layer).At(0, 0);
+    ASSERT_EQ(ImageFilter(layer, kImageFilterUnpremultiply), 0);
+    EXPECT_TRUE(PixelNear(ReadPixels(layer), 0, 0, {200, 100, 50, 128}, 2, "unpremultiplied"));
+    ASSERT_EQ(ImageFilter(layer, kImageFilterPremultiply), 0);
+    EXPECT_TRUE(PixelNear(ReadPixels(layer), 0, 0, stored, 1, "premultiplied_again"));
+    EXPECT_EQ(ImageFilter(layer, 3), -1);
+    EXPECT_EQ(ImageBlendCopy(layer, colour, layer, 255, 4), -1);
+}
+
+TEST_F(DrawPixels, BackBufferIsPresentedAndReadable) {
+    const int main = MakeRenderTarget(960, 720, 0);
+    FillImage(main, 0, 0, 255, 255);
+    SetDrawTarget(kBackBuffer);
+    ClearDrawTarget();
+    DrawImageRotated3(480, 360, 480, 360, 1.0, 0.5, 0.0, main, 0, 0);
+    const PixelImage px = ReadPixels(kBackBuffer);
+    ASSERT_EQ(px.width, 960);
+    EXPECT_TRUE(PixelNear(px, 480, 360, {0, 0, 255, 255}, 0, "presented_centre"));
+    EXPECT_TRUE(PixelNear(px, 480, 100, {0, 0, 0, 255}, 0, "presented_squeezed"));
+    EXPECT_EQ(PresentFrame(), 0);
+}
+
+using DrawTrace = KitNoGraphicsTest;
+
+TEST_F(DrawTrace, RecordsEachCallWithItsResolvedState) {
+    int cells[2] = {};
+    const std::vector<uint8_t> png = PngBytes(8, 4, SolidPicture(8, 4, {1, 2, 3, 255}));
+    ASSERT_EQ(LoadImageDividedFromMemory(png.data(), png.size(), 2, 2, 1, 4, 4, cells), 0);
+    const int target = MakeRenderTarget(32, 32, 1);
+    SetDrawTarget(target);
+    SetBlendMode(kBlendAdd, 400);
+    SetSampleFilter(1);
+    SetDrawBrightness(10, 20, 30);
+    DrawImageRotated3F(10, 10, 0, 0, 2.0, 1.0, 0.0, cells[1], 0);
+    EXPECT_EQ(DrawImage(0, 0, 12345, 1), -1);  // an invalid handle draws nothing
+    ASSERT_EQ(GetDrawTrace().size(), 1u);
+    const DrawCommand& c = GetDrawTrace()[0];
+    EXPECT_EQ(c.kind, DrawKind::Quad);
+    EXPECT_EQ(c.target, target);
+    EXPECT_EQ(c.image, cells[1]);
+    EXPECT_EQ(c.blendMode, kBlendAdd);
+    EXPECT_EQ(c.blendLevel, 255);
+    EXPECT_EQ(c.sampleFilter, 1);
+    EXPECT_EQ(c.brightness[2], 30);
+    EXPECT_FALSE(c.transparent);
+    const float x[4] = {10, 18, 18, 10}, y[4] = {10, 10, 14, 14};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(c.x[i], x[i]);
+        EXPECT_FLOAT_EQ(c.y[i], y[i]);
+    }
+    std::vector<uint8_t> pixels;
+    EXPECT_FALSE(ReadImagePixels(target, pixels));  // no graphics: nothing to read
+    PresentFrame();
+    EXPECT_TRUE(GetDrawTrace().empty());
+    DrawImage(0, 0, cells[0], 1);
+    ResetDrawTrace();
+    EXPECT_TRUE(GetDrawTrace().empty());
+}
+
+TEST_F(DrawTrace, UnknownStateIsRefused) {
+    SetBlendMode(kBlendAlpha, 100);
+    EXPECT_EQ(SetBlendMode(5, 255), -1);
+    int mode = 0, level = 0;
+    GetBlendMode(&mode, &level);
+    EXPECT_EQ(mode, kBlendAlpha);
+    EXPECT_EQ(level, 100);
+    EXPECT_EQ(SetSampleFilter(2), -1);
+    EXPECT_EQ(SetDrawTarget(777), -1);
+    EXPECT_EQ(GetDrawTarget(), kBackBuffer);
+    int r, g, b;
+    SplitColor(MakeColor(1, 2, 300), &r, &g, &b);
+    EXPECT_EQ(r * 10000 + g * 100 + b, 10000 + 200 + 255);
+}

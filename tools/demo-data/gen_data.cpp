@@ -1,0 +1,267 @@
+// The game's data tables: skills, species, items, abilities, the type chart,
+// names, picture heights and the battle-background flags. A small consistent
+// set: the species' skills, abilities and drop items all exist in the other
+// tables, and the item pockets follow the pockets' id ranges.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/skill_doll.h"
+#include "data/tables.h"
+#include "demo_writer.h"
+
+namespace {
+
+struct DemoSkill {
+    uint16_t id;
+    const char* name;
+    const char* description;
+    uint8_t type, power, accuracy, sp;
+    int8_t priority;
+    uint8_t category;
+    uint16_t effectId;
+    uint8_t effectChance, targetKind;
+};
+
+// Skill 0 is the empty skill; 27 is used when a puppet has no usable skill.
+const DemoSkill kSkills[] = {
+    {1, "Tackle Blow", "A full-body charge.", 1, 40, 100, 35, 0, kCategoryFocus, 0, 0, 1},
+    {2, "Gale Sweep", "A gust that sweeps the foe.", 7, 60, 95, 20, 0, kCategorySpread, 0, 0, 1},
+    {3, "Cinder Fang", "A burning bite. It may\\nleave a burn.", 2, 60, 100, 25, 0, kCategoryFocus, 2, 10, 1},
+    {4, "Toxic Mist", "A mist that poisons the foe.", 12, 0, 90, 20, 0, kCategoryStatus, 20, 0, 1},
+    {5, "Iron Guard", "Raises the user's FoDef.", 6, 0, 0, 20, 0, kCategoryStatus, 8, 0, 0},
+    {6, "Tide Burst", "A burst of water.", 3, 80, 100, 15, 0, kCategorySpread, 0, 0, 1},
+    {7, "Vine Lash", "Strikes with vines.", 4, 45, 100, 25, 0, kCategoryFocus, 0, 0, 1},
+    {8, "Quick Jab", "Always strikes first.", 13, 40, 100, 30, 1, kCategoryFocus, 0, 0, 1},
+    // A name longer than the record's 31 bytes: the record keeps its start.
+    {26, "Thousandfold Spiralling Petal Storm", "Petals swirl around the foe.", 4, 90, 85, 10, 0,
+     kCategorySpread, 0, 0, 1},
+    {27, "Last Resort", "Used when no skill is left.", 0, 50, 0, 1, 0, kCategoryFocus, 1023, 0, 1},
+};
+constexpr int kLastNamedSkill = 27;
+
+struct DemoStyle {
+    uint8_t kind, type1, type2;
+    uint8_t base[6];
+    uint16_t abilities[4];
+    uint16_t startSkills[4];
+    uint16_t styleSkills[11];
+    uint8_t sizeClass;
+};
+
+struct DemoSpecies {
+    uint16_t id;
+    const char* name;
+    const char* otherName;  // the second name list's two columns
+    uint8_t growthCurve;
+    uint16_t commonSkills[5];
+    uint16_t dropItems[4];
+    uint16_t catalogueNumber;
+    DemoStyle styles[2];    // styles 2 and 3 stay empty
+    int heights[8];         // top, bottom of the four picture variants
+};
+
+const DemoSpecies kSpecies[] = {
+    {1, "Sprigling", "Sprig", 2, {0, 5, 0, 0, 0}, {1, 2, 65, 66}, 1,
+     {{1, 4, 0, {45, 49, 49, 65, 65, 45}, {1, 2, 0, 0}, {1, 7, 0, 0}, {6}, 3},
+      {2, 4, 12, {50, 55, 50, 70, 60, 40}, {3, 0, 0, 0}, {7, 4, 0, 0}, {}, 4}},
+     {60, 127, 60, 127, 0, 0, 0, 0}},
+    {2, "Emberkit", "Ember", 1, {8, 0, 0, 0, 0}, {1, 513, 129, 513}, 2,
+     {{1, 2, 0, {39, 52, 43, 60, 50, 65}, {4, 0, 5, 0}, {1, 3, 0, 0}, {}, 3}, {}},
+     {50, 120, 0, 0, 0, 0, 0, 0}},
+    {3, "Ripplet", "Ripple", 3, {0, 0, 5, 0, 0}, {2, 2, 65, 65}, 3,
+     {{1, 3, 0, {44, 48, 65, 50, 64, 43}, {6, 0, 0, 0}, {1, 6, 0, 0}, {}, 4}, {}},
+     {40, 125, 40, 125, 40, 125, 40, 125}},
+    {4, "Galefeather", "Gale", 0, {8, 0, 0, 0, 0}, {1, 1, 514, 514}, 4,
+     {{1, 7, 1, {40, 45, 40, 35, 35, 56}, {2, 0, 0, 0}, {1, 2, 0, 0}, {}, 2},
+      {3, 7, 10, {45, 50, 45, 40, 40, 70}, {2, 6, 0, 0}, {2, 8, 0, 0}, {}, 2}},
+     {70, 126, 0, 0, 0, 0, 0, 0}},
+    {5, "Mistshade", "Shade", 4, {0, 0, 0, 4, 0}, {2, 66, 129, 577}, 5,
+     {{1, 10, 12, {60, 40, 60, 70, 80, 40}, {5, 3, 0, 0}, {4, 5, 0, 0}, {2}, 5}, {}},
+     {30, 127, 0, 0, 0, 0, 0, 0}},
+    // The four forms that borrow their stats (form 1 = 303, 2 = 300, 3 = 301, 4 = 302).
+    {300, "Form Spread", "Form", 2, {}, {}, 0, {{1, 1, 0, {50, 60, 40, 90, 40, 70}, {}, {}, {}, 4}, {}}, {}},
+    {301, "Form Status", "Form", 2, {}, {}, 0, {{1, 1, 0, {50, 40, 90, 40, 90, 40}, {}, {}, {}, 4}, {}}, {}},
+    {302, "Form Swift", "Form", 2, {}, {}, 0, {{1, 1, 0, {50, 60, 50, 60, 50, 100}, {}, {}, {}, 4}, {}}, {}},
+    {303, "Form Focus", "Form", 2, {}, {}, 0, {{1, 1, 0, {50, 90, 40, 60, 40, 70}, {}, {}, {}, 4}, {}}, {}},
+};
+constexpr int kLastHeightSpecies = 5;
+
+const char* const kAbilities[][2] = {
+    {"-", "-"},
+    {"Leaf Guard", "A layer of leaves softens blows."},
+    {"Deep Roots", "Holds firm to the ground."},
+    {"Foul Sap", "Its sap is poisonous."},
+    {"Ember Heart", "A fire burns within."},
+    {"Quick Paws", "Moves with light steps."},
+    {"Still Water", "Calm as a pond."},
+};
+
+// Names of the chart's rows are the type names; cells are twice the factor.
+std::string TypeChartCsv() {
+    int cell[kTypeCount][kTypeCount];
+    for (auto& row : cell)
+        for (int& c : row) c = 2;
+    auto set = [&](int attack, int defend, int value) { cell[attack][defend] = value; };
+    const int kFire = 2, kWater = 3, kNature = 4, kEarth = 5, kSteel = 6, kWind = 7, kElec = 8, kLight = 9,
+              kDark = 10, kNether = 11, kPoison = 12, kFight = 13, kVoid = 1;
+    set(kFire, kNature, 4), set(kFire, kSteel, 4), set(kFire, kWater, 1), set(kFire, kFire, 1);
+    set(kWater, kFire, 4), set(kWater, kEarth, 4), set(kWater, kNature, 1), set(kWater, kWater, 1);
+    set(kNature, kWater, 4), set(kNature, kEarth, 4), set(kNature, kFire, 1), set(kNature, kNature, 1);
+    set(kEarth, kElec, 4), set(kEarth, kWind, 0), set(kWind, kNature, 4), set(kWind, kSteel, 1);
+    set(kElec, kWater, 4), set(kElec, kWind, 4), set(kElec, kEarth, 0);
+    set(kLight, kDark, 4), set(kDark, kLight, 4), set(kDark, kNether, 4);
+    set(kNether, kVoid, 0), set(kVoid, kNether, 0);
+    set(kPoison, kNature, 4), set(kPoison, kSteel, 0), set(kFight, kVoid, 4), set(kFight, kNether, 0);
+    std::string csv = "type";
+    for (const char* name : kTypeNames) csv += std::string(",") + name;
+    csv += "\r\n";
+    for (int r = 0; r < kTypeCount; ++r) {
+        csv += kTypeNames[r];
+        for (int c = 0; c < kTypeCount; ++c) csv += "," + std::to_string(cell[r][c]);
+        csv += "\r\n";
+    }
+    return csv;
+}
+
+// Pocket of an item id: the pockets own fixed id ranges; others have none.
+int PocketOf(int id) {
+    static const int kStart[7] = {1, 65, 129, 257, 385, 513, 577};
+    static const int kEnd[7] = {64, 128, 256, 384, 512, 576, 640};
+    for (int k = 0; k < 7; ++k)
+        if (id >= kStart[k] && id <= kEnd[k]) return k;
+    return kNoPocket;
+}
+
+std::string ItemCsv() {
+    struct Named {
+        int id;
+        const char* name;
+        int price;
+        const char* description;
+    };
+    static const Named kNamed[] = {
+        {1, "Doll Tonic", 200, "Restores 20 HP of\\none puppet."},
+        {2, "Antidote Drop", 100, "Cures poison."},
+        {65, "Charm Stone", 500, "A stone that puppets like\\nto hold."},
+        {66, "Lucky Ribbon", 800, "A ribbon to hold."},
+        {129, "Puppet Box Key", 0, "A key item."},
+        {385, "Skill Card 000", 1000, "Teaches Tackle Blow."},
+        {386, "Skill Card 001", 1500, "Teaches Cinder Fang."},
+        {513, "Battle Orb", 300, "Raises FoAtk in battle."},
+        {514, "Guard Orb", 300, "Raises FoDef in battle."},
+        {577, "Travel Charm", 0, "A keepsake."},
+    };
+    std::string csv = "id,name,price,pocket,B,C,E,D,F,skill,H,description\r\n";
+    char row[512];
+    for (int id = 0; id < kItemCount; ++id) {
+        const int pocket = PocketOf(id);
+        std::string name = "Item" + std::to_string(id), description = "-";
+        int price = 0;
+        for (const Named& n : kNamed)
+            if (n.id == id) name = n.name, description = n.description, price = n.price;
+        // Flags B, C, E, D in file order; F, the card's skill and H follow.
+        // Demo values: B on the usable pockets, C on every ownable item, D on
+        // the held-item pocket, F 1 on skill cards, H on battle items.
+        const int useFlag = (pocket == 0 || pocket == 5) ? 1 : 0;
+        const int holdFlag = (pocket == 1) ? 1 : 0;
+        const int skill = (id == 385) ? 1 : (id == 386) ? 3 : 0;
+        const int battleFlag = (pocket == 5) ? 1 : 0;
+        std::snprintf(row, sizeof row, "%d,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%s\r\n", id, name.c_str(), price, pocket,
+                      useFlag, pocket != kNoPocket ? 1 : 0, 0, holdFlag, pocket == 4 ? 1 : 0, skill, battleFlag,
+                      description.c_str());
+        csv += row;
+    }
+    return csv;
+}
+
+void WriteSkills(DemoWriter& out) {
+    std::vector<SkillRecord> skills(kSkillCount);
+    std::memset(skills.data(), 0, skills.size() * sizeof(SkillRecord));
+    std::vector<const DemoSkill*> byId(kLastNamedSkill + 1, nullptr);
+    for (const DemoSkill& s : kSkills) {
+        SkillRecord& r = skills[s.id];
+        std::snprintf(r.name, sizeof r.name, "%s", s.name);
+        r.type = s.type, r.power = s.power, r.accuracy = s.accuracy, r.sp = s.sp, r.priority = s.priority;
+        r.category = s.category, r.effectId = s.effectId, r.effectChance = s.effectChance;
+        r.targetKind = s.targetKind, r.ownIndex = s.id;
+        byId[s.id] = &s;
+    }
+    out.WriteFile("dat\\rv_dat6\\doll\\SkillData.sbs", skills.data(), skills.size() * sizeof(SkillRecord));
+    std::string csv;
+    for (int id = 0; id <= kLastNamedSkill; ++id) {
+        const DemoSkill* s = byId[size_t(id)];
+        char row[256];
+        if (s)
+            std::snprintf(row, sizeof row, "%d,%s,%d,%s\r\n", id, s->name, s->power, s->description);
+        else
+            std::snprintf(row, sizeof row, "%d,%s,0,-\r\n", id, id == 0 ? "-" : ("Skill" + std::to_string(id)).c_str());
+        csv += row;
+    }
+    out.WriteText("dat\\rv_dat6\\doll\\SkillData.csv", csv);
+}
+
+void WriteSpecies(DemoWriter& out) {
+    // Species without data (0 among them) hold the loader's defaults.
+    std::vector<DollRecord> dolls(kSpeciesCount);
+    for (DollRecord& r : dolls) InitDollRecord(r);
+    std::string names = "-\r\n", otherNames = "-,-\r\n";
+    std::string heights = "id,name,top0,bottom0,top1,bottom1,top2,bottom2,top3,bottom3\r\n0,-,0,0,0,0,0,0,0,0\r\n";
+    for (const DemoSpecies& s : kSpecies) {
+        DollRecord& r = dolls[s.id];
+        std::snprintf(r.name, sizeof r.name, "%s", s.name);
+        std::memset(r.styles, 0, sizeof r.styles);
+        for (DollStyle& st : r.styles) st.sizeClass = 4;
+        r.growthCurve = s.growthCurve;
+        for (int i = 0; i < 5; ++i) r.commonSkills[i] = s.commonSkills[i];
+        for (int i = 0; i < 4; ++i) r.dropItems[i] = s.dropItems[i];
+        r.catalogueNumber = s.catalogueNumber;
+        for (int k = 0; k < 4; ++k) {
+            DollStyle& st = r.styles[k];
+            // Form species give every style the same stats.
+            const DemoStyle& d = s.id >= 300 ? s.styles[0] : s.styles[k < 2 ? k : 0];
+            if (k >= 2 && s.id < 300) continue;
+            st.kind = d.kind, st.type1 = d.type1, st.type2 = d.type2, st.sizeClass = d.sizeClass ? d.sizeClass : 4;
+            std::memcpy(st.baseStats, d.base, 6);
+            for (int i = 0; i < 4; ++i) st.abilities[i] = d.abilities[i], st.startSkills[i] = d.startSkills[i];
+            for (int i = 0; i < 11; ++i) st.styleSkills[i] = d.styleSkills[i];
+        }
+        if (s.id <= kLastHeightSpecies) {
+            names += std::string(s.name) + "\r\n";
+            otherNames += std::string(s.otherName) + "," + s.name + "\r\n";
+            heights += std::to_string(s.id) + "," + s.name;
+            for (int h : s.heights) heights += "," + std::to_string(h);
+            heights += "\r\n";
+        }
+    }
+    out.WriteFile("dat\\rv_dat6\\doll\\DollData.dbs", dolls.data(), dolls.size() * sizeof(DollRecord));
+    out.WriteText("dat\\rv_dat5\\name\\DollName.csv", names);
+    out.WriteText("dat\\rv_dat5\\name\\DollNameO.csv", otherNames);
+    out.WriteText("dat\\rv_dat6\\dollImage\\img\\DollHeight.csv", heights);
+}
+
+}  // namespace
+
+void WriteDataDemoData(DemoWriter& out) {
+    WriteSkills(out);
+    WriteSpecies(out);
+
+    std::string abilities;
+    for (size_t i = 0; i < std::size(kAbilities); ++i)
+        abilities += std::to_string(i) + "," + kAbilities[i][0] + "," + kAbilities[i][1] + "\r\n";
+    out.WriteText("dat\\rv_dat6\\doll\\AbilityData.csv", abilities);
+    out.WriteText("dat\\rv_dat6\\doll\\Compatibility.csv", TypeChartCsv());
+    out.WriteText("dat\\rv_dat6\\item\\ItemData.csv", ItemCsv());
+
+    out.WriteText("dat\\rv_dat5\\name\\MapName.csv", "Nowhere\r\nBirchwood Village\r\nMistral Road\r\nOld Quarry\r\n");
+    std::string locations;
+    for (int i = 0; i < kMapLocationCount; ++i)
+        locations += (i == 0 ? std::string("Grassland") : "Location " + std::to_string(i)) + ",bg" +
+                     std::to_string(i) + "_\r\n";
+    out.WriteText("dat\\rv_dat5\\name\\MapLocationName.csv", locations);
+
+    // No battle background pictures are in the demo data yet: no load flags.
+    const std::vector<uint8_t> flags(kLocationBgFlagCount, 0);
+    out.WriteFile("dat\\rv_dat1\\battle\\locationBG\\locationBGLoadFlag.bin", flags);
+}
