@@ -1,3 +1,3 @@
-#include "framework/game_main.h"
+#include "framework/startup.h"
 
-int main() { return GameMain(); }
+int main() { return WinMain() == 0 ? 0 : 1; }

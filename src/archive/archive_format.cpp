@@ -295,8 +295,14 @@ bool ReadArchiveName(const Archive& a, uint64_t nameOffset, std::string& out, bo
     const uint64_t words = GetLE(a.table.data() + nameOffset, 2);
     if (!FitsIn(nameOffset + 4, words * 8, size)) return false;
     const char* p = reinterpret_cast<const char*>(a.table.data() + nameOffset + 4 + (upperCase ? 0 : words * 4));
-    const size_t length = strnlen(p, words * 4);
-    if (length == words * 4) return false;  // no terminator
+    size_t length = 0;
+    if (a.codePage == 1200 || a.codePage == 1201) {  // ends at a zero 16-bit unit
+        while (length + 1 < words * 4 && (p[length] != 0 || p[length + 1] != 0)) length += 2;
+        if (length + 1 >= words * 4) return false;
+    } else {
+        length = strnlen(p, words * 4);
+        if (length == words * 4) return false;  // no terminator
+    }
     out.assign(p, length);
     return true;
 }
@@ -550,7 +556,7 @@ bool NextFound(const Archive& a, ArchiveSearch& s, ArchiveFoundEntry& out) {
         if (at == -2 || at == -1) {
             if (at == -1 && d.parentOffset == kArchiveNoParent) continue;
             const std::string dots = at == -2 ? "." : "..";
-            if (!WildcardMatch(s.pattern, dots, a.codePage)) continue;
+            if (!WildcardMatch(s.pattern, dots)) continue;
             out = ArchiveFoundEntry{dots, true, 0, 0, 0};
             return true;
         }
@@ -558,9 +564,9 @@ bool NextFound(const Archive& a, ArchiveSearch& s, ArchiveFoundEntry& out) {
         ArchiveFileEntry e;
         if (!ReadArchiveFileEntry(a, d.firstFileOffset + uint64_t(at) * ArchiveFileEntrySize(a.header.version), e))
             return false;
-        std::string upper, written;
+        std::string upper, written, upper932;
         if (!ReadArchiveName(a, e.nameOffset, upper, true) || !ReadArchiveName(a, e.nameOffset, written)) return false;
-        if (!WildcardMatch(s.pattern, upper, a.codePage)) continue;
+        if (!ConvertCodePage(upper, a.codePage, 932, upper932) || !WildcardMatch(s.pattern, upper932)) continue;
         out.directory = e.IsDirectory();
         if (!ConvertCodePage(written, a.codePage, 932, out.name)) out.name = written;
         out.size = out.directory ? 0 : e.dataSize;
@@ -586,9 +592,7 @@ bool ArchiveFindFirst(const Archive& a, std::string_view pattern, ArchiveSearch&
         }
         if (!ChangeArchiveDir(a, search.dir, parts)) return false;
     }
-    std::string converted;
-    if (!ToArchiveCodePage(a, namePart, converted)) return false;
-    search.pattern = UpperAscii(converted, a.codePage);
+    search.pattern = UpperAscii(namePart, 932);
     search.next = -2;
     return NextFound(a, search, out);
 }

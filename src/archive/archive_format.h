@@ -147,7 +147,7 @@ struct ArchiveFoundEntry {
 };
 struct ArchiveSearch {
     uint64_t dir = 0;
-    std::string pattern;  // upper-cased name part, in the archive's code page
+    std::string pattern;  // upper-cased name part (code page 932, like the names it is matched with)
     int64_t next = 0;     // -2 ".", -1 "..", then entry index
 };
 bool ArchiveFindFirst(const Archive& a, std::string_view pattern, ArchiveSearch& search, ArchiveFoundEntry& out);

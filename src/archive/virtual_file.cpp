@@ -303,9 +303,10 @@ int OpenVirtualFile(std::string_view path, int async) {
             return 0;
         }
     } else {
+        // The canonical path: "a\.\b\..\c.txt" opens a\c.txt, as it would route.
         std::string full;
         if (!ToArchiveFullPath(path, full)) return 0;  // leaves the game folder
-        const std::string host = MapGamePath(path);
+        const std::string host = MapGamePath(full);
         if (host.empty()) return 0;
         f->fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st;

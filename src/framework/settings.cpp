@@ -7,10 +7,10 @@
 
 #include "framework/constants.h"
 #include "framework/scenes.h"
-#include "framework/standin_input.h"
-#include "framework/standin_load_queue.h"
+#include "framework/input_counters.h"
+#include "framework/load_queue.h"
 #include "framework/standin_scenes.h"
-#include "framework/standin_sound.h"
+#include "framework/sound.h"
 #include "platform/files.h"
 #include "platform/log.h"
 

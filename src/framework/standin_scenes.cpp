@@ -7,8 +7,8 @@
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
-#include "framework/standin_input.h"
-#include "framework/standin_sound.h"
+#include "framework/input_counters.h"
+#include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -145,10 +145,6 @@ uint64_t PlayTimeFrames = 0;
 void ResetNewGame() {}
 void AddPlayTimeFrame() { PlayTimeFrames += 1; }
 uint64_t GetPlayTimeFrames() { return PlayTimeFrames; }
-int WriteSaveFile(RandomState& random) { return 0; }
-
-void SetUpMessageWindow() {}
-void SetUpTextInput() {}
 
 void LoadMessageLines(const char* path, const char* prefix, char* lines, int count, int lineSize) {
     UseGameArchiveSettings();

@@ -103,14 +103,9 @@ void ResetNewGame();
 // The progress record's play-time counter: frames played.
 void AddPlayTimeFrame();
 uint64_t GetPlayTimeFrames();
-// The save writer's body; it draws its filler bytes from `random`, the save
-// thread's own generator.
-int WriteSaveFile(RandomState& random);
 
 // --- Text -------------------------------------------------------------------------
 
-void SetUpMessageWindow();
-void SetUpTextInput();
 // Fills `lines` (count texts of `lineSize` bytes) from a message-list file;
 // missing lines become the prefix and their number ("message000").
 void LoadMessageLines(const char* path, const char* prefix, char* lines, int count, int lineSize);

@@ -1,5 +1,6 @@
 #include "framework/startup.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "archive/data_file.h"
@@ -7,14 +8,16 @@
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
-#include "framework/standin_input.h"
-#include "framework/standin_load_queue.h"
+#include "framework/input_counters.h"
+#include "framework/load_queue.h"
+#include "framework/fonts.h"
 #include "framework/standin_scenes.h"
 #include "data/tables.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/window.h"
 
 int MainScreen = 0;
@@ -35,6 +38,7 @@ WorkerThread SaveThread;
 // The save thread's own generator: its filler bytes carry no meaning, and
 // drawing them from the main generator would race with the game's draws.
 RandomState SaveThreadRandom = kUnseededRandom;
+std::atomic<int> SaveThreadResult{0};
 
 // Shuts the kit down after a failed start-up step.
 int FailStartup() {
@@ -88,10 +92,9 @@ void CreateWorkScreens() {
 }
 
 int CreateDefaultFont() {
-    // The text module that makes fonts is not in place yet: no default font,
-    // and text drawing falls back to its own.
-    DefaultFont = 0;
-    return 0;
+    if (IsFontHandleValid(DefaultFont)) DeleteFontToHandle(DefaultFont);  // a second start-up in one run
+    DefaultFont = CreateFontToHandle("MS Gothic", 14, 5, -1, -1, -1, 0, -1);
+    return DefaultFont == -1 ? -1 : 0;
 }
 
 void RestoreDeviceCallback() { BuildChipAtlas(); }
@@ -179,12 +182,13 @@ void StartSaveThread() {
     if (SaveThread.thread.joinable()) return;
     SeedRandom(SaveThreadRandom, static_cast<uint32_t>(GetMicrosecondCount()));
     const SaveThreadFunction body = SaveThreadBody;
-    StartWorkerThread(SaveThread, [body] { body(SaveThreadRandom); });
+    SaveThreadResult = 0;
+    StartWorkerThread(SaveThread, [body] { SaveThreadResult = body(SaveThreadRandom); });
 }
 
 uint8_t IsSaveThreadRunning() { return IsWorkerThreadRunning(SaveThread) ? 1 : 0; }
 
 int WaitSaveThread() {
     JoinWorkerThread(SaveThread);
-    return 0;
+    return SaveThreadResult.exchange(0);
 }

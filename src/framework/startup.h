@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "data/save_file.h"
 #include "platform/random.h"
 
 // Render targets made once at start-up and never freed.
@@ -45,4 +46,6 @@ using SaveThreadFunction = int (*)(RandomState& random);
 extern SaveThreadFunction SaveThreadBody;
 void StartSaveThread();
 uint8_t IsSaveThreadRunning();
+// Waits for the thread; answers the body's result (0 saved, -1 the save
+// failed), or 0 when no save was started since the last wait.
 int WaitSaveThread();

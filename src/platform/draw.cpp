@@ -118,7 +118,14 @@ int DrawSolidRect(float x1, float y1, float x2, float y2, uint32_t colour) {
 
 }  // namespace
 
-void PushDrawCommand(const DrawCommand& command) { gCommands.push_back(command); }
+// A program that draws without ever presenting would grow the list without
+// end: past this many commands the list is executed and started afresh.
+constexpr size_t kMaxFrameCommands = size_t(1) << 20;
+
+void PushDrawCommand(const DrawCommand& command) {
+    if (gCommands.size() >= kMaxFrameCommands) ResetDrawTrace();
+    gCommands.push_back(command);
+}
 
 void ResetDrawState() {
     gState = DrawState{};
@@ -282,13 +289,14 @@ int DrawRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
 
 int DrawLine(int x1, int y1, int x2, int y2, uint32_t colour, int thickness) {
     if (!FindImage(gState.target)) return -1;
-    // A band `thickness` wide through the pixel centres of both ends.
-    const double ax = x1 + 0.5, ay = y1 + 0.5, bx = x2 + 0.5, by = y2 + 0.5;
-    double dx = bx - ax, dy = by - ay;
+    // A band `thickness` wide through the pixel centres, moved back half a
+    // pixel along the line: the first pixel is drawn, the last one is not.
+    double dx = x2 - x1, dy = y2 - y1;
     const double length = std::sqrt(dx * dx + dy * dy);
-    if (length == 0) return DrawSolidRect(float(x1), float(y1), float(x1 + 1), float(y1 + 1), colour);
+    if (length == 0) return 0;
     dx /= length;
     dy /= length;
+    const double ax = x1 + 0.5 - dx / 2, ay = y1 + 0.5 - dy / 2, bx = x2 + 0.5 - dx / 2, by = y2 + 0.5 - dy / 2;
     const double half = std::max(thickness, 1) / 2.0;
     const double nx = -dy * half, ny = dx * half;
     const float x[4] = {float(ax + nx), float(bx + nx), float(bx - nx), float(ax - nx)};

@@ -65,12 +65,16 @@ int DrawImageRotated3F(float x, float y, float cx, float cy, double scaleX, doub
 int DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
                    int transparent);
 // Draws the picture at (x, y) through a wipe mask stretched over it: a pixel
-// shows where the mask's grey value is above `border`, fading in over
-// `borderRange` grey levels above it.
+// shows where the mask's grey value m is above the border, fading in over
+// `borderRange` grey levels r above it. The border level b (0..255) is spread
+// so that the band sweeps the whole grey scale: the threshold is
+// b * (255 + r) / 255 - r, so at b = 0 every pixel shows fully and at b = 255
+// none does: shown = clamp((m - threshold) / r, 0, 1).
 int DrawImageWithWipe(int x, int y, int image, int transparent, int mask, int border, int borderRange);
 
 // (x1, y1)-(x2, y2), right and bottom edges excluded; outlined: one pixel wide.
 int DrawRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled);
+// From (x1, y1) up to, not including, (x2, y2).
 int DrawLine(int x1, int y1, int x2, int y2, uint32_t colour, int thickness = 1);
 
 // The command list.

@@ -78,7 +78,7 @@ uniform sampler2D uTexture;
 uniform sampler2D uMask;
 uniform int uMode;
 uniform bool uOpaque;
-uniform vec2 uWipe;  // border, range (0..1)
+uniform vec2 uWipe;  // threshold, range (grey / 255)
 out vec4 outColour;
 void main() {
     vec4 t = texture(uTexture, vUv);
@@ -415,7 +415,11 @@ void DrawBatch(const BatchKey& key) {
     glUniform1i(p.mode, key.mode);
     glUniform1i(p.opaque, key.opaque ? 1 : 0);
     if (key.wipe) {
-        glUniform2f(p.wipe, key.wipeBorder / 255.0f, key.wipeRange / 255.0f);
+        // The border sweeps the fade band over the whole grey scale: at 0 every
+        // pixel shows, at 255 none does.
+        const float range = float(key.wipeRange);
+        const float threshold = key.wipeBorder * (255.0f + range) / 255.0f - range;
+        glUniform2f(p.wipe, threshold / 255.0f, range / 255.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, key.mask->texture);
         glActiveTexture(GL_TEXTURE0);

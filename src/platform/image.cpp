@@ -21,7 +21,7 @@ namespace {
 
 // Pictures larger than this on either side are refused (also guards against
 // damaged headers that claim huge sizes).
-constexpr int kMaxImageSide = 16384;
+constexpr int kMaxImageSide = 8192;
 
 std::unordered_map<int, ImageEntry> gImages;
 ImageEntry gBackBuffer;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/sdl_events.h"
+#include "platform/text_input.h"
 
 namespace {
 
@@ -305,6 +306,7 @@ void InputShutdown() {
 }
 
 void InputHandleSdlEvent(const SDL_Event& e) {
+    TextInputHandleSdlEvent(e);  // the active text editor sees keys and text first
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

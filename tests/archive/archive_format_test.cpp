@@ -331,3 +331,32 @@ TEST(ArchiveFormat, TruncatedAndFlippedArchivesAreSafe) {
     TakeLogLines();
     SetLogEcho(true);
 }
+
+// Names stored in another code page are found by the game's code page 932 paths.
+TEST(ArchiveFormat, NamesInOtherCodePagesAreConverted) {
+    struct Case {
+        uint32_t codePage;
+        std::string storedName;  // "表.txt" in that code page
+    };
+    const Case cases[] = {
+        {65001, "\xE8\xA1\xA8.txt"},
+        {1200, std::string("\x68\x88.\0t\0x\0t\0", 10)},
+    };
+    for (const Case& c : cases) {
+        ArchiveWriteOptions options;
+        options.codePage = c.codePage;
+        ArchiveInput in;
+        in.path = c.storedName;
+        in.data = {'o', 'k'};
+        OpenImage img(Pack({in}, options), options.keyText.c_str());
+        ASSERT_TRUE(img.ok) << c.codePage;
+        EXPECT_EQ(img.archive.codePage, c.codePage);
+        std::string got;
+        EXPECT_TRUE(ReadMember(img.archive, "\x95\x5c.TXT", got)) << c.codePage;
+        EXPECT_EQ(got, "ok");
+        ArchiveSearch s;
+        ArchiveFoundEntry f;
+        ASSERT_TRUE(ArchiveFindFirst(img.archive, "*.txt", s, f)) << c.codePage;
+        EXPECT_EQ(f.name, "\x95\x5c.txt");
+    }
+}

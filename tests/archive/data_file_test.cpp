@@ -119,6 +119,8 @@ TEST_F(DataFiles, RoutingUsesCanonicalPaths) {
     ReleaseArchive(index);
     EXPECT_EQ(ReadAll("a\\.\\b\\..\\c.txt"), "in a");
     EXPECT_EQ(ReadAll("A/C.TXT"), "in a");
+    WriteHost("p/c.txt", "plain");
+    EXPECT_EQ(ReadAll("p\\.\\b\\..\\c.txt"), "plain");
 
     std::string full;
     ASSERT_TRUE(ToArchiveFullPath("dat\\rv_dat6\\doll\\SkillData.sbs", full));

@@ -7,9 +7,12 @@
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
-#include "framework/standin_input.h"
+#include "framework/input_counters.h"
+#include "framework/load_queue.h"
+#include "framework/sound.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/sound.h"
 #include "platform/system.h"
 #include "support/harness.h"
 
@@ -25,10 +28,13 @@ void FrameworkTest::SetUp() {
     CommonImages = {};
     SettingsConfirmed = 0;
     InputState = {};
+    ClearLoadQueue();
+    ResetSoundState();
 }
 
 void FrameworkTest::TearDown() {
     StopKitForTest();
+    SoundShutdown();
     SetGameFolder(".");
     SetLogEcho(true);
 }

@@ -8,7 +8,7 @@
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
-#include "framework/standin_input.h"
+#include "framework/input_counters.h"
 #include "framework/standin_scenes.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"
@@ -192,7 +192,12 @@ TempFolder* BootChain::demo = nullptr;
 
 TEST_F(BootChain, TheLoadingScreenShowsOver180FramesThenTheFirstStartOpensTheOptions) {
     SettingsConfirmed = 0;
-    Frames(1);  // scenes 0, 1 and 2 finish in the first frame: everything loads at once
+    // The first frame takes no load request; the second takes them all (the
+    // fake clock stands still, so the frame's budget never runs out); the
+    // third finds nothing pending and runs scenes 1, 2 and 3.
+    Frames(2);
+    EXPECT_EQ(CurrentScene, BootLoadCommonScene);
+    Frames(1);
     EXPECT_EQ(CurrentScene, BootLoadTitleScene);
     EXPECT_TRUE(IsImageValid(LoadingScreen.target));
     EXPECT_TRUE(TakeLogLines().empty());
@@ -203,7 +208,7 @@ TEST_F(BootChain, TheLoadingScreenShowsOver180FramesThenTheFirstStartOpensTheOpt
     EXPECT_TRUE(IsImageValid(CommonImages.styleIconL[6]));
     EXPECT_TRUE(IsImageValid(CommonImages.itemIcon));
 
-    Frames(180);
+    Frames(178);
     EXPECT_EQ(CurrentScene, BootLoadTitleScene);
     Frames(1);  // the 182nd frame: shown more than 180 frames, the fade-out begins
     EXPECT_EQ(CurrentScene, BootFinishScene);
@@ -250,8 +255,9 @@ TEST_F(BootChain, TheLoadingScreenDrawsItsParticlesAddedAndRestoresTheDrawingSta
 
 TEST_F(BootChain, WithConfirmedSettingsTheOpeningFollowsTheBoot) {
     SettingsConfirmed = 1;
-    EXPECT_EQ(FramesUntilSceneChanges(), 1);  // straight to scene 3
-    EXPECT_EQ(FramesUntilSceneChanges(), 181);
+    EXPECT_EQ(FramesUntilSceneChanges(), 1);  // scene 1 waits for the load queue
+    EXPECT_EQ(FramesUntilSceneChanges(), 2);  // then straight to scene 3
+    EXPECT_EQ(FramesUntilSceneChanges(), 179);
     EXPECT_EQ(FramesUntilSceneChanges(), 15);
     EXPECT_EQ(CurrentScene, OpeningScene);
 }

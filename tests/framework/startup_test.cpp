@@ -11,7 +11,7 @@
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
-#include "framework/standin_input.h"
+#include "framework/input_counters.h"
 #include "framework/standin_scenes.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"

@@ -210,7 +210,8 @@ TEST_F(DrawPixels, QuadIsSplitAlongTopLeftToBottomRight) {
     const PixelImage px = ReadPixels(target);
     EXPECT_TRUE(PixelNear(px, 5, 1, {255, 255, 255, 255}, 0, "quad_upper_arm"));
     EXPECT_TRUE(PixelNear(px, 1, 8, {255, 255, 255, 255}, 0, "quad_lower_arm"));
-    EXPECT_TRUE(PixelNear(px, 12, 3, {0, 0, 0, 0}, 0, "quad_notch"));
+    EXPECT_TRUE(PixelNear(px, 10, 3, {0, 0, 0, 0}, 0, "quad_notch"));
+    EXPECT_TRUE(PixelNear(px, 9, 4, {0, 0, 0, 0}, 0, "quad_notch_lower"));
 }
 
 TEST_F(DrawPixels, RectanglesExcludeTheirRightAndBottomEdges) {
@@ -227,6 +228,33 @@ TEST_F(DrawPixels, RectanglesExcludeTheirRightAndBottomEdges) {
     px = ReadPixels(target);
     EXPECT_TRUE(PixelNear(px, 3, 3, {0, 255, 0, 255}, 0, "filled"));
     EXPECT_TRUE(PixelNear(px, 4, 4, {0, 0, 0, 255}, 0, "filled_beyond"));
+}
+
+TEST_F(DrawPixels, LinesIncludeTheirFirstPixelOnly) {
+    const int target = MakeRenderTarget(8, 8, 0);
+    SetDrawTarget(target);
+    DrawLine(1, 2, 6, 2, MakeColor(255, 255, 255));
+    DrawLine(7, 1, 7, 5, MakeColor(0, 255, 0), 1);
+    const PixelImage px = ReadPixels(target);
+    for (int x = 0; x < 7; ++x)
+        EXPECT_TRUE(PixelNear(px, x, 2, x >= 1 && x <= 5 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}, 0, "line_h"));
+    for (int y = 0; y < 8; ++y)
+        EXPECT_TRUE(PixelNear(px, 7, y, y >= 1 && y <= 4 ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 255}, 0, "line_v"));
+}
+
+TEST_F(DrawPixels, ATargetDrawnIntoItselfReadsItsFormerPixels) {
+    // 4 x 1: red, green, blue, white; drawn one pixel to the right onto itself.
+    std::vector<uint8_t> px;
+    for (Rgba c : {Rgba{255, 0, 0, 255}, Rgba{0, 255, 0, 255}, Rgba{0, 0, 255, 255}, Rgba{255, 255, 255, 255}})
+        px.insert(px.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), uint8_t(c.a)});
+    const int picture = LoadPicture(4, 1, px);
+    const int target = MakeRenderTarget(4, 1, 1);
+    SetDrawTarget(target);
+    DrawImage(0, 0, picture, 1);
+    DrawImage(1, 0, target, 1);
+    const PixelImage after = ReadPixels(target);
+    EXPECT_TRUE(PixelNear(after, 1, 0, {255, 0, 0, 255}, 0, "self_1"));
+    EXPECT_TRUE(PixelNear(after, 3, 0, {0, 0, 255, 255}, 0, "self_3"));
 }
 
 TEST_F(DrawPixels, DividedImageCellsComeInRowOrder) {
@@ -266,13 +294,22 @@ TEST_F(DrawPixels, WipeShowsWhereTheMaskIsAboveTheBorder) {
     const int target = MakeRenderTarget(16, 1, 0);
     SetDrawTarget(target);
     SetBlendMode(kBlendAlpha, 255);
-    for (int border : {0, 100, 255}) {
+    for (int border : {0, 100, 255}) {  // 0 shows all of it, 255 nothing
         FillImage(target, 0, 0, 0, 255);
         DrawImageWithWipe(0, 0, picture, 1, mask, border, 64);
         const PixelImage px = ReadPixels(target);
         for (int x = 0; x < 16; ++x) {
-            const double shown = std::clamp((x * 17 - border) / 64.0, 0.0, 1.0);
+            const double threshold = border * (255 + 64) / 255.0 - 64;
+            const double shown = std::clamp((x * 17 - threshold) / 64.0, 0.0, 1.0);
             EXPECT_TRUE(PixelNear(px, x, 0, {Round(255 * shown), 0, 0, 255}, 2, "wipe_" + std::to_string(border)));
+        }
+        // The ends of the sweep: the darkest mask pixel shows at border 0,
+        // the brightest stays hidden at border 255.
+        if (border == 0) {
+            EXPECT_TRUE(PixelNear(px, 0, 0, {255, 0, 0, 255}, 0, "wipe_all"));
+        }
+        if (border == 255) {
+            EXPECT_TRUE(PixelNear(px, 15, 0, {0, 0, 0, 255}, 0, "wipe_none"));
         }
     }
 }

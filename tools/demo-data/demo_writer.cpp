@@ -21,6 +21,7 @@ const Generator kGenerators[] = {
     {"framework", WriteFrameworkDemoData},
     {"platform", WritePlatformDemoData},
     {"data", WriteDataDemoData},
+    {"sound", WriteSoundDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 

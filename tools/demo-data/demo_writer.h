@@ -43,4 +43,9 @@ bool WriteDemoData(const std::string& folder);
 void WriteFrameworkDemoData(DemoWriter& out);
 void WritePlatformDemoData(DemoWriter& out);
 void WriteDataDemoData(DemoWriter& out);
+void WriteSoundDemoData(DemoWriter& out);
 void WriteArchiveDemoData(DemoWriter& out);
+
+// Sound files from 16-bit samples (interleaved when channels is 2).
+std::vector<uint8_t> MakeWavBytes(const std::vector<int16_t>& samples, int channels, int rate);
+std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, int rate);

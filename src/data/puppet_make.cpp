@@ -1,0 +1,120 @@
+#include "data/puppet_make.h"
+
+#include <cstring>
+
+#include "data/progress.h"
+#include "platform/random.h"
+#include "platform/system.h"
+
+namespace {
+
+const DollStyle& StyleOf(uint16_t species, uint8_t style) { return GetDollSpecies(species).styles[style < 4 ? style : 0]; }
+
+uint32_t Threshold(uint16_t species, int level) {
+    const uint8_t curve = GetDollSpecies(species).growthCurve;
+    if (curve >= kGrowthCurveCount || level < 0 || level > 101) return 0;
+    return BuildExpTables().threshold[curve][level];
+}
+
+// Fills the four skill slots from picks made newest first: level-up skills
+// (from level 30), then common skills, then the start skills.
+void PickSkills(PuppetRecord& record, const DollStyle& style, int level) {
+    const DollRecord& species = GetDollSpecies(record.species);
+    uint16_t picks[4] = {};
+    int next = 3;
+    auto add = [&](uint16_t id) {
+        if (next >= 0 && id != 0) picks[next--] = id;
+    };
+    if (level >= 30)
+        for (int k = 10; k >= 0; --k)
+            if (StyleSkillLevels[k] <= level) add(style.styleSkills[k]);
+    for (int k = 4; k >= 0; --k)
+        if (CommonSkillLevels[k] <= level) add(species.commonSkills[k]);
+    for (int k = 3; k >= 0; --k) add(style.startSkills[k]);
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (picks[i] == picks[j]) picks[j] = 0;
+    int out = 0;
+    std::memset(record.skills, 0, sizeof record.skills);
+    for (uint16_t id : picks)
+        if (id != 0) record.skills[out++] = id;
+}
+
+void SetAllPotentials(PuppetRecord& record, uint32_t value) {
+    uint32_t p = record.potentials & 0xFF000000u;
+    for (int k = 0; k < 6; ++k) p |= (value & 0xF) << (4 * k);
+    record.potentials = p;
+}
+
+}  // namespace
+
+void MakePuppet(uint8_t style, PuppetRecord* record, uint16_t species, uint8_t level) {
+    if (!record) return;
+    InitPuppetRecord(*record);
+    const DollRecord& doll = GetDollSpecies(species);
+    const DollStyle& st = StyleOf(species, style);
+    std::memset(record->nickname, 0, sizeof record->nickname);
+    std::strncpy(record->nickname, doll.name, sizeof record->nickname - 1);
+    record->species = species;
+    record->style = style;
+    record->abilitySlot = 0;
+    if (st.abilities[0] || st.abilities[1] || st.abilities[2] || st.abilities[3]) {
+        int slot;
+        do slot = GetRandom(3);
+        while (st.abilities[slot] == 0);
+        record->abilitySlot = uint8_t(slot);
+    }
+    record->costume = 0;
+    uint32_t potentials = record->potentials & 0xFF000000u;
+    for (int k = 0; k < 6; ++k) potentials |= uint32_t(GetRandom(15)) << (4 * k);
+    record->potentials = potentials;
+    PickSkills(*record, st, level);
+    record->exp = Threshold(species, level);
+}
+
+void StampPuppetMetNow(PuppetRecord& record) {
+    const LocalDateTime now = GetLocalDateTime();
+    record.metYear = uint8_t(now.year - 1900);
+    record.metMonth = uint8_t(now.month);
+    record.metDay = uint8_t(now.day);
+    record.metHour = uint8_t(now.hour);
+    record.metMinute = uint8_t(now.minute);
+}
+
+void StampPuppetOwner(uint8_t mark, PuppetRecord* record, uint16_t place) {
+    if (!record) return;
+    record->ownerId = Progress.playerId;
+    record->ownerSecondId = Progress.playerSecondId;
+    std::memcpy(record->ownerName, Progress.playerName, sizeof record->ownerName);
+    record->ownerName[sizeof record->ownerName - 1] = 0;
+    record->metPlace = place;
+    record->mark = mark != 0 ? mark : uint8_t(1 + GetRandom(4));
+    StampPuppetMetNow(*record);
+}
+
+void MakePartnerPuppet(PuppetRecord& record) {
+    MakePuppet(0, &record, Progress.favouriteSpecies, 5);
+    SetAllPotentials(record, 15);
+    StampPuppetOwner(0, &record, 0);
+}
+
+void ResetPuppetToLevel5(PuppetRecord& record) {
+    const DollStyle& s0 = StyleOf(record.species, 0);
+    record.style = 0;
+    if (record.abilitySlot >= 4 || s0.abilities[record.abilitySlot] == 0) record.abilitySlot = 0;
+    PickSkills(record, s0, 5);
+    record.exp = Threshold(record.species, 5);
+    record.pp = 0;
+    std::memset(record.effort, 0, sizeof record.effort);
+}
+
+int LevelFromEarlierExp(uint16_t species, uint32_t exp) {
+    // The earlier edition grew on the same curves.
+    if (species >= kSpeciesCount) return kMaxLevel;
+    return LevelFromExp(BuildExpTables(), species, exp);
+}
+
+void SnapPuppetExpToLevel(PuppetRecord& record) {
+    const int level = LevelFromEarlierExp(record.species, record.exp);
+    record.exp = record.species >= kSpeciesCount ? 0 : Threshold(record.species, level);
+}

@@ -1,0 +1,30 @@
+// Making new owned dolls: a fresh puppet of a species and level, the owner
+// stamp, the partner of a new game, the level-5 re-base and the experience
+// snap of imported dolls. Menus, events, the new game and the import share
+// these, so they live with the records.
+#pragma once
+
+#include <cstdint>
+
+#include "data/puppet.h"
+
+// A new puppet: nickname the species name, a random ability slot that the
+// style fills, six random individual values, the four newest skills
+// learnable at `level`, the level's experience. Null record: nothing happens.
+void MakePuppet(uint8_t style, PuppetRecord* record, uint16_t species, uint8_t level);
+// Owner ids and name from the progress record, place met, mark (0: random
+// 1-5) and the date met (now).
+void StampPuppetOwner(uint8_t mark, PuppetRecord* record, uint16_t place);
+// The date met := the local time now.
+void StampPuppetMetNow(PuppetRecord& record);
+// Level 5 of the progress record's favourite species, every individual value
+// 15, owned by the player, met at place 0.
+void MakePartnerPuppet(PuppetRecord& record);
+// Style 0, the newest skills learnable by level 5, level 5's experience, no
+// training points or effort values; the rest stays.
+void ResetPuppetToLevel5(PuppetRecord& record);
+// Level 1-100 of an experience on the earlier edition's growth scale.
+int LevelFromEarlierExp(uint16_t species, uint32_t exp);
+// Experience := this game's threshold of the level it had in the earlier
+// edition (0 for species 512 and above).
+void SnapPuppetExpToLevel(PuppetRecord& record);

@@ -1,0 +1,229 @@
+#include "data/save_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "data/compressor.h"
+#include "data/scrambler.h"
+#include "data/tables.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/system.h"
+
+const SaveFormat GameSaveFormat = {GameIdText, sizeof(SaveImage), 3};
+SaveImage StagedSaveImage;
+uint8_t SaveLoadedFlag = 0;
+FieldStateWriter StoreFieldSaveState = nullptr;
+bool (*SaveWriteFaultHook)(SaveWriteStep step) = nullptr;
+
+namespace {
+
+// Checksum: v := (v * kMultiplier + (the step's bytes, little-endian) + 1)
+// mod kModulus, from the seed. Every save of every edition depends on these.
+constexpr uint64_t kChecksumModulus = 4294967291u;  // the largest prime below 2^32
+constexpr uint64_t kChecksumMultiplier = 16777619u;
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+uint32_t GetU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool Fail(std::string* error, const std::string& reason) {
+    if (error) *error = reason;
+    return false;
+}
+
+bool Step(SaveWriteStep step) { return !SaveWriteFaultHook || SaveWriteFaultHook(step); }
+
+// Writes the file beside its final place, syncs it and renames it over the
+// old one: a crash, a full disk or a failed write leave the old save whole.
+bool WriteFileReplacing(const std::string& host, const std::vector<uint8_t>& bytes, std::string* error) {
+    const std::string temp = host + ".tmp";
+    FILE* file = std::fopen(temp.c_str(), "wb");
+    if (!file) return Fail(error, "the temporary file can't be created");
+    bool ok = Step(SaveWriteStep::TempOpened) && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+              Step(SaveWriteStep::PayloadWritten) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    ok = (std::fclose(file) == 0) && ok;
+    if (ok) ok = Step(SaveWriteStep::BeforeRename) && std::rename(temp.c_str(), host.c_str()) == 0;
+    if (!ok) {
+        std::remove(temp.c_str());
+        return Fail(error, "writing failed");
+    }
+    // Make the rename itself durable; a failure here leaves a complete file.
+    const std::string folder = std::filesystem::path(host).parent_path().string();
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+RandomState NoiseRandom = kUnseededRandom;
+
+void FillNoise(uint8_t* bytes, int max) {
+    for (int i = 0; i < 16; ++i) bytes[i] = uint8_t(GetRandom(NoiseRandom, max));
+}
+void FillDigits(char* text) {
+    for (int i = 0; i < 16; ++i) text[i] = char('0' + GetRandom(NoiseRandom, 9));
+}
+
+}  // namespace
+
+SaveHeader& InitSaveHeaderCopy(SaveHeader& header) {
+    SeedRandom(NoiseRandom, uint32_t(GetUnixTime()));
+    FillNoise(header.noiseA, 15);
+    FillNoise(header.noiseB, 31);
+    FillNoise(header.noiseC, 63);
+    FillNoise(header.noiseD, 127);
+    FillNoise(header.noiseE, 255);
+    FillDigits(header.noiseF);
+    FillDigits(header.noiseG);
+    header.checksum = 0;
+    header.checksumSeed = 0;
+    std::memset(header.checksumText, 0, sizeof header.checksumText);
+    std::memset(header.gameIdText, 0, sizeof header.gameIdText);
+    return header;
+}
+
+uint32_t SaveChecksum(const uint8_t* data, size_t size, uint32_t seed, int step) {
+    uint64_t v = seed;
+    for (size_t i = 0; i < size; i += size_t(step)) {
+        uint64_t value = 0;
+        for (int k = 0; k < step && i + size_t(k) < size; ++k) value |= uint64_t(data[i + size_t(k)]) << (8 * k);
+        v = (v * kChecksumMultiplier + value + 1) % kChecksumModulus;
+    }
+    return uint32_t(v);
+}
+
+void SealSaveImage(uint8_t* image, const SaveFormat& format) {
+    SaveHeader header;
+    std::memcpy(&header, image, sizeof header);
+    header.checksum = SaveChecksum(image + sizeof header, format.imageSize - sizeof header, header.checksumSeed,
+                                   format.checksumStep);
+    std::memset(header.checksumText, 0, sizeof header.checksumText);
+    std::snprintf(header.checksumText, sizeof header.checksumText, "%u", header.checksum);
+    std::memset(header.gameIdText, 0, sizeof header.gameIdText);
+    std::snprintf(header.gameIdText, sizeof header.gameIdText, "%s", format.idText);
+    std::memcpy(image, &header, sizeof header);
+}
+
+bool BuildSaveFileBytes(const uint8_t* image, const SaveFormat& format, RandomState& random,
+                        std::vector<uint8_t>& file, std::string* error) {
+    SaveHeader header;
+    std::memcpy(&header, image, sizeof header);
+    try {
+        std::vector<uint8_t> packed(MaxPackedSize(format.imageSize));
+        packed.resize(PackSaveData(image, format.imageSize, packed.data()));
+        ScrambleSavePayload(packed.data(), packed.size(), header.checksum);
+        file.clear();
+        file.reserve(std::max(kSaveFileSize, kSavePayloadOffset + packed.size()));
+        const char* id = format.idText;
+        file.insert(file.end(), id, id + std::strlen(id) + 1);
+        while (file.size() < kSaveLengthOffset) file.push_back(uint8_t(GetRandom(random, 255)));
+        PutU32(file, uint32_t(packed.size()));
+        PutU32(file, header.checksum);
+        file.insert(file.end(), packed.begin(), packed.end());
+        while (file.size() < kSaveFileSize) file.push_back(uint8_t(GetRandom(random, 255)));
+    } catch (const std::bad_alloc&) {
+        return Fail(error, "out of memory");
+    }
+    return true;
+}
+
+bool ParseSaveFileBytes(const uint8_t* file, size_t size, const SaveFormat& format, std::vector<uint8_t>& image,
+                        std::string* error) {
+    const size_t idLength = std::strlen(format.idText) + 1;
+    if (size < idLength || std::memcmp(file, format.idText, idLength) != 0) return Fail(error, "not a save file");
+    if (size < kSavePayloadOffset) return Fail(error, "the file ends before its payload");
+    const uint32_t length = GetU32(file + kSaveLengthOffset);
+    const uint32_t stored = GetU32(file + kSaveLengthOffset + 4);
+    if (length < kPackedHeaderSize || length > MaxPackedSize(format.imageSize))
+        return Fail(error, "payload length " + std::to_string(length) + " out of range");
+    if (size - kSavePayloadOffset < length) return Fail(error, "the file ends inside its payload");
+    std::vector<uint8_t> payload(file + kSavePayloadOffset, file + kSavePayloadOffset + length);
+    UnscrambleSavePayload(payload.data(), payload.size(), stored);
+    PackedHeader packed;
+    ReadPackedHeader(payload.data(), payload.size(), packed);
+    if (packed.unpackedSize != format.imageSize) return Fail(error, "wrong unpacked size");
+    if (packed.packedSize != length) return Fail(error, "packed size differs from the payload length");
+    if (packed.escape > 255) return Fail(error, "bad escape byte");
+    image.assign(format.imageSize, 0);
+    std::string reason;
+    if (UnpackSaveData(length, payload.data(), image.data(), image.size(), uint8_t(packed.escape), &reason) < 0)
+        return Fail(error, "damaged payload: " + reason);
+    SaveHeader header;
+    std::memcpy(&header, image.data(), sizeof header);
+    const uint32_t computed = SaveChecksum(image.data() + sizeof header, image.size() - sizeof header,
+                                           header.checksumSeed, format.checksumStep);
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%u", computed);
+    const bool idMatches = std::memcmp(header.gameIdText, format.idText, idLength) == 0;
+    const bool textMatches = std::memcmp(header.checksumText, text, std::strlen(text) + 1) == 0;
+    if (!idMatches || header.checksum != stored || computed != stored || !textMatches)
+        return Fail(error, "checksum mismatch");
+    return true;
+}
+
+bool ReadSaveFileImage(const std::string& hostPath, const SaveFormat& format, std::vector<uint8_t>& image,
+                       std::string* error) {
+    FILE* in = hostPath.empty() ? nullptr : std::fopen(hostPath.c_str(), "rb");
+    if (!in) return Fail(error, "the file can't be opened");
+    // Nothing past the longest possible payload is read.
+    std::vector<uint8_t> bytes(kSavePayloadOffset + MaxPackedSize(format.imageSize));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    return ParseSaveFileBytes(bytes.data(), bytes.size(), format, image, error);
+}
+
+void PrepareSaveData() {
+    if (StoreFieldSaveState) StoreFieldSaveState(Progress);
+    std::memcpy(&StagedSaveImage.progress, &Progress, sizeof Progress);
+    StagedSaveImage.header.checksumSeed = uint32_t(GetMillisecondCount());
+    CreateGameFolder("save");
+}
+
+int WriteSaveFile(RandomState& random) {
+    uint8_t* image = reinterpret_cast<uint8_t*>(&StagedSaveImage);
+    SealSaveImage(image, GameSaveFormat);
+    std::vector<uint8_t> file;
+    std::string error;
+    bool ok = BuildSaveFileBytes(image, GameSaveFormat, random, file, &error);
+    if (ok) {
+        CreateGameFolder("save");
+        const std::string host = MapGamePath(SaveFilePath);
+        ok = host.empty() ? Fail(&error, "no save folder") : WriteFileReplacing(host, file, &error);
+    }
+    if (!ok) {
+        LogPrintf("%s can't be written: %s\n", SaveFilePath, error.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+int LoadSaveFile() {
+    const std::string host = MapGamePath(SaveFilePath);
+    std::vector<uint8_t> image;
+    std::string error;
+    if (!ReadSaveFileImage(host, GameSaveFormat, image, &error)) {
+        // No save at all is the usual case of a first start, not an error.
+        if (!host.empty() && std::filesystem::exists(host)) LogPrintf("%s can't be loaded: %s\n", SaveFilePath, error.c_str());
+        return -1;
+    }
+    std::memcpy(&StagedSaveImage, image.data(), sizeof StagedSaveImage);
+    std::memcpy(&Progress, &StagedSaveImage.progress, sizeof Progress);
+    SaveLoadedFlag = 1;
+    // Levels and HP follow the experience tables of this build.
+    for (PuppetSlot& slot : Progress.party) AddExpToSlot(slot, 0);
+    const ItemTable& items = GetItemTable();
+    for (uint32_t id = 0; id < uint32_t(kItemCount); ++id)
+        if (items.pocket[id] == kNoPocket) RemoveItem(255, id);
+    return 0;
+}

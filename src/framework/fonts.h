@@ -1,0 +1,23 @@
+// The three shared fonts, the message window's set-up and the kit's text
+// input set-up, all made once at start-up.
+#pragma once
+
+struct FontHandlesRecord {
+    int large;   // 19 pixels
+    int medium;  // 16 pixels
+    int small;   // 14 pixels
+};
+extern FontHandlesRecord FontHandles;
+
+// Each sets the font's letter spacing (it stays set until the next call) and
+// answers the font.
+int GetLargeFont(int spacing);
+int GetMediumFont(int spacing);
+int GetSmallFont(int spacing);
+
+// Points the message window at its text area (3 lines of 53 bytes in 160),
+// enables it, and makes the three fonts (a font that cannot be made is -1).
+void SetUpMessageWindow();
+// The large font (spacing -1) for the text input, a caret blinking every 500
+// ms, and the text input's colours.
+void SetUpTextInput();

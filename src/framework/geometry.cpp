@@ -1,0 +1,154 @@
+#include "framework/geometry.h"
+
+#include <cmath>
+
+#include "platform/draw.h"
+#include "platform/image.h"
+
+uint8_t ObjectTurnMode = 0;
+int FieldOverlayImage = 0;
+FieldMapView LoadedFieldMap;
+
+int RectContainsPoint(const IntRect& rect, const Vec2& point) {
+    return float(rect.left) <= point.x && point.x < float(rect.right) && float(rect.top) <= point.y &&
+                   point.y < float(rect.bottom)
+               ? 1
+               : 0;
+}
+int IsPointInRect(const Vec2& point, const IntRect& rect) { return RectContainsPoint(rect, point); }
+int IsPointOutsideRect(const IntRect& rect, const Vec2& point) { return RectContainsPoint(rect, point) ? 0 : 1; }
+int IsSamePoint(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y ? 1 : 0; }
+
+Vec2& AddVec2(Vec2& out, const Vec2& a, const Vec2& b) {
+    out = {a.x + b.x, a.y + b.y};
+    return out;
+}
+Vec2& SubtractScalarVec2(Vec2& out, const Vec2& v, float s) {
+    out = {v.x - s, v.y - s};
+    return out;
+}
+Vec2& AddScalarVec2(Vec2& out, const Vec2& v, int32_t n) {
+    out = {v.x + float(n), v.y + float(n)};
+    return out;
+}
+Vec2& ScaleVec2(Vec2& out, const Vec2& v, int32_t n) {
+    out = {v.x * float(n), v.y * float(n)};
+    return out;
+}
+Vec2& PolarToVector(Vec2& out, float angle, float radius) {
+    const float c = float(std::cos(double(angle))), s = float(std::sin(double(angle)));
+    out = {c * radius, s * radius};
+    return out;
+}
+Vec2& PolarToVectorDouble(Vec2& out, float radius, double angle) {
+    out = {float(std::cos(angle) * radius), float(std::sin(angle) * radius)};
+    return out;
+}
+
+Vec2& GetDirectionVector(Vec2& out, uint8_t direction) {
+    static const Vec2 kVectors[5] = {{0, 0}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}};
+    out = direction < 5 ? kVectors[direction] : Vec2{};
+    return out;
+}
+
+uint8_t TurnDirection(uint8_t direction) {
+    //                                   none  down  left  right up
+    static const uint8_t kClockwise[5] = {0, DirLeft, DirUp, DirDown, DirRight};
+    static const uint8_t kAnticlockwise[5] = {0, DirRight, DirDown, DirUp, DirLeft};
+    if (direction > 4) return 0;
+    if (ObjectTurnMode == 3) return kClockwise[direction];
+    if (ObjectTurnMode == 2) return kAnticlockwise[direction];
+    return 0;
+}
+
+uint8_t DirectionFromDelta(float dx, float dy) {
+    const float ax = std::fabs(dx), ay = std::fabs(dy);
+    if (ax == ay) return DirNone;
+    if (ay < ax) return dx < 0 ? DirLeft : DirRight;
+    return dy < 0 ? DirUp : DirDown;
+}
+
+int ApproachValue(int32_t mode, float& value, float target, float speed) {
+    if (mode == 0) {
+        if (std::fabs(speed) > std::fabs(target - value)) {
+            value = target;
+            return 0;
+        }
+        if (value < target) value += speed;
+        else value -= speed;
+        return 1;
+    }
+    if (mode == 2) {
+        if (std::fabs(target - value) < 1.0f) {
+            value = target;
+            return 0;
+        }
+        value += (target - value) / (speed * 10.0f);
+        return 1;
+    }
+    return 0;
+}
+
+void FillFieldOverlay(float r, float g, float b, float a) {
+    FillImage(FieldOverlayImage, int(r), int(g), int(b), int(a));
+}
+
+void FillImageWithColour(int image, uint32_t colour) {
+    int r, g, b;
+    SplitColor(colour, &r, &g, &b);
+    FillImage(image, r, g, b, 255);
+}
+
+namespace {
+void ImageSize(int image, int& w, int& h) {
+    w = h = 0;
+    GetImageSize(image, &w, &h);
+}
+}  // namespace
+
+void DrawImageScaled(int32_t x, int32_t y, int image, float scale, int transparent) {
+    int w, h;
+    ImageSize(image, w, h);
+    DrawImageStretched(x, y, x + int(float(w) * scale + 0.5f), y + int(float(h) * scale + 0.5f), image, transparent);
+}
+
+void DrawImageScaledAtF(int image, float x, float y, float scale) {
+    int w, h;
+    ImageSize(image, w, h);
+    DrawImageStretched(int(x), int(y), int(x + float(w) * scale + 0.5f), int(y + float(h) * scale + 0.5f), image, 1);
+}
+
+void DrawImageInRect(int transparent, int image, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    DrawImageStretched(x1, y1, x2, y2, image, transparent);
+}
+
+void DrawImageInRectF(int image, float x, float y, float width, float height) {
+    DrawImageStretched(int(x), int(y), int(x + width), int(y + height), image, 1);
+}
+
+void DrawImageScaledF(float x, float y, double scale, int image) {
+    int w, h;
+    ImageSize(image, w, h);
+    const float s = float(scale);
+    DrawImageStretchedF(x, y, x + float(w) * s, y + float(h) * s, image, 1);
+}
+
+void DrawImageTrapezoid(int image, float cx, float cy, float topWidth, float leftHeight, float rightHeight,
+                        float bottomWidth) {
+    DrawImageQuadF(cx - topWidth / 2, cy - leftHeight / 2, cx + topWidth / 2, cy - rightHeight / 2,
+                   cx + bottomWidth / 2, cy + rightHeight / 2, cx - bottomWidth / 2, cy + leftHeight / 2, image, 0);
+}
+
+void DrawImageAtF(int transparent, int image, float x, float y) { DrawImage(int(x), int(y), image, transparent); }
+
+uint16_t GetMapCell(uint8_t layer, int32_t x, int32_t y) {
+    const FieldMapView& m = LoadedFieldMap;
+    if (!m.layers || layer >= m.layerCount) return 0;
+    // A cell outside the map would read another layer's cells or past the
+    // data: it reads as 0.
+    if (x < 0 || y < 0 || x >= m.width || y >= m.height) return 0;
+    const size_t plane = size_t(layer) * (m.bitsPerCell / 8) * size_t(m.width) * size_t(m.height);
+    const size_t at = plane + (size_t(x) + size_t(y) * size_t(m.width)) * 2;
+    if (at + 2 > m.layerBytes) return 0;
+    return uint16_t(m.layers[at] | m.layers[at + 1] << 8);
+}

@@ -1,0 +1,86 @@
+#include "framework/input_counters.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+
+InputStateRecord InputState;
+KeyConfig LiveKeyConfig;
+
+namespace {
+
+void Count(int32_t& counter, bool down) {
+    if (down) counter += 1;
+    else counter = counter > 0 ? -1 : 0;
+}
+
+int PadCount() { return std::min(InputState.joypadCount, MaxPadNumber); }
+
+}  // namespace
+
+void UpdateInputCounters() {
+    char keys[256];
+    GetKeyState(keys);
+    for (int code = 0; code < 256; ++code) {
+        InputState.keyStates[code] = keys[code] != 0 ? 1 : 0;
+        Count(InputState.keyCounters[code], keys[code] != 0);
+    }
+    for (int pad = 1; pad <= PadCount(); ++pad) {
+        const int pov = GetJoypadPov(pad, 0);
+        const uint32_t word = GetJoypadState(pad);
+        // Only the four straight hat angles count; a diagonal names no direction.
+        const bool hat[4] = {pov == 18000, pov == 27000, pov == 9000, pov == 0};
+        for (int input = 0; input < 32; ++input) {
+            const bool down = ((word >> input) & 1u) != 0 || (input < 4 && hat[input]);
+            Count(InputState.padCounters[pad][input], down);
+        }
+    }
+}
+
+int32_t GetKeyCount(uint8_t scanCode) { return InputState.textInputLock ? 0 : InputState.keyCounters[scanCode]; }
+
+int32_t GetButtonCount(uint8_t button) {
+    if (InputState.textInputLock || button >= kButtonCount) return 0;
+    const int32_t k = InputState.keyCounters[LiveKeyConfig.keyCodes[button]];
+    const int pad = LiveKeyConfig.padNumbers[button], input = LiveKeyConfig.padInputs[button];
+    // Numbers from a settings file are taken as they are; outside the
+    // counters they read as never pressed.
+    const int32_t c = (pad <= MaxPadNumber && input <= MaxPadInput) ? InputState.padCounters[pad][input] : 0;
+    if (c < 1 && k < 1) return std::min(c, k);
+    return std::max(c, k);
+}
+
+KeyConfig* SetDefaultKeyConfig(KeyConfig* out) {
+    LiveKeyConfig = MakeDefaultKeyConfig();
+    *out = LiveKeyConfig;
+    return out;
+}
+
+uint8_t CaptureJoypadInput(int selectedRow) {
+    if (InputState.joypadCount < 1 || selectedRow < 0 || selectedRow >= kButtonCount) return 0;
+    int foundPad = 0, foundInput = 0;
+    for (int pad = 1; pad <= PadCount() && foundPad == 0; ++pad)
+        for (int input = 0; input < 32; ++input)
+            if (InputState.padCounters[pad][input] == 1) {
+                foundPad = pad;
+                foundInput = input;
+                break;
+            }
+    if (foundPad == 0) return 0;
+    KeyConfig& k = LiveKeyConfig;
+    if (selectedRow < 4) {
+        for (int b = 0; b < 4; ++b) k.padNumbers[b] = static_cast<uint16_t>(foundPad);
+        return 1;
+    }
+    if (foundInput < 4) return 0;
+    const uint16_t oldPad = k.padNumbers[selectedRow];
+    const uint8_t oldInput = k.padInputs[selectedRow];
+    for (int b = 4; b < kButtonCount; ++b)
+        if (k.padNumbers[b] == foundPad && k.padInputs[b] == foundInput) {
+            k.padNumbers[b] = oldPad;
+            k.padInputs[b] = oldInput;
+        }
+    k.padNumbers[selectedRow] = static_cast<uint16_t>(foundPad);
+    k.padInputs[selectedRow] = static_cast<uint8_t>(foundInput);
+    return 1;
+}

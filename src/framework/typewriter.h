@@ -1,0 +1,48 @@
+// The message typewriter: every text shown letter by letter in the message
+// window (battle narration, event and talk texts, prompts) goes through it.
+//
+// The caller owns the text and calls RunMessageTypewriter with it once per
+// frame; the typewriter copies the characters that the pace allows into its
+// three-line window, obeys the backslash codes (\b wait for the button, \c
+// clear, \e end, \n new line, \w pause, \\ a backslash) and answers:
+//   -1 nothing to type (window not set up, or the text is shorter than the
+//      read position), 1 typing, 2 waiting for the button, 3 at the end,
+//   0 the end was acknowledged with the close flag,
+//   any other value: the byte after a backslash that is no code of the
+//      typewriter (a caller's own code, e.g. 'a'), as a signed byte.
+// Texts are code page 932; a line breaks before a character that would start
+// at column 44 or later, except that one closing mark or space may stay.
+#pragma once
+
+#include <cstdint>
+
+struct MessageWindowRecord {
+    char* text;           // lineCount lines of lineLength bytes, each zero-terminated
+    int32_t lineLength;   // 53
+    int32_t lineCount;    // 3
+    int32_t bufferSize;   // 160
+    uint8_t enabled;      // set up (SetUpMessageWindow); while 0 nothing happens
+    uint8_t speed;        // a character every speed-th call; 0 everything at once
+    uint8_t state;        // 0 typing, 1 waiting for the button, 2 at the end
+    int32_t readPos;      // next byte of the caller's text
+    int32_t line;         // line being filled
+    int32_t column;       // byte column in it
+    int32_t paceCounter;  // calls counted for the pace
+    uint8_t wrapDeferred; // a soft character was let past the wrap column
+};
+extern MessageWindowRecord MessageWindow;
+extern char MessageWindowText[160];
+// The pause code's counter; no reset clears it.
+extern int32_t MessagePauseCounter;
+
+void ResetMessageWindow(uint8_t speed);
+int RunMessageTypewriter(const char* text, uint8_t advance, uint8_t close);
+// Draws the lines at (x, y), line i at y + i * (font size + gap), or magnified
+// by `scale` (neither 0 nor 1) at y + i * (scale * font size + gap).
+void DrawMessageLines(int font, int x, int y, uint32_t colour, int lineGap, double scale);
+// The widest line in pixels.
+int MeasureMessageWidth(int font);
+
+// The typewriter's own steps.
+void AppendMessageChar(const char* text);
+void NewMessageLine();

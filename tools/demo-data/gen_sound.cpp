@@ -1,0 +1,165 @@
+// The music and sound-effect lists and their sounds: a few generated tunes
+// encoded as Ogg Vorbis (the title music, field and battle music with loop
+// points, a jingle) and short WAV effects.
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "demo_writer.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+struct Tune {
+    int id;
+    const char* name;
+    int loopPosition;          // samples; 0 = none
+    std::vector<float> notes;  // frequencies in Hz, one a quarter second
+};
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// Soft-edged sine notes, so the music is a recognisable tune.
+std::vector<int16_t> RenderNotes(const std::vector<float>& notes, int samplesPerNote, float level) {
+    std::vector<int16_t> pcm;
+    pcm.reserve(notes.size() * samplesPerNote);
+    const double pi = std::acos(-1.0);
+    for (float f : notes)
+        for (int i = 0; i < samplesPerNote; ++i) {
+            const double edge = std::min(1.0, std::min(i, samplesPerNote - 1 - i) / 400.0);
+            pcm.push_back(static_cast<int16_t>(std::sin(2 * pi * f * i / kRate) * edge * level * 32767));
+        }
+    return pcm;
+}
+
+}  // namespace
+
+std::vector<uint8_t> MakeWavBytes(const std::vector<int16_t>& samples, int channels, int rate) {
+    std::vector<uint8_t> out;
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutLe(out, 36 + dataBytes, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);  // PCM
+    PutLe(out, static_cast<uint32_t>(channels), 2);
+    PutLe(out, static_cast<uint32_t>(rate), 4);
+    PutLe(out, static_cast<uint32_t>(rate * channels * 2), 4);
+    PutLe(out, static_cast<uint32_t>(channels * 2), 2);
+    PutLe(out, 16, 2);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutLe(out, dataBytes, 4);
+    for (int16_t s : samples) PutLe(out, static_cast<uint16_t>(s), 2);
+    return out;
+}
+
+std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, int rate) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, rate, 0.2f) != 0) {
+        vorbis_info_clear(&info);
+        throw std::runtime_error("Vorbis encoder set-up failed");
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    std::vector<uint8_t> out;
+    ogg_page page;
+    auto appendPage = [&] {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    while (ogg_stream_flush(&stream, &page) != 0) appendPage();
+
+    const size_t frames = samples.size() / channels;
+    size_t done = 0;
+    bool ended = false;
+    while (!ended) {
+        const size_t n = std::min<size_t>(4096, frames - done);
+        if (n == 0) {
+            vorbis_analysis_wrote(&dsp, 0);
+        } else {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            for (size_t i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c) buffer[c][i] = samples[(done + i) * channels + c] / 32768.0f;
+            vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+            done += n;
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    appendPage();
+                    if (ogg_page_eos(&page)) ended = true;
+                }
+            }
+        }
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+void WriteSoundDemoData(DemoWriter& out) {
+    const std::vector<Tune> tunes = {
+        {1, "field01", kRate, {392, 440, 494, 523, 494, 440, 392, 330, 349, 392, 440, 392}},
+        {2, "battle01", kRate / 2, {220, 262, 220, 330, 220, 262, 220, 294}},
+        {4, "ending", 0, {523, 494, 440, 392, 349, 330, 294, 262}},
+        {7, "title", 0, {262, 330, 392, 523, 392, 330, 262, 196, 262, 330, 392, 523}},
+        {10, "jingle", 0, {523, 659, 784, 1047}},
+    };
+    std::string bgmList = "id,file,title,loop\r\n";
+    for (int id = 0; id < 107; ++id) {
+        const Tune* tune = nullptr;
+        for (const Tune& t : tunes)
+            if (t.id == id) tune = &t;
+        char row[128];
+        if (tune) std::snprintf(row, sizeof row, "%d,%s,%s,%d\r\n", id, tune->name, tune->name, tune->loopPosition);
+        else std::snprintf(row, sizeof row, "%d,null,-,0\r\n", id);
+        bgmList += row;
+    }
+    out.WriteText("dat\\rv_dat5\\name\\BgmData.csv", bgmList);
+    for (const Tune& t : tunes)
+        out.WriteFile(std::string("dat\\rv_dat4\\bgm\\") + t.name + ".ogg",
+                      EncodeOggVorbis(RenderNotes(t.notes, kRate / 4, 0.4f), 1, kRate));
+
+    // Effects 1-10: rising blips, one pitch each.
+    std::string seList = "id,file,title,note\r\n";
+    for (int id = 0; id < 255; ++id) {
+        char row[128];
+        if (id >= 1 && id <= 10) std::snprintf(row, sizeof row, "%d,se%03d,effect %d,-\r\n", id, id, id);
+        else std::snprintf(row, sizeof row, "%d,null,-,-\r\n", id);
+        seList += row;
+        if (id < 1 || id > 10) continue;
+        const std::vector<float> blip = {300.0f + 80.0f * id, 450.0f + 80.0f * id};
+        char path[64];
+        std::snprintf(path, sizeof path, "dat\\rv_dat3\\se\\se%03d.wav", id);
+        out.WriteFile(path, MakeWavBytes(RenderNotes(blip, kRate / 16, 0.5f), 1, kRate));
+    }
+    out.WriteText("dat\\rv_dat3\\se\\SeData.csv", seList);
+}
