@@ -316,6 +316,15 @@ int MakeRenderTarget(int width, int height, int hasAlpha) {
     return AddHandle(surface, 0, 0, width, height);
 }
 
+int MakeImageFromPixels(int width, int height, const uint8_t* premultipliedRgba) {
+    if (!IsKitStarted() || !premultipliedRgba || width <= 0 || height <= 0 || width > kMaxImageSide ||
+        height > kMaxImageSide)
+        return -1;
+    auto surface = NewSurface(width, height, true, premultipliedRgba);
+    if (!surface) return -1;
+    return AddHandle(surface, 0, 0, width, height);
+}
+
 int DeriveImage(int x, int y, int width, int height, int image) {
     ImageEntry* parent = image == kBackBuffer ? nullptr : FindImage(image);
     if (!parent || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > parent->width ||

@@ -48,6 +48,9 @@ int GetHandleLoadState(int image);    // 0 loaded, -1 invalid handle
 
 // A picture that can also be drawn into. Without alpha its alpha stays 255.
 int MakeRenderTarget(int width, int height, int hasAlpha);
+// A picture made from premultiplied RGBA rows (from the top), e.g. a glyph
+// atlas. Answers the image, or -1.
+int MakeImageFromPixels(int width, int height, const uint8_t* premultipliedRgba);
 // A sub-image of (x, y, width, height) inside `image`, sharing its pixels.
 int DeriveImage(int x, int y, int width, int height, int image);
 // Frees the image and every handle that shares its pixels (all cells of a

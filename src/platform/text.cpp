@@ -43,7 +43,7 @@ struct Slot {
 };
 
 struct Page {
-    std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kPageSide) * kPageSide * 4, 0);  // straight
+    std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kPageSide) * kPageSide * 4, 0);  // premultiplied
     int image = 0;
     bool dirty = true;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
@@ -218,10 +218,11 @@ long PlaceGlyph(Font& f, uint16_t code, bool edge, uint32_t colour) {
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
             uint8_t* p = &page->rgba[(size_t(s.y + y) * kPageSide + s.x + x) * 4];
-            p[0] = uint8_t(r);
-            p[1] = uint8_t(g);
-            p[2] = uint8_t(b);
-            p[3] = c.alpha[size_t(y) * c.width + x];
+            const int a = c.alpha[size_t(y) * c.width + x];
+            p[0] = uint8_t((r * a + 127) / 255);
+            p[1] = uint8_t((g * a + 127) / 255);
+            p[2] = uint8_t((b * a + 127) / 255);
+            p[3] = uint8_t(a);
         }
     page->dirty = true;
     page->slots.push_back(f.slots.size());
@@ -237,19 +238,9 @@ long PlaceGlyph(Font& f, uint16_t code, bool edge, uint32_t colour) {
 void UploadPage(Font& f, Page& page) {
     const bool valid = page.image > 0 && IsImageValid(page.image);
     if (valid && !page.dirty) return;
-    if (valid && IsNoGraphicsMode()) {
-        page.dirty = false;
-        return;
-    }
+    // Replacing the picture executes the quads already waiting for the old one.
     if (valid) DeleteImage(page.image);
-    if (IsNoGraphicsMode()) {
-        page.image = MakeRenderTarget(kPageSide, kPageSide, 1);
-    } else {
-        std::vector<uint8_t> png;
-        page.image = EncodePngBytes(kPageSide, kPageSide, 4, page.rgba.data(), 1, png)
-                         ? LoadImageFromMemory(png.data(), png.size())
-                         : -1;
-    }
+    page.image = MakeImageFromPixels(kPageSide, kPageSide, page.rgba.data());
     page.dirty = false;
     for (size_t i : page.slots) {
         Slot& s = f.slots[i];

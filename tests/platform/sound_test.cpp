@@ -1,0 +1,193 @@
+// Kit sounds and the mixer, in pull mode: every position is exact.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include "demo_writer.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/sound.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// A ramp that names every frame: sample i is i * 7 (mod a 16-bit range).
+std::vector<int16_t> Ramp(int frames, int channels = 1) {
+    std::vector<int16_t> s(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) s[i * channels + c] = static_cast<int16_t>((i * 7 + c * 1000) % 30000);
+    return s;
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+
+    void SetUp() override {
+        SetLogEcho(false);
+        TakeLogLines();
+        SetGameFolder(folder.path);
+        SetSoundFileFunctions(nullptr);
+        SetSoundPullMode(true);
+        SetSoundDataMode(kSoundDecoded);
+    }
+    void TearDown() override {
+        SoundShutdown();
+        SetGameFolder(".");
+        SetLogEcho(true);
+    }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(folder.path + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // The next `frames` mixed frames, left channel only.
+    std::vector<int16_t> PullLeft(int frames) {
+        std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+        MixSoundSamples(out.data(), frames);
+        std::vector<int16_t> left(frames);
+        for (int i = 0; i < frames; ++i) left[i] = out[2 * i];
+        return left;
+    }
+};
+
+TEST_F(SoundTest, AWavPlaysItsSamplesExactlyOnBothChannelsAndStopsAtItsEnd) {
+    Write("ramp.wav", MakeWavBytes(Ramp(1000), 1, kMixerFrequency));
+    const int s = LoadSound("ramp.wav", 3, -1);
+    ASSERT_GT(s, 0);
+    EXPECT_EQ(GetSoundLength(s), 1000);
+    EXPECT_EQ(GetSoundFrequency(s), kMixerFrequency);
+    ASSERT_EQ(PlaySound(s, kPlayBackground, 1), 0);
+
+    std::vector<int16_t> out(1200 * 2);
+    MixSoundSamples(out.data(), 1200);
+    const std::vector<int16_t> ramp = Ramp(1000);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(out[2 * i], ramp[i]) << i;
+        ASSERT_EQ(out[2 * i + 1], ramp[i]) << i;
+    }
+    EXPECT_EQ(out[2 * 1000], 0);
+    EXPECT_EQ(IsSoundPlaying(s), 0);
+    EXPECT_EQ(GetSoundPosition(s), 0);  // a finished play starts over next time
+}
+
+TEST_F(SoundTest, ALoopingPlayJumpsBackToItsLoopPositionOnTheExactSample) {
+    Write("ramp.wav", MakeWavBytes(Ramp(1000), 1, kMixerFrequency));
+    const int s = LoadSound("ramp.wav");
+    ASSERT_EQ(SetSoundLoopBackPosition(s, 300), 0);
+    EXPECT_EQ(SetSoundLoopEndPosition(s, 1000), -1);  // an end must lie below the length
+    PlaySound(s, kPlayLoop, 1);
+    const std::vector<int16_t> ramp = Ramp(1000);
+    const std::vector<int16_t> out = PullLeft(1000 + 700 + 5);
+    EXPECT_EQ(out[999], ramp[999]);
+    EXPECT_EQ(out[1000], ramp[300]);         // the frame after the end is the loop position
+    EXPECT_EQ(out[1699], ramp[999]);
+    EXPECT_EQ(out[1700], ramp[300]);         // and again
+    EXPECT_EQ(GetSoundPosition(s), 305);
+    EXPECT_EQ(IsSoundPlaying(s), 1);
+
+    // A loop end inside the sound wraps there instead.
+    ASSERT_EQ(SetSoundLoopEndPosition(s, 500), 0);
+    SetSoundPosition(s, 490);
+    const std::vector<int16_t> wrapped = PullLeft(12);
+    EXPECT_EQ(wrapped[9], ramp[499]);
+    EXPECT_EQ(wrapped[10], ramp[300]);
+}
+
+TEST_F(SoundTest, VolumeScalesTheSamplesAndOverlappingPlaysAddUpToTheirBufferCount) {
+    std::vector<int16_t> flat(100, 1000);
+    Write("flat.wav", MakeWavBytes(flat, 1, kMixerFrequency));
+    const int s = LoadSound("flat.wav", 3, -1);
+    SetSoundVolume(s, 128);
+    EXPECT_EQ(GetSoundVolume(s), 128);
+    PlaySound(s, kPlayBackground, 1);
+    EXPECT_EQ(PullLeft(1)[0], 1000 * 128 / 255);
+
+    SetSoundVolume(s, 300);  // clamped
+    EXPECT_EQ(GetSoundVolume(s), 255);
+    for (int i = 0; i < 3; ++i) PlaySound(s, kPlayBackground, 1);  // three buffers: one play restarted
+    EXPECT_EQ(PullLeft(1)[0], 3000);
+
+    // Stopping keeps the position; restart 0 continues there.
+    StopSound(s);
+    EXPECT_EQ(IsSoundPlaying(s), 0);
+    EXPECT_EQ(PullLeft(1)[0], 0);
+    EXPECT_EQ(GetSoundPosition(s), 1);
+    PlaySound(s, kPlayBackground, 0);
+    PullLeft(9);
+    EXPECT_EQ(GetSoundPosition(s), 10);
+}
+
+TEST_F(SoundTest, LoudPlaysSaturateInsteadOfWrapping) {
+    Write("loud.wav", MakeWavBytes(std::vector<int16_t>(10, 30000), 1, kMixerFrequency));
+    const int s = LoadSound("loud.wav", 2, -1);
+    PlaySound(s, kPlayBackground, 1);
+    PlaySound(s, kPlayBackground, 1);
+    EXPECT_EQ(PullLeft(1)[0], 32767);
+}
+
+TEST_F(SoundTest, OggVorbisDecodedAndStreamedGiveTheSameSamplesAlsoAcrossTheLoop) {
+    std::vector<int16_t> tone(20000);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>(((i / 50) % 2 ? 8000 : -8000));
+    Write("tone.ogg", EncodeOggVorbis(tone, 1, kMixerFrequency));
+    const int decoded = LoadSound("tone.ogg");
+    SetSoundDataMode(kSoundStreamed);
+    const int streamed = LoadSound("tone.ogg");
+    SetSoundDataMode(kSoundDecoded);
+    ASSERT_GT(decoded, 0);
+    ASSERT_GT(streamed, 0);
+    EXPECT_EQ(GetSoundLength(decoded), 20000);
+    EXPECT_EQ(GetSoundLength(streamed), 20000);
+
+    SetSoundLoopBackPosition(streamed, 12345);
+    PlaySound(decoded, kPlayBackground, 1);
+    const std::vector<int16_t> reference = PullLeft(20000);
+    PlaySound(streamed, kPlayLoop, 1);
+    const std::vector<int16_t> first = PullLeft(20000);
+    EXPECT_EQ(first, reference);
+    const std::vector<int16_t> after = PullLeft(100);
+    EXPECT_EQ(GetSoundPosition(streamed), 12345 + 100);
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), reference.begin() + 12345));
+}
+
+TEST_F(SoundTest, UnreadableFilesFailWithMinusOneAndBadHandlesAreRefused) {
+    Write("junk.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
+    Write("junk.ogg", {'O', 'g', 'g', 'S', 0, 0, 0});
+    EXPECT_EQ(LoadSound("missing.wav"), -1);
+    EXPECT_EQ(LoadSound("junk.wav"), -1);
+    EXPECT_EQ(LoadSound("junk.ogg"), -1);
+    SetSoundDataMode(kSoundStreamed);
+    EXPECT_EQ(LoadSound("junk.ogg"), -1);
+    SetSoundDataMode(kSoundDecoded);
+    EXPECT_EQ(TakeLogLines().size(), 4u);
+    EXPECT_EQ(SoundCount(), 0);
+    for (int bad : {0, -1, 999}) {
+        EXPECT_EQ(PlaySound(bad, kPlayBackground, 1), -1);
+        EXPECT_EQ(SetSoundVolume(bad, 10), -1);
+        EXPECT_EQ(IsSoundPlaying(bad), -1);
+        EXPECT_EQ(GetSoundPosition(bad), -1);
+        EXPECT_EQ(DeleteSound(bad), -1);
+    }
+    Write("ok.wav", MakeWavBytes(Ramp(10), 1, kMixerFrequency));
+    const int s = LoadSound("ok.wav");
+    EXPECT_EQ(SetSoundPosition(s, 10), -1);
+    EXPECT_EQ(SetSoundLoopBackPosition(s, 10), -1);
+    EXPECT_EQ(DeleteSound(s), 0);
+    EXPECT_EQ(PlaySound(s, kPlayBackground, 1), -1);  // a deleted handle stays dead
+    EXPECT_GT(LoadSound("ok.wav"), s);
+}
+
+TEST_F(SoundTest, AStereoSoundAtAnotherRateKeepsItsChannelsAndCountsItsOwnFrames) {
+    Write("half.wav", MakeWavBytes(Ramp(100, 2), 2, kMixerFrequency / 2));
+    const int s = LoadSound("half.wav");
+    EXPECT_EQ(GetSoundLength(s), 100);
+    PlaySound(s, kPlayBackground, 1);
+    std::vector<int16_t> out(8);
+    MixSoundSamples(out.data(), 4);
+    const std::vector<int16_t> ramp = Ramp(100, 2);
+    EXPECT_EQ(out, (std::vector<int16_t>{ramp[0], ramp[1], ramp[0], ramp[1], ramp[2], ramp[3], ramp[2], ramp[3]}));
+    EXPECT_EQ(GetSoundPosition(s), 2);
+}
+
+}  // namespace
