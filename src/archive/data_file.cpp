@@ -7,6 +7,7 @@
 
 #include "archive/virtual_file.h"
 #include "platform/image.h"
+#include "platform/sound.h"
 #include "archive_key_setting.h"
 
 namespace {
@@ -31,6 +32,14 @@ int InstallFileFunctions() {
     SetKitFileReader([](std::string_view gamePath, std::vector<uint8_t>& bytes) {
         return ReadWholeDataFile(std::string(gamePath).c_str(), bytes);
     });
+    static const SoundFileFunctions soundFiles = {
+        [](const char* path) { return OpenDataFile(path, 0); },
+        ReadDataFile,
+        SeekDataFile,
+        TellDataFile,
+        CloseDataFile,
+    };
+    SetSoundFileFunctions(&soundFiles);
     return 0;
 }
 

@@ -9,8 +9,10 @@ KeyConfig LiveKeyConfig;
 
 namespace {
 
+// A press on the frame right after a release (counter -1) starts at 1 too,
+// so that press is never lost.
 void Count(int32_t& counter, bool down) {
-    if (down) counter += 1;
+    if (down) counter = counter > 0 ? counter + 1 : 1;
     else counter = counter > 0 ? -1 : 0;
 }
 

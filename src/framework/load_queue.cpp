@@ -50,14 +50,7 @@ void UseDataFilesForSounds() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    static const SoundFileFunctions functions = {
-        [](const char* path) { return OpenDataFile(path, 0); },
-        ReadDataFile,
-        SeekDataFile,
-        TellDataFile,
-        CloseDataFile,
-    };
-    SetSoundFileFunctions(&functions);
+    InstallFileFunctions();
 }
 
 int LoadDataFileWhole(const char* path) {
@@ -71,7 +64,17 @@ int LoadDataFileWhole(const char* path) {
     return handle;
 }
 
+// Pictures load asynchronously and their handles come back at once; a file
+// that is not there at all still fails at once, with -1 in the variable.
+bool PictureMissing(const std::string& path, int32_t* target) {
+    if (GetDataFileSize(path.c_str()) >= 0) return false;
+    *target = -1;
+    return true;
+}
+
 void LoadEntry(int32_t kind, const std::string& path, int32_t* target, const int32_t* cells, int32_t soundMode) {
+    if ((kind == LoadKindImage || kind == LoadKindDividedImage || kind == LoadKindMaskImage) && PictureMissing(path, target))
+        return;
     switch (kind) {
     case LoadKindImage: *target = LoadImage(path, 0); break;
     case LoadKindDividedImage:

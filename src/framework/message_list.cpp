@@ -17,15 +17,7 @@ std::string DefaultLine(const char* prefix, int32_t index) {
 }
 
 // The first 255 bytes of a line, never ending in half a two-byte character.
-std::string CutLine(const std::string& line) {
-    size_t keep = 0;
-    while (keep < line.size()) {
-        const size_t n = size_t(std::max(1, CharByteCount(line.c_str() + keep)));
-        if (keep + n > kLineBytes) break;
-        keep += n;
-    }
-    return line.substr(0, keep);
-}
+std::string CutLine(const std::string& line) { return line.substr(0, WholeCharPrefixLength(line.c_str(), kLineBytes)); }
 
 }  // namespace
 

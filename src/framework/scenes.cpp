@@ -1,4 +1,6 @@
 #include "framework/scenes.h"
+#include "data/progress.h"
+#include "data/new_game.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -235,7 +237,7 @@ int SceneDispatch() {
     case BootResetScene:
         ResetPlaySession();
         PrepareTitleScreen();
-        ResetNewGame();
+        ResetNewGame(Progress);
         CurrentScene = BootLoadCommonScene;
         [[fallthrough]];
     case BootLoadCommonScene:
@@ -283,7 +285,7 @@ int SceneDispatch() {
         break;
     }
     ReleaseMarkedDollImages();
-    AddPlayTimeFrame();
+    Progress.playTimeFrames += 1;
     return 0;
 }
 

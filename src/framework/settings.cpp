@@ -9,10 +9,12 @@
 #include "framework/scenes.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
+#include "framework/message_list.h"
 #include "framework/standin_scenes.h"
 #include "framework/sound.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/text.h"
 
 SettingsRecord Settings;
 SettingsRecord SettingsDefaults;
@@ -117,8 +119,10 @@ void LoadSettings() {
     // A missing or rejected file is replaced by the defaults at once.
     SaveSettingsFile();
 
-    LoadMessageLines("dat\\rv_dat1\\common\\message\\ConfigMessage.txt", "message", &OptionsHelpLines[0][0], 10,
-                     53);
+    MessageList help;
+    LoadMessageList("message", 10, help, "ConfigMessage.txt", MessageFolder);
+    for (int i = 0; i < 10; ++i) CopyTextCut(OptionsHelpLines[i], sizeof OptionsHelpLines[i], GetMessageLine(i, help));
+    FreeMessageList(help);
     // The game always starts windowed; the file keeps its byte until the next save.
     Settings.windowMode = 1;
 }

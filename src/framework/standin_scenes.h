@@ -11,32 +11,11 @@
 
 #include "platform/random.h"
 
-// --- Title, opening and options ----------------------------------------------
-
-// Scene 6. Answers 8 on the frame it switches to the field, else 6. The
-// stand-in shows a placeholder; confirm starts the field, cancel or Escape
-// ends the program.
-uint8_t TitleSceneUpdate();
-void PrepareTitleScreen();
-void QueueTitleImages();
-
-struct OpeningStateRecord {
-    uint8_t step;
-    int32_t fadeLevel;
-};
-extern OpeningStateRecord OpeningState;
-void OpeningSceneUpdate();  // scene 5; the stand-in goes on to the title
-void QueueOpeningMovie();
-
-struct OptionsStateRecord {
-    uint8_t returnScene;
-    uint8_t phase;
-    int32_t fadeAlpha;
-    int images[6];
-};
-extern OptionsStateRecord OptionsState;
-int OpenOptions(uint8_t returnScene);
-void OptionsSceneUpdate();  // scene 7; the stand-in saves and leaves at once
+// The title, opening and options screens live in their own files; their
+// callers still reach them through this header.
+#include "framework/opening_scene.h"
+#include "framework/options_scene.h"
+#include "framework/title_scene.h"
 
 // --- Field ----------------------------------------------------------------------
 
@@ -97,33 +76,10 @@ void TournamentPickSceneUpdate();  // scene 21
 void NetworkSceneUpdate();         // scene 22
 void ClearReplayStream();          // no replay file open
 
-// --- Game data ----------------------------------------------------------------------
-
-void ResetNewGame();
-// The progress record's play-time counter: frames played.
-void AddPlayTimeFrame();
-uint64_t GetPlayTimeFrames();
-
-// --- Text -------------------------------------------------------------------------
-
-// Fills `lines` (count texts of `lineSize` bytes) from a message-list file;
-// missing lines become the prefix and their number ("message000").
-void LoadMessageLines(const char* path, const char* prefix, char* lines, int count, int lineSize);
-
-// --- Skill registries and the update check ------------------------------------------
+// --- Skill registries ----------------------------------------------------------------
 
 void RegisterSkillAnims();
 void RegisterSkillRules();
-// The latest published version; 0 when the check failed.
-double FetchLatestVersion();
-// A newer version exists: offer the updater. Answers 1 when the program must end.
-int OfferUpdate(double latestVersion);
-
-// --- Presentation ----------------------------------------------------------------
-
-// Screenshot key, then MainScreen drawn into the back buffer (when the frame
-// is drawn).
-void DrawGameScreenToWindow();
 
 // --- Static records set up before start-up (InitStaticState calls them in order) ---
 
@@ -133,7 +89,5 @@ void InitMenuRecords();            // the menus' work puppets and the doll opera
 void InitTournamentPartyRecord();
 void ClearEventBuffer();
 void LoadSexSelectPrompt();
-void InitProgressRecords();        // the progress record and the carry-over's copy
-void InitSaveHeader();             // the save header's noise tables
 void InitNetworkPartyRecords();
 void InitFieldMapValues();

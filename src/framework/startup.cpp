@@ -12,6 +12,7 @@
 #include "framework/load_queue.h"
 #include "framework/fonts.h"
 #include "framework/standin_scenes.h"
+#include "framework/update_check.h"
 #include "data/tables.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -149,9 +150,7 @@ int InitGame() {
     InitTownMapScreen();
     ClearReplayStream();
 
-    LatestVersion = FetchLatestVersion();
-    if (LatestVersion == 0.0) ShowMessageBox("Couldn't check for the newest version.", "Confirm");
-    else if (LatestVersion > ProgramVersion && OfferUpdate(LatestVersion) == 1) return 1;
+    if (RunUpdateCheck() == 1) return 1;
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // runs. Records that start all zero (vectors, object tables, text strings)
 // need no step: they are zero before the program starts.
 #include "archive/data_file.h"
+#include "data/progress.h"
+#include "data/save_file.h"
 #include "framework/standin_scenes.h"
 #include "framework/startup.h"
 
@@ -18,9 +20,9 @@ void InitStaticState() {
     LoadEndingData();
     ClearEventBuffer();
     LoadSexSelectPrompt();
-    InitProgressRecords();
-    // Seeds the C library's generator with the time for the header's noise.
-    InitSaveHeader();
+    InitProgressRecord(Progress);
+    // The save header's noise tables, from a generator seeded with the time.
+    InitSaveHeaderCopy(StagedSaveImage.header);
     InitNetworkPartyRecords();
     InitFieldMapValues();
 }

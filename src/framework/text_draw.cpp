@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/frame_loop.h"
 #include "framework/startup.h"
 #include "platform/text.h"
 
@@ -32,24 +31,24 @@ size_t FindWhole(const std::string& text, const std::string& pattern, size_t fro
 }  // namespace
 
 void DrawTextCentered(int x, int font, const char* text, int y, uint32_t colour) {
-    if (DrawFrameFlag == 0 || !text) return;
+    if (!text) return;
     DrawText(x - TextWidth(text, font) / 2, y, text, colour, font);
 }
 
 void DrawTextRightAligned(int x, int font, const char* text, int y, uint32_t colour) {
-    if (DrawFrameFlag == 0 || !text) return;
+    if (!text) return;
     DrawText(x - TextWidth(text, font), y, text, colour, font);
 }
 
 void DrawTextCenteredScaled(int x, int y, uint32_t colour, double scaleX, double scaleY, const char* text, int font) {
-    if (DrawFrameFlag == 0 || !text) return;
+    if (!text) return;
     const int half = TextWidth(text, font) / 2;
     DrawTextScaled(int(x - scaleX * half), y, scaleX, scaleY, text, colour, font);
 }
 
 void DrawTextRightAlignedScaled(int x, int y, uint32_t colour, double scaleX, double scaleY, const char* text,
                                 int font) {
-    if (DrawFrameFlag == 0 || !text) return;
+    if (!text) return;
     DrawTextScaled(int(x - scaleX * TextWidth(text, font)), y, scaleX, scaleY, text, colour, font);
 }
 
@@ -155,7 +154,6 @@ void SplitTextLines(const char* text, int font, int wrapWidth, double scaleX, Te
 
 int DrawWrappedText(int left, int y, int right, const char* text, uint32_t colour, int font) {
     if (right < left) return -1;
-    if (DrawFrameFlag == 0) return 0;
     font = ValidFont(font);
     static TextLines lines;
     SplitTextLines(text, font, right - left, 1.0, lines);
@@ -167,7 +165,6 @@ int DrawWrappedText(int left, int y, int right, const char* text, uint32_t colou
 int DrawWrappedTextScaled(int left, int y, int right, const char* text, uint32_t colour, int font, double scaleX,
                           double scaleY) {
     if (right < left) return -1;
-    if (DrawFrameFlag == 0) return 0;
     font = ValidFont(font);
     static TextLines lines;
     SplitTextLines(text, font, right - left, scaleX, lines);
@@ -178,7 +175,6 @@ int DrawWrappedTextScaled(int left, int y, int right, const char* text, uint32_t
 }
 
 int DrawMultilineCentered(const char* text, int x, int y, uint32_t colour, int font, double scaleX, double scaleY) {
-    if (DrawFrameFlag == 0) return 0;
     font = ValidFont(font);
     static TextLines lines;
     SplitTextLines(text, font, -1, 1.0, lines);

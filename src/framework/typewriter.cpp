@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "framework/frame_loop.h"
 #include "framework/startup.h"
 #include "platform/text.h"
 
@@ -156,7 +155,7 @@ int RunMessageTypewriter(const char* text, uint8_t advance, uint8_t close) {
 
 void DrawMessageLines(int font, int x, int y, uint32_t colour, int lineGap, double scale) {
     const MessageWindowRecord& w = MessageWindow;
-    if (!w.enabled || DrawFrameFlag == 0 || w.lineLength <= 0) return;
+    if (!w.enabled || w.lineLength <= 0) return;
     if (!IsFontHandleValid(font)) font = DefaultFont;
     FontInfo info{};
     const int size = GetFontInfo(font, &info) == 0 ? info.size : 0;

@@ -5,7 +5,14 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <csetjmp>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -28,6 +35,7 @@ ImageEntry gBackBuffer;
 int gNextHandle = 1;  // only ever grows
 bool gPremultiplyOnLoad = true;
 KitFileReader gFileReader = nullptr;
+bool gAsyncOn = false;  // asynchronous loading (below)
 
 bool ReadPlainFile(std::string_view gamePath, std::vector<uint8_t>& bytes) {
     const std::string host = MapGamePath(gamePath);
@@ -237,7 +245,10 @@ int LoadWhole(const void* data, size_t size, bool mask) {
     return AddHandle(surface, 0, 0, surface->width, surface->height);
 }
 
+int LoadPathAsync(std::string_view gamePath, bool mask);
+
 int LoadPath(std::string_view gamePath, bool mask) {
+    if (gAsyncOn && IsKitStarted()) return LoadPathAsync(gamePath, mask);
     std::vector<uint8_t> bytes;
     if (!ReadGameFile(gamePath, bytes)) return -1;
     return LoadWhole(bytes.data(), bytes.size(), mask);
@@ -248,15 +259,163 @@ void FreeSurface(Surface& surface) {
     GlDestroySurface(surface);
 }
 
+// ---- Asynchronous loading ------------------------------------------------------
+// While it is on, picture loads hand out their handles at once and a loader
+// thread reads and decodes the file; the pixels become a surface on the main
+// thread (the only one that may touch the image table or GL) the next time
+// anything asks about the load or uses the handle.
+
+struct AsyncJob {
+    std::string path;
+    bool mask = false;
+    bool premultiply = true;
+    int cellCount = 0, columns = 0, rows = 0, cellWidth = 0, cellHeight = 0;  // cellCount 0: one picture
+    int firstHandle = 0;
+    int handleCount = 1;
+    bool deleted = false;            // deleted while loading: freed when it completes (main thread)
+    std::atomic<bool> done{false};   // set by the loader thread
+    bool ok = false;                 // written before `done`
+    Picture picture;
+};
+
+struct AsyncLoader {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::shared_ptr<AsyncJob>> waiting;  // for the thread
+    std::thread thread;
+    bool stop = false;
+    bool hold = false;
+    int busy = 0;  // jobs the thread has taken and not finished
+    ~AsyncLoader() { Stop(); }
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            waiting.clear();
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+        stop = false;
+    }
+};
+AsyncLoader gLoader;
+int gAsyncSettles = -1;  // -1: decide from the environment
+// Main thread only: loads not finished yet, and their handles.
+std::vector<std::shared_ptr<AsyncJob>> gPendingJobs;
+std::unordered_map<int, std::shared_ptr<AsyncJob>> gPendingHandles;
+
+void RunAsyncJob(AsyncJob& job) {
+    std::vector<uint8_t> bytes;
+    bool ok = ReadGameFile(job.path, bytes) && DecodePicture(bytes.data(), bytes.size(), job.picture);
+    if (ok) {
+        if (job.picture.premultiplied && !job.premultiply) Unpremultiply(job.picture.rgba);
+        if (!job.picture.premultiplied && job.premultiply) Premultiply(job.picture.rgba);
+        job.picture.premultiplied = job.premultiply;
+        if (job.cellCount > 0)
+            ok = static_cast<int64_t>(job.columns) * job.cellWidth <= job.picture.width &&
+                 static_cast<int64_t>(job.rows) * job.cellHeight <= job.picture.height;
+    }
+    job.ok = ok;
+}
+
+void LoaderThread() {
+    std::unique_lock lock(gLoader.mutex);
+    for (;;) {
+        gLoader.changed.wait(lock, [] { return gLoader.stop || (!gLoader.hold && !gLoader.waiting.empty()); });
+        if (gLoader.stop) return;
+        std::shared_ptr<AsyncJob> job = gLoader.waiting.front();
+        gLoader.waiting.pop_front();
+        gLoader.busy += 1;
+        lock.unlock();
+        RunAsyncJob(*job);
+        lock.lock();
+        job->done = true;
+        gLoader.busy -= 1;
+        gLoader.changed.notify_all();
+    }
+}
+
+void SubmitAsyncJob(const std::shared_ptr<AsyncJob>& job) {
+    for (int i = 0; i < job->handleCount; ++i) gPendingHandles[job->firstHandle + i] = job;
+    gPendingJobs.push_back(job);
+    {
+        std::lock_guard lock(gLoader.mutex);
+        gLoader.waiting.push_back(job);
+        if (!gLoader.thread.joinable()) gLoader.thread = std::thread(LoaderThread);
+    }
+    gLoader.changed.notify_all();
+}
+
+// The decoded picture becomes a surface under the handles handed out.
+void FinishAsyncJob(const std::shared_ptr<AsyncJob>& job) {
+    for (int i = 0; i < job->handleCount; ++i) gPendingHandles.erase(job->firstHandle + i);
+    gPendingJobs.erase(std::remove(gPendingJobs.begin(), gPendingJobs.end(), job), gPendingJobs.end());
+    if (!job->ok) {
+        LogPrintf("%s can't be read\n", job->path.c_str());
+        return;
+    }
+    if (job->deleted || !IsKitStarted()) return;
+    const Picture& p = job->picture;
+    auto surface = NewSurface(p.width, p.height, true, p.rgba.data());
+    if (!surface) return;
+    for (int i = 0; i < job->handleCount; ++i) {
+        const int handle = job->firstHandle + i;
+        const bool cells = job->cellCount > 0;
+        const int x = cells ? (i % job->columns) * job->cellWidth : 0;
+        const int y = cells ? (i / job->columns) * job->cellHeight : 0;
+        gImages[handle] = ImageEntry{surface, x, y, cells ? job->cellWidth : p.width, cells ? job->cellHeight : p.height};
+        surface->handles.push_back(handle);
+    }
+}
+
+void FinishReadyAsyncLoads() {
+    const std::vector<std::shared_ptr<AsyncJob>> jobs = gPendingJobs;
+    for (const auto& job : jobs)
+        if (job->done) FinishAsyncJob(job);
+}
+
+bool AsyncSettles() {
+    if (gAsyncSettles >= 0) return gAsyncSettles != 0;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::shared_ptr<AsyncJob> NewAsyncJob(std::string_view gamePath, bool mask, int handleCount) {
+    auto job = std::make_shared<AsyncJob>();
+    job->path = std::string(gamePath);
+    job->mask = mask;
+    job->premultiply = mask ? false : gPremultiplyOnLoad;
+    job->handleCount = handleCount;
+    job->firstHandle = gNextHandle;
+    gNextHandle += handleCount;
+    return job;
+}
+
+int LoadPathAsync(std::string_view gamePath, bool mask) {
+    auto job = NewAsyncJob(gamePath, mask, 1);
+    SubmitAsyncJob(job);
+    return job->firstHandle;
+}
+
 }  // namespace
 
 ImageEntry* FindImage(int handle) {
     if (handle == kBackBuffer) return gBackBuffer.surface ? &gBackBuffer : nullptr;
     auto it = gImages.find(handle);
+    if (it != gImages.end()) return &it->second;
+    // A handle whose load has just completed gets its pixels when first used.
+    auto pending = gPendingHandles.find(handle);
+    if (pending == gPendingHandles.end() || !pending->second->done) return nullptr;
+    FinishAsyncJob(std::shared_ptr<AsyncJob>(pending->second));
+    it = gImages.find(handle);
     return it == gImages.end() ? nullptr : &it->second;
 }
 
 void ResetImageTable() {
+    // Loads still running are dropped with the table.
+    gLoader.Stop();
+    gPendingJobs.clear();
+    gPendingHandles.clear();
     for (auto& [handle, entry] : gImages)
         if (entry.surface) GlDestroySurface(*entry.surface);
     gImages.clear();
@@ -299,15 +458,60 @@ int LoadImageDividedFromMemory(const void* data, size_t size, int cellCount, int
 
 int LoadImageDivided(std::string_view gamePath, int cellCount, int columns, int rows, int cellWidth, int cellHeight,
                      int* handles, int) {
+    if (gAsyncOn && IsKitStarted()) {
+        if (!handles || cellCount <= 0 || columns <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
+            cellCount > columns * rows)
+            return -1;
+        auto job = NewAsyncJob(gamePath, false, cellCount);
+        job->cellCount = cellCount;
+        job->columns = columns;
+        job->rows = rows;
+        job->cellWidth = cellWidth;
+        job->cellHeight = cellHeight;
+        for (int i = 0; i < cellCount; ++i) handles[i] = job->firstHandle + i;
+        SubmitAsyncJob(job);
+        return 0;
+    }
     std::vector<uint8_t> bytes;
     if (!ReadGameFile(gamePath, bytes)) return -1;
     return LoadImageDividedFromMemory(bytes.data(), bytes.size(), cellCount, columns, rows, cellWidth, cellHeight,
                                       handles);
 }
 
-void SetAsyncLoad(int) {}
-int GetPendingLoadCount() { return 0; }
-int GetHandleLoadState(int image) { return FindImage(image) ? 0 : -1; }
+void SetAsyncLoad(int on) {
+    gAsyncOn = on != 0;
+    if (!gAsyncOn && AsyncSettles()) WaitAsyncLoads();
+}
+
+void SetAsyncLoadSettles(int settles) { gAsyncSettles = settles; }
+
+int GetPendingLoadCount() {
+    FinishReadyAsyncLoads();
+    return static_cast<int>(gPendingJobs.size());
+}
+
+int GetHandleLoadState(int image) {
+    FinishReadyAsyncLoads();
+    if (gPendingHandles.count(image) != 0) return 1;
+    return FindImage(image) ? 0 : -1;
+}
+
+void WaitAsyncLoads() {
+    {
+        std::unique_lock lock(gLoader.mutex);
+        if (gLoader.hold) return;
+        gLoader.changed.wait(lock, [] { return gLoader.waiting.empty() && gLoader.busy == 0; });
+    }
+    FinishReadyAsyncLoads();
+}
+
+void HoldAsyncLoader(bool hold) {
+    {
+        std::lock_guard lock(gLoader.mutex);
+        gLoader.hold = hold;
+    }
+    gLoader.changed.notify_all();
+}
 
 int MakeRenderTarget(int width, int height, int hasAlpha) {
     if (!IsKitStarted() || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return -1;
@@ -335,6 +539,12 @@ int DeriveImage(int x, int y, int width, int height, int image) {
 }
 
 int DeleteImage(int image) {
+    // Still loading: nothing to free yet; the load ends in nothing.
+    auto pending = gPendingHandles.find(image);
+    if (pending != gPendingHandles.end() && !pending->second->done) {
+        pending->second->deleted = true;
+        return 0;
+    }
     ImageEntry* entry = image == kBackBuffer ? nullptr : FindImage(image);
     if (!entry) return -1;
     std::shared_ptr<Surface> surface = entry->surface;

@@ -40,11 +40,24 @@ int LoadImageDividedFromMemory(const void* data, size_t size, int cellCount, int
 int LoadWipeImage(std::string_view gamePath);
 int LoadWipeImageFromMemory(const void* data, size_t size);
 
-// Loads finish before the call returns; these keep the asynchronous-loading
-// interface that callers poll.
+// Asynchronous loading: while it is on, LoadImage, LoadWipeImage and
+// LoadImageDivided hand out their handles at once and a loader thread reads
+// and decodes the file. The pixels arrive on the main thread at the next
+// GetPendingLoadCount or GetHandleLoadState, or when the handle is used, once
+// the decode has finished. Until then the handle is not valid: drawing it
+// draws nothing, and deleting it takes effect when its load completes. A load
+// that fails logs "%s can't be read\n" and leaves the handle invalid.
 void SetAsyncLoad(int on);
-int GetPendingLoadCount();            // always 0
-int GetHandleLoadState(int image);    // 0 loaded, -1 invalid handle
+int GetPendingLoadCount();            // loads not finished yet
+int GetHandleLoadState(int image);    // 1 loading, 0 loaded, -1 invalid handle
+// Waits until every asynchronous load has finished and arrived.
+void WaitAsyncLoads();
+// 1: switching asynchronous loading off waits for the loads (WaitAsyncLoads),
+// so headless runs and tests stay deterministic; 0: it does not; -1 (the
+// default): 1 when SDL_VIDEODRIVER is offscreen or dummy.
+void SetAsyncLoadSettles(int settles);
+// Tests: holds the loader thread, so loads stay pending.
+void HoldAsyncLoader(bool hold);
 
 // A picture that can also be drawn into. Without alpha its alpha stays 255.
 int MakeRenderTarget(int width, int height, int hasAlpha);

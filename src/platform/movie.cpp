@@ -35,6 +35,7 @@ struct Movie {
     double fps = 30.0;
     int width = 0, height = 0;  // the picture region
     bool hasVorbis = false;
+    int volume = 255;
     int sound = 0;
     int playType = 1;
     bool playing = false;
@@ -97,25 +98,27 @@ bool Demux(const uint8_t* data, size_t size, Movie& movie) {
     ogg_page page;
     while (ok && ogg_sync_pageout(&sync, &page) == 1) {
         const int serial = ogg_page_serialno(&page);
-        if (ogg_page_bos(&page) && !streams.count(serial)) {
-            ogg_stream_init(&streams[serial], serial);
-        }
-        auto it = streams.find(serial);
-        if (it == streams.end()) continue;
-        if (theoraSerial != -1 && serial != theoraSerial) continue;
-        ogg_stream_pagein(&it->second, &page);
-        ogg_packet packet;
-        while (ogg_stream_packetout(&it->second, &packet) == 1) {
-            if (theoraSerial == -1) {
-                // The first packet of each stream tells its kind.
-                if (packet.b_o_s && th_decode_headerin(&movie.info, &comment, &movie.setup, &packet) > 0) {
-                    theoraSerial = serial;
-                    headersLeft = 2;
-                } else if (packet.b_o_s && vorbis_synthesis_idheader(&packet) == 1) {
-                    movie.hasVorbis = true;
-                }
-                break;
+        if (ogg_page_bos(&page)) {
+            // The first packet of each stream tells its kind.
+            if (streams.count(serial)) continue;
+            ogg_stream_state& stream = streams[serial];
+            ogg_stream_init(&stream, serial);
+            ogg_stream_pagein(&stream, &page);
+            ogg_packet packet;
+            if (ogg_stream_packetout(&stream, &packet) != 1) continue;
+            if (theoraSerial == -1 && th_decode_headerin(&movie.info, &comment, &movie.setup, &packet) > 0) {
+                theoraSerial = serial;
+                headersLeft = 2;
+            } else if (vorbis_synthesis_idheader(&packet) == 1) {
+                movie.hasVorbis = true;
             }
+            continue;
+        }
+        if (serial != theoraSerial) continue;
+        ogg_stream_state& stream = streams[serial];
+        ogg_stream_pagein(&stream, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&stream, &packet) == 1) {
             if (headersLeft > 0) {
                 const int result = th_decode_headerin(&movie.info, &comment, &movie.setup, &packet);
                 if (result < 0) {
@@ -325,8 +328,14 @@ int GetMovieStateToImage(int image) {
 int SetMovieVolumeToImage(int volume, int image) {
     Movie* m = FindMovie(image);
     if (!m) return -1;
-    if (m->sound > 0) SetSoundVolume(m->sound, std::clamp(volume, 0, 255));
+    m->volume = std::clamp(volume, 0, 255);
+    if (m->sound > 0) SetSoundVolume(m->sound, m->volume);
     return 0;
+}
+
+int GetMovieVolumeToImage(int image) {
+    Movie* m = FindMovie(image);
+    return m ? m->volume : -1;
 }
 
 int UpdateMovieImage(int image) {

@@ -39,6 +39,8 @@ int PauseMovieToImage(int image);
 int GetMovieStateToImage(int image);
 // Volume of the sound track, 0-255 (values outside are clamped). 0, or -1.
 int SetMovieVolumeToImage(int volume, int image);
+// The volume last set (255 until set); -1 for a handle that is not a movie.
+int GetMovieVolumeToImage(int image);
 // Decodes up to the current frame and puts it into the image. Answers the
 // frame shown, or -1.
 int UpdateMovieImage(int image);

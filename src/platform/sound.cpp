@@ -308,24 +308,29 @@ bool StreamFrame(Sound& s, int64_t position, int16_t out[2]) {
     return true;
 }
 
+// A play that reached its end wraps to the loop-back position or stops.
+// Answers false when it stopped.
+bool WrapOrStop(const Sound& s, Voice& v) {
+    const int64_t end = v.loop && s.loopEnd > s.loopBack ? s.loopEnd : s.pcm.frames;
+    if (v.position < end) return true;
+    if (v.loop) {
+        v.position = s.loopBack + (v.position - end);
+        if (v.position >= end) v.position = s.loopBack;
+        return true;
+    }
+    // A finished play starts over at the next play.
+    v.playing = false;
+    v.position = 0;
+    v.fraction = 0;
+    return false;
+}
+
 void MixVoice(Sound& s, Voice& v, int32_t* acc, int frames) {
-    const int64_t length = s.pcm.frames;
     const uint32_t step = static_cast<uint32_t>((static_cast<uint64_t>(s.pcm.frequency) << 16) / kMixerFrequency);
     const int volume = s.volume;
     const int ch = s.pcm.channels;
+    if (!WrapOrStop(s, v)) return;
     for (int i = 0; i < frames; ++i) {
-        const int64_t end = v.loop && s.loopEnd > s.loopBack ? s.loopEnd : length;
-        if (v.position >= end) {
-            if (v.loop) {
-                v.position = s.loopBack + (v.position - end);
-                if (v.position >= end) v.position = s.loopBack;
-            } else {
-                v.playing = false;
-                v.position = 0;
-                v.fraction = 0;
-                return;
-            }
-        }
         int16_t frame[2];
         if (s.stream) {
             if (!StreamFrame(s, v.position, frame)) {
@@ -342,6 +347,8 @@ void MixVoice(Sound& s, Voice& v, int32_t* acc, int frames) {
         v.fraction += step;
         v.position += v.fraction >> 16;
         v.fraction &= 0xFFFF;
+        // Checked at once, so a play that just ended no longer counts as playing.
+        if (!WrapOrStop(s, v)) return;
     }
 }
 
@@ -428,10 +435,8 @@ int LoadSound(std::string_view gamePath, int playBuffers, int reserved) {
         const int file = gFiles.open(path.c_str());
         const bool ogg = file != 0 && gFiles.read(head.data(), 4, file) == 4 && IsOgg(head);
         if (file != 0) gFiles.close(file);
-        if (ogg) {
-            std::lock_guard lock(gMutex);
-            ok = OpenStream(path.c_str(), *sound);
-        }
+        // Opened outside the mixer's lock: the sound is not in the table yet.
+        if (ogg) ok = OpenStream(path.c_str(), *sound);
     }
     if (!ok && !sound->stream) {
         std::vector<uint8_t> bytes;

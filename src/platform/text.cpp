@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -337,6 +338,23 @@ std::string Convert(const std::string& text, const char* to, const char* from) {
 int CharByteCount(const char* text) {
     if (!text || text[0] == 0) return 0;
     return IsLeadByte(uint8_t(text[0])) && text[1] != 0 ? 2 : 1;
+}
+
+size_t WholeCharPrefixLength(const char* text, size_t maxBytes) {
+    size_t keep = 0;
+    while (text[keep] != '\0') {
+        const size_t n = static_cast<size_t>(CharByteCount(text + keep));
+        if (keep + n > maxBytes) break;
+        keep += n;
+    }
+    return keep;
+}
+
+void CopyTextCut(char* out, size_t size, const char* text) {
+    if (size == 0) return;
+    const size_t n = text ? WholeCharPrefixLength(text, size - 1) : 0;
+    if (n > 0) std::memcpy(out, text, n);
+    out[n] = '\0';
 }
 
 int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,

@@ -64,6 +64,12 @@ int DrawTextFormatScaled(int x, int y, double scaleX, double scaleY, uint32_t co
 // Byte length (1 or 2) of the code page 932 character that starts at `text`;
 // 0 at the terminator. A lead byte followed by the terminator counts as 1.
 int CharByteCount(const char* text);
+// Bytes of the longest run of whole characters at the start of `text` that
+// fits in `maxBytes`.
+size_t WholeCharPrefixLength(const char* text, size_t maxBytes);
+// Copies as much of `text` as fits in `size` bytes with the terminator, never
+// half a two-byte character; a null text copies as empty.
+void CopyTextCut(char* out, size_t size, const char* text);
 // True for a byte that starts a two-byte character.
 inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 

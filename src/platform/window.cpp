@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/render_internal.h"
 #include "platform/sdl_events.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ int KitStartup() {
 int KitShutdown() {
     if (!gStarted) return 0;
     InputShutdown();
+    SoundShutdown();
     ResetImageTable();
     ResetDrawState();
     CloseWindow();

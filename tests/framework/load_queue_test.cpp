@@ -98,7 +98,7 @@ TEST_F(LoadQueue, A2049thRequestIsRefusedAndCountsUntilItIsQueuedAgain) {
     EXPECT_EQ(handles[0], 0);
 }
 
-TEST_F(LoadQueue, FailuresLeaveMinusOneAndAreNeverQueuedAgain) {
+TEST_F(LoadQueue, FailuresAreNeverQueuedAgain) {
     int missing = 0, divided[4] = {}, failed = -1;
     QueueImageLoad("dat\\none.png", &missing);
     QueueDividedImageLoad("dat\\a.png", divided, 4, 2, 2, 8, 8);  // too small for the grid
@@ -106,9 +106,14 @@ TEST_F(LoadQueue, FailuresLeaveMinusOneAndAreNeverQueuedAgain) {
     EXPECT_EQ(ImageLoadQueue.count, 2);
     EndFrame();
     RunLoadQueue();
-    EXPECT_EQ(missing, -1);
-    EXPECT_EQ(divided[0], -1);
+    EXPECT_EQ(missing, -1);  // a missing file fails at once
+    // The picture is there but does not fit: the handles handed out stay
+    // invalid (they draw nothing) and are not 0, so they are not queued again.
+    EXPECT_NE(divided[0], 0);
+    EXPECT_FALSE(IsImageValid(divided[0]));
+    EXPECT_EQ(CountPendingLoads(), 0);
     QueueImageLoad("dat\\none.png", &missing);
+    QueueDividedImageLoad("dat\\a.png", divided, 4, 2, 2, 8, 8);
     EXPECT_EQ(ImageLoadQueue.count, 0);
     ReleaseImage(&missing);
     EXPECT_EQ(missing, 0);

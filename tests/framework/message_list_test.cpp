@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "demo_writer.h"
 #include "framework/message_list.h"
+#include "platform/text.h"
 #include "framework_fixture.h"
 
 namespace {
@@ -57,6 +59,27 @@ TEST_F(MessageListTest, FreeingEmptiesTheListOnce) {
     EXPECT_EQ(list.count, 1);
     EXPECT_EQ(GetMessageLine(0, list), nullptr);
     FreeMessageList(list);
+}
+
+TEST_F(MessageListTest, DemoListsAreCodePage932ThroughTheArchives) {
+    ASSERT_TRUE(WriteDemoData(folder.path));
+    const struct {
+        const char* file;
+        int count;
+    } lists[] = {{"SexSelectMessage.txt", 1}, {"PauseMessage.txt", 6},       {"DollSealMapMessage.txt", 5},
+                 {"TextInputMessage.txt", 4}, {"TextInputCaption.txt", 3}, {"TextInputCheckMessage.txt", 1},
+                 {"ConfigMessage.txt", 10}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.file);
+        LoadMessageList("pre", l.count, list, l.file, MessageFolder);
+        for (int i = 0; i < l.count; ++i) {
+            const std::string line = Line(i);
+            EXPECT_NE(line.substr(0, 3), "pre") << "line " << i << " missing";
+            EXPECT_EQ(Utf8ToCp932(Cp932ToUtf8(line)), line) << "line " << i << " is not code page 932";
+        }
+    }
+    LoadMessageList("pre", 1, list, "PauseMessage.txt", MessageFolder);
+    EXPECT_EQ(Line(0).substr(0, 4), "\\p\x82\xcc");  // "\p" then the two-byte "の"
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/data_file.h"
+#include "data/progress.h"
 #include "demo_writer.h"
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
@@ -60,10 +61,10 @@ TEST_F(SceneTable, TheCurrentScenesUpdateRunsOnceAndThePlayTimeCounts) {
     for (int n = 5; n <= 24; ++n) {
         if (n == TitleScene || n == 23) continue;
         CurrentScene = static_cast<uint8_t>(n);
-        const uint64_t before = GetPlayTimeFrames();
+        const uint64_t before = Progress.playTimeFrames;
         EXPECT_EQ(SceneDispatch(), 0);
         EXPECT_EQ(UpdateCalls[n], 1) << "scene " << n;
-        EXPECT_EQ(GetPlayTimeFrames(), before + 1) << "scene " << n;
+        EXPECT_EQ(Progress.playTimeFrames, before + 1) << "scene " << n;
     }
     EXPECT_EQ(std::count(std::begin(UpdateCalls), std::end(UpdateCalls), 1), 18);
 }
@@ -71,10 +72,10 @@ TEST_F(SceneTable, TheCurrentScenesUpdateRunsOnceAndThePlayTimeCounts) {
 TEST_F(SceneTable, SceneNumbersWithoutASceneStillCountPlayTime) {
     for (uint8_t n : {uint8_t{23}, uint8_t{27}, uint8_t{200}}) {
         CurrentScene = n;
-        const uint64_t before = GetPlayTimeFrames();
+        const uint64_t before = Progress.playTimeFrames;
         EXPECT_EQ(SceneDispatch(), 0);
         EXPECT_EQ(CurrentScene, n);
-        EXPECT_EQ(GetPlayTimeFrames(), before + 1);
+        EXPECT_EQ(Progress.playTimeFrames, before + 1);
     }
 }
 
@@ -83,9 +84,9 @@ TEST_F(SceneTable, QuitSetsTheQuitFlagAndTheErrorSceneEndsAtOnce) {
     EXPECT_EQ(SceneDispatch(), 0);
     EXPECT_EQ(QuitFlag, 1);
     CurrentScene = ErrorExitScene;
-    const uint64_t before = GetPlayTimeFrames();
+    const uint64_t before = Progress.playTimeFrames;
     EXPECT_EQ(SceneDispatch(), -1);
-    EXPECT_EQ(GetPlayTimeFrames(), before);  // no common tail
+    EXPECT_EQ(Progress.playTimeFrames, before);  // no common tail
 }
 
 // --- The menu life cycle's fades -------------------------------------------
@@ -217,11 +218,15 @@ TEST_F(BootChain, TheLoadingScreenShowsOver180FramesThenTheFirstStartOpensTheOpt
     EXPECT_EQ(LoadingScreen.target, 0);
     EXPECT_EQ(LoadingScreen.walker[0], 0);
 
-    // The options stand-in leaves at once, to the opening, then the title.
-    Frames(1);
+    // The options screen loads and fades in; its leave row (up from row 0
+    // wraps to row 8) goes on to the opening, and the opening to the title.
+    Frames(12);
+    Press(KeyUp);
+    Press(KeyZ);
+    EXPECT_EQ(FramesUntilSceneChanges(), 12);
     EXPECT_EQ(CurrentScene, OpeningScene);
     EXPECT_EQ(SettingsConfirmed, 1);
-    Frames(1);
+    EXPECT_NE(FramesUntilSceneChanges(), -1);
     EXPECT_EQ(CurrentScene, TitleScene);
 }
 
@@ -265,13 +270,14 @@ TEST_F(BootChain, WithConfirmedSettingsTheOpeningFollowsTheBoot) {
 TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     CurrentScene = TitleScene;
     PrepareTitleScreen();
-    Frames(11);  // faded in
+    for (int i = 0; i < 60 && TitleState.step != 3; ++i) Frames(1);  // faded in
     CurrentOperatorId = 7;
     ItemScreenMemory.pocket = 3;
     EncyclopediaCursor.cursor = 5;
     FieldStep = 2;
     Press(KeyZ);
-    for (int i = 0; i < 12 && CurrentScene == TitleScene; ++i) Frames(1);
+    // Fade-out, then 30 black frames before the field.
+    for (int i = 0; i < 60 && CurrentScene == TitleScene; ++i) Frames(1);
     EXPECT_EQ(CurrentScene, FieldScene);
     EXPECT_EQ(CurrentOperatorId, 0);
     EXPECT_EQ(ItemScreenMemory.pocket, 0);
@@ -284,8 +290,9 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
 TEST_F(BootChain, LeavingTheTitleEndsTheLoopThroughTheQuitScene) {
     CurrentScene = TitleScene;
     PrepareTitleScreen();
-    Frames(11);
-    Press(KeyEscape);
+    for (int i = 0; i < 60 && TitleState.step != 3; ++i) Frames(1);
+    Press(KeyUp);  // from New game up to Quit
+    Press(KeyZ);
     int frames = 0;
     while (CurrentScene == TitleScene && frames < 20) frames += Frames(1);
     EXPECT_EQ(CurrentScene, QuitScene);

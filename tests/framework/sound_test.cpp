@@ -2,6 +2,7 @@
 // machine. The mixer runs in pull mode, so every position is exact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -31,6 +32,22 @@ std::vector<int16_t> RampPiece(int frames, int base) {
     std::vector<int16_t> s(frames);
     for (int i = 0; i < frames; ++i) s[i] = RampSample(i, base);
     return s;
+}
+
+// A music request as callers write it.
+void Request(uint8_t id, uint8_t loop = 1, int32_t fromTop = 1) {
+    MusicState.requestedBgm = id;
+    MusicState.loopMusic = loop;
+    MusicState.playFromTop = fromTop;
+}
+
+// The next `frames` mixed frames, left channel.
+std::vector<int16_t> PullLeft(int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+    MixSoundSamples(out.data(), frames);
+    std::vector<int16_t> left(frames);
+    for (int i = 0; i < frames; ++i) left[i] = out[2 * i];
+    return left;
 }
 
 class Sound : public FrameworkTest {
@@ -73,18 +90,6 @@ protected:
         RunLoadQueue();
         SetBgmLoopPoints();
         ResetSound();
-    }
-    void Request(uint8_t id, uint8_t loop = 1, int32_t fromTop = 1) {
-        MusicState.requestedBgm = id;
-        MusicState.loopMusic = loop;
-        MusicState.playFromTop = fromTop;
-    }
-    std::vector<int16_t> PullLeft(int frames) {
-        std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-        MixSoundSamples(out.data(), frames);
-        std::vector<int16_t> left(frames);
-        for (int i = 0; i < frames; ++i) left[i] = out[2 * i];
-        return left;
     }
 };
 
@@ -176,7 +181,7 @@ TEST_F(Sound, SwitchingMutesTheOldPieceAtOnceAndStopsItOneFrameLater) {
     EXPECT_EQ(GetBgmPlayState(1), 1);
     EXPECT_EQ(MusicState.slotState[1], 2);
     EXPECT_EQ(GetSoundVolume(BgmHandles[1]), 255);
-    EXPECT_EQ(Progress.musicHeardBits[0], 0x03);  // ids 0 (the first switch's silence) and 1
+    EXPECT_EQ(Progress.musicHeardBits[0], 0x02);
     PullLeft(100);
 
     Request(2);
@@ -188,7 +193,7 @@ TEST_F(Sound, SwitchingMutesTheOldPieceAtOnceAndStopsItOneFrameLater) {
     UpdateSound();
     EXPECT_EQ(IsSoundPlaying(BgmHandles[1]), 0);
     EXPECT_EQ(GetSoundPosition(BgmHandles[1]), 101);  // kept for a later return
-    EXPECT_EQ(Progress.musicHeardBits[0], 0x07);
+    EXPECT_EQ(Progress.musicHeardBits[0], 0x06);
 
     UpdateSound();  // the same request again: nothing changes
     EXPECT_EQ(GetSoundPosition(BgmHandles[2]), 1);

@@ -1,13 +1,18 @@
-// Text helpers: full-width numbers, replace-all and the line splitting of the
-// text boxes.
+// Text helpers: placement, full-width numbers, replace-all and the line
+// splitting of the text boxes.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "framework/fonts.h"
+#include "framework/typewriter.h"
 #include "framework/text_draw.h"
+#include "platform/draw.h"
 #include "platform/text.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -129,6 +134,58 @@ TEST_F(TextLinesTest, ALineKeepsItsTerminatorWhenATwoByteCharacterMeetsTheEnd) {
 TEST_F(TextLinesTest, BoxesRefuseARightEdgeLeftOfTheLeft) {
     EXPECT_EQ(DrawWrappedText(100, 0, 99, "a", 0, font), -1);
     EXPECT_EQ(DrawWrappedTextScaled(100, 0, 99, "a", 0, font, 2.0, 2.0), -1);
+}
+
+}  // namespace
+
+// Placement: each helper draws exactly what the plain call at its computed
+// position draws.
+
+namespace {
+
+template <typename Draw>
+std::vector<std::vector<float>> TraceOf(Draw draw) {
+    ResetDrawTrace();
+    draw();
+    std::vector<std::vector<float>> corners;
+    for (const DrawCommand& c : GetDrawTrace()) corners.push_back({c.x[0], c.y[0], c.x[2], c.y[2]});
+    return corners;
+}
+
+TEST_F(KitNoGraphicsTest, HelpersPlaceTextWhereTheySay) {
+    const int font = CreateFontToHandle("MS Gothic", 16, -1, -1, -1, -1, 0);
+    const int w = GetTextWidth("abc", 3, font);
+    EXPECT_EQ(TraceOf([&] { DrawTextCentered(100, font, "abc", 50, 0); }),
+              TraceOf([&] { DrawText(100 - w / 2, 50, "abc", 0, font); }));
+    EXPECT_EQ(TraceOf([&] { DrawTextRightAlignedScaled(100, 50, 0, 1.5, 2.0, "abc", font); }),
+              TraceOf([&] { DrawTextScaled(int(100 - 1.5 * w), 50, 1.5, 2.0, "abc", 0, font); }));
+    EXPECT_EQ(TraceOf([&] { DrawMultilineCentered("abc\\nab", 100, 10, 0, font, 2.0, 2.0); }),
+              TraceOf([&] {
+                  DrawTextScaled(int(100 - 2.0 * (w / 2)), 10, 2.0, 2.0, "abc", 0, font);
+                  DrawTextScaled(int(100 - 2.0 * (GetTextWidth("ab", 2, font) / 2)), 10 + 32, 2.0, 2.0, "ab", 0, font);
+              }));
+    EXPECT_EQ(TraceOf([&] { DrawWrappedText(10, 20, 10 + w - 1, "abc", 0, font); }),
+              TraceOf([&] {
+                  DrawText(10, 20, "ab", 0, font);
+                  DrawText(10, 36, "c", 0, font);
+              }));
+    DeleteFontToHandle(font);
+}
+
+TEST_F(KitNoGraphicsTest, MessageLinesAreDrawnLineUnderLine) {
+    SetUpMessageWindow();
+    ResetMessageWindow(0);
+    RunMessageTypewriter("A\\nB\\nC", 0, 0);
+    const int font = FontHandles.medium;
+    EXPECT_EQ(TraceOf([&] { DrawMessageLines(font, 15, 284, 0, 3, 1.0); }), TraceOf([&] {
+                  for (int i = 0; i < 3; ++i) DrawText(15, 284 + i * 19, std::string(1, char('A' + i)).c_str(), 0, font);
+              }));
+    EXPECT_EQ(TraceOf([&] { DrawMessageLines(font, 15, 284, 0, 6, 2.0); }), TraceOf([&] {
+                  for (int i = 0; i < 3; ++i)
+                      DrawTextScaled(15, 284 + i * 38, 2.0, 2.0, std::string(1, char('A' + i)).c_str(), 0, font);
+              }));
+    // The widest line.
+    EXPECT_EQ(MeasureMessageWidth(font), GetTextWidth("A", 1, font));
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ -x "$demo" ]; then "$demo" "$work/game" >/dev/null; else mkdir -p "$work/game"; fi
 
+# A runtime folder of its own: the game's single-instance lock never meets
+# another test's or a running game's.
+export XDG_RUNTIME_DIR="$work"
 # The real X11 video driver, not the offscreen one the other tests use.
 unset SDL_VIDEODRIVER
 # This checks the close path, not leaks (the test programs do that): in a

@@ -22,6 +22,8 @@ const Generator kGenerators[] = {
     {"platform", WritePlatformDemoData},
     {"data", WriteDataDemoData},
     {"sound", WriteSoundDemoData},
+    {"title", WriteTitleDemoData},
+    {"text", WriteTextDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 

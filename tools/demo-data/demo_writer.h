@@ -44,8 +44,14 @@ void WriteFrameworkDemoData(DemoWriter& out);
 void WritePlatformDemoData(DemoWriter& out);
 void WriteDataDemoData(DemoWriter& out);
 void WriteSoundDemoData(DemoWriter& out);
+void WriteTitleDemoData(DemoWriter& out);
+void WriteTextDemoData(DemoWriter& out);
 void WriteArchiveDemoData(DemoWriter& out);
 
 // Sound files from 16-bit samples (interleaved when channels is 2).
 std::vector<uint8_t> MakeWavBytes(const std::vector<int16_t>& samples, int channels, int rate);
 std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, int rate);
+
+// An Ogg Theora movie (sizes multiples of 16) of a changing colour with a
+// block moving left to right, with a Vorbis tone as its sound track when asked.
+std::vector<uint8_t> EncodeTheoraMovie(int width, int height, int frames, int fps, bool withSound);

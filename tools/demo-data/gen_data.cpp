@@ -254,6 +254,9 @@ void WriteDataDemoData(DemoWriter& out) {
     out.WriteText("dat\\rv_dat6\\doll\\Compatibility.csv", TypeChartCsv());
     out.WriteText("dat\\rv_dat6\\item\\ItemData.csv", ItemCsv());
 
+    // Which map objects are active at the start of a new game: all of them.
+    out.WriteFile("dat\\rv_dat5\\map\\obj\\ObjFirstActivity.bin", std::vector<uint8_t>(65536, 0xFF));
+
     out.WriteText("dat\\rv_dat5\\name\\MapName.csv", "Nowhere\r\nBirchwood Village\r\nMistral Road\r\nOld Quarry\r\n");
     std::string locations;
     for (int i = 0; i < kMapLocationCount; ++i)

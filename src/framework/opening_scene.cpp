@@ -1,0 +1,101 @@
+#include "framework/opening_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "archive/data_file.h"
+#include "framework/frame_loop.h"
+#include "framework/input_counters.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "framework/title_scene.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/movie.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+
+OpeningStateRecord OpeningState;
+
+namespace {
+
+constexpr const char* kOpeningMovie = "dat\\rv_dat2\\opening\\opening.ogv";
+constexpr int kFadeStep = 12;
+
+int MusicVolume() { return static_cast<int>(PercentToVolume(Settings.bgmVolume)); }
+
+void DrawWhite(int level) {
+    FillImage(SkillAnimTintImage, 255, 255, 255, 255);
+    SetBlendMode(kBlendAlpha, level);
+    DrawImage(0, 0, SkillAnimTintImage, 0);
+    SetBlendMode(kBlendAlpha, 255);
+}
+
+}  // namespace
+
+void QueueOpeningMovie() {
+    if (OpeningState.movie != 0) return;
+    // Movies load at once (the load queue knows pictures and sounds only),
+    // through the data archives like every other file.
+    SetMovieFileReader([](std::string_view gamePath, std::vector<uint8_t>& bytes) {
+        return ReadWholeDataFile(std::string(gamePath).c_str(), bytes);
+    });
+    OpeningState.movie = LoadMovie(kOpeningMovie);
+}
+
+void DrawOpening() {
+    if ((GetWindowActiveFlag() != 1 && GetWindowModeFlag() != 1) || DrawFrameFlag != 1) return;
+    OpeningStateRecord& o = OpeningState;
+    SetDrawTarget(MainScreen);
+    DrawWhite(255);
+    if (o.step == 1 || o.step == 3) {
+        UpdateMovieImage(o.movie);
+        DrawImageRotated(480, 360, 1.0, 0.0, o.movie, 0);
+    }
+    if (o.fadeLevel > 0) DrawWhite(o.fadeLevel);
+}
+
+void OpeningSceneUpdate() {
+    OpeningStateRecord& o = OpeningState;
+    switch (o.step) {
+    case 0:
+        QueueOpeningMovie();
+        if (CountPendingLoads() != 0) return;
+        o.frameCount = GetMovieTotalFrame(o.movie);
+        o.step = 1;
+        SetMovieVolumeToImage(MusicVolume(), o.movie);
+        PlayMovieToImage(o.movie, kPlayBackground, 0);
+        return;
+    case 1:
+        if (GetMovieStateToImage(o.movie) != 1 || TellMovieToFrame(o.movie) > o.frameCount) {
+            o.step = 2;
+        } else if (GetButtonCount(5) == 1 || GetButtonCount(6) == 1 || GetButtonCount(12) == 1) {
+            o.step = 3;
+        }
+        DrawOpening();
+        return;
+    case 2:
+        PauseMovieToImage(o.movie);
+        CurrentScene = TitleScene;
+        TitleState.step = 0;
+        TitleState.fadeLevel = 255;
+        if (o.movie != 0 && o.movie != -1) DeleteMovie(o.movie);
+        o.movie = 0;
+        o.fadeLevel = 255;
+        DrawOpening();
+        TitleState.whiteOut = 1;
+        return;
+    default:
+        o.fadeLevel += kFadeStep;
+        if (o.fadeLevel > 255) {
+            o.fadeLevel = 255;
+            o.step = 2;
+        }
+        SetMovieVolumeToImage(static_cast<int>(PercentToVolume(Settings.bgmVolume) * (255 - o.fadeLevel) / 255), o.movie);
+        DrawOpening();
+        return;
+    }
+}

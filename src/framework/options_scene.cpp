@@ -1,0 +1,369 @@
+#include "framework/options_scene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "framework/fonts.h"
+#include "framework/frame_loop.h"
+#include "framework/input_counters.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "framework/text_draw.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+OptionsStateRecord OptionsState;
+uint8_t CloseMenusRequest = 0;
+
+namespace {
+
+enum OptionsImage { kMainBack, kMainBox, kCursor, kVolArrow, kKeyBack, kKeyBox };
+constexpr const char* kImageNames[6] = {"mainBack.png", "mainBox.png", "cursor.png",
+                                        "onVolChange.png", "keyBack.png", "keyBox.png"};
+
+enum Button : uint8_t { kDown = 0, kLeft = 1, kRight = 2, kUp = 3, kMenuS = 4, kConfirm = 5, kCancel = 6, kSpace = 12 };
+
+bool Pressed(uint8_t b) { return GetButtonCount(b) == 1; }
+bool Held(uint8_t b) { return GetButtonCount(b) >= 1; }
+// Cursor repeat: the first frame, then every 16th from frame 32.
+bool Step(uint8_t b) {
+    const int32_t v = GetButtonCount(b);
+    return v == 1 || (v > 16 && v % 16 == 0);
+}
+// Volume repeat: the first frame, then every second frame from frame 18.
+bool VolumeStep(uint8_t b) {
+    const int32_t v = GetButtonCount(b);
+    return v == 1 || (v > 16 && v % 2 == 0);
+}
+
+uint8_t CountDown(uint8_t v) { return v > 0 ? v - 1 : 0; }
+
+// Music or effect volume row: +1 / -1 per volume step, applied at once.
+void VolumeRow(uint8_t& volume, void (*apply)(uint8_t), uint8_t& leftFlash, uint8_t& rightFlash) {
+    if (VolumeStep(kRight) && !Held(kLeft)) {
+        if (volume < 100) volume += 1;
+        apply(volume);
+        rightFlash = 4;
+    } else if (VolumeStep(kLeft) && !Held(kRight)) {
+        if (volume > 0) volume -= 1;
+        apply(volume);
+        leftFlash = 4;
+    }
+}
+
+// A two-value row: right picks 1, left picks 0.
+void SwitchRow(uint8_t& value) {
+    if (Pressed(kRight) && !Held(kLeft)) {
+        value = 1;
+        PlaySoundEffect(2);
+    } else if (Pressed(kLeft) && !Held(kRight)) {
+        value = 0;
+        PlaySoundEffect(2);
+    }
+}
+
+// The key page's order of rows: the four directions share one row (3).
+uint8_t NextKeyRow(uint8_t row) {
+    switch (row) {
+    case 0: case 1: case 2: case 3: return 5;
+    case 5: return 6;
+    case 6: return 4;
+    case 4: return 7;
+    case 7: return 8;
+    case 8: return 9;
+    case 9: return 12;
+    case 12: return 13;
+    default: return 255;  // done
+    }
+}
+
+void DrawLabel(int x, int y, const char* text) { DrawTextCentered(x, GetLargeFont(-1), text, y, MakeColor(0, 0, 0)); }
+
+void DrawVolume(int y, uint8_t volume, uint8_t leftFlash, uint8_t rightFlash) {
+    const int* im = OptionsState.images;
+    DrawImage(275, y, im[kMainBox], 1);
+    char digits[64];
+    FormatFullWidthNumber(digits, sizeof digits, volume, 0);
+    DrawLabel(314, y + 2, digits);
+    if (leftFlash) DrawImageRotated(257, y + 11, 1.0, 0.0, im[kVolArrow], 1);
+    if (rightFlash) DrawImageRotated(366, y + 11, 1.0, 0.0, im[kVolArrow], 1, 1);
+}
+
+// Boxes and labels of a row of choices; `box` is the x of the chosen one (-1: none).
+void DrawChoices(int box, int boxY, const int* labelX, const char* const* labels, int count, int labelY) {
+    if (box >= 0) DrawImage(box, boxY, OptionsState.images[kMainBox], 1);
+    for (int i = 0; i < count; ++i) DrawLabel(labelX[i], labelY, labels[i]);
+}
+
+void DrawMainPage() {
+    const OptionsStateRecord& o = OptionsState;
+    const int* im = o.images;
+    DrawImage(0, 0, im[kMainBack], 0);
+    DrawVolume(43, Settings.bgmVolume, o.bgmLeftFlash, o.bgmRightFlash);
+    DrawVolume(70, Settings.seVolume, o.seLeftFlash, o.seRightFlash);
+
+    static const int three[3] = {224, 314, 404};
+    static const int two[2] = {265, 363};
+    static const char* const speeds[3] = {"Slow", "Norm", "Fast"};
+    const int speed = Settings.messageSpeed;
+    DrawChoices(speed == 1 ? 365 : speed == 3 ? 275 : speed == 6 ? 185 : -1, 97, three, speeds, 3, 99);
+    static const char* const shows[2] = {"Show", "Hide"};
+    DrawChoices(Settings.battleAnimations == 0 ? 226 : 324, 124, two, shows, 2, 126);
+    static const char* const pictures[3] = {"Doll", "Player", "Hide"};
+    const int picture = Settings.picture;
+    DrawChoices(picture == 0 ? 185 : picture == 2 ? 275 : 365, 178, three, pictures, 3, 180);
+    static const char* const locks[2] = {"Unset", "Lock"};
+    DrawChoices(Settings.windowLock == 0 ? 226 : 324, 205, two, locks, 2, 207);
+    static const char* const rates[2] = {"Full", "Half"};
+    DrawChoices(Settings.drawingRate == 0 ? 226 : 324, 232, two, rates, 2, 234);
+
+    if (o.cursorRow <= 8) DrawImage(28, 46 + 27 * o.cursorRow, im[kCursor], 1);
+    else DrawImage(180, 262, im[kCursor], 1);
+    if (o.cursorRow < 10)
+        DrawTextCentered(240, GetSmallFont(0), OptionsHelpLines[o.cursorRow], 319, MakeColor(0, 0, 0));
+}
+
+void DrawKeyPage() {
+    const OptionsStateRecord& o = OptionsState;
+    const int* im = o.images;
+    DrawImage(0, 0, im[kKeyBack], 0);
+    struct BoxPlace {
+        uint8_t row;
+        int x, y;
+    };
+    static const BoxPlace boxes[] = {{0, 41, 76},   {1, 41, 76},   {2, 41, 76},   {3, 41, 76},  {4, 286, 76},
+                                     {5, 41, 188},  {6, 41, 216},  {7, 286, 104}, {8, 286, 132}, {9, 286, 160},
+                                     {12, 286, 188}, {13, 286, 216}};
+    if (o.keyPageDone) {
+        DrawImage(350, 249, im[kCursor], 1);
+    } else {
+        for (const BoxPlace& b : boxes)
+            if (b.row == o.keyPageRow) DrawImage(b.x, b.y, im[kKeyBox], 1);
+    }
+    const int font = GetLargeFont(-1);
+    const uint32_t black = MakeColor(0, 0, 0);
+    const KeyConfig& k = LiveKeyConfig;
+    char text[64];
+    // Arrows are code page 932 characters.
+    static const struct {
+        uint8_t button;
+        const char* arrow;
+        int y;
+    } directions[] = {{3, "\x81\xAA", 78}, {0, "\x81\xAB", 106}, {1, "\x81\xA9", 134}, {2, "\x81\xA8", 162}};
+    for (const auto& d : directions) {
+        std::snprintf(text, sizeof text, "Pad   %d %s", k.padNumbers[d.button], d.arrow);
+        DrawText(43, d.y, text, black, font);
+    }
+    static const struct {
+        uint8_t button;
+        int x, y;
+    } buttons[] = {{5, 43, 190},  {6, 43, 218},  {4, 288, 78},  {7, 288, 106},
+                   {8, 288, 134}, {9, 288, 162}, {12, 288, 190}, {13, 288, 218}};
+    for (const auto& b : buttons) {
+        std::snprintf(text, sizeof text, "Pad   %d Button%d", k.padNumbers[b.button], k.padInputs[b.button]);
+        DrawText(b.x, b.y, text, black, font);
+    }
+    DrawLabel(240, 317, "Press [Esc] to cancel any changes.");
+}
+
+}  // namespace
+
+int OpenOptions(uint8_t returnScene) {
+    OptionsStateRecord& o = OptionsState;
+    o.returnScene = returnScene;
+    o.phase = 0;
+    o.bgmLeftFlash = o.bgmRightFlash = o.seLeftFlash = o.seRightFlash = 0;
+    return 0;
+}
+
+void QueueOptionsImages() {
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = std::string("dat\\rv_dat1\\config\\") + kImageNames[i];
+        QueueImageLoad(path.c_str(), &OptionsState.images[i]);
+    }
+}
+
+void OptionsMainPageInput() {
+    OptionsStateRecord& o = OptionsState;
+    o.bgmLeftFlash = CountDown(o.bgmLeftFlash);
+    o.bgmRightFlash = CountDown(o.bgmRightFlash);
+    o.seLeftFlash = CountDown(o.seLeftFlash);
+    o.seRightFlash = CountDown(o.seRightFlash);
+
+    if (o.cursorRow == 9) {
+        if (Pressed(kLeft)) {
+            o.cursorRow = 8;
+            PlaySoundEffect(2);
+        }
+    } else {
+        if (Step(kDown) && !Held(kUp)) {
+            o.cursorRow = (o.cursorRow + 1) % 9;
+            PlaySoundEffect(2);
+        } else if (Step(kUp) && !Held(kDown)) {
+            o.cursorRow = (o.cursorRow + 8) % 9;
+            PlaySoundEffect(2);
+        }
+        if (o.cursorRow == 8 && Pressed(kRight)) {
+            o.cursorRow = 9;
+            PlaySoundEffect(2);
+        }
+    }
+
+    switch (o.cursorRow) {
+    case 0:
+        VolumeRow(Settings.bgmVolume, SetBgmVolumePercent, o.bgmLeftFlash, o.bgmRightFlash);
+        break;
+    case 1:
+        VolumeRow(Settings.seVolume, SetSeVolumePercent, o.seLeftFlash, o.seRightFlash);
+        if (GetButtonCount(kLeft) == -1 || GetButtonCount(kRight) == -1) PlaySoundEffect(2);
+        break;
+    case 2: {
+        uint8_t& speed = Settings.messageSpeed;
+        if (Pressed(kRight) && !Held(kLeft)) {
+            speed = speed == 6 ? 3 : speed == 3 ? 1 : speed == 1 ? 1 : 3;
+            PlaySoundEffect(2);
+        } else if (Pressed(kLeft) && !Held(kRight)) {
+            speed = speed == 1 ? 3 : speed == 3 ? 6 : speed == 6 ? 6 : 3;
+            PlaySoundEffect(2);
+        }
+        break;
+    }
+    case 3:
+        SwitchRow(Settings.battleAnimations);
+        break;
+    case 4:
+        if (Pressed(kConfirm)) {
+            o.keyPageRow = 3;
+            o.keyPageDone = 0;
+            o.phase = 4;
+            PlaySoundEffect(3);
+        }
+        break;
+    case 5: {
+        // Screen order: Doll (0), Player (2), Hide (1).
+        uint8_t& picture = Settings.picture;
+        if (Pressed(kRight) && !Held(kLeft)) {
+            picture = picture == 0 ? 2 : picture == 2 ? 1 : 0;
+            PlaySoundEffect(2);
+        } else if (Pressed(kLeft) && !Held(kRight)) {
+            picture = picture == 0 ? 1 : picture == 1 ? 2 : 0;
+            PlaySoundEffect(2);
+        }
+        break;
+    }
+    case 6:
+        SwitchRow(Settings.windowLock);
+        break;
+    case 7:
+        SwitchRow(Settings.drawingRate);
+        break;
+    case 8:
+        if (Pressed(kConfirm)) {
+            PlaySoundEffect(3);
+            o.phase = 5;
+        }
+        break;
+    default:
+        if (Pressed(kConfirm)) {
+            RestoreDefaultSettings();
+            PlaySoundEffect(4);
+        }
+        break;
+    }
+
+    // From the boot sequence the screen is left through the leave row only.
+    if (o.phase == 3 && (o.returnScene == FieldScene || o.returnScene == TitleScene)) {
+        if (Pressed(kCancel)) {
+            PlaySoundEffect(4);
+            o.phase = 5;
+        } else if (Pressed(kSpace) || Pressed(kMenuS)) {
+            PlaySoundEffect(4);
+            CloseMenusRequest = 1;
+            o.phase = 5;
+        }
+    }
+}
+
+void OptionsKeyPageInput() {
+    OptionsStateRecord& o = OptionsState;
+    if (!o.keyPageDone) {
+        if (CaptureJoypadInput(o.keyPageRow) == 1) {
+            const uint8_t next = NextKeyRow(o.keyPageRow);
+            if (next == 255) o.keyPageDone = 1;
+            else o.keyPageRow = next;
+        }
+    }
+    if (o.keyPageDone && Pressed(kConfirm)) {
+        PlaySoundEffect(3);
+        o.phase = 3;
+        Settings.keys = LiveKeyConfig;
+    }
+    if (InputState.textInputLock == 0 && GetKeyCount(KeyEscape) == 1) {
+        // Undo the page's assignments.
+        PlaySoundEffect(4);
+        o.phase = 3;
+        LiveKeyConfig = Settings.keys;
+    }
+}
+
+void DrawOptions() {
+    if ((GetWindowActiveFlag() != 1 && GetWindowModeFlag() != 1) || DrawFrameFlag != 1) return;
+    const OptionsStateRecord& o = OptionsState;
+    SetDrawTarget(HalfScreen);
+    if (o.phase == 4) DrawKeyPage();
+    else DrawMainPage();
+    if (o.fadeAlpha > 0) {
+        FillImage(FadeOverlay, 0, 0, 0, 255);
+        SetBlendMode(kBlendAlpha, o.fadeAlpha);
+        DrawImage(0, 0, FadeOverlay, 0);
+        SetBlendMode(kBlendAlpha, 255);
+    }
+    SetDrawTarget(MainScreen);
+    DrawImageStretched(0, 0, 960, 720, HalfScreen, 0);
+}
+
+void OptionsSceneUpdate() {
+    OptionsStateRecord& o = OptionsState;
+    switch (o.phase) {
+    case 0:
+        o.fadeAlpha = 255;
+        o.cursorRow = 0;
+        o.phase = 1;
+        [[fallthrough]];
+    case 1:
+        QueueOptionsImages();
+        if (CountPendingLoads() != 0) return;
+        o.phase = 2;
+        [[fallthrough]];
+    case 2:
+        o.fadeAlpha -= 24;
+        if (o.fadeAlpha <= 0) {
+            o.fadeAlpha = 0;
+            o.phase = 3;
+        }
+        break;
+    case 3:
+        OptionsMainPageInput();
+        break;
+    case 4:
+        OptionsKeyPageInput();
+        break;
+    case 5:
+        o.fadeAlpha += 24;
+        if (o.fadeAlpha >= 255) {
+            o.fadeAlpha = 255;
+            o.phase = 6;
+        }
+        break;
+    default:
+        CloseOptionsAndSave();
+        return;
+    }
+    DrawOptions();
+}

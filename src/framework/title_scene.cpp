@@ -1,0 +1,311 @@
+#include "framework/title_scene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "data/new_game.h"
+#include "data/progress.h"
+#include "data/save_file.h"
+#include "framework/constants.h"
+#include "framework/frame_loop.h"
+#include "framework/input_counters.h"
+#include "framework/load_queue.h"
+#include "framework/options_scene.h"
+#include "framework/scenes.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/random.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+TitleStateRecord TitleState;
+TitleImagesRecord TitleImages;
+
+namespace {
+
+constexpr const char* kTitleFolder = "dat\\rv_dat1\\title";
+constexpr int32_t kFrameCounterPeriod = 207360;
+constexpr int kTitleMusic = 7;
+constexpr int kIdleFrames = 600;
+
+std::string TitlePath(const char* name) { return std::string(kTitleFolder) + "\\" + name; }
+
+bool WindowShown() { return GetWindowActiveFlag() == 1 || GetWindowModeFlag() == 1; }
+
+void RequestMusic(uint8_t id, uint8_t loop) {
+    MusicState.requestedBgm = id;
+    MusicState.playFromTop = 1;
+    MusicState.loopMusic = loop;
+}
+
+// Drawn with `scale` from the top-left corner (x, y).
+void DrawScaledAt(int x, int y, double scale, int image, int transparent) {
+    int w = 0, h = 0;
+    if (GetImageSize(image, &w, &h) != 0) return;
+    DrawImageStretched(x, y, x + static_cast<int>(w * scale), y + static_cast<int>(h * scale), image, transparent);
+}
+
+// Hold-counter repeat of the menu: the first frame, then every 16th.
+bool MenuStep(uint8_t button) {
+    const int32_t v = GetButtonCount(button);
+    return v > 0 && v % 16 == 1;
+}
+
+void ConfirmEnding() {
+    PlaySoundEffect(1);
+    RequestMusic(0, 1);
+    TitleState.step = 4;
+}
+
+}  // namespace
+
+void PrepareTitleScreen() {
+    TitleStateRecord& t = TitleState;
+    if (TitleImages.logoTarget == 0 || !IsImageValid(TitleImages.logoTarget))
+        TitleImages.logoTarget = MakeRenderTarget(910, 390, 1);
+    if (TitleImages.smallFont <= 0 || !IsFontHandleValid(TitleImages.smallFont))
+        TitleImages.smallFont = CreateFontToHandle("MS Gothic", 10, 1, -1, -1, -1, 0);
+    t.fadeLevel = 255;
+    t.cursor = t.savePresent ? 1 : 0;
+    t.highlight = 0;
+    t.flashLevel = 255;
+    t.frameCounter = 0;
+    t.keepImages = 0;
+    for (TitleStar& star : t.stars) {
+        star.angle = GetRandom(360);
+        star.x = GetRandom(960);
+        star.y = GetRandom(720);
+    }
+    t.savePresent = 0;
+    if (LoadSaveFile() == 0) t.savePresent = 1;
+}
+
+void QueueTitleImages() {
+    TitleImagesRecord& im = TitleImages;
+    const struct {
+        const char* name;
+        int* handle;
+    } singles[] = {
+        {"logoStr.png", &im.logoStr}, {"logoBase.png", &im.logoBase}, {"logoFlare.png", &im.logoFlare},
+        {"logoEf.png", &im.logoEf},   {"sky.png", &im.sky},           {"ground.png", &im.ground},
+        {"cursor.png", &im.cursor},   {"hosi2.png", &im.hosi2},       {"brindlecast.png", &im.brindlecast},
+        {"tuki.png", &im.tuki},       {"kisinjo.png", &im.kisinjo},
+    };
+    for (const auto& s : singles) QueueImageLoad(TitlePath(s.name).c_str(), s.handle);
+    QueueDividedImageLoad(TitlePath("ani.png").c_str(), im.ani, 4, 4, 1, 50, 90);
+    QueueDividedImageLoad(TitlePath("menu.png").c_str(), im.menu, 4, 1, 4, 256, 80);
+    QueueMaskImageLoad(TitlePath("cursorBlend.png").c_str(), &im.cursorBlend);
+    QueueDividedImageLoad(TitlePath("hosi.png").c_str(), im.hosi, 3, 3, 1, 9, 9);
+}
+
+int FreeTitleImages() {
+    if (TitleState.keepImages) return 0;
+    TitleImagesRecord& im = TitleImages;
+    for (int* handle : {&im.logoStr, &im.logoBase, &im.logoFlare, &im.logoEf, &im.sky, &im.ground, &im.cursor,
+                        &im.cursorBlend, &im.hosi2, &im.brindlecast, &im.tuki, &im.kisinjo, &im.logoTarget})
+        ReleaseImage(handle);
+    // A divided image goes with its first cell.
+    for (int* cells : {im.ani, im.menu}) {
+        ReleaseImage(&cells[0]);
+        for (int i = 1; i < 4; ++i) cells[i] = 0;
+    }
+    ReleaseImage(&im.hosi[0]);
+    im.hosi[1] = im.hosi[2] = 0;
+    if (im.smallFont > 0) DeleteFontToHandle(im.smallFont);
+    im.smallFont = 0;
+    return 0;
+}
+
+void TitleMenu() {
+    TitleStateRecord& t = TitleState;
+    t.whiteOut = 0;
+    if (MenuStep(0)) {
+        t.cursor = (t.cursor + 1) % 4;
+        t.highlight = 0;
+    } else if (MenuStep(3)) {
+        t.cursor = (t.cursor + 3) % 4;
+        t.highlight = 0;
+    } else if (GetButtonCount(5) == 1 || GetButtonCount(12) == 1) {
+        switch (t.cursor) {
+        case 0:
+            t.nextScene = FieldScene;
+            StartNewGameWithCarryOver();
+            ConfirmEnding();
+            break;
+        case 1:
+            if (!t.savePresent) {
+                PlaySoundEffect(5);
+                break;
+            }
+            t.nextScene = FieldScene;
+            // A save that went bad since the title's check starts a new game.
+            if (LoadSaveFile() != 0) ResetNewGame(Progress);
+            ConfirmEnding();
+            break;
+        case 2:
+            OpenOptions(TitleScene);
+            t.nextScene = OptionsScene;
+            PlaySoundEffect(3);
+            t.step = 4;
+            break;
+        default:
+            t.nextScene = QuitScene;
+            PlaySoundEffect(4);
+            t.step = 4;
+            break;
+        }
+    }
+    t.flashLevel = t.flashLevel - 24 < 0 ? 0 : t.flashLevel - 24;
+    t.frameCounter = (t.frameCounter + 1) % kFrameCounterPeriod;
+
+    // Idle after the title music: back to the opening, keeping the images.
+    if (GetBgmPlayState(kTitleMusic) != 0) {
+        t.idleCounter = 0;
+    } else if (t.idleCounter++ > kIdleFrames) {
+        t.step = 4;
+        t.nextScene = BootLoadTitleScene;
+        t.keepImages = 1;
+        RequestMusic(0, 1);
+    }
+}
+
+void DrawTitleWhiteOut() {
+    if (!WindowShown() || DrawFrameFlag != 1 || !TitleState.whiteOut) return;
+    FillImage(SkillAnimTintImage, 255, 255, 255, 255);
+    SetDrawTarget(MainScreen);
+    DrawImage(0, 0, SkillAnimTintImage, 0);
+}
+
+void DrawTitle() {
+    TitleStateRecord& t = TitleState;
+    TitleImagesRecord& im = TitleImages;
+    t.highlight = t.highlight + 24 > 255 ? 255 : t.highlight + 24;
+    if (!WindowShown() || DrawFrameFlag != 1) return;
+    const int frame = t.frameCounter;
+    const double s = std::sin(2 * PI * frame / 360.0);
+    const double c = std::cos(2 * PI * frame / 360.0);
+
+    // The sheen runs over the logo's letters only.
+    SetDrawTarget(im.logoTarget);
+    ClearDrawTarget();
+    DrawImage(0, 0, im.logoStr, 1);
+    SetBlendMode(kBlendAdd, 128);
+    DrawImage(static_cast<int>(frame * 91.0 / 12.0 * 5.0 - 195.0), 0, im.logoEf, 1);
+    SetBlendMode(kBlendAlpha, 255);
+    SetDrawTarget(MainScreen);
+    ImageBlendCopy(im.logoTarget, im.logoStr, im.logoTarget, 255, kImageBlendChannelSelect, 0, 1, 2, 7);
+
+    DrawScaledAt(0, 0, 4, im.sky, 0);
+    SetBlendMode(kBlendAdd, 255);
+    DrawScaledAt(0, 0, 4, im.hosi2, 1);
+    for (TitleStar& star : t.stars) {
+        star.angle += 1;
+        const int level = static_cast<int>(std::floor(std::sin(2 * star.angle * PI / 180.0) * 64 + 192)) -
+                          static_cast<int>(std::floor(star.y * 255.0 / 360.0));
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotated(star.x, star.y, 2.0, 0.0, im.hosi[2], 1);
+    }
+    SetBlendMode(kBlendAlpha, 255);
+
+    DrawImageRotated(900, 120, 4.0, 0.0, im.tuki, 1);
+    DrawScaledAt(0, 0, 4, im.ground, 1);
+    DrawScaledAt(0, 360, 4, im.ani[(frame / 8) % 4], 1);
+
+    SetSampleFilter(1);
+    DrawImageRotatedF(760.0f, static_cast<float>(400 + s), 1.0, 0.0, im.kisinjo, 1);
+    SetBlendMode(kBlendAdd, 192 - static_cast<int>(std::floor(s * -64)));
+    DrawImageRotatedF(480.0f, static_cast<float>(220 + 2 * s), 1.0, 0.0, im.logoFlare, 1);
+    SetBlendMode(kBlendAlpha, 255);
+    const float logoY = static_cast<float>(220 + 2 * c);
+    DrawImageRotatedF(480.0f, logoY, 1.0, 0.0, im.logoBase, 1);
+    DrawImageRotatedF(480.0f, logoY, 1.0, 0.0, im.logoTarget, 1);
+    SetBlendMode(kBlendAdd, t.flashLevel);
+    DrawImageRotatedF(480.0f, logoY, 1.0, 0.0, im.logoFlare, 1);
+    SetBlendMode(kBlendAlpha, 255);
+    DrawImageRotatedF(480.0f, logoY, 1.0, 0.0, im.brindlecast, 1);
+    SetSampleFilter(0);
+
+    DrawImageWithWipe(352, 380 + 65 * t.cursor, im.cursor, 1, im.cursorBlend, 255 - t.highlight, 16);
+    DrawImageRotated(480, 420, 1.0, 0.0, im.menu[0], 1);
+    if (!t.savePresent) SetDrawBrightness(128, 128, 128);
+    DrawImageRotated(480, 485, 1.0, 0.0, im.menu[3], 1);
+    SetDrawBrightness(255, 255, 255);
+    DrawImageRotated(480, 550, 1.0, 0.0, im.menu[1], 1);
+    DrawImageRotated(480, 615, 1.0, 0.0, im.menu[2], 1);
+
+    FillImage(FadeOverlay, 0, 0, 0, 255);
+    DrawImageStretched(0, 0, 960, 60, FadeOverlay, 0);
+    DrawImageStretched(0, 660, 960, 720, FadeOverlay, 0);
+
+    char version[32];
+    std::snprintf(version, sizeof version, "ver%.3f", ProgramVersion);
+    SetFontSpacing(0, im.smallFont);
+    DrawTextScaled(872, 638, 2.0, 2.0, version, MakeColor(255, 255, 255), im.smallFont);
+
+    if (t.fadeLevel >= 1) {
+        const int shade = t.whiteOut ? 255 : 0;
+        FillImage(SkillAnimTintImage, shade, shade, shade, 255);
+        SetBlendMode(kBlendAlpha, t.fadeLevel);
+        DrawImage(0, 0, SkillAnimTintImage, 0);
+        SetBlendMode(kBlendAlpha, 255);
+    }
+}
+
+uint8_t TitleSceneUpdate() {
+    TitleStateRecord& t = TitleState;
+    switch (t.step) {
+    case 0:
+        PrepareTitleScreen();
+        t.step = 1;
+        [[fallthrough]];
+    case 1:
+        QueueTitleImages();
+        DrawTitleWhiteOut();
+        if (CountPendingLoads() != 0) return TitleScene;
+        RequestMusic(kTitleMusic, 0);
+        t.step = 2;
+        [[fallthrough]];
+    case 2:
+        t.fadeLevel -= 16;
+        if (t.fadeLevel <= 0) {
+            t.fadeLevel = 0;
+            t.step = 3;
+        }
+        DrawTitle();
+        break;
+    case 3:
+        TitleMenu();
+        DrawTitle();
+        break;
+    case 4:
+        t.fadeLevel += 24;
+        if (t.fadeLevel >= 255) {
+            t.fadeLevel = 255;
+            t.step = 5;
+        }
+        DrawTitle();
+        break;
+    case 5:
+        FreeTitleImages();
+        if (t.nextScene == FieldScene) {
+            t.step = 6;
+            t.pauseCounter = 0;
+        } else {
+            CurrentScene = t.nextScene;
+            t.step = 0;
+        }
+        break;
+    default:
+        t.pauseCounter += 1;
+        if (t.pauseCounter >= 30) {
+            CurrentScene = FieldScene;
+            t.step = 0;
+            return FieldScene;
+        }
+        break;
+    }
+    return TitleScene;
+}

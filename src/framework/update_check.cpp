@@ -1,0 +1,125 @@
+#include "framework/update_check.h"
+
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "framework/constants.h"
+#include "framework/startup.h"
+#include "platform/ini.h"
+#include "platform/question_box.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+#if __has_include("update_host_setting.h")
+#include "update_host_setting.h"
+#endif
+#ifndef GAME_UPDATE_HOST_TEXT
+#define GAME_UPDATE_HOST_TEXT ""
+#endif
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kRemoteFolder = "patch/tarn_ap";
+constexpr const char* kVersionFile = "LatestVersion.ini";
+// The updater's program file; on Linux programs carry no ".exe".
+constexpr const char* kUpdaterName = "アップデーター";
+
+std::string& UpdateHost() {
+    static std::string host = GAME_UPDATE_HOST_TEXT;
+    return host;
+}
+// The answer is a few bytes: anything larger is not our file.
+HttpLimits gLimits{5000, 10000, 64 * 1024};
+std::string gUpdaterFolder;
+
+std::string ProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
+// Starts the updater by its absolute path (never looked up in the current
+// folder or $PATH). False when it is missing or could not be started.
+bool StartUpdater() {
+    const std::string folder = gUpdaterFolder.empty() ? ProgramFolder() : gUpdaterFolder;
+    if (folder.empty() || folder[0] != '/') return false;
+    const std::string path = folder + "/" + kUpdaterName;
+    if (access(path.c_str(), X_OK) != 0) return false;
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) == 0;
+}
+
+}  // namespace
+
+const std::string& GetUpdateHost() { return UpdateHost(); }
+void SetUpdateHost(const std::string& host) { UpdateHost() = host; }
+void SetUpdateCheckLimits(const HttpLimits& limits) { gLimits = limits; }
+void SetUpdaterFolder(const std::string& folder) { gUpdaterFolder = folder; }
+
+std::string AppendFolderSeparator(const std::string& folder) { return folder + "/"; }
+std::string AppendLatestVersionFile(const std::string& path) { return path + kVersionFile; }
+
+std::string UpdateCheckFolder() {
+    std::string base;
+    if (const char* appData = std::getenv("APPDATA"); appData && *appData) {
+        base = appData;
+    } else if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+        base = config;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::string(home) + "/.config";
+    } else {
+        return {};
+    }
+    return AppendFolderSeparator(base + "/Quillmarsh/Ostranwelder-Brindlecast-");
+}
+
+double FetchLatestVersion() {
+    const std::string& host = GetUpdateHost();
+    const std::string folder = UpdateCheckFolder();
+    if (host.empty() || folder.empty()) return 0.0;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string local = AppendLatestVersionFile(folder);
+    char url[1024];
+    const int length = std::snprintf(url, sizeof url, "%s/%s/%s", host.c_str(), kRemoteFolder, kVersionFile);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof url) return 0.0;
+    HttpDownloadToFile(url, local, gLimits);  // a failure leaves the file empty
+    const std::string latest = ReadProfileString(local, "Version", "Latest", "notkey");
+    const double version = std::strtod(latest.c_str(), nullptr);
+    // "inf" or "nan" in the file are no version numbers.
+    return std::isfinite(version) ? version : 0.0;
+}
+
+int OfferUpdate(double latestVersion) {
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "最新のバージョンは%.3fです。（現在のバージョン:%.3f）\nゲームを終了しアップデーターを起動しますか？\n"
+                  "【いいえ】を選択すると現在のバージョンのまま続行します。",
+                  latestVersion, ProgramVersion);
+    if (ShowYesNoBox(text, "Confirm") != 1) return 0;
+    // The updater replaces the game's files: the game lets go of them first.
+    CloseInstanceMutex();
+    KitShutdown();
+    if (!StartUpdater()) ShowMessageBox("An error has occurred.", "Error");
+    return 1;
+}
+
+int RunUpdateCheck() {
+    if (GetUpdateHost().empty()) return 0;
+    LatestVersion = FetchLatestVersion();
+    if (LatestVersion == 0.0) {
+        ShowMessageBox("Couldn't check for the newest version.", "Confirm");
+        return 0;
+    }
+    if (LatestVersion > ProgramVersion) return OfferUpdate(LatestVersion);
+    return 0;
+}

@@ -1,0 +1,160 @@
+// Hold counters of keys, joypad inputs and the hat; logical buttons through
+// the key assignment; joypad capture on the options screen's key page.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "framework/input_counters.h"
+#include "framework/settings.h"
+#include "framework_fixture.h"
+#include "platform/input.h"
+
+namespace {
+
+class InputCounters : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        SetScriptedInput(true);
+        SetScriptedJoypadCount(2);
+        InputState.joypadCount = 2;
+        KeyConfig defaults;
+        SetDefaultKeyConfig(&defaults);
+    }
+    void TearDown() override {
+        SetScriptedInput(false);
+        FrameworkTest::TearDown();
+    }
+    // Runs one frame per entry of `down` and collects what `read` answers.
+    template <class Set, class Read>
+    std::vector<int32_t> Trace(const std::vector<bool>& down, Set set, Read read) {
+        std::vector<int32_t> seen;
+        for (bool d : down) {
+            set(d);
+            UpdateInputCounters();
+            seen.push_back(read());
+        }
+        return seen;
+    }
+};
+
+// The last press comes on the frame right after a release: it counts from 1 too.
+const std::vector<bool> kPressHoldRelease = {true, true, true, false, false, true, false, true};
+const std::vector<int32_t> kCounts = {1, 2, 3, -1, 0, 1, -1, 1};
+
+TEST_F(InputCounters, KeysPadInputsAndTheHatCountOneRisingThenMinusOneOnRelease) {
+    EXPECT_EQ(Trace(kPressHoldRelease, [](bool d) { SetScriptedKey(KeyP, d); }, [] { return GetKeyCount(KeyP); }),
+              kCounts);
+    EXPECT_EQ(Trace(kPressHoldRelease, [](bool d) { SetScriptedPad(2, d ? 1u << 9 : 0, -1); },
+                    [] { return InputState.padCounters[2][9]; }),
+              kCounts);
+    struct HatCase {
+        int angle;
+        int input;  // -1: no direction
+    };
+    for (const HatCase& c : {HatCase{18000, 0}, HatCase{27000, 1}, HatCase{9000, 2}, HatCase{0, 3}, HatCase{4500, -1}}) {
+        for (int input = 0; input < 4; ++input) {
+            SetScriptedPad(1, 0, -1);
+            UpdateInputCounters();
+            UpdateInputCounters();
+            const std::vector<int32_t> seen = Trace(
+                kPressHoldRelease, [&](bool d) { SetScriptedPad(1, 0, d ? c.angle : -1); },
+                [&] { return InputState.padCounters[1][input]; });
+            EXPECT_EQ(seen, input == c.input ? kCounts : std::vector<int32_t>(8, 0)) << c.angle << " " << input;
+        }
+    }
+    EXPECT_EQ(InputState.padCounters[0][0], 0);  // joypad number 0 means none
+}
+
+TEST_F(InputCounters, AButtonTakesTheLargerCounterAndShowsEitherRelease) {
+    // Button 5 is Z and joypad 1 input 5.
+    const std::vector<int32_t> seen = Trace(
+        {true, true, true, true, false, false},
+        [](bool d) {
+            static int frame = 0;
+            SetScriptedKey(KeyZ, d && frame < 2);  // the key goes up first
+            SetScriptedPad(1, d ? 1u << 5 : 0, -1);
+            ++frame;
+        },
+        [] { return GetButtonCount(5); });
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3, 4, -1, 0}));
+    SetScriptedKey(KeyZ, true);
+    UpdateInputCounters();
+    EXPECT_EQ(GetButtonCount(5), 1);
+    SetScriptedKey(KeyZ, false);
+    UpdateInputCounters();
+    EXPECT_EQ(GetButtonCount(5), -1);
+    EXPECT_EQ(GetButtonCount(14), 0);
+}
+
+TEST_F(InputCounters, TheTextInputLockHidesHeldKeysWhileTheyKeepCounting) {
+    SetScriptedKey(KeyZ, true);
+    SetScriptedKey(KeyEscape, true);
+    UpdateInputCounters();
+    InputState.textInputLock = 1;
+    UpdateInputCounters();
+    EXPECT_EQ(GetButtonCount(5), 0);
+    EXPECT_EQ(GetKeyCount(KeyEscape), 0);
+    InputState.textInputLock = 0;
+    EXPECT_EQ(GetButtonCount(5), 2);
+}
+
+TEST_F(InputCounters, AHeldButtonRepeatsOnTheTitlesEverySixteenthFrame) {
+    std::vector<int> moves;
+    SetScriptedPad(1, PadDown, -1);
+    for (int frame = 1; frame <= 40; ++frame) {
+        UpdateInputCounters();
+        const int32_t v = GetButtonCount(0);
+        if (v > 0 && v % 16 == 1) moves.push_back(frame);
+    }
+    EXPECT_EQ(moves, (std::vector<int>{1, 17, 33}));
+}
+
+TEST_F(InputCounters, CaptureGivesADirectionRowTheJoypadOfAllFourDirections) {
+    SetScriptedPad(2, 1u << 12, -1);  // a button of joypad 2
+    UpdateInputCounters();
+    EXPECT_EQ(CaptureJoypadInput(1), 1);
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_EQ(LiveKeyConfig.padNumbers[b], 2);
+        EXPECT_EQ(LiveKeyConfig.padInputs[b], b);  // inputs unchanged
+    }
+    EXPECT_EQ(LiveKeyConfig.padNumbers[4], 1);
+    UpdateInputCounters();  // held: not a press any more
+    EXPECT_EQ(CaptureJoypadInput(1), 0);
+}
+
+TEST_F(InputCounters, CaptureSwapsAButtonRowWithTheRowThatHadTheInput) {
+    // Joypad 1 input 7 belongs to button 7 by default; assign it to button 5.
+    SetScriptedPad(1, 1u << 7, -1);
+    UpdateInputCounters();
+    EXPECT_EQ(CaptureJoypadInput(5), 1);
+    EXPECT_EQ(LiveKeyConfig.padInputs[5], 7);
+    EXPECT_EQ(LiveKeyConfig.padInputs[7], 5);  // button 5's old input
+    EXPECT_EQ(LiveKeyConfig.padNumbers[7], 1);
+
+    // Both joypads pressed: the lowest joypad, then the lowest input, wins.
+    SetScriptedPad(1, 0, -1);
+    UpdateInputCounters();
+    SetScriptedPad(2, 1u << 20, -1);
+    SetScriptedPad(1, (1u << 30) | (1u << 25), -1);
+    UpdateInputCounters();
+    EXPECT_EQ(CaptureJoypadInput(10), 1);
+    EXPECT_EQ(LiveKeyConfig.padNumbers[10], 1);
+    EXPECT_EQ(LiveKeyConfig.padInputs[10], 25);
+}
+
+TEST_F(InputCounters, CaptureRefusesADirectionForAButtonRowAndWorksOnlyWithJoypads) {
+    const KeyConfig before = LiveKeyConfig;
+    SetScriptedPad(1, PadLeft, -1);
+    UpdateInputCounters();
+    EXPECT_EQ(CaptureJoypadInput(6), 0);
+    EXPECT_EQ(0, std::memcmp(&before, &LiveKeyConfig, sizeof before));
+    InputState.joypadCount = 0;
+    SetScriptedPad(1, 0, -1);
+    UpdateInputCounters();
+    SetScriptedPad(1, 1u << 8, -1);
+    UpdateInputCounters();
+    EXPECT_EQ(CaptureJoypadInput(6), 0);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The title, opening and options scenes on the demo data, without graphics:
+// frames run through the real frame pass, buttons are pressed through the
+// live key assignment.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "archive/data_file.h"
+#include "demo_writer.h"
+#include "framework/frame_loop.h"
+#include "framework/input_counters.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/standin_scenes.h"
+#include "framework/startup.h"
+#include "framework_fixture.h"
+#include "platform/files.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "support/harness.h"
+
+class DemoSceneTest : public FrameworkTest {
+protected:
+    static inline TempFolder* demo = nullptr;
+
+    static void SetUpTestSuite() {
+        demo = new TempFolder;
+        ASSERT_TRUE(WriteDemoData(demo->path));
+    }
+    static void TearDownTestSuite() {
+        delete demo;
+        demo = nullptr;
+    }
+
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        SetGameFolder(demo->path);
+        InstallFileFunctions();
+        UseGameArchiveSettings();
+        KitHarnessOptions options;
+        options.graphics = false;
+        ASSERT_TRUE(StartKitForTest(options));
+        ASSERT_EQ(CreateMainScreen(), 0);
+        CreateWorkScreens();
+        Settings = SettingsDefaults;
+        SetDefaultKeyConfig(&Settings.keys);
+        Settings.drawingRate = 0;
+        TakeShownMessageBoxes();
+        CreateGameFolder("save");  // start-up makes it
+    }
+    void TearDown() override {
+        // The demo folder is shared: what a test saved goes again.
+        for (const char* f : {"save\\tarn_ap.sav", "save\\tarn_ap.cnf"}) std::remove(MapGamePath(f).c_str());
+        FrameworkTest::TearDown();
+    }
+
+    // One frame as the loop runs it, except that the effects requested by the
+    // scene stay in SoundRequestQueue for the test to read, and the frame's
+    // draw trace stays until the next frame.
+    int Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            ResetDrawTrace();
+            UpdateInputCounters();
+            SoundRequestQueue.length = 0;
+            std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+            DrawFrameFlag = 1;
+            if (SceneDispatch() != 0) return i;
+            RunLoadQueue();
+            ResetLoadQueueFrame();
+            if (QuitFlag) return i + 1;
+        }
+        return count;
+    }
+    // A file of the demo game folder.
+    static std::vector<uint8_t> ReadDemoFile(const char* gamePath) {
+        std::vector<uint8_t> bytes;
+        if (std::FILE* f = std::fopen(MapGamePath(gamePath).c_str(), "rb")) {
+            int c;
+            while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+            std::fclose(f);
+        }
+        return bytes;
+    }
+    // The effects requested in the last frame.
+    std::vector<int> Effects() const {
+        return std::vector<int>(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+    }
+    int FramesUntilSceneChanges(int limit = 2000) {
+        const uint8_t scene = CurrentScene;
+        for (int i = 1; i <= limit; ++i) {
+            Frames(1);
+            if (CurrentScene != scene) return i;
+        }
+        return -1;
+    }
+    // Holds logical button `button` (its keyboard key) for `frames` frames, then lets go.
+    void HoldButton(int button, int frames = 1) {
+        SetScriptedKey(LiveKeyConfig.keyCodes[button], true);
+        Frames(frames);
+        SetScriptedKey(LiveKeyConfig.keyCodes[button], false);
+    }
+    void PressButton(int button) {
+        HoldButton(button, 1);
+        Frames(1);  // the release frame
+    }
+};

@@ -1,0 +1,93 @@
+// Screenshots with the P key, and MainScreen presented into the back buffer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "framework/frame_loop.h"
+#include "framework/input_counters.h"
+#include "framework/screenshot.h"
+#include "framework/startup.h"
+#include "framework_fixture.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "support/harness.h"
+
+namespace {
+
+class Screenshots : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        ASSERT_TRUE(StartKitForTest());  // the picture is read back from GL
+        MainScreen = MakeRenderTarget(960, 720, 0);
+        DrawFrameFlag = 1;
+        PresentScale = {1.0f, 1.0f};
+    }
+    void TearDown() override {
+        MainScreen = 0;
+        FrameworkTest::TearDown();
+    }
+    static std::string Shot(int n) {
+        char path[64];
+        std::snprintf(path, sizeof path, "save\\screenshots\\rv_tarn_ss%03d.png", n);
+        return path;
+    }
+    // One frame with the P key in the given state.
+    void Frame(bool pDown) {
+        SetScriptedKey(KeyP, pDown);
+        UpdateInputCounters();
+        ResetDrawTrace();
+        DrawGameScreenToWindow();
+    }
+};
+
+TEST_F(Screenshots, EachPressTakesTheFirstFreeNumber) {
+    for (int n : {0, 1, 2, 4}) WriteGameText(Shot(n), "taken");
+    Frame(true);
+    ASSERT_TRUE(GameFileExists(Shot(3)));
+    const std::vector<uint8_t> png = ReadGameFile(Shot(3));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png[1], 'P');
+    EXPECT_EQ((png[18] << 8 | png[19]), 960);  // the logical size, whatever the window
+    EXPECT_EQ((png[22] << 8 | png[23]), 720);
+    Frame(true);  // held: no second picture
+    EXPECT_FALSE(GameFileExists(Shot(5)));
+    Frame(false);
+    Frame(true);
+    EXPECT_TRUE(GameFileExists(Shot(5)));
+}
+
+TEST_F(Screenshots, NoPictureWhileTypingOnUndrawnFramesOrWhenAllNumbersAreTaken) {
+    InputState.textInputLock = 1;
+    Frame(true);
+    EXPECT_FALSE(GameFileExists(Shot(0)));
+    InputState.textInputLock = 0;
+    Frame(false);
+    DrawFrameFlag = 0;
+    Frame(true);
+    EXPECT_FALSE(GameFileExists(Shot(0)));
+    EXPECT_TRUE(GetDrawTrace().empty());  // nor a presentation
+    DrawFrameFlag = 1;
+    for (int n = 0; n < 512; ++n) WriteGameText(Shot(n), "taken");
+    Frame(false);
+    EXPECT_EQ(TakeScreenshot(), -1);
+}
+
+TEST_F(Screenshots, MainScreenIsPresentedAboutTheCentreWithThePresentScale) {
+    PresentScale = {1.0f, 0.5f};
+    Frame(false);
+    const std::vector<DrawCommand>& trace = GetDrawTrace();
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace[0].kind, DrawKind::Clear);
+    EXPECT_EQ(trace[0].target, kBackBuffer);
+    const DrawCommand& quad = trace[1];
+    EXPECT_EQ(quad.image, MainScreen);
+    EXPECT_FALSE(quad.transparent);
+    EXPECT_FLOAT_EQ(quad.x[0], 0.0f);
+    EXPECT_FLOAT_EQ(quad.y[0], 180.0f);
+    EXPECT_FLOAT_EQ(quad.x[2], 960.0f);
+    EXPECT_FLOAT_EQ(quad.y[2], 540.0f);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The title screen: its menu with and without a save, the cursor's repeat,
+// leaving to the field, the options and the quit scene, and the idle return
+// to the opening.
+#include "scene_fixture.h"
+
+#include <fstream>
+
+#include "data/progress.h"
+#include "data/save_file.h"
+#include "framework/title_scene.h"
+#include "platform/random.h"
+
+namespace {
+
+class Title : public DemoSceneTest {
+protected:
+    void SetUp() override {
+        DemoSceneTest::SetUp();
+        TitleState = {};
+        TitleImages = {};
+        CurrentScene = TitleScene;
+    }
+    void TearDown() override {
+        TitleState.keepImages = 0;
+        FreeTitleImages();
+        DemoSceneTest::TearDown();
+    }
+    static void WriteSave() {
+        RandomState random;
+        SeedRandom(random, 7);
+        PrepareSaveData();
+        ASSERT_EQ(WriteSaveFile(random), 0);
+    }
+    // Runs the title until its menu takes input.
+    void ToMenu() {
+        for (int i = 0; i < 40 && TitleState.step != 3; ++i) Frames(1);
+        ASSERT_EQ(TitleState.step, 3);
+    }
+    // The dimming of the Continue item in the last frame's trace (255: not dimmed).
+    int ContinueBrightness() const {
+        for (const DrawCommand& c : GetDrawTrace())
+            if (c.image == TitleImages.menu[3]) return c.brightness[0];
+        return -1;
+    }
+};
+
+TEST_F(Title, WithoutASaveContinueIsDimmedAndRefused) {
+    ToMenu();
+    EXPECT_EQ(TitleState.savePresent, 0);
+    EXPECT_EQ(TitleState.cursor, 0);
+    EXPECT_EQ(ContinueBrightness(), 128);
+    HoldButton(0);  // down to Continue
+    EXPECT_EQ(TitleState.cursor, 1);
+    HoldButton(5);
+    EXPECT_EQ(Effects(), std::vector<int>{5});
+    EXPECT_EQ(TitleState.step, 3);
+    EXPECT_EQ(CurrentScene, TitleScene);
+}
+
+TEST_F(Title, WithASaveTheCursorStartsOnContinueAndItLeadsToTheField) {
+    WriteSave();
+    PrepareTitleScreen();  // the boot chain's check finds the save
+    EXPECT_EQ(TitleState.savePresent, 1);
+    ToMenu();  // set-up again: the cursor now starts on Continue
+    EXPECT_EQ(TitleState.cursor, 1);
+    EXPECT_EQ(ContinueBrightness(), 255);
+    EXPECT_EQ(MusicState.requestedBgm, 7);
+    EXPECT_EQ(MusicState.loopMusic, 0);
+    HoldButton(12);
+    EXPECT_EQ(Effects(), std::vector<int>{1});
+    EXPECT_EQ(MusicState.requestedBgm, 0);
+    EXPECT_EQ(TitleState.nextScene, FieldScene);
+    // Fade out (11 frames), free the images, then 30 black frames.
+    EXPECT_EQ(FramesUntilSceneChanges(), 42);
+    EXPECT_EQ(CurrentScene, FieldScene);
+    EXPECT_EQ(TitleImages.sky, 0);
+}
+
+TEST_F(Title, ASaveThatGoesBadAfterTheCheckStartsANewGame) {
+    Progress.playerId = 111;
+    WriteSave();
+    ToMenu();
+    ASSERT_EQ(TitleState.savePresent, 1);
+    // Spoilt after the title's check.
+    std::ofstream(MapGamePath(SaveFilePath), std::ios::binary) << "not a save";
+    Progress.playerId = 424242;
+    // From New game: down to Continue, up twice round to Quit, down twice
+    // round to New game and Continue.
+    for (int button : {0, 3, 3, 0, 0}) PressButton(button);
+    ASSERT_EQ(TitleState.cursor, 1);
+    HoldButton(5);
+    EXPECT_EQ(TitleState.nextScene, FieldScene);
+    EXPECT_EQ(TitleState.step, 4);
+    // Neither the saved record (111) nor the one before: a fresh game's.
+    EXPECT_NE(Progress.playerId, 424242u);
+    EXPECT_NE(Progress.playerId, 111u);
+}
+
+TEST_F(Title, HoldingDownRepeatsEvery16FramesAndWraps) {
+    ToMenu();
+    std::vector<int> cursors;
+    SetScriptedKey(LiveKeyConfig.keyCodes[0], true);
+    for (int frame = 1; frame <= 49; ++frame) {
+        Frames(1);
+        if (frame == 1 || frame == 2 || frame == 17 || frame == 33 || frame == 49) cursors.push_back(TitleState.cursor);
+    }
+    SetScriptedKey(LiveKeyConfig.keyCodes[0], false);
+    EXPECT_EQ(cursors, (std::vector<int>{1, 1, 2, 3, 0}));
+}
+
+TEST_F(Title, OptionsAndQuitFadeOutToTheirScenes) {
+    const struct {
+        int downs;
+        int effect;
+        uint8_t scene;
+    } cases[] = {{2, 3, OptionsScene}, {3, 4, QuitScene}};
+    for (const auto& c : cases) {
+        TitleState.step = 0;
+        CurrentScene = TitleScene;
+        QuitFlag = 0;
+        ToMenu();
+        for (int i = 0; i < c.downs; ++i) PressButton(0);
+        HoldButton(5);
+        EXPECT_EQ(Effects(), std::vector<int>{c.effect});
+        EXPECT_EQ(FramesUntilSceneChanges(), 12);
+        EXPECT_EQ(CurrentScene, c.scene);
+    }
+    EXPECT_EQ(OptionsState.returnScene, TitleScene);
+    QuitFlag = 0;
+}
+
+TEST_F(Title, IdleAfterTheTitleMusicGoesBackToTheOpeningKeepingTheImages) {
+    ToMenu();
+    MusicState.requestedBgm = 0;  // the title music has played out
+    MusicState.currentBgm = 0;
+    Frames(601);
+    EXPECT_EQ(TitleState.step, 3);
+    Frames(1);  // the 602nd frame without the music
+    EXPECT_EQ(TitleState.step, 4);
+    EXPECT_EQ(TitleState.nextScene, BootLoadTitleScene);
+    const int sky = TitleImages.sky;
+    for (int i = 0; i < 20 && CurrentScene == TitleScene; ++i) Frames(1);
+    EXPECT_EQ(CurrentScene, BootLoadTitleScene);
+    EXPECT_EQ(TitleImages.sky, sky);  // not released, not reloaded
+    EXPECT_TRUE(IsImageValid(sky));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Under a virtual X display: starts the game in a fresh demo-data folder and
+# plays through the first start: the options screen (the message speed is set
+# to Fast and the screen left), the opening (skipped), the title, where P is
+# pressed twice; then the window is closed. Expects exit code 0, the two
+# screenshots rv_tarn_ss000.png and rv_tarn_ss001.png, and the settings file
+# holding the new message speed.
+#   tests/framework/title_xvfb.sh BUILD_DIR
+set -euo pipefail
+
+# pixel_is FILE X Y R G B: the PNG's pixel (x, y) has about that colour.
+pixel_is() {
+  python3 - "$@" <<'PY'
+import struct, sys, zlib
+path, x, y, r, g, b = sys.argv[1], *map(int, sys.argv[2:])
+data = open(path, "rb").read()
+pos, idat, width, height, channels = 8, b"", 0, 0, 4
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR":
+        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        channels = {2: 3, 6: 4}[colour]
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + length
+raw, stride, rows, prev = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+for row in range(y + 1):
+    f, line = raw[row * (stride + 1)], bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - channels] if i >= channels else 0
+        c = prev[i - channels] if i >= channels else 0
+        up = prev[i]
+        if f == 1: line[i] = (line[i] + a) & 255
+        elif f == 2: line[i] = (line[i] + up) & 255
+        elif f == 3: line[i] = (line[i] + (a + up) // 2) & 255
+        elif f == 4:
+            p = a + up - c
+            pa, pb, pc = abs(p - a), abs(p - up), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else up if pb <= pc else c)) & 255
+    prev = line
+px = prev[x * channels:x * channels + 3]
+sys.exit(0 if all(abs(px[i] - v) <= 8 for i, v in enumerate((r, g, b))) else 1)
+PY
+}
+
+inside() {
+  local folder=$1 game=$2 keys=$3 closer=$4
+  cd "$folder"
+  "$game" &
+  local pid=$!
+  local failed=0
+  # Keys are held for a few frames of a slow (sanitizer) build, but shorter
+  # than the 32 frames after which a held direction repeats.
+  type_keys() { "$keys" --pid "$pid" --timeout 60 --hold 250 "$@"; }
+  speed() { od -An -tu1 -j11 -N1 save/tarn_ap.cnf 2>/dev/null | tr -d ' '; }
+  # Presses P until screenshot $1 exists (a press on a frame that is not
+  # drawn is lost, and a slow build skips many).
+  shoot() {
+    for _ in $(seq 20); do
+      [ -e "save/screenshots/rv_tarn_ss$1.png" ] && return 0
+      type_keys p wait:500 || return 1
+    done
+    [ -e "save/screenshots/rv_tarn_ss$1.png" ]
+  }
+  # The first start shows the loading screen, then the options screen. Probe
+  # with screenshots until one shows the options page's background (a slow or
+  # busy machine may take a while), then remove the probes.
+  local ready=0
+  for _ in $(seq 60); do
+    type_keys p wait:500 || break
+    local newest
+    newest=$(ls save/screenshots/*.png 2>/dev/null | tail -n 1 || true)
+    if [ -n "$newest" ] && pixel_is "$newest" 20 20 210 210 190; then ready=1; break; fi
+    sleep 1
+  done
+  rm -f save/screenshots/*.png
+  if [ "$ready" -eq 1 ] && type_keys Down Down Right Down Down Down Down Down Down z; then
+    # Message speed (row 2) set to Fast, then the leave row (8): the settings
+    # are saved and the opening follows.
+    for _ in $(seq 100); do [ "$(speed)" = "1" ] && break; sleep 0.1; done
+    if [ "$(speed)" != "1" ]; then
+      echo "title_xvfb: the settings file holds message speed '$(speed)', not 1" >&2
+      failed=1
+    fi
+    # The opening plays for three seconds, then the title fades in.
+    sleep 10
+    shoot 000 || failed=1
+    shoot 001 || failed=1
+  else
+    echo "title_xvfb: the options screen never showed" >&2
+    failed=1
+  fi
+  "$closer" --pid "$pid" --timeout 10 || true
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid"
+    echo "title_xvfb: the program did not end within 30 s of the close request" >&2
+    return 1
+  fi
+  local rc=0
+  wait "$pid" || rc=$?
+  [ "$rc" -eq 0 ] || { echo "title_xvfb: exit code $rc" >&2; failed=1; }
+  for n in 000 001; do
+    if [ ! -s "save/screenshots/rv_tarn_ss$n.png" ]; then
+      echo "title_xvfb: save/screenshots/rv_tarn_ss$n.png was not written" >&2
+      failed=1
+    fi
+  done
+  if [ -e save/screenshots/rv_tarn_ss002.png ]; then
+    echo "title_xvfb: more screenshots than presses" >&2
+    failed=1
+  fi
+  # The settings file is written again at exit; it keeps Fast (1).
+  if [ "$(speed)" != "1" ]; then
+    echo "title_xvfb: after exit the settings file holds message speed '$(speed)', not 1" >&2
+    failed=1
+  fi
+  [ "$failed" -eq 0 ] && echo "title_xvfb: options, opening, title and screenshots checked"
+  return "$failed"
+}
+
+if [ "${1:-}" = "--inside" ]; then
+  shift
+  inside "$@"
+  exit
+fi
+
+build=$(cd "${1:?usage: title_xvfb.sh BUILD_DIR}" && pwd)
+game="$build/tarn_ap"
+keys="$build/tools/x11-keys/x11-keys"
+closer="$build/tools/x11-close/x11-close-window"
+demo="$build/tools/demo-data/demo-data"
+for f in "$game" "$keys" "$closer" "$demo"; do
+  [ -x "$f" ] || { echo "title_xvfb: $f is not built" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$demo" "$work/game" >/dev/null
+
+# A runtime folder of its own: the game's single-instance lock never meets
+# another test's or a running game's.
+export XDG_RUNTIME_DIR="$work"
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$work/game" "$game" "$keys" "$closer"

@@ -1,0 +1,268 @@
+// Kit fonts, text drawing and text input.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/sdl_events.h"
+#include "platform/text.h"
+#include "platform/text_input.h"
+#include "support/harness.h"
+#include "support/pixels.h"
+
+namespace {
+
+#define HIRA_A "\x82\xa0"  // あ
+#define KAN "\x8a\xbf"     // 漢
+#define JI "\x8e\x9a"      // 字
+
+int Font(int size, int type = -1) { return CreateFontToHandle("MS Gothic", size, -1, type, -1, -1, 0); }
+
+int QuadCount() {
+    int n = 0;
+    for (const DrawCommand& c : GetDrawTrace()) n += c.kind == DrawKind::Quad;
+    return n;
+}
+
+TEST(Fonts, TheGothicFaceServesEveryName) {
+    EXPECT_FALSE(GetFontFilePath().empty());
+    const int font = CreateFontToHandle("\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e", 19, -1, -1, -1, -1, 0);
+    ASSERT_NE(font, -1);
+    FontInfo info{};
+    ASSERT_EQ(GetFontInfo(font, &info), 0);
+    EXPECT_EQ(info.size, 19);
+    EXPECT_EQ(IsFontHandleValid(font), 1);
+    EXPECT_EQ(DeleteFontToHandle(font), 0);
+    EXPECT_EQ(IsFontHandleValid(font), 0);
+    EXPECT_EQ(GetTextWidth("a", 1, font), -1);
+    EXPECT_EQ(DrawText(0, 0, "a", 0, font), -1);
+}
+
+TEST(Fonts, WidthsCountWholeCharactersAndSpacing) {
+    const int font = Font(16);
+    const int narrow = GetTextWidth("a", 1, font), wide = GetTextWidth(HIRA_A, 2, font);
+    EXPECT_GT(narrow, 0);
+    EXPECT_EQ(wide, 2 * narrow) << "the face is fixed pitch";
+    EXPECT_EQ(GetTextWidth("a" HIRA_A "b", 4, font), narrow + wide + narrow);
+    EXPECT_EQ(GetTextWidth("a" HIRA_A "b", 2, font), narrow) << "a cut two-byte character counts nothing";
+    EXPECT_EQ(GetTextWidth("ab", 10, font), 2 * narrow) << "the terminator ends the text";
+    SetFontSpacing(-1, font);
+    EXPECT_EQ(GetTextWidth("a" HIRA_A, 3, font), narrow + wide - 2);
+    DeleteFontToHandle(font);
+}
+
+TEST_F(KitNoGraphicsTest, DrawingAddsAQuadPerVisibleGlyphAndKeepsTheDrawState) {
+    const int font = Font(16);
+    SetDrawBrightness(255, 128, 0);
+    ResetDrawTrace();
+    ASSERT_EQ(DrawText(10, 20, "A " HIRA_A "\x01", MakeColor(0, 0, 0), font), 0);
+    EXPECT_EQ(QuadCount(), 2);  // the space and the control byte draw nothing
+    for (const DrawCommand& c : GetDrawTrace()) {
+        EXPECT_EQ(c.brightness[1], 128);
+        EXPECT_GE(c.x[0], 10.0f);
+        EXPECT_GE(c.y[0], 20.0f);
+    }
+    // Magnified text lands twice as far from its origin.
+    ResetDrawTrace();
+    DrawTextScaled(0, 0, 2.0, 2.0, "aa", 0, font);
+    const int narrow = GetTextWidth("a", 1, font);
+    ASSERT_EQ(QuadCount(), 2);
+    EXPECT_FLOAT_EQ(GetDrawTrace()[1].x[0] - GetDrawTrace()[0].x[0], float(2 * narrow));
+    // An edge font draws the outlines under the letters.
+    const int edged = Font(16, kFontTypeAntialiasedEdge);
+    ResetDrawTrace();
+    DrawText(0, 0, "ab", 0, edged, MakeColor(255, 255, 255));
+    EXPECT_EQ(QuadCount(), 4);
+    SetDrawBrightness(255, 255, 255);
+    DeleteFontToHandle(font);
+    DeleteFontToHandle(edged);
+}
+
+TEST_F(KitNoGraphicsTest, FormattedTextIsCutOnAWholeCharacter) {
+    const int font = Font(16);
+    std::string longText(1022, 'a');
+    longText += HIRA_A;  // its second byte would be the 1024th
+    ResetDrawTrace();
+    EXPECT_EQ(DrawTextFormatScaled(0, 0, 1.0, 1.0, 0, font, "%s", longText.c_str()), 0);
+    EXPECT_EQ(QuadCount(), 1022);
+    DeleteFontToHandle(font);
+}
+
+// A line of mixed ASCII and Japanese text through the real renderer, compared
+// with the kept picture. UPDATE_GOLDEN=1 writes the picture anew.
+TEST_F(KitTest, AMixedLineIsLegible) {
+    const int font = Font(19);
+    const int target = MakeRenderTarget(320, 32, 0);
+    ASSERT_GT(target, 0);
+    SetDrawTarget(target);
+    SetClearColor(255, 255, 255);
+    ClearDrawTarget();
+    SetBlendMode(kBlendAlpha, 255);
+    const char* text = "Hello, " HIRA_A "\x82\xa2\x82\xa4 " KAN JI " 123!";
+    ASSERT_EQ(DrawText(4, 6, text, MakeColor(0, 0, 0), font), 0);
+    const PixelImage actual = ReadPixels(target, false);
+    SetDrawTarget(kBackBuffer);
+    ASSERT_EQ(actual.width, 320);
+
+    // Ink falls in every character's cell, none in the spaces.
+    auto inkIn = [&](int x0, int x1) {
+        int ink = 0;
+        for (int y = 0; y < actual.height; ++y)
+            for (int x = x0; x < x1; ++x) ink += actual.At(x, y).r < 128;
+        return ink;
+    };
+    int x = 4;
+    for (const char* p = text; *p;) {
+        const int n = CharByteCount(p);
+        const int w = GetTextWidth(p, n, font);
+        if (*p == ' ') EXPECT_EQ(inkIn(x, x + w), 0) << "space at " << x;
+        else EXPECT_GT(inkIn(x, x + w), 3) << "character at " << x;
+        x += w;
+        p += n;
+    }
+
+    const std::string golden = std::string(std::getenv("TEST_SOURCE_DIR") ? std::getenv("TEST_SOURCE_DIR") : "..") +
+                               "/tests/platform/golden/text_line.png";
+    if (std::getenv("UPDATE_GOLDEN")) {
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(EncodePngBytes(actual.width, actual.height, 4, actual.rgba.data(), -1, png));
+        std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), long(png.size()));
+    }
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << "missing " << golden;
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const int expectedImage = LoadImageFromMemory(bytes.data(), bytes.size());
+    ASSERT_GT(expectedImage, 0);
+    EXPECT_TRUE(ImagesNear(actual, ReadPixels(expectedImage, false), 48, "text_line"));
+    DeleteFontToHandle(font);
+}
+
+// --- Text input ---------------------------------------------------------------
+
+void Feed(const SDL_Event& e) { InputHandleSdlEvent(e); }
+
+void Type(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    Feed(e);
+}
+
+void Compose(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, utf8, sizeof e.edit.text);
+    Feed(e);
+}
+
+void Press(SDL_Keycode key, uint16_t mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    Feed(e);
+}
+
+std::string Text(int handle) {
+    char buffer[64] = {};
+    GetTextInputString(buffer, handle);
+    return buffer;
+}
+
+class TextInputTest : public ::testing::Test {
+protected:
+    void TearDown() override { DeleteAllTextInputs(); }
+};
+
+TEST_F(TextInputTest, TypingEditsTheActiveFieldOnly) {
+    const int a = MakeTextInput(8, 0, 0, 0, 0), b = MakeTextInput(8, 0, 0, 0, 0);
+    ASSERT_EQ(SetActiveTextInput(a), 0);
+    Type("x\xe3\x81\x82y");  // x あ y
+    EXPECT_EQ(Text(a), "x" HIRA_A "y");
+    EXPECT_EQ(Text(b), "");
+    Press(SDLK_LEFT);
+    Press(SDLK_BACKSPACE);  // removes the whole two-byte character
+    EXPECT_EQ(Text(a), "xy");
+    EXPECT_EQ(GetTextInputCaret(a), 1);
+    Type("\xe3\x81\x82\xe3\x81\x82\xe3\x81\x82\xe3\x81\x82");  // four more: only three fit in 8 bytes
+    EXPECT_EQ(Text(a), "x" HIRA_A HIRA_A HIRA_A "y");
+    Press(SDLK_HOME);
+    Press(SDLK_DELETE);
+    EXPECT_EQ(Text(a), HIRA_A HIRA_A HIRA_A "y");
+    EXPECT_EQ(CheckTextInput(a), 0);
+}
+
+TEST_F(TextInputTest, EnterConfirmsEscapeCancelsWhenAllowed) {
+    const int plain = MakeTextInput(32, 0, 0, 0, 0), cancellable = MakeTextInput(32, 1, 0, 0, 0);
+    SetActiveTextInput(plain);
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(CheckTextInput(plain), 0);
+    // A composition owns Enter until it is committed.
+    Compose("\xe3\x81\x8b");
+    Press(SDLK_RETURN);
+    EXPECT_EQ(CheckTextInput(plain), 0);
+    Type("\xe3\x81\x8b");
+    Press(SDLK_RETURN);
+    EXPECT_EQ(CheckTextInput(plain), 1);
+    EXPECT_EQ(GetActiveTextInput(), -1);
+    Type("z");  // no field has the keyboard now
+    EXPECT_EQ(Text(plain), "\x82\xa9");
+    SetActiveTextInput(cancellable);
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(CheckTextInput(cancellable), 2);
+    SetActiveTextInput(cancellable);
+    EXPECT_EQ(CheckTextInput(cancellable), 0);
+    EXPECT_EQ(CheckTextInput(12345), -1);
+}
+
+TEST_F(TextInputTest, CharacterLimitsAndInitialText) {
+    const int digits = MakeTextInput(4, 0, 0, 1, 0), wide = MakeTextInput(5, 0, 0, 0, 1);
+    SetActiveTextInput(digits);
+    Type("1a2\xe3\x81\x82" "3456");
+    EXPECT_EQ(Text(digits), "1234");
+    SetActiveTextInput(wide);
+    Type("a\xe3\x81\x82" "b");
+    EXPECT_EQ(Text(wide), HIRA_A);
+    // An initial text is cut at a whole character.
+    EXPECT_EQ(SetTextInputString("ab" HIRA_A HIRA_A, wide), 0);
+    EXPECT_EQ(Text(wide), "ab" HIRA_A);
+    EXPECT_EQ(MakeTextInput(0, 0, 0, 0, 0), -1);
+}
+
+TEST_F(KitTest, PastingFromTheClipboard) {
+    const int field = MakeTextInput(32, 0, 0, 0, 0);
+    ASSERT_EQ(SetClipboardText("copy " HIRA_A), 0);
+    EXPECT_EQ(GetClipboardText(), "copy " HIRA_A);
+    SetActiveTextInput(field);
+    Press(SDLK_v, KMOD_LCTRL);
+    EXPECT_EQ(Text(field), "copy " HIRA_A);
+    DeleteAllTextInputs();
+}
+
+TEST_F(KitNoGraphicsTest, DrawingAFieldShowsTextAndCaret) {
+    const int font = Font(19);
+    SetTextInputFont(font);
+    SetCaretBlink(0);
+    const int field = MakeTextInput(32, 0, 0, 0, 0);
+    SetTextInputString("ab", field);
+    ResetDrawTrace();
+    DrawTextInput(80, 178, field);
+    EXPECT_EQ(QuadCount(), 2);  // letters only: the field is not active
+    SetActiveTextInput(field);
+    ResetDrawTrace();
+    DrawTextInput(80, 178, field);
+    int solids = 0;
+    for (const DrawCommand& c : GetDrawTrace()) solids += c.kind == DrawKind::Solid;
+    EXPECT_EQ(solids, 1);  // the caret
+    DeleteAllTextInputs();
+    DeleteFontToHandle(font);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The title and options screens' pictures and a short generated opening movie
+// (Ogg Theora with a Vorbis sound track).
+#include <ogg/ogg.h>
+#include <theora/theoraenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "demo_writer.h"
+
+namespace {
+
+struct TimedPage {
+    double time;  // seconds at the page's end
+    std::vector<uint8_t> bytes;
+};
+
+void KeepPage(const ogg_page& page, double time, std::vector<TimedPage>& pages) {
+    TimedPage p{time, {}};
+    p.bytes.assign(page.header, page.header + page.header_len);
+    p.bytes.insert(p.bytes.end(), page.body, page.body + page.body_len);
+    pages.push_back(std::move(p));
+}
+
+// The Vorbis encoder's own Ogg file, cut into pages again under another
+// serial number, so it can share a file with the picture stream.
+void RepackVorbis(const std::vector<uint8_t>& vorbisFile, int rate, int serial, std::vector<TimedPage>& heads,
+                  std::vector<TimedPage>& pages) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(vorbisFile.size()));
+    std::memcpy(buffer, vorbisFile.data(), vorbisFile.size());
+    ogg_sync_wrote(&sync, static_cast<long>(vorbisFile.size()));
+    ogg_stream_state in, out;
+    bool inOpen = false;
+    ogg_stream_init(&out, serial);
+    ogg_page page;
+    int packetCount = 0;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (!inOpen) {
+            ogg_stream_init(&in, ogg_page_serialno(&page));
+            inOpen = true;
+        }
+        ogg_stream_pagein(&in, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&in, &packet) == 1) {
+            ogg_stream_packetin(&out, &packet);
+            ++packetCount;
+            ogg_page outPage;
+            if (packetCount == 1) {
+                while (ogg_stream_flush(&out, &outPage) != 0) KeepPage(outPage, 0, heads);
+            } else if (packetCount == 3) {
+                while (ogg_stream_flush(&out, &outPage) != 0) KeepPage(outPage, 0, pages);
+            } else {
+                while (ogg_stream_pageout(&out, &outPage) != 0)
+                    KeepPage(outPage, static_cast<double>(ogg_page_granulepos(&outPage)) / rate, pages);
+            }
+        }
+    }
+    ogg_page outPage;
+    while (ogg_stream_flush(&out, &outPage) != 0)
+        KeepPage(outPage, static_cast<double>(ogg_page_granulepos(&outPage)) / rate, pages);
+    if (inOpen) ogg_stream_clear(&in);
+    ogg_stream_clear(&out);
+    ogg_sync_clear(&sync);
+}
+
+uint8_t Clamp(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+// One picture of the demo movie: a colour that changes with the frame and a
+// white block that moves across, as Y'CbCr 4:2:0 planes.
+void PaintFrame(int frame, int frames, int width, int height, std::vector<uint8_t>& y, std::vector<uint8_t>& cb,
+                std::vector<uint8_t>& cr) {
+    const double t = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 0.0;
+    const int r = static_cast<int>(40 + 180 * t), g = 60, b = static_cast<int>(200 - 160 * t);
+    const int luma = static_cast<int>(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256);
+    const int blue = static_cast<int>(128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256);
+    const int red = static_cast<int>(128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256);
+    std::fill(y.begin(), y.end(), Clamp(luma));
+    std::fill(cb.begin(), cb.end(), Clamp(blue));
+    std::fill(cr.begin(), cr.end(), Clamp(red));
+    const int block = height / 4;
+    const int left = static_cast<int>((width - block) * t);
+    for (int row = height / 2 - block / 2; row < height / 2 + block / 2; ++row)
+        for (int col = left; col < left + block; ++col) y[static_cast<size_t>(row) * width + col] = 235;
+    for (int row = (height / 2 - block / 2) / 2; row < (height / 2 + block / 2) / 2; ++row)
+        for (int col = left / 2; col < (left + block) / 2; ++col) {
+            cb[static_cast<size_t>(row) * (width / 2) + col] = 128;
+            cr[static_cast<size_t>(row) * (width / 2) + col] = 128;
+        }
+}
+
+// A soft rising tone for the movie's sound track.
+std::vector<int16_t> MovieTone(double seconds, int rate) {
+    const size_t count = static_cast<size_t>(seconds * rate);
+    std::vector<int16_t> samples(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double v = std::sin(2 * 3.14159265358979 * (330 + 110 * t) * t) * 6000;
+        samples[2 * i] = samples[2 * i + 1] = static_cast<int16_t>(v);
+    }
+    return samples;
+}
+
+// A picture of `width` x `height` in one colour with a lighter frame and a
+// label sheet over it, so the screen's pieces can be told apart.
+std::vector<uint8_t> Plain(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+    for (int yy = 0; yy < height; ++yy)
+        for (int xx = 0; xx < width; ++xx) {
+            uint8_t* p = &px[(static_cast<size_t>(yy) * width + xx) * 4];
+            const bool edge = xx < 2 || yy < 2 || xx >= width - 2 || yy >= height - 2;
+            p[0] = edge ? Clamp(r + 60) : r;
+            p[1] = edge ? Clamp(g + 60) : g;
+            p[2] = edge ? Clamp(b + 60) : b;
+            p[3] = a;
+        }
+    return px;
+}
+
+// A grey ramp from left (dark) to right (light): the cursor's wipe mask.
+std::vector<uint8_t> Ramp(int width, int height) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+    for (int yy = 0; yy < height; ++yy)
+        for (int xx = 0; xx < width; ++xx) {
+            uint8_t* p = &px[(static_cast<size_t>(yy) * width + xx) * 4];
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(255 - xx * 255 / std::max(1, width - 1));
+            p[3] = 255;
+        }
+    return px;
+}
+
+// Stand-in letters for the logo: opaque blocks on a transparent picture, so
+// the sheen (which shows only where the letters are) can be seen.
+std::vector<uint8_t> LogoLetters(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4, 0);
+    const int letters = 7, gap = width / (letters * 4);
+    const int letterWidth = (width - gap * (letters + 1)) / letters;
+    for (int i = 0; i < letters; ++i) {
+        const int left = gap + i * (letterWidth + gap);
+        for (int yy = height / 4; yy < height * 3 / 4; ++yy)
+            for (int xx = left; xx < left + letterWidth; ++xx) {
+                // A hollow block: a frame 20 pixels wide.
+                const bool inside = xx > left + 20 && xx < left + letterWidth - 20 && yy > height / 4 + 20 &&
+                                    yy < height * 3 / 4 - 20;
+                if (inside) continue;
+                uint8_t* p = &px[(static_cast<size_t>(yy) * width + xx) * 4];
+                p[0] = r; p[1] = g; p[2] = b; p[3] = 255;
+            }
+    }
+    return px;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeTheoraMovie(int width, int height, int frames, int fps, bool withSound) {
+    if (width % 16 != 0 || height % 16 != 0 || frames <= 0 || fps <= 0)
+        throw std::runtime_error("movie sizes must be multiples of 16");
+    th_info info;
+    th_info_init(&info);
+    info.frame_width = width;
+    info.frame_height = height;
+    info.pic_width = width;
+    info.pic_height = height;
+    info.fps_numerator = fps;
+    info.fps_denominator = 1;
+    info.aspect_numerator = 1;
+    info.aspect_denominator = 1;
+    info.colorspace = TH_CS_UNSPECIFIED;
+    info.pixel_fmt = TH_PF_420;
+    info.target_bitrate = 0;
+    info.quality = 40;
+    info.keyframe_granule_shift = 6;
+    th_enc_ctx* encoder = th_encode_alloc(&info);
+    th_info_clear(&info);
+    if (!encoder) throw std::runtime_error("Theora encoder set-up failed");
+
+    std::vector<TimedPage> heads, pages;
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 0x7401);
+    th_comment comment;
+    th_comment_init(&comment);
+    ogg_packet packet;
+    ogg_page page;
+    bool first = true;
+    while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
+        ogg_stream_packetin(&stream, &packet);
+        if (first) {
+            // The first header alone on the stream's first page.
+            while (ogg_stream_flush(&stream, &page) != 0) KeepPage(page, 0, heads);
+            first = false;
+        }
+    }
+    std::vector<TimedPage> headerPages;
+    while (ogg_stream_flush(&stream, &page) != 0) KeepPage(page, 0, headerPages);
+
+    std::vector<uint8_t> y(static_cast<size_t>(width) * height), cb(y.size() / 4), cr(y.size() / 4);
+    for (int f = 0; f < frames; ++f) {
+        PaintFrame(f, frames, width, height, y, cb, cr);
+        th_ycbcr_buffer planes;
+        planes[0] = {width, height, width, y.data()};
+        planes[1] = {width / 2, height / 2, width / 2, cb.data()};
+        planes[2] = {width / 2, height / 2, width / 2, cr.data()};
+        th_encode_ycbcr_in(encoder, planes);
+        while (th_encode_packetout(encoder, f == frames - 1, &packet) > 0) ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page) != 0) KeepPage(page, static_cast<double>(f + 1) / fps, pages);
+    }
+    while (ogg_stream_flush(&stream, &page) != 0) KeepPage(page, static_cast<double>(frames) / fps, pages);
+    ogg_stream_clear(&stream);
+    th_comment_clear(&comment);
+    th_encode_free(encoder);
+
+    if (withSound) {
+        constexpr int kRate = 44100;
+        RepackVorbis(EncodeOggVorbis(MovieTone(static_cast<double>(frames) / fps, kRate), 2, kRate), kRate, 0x7402,
+                     heads, headerPages);
+    }
+    std::stable_sort(pages.begin(), pages.end(), [](const TimedPage& a, const TimedPage& b) { return a.time < b.time; });
+    std::vector<uint8_t> out;
+    for (const auto* list : {&heads, &headerPages, &pages})
+        for (const TimedPage& p : *list) out.insert(out.end(), p.bytes.begin(), p.bytes.end());
+    return out;
+}
+
+void WriteTitleDemoData(DemoWriter& out) {
+    // A three-second opening at 15 frames per second.
+    out.WriteFile("dat\\rv_dat2\\opening\\opening.ogv", EncodeTheoraMovie(320, 240, 45, 15, true));
+
+    const std::string title = "dat\\rv_dat1\\title\\";
+    out.WritePng(title + "logoStr.png", 910, 390, LogoLetters(910, 390, 230, 210, 150));
+    out.WritePng(title + "logoBase.png", 910, 390, LogoLetters(910, 390, 40, 30, 20));
+    out.WritePng(title + "logoFlare.png", 910, 390, LogoLetters(910, 390, 90, 80, 40));
+    out.WritePng(title + "logoEf.png", 200, 390, Plain(200, 390, 200, 200, 200, 200));
+    out.WritePng(title + "sky.png", 240, 180, Plain(240, 180, 20, 30, 80));
+    out.WritePng(title + "hosi2.png", 240, 180, Plain(240, 180, 10, 10, 30, 0));
+    out.WritePng(title + "ground.png", 240, 180, Plain(240, 180, 20, 50, 20, 0));
+    out.WritePng(title + "ani.png", 200, 90, MakeTestSheet(50, 90, 4, 1));
+    out.WritePng(title + "menu.png", 256, 320, MakeTestSheet(256, 80, 1, 4));
+    out.WritePng(title + "cursor.png", 256, 80, Plain(256, 80, 200, 180, 60, 120));
+    out.WritePng(title + "cursorBlend.png", 256, 80, Ramp(256, 80));
+    out.WritePng(title + "hosi.png", 27, 9, MakeTestSheet(9, 9, 3, 1));
+    out.WritePng(title + "brindlecast.png", 400, 60, MakeTestSheet(400, 60, 1, 1));
+    out.WritePng(title + "tuki.png", 24, 24, Plain(24, 24, 240, 240, 200));
+    out.WritePng(title + "kisinjo.png", 160, 240, MakeTestSheet(160, 240, 1, 1));
+
+    const std::string config = "dat\\rv_dat1\\config\\";
+    out.WritePng(config + "mainBack.png", 480, 360, Plain(480, 360, 210, 210, 190));
+    out.WritePng(config + "mainBox.png", 78, 22, Plain(78, 22, 120, 160, 220, 160));
+    out.WritePng(config + "cursor.png", 16, 16, MakeTestSheet(16, 16, 1, 1));
+    out.WritePng(config + "onVolChange.png", 12, 12, Plain(12, 12, 240, 120, 40));
+    out.WritePng(config + "keyBack.png", 480, 360, Plain(480, 360, 190, 210, 210));
+    out.WritePng(config + "keyBox.png", 150, 24, Plain(150, 24, 120, 160, 220, 160));
+}

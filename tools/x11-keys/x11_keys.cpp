@@ -1,0 +1,142 @@
+// x11-keys --pid PID [--timeout SECONDS] [--hold MS] STEP...
+//
+// Waits until a mapped top-level window of process PID (by _NET_WM_PID)
+// appears on $DISPLAY, gives it the input focus, then runs the steps in order:
+//   KEYSYM        press the key, hold it (--hold, default 150 ms), release it
+//                 and wait as long again, e.g. p, z, Down. A slow program
+//                 needs a hold of a few of its frames, or it misses the key.
+//   wait:MS       wait MS milliseconds
+// Key events are sent to the window (XSendEvent), as a keyboard would.
+// Exit code 0 when every step ran, 1 on timeout or a lost window, 2 on bad use.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+long WindowPid(Display* display, Window window, Atom pidAtom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && count == 1 && format == 32)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return pid;
+}
+
+bool IsMapped(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+Window FindWindow(Display* display, Window parent, long pid, Atom pidAtom) {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        const Window w = children[i];
+        if (WindowPid(display, w, pidAtom) == pid && IsMapped(display, w)) found = w;
+        else found = FindWindow(display, w, pid, pidAtom);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// Every event gets its own rising time stamp: a release and a press of the
+// same key with equal stamps read as keyboard auto-repeat to X clients.
+Time NextTime() {
+    static const auto start = std::chrono::steady_clock::now();
+    return static_cast<Time>(1000 + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start).count());
+}
+
+void SendKey(Display* display, Window window, KeyCode code, bool press) {
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xkey.type = press ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.subwindow = None;
+    event.xkey.time = NextTime();
+    event.xkey.same_screen = True;
+    event.xkey.keycode = code;
+    XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display);
+}
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long pid = -1;
+    double timeout = 20;
+    int hold = 150;
+    int first = 1;
+    for (; first + 1 < argc; first += 2) {
+        if (std::strcmp(argv[first], "--pid") == 0) pid = std::atol(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--timeout") == 0) timeout = std::atof(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--hold") == 0) hold = std::atoi(argv[first + 1]);
+        else break;
+    }
+    if (pid <= 0) {
+        std::fprintf(stderr, "usage: x11-keys --pid PID [--timeout SECONDS] [--hold MS] STEP...\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "x11-keys: cannot open the display\n");
+        return 2;
+    }
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+    Window window = 0;
+    while (!(window = FindWindow(display, DefaultRootWindow(display), pid, pidAtom))) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "x11-keys: no window of process %ld within %.0f s\n", pid, timeout);
+            XCloseDisplay(display);
+            return 1;
+        }
+        Sleep(100);
+    }
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+    for (int i = first; i < argc; ++i) {
+        const std::string step = argv[i];
+        if (step.rfind("wait:", 0) == 0) {
+            Sleep(std::atoi(step.c_str() + 5));
+            continue;
+        }
+        const KeySym sym = XStringToKeysym(step.c_str());
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
+        if (code == 0) {
+            std::fprintf(stderr, "x11-keys: unknown key %s\n", step.c_str());
+            XCloseDisplay(display);
+            return 2;
+        }
+        if (!IsMapped(display, window)) {
+            std::fprintf(stderr, "x11-keys: the window went away before %s\n", step.c_str());
+            XCloseDisplay(display);
+            return 1;
+        }
+        SendKey(display, window, code, true);
+        Sleep(hold);
+        SendKey(display, window, code, false);
+        Sleep(hold);
+    }
+    XCloseDisplay(display);
+    return 0;
+}
