@@ -1,14 +1,13 @@
 #include "data/import.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "data/new_game.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
+#include "platform/files.h"
+#include "platform/ini.h"
 
 const SaveFormat EarlierSaveFormat = {"Ostranwelder", sizeof(SaveHeader) + kEarlierRecordSize, 5};
 uint8_t EarlierClearedFlag = 0;
@@ -16,45 +15,6 @@ uint8_t EarlierClearedFlag = 0;
 namespace {
 
 constexpr const char* kNoKey = "notkey";
-constexpr size_t kMaxProfileValue = 1023;
-
-std::string Trim(const std::string& text) {
-    size_t a = 0, b = text.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
-    return text.substr(a, b - a);
-}
-
-bool SameText(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
-// An INI profile string as Windows reads it: section and key names without
-// regard to case, blanks around them dropped, one pair of quotes removed.
-std::string ReadProfileString(const std::string& path, const char* section, const char* key, const char* fallback) {
-    std::ifstream in(path);
-    std::string line;
-    bool inSection = false;
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] == ';') continue;
-        if (line[0] == '[') {
-            const size_t close = line.find(']');
-            inSection = close != std::string::npos && SameText(Trim(line.substr(1, close - 1)), section);
-            continue;
-        }
-        const size_t equals = line.find('=');
-        if (!inSection || equals == std::string::npos || !SameText(Trim(line.substr(0, equals)), key)) continue;
-        std::string value = Trim(line.substr(equals + 1));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        return value.substr(0, kMaxProfileValue);
-    }
-    return fallback;
-}
 
 bool ReadEarlierImage(std::vector<uint8_t>& image) {
     return ReadSaveFileImage(EarlierSavePath(), EarlierSaveFormat, image, nullptr);
@@ -65,15 +25,8 @@ bool Style0IsKind1(uint16_t species) { return GetDollSpecies(species).styles[0].
 }  // namespace
 
 std::string EarlierSettingsPath() {
-    std::string base;
-    if (const char* appData = std::getenv("APPDATA"); appData && *appData) {
-        base = appData;
-    } else if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home ? home : "") + "/.config";
-    }
+    const std::string base = GetAppDataFolder();
+    if (base.empty()) return {};
     return base + "/Quillmarsh/Ostranwelder/rv_tarn.ini";
 }
 

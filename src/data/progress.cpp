@@ -48,14 +48,14 @@ bool StoredIsEmpty(const StoredPuppet& stored) {
 
 uint8_t PocketOf(uint32_t item) { return item < uint32_t(kItemCount) ? GetItemTable().pocket[item] : kNoPocket; }
 
-// The box slot that FindFreeBoxSlot remembered.
-uint8_t FreeBoxSlot = 0;
 
 int UsableBoxCount() { return GetStoryFlag(7) ? kBoxCount : kBoxesBeforeFlag7; }
 
 void FillPartySlot(PuppetSlot& slot, const PuppetRecord& record) { CopyAndRefreshSlot(slot, &record, 1); }
 
 }  // namespace
+
+uint8_t FreeBoxSlot = 0;
 
 ProgressRecord& InitProgressRecord(ProgressRecord& record) {
     for (PuppetSlot& slot : record.party) MakeLevel1Puppet(slot);

@@ -153,6 +153,9 @@ int SetPartyNickname(const char* name, uint32_t slot);
 // 0 the party has room; 1 a box slot was found (its box becomes current);
 // -1 every usable box is full.
 int FindFreeBoxSlot();
+// The slot of the current box that FindFreeBoxSlot remembered, which the next
+// boxed puppet fills (0-29).
+extern uint8_t FreeBoxSlot;
 // The party slot 0-5 that got it, 7 when it went into the current box, -1 when
 // there was no room. Null record: the first empty party slot (or -1), nothing
 // stored.

@@ -7,6 +7,7 @@
 #include "framework/constants.h"
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
+#include "framework/screenshot.h"
 #include "framework/settings.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
@@ -77,6 +78,7 @@ void SetUpWindow(uint8_t windowed) {
         SetWindowSize(static_cast<int>(Settings.windowWidth), static_cast<int>(Settings.windowHeight));
     WindowLockCopy = Settings.windowLock;
     SetWindowResizable(WindowLockCopy == 0 ? 1 : 0, 1);
+    PresentScale = {1.0f, 1.0f};
 }
 
 int CreateMainScreen() {

@@ -141,6 +141,7 @@ void TitleMenu() {
                 break;
             }
             t.nextScene = FieldScene;
+            FreeBoxSlot = 0;
             // A save that went bad since the title's check starts a new game.
             if (LoadSaveFile() != 0) ResetNewGame(Progress);
             ConfirmEnding();

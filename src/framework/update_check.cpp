@@ -11,6 +11,7 @@
 
 #include "framework/constants.h"
 #include "framework/startup.h"
+#include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/question_box.h"
 #include "platform/system.h"
@@ -69,16 +70,8 @@ std::string AppendFolderSeparator(const std::string& folder) { return folder + "
 std::string AppendLatestVersionFile(const std::string& path) { return path + kVersionFile; }
 
 std::string UpdateCheckFolder() {
-    std::string base;
-    if (const char* appData = std::getenv("APPDATA"); appData && *appData) {
-        base = appData;
-    } else if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-        base = config;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.config";
-    } else {
-        return {};
-    }
+    const std::string base = GetAppDataFolder();
+    if (base.empty()) return {};
     return AppendFolderSeparator(base + "/Quillmarsh/Ostranwelder-Brindlecast-");
 }
 

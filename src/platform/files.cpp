@@ -1,10 +1,14 @@
 #include "platform/files.h"
+#include "platform/text.h"
 
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -17,7 +21,15 @@ std::string& GameFolder() {
 std::vector<std::string> SplitComponents(std::string_view path) {
     std::vector<std::string> parts;
     std::string current;
-    for (char c : path) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        // Names are code page 932: the second byte of a two-byte character
+        // can be '\\' and is not a separator.
+        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < path.size()) {
+            current += c;
+            current += path[++i];
+            continue;
+        }
         if (c == '\\' || c == '/') {
             if (!current.empty()) parts.push_back(current);
             current.clear();
@@ -92,4 +104,20 @@ bool CreateGameFolder(std::string_view gamePath) {
     if (::mkdir(host.c_str(), 0755) == 0) return true;
     struct stat st;
     return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadGameFileBytes(std::string_view gamePath, std::vector<uint8_t>& bytes) {
+    const std::string host = MapGamePath(gamePath);
+    if (host.empty()) return false;
+    std::ifstream in(host, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string GetAppDataFolder() {
+    if (const char* appData = std::getenv("APPDATA"); appData && *appData) return appData;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) return config;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config";
+    return {};
 }

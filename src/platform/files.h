@@ -7,8 +7,10 @@
 // a case-insensitive file system).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The folder that relative game paths are resolved against. Defaults to the
 // current working directory.
@@ -25,3 +27,11 @@ std::string MapGamePath(std::string_view gamePath);
 
 // Creates one folder (a game path); answers true when it exists afterwards.
 bool CreateGameFolder(std::string_view gamePath);
+
+// Reads the whole plain file named by a game path (under the game folder).
+// False when the path leaves the game folder or the file cannot be read.
+bool ReadGameFileBytes(std::string_view gamePath, std::vector<uint8_t>& bytes);
+
+// The per-user application-data folder: $APPDATA when set, else
+// $XDG_CONFIG_HOME, else ~/.config. Empty when none of them is known.
+std::string GetAppDataFolder();

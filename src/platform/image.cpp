@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "platform/files.h"
@@ -37,17 +36,8 @@ bool gPremultiplyOnLoad = true;
 KitFileReader gFileReader = nullptr;
 bool gAsyncOn = false;  // asynchronous loading (below)
 
-bool ReadPlainFile(std::string_view gamePath, std::vector<uint8_t>& bytes) {
-    const std::string host = MapGamePath(gamePath);
-    if (host.empty()) return false;
-    std::ifstream in(host, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 bool ReadGameFile(std::string_view gamePath, std::vector<uint8_t>& bytes) {
-    return gFileReader ? gFileReader(gamePath, bytes) : ReadPlainFile(gamePath, bytes);
+    return gFileReader ? gFileReader(gamePath, bytes) : ReadGameFileBytes(gamePath, bytes);
 }
 
 // Decoded picture: straight or premultiplied RGBA rows from the top.

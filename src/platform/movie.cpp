@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,15 +52,6 @@ struct Movie {
 
 std::map<int, std::unique_ptr<Movie>> gMovies;
 KitFileReader gMovieReader = nullptr;
-
-bool ReadPlainFile(std::string_view gamePath, std::vector<uint8_t>& bytes) {
-    const std::string host = MapGamePath(gamePath);
-    if (host.empty()) return false;
-    std::ifstream in(host, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 // A movie whose image was deleted behind our back is dropped here.
 Movie* FindMovie(int image) {
@@ -254,7 +243,7 @@ int LoadMovieFromMemory(const void* data, size_t size) {
 
 int LoadMovie(std::string_view gamePath) {
     std::vector<uint8_t> bytes;
-    const bool read = gMovieReader ? gMovieReader(gamePath, bytes) : ReadPlainFile(gamePath, bytes);
+    const bool read = gMovieReader ? gMovieReader(gamePath, bytes) : ReadGameFileBytes(gamePath, bytes);
     if (!read) return -1;
     const int image = LoadMovieFromMemory(bytes.data(), bytes.size());
     if (image == -1) return -1;

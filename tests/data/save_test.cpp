@@ -12,6 +12,7 @@
 #include "data/save_file.h"
 #include "framework/startup.h"
 #include "platform/random.h"
+#include "platform/system.h"
 #include "progress_fixture.h"
 
 namespace {
@@ -25,11 +26,16 @@ protected:
 
     void SetUp() override {
         ProgressTest::SetUp();
+        // The header's noise is seeded from the clock: a fixed clock makes
+        // every save of a test the same bytes.
+        UseFakeClock(true);
+        SetFakeWallClock(1500000000);
         SeedRandom(random, 99);
         SaveWriteFaultHook = nullptr;
         SaveLoadedFlag = 0;
     }
     void TearDown() override {
+        UseFakeClock(false);
         SaveWriteFaultHook = nullptr;
         ProgressTest::TearDown();
     }

@@ -32,6 +32,12 @@ void FrameworkTest::SetUp() {
     ResetSoundState();
 }
 
+bool FrameworkTest::StartKitWithoutGraphics() {
+    KitHarnessOptions options;
+    options.graphics = false;
+    return StartKitForTest(options);
+}
+
 void FrameworkTest::TearDown() {
     StopKitForTest();
     SoundShutdown();

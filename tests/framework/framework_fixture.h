@@ -17,6 +17,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Starts the kit through the test harness without graphics.
+    static bool StartKitWithoutGraphics();
+
     // Files under the game folder, by game path ("save\\tarn_ap.cnf").
     std::vector<uint8_t> ReadGameFile(const std::string& gamePath) const;
     bool GameFileExists(const std::string& gamePath) const;

@@ -20,9 +20,7 @@ class LoadQueue : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        KitHarnessOptions options;
-        options.graphics = false;
-        ASSERT_TRUE(StartKitForTest(options));
+        ASSERT_TRUE(StartKitWithoutGraphics());
         WriteGameFile("dat\\a.png", EncodePng(4, 4, MakeTestSheet(4, 4, 1, 1)));
         WriteGameFile("dat\\b.png", EncodePng(8, 4, MakeTestSheet(4, 4, 2, 1)));
         SetSoundPullMode(true);

@@ -27,9 +27,15 @@
 #include "platform/system.h"
 #include "support/harness.h"
 
-class DemoSceneTest : public FrameworkTest {
+// A kit started without graphics on the demo data (written once per suite),
+// read through the game's archives, with the main and work screens made and,
+// unless a fixture asks otherwise, the field surfaces too.
+class DemoDataTest : public FrameworkTest {
 protected:
     static inline TempFolder* demo = nullptr;
+    const bool fieldSurfaces;
+
+    explicit DemoDataTest(bool withFieldSurfaces = true) : fieldSurfaces(withFieldSurfaces) {}
 
     static void SetUpTestSuite() {
         demo = new TempFolder;
@@ -43,13 +49,24 @@ protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         SetGameFolder(demo->path);
-        InstallFileFunctions();
+        InstallFileFunctions();  // as start-up does before anything loads
         UseGameArchiveSettings();
-        KitHarnessOptions options;
-        options.graphics = false;
-        ASSERT_TRUE(StartKitForTest(options));
+        ASSERT_TRUE(StartKitWithoutGraphics());
         ASSERT_EQ(CreateMainScreen(), 0);
+        if (fieldSurfaces) {
+            ASSERT_EQ(CreateFieldSurfaces(), 0);
+        }
         CreateWorkScreens();
+    }
+};
+
+class DemoSceneTest : public DemoDataTest {
+protected:
+    DemoSceneTest() : DemoDataTest(false) {}
+
+    void SetUp() override {
+        DemoDataTest::SetUp();
+        if (HasFatalFailure()) return;
         Settings = SettingsDefaults;
         SetDefaultKeyConfig(&Settings.keys);
         Settings.drawingRate = 0;
@@ -59,7 +76,7 @@ protected:
     void TearDown() override {
         // The demo folder is shared: what a test saved goes again.
         for (const char* f : {"save\\tarn_ap.sav", "save\\tarn_ap.cnf"}) std::remove(MapGamePath(f).c_str());
-        FrameworkTest::TearDown();
+        DemoDataTest::TearDown();
     }
 
     // One frame as the loop runs it, except that the effects requested by the

@@ -13,6 +13,7 @@
 #include "framework/standin_scenes.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"
+#include "scene_fixture.h"
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/image.h"
@@ -107,9 +108,7 @@ class FadeOverlayDrawing : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        KitHarnessOptions options;
-        options.graphics = false;
-        ASSERT_TRUE(StartKitForTest(options));
+        ASSERT_TRUE(StartKitWithoutGraphics());
         ASSERT_EQ(CreateMainScreen(), 0);
         CreateWorkScreens();
         SetDrawTarget(MainScreen);
@@ -139,30 +138,11 @@ TEST_F(FadeOverlayDrawing, TheOverlayIsBlendedAtTheFadeLevelAndTheBlendRestored)
 
 // --- The boot chain on the demo data -------------------------------------------
 
-class BootChain : public FrameworkTest {
+class BootChain : public DemoDataTest {
 protected:
-    static TempFolder* demo;
-
-    static void SetUpTestSuite() {
-        demo = new TempFolder;
-        ASSERT_TRUE(WriteDemoData(demo->path));
-    }
-    static void TearDownTestSuite() {
-        delete demo;
-        demo = nullptr;
-    }
-
     void SetUp() override {
-        FrameworkTest::SetUp();
-        SetGameFolder(demo->path);
-        InstallFileFunctions();  // as start-up does before anything loads
-        UseGameArchiveSettings();
-        KitHarnessOptions options;
-        options.graphics = false;
-        ASSERT_TRUE(StartKitForTest(options));
-        ASSERT_EQ(CreateMainScreen(), 0);
-        ASSERT_EQ(CreateFieldSurfaces(), 0);
-        CreateWorkScreens();
+        DemoDataTest::SetUp();
+        if (HasFatalFailure()) return;
         SetDefaultKeyConfig(&Settings.keys);
         Settings.drawingRate = 0;
     }
@@ -189,7 +169,6 @@ protected:
         SetScriptedKey(scanCode, false);
     }
 };
-TempFolder* BootChain::demo = nullptr;
 
 TEST_F(BootChain, TheLoadingScreenShowsOver180FramesThenTheFirstStartOpensTheOptions) {
     SettingsConfirmed = 0;

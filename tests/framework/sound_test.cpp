@@ -18,11 +18,13 @@
 #include "framework/standin_scenes.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"
+#include "scene_fixture.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "support/harness.h"
+#include "support/sound_pull.h"
 
 namespace {
 
@@ -39,15 +41,6 @@ void Request(uint8_t id, uint8_t loop = 1, int32_t fromTop = 1) {
     MusicState.requestedBgm = id;
     MusicState.loopMusic = loop;
     MusicState.playFromTop = fromTop;
-}
-
-// The next `frames` mixed frames, left channel.
-std::vector<int16_t> PullLeft(int frames) {
-    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-    MixSoundSamples(out.data(), frames);
-    std::vector<int16_t> left(frames);
-    for (int i = 0; i < frames; ++i) left[i] = out[2 * i];
-    return left;
 }
 
 class Sound : public FrameworkTest {
@@ -292,35 +285,17 @@ TEST_F(Sound, TheTitleMusicPlayedOnceEndsInSilence) {
 }
 
 // The demo data's sounds, through the boot chain and its archives.
-class DemoSound : public FrameworkTest {
+class DemoSound : public DemoDataTest {
 protected:
-    static TempFolder* demo;
-    static void SetUpTestSuite() {
-        demo = new TempFolder;
-        ASSERT_TRUE(WriteDemoData(demo->path));
-    }
-    static void TearDownTestSuite() {
-        delete demo;
-        demo = nullptr;
-    }
     void SetUp() override {
-        FrameworkTest::SetUp();
-        SetGameFolder(demo->path);
-        InstallFileFunctions();
-        UseGameArchiveSettings();
-        KitHarnessOptions options;
-        options.graphics = false;
-        ASSERT_TRUE(StartKitForTest(options));
-        ASSERT_EQ(CreateMainScreen(), 0);
-        ASSERT_EQ(CreateFieldSurfaces(), 0);
-        CreateWorkScreens();
+        DemoDataTest::SetUp();
+        if (HasFatalFailure()) return;
         SetDefaultKeyConfig(&Settings.keys);
         Settings.bgmVolume = Settings.seVolume = 100;
         SettingsConfirmed = 1;
         SetSoundPullMode(true);
     }
 };
-TempFolder* DemoSound::demo = nullptr;
 
 TEST_F(DemoSound, TheBootChainLoadsTheDemoSoundsAndTheTitleMusicPlays) {
     for (int i = 0; i < 400 && CurrentScene != TitleScene; ++i) RunFramePass();

@@ -38,9 +38,7 @@ class StartUp : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        KitHarnessOptions options;
-        options.graphics = false;
-        ASSERT_TRUE(StartKitForTest(options));
+        ASSERT_TRUE(StartKitWithoutGraphics());
         InitStaticState();
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 # holding the new message speed.
 #   tests/framework/title_xvfb.sh BUILD_DIR
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_game.sh"
 
 # pixel_is FILE X Y R G B: the PNG's pixel (x, y) has about that colour.
 pixel_is() {
@@ -92,18 +93,10 @@ inside() {
     failed=1
   fi
   "$closer" --pid "$pid" --timeout 10 || true
-  for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -9 "$pid"
-    echo "title_xvfb: the program did not end within 30 s of the close request" >&2
-    return 1
-  fi
-  local rc=0
-  wait "$pid" || rc=$?
-  [ "$rc" -eq 0 ] || { echo "title_xvfb: exit code $rc" >&2; failed=1; }
+  local ended=0
+  xvfb_game_await_exit title_xvfb "$pid" || ended=$?
+  [ "$ended" -ne 2 ] || return 1
+  [ "$ended" -eq 0 ] || failed=1
   for n in 000 001; do
     if [ ! -s "save/screenshots/rv_tarn_ss$n.png" ]; then
       echo "title_xvfb: save/screenshots/rv_tarn_ss$n.png was not written" >&2
@@ -129,22 +122,9 @@ if [ "${1:-}" = "--inside" ]; then
   exit
 fi
 
-build=$(cd "${1:?usage: title_xvfb.sh BUILD_DIR}" && pwd)
-game="$build/tarn_ap"
+xvfb_game_prepare title_xvfb "${1:-}" tools/x11-keys/x11-keys tools/x11-close/x11-close-window \
+  tools/demo-data/demo-data
 keys="$build/tools/x11-keys/x11-keys"
 closer="$build/tools/x11-close/x11-close-window"
-demo="$build/tools/demo-data/demo-data"
-for f in "$game" "$keys" "$closer" "$demo"; do
-  [ -x "$f" ] || { echo "title_xvfb: $f is not built" >&2; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$demo" "$work/game" >/dev/null
-
-# A runtime folder of its own: the game's single-instance lock never meets
-# another test's or a running game's.
-export XDG_RUNTIME_DIR="$work"
-unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$work/game" "$game" "$keys" "$closer"
+xvfb_game_run "$0" "$work/game" "$game" "$keys" "$closer"

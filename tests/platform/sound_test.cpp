@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/sound.h"
+#include "support/sound_pull.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -41,14 +42,6 @@ protected:
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream(folder.path + "/" + name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    // The next `frames` mixed frames, left channel only.
-    std::vector<int16_t> PullLeft(int frames) {
-        std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-        MixSoundSamples(out.data(), frames);
-        std::vector<int16_t> left(frames);
-        for (int i = 0; i < frames; ++i) left[i] = out[2 * i];
-        return left;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "demo_writer.h"
 
 #include "platform/image.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
@@ -32,7 +33,16 @@ const Generator kGenerators[] = {
 std::string DemoWriter::HostPath(std::string_view gamePath) const {
     std::string host = root;
     host += '/';
-    for (char c : gamePath) host += (c == '\\') ? '/' : c;
+    for (size_t i = 0; i < gamePath.size(); ++i) {
+        const char c = gamePath[i];
+        // The second byte of a two-byte character is never a separator.
+        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < gamePath.size()) {
+            host += c;
+            host += gamePath[++i];
+        } else {
+            host += (c == '\\') ? '/' : c;
+        }
+    }
     return host;
 }
 

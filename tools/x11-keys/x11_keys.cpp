@@ -8,10 +8,6 @@
 //   wait:MS       wait MS milliseconds
 // Key events are sent to the window (XSendEvent), as a keyboard would.
 // Exit code 0 when every step ran, 1 on timeout or a lost window, 2 on bad use.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,40 +15,9 @@
 #include <string>
 #include <thread>
 
+#include "x11_window.h"
+
 namespace {
-
-long WindowPid(Display* display, Window window, Atom pidAtom) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && count == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-    if (data) XFree(data);
-    return pid;
-}
-
-bool IsMapped(Display* display, Window window) {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-}
-
-Window FindWindow(Display* display, Window parent, long pid, Atom pidAtom) {
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        const Window w = children[i];
-        if (WindowPid(display, w, pidAtom) == pid && IsMapped(display, w)) found = w;
-        else found = FindWindow(display, w, pid, pidAtom);
-    }
-    if (children) XFree(children);
-    return found;
-}
 
 // Every event gets its own rising time stamp: a release and a press of the
 // same key with equal stamps read as keyboard auto-repeat to X clients.
@@ -101,16 +66,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "x11-keys: cannot open the display\n");
         return 2;
     }
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
-    Window window = 0;
-    while (!(window = FindWindow(display, DefaultRootWindow(display), pid, pidAtom))) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            std::fprintf(stderr, "x11-keys: no window of process %ld within %.0f s\n", pid, timeout);
-            XCloseDisplay(display);
-            return 1;
-        }
-        Sleep(100);
+    const Window window = x11_window::WaitForWindow(display, pid, timeout, "x11-keys");
+    if (!window) {
+        XCloseDisplay(display);
+        return 1;
     }
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XFlush(display);
@@ -127,7 +86,7 @@ int main(int argc, char** argv) {
             XCloseDisplay(display);
             return 2;
         }
-        if (!IsMapped(display, window)) {
+        if (!x11_window::IsMapped(display, window)) {
             std::fprintf(stderr, "x11-keys: the window went away before %s\n", step.c_str());
             XCloseDisplay(display);
             return 1;

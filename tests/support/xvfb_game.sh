@@ -1,0 +1,60 @@
+# Shared by the checks that run the game under a virtual X display (Xvfb):
+# sourced by tests/platform/window_close.sh and tests/framework/title_xvfb.sh.
+
+# xvfb_game_prepare NAME BUILD_DIR [TOOL...]: sets `build` (BUILD_DIR made
+# absolute), `game` and `demo`; checks that the game and each TOOL (a path
+# under BUILD_DIR) are built; makes a fresh `work` folder, removed at exit,
+# whose game folder work/game holds the demo data when its tool is built.
+xvfb_game_prepare() {
+  local name=$1
+  build=$(cd "${2:?usage: $name.sh BUILD_DIR}" && pwd)
+  shift 2
+  game="$build/tarn_ap"
+  demo="$build/tools/demo-data/demo-data"
+  local f
+  for f in "$game" "${@/#/$build/}"; do
+    [ -x "$f" ] || { echo "$name: $f is not built" >&2; exit 1; }
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  if [ -x "$demo" ]; then "$demo" "$work/game" >/dev/null; else mkdir -p "$work/game"; fi
+}
+
+# xvfb_game_run SCRIPT ARG...: runs "SCRIPT --inside ARG..." under a virtual
+# display with the game's environment.
+xvfb_game_run() {
+  # A runtime folder of its own: the game's single-instance lock never meets
+  # another test's or a running game's.
+  export XDG_RUNTIME_DIR="$work"
+  # The real X11 video driver, not the offscreen one the other tests use.
+  unset SDL_VIDEODRIVER
+  # These check the game's paths, not leaks (the test programs do that): in a
+  # sanitizer build the graphics driver is unloaded at exit, and its leftovers
+  # can no longer be told apart from the program's own.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  local script=$1
+  shift
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$script" --inside "$@"
+}
+
+# xvfb_game_await_exit NAME PID: after a close request, waits up to 30 s for
+# the game to end. Answers 0 when it ended with exit code 0, 1 (with a
+# message) for another exit code, 2 (with a message) when it had to be killed.
+xvfb_game_await_exit() {
+  local name=$1 pid=$2
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid"
+    echo "$name: the program did not end within 30 s of the close request" >&2
+    return 2
+  fi
+  local rc=0
+  wait "$pid" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "$name: exit code $rc" >&2
+    return 1
+  fi
+}
