@@ -28,6 +28,8 @@ void UseGameArchiveSettings() {
     SetArchiveKeyText(GameArchiveKeyText());
 }
 
+void ResetGameArchiveSettings() { g_extensionSet = false; }
+
 int InstallFileFunctions() {
     SetKitFileReader([](std::string_view gamePath, std::vector<uint8_t>& bytes) {
         return ReadWholeDataFile(std::string(gamePath).c_str(), bytes);

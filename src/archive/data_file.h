@@ -40,6 +40,8 @@ const char* GameArchiveKeyText();
 // What every loader does before its first open: sets the extension "arc" the
 // first time, then the game's archive key text.
 void UseGameArchiveSettings();
+// Forgets that the extension was set, as at the start of a run (tests).
+void ResetGameArchiveSettings();
 
 // Makes the kit's own loaders (pictures and the like, platform/image.h) read
 // their files through this layer, so they are found in archives too. Called

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/data_file.h"
 #include "archive/archive_writer.h"
 #include "archive/virtual_file.h"
 #include "platform/files.h"
@@ -35,6 +36,7 @@ struct GameFolderTest : ::testing::Test {
     void SetUp() override {
         SetGameFolder(folder.path);
         TermVirtualFiles();
+        ResetGameArchiveSettings();
         StoreArchiveExtension("arc");
         StoreArchiveKeyText("test key");
         TakeLogLines();
