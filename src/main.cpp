@@ -1,3 +1,7 @@
 #include "framework/startup.h"
+#include "game_modules.h"
 
-int main() { return WinMain() == 0 ? 0 : 1; }
+int main() {
+    RegisterGameModules();
+    return WinMain() == 0 ? 0 : 1;
+}

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "archive/virtual_file.h"
-#include "platform/image.h"
-#include "platform/sound.h"
 #include "archive_key_setting.h"
 
 namespace {
@@ -29,21 +27,6 @@ void UseGameArchiveSettings() {
 }
 
 void ResetGameArchiveSettings() { g_extensionSet = false; }
-
-int InstallFileFunctions() {
-    SetKitFileReader([](std::string_view gamePath, std::vector<uint8_t>& bytes) {
-        return ReadWholeDataFile(std::string(gamePath).c_str(), bytes);
-    });
-    static const SoundFileFunctions soundFiles = {
-        [](const char* path) { return OpenDataFile(path, 0); },
-        ReadDataFile,
-        SeekDataFile,
-        TellDataFile,
-        CloseDataFile,
-    };
-    SetSoundFileFunctions(&soundFiles);
-    return 0;
-}
 
 int OpenDataFile(const char* path, int async) {
     if (path == nullptr) return 0;

@@ -43,11 +43,6 @@ void UseGameArchiveSettings();
 // Forgets that the extension was set, as at the start of a run (tests).
 void ResetGameArchiveSettings();
 
-// Makes the kit's own loaders (pictures and the like, platform/image.h) read
-// their files through this layer, so they are found in archives too. Called
-// once at start-up. Answers 0.
-int InstallFileFunctions();
-
 // --- Reading --------------------------------------------------------------
 
 // Opens a data file (a game path, '\' or '/' separators). `async` non-zero

@@ -7,7 +7,6 @@
 #include "framework/settings.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
-#include "framework/standin_scenes.h"
 #include "framework/screenshot.h"
 #include "framework/sound.h"
 #include "framework/startup.h"

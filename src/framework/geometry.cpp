@@ -5,9 +5,6 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 
-uint8_t ObjectTurnMode = 0;
-int FieldOverlayImage = 0;
-FieldMapView LoadedFieldMap;
 
 int RectContainsPoint(const IntRect& rect, const Vec2& point) {
     return float(rect.left) <= point.x && point.x < float(rect.right) && float(rect.top) <= point.y &&
@@ -51,16 +48,6 @@ Vec2& GetDirectionVector(Vec2& out, uint8_t direction) {
     return out;
 }
 
-uint8_t TurnDirection(uint8_t direction) {
-    //                                   none  down  left  right up
-    static const uint8_t kClockwise[5] = {0, DirLeft, DirUp, DirDown, DirRight};
-    static const uint8_t kAnticlockwise[5] = {0, DirRight, DirDown, DirUp, DirLeft};
-    if (direction > 4) return 0;
-    if (ObjectTurnMode == 3) return kClockwise[direction];
-    if (ObjectTurnMode == 2) return kAnticlockwise[direction];
-    return 0;
-}
-
 uint8_t DirectionFromDelta(float dx, float dy) {
     const float ax = std::fabs(dx), ay = std::fabs(dy);
     if (ax == ay) return DirNone;
@@ -87,10 +74,6 @@ int ApproachValue(int32_t mode, float& value, float target, float speed) {
         return 1;
     }
     return 0;
-}
-
-void FillFieldOverlay(float r, float g, float b, float a) {
-    FillImage(FieldOverlayImage, int(r), int(g), int(b), int(a));
 }
 
 void FillImageWithColour(int image, uint32_t colour) {
@@ -140,15 +123,3 @@ void DrawImageTrapezoid(int image, float cx, float cy, float topWidth, float lef
 }
 
 void DrawImageAtF(int transparent, int image, float x, float y) { DrawImage(int(x), int(y), image, transparent); }
-
-uint16_t GetMapCell(uint8_t layer, int32_t x, int32_t y) {
-    const FieldMapView& m = LoadedFieldMap;
-    if (!m.layers || layer >= m.layerCount) return 0;
-    // A cell outside the map would read another layer's cells or past the
-    // data: it reads as 0.
-    if (x < 0 || y < 0 || x >= m.width || y >= m.height) return 0;
-    const size_t plane = size_t(layer) * (m.bitsPerCell / 8) * size_t(m.width) * size_t(m.height);
-    const size_t at = plane + (size_t(x) + size_t(y) * size_t(m.width)) * 2;
-    if (at + 2 > m.layerBytes) return 0;
-    return uint16_t(m.layers[at] | m.layers[at + 1] << 8);
-}

@@ -1,7 +1,8 @@
 // Small shared routines of the field, menus, battle scene and skill
 // animations: point-in-rectangle tests, vector arithmetic, the field's
 // direction codes, values that approach a target over frames, image fills,
-// and image drawing at float positions or with a scale.
+// and image drawing at float positions or with a scale. The helpers that read
+// the field's own records are the field's (field/field_cells.h).
 #pragma once
 
 #include <cstddef>
@@ -11,20 +12,6 @@
 
 // Direction codes of the field (screen y grows downwards).
 enum Direction : uint8_t { DirNone = 0, DirDown = 1, DirLeft = 2, DirRight = 3, DirUp = 4 };
-
-// The field's records these helpers read. The field's object movement sets
-// ObjectTurnMode (2 or 3 for its two turning kinds), the field makes
-// FieldOverlayImage, and the map loader fills LoadedFieldMap (no layers while
-// no map is loaded).
-extern uint8_t ObjectTurnMode;
-extern int FieldOverlayImage;
-struct FieldMapView {
-    int32_t width = 0, height = 0;
-    uint8_t layerCount = 0, bitsPerCell = 0;
-    const uint8_t* layers = nullptr;  // the layer planes, one after another
-    size_t layerBytes = 0;            // bytes at `layers`
-};
-extern FieldMapView LoadedFieldMap;
 
 // 1 when left <= x < right and top <= y < bottom (compared as floats).
 int RectContainsPoint(const IntRect& rect, const Vec2& point);
@@ -42,9 +29,6 @@ Vec2& PolarToVectorDouble(Vec2& out, float radius, double angle);
 
 // Unit vector of a direction; (0, 0) for 0 and for codes above 4.
 Vec2& GetDirectionVector(Vec2& out, uint8_t direction);
-// A quarter turn: ObjectTurnMode 3 clockwise on screen (down, left, up,
-// right), 2 the other way; 0 stays 0, any other mode answers 0.
-uint8_t TurnDirection(uint8_t direction);
 // The main direction of a movement; 0 when |dx| = |dy|.
 uint8_t DirectionFromDelta(float dx, float dy);
 
@@ -53,7 +37,6 @@ uint8_t DirectionFromDelta(float dx, float dy);
 // arrived (and for other modes, which leave it alone).
 int ApproachValue(int32_t mode, float& value, float target, float speed);
 
-void FillFieldOverlay(float r, float g, float b, float a);
 void FillImageWithColour(int image, uint32_t colour);
 
 void DrawImageScaled(int32_t x, int32_t y, int image, float scale, int transparent);
@@ -64,7 +47,3 @@ void DrawImageScaledF(float x, float y, double scale, int image);
 void DrawImageTrapezoid(int image, float cx, float cy, float topWidth, float leftHeight, float rightHeight,
                         float bottomWidth);
 void DrawImageAtF(int transparent, int image, float x, float y);
-
-// The 16-bit cell of the loaded map's layer at column x, row y; 0 with no map,
-// for a layer the map does not have, or for a cell outside the map.
-uint16_t GetMapCell(uint8_t layer, int32_t x, int32_t y);

@@ -12,7 +12,10 @@
 #include "framework/frame_loop.h"
 #include "framework/settings.h"
 #include "framework/load_queue.h"
-#include "framework/standin_scenes.h"
+#include "framework/game_hooks.h"
+#include "framework/opening_scene.h"
+#include "framework/options_scene.h"
+#include "framework/title_scene.h"
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
@@ -23,47 +26,32 @@ uint8_t CurrentScene = BootResetScene;
 LoadingScreenState LoadingScreen;
 CommonImagesRecord CommonImages;
 
+uint8_t ObjectPictureFlags[1024];
+
 SceneUpdateFunction SceneUpdateTable[27] = {
-    nullptr,                    // 0-4: the boot chain, run by the dispatcher
+    nullptr,             // 0-4: the boot chain, run by the dispatcher
     nullptr,
     nullptr,
     nullptr,
     nullptr,
-    OpeningSceneUpdate,         // 5
-    nullptr,                    // 6: the title, run by the dispatcher (its result matters)
-    OptionsSceneUpdate,         // 7
-    FieldSceneUpdate,           // 8
-    TownMapSceneUpdate,         // 9
-    TextInputSceneUpdate,       // 10
-    EncyclopediaSceneUpdate,    // 11
-    PartyMenuSceneUpdate,       // 12
-    StatusSceneUpdate,          // 13
-    ReinforceSceneUpdate,       // 14
-    ReincarnationSceneUpdate,   // 15
-    CostumeSceneUpdate,         // 16
-    ItemSceneUpdate,            // 17
-    PuppetBoxSceneUpdate,       // 18
-    ProfileSceneUpdate,         // 19
-    BattleSceneUpdate,          // 20
-    TournamentPickSceneUpdate,  // 21
-    NetworkSceneUpdate,         // 22
-    nullptr,                    // 23: no scene
-    EndingSceneUpdate,          // 24
-    nullptr,                    // 25: quit, run by the dispatcher
-    nullptr,                    // 26: error exit, run by the dispatcher
+    OpeningSceneUpdate,  // 5
+    nullptr,             // 6: the title, run by the dispatcher (its result matters)
+    OptionsSceneUpdate,  // 7
+    // 8-24: registered by their subsystems; 25 quit and 26 error exit are run
+    // by the dispatcher.
 };
+
+void SetSceneUpdate(uint8_t scene, SceneUpdateFunction update) {
+    if (scene < OpeningScene || scene > EndingScene) return;
+    SceneUpdateTable[scene] = update;
+}
 
 namespace {
 
 // The title has just switched to the field: a game starts.
 void StartGameFromTitle() {
     ResetPlaySession();
-    ResetField();
-    FieldStep = 0;
-    EncyclopediaCursor = {};
-    ClearDollOperator();
-    CurrentOperatorId = 0;
-    TournamentPick = {};
+    RunGameHooks(HookGameStart);
 }
 
 void FormatPath128(char (&out)[128], const char* format, const char* folder) {
@@ -146,12 +134,12 @@ void DrawLoadingScreen() {
 
 void ResetPlaySession() {
     ResetSound();
-    ItemScreenMemory = {};
+    RunGameHooks(HookPlaySessionReset);
 }
 
 void QueueCommonResources() {
     QueueSoundLoads();
-    QueueFieldCommonImages();
+    RunGameHooks(HookQueueCommonResources);
     CommonImagesRecord& c = CommonImages;
     QueueDivided("%s\\img\\dollIcon.png", "dat\\rv_dat6\\dollImage", c.dollIcons, 256, 16, 16, 40, 40);
     const char* folder = "dat\\rv_dat1\\common\\graphic";
@@ -181,9 +169,9 @@ void LoadAllTables() {
     GetDollHeightTable();
     GetItemTable();
     GetMapNameTable();
-    LoadDollCaptions();
     GetSkillNameTable();
-    LoadTournamentEntrants();
+    // The subsystems' own tables (doll captions, tournament entrants).
+    RunGameHooks(HookLoadTables);
     // Needs the music handles queued in scene 1.
     SetBgmLoopPoints();
 }
@@ -284,7 +272,7 @@ int SceneDispatch() {
         if (CurrentScene < 27 && SceneUpdateTable[CurrentScene] != nullptr) SceneUpdateTable[CurrentScene]();
         break;
     }
-    ReleaseMarkedDollImages();
+    RunGameHooks(HookFrameEnd);
     Progress.playTimeFrames += 1;
     return 0;
 }

@@ -37,9 +37,18 @@ enum SceneId : uint8_t {
 extern uint8_t CurrentScene;
 
 // Update functions of scenes 5-24 by scene number (null: nothing runs). The
-// boot scenes and scenes 25 and 26 are handled by the dispatcher itself.
+// boot scenes, the title and scenes 25 and 26 are handled by the dispatcher
+// itself; the framework fills its own screens (opening, options), and every
+// other scene is registered by the subsystem that owns it.
 using SceneUpdateFunction = void (*)();
 extern SceneUpdateFunction SceneUpdateTable[27];
+// Registers the update function of a scene (5-24; others are ignored).
+void SetSceneUpdate(uint8_t scene, SceneUpdateFunction update);
+
+// The field's object pictures that exist (non-zero), by picture number; the
+// field fills it at start-up and the loading screen picks its walking figure
+// from it.
+extern uint8_t ObjectPictureFlags[1024];
 
 // Runs the current scene's update: 0, or -1 for scene 26 (the frame loop ends).
 int SceneDispatch();

@@ -10,7 +10,7 @@
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
 #include "framework/message_list.h"
-#include "framework/standin_scenes.h"
+#include "framework/options_scene.h"
 #include "framework/sound.h"
 #include "platform/files.h"
 #include "platform/log.h"

@@ -12,12 +12,13 @@
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
 #include "framework/fonts.h"
-#include "framework/standin_scenes.h"
+#include "framework/game_hooks.h"
 #include "framework/update_check.h"
 #include "data/tables.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -100,7 +101,7 @@ int CreateDefaultFont() {
     return DefaultFont == -1 ? -1 : 0;
 }
 
-void RestoreDeviceCallback() { BuildChipAtlas(); }
+void RestoreDeviceCallback() { RunGameHooks(HookDeviceRestored); }
 
 int InitGame() {
     // The kit's log never goes to a file here, and the GL device needs no
@@ -130,12 +131,11 @@ int InitGame() {
     SetPremultiplyOnLoad(1);
     SetBlendMode(kBlendAlpha, 255);
 
-    if (CreateMainScreen() == -1 || CreateDefaultFont() == -1 || CreateFieldSurfaces() == -1)
+    if (CreateMainScreen() == -1 || CreateDefaultFont() == -1 || RunGameHooks(HookCreateSurfaces) == -1)
         return FailStartup();
 
     LoadLocationBGFlags();
-    LoadDollImageFlags();
-    LoadDollSealMapMessages();
+    RunGameHooks(HookLoadStartupTables);
     SetUpMessageWindow();
 
     InputState.joypadCount = GetJoypadCount();
@@ -146,11 +146,7 @@ int InitGame() {
 
     SetUpTextInput();
     CreateWorkScreens();
-    RegisterSkillAnims();
-    RegisterSkillRules();
-    InitTalkImages();
-    InitTownMapScreen();
-    ClearReplayStream();
+    RunGameHooks(HookStartupRegistries);
 
     if (RunUpdateCheck() == 1) return 1;
     return 0;

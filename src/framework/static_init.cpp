@@ -2,27 +2,24 @@
 // runs. Records that start all zero (vectors, object tables, text strings)
 // need no step: they are zero before the program starts.
 #include "archive/data_file.h"
+#include "framework/kit_files.h"
 #include "data/progress.h"
 #include "data/save_file.h"
-#include "framework/standin_scenes.h"
+#include "framework/game_hooks.h"
 #include "framework/startup.h"
 
 void InitStaticState() {
     // Pictures and sounds are read through the archives like every data file.
     InstallFileFunctions();
-    // Encoding the battle sides' empty puppets is the first use of the
-    // scramble table, which loads it.
-    InitBattleSides();
-    InitCommandPackets();
-    InitMenuRecords();
-    InitTournamentPartyRecord();
-    // The first data loader: sets the archive extension and key text.
-    LoadEndingData();
-    ClearEventBuffer();
-    LoadSexSelectPrompt();
+    // The subsystems' static records: the battle sides (encoding their empty
+    // puppets is the first use of the scramble table, which loads it), the
+    // command packets, the menus' records and the ending data (the first
+    // data loader: it sets the archive extension and key text).
+    UseGameArchiveSettings();
+    RunGameHooks(HookStaticRecords);
     InitProgressRecord(Progress);
     // The save header's noise tables, from a generator seeded with the time.
     InitSaveHeaderCopy(StagedSaveImage.header);
-    InitNetworkPartyRecords();
-    InitFieldMapValues();
+    // The network party records and the field's map values.
+    RunGameHooks(HookStaticRecordsLate);
 }

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/question_box.h"
+#include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/window.h"
 

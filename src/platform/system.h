@@ -1,6 +1,6 @@
 // Operating-system services: clocks, sleeping, local time, the single-instance
-// lock, message boxes and the one worker thread the game starts (the save
-// writer).
+// lock and the one worker thread the game starts (the save writer). Part of
+// the platform core: no SDL behind it.
 #pragma once
 
 #include <atomic>
@@ -50,21 +50,6 @@ void SetFakeWallClock(int64_t unixSeconds);
 int AcquireSingleInstance(const char* name);
 // Answers 0; also when nothing is held.
 int ReleaseSingleInstance();
-
-// ---- Message boxes -----------------------------------------------------------
-// Shows a modal box with an OK button (texts are code page 932). Without a
-// display, or when SDL cannot show it, the text goes to standard error.
-void ShowMessageBox(const char* text, const char* caption);
-
-struct ShownMessageBox {
-    std::string text;
-    std::string caption;
-};
-// Boxes shown since the last call (tests). Thread-safe.
-std::vector<ShownMessageBox> TakeShownMessageBoxes();
-// Tests: true sends every box to the list and standard error only, never to
-// the screen (the default when SDL_VIDEODRIVER is offscreen or dummy).
-void SetMessageBoxesHeadless(bool on);
 
 // ---- Worker thread -------------------------------------------------------------
 // A started thread is running until its body returns; it must be joined before

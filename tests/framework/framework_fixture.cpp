@@ -1,4 +1,5 @@
 #include "framework_fixture.h"
+#include "game_modules.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,10 +14,12 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/sound.h"
+#include "platform/message_box.h"
 #include "platform/system.h"
 #include "support/harness.h"
 
 void FrameworkTest::SetUp() {
+    RegisterGameModules();
     SetLogEcho(false);
     SetMessageBoxesHeadless(true);
     TakeLogLines();

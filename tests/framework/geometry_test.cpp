@@ -1,4 +1,4 @@
-// Geometry helpers: rectangles, directions, approaching values and map cells.
+// Geometry helpers: rectangles, directions and approaching values.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,22 +18,12 @@ TEST(Geometry, RectanglesIncludeTheirLeftAndTopEdgesOnly) {
     EXPECT_EQ(IsSamePoint({1, 2}, {1, 2.0001f}), 0);
 }
 
-TEST(Geometry, DirectionsFromDeltasAndTurns) {
+TEST(Geometry, DirectionsFromDeltas) {
     struct Case { float dx, dy; uint8_t dir; };
     for (const Case& c : {Case{3, -3, 0}, Case{0, 0, 0}, Case{3, -2, 3}, Case{-3, 2, 2}, Case{-2, -3, 4},
                           Case{2, 3, 1}}) {
         EXPECT_EQ(DirectionFromDelta(c.dx, c.dy), c.dir) << c.dx << "," << c.dy;
     }
-    ObjectTurnMode = 3;
-    EXPECT_EQ((std::vector<int>{TurnDirection(0), TurnDirection(1), TurnDirection(2), TurnDirection(4),
-                                TurnDirection(3)}),
-              (std::vector<int>{0, 2, 4, 3, 1}));
-    ObjectTurnMode = 2;
-    EXPECT_EQ((std::vector<int>{TurnDirection(1), TurnDirection(3), TurnDirection(4), TurnDirection(2)}),
-              (std::vector<int>{3, 4, 2, 1}));
-    ObjectTurnMode = 1;
-    EXPECT_EQ(TurnDirection(1), 0);
-    ObjectTurnMode = 0;
     Vec2 v;
     EXPECT_EQ(GetDirectionVector(v, 2).x, -1.0f);
     EXPECT_EQ(GetDirectionVector(v, 4).y, -1.0f);
@@ -64,25 +54,6 @@ TEST(Geometry, ApproachValueSteps) {
     value = 3;
     EXPECT_EQ(ApproachValue(1, value, 100, 1), 0);
     EXPECT_EQ(value, 3);
-}
-
-TEST(Geometry, MapCellsReadTheirLayerAndStayInsideTheMap) {
-    // 3 x 2 cells, 2 layers of 16-bit cells: layer l, cell i holds 100 l + i.
-    std::vector<uint8_t> data;
-    for (int l = 0; l < 2; ++l)
-        for (int i = 0; i < 6; ++i) {
-            data.push_back(uint8_t(100 * l + i));
-            data.push_back(0x12);
-        }
-    EXPECT_EQ(GetMapCell(0, 0, 0), 0);  // no map loaded
-    LoadedFieldMap = FieldMapView{3, 2, 2, 16, data.data(), data.size()};
-    EXPECT_EQ(GetMapCell(0, 2, 1), 0x1205);
-    EXPECT_EQ(GetMapCell(1, 1, 0), 0x1200 + 101);
-    EXPECT_EQ(GetMapCell(2, 0, 0), 0);   // no such layer
-    EXPECT_EQ(GetMapCell(0, 3, 0), 0);   // right of the map
-    EXPECT_EQ(GetMapCell(0, 0, -1), 0);  // above it
-    EXPECT_EQ(GetMapCell(1, 2, 2), 0);   // below it
-    LoadedFieldMap = FieldMapView{};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
+#include "framework/kit_files.h"
 #include "demo_writer.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
@@ -17,13 +18,17 @@
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
-#include "framework/standin_scenes.h"
+#include "framework/options_scene.h"
+#include "framework/opening_scene.h"
+#include "framework/title_scene.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"
 #include "platform/files.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "framework/game_hooks.h"
+#include "platform/message_box.h"
 #include "platform/system.h"
 #include "support/harness.h"
 
@@ -54,7 +59,7 @@ protected:
         ASSERT_TRUE(StartKitWithoutGraphics());
         ASSERT_EQ(CreateMainScreen(), 0);
         if (fieldSurfaces) {
-            ASSERT_EQ(CreateFieldSurfaces(), 0);
+            ASSERT_EQ(RunGameHooks(HookCreateSurfaces), 0);
         }
         CreateWorkScreens();
     }

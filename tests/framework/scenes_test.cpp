@@ -10,7 +10,10 @@
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/input_counters.h"
-#include "framework/standin_scenes.h"
+#include "framework/title_scene.h"
+#include "framework/opening_scene.h"
+#include "framework/options_scene.h"
+#include "standins/standins.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"
 #include "scene_fixture.h"
@@ -44,16 +47,22 @@ protected:
 };
 
 TEST_F(SceneTable, EveryMenuAndGameSceneHasItsUpdateFunction) {
-    const SceneUpdateFunction expected[27] = {
-        nullptr,           nullptr,           nullptr,           nullptr,
-        nullptr,           OpeningSceneUpdate, nullptr,          OptionsSceneUpdate,
-        FieldSceneUpdate,  TownMapSceneUpdate, TextInputSceneUpdate, EncyclopediaSceneUpdate,
-        PartyMenuSceneUpdate, StatusSceneUpdate, ReinforceSceneUpdate, ReincarnationSceneUpdate,
-        CostumeSceneUpdate, ItemSceneUpdate, PuppetBoxSceneUpdate, ProfileSceneUpdate,
-        BattleSceneUpdate, TournamentPickSceneUpdate, NetworkSceneUpdate, nullptr,
-        EndingSceneUpdate, nullptr,           nullptr,
-    };
-    for (int n = 0; n < 27; ++n) EXPECT_EQ(SceneUpdateTable[n], expected[n]) << "scene " << n;
+    // The boot chain, the title, scene 23 and the two exits are the
+    // dispatcher's own; every other scene is registered by its subsystem.
+    for (int n = 0; n < 27; ++n) {
+        const bool own = n <= BootFinishScene || n == TitleScene || n == 23 || n >= QuitScene;
+        EXPECT_EQ(SceneUpdateTable[n] == nullptr, own) << "scene " << n;
+    }
+    EXPECT_EQ(SceneUpdateTable[OpeningScene], OpeningSceneUpdate);
+    EXPECT_EQ(SceneUpdateTable[OptionsScene], OptionsSceneUpdate);
+}
+
+TEST_F(SceneTable, OnlyScenesFiveToTwentyFourCanBeRegistered) {
+    for (uint8_t scene : {uint8_t(BootFinishScene), uint8_t(QuitScene), uint8_t(ErrorExitScene), uint8_t(200)})
+        SetSceneUpdate(scene, RecordUpdate);
+    for (int n : {int(BootFinishScene), int(QuitScene), int(ErrorExitScene)}) EXPECT_EQ(SceneUpdateTable[n], nullptr);
+    SetSceneUpdate(EndingScene, RecordUpdate);
+    EXPECT_EQ(SceneUpdateTable[EndingScene], RecordUpdate);
 }
 
 TEST_F(SceneTable, TheCurrentScenesUpdateRunsOnceAndThePlayTimeCounts) {

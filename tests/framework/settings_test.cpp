@@ -6,7 +6,9 @@
 
 #include "framework/scenes.h"
 #include "framework/settings.h"
-#include "framework/standin_scenes.h"
+#include "framework/options_scene.h"
+#include "framework/opening_scene.h"
+#include "framework/title_scene.h"
 #include "framework_fixture.h"
 #include "platform/log.h"
 

@@ -14,6 +14,7 @@
 #include "framework/update_check.h"
 #include "framework_fixture.h"
 #include "platform/question_box.h"
+#include "platform/message_box.h"
 #include "platform/system.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/message_box.h"
 #include "platform/system.h"
 #include "support/temp_folder.h"
 

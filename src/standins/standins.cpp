@@ -1,0 +1,81 @@
+#include "standins/standins.h"
+
+#include "archive/data_file.h"
+#include "framework/game_hooks.h"
+#include "framework/scenes.h"
+#include "framework/title_scene.h"
+
+namespace {
+
+// Scenes that are not built yet go straight back to the title.
+void BackToTitle() {
+    TitleState.step = 0;
+    CurrentScene = TitleScene;
+}
+
+// --- Field ----------------------------------------------------------------------
+
+int CreateFieldSurfaces() {
+    // The loading screen's walking figures 401-531 are in every data set.
+    for (int i = 401; i <= 531; ++i) ObjectPictureFlags[i] = 1;
+    return 0;
+}
+
+int ResetFieldForNewGame() {
+    FieldStep = 0;
+    return 0;
+}
+
+// --- Menus ------------------------------------------------------------------------
+
+int LoadEndingData() {
+    UseGameArchiveSettings();
+    return 0;
+}
+
+int ResetMenuPositions() {
+    ItemScreenMemory = {};
+    return 0;
+}
+
+int ResetMenusForNewGame() {
+    EncyclopediaCursor = {};
+    CurrentOperatorId = 0;
+    TournamentPick = {};
+    return 0;
+}
+
+}  // namespace
+
+uint8_t FieldStep = 0;
+ItemScreenMemoryRecord ItemScreenMemory;
+EncyclopediaCursorRecord EncyclopediaCursor;
+TournamentPickRecord TournamentPick;
+uint16_t CurrentOperatorId = 0;
+
+// The battle sides and the skill registries have no records to set up yet.
+void RegisterBattleModule() {}
+void RegisterSkillRulesModule() {}
+void RegisterSkillAnimsModule() {}
+
+void RegisterBattleSceneModule() {
+    SetSceneUpdate(BattleScene, BackToTitle);
+    SetSceneUpdate(TournamentPickScene, BackToTitle);
+    SetSceneUpdate(NetworkScene, BackToTitle);
+}
+
+void RegisterFieldModule() {
+    SetSceneUpdate(FieldScene, BackToTitle);
+    AddGameHook(HookCreateSurfaces, CreateFieldSurfaces);
+    AddGameHook(HookGameStart, ResetFieldForNewGame);
+}
+
+void RegisterMenusModule() {
+    for (uint8_t scene : {TownMapScene, TextInputScene, EncyclopediaScene, PartyMenuScene, StatusScene,
+                          ReinforceScene, ReincarnationScene, CostumeScene, ItemScene, PuppetBoxScene,
+                          ProfileScene, EndingScene})
+        SetSceneUpdate(scene, BackToTitle);
+    AddGameHook(HookStaticRecords, LoadEndingData);
+    AddGameHook(HookPlaySessionReset, ResetMenuPositions);
+    AddGameHook(HookGameStart, ResetMenusForNewGame);
+}
