@@ -9,16 +9,9 @@
 
 FontHandlesRecord FontHandles{0, 0, 0};
 
-namespace {
-int WithSpacing(int font, int spacing) {
-    SetFontSpacing(spacing, font);
-    return font;
-}
-}  // namespace
-
-int GetLargeFont(int spacing) { return WithSpacing(FontHandles.large, spacing); }
-int GetMediumFont(int spacing) { return WithSpacing(FontHandles.medium, spacing); }
-int GetSmallFont(int spacing) { return WithSpacing(FontHandles.small, spacing); }
+int GetLargeFont() { return FontHandles.large; }
+int GetMediumFont() { return FontHandles.medium; }
+int GetSmallFont() { return FontHandles.small; }
 
 void SetUpMessageWindow() {
     MessageWindow.text = MessageWindowText;

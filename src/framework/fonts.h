@@ -9,11 +9,12 @@ struct FontHandlesRecord {
 };
 extern FontHandlesRecord FontHandles;
 
-// Each sets the font's letter spacing (it stays set until the next call) and
-// answers the font.
-int GetLargeFont(int spacing);
-int GetMediumFont(int spacing);
-int GetSmallFont(int spacing);
+// The shared fonts. Getting one changes nothing: a screen sets the letter
+// spacing it draws with (SetFontSpacing), and the spacing stays on the shared
+// font until it is set again.
+int GetLargeFont();
+int GetMediumFont();
+int GetSmallFont();
 
 // Points the message window at its text area (3 lines of 53 bytes in 160),
 // enables it, and makes the three fonts (a font that cannot be made is -1).

@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "framework/scenes.h"
+#include "framework/input_counters.h"
 #include "framework/settings.h"
 #include "framework/standin_scenes.h"
 #include "framework_fixture.h"
+#include "platform/input.h"
 #include "platform/log.h"
 
 namespace {
@@ -55,7 +57,7 @@ TEST_F(SettingsFile, AValidFileIsTakenAsItIsAndWrittenBackUnchanged) {
     EXPECT_EQ(+Settings.windowMode, 1);
     EXPECT_EQ(+Settings.bgmVolume, 77);
     EXPECT_EQ(+Settings.messageSpeed, 6);
-    EXPECT_EQ(+Settings.keys.keyCodes[5], 0x1C);
+    EXPECT_EQ(+Settings.keys.keyCodes[ButtonConfirm], KeyReturn);
     EXPECT_EQ(+Settings.networkRules, 2);
     EXPECT_EQ(+Settings.drawingRate, 1);
     // The file keeps its window-mode byte until the next save writes 1.

@@ -172,6 +172,21 @@ TEST_F(KitNoGraphicsTest, HelpersPlaceTextWhereTheySay) {
     DeleteFontToHandle(font);
 }
 
+TEST_F(KitNoGraphicsTest, GettingASharedFontLeavesItsSpacingAlone) {
+    SetUpMessageWindow();
+    const struct {
+        int (*get)();
+        int font;
+    } fonts[] = {{GetLargeFont, FontHandles.large}, {GetMediumFont, FontHandles.medium}, {GetSmallFont, FontHandles.small}};
+    for (const auto& f : fonts) {
+        ASSERT_EQ(SetFontSpacing(3, f.font), 0);
+        EXPECT_EQ(f.get(), f.font);
+        FontInfo info{};
+        GetFontInfo(f.font, &info);
+        EXPECT_EQ(info.spacing, 3);
+    }
+}
+
 TEST_F(KitNoGraphicsTest, MessageLinesAreDrawnLineUnderLine) {
     SetUpMessageWindow();
     ResetMessageWindow(0);
