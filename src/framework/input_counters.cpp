@@ -18,6 +18,11 @@ void Count(int32_t& counter, bool down) {
 
 int PadCount() { return std::min(InputState.joypadCount, MaxPadNumber); }
 
+constexpr uint8_t kDefaultKeyCodes[kButtonCount] = {KeyDown, KeyLeft, KeyRight, KeyUp,    KeyS,     KeyZ,     KeyX,
+                                                    KeyC,    KeyA,    KeyD,     KeyQ,     KeyE,     KeySpace, KeyLeftShift};
+// Space and Left Shift take joypad inputs 13 and 12: crossed on purpose.
+constexpr uint8_t kDefaultPadInputs[kButtonCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 12};
+
 }  // namespace
 
 void UpdateInputCounters() {
@@ -41,7 +46,7 @@ void UpdateInputCounters() {
 
 int32_t GetKeyCount(uint8_t scanCode) { return InputState.textInputLock ? 0 : InputState.keyCounters[scanCode]; }
 
-int32_t GetButtonCount(uint8_t button) {
+int32_t GetButtonCount(Button button) {
     if (InputState.textInputLock || button >= kButtonCount) return 0;
     const int32_t k = InputState.keyCounters[LiveKeyConfig.keyCodes[button]];
     const int pad = LiveKeyConfig.padNumbers[button], input = LiveKeyConfig.padInputs[button];
@@ -50,6 +55,40 @@ int32_t GetButtonCount(uint8_t button) {
     const int32_t c = (pad <= MaxPadNumber && input <= MaxPadInput) ? InputState.padCounters[pad][input] : 0;
     if (c < 1 && k < 1) return std::min(c, k);
     return std::max(c, k);
+}
+
+bool ButtonPressed(Button button) { return GetButtonCount(button) == 1; }
+bool ButtonHeld(Button button) { return GetButtonCount(button) >= 1; }
+bool ButtonReleased(Button button) { return GetButtonCount(button) == -1; }
+
+bool ButtonRepeat16(Button button) {
+    const int32_t v = GetButtonCount(button);
+    return v > 0 && v % 16 == 1;
+}
+
+bool ButtonRepeat8(Button button) {
+    const int32_t v = GetButtonCount(button);
+    return v == 1 || (v > 16 && v % 8 == 1);
+}
+
+bool ButtonRepeat16From32(Button button) {
+    const int32_t v = GetButtonCount(button);
+    return v == 1 || (v > 16 && v % 16 == 0);
+}
+
+bool ButtonRepeat2From18(Button button) {
+    const int32_t v = GetButtonCount(button);
+    return v == 1 || (v > 16 && v % 2 == 0);
+}
+
+KeyConfig MakeDefaultKeyConfig() {
+    KeyConfig keys{};
+    for (int b = 0; b < kButtonCount; ++b) {
+        keys.keyCodes[b] = kDefaultKeyCodes[b];
+        keys.padNumbers[b] = 1;
+        keys.padInputs[b] = kDefaultPadInputs[b];
+    }
+    return keys;
 }
 
 KeyConfig* SetDefaultKeyConfig(KeyConfig* out) {

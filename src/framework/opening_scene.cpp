@@ -8,6 +8,7 @@
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
+#include "framework/screen_images.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "framework/startup.h"
@@ -22,7 +23,8 @@ OpeningStateRecord OpeningState;
 
 namespace {
 
-constexpr const char* kOpeningMovie = "dat\\rv_dat2\\opening\\opening.ogv";
+constexpr const char* kOpeningFolder = "dat\\rv_dat2\\opening";
+constexpr ScreenImage kOpeningImages[] = {{"opening.ogv", &OpeningState.movie, ScreenImageKind::Movie}};
 constexpr int kFadeStep = 12;
 
 int MusicVolume() { return static_cast<int>(PercentToVolume(Settings.bgmVolume)); }
@@ -38,12 +40,11 @@ void DrawWhite(int level) {
 
 void QueueOpeningMovie() {
     if (OpeningState.movie != 0) return;
-    // Movies load at once (the load queue knows pictures and sounds only),
-    // through the data archives like every other file.
+    // The movie is read through the data archives like every other file.
     SetMovieFileReader([](std::string_view gamePath, std::vector<uint8_t>& bytes) {
         return ReadWholeDataFile(std::string(gamePath).c_str(), bytes);
     });
-    OpeningState.movie = LoadMovie(kOpeningMovie);
+    QueueScreenImages(kOpeningFolder, kOpeningImages);
 }
 
 void DrawOpening() {
@@ -72,7 +73,7 @@ void OpeningSceneUpdate() {
     case 1:
         if (GetMovieStateToImage(o.movie) != 1 || TellMovieToFrame(o.movie) > o.frameCount) {
             o.step = 2;
-        } else if (GetButtonCount(5) == 1 || GetButtonCount(6) == 1 || GetButtonCount(12) == 1) {
+        } else if (ButtonPressed(ButtonConfirm) || ButtonPressed(ButtonCancel) || ButtonPressed(ButtonSpace)) {
             o.step = 3;
         }
         DrawOpening();
@@ -82,8 +83,7 @@ void OpeningSceneUpdate() {
         CurrentScene = TitleScene;
         TitleState.step = 0;
         TitleState.fadeLevel = 255;
-        if (o.movie != 0 && o.movie != -1) DeleteMovie(o.movie);
-        o.movie = 0;
+        FreeScreenImages(kOpeningImages);
         o.fadeLevel = 255;
         DrawOpening();
         TitleState.whiteOut = 1;

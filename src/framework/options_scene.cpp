@@ -1,13 +1,13 @@
 #include "framework/options_scene.h"
 
 #include <cstdio>
-#include <string>
 
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
+#include "framework/screen_images.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "framework/startup.h"
@@ -24,33 +24,22 @@ uint8_t CloseMenusRequest = 0;
 namespace {
 
 enum OptionsImage { kMainBack, kMainBox, kCursor, kVolArrow, kKeyBack, kKeyBox };
-constexpr const char* kImageNames[6] = {"mainBack.png", "mainBox.png", "cursor.png",
-                                        "onVolChange.png", "keyBack.png", "keyBox.png"};
-
-enum Button : uint8_t { kDown = 0, kLeft = 1, kRight = 2, kUp = 3, kMenuS = 4, kConfirm = 5, kCancel = 6, kSpace = 12 };
-
-bool Pressed(uint8_t b) { return GetButtonCount(b) == 1; }
-bool Held(uint8_t b) { return GetButtonCount(b) >= 1; }
-// Cursor repeat: the first frame, then every 16th from frame 32.
-bool Step(uint8_t b) {
-    const int32_t v = GetButtonCount(b);
-    return v == 1 || (v > 16 && v % 16 == 0);
-}
-// Volume repeat: the first frame, then every second frame from frame 18.
-bool VolumeStep(uint8_t b) {
-    const int32_t v = GetButtonCount(b);
-    return v == 1 || (v > 16 && v % 2 == 0);
-}
+constexpr const char* kOptionsFolder = "dat\\rv_dat1\\config";
+constexpr ScreenImage kOptionsImages[] = {
+    {"mainBack.png", &OptionsState.images[kMainBack]}, {"mainBox.png", &OptionsState.images[kMainBox]},
+    {"cursor.png", &OptionsState.images[kCursor]},     {"onVolChange.png", &OptionsState.images[kVolArrow]},
+    {"keyBack.png", &OptionsState.images[kKeyBack]},   {"keyBox.png", &OptionsState.images[kKeyBox]},
+};
 
 uint8_t CountDown(uint8_t v) { return v > 0 ? v - 1 : 0; }
 
 // Music or effect volume row: +1 / -1 per volume step, applied at once.
 void VolumeRow(uint8_t& volume, void (*apply)(uint8_t), uint8_t& leftFlash, uint8_t& rightFlash) {
-    if (VolumeStep(kRight) && !Held(kLeft)) {
+    if (ButtonRepeat2From18(ButtonRight) && !ButtonHeld(ButtonLeft)) {
         if (volume < 100) volume += 1;
         apply(volume);
         rightFlash = 4;
-    } else if (VolumeStep(kLeft) && !Held(kRight)) {
+    } else if (ButtonRepeat2From18(ButtonLeft) && !ButtonHeld(ButtonRight)) {
         if (volume > 0) volume -= 1;
         apply(volume);
         leftFlash = 4;
@@ -59,26 +48,26 @@ void VolumeRow(uint8_t& volume, void (*apply)(uint8_t), uint8_t& leftFlash, uint
 
 // A two-value row: right picks 1, left picks 0.
 void SwitchRow(uint8_t& value) {
-    if (Pressed(kRight) && !Held(kLeft)) {
+    if (ButtonPressed(ButtonRight) && !ButtonHeld(ButtonLeft)) {
         value = 1;
         PlaySoundEffect(2);
-    } else if (Pressed(kLeft) && !Held(kRight)) {
+    } else if (ButtonPressed(ButtonLeft) && !ButtonHeld(ButtonRight)) {
         value = 0;
         PlaySoundEffect(2);
     }
 }
 
-// The key page's order of rows: the four directions share one row (3).
+// The key page's order of rows: the four directions share one row (up).
 uint8_t NextKeyRow(uint8_t row) {
     switch (row) {
-    case 0: case 1: case 2: case 3: return 5;
-    case 5: return 6;
-    case 6: return 4;
-    case 4: return 7;
-    case 7: return 8;
-    case 8: return 9;
-    case 9: return 12;
-    case 12: return 13;
+    case ButtonDown: case ButtonLeft: case ButtonRight: case ButtonUp: return ButtonConfirm;
+    case ButtonConfirm: return ButtonCancel;
+    case ButtonCancel: return ButtonMenu;
+    case ButtonMenu: return ButtonC;
+    case ButtonC: return ButtonPageUp;
+    case ButtonPageUp: return ButtonPageDown;
+    case ButtonPageDown: return ButtonSpace;
+    case ButtonSpace: return ButtonShift;
     default: return 255;  // done
     }
 }
@@ -133,18 +122,20 @@ void DrawKeyPage() {
     const OptionsStateRecord& o = OptionsState;
     const int* im = o.images;
     DrawImage(0, 0, im[kKeyBack], 0);
-    struct BoxPlace {
-        uint8_t row;
+    // The button rows in drawing order: the selection box at (x, y), the
+    // assignment 2 pixels right of and below it.
+    static const struct {
+        Button button;
         int x, y;
-    };
-    static const BoxPlace boxes[] = {{0, 41, 76},   {1, 41, 76},   {2, 41, 76},   {3, 41, 76},  {4, 286, 76},
-                                     {5, 41, 188},  {6, 41, 216},  {7, 286, 104}, {8, 286, 132}, {9, 286, 160},
-                                     {12, 286, 188}, {13, 286, 216}};
+    } rows[] = {{ButtonConfirm, 41, 188}, {ButtonCancel, 41, 216},   {ButtonMenu, 286, 76},   {ButtonC, 286, 104},
+                {ButtonPageUp, 286, 132}, {ButtonPageDown, 286, 160}, {ButtonSpace, 286, 188}, {ButtonShift, 286, 216}};
     if (o.keyPageDone) {
         DrawImage(350, 249, im[kCursor], 1);
+    } else if (o.keyPageRow <= ButtonUp) {
+        DrawImage(41, 76, im[kKeyBox], 1);
     } else {
-        for (const BoxPlace& b : boxes)
-            if (b.row == o.keyPageRow) DrawImage(b.x, b.y, im[kKeyBox], 1);
+        for (const auto& r : rows)
+            if (r.button == o.keyPageRow) DrawImage(r.x, r.y, im[kKeyBox], 1);
     }
     const int font = GetLargeFont(-1);
     const uint32_t black = MakeColor(0, 0, 0);
@@ -152,22 +143,20 @@ void DrawKeyPage() {
     char text[64];
     // Arrows are code page 932 characters.
     static const struct {
-        uint8_t button;
+        Button button;
         const char* arrow;
         int y;
-    } directions[] = {{3, "\x81\xAA", 78}, {0, "\x81\xAB", 106}, {1, "\x81\xA9", 134}, {2, "\x81\xA8", 162}};
+    } directions[] = {{ButtonUp, "\x81\xAA", 78},
+                      {ButtonDown, "\x81\xAB", 106},
+                      {ButtonLeft, "\x81\xA9", 134},
+                      {ButtonRight, "\x81\xA8", 162}};
     for (const auto& d : directions) {
         std::snprintf(text, sizeof text, "Pad   %d %s", k.padNumbers[d.button], d.arrow);
         DrawText(43, d.y, text, black, font);
     }
-    static const struct {
-        uint8_t button;
-        int x, y;
-    } buttons[] = {{5, 43, 190},  {6, 43, 218},  {4, 288, 78},  {7, 288, 106},
-                   {8, 288, 134}, {9, 288, 162}, {12, 288, 190}, {13, 288, 218}};
-    for (const auto& b : buttons) {
-        std::snprintf(text, sizeof text, "Pad   %d Button%d", k.padNumbers[b.button], k.padInputs[b.button]);
-        DrawText(b.x, b.y, text, black, font);
+    for (const auto& r : rows) {
+        std::snprintf(text, sizeof text, "Pad   %d Button%d", k.padNumbers[r.button], k.padInputs[r.button]);
+        DrawText(r.x + 2, r.y + 2, text, black, font);
     }
     DrawLabel(240, 317, "Press [Esc] to cancel any changes.");
 }
@@ -182,12 +171,9 @@ int OpenOptions(uint8_t returnScene) {
     return 0;
 }
 
-void QueueOptionsImages() {
-    for (int i = 0; i < 6; ++i) {
-        const std::string path = std::string("dat\\rv_dat1\\config\\") + kImageNames[i];
-        QueueImageLoad(path.c_str(), &OptionsState.images[i]);
-    }
-}
+void QueueOptionsImages() { QueueScreenImages(kOptionsFolder, kOptionsImages); }
+
+void FreeOptionsImages() { FreeScreenImages(kOptionsImages); }
 
 void OptionsMainPageInput() {
     OptionsStateRecord& o = OptionsState;
@@ -197,19 +183,19 @@ void OptionsMainPageInput() {
     o.seRightFlash = CountDown(o.seRightFlash);
 
     if (o.cursorRow == 9) {
-        if (Pressed(kLeft)) {
+        if (ButtonPressed(ButtonLeft)) {
             o.cursorRow = 8;
             PlaySoundEffect(2);
         }
     } else {
-        if (Step(kDown) && !Held(kUp)) {
+        if (ButtonRepeat16From32(ButtonDown) && !ButtonHeld(ButtonUp)) {
             o.cursorRow = (o.cursorRow + 1) % 9;
             PlaySoundEffect(2);
-        } else if (Step(kUp) && !Held(kDown)) {
+        } else if (ButtonRepeat16From32(ButtonUp) && !ButtonHeld(ButtonDown)) {
             o.cursorRow = (o.cursorRow + 8) % 9;
             PlaySoundEffect(2);
         }
-        if (o.cursorRow == 8 && Pressed(kRight)) {
+        if (o.cursorRow == 8 && ButtonPressed(ButtonRight)) {
             o.cursorRow = 9;
             PlaySoundEffect(2);
         }
@@ -221,14 +207,14 @@ void OptionsMainPageInput() {
         break;
     case 1:
         VolumeRow(Settings.seVolume, SetSeVolumePercent, o.seLeftFlash, o.seRightFlash);
-        if (GetButtonCount(kLeft) == -1 || GetButtonCount(kRight) == -1) PlaySoundEffect(2);
+        if (ButtonReleased(ButtonLeft) || ButtonReleased(ButtonRight)) PlaySoundEffect(2);
         break;
     case 2: {
         uint8_t& speed = Settings.messageSpeed;
-        if (Pressed(kRight) && !Held(kLeft)) {
+        if (ButtonPressed(ButtonRight) && !ButtonHeld(ButtonLeft)) {
             speed = speed == 6 ? 3 : speed == 3 ? 1 : speed == 1 ? 1 : 3;
             PlaySoundEffect(2);
-        } else if (Pressed(kLeft) && !Held(kRight)) {
+        } else if (ButtonPressed(ButtonLeft) && !ButtonHeld(ButtonRight)) {
             speed = speed == 1 ? 3 : speed == 3 ? 6 : speed == 6 ? 6 : 3;
             PlaySoundEffect(2);
         }
@@ -238,8 +224,8 @@ void OptionsMainPageInput() {
         SwitchRow(Settings.battleAnimations);
         break;
     case 4:
-        if (Pressed(kConfirm)) {
-            o.keyPageRow = 3;
+        if (ButtonPressed(ButtonConfirm)) {
+            o.keyPageRow = ButtonUp;
             o.keyPageDone = 0;
             o.phase = 4;
             PlaySoundEffect(3);
@@ -248,10 +234,10 @@ void OptionsMainPageInput() {
     case 5: {
         // Screen order: Doll (0), Player (2), Hide (1).
         uint8_t& picture = Settings.picture;
-        if (Pressed(kRight) && !Held(kLeft)) {
+        if (ButtonPressed(ButtonRight) && !ButtonHeld(ButtonLeft)) {
             picture = picture == 0 ? 2 : picture == 2 ? 1 : 0;
             PlaySoundEffect(2);
-        } else if (Pressed(kLeft) && !Held(kRight)) {
+        } else if (ButtonPressed(ButtonLeft) && !ButtonHeld(ButtonRight)) {
             picture = picture == 0 ? 1 : picture == 1 ? 2 : 0;
             PlaySoundEffect(2);
         }
@@ -264,13 +250,13 @@ void OptionsMainPageInput() {
         SwitchRow(Settings.drawingRate);
         break;
     case 8:
-        if (Pressed(kConfirm)) {
+        if (ButtonPressed(ButtonConfirm)) {
             PlaySoundEffect(3);
             o.phase = 5;
         }
         break;
     default:
-        if (Pressed(kConfirm)) {
+        if (ButtonPressed(ButtonConfirm)) {
             RestoreDefaultSettings();
             PlaySoundEffect(4);
         }
@@ -279,10 +265,10 @@ void OptionsMainPageInput() {
 
     // From the boot sequence the screen is left through the leave row only.
     if (o.phase == 3 && (o.returnScene == FieldScene || o.returnScene == TitleScene)) {
-        if (Pressed(kCancel)) {
+        if (ButtonPressed(ButtonCancel)) {
             PlaySoundEffect(4);
             o.phase = 5;
-        } else if (Pressed(kSpace) || Pressed(kMenuS)) {
+        } else if (ButtonPressed(ButtonSpace) || ButtonPressed(ButtonMenu)) {
             PlaySoundEffect(4);
             CloseMenusRequest = 1;
             o.phase = 5;
@@ -299,7 +285,7 @@ void OptionsKeyPageInput() {
             else o.keyPageRow = next;
         }
     }
-    if (o.keyPageDone && Pressed(kConfirm)) {
+    if (o.keyPageDone && ButtonPressed(ButtonConfirm)) {
         PlaySoundEffect(3);
         o.phase = 3;
         Settings.keys = LiveKeyConfig;

@@ -28,6 +28,7 @@ extern uint8_t CloseMenusRequest;
 int OpenOptions(uint8_t returnScene);
 void OptionsSceneUpdate();
 void QueueOptionsImages();
+void FreeOptionsImages();
 void OptionsMainPageInput();
 void OptionsKeyPageInput();
 void DrawOptions();

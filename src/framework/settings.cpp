@@ -8,7 +8,6 @@
 #include "framework/constants.h"
 #include "framework/scenes.h"
 #include "framework/input_counters.h"
-#include "framework/load_queue.h"
 #include "framework/message_list.h"
 #include "framework/options_scene.h"
 #include "framework/sound.h"
@@ -22,12 +21,6 @@ uint8_t SettingsConfirmed = 0;
 char OptionsHelpLines[10][53];
 
 namespace {
-
-// Down, Left, Right, Up, S, Z, X, C, A, D, Q, E, Space, Left Shift.
-constexpr uint8_t kDefaultKeyCodes[14] = {0xD0, 0xCB, 0xCD, 0xC8, 0x1F, 0x2C, 0x2D,
-                                          0x2E, 0x1E, 0x20, 0x10, 0x12, 0x39, 0x2A};
-// Buttons 12 and 13 take joypad inputs 13 and 12: crossed on purpose.
-constexpr uint8_t kDefaultPadInputs[14] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 12};
 
 // A window larger than this is not a size anyone set: a damaged file.
 constexpr float kMaxWindowScale = 8.0f;
@@ -67,16 +60,6 @@ bool ReadSettingsFile(SettingsRecord& out) {
 }
 
 }  // namespace
-
-KeyConfig MakeDefaultKeyConfig() {
-    KeyConfig keys{};
-    for (int b = 0; b < 14; ++b) {
-        keys.keyCodes[b] = kDefaultKeyCodes[b];
-        keys.padNumbers[b] = 1;
-        keys.padInputs[b] = kDefaultPadInputs[b];
-    }
-    return keys;
-}
 
 bool SaveSettingsFile() {
     const std::string host = MapGamePath(SettingsFilePath);
@@ -128,7 +111,7 @@ void LoadSettings() {
 }
 
 void CloseOptionsAndSave() {
-    for (int& image : OptionsState.images) ReleaseImage(&image);
+    FreeOptionsImages();
     SaveSettingsFile();
     CurrentScene = OptionsState.returnScene;
     SettingsConfirmed = 1;

@@ -50,9 +50,6 @@ extern uint8_t SettingsConfirmed;
 // One help line per options row, 52 characters and a terminator.
 extern char OptionsHelpLines[10][53];
 
-// The default button assignment.
-KeyConfig MakeDefaultKeyConfig();
-
 // Start-up: defaults, then the file when it is valid; writes the record back.
 void LoadSettings();
 // Writes the record to the settings file; answers false when it could not.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 #include "data/new_game.h"
 #include "data/progress.h"
@@ -13,6 +12,7 @@
 #include "framework/load_queue.h"
 #include "framework/options_scene.h"
 #include "framework/scenes.h"
+#include "framework/screen_images.h"
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
@@ -31,7 +31,25 @@ constexpr int32_t kFrameCounterPeriod = 207360;
 constexpr int kTitleMusic = 7;
 constexpr int kIdleFrames = 600;
 
-std::string TitlePath(const char* name) { return std::string(kTitleFolder) + "\\" + name; }
+using enum ScreenImageKind;
+// In the order they are queued.
+constexpr ScreenImage kTitleImages[] = {
+    {"logoStr.png", &TitleImages.logoStr},
+    {"logoBase.png", &TitleImages.logoBase},
+    {"logoFlare.png", &TitleImages.logoFlare},
+    {"logoEf.png", &TitleImages.logoEf},
+    {"sky.png", &TitleImages.sky},
+    {"ground.png", &TitleImages.ground},
+    {"cursor.png", &TitleImages.cursor},
+    {"hosi2.png", &TitleImages.hosi2},
+    {"brindlecast.png", &TitleImages.brindlecast},
+    {"tuki.png", &TitleImages.tuki},
+    {"kisinjo.png", &TitleImages.kisinjo},
+    {"ani.png", TitleImages.ani, Divided, 4, 4, 1, 50, 90},
+    {"menu.png", TitleImages.menu, Divided, 4, 1, 4, 256, 80},
+    {"cursorBlend.png", &TitleImages.cursorBlend, Mask},
+    {"hosi.png", TitleImages.hosi, Divided, 3, 3, 1, 9, 9},
+};
 
 bool WindowShown() { return GetWindowActiveFlag() == 1 || GetWindowModeFlag() == 1; }
 
@@ -46,12 +64,6 @@ void DrawScaledAt(int x, int y, double scale, int image, int transparent) {
     int w = 0, h = 0;
     if (GetImageSize(image, &w, &h) != 0) return;
     DrawImageStretched(x, y, x + static_cast<int>(w * scale), y + static_cast<int>(h * scale), image, transparent);
-}
-
-// Hold-counter repeat of the menu: the first frame, then every 16th.
-bool MenuStep(uint8_t button) {
-    const int32_t v = GetButtonCount(button);
-    return v > 0 && v % 16 == 1;
 }
 
 void ConfirmEnding() {
@@ -83,37 +95,13 @@ void PrepareTitleScreen() {
     if (LoadSaveFile() == 0) t.savePresent = 1;
 }
 
-void QueueTitleImages() {
-    TitleImagesRecord& im = TitleImages;
-    const struct {
-        const char* name;
-        int* handle;
-    } singles[] = {
-        {"logoStr.png", &im.logoStr}, {"logoBase.png", &im.logoBase}, {"logoFlare.png", &im.logoFlare},
-        {"logoEf.png", &im.logoEf},   {"sky.png", &im.sky},           {"ground.png", &im.ground},
-        {"cursor.png", &im.cursor},   {"hosi2.png", &im.hosi2},       {"brindlecast.png", &im.brindlecast},
-        {"tuki.png", &im.tuki},       {"kisinjo.png", &im.kisinjo},
-    };
-    for (const auto& s : singles) QueueImageLoad(TitlePath(s.name).c_str(), s.handle);
-    QueueDividedImageLoad(TitlePath("ani.png").c_str(), im.ani, 4, 4, 1, 50, 90);
-    QueueDividedImageLoad(TitlePath("menu.png").c_str(), im.menu, 4, 1, 4, 256, 80);
-    QueueMaskImageLoad(TitlePath("cursorBlend.png").c_str(), &im.cursorBlend);
-    QueueDividedImageLoad(TitlePath("hosi.png").c_str(), im.hosi, 3, 3, 1, 9, 9);
-}
+void QueueTitleImages() { QueueScreenImages(kTitleFolder, kTitleImages); }
 
 int FreeTitleImages() {
     if (TitleState.keepImages) return 0;
     TitleImagesRecord& im = TitleImages;
-    for (int* handle : {&im.logoStr, &im.logoBase, &im.logoFlare, &im.logoEf, &im.sky, &im.ground, &im.cursor,
-                        &im.cursorBlend, &im.hosi2, &im.brindlecast, &im.tuki, &im.kisinjo, &im.logoTarget})
-        ReleaseImage(handle);
-    // A divided image goes with its first cell.
-    for (int* cells : {im.ani, im.menu}) {
-        ReleaseImage(&cells[0]);
-        for (int i = 1; i < 4; ++i) cells[i] = 0;
-    }
-    ReleaseImage(&im.hosi[0]);
-    im.hosi[1] = im.hosi[2] = 0;
+    FreeScreenImages(kTitleImages);
+    ReleaseImage(&im.logoTarget);
     if (im.smallFont > 0) DeleteFontToHandle(im.smallFont);
     im.smallFont = 0;
     return 0;
@@ -122,13 +110,13 @@ int FreeTitleImages() {
 void TitleMenu() {
     TitleStateRecord& t = TitleState;
     t.whiteOut = 0;
-    if (MenuStep(0)) {
+    if (ButtonRepeat16(ButtonDown)) {
         t.cursor = (t.cursor + 1) % 4;
         t.highlight = 0;
-    } else if (MenuStep(3)) {
+    } else if (ButtonRepeat16(ButtonUp)) {
         t.cursor = (t.cursor + 3) % 4;
         t.highlight = 0;
-    } else if (GetButtonCount(5) == 1 || GetButtonCount(12) == 1) {
+    } else if (ButtonPressed(ButtonConfirm) || ButtonPressed(ButtonSpace)) {
         switch (t.cursor) {
         case 0:
             t.nextScene = FieldScene;

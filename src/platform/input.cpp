@@ -61,7 +61,7 @@ constexpr ScancodePair kScancodePairs[] = {
     {SDL_SCANCODE_INTERNATIONAL1, KeyRo}, {SDL_SCANCODE_INTERNATIONAL2, KeyKana},
     {SDL_SCANCODE_INTERNATIONAL3, KeyYen}, {SDL_SCANCODE_INTERNATIONAL4, KeyConvert},
     {SDL_SCANCODE_INTERNATIONAL5, KeyNoConvert},
-    {SDL_SCANCODE_RCTRL, KeyRightControl}, {SDL_SCANCODE_RSHIFT, KeyRightShift},
+    {SDL_SCANCODE_RCTRL, KeyRightControl},
     {SDL_SCANCODE_RALT, KeyRightAlt}, {SDL_SCANCODE_LGUI, KeyLeftGui}, {SDL_SCANCODE_RGUI, KeyRightGui},
     {SDL_SCANCODE_APPLICATION, KeyApps}, {SDL_SCANCODE_MENU, KeyApps},
     {SDL_SCANCODE_PRINTSCREEN, KeyPrintScreen}, {SDL_SCANCODE_SYSREQ, KeyPrintScreen},
@@ -81,6 +81,15 @@ constexpr ScancodePair kScancodePairs[] = {
     {SDL_SCANCODE_AC_REFRESH, KeyWebRefresh}, {SDL_SCANCODE_AC_BOOKMARKS, KeyWebFavorites},
     {SDL_SCANCODE_POWER, KeyPower}, {SDL_SCANCODE_SLEEP, KeySleep},
 };
+
+// Each SDL key stands in the list once.
+constexpr bool ScancodesUnique() {
+    for (size_t i = 0; i < std::size(kScancodePairs); ++i)
+        for (size_t j = i + 1; j < std::size(kScancodePairs); ++j)
+            if (kScancodePairs[i].sdl == kScancodePairs[j].sdl) return false;
+    return true;
+}
+static_assert(ScancodesUnique());
 
 constexpr std::array<uint8_t, SDL_NUM_SCANCODES> MakeScancodeTable() {
     std::array<uint8_t, SDL_NUM_SCANCODES> table{};

@@ -67,7 +67,7 @@ TEST_F(InputCounters, KeysPadInputsAndTheHatCountOneRisingThenMinusOneOnRelease)
 }
 
 TEST_F(InputCounters, AButtonTakesTheLargerCounterAndShowsEitherRelease) {
-    // Button 5 is Z and joypad 1 input 5.
+    // Confirm is Z and joypad 1 input 5.
     const std::vector<int32_t> seen = Trace(
         {true, true, true, true, false, false},
         [](bool d) {
@@ -76,15 +76,15 @@ TEST_F(InputCounters, AButtonTakesTheLargerCounterAndShowsEitherRelease) {
             SetScriptedPad(1, d ? 1u << 5 : 0, -1);
             ++frame;
         },
-        [] { return GetButtonCount(5); });
+        [] { return GetButtonCount(ButtonConfirm); });
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3, 4, -1, 0}));
     SetScriptedKey(KeyZ, true);
     UpdateInputCounters();
-    EXPECT_EQ(GetButtonCount(5), 1);
+    EXPECT_EQ(GetButtonCount(ButtonConfirm), 1);
     SetScriptedKey(KeyZ, false);
     UpdateInputCounters();
-    EXPECT_EQ(GetButtonCount(5), -1);
-    EXPECT_EQ(GetButtonCount(14), 0);
+    EXPECT_EQ(GetButtonCount(ButtonConfirm), -1);
+    EXPECT_EQ(GetButtonCount(static_cast<Button>(kButtonCount)), 0);
 }
 
 TEST_F(InputCounters, TheTextInputLockHidesHeldKeysWhileTheyKeepCounting) {
@@ -93,44 +93,68 @@ TEST_F(InputCounters, TheTextInputLockHidesHeldKeysWhileTheyKeepCounting) {
     UpdateInputCounters();
     InputState.textInputLock = 1;
     UpdateInputCounters();
-    EXPECT_EQ(GetButtonCount(5), 0);
+    EXPECT_EQ(GetButtonCount(ButtonConfirm), 0);
     EXPECT_EQ(GetKeyCount(KeyEscape), 0);
     InputState.textInputLock = 0;
-    EXPECT_EQ(GetButtonCount(5), 2);
+    EXPECT_EQ(GetButtonCount(ButtonConfirm), 2);
 }
 
-TEST_F(InputCounters, AHeldButtonRepeatsOnTheTitlesEverySixteenthFrame) {
-    std::vector<int> moves;
-    SetScriptedPad(1, PadDown, -1);
-    for (int frame = 1; frame <= 40; ++frame) {
+// Frames 1 to `frames` of holding a button, then one frame released: the
+// frames on which `test` answers true.
+std::vector<int> FramesWhere(bool (*test)(Button), int frames) {
+    std::vector<int> seen;
+    for (int frame = 1; frame <= frames + 1; ++frame) {
+        SetScriptedPad(1, frame <= frames ? PadDown : 0, -1);
         UpdateInputCounters();
-        const int32_t v = GetButtonCount(0);
-        if (v > 0 && v % 16 == 1) moves.push_back(frame);
+        if (test(ButtonDown)) seen.push_back(frame);
     }
-    EXPECT_EQ(moves, (std::vector<int>{1, 17, 33}));
+    return seen;
+}
+
+// `head`, then every `step`th frame from `first` up to `last`.
+std::vector<int> FramesFrom(std::vector<int> head, int first, int step, int last) {
+    for (int f = first; f <= last; f += step) head.push_back(f);
+    return head;
+}
+
+TEST_F(InputCounters, TheScreensTestsOfAHeldButton) {
+    const struct {
+        const char* name;
+        bool (*test)(Button);
+        std::vector<int> frames;
+    } cases[] = {
+        {"pressed", ButtonPressed, {1}},
+        {"held", ButtonHeld, FramesFrom({}, 1, 1, 50)},
+        {"released", ButtonReleased, {51}},
+        {"every 16th", ButtonRepeat16, {1, 17, 33, 49}},
+        {"every 8th after 16", ButtonRepeat8, {1, 17, 25, 33, 41, 49}},
+        {"every 16th from 32", ButtonRepeat16From32, {1, 32, 48}},
+        {"every second from 18", ButtonRepeat2From18, FramesFrom({1}, 18, 2, 50)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FramesWhere(c.test, 50), c.frames) << c.name;
 }
 
 TEST_F(InputCounters, CaptureGivesADirectionRowTheJoypadOfAllFourDirections) {
     SetScriptedPad(2, 1u << 12, -1);  // a button of joypad 2
     UpdateInputCounters();
-    EXPECT_EQ(CaptureJoypadInput(1), 1);
+    EXPECT_EQ(CaptureJoypadInput(ButtonLeft), 1);
     for (int b = 0; b < 4; ++b) {
         EXPECT_EQ(LiveKeyConfig.padNumbers[b], 2);
         EXPECT_EQ(LiveKeyConfig.padInputs[b], b);  // inputs unchanged
     }
-    EXPECT_EQ(LiveKeyConfig.padNumbers[4], 1);
+    EXPECT_EQ(LiveKeyConfig.padNumbers[ButtonMenu], 1);
     UpdateInputCounters();  // held: not a press any more
-    EXPECT_EQ(CaptureJoypadInput(1), 0);
+    EXPECT_EQ(CaptureJoypadInput(ButtonLeft), 0);
 }
 
 TEST_F(InputCounters, CaptureSwapsAButtonRowWithTheRowThatHadTheInput) {
-    // Joypad 1 input 7 belongs to button 7 by default; assign it to button 5.
+    // Joypad 1 input 7 belongs to C by default; assign it to confirm.
     SetScriptedPad(1, 1u << 7, -1);
     UpdateInputCounters();
-    EXPECT_EQ(CaptureJoypadInput(5), 1);
-    EXPECT_EQ(LiveKeyConfig.padInputs[5], 7);
-    EXPECT_EQ(LiveKeyConfig.padInputs[7], 5);  // button 5's old input
-    EXPECT_EQ(LiveKeyConfig.padNumbers[7], 1);
+    EXPECT_EQ(CaptureJoypadInput(ButtonConfirm), 1);
+    EXPECT_EQ(LiveKeyConfig.padInputs[ButtonConfirm], 7);
+    EXPECT_EQ(LiveKeyConfig.padInputs[ButtonC], 5);  // confirm's old input
+    EXPECT_EQ(LiveKeyConfig.padNumbers[ButtonC], 1);
 
     // Both joypads pressed: the lowest joypad, then the lowest input, wins.
     SetScriptedPad(1, 0, -1);
@@ -138,23 +162,23 @@ TEST_F(InputCounters, CaptureSwapsAButtonRowWithTheRowThatHadTheInput) {
     SetScriptedPad(2, 1u << 20, -1);
     SetScriptedPad(1, (1u << 30) | (1u << 25), -1);
     UpdateInputCounters();
-    EXPECT_EQ(CaptureJoypadInput(10), 1);
-    EXPECT_EQ(LiveKeyConfig.padNumbers[10], 1);
-    EXPECT_EQ(LiveKeyConfig.padInputs[10], 25);
+    EXPECT_EQ(CaptureJoypadInput(ButtonQ), 1);
+    EXPECT_EQ(LiveKeyConfig.padNumbers[ButtonQ], 1);
+    EXPECT_EQ(LiveKeyConfig.padInputs[ButtonQ], 25);
 }
 
 TEST_F(InputCounters, CaptureRefusesADirectionForAButtonRowAndWorksOnlyWithJoypads) {
     const KeyConfig before = LiveKeyConfig;
     SetScriptedPad(1, PadLeft, -1);
     UpdateInputCounters();
-    EXPECT_EQ(CaptureJoypadInput(6), 0);
+    EXPECT_EQ(CaptureJoypadInput(ButtonCancel), 0);
     EXPECT_EQ(0, std::memcmp(&before, &LiveKeyConfig, sizeof before));
     InputState.joypadCount = 0;
     SetScriptedPad(1, 0, -1);
     UpdateInputCounters();
     SetScriptedPad(1, 1u << 8, -1);
     UpdateInputCounters();
-    EXPECT_EQ(CaptureJoypadInput(6), 0);
+    EXPECT_EQ(CaptureJoypadInput(ButtonCancel), 0);
 }
 
 }  // namespace

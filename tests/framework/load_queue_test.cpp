@@ -1,4 +1,5 @@
-// The load queue: order, capacity, the per-frame budget and the whole-file reader.
+// The load queue: order, capacity, the per-frame budget and the whole-file
+// reader; screens' image tables queued and freed through it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "demo_writer.h"
 #include "framework/frame_loop.h"
 #include "framework/load_queue.h"
+#include "framework/screen_images.h"
 #include "framework_fixture.h"
 #include "platform/image.h"
 #include "platform/log.h"
@@ -153,6 +155,51 @@ TEST_F(LoadQueue, TheWholeFileReaderNeedsTheExactSize) {
     EXPECT_EQ(TakeLogLines(), (std::vector<std::string>{"dat\\four.bin can't be read\n", "dat\\gone.bin can't be read\n"}));
     EXPECT_EQ(ReadWholeFile(4, "dat\\four.bin", buffer), 0);
     EXPECT_EQ(buffer[3], 6);
+}
+
+TEST_F(LoadQueue, AScreensTableIsQueuedInItsOrderAndFreedWhole) {
+    int whole = 0, cells[2] = {}, mask = 0;
+    const ScreenImage table[] = {
+        {"a.png", &whole},
+        {"b.png", cells, ScreenImageKind::Divided, 2, 2, 1, 4, 4},
+        {"a.png", &mask, ScreenImageKind::Mask},
+    };
+    EXPECT_EQ(QueueScreenImages("dat", table), 0);
+    ASSERT_EQ(ImageLoadQueue.count, 3);
+    const struct {
+        const char* path;
+        int32_t kind;
+        int* target;
+    } expected[] = {{"dat\\a.png", LoadKindImage, &whole},
+                    {"dat\\b.png", LoadKindDividedImage, cells},
+                    {"dat\\a.png", LoadKindMaskImage, &mask}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ImageLoadQueue.path[i], expected[i].path) << i;
+        EXPECT_EQ(ImageLoadQueue.kind[i], expected[i].kind) << i;
+        EXPECT_EQ(ImageLoadQueue.target[i], expected[i].target) << i;
+    }
+    EXPECT_EQ(std::vector<int32_t>(ImageLoadQueue.cells[1], ImageLoadQueue.cells[1] + 5),
+              (std::vector<int32_t>{2, 2, 1, 4, 4}));
+    EndFrame();
+    RunLoadQueue();
+    for (int handle : {whole, cells[0], cells[1], mask}) EXPECT_TRUE(IsImageValid(handle));
+    EXPECT_EQ(QueueScreenImages("dat", table), 0);  // all loaded: nothing more
+    EXPECT_EQ(ImageLoadQueue.count, 0);
+
+    const int sheetCell = cells[1];
+    FreeScreenImages(table);
+    EXPECT_EQ(std::vector<int>({whole, cells[0], cells[1], mask}), std::vector<int>(4, 0));
+    EXPECT_FALSE(IsImageValid(sheetCell));  // the sheet went with its first cell
+    FreeScreenImages(table);                // freeing again does nothing
+}
+
+TEST_F(LoadQueue, AScreensTableReportsARefusalOfAFullQueue) {
+    std::vector<int> filler(kLoadQueueSize, 0);
+    for (int& h : filler) QueueImageLoad("dat\\a.png", &h);
+    int a = 0;
+    const ScreenImage table[] = {{"a.png", &a}};
+    EXPECT_EQ(QueueScreenImages("dat", table), 1);
+    EXPECT_EQ(CountPendingLoads(), kLoadQueueSize + 1);
 }
 
 int NegativePending() { return -1; }

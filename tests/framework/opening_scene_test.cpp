@@ -65,7 +65,7 @@ TEST_F(Opening, TheMoviePlaysToItsEndThenTheTitleFadesInFromWhite) {
 }
 
 TEST_F(Opening, ConfirmOrCancelSkipsWithAFadeToWhite) {
-    for (int button : {5, 6, 12}) {
+    for (Button button : {ButtonConfirm, ButtonCancel, ButtonSpace}) {
         OpeningState.step = 0;
         OpeningState.fadeLevel = 0;
         CurrentScene = OpeningScene;
@@ -73,14 +73,14 @@ TEST_F(Opening, ConfirmOrCancelSkipsWithAFadeToWhite) {
         Frame();
         ASSERT_EQ(OpeningState.step, 1);
         HoldButton(button);
-        EXPECT_EQ(OpeningState.step, 3) << button;
+        EXPECT_EQ(OpeningState.step, 3) << +button;
         int frames = 0;
         while (CurrentScene == OpeningScene && frames < 100) {
             Frame();
             ++frames;
         }
         // 255 / 12 per frame: 22 frames of fading, then the hand-over.
-        EXPECT_EQ(frames, 23) << button;
+        EXPECT_EQ(frames, 23) << +button;
         EXPECT_EQ(CurrentScene, TitleScene);
         EXPECT_EQ(TitleState.whiteOut, 1);
     }
@@ -95,7 +95,7 @@ TEST_F(Opening, TheMoviePlaysAtTheMusicVolumeAndFadesItsSoundWithThePicture) {
         Frame();
         EXPECT_EQ(GetMovieVolumeToImage(OpeningState.movie), static_cast<int>(PercentToVolume(percent))) << +percent;
     }
-    HoldButton(6);
+    HoldButton(ButtonCancel);
     Frame();  // fade level 12
     const int full = static_cast<int>(PercentToVolume(50));
     EXPECT_EQ(GetMovieVolumeToImage(OpeningState.movie), static_cast<int>(PercentToVolume(50) * (255 - 12) / 255));

@@ -3,8 +3,11 @@
 #include "scene_fixture.h"
 
 #include <cstring>
+#include <string>
 
+#include "framework/fonts.h"
 #include "framework/options_scene.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -23,12 +26,12 @@ protected:
         Open(TitleScene);
     }
     void TearDown() override {
-        for (int& image : OptionsState.images) ReleaseImage(&image);
+        FreeOptionsImages();
         SetScriptedJoypadCount(0);
         DemoSceneTest::TearDown();
     }
     void ToRow(int row) {
-        while (OptionsState.cursorRow != row) PressButton(0);
+        while (OptionsState.cursorRow != row) PressButton(ButtonDown);
     }
     // Runs the fade-out and the save; answers the frames it took.
     int Leave() { return FramesUntilSceneChanges(100); }
@@ -37,42 +40,67 @@ protected:
 TEST_F(Options, MessageSpeedChangesAndIsSavedOnLeaving) {
     ToRow(2);
     Settings.messageSpeed = 3;
-    HoldButton(2);  // right: faster
+    HoldButton(ButtonRight);  // right: faster
     EXPECT_EQ(Settings.messageSpeed, 1);
     EXPECT_EQ(Effects(), std::vector<int>{2});
     Frames(1);
-    HoldButton(2);  // already Fast: the sound plays, nothing changes
+    HoldButton(ButtonRight);  // already Fast: the sound plays, nothing changes
     EXPECT_EQ(Settings.messageSpeed, 1);
     EXPECT_EQ(Effects(), std::vector<int>{2});
     Frames(1);
     for (uint8_t expected : {3, 6, 6}) {
-        HoldButton(1);
+        HoldButton(ButtonLeft);
         EXPECT_EQ(Settings.messageSpeed, expected);
         Frames(1);
     }
     Settings.messageSpeed = 9;  // a damaged value becomes Norm
-    HoldButton(1);
+    HoldButton(ButtonLeft);
     EXPECT_EQ(Settings.messageSpeed, 3);
     Frames(1);
-    HoldButton(2);
+    HoldButton(ButtonRight);
     EXPECT_EQ(Settings.messageSpeed, 1);
     Frames(1);
 
     ToRow(8);
-    HoldButton(5);
+    HoldButton(ButtonConfirm);
     EXPECT_EQ(Effects(), std::vector<int>{3});
     EXPECT_EQ(Leave(), 12);
     EXPECT_EQ(CurrentScene, TitleScene);
     EXPECT_EQ(SettingsConfirmed, 1);
+    for (int image : OptionsState.images) EXPECT_EQ(image, 0);
     const std::vector<uint8_t> file = ReadDemoFile(SettingsFilePath);
     ASSERT_EQ(file.size(), sizeof(SettingsRecord));
     EXPECT_EQ(file[offsetof(SettingsRecord, messageSpeed)], 1);
 }
 
+TEST_F(Options, ItsImagesAreQueuedInTheirOrderIntoTheirHandles) {
+    FreeOptionsImages();
+    QueueOptionsImages();
+    ASSERT_EQ(ImageLoadQueue.count, 6);
+    const char* names[6] = {"mainBack", "mainBox", "cursor", "onVolChange", "keyBack", "keyBox"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(ImageLoadQueue.path[i], std::string("dat\\rv_dat1\\config\\") + names[i] + ".png");
+        EXPECT_EQ(ImageLoadQueue.target[i], &OptionsState.images[i]);
+    }
+}
+
+TEST_F(Options, LabelsAreDrawnAtSpacingMinusOneAndTheHelpLineAtZero) {
+    SetUpMessageWindow();
+    // Whatever another screen left on the shared fonts.
+    SetFontSpacing(5, FontHandles.large);
+    SetFontSpacing(5, FontHandles.small);
+    Frames(1);
+    FontInfo large{}, small{};
+    ASSERT_EQ(GetFontInfo(FontHandles.large, &large), 0);
+    ASSERT_EQ(GetFontInfo(FontHandles.small, &small), 0);
+    EXPECT_EQ(large.spacing, -1);
+    EXPECT_EQ(small.spacing, 0);
+}
+
 TEST_F(Options, HoldingRightRaisesTheMusicVolumeOnFrame1ThenEverySecondFrameFrom18) {
     Settings.bgmVolume = 50;
     std::vector<int> volumes;
-    SetScriptedKey(LiveKeyConfig.keyCodes[2], true);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], true);
     for (int frame = 1; frame <= 20; ++frame) {
         Frames(1);
         volumes.push_back(Settings.bgmVolume);
@@ -87,13 +115,13 @@ TEST_F(Options, HoldingRightRaisesTheMusicVolumeOnFrame1ThenEverySecondFrameFrom
     Frames(2);
     EXPECT_EQ(Settings.bgmVolume, 100);
     EXPECT_EQ(OptionsState.bgmRightFlash, 4);  // the arrow keeps flashing
-    SetScriptedKey(LiveKeyConfig.keyCodes[2], false);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], false);
 }
 
 TEST_F(Options, ReleasingOnTheEffectVolumeRowPlaysTheEffectOnce) {
     ToRow(1);
     Settings.seVolume = 10;
-    HoldButton(1, 3);
+    HoldButton(ButtonLeft, 3);
     EXPECT_EQ(Settings.seVolume, 9);
     EXPECT_TRUE(Effects().empty());
     Frames(1);  // the release frame
@@ -103,39 +131,39 @@ TEST_F(Options, ReleasingOnTheEffectVolumeRowPlaysTheEffectOnce) {
 }
 
 TEST_F(Options, TheCursorWrapsOverNineRowsAndReachesRow9OnlyFromRow8) {
-    PressButton(3);
+    PressButton(ButtonUp);
     EXPECT_EQ(OptionsState.cursorRow, 8);
-    PressButton(0);
+    PressButton(ButtonDown);
     EXPECT_EQ(OptionsState.cursorRow, 0);
-    PressButton(3);
-    PressButton(2);
+    PressButton(ButtonUp);
+    PressButton(ButtonRight);
     EXPECT_EQ(OptionsState.cursorRow, 9);
-    PressButton(0);
-    PressButton(3);
+    PressButton(ButtonDown);
+    PressButton(ButtonUp);
     EXPECT_EQ(OptionsState.cursorRow, 9);
     Settings.messageSpeed = 6;
-    HoldButton(5);  // restore defaults
+    HoldButton(ButtonConfirm);  // restore defaults
     EXPECT_EQ(Effects(), std::vector<int>{4});
     EXPECT_EQ(Settings.messageSpeed, SettingsDefaults.messageSpeed);
     Frames(1);
-    PressButton(1);
+    PressButton(ButtonLeft);
     EXPECT_EQ(OptionsState.cursorRow, 8);
 }
 
 TEST_F(Options, MenuKeysLeaveOnlyWhenOpenedFromTheTitleOrTheField) {
     Open(OpeningScene);  // first start: only the leave row
-    for (int button : {6, 12, 4}) PressButton(button);
+    for (Button button : {ButtonCancel, ButtonSpace, ButtonMenu}) PressButton(button);
     EXPECT_EQ(OptionsState.phase, 3);
 
     Open(FieldScene);
-    HoldButton(12);
+    HoldButton(ButtonSpace);
     EXPECT_EQ(OptionsState.phase, 5);
     EXPECT_EQ(CloseMenusRequest, 1);
     Leave();
     EXPECT_EQ(CurrentScene, FieldScene);
 
     Open(TitleScene);
-    HoldButton(6);
+    HoldButton(ButtonCancel);
     EXPECT_EQ(OptionsState.phase, 5);
     EXPECT_EQ(CloseMenusRequest, 0);  // cancel leaves the menus below open
 }
@@ -144,11 +172,11 @@ TEST_F(Options, TheKeyPageAssignsJoypadInputsAndEscapeUndoesThem) {
     InputState.joypadCount = 1;
     SetScriptedJoypadCount(1);
     ToRow(4);
-    HoldButton(5);
+    HoldButton(ButtonConfirm);
     ASSERT_EQ(OptionsState.phase, 4);
-    EXPECT_EQ(OptionsState.keyPageRow, 3);
+    EXPECT_EQ(OptionsState.keyPageRow, ButtonUp);
     Frames(1);
-    HoldButton(5);  // confirm before the page is done does nothing
+    HoldButton(ButtonConfirm);  // confirm before the page is done does nothing
     EXPECT_EQ(OptionsState.phase, 4);
     Frames(1);
 
@@ -157,14 +185,14 @@ TEST_F(Options, TheKeyPageAssignsJoypadInputsAndEscapeUndoesThem) {
     Frames(1);
     SetScriptedPad(1, 0, -1);
     Frames(1);
-    EXPECT_EQ(OptionsState.keyPageRow, 5);
+    EXPECT_EQ(OptionsState.keyPageRow, ButtonConfirm);
     SetScriptedPad(1, 1u << 9, -1);  // input 9 becomes confirm
     Frames(1);
     SetScriptedPad(1, 0, -1);
     Frames(1);
-    EXPECT_EQ(OptionsState.keyPageRow, 6);
-    EXPECT_EQ(LiveKeyConfig.padNumbers[5], 1);
-    EXPECT_EQ(LiveKeyConfig.padInputs[5], 9);
+    EXPECT_EQ(OptionsState.keyPageRow, ButtonCancel);
+    EXPECT_EQ(LiveKeyConfig.padNumbers[ButtonConfirm], 1);
+    EXPECT_EQ(LiveKeyConfig.padInputs[ButtonConfirm], 9);
 
     SetScriptedKey(KeyEscape, true);
     Frames(1);

@@ -124,12 +124,12 @@ protected:
         return -1;
     }
     // Holds logical button `button` (its keyboard key) for `frames` frames, then lets go.
-    void HoldButton(int button, int frames = 1) {
+    void HoldButton(Button button, int frames = 1) {
         SetScriptedKey(LiveKeyConfig.keyCodes[button], true);
         Frames(frames);
         SetScriptedKey(LiveKeyConfig.keyCodes[button], false);
     }
-    void PressButton(int button) {
+    void PressButton(Button button) {
         HoldButton(button, 1);
         Frames(1);  // the release frame
     }

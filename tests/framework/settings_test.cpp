@@ -5,11 +5,13 @@
 #include <limits>
 
 #include "framework/scenes.h"
+#include "framework/input_counters.h"
 #include "framework/settings.h"
 #include "framework/options_scene.h"
 #include "framework/opening_scene.h"
 #include "framework/title_scene.h"
 #include "framework_fixture.h"
+#include "platform/input.h"
 #include "platform/log.h"
 
 namespace {
@@ -57,7 +59,7 @@ TEST_F(SettingsFile, AValidFileIsTakenAsItIsAndWrittenBackUnchanged) {
     EXPECT_EQ(+Settings.windowMode, 1);
     EXPECT_EQ(+Settings.bgmVolume, 77);
     EXPECT_EQ(+Settings.messageSpeed, 6);
-    EXPECT_EQ(+Settings.keys.keyCodes[5], 0x1C);
+    EXPECT_EQ(+Settings.keys.keyCodes[ButtonConfirm], KeyReturn);
     EXPECT_EQ(+Settings.networkRules, 2);
     EXPECT_EQ(+Settings.drawingRate, 1);
     // The file keeps its window-mode byte until the next save writes 1.

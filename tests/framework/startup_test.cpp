@@ -18,6 +18,7 @@
 #include "framework/startup.h"
 #include "framework_fixture.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/message_box.h"
@@ -99,7 +100,7 @@ TEST_F(StartUp, WithTheRightDataTheRenderTargetsKeysAndFirstSceneAreReady) {
     EXPECT_EQ(std::pair(w, h), std::pair(960, 720));
     GetImageSize(HalfScreen, &w, &h);
     EXPECT_EQ(std::pair(w, h), std::pair(480, 360));
-    EXPECT_EQ(LiveKeyConfig.keyCodes[5], 0x1C);
+    EXPECT_EQ(LiveKeyConfig.keyCodes[ButtonConfirm], KeyReturn);
     EXPECT_EQ(WindowLockCopy, 1);
     EXPECT_EQ(SettingsConfirmed, 1);
 }

@@ -3,7 +3,9 @@
 // to the opening.
 #include "scene_fixture.h"
 
+#include <cstring>
 #include <fstream>
+#include <string>
 
 #include "data/progress.h"
 #include "data/save_file.h"
@@ -49,9 +51,9 @@ TEST_F(Title, WithoutASaveContinueIsDimmedAndRefused) {
     EXPECT_EQ(TitleState.savePresent, 0);
     EXPECT_EQ(TitleState.cursor, 0);
     EXPECT_EQ(ContinueBrightness(), 128);
-    HoldButton(0);  // down to Continue
+    HoldButton(ButtonDown);  // down to Continue
     EXPECT_EQ(TitleState.cursor, 1);
-    HoldButton(5);
+    HoldButton(ButtonConfirm);
     EXPECT_EQ(Effects(), std::vector<int>{5});
     EXPECT_EQ(TitleState.step, 3);
     EXPECT_EQ(CurrentScene, TitleScene);
@@ -66,7 +68,7 @@ TEST_F(Title, WithASaveTheCursorStartsOnContinueAndItLeadsToTheField) {
     EXPECT_EQ(ContinueBrightness(), 255);
     EXPECT_EQ(MusicState.requestedBgm, 7);
     EXPECT_EQ(MusicState.loopMusic, 0);
-    HoldButton(12);
+    HoldButton(ButtonSpace);
     EXPECT_EQ(Effects(), std::vector<int>{1});
     EXPECT_EQ(MusicState.requestedBgm, 0);
     EXPECT_EQ(TitleState.nextScene, FieldScene);
@@ -86,9 +88,9 @@ TEST_F(Title, ASaveThatGoesBadAfterTheCheckStartsANewGame) {
     Progress.playerId = 424242;
     // From New game: down to Continue, up twice round to Quit, down twice
     // round to New game and Continue.
-    for (int button : {0, 3, 3, 0, 0}) PressButton(button);
+    for (Button button : {ButtonDown, ButtonUp, ButtonUp, ButtonDown, ButtonDown}) PressButton(button);
     ASSERT_EQ(TitleState.cursor, 1);
-    HoldButton(5);
+    HoldButton(ButtonConfirm);
     EXPECT_EQ(TitleState.nextScene, FieldScene);
     EXPECT_EQ(TitleState.step, 4);
     // Neither the saved record (111) nor the one before: a fresh game's.
@@ -96,15 +98,34 @@ TEST_F(Title, ASaveThatGoesBadAfterTheCheckStartsANewGame) {
     EXPECT_NE(Progress.playerId, 111u);
 }
 
+TEST_F(Title, ItsImagesAreQueuedInAFixedOrderAndAllFreedOnLeaving) {
+    QueueTitleImages();
+    std::vector<std::string> queued(ImageLoadQueue.path, ImageLoadQueue.path + ImageLoadQueue.count);
+    std::vector<std::string> expected;
+    for (const char* name : {"logoStr", "logoBase", "logoFlare", "logoEf", "sky", "ground", "cursor", "hosi2",
+                             "brindlecast", "tuki", "kisinjo", "ani", "menu", "cursorBlend", "hosi"})
+        expected.push_back(std::string("dat\\rv_dat1\\title\\") + name + ".png");
+    EXPECT_EQ(queued, expected);
+    EXPECT_EQ(ImageLoadQueue.target[11], TitleImages.ani);
+    EXPECT_EQ(ImageLoadQueue.kind[13], LoadKindMaskImage);
+    EXPECT_EQ(ImageLoadQueue.cells[14][0], 3);
+
+    ToMenu();
+    EXPECT_NE(TitleImages.menu[3], 0);
+    FreeTitleImages();
+    const TitleImagesRecord none{};
+    EXPECT_EQ(std::memcmp(&TitleImages, &none, sizeof none), 0);
+}
+
 TEST_F(Title, HoldingDownRepeatsEvery16FramesAndWraps) {
     ToMenu();
     std::vector<int> cursors;
-    SetScriptedKey(LiveKeyConfig.keyCodes[0], true);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], true);
     for (int frame = 1; frame <= 49; ++frame) {
         Frames(1);
         if (frame == 1 || frame == 2 || frame == 17 || frame == 33 || frame == 49) cursors.push_back(TitleState.cursor);
     }
-    SetScriptedKey(LiveKeyConfig.keyCodes[0], false);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], false);
     EXPECT_EQ(cursors, (std::vector<int>{1, 1, 2, 3, 0}));
 }
 
@@ -119,8 +140,8 @@ TEST_F(Title, OptionsAndQuitFadeOutToTheirScenes) {
         CurrentScene = TitleScene;
         QuitFlag = 0;
         ToMenu();
-        for (int i = 0; i < c.downs; ++i) PressButton(0);
-        HoldButton(5);
+        for (int i = 0; i < c.downs; ++i) PressButton(ButtonDown);
+        HoldButton(ButtonConfirm);
         EXPECT_EQ(Effects(), std::vector<int>{c.effect});
         EXPECT_EQ(FramesUntilSceneChanges(), 12);
         EXPECT_EQ(CurrentScene, c.scene);
