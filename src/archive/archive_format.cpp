@@ -232,7 +232,7 @@ size_t ArchiveDirEntrySize(int version) { return version >= 6 ? 32 : 16; }
 
 bool OpenArchiveFile(const std::string& hostPath, const char* keyText, Archive& out) {
     out.path = hostPath;
-    out.fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    out.fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO is refused, not waited on
     if (out.fd < 0) return false;
     struct stat st;
     if (::fstat(out.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;

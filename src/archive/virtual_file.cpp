@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -59,7 +60,19 @@ struct RouteCache {
     int index = -1;
 };
 
+// An archive file that could not be opened, as it was then. The same file is
+// not parsed (nor its fault logged) again until it changes.
+struct FailedArchive {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    std::string keyText;
+    bool hasKeyText = false;
+};
+
 std::mutex g_lock;
+std::map<std::string, FailedArchive> g_failedArchives;
 std::array<ArchiveSlot, kMaxOpenArchives> g_archives;
 std::vector<std::unique_ptr<OpenFile>> g_files(kMaxOpenFiles);
 int g_fileCount = 0;
@@ -110,8 +123,26 @@ int OpenArchiveLocked(const std::string& hostPath, int hint) {
         slot = findEmpty();
         if (slot < 0) return -1;
     }
+    struct stat st;
+    const bool known = ::stat(hostPath.c_str(), &st) == 0;
+    FailedArchive now;
+    if (known) now = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, g_settings.keyText, g_settings.hasKeyText};
+    if (known) {
+        const auto failed = g_failedArchives.find(hostPath);
+        if (failed != g_failedArchives.end()) {
+            const FailedArchive& f = failed->second;
+            if (f.device == now.device && f.inode == now.inode && f.size == now.size &&
+                f.modified.tv_sec == now.modified.tv_sec && f.modified.tv_nsec == now.modified.tv_nsec &&
+                f.hasKeyText == now.hasKeyText && f.keyText == now.keyText)
+                return -1;
+            g_failedArchives.erase(failed);
+        }
+    }
     auto archive = std::make_unique<Archive>();
-    if (!OpenArchiveFile(hostPath, g_settings.hasKeyText ? g_settings.keyText.c_str() : nullptr, *archive)) return -1;
+    if (!OpenArchiveFile(hostPath, g_settings.hasKeyText ? g_settings.keyText.c_str() : nullptr, *archive)) {
+        if (known) g_failedArchives[hostPath] = now;
+        return -1;
+    }
     g_archives[slot].archive = std::move(archive);
     g_archives[slot].useCount = 1;
     return slot;
@@ -278,6 +309,7 @@ void TermVirtualFiles() {
     std::lock_guard<std::mutex> lock(g_lock);
     CloseUnusedLocked();
     g_route = RouteCache{};
+    g_failedArchives.clear();
 }
 
 int OpenVirtualFile(std::string_view path, int async) {
@@ -308,7 +340,7 @@ int OpenVirtualFile(std::string_view path, int async) {
         if (!ToArchiveFullPath(path, full)) return 0;  // leaves the game folder
         const std::string host = MapGamePath(full);
         if (host.empty()) return 0;
-        f->fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+        f->fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO is refused, not waited on
         struct stat st;
         if (f->fd < 0 || ::fstat(f->fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
         f->size = uint64_t(st.st_size);

@@ -38,14 +38,16 @@ int RouteToArchive(std::string_view path, int& archiveIndex, std::string& innerP
 
 // The archive table: an archive file already open under the same host path
 // is reused (use count raised), else the file is opened with the current key
-// text. Answers the index, -1 when it is not a readable archive.
+// text. Answers the index, -1 when it is not a readable archive. A file that
+// failed is remembered (with the key text tried) and answers -1 at once, its
+// fault logged only the first time, until its size, time or inode changes.
 int OpenArchiveCached(const std::string& hostPath, int indexHint);
 void ReleaseArchive(int index);              // lowers the use count (not below 0)
 void CloseUnusedArchives();                  // closes archives whose use count is below 1
 const Archive* GetOpenArchive(int index);    // tests and tools
 int GetArchiveUseCount(int index);           // -1 for an empty entry
 void InitVirtualFiles();
-void TermVirtualFiles();                     // closes unused archives, clears the route cache
+void TermVirtualFiles();                     // closes unused archives, forgets routes and failed archives
 
 // The open-file table. Handles are kVirtualFileHandleTag | slot; 0 = failure.
 int OpenVirtualFile(std::string_view path, int async);

@@ -76,7 +76,7 @@ void ResetNewGame(ProgressRecord& record) {
 int StartNewGameWithCarryOver() {
     ResetNewGame(Progress);
     std::vector<uint8_t> image;
-    if (!ReadSaveFileImage(MapGamePath(SaveFilePath), GameSaveFormat, image, nullptr)) return -1;
+    if (!ReadGameSaveImage(image, nullptr)) return -1;
     InitProgressRecord(OldProgress);
     std::memcpy(&OldProgress, image.data() + sizeof(SaveHeader), sizeof OldProgress);
     if (!GetStoryFlag(OldProgress, kStoryClearedFlag)) return -1;

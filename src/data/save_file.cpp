@@ -1,11 +1,10 @@
 #include "data/save_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <new>
 
 #include "data/compressor.h"
@@ -19,7 +18,6 @@ const SaveFormat GameSaveFormat = {GameIdText, sizeof(SaveImage), 3};
 SaveImage StagedSaveImage;
 uint8_t SaveLoadedFlag = 0;
 FieldStateWriter StoreFieldSaveState = nullptr;
-bool (*SaveWriteFaultHook)(SaveWriteStep step) = nullptr;
 
 namespace {
 
@@ -38,32 +36,6 @@ uint32_t GetU32(const uint8_t* p) {
 bool Fail(std::string* error, const std::string& reason) {
     if (error) *error = reason;
     return false;
-}
-
-bool Step(SaveWriteStep step) { return !SaveWriteFaultHook || SaveWriteFaultHook(step); }
-
-// Writes the file beside its final place, syncs it and renames it over the
-// old one: a crash, a full disk or a failed write leave the old save whole.
-bool WriteFileReplacing(const std::string& host, const std::vector<uint8_t>& bytes, std::string* error) {
-    const std::string temp = host + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return Fail(error, "the temporary file can't be created");
-    bool ok = Step(SaveWriteStep::TempOpened) && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-              Step(SaveWriteStep::PayloadWritten) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    ok = (std::fclose(file) == 0) && ok;
-    if (ok) ok = Step(SaveWriteStep::BeforeRename) && std::rename(temp.c_str(), host.c_str()) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
-        return Fail(error, "writing failed");
-    }
-    // Make the rename itself durable; a failure here leaves a complete file.
-    const std::string folder = std::filesystem::path(host).parent_path().string();
-    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
 }
 
 RandomState NoiseRandom = kUnseededRandom;
@@ -172,15 +144,34 @@ bool ParseSaveFileBytes(const uint8_t* file, size_t size, const SaveFormat& form
     return true;
 }
 
+namespace {
+
+bool ReadSaveFromDescriptor(int fd, const SaveFormat& format, std::vector<uint8_t>& image, std::string* error) {
+    // Nothing past the longest possible payload is read.
+    std::vector<uint8_t> bytes;
+    const bool read = ReadWholeDescriptor(fd, bytes, kSavePayloadOffset + MaxPackedSize(format.imageSize));
+    const int code = errno;
+    close(fd);
+    if (!read) return Fail(error, std::string("reading failed: ") + std::strerror(code));
+    return ParseSaveFileBytes(bytes.data(), bytes.size(), format, image, error);
+}
+
+}  // namespace
+
 bool ReadSaveFileImage(const std::string& hostPath, const SaveFormat& format, std::vector<uint8_t>& image,
                        std::string* error) {
-    FILE* in = hostPath.empty() ? nullptr : std::fopen(hostPath.c_str(), "rb");
-    if (!in) return Fail(error, "the file can't be opened");
-    // Nothing past the longest possible payload is read.
-    std::vector<uint8_t> bytes(kSavePayloadOffset + MaxPackedSize(format.imageSize));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
-    std::fclose(in);
-    return ParseSaveFileBytes(bytes.data(), bytes.size(), format, image, error);
+    std::string reason;
+    const int fd = OpenRegularFileForReading(hostPath, true, &reason);
+    if (fd < 0) return Fail(error, "the file can't be opened: " + reason);
+    return ReadSaveFromDescriptor(fd, format, image, error);
+}
+
+bool ReadGameSaveImage(std::vector<uint8_t>& image, std::string* error, bool* missing) {
+    std::string reason;
+    const int fd = OpenGameFileForReading(SaveFilePath, &reason);
+    if (missing) *missing = fd < 0 && errno == ENOENT;
+    if (fd < 0) return Fail(error, "the file can't be opened: " + reason);
+    return ReadSaveFromDescriptor(fd, GameSaveFormat, image, error);
 }
 
 void PrepareSaveData() {
@@ -198,8 +189,7 @@ int WriteSaveFile(RandomState& random) {
     bool ok = BuildSaveFileBytes(image, GameSaveFormat, random, file, &error);
     if (ok) {
         CreateGameFolder("save");
-        const std::string host = MapGamePath(SaveFilePath);
-        ok = host.empty() ? Fail(&error, "no save folder") : WriteFileReplacing(host, file, &error);
+        ok = ReplaceGameFileAtomically(SaveFilePath, file.data(), file.size(), &error);
     }
     if (!ok) {
         LogPrintf("%s can't be written: %s\n", SaveFilePath, error.c_str());
@@ -209,12 +199,12 @@ int WriteSaveFile(RandomState& random) {
 }
 
 int LoadSaveFile() {
-    const std::string host = MapGamePath(SaveFilePath);
     std::vector<uint8_t> image;
     std::string error;
-    if (!ReadSaveFileImage(host, GameSaveFormat, image, &error)) {
+    bool missing = false;
+    if (!ReadGameSaveImage(image, &error, &missing)) {
         // No save at all is the usual case of a first start, not an error.
-        if (!host.empty() && std::filesystem::exists(host)) LogPrintf("%s can't be loaded: %s\n", SaveFilePath, error.c_str());
+        if (!missing) LogPrintf("%s can't be loaded: %s\n", SaveFilePath, error.c_str());
         return -1;
     }
     std::memcpy(&StagedSaveImage, image.data(), sizeof StagedSaveImage);

@@ -93,11 +93,10 @@ bool BuildSaveFileBytes(const uint8_t* image, const SaveFormat& format, RandomSt
 // reason in `error` for anything damaged.
 bool ParseSaveFileBytes(const uint8_t* file, size_t size, const SaveFormat& format, std::vector<uint8_t>& image,
                         std::string* error);
-// Reads the save at a host path and parses it.
+// Reads the save at a host path (a regular file; anything else is refused
+// without waiting on it) and parses it.
 bool ReadSaveFileImage(const std::string& hostPath, const SaveFormat& format, std::vector<uint8_t>& image,
                        std::string* error);
-
-// Tests: called at each step of writing the file; answering false makes the
-// step fail there.
-enum class SaveWriteStep { TempOpened, PayloadWritten, BeforeRename };
-extern bool (*SaveWriteFaultHook)(SaveWriteStep step);
+// Reads and parses this game's own save. The file must be a regular file in
+// the game's save folder, not a link; `missing` tells that there is no file.
+bool ReadGameSaveImage(std::vector<uint8_t>& image, std::string* error, bool* missing = nullptr);

@@ -1,5 +1,7 @@
 #include "framework/screenshot.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -18,13 +20,12 @@ namespace {
 
 constexpr int kScreenshotSlots = 512;
 
+// Anything under the name takes the number; nothing is opened (a FIFO there
+// would otherwise make the game wait).
 bool GameFileExists(const char* gamePath) {
     const std::string host = MapGamePath(gamePath);
-    if (host.empty()) return false;
-    std::FILE* file = std::fopen(host.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    struct stat st;
+    return !host.empty() && ::lstat(host.c_str(), &st) == 0;
 }
 
 }  // namespace

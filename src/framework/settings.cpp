@@ -1,9 +1,14 @@
 #include "framework/settings.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "data/save_file.h"
 
 #include "framework/constants.h"
 #include "framework/scenes.h"
@@ -43,31 +48,30 @@ void ValidateKeyConfig(KeyConfig& keys) {
     }
 }
 
-// Reads exactly one record; false when the file is missing, of another size or
-// cannot be read whole.
-bool ReadSettingsFile(SettingsRecord& out) {
-    const std::string host = MapGamePath(SettingsFilePath);
-    if (host.empty()) return false;
-    std::FILE* f = std::fopen(host.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) == static_cast<long>(sizeof(SettingsRecord)) &&
-              std::fseek(f, 0, SEEK_SET) == 0;
-    SettingsRecord record;
-    if (ok) ok = std::fread(&record, sizeof record, 1, f) == 1;
-    std::fclose(f);
-    if (ok) out = record;
-    return ok;
+enum class SettingsRead { Read, Missing, Rejected };
+
+// Reads exactly one record. Missing: there is no file. Rejected: something
+// other than a regular file of 410 bytes, or a file that cannot be read whole.
+SettingsRead ReadSettingsFile(SettingsRecord& out) {
+    const int fd = OpenGameFileForReading(SettingsFilePath, nullptr);
+    if (fd < 0) return errno == ENOENT ? SettingsRead::Missing : SettingsRead::Rejected;
+    std::vector<uint8_t> bytes;
+    const bool ok = ReadWholeDescriptor(fd, bytes, sizeof(SettingsRecord) + 1) && bytes.size() == sizeof(SettingsRecord);
+    ::close(fd);
+    if (!ok) return SettingsRead::Rejected;
+    std::memcpy(&out, bytes.data(), sizeof out);
+    return SettingsRead::Read;
 }
 
 }  // namespace
 
 bool SaveSettingsFile() {
-    const std::string host = MapGamePath(SettingsFilePath);
-    if (host.empty()) return false;
-    std::FILE* f = std::fopen(host.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(&Settings, sizeof Settings, 1, f) == 1;
-    return (std::fclose(f) == 0) && ok;
+    // Written beside the old file and renamed over it: a failed write (a full
+    // disk, say) keeps the previous settings whole.
+    std::string error;
+    if (ReplaceGameFileAtomically(SettingsFilePath, &Settings, sizeof Settings, &error)) return true;
+    LogPrintf("%s can't be written: %s\n", SettingsFilePath, error.c_str());
+    return false;
 }
 
 void LoadSettings() {
@@ -88,16 +92,28 @@ void LoadSettings() {
     SettingsDefaults = Settings;
 
     CreateGameFolder("save");
-    if (ReadSettingsFile(Settings)) {
+    // One copy of the game runs at a time: a temporary file of the settings or
+    // the save is what a write cut short by a crash left behind.
+    RemoveStaleTemporaryFile(SettingsFilePath);
+    RemoveStaleTemporaryFile(SaveFilePath);
+    switch (ReadSettingsFile(Settings)) {
+    case SettingsRead::Read:
         if (!WindowSizeValid(Settings)) {
             Settings = SettingsDefaults;
         } else {
             ValidateKeyConfig(Settings.keys);
             SettingsConfirmed = 1;
         }
-    } else {
+        break;
+    case SettingsRead::Missing:
+        // The first start: no settings yet.
+        LogPrintf("%s not found: starting with the default settings\n", SettingsFilePath);
+        Settings = SettingsDefaults;
+        break;
+    case SettingsRead::Rejected:
         LogPrintf("%s can't be read\n", SettingsFilePath);
         Settings = SettingsDefaults;
+        break;
     }
     // A missing or rejected file is replaced by the defaults at once.
     SaveSettingsFile();

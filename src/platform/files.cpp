@@ -2,11 +2,16 @@
 #include "platform/text.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -120,4 +125,179 @@ std::string GetAppDataFolder() {
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) return config;
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config";
     return {};
+}
+
+// --- Reading and replacing the game's own files ---
+
+int (*FileWriteFaultHook)(FileWriteStep step) = nullptr;
+
+namespace {
+
+// Sets errno and the reason text ("what: system reason") for a failure.
+void SetFailure(int code, std::string* error, const std::string& what) {
+    if (error) *error = what.empty() ? std::string(std::strerror(code)) : what + ": " + std::strerror(code);
+    errno = code;
+}
+
+// 0 to go on, else the errno value that a test makes this step fail with.
+int FaultAt(FileWriteStep step) { return FileWriteFaultHook ? FileWriteFaultHook(step) : 0; }
+
+std::string ParentFolder(const std::string& hostPath) {
+    const size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return hostPath.substr(0, slash);
+}
+
+// Maps a game path and checks that its folder, with every link resolved,
+// lies inside the game folder. Empty (errno and `error` set) otherwise.
+std::string MapInsideGameFolder(std::string_view gamePath, std::string* error) {
+    const std::string host = MapGamePath(gamePath);
+    if (host.empty()) {
+        SetFailure(EXDEV, error, "the path leaves the game folder");
+        return {};
+    }
+    char folder[PATH_MAX], root[PATH_MAX];
+    if (!::realpath(ParentFolder(host).c_str(), folder) || !::realpath(GetGameFolder().c_str(), root)) {
+        SetFailure(errno, error, "");
+        return {};
+    }
+    const std::string_view f(folder), r(root);
+    const bool inside = f == r || (f.size() > r.size() && f.compare(0, r.size(), r) == 0 &&
+                                   (r == "/" || f[r.size()] == '/'));
+    if (!inside) {
+        if (error) *error = "its folder is a link out of the game folder";
+        errno = EXDEV;
+        return {};
+    }
+    return host;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+int OpenRegularFileForReading(const std::string& hostPath, bool followLink, std::string* error) {
+    if (hostPath.empty()) {
+        SetFailure(ENOENT, error, "");
+        return -1;
+    }
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    const int fd = ::open(hostPath.c_str(), flags);
+    if (fd < 0) {
+        if (errno == ELOOP && !followLink) {
+            if (error) *error = "a link, not a regular file";
+            errno = ELOOP;
+        } else {
+            SetFailure(errno, error, "");
+        }
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = "not a regular file";
+        errno = EINVAL;
+        return -1;
+    }
+    // Reads of a regular file never wait anyway; blocking mode is the usual one.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int OpenGameFileForReading(std::string_view gamePath, std::string* error) {
+    const std::string host = MapInsideGameFolder(gamePath, error);
+    return host.empty() ? -1 : OpenRegularFileForReading(host, false, error);
+}
+
+bool ReadWholeDescriptor(int fd, std::vector<uint8_t>& bytes, size_t limit) {
+    bytes.clear();
+    std::vector<uint8_t> buffer(65536);
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(fd, buffer.data(), std::min(buffer.size(), limit - bytes.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + n);
+    }
+    return true;
+}
+
+std::string AtomicTemporaryPath(const std::string& hostPath) { return hostPath + ".tmp"; }
+
+bool ReplaceFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error) {
+    if (hostPath.empty()) {
+        SetFailure(ENOENT, error, "no path");
+        return false;
+    }
+    const std::string temp = AtomicTemporaryPath(hostPath);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by a write that was cut short (only this game writes here); a
+        // folder in its way is not removed.
+        struct stat st;
+        if (::lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(temp.c_str()) == 0)
+            fd = ::open(temp.c_str(), flags, 0666);
+        else
+            errno = EEXIST;
+    }
+    if (fd < 0) {
+        SetFailure(errno, error, "the temporary file can't be created");
+        return false;
+    }
+    const auto fail = [&](const char* what, int code, bool open) {
+        if (open) ::close(fd);
+        ::unlink(temp.c_str());
+        SetFailure(code, error, what);
+        return false;
+    };
+    struct stat old;
+    if (::stat(hostPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    if (const int code = FaultAt(FileWriteStep::TempOpened)) return fail("writing failed", code, true);
+    if (!WriteAll(fd, static_cast<const uint8_t*>(data), size)) return fail("writing failed", errno, true);
+    if (const int code = FaultAt(FileWriteStep::PayloadWritten)) return fail("writing failed", code, true);
+    if (::fsync(fd) != 0) return fail("syncing failed", errno, true);
+    if (::close(fd) != 0) return fail("writing failed", errno, false);
+    int code = FaultAt(FileWriteStep::BeforeRename);
+    if (code == 0 && ::rename(temp.c_str(), hostPath.c_str()) != 0) code = errno;
+    if (code != 0) return fail("the file can't be replaced", code, false);
+    // Make the rename itself durable; a failure here leaves a complete file.
+    const int dir = ::open(ParentFolder(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool ReplaceGameFileAtomically(std::string_view gamePath, const void* data, size_t size, std::string* error) {
+    const std::string host = MapInsideGameFolder(gamePath, error);
+    return !host.empty() && ReplaceFileAtomically(host, data, size, error);
+}
+
+void RemoveStaleTemporaryFile(std::string_view gamePath) {
+    const std::string host = MapInsideGameFolder(gamePath, nullptr);
+    if (host.empty()) return;
+    const std::string temp = AtomicTemporaryPath(host);
+    struct stat st;
+    if (::lstat(temp.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(temp.c_str());
 }

@@ -7,6 +7,7 @@
 // a case-insensitive file system).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,3 +36,49 @@ bool ReadGameFileBytes(std::string_view gamePath, std::vector<uint8_t>& bytes);
 // The per-user application-data folder: $APPDATA when set, else
 // $XDG_CONFIG_HOME, else ~/.config. Empty when none of them is known.
 std::string GetAppDataFolder();
+
+// --- Reading and replacing the game's own files (settings, saves) ---
+
+// Opens an existing file for reading. Only a regular file opens: a FIFO, a
+// device or a folder in its place is refused at once and never waited on.
+// With `followLink` false a symbolic link in the last component is refused
+// too. Answers the descriptor (close-on-exec), or -1 with errno set: ENOENT
+// when nothing is there, ELOOP for a refused link, EINVAL for something that
+// is not a regular file. `error` (when given) gets the reason as text.
+int OpenRegularFileForReading(const std::string& hostPath, bool followLink, std::string* error);
+
+// The same for a file of the game folder, named by a game path: the file may
+// not be a link, and its folder must lie inside the game folder once every
+// link is resolved (ENOENT when that folder is missing, EXDEV when it leads
+// elsewhere).
+int OpenGameFileForReading(std::string_view gamePath, std::string* error);
+
+// Reads the whole regular file at `fd` (at most `limit` bytes); false on a
+// read error.
+bool ReadWholeDescriptor(int fd, std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX);
+
+// Replaces the file at a host path with `size` bytes so that it holds either
+// the old or the new contents whatever happens: the bytes go to
+// "<path>.tmp" (created exclusively, never through a link, close-on-exec),
+// which is synced and then renamed over the file; the folder is synced last.
+// A failure removes the temporary file, leaves the old file as it was, and
+// answers false with what failed and the system's reason in `error`. The new
+// file keeps the permission bits of the one it replaces.
+bool ReplaceFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error);
+
+// The same for a file of the game folder, named by a game path, whose folder
+// must lie inside the game folder once every link is resolved (as for
+// reading: a folder that leads elsewhere is neither read nor written).
+bool ReplaceGameFileAtomically(std::string_view gamePath, const void* data, size_t size, std::string* error);
+
+// The temporary file that ReplaceFileAtomically writes beside `hostPath`.
+std::string AtomicTemporaryPath(const std::string& hostPath);
+
+// Removes a temporary file that a write cut short by a crash left beside the
+// file named by a game path. Only a plain file or a link is removed.
+void RemoveStaleTemporaryFile(std::string_view gamePath);
+
+// Tests: called at each step of ReplaceFileAtomically. Answering an errno
+// value (ENOSPC, EIO...) makes that step fail with it; 0 lets it go on.
+enum class FileWriteStep { TempOpened, PayloadWritten, BeforeRename };
+extern int (*FileWriteFaultHook)(FileWriteStep step);

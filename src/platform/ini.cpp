@@ -1,8 +1,12 @@
 #include "platform/ini.h"
 
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <vector>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -53,8 +57,13 @@ std::string ReadProfileStringFromText(std::string_view text, std::string_view se
 
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view fallback, size_t bufferSize) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Cut(fallback, bufferSize);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Only a regular file is read: a FIFO in its place is not waited on.
+    const int fd = OpenRegularFileForReading(path, true, nullptr);
+    if (fd < 0) return Cut(fallback, bufferSize);
+    std::vector<uint8_t> bytes;
+    const bool read = ReadWholeDescriptor(fd, bytes);
+    ::close(fd);
+    if (!read) return Cut(fallback, bufferSize);
+    const std::string text(bytes.begin(), bytes.end());
     return ReadProfileStringFromText(text, section, key, fallback, bufferSize);
 }

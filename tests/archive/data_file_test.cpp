@@ -321,6 +321,38 @@ TEST_F(DataFiles, DamagedMembersFailTheirOpenWithALogLine) {
     EXPECT_NE(log[0].find("damaged"), std::string::npos) << log[0];
 }
 
+TEST_F(DataFiles, ADamagedArchiveIsReportedOnceUntilItChanges) {
+    ArchiveWriteOptions options;
+    options.keyText = "test key";
+    const Bytes good = Pack({Member("t.txt", "text")}, options);
+    WriteHost("dat/rv_dat3.arc", Bytes(good.size(), 0));  // zeroed
+    SetLogEcho(false);
+    TakeLogLines();
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(OpenDataFile("dat\\rv_dat3\\t.txt"), 0);
+        EXPECT_EQ(GetDataFileSize("dat\\rv_dat3\\other.txt"), -1);
+    }
+    std::vector<std::string> log = TakeLogLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("rv_dat3.arc: not an archive"), std::string::npos) << log[0];
+    // Another key text may open it: it is tried (and reported) again.
+    StoreArchiveKeyText("other key");
+    EXPECT_EQ(OpenDataFile("dat\\rv_dat3\\t.txt"), 0);
+    EXPECT_EQ(OpenDataFile("dat\\rv_dat3\\t.txt"), 0);
+    EXPECT_EQ(TakeLogLines().size(), 1u);
+    StoreArchiveKeyText("test key");
+    // Still damaged, but changed (another size): reported again, once.
+    WriteHost("dat/rv_dat3.arc", Bytes(good.size() + 1, 0));
+    EXPECT_EQ(OpenDataFile("dat\\rv_dat3\\t.txt"), 0);
+    EXPECT_EQ(OpenDataFile("dat\\rv_dat3\\t.txt"), 0);
+    EXPECT_EQ(TakeLogLines().size(), 1u);
+    // Mended: it opens.
+    WriteHost("dat/rv_dat3.arc", good);
+    EXPECT_EQ(ReadAll("dat\\rv_dat3\\t.txt"), "text");
+    EXPECT_TRUE(TakeLogLines().empty());
+    SetLogEcho(true);
+}
+
 TEST_F(DataFiles, SettingsFollowTheirLimits) {
     std::string text;
     StoreArchiveKeyText("12345");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +74,19 @@ TEST_F(ImportTest, WithoutSettingsThereIsNoEarlierSave) {
     const auto before = std::make_unique<ProgressRecord>(Progress);
     EXPECT_EQ(ImportEarlierSavePuppets(), -1);
     EXPECT_EQ(std::memcmp(before.get(), &Progress, sizeof Progress), 0);
+}
+
+TEST_F(ImportTest, FifosInPlaceOfTheEarlierFilesCountAsMissing) {
+    // Each returns at once: nothing waits for a writer.
+    fs::create_directories(appData.path + "/Quillmarsh/Ostranwelder");
+    ASSERT_EQ(::mkfifo((appData.path + "/Quillmarsh/Ostranwelder/rv_tarn.ini").c_str(), 0600), 0);
+    EXPECT_EQ(EarlierSavePath(), "notkey/save/rv_tarn.sav");
+    fs::remove(appData.path + "/Quillmarsh/Ostranwelder/rv_tarn.ini");
+    Install();
+    fs::create_directories(install.path + "/save");
+    ASSERT_EQ(::mkfifo((install.path + "/save/rv_tarn.sav").c_str(), 0600), 0);
+    EXPECT_EQ(ReadEarlierSaveClearedFlag(), -1);
+    EXPECT_EQ(ImportEarlierSavePuppets(), -1);
 }
 
 TEST_F(ImportTest, SettingsAreReadLikeAWindowsProfile) {

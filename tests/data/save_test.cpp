@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include "data/compressor.h"
 #include "data/save_file.h"
 #include "framework/startup.h"
+#include "platform/files.h"
 #include "platform/random.h"
 #include "platform/system.h"
 #include "progress_fixture.h"
@@ -34,12 +37,12 @@ protected:
         // Made puppets draw from the main generator: the same ones every run.
         SeedRandom(4357);
         SeedRandom(random, 99);
-        SaveWriteFaultHook = nullptr;
+        FileWriteFaultHook = nullptr;
         SaveLoadedFlag = 0;
     }
     void TearDown() override {
         UseFakeClock(false);
-        SaveWriteFaultHook = nullptr;
+        FileWriteFaultHook = nullptr;
         ProgressTest::TearDown();
     }
     std::string SavePath() const { return game.path + "/save/tarn_ap.sav"; }
@@ -206,17 +209,23 @@ TEST_F(SaveFileTest, AFailedWriteKeepsThePreviousSave) {
     const std::vector<uint8_t> previous = ReadSave();
     Progress.money = 77;
     PrepareSaveData();
-    // The rename fails: the write is reported and the temporary file removed.
-    SaveWriteFaultHook = [](SaveWriteStep step) { return step != SaveWriteStep::BeforeRename; };
+    // The rename fails: the write is reported with the system's reason and the
+    // temporary file removed.
+    FileWriteFaultHook = [](FileWriteStep step) { return step == FileWriteStep::BeforeRename ? EACCES : 0; };
     TakeLogLines();
     EXPECT_EQ(WriteSaveFile(random), -1);
-    EXPECT_EQ(TakeLogLines().size(), 1u);
+    std::vector<std::string> log = TakeLogLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "save\\tarn_ap.sav can't be written: the file can't be replaced: Permission denied\n");
     EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
     EXPECT_EQ(ReadSave(), previous);
     // The temporary file cannot be created (a folder is in its way).
-    SaveWriteFaultHook = nullptr;
+    FileWriteFaultHook = nullptr;
     fs::create_directory(SavePath() + ".tmp");
     EXPECT_EQ(WriteSaveFile(random), -1);
+    log = TakeLogLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("the temporary file can't be created: File exists"), std::string::npos) << log[0];
     fs::remove(SavePath() + ".tmp");
     Disturb();
     ASSERT_EQ(LoadSaveFile(), 0);
@@ -229,12 +238,40 @@ TEST_F(SaveFileTest, AWriterKilledMidwayLeavesThePreviousSave) {
     Progress.money = 77;
     PrepareSaveData();
     // The writer process dies once the new payload is in the temporary file.
-    SaveWriteFaultHook = [](SaveWriteStep step) {
-        if (step == SaveWriteStep::PayloadWritten) _exit(3);
-        return true;
+    FileWriteFaultHook = [](FileWriteStep step) {
+        if (step == FileWriteStep::PayloadWritten) _exit(3);
+        return 0;
     };
     EXPECT_EXIT(WriteSaveFile(random), ::testing::ExitedWithCode(3), "");
-    SaveWriteFaultHook = nullptr;
+    FileWriteFaultHook = nullptr;
+    Disturb();
+    ASSERT_EQ(LoadSaveFile(), 0);
+    EXPECT_TRUE(LiveEqualsSaved());
+}
+
+TEST_F(SaveFileTest, AFifoOrALinkInPlaceOfTheSaveCountsAsDamaged) {
+    MakeAndSave();
+    fs::rename(SavePath(), game.path + "/save/other.sav");
+    for (const char* kind : {"fifo", "link"}) {
+        SCOPED_TRACE(kind);
+        fs::remove(SavePath());
+        if (std::string(kind) == "fifo") ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0);
+        else fs::create_symlink("other.sav", SavePath());
+        Disturb();
+        TakeLogLines();
+        EXPECT_EQ(LoadSaveFile(), -1);  // at once: nothing waits for a writer
+        EXPECT_EQ(SaveLoadedFlag, 0);
+        EXPECT_EQ(Progress.money, 1);
+        const auto log = TakeLogLines();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("save\\tarn_ap.sav can't be loaded: the file can't be opened"), std::string::npos)
+            << log[0];
+    }
+    // Saving puts a regular file in its place.
+    *saved = Progress;
+    PrepareSaveData();
+    ASSERT_EQ(WriteSaveFile(random), 0);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SavePath())));
     Disturb();
     ASSERT_EQ(LoadSaveFile(), 0);
     EXPECT_TRUE(LiveEqualsSaved());

@@ -44,6 +44,7 @@ bool FrameworkTest::StartKitWithoutGraphics() {
 void FrameworkTest::TearDown() {
     StopKitForTest();
     SoundShutdown();
+    FileWriteFaultHook = nullptr;
     SetGameFolder(".");
     SetLogEcho(true);
 }

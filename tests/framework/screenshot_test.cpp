@@ -1,6 +1,8 @@
 // Screenshots with the P key, and MainScreen presented into the back buffer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "framework/frame_loop.h"
@@ -43,7 +45,9 @@ protected:
 };
 
 TEST_F(Screenshots, EachPressTakesTheFirstFreeNumber) {
-    for (int n : {0, 1, 2, 4}) WriteGameText(Shot(n), "taken");
+    for (int n : {0, 1, 4}) WriteGameText(Shot(n), "taken");
+    // Anything under a number takes it; a FIFO is not opened (that would wait).
+    ASSERT_EQ(::mkfifo((folder.path + "/save/screenshots/rv_tarn_ss002.png").c_str(), 0600), 0);
     Frame(true);
     ASSERT_TRUE(GameFileExists(Shot(3)));
     const std::vector<uint8_t> png = ReadGameFile(Shot(3));

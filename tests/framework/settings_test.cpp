@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "framework/scenes.h"
@@ -11,6 +15,7 @@
 #include "framework/opening_scene.h"
 #include "framework/title_scene.h"
 #include "framework_fixture.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
 
@@ -34,9 +39,10 @@ TEST_F(SettingsFile, FirstStartWritesTheDefaultsAndIsNotConfirmed) {
     EXPECT_EQ(RecordBytes(Settings), DefaultSettingsBytes());
     EXPECT_EQ(RecordBytes(SettingsDefaults), DefaultSettingsBytes());
     EXPECT_EQ(SettingsConfirmed, 0);
+    // No settings on a first start is the usual case, not a read error.
     const auto log = TakeLogLines();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "save\\tarn_ap.cnf can't be read\n");
+    EXPECT_EQ(log[0], "save\\tarn_ap.cnf not found: starting with the default settings\n");
 }
 
 TEST_F(SettingsFile, AValidFileIsTakenAsItIsAndWrittenBackUnchanged) {
@@ -94,6 +100,60 @@ TEST_F(SettingsFile, DamagedOrImplausibleFilesAreReplacedByTheDefaults) {
         EXPECT_EQ(RecordBytes(Settings), DefaultSettingsBytes());
         EXPECT_EQ(ReadGameFile(kSettingsPath), DefaultSettingsBytes());
     }
+}
+
+TEST_F(SettingsFile, AFifoOrALinkInPlaceOfTheFileIsNotReadAndIsReplaced) {
+    std::vector<uint8_t> file = DefaultSettingsBytes();
+    file[9] = 99;
+    WriteGameFile("save\\elsewhere.cnf", file);
+    const std::string host = folder.path + "/save/tarn_ap.cnf";
+    for (const char* kind : {"fifo", "link"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove(host);
+        if (std::string(kind) == "fifo") ASSERT_EQ(::mkfifo(host.c_str(), 0600), 0);
+        else std::filesystem::create_symlink("elsewhere.cnf", host);
+        TakeLogLines();
+        LoadSettings();  // returns at once: nothing waits for a writer
+        EXPECT_EQ(SettingsConfirmed, 0);
+        EXPECT_EQ(RecordBytes(Settings), DefaultSettingsBytes());
+        const auto log = TakeLogLines();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0], "save\\tarn_ap.cnf can't be read\n");
+        // The defaults now stand in a regular file of their own.
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(host)));
+        EXPECT_EQ(ReadGameFile(kSettingsPath), DefaultSettingsBytes());
+        EXPECT_EQ(ReadGameFile("save\\elsewhere.cnf"), file);
+    }
+}
+
+TEST_F(SettingsFile, AFailedWriteKeepsThePreviousFileAndIsLogged) {
+    std::vector<uint8_t> file = DefaultSettingsBytes();
+    file[9] = 77;
+    WriteGameFile(kSettingsPath, file);
+    WriteGameFile("save\\tarn_ap.cnf.tmp", {1, 2, 3});  // left by a crash
+    FileWriteFaultHook = [](FileWriteStep step) { return step == FileWriteStep::PayloadWritten ? ENOSPC : 0; };
+    LoadSettings();  // writes the record back at every start
+    EXPECT_EQ(+Settings.bgmVolume, 77);
+    OpenOptions(FieldScene);
+    Settings.bgmVolume = 10;
+    CloseOptionsAndSave();
+    FileWriteFaultHook = nullptr;
+    EXPECT_EQ(ReadGameFile(kSettingsPath), file);
+    EXPECT_FALSE(GameFileExists("save\\tarn_ap.cnf.tmp"));
+    const auto log = TakeLogLines();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], "save\\tarn_ap.cnf can't be written: writing failed: No space left on device\n");
+    // Once the disk has room again the change is saved.
+    EXPECT_TRUE(SaveSettingsFile());
+    EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 10);
+}
+
+TEST_F(SettingsFile, StaleTemporaryFilesAreRemovedAtStart) {
+    WriteGameFile("save\\tarn_ap.cnf.tmp", {1});
+    WriteGameFile("save\\tarn_ap.sav.tmp", {2});
+    LoadSettings();
+    EXPECT_FALSE(GameFileExists("save\\tarn_ap.cnf.tmp"));
+    EXPECT_FALSE(GameFileExists("save\\tarn_ap.sav.tmp"));
 }
 
 TEST_F(SettingsFile, WindowSizesAtTheLimitsAreAccepted) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,4 +95,151 @@ TEST(GamePaths, KeepTwoByteCharactersWhole) {
     SetGameFolder(dir.path);
     EXPECT_EQ(MapGamePath("dat\\" + table + "\\a.txt"), dir.path + "/dat/" + table + "/a.txt");
     SetGameFolder(".");
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A game folder with save/ in it, made the game folder while it lives.
+struct SaveFolder {
+    TempFolder dir;
+    std::string save = dir.path + "/save";
+    SaveFolder() {
+        fs::create_directories(save);
+        SetGameFolder(dir.path);
+    }
+    ~SaveFolder() {
+        FileWriteFaultHook = nullptr;
+        SetGameFolder(".");
+    }
+};
+
+}  // namespace
+
+TEST(GameFileReading, OnlyRegularFilesInsideTheGameFolderOpen) {
+    SaveFolder game;
+    TempFolder outside;
+    std::ofstream(game.save + "/file") << "data";
+    std::ofstream(outside.path + "/file") << "elsewhere";
+    ASSERT_EQ(::mkfifo((game.save + "/fifo").c_str(), 0600), 0);
+    fs::create_directory(game.save + "/folder");
+    fs::create_symlink(game.save + "/file", game.save + "/link");
+    fs::create_directory_symlink(outside.path, game.dir.path + "/out");
+    fs::create_directory_symlink(game.save, game.dir.path + "/inner");
+    const struct {
+        const char* path;
+        int error;  // 0: opens
+    } cases[] = {
+        {"save\\file", 0},          {"SAVE\\FILE", 0},        {"inner\\file", 0},  // a link that stays inside
+        {"save\\missing", ENOENT},  {"nosuch\\file", ENOENT},
+        {"save\\fifo", EINVAL},     // refused at once, never waited on
+        {"save\\folder", EINVAL},   {"save\\link", ELOOP},    {"out\\file", EXDEV},
+        {"..\\file", EXDEV},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        errno = 0;
+        const int fd = OpenGameFileForReading(c.path, &error);
+        if (c.error == 0) {
+            ASSERT_GE(fd, 0) << c.path << ": " << error;
+            std::vector<uint8_t> bytes;
+            EXPECT_TRUE(ReadWholeDescriptor(fd, bytes));
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "data");
+            ::close(fd);
+        } else {
+            EXPECT_EQ(fd, -1) << c.path;
+            EXPECT_EQ(errno, c.error) << c.path;
+            EXPECT_FALSE(error.empty()) << c.path;
+        }
+    }
+    // Any host path: a FIFO is refused there too, a link is followed on request.
+    EXPECT_EQ(OpenRegularFileForReading(game.save + "/fifo", true, nullptr), -1);
+    const int fd = OpenRegularFileForReading(game.save + "/link", true, nullptr);
+    EXPECT_GE(fd, 0);
+    ::close(fd);
+}
+
+TEST(AtomicReplace, WritesTheNewContentsAndKeepsThePermissions) {
+    SaveFolder game;
+    const std::string file = game.save + "/data";
+    std::ofstream(file) << "old";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::string error;
+    ASSERT_TRUE(ReplaceGameFileAtomically("save\\data", "new!", 4, &error)) << error;
+    EXPECT_EQ(ReadText(file), "new!");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+}
+
+TEST(AtomicReplace, AFailureAtAnyStepKeepsTheOldFileAndSaysWhy) {
+    SaveFolder game;
+    const std::string file = game.save + "/data";
+    std::ofstream(file) << "old";
+    static FileWriteStep failAt;
+    static int code;
+    const struct {
+        FileWriteStep step;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {FileWriteStep::TempOpened, EIO, "writing failed: Input/output error"},
+        {FileWriteStep::PayloadWritten, ENOSPC, "writing failed: No space left on device"},
+        {FileWriteStep::BeforeRename, EACCES, "the file can't be replaced: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        failAt = c.step;
+        code = c.code;
+        FileWriteFaultHook = [](FileWriteStep step) { return step == failAt ? code : 0; };
+        std::string error;
+        EXPECT_FALSE(ReplaceGameFileAtomically("save\\data", "new contents", 12, &error));
+        EXPECT_EQ(error, c.reason);
+        EXPECT_EQ(ReadText(file), "old");
+        EXPECT_FALSE(fs::exists(file + ".tmp"));
+    }
+    // The game folder's save folder leads elsewhere: nothing is written there.
+    FileWriteFaultHook = nullptr;
+    TempFolder outside;
+    fs::create_directory_symlink(outside.path, game.dir.path + "/out");
+    std::string error;
+    EXPECT_FALSE(ReplaceGameFileAtomically("out\\data", "x", 1, &error));
+    EXPECT_TRUE(fs::is_empty(outside.path)) << error;
+}
+
+TEST(AtomicReplace, ALeftoverTemporaryFileIsReplacedNeverFollowed) {
+    SaveFolder game;
+    TempFolder outside;
+    const std::string file = game.save + "/data", temp = file + ".tmp", target = outside.path + "/target";
+    std::ofstream(target) << "keep";
+    std::string error;
+    // A stale file, then a link to a file elsewhere, in the temporary file's place.
+    std::ofstream(temp) << "stale";
+    ASSERT_TRUE(ReplaceGameFileAtomically("save\\data", "one", 3, &error)) << error;
+    EXPECT_EQ(ReadText(file), "one");
+    fs::create_symlink(target, temp);
+    ASSERT_TRUE(ReplaceGameFileAtomically("save\\data", "two", 3, &error)) << error;
+    EXPECT_EQ(ReadText(file), "two");
+    EXPECT_EQ(ReadText(target), "keep");
+    EXPECT_FALSE(fs::is_symlink(file));
+    // A folder in the way is not removed: the write fails with the reason.
+    fs::create_directory(temp);
+    EXPECT_FALSE(ReplaceGameFileAtomically("save\\data", "three", 5, &error));
+    EXPECT_EQ(error, "the temporary file can't be created: File exists");
+    EXPECT_EQ(ReadText(file), "two");
+}
+
+TEST(AtomicReplace, StaleTemporaryFilesAreRemovedButNotFolders) {
+    SaveFolder game;
+    std::ofstream(game.save + "/a.tmp") << "stale";
+    fs::create_symlink("/nonexistent", game.save + "/b.tmp");
+    fs::create_directory(game.save + "/c.tmp");
+    for (const char* name : {"save\\a", "save\\b", "save\\c", "save\\d"}) RemoveStaleTemporaryFile(name);
+    EXPECT_FALSE(fs::exists(game.save + "/a.tmp"));
+    EXPECT_FALSE(fs::is_symlink(game.save + "/b.tmp"));
+    EXPECT_TRUE(fs::is_directory(game.save + "/c.tmp"));
 }
