@@ -112,20 +112,25 @@ std::vector<uint8_t> EncodeArchiveLz(const uint8_t* data, size_t size) {
     PutU32(out, 0);
     out.push_back(escape);
 
-    constexpr int kHashBits = 16;
+    // The hash table grows with the input, up to 2^16 entries, so packing a
+    // small member does not pay for clearing a large table. Positions are
+    // kept plus one (0: none) in 32-bit entries, as the header's sizes are.
+    constexpr int kMaxHashBits = 16;
     constexpr int kMaxChain = 32;
     constexpr size_t kMinMatch = 4;
-    std::vector<int64_t> head(size_t(1) << kHashBits, -1);
-    std::vector<int64_t> chain(size, -1);
+    int hashBits = 10;
+    while (hashBits < kMaxHashBits && (size_t(1) << hashBits) < size) ++hashBits;
+    std::vector<uint32_t> head(size_t(1) << hashBits);
+    std::vector<uint32_t> chain(size);
     auto hashAt = [&](size_t i) {
         uint32_t v = ReadU32(data + i);
-        return (v * 2654435761u) >> (32 - kHashBits);
+        return (v * 2654435761u) >> (32 - hashBits);
     };
     auto insert = [&](size_t i) {
         if (i + 4 > size) return;
         const uint32_t h = hashAt(i);
         chain[i] = head[h];
-        head[h] = int64_t(i);
+        head[h] = uint32_t(i + 1);
     };
 
     size_t previous = 0;
@@ -134,8 +139,8 @@ std::vector<uint8_t> EncodeArchiveLz(const uint8_t* data, size_t size) {
         size_t bestLength = 0, bestDistance = 0;
         if (i + kMinMatch <= size) {
             const size_t limit = std::min<size_t>(kArchiveLzMaxLength, size - i);
-            int64_t candidate = head[hashAt(i)];
-            for (int n = 0; n < kMaxChain && candidate >= 0; ++n, candidate = chain[candidate]) {
+            int64_t candidate = int64_t(head[hashAt(i)]) - 1;
+            for (int n = 0; n < kMaxChain && candidate >= 0; ++n, candidate = int64_t(chain[candidate]) - 1) {
                 const size_t distance = i - size_t(candidate);
                 if (distance > kArchiveLzMaxDistance) break;
                 size_t length = 0;

@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "archive/archive_format.h"
 #include "archive/archive_lz.h"
@@ -214,20 +217,35 @@ uint64_t FileTime(const struct timespec& t) {
     return (uint64_t(t.tv_sec) + 11644473600ull) * 10000000ull + uint64_t(t.tv_nsec) / 100;
 }
 
+// A folder is known by its device and inode, so one reached again through a
+// link (a link back to a folder above it, or a second way to the same folder)
+// is found instead of being packed over and over.
+using FolderId = std::pair<dev_t, ino_t>;
+
 bool AddFolder(const std::filesystem::path& folder, const std::string& prefix, std::vector<ArchiveInput>& inputs,
-               std::string& error) {
+               std::set<FolderId>& seen, std::string& error) {
+    struct stat self;
+    if (::stat(folder.c_str(), &self) != 0) {
+        error = "cannot read " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!seen.insert({self.st_dev, self.st_ino}).second) {
+        error = folder.string() + " is a folder met twice (a link leads back to it)";
+        return false;
+    }
     std::vector<std::filesystem::path> entries;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) entries.push_back(e.path());
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
     if (ec) {
-        error = "cannot read " + folder.string();
+        error = "cannot read " + folder.string() + ": " + ec.message();
         return false;
     }
     std::sort(entries.begin(), entries.end());
     for (const auto& p : entries) {
         struct stat st;
         if (::stat(p.c_str(), &st) != 0) {
-            error = "cannot read " + p.string();
+            error = "cannot read " + p.string() + ": " + std::strerror(errno);
             return false;
         }
         ArchiveInput in;
@@ -236,7 +254,7 @@ bool AddFolder(const std::filesystem::path& folder, const std::string& prefix, s
         if (S_ISDIR(st.st_mode)) {
             in.directory = true;
             inputs.push_back(std::move(in));
-            if (!AddFolder(p, inputs.back().path + "\\", inputs, error)) return false;
+            if (!AddFolder(p, inputs.back().path + "\\", inputs, seen, error)) return false;
         } else if (S_ISREG(st.st_mode)) {
             std::ifstream file(p, std::ios::binary);
             in.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -253,7 +271,8 @@ bool AddFolder(const std::filesystem::path& folder, const std::string& prefix, s
 }  // namespace
 
 bool ReadArchiveInputs(const std::string& folder, std::vector<ArchiveInput>& inputs, std::string& error) {
-    return AddFolder(folder, "", inputs, error);
+    std::set<FolderId> seen;
+    return AddFolder(folder, "", inputs, seen, error);
 }
 
 bool PackArchiveFolder(const std::string& folder, const std::string& archivePath, const ArchiveWriteOptions& options,

@@ -434,6 +434,45 @@ int DrawTextScaledDefault(int x, int y, double scaleX, double scaleY, const char
     return DrawScaledWith(x, y, scaleX, scaleY, text, colour, gKitDefaultFont, edgeColour);
 }
 
+int DrawTextToPixels(uint8_t* rgba, int width, int height, int x, int y, const char* text, uint32_t colour,
+                     int font, uint32_t edgeColour) {
+    Font* f = FindFont(font);
+    if (!f) return -1;
+    if (!text || !rgba) return 0;
+    const bool edge = f->type == kFontTypeEdge || f->type == kFontTypeAntialiasedEdge;
+    // Straight-alpha "over": the glyph's coverage is the source alpha.
+    auto blend = [&](const Coverage& c, int left, int top, uint32_t rgb) {
+        int r, g, b;
+        SplitColor(rgb, &r, &g, &b);
+        const int src[3] = {r, g, b};
+        for (int yy = 0; yy < c.height; ++yy)
+            for (int xx = 0; xx < c.width; ++xx) {
+                const int px = left + xx, py = top + yy;
+                const int a = c.alpha[size_t(yy) * c.width + xx];
+                if (a == 0 || px < 0 || py < 0 || px >= width || py >= height) continue;
+                uint8_t* d = rgba + (size_t(py) * width + px) * 4;
+                const int keep = d[3] * (255 - a) / 255;  // what shows of the old pixel
+                const int out = a + keep;
+                for (int i = 0; i < 3; ++i) d[i] = uint8_t((src[i] * a + d[i] * keep + out / 2) / out);
+                d[3] = uint8_t(out);
+            }
+    };
+    for (int pass = edge ? 0 : 1; pass < 2; ++pass) {
+        int pen = 0;
+        ForEachChar(text, -1, [&](uint16_t code) {
+            const Coverage& c = GetCoverage(*f, code);
+            if (pass == 0) {
+                const Coverage grown = EdgeCoverage(c, f->edgeSize);
+                blend(grown, x + pen + grown.left, y + f->ascender - grown.top, edgeColour);
+            } else {
+                blend(c, x + pen + c.left, y + f->ascender - c.top, colour);
+            }
+            pen += c.advance + f->spacing;
+        });
+    }
+    return 0;
+}
+
 int DrawTextFormatScaled(int x, int y, double scaleX, double scaleY, uint32_t colour, int font, const char* format,
                          ...) {
     char buffer[1024];

@@ -56,6 +56,13 @@ int DrawTextScaled(int x, int y, double scaleX, double scaleY, const char* text,
 // With the kit's own default font (16 pixels), made on first use.
 int DrawTextScaledDefault(int x, int y, double scaleX, double scaleY, const char* text, uint32_t colour,
                           uint32_t edgeColour = 0);
+// Draws the text into a picture in memory instead of the draw list (no kit
+// needed): straight RGBA pixels, `width` x `height`, row-major, the text's
+// top-left corner at (x, y) as DrawText places it, blended over what is there;
+// an edged font draws its edge in the edge colour first. Pixels outside the
+// picture are left out. 0, or -1 for an invalid font.
+int DrawTextToPixels(uint8_t* rgba, int width, int height, int x, int y, const char* text, uint32_t colour,
+                     int font, uint32_t edgeColour = 0);
 // printf-style; the formatted text is cut at 1023 bytes (never inside a
 // two-byte character).
 int DrawTextFormatScaled(int x, int y, double scaleX, double scaleY, uint32_t colour, int font, const char* format,

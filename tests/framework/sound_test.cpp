@@ -306,8 +306,12 @@ TEST_F(DemoSound, TheBootChainLoadsTheDemoSoundsAndTheTitleMusicPlays) {
     EXPECT_GT(BgmHandles[7], 0);
     EXPECT_EQ(BgmHandles[3], -1);
     EXPECT_GT(SeHandles[10], 0);
+    // The demo's title tune lasts about a minute: the title stays up while a
+    // newcomer reads it.
     const int64_t length = GetSoundLength(BgmHandles[7]);
-    EXPECT_EQ(length, 12 * 44100 / 4);
+    const int frequency = GetSoundFrequency(BgmHandles[7]);
+    ASSERT_GT(frequency, 0);
+    EXPECT_NEAR(double(length) / frequency, 60.0, 1.0);
 
     // What the title asks for once its pictures are in: music 7, once.
     Request(7, 0);
@@ -315,7 +319,7 @@ TEST_F(DemoSound, TheBootChainLoadsTheDemoSoundsAndTheTitleMusicPlays) {
     EXPECT_EQ(GetBgmPlayState(7), 1);
     const std::vector<int16_t> start = PullLeft(4410);
     EXPECT_TRUE(std::any_of(start.begin(), start.end(), [](int16_t s) { return s > 1000; }));
-    PullLeft(static_cast<int>(length));
+    PullLeft(static_cast<int>(length * kMixerFrequency / frequency) + 64);
     RunFramePass();
     EXPECT_EQ(GetBgmPlayState(7), 0);
     EXPECT_EQ(MusicState.currentBgm, 7);

@@ -3,17 +3,22 @@
 # plays through the first start: the options screen (the message speed is set
 # to Fast and the screen left), the opening (skipped), the title, where P is
 # pressed twice; then the window is closed. Expects exit code 0, the two
-# screenshots rv_tarn_ss000.png and rv_tarn_ss001.png, and the settings file
-# holding the new message speed.
+# screenshots rv_tarn_ss000.png and rv_tarn_ss001.png, the settings file
+# holding the new message speed, row names on the options screen and a
+# visible cursor on the title. The options and title screenshots are kept in
+# BUILD_DIR/tests/test-output/title_xvfb/.
 #   tests/framework/title_xvfb.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_game.sh"
 
-# pixel_is FILE X Y R G B: the PNG's pixel (x, y) has about that colour.
-pixel_is() {
+# png_check FILE MODE ARGS: checks pixels of a PNG (8-bit RGB or RGBA).
+#   is X Y R G B: the pixel (x, y) has about that colour.
+#   differs X1 Y1 X2 Y2: the two pixels differ clearly.
+#   dark X0 Y0 X1 Y1 N: at least N pixels of the box are dark (label text).
+png_check() {
   python3 - "$@" <<'PY'
 import struct, sys, zlib
-path, x, y, r, g, b = sys.argv[1], *map(int, sys.argv[2:])
+path, mode, args = sys.argv[1], sys.argv[2], list(map(int, sys.argv[3:]))
 data = open(path, "rb").read()
 pos, idat, width, height, channels = 8, b"", 0, 0, 4
 while pos < len(data):
@@ -25,8 +30,9 @@ while pos < len(data):
     elif kind == b"IDAT":
         idat += body
     pos += 12 + length
+last = max(args[1], args[3]) if mode != "is" else args[1]
 raw, stride, rows, prev = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
-for row in range(y + 1):
+for row in range(last + 1):
     f, line = raw[row * (stride + 1)], bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
     for i in range(stride):
         a = line[i - channels] if i >= channels else 0
@@ -39,9 +45,19 @@ for row in range(y + 1):
             p = a + up - c
             pa, pb, pc = abs(p - a), abs(p - up), abs(p - c)
             line[i] = (line[i] + (a if pa <= pb and pa <= pc else up if pb <= pc else c)) & 255
+    rows.append(line)
     prev = line
-px = prev[x * channels:x * channels + 3]
-sys.exit(0 if all(abs(px[i] - v) <= 8 for i, v in enumerate((r, g, b))) else 1)
+px = lambda x, y: rows[y][x * channels:x * channels + 3]
+if mode == "is":
+    x, y, *rgb = args
+    ok = all(abs(px(x, y)[i] - v) <= 8 for i, v in enumerate(rgb))
+elif mode == "differs":
+    x1, y1, x2, y2 = args
+    ok = sum(abs(a - b) for a, b in zip(px(x1, y1), px(x2, y2))) > 40
+else:
+    x0, y0, x1, y1, n = args
+    ok = sum(1 for y in range(y0, y1) for x in range(x0, x1) if sum(px(x, y)) < 150) >= n
+sys.exit(0 if ok else 1)
 PY
 }
 
@@ -51,6 +67,8 @@ inside() {
   "$game" &
   local pid=$!
   local failed=0
+  local shots=$TITLE_XVFB_SHOTS
+  mkdir -p "$shots"
   # Keys are held for a few frames of a slow (sanitizer) build, but shorter
   # than the 32 frames after which a held direction repeats.
   type_keys() { "$keys" --pid "$pid" --timeout 60 --hold 250 "$@"; }
@@ -72,9 +90,20 @@ inside() {
     type_keys p wait:500 || break
     local newest
     newest=$(ls save/screenshots/*.png 2>/dev/null | tail -n 1 || true)
-    if [ -n "$newest" ] && pixel_is "$newest" 20 20 210 210 190; then ready=1; break; fi
+    if [ -n "$newest" ] && png_check "$newest" is 20 20 210 210 190; then ready=1; break; fi
     sleep 1
   done
+  # The options screen as a newcomer sees it, kept for a look: its rows carry
+  # their names (dark text left of the values: music volume, leave).
+  if [ "$ready" -eq 1 ]; then
+    cp "$newest" "$shots/options.png"
+    for box in "96 90 300 128" "96 522 200 560"; do
+      if ! png_check "$newest" dark $box 40; then
+        echo "title_xvfb: the options screen shows no row name in $box" >&2
+        failed=1
+      fi
+    done
+  fi
   rm -f save/screenshots/*.png
   if [ "$ready" -eq 1 ] && type_keys Down Down Right Down Down Down Down Down Down z; then
     # Message speed (row 2) set to Fast, then the leave row (8): the settings
@@ -88,6 +117,15 @@ inside() {
     sleep 10
     shoot 000 || failed=1
     shoot 001 || failed=1
+    # The title: the cursor (on New game, no save yet) shows through the menu
+    # cell around its label, unlike the same spot of the Quit row.
+    if [ -e save/screenshots/rv_tarn_ss001.png ]; then
+      cp save/screenshots/rv_tarn_ss001.png "$shots/title.png"
+      if ! png_check save/screenshots/rv_tarn_ss001.png differs 370 390 370 520; then
+        echo "title_xvfb: no cursor shows on the title's first row" >&2
+        failed=1
+      fi
+    fi
   else
     echo "title_xvfb: the options screen never showed" >&2
     failed=1
@@ -127,4 +165,6 @@ xvfb_game_prepare title_xvfb "${1:-}" tools/x11-keys/x11-keys tools/x11-close/x1
 keys="$build/tools/x11-keys/x11-keys"
 closer="$build/tools/x11-close/x11-close-window"
 export SDL_AUDIODRIVER=dummy
+# The screenshots of the options screen and the title stay for a look.
+export TITLE_XVFB_SHOTS="$build/tests/test-output/title_xvfb"
 xvfb_game_run "$0" "$work/game" "$game" "$keys" "$closer"

@@ -1,6 +1,7 @@
 // Fuzz target: a save file as the game reads it (this game's and the earlier
 // edition's container), and the input taken directly as packed save data.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PackedHeader header;
     if (ReadPackedHeader(data, size, header) && header.unpackedSize <= (1u << 20)) {
         // The stream is the input itself: the header's packed size is not
-        // trusted past the bytes given.
-        std::vector<uint8_t> out(header.unpackedSize);
-        UnpackSaveData(size, data, out.data(), out.size(), uint8_t(header.escape), &error);
+        // trusted past the bytes given. The output is not cleared first: a
+        // megabyte cleared for every input would cost more than the rest.
+        const size_t n = header.unpackedSize;
+        std::unique_ptr<uint8_t[]> out(new uint8_t[n ? n : 1]);
+        UnpackSaveData(size, data, out.get(), n, uint8_t(header.escape), &error);
     }
     return 0;
 }

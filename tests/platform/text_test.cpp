@@ -266,3 +266,36 @@ TEST_F(KitNoGraphicsTest, DrawingAFieldShowsTextAndCaret) {
 }
 
 }  // namespace
+
+// Text drawn into a picture in memory (no kit): the letters land where
+// DrawText would put them, blended over the picture, and nothing is written
+// outside it.
+TEST(TextPixels, DrawsIntoAPictureAndClipsAtItsEdges) {
+    const int font = CreateFontToHandle("MS Gothic", 19, -1, -1, -1, -1, 0);
+    ASSERT_GT(font, 0);
+    constexpr int kWidth = 64, kHeight = 32;
+    // An opaque grey picture with a guard row after it.
+    std::vector<uint8_t> px(size_t(kWidth) * (kHeight + 1) * 4, 128);
+    for (size_t i = 3; i < size_t(kWidth) * kHeight * 4; i += 4) px[i] = 255;
+    for (size_t i = size_t(kWidth) * kHeight * 4; i < px.size(); ++i) px[i] = 7;
+    ASSERT_EQ(DrawTextToPixels(px.data(), kWidth, kHeight, 4, 6, "HI", 0x000000, font), 0);
+    const int textWidth = GetTextWidth("HI", 2, font);
+    int dark = 0, darkOutside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = &px[(size_t(y) * kWidth + x) * 4];
+            if (p[0] >= 64) continue;
+            EXPECT_EQ(p[3], 255);  // over an opaque picture it stays opaque
+            const bool inside = x >= 4 && x < 4 + textWidth && y >= 6 && y < 6 + 19;
+            ++(inside ? dark : darkOutside);
+        }
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(darkOutside, 0);
+
+    // Partly outside on every side: clipped, the guard row untouched.
+    DrawTextToPixels(px.data(), kWidth, kHeight, -8, -10, "WIDE TEXT OFF THE EDGES", 0xFFFFFF, font);
+    DrawTextToPixels(px.data(), kWidth, kHeight, 50, 25, "WIDE", 0xFFFFFF, font);
+    for (size_t i = size_t(kWidth) * kHeight * 4; i < px.size(); ++i) ASSERT_EQ(px[i], 7);
+    EXPECT_EQ(DrawTextToPixels(px.data(), kWidth, kHeight, 0, 0, "x", 0, -5), -1);
+    DeleteFontToHandle(font);
+}

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <exception>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,51 +37,108 @@ bool SafeName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-// Visits every member below `dir` (an inner path ending in '\' or empty).
-bool Walk(const Archive& a, const std::string& dir, const std::string& hostDir, bool extract) {
-    ArchiveSearch search;
-    ArchiveFoundEntry found;
-    std::vector<ArchiveFoundEntry> entries;
-    for (bool ok = ArchiveFindFirst(a, "\\" + dir + "*", search, found); ok; ok = ArchiveFindNext(a, search, found))
-        if (found.name != "." && found.name != "..") entries.push_back(found);
-    for (const ArchiveFoundEntry& e : entries) {
-        if (!SafeName(e.name)) {
-            std::fprintf(stderr, "arc-pack: skipping the unsafe name \"%s\"\n", e.name.c_str());
-            continue;
-        }
-        const std::string inner = dir + e.name;
-        const std::string host = hostDir + "/" + e.name;
-        if (e.directory) {
-            if (!extract) std::printf("%s\\\n", inner.c_str());
-            else std::filesystem::create_directories(host);
-            if (!Walk(a, inner + "\\", host, extract)) return false;
-            continue;
-        }
-        ArchiveFileEntry entry;
-        if (!FindArchiveMember(a, "\\" + inner, entry)) {
-            std::fprintf(stderr, "arc-pack: %s cannot be found\n", inner.c_str());
+// Folders nested deeper than this are refused: no real archive comes near it,
+// and the walk recurses once per level.
+constexpr int kMaxDepth = 1024;
+
+struct Walker {
+    Archive& archive;
+    bool extract = false;
+    std::set<uint64_t> seen;  // directory entries met so far
+
+    // Visits every member of the directory entry `dir`, whose inner path is
+    // `inner` (ending in '\' or empty) and whose host folder is `hostDir`.
+    // A folder met twice (a damaged archive whose folders lead back to one
+    // already visited) ends the walk with a message instead of running on.
+    bool Walk(uint64_t dir, const std::string& inner, const std::string& hostDir, int depth) {
+        if (!seen.insert(dir).second) {
+            std::fprintf(stderr, "arc-pack: damaged archive: the folder \\%s leads back to a folder met before\n",
+                         inner.c_str());
             return false;
         }
-        if (!extract) {
-            std::printf("%12llu %s %s\n", (unsigned long long)e.size,
-                        ArchiveMemberIsCompressed(a, entry) ? "packed" : "stored", inner.c_str());
-            continue;
-        }
-        std::vector<uint8_t> data;
-        if (!LoadArchiveMember(a, entry, data)) return false;
-        std::ofstream out(host, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-        if (!out) {
-            std::fprintf(stderr, "arc-pack: cannot write %s\n", host.c_str());
+        if (depth > kMaxDepth) {
+            std::fprintf(stderr, "arc-pack: damaged archive: folders nested more than %d deep\n", kMaxDepth);
             return false;
+        }
+        Archive& a = archive;
+        a.currentDir = dir;
+        ArchiveSearch search;
+        ArchiveFoundEntry found;
+        std::vector<ArchiveFoundEntry> entries;
+        for (bool ok = ArchiveFindFirst(a, "*", search, found); ok; ok = ArchiveFindNext(a, search, found))
+            if (found.name != "." && found.name != "..") entries.push_back(found);
+        for (const ArchiveFoundEntry& e : entries) {
+            if (!SafeName(e.name)) {
+                std::fprintf(stderr, "arc-pack: skipping the unsafe name \"%s\"\n", e.name.c_str());
+                continue;
+            }
+            const std::string path = inner + e.name;
+            const std::string host = hostDir + "/" + e.name;
+            if (e.directory) {
+                uint64_t sub = dir;
+                if (!ChangeArchiveDir(a, sub, {e.name})) {
+                    std::fprintf(stderr, "arc-pack: %s cannot be found\n", path.c_str());
+                    return false;
+                }
+                if (!extract) {
+                    std::printf("%s\\\n", path.c_str());
+                } else {
+                    std::error_code ec;
+                    std::filesystem::create_directories(host, ec);
+                    if (ec) {
+                        std::fprintf(stderr, "arc-pack: cannot make %s: %s\n", host.c_str(), ec.message().c_str());
+                        return false;
+                    }
+                }
+                if (!Walk(sub, path + "\\", host, depth + 1)) return false;
+                continue;
+            }
+            a.currentDir = dir;
+            ArchiveFileEntry entry;
+            if (!FindArchiveMember(a, e.name, entry)) {
+                std::fprintf(stderr, "arc-pack: %s cannot be found\n", path.c_str());
+                return false;
+            }
+            if (!extract) {
+                std::printf("%12llu %s %s\n", (unsigned long long)e.size,
+                            ArchiveMemberIsCompressed(a, entry) ? "packed" : "stored", path.c_str());
+                continue;
+            }
+            std::vector<uint8_t> data;
+            if (!LoadArchiveMember(a, entry, data)) {
+                std::fprintf(stderr, "arc-pack: %s cannot be read\n", path.c_str());
+                return false;
+            }
+            std::ofstream out(host, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+            if (!out) {
+                std::fprintf(stderr, "arc-pack: cannot write %s\n", host.c_str());
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+int ListOrExtract(const std::string& archivePath, const char* keyText, const std::string& folder, bool extract) {
+    Archive archive;
+    if (!OpenArchiveFile(archivePath, keyText, archive)) {
+        std::fprintf(stderr, "arc-pack: %s is not a readable archive\n", archivePath.c_str());
+        return 1;
+    }
+    if (extract) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            std::fprintf(stderr, "arc-pack: cannot make %s: %s\n", folder.c_str(), ec.message().c_str());
+            return 1;
         }
     }
-    return true;
+    Walker walker{archive, extract, {}};
+    return walker.Walk(0, "", folder, 0) ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::string mode = argv[1];
     std::vector<std::string> positional;
@@ -105,15 +164,23 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if ((mode == "list" && positional.size() == 1) || (mode == "extract" && positional.size() == 2)) {
-        Archive archive;
-        if (!OpenArchiveFile(positional[0], options.hasKeyText ? options.keyText.c_str() : nullptr, archive)) {
-            std::fprintf(stderr, "arc-pack: %s is not a readable archive\n", positional[0].c_str());
-            return 1;
-        }
-        const bool extract = mode == "extract";
-        if (extract) std::filesystem::create_directories(positional[1]);
-        return Walk(archive, "", extract ? positional[1] : "", extract) ? 0 : 1;
-    }
+    const char* keyText = options.hasKeyText ? options.keyText.c_str() : nullptr;
+    if (mode == "list" && positional.size() == 1) return ListOrExtract(positional[0], keyText, "", false);
+    if (mode == "extract" && positional.size() == 2) return ListOrExtract(positional[0], keyText, positional[1], true);
     return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever the file system or the archive does, the tool ends with a
+    // message, never with an uncaught exception.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "arc-pack: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "arc-pack: unexpected failure\n");
+    }
+    return 1;
 }

@@ -74,11 +74,13 @@ void WriteFrameworkDemoData(DemoWriter& out) {
     out.WritePng(graphic + "itemIcon.png", 32, 32, MakeTestSheet(32, 32, 1, 1));
 
     std::string help;
-    const char* rows[10] = {"Music volume.", "Sound effect volume.", "Typing speed of messages.",
-                            "Show or hide skill animations in battle.", "Assign joypad buttons.",
-                            "What the profile screen shows.", "Lock the window size.",
-                            "Draw every frame, or every second frame.", "Restore the defaults.",
-                            "Leave the options."};
+    // One line per options row, in row order: row 8 leaves, row 9 (to its
+    // right) restores the defaults.
+    const char* rows[10] = {"Music volume: Left and Right.", "Sound effect volume: Left and Right.",
+                            "Typing speed of messages.", "Show or hide skill animations in battle.",
+                            "Press Z to assign joypad buttons.", "What the profile screen shows.",
+                            "Lock the window size.", "Draw every frame, or every second frame.",
+                            "Press Z to save the settings and leave.", "Press Z to restore the default settings."};
     for (const char* row : rows) help += std::string(row) + "\r\n";
     out.WriteText("dat\\rv_dat1\\common\\message\\ConfigMessage.txt", help);
 }

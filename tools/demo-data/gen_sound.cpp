@@ -1,6 +1,6 @@
 // The music and sound-effect lists and their sounds: a few generated tunes
-// encoded as Ogg Vorbis (the title music, field and battle music with loop
-// points, a jingle) and short WAV effects.
+// encoded as Ogg Vorbis (the minute-long title music, field and battle music
+// with loop points, a jingle) and short WAV effects.
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -40,6 +40,50 @@ std::vector<int16_t> RenderNotes(const std::vector<float>& notes, int samplesPer
     return pcm;
 }
 
+// The title tune: about a minute, so a newcomer can read the title before it
+// ends (the title goes back to the opening some seconds after its music has
+// played out). A four-phrase melody over a bass line, played five times.
+std::vector<int16_t> RenderTitleTune(int rate) {
+    // Melody notes (Hz) of eight-note phrases; each bar's bass is the root.
+    static const float kPhrases[4][8] = {
+        {523.3f, 659.3f, 784.0f, 659.3f, 587.3f, 698.5f, 880.0f, 698.5f},
+        {523.3f, 659.3f, 784.0f, 1046.5f, 987.8f, 784.0f, 587.3f, 784.0f},
+        {440.0f, 523.3f, 659.3f, 523.3f, 349.2f, 440.0f, 523.3f, 440.0f},
+        {392.0f, 493.9f, 587.3f, 784.0f, 659.3f, 587.3f, 523.3f, 523.3f},
+    };
+    static const float kBass[4][2] = {{130.8f, 146.8f}, {130.8f, 98.0f}, {110.0f, 87.3f}, {98.0f, 130.8f}};
+    constexpr int kRepeats = 5;
+    const int perNote = rate * 3 / 8;  // 0.375 s: a phrase is 3 s, the four 12 s
+    const double pi = std::acos(-1.0);
+    std::vector<int16_t> pcm;
+    pcm.reserve(static_cast<size_t>(kRepeats) * 4 * 8 * perNote);
+    for (int repeat = 0; repeat < kRepeats; ++repeat)
+        for (int phrase = 0; phrase < 4; ++phrase)
+            for (int note = 0; note < 8; ++note) {
+                const double melody = kPhrases[phrase][note], bass = kBass[phrase][note / 4];
+                const int bassStart = (note % 4) * perNote;  // the bass holds for four notes
+                for (int i = 0; i < perNote; ++i) {
+                    const double t = static_cast<double>(i) / rate;
+                    const double bt = static_cast<double>(bassStart + i) / rate;
+                    const double fade = std::exp(-3.0 * t);  // a plucked note
+                    const double edge = std::min(1.0, std::min(i, perNote - 1 - i) / 200.0);
+                    const double v = std::sin(2 * pi * melody * t) * fade * edge * 0.30 +
+                                     std::sin(2 * pi * bass * bt) * 0.12;
+                    pcm.push_back(static_cast<int16_t>(v * 32767));
+                }
+            }
+    // A short fade at the very end.
+    const size_t tail = std::min<size_t>(pcm.size(), static_cast<size_t>(rate / 2));
+    for (size_t i = 0; i < tail; ++i) {
+        int16_t& s = pcm[pcm.size() - tail + i];
+        s = static_cast<int16_t>(s * static_cast<double>(tail - i) / tail);
+    }
+    return pcm;
+}
+
+std::vector<uint8_t> EncodeVorbisAtQuality(const std::vector<int16_t>& samples, int channels, int rate,
+                                           float quality);
+
 }  // namespace
 
 std::vector<uint8_t> MakeWavBytes(const std::vector<int16_t>& samples, int channels, int rate) {
@@ -62,9 +106,17 @@ std::vector<uint8_t> MakeWavBytes(const std::vector<int16_t>& samples, int chann
 }
 
 std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, int rate) {
+    return EncodeVorbisAtQuality(samples, channels, rate, 0.2f);
+}
+
+namespace {
+
+// Quality from -0.1 (smallest) to 1.0.
+std::vector<uint8_t> EncodeVorbisAtQuality(const std::vector<int16_t>& samples, int channels, int rate,
+                                           float quality) {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, rate, 0.2f) != 0) {
+    if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
         vorbis_info_clear(&info);
         throw std::runtime_error("Vorbis encoder set-up failed");
     }
@@ -125,12 +177,14 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& samples, int ch
     return out;
 }
 
+}  // namespace
+
 void WriteSoundDemoData(DemoWriter& out) {
     const std::vector<Tune> tunes = {
         {1, "field01", kRate, {392, 440, 494, 523, 494, 440, 392, 330, 349, 392, 440, 392}},
         {2, "battle01", kRate / 2, {220, 262, 220, 330, 220, 262, 220, 294}},
         {4, "ending", 0, {523, 494, 440, 392, 349, 330, 294, 262}},
-        {7, "title", 0, {262, 330, 392, 523, 392, 330, 262, 196, 262, 330, 392, 523}},
+        {7, "title", 0, {}},  // RenderTitleTune
         {10, "jingle", 0, {523, 659, 784, 1047}},
     };
     std::string bgmList = "id,file,title,loop\r\n";
@@ -144,9 +198,15 @@ void WriteSoundDemoData(DemoWriter& out) {
         bgmList += row;
     }
     out.WriteText("dat\\rv_dat5\\name\\BgmData.csv", bgmList);
-    for (const Tune& t : tunes)
-        out.WriteFile(std::string("dat\\rv_dat4\\bgm\\") + t.name + ".ogg",
-                      EncodeOggVorbis(RenderNotes(t.notes, kRate / 4, 0.4f), 1, kRate));
+    for (const Tune& t : tunes) {
+        const std::string path = std::string("dat\\rv_dat4\\bgm\\") + t.name + ".ogg";
+        if (t.id == 7) {  // the title tune: a minute long, small at low quality and rate
+            constexpr int kTitleRate = 22050;
+            out.WriteFile(path, EncodeVorbisAtQuality(RenderTitleTune(kTitleRate), 1, kTitleRate, -0.1f));
+        } else {
+            out.WriteFile(path, EncodeOggVorbis(RenderNotes(t.notes, kRate / 4, 0.4f), 1, kRate));
+        }
+    }
 
     // Effects 1-10: rising blips, one pitch each.
     std::string seList = "id,file,title,note\r\n";

@@ -1,5 +1,5 @@
-// The title and options screens' pictures and a short generated opening movie
-// (Ogg Theora with a Vorbis sound track).
+// The title and options screens' pictures (with their labels drawn in) and a
+// short generated opening movie (Ogg Theora with a Vorbis sound track).
 #include <ogg/ogg.h>
 #include <theora/theoraenc.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo_writer.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -155,6 +156,101 @@ std::vector<uint8_t> LogoLetters(int width, int height, uint8_t r, uint8_t g, ui
     return px;
 }
 
+// Writes labels into generated pictures with the game's own font code (the
+// same face and sizes the screens use), so a newcomer can read them.
+class Labeller {
+public:
+    // `size` in pixels; `edge` draws a dark outline of `edge` pixels.
+    Labeller(int size, int spacing, int edge = 0, int thickness = -1) {
+        font_ = CreateFontToHandle("MS Gothic", size, thickness, edge ? kFontTypeAntialiasedEdge : kFontTypeAntialiased,
+                                   -1, edge ? edge : -1, 0);
+        if (font_ < 0) throw std::runtime_error("no font for the demo pictures' labels (install fonts-ipafont-gothic)");
+        SetFontSpacing(spacing, font_);
+    }
+    ~Labeller() { DeleteFontToHandle(font_); }
+    Labeller(const Labeller&) = delete;
+    Labeller& operator=(const Labeller&) = delete;
+
+    // The text's top-left corner at (x, y).
+    void At(std::vector<uint8_t>& px, int width, int height, int x, int y, const char* text, uint32_t colour,
+            uint32_t edgeColour = 0) const {
+        DrawTextToPixels(px.data(), width, height, x, y, text, colour, font_, edgeColour);
+    }
+    // Centred on x, its top at y.
+    void Centred(std::vector<uint8_t>& px, int width, int height, int x, int y, const char* text, uint32_t colour,
+                 uint32_t edgeColour = 0) const {
+        const int w = GetTextWidth(text, static_cast<int>(std::strlen(text)), font_);
+        At(px, width, height, x - w / 2, y, text, colour, edgeColour);
+    }
+    int Size() const {
+        FontInfo info{};
+        GetFontInfo(font_, &info);
+        return info.size;
+    }
+
+private:
+    int font_ = -1;
+};
+
+constexpr uint32_t kBlack = 0x000000;
+
+// The options screen's main page background (480 x 360): the row names sit
+// where the screen draws each row's values and cursor (the cursor of row r at
+// (28, 46 + 27 r), its values with their tops at 45 + 27 r); row 9 (restore
+// the defaults) is to the right of row 8 (leave), with its cursor at (180, 262).
+std::vector<uint8_t> OptionsMainBack() {
+    constexpr int kWidth = 480, kHeight = 360;
+    std::vector<uint8_t> px = Plain(kWidth, kHeight, 210, 210, 190);
+    const Labeller rows(19, -1);  // the screen's own label font
+    const Labeller heading(16, 0);
+    heading.Centred(px, kWidth, kHeight, 240, 14, "Options", kBlack);
+    const char* names[9] = {"Music volume",  "Effect volume", "Message speed", "Battle animations", "Joypad buttons",
+                            "Picture",       "Window size",   "Drawing rate",  "Leave"};
+    for (int row = 0; row < 9; ++row) rows.At(px, kWidth, kHeight, 48, 45 + 27 * row, names[row], kBlack);
+    rows.At(px, kWidth, kHeight, 200, 45 + 27 * 8, "Restore defaults", kBlack);
+    // A line above the help text.
+    for (int x = 20; x < kWidth - 20; ++x) {
+        uint8_t* p = &px[(static_cast<size_t>(300) * kWidth + x) * 4];
+        p[0] = 150; p[1] = 150; p[2] = 130;
+    }
+    return px;
+}
+
+// The key page background (480 x 360): what each selection box assigns. The
+// screen draws "Pad n ..." inside the boxes (left column at x 41, right column
+// at x 286, rows 28 pixels apart from y 76) and the cancel hint at the bottom.
+std::vector<uint8_t> OptionsKeyBack() {
+    constexpr int kWidth = 480, kHeight = 360;
+    std::vector<uint8_t> px = Plain(kWidth, kHeight, 190, 210, 210);
+    const Labeller heading(16, 0);
+    const Labeller small(14, 0);
+    heading.Centred(px, kWidth, kHeight, 240, 14, "Joypad buttons", kBlack);
+    small.Centred(px, kWidth, kHeight, 240, 40, "Press a joypad input for the marked row.", kBlack);
+    // Left column: the four directions (one joypad), confirm and cancel.
+    small.At(px, kWidth, kHeight, 196, 80, "Moving", kBlack);
+    small.At(px, kWidth, kHeight, 196, 192, "Confirm Z", kBlack);
+    small.At(px, kWidth, kHeight, 196, 220, "Cancel X", kBlack);
+    // Right column: the keyboard keys these buttons stand for.
+    const char* keys[6] = {"S", "C", "A", "D", "Space", "Shift"};
+    for (int i = 0; i < 6; ++i) small.At(px, kWidth, kHeight, 440, 80 + 28 * i, keys[i], kBlack);
+    small.At(px, kWidth, kHeight, 370, 250, "Done: Z", kBlack);
+    return px;
+}
+
+// The title menu (4 cells of 256 x 80, top to bottom: New game, Options,
+// Quit, Continue): transparent around outlined labels, so the cursor drawn
+// behind the cells shows through.
+std::vector<uint8_t> TitleMenu() {
+    constexpr int kWidth = 256, kCell = 80;
+    std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kCell * 4 * 4, 0);
+    const Labeller label(32, 0, 2, 7);
+    const char* names[4] = {"New game", "Options", "Quit", "Continue"};
+    for (int cell = 0; cell < 4; ++cell)
+        label.Centred(px, kWidth, kCell * 4, kWidth / 2, cell * kCell + (kCell - label.Size()) / 2, names[cell],
+                      0xFFF4D8, 0x281C10);
+    return px;
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeTheoraMovie(int width, int height, int frames, int fps, bool withSound) {
@@ -239,7 +335,7 @@ void WriteTitleDemoData(DemoWriter& out) {
     out.WritePng(title + "hosi2.png", 240, 180, Plain(240, 180, 10, 10, 30, 0));
     out.WritePng(title + "ground.png", 240, 180, Plain(240, 180, 20, 50, 20, 0));
     out.WritePng(title + "ani.png", 200, 90, MakeTestSheet(50, 90, 4, 1));
-    out.WritePng(title + "menu.png", 256, 320, MakeTestSheet(256, 80, 1, 4));
+    out.WritePng(title + "menu.png", 256, 320, TitleMenu());
     out.WritePng(title + "cursor.png", 256, 80, Plain(256, 80, 200, 180, 60, 120));
     out.WritePng(title + "cursorBlend.png", 256, 80, Ramp(256, 80));
     out.WritePng(title + "hosi.png", 27, 9, MakeTestSheet(9, 9, 3, 1));
@@ -248,10 +344,10 @@ void WriteTitleDemoData(DemoWriter& out) {
     out.WritePng(title + "kisinjo.png", 160, 240, MakeTestSheet(160, 240, 1, 1));
 
     const std::string config = "dat\\rv_dat1\\config\\";
-    out.WritePng(config + "mainBack.png", 480, 360, Plain(480, 360, 210, 210, 190));
+    out.WritePng(config + "mainBack.png", 480, 360, OptionsMainBack());
     out.WritePng(config + "mainBox.png", 78, 22, Plain(78, 22, 120, 160, 220, 160));
     out.WritePng(config + "cursor.png", 16, 16, MakeTestSheet(16, 16, 1, 1));
     out.WritePng(config + "onVolChange.png", 12, 12, Plain(12, 12, 240, 120, 40));
-    out.WritePng(config + "keyBack.png", 480, 360, Plain(480, 360, 190, 210, 210));
+    out.WritePng(config + "keyBack.png", 480, 360, OptionsKeyBack());
     out.WritePng(config + "keyBox.png", 150, 24, Plain(150, 24, 120, 160, 220, 160));
 }
