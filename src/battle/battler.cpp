@@ -89,6 +89,9 @@ void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape,
     state.noEscapeBattle = noEscape;
     for (int s = 0; s < 2; ++s) {
         BattleSide& side = GetBattleSide(s);
+        // The side's lasting conditions end with the battle.
+        std::memset(reinterpret_cast<uint8_t*>(&side.battler) + kBattlerLastingOffset, 0,
+                    sizeof(Battler) - kBattlerLastingOffset);
         ResetBattler(side.battler, s, 0);
         for (BattleSlot& slot : side.slots) {
             slot.startItem = DecodeSlot(slot.puppet).heldItem;

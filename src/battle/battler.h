@@ -13,8 +13,8 @@
 void FillBattleSide(int side, const char* trainerName, const PuppetSlot party[6]);
 // Starts a battle over the two filled sides: the phase queue and the battle
 // state cleared, both battlers reset, every slot's start item, consumed item
-// and party mark set, the host flags (side 0: 0, side 1: 1) and the random
-// table seeded.
+// and party mark set, the sides' lasting conditions cleared, the host flags
+// (side 0: 0, side 1: 1) and the random table seeded.
 void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape, uint32_t seed);
 
 // --- Battler set-up and effective stats ---------------------------------------------
