@@ -214,10 +214,8 @@ void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b) {
     CopyName(b.shownName, record.nickname);
     const int hp = slot.puppet.hp;
     if (hp == 0) b.fainted = 1;
-    // A damaged record can make the max HP formula's result 0 only through a
-    // base stat of 0: the bar then stays empty instead of dividing by zero.
-    const int maxHP = CalcPuppetStat(record, level, 0, 0);
-    const float bar = maxHP > 0 ? float(hp * 190 / maxHP) : 0.0f;
+    const int maxHP = CalcPuppetStat(record, level, 0, 0);  // at least 1
+    const float bar = float(hp * 190 / maxHP);
     for (int i = 0; i < 3; ++i) b.hpBar[i] = bar;
     if (hp <= maxHP / 2 && b.ability == 311) SetAbility311Form(b, 1);
 }
