@@ -1,6 +1,23 @@
 #include "game_modules.h"
 
+#include "battle/battle_state.h"
+#include "framework/game_hooks.h"
 #include "standins/standins.h"
+
+namespace {
+
+// The battle rules link no framework: their start-up records are registered
+// here.
+void RegisterBattleModule() {
+    // Both battle sides hold encoded empty puppets; the first use of the
+    // scramble table, which loads it.
+    AddGameHook(HookStaticRecords, [] {
+        InitBattleSides();
+        return 0;
+    });
+}
+
+}  // namespace
 
 void RegisterGameModules() {
     static bool registered = false;

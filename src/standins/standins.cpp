@@ -53,8 +53,7 @@ EncyclopediaCursorRecord EncyclopediaCursor;
 TournamentPickRecord TournamentPick;
 uint16_t CurrentOperatorId = 0;
 
-// The battle sides and the skill registries have no records to set up yet.
-void RegisterBattleModule() {}
+// The skill registries have no records to set up yet.
 void RegisterSkillRulesModule() {}
 void RegisterSkillAnimsModule() {}
 

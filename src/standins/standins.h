@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-void RegisterBattleModule();
 void RegisterSkillRulesModule();
 void RegisterBattleSceneModule();
 void RegisterFieldModule();

@@ -1,0 +1,60 @@
+// What the battle rules need of the battle scene: message window, sound
+// requests, banners, and the phases that the scene itself runs (loading, the
+// opening message, the command menu, the aftermath, leaving). The scene fills
+// this one table with its own functions when it starts; until then, and in
+// headless programs (tests, the battle simulator), the defaults stand in:
+// messages and sounds are recorded in the headless log, a message is held for
+// 30 frames, every frame-stepped presentation service is done at once, and
+// the scene's phases do the least that keeps the phase machine going.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BattleSceneServices {
+    // The message typewriter: called every frame with the same text; 1 while
+    // typing, any other value when the text is shown.
+    int (*RunMessageTypewriter)(const char* text, uint8_t advance, uint8_t close);
+    // Frames a shown battle message stays (60 at the fast message speed, else 30).
+    int (*MessageHoldFrames)();
+    // Empties the message window after a held message.
+    void (*ClearMessageWindow)();
+    // One frame of a side's ability-name banner, counted in the battle state's
+    // bannerFrames[side]; 1 while shown, 0 when done.
+    int (*StepAbilityBanner)(uint8_t keep, int side);
+    // Queues a sound effect.
+    void (*RequestSoundEffect)(int sound);
+    // Phase 0: queues what is not loaded yet; answers the loads still pending.
+    int (*LoadBattleResources)();
+    // Phase 3: the opening message and the opponent's slide-in; pops when done.
+    void (*PhaseIntroMessage)();
+    // Phase 6: both sides' commands; writes the turn plan when both are known.
+    void (*BattleCommandMenu)();
+    // Phase 16: rewards and the party copied back; then phase 17.
+    void (*BattleAftermath)();
+    // Phase 18: releases the battle's resources; then phase 19.
+    void (*EndBattleScene)();
+    // Phase 19: hands control back to the scene the battle returns to.
+    void (*PhaseReturnScene)();
+};
+
+// The table in use; the scene writes its entries.
+BattleSceneServices& GetBattleSceneServices();
+// Puts every entry back to its headless default.
+void ResetBattleSceneServices();
+
+// What the headless defaults have seen, in order.
+struct HeadlessBattleLog {
+    std::vector<std::string> messages;  // each message once, when it is first typed
+    std::vector<int> sounds;
+    std::vector<int> banners;           // side of every banner frame
+    int windowClears = 0;
+};
+HeadlessBattleLog& GetHeadlessBattleLog();
+void ClearHeadlessBattleLog();
+
+// One frame of a held battle message: types `text`, then holds it for
+// MessageHoldFrames frames counted in `frames`, then clears the window and
+// sets `frames` back to 0. 1 while running, 0 when done.
+int StepBattleMessage(const char* text, int32_t& frames);

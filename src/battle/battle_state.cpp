@@ -1,0 +1,91 @@
+#include "battle/battle_state.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+BattleSide g_sides[2];
+FieldState g_field;
+BattleState g_state;
+PuppetSlot g_emptySlot;
+
+constexpr uint32_t kSlotsPerSide = 6;
+
+}  // namespace
+
+BattleSide& GetBattleSide(int side) { return g_sides[side == 1 ? 1 : 0]; }
+
+Battler& GetBattler(int side) { return GetBattleSide(side).battler; }
+
+Battler& GetOpposingBattler(const Battler& battler) { return GetBattler(battler.sideIndex == 1 ? 0 : 1); }
+
+FieldState& GetFieldState() { return g_field; }
+
+BattleState& GetBattleState() { return g_state; }
+
+PuppetSlot& GetEmptyPuppetSlot() { return g_emptySlot; }
+
+BattleSlot* GetActivePartySlot(BattleSide& side) {
+    if (side.activeIndex >= kSlotsPerSide) return nullptr;
+    return &side.slots[side.activeIndex];
+}
+
+BattleSlotRef MakeBattleSlotRef(const BattleSlot& slot) {
+    for (uint32_t s = 0; s < 2; ++s)
+        for (uint32_t i = 0; i < kSlotsPerSide; ++i)
+            if (&g_sides[s].slots[i] == &slot) return 1 + s * kSlotsPerSide + i;
+    return 0;
+}
+
+namespace {
+
+BattleSlot* ResolveRef(BattleSlotRef ref) {
+    if (ref == 0 || ref > 2 * kSlotsPerSide) return nullptr;
+    return &g_sides[(ref - 1) / kSlotsPerSide].slots[(ref - 1) % kSlotsPerSide];
+}
+
+}  // namespace
+
+PuppetSlot& BattlerSlot(const Battler& battler) {
+    BattleSlot* slot = ResolveRef(battler.activeSlot);
+    return slot ? slot->puppet : g_emptySlot;
+}
+
+uint16_t GetBattlerConsumedItem(const Battler& battler) {
+    const BattleSlot* slot = ResolveRef(battler.consumedItemRef);
+    return slot ? slot->consumedItem : 0;
+}
+
+void SetBattlerConsumedItem(const Battler& battler, uint16_t item) {
+    if (BattleSlot* slot = ResolveRef(battler.consumedItemRef)) slot->consumedItem = item;
+}
+
+void FormatBattlerName(char out[32], int side, const char* name) {
+    std::snprintf(out, 32, side == 1 ? "Enemy %s" : "%s", name);
+}
+
+void WriteBattleSide(const BattleSide& side, uint8_t out[kBattleSideBytes]) {
+    std::memcpy(out, &side, kBattleSideBytes);
+}
+
+bool ReadBattleSide(const uint8_t* bytes, size_t size, BattleSide& side) {
+    if (!bytes || size != kBattleSideBytes) return false;
+    std::memcpy(&side, bytes, kBattleSideBytes);
+    side.battler.activeSlot = 0;
+    side.battler.consumedItemRef = 0;
+    return true;
+}
+
+void InitBattleSide(BattleSide& side) {
+    for (BattleSlot& slot : side.slots) MakeLevel1Puppet(slot.puppet);
+    side.battler.spriteX = 0.0f;
+    side.battler.spriteY = 0.0f;
+    side.battler.spriteScaleX = 0.0f;
+    side.battler.spriteScaleY = 0.0f;
+}
+
+void InitBattleSides() {
+    InitBattleSide(GetBattleSide(0));
+    InitBattleSide(GetBattleSide(1));
+}

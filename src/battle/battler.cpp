@@ -1,0 +1,511 @@
+#include "battle/battler.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_random.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+
+namespace {
+
+constexpr int32_t kBlack = 0;  // the kit's colour value of black
+
+// Stage multipliers by stage + 6: numerator / denominator.
+constexpr int kStageNum[13] = {2, 2, 2, 2, 2, 2, 2, 3, 4, 5, 6, 7, 8};
+constexpr int kStageDen[13] = {8, 7, 6, 5, 4, 3, 2, 2, 2, 2, 2, 2, 2};
+
+// Stages come from records that peers and replays carry: a damaged one is
+// held to the table.
+int StageIndex(int stage) {
+    const int index = stage + 6;
+    return index < 0 ? 0 : index > 12 ? 12 : index;
+}
+
+const DollStyle& SpeciesStyle(uint32_t species, uint32_t style) {
+    return GetDollSpecies(species).styles[style < 4 ? style : 0];
+}
+
+PuppetRecord& DecodedScratch() {
+    static PuppetRecord record = [] {
+        PuppetRecord r;
+        std::memset(&r, 0, sizeof r);
+        return InitPuppetRecord(r);
+    }();
+    return record;
+}
+
+// The record of the active slot, decoded into a local copy.
+PuppetRecord DecodeSlot(const PuppetSlot& slot) {
+    PuppetRecord record;
+    DecodePuppetRecord(&slot.stored, &record);
+    return record;
+}
+
+void RecomputeStats(Battler& battler, int form) {
+    PuppetSlot& slot = BattlerSlot(battler);
+    PuppetRecord record = DecodeSlot(slot);
+    for (int s = 0; s < 6; ++s) battler.stats[s] = int16_t(CalcPuppetStat(record, slot.level, s, form));
+}
+
+void TypesFrom(Battler& battler, uint32_t species, uint32_t style) {
+    const DollStyle& st = SpeciesStyle(species, style);
+    battler.type1 = st.type1;
+    battler.type2 = st.type2;
+}
+
+void RebuildEmptyPuppetSlot() {
+    static PuppetRecord empty = [] {
+        PuppetRecord r;
+        std::memset(&r, 0, sizeof r);
+        return InitPuppetRecord(r);
+    }();
+    CopyAndRefreshSlot(GetEmptyPuppetSlot(), &empty, 1);
+}
+
+// At most 31 characters and a terminator; the source need not be terminated.
+void CopyName(char out[32], const char* name) { std::snprintf(out, 32, "%.31s", name); }
+
+}  // namespace
+
+// --- Battle set-up ---------------------------------------------------------------
+
+void FillBattleSide(int s, const char* trainerName, const PuppetSlot party[6]) {
+    BattleSide& side = GetBattleSide(s);
+    std::memset(side.trainerName, 0, sizeof side.trainerName);
+    if (trainerName) CopyName(side.trainerName, trainerName);
+    side.sideIndex = s == 1 ? 1 : 0;
+    side.activeIndex = kNoActiveSlot;
+    for (int i = 0; i < 6; ++i) side.slots[i].puppet = party[i];
+}
+
+void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape, uint32_t seed) {
+    ClearBattlePhaseQueue();
+    BattleState& state = GetBattleState();
+    state = BattleState{};
+    state.battleType = battleType;
+    state.returnScene = returnScene;
+    state.noEscapeBattle = noEscape;
+    for (int s = 0; s < 2; ++s) {
+        BattleSide& side = GetBattleSide(s);
+        // The side's lasting conditions end with the battle.
+        std::memset(reinterpret_cast<uint8_t*>(&side.battler) + kBattlerLastingOffset, 0,
+                    sizeof(Battler) - kBattlerLastingOffset);
+        ResetBattler(side.battler, s, 0);
+        for (BattleSlot& slot : side.slots) {
+            slot.startItem = DecodeSlot(slot.puppet).heldItem;
+            slot.consumedItem = 0;
+            slot.partyMark = 3;
+            if (DecodeSlot(slot.puppet).species != 0 && slot.puppet.hp > 0) slot.partyMark = 1;
+        }
+        side.hostFlag = uint8_t(s);
+    }
+    SeedBattleRandom(seed);
+}
+
+// --- Battler set-up -------------------------------------------------------------------
+
+void ResetBattler(Battler& b, int side, uint8_t keepStages) {
+    RebuildEmptyPuppetSlot();
+    b.type1 = 0;
+    b.type2 = 0;
+    if (!keepStages) {
+        std::memset(b.statStages, 0, sizeof b.statStages);
+        b.critStage = b.evasionStage = b.accuracyStage = 0;
+        b.windTurns = b.concentrateTurns = b.lightTurns = b.shadowTurns = b.mistTurns = 0;
+        b.barrierGlowA = b.barrierGlowB = 0.0f;
+        b.sealTurns = b.confusionTurns = 0;
+        b.flinched = 0;
+        b.rechargeTurns = 0;
+        b.barrierStrength = 0;
+        b.magicBarrier = 0;
+        b.evasionMark = 0;
+        b.stanceTurns = 0;
+        b.bindSkill = 0;
+        b.bindTurns = b.restrictTurns = 0;
+        b.drainSeeded = 0;
+        b.delayedAilmentTurns = 0;
+        b.fountainOfLife = 0;
+        b.calamityTurns = 0;
+        b.charged = b.shinigamiMark = b.butterflyFlit = 0;
+    }
+    PuppetSlot& empty = GetEmptyPuppetSlot();
+    PuppetRecord record = DecodeSlot(empty);
+    b.sideIndex = side;
+    for (int s = 0; s < 6; ++s) b.stats[s] = int16_t(CalcPuppetStat(record, empty.level, s, 0));
+    b.activeSlot = 0;
+    b.species = record.species;
+    b.style = record.style;
+    b.mark = record.mark;
+    b.ability = GetPuppetAbility(record);  // species 512 and above read species 0
+    for (int i = 0; i < 4; ++i) {
+        b.skills[i] = record.skills[i];
+        b.skillSP[i] = empty.spLeft[i];
+        b.skillFlags[i] = 0;
+    }
+    b.shownSpecies = record.species;
+    b.shownStyle = record.style;
+    b.shownLevel = empty.level;
+    b.shownExtra = record.costume;
+    CopyName(b.shownName, record.nickname);
+
+    b.actedThisTurn = b.fainted = 0;
+    b.skillCount = b.turnsOnField = 0;
+    b.spriteByte = 0;
+    b.heldItem = 0;
+    b.onField = b.command = b.keepStages = 0;
+    b.badPoisonCount = b.heavyBurnCount = 0;
+    b.reserved190 = 0;
+    b.drunkTurns = 0;
+    b.borderUp = b.forceShieldUp = 0;
+    b.protectChain = 0;
+    b.thornsUp = 0;
+    b.lockTurns = b.tauntTurns = 0;
+    b.endureUp = 0;
+    b.noLeave = b.mirageUp = b.windTypeLost = b.copyLastSkill = 0;
+    b.curseTurns = b.copyFoeSkill = 0;
+    b.magneticField = b.claimFlag = 0;
+    b.hitCount = b.randomSkillTurns = 0;
+    b.damageThisTurn = b.valueThisTurn = b.damageLastTurn = b.valueLastTurn = 0;
+    b.chosenSkill = b.lastChosenSkill = b.skillUsed = 0;
+    b.stealthTrapHit = b.bindTrapHit = b.poisonTrapHit = b.mineTrapHit = 0;
+    b.disguised = b.form311 = b.hiddenA = b.entryAbilityDone = 0;
+    b.abilityCounter = 0;
+    b.consumedItemRef = 0;
+    b.strikeBoostFlag = b.entryItemShown = b.strikeGuardFlag = b.deathBond = b.hiddenB = 0;
+    b.sameSkillChain = b.form382 = 0;
+    b.form379 = 0;
+    b.fightImmune = b.elementReversed = 0;
+
+    b.lockSlot = b.cursedSlotA = b.cursedSlotB = b.claimedSlot = -1;
+    b.commandArg = b.lastCommandArg = b.lastUsedSlot = b.repeatSlot = -1;
+    b.turnParity = 1;
+
+    b.spriteAlpha = 255.0f;
+    b.spriteColour = kBlack;
+    b.spriteFade = 0.0f;
+}
+
+void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b) {
+    ResetBattler(b, side, b.keepStages);
+    PuppetRecord record = DecodeSlot(slot.puppet);
+    b.activeSlot = MakeBattleSlotRef(slot);
+    b.species = record.species;
+    b.style = record.style;
+    b.mark = record.mark;
+    b.ability = GetPuppetAbility(record);
+    TypesFrom(b, record.species, record.style);
+    b.heldItem = record.heldItem;
+    const uint8_t level = slot.puppet.level;
+    for (int s = 0; s < 6; ++s) b.stats[s] = int16_t(CalcPuppetStat(record, level, s, 0));
+    b.consumedItemRef = b.activeSlot;
+    b.skillCount = 0;
+    for (int i = 0; i < 4; ++i) {
+        b.skills[i] = record.skills[i];
+        b.skillSP[i] = slot.puppet.spLeft[i];
+        b.skillFlags[i] = 0;
+        if (record.skills[i] != 0) ++b.skillCount;
+    }
+    b.shownSpecies = record.species;
+    b.shownStyle = record.style;
+    b.shownLevel = level;
+    b.shownExtra = record.costume;
+    CopyName(b.shownName, record.nickname);
+    const int hp = slot.puppet.hp;
+    if (hp == 0) b.fainted = 1;
+    const int maxHP = CalcPuppetStat(record, level, 0, 0);  // at least 1
+    const float bar = float(hp * 190 / maxHP);
+    for (int i = 0; i < 3; ++i) b.hpBar[i] = bar;
+    if (hp <= maxHP / 2 && b.ability == 311) SetAbility311Form(b, 1);
+}
+
+void LoadActiveBattler(BattleSide& side) {
+    BattleSlot* active = GetActivePartySlot(side);
+    if (!active) {
+        ResetBattler(side.battler, side.sideIndex, 0);
+        return;
+    }
+    LoadBattlerFromSlot(side.sideIndex, *active, side.battler);
+    if (side.battler.ability == 284) {
+        for (int i = 5; i >= 0; --i) {
+            BattleSlot& slot = side.slots[i];
+            const PuppetRecord record = DecodeSlot(slot.puppet);
+            if (record.species == 0 || slot.puppet.hp <= 0) continue;
+            if (GetPuppetAbility(record) == 284) continue;
+            side.battler.disguised = 1;
+            DisguiseBattler(side.battler, slot);
+            break;
+        }
+    }
+    active->partyMark = 0;
+}
+
+void DisguiseBattler(Battler& b, BattleSlot& slot) {
+    const PuppetRecord record = DecodeSlot(slot.puppet);
+    b.shownSpecies = record.species;
+    b.shownStyle = record.style;
+    b.shownLevel = slot.puppet.level;
+    b.shownExtra = record.costume;
+    CopyName(b.shownName, record.nickname);
+}
+
+void AdvanceBattlerTurn(Battler& b) {
+    b.damageLastTurn = b.damageThisTurn;
+    b.valueLastTurn = b.valueThisTurn;
+    b.damageThisTurn = b.valueThisTurn = 0;
+    b.lastChosenSkill = b.chosenSkill;
+    b.lastCommandArg = b.commandArg;
+    ++b.turnsOnField;
+    b.actedThisTurn = 0;
+    b.chosenSkill = 0;
+    b.skillReceived = 0;
+    b.turnParity = uint8_t(1 - b.turnParity);
+}
+
+void SetAbility311Form(Battler& b, uint8_t on) {
+    if (b.activeSlot == 0) return;
+    if (on) {
+        b.form311 = 1;
+        b.shownSpecies = 300;
+        RecomputeStats(b, 2);
+        TypesFrom(b, 300, 1);
+    } else {
+        b.form311 = 0;
+        b.shownSpecies = b.species;
+        RecomputeStats(b, 0);
+        TypesFrom(b, b.species, b.style);
+    }
+}
+
+void SetAbility382Form(Battler& b) {
+    struct Form {
+        uint16_t species;
+        int override;
+    };
+    static constexpr Form kForms[3] = {{131, 0}, {301, 3}, {302, 4}};
+    const int32_t selector = GetBattleState().formSelector;
+    if (selector < 0 || selector > 2) return;
+    const Form& form = kForms[selector];
+    b.form382 = selector;
+    b.shownSpecies = form.species;
+    RecomputeStats(b, form.override);
+    TypesFrom(b, form.species, 3);
+}
+
+void SetAbility379Form(Battler& b) {
+    if (GetBattleState().formSelector != 0) {
+        b.shownSpecies = 303;
+        b.form379 = 1;
+        RecomputeStats(b, 1);
+    } else {
+        b.shownSpecies = DecodeSlot(BattlerSlot(b)).species;
+        b.form379 = 0;
+        RecomputeStats(b, 0);
+    }
+}
+
+void ApplyTransformItem(Battler& b, uint16_t item) {
+    struct Transform {
+        uint8_t type;
+        int stat;
+        uint16_t ability;
+    };
+    static constexpr Transform kTransforms[5] = {
+        {2, StatFoAtk, 297}, {3, StatFoDef, 342}, {10, StatSpAtk, 293}, {9, StatSpDef, 378}, {7, StatSpeed, 0},
+    };
+    if (item < 341 || item > 345 || b.activeSlot == 0) return;
+    const Transform& t = kTransforms[item - 341];
+    PuppetSlot& slot = BattlerSlot(b);
+    PuppetRecord record = DecodeSlot(slot);
+    b.type1 = t.type;
+    b.type2 = 0;
+    b.stats[t.stat] = int16_t(2 * CalcPuppetStat(record, slot.level, t.stat, 0));
+    b.ability = t.ability;
+}
+
+// --- Effective stats ------------------------------------------------------------------
+
+int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, uint8_t ignoreAbility) {
+    if (stat < 0 || stat > 5) stat = 0;
+    int num = 2, den = 2;
+    double mult = 10.0;
+    const PuppetRecord& held = DecodeBattlerRecord(b);
+    const uint16_t heldItem = held.heldItem;
+    const uint16_t levelUpCount = held.levelUpCount;
+    const uint8_t partnerMark = held.partnerMark;
+
+    const FieldState& field = GetFieldState();
+    auto weatherIs = [&](uint8_t w) { return field.weather == w && !field.weatherSuppressed; };
+    const bool anyWeather = field.weather != 0 && !field.weatherSuppressed;
+    const bool anyTerrain = field.terrain != 0;
+    PuppetSlot& slot = BattlerSlot(b);
+    auto has = [&](int ailment) { return PuppetSlotHasAilment(ailment, slot) != 0; };
+    const bool anyAilment = !has(0);
+    const bool confused = b.confusionTurns > 0;
+    const uint16_t ability = b.ability;
+    const int stage = StageIndex(GetStatStage(stat, b));
+
+    switch (stat) {
+    case StatFoAtk:
+    case StatSpAtk:
+        if (useStages) {
+            num = kStageNum[stage];
+            if (!critical) den = kStageDen[stage];  // a critical hit ignores a lowered attack
+        }
+        if (stat == StatFoAtk) {
+            if (weatherIs(WeatherDuststorm) && ability == 105) mult = 13.0;
+            if (weatherIs(WeatherSunshower) && ability == 370) mult *= 1.3;
+            if ((has(1) || has(7)) && ability == 192) mult *= 1.5;
+            if ((anyAilment || confused) && ability == 198) mult *= 1.5;
+            if (ability == 274) mult *= 1.5;
+            if (anyWeather && ability == 320) mult *= 2;
+        } else {
+            if ((anyAilment || confused) && ability == 339) mult = 15.0;
+            if (weatherIs(WeatherCalm) && ability == 113) mult *= 1.5;
+            if (anyWeather && ability == 320) mult *= 2;
+            if (ability == 273) mult *= 1.5;
+            if (weatherIs(WeatherHeavyFog) && ability == 111) mult *= 1.5;
+        }
+        break;
+    case StatFoDef:
+    case StatSpDef:
+        if (useStages) {
+            den = kStageDen[stage];
+            if (!critical) num = kStageNum[stage];  // a critical hit ignores a raised defence
+        }
+        if (stat == StatFoDef) {
+            if (!ignoreAbility) {
+                if (weatherIs(WeatherCalm) && ability == 115) mult = 15.0;
+                if (anyAilment && ability == 191) mult *= 1.5;
+                if (anyWeather && ability == 320) mult *= 2;
+                if (anyTerrain && ability == 321) mult *= 2;
+            }
+            if (BattlerHasItem(b, 287)) mult *= 1.5;
+        } else {
+            if (!ignoreAbility) {
+                if (weatherIs(WeatherCalm) && ability == 113) mult = 15.0;
+                if (weatherIs(WeatherAurora) && ability == 108) mult *= 1.5;
+                if (anyWeather && ability == 320) mult *= 2;
+                if (anyTerrain && ability == 321) mult *= 2;
+            }
+            if (BattlerHasItem(b, 288)) mult *= 1.5;
+        }
+        break;
+    case StatSpeed:
+        if (useStages) {
+            num = kStageNum[stage];
+            den = kStageDen[stage];
+        }
+        if (weatherIs(WeatherAurora) && ability == 107) mult = 20.0;
+        if (weatherIs(WeatherHeavyFog) && ability == 110) mult *= 2;
+        if ((has(6) || has(11)) && ability != 190) mult *= 0.25;
+        if ((anyAilment || confused) && ability == 190) mult *= 1.5;
+        if (ability == 246 && b.heldItem != 0 && GetBattlerHeldItem(b) == 0) mult *= 2;
+        if (weatherIs(WeatherDuststorm) && ability == 106) mult *= 2;
+        if (weatherIs(WeatherSunshower) && ability == 371) mult *= 2;
+        if (ability == 268 && b.abilityCounter > 0) mult *= 0.5;
+        if (ability == 323 && field.terrain == TerrainGenbu) mult *= 0.5;
+        if (ability == 333 && b.turnsOnField < 2) mult *= 1.5;
+        if (BattlerHasItem(b, 267)) mult *= 1.5;
+        if (BattlerHasItem(b, 269)) mult *= 0.5;
+        if (ability == 337 && slot.hp == 1) mult *= 3;
+        break;
+    default:
+        break;
+    }
+
+    if (stat != StatHP) {
+        const bool trained = levelUpCount >= 100 || (levelUpCount >= 99 && slot.level == 100) || partnerMark != 0;
+        if (trained && heldItem == 354) mult *= 1.1;
+        if (trained && heldItem == 339) mult *= 2;
+    }
+    if (ability == 269 && (stat == StatFoAtk || stat == StatSpAtk) && slot.hp <= GetBattlerMaxHP(b) / 2) mult *= 0.5;
+
+    int stored = stat;
+    if (weatherIs(WeatherSunshower)) {
+        if (stat == StatFoDef) stored = StatSpDef;
+        else if (stat == StatSpDef) stored = StatFoDef;
+    }
+    const double value = double(b.stats[stored] * num) * mult / double(den * 10);
+    const int result = int(value);
+    return result <= 0 ? 1 : result;
+}
+
+// --- Party questions --------------------------------------------------------------------
+
+int SumPartyHP(const BattleSide& side) {
+    int sum = 0;
+    for (const BattleSlot& slot : side.slots)
+        if (DecodeSlot(slot.puppet).species != 0) sum += slot.puppet.hp;
+    return sum;
+}
+
+double GetPartyHPRatio(const BattleSide& side) {
+    int hp = 0, maxHP = 0;
+    for (const BattleSlot& slot : side.slots) {
+        PuppetRecord record = DecodeSlot(slot.puppet);
+        if (record.species == 0) continue;
+        hp += slot.puppet.hp;
+        maxHP += CalcPuppetStat(record, slot.puppet.level, 0, 0);
+    }
+    // A side without puppets has no ratio; callers never ask for one.
+    if (maxHP == 0) return 0.0;
+    return double(hp) * 255.0 / double(maxHP);
+}
+
+bool CanSwitchToSlot(int index, const BattleSide& side) {
+    if (index < 0 || index > 5) return false;
+    const BattleSlot& slot = side.slots[index];
+    return DecodeSlot(slot.puppet).species != 0 && slot.puppet.hp > 0 && index != side.activeIndex;
+}
+
+// --- Held items ---------------------------------------------------------------------------
+
+const PuppetRecord& DecodeBattlerRecord(const Battler& b) {
+    PuppetRecord& scratch = DecodedScratch();
+    DecodePuppetRecord(&BattlerSlot(b).stored, &scratch);
+    return scratch;
+}
+
+uint16_t GetBattlerHeldItem(const Battler& b) { return DecodeBattlerRecord(b).heldItem; }
+
+int CanUseHeldItem(const Battler& b) {
+    if (b.ability != 327 && GetFieldState().terrain == TerrainKohryu) return 0;
+    if (b.ability == 245 || b.ability == 390) return 0;
+    return 1;
+}
+
+int BattlerHasItem(const Battler& b, uint16_t item) {
+    return GetBattlerHeldItem(b) == item && CanUseHeldItem(b) ? 1 : 0;
+}
+
+// --- Ability tests ------------------------------------------------------------------------
+
+int IgnoresOpponentAbility(int side) {
+    const uint16_t ability = GetBattler(side).ability;
+    return GetFieldState().terrain == TerrainKohryu || ability == 267 || ability == 293 || ability == 390 ? 1 : 0;
+}
+
+int IgnoresOpponentStages(int side) {
+    const uint16_t ability = GetBattler(side).ability;
+    return ability == 265 || (ability == 327 && GetFieldState().terrain == TerrainKohryu) ? 1 : 0;
+}
+
+// --- Picture helpers ------------------------------------------------------------------------
+
+namespace {
+
+DollPicturePose PoseOf(const Battler& b) {
+    return DollPicturePose{b.shownSpecies, b.shownStyle, b.shownExtra, b.sideIndex, b.spriteX, b.spriteY, b.spriteScaleY};
+}
+
+}  // namespace
+
+DollImagePoint* GetDollImageCentre(const Battler& b, DollImagePoint* out) { return GetDollImageCentre(PoseOf(b), out); }
+
+DollImagePoint* GetDollImageCentreUnscaled(const Battler& b, DollImagePoint* out) {
+    return GetDollImageCentreUnscaled(PoseOf(b), out);
+}
+
+float GetDollSizeClass(const Battler& b) { return GetDollSizeClass(PoseOf(b)); }

@@ -1,0 +1,88 @@
+// The rules on one side's Battler: set-up from a party slot, forms, the
+// per-turn shift and effective stats; stat stages and HP with their messages;
+// held items; and the battle's set-up from two parties and a seed.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/battle_state.h"
+#include "data/doll_geometry.h"
+
+// --- Battle set-up ---------------------------------------------------------------
+// Copies a party of six into a side (nobody sent out yet).
+void FillBattleSide(int side, const char* trainerName, const PuppetSlot party[6]);
+// Starts a battle over the two filled sides: the phase queue and the battle
+// state cleared, both battlers reset, every slot's start item, consumed item
+// and party mark set, the sides' lasting conditions cleared, the host flags
+// (side 0: 0, side 1: 1) and the random table seeded.
+void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape, uint32_t seed);
+
+// --- Battler set-up and effective stats ---------------------------------------------
+void ResetBattler(Battler& battler, int side, uint8_t keepStages);
+void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& battler);
+// Loads the side's active slot, or resets its battler when nobody is out.
+void LoadActiveBattler(BattleSide& side);
+void AdvanceBattlerTurn(Battler& battler);
+void SetAbility311Form(Battler& battler, uint8_t on);
+// Ability 382 and 379 forms, from the battle state's formSelector.
+void SetAbility382Form(Battler& battler);
+void SetAbility379Form(Battler& battler);
+void ApplyTransformItem(Battler& battler, uint16_t item);
+void DisguiseBattler(Battler& battler, BattleSlot& slot);
+// Stat 0-5 (0 HP, 1 FoAtk, 2 FoDef, 3 SpAtk, 4 SpDef, 5 Speed) with stages,
+// abilities, weather, terrain, ailments and held items; at least 1.
+int GetEffectiveStat(Battler& battler, int stat, uint8_t critical, uint8_t useStages, uint8_t ignoreAbility);
+int SumPartyHP(const BattleSide& side);
+// Current HP of the existing puppets over their max HP, times 255; 0 for a
+// side with no max HP at all.
+double GetPartyHPRatio(const BattleSide& side);
+bool CanSwitchToSlot(int slot, const BattleSide& side);
+
+// --- Stat stages and HP ---------------------------------------------------------------
+enum StatType : uint8_t {
+    StatHP = 0, StatFoAtk = 1, StatFoDef = 2, StatSpAtk = 3, StatSpDef = 4, StatSpeed = 5,
+    StatNull = 6, StatAccuracy = 7, StatEvasion = 8, StatCritRate = 9,
+};
+extern const char kStatNames[10][16];
+
+int GetStatStage(int stat, const Battler& battler);
+void SetStatStage(Battler& battler, int value, int stat);
+// Answers the change actually made.
+int AddStatStage(Battler& battler, int amount, int stat);
+// The change that adding would make; nothing changes. With respectInversion,
+// the battler's ability 264 or the opposing ability 380 negates the amount.
+int ChangeStatStage(const Battler& battler, int amount, int stat, uint8_t respectInversion, uint16_t opposingAbility);
+bool IsBattlerActive(const Battler& battler);
+// -1 not active, 1 full HP, 2 Weakened or Badly Weakened, 0 otherwise.
+int BattlerHealthState(const Battler& battler);
+int GetBattlerMaxHP(const Battler& battler);
+// Amounts below 1 count as 1. Answer the HP lost / gained.
+int DamageBattlerHP(Battler& battler, int amount);
+int HealBattlerHP(Battler& battler, int amount);
+// Frame-stepped (1 while running, 0 when done). ChangeStatWithMessage steps on
+// the battle state's statMessageStep, RunStatStageChange on statChangeStep;
+// the caller sets the step to 0 before a new change. `doneFlag` may be null.
+int ChangeStatWithMessage(int side, int stat, int amount, uint8_t showRefusal, uint8_t showGlow, uint8_t* doneFlag);
+int RunStatStageChange(int stat, int side, int amount, uint8_t showRefusal, uint8_t showGlow, uint8_t selfInflicted,
+                       uint8_t* doneFlag);
+
+// --- Held items -------------------------------------------------------------------------
+// The active puppet's record, decoded into one shared scratch record that the
+// next held-item query overwrites.
+const PuppetRecord& DecodeBattlerRecord(const Battler& battler);
+uint16_t GetBattlerHeldItem(const Battler& battler);
+// 0 while held items are suppressed for the battler (terrain Kohryu without
+// ability 327, or ability 245 or 390).
+int CanUseHeldItem(const Battler& battler);
+int BattlerHasItem(const Battler& battler, uint16_t item);
+
+// --- Ability tests shared by the hit check, damage and stat changes -----------------
+// 1 when the side's actions are not hindered by the opponent's abilities.
+int IgnoresOpponentAbility(int side);
+// 1 when the side disregards the opponent's stat stages.
+int IgnoresOpponentStages(int side);
+
+// --- Where the battler's doll picture stands -----------------------------------------
+DollImagePoint* GetDollImageCentre(const Battler& battler, DollImagePoint* out);
+DollImagePoint* GetDollImageCentreUnscaled(const Battler& battler, DollImagePoint* out);
+float GetDollSizeClass(const Battler& battler);

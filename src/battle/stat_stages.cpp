@@ -1,0 +1,259 @@
+#include <cstdio>
+
+#include "battle/battle_services.h"
+#include "battle/battler.h"
+#include "data/scrambler.h"
+
+const char kStatNames[10][16] = {"HP",     "FoAtk", "FoDef",    "SpAtk",   "SpDef",
+                                 "Speed",  "NULL",  "Accuracy", "Evasion", "Crit Rate"};
+
+namespace {
+
+constexpr int kStepDone = 100;
+
+bool HasStage(int stat) { return (stat >= StatFoAtk && stat <= StatSpeed) || (stat >= StatAccuracy && stat <= StatCritRate); }
+
+int8_t* StageByte(Battler& b, int stat) {
+    if (stat >= StatFoAtk && stat <= StatSpeed) return &b.statStages[stat];
+    if (stat == StatAccuracy) return &b.accuracyStage;
+    if (stat == StatEvasion) return &b.evasionStage;
+    if (stat == StatCritRate) return &b.critStage;
+    return nullptr;
+}
+
+// The sum is taken in one signed byte, then held to the stat's bounds.
+int8_t ClampStage(int stat, int value) {
+    const int8_t v = int8_t(value);
+    const int low = stat == StatCritRate ? 0 : -6, high = stat == StatCritRate ? 2 : 6;
+    return int8_t(v < low ? low : v > high ? high : v);
+}
+
+const char* StatName(int stat) { return kStatNames[stat >= 0 && stat <= 9 ? stat : StatNull]; }
+
+// Full-width digits (code page 932) of a non-negative count.
+void FullWidthNumber(char* out, size_t size, int value) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", value < 0 ? -value : value);
+    size_t n = 0;
+    for (const char* d = digits; *d && n + 2 < size; ++d) {
+        out[n++] = char(0x82);
+        out[n++] = char(0x4F + (*d - '0'));
+    }
+    out[n] = 0;
+}
+
+}  // namespace
+
+int GetStatStage(int stat, const Battler& battler) {
+    int8_t* stage = StageByte(const_cast<Battler&>(battler), stat);
+    return stage ? *stage : 0;
+}
+
+void SetStatStage(Battler& battler, int value, int stat) {
+    if (int8_t* stage = StageByte(battler, stat)) *stage = ClampStage(stat, value);
+}
+
+int AddStatStage(Battler& battler, int amount, int stat) {
+    int8_t* stage = StageByte(battler, stat);
+    if (!stage) return 0;
+    const int8_t old = *stage;
+    *stage = ClampStage(stat, old + amount);
+    return *stage - old;
+}
+
+int ChangeStatStage(const Battler& battler, int amount, int stat, uint8_t respectInversion, uint16_t opposingAbility) {
+    if (!HasStage(stat)) return 0;
+    if (respectInversion && (battler.ability == 264 || opposingAbility == 380)) amount = -amount;
+    const int old = GetStatStage(stat, battler);
+    return ClampStage(stat, old + amount) - old;
+}
+
+bool IsBattlerActive(const Battler& battler) {
+    return battler.fainted == 0 && battler.onField == 1 && BattlerSlot(battler).hp > 0 && battler.hiddenA == 0 &&
+           battler.hiddenB == 0;
+}
+
+int BattlerHealthState(const Battler& battler) {
+    PuppetSlot& slot = BattlerSlot(battler);
+    PuppetSlotHasAilment(0, slot);  // moves a lone second ailment into the first byte
+    if (!IsBattlerActive(battler)) return -1;
+    if (slot.hp >= GetBattlerMaxHP(battler)) return 1;
+    if (PuppetSlotHasAilment(5, slot) || PuppetSlotHasAilment(12, slot)) return 2;
+    return 0;
+}
+
+int GetBattlerMaxHP(const Battler& battler) {
+    const PuppetSlot& slot = BattlerSlot(battler);
+    PuppetRecord record;
+    DecodePuppetRecord(&slot.stored, &record);
+    return CalcPuppetStat(record, slot.level, StatHP, 0);
+}
+
+int DamageBattlerHP(Battler& battler, int amount) {
+    if (amount < 1) amount = 1;
+    PuppetSlot& slot = BattlerSlot(battler);
+    const int old = slot.hp;
+    const int hp = old - amount;
+    slot.hp = int16_t(hp < 0 ? 0 : hp);
+    return old - slot.hp;
+}
+
+int HealBattlerHP(Battler& battler, int amount) {
+    if (amount < 1) amount = 1;
+    return HealPuppetSlot(amount, BattlerSlot(battler));
+}
+
+int ChangeStatWithMessage(int side, int stat, int amount, uint8_t showRefusal, uint8_t showGlow, uint8_t* doneFlag) {
+    BattleState& state = GetBattleState();
+    Battler& t = GetBattler(side);
+    const BattleSceneServices& scene = GetBattleSceneServices();
+    char name[32], text[128];
+    FormatBattlerName(name, side, t.shownName);
+    for (;;) {
+        switch (state.statMessageStep) {
+        case 0: {
+            if (!IsBattlerActive(t) || stat == StatHP) {
+                state.statMessageStep = kStepDone;
+                return 0;
+            }
+            if (ChangeStatStage(t, amount, stat, 0, 0) == 0) {
+                state.statRefusedDirection = amount > 0 ? 1 : -1;
+                state.statMessageStep = 10;
+                continue;
+            }
+            state.statChangeMade = int8_t(AddStatStage(t, amount, stat));
+            state.statGlowFrames = 0;
+            state.statMessageFrames = 0;
+            if (showGlow) {
+                const bool raise = state.statChangeMade > 0;
+                t.statGlowKind = raise ? 1 : 2;
+                scene.RequestSoundEffect(raise ? 58 : 59);
+                state.statMessageStep = 1;
+            } else {
+                t.statGlowKind = 0;
+                state.statMessageStep = 3;
+            }
+            return 1;
+        }
+        case 1:
+            t.statGlowLevel += 24.0f;
+            if (t.statGlowLevel >= 255.0f) {
+                t.statGlowLevel = 255.0f;
+                if (++state.statGlowFrames > 30) state.statMessageStep = 2;
+            }
+            return 1;
+        case 2:
+            t.statGlowLevel -= 24.0f;
+            if (t.statGlowLevel <= 0.0f) {
+                t.statGlowLevel = 0.0f;
+                t.statGlowKind = 0;
+                if (doneFlag) *doneFlag = 1;
+                state.statMessageStep = 3;
+            }
+            return 1;
+        case 3: {
+            const int made = state.statChangeMade;
+            if (made == 1) {
+                std::snprintf(text, sizeof text, "%s's %s rose!", name, StatName(stat));
+            } else if (made == -1) {
+                std::snprintf(text, sizeof text, "%s's %s fell!", name, StatName(stat));
+            } else {
+                char count[16];
+                FullWidthNumber(count, sizeof count, made);
+                std::snprintf(text, sizeof text, made > 0 ? "%s's %s rose by %s stages!" : "%s's %s fell by %s stages!",
+                              name, StatName(stat), count);
+            }
+            if (StepBattleMessage(text, state.statMessageFrames)) return 1;
+            state.statMessageStep = kStepDone;
+            return 0;
+        }
+        case 10:
+            if (!showRefusal) {
+                state.statMessageStep = kStepDone;
+                return 0;
+            }
+            std::snprintf(text, sizeof text,
+                          state.statRefusedDirection > 0 ? "%s's %s can't go any\\nhigher!" : "%s's %s can't go any\\nlower!",
+                          name, StatName(stat));
+            if (StepBattleMessage(text, state.statMessageFrames)) return 1;
+            state.statMessageStep = kStepDone;
+            return 0;
+        default:
+            return 0;
+        }
+    }
+}
+
+int RunStatStageChange(int stat, int side, int amount, uint8_t showRefusal, uint8_t showGlow, uint8_t selfInflicted,
+                       uint8_t* doneFlag) {
+    BattleState& state = GetBattleState();
+    const int s = side == 1 ? 1 : 0;
+    Battler& t = GetBattler(s);
+    const Battler& o = GetBattler(1 - s);
+    if (t.ability == 264) amount = -amount;
+    if (o.ability == 380) amount = -amount;
+    if (t.ability == 310) amount *= 2;
+    if (amount == 0 || stat < StatFoAtk || stat > StatCritRate || stat == StatNull) return 0;
+
+    char text[128];
+    for (;;) {
+        switch (state.statChangeStep) {
+        case 0: {
+            state.statStageBefore = int8_t(GetStatStage(stat, t));
+            state.statMessageStep = 0;
+            state.statMessageFrames = 0;
+            int next = 1;
+            if (amount < 0 && !selfInflicted) {
+                const bool blockedByAbility =
+                    (t.ability == 261 && o.ability != 261) ||
+                    (t.ability == 280 && stat == StatAccuracy && !IgnoresOpponentAbility(1 - s));
+                if (t.waterVeilTurns > 0) {
+                    next = 12;
+                } else if (blockedByAbility) {
+                    state.bannerFrames[s] = 0;
+                    next = 10;
+                }
+                if (next != 1 && !showRefusal) {
+                    state.statChangeStep = kStepDone;
+                    return 0;
+                }
+            }
+            state.statChangeStep = next;
+            continue;
+        }
+        case 1:
+            if (ChangeStatWithMessage(s, stat, amount, showRefusal, showGlow, doneFlag)) return 1;
+            if (GetStatStage(stat, t) < state.statStageBefore && !selfInflicted && (t.ability == 262 || t.ability == 263)) {
+                state.bannerFrames[s] = 0;
+                state.statChangeStep = 10;
+                continue;
+            }
+            state.statChangeStep = kStepDone;
+            return 0;
+        case 10:
+            if (GetBattleSceneServices().StepAbilityBanner(0, s)) return 1;
+            state.statMessageStep = 0;
+            state.statMessageFrames = 0;
+            state.statChangeStep = t.ability == 261 ? 11 : t.ability == 262 ? 20 : t.ability == 263 ? 30 : kStepDone;
+            if (state.statChangeStep == kStepDone) return 0;
+            continue;
+        case 11:
+            std::snprintf(text, sizeof text, "%s's %s has dropped!", t.shownName, StatName(stat));
+            if (StepBattleMessage(text, state.statMessageFrames)) return 1;
+            state.statChangeStep = kStepDone;
+            return 0;
+        case 12:
+            std::snprintf(text, sizeof text, "%s's Water Veil prevents\\nstat drops!", t.shownName);
+            if (StepBattleMessage(text, state.statMessageFrames)) return 1;
+            state.statChangeStep = kStepDone;
+            return 0;
+        case 20:
+        case 30:
+            if (ChangeStatWithMessage(s, state.statChangeStep == 20 ? StatFoAtk : StatSpAtk, 2, 1, 1, nullptr)) return 1;
+            state.statChangeStep = kStepDone;
+            return 0;
+        default:
+            return 0;
+        }
+    }
+}

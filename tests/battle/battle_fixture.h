@@ -1,0 +1,56 @@
+// The headless battle harness: a small game folder of species and skills
+// written once for the test program, puppets made from it, and a battle set
+// up from two parties and a seed whose frames the tests step. The scene
+// services stay headless: messages and sounds land in the headless log.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
+
+// Species of the fixture data (all growth curve 2: level L at L^3 exp).
+constexpr uint16_t kPlainSpecies = 1;     // Nature; base 50, 60, 50, 60, 70, 60; ability 1
+constexpr uint16_t kDisguiseSpecies = 2;  // Dark; ability 284
+constexpr uint16_t kFormSpecies = 3;      // Water/Wind; ability 311
+// At level 50 without effort or potentials, kPlainSpecies has HP 110, FoAtk 65,
+// FoDef 55, SpAtk 65, SpDef 75, Speed 65.
+
+struct PuppetSpec {
+    uint16_t species = kPlainSpecies;
+    int level = 50;
+    uint16_t heldItem = 0;
+    const char* name = "Testling";
+    int hp = -1;  // -1 full
+};
+PuppetSlot MakePuppet(const PuppetSpec& spec);
+// Six slots: the given puppets, then empty ones.
+std::vector<PuppetSlot> MakeParty(const std::vector<PuppetSpec>& puppets);
+
+struct HeadlessBattle {
+    // Fills both sides and starts the battle rules with `seed`.
+    HeadlessBattle(const std::vector<PuppetSpec>& party0, const std::vector<PuppetSpec>& party1, uint32_t seed,
+                   uint8_t battleType = BattleWild);
+    ~HeadlessBattle();
+
+    uint8_t Phase() const { return GetBattlePhaseQueue()[0]; }
+    // Runs one frame of the phase machine; answers whether it would be drawn.
+    bool StepFrame();
+    // Steps frames until `done` holds; false when `maxFrames` pass first.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 1000);
+    // Steps until the current phase is `phase` (and has not run yet).
+    bool StepToPhase(BattlePhase phase, int maxFrames = 1000);
+    // Sends out the first puppet of each side without running the opening.
+    void SendOutFirst();
+    // Calls a frame-stepped routine until it answers 0; the frames it took,
+    // or -1 past `maxFrames`.
+    int RunRoutine(const std::function<int()>& routine, int maxFrames = 1000);
+
+    const std::vector<std::string>& Messages() const { return GetHeadlessBattleLog().messages; }
+    int frames = 0;
+};

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "battle_fixture.h"
+
+namespace {
+
+uint8_t P(BattlePhase phase) { return uint8_t(phase); }
+
+TEST(PhaseQueue, PoppingMovesEveryEntryUpAndKeepsTheLastByte) {
+    uint8_t* queue = GetBattlePhaseQueue();
+    for (int i = 0; i < kPhaseQueueSize; ++i) queue[i] = uint8_t(i + 1);
+    EXPECT_EQ(PopBattlePhase(queue), 2);
+    EXPECT_EQ(queue[14], 16);
+    EXPECT_EQ(queue[15], 17);
+    EXPECT_EQ(queue[16], 17);
+}
+
+TEST(PhaseQueue, PoppingAnEmptyQueueMakesLoadingCurrentAndTheIntroFollows) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 1);
+    uint8_t* queue = GetBattlePhaseQueue();
+    std::memset(queue, 0, kPhaseQueueSize);
+    queue[0] = P(BattlePhase::PhaseEscape);
+    battle.StepFrame();  // the escape stand-in pops
+    EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseLoad));
+    battle.StepFrame();  // nothing is loading
+    EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseIntroSetup));
+}
+
+struct FadeCase {
+    uint8_t direction;
+    int32_t startLevel;
+    int framesToPop;
+    int32_t endLevel;
+};
+
+class PhaseFadeCases : public ::testing::TestWithParam<FadeCase> {};
+
+TEST_P(PhaseFadeCases, FadesByItsStepAndPopsAtTheEnd) {
+    const FadeCase& c = GetParam();
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 1);
+    StartFade(c.direction);
+    GetBattlePhaseQueue()[1] = P(BattlePhase::PhaseResult);
+    GetBattleState().fadeLevel = c.startLevel;
+    int frames = 0;
+    while (battle.Phase() == P(BattlePhase::PhaseFade) && frames < 100) {
+        battle.StepFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, c.framesToPop);
+    EXPECT_EQ(GetBattleState().fadeLevel, c.endLevel);
+    EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseResult));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fades, PhaseFadeCases,
+                         ::testing::Values(FadeCase{1, 0, 1, 0},        // already clear: pops at once
+                                           FadeCase{1, 255, 11, 0},     // 255 - 10 x 24 = 15, then 0
+                                           FadeCase{1, 24, 1, 0},       // exactly one step left ends it
+                                           FadeCase{0, 0, 11, 255},     // 10 x 24 = 240, then held at 255
+                                           FadeCase{0, 250, 1, 255}));
+
+TEST(PhaseMachine, DrawsAfterEveryPhaseButLoadingSetUpExitAndReturn) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 1);
+    for (int phase = 0; phase < 25; ++phase) {
+        uint8_t* queue = GetBattlePhaseQueue();
+        std::memset(queue, P(BattlePhase::PhaseTurnStart), kPhaseQueueSize);
+        queue[0] = uint8_t(phase);
+        GetBattleState().fadeDirection = 2;  // a fade that never moves
+        const bool drawn = battle.StepFrame();
+        const bool hidden = phase == 0 || phase == 2 || phase == 18 || phase == 19 || phase > 19;
+        EXPECT_EQ(drawn, !hidden) << "phase " << phase;
+        EXPECT_EQ(GetBattleState().displayedPhase, phase);
+    }
+}
+
+TEST(PhaseMachine, APhaseValueAbove19RunsNothing) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 1);
+    uint8_t* queue = GetBattlePhaseQueue();
+    queue[0] = 20;
+    queue[1] = 7;
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(battle.StepFrame());
+    EXPECT_EQ(queue[0], 20);
+    EXPECT_EQ(queue[1], 7);
+}
+
+TEST(PhaseMachine, TheOpeningFadesInSendsOutAndStartsTheFirstTurn) {
+    HeadlessBattle battle({{kPlainSpecies, 50, 0, "Down", 0}, {kPlainSpecies, 40, 0, "Ready"}}, {{kFormSpecies, 20}}, 3);
+    battle.StepFrame();  // loading: nothing pending
+    EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseIntroSetup));
+    GetFieldState().weather = WeatherCalm;
+    battle.StepFrame();
+    const uint8_t* queue = GetBattlePhaseQueue();
+    EXPECT_EQ(queue[0], P(BattlePhase::PhaseFade));
+    EXPECT_EQ(queue[1], P(BattlePhase::PhaseIntroMessage));
+    EXPECT_EQ(queue[2], P(BattlePhase::PhaseSendOut));
+    EXPECT_EQ(queue[3], P(BattlePhase::PhaseTurnStart));
+    EXPECT_EQ(GetFieldState().weather, WeatherNone);  // the field starts afresh
+    EXPECT_EQ(GetBattleState().switchFirst, &GetBattleSide(1));
+    EXPECT_EQ(GetBattleState().fadeLevel, 255);
+
+    ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseCommand));
+    EXPECT_EQ(GetBattleState().fadeLevel, 0);
+    EXPECT_EQ(GetBattleSide(0).activeIndex, 1);  // the first puppet that can fight
+    EXPECT_STREQ(GetBattler(0).shownName, "Ready");
+    EXPECT_TRUE(IsBattlerActive(GetBattler(0)));
+    EXPECT_TRUE(IsBattlerActive(GetBattler(1)));
+    EXPECT_EQ(GetBattleState().turnCount, 1);
+    EXPECT_EQ(GetBattleState().firstTurnStarted, 1);
+    EXPECT_EQ(GetBattler(0).turnsOnField, 1);
+}
+
+TEST(PhaseMachine, ATurnRunsItsPlanBackToTheNextTurnStart) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 3);
+    ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseCommand));
+    Battler& b = GetBattler(0);
+    b.chosenSkill = 2;
+    b.commandArg = 1;
+    b.damageThisTurn = 30;
+    b.actedThisTurn = 1;
+    GetBattler(1).faintStamp = 4;
+    GetBattler(1).ability = 117;
+    battle.StepFrame();  // the plan is written
+    const uint8_t plan[] = {7, 8, 9, 10, 4, 11, 4, 12, 13, 14, 5};
+    EXPECT_EQ(0, std::memcmp(GetBattlePhaseQueue(), plan, sizeof plan));
+    ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseCommand));
+    EXPECT_EQ(GetBattleState().turnCount, 2);
+    EXPECT_EQ(b.lastChosenSkill, 2);
+    EXPECT_EQ(b.chosenSkill, 0);
+    EXPECT_EQ(b.lastCommandArg, 1);
+    EXPECT_EQ(b.commandArg, 1);  // kept
+    EXPECT_EQ(b.damageLastTurn, 30);
+    EXPECT_EQ(b.damageThisTurn, 0);
+    EXPECT_EQ(b.actedThisTurn, 0);
+    EXPECT_EQ(b.turnParity, 1);  // toggled twice since the send-out
+    EXPECT_EQ(GetBattler(1).faintStamp, 0);
+    EXPECT_EQ(GetFieldState().weatherSuppressed, 1);
+}
+
+TEST(PhaseMachine, TheClosingSequenceFadesOutAndReturns) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 3);
+    uint8_t* queue = GetBattlePhaseQueue();
+    queue[0] = P(BattlePhase::PhaseResult);
+    queue[1] = P(BattlePhase::PhaseWrapUp);
+    queue[2] = P(BattlePhase::PhaseExit);
+    battle.StepFrame();
+    EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseAftermath));
+    battle.StepFrame();
+    EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseWrapUp));
+    battle.StepFrame();
+    EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseFade));
+    EXPECT_EQ(GetBattleState().fadeStep, 12);
+    EXPECT_EQ(GetBattleState().fadeDirection, 0);
+    const int before = battle.frames;
+    ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseReturnScene));
+    EXPECT_EQ(battle.frames - before, 22 + 1);  // 255 / 12 rounded up, then the exit
+    EXPECT_EQ(GetBattleState().fadeLevel, 255);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle_fixture.h"
+#include "data/scrambler.h"
+
+namespace {
+
+std::vector<uint8_t> SideBytes(const BattleSide& side) {
+    std::vector<uint8_t> bytes(kBattleSideBytes);
+    WriteBattleSide(side, bytes.data());
+    return bytes;
+}
+
+TEST(BattleSideBytes, ASideIsWrittenAndReadBackByteForByte) {
+    HeadlessBattle battle({{kPlainSpecies, 50, 287, "Alpha"}, {kFormSpecies, 30}}, {{kDisguiseSpecies, 40}}, 9);
+    BattleSide& side = GetBattleSide(0);
+    side.battler.statStages[StatSpeed] = -3;
+    side.battler.waterVeilTurns = 4;
+    side.battler.spriteAlpha = 128.5f;
+    const std::vector<uint8_t> bytes = SideBytes(side);
+    ASSERT_EQ(bytes.size(), 1443u);
+    EXPECT_EQ(bytes[0], 0);                          // host flag
+    EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[1]), "Player");
+    EXPECT_EQ(bytes[37], kNoActiveSlot);             // nobody sent out yet
+    EXPECT_EQ(bytes[38 + 149], 50);                  // first slot's level
+    EXPECT_EQ(bytes[38 + 159] | bytes[38 + 160] << 8, 287);  // its start item
+    EXPECT_EQ(int8_t(bytes[1028 + 5]), -3);          // the battler's Speed stage
+    EXPECT_EQ(bytes[1028 + 395], 4);
+
+    BattleSide copy;
+    std::memset(&copy, 0xAB, sizeof copy);
+    ASSERT_TRUE(ReadBattleSide(bytes.data(), bytes.size(), copy));
+    EXPECT_EQ(SideBytes(copy), bytes);
+}
+
+TEST(BattleSideBytes, ReadingDropsTheStoredReferences) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 1);
+    battle.SendOutFirst();
+    std::vector<uint8_t> bytes = SideBytes(GetBattleSide(1));
+    BattleSide copy;
+    ASSERT_TRUE(ReadBattleSide(bytes.data(), bytes.size(), copy));
+    EXPECT_EQ(copy.battler.activeSlot, 0u);
+    EXPECT_EQ(copy.battler.consumedItemRef, 0u);
+    EXPECT_EQ(&BattlerSlot(copy.battler), &GetEmptyPuppetSlot());
+}
+
+TEST(BattleSideBytes, ARecordOfTheWrongSizeIsRefusedAndChangesNothing) {
+    BattleSide side;
+    std::memset(&side, 0x11, sizeof side);
+    const std::vector<uint8_t> before = SideBytes(side);
+    const std::vector<uint8_t> shortRecord(1442, 0), longRecord(1444, 0);
+    EXPECT_FALSE(ReadBattleSide(shortRecord.data(), shortRecord.size(), side));
+    EXPECT_FALSE(ReadBattleSide(longRecord.data(), longRecord.size(), side));
+    EXPECT_FALSE(ReadBattleSide(nullptr, kBattleSideBytes, side));
+    EXPECT_EQ(SideBytes(side), before);
+}
+
+TEST(BattleSides, StartTheProgramWithSixLevelOneEmptyPuppets) {
+    GetBattler(0).spriteScaleY = 3.0f;
+    InitBattleSides();
+    for (int s = 0; s < 2; ++s) {
+        const BattleSide& side = GetBattleSide(s);
+        for (const BattleSlot& slot : side.slots) {
+            PuppetRecord record;
+            DecodePuppetRecord(&slot.puppet.stored, &record);
+            EXPECT_EQ(record.species, 0);
+            EXPECT_EQ(record.levelUpCount, 1);
+            EXPECT_EQ(slot.puppet.level, 1);
+        }
+        EXPECT_EQ(side.battler.spriteScaleY, 0.0f);
+    }
+}
+
+TEST(BattleSides, NobodyOutMeansNoActiveSlotAndAnInactiveEmptyBattler) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 1);
+    BattleSide& side = GetBattleSide(0);
+    EXPECT_EQ(GetActivePartySlot(side), nullptr);
+    side.activeIndex = 6;  // a damaged record
+    EXPECT_EQ(GetActivePartySlot(side), nullptr);
+    LoadActiveBattler(side);
+    EXPECT_EQ(&BattlerSlot(side.battler), &GetEmptyPuppetSlot());
+    EXPECT_EQ(side.battler.species, 0);
+    EXPECT_FALSE(IsBattlerActive(side.battler));
+}
+
+TEST(BattleSides, BattleStartMarksSlotsAndRemembersHeldItems) {
+    HeadlessBattle battle({{kPlainSpecies, 50, 65}, {kPlainSpecies, 50, 0, "Down", 0}}, {{kPlainSpecies}}, 1);
+    const BattleSide& side = GetBattleSide(0);
+    EXPECT_EQ(side.slots[0].startItem, 65);
+    EXPECT_EQ(side.slots[0].partyMark, 1);
+    EXPECT_EQ(side.slots[1].partyMark, 3);  // fainted
+    EXPECT_EQ(side.slots[2].partyMark, 3);  // empty
+    EXPECT_EQ(side.slots[0].consumedItem, 0);
+    EXPECT_EQ(GetBattleSide(0).hostFlag, 0);
+    EXPECT_EQ(GetBattleSide(1).hostFlag, 1);
+    EXPECT_EQ(GetBattleState().randomDraws, 0);
+}
+
+TEST(BattleSides, ConsumedItemsAreReachedThroughTheActiveSlot) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}, {kPlainSpecies}}, 1);
+    BattleSide& side = GetBattleSide(1);
+    EXPECT_EQ(GetBattlerConsumedItem(side.battler), 0);
+    SetBattlerConsumedItem(side.battler, 99);  // nobody out: nowhere to store it
+    side.activeIndex = 1;
+    LoadActiveBattler(side);
+    SetBattlerConsumedItem(side.battler, 321);
+    EXPECT_EQ(side.slots[1].consumedItem, 321);
+    EXPECT_EQ(side.slots[0].consumedItem, 0);
+    EXPECT_EQ(GetBattlerConsumedItem(side.battler), 321);
+}
+
+}  // namespace
