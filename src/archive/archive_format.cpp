@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "archive/archive_lz.h"
+#include "platform/cp932.h"
 #include "platform/log.h"
 
 namespace {
@@ -313,7 +314,7 @@ size_t CodePageCharLength(uint32_t cp, const uint8_t* p, size_t left) {
     const uint8_t b = p[0];
     switch (cp) {
     case 932:
-        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) n = 2;
+        if (IsLeadByte(b)) n = 2;
         break;
     case 936: case 949: case 950:
         if (b >= 0x81 && b <= 0xFE) n = 2;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "archive/data_file.h"
+#include "platform/cp932.h"
 #include "platform/log.h"
 
 namespace {
@@ -75,8 +76,7 @@ std::string ExpandLineBreaks(const char* text) {
     std::string out;
     for (const char* p = text; *p; ++p) {
         const uint8_t c = uint8_t(*p);
-        const bool leadByte = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        if (leadByte && p[1]) {
+        if (CharByteCount(p) == 2) {
             out += p[0];
             out += p[1];
             ++p;
