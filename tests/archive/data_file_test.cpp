@@ -79,9 +79,7 @@ TEST_F(DataFiles, PackedMembersReadBackByteForByte) {
 
 TEST_F(DataFiles, PlainFilesServeWhenNoArchiveClaimsThePath) {
     for (const ArchiveInput& in : DataFolder()) {
-        std::string host = "dat/rv_dat6/" + in.path;
-        for (char& c : host) c = c == '\\' ? '/' : c;
-        WriteHost(host, in.data);
+        WriteHost("dat\\rv_dat6\\" + in.path, in.data);
     }
     for (const char* path : {"dat\\rv_dat6\\doll\\SkillData.sbs", "DAT\\RV_DAT6\\ITEM\\itemdata.CSV",
                              "dat/rv_dat6/map/01/ABCDEFGH", "dat\\rv_dat6\\empty.bin"}) {
@@ -90,6 +88,7 @@ TEST_F(DataFiles, PlainFilesServeWhenNoArchiveClaimsThePath) {
         if (h) CloseDataFile(h);
     }
     EXPECT_EQ(ReadAll("dat\\rv_dat6\\ABCD"), "four");
+    EXPECT_EQ(ReadAll("dat\\rv_dat6\\\x83\x5C\\\x95\x5C.txt"), "so/hyou");  // second bytes '\\'
     EXPECT_EQ(GetDataFileSize("dat\\rv_dat6\\missing"), -1);
 }
 
