@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_paths.h"
 #include "data/import.h"
 #include "data/puppet_make.h"
 #include "data/save_file.h"
@@ -61,7 +62,7 @@ void ResetNewGame(ProgressRecord& record) {
     record.objectState2[0] = 1;
     record.favouriteSpecies = 1;
     char path[256];
-    FormatPath256(path, "%s\\obj\\ObjFirstActivity.bin", "dat\\rv_dat5\\map");
+    FormatPath256(path, "%s\\%s", kMapDataFolder, kFirstObjectActivityFile);
     ReadFixedSizeDataFile(path, InitialObjectActivity, sizeof InitialObjectActivity);
     std::memcpy(record.objectActiveBits, InitialObjectActivity, sizeof record.objectActiveBits);
     for (PuppetSlot& slot : record.party) MakeLevel1Puppet(slot);

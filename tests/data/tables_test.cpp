@@ -213,7 +213,7 @@ TEST(TypeChartFile, CellsAndShortFiles) {
 
 TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
     DamagedDataFolder folder;
-    folder.Write(kHeights, "header\r\n0,a,0,0,10,90,0,0,0,0\r\n1,b,20,100\r\n");
+    folder.Write(kHeights, "header\r\n0,a,0,0,10,90,0,0,0,0\r\n1,b,20,100\r\n2,c,none\r\n");
     DollHeightTable heights;
     LoadDollHeightTable(heights);
     const DollHeight& v0 = heights.rows[0][0];
@@ -228,7 +228,15 @@ TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
     EXPECT_EQ(heights.rows[1][0].midpoint, 60);
     EXPECT_EQ(heights.rows[1][1].bottom, 128);
     EXPECT_EQ(heights.rows[1][1].midpoint, 64);
-    EXPECT_EQ(heights.rows[2][0].midpoint, 0);
+    // A row without a number is still a row: top 0 and bottom 128 give 64.
+    for (const DollHeight& v : heights.rows[2]) {
+        EXPECT_EQ(v.top, 0);
+        EXPECT_EQ(v.bottom, 128);
+        EXPECT_EQ(v.midpoint, 64);
+    }
+    // Past the file's last row: 0, 128 and midpoint 0.
+    EXPECT_EQ(heights.rows[3][0].bottom, 128);
+    EXPECT_EQ(heights.rows[3][0].midpoint, 0);
 }
 
 TEST(ItemFile, FlagsAreOneOnlyForExactlyOne) {
@@ -271,6 +279,17 @@ TEST(TextFiles, LongFieldsAreCutAndTheNextRowStillReads) {
     EXPECT_STREQ(TableStringAt(maps.names, 2), "C");
     EXPECT_STREQ(TableStringAt(maps.names, 3), "MAP003");  // empty line
     EXPECT_STREQ(TableStringAt(maps.names, 4), "E");
+}
+
+TEST(TextFiles, AShortRowNeverReadsIntoTheNextAndBlankLinesAreNoRows) {
+    DamagedDataFolder folder;
+    folder.Write(kItems, "h\r\n0,Cut,\r\n\r\n  \r\n1,Next,10,1,0,0,0,0,0,0,0,-\r\n");
+    ItemTable items;
+    LoadItemTable(items);
+    EXPECT_STREQ(TableStringAt(items.names, 0), "Cut");
+    EXPECT_EQ(items.price[0], 0);  // not the next row's id
+    EXPECT_STREQ(TableStringAt(items.names, 1), "Next");
+    EXPECT_EQ(items.price[1], 10);
 }
 
 TEST(TextFiles, EmptySecondNameListGivesTheVeskPattern) {
