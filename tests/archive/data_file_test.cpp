@@ -9,6 +9,7 @@
 #include "archive_fixture.h"
 #include "demo_writer.h"
 #include "platform/image.h"
+#include "support/demo_game.h"
 #include "support/harness.h"
 
 namespace {
@@ -353,17 +354,17 @@ TEST_F(DataFiles, SettingsFollowTheirLimits) {
 // The generated demo folder holds its data folders as archives, made with the
 // game's key, and every file the manifest lists under them reads back.
 TEST_F(DataFiles, DemoDataIsServedFromArchives) {
-    ASSERT_TRUE(WriteDemoData(folder.path));
-    SetGameFolder(folder.path);
+    const std::string& demo = DemoGameFolder();
+    SetGameFolder(demo);
     UseGameArchiveSettings();
     int archives = 0;
     for (int n = 1; n <= 6; ++n) {
-        const std::string plain = folder.path + "/dat/rv_dat" + std::to_string(n);
+        const std::string plain = demo + "/dat/rv_dat" + std::to_string(n);
         EXPECT_FALSE(std::filesystem::exists(plain)) << plain;
         archives += std::filesystem::exists(plain + ".arc");
     }
     EXPECT_GT(archives, 0);
-    std::ifstream manifest(folder.path + "/manifest.txt");
+    std::ifstream manifest(demo + "/manifest.txt");
     int members = 0;
     for (std::string path; std::getline(manifest, path);) {
         Bytes bytes;

@@ -25,7 +25,7 @@ TEST(CsvRows, LinesBecomeRowsWithoutTheirLineEnds) {
         {"blank lines passed over", "h\r\n\r\na\r\n \t\r\n  b,c \r\n\r\n", 1, kCsvTableRows, {"a", "b,c "}},
         {"a lone CR stays inside", "a\rb\r\n", 0, kCsvEveryLine, {"a\rb"}},
     };
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     UseGameArchiveSettings();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,6 @@
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "data_fixture.h"
-#include "demo_writer.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -112,7 +111,7 @@ TEST(DemoTables, HeightsAndBackgroundFlags) {
 }
 
 TEST(MissingTables, KeepTheirDefaults) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     std::filesystem::remove_all(folder.folder.path + "/dat");
     TakeLogLines();
     ItemTable items;
@@ -148,7 +147,7 @@ TEST(MissingTables, KeepTheirDefaults) {
 
 TEST(BinaryTables, AWronglySizedFileLeavesTheDefaultsWithTheNames) {
     for (int delta : {-1, +1}) {
-        DamagedDataFolder folder;
+        DemoGameCopy folder(DemoLayout::PlainFolders);
         std::string skills = folder.Read(kSkillBin);
         std::string dolls = folder.Read(kDollBin);
         ASSERT_EQ(skills.size(), 121856u);
@@ -193,7 +192,7 @@ TEST(BinaryTables, NamesLongerThanTheFieldAreCut) {
 }
 
 TEST(TypeChartFile, CellsAndShortFiles) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     TypeChart chart;
     folder.Write(kCompatibility, "header only\r\n");
     LoadTypeChart(chart);
@@ -212,7 +211,7 @@ TEST(TypeChartFile, CellsAndShortFiles) {
 }
 
 TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     folder.Write(kHeights, "header\r\n0,a,0,0,10,90,0,0,0,0\r\n1,b,20,100\r\n2,c,none\r\n");
     DollHeightTable heights;
     LoadDollHeightTable(heights);
@@ -240,7 +239,7 @@ TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
 }
 
 TEST(ItemFile, FlagsAreOneOnlyForExactlyOne) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     folder.Write(kItems,
                  "header\r\n"
                  "0,Zero,5,255,0,0,0,0,0,0,0,-\r\n"
@@ -260,7 +259,7 @@ TEST(ItemFile, FlagsAreOneOnlyForExactlyOne) {
 }
 
 TEST(TextFiles, LongFieldsAreCutAndTheNextRowStillReads) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     const std::string longName(5000, 'x');
     folder.Write("dat\\rv_dat6\\doll\\AbilityData.csv",
                  "0,Zero,none\r\n1," + longName + ",cut\r\n2,Two," + longName + "\r\n3,Three,third\r\n");
@@ -282,7 +281,7 @@ TEST(TextFiles, LongFieldsAreCutAndTheNextRowStillReads) {
 }
 
 TEST(TextFiles, AShortRowNeverReadsIntoTheNextAndBlankLinesAreNoRows) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     folder.Write(kItems, "h\r\n0,Cut,\r\n\r\n  \r\n1,Next,10,1,0,0,0,0,0,0,0,-\r\n");
     ItemTable items;
     LoadItemTable(items);
@@ -293,7 +292,7 @@ TEST(TextFiles, AShortRowNeverReadsIntoTheNextAndBlankLinesAreNoRows) {
 }
 
 TEST(TextFiles, EmptySecondNameListGivesTheVeskPattern) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     folder.Write("dat\\rv_dat5\\name\\DollNameO.csv", "");
     DollNameTable names;
     LoadDollNameTables(names);
@@ -306,7 +305,7 @@ TEST(TextFiles, EmptySecondNameListGivesTheVeskPattern) {
 }
 
 TEST(TextFiles, DoubleByteCharactersKeepTheirBackslash) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     // 0x83 0x5C is one double-byte character whose second byte is a backslash.
     folder.Write(kItems, "h\r\n0,A,0,0,0,0,0,0,0,0,0,\x83\x5Cn and\\n\r\n");
     ItemTable items;
@@ -317,10 +316,9 @@ TEST(TextFiles, DoubleByteCharactersKeepTheirBackslash) {
 // The whole demo game folder packs the data folders into archives; the
 // tables read the same through them.
 TEST(DemoArchives, TablesReadThroughTheDataArchives) {
-    TempFolder game;
-    ASSERT_TRUE(WriteDemoData(game.path));
-    ASSERT_TRUE(std::filesystem::exists(game.path + "/dat/rv_dat6.arc"));
-    SetGameFolder(game.path);
+    const std::string& game = DemoGameFolder(DemoLayout::Archives);
+    ASSERT_TRUE(std::filesystem::exists(game + "/dat/rv_dat6.arc"));
+    SetGameFolder(game);
     TakeLogLines();
     static DollRecord dollTable[kSpeciesCount];
     LoadDollTable(dollTable);
@@ -331,7 +329,7 @@ TEST(DemoArchives, TablesReadThroughTheDataArchives) {
     DollHeightTable heights;
     LoadDollHeightTable(heights);
     LoadLocationBGFlags();
-    SetGameFolder(DemoDataFolder());
+    SetGameFolder(DemoGameFolder(DemoLayout::PlainFolders));
     EXPECT_TRUE(TakeLogLines().empty());
     EXPECT_EQ(dollTable[1].catalogueNumber, 1);
     EXPECT_EQ(items.pocket[513], 5);

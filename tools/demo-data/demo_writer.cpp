@@ -88,12 +88,13 @@ std::vector<uint8_t> MakeTestSheet(int cellWidth, int cellHeight, int cols, int 
     return px;
 }
 
-bool WriteDemoData(const std::string& folder) {
+bool WriteDemoData(const std::string& folder, bool packArchives) {
     DemoWriter out;
     out.root = folder;
     try {
         std::filesystem::create_directories(folder);
-        for (const Generator& g : kGenerators) g.write(out);
+        for (const Generator& g : kGenerators)
+            if (packArchives || g.write != WriteArchiveDemoData) g.write(out);
         std::string manifest;
         for (const std::string& path : out.written) manifest += path + "\n";
         std::ofstream(out.HostPath("manifest.txt"), std::ios::trunc) << manifest;
