@@ -252,7 +252,8 @@ bool AddFolder(const std::filesystem::path& folder, const std::string& prefix, s
 
 }  // namespace
 
-bool ReadArchiveInputs(const std::string& folder, std::vector<ArchiveInput>& inputs, std::string& error) {
+// Reads a folder (its files and subfolders, names as their bytes on disk).
+static bool ReadArchiveInputs(const std::string& folder, std::vector<ArchiveInput>& inputs, std::string& error) {
     return AddFolder(folder, "", inputs, error);
 }
 

@@ -54,7 +54,7 @@ void MakePuppet(uint8_t style, PuppetRecord* record, uint16_t species, uint8_t l
     const DollRecord& doll = GetDollSpecies(species);
     const DollStyle& st = StyleOf(species, style);
     std::memset(record->nickname, 0, sizeof record->nickname);
-    std::strncpy(record->nickname, doll.name, sizeof record->nickname - 1);
+    std::memcpy(record->nickname, doll.name, strnlen(doll.name, sizeof record->nickname - 1));
     record->species = species;
     record->style = style;
     record->abilitySlot = 0;

@@ -91,7 +91,7 @@ void InitBgmTable() {
     if (!BgmTableBuilt) LoadBgmTable();
 }
 
-void InitSeTable() {
+static void InitSeTable() {
     if (!SeTableBuilt) LoadSeTable();
 }
 
