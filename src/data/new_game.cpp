@@ -50,12 +50,12 @@ void PartnerChoice::Place(PuppetRecord record, StoredPuppet& slot, bool rebase) 
     StoreCarried(record, slot);
 }
 
-void ResetNewGame(ProgressRecord& record) {
+void ResetNewGame(ProgressRecord& record, RandomState& random) {
     ReadEarlierSaveClearedFlag();
     std::memset(&record, 0, sizeof record);
     if (std::strlen(DefaultPlayerName) <= 10) std::snprintf(record.playerName, sizeof record.playerName, "%s", DefaultPlayerName);
-    record.playerId = uint32_t(100000 + GetRandom(899999));
-    record.playerSecondId = uint32_t(GetRandom(999999));
+    record.playerId = uint32_t(100000 + GetRandom(random, 899999));
+    record.playerSecondId = uint32_t(GetRandom(random, 999999));
     AddItem(record, 1, 26);
     SetStoryFlag(record, 0, 0);
     SetStoryFlag(record, 1, 1);

@@ -35,7 +35,7 @@ void InitSkillRecord(SkillRecord& record) {
 
 }  // namespace
 
-SkillRecord* LoadSkillTable() {
+const SkillRecord* LoadSkillTable() {
     for (SkillRecord& record : g_skillTable) InitSkillRecord(record);
     LoadSkillDataBinary();
     return g_skillTable;
@@ -52,8 +52,8 @@ void LoadSkillDataBinary() {
     }
 }
 
-SkillRecord* GetSkillDataTable() {
-    static SkillRecord* table = LoadSkillTable();
+const SkillRecord* GetSkillDataTable() {
+    static const SkillRecord* table = LoadSkillTable();
     return table;
 }
 
@@ -83,11 +83,23 @@ DollRecord* LoadDollTable(DollRecord* table) {
     return table;
 }
 
-DollRecord* GetDollTable() {
+namespace {
+
+DollRecord* BuiltDollTable() {
     static DollRecord* table = LoadDollTable(g_dollTable);
     return table;
 }
 
+}  // namespace
+
+const DollRecord* GetDollTable() { return BuiltDollTable(); }
+
 const DollRecord& GetDollSpecies(uint32_t species) {
     return GetDollTable()[species < kSpeciesCount ? species : 0];
 }
+
+DollRecord& GetDollSpeciesForCardMarks(uint32_t species) {
+    return BuiltDollTable()[species < kSpeciesCount ? species : 0];
+}
+
+DollRecord& EditDollSpeciesForTest(uint32_t species) { return GetDollSpeciesForCardMarks(species); }
