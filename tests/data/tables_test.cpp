@@ -23,6 +23,15 @@ bool Logged(const std::vector<std::string>& lines, const std::string& text) {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
 
+// The item table read from an ItemData.csv holding `csv`.
+ItemTable ItemsFrom(const std::string& csv) {
+    DemoGameCopy folder(DemoLayout::PlainFolders);
+    folder.Write(kItems, csv);
+    ItemTable items;
+    LoadItemTable(items);
+    return items;
+}
+
 std::string Row(int cells, int value) {
     std::string row = "Row";
     for (int i = 0; i < cells; ++i) row += "," + std::to_string(value);
@@ -239,13 +248,10 @@ TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
 }
 
 TEST(ItemFile, FlagsAreOneOnlyForExactlyOne) {
-    DemoGameCopy folder(DemoLayout::PlainFolders);
-    folder.Write(kItems,
-                 "header\r\n"
-                 "0,Zero,5,255,0,0,0,0,0,0,0,-\r\n"
-                 "1,Odd Flags,10,0,2,1,1,7,2,300,1,Two\\nlines\r\n");
-    ItemTable items;
-    LoadItemTable(items);
+    const ItemTable items = ItemsFrom(
+        "header\r\n"
+        "0,Zero,5,255,0,0,0,0,0,0,0,-\r\n"
+        "1,Odd Flags,10,0,2,1,1,7,2,300,1,Two\\nlines\r\n");
     EXPECT_EQ(items.pocket[0], kNoPocket);
     EXPECT_EQ(items.flagB[1], 0);  // 2 is not 1
     EXPECT_EQ(items.flagC[1], 1);
@@ -281,10 +287,7 @@ TEST(TextFiles, LongFieldsAreCutAndTheNextRowStillReads) {
 }
 
 TEST(TextFiles, AShortRowNeverReadsIntoTheNextAndBlankLinesAreNoRows) {
-    DemoGameCopy folder(DemoLayout::PlainFolders);
-    folder.Write(kItems, "h\r\n0,Cut,\r\n\r\n  \r\n1,Next,10,1,0,0,0,0,0,0,0,-\r\n");
-    ItemTable items;
-    LoadItemTable(items);
+    const ItemTable items = ItemsFrom("h\r\n0,Cut,\r\n\r\n  \r\n1,Next,10,1,0,0,0,0,0,0,0,-\r\n");
     EXPECT_STREQ(TableStringAt(items.names, 0), "Cut");
     EXPECT_EQ(items.price[0], 0);  // not the next row's id
     EXPECT_STREQ(TableStringAt(items.names, 1), "Next");
@@ -305,11 +308,8 @@ TEST(TextFiles, EmptySecondNameListGivesTheVeskPattern) {
 }
 
 TEST(TextFiles, DoubleByteCharactersKeepTheirBackslash) {
-    DemoGameCopy folder(DemoLayout::PlainFolders);
     // 0x83 0x5C is one double-byte character whose second byte is a backslash.
-    folder.Write(kItems, "h\r\n0,A,0,0,0,0,0,0,0,0,0,\x83\x5Cn and\\n\r\n");
-    ItemTable items;
-    LoadItemTable(items);
+    const ItemTable items = ItemsFrom("h\r\n0,A,0,0,0,0,0,0,0,0,0,\x83\x5Cn and\\n\r\n");
     EXPECT_STREQ(TableStringAt(items.descriptions, 0), "\x83\x5Cn and\n");
 }
 
