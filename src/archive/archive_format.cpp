@@ -10,7 +10,19 @@
 #include <cstring>
 
 #include "archive/archive_lz.h"
+#include "platform/cp932.h"
 #include "platform/log.h"
+
+// Checked reads of the table block; false when out of range.
+static bool ReadArchiveFileEntry(const Archive& a, uint64_t offset, ArchiveFileEntry& out);
+static bool ReadArchiveDirEntry(const Archive& a, uint64_t offset, ArchiveDirEntry& out);
+// The name of a file entry as written (in the archive's code page).
+static bool ReadArchiveName(const Archive& a, uint64_t nameOffset, std::string& out, bool upperCase = false);
+// Converts a text between code pages (932 is the game's). Answers false when
+// it cannot be converted.
+static bool ConvertCodePage(std::string_view text, uint32_t from, uint32_t to, std::string& out);
+// Key position of the byte at `offset` within the member's stored bytes.
+static uint64_t ArchiveMemberKeyPosition(const Archive& a, const ArchiveFileEntry& e, uint64_t offset);
 
 namespace {
 
@@ -248,7 +260,7 @@ bool OpenArchiveImage(const uint8_t* data, size_t size, const char* keyText, Arc
     return ParseHeader(out, keyText);
 }
 
-bool ReadArchiveFileEntry(const Archive& a, uint64_t offset, ArchiveFileEntry& out) {
+static bool ReadArchiveFileEntry(const Archive& a, uint64_t offset, ArchiveFileEntry& out) {
     const int v = a.header.version;
     const size_t size = ArchiveFileEntrySize(v);
     if (!FitsIn(a.header.fileTableOffset, offset, a.table.size())) return false;
@@ -273,7 +285,7 @@ bool ReadArchiveFileEntry(const Archive& a, uint64_t offset, ArchiveFileEntry& o
     return true;
 }
 
-bool ReadArchiveDirEntry(const Archive& a, uint64_t offset, ArchiveDirEntry& out) {
+static bool ReadArchiveDirEntry(const Archive& a, uint64_t offset, ArchiveDirEntry& out) {
     const int v = a.header.version;
     const size_t size = ArchiveDirEntrySize(v);
     if (!FitsIn(a.header.dirTableOffset, offset, a.table.size())) return false;
@@ -289,7 +301,7 @@ bool ReadArchiveDirEntry(const Archive& a, uint64_t offset, ArchiveDirEntry& out
     return true;
 }
 
-bool ReadArchiveName(const Archive& a, uint64_t nameOffset, std::string& out, bool upperCase) {
+static bool ReadArchiveName(const Archive& a, uint64_t nameOffset, std::string& out, bool upperCase) {
     const uint64_t size = a.table.size();
     if (!FitsIn(nameOffset, 4, size)) return false;
     const uint64_t words = GetLE(a.table.data() + nameOffset, 2);
@@ -313,7 +325,7 @@ size_t CodePageCharLength(uint32_t cp, const uint8_t* p, size_t left) {
     const uint8_t b = p[0];
     switch (cp) {
     case 932:
-        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) n = 2;
+        if (IsLeadByte(b)) n = 2;
         break;
     case 936: case 949: case 950:
         if (b >= 0x81 && b <= 0xFE) n = 2;
@@ -330,7 +342,7 @@ size_t CodePageCharLength(uint32_t cp, const uint8_t* p, size_t left) {
     return std::min(n, left);
 }
 
-bool ConvertCodePage(std::string_view text, uint32_t from, uint32_t to, std::string& out) {
+static bool ConvertCodePage(std::string_view text, uint32_t from, uint32_t to, std::string& out) {
     const char* fromName = IconvName(from);
     const char* toName = IconvName(to);
     if (from == to || !fromName || !toName) {
@@ -445,7 +457,7 @@ int64_t ArchiveMemberStoredSize(const Archive& a, const ArchiveFileEntry& e) {
     return int64_t(stored);
 }
 
-uint64_t ArchiveMemberKeyPosition(const Archive& a, const ArchiveFileEntry& e, uint64_t offset) {
+static uint64_t ArchiveMemberKeyPosition(const Archive& a, const ArchiveFileEntry& e, uint64_t offset) {
     if (a.header.version >= 5) return e.dataSize + offset;
     return a.header.dataStart + e.dataOffset + offset;
 }

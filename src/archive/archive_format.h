@@ -88,17 +88,8 @@ bool OpenArchiveFile(const std::string& hostPath, const char* keyText, Archive& 
 // The same on an archive image in memory (tests, fuzzing).
 bool OpenArchiveImage(const uint8_t* data, size_t size, const char* keyText, Archive& out);
 
-// Checked reads of the table block; false when out of range.
-bool ReadArchiveFileEntry(const Archive& a, uint64_t offset, ArchiveFileEntry& out);
-bool ReadArchiveDirEntry(const Archive& a, uint64_t offset, ArchiveDirEntry& out);
-// The name of a file entry as written (in the archive's code page).
-bool ReadArchiveName(const Archive& a, uint64_t nameOffset, std::string& out, bool upperCase = false);
-
 // Bytes of the character starting at `p` in code page `codePage` (at least 1).
 size_t CodePageCharLength(uint32_t codePage, const uint8_t* p, size_t left);
-// Converts a text between code pages (932 is the game's). Answers false when
-// it cannot be converted.
-bool ConvertCodePage(std::string_view text, uint32_t from, uint32_t to, std::string& out);
 
 // The search form of a name: upper-cased a-z, zero-padded to whole 32-bit
 // words with at least one zero byte.
@@ -131,8 +122,6 @@ bool ReadArchiveStored(const Archive& a, const ArchiveFileEntry& e, uint64_t off
 // Reads a whole member, decoding a compressed one. Answers false (logged) for
 // a damaged member.
 bool LoadArchiveMember(const Archive& a, const ArchiveFileEntry& e, std::vector<uint8_t>& out);
-// Key position of the byte at `offset` within the member's stored bytes.
-uint64_t ArchiveMemberKeyPosition(const Archive& a, const ArchiveFileEntry& e, uint64_t offset);
 
 // Whole-name pattern match: '?' any one character, '*' any run (backtracking).
 bool WildcardMatch(std::string_view pattern, std::string_view name, uint32_t codePage = 932);

@@ -268,12 +268,15 @@ bool AddFolder(const std::filesystem::path& folder, const std::string& prefix, s
     return true;
 }
 
-}  // namespace
-
+// Reads a folder (its files and subfolders, names as their bytes on disk).
+// Links are followed; a folder reached twice (a link loop, or two links to one
+// folder) is refused with a reason, as is anything that cannot be read.
 bool ReadArchiveInputs(const std::string& folder, std::vector<ArchiveInput>& inputs, std::string& error) {
     std::set<FolderId> seen;
     return AddFolder(folder, "", inputs, seen, error);
 }
+
+}  // namespace
 
 bool PackArchiveFolder(const std::string& folder, const std::string& archivePath, const ArchiveWriteOptions& options,
                        std::string& error) {

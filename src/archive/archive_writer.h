@@ -26,11 +26,6 @@ struct ArchiveInput {
 bool PackArchive(const std::vector<ArchiveInput>& inputs, const ArchiveWriteOptions& options,
                  std::vector<uint8_t>& out, std::string& error);
 
-// Reads a folder (its files and subfolders, names as their bytes on disk).
-// Links are followed; a folder reached twice (a link loop, or two links to one
-// folder) is refused with a reason, as is anything that cannot be read.
-bool ReadArchiveInputs(const std::string& folder, std::vector<ArchiveInput>& inputs, std::string& error);
-
 // Packs a folder into an archive file.
 bool PackArchiveFolder(const std::string& folder, const std::string& archivePath,
                        const ArchiveWriteOptions& options, std::string& error);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_paths.h"
 #include "data/import.h"
 #include "data/puppet_make.h"
 #include "data/save_file.h"
@@ -49,19 +50,19 @@ void PartnerChoice::Place(PuppetRecord record, StoredPuppet& slot, bool rebase) 
     StoreCarried(record, slot);
 }
 
-void ResetNewGame(ProgressRecord& record) {
+void ResetNewGame(ProgressRecord& record, RandomState& random) {
     ReadEarlierSaveClearedFlag();
     std::memset(&record, 0, sizeof record);
     if (std::strlen(DefaultPlayerName) <= 10) std::snprintf(record.playerName, sizeof record.playerName, "%s", DefaultPlayerName);
-    record.playerId = uint32_t(100000 + GetRandom(899999));
-    record.playerSecondId = uint32_t(GetRandom(999999));
+    record.playerId = uint32_t(100000 + GetRandom(random, 899999));
+    record.playerSecondId = uint32_t(GetRandom(random, 999999));
     AddItem(record, 1, 26);
     SetStoryFlag(record, 0, 0);
     SetStoryFlag(record, 1, 1);
     record.objectState2[0] = 1;
     record.favouriteSpecies = 1;
     char path[256];
-    FormatPath256(path, "%s\\obj\\ObjFirstActivity.bin", "dat\\rv_dat5\\map");
+    FormatPath256(path, "%s\\%s", kMapDataFolder, kFirstObjectActivityFile);
     ReadFixedSizeDataFile(path, InitialObjectActivity, sizeof InitialObjectActivity);
     std::memcpy(record.objectActiveBits, InitialObjectActivity, sizeof record.objectActiveBits);
     for (PuppetSlot& slot : record.party) MakeLevel1Puppet(slot);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/progress.h"
+#include "platform/random.h"
 
 inline constexpr const char* DefaultPlayerName = "Rowan";
 constexpr uint32_t kStoryClearedFlag = 3930;
@@ -29,8 +30,9 @@ struct PartnerChoice {
 };
 
 // The new-game defaults written into `record` (the live record in the game;
-// the initial object activity table is loaded on the way).
-void ResetNewGame(ProgressRecord& record);
+// the initial object activity table is loaded on the way); the player ids are
+// drawn from `random`.
+void ResetNewGame(ProgressRecord& record, RandomState& random = SharedRandom());
 // 0 when puppets were carried over, -1 when only the defaults apply (no valid
 // save, or its story not cleared).
 int StartNewGameWithCarryOver();

@@ -4,6 +4,7 @@
 
 #include "data/scrambler.h"
 #include "data/tables.h"
+#include "platform/cp932.h"
 
 ProgressRecord Progress;
 uint8_t InitialObjectActivity[65536];
@@ -22,16 +23,6 @@ int GetBit(const uint8_t* bits, uint32_t n) { return (bits[n / 8] >> (n % 8)) & 
 void SetBit(uint8_t* bits, uint32_t n, int on) {
     const uint8_t mask = uint8_t(1u << (n % 8));
     bits[n / 8] = on ? uint8_t(bits[n / 8] | mask) : uint8_t(bits[n / 8] & ~mask);
-}
-
-// Characters of a code page 932 text: a lead byte and its trail count once.
-int CountChars(const char* text) {
-    int count = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++count) {
-        const bool lead = (*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC);
-        p += (lead && p[1] != 0) ? 2 : 1;
-    }
-    return count;
 }
 
 bool SlotIsEmpty(const PuppetSlot& slot) {

@@ -220,11 +220,11 @@ int AddExpToSlot(PuppetSlot& slot, uint32_t amount) {
 
 uint16_t GetPuppetAbility(const PuppetRecord& record) { return GetPuppetStyle(record).abilities[PuppetAbilitySlot(record)]; }
 
-uint16_t PickDropItem(const PuppetRecord& record) {
+uint16_t PickDropItem(const PuppetRecord& record, RandomState& random) {
     const int level = GetPuppetLevel(record);
-    const int second = GetRandom(99) > 79 ? 1 : 0;
+    const int second = GetRandom(random, 99) > 79 ? 1 : 0;
     int pair = 0;
-    if (level > 20) pair = GetRandom(1) == 1 ? 2 : 0;
+    if (level > 20) pair = GetRandom(random, 1) == 1 ? 2 : 0;
     return GetDollSpecies(record.species).dropItems[pair + second];
 }
 

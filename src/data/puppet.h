@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "data/skill_doll.h"
+#include "platform/random.h"
 
 struct __attribute__((packed)) PuppetRecord {
     uint32_t ownerId;
@@ -119,8 +120,8 @@ int AddExpToSlot(PuppetSlot& slot, uint32_t amount);
 
 // --- Species lookups ---
 uint16_t GetPuppetAbility(const PuppetRecord& record);
-// Reward item of a defeated puppet (draws from the kit's random generator).
-uint16_t PickDropItem(const PuppetRecord& record);
+// Reward item of a defeated puppet (draws from `random`).
+uint16_t PickDropItem(const PuppetRecord& record, RandomState& random = SharedRandom());
 // 1 when a skill learned above `oldLevel` up to the current level is not known.
 int HasNewSkillBetweenLevels(int oldLevel, const PuppetRecord& record);
 

@@ -48,25 +48,25 @@ void SetAllPotentials(PuppetRecord& record, uint32_t value) {
 
 }  // namespace
 
-void MakePuppet(uint8_t style, PuppetRecord* record, uint16_t species, uint8_t level) {
+void MakePuppet(uint8_t style, PuppetRecord* record, uint16_t species, uint8_t level, RandomState& random) {
     if (!record) return;
     InitPuppetRecord(*record);
     const DollRecord& doll = GetDollSpecies(species);
     const DollStyle& st = StyleOf(species, style);
     std::memset(record->nickname, 0, sizeof record->nickname);
-    std::strncpy(record->nickname, doll.name, sizeof record->nickname - 1);
+    std::memcpy(record->nickname, doll.name, strnlen(doll.name, sizeof record->nickname - 1));
     record->species = species;
     record->style = style;
     record->abilitySlot = 0;
     if (st.abilities[0] || st.abilities[1] || st.abilities[2] || st.abilities[3]) {
         int slot;
-        do slot = GetRandom(3);
+        do slot = GetRandom(random, 3);
         while (st.abilities[slot] == 0);
         record->abilitySlot = uint8_t(slot);
     }
     record->costume = 0;
     uint32_t potentials = record->potentials & 0xFF000000u;
-    for (int k = 0; k < 6; ++k) potentials |= uint32_t(GetRandom(15)) << (4 * k);
+    for (int k = 0; k < 6; ++k) potentials |= uint32_t(GetRandom(random, 15)) << (4 * k);
     record->potentials = potentials;
     PickSkills(*record, st, level);
     record->exp = Threshold(species, level);
@@ -81,21 +81,21 @@ void StampPuppetMetNow(PuppetRecord& record) {
     record.metMinute = uint8_t(now.minute);
 }
 
-void StampPuppetOwner(uint8_t mark, PuppetRecord* record, uint16_t place) {
+void StampPuppetOwner(uint8_t mark, PuppetRecord* record, uint16_t place, RandomState& random) {
     if (!record) return;
     record->ownerId = Progress.playerId;
     record->ownerSecondId = Progress.playerSecondId;
     std::memcpy(record->ownerName, Progress.playerName, sizeof record->ownerName);
     record->ownerName[sizeof record->ownerName - 1] = 0;
     record->metPlace = place;
-    record->mark = mark != 0 ? mark : uint8_t(1 + GetRandom(4));
+    record->mark = mark != 0 ? mark : uint8_t(1 + GetRandom(random, 4));
     StampPuppetMetNow(*record);
 }
 
-void MakePartnerPuppet(PuppetRecord& record) {
-    MakePuppet(0, &record, Progress.favouriteSpecies, 5);
+void MakePartnerPuppet(PuppetRecord& record, RandomState& random) {
+    MakePuppet(0, &record, Progress.favouriteSpecies, 5, random);
     SetAllPotentials(record, 15);
-    StampPuppetOwner(0, &record, 0);
+    StampPuppetOwner(0, &record, 0, random);
 }
 
 void ResetPuppetToLevel5(PuppetRecord& record) {

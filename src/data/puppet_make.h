@@ -7,19 +7,21 @@
 #include <cstdint>
 
 #include "data/puppet.h"
+#include "platform/random.h"
 
 // A new puppet: nickname the species name, a random ability slot that the
 // style fills, six random individual values, the four newest skills
 // learnable at `level`, the level's experience. Null record: nothing happens.
-void MakePuppet(uint8_t style, PuppetRecord* record, uint16_t species, uint8_t level);
+void MakePuppet(uint8_t style, PuppetRecord* record, uint16_t species, uint8_t level,
+                RandomState& random = SharedRandom());
 // Owner ids and name from the progress record, place met, mark (0: random
 // 1-5) and the date met (now).
-void StampPuppetOwner(uint8_t mark, PuppetRecord* record, uint16_t place);
+void StampPuppetOwner(uint8_t mark, PuppetRecord* record, uint16_t place, RandomState& random = SharedRandom());
 // The date met := the local time now.
 void StampPuppetMetNow(PuppetRecord& record);
 // Level 5 of the progress record's favourite species, every individual value
 // 15, owned by the player, met at place 0.
-void MakePartnerPuppet(PuppetRecord& record);
+void MakePartnerPuppet(PuppetRecord& record, RandomState& random = SharedRandom());
 // Style 0, the newest skills learnable by level 5, level 5's experience, no
 // training points or effort values; the rest stays.
 void ResetPuppetToLevel5(PuppetRecord& record);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/data_paths.h"
 #include "data/tables.h"
 
 const char* const kTypeNames[kTypeCount] = {
@@ -13,8 +14,6 @@ const uint8_t CommonSkillLevels[5] = {7, 10, 14, 19, 24};
 const uint8_t StyleSkillLevels[11] = {30, 36, 42, 49, 56, 63, 70, 78, 86, 94, 100};
 
 namespace {
-
-const char kDollFolder[] = "dat\\rv_dat6\\doll";
 
 SkillRecord g_skillTable[kSkillCount];
 DollRecord g_dollTable[kSpeciesCount];
@@ -36,7 +35,7 @@ void InitSkillRecord(SkillRecord& record) {
 
 }  // namespace
 
-SkillRecord* LoadSkillTable() {
+const SkillRecord* LoadSkillTable() {
     for (SkillRecord& record : g_skillTable) InitSkillRecord(record);
     LoadSkillDataBinary();
     return g_skillTable;
@@ -44,7 +43,7 @@ SkillRecord* LoadSkillTable() {
 
 void LoadSkillDataBinary() {
     char path[256];
-    FormatPath256(path, "%s\\SkillData.sbs", kDollFolder);
+    FormatPath256(path, "%s\\%s", kDollDataFolder, kSkillDataFile);
     ReadFixedSizeDataFile(path, g_skillTable, kSkillDataFileSize);
     const SkillNameTable& names = GetSkillNameTable();
     for (int i = 0; i < kSkillCount; ++i) {
@@ -53,8 +52,8 @@ void LoadSkillDataBinary() {
     }
 }
 
-SkillRecord* GetSkillDataTable() {
-    static SkillRecord* table = LoadSkillTable();
+const SkillRecord* GetSkillDataTable() {
+    static const SkillRecord* table = LoadSkillTable();
     return table;
 }
 
@@ -77,18 +76,30 @@ void InitDollRecord(DollRecord& record) {
 DollRecord* LoadDollTable(DollRecord* table) {
     for (int i = 0; i < kSpeciesCount; ++i) InitDollRecord(table[i]);
     char path[256];
-    FormatPath256(path, "%s\\DollData.dbs", kDollFolder);
+    FormatPath256(path, "%s\\%s", kDollDataFolder, kDollDataFile);
     ReadFixedSizeDataFile(path, table, kDollDataFileSize);
     const DollNameTable& names = GetDollNameTable();
     for (int i = 0; i < kSpeciesCount; ++i) CopyName(table[i].name, TableStringAt(names.names, uint16_t(i)));
     return table;
 }
 
-DollRecord* GetDollTable() {
+namespace {
+
+DollRecord* BuiltDollTable() {
     static DollRecord* table = LoadDollTable(g_dollTable);
     return table;
 }
 
+}  // namespace
+
+const DollRecord* GetDollTable() { return BuiltDollTable(); }
+
 const DollRecord& GetDollSpecies(uint32_t species) {
     return GetDollTable()[species < kSpeciesCount ? species : 0];
 }
+
+DollRecord& GetDollSpeciesForCardMarks(uint32_t species) {
+    return BuiltDollTable()[species < kSpeciesCount ? species : 0];
+}
+
+DollRecord& EditDollSpeciesForTest(uint32_t species) { return GetDollSpeciesForCardMarks(species); }

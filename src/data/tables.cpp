@@ -5,23 +5,20 @@
 #include <cstring>
 
 #include "archive/data_file.h"
+#include "data/csv_rows.h"
+#include "data/data_paths.h"
+#include "platform/cp932.h"
 #include "platform/log.h"
 
 namespace {
 
-const char kItemFolder[] = "dat\\rv_dat6\\item";
-const char kDollFolder[] = "dat\\rv_dat6\\doll";
-const char kNameFolder[] = "dat\\rv_dat5\\name";
-const char kDollImageFolder[] = "dat\\rv_dat6\\dollImage";
-const char kBattleFolder[] = "dat\\rv_dat1\\battle";
-
 // Text fields are scanned into buffers of kTextBuffer bytes with the width
 // TEXT_FIELD (a macro so that the compiler checks the formats), so a long field
-// in a file is cut, never overflows; EndRow then drops the rest of it.
+// in a file is cut, never overflows; the rest of its row is not read.
 constexpr int kTextBuffer = 1024;
 #define TEXT_FIELD "%1023"
 
-// Name lines keep at most this many bytes (the width in ReadNameLine).
+// Name lines keep at most this many bytes (the width in LoadNameLines).
 constexpr int kNameLineMax = 255;
 
 uint8_t g_locationBgFlags[kLocationBgFlagCount];
@@ -36,37 +33,14 @@ void FillDefaults(TextTable& table, int count, const char* pattern) {
     }
 }
 
-// Opens a text table; 0 (silently) when it cannot be opened.
-int OpenTextTable(const char* folder, const char* file) {
+// The rows of a table file (folder\file) after `headerLines` lines; false,
+// with no rows and no log line, when it cannot be opened.
+bool ReadTableRows(const char* folder, const char* file, int headerLines, CsvRowMode mode,
+                   std::vector<std::string>& rows) {
     UseGameArchiveSettings();
     char path[256];
     FormatPath256(path, "%s\\%s", folder, file);
-    return OpenDataFile(path, 0);
-}
-
-// Skips one whole line, however long.
-void SkipLine(int fh) {
-    ScanDataFile(fh, "%*[^\n]");
-    ScanDataFile(fh, "%*1[\n]");
-}
-
-// Ends a row: skips what is left of its line (the rest of a field cut by its
-// width, or the fields after one that did not match), then the line break and
-// any blank lines. The next row thus always starts on the next line.
-void EndRow(int fh) {
-    ScanDataFile(fh, "%*[^\n]");
-    ScanDataFile(fh, " ");
-}
-
-// Reads one name line of at most kNameLineMax bytes (the rest of a longer line
-// is skipped); "" for an empty line, false at the end of the file.
-bool ReadNameLine(int fh, std::string& out) {
-    char name[kNameLineMax + 1];
-    const int fields = ScanDataFile(fh, "%255[^\r\n]", name);
-    if (fields < 0) return false;
-    SkipLine(fh);
-    out = fields == 1 ? name : "";
-    return true;
+    return ReadCsvRows(path, headerLines, mode, rows);
 }
 
 // Turns every two-character sequence backslash-n into a line break. Double-byte
@@ -75,8 +49,7 @@ std::string ExpandLineBreaks(const char* text) {
     std::string out;
     for (const char* p = text; *p; ++p) {
         const uint8_t c = uint8_t(*p);
-        const bool leadByte = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        if (leadByte && p[1]) {
+        if (CharByteCount(p) == 2) {
             out += p[0];
             out += p[1];
             ++p;
@@ -91,22 +64,25 @@ std::string ExpandLineBreaks(const char* text) {
 }
 
 // Reads "%s,%s" rows into two columns, as many as the file holds.
-void LoadTwoColumns(int fh, TextTable& first, TextTable& second, int count) {
+void LoadTwoColumns(const char* file, TextTable& first, TextTable& second, int count) {
+    std::vector<std::string> rows;
+    ReadTableRows(kNameFolder, file, 0, kCsvTableRows, rows);
     char a[kTextBuffer], b[kTextBuffer];
-    for (int i = 0; i < count && DataFileAtEnd(fh) == 0; ++i) {
-        const int fields = ScanDataFile(fh, TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", a, b);
+    for (int i = 0; i < count && size_t(i) < rows.size(); ++i) {
+        const int fields = std::sscanf(rows[size_t(i)].c_str(), TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", a, b);
         if (fields >= 1) first.entries[size_t(i)] = a;
         if (fields >= 2) second.entries[size_t(i)] = b;
-        EndRow(fh);
     }
 }
 
-void LoadNameLines(int fh, TextTable& table, int count) {
-    std::string name;
-    for (int i = 0; i < count && DataFileAtEnd(fh) == 0; ++i) {
-        if (!ReadNameLine(fh, name)) break;
-        if (!name.empty()) table.entries[size_t(i)] = name;
-    }
+// One name per line (at most kNameLineMax bytes of it); an empty line keeps
+// the default.
+void LoadNameLines(const char* file, TextTable& table, int count) {
+    std::vector<std::string> rows;
+    ReadTableRows(kNameFolder, file, 0, kCsvEveryLine, rows);
+    char name[kNameLineMax + 1];
+    for (int i = 0; i < count && size_t(i) < rows.size(); ++i)
+        if (std::sscanf(rows[size_t(i)].c_str(), "%255[^\r\n]", name) == 1) table.entries[size_t(i)] = name;
 }
 
 }  // namespace
@@ -152,17 +128,15 @@ void LoadItemTable(ItemTable& table) {
     std::memset(table.byteF, 0, sizeof table.byteF);
     std::memset(table.skillId, 0, sizeof table.skillId);
     std::memset(table.flagH, 0, sizeof table.flagH);
-    const int fh = OpenTextTable(kItemFolder, "ItemData.csv");
-    if (!fh) return;
-    SkipLine(fh);
+    std::vector<std::string> rows;
+    ReadTableRows(kItemDataFolder, kItemDataFile, 1, kCsvTableRows, rows);
     char name[kTextBuffer], description[kTextBuffer];
-    for (int i = 0; i < kItemCount && DataFileAtEnd(fh) == 0; ++i) {
+    for (int i = 0; i < kItemCount && size_t(i) < rows.size(); ++i) {
         // Fields a broken row does not reach keep the item's defaults.
         int n[10] = {};  // id, price, pocket, B, C, E, D, F, skill id, H
-        const int fields = ScanDataFile(
-            fh, "%11d," TEXT_FIELD "[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d," TEXT_FIELD "[^\r\n]", &n[0],
+        const int fields = std::sscanf(
+            rows[size_t(i)].c_str(), "%11d," TEXT_FIELD "[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d," TEXT_FIELD "[^\r\n]", &n[0],
             name, &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], description);
-        EndRow(fh);
         if (fields >= 2) table.names.entries[size_t(i)] = name;
         if (fields >= 3) table.price[i] = n[1];
         if (fields >= 4) table.pocket[i] = uint8_t(n[2]);
@@ -175,110 +149,88 @@ void LoadItemTable(ItemTable& table) {
         if (fields >= 11) table.flagH[i] = n[9] == 1;
         if (fields >= 12) table.descriptions.entries[size_t(i)] = ExpandLineBreaks(description);
     }
-    CloseDataFile(fh);
 }
 
 void LoadSkillNameTable(SkillNameTable& table) {
     FillDefaults(table.names, kSkillCount, "Skill%03d");
     FillDefaults(table.descriptions, kSkillCount, "Skill%03d");
-    const int fh = OpenTextTable(kDollFolder, "SkillData.csv");
-    if (!fh) return;
+    std::vector<std::string> rows;
+    ReadTableRows(kDollDataFolder, kSkillNameFile, 0, kCsvTableRows, rows);
     char name[kTextBuffer], description[kTextBuffer];
-    for (int i = 0; i < kSkillCount && DataFileAtEnd(fh) == 0; ++i) {
+    for (int i = 0; i < kSkillCount && size_t(i) < rows.size(); ++i) {
         int id = 0, unused = 0;
-        const int fields = ScanDataFile(fh, "%11d," TEXT_FIELD "[^,\r\n],%11d," TEXT_FIELD "[^\r\n]", &id, name,
-                                        &unused, description);
-        EndRow(fh);
+        const int fields = std::sscanf(rows[size_t(i)].c_str(), "%11d," TEXT_FIELD "[^,\r\n],%11d," TEXT_FIELD "[^\r\n]",
+                                       &id, name, &unused, description);
         if (fields >= 2) table.names.entries[size_t(i)] = name;
         if (fields >= 4) table.descriptions.entries[size_t(i)] = description;
     }
-    CloseDataFile(fh);
 }
 
 void LoadDollNameTables(DollNameTable& table) {
     FillDefaults(table.names, kSpeciesCount, "Doll%03d");
     FillDefaults(table.column1, kSpeciesCount, "Vesk%03d");
     FillDefaults(table.column2, kSpeciesCount, "Vesk%03d");
-    if (const int fh = OpenTextTable(kNameFolder, "DollName.csv")) {
-        LoadNameLines(fh, table.names, kSpeciesCount);
-        CloseDataFile(fh);
-    }
-    if (const int fh = OpenTextTable(kNameFolder, "DollNameO.csv")) {
-        LoadTwoColumns(fh, table.column1, table.column2, kSpeciesCount);
-        CloseDataFile(fh);
-    }
+    LoadNameLines(kDollNameFile, table.names, kSpeciesCount);
+    LoadTwoColumns(kDollOtherNameFile, table.column1, table.column2, kSpeciesCount);
 }
 
 void LoadAbilityTable(AbilityTable& table) {
     FillDefaults(table.names, kAbilityCount, "Ability%03d");
     FillDefaults(table.descriptions, kAbilityCount, "Ability%03d");
-    const int fh = OpenTextTable(kDollFolder, "AbilityData.csv");
-    if (!fh) return;
+    std::vector<std::string> rows;
+    ReadTableRows(kDollDataFolder, kAbilityDataFile, 0, kCsvTableRows, rows);
     char name[kTextBuffer], description[kTextBuffer];
-    for (int i = 0; i < kAbilityCount && DataFileAtEnd(fh) == 0; ++i) {
+    for (int i = 0; i < kAbilityCount && size_t(i) < rows.size(); ++i) {
         int id = 0;
-        const int fields = ScanDataFile(fh, "%11d," TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", &id, name, description);
-        EndRow(fh);
+        const int fields =
+            std::sscanf(rows[size_t(i)].c_str(), "%11d," TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", &id, name, description);
         if (fields >= 2) table.names.entries[size_t(i)] = name;
         if (fields >= 3) table.descriptions.entries[size_t(i)] = description;
     }
-    CloseDataFile(fh);
 }
 
 void LoadTypeChart(TypeChart& table) {
     for (auto& row : table.chart)
         for (double& cell : row) cell = 1.0;
-    const int fh = OpenTextTable(kDollFolder, "Compatibility.csv");
-    if (!fh) return;
-    SkipLine(fh);
-    for (int r = 0; r < kTypeCount && DataFileAtEnd(fh) == 0; ++r) {
+    std::vector<std::string> rows;
+    ReadTableRows(kDollDataFolder, kTypeChartFile, 1, kCsvTableRows, rows);
+    for (int r = 0; r < kTypeCount && size_t(r) < rows.size(); ++r) {
         int n[kTypeCount] = {};
         // The row's type name is not used.
-        const int fields = ScanDataFile(
-            fh, "%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d",
+        const int fields = std::sscanf(
+            rows[size_t(r)].c_str(), "%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d",
             &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], &n[10], &n[11], &n[12], &n[13],
             &n[14], &n[15], &n[16], &n[17]);
-        EndRow(fh);
         for (int c = 0; c < fields && c < kTypeCount; ++c) table.chart[r][c] = n[c] * 0.5;
     }
-    CloseDataFile(fh);
 }
 
 void LoadMapNameTables(MapNameTable& table) {
     FillDefaults(table.names, kMapCount, "MAP%03d");
     FillDefaults(table.locationColumn1, kMapLocationCount, "location%03d");
     FillDefaults(table.locationColumn2, kMapLocationCount, "location%03d");
-    if (const int fh = OpenTextTable(kNameFolder, "MapName.csv")) {
-        LoadNameLines(fh, table.names, kMapCount);
-        CloseDataFile(fh);
-    }
-    if (const int fh = OpenTextTable(kNameFolder, "MapLocationName.csv")) {
-        LoadTwoColumns(fh, table.locationColumn1, table.locationColumn2, kMapLocationCount);
-        CloseDataFile(fh);
-    }
+    LoadNameLines(kMapNameFile, table.names, kMapCount);
+    LoadTwoColumns(kMapLocationNameFile, table.locationColumn1, table.locationColumn2, kMapLocationCount);
 }
 
 void LoadDollHeightTable(DollHeightTable& table) {
     std::memset(&table, 0, sizeof table);
-    UseGameArchiveSettings();
-    char path[256];
-    FormatPath256(path, "%s\\img\\DollHeight.csv", kDollImageFolder);
-    const int fh = OpenDataFile(path, 0);
-    if (!fh) return;
-    SkipLine(fh);
-    for (auto& species : table.rows) {
+    std::vector<std::string> rows;
+    if (!ReadTableRows(kDollImageFolder, kDollHeightFile, 1, kCsvTableRows, rows)) return;
+    for (int s = 0; s < kSpeciesCount; ++s) {
+        DollHeight (&species)[4] = table.rows[s];
         int n[8];
         for (int v = 0; v < 4; ++v) {
             species[v] = DollHeight{0, 128, 0};
             n[2 * v] = 0;
             n[2 * v + 1] = 128;
         }
-        if (DataFileAtEnd(fh) != 0) continue;
-        // Two texts (not used), then top and bottom of the four variants.
-        const int fields = ScanDataFile(fh, "%*[^,\r\n],%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d", &n[0],
-                                        &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7]);
-        EndRow(fh);
-        if (fields < 1) continue;
+        if (size_t(s) >= rows.size()) continue;
+        // Two texts (not used), then top and bottom of the four variants. A
+        // row that yields no number still gets its midpoints from top 0 and
+        // bottom 128.
+        std::sscanf(rows[size_t(s)].c_str(), "%*[^,\r\n],%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d", &n[0], &n[1],
+                    &n[2], &n[3], &n[4], &n[5], &n[6], &n[7]);
         for (int v = 0; v < 4; ++v) {
             int top = n[2 * v], bottom = n[2 * v + 1];
             if (top == 0 && bottom == 0) {
@@ -288,12 +240,11 @@ void LoadDollHeightTable(DollHeightTable& table) {
             species[v] = DollHeight{int16_t(top), int16_t(bottom), int16_t(top + (bottom - top) / 2)};
         }
     }
-    CloseDataFile(fh);
 }
 
 void LoadLocationBGFlags() {
     char path[256];
-    FormatPath256(path, "%s\\locationBG\\locationBGLoadFlag.bin", kBattleFolder);
+    FormatPath256(path, "%s\\%s", kBattleDataFolder, kLocationBgFlagsFile);
     if (!ReadFixedSizeDataFile(path, g_locationBgFlags, kLocationBgFlagCount))
         std::memset(g_locationBgFlags, 0, sizeof g_locationBgFlags);
 }

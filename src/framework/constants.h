@@ -29,6 +29,9 @@ struct IntRect {
 };
 inline constexpr IntRect ScreenRect{0, 0, static_cast<int32_t>(ScreenSize.x), static_cast<int32_t>(ScreenSize.y)};
 
+// The window's text at start-up; the frame loop's title starts with it.
+inline constexpr const char* kWindowText = "Ostranwelder-Brindlecast-";
+
 // Shown in the window title and on the title screen, compared with the latest
 // published version, and sent to network peers.
 inline constexpr double ProgramVersion = 1.103;

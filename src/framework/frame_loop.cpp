@@ -25,7 +25,6 @@ ColourF FieldOverlayColour;
 
 namespace {
 
-constexpr const char* kWindowText = "Ostranwelder-Brindlecast-";
 
 // Mouse double-press gestures: per button an arm counter (0-23) and a latch.
 struct ButtonGesture {

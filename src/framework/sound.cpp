@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "archive/data_file.h"
+#include "data/csv_rows.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "framework/load_queue.h"
 #include "framework/settings.h"
@@ -21,8 +23,6 @@ MusicStateRecord MusicState;
 
 namespace {
 
-constexpr const char* kBgmFolder = "dat\\rv_dat4\\bgm";
-constexpr const char* kSeFolder = "dat\\rv_dat3\\se";
 // Music that ends in silence when played once instead of returning to the
 // previous piece (the title music among them).
 constexpr uint8_t kEndInSilence[2] = {3, 7};
@@ -30,27 +30,6 @@ constexpr uint8_t kEndInSilence[2] = {3, 7};
 bool BgmTableBuilt = false;
 bool SeTableBuilt = false;
 bool FirstUpdateDone = false;
-
-// The rows of a list file after its header line, without line ends. Each
-// row is scanned on its own, so a field can never run into the next row.
-bool ReadListRows(const char* path, std::vector<std::string>& rows) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeDataFile(path, bytes)) return false;
-    std::string line;
-    bool header = true;
-    for (size_t i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && bytes[i] != '\n') {
-            line += static_cast<char>(bytes[i]);
-            continue;
-        }
-        if (i == bytes.size() && line.empty()) break;  // nothing after the last line end
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!header) rows.push_back(line);
-        header = false;
-        line.clear();
-    }
-    return true;
-}
 
 void CopyName(char (&out)[kSoundNameSize], const char* text) {
     std::snprintf(out, sizeof out, "%s", text);
@@ -76,11 +55,8 @@ void QueueLoads(const char* folder, const char* extension, int soundMode, int fi
 void LoadBgmTable() {
     UseGameArchiveSettings();
     std::vector<std::string> rows;
-    if (!ReadListRows("dat\\BgmData.csv", rows)) {
-        char path[128];
-        std::snprintf(path, sizeof path, "%s\\BgmData.csv", "dat\\rv_dat5\\name");
-        if (!ReadListRows(path, rows)) rows.clear();
-    }
+    if (!ReadCsvRows("dat\\BgmData.csv", 1, kCsvEveryLine, rows))
+        ReadCsvRows(DataFilePath(kNameFolder, kBgmListFile).c_str(), 1, kCsvEveryLine, rows);
     for (int id = 0; id < kBgmCount; ++id) {
         BgmEntry& e = BgmTable[id];
         CopyName(e.name, "NULL");
@@ -100,9 +76,7 @@ void LoadBgmTable() {
 void LoadSeTable() {
     UseGameArchiveSettings();
     std::vector<std::string> rows;
-    char path[128];
-    std::snprintf(path, sizeof path, "%s\\SeData.csv", kSeFolder);
-    if (!ReadListRows(path, rows)) rows.clear();
+    ReadCsvRows(DataFilePath(kSeFolder, kSeListFile).c_str(), 1, kCsvEveryLine, rows);
     for (int id = 0; id < kSeCount; ++id) {
         CopyName(SeTable[id], "NULL");
         if (static_cast<size_t>(id) >= rows.size()) continue;
@@ -117,7 +91,7 @@ void InitBgmTable() {
     if (!BgmTableBuilt) LoadBgmTable();
 }
 
-void InitSeTable() {
+static void InitSeTable() {
     if (!SeTableBuilt) LoadSeTable();
 }
 

@@ -66,7 +66,6 @@ void ResetSound();
 void LoadBgmTable();
 void LoadSeTable();
 void InitBgmTable();  // loads the list on first use
-void InitSeTable();
 // The file name of a music id; null above 106 and for rows named "null".
 const char* GetBgmFileName(int id);
 

@@ -34,7 +34,6 @@ SaveThreadFunction SaveThreadBody = WriteSaveFile;
 namespace {
 
 constexpr const char* kInstanceName = "rv_tarn_ap";
-constexpr const char* kWindowText = "Ostranwelder-Brindlecast-";
 bool InstanceMutexHeld = false;
 
 WorkerThread SaveThread;

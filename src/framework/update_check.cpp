@@ -93,7 +93,10 @@ double FetchLatestVersion() {
     return std::isfinite(version) ? version : 0.0;
 }
 
-int OfferUpdate(double latestVersion) {
+// A newer version exists: asks whether to quit and start the updater. No: 0.
+// Yes: the instance lock is closed and the kit shut down, the updater started
+// (an error box when it can't be), and 1: the program must end with code 0.
+static int OfferUpdate(double latestVersion) {
     char text[1024];
     std::snprintf(text, sizeof text,
                   "最新のバージョンは%.3fです。（現在のバージョン:%.3f）\nゲームを終了しアップデーターを起動しますか？\n"

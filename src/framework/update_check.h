@@ -31,10 +31,6 @@ std::string UpdateCheckFolder();
 // The latest published version, 0 when anything failed (no host, no folder,
 // the download or the file's key).
 double FetchLatestVersion();
-// A newer version exists: asks whether to quit and start the updater. No: 0.
-// Yes: the instance lock is closed and the kit shut down, the updater started
-// (an error box when it can't be), and 1: the program must end with code 0.
-int OfferUpdate(double latestVersion);
 // The whole check as start-up runs it (sets LatestVersion): 1 when the
 // program must end, else 0.
 int RunUpdateCheck();

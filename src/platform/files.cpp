@@ -1,5 +1,5 @@
 #include "platform/files.h"
-#include "platform/text.h"
+#include "platform/cp932.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,19 +23,30 @@ std::string& GameFolder() {
     return folder;
 }
 
+// '\\' turned into '/', except the second byte of a two-byte character,
+// which can be '\\' (0x5C) but never '/' (0x2F).
+std::string SlashSeparated(std::string_view gamePath) {
+    std::string out;
+    out.reserve(gamePath.size());
+    for (size_t i = 0; i < gamePath.size(); ++i) {
+        const char c = gamePath[i];
+        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < gamePath.size()) {
+            out += c;
+            out += gamePath[++i];
+        } else {
+            out += c == '\\' ? '/' : c;
+        }
+    }
+    return out;
+}
+
+// The components of a game path; the second byte of a two-byte character is
+// never a separator, and after SlashSeparated no '/' is one.
 std::vector<std::string> SplitComponents(std::string_view path) {
     std::vector<std::string> parts;
     std::string current;
-    for (size_t i = 0; i < path.size(); ++i) {
-        const char c = path[i];
-        // Names are code page 932: the second byte of a two-byte character
-        // can be '\\' and is not a separator.
-        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < path.size()) {
-            current += c;
-            current += path[++i];
-            continue;
-        }
-        if (c == '\\' || c == '/') {
+    for (const char c : SlashSeparated(path)) {
+        if (c == '/') {
             if (!current.empty()) parts.push_back(current);
             current.clear();
         } else {
@@ -101,6 +112,13 @@ std::string MapGamePath(std::string_view gamePath) {
         result += name;
     }
     return result;
+}
+
+std::string GamePathUnder(std::string_view root, std::string_view gamePath) {
+    std::string host(root);
+    host += '/';
+    host += SlashSeparated(gamePath);
+    return host;
 }
 
 bool CreateGameFolder(std::string_view gamePath) {

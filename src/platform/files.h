@@ -26,6 +26,12 @@ const std::string& GetGameFolder();
 // letter, or a ".." component.
 std::string MapGamePath(std::string_view gamePath);
 
+// A game path written out under the host folder `root` as it stands:
+// root + "/" + the path with '\' turned into '/' (never the second byte of a
+// two-byte character). Nothing is looked up on disk; for writers that make
+// the files (demo data, test fixtures).
+std::string GamePathUnder(std::string_view root, std::string_view gamePath);
+
 // Creates one folder (a game path); answers true when it exists afterwards.
 bool CreateGameFolder(std::string_view gamePath);
 

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render_internal.h"
@@ -366,8 +367,7 @@ void FinishReadyAsyncLoads() {
 
 bool AsyncSettles() {
     if (gAsyncSettles >= 0) return gAsyncSettles != 0;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return VideoDriverIsHeadless();
 }
 
 std::shared_ptr<AsyncJob> NewAsyncJob(std::string_view gamePath, bool mask, int handleCount) {

@@ -1,59 +1,27 @@
 #include "platform/message_box.h"
 
 #include <SDL.h>
-#include <iconv.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 
-namespace {
+#include "platform/cp932.h"
+#include "platform/display.h"
 
-// ---- Message boxes ----
+namespace {
 
 std::mutex g_boxMutex;
 std::vector<ShownMessageBox> g_shownBoxes;
 int g_boxesHeadless = -1;  // -1: decide from the environment
 constexpr size_t kMaxKeptBoxes = 256;
 
-bool BoxesHeadless() {
-    if (g_boxesHeadless >= 0) return g_boxesHeadless != 0;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return true;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return !(x11 && *x11) && !(wayland && *wayland);
-}
-
-// Code page 932 to UTF-8 for the desktop; plain ASCII passes as it is, and a
-// text that does not convert is shown with its bytes unchanged.
-std::string ToUtf8(const char* text) {
-    std::string in = text ? text : "";
-    bool ascii = true;
-    for (unsigned char c : in) ascii = ascii && c < 0x80;
-    if (ascii) return in;
-    iconv_t cd = ::iconv_open("UTF-8", "CP932");
-    if (cd == (iconv_t)-1) return in;
-    std::string out(in.size() * 3 + 4, '\0');
-    char* src = in.data();
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    size_t r = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    ::iconv_close(cd);
-    if (r == size_t(-1)) return in;
-    out.resize(out.size() - dstLeft);
-    return out;
-}
+bool BoxesHeadless() { return g_boxesHeadless >= 0 ? g_boxesHeadless != 0 : !HasDisplay(); }
 
 }  // namespace
 
-// ---- Message boxes ----
-
 void ShowMessageBox(const char* text, const char* caption) {
-    std::string body = ToUtf8(text);
-    std::string title = ToUtf8(caption);
+    std::string body = Cp932ToUtf8(text ? text : "");
+    std::string title = Cp932ToUtf8(caption ? caption : "");
     bool headless;
     {
         std::lock_guard<std::mutex> lock(g_boxMutex);

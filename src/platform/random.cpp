@@ -53,6 +53,8 @@ int GetRandom(RandomState& state, int max) {
     return static_cast<int>((word * (static_cast<uint64_t>(max) + 1u)) >> 32);
 }
 
+RandomState& SharedRandom() { return g_random; }
+
 void SeedRandom(uint32_t seed) { SeedRandom(g_random, seed); }
 uint32_t NextRandomWord() { return NextRandomWord(g_random); }
 int GetRandom(int max) { return GetRandom(g_random, max); }

@@ -26,7 +26,13 @@ uint32_t NextRandomWord(RandomState& state);
 // every call; a negative max answers 0.
 int GetRandom(RandomState& state, int max);
 
-// The same on the global generator (main thread only).
+// The shared generator of the main thread: the rules' draws (doll making,
+// drops, the new game) and the cosmetic ones (loading particles, title stars)
+// all come from it, in the order they are made. Functions that draw take a
+// `RandomState&` that defaults to it, so a caller can hand in another.
+RandomState& SharedRandom();
+
+// The same on the shared generator (main thread only).
 void SeedRandom(uint32_t seed);
 uint32_t NextRandomWord();
 int GetRandom(int max);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -310,35 +309,7 @@ int DrawScaledWith(double x, double y, double sx, double sy, const char* text, u
     return 0;
 }
 
-std::string Convert(const std::string& text, const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1)) return {};
-    std::string out;
-    char* src = const_cast<char*>(text.data());
-    size_t left = text.size();
-    while (left > 0) {
-        char buffer[256];
-        char* dst = buffer;
-        size_t room = sizeof buffer;
-        const size_t r = iconv(cd, &src, &left, &dst, &room);
-        out.append(buffer, size_t(dst - buffer));
-        if (r == size_t(-1) && errno != E2BIG) {
-            // Skip a byte that does not convert (or a cut character at the end).
-            ++src;
-            --left;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    iconv_close(cd);
-    return out;
-}
-
 }  // namespace
-
-int CharByteCount(const char* text) {
-    if (!text || text[0] == 0) return 0;
-    return IsLeadByte(uint8_t(text[0])) && text[1] != 0 ? 2 : 1;
-}
 
 size_t WholeCharPrefixLength(const char* text, size_t maxBytes) {
     size_t keep = 0;
@@ -491,9 +462,6 @@ int DrawTextFormatScaled(int x, int y, double scaleX, double scaleY, uint32_t co
     }
     return DrawScaledWith(x, y, scaleX, scaleY, buffer, colour, font, 0);
 }
-
-std::string Cp932ToUtf8(const std::string& text) { return Convert(text, "UTF-8", "CP932"); }
-std::string Utf8ToCp932(const std::string& text) { return Convert(text, "CP932", "UTF-8"); }
 
 const std::string& GetFontFilePath() {
     LoadFontFile();

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/cp932.h"
+
 // Font types: plain or anti-aliased, with or without an edge (an outline of
 // `edgeSize` pixels drawn in the edge colour under the letters).
 enum FontType { kFontTypeNormal = 0, kFontTypeEdge = 1, kFontTypeAntialiased = 2, kFontTypeAntialiasedEdge = 3 };
@@ -68,22 +70,12 @@ int DrawTextToPixels(uint8_t* rgba, int width, int height, int x, int y, const c
 int DrawTextFormatScaled(int x, int y, double scaleX, double scaleY, uint32_t colour, int font, const char* format,
                          ...) __attribute__((format(printf, 7, 8)));
 
-// Byte length (1 or 2) of the code page 932 character that starts at `text`;
-// 0 at the terminator. A lead byte followed by the terminator counts as 1.
-int CharByteCount(const char* text);
 // Bytes of the longest run of whole characters at the start of `text` that
 // fits in `maxBytes`.
 size_t WholeCharPrefixLength(const char* text, size_t maxBytes);
 // Copies as much of `text` as fits in `size` bytes with the terminator, never
 // half a two-byte character; a null text copies as empty.
 void CopyTextCut(char* out, size_t size, const char* text);
-// True for a byte that starts a two-byte character.
-inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// Conversions between code page 932 and UTF-8 (for the clipboard and SDL's
-// text events). Bytes that don't convert are dropped.
-std::string Cp932ToUtf8(const std::string& text);
-std::string Utf8ToCp932(const std::string& text);
 
 // The font file in use (for the log and tests); empty when none was found.
 const std::string& GetFontFilePath();

@@ -48,8 +48,9 @@ struct GameFolderTest : ::testing::Test {
         StoreArchiveExtension(nullptr);
         StoreArchiveKeyText(nullptr);
     }
+    // A file under the game folder; `relative` is a game path ('\\' or '/').
     void WriteHost(const std::string& relative, const std::vector<uint8_t>& bytes) {
-        const std::filesystem::path p = folder.path + "/" + relative;
+        const std::filesystem::path p = GamePathUnder(folder.path, relative);
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }

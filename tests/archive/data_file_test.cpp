@@ -10,6 +10,7 @@
 #include "archive_fixture.h"
 #include "demo_writer.h"
 #include "platform/image.h"
+#include "support/demo_game.h"
 #include "support/harness.h"
 
 namespace {
@@ -80,9 +81,7 @@ TEST_F(DataFiles, PackedMembersReadBackByteForByte) {
 
 TEST_F(DataFiles, PlainFilesServeWhenNoArchiveClaimsThePath) {
     for (const ArchiveInput& in : DataFolder()) {
-        std::string host = "dat/rv_dat6/" + in.path;
-        for (char& c : host) c = c == '\\' ? '/' : c;
-        WriteHost(host, in.data);
+        WriteHost("dat\\rv_dat6\\" + in.path, in.data);
     }
     for (const char* path : {"dat\\rv_dat6\\doll\\SkillData.sbs", "DAT\\RV_DAT6\\ITEM\\itemdata.CSV",
                              "dat/rv_dat6/map/01/ABCDEFGH", "dat\\rv_dat6\\empty.bin"}) {
@@ -91,6 +90,7 @@ TEST_F(DataFiles, PlainFilesServeWhenNoArchiveClaimsThePath) {
         if (h) CloseDataFile(h);
     }
     EXPECT_EQ(ReadAll("dat\\rv_dat6\\ABCD"), "four");
+    EXPECT_EQ(ReadAll("dat\\rv_dat6\\\x83\x5C\\\x95\x5C.txt"), "so/hyou");  // second bytes '\\'
     EXPECT_EQ(GetDataFileSize("dat\\rv_dat6\\missing"), -1);
 }
 
@@ -387,17 +387,17 @@ TEST_F(DataFiles, SettingsFollowTheirLimits) {
 // The generated demo folder holds its data folders as archives, made with the
 // game's key, and every file the manifest lists under them reads back.
 TEST_F(DataFiles, DemoDataIsServedFromArchives) {
-    ASSERT_TRUE(WriteDemoData(folder.path));
-    SetGameFolder(folder.path);
+    const std::string& demo = DemoGameFolder();
+    SetGameFolder(demo);
     UseGameArchiveSettings();
     int archives = 0;
     for (int n = 1; n <= 6; ++n) {
-        const std::string plain = folder.path + "/dat/rv_dat" + std::to_string(n);
+        const std::string plain = demo + "/dat/rv_dat" + std::to_string(n);
         EXPECT_FALSE(std::filesystem::exists(plain)) << plain;
         archives += std::filesystem::exists(plain + ".arc");
     }
     EXPECT_GT(archives, 0);
-    std::ifstream manifest(folder.path + "/manifest.txt");
+    std::ifstream manifest(demo + "/manifest.txt");
     int members = 0;
     for (std::string path; std::getline(manifest, path);) {
         Bytes bytes;

@@ -2,66 +2,44 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <map>
 
-#include "demo_writer.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
 namespace {
 
-TempFolder* g_demo = nullptr;
-
-std::string HostPath(const std::string& root, const std::string& gamePath) {
-    std::string host = root + "/";
-    for (char c : gamePath) host += c == '\\' ? '/' : c;
-    return host;
-}
-
 class DemoDataEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        g_demo = new TempFolder;
-        DemoWriter out;
-        out.root = g_demo->path;
-        WriteDataDemoData(out);
-        SetGameFolder(g_demo->path);
+        SetGameFolder(DemoGameFolder(DemoLayout::PlainFolders));
         SetLogEcho(false);
     }
-    void TearDown() override {
-        SetGameFolder(".");
-        delete g_demo;
-        g_demo = nullptr;
-    }
+    void TearDown() override { SetGameFolder("."); }
 };
 
 [[maybe_unused]] ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new DemoDataEnvironment);
 
+// The species records a test changed, as they were before it.
+std::map<uint16_t, DollRecord> g_editedSpecies;
+
+class SpeciesRestorer : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const auto& [species, record] : g_editedSpecies) EditDollSpeciesForTest(species) = record;
+        g_editedSpecies.clear();
+    }
+};
+
+[[maybe_unused]] const bool g_restorerAdded = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SpeciesRestorer);
+    return true;
+}();
+
 }  // namespace
 
-const std::string& DemoDataFolder() { return g_demo->path; }
-
-DamagedDataFolder::DamagedDataFolder() {
-    std::filesystem::copy(DemoDataFolder(), folder.path, std::filesystem::copy_options::recursive);
-    SetGameFolder(folder.path);
-}
-
-DamagedDataFolder::~DamagedDataFolder() { SetGameFolder(DemoDataFolder()); }
-
-void DamagedDataFolder::Write(const std::string& gamePath, const std::string& contents) {
-    const std::filesystem::path host(HostPath(folder.path, gamePath));
-    std::filesystem::create_directories(host.parent_path());
-    std::ofstream(host, std::ios::binary | std::ios::trunc) << contents;
-}
-
-void DamagedDataFolder::Remove(const std::string& gamePath) { std::filesystem::remove(HostPath(folder.path, gamePath)); }
-
-std::string DamagedDataFolder::Read(const std::string& gamePath) const {
-    std::ifstream in(HostPath(folder.path, gamePath), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+DollRecord& EditSpecies(uint16_t species) {
+    DollRecord& record = EditDollSpeciesForTest(species);
+    g_editedSpecies.try_emplace(species, record);
+    return record;
 }

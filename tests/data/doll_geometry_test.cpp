@@ -4,6 +4,7 @@
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "platform/log.h"
+#include "data_fixture.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ DollPicturePose Pose(uint16_t species, int side) {
 }  // namespace
 
 TEST(DollGeometry, SizeClassOneStandsAt180And780) {
-    DollRecord& species = GetDollTable()[kSmallSpecies];
+    DollRecord& species = EditSpecies(kSmallSpecies);
     InitDollRecord(species);
     species.styles[0].sizeClass = 1;
     DollImagePoint p;

@@ -34,7 +34,7 @@ protected:
         std::strcpy(Progress.playerName, "Tester");
         TakeLogLines();
     }
-    void TearDown() override { SetGameFolder(DemoDataFolder()); }
+    void TearDown() override { SetGameFolder(DemoGameFolder(DemoLayout::PlainFolders)); }
 };
 
 // A level-`level` puppet of `species`, owned by the player.

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "data/puppet.h"
+#include "data/puppet_make.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "data_fixture.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ namespace {
 constexpr uint16_t kTestSpecies = 400;
 
 DollRecord& TestSpecies(uint16_t id = kTestSpecies, uint8_t curve = 2) {
-    DollRecord& species = GetDollTable()[id];
+    DollRecord& species = EditSpecies(id);
     InitDollRecord(species);
     species.growthCurve = curve;
     species.styles[0].kind = 1;
@@ -401,4 +403,28 @@ TEST(DropItem, DrawsTheSecondItemThenThePairInThatOrder) {
             EXPECT_EQ(PickDropItem(record), drops[pair + second]) << level << " " << seed;
         }
     }
+}
+
+TEST(PuppetMaking, DrawsFromTheGeneratorItIsHandedAndLeavesTheSharedOneAlone) {
+    SeedRandom(7);
+    PuppetRecord shared{};
+    MakePuppet(0, &shared, 1, 30);
+    StampPuppetOwner(0, &shared, 3);
+    PickDropItem(shared);
+    const uint32_t sharedNext = NextRandomWord();
+
+    SeedRandom(7);
+    RandomState own = kUnseededRandom;
+    SeedRandom(own, 7);
+    PuppetRecord mine{};
+    MakePuppet(0, &mine, 1, 30, own);
+    StampPuppetOwner(0, &mine, 3, own);
+    PickDropItem(mine, own);
+    EXPECT_EQ(NextRandomWord(own), sharedNext);  // the same draws, in the same order
+    RandomState untouched = kUnseededRandom;
+    SeedRandom(untouched, 7);
+    EXPECT_EQ(NextRandomWord(), NextRandomWord(untouched));  // none from the shared generator
+    EXPECT_EQ(mine.potentials, shared.potentials);
+    EXPECT_EQ(mine.abilitySlot, shared.abilitySlot);
+    EXPECT_EQ(mine.mark, shared.mark);
 }

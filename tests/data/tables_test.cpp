@@ -8,7 +8,6 @@
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "data_fixture.h"
-#include "demo_writer.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -22,6 +21,15 @@ const char kItems[] = "dat\\rv_dat6\\item\\ItemData.csv";
 
 bool Logged(const std::vector<std::string>& lines, const std::string& text) {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+// The item table read from an ItemData.csv holding `csv`.
+ItemTable ItemsFrom(const std::string& csv) {
+    DemoGameCopy folder(DemoLayout::PlainFolders);
+    folder.Write(kItems, csv);
+    ItemTable items;
+    LoadItemTable(items);
+    return items;
 }
 
 std::string Row(int cells, int value) {
@@ -112,7 +120,7 @@ TEST(DemoTables, HeightsAndBackgroundFlags) {
 }
 
 TEST(MissingTables, KeepTheirDefaults) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     std::filesystem::remove_all(folder.folder.path + "/dat");
     TakeLogLines();
     ItemTable items;
@@ -148,7 +156,7 @@ TEST(MissingTables, KeepTheirDefaults) {
 
 TEST(BinaryTables, AWronglySizedFileLeavesTheDefaultsWithTheNames) {
     for (int delta : {-1, +1}) {
-        DamagedDataFolder folder;
+        DemoGameCopy folder(DemoLayout::PlainFolders);
         std::string skills = folder.Read(kSkillBin);
         std::string dolls = folder.Read(kDollBin);
         ASSERT_EQ(skills.size(), 121856u);
@@ -193,7 +201,7 @@ TEST(BinaryTables, NamesLongerThanTheFieldAreCut) {
 }
 
 TEST(TypeChartFile, CellsAndShortFiles) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     TypeChart chart;
     folder.Write(kCompatibility, "header only\r\n");
     LoadTypeChart(chart);
@@ -212,8 +220,8 @@ TEST(TypeChartFile, CellsAndShortFiles) {
 }
 
 TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
-    DamagedDataFolder folder;
-    folder.Write(kHeights, "header\r\n0,a,0,0,10,90,0,0,0,0\r\n1,b,20,100\r\n");
+    DemoGameCopy folder(DemoLayout::PlainFolders);
+    folder.Write(kHeights, "header\r\n0,a,0,0,10,90,0,0,0,0\r\n1,b,20,100\r\n2,c,none\r\n");
     DollHeightTable heights;
     LoadDollHeightTable(heights);
     const DollHeight& v0 = heights.rows[0][0];
@@ -228,17 +236,22 @@ TEST(HeightFile, ZeroPairsGetTheDefaultRows) {
     EXPECT_EQ(heights.rows[1][0].midpoint, 60);
     EXPECT_EQ(heights.rows[1][1].bottom, 128);
     EXPECT_EQ(heights.rows[1][1].midpoint, 64);
-    EXPECT_EQ(heights.rows[2][0].midpoint, 0);
+    // A row without a number is still a row: top 0 and bottom 128 give 64.
+    for (const DollHeight& v : heights.rows[2]) {
+        EXPECT_EQ(v.top, 0);
+        EXPECT_EQ(v.bottom, 128);
+        EXPECT_EQ(v.midpoint, 64);
+    }
+    // Past the file's last row: 0, 128 and midpoint 0.
+    EXPECT_EQ(heights.rows[3][0].bottom, 128);
+    EXPECT_EQ(heights.rows[3][0].midpoint, 0);
 }
 
 TEST(ItemFile, FlagsAreOneOnlyForExactlyOne) {
-    DamagedDataFolder folder;
-    folder.Write(kItems,
-                 "header\r\n"
-                 "0,Zero,5,255,0,0,0,0,0,0,0,-\r\n"
-                 "1,Odd Flags,10,0,2,1,1,7,2,300,1,Two\\nlines\r\n");
-    ItemTable items;
-    LoadItemTable(items);
+    const ItemTable items = ItemsFrom(
+        "header\r\n"
+        "0,Zero,5,255,0,0,0,0,0,0,0,-\r\n"
+        "1,Odd Flags,10,0,2,1,1,7,2,300,1,Two\\nlines\r\n");
     EXPECT_EQ(items.pocket[0], kNoPocket);
     EXPECT_EQ(items.flagB[1], 0);  // 2 is not 1
     EXPECT_EQ(items.flagC[1], 1);
@@ -252,7 +265,7 @@ TEST(ItemFile, FlagsAreOneOnlyForExactlyOne) {
 }
 
 TEST(TextFiles, LongFieldsAreCutAndTheNextRowStillReads) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     const std::string longName(5000, 'x');
     folder.Write("dat\\rv_dat6\\doll\\AbilityData.csv",
                  "0,Zero,none\r\n1," + longName + ",cut\r\n2,Two," + longName + "\r\n3,Three,third\r\n");
@@ -273,8 +286,16 @@ TEST(TextFiles, LongFieldsAreCutAndTheNextRowStillReads) {
     EXPECT_STREQ(TableStringAt(maps.names, 4), "E");
 }
 
+TEST(TextFiles, AShortRowNeverReadsIntoTheNextAndBlankLinesAreNoRows) {
+    const ItemTable items = ItemsFrom("h\r\n0,Cut,\r\n\r\n  \r\n1,Next,10,1,0,0,0,0,0,0,0,-\r\n");
+    EXPECT_STREQ(TableStringAt(items.names, 0), "Cut");
+    EXPECT_EQ(items.price[0], 0);  // not the next row's id
+    EXPECT_STREQ(TableStringAt(items.names, 1), "Next");
+    EXPECT_EQ(items.price[1], 10);
+}
+
 TEST(TextFiles, EmptySecondNameListGivesTheVeskPattern) {
-    DamagedDataFolder folder;
+    DemoGameCopy folder(DemoLayout::PlainFolders);
     folder.Write("dat\\rv_dat5\\name\\DollNameO.csv", "");
     DollNameTable names;
     LoadDollNameTables(names);
@@ -287,21 +308,17 @@ TEST(TextFiles, EmptySecondNameListGivesTheVeskPattern) {
 }
 
 TEST(TextFiles, DoubleByteCharactersKeepTheirBackslash) {
-    DamagedDataFolder folder;
     // 0x83 0x5C is one double-byte character whose second byte is a backslash.
-    folder.Write(kItems, "h\r\n0,A,0,0,0,0,0,0,0,0,0,\x83\x5Cn and\\n\r\n");
-    ItemTable items;
-    LoadItemTable(items);
+    const ItemTable items = ItemsFrom("h\r\n0,A,0,0,0,0,0,0,0,0,0,\x83\x5Cn and\\n\r\n");
     EXPECT_STREQ(TableStringAt(items.descriptions, 0), "\x83\x5Cn and\n");
 }
 
 // The whole demo game folder packs the data folders into archives; the
 // tables read the same through them.
 TEST(DemoArchives, TablesReadThroughTheDataArchives) {
-    TempFolder game;
-    ASSERT_TRUE(WriteDemoData(game.path));
-    ASSERT_TRUE(std::filesystem::exists(game.path + "/dat/rv_dat6.arc"));
-    SetGameFolder(game.path);
+    const std::string& game = DemoGameFolder(DemoLayout::Archives);
+    ASSERT_TRUE(std::filesystem::exists(game + "/dat/rv_dat6.arc"));
+    SetGameFolder(game);
     TakeLogLines();
     static DollRecord dollTable[kSpeciesCount];
     LoadDollTable(dollTable);
@@ -312,7 +329,7 @@ TEST(DemoArchives, TablesReadThroughTheDataArchives) {
     DollHeightTable heights;
     LoadDollHeightTable(heights);
     LoadLocationBGFlags();
-    SetGameFolder(DemoDataFolder());
+    SetGameFolder(DemoGameFolder(DemoLayout::PlainFolders));
     EXPECT_TRUE(TakeLogLines().empty());
     EXPECT_EQ(dollTable[1].catalogueNumber, 1);
     EXPECT_EQ(items.pocket[513], 5);

@@ -49,23 +49,17 @@ void FrameworkTest::TearDown() {
     SetLogEcho(true);
 }
 
-static std::string HostPathOf(const std::string& root, const std::string& gamePath) {
-    std::string host = root + "/";
-    for (char c : gamePath) host += c == '\\' ? '/' : c;
-    return host;
-}
-
 std::vector<uint8_t> FrameworkTest::ReadGameFile(const std::string& gamePath) const {
-    std::ifstream in(HostPathOf(folder.path, gamePath), std::ios::binary);
+    std::ifstream in(GamePathUnder(folder.path, gamePath), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 bool FrameworkTest::GameFileExists(const std::string& gamePath) const {
-    return std::filesystem::exists(HostPathOf(folder.path, gamePath));
+    return std::filesystem::exists(GamePathUnder(folder.path, gamePath));
 }
 
 void FrameworkTest::WriteGameFile(const std::string& gamePath, const std::vector<uint8_t>& bytes) const {
-    const std::filesystem::path host(HostPathOf(folder.path, gamePath));
+    const std::filesystem::path host(GamePathUnder(folder.path, gamePath));
     std::filesystem::create_directories(host.parent_path());
     std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));

@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "demo_writer.h"
 #include "framework/message_list.h"
 #include "platform/text.h"
 #include "framework_fixture.h"
+#include "platform/files.h"
+#include "support/demo_game.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(MessageListTest, FreeingEmptiesTheListOnce) {
 }
 
 TEST_F(MessageListTest, DemoListsAreCodePage932ThroughTheArchives) {
-    ASSERT_TRUE(WriteDemoData(folder.path));
+    SetGameFolder(DemoGameFolder());
     const struct {
         const char* file;
         int count;

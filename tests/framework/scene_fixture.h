@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "archive/data_file.h"
 #include "framework/kit_files.h"
-#include "demo_writer.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
@@ -30,30 +30,26 @@
 #include "framework/game_hooks.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
+#include "support/demo_game.h"
 #include "support/harness.h"
 
-// A kit started without graphics on the demo data (written once per suite),
-// read through the game's archives, with the main and work screens made and,
-// unless a fixture asks otherwise, the field surfaces too.
+// A kit started without graphics on the demo game folder, read through the
+// game's archives, with the main and work screens made and, unless a fixture
+// asks otherwise, the field surfaces too. Fixtures whose tests write files
+// (settings, saves, screenshots) get a fresh copy of the folder.
 class DemoDataTest : public FrameworkTest {
 protected:
-    static inline TempFolder* demo = nullptr;
     const bool fieldSurfaces;
+    const bool ownCopy;
+    std::optional<DemoGameCopy> copy;
 
-    explicit DemoDataTest(bool withFieldSurfaces = true) : fieldSurfaces(withFieldSurfaces) {}
-
-    static void SetUpTestSuite() {
-        demo = new TempFolder;
-        ASSERT_TRUE(WriteDemoData(demo->path));
-    }
-    static void TearDownTestSuite() {
-        delete demo;
-        demo = nullptr;
-    }
+    explicit DemoDataTest(bool withFieldSurfaces = true, bool writesFiles = false)
+        : fieldSurfaces(withFieldSurfaces), ownCopy(writesFiles) {}
 
     void SetUp() override {
         FrameworkTest::SetUp();
-        SetGameFolder(demo->path);
+        if (ownCopy) copy.emplace();
+        else SetGameFolder(DemoGameFolder());
         InstallFileFunctions();  // as start-up does before anything loads
         UseGameArchiveSettings();
         ASSERT_TRUE(StartKitWithoutGraphics());
@@ -67,7 +63,7 @@ protected:
 
 class DemoSceneTest : public DemoDataTest {
 protected:
-    DemoSceneTest() : DemoDataTest(false) {}
+    DemoSceneTest() : DemoDataTest(false, true) {}
 
     void SetUp() override {
         DemoDataTest::SetUp();
@@ -78,12 +74,6 @@ protected:
         TakeShownMessageBoxes();
         CreateGameFolder("save");  // start-up makes it
     }
-    void TearDown() override {
-        // The demo folder is shared: what a test saved goes again.
-        for (const char* f : {"save\\tarn_ap.sav", "save\\tarn_ap.cnf"}) std::remove(MapGamePath(f).c_str());
-        DemoDataTest::TearDown();
-    }
-
     // One frame as the loop runs it, except that the effects requested by the
     // scene stay in SoundRequestQueue for the test to read, and the frame's
     // draw trace stays until the next frame.
@@ -101,7 +91,7 @@ protected:
         }
         return count;
     }
-    // A file of the demo game folder.
+    // A file of the test's game folder.
     static std::vector<uint8_t> ReadDemoFile(const char* gamePath) {
         std::vector<uint8_t> bytes;
         if (std::FILE* f = std::fopen(MapGamePath(gamePath).c_str(), "rb")) {

@@ -32,6 +32,13 @@ TEST(GamePaths, RefuseToLeaveTheGameFolder) {
         EXPECT_EQ(MapGamePath(path), "") << path;
 }
 
+TEST(GamePaths, WrittenUnderAFolderAsTheyStand) {
+    EXPECT_EQ(GamePathUnder("/r", "dat\\rv_dat1\\A.png"), "/r/dat/rv_dat1/A.png");
+    EXPECT_EQ(GamePathUnder("/r", "dat/x"), "/r/dat/x");
+    // The second byte of a two-byte character is not a separator, even when it is '\\'.
+    EXPECT_EQ(GamePathUnder("/r", "\x83\x5C\\\x95\x5C.txt"), "/r/\x83\x5C/\x95\x5C.txt");
+}
+
 TEST(GamePaths, CreateFolder) {
     TempFolder dir;
     SetGameFolder(dir.path);

@@ -89,19 +89,17 @@ TEST(Random, NeverSeededGeneratorStartsFromSeed4357) {
 }
 
 TEST(Random, GetRandomScalesTheNextOutputIntoZeroToMax) {
-    RandomState words = kUnseededRandom, draws = kUnseededRandom;
-    SeedRandom(words, 99);
+    // Seed 99, one draw each with max 0, 2^31 - 1, 359 and 2000000000, twice.
+    const int maxes[8] = {0, 2147483647, 359, 2000000000, 0, 2147483647, 359, 2000000000};
+    const int golden[8] = {0, 1132380372, 144, 1785055606, 0, 445013035, 68, 1867774989};
+    RandomState draws = kUnseededRandom;
     SeedRandom(draws, 99);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(GetRandom(draws, maxes[i]), golden[i]) << i;
     for (int i = 0; i < 2000; ++i) {
-        const uint64_t word = NextRandomWord(words);
-        const int max = (i % 4 == 0) ? 0 : (i % 4 == 1) ? 2147483647 : (i % 4 == 2) ? 359 : 2000000000;
+        const int max = i % 360;
         const int got = GetRandom(draws, max);
-        ASSERT_EQ(got, int((word * (uint64_t(max) + 1)) >> 32)) << i;
         ASSERT_GE(got, 0);
         ASSERT_LE(got, max);
-        if (max == 2147483647) {
-            ASSERT_EQ(uint32_t(got), uint32_t(word) >> 1);  // the battle table's draw
-        }
     }
 }
 

@@ -1,7 +1,7 @@
 #include "demo_writer.h"
 
 #include "platform/image.h"
-#include "platform/text.h"
+#include "platform/files.h"
 
 #include <algorithm>
 
@@ -30,21 +30,7 @@ const Generator kGenerators[] = {
 
 }  // namespace
 
-std::string DemoWriter::HostPath(std::string_view gamePath) const {
-    std::string host = root;
-    host += '/';
-    for (size_t i = 0; i < gamePath.size(); ++i) {
-        const char c = gamePath[i];
-        // The second byte of a two-byte character is never a separator.
-        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < gamePath.size()) {
-            host += c;
-            host += gamePath[++i];
-        } else {
-            host += (c == '\\') ? '/' : c;
-        }
-    }
-    return host;
-}
+std::string DemoWriter::HostPath(std::string_view gamePath) const { return GamePathUnder(root, gamePath); }
 
 void DemoWriter::WriteFile(std::string_view gamePath, const void* data, size_t size) {
     std::filesystem::path host(HostPath(gamePath));
@@ -102,12 +88,13 @@ std::vector<uint8_t> MakeTestSheet(int cellWidth, int cellHeight, int cols, int 
     return px;
 }
 
-bool WriteDemoData(const std::string& folder) {
+bool WriteDemoData(const std::string& folder, bool packArchives) {
     DemoWriter out;
     out.root = folder;
     try {
         std::filesystem::create_directories(folder);
-        for (const Generator& g : kGenerators) g.write(out);
+        for (const Generator& g : kGenerators)
+            if (packArchives || g.write != WriteArchiveDemoData) g.write(out);
         std::string manifest;
         for (const std::string& path : out.written) manifest += path + "\n";
         std::ofstream(out.HostPath("manifest.txt"), std::ios::trunc) << manifest;

@@ -35,9 +35,11 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
 // along its bottom edge, so flips, rotations and cell offsets show.
 std::vector<uint8_t> MakeTestSheet(int cellWidth, int cellHeight, int cols, int rows);
 
-// Writes the whole demo game folder into `folder` (created when missing).
-// Answers false and prints why when something could not be written.
-bool WriteDemoData(const std::string& folder);
+// Writes the whole demo game folder into `folder` (created when missing),
+// its data folders packed into archives as the game's own are, or left as
+// plain folders when `packArchives` is false. Answers false and prints why
+// when something could not be written.
+bool WriteDemoData(const std::string& folder, bool packArchives = true);
 
 // The generators, one per area.
 void WriteFrameworkDemoData(DemoWriter& out);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_paths.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "demo_writer.h"
@@ -188,7 +189,7 @@ void WriteSkills(DemoWriter& out) {
         r.targetKind = s.targetKind, r.ownIndex = s.id;
         byId[s.id] = &s;
     }
-    out.WriteFile("dat\\rv_dat6\\doll\\SkillData.sbs", skills.data(), skills.size() * sizeof(SkillRecord));
+    out.WriteFile(DataFilePath(kDollDataFolder, kSkillDataFile), skills.data(), skills.size() * sizeof(SkillRecord));
     std::string csv;
     for (int id = 0; id <= kLastNamedSkill; ++id) {
         const DemoSkill* s = byId[size_t(id)];
@@ -199,7 +200,7 @@ void WriteSkills(DemoWriter& out) {
             std::snprintf(row, sizeof row, "%d,%s,0,-\r\n", id, id == 0 ? "-" : ("Skill" + std::to_string(id)).c_str());
         csv += row;
     }
-    out.WriteText("dat\\rv_dat6\\doll\\SkillData.csv", csv);
+    out.WriteText(DataFilePath(kDollDataFolder, kSkillNameFile), csv);
 }
 
 void WriteSpecies(DemoWriter& out) {
@@ -235,10 +236,10 @@ void WriteSpecies(DemoWriter& out) {
             heights += "\r\n";
         }
     }
-    out.WriteFile("dat\\rv_dat6\\doll\\DollData.dbs", dolls.data(), dolls.size() * sizeof(DollRecord));
-    out.WriteText("dat\\rv_dat5\\name\\DollName.csv", names);
-    out.WriteText("dat\\rv_dat5\\name\\DollNameO.csv", otherNames);
-    out.WriteText("dat\\rv_dat6\\dollImage\\img\\DollHeight.csv", heights);
+    out.WriteFile(DataFilePath(kDollDataFolder, kDollDataFile), dolls.data(), dolls.size() * sizeof(DollRecord));
+    out.WriteText(DataFilePath(kNameFolder, kDollNameFile), names);
+    out.WriteText(DataFilePath(kNameFolder, kDollOtherNameFile), otherNames);
+    out.WriteText(DataFilePath(kDollImageFolder, kDollHeightFile), heights);
 }
 
 }  // namespace
@@ -250,21 +251,21 @@ void WriteDataDemoData(DemoWriter& out) {
     std::string abilities;
     for (size_t i = 0; i < std::size(kAbilities); ++i)
         abilities += std::to_string(i) + "," + kAbilities[i][0] + "," + kAbilities[i][1] + "\r\n";
-    out.WriteText("dat\\rv_dat6\\doll\\AbilityData.csv", abilities);
-    out.WriteText("dat\\rv_dat6\\doll\\Compatibility.csv", TypeChartCsv());
-    out.WriteText("dat\\rv_dat6\\item\\ItemData.csv", ItemCsv());
+    out.WriteText(DataFilePath(kDollDataFolder, kAbilityDataFile), abilities);
+    out.WriteText(DataFilePath(kDollDataFolder, kTypeChartFile), TypeChartCsv());
+    out.WriteText(DataFilePath(kItemDataFolder, kItemDataFile), ItemCsv());
 
     // Which map objects are active at the start of a new game: all of them.
-    out.WriteFile("dat\\rv_dat5\\map\\obj\\ObjFirstActivity.bin", std::vector<uint8_t>(65536, 0xFF));
+    out.WriteFile(DataFilePath(kMapDataFolder, kFirstObjectActivityFile), std::vector<uint8_t>(65536, 0xFF));
 
-    out.WriteText("dat\\rv_dat5\\name\\MapName.csv", "Nowhere\r\nBirchwood Village\r\nMistral Road\r\nOld Quarry\r\n");
+    out.WriteText(DataFilePath(kNameFolder, kMapNameFile), "Nowhere\r\nBirchwood Village\r\nMistral Road\r\nOld Quarry\r\n");
     std::string locations;
     for (int i = 0; i < kMapLocationCount; ++i)
         locations += (i == 0 ? std::string("Grassland") : "Location " + std::to_string(i)) + ",bg" +
                      std::to_string(i) + "_\r\n";
-    out.WriteText("dat\\rv_dat5\\name\\MapLocationName.csv", locations);
+    out.WriteText(DataFilePath(kNameFolder, kMapLocationNameFile), locations);
 
     // No battle background pictures are in the demo data yet: no load flags.
     const std::vector<uint8_t> flags(kLocationBgFlagCount, 0);
-    out.WriteFile("dat\\rv_dat1\\battle\\locationBG\\locationBGLoadFlag.bin", flags);
+    out.WriteFile(DataFilePath(kBattleDataFolder, kLocationBgFlagsFile), flags);
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/data_paths.h"
 #include "demo_writer.h"
 
 namespace {
@@ -197,9 +198,9 @@ void WriteSoundDemoData(DemoWriter& out) {
         else std::snprintf(row, sizeof row, "%d,null,-,0\r\n", id);
         bgmList += row;
     }
-    out.WriteText("dat\\rv_dat5\\name\\BgmData.csv", bgmList);
+    out.WriteText(DataFilePath(kNameFolder, kBgmListFile), bgmList);
     for (const Tune& t : tunes) {
-        const std::string path = std::string("dat\\rv_dat4\\bgm\\") + t.name + ".ogg";
+        const std::string path = DataFilePath(kBgmFolder, t.name) + ".ogg";
         if (t.id == 7) {  // the title tune: a minute long, small at low quality and rate
             constexpr int kTitleRate = 22050;
             out.WriteFile(path, EncodeVorbisAtQuality(RenderTitleTune(kTitleRate), 1, kTitleRate, -0.1f));
@@ -218,8 +219,8 @@ void WriteSoundDemoData(DemoWriter& out) {
         if (id < 1 || id > 10) continue;
         const std::vector<float> blip = {300.0f + 80.0f * id, 450.0f + 80.0f * id};
         char path[64];
-        std::snprintf(path, sizeof path, "dat\\rv_dat3\\se\\se%03d.wav", id);
+        std::snprintf(path, sizeof path, "%s\\se%03d.wav", kSeFolder, id);
         out.WriteFile(path, MakeWavBytes(RenderNotes(blip, kRate / 16, 0.5f), 1, kRate));
     }
-    out.WriteText("dat\\rv_dat3\\se\\SeData.csv", seList);
+    out.WriteText(DataFilePath(kSeFolder, kSeListFile), seList);
 }

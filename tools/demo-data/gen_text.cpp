@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo_writer.h"
+#include "framework/message_list.h"
 #include "platform/text.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 void WriteList(DemoWriter& out, const char* name, const std::vector<std::string>& utf8Lines) {
     std::string text;
     for (const std::string& line : utf8Lines) text += Utf8ToCp932(line) + "\r\n";
-    out.WriteText(std::string("dat\\rv_dat1\\common\\message\\") + name, text);
+    out.WriteText(std::string(MessageFolder) + "\\" + name, text);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The game's data folders and the files its loaders read from them, as game
+// paths. The loaders and the demo-data generator both name files through
+// these, so the two never drift apart.
+#pragma once
+
+#include <string>
+
+// Folders.
+inline constexpr const char* kBattleDataFolder = "dat\\rv_dat1\\battle";
+inline constexpr const char* kSeFolder = "dat\\rv_dat3\\se";
+inline constexpr const char* kBgmFolder = "dat\\rv_dat4\\bgm";
+inline constexpr const char* kMapDataFolder = "dat\\rv_dat5\\map";
+inline constexpr const char* kNameFolder = "dat\\rv_dat5\\name";
+inline constexpr const char* kDollDataFolder = "dat\\rv_dat6\\doll";
+inline constexpr const char* kDollImageFolder = "dat\\rv_dat6\\dollImage";
+inline constexpr const char* kItemDataFolder = "dat\\rv_dat6\\item";
+
+// Files, relative to their folder above.
+inline constexpr const char* kItemDataFile = "ItemData.csv";                              // item
+inline constexpr const char* kSkillNameFile = "SkillData.csv";                            // doll
+inline constexpr const char* kSkillDataFile = "SkillData.sbs";                            // doll
+inline constexpr const char* kDollDataFile = "DollData.dbs";                              // doll
+inline constexpr const char* kAbilityDataFile = "AbilityData.csv";                        // doll
+inline constexpr const char* kTypeChartFile = "Compatibility.csv";                        // doll
+inline constexpr const char* kDollNameFile = "DollName.csv";                              // name
+inline constexpr const char* kDollOtherNameFile = "DollNameO.csv";                        // name
+inline constexpr const char* kMapNameFile = "MapName.csv";                                // name
+inline constexpr const char* kMapLocationNameFile = "MapLocationName.csv";                // name
+inline constexpr const char* kBgmListFile = "BgmData.csv";                                // name
+inline constexpr const char* kSeListFile = "SeData.csv";                                  // se
+inline constexpr const char* kDollHeightFile = "img\\DollHeight.csv";                     // dollImage
+inline constexpr const char* kLocationBgFlagsFile = "locationBG\\locationBGLoadFlag.bin";  // battle
+inline constexpr const char* kFirstObjectActivityFile = "obj\\ObjFirstActivity.bin";      // map
+
+// folder + "\" + file.
+inline std::string DataFilePath(const char* folder, const char* file) { return std::string(folder) + "\\" + file; }
