@@ -76,7 +76,7 @@ inside() {
   # Presses P until screenshot $1 exists (a press on a frame that is not
   # drawn is lost, and a slow build skips many).
   shoot() {
-    for _ in $(seq 20); do
+    for _ in $(seq 40); do
       [ -e "save/screenshots/rv_tarn_ss$1.png" ] && return 0
       type_keys p wait:500 || return 1
     done
@@ -113,8 +113,24 @@ inside() {
       echo "title_xvfb: the settings file holds message speed '$(speed)', not 1" >&2
       failed=1
     fi
-    # The opening plays for three seconds, then the title fades in.
-    sleep 10
+    # The opening plays for three seconds, then the title fades in. Probe
+    # with screenshots until one shows the title faded in (its black bar above
+    # and its background below the menu), then remove the probes.
+    local title=0
+    for _ in $(seq 60); do
+      type_keys p wait:500 || break
+      newest=$(ls save/screenshots/*.png 2>/dev/null | tail -n 1 || true)
+      if [ -n "$newest" ] && png_check "$newest" is 480 30 0 0 0 && png_check "$newest" is 300 600 20 30 80; then
+        title=1
+        break
+      fi
+      sleep 1
+    done
+    rm -f save/screenshots/*.png
+    if [ "$title" -ne 1 ]; then
+      echo "title_xvfb: the title never showed" >&2
+      failed=1
+    fi
     shoot 000 || failed=1
     shoot 001 || failed=1
     # The title: the cursor (on New game, no save yet) shows through the menu
