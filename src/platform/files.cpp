@@ -12,8 +12,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -130,12 +128,13 @@ bool CreateGameFolder(std::string_view gamePath) {
 }
 
 bool ReadGameFileBytes(std::string_view gamePath, std::vector<uint8_t>& bytes) {
-    const std::string host = MapGamePath(gamePath);
-    if (host.empty()) return false;
-    std::ifstream in(host, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // Regular files only: a FIFO or device in the data folders reads as
+    // missing instead of stalling the game.
+    const int fd = OpenRegularFileForReading(MapGamePath(gamePath), true, nullptr);
+    if (fd < 0) return false;
+    const bool ok = ReadWholeDescriptor(fd, bytes, SIZE_MAX);
+    ::close(fd);
+    return ok;
 }
 
 std::string GetAppDataFolder() {

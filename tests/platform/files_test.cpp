@@ -170,6 +170,12 @@ TEST(GameFileReading, OnlyRegularFilesInsideTheGameFolderOpen) {
     const int fd = OpenRegularFileForReading(game.save + "/link", true, nullptr);
     EXPECT_GE(fd, 0);
     ::close(fd);
+    // The kit's whole-file reads (pictures, the movie) take the same care.
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadGameFileBytes("save\\file", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "data");
+    EXPECT_FALSE(ReadGameFileBytes("save\\fifo", bytes));
+    EXPECT_FALSE(ReadGameFileBytes("save\\folder", bytes));
 }
 
 TEST(AtomicReplace, WritesTheNewContentsAndKeepsThePermissions) {
