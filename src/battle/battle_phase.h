@@ -70,3 +70,5 @@ void RunSwitchPhase(int actor);
 int ExecuteSkillAction(int order, uint8_t outOfTurn);
 void RunEndOfTurnPhase();
 void RunResultPhase();
+// 1 while the battle goes on, 0 when it is over.
+int CheckBattleEnd();

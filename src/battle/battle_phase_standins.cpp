@@ -28,11 +28,8 @@ void RunItemPhase(int) { PopBattlePhase(GetBattlePhaseQueue()); }
 
 void RunSwitchPhase(int) { PopBattlePhase(GetBattlePhaseQueue()); }
 
-int ExecuteSkillAction(int, uint8_t outOfTurn) {
-    if (outOfTurn == 0) PopBattlePhase(GetBattlePhaseQueue());
-    return 0;
-}
-
 void RunEndOfTurnPhase() { PopBattlePhase(GetBattlePhaseQueue()); }
 
 void RunResultPhase() { GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseAftermath); }
+
+int CheckBattleEnd() { return SumPartyHP(GetBattleSide(0)) > 0 && SumPartyHP(GetBattleSide(1)) > 0 ? 1 : 0; }

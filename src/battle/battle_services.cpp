@@ -1,8 +1,11 @@
 #include "battle/battle_services.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "battle/battle_phase.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
 
 namespace {
 
@@ -49,10 +52,75 @@ void HeadlessEndScene() { GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseR
 
 void HeadlessReturnScene() {}
 
+void HeadlessMessageColour(uint8_t) {}
+
+int HeadlessAilmentAnimation(uint8_t kind, int) {
+    static constexpr int kSounds[14] = {0, 45, 46, 47, 48, 49, 50, 45, 46, 53, 0, 50, 49, 55};
+    if (kind < 14 && kSounds[kind] != 0) HeadlessSound(kSounds[kind]);
+    g_log.ailmentAnims.push_back(kind);
+    return 0;
+}
+
+// The whole faint in one frame: its sound, its text, and its end.
+int HeadlessFaint(int side) {
+    Battler& b = GetBattler(side);
+    HeadlessSound(63);
+    b.spriteMode = 4;
+    b.bindTurns = b.restrictTurns = 0;
+    Battler& o = GetOpposingBattler(b);
+    o.restrictTurns = 0;
+    o.noLeave = 0;
+    char text[128];
+    std::snprintf(text, sizeof text, side == 1 ? "Enemy %s has fainted!" : "%s has fainted!", b.shownName);
+    HeadlessTypewriter(text, 0, 0);
+    HeadlessClearWindow();
+    FinishBattlerFaint(side);
+    return 0;
+}
+
+int HeadlessBreakBarrier(int side) {
+    HeadlessTypewriter(side == 1 ? "The opponent's Magic Barrier broke!" : "The Magic Barrier broke!", 0, 0);
+    HeadlessClearWindow();
+    Battler& b = GetBattler(side);
+    b.magicBarrier = 0;
+    b.barrierStrength = 0;
+    return 0;
+}
+
+void HeadlessResetSprite(Battler& b) {
+    b.spriteX = b.spriteY = 0.0f;
+    b.spriteAlpha = 255.0f;
+    b.spriteScaleX = b.spriteScaleY = 1.0f;
+    b.spriteAngle = 0.0f;
+    b.tintColour = 0xFFFFFF;
+    b.tintLevel = 0.0f;
+    b.spriteLevelB = 255.0f;
+    b.spriteFade = 0.0f;
+}
+
+void HeadlessStartRing(int) {}
+int HeadlessStepRing() {
+    HeadlessSound(8);
+    return 0;
+}
+void HeadlessStartRecovery(int, int) {}
+int HeadlessStepRecovery() {
+    HeadlessSound(65);
+    return 0;
+}
+void HeadlessResetAnimWork() {}
+int HeadlessSkillAnim(uint16_t skill, int) {
+    if (skill >= 1 && skill <= 1023) g_log.skillAnims.push_back(skill);
+    return 0;
+}
+
 constexpr BattleSceneServices kHeadless = {
-    HeadlessTypewriter, HeadlessHoldFrames, HeadlessClearWindow, HeadlessBanner,     HeadlessSound,
-    HeadlessLoad,       HeadlessIntroMessage, HeadlessCommandMenu, HeadlessAftermath, HeadlessEndScene,
-    HeadlessReturnScene,
+    HeadlessTypewriter,    HeadlessHoldFrames,   HeadlessClearWindow,   HeadlessBanner,
+    HeadlessSound,         HeadlessLoad,         HeadlessIntroMessage,  HeadlessCommandMenu,
+    HeadlessAftermath,     HeadlessEndScene,     HeadlessReturnScene,   HeadlessMessageColour,
+    HeadlessAilmentAnimation, HeadlessFaint,     HeadlessBreakBarrier,  HeadlessResetSprite,
+    HeadlessStartRing,     HeadlessStepRing,     HeadlessStartRecovery, HeadlessStepRecovery,
+    HeadlessResetAnimWork, HeadlessSkillAnim,    0,
 };
 
 BattleSceneServices g_services = kHeadless;
@@ -79,4 +147,18 @@ int StepBattleMessage(const char* text, int32_t& frames) {
     scene.ClearMessageWindow();
     frames = 0;
     return 0;
+}
+
+void FinishBattlerFaint(int side) {
+    Battler& b = GetBattler(side);
+    PuppetSlot& slot = BattlerSlot(b);
+    slot.ailment1 = slot.ailment2 = 0;
+    slot.slotExtra = 0;
+    b.onField = 0;
+    b.spriteMode = 0;
+    b.hiddenB = 0;
+    b.fainted = 1;
+    BattleState& state = GetBattleState();
+    b.faintStamp = state.faintCounter;
+    ++state.faintCounter;
 }

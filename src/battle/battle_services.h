@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct Battler;
+
 struct BattleSceneServices {
     // The message typewriter: called every frame with the same text; 1 while
     // typing, any other value when the text is shown.
@@ -37,6 +39,33 @@ struct BattleSceneServices {
     void (*EndBattleScene)();
     // Phase 19: hands control back to the scene the battle returns to.
     void (*PhaseReturnScene)();
+
+    // Colour of the next battle message: 0 red, 1 blue, else black.
+    void (*SetMessageColourBySide)(uint8_t value);
+    // The ailment icon over a side's doll (its sound on the first frame);
+    // 1 while running, 0 when done.
+    int (*PlayAilmentAnimation)(uint8_t kind, int side);
+    // One frame of a side's fainting; at its end the active slot's ailments
+    // are cleared and the battler is marked fainted (FinishBattlerFaint).
+    int (*RunFaintAnimation)(int side);
+    // Fades the side's Magic Barrier, shows its text, then takes it down.
+    int (*BreakMagicBarrier)(int side);
+    // The doll sprite back at rest.
+    void (*ResetBattlerSprite)(Battler& battler);
+    // The held-item activation ring on a side's doll.
+    void (*StartItemActivationEffect)(int side);
+    int (*StepItemActivationEffect)();
+    // The recovery sparkle (kind 0 healing, 1 cure) on a side's doll.
+    void (*StartRecoveryEffect)(int side, int kind);
+    int (*StepRecoveryEffect)();
+    // The skill animations: the shared work area cleared before a skill's
+    // animation, and one frame of a skill's animation from a side (1 while it
+    // runs; skill id 0 clears the current animation and answers 0).
+    void (*ResetSkillAnimWork)();
+    int (*RunSkillAnim)(uint16_t skillId, int side);
+    // The player's animation switch as the scene set it for this battle:
+    // 1 hides skill animations outside network battles.
+    uint8_t hideSkillAnimations;
 };
 
 // The table in use; the scene writes its entries.
@@ -49,10 +78,16 @@ struct HeadlessBattleLog {
     std::vector<std::string> messages;  // each message once, when it is first typed
     std::vector<int> sounds;
     std::vector<int> banners;           // side of every banner frame
+    std::vector<int> skillAnims;        // skill id of every animation played (not the clearing calls)
+    std::vector<int> ailmentAnims;      // kind of every ailment animation
     int windowClears = 0;
 };
 HeadlessBattleLog& GetHeadlessBattleLog();
 void ClearHeadlessBattleLog();
+
+// What the end of a faint leaves: the active slot's ailments cleared, the
+// battler off the field and fainted with the battle's faint stamp.
+void FinishBattlerFaint(int side);
 
 // One frame of a held battle message: types `text`, then holds it for
 // MessageHoldFrames frames counted in `frames`, then clears the window and

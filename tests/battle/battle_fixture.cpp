@@ -75,6 +75,25 @@ void WriteFixtureTables(const std::filesystem::path& root) {
     skill(1, "Strike", 10);
     skill(2, "Gust", 20);
     WriteFile(root / "dat/rv_dat6/doll/SkillData.sbs", skills.data(), skills.size() * sizeof(SkillRecord));
+
+    // The type chart in halves (2 = normal): type 1 hits Nature (4) twice as
+    // hard, type 2 half as hard, type 3 not at all; type 6 doubles against 3
+    // and against 7, so four times against the Water/Wind species.
+    int chart[kTypeCount][kTypeCount];
+    for (auto& row : chart)
+        for (int& cell : row) cell = 2;
+    chart[1][4] = 4;
+    chart[2][4] = 1;
+    chart[3][4] = 0;
+    chart[6][3] = 4;
+    chart[6][7] = 4;
+    std::string csv = "type\r\n";
+    for (int r = 0; r < kTypeCount; ++r) {
+        csv += "t" + std::to_string(r);
+        for (int c = 0; c < kTypeCount; ++c) csv += "," + std::to_string(chart[r][c]);
+        csv += "\r\n";
+    }
+    WriteFile(root / "dat/rv_dat6/doll/Compatibility.csv", csv.data(), csv.size());
 }
 
 class BattleDataEnvironment : public ::testing::Environment {

@@ -1,0 +1,785 @@
+// A strike's damage and its consequences, the faint check, and the held items
+// that act on their own.
+#include "battle/damage_apply.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_random.h"
+#include "battle/battle_services.h"
+#include "battle/battler.h"
+#include "battle/command_packet.h"
+#include "battle/damage.h"
+#include "battle/pending_b3.h"
+#include "battle/skill_exec.h"
+#include "data/tables.h"
+
+namespace {
+
+constexpr int kDone = 100;
+
+const BattleSceneServices& Scene() { return GetBattleSceneServices(); }
+
+void Name(char out[32], int side) { FormatBattlerName(out, side, GetBattler(side).shownName); }
+
+const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names, item); }
+const char* TypeName(int type) { return kTypeNames[type >= 0 && type < kTypeCount ? type : 0]; }
+
+// The blink of a hit doll: 30 frames; answers 1 while it runs.
+int StepBlink(Battler& b, int32_t& frames) {
+    ++frames;
+    if (frames < 30) {
+        b.spriteByte = frames % 6 < 2 ? 1 : 0;
+        return 1;
+    }
+    b.spriteByte = 0;
+    frames = 0;
+    return 0;
+}
+
+// The ring on a side's doll: started on sub-step 0, stepped until done.
+int StepRing(int side, int32_t& sub) {
+    if (sub == 0) {
+        Scene().StartItemActivationEffect(side);
+        sub = 1;
+    }
+    if (Scene().StepItemActivationEffect()) return 1;
+    sub = 0;
+    return 0;
+}
+
+bool Either252() { return GetBattler(0).ability == 252 || GetBattler(1).ability == 252; }
+
+// --- ApplySkillDamage state ---
+int32_t g_damageSubStep = 0;
+int32_t g_damageFrames = 0;
+int32_t g_ringStep = 0;
+uint8_t g_enduredByFlag = 0, g_enduredByAbility = 0, g_enduredByItem198 = 0, g_enduredByItem276 = 0;
+uint16_t g_reflectItem = 0;
+
+}  // namespace
+
+void ConsumeHeldItem(Battler& b) {
+    const uint16_t item = GetBattlerHeldItem(b);
+    if (item == 0) return;
+    SetBattlerConsumedItem(b, item);
+    SetPuppetHeldItem(BattlerSlot(b), 0);
+}
+
+int ApplySkillDamage(int side) {
+    SkillSharedState& shared = GetSkillSharedState();
+    const SkillActionState& action = GetSkillActionState();
+    const int as = side == 1 ? 1 : 0, ds = 1 - as;
+    Battler& A = GetBattler(as);
+    Battler& D = GetBattler(ds);
+    SkillRecord R;
+    std::memcpy(&R, &GetEffectiveSkillRecord(as, 0), sizeof R);
+    const double eff = action.effectiveness;
+    char dName[32], aName[32], text[128];
+    Name(dName, ds);
+    Name(aName, as);
+    int32_t& step = shared.damageStep;
+
+    for (;;) {
+        switch (step) {
+        case 0: {
+            A.spriteMode = 0;
+            g_damageFrames = 0;
+            g_damageSubStep = 0;
+            g_ringStep = 0;
+            g_enduredByFlag = g_enduredByAbility = g_enduredByItem198 = g_enduredByItem276 = 0;
+            if (R.category == kCategoryStatus) {
+                D.spriteMode = 0;
+                step = kDone;
+                return 0;
+            }
+            int d = CalcDamage(nullptr, nullptr, nullptr, as, action.randomFactor, action.criticalHit, nullptr, 0);
+            if (R.effectId == 134) d = DamageBattlerHP(A, 999);
+            A.charged = 0;
+            A.strikeBoostFlag = 0;
+            D.strikeGuardFlag = 0;
+            D.valueThisTurn = 0;
+            if (D.magicBarrier && R.effectId != 169 && R.effectId != 228 && R.effectId != 243 && A.ability != 287) {
+                const int left = int(D.barrierStrength) - d;
+                if (left < 0) {
+                    d = D.barrierStrength;
+                    D.barrierStrength = 0;
+                } else {
+                    D.barrierStrength = uint16_t(left);
+                }
+            } else {
+                d = DamageBattlerHP(D, d);
+                if (BattlerSlot(D).hp == 0) D.revengeTurns = 2;
+                D.valueThisTurn = uint16_t(d);
+            }
+            A.damageThisTurn = uint16_t(d);
+            // Survivals at 1 HP.
+            PuppetSlot& dSlot = BattlerSlot(D);
+            const int dMax = GetBattlerMaxHP(D);
+            if (GetBattleState().battleType == BattleSpecialWild && dSlot.hp <= 0) HealPuppetSlot(1, dSlot);
+            if (dSlot.hp <= 0 && D.endureUp) {
+                HealBattlerHP(D, 1);
+                g_enduredByFlag = 1;
+                --D.valueThisTurn;
+            }
+            if (dSlot.hp <= 0 && (D.ability == 295 || D.ability == 296) && !IgnoresOpponentAbility(as) &&
+                D.valueThisTurn >= dMax) {
+                HealBattlerHP(D, 1);
+                g_enduredByAbility = 1;
+                --D.valueThisTurn;
+            }
+            if (dSlot.hp <= 0 && !Either252() && CanUseHeldItem(D) && GetBattlerHeldItem(D) == 198 &&
+                D.valueThisTurn >= dMax) {
+                HealBattlerHP(D, 1);
+                g_enduredByItem198 = 1;
+                --D.valueThisTurn;
+                ConsumeHeldItem(D);
+            }
+            if (CanUseHeldItem(D) && GetBattlerHeldItem(D) == 276) {
+                const int r = BattleRandom(99);  // drawn on every strike the item is held through
+                if (r < 10 && D.valueThisTurn >= dMax && dSlot.hp <= 0) {
+                    HealBattlerHP(D, 1);
+                    g_enduredByItem276 = 1;
+                    --D.valueThisTurn;
+                }
+            }
+            D.spriteMode = 3;
+            Scene().RequestSoundEffect(eff > 1.0 ? 62 : eff < 1.0 ? 61 : 60);
+            step = 1;
+            return 1;
+        }
+        case 1:
+            if (StepBlink(D, g_damageFrames)) return 1;
+            A.spriteMode = D.spriteMode = 0;
+            Scene().ClearMessageWindow();
+            step = 2;
+            continue;
+        case 2:
+            if (action.criticalHit == 1 && StepBattleMessage("Critical hit!", g_damageFrames)) return 1;
+            step = 3;
+            continue;
+        case 3:
+            if (R.effectId == 138 && BattlerSlot(D).hp == 0 && StepBattleMessage("It's a one-hit KO!", g_damageFrames))
+                return 1;
+            step = 4;
+            continue;
+        case 4:
+            if (shared.firstStrike && eff != 1.0 &&
+                StepBattleMessage(eff > 1.0 ? "The skill passed through the barrier!"
+                                            : "Skill couldn't penetrate the barrier!",
+                                  g_damageFrames))
+                return 1;
+            GetBattleState().routineStep = GetBattleState().routineFrames = 0;
+            step = 5;
+            continue;
+        case 5:
+            if (D.valueThisTurn > 0 && RunDefenderHitAbility(ds, action.criticalHit, eff) == 1) return 1;
+            step = 6;
+            continue;
+        case 6:
+            if (shared.firstStrike && D.magicBarrier && D.valueThisTurn == 0 &&
+                StepBattleMessage("Damage was blocked by the Magic Barrier!", g_damageFrames))
+                return 1;
+            step = 7;
+            continue;
+        case 7:
+            std::snprintf(text, sizeof text, "%s \"courageously\" endured the\\nattack!", dName);
+            if (shared.firstStrike && g_enduredByFlag && StepBattleMessage(text, g_damageFrames)) return 1;
+            step = 8;
+            continue;
+        case 8:
+            if (g_enduredByAbility) {
+                if (g_damageSubStep == 0) {
+                    GetBattleState().bannerFrames[ds] = 0;
+                    g_damageSubStep = 1;
+                }
+                if (g_damageSubStep == 1) {
+                    if (Scene().StepAbilityBanner(0, ds)) return 1;
+                    g_damageSubStep = 2;
+                }
+                std::snprintf(text, sizeof text, "%s endured the attack!", dName);
+                if (shared.firstStrike && StepBattleMessage(text, g_damageFrames)) return 1;
+                g_damageSubStep = 0;
+            }
+            step = 9;
+            continue;
+        case 9:
+            if (g_enduredByItem198 || g_enduredByItem276) {
+                if (g_damageSubStep == 0) {
+                    if (StepRing(ds, g_ringStep)) return 1;
+                    g_damageSubStep = 1;
+                }
+                std::snprintf(text, sizeof text, g_enduredByItem198 ? "%s hung on with its Black\\nChoker!"
+                                                                    : "%s hung on with its Black\\nRing!",
+                              dName);
+                if (StepBattleMessage(text, g_damageFrames)) return 1;
+                g_damageSubStep = 0;
+            }
+            step = 10;
+            continue;
+        case 10:
+            if (g_damageSubStep == 0 && D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 219) {
+                SetPuppetHeldItem(BattlerSlot(D), 0);
+                g_damageSubStep = 1;
+            }
+            if (g_damageSubStep == 1) {
+                std::snprintf(text, sizeof text, "%s's Floating Stone\\nshattered...", dName);
+                if (StepBattleMessage(text, g_damageFrames)) return 1;
+                g_damageSubStep = 0;
+            }
+            step = 11;
+            continue;
+        case 11:
+            if (g_damageSubStep == 0) {
+                if (!(GetBattlerHeldItem(D) == 220 && !Either252() && eff > 1.0 && IsBattlerActive(D) &&
+                      D.valueThisTurn > 0)) {
+                    step = 12;
+                    continue;
+                }
+                g_damageSubStep = 1;
+            }
+            if (g_damageSubStep == 1) {
+                if (StepRing(ds, g_ringStep)) return 1;
+                ConsumeHeldItem(D);
+                g_damageSubStep = 2;
+            }
+            if (g_damageSubStep == 2) {
+                std::snprintf(text, sizeof text, "%s followed the Retreat\\nManual's instructions!", dName);
+                if (StepBattleMessage(text, g_damageFrames)) return 1;
+                GetBattleState().statChangeStep = 0;
+                g_damageSubStep = 3;
+            }
+            if (g_damageSubStep == 3) {
+                if (RunStatStageChange(StatFoAtk, ds, 2, 1, 1, 1, nullptr)) return 1;
+                GetBattleState().statChangeStep = 0;
+                g_damageSubStep = 4;
+            }
+            if (RunStatStageChange(StatSpAtk, ds, 2, 1, 1, 1, nullptr)) return 1;
+            g_damageSubStep = 0;
+            step = 12;
+            continue;
+        case 12:
+            if (g_damageSubStep == 0) {
+                if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 184 && !Either252() && IsBattlerActive(A) &&
+                      A.ability != 297)) {
+                    step = 13;
+                    continue;
+                }
+                g_damageSubStep = 1;
+            }
+            if (g_damageSubStep == 1) {
+                if (StepRing(ds, g_ringStep)) return 1;
+                ConsumeHeldItem(D);
+                DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
+                Scene().RequestSoundEffect(60);
+                g_damageSubStep = 2;
+            }
+            if (g_damageSubStep == 2) {
+                if (StepBlink(A, g_damageFrames)) return 1;
+                g_damageSubStep = 3;
+            }
+            std::snprintf(text, sizeof text, "%s took damage from the Thorn\\nCharm!", aName);
+            if (StepBattleMessage(text, g_damageFrames)) return 1;
+            g_damageSubStep = 0;
+            step = 13;
+            continue;
+        case 13:
+            if (g_damageSubStep == 0) {
+                const uint16_t item = GetBattlerHeldItem(D);
+                const bool focus = R.category == kCategoryFocus, spread = R.category == kCategorySpread;
+                if (!(D.valueThisTurn > 0 && CanUseHeldItem(D) && !Either252() && IsBattlerActive(A) &&
+                      ((focus && item == 224) || (spread && item == 225)))) {
+                    step = 14;
+                    continue;
+                }
+                g_reflectItem = item;
+                g_damageSubStep = 1;
+            }
+            if (g_damageSubStep == 1) {
+                if (StepRing(ds, g_ringStep)) return 1;
+                ConsumeHeldItem(D);
+                GetBattleState().statChangeStep = 0;
+                g_damageSubStep = 2;
+            }
+            if (RunStatStageChange(g_reflectItem == 224 ? StatFoDef : StatSpDef, ds, 1, 1, 1, 1, nullptr)) return 1;
+            g_damageSubStep = 0;
+            step = 14;
+            continue;
+        case 14:
+            if (g_damageSubStep == 0) {
+                const uint16_t item = GetBattlerHeldItem(D);
+                if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != 297 &&
+                      ((item == 290 && R.power <= 70) || (item == 348 && R.markIndex == 1) ||
+                       (item == 349 && R.markIndex == 2)))) {
+                    step = 15;
+                    continue;
+                }
+                g_reflectItem = item;
+                DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
+                Scene().RequestSoundEffect(60);
+                g_damageSubStep = 1;
+            }
+            if (g_damageSubStep == 1) {
+                if (StepBlink(A, g_damageFrames)) return 1;
+                g_damageSubStep = 2;
+            }
+            if (shared.firstStrike) {
+                std::snprintf(text, sizeof text, "%s took damage from %s's\\nreflection!", aName,
+                              ItemName(g_reflectItem));
+                if (StepBattleMessage(text, g_damageFrames)) return 1;
+            }
+            g_damageSubStep = 0;
+            step = 15;
+            continue;
+        case 15:
+            step = kDone;
+            shared.firstStrike = 0;
+            return 0;
+        default:
+            return 0;
+        }
+    }
+}
+
+int CheckFaint(int side) {
+    SkillSharedState& shared = GetSkillSharedState();
+    const int s = side == 1 ? 1 : 0;
+    Battler& b = GetBattler(s);
+    if (shared.faintStep == 0) shared.faintStep = 1;  // the faint animation's counter starts afresh
+    if (GetBattleState().battleType == BattleSpecialWild) {
+        Scene().ClearMessageWindow();
+        if (BattlerSlot(b).hp <= 1) {
+            GetCommandPacket(s).leaveFlag = 1;
+            return 10;
+        }
+        return 0;
+    }
+    if (BattlerSlot(b).hp <= 0 && !b.fainted) {
+        if (Scene().RunFaintAnimation(s)) return 1;
+    }
+    Scene().ClearMessageWindow();
+    return 0;
+}
+
+// --- Held-item reactions ---------------------------------------------------------------
+
+namespace {
+
+int32_t g_reactionFrames = 0;
+int32_t g_reactionSub = 0;
+int32_t g_reactionRing = 0;
+uint16_t g_reactionItem = 0;
+int g_reactionHolder = 0;
+
+struct StatRaise {
+    int stat;
+    int amount;
+};
+StatRaise g_statRaiseList[10];
+int g_statRaiseCount = 0;
+int g_statRaiseNext = 0;
+
+int HolderOfOrder(int order) {
+    const BattleState& state = GetBattleState();
+    const BattleSide* side = order == 0 ? state.switchFirst : state.switchSecond;
+    if (!side) return order == 0 ? 1 : 0;
+    return side->sideIndex == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int BoostItemReaction(int side) {
+    SkillSharedState& shared = GetSkillSharedState();
+    const int s = side == 1 ? 1 : 0;
+    Battler& H = GetBattler(s);
+    char text[128];
+    if (shared.reactionStep == 0) {
+        const SkillRecord& R = GetEffectiveSkillRecord(s, 0);
+        const uint16_t item = GetBattlerHeldItem(H);
+        const bool match = (item >= 201 && item <= 215 && R.type == item - 200) || (item == 216 && R.type == 17);
+        if (R.category == kCategoryStatus || !match || !CanUseHeldItem(H) || Either252()) {
+            shared.reactionStep = kDone;
+            return 0;
+        }
+        g_reactionItem = item;
+        g_reactionRing = 0;
+        g_reactionFrames = 0;
+        shared.reactionStep = 1;
+    }
+    if (shared.reactionStep == 1) {
+        if (StepRing(s, g_reactionRing)) return 1;
+        Scene().ClearMessageWindow();
+        ConsumeHeldItem(H);
+        H.strikeBoostFlag = 1;
+        shared.reactionStep = 2;
+    }
+    if (shared.reactionStep == 2) {
+        const char* type = g_reactionItem == 216 ? "Warped" : TypeName(g_reactionItem - 200);
+        std::snprintf(text, sizeof text, "%s boosted the power of its\\n%s-type skill!", ItemName(g_reactionItem), type);
+        if (StepBattleMessage(text, g_reactionFrames)) return 1;
+        shared.reactionStep = kDone;
+    }
+    return 0;
+}
+
+int WeakenItemReaction(int side, const SkillRecord& skill) {
+    SkillSharedState& shared = GetSkillSharedState();
+    const int s = side == 1 ? 1 : 0;
+    Battler& H = GetBattler(s);
+    char text[128], name[32];
+    Name(name, s);
+    if (shared.reactionStep == 0) {
+        const uint16_t item = GetBattlerHeldItem(H);
+        const bool match = (item >= 132 && item <= 145 && skill.type == item - 130) || (item == 146 && skill.type == 17);
+        if (H.magicBarrier || !IsBattlerActive(H) || !match || !CanUseHeldItem(H) || Either252()) {
+            shared.reactionStep = kDone;
+            return 0;
+        }
+        g_reactionItem = item;
+        g_reactionRing = 0;
+        g_reactionFrames = 0;
+        shared.reactionStep = 1;
+    }
+    if (shared.reactionStep == 1) {
+        if (StepRing(s, g_reactionRing)) return 1;
+        H.strikeGuardFlag = 1;
+        ConsumeHeldItem(H);
+        shared.reactionStep = 2;
+    }
+    if (shared.reactionStep == 2) {
+        std::snprintf(text, sizeof text, "%s used %s\\nto weaken the %s-type skill!", name, ItemName(g_reactionItem),
+                      TypeName(skill.type));
+        if (StepBattleMessage(text, g_reactionFrames)) return 1;
+        shared.reactionStep = kDone;
+    }
+    return 0;
+}
+
+namespace {
+
+bool HasOtherPuppet(const BattleSide& side) {
+    for (int i = 0; i < 6; ++i)
+        if (CanSwitchToSlot(i, side)) return true;
+    return false;
+}
+
+}  // namespace
+
+int AfterHitItemReaction(int side) {
+    SkillSharedState& shared = GetSkillSharedState();
+    const int s = side == 1 ? 1 : 0, o = 1 - s;
+    Battler& H = GetBattler(s);
+    Battler& A = GetBattler(o);
+    char text[128], hName[32], aName[32];
+    Name(hName, s);
+    Name(aName, o);
+    if (shared.reactionStep == 0) {
+        const uint16_t item = GetBattlerHeldItem(H);
+        const bool notWild = GetBattleState().battleType != BattleWild;
+        bool go = false;
+        if (!CanUseHeldItem(H) || Either252()) go = false;
+        else if (item == 194) go = IsBattlerActive(A) && notWild && A.command == 0 && HasOtherPuppet(GetBattleSide(o));
+        else if (item == 195) go = IsBattlerActive(H) && notWild && H.command == 0 && HasOtherPuppet(GetBattleSide(s));
+        if (!go) {
+            shared.reactionStep = kDone;
+            return 0;
+        }
+        g_reactionItem = item;
+        g_reactionRing = 0;
+        g_reactionFrames = 0;
+        shared.reactionStep = 1;
+    }
+    if (shared.reactionStep == 1) {
+        if (StepRing(s, g_reactionRing)) return 1;
+        ConsumeHeldItem(H);
+        shared.reactionStep = 2;
+    }
+    if (shared.reactionStep == 2) {
+        if (g_reactionItem == 194) std::snprintf(text, sizeof text, "%s executed its %s\\non the attacker!", hName, aName);
+        else std::snprintf(text, sizeof text, "%s obeyed %s!", hName, ItemName(g_reactionItem));
+        if (StepBattleMessage(text, g_reactionFrames)) return 1;
+        if (g_reactionItem == 194) {
+            GetCommandPacket(o).switchKind = 1;
+            GetCommandPacket(o).switchSlot = 255;
+            A.command = 3;
+        } else {
+            H.command = 2;
+            GetCommandPacket(s).switchSlot = 255;
+        }
+        // The switch happens at once; the turn then goes on.
+        static constexpr uint8_t kAfter[8] = {10, 4, 11, 4, 12, 13, 14, 5};
+        std::memcpy(GetBattlePhaseQueue() + 1, kAfter, sizeof kAfter);
+        shared.reactionStep = kDone;
+    }
+    return 0;
+}
+
+int HeldItemReaction(int order) {
+    SkillSharedState& shared = GetSkillSharedState();
+    BattleState& state = GetBattleState();
+    char text[128], name[32];
+    if (shared.reactionStep == 0) {
+        const int s = HolderOfOrder(order);
+        g_reactionHolder = s;
+        Battler& H = GetBattler(s);
+        Battler& O = GetBattler(1 - s);
+        g_statRaiseCount = g_statRaiseNext = 0;
+        g_reactionSub = 0;
+        const uint16_t item = GetBattlerHeldItem(H);
+        PuppetSlot& slot = BattlerSlot(H);
+        PuppetSlotHasAilment(0, slot);  // a lone second ailment moves first
+        const int maxHP = GetBattlerMaxHP(H);
+        const int threshold = H.ability == 253 ? maxHP / 2 : maxHP / 4;
+        const bool pinch = slot.hp <= threshold;
+        auto has = [&](int a) { return PuppetSlotHasAilment(a, slot) != 0; };
+        bool go = false;
+        if (IsBattlerActive(H) && CanUseHeldItem(H) && !Either252()) {
+            if (item >= 148 && item <= 153) {
+                go = pinch;
+                g_statRaiseList[g_statRaiseCount++] = {item == 153 ? int(StatCritRate) : item - 147, 1};
+            } else if (item == 155 || item == 156) {
+                go = pinch;
+                g_statRaiseList[g_statRaiseCount++] = {item == 155 ? int(StatAccuracy) : int(StatEvasion), 1};
+            } else if (item == 154) {
+                go = pinch;
+                if (go) {
+                    int stat = StatSpeed;
+                    for (int tries = 0; tries < 1025; ++tries) {
+                        const int v = BattleRandom(8) + 1;
+                        if ((v <= 5 || v == 7 || v == 8) && ChangeStatStage(H, 2, v, 1, O.ability) != 0) {
+                            stat = v;
+                            break;
+                        }
+                    }
+                    g_statRaiseList[g_statRaiseCount++] = {stat, 2};
+                }
+            } else if (item == 161 || item == 180) {
+                go = slot.hp <= maxHP / 2 &&
+                     (BattlerHealthState(H) == 0 || (GetFieldState().terrain == TerrainSuzaku && H.ability != 324));
+            } else if (item == 165) {
+                go = !has(0) || H.confusionTurns > 0;
+            } else if (item == 166) {
+                go = has(6) || has(11);
+            } else if (item == 167) {
+                go = has(9);
+            } else if (item == 168) {
+                go = has(1) || has(7);
+            } else if (item == 169) {
+                go = has(2) || has(8);
+            } else if (item == 170) {
+                go = has(3);
+            } else if (item == 171) {
+                go = has(4);
+            } else if (item == 172) {
+                go = has(5) || has(12);
+            } else if (item == 173) {
+                go = H.confusionTurns > 0;
+            } else if (item == 177) {
+                go = H.lockTurns > 0 || H.tauntTurns > 0 || H.curseTurns > 0 || H.claimFlag;
+            } else if (item == 189) {
+                for (int stat = 0; stat <= 9; ++stat) go = go || GetStatStage(stat, H) < 0;
+            } else if (item == 190) {
+                for (int i = 0; i < 5; ++i) go = go || GetMultiTurnCounter(H, i) == 2;
+            } else if (item == 222) {
+                if (IsBattlerActive(O)) {
+                    for (int stat = 0; stat <= 9; ++stat) {
+                        const int diff = GetStatStage(stat, O) - shared.statSnapshot[1 - s][stat];
+                        if (diff > 0 && g_statRaiseCount < 10) g_statRaiseList[g_statRaiseCount++] = {stat, diff};
+                    }
+                    go = g_statRaiseCount > 0;
+                }
+            }
+        }
+        if (!go) {
+            shared.reactionStep = kDone;
+            return 0;
+        }
+        g_reactionItem = item;
+        g_reactionRing = 0;
+        g_reactionFrames = 0;
+        shared.reactionStep = 1;
+    }
+    const int s = g_reactionHolder;
+    Battler& H = GetBattler(s);
+    Name(name, s);
+    const uint16_t item = g_reactionItem;
+    const char* itemName = ItemName(item);
+    PuppetSlot& slot = BattlerSlot(H);
+    const int maxHP = GetBattlerMaxHP(H);
+    const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != 324;
+    switch (shared.reactionStep) {
+    case 1:
+        if (StepRing(s, g_reactionRing)) return 1;
+        ConsumeHeldItem(H);
+        shared.reactionStep = 2;
+        g_reactionSub = 0;
+        if (item == 161 || item == 180) {
+            if (!drained) {
+                HealBattlerHP(H, item == 161 ? maxHP / 4 : 20);
+                Scene().StartRecoveryEffect(s, 0);
+                shared.reactionStep = 3;
+            } else if (H.ability != 297) {
+                const int loss = item == 161 ? maxHP / 4 : (maxHP / 4 < 20 ? maxHP / 4 : 20);
+                DamageBattlerHP(H, loss);
+            }
+        } else if (item >= 165 && item <= 173) {
+            const bool all = (item == 165) || (item == 166 && PuppetSlotHasAilment(11, slot)) || item == 167 ||
+                             (item == 168 && PuppetSlotHasAilment(7, slot)) ||
+                             (item == 169 && PuppetSlotHasAilment(8, slot)) ||
+                             (item == 172 && PuppetSlotHasAilment(12, slot));
+            static constexpr uint8_t kCured[9] = {0, 6, 9, 1, 2, 3, 4, 5, 0};
+            if (all) {
+                slot.ailment1 = slot.ailment2 = 0;
+                slot.slotExtra = 0;
+            } else if (const uint8_t a = kCured[item - 165]) {
+                if (slot.ailment1 == a) slot.ailment1 = 0;
+                else if (slot.ailment2 == a) slot.ailment2 = 0;
+            }
+            H.confusionTurns = 0;
+            Scene().StartRecoveryEffect(s, 1);
+            shared.reactionStep = 3;
+        } else if (item == 177) {
+            H.lockTurns = H.tauntTurns = H.curseTurns = 0;
+            H.lockSlot = H.cursedSlotA = H.cursedSlotB = -1;
+            H.claimFlag = 0;
+        } else if (item == 189) {
+            for (int stat = 0; stat <= 9; ++stat)
+                if (GetStatStage(stat, H) < 0) SetStatStage(H, 0, stat);
+        } else if (item == 190) {
+            for (int i = 0; i < 5; ++i)
+                if (GetMultiTurnCounter(H, i) == 2) SetMultiTurnCounter(H, i, 3);
+        }
+        return 1;
+    case 3:
+        if (Scene().StepRecoveryEffect()) return 1;
+        shared.reactionStep = 2;
+        [[fallthrough]];
+    case 2: {
+        if (item == 161 || item == 180) {
+            if (!drained) std::snprintf(text, sizeof text, "%s recovered HP with\\n%s!", name, itemName);
+            else if (H.ability != 297) std::snprintf(text, sizeof text, "%s's health was drained by\\n%s...", name, itemName);
+            else std::snprintf(text, sizeof text, "%s used %s,\\nbut it had no effect...", name, itemName);
+        } else if (item >= 165 && item <= 173) {
+            std::snprintf(text, sizeof text, "%s's %s healed its status!", name, itemName);
+        } else if (item == 177) {
+            std::snprintf(text, sizeof text, "%s has unsealed its skills\\nusing its %s!", name, itemName);
+        } else if (item == 189) {
+            std::snprintf(text, sizeof text, "%s returned its status to\\nnormal using its %s!", name, itemName);
+        } else if (item == 190) {
+            std::snprintf(text, sizeof text, "%s became fully charged due to\\nits %s!", name, itemName);
+        } else if (item == 222) {
+            std::snprintf(text, sizeof text, "%s's %s reacted!", name, itemName);
+        } else {
+            std::snprintf(text, sizeof text, "%s used %s!", name, itemName);
+        }
+        if (StepBattleMessage(text, g_reactionFrames)) return 1;
+        state.statChangeStep = 0;
+        shared.reactionStep = 4;
+        return 1;
+    }
+    case 4:
+        while (g_statRaiseNext < g_statRaiseCount) {
+            const StatRaise& r = g_statRaiseList[g_statRaiseNext];
+            if (RunStatStageChange(r.stat, s, r.amount, 1, 1, 1, nullptr)) return 1;
+            state.statChangeStep = 0;
+            ++g_statRaiseNext;
+        }
+        shared.reactionStep = kDone;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int EndOfTurnItemReaction(int order) {
+    SkillSharedState& shared = GetSkillSharedState();
+    char text[128], name[32];
+    if (shared.reactionStep == 0) {
+        const int s = HolderOfOrder(order);
+        g_reactionHolder = s;
+        Battler& H = GetBattler(s);
+        uint16_t item = GetBattlerHeldItem(H);
+        const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != 324;
+        bool go = false;
+        g_reactionSub = 0;
+        if (IsBattlerActive(H) && CanUseHeldItem(H)) {
+            if (item == 283 && (H.type1 == 12 || H.type2 == 12)) item = 282;
+            if (item == 282) {
+                go = BattlerHealthState(H) == 0 || drained;
+                g_reactionSub = drained ? 2 : 1;  // 1 heals, 2 drains
+            } else if (item == 283) {
+                go = H.ability != 297;
+                g_reactionSub = 3;
+            } else if (item == 284 || item == 285) {
+                go = CanInflictAilment(s, item == 284 ? 7 : 8, 0, 0) == 0;
+                g_reactionSub = 4;
+            }
+        }
+        if (!go) {
+            shared.reactionStep = kDone;
+            return 0;
+        }
+        g_reactionItem = GetBattlerHeldItem(H);
+        g_reactionRing = 0;
+        g_reactionFrames = 0;
+        shared.reactionStep = 1;
+    }
+    const int s = g_reactionHolder;
+    Battler& H = GetBattler(s);
+    Name(name, s);
+    const char* itemName = ItemName(g_reactionItem);
+    const int maxHP = GetBattlerMaxHP(H);
+    switch (g_reactionSub * 10 + shared.reactionStep) {
+    case 11:
+        HealBattlerHP(H, maxHP / 16);
+        Scene().StartRecoveryEffect(s, 0);
+        shared.reactionStep = 2;
+        return 1;
+    case 12:
+        if (Scene().StepRecoveryEffect()) return 1;
+        shared.reactionStep = 3;
+        [[fallthrough]];
+    case 13:
+        std::snprintf(text, sizeof text, "%s recovered HP with\\n%s!", name, itemName);
+        if (StepBattleMessage(text, g_reactionFrames)) return 1;
+        break;
+    case 21:
+        if (H.ability == 297) break;
+        DamageBattlerHP(H, maxHP / 16);
+        shared.reactionStep = 2;
+        [[fallthrough]];
+    case 22:
+        std::snprintf(text, sizeof text, "%s's health is taken by\\n%s...", name, itemName);
+        if (StepBattleMessage(text, g_reactionFrames)) return 1;
+        break;
+    case 31:
+        DamageBattlerHP(H, maxHP / 16);
+        shared.reactionStep = 2;
+        [[fallthrough]];
+    case 32:
+        if (Scene().PlayAilmentAnimation(1, s)) return 1;
+        shared.reactionStep = 3;
+        [[fallthrough]];
+    case 33:
+        std::snprintf(text, sizeof text, "%s took damage from\\n%s!", name, itemName);
+        if (StepBattleMessage(text, g_reactionFrames)) return 1;
+        break;
+    case 41:
+        if (StepRing(s, g_reactionRing)) return 1;
+        shared.reactionStep = 2;
+        [[fallthrough]];
+    case 42:
+        std::snprintf(text, sizeof text, "%s's %s took\\nits effect!", name, itemName);
+        if (StepBattleMessage(text, g_reactionFrames)) return 1;
+        shared.reactionStep = 3;
+        return 1;
+    case 43:
+        if (InflictAilmentWithMessage(g_reactionItem == 284 ? 7 : 8, s, 0)) return 1;
+        break;
+    default:
+        break;
+    }
+    shared.reactionStep = kDone;
+    return 0;
+}

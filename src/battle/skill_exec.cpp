@@ -1,0 +1,989 @@
+// One side's skill, frame by frame. The steps run in a fixed order (kOrder);
+// a step with nothing to do passes on to the next within the same frame, and
+// a step that shows something answers 1 until it is done.
+#include "battle/skill_exec.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_random.h"
+#include "battle/battle_services.h"
+#include "battle/battler.h"
+#include "battle/command_packet.h"
+#include "battle/damage.h"
+#include "battle/damage_apply.h"
+#include "battle/pending_b3.h"
+
+namespace {
+
+SkillActionState g_action;
+SkillSharedState g_shared;
+
+int NoRuleCheck(uint16_t, int) { return 0; }
+int NoRuleApply(uint16_t, int, int) { return 0; }
+void NoRuleSteps() {}
+SkillRuleHooks g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps};
+
+// The steps in the order an action passes them.
+constexpr int kOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  37, 38, 39, 14, 40, 10, 11, 9,
+                          12, 16, 17, 13, 18, 36, 15, 19, 20, 21, 22, 24, 23, 25, 26, 27, 31,
+                          28, 29, 30, 32, 33, 34, 35, 41, 42, 43, 44, 45, 46, 47, 48, 49};
+
+int NextStep(int step) {
+    for (size_t i = 0; i + 1 < std::size(kOrder); ++i)
+        if (kOrder[i] == step) return kOrder[i + 1];
+    return 49;
+}
+
+constexpr int kEndStep = 49;
+
+const BattleSceneServices& Scene() { return GetBattleSceneServices(); }
+
+bool IsTwoTurnEffect(uint16_t e) { return e == 55 || e == 145 || e == 166 || e == 169 || e == 235; }
+
+}  // namespace
+
+SkillActionState& GetSkillActionState() { return g_action; }
+SkillSharedState& GetSkillSharedState() { return g_shared; }
+SkillRuleHooks& GetSkillRuleHooks() { return g_hooks; }
+void ResetSkillRuleHooks() { g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps}; }
+
+int MultiTurnCounterIndex(uint16_t effectId) {
+    switch (effectId) {
+    case 145: return 1;
+    case 166: return 2;
+    case 169: return 3;
+    case 235: return 4;
+    default: return 0;
+    }
+}
+
+int32_t GetMultiTurnCounter(const Battler& b, int index) {
+    switch (index) {
+    case 1: return b.concentrateTurns;
+    case 2: return b.lightTurns;
+    case 3: return b.shadowTurns;
+    case 4: return b.mistTurns;
+    default: return b.windTurns;
+    }
+}
+
+void SetMultiTurnCounter(Battler& b, int index, int32_t value) {
+    switch (index) {
+    case 1: b.concentrateTurns = value; break;
+    case 2: b.lightTurns = value; break;
+    case 3: b.shadowTurns = value; break;
+    case 4: b.mistTurns = value; break;
+    default: b.windTurns = value; break;
+    }
+}
+
+void AddSkillSP(int slot, Battler& b, int8_t amount) {
+    if (slot < 0 || slot > 3) return;  // -1: no slot; a damaged slot number changes nothing
+    int sp = b.skillSP[slot] + amount;
+    const int cap = GetSkillData(b.skills[slot]).sp;
+    if (sp < 0) sp = 0;
+    if (sp > cap) sp = cap;
+    b.skillSP[slot] = uint8_t(sp);
+    BattlerSlot(b).spLeft[slot] = uint8_t(sp);
+}
+
+void SnapshotStatStages(int side) {
+    const int s = side == 1 ? 1 : 0;
+    const Battler& b = GetBattler(s);
+    for (int stat = 0; stat < 10; ++stat)
+        g_shared.statSnapshot[s][stat] = stat == StatHP || stat == StatNull ? 0 : int8_t(GetStatStage(stat, b));
+}
+
+namespace {
+
+struct Frame {
+    int user;    // side whose skill this is
+    int act;     // acting side (the bouncing side while bounced)
+    int tgt;
+    Battler* A;
+    Battler* T;
+    SkillRecord R;
+    char aName[32], tName[32];
+    uint8_t outOfTurn;
+};
+
+// Moves on after a refusal: the action ends through its last step.
+void CannotAct(Frame& f) {
+    Scene().ClearMessageWindow();
+    f.A->commandArg = -1;
+    f.A->drunkTurns = 0;
+    g_action.actionFrames = 0;
+    g_action.actionSubStep = 0;
+    g_action.actionStep = kEndStep;
+}
+
+void GoTo(int step) {
+    g_action.actionStep = step;
+    g_action.actionSubStep = 0;
+}
+
+int Message(const char* text) { return StepBattleMessage(text, g_action.actionFrames); }
+
+// The banner of a side (on sub-step `at`), then the caller's next sub-step.
+int Banner(int side, int at) {
+    if (g_action.actionSubStep == at) {
+        GetBattleState().bannerFrames[side] = 0;
+        g_action.actionSubStep = at + 1;
+    }
+    if (g_action.actionSubStep == at + 1) {
+        if (Scene().StepAbilityBanner(0, side)) return 1;
+        g_action.actionSubStep = at + 2;
+    }
+    return 0;
+}
+
+bool Aimed(const SkillRecord& R) { return R.targetKind == 1; }
+
+// Steps 26/27 and 34/35: a disguised puppet shows itself. 1 while running.
+int RevealDisguise(int side) {
+    Battler& b = GetBattler(side);
+    int32_t& sub = g_action.actionSubStep;
+    char name[32], text[128];
+    if (sub == 0) {
+        if (!(b.disguised && !b.fainted && !(b.ability == 284 && b.valueThisTurn <= 0))) return 0;
+        sub = b.ability == 284 ? 1 : 3;
+        if (sub == 1) GetBattleState().bannerFrames[side] = 0;
+    }
+    if (sub == 1 || sub == 2) {
+        if (Scene().StepAbilityBanner(0, side)) return 1;
+        sub = 3;
+    }
+    if (sub == 3) {
+        b.flashLevel += 16;
+        if (b.flashLevel < 255) return 1;
+        b.flashLevel = 255;
+        FormatBattlerName(g_action.revealName, side, b.shownName);
+        if (BattleSlot* slot = GetActivePartySlot(GetBattleSide(side))) DisguiseBattler(b, *slot);
+        sub = 4;
+        return 1;
+    }
+    if (sub == 4) {
+        b.flashLevel -= 16;
+        if (b.flashLevel > 0) return 1;
+        b.flashLevel = 0;
+        sub = 5;
+    }
+    FormatBattlerName(name, side, b.shownName);
+    std::snprintf(text, sizeof text, "%s was actually\\n%s!", g_action.revealName, name);
+    if (Message(text)) return 1;
+    b.disguised = 0;
+    sub = 0;
+    return 0;
+}
+
+// One routine run every frame until it answers 0, for a list of calls.
+template <typename Call>
+int RunEach(int count, Call call, void (*reset)()) {
+    int32_t& sub = g_action.actionSubStep;
+    while (sub < count) {
+        if (call(sub)) return 1;
+        ++sub;
+        reset();
+    }
+    return 0;
+}
+
+void ResetReaction() {
+    g_shared.reactionStep = 0;
+    GetBattleState().routineStep = GetBattleState().routineFrames = 0;
+}
+
+void FinishAction(Frame& f) {
+    Scene().ClearMessageWindow();
+    if (!f.outOfTurn) PopBattlePhase(GetBattlePhaseQueue());
+    g_action.actionStep = 0;
+    g_action.skillBounced = 0;
+}
+
+// Step 49: another strike or pass, or the bookkeeping that ends the action.
+// Answers the next step, or -1 when the action is over.
+int EndOfAction(Frame& f) {
+    Battler& A = GetBattler(f.user);
+    Battler& T = GetBattler(1 - f.user);
+    if (BattlerHasItem(A, 279) && T.valueThisTurn > 0 && BattleRandom(99) < 10) T.flinched = 1;
+    if (A.hitCount > 0) {
+        Scene().ResetSkillAnimWork();
+        return 21;
+    }
+    if (g_action.followUp) return 22;
+    bool charged = false;
+    for (int i = 0; i < 5; ++i)
+        if (GetMultiTurnCounter(A, i) == 3) {
+            SetMultiTurnCounter(A, i, 1);
+            charged = true;
+        }
+    if (charged) {
+        g_action.repeatPass = 1;
+        return 14;
+    }
+    if (A.copyLastSkill) {
+        A.copyLastSkill = 0;
+        A.chosenSkill = GetFieldState().lastSkillUsed;
+        g_action.repeatPass = 1;
+        return 14;
+    }
+    if (A.copyFoeSkill == 2) {
+        A.copyFoeSkill = 1;
+        A.chosenSkill = T.chosenSkill;
+        g_action.repeatPass = 1;
+        return 14;
+    }
+    A.copyFoeSkill = 0;
+    A.magneticField = 0;
+    if (A.randomSkillTurns == 2) {
+        if (CountUsableSkills(A, 1, T.ability) > 0) {
+            const int first = BattleRandom(3);
+            uint16_t pick = 27;
+            for (int k = 0; k < 4; ++k) {
+                const int slot = (first + k) % 4;
+                if (CheckSkillUsable(A, slot, 1, T.ability) == 0) {
+                    pick = A.skills[slot];
+                    break;
+                }
+            }
+            A.chosenSkill = pick;
+        }
+        --A.randomSkillTurns;
+        g_action.repeatPass = 1;
+        return 14;
+    }
+    A.randomSkillTurns = 0;
+
+    if (A.shadowTurns != 2) Scene().ResetBattlerSprite(A);
+    if (A.lastUsedSlot == A.commandArg && BattlerHasItem(A, 268)) ++A.sameSkillChain;
+    else A.sameSkillChain = 0;
+    A.skillUsed = A.chosenSkill;
+    T.skillReceived = A.chosenSkill;
+    A.lastUsedSlot = A.commandArg;
+    GetFieldState().lastSkillUsed = A.chosenSkill;
+    const uint16_t used = A.chosenSkill;
+    for (int k = 0; k < 2; ++k) {
+        const int side = k == 0 ? f.user : 1 - f.user;
+        Battler& b = GetBattler(side);
+        if (b.lockTurns > 0 && b.lockSlot != -1 && used != 27 && b.lockSlot >= 0 && b.lockSlot <= 3) {
+            CommandPacket& packet = GetCommandPacket(side);
+            b.commandArg = b.lockSlot;
+            packet.argument = b.lockSlot;
+            packet.skillId = b.skills[b.lockSlot];
+            b.chosenSkill = b.skills[b.lockSlot];
+        }
+    }
+    const uint16_t item = GetBattlerHeldItem(A);
+    if (CanUseHeldItem(A) && (item == 265 || item == 266 || item == 267)) {
+        if (A.repeatSlot == -1 && A.commandArg != -1) A.repeatSlot = A.commandArg;
+    } else {
+        A.repeatSlot = -1;
+    }
+    if (CheckBattleEnd() == 0) {
+        uint8_t* queue = GetBattlePhaseQueue();
+        queue[1] = uint8_t(BattlePhase::PhaseResult);
+        queue[2] = uint8_t(BattlePhase::PhaseWrapUp);
+        queue[3] = uint8_t(BattlePhase::PhaseExit);
+    }
+    for (int side = 0; side < 2; ++side) {
+        Battler& b = GetBattler(side);
+        PuppetSlot& slot = BattlerSlot(b);
+        if (!PuppetSlotHasAilment(7, slot)) b.badPoisonCount = 0;
+        if (!PuppetSlotHasAilment(8, slot)) b.heavyBurnCount = 0;
+    }
+    A.actedThisTurn = 1;
+    FinishAction(f);
+    return -1;
+}
+
+}  // namespace
+
+int ExecuteSkillAction(int order, uint8_t outOfTurn) {
+    BattleState& state = GetBattleState();
+    SkillActionState& st = g_action;
+    Frame f;
+    const BattleSide* userSide = order == 1 ? state.turnSecond : state.turnFirst;
+    f.user = userSide ? (userSide->sideIndex == 1 ? 1 : 0) : (order == 1 ? 1 : 0);
+    f.outOfTurn = outOfTurn;
+    std::memcpy(&f.R, &GetEffectiveSkillRecord(f.user, 0), sizeof f.R);
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    char text[128];
+    int32_t& sub = st.actionSubStep;
+
+    for (;;) {
+        // From the bounce on, the bouncing side acts.
+        f.act = st.skillBounced ? 1 - f.user : f.user;
+        f.tgt = 1 - f.act;
+        f.A = &GetBattler(f.act);
+        f.T = &GetBattler(f.tgt);
+        FormatBattlerName(f.aName, f.act, f.A->shownName);
+        FormatBattlerName(f.tName, f.tgt, f.T->shownName);
+        Battler& A = *f.A;
+        Battler& T = *f.T;
+        const int step = st.actionStep;
+
+        switch (step) {
+        case 0: {
+            g_shared.firstStrike = 1;
+            st.actionSubStep = st.actionFrames = 0;
+            st.repeatPass = 0;
+            A.hitCount = 0;
+            Scene().ClearMessageWindow();
+            st.followUp = 0;
+            if (A.ability == 183 || A.ability == 301 || BattlerHasItem(A, 350)) A.flinched = 0;
+            if (!A.actedThisTurn) {
+                A.deathBond = 0;
+                if (A.chosenSkill != 0 && IsBattlerActive(A)) {
+                    PuppetSlot& slot = BattlerSlot(A);
+                    PuppetSlotHasAilment(0, slot);  // a lone second ailment moves first
+                    if (slot.ailment1 == 9 && int8_t(slot.slotExtra) <= 0) {
+                        slot.ailment1 = 0;
+                        slot.slotExtra = 0;
+                    }
+                    st.stopTurns = int8_t(slot.slotExtra);
+                    st.stopped = st.stopTurns > 0 ? 1 : 0;
+                    st.confused = A.confusionTurns > 0 ? 1 : 0;
+                    if (!st.confused) A.confusionTurns = 0;
+                    state.routineStep = state.routineFrames = 0;
+                    GoTo(1);
+                    return 1;
+                }
+                A.commandArg = -1;
+                A.actedThisTurn = 1;
+            }
+            FinishAction(f);
+            return 0;
+        }
+        case 1:
+            if (RunForm382Trigger(f.act, R.category)) return 1;
+            state.routineStep = state.routineFrames = 0;
+            GoTo(2);
+            continue;
+        case 2:
+            if (RunForm379Trigger(f.act, R.category, e)) return 1;
+            GoTo(NextStep(2));
+            continue;
+        case 3:
+            if (A.ability == 267 && A.turnParity != 0) {
+                if (Banner(f.act, 0)) return 1;
+                std::snprintf(text, sizeof text, "%s is too drunk to move!", f.aName);
+                if (Message(text)) return 1;
+                CannotAct(f);
+                continue;
+            }
+            GoTo(NextStep(3));
+            continue;
+        case 4: {
+            if (!st.stopped) {
+                GoTo(NextStep(4));
+                continue;
+            }
+            PuppetSlot& slot = BattlerSlot(A);
+            if (sub == 0) {
+                st.stopTurns = int8_t(st.stopTurns - (A.ability == 194 ? 2 : 1));
+                slot.slotExtra = uint8_t(st.stopTurns);
+                if (st.stopTurns <= 0) {
+                    if (slot.ailment1 == 9) slot.ailment1 = 0;
+                    else if (slot.ailment2 == 9) slot.ailment2 = 0;
+                    slot.slotExtra = 0;
+                    st.stopTurns = 0;
+                }
+                sub = 1;
+            }
+            if (sub == 1) {
+                if (st.stopTurns != 0 && Scene().PlayAilmentAnimation(9, f.act)) return 1;
+                sub = 2;
+            }
+            std::snprintf(text, sizeof text, st.stopTurns == 0 ? "%s could move again!" : "%s is stopped!", f.aName);
+            if (Message(text)) return 1;
+            if (st.stopTurns != 0 && e != 151) CannotAct(f);
+            else GoTo(NextStep(4));
+            continue;
+        }
+        case 5:
+            if (A.rechargeTurns > 0) {
+                std::snprintf(text, sizeof text, "%s must recharge!", f.aName);
+                if (Message(text)) return 1;
+                CannotAct(f);
+                continue;
+            }
+            GoTo(NextStep(5));
+            continue;
+        case 6:
+            if (A.flinched) {
+                std::snprintf(text, sizeof text, "%s flinched and was unable to\\nmove!", f.aName);
+                if (Message(text)) return 1;
+                CannotAct(f);
+                continue;
+            }
+            GoTo(NextStep(6));
+            continue;
+        case 7:
+            // Numbness lets the actor pass: nothing here decides to stop it.
+            if (sub == 0) st.confusedBlocked = 0;
+            GoTo(NextStep(7));
+            continue;
+        case 8:
+            if (st.confused) {
+                if (sub == 0) {
+                    if (A.confusionTurns > 0) --A.confusionTurns;
+                    st.confusedBlocked = BattleRandom(1) == 0 ? 1 : 0;
+                    sub = 1;
+                }
+                if (sub == 1) {
+                    if (A.confusionTurns > 0 && Scene().PlayAilmentAnimation(13, f.act)) return 1;
+                    sub = 2;
+                }
+                if (sub == 2) {
+                    if (A.confusionTurns > 0) {
+                        std::snprintf(text, sizeof text, "%s is confused!", f.aName);
+                        if (Message(text)) return 1;
+                        sub = 3;
+                    } else {
+                        std::snprintf(text, sizeof text, "%s snapped out of its\\nconfusion!", f.aName);
+                        if (Message(text)) return 1;
+                        GoTo(NextStep(8));
+                        continue;
+                    }
+                }
+                if (st.confusedBlocked) {
+                    std::snprintf(text, sizeof text, "%s was too confused to move!", f.aName);
+                    if (Message(text)) return 1;
+                    CannotAct(f);
+                    continue;
+                }
+            }
+            GoTo(NextStep(8));
+            continue;
+        case 37:
+            if (A.tauntTurns > 0 && R.category == kCategoryStatus) {
+                std::snprintf(text, sizeof text, "%s was stimulated by %s!", f.aName, R.name);
+                if (Message(text)) return 1;
+                CannotAct(f);
+                continue;
+            }
+            GoTo(NextStep(37));
+            continue;
+        case 38:
+            if (e != 1023 && A.curseTurns > 0 && (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
+                std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", f.aName, R.name);
+                if (Message(text)) return 1;
+                CannotAct(f);
+                continue;
+            }
+            GoTo(NextStep(38));
+            continue;
+        case 39:
+            if (R.category == kCategoryStatus && (BattlerHasItem(A, 287) || BattlerHasItem(A, 288))) {
+                std::snprintf(text, sizeof text, "%s couldn't use\\n%s because of its Hairpin!", f.aName, R.name);
+                if (Message(text)) return 1;
+                CannotAct(f);
+                continue;
+            }
+            GoTo(NextStep(39));
+            continue;
+        case 14: {
+            SnapshotStatStages(0);
+            SnapshotStatStages(1);
+            st.chargeTurn = st.strikeTurn = st.noAnimation = st.noDamage = st.blockedByGuard = st.guardBreakable = 0;
+            if (Aimed(R)) {
+                st.blockedByGuard = T.borderUp ? 1 : 0;
+                st.guardBreakable = T.forceShieldUp ? 1 : 0;
+            }
+            A.hiddenA = 0;
+            if (IsTwoTurnEffect(e)) {
+                if (GetMultiTurnCounter(A, MultiTurnCounterIndex(e)) != 0) {
+                    st.strikeTurn = 1;
+                } else {
+                    st.chargeTurn = st.noAnimation = st.noDamage = 1;
+                    st.blockedByGuard = 0;
+                }
+            } else if (e == 88 || e == 89 || e == 189 || e == 231) {
+                A.hiddenA = 1;
+            } else if (e == 185) {
+                st.noAnimation = 1;
+            }
+            if (R.category == kCategoryStatus || !IsBattlerActive(T)) st.noDamage = 1;
+            st.noSPLeft = 0;
+            const int slot = A.commandArg;
+            const bool spends = !st.strikeTurn && A.randomSkillTurns == 0 && !st.repeatPass && A.drunkTurns == 0 &&
+                                slot != -1;
+            if (spends && slot >= 0 && slot <= 3) {
+                if (A.skillSP[slot] <= 0) {
+                    st.noSPLeft = 1;
+                } else {
+                    AddSkillSP(slot, A, -1);
+                    if (T.ability == 309) AddSkillSP(slot, A, -1);
+                    PuppetSlot& ps = BattlerSlot(A);
+                    if (ps.ailment1 == 12 || ps.ailment2 == 12) AddSkillSP(slot, A, -1);
+                    A.skillFlags[slot] = 1;
+                }
+            }
+            GoTo(NextStep(14));
+            continue;
+        }
+        case 40:
+            if (st.noSPLeft) {
+                std::snprintf(text, sizeof text, "%s didn't have any SP left for\\n%s!", f.aName, R.name);
+                if (Message(text)) return 1;
+                CannotAct(f);
+                continue;
+            }
+            GoTo(NextStep(40));
+            continue;
+        case 10:
+            if (e == 1023) {
+                std::snprintf(text, sizeof text, "%s has no skills left!", f.aName);
+                if (Message(text)) return 1;
+                A.drunkTurns = 0;
+            }
+            GoTo(NextStep(10));
+            continue;
+        case 11:
+            if (!st.chargeTurn) {
+                if (sub == 0) {
+                    Scene().SetMessageColourBySide(R.category);
+                    sub = 1;
+                }
+                std::snprintf(text, sizeof text, "%s used %s!", f.aName, R.name);
+                // Held, but the window stays: the next texts follow the used-skill line.
+                if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return 1;
+                if (++st.actionFrames <= Scene().MessageHoldFrames()) return 1;
+                st.actionFrames = 0;
+            }
+            GoTo(NextStep(11));
+            continue;
+        case 9:
+            if (A.ability == 282 && !(A.type1 == R.type && A.type2 == 0)) {
+                if (Banner(f.act, 0)) return 1;
+                if (sub == 2) {
+                    A.type1 = R.type;
+                    A.type2 = 0;
+                    sub = 3;
+                }
+                std::snprintf(text, sizeof text, "%s has become %s-type!", f.aName,
+                              kTypeNames[R.type < kTypeCount ? R.type : 0]);
+                if (Message(text)) return 1;
+            }
+            GoTo(12);
+            continue;
+        case 12: {
+            if (sub == 0) {
+                const bool bounceable = R.category == kCategoryStatus && (R.targetKind == 1 || R.targetKind == 3) &&
+                                        IsBattlerActive(T);
+                const bool byAbility = T.ability == 304 && !IgnoresOpponentAbility(f.act) && !T.borderUp;
+                if (!bounceable || !(byAbility || T.mirageUp)) {
+                    GoTo(NextStep(12));
+                    continue;
+                }
+                sub = byAbility ? 1 : 3;
+            }
+            if (sub == 1) {
+                GetBattleState().bannerFrames[f.tgt] = 0;
+                sub = 2;
+            }
+            if (sub == 2) {
+                if (Scene().StepAbilityBanner(0, f.tgt)) return 1;
+                sub = 3;
+            }
+            std::snprintf(text, sizeof text, "%s bounced %s back!", f.tName, R.name);
+            if (Message(text)) return 1;
+            st.skillBounced = 1;
+            GoTo(NextStep(12));
+            continue;
+        }
+        case 16:
+            if (e == 142 && (T.fieldProtectTurns > 0 || T.fieldBarrierTurns > 0 || sub == 1)) {
+                T.fieldProtectTurns = T.fieldBarrierTurns = 0;
+                sub = 1;
+                std::snprintf(text, sizeof text, "%s broke through the screens!", f.aName);
+                if (Message(text)) return 1;
+            }
+            GoTo(NextStep(16));
+            continue;
+        case 17:
+            if (e == 171) {
+                if (sub == 0) {
+                    A.drainSeeded = 0;
+                    A.stealthTrap = A.bindTrap = 0;
+                    A.poisonTrap = A.mineTrap = 0;
+                    A.bindSkill = 0;
+                    A.bindTurns = A.restrictTurns = 0;
+                    sub = 1;
+                }
+                std::snprintf(text, sizeof text, "%s blew away the surrounding\\nhazards!", f.aName);
+                if (Message(text)) return 1;
+            }
+            GoTo(NextStep(17));
+            continue;
+        case 13:
+            if (GetSkillRuleHooks().RunSkillRuleCheck(e, f.act) == 0) {
+                st.checkPassed = 0;
+                A.hiddenA = 0;
+                Scene().ClearMessageWindow();
+                GetSkillRuleHooks().ResetSkillRuleSteps();
+                A.drunkTurns = 0;
+                GoTo(33);
+                continue;
+            }
+            st.checkPassed = 1;
+            if (GetSkillData(GetBattler(f.user).chosenSkill).category == kCategoryStatus)
+                g_shared.statusSkillUsed[A.sideIndex == 1 ? 1 : 0] = 1;
+            state.routineStep = state.routineFrames = 0;
+            GoTo(NextStep(13));
+            continue;
+        case 18: {
+            if (sub == 0) {
+                st.effectiveness = CalcTypeEffectiveness(f.act, nullptr,
+                                                         st.skillBounced ? GetBattler(f.user).chosenSkill : 0, nullptr);
+                if ((R.type == 5 && BattlerHasItem(T, 219) && Aimed(R)) || (e == 223 && BattlerHasItem(T, 350)))
+                    st.effectiveness = 0.0;
+                sub = 1;
+            }
+            if (sub == 1) {
+                const int answer = RunIncomingSkillAbility(f.tgt);
+                if (answer == 1) return 1;
+                if (answer == 20) {
+                    st.effectiveness = 0.0;
+                    A.drunkTurns = 0;
+                    GoTo(22);
+                    continue;
+                }
+                if (answer == 10) {
+                    st.effectiveness = 0.0;
+                    A.drunkTurns = 0;
+                } else if (answer == 0 && st.effectiveness != 0.0) {
+                    GoTo(36);
+                    continue;
+                } else if (answer != 0) {
+                    return 1;  // still running
+                }
+                sub = 2;
+            }
+            if (sub == 2) {
+                std::snprintf(text, sizeof text, "%s wasn't affected...", f.tName);
+                if (Message(text)) return 1;
+                const uint16_t ab = T.ability;
+                const bool reacts = !IgnoresOpponentAbility(f.act) && (ab == 221 || ab == 222 || (ab >= 363 && ab <= 367));
+                if (!reacts) {
+                    GoTo(22);
+                    continue;
+                }
+                GetBattleState().bannerFrames[f.tgt] = 0;
+                sub = 3;
+            }
+            if (sub == 3) {
+                if (Scene().StepAbilityBanner(0, f.tgt)) return 1;
+                state.statChangeStep = 0;
+                sub = 4;
+            }
+            const uint16_t ab = T.ability;
+            if (sub == 4) {
+                int r = 0;
+                if (ab == 221) r = RunStatStageChange(StatFoAtk, f.act, -1, 1, 1, 0, nullptr);
+                else if (ab == 222)
+                    r = RunStatStageChange(R.category == kCategoryFocus ? StatFoAtk : StatSpAtk, f.act, -1, 1, 1, 0, nullptr);
+                else if (ab == 363) r = RunStatStageChange(StatFoAtk, f.tgt, 1, 1, 1, 1, nullptr);
+                else if (ab == 364) r = RunStatStageChange(StatFoDef, f.tgt, 1, 1, 1, 1, nullptr);
+                else if (ab == 365) r = RunStatStageChange(StatSpAtk, f.tgt, 1, 1, 1, 1, nullptr);
+                else if (ab == 366) r = RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr);
+                else if (ab == 367) r = RunStatStageChange(StatSpeed, f.tgt, 1, 1, 1, 1, nullptr);
+                if (r) return 1;
+                state.statChangeStep = 0;
+                sub = 5;
+            }
+            if (sub == 5 && ab == 364 && RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr)) return 1;
+            GoTo(22);
+            continue;
+        }
+        case 36: {
+            const bool breaks = e == 169 || e == 170 || e == 228 || GetFieldState().terrain == TerrainByakko;
+            if (sub == 0) {
+                if ((st.guardBreakable || st.blockedByGuard) && breaks) {
+                    T.borderUp = T.forceShieldUp = 0;
+                    T.protectChain = 0;
+                    T.thornsUp = 0;
+                    st.blockedByGuard = st.guardBreakable = 0;
+                    sub = 1;
+                } else if (st.blockedByGuard) {
+                    sub = 2;
+                } else {
+                    GoTo(15);
+                    continue;
+                }
+            }
+            if (sub == 1) {
+                std::snprintf(text, sizeof text, "%s's barrier couldn't block\\nthe attack!", f.tName);
+                if (Message(text)) return 1;
+                GoTo(15);
+                continue;
+            }
+            std::snprintf(text, sizeof text, "%s's barrier blocked the\\nattack!", f.tName);
+            if (Message(text)) return 1;
+            A.drunkTurns = 0;
+            GoTo(22);
+            continue;
+        }
+        case 15:
+            if (sub == 0) {
+                st.hitFlag = HitCheck(f.act);
+                sub = 1;
+            }
+            if (!st.hitFlag) {
+                if (Message("But it missed.")) return 1;
+                A.drunkTurns = 0;
+                GoTo(22);
+                continue;
+            }
+            GoTo(NextStep(15));
+            continue;
+        case 19:
+            if (sub == 0) {
+                g_shared.reactionStep = 0;
+                sub = 1;
+            }
+            if (!st.noDamage && BoostItemReaction(f.act)) return 1;
+            GoTo(20);
+            continue;
+        case 20:
+            if (sub == 0) {
+                g_shared.reactionStep = 0;
+                sub = 1;
+            }
+            if (!st.noDamage && WeakenItemReaction(f.tgt, R)) return 1;
+            Scene().ResetSkillAnimWork();
+            GoTo(21);
+            continue;
+        case 21: {
+            const bool show = !Scene().hideSkillAnimations || state.battleType == BattleNetwork;
+            if (!st.noAnimation && show) {
+                if (sub == 0) {
+                    if (Scene().RunSkillAnim(GetBattler(f.user).chosenSkill, f.act)) return 1;
+                    Scene().RunSkillAnim(0, f.act);
+                    sub = 1;
+                }
+            }
+            if (A.shadowTurns != 2) Scene().ResetBattlerSprite(A);
+            GoTo(22);
+            continue;
+        }
+        case 22:
+            Scene().ClearMessageWindow();
+            if (st.hitFlag && st.effectiveness != 0.0 && !st.blockedByGuard && !st.noDamage)
+                Scene().ResetBattlerSprite(A);
+            // Drawn for every action that gets here, also after a miss, a guard or an immunity.
+            st.criticalHit = RollCriticalHit(nullptr, nullptr, f.act, nullptr, nullptr, 0, 1);
+            st.randomFactor = BattleRandom(15) + 85;
+            GetSkillRuleHooks().ResetSkillRuleSteps();
+            g_shared.damageStep = 0;
+            g_shared.faintStep = 0;
+            GoTo(24);
+            continue;
+        case 24: {
+            if (sub == 0) {
+                if (A.hiddenA) {
+                    PuppetSlot& slot = BattlerSlot(A);
+                    slot.hp = int16_t(slot.hp > 999 ? slot.hp - 999 : 0);
+                }
+                g_shared.faintStep = 0;
+                sub = 1;
+            }
+            const int r = CheckFaint(f.act);
+            if (r != 0 && r != 10) return 1;
+            g_shared.faintStep = 0;
+            GoTo(23);
+            continue;
+        }
+        case 23:
+            if (st.hitFlag && st.effectiveness > 0.0 && !st.blockedByGuard) {
+                A.spriteMode = 0;
+                if (st.noDamage) {
+                    T.spriteMode = 0;
+                } else {
+                    if (ApplySkillDamage(f.act)) return 1;
+                    if (!IsBattlerActive(T) && T.deathBond && IsBattlerActive(A)) {
+                        A.hiddenB = 1;
+                        T.deathBond = 0;
+                    }
+                }
+            } else if (e == 124 && A.ability != 297) {
+                if (sub == 0) {
+                    DamageBattlerHP(A, GetBattlerMaxHP(A) / 2);
+                    sub = 1;
+                }
+                std::snprintf(text, sizeof text, "%s is hit with recoil from the\\nskill!", f.aName);
+                if (Message(text)) return 1;
+            }
+            GoTo(25);
+            continue;
+        case 25:
+            if (sub == 0) {
+                if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 && A.ability != 297)) {
+                    GoTo(26);
+                    continue;
+                }
+                DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
+                Scene().RequestSoundEffect(60);
+                sub = 1;
+            }
+            std::snprintf(text, sizeof text, "%s took damage from the\\nthorns!", f.aName);
+            if (Message(text)) return 1;
+            Scene().ResetBattlerSprite(A);
+            GoTo(26);
+            continue;
+        case 26:
+            if (RevealDisguise(f.act)) return 1;
+            GoTo(27);
+            continue;
+        case 27:
+            if (RevealDisguise(f.tgt)) return 1;
+            GoTo(31);
+            continue;
+        case 31:
+            if (st.hitFlag && st.effectiveness != 0.0 && !st.blockedByGuard && T.valueThisTurn > 0) {
+                if (sub == 0) {
+                    g_shared.reactionStep = 0;
+                    sub = 1;
+                }
+                if (AfterHitItemReaction(f.tgt) == 1) return 1;
+            }
+            g_shared.faintStep = 0;
+            GoTo(28);
+            continue;
+        case 28:
+            if (CheckFaint(f.tgt) == 1) return 1;
+            g_shared.faintStep = 0;
+            GoTo(29);
+            continue;
+        case 29:
+            if (CheckFaint(f.act) == 1) return 1;
+            g_shared.faintStep = 0;
+            GoTo(30);
+            continue;
+        case 30:
+            if (A.hiddenB || sub == 1) {
+                if (sub == 0) {
+                    A.hiddenB = 0;
+                    PuppetSlot& slot = BattlerSlot(A);
+                    slot.hp = int16_t(slot.hp > 999 ? slot.hp - 999 : 0);
+                    sub = 1;
+                }
+                std::snprintf(text, sizeof text, "%s was dragged down by the\\ndead...", f.aName);
+                if (Message(text)) return 1;
+            }
+            g_shared.faintStep = 0;
+            GoTo(32);
+            continue;
+        case 32:
+            if (CheckFaint(f.act) == 1) return 1;
+            GoTo(33);
+            continue;
+        case 33: {
+            if (sub == 0) {
+                GetSkillRuleHooks().ResetSkillRuleSteps();
+                const bool failedStrike =
+                    st.checkPassed && (!st.hitFlag || st.effectiveness == 0.0 || st.blockedByGuard);
+                if (st.followUp || failedStrike) {
+                    st.followUp = 0;
+                    for (int i = 0; i < 5; ++i)
+                        if (GetMultiTurnCounter(A, i) > 0) SetMultiTurnCounter(A, i, 0);
+                    GoTo(34);
+                    continue;
+                }
+                sub = 1;
+            }
+            const int chance = A.ability == 257 ? 2 * R.effectChance : R.effectChance;
+            if (GetSkillRuleHooks().RunSkillRuleApply(e, f.act, chance) == 1) return 1;
+            if (A.ability == 345 && A.damageThisTurn > 0 && IsBattlerActive(A) && IsBattlerActive(T) && A.hitCount == 0)
+                st.followUp = 1;
+            GoTo(34);
+            continue;
+        }
+        case 34:
+            if (RevealDisguise(f.act)) return 1;
+            GoTo(35);
+            continue;
+        case 35:
+            if (RevealDisguise(f.tgt)) return 1;
+            GoTo(41);
+            continue;
+        case 41:
+            if (T.barrierStrength <= 0 && T.magicBarrier && Scene().BreakMagicBarrier(f.tgt)) return 1;
+            GoTo(42);
+            continue;
+        case 42:
+            if (IsBattlerActive(A) && A.damageThisTurn > 0 && A.hitCount == 0 && A.ability == 344) {
+                if (Banner(f.act, 0)) return 1;
+                if (sub == 2) {
+                    DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
+                    sub = 3;
+                }
+            }
+            if (sub == 3) {
+                std::snprintf(text, sizeof text, "%s is hit with recoil.", f.aName);
+                if (Message(text)) return 1;
+            }
+            GoTo(43);
+            continue;
+        case 43:
+            if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, 264) && A.hitCount == 0 &&
+                A.ability != 297) {
+                DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
+                sub = 1;
+            }
+            if (sub == 1) {
+                std::snprintf(text, sizeof text, "%s gave some of its life to\\nthe Straw Doll.", f.aName);
+                if (Message(text)) return 1;
+            }
+            g_shared.faintStep = 0;
+            GoTo(44);
+            continue;
+        case 44:
+            if (CheckFaint(f.act) == 1) return 1;
+            state.routineStep = state.routineFrames = 0;
+            GoTo(45);
+            continue;
+        case 45:
+            if (RunEach(2, [&](int k) { return RunForm311Trigger(k == 0 ? f.act : f.tgt); },
+                        [] { GetBattleState().routineStep = GetBattleState().routineFrames = 0; }))
+                return 1;
+            GoTo(46);
+            continue;
+        case 46:
+            if (st.hitFlag && st.effectiveness != 0.0 && !st.blockedByGuard && T.valueThisTurn > 0 &&
+                IsBattlerActive(A) && RunAfterHitAbility(f.act))
+                return 1;
+            state.routineStep = state.routineFrames = 0;
+            GoTo(47);
+            continue;
+        case 47:
+            if (RunFastBreakAbility(f.act)) return 1;
+            ResetReaction();
+            GoTo(48);
+            continue;
+        case 48:
+            if (RunEach(6,
+                        [](int k) {
+                            static constexpr int kOrderIndex[6] = {0, 1, 0, 1, 0, 1};
+                            return k < 4 ? HeldItemReaction(kOrderIndex[k]) : RunStatMirrorAbility(kOrderIndex[k]);
+                        },
+                        ResetReaction))
+                return 1;
+            GoTo(49);
+            continue;
+        case 49: {
+            const int next = EndOfAction(f);
+            if (next < 0) return 0;
+            GoTo(next);
+            continue;
+        }
+        default:
+            // A damaged step number ends the action.
+            GoTo(49);
+            continue;
+        }
+    }
+}

@@ -1,0 +1,156 @@
+// The registration against the assignment of handlers to effect ids, and the
+// dispatch by effect id.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle_fixture.h"
+#include "battle/skill_exec.h"
+#include "skill_rules/skill_rules.h"
+
+namespace {
+
+std::vector<int> Ids(const std::string& list) {
+    std::vector<int> out;
+    std::stringstream in(list);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        int a = 0, b = 0;
+        if (std::sscanf(part.c_str(), " %d-%d", &a, &b) == 2)
+            for (int i = a; i <= b; ++i) out.push_back(i);
+        else if (std::sscanf(part.c_str(), " %d", &a) == 1)
+            out.push_back(a);
+    }
+    return out;
+}
+
+std::string HandlerName(const char* kind, int id) {
+    char name[32];
+    std::snprintf(name, sizeof name, id >= 1000 ? "SkillRule%s%d" : "SkillRule%s%03d", kind, id);
+    return name;
+}
+
+// The assignment as the rules table states it: shared handlers by the ids they
+// serve, the own handlers by id, ReturnZero for 253-1022.
+struct Assignment {
+    std::map<int, std::string> check, apply;
+    Assignment() {
+        const std::vector<std::pair<int, std::string>> sharedChecks = {
+            {0, "0, 18-19, 29-33, 49-53, 56, 58, 60, 62-63, 65, 97, 105, 110-133, 139, 141-143, 146, 148-150, "
+                "160-165, 170-172, 212, 218, 224, 226-229, 234, 243"},
+            {1, "1-6, 17, 34-38, 64, 77-78, 93-96, 98-100, 108"},
+            {7, "7, 39"}, {8, "8, 40, 75"}, {9, "9, 41, 69"}, {10, "10, 42"}, {11, "11, 43"}, {54, "54, 184"},
+            {73, "73, 76"}, {79, "79-80"}, {88, "88, 134"}, {92, "92, 187, 196, 200, 247-251"},
+            {167, "167-168, 230"}, {192, "192-195"}};
+        const std::vector<std::pair<int, std::string>> sharedApplies = {
+            {0, "0, 19, 88, 107, 109-126, 129-130, 132-137, 139-140, 144, 148, 160-161, 170, 227-228, 243"},
+            {1, "1, 93"}, {2, "2, 100"}, {105, "105-106"}};
+        const std::string ownChecks =
+            "12-16, 20-28, 44-48, 55, 57, 59, 61, 66-68, 70-72, 74, 81-87, 89-91, 101-104, 106-107, 109, 135-138, "
+            "140, 144-145, 147, 151-159, 166, 169, 173-183, 185-186, 188-191, 197-199, 201-211, 213-217, 219-223, "
+            "225, 231-233, 235-242, 244-246, 252, 1023";
+        const std::string ownApplies =
+            "3-18, 20-87, 89-92, 94-99, 101-104, 108, 127-128, 131, 138, 141-143, 145-147, 149-159, 162-169, "
+            "171-226, 229-242, 244-252, 1023";
+        for (auto& [h, list] : sharedChecks)
+            for (int id : Ids(list)) check[id] = HandlerName("Check", h);
+        for (auto& [h, list] : sharedApplies)
+            for (int id : Ids(list)) apply[id] = HandlerName("Apply", h);
+        for (int id : Ids(ownChecks)) check[id] = HandlerName("Check", id);
+        for (int id : Ids(ownApplies)) apply[id] = HandlerName("Apply", id);
+        for (int id = 253; id <= 1022; ++id) check[id] = apply[id] = "ReturnZero";
+    }
+};
+
+class SkillRuleTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterSkillRules(); }
+    void TearDown() override { ResetSkillRuleHooks(); }
+};
+
+TEST_F(SkillRuleTablesTest, EveryEffectIdIsRegisteredWithTheHandlersAssignedToIt) {
+    const Assignment expected;
+    ASSERT_EQ(expected.check.size(), 1024u);
+    ASSERT_EQ(expected.apply.size(), 1024u);
+    std::map<std::string, SkillRuleCheck> checkByName;
+    std::map<std::string, SkillRuleApply> applyByName;
+    const SkillRuleTables& t = GetSkillRuleTables();
+    for (int id = 0; id < 1024; ++id) {
+        const SkillRuleNames names = GetSkillRuleNames(uint32_t(id));
+        EXPECT_EQ(names.check, expected.check.at(id)) << "effect " << id;
+        EXPECT_EQ(names.apply, expected.apply.at(id)) << "effect " << id;
+        // One name, one handler.
+        auto [c, newCheck] = checkByName.emplace(names.check, t.checkRules[id]);
+        if (!newCheck) {
+            EXPECT_EQ(c->second, t.checkRules[id]) << "effect " << id;
+        }
+        auto [a, newApply] = applyByName.emplace(names.apply, t.applyRules[id]);
+        if (!newApply) {
+            EXPECT_EQ(a->second, t.applyRules[id]) << "effect " << id;
+        }
+        EXPECT_EQ(t.loadRules[id], &EffectNoop);
+        EXPECT_EQ(t.releaseRules[id], &EffectNoop);
+        EXPECT_EQ(t.drawFrontRules[id], &EffectNoopDraw);
+        EXPECT_EQ(t.drawBackRules[id], &EffectNoopDraw);
+    }
+    EXPECT_EQ(checkByName.size(), 124u + 14u + 1u);  // own, shared, ReturnZero
+    EXPECT_EQ(applyByName.size(), 208u + 4u + 1u);
+    EXPECT_EQ(GetSkillRuleNames(184).check, std::string("SkillRuleCheck054"));
+    EXPECT_EQ(GetSkillRuleNames(184).apply, std::string("SkillRuleApply184"));
+    EXPECT_EQ(GetSkillRuleNames(5000).check, std::string("SkillRuleCheck000"));
+}
+
+TEST_F(SkillRuleTablesTest, EffectIdsOutOfRangeReachNoHandler) {
+    HeadlessBattle battle({{}}, {{}}, 1);
+    battle.SendOutFirst();
+    SkillRuleTables& t = GetSkillRuleTables();
+    GetSkillSharedState().effectSucceeded = 1;
+    t.ruleFrame = 7;
+    EXPECT_EQ(RunSkillRuleCheck(1024, 0), 0);
+    EXPECT_EQ(t.ruleFrame, 0);  // reset whatever the id
+    EXPECT_EQ(GetSkillSharedState().effectSucceeded, 1);
+    ASSERT_EQ(RunSkillRuleApply(5, 1, 0), 0);  // the generic apply with a working check: done at once
+    EXPECT_EQ(t.currentEffectId, 5);
+    EXPECT_EQ(t.currentSide, 1);
+    EXPECT_EQ(RunSkillRuleApply(0xFFFF, 1, 0), 0);
+    EXPECT_EQ(t.currentEffectId, 0);
+    EXPECT_EQ(t.currentSide, 0);
+}
+
+TEST_F(SkillRuleTablesTest, AnEffectWithoutRuleFailsItsCheckAndLeavesTheLastAnswer) {
+    HeadlessBattle battle({{}}, {{}}, 1);
+    battle.SendOutFirst();
+    GetSkillSharedState().effectSucceeded = 1;
+    EXPECT_EQ(RunSkillRuleCheck(300, 0), 0);
+    EXPECT_EQ(GetSkillSharedState().effectSucceeded, 1);
+    EXPECT_EQ(RunSkillRuleApply(300, 0, 100), 0);
+    EXPECT_TRUE(battle.Messages().empty());
+}
+
+TEST_F(SkillRuleTablesTest, TheGenericCheckAsksWhetherTheTargetIsOnTheField) {
+    HeadlessBattle battle({{}}, {{}}, 1);
+    battle.SendOutFirst();
+    EXPECT_EQ(RunSkillRuleCheck(0, 0), 1);
+    EXPECT_EQ(GetSkillSharedState().effectSucceeded, 1);
+    GetBattler(1).hiddenA = 1;
+    EXPECT_EQ(RunSkillRuleCheck(19, 0), 0);
+    EXPECT_EQ(GetSkillSharedState().effectSucceeded, 0);
+}
+
+TEST_F(SkillRuleTablesTest, TheGenericApplyShowsTheFailureTextForTheHoldTimeWhenTheCheckFailed) {
+    HeadlessBattle battle({{}}, {{}}, 1);
+    battle.SendOutFirst();
+    GetSkillSharedState().effectSucceeded = 0;
+    GetSkillRuleTables().ruleStep = 0;
+    // Typed at once by the headless window, held to the 30th frame, cleared on the 31st.
+    EXPECT_EQ(battle.RunRoutine([] { return RunSkillRuleApply(0, 0, 0); }), 31);
+    ASSERT_EQ(battle.Messages().size(), 1u);
+    EXPECT_EQ(battle.Messages()[0], "But the skill failed.");
+    EXPECT_EQ(GetSkillRuleTables().ruleFrame, 0);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// One skill use through the executor, with the rule tables registered: the
+// messages, the SP, the damage and the random draws of an action.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "battle_fixture.h"
+#include "battle/skill_exec.h"
+#include "skill_rules/skill_rules.h"
+
+namespace {
+
+class SkillExecution : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterSkillRules();
+        battle = std::make_unique<HeadlessBattle>(std::vector<PuppetSpec>{{kPlainSpecies, 50, 0, "Alpha"}},
+                                                  std::vector<PuppetSpec>{{kPlainSpecies, 50, 0, "Beta"}}, 3);
+        battle->SendOutFirst();
+        BattleState& state = GetBattleState();
+        state.turnFirst = &GetBattleSide(0);
+        state.turnSecond = &GetBattleSide(1);
+        GetSkillActionState().actionStep = 0;
+        for (int s = 0; s < 2; ++s) {
+            GetBattler(s).chosenSkill = 1;  // power 40, accuracy 100 (named by the default name table)
+            GetBattler(s).commandArg = 0;
+        }
+        uint8_t* queue = GetBattlePhaseQueue();
+        queue[0] = uint8_t(BattlePhase::PhaseSkillFirst);
+        queue[1] = uint8_t(BattlePhase::PhaseSkillSecond);
+    }
+    void TearDown() override { ResetSkillRuleHooks(); }
+
+    // Runs side 0's action to its end; answers the battle random draws it made.
+    int RunFirstAction() {
+        const int before = GetBattleState().randomDraws;
+        EXPECT_GT(battle->RunRoutine([] { return ExecuteSkillAction(0, 0); }, 5000), 0);
+        return GetBattleState().randomDraws - before;
+    }
+    bool Shown(const std::string& text) const {
+        const auto& m = battle->Messages();
+        return std::find(m.begin(), m.end(), text) != m.end();
+    }
+
+    std::unique_ptr<HeadlessBattle> battle;
+};
+
+TEST_F(SkillExecution, ADamagingSkillSpendsSPDealsDamageAndDrawsHitCriticalAndRandomFactor) {
+    const int hpBefore = BattlerSlot(GetBattler(1)).hp;
+    EXPECT_EQ(RunFirstAction(), 3);
+    EXPECT_TRUE(Shown("Alpha used Skill001!"));
+    EXPECT_LT(BattlerSlot(GetBattler(1)).hp, hpBefore);
+    EXPECT_EQ(GetBattler(0).skillSP[0], 9);
+    EXPECT_EQ(BattlerSlot(GetBattler(0)).spLeft[0], 9);
+    EXPECT_EQ(GetBattler(0).actedThisTurn, 1);
+    EXPECT_EQ(GetBattler(0).skillUsed, 1);
+    EXPECT_EQ(GetBattler(1).skillReceived, 1);
+    EXPECT_EQ(GetFieldState().lastSkillUsed, 1);
+    EXPECT_EQ(GetBattlePhaseQueue()[0], uint8_t(BattlePhase::PhaseSkillSecond));  // popped
+    EXPECT_EQ(GetSkillActionState().actionStep, 0);
+    EXPECT_EQ(GetSkillSharedState().firstStrike, 0);
+    EXPECT_EQ(GetHeadlessBattleLog().skillAnims, std::vector<int>{1});
+}
+
+TEST_F(SkillExecution, AGuardedSkillStillDrawsTheCriticalRollAndTheRandomFactor) {
+    GetBattler(1).borderUp = 1;
+    const int hpBefore = BattlerSlot(GetBattler(1)).hp;
+    EXPECT_EQ(RunFirstAction(), 2);  // no hit check
+    EXPECT_TRUE(Shown("Enemy Beta's barrier blocked the\\nattack!"));
+    EXPECT_EQ(BattlerSlot(GetBattler(1)).hp, hpBefore);
+    EXPECT_TRUE(GetHeadlessBattleLog().skillAnims.empty());
+}
+
+TEST_F(SkillExecution, AnImmuneTargetIsNotAffectedAndTheDrawsStillHappen) {
+    GetBattler(1).fightImmune = 1;
+    GetSkillDataTable()[1].type = 13;
+    const int hpBefore = BattlerSlot(GetBattler(1)).hp;
+    EXPECT_EQ(RunFirstAction(), 2);
+    GetSkillDataTable()[1].type = 0;
+    EXPECT_TRUE(Shown("Enemy Beta wasn't affected..."));
+    EXPECT_EQ(BattlerSlot(GetBattler(1)).hp, hpBefore);
+}
+
+TEST_F(SkillExecution, ASkillWithoutRuleFailsItsCheckAndEndsWithoutDamageOrDraws) {
+    GetSkillDataTable()[1].effectId = 300;
+    const int hpBefore = BattlerSlot(GetBattler(1)).hp;
+    EXPECT_EQ(RunFirstAction(), 0);
+    GetSkillDataTable()[1].effectId = 0;
+    EXPECT_TRUE(Shown("Alpha used Skill001!"));
+    EXPECT_EQ(BattlerSlot(GetBattler(1)).hp, hpBefore);
+}
+
+TEST_F(SkillExecution, TheAnimationSwitchHidesAnimationsExceptInNetworkBattles) {
+    GetBattleSceneServices().hideSkillAnimations = 1;
+    RunFirstAction();
+    EXPECT_TRUE(GetHeadlessBattleLog().skillAnims.empty());
+
+    GetBattleState().battleType = BattleNetwork;
+    GetBattler(0).actedThisTurn = 0;
+    GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseSkillFirst);
+    RunFirstAction();
+    EXPECT_EQ(GetHeadlessBattleLog().skillAnims, std::vector<int>{1});
+}
+
+TEST_F(SkillExecution, APuppetThatHasActedFinishesAtOnce) {
+    GetBattler(0).actedThisTurn = 1;
+    EXPECT_EQ(RunFirstAction(), 0);
+    EXPECT_TRUE(battle->Messages().empty());
+}
+
+TEST_F(SkillExecution, AKnockedOutTargetFaints) {
+    BattlerSlot(GetBattler(1)).hp = 1;
+    RunFirstAction();
+    EXPECT_TRUE(Shown("Enemy Beta has fainted!"));
+    EXPECT_EQ(GetBattler(1).fainted, 1);
+    EXPECT_EQ(GetBattler(1).onField, 0);
+    // The opponent has no puppet left: the battle's closing phases follow.
+    EXPECT_EQ(GetBattlePhaseQueue()[0], uint8_t(BattlePhase::PhaseResult));
+}
+
+}  // namespace
