@@ -2,6 +2,7 @@
 
 #include "battle/battle_state.h"
 #include "framework/game_hooks.h"
+#include "skill_rules/skill_rules.h"
 #include "standins/standins.h"
 
 namespace {
@@ -13,6 +14,15 @@ void RegisterBattleModule() {
     // scramble table, which loads it.
     AddGameHook(HookStaticRecords, [] {
         InitBattleSides();
+        return 0;
+    });
+}
+
+// The skill rule tables by effect id, filled at start-up after the skill
+// animation tables.
+void RegisterSkillRulesModule() {
+    AddGameHook(HookStartupRegistries, [] {
+        RegisterSkillRules();
         return 0;
     });
 }

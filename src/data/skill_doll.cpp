@@ -61,6 +61,8 @@ const SkillRecord& GetSkillData(uint32_t skillId) {
     return GetSkillDataTable()[skillId < kSkillCount ? skillId : 0];
 }
 
+SkillRecord& EditSkillDataForTest(uint32_t skillId) { return const_cast<SkillRecord&>(GetSkillData(skillId)); }
+
 void InitDollStyle(DollStyle& style) {
     std::memset(&style, 0, sizeof style);
     style.type1 = 1;

@@ -93,6 +93,9 @@ void LoadSkillDataBinary();
 const SkillRecord* GetSkillDataTable();
 // One skill; ids of 1024 or more read skill 0.
 const SkillRecord& GetSkillData(uint32_t skillId);
+// Tests: a skill record to change for a test's own cases; the test puts it
+// back. Ids of 1024 or more give skill 0.
+SkillRecord& EditSkillDataForTest(uint32_t skillId);
 
 // --- Species table ---
 void InitDollStyle(DollStyle& style);

@@ -53,8 +53,7 @@ EncyclopediaCursorRecord EncyclopediaCursor;
 TournamentPickRecord TournamentPick;
 uint16_t CurrentOperatorId = 0;
 
-// The skill registries have no records to set up yet.
-void RegisterSkillRulesModule() {}
+// The skill animation registry has no records to set up yet.
 void RegisterSkillAnimsModule() {}
 
 void RegisterBattleSceneModule() {

@@ -26,7 +26,7 @@ struct SkillSpec {
 class DamageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memcpy(&saved_, &GetSkillDataTable()[kTestSkill], sizeof saved_);
+        saved_ = GetSkillData(kTestSkill);
         battle = std::make_unique<HeadlessBattle>(std::vector<PuppetSpec>{{}}, std::vector<PuppetSpec>{{}}, 7);
         battle->SendOutFirst();
         for (int s = 0; s < 2; ++s) {
@@ -38,10 +38,10 @@ protected:
         }
         Skill({});
     }
-    void TearDown() override { std::memcpy(&GetSkillDataTable()[kTestSkill], &saved_, sizeof saved_); }
+    void TearDown() override { EditSkillDataForTest(kTestSkill) = saved_; }
 
     void Skill(const SkillSpec& spec) {
-        SkillRecord& r = GetSkillDataTable()[kTestSkill];
+        SkillRecord& r = EditSkillDataForTest(kTestSkill);
         r.type = spec.type;
         r.power = spec.power;
         r.category = spec.category;
@@ -151,7 +151,7 @@ TEST_F(DamageTest, TheEstimateWithASkillIdDrawsNothingAndCountsNoCritical) {
 
 TEST_F(DamageTest, TheCriticalRollDrawsOnceEvenWhenTheHitCannotBeCritical) {
     Skill({.effectId = 19});
-    GetSkillDataTable()[kTestSkill].effectChance = 100;  // stage 4: always critical
+    EditSkillDataForTest(kTestSkill).effectChance = 100;  // stage 4: always critical
     const int before = GetBattleState().randomDraws;
     EXPECT_EQ(RollCriticalHit(nullptr, nullptr, 0, nullptr, nullptr, 0, 1), 1);
     GetFieldState().terrain = TerrainByakko;

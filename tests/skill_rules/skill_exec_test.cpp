@@ -73,19 +73,19 @@ TEST_F(SkillExecution, AGuardedSkillStillDrawsTheCriticalRollAndTheRandomFactor)
 
 TEST_F(SkillExecution, AnImmuneTargetIsNotAffectedAndTheDrawsStillHappen) {
     GetBattler(1).fightImmune = 1;
-    GetSkillDataTable()[1].type = 13;
+    EditSkillDataForTest(1).type = 13;
     const int hpBefore = BattlerSlot(GetBattler(1)).hp;
     EXPECT_EQ(RunFirstAction(), 2);
-    GetSkillDataTable()[1].type = 0;
+    EditSkillDataForTest(1).type = 0;
     EXPECT_TRUE(Shown("Enemy Beta wasn't affected..."));
     EXPECT_EQ(BattlerSlot(GetBattler(1)).hp, hpBefore);
 }
 
 TEST_F(SkillExecution, ASkillWithoutRuleFailsItsCheckAndEndsWithoutDamageOrDraws) {
-    GetSkillDataTable()[1].effectId = 300;
+    EditSkillDataForTest(1).effectId = 300;
     const int hpBefore = BattlerSlot(GetBattler(1)).hp;
     EXPECT_EQ(RunFirstAction(), 0);
-    GetSkillDataTable()[1].effectId = 0;
+    EditSkillDataForTest(1).effectId = 0;
     EXPECT_TRUE(Shown("Alpha used Skill001!"));
     EXPECT_EQ(BattlerSlot(GetBattler(1)).hp, hpBefore);
 }
