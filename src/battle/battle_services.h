@@ -37,7 +37,21 @@ struct BattleSceneServices {
     void (*EndBattleScene)();
     // Phase 19: hands control back to the scene the battle returns to.
     void (*PhaseReturnScene)();
+    // One frame of an ailment's icon animation over a side's doll, counted in
+    // the battle state's ailment animation counters; requests the ailment's
+    // sound on its first frame. 1 while running, 0 when done.
+    int (*PlayAilmentAnimation)(uint8_t ailment, int side);
+    // One frame of the recovery sparkle on the battle state's recoverySide, of
+    // its recoveryKind; 1 while running, 0 when done.
+    int (*StepRecoveryEffect)();
 };
+
+// The sound of an ailment's icon animation, 0 for none.
+int AilmentSound(int ailment);
+// Sets the ailment animation counters of both sides to 0.
+void ResetAilmentAnimation();
+// Starts the recovery sparkle (kind 0 healing, 1 cure) on a side.
+void StartRecoveryEffect(int side, int kind);
 
 // The table in use; the scene writes its entries.
 BattleSceneServices& GetBattleSceneServices();
