@@ -102,8 +102,8 @@ void PhaseFade() {
 void PhaseIntroSetup() {
     BattleState& state = GetBattleState();
     GetFieldState() = FieldState{};
-    state.weatherChangeStep = 0;
-    state.terrainChangeStep = 0;
+    state.weatherShowStep = 0;
+    state.terrainShowStep = 0;
     g_queue[0] = uint8_t(BattlePhase::PhaseFade);
     g_queue[1] = uint8_t(BattlePhase::PhaseIntroMessage);
     g_queue[2] = uint8_t(BattlePhase::PhaseSendOut);

@@ -6,6 +6,8 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "battle/skill_usability.h"
+#include "battle/turn_order.h"
 
 namespace {
 
@@ -43,8 +45,15 @@ int HeadlessLoad() { return 0; }
 void HeadlessIntroMessage() { PopBattlePhase(GetBattlePhaseQueue()); }
 
 // Without a command menu or an opponent's choice, both sides are taken to
-// have chosen, and the turn's phases are planned.
-void HeadlessCommandMenu() { WriteTurnPlan(GetBattlePhaseQueue()); }
+// have chosen: the orders are decided from their chosen skills and the turn's
+// phases are planned.
+void HeadlessCommandMenu() {
+    const int8_t priority0 = GetEffectiveSkillRecord(0, 0).priority;
+    const int8_t priority1 = GetEffectiveSkillRecord(1, 0).priority;
+    DecideSwitchInOrder();
+    DecideTurnOrder(nullptr, nullptr, nullptr, nullptr, priority0, priority1, true);
+    WriteTurnPlan(GetBattlePhaseQueue());
+}
 
 void HeadlessAftermath() { GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseWrapUp); }
 
@@ -54,9 +63,9 @@ void HeadlessReturnScene() {}
 
 void HeadlessMessageColour(uint8_t) {}
 
+// Without pictures an animation is over in its first frame, after its sound.
 int HeadlessAilmentAnimation(uint8_t kind, int) {
-    static constexpr int kSounds[14] = {0, 45, 46, 47, 48, 49, 50, 45, 46, 53, 0, 50, 49, 55};
-    if (kind < 14 && kSounds[kind] != 0) HeadlessSound(kSounds[kind]);
+    if (const int sound = AilmentSound(kind)) HeadlessSound(sound);
     g_log.ailmentAnims.push_back(kind);
     return 0;
 }
@@ -103,7 +112,6 @@ int HeadlessStepRing() {
     HeadlessSound(8);
     return 0;
 }
-void HeadlessStartRecovery(int, int) {}
 int HeadlessStepRecovery() {
     HeadlessSound(65);
     return 0;
@@ -119,13 +127,31 @@ constexpr BattleSceneServices kHeadless = {
     HeadlessSound,         HeadlessLoad,         HeadlessIntroMessage,  HeadlessCommandMenu,
     HeadlessAftermath,     HeadlessEndScene,     HeadlessReturnScene,   HeadlessMessageColour,
     HeadlessAilmentAnimation, HeadlessFaint,     HeadlessBreakBarrier,  HeadlessResetSprite,
-    HeadlessStartRing,     HeadlessStepRing,     HeadlessStartRecovery, HeadlessStepRecovery,
+    HeadlessStartRing,     HeadlessStepRing,     HeadlessStepRecovery,
     HeadlessResetAnimWork, HeadlessSkillAnim,    0,
 };
 
 BattleSceneServices g_services = kHeadless;
 
 }  // namespace
+
+int AilmentSound(int ailment) {
+    static constexpr int kSounds[14] = {0, 45, 46, 47, 48, 49, 50, 45, 46, 53, 0, 50, 49, 55};
+    return ailment >= 0 && ailment < 14 ? kSounds[ailment] : 0;
+}
+
+void ResetAilmentAnimation() {
+    BattleState& state = GetBattleState();
+    for (int s = 0; s < 2; ++s) state.ailmentAnimFrames[s] = state.ailmentAnimCells[s] = 0;
+}
+
+void StartRecoveryEffect(int side, int kind) {
+    BattleState& state = GetBattleState();
+    state.recoverySide = side == 1 ? 1 : 0;
+    state.recoveryKind = kind;
+    state.recoveryLevel = 0;
+    state.recoveryFrames = 0;
+}
 
 BattleSceneServices& GetBattleSceneServices() { return g_services; }
 

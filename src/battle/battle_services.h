@@ -55,8 +55,9 @@ struct BattleSceneServices {
     // The held-item activation ring on a side's doll.
     void (*StartItemActivationEffect)(int side);
     int (*StepItemActivationEffect)();
-    // The recovery sparkle (kind 0 healing, 1 cure) on a side's doll.
-    void (*StartRecoveryEffect)(int side, int kind);
+    // One frame of the recovery sparkle on the battle state's recoverySide, of
+    // its recoveryKind (StartRecoveryEffect sets them); 1 while running, 0
+    // when done.
     int (*StepRecoveryEffect)();
     // The skill animations: the shared work area cleared before a skill's
     // animation, and one frame of a skill's animation from a side (1 while it
@@ -67,6 +68,13 @@ struct BattleSceneServices {
     // 1 hides skill animations outside network battles.
     uint8_t hideSkillAnimations;
 };
+
+// The sound of an ailment's icon animation, 0 for none.
+int AilmentSound(int ailment);
+// Sets the ailment animation counters of both sides to 0.
+void ResetAilmentAnimation();
+// Starts the recovery sparkle (kind 0 healing, 1 cure) on a side.
+void StartRecoveryEffect(int side, int kind);
 
 // The table in use; the scene writes its entries.
 BattleSceneServices& GetBattleSceneServices();

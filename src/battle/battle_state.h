@@ -326,9 +326,14 @@ struct BattleState {
     int32_t sendOutStep;
     int32_t endOfTurnStep;
     uint8_t doubleDrop;
-    // Weather and terrain change displays.
-    int32_t weatherChangeStep;
-    int32_t terrainChangeStep;
+    // Weather and terrain change displays: step, highlight level 0..255 and
+    // the frames the text has been held.
+    int32_t weatherShowStep;
+    int32_t terrainShowStep;
+    int32_t weatherFlash;
+    int32_t terrainFlash;
+    int32_t weatherHoldFrames;
+    int32_t terrainHoldFrames;
     // Stat-stage changes on screen.
     int32_t statChangeStep;
     int32_t statMessageStep;
@@ -341,6 +346,25 @@ struct BattleState {
     int32_t formSelector;
     // Ability banner frame counters by side.
     int32_t bannerFrames[2];
+    // Ailment infliction: the steps of InflictAilmentWithMessage and
+    // InflictAilmentStep, the ailment shown (after an upgrade), the ailment
+    // byte to write (1 or 2), the last test's code and the message frames.
+    int32_t ailmentStep;
+    int32_t inflictStep;
+    uint8_t ailmentShown;
+    uint8_t ailmentByte;
+    int32_t ailmentTestResult;
+    int32_t ailmentFrames;
+    // The battle scene's ailment icon counters, two per side; the rules set
+    // them to 0 before an animation and after it.
+    int32_t ailmentAnimFrames[2];
+    int32_t ailmentAnimCells[2];
+    // The recovery sparkle: side, kind (0 healing, 1 cure), level and frames,
+    // set by the rule that starts it.
+    int32_t recoverySide;
+    int32_t recoveryKind;
+    int32_t recoveryLevel;
+    int32_t recoveryFrames;
 };
 
 // --- Accessors ----------------------------------------------------------------

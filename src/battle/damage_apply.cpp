@@ -11,7 +11,9 @@
 #include "battle/battler.h"
 #include "battle/command_packet.h"
 #include "battle/damage.h"
-#include "battle/pending_b3.h"
+#include "battle/ability_triggers.h"
+#include "battle/ailments.h"
+#include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
 #include "data/tables.h"
 
@@ -617,7 +619,7 @@ int HeldItemReaction(int order) {
         if (item == 161 || item == 180) {
             if (!drained) {
                 HealBattlerHP(H, item == 161 ? maxHP / 4 : 20);
-                Scene().StartRecoveryEffect(s, 0);
+                StartRecoveryEffect(s, 0);
                 shared.reactionStep = 3;
             } else if (H.ability != 297) {
                 const int loss = item == 161 ? maxHP / 4 : (maxHP / 4 < 20 ? maxHP / 4 : 20);
@@ -637,7 +639,7 @@ int HeldItemReaction(int order) {
                 else if (slot.ailment2 == a) slot.ailment2 = 0;
             }
             H.confusionTurns = 0;
-            Scene().StartRecoveryEffect(s, 1);
+            StartRecoveryEffect(s, 1);
             shared.reactionStep = 3;
         } else if (item == 177) {
             H.lockTurns = H.tauntTurns = H.curseTurns = 0;
@@ -733,7 +735,7 @@ int EndOfTurnItemReaction(int order) {
     switch (g_reactionSub * 10 + shared.reactionStep) {
     case 11:
         HealBattlerHP(H, maxHP / 16);
-        Scene().StartRecoveryEffect(s, 0);
+        StartRecoveryEffect(s, 0);
         shared.reactionStep = 2;
         return 1;
     case 12:

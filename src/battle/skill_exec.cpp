@@ -13,7 +13,9 @@
 #include "battle/command_packet.h"
 #include "battle/damage.h"
 #include "battle/damage_apply.h"
-#include "battle/pending_b3.h"
+#include "battle/ability_triggers.h"
+#include "battle/ailments.h"
+#include "battle/skill_usability.h"
 
 namespace {
 

@@ -47,7 +47,10 @@ protected:
 
 TEST_F(SkillExecution, ADamagingSkillSpendsSPDealsDamageAndDrawsHitCriticalAndRandomFactor) {
     const int hpBefore = BattlerSlot(GetBattler(1)).hp;
-    EXPECT_EQ(RunFirstAction(), 3);
+    // Hit, critical roll and random factor, and one draw each of the
+    // incoming-skill, defender-hit and after-hit ability checks, which draw
+    // even when no ability acts.
+    EXPECT_EQ(RunFirstAction(), 6);
     EXPECT_TRUE(Shown("Alpha used Skill001!"));
     EXPECT_LT(BattlerSlot(GetBattler(1)).hp, hpBefore);
     EXPECT_EQ(GetBattler(0).skillSP[0], 9);
@@ -65,7 +68,7 @@ TEST_F(SkillExecution, ADamagingSkillSpendsSPDealsDamageAndDrawsHitCriticalAndRa
 TEST_F(SkillExecution, AGuardedSkillStillDrawsTheCriticalRollAndTheRandomFactor) {
     GetBattler(1).borderUp = 1;
     const int hpBefore = BattlerSlot(GetBattler(1)).hp;
-    EXPECT_EQ(RunFirstAction(), 2);  // no hit check
+    EXPECT_EQ(RunFirstAction(), 3);  // no hit check; the incoming-skill ability check draws
     EXPECT_TRUE(Shown("Enemy Beta's barrier blocked the\\nattack!"));
     EXPECT_EQ(BattlerSlot(GetBattler(1)).hp, hpBefore);
     EXPECT_TRUE(GetHeadlessBattleLog().skillAnims.empty());
@@ -75,16 +78,16 @@ TEST_F(SkillExecution, AnImmuneTargetIsNotAffectedAndTheDrawsStillHappen) {
     GetBattler(1).fightImmune = 1;
     EditSkillDataForTest(1).type = 13;
     const int hpBefore = BattlerSlot(GetBattler(1)).hp;
-    EXPECT_EQ(RunFirstAction(), 2);
+    EXPECT_EQ(RunFirstAction(), 3);
     EditSkillDataForTest(1).type = 0;
     EXPECT_TRUE(Shown("Enemy Beta wasn't affected..."));
     EXPECT_EQ(BattlerSlot(GetBattler(1)).hp, hpBefore);
 }
 
-TEST_F(SkillExecution, ASkillWithoutRuleFailsItsCheckAndEndsWithoutDamageOrDraws) {
+TEST_F(SkillExecution, ASkillWithoutRuleFailsItsCheckAndEndsWithoutDamage) {
     EditSkillDataForTest(1).effectId = 300;
     const int hpBefore = BattlerSlot(GetBattler(1)).hp;
-    EXPECT_EQ(RunFirstAction(), 0);
+    EXPECT_EQ(RunFirstAction(), 1);  // only the incoming-skill ability check
     EditSkillDataForTest(1).effectId = 0;
     EXPECT_TRUE(Shown("Alpha used Skill001!"));
     EXPECT_EQ(BattlerSlot(GetBattler(1)).hp, hpBefore);

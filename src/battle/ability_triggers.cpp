@@ -1,0 +1,788 @@
+#include "battle/ability_triggers.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "battle/ability_ops.h"
+#include "battle/ailments.h"
+#include "battle/battle_random.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle/damage.h"
+#include "battle/skill_exec.h"
+#include "battle/skill_usability.h"
+#include "battle/weather.h"
+#include "data/puppet.h"
+#include "data/scrambler.h"
+#include "data/tables.h"
+
+namespace {
+
+constexpr int32_t kRoutineDone = 1 << 20;
+constexpr int kKeepFrames = 15;
+
+bool OneOf(int value, std::initializer_list<int> list) {
+    for (int v : list)
+        if (v == value) return true;
+    return false;
+}
+
+int Side(int side) { return side == 1 ? 1 : 0; }
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+std::string Name(int side) {
+    char name[32];
+    FormatBattlerName(name, side, GetBattler(side).shownName);
+    return name;
+}
+
+const char* AbilityName(uint16_t ability) { return TableStringAt(GetAbilityTable().names, ability); }
+const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names, item); }
+uint8_t ItemFlagH(uint16_t item) { return item < kItemCount ? GetItemTable().flagH[item] : 0; }
+uint8_t ItemPocket(uint16_t item) { return item < kItemCount ? GetItemTable().pocket[item] : kNoPocket; }
+
+bool WeatherIs(uint8_t weather) {
+    const FieldState& field = GetFieldState();
+    return field.weather == weather && !field.weatherSuppressed;
+}
+
+bool Active(int side) { return IsBattlerActive(GetBattler(side)); }
+int MaxHP(int side) { return GetBattlerMaxHP(GetBattler(side)); }
+
+bool HasSlotAilment(int side) {
+    PuppetSlot& slot = BattlerSlot(GetBattler(side));
+    return !PuppetSlotHasAilment(0, slot);
+}
+
+bool ChargeCounterAt(const Battler& b, int value) {
+    return b.windTurns == value || b.concentrateTurns == value || b.lightTurns == value || b.shadowTurns == value ||
+           b.mistTurns == value;
+}
+
+// Starts a routine on its first frame: `decide` writes the script (or
+// nothing). Afterwards the script runs one frame per call.
+template <typename Decide>
+int RunRoutine(Decide decide) {
+    BattleState& state = GetBattleState();
+    AbilityScript& script = CurrentAbilityScript();
+    if (state.routineStep == 0) {
+        script.Clear();
+        decide(script);
+        state.routineFrames = 0;
+        if (script.Empty()) {
+            state.routineStep = kRoutineDone;
+            return 0;
+        }
+        state.routineStep = 1;
+    }
+    return script.Run();
+}
+
+// The texts and changes several rows share.
+void AddCure(AbilityScript& s, int side, bool withConfusion) {
+    s.Do([side, withConfusion] {
+        Battler& b = GetBattler(side);
+        PuppetSlot& slot = BattlerSlot(b);
+        if (withConfusion) b.confusionTurns = 0;
+        slot.ailment1 = slot.ailment2 = 0;
+        slot.slotExtra = 0;
+    });
+    s.Sparkle(side, 1);
+    s.Text(Format("%s status ailment has been\\ncured!", Name(side).c_str()).c_str());
+}
+
+void AddSuzakuLoss(AbilityScript& s, int side, int amount) {
+    s.Do([side, amount] { DamageBattlerHP(GetBattler(side), amount); });
+    s.Text(Format("%s has lost HP due to Suzaku!", Name(side).c_str()).c_str());
+}
+
+// A loss of HP by recoil from the defender's ability.
+void AddRecoil(AbilityScript& s, int side, int amount) {
+    s.Do([side, amount] {
+        DamageBattlerHP(GetBattler(side), amount);
+        GetBattleSceneServices().RequestSoundEffect(60);
+    });
+    s.Blink(side);
+    s.Text(Format("%s has received recoil damage!", Name(side).c_str()).c_str());
+}
+
+// `target`'s ability becomes `ability` under its kept banner.
+void AddAbilityOverwrite(AbilityScript& s, int target, uint16_t ability) {
+    s.Banner(target).BannerKeep(target, kKeepFrames);
+    s.Do([target, ability] { GetBattler(target).ability = ability; });
+    s.BannerKeep(target, kKeepFrames).BannerRelease(target);
+}
+
+void SetEntryDone(int side) { GetBattler(side).entryAbilityDone = 1; }
+
+// --- Entry abilities -----------------------------------------------------------------
+
+void DecideEntry(AbilityScript& s, int h) {
+    const int o = 1 - h;
+    Battler& H = GetBattler(h);
+    Battler& O = GetBattler(o);
+    const bool hActive = Active(h), oActive = Active(o);
+    const uint16_t ability = H.ability;
+    auto done = [h] { SetEntryDone(h); };
+
+    static constexpr uint16_t kWeatherAbilities[6] = {0, 100, 101, 102, 103, 386};
+    for (uint8_t w = 1; w <= 5; ++w) {
+        if (ability != kWeatherAbilities[w]) continue;
+        if (!hActive || WeatherIs(w)) return;
+        s.Banner(h).Do([h, w] {
+            FieldState& field = GetFieldState();
+            field.weather = w;
+            field.weatherTurns = GetAbilityWeatherTurns(h, w);
+            GetBattleState().weatherShowStep = 0;
+        });
+        s.Call(ShowWeatherChange).Do(done);
+        return;
+    }
+    switch (ability) {
+    case 199:
+    case 200:
+        if (!oActive || O.magicBarrier) return;
+        s.Banner(h).Stat(o, ability == 199 ? StatSpAtk : StatFoAtk, -1, false).Do(done);
+        return;
+    case 201:
+        if (!oActive || OneOf(O.ability, {0, 201, 284, 313}) || !IsAbilityReplaceable(O.ability)) return;
+        s.Banner(h).BannerKeep(h, kKeepFrames);
+        s.Do([h, o] { GetBattler(h).ability = GetBattler(o).ability; });
+        s.BannerRelease(h);
+        s.Text(Format("%s projected %s!", Name(h).c_str(), AbilityName(O.ability)).c_str());
+        return;  // the copied ability's own entry follows
+    case 202:
+        if (!oActive) return;
+        s.Banner(h).Stat(h, O.stats[StatFoDef] > O.stats[StatSpDef] ? StatSpAtk : StatFoAtk, 1, true).Do(done);
+        return;
+    case 203: {
+        if (!oActive) return;
+        bool frightened = false;
+        for (int i = 0; i < 4; ++i) {
+            const uint16_t skill = O.skills[i];
+            if (skill == 0) continue;
+            if (GetSkillData(skill).effectId == 138 || CalcTypeEffectiveness(o, &O, skill, &H) > 1.0L) frightened = true;
+        }
+        if (!frightened) return;
+        s.Banner(h).Text(Format("%s has become frightened...", Name(h).c_str()).c_str()).Do(done);
+        return;
+    }
+    case 205: {
+        if (!oActive) return;
+        s.Banner(h);
+        if (O.ability != 0)
+            s.Text(Format("%s identifies the ability\\n\"%s\" and", Name(h).c_str(), AbilityName(O.ability)).c_str(), 2);
+        else
+            s.Text(Format("%s could not identify any\\nability and", Name(h).c_str()).c_str(), 2);
+        const uint16_t item = GetBattlerHeldItem(O);
+        if (item != 0)
+            s.Text(Format("the \"%s\" item was\\nidentified!", ItemName(item)).c_str(), 2);
+        else
+            s.Text("there was no item to identify!", 2);
+        s.Do(done);
+        return;
+    }
+    case 252: s.Banner(h).Text("The weight of the atmosphere prevented the\\nuse of items for both parties!").Do(done); return;
+    case 268:
+        s.Banner(h).Text(Format("%s has a calm expression!", Name(h).c_str()).c_str());
+        s.Do([h] { GetBattler(h).abilityCounter = 5; }).Do(done);
+        return;
+    case 296: s.Banner(h).Text("OHKO skills are unusable!").Do(done); return;
+    case 309: s.Banner(h).Text(Format("%s is being unreasonable!", Name(h).c_str()).c_str()).Do(done); return;
+    case 338: {
+        if (!hActive || !oActive || O.ability == 0 || O.magicBarrier || !IsAbilityReplaceable(O.ability)) return;
+        AddAbilityOverwrite(s, o, 0);
+        s.Text(Format("%s has lost their ability!", Name(o).c_str()).c_str());
+        if (O.disguised && !O.fainted) {
+            BattleSlot* own = GetActivePartySlot(GetBattleSide(o));
+            PuppetRecord record;
+            DecodePuppetRecord(&BattlerSlot(O).stored, &record);
+            char ownName[32];
+            FormatBattlerName(ownName, o, record.nickname);
+            const std::string disguise = Name(o);
+            s.BannerRelease(o);
+            s.Flash(o, [o, own] {
+                if (own) DisguiseBattler(GetBattler(o), *own);
+            });
+            s.Text(Format("%s was actually\\n%s!", disguise.c_str(), ownName).c_str());
+            s.Do([o] { GetBattler(o).disguised = 0; });
+            return;
+        }
+        s.Do(done);
+        return;
+    }
+    case 341: s.Banner(h).Text("Secondary skill effects cannot be activated!").Do(done); return;
+    case 346: s.Banner(h).Text("Affinity Twist has inverted everyone's type\\neffectiveness!").Do(done); return;
+    case 377: {
+        const uint16_t item = GetBattlerHeldItem(H);
+        if (!hActive || item < 341 || item > 345) return;
+        s.Banner(h).Do([h, item] { ApplyTransformItem(GetBattler(h), item); });
+        s.Text(Format("%s's stats have changed!", Name(h).c_str()).c_str()).Do(done);
+        return;
+    }
+    default: return;
+    }
+}
+
+}  // namespace
+
+bool IsAbilityReplaceable(uint16_t ability) { return !OneOf(ability, {311, 377, 379, 382}); }
+
+bool IsAbilityCopyable(uint16_t ability) { return !OneOf(ability, {284, 311, 313, 377, 379, 382}); }
+
+int RunEntryAbility(int side) {
+    const int h = Side(side);
+    return RunRoutine([h](AbilityScript& s) {
+        BattleRandom(99);
+        DecideEntry(s, h);
+        if (s.Empty()) SetEntryDone(h);
+    });
+}
+
+// --- Form changes ----------------------------------------------------------------------
+
+namespace {
+
+void AddFormChange(AbilityScript& s, int h, std::function<void()> change, const char* format) {
+    s.Banner(h).Flash(h, std::move(change)).Text(Format(format, Name(h).c_str()).c_str());
+}
+
+}  // namespace
+
+int RunForm311Trigger(int side) {
+    const int h = Side(side);
+    return RunRoutine([h](AbilityScript& s) {
+        Battler& H = GetBattler(h);
+        if (H.ability != 311 || !Active(h)) return;
+        const int hp = BattlerSlot(H).hp, half = MaxHP(h) / 2;
+        uint8_t on;
+        if (hp <= half && !H.form311) on = 1;
+        else if (hp > half && H.form311) on = 0;
+        else return;
+        AddFormChange(s, h, [h, on] { SetAbility311Form(GetBattler(h), on); }, "%s has changed appearance!");
+    });
+}
+
+int RunForm382Trigger(int side, uint8_t category) {
+    const int h = Side(side);
+    return RunRoutine([h, category](AbilityScript& s) {
+        Battler& H = GetBattler(h);
+        if (H.ability != 382 || !Active(h)) return;
+        const int wanted = category == kCategoryFocus ? 1 : category == kCategorySpread ? 2 : 0;
+        if (wanted == H.form382) return;
+        AddFormChange(s, h, [h, wanted] {
+            GetBattleState().formSelector = wanted;
+            SetAbility382Form(GetBattler(h));
+        }, "%s has changed appearance!");
+    });
+}
+
+int RunForm379Trigger(int side, uint8_t category, uint16_t effectId) {
+    const int h = Side(side);
+    return RunRoutine([h, category, effectId](AbilityScript& s) {
+        Battler& H = GetBattler(h);
+        if (H.ability != 379 || !Active(h)) return;
+        int on;
+        if ((category == kCategoryFocus || category == kCategorySpread) && !H.form379) on = 1;
+        else if (category == kCategoryStatus && OneOf(effectId, {167, 168, 230}) && H.form379) on = 0;
+        else return;
+        AddFormChange(s, h, [h, on] {
+            GetBattleState().formSelector = on;
+            SetAbility379Form(GetBattler(h));
+        }, "%s's stats have changed!");
+    });
+}
+
+int RunCalmCountdown(int side) {
+    const int h = Side(side);
+    return RunRoutine([h](AbilityScript& s) {
+        Battler& H = GetBattler(h);
+        if (H.ability != 268 || !Active(h)) return;
+        if (H.abilityCounter < 1) {
+            H.abilityCounter = 0;
+            return;
+        }
+        if (--H.abilityCounter != 0) return;
+        s.Banner(h).BannerKeep(h, kKeepFrames);
+        s.Do([h] { GetBattler(h).ability = 400; });
+        s.BannerKeep(h, kKeepFrames).BannerRelease(h);
+        if (H.species == 55) s.Flash(h, [h] { GetBattler(h).shownSpecies = 304; });
+        s.Text(Format("%s has gotten serious!", Name(h).c_str()).c_str());
+        s.Stat(h, StatSpAtk, 1, true).Stat(h, StatSpeed, 1, true, 2);
+    });
+}
+
+// --- Skills aimed at a puppet ------------------------------------------------------------
+
+namespace {
+
+int32_t g_incomingResult = 0;
+
+bool IsTwoTurnEffect(uint16_t effectId) { return OneOf(effectId, {55, 145, 166, 169, 235}); }
+
+}  // namespace
+
+int RunIncomingSkillAbility(int side) {
+    const int d = Side(side);
+    BattleState& state = GetBattleState();
+    if (state.routineStep == 0) g_incomingResult = 0;
+    const int running = RunRoutine([d](AbilityScript& s) {
+        const int o = 1 - d;
+        Battler& D = GetBattler(d);
+        Battler& O = GetBattler(o);
+        if (IgnoresOpponentAbility(o) || !Active(d)) return;
+        const bool bounced = GetSkillActionState().skillBounced != 0;
+        const SkillRecord r = bounced ? GetEffectiveSkillRecord(d, D.chosenSkill) : GetEffectiveSkillRecord(o, 0);
+        const bool aimed = r.targetKind == 1;
+        const bool striking = !IsTwoTurnEffect(r.effectId) || ChargeCounterAt(O, 1);
+        const uint16_t ability = D.ability;
+        enum Reaction { None, Heal, SpAtk, FoAtk, Speed, Cure, FoAtkSpAtk } reaction = None;
+        bool caught = false;
+        if (ability == 120) {
+            caught = r.type == 10 && aimed;
+            reaction = Heal;
+        } else if ((ability >= 138 && ability <= 151 && ability != 141) || ability == 152 || ability == 157 ||
+                   ability == 141) {
+            const int type = ability == 152 ? 17 : ability == 157 ? 11 : ability - 136;
+            caught = r.type == type && aimed && striking;
+            if (ability == 141 && WeatherIs(WeatherDuststorm)) caught = false;
+            if (OneOf(ability, {138, 139, 147, 148})) reaction = Heal;
+            else if (OneOf(ability, {140, 144, 145})) reaction = SpAtk;
+            else if (OneOf(ability, {142, 146, 149, 157})) reaction = FoAtk;
+            else if (ability == 143) reaction = Speed;
+            else if (ability == 150 || ability == 152) reaction = Cure;
+            else if (ability == 151) reaction = FoAtkSpAtk;
+        } else if (ability == 183 || ability == 301) {
+            caught = r.effectId == 223 || r.effectId == 57;
+        } else if (ability == 186) {
+            caught = r.effectId == 174;
+        } else if (ability == 187) {
+            caught = OneOf(r.effectId, {173, 174, 207, 225});
+        } else if (ability == 250) {
+            caught = r.effectId == 197;
+        } else if (ability == 313) {
+            const long double e = bounced ? CalcTypeEffectiveness(d, &D, 0, &D) : CalcTypeEffectiveness(o, &O, 0, &D);
+            caught = aimed && r.type != 16 && r.category != kCategoryStatus && !(e > 1.0L);
+        } else if (ability == 340) {
+            caught = r.priority > 0 && aimed;
+        } else if (ability == 378) {
+            caught = r.category != kCategoryStatus && r.power <= 50 && aimed;
+        }
+        if (!caught) return;
+        s.Banner(d);
+        g_incomingResult = 10;
+        switch (reaction) {
+        case None: return;
+        case Heal: {
+            const int amount = MaxHP(d) / 3;
+            if (GetFieldState().terrain == TerrainSuzaku) {
+                AddSuzakuLoss(s, d, amount);
+            } else if (BattlerHealthState(D) != 0) {
+                return;
+            } else {
+                s.Do([d, amount] { HealBattlerHP(GetBattler(d), amount); }).Sparkle(d, 0);
+                s.Text(Format("%s has recovered health!", Name(d).c_str()).c_str());
+            }
+            break;
+        }
+        case Cure:
+            if (!HasSlotAilment(d)) return;
+            AddCure(s, d, false);
+            break;
+        case SpAtk: s.Stat(d, StatSpAtk, 1, true); break;
+        case FoAtk: s.Stat(d, StatFoAtk, 1, true); break;
+        case Speed: s.Stat(d, StatSpeed, 1, true); break;
+        case FoAtkSpAtk: s.Stat(d, StatFoAtk, 1, true).Stat(d, StatSpAtk, 1, true); break;
+        }
+        g_incomingResult = 20;
+    });
+    return running ? 1 : g_incomingResult;
+}
+
+int AbilityBlocksSkill(uint16_t ability, int side, uint16_t skillId) {
+    const int s = Side(side);
+    const uint16_t a = ability != 0 ? ability : GetBattler(s).ability;
+    const SkillRecord& r = GetSkillData(skillId);
+    const bool aimed = r.targetKind == 1;
+    bool blocked = false;
+    if (a == 120) blocked = r.type == 10;
+    else if (a == 141) blocked = r.type == 5 && !WeatherIs(WeatherDuststorm);
+    else if (a >= 138 && a <= 151) blocked = r.type == a - 136;
+    else if (a == 152) blocked = r.type == 17;
+    else if (a == 183 || a == 301) blocked = r.effectId == 57 || r.effectId == 223;
+    else if (a == 186) blocked = r.effectId == 174;
+    else if (a == 187) blocked = OneOf(r.effectId, {173, 174, 207, 225});
+    else if (a == 250) blocked = r.effectId == 197;
+    else if (a == 313) blocked = CalcTypeEffectiveness(1 - s, &GetBattler(1 - s), skillId, &GetBattler(s)) <= 1.0L;
+    else if (a == 340) blocked = r.priority > 0 && aimed;
+    else if (a == 378) blocked = r.category != kCategoryStatus && r.power <= 50 && aimed;
+    return blocked ? 0 : 1;
+}
+
+// --- After a hit ---------------------------------------------------------------------------
+
+int RunAfterHitAbility(int attackerSide) {
+    const int a = Side(attackerSide);
+    return RunRoutine([a](AbilityScript& s) {
+        const int d = BattleRandom(99);
+        const int o = 1 - a;
+        Battler& A = GetBattler(a);
+        Battler& O = GetBattler(o);
+        const SkillRecord r = GetEffectiveSkillRecord(a, 0);
+        switch (A.ability) {
+        case 226:
+            if (!Active(o) || r.power > 95 || !IsAbilityReplaceable(O.ability) || O.ability == 226) return;
+            s.Banner(a);
+            AddAbilityOverwrite(s, o, 226);
+            s.Text(Format("%s had their ability become\\n\"Infectious\"!", Name(o).c_str()).c_str());
+            return;
+        case 250: {
+            const uint16_t item = GetBattlerHeldItem(O);
+            if (!Active(a) || GetBattlerHeldItem(A) != 0 || item == 0 || O.ability == 250) return;
+            if (ItemFlagH(item) == 0 && CanUseHeldItem(O)) return;
+            s.Banner(a).Do([a, o, item] {
+                SetPuppetHeldItem(BattlerSlot(GetBattler(a)), item);
+                SetPuppetHeldItem(BattlerSlot(GetBattler(o)), 0);
+                for (int side = 0; side < 2; ++side)
+                    if (BattleSlot* slot = GetActivePartySlot(GetBattleSide(side))) slot->consumedItem = 0;
+            });
+            s.Text(Format("%s has stolen\\n%s!", Name(a).c_str(), ItemName(item)).c_str());
+            return;
+        }
+        case 255:
+            if (Active(o) && d < 10) O.flinched = 1;
+            return;
+        case 256: {
+            const int code = CanInflictAilment(o, AilmentPoisoned, 0, 0);
+            if (!Active(o) || d >= 30 || (code != InflictOk && code != InflictUpgrade)) return;
+            s.Banner(a).Ailment(o, AilmentPoisoned);
+            return;
+        }
+        case 290:
+            if (!Active(a) || Active(o)) return;
+            s.Banner(a).Stat(a, StatFoAtk, 1, true);
+            return;
+        default: return;
+        }
+    });
+}
+
+int RunFastBreakAbility(int side) {
+    const int a = Side(side);
+    return RunRoutine([a](AbilityScript& s) {
+        BattleRandom(99);
+        Battler& A = GetBattler(a);
+        if (A.ability != 343 || !Active(a) || !ChargeCounterAt(A, 2)) return;
+        s.Banner(a).Do([a] {
+            Battler& b = GetBattler(a);
+            auto strike = [](int32_t counter) { return counter == 2 ? 3 : counter; };
+            b.windTurns = strike(b.windTurns);
+            b.concentrateTurns = strike(b.concentrateTurns);
+            b.lightTurns = strike(b.lightTurns);
+            b.shadowTurns = strike(b.shadowTurns);
+            b.mistTurns = strike(b.mistTurns);
+        });
+        s.Text(Format("%s has began their fast break!", Name(a).c_str()).c_str());
+    });
+}
+
+// --- When hit ---------------------------------------------------------------------------------
+
+int RunDefenderHitAbility(int side, uint8_t critical, double effectiveness) {
+    const int dside = Side(side);
+    return RunRoutine([dside, critical, effectiveness](AbilityScript& s) {
+        const int d = BattleRandom(99);
+        const int a = 1 - dside;
+        Battler& D = GetBattler(dside);
+        Battler& A = GetBattler(a);
+        const SkillRecord r = GetEffectiveSkillRecord(a, 0);
+        const bool aActive = Active(a), dActive = Active(dside);
+        const bool attack = r.category != kCategoryStatus;
+        auto inflictable = [a](int ailment, bool upgradeToo) {
+            const int code = CanInflictAilment(a, ailment, 0, 0);
+            return code == InflictOk || (upgradeToo && code == InflictUpgrade);
+        };
+        const uint16_t ability = D.ability;
+        switch (ability) {
+        case 211:
+        case 213:
+        case 216: {
+            const int ailment = ability == 211 ? AilmentPoisoned : ability == 213 ? AilmentBurned : AilmentWeakened;
+            if (aActive && attack && d < 30 && inflictable(ailment, true)) s.Banner(dside).Ailment(a, ailment);
+            return;
+        }
+        case 214:
+        case 215: {
+            const int ailment = ability == 214 ? AilmentShocked : AilmentConfusion;
+            if (aActive && attack && d < 30 && inflictable(ailment, false)) s.Banner(dside).Ailment(a, ailment);
+            return;
+        }
+        case 217:
+            if (aActive && r.category == kCategoryFocus && d < 10 && inflictable(AilmentBlinded, false))
+                s.Banner(dside).Ailment(a, AilmentBlinded);
+            return;
+        case 218:
+            if (aActive && r.category == kCategorySpread && d < 10 && inflictable(AilmentScared, false))
+                s.Banner(dside).Ailment(a, AilmentScared);
+            return;
+        case 153:
+        case 154:
+        case 156: {
+            const bool hit = ability == 153   ? OneOf(r.type, {8, 9, 14})
+                             : ability == 154 ? OneOf(r.type, {10, 11, 12})
+                                              : r.type == 15;
+            if (dActive && hit) s.Banner(dside).Stat(dside, ability == 156 ? StatSpAtk : StatSpeed, 1, true);
+            return;
+        }
+        case 228:
+            if (dActive && r.category == kCategoryFocus)
+                s.Banner(dside).Stat(dside, StatFoDef, -1, true).Stat(dside, StatFoAtk, 1, true).Stat(dside, StatSpeed, 1, true);
+            return;
+        case 234:
+            if (dActive && critical) s.Banner(dside).Stat(dside, StatFoAtk, 13, true);
+            return;
+        case 208:
+        case 209:
+        case 368:
+        case 369:
+        case 210: {
+            bool hit;
+            if (ability == 208 || ability == 209) hit = r.power >= 90;
+            else if (ability == 210) hit = r.power >= 70 && !dActive;
+            else hit = r.markIndex == (ability == 368 ? 1 : 2);
+            if (!aActive || !hit || A.ability == 297) return;
+            s.Banner(dside);
+            AddRecoil(s, a, GetBattlerMaxHP(A) / (ability == 210 ? 4 : 8));
+            return;
+        }
+        case 220:
+            if (aActive && r.power >= 80) s.Banner(dside).Stat(a, StatSpeed, -1, false);
+            return;
+        case 221:
+        case 222:
+            if (!aActive || !(effectiveness < 1.0)) return;
+            s.Banner(dside).Stat(a, ability == 221 || r.category == kCategoryFocus ? StatFoAtk : StatSpAtk, -1, false);
+            return;
+        case 308: {
+            if (!aActive || d >= 30 || A.curseTurns > 0 || A.commandArg == -1) return;
+            const int32_t slot = A.commandArg;
+            // The slot comes from a command: one out of range names no skill.
+            const uint16_t skill = slot >= 0 && slot < 4 ? A.skills[slot] : 0;
+            s.Banner(dside).Do([a, slot] {
+                Battler& b = GetBattler(a);
+                b.curseTurns = 4;
+                b.cursedSlotA = slot;
+            });
+            s.Text(Format("%s has had their\\n%s cursed!", Name(a).c_str(), GetSkillData(skill).name).c_str());
+            return;
+        }
+        case 226:
+            if (!aActive || r.power > 95 || !IsAbilityReplaceable(A.ability) || A.ability == 226) return;
+            s.Banner(dside);
+            AddAbilityOverwrite(s, a, 226);
+            s.Text(Format("%s had their ability become\\n\"Infectious\"!", Name(a).c_str()).c_str());
+            return;
+        case 303: {
+            if (!aActive || r.effectId != 141 || D.valueThisTurn == 0) return;
+            const int amount = D.valueThisTurn / 2;
+            s.Banner(dside).Do([a, amount] { DamageBattlerHP(GetBattler(a), amount); });
+            s.Text(Format("%s has absorbed poison!", Name(a).c_str()).c_str());
+            return;
+        }
+        default: return;
+        }
+    });
+}
+
+// --- End of turn ---------------------------------------------------------------------------------
+
+namespace {
+
+// Heal max HP / n with the sparkle and no text; under terrain Suzaku a
+// holder without ability 324 loses that much instead.
+void AddHealOrLoss(AbilityScript& s, int h, int n) {
+    const int amount = MaxHP(h) / n;
+    if (GetFieldState().terrain == TerrainSuzaku && GetBattler(h).ability != 324) {
+        AddSuzakuLoss(s, h, amount);
+        return;
+    }
+    s.Do([h, amount] { HealBattlerHP(GetBattler(h), amount); }).Sparkle(h, 0);
+}
+
+void AddLoss(AbilityScript& s, int side, int amount, const char* format) {
+    s.Do([side, amount] { DamageBattlerHP(GetBattler(side), amount); });
+    if (format) s.Text(Format(format, Name(side).c_str()).c_str());
+}
+
+// Ability 307: a stat that can rise by 2 and another that can fall by 1,
+// each drawn from 1-5, 7, 8 (Speed after 1025 draws without one).
+void PickMoodyStats(int h, int& up, int& down) {
+    const Battler& H = GetBattler(h);
+    const uint16_t opponentAbility = GetBattler(1 - h).ability;
+    auto valid = [](int stat) { return (stat >= 1 && stat <= 5) || stat == 7 || stat == 8; };
+    up = StatSpeed;
+    for (int n = 0; n < 1025; ++n) {
+        const int stat = BattleRandom(8) + 1;
+        if (valid(stat) && ChangeStatStage(H, 2, stat, 1, opponentAbility) != 0) {
+            up = stat;
+            break;
+        }
+    }
+    down = StatSpeed;
+    for (int n = 0; n < 1025; ++n) {
+        const int stat = BattleRandom(8) + 1;
+        if (valid(stat) && ChangeStatStage(H, -1, stat, 1, opponentAbility) != 0 && stat != up) {
+            down = stat;
+            break;
+        }
+    }
+}
+
+void DecideEndOfTurn(AbilityScript& s, int h, int d) {
+    const int o = 1 - h;
+    Battler& H = GetBattler(h);
+    Battler& O = GetBattler(o);
+    if (!Active(h)) return;
+    const FieldState& field = GetFieldState();
+    const bool suzaku = field.terrain == TerrainSuzaku;
+    const bool canHeal = BattlerHealthState(H) == 0;
+    const bool healOrSuzaku = canHeal || suzaku;
+    PuppetSlot& slot = BattlerSlot(H);
+    const bool slotAilment = HasSlotAilment(h);
+    const bool anyAilment = slotAilment || H.confusionTurns > 0;
+    const bool oActive = Active(o);
+    switch (H.ability) {
+    case 108:
+        if (WeatherIs(WeatherAurora) && healOrSuzaku) AddHealOrLoss(s.Banner(h), h, 16);
+        return;
+    case 114:
+    case 115:
+        if (WeatherIs(WeatherCalm) && healOrSuzaku) AddHealOrLoss(s.Banner(h), h, 16);
+        return;
+    case 324:
+        if (suzaku && canHeal) AddHealOrLoss(s.Banner(h), h, 16);
+        return;
+    case 316:
+        if (slot.ailment1 == 0 && slot.ailment2 == 0 && healOrSuzaku) AddHealOrLoss(s.Banner(h), h, 16);
+        return;
+    case 193:
+        if ((PuppetSlotHasAilment(1, slot) || PuppetSlotHasAilment(7, slot)) && healOrSuzaku)
+            AddHealOrLoss(s.Banner(h), h, 8);
+        return;
+    case 111:
+        if (WeatherIs(WeatherHeavyFog)) AddLoss(s.Banner(h), h, MaxHP(h) / 8, nullptr);
+        return;
+    case 120:
+        if (WeatherIs(WeatherHeavyFog) && healOrSuzaku) AddHealOrLoss(s.Banner(h), h, 8);
+        else if (WeatherIs(WeatherAurora)) AddLoss(s.Banner(h), h, MaxHP(h) / 8, nullptr);
+        return;
+    case 109:
+        if (anyAilment && WeatherIs(WeatherAurora)) AddCure(s.Banner(h), h, true);
+        return;
+    case 372:
+        if (slotAilment && WeatherIs(WeatherSunshower)) AddCure(s.Banner(h), h, true);
+        return;
+    case 197:
+        if (slotAilment && d < 30) AddCure(s.Banner(h), h, false);
+        return;
+    case 121: {
+        const uint16_t item = GetBattlerConsumedItem(H);
+        if (H.consumedItemRef == 0 || GetBattlerHeldItem(H) != 0 || ItemPocket(item) != 2) return;
+        if (!(d < 50 || WeatherIs(WeatherCalm))) return;
+        s.Banner(h).Do([h, item] { SetPuppetHeldItem(BattlerSlot(GetBattler(h)), item); });
+        s.Text(Format("%s withdraws %s!", Name(h).c_str(), ItemName(item)).c_str());
+        return;
+    }
+    case 294:
+        if (H.turnsOnField > 0) s.Banner(h).Stat(h, StatSpeed, 1, true);
+        return;
+    case 307: {
+        if (H.turnsOnField == 0) return;
+        int up, down;
+        PickMoodyStats(h, up, down);
+        s.Banner(h).Stat(h, up, 2, true).Stat(h, down, -1, true);
+        return;
+    }
+    case 321: {
+        const bool hurtsOpponent = oActive && O.ability != 297;
+        if (field.terrain == 0 || !(anyAilment || hurtsOpponent)) return;
+        s.Banner(h);
+        if (anyAilment) AddCure(s, h, true);
+        if (hurtsOpponent) AddLoss(s, o, MaxHP(o) / 8, "%s has lost health from the\\nbarrier...");
+        return;
+    }
+    case 381:
+        if (oActive && PuppetSlotHasAilment(AilmentStopped, BattlerSlot(O)) && O.ability != 297)
+            AddLoss(s.Banner(h), o, MaxHP(o) / 8, "%s has lost health from the\\nnightmare...");
+        return;
+    case 400:
+        if (H.turnsOnField <= 0) return;
+        s.Banner(h).Stat(h, StatSpAtk, 1, true).Stat(h, StatSpeed, 1, true, 2);
+        s.Text(Format("%s is serious!", Name(h).c_str()).c_str());
+        return;
+    default: return;
+    }
+}
+
+}  // namespace
+
+int RunEndOfTurnAbility(int side) {
+    const int h = Side(side);
+    return RunRoutine([h](AbilityScript& s) {
+        const int d = BattleRandom(99);
+        DecideEndOfTurn(s, h, d);
+    });
+}
+
+// --- Stat mirror -----------------------------------------------------------------------------------
+
+int RunStatMirrorAbility(int order) {
+    return RunRoutine([order](AbilityScript& s) {
+        const BattleState& state = GetBattleState();
+        const BattleSide* place = order == 0 ? state.switchFirst : state.switchSecond;
+        const int h = place ? Side(place->sideIndex) : Side(order);
+        const int o = 1 - h;
+        const Battler& H = GetBattler(h);
+        const Battler& O = GetBattler(o);
+        if (H.ability != 385 || !Active(h) || !Active(o)) return;
+        int8_t(&snapshot)[2][10] = GetSkillSharedState().statSnapshot;
+        bool triggered = false;
+        for (int stat = 0; stat < 10; ++stat)
+            if (GetStatStage(stat, H) < snapshot[h][stat] || GetStatStage(stat, O) > snapshot[o][stat]) triggered = true;
+        if (!triggered) return;
+        s.Banner(h);
+        bool first = true;
+        for (int stat = 0; stat < 10; ++stat) {
+            int target, amount;
+            const int hStage = GetStatStage(stat, H), oStage = GetStatStage(stat, O);
+            if (hStage < snapshot[h][stat]) {
+                target = o;
+                amount = hStage - snapshot[h][stat];
+                snapshot[h][stat] = int8_t(hStage);
+            } else if (oStage > snapshot[o][stat]) {
+                target = h;
+                amount = oStage - snapshot[o][stat];
+                snapshot[o][stat] = int8_t(oStage);
+            } else {
+                continue;
+            }
+            s.Stat(target, stat, amount, true, first ? 1 : 0);
+            s.Do([target, stat] {
+                GetSkillSharedState().statSnapshot[target][stat] = int8_t(GetStatStage(stat, GetBattler(target)));
+            });
+            first = false;
+        }
+    });
+}

@@ -1,0 +1,190 @@
+#include "battle/skill_usability.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "battle/battler.h"
+#include "data/puppet.h"
+#include "data/scrambler.h"
+#include "data/tables.h"
+
+namespace {
+
+// The skill table's defaults until the first call.
+SkillRecord MakeDefaultRecord() {
+    SkillRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.type = 1;
+    r.power = 50;
+    r.accuracy = 100;
+    r.sp = 15;
+    r.effectChance = 10;
+    return r;
+}
+
+SkillRecord g_effective = MakeDefaultRecord();
+int32_t g_usableSlots[4];
+
+bool OneOf(int value, std::initializer_list<int> list) {
+    for (int v : list)
+        if (v == value) return true;
+    return false;
+}
+
+bool HasType(const Battler& b, uint8_t type) { return b.type1 == type || b.type2 == type; }
+
+const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names, item); }
+const char* SkillName(uint16_t skill) { return GetSkillData(skill).name; }
+
+// Effect 144: the other non-empty slots whose skill is not itself of effect 144.
+int OnlySkillCheck(const Battler& b, int slot) {
+    int others = 0, used = 0;
+    for (int j = 0; j < 4; ++j) {
+        if (j == slot || b.skills[j] == 0 || GetSkillData(b.skills[j]).effectId == 144) continue;
+        ++others;
+        if (b.skillFlags[j]) ++used;
+    }
+    if (others == 0) return SkillOnlyOne;
+    return used == others ? SkillUsable : SkillOthersUnused;
+}
+
+}  // namespace
+
+int CheckSkillUsable(Battler& b, int i, uint8_t randomPick, uint16_t opponentAbility) {
+    if (i < 0 || i > 3) return SkillSlotOutOfRange;
+    const uint16_t skill = b.skills[i];
+    if (skill == 0) return SkillEmptySlot;
+    const SkillRecord& r = GetSkillData(skill);
+    if (b.skillSP[i] < 1) return SkillNoSP;
+    if (b.lockTurns > 0 && i != b.lockSlot) return SkillLocked;
+    if (b.tauntTurns > 0 && r.category == kCategoryStatus) return SkillTaunted;
+    if (b.curseTurns > 0 && (i == b.cursedSlotA || i == b.cursedSlotB)) return SkillCursed;
+    if (b.claimFlag && i == b.claimedSlot) return SkillClaimed;
+    if (b.repeatSlot != -1) {
+        if (BattlerHasItem(b, 265) || BattlerHasItem(b, 266) || BattlerHasItem(b, 267)) {
+            if (i != b.repeatSlot) return SkillForcedByItem;
+        } else {
+            b.repeatSlot = -1;
+        }
+    }
+    if (CanUseHeldItem(b)) {
+        const uint16_t item = GetBattlerHeldItem(b);
+        if ((item == 287 || item == 288) && r.category == kCategoryStatus) return SkillStatusByItem;
+    }
+    if (randomPick && OneOf(r.effectId, {55, 109, 145, 151, 166, 169, 235, 144})) return SkillNotByRandomPick;
+    if (OneOf(r.effectId, {88, 89, 134, 138, 189}) && (b.ability == 296 || opponentAbility == 296))
+        return SkillForbiddenByAbility;
+    if (r.effectId == 144) return OnlySkillCheck(b, i);
+    if (r.effectId == 147 && GetBattlerHeldItem(b) != 0) return SkillNeedsNoItem;
+    return SkillUsable;
+}
+
+int CountUsableSkills(Battler& b, uint8_t randomPick, uint16_t opponentAbility) {
+    int count = 0;
+    for (int i = 0; i < 4; ++i)
+        if (CheckSkillUsable(b, i, randomPick, opponentAbility) == SkillUsable) ++count;
+    return count;
+}
+
+int GetUsableSkillSlot(Battler& b, int index, uint16_t opponentAbility) {
+    std::memset(g_usableSlots, 0, sizeof g_usableSlots);
+    int n = 0;
+    for (int i = 0; i < 4; ++i)
+        if (CheckSkillUsable(b, i, 0, opponentAbility) == SkillUsable) g_usableSlots[n++] = i;
+    return index >= 0 && index < 4 ? g_usableSlots[index] : 0;
+}
+
+void FormatSkillRefusal(char out[128], int code, Battler& b, int slot) {
+    out[0] = 0;
+    auto slotSkill = [&](int s) -> uint16_t { return s >= 0 && s < 4 ? b.skills[s] : 0; };
+    switch (code) {
+    case SkillUsable: break;
+    case SkillNoSP: std::snprintf(out, 128, "No SP left for this skill!"); break;
+    case SkillLocked: std::snprintf(out, 128, "Only %s can be used!", SkillName(slotSkill(b.lockSlot))); break;
+    case SkillTaunted: std::snprintf(out, 128, "Only attacking skills can be used!"); break;
+    case SkillCursed: std::snprintf(out, 128, "This skill is sealed!"); break;
+    case SkillClaimed: std::snprintf(out, 128, "Skills can't be used twice in a row!"); break;
+    case SkillForcedByItem:
+        std::snprintf(out, 128, "%s is forcing you to use:\\n%s!", ItemName(GetBattlerHeldItem(b)),
+                      SkillName(slotSkill(b.repeatSlot)));
+        break;
+    case SkillStatusByItem:
+        std::snprintf(out, 128, "%s is preventing you from\\nusing status skills!", ItemName(GetBattlerHeldItem(b)));
+        break;
+    case SkillForbiddenByAbility:
+        std::snprintf(out, 128, "An ability is preventing you from using this\\nskill!");
+        break;
+    default: std::snprintf(out, 128, "This skill can't be used!"); break;
+    }
+    (void)slot;
+}
+
+const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
+    const int s = side == 1 ? 1 : 0;
+    BattleSide& own = GetBattleSide(s);
+    Battler& b = own.battler;
+    const Battler& o = GetBattler(1 - s);
+    const FieldState& field = GetFieldState();
+    SkillRecord& r = g_effective;
+    r = GetSkillData(skillId != 0 ? skillId : b.chosenSkill);
+
+    if (r.effectId == 227) {
+        for (int i = 5; i >= 1; --i) {
+            PuppetRecord record;
+            DecodePuppetRecord(&own.slots[i].puppet.stored, &record);
+            if (record.species == 0) continue;
+            const DollStyle& style = GetPuppetStyle(record);
+            if (style.kind != 0 && style.type1 != 0) {
+                r.type = style.type1;
+                break;
+            }
+        }
+    }
+    if (r.effectId == 160) {
+        static constexpr uint8_t kWeatherTypes[6] = {0, 7, 9, 10, 5, 17};
+        const uint8_t weather = field.weatherSuppressed ? 0 : field.weather;
+        if (weather >= 1 && weather <= 5) {
+            r.type = kWeatherTypes[weather];
+            r.power = uint8_t(r.power * 2);
+        }
+    }
+    if (r.effectId == 161) {
+        static constexpr uint8_t kTerrainTypes[6] = {0, 4, 2, 6, 3, 5};
+        if (field.terrain >= 1 && field.terrain <= 5) {
+            r.type = kTerrainTypes[field.terrain];
+            r.power = uint8_t(r.power * 2);
+        }
+    }
+    b.typeChangedByAbility = 0;
+    if (r.type == 1) {
+        if (b.ability >= 165 && b.ability <= 178) {
+            r.type = uint8_t(b.ability - 163);
+            b.typeChangedByAbility = 1;
+        } else if (b.ability == 179) {
+            r.type = 17;
+            b.typeChangedByAbility = 1;
+        }
+    }
+    if (b.ability == 272 && r.category == kCategoryStatus) r.priority = int8_t(r.priority + 1);
+    if ((field.weather == WeatherCalm && !field.weatherSuppressed) || b.ability == 258) r.effectChance = 0;
+    if (b.magneticField && r.category != kCategoryStatus) r.type = 8;
+    if ((b.ability == 341 || o.ability == 341) && r.priority > 0) r.priority = 0;
+    return r;
+}
+
+int CanBattlerLeave(int side) {
+    const int s = side == 1 ? 1 : 0;
+    const Battler& b = GetBattler(s);
+    const Battler& o = GetBattler(1 - s);
+    if (HasType(b, 11)) return 1;
+    if (b.ability == 302) return 1;
+    if (BattlerHasItem(b, 286)) return 1;
+    if (b.bindSkill != 0 && b.bindTurns > 0) return 0;
+    if (o.noLeave || b.fountainOfLife || b.restrictTurns > 0) return 0;
+    if (o.ability == 160 && b.ability != 160) return 0;
+    if (o.ability == 161 && HasType(b, 13)) return 0;
+    if (o.ability == 162 && !HasType(b, 7) && b.ability != 141) return 0;
+    if (o.ability == 383 && !HasType(b, 12) && b.ability != 148 && b.ability != 193 && b.ability != 303) return 0;
+    return 1;
+}
