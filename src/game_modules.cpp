@@ -1,5 +1,6 @@
 #include "game_modules.h"
 
+#include "field/field_module.h"
 #include "standins/standins.h"
 
 void RegisterGameModules() {

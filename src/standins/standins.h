@@ -1,4 +1,4 @@
-// Stand-ins for the subsystems still to come: the field, the menus, the battle
+// Stand-ins for the subsystems still to come: the menus, the battle
 // scene and network play, the battle rules' start-up records and the skill
 // registries. Each has the name its callers use and does the least they need:
 // scenes go back to the title. Every subsystem has a Register function that
@@ -11,13 +11,10 @@
 void RegisterBattleModule();
 void RegisterSkillRulesModule();
 void RegisterBattleSceneModule();
-void RegisterFieldModule();
 void RegisterMenusModule();
 void RegisterSkillAnimsModule();
 
 // --- Records of the menus that a game start resets --------------------------------
-
-extern uint8_t FieldStep;  // the field scene's step
 
 struct ItemScreenMemoryRecord {
     uint8_t pocket;

@@ -13,6 +13,7 @@
 #include "framework/title_scene.h"
 #include "framework/opening_scene.h"
 #include "framework/options_scene.h"
+#include "field/field_module.h"
 #include "standins/standins.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"
@@ -262,7 +263,7 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     CurrentOperatorId = 7;
     ItemScreenMemory.pocket = 3;
     EncyclopediaCursor.cursor = 5;
-    FieldStep = 2;
+    FieldSceneState.state = FieldRunning;
     Press(KeyZ);
     // Fade-out, then 30 black frames before the field.
     for (int i = 0; i < 60 && CurrentScene == TitleScene; ++i) Frames(1);
@@ -270,9 +271,9 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     EXPECT_EQ(CurrentOperatorId, 0);
     EXPECT_EQ(ItemScreenMemory.pocket, 0);
     EXPECT_EQ(EncyclopediaCursor.cursor, 0);
-    EXPECT_EQ(FieldStep, 0);
-    Frames(1);  // the field stand-in goes back to the title
-    EXPECT_EQ(CurrentScene, TitleScene);
+    EXPECT_EQ(FieldSceneState.state, FieldLoadFiles);
+    Frames(1);  // the field loads its first map and stays
+    EXPECT_EQ(CurrentScene, FieldScene);
 }
 
 TEST_F(BootChain, LeavingTheTitleEndsTheLoopThroughTheQuitScene) {
