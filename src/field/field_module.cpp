@@ -44,15 +44,11 @@ void RefuseMap(int error) {
     CurrentScene = ErrorExitScene;
 }
 
-// Whether everything the field queued has arrived. When the kit cannot say
-// how many of its loads are pending (a negative count), the field goes by the
-// load queue alone: it has handed out every request, and a picture still
-// loading only draws nothing for a frame.
-bool FieldLoadsDone() {
-    const int32_t pending = CountPendingLoads();
-    if (pending >= 0) return pending == 0;
-    return ImageLoadQueue.count == 0 && ImageLoadQueue.overflow == 0;
-}
+// Whether everything the field queued has arrived. A negative count (the
+// kit cannot say what it still loads) waits like a pending load only for the
+// load queue's grace frames; after them the queue alone decides, so the field
+// never stalls on it.
+bool FieldLoadsDone() { return CountPendingLoads() == 0; }
 
 int ResetFieldForGameStart() {
     ResetField();
