@@ -258,15 +258,15 @@ void WriteMap(DemoWriter& out, int number, const DemoMap& map, const std::vector
     out.WriteFile(kMap + base + "obs", obs);
 }
 
-// Map 23: a village green with a pond, two villagers, a house with a door
-// and a path east to the warp to map 24.
+// Map 23: a village green with tall grass and a pond, two villagers, a house
+// with a door and a path east to the warp to map 24.
 void WriteVillage(DemoWriter& out) {
     DemoMap m(24, 20);
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x) m.Ground(x, y, ChipGround, 0);
     for (int y = 11; y < 17; ++y)
         for (int x = 3; x < 9; ++x) m.Ground(x, y, ChipGrass, 0);
-    for (int y = 3; y < 7; ++y)
+    for (int y = 13; y < 17; ++y)
         for (int x = 14; x < 20; ++x) m.Ground(x, y, ChipWater, 8);
     for (int x = 9; x < 24; ++x) m.Ground(x, 10, ChipPath, 0);
     for (int x = 3; x < 7; ++x) m.Ground(x, 18, ChipFlowers, 0);
@@ -277,13 +277,13 @@ void WriteVillage(DemoWriter& out) {
     }
     // A house: roof over walls, a door in the middle.
     for (int x = 3; x < 8; ++x) {
-        m.Set(3, x, 3, ChipRoof);
-        m.Set(3, x, 4, ChipRoof);
-        m.Wall(x, 5);
-        m.Wall(x, 6);
+        m.Set(3, x, 5, ChipRoof);
+        m.Set(3, x, 6, ChipRoof);
+        m.Wall(x, 7);
+        m.Wall(x, 8);
     }
-    m.Set(2, 5, 6, ChipDoor);
-    m.Set(8, 5, 6, 2);
+    m.Set(2, 5, 8, ChipDoor);
+    m.Set(8, 5, 8, 2);
     OutOfMapPattern(m);
     m.Place(12, 12, 895);  // where a new game starts
     m.Place(10, 8, 1);
