@@ -64,6 +64,8 @@ extern FieldCommonImagesRecord FieldCommonImages;
 extern int ObjectImages[990][144];
 extern int ObjectImage990[4];
 extern int ObjectImage991[24];
+// The player's walking chips as 3 x 4 object sheets (girl, boy).
+extern int PlayerObjectImages[2][12];
 
 // The scene update, run once per frame by the dispatcher.
 void FieldSceneUpdate();

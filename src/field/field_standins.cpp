@@ -4,6 +4,8 @@
 #include "field/field_module.h"
 #include "field/map_cells.h"
 #include "field/map_files.h"
+#include "field/player_images.h"
+#include "framework/input_counters.h"
 #include "platform/draw.h"
 
 PlayerMoveStateRecord PlayerMoveState;
@@ -40,26 +42,51 @@ void PlacePlayerOnMapEntry() {
     }
     p.pixelX = p.x * 16 + 8;
     p.pixelY = p.y * 16 + 8;
+    p.stepCounter = 0;
     MarkPlayerCell(p.x, p.y, 1);
     MarkCellTile(p.floor, 1, p.x, p.y);
     MarkCellSprite(p.floor, 1, p.x, p.y);
 }
 
-void UpdatePlayerControl() {}
+// A plain walk: a held direction button moves the player one tile in 8
+// frames when the tile may be entered, else only turns the player.
+void UpdatePlayerControl() {
+    PlayerMoveStateRecord& p = PlayerMoveState;
+    if (p.stepCounter != 0 || EventInputLock != 0) return;
+    static const uint8_t kFacing[4] = {1, 2, 3, 4};  // buttons 0-3: down, left, right, up
+    for (uint8_t button = 0; button < 4; ++button) {
+        if (GetButtonCount(button) <= 0) continue;
+        p.facing = kFacing[button];
+        const float dx = p.facing == 2 ? -1.0f : p.facing == 3 ? 1.0f : 0.0f;
+        const float dy = p.facing == 1 ? 1.0f : p.facing == 4 ? -1.0f : 0.0f;
+        if (!CanPlayerEnter(p.x + dx, p.y + dy, p.x, p.y)) return;
+        MarkPlayerCell(p.x, p.y, 0);
+        p.x += dx;
+        p.y += dy;
+        MarkPlayerCell(p.x, p.y, 1);
+        p.stepCounter = 8;
+        return;
+    }
+}
 
 int32_t UpdatePlayerMovement() {
-    // The player stands: its cell counts as occupied every frame.
-    const PlayerMoveStateRecord& p = PlayerMoveState;
+    PlayerMoveStateRecord& p = PlayerMoveState;
+    if (p.stepCounter > 0) {
+        p.pixelX += (p.x * 16 + 8 - p.pixelX) / float(p.stepCounter);
+        p.pixelY += (p.y * 16 + 8 - p.pixelY) / float(p.stepCounter);
+        p.stepCounter -= 1;
+    }
     MarkCellTile(p.floor, 0, p.x, p.y);
     MarkCellSprite(p.floor, 0, (p.pixelX - 8) / 16, (p.pixelY - 8) / 16);
-    return 0;
+    return p.stepCounter;
 }
 
 void DrawPlayer(int pass, float cameraX, float cameraY) {
     const PlayerMoveStateRecord& p = PlayerMoveState;
     if (pass != 0 || p.hidden) return;
     const int set = Progress.sex > 1 ? 0 : Progress.sex;
-    const int frame = (p.facing >= 1 && p.facing <= 4 ? p.facing - 1 : 0) * 3;
+    const int stepping = p.stepCounter > 4 ? 1 + int(p.x + p.y) % 2 : 0;
+    const int frame = (p.facing >= 1 && p.facing <= 4 ? p.facing - 1 : 0) * 3 + stepping;
     DrawImage(int(p.pixelX - 16 + int(cameraX)), int(p.pixelY - 24 + int(cameraY)), PlayerImages.chips[set][frame], 1);
 }
 
@@ -107,7 +134,7 @@ void ResetCameraQueue() { CameraOffset[0] = CameraOffset[1] = 0; }
 void StepCameraQueue() {}
 void ResetEventSystem() { EventInputLock = 0; }
 void RunEventCommands() {}
-void ResetTalkWindow() {}
+void ResetTalkWindow() { FreeStandImages(); }
 void DrawTalkWindow() {}
 void ResetPauseMenu() {}
 void UpdatePauseMenu() {}

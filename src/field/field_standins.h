@@ -2,8 +2,9 @@
 // control, the map objects, the camera queue, the event interpreter, talks,
 // the pause menu, the map transfer, the event layers, the weather and the
 // town-map tables. Each has the name its callers use and does the least the
-// field needs: the player stands at the map's start marker, objects stand at
-// their start positions, and nothing else moves.
+// field needs: the player stands at the map's start marker and walks tile by
+// tile with the direction buttons, objects stand at their start positions, and
+// nothing else moves.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct PlayerMoveStateRecord {
     uint8_t moveForm;
     uint8_t hidden;
     uint16_t arrivalObject;
+    int32_t stepCounter;   // frames left of the current step
 };
 extern PlayerMoveStateRecord PlayerMoveState;
 // The player's walking chips (girl, boy), boat sheet and flash picture.

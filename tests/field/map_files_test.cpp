@@ -58,7 +58,9 @@ TEST(MapFiles, TileMapChecksRefuseEveryMapThatDoesNotFit) {
         FieldMapView view{};
         view.width = -7;  // untouched on refusal
         EXPECT_EQ(ParseFmf(c.bytes.data(), c.bytes.size(), &view), c.expected) << c.what;
-        if (c.expected != MapFileOk) EXPECT_EQ(view.width, -7) << c.what;
+        if (c.expected != MapFileOk) {
+            EXPECT_EQ(view.width, -7) << c.what;
+        }
     }
 }
 

@@ -320,6 +320,8 @@ void WriteChipSet(DemoWriter& out) {
     for (int chip = 1; chip < 32; ++chip) PaintChip(chips, chip);
     out.WritePng(kMap + "chip\\001.png", chips.width, chips.height, chips.px);
     out.WriteFile(kMap + "chip\\001.chp", ChipAttributes());
+    // Unused chip-set slots read chip set 0: no chips.
+    out.WriteFile(kMap + "chip\\000.chp", std::vector<uint8_t>(256 * 26, 0));
 }
 
 // Soft white clouds on a clear picture, for the sky behind the water.
