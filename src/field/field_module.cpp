@@ -171,7 +171,7 @@ void QueueFieldCommonImages() {
 }
 
 void ResetField() {
-    MapLoad.requestedMap = Progress.currentMap < 512 ? Progress.currentMap : 0;
+    MapLoad.requestedMap = Progress.currentMap;
     MapTransfer = {};
     ResetEventSystem();
     ResetPlayerMovement();

@@ -14,6 +14,9 @@
 #include "framework/opening_scene.h"
 #include "framework/options_scene.h"
 #include "field/field_module.h"
+#include "field/field_standins.h"
+#include "field/map_files.h"
+#include "platform/message_box.h"
 #include "standins/standins.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"
@@ -272,8 +275,17 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     EXPECT_EQ(ItemScreenMemory.pocket, 0);
     EXPECT_EQ(EncyclopediaCursor.cursor, 0);
     EXPECT_EQ(FieldSceneState.state, FieldLoadFiles);
-    Frames(1);  // the field loads its first map and stays
+    // The field loads the new game's map and stays: the player stands on its
+    // start marker and walks.
+    for (int i = 0; i < 20 && FieldSceneState.state != FieldRunning; ++i) Frames(1);
     EXPECT_EQ(CurrentScene, FieldScene);
+    EXPECT_EQ(CurrentMap, 23);
+    EXPECT_TRUE(TakeShownMessageBoxes().empty());
+    EXPECT_EQ(PlayerMoveState.x, 12);
+    Press(KeyRight);
+    Frames(10);
+    EXPECT_EQ(PlayerMoveState.x, 13);
+    EXPECT_EQ(PlayerMoveState.pixelX, 13 * 16 + 8);
 }
 
 TEST_F(BootChain, LeavingTheTitleEndsTheLoopThroughTheQuitScene) {
