@@ -13,19 +13,6 @@ void BackToTitle() {
     CurrentScene = TitleScene;
 }
 
-// --- Field ----------------------------------------------------------------------
-
-int CreateFieldSurfaces() {
-    // The loading screen's walking figures 401-531 are in every data set.
-    for (int i = 401; i <= 531; ++i) ObjectPictureFlags[i] = 1;
-    return 0;
-}
-
-int ResetFieldForNewGame() {
-    FieldStep = 0;
-    return 0;
-}
-
 // --- Menus ------------------------------------------------------------------------
 
 int LoadEndingData() {
@@ -47,7 +34,6 @@ int ResetMenusForNewGame() {
 
 }  // namespace
 
-uint8_t FieldStep = 0;
 ItemScreenMemoryRecord ItemScreenMemory;
 EncyclopediaCursorRecord EncyclopediaCursor;
 TournamentPickRecord TournamentPick;
@@ -60,12 +46,6 @@ void RegisterBattleSceneModule() {
     SetSceneUpdate(BattleScene, BackToTitle);
     SetSceneUpdate(TournamentPickScene, BackToTitle);
     SetSceneUpdate(NetworkScene, BackToTitle);
-}
-
-void RegisterFieldModule() {
-    SetSceneUpdate(FieldScene, BackToTitle);
-    AddGameHook(HookCreateSurfaces, CreateFieldSurfaces);
-    AddGameHook(HookGameStart, ResetFieldForNewGame);
 }
 
 void RegisterMenusModule() {

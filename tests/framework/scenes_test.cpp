@@ -13,6 +13,10 @@
 #include "framework/title_scene.h"
 #include "framework/opening_scene.h"
 #include "framework/options_scene.h"
+#include "field/field_module.h"
+#include "field/field_standins.h"
+#include "field/map_files.h"
+#include "platform/message_box.h"
 #include "standins/standins.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"
@@ -262,7 +266,7 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     CurrentOperatorId = 7;
     ItemScreenMemory.pocket = 3;
     EncyclopediaCursor.cursor = 5;
-    FieldStep = 2;
+    FieldSceneState.state = FieldRunning;
     Press(KeyZ);
     // Fade-out, then 30 black frames before the field.
     for (int i = 0; i < 60 && CurrentScene == TitleScene; ++i) Frames(1);
@@ -270,9 +274,18 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     EXPECT_EQ(CurrentOperatorId, 0);
     EXPECT_EQ(ItemScreenMemory.pocket, 0);
     EXPECT_EQ(EncyclopediaCursor.cursor, 0);
-    EXPECT_EQ(FieldStep, 0);
-    Frames(1);  // the field stand-in goes back to the title
-    EXPECT_EQ(CurrentScene, TitleScene);
+    EXPECT_EQ(FieldSceneState.state, FieldLoadFiles);
+    // The field loads the new game's map and stays: the player stands on its
+    // start marker and walks.
+    for (int i = 0; i < 20 && FieldSceneState.state != FieldRunning; ++i) Frames(1);
+    EXPECT_EQ(CurrentScene, FieldScene);
+    EXPECT_EQ(CurrentMap, 23);
+    EXPECT_TRUE(TakeShownMessageBoxes().empty());
+    EXPECT_EQ(PlayerMoveState.x, 12);
+    Press(KeyRight);
+    Frames(10);
+    EXPECT_EQ(PlayerMoveState.x, 13);
+    EXPECT_EQ(PlayerMoveState.pixelX, 13 * 16 + 8);
 }
 
 TEST_F(BootChain, LeavingTheTitleEndsTheLoopThroughTheQuitScene) {

@@ -25,6 +25,7 @@ const Generator kGenerators[] = {
     {"sound", WriteSoundDemoData},
     {"title", WriteTitleDemoData},
     {"text", WriteTextDemoData},
+    {"field", WriteFieldDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 

@@ -1,0 +1,97 @@
+// One field frame of the demo world (map 23, the player at its start marker):
+// the update with its chip pass over the 21 x 21 view, and the drawing of both
+// floors, the water, the wobble and the composition. Once through the real
+// renderer on Mesa's software rasteriser (SDL_VIDEODRIVER=offscreen unless set
+// otherwise) and once recorded only, without graphics.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "archive/data_file.h"
+#include "data/new_game.h"
+#include "data/progress.h"
+#include "demo_writer.h"
+#include "field/field_module.h"
+#include "field/map_files.h"
+#include "framework/frame_loop.h"
+#include "framework/kit_files.h"
+#include "framework/load_queue.h"
+#include "framework/startup.h"
+#include "platform/draw.h"
+#include "platform/files.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "platform/window.h"
+
+namespace {
+
+bool StartField(bool graphics) {
+    static const std::string folder = [] {
+        const std::string path = (std::filesystem::temp_directory_path() / "bench_field_frame").string();
+        std::filesystem::remove_all(path);
+        WriteDemoData(path);
+        return path;
+    }();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SetLogEcho(false);
+    SetGameFolder(folder);
+    InstallFileFunctions();
+    UseGameArchiveSettings();
+    SetNoGraphicsMode(!graphics);
+    SetWaitVSync(0);
+    if (KitStartup() != 0 || CreateMainScreen() == -1 || CreateFieldSurfaces() != 0) return false;
+    ClearLoadQueue();
+    ResetLoadQueueFrame();
+    QueueFieldCommonImages();
+    ResetNewGame(Progress);
+    ResetField();
+    FieldSceneState.state = FieldLoadFiles;
+    for (int i = 0; i < 400 && (FieldSceneState.state != FieldRunning || CountPendingLoads() != 0); ++i) {
+        DrawFrameFlag = 1;
+        FieldSceneUpdate();
+        RunLoadQueue();
+        ResetLoadQueueFrame();
+        WaitAsyncLoads();
+        ResetDrawTrace();
+    }
+    return FieldSceneState.state == FieldRunning;
+}
+
+void StopField() {
+    ReleaseMapFiles();
+    MapLoad = {};
+    FieldSceneState = {};
+    ClearLoadQueue();
+    KitShutdown();
+}
+
+void RunFrames(benchmark::State& state, bool graphics) {
+    if (!StartField(graphics)) {
+        state.SkipWithError("the field did not start on the demo data");
+        StopField();
+        return;
+    }
+    for (auto _ : state) {
+        ResetFrameDrawState();
+        DrawFrameFlag = 1;
+        SetDrawTarget(MainScreen);
+        FieldSceneUpdate();
+        if (graphics) FlushDrawCommands();
+        ResetDrawTrace();
+    }
+    if (graphics) {
+        std::vector<uint8_t> pixels;
+        ReadImagePixels(MainScreen, pixels);  // waits for the last frame
+    }
+    StopField();
+}
+
+void BM_FieldFrameRendered(benchmark::State& state) { RunFrames(state, true); }
+void BM_FieldFrameRecordedOnly(benchmark::State& state) { RunFrames(state, false); }
+
+BENCHMARK(BM_FieldFrameRendered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldFrameRecordedOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include "field/field_draw.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "field/field_module.h"
+#include "field/field_standins.h"
+#include "field/map_files.h"
+#include "framework/constants.h"
+#include "framework/frame_loop.h"
+#include "framework/geometry.h"
+#include "framework/startup.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+
+FieldDrawRecord FieldDraw;
+
+namespace {
+
+bool InMap(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < MapRect.right && y < MapRect.bottom; }
+
+bool LocationIn(uint8_t location, std::initializer_list<uint8_t> list) {
+    for (uint8_t l : list)
+        if (l == location) return true;
+    return false;
+}
+
+void DrawOverlay(const MapCell& c, int kind, int px, int py) {
+    if (c.overlayImage[kind] == 0) return;
+    DrawImage(px + int(c.overlayOffset[kind][0]), py + int(c.overlayOffset[kind][1]), c.overlayImage[kind], 1);
+}
+
+// One chip layer over the whole view: map cells draw their chip, cells
+// outside the map draw the out-of-map pattern on floor 0.
+void DrawChipLayer(uint8_t floor, int layer, const CellRect& view, int cx, int cy) {
+    for (int32_t y = view.top; y < view.bottom; ++y)
+        for (int32_t x = view.left; x < view.right; ++x) {
+            const int px = x * 16 + cx, py = y * 16 + cy;
+            if (InMap(x, y)) {
+                DrawImage(px, py, CellAt(floor, x, y)->chipImage[layer], 1);
+            } else if (floor == 0) {
+                DrawImage(px, py, OutOfMapPattern[layer][std::abs(y) % 2][std::abs(x) % 2], 1);
+            }
+        }
+}
+
+void DrawSky(int image) {
+    FieldDraw.skyScroll = float(std::fmod(FieldDraw.skyScroll + 0.04, 3.0 * 1024));
+    int w = 0, h = 0;
+    GetImageSize(image, &w, &h);
+    SetSampleFilter(1);
+    for (int i = 0; i < 3; ++i) {
+        const float x = float(std::fmod(i * 1024.0 + FieldDraw.skyScroll, 3.0 * 1024) - 1024);
+        DrawImageStretchedF(x, 0, x + 4.0f * float(w), 4.0f * float(h), image, 1);
+    }
+}
+
+void DrawWater() {
+    const int32_t counter = FieldDraw.wobble;
+    if (counter == 0) {
+        DrawImage(0, 0, FieldSurfaces.waterSurface, 0);
+        return;
+    }
+    const double w = 100 + 8 * std::sin(11.25 * PI / 180 * counter);
+    const double h = 100 + 8 * std::cos(3.75 * PI / 180 * counter);
+    for (int k = 0; k < 1024; ++k) {
+        const int col = k % 32, row = k / 32;
+        const float cx = float(col * 32 + 16), cy = float(row * 32 + 16);
+        if (cx < -32 || cy < -32 || cx > 1056 || cy > 1056) continue;
+        const float width = float(col % 2 ? 32 * w / 100 : 32 * (200 - w) / 100);
+        const float height = float(row % 2 ? 32 * h / 100 : 32 * (200 - h) / 100);
+        DrawImageTrapezoid(FieldSurfaces.waterPieces[k], cx, cy, width, height, height, width);
+    }
+}
+
+}  // namespace
+
+LocationSky GetLocationSky(uint8_t l) {
+    if ((l >= 2 && l <= 4) || (l >= 9 && l <= 11) || (l >= 13 && l <= 17) || (l >= 24 && l <= 29) ||
+        LocationIn(l, {32, 33, 35, 40, 42, 43, 44, 59}))
+        return {SkyNone, true};
+    if (LocationIn(l, {19, 34, 36})) return {SkyNone, false};
+    if (l == 45 || l == 46) return {SkyGenmu, false};
+    if (l == 60) return {SkyMugen, false};
+    return {SkyCloud, true};
+}
+
+CameraPoint GetCameraOffset(float playerPixelX, float playerPixelY) {
+    return {128 - playerPixelX - CameraOffset[0], 128 - playerPixelY - CameraOffset[1]};
+}
+
+int32_t DrawRowOf(float pixelY) {
+    if (!(pixelY > -1.0e6f && pixelY < 1.0e6f)) return -1;
+    return (int32_t(pixelY) + 4) / 8;
+}
+
+void DrawFieldFloor(uint8_t floor, int32_t playerRow, const CellRect& view, float cameraX, float cameraY) {
+    const int cx = int(cameraX), cy = int(cameraY);
+    CellRect clamped = GetViewRect(true);
+    if (floor == 0)
+        for (int32_t y = clamped.top; y < clamped.bottom; ++y)
+            for (int32_t x = clamped.left; x < clamped.right; ++x)
+                DrawOverlay(*CellAt(0, x, y), DrawKindRipple, x * 16 + cx, y * 16 + cy);
+    DrawChipLayer(floor, 0, view, cx, cy);
+    for (int32_t y = clamped.top; y < clamped.bottom; ++y)
+        for (int32_t x = clamped.left; x < clamped.right; ++x) {
+            const MapCell& c = *CellAt(floor, x, y);
+            DrawOverlay(c, DrawKindFootprint, x * 16 + cx, y * 16 + cy);
+            DrawOverlay(c, DrawKindFootprintSmall, x * 16 + cx, y * 16 + cy);
+        }
+    DrawChipLayer(floor, 1, view, cx, cy);
+    const int32_t halfRows = 2 * MapRect.bottom;
+    for (int32_t y = view.top; y < view.bottom; ++y)
+        for (int32_t half = 0; half < 2; ++half) {
+            const int32_t row = 2 * y + half;
+            if (row >= 0 && row < halfRows && row < 1024) {
+                for (int32_t i = ObjectDrawRows.count[row] - 1; i >= 0; --i) {
+                    const uint16_t id = ObjectDrawRows.ids[row][i];
+                    if (id < 1024 && FieldObjectState[id].floor == floor) DrawFieldObject(id, 0, cameraX, cameraY);
+                }
+                if (row == playerRow && PlayerMoveState.floor == floor) DrawPlayer(0, cameraX, cameraY);
+            }
+            for (int32_t x = view.left; x < view.right; ++x) {
+                const int px = x * 16 + cx, py = y * 16 + cy;
+                if (InMap(x, y)) {
+                    const MapCell& c = *CellAt(floor, x, y);
+                    if (half == 1) {
+                        for (int kind : {DrawKindLanding, DrawKindGrass, DrawKindCherry, DrawKindPinkCherry})
+                            DrawOverlay(c, kind, px, py);
+                        DrawImage(px, py, c.chipImage[3], 1);
+                    } else {
+                        DrawImage(px, py, c.chipImage[2], 1);
+                    }
+                } else if (floor == 0) {
+                    DrawImage(px, py, OutOfMapPattern[2 + half][std::abs(y) % 2][std::abs(x) % 2], 1);
+                }
+            }
+        }
+}
+
+void DrawField() {
+    DrawEventOverlay();
+    FieldSceneRecord& f = FieldSceneState;
+    if (!f.redraw) return;
+    f.redraw = 0;
+    const FieldSurfacesRecord& s = FieldSurfaces;
+    const uint8_t location = MapAttributes.location;
+    const CellRect view = GetViewRect(false);
+    const CameraPoint camera = GetCameraOffset(PlayerMoveState.pixelX, PlayerMoveState.pixelY);
+    const int32_t playerRow = DrawRowOf(PlayerMoveState.pixelY);
+
+    const uint8_t weather = MapAttributes.weather;
+    if (location == 9 || location == 44) FillImage(s.waterSurface, 129, 221, 255, 255);
+    else if (weather == 1 || weather == 4 || weather == 9) FillImage(s.waterSurface, 131, 163, 196, 255);
+    else
+        FillImage(s.waterSurface, int(FieldOverlayColour.r), int(FieldOverlayColour.g), int(FieldOverlayColour.b),
+                  int(FieldOverlayColour.a));
+
+    SetDrawTarget(s.mapSurface);
+    ClearDrawTarget();
+    DrawFieldFloor(0, playerRow, view, camera.x, camera.y);
+    DrawFieldFloor(1, playerRow, view, camera.x, camera.y);
+    for (uint16_t id = 0; id < 1024; ++id) DrawObjectEmote(id, camera.x, camera.y);
+    DrawPlayerOverlay(camera.x, camera.y);
+
+    SetDrawTarget(s.reflection);
+    ClearDrawTarget();
+    const LocationSky sky = GetLocationSky(location);
+    if (sky.sky != SkyNone) DrawSky(FieldCommonImages.sky[sky.sky]);
+    if (sky.reflections) {
+        for (int32_t row = 2 * view.top; row < 2 * view.bottom; ++row) {
+            if (row < 0 || row >= 2 * MapRect.bottom || row >= 1024) continue;
+            int32_t& count = ObjectDrawRows.count[row];
+            while (count > 0) DrawFieldObject(ObjectDrawRows.ids[row][--count], 1, camera.x, camera.y);
+            if (row == playerRow) DrawPlayer(1, camera.x, camera.y);
+        }
+    }
+
+    SetDrawTarget(s.waterSurface);
+    if (location != 45 && location != 46 && location != 60) {
+        ImageFilter(s.reflection, kImageFilterUnpremultiply);
+        ImageBlendCopy(s.reflection, s.waterSurface, s.reflection, location == 9 || location == 44 ? 128 : 255,
+                       kImageBlendScreen);
+        ImageFilter(s.reflection, kImageFilterPremultiply);
+    }
+    DrawImage(0, 0, s.reflection, 1);
+
+    SetDrawTarget(s.weather);
+    ClearDrawTarget();
+    DrawWeather();
+    SetBlendMode(kBlendAdd, 128);
+    const CellRect clamped = GetViewRect(true);
+    for (uint8_t floor = 0; floor < 2; ++floor)
+        for (int32_t y = clamped.top; y < clamped.bottom; ++y)
+            for (int32_t x = clamped.left; x < clamped.right; ++x) {
+                const MapCell& c = *CellAt(floor, x, y);
+                for (int kind : {DrawKindGlow, DrawKindGlow2}) {
+                    if (c.overlayImage[kind] == 0) continue;
+                    int w = 0, h = 0;
+                    GetImageSize(c.overlayImage[kind], &w, &h);
+                    const int left = 4 * (x * 16 + int(camera.x)) + int(c.overlayOffset[kind][0]);
+                    const int top = 4 * (y * 16 + int(camera.y)) + int(c.overlayOffset[kind][1]);
+                    DrawImageStretched(left, top, left + 4 * w, top + 4 * h, c.overlayImage[kind], 1);
+                }
+            }
+    SetBlendMode(kBlendAlpha, 255);
+
+    SetDrawTarget(s.composed);
+    FieldDraw.wobble = (FieldDraw.wobble + 1) % 96;
+    if (LocationIn(location, {9, 44, 45, 46, 59, 60})) {
+        FieldDraw.wobble = 0;
+        SetSampleFilter(0);
+    }
+    DrawWater();
+    SetSampleFilter(0);
+    DrawImageStretched(0, 0, 1024, 1024, s.mapSurface, 1);
+    ComposeWeatherLayer();
+
+    SetDrawTarget(MainScreen);
+    SetSampleFilter(1);
+    if (weather == 6) DrawHeatShimmer(s.composed);
+    else DrawImage(-32, -152, s.composed, 0);
+    SetSampleFilter(0);
+
+    DrawPauseMenu();
+    DrawEventLayer();
+    DrawTalkWindow();
+    DrawMoneyWindow();
+    DrawMapTransferFade();
+    DrawBattleTransition();
+    DrawEventOverlay();
+}

@@ -1,0 +1,122 @@
+// The demo world's first field frame through the real renderer: a new game
+// on map 23 stands at the start marker; grass, the pond with the sky colour
+// showing through its water, a villager and the player are where the camera
+// puts them on the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "archive/data_file.h"
+#include "data/new_game.h"
+#include "data/progress.h"
+#include "demo_writer.h"
+#include "field/field_module.h"
+#include "field/field_standins.h"
+#include "field/map_files.h"
+#include "field/player_images.h"
+#include "framework/frame_loop.h"
+#include "framework/kit_files.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/startup.h"
+#include "game_modules.h"
+#include "platform/draw.h"
+#include "platform/files.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "support/harness.h"
+#include "support/pixels.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class DemoFieldPixels : public ::testing::Test {
+protected:
+    TempFolder folder;
+
+    void SetUp() override {
+        RegisterGameModules();
+        SetLogEcho(false);
+        ASSERT_TRUE(WriteDemoData(folder.path));
+        SetGameFolder(folder.path);
+        InstallFileFunctions();
+        UseGameArchiveSettings();
+        ClearLoadQueue();
+        ResetLoadQueueFrame();
+        ASSERT_TRUE(StartKitForTest()) << "the kit did not start headless";
+        ASSERT_NE(CreateMainScreen(), -1);
+        ASSERT_EQ(CreateFieldSurfaces(), 0);
+        InitTalkImages();
+    }
+    void TearDown() override {
+        ReleaseMapFiles();
+        MapLoad = {};
+        FieldSceneState = {};
+        ClearLoadQueue();
+        StopKitForTest();
+        SetGameFolder(".");
+        SetLogEcho(true);
+    }
+    // Works the load queue until everything queued has arrived.
+    static void LoadEverything() {
+        for (int i = 0; i < 200 && CountPendingLoads() != 0; ++i) {
+            RunLoadQueue();
+            ResetLoadQueueFrame();
+            WaitAsyncLoads();
+        }
+        ASSERT_EQ(CountPendingLoads(), 0);
+    }
+};
+
+TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
+    QueueFieldCommonImages();
+    LoadEverything();
+    EXPECT_EQ(CustomPlayerImages, 0);  // the demo has no pictures of the player's own
+    EXPECT_GT(PlayerImages.chips[0][47], 0);
+    EXPECT_GT(ObjectImages[532][143], 0);
+
+    ResetNewGame(Progress);  // map 23, every object active
+    ResetField();
+    FieldSceneState.state = FieldLoadFiles;
+    int frames = 0;
+    while (FieldSceneState.state != FieldRunning && frames++ < 20) {
+        SetDrawTarget(MainScreen);
+        ResetFrameDrawState();  // as the frame loop does before every scene
+        DrawFrameFlag = 1;
+        FieldSceneUpdate();
+        RunLoadQueue();
+        ResetLoadQueueFrame();
+        WaitAsyncLoads();
+    }
+    ASSERT_EQ(FieldSceneState.state, FieldRunning);
+    EXPECT_EQ(PlayerMoveState.x, 12);
+    EXPECT_EQ(PlayerMoveState.y, 12);
+    EXPECT_STREQ(MapLoad.bannerText, "Birchwood Village");
+    FlushDrawCommands();
+
+    const PixelImage screen = ReadPixels(MainScreen, false);
+    ASSERT_EQ(screen.width, 960);
+    // The player stands in the middle: cell (x, y) covers the screen from
+    // (64 x - 320, 64 y - 440), one chip pixel is 4 x 4 screen pixels.
+    // A grass blade of cell (6, 13), chip pixel (2, 10).
+    EXPECT_TRUE(PixelNear(screen, 73, 433, {40, 110, 36, 255}, 6, "field_first_frame"));
+    // The player's first walking cell (grey), chip pixel (6, 10) of the
+    // 32 x 32 cell drawn from (416, 264).
+    EXPECT_TRUE(PixelNear(screen, 441, 305, {60, 60, 60, 255}, 6, "field_first_frame"));
+    // The villager at (16, 12) facing left: cell 3 of its sheet.
+    EXPECT_TRUE(PixelNear(screen, 697, 305, {71, 73, 147, 255}, 6, "field_first_frame"));
+    // Plain water of cell (15, 14): the half transparent chip over the water
+    // colour (80, 160, 245), or brighter under a cloud.
+    const Rgba water = screen.At(649, 513);
+    EXPECT_GT(water.b, water.r + 100) << water;
+    EXPECT_GT(water.b, water.g + 60) << water;
+    EXPECT_GE(water.r, 50) << water;
+    // Ground of cell (13, 9) is one of its two browns.
+    const Rgba ground = screen.At(64 * 13 - 320 + 2, 64 * 9 - 440 + 2);
+    EXPECT_TRUE((std::abs(ground.r - 176) < 8 && std::abs(ground.g - 140) < 8) ||
+                (std::abs(ground.r - 150) < 8 && std::abs(ground.g - 116) < 8))
+        << ground;
+    if (HasFailure()) KeepPng(screen, "field_first_frame");
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Fuzz target: the map files as the field reads them. The input is taken as
+// a tile map, an attribute record, an object file and a chip attribute file;
+// a tile map that passes its checks is walked cell by cell, its start
+// positions are read and the chip pass runs over it with the chip records
+// that the same input gives.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "field/field_cells.h"
+#include "field/field_module.h"
+#include "field/field_standins.h"
+#include "field/map_cells.h"
+#include "field/map_files.h"
+#include "platform/log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = (SetLogEcho(false), true);
+    (void)quiet;
+    // A copy of exactly the input's size, so reading past it is caught.
+    std::vector<uint8_t> bytes(data ? data : nullptr, data ? data + size : nullptr);
+    const uint8_t* p = bytes.empty() ? nullptr : bytes.data();
+
+    MapAttributeRecord attributes{};
+    if (ParseMapAttributes(p, size, &attributes) == MapFileOk) {
+        EncounterSlotTableRecord slots{};
+        BuildEncounterSlots(attributes, &slots);
+    }
+    static MapObjectRecord objects[kMapObjectCount];
+    ParseMapObjects(p, size, objects);
+    for (auto& table : ChipAttributeTables) ParseChipAttributes(p, size, table);
+
+    FieldMapView view{};
+    if (ParseFmf(p, size, &view) == MapFileOk) {
+        LoadedFieldMap = view;
+        MapRect = CellRect{0, 0, view.width, view.height};
+        uint32_t sum = 0;
+        for (uint8_t layer = 0; layer < 14; ++layer)
+            for (int32_t y = -1; y <= view.height; ++y)
+                for (int32_t x = -1; x <= view.width; ++x) sum += GetMapCell(layer, x, y);
+        (void)sum;
+        ResetMapCells();
+        PlayerMoveState.x = float(view.width / 2);
+        PlayerMoveState.y = float(view.height / 2);
+        for (int frame = 0; frame < 3; ++frame) {
+            MarkCellTile(0, 0, PlayerMoveState.x, PlayerMoveState.y);
+            MarkCellSprite(0, 0, PlayerMoveState.x, PlayerMoveState.y);
+            RunChipPass();
+            FieldSceneState.chipTimer = (FieldSceneState.chipTimer + 97) % 384;
+        }
+        for (uint8_t floor = 0; floor < 3; ++floor) {
+            GetTerrainCode(floor, 1, 1);
+            CanObjectEnter(floor, 1, 1, 1, 1, 0, 1, 0, 0);
+        }
+        CanPlayerEnter(1, 0, 1, 1);
+        LoadedFieldMap = FieldMapView{};
+        MapRect = CellRect{};
+    }
+    for (auto& table : ChipAttributeTables) std::fill(std::begin(table), std::end(table), ChipAttributeRecord{});
+    return 0;
+}

@@ -1,0 +1,424 @@
+// The demo world: two maps joined by a warp (map 23, where a new game starts,
+// and map 24), one chip set whose chips look like ground, grass, water, paths,
+// walls, trees and a door, the object pictures and object files, the flag
+// files, the effect sheets and the player's pictures.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "demo_writer.h"
+
+namespace {
+
+const std::string kMap = "dat\\rv_dat5\\map\\";
+
+// Chip numbers of the demo chip set 1.
+enum DemoChip : uint16_t {
+    ChipNone = 0, ChipGround = 1, ChipGrass = 2,  // grass rustles through chips 3-5
+    ChipWater = 6,                                // water ripples through chips 7-9
+    ChipWall = 10, ChipTreeTop = 11, ChipTrunk = 12, ChipDoor = 13,  // the door opens through 14-15
+    ChipPath = 16, ChipFlowers = 17, ChipRoof = 18, ChipLedge = 19,
+};
+constexpr uint16_t kNoObject = 65535;
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+struct Canvas {
+    int width, height;
+    std::vector<uint8_t> px;
+    Canvas(int w, int h) : width(w), height(h), px(size_t(w) * h * 4, 0) {}
+    void Put(int x, int y, Rgba c) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        uint8_t* p = &px[(size_t(y) * width + x) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+    void Fill(int x0, int y0, int w, int h, Rgba c) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) Put(x, y, c);
+    }
+};
+
+// A small fixed pseudo-random pattern, so pictures stay the same every run.
+uint32_t Hash(uint32_t v) {
+    v ^= v >> 16;
+    v *= 0x7feb352d;
+    v ^= v >> 15;
+    v *= 0x846ca68b;
+    return v ^ (v >> 16);
+}
+
+void PaintChip(Canvas& c, int chip) {
+    const int ox = (chip % 8) * 16, oy = (chip / 8) * 16;
+    auto speckle = [&](Rgba base, Rgba dot, int every, int seed) {
+        c.Fill(ox, oy, 16, 16, base);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (Hash(uint32_t(seed * 977 + y * 16 + x)) % every == 0) c.Put(ox + x, oy + y, dot);
+    };
+    switch (chip) {
+    case ChipGround: speckle({176, 140, 92, 255}, {150, 116, 72, 255}, 7, 1); break;
+    case ChipGrass:
+    case ChipGrass + 1:
+    case ChipGrass + 2:
+    case ChipGrass + 3: {
+        speckle({72, 160, 64, 255}, {52, 128, 48, 255}, 5, 2);
+        const int lean = chip - ChipGrass;  // the blades bend while the grass rustles
+        for (int t = 0; t < 4; ++t) {
+            const int bx = ox + 2 + t * 4, by = oy + 12;
+            for (int h = 0; h < 6; ++h) c.Put(bx + (h * lean) / 4, by - h, {40, 110, 36, 255});
+        }
+        break;
+    }
+    case ChipWater:
+    case ChipWater + 1:
+    case ChipWater + 2:
+    case ChipWater + 3: {
+        // Half transparent: the sky and the reflections show through.
+        c.Fill(ox, oy, 16, 16, {40, 90, 200, 140});
+        const int phase = (chip - ChipWater) * 4;
+        for (int x = 0; x < 16; ++x) c.Put(ox + x, oy + (x + phase) % 16 / 2 + 4, {200, 230, 255, 200});
+        break;
+    }
+    case ChipWall:
+        c.Fill(ox, oy, 16, 16, {128, 128, 136, 255});
+        for (int y = 0; y < 16; y += 4) c.Fill(ox, oy + y, 16, 1, {88, 88, 96, 255});
+        for (int y = 0; y < 16; y += 4)
+            for (int x = (y / 4 % 2) * 4; x < 16; x += 8) c.Fill(ox + x, oy + y, 1, 4, {88, 88, 96, 255});
+        break;
+    case ChipTreeTop:
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const int dx = x - 8, dy = y - 8;
+                if (dx * dx + dy * dy < 60) c.Put(ox + x, oy + y, {(uint8_t)(30 + (x + y) % 3 * 12), 110, 40, 255});
+            }
+        break;
+    case ChipTrunk:
+        c.Fill(ox + 6, oy, 4, 14, {110, 70, 40, 255});
+        break;
+    case ChipDoor:
+    case ChipDoor + 1:
+    case ChipDoor + 2: {
+        c.Fill(ox, oy, 16, 16, {128, 128, 136, 255});
+        const int open = (chip - ChipDoor) * 5;  // the door slides open
+        c.Fill(ox + 2, oy + 2, 12, 14, {40, 30, 20, 255});
+        c.Fill(ox + 2 + open, oy + 2, 12 - open, 14, {150, 90, 40, 255});
+        break;
+    }
+    case ChipPath: speckle({206, 190, 150, 255}, {180, 166, 130, 255}, 6, 3); break;
+    case ChipFlowers:
+        speckle({72, 160, 64, 255}, {240, 90, 120, 255}, 9, 4);
+        break;
+    case ChipRoof:
+        c.Fill(ox, oy, 16, 16, {180, 60, 50, 255});
+        for (int y = 0; y < 16; y += 3) c.Fill(ox, oy + y, 16, 1, {140, 40, 36, 255});
+        break;
+    case ChipLedge:
+        speckle({176, 140, 92, 255}, {150, 116, 72, 255}, 7, 5);
+        c.Fill(ox, oy + 12, 16, 4, {110, 84, 50, 255});
+        break;
+    default: break;
+    }
+}
+
+void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+    b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8);
+}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+std::vector<uint8_t> ChipAttributes() {
+    std::vector<uint8_t> chp(256 * 26, 0);
+    auto set = [&](int chip, std::initializer_list<uint8_t> frames, uint8_t ground, int32_t mode, uint8_t drawKind,
+                   uint8_t speed, uint8_t count, uint8_t sound) {
+        uint8_t* r = &chp[size_t(chip) * 26];
+        int i = 0;
+        for (uint8_t f : frames) r[i++] = f;
+        r[4] = ground;
+        Put32(chp, size_t(chip) * 26 + 5, uint32_t(mode));
+        r[9] = drawKind, r[10] = speed, r[11] = count, r[12] = sound;
+    };
+    for (int chip : {ChipGround, ChipWall, ChipTreeTop, ChipTrunk, ChipPath, ChipRoof, ChipLedge})
+        set(chip, {uint8_t(chip)}, 0, 0, 0, 0, 1, 0);
+    set(ChipFlowers, {ChipFlowers}, 1, 0, 0, 0, 1, 0);
+    // Grass: rustles once when stepped into, with the grass effect.
+    set(ChipGrass, {ChipGrass, ChipGrass + 1, ChipGrass + 2, ChipGrass + 3}, 1, 2, 1, 0, 4, 0);
+    // Water: loops through four frames, 16 frames each.
+    set(ChipWater, {ChipWater, ChipWater + 1, ChipWater + 2, ChipWater + 3}, 3, 1, 0, 1, 4, 0);
+    // The door opens while someone stands in it.
+    set(ChipDoor, {ChipDoor, ChipDoor + 1, ChipDoor + 2}, 0, 4, 0, 0, 3, 1);
+    return chp;
+}
+
+struct DemoMap {
+    int width, height;
+    std::vector<uint16_t> layers[13];
+    DemoMap(int w, int h) : width(w), height(h) {
+        for (int l = 0; l < 13; ++l) layers[l].assign(size_t(w) * h, (l == 10 || l == 11) ? kNoObject : 0);
+        for (size_t i = 0; i < layers[9].size(); ++i) layers[9][i] = 3;  // no upper floor: walls
+    }
+    void Set(int layer, int x, int y, uint16_t v) {
+        if (x >= 0 && y >= 0 && x < width && y < height) layers[layer][size_t(y) * width + x] = v;
+    }
+    // A ground chip and its terrain on floor 0.
+    void Ground(int x, int y, uint16_t chip, uint16_t terrain) {
+        Set(0, x, y, chip);
+        Set(8, x, y, terrain);
+    }
+    void Wall(int x, int y) {
+        Set(2, x, y, ChipWall);
+        Set(8, x, y, 3);
+    }
+    void Tree(int x, int y) {
+        Set(2, x, y, ChipTrunk);
+        Set(3, x, y - 1, ChipTreeTop);
+        Set(8, x, y, 3);
+    }
+    void Place(int x, int y, uint16_t object) { Set(10, x, y, object); }
+    std::vector<uint8_t> Fmf() const {
+        std::vector<uint8_t> b(20 + 13 * size_t(width) * height * 2, 0);
+        std::memcpy(b.data(), "FMF_", 4);
+        Put32(b, 4, uint32_t(13 * width * height * 2));
+        Put32(b, 8, uint32_t(width));
+        Put32(b, 12, uint32_t(height));
+        b[16] = 16, b[17] = 16, b[18] = 13, b[19] = 16;
+        size_t at = 20;
+        for (const auto& layer : layers)
+            for (uint16_t v : layer) Put16(b, at, v), at += 2;
+        return b;
+    }
+};
+
+// The out-of-map pattern: ground under trees.
+void OutOfMapPattern(DemoMap& m) {
+    for (int px = 0; px < 2; ++px)
+        for (int py = 0; py < 2; ++py) {
+            m.Set(12, px, py, ChipGround);
+            m.Set(12, px, 6 + py, ChipTreeTop);
+        }
+}
+
+struct Encounter {
+    uint16_t species;
+    uint8_t level, style, weight;
+};
+
+std::vector<uint8_t> Attributes(uint8_t music, uint8_t location, const char* name, std::initializer_list<Encounter> ground,
+                                std::initializer_list<Encounter> water) {
+    std::vector<uint8_t> mad(139, 0);
+    Put16(mad, 0, 1);  // chip set 1 in slot 0
+    mad[9] = music;
+    mad[10] = location;
+    int i = 0;
+    for (const Encounter& e : ground) {
+        Put16(mad, 14 + 2 * i, e.species);
+        mad[34 + i] = e.level, mad[44 + i] = e.style, mad[54 + i] = e.weight;
+        ++i;
+    }
+    i = 0;
+    for (const Encounter& e : water) {
+        Put16(mad, 64 + 2 * i, e.species);
+        mad[74 + i] = e.level, mad[79 + i] = e.style, mad[84 + i] = e.weight;
+        ++i;
+    }
+    std::strncpy(reinterpret_cast<char*>(&mad[89]), name, 31);
+    return mad;
+}
+
+struct DemoObject {
+    uint16_t id, image;
+    uint8_t movement;
+    uint16_t payload, arrival;
+    uint8_t blocks;
+};
+
+std::vector<uint8_t> Objects(std::initializer_list<DemoObject> objects) {
+    std::vector<uint8_t> obs(1024 * 20, 0);
+    for (const DemoObject& o : objects) {
+        const size_t at = size_t(o.id) * 20;
+        Put16(obs, at, o.image);
+        obs[at + 2] = o.movement;
+        Put16(obs, at + 4, o.payload);
+        Put16(obs, at + 6, o.arrival);
+        obs[at + 8] = o.blocks;
+    }
+    return obs;
+}
+
+void WriteMap(DemoWriter& out, int number, const DemoMap& map, const std::vector<uint8_t>& mad,
+              const std::vector<uint8_t>& obs) {
+    char base[64];
+    std::snprintf(base, sizeof base, "data\\%03d\\%03d.", number, number);
+    out.WriteFile(kMap + base + "fmf", map.Fmf());
+    out.WriteFile(kMap + base + "mad", mad);
+    out.WriteFile(kMap + base + "obs", obs);
+}
+
+// Map 23: a village green with tall grass and a pond, two villagers, a house
+// with a door and a path east to the warp to map 24.
+void WriteVillage(DemoWriter& out) {
+    DemoMap m(24, 20);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) m.Ground(x, y, ChipGround, 0);
+    for (int y = 11; y < 17; ++y)
+        for (int x = 3; x < 9; ++x) m.Ground(x, y, ChipGrass, 0);
+    for (int y = 13; y < 17; ++y)
+        for (int x = 14; x < 20; ++x) m.Ground(x, y, ChipWater, 8);
+    for (int x = 9; x < 24; ++x) m.Ground(x, 10, ChipPath, 0);
+    for (int x = 3; x < 7; ++x) m.Ground(x, 18, ChipFlowers, 0);
+    for (int x = 0; x < m.width; ++x) m.Tree(x, 1), m.Tree(x, m.height - 1);
+    for (int y = 1; y < m.height; ++y) {
+        m.Tree(0, y);
+        if (y != 10) m.Tree(m.width - 1, y);
+    }
+    // A house: roof over walls, a door in the middle.
+    for (int x = 3; x < 8; ++x) {
+        m.Set(3, x, 5, ChipRoof);
+        m.Set(3, x, 6, ChipRoof);
+        m.Wall(x, 7);
+        m.Wall(x, 8);
+    }
+    m.Set(2, 5, 8, ChipDoor);
+    m.Set(8, 5, 8, 2);
+    OutOfMapPattern(m);
+    m.Place(12, 12, 895);  // where a new game starts
+    m.Place(10, 8, 1);
+    m.Place(16, 12, 2);
+    m.Place(23, 10, 896);  // the warp east
+    m.Place(22, 10, 769);  // where the player arrives from map 24
+    WriteMap(out, 23, m,
+             Attributes(1, 0, "Birchwood Village", {{1, 3, 0, 60}, {2, 4, 0, 40}}, {{3, 5, 0, 100}}),
+             Objects({{1, 1, 1, 0, 0, 1}, {2, 532, 2, 0, 0, 1}, {769, 0, 0, 0, 0, 0}, {895, 0, 0, 0, 0, 0},
+                      {896, 0, 0, 24, 768, 1}}));
+}
+
+// Map 24: a road north through tall grass with a ledge, back west to map 23.
+void WriteRoad(DemoWriter& out) {
+    DemoMap m(20, 24);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) m.Ground(x, y, ChipGrass, 0);
+    for (int y = 0; y < m.height; ++y) m.Ground(9, y, ChipPath, 0), m.Ground(10, y, ChipPath, 0);
+    for (int x = 0; x < 9; ++x) m.Ground(x, 12, ChipLedge, 4);
+    for (int x = 0; x < m.width; ++x) m.Tree(x, 1), m.Tree(x, m.height - 1);
+    for (int y = 1; y < m.height; ++y) {
+        if (y != 14) m.Tree(0, y);
+        m.Tree(m.width - 1, y);
+    }
+    OutOfMapPattern(m);
+    m.Place(0, 14, 897);  // the warp west
+    m.Place(1, 14, 768);  // where the player arrives from map 23
+    WriteMap(out, 24, m, Attributes(2, 2, "Mistral Road", {{1, 5, 0, 50}, {3, 6, 0, 30}, {2, 5, 1, 20}}, {}),
+             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}}));
+}
+
+void WriteChipSet(DemoWriter& out) {
+    Canvas chips(128, 512);
+    for (int chip = 1; chip < 32; ++chip) PaintChip(chips, chip);
+    out.WritePng(kMap + "chip\\001.png", chips.width, chips.height, chips.px);
+    out.WriteFile(kMap + "chip\\001.chp", ChipAttributes());
+    // Unused chip-set slots read chip set 0: no chips.
+    out.WriteFile(kMap + "chip\\000.chp", std::vector<uint8_t>(256 * 26, 0));
+}
+
+// Soft white clouds on a clear picture, for the sky behind the water.
+std::vector<uint8_t> Clouds(int size) {
+    Canvas c(size, size);
+    for (int n = 0; n < 12; ++n) {
+        const int cx = int(Hash(uint32_t(n * 3 + 1)) % uint32_t(size)), cy = int(Hash(uint32_t(n * 3 + 2)) % uint32_t(size));
+        const int r = 8 + int(Hash(uint32_t(n * 3 + 3)) % 16);
+        for (int y = -r; y <= r; ++y)
+            for (int x = -r; x <= r; ++x)
+                if (x * x + y * y <= r * r) c.Put((cx + x + size) % size, (cy + y + size) % size, {255, 255, 255, 160});
+    }
+    return c.px;
+}
+
+// A grey ramp from one side: the wipe masks of the map transfer.
+std::vector<uint8_t> Ramp(int size, int direction) {
+    Canvas c(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int t = direction == 1 ? y : direction == 2 ? size - 1 - x : direction == 3 ? x : size - 1 - y;
+            const uint8_t g = uint8_t(t * 255 / (size - 1));
+            c.Put(x, y, {g, g, g, 255});
+        }
+    return c.px;
+}
+
+void WriteEffects(DemoWriter& out) {
+    auto sheet = [&](const std::string& path, int cell, int cols, int rows) {
+        out.WritePng(path, cell * cols, cell * rows, MakeTestSheet(cell, cell, cols, rows));
+    };
+    const std::string efct = kMap + "chipEfct\\";
+    for (const char* name : {"grass", "cherry", "pCherry", "ripple", "dust"}) sheet(efct + name + ".png", 32, 4, 1);
+    sheet(efct + "footPrint.png", 16, 4, 12);
+    sheet(efct + "footPrintS.png", 16, 4, 12);
+    sheet(efct + "orangeBright.png", 64, 1, 1);
+    for (const char* name : {"excl", "ques", "smile", "sweat", "insp", "note", "heart", "shy", "sleep", "silence",
+                             "moja", "anger", "kirakira", "mgmg", "mugmug", "q", "jitome", "wa"})
+        sheet(efct + name + ".png", 16, 4, 1);
+    const std::string map = kMap + "mapEfct\\";
+    out.WritePng(map + "mapNameBase.png", 320, 48, MakeTestSheet(320, 48, 1, 1));
+    for (const char* name : {"petal", "snow", "sphere"}) sheet(map + name + ".png", 16, 1, 1);
+    sheet(map + "soul.png", 32, 4, 1);
+    out.WritePng(map + "rain.png", 64 * 16, 192, MakeTestSheet(64, 192, 16, 1));
+    for (const char* name : {"fog", "redFog"}) sheet(map + name + ".png", 256, 1, 1);
+    const char* wipes[5] = {nullptr, "downFade", "leftFade", "rightFade", "upFade"};
+    for (int w = 1; w <= 4; ++w) out.WritePng(map + wipes[w] + ".png", 64, 64, Ramp(64, w));
+    Canvas black(16, 16);
+    black.Fill(0, 0, 16, 16, {0, 0, 0, 255});
+    out.WritePng(map + "black.png", 16, 16, black.px);
+    out.WritePng(kMap + "back\\cloud.png", 256, 256, Clouds(256));
+    out.WritePng(kMap + "back\\genmu.png", 256, 256, Clouds(256));
+    out.WritePng(kMap + "back\\mugen.png", 256, 256, Clouds(256));
+}
+
+void WriteObjectPictures(DemoWriter& out) {
+    // Pictures 1 (a villager, 3 x 4 cells) and 532 (a character in four
+    // sheets of 3 x 12 cells); every other picture is absent.
+    std::vector<uint8_t> flags(1024, 0);
+    flags[1] = flags[532] = 1;
+    out.WriteFile(kMap + "obj\\ObjGLoadFlag.bin", flags);
+    out.WritePng(kMap + "obj\\001.png", 96, 128, MakeTestSheet(32, 32, 3, 4));
+    for (int sheet = 0; sheet < 4; ++sheet) {
+        char path[64];
+        std::snprintf(path, sizeof path, "obj\\532_%03d.png", sheet);
+        out.WritePng(kMap + path, 96, 384, MakeTestSheet(32, 32, 3, 12));
+    }
+    out.WritePng(kMap + "obj\\990.png", 192, 128, MakeTestSheet(96, 64, 2, 2));
+    out.WritePng(kMap + "obj\\991.png", 96, 256, MakeTestSheet(32, 32, 3, 8));
+}
+
+void WritePlayerPictures(DemoWriter& out) {
+    const std::string sub = "dat\\rv_dat1\\PlayerImageSub\\";
+    out.WritePng(sub + "GirlChip.png", 96, 512, MakeTestSheet(32, 32, 3, 16));
+    out.WritePng(sub + "BoyChip.png", 96, 512, MakeTestSheet(32, 32, 3, 16));
+    out.WritePng(sub + "Boat.png", 64, 256, MakeTestSheet(32, 32, 2, 8));
+    out.WritePng(sub + "sukima.png", 64, 64, MakeTestSheet(64, 64, 1, 1));
+    out.WritePng(sub + "GirlStand.png", 200, 320, MakeTestSheet(200, 320, 1, 1));
+    out.WritePng(sub + "BoyStand.png", 200, 320, MakeTestSheet(200, 320, 1, 1));
+    const std::string talk = "dat\\rv_dat1\\talkImage\\";
+    out.WritePng(talk + "box\\nameBox1.png", 200, 40, MakeTestSheet(200, 40, 1, 1));
+    out.WritePng(talk + "box\\nameBox2.png", 200, 40, MakeTestSheet(200, 40, 1, 1));
+    // Character 1 has stand pictures for expressions 0 and 1.
+    std::vector<uint8_t> check(1024 * 12, 0);
+    check[12] = check[13] = 1;
+    out.WriteFile(talk + "stand\\charaStandCheck.bin", check);
+    out.WritePng(talk + "stand\\001_00.png", 200, 320, MakeTestSheet(200, 320, 1, 1));
+    out.WritePng(talk + "stand\\001_01.png", 200, 320, MakeTestSheet(200, 320, 1, 1));
+}
+
+}  // namespace
+
+void WriteFieldDemoData(DemoWriter& out) {
+    WriteChipSet(out);
+    WriteVillage(out);
+    WriteRoad(out);
+    WriteEffects(out);
+    WriteObjectPictures(out);
+    WritePlayerPictures(out);
+}
