@@ -91,6 +91,8 @@ void ExpectEffectCase(const EffectCase& row);
 // `bound` will give; nothing is drawn.
 int PeekDraw(int ahead, int bound);
 // Makes the next draws give these values (each below its draw's bound + 1).
+// Within the first 127 draws of a battle only: the refill at the 128th
+// regenerates the block.
 void SetNextDraws(const std::vector<uint32_t>& values);
 
 // Offsets of the bytes where two captures differ, for failure messages.
