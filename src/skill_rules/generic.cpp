@@ -19,6 +19,9 @@ int SkillRuleCheck000(int32_t side) {
     return answer;
 }
 
+// The same rule, for the damaging skills with a chance effect.
+int SkillRuleCheck001(int32_t side) { return SkillRuleCheck000(side); }
+
 // Nothing more to do after the damage; "But the skill failed." when the check failed.
 int SkillRuleApply000(int32_t, int32_t) {
     if (GetSkillSharedState().effectSucceeded == 1) return 0;

@@ -113,8 +113,8 @@ TEST_F(SkillRuleTablesTest, EffectIdsOutOfRangeReachNoHandler) {
     EXPECT_EQ(RunSkillRuleCheck(1024, 0), 0);
     EXPECT_EQ(t.ruleFrame, 0);  // reset whatever the id
     EXPECT_EQ(GetSkillSharedState().effectSucceeded, 1);
-    ASSERT_EQ(RunSkillRuleApply(5, 1, 0), 0);  // the generic apply with a working check: done at once
-    EXPECT_EQ(t.currentEffectId, 5);
+    ASSERT_EQ(RunSkillRuleApply(19, 1, 0), 0);  // the generic apply with a working check: done at once
+    EXPECT_EQ(t.currentEffectId, 19);
     EXPECT_EQ(t.currentSide, 1);
     EXPECT_EQ(RunSkillRuleApply(0xFFFF, 1, 0), 0);
     EXPECT_EQ(t.currentEffectId, 0);

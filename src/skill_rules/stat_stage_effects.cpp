@@ -1,0 +1,597 @@
+// Effects on stat stages: raises of the user's own stages, drops of the
+// target's, the stage price or bonus of damaging skills, random raises, and the
+// effects that exchange, average, copy, clear or invert stages and stats. The
+// stage arithmetic, limits, ability reactions, glow and texts are those of
+// RunStatStageChange; the handlers decide which stages move, by how much and
+// in which order.
+#include <cstdio>
+
+#include "battle/battle_random.h"
+#include "battle/battle_services.h"
+#include "battle/battler.h"
+#include "battle/skill_exec.h"
+#include "skill_rules/handlers.h"
+#include "skill_rules/shared.h"
+#include "skill_rules/skill_rules.h"
+
+namespace {
+
+constexpr int32_t kStepFailure = 9;
+
+// How a change of a list glows: on its own (no shared byte), within the
+// list's group, or opening a new group (the shared byte cleared first).
+enum GlowMode : uint8_t { GlowAlone, GlowGrouped, GlowNewGroup };
+
+// One change of a list. Stat 0 is the stat the handler chose at its start,
+// amount 0 the amount it chose.
+struct StageStep {
+    uint8_t stat;
+    int8_t amount;
+    uint8_t glow;
+};
+
+// A list of stage changes and when they may run.
+struct StageRecipe {
+    uint8_t onTarget;       // the target's stages, else the user's
+    uint8_t selfInflicted;  // caused by the doll itself: no protection against drops
+    uint8_t showRefusal;    // limit texts and refusals shown
+    uint8_t needsSuccess;   // the failure ending when the check failed
+    uint8_t needsTarget;    // ends silently when the target is off the field
+    uint8_t chance;         // acts only when a draw is below the chance
+    uint8_t randomStat;     // after the chance, the stat is one of FoAtk-Speed at random
+    uint8_t count;
+    StageStep steps[5];
+};
+
+// Values chosen at a handler's start and kept between its frames.
+int g_keptStat;
+int g_keptAmount;
+
+constexpr StageStep Step(uint8_t stat, int8_t amount, uint8_t glow = GlowGrouped) { return {stat, amount, glow}; }
+
+// The user's own stages as a status skill changes them: it runs whether or
+// not its check passed, and shows the limit texts.
+constexpr StageRecipe SelfChanges(uint8_t count, StageStep a, StageStep b = {}, StageStep c = {}) {
+    return {0, 1, 1, 0, 0, 0, 0, count, {a, b, c}};
+}
+// The user's own stages as the price or bonus of a damaging skill: only after
+// a passed check, silent at a limit.
+constexpr StageRecipe DamagingSelfChanges(uint8_t chance, uint8_t count, StageStep a, StageStep b = {},
+                                          StageStep c = {}, StageStep d = {}, StageStep e = {}) {
+    return {0, 1, 0, 1, 0, chance, 0, count, {a, b, c, d, e}};
+}
+
+SkillRuleTables& Tables() { return GetSkillRuleTables(); }
+
+int ChangeSide(int32_t side, const StageRecipe& r) { return r.onTarget ? TargetSide(side) : UserSide(side); }
+
+void BeginStep(const StageStep& step) {
+    BeginStageChange();
+    if (step.glow == GlowNewGroup) SharedGlowDone() = 0;
+}
+
+// The changes of the list, one after another on ruleStep 1..count; 0 once the
+// last has ended (ruleStep then count + 1).
+int RunStageSteps(int32_t side, const StageRecipe& r) {
+    SkillRuleTables& tables = Tables();
+    while (tables.ruleStep >= 1 && tables.ruleStep <= r.count) {
+        const StageStep& step = r.steps[tables.ruleStep - 1];
+        const int stat = step.stat ? step.stat : g_keptStat;
+        const int amount = step.amount ? step.amount : g_keptAmount;
+        const int running =
+            step.glow == GlowAlone
+                ? RunStatStageChange(stat, ChangeSide(side, r), amount, r.showRefusal, 1, r.selfInflicted, nullptr)
+                : RunGroupedStageChange(stat, ChangeSide(side, r), amount, r.showRefusal, r.selfInflicted);
+        if (running) return 1;
+        if (++tables.ruleStep <= r.count) BeginStep(r.steps[tables.ruleStep - 1]);
+    }
+    return 0;
+}
+
+void StartStageSteps(const StageRecipe& r) {
+    SharedGlowDone() = 0;
+    Tables().ruleStep = 1;
+    BeginStep(r.steps[0]);
+}
+
+int FailureStep() {
+    if (HoldFailure()) return 1;
+    Tables().ruleStep = kStepDone;
+    return 0;
+}
+
+int Done() {
+    Tables().ruleStep = kStepDone;
+    return 0;
+}
+
+int ApplyStageRecipe(int32_t side, int32_t chance, const StageRecipe& r) {
+    SkillRuleTables& tables = Tables();
+    if (tables.ruleStep == 0) {
+        tables.ruleFrame = 0;
+        if (r.needsSuccess && GetSkillSharedState().effectSucceeded == 0) {
+            tables.ruleStep = kStepFailure;
+        } else {
+            if (r.needsTarget && !IsBattlerActive(EffectTarget(side))) return Done();
+            if (r.chance && DrawPercent() >= chance) return Done();
+            if (r.randomStat) g_keptStat = BattleRandom(4) + 1;
+            StartStageSteps(r);
+        }
+    }
+    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep == kStepDone) return 0;
+    if (RunStageSteps(side, r)) return 1;
+    return Done();
+}
+
+// A check that passes as soon as one of the listed stages of the user can move.
+struct StageTest {
+    uint8_t stat;
+    int8_t amount;
+};
+template <size_t N>
+int CheckSelfStages(int32_t side, const StageTest (&tests)[N]) {
+    for (const StageTest& t : tests)
+        if (StageCanMove(EffectUser(side), t.amount, t.stat, EffectTarget(side))) return AnswerCheck(1);
+    return AnswerCheck(0);
+}
+int CheckSelfRaise(int32_t side, int stat) { return AnswerCheck(StageCanMove(EffectUser(side), 1, stat, EffectTarget(side))); }
+
+// One frame of a handler that fails (or acts once and holds a text): at its
+// start, `failed` takes the failure ending, else `act` runs; then the text.
+template <typename Act, typename Text>
+int ActThenAnnounce(bool failed, Act act, Text text) {
+    SkillRuleTables& tables = Tables();
+    if (tables.ruleStep == 0) {
+        tables.ruleFrame = 0;
+        if (failed) {
+            tables.ruleStep = kStepFailure;
+        } else {
+            act();
+            tables.ruleStep = 1;
+        }
+    }
+    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep != 1) return 0;
+    char message[160];
+    text(message);
+    if (HoldRuleMessage(message)) return 1;
+    return Done();
+}
+
+// "...%s..." with the name of one side.
+void NameText(char out[160], const char* format, int side) {
+    char name[32];
+    EffectName(name, side);
+    std::snprintf(out, 160, format, name);
+}
+// "...%s...%s..." with the user's name, then the target's.
+void TwoNameText(char out[160], const char* format, int32_t side) {
+    char user[32], target[32];
+    EffectName(user, UserSide(side));
+    EffectName(target, TargetSide(side));
+    std::snprintf(out, 160, format, user, target);
+}
+
+bool BothOnField(int32_t side) { return IsBattlerActive(EffectUser(side)) && IsBattlerActive(EffectTarget(side)); }
+bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
+
+// The stages of two stats exchanged between user and target.
+int ApplyStageExchange(int32_t side, int statA, int statB, const char* format) {
+    return ActThenAnnounce(
+        CheckFailed() || !BothOnField(side),
+        [&] {
+            Battler& user = EffectUser(side);
+            Battler& target = EffectTarget(side);
+            for (int stat : {statA, statB}) {
+                const int mine = GetStatStage(stat, user), theirs = GetStatStage(stat, target);
+                SetStatStage(user, theirs, stat);
+                SetStatStage(target, mine, stat);
+            }
+        },
+        [&](char* out) { NameText(out, format, UserSide(side)); });
+}
+
+// Two stats of user and target both become their average.
+int ApplyStatAverage(int32_t side, int statA, int statB, const char* format) {
+    return ActThenAnnounce(
+        CheckFailed() || !BothOnField(side),
+        [&] {
+            Battler& user = EffectUser(side);
+            Battler& target = EffectTarget(side);
+            for (int stat : {statA, statB}) {
+                const int16_t sum = int16_t(user.stats[stat] + target.stats[stat]);
+                user.stats[stat] = target.stats[stat] = int16_t(sum / 2);
+            }
+        },
+        [&](char* out) { NameText(out, format, UserSide(side)); });
+}
+
+// Effects 84 and 85: a random stat that can still rise (draws of 0..bound, plus
+// one; stats 6 and 9 are failed tries); Speed after 1025 failed tries.
+int ApplyRandomRaise(int32_t side, int bound, int amount) {
+    SkillRuleTables& tables = Tables();
+    if (tables.ruleStep == 0) {
+        tables.ruleFrame = 0;
+        if (CheckFailed()) {
+            tables.ruleStep = kStepFailure;
+        } else {
+            int failed = 0;
+            for (;;) {
+                if (failed >= 1025) {
+                    g_keptStat = StatSpeed;
+                    break;
+                }
+                const int stat = BattleRandom(bound) + 1;
+                if (stat != StatNull && stat != StatCritRate && StageCanMove(EffectUser(side), 1, stat, EffectTarget(side))) {
+                    g_keptStat = stat;
+                    break;
+                }
+                ++failed;
+            }
+            g_keptAmount = amount;
+            tables.ruleStep = 1;
+            BeginStageChange();
+        }
+    }
+    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep == kStepDone) return 0;
+    // Silent at a limit, with its own glow.
+    static constexpr StageRecipe kRaise = {0, 1, 0, 0, 0, 0, 0, 1, {Step(0, 0, GlowAlone)}};
+    if (RunStageSteps(side, kRaise)) return 1;
+    return Done();
+}
+
+}  // namespace
+
+// --- Single-stat self raises -------------------------------------------------------
+int SkillRuleCheck007(int32_t s) { return CheckSelfRaise(s, StatFoAtk); }
+int SkillRuleCheck008(int32_t s) { return CheckSelfRaise(s, StatFoDef); }
+int SkillRuleCheck009(int32_t s) { return CheckSelfRaise(s, StatSpAtk); }
+int SkillRuleCheck010(int32_t s) { return CheckSelfRaise(s, StatSpDef); }
+int SkillRuleCheck011(int32_t s) { return CheckSelfRaise(s, StatSpeed); }
+int SkillRuleCheck079(int32_t s) { return CheckSelfRaise(s, StatEvasion); }
+int SkillRuleCheck081(int32_t s) { return CheckSelfRaise(s, StatCritRate); }
+
+#define SELF_RAISE(id, stat, amount)                                                    \
+    int SkillRuleApply##id(int32_t s, int32_t c) {                                      \
+        static constexpr StageRecipe r = SelfChanges(1, Step(stat, amount, GlowAlone)); \
+        return ApplyStageRecipe(s, c, r);                                               \
+    }
+SELF_RAISE(007, StatFoAtk, 1)
+SELF_RAISE(008, StatFoDef, 1)
+SELF_RAISE(009, StatSpAtk, 1)
+SELF_RAISE(010, StatSpDef, 1)
+SELF_RAISE(011, StatSpeed, 1)
+SELF_RAISE(039, StatFoAtk, 2)
+SELF_RAISE(040, StatFoDef, 2)
+SELF_RAISE(041, StatSpAtk, 2)
+SELF_RAISE(042, StatSpDef, 2)
+SELF_RAISE(043, StatSpeed, 2)
+SELF_RAISE(069, StatSpAtk, 3)
+SELF_RAISE(075, StatFoDef, 3)
+SELF_RAISE(079, StatEvasion, 1)
+SELF_RAISE(081, StatCritRate, 2)
+#undef SELF_RAISE
+
+// Evasion +2, with the user's evasion mark set first (also at the limit).
+int SkillRuleApply080(int32_t s, int32_t c) {
+    static constexpr StageRecipe r = SelfChanges(1, Step(StatEvasion, 2, GlowAlone));
+    if (Tables().ruleStep == 0) EffectUser(s).evasionMark = 1;
+    return ApplyStageRecipe(s, c, r);
+}
+
+// --- Multi-stat self changes --------------------------------------------------------
+int SkillRuleCheck066(int32_t s) { return CheckSelfStages(s, {{StatSpAtk, 1}, {StatSpDef, 1}, {StatSpeed, 1}}); }
+int SkillRuleCheck067(int32_t s) { return CheckSelfStages(s, {{StatSpAtk, 1}, {StatSpDef, 1}}); }
+int SkillRuleCheck068(int32_t s) { return CheckSelfStages(s, {{StatSpAtk, 1}, {StatSpeed, 1}}); }
+int SkillRuleCheck070(int32_t s) {
+    return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpAtk, 1}, {StatSpeed, 1}, {StatFoDef, -1}, {StatSpDef, -1}});
+}
+int SkillRuleCheck071(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatSpeed, -1}}); }
+int SkillRuleCheck072(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}}); }
+int SkillRuleCheck073(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpeed, 1}}); }
+int SkillRuleCheck074(int32_t s) { return CheckSelfStages(s, {{StatFoDef, 1}, {StatSpDef, 1}}); }
+int SkillRuleCheck082(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatAccuracy, 1}}); }
+int SkillRuleCheck083(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatAccuracy, 1}}); }
+
+#define SELF_CHANGES(id, count, ...)                                        \
+    int SkillRuleApply##id(int32_t s, int32_t c) {                          \
+        static constexpr StageRecipe r = SelfChanges(count, __VA_ARGS__);   \
+        return ApplyStageRecipe(s, c, r);                                   \
+    }
+SELF_CHANGES(066, 3, Step(StatSpAtk, 1), Step(StatSpDef, 1), Step(StatSpeed, 1))
+SELF_CHANGES(067, 2, Step(StatSpAtk, 1), Step(StatSpDef, 1))
+SELF_CHANGES(068, 2, Step(StatSpAtk, 1), Step(StatSpeed, 1))
+SELF_CHANGES(072, 2, Step(StatFoAtk, 1), Step(StatFoDef, 1))
+SELF_CHANGES(073, 2, Step(StatFoAtk, 1), Step(StatSpeed, 1))
+SELF_CHANGES(074, 2, Step(StatFoDef, 1), Step(StatSpDef, 1))
+SELF_CHANGES(076, 2, Step(StatFoAtk, 1), Step(StatSpeed, 2))
+SELF_CHANGES(082, 3, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatAccuracy, 1))
+SELF_CHANGES(083, 2, Step(StatFoAtk, 1), Step(StatAccuracy, 1))
+// Speed falls with a glow of its own, whatever the first two did.
+SELF_CHANGES(071, 3, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatSpeed, -1, GlowAlone))
+#undef SELF_CHANGES
+
+// Three raises by 2 glowing once, then two drops glowing once.
+int SkillRuleApply070(int32_t s, int32_t c) {
+    static constexpr StageRecipe r = {0, 1, 1, 0, 0, 0, 0, 5,
+                                      {Step(StatFoAtk, 2), Step(StatSpAtk, 2), Step(StatSpeed, 2),
+                                       Step(StatFoDef, -1, GlowNewGroup), Step(StatSpDef, -1)}};
+    return ApplyStageRecipe(s, c, r);
+}
+
+// --- Target drops -------------------------------------------------------------------
+#define TARGET_DROP(id, stat, amount)                                                          \
+    int SkillRuleCheck##id(int32_t s) { return CheckLowerTargetStat(s, stat, amount); }        \
+    int SkillRuleApply##id(int32_t s, int32_t) { return ApplyLowerTargetStat(s, stat, amount); }
+TARGET_DROP(012, StatFoAtk, -1)
+TARGET_DROP(013, StatFoDef, -1)
+TARGET_DROP(014, StatSpAtk, -1)
+TARGET_DROP(015, StatSpDef, -1)
+TARGET_DROP(016, StatSpeed, -1)
+TARGET_DROP(044, StatFoAtk, -2)
+TARGET_DROP(045, StatFoDef, -2)
+TARGET_DROP(046, StatSpAtk, -2)
+TARGET_DROP(047, StatSpDef, -2)
+TARGET_DROP(048, StatSpeed, -2)
+#undef TARGET_DROP
+
+// --- Secondary target changes of damaging skills -----------------------------------
+int SkillRuleApply034(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatFoAtk, -1, c); }
+int SkillRuleApply035(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatFoDef, -1, c); }
+int SkillRuleApply036(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpAtk, -1, c); }
+int SkillRuleApply037(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpDef, -1, c); }
+int SkillRuleApply038(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpeed, -1, c); }
+int SkillRuleApply064(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, 0, -1, c); }
+int SkillRuleApply077(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpDef, -2, c); }
+int SkillRuleApply078(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatAccuracy, -1, c); }
+
+// --- Self changes of damaging skills ------------------------------------------------
+#define DAMAGING_SELF(id, chance, count, ...)                                           \
+    int SkillRuleApply##id(int32_t s, int32_t c) {                                      \
+        static constexpr StageRecipe r = DamagingSelfChanges(chance, count, __VA_ARGS__); \
+        return ApplyStageRecipe(s, c, r);                                               \
+    }
+DAMAGING_SELF(029, 1, 1, Step(StatFoAtk, 1, GlowAlone))
+DAMAGING_SELF(030, 1, 1, Step(StatFoDef, 1, GlowAlone))
+DAMAGING_SELF(031, 1, 1, Step(StatSpAtk, 1, GlowAlone))
+DAMAGING_SELF(032, 1, 1, Step(StatSpDef, 1, GlowAlone))
+DAMAGING_SELF(033, 1, 1, Step(StatSpeed, 1, GlowAlone))
+DAMAGING_SELF(049, 0, 2, Step(StatFoDef, -1), Step(StatSpDef, -1))
+DAMAGING_SELF(056, 0, 1, Step(StatSpAtk, -2, GlowAlone))
+DAMAGING_SELF(062, 0, 2, Step(StatFoAtk, -1), Step(StatFoDef, -1))
+DAMAGING_SELF(063, 1, 5, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatSpAtk, 1), Step(StatSpDef, 1),
+              Step(StatSpeed, 1))
+#undef DAMAGING_SELF
+
+// With the chance, one random stat of FoAtk-Speed +1.
+int SkillRuleApply065(int32_t s, int32_t c) {
+    static constexpr StageRecipe r = {0, 1, 0, 1, 0, 1, 1, 1, {Step(0, 1, GlowAlone)}};
+    return ApplyStageRecipe(s, c, r);
+}
+
+// --- Random raises ------------------------------------------------------------------
+int SkillRuleCheck084(int32_t s) {
+    return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatSpAtk, 1}, {StatSpDef, 1}, {StatSpeed, 1},
+                               {StatAccuracy, 1}, {StatEvasion, 1}});
+}
+int SkillRuleApply084(int32_t s, int32_t) { return ApplyRandomRaise(s, 8, 2); }
+int SkillRuleCheck085(int32_t s) {
+    return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatSpAtk, 1}, {StatSpDef, 1}, {StatSpeed, 1}});
+}
+int SkillRuleApply085(int32_t s, int32_t) { return ApplyRandomRaise(s, 4, 1); }
+
+// --- Effect 87: half the max HP for FoAtk at its top -------------------------------
+namespace {
+bool CanPayHalfHP(int32_t side) {
+    const Battler& user = EffectUser(side);
+    return GetBattlerMaxHP(user) / 2 < BattlerSlot(user).hp;
+}
+}  // namespace
+
+int SkillRuleCheck087(int32_t s) {
+    return AnswerCheck(StageCanMove(EffectUser(s), 1, StatFoAtk, EffectTarget(s)) && CanPayHalfHP(s));
+}
+
+// Tests the HP again and ignores the check: no HP is paid when FoAtk is at its top.
+int SkillRuleApply087(int32_t s, int32_t c) {
+    static constexpr StageRecipe r = SelfChanges(1, Step(StatFoAtk, 13));
+    SkillRuleTables& tables = Tables();
+    if (tables.ruleStep == 0) {
+        tables.ruleFrame = 0;
+        if (!CanPayHalfHP(s)) {
+            tables.ruleStep = kStepFailure;
+        } else {
+            Battler& user = EffectUser(s);
+            if (ChangeStatStage(user, 1, StatFoAtk, 1, EffectTarget(s).ability) > 0)
+                DamageBattlerHP(user, GetBattlerMaxHP(user) / 2);
+        }
+    }
+    return ApplyStageRecipe(s, c, r);
+}
+
+// --- Effect 89: the target's FoAtk and SpAtk -2 ------------------------------------
+int SkillRuleCheck089(int32_t s) {
+    const Battler& target = EffectTarget(s);
+    return AnswerCheck(!BarrierHolds(s) && IsBattlerActive(target) && target.ability != 296 &&
+                       EffectUser(s).ability != 296);
+}
+
+int SkillRuleApply089(int32_t s, int32_t c) {
+    static constexpr StageRecipe r = {1, 0, 1, 1, 1, 0, 0, 2, {Step(StatFoAtk, -2), Step(StatSpAtk, -2)}};
+    NormaliseTargetAilments(s);
+    return ApplyStageRecipe(s, c, r);
+}
+
+// --- Effect 131: the target's stages back to 0 (Crit Rate kept) ---------------------
+int SkillRuleApply131(int32_t s, int32_t) {
+    SkillRuleTables& tables = Tables();
+    if (tables.ruleStep == 0 && !CheckFailed() && (!IsBattlerActive(EffectTarget(s)) || BarrierHolds(s))) {
+        tables.ruleFrame = 0;
+        return Done();
+    }
+    return ActThenAnnounce(
+        CheckFailed(),
+        [&] {
+            Battler& target = EffectTarget(s);
+            for (int stat = StatFoAtk; stat <= StatEvasion; ++stat) SetStatStage(target, 0, stat);
+        },
+        [&](char* out) { NameText(out, "%s's status changes have\\nreturned to normal!", TargetSide(s)); });
+}
+
+// --- Stage and stat exchanges -------------------------------------------------------
+int SkillRuleCheck192(int32_t s) { return AnswerCheck(BothOnField(s)); }
+int SkillRuleApply192(int32_t s, int32_t) {
+    return ApplyStageExchange(s, StatFoAtk, StatSpAtk, "%s switched all changes to\\nits FoAtk and SpAtk with its target!");
+}
+int SkillRuleApply193(int32_t s, int32_t) {
+    return ApplyStatAverage(s, StatFoAtk, StatSpAtk, "%s shared its power with its\\ntarget!");
+}
+int SkillRuleApply194(int32_t s, int32_t) {
+    return ApplyStageExchange(s, StatFoDef, StatSpDef, "%s switched all changes to\\nits FoDef and SpDef with its target!");
+}
+int SkillRuleApply195(int32_t s, int32_t) {
+    return ApplyStatAverage(s, StatFoDef, StatSpDef, "%s shared its guard with its\\ntarget!");
+}
+
+// Always works.
+int SkillRuleCheck092(int32_t) { return AnswerCheck(1); }
+
+// Both dolls' stages of FoAtk to Evasion back to 0; Crit Rate stays.
+int SkillRuleApply196(int32_t s, int32_t) {
+    return ActThenAnnounce(
+        CheckFailed(),
+        [&] {
+            for (int stat = StatFoAtk; stat <= StatEvasion; ++stat) {
+                SetStatStage(EffectUser(s), 0, stat);
+                SetStatStage(EffectTarget(s), 0, stat);
+            }
+        },
+        [](char* out) { std::snprintf(out, 160, "All stat changes were eliminated!"); });
+}
+
+// SpDef +1 whatever the check said, then the user is charged.
+int SkillRuleApply200(int32_t s, int32_t c) {
+    static constexpr StageRecipe r = SelfChanges(1, Step(StatSpDef, 1, GlowAlone));
+    SkillRuleTables& tables = Tables();
+    if (tables.ruleStep < kStepDone) {
+        if (ApplyStageRecipe(s, c, r)) return 1;
+        EffectUser(s).charged = 1;
+        tables.ruleStep = 11;
+    }
+    if (tables.ruleStep != 11) return 0;
+    char text[160];
+    NameText(text, "%s charged up electric energy!", UserSide(s));
+    if (HoldRuleMessage(text)) return 1;
+    return Done();
+}
+
+// FoAtk and SpAtk +1, or +2 in Calm or Aurora (unless suppressed).
+int SkillRuleCheck201(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpAtk, 1}}); }
+int SkillRuleApply201(int32_t s, int32_t c) {
+    static constexpr StageRecipe r = SelfChanges(2, Step(StatFoAtk, 0), Step(StatSpAtk, 0));
+    if (Tables().ruleStep == 0) {
+        const FieldState& field = GetFieldState();
+        const bool strong = (field.weather == WeatherCalm || field.weather == WeatherAurora) && field.weatherSuppressed == 0;
+        g_keptAmount = strong ? 2 : 1;
+    }
+    return ApplyStageRecipe(s, c, r);
+}
+
+// The user's own FoAtk and FoDef stats exchanged.
+int SkillRuleCheck202(int32_t s) { return AnswerCheck(IsBattlerActive(EffectUser(s))); }
+int SkillRuleApply202(int32_t s, int32_t) {
+    return ActThenAnnounce(
+        CheckFailed() || !IsBattlerActive(EffectUser(s)),
+        [&] {
+            Battler& user = EffectUser(s);
+            const int16_t foAtk = user.stats[StatFoAtk];
+            user.stats[StatFoAtk] = user.stats[StatFoDef];
+            user.stats[StatFoDef] = foAtk;
+        },
+        [&](char* out) { NameText(out, "%s switched its FoAtk and\\nFoDef!", UserSide(s)); });
+}
+
+// The target's stages copied onto the user (Crit Rate not).
+int SkillRuleApply212(int32_t s, int32_t) {
+    return ActThenAnnounce(
+        CheckFailed(),
+        [&] {
+            for (int stat = StatHP; stat <= StatEvasion; ++stat)
+                SetStatStage(EffectUser(s), GetStatStage(stat, EffectTarget(s)), stat);
+        },
+        [&](char* out) { TwoNameText(out, "%s copied %s's\\nstat changes!", s); });
+}
+
+// The target's stages inverted (Crit Rate not); its stage snapshot follows.
+int SkillRuleApply218(int32_t s, int32_t) {
+    return ActThenAnnounce(
+        CheckFailed(),
+        [&] {
+            Battler& target = EffectTarget(s);
+            int8_t* snapshot = GetSkillSharedState().statSnapshot[TargetSide(s)];
+            for (int stat = StatHP; stat <= StatEvasion; ++stat) {
+                SetStatStage(target, -GetStatStage(stat, target), stat);
+                snapshot[stat] = int8_t(GetStatStage(stat, target));
+            }
+        },
+        [&](char* out) { TwoNameText(out, "%s inverted %s's\\nstatus changes!", s); });
+}
+
+// The user's own Speed -1, or FoAtk -2, after a passed check.
+int SkillRuleApply226(int32_t s, int32_t c) {
+    static constexpr StageRecipe r = {0, 1, 0, 1, 0, 0, 0, 1, {Step(StatSpeed, -1, GlowAlone)}};
+    return ApplyStageRecipe(s, c, r);
+}
+int SkillRuleApply234(int32_t s, int32_t c) {
+    static constexpr StageRecipe r = {0, 1, 0, 1, 0, 0, 0, 1, {Step(StatFoAtk, -2, GlowAlone)}};
+    return ApplyStageRecipe(s, c, r);
+}
+
+// --- Effect 232: the target's FoAtk and SpAtk +2, then the reaper's curse ------------
+int SkillRuleCheck232(int32_t s) {
+    const Battler& target = EffectTarget(s);
+    if (!IsBattlerActive(target)) return AnswerCheck(0);
+    if (target.shinigamiMark == 0) return AnswerCheck(1);
+    return AnswerCheck(StageCanMove(target, 1, StatFoAtk, EffectUser(s)) ||
+                       StageCanMove(target, 1, StatSpAtk, EffectUser(s)));
+}
+
+int SkillRuleApply232(int32_t s, int32_t) {
+    static constexpr StageRecipe r = {1, 1, 1, 1, 1, 0, 0, 2, {Step(StatFoAtk, 2), Step(StatSpAtk, 2)}};
+    NormaliseTargetAilments(s);
+    SkillRuleTables& tables = Tables();
+    Battler& target = EffectTarget(s);
+    if (tables.ruleStep == 0) {
+        tables.ruleFrame = 0;
+        if (CheckFailed()) tables.ruleStep = kStepFailure;
+        else if (!IsBattlerActive(target)) return Done();
+        else StartStageSteps(r);
+    }
+    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep >= 1 && tables.ruleStep <= r.count) {
+        if (RunStageSteps(s, r)) return 1;
+        GetBattleSceneServices().ClearMessageWindow();
+        // Possessed once: a second use raises the stats without a second curse.
+        if (target.shinigamiMark != 0) return Done();
+        target.shinigamiMark = 1;
+        tables.ruleFrame = 0;
+        tables.ruleStep = 11;
+    }
+    if (tables.ruleStep != 11) return 0;
+    char text[160];
+    NameText(text, "%s has been possessed by the\\nreaper...", TargetSide(s));
+    if (HoldRuleMessage(text)) return 1;
+    return Done();
+}
+
+// --- Effect 233: +2 to the stat the user's mark names -----------------------------
+int SkillRuleCheck233(int32_t s) {
+    return CheckSelfRaise(s, DecodeBattlerRecord(EffectUser(s)).mark);
+}
+int SkillRuleApply233(int32_t s, int32_t c) {
+    static constexpr StageRecipe r = SelfChanges(1, Step(0, 2, GlowAlone));
+    if (Tables().ruleStep == 0) g_keptStat = DecodeBattlerRecord(EffectUser(s)).mark;
+    return ApplyStageRecipe(s, c, r);
+}
