@@ -57,12 +57,6 @@ uint16_t CurrentOperatorId = 0;
 void RegisterSkillRulesModule() {}
 void RegisterSkillAnimsModule() {}
 
-void RegisterBattleSceneModule() {
-    SetSceneUpdate(BattleScene, BackToTitle);
-    SetSceneUpdate(TournamentPickScene, BackToTitle);
-    SetSceneUpdate(NetworkScene, BackToTitle);
-}
-
 void RegisterFieldModule() {
     SetSceneUpdate(FieldScene, BackToTitle);
     AddGameHook(HookCreateSurfaces, CreateFieldSurfaces);

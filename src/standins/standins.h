@@ -1,6 +1,5 @@
-// Stand-ins for the subsystems still to come: the field, the menus, the battle
-// scene and network play, the battle rules' start-up records and the skill
-// registries. Each has the name its callers use and does the least they need:
+// Stand-ins for the subsystems still to come: the field, the menus and the
+// skill registries. Each has the name its callers use and does the least they need:
 // scenes go back to the title. Every subsystem has a Register function that
 // the composition (src/game_modules.cpp) calls; as a subsystem lands, its real
 // Register function and records replace the stand-ins here.
@@ -9,7 +8,6 @@
 #include <cstdint>
 
 void RegisterSkillRulesModule();
-void RegisterBattleSceneModule();
 void RegisterFieldModule();
 void RegisterMenusModule();
 void RegisterSkillAnimsModule();

@@ -25,6 +25,7 @@ const Generator kGenerators[] = {
     {"sound", WriteSoundDemoData},
     {"title", WriteTitleDemoData},
     {"text", WriteTextDemoData},
+    {"battle", WriteBattleDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 

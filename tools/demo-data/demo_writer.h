@@ -48,6 +48,7 @@ void WriteDataDemoData(DemoWriter& out);
 void WriteSoundDemoData(DemoWriter& out);
 void WriteTitleDemoData(DemoWriter& out);
 void WriteTextDemoData(DemoWriter& out);
+void WriteBattleDemoData(DemoWriter& out);
 void WriteArchiveDemoData(DemoWriter& out);
 
 // Sound files from 16-bit samples (interleaved when channels is 2).

@@ -1,0 +1,138 @@
+#include "battle_scene/battle_scene_pending.h"
+
+#include <cstring>
+
+#include "battle/battle_phase.h"
+#include "battle/battler.h"
+#include "battle_scene/battle_resources.h"
+#include "battle_scene/command_packet.h"
+#include "battle_scene/battle_scene.h"
+#include "data/progress.h"
+#include "framework/typewriter.h"
+#include "platform/draw.h"
+
+// --- Battle frame drawing --------------------------------------------------------------
+
+void DrawBattleFrame() {
+    const BattleSceneStateRecord& scene = BattleSceneState;
+    if (scene.messageWindowShown) {
+        if (BattleImages.messageBase > 0) DrawImage(0, 720 - 180, BattleImages.messageBase, 1);
+        DrawMessageLines(-1, 40, 720 - 150, scene.messageColour, 8, 0);
+    }
+    const int fade = GetBattleState().fadeLevel;
+    if (fade > 0) {
+        SetBlendMode(17, fade);
+        DrawRect(0, 0, 960, 720, MakeColor(0, 0, 0), 1);
+        SetBlendMode(17, 255);
+    }
+}
+
+int StepAbilityBanner(uint8_t, int) { return 0; }
+
+// --- Turn and command exchange ------------------------------------------------------------
+
+uint8_t NetworkJoinedPeer = 0;
+uint8_t PickedBattleBackground = 0;
+
+// Without a peer, the packets are already where they belong: each side's
+// battler gives its packet the skill it chose and its command kind.
+int ExchangeBattleCommand() {
+    for (int s = 0; s < 2; ++s) {
+        CommandPacket& packet = GetCommandPacket(s);
+        const Battler& b = GetBattler(s);
+        packet.skillId = b.chosenSkill;
+        packet.switchKind = b.command;
+    }
+    return 0;
+}
+
+void StartNetworkTimer(int32_t) {}
+int32_t GetNetworkTimeLeft() { return 1; }
+void SendToBattlePeer(const void*, int) {}
+void SendBattleStatistics(uint8_t) {}
+bool ReadReplaySides(BattleSide&, BattleSide&) { return false; }
+
+// --- Skill animation registry ----------------------------------------------------------------
+
+void LoadSkillAnimImages() {}
+void FreeSkillAnimImages() {}
+void ResetSkillAnimWork() {}
+
+// --- Battle rules still to come --------------------------------------------------------------
+
+uint8_t LastBattleResult = 1;
+uint8_t OpponentCommandReady = 0;
+int32_t BattlerSealedFlag[2] = {};
+int32_t ItemPhaseValues[2] = {};
+uint8_t SureEscapeFlag = 0;
+
+int CountUsableSkills(Battler& battler, uint8_t randomPick, uint16_t opponentAbility) {
+    int n = 0;
+    for (int slot = 0; slot < 4; ++slot)
+        if (CheckSkillUsable(battler, slot, randomPick, opponentAbility) == 0) ++n;
+    return n;
+}
+
+// A skill is usable while it exists and has SP left (code 3 when it has none).
+int CheckSkillUsable(Battler& battler, int slot, uint8_t, uint16_t) {
+    if (slot < 0 || slot > 3 || battler.skills[slot] == 0) return 1;
+    return battler.skillSP[slot] > 0 ? 0 : 3;
+}
+
+// Side 1 fights with its first skill.
+int ChooseOpponentCommand() {
+    Battler& b = GetBattler(1);
+    CommandPacket& packet = GetCommandPacket(1);
+    packet.menuCommand = 0;
+    packet.argument = -1;
+    b.chosenSkill = 0;
+    for (int slot = 0; slot < 4; ++slot)
+        if (CheckSkillUsable(b, slot, 0, 0) == 0) {
+            packet.argument = slot;
+            b.chosenSkill = b.skills[slot];
+            break;
+        }
+    b.commandArg = packet.argument;
+    OpponentCommandReady = 1;
+    return 0;
+}
+
+void DecideSwitchInOrder() {
+    BattleState& state = GetBattleState();
+    state.switchFirst = &GetBattleSide(0);
+    state.switchSecond = &GetBattleSide(1);
+}
+
+void DecideTurnOrder(int8_t priority0, int8_t priority1) {
+    BattleState& state = GetBattleState();
+    const bool opponentFirst = priority1 > priority0;
+    state.turnFirst = &GetBattleSide(opponentFirst ? 1 : 0);
+    state.turnSecond = &GetBattleSide(opponentFirst ? 0 : 1);
+}
+
+const SkillRecord& GetEffectiveSkillRecord(int, uint16_t skillId) { return GetSkillData(skillId); }
+
+// --- Opponents and menus -------------------------------------------------------------------
+
+DollOperatorRecord DollOperator;
+uint8_t PartyMenuResult = 255;
+uint16_t ItemMenuUsedItem = 0;
+char TextInputResult[33] = "";
+
+void OpenPartyMenu(uint8_t, uint8_t, uint8_t, uint8_t) { PartyMenuResult = 255; }
+void OpenItemMenu(uint8_t, uint8_t, uint8_t) { ItemMenuUsedItem = 0; }
+void OpenTextInput(const char* initialText, uint8_t, uint8_t, const PuppetRecord*) {
+    std::memset(TextInputResult, 0, sizeof TextInputResult);
+    std::strncpy(TextInputResult, initialText, sizeof TextInputResult - 1);
+}
+
+// --- The field's map ---------------------------------------------------------------------
+
+namespace {
+uint16_t SavedMap() { return Progress.currentMap; }
+uint8_t NoBackground() { return 0; }
+uint8_t NoMusic() { return 0; }
+void NoEncounterSteps() {}
+}  // namespace
+
+BattleFieldLinkRecord BattleFieldLink = {SavedMap, NoBackground, NoMusic, NoEncounterSteps};

@@ -1,0 +1,12 @@
+#include "battle_scene/command_packet.h"
+
+namespace {
+
+CommandPacket g_packets[2] = {
+    {0, -1, 0, 255, 0, 0, 0, 0, 22103, 0, 0, 0},
+    {0, -1, 0, 255, 0, 0, 0, 0, 22103, 0, 0, 0},
+};
+
+}  // namespace
+
+CommandPacket& GetCommandPacket(int side) { return g_packets[side == 1 ? 1 : 0]; }
