@@ -113,6 +113,23 @@ const std::vector<ScreenImage>& Table() {
     return table;
 }
 
+// The load queue leaves a handle at 0 until it starts the load, so a row is
+// skipped while its request is still waiting in the queue.
+bool Waiting(const int* handle) {
+    for (int i = 0; i < ImageLoadQueue.count; ++i)
+        if (ImageLoadQueue.target[i] == handle) return true;
+    return false;
+}
+
+void QueueRows(std::span<const ScreenImage> rows) {
+    for (const ScreenImage& row : rows)
+        if (*row.handle == 0 && !Waiting(row.handle)) QueueScreenImages(kBattleDataFolder, std::span(&row, 1));
+}
+
+void QueueOnce(const char* path, int* handle) {
+    if (*handle == 0 && !Waiting(handle)) QueueImageLoad(path, handle);
+}
+
 int CreateBattleFont(int size, int edge) { return CreateFontToHandle(kBattleFontFace, size, 2, 1, -1, edge, 0); }
 
 void QueueBackgrounds() {
@@ -124,7 +141,7 @@ void QueueBackgrounds() {
         if (!flags[kind * 16 + i]) continue;
         char path[256];
         std::snprintf(path, sizeof path, "%s\\locationBG\\%s%d.png", kBattleDataFolder, prefix ? prefix : "", i);
-        QueueImageLoad(path, &BattleImages.background[i]);
+        QueueOnce(path, &BattleImages.background[i]);
     }
 }
 
@@ -136,7 +153,7 @@ void QueueStandPicture() {
     if (number < 0) return;
     char path[256];
     std::snprintf(path, sizeof path, "%s\\stand\\%03d_00.png", kTalkImageFolder, number);
-    QueueImageLoad(path, &BattleImages.stand);
+    QueueOnce(path, &BattleImages.stand);
 }
 
 void ReleaseRenderTarget(int& handle) {
@@ -152,7 +169,7 @@ int LoadBattleResources() {
     for (uint16_t species : BattleSceneState.startSpecies) QueueDollImages(species);
     if (BattleImages.font16 == 0) BattleImages.font16 = CreateBattleFont(16, 2);
     if (BattleImages.font11 == 0) BattleImages.font11 = CreateBattleFont(11, 1);
-    QueueScreenImages(kBattleDataFolder, Table());
+    QueueRows(Table());
     QueueBackgrounds();
     LoadSkillAnimImages();
     QueueStandPicture();

@@ -19,7 +19,10 @@ void QueueSheet(int sheet) {
         c.releasePending[sheet][style] = 0;
         char path[256];
         std::snprintf(path, sizeof path, "%s\\img\\%03d_%03d.png", kDollImageFolder, sheet, style);
-        QueueDividedImageLoad(path, c.handles[sheet][style], 16, 8, 2, 128, 128);
+        bool waiting = false;  // already in the load queue, its handle still 0
+        for (int i = 0; i < ImageLoadQueue.count && !waiting; ++i)
+            waiting = ImageLoadQueue.target[i] == c.handles[sheet][style];
+        if (!waiting) QueueDividedImageLoad(path, c.handles[sheet][style], 16, 8, 2, 128, 128);
     }
 }
 

@@ -6,10 +6,13 @@
 #include "archive/data_file.h"
 #include "battle/battle_phase.h"
 #include "battle/battle_services.h"
+#include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
 #include "battle_scene/command_menu.h"
+#include "battle_scene/doll_pictures.h"
 #include "data/progress.h"
+#include "data/tables.h"
 #include "data/puppet_make.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
@@ -46,6 +49,8 @@ void BattleSceneTest::SetUp() {
     ASSERT_TRUE(StartKitForTest(options));
     ASSERT_EQ(CreateMainScreen(), 0);
     SetUpMessageWindow();
+    LoadLocationBGFlags();  // as start-up does
+    LoadDollImageFlags();
     Settings = SettingsDefaults;
     SetDefaultKeyConfig(&Settings.keys);
     Settings.drawingRate = 0;
@@ -61,6 +66,11 @@ void BattleSceneTest::SetUp() {
 }
 
 void BattleSceneTest::TearDown() {
+    // The next test starts with nothing loaded.
+    ReleaseBattleResources();
+    MarkAllDollImagesForRelease();
+    ReleaseMarkedDollImages();
+    ClearLoadQueue();
     ResetBattleSceneServices();
     StopKitForTest();
     SoundShutdown();
