@@ -142,9 +142,15 @@ TEST_F(AftermathTest, ATournamentGivesNothingAndShowsTheRealParty) {
 TEST_F(AftermathTest, LeavingTheBattleGivesNoRewards) {
     ToAftermath();
     GetCommandPacket(0).leaveFlag = 1;
+    const uint32_t before = Exp(0);
+    const int items = GetItemCount(2);
     Frames(1);
     EXPECT_EQ(Aftermath.step, 100);
-    EXPECT_EQ(Aftermath.expGain[0], 0u);
+    EXPECT_EQ(Aftermath.resultPanelShown, 0);
+    Frames(1);
+    EXPECT_EQ(GetBattlePhaseQueue()[0], 17);
+    EXPECT_EQ(Exp(0), before);
+    EXPECT_EQ(GetItemCount(2), items);
 }
 
 TEST_F(AftermathTest, ASealedDollJoinsThePartyWithoutANickname) {
@@ -182,7 +188,7 @@ TEST_F(AftermathTest, WithAFullPartyTheSealedDollGoesToTheBox) {
     EXPECT_EQ(CountPartyPuppets(), 6);
 }
 
-TEST(ExpBar, ALevelByteOfZeroReadsAsLevel1) {
+TEST_F(AftermathTest, TheExperienceBarReadsALevelByteOfZeroAsLevel1) {
     PuppetSlot slot{};
     PuppetRecord r;
     InitPuppetRecord(r);
