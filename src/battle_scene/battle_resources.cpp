@@ -171,6 +171,7 @@ int LoadBattleResources() {
     if (BattleImages.font11 == 0) BattleImages.font11 = CreateBattleFont(11, 1);
     QueueRows(Table());
     QueueBackgrounds();
+    CallSkillRuleLoadSlots();
     LoadSkillAnimImages();
     QueueStandPicture();
     return CountPendingLoads();
@@ -188,6 +189,7 @@ void ReleaseBattleResources() {
     FreeScreenImages(Table());
     for (int& h : BattleImages.background) ReleaseImage(&h);
     ReleaseImage(&BattleImages.stand);
+    CallSkillRuleReleaseSlots();
     FreeSkillAnimImages();
     MarkAllDollImagesForRelease();
 }

@@ -27,6 +27,7 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/random.h"
+#include "platform/window.h"
 
 WildEncounterRecord WildEncounter;
 BattleSceneStateRecord BattleSceneState;
@@ -369,5 +370,7 @@ void BattleSceneUpdate() {
         PlaySoundEffect(4);
         queue[0] = uint8_t(BattlePhase::PhaseWrapUp);
     }
-    if (draw && DrawFrameFlag) DrawBattleFrame();
+    // An inactive full-screen window shows nothing.
+    const bool hidden = GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0;
+    if (draw && DrawFrameFlag && !hidden) DrawBattleFrame();
 }

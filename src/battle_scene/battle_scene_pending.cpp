@@ -46,13 +46,17 @@ int ExchangeBattleCommand() {
     return 0;
 }
 
-void StartNetworkTimer(int32_t) {}
-int32_t GetNetworkTimeLeft() { return 1; }
+int32_t NetworkTimeLeftMs = 0;
+void StartNetworkTimer(int32_t milliseconds) { NetworkTimeLeftMs = milliseconds; }
+int32_t GetNetworkTimeLeft() { return NetworkTimeLeftMs; }
 void SendToBattlePeer(const void*, int) {}
 void SendBattleStatistics(uint8_t) {}
 bool ReadReplaySides(BattleSide&, BattleSide&) { return false; }
 
 // --- Skill animation registry ----------------------------------------------------------------
+
+void CallSkillRuleLoadSlots() {}
+void CallSkillRuleReleaseSlots() {}
 
 void LoadSkillAnimImages() {}
 void FreeSkillAnimImages() {}

@@ -22,8 +22,10 @@ int StepAbilityBanner(uint8_t keep, int side);
 // Exchanges the two sides' packets: 1 while waiting for the peer.
 int ExchangeBattleCommand();
 void StartNetworkTimer(int32_t milliseconds);
-// Milliseconds left of the network time limit (0: run out).
+// Milliseconds left of the network time limit (0: run out); without a
+// network clock it stays where StartNetworkTimer or a test put it.
 int32_t GetNetworkTimeLeft();
+extern int32_t NetworkTimeLeftMs;
 // Sends a record to the network peer (no peer: nothing).
 void SendToBattlePeer(const void* data, int size);
 void SendBattleStatistics(uint8_t result);
@@ -35,6 +37,10 @@ extern uint8_t NetworkJoinedPeer;
 // The battle background that the network party pick chose for a network
 // battle or a replay.
 extern uint8_t PickedBattleBackground;
+
+// --- Skill effect handlers' load and release slots (they do nothing) -----------------------
+void CallSkillRuleLoadSlots();
+void CallSkillRuleReleaseSlots();
 
 // --- Skill animation registry ----------------------------------------------------------------
 void LoadSkillAnimImages();

@@ -60,6 +60,7 @@ void BattleSceneTest::SetUp() {
     GivePartyDoll(0, 1, 10);
     GivePartyDoll(1, 2, 8);
     LastBattleResult = 1;
+    NetworkTimeLeftMs = 90000;
     BattlerSealedFlag[0] = BattlerSealedFlag[1] = 0;
     DollOperator = {};
     CurrentScene = FieldScene;

@@ -147,6 +147,38 @@ TEST_F(CommandMenu, RunningIsRefusedWhenTheWildDollPreventsEscape) {
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
 }
 
+TEST_F(CommandMenu, ALapsedNetworkTimeLimitChoosesTheFirstUsableSkill) {
+    BattleSceneState.networkFlag = 1;
+    Own().skillSP[0] = 0;
+    Press(ButtonConfirm);  // into the grid, where the limit runs out
+    NetworkTimeLeftMs = 0;
+    Frames(1);
+    EXPECT_EQ(Effects(), std::vector<int>{3});
+    EXPECT_EQ(GetCommandPacket(0).argument, 1);
+    EXPECT_EQ(Own().chosenSkill, Own().skills[1]);
+    EXPECT_EQ(CommandMenuState.rememberedCursor, 1);
+    FinishDecision();
+    BattleSceneState.networkFlag = 0;
+}
+
+TEST_F(CommandMenu, SurrenderingInANetworkBattleAsksFirst) {
+    BattleSceneState.networkFlag = 1;
+    NetworkTimeLeftMs = 90000;
+    Press(ButtonLeft);
+    Press(ButtonConfirm);
+    EXPECT_EQ(CommandMenuState.step, 15);
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 16; }, 40), 0);
+    Press(ButtonConfirm);  // "no" is the first answer
+    EXPECT_EQ(CommandMenuState.step, 1);
+    Press(ButtonConfirm);
+    FramesUntil([] { return CommandMenuState.step == 16; }, 40);
+    Press(ButtonRight);
+    Press(ButtonConfirm);
+    EXPECT_EQ(GetCommandPacket(0).leaveFlag, 1);
+    FinishDecision();
+    BattleSceneState.networkFlag = 0;
+}
+
 // The party menu as the switch sees it: it answers slot 1 and returns.
 void PartyMenuPicksSlot1() {
     PartyMenuResult = 1;
