@@ -337,7 +337,7 @@ void BattleAftermath() {
         }
         break;
     case 202:
-        if (++a.wait > 60) {
+        if (++a.wait >= 60) {
             a.step = 203;
             PlaySoundEffect(10);
         }

@@ -10,6 +10,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
 #include "battle_scene/aftermath.h"
+#include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
 #include "battle_scene/command_packet.h"
@@ -162,7 +163,11 @@ TEST_F(AftermathTest, ASealedDollJoinsThePartyWithoutANickname) {
     EXPECT_EQ(GetCaughtBit(3), 1);
     EXPECT_EQ(Aftermath.takenByCaught[2], 1);
     EXPECT_EQ(Aftermath.caught.ownerId, Progress.playerId);
+    std::strcpy(Aftermath.caught.nickname, "Ri\\bp%s");  // a nickname is text, never a code or a format
     ASSERT_GE(RunTo(20), 0);
+    std::string shown;
+    for (int line = 0; line < MessageWindow.lineCount; ++line) shown += MessageWindow.text + line * MessageWindow.lineLength;
+    EXPECT_NE(shown.find("Ri\\bp%s should have a nickname, right?"), std::string::npos) << shown;
     Press(ButtonDown);
     Press(ButtonConfirm);  // no nickname
     ASSERT_GE(RunTo(10), 0);
@@ -186,6 +191,33 @@ TEST_F(AftermathTest, WithAFullPartyTheSealedDollGoesToTheBox) {
     DecodePuppetRecord(GetBoxPuppet(Progress.currentBox, 0), &boxed);
     EXPECT_EQ(boxed.species, 3);
     EXPECT_EQ(CountPartyPuppets(), 6);
+}
+
+TEST_F(AftermathTest, ANetworkBattleGivesItsRewardAndShowsTheResultScreen) {
+    for (BattlePartyRecord* r : {&BattlePartyRecords.ownPicked, &BattlePartyRecords.peerPicked}) {
+        ClearBattlePartyRecord(*r);
+        PuppetRecord doll;
+        MakePuppet(0, &doll, 2, 20);
+        EncodePuppetRecord(&r->puppets[0], &doll);
+    }
+    std::strcpy(BattlePartyRecords.peerPicked.name, "Rin");
+    BattlePartyRecords.peerPicked.showName = 0;
+    const uint16_t battles = Progress.battleCount, wins = Progress.winCount;
+    const int before = GetItemCount(37);
+    for (uint8_t result : {1, 2}) {
+        StartBattle(NetworkScene, BattleNetwork, 0, 11, 0);
+        EXPECT_STREQ(GetBattleSide(1).trainerName, "Nameless");
+        CurrentScene = BattleScene;
+        ToCommandMenu();
+        LastBattleResult = result;
+        GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseAftermath);
+        ASSERT_GE(RunTo(203), 0);
+        EXPECT_EQ(Effects(), std::vector<int>{10});
+        ASSERT_GT(FramesUntil([] { return CurrentScene == NetworkScene; }, 400), 0);
+    }
+    EXPECT_EQ(GetItemCount(37), before + 6 + 3);
+    EXPECT_EQ(Progress.battleCount, battles + 2);
+    EXPECT_EQ(Progress.winCount, wins + 1);
 }
 
 TEST_F(AftermathTest, TheExperienceBarReadsALevelByteOfZeroAsLevel1) {

@@ -15,6 +15,7 @@
 #include "battle_scene/battle_scene_pending.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene_fixture.h"
+#include "support/demo_game.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "framework/load_queue.h"
@@ -140,13 +141,14 @@ TEST_F(WildBattle, ANameIsNeverReadAsATypewriterCode) {
     EXPECT_NE(shown.find("Wild A\\cB\\e%s has appeared!"), std::string::npos) << shown;
 }
 
-TEST_F(WildBattle, AFailedPictureLoadDoesNotHoldTheLoadPhase) {
+TEST_F(WildBattle, AMissingPictureDoesNotHoldTheLoadPhase) {
+    DemoGameCopy copy(DemoLayout::PlainFolders);
+    copy.Remove("dat\\rv_dat1\\battle\\mainGr\\messageBase.png");
     Start();
-    // A picture that does not exist: its load fails and the battle goes on.
-    int missing = 0;
-    QueueImageLoad("dat\\rv_dat1\\battle\\mainGr\\noSuchPicture.png", &missing);
-    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] >= 2; }, 60), 0);
-    EXPECT_EQ(missing, -1);
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] >= 2; }, 100), 0);
+    EXPECT_EQ(BattleImages.messageBase, -1);
+    EXPECT_GT(BattleImages.shadow, 0);
+    ReleaseBattleResources();
 }
 
 TEST_F(WildBattle, CancelEndsAReplayOnlyFromTheFirstTurnOn) {
