@@ -5,6 +5,7 @@
 
 #include "data/data_paths.h"
 #include "framework/load_queue.h"
+#include "framework/scenes.h"
 #include "platform/image.h"
 
 DollPictureCacheRecord DollPictureCache;
@@ -86,4 +87,4 @@ int ReleaseMarkedDollImages() {
     return 0;
 }
 
-int GetDollIconHandle(uint16_t species) { return species < 512 ? DollPictureCache.icons[species] : 0; }
+int GetDollIconHandle(uint16_t species) { return species < 256 ? CommonImages.dollIcons[species] : 0; }

@@ -11,7 +11,6 @@ struct DollPictureCacheRecord {
     int32_t handles[512][4][16];    // the sheet's cells; 0 absent, -1 failed
     uint8_t inUse[512][4];
     uint8_t releasePending[512][4];
-    int32_t icons[512];             // icon handles by species; 0 draws nothing
 };
 extern DollPictureCacheRecord DollPictureCache;
 
@@ -28,4 +27,6 @@ void MarkAllDollImagesForRelease();
 // Frees the marked sheets whose load has finished; a sheet still loading
 // stays marked.
 int ReleaseMarkedDollImages();
+// The species' 40 x 40 icon from the common icon sheet (species 0-255); 0,
+// which draws nothing, for the others.
 int GetDollIconHandle(uint16_t species);

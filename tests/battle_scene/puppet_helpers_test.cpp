@@ -16,6 +16,7 @@
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "framework/load_queue.h"
+#include "framework/scenes.h"
 #include "platform/image.h"
 
 namespace {
@@ -144,6 +145,14 @@ TEST_F(DollPictures, AMarkedSheetIsFreedAfterTheSceneUpdateAndLoadsAgain) {
     QueueDollImages(2);
     FramesUntil([] { return CountPendingLoads() == 0; }, 60);
     EXPECT_GT(DollPictureCache.handles[2][0][0], 0);
+}
+
+TEST_F(DollPictures, IconsComeFromTheCommonSheetForTheFirst256Species) {
+    CommonImages.dollIcons[3] = 77;
+    EXPECT_EQ(GetDollIconHandle(3), 77);
+    EXPECT_EQ(GetDollIconHandle(256), 0);
+    EXPECT_EQ(GetDollIconHandle(600), 0);
+    CommonImages.dollIcons[3] = 0;
 }
 
 }  // namespace
