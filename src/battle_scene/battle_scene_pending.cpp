@@ -8,6 +8,7 @@
 #include "battle_scene/command_packet.h"
 #include "battle_scene/battle_scene.h"
 #include "data/progress.h"
+#include "framework/fonts.h"
 #include "framework/typewriter.h"
 #include "platform/draw.h"
 
@@ -17,7 +18,7 @@ void DrawBattleFrame() {
     const BattleSceneStateRecord& scene = BattleSceneState;
     if (scene.messageWindowShown) {
         if (BattleImages.messageBase > 0) DrawImage(0, 720 - 180, BattleImages.messageBase, 1);
-        DrawMessageLines(-1, 40, 720 - 150, scene.messageColour, 8, 0);
+        DrawMessageLines(GetLargeFont(-1), 40, 720 - 150, scene.messageColour, 8, 0);
     }
     const int fade = GetBattleState().fadeLevel;
     if (fade > 0) {
