@@ -1,6 +1,7 @@
 #include "game_modules.h"
 
 #include "battle/battle_state.h"
+#include "battle_scene/battle_scene_module.h"
 #include "field/field_module.h"
 #include "framework/game_hooks.h"
 #include "skill_rules/skill_rules.h"

@@ -1,8 +1,14 @@
 #include "data/puppet_make.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "data/new_game.h"
 #include "data/progress.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+#include "data/tables.h"
 #include "platform/random.h"
 #include "platform/system.h"
 
@@ -117,4 +123,82 @@ int LevelFromEarlierExp(uint16_t species, uint32_t exp) {
 void SnapPuppetExpToLevel(PuppetRecord& record) {
     const int level = LevelFromEarlierExp(record.species, record.exp);
     record.exp = record.species >= kSpeciesCount ? 0 : Threshold(record.species, level);
+}
+
+PuppetRecord PartnerGiftRecord;
+
+void MakeDefaultPuppet(PuppetRecord& record, RandomState& random) {
+    MakePuppet(0, &record, 2, 5, random);
+    SetAllPotentials(record, 13);
+    StampPuppetOwner(5, &record, 512, random);
+    record.ownerId = 1;
+    std::memset(record.ownerName, 0, sizeof record.ownerName);
+    std::memcpy(record.ownerName, kDefaultPuppetOwner, std::strlen(kDefaultPuppetOwner));
+}
+
+void MakePartnerGiftPuppet(RandomState& random) {
+    if (IsPartnerPuppetFavourite()) {
+        DecodePuppetRecord(&Progress.partnerPuppet, &PartnerGiftRecord);
+        ResetPuppetToLevel5(PartnerGiftRecord);
+        StampPuppetMetNow(PartnerGiftRecord);
+        PartnerGiftRecord.metPlace = 514;
+        std::memcpy(PartnerGiftRecord.ownerName, Progress.playerName, sizeof PartnerGiftRecord.ownerName);
+        PartnerGiftRecord.ownerName[sizeof PartnerGiftRecord.ownerName - 1] = 0;
+        return;
+    }
+    MakePartnerPuppet(PartnerGiftRecord, random);
+}
+
+uint32_t CalcExperienceGain(uint16_t species, uint8_t boost, uint8_t level, uint8_t own) {
+    if (species == 0) return 0;
+    const int d = std::max(0, int(level) - int(own));
+    const double factor = (boost != 0 ? 1.5 : 1.0) + d / 150.0;
+    auto entry = [&](int index) -> uint32_t {
+        if (species >= kSpeciesCount || index >= 102) return 0;
+        return Threshold(species, index);
+    };
+    const uint32_t gap = entry(level + 1) - entry(level);
+    const double value = (double(level) + double(gap) / (double(level) / 6.0 + 1.0) + std::floor(d * d / 2.0)) * factor;
+    return uint32_t(value);
+}
+
+uint16_t GetPuppetSpeciesId(const StoredPuppet& stored) {
+    PuppetRecord record;
+    return DecodePuppetRecord(&stored, &record)->species;
+}
+
+int RemovePartyPuppet(uint8_t slot) {
+    if (CountPartyPuppets() < 2 || slot == 255) return 0;
+    PuppetRecord empty;
+    InitPuppetRecord(empty);
+    SetPartyPuppet(slot, &empty);
+    CompactParty();
+    return 1;
+}
+
+int CanLearnSkillCard(int card, uint16_t species, uint8_t style) {
+    if (card < 0 || 385 + card >= kItemCount) return 0;
+    const uint16_t skill = GetItemTable().skillId[385 + card];
+    DollRecord& record = GetDollSpeciesForCardMarks(species);
+    const int t = style < 4 ? style : 0;
+    auto mark = [&](int s) {
+        if (card < 128) record.styles[s].skillCardBits[card / 8] |= uint8_t(1u << (card % 8));
+        return 1;
+    };
+    for (int k = 0; k < 4; ++k) {
+        if (record.styles[0].startSkills[k] == skill) return mark(0);
+        if (record.styles[t].startSkills[k] == skill) return mark(t);
+    }
+    for (int k = 0; k < 5; ++k)
+        if (record.commonSkills[k] == skill) return mark(t);
+    for (int k = 0; k < 11; ++k)
+        if (record.styles[t].styleSkills[k] == skill) return mark(t);
+    for (int k = 0; k < 8; ++k)
+        if (record.styles[t].level70Skills[k] == skill) return mark(t);
+    if (card < 128) {
+        const uint8_t bit = uint8_t(1u << (card % 8));
+        if ((record.styles[t].skillCardBits[card / 8] & bit) || (record.styles[0].skillCardBits[card / 8] & bit))
+            return 1;
+    }
+    return 0;
 }

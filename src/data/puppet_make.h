@@ -30,3 +30,29 @@ int LevelFromEarlierExp(uint16_t species, uint32_t exp);
 // Experience := this game's threshold of the level it had in the earlier
 // edition (0 for species 512 and above).
 void SnapPuppetExpToLevel(PuppetRecord& record);
+
+// --- The other doll makers, experience and the party -------------------------------
+// The doll a battle side with nobody gets: species 2, style 0, level 5, every
+// individual value 13, mark 5, met at place 512, first owner id 1 and the
+// name kDefaultPuppetOwner (the second owner id is the player's).
+inline constexpr const char* kDefaultPuppetOwner = "Mimsy";
+void MakeDefaultPuppet(PuppetRecord& record, RandomState& random = SharedRandom());
+// The doll that the event gift of species 0 hands out, kept until it is made
+// again.
+extern PuppetRecord PartnerGiftRecord;
+// Fills PartnerGiftRecord: the stored partner re-based to level 5 (met now at
+// place 514 by the player) when it is of the favourite species, else a new
+// partner as MakePartnerPuppet makes it.
+void MakePartnerGiftPuppet(RandomState& random = SharedRandom());
+// Experience one doll at level `own` earns for defeating a doll of `species`
+// at `level`; `boost` (the defeated doll's style) adds half.
+uint32_t CalcExperienceGain(uint16_t species, uint8_t boost, uint8_t level, uint8_t own);
+// The species of a stored doll.
+uint16_t GetPuppetSpeciesId(const StoredPuppet& stored);
+// Empties a party slot and closes the party up: 1, or 0 (nothing changed) for
+// slot 255 or when the party holds fewer than two dolls.
+int RemovePartyPuppet(uint8_t slot);
+// 1 when style `style` of `species` can be taught skill card `card` (item id
+// - 385). A card found through the species' own skill lists is marked in the
+// species table's card bits for the rest of the run.
+int CanLearnSkillCard(int card, uint16_t species, uint8_t style);

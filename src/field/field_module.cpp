@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "battle_scene/battle_scene_pending.h"
 #include "data/progress.h"
 #include "field/field_draw.h"
 #include "field/field_standins.h"
@@ -269,4 +270,10 @@ void RegisterFieldModule() {
     AddGameHook(HookQueueCommonResources, QueueFieldCommonImagesHook);
     AddGameHook(HookDeviceRestored, BuildChipAtlasHook);
     AddGameHook(HookGameStart, ResetFieldForGameStart);
+    // What the battle scene reads of the current map: its number, the battle
+    // background (its location) and its music. The encounter steps stay the
+    // battle scene's stand-in until the field's encounters land.
+    BattleFieldLink.currentMap = [] { return CurrentMap; };
+    BattleFieldLink.battleBackground = [] { return MapAttributes.location; };
+    BattleFieldLink.mapMusic = [] { return MapAttributes.music; };
 }

@@ -42,12 +42,6 @@ uint16_t CurrentOperatorId = 0;
 // The skill animation registry has no records to set up yet.
 void RegisterSkillAnimsModule() {}
 
-void RegisterBattleSceneModule() {
-    SetSceneUpdate(BattleScene, BackToTitle);
-    SetSceneUpdate(TournamentPickScene, BackToTitle);
-    SetSceneUpdate(NetworkScene, BackToTitle);
-}
-
 void RegisterMenusModule() {
     for (uint8_t scene : {TownMapScene, TextInputScene, EncyclopediaScene, PartyMenuScene, StatusScene,
                           ReinforceScene, ReincarnationScene, CostumeScene, ItemScene, PuppetBoxScene,

@@ -1,14 +1,12 @@
-// Stand-ins for the subsystems still to come: the menus, the battle scene and
-// network play, and the skill animation registry. Each has the name its
-// callers use and does the least they need: scenes go back to the title.
-// Every subsystem has a Register function that the composition
-// (src/game_modules.cpp) calls; as a subsystem lands, its real Register
-// function and records replace the stand-ins here.
+// Stand-ins for the subsystems still to come: the menus and the skill
+// animation registry. Each has the name its callers use and does the least
+// they need: scenes go back to the title. Every subsystem has a Register
+// function that the composition (src/game_modules.cpp) calls; as a subsystem
+// lands, its real Register function and records replace the stand-ins here.
 #pragma once
 
 #include <cstdint>
 
-void RegisterBattleSceneModule();
 void RegisterMenusModule();
 void RegisterSkillAnimsModule();
 

@@ -26,6 +26,7 @@ const Generator kGenerators[] = {
     {"title", WriteTitleDemoData},
     {"text", WriteTextDemoData},
     {"field", WriteFieldDemoData},
+    {"battle", WriteBattleDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 

@@ -49,6 +49,7 @@ void WriteSoundDemoData(DemoWriter& out);
 void WriteTitleDemoData(DemoWriter& out);
 void WriteTextDemoData(DemoWriter& out);
 void WriteFieldDemoData(DemoWriter& out);
+void WriteBattleDemoData(DemoWriter& out);
 void WriteArchiveDemoData(DemoWriter& out);
 
 // Sound files from 16-bit samples (interleaved when channels is 2).

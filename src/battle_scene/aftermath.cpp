@@ -1,0 +1,363 @@
+#include "battle_scene/aftermath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_state.h"
+#include "battle_scene/battle_message.h"
+#include "battle_scene/battle_records.h"
+#include "battle_scene/battle_scene.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+#include "framework/input_counters.h"
+#include "framework/scenes.h"
+#include "framework/sound.h"
+#include "framework/typewriter.h"
+#include "platform/random.h"
+
+AftermathStateRecord Aftermath;
+
+namespace {
+
+constexpr uint16_t kNetworkRewardItem = 37;
+
+bool SkipSignal() { return ButtonPressed(ButtonConfirm) || ButtonPressed(ButtonCancel); }
+
+PuppetSlot& OwnSlot(int i) { return GetBattleSide(0).slots[i].puppet; }
+
+std::string Nickname() { return TypewriterSafeName(Aftermath.caught.nickname); }
+std::string PlayerName() { return TypewriterSafeName(Progress.playerName); }
+
+void UpdateFlags(int i) {
+    AftermathStateRecord& a = Aftermath;
+    if (a.takenByCaught[i]) return;
+    DecodePuppetRecord(&OwnSlot(i).stored, &a.own[i]);
+    const int level = RefreshPuppetLevel(OwnSlot(i));
+    if (level >= 30 && a.own[i].style == 0) a.styleChange[i] = 1;
+    if (HasNewSkillBetweenLevels(a.levelBefore[i], a.own[i])) a.newSkill[i] = 1;
+    if (a.levelBefore[i] < level) a.levelUp[i] = 1;
+}
+
+// Counts one frame's share in (all of it with `all`); answers whether
+// anything is still pending.
+bool CountIn(bool all) {
+    AftermathStateRecord& a = Aftermath;
+    bool pending = false;
+    for (int i = 0; i < 6; ++i) {
+        if (a.pendingExp[i] > 0) {
+            const int32_t add = all ? a.pendingExp[i] : std::min<int64_t>(a.pendingExp[i], a.expGain[i] / 60 + 1);
+            AddExpToSlot(OwnSlot(i), uint32_t(add));
+            a.pendingExp[i] -= add;
+        }
+        if (a.pendingPP[i] > 0) {
+            const int32_t add = all ? a.pendingPP[i] : std::min<int32_t>(a.pendingPP[i], a.ppGain[i] / 60 + 1);
+            AddPuppetPP(OwnSlot(i), add);
+            a.pendingPP[i] -= add;
+        }
+        UpdateFlags(i);
+        if (a.pendingExp[i] > 0 || a.pendingPP[i] > 0) pending = true;
+    }
+    return pending;
+}
+
+void GiveRewards() {
+    AftermathStateRecord& a = Aftermath;
+    const BattleState& state = GetBattleState();
+    const bool operatorBattle = state.battleType == BattleOperator;
+    const bool tournament = IsTournamentBattle();
+    if (BattlerSealedFlag[1] > 0) {
+        const uint8_t active = GetBattleSide(1).activeIndex;
+        a.caught = a.defeated[active < 6 ? active : 0];
+        StampPuppetOwner(0, &a.caught, BattleFieldLink.currentMap());
+        a.placement = FindFreeBoxSlot();
+        SetCaughtBit(a.caught.species);
+        a.sealed = 1;
+    }
+    for (int i = 0; i < 6; ++i) {
+        a.expGain[i] = 0;
+        a.ppGain[i] = 0;
+        a.newSkill[i] = a.styleChange[i] = a.levelUp[i] = a.takenByCaught[i] = 0;
+        BattleSlot& slot = GetBattleSide(0).slots[i];
+        const int level = RefreshPuppetLevel(slot.puppet);
+        if (slot.puppet.hp <= 0) {
+            if (slot.partyMark == 0) slot.partyMark = 1;
+            else if (slot.partyMark == 1) slot.partyMark = 2;
+        }
+        if (slot.partyMark == 3 || a.own[i].species == 0) continue;
+        uint32_t exp = 0;
+        int32_t pp = 0;
+        for (const PuppetRecord& d : a.defeated) {
+            if (level < 100) exp += CalcExperienceGain(d.species, d.style, uint8_t(GetPuppetLevel(d)), uint8_t(level));
+            if (a.own[i].pp < 999) pp += d.species == 0 ? 0 : (d.style != 0 ? 4 : 3);
+        }
+        const uint16_t held = a.own[i].heldItem;
+        if (operatorBattle) exp = uint32_t(exp * 1.3);
+        if (held == 335) exp = uint32_t(exp * 1.5);
+        if (held == 334) pp *= 2;
+        if (held == 338 || held == 357) {
+            exp *= 2;
+            pp *= 2;
+        }
+        if (slot.partyMark == 1) exp /= 2;
+        if (tournament) exp = 0, pp = 0;
+        a.expGain[i] = exp;
+        a.ppGain[i] = int16_t(pp);
+        a.pendingExp[i] = int32_t(exp);
+        a.pendingPP[i] = pp;
+    }
+    if (a.sealed)
+        for (int i = 0; i < 6; ++i)
+            if (a.own[i].species == 0) {
+                CopyAndRefreshSlot(OwnSlot(i), &a.caught, 1);
+                a.own[i] = a.caught;
+                a.takenByCaught[i] = 1;
+                break;
+            }
+    int n = 0;
+    for (const PuppetRecord& d : a.defeated)
+        if (d.species != 0) ++n;
+    if (n > 0) {
+        const int coin = GetRandom(1);
+        const bool drop = !tournament && (operatorBattle || coin == 1);
+        if (drop) {
+            a.rewardItem = PickDropItem(a.defeated[GetRandom(n - 1)]);
+            a.rewardQuantity = uint8_t(n * (state.doubleDrop ? 2 : 1));
+            if (a.rewardItem != 0 && a.rewardQuantity != 0) AddItem(a.rewardQuantity, a.rewardItem);
+        }
+    }
+    a.resultPanelShown = 1;
+    a.step = 2;
+}
+
+void StepStart() {
+    AftermathStateRecord& a = Aftermath;
+    const uint8_t type = GetBattleState().battleType;
+    switch (type) {
+    case BattleWild:
+    case BattleOperator:
+        for (int i = 0; i < 6; ++i) {
+            for (int s = 0; s < 2; ++s) {
+                BattleSlot& slot = GetBattleSide(s).slots[i];
+                SetPuppetHeldItem(slot.puppet, slot.startItem);
+            }
+            DecodePuppetRecord(&GetBattleSide(1).slots[i].puppet.stored, &a.defeated[i]);
+            DecodePuppetRecord(&OwnSlot(i).stored, &a.own[i]);
+            a.levelBefore[i] = uint8_t(GetPuppetLevel(a.own[i]));
+        }
+        if (LastBattleResult == 2 || GetCommandPacket(0).leaveFlag || GetCommandPacket(1).leaveFlag) {
+            a.step = 100;
+            return;
+        }
+        GiveRewards();
+        break;
+    case BattleNetwork: {
+        a.rewardItem = kNetworkRewardItem;
+        if (LastBattleResult == 1) {
+            a.rewardQuantity = 6;
+            IncrementWinCounter();
+        } else {
+            a.rewardQuantity = 3;
+        }
+        BattleResultMessage message{kBattleResultTag, LastBattleResult, {}};
+        SendToBattlePeer(&message, sizeof message);
+        if (Progress.netStatistics == 0) SendBattleStatistics(LastBattleResult);
+        AddItem(a.rewardQuantity, a.rewardItem);
+        a.resultPanelShown = 1;
+        a.step = 200;
+        break;
+    }
+    case BattleReplay:
+        a.resultPanelShown = 1;
+        a.step = 200;
+        break;
+    default: a.step = 100; break;
+    }
+}
+
+void StepSealText() {
+    AftermathStateRecord& a = Aftermath;
+    const bool skip = SkipSignal();
+    if (skip && a.lastTypewriter == 2) PlaySoundEffect(3);
+    std::string text;
+    if (a.placement == -1) {
+        text = PlayerName() + " can't own any more Puppets!\\b\\c" + PlayerName() + "'s " + Nickname() +
+               "'s seal was broken...";
+        a.lastTypewriter = RunMessageTypewriter(text.c_str(), skip, skip);
+        if (a.lastTypewriter == 0) {
+            ClearMessageWindow();
+            a.step = 100;
+            PlaySoundEffect(3);
+        }
+        return;
+    }
+    text = Nickname() + " has joined the party!\\b\\c" + Nickname() + " should have a nickname, right?";
+    a.lastTypewriter = RunMessageTypewriter(text.c_str(), skip, 1);
+    if (a.lastTypewriter == 3) {
+        a.step = 20;
+        a.nicknameCursor = 0;
+    }
+}
+
+void StepBoxText() {
+    AftermathStateRecord& a = Aftermath;
+    const bool skip = SkipSignal();
+    if (skip && a.lastTypewriter == 2) PlaySoundEffect(3);
+    const std::string text = PlayerName() + "'s " + Nickname() + " was put in the Puppet Box.";
+    a.lastTypewriter = RunMessageTypewriter(text.c_str(), skip, skip);
+    if (a.lastTypewriter == 0) {
+        ClearMessageWindow();
+        a.step = 100;
+        PlaySoundEffect(3);
+    }
+}
+
+}  // namespace
+
+void BattleAftermath() {
+    AftermathStateRecord& a = Aftermath;
+    BattleState& state = GetBattleState();
+    switch (a.step) {
+    case 0: StepStart(); break;
+    case 2:
+        a.flash += 24;
+        if (a.flash > 255) {
+            a.flash = 255;
+            a.resultsShown = 1;
+            a.step = 3;
+            if (IsTournamentBattle())
+                for (int i = 0; i < 6; ++i) {
+                    OwnSlot(i) = *GetPartySlot(uint32_t(i));
+                    DecodePuppetRecord(&OwnSlot(i).stored, &a.own[i]);
+                    a.levelBefore[i] = uint8_t(GetPuppetLevel(a.own[i]));
+                }
+        }
+        break;
+    case 3:
+        a.flash -= 24;
+        if (a.flash < 0) {
+            a.flash = 0;
+            a.step = 4;
+        }
+        break;
+    case 4:
+        if (++a.wait < 30) break;
+        a.step = 5;
+        [[fallthrough]];
+    case 5: {
+        const bool skip = SkipSignal();
+        if (CountIn(false) && !skip) break;
+        ClearMessageWindow();
+        a.step = 6;
+        CountIn(true);
+        break;
+    }
+    case 6:
+        if (!a.sealed) a.step = 10;
+        else StepSealText();
+        break;
+    case 10:
+        if (SkipSignal()) {
+            a.step = 100;
+            PlaySoundEffect(3);
+        }
+        break;
+    case 20:
+        if (ButtonPressed(ButtonUp)) {
+            a.nicknameCursor = 0;
+            PlaySoundEffect(2);
+        } else if (ButtonPressed(ButtonDown)) {
+            a.nicknameCursor = 1;
+            PlaySoundEffect(2);
+        }
+        if (ButtonPressed(ButtonConfirm)) {
+            ClearMessageWindow();
+            a.step = a.nicknameCursor == 0 ? 21 : 23;
+            if (a.nicknameCursor == 0) state.fadeColour = 0;
+            PlaySoundEffect(3);
+        } else if (ButtonPressed(ButtonCancel)) {
+            a.step = 23;
+            ClearMessageWindow();
+            PlaySoundEffect(4);
+        }
+        break;
+    case 21:
+        state.fadeLevel += 24;
+        if (state.fadeLevel > 255) {
+            state.fadeLevel = 255;
+            a.step = 22;
+            CurrentScene = TextInputScene;
+            OpenTextInput(a.caught.nickname, BattleScene, 1, &a.caught);
+        }
+        break;
+    case 22:
+        if (state.fadeLevel == 255) {
+            ClearMessageWindow();
+            std::memset(a.caught.nickname, 0, sizeof a.caught.nickname);
+            std::memcpy(a.caught.nickname, TextInputResult, strnlen(TextInputResult, sizeof a.caught.nickname - 1));
+        }
+        state.fadeLevel -= 24;
+        if (state.fadeLevel < 0) {
+            state.fadeLevel = 0;
+            a.step = 23;
+        }
+        break;
+    case 23: {
+        const int placement = FindFreeBoxSlot();
+        const int slot = AddPuppetToPartyOrBox(&a.caught);
+        if (slot >= 0 && slot < 6) CopyAndRefreshSlot(OwnSlot(slot), &a.caught, 1);
+        a.step = placement != 0 ? 24 : 10;
+        break;
+    }
+    case 24: StepBoxText(); break;
+    case 100:
+        ClearMessageWindow();
+        GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseWrapUp);
+        break;
+    case 200:
+        a.flash += 24;
+        if (a.flash > 255) {
+            a.flash = 255;
+            a.step = 201;
+            MusicState.requestedBgm = 0;
+            MusicState.playFromTop = 1;
+            MusicState.loopMusic = 1;
+            a.resultsShown = 1;
+        }
+        break;
+    case 201:
+        a.flash -= 24;
+        if (a.flash < 0) {
+            a.flash = 0;
+            a.step = 202;
+        }
+        break;
+    case 202:
+        if (++a.wait >= 60) {
+            a.step = 203;
+            PlaySoundEffect(10);
+        }
+        break;
+    case 203:
+        if (++a.endCounter > 120) a.step = 100;
+        break;
+    default: break;
+    }
+}
+
+double ExpBarFraction(const PuppetSlot& slot) {
+    PuppetRecord record;
+    DecodePuppetRecord(&slot.stored, &record);
+    const int level = std::clamp<int>(slot.level, 1, 100);
+    const uint8_t curve = GetDollSpecies(record.species).growthCurve;
+    if (curve >= kGrowthCurveCount || level >= 100) return 1.0;
+    const ExpTable& table = BuildExpTables();
+    const uint32_t low = table.threshold[curve][level], high = table.threshold[curve][level + 1];
+    if (high <= low || record.exp >= high) return 1.0;
+    if (record.exp <= low) return 0.0;
+    return double(record.exp - low) / double(high - low);
+}

@@ -1,0 +1,41 @@
+// The aftermath (battle phase 16): experience and PP counted into the
+// player's dolls, the item drop and a sealed wild doll taken into the party
+// or the Puppet Box (after an optional nickname) in wild and operator
+// battles; the participation reward, the result message and the win or loss
+// screen in network battles; that screen alone in replays.
+#pragma once
+
+#include <cstdint>
+
+#include "data/puppet.h"
+
+struct AftermathStateRecord {
+    int32_t step;
+    PuppetRecord defeated[6];    // side 1's dolls
+    PuppetRecord own[6];         // side 0's dolls (updated while counting)
+    uint8_t levelBefore[6];
+    uint32_t expGain[6];
+    int16_t ppGain[6];
+    int32_t pendingExp[6], pendingPP[6];
+    uint8_t newSkill[6], styleChange[6], levelUp[6], takenByCaught[6];
+    uint16_t rewardItem;
+    uint8_t rewardQuantity;
+    uint8_t sealed;              // a wild doll was sealed
+    PuppetRecord caught;
+    int32_t placement;           // 0 party room, 1 a box slot, -1 no room
+    int32_t lastTypewriter;
+    int32_t nicknameCursor;      // 0 yes, 1 no
+    int32_t wait;
+    int32_t flash;               // result panel flash 0..255
+    int32_t resultPanelShown, resultsShown;
+    int32_t endCounter;
+};
+extern AftermathStateRecord Aftermath;
+
+// One step per call.
+void BattleAftermath();
+
+// How full a slot's experience bar is, 0..1, between its level's threshold
+// and the next; the level byte is read as 1..100 whatever it holds (a replay
+// may carry 0), and a level without a next threshold shows a full bar.
+double ExpBarFraction(const PuppetSlot& slot);

@@ -1,0 +1,376 @@
+#include "battle_scene/battle_scene.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_random.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/battle_message.h"
+#include "battle_scene/battle_records.h"
+#include "battle_scene/battle_resources.h"
+#include "battle_scene/battle_scene_module.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/command_menu.h"
+#include "battle_scene/aftermath.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "data/scrambler.h"
+#include "framework/frame_loop.h"
+#include "framework/input_counters.h"
+#include "framework/scenes.h"
+#include "framework/sound.h"
+#include "framework/typewriter.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/random.h"
+#include "platform/window.h"
+
+WildEncounterRecord WildEncounter;
+BattleSceneStateRecord BattleSceneState;
+
+const char* const kPlayerTitles[45] = {
+    "Newbie Puppeteer", "Puppeteer",        "Ace Puppeteer",  "Veteran Puppeteer", "Puppet Liberation Front",
+    "Interviewer",      "Insane",           "Puppet Master",  "Champion",          "Incident Solver",
+    "Strongest",        "The Great",        "Villager A",     "Grunt",             "Bird",
+    "Outside World",    "Dreamchaser",      "Idol",           "Gentleman",         "Omnipotent",
+    "Unknown",          "Attack on",        "Merchant",       "Fugitive",          "Legendary",
+    "Righteous",        "Deadline-nearing", "Loner",          "Rebel",             "Contrarian",
+    "Shikigami",        "Offensive",        "Descended",      "Phantom",           "Possessed",
+    "Iron Resolve",     "Duelist",          "Wandering",      "Destined",          "Undisciplined",
+    "Hot-blooded",      "Revenger",         "Drunkard",       "Mass-produced",     "Mastermind",
+};
+
+namespace {
+
+constexpr int kIntroWidth = 960 + 64;
+constexpr int kIntroSlide = 48;
+constexpr int kCountersPastEnd = 1024;
+
+void SetName(char out[32], const char* name) {
+    std::memset(out, 0, 32);
+    std::memcpy(out, name, strnlen(name, 31));
+}
+
+// A stored doll into a slot, its level from its experience, refilled.
+void FillSlotFromStored(PuppetSlot& slot, const StoredPuppet& stored) { CopySlotRecord(&stored, slot, 1); }
+
+void FillWild() {
+    BattleSide& own = GetBattleSide(0);
+    BattleSide& foe = GetBattleSide(1);
+    for (int i = 0; i < 6; ++i) {
+        own.slots[i].puppet = *GetPartySlot(uint32_t(i));
+        MakeLevel1Puppet(foe.slots[i].puppet);
+    }
+    PuppetRecord wild;
+    MakePuppet(WildEncounter.style, &wild, WildEncounter.species, WildEncounter.level);
+    CopyAndRefreshSlot(foe.slots[0].puppet, &wild, 1);
+    SetName(foe.trainerName, wild.nickname);
+}
+
+void FillOperator() {
+    BattleSide& own = GetBattleSide(0);
+    BattleSide& foe = GetBattleSide(1);
+    SetName(foe.trainerName, DollOperator.name);
+    for (int i = 0; i < 6; ++i) {
+        if (DollOperator.tournament) FillSlotFromStored(own.slots[i].puppet, BattlePartyRecords.tournament.puppets[i]);
+        else own.slots[i].puppet = *GetPartySlot(uint32_t(i));
+        FillSlotFromStored(foe.slots[i].puppet, DollOperator.puppets[i]);
+    }
+    BattleSceneState.trainerIntroShown = 1;
+    BattleSceneState.introOverlayShown = 1;
+}
+
+void FillSpecialWild() {
+    BattleSide& own = GetBattleSide(0);
+    BattleSide& foe = GetBattleSide(1);
+    for (int i = 0; i < 6; ++i) {
+        MakeLevel1Puppet(own.slots[i].puppet);
+        MakeLevel1Puppet(foe.slots[i].puppet);
+    }
+    PuppetRecord mine;
+    MakeDefaultPuppet(mine);
+    CopyAndRefreshSlot(own.slots[0].puppet, &mine, 1);
+    PuppetRecord partner = PartnerGiftRecord;
+    partner.potentials &= 0xFF000000u;
+    CopyAndRefreshSlot(foe.slots[0].puppet, &partner, 1);
+    SetName(foe.trainerName, partner.nickname);
+}
+
+void FillNetwork() {
+    BattleSceneState.networkFlag = 1;
+    IncrementBattleCounter();
+    PartyRecordShownName(BattlePartyRecords.ownPicked, GetBattleSide(0).trainerName);
+    PartyRecordShownName(BattlePartyRecords.peerPicked, GetBattleSide(1).trainerName);
+    for (int i = 0; i < 6; ++i) {
+        FillSlotFromStored(GetBattleSide(0).slots[i].puppet, BattlePartyRecords.ownPicked.puppets[i]);
+        FillSlotFromStored(GetBattleSide(1).slots[i].puppet, BattlePartyRecords.peerPicked.puppets[i]);
+    }
+    BattleSceneState.trainerIntroShown = 1;
+    BattleSceneState.introOverlayShown = 1;
+}
+
+void FillReplay() {
+    ReadReplaySides(GetBattleSide(0), GetBattleSide(1));
+    BattleSceneState.trainerIntroShown = 1;
+    BattleSceneState.introOverlayShown = 1;
+}
+
+void ResetSprite(Battler& b) {
+    b.spriteX = b.spriteY = 0.0f;
+    b.spriteAlpha = 255.0f;
+    b.spriteScaleX = b.spriteScaleY = 1.0f;
+    b.spriteAngle = 0.0f;
+    b.tintColour = int32_t(MakeColor(255, 255, 255));
+    b.tintLevel = 0.0f;
+    b.spriteLevelB = 255.0f;
+    b.spriteColour = int32_t(MakeColor(0, 0, 0));
+    b.spriteByte = 0;
+    b.onField = 0;
+    b.statGlowKind = 0;
+}
+
+void MakeWorkTarget(int& handle, int width, int height) {
+    if (handle == 0) handle = MakeRenderTarget(width, height, 1);
+}
+
+std::string IntroText() {
+    const uint8_t type = GetBattleState().battleType;
+    char text[256] = "";
+    switch (type) {
+    case BattleWild:
+    case BattleSpecialWild:
+        std::snprintf(text, sizeof text, "Wild %s has appeared!",
+                      TypewriterSafeName(GetBattler(1).shownName).c_str());
+        break;
+    case BattleOperator:
+        if (DollOperator.titleText[0])
+            std::snprintf(text, sizeof text, "%s %s\\nwould like to battle!",
+                          TypewriterSafeName(DollOperator.titleText).c_str(),
+                          TypewriterSafeName(DollOperator.name).c_str());
+        else
+            std::snprintf(text, sizeof text, "%s would like to battle!", TypewriterSafeName(DollOperator.name).c_str());
+        break;
+    case BattleNetwork:
+    case BattleReplay: {
+        const uint32_t title = BattlePartyRecords.peerPicked.title;
+        std::snprintf(text, sizeof text, "%s %s\\nwould like to battle!", kPlayerTitles[title < 45 ? title : 0],
+                      TypewriterSafeName(GetBattleSide(1).trainerName).c_str());
+        break;
+    }
+    default: break;
+    }
+    return text;
+}
+
+}  // namespace
+
+void SetWildBattleParams(uint8_t level, uint8_t style, uint16_t species) {
+    WildEncounter.level = level == 0 ? 1 : (level > 100 ? 100 : level);
+    WildEncounter.style = style;
+    WildEncounter.species = species;
+}
+
+int IsTournamentBattle() { return GetBattleState().battleType == BattleOperator && DollOperator.tournament; }
+
+int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, uint32_t seed, uint8_t noEscape) {
+    BattleSceneStateRecord& scene = BattleSceneState;
+    scene = BattleSceneStateRecord{};
+    scene.opponentId = opponentId;
+    scene.messageWindowShown = 1;
+    GetBattleSide(0).sideIndex = 0;
+    GetBattleSide(1).sideIndex = 1;
+    SetName(GetBattleSide(0).trainerName, Progress.playerName);
+    uint8_t background = 0;
+    switch (battleType) {
+    case BattleWild: background = BattleFieldLink.battleBackground(); FillWild(); break;
+    case BattleOperator: background = BattleFieldLink.battleBackground(); FillOperator(); break;
+    case BattleSpecialWild: background = BattleFieldLink.battleBackground(); FillSpecialWild(); break;
+    case BattleNetwork: background = PickedBattleBackground; FillNetwork(); break;
+    case BattleReplay: background = PickedBattleBackground; FillReplay(); break;
+    default: break;
+    }
+    // The rules' start: phase queue and battle state cleared, both battlers
+    // reset, every slot's start item and party mark, host flags 0 / 1 and the
+    // random table drawn from the seed.
+    StartBattleRules(battleType, returnScene, noEscape, seed);
+    UseBattleSceneServices();
+    BattleState& state = GetBattleState();
+    state.backgroundKind = background;
+    if (battleType == BattleNetwork && NetworkJoinedPeer) {
+        GetBattleSide(0).hostFlag = 1;
+        GetBattleSide(1).hostFlag = 0;
+    }
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < 6; ++i) {
+            PuppetRecord record;
+            DecodePuppetRecord(&GetBattleSide(s).slots[i].puppet.stored, &record);
+            scene.startSpecies[s * 6 + i] = record.species;
+        }
+    LoadBattleResources();
+    if (MessageWindow.enabled) ResetMessageWindow(1);
+    return 0;
+}
+
+void RunSetUpPhase() {
+    PhaseIntroSetup();  // fade in, then intro, send-out, turn start; the send-out order
+    BattleSceneStateRecord& scene = BattleSceneState;
+    for (int s = 0; s < 2; ++s) {
+        BattleSide& side = GetBattleSide(s);
+        CommandPacket& packet = GetCommandPacket(s);
+        const int32_t command = packet.menuCommand;
+        packet = CommandPacket{command, -1, 0, 0, 0, 0, 0, 0, kBattleDataVersion, 0, 0, 0};
+        side.activeIndex = 0;
+        std::memset(reinterpret_cast<uint8_t*>(&side.battler) + kBattlerLastingOffset, 0,
+                    sizeof(Battler) - kBattlerLastingOffset);
+        LoadActiveBattler(side);
+        ResetSprite(side.battler);
+        scene.shownPose[s] = 0;
+        scene.actorHold[s] = 0;
+        scene.pictureCounter[s] = GetRandom(64);
+        scene.statusGlow[s] = 0.0f;
+        scene.pictureFrame[s] = scene.hitFrame[s] = scene.faintFrame[s] = 0;
+    }
+    ResetCommandMenuMemory();
+    Aftermath.step = 0;
+    Aftermath.wait = Aftermath.flash = Aftermath.endCounter = 0;
+    Aftermath.resultPanelShown = Aftermath.resultsShown = 0;
+    Aftermath.sealed = 0;
+    Aftermath.lastTypewriter = -1;
+    BattleSide& own = GetBattleSide(0);
+    for (BattleSlot& slot : own.slots) {
+        PuppetRecord record;
+        DecodePuppetRecord(&slot.puppet.stored, &record);
+        slot.partyMark = (record.species != 0 && slot.puppet.hp > 0) ? 1 : 3;
+    }
+    for (int i = 0; i < 6; ++i)
+        if (own.slots[i].puppet.hp > 0) {
+            own.activeIndex = uint8_t(i);
+            GetCommandPacket(0).switchSlot = uint8_t(i);
+            break;
+        }
+    const uint8_t type = GetBattleState().battleType;
+    if (type == BattleWild || type == BattleSpecialWild) GetBattler(1).onField = 1;
+    scene.introWait = 0;
+    ClearMessageWindow();
+    scene.slidePosition = 0;
+    scene.trainerOverlay = 0;
+    scene.resultPanelShown = 0;
+    scene.faintOrder = 0;
+    scene.sealingItem = 0;
+    scene.itemRingLevel = 0;
+    GetCommandPacket(0).menuCommand = 0;
+    scene.recoveryCounter = scene.itemRingCounter = kCountersPastEnd;
+    scene.bannerCounter[0] = scene.bannerCounter[1] = kCountersPastEnd;
+    for (int i = 0; i < 2; ++i) {
+        MakeWorkTarget(BattleImages.bannerTarget[i], 206, 22);
+        MakeWorkTarget(BattleImages.dollTarget[i], 128, 128);
+    }
+    GetFieldState() = FieldState{};
+    scene.messageColour = MakeColor(0, 0, 0);
+    ResetSkillAnimWork();
+    for (int s = 0; s < 2; ++s) scene.ailmentCounter[s] = scene.ailmentFrame[s] = 0;
+}
+
+void RunIntroPhase() {
+    BattleSceneStateRecord& scene = BattleSceneState;
+    const std::string text = IntroText();
+    RunMessageTypewriter(text.c_str(), 0, 0);
+    if (scene.slidePosition < kIntroWidth) {
+        ++scene.introFrames;
+        scene.slidePosition = std::min(scene.slidePosition + kIntroSlide, kIntroWidth);
+        return;
+    }
+    ++scene.introWait;
+    const uint8_t type = GetBattleState().battleType;
+    if (type == BattleWild || type == BattleSpecialWild) {
+        scene.slidePosition = 3 * kIntroWidth;
+        if (scene.introWait > 90) {
+            scene.introWait = 0;
+            PopBattlePhase(GetBattlePhaseQueue());
+        }
+    } else if (scene.introWait <= 90) {
+        if (scene.trainerOverlay < 512) scene.trainerOverlay += 32;
+    } else {
+        if (scene.slidePosition <= 3 * kIntroWidth) scene.slidePosition += kIntroSlide;
+        if (scene.slidePosition > 2 * kIntroWidth && scene.slidePosition < 3 * kIntroWidth) {
+            scene.slidePosition = 3 * kIntroWidth;
+            scene.trainerIntroShown = 0;
+            scene.trainerOverlay = 255;
+        } else if (scene.slidePosition > 3 * kIntroWidth) {
+            scene.trainerOverlay -= 8;
+            if (scene.trainerOverlay <= 0) {
+                scene.introOverlayShown = 0;
+                scene.introWait = 0;
+                PopBattlePhase(GetBattlePhaseQueue());
+            }
+        }
+    }
+    ++scene.introFrames;
+}
+
+void RunLeavePhase() {
+    const BattleState& state = GetBattleState();
+    const uint8_t type = state.battleType;
+    const uint16_t op = BattleSceneState.opponentId;
+    if (type == BattleOperator && op < 2048) {
+        uint8_t& bits = Progress.operatorDefeatedBits[op / 8];
+        const uint8_t bit = uint8_t(1u << (op % 8));
+        bits = LastBattleResult == 1 ? uint8_t(bits | bit) : uint8_t(bits & ~bit);
+    }
+    if (type == BattleWild || (type == BattleOperator && !DollOperator.tournament)) {
+        for (int i = 0; i < 6; ++i) {
+            BattleSlot& slot = GetBattleSide(0).slots[i];
+            SetPuppetHeldItem(slot.puppet, slot.startItem);
+            *GetPartySlot(uint32_t(i)) = slot.puppet;
+        }
+    }
+    MusicState.fadeOut = 1;
+    MusicState.fadeSpeed = 20;
+    PhaseWrapUp();  // fade out (step 12), then the release
+}
+
+void EndBattleScene() {
+    if (MusicState.fadeLevel != 0.0f) return;
+    MusicState.requestedBgm = BattleFieldLink.mapMusic();
+    MusicState.playFromTop = 0;
+    MusicState.loopMusic = 1;
+    MusicState.fadeOut = 0;
+    MusicState.fadeSpeed = 30;
+    GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseReturnScene);
+    ReleaseBattleResources();
+}
+
+void ReturnFromBattle() {
+    CurrentScene = GetBattleState().returnScene;
+    BattleFieldLink.rollEncounterSteps();
+}
+
+void BattleSceneUpdate() {
+    uint8_t* queue = GetBattlePhaseQueue();
+    BattleState& state = GetBattleState();
+    const uint8_t phase = queue[0];
+    bool draw;
+    if (phase == uint8_t(BattlePhase::PhaseIntroSetup)) {
+        state.displayedPhase = phase;
+        RunSetUpPhase();
+        draw = false;
+    } else if (phase == uint8_t(BattlePhase::PhaseWrapUp)) {
+        state.displayedPhase = phase;
+        RunLeavePhase();
+        draw = true;
+    } else {
+        if (phase == uint8_t(BattlePhase::PhaseTurnStart)) StartCommandTurn();
+        draw = RunBattlePhaseFrame();
+    }
+    if (state.battleType == BattleReplay && state.firstTurnStarted && GetButtonCount(ButtonCancel) == 1) {
+        PlaySoundEffect(4);
+        queue[0] = uint8_t(BattlePhase::PhaseWrapUp);
+    }
+    // An inactive full-screen window shows nothing.
+    const bool hidden = GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0;
+    if (draw && DrawFrameFlag && !hidden) DrawBattleFrame();
+}

@@ -1,0 +1,67 @@
+#include "battle_scene/battle_scene_module.h"
+
+#include "battle/battle_services.h"
+#include "battle_scene/aftermath.h"
+#include "battle_scene/battle_message.h"
+#include "battle_scene/battle_records.h"
+#include "battle_scene/battle_resources.h"
+#include "battle_scene/battle_scene.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/command_menu.h"
+#include "battle_scene/doll_pictures.h"
+#include "framework/game_hooks.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/title_scene.h"
+#include "framework/typewriter.h"
+
+namespace {
+
+// The tournament party pick and the network battle menu are not built yet:
+// they go back to the title.
+void BackToTitle() {
+    TitleState.step = 0;
+    CurrentScene = TitleScene;
+}
+
+void RequestSound(int sound) { PlaySoundEffect(uint8_t(sound)); }
+void MessageColour(uint8_t value) { SetMessageColourBySide(value); }
+int SceneLoadResources() { return LoadBattleResources(); }
+
+}  // namespace
+
+int InitCommandPackets() {
+    for (int s = 0; s < 2; ++s) GetCommandPacket(s) = CommandPacket{0, -1, 0, 255, 0, 0, 0, 0, kBattleDataVersion, 0, 0, 0};
+    return 0;
+}
+
+void UseBattleSceneServices() {
+    BattleSceneServices& s = GetBattleSceneServices();
+    s.RunMessageTypewriter = RunMessageTypewriter;
+    s.MessageHoldFrames = MessageHoldFrames;
+    s.ClearMessageWindow = ClearMessageWindow;
+    s.StepAbilityBanner = StepAbilityBanner;
+    s.RequestSoundEffect = RequestSound;
+    s.LoadBattleResources = SceneLoadResources;
+    s.PhaseIntroMessage = RunIntroPhase;
+    s.BattleCommandMenu = BattleCommandMenu;
+    s.BattleAftermath = BattleAftermath;
+    s.EndBattleScene = EndBattleScene;
+    s.PhaseReturnScene = ReturnFromBattle;
+    s.SetMessageColourBySide = MessageColour;
+    s.ResetSkillAnimWork = ResetSkillAnimWork;
+    // The player's animation switch, read once for the battle: the rules never
+    // read the settings.
+    s.hideSkillAnimations = Settings.battleAnimations == 1 ? 1 : 0;
+}
+
+void RegisterBattleSceneModule() {
+    SetSceneUpdate(BattleScene, BattleSceneUpdate);
+    SetSceneUpdate(TournamentPickScene, BackToTitle);
+    SetSceneUpdate(NetworkScene, BackToTitle);
+    AddGameHook(HookStaticRecords, InitCommandPackets);
+    AddGameHook(HookStaticRecords, InitBattlePartyRecords);
+    AddGameHook(HookLoadStartupTables, LoadDollImageFlags);
+    AddGameHook(HookFrameEnd, ReleaseMarkedDollImages);
+}

@@ -1,0 +1,236 @@
+// The aftermath of wild and operator battles: experience and PP with their
+// participation and item rules, counting in and skipping, the item drop, and
+// a sealed doll taken into the party or the Puppet Box.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_state.h"
+#include "battle_scene/aftermath.h"
+#include "battle_scene/battle_records.h"
+#include "battle_scene/battle_scene.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "battle/command_packet.h"
+#include "battle_scene_fixture.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "data/scrambler.h"
+#include "framework/scenes.h"
+#include "framework/typewriter.h"
+
+namespace {
+
+PuppetRecord Decode(const PuppetSlot& slot) {
+    PuppetRecord r;
+    DecodePuppetRecord(&slot.stored, &r);
+    return r;
+}
+
+class AftermathTest : public BattleSceneTest {
+protected:
+    // A battle against a level-5 wild Ripplet, at its first command menu,
+    // then straight to the aftermath.
+    void ToAftermath(uint8_t type = BattleWild) {
+        SetWildBattleParams(5, 0, 3);
+        if (type == BattleOperator) {
+            for (StoredPuppet& p : DollOperator.puppets) MakeEmptyPuppetSlot(p);
+            PuppetRecord r;
+            MakePuppet(0, &r, 3, 5);
+            EncodePuppetRecord(&DollOperator.puppets[0], &r);
+        }
+        StartBattle(FieldScene, type, 3, 8, 0);
+        CurrentScene = BattleScene;
+        ToCommandMenu();
+        GetBattleSide(0).slots[0].partyMark = 0;  // sent out
+        GetBattleSide(1).slots[0].puppet.hp = 0;
+        GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseAftermath);
+    }
+    // Runs the aftermath until `step`, pressing confirm whenever the
+    // typewriter waits for a button or has shown the whole text.
+    int RunTo(int step, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (Aftermath.step == step) return i;
+            if (Aftermath.lastTypewriter == 2 || Aftermath.lastTypewriter == 3) Press(ButtonConfirm);
+            else Frames(1);
+        }
+        return -1;
+    }
+    uint32_t Exp(int slot) { return Decode(GetBattleSide(0).slots[slot].puppet).exp; }
+    int PP(int slot) { return Decode(GetBattleSide(0).slots[slot].puppet).pp; }
+};
+
+TEST_F(AftermathTest, ExperienceAndPPFollowParticipation) {
+    GivePartyDoll(2, 4, 9);
+    ToAftermath();
+    GetBattleSide(0).slots[2].puppet.hp = 0;
+    GetBattleSide(0).slots[2].partyMark = 3;  // fainted at the start
+    const uint32_t exp0 = Exp(0), exp1 = Exp(1);
+    Frames(1);
+    EXPECT_EQ(Aftermath.expGain[0], CalcExperienceGain(3, 0, 5, 10));
+    EXPECT_EQ(Aftermath.expGain[1], CalcExperienceGain(3, 0, 5, 8) / 2);  // alive, never sent out
+    EXPECT_EQ(Aftermath.expGain[2], 0u);
+    EXPECT_EQ(Aftermath.ppGain[0], 3);
+    EXPECT_EQ(Aftermath.ppGain[2], 0);
+    EXPECT_EQ(Aftermath.resultPanelShown, 1);
+    ASSERT_GE(RunTo(10), 0);
+    EXPECT_EQ(Exp(0), exp0 + Aftermath.expGain[0]);
+    EXPECT_EQ(Exp(1), exp1 + Aftermath.expGain[1]);
+    EXPECT_EQ(PP(0), 3);
+    Press(ButtonConfirm);
+    EXPECT_EQ(GetBattlePhaseQueue()[0], 17);
+}
+
+TEST_F(AftermathTest, AFaintedFighterGetsHalfAndHeldItemsMultiply) {
+    GivePartyDoll(0, 1, 10, 338);
+    ToAftermath();
+    GetBattleSide(0).slots[0].puppet.hp = 0;  // fainted after being on the field
+    Frames(1);
+    EXPECT_EQ(Aftermath.expGain[0], CalcExperienceGain(3, 0, 5, 10) * 2 / 2);
+    EXPECT_EQ(Aftermath.ppGain[0], 6);
+}
+
+TEST_F(AftermathTest, ALevel100DollGetsOnlyPPAndA999PPDollOnlyExperience) {
+    GivePartyDoll(0, 1, 100);
+    ToAftermath();
+    PuppetRecord r = Decode(GetBattleSide(0).slots[1].puppet);
+    r.pp = 999;
+    CopyAndRefreshSlot(GetBattleSide(0).slots[1].puppet, &r, 0);
+    Frames(1);
+    EXPECT_EQ(Aftermath.expGain[0], 0u);
+    EXPECT_EQ(Aftermath.ppGain[0], 3);
+    EXPECT_GT(Aftermath.expGain[1], 0u);
+    EXPECT_EQ(Aftermath.ppGain[1], 0);
+}
+
+TEST_F(AftermathTest, ConfirmDuringTheCountingAddsTheRestAtOnce) {
+    GivePartyDoll(0, 1, 5);
+    ToAftermath(BattleOperator);
+    const uint32_t before = Exp(0);
+    ASSERT_GE(RunTo(5), 0);
+    Frames(1);
+    EXPECT_LT(Exp(0), before + Aftermath.expGain[0]);  // still counting
+    Press(ButtonConfirm);
+    EXPECT_EQ(Aftermath.step, 10);
+    EXPECT_EQ(Exp(0), before + Aftermath.expGain[0]);
+    EXPECT_EQ(Aftermath.pendingExp[0], 0);
+}
+
+TEST_F(AftermathTest, AnOperatorBattleAlwaysDropsAnItemAndGivesMoreExperience) {
+    ToAftermath(BattleOperator);
+    GetBattleState().doubleDrop = 1;
+    const int before = GetItemCount(2);
+    Frames(1);
+    EXPECT_EQ(Aftermath.rewardItem, 2);  // Ripplet's first pair holds item 2 twice
+    EXPECT_EQ(Aftermath.rewardQuantity, 2);
+    EXPECT_EQ(GetItemCount(2), before + 2);
+    EXPECT_EQ(Aftermath.expGain[0], uint32_t(CalcExperienceGain(3, 0, 5, 10) * 1.3));
+}
+
+TEST_F(AftermathTest, ATournamentGivesNothingAndShowsTheRealParty) {
+    DollOperator.tournament = 1;
+    ToAftermath(BattleOperator);
+    const int before = GetItemCount(2);
+    ASSERT_GE(RunTo(3), 0);
+    EXPECT_EQ(Aftermath.expGain[0], 0u);
+    EXPECT_EQ(Aftermath.ppGain[0], 0);
+    EXPECT_EQ(GetItemCount(2), before);
+    EXPECT_EQ(std::memcmp(&GetBattleSide(0).slots[0].puppet, GetPartySlot(0), sizeof(PuppetSlot)), 0);
+}
+
+TEST_F(AftermathTest, LeavingTheBattleGivesNoRewards) {
+    ToAftermath();
+    GetCommandPacket(0).leaveFlag = 1;
+    const uint32_t before = Exp(0);
+    const int items = GetItemCount(2);
+    Frames(1);
+    EXPECT_EQ(Aftermath.step, 100);
+    EXPECT_EQ(Aftermath.resultPanelShown, 0);
+    Frames(1);
+    EXPECT_EQ(GetBattlePhaseQueue()[0], 17);
+    EXPECT_EQ(Exp(0), before);
+    EXPECT_EQ(GetItemCount(2), items);
+}
+
+TEST_F(AftermathTest, ASealedDollJoinsThePartyWithoutANickname) {
+    ToAftermath();
+    BattlerSealedFlag[1] = 1;
+    Frames(1);
+    EXPECT_EQ(Aftermath.sealed, 1);
+    EXPECT_EQ(Aftermath.placement, 0);
+    EXPECT_EQ(GetCaughtBit(3), 1);
+    EXPECT_EQ(Aftermath.takenByCaught[2], 1);
+    EXPECT_EQ(Aftermath.caught.ownerId, Progress.playerId);
+    std::strcpy(Aftermath.caught.nickname, "Ri\\bp%s");  // a nickname is text, never a code or a format
+    ASSERT_GE(RunTo(20), 0);
+    std::string shown;
+    for (int line = 0; line < MessageWindow.lineCount; ++line) shown += MessageWindow.text + line * MessageWindow.lineLength;
+    EXPECT_NE(shown.find("Ri\\bp%s should have a nickname, right?"), std::string::npos) << shown;
+    Press(ButtonDown);
+    Press(ButtonConfirm);  // no nickname
+    ASSERT_GE(RunTo(10), 0);
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
+    EXPECT_EQ(CountPartyPuppets(), 3);
+    EXPECT_EQ(Decode(*GetPartySlot(2)).species, 3);
+}
+
+TEST_F(AftermathTest, WithAFullPartyTheSealedDollGoesToTheBox) {
+    for (int i = 2; i < 6; ++i) GivePartyDoll(i, 1, 5);
+    ToAftermath();
+    BattlerSealedFlag[1] = 1;
+    Frames(1);
+    EXPECT_EQ(Aftermath.placement, 1);
+    ASSERT_GE(RunTo(20), 0);
+    Press(ButtonCancel);
+    ASSERT_GE(RunTo(24), 0);
+    ASSERT_GE(RunTo(100), 0);
+    PuppetRecord boxed;
+    DecodePuppetRecord(GetBoxPuppet(Progress.currentBox, 0), &boxed);
+    EXPECT_EQ(boxed.species, 3);
+    EXPECT_EQ(CountPartyPuppets(), 6);
+}
+
+TEST_F(AftermathTest, ANetworkBattleGivesItsRewardAndShowsTheResultScreen) {
+    for (BattlePartyRecord* r : {&BattlePartyRecords.ownPicked, &BattlePartyRecords.peerPicked}) {
+        ClearBattlePartyRecord(*r);
+        PuppetRecord doll;
+        MakePuppet(0, &doll, 2, 20);
+        EncodePuppetRecord(&r->puppets[0], &doll);
+    }
+    std::strcpy(BattlePartyRecords.peerPicked.name, "Rin");
+    BattlePartyRecords.peerPicked.showName = 0;
+    const uint16_t battles = Progress.battleCount, wins = Progress.winCount;
+    const int before = GetItemCount(37);
+    for (uint8_t result : {1, 2}) {
+        StartBattle(NetworkScene, BattleNetwork, 0, 11, 0);
+        EXPECT_STREQ(GetBattleSide(1).trainerName, "Nameless");
+        CurrentScene = BattleScene;
+        ToCommandMenu();
+        LastBattleResult = result;
+        GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseAftermath);
+        ASSERT_GE(RunTo(203), 0);
+        EXPECT_EQ(Effects(), std::vector<int>{10});
+        ASSERT_GT(FramesUntil([] { return CurrentScene == NetworkScene; }, 400), 0);
+    }
+    EXPECT_EQ(GetItemCount(37), before + 6 + 3);
+    EXPECT_EQ(Progress.battleCount, battles + 2);
+    EXPECT_EQ(Progress.winCount, wins + 1);
+}
+
+TEST_F(AftermathTest, TheExperienceBarReadsALevelByteOfZeroAsLevel1) {
+    PuppetSlot slot{};
+    PuppetRecord r;
+    InitPuppetRecord(r);
+    r.species = 1;
+    r.exp = 0;
+    EncodePuppetRecord(&slot.stored, &r);
+    slot.level = 0;
+    EXPECT_EQ(ExpBarFraction(slot), 0.0);
+    slot.level = 255;
+    EXPECT_EQ(ExpBarFraction(slot), 1.0);
+}
+
+}  // namespace

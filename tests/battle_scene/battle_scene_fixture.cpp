@@ -1,0 +1,129 @@
+#include "battle_scene_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "archive/data_file.h"
+#include "battle/battle_phase.h"
+#include "battle/battle_services.h"
+#include "battle_scene/battle_resources.h"
+#include "battle_scene/battle_scene.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/command_menu.h"
+#include "battle_scene/doll_pictures.h"
+#include "data/progress.h"
+#include "data/tables.h"
+#include "data/puppet_make.h"
+#include "framework/fonts.h"
+#include "framework/frame_loop.h"
+#include "framework/kit_files.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "game_modules.h"
+#include "platform/draw.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/message_box.h"
+#include "platform/sound.h"
+#include "support/demo_game.h"
+#include "support/harness.h"
+
+void BattleSceneTest::SetUp() {
+    RegisterGameModules();
+    SetLogEcho(false);
+    SetMessageBoxesHeadless(true);
+    TakeLogLines();
+    SetGameFolder(DemoGameFolder());
+    ResetFrameLoopState();
+    InputState = {};
+    ClearLoadQueue();
+    ResetSoundState();
+    InstallFileFunctions();
+    UseGameArchiveSettings();
+    KitHarnessOptions options;
+    options.graphics = false;
+    ASSERT_TRUE(StartKitForTest(options));
+    ASSERT_EQ(CreateMainScreen(), 0);
+    SetUpMessageWindow();
+    LoadLocationBGFlags();  // as start-up does
+    LoadDollImageFlags();
+    Settings = SettingsDefaults;
+    SetDefaultKeyConfig(&Settings.keys);
+    Settings.drawingRate = 0;
+    Settings.messageSpeed = 3;  // Normal
+    InitProgressRecord(Progress);
+    std::strcpy(Progress.playerName, "Aki");
+    GivePartyDoll(0, 1, 10);
+    GivePartyDoll(1, 2, 8);
+    LastBattleResult = 1;
+    NetworkTimeLeftMs = 90000;
+    BattlerSealedFlag[0] = BattlerSealedFlag[1] = 0;
+    DollOperator = {};
+    // Frames before a battle starts run no scene (23 has none), so nothing
+    // but the load queue and the dispatcher's common tail acts on them.
+    CurrentScene = 23;
+}
+
+void BattleSceneTest::TearDown() {
+    // The next test starts with nothing loaded.
+    ReleaseBattleResources();
+    MarkAllDollImagesForRelease();
+    ReleaseMarkedDollImages();
+    ClearLoadQueue();
+    ResetBattleSceneServices();
+    StopKitForTest();
+    SoundShutdown();
+    SetGameFolder(".");
+    SetLogEcho(true);
+}
+
+int BattleSceneTest::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        ResetDrawTrace();
+        UpdateInputCounters();
+        SoundRequestQueue.length = 0;
+        std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+        DrawFrameFlag = 1;
+        if (SceneDispatch() != 0) return i;
+        RunLoadQueue();
+        ResetLoadQueueFrame();
+    }
+    return count;
+}
+
+void BattleSceneTest::Press(Button button) {
+    SetScriptedKey(LiveKeyConfig.keyCodes[button], true);
+    Frames(1);
+    SetScriptedKey(LiveKeyConfig.keyCodes[button], false);
+    Frames(1);
+}
+
+std::vector<int> BattleSceneTest::Effects() const {
+    return std::vector<int>(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+}
+
+void BattleSceneTest::ToCommandMenu() {
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1; }), 0);
+}
+
+void BattleSceneTest::GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem) {
+    PuppetRecord record;
+    MakePuppet(0, &record, species, level);
+    StampPuppetOwner(1, &record, 1);
+    record.heldItem = heldItem;
+    SetPartyPuppet(uint32_t(slot), &record);
+}
+
+std::vector<int> PhaseTrace(BattleSceneTest& test, int frames) {
+    std::vector<int> trace;
+    for (int i = 0; i < frames && CurrentScene == BattleScene; ++i) {
+        const int phase = GetBattlePhaseQueue()[0];
+        if (trace.empty() || trace.back() != phase) trace.push_back(phase);
+        test.Frames(1);
+    }
+    return trace;
+}

@@ -1,0 +1,46 @@
+// The battle scene on the demo data, without graphics: the kit started
+// headless, the game's modules registered, a fresh progress record with a
+// small party, and frames run as the frame loop runs them (scene update,
+// load queue) with scripted buttons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/input_counters.h"
+#include "support/temp_folder.h"
+
+class BattleSceneTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    // Runs frames as the loop does; the sound requests and draw trace of the
+    // last frame stay for the test. Answers the frames run.
+    int Frames(int count);
+    // Frames until `done` holds (at most `limit`); the frames run, or -1.
+    template <class F>
+    int FramesUntil(F done, int limit = 3000) {
+        for (int i = 1; i <= limit; ++i) {
+            Frames(1);
+            if (done()) return i;
+        }
+        return -1;
+    }
+    void Press(Button button);  // one frame held, one frame released
+    std::vector<int> Effects() const;
+    // Runs until the command menu waits at its top menu.
+    void ToCommandMenu();
+
+    // Party slot `slot` := a doll of `species` at `level` (full HP).
+    static void GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem = 0);
+};
+
+// Phases the battle went through, one entry per frame in which the current
+// phase changed.
+std::vector<int> PhaseTrace(BattleSceneTest& test, int frames);

@@ -1,0 +1,249 @@
+// The battle scene from StartBattle to the return scene: the phases it runs,
+// the sides it sets up, the seed, the intro and the copy-back of the party.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_random.h"
+#include "battle/battle_state.h"
+#include "battle_scene/aftermath.h"
+#include "battle_scene/battle_records.h"
+#include "battle_scene/battle_resources.h"
+#include "battle_scene/battle_scene.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/command_menu.h"
+#include "battle_scene_fixture.h"
+#include "support/demo_game.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "framework/load_queue.h"
+#include "platform/input.h"
+#include "data/scrambler.h"
+#include "framework/scenes.h"
+#include "framework/typewriter.h"
+
+namespace {
+
+PuppetRecord Decode(const PuppetSlot& slot) {
+    PuppetRecord r;
+    DecodePuppetRecord(&slot.stored, &r);
+    return r;
+}
+
+// Where the escape rules end a battle that the player left: the turn's plan
+// is replaced by the result phase.
+void EndTurnWithResult() {
+    uint8_t* q = GetBattlePhaseQueue();
+    ASSERT_EQ(q[0], 7);
+    q[0] = 15;
+}
+
+class WildBattle : public BattleSceneTest {
+protected:
+    void Start(uint32_t seed = 1234, uint8_t noEscape = 0) {
+        SetWildBattleParams(7, 0, 3);
+        StartBattle(FieldScene, BattleWild, 3, seed, noEscape);
+        CurrentScene = BattleScene;
+    }
+};
+
+TEST_F(WildBattle, RunsFromStartThroughTheCommandMenuToTheReturnScene) {
+    Start();
+    std::vector<int> trace = PhaseTrace(*this, 400);
+    // Load, set-up, fade in, intro, send-out, turn start, command.
+    ASSERT_EQ(trace, (std::vector<int>{0, 2, 1, 3, 4, 5, 6}));
+    ASSERT_EQ(CommandMenuState.step, 1);
+    Press(ButtonLeft);  // fight -> run
+    EXPECT_EQ(GetCommandPacket(0).menuCommand, 3);
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] != 6; }, 20), 0);
+    EXPECT_EQ(GetCommandPacket(0).leaveFlag, 1);
+    const uint8_t* q = GetBattlePhaseQueue();
+    EXPECT_EQ(std::vector<int>(q, q + 11), (std::vector<int>{7, 8, 9, 10, 4, 11, 4, 12, 13, 14, 5}));
+    EndTurnWithResult();
+    trace = PhaseTrace(*this, 400);
+    // Result, aftermath (no rewards after leaving), leave, fade out, release, return.
+    EXPECT_EQ(trace, (std::vector<int>{15, 16, 17, 1, 18, 19}));
+    EXPECT_EQ(CurrentScene, FieldScene);
+    EXPECT_EQ(BattleImages.messageBase, 0);  // released
+}
+
+TEST_F(WildBattle, SetsUpBothSidesFromThePartyAndTheWildDoll) {
+    Start();
+    const BattleSide& own = GetBattleSide(0);
+    const BattleSide& foe = GetBattleSide(1);
+    EXPECT_EQ(Decode(own.slots[0].puppet).species, 1);
+    EXPECT_EQ(Decode(own.slots[1].puppet).species, 2);
+    const PuppetRecord wild = Decode(foe.slots[0].puppet);
+    EXPECT_EQ(wild.species, 3);
+    EXPECT_EQ(foe.slots[0].puppet.level, 7);
+    EXPECT_GT(foe.slots[0].puppet.hp, 0);
+    EXPECT_STREQ(foe.trainerName, "Ripplet");
+    EXPECT_STREQ(own.trainerName, "Aki");
+    EXPECT_EQ(Decode(foe.slots[1].puppet).species, 0);
+    EXPECT_EQ(std::vector<uint16_t>(BattleSceneState.startSpecies, BattleSceneState.startSpecies + 7),
+              (std::vector<uint16_t>{1, 2, 0, 0, 0, 0, 3}));
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == 1; });  // loaded and set up
+    EXPECT_EQ(own.slots[0].partyMark, 1);
+    EXPECT_EQ(own.slots[2].partyMark, 3);
+    EXPECT_EQ(GetBattler(1).onField, 1);  // a wild doll is there from the start
+    EXPECT_EQ(GetBattleState().fadeLevel, 255);
+}
+
+TEST_F(WildBattle, TheSameSeedGivesTheSameBattle) {
+    Start(99);
+    std::vector<uint32_t> table(GetBattleRandomTable().values, GetBattleRandomTable().values + 128);
+    std::vector<uint8_t> side(sizeof(BattleSide));
+    std::memcpy(side.data(), &GetBattleSide(1), side.size());
+    Start(99);
+    EXPECT_EQ(std::vector<uint32_t>(GetBattleRandomTable().values, GetBattleRandomTable().values + 128), table);
+    Start(100);
+    EXPECT_NE(std::vector<uint32_t>(GetBattleRandomTable().values, GetBattleRandomTable().values + 128), table);
+}
+
+TEST_F(WildBattle, ThePartyIsCopiedBackWithItsHeldItemsReturned) {
+    GivePartyDoll(0, 1, 10, 40);
+    Start();
+    ToCommandMenu();
+    BattleSlot& slot = GetBattleSide(0).slots[0];
+    slot.puppet.hp = 3;  // hurt in battle
+    SetPuppetHeldItem(slot.puppet, 0);  // its item used up
+    Press(ButtonLeft);
+    Press(ButtonConfirm);
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == 7; }, 20);
+    EndTurnWithResult();
+    ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
+    EXPECT_EQ(GetPartySlot(0)->hp, 3);
+    EXPECT_EQ(Decode(*GetPartySlot(0)).heldItem, 40);
+}
+
+TEST_F(WildBattle, TheIntroLastsUntilTheSlideEndsAnd91FramesMore) {
+    Start();
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == 3; });
+    // 1024 / 48 = 22 slide frames (the last capped), then 91 waiting frames.
+    EXPECT_EQ(FramesUntil([] { return GetBattlePhaseQueue()[0] != 3; }), 22 + 91);
+    std::string shown = MessageWindowText;
+    EXPECT_EQ(MessageWindow.enabled, 1);
+    EXPECT_NE(shown.find("Wild Ripplet has appeared!"), std::string::npos) << shown;
+}
+
+TEST_F(WildBattle, ANameIsNeverReadAsATypewriterCode) {
+    Start();
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == 3; });
+    std::strcpy(GetBattler(1).shownName, "A\\cB\\e%s");
+    ResetMessageWindow(1);
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == 4; });
+    std::string shown;
+    for (int line = 0; line < MessageWindow.lineCount; ++line)
+        shown += MessageWindow.text + line * MessageWindow.lineLength;
+    EXPECT_NE(shown.find("Wild A\\cB\\e%s has appeared!"), std::string::npos) << shown;
+}
+
+TEST_F(WildBattle, AMissingPictureDoesNotHoldTheLoadPhase) {
+    DemoGameCopy copy(DemoLayout::PlainFolders);
+    copy.Remove("dat\\rv_dat1\\battle\\mainGr\\messageBase.png");
+    Start();
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] >= 2; }, 100), 0);
+    EXPECT_EQ(BattleImages.messageBase, -1);
+    EXPECT_GT(BattleImages.shadow, 0);
+    ReleaseBattleResources();
+}
+
+TEST_F(WildBattle, CancelEndsAReplayOnlyFromTheFirstTurnOn) {
+    StartBattle(NetworkScene, BattleReplay, 0, 5, 0);
+    CurrentScene = BattleScene;
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == 3; });
+    Press(ButtonCancel);
+    EXPECT_NE(GetBattlePhaseQueue()[0], 17);
+    FramesUntil([] { return GetBattleState().firstTurnStarted == 1; });
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], true);
+    Frames(1);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
+    EXPECT_EQ(Effects(), std::vector<int>{4});
+    EXPECT_EQ(GetBattlePhaseQueue()[0], 17);
+}
+
+TEST(WildBattleParams, TheLevelIsKeptBetween1And100) {
+    for (auto [given, kept] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {55, 55}, {100, 100}, {101, 100}, {255, 100}}) {
+        SetWildBattleParams(uint8_t(given), 2, 4);
+        EXPECT_EQ(WildEncounter.level, kept) << given;
+    }
+    EXPECT_EQ(WildEncounter.style, 2);
+    EXPECT_EQ(WildEncounter.species, 4);
+}
+
+class OperatorBattle : public BattleSceneTest {
+protected:
+    void Start(uint16_t op = 12) {
+        std::strcpy(DollOperator.name, "Mira");
+        std::strcpy(DollOperator.titleText, "Ranger");
+        for (int i = 0; i < 6; ++i) DollOperator.puppets[i] = EmptyStoredPuppet();
+        PuppetRecord r;
+        MakePuppet(0, &r, 4, 9);
+        EncodePuppetRecord(&DollOperator.puppets[0], &r);
+        StartBattle(FieldScene, BattleOperator, op, 77, 0);
+        CurrentScene = BattleScene;
+    }
+};
+
+TEST_F(OperatorBattle, RunsToTheReturnSceneAndMarksTheOperatorDefeated) {
+    Start();
+    EXPECT_STREQ(GetBattleSide(1).trainerName, "Mira");
+    EXPECT_EQ(GetBattleSide(1).slots[0].puppet.level, 9);
+    std::vector<int> trace = PhaseTrace(*this, 600);
+    ASSERT_EQ(trace, (std::vector<int>{0, 2, 1, 3, 4, 5, 6}));
+    EXPECT_EQ(GetBattler(1).onField, 0);  // an operator's doll is sent out in phase 4 by the rules
+    std::string shown;
+    for (int line = 0; line < MessageWindow.lineCount; ++line)
+        shown += std::string(MessageWindow.text + line * MessageWindow.lineLength) + "|";
+    // Fight with the first skill.
+    Press(ButtonConfirm);
+    EXPECT_EQ(CommandMenuState.step, 2);
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 7; }, 20), 0);
+    EXPECT_EQ(GetBattler(0).chosenSkill, GetBattler(0).skills[0]);
+    EXPECT_EQ(GetCommandPacket(0).argument, 0);
+    EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
+    LastBattleResult = 1;
+    EndTurnWithResult();
+    // The aftermath counts the experience in and waits for a button.
+    ASSERT_GT(FramesUntil([] { return Aftermath.step == 10; }), 0);
+    EXPECT_GT(Aftermath.expGain[0], 0u);
+    Press(ButtonConfirm);
+    trace = PhaseTrace(*this, 2000);
+    EXPECT_EQ(trace, (std::vector<int>{17, 1, 18, 19}));
+    EXPECT_EQ(CurrentScene, FieldScene);
+    EXPECT_EQ(IsOperatorDefeated(12), 1);
+}
+
+TEST_F(OperatorBattle, RunningIsRefusedWithItsMessage) {
+    Start();
+    ToCommandMenu();
+    Press(ButtonLeft);
+    Press(ButtonConfirm);
+    EXPECT_EQ(CommandMenuState.step, 4);
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 1; }, 300), 0);
+    EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
+}
+
+TEST_F(OperatorBattle, ATournamentBattleNeitherCopiesThePartyInNorOut) {
+    DollOperator.tournament = 1;
+    BuildTournamentRecord(3);
+    GivePartyDoll(0, 5, 30);  // changed after the record was built
+    Start(20);
+    EXPECT_EQ(Decode(GetBattleSide(0).slots[0].puppet).species, 1);
+    ToCommandMenu();
+    GetBattleSide(0).slots[0].puppet.hp = 1;
+    Press(ButtonLeft);
+    Press(ButtonConfirm);  // run: a surrender prompt in a tournament
+    EXPECT_EQ(CommandMenuState.step, 15);
+    LastBattleResult = 2;
+    GetBattlePhaseQueue()[0] = 15;
+    ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
+    EXPECT_EQ(Decode(*GetPartySlot(0)).species, 5);
+    EXPECT_EQ(IsOperatorDefeated(20), 0);
+}
+
+}  // namespace

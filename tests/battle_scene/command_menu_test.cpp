@@ -1,0 +1,235 @@
+// The command menu: the top menu, the skill grid, the refusals, running, the
+// visits to the party menu, and the turn it plans.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_state.h"
+#include "battle_scene/battle_scene.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/command_menu.h"
+#include "battle/command_packet.h"
+#include "battle_scene_fixture.h"
+#include "framework/scenes.h"
+#include "framework/typewriter.h"
+#include "platform/input.h"
+
+namespace {
+
+std::string WindowText() {
+    std::string shown;
+    for (int line = 0; line < MessageWindow.lineCount; ++line) {
+        if (line) shown += "|";
+        shown += MessageWindow.text + line * MessageWindow.lineLength;
+    }
+    return shown;
+}
+
+// A wild battle at its first command menu; side 0 is a level-10 Sprigling
+// (skills Tackle Blow, Vine Lash, Iron Guard).
+class CommandMenu : public BattleSceneTest {
+protected:
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        SetWildBattleParams(5, 0, 3);
+        StartBattle(FieldScene, BattleWild, 3, 42, 0);
+        CurrentScene = BattleScene;
+        ToCommandMenu();
+    }
+    Battler& Own() { return GetBattler(0); }
+    bool TurnPlanned() { return GetBattlePhaseQueue()[0] == 7; }
+    void FinishDecision() { ASSERT_GT(FramesUntil([this] { return TurnPlanned(); }, 20), 0); }
+};
+
+TEST_F(CommandMenu, TheTopCursorWrapsBothWays) {
+    Press(ButtonLeft);
+    EXPECT_EQ(GetCommandPacket(0).menuCommand, 3);
+    EXPECT_EQ(Effects(), std::vector<int>{});  // the sound was in the press frame
+    Press(ButtonRight);
+    Press(ButtonRight);
+    EXPECT_EQ(GetCommandPacket(0).menuCommand, 1);
+}
+
+TEST_F(CommandMenu, FightingWithASkillPlansTheTurn) {
+    Press(ButtonConfirm);
+    ASSERT_EQ(CommandMenuState.step, 2);
+    Press(ButtonRight);  // slot 1
+    Press(ButtonDown);   // slot 3 is empty: stays
+    EXPECT_EQ(GetCommandPacket(0).argument, 1);
+    Press(ButtonConfirm);
+    FinishDecision();
+    EXPECT_EQ(Own().chosenSkill, Own().skills[1]);
+    EXPECT_EQ(Own().commandArg, 1);
+    EXPECT_EQ(CommandMenuState.rememberedCursor, 1);
+    const uint8_t* q = GetBattlePhaseQueue();
+    EXPECT_EQ(std::vector<int>(q, q + 11), (std::vector<int>{7, 8, 9, 10, 4, 11, 4, 12, 13, 14, 5}));
+    // Next turn the grid opens on the skill chosen last.
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1; }), 0);
+    Press(ButtonConfirm);
+    EXPECT_EQ(GetCommandPacket(0).argument, 1);
+}
+
+TEST_F(CommandMenu, EveryArrowInTheGridSoundsEvenWhenTheCursorCannotMove) {
+    Own().skills[1] = Own().skills[2] = Own().skills[3] = 0;
+    Press(ButtonConfirm);
+    for (Button b : {ButtonRight, ButtonLeft, ButtonUp, ButtonDown}) {
+        SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+        Frames(1);
+        SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        EXPECT_EQ(Effects(), std::vector<int>{2});
+        Frames(1);
+        EXPECT_EQ(GetCommandPacket(0).argument, 0);
+    }
+}
+
+TEST_F(CommandMenu, CancelInTheGridPutsTheCursorBackOnFight) {
+    Press(ButtonConfirm);
+    Press(ButtonCancel);
+    EXPECT_EQ(CommandMenuState.step, 1);
+    EXPECT_EQ(GetCommandPacket(0).menuCommand, 0);
+}
+
+TEST_F(CommandMenu, ASkillWithoutSPIsRefusedWithItsMessageAndTheGridComesBack) {
+    Own().skillSP[0] = 0;
+    Press(ButtonConfirm);
+    Press(ButtonConfirm);
+    EXPECT_EQ(CommandMenuState.step, 3);
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 2; }, 200), 0);
+    EXPECT_EQ(BattleSceneState.messageWindowShown, 0);
+    EXPECT_EQ(Own().chosenSkill, 0);
+}
+
+TEST_F(CommandMenu, WithNoUsableSkillFightGoesStraightToTheLastResort) {
+    for (uint8_t& sp : Own().skillSP) sp = 0;
+    Press(ButtonConfirm);
+    FinishDecision();
+    EXPECT_EQ(Own().chosenSkill, kStruggleSkill);
+    EXPECT_EQ(GetCommandPacket(0).skillId, kStruggleSkill);
+    EXPECT_EQ(Own().commandArg, -1);
+}
+
+TEST_F(CommandMenu, AForcedCommandShowsNoMenu) {
+    FramesUntil([] { return false; }, 0);
+    uint8_t* q = GetBattlePhaseQueue();
+    CommandMenuState.step = 0;
+    Own().rechargeTurns = 1;
+    Own().lastChosenSkill = 7;
+    Own().commandArg = 1;
+    Frames(1);
+    EXPECT_EQ(CommandMenuState.step, 50);
+    EXPECT_EQ(Own().chosenSkill, 7);
+    FinishDecision();
+    EXPECT_EQ(q[0], 7);
+}
+
+TEST_F(CommandMenu, ItemsAreRefusedInNetworkBattles) {
+    BattleSceneState.networkFlag = 1;
+    Press(ButtonRight);
+    Press(ButtonRight);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonConfirm], true);
+    Frames(1);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonConfirm], false);
+    EXPECT_EQ(Effects(), std::vector<int>{5});
+    EXPECT_EQ(CommandMenuState.step, 1);
+    BattleSceneState.networkFlag = 0;
+}
+
+TEST_F(CommandMenu, RunningIsRefusedWhenTheWildDollPreventsEscape) {
+    GetBattleState().noEscapeBattle = 1;
+    Press(ButtonLeft);
+    Press(ButtonConfirm);
+    FramesUntil([] { return WindowText().find("Can't escape!") != std::string::npos; }, 60);
+    EXPECT_NE(WindowText().find("Can't escape!"), std::string::npos) << WindowText();
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 1; }, 200), 0);
+    EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
+}
+
+TEST_F(CommandMenu, ALapsedNetworkTimeLimitChoosesTheFirstUsableSkill) {
+    BattleSceneState.networkFlag = 1;
+    Own().skillSP[0] = 0;
+    Press(ButtonConfirm);  // into the grid, where the limit runs out
+    NetworkTimeLeftMs = 0;
+    Frames(1);
+    EXPECT_EQ(Effects(), std::vector<int>{3});
+    EXPECT_EQ(GetCommandPacket(0).argument, 1);
+    EXPECT_EQ(Own().chosenSkill, Own().skills[1]);
+    EXPECT_EQ(CommandMenuState.rememberedCursor, 1);
+    FinishDecision();
+    BattleSceneState.networkFlag = 0;
+}
+
+TEST_F(CommandMenu, SurrenderingInANetworkBattleAsksFirst) {
+    BattleSceneState.networkFlag = 1;
+    NetworkTimeLeftMs = 90000;
+    Press(ButtonLeft);
+    Press(ButtonConfirm);
+    EXPECT_EQ(CommandMenuState.step, 15);
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 16; }, 40), 0);
+    Press(ButtonConfirm);  // "no" is the first answer
+    EXPECT_EQ(CommandMenuState.step, 1);
+    Press(ButtonConfirm);
+    FramesUntil([] { return CommandMenuState.step == 16; }, 40);
+    Press(ButtonRight);
+    Press(ButtonConfirm);
+    EXPECT_EQ(GetCommandPacket(0).leaveFlag, 1);
+    FinishDecision();
+    BattleSceneState.networkFlag = 0;
+}
+
+// The party menu as the switch sees it: it answers slot 1 and returns.
+void PartyMenuPicksSlot1() {
+    PartyMenuResult = 1;
+    CurrentScene = BattleScene;
+}
+
+TEST_F(CommandMenu, SwitchingVisitsThePartyMenuAndTakesItsChoice) {
+    const SceneUpdateFunction partyMenu = SceneUpdateTable[PartyMenuScene];
+    SetSceneUpdate(PartyMenuScene, PartyMenuPicksSlot1);
+    Press(ButtonRight);
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene == PartyMenuScene; }, 40), 0);
+    EXPECT_EQ(CommandMenuState.step, 11);
+    EXPECT_EQ(GetBattleState().fadeLevel, 255);
+    FinishDecision();
+    EXPECT_EQ(GetCommandPacket(0).switchSlot, 1);
+    EXPECT_EQ(Own().command, 1);
+    EXPECT_EQ(GetCommandPacket(0).argument, -1);
+    EXPECT_EQ(GetBattleState().fadeLevel, 0);
+    SetSceneUpdate(PartyMenuScene, partyMenu);
+}
+
+struct RefusalCase {
+    int code;
+    int step;
+    const char* text;
+};
+
+TEST_F(CommandMenu, EveryRefusalCodeHasItsStepAndText) {
+    Own().skills[0] = 1;  // Tackle Blow
+    Own().skills[1] = 7;  // Vine Lash
+    Own().repeatSlot = 0;
+    Own().lockSlot = 1;
+    const RefusalCase cases[] = {
+        {3, 3, "No SP left for this skill!"},
+        {6, 13, " is forcing you to use:\\nTackle Blow!"},
+        {7, 14, " is preventing you from\\nusing status skills!"},
+        {10, 6, "Only Vine Lash can be used!"},
+        {11, 7, "Only attacking skills can be used!"},
+        {12, 8, "This skill is sealed!"},
+        {13, 9, "Skills can't be used twice in a row!"},
+        {14, 12, "An ability is preventing you from using this\\nskill!"},
+        {1, 5, "This skill can't be used!"},
+        {99, 5, "This skill can't be used!"},
+    };
+    for (const RefusalCase& c : cases) {
+        EXPECT_EQ(RefusalStep(c.code), c.step) << c.code;
+        char text[128];
+        FormatSkillRefusalText(text, c.code);
+        EXPECT_NE(std::string(text).find(c.text), std::string::npos) << c.code << ": " << text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The battle's pictures and fonts: each queued once, all present in the demo
+// data, freed by the release and loaded again by the next battle; the
+// message window's pacing and colours.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_state.h"
+#include "battle_scene/battle_message.h"
+#include "battle_scene/battle_resources.h"
+#include "battle_scene/battle_scene.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene_fixture.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/typewriter.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+
+namespace {
+
+class BattleResources : public BattleSceneTest {
+protected:
+    static std::map<std::string, int> Queued() {
+        std::map<std::string, int> paths;
+        for (int i = 0; i < ImageLoadQueue.count; ++i) ++paths[ImageLoadQueue.path[i]];
+        return paths;
+    }
+    static bool Has(const std::map<std::string, int>& paths, const std::string& file) {
+        return paths.count("dat\\rv_dat1\\" + file) == 1;
+    }
+    static void StartOperatorBattle() {
+        for (StoredPuppet& p : DollOperator.puppets) MakeEmptyPuppetSlot(p);
+        DollOperator.standPicture = 2;
+        StartBattle(FieldScene, BattleOperator, 1, 3, 0);
+    }
+};
+
+TEST_F(BattleResources, EveryPictureIsQueuedOnceAndLoads) {
+    StartOperatorBattle();
+    LoadBattleResources();  // again before the queue is worked: nothing twice
+    const std::map<std::string, int> paths = Queued();
+    for (const auto& [path, count] : paths) EXPECT_EQ(count, 1) << path;
+    const size_t rows = BattleImageTable().size();
+    // The table, location 0's three backgrounds, side 0's two doll sheets and the stand picture.
+    EXPECT_EQ(paths.size(), rows + 3 + 2 + 1);
+    EXPECT_TRUE(Has(paths, "battle\\mainGr\\kisyo0.png"));
+    EXPECT_TRUE(Has(paths, "battle\\mainGr\\chiso5W.png"));
+    EXPECT_TRUE(Has(paths, "battle\\entry\\yugami.png"));
+    EXPECT_TRUE(Has(paths, "battle\\mainGr\\escCommand.png"));
+    EXPECT_TRUE(Has(paths, "battle\\locationBG\\bg0_2.png"));
+    EXPECT_TRUE(Has(paths, "talkImage\\stand\\002_00.png"));
+    EXPECT_EQ(rows, 24u + 65u);
+    EXPECT_GT(BattleImages.font16, 0);
+    EXPECT_GT(BattleImages.font11, 0);
+
+    CurrentScene = BattleScene;
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] != 0; }, 200), 0);
+    for (const ScreenImage& row : BattleImageTable()) EXPECT_GT(*row.handle, 0) << row.file;
+    EXPECT_GT(BattleImages.disease[83], 0);
+    EXPECT_GT(BattleImages.stand, 0);
+    EXPECT_GT(BattleImages.background[2], 0);
+    EXPECT_EQ(BattleImages.background[3], 0);  // no load flag
+    int w = 0, h = 0;
+    GetImageSize(BattleImages.skillBase[17], &w, &h);
+    EXPECT_EQ(w * 1000 + h, 210 * 1000 + 52);
+    Frames(1);  // set-up: the four work targets
+    EXPECT_GT(BattleImages.bannerTarget[1], 0);
+    EXPECT_GT(BattleImages.dollTarget[1], 0);
+}
+
+TEST_F(BattleResources, TheReleaseFreesEverythingAndTheNextBattleLoadsAgain) {
+    StartOperatorBattle();
+    CurrentScene = BattleScene;
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 1; }, 200), 0);
+    const int messageBase = BattleImages.messageBase, banner = BattleImages.bannerTarget[0];
+    ReleaseBattleResources();
+    EXPECT_FALSE(IsImageValid(messageBase));
+    EXPECT_FALSE(IsImageValid(banner));
+    for (const ScreenImage& row : BattleImageTable()) EXPECT_EQ(*row.handle, 0) << row.file;
+    EXPECT_EQ(BattleImages.disease[83], 0);
+    EXPECT_EQ(BattleImages.font16 + BattleImages.font11 + BattleImages.stand + BattleImages.background[0], 0);
+    EXPECT_EQ(BattleImages.bannerTarget[0] + BattleImages.dollTarget[1], 0);
+    StartOperatorBattle();
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 1; }, 200), 0);
+    EXPECT_GT(BattleImages.messageBase, 0);
+    EXPECT_GT(BattleImages.bannerTarget[0], 0);
+    ReleaseBattleResources();
+}
+
+TEST_F(BattleResources, ALocationWithoutLoadFlagsLoadsNoBackground) {
+    const BattleFieldLinkRecord link = BattleFieldLink;
+    BattleFieldLink.battleBackground = [] { return uint8_t(7); };
+    SetWildBattleParams(5, 0, 3);
+    StartBattle(FieldScene, BattleWild, 3, 1, 0);
+    BattleFieldLink = link;
+    EXPECT_EQ(GetBattleState().backgroundKind, 7);
+    for (const auto& [path, count] : Queued()) EXPECT_EQ(path.find("locationBG"), std::string::npos) << path;
+}
+
+class MessageWindowPacing : public BattleSceneTest {};
+
+TEST_F(MessageWindowPacing, HoldAndPaceFollowTheMessageSpeed) {
+    struct Case {
+        uint8_t speed;
+        int hold, pace;
+    };
+    for (const Case c : {Case{1, 60, 1}, Case{3, 30, 2}, Case{6, 30, 5}}) {
+        Settings.messageSpeed = c.speed;
+        ClearMessageWindow();
+        EXPECT_EQ(MessageHoldFrames(), c.hold) << int(c.speed);
+        EXPECT_EQ(MessageWindow.speed, c.pace) << int(c.speed);
+    }
+    MessageWindow.enabled = 0;  // never set up: only the colour changes
+    MessageWindow.speed = 9;
+    SetMessageColourBySide(0);
+    ClearMessageWindow();
+    EXPECT_EQ(MessageWindow.speed, 9);
+    EXPECT_EQ(BattleSceneState.messageColour, MakeColor(0, 0, 0));
+    MessageWindow.enabled = 1;
+}
+
+TEST_F(MessageWindowPacing, EachSideHasItsColour) {
+    const std::vector<std::pair<int, uint32_t>> cases = {
+        {0, MakeColor(192, 32, 32)}, {1, MakeColor(32, 32, 192)}, {2, MakeColor(0, 0, 0)}, {255, MakeColor(0, 0, 0)}};
+    for (const auto& [side, colour] : cases) {
+        SetMessageColourBySide(side);
+        EXPECT_EQ(BattleSceneState.messageColour, colour) << side;
+    }
+}
+
+TEST(TypewriterSafeNames, BackslashesAreDoubledAndDoubleByteCharactersKept) {
+    EXPECT_EQ(TypewriterSafeName("Sprig"), "Sprig");
+    EXPECT_EQ(TypewriterSafeName("a\\bc\\"), "a\\\\bc\\\\");
+    EXPECT_EQ(TypewriterSafeName("%s%n"), "%s%n");                // kept as text, never a format
+    EXPECT_EQ(TypewriterSafeName("\x83\x5C\x5C"), "\x83\x5C\\\\");  // a trail byte 0x5C is no backslash
+    EXPECT_EQ(TypewriterSafeName("abc\x83", 4), "abc");             // a lone lead byte at the cut
+    EXPECT_EQ(TypewriterSafeName(nullptr), "");
+}
+
+}  // namespace
