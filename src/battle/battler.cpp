@@ -5,6 +5,7 @@
 
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
+#include "battle/command_packet.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 
@@ -100,6 +101,12 @@ void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape,
             if (DecodeSlot(slot.puppet).species != 0 && slot.puppet.hp > 0) slot.partyMark = 1;
         }
         side.hostFlag = uint8_t(s);
+        // The opening sends out the first puppet that can fight.
+        CommandPacket& packet = GetCommandPacket(s);
+        ResetCommandPacket(packet);
+        packet.menuCommand = 0;
+        for (int k = 0; k < 6 && packet.switchSlot == 255; ++k)
+            if (CanSwitchToSlot(k, side)) packet.switchSlot = uint8_t(k);
     }
     SeedBattleRandom(seed);
 }

@@ -44,6 +44,9 @@ void FullWidthNumber(char* out, size_t size, int value) {
 
 }  // namespace
 
+void FormatFullWidthCount(char* out, size_t size, int value) { FullWidthNumber(out, size, value); }
+
+
 int GetStatStage(int stat, const Battler& battler) {
     int8_t* stage = StageByte(const_cast<Battler&>(battler), stat);
     return stage ? *stage : 0;
