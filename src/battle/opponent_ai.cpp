@@ -11,12 +11,11 @@
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
 #include "battle/turn_order.h"
+#include "battle/turn_phases.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "platform/random.h"
 
-int MineTrapLoss(const Battler& b, int layers, bool weatherAware);
-int StealthTrapLoss(const Battler& b);
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/command_packet.h"
+#include "battle/turn_phases.h"
 
 inline BattleSceneServices& Scene() { return GetBattleSceneServices(); }
 
@@ -35,10 +36,3 @@ inline bool IsRuleBattle() {
     return state.battleType == BattleNetwork || state.battleType == BattleReplay ||
            (state.battleType == BattleOperator && state.ruleBattle);
 }
-
-// Writes result, wrap-up and exit at queue indices 1..3.
-void QueueBattleClose(uint8_t* queue);
-
-// Whether a side's packet may be used: switch slot 0-5 or 255, argument -1..3
-// naming a skill the puppet has, item 0 or a battle item the side may use.
-bool IsCommandPacketValid(int side);
