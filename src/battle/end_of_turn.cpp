@@ -187,10 +187,14 @@ int FaintCheck(int s) {
 int PerSideStep(int step, int s) {
     Battler& b = GetBattler(s);
     Battler& o = GetOpposingBattler(b);
-    const int maxHP = GetBattlerMaxHP(b);
+    // Names and the maximum HP are worked out only by the steps that apply.
+    const auto maxHPOf = [&] { return GetBattlerMaxHP(b); };
     int& k = Inner();
-    char name[32], text[200];
-    ShownName(name, s);
+    char nameBuffer[32], text[200];
+    const auto name = [&] {
+        ShownName(nameBuffer, s);
+        return nameBuffer;
+    };
     switch (step) {
     case 1:
         if (k == 0) {
@@ -203,19 +207,19 @@ int PerSideStep(int step, int s) {
             k = b.calamityTurns == 0 ? 1 : 2;
         }
         if (k == 1) {
-            std::snprintf(text, sizeof text, "Calamity has been called upon\\n%s!", name);
+            std::snprintf(text, sizeof text, "Calamity has been called upon\\n%s!", name());
         } else {
             char turns[32];
             FormatFullWidthCount(turns, sizeof turns, b.calamityTurns);
-            std::snprintf(text, sizeof text, "%s has %s turns before they\\nreceive calamity!", name, turns);
+            std::snprintf(text, sizeof text, "%s has %s turns before they\\nreceive calamity!", name(), turns);
         }
         return Message(text);
     case 2: {
         if (k == 0 && !COUNT_DOWN(b.powerSpotTurns)) return 0;
         if (k == 0) {
             b.powerSpotTurns = 0;
-            if (GetFieldState().terrain == TerrainSuzaku && b.ability != 324 && b.powerSpotA > maxHP / 4)
-                b.powerSpotA = uint16_t(maxHP / 4);
+            if (GetFieldState().terrain == TerrainSuzaku && b.ability != 324 && b.powerSpotA > maxHPOf() / 4)
+                b.powerSpotA = uint16_t(maxHPOf() / 4);
         }
         const int running = HealOrHarm(s, b.powerSpotA, "%s received the grace of the\\nPower Spot!",
                                        "%s suffered the miasma of the\\nPower Spot...");
@@ -235,7 +239,7 @@ int PerSideStep(int step, int s) {
             if (b.type1 == 5 || b.type2 == 5 || b.type1 == 6 || b.type2 == 6 || immune(b.ability) || o.ability == 117)
                 return 0;
             Scene().RequestSoundEffect(60);
-            DamageBattlerHP(b, maxHP / 16);
+            DamageBattlerHP(b, maxHPOf() / 16);
             St().blinkFrames = 0;
             k = 1;
         }
@@ -245,7 +249,7 @@ int PerSideStep(int step, int s) {
             b.spriteByte = 0;
             k = 2;
         }
-        std::snprintf(text, sizeof text, "%s received damage from Dust\\nStorm!", name);
+        std::snprintf(text, sizeof text, "%s received damage from Dust\\nStorm!", name());
         return Message(text);
     }
     case 9:
@@ -259,11 +263,11 @@ int PerSideStep(int step, int s) {
         return RunEndOfTurnAbility(s);
     case 7:
         if (k == 0 && !b.butterflyFlit) return 0;
-        return HealOrHarm(s, maxHP / 16, "%s recovered health due to\\nButterfly's Flit!",
+        return HealOrHarm(s, maxHPOf() / 16, "%s recovered health due to\\nButterfly's Flit!",
                           "%s lost health due to\\nButterfly's Flit...");
     case 8:
         if (k == 0 && !b.fountainOfLife) return 0;
-        return HealOrHarm(s, maxHP / 16, "%s received the grace of the\\nFountain of Life!",
+        return HealOrHarm(s, maxHPOf() / 16, "%s received the grace of the\\nFountain of Life!",
                           "%s lost vitality in the\\nFountain of Life...");
     case 11:
         return AilmentDamage(s, 1);
@@ -281,7 +285,7 @@ int PerSideStep(int step, int s) {
         }
         std::snprintf(text, sizeof text,
                       b.restrictTurns == 0 ? "%s was freed from the\\nrestriction!" : "%s is completely restricted!",
-                      name);
+                      name());
         return Message(text);
     case 14:
         if (k == 0) {
@@ -291,19 +295,20 @@ int PerSideStep(int step, int s) {
             }
             --b.bindTurns;
             if (!IsBattlerActive(o)) b.bindTurns = 0;
-            if (b.bindTurns >= 1 && b.ability != 297) DamageBattlerHP(b, BattlerHasItem(o, 278) ? maxHP / 6 : maxHP / 8);
+            if (b.bindTurns >= 1 && b.ability != 297)
+                DamageBattlerHP(b, BattlerHasItem(o, 278) ? maxHPOf() / 6 : maxHPOf() / 8);
             k = 1;
         }
         std::snprintf(text, sizeof text, b.bindTurns == 0 ? "%s was freed by\\n%s!" : "%s was restricted by\\n%s!",
-                      name, GetSkillData(b.bindSkill < kSkillCount ? b.bindSkill : 0).name);
+                      name(), GetSkillData(b.bindSkill < kSkillCount ? b.bindSkill : 0).name);
         return Message(text);
     case 15:
         if (k == 0) {
             if (!IsBattlerActive(b) || !b.shinigamiMark || b.ability == 297) return 0;
-            DamageBattlerHP(b, maxHP / 4);
+            DamageBattlerHP(b, maxHPOf() / 4);
             k = 1;
         }
-        std::snprintf(text, sizeof text, "%s had their life taken by the\\nShinigami...", name);
+        std::snprintf(text, sizeof text, "%s had their life taken by the\\nShinigami...", name());
         return Message(text);
     case 16:
     case 29:
@@ -324,7 +329,7 @@ int PerSideStep(int step, int s) {
             b.lockSlot = -1;
             k = 1;
         }
-        std::snprintf(text, sizeof text, "%s has calmed down!", name);
+        std::snprintf(text, sizeof text, "%s has calmed down!", name());
         return Message(text);
     case 24: return BattlerCountdown(s, [&] { return COUNT_DOWN(b.tauntTurns); }, "%s has recovered their cool!");
     case 25:
