@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/battle_services.h"
+#include "battle/command_packet.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 
@@ -124,6 +125,7 @@ void BattleTurnStartSync() {
     ++state.turnCount;
     state.faintCounter = 0;
     for (int side = 0; side < 2; ++side) GetBattler(side).faintStamp = 0;
+    for (int side = 0; side < 2; ++side) ResetCommandPacket(GetCommandPacket(side));
     for (int side = 0; side < 2; ++side) AdvanceBattlerTurn(GetBattler(side));
     FieldState& field = GetFieldState();
     field.weatherSuppressed = (GetBattler(0).ability == 117 || GetBattler(1).ability == 117) ? 1 : 0;

@@ -43,3 +43,8 @@ int BattleRandom(int n) {
     ++GetBattleState().randomDraws;
     return int(g_table.values[g_table.drawIndex] % (uint32_t(n) + 1u));
 }
+
+uint32_t BattleRandomValue() {
+    BattleRandom(0);
+    return g_table.values[g_table.drawIndex];
+}

@@ -25,3 +25,5 @@ void RefillBattleRandom();
 // The next draw, 0..n (n below 1 counts as 0); always consumes a value and
 // counts one draw.
 int BattleRandom(int n);
+// The next draw as the table holds it (counted like BattleRandom).
+uint32_t BattleRandomValue();

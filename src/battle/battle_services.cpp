@@ -7,7 +7,10 @@
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle/skill_usability.h"
+#include "battle/opponent_ai.h"
+#include "battle/phase_common.h"
 #include "battle/turn_order.h"
+#include "data/tables.h"
 
 namespace {
 
@@ -44,16 +47,86 @@ int HeadlessLoad() { return 0; }
 
 void HeadlessIntroMessage() { PopBattlePhase(GetBattlePhaseQueue()); }
 
-// Without a command menu or an opponent's choice, both sides are taken to
-// have chosen: the orders are decided from their chosen skills and the turn's
-// phases are planned.
+int g_players[2] = {kScriptedPlayer, kScriptedPlayer};
+
+// The first puppet other than the active one that can come out; 255 none.
+uint8_t ScriptedReplacement(int side) {
+    const BattleSide& s = GetBattleSide(side);
+    for (int k = 0; k < 6; ++k)
+        if (k != s.activeIndex && CanSwitchToSlot(k, s)) return uint8_t(k);
+    return 255;
+}
+
+bool PeerDecidesHere() {
+    const uint8_t type = GetBattleState().battleType;
+    return type == BattleNetwork || type == BattleReplay;
+}
+
+// The headless command menu: side 0's player chooses, the opponent AI (or,
+// in network battles, the peer through the exchange) side 1; when both are
+// known the orders are decided and the turn is planned.
 void HeadlessCommandMenu() {
+    BattleState& state = GetBattleState();
+    ChooseCommandForSide(0, g_players[0]);
+    ChooseOpponentCommand();
+    const int exchanged = GetBattleSceneServices().ExchangeBattleCommand();
+    if (exchanged == 1) return;
+    uint8_t* queue = GetBattlePhaseQueue();
+    if (exchanged == -1 || !IsCommandPacketValid(0) || !IsCommandPacketValid(1)) {
+        // A refused command ends the battle as a broken connection does.
+        CheckBattleEnd();
+        QueueBattleClose(queue);
+        PopBattlePhase(queue);
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        const CommandPacket& packet = GetCommandPacket(side);
+        if (packet.menuCommand == 1) GetBattler(side).command = 1;
+    }
     const int8_t priority0 = GetEffectiveSkillRecord(0, 0).priority;
     const int8_t priority1 = GetEffectiveSkillRecord(1, 0).priority;
     DecideSwitchInOrder();
     DecideTurnOrder(nullptr, nullptr, nullptr, nullptr, priority0, priority1, true);
-    WriteTurnPlan(GetBattlePhaseQueue());
+    WriteTurnPlan(queue);
+    state.escapeStep = 0;
+    const Battler& b0 = GetBattler(0);
+    state.sureEscape = (BattlerHasItem(b0, 333) || b0.ability == 302) ? 1 : 0;
 }
+
+// Local battles have both packets at once. In network battles and replays
+// the peer's decision arrives here: its command in the command phase, else
+// its replacement when its puppet fainted or must return.
+int HeadlessExchange() {
+    if (!PeerDecidesHere()) return 0;
+    if (GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand)) {
+        ChooseCommandForSide(1, kScriptedPlayer);
+        return 0;
+    }
+    Battler& peer = GetBattler(1);
+    CommandPacket& packet = GetCommandPacket(1);
+    if (packet.switchSlot == 255 && (peer.fainted || peer.command == 2)) packet.switchSlot = ScriptedReplacement(1);
+    return 0;
+}
+
+void HeadlessPartyMenu(int side) {
+    BattleState& state = GetBattleState();
+    const int s = side == 1 ? 1 : 0;
+    if (g_players[s] >= 0 && !PeerDecidesHere() && SelectReplacementForSide(s, g_players[s]) == 0) {
+        state.partyMenuChoice = GetCommandPacket(s).switchSlot;
+        return;
+    }
+    state.partyMenuChoice = ScriptedReplacement(s);
+}
+
+void HeadlessStartAnim(int) {}
+int HeadlessStepAnim(int) { return 0; }
+int HeadlessSealingFlash() { return 0; }
+void HeadlessNetworkTimer(int) {}
+int HeadlessItemCategory(uint16_t item) {
+    const ItemTable& table = GetItemTable();
+    return item < kItemCount && table.pocket[item] == 5 ? 5 : 0;
+}
+void HeadlessMusic(int music) { g_log.music.push_back(music); }
 
 void HeadlessAftermath() { GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseWrapUp); }
 
@@ -129,6 +202,9 @@ constexpr BattleSceneServices kHeadless = {
     HeadlessAilmentAnimation, HeadlessFaint,     HeadlessBreakBarrier,  HeadlessResetSprite,
     HeadlessStartRing,     HeadlessStepRing,     HeadlessStepRecovery,
     HeadlessResetAnimWork, HeadlessSkillAnim,    0,
+    HeadlessExchange,      HeadlessStartAnim,    HeadlessStepAnim,      HeadlessStartAnim,
+    HeadlessStepAnim,      HeadlessSealingFlash, HeadlessNetworkTimer,  HeadlessPartyMenu,
+    HeadlessItemCategory,  HeadlessMusic,
 };
 
 BattleSceneServices g_services = kHeadless;
@@ -188,3 +264,9 @@ void FinishBattlerFaint(int side) {
     b.faintStamp = state.faintCounter;
     ++state.faintCounter;
 }
+
+void SetHeadlessPlayer(int side, int aiLevel) {
+    g_players[side == 1 ? 1 : 0] = aiLevel < 0 ? kScriptedPlayer : aiLevel;
+}
+
+int GetHeadlessPlayer(int side) { return g_players[side == 1 ? 1 : 0]; }

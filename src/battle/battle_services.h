@@ -67,6 +67,27 @@ struct BattleSceneServices {
     // The player's animation switch as the scene set it for this battle:
     // 1 hides skill animations outside network battles.
     uint8_t hideSkillAnimations;
+
+    // The command exchange: 1 while waiting, 0 when both sides' packets are in
+    // place (at once in local battles), -1 after an error.
+    int (*ExchangeBattleCommand)();
+    // A doll's entry swing and withdrawal; the steps answer 1 while running.
+    void (*StartSendOutAnimation)(int side);
+    int (*StepSendOutAnimation)(int side);
+    void (*StartWithdrawAnimation)(int side);
+    int (*StepWithdrawAnimation)(int side);
+    // The sealing items' flash (reads itemShown); 1 while running.
+    int (*StepSealingFlash)();
+    // Starts the time limit of a network decision.
+    void (*StartNetworkTimer)(int milliseconds);
+    // Opens the party menu on a side's battle slots for its replacement; the
+    // scene writes the chosen slot into the battle state's partyMenuChoice
+    // before the battle runs on.
+    void (*OpenPartyMenu)(int side);
+    // The item category (5: usable in battle).
+    int (*GetItemCategory)(uint16_t item);
+    // Requests a music from its start.
+    void (*RequestMusic)(int music);
 };
 
 // The sound of an ailment's icon animation, 0 for none.
@@ -88,6 +109,7 @@ struct HeadlessBattleLog {
     std::vector<int> banners;           // side of every banner frame
     std::vector<int> skillAnims;        // skill id of every animation played (not the clearing calls)
     std::vector<int> ailmentAnims;      // kind of every ailment animation
+    std::vector<int> music;             // every music requested
     int windowClears = 0;
 };
 HeadlessBattleLog& GetHeadlessBattleLog();
@@ -101,3 +123,14 @@ void FinishBattlerFaint(int side);
 // MessageHoldFrames frames counted in `frames`, then clears the window and
 // sets `frames` back to 0. 1 while running, 0 when done.
 int StepBattleMessage(const char* text, int32_t& frames);
+
+// --- Headless players ----------------------------------------------------------------
+// Who decides for a side when no scene does: the headless command menu, the
+// command exchange and the party menu ask them. A side is either scripted
+// (the first usable skill, the first puppet that can come out; no random
+// draws) or played by the opponent AI at a level (0 random, 1 strategy A,
+// 2 strategy B). Both sides start scripted; ResetBattleSceneServices leaves
+// them alone.
+constexpr int kScriptedPlayer = -1;
+void SetHeadlessPlayer(int side, int aiLevel);
+int GetHeadlessPlayer(int side);

@@ -365,6 +365,59 @@ struct BattleState {
     int32_t recoveryKind;
     int32_t recoveryLevel;
     int32_t recoveryFrames;
+    // Send-out phase: sub-step, message frames, and which sides send a new
+    // puppet out in this run.
+    int32_t sendOutSubStep;
+    int32_t sendOutFrames;
+    uint8_t sendOutPending[2];
+    // Escape phase.
+    int32_t escapeStep;
+    int32_t escapeFrames;
+    int32_t escapeSucceeded;
+    uint8_t sureEscape;       // the next escape roll succeeds
+    // Item phase; itemShown and itemUserSide feed the sealing flash.
+    int32_t itemStep;
+    int32_t itemFrames;
+    int32_t sealCount;
+    uint8_t sealSucceeded;
+    int32_t itemShown;
+    int32_t itemUserSide;
+    // Switch phase, with the queue saved around the party menu.
+    int32_t switchStep;
+    int32_t switchFrames;
+    uint8_t savedPhase;
+    uint8_t savedQueue[16];
+    // The slot the party menu handed back (the scene writes it on return).
+    int32_t partyMenuChoice;
+    // Result phase.
+    int32_t resultFrames;
+    int32_t resultHold;
+    uint8_t resultMusicDone;
+    // 1 won, 2 lost, 0 draw; kept after the battle.
+    uint8_t lastBattleResult;
+    // End-of-turn phase (endOfTurnStep above is its step).
+    int32_t endTurnSubStep;
+    int32_t endTurnFrames;
+    int32_t replacementChosen;
+    int32_t drainStep;
+    int32_t drainSide;
+    int32_t blinkFrames;
+    // The doll operator's record, as far as the rules read it: its AI level
+    // (0 random, 1 strategy A, 2 strategy B), the rule-battle flag and its
+    // victory music.
+    uint8_t aiLevel;
+    uint8_t ruleBattle;
+    uint8_t operatorMusic;
+    // Opponent AI.
+    struct AISlotEval {
+        int32_t slotScore;
+        int32_t skillScore[4];
+        int32_t estDamage[4];
+        int32_t incomingDamage;
+    } aiEval[6];
+    uint8_t aiSeen[6];        // side 0's slots seen on the field
+    int32_t aiFinalScore[10];
+    int32_t aiRanking[10];    // command codes, best first: 0-3 skill slots, 4-9 switch to slot code - 4
 };
 
 // --- Accessors ----------------------------------------------------------------

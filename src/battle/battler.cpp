@@ -5,6 +5,7 @@
 
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
+#include "battle/command_packet.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 
@@ -100,6 +101,12 @@ void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape,
             if (DecodeSlot(slot.puppet).species != 0 && slot.puppet.hp > 0) slot.partyMark = 1;
         }
         side.hostFlag = uint8_t(s);
+        // The opening sends out the first puppet that can fight.
+        CommandPacket& packet = GetCommandPacket(s);
+        ResetCommandPacket(packet);
+        packet.menuCommand = 0;
+        for (int k = 0; k < 6 && packet.switchSlot == 255; ++k)
+            if (CanSwitchToSlot(k, side)) packet.switchSlot = uint8_t(k);
     }
     SeedBattleRandom(seed);
 }
@@ -330,10 +337,13 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
     if (stat < 0 || stat > 5) stat = 0;
     int num = 2, den = 2;
     double mult = 10.0;
-    const PuppetRecord& held = DecodeBattlerRecord(b);
-    const uint16_t heldItem = held.heldItem;
-    const uint16_t levelUpCount = held.levelUpCount;
-    const uint8_t partnerMark = held.partnerMark;
+    // Only three fields of the stored record are read: decode just those.
+    const StoredPuppet* record = &BattlerSlot(b).stored;
+    uint16_t heldItem, levelUpCount;
+    uint8_t partnerMark;
+    DecodePuppetBytes(record, offsetof(PuppetRecord, heldItem), sizeof heldItem, &heldItem);
+    DecodePuppetBytes(record, offsetof(PuppetRecord, levelUpCount), sizeof levelUpCount, &levelUpCount);
+    DecodePuppetBytes(record, offsetof(PuppetRecord, partnerMark), sizeof partnerMark, &partnerMark);
 
     const FieldState& field = GetFieldState();
     auto weatherIs = [&](uint8_t w) { return field.weather == w && !field.weatherSuppressed; };
@@ -434,10 +444,20 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
 
 // --- Party questions --------------------------------------------------------------------
 
+namespace {
+
+uint16_t SlotSpecies(const PuppetSlot& slot) {
+    uint16_t species;
+    DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, species), sizeof species, &species);
+    return species;
+}
+
+}  // namespace
+
 int SumPartyHP(const BattleSide& side) {
     int sum = 0;
     for (const BattleSlot& slot : side.slots)
-        if (DecodeSlot(slot.puppet).species != 0) sum += slot.puppet.hp;
+        if (SlotSpecies(slot.puppet) != 0) sum += slot.puppet.hp;
     return sum;
 }
 
@@ -457,7 +477,7 @@ double GetPartyHPRatio(const BattleSide& side) {
 bool CanSwitchToSlot(int index, const BattleSide& side) {
     if (index < 0 || index > 5) return false;
     const BattleSlot& slot = side.slots[index];
-    return DecodeSlot(slot.puppet).species != 0 && slot.puppet.hp > 0 && index != side.activeIndex;
+    return SlotSpecies(slot.puppet) != 0 && slot.puppet.hp > 0 && index != side.activeIndex;
 }
 
 // --- Held items ---------------------------------------------------------------------------
@@ -468,7 +488,11 @@ const PuppetRecord& DecodeBattlerRecord(const Battler& b) {
     return scratch;
 }
 
-uint16_t GetBattlerHeldItem(const Battler& b) { return DecodeBattlerRecord(b).heldItem; }
+uint16_t GetBattlerHeldItem(const Battler& b) {
+    uint16_t item;
+    DecodePuppetBytes(&BattlerSlot(b).stored, offsetof(PuppetRecord, heldItem), sizeof item, &item);
+    return item;
+}
 
 int CanUseHeldItem(const Battler& b) {
     if (b.ability != 327 && GetFieldState().terrain == TerrainKohryu) return 0;

@@ -3,6 +3,7 @@
 // held items; and the battle's set-up from two parties and a seed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "battle/battle_state.h"
@@ -44,6 +45,8 @@ enum StatType : uint8_t {
     StatNull = 6, StatAccuracy = 7, StatEvasion = 8, StatCritRate = 9,
 };
 extern const char kStatNames[10][16];
+// Full-width digits (code page 932) of a count, as the battle texts show them.
+void FormatFullWidthCount(char* out, size_t size, int value);
 
 int GetStatStage(int stat, const Battler& battler);
 void SetStatStage(Battler& battler, int value, int stat);

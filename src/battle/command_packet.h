@@ -30,3 +30,7 @@ static_assert(offsetof(CommandPacket, sequence) == 25);
 
 // The packet of side 0 or 1 (any other index reads side 0).
 CommandPacket& GetCommandPacket(int side);
+
+// The turn start's reset of a packet: no skill (argument -1), no switch, no
+// item, no leaving, not dragged out.
+void ResetCommandPacket(CommandPacket& packet);

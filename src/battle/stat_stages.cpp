@@ -44,6 +44,9 @@ void FullWidthNumber(char* out, size_t size, int value) {
 
 }  // namespace
 
+void FormatFullWidthCount(char* out, size_t size, int value) { FullWidthNumber(out, size, value); }
+
+
 int GetStatStage(int stat, const Battler& battler) {
     int8_t* stage = StageByte(const_cast<Battler&>(battler), stat);
     return stage ? *stage : 0;
@@ -83,9 +86,15 @@ int BattlerHealthState(const Battler& battler) {
 }
 
 int GetBattlerMaxHP(const Battler& battler) {
+    // The HP formula reads species, style, potentials and effort: only those
+    // fields are decoded (it is asked for often).
     const PuppetSlot& slot = BattlerSlot(battler);
-    PuppetRecord record;
-    DecodePuppetRecord(&slot.stored, &record);
+    PuppetRecord record{};
+    const StoredPuppet* stored = &slot.stored;
+    DecodePuppetBytes(stored, offsetof(PuppetRecord, species), sizeof record.species, &record.species);
+    DecodePuppetBytes(stored, offsetof(PuppetRecord, style), sizeof record.style, &record.style);
+    DecodePuppetBytes(stored, offsetof(PuppetRecord, potentials), sizeof record.potentials, &record.potentials);
+    DecodePuppetBytes(stored, offsetof(PuppetRecord, effort), sizeof record.effort, &record.effort);
     return CalcPuppetStat(record, slot.level, StatHP, 0);
 }
 

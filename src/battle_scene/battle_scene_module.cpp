@@ -27,6 +27,7 @@ void BackToTitle() {
 
 void RequestSound(int sound) { PlaySoundEffect(uint8_t(sound)); }
 void MessageColour(uint8_t value) { SetMessageColourBySide(value); }
+void NetworkTimer(int milliseconds) { StartNetworkTimer(milliseconds); }
 int SceneLoadResources() { return LoadBattleResources(); }
 
 }  // namespace
@@ -51,6 +52,8 @@ void UseBattleSceneServices() {
     s.PhaseReturnScene = ReturnFromBattle;
     s.SetMessageColourBySide = MessageColour;
     s.ResetSkillAnimWork = ResetSkillAnimWork;
+    s.ExchangeBattleCommand = ExchangeBattleCommand;
+    s.StartNetworkTimer = NetworkTimer;
     // The player's animation switch, read once for the battle: the rules never
     // read the settings.
     s.hideSkillAnimations = Settings.battleAnimations == 1 ? 1 : 0;

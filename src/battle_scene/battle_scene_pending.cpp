@@ -67,28 +67,9 @@ void ResetSkillAnimWork() {}
 // --- Battle rules still to come --------------------------------------------------------------
 
 uint8_t LastBattleResult = 1;
-uint8_t OpponentCommandReady = 0;
 int32_t BattlerSealedFlag[2] = {};
 int32_t ItemPhaseValues[2] = {};
 uint8_t SureEscapeFlag = 0;
-
-// Side 1 fights with its first skill.
-int ChooseOpponentCommand() {
-    Battler& b = GetBattler(1);
-    CommandPacket& packet = GetCommandPacket(1);
-    packet.menuCommand = 0;
-    packet.argument = -1;
-    b.chosenSkill = 0;
-    for (int slot = 0; slot < 4; ++slot)
-        if (CheckSkillUsable(b, slot, 0, 0) == 0) {
-            packet.argument = slot;
-            b.chosenSkill = b.skills[slot];
-            break;
-        }
-    b.commandArg = packet.argument;
-    OpponentCommandReady = 1;
-    return 0;
-}
 
 // --- Opponents and menus -------------------------------------------------------------------
 

@@ -50,12 +50,8 @@ void ResetSkillAnimWork();
 // --- Battle rules still to come --------------------------------------------------------------
 // The outcome of the last battle: 1 won, 2 lost, 0 draw.
 extern uint8_t LastBattleResult;
-// Set once side 1's command is ready; the command menu clears it each turn.
-extern uint8_t OpponentCommandReady;
 // The sealed flag of each side's battler (above 0: sealed by the player).
 extern int32_t BattlerSealedFlag[2];
-// Non-zero while side 1's command is still being decided.
-int ChooseOpponentCommand();
 // Item phases' values and the sure-escape flag that the turn plan resets.
 extern int32_t ItemPhaseValues[2];
 extern uint8_t SureEscapeFlag;

@@ -1,5 +1,6 @@
 #include "battle_scene/command_menu.h"
 
+#include "battle/opponent_ai.h"
 #include "battle/skill_usability.h"
 #include "battle/turn_order.h"
 
@@ -312,7 +313,6 @@ void BattleCommandMenu() {
     switch (m.step) {
     case 0:
         if (BattleSceneState.networkFlag) StartNetworkTimer(kCommandTimeLimitMs);
-        OpponentCommandReady = 0;
         BattleSceneState.messageWindowShown = 0;
         if (CommandIsForced(b)) {
             p.menuCommand = 0;

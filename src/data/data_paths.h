@@ -14,6 +14,7 @@ inline constexpr const char* kNameFolder = "dat\\rv_dat5\\name";
 inline constexpr const char* kDollDataFolder = "dat\\rv_dat6\\doll";
 inline constexpr const char* kDollImageFolder = "dat\\rv_dat6\\dollImage";
 inline constexpr const char* kItemDataFolder = "dat\\rv_dat6\\item";
+inline constexpr const char* kPartyScriptFolder = "dat\\rv_dat5\\script\\party";
 
 // Files, relative to their folder above.
 inline constexpr const char* kItemDataFile = "ItemData.csv";                              // item
@@ -31,6 +32,9 @@ inline constexpr const char* kSeListFile = "SeData.csv";                        
 inline constexpr const char* kDollHeightFile = "img\\DollHeight.csv";                     // dollImage
 inline constexpr const char* kLocationBgFlagsFile = "locationBG\\locationBGLoadFlag.bin";  // battle
 inline constexpr const char* kFirstObjectActivityFile = "obj\\ObjFirstActivity.bin";      // map
+// The two demo parties that the battle simulator fights with by default.
+inline constexpr const char* kDemoPartyAFile = "200.pts";                                 // party
+inline constexpr const char* kDemoPartyBFile = "201.pts";                                 // party
 
 // folder + "\" + file.
 inline std::string DataFilePath(const char* folder, const char* file) { return std::string(folder) + "\\" + file; }

@@ -43,6 +43,31 @@ std::pair<size_t, size_t> SwapPositions(size_t i, size_t length, uint32_t checks
     return {size_t(a % length), size_t(b % length)};
 }
 
+// The record scrambler's 48 keys (the low byte of each word and whether the
+// byte is inverted), taken from the table once: records are decoded often.
+struct RecordKeys {
+    uint8_t add[kScrambledBytes];
+    bool invert[kScrambledBytes];
+    // The same by record offset: 0 and 0 for the bytes left plain.
+    uint8_t flipAt[sizeof(PuppetRecord)];
+    uint8_t addAt[sizeof(PuppetRecord)];
+};
+
+const RecordKeys& GetRecordKeys() {
+    static const RecordKeys keys = [] {
+        RecordKeys k{};
+        for (int n = 0; n < kScrambledBytes; ++n) {
+            const uint32_t word = TableWord(kRecordStart + uint64_t(n));
+            k.add[n] = uint8_t(word & 0xFF);
+            k.invert[n] = word % kInvertDivisor == 0;
+            k.flipAt[3 * n] = k.invert[n] ? 0xFF : 0x00;
+            k.addAt[3 * n] = k.add[n];
+        }
+        return k;
+    }();
+    return keys;
+}
+
 }  // namespace
 
 const uint32_t* ScrambleTable() {
@@ -59,13 +84,13 @@ int EncodePuppetRecord(StoredPuppet* out, const PuppetRecord* record) {
     if (!record) return -1;
     StoredPuppet result;
     std::memcpy(result.bytes, record, sizeof result.bytes);
+    const RecordKeys& keys = GetRecordKeys();
     uint32_t sum = 0;
     for (int n = 0; n < kScrambledBytes; ++n) {
         uint8_t& b = result.bytes[3 * n];
         sum = (sum + b) % kSumModulus;
-        const uint32_t word = TableWord(kRecordStart + n);
-        b = uint8_t(b + (word & 0xFF));
-        if (word % kInvertDivisor == 0) b = uint8_t(~b);
+        b = uint8_t(b + keys.add[n]);
+        if (keys.invert[n]) b = uint8_t(~b);
     }
     result.sum = sum;
     std::memcpy(out, &result, sizeof result);
@@ -75,14 +100,21 @@ int EncodePuppetRecord(StoredPuppet* out, const PuppetRecord* record) {
 PuppetRecord* DecodePuppetRecord(const StoredPuppet* stored, PuppetRecord* out) {
     uint8_t bytes[sizeof(PuppetRecord)];
     std::memcpy(bytes, stored->bytes, sizeof bytes);
+    const RecordKeys& keys = GetRecordKeys();
     for (int n = kScrambledBytes - 1; n >= 0; --n) {
         uint8_t& b = bytes[3 * n];
-        const uint32_t word = TableWord(kRecordStart + n);
-        if (word % kInvertDivisor == 0) b = uint8_t(~b);
-        b = uint8_t(b - (word & 0xFF));
+        if (keys.invert[n]) b = uint8_t(~b);
+        b = uint8_t(b - keys.add[n]);
     }
     std::memcpy(out, bytes, sizeof bytes);
     return out;
+}
+
+void DecodePuppetBytes(const StoredPuppet* stored, size_t offset, size_t size, void* out) {
+    static const RecordKeys& keys = GetRecordKeys();
+    uint8_t* to = static_cast<uint8_t*>(out);
+    for (size_t at = offset; at < offset + size && at < sizeof stored->bytes; ++at)
+        *to++ = uint8_t((stored->bytes[at] ^ keys.flipAt[at]) - keys.addAt[at]);
 }
 
 void ScrambleSavePayload(uint8_t* payload, size_t length, uint32_t checksum) {

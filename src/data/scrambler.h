@@ -18,6 +18,9 @@ const uint32_t* ScrambleTable();
 int EncodePuppetRecord(StoredPuppet* out, const PuppetRecord* record);
 // Never fails; the sum is not checked. `stored` and `out` may overlap.
 PuppetRecord* DecodePuppetRecord(const StoredPuppet* stored, PuppetRecord* out);
+// Decodes only the record bytes [offset, offset + size) into `out`, as
+// DecodePuppetRecord would give them (for a field read often).
+void DecodePuppetBytes(const StoredPuppet* stored, size_t offset, size_t size, void* out);
 
 // Scrambles / unscrambles a packed save payload in place, keyed by the save's
 // checksum.

@@ -121,13 +121,13 @@ TEST(SwitchInOrder, DrawsOnlyOnASpeedTie) {
     EXPECT_EQ(battle.Draws(), 1);
 }
 
-TEST(TurnOrder, EachHeadlessTurnDrawsExactlyOnceWhenSpeedsDiffer) {
+TEST(TurnOrder, EachHeadlessTurnDrawsTheWildPickAndOneBitWhenSpeedsDiffer) {
     HeadlessBattle battle({{kPlainSpecies, 60}}, {{kPlainSpecies, 40}}, 5);
     ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseCommand, 2000));
     for (int turn = 0; turn < 3; ++turn) {
         const int before = GetBattleState().randomDraws;
-        battle.StepFrame();  // the command phase decides both orders
-        EXPECT_EQ(GetBattleState().randomDraws - before, 1);
+        battle.StepFrame();  // the wild puppet's pick, then both orders
+        EXPECT_EQ(GetBattleState().randomDraws - before, 2);
         EXPECT_EQ(GetBattleState().turnFirst, &GetBattleSide(0));
         ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseCommand, 2000));
     }

@@ -131,6 +131,7 @@ TEST_F(AftermathTest, AnOperatorBattleAlwaysDropsAnItemAndGivesMoreExperience) {
 
 TEST_F(AftermathTest, ATournamentGivesNothingAndShowsTheRealParty) {
     DollOperator.tournament = 1;
+    BuildTournamentRecord(0);  // the party a tournament battle fights with
     ToAftermath(BattleOperator);
     const int before = GetItemCount(2);
     ASSERT_GE(RunTo(3), 0);

@@ -194,7 +194,7 @@ TEST_F(OperatorBattle, RunsToTheReturnSceneAndMarksTheOperatorDefeated) {
     EXPECT_EQ(GetBattleSide(1).slots[0].puppet.level, 9);
     std::vector<int> trace = PhaseTrace(*this, 600);
     ASSERT_EQ(trace, (std::vector<int>{0, 2, 1, 3, 4, 5, 6}));
-    EXPECT_EQ(GetBattler(1).onField, 0);  // an operator's doll is sent out in phase 4 by the rules
+    EXPECT_EQ(GetBattler(1).onField, 1);  // the operator's doll is sent out in phase 4 by the rules
     std::string shown;
     for (int line = 0; line < MessageWindow.lineCount; ++line)
         shown += std::string(MessageWindow.text + line * MessageWindow.lineLength) + "|";

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "data/puppet.h"
+#include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "demo_writer.h"
@@ -242,9 +244,61 @@ void WriteSpecies(DemoWriter& out) {
     out.WriteText(DataFilePath(kDollImageFolder, kDollHeightFile), heights);
 }
 
+// The two fixed parties of the battle simulator, as party script files: six
+// stored puppets each, of every demo species, with mixed levels and skills.
+void WriteDemoParties(DemoWriter& out) {
+    struct Member {
+        uint16_t species;
+        uint8_t style;
+        const char* nickname;
+        int level;
+        uint16_t skills[4];
+        uint16_t heldItem;
+    };
+    static const Member kParties[2][6] = {
+        {{1, 0, "Fern", 32, {1, 7, 4, 5}, 65},
+         {2, 0, "Blaze", 30, {1, 3, 8, 0}, 0},
+         {3, 0, "Brook", 31, {1, 6, 5, 0}, 66},
+         {4, 1, "Zephyr", 29, {2, 8, 1, 0}, 0},
+         {5, 0, "Murk", 33, {4, 7, 5, 1}, 0},
+         {1, 1, "Thorn", 28, {7, 4, 26, 0}, 0}},
+        {{5, 0, "Gloom", 31, {4, 5, 7, 0}, 0},
+         {4, 0, "Gust", 32, {2, 8, 0, 0}, 66},
+         {3, 0, "Tide", 30, {6, 1, 5, 0}, 0},
+         {2, 0, "Cinder", 33, {3, 8, 1, 0}, 65},
+         {1, 0, "Moss", 29, {7, 4, 5, 1}, 0},
+         {2, 0, "Ash", 27, {3, 1, 0, 0}, 0}},
+    };
+    const ExpTable& exp = BuildExpTables();
+    const char* const files[2] = {kDemoPartyAFile, kDemoPartyBFile};
+    for (int p = 0; p < 2; ++p) {
+        std::vector<StoredPuppet> party(6);
+        for (int k = 0; k < 6; ++k) {
+            const Member& m = kParties[p][k];
+            PuppetRecord record;
+            std::memset(&record, 0, sizeof record);
+            InitPuppetRecord(record);
+            record.species = m.species;
+            record.style = m.style;
+            std::snprintf(record.nickname, sizeof record.nickname, "%s", m.nickname);
+            std::snprintf(record.ownerName, sizeof record.ownerName, "%s", p == 0 ? "Player" : "Opponent");
+            uint8_t curve = 0;
+            for (const DemoSpecies& s : kSpecies)
+                if (s.id == m.species) curve = s.growthCurve;
+            record.exp = exp.threshold[curve][m.level];
+            record.potentials = 0x888888u + uint32_t(k * 0x111111u);
+            record.heldItem = m.heldItem;
+            for (int i = 0; i < 4; ++i) record.skills[i] = m.skills[i];
+            EncodePuppetRecord(&party[size_t(k)], &record);
+        }
+        out.WriteFile(DataFilePath(kPartyScriptFolder, files[p]), party.data(), party.size() * sizeof(StoredPuppet));
+    }
+}
+
 }  // namespace
 
 void WriteDataDemoData(DemoWriter& out) {
+    WriteDemoParties(out);
     WriteSkills(out);
     WriteSpecies(out);
 

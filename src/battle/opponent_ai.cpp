@@ -1,0 +1,560 @@
+#include "battle/opponent_ai.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "battle/battle_random.h"
+#include "battle/battler.h"
+#include "battle/command_packet.h"
+#include "battle/damage.h"
+#include "battle/skill_exec.h"
+#include "battle/skill_usability.h"
+#include "battle/turn_order.h"
+#include "battle/turn_phases.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+#include "platform/random.h"
+
+
+namespace {
+
+const SkillRecord& Skill(uint16_t id) { return GetSkillData(id < kSkillCount ? id : 0); }
+
+bool In(uint16_t e, std::initializer_list<int> list) {
+    for (int v : list)
+        if (v == e) return true;
+    return false;
+}
+bool InRange(uint16_t e, int lo, int hi) { return e >= lo && e <= hi; }
+
+uint16_t SpeciesIn(const PuppetSlot& slot) {
+    PuppetRecord record;
+    DecodePuppetRecord(&slot.stored, &record);
+    return record.species;
+}
+
+bool IsHealing(uint16_t e) { return In(e, {54, 177, 184, 187}); }
+
+int Hp(const Battler& b) { return BattlerSlot(b).hp; }
+
+// The pieces of one evaluation.
+struct Eval {
+    int me, foe;
+    bool strategyB;
+    int mode;
+    Battler P, E;
+    uint16_t X = 0;
+    bool anticipated = false;
+    bool playerHeals = false;
+};
+
+// E moves first with skill r against the predicted player skill.
+bool EFirst(Eval& v, uint16_t r) {
+    const int8_t pr = Skill(r).priority, px = Skill(v.X).priority;
+    if (v.me == 1) {
+        DecideTurnOrder(&v.P, &v.E, &GetBattleSide(0), &GetBattleSide(1), px, pr, false);
+    } else {
+        DecideTurnOrder(&v.E, &v.P, &GetBattleSide(0), &GetBattleSide(1), pr, px, false);
+    }
+    return v.E.turnOrderIndex == 0;
+}
+
+int EstEToP(Eval& v, uint16_t skill) {
+    return EstimateDamage(skill, &GetBattleSide(v.me), v.me, &v.E, &v.P, &GetBattleSide(v.foe));
+}
+int EstPToE(Eval& v, uint16_t skill) {
+    if (skill == 0) return 0;
+    return EstimateDamage(skill, &GetBattleSide(v.foe), v.foe, &v.P, &v.E, &GetBattleSide(v.me));
+}
+
+bool CheckWorks(Eval& v, uint16_t skill) {
+    return GetSkillRuleHooks().RunSkillRuleCheck(Skill(skill).effectId, v.me) != 0;
+}
+
+bool NoDamageToE(Eval& v, int32_t slot) {
+    if (slot < 0 || slot > 3) return true;
+    const uint16_t s = v.P.skills[slot];
+    return s == 0 || EstPToE(v, s) == 0;
+}
+
+int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
+    BattleState::AISlotEval& ev = GetBattleState().aiEval[slotIndex];
+    const uint16_t r = v.E.skills[k];
+    const SkillRecord& R = Skill(r);
+    const uint16_t e = R.effectId;
+    int est = EstEToP(v, r);
+    int score = 0;
+    const uint8_t xCat = Skill(v.X).category;
+    bool firstRow = true;
+    if (In(e, {1, 2, 3, 4, 5, 6, 17, 18, 63, 64, 65, 77, 78}) || InRange(e, 29, 38) || InRange(e, 93, 96)) {
+        if (est > 0 && R.effectChance >= 50) score += 2;
+    }
+    const bool active = slotIndex == GetBattleSide(v.me).activeIndex;
+    if (e == 106) score += (est < 1 || v.E.turnsOnField > 1 || !active) ? -9 : 9;
+    if (e == 135 || e == 136) {
+        if (xCat == (e == 135 ? kCategoryFocus : kCategorySpread)) {
+            score += 2;
+            est = 2 * in;
+        } else {
+            est = 0;
+            score = 0;
+        }
+        if (Hp(v.E) <= in) est = 0;
+    }
+    if (e == 137) {
+        if (xCat == kCategoryStatus) {
+            est = 0;
+            score = 0;
+        } else {
+            est = int(in * 1.5);
+            score += 1;
+        }
+        if (Hp(v.E) <= in || eFirst) est = 0;
+        else firstRow = false;
+    }
+    if (firstRow && eFirst && (!v.strategyB || est > 0)) {
+        score += 2;
+        if (Hp(v.E) <= in) score += 2;
+    }
+    if (Skill(v.X).effectId == 59 && v.X != 0) score += 3;
+    if (R.category == kCategoryFocus) score += int(v.E.statStages[StatFoAtk] / 1.5);
+    else score += int(v.E.statStages[StatSpAtk] / 1.5);
+    const int pHp = Hp(v.P);
+    if (est < pHp) {
+        if (est >= pHp / 2) score += eFirst ? 3 : 2;
+        else if (v.playerHeals) score -= 2;
+        if (v.P.magicBarrier && (e == 53 || e == 224)) score += 4;
+        const bool pItemUsable = !(GetFieldState().terrain == TerrainKohryu && v.P.ability != 327) &&
+                                 v.P.ability != 245 && v.P.ability != 390;
+        if (R.power < 71 && GetBattlerHeldItem(v.P) == 290 && pItemUsable && v.E.ability != 297) {
+            score -= 1;
+            if (e == 53) score -= 3;
+        }
+    } else {
+        score += 5;
+        if (eFirst) score += 2;
+        if (v.P.deathBond) score -= 4;
+    }
+    if (est == 0) score -= 5;
+    ev.estDamage[k] = est;
+    return score;
+}
+
+int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer) {
+    const uint16_t r = v.E.skills[k];
+    const SkillRecord& R = Skill(r);
+    const uint16_t e = R.effectId;
+    const bool active = slotIndex == GetBattleSide(v.me).activeIndex;
+    const int hp = Hp(v.E);
+    const int maxHP = GetEffectiveStat(v.E, StatHP, 0, 1, 0);
+    const bool works = CheckWorks(v, r);
+    const PuppetSlot& slot = BattlerSlot(v.E);
+    const auto hasAilment = [&](int a) { return slot.ailment1 == a || slot.ailment2 == a; };
+    int score = v.strategyB ? 0 : -20;
+    if ((R.targetKind == 1 || R.targetKind == 3) && v.P.ability == 304) score -= 50;
+    if (!works) score -= 50;
+    const int anyOther = v.strategyB ? 5 : 6;
+    if (InRange(e, 7, 11) || InRange(e, 39, 43) || InRange(e, 66, 76) || InRange(e, 79, 85) || e == 200 || e == 201) {
+        if (in == 0) score += 5;
+        else if (hp - in > hp / 2) score += 4;
+        else if (hp - in > 0) score += 2;
+        if (hp - in <= GetBattlerMaxHP(v.E) / 4) score -= 2;
+        if (v.P.repeatSlot != -1 && NoDamageToE(v, v.P.lastUsedSlot)) score += 4;
+        if (v.P.lockTurns > 0 && eFirst && NoDamageToE(v, v.P.lastUsedSlot)) score += 4;
+        if (!works) score = 0;
+    } else if (InRange(e, 20, 28) || InRange(e, 101, 104)) {
+        if (works) {
+            score += anyOther;
+            if (eFirst) score += 2;
+        }
+    } else if (In(e, {54, 184, 187})) {
+        if (eFirst) score += 2;
+        if (hp <= maxHP * 2 / 3) score += 6;
+        if (hp <= maxHP / 2) score += 2;
+        if (hp >= maxHP || in > maxHP / 2) score = 0;
+        if (!works) score = 0;
+        if (hasAilment(5)) score -= 50;
+        healer = true;
+    } else if (e == 61) {
+        score += 2 * (v.E.statStages[1] + v.E.statStages[2] + v.E.statStages[3] + v.E.statStages[4] +
+                      v.E.statStages[5]);
+    } else if (In(e, {90, 91}) || InRange(e, 152, 158) || InRange(e, 214, 217)) {
+        if (works) score += 8;
+    } else if (e == 151) {
+        if (slot.slotExtra > 1) score += 8;
+    } else if (e == 159) {
+        if (GetEffectiveStat(v.E, StatSpeed, 0, 1, 0) < GetEffectiveStat(v.P, StatSpeed, 0, 1, 0) && works) score += 8;
+    } else if (In(e, {167, 168, 230})) {
+        if ((EstPToE(v, v.X) > 0 || GetRandom(1) == 0) && v.E.protectChain == 0) score += 10;
+    } else if (e == 173) {
+        if (v.P.lockTurns < 1) {
+            const bool poisonedOrBurned = hasAilment(1) || hasAilment(2);
+            const int counts = v.E.badPoisonCount + v.E.heavyBurnCount;
+            if (eFirst && v.P.lastUsedSlot != -1) {
+                if (NoDamageToE(v, v.P.lastUsedSlot)) score += 12;
+                if (poisonedOrBurned) score -= 4;
+                score -= counts;
+            } else if (!eFirst) {
+                if (v.X == 0 || EstPToE(v, v.X) == 0) score += 11;
+                if (poisonedOrBurned) score -= 2;
+                score -= counts;
+            }
+            if (!active) score -= 6;
+            if (!works) score = 0;
+        }
+    } else if (e == 174) {
+        if (v.P.tauntTurns < 1) {
+            if (eFirst && Skill(v.X).category == kCategoryStatus) {
+                score += 10;
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    if (v.P.skills[i] != 0 && Skill(v.P.skills[i]).category == kCategoryStatus) {
+                        score += 6;
+                        break;
+                    }
+            }
+        }
+    } else if (e == 177) {
+        if (eFirst) score += 2;
+        if (hp <= maxHP / 2) score += 6;
+        if (hp >= maxHP) score = 0;
+        if (in > maxHP / 2 && !(GetBattlerHeldItem(v.E) == 165 || v.E.heldItem == 167)) score = 0;
+        if (hasAilment(5)) score -= 50;
+        healer = true;
+    } else if (e == 181) {
+        if (active) {
+            if (eFirst && hp <= in) score += 11;
+            if (!eFirst && in < hp && in >= hp / 2) score += 11;
+        }
+    } else {
+        if (hp - in > maxHP / 2) {
+            score += anyOther;
+            if (eFirst) score += 2;
+        } else if (!v.strategyB && eFirst) {
+            score += 2;
+        }
+    }
+    if (v.P.lockTurns > 0 && eFirst && NoDamageToE(v, v.P.lastUsedSlot)) score += 3;
+    if (Skill(v.X).effectId == 174 && v.X != 0 && !eFirst) score = 0;
+    if (active) score -= int(v.E.badPoisonCount / 1.5) + int(v.E.heavyBurnCount / 1.5);
+    return score;
+}
+
+bool SpeedAbove(Eval& v) {
+    return GetEffectiveStat(v.E, StatSpeed, 0, 1, 0) > GetEffectiveStat(v.P, StatSpeed, 0, 1, 0);
+}
+
+void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool, 4>& eFirstBySkill) {
+    BattleState& state = GetBattleState();
+    BattleSide& mine = GetBattleSide(v.me);
+    BattleState::AISlotEval& ev = state.aiEval[s];
+    ev = BattleState::AISlotEval{};
+    const bool active = s == mine.activeIndex;
+    v.E = mine.battler;
+    if (!active) {
+        LoadBattlerFromSlot(v.me, mine.slots[s], v.E);
+        ev.slotScore -= v.strategyB ? 4 : 10;
+    }
+    if (SpeciesIn(mine.slots[s].puppet) == 0 || mine.slots[s].puppet.hp < 1) {
+        ev.slotScore = -10000;
+        return;
+    }
+    const int in = EstPToE(v, v.X);
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t r = v.E.skills[k];
+        if (r == 0) {
+            ev.skillScore[k] = -10000;
+            continue;
+        }
+        const bool unusable = active ? CheckSkillUsable(v.E, k, 0, v.P.ability) != 0 : v.E.skillSP[k] <= 0;
+        if (unusable) {
+            ev.skillScore[k] = v.strategyB ? -50000 : -50;
+            continue;
+        }
+        const bool eFirst = EFirst(v, r);
+        eFirstBySkill[size_t(k)] = eFirst;
+        if (eFirst) eFirstAny = true;
+        ev.skillScore[k] = Skill(r).category != kCategoryStatus ? DamagingScore(v, s, k, eFirst, in)
+                                                                : StatusScore(v, s, k, eFirst, in, healer);
+        if (Skill(r).category == kCategoryStatus) ev.estDamage[k] = 0;
+    }
+    // Speed simulation.
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t e = Skill(v.E.skills[k]).effectId;
+        if (v.E.skills[k] == 0) continue;
+        int raise = -1;
+        if (In(e, {11, 66, 68, 73})) raise = 2;
+        else if (In(e, {43, 70, 76})) raise = 1;
+        else if (In(e, {7, 8, 9, 10, 39, 40, 41, 42, 67, 69, 71, 72, 74, 75, 200, 201}) || InRange(e, 79, 85)) raise = 0;
+        if (raise < 0) continue;
+        const int8_t saved = v.E.statStages[StatSpeed];
+        for (int i = 0; i < raise; ++i) AddStatStage(v.E, 1, StatSpeed);
+        if (SpeedAbove(v)) ev.skillScore[k] += 2;
+        v.E.statStages[StatSpeed] = saved;
+    }
+    bool anyDamage = false;
+    for (int k = 0; k < 4; ++k) anyDamage |= ev.estDamage[k] > 0;
+    if (!anyDamage)
+        for (int k = 0; k < 4; ++k) {
+            const uint16_t e = Skill(v.E.skills[k]).effectId;
+            if (v.E.skills[k] != 0 && (In(e, {7, 9, 39, 41, 76, 201}) || InRange(e, 66, 73) || InRange(e, 81, 85)))
+                ev.skillScore[k] = 0;
+        }
+    int order[4] = {0, 1, 2, 3};
+    std::stable_sort(order, order + 4, [&](int a, int b) { return ev.estDamage[a] > ev.estDamage[b]; });
+    for (int i = 0; i < 3; ++i)
+        if (ev.estDamage[order[i]] > 0) ev.skillScore[order[i]] += 3 - i;
+    int best = 0;
+    for (int k = 0; k < 4; ++k)
+        if (k == 0 || ev.skillScore[k] > ev.skillScore[best]) best = k;
+    if (!active) ev.slotScore += ev.skillScore[best];
+    // Speed against the player, with the Bind Trap's drop.
+    const int8_t saved = v.E.statStages[StatSpeed];
+    if (mine.battler.bindTrap && v.E.type1 != 10 && v.E.type2 != 10) AddStatStage(v.E, -1, StatSpeed);
+    if (SpeedAbove(v)) ev.slotScore += 2;
+    v.E.statStages[StatSpeed] = saved;
+    if (v.E.ability == 199 || v.E.ability == 200) ev.slotScore += 1;
+    const int hp = Hp(v.E);
+    if (active) {
+        ev.slotScore -= int(v.E.badPoisonCount / 1.5) + int(v.E.heavyBurnCount / 1.5);
+    } else {
+        const Battler& lasting = mine.battler;
+        if (lasting.stealthTrap || lasting.mineTrap > 0) ev.slotScore -= 2;
+        int loss = 0;
+        if (lasting.stealthTrap) loss += StealthTrapLoss(v.E);
+        loss += MineTrapLoss(v.E, lasting.mineTrap, v.strategyB);
+        if ((lasting.stealthTrap || lasting.mineTrap > 0) && hp <= loss) ev.slotScore -= 4;
+        if (v.E.ability == 199 || v.E.ability == 200) ev.slotScore += 3;
+    }
+    // The player's best attack against this puppet.
+    int m = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint16_t ps = v.P.skills[i];
+        if (ps == 0) continue;
+        EFirst(v, v.E.skills[best]);
+        m = std::max(m, EstPToE(v, ps));
+    }
+    if (m == 0) ev.slotScore += 5 + (healer ? 1 : 0);
+    else if (m < hp / 2) ev.slotScore += 2 + (healer ? 1 : 0);
+    else if (m < hp) ev.slotScore += 1;
+    ev.incomingDamage = in;
+    const bool foeSwitches = GetCommandPacket(v.foe).menuCommand == 1;
+    if (foeSwitches && !(v.strategyB && v.anticipated)) ev.incomingDamage = m;
+    if (ev.incomingDamage >= hp) ev.slotScore -= active ? 2 : 12;
+    else if (ev.incomingDamage >= hp / 2) ev.slotScore -= active ? 2 : 5;
+}
+
+void RunStrategy(int mode, int me, bool strategyB) {
+    BattleState& state = GetBattleState();
+    // The scoring decides orders on copies; the live order stays as it was.
+    BattleSide* savedFirst = state.turnFirst;
+    BattleSide* savedSecond = state.turnSecond;
+    const int32_t savedIndex0 = GetBattler(0).turnOrderIndex, savedIndex1 = GetBattler(1).turnOrderIndex;
+
+    Eval v;
+    v.me = me == 0 ? 0 : 1;
+    v.foe = 1 - v.me;
+    v.strategyB = strategyB;
+    v.mode = mode;
+    BattleSide& foeSide = GetBattleSide(v.foe);
+    BattleSide& mine = GetBattleSide(v.me);
+    v.P = foeSide.battler;
+    static uint8_t seenBySide0[6];
+    uint8_t* seen = v.me == 1 ? state.aiSeen : seenBySide0;
+    if (state.turnCount <= 1 && v.me == 0) std::memset(seenBySide0, 0, sizeof seenBySide0);
+    if (foeSide.activeIndex < 6) seen[foeSide.activeIndex] = 1;
+    const CommandPacket& foePacket = GetCommandPacket(v.foe);
+    if (!strategyB) {
+        v.X = 0;
+        for (int i = 0; i < 4 && v.X == 0; ++i) v.X = v.P.skills[GetRandom(3)];
+        if (v.X == 0) v.X = v.P.chosenSkill;
+    } else {
+        int a = 100;
+        if (mode == 1) {
+            a = 5 + 2 * state.turnCount;
+            if (foePacket.switchSlot < 6 && seen[foePacket.switchSlot]) a += 35;
+            if (a > 70) a = 70;
+        }
+        if (foePacket.menuCommand == 1 && GetRandom(99) < a && foePacket.switchSlot < 6) {
+            LoadBattlerFromSlot(v.foe, foeSide.slots[foePacket.switchSlot], v.P);
+            v.anticipated = true;
+        }
+        if (GetRandom(99) >= a) {
+            v.X = v.P.skills[GetRandom(3)];
+            if (v.X == 0) v.X = v.P.chosenSkill;
+        } else {
+            v.X = v.P.chosenSkill;
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        if (v.P.skills[i] != 0 && IsHealing(Skill(v.P.skills[i]).effectId)) v.playerHeals = true;
+
+    bool activeEFirst[4] = {};
+    int activeIn = 0;
+    Battler lastE{};
+    for (int s = 0; s < 6; ++s) {
+        bool healer = false, eFirstAny = false;
+        std::array<bool, 4> eFirstBySkill{};
+        EvaluateSlot(v, s, healer, eFirstAny, eFirstBySkill);
+        if (s == mine.activeIndex) {
+            for (int k = 0; k < 4; ++k) activeEFirst[k] = eFirstBySkill[size_t(k)];
+            activeIn = Hp(v.E);
+        }
+        lastE = v.E;
+    }
+    // Skills that leave the field while acting, when a switch is attractive.
+    const int a = mine.activeIndex < 6 ? mine.activeIndex : 0;
+    bool attractive = false;
+    for (int t = 0; t < 6; ++t)
+        if (t != a && (state.aiEval[t].slotScore > 5 || (state.aiEval[t].slotScore > 3 && state.aiEval[a].slotScore < 4)))
+            attractive = true;
+    if (attractive) {
+        for (int k = 0; k < 4; ++k) {
+            const uint16_t e = Skill(mine.battler.skills[k]).effectId;
+            if (mine.battler.skills[k] == 0 || (e != 60 && e != 86)) continue;
+            if (!(state.aiEval[a].incomingDamage < activeIn || activeEFirst[k])) continue;
+            const bool big = activeEFirst[k] || (strategyB && foePacket.menuCommand == 1 && v.anticipated);
+            state.aiEval[a].skillScore[k] += big ? 7 : 3;
+        }
+    }
+    // Ranking.
+    const int u = mode == 1 ? 2 : 0;
+    for (int k = 0; k < 4; ++k) {
+        state.aiFinalScore[k] = GetRandom(u) - 1 + state.aiEval[a].skillScore[k] + state.aiEval[a].slotScore;
+        if (lastE.evasionStage > 0) state.aiFinalScore[k] += int(1.5 * lastE.evasionStage);
+    }
+    for (int s = 0; s < 6; ++s) state.aiFinalScore[4 + s] = GetRandom(u) - 1 + state.aiEval[s].slotScore;
+    for (int i = 0; i < 10; ++i) state.aiRanking[i] = i;
+    for (int i = 1; i < 10; ++i) {
+        const int code = state.aiRanking[i];
+        int j = i;
+        while (j > 0 && state.aiFinalScore[state.aiRanking[j - 1]] < state.aiFinalScore[code]) {
+            state.aiRanking[j] = state.aiRanking[j - 1];
+            --j;
+        }
+        state.aiRanking[j] = code;
+    }
+
+    state.turnFirst = savedFirst;
+    state.turnSecond = savedSecond;
+    GetBattler(0).turnOrderIndex = savedIndex0;
+    GetBattler(1).turnOrderIndex = savedIndex1;
+}
+
+void TakeSkill(int side, int slot) {
+    Battler& b = GetBattler(side);
+    CommandPacket& k = GetCommandPacket(side);
+    k.argument = slot;
+    b.chosenSkill = b.skills[slot];
+    b.commandArg = slot;
+    k.skillId = b.chosenSkill;
+}
+
+void RandomSkill(int side, int n, uint16_t foeAbility) {
+    const int r = BattleRandom(n - 1);
+    TakeSkill(side, GetUsableSkillSlot(GetBattler(side), r, foeAbility));
+}
+
+}  // namespace
+
+int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideIndex, Battler* attacker,
+                   Battler* defender, BattleSide* defenderSide) {
+    const int s = attackerSideIndex == 1 ? 1 : 0;
+    const uint8_t critical = RollCriticalHit(defenderSide, attackerSide, s, attacker, defender, skillId, 0);
+    int damage = CalcDamage(attackerSide, attacker, defender, s, 100, critical, defenderSide, skillId);
+    const SkillRecord& R = Skill(skillId != 0 ? skillId : attacker->chosenSkill);
+    if (BattlerHasItem(*defender, 219) && R.type == 5) return 0;
+    if (R.effectId == 53) damage = attacker->ability == 288 ? damage * 5 : int(damage * 3.5);
+    else if (R.effectId == 224) damage *= 2;
+    return damage;
+}
+
+void ChooseEnemyCommandA(int mode, int side) { RunStrategy(mode, side, false); }
+void ChooseEnemyCommandB(int mode, int side) { RunStrategy(mode, side, true); }
+
+int ChooseCommandForSide(int side, int level) {
+    const int s = side == 0 ? 0 : 1;
+    Battler& b = GetBattler(s);
+    CommandPacket& k = GetCommandPacket(s);
+    const uint16_t foeAbility = GetBattler(1 - s).ability;
+    k.menuCommand = 0;
+    const int n = CountUsableSkills(b, 0, foeAbility);
+    if (b.rechargeTurns > 0 || b.windTurns > 0 || b.concentrateTurns > 0 || b.lightTurns > 0 || b.shadowTurns > 0 ||
+        b.mistTurns > 0) {
+        b.chosenSkill = b.lastChosenSkill;
+        k.argument = b.commandArg;
+        return 0;
+    }
+    if (b.drunkTurns > 0) {
+        if (b.commandArg >= 0 && b.commandArg <= 3 && BattlerSlot(b).spLeft[b.commandArg] > 0) {
+            b.chosenSkill = b.lastChosenSkill;
+            k.argument = b.commandArg;
+            return 0;
+        }
+        b.drunkTurns = 0;
+    }
+    if (n < 1) {
+        b.commandArg = -1;
+        k.argument = -1;
+        b.chosenSkill = 27;
+        k.skillId = 27;
+        return 0;
+    }
+    b.chosenSkill = 0;
+    b.commandArg = -1;
+    k.argument = -1;
+    if (level == 1 || level == 2) {
+        RunStrategy(1, s, level == 2);
+        const BattleState& state = GetBattleState();
+        for (int i = 0; i < 10; ++i) {
+            const int code = state.aiRanking[i];
+            if (code < 4) {
+                if (b.skills[code] != 0 && CheckSkillUsable(b, code, 0, foeAbility) == 0) {
+                    TakeSkill(s, code);
+                    return 0;
+                }
+            } else if (CanBattlerLeave(s) && code - 4 != GetBattleSide(s).activeIndex) {
+                k.menuCommand = 1;
+                k.switchSlot = uint8_t(code - 4);
+                b.command = 1;
+                return 0;
+            }
+        }
+    }
+    if (level < 0) {
+        TakeSkill(s, GetUsableSkillSlot(b, 0, foeAbility));  // scripted: the first usable skill
+        return 0;
+    }
+    RandomSkill(s, n, foeAbility);
+    return 0;
+}
+
+int ChooseOpponentCommand() {
+    const BattleState& state = GetBattleState();
+    const uint8_t type = state.battleType;
+    if (type == BattleWild || type == BattleSpecialWild) return ChooseCommandForSide(1, 0);
+    if (type == BattleOperator) return ChooseCommandForSide(1, state.aiLevel);
+    return 0;
+}
+
+int SelectReplacementForSide(int side, int level) {
+    const int s = side == 0 ? 0 : 1;
+    if (GetBattleState().battleType == BattleNetwork) return 0;
+    CommandPacket& k = GetCommandPacket(s);
+    k.switchSlot = 255;
+    RunStrategy(0, s, level == 2);
+    const BattleSide& mine = GetBattleSide(s);
+    for (int i = 0; i < 10; ++i) {
+        const int code = GetBattleState().aiRanking[i];
+        if (code < 4) continue;
+        const int slot = code - 4;
+        if (slot != mine.activeIndex && mine.slots[slot].puppet.hp > 0) {
+            k.switchSlot = uint8_t(slot);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int SelectAIStrategy() { return SelectReplacementForSide(1, GetBattleState().aiLevel); }

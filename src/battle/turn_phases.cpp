@@ -1,0 +1,519 @@
+// The escape, item, switch and result phases of a turn, and the test that
+// decides whether the battle is over.
+#include <cstdio>
+#include <cstring>
+
+#include "battle/ability_triggers.h"
+#include "battle/battle_phase.h"
+#include "battle/battle_random.h"
+#include "battle/battler.h"
+#include "battle/opponent_ai.h"
+#include "battle/phase_common.h"
+#include "battle/skill_exec.h"
+#include "data/progress.h"
+#include "data/scrambler.h"
+#include "data/tables.h"
+
+namespace {
+
+BattleState& St() { return GetBattleState(); }
+uint8_t* Queue() { return GetBattlePhaseQueue(); }
+
+// Result, wrap-up and exit from index 0, without a pop.
+void CloseAtOnce() {
+    uint8_t* q = Queue();
+    q[0] = uint8_t(BattlePhase::PhaseResult);
+    q[1] = uint8_t(BattlePhase::PhaseWrapUp);
+    q[2] = uint8_t(BattlePhase::PhaseExit);
+}
+
+uint16_t SlotSpecies(const PuppetSlot& slot) {
+    PuppetRecord record;
+    DecodePuppetRecord(&slot.stored, &record);
+    return record.species;
+}
+
+const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names, item); }
+
+}  // namespace
+
+void QueueBattleClose(uint8_t* queue) {
+    queue[1] = uint8_t(BattlePhase::PhaseResult);
+    queue[2] = uint8_t(BattlePhase::PhaseWrapUp);
+    queue[3] = uint8_t(BattlePhase::PhaseExit);
+}
+
+bool IsCommandPacketValid(int side) {
+    const CommandPacket& p = GetCommandPacket(side);
+    if (p.switchSlot > 5 && p.switchSlot != 255) return false;
+    if (p.argument < -1 || p.argument > 3) return false;
+    if (p.argument >= 0 && GetBattler(side).onField && GetBattler(side).skills[p.argument] == 0) return false;
+    if (p.itemId != 0) {
+        if (p.itemId >= kItemCount || Scene().GetItemCategory(p.itemId) != 5) return false;
+        if (side == 0 && GetItemCount(p.itemId) < 1) return false;
+    }
+    return true;
+}
+
+// --- Battle end --------------------------------------------------------------------
+
+int CheckBattleEnd() {
+    BattleState& state = St();
+    state.resultFrames = 0;
+    state.resultHold = 0;
+    const bool l0 = GetCommandPacket(0).leaveFlag != 0, l1 = GetCommandPacket(1).leaveFlag != 0;
+    const int h0 = SumPartyHP(GetBattleSide(0)), h1 = SumPartyHP(GetBattleSide(1));
+    if (IsRuleBattle()) {
+        if (l0) {
+            state.lastBattleResult = l1 ? 0 : 2;
+            return 0;
+        }
+        if (l1) {
+            state.lastBattleResult = 1;
+            return 0;
+        }
+        if (h0 < 1 && h1 < 1) {
+            const int32_t f0 = GetBattler(0).faintStamp, f1 = GetBattler(1).faintStamp;
+            state.lastBattleResult = f1 > f0 ? 2 : f1 < f0 ? 1 : 0;
+            return 0;
+        }
+        if (h0 < 1) {
+            state.lastBattleResult = 2;
+            return 0;
+        }
+        if (h1 < 1) {
+            state.lastBattleResult = 1;
+            return 0;
+        }
+        const double r0 = GetPartyHPRatio(GetBattleSide(0)), r1 = GetPartyHPRatio(GetBattleSide(1));
+        state.lastBattleResult = r1 > r0 ? 2 : r0 > r1 ? 1 : 0;
+        return 1;
+    }
+    state.lastBattleResult = h0 < 1 ? 2 : 1;
+    if (l0 || l1) {
+        state.lastBattleResult = 1;
+        return 0;
+    }
+    return h0 >= 1 && h1 >= 1 ? 1 : 0;
+}
+
+// --- Escape (phase 7) ----------------------------------------------------------------
+
+int EscapeChance(int s0Speed, int s1Speed, bool sure) {
+    if (sure) return 100;
+    const int chance = (s0Speed + 16 - s1Speed) * 5;
+    return chance < 10 ? 10 : chance;
+}
+
+void RunEscapePhase() {
+    BattleState& state = St();
+    CommandPacket& own = GetCommandPacket(0);
+    const CommandPacket& peer = GetCommandPacket(1);
+    char text[160];
+    switch (state.escapeStep) {
+    case 0:
+        state.escapeFrames = 0;
+        if (!own.leaveFlag && !peer.leaveFlag) {
+            PopBattlePhase(Queue());
+            return;
+        }
+        state.escapeStep = !own.leaveFlag ? 3 : peer.leaveFlag ? 2 : 5;
+        return;
+    case 2:
+    case 3:
+        if (IsRuleBattle()) {
+            CheckBattleEnd();
+            Scene().ClearMessageWindow();
+            state.escapeStep = 0;
+            CloseAtOnce();
+            return;
+        }
+        if (state.escapeFrames == 0 && state.escapeSucceeded == 0) {
+            Scene().RequestSoundEffect(43);
+            state.escapeSucceeded = -1;  // the sound once
+        }
+        std::snprintf(text, sizeof text, "Wild %s ran away!", GetBattleSide(1).trainerName);
+        if (StepBattleMessage(text, state.escapeFrames)) return;
+        state.escapeSucceeded = 0;
+        state.escapeStep = 0;
+        CheckBattleEnd();
+        CloseAtOnce();
+        PopBattlePhase(Queue());
+        return;
+    case 5: {
+        if (IsRuleBattle()) {
+            state.escapeStep = 2;
+            return;
+        }
+        const int chance = EscapeChance(GetEffectiveStat(GetBattler(0), StatSpeed, 0, 1, 0),
+                                        GetEffectiveStat(GetBattler(1), StatSpeed, 0, 1, 0), state.sureEscape != 0);
+        state.escapeSucceeded = BattleRandom(99) < chance ? 1 : 0;
+        if (state.escapeSucceeded) Scene().RequestSoundEffect(43);
+        state.escapeStep = 6;
+        state.escapeFrames = 0;
+        [[fallthrough]];
+    }
+    case 6:
+        if (state.escapeSucceeded) {
+            std::snprintf(text, sizeof text, "Ran away from Wild %s!", GetBattleSide(1).trainerName);
+            if (StepBattleMessage(text, state.escapeFrames)) return;
+            state.escapeStep = 0;
+            state.escapeSucceeded = 0;
+            CheckBattleEnd();
+            CloseAtOnce();
+            return;
+        }
+        if (StepBattleMessage("Can't run away!", state.escapeFrames)) return;
+        GetBattler(0).actedThisTurn = 1;
+        own.leaveFlag = 0;
+        state.escapeStep = 0;
+        PopBattlePhase(Queue());
+        return;
+    default:
+        state.escapeStep = 0;
+        PopBattlePhase(Queue());
+        return;
+    }
+}
+
+// --- Items (phases 8, 9) ----------------------------------------------------------------
+
+int SealChance(uint16_t item, int targetLevel, bool userHolds340, bool sealInProgress) {
+    int64_t chance = 2000 - 30 * targetLevel;
+    if (chance < 100) chance = 100;
+    if (userHolds340) chance *= 2;
+    if (item == 532) chance = int64_t(double(chance) * 1.5);
+    else if (item == 533) chance *= 2;
+    else if (item == 534) chance = 2147483637;
+    if (sealInProgress) chance = 0;
+    return int(chance);
+}
+
+namespace {
+
+bool IsSealingItem(uint16_t item) { return item >= 531 && item <= 534; }
+
+int ItemPhaseFrame(int order) {
+    BattleState& state = St();
+    const int u = SwitchOrderSide(order), t = 1 - u;
+    BattleSide& userSide = GetBattleSide(u);
+    Battler& user = userSide.battler;
+    Battler& target = GetBattler(t);
+    CommandPacket& packet = GetCommandPacket(u);
+    const uint16_t item = packet.itemId;
+    const bool wild = state.battleType == BattleWild;
+    char text[200];
+    switch (state.itemStep) {
+    case 0:
+        Scene().ClearMessageWindow();
+        state.itemFrames = 0;
+        state.sealCount = 0;
+        if (item == 0 || item >= kItemCount) {
+            state.itemStep = 100;
+            return 1;
+        }
+        user.actedThisTurn = 1;
+        state.itemStep = 10;
+        return 1;
+    case 10:
+        if (Scene().GetItemCategory(item) != 5) {
+            state.itemStep = 100;
+            return 1;
+        }
+        std::snprintf(text, sizeof text, "%s used %s!", userSide.trainerName, ItemName(item));
+        if (StepBattleMessage(text, state.itemFrames)) return 1;
+        if (u == 0) RemoveItem(1, item);
+        state.itemStep = 11;
+        return 1;
+    case 11:
+        if (item == 525 && wild) {
+            Queue()[1] = uint8_t(BattlePhase::PhaseEscape);
+            state.escapeStep = 0;
+            state.sureEscape = 1;
+        } else if (IsSealingItem(item) && wild && !state.noEscapeBattle) {
+            state.sealCount = BattleRandom(2) + 3;
+            int chance = SealChance(item, BattlerSlot(target).level, GetBattlerHeldItem(user) == 340,
+                                    target.sealTurns > 0);
+            if (item == 534) state.sealCount = 500;
+            if (BattleRandom(1999) >= chance) state.sealCount = 0;
+            state.sealSucceeded = state.sealCount > 0 ? 1 : 0;
+        }
+        state.itemShown = item;
+        state.itemUserSide = u;
+        state.itemFrames = 0;
+        state.itemStep = 12;
+        return 1;
+    case 12:
+        if (IsSealingItem(item) && state.sealCount > 0) {
+            if (Scene().StepSealingFlash()) return 1;
+        } else if (++state.itemFrames <= Scene().MessageHoldFrames()) {
+            return 1;
+        }
+        state.itemShown = 0;
+        state.itemFrames = 0;
+        state.itemStep = 13;
+        return 1;
+    case 13:
+        if (IsSealingItem(item)) {
+            if (state.sealCount > 0) target.sealTurns = state.sealCount;
+            else state.sealSucceeded = 0;
+        }
+        state.itemStep = 14;
+        return 1;
+    case 14: {
+        if (item == 525 && wild) {
+            packet.leaveFlag = 1;
+            std::snprintf(text, sizeof text, "Wild %s\\nwas distracted by %s!", target.shownName, ItemName(item));
+        } else if (IsSealingItem(item)) {
+            if (state.sealCount > 0)
+                std::snprintf(text, sizeof text, "Gotcha! Sealed %s!", target.shownName);
+            else if (!wild)
+                std::snprintf(text, sizeof text, "You can't seal another trainer's Puppet!");
+            else if (state.noEscapeBattle)
+                std::snprintf(text, sizeof text, "It seems you're unable to seal this\\nPuppet...");
+            else
+                std::snprintf(text, sizeof text, "But the sealing failed...");
+        } else {
+            std::snprintf(text, sizeof text, "However, nothing happened!");
+        }
+        if (StepBattleMessage(text, state.itemFrames)) return 1;
+        state.itemStep = 100;
+        return 1;
+    }
+    case 100:
+        if (state.itemFrames == 0) {
+            state.routineStep = state.routineFrames = 0;
+            state.itemFrames = 1;
+        }
+        if (state.itemFrames == 1) {
+            if (RunForm311Trigger(u)) return 1;
+            state.routineStep = state.routineFrames = 0;
+            state.itemFrames = 2;
+        }
+        if (RunForm311Trigger(t)) return 1;
+        Scene().ClearMessageWindow();
+        PopBattlePhase(Queue());
+        state.itemStep = 0;
+        state.itemFrames = 0;
+        state.switchStep = 0;
+        return 0;
+    default:
+        state.itemStep = 100;
+        state.itemFrames = 0;
+        return 1;
+    }
+}
+
+}  // namespace
+
+void RunItemPhase(int order) {
+    ItemPhaseFrame(order);
+    Battler& user = GetBattler(SwitchOrderSide(order));
+    PuppetSlot& slot = BattlerSlot(user);
+    NormaliseAilmentBytes(slot);
+    if (slot.ailment1 != 7) user.badPoisonCount = 0;
+    if (slot.ailment1 != 8) user.heavyBurnCount = 0;
+}
+
+// --- Switching (phases 10, 11) ---------------------------------------------------------
+
+// Step 3's pick: from a drawn slot, the first of seven probes with a species,
+// HP and not the active slot (the seventh probe when none qualifies).
+int RandomReplacementSlot(const BattleSide& side) {
+    int slot = int(BattleRandomValue() % 6u);
+    for (int probe = 0; probe < 7; ++probe, slot = (slot + 1) % 6) {
+        const BattleSlot& s = side.slots[slot];
+        if (SlotSpecies(s.puppet) != 0 && s.puppet.hp > 0 && slot != side.activeIndex) return slot;
+    }
+    return (slot + 5) % 6;
+}
+
+void RunSwitchPhase(int order) {
+    BattleState& state = St();
+    const int s = SwitchOrderSide(order), o = 1 - s;
+    BattleSide& side = GetBattleSide(s);
+    Battler& b = side.battler;
+    Battler& opp = GetBattler(o);
+    CommandPacket& packet = GetCommandPacket(s);
+    const bool replay = state.battleType == BattleReplay;
+    char text[200], name[32];
+    switch (state.switchStep) {
+    case 0:
+        Scene().ClearMessageWindow();
+        state.switchFrames = 0;
+        state.switchStep = 1;
+        return;
+    case 1:
+        if (b.command == 0 || !b.onField) {
+            state.switchStep = 10;
+            return;
+        }
+        ShownName(name, s);
+        if (b.command == 1 && s == 1)
+            std::snprintf(text, sizeof text, "%s has withdrawn\\n%s!", side.trainerName, b.shownName);
+        else if (b.command == 1)
+            std::snprintf(text, sizeof text, "%s! Come back!", b.shownName);
+        else if (b.command == 2)
+            std::snprintf(text, sizeof text, "%s has returned to\\n%s!", name, side.trainerName);
+        else
+            std::snprintf(text, sizeof text, "%s was blown away!", name);
+        if (b.command == 3) {
+            if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return;
+            Scene().ClearMessageWindow();
+            state.switchFrames = 0;
+        } else if (StepBattleMessage(text, state.switchFrames)) {
+            return;
+        }
+        b.bindTurns = b.restrictTurns = 0;
+        opp.bindTurns = opp.restrictTurns = 0;
+        opp.noLeave = 0;
+        state.switchStep = 8;
+        return;
+    case 8:
+        if (GetSkillData(opp.chosenSkill).effectId == 148 && !opp.actedThisTurn) {
+            Scene().ClearMessageWindow();
+            SkillActionState& action = GetSkillActionState();
+            action.actionStep = action.actionSubStep = action.actionFrames = 0;
+            action.skillBounced = 0;
+            state.switchStep = 9;
+            return;
+        }
+        Scene().StartWithdrawAnimation(s);
+        state.switchStep = 6;
+        return;
+    case 9:
+        if (ExecuteSkillAction(opp.turnOrderIndex, 1)) return;
+        if (!b.onField) {
+            packet.switchSlot = 255;
+            state.switchStep = 10;
+            return;
+        }
+        Scene().StartWithdrawAnimation(s);
+        state.switchStep = 6;
+        return;
+    case 6:
+        if (Scene().StepWithdrawAnimation(s)) return;
+        state.switchStep = 7;
+        return;
+    case 7: {
+        b.onField = 0;
+        b.actedThisTurn = 1;
+        PuppetSlot& slot = BattlerSlot(b);
+        if (b.ability == 299) {
+            slot.ailment1 = slot.ailment2 = 0;
+            slot.slotExtra = 0;
+        } else if (b.ability == 300 && slot.hp > 0 && slot.ailment1 != 5 && slot.ailment1 != 12 &&
+                   slot.ailment2 != 5 && slot.ailment2 != 12 &&
+                   !(GetFieldState().terrain == TerrainSuzaku && b.ability != 324)) {
+            HealBattlerHP(b, GetBattlerMaxHP(b) / 3);
+        }
+        state.switchStep = 2;
+        Scene().ClearMessageWindow();
+        return;
+    }
+    case 2:
+        switch (b.command) {
+        case 0: state.switchStep = 10; return;
+        case 1: state.switchStep = 3; return;
+        case 2:
+            if (s == 0) {
+                bool any = false;
+                for (int k = 0; k < 6; ++k)
+                    if (k != side.activeIndex && CanSwitchToSlot(k, side)) any = true;
+                if (!any) {
+                    state.switchStep = 3;
+                    return;
+                }
+                if (!replay) {
+                    uint8_t* q = Queue();
+                    state.savedPhase = q[0];
+                    std::memcpy(state.savedQueue, q + 1, 16);
+                    StartFade(0);
+                    q[1] = state.savedPhase;
+                }
+                state.switchStep = 4;
+                return;
+            }
+            if (!replay) SelectAIStrategy();
+            state.switchStep = 10;
+            return;
+        default:
+            packet.switchSlot = 255;
+            state.switchStep = 3;
+            return;
+        }
+    case 3: {
+        const int pick = RandomReplacementSlot(side);
+        if (packet.switchSlot == 255) packet.switchSlot = uint8_t(pick);
+        state.switchStep = 10;
+        return;
+    }
+    case 4:
+        if (!replay) {
+            StartFade(1);
+            Queue()[1] = state.savedPhase;
+            Scene().StartNetworkTimer(90000);
+            state.partyMenuChoice = 255;
+            Scene().OpenPartyMenu(0);
+        }
+        state.switchStep = 5;
+        return;
+    case 5:
+        if (!replay) {
+            std::memcpy(Queue() + 1, state.savedQueue, 16);
+            packet.switchSlot = uint8_t(state.partyMenuChoice);
+        }
+        state.switchStep = 10;
+        return;
+    case 10:
+    default: {
+        const int exchanged = Scene().ExchangeBattleCommand();
+        if (exchanged == 1) return;
+        if (!IsCommandPacketValid(1)) GetCommandPacket(1).switchSlot = 255;
+        b.command = 0;
+        state.switchStep = 0;
+        state.switchFrames = 0;
+        PopBattlePhase(Queue());
+        state.sendOutStep = 0;
+        return;
+    }
+    }
+}
+
+// --- Result (phase 15) ---------------------------------------------------------------
+
+void RunResultPhase() {
+    BattleState& state = St();
+    if (state.resultFrames < 30) {
+        ++state.resultFrames;
+        return;
+    }
+    const uint8_t type = state.battleType;
+    const bool l0 = GetCommandPacket(0).leaveFlag != 0, l1 = GetCommandPacket(1).leaveFlag != 0;
+    if (!state.resultMusicDone) {
+        state.resultMusicDone = 1;
+        if (state.lastBattleResult == 1) {
+            if (type == BattleWild && !l0 && !l1) Scene().RequestMusic(100);
+            else if (type == BattleOperator) Scene().RequestMusic(state.operatorMusic);
+        }
+        if (type == BattleWild || type == BattleSpecialWild) state.resultHold = 60;
+    }
+    const char* foe = GetBattleSide(1).trainerName;
+    char text[160] = "";
+    const uint8_t r = state.lastBattleResult;
+    if (type == BattleOperator && !state.ruleBattle) {
+        std::snprintf(text, sizeof text, r == 1 ? "Defeated %s!" : "Lost to %s...", foe);
+    } else if (type == BattleOperator || type == BattleNetwork || type == BattleReplay) {
+        if (r == 1) std::snprintf(text, sizeof text, l1 ? "%s has surrendered." : "Defeated %s!", foe);
+        else if (r == 2 && !l0) std::snprintf(text, sizeof text, "Lost to %s...", foe);
+        else if (r == 2) std::snprintf(text, sizeof text, "%s surrendered.", GetBattleSide(0).trainerName);
+        else std::snprintf(text, sizeof text, l0 ? "%s has surrendered." : "%s has tied!", foe);
+    }
+    if (text[0] && Scene().RunMessageTypewriter(text, 0, 0) == 1) return;
+    ++state.resultHold;
+    if (state.resultHold <= Scene().MessageHoldFrames()) return;
+    Scene().ClearMessageWindow();
+    state.resultHold = 0;
+    state.resultMusicDone = 0;
+    Queue()[0] = uint8_t(BattlePhase::PhaseAftermath);
+}

@@ -1,0 +1,28 @@
+// Rules of the turn's phases that callers outside them use: the escape and
+// seal chances, the trap losses, the random replacement pick, the check of a
+// side's command packet, and the closing sequence.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/battle_state.h"
+
+// (s0 + 16 - s1) x 5 from the two effective Speeds, at least 10; 100 when
+// the escape is sure.
+int EscapeChance(int s0Speed, int s1Speed, bool sure);
+// The sealing items' chance out of 2000 against a target's level.
+int SealChance(uint16_t item, int targetLevel, bool userHolds340, bool sealInProgress);
+// HP lost to the Mine Trap's layers (0 when immune); the AI's strategy A
+// estimate passes weatherAware false, which always exempts ability 141.
+int MineTrapLoss(const Battler& b, int layers, bool weatherAware);
+// HP lost to the Stealth Trap (0 with ability 297).
+int StealthTrapLoss(const Battler& b);
+// One battle random draw picks a start slot; the first of seven probes with
+// a puppet that can fight and is not out (else the last probe).
+int RandomReplacementSlot(const BattleSide& side);
+// Whether a side's packet may be used: switch slot 0-5 or 255, argument -1..3
+// naming a skill the puppet has, item 0 or a battle item (for side 0 one in
+// the bag). An invalid packet is never used.
+bool IsCommandPacketValid(int side);
+// Writes result, wrap-up and exit at queue indices 1..3.
+void QueueBattleClose(uint8_t* queue);

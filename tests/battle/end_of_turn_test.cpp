@@ -1,0 +1,141 @@
+// The end-of-turn phase: its steps in order, and the replacements.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "battle/command_packet.h"
+#include "rules_fixture.h"
+
+namespace {
+
+uint8_t P(BattlePhase phase) { return uint8_t(phase); }
+
+// The fixture has no skill name table: skills are named by number.
+// Side 0 (Alpha) first in the switch-in order; the phase starts at step 0.
+void StartEndOfTurn() {
+    BattleState& state = GetBattleState();
+    state.switchFirst = &GetBattleSide(0);
+    state.switchSecond = &GetBattleSide(1);
+    state.endOfTurnStep = 0;
+    uint8_t* q = GetBattlePhaseQueue();
+    q[0] = P(BattlePhase::PhaseEndOfTurn);
+    q[1] = P(BattlePhase::PhaseTurnStart);
+}
+
+bool RunEndOfTurn(HeadlessBattle& battle) {
+    return battle.StepUntil([&] { return battle.Phase() != P(BattlePhase::PhaseEndOfTurn); }, 3000);
+}
+
+struct EndOfTurnCase {
+    const char* name;
+    std::function<void(SentOutBattle&)> setUp;
+    std::vector<std::string> messages;
+    std::function<void(SentOutBattle&)> check;
+};
+
+class EndOfTurnSteps : public ::testing::TestWithParam<EndOfTurnCase> {};
+
+TEST_P(EndOfTurnSteps, RunInTheirOrder) {
+    const EndOfTurnCase& c = GetParam();
+    SentOutBattle battle;
+    c.setUp(battle);
+    StartEndOfTurn();
+    ASSERT_TRUE(RunEndOfTurn(battle));
+    EXPECT_EQ(battle.Messages(), c.messages);
+    if (c.check) c.check(battle);
+}
+
+const EndOfTurnCase kCases[] = {
+    {"Nothing", [](SentOutBattle&) {}, {}, [](SentOutBattle& b) {
+         EXPECT_EQ(b.Phase(), P(BattlePhase::PhaseTurnStart));
+     }},
+    {"PoisonTakesAnEighth", [](SentOutBattle& b) { b.Slot(0).ailment2 = 1; },
+     {"Alpha took damage from poison!"}, [](SentOutBattle& b) { EXPECT_EQ(b.Slot(0).hp, 110 - 13); }},
+    {"BadPoisonGrowsBySixteenths",
+     [](SentOutBattle& b) {
+         b.Slot(1).ailment1 = 7;
+         b.B(1).badPoisonCount = 2;
+     },
+     {"Enemy Beta took damage from poison!"},
+     [](SentOutBattle& b) {
+         EXPECT_EQ(b.B(1).badPoisonCount, 3);
+         EXPECT_EQ(b.Slot(1).hp, 110 - 3 * 6);
+     }},
+    {"StepsFollowTheTableNotTheirNumbers",
+     [](SentOutBattle& b) {
+         b.B(0).sealTurns = 1;
+         b.B(0).tauntTurns = 1;
+         b.B(1).fieldProtectTurns = 1;
+         b.Slot(1).ailment1 = 2;
+         b.B(0).shinigamiMark = 1;
+     },
+     {"Enemy Beta took damage from burn!", "Alpha had their life taken by the\\nShinigami...",
+      "Enemy's side had their Field Protect wear\\noff!", "Alpha has recovered their cool!",
+      "Alpha had their seal released!"},
+     nullptr},
+    {"ABindsLastTurnFreesWithoutDamage",
+     [](SentOutBattle& b) {
+         b.B(0).bindSkill = 1;
+         b.B(0).bindTurns = 1;
+     },
+     {"Alpha was freed by\\nSkill001!"}, [](SentOutBattle& b) { EXPECT_EQ(b.Slot(0).hp, 110); }},
+    {"ABindGoingOnTakesAnEighth",
+     [](SentOutBattle& b) {
+         b.B(1).bindSkill = 2;
+         b.B(1).bindTurns = 3;
+     },
+     {"Enemy Beta was restricted by\\nSkill002!"}, [](SentOutBattle& b) {
+         EXPECT_EQ(b.B(1).bindTurns, 2);
+         EXPECT_EQ(b.Slot(1).hp, 110 - 13);
+     }},
+    {"SuzakuTurnsButterflysFlitIntoHarm",
+     [](SentOutBattle& b) {
+         GetFieldState().terrain = TerrainSuzaku;
+         GetFieldState().terrainTurns = 3;
+         b.B(0).butterflyFlit = 1;
+         b.Slot(0).hp = 50;
+     },
+     {"Alpha lost health due to\\nButterfly's Flit..."}, [](SentOutBattle& b) { EXPECT_EQ(b.Slot(0).hp, 44); }},
+    {"ButterflysFlitHealsWithoutSuzaku",
+     [](SentOutBattle& b) {
+         b.B(0).butterflyFlit = 1;
+         b.Slot(0).hp = 50;
+     },
+     {"Alpha recovered health due to\\nButterfly's Flit!"}, [](SentOutBattle& b) { EXPECT_EQ(b.Slot(0).hp, 56); }},
+    {"AWeatherWithoutTurnsNeverEnds",
+     [](SentOutBattle&) {
+         GetFieldState().weather = WeatherCalm;
+         GetFieldState().weatherTurns = 0;
+     },
+     {}, [](SentOutBattle&) { EXPECT_EQ(GetFieldState().weather, WeatherCalm); }},
+    {"CalamityAtOneFellsThePuppetAndEndsTheBattle", [](SentOutBattle& b) { b.B(1).calamityTurns = 1; },
+     {"Calamity has been called upon\\nEnemy Beta!", "Enemy Beta has fainted!"}, [](SentOutBattle& b) {
+         EXPECT_EQ(b.Slot(1).hp, 0);
+         EXPECT_EQ(b.Phase(), P(BattlePhase::PhaseResult));
+         EXPECT_EQ(GetBattleState().lastBattleResult, 1);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Conditions, EndOfTurnSteps, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<EndOfTurnCase>& info) { return info.param.name; });
+
+TEST(EndOfTurnReplacements, BothSidesReplaceAndOneSendOutBringsBothIn) {
+    HeadlessBattle battle({{kPlainSpecies, 50, 0, "A1"}, {kPlainSpecies, 50, 0, "A2"}},
+                          {{kPlainSpecies, 50, 0, "B1"}, {kPlainSpecies, 50, 0, "B2"}}, 9, BattleOperator);
+    battle.SendOutFirst();
+    BattlerSlot(GetBattler(0)).hp = 0;
+    BattlerSlot(GetBattler(1)).hp = 0;
+    StartEndOfTurn();
+    ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseSendOut, 500));
+    EXPECT_EQ(GetCommandPacket(0).switchSlot, 1);
+    EXPECT_EQ(GetCommandPacket(1).switchSlot, 1);
+    ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseTurnStart, 2000));
+    EXPECT_STREQ(GetBattler(0).shownName, "A2");
+    EXPECT_STREQ(GetBattler(1).shownName, "B2");
+    // Side 0 was first in the switch-in order.
+    const std::vector<std::string> expected = {"A1 has fainted!", "Enemy B1 has fainted!", "Go! A2!",
+                                               "Rival sent out B2!"};
+    EXPECT_EQ(battle.Messages(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The opponent's choices in scripted situations.
+#include <gtest/gtest.h>
+
+#include "battle/command_packet.h"
+#include "battle/opponent_ai.h"
+#include "battle/turn_order.h"
+#include "rules_fixture.h"
+
+namespace {
+
+// An operator battle of one puppet against a party of three, both sent out.
+struct AIBattle : HeadlessBattle {
+    explicit AIBattle(uint8_t aiLevel, uint32_t seed = 7)
+        : HeadlessBattle({{kPlainSpecies, 50, 0, "Alpha"}},
+                         {{kPlainSpecies, 50, 0, "Beta"}, {kPlainSpecies, 50, 0, "Gamma"},
+                          {kPlainSpecies, 50, 0, "Delta"}},
+                         seed, BattleOperator) {
+        SendOutFirst();
+        GetFieldState() = FieldState{};
+        GetBattleState().aiLevel = aiLevel;
+        for (int s = 0; s < 2; ++s) ResetCommandPacket(GetCommandPacket(s));
+    }
+};
+
+TEST(OpponentAI, AWildPuppetWithoutUsableSkillsUsesSkill27) {
+    SentOutBattle battle;
+    for (int k = 0; k < 4; ++k) battle.B(1).skillSP[k] = 0;
+    ChooseOpponentCommand();
+    EXPECT_EQ(battle.B(1).chosenSkill, 27);
+    EXPECT_EQ(GetCommandPacket(1).skillId, 27);
+    EXPECT_EQ(GetCommandPacket(1).argument, -1);
+    EXPECT_EQ(battle.Draws(), 0);
+}
+
+TEST(OpponentAI, AWildPuppetPicksAUsableSkillWithOneDraw) {
+    SentOutBattle battle;
+    battle.B(1).skillSP[0] = 0;  // only slot 1 is usable
+    ChooseOpponentCommand();
+    EXPECT_EQ(battle.B(1).commandArg, 1);
+    EXPECT_EQ(battle.B(1).chosenSkill, 2);
+    EXPECT_EQ(battle.Draws(), 1);
+}
+
+TEST(OpponentAI, ALevel0OperatorNeverSwitches) {
+    for (uint32_t seed = 1; seed < 30; ++seed) {
+        AIBattle battle(0, seed);
+        ChooseOpponentCommand();
+        EXPECT_EQ(GetCommandPacket(1).menuCommand, 0);
+        EXPECT_GE(GetBattler(1).commandArg, 0);
+    }
+}
+
+TEST(OpponentAI, StrategiesTakeTheSkillThatHitsHardest) {
+    // Skill 1 cannot touch the Nature puppet (type 3); skill 2 hits it twice as hard (type 1).
+    ScopedSkill useless(1, 3, kCategoryFocus, 0, 60);
+    ScopedSkill strong(2, 1, kCategoryFocus, 0, 60);
+    for (uint8_t level : {1, 2}) {
+        AIBattle battle(level);
+        ChooseOpponentCommand();
+        EXPECT_EQ(GetCommandPacket(1).menuCommand, 0) << int(level);
+        EXPECT_EQ(GetBattler(1).chosenSkill, 2) << int(level);
+        EXPECT_EQ(GetBattler(1).commandArg, 1) << int(level);
+        EXPECT_EQ(battle.frames, 0);
+    }
+}
+
+TEST(OpponentAI, AHopelessActivePuppetSwitchesOutWhenItMayLeave) {
+    // The player's skill hits Beta four times over (type 6 against Water/Wind);
+    // Beta's own skills do nothing to the player, the others are untouched.
+    HeadlessBattle battle({{kPlainSpecies, 50, 0, "Alpha"}},
+                          {{kFormSpecies, 50, 0, "Beta"}, {kPlainSpecies, 50, 0, "Gamma"}}, 7, BattleOperator);
+    battle.SendOutFirst();
+    GetBattleState().aiLevel = 1;
+    ScopedSkill steel(1, 6, kCategoryFocus, 0, 120);
+    ScopedSkill nothing(2, 3, kCategoryFocus, 0, 10);
+    Battler& beta = GetBattler(1);
+    beta.skills[0] = beta.skills[1] = 2;
+    BattlerSlot(beta).hp = 20;
+    ChooseOpponentCommand();
+    EXPECT_EQ(GetCommandPacket(1).menuCommand, 1);
+    EXPECT_EQ(GetCommandPacket(1).switchSlot, 1);
+    EXPECT_EQ(beta.command, 1);
+}
+
+TEST(OpponentAI, AReplacementIsNeverAFaintedOrEmptySlot) {
+    AIBattle battle(1);
+    GetBattleSide(1).slots[1].puppet.hp = 0;  // Gamma fainted
+    for (uint8_t level : {0, 1, 2}) {
+        GetBattleState().aiLevel = level;
+        ASSERT_EQ(SelectAIStrategy(), 0);
+        EXPECT_EQ(GetCommandPacket(1).switchSlot, 2) << int(level);
+    }
+    // Nobody left with HP but the active puppet (the empty slots too).
+    for (int k = 2; k < 6; ++k) GetBattleSide(1).slots[k].puppet.hp = 0;
+    EXPECT_EQ(SelectAIStrategy(), -1);
+    EXPECT_EQ(GetCommandPacket(1).switchSlot, 255);
+}
+
+TEST(OpponentAI, InANetworkBattleNothingIsChosen) {
+    AIBattle battle(1);
+    GetBattleState().battleType = BattleNetwork;
+    GetCommandPacket(1).switchSlot = 255;
+    EXPECT_EQ(SelectAIStrategy(), 0);
+    EXPECT_EQ(GetCommandPacket(1).switchSlot, 255);
+    ChooseOpponentCommand();
+    EXPECT_EQ(GetBattler(1).commandArg, -1);
+}
+
+TEST(OpponentAI, ModeZeroRankingHasNoNoiseAndTiesKeepTheLowerCode) {
+    AIBattle battle(1);
+    ChooseEnemyCommandA(0);
+    const BattleState& state = GetBattleState();
+    for (int i = 1; i < 10; ++i) {
+        const int a = state.aiRanking[i - 1], b = state.aiRanking[i];
+        EXPECT_GE(state.aiFinalScore[a], state.aiFinalScore[b]);
+        if (state.aiFinalScore[a] == state.aiFinalScore[b]) {
+            EXPECT_LT(a, b);
+        }
+    }
+    // Empty slots 3-5 score -10000 (the -1 is the noise term of mode 0).
+    EXPECT_EQ(state.aiFinalScore[7], -10001);
+}
+
+TEST(OpponentAI, ScoringLeavesTheLiveTurnOrderAlone) {
+    // Side 1's puppets are all faster: the AI's own comparisons put side 1 first.
+    HeadlessBattle battle({{kPlainSpecies, 40}}, {{kPlainSpecies, 60}, {kPlainSpecies, 60}}, 7, BattleOperator);
+    battle.SendOutFirst();
+    DecideTurnOrder(nullptr, nullptr, nullptr, nullptr, 1, 0, false);  // the live order: side 0 by priority
+    ChooseEnemyCommandB(1);
+    EXPECT_EQ(GetBattleState().turnFirst, &GetBattleSide(0));
+    EXPECT_EQ(GetBattler(0).turnOrderIndex, 0);
+    EXPECT_EQ(GetBattler(1).turnOrderIndex, 1);
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// battle-sim: runs whole battles of the battle rules headless and prints what
+// happens, deterministically from a seed.
+//
+//   battle-sim --data GAME_FOLDER --seed N [--party-a FILE] [--party-b FILE]
+//              [--ai-a K] [--ai-b K] [--battles M] [--quiet]
+//   battle-sim --draws SEED COUNT MAX
+//
+// Side A is side 0 (the player's side), side B side 1 (a doll operator); K is
+// the AI level of each (0 random, 1 strategy A, 2 strategy B; default 1). The
+// default parties are the demo parties of the game folder. Battles use seeds
+// N, N+1, ...; every message is printed (UTF-8), then after each turn
+// "turn T draws D hash H", and at the end "result R" (1 side A won, 2 side B
+// won, 0 draw). With --quiet one line per battle: seed, turns, draws, result
+// and the final hash. Exit 0 when every battle ended, 1 when one ran past the
+// frame cap, 2 for bad arguments or unreadable files.
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "archive/data_file.h"
+#include "battle/battle_random.h"
+#include "battle/battle_runner.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "data/data_paths.h"
+#include "party_file.h"
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "skill_rules/skill_rules.h"
+
+namespace {
+
+constexpr int kFrameCap = 500000;
+
+int Usage(const char* why) {
+    std::fprintf(stderr,
+                 "battle-sim: %s\n"
+                 "usage: battle-sim --data GAME_FOLDER --seed N [--party-a FILE] [--party-b FILE] [--ai-a K] "
+                 "[--ai-b K] [--battles M] [--quiet]\n"
+                 "       battle-sim --draws SEED COUNT MAX\n",
+                 why);
+    return 2;
+}
+
+bool ParseInt(const char* text, long long low, long long high, long long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != 0 || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+int RunDraws(int argc, char** argv) {
+    long long seed, count, max;
+    if (argc != 5 || !ParseInt(argv[2], 0, UINT32_MAX, seed) || !ParseInt(argv[3], 0, 100000000, count) ||
+        !ParseInt(argv[4], 0, INT_MAX - 1, max))
+        return Usage("--draws needs SEED (0-4294967295), COUNT and MAX (non-negative)");
+    SeedBattleRandom(uint32_t(seed));
+    for (long long i = 0; i < count; ++i) std::printf("%d\n", BattleRandom(int(max)));
+    return 0;
+}
+
+bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool ReadGameFile(const std::string& gamePath, std::vector<uint8_t>& bytes) {
+    UseGameArchiveSettings();
+    const int64_t size = GetDataFileSize(gamePath.c_str());
+    if (size < 0 || size > 1 << 20) return false;
+    const int handle = OpenDataFile(gamePath.c_str());
+    if (handle == 0) return false;
+    bytes.resize(size_t(size));
+    const int64_t got = ReadDataFile(bytes.data(), size, handle);
+    CloseDataFile(handle);
+    return got == size;
+}
+
+bool LoadParty(const char* hostFile, const char* demoFile, PuppetSlot out[6], const char* label) {
+    std::vector<uint8_t> bytes;
+    std::string where;
+    if (hostFile) {
+        where = hostFile;
+        if (!ReadHostFile(hostFile, bytes)) {
+            std::fprintf(stderr, "battle-sim: %s party file %s can't be read\n", label, hostFile);
+            return false;
+        }
+    } else {
+        where = DataFilePath(kPartyScriptFolder, demoFile);
+        if (!ReadGameFile(where, bytes)) {
+            std::fprintf(stderr, "battle-sim: the demo party %s can't be read from the game folder\n", where.c_str());
+            return false;
+        }
+    }
+    std::string error;
+    if (!ReadPartyBytes(bytes, out, error)) {
+        std::fprintf(stderr, "battle-sim: %s party %s: %s\n", label, where.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void PrintLine(const std::string& cp932) { std::printf("%s\n", Cp932ToUtf8(cp932).c_str()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--draws") == 0) return RunDraws(argc, argv);
+
+    const char* data = nullptr;
+    const char* partyA = nullptr;
+    const char* partyB = nullptr;
+    long long seed = -1, aiA = 1, aiB = 1, battles = 1;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needs = [&](const char* what) { return Usage((arg + " needs " + what).c_str()); };
+        if (arg == "--quiet") {
+            quiet = true;
+            continue;
+        }
+        if (!value) return needs("a value");
+        ++i;
+        if (arg == "--data") data = value;
+        else if (arg == "--party-a") partyA = value;
+        else if (arg == "--party-b") partyB = value;
+        else if (arg == "--seed") {
+            if (!ParseInt(value, 0, UINT32_MAX, seed)) return needs("a number 0-4294967295");
+        } else if (arg == "--ai-a") {
+            if (!ParseInt(value, 0, 2, aiA)) return needs("0, 1 or 2");
+        } else if (arg == "--ai-b") {
+            if (!ParseInt(value, 0, 2, aiB)) return needs("0, 1 or 2");
+        } else if (arg == "--battles") {
+            if (!ParseInt(value, 1, 1000000, battles)) return needs("a number 1-1000000");
+        } else {
+            return Usage(("unknown argument " + arg).c_str());
+        }
+    }
+    if (!data) return Usage("--data GAME_FOLDER is required");
+    if (seed < 0) return Usage("--seed N is required");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(data, ec)) {
+        std::fprintf(stderr, "battle-sim: the game folder %s can't be read\n", data);
+        return 2;
+    }
+    SetLogEcho(false);
+    SetGameFolder(data);
+
+    PuppetSlot parties[2][6];
+    if (!LoadParty(partyA, kDemoPartyAFile, parties[0], "side A") ||
+        !LoadParty(partyB, kDemoPartyBFile, parties[1], "side B"))
+        return 2;
+    RegisterSkillRules();
+    UseFastHeadlessMessages(true);
+
+    int exitCode = 0;
+    for (long long n = 0; n < battles; ++n) {
+        const uint32_t battleSeed = uint32_t(uint64_t(seed) + uint64_t(n));
+        ClearHeadlessBattleLog();
+        FillBattleSide(0, "Player", parties[0]);
+        FillBattleSide(1, "Opponent", parties[1]);
+        StartBattleRules(BattleOperator, 8, 0, battleSeed);
+        GetBattleState().aiLevel = uint8_t(aiB);
+        SetHeadlessPlayer(0, int(aiA));
+        size_t printed = 0;
+        int lastTurn = 0;
+        const BattleRunResult run = RunBattleToEnd(kFrameCap, [&] {
+            if (quiet) return;
+            const auto& messages = GetHeadlessBattleLog().messages;
+            for (; printed < messages.size(); ++printed) PrintLine(messages[printed]);
+            const BattleState& state = GetBattleState();
+            if (state.turnCount != lastTurn) {
+                // A new turn has started: the previous one is over.
+                if (lastTurn > 0)
+                    std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws,
+                                HashBattleSides());
+                lastTurn = state.turnCount;
+            }
+        });
+        const uint64_t hash = HashBattleSides();
+        if (quiet) {
+            std::printf("seed %u turns %d draws %d result %d hash %016" PRIx64 "%s\n", battleSeed, run.turns,
+                        run.draws, run.result, hash, run.finished ? "" : " unfinished");
+        } else {
+            if (lastTurn > 0) std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, run.draws, hash);
+            std::printf("result %d%s\n", run.result, run.finished ? "" : " (unfinished: past the frame cap)");
+        }
+        if (!run.finished) {
+            std::fprintf(stderr, "battle-sim: the battle of seed %u ran past %d frames\n", battleSeed, kFrameCap);
+            exitCode = 1;
+        }
+        // One message log per battle: the log is cleared at the next start.
+    }
+    return exitCode;
+}

@@ -1,0 +1,17 @@
+// Party files: six stored puppet records of 149 bytes, slots 0 to 5, as the
+// game's party scripts hold them (a slot without a puppet holds an empty
+// record).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/puppet.h"
+
+constexpr size_t kPartyFileBytes = 6 * sizeof(StoredPuppet);  // 894
+
+// Six party slots from a party file's bytes, refilled (full HP and SP). False
+// with a reason when the bytes are not a party: wrong size, a record whose sum
+// does not match, an id out of range, or no puppet at all.
+bool ReadPartyBytes(const std::vector<uint8_t>& bytes, PuppetSlot out[6], std::string& error);
