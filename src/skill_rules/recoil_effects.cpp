@@ -1,0 +1,182 @@
+// Recoil on the user after its damage (a share of the damage dealt, or a
+// third of its max HP for the skill of a puppet without usable skills), and
+// the checks that decide whether a damaging skill may be used at all.
+#include <cstdio>
+
+#include "battle/battle_services.h"
+#include "battle/battler.h"
+#include "battle/skill_exec.h"
+#include "data/skill_doll.h"
+#include "skill_rules/handlers.h"
+#include "skill_rules/shared.h"
+#include "skill_rules/skill_rules.h"
+
+namespace {
+
+constexpr int32_t kStepFailure = 9;
+
+SkillRuleTables& Tables() { return GetSkillRuleTables(); }
+bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
+
+int Done() {
+    Tables().ruleStep = kStepDone;
+    return 0;
+}
+
+int FailureStep() {
+    if (HoldFailure()) return 1;
+    return Done();
+}
+
+int HoldRecharge(int32_t side) {
+    char name[32], text[128];
+    EffectName(name, UserSide(side));
+    std::snprintf(text, sizeof text, "%s must recharge!", name);
+    return HoldRuleMessage(text);
+}
+
+// What sets one recoil apart: the share of the damage dealt, and whether a
+// user off the field is spared.
+struct RecoilRow {
+    uint8_t divisor;
+    uint8_t needsUserOnField;
+};
+
+// The user loses its share of the damage it dealt (at least 1); abilities 236
+// and 297 spare it.
+int ApplyRecoil(int32_t side, const RecoilRow& row) {
+    SkillRuleTables& tables = Tables();
+    if (tables.ruleStep == 0) {
+        tables.ruleFrame = 0;
+        if (CheckFailed()) {
+            tables.ruleStep = kStepFailure;
+        } else {
+            Battler& user = EffectUser(side);
+            if (user.ability == 236 || user.ability == 297) return Done();
+            if (row.needsUserOnField && !IsBattlerActive(user)) return Done();
+            const int share = int16_t(user.damageThisTurn) / row.divisor;
+            DamageBattlerHP(user, share < 1 ? 1 : share);
+            tables.ruleStep = 1;
+        }
+    }
+    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep != 1) return 0;
+    if (HoldRecharge(side)) return 1;
+    return Done();
+}
+
+bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
+bool NoAbility296(int32_t side) { return EffectUser(side).ability != 296 && EffectTarget(side).ability != 296; }
+uint8_t CategoryOf(uint16_t skill) { return GetSkillData(skill).category; }
+
+// A check on the category of the skill that hit the user this turn:
+// `category` itself, or with `except` any category but it.
+struct HitByRow {
+    uint8_t category;
+    uint8_t except;
+};
+
+int CheckHitBy(int32_t side, const HitByRow& row) {
+    const Battler& user = EffectUser(side);
+    const uint8_t category = CategoryOf(user.skillReceived);
+    const bool matches = row.except ? category != row.category : category == row.category;
+    return AnswerCheck(TargetOnField(side) && user.valueThisTurn > 0 && matches);
+}
+
+}  // namespace
+
+// --- Recoil ------------------------------------------------------------------------------------
+
+constexpr RecoilRow kRecoilThird = {3, 0};
+constexpr RecoilRow kRecoilHalf = {2, 0};
+constexpr RecoilRow kRecoilQuarter = {4, 1};
+
+int SkillRuleApply051(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilThird); }
+int SkillRuleApply052(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilHalf); }
+int SkillRuleApply097(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilQuarter); }
+
+// The skill of a puppet with no usable skill left: a third of the user's max HP.
+int SkillRuleCheck1023(int32_t side) { return AnswerCheck(TargetOnField(side)); }
+
+int SkillRuleApply1023(int32_t side, int32_t) {
+    enum : int32_t { Text = 1, Closing = 2 };
+    SkillRuleTables& tables = Tables();
+    switch (tables.ruleStep) {
+    case 0: {
+        tables.ruleFrame = 0;
+        if (CheckFailed()) {
+            tables.ruleStep = kStepFailure;
+            return FailureStep();
+        }
+        Battler& user = EffectUser(side);
+        const int third = GetBattlerMaxHP(user) / 3;
+        DamageBattlerHP(user, third < 1 ? 1 : third);
+        tables.ruleStep = Text;
+        [[fallthrough]];
+    }
+    case Text:
+        if (HoldRecharge(side)) return 1;
+        GetBattleSceneServices().ClearMessageWindow();
+        tables.ruleStep = Closing;
+        return 1;
+    case Closing:
+        return Done();
+    case kStepFailure:
+        return FailureStep();
+    default:
+        return 0;
+    }
+}
+
+// --- Conditions of damaging skills ---------------------------------------------------------------
+
+// Effects 88 and 134: not while either puppet has ability 296.
+int SkillRuleCheck088(int32_t side) { return AnswerCheck(TargetOnField(side) && NoAbility296(side)); }
+
+// Only before a target that has not acted and chose no Status skill.
+int SkillRuleCheck107(int32_t side) {
+    const Battler& target = EffectTarget(side);
+    return AnswerCheck(TargetOnField(side) && target.actedThisTurn == 0 && CategoryOf(target.chosenSkill) != 2);
+}
+
+// Only when the user lost no HP to the opponent this turn.
+int SkillRuleCheck109(int32_t side) {
+    return AnswerCheck(TargetOnField(side) && EffectUser(side).valueThisTurn < 1);
+}
+
+// Only after the user was hurt this turn by a Focus skill, a Spread skill, or either.
+int SkillRuleCheck135(int32_t s) { return CheckHitBy(s, {0, 0}); }
+int SkillRuleCheck136(int32_t s) { return CheckHitBy(s, {1, 0}); }
+int SkillRuleCheck137(int32_t s) { return CheckHitBy(s, {2, 1}); }
+
+// Not while either puppet has ability 296, nor in Calm that is not suppressed.
+int SkillRuleCheck138(int32_t side) {
+    const FieldState& field = GetFieldState();
+    return AnswerCheck(TargetOnField(side) && NoAbility296(side) &&
+                       (field.weather != WeatherCalm || field.weatherSuppressed != 0));
+}
+
+int SkillRuleApply138(int32_t, int32_t) {
+    SkillRuleTables& tables = Tables();
+    if (CheckFailed() && HoldFailure()) return 1;
+    GetBattleSceneServices().ClearMessageWindow();
+    tables.ruleFrame = 0;
+    return Done();
+}
+
+// Only while the user has less HP than the target.
+int SkillRuleCheck140(int32_t side) {
+    return AnswerCheck(TargetOnField(side) && BattlerSlot(EffectUser(side)).hp < BattlerSlot(EffectTarget(side)).hp);
+}
+
+// Only once every other skill of the user has been used since its send-out.
+int SkillRuleCheck144(int32_t side) {
+    const Battler& user = EffectUser(side);
+    bool others = false, allUsed = true;
+    for (int slot = 0; slot < 4; ++slot) {
+        if (user.skills[slot] == 0 || GetSkillData(user.skills[slot]).effectId == 144) continue;
+        others = true;
+        if (user.skillFlags[slot] == 0) allUsed = false;
+    }
+    return AnswerCheck(TargetOnField(side) && others && allUsed);
+}

@@ -1,0 +1,324 @@
+// Effects that end a puppet's stay on the field in the middle of a turn: the
+// target blown away, or the user withdrawing after its skill (plainly,
+// passing its stat stages on, or after lowering the target's attacks). The
+// handlers switch nothing themselves: they mark the side's command and
+// command packet and rewrite the rest of the phase queue, so that the switch,
+// send-out and remaining skill phases of this turn follow; in a wild battle
+// the escape phase comes first and ends the battle.
+#include <cstdio>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_services.h"
+#include "battle/battler.h"
+#include "battle/command_packet.h"
+#include "battle/skill_exec.h"
+#include "skill_rules/handlers.h"
+#include "skill_rules/shared.h"
+#include "skill_rules/skill_rules.h"
+
+namespace {
+
+constexpr int32_t kStepFailure = 9;
+
+SkillRuleTables& Tables() { return GetSkillRuleTables(); }
+bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
+
+int Done() {
+    Tables().ruleStep = kStepDone;
+    return 0;
+}
+
+int FailureStep() {
+    if (HoldFailure()) return 1;
+    return Done();
+}
+
+// The end of every path that switches or escapes.
+int CloseAndFinish() {
+    GetBattleSceneServices().ClearMessageWindow();
+    Tables().ruleFrame = 0;
+    return Done();
+}
+
+bool WildBattle() { return GetBattleState().battleType == BattleWild; }
+
+// How a puppet leaves: blown away by the opponent, or withdrawn by itself.
+enum LeaveKind : uint8_t { Withdrawn = 2, BlownAway = 3 };
+
+// The phases that finish the turn after a puppet has been marked to leave.
+constexpr uint8_t kRestOfTurn[8] = {
+    uint8_t(BattlePhase::PhaseSwitchFirst), uint8_t(BattlePhase::PhaseSendOut),
+    uint8_t(BattlePhase::PhaseSwitchSecond), uint8_t(BattlePhase::PhaseSendOut),
+    uint8_t(BattlePhase::PhaseSkillFirst), uint8_t(BattlePhase::PhaseSkillSecond),
+    uint8_t(BattlePhase::PhaseEndOfTurn), uint8_t(BattlePhase::PhaseTurnStart),
+};
+
+void WriteRestOfTurn(int from) {
+    uint8_t* queue = GetBattlePhaseQueue();
+    for (int i = 0; i < 8; ++i) queue[from + i] = kRestOfTurn[i];
+}
+
+void MarkLeaving(int side, LeaveKind kind) {
+    GetBattler(side).command = kind;
+    CommandPacket& packet = GetCommandPacket(side);
+    packet.switchSlot = 255;  // the side chooses its replacement
+    if (kind == BlownAway) packet.draggedOut = 1;
+}
+
+// The escape phase's own values (its step, and the escape that cannot fail),
+// written where the battle state has them.
+template <typename State>
+auto MarkSureEscape(State& state, int) -> decltype(state.escapeStep = 0, state.sureEscape = 1, void()) {
+    state.escapeStep = 0;
+    state.sureEscape = 1;
+}
+template <typename State>
+void MarkSureEscape(State&, long) {}
+
+// Side `side` leaves the field: its replacement is chosen in this turn's switch phase.
+void ForceSwitch(int side, LeaveKind kind) {
+    MarkLeaving(side, kind);
+    WriteRestOfTurn(1);
+}
+
+// Side `side` leaves a wild battle: the escape phase ends the battle.
+void EscapeWildBattle(int side, LeaveKind kind) {
+    MarkLeaving(side, kind);
+    GetCommandPacket(side).leaveFlag = 1;
+    MarkSureEscape(GetBattleState(), 0);
+    GetBattlePhaseQueue()[1] = uint8_t(BattlePhase::PhaseEscape);
+    WriteRestOfTurn(2);
+}
+
+// Another puppet of the side (not the one out) can come in; all six slots are asked.
+bool ReplacementExists(int side) {
+    const BattleSide& battleSide = GetBattleSide(side);
+    bool exists = false;
+    for (int slot = 0; slot < 6; ++slot) exists = CanSwitchToSlot(slot, battleSide) || exists;
+    return exists;
+}
+
+// The target's ability 376 holds the user on the field.
+bool RestraintHolds(int32_t side) {
+    const Battler& target = EffectTarget(side);
+    return target.ability == 376 && IsBattlerActive(target) && IgnoresOpponentAbility(UserSide(side)) == 0;
+}
+
+// The target's item 358 keeps the user from withdrawing, unless the target's
+// ability is one of 160, 161, 162, 383.
+bool ItemHolds(int32_t side) {
+    const Battler& target = EffectTarget(side);
+    const uint16_t a = target.ability;
+    return a != 160 && a != 161 && a != 162 && a != 383 && BattlerHasItem(target, 358);
+}
+
+void StartBanner(int side) { GetBattleState().bannerFrames[side] = 0; }
+
+int HoldNamed(const char* format, int side) {
+    char name[32], text[128];
+    EffectName(name, side);
+    std::snprintf(text, sizeof text, format, name);
+    return HoldRuleMessage(text);
+}
+
+// Steps of the withdrawals and blow-aways after their tests.
+enum LeaveStep : int32_t {
+    StepBlownText = 1,    // "%s was blown away!", then the wild escape
+    StepRanText = 2,      // "%s ran away!", then the wild escape
+    StepBanner = 3,       // the restraint: the target's banner,
+    StepRestrained = 4,   // then its text
+    StepDrops = 5,        // effect 86: the two drops
+    StepDropSpAtk = 6,
+};
+
+// One frame of the restraint from its banner on; the user stays and may not leave for two turns.
+int RunRestraint(int32_t side) {
+    SkillRuleTables& tables = Tables();
+    const int target = TargetSide(side);
+    if (tables.ruleStep == StepBanner) {
+        if (GetBattleSceneServices().StepAbilityBanner(0, target)) return 1;
+        StartBanner(target);
+        tables.ruleStep = StepRestrained;
+    }
+    char user[32], them[32], text[128];
+    EffectName(user, UserSide(side));
+    EffectName(them, target);
+    std::snprintf(text, sizeof text, "%s was restrained by %s!", user, them);
+    if (HoldRuleMessage(text)) return 1;
+    EffectUser(side).restrictTurns = 2;
+    return Done();
+}
+
+// The steps every leaving handler shares after its start.
+int RunLeaveStep(int32_t side) {
+    switch (Tables().ruleStep) {
+    case StepBlownText:
+        if (HoldNamed("%s was blown away!", TargetSide(side))) return 1;
+        EscapeWildBattle(TargetSide(side), BlownAway);
+        return CloseAndFinish();
+    case StepRanText:
+        if (HoldNamed("%s ran away!", UserSide(side))) return 1;
+        EscapeWildBattle(UserSide(side), Withdrawn);
+        return CloseAndFinish();
+    case StepBanner:
+    case StepRestrained:
+        return RunRestraint(side);
+    case kStepFailure:
+        return FailureStep();
+    default:
+        return 0;
+    }
+}
+
+// --- Blowing the target away ----------------------------------------------------------------
+
+// After the hit, also refused by a barrier, the fountain of life, abilities
+// 183 and 301, and (outside wild battles) a side without replacement.
+struct BlowRow {
+    uint8_t afterHit;
+};
+
+int ApplyBlowAway(int32_t side, const BlowRow& row) {
+    SkillRuleTables& tables = Tables();
+    NormaliseTargetAilments(side);
+    if (tables.ruleStep != 0) return RunLeaveStep(side);
+    tables.ruleFrame = 0;
+    if (CheckFailed()) {
+        tables.ruleStep = kStepFailure;
+        return FailureStep();
+    }
+    const Battler& target = EffectTarget(side);
+    const int targetSide = TargetSide(side);
+    if (!IsBattlerActive(target) || target.command != 0) return Done();
+    bool replaced = true;
+    if (row.afterHit) {
+        if (BarrierHolds(side) || target.fountainOfLife != 0 || target.ability == 183 || target.ability == 301)
+            return Done();
+        replaced = ReplacementExists(targetSide);
+    }
+    if (WildBattle()) {
+        tables.ruleStep = StepBlownText;
+        return RunLeaveStep(side);
+    }
+    if (!replaced) return Done();
+    ForceSwitch(targetSide, BlownAway);
+    return CloseAndFinish();
+}
+
+// --- The user withdrawing --------------------------------------------------------------------
+
+// With `wildEscape` the user runs from a wild battle; with `passesStages` the
+// replacement keeps the stat stages and turn state.
+struct WithdrawRow {
+    uint8_t wildEscape;
+    uint8_t passesStages;
+};
+
+int ApplyWithdraw(int32_t side, const WithdrawRow& row) {
+    SkillRuleTables& tables = Tables();
+    NormaliseTargetAilments(side);
+    if (tables.ruleStep != 0) return RunLeaveStep(side);
+    tables.ruleFrame = 0;
+    if (CheckFailed()) {
+        tables.ruleStep = kStepFailure;
+        return FailureStep();
+    }
+    if (RestraintHolds(side)) {
+        StartBanner(TargetSide(side));
+        tables.ruleStep = StepBanner;
+        return RunLeaveStep(side);
+    }
+    if (ItemHolds(side)) return Done();
+    Battler& user = EffectUser(side);
+    if (!IsBattlerActive(user) || user.command != 0) return Done();
+    const bool replaced = ReplacementExists(UserSide(side));
+    if (row.wildEscape && WildBattle() && IsBattlerActive(EffectTarget(side))) {
+        tables.ruleStep = StepRanText;
+        return RunLeaveStep(side);
+    }
+    if (!replaced) return Done();
+    if (row.passesStages) user.keepStages = 1;
+    ForceSwitch(UserSide(side), Withdrawn);
+    return CloseAndFinish();
+}
+
+}  // namespace
+
+// Works on a target that has another puppet to come in, or in a wild battle.
+int SkillRuleCheck057(int32_t side) {
+    const Battler& target = EffectTarget(side);
+    if (!IsBattlerActive(target) || target.fountainOfLife != 0) return AnswerCheck(0);
+    return AnswerCheck(ReplacementExists(TargetSide(side)) || WildBattle());
+}
+
+int SkillRuleApply057(int32_t s, int32_t) { return ApplyBlowAway(s, {0}); }
+int SkillRuleApply058(int32_t s, int32_t) { return ApplyBlowAway(s, {1}); }
+
+// Works for a user on the field with another puppet to come in (no wild-battle exception).
+int SkillRuleCheck061(int32_t side) {
+    return AnswerCheck(IsBattlerActive(EffectUser(side)) && ReplacementExists(UserSide(side)));
+}
+
+int SkillRuleApply060(int32_t s, int32_t) { return ApplyWithdraw(s, {1, 0}); }
+int SkillRuleApply061(int32_t s, int32_t) { return ApplyWithdraw(s, {0, 1}); }
+
+// --- Lowering the target's attacks, then withdrawing ------------------------------------------
+
+int SkillRuleCheck086(int32_t side) {
+    const Battler& target = EffectTarget(side);
+    return AnswerCheck(target.waterVeilTurns < 1 && !BarrierHolds(side) && IsBattlerActive(target));
+}
+
+// Tests the target's command where the other withdrawals test the user's,
+// and does not ask whether the user is on the field.
+int SkillRuleApply086(int32_t side, int32_t) {
+    SkillRuleTables& tables = Tables();
+    NormaliseTargetAilments(side);
+    const int target = TargetSide(side);
+    switch (tables.ruleStep) {
+    case 0:
+        tables.ruleFrame = 0;
+        if (CheckFailed()) {
+            tables.ruleStep = kStepFailure;
+            return FailureStep();
+        }
+        if (!IsBattlerActive(EffectTarget(side))) return Done();
+        SharedGlowDone() = 0;
+        BeginStageChange();
+        tables.ruleStep = StepDrops;
+        [[fallthrough]];
+    case StepDrops:
+        if (RunGroupedStageChange(StatFoAtk, target, -1, 1, 0)) return 1;
+        BeginStageChange();
+        tables.ruleStep = StepDropSpAtk;
+        [[fallthrough]];
+    case StepDropSpAtk: {
+        if (RunGroupedStageChange(StatSpAtk, target, -1, 1, 0)) return 1;
+        // What follows the drops; a later rule overrides an earlier one.
+        enum { End, Withdraw, RunAway, Restrain } next = End;
+        if (ReplacementExists(UserSide(side))) next = Withdraw;
+        if (WildBattle() && IsBattlerActive(EffectTarget(side))) next = RunAway;
+        if (EffectTarget(side).command != 0) next = End;
+        if (ItemHolds(side)) next = End;
+        if (RestraintHolds(side)) next = Restrain;
+        switch (next) {
+        case Withdraw:
+            ForceSwitch(UserSide(side), Withdrawn);
+            GetBattleSceneServices().ClearMessageWindow();
+            return Done();
+        case RunAway:
+            tables.ruleStep = StepRanText;
+            return RunLeaveStep(side);
+        case Restrain:
+            StartBanner(target);
+            tables.ruleStep = StepBanner;
+            return RunLeaveStep(side);
+        case End:
+            return Done();
+        }
+        return Done();
+    }
+    default:
+        return RunLeaveStep(side);
+    }
+}
