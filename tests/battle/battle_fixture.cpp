@@ -94,6 +94,33 @@ void WriteFixtureTables(const std::filesystem::path& root) {
         csv += "\r\n";
     }
     WriteFile(root / "dat/rv_dat6/doll/Compatibility.csv", csv.data(), csv.size());
+
+    // A few items with names, pockets and flag H for the item-moving skills;
+    // every other id keeps the defaults (no name, pocket 0, flag H 0).
+    struct FixtureItem {
+        int id;
+        std::string name;
+        int pocket;
+        int flagH;
+    };
+    std::vector<FixtureItem> items = {
+        {kFixtureItemKept, "Amulet", 0, 0},
+        {kFixtureItemLoose, "Trinket", 0, 1},
+        {kFixtureItemKeptHerb, "Keepsake Herb", 2, 0},
+        {kFixtureItemOtherPocket, "Pebble", 1, 1},
+    };
+    // The herbs that a taken item can be used as, all loose: "Herb148" ...
+    for (int id : {148, 149, 150, 151, 152, 153, 154, 155, 156, 161, 165, 166, 167, 168, 169, 170, 171, 172, 173,
+                   177, 180, 189})
+        items.push_back({id, "Herb" + std::to_string(id), 2, 1});
+    std::vector<std::string> rows(kFixtureItemOtherPocket + 1);
+    for (size_t id = 0; id < rows.size(); ++id) rows[id] = std::to_string(id);
+    for (const FixtureItem& item : items)
+        rows[size_t(item.id)] = std::to_string(item.id) + "," + item.name + ",100," + std::to_string(item.pocket) +
+                                ",0,0,0,0,0,0," + std::to_string(item.flagH) + ",-";
+    std::string itemCsv = "items\r\n";
+    for (const std::string& row : rows) itemCsv += row + "\r\n";
+    WriteFile(root / "dat/rv_dat6/item/ItemData.csv", itemCsv.data(), itemCsv.size());
 }
 
 class BattleDataEnvironment : public ::testing::Environment {

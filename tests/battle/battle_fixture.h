@@ -21,6 +21,14 @@ constexpr uint16_t kFormSpecies = 3;      // Water/Wind; ability 311
 // At level 50 without effort or potentials, kPlainSpecies has HP 110, FoAtk 65,
 // FoDef 55, SpAtk 65, SpDef 75, Speed 65.
 
+// Items of the fixture data. Flag H 0 keeps an item from being taken while
+// held items work; pocket 2 items can be taken and used at once. The ids
+// 148-156, 161, 165-173, 177, 180 and 189 are "Herb<id>": pocket 2, flag H 1.
+constexpr uint16_t kFixtureItemKept = 600;         // "Amulet": pocket 0, flag H 0
+constexpr uint16_t kFixtureItemLoose = 601;        // "Trinket": pocket 0, flag H 1
+constexpr uint16_t kFixtureItemKeptHerb = 602;     // "Keepsake Herb": pocket 2, flag H 0
+constexpr uint16_t kFixtureItemOtherPocket = 603;  // "Pebble": pocket 1, flag H 1
+
 struct PuppetSpec {
     uint16_t species = kPlainSpecies;
     int level = 50;

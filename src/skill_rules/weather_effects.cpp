@@ -1,0 +1,227 @@
+// Weather and terrain: skills that call a weather or a terrain, end one, set a
+// fixed pair of both, or clear the field. The change displays and their texts
+// ("The weather became %s!" and the others) are the weather rules'; the
+// handlers decide the values and the turns, then run the display.
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle/skill_exec.h"
+#include "battle/weather.h"
+#include "skill_rules/handlers.h"
+#include "skill_rules/shared.h"
+#include "skill_rules/skill_rules.h"
+
+namespace {
+
+constexpr int32_t kStepFailure = 9;
+
+// The failure text of the first range's weather calls is held on a counter of
+// their own.
+int32_t g_weatherCallFrames;
+
+SkillRuleTables& Tables() { return GetSkillRuleTables(); }
+
+int Done() {
+    Tables().ruleStep = kStepDone;
+    return 0;
+}
+
+bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
+
+// The failure ending held on `frames`.
+int FailureStep(int32_t& frames) {
+    if (HoldFailure(frames)) return 1;
+    return Done();
+}
+
+void SetWeather(uint8_t weather, int32_t turns) {
+    FieldState& field = GetFieldState();
+    field.weather = weather;
+    field.weatherTurns = turns;
+    GetBattleState().weatherShowStep = 0;
+}
+
+void SetTerrain(uint8_t terrain, int32_t turns) {
+    FieldState& field = GetFieldState();
+    field.terrain = terrain;
+    field.terrainTurns = turns;
+    GetBattleState().terrainShowStep = 0;
+}
+
+// Fails while the weather asked for is already running.
+int CheckCallWeather(uint8_t weather) {
+    const FieldState& field = GetFieldState();
+    return AnswerCheck(!(field.weather == weather && field.weatherTurns >= 1));
+}
+
+int CheckCallTerrain(uint8_t terrain) {
+    const FieldState& field = GetFieldState();
+    return AnswerCheck(!(field.terrain == terrain && field.terrainTurns > 0));
+}
+
+// The weather for 5 turns, 8 while the user's working held item is 303 or the
+// weather's own item, practically for ever with ability 318; then its display.
+int ApplyCallWeather(int32_t side, uint8_t weather, int32_t& failureFrames) {
+    SkillRuleTables& tables = Tables();
+    if (tables.ruleStep == 0) {
+        if (CheckFailed()) {
+            failureFrames = 0;
+            tables.ruleStep = kStepFailure;
+        } else {
+            SetWeather(weather, GetAbilityWeatherTurns(UserSide(side), weather));
+            tables.ruleStep = 1;
+        }
+    }
+    if (tables.ruleStep == kStepFailure) return FailureStep(failureFrames);
+    if (tables.ruleStep != 1) return 0;
+    if (ShowWeatherChange()) return 1;
+    return Done();
+}
+
+// The terrain for 5 turns, 8 with the user's ability 319; then its display.
+int ApplyCallTerrain(int32_t side, uint8_t terrain) {
+    SkillRuleTables& tables = Tables();
+    if (tables.ruleStep == 0) {
+        if (CheckFailed()) {
+            tables.ruleStep = kStepFailure;
+        } else {
+            SetTerrain(terrain, GetWeatherDuration(UserSide(side)));
+            tables.ruleStep = 1;
+        }
+    }
+    if (tables.ruleStep == kStepFailure) return FailureStep(tables.ruleFrame);
+    if (tables.ruleStep != 1) return 0;
+    if (ShowTerrainChange()) return 1;
+    return Done();
+}
+
+// Ends the weather (or the terrain) with its display; nothing at all when
+// there is none.
+int ApplyEndWeather(bool terrain) {
+    SkillRuleTables& tables = Tables();
+    if (tables.ruleStep == 0) {
+        if (CheckFailed()) {
+            tables.ruleStep = kStepFailure;
+        } else {
+            const FieldState& field = GetFieldState();
+            if ((terrain ? field.terrain : field.weather) == 0) return Done();
+            if (terrain) SetTerrain(0, 0);
+            else SetWeather(0, 0);
+            tables.ruleStep = 1;
+        }
+    }
+    if (tables.ruleStep == kStepFailure) return FailureStep(tables.ruleFrame);
+    if (tables.ruleStep != 1) return 0;
+    if (terrain ? ShowTerrainChange() : ShowWeatherChange()) return 1;
+    return Done();
+}
+
+// A weather and then a terrain, 5 turns each, whatever was there.
+int ApplyWeatherAndTerrain(uint8_t weather, uint8_t terrain) {
+    SkillRuleTables& tables = Tables();
+    for (;;) {
+        switch (tables.ruleStep) {
+        case 0:
+            if (CheckFailed()) {
+                tables.ruleStep = kStepFailure;
+                continue;
+            }
+            SetWeather(weather, 5);
+            tables.ruleStep = 1;
+            continue;
+        case 1:
+            if (ShowWeatherChange()) return 1;
+            SetTerrain(terrain, 5);
+            GetBattleSceneServices().ClearMessageWindow();
+            tables.ruleStep = 2;
+            continue;
+        case 2:
+            if (ShowTerrainChange()) return 1;
+            return Done();
+        case kStepFailure:
+            return FailureStep(tables.ruleFrame);
+        default:
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+
+// --- Weather calls: 152 Calm, 153 Aurora, 154 Heavy Fog, 155 Duststorm, 236 Sunshower
+int SkillRuleCheck152(int32_t) { return CheckCallWeather(WeatherCalm); }
+int SkillRuleCheck153(int32_t) { return CheckCallWeather(WeatherAurora); }
+int SkillRuleCheck154(int32_t) { return CheckCallWeather(WeatherHeavyFog); }
+int SkillRuleCheck155(int32_t) { return CheckCallWeather(WeatherDuststorm); }
+int SkillRuleCheck236(int32_t) { return CheckCallWeather(WeatherSunshower); }
+int SkillRuleApply152(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherCalm, g_weatherCallFrames); }
+int SkillRuleApply153(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherAurora, g_weatherCallFrames); }
+int SkillRuleApply154(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherHeavyFog, g_weatherCallFrames); }
+int SkillRuleApply155(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherDuststorm, g_weatherCallFrames); }
+int SkillRuleApply236(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherSunshower, Tables().ruleFrame); }
+
+// --- Terrain calls: 156 Seiryu, 157 Suzaku, 158 Byakko, 159 Genbu, 237 Kohryu
+int SkillRuleCheck156(int32_t) { return CheckCallTerrain(TerrainSeiryu); }
+int SkillRuleCheck157(int32_t) { return CheckCallTerrain(TerrainSuzaku); }
+int SkillRuleCheck158(int32_t) { return CheckCallTerrain(TerrainByakko); }
+int SkillRuleCheck159(int32_t) { return CheckCallTerrain(TerrainGenbu); }
+int SkillRuleCheck237(int32_t) { return CheckCallTerrain(TerrainKohryu); }
+int SkillRuleApply156(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainSeiryu); }
+int SkillRuleApply157(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainSuzaku); }
+int SkillRuleApply158(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainByakko); }
+int SkillRuleApply159(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainGenbu); }
+int SkillRuleApply237(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainKohryu); }
+
+// --- Ending the weather (163) or the terrain (164)
+int SkillRuleApply163(int32_t, int32_t) { return ApplyEndWeather(false); }
+int SkillRuleApply164(int32_t, int32_t) { return ApplyEndWeather(true); }
+
+// --- Fixed pairs of weather and terrain
+int SkillRuleApply247(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherHeavyFog, TerrainSuzaku); }
+int SkillRuleApply248(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherAurora, TerrainByakko); }
+int SkillRuleApply249(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherCalm, TerrainSeiryu); }
+int SkillRuleApply250(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherDuststorm, TerrainKohryu); }
+int SkillRuleApply251(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherSunshower, TerrainGenbu); }
+
+// --- Clearing the field: the weather first, then the terrain
+int SkillRuleCheck252(int32_t) {
+    const FieldState& field = GetFieldState();
+    return AnswerCheck(field.terrain != 0 || field.weather != 0);
+}
+
+int SkillRuleApply252(int32_t, int32_t) {
+    SkillRuleTables& tables = Tables();
+    for (;;) {
+        switch (tables.ruleStep) {
+        case 0:
+            if (CheckFailed()) {
+                tables.ruleStep = kStepFailure;
+                continue;
+            }
+            if (GetFieldState().weather != 0) {
+                SetWeather(0, 0);
+                tables.ruleStep = 1;
+            } else {
+                tables.ruleStep = 2;
+            }
+            continue;
+        case 1:
+            if (ShowWeatherChange()) return 1;
+            tables.ruleStep = 2;
+            continue;
+        case 2:
+            if (GetFieldState().terrain == 0) return Done();
+            GetBattleSceneServices().ClearMessageWindow();
+            SetTerrain(0, 0);
+            tables.ruleStep = 3;
+            continue;
+        case 3:
+            if (ShowTerrainChange()) return 1;
+            return Done();
+        case kStepFailure:
+            return FailureStep(tables.ruleFrame);
+        default:
+            return 0;
+        }
+    }
+}
