@@ -1,15 +1,253 @@
-// Guards and marks.
+// Guards and marks: the protection chance, and the effects that set one flag
+// or counter on a doll (endure, mirage, Force Shield, Fountain of Life,
+// butterflies, the death bond, a magnetic field, off-guard, Fighting immunity,
+// the reversed elemental barrier) or ask the skill execution to run another
+// skill (the battle's last skill, the target's chosen skill, White Lily Dance).
+// Also the announced-effect routine that these and the restriction, type and
+// countdown effects share.
 #include <cstdint>
+#include <cstdio>
 
+#include "battle/battle_services.h"
 #include "battle/battler.h"
+#include "battle/skill_exec.h"
+#include "data/skill_doll.h"
+#include "skill_rules/announced_effects.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
+#include "skill_rules/skill_rules.h"
 
-// The protection chance: a draw below 100 / (2 x the user's chain of
-// protected turns + 1), so 100 % at first, then 33, 20, 14 ... percent. The
-// draw is made also when the opponent's AI asks to score the skill.
-int SkillRuleCheck167(int32_t side) {
+// --- The announced-effect routine ---------------------------------------------------
+
+namespace {
+
+constexpr int32_t kAnnounceFailure = 9;
+
+bool NeededDollOnField(int32_t side, MustBeOnField needs) {
+    switch (needs) {
+    case MustBeOnField::User: return IsBattlerActive(EffectUser(side));
+    case MustBeOnField::Target: return IsBattlerActive(EffectTarget(side));
+    default: return true;
+    }
+}
+
+void FormatAnnouncement(char out[160], int32_t side, const AnnouncedEffect& e) {
+    if (e.text) {
+        e.text(out, side);
+        return;
+    }
+    char user[32], target[32];
+    EffectName(user, UserSide(side));
+    EffectName(target, TargetSide(side));
+    switch (e.names) {
+    case NamesIn::User: std::snprintf(out, 160, e.format, user); break;
+    case NamesIn::Target: std::snprintf(out, 160, e.format, target); break;
+    case NamesIn::UserTarget: std::snprintf(out, 160, e.format, user, target); break;
+    case NamesIn::TargetUser: std::snprintf(out, 160, e.format, target, user); break;
+    default: std::snprintf(out, 160, "%s", e.format); break;
+    }
+}
+
+}  // namespace
+
+int ApplyAnnouncedEffect(int32_t side, const AnnouncedEffect& e) {
+    if (e.normaliseTarget) NormaliseTargetAilments(side);
+    SkillRuleTables& tables = GetSkillRuleTables();
+    if (tables.ruleStep == 0) {
+        tables.ruleFrame = 0;
+        if (GetSkillSharedState().effectSucceeded == 0 || (e.refuses && e.refuses(side))) {
+            tables.ruleStep = kAnnounceFailure;
+        } else if (!NeededDollOnField(side, e.needs)) {
+            tables.ruleStep = kStepDone;
+            return 0;
+        } else {
+            e.act(side);
+            if (!e.format && !e.text) {
+                tables.ruleStep = kStepDone;
+                return 0;
+            }
+            tables.ruleStep = 1;
+        }
+    }
+    if (tables.ruleStep == kAnnounceFailure) {
+        if (HoldFailure()) return 1;
+        tables.ruleStep = kStepDone;
+        return 0;
+    }
+    if (tables.ruleStep != 1) return 0;
+    char text[160];
+    FormatAnnouncement(text, side, e);
+    if (HoldRuleMessage(text)) return 1;
+    tables.ruleStep = kStepDone;
+    return 0;
+}
+
+const char* SlotSkillName(const Battler& battler, int slot) {
+    return GetSkillData(slot >= 0 && slot < 4 ? battler.skills[slot] : 0).name;
+}
+
+// --- Checks -------------------------------------------------------------------------
+
+namespace {
+
+// A draw below 100 / (2 x the chain of protected turns + 1).
+int DrawProtectionChance(int32_t side) {
     const int64_t chain = EffectUser(side).protectChain;
     const int64_t limit = 100 / (2 * chain + 1);
     return AnswerCheck(DrawPercent() < limit);
+}
+
+bool UserOnField(int32_t side) { return IsBattlerActive(EffectUser(side)); }
+bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
+bool ActsSecond(int32_t side) { return EffectUser(side).turnOrderIndex == 1; }
+// The target's Magic Barrier does not stop it (or ability 287 passes it).
+bool BarrierPassed(int32_t side) { return EffectTarget(side).magicBarrier == 0 || EffectUser(side).ability == 287; }
+
+}  // namespace
+
+// The protection chance: 100 % at first, then 33, 20, 14 ... percent. The draw
+// is made also when the opponent's AI asks to score the skill.
+int SkillRuleCheck167(int32_t side) { return DrawProtectionChance(side); }
+
+int SkillRuleCheck178(int32_t s) { return AnswerCheck(UserOnField(s) && EffectUser(s).fountainOfLife == 0); }
+
+// Bracing only works for the doll that acts first against one that has not
+// acted yet; only then is the chance drawn.
+int SkillRuleCheck179(int32_t s) {
+    if (ActsSecond(s) || EffectTarget(s).actedThisTurn) return AnswerCheck(0);
+    return DrawProtectionChance(s);
+}
+
+int SkillRuleCheck180(int32_t s) { return AnswerCheck(!ActsSecond(s)); }
+
+int SkillRuleCheck181(int32_t) {
+    GetSkillSharedState().effectSucceeded = 1;
+    return 1;
+}
+
+// The battle's last skill can be taken over unless it guards or takes over itself.
+int SkillRuleCheck185(int32_t s) {
+    const uint16_t last = GetFieldState().lastSkillUsed;
+    if (!TargetOnField(s) || last == 0) return AnswerCheck(0);
+    switch (GetSkillData(last).effectId) {
+    case 57: case 58: case 167: case 168: case 179: case 185: return AnswerCheck(0);
+    default: return AnswerCheck(1);
+    }
+}
+
+int SkillRuleCheck189(int32_t s) {
+    if (EffectUser(s).ability == 296 || (TargetOnField(s) && EffectTarget(s).ability == 296)) return AnswerCheck(0);
+    return AnswerCheck(1);
+}
+
+// The target's chosen skill can be used first: a damaging one, not this one.
+int SkillRuleCheck208(int32_t s) {
+    const Battler& target = EffectTarget(s);
+    if (!TargetOnField(s) || target.chosenSkill == 0 || ActsSecond(s)) return AnswerCheck(0);
+    const SkillRecord& chosen = GetSkillData(target.chosenSkill);
+    return AnswerCheck(chosen.category != kCategoryStatus && chosen.effectId != 208);
+}
+
+int SkillRuleCheck209(int32_t s) { return AnswerCheck(TargetOnField(s) && BarrierPassed(s)); }
+int SkillRuleCheck223(int32_t s) { return AnswerCheck(TargetOnField(s) && BarrierPassed(s)); }
+
+// No ability passes the Magic Barrier here.
+int SkillRuleCheck221(int32_t s) {
+    const Battler& target = EffectTarget(s);
+    return AnswerCheck(TargetOnField(s) && target.stanceTurns == 0 && target.magicBarrier == 0);
+}
+
+int SkillRuleCheck222(int32_t s) { return AnswerCheck(UserOnField(s) && EffectUser(s).butterflyFlit == 0); }
+int SkillRuleCheck241(int32_t s) { return AnswerCheck(UserOnField(s) && EffectUser(s).fightImmune == 0); }
+int SkillRuleCheck244(int32_t s) { return AnswerCheck(UserOnField(s) || TargetOnField(s)); }
+
+// --- Applies: one mark and its announcement --------------------------------------------
+
+namespace {
+
+using M = MustBeOnField;
+using N = NamesIn;
+
+constexpr AnnouncedEffect kForceShield = {
+    1, M::Nobody,
+    [](int32_t s) {
+        EffectUser(s).forceShieldUp = 1;
+        EffectUser(s).stanceTurns = 1;
+    },
+    "%s activated its Force Shield!", N::User};
+constexpr AnnouncedEffect kFountainOfLife = {1, M::User, [](int32_t s) { EffectUser(s).fountainOfLife = 1; },
+                                             "%s surrounded itself with a\\nFountain of Life!", N::User};
+constexpr AnnouncedEffect kEndure = {1, M::Nobody, [](int32_t s) { EffectUser(s).endureUp = 1; },
+                                     "%s braced itself to endure the\\nattack!", N::User};
+constexpr AnnouncedEffect kMirage = {1, M::Nobody, [](int32_t s) { EffectUser(s).mirageUp = 1; },
+                                     "%s shrouded itself in a\\nmirage!", N::User};
+constexpr AnnouncedEffect kDeathBond = {1, M::Nobody, [](int32_t s) { EffectUser(s).deathBond = 1; },
+                                        "The dead calls upon %s...", N::User};
+// The skill execution then runs the battle's last skill as the user's.
+constexpr AnnouncedEffect kCopyLastSkill = {1, M::Nobody,
+                                            [](int32_t s) {
+                                                EffectUser(s).copyLastSkill = 1;
+                                                GetBattleSceneServices().ClearMessageWindow();
+                                            },
+                                            nullptr, N::None};
+// The skill execution takes the user off the field; the side's next doll
+// comes out to the dance.
+constexpr AnnouncedEffect kWhiteLily = {1, M::Nobody, [](int32_t s) { EffectUser(s).whiteLilyPending = 1; }, nullptr,
+                                        N::None};
+// The skill execution then runs the target's chosen skill as the user's.
+constexpr AnnouncedEffect kCopyFoeSkill = {1, M::Nobody, [](int32_t s) { EffectUser(s).copyFoeSkill = 2; }, nullptr,
+                                           N::None};
+constexpr AnnouncedEffect kMagneticField = {1, M::Target, [](int32_t s) { EffectTarget(s).magneticField = 1; },
+                                            "A strong magnetic field appeared around\\n%s!", N::Target};
+constexpr AnnouncedEffect kOffGuard = {0, M::Target, [](int32_t s) { EffectTarget(s).stanceTurns = 2; },
+                                       "%s is now off-guard!", N::Target};
+constexpr AnnouncedEffect kButterflies = {1, M::User, [](int32_t s) { EffectUser(s).butterflyFlit = 1; },
+                                          "Butterflies are dancing around\\n%s!", N::User};
+constexpr AnnouncedEffect kFightImmune = {0, M::Nobody, [](int32_t s) { EffectUser(s).fightImmune = 1; },
+                                          "%s is unaffected by Fighting\\nType!", N::User};
+constexpr AnnouncedEffect kElementReversed = {
+    0, M::Nobody,
+    [](int32_t s) {
+        uint8_t& reversed = EffectTarget(s).elementReversed;
+        reversed = reversed == 0 ? 1 : 0;
+    },
+    "%s's elemental barrier is\\nreversed!", N::Target};
+
+}  // namespace
+
+int SkillRuleApply178(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kFountainOfLife); }
+int SkillRuleApply179(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kEndure); }
+int SkillRuleApply180(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kMirage); }
+int SkillRuleApply181(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kDeathBond); }
+int SkillRuleApply185(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCopyLastSkill); }
+int SkillRuleApply189(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kWhiteLily); }
+int SkillRuleApply208(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCopyFoeSkill); }
+int SkillRuleApply209(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kMagneticField); }
+int SkillRuleApply221(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kOffGuard); }
+int SkillRuleApply222(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kButterflies); }
+int SkillRuleApply230(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kForceShield); }
+int SkillRuleApply241(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kFightImmune); }
+int SkillRuleApply244(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kElementReversed); }
+
+// --- Effect 223: the target flinches -------------------------------------------------
+// Behind a Magic Barrier nothing happens, one frame later; no message either way.
+int SkillRuleApply223(int32_t side, int32_t) {
+    NormaliseTargetAilments(side);
+    SkillRuleTables& tables = GetSkillRuleTables();
+    if (tables.ruleStep == 0) {
+        tables.ruleFrame = 0;
+        if (GetSkillSharedState().effectSucceeded == 0) {
+            tables.ruleStep = 9;
+        } else if (BarrierHolds(side)) {
+            tables.ruleStep = kStepDone;
+            return 1;
+        } else {
+            if (IsBattlerActive(EffectTarget(side))) EffectTarget(side).flinched = 1;
+            tables.ruleStep = kStepDone;
+            return 0;
+        }
+    }
+    if (tables.ruleStep == 9 && HoldFailure()) return 1;
+    tables.ruleStep = kStepDone;
+    return 0;
 }

@@ -1,0 +1,228 @@
+// Effects that put an ailment, a seed or a countdown on a doll: status skills
+// inflicting an ailment and a second one, a drain seed, Stopped after a
+// delay, the three-turn calamity, moving the user's own ailments onto the
+// target, and the reaper's mark bought with half the user's HP. The end of
+// the turn drains, counts down and strikes.
+#include <cstdint>
+#include <cstdio>
+
+#include "battle/ailments.h"
+#include "battle/battler.h"
+#include "battle/skill_exec.h"
+#include "skill_rules/announced_effects.h"
+#include "skill_rules/handlers.h"
+#include "skill_rules/shared.h"
+#include "skill_rules/skill_rules.h"
+
+// --- Status skills that inflict (ailment, second ailment) ---------------------------
+#define INFLICT_EFFECT(id, ailment, second)                                              \
+    int SkillRuleCheck##id(int32_t s) { return CheckInflictAilment(s, ailment, second); } \
+    int SkillRuleApply##id(int32_t s, int32_t) { return ApplyInflictAilment(s, ailment, second); }
+
+INFLICT_EFFECT(238, AilmentShocked, 0)
+INFLICT_EFFECT(239, AilmentPoisoned, AilmentBlinded)
+INFLICT_EFFECT(240, AilmentPoisoned, AilmentScared)
+INFLICT_EFFECT(242, AilmentBurned, AilmentScared)
+INFLICT_EFFECT(246, AilmentBlinded, AilmentConfusion)
+
+#undef INFLICT_EFFECT
+
+namespace {
+
+constexpr int32_t kStepFailure = 9;
+constexpr uint8_t kNatureType = 4;
+
+SkillRuleTables& Tables() { return GetSkillRuleTables(); }
+bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
+bool IsNatureType(const Battler& b) { return b.type1 == kNatureType || b.type2 == kNatureType; }
+
+void NormaliseAilments(PuppetSlot& slot) {
+    if (slot.ailment1 == 0 && slot.ailment2 != 0) {
+        slot.ailment1 = slot.ailment2;
+        slot.ailment2 = 0;
+    }
+}
+
+void NameText(char* out, const char* format, int side) {
+    char name[32];
+    EffectName(name, side);
+    std::snprintf(out, 160, format, name);
+}
+
+int Done() {
+    Tables().ruleStep = kStepDone;
+    return 0;
+}
+
+}  // namespace
+
+// --- Checks -------------------------------------------------------------------------
+
+int SkillRuleCheck182(int32_t s) {
+    const Battler& target = EffectTarget(s);
+    return AnswerCheck(TargetOnField(s) && target.drainSeeded == 0 && !IsNatureType(target) && !BarrierHolds(s));
+}
+
+// Only a target that could be Stopped right now gets the delayed Stopped.
+int SkillRuleCheck188(int32_t s) {
+    const Battler& target = EffectTarget(s);
+    return AnswerCheck(!BarrierHolds(s) && TargetOnField(s) && target.delayedAilmentTurns < 1 &&
+                       target.rainbowTurns == 0 && CanInflictAilment(TargetSide(s), AilmentStopped, 0, 0) == InflictOk);
+}
+
+int SkillRuleCheck198(int32_t s) {
+    return AnswerCheck(IsBattlerActive(EffectUser(s)) &&
+                       (EffectUser(s).calamityTurns <= 0 || EffectTarget(s).calamityTurns <= 0));
+}
+
+// The user's own ailments, as the target would get them.
+int SkillRuleCheck203(int32_t s) {
+    PuppetSlot& own = BattlerSlot(EffectUser(s));
+    NormaliseAilments(own);
+    if (own.ailment1 == 0 || BarrierHolds(s)) return AnswerCheck(0);
+    return CheckInflictAilment(s, own.ailment1, own.ailment2);
+}
+
+int SkillRuleCheck206(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectTarget(s).shinigamiMark == 0); }
+
+// --- Effect 182: a drain seed --------------------------------------------------------------
+// A Nature-type target is unaffected, whatever the check said.
+int SkillRuleApply182(int32_t side, int32_t) {
+    NormaliseTargetAilments(side);
+    SkillRuleTables& tables = Tables();
+    enum : int32_t { kUnaffected = 1, kSeeded = 2 };
+    if (tables.ruleStep == 0) {
+        tables.ruleFrame = 0;
+        if (IsNatureType(EffectTarget(side))) {
+            tables.ruleStep = kUnaffected;
+        } else if (GetSkillSharedState().effectSucceeded == 0) {
+            tables.ruleStep = kStepFailure;
+        } else if (!TargetOnField(side)) {
+            return Done();
+        } else {
+            EffectTarget(side).drainSeeded = 1;
+            tables.ruleStep = kSeeded;
+        }
+    }
+    char text[160];
+    switch (tables.ruleStep) {
+    case kUnaffected:
+        NameText(text, "%s wasn't affected...", TargetSide(side));
+        break;
+    case kSeeded:
+        NameText(text, "%s was seeded!", TargetSide(side));
+        break;
+    case kStepFailure:
+        if (HoldFailure()) return 1;
+        return Done();
+    default:
+        return 0;
+    }
+    if (HoldRuleMessage(text)) return 1;
+    return Done();
+}
+
+// --- Effects 188 and 198: countdowns ---------------------------------------------------
+
+namespace {
+
+using M = MustBeOnField;
+using N = NamesIn;
+
+constexpr AnnouncedEffect kDelayedStop = {1, M::Target, [](int32_t s) { EffectTarget(s).delayedAilmentTurns = 2; },
+                                          "%s will be Stopped next turn!", N::Target, nullptr, BarrierHolds};
+
+// A countdown already running goes on.
+constexpr AnnouncedEffect kCalamity = {
+    0, M::Nobody,
+    [](int32_t s) {
+        if (EffectUser(s).calamityTurns < 1) EffectUser(s).calamityTurns = 4;
+        if (EffectTarget(s).calamityTurns < 1) EffectTarget(s).calamityTurns = 4;
+    },
+    "All Puppets that heard the voice will faint\\nin 3 turns!", N::None};
+
+}  // namespace
+
+int SkillRuleApply188(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kDelayedStop); }
+int SkillRuleApply198(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCalamity); }
+
+// --- Effect 203: the user's ailments moved onto the target --------------------------------
+
+namespace {
+uint8_t g_movedAilments[2];  // the user's ailments as the move began
+}
+
+// The user is cured and the move announced also when the target refused them.
+int SkillRuleApply203(int32_t side, int32_t) {
+    SkillRuleTables& tables = Tables();
+    PuppetSlot& own = BattlerSlot(EffectUser(side));
+    for (;;) {
+        switch (tables.ruleStep) {
+        case 0:
+            tables.ruleFrame = 0;
+            if (GetSkillSharedState().effectSucceeded == 0) {
+                tables.ruleStep = kStepFailure;
+                continue;
+            }
+            NormaliseAilments(own);
+            g_movedAilments[0] = own.ailment1;
+            g_movedAilments[1] = own.ailment2;
+            tables.ruleStep = 1;
+            continue;
+        case 1:
+            if (ApplyInflictAilment(side, g_movedAilments[0], g_movedAilments[1]) == 1) return 1;
+            own.ailment1 = own.ailment2 = 0;
+            own.slotExtra = 0;
+            tables.ruleFrame = 0;
+            tables.ruleStep = 2;
+            continue;
+        case 2: {
+            char user[32], target[32], text[160];
+            EffectName(user, UserSide(side));
+            EffectName(target, TargetSide(side));
+            std::snprintf(text, sizeof text, "%s moved its status onto\\n%s!", user, target);
+            if (HoldRuleMessage(text)) return 1;
+            return Done();
+        }
+        case kStepFailure:
+            if (HoldFailure()) return 1;
+            return Done();
+        default:
+            return 0;
+        }
+    }
+}
+
+// --- Effect 206: half the user's HP for the reaper's mark -------------------------------
+int SkillRuleApply206(int32_t side, int32_t) {
+    NormaliseTargetAilments(side);
+    SkillRuleTables& tables = Tables();
+    char text[160];
+    switch (tables.ruleStep) {
+    case 0:
+        tables.ruleFrame = 0;
+        if (GetSkillSharedState().effectSucceeded == 0) {
+            tables.ruleStep = kStepFailure;
+            return HoldFailure() ? 1 : Done();
+        }
+        if (!TargetOnField(side)) return Done();
+        EffectTarget(side).shinigamiMark = 1;
+        DamageBattlerHP(EffectUser(side), GetBattlerMaxHP(EffectUser(side)) / 2);
+        tables.ruleStep = 1;
+        [[fallthrough]];
+    case 1:
+        NameText(text, "%s cut its HP to call the\\nreaper on its opponent!", UserSide(side));
+        if (HoldRuleMessage(text)) return 1;
+        // The second text begins a frame later.
+        tables.ruleStep = 2;
+        return 1;
+    case 2:
+        NameText(text, "%s has been possessed by the\\nreaper...", TargetSide(side));
+        if (HoldRuleMessage(text)) return 1;
+        return Done();
+    case kStepFailure:
+        return HoldFailure() ? 1 : Done();
+    default:
+        return 0;
+    }
+}
