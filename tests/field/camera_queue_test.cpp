@@ -72,8 +72,9 @@ TEST_F(CameraQueueTest, ReturningToThePlayerTakesTheVerticalAxisFirstUnlessAsked
         CameraOffset[1] = 16;
         QueueCameraMove(6, 16, 0, value);
         StepCameraQueue();
-        if (value == 0) EXPECT_EQ(CameraOffset[1], 0), EXPECT_EQ(CameraOffset[0], 32);
-        else EXPECT_EQ(CameraOffset[0], 16), EXPECT_EQ(CameraOffset[1], 16);
+        const float expected[2][2] = {{32, 0}, {16, 16}};
+        EXPECT_EQ(CameraOffset[0], expected[value][0]);
+        EXPECT_EQ(CameraOffset[1], expected[value][1]);
         for (int i = 0; i < 10; ++i) StepCameraQueue();
         EXPECT_EQ(CameraOffset[0], 0);
         EXPECT_EQ(CameraOffset[1], 0);

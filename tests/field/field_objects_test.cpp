@@ -36,7 +36,7 @@ TEST_F(ObjectTest, WalkLeadsWithTheTileAndMovesOnePixelAFrame) {
     std::vector<int> frames;
     for (int i = 0; i < 16; ++i) {
         Run(10, 1);
-        if (i == 0) EXPECT_EQ(o.x, 6) << "the tile steps on the first frame";
+        if (i == 0) { EXPECT_EQ(o.x, 6) << "the tile steps on the first frame"; }
         pixels.push_back(o.pixelX);
         frames.push_back(o.frame);
     }
@@ -80,13 +80,11 @@ TEST_F(ObjectTest, TracesOfTheAnimatedKinds) {
         EXPECT_EQ(frames, c.length);
         EXPECT_EQ(o.x, c.tileAfter.x);
         EXPECT_EQ(o.y, c.tileAfter.y);
-        if (c.kind == ActHop || c.kind == ActLedgeJump || c.kind == ActLunge) EXPECT_LT(lowest, -7.9f);
-        if (c.kind == ActVanish) {
-            EXPECT_EQ(o.active, 0);
-        }
+        if (c.kind == ActHop || c.kind == ActLedgeJump || c.kind == ActLunge) { EXPECT_LT(lowest, -7.9f); }
+        if (c.kind == ActVanish) { EXPECT_EQ(o.active, 0); }
+        if (c.kind == ActLunge) { EXPECT_FLOAT_EQ(o.pixelY, 5 * 16 + 8) << "the lunge comes back"; }
+        if (c.kind == ActLedgeJump) { EXPECT_FLOAT_EQ(o.pixelY, 7 * 16 + 8); }
     }
-    // The lunge comes back to where it started.
-    EXPECT_FLOAT_EQ(o.pixelY, 5 * 16 + 8);
 }
 
 TEST_F(ObjectTest, SpinsTurnAQuarterEveryFourFramesAndEndFacingTheWayTheyStarted) {
@@ -254,7 +252,6 @@ TEST_F(ObjectTest, ATrainerSpotsThePlayerWalksUpAndStartsTheBattle) {
 }
 
 TEST_F(ObjectTest, AQueueLeadingOutsideTheViewIsDropped) {
-    PutObject(10, 3, 3);
     FmfBuilder big(60, 12);
     Enter(big, 3, 3);
     PutObject(11, 13, 5);

@@ -45,6 +45,7 @@ protected:
         PlayerMoveState.facing = facing;
         PlacePlayerOnMapEntry();
         PlayerMoveState.encounterSteps = 1000;
+        PlayerMoveState.framesOnTile = 1;  // the arrival tile counts as checked
     }
     static void Hold(Button b, bool down = true) { SetScriptedKey(LiveKeyConfig.keyCodes[b], down); }
     // One field frame with the buttons as held.
