@@ -271,9 +271,10 @@ void RegisterFieldModule() {
     AddGameHook(HookDeviceRestored, BuildChipAtlasHook);
     AddGameHook(HookGameStart, ResetFieldForGameStart);
     // What the battle scene reads of the current map: its number, the battle
-    // background (its location) and its music. The encounter steps stay the
-    // battle scene's stand-in until the field's encounters land.
+    // background (its location), its music, and the encounter steps rolled
+    // again after a battle.
     BattleFieldLink.currentMap = [] { return CurrentMap; };
+    BattleFieldLink.rollEncounterSteps = RollEncounterSteps;
     BattleFieldLink.battleBackground = [] { return MapAttributes.location; };
     BattleFieldLink.mapMusic = [] { return MapAttributes.music; };
 }

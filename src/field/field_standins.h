@@ -1,70 +1,79 @@
-// Stand-ins for the field's parts still to come: the player's movement and
-// control, the map objects, the camera queue, the event interpreter, talks,
-// the pause menu, the map transfer, the event layers, the weather and the
-// town-map tables. Each has the name its callers use and does the least the
-// field needs: the player stands at the map's start marker and walks tile by
-// tile with the direction buttons, objects stand at their start positions, and
-// nothing else moves.
+// Stand-ins for the field's parts still to come: the event interpreter and
+// its built-in programs, talks, wild encounters, the pause menu, the map
+// transfer, the event layers, the weather, the operator files, the
+// tournament table and the town-map tables. Each has the name its callers use
+// and does the least the field needs: a started program is noted in
+// FieldStandInCalls and ends on the next frame (an operator battle starts the
+// battle scene), nothing is encountered, and no menu opens.
 #pragma once
 
 #include <cstdint>
 
-// --- Player --------------------------------------------------------------------
-enum MoveFormId : uint8_t { MoveFormWalk = 0, MoveFormDoll = 1, MoveFormBoat = 2 };
-struct PlayerMoveStateRecord {
-    float x, y;            // tile position
-    float pixelX, pixelY;  // drawn centre
-    uint8_t facing;        // 1 down, 2 left, 3 right, 4 up
-    uint8_t floor;
-    uint8_t moveForm;
-    uint8_t hidden;
-    uint16_t arrivalObject;
-    int32_t stepCounter;   // frames left of the current step
-};
-extern PlayerMoveStateRecord PlayerMoveState;
-// The player's walking chips (girl, boy), boat sheet and flash picture.
-struct PlayerImagesRecord {
-    int chips[2][48];
-    int boat[16];
-    int flash;
-};
-extern PlayerImagesRecord PlayerImages;
-
-void ResetPlayerMovement();
-void PlacePlayerOnMapEntry();
-void UpdatePlayerControl();
-int32_t UpdatePlayerMovement();
-void DrawPlayer(int pass, float cameraX, float cameraY);
-void DrawPlayerOverlay(float cameraX, float cameraY);
-
-// --- Objects -------------------------------------------------------------------
-struct FieldObjectStateRecord {
-    uint8_t active;
-    uint8_t floor;
-    float x, y;          // tile position
-    uint16_t tileLink;   // the object it stands on
-    uint8_t stacked;     // another object stands on it
-};
-extern FieldObjectStateRecord FieldObjectState[1024];
-void ResetFieldObjects();
-void UpdateFieldObjects();
-void DrawFieldObject(uint16_t object, int pass, float cameraX, float cameraY);
-void DrawObjectEmote(uint16_t object, float cameraX, float cameraY);
-
-// --- Camera --------------------------------------------------------------------
-extern float CameraOffset[2];  // scripted scroll in map pixels
-void ResetCameraQueue();
-void StepCameraQueue();
+// The real parts that used to stand in here.
+#include "field/camera_queue.h"
+#include "field/field_objects.h"
+#include "field/object_loop.h"
+#include "field/player_control.h"
+#include "field/player_move.h"
 
 // --- Events, talks, pause menu ------------------------------------------------------
 extern uint8_t EventInputLock;
 void ResetEventSystem();
 void RunEventCommands();
+bool IsEventProgramRunning();
+// Loads the event file of an object: the program runs from the next frame.
+void LoadEventFile(uint16_t object, uint16_t eventFile);
+// The first command of the program loaded last: its opcode and no-wait byte.
+uint8_t EventFirstOpcode();
+uint8_t EventFirstNoWait();
+// What "\t" stands for in talks.
+extern char TalkTextParameter[32];
 void ResetTalkWindow();
 void DrawTalkWindow();
 void ResetPauseMenu();
 void UpdatePauseMenu();
 void DrawPauseMenu();
+bool PauseMenuOpen();
+void OpenPauseMenu();
+
+// The built-in programs that the player's control and the objects start.
+void LoadStepTimerEventFile(uint16_t eventFile);
+void StartRepelEndedProgram(uint16_t item);
+void StartTravelWarpProgram(uint16_t map);
+void StartTalkProgram(uint16_t talk);
+void StartChangeFormProgram();
+void StartBoatLaunchProgram();
+void StartCannotUseProgram();
+void StartWildBattleProgram(uint16_t species, uint8_t style, uint8_t level);
+void StartFollowerReactionProgram();
+void StartOperatorBattleProgram(uint16_t object, uint16_t operatorFile);
+void StartLockedDoorProgram();
+void StartGroundPromptProgram();
+void StartWaterPromptProgram();
+void StartWarpProgram(uint16_t warp, uint16_t map, uint8_t transition, uint16_t arrival);
+// What the stand-ins were asked, newest last (at most 32 kept).
+struct FieldStandInCall {
+    char name[32];
+    int32_t args[4];
+};
+struct FieldStandInCallsRecord {
+    FieldStandInCall calls[32];
+    int32_t count;
+};
+extern FieldStandInCallsRecord FieldStandInCalls;
+void ClearFieldStandInCalls();
+
+// Wild encounters: whether a wild doll is met at the tile (never here).
+bool RollWildEncounter(float x, float y, uint16_t* species, uint8_t* style, uint8_t* level);
+// The map a lost battle returns to.
+extern uint16_t RespawnMap;
+void RecordRespawnMap(uint16_t map);
+
+// Operators: loads ".dod" number `id` into DollOperator.
+void LoadDollOperator(uint16_t id, uint8_t forBattle);
+void RequestOperatorMeetingMusic();
+// The picture of the picked tournament entrant (its value column).
+uint16_t GetPickedEntrantImage();
 
 // --- Map transfer and screen layers ---------------------------------------------------
 struct MapTransferRecord {

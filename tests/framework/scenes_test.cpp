@@ -276,7 +276,7 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     EXPECT_EQ(EncyclopediaCursor.cursor, 0);
     EXPECT_EQ(FieldSceneState.state, FieldLoadFiles);
     // The field loads the new game's map and stays: the player stands on its
-    // start marker and walks.
+    // start marker, turns to a new direction and then walks.
     for (int i = 0; i < 20 && FieldSceneState.state != FieldRunning; ++i) Frames(1);
     EXPECT_EQ(CurrentScene, FieldScene);
     EXPECT_EQ(CurrentMap, 23);
@@ -284,6 +284,12 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     EXPECT_EQ(PlayerMoveState.x, 12);
     Press(KeyRight);
     Frames(10);
+    EXPECT_EQ(PlayerMoveState.facing, 3);
+    EXPECT_EQ(PlayerMoveState.x, 12);
+    SetScriptedKey(KeyRight, true);
+    Frames(1);
+    SetScriptedKey(KeyRight, false);
+    Frames(20);
     EXPECT_EQ(PlayerMoveState.x, 13);
     EXPECT_EQ(PlayerMoveState.pixelX, 13 * 16 + 8);
 }

@@ -234,6 +234,7 @@ struct DemoObject {
     uint8_t movement;
     uint16_t payload, arrival;
     uint8_t blocks;
+    uint8_t moveRate = 0, sightRange = 0, sightEnabled = 0, freeRoaming = 0;
 };
 
 std::vector<uint8_t> Objects(std::initializer_list<DemoObject> objects) {
@@ -245,6 +246,10 @@ std::vector<uint8_t> Objects(std::initializer_list<DemoObject> objects) {
         Put16(obs, at + 4, o.payload);
         Put16(obs, at + 6, o.arrival);
         obs[at + 8] = o.blocks;
+        obs[at + 3] = o.moveRate;
+        obs[at + 10] = o.sightRange;
+        obs[at + 12] = o.sightEnabled;
+        obs[at + 13] = o.freeRoaming;
     }
     return obs;
 }
@@ -258,8 +263,9 @@ void WriteMap(DemoWriter& out, int number, const DemoMap& map, const std::vector
     out.WriteFile(kMap + base + "obs", obs);
 }
 
-// Map 23: a village green with tall grass and a pond, two villagers, a house
-// with a door and a path east to the warp to map 24.
+// Map 23: a village green with tall grass and a pond with a current, three
+// villagers (two of them wandering), a house with a door and a path east to
+// the warp to map 24.
 void WriteVillage(DemoWriter& out) {
     DemoMap m(24, 20);
     for (int y = 0; y < m.height; ++y)
@@ -267,7 +273,7 @@ void WriteVillage(DemoWriter& out) {
     for (int y = 11; y < 17; ++y)
         for (int x = 3; x < 9; ++x) m.Ground(x, y, ChipGrass, 0);
     for (int y = 13; y < 17; ++y)
-        for (int x = 14; x < 20; ++x) m.Ground(x, y, ChipWater, 8);
+        for (int x = 14; x < 20; ++x) m.Ground(x, y, ChipWater, x == 17 ? 10 : 8);  // a current down column 17
     for (int x = 9; x < 24; ++x) m.Ground(x, 10, ChipPath, 0);
     for (int x = 3; x < 7; ++x) m.Ground(x, 18, ChipFlowers, 0);
     for (int x = 0; x < m.width; ++x) m.Tree(x, 1), m.Tree(x, m.height - 1);
@@ -288,21 +294,27 @@ void WriteVillage(DemoWriter& out) {
     m.Place(12, 12, 895);  // where a new game starts
     m.Place(10, 8, 1);
     m.Place(16, 12, 2);
+    m.Place(12, 16, 3);    // a second villager wandering the green
     m.Place(23, 10, 896);  // the warp east
     m.Place(22, 10, 769);  // where the player arrives from map 24
     WriteMap(out, 23, m,
              Attributes(1, 0, "Birchwood Village", {{1, 3, 0, 60}, {2, 4, 0, 40}}, {{3, 5, 0, 100}}),
-             Objects({{1, 1, 1, 0, 0, 1}, {2, 532, 2, 0, 0, 1}, {769, 0, 0, 0, 0, 0}, {895, 0, 0, 0, 0, 0},
+             Objects({{1, 1, 6, 0, 0, 1, 60}, {2, 532, 2, 0, 0, 1}, {3, 1, 7, 0, 0, 1, 90}, {769, 0, 0, 0, 0, 0},
+                      {895, 0, 0, 0, 0, 0},
                       {896, 0, 0, 24, 768, 1}}));
 }
 
-// Map 24: a road north through tall grass with a ledge, back west to map 23.
+// Map 24: a road north through tall grass with a ledge, an icy puddle and a
+// trainer watching the path, back west to map 23.
 void WriteRoad(DemoWriter& out) {
     DemoMap m(20, 24);
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x) m.Ground(x, y, ChipGrass, 0);
     for (int y = 0; y < m.height; ++y) m.Ground(9, y, ChipPath, 0), m.Ground(10, y, ChipPath, 0);
     for (int x = 0; x < 9; ++x) m.Ground(x, 12, ChipLedge, 4);
+    // A frozen puddle beside the path: stepping on it slides.
+    for (int y = 5; y < 8; ++y)
+        for (int x = 12; x < 17; ++x) m.Ground(x, y, ChipPath, 15);
     for (int x = 0; x < m.width; ++x) m.Tree(x, 1), m.Tree(x, m.height - 1);
     for (int y = 1; y < m.height; ++y) {
         if (y != 14) m.Tree(0, y);
@@ -311,8 +323,9 @@ void WriteRoad(DemoWriter& out) {
     OutOfMapPattern(m);
     m.Place(0, 14, 897);  // the warp west
     m.Place(1, 14, 768);  // where the player arrives from map 23
+    m.Place(10, 4, 512);  // a trainer watching the path southwards
     WriteMap(out, 24, m, Attributes(2, 2, "Mistral Road", {{1, 5, 0, 50}, {3, 6, 0, 30}, {2, 5, 1, 20}}, {}),
-             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}}));
+             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, 532, 1, 1, 0, 1, 0, 4}}));
 }
 
 void WriteChipSet(DemoWriter& out) {

@@ -1,0 +1,96 @@
+#include "field/camera_queue.h"
+
+#include <cmath>
+
+#include "field/field_objects.h"
+#include "field/player_move.h"
+
+CameraQueueRecord CameraQueue;
+int32_t CameraBusyCount = 0;
+float CameraOffset[2];
+
+namespace {
+
+// Moves one axis by the speed toward a remaining distance; the last step
+// lands on the target instead of passing it.
+void Approach(float& value, float remaining, float speed) {
+    if (std::fabs(remaining) <= speed) value += remaining;
+    else value += remaining > 0 ? speed : -speed;
+}
+
+// Kinds 6 and 7: one axis at a time toward a target offset.
+void MoveToward(float tx, float ty, bool horizontalFirst, float speed, uint8_t& step) {
+    const float dx = tx - CameraOffset[0], dy = ty - CameraOffset[1];
+    step = 1;
+    if (horizontalFirst) {
+        if (dx != 0) Approach(CameraOffset[0], dx, speed);
+        else if (dy != 0) Approach(CameraOffset[1], dy, speed);
+        else step = 0;
+    } else {
+        if (dy != 0) Approach(CameraOffset[1], dy, speed);
+        else if (dx != 0) Approach(CameraOffset[0], dx, speed);
+        else step = 0;
+    }
+}
+
+}  // namespace
+
+uint8_t CameraSpeed(uint8_t kind, uint8_t speed) {
+    if (speed == 0) speed = 1;
+    if (kind == 5) return speed;
+    if (speed > 8) return 16;
+    if (speed >= 5) return 8;
+    if (speed >= 3) return 4;
+    return speed;
+}
+
+void ResetCameraQueue() {
+    CameraQueue = {};
+    CameraBusyCount = 0;
+    CameraOffset[0] = CameraOffset[1] = 0;
+}
+
+void QueueCameraMove(uint8_t kind, uint8_t speed, uint16_t object, int32_t value) {
+    CameraQueueRecord& q = CameraQueue;
+    if (q.length >= 15) return;
+    q.entries[q.length++] = {kind, speed, object, value};
+    CameraBusyCount += 1;
+}
+
+void StepCameraQueue() {
+    CameraQueueRecord& q = CameraQueue;
+    if (q.step == 0) {
+        q.current.kind = 0;
+        if (q.readIndex < q.length) {
+            q.current = q.entries[q.readIndex++];
+        } else {
+            q.readIndex = q.length = 0;
+        }
+    }
+    const uint8_t speed = CameraSpeed(q.current.kind, q.current.speed);
+    switch (q.current.kind) {
+    case 1: case 2: case 3: case 4: {
+        const TilePoint v = FacingVector(q.current.kind);
+        CameraOffset[0] += v.x * speed;
+        CameraOffset[1] += v.y * speed;
+        q.step = uint8_t((q.step + 1) % (16 / speed));
+        break;
+    }
+    case 5:
+        q.step = uint8_t((q.step + 1) % speed);
+        break;
+    case 6:
+        MoveToward(0, 0, q.current.value != 0, speed, q.step);
+        break;
+    case 7: {
+        CameraFocusObject = q.current.object;
+        const TilePoint o = GetFocusObjectPixelPos();
+        MoveToward(o.x - PlayerMoveState.pixelX, o.y - PlayerMoveState.pixelY, q.current.value != 0, speed, q.step);
+        break;
+    }
+    default:
+        q.step = 0;
+        break;
+    }
+    CameraBusyCount = q.length + q.step;
+}

@@ -1,0 +1,463 @@
+#include "field/field_objects.h"
+
+#include <cmath>
+
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "field/camera_queue.h"
+#include "field/field_module.h"
+#include "field/field_standins.h"
+#include "field/map_cells.h"
+#include "field/map_files.h"
+#include "field/object_loop.h"
+#include "field/player_move.h"
+#include "framework/constants.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+
+FieldObjectStateRecord FieldObjectState[kObjectCount];
+uint16_t CameraFocusObject = 0;
+
+namespace {
+
+constexpr double kDegree = PI / 180.0;
+
+bool HasHandlers(uint16_t id) { return (id >= 1 && id <= 767) || (id >= 891 && id <= 893); }
+
+uint8_t StandingFrame(uint8_t facing) { return uint8_t((facing >= 1 && facing <= 4 ? facing - 1 : 0) * 3); }
+uint8_t SteppingFrame(const FieldObjectStateRecord& o) { return uint8_t(StandingFrame(o.facing) + o.foot + 1); }
+
+// Pixel movement in tenths, as the walkers have always moved.
+void MovePixels(float& px, float& py, uint8_t facing, float pixels) {
+    const TilePoint v = FacingVector(facing);
+    const float speed = 10 * pixels;
+    px = (px * 10 + v.x * speed) / 10;
+    py = (py * 10 + v.y * speed) / 10;
+}
+
+void StepTile(FieldObjectStateRecord& o, uint8_t facing) {
+    const TilePoint v = FacingVector(facing);
+    o.x += v.x;
+    o.y += v.y;
+}
+
+void TrackMark(const FieldObjectStateRecord& o, uint8_t facing, float x, float y) {
+    MarkCellTrack(o.floor, 0, facing, o.foot, x, y);
+}
+
+float Arc(double degrees) { return float(-8 * std::sin(degrees * kDegree)); }
+
+// The sound of an emote balloon: none for 13, p + 9 below it, p - 107 above.
+void EmoteSound(uint8_t p) {
+    if (p == 13) return;
+    PlaySoundEffect(p < 13 ? uint8_t(p + 9) : uint8_t((p - 107) & 0xFF));
+}
+
+uint8_t RunFrame(const FieldObjectStateRecord& o, uint16_t image) {
+    const bool stepping = image >= 400 && image <= 656 ? (o.actionCounter / 4) % 2 == 0 : (o.actionCounter / 8) % 2 == 0;
+    uint8_t frame = stepping ? SteppingFrame(o) : StandingFrame(o.facing);
+    if (image == 991) frame = uint8_t(frame + 12);
+    return frame;
+}
+
+void Advance(FieldObjectStateRecord& o, int length) { o.stepCounter = uint8_t((o.stepCounter + 1) % length); }
+
+void RunHandler(uint16_t id, FieldObjectStateRecord& o) {
+    const uint16_t image = MapObjects[id].image;
+    const bool first = o.stepCounter == 0;
+    o.offsetX = o.offsetY = 0;
+    switch (o.actionKind) {
+    case ActTurn:
+        o.frame = SteppingFrame(o);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 8);
+        if (o.actionCounter == 0) o.foot ^= 1;
+        Advance(o, 8);
+        break;
+    case ActWaitLong:
+    case ActWaitShort:
+        o.frame = StandingFrame(o.facing);
+        o.actionCounter = 0;
+        Advance(o, o.actionKind == ActWaitLong ? 32 : 8);
+        break;
+    case ActEmote:
+        if (first) EmoteSound(o.actionParameter);
+        o.frame = StandingFrame(o.facing);
+        o.actionCounter = 0;
+        Advance(o, 48);
+        break;
+    case ActWalkInPlace:
+        if (o.actionCounter == 0) o.foot ^= 1;
+        o.frame = o.actionCounter < 4 ? SteppingFrame(o) : StandingFrame(o.facing);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 8);
+        Advance(o, 16);
+        break;
+    case ActHop:
+        if (first) PlaySoundEffect(28);
+        o.frame = StandingFrame(o.facing);
+        o.offsetY = Arc(o.actionCounter * 11.25);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
+        Advance(o, 16);
+        if (o.stepCounter == 0) MarkCellLanding(o.floor, o.x, o.y);
+        break;
+    case ActSpinA:
+    case ActSpinB:
+        if ((o.actionCounter + 1) % 4 == 0) {
+            const int f = o.facing;
+            o.facing = uint8_t(((o.actionKind == ActSpinA ? f % 3 + f : f / 2 + f) & 3) + 1);
+        }
+        o.frame = StandingFrame(o.facing);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
+        Advance(o, 16);
+        break;
+    case ActToggleHidden:
+        o.hidden = o.hidden ? 0 : 1;
+        o.frame = StandingFrame(o.facing);
+        o.actionCounter = 0;
+        o.stepCounter = 0;
+        break;
+    case ActVanish:
+        o.frame = uint8_t(StandingFrame(o.facing) + o.actionCounter / 6);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 18);
+        Advance(o, 18);
+        if (o.stepCounter == 0) o.active = 0;  // the cell entry stays
+        break;
+    case ActWalk:
+        if (first) {
+            TrackMark(o, o.facing, o.x, o.y);
+            StepTile(o, o.facing);
+        }
+        if (o.actionCounter == 0) o.foot ^= 1;
+        MovePixels(o.pixelX, o.pixelY, o.facing, 1);
+        o.frame = o.actionCounter < 8 ? SteppingFrame(o) : StandingFrame(o.facing);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
+        Advance(o, 16);
+        break;
+    case ActRun:
+    case ActDash: {
+        if (first) StepTile(o, o.facing);
+        if (o.actionCounter == 0) {
+            o.foot ^= 1;
+            const TilePoint v = FacingVector(o.facing);
+            TrackMark(o, o.facing, o.x - v.x, o.y - v.y);
+        }
+        const bool dash = o.actionKind == ActDash;
+        MovePixels(o.pixelX, o.pixelY, o.facing, dash ? 8.0f : o.fast ? 3.2f : 2.0f);
+        o.frame = RunFrame(o, image);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
+        Advance(o, dash ? 2 : o.fast ? 5 : 8);
+        break;
+    }
+    case ActSlide:
+        if (first) StepTile(o, o.facing);
+        MovePixels(o.pixelX, o.pixelY, o.facing, 2);
+        o.frame = SteppingFrame(o);
+        o.actionCounter = 1;
+        Advance(o, 8);
+        if (o.stepCounter == 0) o.actionCounter = 0;
+        break;
+    case ActStepBack: {
+        const uint8_t back = OppositeFacing(o.facing);
+        if (first) StepTile(o, back);
+        if (o.actionCounter == 0) {
+            o.foot ^= 1;
+            const TilePoint v = FacingVector(back);
+            TrackMark(o, o.facing, o.x - v.x, o.y - v.y);
+        }
+        MovePixels(o.pixelX, o.pixelY, back, 1);
+        o.frame = o.actionCounter < 8 ? SteppingFrame(o) : StandingFrame(o.facing);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
+        Advance(o, 16);
+        break;
+    }
+    case ActLedgeJump:
+        if (first) {
+            PlaySoundEffect(28);
+            TrackMark(o, o.facing, o.x, o.y);
+        }
+        if (o.stepCounter == 0 || o.stepCounter == 8) StepTile(o, o.facing);
+        if (o.actionCounter == 0) o.foot ^= 1;
+        MovePixels(o.pixelX, o.pixelY, o.facing, 2);
+        o.offsetY = Arc(o.actionCounter * 11.25);
+        o.frame = o.actionCounter < 16 ? SteppingFrame(o) : StandingFrame(o.facing);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 32);
+        Advance(o, 16);
+        break;
+    case ActLunge: {
+        const int s = o.stepCounter;
+        if (s < 4) {
+            if (s == 0) TrackMark(o, o.actionCounter == 0 ? o.facing : 0, o.x, o.y);
+            MovePixels(o.pixelX, o.pixelY, o.facing, 2);
+        } else {
+            if (s == 4) PlaySoundEffect(27);
+            MovePixels(o.pixelX, o.pixelY, OppositeFacing(o.facing), 1);
+            o.offsetY = Arc((s - 3) * 22.5);
+        }
+        o.frame = o.actionCounter < 8 ? SteppingFrame(o) : StandingFrame(o.facing);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 12);
+        Advance(o, 12);
+        if (o.stepCounter == 0) MarkCellLanding(o.floor, o.x, o.y);
+        break;
+    }
+    case ActPaceSlowly:
+        if (o.actionCounter == 0) o.foot ^= 1;
+        o.frame = o.actionCounter < 16 ? SteppingFrame(o) : StandingFrame(o.facing);
+        o.actionCounter = uint8_t((o.actionCounter + 1) % 32);
+        Advance(o, 64);
+        break;
+    default:  // 0, 1, 11, 18, 19, 21, 23 and unknown kinds stand
+        o.frame = StandingFrame(o.facing);
+        o.actionCounter = 0;
+        o.stepCounter = 0;
+        break;
+    }
+}
+
+// Takes an object out of the cell at its tile, bringing back what stood
+// linked below it.
+void LeaveCell(uint16_t id) {
+    FieldObjectStateRecord& o = FieldObjectState[id];
+    const uint16_t head = GetCellObject(o.floor, o.x, o.y);
+    if (head == id) {
+        SetCellObject(o.floor, 0, 0, o.x, o.y);
+        const uint16_t l = o.tileLink;
+        if (l != 0 && l < kObjectCount) {
+            if (FieldObjectState[l].active || l >= 768) SetCellObject(o.floor, l, 0, o.x, o.y);
+            FieldObjectState[l].stacked = 0;
+        }
+        o.tileLink = 0;
+    } else if (head != 0 && head < kObjectCount && FieldObjectState[head].tileLink == id) {
+        FieldObjectState[head].tileLink = 0;
+        o.stacked = 0;
+    }
+}
+
+}  // namespace
+
+TilePoint FacingVector(uint8_t facing) {
+    static const TilePoint kVectors[5] = {{0, 0}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}};
+    return kVectors[facing <= 4 ? facing : 0];
+}
+
+uint8_t OppositeFacing(uint8_t facing) {
+    static const uint8_t kOpposite[5] = {0, 4, 3, 2, 1};
+    return facing <= 4 ? kOpposite[facing] : 0;
+}
+
+void RunObjectAction(uint16_t object) {
+    if (!HasHandlers(object)) return;
+    RunHandler(object, FieldObjectState[object]);
+}
+
+void QueueObjectAction(uint16_t object, uint8_t kind, uint8_t direction, uint8_t parameter) {
+    if (object >= kObjectCount) return;
+    FieldObjectStateRecord& o = FieldObjectState[object];
+    const CellRect area = GetViewRectWithMargin(0);
+    const int32_t x = int32_t(o.x), y = int32_t(o.y);
+    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) return;
+    if (!o.active || o.queueLength >= kActionQueueLength) return;
+    o.queue[o.queueLength++] = {kind, direction, parameter};
+    SetObjectActive(object, CurrentMap, o.active, 1);
+}
+
+void SetObjectActive(uint16_t object, uint16_t map, uint8_t active, uint8_t noSave) {
+    if (object >= kObjectCount) return;
+    if (map == 0) map = CurrentMap;
+    if (map == CurrentMap) {
+        FieldObjectStateRecord& o = FieldObjectState[object];
+        o.active = active ? 1 : 0;
+        const uint16_t head = GetCellObject(o.floor, o.x, o.y);
+        if (!o.active && object < 896) {
+            if (head == object) {
+                SetCellObject(o.floor, 0, 0, o.x, o.y);
+                const uint16_t l = o.tileLink;
+                if (l != 0 && l < kObjectCount) {
+                    if (FieldObjectState[l].active) SetCellObject(o.floor, l, 0, o.x, o.y);
+                    FieldObjectState[l].stacked = 0;
+                }
+                o.tileLink = 0;
+            }
+        } else if (head == 0) {
+            o.stacked = 0;
+            SetCellObject(o.floor, object, 0, o.x, o.y);
+        } else if (head != object && head < kObjectCount) {
+            o.tileLink = FieldObjectState[head].tileLink;
+            FieldObjectState[head].tileLink = object;
+            o.stacked = 1;
+        }
+    }
+    if (!noSave) SetMapObjectActive(map, object, active ? 1 : 0);
+}
+
+uint8_t IsObjectActive(uint16_t object) { return object < kObjectCount ? FieldObjectState[object].active : 0; }
+
+bool IsObjectBusy(uint16_t object) {
+    if (object >= kObjectCount) return false;
+    const FieldObjectStateRecord& o = FieldObjectState[object];
+    return o.active && (o.stepCounter != 0 || o.queueLength != 0);
+}
+
+void SetObjectMovement(uint16_t object, uint8_t movementType, uint32_t moveRate) {
+    if (!(object < 768 || (object >= 891 && object <= 893))) return;
+    FieldObjectStateRecord& o = FieldObjectState[object];
+    o.movementType = movementType;
+    if (moveRate != 0) o.moveRate = moveRate > 255 ? 0 : uint8_t(moveRate);
+}
+
+TilePoint GetObjectTilePos(uint16_t object) {
+    const FieldObjectStateRecord& o = FieldObjectState[object < kObjectCount ? object : 0];
+    return {o.x, o.y};
+}
+
+uint8_t GetObjectFacing(uint16_t object) { return FieldObjectState[object < kObjectCount ? object : 0].facing; }
+
+TilePoint GetTileAheadOfObject(uint16_t object) {
+    const FieldObjectStateRecord& o = FieldObjectState[object < kObjectCount ? object : 0];
+    const TilePoint v = FacingVector(o.facing);
+    return {o.x + v.x, o.y + v.y};
+}
+
+void PlaceObject(uint16_t object, float x, float y, uint8_t floor) {
+    if (object >= kObjectCount || !(x > 0 && x < MapLoad.width && y > 0 && y < MapLoad.height)) return;
+    FieldObjectStateRecord& o = FieldObjectState[object];
+    LeaveCell(object);
+    o.stacked = 0;
+    o.x = x;
+    o.y = y;
+    if (floor < 2) o.floor = floor;
+    SetCellObject(o.floor, object, 1, o.x, o.y);
+    o.pixelX = o.x * 16 + 8;
+    o.pixelY = o.y * 16 + 8;
+    o.stepCounter = 0;
+    o.actionCounter = 0;
+}
+
+void PlaceFollower(float x, float y, uint8_t floor) { PlaceObject(892, x, y, floor); }
+
+uint8_t ObjectBlocksPlayer(uint16_t object) { return object < kObjectCount ? MapObjects[object].blocks : 0; }
+uint16_t GetObjectPayload(uint16_t object) { return object < kObjectCount ? MapObjects[object].payload : 0; }
+uint8_t IsStepOnTrigger(uint16_t object) { return object < kObjectCount ? MapObjects[object].stepOn : 0; }
+
+TilePoint GetFocusObjectPixelPos() {
+    const FieldObjectStateRecord& o = FieldObjectState[CameraFocusObject < kObjectCount ? CameraFocusObject : 0];
+    return {o.pixelX, o.pixelY};
+}
+
+uint8_t DirectionToObject(uint16_t object, float x, float y) {
+    const TilePoint p = GetObjectTilePos(object);
+    return DirectionFromDelta(p.x - x, p.y - y);
+}
+
+int32_t DistanceToPlayer(uint16_t object) {
+    const TilePoint p = GetObjectTilePos(object);
+    return int32_t(std::fabs(PlayerMoveState.x - p.x)) + int32_t(std::fabs(PlayerMoveState.y - p.y));
+}
+
+int ObjectFrameHandle(uint32_t image, uint32_t sheet, uint32_t frame) {
+    if (frame >= 36 || sheet >= 4) return 0;
+    if (image == 991) return frame < 24 ? ObjectImage991[frame] : 0;
+    if (image >= 990) return 0;
+    if (image >= 401 && image <= 899) return ObjectImages[image][sheet * 36 + frame];
+    return ObjectImages[image][frame];
+}
+
+int GetObjectImageHandle(uint32_t image) {
+    if (image == 1000 || image == 1001) return PlayerImages.chips[image - 1000][0];
+    if (image >= 1024) return -1;
+    if (image == 990) return ObjectImage990[0];
+    if (image == 991) return ObjectImage991[0];
+    return image < 990 ? ObjectImages[image][0] : -1;
+}
+
+int GetCharaFrameHandle(uint32_t chara, uint32_t sheet, uint32_t frame) {
+    if (frame >= 36 || chara + 400 >= 1024 || sheet >= 4) return -1;
+    return ObjectFrameHandle(chara + 400, sheet, frame);
+}
+
+bool CanLeadDollFollow() {
+    PuppetRecord lead;
+    DecodePartyPuppet(0, &lead);
+    return Progress.party[0].hp > 0 && lead.species != 0;
+}
+
+void RestoreFollower() {
+    FieldObjectStateRecord& f = FieldObjectState[892];
+    const PlayerMoveStateRecord& p = PlayerMoveState;
+    if ((!f.active || f.stacked) && p.moveForm == MoveFormWalk && p.actionKind != ActBoardBoat &&
+        p.actionKind != ActLeaveBoat) {
+        const TilePoint behind = GetTileBehindPlayer();
+        if (CanObjectEnter(p.floor, 0, 1, behind.x, behind.y, behind.x, behind.y, behind.x, behind.y) &&
+            CanLeadDollFollow()) {
+            const uint16_t l = f.tileLink;
+            if (l != 0 && l < kObjectCount) {
+                if (FieldObjectState[l].active) SetCellObject(f.floor, l, 0, f.x, f.y);
+                f.tileLink = 0;
+            }
+            SetObjectActive(892, CurrentMap, 1, 1);
+            PlaceFollower(behind.x, behind.y, p.floor);
+            f.facing = p.facing;
+        }
+    }
+    if (GetCellObject(f.floor, f.x, f.y) == 0 && f.tileLink != 0) {
+        const uint16_t l = f.tileLink;
+        if (l < kObjectCount && FieldObjectState[l].active) SetCellObject(f.floor, l, 0, f.x, f.y);
+        f.tileLink = 0;
+    }
+}
+
+int EmoteIconFrame(uint8_t icon, int32_t step) {
+    const int f = step / 6;
+    return icon == 11 ? f % 4 : (f > 3 ? 3 : f);
+}
+
+void DrawFieldObject(uint16_t object, int pass, float cameraX, float cameraY) {
+    if (object >= kObjectCount) return;
+    FieldObjectStateRecord& o = FieldObjectState[object];
+    MapObjectRecord& r = MapObjects[object];
+    uint32_t sheet = 0;
+    if (object == 893) {
+        if (Progress.favouriteSpecies >= 512) return;
+        sheet = PartnerGiftRecord.costume;
+        r.image = uint16_t(Progress.favouriteSpecies + 400);
+    } else if (object == 892) {
+        PuppetRecord lead;
+        DecodePartyPuppet(0, &lead);
+        if (lead.species >= 512) return;
+        sheet = lead.costume;
+        r.image = uint16_t(lead.species + 400);
+    } else if (object == 891) {
+        r.image = GetPickedEntrantImage();
+    } else if (object < 1 || object > 767) {
+        return;
+    }
+    // A sheet or image out of the tables draws nothing instead of reading
+    // beyond them.
+    if (sheet >= 4) return;
+    const float baseX = o.pixelX + cameraX - 16, baseY = o.pixelY + cameraY - 24;
+    if (pass == 0) {
+        if (o.hidden) return;
+        if (r.image == 990) {
+            static float lastX = 0, lastY = 0;
+            static int counter = 0;
+            if (o.pixelX != lastX || o.pixelY != lastY) counter = (counter + 1) % 16;
+            else counter = 0;
+            lastX = o.pixelX, lastY = o.pixelY;
+            DrawImage(int(o.pixelX + cameraX - 48), int(o.pixelY + cameraY - 32), ObjectImage990[counter / 4], 1);
+            return;
+        }
+        DrawImage(int(baseX + o.offsetX), int(baseY + o.offsetY), ObjectFrameHandle(r.image, sheet, o.frame), 1);
+        DrawObjectEmote(object, cameraX, cameraY);
+        return;
+    }
+    if (o.hidden || o.floor != 0 || r.image == 990) return;
+    const float top = 4 * (baseY + 60 - o.offsetY);
+    DrawImageStretchedF(4 * baseX, top, 4 * baseX + 128, top - 128, ObjectFrameHandle(r.image, sheet, o.frame), 1);
+}
+
+void DrawObjectEmote(uint16_t object, float cameraX, float cameraY) {
+    if (object >= kObjectCount) return;
+    const FieldObjectStateRecord& o = FieldObjectState[object];
+    if (o.actionKind != ActEmote || o.stepCounter == 0 || o.actionParameter >= kEmoteIcons) return;
+    const float x = o.pixelX + cameraX - 16 + o.offsetX + 8, y = o.pixelY + cameraY - 24 + o.offsetY - 8;
+    DrawImage(int(x), int(y), FieldCommonImages.emotes[o.actionParameter][EmoteIconFrame(o.actionParameter, o.stepCounter)], 1);
+}

@@ -1,0 +1,332 @@
+#include "field/player_control.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/progress.h"
+#include "data/puppet.h"
+#include "data/tables.h"
+#include "field/field_objects.h"
+#include "field/field_standins.h"
+#include "field/map_cells.h"
+#include "field/map_files.h"
+#include "field/player_move.h"
+#include "framework/input_counters.h"
+#include "framework/sound.h"
+#include "platform/random.h"
+
+namespace {
+
+PlayerMoveStateRecord& P() { return PlayerMoveState; }
+
+bool Pressed(Button b) { return GetButtonCount(b) == 1; }
+bool Held(Button b) { return GetButtonCount(b) > 0; }
+
+bool EventHolds() { return IsEventProgramRunning() || EventInputLock != 0; }
+
+// The field item request of the bag, an event or the town map.
+void UseFieldItem() {
+    PlayerMoveStateRecord& p = P();
+    const uint16_t item = p.fieldItem;
+    switch (item) {
+    case 579:
+        EventInputLock = 1;
+        StartTravelWarpProgram(p.travelMap);
+        break;
+    case 10: case 11: case 12: {
+        p.repelSteps = item == 10 ? 100 : item == 11 ? 200 : 300;
+        PlaySoundEffect(8);
+        const char* name = TableStringAt(GetItemTable().names, item);
+        std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", name ? name : "");
+        StartTalkProgram(6);
+        p.lastRepelItem = item;
+        RemoveItem(1, item);
+        break;
+    }
+    case 581:
+        EventInputLock = 1;
+        if (CanChangeMoveForm()) StartChangeFormProgram();
+        else StartCannotUseProgram();
+        break;
+    case 584:
+        EventInputLock = 1;
+        if (CanLaunchBoat()) StartBoatLaunchProgram();
+        else StartCannotUseProgram();
+        break;
+    default:
+        StartCannotUseProgram();
+        break;
+    }
+    p.fieldItemRequest = 0;
+}
+
+struct Surroundings {
+    uint16_t obj;
+    uint8_t ahead, under;
+};
+
+// Step 3: events, items and the buttons. Answers the direction held (0
+// none) and whether run is on.
+void ReadButtons(const Surroundings& s, uint8_t& direction, bool& run) {
+    PlayerMoveStateRecord& p = P();
+    direction = 0;
+    run = false;
+    if (EventHolds()) return;
+    if (p.stepTimerExpired && p.stepTimerEvent != 0) {
+        p.stepTimerExpired = 0;
+        p.stepTimer = -1;
+        LoadStepTimerEventFile(p.stepTimerEvent);
+        p.stepTimerEvent = 0;
+        if (EventHolds()) return;
+    }
+    if (p.repelEnded) {
+        p.repelEnded = 0;
+        p.repelSteps = -1;
+        StartRepelEndedProgram(p.lastRepelItem);
+        if (EventHolds()) return;
+    }
+    if (p.fieldItemRequest) {
+        UseFieldItem();
+        if (EventHolds()) return;
+    }
+    if (p.encounterPending && p.repelSteps < 1) {
+        p.encounterPending = 0;
+        uint16_t species = 0;
+        uint8_t style = 0, level = 0;
+        if ((s.under == 0 || s.under == 1 || s.under == 8) && RollWildEncounter(p.x, p.y, &species, &style, &level))
+            StartWildBattleProgram(species, style, level);
+        if (EventHolds()) return;
+    }
+    if (PauseMenuOpen()) return;
+    if (Pressed(ButtonConfirm)) {
+        const uint16_t obj = s.obj;
+        const bool sameLevel = !(s.under == 0 && s.ahead == 1) && !(s.under == 1 && s.ahead == 0);
+        bool talk = false;
+        if (sameLevel) {
+            if (obj == 892) talk = true;
+            else if (obj >= 1 && obj <= 767 && GetObjectPayload(obj) != 0 && (obj >= 256 || !IsStepOnTrigger(obj)))
+                talk = true;
+            else if (obj >= 896 && obj < kObjectCount && !IsObjectActive(obj)) talk = true;
+        }
+        if (talk) {
+            p.talkRequest = 1;
+            EventInputLock = 1;
+            return;
+        }
+        if ((s.ahead == 8 && s.under != 8 && s.under != 1 && p.moveForm != MoveFormBoat) ||
+            (s.ahead == 9 && s.under != 1)) {
+            p.groundPrompt = 1;
+            EventInputLock = 1;
+            return;
+        }
+    }
+    if ((Pressed(ButtonC) || Pressed(ButtonShift)) && p.moveForm != MoveFormBoat && s.under != 11 && s.under != 12 &&
+        s.under != 15 && !MapAttributes.moveFormBan && GetItemCount(581) > 0)
+        p.formToggleRequest = 1;
+    if (Pressed(ButtonSpace) || Pressed(ButtonMenu)) {
+        if (p.stepCounter == 0 && p.actionKind == ActStand) {
+            p.pauseRequest = 1;
+            EventInputLock = 1;
+            PlaySoundEffect(6);
+            OpenPauseMenu();
+            return;
+        }
+    }
+    int best = -1;
+    int32_t bestCount = 0;
+    for (int b = 0; b < 4; ++b) {
+        const int32_t c = GetButtonCount(Button(b));
+        if (c > 0 && (best < 0 || c < bestCount)) best = b, bestCount = c;
+    }
+    direction = uint8_t(best + 1);
+    run = Held(ButtonCancel);
+    if (p.moveForm == MoveFormDoll) run = !run;
+}
+
+void TakeTalkOrPrompt(const Surroundings& s) {
+    PlayerMoveStateRecord& p = P();
+    if (p.talkRequest) {
+        const uint16_t obj = s.obj;
+        PlaySoundEffect(3);
+        if (obj < kObjectCount) FieldObjectState[obj].cancel = 1;
+        p.talkRequest = 0;
+        const uint16_t payload = GetObjectPayload(obj);
+        if (obj == 892) {
+            StartFollowerReactionProgram();
+            QueueObjectAction(892, ActFaceTarget, 0, 0);
+        } else if (obj >= 1 && obj <= 255) {
+            LoadEventFile(obj, payload);
+            if (EventFirstOpcode() != 2) QueueObjectAction(obj, ActFaceTarget, 0, 0);
+        } else if (obj >= 256 && obj <= 511) {
+            QueueObjectAction(obj, ActFaceTarget, 0, 0);
+            StartTalkProgram(payload);
+        } else if (obj >= 512 && obj <= 767) {
+            QueueObjectAction(obj, ActFaceTarget, 0, 0);
+            StartOperatorBattleProgram(obj, payload);
+        } else if (obj >= 896) {
+            StartLockedDoorProgram();
+        }
+    } else if (p.groundPrompt) {
+        p.groundPrompt = 0;
+        if (s.ahead == 9) {
+            StartGroundPromptProgram();
+            PlaySoundEffect(3);
+        } else if (s.ahead == 8) {
+            PlaySoundEffect(3);
+            StartWaterPromptProgram();
+        }
+    }
+}
+
+void ChooseMove(uint8_t direction, bool run, bool runPressed) {
+    PlayerMoveStateRecord& p = P();
+    const uint8_t current = p.actionKind;
+    if (current == ActBump || current == ActWalk || current == ActRun) {
+        p.facing = direction;
+    } else if (direction != p.facing) {
+        p.actionKind = ActTurn;
+        p.facing = direction;
+        return;
+    }
+    const TilePoint a = GetTileAheadOfPlayer();
+    const uint8_t t = GetTerrainCode(p.floor, a.x, a.y) & 0xFF;
+    if (!CanPlayerEnter(a.x, a.y, p.x, p.y)) {
+        if (current == ActWalk || current == ActRun) p.actionCounter = 0;
+        p.actionKind = ActBump;
+    } else if (t >= 4 && t <= 7) {
+        p.actionCounter = 0;
+        p.actionKind = ActLedgeJump;
+    } else if ((t == 11 || t == 12 || t == 15) && p.moveForm == MoveFormDoll) {
+        p.actionCounter = 0;
+        p.actionKind = ActChangeForm;
+    } else if (p.moveForm == MoveFormBoat && t != 8 && t != 10) {
+        p.actionCounter = 0;
+        p.actionKind = ActLeaveBoat;
+    } else if (p.moveForm != MoveFormBoat && (t == 8 || t == 10)) {
+        p.actionCounter = 0;
+        p.actionKind = ActBoardBoat;
+    } else {
+        if (runPressed || current != ActRun) p.actionCounter = 0;
+        if (t == 11) run = false;
+        p.actionKind = run ? ActRun : ActWalk;
+    }
+}
+
+}  // namespace
+
+uint8_t UpdatePlayerControl() {
+    PlayerMoveStateRecord& p = P();
+    const TilePoint a = GetTileAheadOfPlayer();
+    Surroundings s;
+    s.obj = GetCellObject(p.floor, a.x, a.y);
+    s.ahead = GetTerrainCode(p.floor, a.x, a.y) & 0xFF;
+    s.under = GetTerrainCode(p.floor, p.x, p.y) & 0xFF;
+    if (p.x != p.lastX || p.y != p.lastY) p.framesOnTile = 0;
+    p.lastX = p.x;
+    p.lastY = p.y;
+    uint8_t direction = 0;
+    bool run = false;
+    ReadButtons(s, direction, run);
+    const bool runPressed = Pressed(ButtonCancel);
+    if (p.stepCounter != 0) return p.queueLength;
+    p.previousFacing = p.facing;
+    TakeTalkOrPrompt(s);
+    if (p.queueRead < p.queueLength) {
+        const QueuedAction q = p.queue[p.queueRead++];
+        p.actionKind = q.kind;
+        if (q.direction != 0) p.facing = q.direction;
+        p.actionParameter = q.parameter;
+    } else if (p.formToggleRequest) {
+        p.actionKind = ActChangeForm;
+    } else if (direction == 0) {
+        p.actionKind = ActStand;
+    } else {
+        ChooseMove(direction, run, runPressed);
+    }
+    p.formToggleRequest = 0;
+    if (p.queueRead >= p.queueLength) p.queueRead = p.queueLength = 0;
+    return p.queueLength;
+}
+
+uint8_t NextEventStep() {
+    PlayerMoveStateRecord& p = P();
+    uint8_t result = 0;
+    const uint16_t obj = GetCellObject(p.floor, p.x, p.y);
+    const uint8_t under = GetTerrainCode(p.floor, p.x, p.y) & 0xFF;
+    if (p.stepCounter == 0) {
+        if (under == 8 || under == 10) {
+            p.onWater = 1;
+            p.moveForm = MoveFormBoat;
+        }
+        if (p.moveForm == MoveFormDoll && MapAttributes.moveFormBan) p.moveForm = MoveFormWalk;
+    }
+    const int32_t before = p.framesOnTile;
+    p.framesOnTile += 1;
+    bool ground = true, count = true;
+    if (before != 0) {
+        ground = count = false;
+    } else if (obj >= 896 && obj < kObjectCount) {
+        result = 1;
+        const MapObjectRecord& r = MapObjects[obj];
+        StartWarpProgram(obj, r.payload, r.blocks, r.arrival != 0 ? r.arrival : obj);
+        EventInputLock = 1;
+        ground = count = false;
+    } else if (obj == 894) {
+        if (CurrentMap < 512) {
+            RecordRespawnMap(CurrentMap);
+        }
+    } else if (obj >= 1 && obj <= 767 && IsStepOnTrigger(obj) && GetObjectPayload(obj) != 0) {
+        result = 1;
+        LoadEventFile(obj, GetObjectPayload(obj));
+        ground = false;
+        if (EventFirstNoWait() == 0) {
+            EventInputLock = 1;
+            count = false;
+        }
+    }
+    if (ground) {
+        if (under == TerrainCurrent) {
+            QueuePlayerAction(ActWalk, 1, 0);
+            count = false;
+        } else if (under == TerrainIce) {
+            const TilePoint a = GetTileAheadOfPlayer();
+            if (CanPlayerEnter(a.x, a.y, p.x, p.y)) {
+                const uint8_t t = GetTerrainCode(p.floor, a.x, a.y) & 0xFF;
+                QueuePlayerAction(t >= 4 && t <= 7 ? ActLedgeJump : ActSlide, 0, 0);
+            }
+            count = false;
+        }
+    }
+    if (count && (under == 0 || under == 1 || under == 8)) {
+        if (p.repelSteps > 0) {
+            p.repelSteps -= 1;
+            if (p.repelSteps == 0) {
+                p.repelEnded = 1;
+                RollEncounterSteps();
+                p.encounterPending = 0;
+            }
+        }
+        p.encounterSteps -= 1;
+        if (p.encounterSteps < 1) {
+            p.encounterPending = 1;
+            RollEncounterSteps();
+        }
+        if (p.stepTimer > 0) {
+            p.stepTimer -= 1;
+            if (p.stepTimer == 0) p.stepTimerExpired = 1;
+        }
+    }
+    if (p.framesOnTile > 128) p.framesOnTile = 1;
+    return result;
+}
+
+void RollEncounterSteps() {
+    int32_t r = GetRandom(24);
+    if (r > 12) r /= 2;
+    int32_t steps = r + (MapAttributes.encounterAnywhere ? 6 : 2);
+    PuppetRecord lead;
+    DecodePartyPuppet(0, &lead);
+    if (lead.heldItem == 356) steps *= 3;
+    else if (lead.heldItem == 355) steps /= 2;
+    P().encounterSteps = steps;
+}

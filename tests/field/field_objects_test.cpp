@@ -1,0 +1,275 @@
+// Map objects on small maps: per-kind frame and offset traces of their
+// actions, tile stacking, the wander leash, sight and a trainer walking up,
+// and the checks on image, sheet and emote numbers before drawing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "framework/scenes.h"
+#include "platform/draw.h"
+#include "walk_fixture.h"
+
+namespace {
+
+class ObjectTest : public WalkTest {
+protected:
+    // A 12 x 12 map of plain ground.
+    FmfBuilder map{12, 12};
+    // Runs one object's action `frames` times as the loop does.
+    static void Run(uint16_t id, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ObjectLoop.current = id;
+            StepFieldObject();
+        }
+    }
+};
+
+TEST_F(ObjectTest, WalkLeadsWithTheTileAndMovesOnePixelAFrame) {
+    PutObject(10, 5, 5);
+    Enter(map, 2, 2);
+    FieldObjectStateRecord& o = FieldObjectState[10];
+    o.actionKind = ActWalk;
+    o.facing = 3;
+    std::vector<float> pixels;
+    std::vector<int> frames;
+    for (int i = 0; i < 16; ++i) {
+        Run(10, 1);
+        if (i == 0) { EXPECT_EQ(o.x, 6) << "the tile steps on the first frame"; }
+        pixels.push_back(o.pixelX);
+        frames.push_back(o.frame);
+    }
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(pixels[i], 5 * 16 + 8 + float(i + 1));
+    EXPECT_EQ(o.stepCounter, 0);
+    EXPECT_EQ(o.foot, 1);
+    // Stepping frame (right: 6 + foot + 1) for counters 0-7, standing 6 after.
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(frames[i], i < 8 ? 8 : 6) << i;
+    EXPECT_EQ(GetCellObject(0, 6, 5), 10);
+    EXPECT_EQ(GetCellObject(0, 5, 5), 0);
+}
+
+TEST_F(ObjectTest, TracesOfTheAnimatedKinds) {
+    PutObject(10, 5, 5);
+    Enter(map, 2, 2);
+    FieldObjectStateRecord& o = FieldObjectState[10];
+    struct Case {
+        uint8_t kind;
+        int length;
+        TilePoint tileAfter;
+    };
+    const Case cases[] = {
+        {ActHop, 16, {5, 5}},  {ActLedgeJump, 16, {5, 7}}, {ActLunge, 12, {5, 5}},   {ActSlide, 8, {5, 6}},
+        {ActStepBack, 16, {5, 4}}, {ActTurn, 8, {5, 5}},   {ActRun, 8, {5, 6}},     {ActDash, 2, {5, 6}},
+        {ActWaitLong, 32, {5, 5}}, {ActPaceSlowly, 64, {5, 5}}, {ActVanish, 18, {5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        PlaceObject(10, 5, 5, 0);
+        SetObjectActive(10, 0, 1, 1);
+        o.facing = 1;
+        o.actionKind = c.kind;
+        o.actionCounter = 0;
+        float lowest = 0;
+        int frames = 0;
+        do {
+            Run(10, 1);
+            lowest = std::min(lowest, o.offsetY);
+            ++frames;
+        } while (o.stepCounter != 0 && frames < 100);
+        EXPECT_EQ(frames, c.length);
+        EXPECT_EQ(o.x, c.tileAfter.x);
+        EXPECT_EQ(o.y, c.tileAfter.y);
+        if (c.kind == ActHop || c.kind == ActLedgeJump || c.kind == ActLunge) { EXPECT_LT(lowest, -7.9f); }
+        if (c.kind == ActVanish) { EXPECT_EQ(o.active, 0); }
+        if (c.kind == ActLunge) { EXPECT_FLOAT_EQ(o.pixelY, 5 * 16 + 8) << "the lunge comes back"; }
+        if (c.kind == ActLedgeJump) { EXPECT_FLOAT_EQ(o.pixelY, 7 * 16 + 8); }
+    }
+}
+
+TEST_F(ObjectTest, SpinsTurnAQuarterEveryFourFramesAndEndFacingTheWayTheyStarted) {
+    PutObject(10, 5, 5);
+    Enter(map, 2, 2);
+    FieldObjectStateRecord& o = FieldObjectState[10];
+    const struct {
+        uint8_t kind;
+        std::vector<int> facings;
+    } cases[] = {{ActSpinA, {3, 4, 2, 1}}, {ActSpinB, {2, 4, 3, 1}}};
+    for (const auto& c : cases) {
+        o.facing = 1;
+        o.actionKind = c.kind;
+        std::vector<int> seen;
+        for (int i = 0; i < 16; ++i) {
+            Run(10, 1);
+            if (i % 4 == 3) seen.push_back(o.facing);
+        }
+        EXPECT_EQ(seen, c.facings);
+        EXPECT_EQ(o.stepCounter, 0);
+    }
+}
+
+TEST_F(ObjectTest, EmoteSoundsAndBalloonsFollowTheParameter) {
+    PutObject(10, 5, 5);
+    Enter(map, 2, 2);
+    FieldObjectStateRecord& o = FieldObjectState[10];
+    const struct {
+        uint8_t parameter;
+        std::vector<int> sounds;
+    } cases[] = {{13, {}}, {14, {163}}, {107, {}}, {2, {11}}};
+    for (const auto& c : cases) {
+        ClearEffects();
+        o.actionKind = ActEmote;
+        o.actionParameter = c.parameter;
+        Run(10, 1);
+        EXPECT_EQ(Effects(), c.sounds) << int(c.parameter);
+        Run(10, 47);
+        EXPECT_EQ(o.stepCounter, 0);
+    }
+    EXPECT_EQ(EmoteIconFrame(3, 30), 3);
+    EXPECT_EQ(EmoteIconFrame(11, 30), 1);
+    // An icon number beyond the 19 balloons draws nothing.
+    o.actionKind = ActEmote;
+    o.stepCounter = 5;
+    o.actionParameter = 19;
+    ResetDrawTrace();
+    DrawObjectEmote(10, 0, 0);
+    EXPECT_TRUE(GetDrawTrace().empty());
+}
+
+TEST_F(ObjectTest, ImageAndSheetNumbersOutsideTheTablesDrawNothing) {
+    PutObject(10, 5, 5, 5000);
+    PutObject(11, 6, 5, 450);
+    Enter(map, 2, 2);
+    ObjectImages[450][0] = 77;
+    EXPECT_EQ(ObjectFrameHandle(450, 0, 0), 77);
+    EXPECT_EQ(ObjectFrameHandle(450, 4, 0), 0);
+    EXPECT_EQ(ObjectFrameHandle(450, 0, 36), 0);
+    EXPECT_EQ(ObjectFrameHandle(5000, 0, 0), 0);
+    EXPECT_EQ(GetCharaFrameHandle(700, 0, 0), -1);
+    FieldObjectState[11].frame = 0;
+    ResetDrawTrace();
+    DrawFieldObject(10, 0, 0, 0);
+    DrawFieldObject(10, 1, 0, 0);
+    for (const DrawCommand& c : GetDrawTrace()) EXPECT_EQ(c.image, 0);
+    // The follower drawn from a lead doll whose costume byte is out of range.
+    PuppetRecord lead;
+    InitPuppetRecord(lead);
+    lead.species = 50;
+    lead.costume = 9;
+    SetPartyPuppet(0, &lead);
+    ResetDrawTrace();
+    DrawFieldObject(892, 0, 0, 0);
+    EXPECT_TRUE(GetDrawTrace().empty());
+    ObjectImages[450][0] = 0;
+}
+
+TEST_F(ObjectTest, TwoObjectsOnATileShowOneAndBringTheOtherBackOnlyWhenActive) {
+    PutObject(10, 5, 5);
+    PutObject(11, 5, 5);
+    Enter(map, 2, 2);
+    const uint16_t head = GetCellObject(0, 5, 5);
+    const uint16_t below = head == 10 ? 11 : 10;
+    EXPECT_EQ(FieldObjectState[head].tileLink, below);
+    EXPECT_EQ(FieldObjectState[below].stacked, 1);
+    SetObjectActive(head, 0, 0, 1);
+    EXPECT_EQ(GetCellObject(0, 5, 5), below);
+    EXPECT_EQ(FieldObjectState[below].stacked, 0);
+
+    // The same with the linked object inactive: the cell empties.
+    Enter(map, 2, 2);
+    const uint16_t head2 = GetCellObject(0, 5, 5);
+    const uint16_t below2 = head2 == 10 ? 11 : 10;
+    FieldObjectState[below2].active = 0;
+    SetObjectActive(head2, 0, 0, 1);
+    EXPECT_EQ(GetCellObject(0, 5, 5), 0);
+    // Another map's activity only changes the saved bit.
+    SetObjectActive(10, 9, 0, 0);
+    EXPECT_EQ(IsMapObjectActive(9, 10), 0);
+    EXPECT_EQ(FieldObjectState[10].active, IsObjectActive(10));
+}
+
+TEST_F(ObjectTest, AWandererStaysInsideItsSevenBySevenSquareAndOnItsTerrain) {
+    for (uint32_t x = 0; x < 12; ++x) map.Set(8, x, 2, TerrainRaised);  // a raised strip
+    PutObject(10, 5, 5, 5, 6);  // wander, leashed
+    MapObjects[10].moveRate = 0;
+    Enter(map, 1, 10);
+    int moves = 0;
+    TilePoint last = GetObjectTilePos(10);
+    for (int i = 0; i < 3000; ++i) {
+        Frame();
+        const TilePoint t = GetObjectTilePos(10);
+        ASSERT_LE(std::fabs(t.x - 5), 3);
+        ASSERT_LE(std::fabs(t.y - 5), 3);
+        ASSERT_NE(t.y, 2) << "never onto other terrain";
+        if (t.x != last.x || t.y != last.y) ++moves;
+        last = t;
+    }
+    EXPECT_GT(moves, 20);
+}
+
+TEST_F(ObjectTest, SightStopsAtAWallAndAtTheFirstObject) {
+    for (int blocker = 0; blocker < 2; ++blocker) {
+        FmfBuilder m(12, 12);
+        if (blocker == 0) m.Set(8, 5, 4, TerrainWall);
+        for (MapObjectRecord& r : MapObjects) r = {};
+        PutObject(300, 5, 2);
+        MapObjects[300].sightRange = 5;
+        MapObjects[300].payload = 4;
+        MapObjects[300].sightEnabled = 1;
+        if (blocker == 1) PutObject(20, 5, 4);
+        Enter(m, 5, 6);
+        Frame();
+        EXPECT_EQ(FieldObjectState[300].sightState, 0) << blocker;
+        EXPECT_EQ(EventInputLock, 0);
+    }
+}
+
+TEST_F(ObjectTest, ATrainerSpotsThePlayerWalksUpAndStartsTheBattle) {
+    PutObject(600, 5, 3);
+    MapObjects[600].sightRange = 4;
+    MapObjects[600].payload = 12;
+    Enter(map, 5, 5, 4);
+    Frame();
+    EXPECT_EQ(ObjectLoop.sightSteps, 2);
+    EXPECT_EQ(EventInputLock, 1);
+    // Balloon, then one step down; the player waits (already facing it).
+    EXPECT_EQ(FieldObjectState[600].queueLength, 2);
+    EXPECT_EQ(PlayerMoveState.actionKind, ActStand);
+    int frames = 0;
+    while (CurrentScene != BattleScene && frames < 300) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(CurrentScene, BattleScene);
+    EXPECT_EQ(GetObjectTilePos(600).y, 4);
+    EXPECT_TRUE(Called("StartOperatorBattleProgram"));
+    EXPECT_EQ(LastCall()->args[1], 12);
+    EXPECT_STREQ(DollOperator.name, "Operator 12");
+    // 48 emote frames and 16 walking ones, then the battle.
+    EXPECT_GE(frames, 48 + 16);
+    EXPECT_LE(frames, 48 + 16 + 40);
+    CurrentScene = FieldScene;
+}
+
+TEST_F(ObjectTest, AQueueLeadingOutsideTheViewIsDropped) {
+    FmfBuilder big(60, 12);
+    Enter(big, 3, 3);
+    PutObject(11, 13, 5);
+    ResetFieldObjects();
+    // Object 11 is at the view's right edge (the view spans 10 tiles each way).
+    QueueObjectAction(11, ActWalk, 3, 0);
+    QueueObjectAction(11, ActWalk, 3, 0);
+    ASSERT_EQ(FieldObjectState[11].queueLength, 2);
+    Frame();
+    EXPECT_EQ(FieldObjectState[11].queueLength, 0);
+    EXPECT_EQ(FieldObjectState[11].actionKind, ActStand);
+    // Objects outside the view refuse new actions; so do ids beyond the table.
+    PutObject(12, 40, 5);
+    ResetFieldObjects();
+    QueueObjectAction(12, ActWalk, 3, 0);
+    EXPECT_EQ(FieldObjectState[12].queueLength, 0);
+    QueueObjectAction(4000, ActWalk, 3, 0);
+    EXPECT_FALSE(IsObjectBusy(4000));
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// The player on small maps driven by scripted keys: turning, walking,
+// running and bumping, ledges, ice and currents, floor switches, the step
+// counters, talking to objects, placing the player on a map and the riding
+// doll's frames.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "walk_fixture.h"
+
+namespace {
+
+class PlayerWalkTest : public WalkTest {
+protected:
+    FmfBuilder map{12, 12};
+};
+
+TEST_F(PlayerWalkTest, ANewDirectionTurnsFirstThenHoldingItWalksATileIn16Frames) {
+    Enter(map, 5, 5, 1);
+    Hold(ButtonRight);
+    Frame();
+    EXPECT_EQ(PlayerMoveState.actionKind, ActTurn);
+    EXPECT_EQ(PlayerMoveState.facing, 3);
+    EXPECT_EQ(FramesUntilIdle(), 7);  // the 8-frame turn
+    EXPECT_EQ(PlayerMoveState.x, 5);
+    std::vector<float> pixels;
+    for (int i = 0; i < 16; ++i) {
+        Frame();
+        pixels.push_back(PlayerMoveState.pixelX);
+        if (i == 0) { EXPECT_EQ(PlayerMoveState.x, 6); }
+    }
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(pixels[i], 5 * 16 + 8 + float(i + 1));
+    EXPECT_EQ(PlayerMoveState.stepCounter, 0);
+    Hold(ButtonRight, false);
+    Frame();
+    EXPECT_EQ(PlayerMoveState.actionKind, ActStand);
+    EXPECT_EQ(PlayerMoveState.x, 6);
+}
+
+TEST_F(PlayerWalkTest, BumpingAWallSoundsEvery32FramesAndNeverHoldsThePlayer) {
+    map.Set(8, 5, 6, TerrainWall);
+    Enter(map, 5, 5, 1);
+    Hold(ButtonDown);
+    int bumps = 0;
+    for (int i = 0; i < 64; ++i) {
+        Frame();
+        EXPECT_EQ(PlayerMoveState.actionKind, ActBump);
+        EXPECT_EQ(PlayerMoveState.stepCounter, 0);
+        for (int e : Effects()) bumps += e == 27;
+    }
+    EXPECT_EQ(bumps, 2);
+    // Turning away is immediate: the very next frame walks left.
+    Hold(ButtonDown, false);
+    Hold(ButtonLeft);
+    Frame();
+    EXPECT_EQ(PlayerMoveState.actionKind, ActWalk);
+    EXPECT_EQ(PlayerMoveState.x, 4);
+}
+
+TEST_F(PlayerWalkTest, TheMoreRecentlyPressedDirectionWinsAndRunningTakes8FramesATile) {
+    Enter(map, 5, 5, 3);
+    Hold(ButtonRight);
+    Frames(3);
+    Hold(ButtonUp);  // held for fewer frames: it wins once the step ends
+    Hold(ButtonCancel);
+    FramesUntilIdle();
+    // A walk in progress changes direction without turning first.
+    Frame();
+    EXPECT_EQ(PlayerMoveState.facing, 4);
+    EXPECT_EQ(PlayerMoveState.actionKind, ActRun);
+    EXPECT_EQ(PlayerMoveState.y, 4);
+    EXPECT_EQ(FramesUntilIdle(), 7);
+    EXPECT_GE(PlayerMoveState.frame, 9 + 12);  // the running block
+    EXPECT_LE(PlayerMoveState.frame, 9 + 14);
+}
+
+TEST_F(PlayerWalkTest, ALedgeCoversTwoTilesIn16FramesAndLandsWithAMark) {
+    map.Set(8, 5, 6, TerrainLedgeDown);
+    Enter(map, 5, 5, 1);
+    Hold(ButtonDown);
+    Frame();
+    EXPECT_EQ(PlayerMoveState.actionKind, ActLedgeJump);
+    EXPECT_EQ(PlayerMoveState.y, 6);
+    float lowest = 0;
+    int frames = 1;
+    while (PlayerMoveState.stepCounter != 0 && frames < 40) {
+        Hold(ButtonDown, false);
+        Frame();
+        lowest = std::min(lowest, PlayerMoveState.offsetY);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 16);
+    EXPECT_EQ(PlayerMoveState.y, 7);
+    EXPECT_FLOAT_EQ(PlayerMoveState.pixelY, 7 * 16 + 8);
+    EXPECT_LT(lowest, -7.9f);
+    EXPECT_EQ(CellAt(0, 5, 7)->landingActive, 1);
+}
+
+TEST_F(PlayerWalkTest, IceSlidesUntilTheWayIsBlockedAndACurrentKeepsCarryingDown) {
+    for (uint32_t x = 2; x <= 7; ++x) map.Set(8, x, 3, TerrainIce);
+    map.Set(8, 8, 3, TerrainWall);
+    Enter(map, 1, 3, 3);
+    Hold(ButtonRight);
+    Frames(1);
+    Hold(ButtonRight, false);
+    for (int i = 0; i < 200 && (PlayerMoveState.stepCounter != 0 || PlayerMoveState.queueLength != 0 || i < 20); ++i)
+        Frame();
+    EXPECT_EQ(PlayerMoveState.x, 7);
+    EXPECT_EQ(PlayerMoveState.y, 3);
+
+    FmfBuilder water(12, 12);
+    water.FillLayer(8, TerrainWater);
+    for (uint32_t y = 3; y <= 6; ++y) water.Set(8, 4, y, TerrainCurrent);
+    Enter(water, 4, 2, 1);
+    EXPECT_EQ(PlayerMoveState.moveForm, MoveFormBoat);
+    Hold(ButtonDown);
+    Frame();
+    Hold(ButtonDown, false);
+    Frames(60);
+    EXPECT_EQ(PlayerMoveState.y, 7) << "carried over every current tile";
+    EXPECT_EQ(PlayerMoveState.frame, 24 + PlayerMoveState.boatCounter / 32) << "the boat frame facing down";
+}
+
+TEST_F(PlayerWalkTest, StepsCountOnlyOnCountedGroundAndTheStepTimerFires) {
+    map.Set(8, 6, 5, TerrainNoRun);  // not counted
+    Enter(map, 5, 5, 3);
+    PlayerMoveState.encounterSteps = 3;
+    PlayerMoveState.stepTimer = 2;
+    PlayerMoveState.stepTimerEvent = 44;
+    Hold(ButtonRight);
+    FramesUntilIdle();  // onto (6, 5): not counted
+    EXPECT_EQ(PlayerMoveState.encounterSteps, 3);
+    FramesUntilIdle();  // (7, 5)
+    EXPECT_EQ(PlayerMoveState.encounterSteps, 2);
+    EXPECT_EQ(PlayerMoveState.stepTimer, 1);
+    EXPECT_FALSE(Called("LoadStepTimerEventFile"));
+    FramesUntilIdle();  // (8, 5): expires, and the next control frame runs it
+    EXPECT_TRUE(Called("LoadStepTimerEventFile"));
+    EXPECT_EQ(LastCall()->args[0], 44);
+    EXPECT_EQ(PlayerMoveState.stepTimer, -1);
+    // The encounter counter runs out on the second frame of the step (the
+    // tile leads), comes due and re-rolls; the next control frame rolls it.
+    PlayerMoveState.encounterSteps = 1;
+    Hold(ButtonRight);
+    Frames(2);
+    EXPECT_EQ(PlayerMoveState.encounterPending, 1);
+    EXPECT_GE(PlayerMoveState.encounterSteps, 2);
+    EXPECT_LE(PlayerMoveState.encounterSteps, 14);
+    Frame();
+    EXPECT_EQ(PlayerMoveState.encounterPending, 0);
+}
+
+TEST_F(PlayerWalkTest, EncounterStepsFollowTheMapFlagAndTheLeadDollsItem) {
+    Enter(map, 5, 5);
+    const struct {
+        uint8_t flag;
+        uint16_t item;
+        int low, high;
+    } cases[] = {{0, 0, 2, 14}, {1, 0, 6, 18}, {1, 356, 18, 54}, {1, 355, 3, 9}};
+    for (const auto& c : cases) {
+        MapAttributes.encounterAnywhere = c.flag;
+        PuppetRecord lead;
+        InitPuppetRecord(lead);
+        lead.species = 3;
+        lead.heldItem = c.item;
+        SetPartyPuppet(0, &lead);
+        int low = 1000, high = -1;
+        for (int i = 0; i < 400; ++i) {
+            RollEncounterSteps();
+            low = std::min(low, PlayerMoveState.encounterSteps);
+            high = std::max(high, PlayerMoveState.encounterSteps);
+        }
+        EXPECT_EQ(low, c.low) << int(c.flag) << "/" << c.item;
+        EXPECT_EQ(high, c.high) << int(c.flag) << "/" << c.item;
+    }
+}
+
+TEST_F(PlayerWalkTest, ConfirmTalksToAnObjectOnTheSameLevelOnly) {
+    PutObject(300, 5, 6, 5, 0);  // stands without turning on its own
+    MapObjects[300].payload = 17;
+    MapObjects[300].blocks = 1;
+    Enter(map, 5, 5, 1);
+    FieldObjectState[300].facing = 4;
+    Hold(ButtonConfirm);
+    Frame();
+    EXPECT_TRUE(Called("StartTalkProgram"));
+    EXPECT_EQ(LastCall()->args[0], 17);
+    Hold(ButtonConfirm, false);
+    Frames(3);
+    EXPECT_EQ(GetObjectFacing(300), 4) << "it faces the player";
+    EXPECT_EQ(EventInputLock, 0);
+
+    // The same object one ground level up does not answer.
+    ClearFieldStandInCalls();
+    FmfBuilder raised(12, 12);
+    raised.Set(8, 5, 6, TerrainRaised);
+    Enter(raised, 5, 5, 1);
+    Hold(ButtonConfirm);
+    Frame();
+    Hold(ButtonConfirm, false);
+    Frame();
+    EXPECT_FALSE(Called("StartTalkProgram"));
+    EXPECT_EQ(EventInputLock, 0);
+}
+
+TEST_F(PlayerWalkTest, FloorSwitchTilesChangeTheFloorWhenTheStepEnds) {
+    map.Set(8, 6, 5, TerrainToFloor1);
+    map.Set(9, 6, 5, TerrainToFloor1);
+    Enter(map, 5, 5, 3);
+    Hold(ButtonRight);
+    Frame();
+    EXPECT_EQ(PlayerMoveState.floor, 0);
+    FramesUntilIdle();
+    EXPECT_EQ(PlayerMoveState.floor, 1);
+}
+
+TEST_F(PlayerWalkTest, ArrivingPlacesThePlayerAtTheArrivalObjectOrTheStartMarker) {
+    MapObjects[895].startX = 3;
+    MapObjects[895].startY = 4;
+    MapObjects[40].startX = 8;
+    MapObjects[40].startY = 9;
+    const struct {
+        uint16_t arrival;
+        float x, y;
+    } cases[] = {{40, 8, 9}, {41, 3, 4}, {3000, 3, 4}, {0, 3, 4}};
+    for (const auto& c : cases) {
+        Enter(map, 0, 0);
+        PlayerMoveState.x = PlayerMoveState.y = 0;
+        PlayerMoveState.arrivalObject = c.arrival;
+        PlacePlayerOnMapEntry();
+        EXPECT_EQ(PlayerMoveState.x, c.x) << c.arrival;
+        EXPECT_EQ(PlayerMoveState.y, c.y) << c.arrival;
+        EXPECT_EQ(IsPlayerCell(0, c.x, c.y), 1);
+    }
+    // Placing outside the map does nothing.
+    for (float x : {0.0f, 12.0f}) {
+        PlacePlayer(x, 5, 0);
+        EXPECT_EQ(PlayerMoveState.x, 3);
+    }
+}
+
+TEST_F(PlayerWalkTest, TheRidingDollsFrameStaysOnItsSheetWhileThePlayerSpins) {
+    PuppetRecord lead;
+    InitPuppetRecord(lead);
+    lead.species = 20;
+    SetPartyPuppet(0, &lead);
+    Progress.party[0].hp = 10;
+    Enter(map, 5, 5, 1);
+    for (uint8_t form : {MoveFormDoll, MoveFormBoat}) {
+        PlayerMoveState.moveForm = form;
+        PlayerMoveState.actionKind = ActSpinA;
+        for (int i = 0; i < 16; ++i) {
+            RunPlayerAction();
+            const int f = RidingDollFrame(PlayerMoveState.frame);
+            EXPECT_GE(f, 0);
+            EXPECT_LT(f, 36);
+        }
+    }
+    EXPECT_EQ(RidingDollFrame(36 + 4), 28);
+    EXPECT_EQ(RidingDollFrame(3), 3);
+}
+
+TEST_F(PlayerWalkTest, WithTheDollTheRunKeyWalksAndRunningMoves3Point2Pixels) {
+    Enter(map, 5, 5, 3);
+    PlayerMoveState.moveForm = MoveFormDoll;
+    Hold(ButtonRight);
+    Frame();
+    EXPECT_EQ(PlayerMoveState.actionKind, ActRun) << "run is on without the key";
+    EXPECT_EQ(FramesUntilIdle(), 4);  // 5 frames a tile
+    EXPECT_NEAR(PlayerMoveState.pixelX, 6 * 16 + 8, 0.01);
+    Hold(ButtonCancel);
+    Frame();
+    EXPECT_EQ(PlayerMoveState.actionKind, ActWalk);
+}
+
+}  // namespace

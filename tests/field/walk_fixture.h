@@ -1,0 +1,86 @@
+// A small map with the kit running headless and scripted keys: the field's
+// per-frame update on it, frame by frame, with the buttons held by the test.
+#pragma once
+
+#include <vector>
+
+#include "data/progress.h"
+#include "field_fixture.h"
+#include "framework/input_counters.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "support/harness.h"
+
+class WalkTest : public FieldRecordsTest {
+protected:
+    void SetUp() override {
+        FieldRecordsTest::SetUp();
+        KitHarnessOptions options;
+        options.graphics = false;
+        ASSERT_TRUE(StartKitForTest(options));
+        SetDefaultKeyConfig(&keys);
+        std::memset(&Progress, 0, sizeof Progress);
+        ResetEventSystem();
+        ResetCameraQueue();
+        ClearFieldStandInCalls();
+        SeedRandom(7);
+        CurrentMap = 5;
+    }
+    void TearDown() override {
+        for (int b = 0; b < kButtonCount; ++b) SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+        StopKitForTest();
+        std::memset(&Progress, 0, sizeof Progress);
+        FieldRecordsTest::TearDown();
+    }
+    // Loads the map, sets the objects up and puts the player at (px, py).
+    void Enter(const FmfBuilder& map, float px, float py, uint8_t facing = 1) {
+        CurrentMap = 5;
+        UseMap(map, px, py);
+        MapLoad.width = float(map.width);
+        MapLoad.height = float(map.height);
+        ResetFieldObjects();
+        PlayerMoveState = {};
+        PlayerMoveState.x = px;
+        PlayerMoveState.y = py;
+        PlayerMoveState.facing = facing;
+        PlacePlayerOnMapEntry();
+        PlayerMoveState.encounterSteps = 1000;
+        PlayerMoveState.framesOnTile = 1;  // the arrival tile counts as checked
+    }
+    static void Hold(Button b, bool down = true) { SetScriptedKey(LiveKeyConfig.keyCodes[b], down); }
+    // One field frame with the buttons as held.
+    void Frame() {
+        UpdateInputCounters();
+        ClearEffects();
+        UpdateField();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Frames until the player stands still (at most `limit`).
+    int FramesUntilIdle(int limit = 200) {
+        for (int i = 1; i <= limit; ++i) {
+            Frame();
+            if (PlayerMoveState.stepCounter == 0) return i;
+        }
+        return -1;
+    }
+    static bool Called(const char* name) {
+        for (int i = 0; i < FieldStandInCalls.count; ++i)
+            if (std::strcmp(FieldStandInCalls.calls[i].name, name) == 0) return true;
+        return false;
+    }
+    static const FieldStandInCall* LastCall() {
+        return FieldStandInCalls.count ? &FieldStandInCalls.calls[FieldStandInCalls.count - 1] : nullptr;
+    }
+    // Puts object `id` with `image` at (x, y) on floor 0 of the loaded records.
+    static void PutObject(uint16_t id, int32_t x, int32_t y, uint16_t image = 5, uint8_t movement = 1) {
+        MapObjectRecord& r = MapObjects[id];
+        r.image = image;
+        r.movement = movement;
+        r.startX = x;
+        r.startY = y;
+        SetMapObjectActive(CurrentMap, id, 1);
+    }
+    KeyConfig keys{};
+};
