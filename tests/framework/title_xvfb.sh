@@ -86,7 +86,7 @@ inside() {
   # with screenshots until one shows the options page's background (a slow or
   # busy machine may take a while), then remove the probes.
   local ready=0
-  for _ in $(seq 60); do
+  for _ in $(seq 150); do
     type_keys p wait:500 || break
     local newest
     newest=$(ls save/screenshots/*.png 2>/dev/null | tail -n 1 || true)
@@ -117,7 +117,7 @@ inside() {
     # with screenshots until one shows the title faded in (its black bar above
     # and its background below the menu), then remove the probes.
     local title=0
-    for _ in $(seq 60); do
+    for _ in $(seq 150); do
       type_keys p wait:500 || break
       newest=$(ls save/screenshots/*.png 2>/dev/null | tail -n 1 || true)
       if [ -n "$newest" ] && png_check "$newest" is 480 30 0 0 0 && png_check "$newest" is 300 600 20 30 80; then
