@@ -115,7 +115,13 @@ bool LoadParty(const char* hostFile, const char* demoFile, PuppetSlot out[6], co
     return true;
 }
 
-void PrintLine(const std::string& cp932) { std::printf("%s\n", Cp932ToUtf8(cp932).c_str()); }
+// A battle message as one line of UTF-8: the typewriter's line breaks ("\\n")
+// become spaces.
+void PrintLine(const std::string& cp932) {
+    std::string text = Cp932ToUtf8(cp932);
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) text.replace(at, 2, " ");
+    std::printf("%s\n", text.c_str());
+}
 
 }  // namespace
 
