@@ -96,6 +96,7 @@ void (*PartyMenuOpener)(uint8_t, uint8_t, uint8_t, uint8_t) = nullptr;
 PuppetSlot* PartyMenuSlots[6] = {};
 uint8_t PartyMenuResult = 255;
 uint8_t PartyMenuCancelled = 0;
+uint8_t CloseAllMenusFlag = 0;
 uint16_t ItemMenuUsedItem = 0;
 char TextInputResult[33] = "";
 

@@ -78,6 +78,9 @@ extern uint8_t PartyMenuCancelled;
 // else the progress record's party. A caller may point them elsewhere before
 // it writes scene 12. Without a party menu the answer is 255 at once.
 void OpenPartyMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed);
+// Set when a menu opened from the field is left with the close-all buttons
+// (the menus set it); the pause menu then closes too.
+extern uint8_t CloseAllMenusFlag;
 // The item screen (scene 17): the item used, or 0.
 void OpenItemMenu(uint8_t returnScene, uint8_t mode, uint8_t third);
 extern uint16_t ItemMenuUsedItem;

@@ -5,8 +5,6 @@
 #include "framework/scenes.h"
 #include "framework/sound.h"
 
-uint8_t CloseAllMenusFlag = 0;
-
 bool StepMenuLoad(MenuLifeCycle& menu, const char* folder, std::span<const ScreenImage> images) {
     QueueScreenImages(folder, images);
     if (LoadsPending()) return false;
@@ -66,6 +64,49 @@ bool ApproachRow(float& value, float target, float step) {
         else value -= step;
     }
     return value == target;
+}
+
+bool EaseThird(float& value, float target) {
+    const float gap = target - value;
+    if (gap > -1.0f && gap < 1.0f) value = target;
+    else value += gap / 3.0f;
+    return value == target;
+}
+
+void KeepCursorInView(int32_t& cursor, int32_t& top, int count, int visible, int lowestRow) {
+    if (count < 1) {
+        cursor = top = 0;
+        return;
+    }
+    if (cursor < 0) cursor = 0;
+    if (cursor > count - 1) cursor = count - 1;
+    if (cursor - top > lowestRow) top = cursor - lowestRow;
+    if (cursor < top) top = cursor;
+    const int lastTop = count > visible ? count - visible : 0;
+    if (top > lastTop) top = lastTop;
+    if (top < 0) top = 0;
+}
+
+YesNoAnswer StepYesNo(MenuYesNo& box) {
+    if (!box.shown) return YesNoWaiting;
+    if (MenuPress(ButtonUp)) {
+        box.cursor = 0;
+        PlaySoundEffect(SoundCursor);
+    } else if (MenuPress(ButtonDown)) {
+        box.cursor = 1;
+        PlaySoundEffect(SoundCursor);
+    }
+    if (MenuPress(ButtonConfirm)) {
+        box.shown = 0;
+        PlaySoundEffect(SoundConfirm);
+        return box.cursor == 0 ? YesNoYes : YesNoNo;
+    }
+    if (MenuPress(ButtonCancel)) {
+        box.shown = 0;
+        PlaySoundEffect(SoundCancel);
+        return YesNoCancelled;
+    }
+    return YesNoWaiting;
 }
 
 bool MenuTimedMessage::Step(int32_t duration, bool cancelEnds) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "battle_scene/battle_scene_pending.h"
 #include "framework/input_counters.h"
 #include "framework/screen_images.h"
 
@@ -66,6 +67,31 @@ bool StepWrappingList(int8_t& cursor, int count);
 // else it moves by `step` toward it. Answers true once at the target.
 bool ApproachRow(float& value, float target, float step);
 
+// The easing of cursors, panels and flying pictures: a third of the
+// remaining way per frame, the target once less than 1 away. Answers true
+// once at the target.
+bool EaseThird(float& value, float target);
+
+// A scrolled list of `count` entries showing `visible` rows: the top moves
+// so that the cursor stays at or above row `lowestRow` of the window, and
+// never lets the window run past the last entry. Cursor and top stay within
+// 0 .. count - 1.
+void KeepCursorInView(int32_t& cursor, int32_t& top, int count, int visible, int lowestRow);
+
+// The yes/no box: up chooses yes, down no (cursor sound); confirm answers
+// (confirm sound), cancel closes it (cancel sound). The box hides itself
+// once answered or cancelled.
+struct MenuYesNo {
+    uint8_t shown = 0;
+    int32_t cursor = 0;  // 0 yes (upper), 1 no (lower)
+    void Show() {
+        shown = 1;
+        cursor = 0;
+    }
+};
+enum YesNoAnswer { YesNoWaiting = -1, YesNoYes = 0, YesNoNo = 1, YesNoCancelled = 2 };
+YesNoAnswer StepYesNo(MenuYesNo& box);
+
 // A message shown for a number of frames: a counter the screen restarts when
 // the message appears.
 struct MenuTimedMessage {
@@ -77,9 +103,8 @@ struct MenuTimedMessage {
 };
 
 // --- Flags and texts ---------------------------------------------------------------------
-// Set when a screen opened from the field is left with the close-all
-// buttons; the pause menu then closes too.
-extern uint8_t CloseAllMenusFlag;
+// CloseAllMenusFlag, which the field's pause menu reads, is declared with the
+// menus' other answers in battle_scene/battle_scene_pending.h.
 
 // Formats a message line into a fixed buffer; the text is cut at the buffer's
 // end. Names are only ever arguments, never the format.

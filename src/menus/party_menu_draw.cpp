@@ -92,7 +92,7 @@ void DrawRow(int i) {
     if (active) DrawImage(34 + x0, y0 + 14, img.battleIcon, 1);
 
     const int maxHp = PartySlotMaxHp(slot);
-    const bool hops = swapping ? i == m.swapTarget : i == m.cursor;
+    const bool hops = i == m.cursor || (swapping && i == m.swapTarget);
     int iconY = y0 + 10;
     if (hops) {
         const int h = HopHalfPeriod(slot.hp, maxHp);
