@@ -340,19 +340,32 @@ TEST_F(BattleSwitch, WhenTheTimeRunsOutAForcedReplacementPicksTheFirstLivingBenc
 }
 
 TEST_F(PartyMenuFlows, ASkillCardGoesToTrainingOnlyForALearningDoll) {
-    // Card 0 (item 385) teaches skill 1, which the demo dolls start with.
-    OpenMenu(6, ItemScene, 1, 0, 385, 1);
-    EXPECT_NE(PartyMenu.learnability[0], 1);
+    // Card 1 (item 386) teaches skill 3: species 1 cannot learn it, species 2
+    // can and knows it already; the third doll, of species 2, has forgotten it.
+    GivePartyDoll(2, 2, 8);
+    PuppetRecord forgot = PartyDoll(2);
+    int known = 0;
+    for (int k = 0; k < 4; ++k)
+        if (forgot.skills[k] == 3) {
+            forgot.skills[k] = 0;
+            ++known;
+        }
+    ASSERT_EQ(known, 1);
+    EncodePuppetRecord(&GetPartySlot(2)->stored, &forgot);
+    OpenMenu(6, ItemScene, 1, 0, 386, 3);
+    EXPECT_EQ(std::vector<int>(PartyMenu.learnability, PartyMenu.learnability + 3), (std::vector<int>{0, -1, 1}));
+    Press(ButtonConfirm);
+    EXPECT_EQ(AllEffects(), std::vector<int>{5});
+    Press(ButtonDown);
     Press(ButtonConfirm);
     EXPECT_EQ(AllEffects(), std::vector<int>{5});
     EXPECT_EQ(CurrentScene, PartyMenuScene);
-    PartyMenu.learnability[1] = 1;
     Press(ButtonDown);
     Press(ButtonConfirm);
     EXPECT_EQ(RunUntilLeft(), ReinforceScene);
-    EXPECT_EQ(ReinforcePendingSkill, 1);
+    EXPECT_EQ(ReinforcePendingSkill, 3);
     EXPECT_EQ(ReinforceOpening.mode, 1);
-    EXPECT_EQ(ReinforceOpening.slotIndex, 1);
+    EXPECT_EQ(ReinforceOpening.slotIndex, 2);
 }
 
 }  // namespace
