@@ -4,6 +4,7 @@
 #include "battle_scene/battle_scene_module.h"
 #include "field/field_module.h"
 #include "framework/game_hooks.h"
+#include "menus/menus_module.h"
 #include "skill_rules/skill_rules.h"
 #include "standins/standins.h"
 

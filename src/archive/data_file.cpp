@@ -3,9 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "archive/virtual_file.h"
+#include "platform/log.h"
 #include "archive_key_setting.h"
 
 namespace {
@@ -116,4 +119,21 @@ bool ReadWholeDataFile(const char* path, std::vector<uint8_t>& out) {
     CloseVirtualFile(handle);
     if (!ok) out.clear();
     return ok;
+}
+
+int ReadWholeFile(int64_t size, const char* path, void* buffer) {
+    if (GetDataFileSize(path) == size) {
+        const int file = OpenDataFile(path, 0);
+        if (file != 0) {
+            std::vector<uint8_t> bytes(static_cast<size_t>(size));
+            const int64_t got = ReadDataFile(bytes.data(), size, file);
+            CloseDataFile(file);
+            if (got == size) {
+                if (size > 0) std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(buffer));
+                return 0;
+            }
+        }
+    }
+    LogPrintf("%s can't be read\n", path);
+    return -1;
 }

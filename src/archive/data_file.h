@@ -91,3 +91,7 @@ int CloseDataFile(int handle);
 // Reads a whole data file into `out`. Answers false (and leaves `out` empty)
 // when it cannot be opened or read.
 bool ReadWholeDataFile(const char* path, std::vector<uint8_t>& out);
+
+// Reads a data file of exactly `size` bytes into `buffer`: 0, or -1 (logged
+// "%s can't be read\n", buffer untouched) when it is missing or of another size.
+int ReadWholeFile(int64_t size, const char* path, void* buffer);

@@ -73,12 +73,22 @@ uint8_t SureEscapeFlag = 0;
 
 // --- Opponents and menus -------------------------------------------------------------------
 
-DollOperatorRecord DollOperator;
+void (*PartyMenuOpener)(uint8_t, uint8_t, uint8_t, uint8_t) = nullptr;
+PuppetSlot* PartyMenuSlots[6] = {};
 uint8_t PartyMenuResult = 255;
+uint8_t PartyMenuCancelled = 0;
+uint8_t CloseAllMenusFlag = 0;
 uint16_t ItemMenuUsedItem = 0;
 char TextInputResult[33] = "";
 
-void OpenPartyMenu(uint8_t, uint8_t, uint8_t, uint8_t) { PartyMenuResult = 255; }
+void OpenPartyMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed) {
+    for (int i = 0; i < 6; ++i)
+        PartyMenuSlots[i] = (mode == 4 || mode == 5) ? &GetBattleSide(0).slots[i].puppet : GetPartySlot(uint32_t(i));
+    if (PartyMenuOpener)
+        PartyMenuOpener(mode, returnScene, cancellable, timed);
+    else
+        PartyMenuResult = 255;
+}
 void OpenItemMenu(uint8_t, uint8_t, uint8_t) { ItemMenuUsedItem = 0; }
 void OpenTextInput(const char* initialText, uint8_t, uint8_t, const PuppetRecord*) {
     std::memset(TextInputResult, 0, sizeof TextInputResult);

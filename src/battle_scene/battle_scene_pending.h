@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "battle/battle_state.h"
+#include "data/doll_operator.h"
 #include "data/puppet.h"
 #include "data/skill_doll.h"
 
@@ -57,21 +58,25 @@ extern int32_t ItemPhaseValues[2];
 extern uint8_t SureEscapeFlag;
 
 // --- Opponents and menus -------------------------------------------------------------------
-// The opponent record of an operator battle, loaded from its file.
-struct DollOperatorRecord {
-    char name[32];
-    char titleText[32];
-    uint16_t standPicture;
-    uint8_t tournament;  // a tournament battle: the party is neither copied in nor out
-    uint8_t noItems;     // items are refused in the command menu
-    uint8_t copyParty;   // the tournament record's dolls are copied into this record
-    StoredPuppet puppets[6];
-};
-extern DollOperatorRecord DollOperator;
+// The opponent record of an operator battle (DollOperator) is data/doll_operator.h.
 
-// The party menu (scene 12) for a battle switch: the chosen slot or 255.
-void OpenPartyMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed);
+// The party menu (scene 12). The menus own it and fill PartyMenuOpener when
+// they register; the openers below them (the battle, the field) reach it
+// through OpenPartyMenu. The menu works on the six slots PartyMenuSlots
+// points at and leaves its answer in PartyMenuResult (a party index, 255 for
+// none) and PartyMenuCancelled (1 when it closed without a choice).
+extern void (*PartyMenuOpener)(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed);
+extern PuppetSlot* PartyMenuSlots[6];
 extern uint8_t PartyMenuResult;
+extern uint8_t PartyMenuCancelled;
+// Resets the menu for `mode` (0-7) and points PartyMenuSlots at the party
+// that mode works on: battle side 0's six slots in the battle modes 4 and 5,
+// else the progress record's party. A caller may point them elsewhere before
+// it writes scene 12. Without a party menu the answer is 255 at once.
+void OpenPartyMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed);
+// Set when a menu opened from the field is left with the close-all buttons
+// (the menus set it); the pause menu then closes too.
+extern uint8_t CloseAllMenusFlag;
 // The item screen (scene 17): the item used, or 0.
 void OpenItemMenu(uint8_t returnScene, uint8_t mode, uint8_t third);
 extern uint16_t ItemMenuUsedItem;

@@ -10,6 +10,7 @@ inline constexpr const char* kBattleDataFolder = "dat\\rv_dat1\\battle";
 inline constexpr const char* kSeFolder = "dat\\rv_dat3\\se";
 inline constexpr const char* kBgmFolder = "dat\\rv_dat4\\bgm";
 inline constexpr const char* kMapDataFolder = "dat\\rv_dat5\\map";
+inline constexpr const char* kDollOperatorFolder = "dat\\rv_dat5\\script\\dollOperator";
 inline constexpr const char* kNameFolder = "dat\\rv_dat5\\name";
 inline constexpr const char* kDollDataFolder = "dat\\rv_dat6\\doll";
 inline constexpr const char* kDollImageFolder = "dat\\rv_dat6\\dollImage";
@@ -31,6 +32,8 @@ inline constexpr const char* kBgmListFile = "BgmData.csv";                      
 inline constexpr const char* kSeListFile = "SeData.csv";                                  // se
 inline constexpr const char* kDollHeightFile = "img\\DollHeight.csv";                     // dollImage
 inline constexpr const char* kLocationBgFlagsFile = "locationBG\\locationBGLoadFlag.bin";  // battle
+inline constexpr const char* kTournamentListFile = "dorudaz.csv";                        // dollOperator
+inline constexpr const char* kPartyMenuImageFolder = "menu";                              // dollImage
 inline constexpr const char* kFirstObjectActivityFile = "obj\\ObjFirstActivity.bin";      // map
 // The two demo parties that the battle simulator fights with by default.
 inline constexpr const char* kDemoPartyAFile = "200.pts";                                 // party

@@ -111,15 +111,6 @@ void ClearFieldStandInCalls() { FieldStandInCalls.count = 0; }
 bool RollWildEncounter(float, float, uint16_t*, uint8_t*, uint8_t*) { return false; }
 void RecordRespawnMap(uint16_t map) { RespawnMap = map; }
 
-// An operator with one level-5 doll of species 1.
-void LoadDollOperator(uint16_t id, uint8_t) {
-    DollOperator = {};
-    std::snprintf(DollOperator.name, sizeof DollOperator.name, "Operator %u", unsigned(id));
-    for (StoredPuppet& s : DollOperator.puppets) MakeEmptyPuppetSlot(s);
-    PuppetRecord doll;
-    MakePuppet(0, &doll, 1, 5);
-    EncodePuppetRecord(&DollOperator.puppets[0], &doll);
-}
 void RequestOperatorMeetingMusic() {}
 uint16_t GetPickedEntrantImage() { return 0; }
 

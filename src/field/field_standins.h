@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "data/doll_operator.h"
+
 // The real parts that used to stand in here.
 #include "field/camera_queue.h"
 #include "field/field_objects.h"
@@ -69,8 +71,6 @@ bool RollWildEncounter(float x, float y, uint16_t* species, uint8_t* style, uint
 extern uint16_t RespawnMap;
 void RecordRespawnMap(uint16_t map);
 
-// Operators: loads ".dod" number `id` into DollOperator.
-void LoadDollOperator(uint16_t id, uint8_t forBattle);
 void RequestOperatorMeetingMusic();
 // The picture of the picked tournament entrant (its value column).
 uint16_t GetPickedEntrantImage();

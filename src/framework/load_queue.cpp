@@ -186,19 +186,3 @@ void ReleaseWholeFile(int* handle) {
     *handle = 0;
 }
 
-int ReadWholeFile(int64_t size, const char* path, void* buffer) {
-    if (GetDataFileSize(path) == size) {
-        const int file = OpenDataFile(path, 0);
-        if (file != 0) {
-            std::vector<uint8_t> bytes(static_cast<size_t>(size));
-            const int64_t got = ReadDataFile(bytes.data(), size, file);
-            CloseDataFile(file);
-            if (got == size) {
-                if (size > 0) std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(buffer));
-                return 0;
-            }
-        }
-    }
-    LogPrintf("%s can't be read\n", path);
-    return -1;
-}

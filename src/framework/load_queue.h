@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/data_file.h"  // ReadWholeFile
+
 enum LoadKind : int32_t {
     LoadKindImage = 0,
     LoadKindDividedImage = 1,
@@ -68,6 +70,3 @@ void ReleaseImage(int* handle);
 const uint8_t* GetWholeFileData(int handle, int64_t* size);
 void ReleaseWholeFile(int* handle);
 
-// Reads a data file of exactly `size` bytes into `buffer`: 0, or -1 (logged
-// "%s can't be read\n", buffer untouched) when it is missing or of another size.
-int ReadWholeFile(int64_t size, const char* path, void* buffer);

@@ -244,7 +244,7 @@ TEST_F(ObjectTest, ATrainerSpotsThePlayerWalksUpAndStartsTheBattle) {
     EXPECT_EQ(GetObjectTilePos(600).y, 4);
     EXPECT_TRUE(Called("StartOperatorBattleProgram"));
     EXPECT_EQ(LastCall()->args[1], 12);
-    EXPECT_STREQ(DollOperator.name, "Operator 12");
+    EXPECT_EQ(CurrentOperatorId, 12);  // its operator record was loaded for the battle
     // 48 emote frames and 16 walking ones, then the battle.
     EXPECT_GE(frames, 48 + 16);
     EXPECT_LE(frames, 48 + 16 + 40);

@@ -27,6 +27,7 @@ const Generator kGenerators[] = {
     {"text", WriteTextDemoData},
     {"field", WriteFieldDemoData},
     {"battle", WriteBattleDemoData},
+    {"menus", WriteMenusDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 

@@ -1,0 +1,15 @@
+#include "data/doll_operator.h"
+
+#include <cstring>
+
+DollOperatorRecord DollOperator;
+uint16_t CurrentOperatorId = 0;
+
+void ClearDollOperator(DollOperatorRecord& record) {
+    std::memset(&record, 0, sizeof record);
+    record.meetingMusic = 75;
+    record.battleMusic = 81;
+    record.victoryMusic = 101;
+    record.aiLevel = 1;
+    for (StoredPuppet& puppet : record.puppets) MakeEmptyPuppetSlot(puppet);
+}

@@ -1,0 +1,606 @@
+#include "menus/party_menu.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "battle/battle_state.h"
+#include "battle/skill_usability.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "data/data_paths.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+#include "data/tables.h"
+#include "framework/scenes.h"
+#include "framework/sound.h"
+#include "menus/menus_pending.h"
+
+PartyMenuStateRecord PartyMenu;
+PartyMenuImagesRecord PartyMenuImages;
+
+namespace {
+
+PartyMenuStateRecord& m = PartyMenu;
+
+constexpr uint16_t kFirstSkillCard = 385;
+constexpr uint16_t kLastSkillCard = 512;
+constexpr uint16_t kFirstExclusiveCard = 498;
+constexpr int kMessageFrames = 60;
+constexpr int kGiveMessageFrames = 90;
+constexpr int kSwapEndFrames = 7;
+
+const ScreenImage kPartyMenuImages[] = {
+    {"menu\\box.png", &PartyMenuImages.box},
+    {"menu\\slcBox1.png", &PartyMenuImages.slcBox1},
+    {"menu\\slcBox2.png", &PartyMenuImages.slcBox2},
+    {"menu\\slcBox3.png", &PartyMenuImages.slcBox3},
+    {"menu\\btlBox.png", &PartyMenuImages.btlBox},
+    {"menu\\btlSlcBox1.png", &PartyMenuImages.btlSlcBox1},
+    {"menu\\btlSlcBox2.png", &PartyMenuImages.btlSlcBox2},
+    {"menu\\btlSlcBox3.png", &PartyMenuImages.btlSlcBox3},
+    {"menu\\hpBase.png", &PartyMenuImages.hpBase},
+    {"menu\\hpBarG.png", &PartyMenuImages.hpBarG},
+    {"menu\\hpBarB.png", &PartyMenuImages.hpBarB},
+    {"menu\\hpBarR.png", &PartyMenuImages.hpBarR},
+    {"menu\\hpBarY.png", &PartyMenuImages.hpBarY},
+    {"menu\\expBar.png", &PartyMenuImages.expBar},
+    {"menu\\messageBox.png", &PartyMenuImages.messageBox},
+    {"menu\\command.png", PartyMenuImages.command, ScreenImageKind::Divided, 13, 2, 7, 73, 38},
+    {"menu\\commandCsr.png", &PartyMenuImages.commandCsr},
+    {"menu\\battleIcon.png", &PartyMenuImages.battleIcon},
+};
+
+PuppetSlot* Slot(int index) { return (index >= 0 && index < 6) ? PartyMenuSlots[index] : nullptr; }
+PuppetSlot& CursorSlot() { return *Slot(m.cursor); }
+
+PuppetRecord Decode(const PuppetSlot& slot) {
+    PuppetRecord record;
+    DecodePuppetRecord(&slot.stored, &record);
+    return record;
+}
+
+void SetCommands(std::initializer_list<uint8_t> ids) {
+    std::memset(m.commands, 0, sizeof m.commands);
+    const int n = int(ids.size());
+    int i = 5 - n;
+    for (uint8_t id : ids) m.commands[i++] = id;
+    m.commandCount = n;
+    m.commandCursor = 0;
+}
+
+void ToFieldCommandWindow() {
+    m.layer = PartyLayerList;
+    m.subMode = PartySubCommands;
+    SetCommands({CommandStatus, CommandSwap, CommandItem, CommandTrain, CommandReturn});
+    m.commandCursor = 2;  // Item
+}
+
+void CloseWithoutChoice(uint8_t nextScene) {
+    PartyMenuResult = 255;
+    PartyMenuCancelled = 1;
+    LeaveMenuTo(m.life, nextScene);
+}
+
+void Answer(int index) {
+    PartyMenuResult = uint8_t(index);
+    LeaveMenuTo(m.life, m.returnScene);
+}
+
+// --- Skill cards ---------------------------------------------------------------------------
+
+bool IsExclusiveCardSkill(uint16_t skill) {
+    if (skill == 0) return false;
+    const ItemTable& items = GetItemTable();
+    for (int item = kFirstExclusiveCard; item <= kLastSkillCard; ++item)
+        if (items.skillId[item] == skill) return true;
+    return false;
+}
+
+// 0 when the known skill and the card's skill both belong to the exclusive group.
+int CardGroupAllows(uint16_t knownSkill) {
+    return (IsExclusiveCardSkill(knownSkill) && IsExclusiveCardSkill(m.cardSkill)) ? 0 : 1;
+}
+
+int Learnability(const PuppetRecord& record) {
+    if (m.item < kFirstSkillCard || m.item > kLastSkillCard) return 0;
+    if (CanLearnSkillCard(m.item - kFirstSkillCard, record.species, record.style) != 1) return 0;
+    for (uint16_t skill : record.skills)
+        if (skill != 0 && (skill == m.cardSkill || CardGroupAllows(skill) == 0)) return -1;
+    return 1;
+}
+
+// --- States --------------------------------------------------------------------------------
+
+void PreparePartyMenu() {
+    m.life.fadeAlpha = 255;
+    m.returnFocus = 0;
+    m.previousHeldItem = 0;
+    PartyMenuCancelled = 0;
+    m.swapStep = 0;
+    m.swapSource = m.swapTarget = 0;
+    CompactParty();
+    m.count = 0;
+    for (int i = 0; i < 6; ++i) {
+        m.rowOffset[i] = 0;
+        m.shownHp[i] = 0;
+        m.learnability[i] = 0;
+        PuppetSlot* slot = Slot(i);
+        if (slot == nullptr) continue;
+        const PuppetRecord record = Decode(*slot);
+        const int maxHp = PartySlotMaxHp(*slot);
+        if (maxHp > 0) m.shownHp[i] = float(double(slot->hp) * kHpBarWidth / maxHp);
+        if (record.species == 0) continue;
+        ++m.count;
+        if (m.mode == PartyModeSkillCard) m.learnability[i] = Learnability(record);
+    }
+    m.life.state = MenuLoad;
+}
+
+void SlideRows() {
+    for (int i = 0; i < 6; ++i)
+        ApproachRow(m.rowOffset[i], (i == m.cursor && !m.returnFocus) ? kRowRaised : 0.0f, 3.0f);
+}
+
+// --- List ----------------------------------------------------------------------------------
+
+void PartyListInput() {
+    if (m.cancellable) {
+        if (!m.returnFocus && MenuPress(ButtonRight)) {
+            m.returnFocus = 1;
+            PlaySoundEffect(SoundCursor);
+            return;
+        }
+        if (m.returnFocus && MenuPress(ButtonLeft)) {
+            m.returnFocus = 0;
+            PlaySoundEffect(SoundCursor);
+            return;
+        }
+    }
+    if (m.returnFocus) {
+        if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
+            CloseWithoutChoice(m.returnScene);
+            PlaySoundEffect(SoundCancel);
+        }
+        return;
+    }
+    StepWrappingList(m.cursor, m.count);
+    bool acted = false;
+    if (MenuPress(ButtonConfirm)) {
+        acted = true;
+        switch (m.mode) {
+        case PartyModeField:
+            SetCommands({CommandStatus, CommandSwap, CommandItem, CommandTrain, CommandReturn});
+            break;
+        case PartyModeEventPick:
+        case PartyModeReincarnation: SetCommands({CommandChoose, CommandStatus, CommandReturn}); break;
+        case PartyModeBattle: SetCommands({CommandSwitch, CommandStatus, CommandReturn}); break;
+        case PartyModeUseItem:
+        case PartyModeBattleItem:
+            m.subMode = PartySubUseItem;
+            m.step = 0;
+            return;
+        case PartyModeGiveItem:
+            m.subMode = PartySubGiveItem;
+            m.step = 0;
+            PlaySoundEffect(SoundConfirm);
+            return;
+        case PartyModeSkillCard:
+            if (m.learnability[m.cursor] == 1) {
+                ReinforcePendingSkill = m.cardSkill;
+                LeaveMenuTo(m.life, ReinforceScene);
+                OpenReinforceScreen(1);
+                PlaySoundEffect(SoundConfirm);
+            } else {
+                PlaySoundEffect(SoundRefusal);
+            }
+            return;
+        default: return;
+        }
+        m.subMode = PartySubCommands;
+        PlaySoundEffect(SoundConfirm);
+        return;
+    }
+    if (m.cancellable && MenuPress(ButtonCancel)) {
+        CloseWithoutChoice(m.returnScene);
+        PlaySoundEffect(SoundCancel);
+        return;
+    }
+    if (!acted && m.returnScene == FieldScene && (MenuPress(ButtonSpace) || MenuPress(ButtonMenu))) {
+        CloseAllMenusFlag = 1;
+        CloseWithoutChoice(FieldScene);
+        PlaySoundEffect(SoundCancel);
+    }
+}
+
+// --- Command window ------------------------------------------------------------------------
+
+void PartyCommandInput() {
+    if (StepWrappingList(m.commandCursor, m.commandCount)) return;
+    if (MenuPress(ButtonCancel)) {
+        m.subMode = PartySubList;
+        PlaySoundEffect(SoundCancel);
+        return;
+    }
+    if (!MenuPress(ButtonConfirm)) return;
+    PlaySoundEffect(SoundConfirm);
+    switch (CurrentPartyCommand()) {
+    case CommandStatus: {
+        LeaveMenuTo(m.life, StatusScene);
+        ClearStatusSelection();
+        uint8_t mode = 0, extra = 0;
+        if (m.mode == PartyModeBattle) {
+            mode = 2;
+            extra = m.timed;
+        } else if (m.mode == PartyModeReincarnation) {
+            mode = 3;
+        }
+        OpenStatusScreen(uint8_t(m.cursor), PartyMenuScene, mode, extra);
+        for (int i = 0; i < 6; ++i) AddStatusEntry(uint8_t(i), Slot(i));
+        break;
+    }
+    case CommandSwap:
+        m.layer = PartyLayerSwap;
+        m.swapStep = 1;
+        m.swapSource = m.swapTarget = uint8_t(m.cursor);
+        break;
+    case CommandItem:
+        m.layer = PartyLayerItemWindow;
+        m.step = 0;
+        if (Decode(CursorSlot()).heldItem != 0) SetCommands({CommandGive, CommandTake, CommandReturn});
+        else SetCommands({CommandGive, CommandReturn});
+        break;
+    case CommandTrain:
+        LeaveMenuTo(m.life, ReinforceScene);
+        OpenReinforceScreen(0);
+        break;
+    case CommandChoose: Answer(m.cursor); break;
+    case CommandSwitch:
+        m.layer = PartyLayerSwitch;
+        m.step = 0;
+        break;
+    case CommandReturn: m.subMode = PartySubList; break;
+    default: break;
+    }
+}
+
+// --- Swap ----------------------------------------------------------------------------------
+
+void PartySwapStep() {
+    const int s = m.swapSource, t = m.swapTarget;
+    switch (m.swapStep) {
+    case 1: {
+        int8_t target = int8_t(m.swapTarget);
+        if (StepWrappingList(target, m.count)) m.swapTarget = uint8_t(target);
+        if (MenuPress(ButtonConfirm) && m.swapTarget != m.swapSource) {
+            m.timer = 0;
+            m.swapStep = 2;
+            PlaySoundEffect(SoundConfirm);
+        } else if (MenuPress(ButtonCancel)) {
+            m.timer = 60;
+            m.swapStep = 4;
+            PlaySoundEffect(SoundCancel);
+        }
+        for (int i = 0; i < 6; ++i)
+            ApproachRow(m.rowOffset[i], (i == m.swapSource || i == m.swapTarget) ? kRowRaised : 0.0f, 3.0f);
+        break;
+    }
+    case 2: {
+        const bool a = ApproachRow(m.rowOffset[s], kRowOutOfSight, 32.0f);
+        const bool b = ApproachRow(m.rowOffset[t], kRowOutOfSight, 32.0f);
+        if (a && b) {
+            SwapPartySlots(uint32_t(s), uint32_t(t));
+            m.cursor = int8_t(t);
+            m.swapStep = 3;
+        }
+        break;
+    }
+    case 3: {
+        const bool a = ApproachRow(m.rowOffset[s], kRowRaised, 32.0f);
+        const bool b = ApproachRow(m.rowOffset[t], kRowRaised, 32.0f);
+        if (a && b) m.swapStep = 4;
+        break;
+    }
+    case 4:
+        if (++m.timer > kSwapEndFrames) {
+            m.swapStep = 0;
+            m.layer = PartyLayerList;
+        }
+        break;
+    default: break;
+    }
+}
+
+// --- Item use ------------------------------------------------------------------------------
+
+void ClearAilments(PuppetSlot& slot) {
+    slot.ailment1 = 0;
+    slot.ailment2 = 0;
+    slot.slotExtra = 0;
+}
+
+// Applies the item to the cursor doll: false when it would do nothing.
+bool ApplyItem(PuppetSlot& slot) {
+    const int hp = slot.hp;
+    const int maxHp = PartySlotMaxHp(slot);
+    const bool hurtAndAlive = hp > 0 && hp < maxHp;
+    switch (m.item) {
+    case 71: case 72: case 73: case 74: case 75: {
+        static constexpr int kAmounts[] = {20, 50, 100, 200, 999};
+        if (!hurtAndAlive) return false;
+        m.healedAmount = uint16_t(HealPuppetSlot(kAmounts[m.item - 71], slot));
+        return true;
+    }
+    case 76:
+        if (!hurtAndAlive) return false;
+        m.healedAmount = uint16_t(HealPuppetSlot(999, slot));
+        ClearAilments(slot);
+        return true;
+    case 77:
+        if (hp != 0) return false;
+        m.healedAmount = uint16_t(HealPuppetSlot(maxHp / 2 > 0 ? maxHp / 2 : 1, slot));
+        ClearAilments(slot);
+        return true;
+    case 78:
+        if (hp != 0) return false;
+        m.healedAmount = uint16_t(HealPuppetSlot(999, slot));
+        ClearAilments(slot);
+        return true;
+    case 79:
+        if (slot.ailment1 == 0 && slot.ailment2 == 0) return false;
+        ClearAilments(slot);
+        return true;
+    case 92:
+        if (slot.level >= kMaxLevel) return false;
+        RaiseLevelByOne(slot);
+        return true;
+    case 93: {
+        const PuppetRecord record = Decode(slot);
+        int sum = 0;
+        for (uint8_t e : record.effort) sum += e;
+        if (sum < 1) return false;
+        ConvertEffortToPP(slot);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void BackToList() {
+    m.layer = PartyLayerList;
+    m.subMode = PartySubList;
+    m.step = 0;
+}
+
+void PartyUseItemStep() {
+    switch (m.step) {
+    case 0:
+        m.timer = 0;
+        m.step = ApplyItem(CursorSlot()) ? 1 : 10;
+        break;
+    case 1:
+        if (m.timer == 0) {
+            RemoveItem(1, m.item);
+            PlaySoundEffect(SoundHeal);
+        }
+        if (++m.timer > kMessageFrames) {
+            m.timer = 0;
+            if (m.mode == PartyModeBattleItem) m.step = 101;
+            else if (GetItemCount(m.item) > 0) BackToList();
+            else m.step = 100;
+        }
+        break;
+    case 10:
+        if (m.timer == 0) PlaySoundEffect(SoundConfirm);
+        if (++m.timer > kMessageFrames || MenuPress(ButtonConfirm)) BackToList();
+        break;
+    case 100:
+    case 101:
+        if (++m.timer > kMessageFrames || MenuPress(ButtonConfirm))
+            LeaveMenuTo(m.life, m.step == 101 ? uint8_t(BattleScene) : m.returnScene);
+        break;
+    default: break;
+    }
+}
+
+// --- Item window and giving ----------------------------------------------------------------
+
+void PartyItemCommandInput() {
+    if (m.step == 1) {
+        m.step = 0;
+        if (m.item != 0) {
+            m.layer = PartyLayerList;
+            m.subMode = PartySubGiveItem;
+        }
+        return;
+    }
+    if (StepWrappingList(m.commandCursor, m.commandCount)) return;
+    const bool confirm = MenuPress(ButtonConfirm);
+    const uint8_t command = CurrentPartyCommand();
+    if (MenuPress(ButtonCancel) || (confirm && command == CommandReturn)) {
+        ToFieldCommandWindow();
+        PlaySoundEffect(SoundCancel);
+        return;
+    }
+    if (!confirm) return;
+    PlaySoundEffect(SoundConfirm);
+    if (command == CommandGive) {
+        m.step = 1;
+        m.item = 0;
+        LeaveMenuTo(m.life, ItemScene);
+        OpenItemMenu(PartyMenuScene, 1, 0);
+    } else if (command == CommandTake) {
+        m.item = 0;
+        m.layer = PartyLayerList;
+        m.subMode = PartySubGiveItem;
+        m.step = 0;
+    }
+}
+
+void EndGiveFlow() {
+    m.step = 0;
+    if (m.mode == PartyModeGiveItem) LeaveMenuTo(m.life, m.returnScene);
+    else ToFieldCommandWindow();
+}
+
+void PartyGiveItemStep() {
+    PuppetSlot& slot = CursorSlot();
+    if (m.step == 0) {
+        m.previousHeldItem = Decode(slot).heldItem;
+        // The old item goes back to the bag first; when the bag cannot take
+        // it (255 owned), the exchange is refused and nothing changes.
+        if (m.previousHeldItem != 0 && AddItem(1, m.previousHeldItem) != 0) {
+            PlaySoundEffect(SoundRefusal);
+            m.previousHeldItem = 0;
+            EndGiveFlow();
+            return;
+        }
+        SetPuppetHeldItem(slot, m.item);
+        if (m.item != 0) RemoveItem(1, m.item);
+        m.timer = 0;
+        m.step = 1;
+        return;
+    }
+    if (++m.timer > kGiveMessageFrames || MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) EndGiveFlow();
+}
+
+// --- Battle switch and the time limit ------------------------------------------------------
+
+void PartySwitchStep() {
+    if (m.step == 0) {
+        const BattleSide& own = GetBattleSide(0);
+        if (CursorSlot().hp <= 0) m.step = 2;
+        else if (m.cursor == own.activeIndex) m.step = 1;
+        else if (CanBattlerLeave(0) || !m.cancellable) m.step = 10;
+        else m.step = 3;
+        m.timer = 0;
+        return;
+    }
+    if (m.step == 10) {
+        Answer(m.cursor);
+        return;
+    }
+    if (++m.timer > kMessageFrames || MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
+        m.layer = PartyLayerList;
+        m.step = 0;
+    }
+}
+
+void ApplyTimeLimit() {
+    if (!m.timed || m.life.state != MenuInput || GetNetworkTimeLeft() > 0) return;
+    if (m.cancellable) {
+        CloseWithoutChoice(m.returnScene);
+        return;
+    }
+    const uint8_t active = GetBattleSide(0).activeIndex;
+    for (int i = 0; i < 6; ++i) {
+        const PuppetSlot* slot = Slot(i);
+        if (slot != nullptr && slot->hp > 0 && i != active) {
+            Answer(i);
+            return;
+        }
+    }
+}
+
+void PartyMenuInput() {
+    switch (m.layer) {
+    case PartyLayerList:
+        SlideRows();
+        switch (m.subMode) {
+        case PartySubList: PartyListInput(); break;
+        case PartySubCommands: PartyCommandInput(); break;
+        case PartySubUseItem: PartyUseItemStep(); break;
+        case PartySubGiveItem: PartyGiveItemStep(); break;
+        default: break;
+        }
+        break;
+    case PartyLayerSwap: PartySwapStep(); break;
+    case PartyLayerItemWindow:
+        SlideRows();
+        PartyItemCommandInput();
+        break;
+    case PartyLayerSwitch:
+        SlideRows();
+        PartySwitchStep();
+        break;
+    default: break;
+    }
+    ApplyTimeLimit();
+}
+
+}  // namespace
+
+uint8_t CurrentPartyCommand() {
+    const int index = 5 - m.commandCount + m.commandCursor;
+    return (index >= 0 && index < 5) ? m.commands[index] : 0;
+}
+
+int PartySlotMaxHp(const PuppetSlot& slot) { return GetSlotStat(0, 0, slot); }
+
+void RaiseLevelByOne(PuppetSlot& slot) {
+    const int oldMax = PartySlotMaxHp(slot);
+    const int oldHp = slot.hp;
+    PuppetRecord record = Decode(slot);
+    const ExpTable& table = BuildExpTables();
+    const int level = LevelFromExp(table, record.species, record.exp);
+    if (level >= kMaxLevel) return;
+    ++record.levelUpCount;
+    const uint8_t curve = record.species < kSpeciesCount ? GetDollSpecies(record.species).growthCurve : 0;
+    record.exp = (record.species >= kSpeciesCount || curve >= kGrowthCurveCount) ? 0 : table.threshold[curve][level + 1];
+    EncodePuppetRecord(&slot.stored, &record);
+    slot.level = uint8_t(LevelFromExp(table, record.species, record.exp));
+    const int newMax = PartySlotMaxHp(slot);
+    int hp = oldHp + (newMax - oldMax);
+    if (hp > newMax) hp = newMax;
+    if (hp <= 0) hp = oldHp > 0 ? 1 : 0;
+    slot.hp = int16_t(hp);
+}
+
+void ConvertEffortToPP(PuppetSlot& slot) {
+    PuppetRecord record = Decode(slot);
+    int pp = record.pp;
+    for (uint8_t& e : record.effort) {
+        pp += e;
+        e = 0;
+    }
+    record.pp = uint16_t(pp > kMaxPP ? kMaxPP : pp);
+    const int maxHp = CalcPuppetStat(record, slot.level, 0, 0);
+    if (maxHp < slot.hp) slot.hp = int16_t(maxHp);
+    EncodePuppetRecord(&slot.stored, &record);
+    slot.level = uint8_t(LevelFromExp(BuildExpTables(), record.species, record.exp));
+}
+
+void LoadPartyMenuImages() { QueueScreenImages(kDollImageFolder, kPartyMenuImages); }
+void FreePartyMenuImages() { FreeScreenImages(kPartyMenuImages); }
+
+void OpenPartyMenuScreen(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed) {
+    m.mode = mode;
+    m.returnScene = returnScene;
+    m.cancellable = cancellable;
+    m.timed = timed;
+    m.life.state = MenuPrepare;
+    m.layer = PartyLayerList;
+    m.subMode = PartySubList;
+    m.commandCount = 0;
+    m.cursor = 0;
+    m.item = 0;
+    LoadPartyMenuImages();
+}
+
+void PartyMenuSceneUpdate() {
+    switch (m.life.state) {
+    case MenuPrepare: PreparePartyMenu(); break;
+    case MenuLoad: StepMenuLoad(m.life, kDollImageFolder, kPartyMenuImages); break;
+    case MenuFadeIn:
+    case MenuFadeOut:
+        StepMenuFade(m.life);
+        DrawPartyMenu();
+        break;
+    case MenuInput:
+        PartyMenuInput();
+        DrawPartyMenu();
+        break;
+    case MenuLeave: FinishMenu(m.life, kPartyMenuImages); break;
+    default: m.life.state = MenuPrepare; break;
+    }
+}

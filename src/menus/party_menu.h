@@ -1,0 +1,107 @@
+// The party menu (scene 12): the six dolls of a party, picked for the
+// opener's purpose: looking after the party from the pause menu, choosing a
+// doll for an event or the reincarnation screen, sending one in during a
+// battle, and using, giving or teaching an item from the item screen.
+// Openers call OpenPartyMenu (battle_scene/battle_scene_pending.h), which
+// reaches this menu; the answer is PartyMenuResult and PartyMenuCancelled.
+#pragma once
+
+#include <cstdint>
+
+#include "data/puppet.h"
+#include "menus/menu_kit.h"
+
+enum PartyMenuMode : uint8_t {
+    PartyModeField = 0,      // pause menu
+    PartyModeEventPick = 1,  // an event picks a doll
+    PartyModeUseItem = 2,    // item screen: use
+    PartyModeGiveItem = 3,   // item screen: give
+    PartyModeBattle = 4,     // battle: switch or send in
+    PartyModeBattleItem = 5, // item screen in battle: use on a battle doll
+    PartyModeSkillCard = 6,  // item screen: teach a skill card
+    PartyModeReincarnation = 7,
+};
+
+enum PartyMenuLayer : uint8_t { PartyLayerList = 0, PartyLayerSwap = 3, PartyLayerItemWindow = 5, PartyLayerSwitch = 9 };
+enum PartyMenuSubMode : uint8_t { PartySubList = 0, PartySubCommands = 1, PartySubUseItem = 2, PartySubGiveItem = 3 };
+
+// Command ids: cell k of "command.png".
+enum PartyCommand : uint8_t {
+    CommandStatus = 1,
+    CommandGive = 2,
+    CommandSwap = 3,
+    CommandTake = 4,
+    CommandItem = 5,
+    CommandTrain = 7,
+    CommandChoose = 8,
+    CommandSwitch = 9,
+    CommandReturn = 12,
+};
+
+constexpr float kRowRaised = -16.0f;
+constexpr float kRowOutOfSight = -409.0f;
+constexpr float kHpBarWidth = 95.0f;
+
+struct PartyMenuStateRecord {
+    MenuLifeCycle life;
+    uint8_t mode;
+    uint8_t returnScene;
+    uint8_t cancellable;
+    uint8_t timed;
+    uint8_t layer;
+    uint8_t subMode;
+    int8_t step;
+    int8_t cursor;
+    int8_t count;
+    uint8_t returnFocus;
+    uint8_t commands[5];     // a window of n commands uses the last n
+    int32_t commandCount;
+    int8_t commandCursor;
+    uint16_t item;
+    uint16_t cardSkill;
+    uint16_t previousHeldItem;
+    uint16_t healedAmount;
+    uint8_t swapSource, swapTarget, swapStep;
+    float rowOffset[6];
+    float shownHp[6];
+    int32_t learnability[6]; // mode 6: 1 can learn, 0 cannot, -1 already known
+    int32_t timer;           // the item, give, switch and swap flows
+    int32_t hopCounter;      // the cursor icon's hop
+};
+extern PartyMenuStateRecord PartyMenu;
+
+// The opener behind OpenPartyMenu: resets the menu (scene state 0, layer 0,
+// sub-mode 0, no commands, cursor 0, item 0) and queues its pictures.
+void OpenPartyMenuScreen(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed);
+// Scene 12, once per frame.
+void PartyMenuSceneUpdate();
+// Queues the menu's pictures (the item screen also calls it); loaded ones
+// are skipped.
+void LoadPartyMenuImages();
+void FreePartyMenuImages();
+
+// The command under the command cursor.
+uint8_t CurrentPartyCommand();
+// Max HP of a slot at its level (0 for none).
+int PartySlotMaxHp(const PuppetSlot& slot);
+
+// The level item: one level up, HP raised by the gain of max HP.
+void RaiseLevelByOne(PuppetSlot& slot);
+// The effort item: the six effort values become training points (at most
+// 999); HP is capped at the new max HP.
+void ConvertEffortToPP(PuppetSlot& slot);
+
+// The menu's pictures.
+struct PartyMenuImagesRecord {
+    int box, slcBox1, slcBox2, slcBox3;
+    int btlBox, btlSlcBox1, btlSlcBox2, btlSlcBox3;
+    int hpBase, hpBarG, hpBarB, hpBarR, hpBarY, expBar, messageBox;
+    int command[13];
+    int commandCsr, battleIcon;
+};
+extern PartyMenuImagesRecord PartyMenuImages;
+
+// Draws the menu (party_menu_draw.cpp).
+void DrawPartyMenu();
+// The message line of the menu's situation (at most 64 bytes with the end).
+void FormatPartyMenuMessage(char* out, int size);

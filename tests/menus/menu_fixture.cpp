@@ -1,0 +1,125 @@
+#include "menu_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "archive/data_file.h"
+#include "battle/battle_state.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/doll_pictures.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "framework/fonts.h"
+#include "framework/frame_loop.h"
+#include "framework/kit_files.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "game_modules.h"
+#include "menus/menu_kit.h"
+#include "menus/party_menu.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/message_box.h"
+#include "platform/sound.h"
+#include "support/demo_game.h"
+#include "support/harness.h"
+
+void MenuTest::SetUp() {
+    RegisterGameModules();
+    SetLogEcho(false);
+    SetMessageBoxesHeadless(true);
+    TakeLogLines();
+    SetGameFolder(DemoGameFolder());
+    ResetFrameLoopState();
+    InputState = {};
+    ClearLoadQueue();
+    ResetSoundState();
+    InstallFileFunctions();
+    UseGameArchiveSettings();
+    KitHarnessOptions options;
+    options.graphics = false;
+    ASSERT_TRUE(StartKitForTest(options));
+    ASSERT_EQ(CreateMainScreen(), 0);
+    CreateWorkScreens();
+    SetUpMessageWindow();
+    Settings = SettingsDefaults;
+    SetDefaultKeyConfig(&Settings.keys);
+    Settings.drawingRate = 0;
+    InitProgressRecord(Progress);
+    GivePartyDoll(0, 1, 10);
+    GivePartyDoll(1, 2, 8);
+    GivePartyDoll(2, 3, 12);
+    NetworkTimeLeftMs = 90000;
+    CloseAllMenusFlag = 0;
+    PartyMenuResult = 255;
+    PartyMenuCancelled = 0;
+    PartyMenu = {};
+    InitBattleSides();
+    CurrentScene = 23;  // no scene runs
+}
+
+void MenuTest::TearDown() {
+    FreePartyMenuImages();
+    MarkAllDollImagesForRelease();
+    ReleaseMarkedDollImages();
+    ClearLoadQueue();
+    StopKitForTest();
+    SoundShutdown();
+    SetGameFolder(".");
+    SetLogEcho(true);
+}
+
+int MenuTest::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        ResetDrawTrace();
+        UpdateInputCounters();
+        SoundRequestQueue.length = 0;
+        std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+        DrawFrameFlag = 1;
+        if (SceneDispatch() != 0) return i;
+        heard.insert(heard.end(), SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+        RunLoadQueue();
+        ResetLoadQueueFrame();
+    }
+    return count;
+}
+
+void MenuTest::Press(Button button) {
+    heard.clear();
+    SetScriptedKey(LiveKeyConfig.keyCodes[button], true);
+    Frames(1);
+    SetScriptedKey(LiveKeyConfig.keyCodes[button], false);
+    Frames(1);
+}
+
+std::vector<int> MenuTest::Effects() const {
+    return std::vector<int>(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+}
+std::vector<int> MenuTest::AllEffects() const { return heard; }
+void MenuTest::ClearEffects() { heard.clear(); }
+
+void MenuTest::GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem) {
+    PuppetRecord record;
+    MakePuppet(0, &record, species, level);
+    StampPuppetOwner(1, &record, 1);
+    record.heldItem = heldItem;
+    SetPartyPuppet(uint32_t(slot), &record);
+}
+
+void MenuTest::OpenMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed, uint16_t item,
+                        uint16_t cardSkill) {
+    OpenPartyMenu(mode, returnScene, cancellable, timed);
+    PartyMenu.item = item;
+    PartyMenu.cardSkill = cardSkill;
+    CurrentScene = PartyMenuScene;
+    ASSERT_GT(FramesUntil([] { return PartyMenu.life.state == MenuInput; }), 0);
+}
+
+int MenuTest::RunUntilLeft() {
+    FramesUntil([] { return CurrentScene != PartyMenuScene; }, 200);
+    return CurrentScene;
+}

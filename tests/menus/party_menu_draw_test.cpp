@@ -1,0 +1,146 @@
+// The party menu's picture on the draw trace: the HP bar's colour, the hop
+// of the cursor doll's icon and the colour of the network clock.
+#include <algorithm>
+#include <vector>
+
+#include "battle/battle_state.h"
+#include "battle_scene/battle_scene_pending.h"
+#include "data/progress.h"
+#include "framework/fonts.h"
+#include "framework/scenes.h"
+#include "framework/startup.h"
+#include "framework/text_draw.h"
+#include "menu_fixture.h"
+#include "menus/party_menu.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+
+namespace {
+
+using PartyMenuDrawing = MenuTest;
+
+// The HP bar pictures drawn for the first row (its bar lies at y 21).
+std::vector<int> FirstRowBars() {
+    std::vector<int> out;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad && c.y[0] == 21.0f &&
+            (c.image == PartyMenuImages.hpBarG || c.image == PartyMenuImages.hpBarY || c.image == PartyMenuImages.hpBarR))
+            out.push_back(c.image);
+    return out;
+}
+
+TEST_F(PartyMenuDrawing, TheHpBarTurnsYellowAtHalfAndRedAtAQuarter) {
+    OpenMenu(0, FieldScene);
+    PuppetSlot& slot = *GetPartySlot(0);
+    const int max = PartySlotMaxHp(slot);
+    ASSERT_GE(max, 8);
+    const struct {
+        int hp;
+        int PartyMenuImagesRecord::*bar;
+    } cases[] = {
+        {max, &PartyMenuImagesRecord::hpBarG},         {max / 2 + 1, &PartyMenuImagesRecord::hpBarG},
+        {max / 2, &PartyMenuImagesRecord::hpBarY},     {max / 4 + 1, &PartyMenuImagesRecord::hpBarY},
+        {max / 4, &PartyMenuImagesRecord::hpBarR},     {0, &PartyMenuImagesRecord::hpBarR},
+    };
+    for (const auto& c : cases) {
+        slot.hp = int16_t(c.hp);
+        Frames(1);
+        EXPECT_EQ(FirstRowBars(), std::vector<int>{PartyMenuImages.*c.bar}) << "HP " << c.hp << " of " << max;
+    }
+}
+
+TEST_F(PartyMenuDrawing, TheShownBarGrowsByFourPixelsAFrameBehindTheTarget) {
+    PuppetSlot& slot = *GetPartySlot(0);
+    const int max = PartySlotMaxHp(slot);
+    slot.hp = int16_t(max / 4);
+    OpenMenu(0, FieldScene);
+    const float start = PartyMenu.shownHp[0];
+    slot.hp = int16_t(max);
+    Frames(1);
+    EXPECT_FLOAT_EQ(PartyMenu.shownHp[0], start + 4.0f);
+    ASSERT_GT(FramesUntil([] { return PartyMenu.shownHp[0] == kHpBarWidth; }, 40), 0);
+}
+
+// Frames between the changes of the cursor icon's height.
+std::vector<int> HopPeriods(MenuTest& test, int icon, int frames) {
+    std::vector<int> changes;
+    float last = -1;
+    for (int f = 0; f < frames; ++f) {
+        test.Frames(1);
+        for (const DrawCommand& c : GetDrawTrace())
+            if (c.kind == DrawKind::Quad && c.image == icon && c.y[0] < 51.0f) {
+                if (last >= 0 && c.y[0] != last) changes.push_back(f);
+                last = c.y[0];
+            }
+    }
+    std::vector<int> periods;
+    for (size_t i = 1; i < changes.size(); ++i) periods.push_back(changes[i] - changes[i - 1]);
+    return periods;
+}
+
+TEST_F(PartyMenuDrawing, TheCursorIconHopsSlowerTheWeakerTheDoll) {
+    const int icon = MakeRenderTarget(40, 40, 1);
+    CommonImages.dollIcons[1] = icon;
+    PuppetSlot& slot = *GetPartySlot(0);
+    const int max = PartySlotMaxHp(slot);
+    OpenMenu(0, FieldScene);
+    const struct {
+        int hp, period;
+    } cases[] = {{max, 8}, {max / 2, 24}, {0, 40}};
+    for (const auto& c : cases) {
+        slot.hp = int16_t(c.hp);
+        const std::vector<int> periods = HopPeriods(*this, icon, 3 * 2 * c.period + 2);
+        ASSERT_GE(periods.size(), 2u) << "HP " << c.hp;
+        for (int p : periods) EXPECT_EQ(p, c.period) << "HP " << c.hp;
+    }
+    CommonImages.dollIcons[1] = 0;
+}
+
+// The glyph pictures of a text in a colour, as the clock draws it.
+std::vector<int> Glyphs(const char* text, uint32_t colour) {
+    ResetDrawTrace();
+    SetDrawTarget(HalfScreen);
+    DrawTextRightAligned(478, GetSmallFont(0), text, 2, colour);
+    std::vector<int> out;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad) out.push_back(c.image);
+    return out;
+}
+
+bool FrameShows(const std::vector<int>& glyphs) {
+    std::vector<int> drawn;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad) drawn.push_back(c.image);
+    return !glyphs.empty() && std::search(drawn.begin(), drawn.end(), glyphs.begin(), glyphs.end()) != drawn.end();
+}
+
+TEST_F(PartyMenuDrawing, TheClockTurnsOrangeThenRedAndStopsAtZero) {
+    // A forced replacement with nobody to send in keeps waiting after the time is up.
+    BattleSide& own = GetBattleSide(0);
+    for (int i = 0; i < 6; ++i) own.slots[i].puppet = *GetPartySlot(uint32_t(i));
+    own.slots[1].puppet.hp = own.slots[2].puppet.hp = 0;
+    own.activeIndex = 0;
+    OpenMenu(4, BattleScene, 0, 1);
+    const uint32_t white = MakeColor(255, 255, 255), orange = MakeColor(255, 128, 0), red = MakeColor(255, 0, 0);
+    const struct {
+        int32_t ms;
+        const char* text;
+        uint32_t colour, other;
+    } cases[] = {
+        {90000, "1:30", white, orange}, {30000, "0:30", white, orange}, {29999, "0:29", orange, white},
+        {10000, "0:10", orange, red},   {9999, "0:09", red, orange},    {-500, "0:00", red, white},
+    };
+    for (const auto& c : cases) {
+        NetworkTimeLeftMs = c.ms;
+        // New glyphs re-cut the glyph pictures: draw everything once first.
+        Glyphs(c.text, c.other);
+        Frames(1);
+        const std::vector<int> expected = Glyphs(c.text, c.colour), other = Glyphs(c.text, c.other);
+        Frames(1);
+        EXPECT_TRUE(FrameShows(expected)) << c.text;
+        EXPECT_FALSE(FrameShows(other)) << c.text;
+    }
+    EXPECT_EQ(CurrentScene, PartyMenuScene);
+}
+
+}  // namespace

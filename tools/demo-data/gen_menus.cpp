@@ -1,0 +1,123 @@
+// The menus' data: the party menu's pictures, the doll operator files and
+// the tournament's entrant list.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/data_paths.h"
+#include "data/doll_operator.h"
+#include "data/puppet.h"
+#include "data/puppet_make.h"
+#include "data/scrambler.h"
+#include "demo_writer.h"
+
+namespace {
+
+struct DemoPicture {
+    const char* file;
+    int width, height, cols, rows;
+};
+
+// Half-size pictures of the party menu (drawn on the 480 x 360 surface).
+const DemoPicture kPartyMenuPictures[] = {
+    {"box.png", 376, 48, 1, 1},        {"slcBox1.png", 376, 48, 1, 1},    {"slcBox2.png", 376, 48, 1, 1},
+    {"slcBox3.png", 376, 48, 1, 1},    {"btlBox.png", 376, 48, 1, 1},     {"btlSlcBox1.png", 376, 48, 1, 1},
+    {"btlSlcBox2.png", 376, 48, 1, 1}, {"btlSlcBox3.png", 376, 48, 1, 1}, {"hpBase.png", 100, 8, 1, 1},
+    {"hpBarG.png", 4, 4, 1, 1},        {"hpBarB.png", 4, 4, 1, 1},        {"hpBarR.png", 4, 4, 1, 1},
+    {"hpBarY.png", 4, 4, 1, 1},        {"expBar.png", 4, 3, 1, 1},        {"messageBox.png", 480, 42, 1, 1},
+    {"command.png", 73, 38, 2, 7},     {"commandCsr.png", 73, 38, 1, 1},  {"battleIcon.png", 16, 16, 1, 1},
+};
+
+StoredPuppet Doll(uint16_t species, uint8_t level) {
+    PuppetRecord record;
+    InitPuppetRecord(record);
+    if (species != 0) {
+        const ExpTable& table = BuildExpTables();
+        record.species = species;
+        record.mark = 1;
+        static const uint8_t kCurves[6] = {0, 2, 1, 3, 0, 4};  // the demo species' growth curves
+        record.exp = table.threshold[kCurves[species % 6]][level];
+        std::snprintf(record.nickname, sizeof record.nickname, "Foe%u", unsigned(species));
+        record.skills[0] = 1;
+    }
+    StoredPuppet stored;
+    EncodePuppetRecord(&stored, &record);
+    return stored;
+}
+
+std::vector<uint8_t> Bytes(const DollOperatorRecord& record) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&record);
+    return std::vector<uint8_t>(p, p + sizeof record);
+}
+
+DollOperatorRecord Operator(const char* name, const char* title) {
+    DollOperatorRecord record;
+    ClearDollOperator(record);
+    std::strncpy(record.name, name, sizeof record.name - 1);
+    std::strncpy(record.titleText, title, sizeof record.titleText - 1);
+    return record;
+}
+
+void WriteOperators(DemoWriter& out) {
+    const auto path = [](const char* file) { return DataFilePath(kDollOperatorFolder, file); };
+    // 0000: the fallback operator, one doll.
+    DollOperatorRecord none = Operator("Nobody", "");
+    none.puppets[0] = Doll(1, 5);
+    out.WriteFile(path("0000.dod"), Bytes(none));
+    // 0001: six dolls of levels 12 to 80, arranged by its order bytes; the
+    // tournament and no-items flags stored set (a load replaces them).
+    DollOperatorRecord mira = Operator("Mira", "Ranger");
+    const uint8_t levels[6] = {12, 80, 20, 30, 40, 50};
+    for (int i = 0; i < 6; ++i) mira.puppets[i] = Doll(uint16_t(1 + i % 5), levels[i]);
+    mira.standPicture = 1;
+    mira.meetingMusic = 0;
+    mira.battleMusic = 0;
+    mira.talkBefore = 11;
+    mira.talkWon = 12;
+    mira.talkLost = 13;
+    mira.aiLevel = 2;
+    mira.tournament = 1;
+    mira.noItems = 1;
+    mira.arrange = 1;
+    const uint8_t order[6] = {0, 2, 0, 1, 0, 3};
+    std::memcpy(mira.order, order, sizeof order);
+    out.WriteFile(path("0001.dod"), Bytes(mira));
+    // 0002: fights with a copy of the player's party.
+    DollOperatorRecord mirror = Operator("Echo", "Mirror");
+    mirror.copyParty = 1;
+    out.WriteFile(path("0002.dod"), Bytes(mirror));
+    // 0003: one byte short, so it is refused.
+    std::vector<uint8_t> shortFile = Bytes(Operator("Short", ""));
+    shortFile.pop_back();
+    out.WriteFile(path("0003.dod"), shortFile);
+    // 0004-0009: the tournament's entrants.
+    const char* names[] = {"Ash", "Birch", "Cedar", "Dale", "Elm", "Fern"};
+    for (int i = 0; i < 6; ++i) {
+        DollOperatorRecord entrant = Operator(names[i], "Entrant");
+        entrant.puppets[0] = Doll(uint16_t(1 + i % 5), uint8_t(10 + 5 * i));
+        char file[16];
+        std::snprintf(file, sizeof file, "%04d.dod", 4 + i);
+        out.WriteFile(path(file), Bytes(entrant));
+    }
+    // The entrant list: name, class, .dod id, picture value. Classes 0-2 and
+    // one special entrant fixed to round 9 (class 10).
+    out.WriteText(path(kTournamentListFile),
+                  "name,class,id,value\r\n"
+                  "Ash,0,4,100\r\n"
+                  "Birch,0,5,101\r\n"
+                  "Cedar,0,6,102\r\n"
+                  "Dale,1,7,103\r\n"
+                  "Elm,2,8,104\r\n"
+                  "Fern,2,9,105\r\n"
+                  "Mira,10,1,106\r\n");
+}
+
+}  // namespace
+
+void WriteMenusDemoData(DemoWriter& out) {
+    for (const DemoPicture& p : kPartyMenuPictures)
+        out.WritePng(std::string(kDollImageFolder) + "\\" + kPartyMenuImageFolder + "\\" + p.file, p.width * p.cols,
+                     p.height * p.rows, MakeTestSheet(p.width, p.height, p.cols, p.rows));
+    WriteOperators(out);
+}
