@@ -122,13 +122,21 @@ int HeadlessSkillAnim(uint16_t skill, int) {
     return 0;
 }
 
+// A doll's entry and withdrawal take no frames without pictures.
+void HeadlessStartSwing(int) {}
+int HeadlessSwing(int) { return 0; }
+void HeadlessStartSealing(uint16_t, int) {}
+int HeadlessStepSealing() { return 0; }
+
 constexpr BattleSceneServices kHeadless = {
     HeadlessTypewriter,    HeadlessHoldFrames,   HeadlessClearWindow,   HeadlessBanner,
     HeadlessSound,         HeadlessLoad,         HeadlessIntroMessage,  HeadlessCommandMenu,
     HeadlessAftermath,     HeadlessEndScene,     HeadlessReturnScene,   HeadlessMessageColour,
     HeadlessAilmentAnimation, HeadlessFaint,     HeadlessBreakBarrier,  HeadlessResetSprite,
     HeadlessStartRing,     HeadlessStepRing,     HeadlessStepRecovery,
-    HeadlessResetAnimWork, HeadlessSkillAnim,    0,
+    HeadlessResetAnimWork, HeadlessSkillAnim,
+    HeadlessStartSwing,    HeadlessSwing,        HeadlessStartSwing,    HeadlessSwing,
+    HeadlessStartSealing,  HeadlessStepSealing,  0,
 };
 
 BattleSceneServices g_services = kHeadless;
