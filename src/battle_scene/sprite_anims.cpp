@@ -30,13 +30,9 @@ void FollowArc(Battler& b) {
     b.spriteY = float(250.0 * std::cos(std::numbers::pi / 2.0 - a));
 }
 
-// ApproachValue (mode 0) on a field of the packed battler.
-int Approach(Battler& b, float Battler::*field, float target, float speed) {
-    float value = b.*field;
-    const int moving = ApproachValue(0, value, target, speed);
-    b.*field = value;
-    return moving;
-}
+// ApproachValue (mode 0) on a copy of a packed battler field; the caller
+// stores the value back.
+int Approach(float& value, float target, float speed) { return ApproachValue(0, value, target, speed); }
 
 uint8_t ShownFirstType(const Battler& b) {
     return GetDollSpecies(b.shownSpecies).styles[b.shownStyle < 4 ? b.shownStyle : 0].type1;
@@ -80,7 +76,10 @@ int StepSendOutAnimation(int side) {
     const int s = S(side);
     Battler& b = GetBattler(s);
     DollSpriteAnimRecord& r = DollSpriteAnims;
-    if (Approach(b, &Battler::spriteAngle, 0.0f, kSwingSpeed)) {
+    float angle = b.spriteAngle;
+    const int swinging = Approach(angle, 0.0f, kSwingSpeed);
+    b.spriteAngle = angle;
+    if (swinging) {
         FollowArc(b);
         return 1;
     }
@@ -88,7 +87,11 @@ int StepSendOutAnimation(int side) {
     b.spriteX = b.spriteY = 0.0f;
     if (b.spriteScaleX == 0.0f) PlaySoundEffect(uint8_t(b.style != 0 ? 117 + ShownFirstType(b) : 56));
     ++r.entryEffect[s];
-    if (Approach(b, &Battler::spriteScaleX, 1.0f, 0.1f) | Approach(b, &Battler::spriteScaleY, 1.0f, 0.1f)) return 1;
+    float sx = b.spriteScaleX, sy = b.spriteScaleY;
+    const int growing = Approach(sx, 1.0f, 0.1f) | Approach(sy, 1.0f, 0.1f);
+    b.spriteScaleX = sx;
+    b.spriteScaleY = sy;
+    if (growing) return 1;
     if (b.tintLevel - 16.0f > 0.0f) {
         b.tintLevel -= 16.0f;
         return 1;
@@ -109,10 +112,19 @@ int StepWithdrawAnimation(int side) {
     const int s = S(side);
     Battler& b = GetBattler(s);
     if (++DollSpriteAnims.withdrawCounter[s] == 1) PlaySoundEffect(57);
-    if (Approach(b, &Battler::tintLevel, 255.0f, 16.0f)) return 1;
-    if (Approach(b, &Battler::spriteScaleX, 0.0f, 0.1f) | Approach(b, &Battler::spriteScaleY, 0.0f, 0.1f)) return 1;
+    float tint = b.tintLevel;
+    const int fading = Approach(tint, 255.0f, 16.0f);
+    b.tintLevel = tint;
+    if (fading) return 1;
+    float sx = b.spriteScaleX, sy = b.spriteScaleY;
+    const int shrinking = Approach(sx, 0.0f, 0.1f) | Approach(sy, 0.0f, 0.1f);
+    b.spriteScaleX = sx;
+    b.spriteScaleY = sy;
+    if (shrinking) return 1;
     DollSpriteAnims.swinging[s] = 1;
-    const int moving = Approach(b, &Battler::spriteAngle, -kHalfPi, kSwingSpeed);
+    float angle = b.spriteAngle;
+    const int moving = Approach(angle, -kHalfPi, kSwingSpeed);
+    b.spriteAngle = angle;
     FollowArc(b);
     return moving;
 }
