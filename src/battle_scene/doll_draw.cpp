@@ -225,20 +225,10 @@ void UpdateDollPictureAnimation() {
     }
 }
 
-void DrawBattleDoll(int side) {
-    const int s = Side(side);
-    const Battler& b = GetBattler(s);
-    if (!b.onField || b.fainted) return;
-    const BattleSceneStateRecord& scene = BattleSceneState;
-    const BattleImagesRecord& im = BattleImages;
-    const float L = GetDollSizeClass(b);
-    const float direction = s == 1 ? -1.0f : 1.0f;
-    const int baseOffset = 180 - int((L - 1.0f) * 8.0f);
-    const float baseX = float(s == 1 ? 960 - baseOffset : baseOffset);
-    const int main = GetDrawTarget();
-    const int work = im.dollTarget[0], masked = im.dollTarget[1];
-    const int picture = PictureCell(b, s, scene.pictureFrame[s]);
 
+void ComposeDollPicture(const Battler& b, int picture, int work, int masked) {
+    const BattleImagesRecord& im = BattleImages;
+    const int main = GetDrawTarget();
     // The picture, tinted, on the first work target.
     SetDrawTarget(work);
     ClearDrawTarget();
@@ -264,6 +254,10 @@ void DrawBattleDoll(int side) {
     ClearDrawTarget();
     SetDrawTarget(main);
     ImageBlendCopy(picture, work, masked, 255, 1, 4, 5, 6, 3);
+    // The copy pairs the tinted colours with the picture's own alpha as
+    // straight colour; stored premultiplied, the colour around the outline
+    // would otherwise glow where the alpha is 0.
+    ImageFilter(masked, kImageFilterPremultiply);
     const int blur = std::clamp(b.flashLevel, 0, 255);
     if (blur > 0) {
         const double k = 7.0 * blur / 255.0 + 1.0;
@@ -275,6 +269,23 @@ void DrawBattleDoll(int side) {
         DrawImageStretchedF(0.0f, 0.0f, float(128.0 * k), float(128.0 * k), work, 1);
         SetDrawTarget(main);
     }
+}
+
+void DrawBattleDoll(int side) {
+    const int s = Side(side);
+    const Battler& b = GetBattler(s);
+    if (!b.onField || b.fainted) return;
+    const BattleSceneStateRecord& scene = BattleSceneState;
+    const BattleImagesRecord& im = BattleImages;
+    const float L = GetDollSizeClass(b);
+    const float direction = s == 1 ? -1.0f : 1.0f;
+    const int baseOffset = 180 - int((L - 1.0f) * 8.0f);
+    const float baseX = float(s == 1 ? 960 - baseOffset : baseOffset);
+    const int main = GetDrawTarget();
+    const int work = im.dollTarget[0], masked = im.dollTarget[1];
+    const int picture = PictureCell(b, s, scene.pictureFrame[s]);
+
+    ComposeDollPicture(b, picture, work, masked);
 
     // While it swings in only its element shard shows.
     if (DollSpriteAnims.swinging[s]) {

@@ -19,5 +19,10 @@ void ResetDollDrawState();
 // The idle cycle's divisor base by the doll's meeting minute.
 int IdleSpeed(uint8_t meetingMinute);
 void UpdateDollPictureAnimation();
+struct Battler;
+// The doll's picture with its tints and stat stripes laid over it, cut back to
+// the picture's own outline and pixelated by the blur amount, into `masked`
+// (`work` is scratch); the draw target is left as it was.
+void ComposeDollPicture(const Battler& battler, int picture, int work, int masked);
 // Leaves blend alpha at 255 and nearest sampling, whatever it drew.
 void DrawBattleDoll(int side);
