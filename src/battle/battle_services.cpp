@@ -118,9 +118,6 @@ void HeadlessPartyMenu(int side) {
     state.partyMenuChoice = ScriptedReplacement(s);
 }
 
-void HeadlessStartAnim(int) {}
-int HeadlessStepAnim(int) { return 0; }
-int HeadlessSealingFlash() { return 0; }
 void HeadlessNetworkTimer(int) {}
 int HeadlessItemCategory(uint16_t item) {
     const ItemTable& table = GetItemTable();
@@ -195,16 +192,23 @@ int HeadlessSkillAnim(uint16_t skill, int) {
     return 0;
 }
 
+// A doll's entry and withdrawal take no frames without pictures.
+void HeadlessStartSwing(int) {}
+int HeadlessSwing(int) { return 0; }
+void HeadlessStartSealing(uint16_t, int) {}
+int HeadlessStepSealing() { return 0; }
+
 constexpr BattleSceneServices kHeadless = {
     HeadlessTypewriter,    HeadlessHoldFrames,   HeadlessClearWindow,   HeadlessBanner,
     HeadlessSound,         HeadlessLoad,         HeadlessIntroMessage,  HeadlessCommandMenu,
     HeadlessAftermath,     HeadlessEndScene,     HeadlessReturnScene,   HeadlessMessageColour,
     HeadlessAilmentAnimation, HeadlessFaint,     HeadlessBreakBarrier,  HeadlessResetSprite,
     HeadlessStartRing,     HeadlessStepRing,     HeadlessStepRecovery,
-    HeadlessResetAnimWork, HeadlessSkillAnim,    0,
-    HeadlessExchange,      HeadlessStartAnim,    HeadlessStepAnim,      HeadlessStartAnim,
-    HeadlessStepAnim,      HeadlessSealingFlash, HeadlessNetworkTimer,  HeadlessPartyMenu,
-    HeadlessItemCategory,  HeadlessMusic,
+    HeadlessResetAnimWork, HeadlessSkillAnim,
+    HeadlessStartSwing,    HeadlessSwing,        HeadlessStartSwing,    HeadlessSwing,
+    HeadlessStartSealing,  HeadlessStepSealing,  0,
+    HeadlessExchange,      HeadlessNetworkTimer, HeadlessPartyMenu,     HeadlessItemCategory,
+    HeadlessMusic,
 };
 
 BattleSceneServices g_services = kHeadless;

@@ -64,6 +64,17 @@ struct BattleSceneServices {
     // runs; skill id 0 clears the current animation and answers 0).
     void (*ResetSkillAnimWork)();
     int (*RunSkillAnim)(uint16_t skillId, int side);
+    // A doll swinging in on its entry arc and growing out of its element
+    // shard (1 while running, 0 when done), and a doll withdrawn the same way
+    // back; a Start call before the first step of each.
+    void (*StartSendOutAnimation)(int side);
+    int (*StepSendOutAnimation)(int side);
+    void (*StartWithdrawAnimation)(int side);
+    int (*StepWithdrawAnimation)(int side);
+    // The flash of a thrown sealing item (531-534; others show nothing) over
+    // the doll opposite the throwing side; 1 while running, 0 when done.
+    void (*StartSealingFlash)(uint16_t item, int side);
+    int (*StepSealingFlash)();
     // The player's animation switch as the scene set it for this battle:
     // 1 hides skill animations outside network battles.
     uint8_t hideSkillAnimations;
@@ -71,13 +82,6 @@ struct BattleSceneServices {
     // The command exchange: 1 while waiting, 0 when both sides' packets are in
     // place (at once in local battles), -1 after an error.
     int (*ExchangeBattleCommand)();
-    // A doll's entry swing and withdrawal; the steps answer 1 while running.
-    void (*StartSendOutAnimation)(int side);
-    int (*StepSendOutAnimation)(int side);
-    void (*StartWithdrawAnimation)(int side);
-    int (*StepWithdrawAnimation)(int side);
-    // The sealing items' flash (reads itemShown); 1 while running.
-    int (*StepSealingFlash)();
     // Starts the time limit of a network decision.
     void (*StartNetworkTimer)(int milliseconds);
     // Opens the party menu on a side's battle slots for its replacement; the

@@ -241,6 +241,7 @@ int ItemPhaseFrame(int order) {
         state.itemShown = item;
         state.itemUserSide = u;
         state.itemFrames = 0;
+        if (IsSealingItem(item) && state.sealCount > 0) Scene().StartSealingFlash(item, u);
         state.itemStep = 12;
         return 1;
     case 12:

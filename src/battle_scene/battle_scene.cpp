@@ -13,7 +13,12 @@
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene_module.h"
+#include "battle_scene/background_anim.h"
+#include "battle_scene/battle_draw.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/doll_draw.h"
+#include "battle_scene/effect_anims.h"
+#include "battle_scene/sprite_anims.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/aftermath.h"
 #include "data/progress.h"
@@ -48,7 +53,6 @@ namespace {
 
 constexpr int kIntroWidth = 960 + 64;
 constexpr int kIntroSlide = 48;
-constexpr int kCountersPastEnd = 1024;
 
 void SetName(char out[32], const char* name) {
     std::memset(out, 0, 32);
@@ -119,20 +123,6 @@ void FillReplay() {
     BattleSceneState.introOverlayShown = 1;
 }
 
-void ResetSprite(Battler& b) {
-    b.spriteX = b.spriteY = 0.0f;
-    b.spriteAlpha = 255.0f;
-    b.spriteScaleX = b.spriteScaleY = 1.0f;
-    b.spriteAngle = 0.0f;
-    b.tintColour = int32_t(MakeColor(255, 255, 255));
-    b.tintLevel = 0.0f;
-    b.spriteLevelB = 255.0f;
-    b.spriteColour = int32_t(MakeColor(0, 0, 0));
-    b.spriteByte = 0;
-    b.onField = 0;
-    b.statGlowKind = 0;
-}
-
 void MakeWorkTarget(int& handle, int width, int height) {
     if (handle == 0) handle = MakeRenderTarget(width, height, 1);
 }
@@ -181,6 +171,7 @@ int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, ui
     scene = BattleSceneStateRecord{};
     scene.opponentId = opponentId;
     scene.messageWindowShown = 1;
+    ResetBattleBackground();
     GetBattleSide(0).sideIndex = 0;
     GetBattleSide(1).sideIndex = 1;
     SetName(GetBattleSide(0).trainerName, Progress.playerName);
@@ -227,7 +218,8 @@ void RunSetUpPhase() {
         std::memset(reinterpret_cast<uint8_t*>(&side.battler) + kBattlerLastingOffset, 0,
                     sizeof(Battler) - kBattlerLastingOffset);
         LoadActiveBattler(side);
-        ResetSprite(side.battler);
+        ResetBattlerSprite(side.battler);
+        side.battler.onField = 0;
         scene.shownPose[s] = 0;
         scene.actorHold[s] = 0;
         scene.pictureCounter[s] = GetRandom(64);
@@ -260,11 +252,10 @@ void RunSetUpPhase() {
     scene.trainerOverlay = 0;
     scene.resultPanelShown = 0;
     scene.faintOrder = 0;
-    scene.sealingItem = 0;
-    scene.itemRingLevel = 0;
     GetCommandPacket(0).menuCommand = 0;
-    scene.recoveryCounter = scene.itemRingCounter = kCountersPastEnd;
-    scene.bannerCounter[0] = scene.bannerCounter[1] = kCountersPastEnd;
+    ResetEffectAnims();
+    ResetDollSpriteAnims();
+    ResetDollDrawState();
     for (int i = 0; i < 2; ++i) {
         MakeWorkTarget(BattleImages.bannerTarget[i], 206, 22);
         MakeWorkTarget(BattleImages.dollTarget[i], 128, 128);
@@ -272,7 +263,6 @@ void RunSetUpPhase() {
     GetFieldState() = FieldState{};
     scene.messageColour = MakeColor(0, 0, 0);
     ResetSkillAnimWork();
-    for (int s = 0; s < 2; ++s) scene.ailmentCounter[s] = scene.ailmentFrame[s] = 0;
 }
 
 void RunIntroPhase() {
@@ -370,7 +360,7 @@ void BattleSceneUpdate() {
         PlaySoundEffect(4);
         queue[0] = uint8_t(BattlePhase::PhaseWrapUp);
     }
-    // An inactive full-screen window shows nothing.
-    const bool hidden = GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0;
-    if (draw && DrawFrameFlag && !hidden) DrawBattleFrame();
+    // The frame draw itself skips the drawing on skipped frames and for an
+    // inactive full-screen window; the dolls' and background's motion goes on.
+    if (draw) DrawBattleFrame();
 }

@@ -40,15 +40,10 @@ struct BattleSceneStateRecord {
     int32_t pictureFrame[2];
     int32_t hitFrame[2];
     int32_t faintFrame[2];
-    // Counters of the result panel, the faint order, the sealing item, the
-    // item ring, the recovery sparkle and the ability banners.
+    // The result panel and the faint order. (The effect animations keep their
+    // counters in EffectAnims and the battle state.)
     uint8_t resultPanelShown;
     int32_t faintOrder;
-    uint16_t sealingItem;
-    int32_t itemRingLevel;
-    int32_t recoveryCounter, itemRingCounter, bannerCounter[2];
-    // Ailment animation counters and frames by side.
-    int32_t ailmentCounter[2], ailmentFrame[2];
 };
 extern BattleSceneStateRecord BattleSceneState;
 

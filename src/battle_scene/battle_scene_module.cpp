@@ -7,6 +7,8 @@
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/effect_anims.h"
+#include "battle_scene/sprite_anims.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/doll_pictures.h"
 #include "framework/game_hooks.h"
@@ -54,6 +56,19 @@ void UseBattleSceneServices() {
     s.ResetSkillAnimWork = ResetSkillAnimWork;
     s.ExchangeBattleCommand = ExchangeBattleCommand;
     s.StartNetworkTimer = NetworkTimer;
+    s.PlayAilmentAnimation = PlayAilmentAnimation;
+    s.RunFaintAnimation = RunFaintAnimation;
+    s.BreakMagicBarrier = BreakMagicBarrier;
+    s.ResetBattlerSprite = ResetBattlerSprite;
+    s.StartItemActivationEffect = StartItemActivationEffect;
+    s.StepItemActivationEffect = StepItemActivationEffect;
+    s.StepRecoveryEffect = StepRecoveryEffect;
+    s.StartSendOutAnimation = StartSendOutAnimation;
+    s.StepSendOutAnimation = StepSendOutAnimation;
+    s.StartWithdrawAnimation = StartWithdrawAnimation;
+    s.StepWithdrawAnimation = StepWithdrawAnimation;
+    s.StartSealingFlash = StartSealingFlash;
+    s.StepSealingFlash = StepSealingFlash;
     // The player's animation switch, read once for the battle: the rules never
     // read the settings.
     s.hideSkillAnimations = Settings.battleAnimations == 1 ? 1 : 0;

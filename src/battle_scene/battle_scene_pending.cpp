@@ -5,31 +5,10 @@
 
 #include "battle/battle_phase.h"
 #include "battle/battler.h"
-#include "battle_scene/battle_resources.h"
 #include "battle/command_packet.h"
 #include "battle_scene/battle_scene.h"
 #include "data/progress.h"
-#include "framework/fonts.h"
-#include "framework/typewriter.h"
-#include "platform/draw.h"
-
-// --- Battle frame drawing --------------------------------------------------------------
-
-void DrawBattleFrame() {
-    const BattleSceneStateRecord& scene = BattleSceneState;
-    if (scene.messageWindowShown) {
-        if (BattleImages.messageBase > 0) DrawImage(0, 720 - 180, BattleImages.messageBase, 1);
-        DrawMessageLines(GetLargeFont(-1), 40, 720 - 150, scene.messageColour, 8, 0);
-    }
-    const int fade = GetBattleState().fadeLevel;
-    if (fade > 0) {
-        SetBlendMode(17, fade);
-        DrawRect(0, 0, 960, 720, MakeColor(0, 0, 0), 1);
-        SetBlendMode(17, 255);
-    }
-}
-
-int StepAbilityBanner(uint8_t, int) { return 0; }
+#include "skill_rules/skill_rules.h"
 
 // --- Turn and command exchange ------------------------------------------------------------
 
@@ -63,6 +42,22 @@ void CallSkillRuleReleaseSlots() {}
 void LoadSkillAnimImages() {}
 void FreeSkillAnimImages() {}
 void ResetSkillAnimWork() {}
+
+uint16_t CurrentSkillAnimId = 0;
+int32_t CurrentSkillAnimSide = 0;
+void DrawSkillAnimBack() {}
+void DrawSkillAnimFront() {}
+
+void DrawSkillRuleBack() {
+    SkillRuleTables& t = GetSkillRuleTables();
+    if (t.currentEffectId < kEffectIdCount && t.drawBackRules[t.currentEffectId])
+        t.drawBackRules[t.currentEffectId](t.currentSide);
+}
+void DrawSkillRuleFront() {
+    SkillRuleTables& t = GetSkillRuleTables();
+    if (t.currentEffectId < kEffectIdCount && t.drawFrontRules[t.currentEffectId])
+        t.drawFrontRules[t.currentEffectId](t.currentSide);
+}
 
 // --- Battle rules still to come --------------------------------------------------------------
 

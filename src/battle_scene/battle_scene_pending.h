@@ -12,13 +12,6 @@
 #include "data/puppet.h"
 #include "data/skill_doll.h"
 
-// --- Battle frame drawing --------------------------------------------------------------
-// Draws the battle frame: the message window's text while it is shown, and
-// the fade.
-void DrawBattleFrame();
-// One frame of a side's ability banner; 1 while shown.
-int StepAbilityBanner(uint8_t keep, int side);
-
 // --- Turn and command exchange ------------------------------------------------------------
 // Exchanges the two sides' packets: 1 while waiting for the peer.
 int ExchangeBattleCommand();
@@ -47,6 +40,17 @@ void CallSkillRuleReleaseSlots();
 void LoadSkillAnimImages();
 void FreeSkillAnimImages();
 void ResetSkillAnimWork();
+// The running animation: its skill id (0: none) and side.
+extern uint16_t CurrentSkillAnimId;
+extern int32_t CurrentSkillAnimSide;
+// The running animation's layers behind and in front of the dolls (its
+// draw-back and draw-front entries). The battle frame calls them with blend
+// alpha at 255 and nearest sampling; the doll drawing leaves that same state.
+void DrawSkillAnimBack();
+void DrawSkillAnimFront();
+// The current skill effect's draw-back and draw-front slots.
+void DrawSkillRuleBack();
+void DrawSkillRuleFront();
 
 // --- Battle rules still to come --------------------------------------------------------------
 // The outcome of the last battle: 1 won, 2 lost, 0 draw.

@@ -1,0 +1,299 @@
+// The battle frame: its layer order, the status panels' HP trails, the
+// background patterns, the doll picture frames, the doll sprite routines and
+// the effect animations, read from the draw trace and the sound requests of
+// a wild battle on the demo data (no graphics).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/background_anim.h"
+#include "battle_scene/battle_draw.h"
+#include "battle_scene/battle_resources.h"
+#include "battle_scene/battle_scene.h"
+#include "battle_scene/doll_draw.h"
+#include "battle_scene/effect_anims.h"
+#include "battle_scene/sprite_anims.h"
+#include "battle_scene_fixture.h"
+#include "battle_scene/battle_message.h"
+#include "framework/frame_loop.h"
+#include "framework/scenes.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "framework/typewriter.h"
+#include "platform/draw.h"
+
+namespace {
+
+class BattleDraw : public BattleSceneTest {
+protected:
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        SetWildBattleParams(7, 0, 3);
+        StartBattle(FieldScene, BattleWild, 3, 1234, 0);
+        CurrentScene = BattleScene;
+        ToCommandMenu();
+        ClearSounds();
+    }
+    static void ClearSounds() {
+        SoundRequestQueue.length = 0;
+        std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+    }
+    std::vector<int> Sounds() const { return Effects(); }
+    // Index of the first command drawing `image` onto the main screen, or -1.
+    static int FirstDraw(int image) {
+        const std::vector<DrawCommand>& trace = GetDrawTrace();
+        for (size_t i = 0; i < trace.size(); ++i)
+            if (trace[i].image == image && image > 0) return int(i);
+        return -1;
+    }
+};
+
+TEST_F(BattleDraw, DrawsTheFrameInItsLayerOrder) {
+    GetBattleState().backgroundKind = 0;
+    ResetBattleBackground();
+    GetBattler(0).onField = GetBattler(1).onField = 1;
+    BattleSceneState.messageWindowShown = 1;
+    Frames(1);
+    const int background = FirstDraw(BattleImages.background[0]);
+    const int doll = FirstDraw(BattleImages.dollTarget[1]);
+    const int panel = FirstDraw(BattleImages.statusBase[0]);
+    const int command = FirstDraw(BattleImages.commandBase);
+    const int message = FirstDraw(BattleImages.messageBase);
+    ASSERT_GE(background, 0);
+    ASSERT_GE(doll, 0);
+    EXPECT_LT(background, doll);
+    EXPECT_LT(doll, panel);
+    EXPECT_LT(panel, command);
+    EXPECT_LT(command, message);
+    // Both dolls are drawn through the masked work target, and the frame
+    // ends with blend alpha at 255.
+    const std::vector<DrawCommand>& trace = GetDrawTrace();
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
+                            [](const DrawCommand& c) { return c.image == BattleImages.dollTarget[1] && c.target == MainScreen; }),
+              2);
+    int mode = 0, level = 0;
+    GetBlendMode(&mode, &level);
+    EXPECT_EQ(mode, kBlendAlpha);
+    EXPECT_EQ(level, 255);
+}
+
+TEST_F(BattleDraw, SkippedFramesDrawNothingButTheDollsAndBackgroundMoveOn) {
+    const int before = BattleSceneState.pictureCounter[0];
+    ResetDrawTrace();
+    DrawFrameFlag = 0;
+    DrawBattleFrame();
+    EXPECT_TRUE(GetDrawTrace().empty());
+    EXPECT_EQ(BattleSceneState.pictureCounter[0], before + 1);
+}
+
+TEST_F(BattleDraw, HpTrailsFollowDamageSlowlyAndHealingAtOnce) {
+    Battler& b = GetBattler(0);
+    PuppetSlot& slot = BattlerSlot(b);
+    const int maxHp = GetBattlerMaxHP(b);
+    slot.hp = int16_t(maxHp);
+    b.hpBar[0] = b.hpBar[1] = 190.0f;
+    slot.hp = int16_t(maxHp / 2);
+    const int half = StepHpTrails(b);
+    EXPECT_EQ(half, maxHp / 2 * 190 / maxHp);
+    EXPECT_FLOAT_EQ(b.hpBar[1], float(half));                           // the coloured bar drops at once
+    EXPECT_FLOAT_EQ(b.hpBar[0], 190.0f + (half - 190.0f) / 13.0f);      // the red band shrinks behind it
+    for (int i = 0; i < 200; ++i) StepHpTrails(b);
+    EXPECT_FLOAT_EQ(b.hpBar[0], float(half));
+    slot.hp = int16_t(maxHp);
+    StepHpTrails(b);
+    EXPECT_FLOAT_EQ(b.hpBar[0], 190.0f);                                // the red band jumps up
+    EXPECT_FLOAT_EQ(b.hpBar[1], half + (190.0f - half) / 13.0f);         // the bar rises over the blue band
+    slot.hp = 1;
+    b.hpBar[1] = 0.0f;
+    StepHpTrails(b);
+    EXPECT_GE(b.hpBar[1], 1.0f);  // a living doll always shows a sliver
+}
+
+TEST_F(BattleDraw, BackgroundPatternsByKind) {
+    struct Case {
+        int kind;
+        char pattern;
+    };
+    for (Case c : {Case{0, 'A'}, Case{5, 'B'}, Case{25, 'C'}, Case{18, 'D'}, Case{42, 'E'}, Case{58, 'F'},
+                   Case{46, 'G'}, Case{53, 'H'}, Case{60, 'I'}, Case{2, 'J'}, Case{61, 'J'}, Case{17, 'K'}})
+        EXPECT_EQ(BackgroundPattern(c.kind), c.pattern) << "kind " << c.kind;
+}
+
+TEST_F(BattleDraw, PatternAScrollsTwoCopiesOnePixelEveryFiveFrames) {
+    GetBattleState().backgroundKind = 0;
+    ResetBattleBackground();
+    UpdateBattleBackground();
+    const BackgroundSprite* s = BattleBackgroundSprites;
+    EXPECT_EQ(s[0].image, BattleImages.background[0]);
+    EXPECT_EQ(s[1].image, BattleImages.background[0]);
+    EXPECT_EQ(s[2].image, BattleImages.background[1]);
+    const int x0 = s[0].x, x1 = s[1].x;
+    for (int i = 0; i < 5; ++i) UpdateBattleBackground();
+    EXPECT_EQ(s[0].x - x0, 1);
+    EXPECT_EQ(std::abs(s[0].x - s[1].x), 1080);
+    for (int i = 0; i < 10800 - 5; ++i) UpdateBattleBackground();
+    EXPECT_EQ(s[0].x, x0);  // the counter has come round
+    EXPECT_EQ(s[1].x, x1);
+}
+
+TEST_F(BattleDraw, PatternDCyclesItsPartsEveryFourFrames) {
+    GetBattleState().backgroundKind = 18;
+    ResetBattleBackground();
+    std::vector<int> images;
+    for (int i = 0; i < 9; ++i) {
+        UpdateBattleBackground();
+        images.push_back(BattleBackgroundSprites[2].image);
+    }
+    EXPECT_EQ(BattleBackgroundSprites[5].alpha, 0.0);
+    const int a = BattleBackgroundSprites[5].image, b = BattleBackgroundSprites[6].image;
+    EXPECT_EQ(images, (std::vector<int>{a, a, a, b, b, b, b, a, a}));
+}
+
+TEST_F(BattleDraw, IdleFramesSlowDownAsHpFalls) {
+    Battler& b = GetBattler(0);
+    PuppetSlot& slot = BattlerSlot(b);
+    const int maxHp = GetBattlerMaxHP(b);
+    b.spriteMode = 0;
+    BattleSceneState.actorHold[0] = 0;
+    auto changes = [&](int hp) {
+        slot.hp = int16_t(hp);
+        BattleSceneState.pictureCounter[0] = 0;
+        int count = 0, last = -1;
+        for (int i = 0; i < 448; ++i) {
+            UpdateDollPictureAnimation();
+            if (BattleSceneState.pictureFrame[0] != last) ++count;
+            last = BattleSceneState.pictureFrame[0];
+        }
+        return count;
+    };
+    const int full = changes(maxHp), half = changes((maxHp + 1) / 2), low = changes(maxHp / 5);
+    EXPECT_EQ(full, half);     // exactly half still breathes at full speed
+    EXPECT_GT(full, 3 * low);  // below a quarter, four times slower
+    b.spriteMode = 2;
+    UpdateDollPictureAnimation();
+    EXPECT_EQ(BattleSceneState.pictureFrame[0], 6);
+    EXPECT_EQ(BattleSceneState.hitFrame[0], 1);
+}
+
+TEST_F(BattleDraw, SendOutSwingsArrivesGrowsAndStands) {
+    StartSendOutAnimation(0);
+    int calls = 0;
+    do {
+        StepSendOutAnimation(0);
+        ++calls;
+    } while (DollSpriteAnims.swinging[0]);
+    EXPECT_EQ(calls, 20);  // swings 19 frames, arrives on the 20th call
+    EXPECT_EQ(Sounds(), (std::vector<int>{56}));  // style 0
+    int rest = 1;
+    while (StepSendOutAnimation(0)) ++rest;
+    const Battler& b = GetBattler(0);
+    EXPECT_EQ(b.spriteMode, 0);
+    EXPECT_EQ(b.tintLevel, 0.0f);
+    EXPECT_EQ(b.spriteScaleY, 1.0f);
+    EXPECT_EQ(DollSpriteAnims.entryHold[0], 61);
+    EXPECT_GT(rest, 61 + 10);
+}
+
+TEST_F(BattleDraw, WithdrawFadesShrinksAndSwingsBack) {
+    StartWithdrawAnimation(1);
+    int frames = 1;
+    while (StepWithdrawAnimation(1)) ++frames;
+    const Battler& b = GetBattler(1);
+    EXPECT_EQ(Sounds(), (std::vector<int>{57}));
+    EXPECT_EQ(b.tintLevel, 255.0f);
+    EXPECT_EQ(b.spriteScaleY, 0.0f);
+    EXPECT_NEAR(b.spriteX, -250.0f, 0.01f);  // the far end of the entry arc
+    EXPECT_NEAR(b.spriteY, -250.0f, 0.01f);
+    EXPECT_EQ(DollSpriteAnims.swinging[1], 1);  // only the shard shows
+    EXPECT_GE(frames, 15 + 9 + 19);
+}
+
+TEST_F(BattleDraw, FaintFadesTypesHoldsAndStampsTheFaintOrder) {
+    DollSpriteAnims.routineCounter[1] = 0;
+    int frames = 1;
+    while (RunFaintAnimation(1)) {
+        ++frames;
+        ASSERT_LT(frames, 1000);
+    }
+    const Battler& b = GetBattler(1);
+    EXPECT_EQ(Sounds()[0], 63);
+    EXPECT_EQ(b.fainted, 1);
+    EXPECT_EQ(b.onField, 0);
+    EXPECT_EQ(b.faintStamp, 0);
+    EXPECT_EQ(GetBattleState().faintCounter, 1);
+    EXPECT_GE(frames, 16 + MessageHoldFrames());
+}
+
+TEST_F(BattleDraw, BarrierBreakFadesThenTakesTheBarrierDown) {
+    Battler& b = GetBattler(0);
+    b.magicBarrier = 1;
+    b.barrierStrength = 40;
+    b.barrierGlowA = 1.0f;
+    b.barrierGlowB = 64.0f;
+    int frames = 1;
+    while (BreakMagicBarrier(0)) ASSERT_LT(++frames, 1000);
+    EXPECT_EQ(b.magicBarrier, 0);
+    EXPECT_EQ(b.barrierStrength, 0);
+    EXPECT_EQ(b.barrierGlowB, 0.0f);
+}
+
+TEST_F(BattleDraw, AilmentAnimationRunsFortySevenFramesWithItsSound) {
+    struct Case {
+        uint8_t kind;
+        std::vector<int> sounds;
+    };
+    for (const Case& c : {Case{1, {45}}, Case{10, {}}, Case{13, {55}}}) {
+        ClearSounds();
+        int frames = 0;
+        while (PlayAilmentAnimation(c.kind, 1)) ++frames;
+        EXPECT_EQ(frames, 47) << int(c.kind);
+        EXPECT_EQ(Sounds(), c.sounds) << int(c.kind);
+        EXPECT_EQ(GetBattleState().ailmentAnimCells[1], 0);
+    }
+}
+
+TEST_F(BattleDraw, SealingFlashOnlyForSealingItems) {
+    StartSealingFlash(530, 0);
+    EXPECT_EQ(StepSealingFlash(), 0);
+    StartSealingFlash(532, 0);
+    int frames = 1;
+    while (StepSealingFlash()) ++frames;
+    EXPECT_EQ(frames, 90 + 11);  // 90 frames up, then down by 24 from 255
+}
+
+TEST_F(BattleDraw, TwoBannersOnOneFrameRequestOneSoundAndAKeptBannerStays) {
+    GetBattleState().bannerFrames[0] = GetBattleState().bannerFrames[1] = 0;
+    StepAbilityBanner(0, 0);
+    StepAbilityBanner(1, 1);
+    EXPECT_EQ(Sounds(), (std::vector<int>{42}));
+    for (int i = 0; i < 60; ++i) {
+        DrawAbilityBanners();
+        StepAbilityBanner(1, 1);
+    }
+    EXPECT_EQ(GetBattleState().bannerFrames[1], 39);
+    ResetDrawTrace();
+    DrawAbilityBanners();
+    EXPECT_GE(FirstDraw(BattleImages.bannerTarget[1]), 0);
+}
+
+TEST_F(BattleDraw, RecoverySparkleAndItemRingEndOnTime) {
+    StartRecoveryEffect(0, 0);
+    int frames = 1;
+    while (StepRecoveryEffect()) ASSERT_LT(++frames, 200);
+    EXPECT_EQ(Sounds(), (std::vector<int>{65}));
+    EXPECT_EQ(GetBattleState().recoveryFrames, 37);
+    ClearSounds();
+    StartItemActivationEffect(1);
+    frames = 1;
+    while (StepItemActivationEffect()) ASSERT_LT(++frames, 1000);
+    EXPECT_EQ(Sounds(), (std::vector<int>{8}));
+    EXPECT_EQ(EffectAnims.ringLevel, 0);
+}
+
+}  // namespace
