@@ -281,7 +281,6 @@ void DrawBattleDoll(int side) {
     const float direction = s == 1 ? -1.0f : 1.0f;
     const int baseOffset = 180 - int((L - 1.0f) * 8.0f);
     const float baseX = float(s == 1 ? 960 - baseOffset : baseOffset);
-    const int main = GetDrawTarget();
     const int work = im.dollTarget[0], masked = im.dollTarget[1];
     const int picture = PictureCell(b, s, scene.pictureFrame[s]);
 

@@ -22,7 +22,6 @@ constexpr int32_t kStepFailure = 9;
 constexpr int32_t kStepMessage = 20;
 constexpr int32_t kStepEntry = 21;
 
-SkillRuleTables& Tables() { return GetSkillRuleTables(); }
 bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
 
 const char* TypeName(int type) { return kTypeNames[type >= 0 && type < kTypeCount ? type : 0]; }
@@ -34,7 +33,7 @@ void RestartBanner(int side) { GetBattleState().bannerFrames[side] = 0; }
 // One frame of waiting on a side's banner: the banner's own frames, then 16
 // more counted in ruleFrame. True when the wait is over.
 bool BannerWaitOver(int side) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (GetBattleSceneServices().StepAbilityBanner(1, side) == 1) return false;
     if (++tables.ruleFrame <= 15) return false;
     tables.ruleFrame = 0;
@@ -84,14 +83,14 @@ int StepEntryStage() {
 // The failure ending on ruleStep kStepFailure; true while it runs.
 bool FailureRunning() {
     if (HoldFailure()) return true;
-    Tables().ruleStep = kStepDone;
+    RuleTables().ruleStep = kStepDone;
     return false;
 }
 
 // The message step, then the entry stage; 1 while running, 0 at the end.
 template <typename Text, typename StartEntry>
 int MessageThenEntries(Text text, StartEntry startEntry) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == kStepMessage) {
         char out[160];
         text(out);
@@ -161,7 +160,7 @@ uint16_t g_exchangedAbility;  // the target's ability while the exchange runs
 }
 
 int SkillRuleApply190(int32_t side, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     const int user = UserSide(side), target = TargetSide(side);
     for (;;) {
         switch (tables.ruleStep) {
@@ -239,7 +238,7 @@ constexpr AbilityChange kGive = {1, AbilityFrom::User, 1, "%s's Ability was take
 constexpr AbilityChange kBecomeActive = {1, AbilityFrom::Fixed182, 0, "%s's ability became Active!"};
 
 int ApplyAbilityChange(int32_t side, const AbilityChange& c) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     const int changed = c.changesTarget ? TargetSide(side) : UserSide(side);
     const int other = 1 - changed;
     for (;;) {
@@ -316,7 +315,7 @@ void CopyBattlerTraits(Battler& dest, const Battler& source, bool copy, bool rep
 }  // namespace
 
 int SkillRuleApply229(int32_t side, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
         if (GetSkillSharedState().effectSucceeded == 0) {

@@ -19,18 +19,8 @@ namespace {
 constexpr int32_t kStepFailure = 9;
 constexpr uint8_t kWindType = 7;
 
-SkillRuleTables& Tables() { return GetSkillRuleTables(); }
-bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
 
-int Done() {
-    Tables().ruleStep = kStepDone;
-    return 0;
-}
 
-int FailureStep() {
-    if (HoldFailure()) return 1;
-    return Done();
-}
 
 int HoldNamed(const char* format, int side) {
     char name[32], text[128];
@@ -49,19 +39,19 @@ enum HealStep : int32_t { HealSparkle = 1, HealText = 2, HealSuzakuText = 3 };
 
 // One frame of the recovery sparkle; then the heal's text follows.
 int SparkleThenText(const char* format, int32_t side) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == HealSparkle) {
         if (GetBattleSceneServices().StepRecoveryEffect()) return 1;
         tables.ruleStep = HealText;
     }
     if (HoldNamed(format, UserSide(side))) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // The half-HP heal; with `setsAsideWind` the Wind type is set aside as well.
 // It does not read the check's answer: the Suzaku loss comes even at full HP.
 int ApplyHalfHeal(int32_t side, bool setsAsideWind) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
@@ -93,9 +83,9 @@ int ApplyHalfHeal(int32_t side, bool setsAsideWind) {
         return SparkleThenText("%s is healed!", side);
     case HealSuzakuText:
         if (HoldNamed("%s has lost HP due to Suzaku!", UserSide(side))) return 1;
-        return Done();
+        return FinishRule();
     case kStepFailure:
-        return FailureStep();
+        return FailThenFinish();
     default:
         return 0;
     }
@@ -128,15 +118,15 @@ int SkillRuleApply184(int32_t s, int32_t) { return ApplyHalfHeal(s, true); }
 // --- Drain --------------------------------------------------------------------------------------
 
 int SkillRuleApply141(int32_t side, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
             const int dealt = int16_t(user.damageThisTurn);
-            if (EffectTarget(side).ability == 303 || dealt == 0) return Done();
+            if (EffectTarget(side).ability == 303 || dealt == 0) return FinishRule();
             int amount = dealt / 2 < 1 ? 1 : dealt / 2;
             if (SuzakuHurts(user) && !PuppetSlotHasAilment(AilmentWeakened, BattlerSlot(user))) {
                 const int quarter = GetBattlerMaxHP(user) / 4;
@@ -144,7 +134,7 @@ int SkillRuleApply141(int32_t side, int32_t) {
                 tables.ruleStep = HealSuzakuText;
             } else {
                 // A Weakened user on Suzaku is refused here, without a loss.
-                if (BattlerHealthState(user) != 0) return Done();
+                if (BattlerHealthState(user) != 0) return FinishRule();
                 if (BattlerHasItem(user, 274)) amount = int(amount * 1.3);
                 if (user.ability == 384) amount = int(amount * 1.3);
                 HealBattlerHP(user, amount);
@@ -159,9 +149,9 @@ int SkillRuleApply141(int32_t side, int32_t) {
         return SparkleThenText("%s drained enemy's health!", side);
     case HealSuzakuText:
         if (HoldNamed("%s has lost HP due to Suzaku!", UserSide(side))) return 1;
-        return Done();
+        return FinishRule();
     case kStepFailure:
-        return FailureStep();
+        return FailThenFinish();
     default:
         return 0;
     }
@@ -177,15 +167,15 @@ int SkillRuleCheck059(int32_t side) {
 
 int SkillRuleApply059(int32_t side, int32_t) {
     enum : int32_t { Glow = 1, Text = 2 };
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
     NormaliseTargetAilments(side);
     switch (tables.ruleStep) {
     case 0:
         tables.ruleFrame = 0;
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
-            return FailureStep();
+            return FailThenFinish();
         }
         PayHPForMagicBarrier(user);
         user.barrierGlowA = 0.0f;
@@ -200,9 +190,9 @@ int SkillRuleApply059(int32_t side, int32_t) {
         [[fallthrough]];
     case Text:
         if (HoldNamed("%s created a Magic Barrier!", UserSide(side))) return 1;
-        return Done();
+        return FinishRule();
     case kStepFailure:
-        return FailureStep();
+        return FailThenFinish();
     default:
         return 0;
     }
@@ -224,14 +214,14 @@ int SkillRuleCheck177(int32_t side) {
 // Stopped is written directly, without the ailment rules' protections.
 int SkillRuleApply177(int32_t side, int32_t) {
     enum : int32_t { Icon = 1, Sparkle = 2, Text = 3 };
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     const int user = UserSide(side);
     PuppetSlot& slot = BattlerSlot(EffectUser(side));
     for (;;) {
         switch (tables.ruleStep) {
         case 0:
             tables.ruleFrame = 0;
-            if (CheckFailed()) {
+            if (RuleCheckFailed()) {
                 tables.ruleStep = kStepFailure;
                 continue;
             }
@@ -254,9 +244,9 @@ int SkillRuleApply177(int32_t side, int32_t) {
             continue;
         case Text:
             if (HoldNamed("%s took a rest and healed\\nitself!", user)) return 1;
-            return Done();
+            return FinishRule();
         case kStepFailure:
-            return FailureStep();
+            return FailThenFinish();
         default:
             return 0;
         }
@@ -269,13 +259,13 @@ int SkillRuleCheck191(int32_t side) { return AnswerCheck(!BarrierHolds(side) && 
 
 // Both puppets get half the sum of their HP (at least 1), each capped at its own max HP.
 int SkillRuleApply191(int32_t side, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
         PuppetSlot& mine = BattlerSlot(EffectUser(side));
         PuppetSlot& theirs = BattlerSlot(EffectTarget(side));
         const int sum = mine.hp + theirs.hp;
-        if (CheckFailed() || BarrierHolds(side) || mine.hp < 1 || sum < 1) {
+        if (RuleCheckFailed() || BarrierHolds(side) || mine.hp < 1 || sum < 1) {
             tables.ruleStep = kStepFailure;
         } else {
             const int half = sum / 2 < 1 ? 1 : sum / 2;
@@ -284,8 +274,8 @@ int SkillRuleApply191(int32_t side, int32_t) {
             tables.ruleStep = 1;
         }
     }
-    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep == kStepFailure) return FailThenFinish();
     if (tables.ruleStep != 1) return 0;
     if (HoldNamed("%s shared its life with its\\ntarget!", UserSide(side))) return 1;
-    return Done();
+    return FinishRule();
 }

@@ -20,18 +20,12 @@ namespace {
 constexpr int32_t kStepFailure = 9;
 constexpr int kTextSize = 160;
 
-SkillRuleTables& Tables() { return GetSkillRuleTables(); }
 
-int Done() {
-    Tables().ruleStep = kStepDone;
-    return 0;
-}
 
-bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
 
 int FailureStep(int32_t& frames) {
     if (HoldFailure(frames)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // Item ids out of the table read item 0.
@@ -190,16 +184,16 @@ int32_t UseTakenItem(int32_t side) {
 // --- Effect 143: knocking the target's item off -------------------------------------------
 
 int SkillRuleApply143(int32_t s, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
             const Battler& target = EffectTarget(s);
             const uint16_t item = GetBattlerHeldItem(target);
             // No ability lets the user pass the barrier here.
-            if (item == 0 || StickyHolder(s) || target.magicBarrier != 0 || ItemProtected(target, item)) return Done();
+            if (item == 0 || StickyHolder(s) || target.magicBarrier != 0 || ItemProtected(target, item)) return FinishRule();
             g_taken.item = item;
             tables.ruleStep = 1;
         }
@@ -212,22 +206,22 @@ int SkillRuleApply143(int32_t s, int32_t) {
     SetPuppetHeldItem(BattlerSlot(EffectTarget(s)), 0);
     ForgetConsumedItem(TargetSide(s));
     GetBattleSceneServices().ClearMessageWindow();
-    return Done();
+    return FinishRule();
 }
 
 // --- Effect 146: stealing the target's item for an empty-handed user -------------------------
 
 int SkillRuleApply146(int32_t s, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             g_stealFrames = 0;
             tables.ruleStep = kStepFailure;
         } else {
             const Battler& target = EffectTarget(s);
             const uint16_t item = GetBattlerHeldItem(target);
             if (item == 0 || StickyHolder(s) || ItemProtected(target, item) || GetBattlerHeldItem(EffectUser(s)) != 0)
-                return Done();
+                return FinishRule();
             g_taken.item = item;
             SetPuppetHeldItem(BattlerSlot(EffectUser(s)), item);
             SetPuppetHeldItem(BattlerSlot(EffectTarget(s)), 0);
@@ -240,13 +234,13 @@ int SkillRuleApply146(int32_t s, int32_t) {
     char text[kTextSize];
     ItemText(text, "%s has stolen\\n%s!", UserSide(s), g_taken.item);
     if (StepBattleMessage(text, g_stealFrames)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // --- Effect 172: taking the target's item and using it at once -----------------------------
 
 int SkillRuleApply172(int32_t s, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     const BattleSceneServices& scene = GetBattleSceneServices();
     const int user = UserSide(s);
     char text[kTextSize];
@@ -254,7 +248,7 @@ int SkillRuleApply172(int32_t s, int32_t) {
         switch (tables.ruleStep) {
         case TakeStart: {
             tables.ruleFrame = 0;
-            if (CheckFailed()) {
+            if (RuleCheckFailed()) {
                 tables.ruleStep = TakeFailure;
                 continue;
             }
@@ -262,7 +256,7 @@ int SkillRuleApply172(int32_t s, int32_t) {
             const uint16_t item = GetBattlerHeldItem(target);
             if (target.magicBarrier != 0 || item == 0 || StickyHolder(s) || ItemProtected(target, item) ||
                 ItemPocket(item) != 2)
-                return Done();
+                return FinishRule();
             g_taken = {item, 0, 0};
             SetPuppetHeldItem(BattlerSlot(target), 0);
             ForgetConsumedItem(TargetSide(s));
@@ -286,10 +280,10 @@ int SkillRuleApply172(int32_t s, int32_t) {
             continue;
         case TakeNothingText:
             if (HoldRuleMessage("But nothing happened!")) return 1;
-            return Done();
+            return FinishRule();
         case TakeStatChange:
             if (RunStatStageChange(g_taken.stat, user, g_taken.amount, 1, 1, 1, nullptr) == 1) return 1;
-            return Done();
+            return FinishRule();
         case TakeHealSparkle:
         case TakeCureSparkle:
             if (scene.StepRecoveryEffect() == 1) return 1;
@@ -310,7 +304,7 @@ int SkillRuleApply172(int32_t s, int32_t) {
             EffectName(name, user);
             std::snprintf(text, sizeof text, kFormats[tables.ruleStep - TakeHealText], name);
             if (HoldRuleMessage(text)) return 1;
-            return Done();
+            return FinishRule();
         }
         case TakeFailure:
             return FailureStep(tables.ruleFrame);
@@ -328,12 +322,12 @@ int SkillRuleCheck186(int32_t s) {
 }
 
 int SkillRuleApply186(int32_t s, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
         Battler& user = EffectUser(s);
         const uint16_t consumed = GetBattlerConsumedItem(user);
-        if (CheckFailed() || GetBattlerHeldItem(user) != 0 || consumed == 0) {
+        if (RuleCheckFailed() || GetBattlerHeldItem(user) != 0 || consumed == 0) {
             tables.ruleStep = kStepFailure;
         } else {
             // The consumed item stays recorded.
@@ -347,7 +341,7 @@ int SkillRuleApply186(int32_t s, int32_t) {
     char text[kTextSize];
     ItemText(text, "%s reused %s!", UserSide(s), g_restoredItem);
     if (HoldRuleMessage(text)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // --- Effect 197: the two dolls' items exchanged ----------------------------------------------
@@ -366,7 +360,7 @@ int SkillRuleCheck197(int32_t s) {
 }
 
 int SkillRuleApply197(int32_t s, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     char text[kTextSize];
     for (;;) {
         switch (tables.ruleStep) {
@@ -376,7 +370,7 @@ int SkillRuleApply197(int32_t s, int32_t) {
             Battler& target = EffectTarget(s);
             const uint16_t a = GetBattlerHeldItem(user);
             const uint16_t b = GetBattlerHeldItem(target);
-            if (CheckFailed() || BarrierHolds(s) || !IsBattlerActive(user) || !IsBattlerActive(target) ||
+            if (RuleCheckFailed() || BarrierHolds(s) || !IsBattlerActive(user) || !IsBattlerActive(target) ||
                 (a == 0 && b == 0)) {
                 tables.ruleStep = kStepFailure;
                 continue;
@@ -403,7 +397,7 @@ int SkillRuleApply197(int32_t s, int32_t) {
                 if (HoldRuleMessage(text)) return 1;
             }
             GetBattleSceneServices().ClearMessageWindow();
-            return Done();
+            return FinishRule();
         case kStepFailure:
             return FailureStep(tables.ruleFrame);
         default:

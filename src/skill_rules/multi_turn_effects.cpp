@@ -24,25 +24,15 @@ constexpr int32_t kStepFailure = 9;
 constexpr int32_t kColourWhite = 0xFFFFFF;  // the library colour of 255, 255, 255
 constexpr int32_t kColourBlack = 0;
 
-SkillRuleTables& Tables() { return GetSkillRuleTables(); }
-bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
 
-int Done() {
-    Tables().ruleStep = kStepDone;
-    return 0;
-}
 
-int FailureStep() {
-    if (HoldFailure()) return 1;
-    return Done();
-}
 
 // Step 0 of most handlers: ruleFrame back to 0 and, after a failed check, the
 // failure ending from the next call on. True when the handler goes on.
 bool StartOrFail() {
-    Tables().ruleFrame = 0;
-    if (!CheckFailed()) return true;
-    Tables().ruleStep = kStepFailure;
+    RuleTables().ruleFrame = 0;
+    if (!RuleCheckFailed()) return true;
+    RuleTables().ruleStep = kStepFailure;
     return false;
 }
 
@@ -61,27 +51,27 @@ int HoldNamed(const char* format, int side) {
 // Draws before asking whether the target is still on the field.
 int SkillRuleApply018(int32_t side, int32_t chance) {
     NormaliseTargetAilments(side);
-    if (Tables().ruleStep == 0) {
-        if (!StartOrFail()) return FailureStep();
-        if (BarrierHolds(side) || ShieldHolds(side)) return Done();
+    if (RuleTables().ruleStep == 0) {
+        if (!StartOrFail()) return FailThenFinish();
+        if (BarrierHolds(side) || ShieldHolds(side)) return FinishRule();
         const int draw = DrawPercent();
         if (IsBattlerActive(EffectTarget(side)) && draw < chance) EffectTarget(side).flinched = 1;
-        return Done();
+        return FinishRule();
     }
-    if (Tables().ruleStep == kStepFailure) return FailureStep();
+    if (RuleTables().ruleStep == kStepFailure) return FailThenFinish();
     return 0;
 }
 
 // Effects 105 and 106: no draw for a target off the field or behind a barrier.
 int SkillRuleApply105(int32_t side, int32_t chance) {
     NormaliseTargetAilments(side);
-    if (Tables().ruleStep == 0) {
-        if (!StartOrFail()) return FailureStep();
-        if (!IsBattlerActive(EffectTarget(side)) || BarrierHolds(side)) return Done();
+    if (RuleTables().ruleStep == 0) {
+        if (!StartOrFail()) return FailThenFinish();
+        if (!IsBattlerActive(EffectTarget(side)) || BarrierHolds(side)) return FinishRule();
         if (!ShieldHolds(side) && DrawPercent() < chance) EffectTarget(side).flinched = 1;
-        return Done();
+        return FinishRule();
     }
-    if (Tables().ruleStep == kStepFailure) return FailureStep();
+    if (RuleTables().ruleStep == kStepFailure) return FailThenFinish();
     return 0;
 }
 
@@ -92,12 +82,12 @@ int SkillRuleCheck106(int32_t side) {
 
 int SkillRuleApply050(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
-    if (Tables().ruleStep == 0) {
-        if (!StartOrFail()) return FailureStep();
+    if (RuleTables().ruleStep == 0) {
+        if (!StartOrFail()) return FailThenFinish();
         EffectUser(side).rechargeTurns = 2;
-        return Done();
+        return FinishRule();
     }
-    if (Tables().ruleStep == kStepFailure) return FailureStep();
+    if (RuleTables().ruleStep == kStepFailure) return FailThenFinish();
     return 0;
 }
 
@@ -114,7 +104,7 @@ int g_strikesMade;  // strikes of the running series so far
 // left or been ordered out, it ends at once and the executor strikes again;
 // the last strike shows the count.
 int ApplyStrikeSeries(int32_t side, SeriesLength length) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     for (;;) {
         switch (tables.ruleStep) {
         case 0: {
@@ -134,7 +124,7 @@ int ApplyStrikeSeries(int32_t side, SeriesLength length) {
             ++g_strikesMade;
             if (user.hitCount >= 1 && IsBattlerActive(user) && IsBattlerActive(target) && user.command == 0 &&
                 target.command == 0)
-                return Done();
+                return FinishRule();
             user.hitCount = 0;
             tables.ruleStep = 2;
             continue;
@@ -143,10 +133,10 @@ int ApplyStrikeSeries(int32_t side, SeriesLength length) {
             char text[64];
             std::snprintf(text, sizeof text, "Hit %d time(s)!", g_strikesMade);
             if (HoldRuleMessage(text)) return 1;
-            return Done();
+            return FinishRule();
         }
         case kStepFailure:
-            return FailureStep();
+            return FailThenFinish();
         default:
             return 0;
         }
@@ -200,7 +190,7 @@ float Rise(float level) { return level + 24.0f < 255.0f ? level + 24.0f : 255.0f
 float Fall(float level) { return level - 24.0f > 0.0f ? level - 24.0f : 0.0f; }
 
 int ApplyCharge(int32_t side, int32_t chance, const ChargeRow& row) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
     for (;;) {
         switch (tables.ruleStep) {
@@ -214,7 +204,7 @@ int ApplyCharge(int32_t side, int32_t chance, const ChargeRow& row) {
                     Battler& target = EffectTarget(side);
                     if (target.fainted == 0 && target.onField != 0 && draw < chance) target.flinched = 1;
                 }
-                return Done();
+                return FinishRule();
             }
             if (row.vanishes) user.spriteColour = kColourBlack;
             else user.tintColour = kColourWhite;
@@ -245,15 +235,15 @@ int ApplyCharge(int32_t side, int32_t chance, const ChargeRow& row) {
         }
         case ChargeText:
             if (HoldNamed(row.text, UserSide(side))) return 1;
-            if (!row.raisesFoDef) return Done();
+            if (!row.raisesFoDef) return FinishRule();
             BeginStageChange();
             tables.ruleStep = ChargeRaise;
             continue;
         case ChargeRaise:
             if (RunStatStageChange(StatFoDef, UserSide(side), 1, 1, 1, 1, nullptr)) return 1;
-            return Done();
+            return FinishRule();
         case kStepFailure:
-            return FailureStep();
+            return FailThenFinish();
         default:
             return 0;
         }
@@ -276,54 +266,54 @@ int SkillRuleApply235(int32_t s, int32_t c) { return ApplyCharge(s, c, kMist); }
 // --- Off-guard stance ----------------------------------------------------------------------
 
 int SkillRuleApply127(int32_t side, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
-        if (!StartOrFail()) return FailureStep();
-        if (BarrierHolds(side)) return Done();
+        if (!StartOrFail()) return FailThenFinish();
+        if (BarrierHolds(side)) return FinishRule();
         EffectUser(side).stanceTurns = 2;
         tables.ruleStep = 1;
     }
-    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep == kStepFailure) return FailThenFinish();
     if (tables.ruleStep != 1) return 0;
     if (HoldNamed("%s is now off-guard!", UserSide(side))) return 1;
-    return Done();
+    return FinishRule();
 }
 
 int SkillRuleApply128(int32_t side, int32_t chance) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
-        if (!StartOrFail()) return FailureStep();
-        if (!IsBattlerActive(EffectTarget(side))) return Done();
-        if (DrawPercent() >= chance) return Done();
+        if (!StartOrFail()) return FailThenFinish();
+        if (!IsBattlerActive(EffectTarget(side))) return FinishRule();
+        if (DrawPercent() >= chance) return FinishRule();
         EffectTarget(side).stanceTurns = 2;
         tables.ruleStep = 1;
     }
-    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep == kStepFailure) return FailThenFinish();
     if (tables.ruleStep != 1) return 0;
     if (HoldNamed("%s is now off-guard!", TargetSide(side))) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // --- Binding ------------------------------------------------------------------------------------
 
 // Never renews a running binding; ability 287 does not pass the barrier here.
 int SkillRuleApply149(int32_t side, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     Battler& target = EffectTarget(side);
     if (tables.ruleStep == 0) {
-        if (!StartOrFail()) return FailureStep();
-        if (!IsBattlerActive(target) || target.magicBarrier != 0 || target.bindTurns >= 1) return Done();
+        if (!StartOrFail()) return FailThenFinish();
+        if (!IsBattlerActive(target) || target.magicBarrier != 0 || target.bindTurns >= 1) return FinishRule();
         target.bindTurns = BattleRandom(1) + 4;
         target.bindSkill = EffectUser(side).chosenSkill;
         tables.ruleStep = 1;
     }
-    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep == kStepFailure) return FailThenFinish();
     if (tables.ruleStep != 1) return 0;
     char name[32], text[160];
     EffectName(name, TargetSide(side));
     std::snprintf(text, sizeof text, "%s has been constricted by\\n%s!", name, GetSkillData(target.bindSkill).name);
     if (HoldRuleMessage(text)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // --- Rampage ---------------------------------------------------------------------------------------
@@ -331,23 +321,23 @@ int SkillRuleApply149(int32_t side, int32_t) {
 // The first use draws 1 or 2 further uses; the following ones count down
 // without a draw; the last confuses the user.
 int SkillRuleApply150(int32_t side, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
     if (tables.ruleStep == 0) {
-        if (!StartOrFail()) return FailureStep();
+        if (!StartOrFail()) return FailThenFinish();
         if (user.drunkTurns < 1) {
             if (user.ability != 387) user.drunkTurns = BattleRandom(1) + 1;
-            return Done();
+            return FinishRule();
         }
-        if (--user.drunkTurns > 0) return Done();
+        if (--user.drunkTurns > 0) return FinishRule();
         ResetAilmentAnimation();
         GetBattleState().ailmentStep = 0;
         tables.ruleStep = 1;
     }
-    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep == kStepFailure) return FailThenFinish();
     if (tables.ruleStep != 1) return 0;
     if (InflictAilmentWithMessage(AilmentConfusion, UserSide(side), 0) == 1) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // --- A random skill while Stopped ---------------------------------------------------------------
@@ -360,11 +350,11 @@ int SkillRuleCheck151(int32_t side) {
 }
 
 int SkillRuleApply151(int32_t side, int32_t) {
-    if (Tables().ruleStep == 0) {
-        if (!StartOrFail()) return FailureStep();
+    if (RuleTables().ruleStep == 0) {
+        if (!StartOrFail()) return FailThenFinish();
         EffectUser(side).randomSkillTurns = 2;
-        return Done();
+        return FinishRule();
     }
-    if (Tables().ruleStep == kStepFailure) return FailureStep();
+    if (RuleTables().ruleStep == kStepFailure) return FailThenFinish();
     return 0;
 }

@@ -15,18 +15,8 @@ namespace {
 
 constexpr int32_t kStepFailure = 9;
 
-SkillRuleTables& Tables() { return GetSkillRuleTables(); }
-bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
 
-int Done() {
-    Tables().ruleStep = kStepDone;
-    return 0;
-}
 
-int FailureStep() {
-    if (HoldFailure()) return 1;
-    return Done();
-}
 
 int HoldRecharge(int32_t side) {
     char name[32], text[128];
@@ -45,24 +35,24 @@ struct RecoilRow {
 // The user loses its share of the damage it dealt (at least 1); abilities 236
 // and 297 spare it.
 int ApplyRecoil(int32_t side, const RecoilRow& row) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
             Battler& user = EffectUser(side);
-            if (user.ability == 236 || user.ability == 297) return Done();
-            if (row.needsUserOnField && !IsBattlerActive(user)) return Done();
+            if (user.ability == 236 || user.ability == 297) return FinishRule();
+            if (row.needsUserOnField && !IsBattlerActive(user)) return FinishRule();
             const int share = int16_t(user.damageThisTurn) / row.divisor;
             DamageBattlerHP(user, share < 1 ? 1 : share);
             tables.ruleStep = 1;
         }
     }
-    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep == kStepFailure) return FailThenFinish();
     if (tables.ruleStep != 1) return 0;
     if (HoldRecharge(side)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
@@ -100,13 +90,13 @@ int SkillRuleCheck1023(int32_t side) { return AnswerCheck(TargetOnField(side)); 
 
 int SkillRuleApply1023(int32_t side, int32_t) {
     enum : int32_t { Text = 1, Closing = 2 };
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     switch (tables.ruleStep) {
     case 0: {
         tables.ruleFrame = 0;
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
-            return FailureStep();
+            return FailThenFinish();
         }
         Battler& user = EffectUser(side);
         const int third = GetBattlerMaxHP(user) / 3;
@@ -120,9 +110,9 @@ int SkillRuleApply1023(int32_t side, int32_t) {
         tables.ruleStep = Closing;
         return 1;
     case Closing:
-        return Done();
+        return FinishRule();
     case kStepFailure:
-        return FailureStep();
+        return FailThenFinish();
     default:
         return 0;
     }
@@ -157,11 +147,11 @@ int SkillRuleCheck138(int32_t side) {
 }
 
 int SkillRuleApply138(int32_t, int32_t) {
-    SkillRuleTables& tables = Tables();
-    if (CheckFailed() && HoldFailure()) return 1;
+    SkillRuleTables& tables = RuleTables();
+    if (RuleCheckFailed() && HoldFailure()) return 1;
     GetBattleSceneServices().ClearMessageWindow();
     tables.ruleFrame = 0;
-    return Done();
+    return FinishRule();
 }
 
 // Only while the user has less HP than the target.

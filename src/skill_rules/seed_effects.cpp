@@ -32,7 +32,6 @@ namespace {
 constexpr int32_t kStepFailure = 9;
 constexpr uint8_t kNatureType = 4;
 
-SkillRuleTables& Tables() { return GetSkillRuleTables(); }
 bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
 bool IsNatureType(const Battler& b) { return b.type1 == kNatureType || b.type2 == kNatureType; }
 
@@ -49,10 +48,6 @@ void NameText(char* out, const char* format, int side) {
     std::snprintf(out, 160, format, name);
 }
 
-int Done() {
-    Tables().ruleStep = kStepDone;
-    return 0;
-}
 
 }  // namespace
 
@@ -89,7 +84,7 @@ int SkillRuleCheck206(int32_t s) { return AnswerCheck(TargetOnField(s) && Effect
 // A Nature-type target is unaffected, whatever the check said.
 int SkillRuleApply182(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     enum : int32_t { kUnaffected = 1, kSeeded = 2 };
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
@@ -98,7 +93,7 @@ int SkillRuleApply182(int32_t side, int32_t) {
         } else if (GetSkillSharedState().effectSucceeded == 0) {
             tables.ruleStep = kStepFailure;
         } else if (!TargetOnField(side)) {
-            return Done();
+            return FinishRule();
         } else {
             EffectTarget(side).drainSeeded = 1;
             tables.ruleStep = kSeeded;
@@ -114,12 +109,12 @@ int SkillRuleApply182(int32_t side, int32_t) {
         break;
     case kStepFailure:
         if (HoldFailure()) return 1;
-        return Done();
+        return FinishRule();
     default:
         return 0;
     }
     if (HoldRuleMessage(text)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // --- Effects 188 and 198: countdowns ---------------------------------------------------
@@ -154,7 +149,7 @@ uint8_t g_movedAilments[2];  // the user's ailments as the move began
 
 // The user is cured and the move announced also when the target refused them.
 int SkillRuleApply203(int32_t side, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     PuppetSlot& own = BattlerSlot(EffectUser(side));
     for (;;) {
         switch (tables.ruleStep) {
@@ -182,11 +177,11 @@ int SkillRuleApply203(int32_t side, int32_t) {
             EffectName(target, TargetSide(side));
             std::snprintf(text, sizeof text, "%s moved its status onto\\n%s!", user, target);
             if (HoldRuleMessage(text)) return 1;
-            return Done();
+            return FinishRule();
         }
         case kStepFailure:
             if (HoldFailure()) return 1;
-            return Done();
+            return FinishRule();
         default:
             return 0;
         }
@@ -196,16 +191,16 @@ int SkillRuleApply203(int32_t side, int32_t) {
 // --- Effect 206: half the user's HP for the reaper's mark -------------------------------
 int SkillRuleApply206(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     char text[160];
     switch (tables.ruleStep) {
     case 0:
         tables.ruleFrame = 0;
         if (GetSkillSharedState().effectSucceeded == 0) {
             tables.ruleStep = kStepFailure;
-            return HoldFailure() ? 1 : Done();
+            return HoldFailure() ? 1 : FinishRule();
         }
-        if (!TargetOnField(side)) return Done();
+        if (!TargetOnField(side)) return FinishRule();
         EffectTarget(side).shinigamiMark = 1;
         DamageBattlerHP(EffectUser(side), GetBattlerMaxHP(EffectUser(side)) / 2);
         tables.ruleStep = 1;
@@ -219,9 +214,9 @@ int SkillRuleApply206(int32_t side, int32_t) {
     case 2:
         NameText(text, "%s has been possessed by the\\nreaper...", TargetSide(side));
         if (HoldRuleMessage(text)) return 1;
-        return Done();
+        return FinishRule();
     case kStepFailure:
-        return HoldFailure() ? 1 : Done();
+        return HoldFailure() ? 1 : FinishRule();
     default:
         return 0;
     }

@@ -262,3 +262,17 @@ int ApplyInflictAilment(int32_t side, int ailment, int second) {
         }
     }
 }
+
+SkillRuleTables& RuleTables() { return GetSkillRuleTables(); }
+
+bool RuleCheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
+
+int FinishRule() {
+    RuleTables().ruleStep = kStepDone;
+    return 0;
+}
+
+int FailThenFinish() {
+    if (HoldFailure()) return 1;
+    return FinishRule();
+}

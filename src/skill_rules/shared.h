@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct Battler;
+struct SkillRuleTables;
 
 constexpr int32_t kStepDone = 10;
 
@@ -39,6 +40,15 @@ int HoldRuleMessage(const char* text);
 // One frame of "But the skill failed." held on `frames`; 1 running, 0 done.
 int HoldFailure(int32_t& frames);
 int HoldFailure();
+
+// The rule tables and their protocol values.
+SkillRuleTables& RuleTables();
+// The last check handler failed (effectSucceeded 0).
+bool RuleCheckFailed();
+// Leaves the apply stage's step counter at kStepDone; answers 0.
+int FinishRule();
+// One frame of the held failure text, then the rule finishes; 1 while holding.
+int FailThenFinish();
 
 // The battle-wide byte that a group of stage changes shares, so that the
 // group glows once: cleared before the group, set by the first glow.

@@ -19,19 +19,9 @@ namespace {
 constexpr int32_t kStepFailure = 9;
 constexpr int kTextSize = 160;
 
-SkillRuleTables& Tables() { return GetSkillRuleTables(); }
 
-int Done() {
-    Tables().ruleStep = kStepDone;
-    return 0;
-}
 
-bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
 
-int FailureStep() {
-    if (HoldFailure()) return 1;
-    return Done();
-}
 
 // "Your side" or "Enemy's side".
 const char* SideLabel(int side) { return side == 1 ? "Enemy's side" : "Your side"; }
@@ -51,22 +41,22 @@ void LabelText(char out[kTextSize], const char* format, int side) { std::snprint
 template <typename Act, typename Text>
 int ActThenAnnounce(int32_t side, bool normalise, Act act, Text text) {
     if (normalise) NormaliseTargetAilments(side);
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
-            if (!act()) return Done();
+            if (!act()) return FinishRule();
             tables.ruleStep = 1;
         }
     }
-    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep == kStepFailure) return FailThenFinish();
     if (tables.ruleStep != 1) return 0;
     char message[kTextSize];
     text(message);
     if (HoldRuleMessage(message)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // --- The screens (90 Field Protect, 91 Field Barrier) ----------------------------------
@@ -159,9 +149,9 @@ int ApplyTrap(int32_t side, const TrapRow& row) {
 // failed; else the screen, when up, comes down and its text follows at
 // `holdStep`; otherwise on to `nextStep`.
 void BreakScreen(int32_t side, Screen screen, int32_t holdStep, int32_t nextStep) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     tables.ruleFrame = 0;
-    if (CheckFailed()) {
+    if (RuleCheckFailed()) {
         tables.ruleStep = kStepFailure;
         return;
     }
@@ -221,7 +211,7 @@ int SkillRuleApply092(int32_t s, int32_t) {
 // Breaks Field Protect, then Field Barrier, of the target's side, each with
 // its text; ends one frame after the last.
 int SkillRuleApply142(int32_t s, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     char text[kTextSize];
     for (;;) {
         switch (tables.ruleStep) {
@@ -242,9 +232,9 @@ int SkillRuleApply142(int32_t s, int32_t) {
             tables.ruleStep = 4;
             return 1;
         case 4:
-            return Done();
+            return FinishRule();
         case kStepFailure:
-            return FailureStep();
+            return FailThenFinish();
         default:
             return 0;
         }
@@ -272,10 +262,10 @@ int SkillRuleApply168(int32_t s, int32_t) { return ApplyGuard(s, 1, "%s is cover
 // is the skill execution's.
 int SkillRuleApply171(int32_t s, int32_t) {
     NormaliseTargetAilments(s);
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
             Battler& user = EffectUser(s);
@@ -287,10 +277,10 @@ int SkillRuleApply171(int32_t s, int32_t) {
             user.bindSkill = 0;
             user.bindTurns = 0;
             user.restrictTurns = 0;
-            return Done();
+            return FinishRule();
         }
     }
-    if (tables.ruleStep == kStepFailure) return FailureStep();
+    if (tables.ruleStep == kStepFailure) return FailThenFinish();
     return 0;
 }
 
@@ -366,14 +356,14 @@ int SkillRuleCheck231(int32_t s) {
 
 int SkillRuleApply231(int32_t s, int32_t) {
     NormaliseTargetAilments(s);
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(s);
     char text[kTextSize];
     for (;;) {
         switch (tables.ruleStep) {
         case 0:
             tables.ruleFrame = 0;
-            if (CheckFailed()) {
+            if (RuleCheckFailed()) {
                 tables.ruleStep = kStepFailure;
                 continue;
             }
@@ -403,16 +393,16 @@ int SkillRuleApply231(int32_t s, int32_t) {
             tables.ruleStep = 4;
             continue;
         case 4:
-            if (user.rainbowTurns != 0) return Done();
+            if (user.rainbowTurns != 0) return FinishRule();
             user.rainbowTurns = 5;
             tables.ruleStep = 5;
             continue;
         case 5:
             LabelText(text, "A Lucky Rainbow shines on %s!", UserSide(s));
             if (HoldRuleMessage(text)) return 1;
-            return Done();
+            return FinishRule();
         case kStepFailure:
-            return FailureStep();
+            return FailThenFinish();
         default:
             return 0;
         }
@@ -432,7 +422,7 @@ int SkillRuleCheck245(int32_t s) {
 
 int SkillRuleApply245(int32_t s, int32_t) {
     NormaliseTargetAilments(s);
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(s);
     Battler& target = EffectTarget(s);
     char text[kTextSize];
@@ -440,7 +430,7 @@ int SkillRuleApply245(int32_t s, int32_t) {
         switch (tables.ruleStep) {
         case 0:
             tables.ruleFrame = 0;
-            if (CheckFailed()) {
+            if (RuleCheckFailed()) {
                 tables.ruleStep = kStepFailure;
                 continue;
             }
@@ -489,15 +479,15 @@ int SkillRuleApply245(int32_t s, int32_t) {
             tables.ruleStep = 8;
             continue;
         case 8:
-            if (!StealTimer(user.rainbowTurns, target.rainbowTurns)) return Done();
+            if (!StealTimer(user.rainbowTurns, target.rainbowTurns)) return FinishRule();
             tables.ruleStep = 11;
             continue;
         case 11:
             NameText(text, "%s stole Lucky Rainbow!", UserSide(s));
             if (HoldRuleMessage(text)) return 1;
-            return Done();
+            return FinishRule();
         case kStepFailure:
-            return FailureStep();
+            return FailThenFinish();
         default:
             return 0;
         }

@@ -61,7 +61,6 @@ constexpr StageRecipe DamagingSelfChanges(uint8_t chance, uint8_t count, StageSt
     return {0, 1, 0, 1, 0, chance, 0, count, {a, b, c, d, e}};
 }
 
-SkillRuleTables& Tables() { return GetSkillRuleTables(); }
 
 int ChangeSide(int32_t side, const StageRecipe& r) { return r.onTarget ? TargetSide(side) : UserSide(side); }
 
@@ -73,7 +72,7 @@ void BeginStep(const StageStep& step) {
 // The changes of the list, one after another on ruleStep 1..count; 0 once the
 // last has ended (ruleStep then count + 1).
 int RunStageSteps(int32_t side, const StageRecipe& r) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     while (tables.ruleStep >= 1 && tables.ruleStep <= r.count) {
         const StageStep& step = r.steps[tables.ruleStep - 1];
         const int stat = step.stat ? step.stat : g_keptStat;
@@ -90,30 +89,26 @@ int RunStageSteps(int32_t side, const StageRecipe& r) {
 
 void StartStageSteps(const StageRecipe& r) {
     SharedGlowDone() = 0;
-    Tables().ruleStep = 1;
+    RuleTables().ruleStep = 1;
     BeginStep(r.steps[0]);
 }
 
 int FailureStep() {
     if (HoldFailure()) return 1;
-    Tables().ruleStep = kStepDone;
+    RuleTables().ruleStep = kStepDone;
     return 0;
 }
 
-int Done() {
-    Tables().ruleStep = kStepDone;
-    return 0;
-}
 
 int ApplyStageRecipe(int32_t side, int32_t chance, const StageRecipe& r) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
         if (r.needsSuccess && GetSkillSharedState().effectSucceeded == 0) {
             tables.ruleStep = kStepFailure;
         } else {
-            if (r.needsTarget && !IsBattlerActive(EffectTarget(side))) return Done();
-            if (r.chance && DrawPercent() >= chance) return Done();
+            if (r.needsTarget && !IsBattlerActive(EffectTarget(side))) return FinishRule();
+            if (r.chance && DrawPercent() >= chance) return FinishRule();
             if (r.randomStat) g_keptStat = BattleRandom(4) + 1;
             StartStageSteps(r);
         }
@@ -121,7 +116,7 @@ int ApplyStageRecipe(int32_t side, int32_t chance, const StageRecipe& r) {
     if (tables.ruleStep == kStepFailure) return FailureStep();
     if (tables.ruleStep == kStepDone) return 0;
     if (RunStageSteps(side, r)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // A check that passes as soon as one of the listed stages of the user can move.
@@ -141,7 +136,7 @@ int CheckSelfRaise(int32_t side, int stat) { return AnswerCheck(StageCanMove(Eff
 // start, `failed` takes the failure ending, else `act` runs; then the text.
 template <typename Act, typename Text>
 int ActThenAnnounce(bool failed, Act act, Text text) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
         if (failed) {
@@ -156,7 +151,7 @@ int ActThenAnnounce(bool failed, Act act, Text text) {
     char message[160];
     text(message);
     if (HoldRuleMessage(message)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // "...%s..." with the name of one side.
@@ -174,12 +169,11 @@ void TwoNameText(char out[160], const char* format, int32_t side) {
 }
 
 bool BothOnField(int32_t side) { return IsBattlerActive(EffectUser(side)) && IsBattlerActive(EffectTarget(side)); }
-bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
 
 // The stages of two stats exchanged between user and target.
 int ApplyStageExchange(int32_t side, int statA, int statB, const char* format) {
     return ActThenAnnounce(
-        CheckFailed() || !BothOnField(side),
+        RuleCheckFailed() || !BothOnField(side),
         [&] {
             Battler& user = EffectUser(side);
             Battler& target = EffectTarget(side);
@@ -195,7 +189,7 @@ int ApplyStageExchange(int32_t side, int statA, int statB, const char* format) {
 // Two stats of user and target both become their average.
 int ApplyStatAverage(int32_t side, int statA, int statB, const char* format) {
     return ActThenAnnounce(
-        CheckFailed() || !BothOnField(side),
+        RuleCheckFailed() || !BothOnField(side),
         [&] {
             Battler& user = EffectUser(side);
             Battler& target = EffectTarget(side);
@@ -210,10 +204,10 @@ int ApplyStatAverage(int32_t side, int statA, int statB, const char* format) {
 // Effects 84 and 85: a random stat that can still rise (draws of 0..bound, plus
 // one; stats 6 and 9 are failed tries); Speed after 1025 failed tries.
 int ApplyRandomRaise(int32_t side, int bound, int amount) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
             int failed = 0;
@@ -239,7 +233,7 @@ int ApplyRandomRaise(int32_t side, int bound, int amount) {
     // Silent at a limit, with its own glow.
     static constexpr StageRecipe kRaise = {0, 1, 0, 0, 0, 0, 0, 1, {Step(0, 0, GlowAlone)}};
     if (RunStageSteps(side, kRaise)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 }  // namespace
@@ -277,7 +271,7 @@ SELF_RAISE(081, StatCritRate, 2)
 // Evasion +2, with the user's evasion mark set first (also at the limit).
 int SkillRuleApply080(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(StatEvasion, 2, GlowAlone));
-    if (Tables().ruleStep == 0) EffectUser(s).evasionMark = 1;
+    if (RuleTables().ruleStep == 0) EffectUser(s).evasionMark = 1;
     return ApplyStageRecipe(s, c, r);
 }
 
@@ -397,7 +391,7 @@ int SkillRuleCheck087(int32_t s) {
 // Tests the HP again and ignores the check: no HP is paid when FoAtk is at its top.
 int SkillRuleApply087(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(StatFoAtk, 13));
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
         if (!CanPayHalfHP(s)) {
@@ -426,13 +420,13 @@ int SkillRuleApply089(int32_t s, int32_t c) {
 
 // --- Effect 131: the target's stages back to 0 (Crit Rate kept) ---------------------
 int SkillRuleApply131(int32_t s, int32_t) {
-    SkillRuleTables& tables = Tables();
-    if (tables.ruleStep == 0 && !CheckFailed() && (!IsBattlerActive(EffectTarget(s)) || BarrierHolds(s))) {
+    SkillRuleTables& tables = RuleTables();
+    if (tables.ruleStep == 0 && !RuleCheckFailed() && (!IsBattlerActive(EffectTarget(s)) || BarrierHolds(s))) {
         tables.ruleFrame = 0;
-        return Done();
+        return FinishRule();
     }
     return ActThenAnnounce(
-        CheckFailed(),
+        RuleCheckFailed(),
         [&] {
             Battler& target = EffectTarget(s);
             for (int stat = StatFoAtk; stat <= StatEvasion; ++stat) SetStatStage(target, 0, stat);
@@ -461,7 +455,7 @@ int SkillRuleCheck092(int32_t) { return AnswerCheck(1); }
 // Both dolls' stages of FoAtk to Evasion back to 0; Crit Rate stays.
 int SkillRuleApply196(int32_t s, int32_t) {
     return ActThenAnnounce(
-        CheckFailed(),
+        RuleCheckFailed(),
         [&] {
             for (int stat = StatFoAtk; stat <= StatEvasion; ++stat) {
                 SetStatStage(EffectUser(s), 0, stat);
@@ -474,7 +468,7 @@ int SkillRuleApply196(int32_t s, int32_t) {
 // SpDef +1 whatever the check said, then the user is charged.
 int SkillRuleApply200(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(StatSpDef, 1, GlowAlone));
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep < kStepDone) {
         if (ApplyStageRecipe(s, c, r)) return 1;
         EffectUser(s).charged = 1;
@@ -484,14 +478,14 @@ int SkillRuleApply200(int32_t s, int32_t c) {
     char text[160];
     NameText(text, "%s charged up electric energy!", UserSide(s));
     if (HoldRuleMessage(text)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // FoAtk and SpAtk +1, or +2 in Calm or Aurora (unless suppressed).
 int SkillRuleCheck201(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpAtk, 1}}); }
 int SkillRuleApply201(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(2, Step(StatFoAtk, 0), Step(StatSpAtk, 0));
-    if (Tables().ruleStep == 0) {
+    if (RuleTables().ruleStep == 0) {
         const FieldState& field = GetFieldState();
         const bool strong = (field.weather == WeatherCalm || field.weather == WeatherAurora) && field.weatherSuppressed == 0;
         g_keptAmount = strong ? 2 : 1;
@@ -503,7 +497,7 @@ int SkillRuleApply201(int32_t s, int32_t c) {
 int SkillRuleCheck202(int32_t s) { return AnswerCheck(IsBattlerActive(EffectUser(s))); }
 int SkillRuleApply202(int32_t s, int32_t) {
     return ActThenAnnounce(
-        CheckFailed() || !IsBattlerActive(EffectUser(s)),
+        RuleCheckFailed() || !IsBattlerActive(EffectUser(s)),
         [&] {
             Battler& user = EffectUser(s);
             const int16_t foAtk = user.stats[StatFoAtk];
@@ -516,7 +510,7 @@ int SkillRuleApply202(int32_t s, int32_t) {
 // The target's stages copied onto the user (Crit Rate not).
 int SkillRuleApply212(int32_t s, int32_t) {
     return ActThenAnnounce(
-        CheckFailed(),
+        RuleCheckFailed(),
         [&] {
             for (int stat = StatHP; stat <= StatEvasion; ++stat)
                 SetStatStage(EffectUser(s), GetStatStage(stat, EffectTarget(s)), stat);
@@ -527,7 +521,7 @@ int SkillRuleApply212(int32_t s, int32_t) {
 // The target's stages inverted (Crit Rate not); its stage snapshot follows.
 int SkillRuleApply218(int32_t s, int32_t) {
     return ActThenAnnounce(
-        CheckFailed(),
+        RuleCheckFailed(),
         [&] {
             Battler& target = EffectTarget(s);
             int8_t* snapshot = GetSkillSharedState().statSnapshot[TargetSide(s)];
@@ -561,12 +555,12 @@ int SkillRuleCheck232(int32_t s) {
 int SkillRuleApply232(int32_t s, int32_t) {
     static constexpr StageRecipe r = {1, 1, 1, 1, 1, 0, 0, 2, {Step(StatFoAtk, 2), Step(StatSpAtk, 2)}};
     NormaliseTargetAilments(s);
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     Battler& target = EffectTarget(s);
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
-        if (CheckFailed()) tables.ruleStep = kStepFailure;
-        else if (!IsBattlerActive(target)) return Done();
+        if (RuleCheckFailed()) tables.ruleStep = kStepFailure;
+        else if (!IsBattlerActive(target)) return FinishRule();
         else StartStageSteps(r);
     }
     if (tables.ruleStep == kStepFailure) return FailureStep();
@@ -574,7 +568,7 @@ int SkillRuleApply232(int32_t s, int32_t) {
         if (RunStageSteps(s, r)) return 1;
         GetBattleSceneServices().ClearMessageWindow();
         // Possessed once: a second use raises the stats without a second curse.
-        if (target.shinigamiMark != 0) return Done();
+        if (target.shinigamiMark != 0) return FinishRule();
         target.shinigamiMark = 1;
         tables.ruleFrame = 0;
         tables.ruleStep = 11;
@@ -583,7 +577,7 @@ int SkillRuleApply232(int32_t s, int32_t) {
     char text[160];
     NameText(text, "%s has been possessed by the\\nreaper...", TargetSide(s));
     if (HoldRuleMessage(text)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // --- Effect 233: +2 to the stat the user's mark names -----------------------------
@@ -592,6 +586,6 @@ int SkillRuleCheck233(int32_t s) {
 }
 int SkillRuleApply233(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(0, 2, GlowAlone));
-    if (Tables().ruleStep == 0) g_keptStat = DecodeBattlerRecord(EffectUser(s)).mark;
+    if (RuleTables().ruleStep == 0) g_keptStat = DecodeBattlerRecord(EffectUser(s)).mark;
     return ApplyStageRecipe(s, c, r);
 }

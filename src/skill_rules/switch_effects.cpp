@@ -20,24 +20,14 @@ namespace {
 
 constexpr int32_t kStepFailure = 9;
 
-SkillRuleTables& Tables() { return GetSkillRuleTables(); }
-bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
 
-int Done() {
-    Tables().ruleStep = kStepDone;
-    return 0;
-}
 
-int FailureStep() {
-    if (HoldFailure()) return 1;
-    return Done();
-}
 
 // The end of every path that switches or escapes.
 int CloseAndFinish() {
     GetBattleSceneServices().ClearMessageWindow();
-    Tables().ruleFrame = 0;
-    return Done();
+    RuleTables().ruleFrame = 0;
+    return FinishRule();
 }
 
 bool WildBattle() { return GetBattleState().battleType == BattleWild; }
@@ -133,7 +123,7 @@ enum LeaveStep : int32_t {
 
 // One frame of the restraint from its banner on; the user stays and may not leave for two turns.
 int RunRestraint(int32_t side) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     const int target = TargetSide(side);
     if (tables.ruleStep == StepBanner) {
         if (GetBattleSceneServices().StepAbilityBanner(0, target)) return 1;
@@ -146,12 +136,12 @@ int RunRestraint(int32_t side) {
     std::snprintf(text, sizeof text, "%s was restrained by %s!", user, them);
     if (HoldRuleMessage(text)) return 1;
     EffectUser(side).restrictTurns = 2;
-    return Done();
+    return FinishRule();
 }
 
 // The steps every leaving handler shares after its start.
 int RunLeaveStep(int32_t side) {
-    switch (Tables().ruleStep) {
+    switch (RuleTables().ruleStep) {
     case StepBlownText:
         if (HoldNamed("%s was blown away!", TargetSide(side))) return 1;
         EscapeWildBattle(TargetSide(side), BlownAway);
@@ -164,7 +154,7 @@ int RunLeaveStep(int32_t side) {
     case StepRestrained:
         return RunRestraint(side);
     case kStepFailure:
-        return FailureStep();
+        return FailThenFinish();
     default:
         return 0;
     }
@@ -179,28 +169,28 @@ struct BlowRow {
 };
 
 int ApplyBlowAway(int32_t side, const BlowRow& row) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     NormaliseTargetAilments(side);
     if (tables.ruleStep != 0) return RunLeaveStep(side);
     tables.ruleFrame = 0;
-    if (CheckFailed()) {
+    if (RuleCheckFailed()) {
         tables.ruleStep = kStepFailure;
-        return FailureStep();
+        return FailThenFinish();
     }
     const Battler& target = EffectTarget(side);
     const int targetSide = TargetSide(side);
-    if (!IsBattlerActive(target) || target.command != 0) return Done();
+    if (!IsBattlerActive(target) || target.command != 0) return FinishRule();
     bool replaced = true;
     if (row.afterHit) {
         if (BarrierHolds(side) || target.fountainOfLife != 0 || target.ability == 183 || target.ability == 301)
-            return Done();
+            return FinishRule();
         replaced = ReplacementExists(targetSide);
     }
     if (WildBattle()) {
         tables.ruleStep = StepBlownText;
         return RunLeaveStep(side);
     }
-    if (!replaced) return Done();
+    if (!replaced) return FinishRule();
     ForceSwitch(targetSide, BlownAway);
     return CloseAndFinish();
 }
@@ -215,28 +205,28 @@ struct WithdrawRow {
 };
 
 int ApplyWithdraw(int32_t side, const WithdrawRow& row) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     NormaliseTargetAilments(side);
     if (tables.ruleStep != 0) return RunLeaveStep(side);
     tables.ruleFrame = 0;
-    if (CheckFailed()) {
+    if (RuleCheckFailed()) {
         tables.ruleStep = kStepFailure;
-        return FailureStep();
+        return FailThenFinish();
     }
     if (RestraintHolds(side)) {
         StartBanner(TargetSide(side));
         tables.ruleStep = StepBanner;
         return RunLeaveStep(side);
     }
-    if (ItemHolds(side)) return Done();
+    if (ItemHolds(side)) return FinishRule();
     Battler& user = EffectUser(side);
-    if (!IsBattlerActive(user) || user.command != 0) return Done();
+    if (!IsBattlerActive(user) || user.command != 0) return FinishRule();
     const bool replaced = ReplacementExists(UserSide(side));
     if (row.wildEscape && WildBattle() && IsBattlerActive(EffectTarget(side))) {
         tables.ruleStep = StepRanText;
         return RunLeaveStep(side);
     }
-    if (!replaced) return Done();
+    if (!replaced) return FinishRule();
     if (row.passesStages) user.keepStages = 1;
     ForceSwitch(UserSide(side), Withdrawn);
     return CloseAndFinish();
@@ -272,17 +262,17 @@ int SkillRuleCheck086(int32_t side) {
 // Tests the target's command where the other withdrawals test the user's,
 // and does not ask whether the user is on the field.
 int SkillRuleApply086(int32_t side, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     NormaliseTargetAilments(side);
     const int target = TargetSide(side);
     switch (tables.ruleStep) {
     case 0:
         tables.ruleFrame = 0;
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
-            return FailureStep();
+            return FailThenFinish();
         }
-        if (!IsBattlerActive(EffectTarget(side))) return Done();
+        if (!IsBattlerActive(EffectTarget(side))) return FinishRule();
         SharedGlowDone() = 0;
         BeginStageChange();
         tables.ruleStep = StepDrops;
@@ -305,7 +295,7 @@ int SkillRuleApply086(int32_t side, int32_t) {
         case Withdraw:
             ForceSwitch(UserSide(side), Withdrawn);
             GetBattleSceneServices().ClearMessageWindow();
-            return Done();
+            return FinishRule();
         case RunAway:
             tables.ruleStep = StepRanText;
             return RunLeaveStep(side);
@@ -314,9 +304,9 @@ int SkillRuleApply086(int32_t side, int32_t) {
             tables.ruleStep = StepBanner;
             return RunLeaveStep(side);
         case End:
-            return Done();
+            return FinishRule();
         }
-        return Done();
+        return FinishRule();
     }
     default:
         return RunLeaveStep(side);

@@ -19,19 +19,13 @@ constexpr int32_t kStepFailure = 9;
 // their own.
 int32_t g_weatherCallFrames;
 
-SkillRuleTables& Tables() { return GetSkillRuleTables(); }
 
-int Done() {
-    Tables().ruleStep = kStepDone;
-    return 0;
-}
 
-bool CheckFailed() { return GetSkillSharedState().effectSucceeded == 0; }
 
 // The failure ending held on `frames`.
 int FailureStep(int32_t& frames) {
     if (HoldFailure(frames)) return 1;
-    return Done();
+    return FinishRule();
 }
 
 void SetWeather(uint8_t weather, int32_t turns) {
@@ -62,9 +56,9 @@ int CheckCallTerrain(uint8_t terrain) {
 // The weather for 5 turns, 8 while the user's working held item is 303 or the
 // weather's own item, practically for ever with ability 318; then its display.
 int ApplyCallWeather(int32_t side, uint8_t weather, int32_t& failureFrames) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             failureFrames = 0;
             tables.ruleStep = kStepFailure;
         } else {
@@ -75,14 +69,14 @@ int ApplyCallWeather(int32_t side, uint8_t weather, int32_t& failureFrames) {
     if (tables.ruleStep == kStepFailure) return FailureStep(failureFrames);
     if (tables.ruleStep != 1) return 0;
     if (ShowWeatherChange()) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // The terrain for 5 turns, 8 with the user's ability 319; then its display.
 int ApplyCallTerrain(int32_t side, uint8_t terrain) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
             SetTerrain(terrain, GetWeatherDuration(UserSide(side)));
@@ -92,19 +86,19 @@ int ApplyCallTerrain(int32_t side, uint8_t terrain) {
     if (tables.ruleStep == kStepFailure) return FailureStep(tables.ruleFrame);
     if (tables.ruleStep != 1) return 0;
     if (ShowTerrainChange()) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // Ends the weather (or the terrain) with its display; nothing at all when
 // there is none.
 int ApplyEndWeather(bool terrain) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
-        if (CheckFailed()) {
+        if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
             const FieldState& field = GetFieldState();
-            if ((terrain ? field.terrain : field.weather) == 0) return Done();
+            if ((terrain ? field.terrain : field.weather) == 0) return FinishRule();
             if (terrain) SetTerrain(0, 0);
             else SetWeather(0, 0);
             tables.ruleStep = 1;
@@ -113,16 +107,16 @@ int ApplyEndWeather(bool terrain) {
     if (tables.ruleStep == kStepFailure) return FailureStep(tables.ruleFrame);
     if (tables.ruleStep != 1) return 0;
     if (terrain ? ShowTerrainChange() : ShowWeatherChange()) return 1;
-    return Done();
+    return FinishRule();
 }
 
 // A weather and then a terrain, 5 turns each, whatever was there.
 int ApplyWeatherAndTerrain(uint8_t weather, uint8_t terrain) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     for (;;) {
         switch (tables.ruleStep) {
         case 0:
-            if (CheckFailed()) {
+            if (RuleCheckFailed()) {
                 tables.ruleStep = kStepFailure;
                 continue;
             }
@@ -137,7 +131,7 @@ int ApplyWeatherAndTerrain(uint8_t weather, uint8_t terrain) {
             continue;
         case 2:
             if (ShowTerrainChange()) return 1;
-            return Done();
+            return FinishRule();
         case kStepFailure:
             return FailureStep(tables.ruleFrame);
         default:
@@ -158,7 +152,7 @@ int SkillRuleApply152(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherCa
 int SkillRuleApply153(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherAurora, g_weatherCallFrames); }
 int SkillRuleApply154(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherHeavyFog, g_weatherCallFrames); }
 int SkillRuleApply155(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherDuststorm, g_weatherCallFrames); }
-int SkillRuleApply236(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherSunshower, Tables().ruleFrame); }
+int SkillRuleApply236(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherSunshower, RuleTables().ruleFrame); }
 
 // --- Terrain calls: 156 Seiryu, 157 Suzaku, 158 Byakko, 159 Genbu, 237 Kohryu
 int SkillRuleCheck156(int32_t) { return CheckCallTerrain(TerrainSeiryu); }
@@ -190,11 +184,11 @@ int SkillRuleCheck252(int32_t) {
 }
 
 int SkillRuleApply252(int32_t, int32_t) {
-    SkillRuleTables& tables = Tables();
+    SkillRuleTables& tables = RuleTables();
     for (;;) {
         switch (tables.ruleStep) {
         case 0:
-            if (CheckFailed()) {
+            if (RuleCheckFailed()) {
                 tables.ruleStep = kStepFailure;
                 continue;
             }
@@ -210,14 +204,14 @@ int SkillRuleApply252(int32_t, int32_t) {
             tables.ruleStep = 2;
             continue;
         case 2:
-            if (GetFieldState().terrain == 0) return Done();
+            if (GetFieldState().terrain == 0) return FinishRule();
             GetBattleSceneServices().ClearMessageWindow();
             SetTerrain(0, 0);
             tables.ruleStep = 3;
             continue;
         case 3:
             if (ShowTerrainChange()) return 1;
-            return Done();
+            return FinishRule();
         case kStepFailure:
             return FailureStep(tables.ruleFrame);
         default:
