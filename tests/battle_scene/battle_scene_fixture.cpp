@@ -31,23 +31,11 @@
 #include "platform/sound.h"
 #include "support/demo_game.h"
 #include "support/harness.h"
+#include "support/scene_frames.h"
 
 void BattleSceneTest::SetUp() {
-    RegisterGameModules();
-    SetLogEcho(false);
-    SetMessageBoxesHeadless(true);
-    TakeLogLines();
-    SetGameFolder(DemoGameFolder());
-    ResetFrameLoopState();
-    InputState = {};
-    ClearLoadQueue();
-    ResetSoundState();
-    InstallFileFunctions();
-    UseGameArchiveSettings();
-    KitHarnessOptions options;
-    options.graphics = false;
-    ASSERT_TRUE(StartKitForTest(options));
-    ASSERT_EQ(CreateMainScreen(), 0);
+    StartDemoSceneKit();
+    if (HasFatalFailure()) return;
     SetUpMessageWindow();
     LoadLocationBGFlags();  // as start-up does
     LoadDollImageFlags();
@@ -82,16 +70,8 @@ void BattleSceneTest::TearDown() {
 }
 
 int BattleSceneTest::Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        ResetDrawTrace();
-        UpdateInputCounters();
-        SoundRequestQueue.length = 0;
-        std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
-        DrawFrameFlag = 1;
-        if (SceneDispatch() != 0) return i;
-        RunLoadQueue();
-        ResetLoadQueueFrame();
-    }
+    for (int i = 0; i < count; ++i)
+        if (!RunSceneFrame()) return i;
     return count;
 }
 

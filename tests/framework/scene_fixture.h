@@ -32,6 +32,7 @@
 #include "platform/system.h"
 #include "support/demo_game.h"
 #include "support/harness.h"
+#include "support/scene_frames.h"
 
 // A kit started without graphics on the demo game folder, read through the
 // game's archives, with the main and work screens made and, unless a fixture
@@ -79,14 +80,7 @@ protected:
     // draw trace stays until the next frame.
     int Frames(int count) {
         for (int i = 0; i < count; ++i) {
-            ResetDrawTrace();
-            UpdateInputCounters();
-            SoundRequestQueue.length = 0;
-            std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
-            DrawFrameFlag = 1;
-            if (SceneDispatch() != 0) return i;
-            RunLoadQueue();
-            ResetLoadQueueFrame();
+            if (!RunSceneFrame()) return i;
             if (QuitFlag) return i + 1;
         }
         return count;

@@ -27,23 +27,11 @@
 #include "platform/sound.h"
 #include "support/demo_game.h"
 #include "support/harness.h"
+#include "support/scene_frames.h"
 
 void MenuTest::SetUp() {
-    RegisterGameModules();
-    SetLogEcho(false);
-    SetMessageBoxesHeadless(true);
-    TakeLogLines();
-    SetGameFolder(DemoGameFolder());
-    ResetFrameLoopState();
-    InputState = {};
-    ClearLoadQueue();
-    ResetSoundState();
-    InstallFileFunctions();
-    UseGameArchiveSettings();
-    KitHarnessOptions options;
-    options.graphics = false;
-    ASSERT_TRUE(StartKitForTest(options));
-    ASSERT_EQ(CreateMainScreen(), 0);
+    StartDemoSceneKit();
+    if (HasFatalFailure()) return;
     CreateWorkScreens();
     SetUpMessageWindow();
     Settings = SettingsDefaults;
@@ -75,15 +63,8 @@ void MenuTest::TearDown() {
 
 int MenuTest::Frames(int count) {
     for (int i = 0; i < count; ++i) {
-        ResetDrawTrace();
-        UpdateInputCounters();
-        SoundRequestQueue.length = 0;
-        std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
-        DrawFrameFlag = 1;
-        if (SceneDispatch() != 0) return i;
+        if (!RunSceneFrame()) return i;
         heard.insert(heard.end(), SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
-        RunLoadQueue();
-        ResetLoadQueueFrame();
     }
     return count;
 }

@@ -1,0 +1,51 @@
+#include "support/scene_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "archive/data_file.h"
+#include "framework/frame_loop.h"
+#include "framework/input_counters.h"
+#include "framework/kit_files.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "game_modules.h"
+#include "platform/draw.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/message_box.h"
+#include "support/demo_game.h"
+#include "support/harness.h"
+
+void StartDemoSceneKit() {
+    RegisterGameModules();
+    SetLogEcho(false);
+    SetMessageBoxesHeadless(true);
+    TakeLogLines();
+    SetGameFolder(DemoGameFolder());
+    ResetFrameLoopState();
+    InputState = {};
+    ClearLoadQueue();
+    ResetSoundState();
+    InstallFileFunctions();
+    UseGameArchiveSettings();
+    KitHarnessOptions options;
+    options.graphics = false;
+    ASSERT_TRUE(StartKitForTest(options));
+    ASSERT_EQ(CreateMainScreen(), 0);
+}
+
+bool RunSceneFrame() {
+    ResetDrawTrace();
+    UpdateInputCounters();
+    SoundRequestQueue.length = 0;
+    std::fill(std::begin(SoundRequestQueue.perIdCount), std::end(SoundRequestQueue.perIdCount), 0);
+    DrawFrameFlag = 1;
+    if (SceneDispatch() != 0) return false;
+    RunLoadQueue();
+    ResetLoadQueueFrame();
+    return true;
+}

@@ -1,0 +1,15 @@
+// Scene tests on the demo game folder: the kit started without graphics as
+// start-up starts it, and frames run as the frame loop runs them.
+#pragma once
+
+// Registers the game's modules, captures the log and message boxes, resets
+// the frame loop, input, load queue and sound, installs the data-file layer
+// on the demo game folder and starts the kit without graphics with its main
+// screen. Fails the current test (fatally) when the kit cannot start.
+void StartDemoSceneKit();
+
+// One frame as the frame loop runs it, except that the effects the scene
+// requested stay in SoundRequestQueue for the test to read and the frame's
+// draw trace stays until the next frame. False when the dispatcher ended the
+// loop (scene 26).
+bool RunSceneFrame();
