@@ -271,7 +271,10 @@ TEST_F(FieldDrawTest, AnObjectIsDrawnBetweenLayers2And3OfItsRow) {
     }
     MapObjects[7].image = 3;
     ObjectImages[3][0] = object;
-    FieldObjectState[7] = {1, 0, 2, 3, 0, 0};
+    FieldObjectState[7] = {};
+    FieldObjectState[7].x = 1;
+    FieldObjectState[7].startX = 2;
+    FieldObjectState[7].startY = 3;
     AddObjectToDrawRow(7, 7);  // standing on row 3
     PlayerImages.chips[0][0] = player;
     Progress.sex = 0;
