@@ -139,8 +139,11 @@ void FillReplay() {
     } else {
         // A short or damaged replay shows nothing of an earlier battle: the
         // sides are empty and the first turn start ends the playback.
-        InitBattleSide(GetBattleSide(0));
-        InitBattleSide(GetBattleSide(1));
+        for (int s = 0; s < 2; ++s) {
+            std::memset(static_cast<void*>(&GetBattleSide(s)), 0, sizeof(BattleSide));
+            InitBattleSide(GetBattleSide(s));
+            GetBattleSide(s).sideIndex = s;
+        }
     }
     BattleSceneState.trainerIntroShown = 1;
     BattleSceneState.introOverlayShown = 1;
