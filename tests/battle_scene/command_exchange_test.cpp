@@ -2,6 +2,7 @@
 // ways a peer or a replay can end them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "data/scrambler.h"
 #include "framework/scenes.h"
 #include "framework/typewriter.h"
+#include "platform/files.h"
 #include "platform/network.h"
 
 namespace {
@@ -284,6 +286,7 @@ TEST_F(NetworkBattle, ARecordedBattlePlaysBackToTheSameStates) {
         if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
     }
     CloseReplayFile();
+    std::remove(MapGamePath(std::string(kReplayFolder) + "\\" + name).c_str());
     ASSERT_GE(played.size(), 3u);
     played.resize(3);
     EXPECT_EQ(played, recorded);
@@ -305,6 +308,7 @@ TEST_F(NetworkBattle, AShortReplayShowsNothingOfAnEarlierBattle) {
     UseFakeNetwork(false);
     EXPECT_TRUE(Shown(RunToEnd(), "An error has occurred."));
     CloseReplayFile();
+    std::remove(MapGamePath(std::string(kReplayFolder) + "\\" + name).c_str());
 }
 
 }  // namespace
