@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "battle_scene/network_session.h"
+#include "data/progress.h"
 #include "data/scrambler.h"
 #include "battle_scene/party_rules.h"
 #include "platform/files.h"
@@ -186,6 +187,18 @@ bool ReadReplaySides(BattleSide& side0, BattleSide& side1) {
     ReadBattleSide(bytes[0], kBattleSideBytes, side0);
     ReadBattleSide(bytes[1], kBattleSideBytes, side1);
     return true;
+}
+
+bool BeginReplayRecording() {
+    if (!Progress.netSaveReplays) return false;
+    if (BattlePartyRecords.peerPicked.recordingPreference == 1) {
+        LogPrintf("The peer asked not to be recorded\n");
+        return false;
+    }
+    if (OpenReplayFile(nullptr, ReplayRecording) != 1) return false;
+    WriteReplay(&BattlePartyRecords.ownPicked, sizeof(BattlePartyRecord));
+    WriteReplay(&BattlePartyRecords.peerPicked, sizeof(BattlePartyRecord));
+    return IsReplayRecording();
 }
 
 int ListReplayFiles() {

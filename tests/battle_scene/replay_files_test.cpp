@@ -10,6 +10,7 @@
 #include "battle/battle_state.h"
 #include "battle_scene/battle_records.h"
 #include "battle_scene/replay_files.h"
+#include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "platform/files.h"
@@ -129,6 +130,26 @@ TEST_F(ReplayFiles, DamagedSidesAndRecordsAreRefusedAndLeaveTheOldOnes) {
     std::strcpy(GetBattleSide(0).trainerName, "Kept");
     EXPECT_FALSE(ReadReplaySides(GetBattleSide(0), GetBattleSide(1)));
     EXPECT_STREQ(GetBattleSide(0).trainerName, "Kept");
+}
+
+TEST_F(ReplayFiles, ABattleIsRecordedOnlyWhenSwitchedOnAndThePeerAgrees) {
+    InitProgressRecord(Progress);
+    BattlePartyRecords.ownPicked.title = 3;
+    struct Case {
+        uint8_t saveReplays, peerPreference;
+        bool recorded;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, 1, false}, Case{1, 0, true}, Case{1, 2, true}}) {
+        Progress.netSaveReplays = c.saveReplays;
+        BattlePartyRecords.peerPicked.recordingPreference = c.peerPreference;
+        EXPECT_EQ(BeginReplayRecording(), c.recorded);
+        EXPECT_EQ(IsReplayRecording(), c.recorded);
+        if (!c.recorded) continue;
+        const std::string name = OpenReplayName();
+        CloseReplayFile();
+        std::ifstream in(Path(name), std::ios::binary | std::ios::ate);
+        EXPECT_EQ(int(in.tellg()), 40 + 2 * 996);
+    }
 }
 
 TEST_F(ReplayFiles, VersionValues) {
