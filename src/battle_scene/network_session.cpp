@@ -405,6 +405,10 @@ int ExchangePickedParty() {
     if (std::memcmp(own.gameId, peer.gameId, 32) != 0 || own.dataVersion != peer.dataVersion ||
         own.recordKind != peer.recordKind)
         return -1;
+    if (peer.ruleSet != own.ruleSet) {
+        LogPrintf("The peer's picked party comes under other rules\n");
+        return -1;
+    }
     const int pickCount = own.ruleSet == 0 ? 3 : 6;
     if (CheckPeerRecord(peer, 2) != 0 || !PicksComeFromRecord(peer, BattlePartyRecords.peerFull, pickCount)) {
         LogPrintf("The peer's picked party does not match the party it showed\n");

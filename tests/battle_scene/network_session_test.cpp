@@ -292,11 +292,14 @@ TEST_F(NetworkSessionTest, MatchingFailsOnAWrongTagAStrangeGameOrALostServer) {
         int kind;
         bool badTag, badGame, dropWhileWaiting;
         int code;
+        bool noGreeting = false, dropBeforeRecord = false;
     };
     const Case cases[] = {
         {"wrong tag", NetworkRandomMatch, true, false, false, 9},
         {"strange game", NetworkCodeHost, false, true, false, 9},
         {"server lost while waiting", NetworkRandomMatch, false, false, true, 14},
+        {"server lost before its greeting", NetworkRandomMatch, false, false, false, 13, true},
+        {"partner lost before its record", NetworkCodeJoin, false, false, false, 10, false, true},
     };
     for (const Case& c : cases) {
         UseFakeNetwork(true);
@@ -305,8 +308,19 @@ TEST_F(NetworkSessionTest, MatchingFailsOnAWrongTagAStrangeGameOrALostServer) {
         const int server = TakeFakeNetPeer();
         MatchRequest g = Greeting();
         if (c.badTag) g.tag = 1;
-        FakeNetPeerSend(server, &g, sizeof g, 2);
-        if (c.dropWhileWaiting) {
+        if (c.noGreeting) {
+            EXPECT_EQ(Step(3), NetworkWaiting) << c.what;
+            FakeNetPeerClose(server);
+        } else {
+            FakeNetPeerSend(server, &g, sizeof g, 2);
+        }
+        if (c.dropBeforeRecord) {
+            const MatchFound f = Found(0, 1);
+            FakeNetPeerSend(server, &f, sizeof f, 3);
+            EXPECT_EQ(Step(5), NetworkWaiting) << c.what;
+            EXPECT_EQ(NetworkSession.step, 3) << c.what;
+            FakeNetPeerClose(server);
+        } else if (c.dropWhileWaiting) {
             EXPECT_EQ(Step(5), NetworkWaiting) << c.what;
             FakeNetPeerClose(server);
         } else if (c.badGame) {
@@ -357,6 +371,12 @@ TEST_F(NetworkSessionTest, PickedPartiesAreExchangedAndCheckedAgainstTheShownPar
         FakeNetPeerSend(peer, &bad, sizeof bad);
         EXPECT_EQ(ExchangePickedParty(), -1);
     }
+    // A picked party under other rules.
+    EXPECT_EQ(ExchangePickedParty(), 1);
+    BattlePartyRecord freeRules = PeerRecord(2, {1, 4});
+    freeRules.ruleSet = 1;
+    FakeNetPeerSend(peer, &freeRules, sizeof freeRules);
+    EXPECT_EQ(ExchangePickedParty(), -1);
     // A peer that never sends its pick.
     EXPECT_EQ(ExchangePickedParty(), 1);
     int result = 1;
