@@ -3,6 +3,8 @@
 // packets until the file ends or is refused.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "battle/battle_phase.h"
@@ -16,11 +18,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (SetLogEcho(false), true);
     (void)quiet;
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz_replay_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
+    // A folder of its own, removed when the program ends.
+    static char folderName[] = "/tmp/fuzz_replay_XXXXXX";
+    static const bool made = [] {
+        if (!mkdtemp(folderName)) return false;
+        std::atexit([] { std::filesystem::remove_all(folderName); });
+        return true;
     }();
+    if (!made) return 0;
+    const std::string folder = folderName;
     SetGameFolder(folder);
     CreateGameFolder("save");
     CreateGameFolder(kReplayFolder);
