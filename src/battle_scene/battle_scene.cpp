@@ -134,15 +134,21 @@ void FillNetwork() {
 // The host flags of the sides a replay recorded (255: none read): the
 // playback keeps them, so speed ties fall as they fell in the battle.
 uint8_t g_replayHostFlags[2] = {255, 255};
+// A replay whose sides could not be read: nothing is sent out, and the first
+// turn start, which can't read its words either, ends the playback with its
+// error text.
+bool g_replaySidesMissing = false;
 
 void FillReplay() {
     g_replayHostFlags[0] = g_replayHostFlags[1] = 255;
+    g_replaySidesMissing = false;
     if (ReadReplaySides(GetBattleSide(0), GetBattleSide(1))) {
         g_replayHostFlags[0] = GetBattleSide(0).hostFlag;
         g_replayHostFlags[1] = GetBattleSide(1).hostFlag;
     } else {
         // A short or damaged replay shows nothing of an earlier battle: the
         // sides are empty and the first turn start ends the playback.
+        g_replaySidesMissing = true;
         for (int s = 0; s < 2; ++s) {
             std::memset(static_cast<void*>(&GetBattleSide(s)), 0, sizeof(BattleSide));
             InitBattleSide(GetBattleSide(s));
@@ -379,6 +385,13 @@ void BattleSceneUpdate() {
     BattleState& state = GetBattleState();
     const uint8_t phase = queue[0];
     bool draw;
+    if (phase == uint8_t(BattlePhase::PhaseSendOut) && state.battleType == BattleReplay && g_replaySidesMissing) {
+        // Empty sides have nobody to send out (the send-out's battle-end check
+        // would end the playback as a tie): the turn start reports the error.
+        g_replaySidesMissing = false;
+        PopBattlePhase(queue);
+        return;
+    }
     if (phase == uint8_t(BattlePhase::PhaseIntroSetup)) {
         state.displayedPhase = phase;
         RunSetUpPhase();

@@ -85,8 +85,37 @@ protected:
         }
         return false;
     }
+    // The peer's last decision: each later decision of the turn (the two
+    // switch phases, replacements) answers with it, under the transport
+    // fields of the packet the own side sent, as the peer's program does.
+    CommandPacket lastAnswer{};
+    std::vector<uint8_t> pending;
+    // Answers every packet the own side has sent so far.
+    void AnswerDecisions() {
+        const std::vector<uint8_t> bytes = FakeNetPeerTake(peer);
+        pending.insert(pending.end(), bytes.begin(), bytes.end());
+        while (pending.size() >= sizeof(CommandPacket)) {
+            CommandPacket own{};
+            std::memcpy(&own, pending.data(), sizeof own);
+            pending.erase(pending.begin(), pending.begin() + sizeof own);
+            CommandPacket answer = lastAnswer;
+            answer.dataVersion = own.dataVersion;
+            answer.phase = own.phase;
+            answer.turn = own.turn;
+            answer.sequence = own.sequence;
+            FakeNetPeerSend(peer, &answer, sizeof answer);
+        }
+    }
+    // Runs the turn's later decisions, the peer answering each, up to the
+    // next turn start.
     void ToTurnStart() {
-        ASSERT_GT(FramesUntil([this] { return Phase() == uint8_t(BattlePhase::PhaseTurnStart); }), 0);
+        ASSERT_TRUE(Until(
+            [this] {
+                AnswerDecisions();
+                return Phase() == uint8_t(BattlePhase::PhaseTurnStart);
+            },
+            3000));
+        pending.clear();
     }
     // The own side fights with its first skill; answers the packet it sent.
     CommandPacket ChooseFirstSkill() {
@@ -103,12 +132,13 @@ protected:
         return own;
     }
     // The peer's answer to `own`: its first skill.
-    static CommandPacket Answer(const CommandPacket& own) {
+    CommandPacket Answer(const CommandPacket& own) {
         CommandPacket p = own;
         p.menuCommand = 0;
         p.argument = 0;
         p.skillId = GetBattler(1).skills[0];
         p.switchKind = 0;
+        lastAnswer = p;
         return p;
     }
     void PlayTurn(int delay = 0) {
