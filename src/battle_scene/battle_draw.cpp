@@ -1,3 +1,4 @@
+#include "battle_scene/command_exchange.h"
 #include "battle_scene/battle_draw.h"
 
 #include <algorithm>
@@ -222,7 +223,7 @@ void DrawStatusPanel(int side) {
         if (w > 0) DrawImageStretched(x + 12, 118, x + 12 + w, 124, im.expBar, 1);
     }
     if (GetBattleState().battleType == BattleNetwork && !BattleSceneState.messageWindowShown) {
-        const int32_t ms = std::max(GetNetworkTimeLeft(), 0);
+        const int32_t ms = std::max(NetworkTimeLeft(), 0);
         std::snprintf(text, sizeof text, "%d:%02d", int(ms / 60000), int(ms / 1000 % 60));
         const uint32_t colour = ms < 10000 ? MakeColor(255, 0, 0) : ms < 30000 ? MakeColor(255, 128, 0) : kWhite;
         DrawTextRightAlignedScaled(x + 406, 124, colour, 2.0, 2.0, text, im.font11);

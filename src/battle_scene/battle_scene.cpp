@@ -19,6 +19,9 @@
 #include "battle_scene/doll_draw.h"
 #include "battle_scene/effect_anims.h"
 #include "battle_scene/sprite_anims.h"
+#include "battle_scene/command_exchange.h"
+#include "battle_scene/network_session.h"
+#include "battle_scene/replay_files.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/aftermath.h"
 #include "data/progress.h"
@@ -113,12 +116,45 @@ void FillNetwork() {
         FillSlotFromStored(GetBattleSide(0).slots[i].puppet, BattlePartyRecords.ownPicked.puppets[i]);
         FillSlotFromStored(GetBattleSide(1).slots[i].puppet, BattlePartyRecords.peerPicked.puppets[i]);
     }
+    // The sides as this battle starts them, with the host flags of the
+    // session, go to the replay being recorded.
+    GetBattleSide(0).hostFlag = NetworkSession.connectingSide ? 1 : 0;
+    GetBattleSide(1).hostFlag = NetworkSession.connectingSide ? 0 : 1;
+    if (IsReplayRecording()) {
+        static uint8_t bytes[kBattleSideBytes];
+        for (int s = 0; s < 2; ++s) {
+            WriteBattleSide(GetBattleSide(s), bytes);
+            WriteReplay(bytes, kBattleSideBytes);
+        }
+    }
     BattleSceneState.trainerIntroShown = 1;
     BattleSceneState.introOverlayShown = 1;
 }
 
+// The host flags of the sides a replay recorded (255: none read): the
+// playback keeps them, so speed ties fall as they fell in the battle.
+uint8_t g_replayHostFlags[2] = {255, 255};
+// A replay whose sides could not be read: nothing is sent out, and the first
+// turn start, which can't read its words either, ends the playback with its
+// error text.
+bool g_replaySidesMissing = false;
+
 void FillReplay() {
-    ReadReplaySides(GetBattleSide(0), GetBattleSide(1));
+    g_replayHostFlags[0] = g_replayHostFlags[1] = 255;
+    g_replaySidesMissing = false;
+    if (ReadReplaySides(GetBattleSide(0), GetBattleSide(1))) {
+        g_replayHostFlags[0] = GetBattleSide(0).hostFlag;
+        g_replayHostFlags[1] = GetBattleSide(1).hostFlag;
+    } else {
+        // A short or damaged replay shows nothing of an earlier battle: the
+        // sides are empty and the first turn start ends the playback.
+        g_replaySidesMissing = true;
+        for (int s = 0; s < 2; ++s) {
+            std::memset(static_cast<void*>(&GetBattleSide(s)), 0, sizeof(BattleSide));
+            InitBattleSide(GetBattleSide(s));
+            GetBattleSide(s).sideIndex = s;
+        }
+    }
     BattleSceneState.trainerIntroShown = 1;
     BattleSceneState.introOverlayShown = 1;
 }
@@ -191,10 +227,15 @@ int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, ui
     UseBattleSceneServices();
     BattleState& state = GetBattleState();
     state.backgroundKind = background;
-    if (battleType == BattleNetwork && NetworkJoinedPeer) {
+    if (battleType == BattleNetwork && NetworkSession.connectingSide) {
         GetBattleSide(0).hostFlag = 1;
         GetBattleSide(1).hostFlag = 0;
     }
+    if (battleType == BattleReplay && g_replayHostFlags[0] != 255) {
+        GetBattleSide(0).hostFlag = g_replayHostFlags[0];
+        GetBattleSide(1).hostFlag = g_replayHostFlags[1];
+    }
+    ResetCommandExchange();
     for (int s = 0; s < 2; ++s)
         for (int i = 0; i < 6; ++i) {
             PuppetRecord record;
@@ -344,6 +385,13 @@ void BattleSceneUpdate() {
     BattleState& state = GetBattleState();
     const uint8_t phase = queue[0];
     bool draw;
+    if (phase == uint8_t(BattlePhase::PhaseSendOut) && state.battleType == BattleReplay && g_replaySidesMissing) {
+        // Empty sides have nobody to send out (the send-out's battle-end check
+        // would end the playback as a tie): the turn start reports the error.
+        g_replaySidesMissing = false;
+        PopBattlePhase(queue);
+        return;
+    }
     if (phase == uint8_t(BattlePhase::PhaseIntroSetup)) {
         state.displayedPhase = phase;
         RunSetUpPhase();
@@ -353,8 +401,17 @@ void BattleSceneUpdate() {
         RunLeavePhase();
         draw = true;
     } else {
-        if (phase == uint8_t(BattlePhase::PhaseTurnStart)) StartCommandTurn();
-        draw = RunBattlePhaseFrame();
+        const bool exchanged = state.battleType == BattleNetwork || state.battleType == BattleReplay;
+        if (phase == uint8_t(BattlePhase::PhaseTurnStart) && exchanged && CommandExchange.turnStep != 0) {
+            // Waiting for the turn words: the rules' per-turn work is done.
+            state.displayedPhase = phase;
+            BattleTurnStartExchange();
+            draw = true;
+        } else {
+            if (phase == uint8_t(BattlePhase::PhaseTurnStart)) StartCommandTurn();
+            draw = RunBattlePhaseFrame();
+            if (phase == uint8_t(BattlePhase::PhaseTurnStart) && exchanged) BattleTurnStartExchange();
+        }
     }
     if (state.battleType == BattleReplay && state.firstTurnStarted && GetButtonCount(ButtonCancel) == 1) {
         PlaySoundEffect(4);

@@ -1,3 +1,4 @@
+#include "battle_scene/command_exchange.h"
 #include "battle_scene/battle_scene_module.h"
 
 #include "battle/battle_services.h"

@@ -10,29 +10,12 @@
 #include "data/progress.h"
 #include "skill_rules/skill_rules.h"
 
-// --- Turn and command exchange ------------------------------------------------------------
+// --- Statistics upload, party pick --------------------------------------------------------
 
-uint8_t NetworkJoinedPeer = 0;
 uint8_t PickedBattleBackground = 0;
-
-// Without a peer, the packets are already where they belong: each side's
-// battler gives its packet the skill it chose and its command kind.
-int ExchangeBattleCommand() {
-    for (int s = 0; s < 2; ++s) {
-        CommandPacket& packet = GetCommandPacket(s);
-        const Battler& b = GetBattler(s);
-        packet.skillId = b.chosenSkill;
-        packet.switchKind = b.command;
-    }
-    return 0;
-}
-
-int32_t NetworkTimeLeftMs = 0;
-void StartNetworkTimer(int32_t milliseconds) { NetworkTimeLeftMs = milliseconds; }
-int32_t GetNetworkTimeLeft() { return NetworkTimeLeftMs; }
-void SendToBattlePeer(const void*, int) {}
 void SendBattleStatistics(uint8_t) {}
-bool ReadReplaySides(BattleSide&, BattleSide&) { return false; }
+void BeginPartyPick() {}
+uint16_t StandPictureNumber(int32_t index) { return index >= 0 && index < 65536 ? uint16_t(index) : 0; }
 
 // --- Skill animation registry ----------------------------------------------------------------
 

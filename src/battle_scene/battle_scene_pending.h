@@ -1,5 +1,5 @@
 // Stand-ins for what the battle scene uses of parts that come later: the
-// frame drawing and effect animations, the network exchange, the skill
+// frame drawing and effect animations, the statistics upload and party pick, the skill
 // animation registry, the opponent records and menus, and the field's map
 // record. Each has the name its real version will have and does the least
 // the scene needs; each goes when its real version lands.
@@ -12,25 +12,15 @@
 #include "data/puppet.h"
 #include "data/skill_doll.h"
 
-// --- Turn and command exchange ------------------------------------------------------------
-// Exchanges the two sides' packets: 1 while waiting for the peer.
-int ExchangeBattleCommand();
-void StartNetworkTimer(int32_t milliseconds);
-// Milliseconds left of the network time limit (0: run out); without a
-// network clock it stays where StartNetworkTimer or a test put it.
-int32_t GetNetworkTimeLeft();
-extern int32_t NetworkTimeLeftMs;
-// Sends a record to the network peer (no peer: nothing).
-void SendToBattlePeer(const void* data, int size);
+// --- Statistics upload, party pick --------------------------------------------------------
 void SendBattleStatistics(uint8_t result);
-// The replay being read: 1443 bytes of side 0 and of side 1; false when no
-// replay is open or it has ended.
-bool ReadReplaySides(BattleSide& side0, BattleSide& side1);
-// 1 when this program joined the peer (the peer hosts).
-extern uint8_t NetworkJoinedPeer;
 // The battle background that the network party pick chose for a network
 // battle or a replay.
 extern uint8_t PickedBattleBackground;
+// The network party pick begins (after a session's records agree).
+void BeginPartyPick();
+// The stand-picture number of the network settings' stand-picture index.
+uint16_t StandPictureNumber(int32_t index);
 
 // --- Skill effect handlers' load and release slots (they do nothing) -----------------------
 void CallSkillRuleLoadSlots();

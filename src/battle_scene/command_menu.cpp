@@ -15,6 +15,7 @@
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/command_exchange.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "framework/input_counters.h"
@@ -86,7 +87,7 @@ void ChooseAutomatically() {
     Finish();
 }
 
-bool TimeLimitRanOut() { return BattleSceneState.networkFlag && GetNetworkTimeLeft() <= 0; }
+bool TimeLimitRanOut() { return BattleSceneState.networkFlag && NetworkTimeLeft() <= 0; }
 
 void CoverAndResumeCommand() {
     StartFade(0);

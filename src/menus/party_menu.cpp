@@ -5,6 +5,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/skill_usability.h"
+#include "battle_scene/command_exchange.h"
 #include "battle_scene/battle_scene_pending.h"
 #include "data/data_paths.h"
 #include "data/progress.h"
@@ -487,7 +488,7 @@ void PartySwitchStep() {
 }
 
 void ApplyTimeLimit() {
-    if (!m.timed || m.life.state != MenuInput || GetNetworkTimeLeft() > 0) return;
+    if (!m.timed || m.life.state != MenuInput || NetworkTimeLeft() > 0) return;
     if (m.cancellable) {
         CloseWithoutChoice(m.returnScene);
         return;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/battle_state.h"
+#include "battle_scene/command_exchange.h"
 #include "battle_scene/battle_scene_pending.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/puppet.h"
@@ -249,7 +250,7 @@ void DrawPartyMenu() {
     DrawImage(0, 0, CommonImages.menuBack, 1);
     DrawImageStretched(0, 315, 480, 357, img.messageBox, 1);
     if (m.timed) {
-        int32_t left = GetNetworkTimeLeft();
+        int32_t left = NetworkTimeLeft();
         if (left < 0) left = 0;
         char clock[16];
         std::snprintf(clock, sizeof clock, "%d:%02d", int(left / 60000), int(left / 1000 % 60));

@@ -15,6 +15,7 @@
 #include "battle_scene/battle_scene_pending.h"
 #include "battle/command_packet.h"
 #include "battle_scene_fixture.h"
+#include "platform/network.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
@@ -205,7 +206,10 @@ TEST_F(AftermathTest, ANetworkBattleGivesItsRewardAndShowsTheResultScreen) {
     BattlePartyRecords.peerPicked.showName = 0;
     const uint16_t battles = Progress.battleCount, wins = Progress.winCount;
     const int before = GetItemCount(37);
+    const int peer = ConnectFakePeer();
+    const TurnSyncWord word{int32_t(kBattleDataVersion)};
     for (uint8_t result : {1, 2}) {
+        FakeNetPeerSend(peer, &word, 4);
         StartBattle(NetworkScene, BattleNetwork, 0, 11, 0);
         EXPECT_STREQ(GetBattleSide(1).trainerName, "Nameless");
         CurrentScene = BattleScene;

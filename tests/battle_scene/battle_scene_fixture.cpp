@@ -9,7 +9,11 @@
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/command_exchange.h"
 #include "battle_scene/command_menu.h"
+#include "battle_scene/network_session.h"
+#include "battle_scene/replay_files.h"
+#include "platform/network.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/progress.h"
 #include "data/tables.h"
@@ -48,7 +52,7 @@ void BattleSceneTest::SetUp() {
     GivePartyDoll(0, 1, 10);
     GivePartyDoll(1, 2, 8);
     LastBattleResult = 1;
-    NetworkTimeLeftMs = 90000;
+    StartNetworkTimer(90000);
     BattlerSealedFlag[0] = BattlerSealedFlag[1] = 0;
     DollOperator = {};
     // Frames before a battle starts run no scene (23 has none), so nothing
@@ -63,6 +67,9 @@ void BattleSceneTest::TearDown() {
     ReleaseMarkedDollImages();
     ClearLoadQueue();
     ResetBattleSceneServices();
+    CloseReplayFile();
+    UseFakeNetwork(false);
+    NetworkSession = NetworkSessionRecord{};
     StopKitForTest();
     SoundShutdown();
     SetGameFolder(".");
@@ -88,6 +95,16 @@ std::vector<int> BattleSceneTest::Effects() const {
 
 void BattleSceneTest::ToCommandMenu() {
     ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1; }), 0);
+}
+
+int BattleSceneTest::ConnectFakePeer() {
+    UseFakeNetwork(true);
+    const uint8_t ip[4] = {10, 0, 0, 2};
+    AddFakeNetHost(ip, 10800, 0);
+    NetworkSession = NetworkSessionRecord{};
+    NetworkSession.connection = ConnectNetWork(ip, 10800);
+    AdvanceFakeNetwork();
+    return TakeFakeNetPeer();
 }
 
 void BattleSceneTest::GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem) {

@@ -39,6 +39,9 @@ public:
 
     // Party slot `slot` := a doll of `species` at `level` (full HP).
     static void GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem = 0);
+    // Switches to the fake network and makes the session's connection lead to
+    // a fake peer at 10.0.0.2; answers the peer's id.
+    static int ConnectFakePeer();
 };
 
 // Phases the battle went through, one entry per frame in which the current

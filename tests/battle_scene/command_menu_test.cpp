@@ -10,6 +10,7 @@
 #include "battle/battle_state.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle/command_packet.h"
 #include "battle_scene_fixture.h"
@@ -151,7 +152,7 @@ TEST_F(CommandMenu, ALapsedNetworkTimeLimitChoosesTheFirstUsableSkill) {
     BattleSceneState.networkFlag = 1;
     Own().skillSP[0] = 0;
     Press(ButtonConfirm);  // into the grid, where the limit runs out
-    NetworkTimeLeftMs = 0;
+    StartNetworkTimer(0);
     Frames(1);
     EXPECT_EQ(Effects(), std::vector<int>{3});
     EXPECT_EQ(GetCommandPacket(0).argument, 1);
@@ -163,7 +164,7 @@ TEST_F(CommandMenu, ALapsedNetworkTimeLimitChoosesTheFirstUsableSkill) {
 
 TEST_F(CommandMenu, SurrenderingInANetworkBattleAsksFirst) {
     BattleSceneState.networkFlag = 1;
-    NetworkTimeLeftMs = 90000;
+    StartNetworkTimer(90000);
     Press(ButtonLeft);
     Press(ButtonConfirm);
     EXPECT_EQ(CommandMenuState.step, 15);

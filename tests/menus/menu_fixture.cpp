@@ -5,6 +5,7 @@
 
 #include "archive/data_file.h"
 #include "battle/battle_state.h"
+#include "battle_scene/command_exchange.h"
 #include "battle_scene/battle_scene_pending.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/progress.h"
@@ -41,7 +42,7 @@ void MenuTest::SetUp() {
     GivePartyDoll(0, 1, 10);
     GivePartyDoll(1, 2, 8);
     GivePartyDoll(2, 3, 12);
-    NetworkTimeLeftMs = 90000;
+    StartNetworkTimer(90000);
     CloseAllMenusFlag = 0;
     PartyMenuResult = 255;
     PartyMenuCancelled = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "battle_scene/command_exchange.h"
 #include "battle_scene/battle_scene_pending.h"
 #include "data/progress.h"
 #include "framework/fonts.h"
@@ -131,7 +132,7 @@ TEST_F(PartyMenuDrawing, TheClockTurnsOrangeThenRedAndStopsAtZero) {
         {10000, "0:10", orange, red},   {9999, "0:09", red, orange},    {-500, "0:00", red, white},
     };
     for (const auto& c : cases) {
-        NetworkTimeLeftMs = c.ms;
+        StartNetworkTimer(c.ms);
         // New glyphs re-cut the glyph pictures: draw everything once first.
         Glyphs(c.text, c.other);
         Frames(1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/battle_state.h"
+#include "battle_scene/command_exchange.h"
 #include "battle_scene/battle_scene_pending.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
@@ -326,14 +327,14 @@ TEST_F(BattleSwitch, WhenTheTimeRunsOutAForcedReplacementPicksTheFirstLivingBenc
     OpenMenu(4, BattleScene, 0, 1);
     Press(ButtonCancel);  // not cancellable
     EXPECT_EQ(PartyMenu.life.state, MenuInput);
-    NetworkTimeLeftMs = 0;
+    StartNetworkTimer(0);
     EXPECT_EQ(RunUntilLeft(), BattleScene);
     EXPECT_EQ(PartyMenuResult, 2);
     EXPECT_EQ(PartyMenuCancelled, 0);
     // A cancellable menu closes without a choice.
-    NetworkTimeLeftMs = 5000;
+    StartNetworkTimer(5000);
     OpenMenu(4, BattleScene, 1, 1);
-    NetworkTimeLeftMs = 0;
+    StartNetworkTimer(0);
     EXPECT_EQ(RunUntilLeft(), BattleScene);
     EXPECT_EQ(PartyMenuResult, 255);
     EXPECT_EQ(PartyMenuCancelled, 1);

@@ -1,0 +1,247 @@
+#include "battle_scene/command_exchange.h"
+
+#include <cstdio>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle_scene/battle_records.h"
+#include "battle_scene/network_session.h"
+#include "battle_scene/replay_files.h"
+#include "framework/text_draw.h"
+#include "platform/network.h"
+#include "platform/system.h"
+
+CommandExchangeRecord CommandExchange;
+
+namespace {
+
+constexpr uint8_t kNetwork = 3;
+constexpr uint8_t kReplay = 4;
+constexpr int kErrorHoldFrames = 60;
+
+const char* const kDisconnected = "Disconnected from server.";
+const char* const kCommError = "A communication error occurred.";
+const char* const kError = "An error has occurred.";
+
+uint8_t CurrentBattleType() { return GetBattleState().battleType; }
+
+int Type(const char* text) { return GetBattleSceneServices().RunMessageTypewriter(text, 0, 0); }
+void ClearWindow() { GetBattleSceneServices().ClearMessageWindow(); }
+
+void Record(const void* data, size_t size) {
+    if (IsReplayRecording()) WriteReplay(data, size);
+}
+
+int Connection() { return NetworkConnection(); }
+
+bool LinkDown() {
+    const int handle = Connection();
+    if (handle <= 0) return true;
+    for (int lost; (lost = GetLostNetWork()) != -1;)
+        if (lost == handle) return true;
+    return GetNetWorkAcceptState(handle) == 0;
+}
+
+void EndBattleAfterError() {
+    ClearWindow();
+    CheckBattleEnd();
+    uint8_t* queue = GetBattlePhaseQueue();
+    queue[1] = uint8_t(BattlePhase::PhaseResult);
+    queue[2] = uint8_t(BattlePhase::PhaseWrapUp);
+    queue[3] = uint8_t(BattlePhase::PhaseExit);
+    PopBattlePhase(queue);
+}
+
+void CopyToBattler(const CommandPacket& packet, int side) {
+    Battler& b = GetBattler(side);
+    b.command = packet.switchKind;
+    b.chosenSkill = packet.skillId;
+    b.commandArg = packet.argument;
+}
+
+}  // namespace
+
+bool IsCommandPacketWellFormed(const CommandPacket& p) {
+    return p.menuCommand >= 0 && p.menuCommand <= 3 && p.argument >= -1 && p.argument <= 3 && p.skillId < 1024 &&
+           (p.switchSlot < 6 || p.switchSlot == 255) && p.itemId < 1024 && p.leaveFlag <= 1 && p.draggedOut <= 2 &&
+           p.switchKind <= 2 && p.phase < kBattlePhaseCount;
+}
+
+void ResetCommandExchange() {
+    CommandExchange.turnStep = 0;
+    CommandExchange.commandStep = 0;
+    CommandExchange.waitFrames = 0;
+    CommandExchange.errorFrames = 0;
+}
+
+void BattleTurnStartExchange() {
+    CommandExchangeRecord& x = CommandExchange;
+    uint8_t* queue = GetBattlePhaseQueue();
+    const uint8_t type = CurrentBattleType();
+    CommandPacket& own = GetCommandPacket(0);
+    CommandPacket& peer = GetCommandPacket(1);
+    if (x.turnStep == 0) {
+        if (type != kNetwork && type != kReplay) return;
+        queue[0] = uint8_t(BattlePhase::PhaseTurnStart);
+        own.argument = GetBattler(0).commandArg;
+        x.waitFrames = 0;
+        if (type == kReplay) {
+            x.turnStep = 4;
+            ClearWindow();
+            int32_t word = 0;
+            ReadReplay(4, &word);  // the recorder's own word, not checked
+            return;
+        }
+        x.turnStep = 1;
+        ClearWindow();
+        own.phase = queue[0];
+        const TurnSyncWord word{int32_t(kBattleDataVersion)};
+        SendToBattlePeer(&word, 4);
+        Record(&word, 4);
+    }
+    switch (x.turnStep) {
+    case 1: {
+        Type("Standby...");
+        const int handle = Connection();
+        if (handle > 0 && GetNetWorkDataLength(handle) >= 4) {
+            TurnSyncWord word{};
+            NetWorkRecv(handle, &word, 4);
+            if (IsSameVersionValue(word.dataVersion)) {
+                ClearWindow();
+                Record(&word, 4);
+                queue[0] = uint8_t(BattlePhase::PhaseCommand);
+                x.turnStep = 0;
+            } else {
+                x.turnStep = 3;
+                x.errorFrames = 0;
+                peer.leaveFlag = 1;
+            }
+            return;
+        }
+        if (LinkDown() || ++x.waitFrames > kPeerWaitFrames) {
+            x.turnStep = 2;
+            x.errorFrames = 0;
+            peer.leaveFlag = 1;
+            ClearWindow();
+        }
+        return;
+    }
+    case 2:
+    case 3:
+        if (Type(x.turnStep == 2 ? kDisconnected : kError) == 1) return;
+        if (++x.errorFrames <= kErrorHoldFrames) return;
+        x.turnStep = 0;
+        peer.leaveFlag = 1;
+        EndBattleAfterError();
+        return;
+    case 4: {
+        int32_t word = 0;
+        if (ReadReplay(4, &word) && IsSameVersionValue(word)) {
+            ClearWindow();
+            x.turnStep = 5;
+            x.errorFrames = 0;
+        } else {
+            x.turnStep = 3;
+            x.errorFrames = 0;
+        }
+        return;
+    }
+    case 5: {
+        char digits[64];
+        FormatFullWidthNumber(digits, sizeof digits, GetBattleState().turnCount, 1);
+        char text[96];
+        std::snprintf(text, sizeof text, "%s turns", digits);
+        if (Type(text) == 1) return;
+        if (++x.errorFrames <= GetBattleSceneServices().MessageHoldFrames()) return;
+        ClearWindow();
+        queue[0] = uint8_t(BattlePhase::PhaseCommand);
+        x.turnStep = 0;
+        return;
+    }
+    default: x.turnStep = 0; return;
+    }
+}
+
+int ExchangeBattleCommand() {
+    CommandExchangeRecord& x = CommandExchange;
+    const uint8_t type = CurrentBattleType();
+    CommandPacket& own = GetCommandPacket(0);
+    CommandPacket& peer = GetCommandPacket(1);
+    if (x.commandStep >= 2) {
+        static const char* const kTexts[3] = {kDisconnected, kCommError, kError};
+        if (Type(kTexts[x.commandStep - 2]) == 1) return 1;
+        if (++x.errorFrames <= kErrorHoldFrames) return 1;
+        x.commandStep = 0;
+        peer.leaveFlag = 1;
+        ClearWindow();
+        return -1;
+    }
+    if (type == kReplay) {
+        CommandPacket a{}, b{};
+        const int gotOwn = ReadReplay(sizeof a, &a);
+        const int gotPeer = ReadReplay(sizeof b, &b);
+        if (gotOwn && gotPeer && IsCommandPacketWellFormed(a) && IsCommandPacketWellFormed(b)) {
+            own = a;
+            peer = b;
+            CopyToBattler(own, 0);
+            CopyToBattler(peer, 1);
+            return 0;
+        }
+        x.commandStep = 4;
+        x.errorFrames = 0;
+        return 1;
+    }
+    if (type != kNetwork) return 0;
+    if (x.commandStep == 0) {
+        const Battler& b = GetBattler(0);
+        own.skillId = b.chosenSkill;
+        own.phase = GetBattlePhaseQueue()[0];
+        own.switchKind = b.command;
+        own.turn = GetBattleState().turnCount;
+        own.argument = b.commandArg;
+        own.sequence += 1;
+        SendToBattlePeer(&own, sizeof own);
+        Record(&own, sizeof own);
+        x.commandStep = 1;
+        x.errorFrames = 0;
+        x.waitFrames = 0;
+    }
+    if (++x.waitFrames > 60) Type("Standby...");
+    const int handle = Connection();
+    if (handle > 0 && GetNetWorkDataLength(handle) >= int(sizeof(CommandPacket))) {
+        CommandPacket received{};
+        NetWorkRecv(handle, &received, sizeof received);
+        if (received.phase != own.phase || received.dataVersion != kBattleDataVersion ||
+            received.turn != own.turn || received.sequence != own.sequence ||
+            !IsCommandPacketWellFormed(received)) {
+            x.commandStep = 3;
+            x.errorFrames = 0;
+            return 1;
+        }
+        peer = received;
+        Record(&peer, sizeof peer);
+        CopyToBattler(peer, 1);
+        x.commandStep = 0;
+        return 0;
+    }
+    if (!LinkDown() && x.waitFrames <= kPeerWaitFrames) return 1;
+    x.commandStep = 2;
+    x.errorFrames = 0;
+    ClearWindow();
+    return 1;
+}
+
+void StartNetworkTimer(int32_t milliseconds) {
+    CommandExchange.timerStart = GetMillisecondCount();
+    CommandExchange.timerDuration = milliseconds;
+}
+
+int32_t NetworkTimeLeft() {
+    return CommandExchange.timerDuration + CommandExchange.timerStart - GetMillisecondCount();
+}
+
+void SendToBattlePeer(const void* data, int size) {
+    const int handle = Connection();
+    if (handle > 0) NetWorkSend(handle, data, size);
+}

@@ -1,0 +1,47 @@
+// The lock-step exchange of a network battle (type 3) and its playback from
+// a replay (type 4): one per-turn word per side at every turn start, one
+// command packet per side for every decision; side 1's command comes from the
+// peer's packet (or the file) instead of the opponent AI. A recorded battle
+// writes the same bytes to its replay as they pass.
+//
+// Every packet from a peer or a replay is checked before use (its transport
+// fields against the own packet, and every command field in range); a bad one
+// ends the battle with "A communication error occurred." (network) or "An
+// error has occurred." (replay). A peer that stays silent ends the battle with
+// "Disconnected from server." after kPeerWaitFrames.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/command_packet.h"
+
+struct CommandExchangeRecord {
+    int32_t turnStep = 0;     // 0-5
+    int32_t commandStep = 0;  // 0-4
+    int32_t waitFrames = 0;
+    int32_t errorFrames = 0;
+    int32_t timerStart = 0;   // ms of the kit's millisecond count
+    int32_t timerDuration = 0;
+};
+extern CommandExchangeRecord CommandExchange;
+
+// Frames a peer may keep the game waiting for its word or packet: the
+// 90-second choice of the peer and half a minute for the link.
+inline constexpr int kPeerWaitFrames = 120 * 60;
+
+// The turn start of network battles and replays (phase 5), after the rules'
+// per-turn work has run this frame: sends or reads the turn words and keeps
+// phase 5 current until they are in; then the command phase.
+void BattleTurnStartExchange();
+// 1 waiting, 0 both packets in place, -1 the battle must end (the peer's
+// leave byte is set; an error text was shown for 60 frames).
+int ExchangeBattleCommand();
+void StartNetworkTimer(int32_t milliseconds);
+// Milliseconds left of the time limit (negative when passed).
+int32_t NetworkTimeLeft();
+// Sends bytes to the network peer of the battle (none: nothing).
+void SendToBattlePeer(const void* data, int size);
+// Every command field of a packet from outside is in range.
+bool IsCommandPacketWellFormed(const CommandPacket& packet);
+// Back to step 0 of both machines (battle start).
+void ResetCommandExchange();

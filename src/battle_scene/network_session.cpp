@@ -1,0 +1,486 @@
+#include "battle_scene/network_session.h"
+
+#include <sys/random.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/party_rules.h"
+#include "data/progress.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+#include "framework/input_counters.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "match_key_setting.h"
+#include "match_server_setting.h"
+#include "platform/log.h"
+#include "platform/network.h"
+#include "platform/system.h"
+#include "platform/text_input.h"
+
+NetworkSessionRecord NetworkSession;
+
+namespace {
+
+constexpr int kRecordBytes = int(sizeof(BattlePartyRecord));
+constexpr int kRecordWaitFrames = 600;
+
+MatchServerSetting ParseMatchServer() {
+    MatchServerSetting s;
+    unsigned a, b, c, d, port = kDefaultMatchPort;
+    const char* text = GAME_MATCH_SERVER_TEXT;
+    const int n = std::sscanf(text, "%u.%u.%u.%u:%u", &a, &b, &c, &d, &port);
+    if ((n == 4 || n == 5) && a < 256 && b < 256 && c < 256 && d < 256 && port > 0 && port < 65536) {
+        s.available = true;
+        s.address[0] = uint8_t(a);
+        s.address[1] = uint8_t(b);
+        s.address[2] = uint8_t(c);
+        s.address[3] = uint8_t(d);
+        s.port = int(port);
+    }
+    s.key = uint32_t(std::strtoul(GAME_MATCH_KEY_TEXT, nullptr, 0));
+    return s;
+}
+
+// A seed no peer can predict.
+uint32_t UnpredictableSeed() {
+    uint32_t seed = 0;
+    if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != sizeof seed)
+        seed = uint32_t(GetMicrosecondCount()) ^ uint32_t(GetUnixTime() * 2654435761u);
+    return seed;
+}
+
+void CopyGameId(char out[32]) {
+    std::memset(out, 0, 32);
+    std::strncpy(out, kBattleGameId, 15);
+}
+
+void Send(const void* data, int size) { NetWorkSend(NetworkSession.connection, data, size); }
+
+void CloseLost() {
+    for (int lost; (lost = GetLostNetWork()) != -1;) CloseNetWork(lost);
+}
+
+bool ConnectionLost() {
+    const int handle = NetworkSession.connection;
+    for (int lost; (lost = GetLostNetWork()) != -1;) {
+        CloseNetWork(lost);
+        if (lost == handle) return true;
+    }
+    return false;
+}
+
+int Cancel() {
+    PlaySoundEffect(4);
+    TearDownNetworkSession();
+    return NetworkCancelled;
+}
+
+int Fail(int32_t code) {
+    NetworkSessionRecord& s = NetworkSession;
+    s.errorCode = code ? code : (s.pendingError ? s.pendingError : NetErrorDisconnected);
+    LogPrintf("Network session failed with code %d\n", s.errorCode);
+    TearDownNetworkSession();
+    return NetworkFailed;
+}
+
+bool CancelPressed() { return ButtonPressed(ButtonCancel); }
+
+// The version and rule comparison of a received full record: 0, 9 or 12.
+int CompareRecords(const BattlePartyRecord& own, const BattlePartyRecord& peer) {
+    if (std::memcmp(own.gameId, peer.gameId, 32) != 0) return NetErrorVersion;
+    if (own.dataVersion != peer.dataVersion || own.recordKind != peer.recordKind) return NetErrorVersion;
+    if (own.ruleSet != peer.ruleSet) return NetErrorRules;
+    return 0;
+}
+
+// Receives the peer's full record and checks it: 0 or the error code.
+int ReceivePeerRecord() {
+    BattlePartyRecord& peer = BattlePartyRecords.peerFull;
+    ClearBattlePartyRecord(peer);
+    NetWorkRecv(NetworkSession.connection, &peer, kRecordBytes);
+    if (const int code = CompareRecords(BattlePartyRecords.ownFull, peer)) return code;
+    return CheckPeerRecord(peer, 1);
+}
+
+// The common success: sound, the party pick, the peer's nicknames hidden when
+// it does not share them.
+int Succeed() {
+    PlaySoundEffect(10);
+    BeginPartyPick();
+    BattlePartyRecord& peer = BattlePartyRecords.peerFull;
+    if (peer.shareNicknames == 0)
+        for (StoredPuppet& p : peer.puppets) HidePuppetNickname(p);
+    return NetworkSucceeded;
+}
+
+void SendOwnRecord() {
+    BattlePartyRecord& own = BattlePartyRecords.ownFull;
+    own.recordKind = 1;
+    Send(&own, kRecordBytes);
+    NetworkSession.frames = 0;
+}
+
+int MatchStep(uint8_t requestKind) {
+    NetworkSessionRecord& s = NetworkSession;
+    const int handle = s.connection;
+    switch (s.step) {
+    case 0:
+        if (GetNetWorkAcceptState(handle) == 1) {
+            s.frames = 0;
+            s.step = 1;
+            return NetworkWaiting;
+        }
+        if (++s.frames > 300) return Fail(NetErrorNoServer);
+        if (CancelPressed()) return Cancel();
+        return NetworkWaiting;
+    case 1: {
+        if (GetNetWorkDataLength(handle) >= int(sizeof(MatchRequest))) {
+            MatchRequest m;
+            NetWorkRecv(handle, &m, sizeof m);
+            if (m.tag != kMatchRequestTag) return Fail(NetErrorVersion);
+            m.challenge = MatchChallengeAnswer(m.challenge, GetMatchServer().key);
+            m.requestKind = requestKind;
+            if (s.kind == NetworkCodeHost) s.matchCode = int32_t(m.code);
+            if (s.kind == NetworkCodeJoin) m.code = uint32_t(s.matchCode);
+            m.recordingPreference = BattlePartyRecords.ownFull.recordingPreference;
+            m.playerId = Progress.playerId;
+            std::memcpy(m.name, Progress.playerName, 32);
+            m.name[31] = 0;
+            Send(&m, sizeof m);
+            s.playersRecent = m.playersRecent;
+            s.playersHour = m.playersHour;
+            s.frames = 0;
+            s.step = 2;
+            return NetworkWaiting;
+        }
+        ++s.frames;
+        if (GetNetWorkAcceptState(handle) != 1 || s.frames > kRecordWaitFrames) return Fail(NetErrorTimedOut);
+        if (CancelPressed()) return Cancel();
+        return NetworkWaiting;
+    }
+    case 2: {
+        if (s.clipboardCounter > 0 && ++s.clipboardCounter > 60) s.clipboardCounter = 0;
+        if (GetNetWorkDataLength(handle) >= int(sizeof(MatchFound))) {
+            MatchFound f;
+            NetWorkRecv(handle, &f, sizeof f);
+            static const char kBase[13] = "Ostranwelder";
+            const bool accepted = std::memcmp(f.gameId, BattlePartyRecords.ownFull.gameId, 32) == 0 ||
+                                  std::memcmp(f.gameId, kBase, 13) == 0;
+            if (!accepted) return Fail(NetErrorVersion);
+            if (f.connectingSide > 1) return Fail(NetErrorVersion);
+            BattlePartyRecords.ownFull.sharedSeed = f.sharedSeed;
+            s.connectingSide = f.connectingSide;
+            SendOwnRecord();
+            s.step = 3;
+            return NetworkWaiting;
+        }
+        if (GetNetWorkAcceptState(handle) != 1) return Fail(NetErrorNoOpponent);
+        if (CancelPressed()) return Cancel();
+        if (s.kind == NetworkCodeHost && ButtonPressed(ButtonConfirm)) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", s.matchCode);
+            SetClipboardText(text);
+            PlaySoundEffect(3);
+            s.clipboardCounter = 2;
+        }
+        return NetworkWaiting;
+    }
+    case 3:
+        if (GetNetWorkDataLength(handle) >= kRecordBytes) {
+            if (const int code = ReceivePeerRecord()) return Fail(code);
+            return Succeed();
+        }
+        if (GetNetWorkAcceptState(handle) != 1 || ++s.frames > kRecordWaitFrames) return Fail(NetErrorNoServer);
+        if (CancelPressed()) return Cancel();
+        return NetworkWaiting;
+    default: return Fail(0);
+    }
+}
+
+bool SameDecodedIgnoringNickname(const StoredPuppet& a, const StoredPuppet& b) {
+    PuppetRecord x, y;
+    DecodePuppetRecord(&a, &x);
+    DecodePuppetRecord(&b, &y);
+    std::memset(x.nickname, 0, sizeof x.nickname);
+    std::memset(y.nickname, 0, sizeof y.nickname);
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+}  // namespace
+
+MatchServerSetting& GetMatchServer() {
+    static MatchServerSetting setting = ParseMatchServer();
+    return setting;
+}
+
+uint32_t MatchChallengeAnswer(uint32_t challenge, uint32_t key) {
+    uint32_t x = challenge ^ key;
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return x;
+}
+
+void GetNetworkPartyPuppets(StoredPuppet out[6]) {
+    const uint8_t team = Progress.networkTeam;
+    for (uint32_t i = 0; i < 6; ++i) {
+        if (team >= 1 && team <= 5)
+            out[i] = *GetBoxPuppet(50, uint32_t(team - 1) * 6 + i);
+        else
+            out[i] = GetPartySlot(i)->stored;
+    }
+}
+
+void StartNetworkSession(int32_t kind) {
+    NetworkSessionRecord& s = NetworkSession;
+    s.kind = kind;
+    BattlePartyRecord& own = BattlePartyRecords.ownFull;
+    ClearBattlePartyRecord(own);
+    CopyGameId(own.gameId);
+    own.dataVersion = kBattleDataVersion;
+    ClearBattlePartyRecord(BattlePartyRecords.peerFull);
+    own.showName = Progress.netShowName;
+    own.title = Progress.netTitle < 45 ? Progress.netTitle : 0;
+    static const uint8_t kShare[4] = {0, 1, 1, 0};
+    static const uint8_t kShowPeer[4] = {0, 1, 0, 1};
+    const uint8_t option = Progress.netNicknameOption & 3;
+    own.shareNicknames = kShare[option];
+    own.showPeerNicknames = kShowPeer[option];
+    if (kind == NetworkRandomMatch) own.showName = 0;
+    std::memcpy(own.name, Progress.playerName, 32);
+    own.name[31] = 0;
+    own.ruleSet = uint32_t(Settings.networkRules);
+    GetNetworkPartyPuppets(own.puppets);
+    if (own.ruleSet == 0 || own.ruleSet == 2)
+        for (StoredPuppet& p : own.puppets) CapStoredPuppetLevel50(p);
+    own.standPicture = StandPictureNumber(Progress.netStandPicture);
+    own.recordingPreference = Progress.netRecording <= 2 ? Progress.netRecording : 0;
+    s.step = 0;
+    s.frames = 0;
+    s.connection = -1;
+    s.errorCode = 0;
+    s.clipboardCounter = 0;
+    if (kind == NetworkHost) {
+        if (PreparePortListenNetWork(int(Progress.listenPort)) != 0) LogPrintf("Can't listen for a peer\n");
+    } else if (kind == NetworkDirect) {
+        s.connection = ConnectNetWork(s.targetAddress, int(Progress.listenPort));
+    } else {
+        const MatchServerSetting& server = GetMatchServer();
+        if (server.available) s.connection = ConnectNetWork(server.address, server.port);
+    }
+    CloseLost();
+}
+
+void TearDownNetworkSession() {
+    NetworkSessionRecord& s = NetworkSession;
+    if (s.kind == NetworkHost) StopListenNetWork();
+    if (s.connection > 0) CloseNetWork(s.connection);
+    CloseLost();
+    s.connection = 0;
+}
+
+int HostSessionStep() {
+    NetworkSessionRecord& s = NetworkSession;
+    if (s.step == 0) {
+        CloseLost();
+        const int accepted = GetNewAcceptNetWork();
+        if (accepted == -1) {
+            if (CancelPressed()) return Cancel();
+            return NetworkWaiting;
+        }
+        StopListenNetWork();
+        s.connection = accepted;
+        GetNetWorkIP(accepted, s.peerAddress);
+        BattlePartyRecord& own = BattlePartyRecords.ownFull;
+        own.sharedSeed = UnpredictableSeed();
+        s.connectingSide = 0;
+        SendOwnRecord();
+        s.step = 1;
+        return NetworkWaiting;
+    }
+    // Further connections are refused: only the first peer is served.
+    for (int extra; (extra = GetNewAcceptNetWork()) != -1;) CloseNetWork(extra);
+    const int handle = s.connection;
+    if (GetNetWorkDataLength(handle) >= kRecordBytes) {
+        const int code = ReceivePeerRecord();
+        if (code != 0) {
+            const bool otherGame = std::memcmp(BattlePartyRecords.ownFull.gameId, BattlePartyRecords.peerFull.gameId, 32);
+            if (!otherGame) s.pendingError = code;
+            CloseNetWork(handle);
+            s.connection = -1;
+            const int32_t pending = s.pendingError;
+            StartNetworkSession(NetworkHost);
+            s.pendingError = pending;
+            return NetworkWaiting;
+        }
+        BattlePartyRecords.peerFull.sharedSeed = BattlePartyRecords.ownFull.sharedSeed;
+        return Succeed();
+    }
+    if (ConnectionLost() || ++s.frames > kRecordWaitFrames || GetNetWorkAcceptState(handle) != 1) return Fail(0);
+    if (CancelPressed()) return Cancel();
+    return NetworkWaiting;
+}
+
+int DirectConnectStep() {
+    NetworkSessionRecord& s = NetworkSession;
+    const int handle = s.connection;
+    if (s.step == 0) {
+        if (GetNetWorkAcceptState(handle) == 1) {
+            s.connectingSide = 1;
+            SendOwnRecord();
+            s.step = 1;
+            return NetworkWaiting;
+        }
+        if (++s.frames > 120) return Fail(NetErrorNoServer);
+        if (CancelPressed()) return Cancel();
+        return NetworkWaiting;
+    }
+    if (GetNetWorkDataLength(handle) >= kRecordBytes) {
+        if (const int code = ReceivePeerRecord()) return Fail(code);
+        BattlePartyRecords.ownFull.sharedSeed = BattlePartyRecords.peerFull.sharedSeed;
+        return Succeed();
+    }
+    if (ConnectionLost() || GetNetWorkAcceptState(handle) != 1 || ++s.frames > kRecordWaitFrames)
+        return Fail(NetErrorNoServer);
+    if (CancelPressed()) return Cancel();
+    return NetworkWaiting;
+}
+
+int RandomMatchStep() { return MatchStep(1); }
+int CodeHostStep() { return MatchStep(2); }
+int CodeJoinStep() { return MatchStep(3); }
+
+int NetworkSessionStep() {
+    switch (NetworkSession.kind) {
+    case NetworkDirect: return DirectConnectStep();
+    case NetworkHost: return HostSessionStep();
+    case NetworkRandomMatch: return RandomMatchStep();
+    case NetworkCodeHost: return CodeHostStep();
+    case NetworkCodeJoin: return CodeJoinStep();
+    default: return Fail(0);
+    }
+}
+
+int ExchangePickedParty() {
+    NetworkSessionRecord& s = NetworkSession;
+    BattlePartyRecord& own = BattlePartyRecords.ownPicked;
+    if (!s.picksSent) {
+        own = BattlePartyRecords.ownFull;
+        BattlePartyRecords.statisticsCopy = BattlePartyRecords.ownFull;
+        for (StoredPuppet& p : own.puppets) p = EmptyStoredPuppet();
+        std::memset(s.pickedFlags, 0, sizeof s.pickedFlags);
+        const int count = s.pickCount == 6 ? 6 : 3;
+        for (int i = 0; i < count; ++i) {
+            const uint8_t slot = s.picks[i];
+            if (slot >= 6) continue;
+            s.pickedFlags[slot] = 1;
+            own.puppets[i] = BattlePartyRecords.ownFull.puppets[slot];
+        }
+        own.recordKind = 2;
+        Send(&own, kRecordBytes);
+        s.pickFrames = 0;
+        s.picksSent = 1;
+        return 1;
+    }
+    const int handle = s.connection;
+    if (GetNetWorkDataLength(handle) < kRecordBytes) {
+        ++s.pickFrames;
+        if (s.pickFrames % 30 == 0 && (GetNetWorkAcceptState(handle) != 1 || ConnectionLost())) return -1;
+        if (s.pickFrames > kPickWaitFrames) {
+            LogPrintf("The peer's pick did not arrive in time\n");
+            return -1;
+        }
+        return 1;
+    }
+    BattlePartyRecord& peer = BattlePartyRecords.peerPicked;
+    ClearBattlePartyRecord(peer);
+    NetWorkRecv(handle, &peer, kRecordBytes);
+    s.picksSent = 0;
+    if (std::memcmp(own.gameId, peer.gameId, 32) != 0 || own.dataVersion != peer.dataVersion ||
+        own.recordKind != peer.recordKind)
+        return -1;
+    if (peer.ruleSet != own.ruleSet) {
+        LogPrintf("The peer's picked party comes under other rules\n");
+        return -1;
+    }
+    const int pickCount = own.ruleSet == 0 ? 3 : 6;
+    if (CheckPeerRecord(peer, 2) != 0 || !PicksComeFromRecord(peer, BattlePartyRecords.peerFull, pickCount)) {
+        LogPrintf("The peer's picked party does not match the party it showed\n");
+        return -1;
+    }
+    HidePartyNicknames(own, peer.showPeerNicknames);
+    HidePartyNicknames(peer, own.showPeerNicknames);
+    return 0;
+}
+
+void HidePuppetNickname(StoredPuppet& stored) {
+    PuppetRecord record;
+    DecodePuppetRecord(&stored, &record);
+    std::memcpy(record.nickname, GetDollSpecies(record.species).name, 32);
+    record.nickname[31] = 0;
+    EncodePuppetRecord(&stored, &record);
+}
+
+void HidePartyNicknames(BattlePartyRecord& record, uint8_t otherShowPeerNicknames) {
+    if (record.shareNicknames != 0 && otherShowPeerNicknames != 0) return;
+    for (StoredPuppet& p : record.puppets) HidePuppetNickname(p);
+}
+
+int CheckPeerRecord(const BattlePartyRecord& record, uint32_t kind) {
+    auto bad = [&](const char* what) {
+        LogPrintf("A peer's party record is refused: %s\n", what);
+        return int(NetErrorVersion);
+    };
+    if (std::strncmp(record.gameId, kBattleGameId, 32) != 0 || record.dataVersion != kBattleDataVersion)
+        return bad("another program");
+    if (record.recordKind != kind) return bad("record kind");
+    if (record.ruleSet > 2) return bad("rule set");
+    if (record.title >= 45) return bad("title");
+    if (!std::memchr(record.name, 0, sizeof record.name)) return bad("name");
+    if (record.shareNicknames > 1 || record.showName > 1 || record.showPeerNicknames > 1 ||
+        record.recordingPreference > 2)
+        return bad("switches");
+    const bool capped = record.ruleSet != 1;
+    int count = 0;
+    for (const StoredPuppet& stored : record.puppets) {
+        PuppetRecord p;
+        DecodePuppetRecord(&stored, &p);
+        if (!IsPuppetWellFormed(p)) return bad("puppet");
+        if (p.species == 0) continue;
+        ++count;
+        if (capped && GetPuppetLevel(p) > 50) return bad("level cap");
+    }
+    if (kind == 1) {
+        if (const int rule = CheckStoredPartyRules(record.puppets, record.ruleSet)) {
+            LogPrintf("The peer's party breaks rule %d\n", rule);
+            return bad("party rules");
+        }
+    } else if (count == 0) {
+        return bad("no puppet picked");
+    }
+    return 0;
+}
+
+bool PicksComeFromRecord(const BattlePartyRecord& picked, const BattlePartyRecord& full, int pickCount) {
+    bool used[6] = {};
+    int count = 0;
+    for (const StoredPuppet& p : picked.puppets) {
+        PuppetRecord r;
+        DecodePuppetRecord(&p, &r);
+        if (r.species == 0) continue;
+        if (++count > pickCount) return false;
+        bool found = false;
+        for (int j = 0; j < 6 && !found; ++j)
+            if (!used[j] && SameDecodedIgnoringNickname(p, full.puppets[j])) found = used[j] = true;
+        if (!found) return false;
+    }
+    return true;
+}
+
+int NetworkConnection() { return NetworkSession.connection; }

@@ -1,0 +1,160 @@
+#include "battle_scene/party_rules.h"
+
+#include <cstring>
+
+#include "battle_scene/network_session.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+#include "data/tables.h"
+#include "framework/settings.h"
+
+namespace {
+
+constexpr int kSkillCards = 128;
+constexpr int kFirstSpecialCard = 113;
+constexpr int kFirstCardItem = 385;
+
+uint16_t CardSkill(int card) { return GetItemTable().skillId[kFirstCardItem + card]; }
+
+bool Listed(const PuppetRecord& p) { return GetDollSpecies(p.species).catalogueNumber != 0; }
+
+bool HasAbility(const PuppetRecord& p) {
+    const DollRecord& doll = GetDollSpecies(p.species);
+    return doll.styles[p.style & 3].abilities[p.abilitySlot & 3] != 0;
+}
+
+int EffortSum(const PuppetRecord& p) {
+    int sum = 0;
+    for (uint8_t e : p.effort) sum += e;
+    return sum;
+}
+
+bool EffortOver64(const PuppetRecord& p) {
+    for (uint8_t e : p.effort)
+        if (e > 64) return true;
+    return false;
+}
+
+bool Learnable(const PuppetRecord& p, uint16_t skill) {
+    const DollRecord& doll = GetDollSpecies(p.species);
+    const DollStyle& own = doll.styles[p.style & 3];
+    for (uint16_t s : doll.commonSkills)
+        if (s == skill) return true;
+    for (uint16_t s : doll.styles[0].startSkills)
+        if (s == skill) return true;
+    for (uint16_t s : own.startSkills)
+        if (s == skill) return true;
+    for (uint16_t s : own.styleSkills)
+        if (s == skill) return true;
+    for (uint16_t s : own.level70Skills)
+        if (s == skill) return true;
+    for (int card = 0; card < kSkillCards; ++card)
+        if (CardSkill(card) == skill && CanLearnSkillCard(card, p.species, p.style)) return true;
+    return false;
+}
+
+bool IsSpecialSkill(uint16_t skill) {
+    for (int card = kFirstSpecialCard; card < kSkillCards; ++card)
+        if (CardSkill(card) == skill) return true;
+    return false;
+}
+
+// 7 when a skill can't be learnt or a second special skill is carried.
+int CheckSkills(const PuppetRecord& p) {
+    int special = 0;
+    for (uint16_t skill : p.skills) {
+        if (skill == 0) continue;
+        if (!Learnable(p, skill)) return 7;
+        if (IsSpecialSkill(skill) && ++special > 1) return 7;
+    }
+    return 0;
+}
+
+int CheckFullRules(const PuppetRecord puppets[6], bool network) {
+    int count = 0;
+    for (int i = 0; i < 6; ++i) {
+        const PuppetRecord& p = puppets[i];
+        if (p.species != 0) {
+            ++count;
+            if (!Listed(p) || !HasAbility(p)) return 3;
+        }
+        if (EffortSum(p) > 130 || EffortOver64(p)) return 3;
+        if (network && (p.heldItem == 339 || p.heldItem == 354)) return 6;
+    }
+    if (count < 3) return 4;
+    for (int i = 0; i < 6; ++i) {
+        const PuppetRecord& a = puppets[i];
+        for (int j = 0; j < 6; ++j) {
+            if (j == i) continue;
+            const PuppetRecord& b = puppets[j];
+            if (a.species != 0 && a.species == b.species && a.style == b.style) return 2;
+            if (a.heldItem != 0 && a.heldItem == b.heldItem) return 5;
+        }
+        if (a.species != 0) {
+            if (const int code = CheckSkills(a)) return code;
+        }
+    }
+    return 0;
+}
+
+int CheckFreeRules(const PuppetRecord puppets[6]) {
+    int count = 0;
+    for (int i = 0; i < 6; ++i) {
+        const PuppetRecord& p = puppets[i];
+        if (p.species != 0) {
+            ++count;
+            if (!Listed(p) || !HasAbility(p)) return 3;
+        }
+        if (EffortSum(p) > 130) return 3;
+        if (p.species != 0) {
+            if (const int code = CheckSkills(p)) return code;
+        }
+    }
+    return count < 3 ? 4 : 0;
+}
+
+bool Terminated(const char* text, size_t size) { return std::memchr(text, 0, size) != nullptr; }
+
+}  // namespace
+
+int CheckPuppetPartyRules(const PuppetRecord puppets[6], PartyRuleKind kind) {
+    switch (kind) {
+    case PartyRulesTournament: return CheckFullRules(puppets, false);
+    case PartyRulesNetworkFull: return CheckFullRules(puppets, true);
+    case PartyRulesNetworkFree: return CheckFreeRules(puppets);
+    }
+    return 2;
+}
+
+int CheckPartyRules() {
+    PuppetRecord puppets[6];
+    for (uint32_t i = 0; i < 6; ++i) DecodePuppetRecord(&GetPartySlot(i)->stored, &puppets[i]);
+    return CheckPuppetPartyRules(puppets, PartyRulesTournament);
+}
+
+int CheckStoredPartyRules(const StoredPuppet stored[6], uint32_t ruleSet) {
+    PuppetRecord puppets[6];
+    for (int i = 0; i < 6; ++i) DecodePuppetRecord(&stored[i], &puppets[i]);
+    if (ruleSet == 0 || ruleSet == 2) return CheckPuppetPartyRules(puppets, PartyRulesNetworkFull);
+    if (ruleSet == 1) return CheckPuppetPartyRules(puppets, PartyRulesNetworkFree);
+    return 2;
+}
+
+int CheckNetworkParty() {
+    StoredPuppet stored[6];
+    GetNetworkPartyPuppets(stored);
+    return CheckStoredPartyRules(stored, uint32_t(Settings.networkRules));
+}
+
+bool IsPuppetWellFormed(const PuppetRecord& p) {
+    if (!Terminated(p.nickname, sizeof p.nickname) || !Terminated(p.ownerName, sizeof p.ownerName)) return false;
+    if (p.species == 0) return true;
+    if (p.species >= kSpeciesCount || p.style > 3 || p.abilitySlot > 3 || p.mark > 5) return false;
+    if (GetDollSpecies(p.species).styles[p.style].kind == 0) return false;
+    if (p.heldItem >= kItemCount) return false;
+    for (uint16_t skill : p.skills)
+        if (skill >= kSkillCount) return false;
+    return true;
+}

@@ -1,0 +1,33 @@
+// The party rules of rule-bound battles (network battles and tournaments),
+// and the well-formedness checks that every puppet from outside (a peer's
+// record, a replay) passes before the battle uses it.
+//
+// Rule codes, as the network menu's error page shows them: 0 valid,
+// 2 repeating puppets, 3 an unusable puppet, 4 not enough puppets, 5 two
+// puppets hold the same item, 6 an unusable held item, 7 an unusable skill.
+#pragma once
+
+#include <cstdint>
+
+#include "data/puppet.h"
+
+enum PartyRuleKind : uint8_t {
+    PartyRulesTournament = 0,  // the full rules, items 339 and 354 allowed
+    PartyRulesNetworkFull = 1, // the full rules of rule sets 0 and 2
+    PartyRulesNetworkFree = 2, // the free rules of rule set 1
+};
+
+// The rules on six plain puppets (species 0: an empty slot).
+int CheckPuppetPartyRules(const PuppetRecord puppets[6], PartyRuleKind kind);
+// The current party by the full rules (before a tournament battle).
+int CheckPartyRules();
+// Six stored puppets by the network rule set `ruleSet`: 0 and 2 the full
+// rules, 1 the free rules, any other value 2.
+int CheckStoredPartyRules(const StoredPuppet puppets[6], uint32_t ruleSet);
+// The network party by the rule set of the settings.
+int CheckNetworkParty();
+
+// A puppet's fields are inside their ranges: species, style (one the species
+// has), ability slot, mark, skills and held item are valid ids, and both names
+// end inside their fields. An empty puppet (species 0) is always well formed.
+bool IsPuppetWellFormed(const PuppetRecord& puppet);

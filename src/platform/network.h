@@ -1,0 +1,84 @@
+// TCP connections in the library's handle model, on non-blocking sockets.
+//
+// Nothing here ever blocks: a connect returns a handle at once and becomes
+// established later; every query first takes in what the sockets have for us
+// (accepted connections, received bytes, closed or failed links) with a
+// zero-timeout poll, so the game, which asks once per frame, sees the state as
+// of that frame. Handles count up from 1 and are never reused; -1 is failure.
+// Sends are queued in order and written as the socket takes them.
+// Connections get TCP keep-alive, so a peer that vanished is noticed within
+// about a minute even while nothing is being sent.
+//
+// A fake network with the same calls serves the tests (UseFakeNetwork): the
+// test plays the far end of each link and decides when its bytes arrive, in
+// which pieces, and whether the link closes or just goes silent.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Starts a connection to an IPv4 address (first byte first) and port:
+// the handle (state 0 until it is established), or -1 at once when no socket
+// could be made.
+int ConnectNetWork(const uint8_t ip[4], int port);
+// Listens on `port` on every local address: 0, or -1 when the port can't be
+// taken. A second call replaces the first listener.
+int PreparePortListenNetWork(int port);
+// Stops listening: 0. Connections already accepted stay open.
+int StopListenNetWork();
+// The next newly accepted connection's handle, or -1 when none is waiting.
+int GetNewAcceptNetWork();
+// The next connection that was closed by the peer or failed (each reported
+// once), or -1.
+int GetLostNetWork();
+// 1 established, 0 not (still connecting, failed or closed), -1 no such
+// handle.
+int GetNetWorkAcceptState(int handle);
+// Bytes received and not yet taken (also after the link was lost); -1 for an
+// unknown handle.
+int GetNetWorkDataLength(int handle);
+// Takes `length` bytes into `buffer`: 0, or -1 (nothing taken) when fewer are
+// waiting or the handle is unknown.
+int NetWorkRecv(int handle, void* buffer, int length);
+// Queues `length` bytes to go out after everything queued before: 0, or -1
+// for an unknown or closed handle.
+int NetWorkSend(int handle, const void* buffer, int length);
+// Closes a connection (queued bytes are still tried once); 0, or -1 for an
+// unknown handle. The handle is gone afterwards.
+int CloseNetWork(int handle);
+// The peer's IPv4 address: 0, or -1 for an unknown handle.
+int GetNetWorkIP(int handle, uint8_t ip[4]);
+// Closes everything and stops listening (program end, tests).
+void ResetNetwork();
+
+// ---- The fake network ----------------------------------------------------------------
+// While it is on, the calls above work on in-memory links instead of sockets
+// (switching either way closes everything). Deliveries are counted in frames
+// that the test advances.
+void UseFakeNetwork(bool on);
+// Ends one frame of the fake network: delayed pieces whose time has come
+// arrive; connects to an open fake host become established.
+void AdvanceFakeNetwork();
+// A fake host on `ip:port` that accepts the game's connects (after
+// `acceptFrames` frames). Without one a connect never becomes established.
+void AddFakeNetHost(const uint8_t ip[4], int port, int acceptFrames = 1);
+// The far end of the newest link that the game opened to a fake host, or -1.
+int TakeFakeNetPeer();
+// A fake peer at `ip` dials the game's listening port: the far end's id, or -1
+// when the game is not listening on that port.
+int FakeNetDial(const uint8_t ip[4], int port);
+// The far end sends bytes; they arrive after `delayFrames` frames (0: at
+// once). Pieces arrive in the order they were sent.
+void FakeNetPeerSend(int peer, const void* data, int length, int delayFrames = 0);
+// Everything the game sent on the link that has not been taken yet.
+std::vector<uint8_t> FakeNetPeerTake(int peer);
+// The far end closes: the game sees the link lost (bytes already delivered
+// stay readable).
+void FakeNetPeerClose(int peer);
+// The far end stops answering without closing (a half-open link): its
+// pending pieces never arrive and the game's sends vanish.
+void FakeNetPeerVanish(int peer);
+// The game's side closed the link (it called CloseNetWork).
+bool FakeNetPeerClosedByGame(int peer);
+// Links ever made (the tests check that refused ones were closed).
+int FakeNetOpenLinkCount();

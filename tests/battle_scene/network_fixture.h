@@ -1,0 +1,58 @@
+// Species 1-5 made for rule tests: listed, every style present with ability
+// 10 at slot 0, skill 20 known by style 0 and 21 by style 1, the special
+// card skills 900 and 901 (cards 113 and 114) learnable by style 1; species
+// 6 is not listed. The fake network is on; each test's records start empty.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle_scene_fixture.h"
+#include "data/skill_doll.h"
+#include "data/tables.h"
+#include "platform/network.h"
+
+inline constexpr uint16_t kSpecial1 = 900, kSpecial2 = 901;
+
+class RuleSpeciesTest : public BattleSceneTest {
+protected:
+    std::vector<DollRecord> savedDolls;
+    uint16_t savedCards[2] = {};
+
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        for (uint16_t s = 1; s <= 6; ++s) {
+            savedDolls.push_back(EditDollSpeciesForTest(s));
+            DollRecord& d = EditDollSpeciesForTest(s);
+            d.catalogueNumber = s;
+            for (DollStyle& style : d.styles) {
+                style.kind = 1;
+                style.abilities[0] = 10;
+                style.abilities[1] = 0;
+                std::memset(style.startSkills, 0, sizeof style.startSkills);
+            }
+            d.styles[0].startSkills[0] = 20;
+            d.styles[1].startSkills[0] = 21;
+            d.styles[1].level70Skills[0] = kSpecial1;
+            d.styles[1].level70Skills[1] = kSpecial2;
+        }
+        EditDollSpeciesForTest(6).catalogueNumber = 0;  // not listed
+        // Cards 113 and 114 teach the two special skills.
+        ItemTable& items = const_cast<ItemTable&>(GetItemTable());
+        savedCards[0] = items.skillId[385 + 113];
+        savedCards[1] = items.skillId[385 + 114];
+        items.skillId[385 + 113] = kSpecial1;
+        items.skillId[385 + 114] = kSpecial2;
+        UseFakeNetwork(true);
+    }
+    void TearDown() override {
+        for (uint16_t s = 1; s <= 6; ++s) EditDollSpeciesForTest(s) = savedDolls[s - 1];
+        ItemTable& items = const_cast<ItemTable&>(GetItemTable());
+        items.skillId[385 + 113] = savedCards[0];
+        items.skillId[385 + 114] = savedCards[1];
+        BattleSceneTest::TearDown();
+    }
+};
+

@@ -1,0 +1,387 @@
+// Network sessions over the fake network: the test plays the peer (or the
+// matching server) byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle_scene/battle_records.h"
+#include "battle_scene/network_session.h"
+#include "data/progress.h"
+#include "data/puppet.h"
+#include "data/scrambler.h"
+#include "framework/input_counters.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "network_fixture.h"
+#include "platform/input.h"
+
+namespace {
+
+const uint8_t kPeerIp[4] = {10, 0, 0, 2};
+const uint8_t kServerIp[4] = {10, 0, 0, 9};
+
+PuppetRecord Valid(uint16_t species, uint8_t level = 30) {
+    PuppetRecord r;
+    InitPuppetRecord(r);
+    r.species = species;
+    r.skills[0] = 20;
+    r.exp = GetPuppetLevel(r) >= level ? 0 : 0;
+    // The experience for the level of the species' curve.
+    for (uint32_t exp = 0; GetPuppetLevel(r) < level; exp += 50) r.exp = exp;
+    std::strcpy(r.nickname, "Mine");
+    return r;
+}
+
+BattlePartyRecord PeerRecord(uint32_t kind = 1, std::vector<uint16_t> species = {4, 5, 1}) {
+    BattlePartyRecord r{};
+    InitBattlePartyRecord(r);
+    ClearBattlePartyRecord(r);
+    std::strcpy(r.gameId, kBattleGameId);
+    std::strcpy(r.name, "Rin");
+    r.dataVersion = kBattleDataVersion;
+    r.recordKind = kind;
+    r.ruleSet = 0;
+    r.sharedSeed = 4242;
+    r.shareNicknames = 0;
+    for (size_t i = 0; i < species.size(); ++i) {
+        PuppetRecord p = Valid(species[i]);
+        std::strcpy(p.nickname, "Secret");
+        EncodePuppetRecord(&r.puppets[i], &p);
+    }
+    return r;
+}
+
+class NetworkSessionTest : public RuleSpeciesTest {
+protected:
+    void SetUp() override {
+        RuleSpeciesTest::SetUp();
+        for (uint32_t i = 0; i < 6; ++i) {
+            PuppetRecord r = Valid(uint16_t(i + 1));
+            SetPartyPuppet(i, i < 3 ? &r : nullptr);
+        }
+        Progress.networkTeam = 0;
+        Progress.listenPort = 10800;
+        Progress.netNicknameOption = 1;
+        Settings.networkRules = 0;
+        NetworkSession = NetworkSessionRecord{};
+        std::memcpy(NetworkSession.targetAddress, kPeerIp, 4);
+        GetMatchServer() = MatchServerSetting{true, {10, 0, 0, 9}, 16390, 77};
+    }
+    void TearDown() override {
+        GetMatchServer() = MatchServerSetting{};
+        RuleSpeciesTest::TearDown();
+    }
+
+    // Frames of the session's step; the first result other than waiting.
+    int Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            UpdateInputCounters();
+            AdvanceFakeNetwork();
+            const int r = NetworkSessionStep();
+            if (r != NetworkWaiting) return r;
+        }
+        return NetworkWaiting;
+    }
+    static void Send(int peer, const BattlePartyRecord& r) {
+        // In three pieces over three frames, as a slow link delivers it.
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(&r);
+        FakeNetPeerSend(peer, b, 300, 1);
+        FakeNetPeerSend(peer, b + 300, 300, 2);
+        FakeNetPeerSend(peer, b + 600, 396, 3);
+    }
+    static BattlePartyRecord Received(int peer) {
+        const std::vector<uint8_t> bytes = FakeNetPeerTake(peer);
+        BattlePartyRecord r{};
+        EXPECT_EQ(bytes.size(), sizeof r);
+        if (bytes.size() >= sizeof r) std::memcpy(&r, bytes.data(), sizeof r);
+        return r;
+    }
+    int DirectToStep1() {
+        AddFakeNetHost(kPeerIp, 10800, 3);
+        StartNetworkSession(NetworkDirect);
+        const int peer = TakeFakeNetPeer();
+        EXPECT_EQ(Step(5), NetworkWaiting);
+        EXPECT_EQ(NetworkSession.step, 1);
+        return peer;
+    }
+    void PressCancel() {
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], true);
+    }
+};
+
+TEST_F(NetworkSessionTest, ADirectConnectionExchangesRecordsAndTakesTheHostsSeed) {
+    const int peer = DirectToStep1();
+    const BattlePartyRecord own = Received(peer);
+    EXPECT_STREQ(own.gameId, "OstranwelderAP");
+    EXPECT_EQ(own.recordKind, 1u);
+    EXPECT_EQ(own.dataVersion, kBattleDataVersion);
+    EXPECT_EQ(own.shareNicknames, 1);
+    Send(peer, PeerRecord());
+    EXPECT_EQ(Step(2), NetworkWaiting);  // two pieces are not a record
+    EXPECT_EQ(Step(5), NetworkSucceeded);
+    EXPECT_EQ(BattlePartyRecords.ownFull.sharedSeed, 4242u);
+    EXPECT_EQ(NetworkSession.connectingSide, 1);
+    PuppetRecord first;
+    DecodePuppetRecord(&BattlePartyRecords.peerFull.puppets[0], &first);
+    EXPECT_STRNE(first.nickname, "Secret");  // the peer does not share them
+    EXPECT_EQ(Effects(), std::vector<int>{10});
+}
+
+TEST_F(NetworkSessionTest, ARefusedPeerRecordEndsADirectConnectionWithItsCode) {
+    struct Case {
+        const char* what;
+        void (*spoil)(BattlePartyRecord&);
+        int code;
+    };
+    const Case cases[] = {
+        {"another program", [](BattlePartyRecord& r) { std::strcpy(r.gameId, "OtherGame"); }, 9},
+        {"another version", [](BattlePartyRecord& r) { r.dataVersion = 22102; }, 9},
+        {"another kind", [](BattlePartyRecord& r) { r.recordKind = 2; }, 9},
+        {"other rules", [](BattlePartyRecord& r) { r.ruleSet = 1; }, 12},
+        {"title out of range", [](BattlePartyRecord& r) { r.title = 45; }, 9},
+        {"name without end", [](BattlePartyRecord& r) { std::memset(r.name, 'x', 32); }, 9},
+        {"above the level cap",
+         [](BattlePartyRecord& r) {
+             PuppetRecord p = Valid(4, 62);
+             EncodePuppetRecord(&r.puppets[0], &p);
+         },
+         9},
+        {"a repeated puppet",
+         [](BattlePartyRecord& r) { r.puppets[1] = r.puppets[0]; }, 9},
+        {"a damaged puppet",
+         [](BattlePartyRecord& r) {
+             PuppetRecord p = Valid(4);
+             p.skills[2] = 5000;
+             EncodePuppetRecord(&r.puppets[0], &p);
+         },
+         9},
+    };
+    for (const Case& c : cases) {
+        UseFakeNetwork(true);
+        const int peer = DirectToStep1();
+        BattlePartyRecord r = PeerRecord();
+        c.spoil(r);
+        Send(peer, r);
+        EXPECT_EQ(Step(10), NetworkFailed) << c.what;
+        EXPECT_EQ(NetworkSession.errorCode, c.code) << c.what;
+        EXPECT_TRUE(FakeNetPeerClosedByGame(peer)) << c.what;
+        EXPECT_EQ(NetworkSession.connection, 0) << c.what;
+    }
+}
+
+TEST_F(NetworkSessionTest, ALostOrSilentPeerEndsEachStepOfADirectConnection) {
+    // Nobody answers the connect: 120 frames.
+    StartNetworkSession(NetworkDirect);
+    EXPECT_EQ(Step(120), NetworkWaiting);
+    EXPECT_EQ(Step(1), NetworkFailed);
+    EXPECT_EQ(NetworkSession.errorCode, 10);
+    // The peer closes before its record.
+    int peer = DirectToStep1();
+    FakeNetPeerClose(peer);
+    EXPECT_EQ(Step(2), NetworkFailed);
+    EXPECT_EQ(NetworkSession.errorCode, 10);
+    // A half-open peer: the 600-frame limit.
+    peer = DirectToStep1();
+    FakeNetPeerVanish(peer);
+    EXPECT_EQ(Step(600 - NetworkSession.frames), NetworkWaiting);
+    EXPECT_EQ(Step(1), NetworkFailed);
+    EXPECT_EQ(NetworkSession.errorCode, 10);
+    EXPECT_TRUE(FakeNetPeerClosedByGame(peer));
+}
+
+TEST_F(NetworkSessionTest, CancelEndsTheSessionWithoutAnError) {
+    const int peer = DirectToStep1();
+    PressCancel();
+    EXPECT_EQ(Step(1), NetworkCancelled);
+    EXPECT_EQ(NetworkSession.errorCode, 0);
+    EXPECT_TRUE(FakeNetPeerClosedByGame(peer));
+}
+
+TEST_F(NetworkSessionTest, AHostServesOnePeerRelistensAfterAStrangerAndSharesAnUnguessableSeed) {
+    StartNetworkSession(NetworkHost);
+    EXPECT_EQ(Step(3), NetworkWaiting);
+    const int stranger = FakeNetDial(kPeerIp, 10800);
+    ASSERT_GE(stranger, 0);
+    EXPECT_EQ(Step(1), NetworkWaiting);
+    EXPECT_EQ(NetworkSession.step, 1);
+    const BattlePartyRecord first = Received(stranger);
+    BattlePartyRecord other = PeerRecord();
+    std::strcpy(other.gameId, "OtherGame");
+    FakeNetPeerSend(stranger, &other, sizeof other);
+    EXPECT_EQ(Step(1), NetworkWaiting);
+    EXPECT_TRUE(FakeNetPeerClosedByGame(stranger));
+    EXPECT_EQ(NetworkSession.step, 0);  // listening again, no error
+
+    const int peer = FakeNetDial(kPeerIp, 10800);
+    EXPECT_EQ(Step(1), NetworkWaiting);
+    const BattlePartyRecord own = Received(peer);
+    EXPECT_NE(own.sharedSeed, first.sharedSeed);  // not the clock's second
+    // A second caller from elsewhere is shut out at once.
+    const uint8_t elsewhere[4] = {10, 0, 7, 2};
+    EXPECT_EQ(FakeNetDial(elsewhere, 10800), -1);  // no longer listening
+    Send(peer, PeerRecord());
+    EXPECT_EQ(Step(5), NetworkSucceeded);
+    EXPECT_EQ(BattlePartyRecords.peerFull.sharedSeed, own.sharedSeed);
+    EXPECT_EQ(NetworkSession.connectingSide, 0);
+}
+
+TEST_F(NetworkSessionTest, AHostWhosePeerFallsSilentFailsAfter600Frames) {
+    StartNetworkSession(NetworkHost);
+    const int peer = FakeNetDial(kPeerIp, 10800);
+    EXPECT_EQ(Step(1), NetworkWaiting);
+    FakeNetPeerVanish(peer);
+    EXPECT_EQ(Step(600), NetworkWaiting);
+    EXPECT_EQ(Step(1), NetworkFailed);
+    EXPECT_EQ(NetworkSession.errorCode, 8);
+    EXPECT_TRUE(FakeNetPeerClosedByGame(peer));
+}
+
+MatchRequest Greeting() {
+    MatchRequest m{};
+    m.tag = kMatchRequestTag;
+    m.code = 31337;
+    m.challenge = 0xABCDEF01u;
+    m.playersRecent = 12;
+    m.playersHour = 40;
+    return m;
+}
+
+MatchFound Found(uint8_t side, uint32_t seed) {
+    MatchFound f{};
+    std::strcpy(f.gameId, kBattleGameId);
+    f.connectingSide = side;
+    f.sharedSeed = seed;
+    return f;
+}
+
+TEST_F(NetworkSessionTest, TheMatchingServerGreetsPairsAndRelays) {
+    AddFakeNetHost(kServerIp, 16390, 1);
+    NetworkSession.matchCode = 555;
+    StartNetworkSession(NetworkCodeJoin);
+    const int server = TakeFakeNetPeer();
+    EXPECT_EQ(Step(3), NetworkWaiting);
+    const MatchRequest greeting = Greeting();
+    FakeNetPeerSend(server, &greeting, 40);
+    FakeNetPeerSend(server, reinterpret_cast<const uint8_t*>(&greeting) + 40, 26, 2);
+    EXPECT_EQ(Step(4), NetworkWaiting);
+    const std::vector<uint8_t> bytes = FakeNetPeerTake(server);
+    ASSERT_EQ(bytes.size(), sizeof(MatchRequest));
+    MatchRequest reply;
+    std::memcpy(&reply, bytes.data(), sizeof reply);
+    EXPECT_EQ(reply.tag, kMatchRequestTag);
+    EXPECT_EQ(reply.challenge, MatchChallengeAnswer(0xABCDEF01u, 77));
+    EXPECT_NE(reply.challenge, MatchChallengeAnswer(0xABCDEF01u, 78));
+    EXPECT_EQ(reply.requestKind, 3);
+    EXPECT_EQ(reply.code, 555u);
+    EXPECT_EQ(reply.playersRecent, 12);
+    EXPECT_EQ(NetworkSession.playersHour, 40);
+    const MatchFound found = Found(1, 999);
+    FakeNetPeerSend(server, &found, sizeof found);
+    EXPECT_EQ(Step(1), NetworkWaiting);
+    EXPECT_EQ(Received(server).sharedSeed, 999u);
+    Send(server, PeerRecord());
+    EXPECT_EQ(Step(5), NetworkSucceeded);
+    EXPECT_EQ(NetworkSession.connectingSide, 1);
+    EXPECT_EQ(BattlePartyRecords.ownFull.sharedSeed, 999u);
+}
+
+TEST_F(NetworkSessionTest, MatchingFailsOnAWrongTagAStrangeGameOrALostServer) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool badTag, badGame, dropWhileWaiting;
+        int code;
+        bool noGreeting = false, dropBeforeRecord = false;
+    };
+    const Case cases[] = {
+        {"wrong tag", NetworkRandomMatch, true, false, false, 9},
+        {"strange game", NetworkCodeHost, false, true, false, 9},
+        {"server lost while waiting", NetworkRandomMatch, false, false, true, 14},
+        {"server lost before its greeting", NetworkRandomMatch, false, false, false, 13, true},
+        {"partner lost before its record", NetworkCodeJoin, false, false, false, 10, false, true},
+    };
+    for (const Case& c : cases) {
+        UseFakeNetwork(true);
+        AddFakeNetHost(kServerIp, 16390, 1);
+        StartNetworkSession(c.kind);
+        const int server = TakeFakeNetPeer();
+        MatchRequest g = Greeting();
+        if (c.badTag) g.tag = 1;
+        if (c.noGreeting) {
+            EXPECT_EQ(Step(3), NetworkWaiting) << c.what;
+            FakeNetPeerClose(server);
+        } else {
+            FakeNetPeerSend(server, &g, sizeof g, 2);
+        }
+        if (c.dropBeforeRecord) {
+            const MatchFound f = Found(0, 1);
+            FakeNetPeerSend(server, &f, sizeof f, 3);
+            EXPECT_EQ(Step(5), NetworkWaiting) << c.what;
+            EXPECT_EQ(NetworkSession.step, 3) << c.what;
+            FakeNetPeerClose(server);
+        } else if (c.dropWhileWaiting) {
+            EXPECT_EQ(Step(5), NetworkWaiting) << c.what;
+            FakeNetPeerClose(server);
+        } else if (c.badGame) {
+            MatchFound f = Found(0, 1);
+            std::strcpy(f.gameId, "Elsewhere");
+            FakeNetPeerSend(server, &f, sizeof f, 3);
+        }
+        EXPECT_EQ(Step(10), NetworkFailed) << c.what;
+        EXPECT_EQ(NetworkSession.errorCode, c.code) << c.what;
+        EXPECT_TRUE(FakeNetPeerClosedByGame(server)) << c.what;
+    }
+    // Without a matching server the connect never happens: error 10.
+    GetMatchServer().available = false;
+    StartNetworkSession(NetworkRandomMatch);
+    EXPECT_EQ(Step(301), NetworkFailed);
+    EXPECT_EQ(NetworkSession.errorCode, 10);
+}
+
+TEST_F(NetworkSessionTest, PickedPartiesAreExchangedAndCheckedAgainstTheShownParty) {
+    const int peer = DirectToStep1();
+    Received(peer);
+    Send(peer, PeerRecord());
+    ASSERT_EQ(Step(5), NetworkSucceeded);
+    NetworkSession.picks[0] = 2;
+    NetworkSession.picks[1] = 0;
+    NetworkSession.picks[2] = 255;
+    EXPECT_EQ(ExchangePickedParty(), 1);
+    const BattlePartyRecord mine = Received(peer);
+    EXPECT_EQ(mine.recordKind, 2u);
+    EXPECT_EQ(std::memcmp(&mine.puppets[0], &BattlePartyRecords.ownFull.puppets[2], sizeof(StoredPuppet)), 0);
+    EXPECT_EQ(std::memcmp(&mine.puppets[2], &EmptyStoredPuppet(), sizeof(StoredPuppet)), 0);
+    EXPECT_EQ(NetworkSession.pickedFlags[2], 1);
+
+    BattlePartyRecord picked = PeerRecord(2, {1, 4});
+    FakeNetPeerSend(peer, &picked, sizeof picked, 1);
+    EXPECT_EQ(ExchangePickedParty(), 1);
+    AdvanceFakeNetwork();
+    EXPECT_EQ(ExchangePickedParty(), 0);
+    PuppetRecord first;
+    DecodePuppetRecord(&BattlePartyRecords.peerPicked.puppets[0], &first);
+    EXPECT_EQ(first.species, 1);
+    EXPECT_STRNE(first.nickname, "Secret");
+
+    // A pick that the peer never showed, or too many picks.
+    for (const std::vector<uint16_t>& wrong : {std::vector<uint16_t>{2, 4}, std::vector<uint16_t>{1, 4, 5, 4}}) {
+        EXPECT_EQ(ExchangePickedParty(), 1);
+        BattlePartyRecord bad = PeerRecord(2, wrong);
+        FakeNetPeerSend(peer, &bad, sizeof bad);
+        EXPECT_EQ(ExchangePickedParty(), -1);
+    }
+    // A picked party under other rules.
+    EXPECT_EQ(ExchangePickedParty(), 1);
+    BattlePartyRecord freeRules = PeerRecord(2, {1, 4});
+    freeRules.ruleSet = 1;
+    FakeNetPeerSend(peer, &freeRules, sizeof freeRules);
+    EXPECT_EQ(ExchangePickedParty(), -1);
+    // A peer that never sends its pick.
+    EXPECT_EQ(ExchangePickedParty(), 1);
+    int result = 1;
+    for (int i = 0; i <= kPickWaitFrames && result == 1; ++i) result = ExchangePickedParty();
+    EXPECT_EQ(result, -1);
+}
+
+}  // namespace
