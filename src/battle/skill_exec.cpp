@@ -977,9 +977,15 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
             GoTo(49);
             continue;
         case 49: {
+            const uint16_t skillBefore = GetBattler(f.user).chosenSkill;
             const int next = EndOfAction(f);
             if (next < 0) return 0;
             GoTo(next);
+            // A pass with another skill (the battle's last skill taken over, the
+            // foe's skill, a random pick) starts in the next frame, which reads
+            // that skill's record: run on this frame's record, a skill whose
+            // effect takes over a skill would take it over again and again.
+            if (next == 14 && GetBattler(f.user).chosenSkill != skillBefore) return 1;
             continue;
         }
         default:

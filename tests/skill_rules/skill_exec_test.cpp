@@ -105,6 +105,29 @@ TEST_F(SkillExecution, TheAnimationSwitchHidesAnimationsExceptInNetworkBattles) 
     EXPECT_EQ(GetHeadlessBattleLog().skillAnims, std::vector<int>{1});
 }
 
+TEST_F(SkillExecution, TakingOverTheLastSkillRunsThatSkillOnce) {
+    // Skill 1 takes over the battle's last skill, skill 2, a status skill
+    // that raises the user's FoAtk; neither shows an animation or a message
+    // of its own, so the whole pass fits in one frame.
+    const SkillRecord saved1 = GetSkillData(1), saved2 = GetSkillData(2);
+    SkillRecord& copier = EditSkillDataForTest(1);
+    copier.effectId = 185, copier.category = kCategoryStatus, copier.power = 0, copier.accuracy = 0;
+    SkillRecord& raise = EditSkillDataForTest(2);
+    raise.effectId = 7, raise.category = kCategoryStatus, raise.power = 0, raise.accuracy = 0, raise.targetKind = 0;
+    GetFieldState().lastSkillUsed = 2;
+    RunFirstAction();
+    EditSkillDataForTest(1) = saved1;
+    EditSkillDataForTest(2) = saved2;
+    // The pass runs skill 2's record, not skill 1's again.
+    const auto& m = battle->Messages();
+    EXPECT_EQ(std::count(m.begin(), m.end(), "Alpha used Skill001!"), 1);
+    EXPECT_TRUE(Shown("Alpha's FoAtk rose!"));
+    EXPECT_EQ(GetBattler(0).statStages[1], 1);
+    EXPECT_EQ(GetBattler(0).skillUsed, 2);
+    EXPECT_EQ(GetFieldState().lastSkillUsed, 2);
+    EXPECT_EQ(GetBattler(0).skillSP[0], 9);  // the taken-over pass spends nothing
+}
+
 TEST_F(SkillExecution, APuppetThatHasActedFinishesAtOnce) {
     GetBattler(0).actedThisTurn = 1;
     EXPECT_EQ(RunFirstAction(), 0);

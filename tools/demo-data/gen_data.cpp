@@ -44,6 +44,62 @@ const DemoSkill kSkills[] = {
 };
 constexpr int kLastNamedSkill = 27;
 
+// One skill for every effect id 0-252 that has a rule, as skill 100 + id,
+// named "Effect N Skill" (1023 is Last Resort's). Damaging skills: power 60,
+// accuracy 95, a 30 % effect chance; status skills aimed at the foe: accuracy
+// 90; status skills on the user or the field never miss (accuracy 0).
+constexpr int kFirstEffectSkill = 100;
+constexpr int kLastEffectId = 252;
+constexpr int kLastSkillId = kFirstEffectSkill + kLastEffectId;
+constexpr int kFirstEffectParty = 202;
+
+enum class EffectKind { Damaging, StatusOnFoe, StatusOnUser };
+
+// Id ranges of the status effects; every other id is a damaging one.
+struct IdRange {
+    int first, last;
+};
+const IdRange kStatusOnFoe[] = {{20, 28},   {44, 48},   {57, 57},   {86, 86},   {89, 89},   {101, 104},
+                                {151, 151}, {173, 174}, {179, 179}, {182, 182}, {188, 191}, {197, 199},
+                                {202, 202}, {205, 208}, {210, 211}, {213, 213}, {219, 221}, {225, 225},
+                                {231, 232}, {238, 240}, {242, 242}, {245, 246}};
+const IdRange kStatusOnUser[] = {{7, 16},    {39, 43},   {54, 54},   {59, 59},   {61, 61},   {66, 69},
+                                 {71, 76},   {79, 79},   {81, 85},   {90, 92},   {152, 159}, {167, 168},
+                                 {175, 178}, {180, 181}, {183, 187}, {192, 196}, {203, 204}, {209, 209},
+                                 {214, 217}, {222, 223}, {230, 230}, {236, 237}, {241, 241}, {244, 244},
+                                 {247, 252}};
+
+bool InRanges(int id, const IdRange* ranges, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (id >= ranges[i].first && id <= ranges[i].last) return true;
+    return false;
+}
+
+EffectKind KindOfEffect(int effectId) {
+    if (InRanges(effectId, kStatusOnFoe, std::size(kStatusOnFoe))) return EffectKind::StatusOnFoe;
+    if (InRanges(effectId, kStatusOnUser, std::size(kStatusOnUser))) return EffectKind::StatusOnUser;
+    return EffectKind::Damaging;
+}
+
+std::string EffectSkillName(int effectId) { return "Effect " + std::to_string(effectId) + " Skill"; }
+
+void FillEffectSkill(SkillRecord& r, int effectId) {
+    std::snprintf(r.name, sizeof r.name, "%s", EffectSkillName(effectId).c_str());
+    const EffectKind kind = KindOfEffect(effectId);
+    r.type = uint8_t(1 + effectId % 13);
+    r.sp = 15;
+    r.effectId = uint16_t(effectId);
+    r.ownIndex = uint16_t(kFirstEffectSkill + effectId);
+    if (kind == EffectKind::Damaging) {
+        r.power = 60, r.accuracy = 95, r.effectChance = 30, r.targetKind = 1;
+        r.category = effectId % 2 ? kCategorySpread : kCategoryFocus;
+    } else {
+        r.power = 0, r.category = kCategoryStatus;
+        r.accuracy = kind == EffectKind::StatusOnFoe ? 90 : 0;
+        r.targetKind = kind == EffectKind::StatusOnFoe ? 1 : 0;
+    }
+}
+
 struct DemoStyle {
     uint8_t kind, type1, type2;
     uint8_t base[6];
@@ -191,12 +247,16 @@ void WriteSkills(DemoWriter& out) {
         r.targetKind = s.targetKind, r.ownIndex = s.id;
         byId[s.id] = &s;
     }
+    for (int e = 0; e <= kLastEffectId; ++e) FillEffectSkill(skills[size_t(kFirstEffectSkill + e)], e);
     out.WriteFile(DataFilePath(kDollDataFolder, kSkillDataFile), skills.data(), skills.size() * sizeof(SkillRecord));
     std::string csv;
-    for (int id = 0; id <= kLastNamedSkill; ++id) {
-        const DemoSkill* s = byId[size_t(id)];
+    for (int id = 0; id <= kLastSkillId; ++id) {
+        const DemoSkill* s = id <= kLastNamedSkill ? byId[size_t(id)] : nullptr;
         char row[256];
-        if (s)
+        if (id >= kFirstEffectSkill)
+            std::snprintf(row, sizeof row, "%d,%s,%d,-\r\n", id, EffectSkillName(id - kFirstEffectSkill).c_str(),
+                          skills[size_t(id)].power);
+        else if (s)
             std::snprintf(row, sizeof row, "%d,%s,%d,%s\r\n", id, s->name, s->power, s->description);
         else
             std::snprintf(row, sizeof row, "%d,%s,0,-\r\n", id, id == 0 ? "-" : ("Skill" + std::to_string(id)).c_str());
@@ -244,18 +304,43 @@ void WriteSpecies(DemoWriter& out) {
     out.WriteText(DataFilePath(kDollImageFolder, kDollHeightFile), heights);
 }
 
+struct PartyMember {
+    uint16_t species;
+    uint8_t style;
+    std::string nickname;
+    int level;
+    uint16_t skills[4];
+    uint16_t heldItem;
+};
+
+void WritePartyFile(DemoWriter& out, const char* file, const PartyMember (&members)[6], const char* owner) {
+    const ExpTable& exp = BuildExpTables();
+    std::vector<StoredPuppet> party(6);
+    for (int k = 0; k < 6; ++k) {
+        const PartyMember& m = members[k];
+        PuppetRecord record;
+        std::memset(&record, 0, sizeof record);
+        InitPuppetRecord(record);
+        record.species = m.species;
+        record.style = m.style;
+        std::snprintf(record.nickname, sizeof record.nickname, "%s", m.nickname.c_str());
+        std::snprintf(record.ownerName, sizeof record.ownerName, "%s", owner);
+        uint8_t curve = 0;
+        for (const DemoSpecies& s : kSpecies)
+            if (s.id == m.species) curve = s.growthCurve;
+        record.exp = exp.threshold[curve][m.level];
+        record.potentials = 0x888888u + uint32_t(k * 0x111111u);
+        record.heldItem = m.heldItem;
+        for (int i = 0; i < 4; ++i) record.skills[i] = m.skills[i];
+        EncodePuppetRecord(&party[size_t(k)], &record);
+    }
+    out.WriteFile(DataFilePath(kPartyScriptFolder, file), party.data(), party.size() * sizeof(StoredPuppet));
+}
+
 // The two fixed parties of the battle simulator, as party script files: six
 // stored puppets each, of every demo species, with mixed levels and skills.
 void WriteDemoParties(DemoWriter& out) {
-    struct Member {
-        uint16_t species;
-        uint8_t style;
-        const char* nickname;
-        int level;
-        uint16_t skills[4];
-        uint16_t heldItem;
-    };
-    static const Member kParties[2][6] = {
+    static const PartyMember kParties[2][6] = {
         {{1, 0, "Fern", 32, {1, 7, 4, 5}, 65},
          {2, 0, "Blaze", 30, {1, 3, 8, 0}, 0},
          {3, 0, "Brook", 31, {1, 6, 5, 0}, 66},
@@ -269,29 +354,42 @@ void WriteDemoParties(DemoWriter& out) {
          {1, 0, "Moss", 29, {7, 4, 5, 1}, 0},
          {2, 0, "Ash", 27, {3, 1, 0, 0}, 0}},
     };
-    const ExpTable& exp = BuildExpTables();
-    const char* const files[2] = {kDemoPartyAFile, kDemoPartyBFile};
-    for (int p = 0; p < 2; ++p) {
-        std::vector<StoredPuppet> party(6);
+    WritePartyFile(out, kDemoPartyAFile, kParties[0], "Player");
+    WritePartyFile(out, kDemoPartyBFile, kParties[1], "Opponent");
+}
+
+// The effect parties 202.pts, 203.pts, ...: the effect skills 100-352 in
+// order, four to a puppet and six puppets to a party, so that the parties
+// together use every effect id that has a rule. Even-numbered files are meant
+// for side A, odd-numbered ones for side B.
+void WriteEffectParties(DemoWriter& out) {
+    struct Kind {
+        uint16_t species;
+        uint8_t style;
+    };
+    static const Kind kKinds[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {1, 1}, {4, 1}};
+    static const uint16_t kHeldItems[] = {0, 65, 66, 1, 0, 2, 513};
+    const int skillCount = kLastEffectId + 1;
+    const int partyCount = (skillCount + 23) / 24;
+    for (int p = 0; p < partyCount; ++p) {
+        PartyMember members[6];
         for (int k = 0; k < 6; ++k) {
-            const Member& m = kParties[p][k];
-            PuppetRecord record;
-            std::memset(&record, 0, sizeof record);
-            InitPuppetRecord(record);
-            record.species = m.species;
-            record.style = m.style;
-            std::snprintf(record.nickname, sizeof record.nickname, "%s", m.nickname);
-            std::snprintf(record.ownerName, sizeof record.ownerName, "%s", p == 0 ? "Player" : "Opponent");
-            uint8_t curve = 0;
-            for (const DemoSpecies& s : kSpecies)
-                if (s.id == m.species) curve = s.growthCurve;
-            record.exp = exp.threshold[curve][m.level];
-            record.potentials = 0x888888u + uint32_t(k * 0x111111u);
-            record.heldItem = m.heldItem;
-            for (int i = 0; i < 4; ++i) record.skills[i] = m.skills[i];
-            EncodePuppetRecord(&party[size_t(k)], &record);
+            const int n = p * 6 + k;
+            PartyMember& m = members[k];
+            const Kind& kind = kKinds[size_t(n) % std::size(kKinds)];
+            m.species = kind.species, m.style = kind.style;
+            m.nickname = "Tester " + std::to_string(n);
+            m.level = 30 + n % 5;
+            m.heldItem = kHeldItems[size_t(n) % std::size(kHeldItems)];
+            for (int i = 0; i < 4; ++i) {
+                // Places past the last effect skill take plain skills.
+                static const uint16_t kPlainSkills[4] = {1, 3, 6, 7};
+                const int e = n * 4 + i;
+                m.skills[i] = e < skillCount ? uint16_t(kFirstEffectSkill + e) : kPlainSkills[i];
+            }
         }
-        out.WriteFile(DataFilePath(kPartyScriptFolder, files[p]), party.data(), party.size() * sizeof(StoredPuppet));
+        const std::string file = std::to_string(kFirstEffectParty + p) + ".pts";
+        WritePartyFile(out, file.c_str(), members, p % 2 ? "Opponent" : "Player");
     }
 }
 
@@ -299,6 +397,7 @@ void WriteDemoParties(DemoWriter& out) {
 
 void WriteDataDemoData(DemoWriter& out) {
     WriteDemoParties(out);
+    WriteEffectParties(out);
     WriteSkills(out);
     WriteSpecies(out);
 
