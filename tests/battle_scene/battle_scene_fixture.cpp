@@ -45,7 +45,7 @@ void BattleSceneTest::SetUp() {
     InstallFileFunctions();
     UseGameArchiveSettings();
     KitHarnessOptions options;
-    options.graphics = false;
+    options.graphics = graphics;
     ASSERT_TRUE(StartKitForTest(options));
     ASSERT_EQ(CreateMainScreen(), 0);
     SetUpMessageWindow();
