@@ -38,7 +38,7 @@
 #include "support/scene_frames.h"
 
 void BattleSceneTest::SetUp() {
-    StartDemoSceneKit();
+    StartDemoSceneKit(graphics);
     if (HasFatalFailure()) return;
     SetUpMessageWindow();
     LoadLocationBGFlags();  // as start-up does

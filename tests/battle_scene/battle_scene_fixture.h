@@ -1,5 +1,5 @@
-// The battle scene on the demo data, without graphics: the kit started
-// headless, the game's modules registered, a fresh progress record with a
+// The battle scene on the demo data, without graphics unless a test asks for
+// them: the kit started headless, the game's modules registered, a fresh progress record with a
 // small party, and frames run as the frame loop runs them (scene update,
 // load queue) with scripted buttons.
 #pragma once
@@ -15,6 +15,9 @@
 class BattleSceneTest : public ::testing::Test {
 protected:
     TempFolder folder;
+    // Set before SetUp: draw through the real renderer (offscreen GL) rather
+    // than record the commands only.
+    bool graphics = false;
 
     void SetUp() override;
     void TearDown() override;

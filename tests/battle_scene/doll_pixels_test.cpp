@@ -1,12 +1,22 @@
-// The doll picture's tint compositing and pixelation through the real
-// renderer on known pictures.
+// The doll picture's tint compositing, pixelation and Magic Barrier through
+// the real renderer on known pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "battle/battle_phase.h"
+#include "battle/battle_services.h"
 #include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/battle_resources.h"
+#include "battle_scene/battle_scene.h"
 #include "battle_scene/doll_draw.h"
+#include "battle_scene/sprite_anims.h"
+#include "battle_scene_fixture.h"
+#include "framework/scenes.h"
+#include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "support/harness.h"
@@ -67,6 +77,95 @@ TEST_F(DollPixels, FullBlurDrawsThePictureEightTimesCoarser) {
         const Rgba first = out.At(block * 8, 64);
         for (int dx = 1; dx < 8; ++dx)
             EXPECT_TRUE(PixelNear(out, block * 8 + dx, 64, first, 1, "doll-blur")) << "block " << block;
+    }
+}
+
+// The barrier of side 0's doll in a wild battle on the demo data, drawn alone
+// (the doll hidden, the sparks and shadow clear pictures) on a black screen
+// with a plain green barrier picture.
+class BarrierPixels : public BattleSceneTest {
+protected:
+    float L = 0.0f, cx = 0.0f, cy = 0.0f;  // size class and the barrier's centre, before its 8 L lift
+
+    BarrierPixels() { graphics = true; }
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        if (HasFatalFailure()) return;
+        SetWildBattleParams(7, 0, 3);
+        StartBattle(FieldScene, BattleWild, 3, 1234, 0);
+        CurrentScene = BattleScene;
+        ToCommandMenu();
+        if (HasFatalFailure()) return;
+        const std::vector<uint8_t> clear(8 * 8 * 4, 0);
+        BattleImages.itemRing = MakeImageFromPixels(8, 8, clear.data());
+        BattleImages.shadow = MakeImageFromPixels(8, 8, clear.data());
+        const std::vector<uint8_t> green = SolidPicture(64, 64, Rgba{0, 255, 0, 255});
+        BattleImages.barrierBox = MakeImageFromPixels(64, 64, green.data());
+        ASSERT_GT(BattleImages.barrierBox, 0);
+        Battler& b = GetBattler(0);
+        ASSERT_TRUE(b.onField);
+        b.spriteByte = 1;  // hidden: the doll's own picture stays out
+        b.spriteScaleY = 1.0f;
+        BattleSceneState.hitFrame[0] = BattleSceneState.faintFrame[0] = 0;
+        BattleSceneState.statusGlow[0] = 0.0f;
+        DollSpriteAnims.swinging[0] = 0;
+        L = GetDollSizeClass(b);
+        DollImagePoint u{};
+        GetDollImageCentreUnscaled(b, &u);
+        cx = u.x + 24.0f * L;
+        cy = u.y - 8.0f * L;
+    }
+    // The barrier at `angle`, scale and alpha, alone on a black MainScreen.
+    PixelImage Draw(uint8_t flag, int angle, float scale, float alpha) {
+        Battler& b = GetBattler(0);
+        b.magicBarrier = flag;
+        b.barrierGlowA = scale;
+        b.barrierGlowB = alpha;
+        DollDrawState.barrierAngle[0] = angle;
+        SetDrawTarget(MainScreen);
+        ClearDrawTarget();
+        DrawBattleDoll(0);
+        return ReadPixels(MainScreen);
+    }
+};
+
+TEST_F(BarrierPixels, ATriangleOnTheBarrierEllipseTurningWithItsAngle) {
+    ASSERT_GT(L, 0.0f);
+    const float R = L * 32.0f;  // radius at scale 1
+    struct Case {
+        const char* what;
+        uint8_t flag;
+        int angle;
+        float scale, alpha;
+        float dx, dy;  // probe, in radii from the centre (x halved: the ellipse is half as wide)
+        int green;
+    };
+    const Case cases[] = {
+        // At 90 degrees the first corner points down and the other two share
+        // the top edge: the image shows as a triangle, its fourth corner on
+        // the first.
+        {"centre", 1, 90, 1.0f, 255.0f, 0.0f, 0.0f, 255},
+        {"towards the lower corner", 1, 90, 1.0f, 255.0f, 0.0f, 0.3f, 255},
+        {"under the top edge", 1, 90, 1.0f, 255.0f, 0.0f, -0.4f, 255},
+        {"beside the lower corner, inside the ellipse", 1, 90, 1.0f, 255.0f, 0.6f, 0.3f, 0},
+        {"above the top edge", 1, 90, 1.0f, 255.0f, 0.0f, -0.7f, 0},
+        // Half a turn on, the triangle points up.
+        {"towards the upper corner", 1, 270, 1.0f, 255.0f, 0.0f, -0.3f, 255},
+        {"below the bottom edge", 1, 270, 1.0f, 255.0f, 0.0f, 0.7f, 0},
+        // Added at the barrier's alpha.
+        {"half alpha", 1, 90, 1.0f, 128.0f, 0.0f, 0.0f, 128},
+        // The scale shrinks the radius: the top edge comes down to -0.25.
+        {"half scale, centre", 1, 90, 0.5f, 255.0f, 0.0f, 0.0f, 255},
+        {"half scale, above its top edge", 1, 90, 0.5f, 255.0f, 0.0f, -0.4f, 0},
+        // Without the flag, or at alpha or scale 0, nothing is drawn.
+        {"no barrier", 0, 90, 1.0f, 255.0f, 0.0f, 0.0f, 0},
+        {"alpha 0", 1, 90, 1.0f, 0.0f, 0.0f, 0.0f, 0},
+        {"scale 0", 1, 90, 0.0f, 255.0f, 0.0f, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        const PixelImage out = Draw(c.flag, c.angle, c.scale, c.alpha);
+        const int x = int(std::lround(cx + c.dx * R / 2.0f)), y = int(std::lround(cy + c.dy * R));
+        EXPECT_TRUE(PixelNear(out, x, y, Rgba{0, c.green, 0, 255}, 3, "doll-barrier")) << c.what << " (L " << L << ")";
     }
 }
 

@@ -20,7 +20,7 @@
 #include "support/demo_game.h"
 #include "support/harness.h"
 
-void StartDemoSceneKit() {
+void StartDemoSceneKit(bool graphics) {
     RegisterGameModules();
     SetLogEcho(false);
     SetMessageBoxesHeadless(true);
@@ -33,7 +33,7 @@ void StartDemoSceneKit() {
     InstallFileFunctions();
     UseGameArchiveSettings();
     KitHarnessOptions options;
-    options.graphics = false;
+    options.graphics = graphics;
     ASSERT_TRUE(StartKitForTest(options));
     ASSERT_EQ(CreateMainScreen(), 0);
 }

@@ -4,6 +4,7 @@
 //   battle-sim --data GAME_FOLDER --seed N [--party-a FILE] [--party-b FILE]
 //              [--ai-a K] [--ai-b K] [--battles M] [--quiet]
 //   battle-sim --draws SEED COUNT MAX
+//   battle-sim --frames-png DIR [--every K] ... (run by battle-sim-frames)
 //
 // Side A is side 0 (the player's side), side B side 1 (a doll operator); K is
 // the AI level of each (0 random, 1 strategy A, 2 strategy B; default 1). The
@@ -13,6 +14,12 @@
 // won, 0 draw). With --quiet one line per battle: seed, turns, draws, result
 // and the final hash. Exit 0 when every battle ended, 1 when one ran past the
 // frame cap, 2 for bad arguments or unreadable files.
+//
+// --frames-png draws the battle through the battle scene, which needs the
+// renderer: battle-sim itself links no SDL, so it hands its arguments over to
+// battle-sim-frames from its own folder.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cinttypes>
 #include <climits>
@@ -123,10 +130,34 @@ void PrintLine(const std::string& cp932) {
     std::printf("%s\n", text.c_str());
 }
 
+// Replaces this process by battle-sim-frames (beside this program) with the
+// same arguments; answers only when that fails.
+int RunFramesTool(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        std::fprintf(stderr, "battle-sim: --frames-png: this program's own path can't be read: %s\n",
+                     ec.message().c_str());
+        return 2;
+    }
+    const std::string tool = (self.parent_path() / "battle-sim-frames").string();
+    std::vector<char*> args;
+    args.push_back(const_cast<char*>(tool.c_str()));
+    for (char** arg = argv + 1; *arg; ++arg) args.push_back(*arg);
+    args.push_back(nullptr);
+    std::fflush(nullptr);
+    execv(tool.c_str(), args.data());
+    std::fprintf(stderr, "battle-sim: --frames-png needs battle-sim-frames beside battle-sim (%s): %s\n",
+                 tool.c_str(), std::strerror(errno));
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--draws") == 0) return RunDraws(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--frames-png") == 0) return RunFramesTool(argv);
 
     const char* data = nullptr;
     const char* partyA = nullptr;

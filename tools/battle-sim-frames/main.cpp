@@ -1,0 +1,305 @@
+// battle-sim-frames: runs one battle through the battle scene, with its real
+// drawing on the offscreen GL context (no window, no sound device), and
+// writes every K-th frame as a 960 x 720 PNG, so a battle can be looked at
+// without the field. The player's choices are scripted: Z is pressed every
+// few frames, which takes the first command and the first skill and moves the
+// messages on.
+//
+//   battle-sim-frames --frames-png DIR [--every K] [--max-frames N]
+//                     --data GAME_FOLDER [--seed N] [--party-a FILE] [--party-b FILE] [--quiet]
+//
+// Side A is the player's party (default: the game folder's demo party A).
+// Without --party-b the battle is a wild battle against a demo doll; with it,
+// a doll operator fights with that party. Frames are numbered from 0 and
+// written as DIR/frame_NNNNNN.png when their number is a multiple of K
+// (default 1); --max-frames N stops after N frames. Exit 0 when the battle
+// returned to the field or stopped at --max-frames, 1 when it ran past the
+// frame cap of 200000 (the frames so far are kept), 2 for bad arguments,
+// unreadable files or a PNG that can't be written, 3 when the renderer does
+// not start.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "archive/data_file.h"
+#include "battle/battle_phase.h"
+#include "battle/battle_state.h"
+#include "battle_scene/battle_scene.h"
+#include "battle_scene/command_menu.h"
+#include "battle_scene/doll_pictures.h"
+#include "data/data_paths.h"
+#include "data/doll_operator.h"
+#include "data/progress.h"
+#include "data/tables.h"
+#include "framework/fonts.h"
+#include "framework/frame_loop.h"
+#include "framework/input_counters.h"
+#include "framework/kit_files.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "game_modules.h"
+#include "party_file.h"
+#include "platform/files.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/message_box.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr long long kFrameCap = 200000;
+constexpr int64_t kFrameMicroseconds = 16667;  // 60 frames per second on the fake clock
+// The wild doll of the default battle: level, style, species of the demo data.
+constexpr uint8_t kWildLevel = 7, kWildStyle = 0;
+constexpr uint16_t kWildSpecies = 3;
+
+int Usage(const char* why) {
+    std::fprintf(stderr,
+                 "battle-sim-frames: %s\n"
+                 "usage: battle-sim-frames --frames-png DIR [--every K] [--max-frames N] --data GAME_FOLDER "
+                 "[--seed N] [--party-a FILE] [--party-b FILE] [--quiet]\n",
+                 why);
+    return 2;
+}
+
+bool ParseInt(const char* text, long long low, long long high, long long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != 0 || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool ReadGameFile(const std::string& gamePath, std::vector<uint8_t>& bytes) {
+    const int64_t size = GetDataFileSize(gamePath.c_str());
+    if (size < 0 || size > 1 << 20) return false;
+    const int handle = OpenDataFile(gamePath.c_str());
+    if (handle == 0) return false;
+    bytes.resize(size_t(size));
+    const int64_t got = ReadDataFile(bytes.data(), size, handle);
+    CloseDataFile(handle);
+    return got == size;
+}
+
+// A party from a host file, or the demo party `demoFile` of the game folder.
+bool LoadParty(const char* hostFile, const char* demoFile, PuppetSlot out[6], const char* label) {
+    std::vector<uint8_t> bytes;
+    std::string where;
+    if (hostFile) {
+        where = hostFile;
+        if (!ReadHostFile(hostFile, bytes)) {
+            std::fprintf(stderr, "battle-sim-frames: %s party file %s can't be read\n", label, hostFile);
+            return false;
+        }
+    } else {
+        where = DataFilePath(kPartyScriptFolder, demoFile);
+        if (!ReadGameFile(where, bytes)) {
+            std::fprintf(stderr, "battle-sim-frames: the demo party %s can't be read from the game folder\n",
+                         where.c_str());
+            return false;
+        }
+    }
+    std::string error;
+    if (!ReadPartyBytes(bytes, out, error)) {
+        std::fprintf(stderr, "battle-sim-frames: %s party %s: %s\n", label, where.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The kit on the offscreen GL context, as the game starts it, without the
+// boot scenes: the battle loads what it needs through the load queue.
+bool StartHeadlessKit() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetMessageBoxesHeadless(true);
+    UseFakeClock(true);
+    SetScriptedInput(true);
+    SetScreenMode(960, 720, 32, 60);
+    SetWindowSize(960, 720);
+    SetWaitVSync(0);
+    if (KitStartup() != 0) return false;
+    if (CreateMainScreen() != 0) return false;
+    CreateWorkScreens();
+    return true;
+}
+
+// MainScreen as an RGB PNG (it has no alpha of its own).
+bool WriteFramePng(const std::filesystem::path& file) {
+    std::vector<uint8_t> rgba;
+    if (!ReadImagePixels(MainScreen, rgba) || rgba.size() != size_t(960) * 720 * 4) return false;
+    std::vector<uint8_t> rgb(size_t(960) * 720 * 3);
+    for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
+        rgb[j] = rgba[i];
+        rgb[j + 1] = rgba[i + 1];
+        rgb[j + 2] = rgba[i + 2];
+    }
+    std::vector<uint8_t> png;
+    if (!EncodePngBytes(960, 720, 3, rgb.data(), -1, png)) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    out.close();
+    return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* data = nullptr;
+    const char* partyA = nullptr;
+    const char* partyB = nullptr;
+    const char* outDir = nullptr;
+    long long seed = 1, every = 1, maxFrames = kFrameCap;
+    bool quiet = false, capGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needs = [&](const char* what) { return Usage((arg + " needs " + what).c_str()); };
+        if (arg == "--quiet") {
+            quiet = true;
+            continue;
+        }
+        if (arg == "--ai-a" || arg == "--ai-b" || arg == "--battles" || arg == "--draws")
+            return Usage((arg + " does not apply to --frames-png (one battle, the player's choices scripted)").c_str());
+        if (!value) return needs("a value");
+        ++i;
+        if (arg == "--data") data = value;
+        else if (arg == "--party-a") partyA = value;
+        else if (arg == "--party-b") partyB = value;
+        else if (arg == "--frames-png") outDir = value;
+        else if (arg == "--seed") {
+            if (!ParseInt(value, 0, UINT32_MAX, seed)) return needs("a number 0-4294967295");
+        } else if (arg == "--every") {
+            if (!ParseInt(value, 1, INT_MAX, every)) return needs("a number of frames, 1 or more");
+        } else if (arg == "--max-frames") {
+            if (!ParseInt(value, 1, kFrameCap, maxFrames)) return needs("a number 1-200000");
+            capGiven = true;
+        } else {
+            return Usage(("unknown argument " + arg).c_str());
+        }
+    }
+    if (!outDir) return Usage("--frames-png DIR is required");
+    if (!data) return Usage("--data GAME_FOLDER is required");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(data, ec)) {
+        std::fprintf(stderr, "battle-sim-frames: the game folder %s can't be read\n", data);
+        return 2;
+    }
+    const std::filesystem::path dir(outDir);
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(stderr, "battle-sim-frames: the folder %s can't be made\n", outDir);
+        return 2;
+    }
+
+    SetLogEcho(false);
+    RegisterGameModules();
+    SetGameFolder(data);
+    InstallFileFunctions();
+    UseGameArchiveSettings();
+    PuppetSlot parties[2][6];
+    if (!LoadParty(partyA, kDemoPartyAFile, parties[0], "side A")) return 2;
+    if (partyB && !LoadParty(partyB, nullptr, parties[1], "side B")) return 2;
+
+    if (!StartHeadlessKit()) {
+        std::fprintf(stderr, "battle-sim-frames: the offscreen renderer did not start\n");
+        return 3;
+    }
+    ResetFrameLoopState();
+    InputState = {};
+    ClearLoadQueue();
+    ResetSoundState();
+    SetUpMessageWindow();
+    LoadLocationBGFlags();
+    LoadDollImageFlags();
+    Settings = SettingsDefaults;
+    SetDefaultKeyConfig(&Settings.keys);
+    Settings.drawingRate = 0;  // every frame drawn
+    Settings.messageSpeed = 3;  // Normal
+    InitProgressRecord(Progress);
+    std::strcpy(Progress.playerName, "Player");
+    for (int k = 0; k < 6; ++k) Progress.party[k] = parties[0][k];
+
+    if (partyB) {
+        ClearDollOperator(DollOperator);
+        std::strcpy(DollOperator.name, "Opponent");
+        for (int k = 0; k < 6; ++k) DollOperator.puppets[k] = parties[1][k].stored;
+        StartBattle(FieldScene, BattleOperator, 1, uint32_t(seed), 0);
+    } else {
+        SetWildBattleParams(kWildLevel, kWildStyle, kWildSpecies);
+        StartBattle(FieldScene, BattleWild, kWildSpecies, uint32_t(seed), 0);
+    }
+    CurrentScene = BattleScene;
+
+    const int confirmKey = LiveKeyConfig.keyCodes[ButtonConfirm];
+    long long frame = 0, written = 0;
+    int exitCode = 1;
+    for (; frame < maxFrames; ++frame) {
+        ProcessMessages();
+        // Z held for one frame in every eight: a press the menus and the
+        // message window each take once.
+        SetScriptedKey(confirmKey, frame % 8 == 0);
+        UpdateInputCounters();
+        DrawFrameFlag = 1;
+        SceneDispatch();
+        RunLoadQueue();
+        ResetLoadQueueFrame();
+        if (frame % every == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%06lld.png", frame);
+            if (!WriteFramePng(dir / name)) {
+                std::fprintf(stderr, "battle-sim-frames: frame %lld can't be written to %s\n", frame,
+                             (dir / name).c_str());
+                exitCode = 2;
+                break;
+            }
+            ++written;
+        }
+        PresentFrame();
+        AdvanceFakeClock(kFrameMicroseconds);
+        if (CurrentScene != BattleScene) {
+            exitCode = 0;
+            ++frame;
+            break;
+        }
+    }
+    const char* how = exitCode == 0 ? "battle over" : "stopped";
+    if (exitCode == 1 && capGiven) {
+        exitCode = 0;
+        how = "stopped at --max-frames";
+    } else if (exitCode == 1) {
+        how = "stopped at the frame cap";
+        std::fprintf(stderr, "battle-sim-frames: the battle ran past %lld frames\n", kFrameCap);
+    }
+    if (!quiet) {
+        std::printf("frames %lld written %lld %s", frame, written, how);
+        if (CurrentScene == BattleScene)
+            std::printf(" (phase %d, command menu step %d)", GetBattlePhaseQueue()[0], CommandMenuState.step);
+        std::printf("\n");
+    }
+    KitShutdown();
+    SoundShutdown();
+    return exitCode;
+}
