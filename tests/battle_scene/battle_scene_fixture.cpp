@@ -28,6 +28,7 @@
 #include "framework/startup.h"
 #include "game_modules.h"
 #include "platform/draw.h"
+#include "skill_rules/skill_rules.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -40,6 +41,7 @@
 void BattleSceneTest::SetUp() {
     StartDemoSceneKit(graphics);
     if (HasFatalFailure()) return;
+    RegisterSkillRules();  // as start-up fills the skill rule tables
     SetUpMessageWindow();
     LoadLocationBGFlags();  // as start-up does
     LoadDollImageFlags();

@@ -55,6 +55,7 @@ TEST_F(CommandMenu, TheTopCursorWrapsBothWays) {
 }
 
 TEST_F(CommandMenu, FightingWithASkillPlansTheTurn) {
+    BattlerSlot(GetBattler(1)).hp = 30000;  // the wild doll lives to the next turn
     Press(ButtonConfirm);
     ASSERT_EQ(CommandMenuState.step, 2);
     Press(ButtonRight);  // slot 1

@@ -49,6 +49,7 @@
 #include "framework/startup.h"
 #include "game_modules.h"
 #include "party_file.h"
+#include "skill_rules/skill_rules.h"
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -216,6 +217,7 @@ int main(int argc, char** argv) {
 
     SetLogEcho(false);
     RegisterGameModules();
+    RegisterSkillRules();  // as start-up fills the skill rule tables
     SetGameFolder(data);
     InstallFileFunctions();
     UseGameArchiveSettings();
