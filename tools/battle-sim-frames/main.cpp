@@ -24,7 +24,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,50 +82,6 @@ bool ParseInt(const char* text, long long low, long long high, long long& out) {
     const long long value = std::strtoll(text, &end, 10);
     if (errno != 0 || *end != 0 || value < low || value > high) return false;
     out = value;
-    return true;
-}
-
-bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool ReadGameFile(const std::string& gamePath, std::vector<uint8_t>& bytes) {
-    const int64_t size = GetDataFileSize(gamePath.c_str());
-    if (size < 0 || size > 1 << 20) return false;
-    const int handle = OpenDataFile(gamePath.c_str());
-    if (handle == 0) return false;
-    bytes.resize(size_t(size));
-    const int64_t got = ReadDataFile(bytes.data(), size, handle);
-    CloseDataFile(handle);
-    return got == size;
-}
-
-// A party from a host file, or the demo party `demoFile` of the game folder.
-bool LoadParty(const char* hostFile, const char* demoFile, PuppetSlot out[6], const char* label) {
-    std::vector<uint8_t> bytes;
-    std::string where;
-    if (hostFile) {
-        where = hostFile;
-        if (!ReadHostFile(hostFile, bytes)) {
-            std::fprintf(stderr, "battle-sim-frames: %s party file %s can't be read\n", label, hostFile);
-            return false;
-        }
-    } else {
-        where = DataFilePath(kPartyScriptFolder, demoFile);
-        if (!ReadGameFile(where, bytes)) {
-            std::fprintf(stderr, "battle-sim-frames: the demo party %s can't be read from the game folder\n",
-                         where.c_str());
-            return false;
-        }
-    }
-    std::string error;
-    if (!ReadPartyBytes(bytes, out, error)) {
-        std::fprintf(stderr, "battle-sim-frames: %s party %s: %s\n", label, where.c_str(), error.c_str());
-        return false;
-    }
     return true;
 }
 
@@ -222,8 +177,8 @@ int main(int argc, char** argv) {
     InstallFileFunctions();
     UseGameArchiveSettings();
     PuppetSlot parties[2][6];
-    if (!LoadParty(partyA, kDemoPartyAFile, parties[0], "side A")) return 2;
-    if (partyB && !LoadParty(partyB, nullptr, parties[1], "side B")) return 2;
+    if (!LoadParty("battle-sim-frames", partyA, kDemoPartyAFile, parties[0], "side A")) return 2;
+    if (partyB && !LoadParty("battle-sim-frames", partyB, nullptr, parties[1], "side B")) return 2;
 
     if (!StartHeadlessKit()) {
         std::fprintf(stderr, "battle-sim-frames: the offscreen renderer did not start\n");

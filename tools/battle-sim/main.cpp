@@ -27,12 +27,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "archive/data_file.h"
 #include "battle/battle_random.h"
 #include "battle/battle_runner.h"
 #include "battle/battle_services.h"
@@ -77,49 +74,6 @@ int RunDraws(int argc, char** argv) {
     SeedBattleRandom(uint32_t(seed));
     for (long long i = 0; i < count; ++i) std::printf("%d\n", BattleRandom(int(max)));
     return 0;
-}
-
-bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool ReadGameFile(const std::string& gamePath, std::vector<uint8_t>& bytes) {
-    UseGameArchiveSettings();
-    const int64_t size = GetDataFileSize(gamePath.c_str());
-    if (size < 0 || size > 1 << 20) return false;
-    const int handle = OpenDataFile(gamePath.c_str());
-    if (handle == 0) return false;
-    bytes.resize(size_t(size));
-    const int64_t got = ReadDataFile(bytes.data(), size, handle);
-    CloseDataFile(handle);
-    return got == size;
-}
-
-bool LoadParty(const char* hostFile, const char* demoFile, PuppetSlot out[6], const char* label) {
-    std::vector<uint8_t> bytes;
-    std::string where;
-    if (hostFile) {
-        where = hostFile;
-        if (!ReadHostFile(hostFile, bytes)) {
-            std::fprintf(stderr, "battle-sim: %s party file %s can't be read\n", label, hostFile);
-            return false;
-        }
-    } else {
-        where = DataFilePath(kPartyScriptFolder, demoFile);
-        if (!ReadGameFile(where, bytes)) {
-            std::fprintf(stderr, "battle-sim: the demo party %s can't be read from the game folder\n", where.c_str());
-            return false;
-        }
-    }
-    std::string error;
-    if (!ReadPartyBytes(bytes, out, error)) {
-        std::fprintf(stderr, "battle-sim: %s party %s: %s\n", label, where.c_str(), error.c_str());
-        return false;
-    }
-    return true;
 }
 
 // A battle message as one line of UTF-8: the typewriter's line breaks ("\\n")
@@ -200,8 +154,8 @@ int main(int argc, char** argv) {
     SetGameFolder(data);
 
     PuppetSlot parties[2][6];
-    if (!LoadParty(partyA, kDemoPartyAFile, parties[0], "side A") ||
-        !LoadParty(partyB, kDemoPartyBFile, parties[1], "side B"))
+    if (!LoadParty("battle-sim", partyA, kDemoPartyAFile, parties[0], "side A") ||
+        !LoadParty("battle-sim", partyB, kDemoPartyBFile, parties[1], "side B"))
         return 2;
     RegisterSkillRules();
     UseFastHeadlessMessages(true);

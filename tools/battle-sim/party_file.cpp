@@ -1,7 +1,12 @@
 #include "party_file.h"
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "archive/data_file.h"
+#include "data/data_paths.h"
 #include "data/scrambler.h"
 
 bool ReadPartyBytes(const std::vector<uint8_t>& bytes, PuppetSlot out[6], std::string& error) {
@@ -40,6 +45,53 @@ bool ReadPartyBytes(const std::vector<uint8_t>& bytes, PuppetSlot out[6], std::s
     }
     if (puppets == 0) {
         error = "the party has no puppet";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool ReadGameFile(const std::string& gamePath, std::vector<uint8_t>& bytes) {
+    UseGameArchiveSettings();
+    const int64_t size = GetDataFileSize(gamePath.c_str());
+    if (size < 0 || size > 1 << 20) return false;
+    const int handle = OpenDataFile(gamePath.c_str());
+    if (handle == 0) return false;
+    bytes.resize(size_t(size));
+    const int64_t got = ReadDataFile(bytes.data(), size, handle);
+    CloseDataFile(handle);
+    return got == size;
+}
+
+}  // namespace
+
+bool LoadParty(const char* tool, const char* hostFile, const char* demoFile, PuppetSlot out[6], const char* label) {
+    std::vector<uint8_t> bytes;
+    std::string where;
+    if (hostFile) {
+        where = hostFile;
+        if (!ReadHostFile(hostFile, bytes)) {
+            std::fprintf(stderr, "%s: %s party file %s can't be read\n", tool, label, hostFile);
+            return false;
+        }
+    } else {
+        where = DataFilePath(kPartyScriptFolder, demoFile);
+        if (!ReadGameFile(where, bytes)) {
+            std::fprintf(stderr, "%s: the demo party %s can't be read from the game folder\n", tool, where.c_str());
+            return false;
+        }
+    }
+    std::string error;
+    if (!ReadPartyBytes(bytes, out, error)) {
+        std::fprintf(stderr, "%s: %s party %s: %s\n", tool, label, where.c_str(), error.c_str());
         return false;
     }
     return true;

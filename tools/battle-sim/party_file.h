@@ -15,3 +15,8 @@ constexpr size_t kPartyFileBytes = 6 * sizeof(StoredPuppet);  // 894
 // with a reason when the bytes are not a party: wrong size, a record whose sum
 // does not match, an id out of range, or no puppet at all.
 bool ReadPartyBytes(const std::vector<uint8_t>& bytes, PuppetSlot out[6], std::string& error);
+
+// A party from a host file, or else the demo party `demoFile` of the game
+// folder's party scripts. False, with a message to standard error naming
+// `tool` and `label`, when it can't be read or is not a party.
+bool LoadParty(const char* tool, const char* hostFile, const char* demoFile, PuppetSlot out[6], const char* label);
