@@ -374,6 +374,15 @@ int32_t g_reactionRing = 0;
 uint16_t g_reactionItem = 0;
 int g_reactionHolder = 0;
 
+// A reaction begins with its item: the ring and message counters start over
+// and the reaction moves to its first step.
+void BeginReaction(uint16_t item) {
+    g_reactionItem = item;
+    g_reactionRing = 0;
+    g_reactionFrames = 0;
+    GetSkillSharedState().reactionStep = 1;
+}
+
 struct StatRaise {
     int stat;
     int amount;
@@ -404,10 +413,7 @@ int BoostItemReaction(int side) {
             shared.reactionStep = kDone;
             return 0;
         }
-        g_reactionItem = item;
-        g_reactionRing = 0;
-        g_reactionFrames = 0;
-        shared.reactionStep = 1;
+        BeginReaction(item);
     }
     if (shared.reactionStep == 1) {
         if (StepRing(s, g_reactionRing)) return 1;
@@ -438,10 +444,7 @@ int WeakenItemReaction(int side, const SkillRecord& skill) {
             shared.reactionStep = kDone;
             return 0;
         }
-        g_reactionItem = item;
-        g_reactionRing = 0;
-        g_reactionFrames = 0;
-        shared.reactionStep = 1;
+        BeginReaction(item);
     }
     if (shared.reactionStep == 1) {
         if (StepRing(s, g_reactionRing)) return 1;
@@ -487,10 +490,7 @@ int AfterHitItemReaction(int side) {
             shared.reactionStep = kDone;
             return 0;
         }
-        g_reactionItem = item;
-        g_reactionRing = 0;
-        g_reactionFrames = 0;
-        shared.reactionStep = 1;
+        BeginReaction(item);
     }
     if (shared.reactionStep == 1) {
         if (StepRing(s, g_reactionRing)) return 1;
@@ -597,10 +597,7 @@ int HeldItemReaction(int order) {
             shared.reactionStep = kDone;
             return 0;
         }
-        g_reactionItem = item;
-        g_reactionRing = 0;
-        g_reactionFrames = 0;
-        shared.reactionStep = 1;
+        BeginReaction(item);
     }
     const int s = g_reactionHolder;
     Battler& H = GetBattler(s);
@@ -722,10 +719,7 @@ int EndOfTurnItemReaction(int order) {
             shared.reactionStep = kDone;
             return 0;
         }
-        g_reactionItem = GetBattlerHeldItem(H);
-        g_reactionRing = 0;
-        g_reactionFrames = 0;
-        shared.reactionStep = 1;
+        BeginReaction(GetBattlerHeldItem(H));
     }
     const int s = g_reactionHolder;
     Battler& H = GetBattler(s);

@@ -48,6 +48,7 @@
 #include "framework/startup.h"
 #include "game_modules.h"
 #include "party_file.h"
+#include "tool_args.h"
 #include "skill_rules/skill_rules.h"
 #include "platform/files.h"
 #include "platform/image.h"
@@ -73,16 +74,6 @@ int Usage(const char* why) {
                  "[--seed N] [--party-a FILE] [--party-b FILE] [--quiet]\n",
                  why);
     return 2;
-}
-
-bool ParseInt(const char* text, long long low, long long high, long long& out) {
-    if (!text || !*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != 0 || value < low || value > high) return false;
-    out = value;
-    return true;
 }
 
 // The kit on the offscreen GL context, as the game starts it, without the

@@ -37,6 +37,7 @@
 #include "battle/battler.h"
 #include "data/data_paths.h"
 #include "party_file.h"
+#include "tool_args.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -54,16 +55,6 @@ int Usage(const char* why) {
                  "       battle-sim --draws SEED COUNT MAX\n",
                  why);
     return 2;
-}
-
-bool ParseInt(const char* text, long long low, long long high, long long& out) {
-    if (!text || !*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != 0 || value < low || value > high) return false;
-    out = value;
-    return true;
 }
 
 int RunDraws(int argc, char** argv) {
