@@ -5,8 +5,8 @@
 #include "field/field_module.h"
 #include "framework/game_hooks.h"
 #include "menus/menus_module.h"
+#include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
-#include "standins/standins.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/skill_anim_link.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/doll_draw.h"
 #include "battle_scene/doll_pictures.h"
@@ -405,11 +406,11 @@ void DrawBattleFrame() {
     SetDrawTarget(MainScreen);
     DrawBackgroundSprites(0, 9);
     SetBlendMode(kBlendAlpha, 255);
-    DrawSkillAnimBack();
+    SkillAnimLink.DrawSkillAnimBack();
     DrawSkillRuleBack();
     DrawBattleDoll(0);
     DrawBattleDoll(1);
-    DrawSkillAnimFront();
+    SkillAnimLink.DrawSkillAnimFront();
     DrawSkillRuleFront();
     DrawAilmentAnimation();
     DrawSealingFlash();

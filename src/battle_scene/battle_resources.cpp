@@ -10,6 +10,7 @@
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/skill_anim_link.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/data_paths.h"
 #include "data/tables.h"
@@ -172,7 +173,7 @@ int LoadBattleResources() {
     QueueRows(Table());
     QueueBackgrounds();
     CallSkillRuleLoadSlots();
-    LoadSkillAnimImages();
+    SkillAnimLink.LoadSkillAnimImages();
     QueueStandPicture();
     return CountPendingLoads();
 }
@@ -190,6 +191,6 @@ void ReleaseBattleResources() {
     for (int& h : BattleImages.background) ReleaseImage(&h);
     ReleaseImage(&BattleImages.stand);
     CallSkillRuleReleaseSlots();
-    FreeSkillAnimImages();
+    SkillAnimLink.FreeSkillAnimImages();
     MarkAllDollImagesForRelease();
 }

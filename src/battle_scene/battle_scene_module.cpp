@@ -9,6 +9,7 @@
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
 #include "battle_scene/effect_anims.h"
+#include "battle_scene/skill_anim_link.h"
 #include "battle_scene/sprite_anims.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/doll_pictures.h"
@@ -32,6 +33,9 @@ void RequestSound(int sound) { PlaySoundEffect(uint8_t(sound)); }
 void MessageColour(uint8_t value) { SetMessageColourBySide(value); }
 void NetworkTimer(int milliseconds) { StartNetworkTimer(milliseconds); }
 int SceneLoadResources() { return LoadBattleResources(); }
+// The skill animation registry sits above the scene: reached through its link.
+void ResetAnimWork() { SkillAnimLink.ResetSkillAnimWork(); }
+int RunAnim(uint16_t skillId, int side) { return SkillAnimLink.RunSkillAnim(skillId, side); }
 
 }  // namespace
 
@@ -54,7 +58,8 @@ void UseBattleSceneServices() {
     s.EndBattleScene = EndBattleScene;
     s.PhaseReturnScene = ReturnFromBattle;
     s.SetMessageColourBySide = MessageColour;
-    s.ResetSkillAnimWork = ResetSkillAnimWork;
+    s.ResetSkillAnimWork = ResetAnimWork;
+    s.RunSkillAnim = RunAnim;
     s.ExchangeBattleCommand = ExchangeBattleCommand;
     s.StartNetworkTimer = NetworkTimer;
     s.PlayAilmentAnimation = PlayAilmentAnimation;

@@ -17,19 +17,10 @@ void SendBattleStatistics(uint8_t) {}
 void BeginPartyPick() {}
 uint16_t StandPictureNumber(int32_t index) { return index >= 0 && index < 65536 ? uint16_t(index) : 0; }
 
-// --- Skill animation registry ----------------------------------------------------------------
+// --- Skill effect handlers' slots ----------------------------------------------------------------
 
 void CallSkillRuleLoadSlots() {}
 void CallSkillRuleReleaseSlots() {}
-
-void LoadSkillAnimImages() {}
-void FreeSkillAnimImages() {}
-void ResetSkillAnimWork() {}
-
-uint16_t CurrentSkillAnimId = 0;
-int32_t CurrentSkillAnimSide = 0;
-void DrawSkillAnimBack() {}
-void DrawSkillAnimFront() {}
 
 void DrawSkillRuleBack() {
     SkillRuleTables& t = GetSkillRuleTables();

@@ -1,7 +1,6 @@
 // Stand-ins for what the battle scene uses of parts that come later: the
-// frame drawing and effect animations, the statistics upload and party pick, the skill
-// animation registry, the opponent records and menus, and the field's map
-// record. Each has the name its real version will have and does the least
+// frame drawing and effect animations, the statistics upload and party pick,
+// the opponent records and menus, and the field's map record. Each has the name its real version will have and does the least
 // the scene needs; each goes when its real version lands.
 #pragma once
 
@@ -26,18 +25,6 @@ uint16_t StandPictureNumber(int32_t index);
 void CallSkillRuleLoadSlots();
 void CallSkillRuleReleaseSlots();
 
-// --- Skill animation registry ----------------------------------------------------------------
-void LoadSkillAnimImages();
-void FreeSkillAnimImages();
-void ResetSkillAnimWork();
-// The running animation: its skill id (0: none) and side.
-extern uint16_t CurrentSkillAnimId;
-extern int32_t CurrentSkillAnimSide;
-// The running animation's layers behind and in front of the dolls (its
-// draw-back and draw-front entries). The battle frame calls them with blend
-// alpha at 255 and nearest sampling; the doll drawing leaves that same state.
-void DrawSkillAnimBack();
-void DrawSkillAnimFront();
 // The current skill effect's draw-back and draw-front slots.
 void DrawSkillRuleBack();
 void DrawSkillRuleFront();

@@ -54,7 +54,7 @@ endforeach()
 
 set(display "SDL|GLES|EGL|CURL|curl|^game_platform$")
 forbid(game_platform_core "${display}" "the platform core runs without a display or network library")
-forbid(game_framework "^game_(battle|skill_rules|battle_scene|field|menus|skill_anims|standins)$"
+forbid(game_framework "^game_(battle|skill_rules|battle_scene|field|menus|skill_anims)$"
        "the framework knows no subsystem above it")
 forbid(game_battle "${display}|^game_framework$" "the battle rules link only the platform core and the data")
 forbid(game_skill_rules "${display}|^game_framework$" "the skill rules link only the platform core and the data")

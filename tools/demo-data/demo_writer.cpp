@@ -27,6 +27,7 @@ const Generator kGenerators[] = {
     {"text", WriteTextDemoData},
     {"field", WriteFieldDemoData},
     {"battle", WriteBattleDemoData},
+    {"skill_anims", WriteSkillAnimsDemoData},
     {"menus", WriteMenusDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };

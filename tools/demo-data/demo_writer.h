@@ -50,6 +50,7 @@ void WriteTitleDemoData(DemoWriter& out);
 void WriteTextDemoData(DemoWriter& out);
 void WriteFieldDemoData(DemoWriter& out);
 void WriteBattleDemoData(DemoWriter& out);
+void WriteSkillAnimsDemoData(DemoWriter& out);
 void WriteMenusDemoData(DemoWriter& out);
 void WriteArchiveDemoData(DemoWriter& out);
 

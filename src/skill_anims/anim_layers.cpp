@@ -1,0 +1,77 @@
+#include "skill_anims/anim_layers.h"
+
+#include <cmath>
+
+#include "framework/startup.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/effect_sheets.h"
+
+namespace {
+const double kPi = 6.0 * std::asin(0.5);
+}  // namespace
+
+void BeginAnimDraw() { SetSampleFilter(1); }
+
+void EndAnimDraw() {
+    SetBlendMode(kBlendAlpha, 255);
+    SetSampleFilter(0);
+}
+
+void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle) {
+    for (int i = first; i <= last; ++i) {
+        const int level = LevelOf(SkillAnimAlpha[i]);
+        if (level <= 0) continue;
+        SetBlendMode(mode, level);
+        DrawImageRotatedF(SkillAnimPos[i].x, SkillAnimPos[i].y, double(SkillAnimScale[i]),
+                          useAngle ? double(SkillAnimAngle[i]) : 0.0, image, 1, 0);
+    }
+}
+
+void DrawAuraLayer(AuraForm form, int mode, int image) {
+    const Vec2 c = SkillAnimPos[kAuraSlot];
+    const double r = SkillAnimScale[kAuraSlot], a = SkillAnimParamC[kAuraSlot];
+    const double sx = form == AuraForm::Upright ? 0.5 : 1.0, sy = form == AuraForm::Ground ? 0.5 : 1.0;
+    float x[4], y[4];
+    for (int k = 0; k < 4; ++k) {
+        const double t = (a + 90.0 * k) * kPi / 180.0;
+        x[k] = float(double(c.x) + sx * (r * std::cos(t)));
+        y[k] = float(double(c.y) + sy * (r * std::sin(t)));
+    }
+    SetBlendMode(mode, 255);
+    DrawImageQuadF(x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], image, 1);
+}
+
+void DrawTintLayer(int r, int g, int b, int mode) {
+    FillImage(SkillAnimTintImage, r, g, b, 255);
+    SetBlendMode(mode, LevelOf(SkillAnimAlpha[kScreenTintSlot]));
+    DrawImage(0, 0, SkillAnimTintImage, 1);
+}
+
+namespace {
+
+void TintDrawBack(int r, int g, int b, int mode) {
+    BeginAnimDraw();
+    DrawTintLayer(r, g, b, mode);
+    EndAnimDraw();
+}
+
+void GroundAuraDrawBack(int image) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, image);
+    EndAnimDraw();
+}
+
+}  // namespace
+
+void DrawScreenDarken(int32_t) { TintDrawBack(255, 255, 255, kBlendSubtract); }
+void DrawScreenTintOrange(int32_t) { TintDrawBack(245, 140, 20, kBlendAdd); }
+void DrawScreenTintRed(int32_t) { TintDrawBack(255, 0, 0, kBlendAdd); }
+
+void SkillAnimDrawBack516(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc5[11]); }
+void SkillAnimDrawBack517(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc6[2]); }
+void SkillAnimDrawBack659(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc6[12]); }
+void SkillAnimDrawBack730(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc5[2]); }
+void SkillAnimDrawBack760(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc6[14]); }
+void SkillAnimDrawBack812(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc5[3]); }

@@ -1,0 +1,106 @@
+// The work area of the one running skill animation and the stage helpers that
+// every animation uses: actor and target, direction, a doll's centre and size
+// class, the doll hit test, the charge aura (slot 1000), the screen tint level
+// (slot 1001), poses, level ramps, the once-a-call sound, early ends and the
+// field shake.
+//
+// Every slot is an f32 that is stored after each step of double arithmetic:
+// write `slot += 7.96875` or `slot = slot * 0.5 + k` with double constants, so
+// each expression is worked in double and rounded once when it is stored (the
+// library is built without floating-point contraction).
+#pragma once
+
+#include <cstdint>
+
+#include "framework/constants.h"
+
+struct Battler;
+
+constexpr int kSkillAnimSlotCount = 1024;
+// The charge aura: centre SkillAnimPos, radius SkillAnimScale and rotation in
+// degrees SkillAnimParamC of this slot.
+constexpr int kAuraSlot = 1000;
+// SkillAnimAlpha of this slot is the level of the full-screen tint layers.
+constexpr int kScreenTintSlot = 1001;
+// The ground line where the dolls stand.
+constexpr double kGroundLine = 490.0;
+
+extern Vec2 SkillAnimPos[kSkillAnimSlotCount];
+extern Vec2 SkillAnimVel[kSkillAnimSlotCount];
+extern Vec2 SkillAnimGoal[kSkillAnimSlotCount];
+extern float SkillAnimScale[kSkillAnimSlotCount];
+extern float SkillAnimAngle[kSkillAnimSlotCount];
+extern float SkillAnimAlpha[kSkillAnimSlotCount];
+extern float SkillAnimParamA[kSkillAnimSlotCount];
+extern float SkillAnimParamB[kSkillAnimSlotCount];
+extern float SkillAnimParamC[kSkillAnimSlotCount];
+extern float SkillAnimParamD[kSkillAnimSlotCount];
+extern float SkillAnimParamE[kSkillAnimSlotCount];
+extern float SkillAnimParamF[kSkillAnimSlotCount];
+// The running animation's phase (0: its set-up) and its frames inside the
+// phase. Only steps write the frame counter; every set-up zeroes it.
+extern int32_t SkillAnimPhase;
+extern int32_t SkillAnimFrame;
+
+// Every scale 1.0, every other slot 0, the phase 0. The frame counter, the
+// current animation, the image handles, the field shake and the poses stay.
+void ResetSkillAnimWork();
+
+// True when (x, y) lies within size class x 32 + extra pixels of the
+// battler's picture centre (on the circle counts as inside; never for NaN).
+bool HitTestDollImage(const Battler& battler, float x, float y, double extra);
+
+// --- Terms ----------------------------------------------------------------------------
+Battler& AnimActor(int32_t side);
+Battler& AnimTarget(int32_t side);
+// +1 for side 0 (the target lies toward increasing x), -1 for side 1.
+inline double AnimDirection(int32_t side) { return side == 1 ? -1.0 : 1.0; }
+Vec2 DollCentre(const Battler& battler);
+float DollSize(const Battler& battler);
+
+// --- Poses ----------------------------------------------------------------------------
+// The picture the battle scene shows for a doll: 0 normal, 1 acting, 2 hit.
+enum AnimPose : uint8_t { PoseNormal = 0, PoseActing = 1, PoseHit = 2, PoseHitStill = 3 };
+void SetDollPose(Battler& battler, uint8_t pose);
+
+// --- The charge aura (slot 1000) -------------------------------------------------------
+// Radius and rotation 0, centre at `centre`.
+void StartChargeAura(Vec2 centre);
+// The usual places: standing beside the actor toward the target
+// (centre.x + size x 32 x d, centre.y), or lying on the ground line under x.
+Vec2 UprightAuraPlace(int32_t side);
+Vec2 GroundAuraPlace(float x);
+// One degree of rotation.
+void TurnChargeAura();
+// Radius += growth x size, held at limit x size once it would pass it.
+void GrowChargeAura(float size, double growth, double limit);
+// Radius -= shrink x size; at 0 or below it is set to 0 and the answer is 1
+// (the closing phase ends), else 0.
+int ShrinkChargeAura(float size, double shrink);
+
+// --- Level ramps ----------------------------------------------------------------------
+// The usual step: 255 / 32, a 32-frame fade.
+constexpr double kFadeStep = 7.96875;
+// level += step, set to 255 when above it; answers 1 when it was held at 255.
+int RaiseLevel(float& level, double step);
+// level -= step, set to 0 when below it; answers 1 when it was held at 0.
+int LowerLevel(float& level, double step);
+// A level as the blend mode takes it: truncated toward zero.
+inline int LevelOf(float level) { return int(level); }
+
+// --- Sounds ---------------------------------------------------------------------------
+// A sound that several sprites of one step may request: only the first
+// request of the call goes out. Make one per step call.
+struct OncePerCallSound {
+    bool requested = false;
+    void Play(uint8_t id);
+};
+
+// --- Early end ------------------------------------------------------------------------
+// A phase that counts up to `bound` ends at its next test: every sprite done.
+inline void EndPhaseEarly(int32_t bound) { SkillAnimFrame = bound; }
+
+// --- The field shake ------------------------------------------------------------------
+// The backdrop's offset while a field shakes; both parts back to 0 at the end.
+void SetFieldShake(float x, float y);
+void ClearFieldShake();

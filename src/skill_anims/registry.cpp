@@ -1,0 +1,69 @@
+#include "skill_anims/skill_anims.h"
+
+#include "battle_scene/skill_anim_link.h"
+#include "framework/game_hooks.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_801_820.h"
+#include "skill_anims/effect_sheets.h"
+#include "skill_rules/skill_rules.h"
+
+SkillAnimTablesRecord SkillAnimTables;
+uint16_t CurrentSkillAnimId = 0;
+int32_t CurrentSkillAnimSide = 0;
+
+// Every id that owns an animation, in id order: its step and whichever
+// companions it has (null: the default). A callback that serves several ids
+// stands in the row of each.
+const SkillAnimRow kSkillAnimRows[] = {
+    // id    step               draw-back  draw-front               load     free
+    {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
+};
+const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);
+
+void RegisterSkillAnims() {
+    CurrentSkillAnimId = 0;
+    CurrentSkillAnimSide = 0;
+    SkillAnimTablesRecord& t = SkillAnimTables;
+    for (int id = 0; id < kSkillAnimIdCount; ++id) {
+        t.load[id] = EffectNoop;
+        t.step[id] = ReturnZero;
+        t.drawBack[id] = EffectNoopDraw;
+        t.drawFront[id] = EffectNoopDraw;
+        t.free[id] = EffectNoop;
+    }
+    for (int k = 0; k < kSkillAnimRowCount; ++k) {
+        const SkillAnimRow& row = kSkillAnimRows[k];
+        if (row.id == 0 || row.id >= kSkillAnimIdCount || !row.step) continue;
+        t.step[row.id] = row.step;
+        if (row.drawBack) t.drawBack[row.id] = row.drawBack;
+        if (row.drawFront) t.drawFront[row.id] = row.drawFront;
+        if (row.load) t.load[row.id] = row.load;
+        if (row.free) t.free[row.id] = row.free;
+    }
+}
+
+int RunSkillAnim(uint16_t skillId, int32_t side) {
+    if (uint16_t(skillId - 1) > 1022) {
+        CurrentSkillAnimId = 0;
+        CurrentSkillAnimSide = 0;
+        return 0;
+    }
+    CurrentSkillAnimId = skillId;
+    CurrentSkillAnimSide = side;
+    return SkillAnimTables.step[skillId](side);
+}
+
+void DrawSkillAnimBack() { SkillAnimTables.drawBack[CurrentSkillAnimId](CurrentSkillAnimSide); }
+void DrawSkillAnimFront() { SkillAnimTables.drawFront[CurrentSkillAnimId](CurrentSkillAnimSide); }
+
+void RegisterSkillAnimsModule() {
+    // The tables hold their defaults from the moment the module is known, and
+    // are filled again at start-up, after the work screens exist.
+    RegisterSkillAnims();
+    AddGameHook(HookStartupRegistries, [] {
+        RegisterSkillAnims();
+        return 0;
+    });
+    SkillAnimLink = SkillAnimLinkRecord{LoadSkillAnimImages, FreeSkillAnimImages, ResetSkillAnimWork,
+                                        RunSkillAnim,        DrawSkillAnimBack,   DrawSkillAnimFront};
+}

@@ -1,0 +1,36 @@
+#include "anim_fixture.h"
+
+#include "battle_scene/skill_anim_link.h"
+#include "framework/load_queue.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/sound.h"
+#include "skill_anims/skill_anims.h"
+#include "support/harness.h"
+#include "support/scene_frames.h"
+
+void SkillAnimTest::SetUp() {
+    StartDemoSceneKit(graphics);
+    if (HasFatalFailure()) return;
+    CreateWorkScreens();
+    RegisterSkillAnims();
+    ASSERT_TRUE(LoadAllAnimImages());
+    Stage(AnimStage{});
+}
+
+void SkillAnimTest::Stage(const AnimStage& s) {
+    stage.reset();
+    stage = std::make_unique<AnimStageScope>(s);
+}
+
+void SkillAnimTest::TearDown() {
+    stage.reset();
+    SkillAnimLink.FreeSkillAnimImages();
+    ClearLoadQueue();
+    StopKitForTest();
+    SoundShutdown();
+    SetGameFolder(".");
+    SetLogEcho(true);
+}

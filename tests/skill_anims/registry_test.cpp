@@ -1,0 +1,85 @@
+// The registry's five tables against the ids' callback lists, and the runner.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "anim_fixture.h"
+#include "battle/battle_state.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_801_820.h"
+#include "skill_anims/skill_anims.h"
+#include "skill_rules/skill_rules.h"
+
+namespace {
+
+// Which callbacks each id owns, as the ids' interface tables list them:
+// S step, B draw-back, F draw-front, L load, R free ('-' none). Every id not
+// listed keeps the defaults in all five tables.
+const std::map<int, std::string> kOwnedCallbacks = {
+    {1023, "S-F--"},  // the drain
+};
+
+// The ids that own an animation once every block is built.
+bool MayOwnAnimation(int id) {
+    static const int kRanges[][2] = {{1, 1},     {11, 41},   {43, 70},   {101, 128}, {151, 180}, {201, 234},
+                                     {251, 278}, {301, 329}, {351, 380}, {401, 424}, {451, 476}, {501, 528},
+                                     {551, 571}, {601, 627}, {651, 683}, {701, 744}, {751, 783}, {801, 820},
+                                     {1023, 1023}};
+    for (const auto& r : kRanges)
+        if (id >= r[0] && id <= r[1]) return true;
+    return false;
+}
+
+std::string Owned(int id) {
+    const SkillAnimTablesRecord& t = SkillAnimTables;
+    std::string s = "-----";
+    if (t.step[id] != static_cast<SkillAnimStepFunction>(ReturnZero)) s[0] = 'S';
+    if (t.drawBack[id] != EffectNoopDraw) s[1] = 'B';
+    if (t.drawFront[id] != EffectNoopDraw) s[2] = 'F';
+    if (t.load[id] != EffectNoop) s[3] = 'L';
+    if (t.free[id] != EffectNoop) s[4] = 'R';
+    return s;
+}
+
+}  // namespace
+
+TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
+    RegisterSkillAnims();
+    for (int id = 0; id < kSkillAnimIdCount; ++id) {
+        const auto it = kOwnedCallbacks.find(id);
+        EXPECT_EQ(Owned(id), it == kOwnedCallbacks.end() ? "-----" : it->second) << "id " << id;
+        if (Owned(id) != "-----") {
+            EXPECT_TRUE(MayOwnAnimation(id)) << "id " << id << " owns no animation";
+        }
+    }
+    EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
+    EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
+}
+
+TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {
+    struct Case {
+        uint16_t id;
+        int32_t side;
+        int answer;
+        uint16_t currentId;
+        int32_t currentSide;
+    };
+    const Case cases[] = {
+        {1023, 1, 1, 1023, 1},  // runs the drain's step from side 1
+        {0, 1, 0, 0, 0},
+        {1023, 1, 1, 1023, 1},
+        {1024, 0, 0, 0, 0},
+        {5, 1, 0, 5, 1},  // no animation: over at once, still current with empty layers
+        {65535, 1, 0, 0, 0},
+    };
+    ResetSkillAnimWork();
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunSkillAnim(c.id, c.side), c.answer) << "id " << c.id;
+        EXPECT_EQ(CurrentSkillAnimId, c.currentId) << "id " << c.id;
+        EXPECT_EQ(CurrentSkillAnimSide, c.currentSide) << "id " << c.id;
+    }
+    // The drain's set-up ran with side 1: its aura stands to the left of side
+    // 1's doll, size 4 x 32 pixels from its centre.
+    EXPECT_EQ(SkillAnimPos[kAuraSlot].x, DollCentre(GetBattler(1)).x - 128.0f);
+}

@@ -1,0 +1,172 @@
+// The skill animations' pictures: the shared effect sheets and every
+// animation's own images, each at its exact cell grid, every cell visibly its
+// own (its index in digits, an up arrow whose two barbs differ so a mirror
+// shows, an alpha ramp along the bottom, a border); and the manifest
+// "skill_anim_images.txt", one line per image:
+//   <file> <divided|whole> <cells> <columns> <rows> <cell width> <cell height>
+// (a whole image is one cell of its own size), which the tests hold the load
+// callbacks to.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/data_paths.h"
+#include "demo_writer.h"
+
+namespace {
+
+struct AnimImage {
+    const char* file;  // in the battle folder's skillGrEffect
+    bool divided;
+    int cells, columns, rows, cellWidth, cellHeight;
+};
+
+// The shared effect sheets in their queueing order; whole sheets have no grid
+// of their own, and the sizes given them here are the demo's choice.
+const AnimImage kAnimImages[] = {
+    {"hisigata.png", true, 15, 5, 3, 18, 18},
+    {"hosi.png", true, 15, 5, 3, 18, 18},
+    {"kometubu.png", true, 15, 5, 3, 18, 18},
+    {"kunai.png", true, 15, 5, 3, 18, 18},
+    {"nijuu.png", true, 15, 5, 3, 18, 18},
+    {"tyuudama.png", true, 15, 5, 3, 18, 18},
+    {"uroko.png", true, 15, 5, 3, 18, 18},
+    {"oodama.png", true, 15, 5, 3, 34, 34},
+    {"oodama2.png", true, 15, 5, 3, 34, 34},
+    {"fuda.png", true, 15, 5, 3, 18, 18},
+    {"heart.png", true, 15, 5, 3, 26, 24},
+    {"knife.png", true, 15, 5, 3, 16, 32},
+    {"shot.png", true, 15, 5, 3, 18, 36},
+    {"cutter.png", true, 15, 5, 3, 50, 50},
+    {"yadan.png", true, 15, 5, 3, 16, 48},
+    {"uzudan.png", true, 15, 5, 3, 61, 61},
+    {"kazeuzudan.png", true, 15, 5, 3, 22, 66},
+    {"hikariken.png", true, 15, 5, 3, 32, 50},
+    {"maru.png", true, 12, 4, 3, 66, 66},
+    {"en.png", true, 12, 4, 3, 66, 66},
+    {"fazer.png", true, 15, 5, 3, 16, 32},
+    {"petal.png", true, 15, 5, 3, 18, 18},
+    {"spotlight.png", true, 4, 2, 2, 56, 24},
+    {"moon.png", true, 15, 5, 3, 34, 34},
+    {"beam.png", true, 15, 5, 3, 64, 16},
+    {"beamEnd.png", true, 15, 5, 3, 64, 64},
+    {"yari.png", true, 15, 5, 3, 32, 96},
+    {"tyoudan.png", true, 15, 5, 3, 32, 32},
+    {"note0.png", true, 15, 5, 3, 18, 18},
+    {"note1.png", true, 15, 5, 3, 18, 18},
+    {"note2.png", true, 15, 5, 3, 18, 18},
+    {"note3.png", true, 15, 5, 3, 26, 24},
+    {"mgc5.png", true, 15, 5, 3, 64, 64},
+    {"mgc6.png", true, 15, 5, 3, 64, 64},
+    {"mgc8.png", true, 15, 5, 3, 64, 64},
+    {"laser.png", true, 15, 1, 15, 122, 10},
+    {"kabe.png", true, 4, 2, 2, 56, 14},
+    {"shockWave.png", true, 6, 2, 3, 144, 80},
+    {"shockWave_2.png", true, 6, 2, 3, 144, 80},
+    {"ironBall.png", false, 1, 1, 1, 64, 64},
+    {"bale.png", true, 18, 3, 6, 64, 48},
+    {"teppeki.png", false, 1, 1, 1, 128, 128},
+    {"kemuridan.png", true, 4, 4, 1, 36, 36},
+    {"kaminari.png", true, 3, 3, 1, 26, 48},
+    {"kaminari_2.png", true, 3, 3, 1, 23, 82},
+    {"kurokiri.png", true, 4, 4, 1, 80, 80},
+    {"denki.png", true, 9, 3, 3, 32, 32},
+    {"denki_dai.png", true, 9, 3, 3, 50, 50},
+    {"suiteki.png", true, 10, 5, 2, 64, 50},
+    {"doku.png", true, 10, 5, 2, 64, 50},
+    {"hadoudan_1.png", true, 24, 6, 4, 48, 80},
+    {"hadoudan_2.png", true, 24, 6, 4, 48, 96},
+    {"hadoudan_3.png", true, 24, 6, 4, 64, 112},
+    {"hinotama.png", true, 15, 3, 5, 32, 48},
+    {"tatumaki.png", true, 3, 3, 1, 126, 142},
+    {"kobusi.png", true, 2, 2, 1, 32, 64},
+    {"kobusi_dai.png", false, 1, 1, 1, 64, 128},
+    {"doroyukidama.png", true, 8, 4, 2, 32, 32},
+    {"hekomi.png", true, 2, 1, 2, 96, 64},
+    {"ironBall_dai.png", false, 1, 1, 1, 128, 128},
+    {"touketu.png", true, 4, 4, 1, 130, 130},
+    {"isibasira.png", true, 3, 3, 1, 32, 64},
+    {"isibasira_dai.png", true, 3, 3, 1, 80, 96},
+    {"tutikemuri.png", false, 1, 1, 1, 256, 64},
+    {"funka.png", true, 7, 7, 1, 30, 90},
+    {"funka_2.png", true, 7, 7, 1, 30, 90},
+    {"funka_3.png", true, 7, 7, 1, 30, 90},
+    {"jiware.png", true, 3, 1, 3, 94, 30},
+    {"kizuato.png", true, 3, 3, 1, 43, 43},
+    {"hanabira.png", true, 9, 3, 3, 22, 16},
+    {"iwa_temae.png", false, 1, 1, 1, 256, 128},
+    {"bakuhatsu_s.png", true, 6, 6, 1, 40, 42},
+    {"kiran.png", true, 3, 3, 1, 19, 23},
+    {"kyupin.png", true, 4, 1, 4, 58, 18},
+    {"ekitaiShot.png", true, 8, 4, 2, 32, 32},
+    {"eigan.png", false, 1, 1, 1, 96, 96},
+    {"totsueigan.png", true, 3, 3, 1, 48, 64},
+    {"ishi.png", true, 6, 3, 2, 32, 34},
+    {"syuutyuusen.png", true, 6, 6, 1, 80, 80},
+    {"syuutyuusen1.png", false, 1, 1, 1, 480, 360},
+    {"maintrap.png", false, 1, 1, 1, 128, 64},
+    {"toukokyokushi_1.png", true, 6, 3, 2, 52, 52},
+    {"toukokyokushi_2.png", true, 2, 1, 2, 169, 38},
+    {"aura.png", true, 7, 7, 1, 51, 74},
+    {"kedama.png", true, 8, 4, 2, 37, 32},
+    {"overTsuchi.png", true, 6, 6, 1, 40, 42},
+    // Each animation's own images follow, block by block.
+};
+
+// Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
+constexpr uint8_t kDigits[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+
+std::vector<uint8_t> MakeAnimSheet(const AnimImage& image) {
+    const int w = image.cellWidth, h = image.cellHeight;
+    const int width = w * image.columns, height = h * image.rows;
+    std::vector<uint8_t> px(size_t(width) * size_t(height) * 4, 0);
+    for (int cell = 0; cell < image.cells; ++cell) {
+        const int x0 = (cell % image.columns) * w, y0 = (cell / image.columns) * h;
+        auto put = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+            if (x < 0 || y < 0 || x >= w || y >= h) return;
+            uint8_t* p = &px[(size_t(y0 + y) * size_t(width) + size_t(x0 + x)) * 4];
+            p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+        };
+        const uint8_t r = uint8_t(70 + (cell * 67) % 180), g = uint8_t(70 + (cell * 131) % 180),
+                      b = uint8_t(70 + (cell * 29) % 180);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) put(x, y, r, g, b, 255);
+        // An alpha ramp along the bottom eighth: transparent at the left.
+        const int rampTop = h - std::max(1, h / 8);
+        for (int y = rampTop; y < h; ++y)
+            for (int x = 0; x < w; ++x) put(x, y, r, g, b, uint8_t(x * 255 / std::max(1, w - 1)));
+        // A one-pixel border.
+        for (int x = 0; x < w; ++x) put(x, 0, 255, 255, 255, 255), put(x, h - 1, 255, 255, 255, 255);
+        for (int y = 0; y < h; ++y) put(0, y, 255, 255, 255, 255), put(w - 1, y, 255, 255, 255, 255);
+        // The index in digits at the top left.
+        const std::string digits = std::to_string(cell);
+        for (size_t d = 0; d < digits.size(); ++d)
+            for (int row = 0; row < 5; ++row)
+                for (int col = 0; col < 3; ++col)
+                    if (kDigits[digits[d] - '0'][row] & (4 >> col)) put(2 + int(d) * 4 + col, 2 + row, 0, 0, 0, 255);
+        // An up arrow in the middle: a long left barb, a short right one.
+        const int mid = w / 2, top = std::min(h / 4, 8), bottom = rampTop - 1;
+        for (int y = top; y < bottom; ++y) put(mid, y, 0, 0, 0, 255);
+        const int barb = std::max(2, std::min(w, h) / 5);
+        for (int k = 1; k <= barb; ++k) put(mid - k, top + k, 0, 0, 0, 255);
+        for (int k = 1; k <= barb / 2; ++k) put(mid + k, top + k, 0, 0, 0, 255);
+    }
+    return px;
+}
+
+}  // namespace
+
+void WriteSkillAnimsDemoData(DemoWriter& out) {
+    std::string manifest;
+    for (const AnimImage& image : kAnimImages) {
+        const std::string path = std::string(kBattleDataFolder) + "\\skillGrEffect\\" + image.file;
+        out.WritePng(path, image.cellWidth * image.columns, image.cellHeight * image.rows, MakeAnimSheet(image));
+        manifest += std::string(image.file) + (image.divided ? " divided " : " whole ") + std::to_string(image.cells) +
+                    " " + std::to_string(image.columns) + " " + std::to_string(image.rows) + " " +
+                    std::to_string(image.cellWidth) + " " + std::to_string(image.cellHeight) + "\n";
+    }
+    out.WriteText("skill_anim_images.txt", manifest);
+}
