@@ -7,6 +7,7 @@
 //
 //   battle-sim-frames --frames-png DIR [--every K] [--max-frames N]
 //                     --data GAME_FOLDER [--seed N] [--party-a FILE] [--party-b FILE] [--quiet]
+//                     [--anim ID [--side S]]
 //
 // Side A is the player's party (default: the game folder's demo party A).
 // Without --party-b the battle is a wild battle against a demo doll; with it,
@@ -17,6 +18,14 @@
 // frame cap of 200000 (the frames so far are kept), 2 for bad arguments,
 // unreadable files or a PNG that can't be written, 3 when the renderer does
 // not start.
+//
+// --anim ID plays the skill animation ID (1-1023; 1023 is the end-of-turn
+// drain) from side S (0, the default, or 1) between the battle's two dolls,
+// through the battle scene, once the battle waits at its command menu: the
+// work area is reset, then each frame runs the animation's step and draws the
+// battle frame, until the step answers 0 (that frame is drawn too). Only the
+// animation's frames are written, numbered from 0. Exit 1 when it runs past
+// 3000 frames or the battle never reaches its command menu.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -30,6 +39,8 @@
 #include "archive/data_file.h"
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
+#include "battle_scene/battle_draw.h"
+#include "battle_scene/skill_anim_link.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/doll_pictures.h"
@@ -62,6 +73,7 @@
 namespace {
 
 constexpr long long kFrameCap = 200000;
+constexpr long long kAnimFrameCap = 3000;
 constexpr int64_t kFrameMicroseconds = 16667;  // 60 frames per second on the fake clock
 // The wild doll of the default battle: level, style, species of the demo data.
 constexpr uint8_t kWildLevel = 7, kWildStyle = 0;
@@ -71,7 +83,7 @@ int Usage(const char* why) {
     std::fprintf(stderr,
                  "battle-sim-frames: %s\n"
                  "usage: battle-sim-frames --frames-png DIR [--every K] [--max-frames N] --data GAME_FOLDER "
-                 "[--seed N] [--party-a FILE] [--party-b FILE] [--quiet]\n",
+                 "[--seed N] [--party-a FILE] [--party-b FILE] [--quiet] [--anim ID [--side S]]\n",
                  why);
     return 2;
 }
@@ -111,6 +123,64 @@ bool WriteFramePng(const std::filesystem::path& file) {
     return bool(out);
 }
 
+// One frame of the battle scene as the frame loop runs it.
+void SceneFrame(bool confirm, int confirmKey) {
+    ProcessMessages();
+    SetScriptedKey(confirmKey, confirm);
+    UpdateInputCounters();
+    DrawFrameFlag = 1;
+    SceneDispatch();
+    RunLoadQueue();
+    ResetLoadQueueFrame();
+}
+
+// The battle up to its command menu, then the animation frame by frame.
+int PlayAnimation(uint16_t id, int32_t side, const std::filesystem::path& dir, long long every, bool quiet) {
+    const int confirmKey = LiveKeyConfig.keyCodes[ButtonConfirm];
+    long long frame = 0;
+    for (; frame < kFrameCap; ++frame) {
+        if (GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1) break;
+        SceneFrame(frame % 8 == 0, confirmKey);
+        PresentFrame();
+        AdvanceFakeClock(kFrameMicroseconds);
+        if (CurrentScene != BattleScene) break;
+    }
+    if (CurrentScene != BattleScene || GetBattlePhaseQueue()[0] != 6) {
+        std::fprintf(stderr, "battle-sim-frames: the battle did not reach its command menu\n");
+        return 1;
+    }
+    SkillAnimLink.ResetSkillAnimWork();
+    long long written = 0;
+    int running = 1;
+    long long n = 0;
+    for (; running && n < kAnimFrameCap; ++n) {
+        ProcessMessages();
+        running = SkillAnimLink.RunSkillAnim(id, side);
+        if (!running && id != 1023) SkillAnimLink.RunSkillAnim(0, side);
+        ResetFrameDrawState();
+        DrawFrameFlag = 1;
+        DrawBattleFrame();
+        if (n % every == 0 || !running) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%06lld.png", n);
+            if (!WriteFramePng(dir / name)) {
+                std::fprintf(stderr, "battle-sim-frames: frame %lld can't be written to %s\n", n,
+                             (dir / name).c_str());
+                return 2;
+            }
+            ++written;
+        }
+        PresentFrame();
+        AdvanceFakeClock(kFrameMicroseconds);
+    }
+    if (running) {
+        std::fprintf(stderr, "battle-sim-frames: animation %u ran past %lld frames\n", unsigned(id), kAnimFrameCap);
+        return 1;
+    }
+    if (!quiet) std::printf("animation %u side %d: frames %lld written %lld\n", unsigned(id), side, n, written);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,7 +188,8 @@ int main(int argc, char** argv) {
     const char* partyA = nullptr;
     const char* partyB = nullptr;
     const char* outDir = nullptr;
-    long long seed = 1, every = 1, maxFrames = kFrameCap;
+    long long seed = 1, every = 1, maxFrames = kFrameCap, animId = 0, animSide = 0;
+    bool sideGiven = false;
     bool quiet = false, capGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -140,6 +211,11 @@ int main(int argc, char** argv) {
             if (!ParseInt(value, 0, UINT32_MAX, seed)) return needs("a number 0-4294967295");
         } else if (arg == "--every") {
             if (!ParseInt(value, 1, INT_MAX, every)) return needs("a number of frames, 1 or more");
+        } else if (arg == "--anim") {
+            if (!ParseInt(value, 1, 1023, animId)) return needs("a skill id 1-1023");
+        } else if (arg == "--side") {
+            if (!ParseInt(value, 0, 1, animSide)) return needs("side 0 or 1");
+            sideGiven = true;
         } else if (arg == "--max-frames") {
             if (!ParseInt(value, 1, kFrameCap, maxFrames)) return needs("a number 1-200000");
             capGiven = true;
@@ -148,6 +224,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!outDir) return Usage("--frames-png DIR is required");
+    if (sideGiven && animId == 0) return Usage("--side needs --anim ID");
     if (!data) return Usage("--data GAME_FOLDER is required");
     std::error_code ec;
     if (!std::filesystem::is_directory(data, ec)) {
@@ -202,6 +279,12 @@ int main(int argc, char** argv) {
     CurrentScene = BattleScene;
 
     const int confirmKey = LiveKeyConfig.keyCodes[ButtonConfirm];
+    if (animId != 0) {
+        const int code = PlayAnimation(uint16_t(animId), int32_t(animSide), dir, every, quiet);
+        KitShutdown();
+        SoundShutdown();
+        return code;
+    }
     long long frame = 0, written = 0;
     int exitCode = 1;
     for (; frame < maxFrames; ++frame) {

@@ -5,6 +5,8 @@
 //              [--ai-a K] [--ai-b K] [--battles M] [--quiet]
 //   battle-sim --draws SEED COUNT MAX
 //   battle-sim --frames-png DIR [--every K] ... (run by battle-sim-frames)
+//   battle-sim --anim ID [--side S] --frames-png DIR [--every K] --data GAME_FOLDER
+//              (one skill animation between the two dolls, by battle-sim-frames)
 //
 // Side A is side 0 (the player's side), side B side 1 (a doll operator); K is
 // the AI level of each (0 random, 1 strategy A, 2 strategy B; default 1). The
@@ -52,7 +54,8 @@ int Usage(const char* why) {
                  "battle-sim: %s\n"
                  "usage: battle-sim --data GAME_FOLDER --seed N [--party-a FILE] [--party-b FILE] [--ai-a K] "
                  "[--ai-b K] [--battles M] [--quiet]\n"
-                 "       battle-sim --draws SEED COUNT MAX\n",
+                 "       battle-sim --draws SEED COUNT MAX\n"
+                 "       battle-sim --anim ID [--side S] --frames-png DIR [--every K] --data GAME_FOLDER\n",
                  why);
     return 2;
 }
@@ -102,7 +105,8 @@ int RunFramesTool(char** argv) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--draws") == 0) return RunDraws(argc, argv);
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--frames-png") == 0) return RunFramesTool(argv);
+        if (std::strcmp(argv[i], "--frames-png") == 0 || std::strcmp(argv[i], "--anim") == 0)
+            return RunFramesTool(argv);
 
     const char* data = nullptr;
     const char* partyA = nullptr;
