@@ -26,9 +26,13 @@ namespace {
 
 class BattleResources : public BattleSceneTest {
 protected:
+    // The battle's own pictures. The skill animations' images are queued again
+    // in every frame of the loading phase while they are missing (their tests
+    // are the skill animations').
     static std::map<std::string, int> Queued() {
         std::map<std::string, int> paths;
-        for (int i = 0; i < ImageLoadQueue.count; ++i) ++paths[ImageLoadQueue.path[i]];
+        for (int i = 0; i < ImageLoadQueue.count; ++i)
+            if (ImageLoadQueue.path[i].find("\\skillGrEffect\\") == std::string::npos) ++paths[ImageLoadQueue.path[i]];
         return paths;
     }
     static bool Has(const std::map<std::string, int>& paths, const std::string& file) {
