@@ -80,7 +80,7 @@ void SetPage(int32_t logic, int32_t drawn) {
 
 void ToMainPage() { SetPage(NetPageMain, NetPageMain); }
 
-int32_t& Rules() { return Settings.networkRules; }
+int32_t Rules() { return Settings.networkRules; }
 
 void MoveMusic(int delta) {
     int32_t choice = Progress.netBattleMusic;
@@ -198,7 +198,7 @@ void MainPageInput() {
         const bool leftPress = MenuPress(ButtonLeft), rightPress = MenuPress(ButtonRight);
         const bool leftRepeat = MenuCursorRepeat(ButtonLeft), rightRepeat = MenuCursorRepeat(ButtonRight);
         if (m.cursor == 0 && (leftPress || rightPress)) {
-            Rules() = (Rules() + (leftPress ? 2 : 1)) % 3;
+            Settings.networkRules = (Rules() + (leftPress ? 2 : 1)) % 3;
             PlaySoundEffect(SoundCursor);
         } else if (m.cursor == 1 && (leftRepeat || rightRepeat)) {
             if (NetworkBoxOpen()) {
@@ -254,7 +254,7 @@ void CodeChoiceInput() {
 }
 
 void ApplyDefaults() {
-    Rules() = 0;
+    Settings.networkRules = 0;
     Progress.netRecording = 0;
     Progress.netStandPicture = Progress.sex ? 1 : 0;
     Progress.netTitle = 0;
@@ -282,7 +282,7 @@ void SettingsInput() {
         auto cycle = [step](int value, int count) { return ((value + step) % count + count) % count; };
         bool moved = true;
         switch (row) {
-        case 0: Rules() = cycle(Rules(), 3); break;
+        case 0: Settings.networkRules = cycle(Rules(), 3); break;
         case 1: Progress.netRecording = uint8_t(cycle(Progress.netRecording, 3)); break;
         case 2: Progress.netStandPicture = cycle(Progress.netStandPicture, kStandPictureCount); break;
         case 3: Progress.netTitle = uint32_t(cycle(int(Progress.netTitle % 45), 45)); break;
