@@ -10,6 +10,7 @@
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/statistics_upload.h"
 #include "battle_scene/command_exchange.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"

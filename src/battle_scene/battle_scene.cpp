@@ -16,6 +16,7 @@
 #include "battle_scene/background_anim.h"
 #include "battle_scene/battle_draw.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/network_battle_links.h"
 #include "battle_scene/skill_anim_link.h"
 #include "battle_scene/doll_draw.h"
 #include "battle_scene/effect_anims.h"

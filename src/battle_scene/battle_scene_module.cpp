@@ -17,17 +17,9 @@
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
-#include "framework/title_scene.h"
 #include "framework/typewriter.h"
 
 namespace {
-
-// The tournament party pick and the network battle menu are not built yet:
-// they go back to the title.
-void BackToTitle() {
-    TitleState.step = 0;
-    CurrentScene = TitleScene;
-}
 
 void RequestSound(int sound) { PlaySoundEffect(uint8_t(sound)); }
 void MessageColour(uint8_t value) { SetMessageColourBySide(value); }
@@ -82,8 +74,6 @@ void UseBattleSceneServices() {
 
 void RegisterBattleSceneModule() {
     SetSceneUpdate(BattleScene, BattleSceneUpdate);
-    SetSceneUpdate(TournamentPickScene, BackToTitle);
-    SetSceneUpdate(NetworkScene, BackToTitle);
     AddGameHook(HookStaticRecords, InitCommandPackets);
     AddGameHook(HookStaticRecords, InitBattlePartyRecords);
     AddGameHook(HookLoadStartupTables, LoadDollImageFlags);

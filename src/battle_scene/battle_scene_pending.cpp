@@ -10,13 +10,6 @@
 #include "data/progress.h"
 #include "skill_rules/skill_rules.h"
 
-// --- Statistics upload, party pick --------------------------------------------------------
-
-uint8_t PickedBattleBackground = 0;
-void SendBattleStatistics(uint8_t) {}
-void BeginPartyPick() {}
-uint16_t StandPictureNumber(int32_t index) { return index >= 0 && index < 65536 ? uint16_t(index) : 0; }
-
 // --- Skill effect handlers' slots ----------------------------------------------------------------
 
 void CallSkillRuleLoadSlots() {}

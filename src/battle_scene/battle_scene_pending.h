@@ -11,16 +11,6 @@
 #include "data/puppet.h"
 #include "data/skill_doll.h"
 
-// --- Statistics upload, party pick --------------------------------------------------------
-void SendBattleStatistics(uint8_t result);
-// The battle background that the network party pick chose for a network
-// battle or a replay.
-extern uint8_t PickedBattleBackground;
-// The network party pick begins (after a session's records agree).
-void BeginPartyPick();
-// The stand-picture number of the network settings' stand-picture index.
-uint16_t StandPictureNumber(int32_t index);
-
 // --- Skill effect handlers' load and release slots (they do nothing) -----------------------
 void CallSkillRuleLoadSlots();
 void CallSkillRuleReleaseSlots();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/network_battle_links.h"
 #include "battle_scene/party_rules.h"
 #include "data/progress.h"
 #include "data/scrambler.h"

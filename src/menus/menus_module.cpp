@@ -5,6 +5,10 @@
 #include "framework/scenes.h"
 #include "data/doll_operator.h"
 #include "menus/menus_pending.h"
+#include "menus/network_menu.h"
+#include "menus/party_pick.h"
+#include "menus/tournament_pick.h"
+#include "battle_scene/network_battle_links.h"
 #include "menus/party_menu.h"
 #include "menus/tournament.h"
 
@@ -41,6 +45,9 @@ void RegisterMenusModule() {
     RegisterPendingMenuScenes();
     SetSceneUpdate(PartyMenuScene, PartyMenuSceneUpdate);
     PartyMenuOpener = OpenPartyMenuScreen;
+    SetSceneUpdate(NetworkScene, NetworkSceneUpdate);
+    SetSceneUpdate(TournamentPickScene, TournamentPickSceneUpdate);
+    PartyPickBeginner = BeginNetworkPartyPick;
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadTables, LoadMenuTables);
     AddGameHook(HookPlaySessionReset, ResetMenuPositions);

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -81,4 +84,40 @@ int64_t HttpDownloadToFile(const std::string& url, const std::string& hostPath, 
         return -1;
     }
     return transfer.total;
+}
+
+int HttpSendRawRequest(const std::string& host, int port, const std::string& request, const HttpLimits& limits) {
+    if (host.empty() || port < 1 || port > 65535) return -1;
+    InitCurlOnce();
+    CURL* curl = curl_easy_init();
+    if (!curl) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.totalTimeoutMs);
+    const std::string url = "http://" + host + ":" + std::to_string(port) + "/";
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    int answer = -1;
+    if (curl_easy_perform(curl) == CURLE_OK) {
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket);
+        size_t sent = 0;
+        while (socket != CURL_SOCKET_BAD && sent < request.size()) {
+            size_t n = 0;
+            const CURLcode code = curl_easy_send(curl, request.data() + sent, request.size() - sent, &n);
+            if (code == CURLE_OK) {
+                sent += n;
+                continue;
+            }
+            if (code != CURLE_AGAIN) break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd p{socket, POLLOUT, 0};
+            if (poll(&p, 1, int(left.count())) < 0) break;
+        }
+        if (sent == request.size()) answer = 0;
+    }
+    curl_easy_cleanup(curl);
+    return answer;
 }

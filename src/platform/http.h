@@ -18,3 +18,11 @@ struct HttpLimits {
 // read as a whole one. Only http and https URLs are fetched, and redirects are
 // not followed.
 int64_t HttpDownloadToFile(const std::string& url, const std::string& hostPath, const HttpLimits& limits = {});
+
+// Sends `request` exactly as it stands over one TCP connection to host:port
+// (libcurl, connection only) and closes it; no answer is read. The connect
+// and the whole send are bounded by the limits' times. Answers 0 when every
+// byte went out, -1 otherwise (the host can't be resolved or reached, the
+// time ran out, or the link failed part-way: a partial send is a failure).
+int HttpSendRawRequest(const std::string& host, int port, const std::string& request,
+                       const HttpLimits& limits = {});

@@ -1,0 +1,658 @@
+#include "menus/network_menu.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "archive/data_file.h"
+#include "battle_scene/network_battle_links.h"
+#include "battle_scene/network_session.h"
+#include "battle_scene/party_rules.h"
+#include "battle_scene/replay_files.h"
+#include "data/progress.h"
+#include "data/scrambler.h"
+#include "framework/constants.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/update_check.h"
+#include "menus/menu_kit.h"
+#include "menus/network_menu_images.h"
+#include "menus/party_pick.h"
+#include "platform/image.h"
+#include "platform/text_input.h"
+
+NetworkMenuRecord NetworkMenu;
+StoredPuppet NetworkParty[6];
+
+const char* const kNetworkRuleNames[3] = {"See 6/Pick 3 Rules", "Free Rules", "See 6/Pick 6 Rules"};
+const char* const kRecordingNames[3] = {"Ask to Record", "Do Not Record", "Always Record"};
+const char* const kNicknameOptionNames[4] = {"Type A", "Type B", "Type C", "Type D"};
+
+const BattleMusicRow BattleMusicTable[kBattleMusicRows] = {
+    {"Battle Theme 1", 80},  {"Battle Theme 2", 98},  {"Battle Theme 3", 71},  {"Battle Theme 4", 92},
+    {"Battle Theme 5", 93},  {"Battle Theme 6", 94},  {"Battle Theme 7", 81},  {"Battle Theme 8", 72},
+    {"Battle Theme 9", 82},  {"Battle Theme 10", 83}, {"Battle Theme 11", 84}, {"Battle Theme 12", 85},
+    {"Battle Theme 13", 86}, {"Battle Theme 14", 87}, {"Battle Theme 15", 88}, {"Battle Theme 16", 89},
+    {"Battle Theme 17", 90}, {"Battle Theme 18", 91}, {"Battle Theme 19", 63}, {"Battle Theme 20", 73},
+    {"Battle Theme 21", 97}, {"Battle Theme 22", 74}, {"Battle Theme 23", 99}, {"Battle Theme 24", 96},
+};
+
+namespace {
+
+NetworkMenuRecord& m = NetworkMenu;
+
+constexpr uint32_t kDefaultPort = 10800;
+// Story flag whose bit opens box 50's teams to network play.
+constexpr int kNetworkBoxFlag = 2;
+
+// The latest-version check of the matching options runs on a worker thread:
+// the menu waits for it frame by frame.
+struct VersionFetch {
+    std::thread thread;
+    std::atomic<bool> done{true};
+    double version = 0.0;
+    ~VersionFetch() {
+        if (thread.joinable()) thread.join();
+    }
+};
+VersionFetch& Fetch() {
+    static VersionFetch fetch;
+    return fetch;
+}
+
+void StartVersionFetch() {
+    VersionFetch& f = Fetch();
+    if (f.thread.joinable()) f.thread.join();
+    f.done = false;
+    f.thread = std::thread([&f] {
+        f.version = FetchLatestVersion();
+        f.done = true;
+    });
+}
+
+void SetPage(int32_t logic, int32_t drawn) {
+    m.logicPage = logic;
+    m.drawnPage = drawn;
+}
+
+void ToMainPage() { SetPage(NetPageMain, NetPageMain); }
+
+int32_t Rules() { return Settings.networkRules; }
+
+void MoveMusic(int delta) {
+    int32_t choice = Progress.netBattleMusic;
+    for (int i = 0; i < kBattleMusicRows; ++i) {
+        choice = ((choice + delta) % kBattleMusicRows + kBattleMusicRows) % kBattleMusicRows;
+        if (IsBgmHeard(BattleMusicTable[choice].music)) break;
+    }
+    Progress.netBattleMusic = choice;
+}
+
+// A text page: a single-byte input of at most 32 bytes that can't be
+// cancelled, prefilled and active, with the buttons locked meanwhile.
+void OpenTextPage(int32_t logic, int32_t drawn, const char* prefill, bool digitsOnly) {
+    if (m.textInput > 0) DeleteTextInput(m.textInput);
+    m.textInput = MakeTextInput(32, 0, 1, digitsOnly ? 1 : 0, 0);
+    SetTextInputString(prefill, m.textInput);
+    SetActiveTextInput(m.textInput);
+    InputState.textInputLock = 1;
+    SetPage(logic + 1, drawn);
+}
+
+// Waits for Enter; then the text is in `typed` and true is answered.
+bool TextPageConfirmed() {
+    if (m.textInput <= 0 || CheckTextInput(m.textInput) != 1) return false;
+    std::memset(m.typed, 0, sizeof m.typed);
+    GetTextInputString(m.typed, m.textInput);
+    DeleteTextInput(m.textInput);
+    SetActiveTextInput(-1);
+    m.textInput = -1;
+    InputState.textInputLock = 0;
+    return true;
+}
+
+void StartSession(int32_t kind) {
+    PlaySoundEffect(SoundConfirm);
+    StartNetworkSession(kind);
+    m.drawnPage = NetDrawnConnecting;
+    m.state = NetStateConnecting;
+}
+
+// Item 3 and 4 after the version check has answered.
+void FinishMatchItem(double latest) {
+    if (latest > ProgramVersion) return ShowNetworkError(NetErrorOldVersion);
+    if (!GetMatchServer().available) return ShowNetworkError(NetErrorNoServer);
+    if (const int code = CheckNetworkParty()) return ShowNetworkError(code);
+    PlaySoundEffect(SoundConfirm);
+    if (m.versionItem == 3) {
+        SetPage(NetPageRandomConfirm, NetDrawnRandomConfirm);
+        m.choice = 0;
+    } else {
+        SetPage(NetPageCodeChoice, NetDrawnCodeChoice);
+        m.codeChoice = 0;
+    }
+}
+
+void ConfirmMainItem() {
+    switch (m.cursor) {
+    case 3:
+        if (Rules() != 0) return ShowNetworkError(NetErrorRandomRules);
+        [[fallthrough]];
+    case 4:
+        m.versionItem = m.cursor;
+        m.versionCheck = 1;
+        StartVersionFetch();
+        return;
+    case 5:
+        if (const int code = CheckNetworkParty()) return ShowNetworkError(code);
+        return StartSession(NetworkHost);
+    case 6:
+        if (const int code = CheckNetworkParty()) return ShowNetworkError(code);
+        PlaySoundEffect(SoundConfirm);
+        return SetPage(NetPageAddressOpen, NetDrawnAddress);
+    case 7:
+        PlaySoundEffect(SoundConfirm);
+        SetPage(NetPageSettings, NetPageSettings);
+        m.settingsRow = 0;
+        return;
+    case 8:
+        if (ListReplayFiles() != 0) return ShowNetworkError(NetErrorNoReplay);
+        PlaySoundEffect(SoundConfirm);
+        return SetPage(NetPageReplays, NetPageReplays);
+    default: return;
+    }
+}
+
+void MainPageInput() {
+    if (m.versionCheck) {
+        if (!Fetch().done) return;
+        Fetch().thread.join();
+        m.versionCheck = 0;
+        return FinishMatchItem(Fetch().version);
+    }
+    if (MenuCursorRepeat(ButtonUp)) {
+        PlaySoundEffect(SoundCursor);
+        if (m.onReturn) {
+            m.onReturn = 0;
+            m.cursor = 8;
+        } else if (m.cursor == 0) {
+            m.onReturn = 1;
+        } else {
+            --m.cursor;
+        }
+    } else if (MenuCursorRepeat(ButtonDown)) {
+        PlaySoundEffect(SoundCursor);
+        if (m.onReturn) {
+            m.onReturn = 0;
+            m.cursor = 0;
+        } else if (m.cursor == 8) {
+            m.onReturn = 1;
+        } else {
+            ++m.cursor;
+        }
+    }
+    if (!m.onReturn) {
+        const bool leftPress = MenuPress(ButtonLeft), rightPress = MenuPress(ButtonRight);
+        const bool leftRepeat = MenuCursorRepeat(ButtonLeft), rightRepeat = MenuCursorRepeat(ButtonRight);
+        if (m.cursor == 0 && (leftPress || rightPress)) {
+            Settings.networkRules = (Rules() + (leftPress ? 2 : 1)) % 3;
+            PlaySoundEffect(SoundCursor);
+        } else if (m.cursor == 1 && (leftRepeat || rightRepeat)) {
+            if (NetworkBoxOpen()) {
+                Progress.networkTeam = uint8_t((Progress.networkTeam + (leftRepeat ? 5 : 1)) % 6);
+                PlaySoundEffect(SoundCursor);
+            } else {
+                Progress.networkTeam = 0;
+            }
+            BuildNetworkParty();
+        } else if (m.cursor == 2 && (leftRepeat || rightRepeat)) {
+            PlaySoundEffect(SoundCursor);
+            MoveMusic(leftRepeat ? -1 : 1);
+        }
+    }
+    if (MenuPress(ButtonCancel) || (m.onReturn && MenuPress(ButtonConfirm))) {
+        PlaySoundEffect(SoundCancel);
+        StartNetworkMenuFade(NetStateFree, true);
+        return;
+    }
+    if (!m.onReturn && MenuPress(ButtonConfirm)) ConfirmMainItem();
+}
+
+void ConfirmPageInput(int32_t kind) {
+    if (MenuPress(ButtonLeft) || MenuPress(ButtonRight)) {
+        m.choice ^= 1;
+        PlaySoundEffect(SoundCursor);
+    }
+    if (MenuPress(ButtonConfirm)) {
+        if (m.choice == 0) return StartSession(kind);
+        PlaySoundEffect(SoundCancel);
+        return ToMainPage();
+    }
+    if (MenuPress(ButtonCancel)) {
+        PlaySoundEffect(SoundCancel);
+        ToMainPage();
+    }
+}
+
+void CodeChoiceInput() {
+    if (MenuPress(ButtonUp) || MenuPress(ButtonDown)) {
+        m.codeChoice ^= 1;
+        PlaySoundEffect(SoundCursor);
+    }
+    if (MenuPress(ButtonConfirm)) {
+        if (m.codeChoice == 0) return StartSession(NetworkCodeHost);
+        PlaySoundEffect(SoundConfirm);
+        return OpenTextPage(NetPageCodeOpen, NetPageCodeWait, "", true);
+    }
+    if (MenuPress(ButtonCancel)) {
+        PlaySoundEffect(SoundCancel);
+        ToMainPage();
+    }
+}
+
+void ApplyDefaults() {
+    Settings.networkRules = 0;
+    Progress.netRecording = 0;
+    Progress.netStandPicture = Progress.sex ? 1 : 0;
+    Progress.netTitle = 0;
+    Progress.netShowName = 1;
+    Progress.listenPort = kDefaultPort;
+    Progress.netNicknameOption = 0;
+    Progress.netSaveReplays = 0;
+    Progress.netStatistics = 0;
+}
+
+void SettingsInput() {
+    int32_t& row = m.settingsRow;
+    if (MenuCursorRepeat(ButtonUp)) {
+        PlaySoundEffect(SoundCursor);
+        row = row == 10 ? 8 : (row + 9) % 10;
+    } else if (MenuCursorRepeat(ButtonDown)) {
+        PlaySoundEffect(SoundCursor);
+        row = row == 10 ? 0 : (row + 1) % 10;
+    }
+    const bool fast = row == 2 || row == 3;
+    const bool left = fast ? ButtonRepeat8(ButtonLeft) : MenuPress(ButtonLeft);
+    const bool right = fast ? ButtonRepeat8(ButtonRight) : MenuPress(ButtonRight);
+    if (left || right) {
+        const int step = right ? 1 : -1;
+        auto cycle = [step](int value, int count) { return ((value + step) % count + count) % count; };
+        bool moved = true;
+        switch (row) {
+        case 0: Settings.networkRules = cycle(Rules(), 3); break;
+        case 1: Progress.netRecording = uint8_t(cycle(Progress.netRecording, 3)); break;
+        case 2: Progress.netStandPicture = cycle(Progress.netStandPicture, kStandPictureCount); break;
+        case 3: Progress.netTitle = uint32_t(cycle(int(Progress.netTitle % 45), 45)); break;
+        case 4: Progress.netShowName = Progress.netShowName ? 0 : 1; break;
+        case 6: Progress.netNicknameOption = uint8_t(cycle(Progress.netNicknameOption & 3, 4)); break;
+        case 7: Progress.netSaveReplays = Progress.netSaveReplays ? 0 : 1; break;
+        case 8: Progress.netStatistics = Progress.netStatistics ? 0 : 1; break;
+        case 9: row = 10; break;
+        case 10: row = 9; break;
+        default: moved = false; break;
+        }
+        if (moved) PlaySoundEffect(SoundCursor);
+    }
+    if (MenuPress(ButtonConfirm)) {
+        if (row == 5) {
+            PlaySoundEffect(SoundConfirm);
+            char prefill[16] = "";
+            if (Progress.listenPort) std::snprintf(prefill, sizeof prefill, "%u", unsigned(Progress.listenPort));
+            return OpenTextPage(NetPagePortOpen, NetDrawnPort, prefill, true);
+        }
+        if (row == 9) {
+            PlaySoundEffect(SoundConfirm);
+            m.errorCode = 0;
+            return ToMainPage();
+        }
+        if (row == 10) {
+            PlaySoundEffect(SoundConfirm);
+            return ApplyDefaults();
+        }
+    }
+    if (MenuPress(ButtonCancel)) {
+        PlaySoundEffect(SoundCancel);
+        ToMainPage();
+    }
+}
+
+void ReplayListInput() {
+    ReplayListRecord& list = ReplayList;
+    auto repeat = [](Button b) { return ButtonRepeat16From32(b) || (GetButtonCount(b) > 32 && GetButtonCount(b) % 8 == 0); };
+    if (list.entriesOnPage > 0) {
+        if (repeat(ButtonUp)) {
+            list.cursor = WrapCursor(list.cursor, -1, list.entriesOnPage);
+            PlaySoundEffect(SoundCursor);
+        } else if (repeat(ButtonDown)) {
+            list.cursor = WrapCursor(list.cursor, 1, list.entriesOnPage);
+            PlaySoundEffect(SoundCursor);
+        }
+    }
+    if (list.pageCount > 1 && (repeat(ButtonLeft) || repeat(ButtonRight))) {
+        ShowReplayPage(WrapCursor(list.page, repeat(ButtonLeft) ? -1 : 1, list.pageCount));
+        PlaySoundEffect(SoundCursor);
+    }
+    if (MenuPress(ButtonConfirm)) {
+        const int index = list.page * 10 + list.cursor;
+        const bool playable = list.cursor < list.entriesOnPage && index < list.count &&
+                              IsGameVersion(list.versions[list.cursor]);
+        if (playable && OpenReplayFile(list.names[size_t(index)].c_str(), ReplayPlayback) == 1) {
+            PlaySoundEffect(SoundConfirm);
+            NetworkPick.battleStep = BattleStartReplay;
+            StartNetworkMenuFade(NetStateBattle, true);
+        } else {
+            PlaySoundEffect(SoundRefusal);
+        }
+        return;
+    }
+    if (MenuPress(ButtonCancel)) {
+        PlaySoundEffect(SoundCancel);
+        ToMainPage();
+    }
+}
+
+void ConnectingStep() {
+    switch (NetworkSessionStep()) {
+    case NetworkSucceeded: break;  // the pick has taken over the scene state
+    case NetworkCancelled:
+        ToMainPage();
+        m.state = NetStateMenu;
+        break;
+    case NetworkFailed:
+        ShowNetworkError(NetworkSession.errorCode);
+        m.state = NetStateMenu;
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+bool IsBgmHeard(uint8_t music) { return music < 104 && (Progress.musicHeardBits[music / 8] >> (music % 8) & 1); }
+
+bool NetworkBoxOpen() { return Progress.storyFlags[kNetworkBoxFlag / 8] >> (kNetworkBoxFlag % 8) & 1; }
+
+void OpenNetworkMenu(uint8_t returnScene) {
+    m.returnScene = returnScene;
+    m.state = NetStateReset;
+}
+
+void BuildNetworkParty() {
+    for (StoredPuppet& p : NetworkParty) p = EmptyStoredPuppet();
+    const uint8_t source = Progress.networkTeam;
+    int next = 0;
+    for (uint32_t i = 0; i < 6; ++i) {
+        const StoredPuppet& stored = source >= 1 && source <= 5 ? *GetBoxPuppet(50, uint32_t(source - 1) * 6 + i)
+                                                                 : GetPartySlot(i)->stored;
+        PuppetRecord record;
+        DecodePuppetRecord(&stored, &record);
+        if (record.species != 0) NetworkParty[next++] = stored;
+    }
+}
+
+void NetworkSceneReset() {
+    const uint8_t returnScene = m.returnScene;
+    if (m.textInput > 0) DeleteTextInput(m.textInput);
+    m = NetworkMenuRecord{};
+    m.returnScene = returnScene;
+    NetworkPick = NetworkPickRecord{};
+    if (Progress.netStandPicture == -1) Progress.netStandPicture = Progress.sex ? 1 : 0;
+    if (Progress.networkTeam > 5) Progress.networkTeam = 0;
+    BuildNetworkParty();
+    int32_t choice = Progress.netBattleMusic;
+    if (choice < 0 || choice >= kBattleMusicRows) choice = 0;
+    for (int i = 0; i < kBattleMusicRows; ++i) {
+        if (BattleMusicTable[choice].music < 104 && IsBgmHeard(BattleMusicTable[choice].music)) break;
+        choice = (choice + kBattleMusicRows - 1) % kBattleMusicRows;
+    }
+    Progress.netBattleMusic = choice;
+}
+
+void StartNetworkMenuFade(uint8_t next, bool out) {
+    m.state = NetStateFade;
+    m.nextState = next;
+    m.fadeOut = out ? 1 : 0;
+    m.alpha = out ? (m.alpha < 0 ? 0 : m.alpha) : 255;
+}
+
+void NetworkMenuFade() {
+    if (m.fadeOut) {
+        m.alpha += 24;
+        if (m.alpha >= 255) {
+            m.alpha = 255;
+            m.state = m.nextState;
+        }
+    } else {
+        m.alpha -= 24;
+        if (m.alpha <= 0) {
+            m.alpha = 0;
+            m.state = m.nextState;
+        }
+    }
+}
+
+void ShowNetworkError(int32_t code) {
+    PlaySoundEffect(SoundRefusal);
+    m.errorCode = code;
+    SetPage(NetPageError, NetPageError);
+}
+
+void NetworkMenuInput() {
+    ++m.frameCounter;
+    switch (m.logicPage) {
+    case NetPageMain: return MainPageInput();
+    case NetPageAddressWait: {
+        if (!TextPageConfirmed()) return;
+        uint32_t port = 0;
+        if (ParseTypedAddress(m.typed, NetworkSession.targetAddress, port)) {
+            Progress.listenPort = port;
+            SetPage(NetPageAddressConfirm, NetDrawnAddressConfirm);
+            m.choice = 0;
+        } else {
+            ShowNetworkError(NetErrorBadValue);
+        }
+        return;
+    }
+    case NetPageAddressConfirm: return ConfirmPageInput(NetworkDirect);
+    case NetPagePortWait: {
+        if (!TextPageConfirmed()) return;
+        uint32_t port = 0;
+        if (ParseTypedPort(m.typed, port)) {
+            Progress.listenPort = port;
+            SetPage(NetPageSettings, NetPageSettings);
+        } else {
+            ShowNetworkError(NetErrorBadValue);
+            SetPage(NetPageSettingsError, NetPageError);
+        }
+        return;
+    }
+    case NetPageSettings: return SettingsInput();
+    case NetPageRandomConfirm: return ConfirmPageInput(NetworkRandomMatch);
+    case NetPageCodeChoice: return CodeChoiceInput();
+    case NetPageError:
+    case NetPageSettingsError:
+        if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
+            PlaySoundEffect(SoundCancel);
+            if (m.logicPage == NetPageError) ToMainPage();
+            else SetPage(NetPageSettings, NetPageSettings);
+        }
+        return;
+    case NetPageReplays: return ReplayListInput();
+    case NetPageCodeWait: {
+        if (!TextPageConfirmed()) return;
+        int32_t code = 0;
+        if (ParseTypedCode(m.typed, code)) {
+            NetworkSession.matchCode = code;
+            SetPage(NetPageCodeConfirm, NetPageCodeConfirm);
+            m.choice = 0;
+        } else {
+            ShowNetworkError(NetErrorBadValue);
+        }
+        return;
+    }
+    case NetPageCodeConfirm: return ConfirmPageInput(NetworkCodeJoin);
+    case NetPageAddressOpen: {
+        char prefill[32] = "";
+        const uint8_t* a = NetworkSession.targetAddress;
+        if ((a[0] | a[1] | a[2] | a[3]) != 0 && Progress.listenPort != 0)
+            std::snprintf(prefill, sizeof prefill, "%d.%d.%d.%d:%u", a[0], a[1], a[2], a[3],
+                          unsigned(Progress.listenPort));
+        return OpenTextPage(NetPageAddressOpen, NetDrawnAddress, prefill, false);
+    }
+    default: ToMainPage(); return;
+    }
+}
+
+void NetworkSceneUpdate() {
+    switch (m.state) {
+    case NetStateReset:
+        NetworkSceneReset();
+        m.state = NetStateLoad;
+        break;
+    case NetStateLoad:
+        QueueNetworkImages();
+        if (LoadsPending()) break;
+        StartNetworkMenuFade(NetStateMenu, false);
+        ToMainPage();
+        break;
+    case NetStateMenu:
+        NetworkMenuInput();
+        DrawNetworkMenu();
+        break;
+    case NetStateConnecting:
+        ConnectingStep();
+        DrawNetworkMenu();
+        break;
+    case NetStatePick:
+        NetworkPickUpdate();
+        if (m.state == NetStatePick || m.state == NetStatePickFade) DrawNetworkPick();
+        break;
+    case NetStatePickFade:
+        NetworkPickFade();
+        DrawNetworkPick();
+        break;
+    case NetStateBattle: StartNetworkBattle(); break;
+    case NetStateFade:
+        NetworkMenuFade();
+        DrawNetworkMenu();
+        break;
+    case NetStateFree:
+        FreeNetworkImages();
+        m.state = NetStateReset;
+        break;
+    default: m.state = NetStateReset; break;
+    }
+}
+
+bool ParseTypedAddress(const char* text, uint8_t address[4], uint32_t& port) {
+    int a, b, c, d, p;
+    if (std::sscanf(text, "%d.%d.%d.%d:%d", &a, &b, &c, &d, &p) != 5) return false;
+    for (int v : {a, b, c, d})
+        if (v < 0 || v > 255) return false;
+    if (p < 1 || p > 65535) return false;
+    address[0] = uint8_t(a);
+    address[1] = uint8_t(b);
+    address[2] = uint8_t(c);
+    address[3] = uint8_t(d);
+    port = uint32_t(p);
+    return true;
+}
+
+bool ParseTypedPort(const char* text, uint32_t& port) {
+    int p;
+    if (std::sscanf(text, "%d", &p) != 1 || p < 1 || p > 65535) return false;
+    port = uint32_t(p);
+    return true;
+}
+
+bool ParseTypedCode(const char* text, int32_t& code) {
+    long long c;
+    if (std::sscanf(text, "%lld", &c) != 1 || c < 0 || c > 0x7FFFFFFF) return false;
+    code = int32_t(c);
+    return true;
+}
+
+int NetworkErrorLines(int32_t code, const char* lines[3]) {
+    const char* rule = kNetworkRuleNames[Settings.networkRules >= 0 && Settings.networkRules < 3 ? Settings.networkRules : 0];
+    auto set = [&](std::initializer_list<const char*> texts) {
+        int n = 0;
+        for (const char* t : texts) lines[n++] = t;
+        return n;
+    };
+    switch (code) {
+    case 1: return set({"Cannot use entered value!"});
+    case 2: return set({rule, "You have repeating Puppets!"});
+    case 3: return set({rule, "You have an unusable Puppet!"});
+    case 4: return set({rule, "Not enough Puppets in party!"});
+    case 5: return set({rule, "Puppets are holding the same item!"});
+    case 6: return set({rule, "You have an unusable held item!"});
+    case 7: return set({rule, " has a skill that cannot be used.", " Puppets are in your party!"});
+    case 8: return set({"Disconnected."});
+    case 9: return set({"Incorrect version!"});
+    case 10: return set({rule, "Server cannot be found!"});
+    case 11: return set({"Replay does not exist!"});
+    case 12: return set({rule, "Opponent's rules don't match!"});
+    case 13: return set({"Connection timed out."});
+    case 14: return set({"Opponent was not found."});
+    case 15: return set({"Random Match", "Must select See 6/Pick 3 Rules!"});
+    case 16: return set({"Matching Server", "Must use the latest version of the game"});
+    default: return set({rule, "Unknown Error!"});
+    }
+}
+
+const char* KeyHintName(Button button) {
+    struct Named {
+        uint8_t code;
+        const char* name;
+    };
+    static const Named kNames[] = {
+        {0x01, "Esc"},   {0x02, "1"},     {0x03, "2"},      {0x04, "3"},     {0x05, "4"},     {0x06, "5"},
+        {0x07, "6"},     {0x08, "7"},     {0x09, "8"},      {0x0A, "9"},     {0x0B, "0"},     {0x0E, "Backspace"},
+        {0x0F, "Tab"},   {0x10, "Q"},     {0x11, "W"},      {0x12, "E"},     {0x13, "R"},     {0x14, "T"},
+        {0x15, "Y"},     {0x16, "U"},     {0x17, "I"},      {0x18, "O"},     {0x19, "P"},     {0x1C, "Enter"},
+        {0x1D, "Ctrl"},  {0x1E, "A"},     {0x1F, "S"},      {0x20, "D"},     {0x21, "F"},     {0x22, "G"},
+        {0x23, "H"},     {0x24, "J"},     {0x25, "K"},      {0x26, "L"},     {0x2A, "Shift"}, {0x2C, "Z"},
+        {0x2D, "X"},     {0x2E, "C"},     {0x2F, "V"},      {0x30, "B"},     {0x31, "N"},     {0x32, "M"},
+        {0x36, "Right Shift"}, {0x38, "Alt"}, {0x39, "Space"}, {0x9C, "Enter"}, {0x9D, "Ctrl"}, {0xC8, "Up"},
+        {0xCB, "Left"},  {0xCD, "Right"}, {0xD0, "Down"},
+    };
+    const uint8_t code = LiveKeyConfig.keyCodes[button < kButtonCount ? button : 0];
+    for (const Named& n : kNames)
+        if (n.code == code) return n.name;
+    return "the key";
+}
+
+void LoadStandNames();
+
+namespace {
+char g_standNames[1024][32];
+bool g_standNamesLoaded = false;
+const char* g_standNamePointers[1024];
+}  // namespace
+
+void LoadStandNames() {
+    for (int n = 0; n < 1024; ++n) {
+        std::snprintf(g_standNames[n], sizeof g_standNames[n], "Chara%03d", n);
+        g_standNamePointers[n] = g_standNames[n];
+    }
+    UseGameArchiveSettings();
+    const int file = OpenDataFile("dat\\rv_dat5\\name\\StandName.csv", 0);
+    if (file > 0) {
+        char line[256];
+        for (int n = 0; n < 1024 && !DataFileAtEnd(file); ++n) {
+            if (ReadDataFileLine(line, sizeof line, file) < 0) break;
+            line[strcspn(line, "\r\n")] = 0;
+            if (line[0] != 0) std::snprintf(g_standNames[n], sizeof g_standNames[n], "%.31s", line);
+        }
+        CloseDataFile(file);
+    }
+    g_standNamesLoaded = true;
+}
+
+const char* const* GetStandNameTable() {
+    if (!g_standNamesLoaded) LoadStandNames();
+    return g_standNamePointers;
+}

@@ -1,0 +1,397 @@
+// The network battle menu (scene 22) driven frame by frame with scripted
+// buttons, typed text, the fake clock and the fake network: its pages, the
+// direct connection through the party pick to the battle, a pick that runs
+// out of time, a lost peer, and a replay chosen from the list.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/battle_state.h"
+#include "battle_scene/battle_records.h"
+#include "battle_scene/command_exchange.h"
+#include "battle_scene/network_session.h"
+#include "battle_scene/replay_files.h"
+#include "data/progress.h"
+#include "data/puppet.h"
+#include "data/scrambler.h"
+#include "framework/input_counters.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "menus/network_menu.h"
+#include "menus/party_pick.h"
+#include "network_fixture.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/network.h"
+#include "platform/text_input.h"
+
+namespace {
+
+const uint8_t kPeerIp[4] = {10, 0, 0, 2};
+
+PuppetRecord Valid(uint16_t species, uint8_t level = 30) {
+    PuppetRecord r;
+    InitPuppetRecord(r);
+    r.species = species;
+    r.skills[0] = 20;
+    for (uint32_t exp = 0; GetPuppetLevel(r) < level; exp += 50) r.exp = exp;
+    std::strcpy(r.nickname, "Mine");
+    return r;
+}
+
+BattlePartyRecord PeerRecord(uint32_t kind, std::vector<uint16_t> species = {4, 5, 1}) {
+    BattlePartyRecord r{};
+    InitBattlePartyRecord(r);
+    ClearBattlePartyRecord(r);
+    std::strcpy(r.gameId, kBattleGameId);
+    std::strcpy(r.name, "Rin");
+    r.dataVersion = kBattleDataVersion;
+    r.recordKind = kind;
+    r.ruleSet = 0;
+    r.sharedSeed = 4242;
+    for (size_t i = 0; i < species.size(); ++i) {
+        PuppetRecord p = Valid(species[i]);
+        EncodePuppetRecord(&r.puppets[i], &p);
+    }
+    return r;
+}
+
+std::vector<uint16_t> Species(const BattlePartyRecord& r) {
+    std::vector<uint16_t> out;
+    for (const StoredPuppet& s : r.puppets) {
+        PuppetRecord p;
+        DecodePuppetRecord(&s, &p);
+        out.push_back(p.species);
+    }
+    return out;
+}
+
+class NetworkMenuTest : public RuleSpeciesTest {
+protected:
+    std::string savedFolder;
+
+    void SetUp() override {
+        RuleSpeciesTest::SetUp();
+        if (HasFatalFailure()) return;
+        savedFolder = GetGameFolder();
+        SetGameFolder(folder.path);
+        for (uint32_t i = 0; i < 6; ++i) {
+            PuppetRecord r = Valid(uint16_t(i + 1));
+            SetPartyPuppet(i, i < 3 ? &r : nullptr);
+        }
+        Progress.listenPort = 10800;
+        Progress.netStandPicture = -1;
+        Progress.networkTeam = 0;
+        Progress.netStatistics = 1;
+        Settings.networkRules = 0;
+        NetworkSession = NetworkSessionRecord{};
+        OpenNetworkMenu(FieldScene);
+        CurrentScene = NetworkScene;
+        ASSERT_GT(FramesUntil([] { return NetworkMenu.state == NetStateMenu; }, 200), 0);
+    }
+    void TearDown() override {
+        CloseReplayFile();
+        TearDownNetworkSession();
+        InputState.textInputLock = 0;
+        SetGameFolder(savedFolder);
+        RuleSpeciesTest::TearDown();
+    }
+
+    // Frames that also end a fake-network frame each.
+    void NetFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Frames(1);
+            AdvanceFakeNetwork();
+        }
+    }
+    // A press whose frame's sound requests are answered.
+    std::vector<int> PressHeard(Button button) {
+        SetScriptedKey(LiveKeyConfig.keyCodes[button], true);
+        Frames(1);
+        const std::vector<int> heard = Effects();
+        SetScriptedKey(LiveKeyConfig.keyCodes[button], false);
+        Frames(1);
+        return heard;
+    }
+    void ToItem(int item) {
+        while (NetworkMenu.cursor != item || NetworkMenu.onReturn) Press(ButtonDown);
+    }
+    // Types `text` into the page's input and presses Enter.
+    void Type(const char* text) {
+        ASSERT_GT(NetworkMenu.textInput, 0);
+        EXPECT_EQ(InputState.textInputLock, 1);
+        SetTextInputString(text, NetworkMenu.textInput);
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_RETURN;
+        TextInputHandleSdlEvent(e);
+        Frames(2);
+        EXPECT_EQ(InputState.textInputLock, 0);
+    }
+    // Main page to the connecting state of a direct connection to 10.0.0.2.
+    int DirectConnect() {
+        AddFakeNetHost(kPeerIp, 10800, 1);
+        ToItem(6);
+        Press(ButtonConfirm);
+        Frames(1);
+        Type("10.0.0.2:10800");
+        EXPECT_EQ(NetworkMenu.logicPage, NetPageAddressConfirm);
+        Press(ButtonConfirm);
+        EXPECT_EQ(NetworkMenu.state, NetStateConnecting);
+        const int peer = TakeFakeNetPeer();
+        NetFrames(3);
+        EXPECT_EQ(FakeNetPeerTake(peer).size(), sizeof(BattlePartyRecord));
+        const BattlePartyRecord full = PeerRecord(1);
+        FakeNetPeerSend(peer, &full, sizeof full);
+        NetFrames(2);
+        return peer;
+    }
+    void UntilPicking() {
+        ASSERT_GT(FramesUntil([] { return NetworkMenu.state == NetStatePick; }, 100), 0);
+    }
+};
+
+TEST_F(NetworkMenuTest, RefusalsShowTheirErrorPageAndLeadBackToTheMenu) {
+    // Random matching needs the see-6/pick-3 rules.
+    Settings.networkRules = 1;
+    ToItem(3);
+    EXPECT_EQ(PressHeard(ButtonConfirm), std::vector<int>{5});
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageError);
+    EXPECT_EQ(NetworkMenu.errorCode, NetErrorRandomRules);
+    const char* lines[3];
+    ASSERT_EQ(NetworkErrorLines(NetworkMenu.errorCode, lines), 2);
+    EXPECT_STREQ(lines[1], "Must select See 6/Pick 3 Rules!");
+    Press(ButtonConfirm);
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
+
+    // A party the rules refuse is named by its rule.
+    Settings.networkRules = 0;
+    PuppetRecord twin = Valid(1);
+    SetPartyPuppet(1, &twin);
+    ToItem(5);
+    Press(ButtonConfirm);
+    EXPECT_EQ(NetworkMenu.errorCode, 2);
+    Press(ButtonCancel);
+
+    // No replay in the folder.
+    ToItem(8);
+    Press(ButtonConfirm);
+    EXPECT_EQ(NetworkMenu.errorCode, NetErrorNoReplay);
+}
+
+TEST_F(NetworkMenuTest, TypedAddressesArePortsAndBytesInRange) {
+    struct Case {
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"10.0.0.2", false},       {"256.0.0.1:10800", false}, {"10.0.0.-1:10800", false},
+        {"10.0.0.2:0", false},     {"10.0.0.2:70000", false},  {"hello", false},
+        {"10.0.0.2:9000", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ToItem(6);
+        Press(ButtonConfirm);
+        Frames(1);
+        Type(c.text);
+        if (c.taken) {
+            EXPECT_EQ(NetworkMenu.logicPage, NetPageAddressConfirm);
+            EXPECT_EQ(std::vector<uint8_t>(NetworkSession.targetAddress, NetworkSession.targetAddress + 4),
+                      (std::vector<uint8_t>{10, 0, 0, 2}));
+            EXPECT_EQ(+Progress.listenPort, 9000u);
+            Press(ButtonRight);  // "No"
+            Press(ButtonConfirm);
+        } else {
+            EXPECT_EQ(NetworkMenu.logicPage, NetPageError);
+            EXPECT_EQ(NetworkMenu.errorCode, NetErrorBadValue);
+            EXPECT_EQ(+Progress.listenPort, 10800u);
+            Press(ButtonConfirm);
+        }
+        EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
+    }
+    // The stored address and port come back as the next prefill.
+    ToItem(6);
+    Press(ButtonConfirm);
+    Frames(1);
+    char text[33] = {};
+    GetTextInputString(text, NetworkMenu.textInput);
+    EXPECT_STREQ(text, "10.0.0.2:9000");
+}
+
+TEST_F(NetworkMenuTest, SettingsTakeAPortInRangeAndTheDefaultsRowResetsAllButSourceAndMusic) {
+    ToItem(7);
+    Press(ButtonConfirm);
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageSettings);
+    for (int i = 0; i < 5; ++i) Press(ButtonDown);
+    EXPECT_EQ(NetworkMenu.settingsRow, 5);
+    Press(ButtonConfirm);
+    Frames(1);
+    Type("70000");
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageSettingsError);
+    Press(ButtonConfirm);
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageSettings);
+    Press(ButtonConfirm);
+    Frames(1);
+    Type("12345");
+    EXPECT_EQ(+Progress.listenPort, 12345u);
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageSettings);
+
+    Settings.networkRules = 2;
+    Progress.netTitle = 7;
+    Progress.netShowName = 0;
+    Progress.netStatistics = 1;
+    Progress.netSaveReplays = 1;
+    Progress.netNicknameOption = 3;
+    Progress.networkTeam = 2;
+    Progress.netBattleMusic = 0;
+    Progress.sex = 1;
+    for (int i = 0; i < 4; ++i) Press(ButtonDown);  // row 9
+    Press(ButtonRight);
+    EXPECT_EQ(NetworkMenu.settingsRow, 10);
+    Press(ButtonConfirm);
+    EXPECT_EQ(int(Settings.networkRules), 0);
+    EXPECT_EQ(+Progress.netTitle, 0u);
+    EXPECT_EQ(+Progress.netShowName, 1);
+    EXPECT_EQ(+Progress.netStatistics, 0);
+    EXPECT_EQ(+Progress.netSaveReplays, 0);
+    EXPECT_EQ(+Progress.netNicknameOption, 0);
+    EXPECT_EQ(+Progress.netStandPicture, 1);
+    EXPECT_EQ(+Progress.listenPort, 10800u);
+    EXPECT_EQ(+Progress.networkTeam, 2);
+    Press(ButtonCancel);
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
+}
+
+TEST_F(NetworkMenuTest, WithoutTheBoxFlagThePartySourceStaysTheParty) {
+    ToItem(1);
+    Press(ButtonRight);
+    EXPECT_EQ(+Progress.networkTeam, 0);
+    Progress.storyFlags[0] |= 4;
+    Press(ButtonRight);
+    EXPECT_EQ(+Progress.networkTeam, 1);
+    Press(ButtonLeft);
+    Press(ButtonLeft);
+    EXPECT_EQ(+Progress.networkTeam, 5);
+}
+
+TEST_F(NetworkMenuTest, ADirectConnectionPicksUnderTheTimeLimitAndStartsTheBattle) {
+    const int peer = DirectConnect();
+    UntilPicking();
+    EXPECT_STREQ(NetworkPick.peerName, "Rin");
+    EXPECT_EQ(NetworkPick.grid.pickCount, 3);
+    Press(ButtonRight);
+    Press(ButtonConfirm);  // slot 1 first
+    // The three minutes run out with one pick: the two lowest other slots follow.
+    StartNetworkTimer(0);
+    NetFrames(3);
+    EXPECT_EQ(NetworkPick.step, PickExchanging);
+    EXPECT_EQ(std::vector<int>(NetworkPick.grid.positions, NetworkPick.grid.positions + 3),
+              (std::vector<int>{1, 0, 2}));
+    const std::vector<uint8_t> sent = FakeNetPeerTake(peer);
+    ASSERT_EQ(sent.size(), sizeof(BattlePartyRecord));
+    BattlePartyRecord picked;
+    std::memcpy(&picked, sent.data(), sizeof picked);
+    EXPECT_EQ(picked.recordKind, 2u);
+    EXPECT_EQ(Species(picked), (std::vector<uint16_t>{2, 1, 3, 0, 0, 0}));
+
+    const BattlePartyRecord peerPicked = PeerRecord(2, {5, 4, 1});
+    FakeNetPeerSend(peer, &peerPicked, sizeof peerPicked);
+    ASSERT_GT(FramesUntil([] {
+                  AdvanceFakeNetwork();
+                  return CurrentScene == BattleScene;
+              }, 200), 0);
+    EXPECT_EQ(GetBattleState().battleType, BattleNetwork);
+    EXPECT_EQ(NetworkPick.battleStep, BattleStartBack);
+    EXPECT_EQ(Species(BattlePartyRecords.peerPicked), (std::vector<uint16_t>{5, 4, 1, 0, 0, 0}));
+}
+
+TEST_F(NetworkMenuTest, ALostPeerDuringThePickLeadsToTheDisconnectedPage) {
+    const int peer = DirectConnect();
+    UntilPicking();
+    FakeNetPeerClose(peer);
+    ASSERT_GT(FramesUntil([] {
+                  AdvanceFakeNetwork();
+                  return NetworkMenu.state == NetStateMenu;
+              }, 200), 0);
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageError);
+    EXPECT_EQ(NetworkMenu.errorCode, NetErrorDisconnected);
+    EXPECT_EQ(NetworkSession.connection, 0);
+    Press(ButtonConfirm);
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
+}
+
+TEST_F(NetworkMenuTest, TheGridRefusesAFourthPickAndRenumbersAfterARemoval) {
+    PuppetRecord fourth = Valid(4);
+    SetPartyPuppet(3, &fourth);
+    DirectConnect();
+    UntilPicking();
+    Press(ButtonConfirm);  // slot 0
+    Press(ButtonRight);
+    Press(ButtonConfirm);  // slot 1
+    Press(ButtonLeft);
+    Press(ButtonDown);
+    Press(ButtonConfirm);  // slot 2: three of three, the cursor goes to OK
+    EXPECT_EQ(NetworkPick.grid.onOk, 1);
+    EXPECT_EQ(NetworkPick.grid.canConfirm, 1);
+    Press(ButtonDown);     // from OK to the first slot
+    EXPECT_EQ(NetworkPick.grid.cursor, 0);
+    Press(ButtonDown);
+    Press(ButtonRight);
+    EXPECT_EQ(NetworkPick.grid.cursor, 3);
+    EXPECT_EQ(PressHeard(ButtonConfirm), std::vector<int>{5});  // a fourth pick
+    Press(ButtonUp);
+    EXPECT_EQ(NetworkPick.grid.cursor, 1);
+    EXPECT_EQ(PressHeard(ButtonConfirm), std::vector<int>{4});  // slot 1 again: removed
+    EXPECT_EQ(std::vector<int>(NetworkPick.grid.positions, NetworkPick.grid.positions + 3),
+              (std::vector<int>{0, 2, 255}));
+    EXPECT_EQ(PressHeard(ButtonCancel), std::vector<int>{4});   // the last pick goes
+    EXPECT_EQ(NetworkPick.grid.picked, 1);
+    Press(ButtonCancel);
+    EXPECT_EQ(PressHeard(ButtonCancel), std::vector<int>{5});   // nothing left to take back
+}
+
+TEST_F(NetworkMenuTest, AReplayChosenFromTheListStartsItsPlayback) {
+    BattlePartyRecord own = PeerRecord(2, {1, 2, 3});
+    own.sharedSeed = 99;
+    const BattlePartyRecord peer = PeerRecord(2, {4, 5, 1});
+    ASSERT_EQ(OpenReplayFile(nullptr, ReplayRecording), 1);
+    WriteReplay(&own, sizeof own);
+    WriteReplay(&peer, sizeof peer);
+    CloseReplayFile();
+
+    ToItem(8);
+    Press(ButtonConfirm);
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageReplays);
+    EXPECT_EQ(ReplayList.count, 1);
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 100), 0);
+    EXPECT_EQ(GetBattleState().battleType, BattleReplay);
+    EXPECT_EQ(BattlePartyRecords.ownPicked.sharedSeed, 99u);
+    EXPECT_EQ(Species(BattlePartyRecords.peerPicked), (std::vector<uint16_t>{4, 5, 1, 0, 0, 0}));
+}
+
+TEST_F(NetworkMenuTest, KeyHintsNameTheKeyTheSettingsBindToTheButton) {
+    char hint[64];
+    FormatKeyHint(hint, sizeof hint, ButtonMenu, "to see a Puppet's stats.");
+    EXPECT_STREQ(hint, "Press S to see a Puppet's stats.");
+    FormatKeyHint(hint, sizeof hint, ButtonConfirm, "to copy to the clipboard.");
+    EXPECT_STREQ(hint, "Press Z to copy to the clipboard.");
+    LiveKeyConfig.keyCodes[ButtonConfirm] = 0x1E;
+    FormatKeyHint(hint, sizeof hint, ButtonConfirm, "to copy to the clipboard.");
+    EXPECT_STREQ(hint, "Press A to copy to the clipboard.");
+    SetDefaultKeyConfig(&Settings.keys);
+}
+
+TEST_F(NetworkMenuTest, TheReturnButtonLeavesForTheReturnScene) {
+    Press(ButtonUp);
+    EXPECT_EQ(NetworkMenu.onReturn, 1);
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene == FieldScene; }, 100), 0);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The statistics upload: the request's exact bytes as a capture server on
+// loopback receives them, and no request without a host or with the
+// player's opt-out.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "battle_scene/battle_records.h"
+#include "battle_scene/network_session.h"
+#include "battle_scene/statistics_upload.h"
+#include "data/progress.h"
+#include "data/puppet.h"
+#include "data/scrambler.h"
+#include "network_fixture.h"
+
+namespace {
+
+// Accepts one connection on 127.0.0.1 and keeps everything it sends until it
+// closes (or two seconds pass without a connection).
+class CaptureServer {
+public:
+    CaptureServer() {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(listener, 1);
+        socklen_t size = sizeof a;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &size);
+        port = ntohs(a.sin_port);
+        worker = std::thread([this] {
+            pollfd p{listener, POLLIN, 0};
+            if (poll(&p, 1, 2000) <= 0) return;
+            const int c = accept(listener, nullptr, nullptr);
+            if (c < 0) return;
+            accepted = true;
+            char buffer[4096];
+            for (ssize_t n; (n = read(c, buffer, sizeof buffer)) > 0;) bytes.append(buffer, size_t(n));
+            close(c);
+        });
+    }
+    ~CaptureServer() {
+        if (worker.joinable()) worker.join();
+        close(listener);
+    }
+    void Wait() { worker.join(); }
+    int port = 0;
+    bool accepted = false;
+    std::string bytes;
+
+private:
+    int listener = -1;
+    std::thread worker;
+};
+
+class StatisticsUploadTest : public RuleSpeciesTest {
+protected:
+    void SetUp() override {
+        RuleSpeciesTest::SetUp();
+        BattlePartyRecord& r = BattlePartyRecords.statisticsCopy;
+        InitBattlePartyRecord(r);
+        // Four puppets: the last two slots stay empty.
+        for (int i = 0; i < 4; ++i) {
+            PuppetRecord p;
+            InitPuppetRecord(p);
+            p.species = uint16_t(i + 1);
+            p.style = 1;
+            p.abilitySlot = 0;
+            p.mark = 3;
+            p.potentials = 0x00FEDCBAu;
+            for (int k = 0; k < 6; ++k) p.effort[k] = uint8_t(10 * k + i);
+            p.heldItem = uint16_t(i ? 100 + i : 0);
+            p.skills[0] = 21;
+            p.skills[3] = 900;
+            EncodePuppetRecord(&r.puppets[i], &p);
+        }
+        const uint8_t picked[6] = {1, 0, 1, 1, 0, 0};
+        std::memcpy(NetworkSession.pickedFlags, picked, 6);
+        Progress.netStatistics = 0;
+    }
+    void TearDown() override {
+        SetStatisticsHost("");
+        WaitForStatisticsUpload();
+        RuleSpeciesTest::TearDown();
+    }
+};
+
+const char kExpectedBody[] =
+    "1;1;10;10,11,12,13,14,15;0,10,20,30,40,50;0;21,0,0,900;3;1;2;<>"
+    "2;1;10;10,11,12,13,14,15;1,11,21,31,41,51;101;21,0,0,900;3;0;2;<>"
+    "3;1;10;10,11,12,13,14,15;2,12,22,32,42,52;102;21,0,0,900;3;1;2;<>"
+    "4;1;10;10,11,12,13,14,15;3,13,23,33,43,53;103;21,0,0,900;3;1;2;<>"
+    "0;0;0;0,0,0,0,0,0;0,0,0,0,0,0;0;0,0,0,0;0;0;2;<>"
+    "0;0;0;0,0,0,0,0,0;0,0,0,0,0,0;0;0,0,0,0;0;0;2;<>";
+
+TEST_F(StatisticsUploadTest, TheRequestReachesTheServerByteForByte) {
+    CaptureServer server;
+    const std::string host = "127.0.0.1:" + std::to_string(server.port);
+    ASSERT_TRUE(SetStatisticsHost(host));
+    EXPECT_EQ(SendBattleStatistics(2), 0);
+    EXPECT_EQ(WaitForStatisticsUpload(), 0);
+    server.Wait();
+    const std::string body = kExpectedBody;
+    const std::string expected = "POST http://" + host + "/correct/resp2.php HTTP/1.0\r\nHost: " + host +
+                                 "\r\nUser-Agent: OstranwelderAP\r\nContent-Length: " + std::to_string(body.size()) +
+                                 "\r\n\r\n" + body;
+    EXPECT_EQ(server.bytes, expected);
+}
+
+TEST_F(StatisticsUploadTest, NothingIsSentWithoutAHostOrWithTheOptOut) {
+    CaptureServer server;
+    EXPECT_EQ(SendBattleStatistics(1), -1);  // no host set
+    EXPECT_EQ(WaitForStatisticsUpload(), 1);
+    ASSERT_TRUE(SetStatisticsHost("127.0.0.1:" + std::to_string(server.port)));
+    Progress.netStatistics = 1;
+    EXPECT_EQ(SendBattleStatistics(1), -1);
+    EXPECT_EQ(WaitForStatisticsUpload(), 1);
+    server.Wait();
+    EXPECT_FALSE(server.accepted);
+}
+
+TEST_F(StatisticsUploadTest, HostsThatCouldBendTheRequestAreRefused) {
+    for (const char* bad : {"a b", "host\r\nX: y", "host:", "host:99999", ":80", "host/path"})
+        EXPECT_FALSE(SetStatisticsHost(bad)) << bad;
+    EXPECT_TRUE(GetStatisticsHost().empty());
+    EXPECT_TRUE(SetStatisticsHost("stats.example.org"));
+}
+
+TEST_F(StatisticsUploadTest, AnUnreachableServerFailsWithinTheTimeLimit) {
+    // A port nobody listens on refuses the connection.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&a), &size);
+    const int port = ntohs(a.sin_port);
+    close(probe);
+    ASSERT_TRUE(SetStatisticsHost("127.0.0.1:" + std::to_string(port)));
+    SetStatisticsLimits(HttpLimits{500, 1000, 0});
+    EXPECT_EQ(SendBattleStatistics(0), 0);
+    EXPECT_EQ(WaitForStatisticsUpload(), -1);
+    SetStatisticsLimits(HttpLimits{5000, 10000, 0});
+}
+
+}  // namespace
