@@ -79,10 +79,13 @@ int RunDrainSeed(int d) {
         if (!IsBattlerActive(B) || !IsBattlerActive(S) || !B.drainSeeded || B.ability == 297) return 0;
         St().bannerFrames[d] = 0;
         k = B.ability == 303 ? Banner : Anim;
+        // The drain's animation starts on a cleared work area, in the frame of its first step.
+        if (k == Anim) Scene().ResetSkillAnimWork();
     }
     if (k == Banner) {
         if (Scene().StepAbilityBanner(0, d)) return 1;
         k = Anim;
+        Scene().ResetSkillAnimWork();
     }
     if (k == Anim) {
         if (Scene().RunSkillAnim(1023, sd)) return 1;

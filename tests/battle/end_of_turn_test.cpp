@@ -139,3 +139,31 @@ TEST(EndOfTurnReplacements, BothSidesReplaceAndOneSendOutBringsBothIn) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::string> gAnimCalls;
+}  // namespace
+
+// The drain's animation begins on a cleared work area: the reset comes once,
+// right before its first step, also after the ability banner that may show first.
+TEST(EndOfTurnDrain, ResetsTheAnimationWorkOnceBeforeItsFirstStep) {
+    for (bool banner : {false, true}) {
+        SentOutBattle battle;
+        battle.B(1).drainSeeded = 1;
+        if (banner) battle.B(1).ability = 303;
+        BattleSceneServices& services = GetBattleSceneServices();
+        const BattleSceneServices saved = services;
+        gAnimCalls.clear();
+        services.ResetSkillAnimWork = [] { gAnimCalls.push_back("reset"); };
+        services.RunSkillAnim = [](uint16_t id, int side) {
+            gAnimCalls.push_back("step " + std::to_string(id) + " " + std::to_string(side));
+            return int(gAnimCalls.size() < 4);
+        };
+        StartEndOfTurn();
+        const bool ended = RunEndOfTurn(battle);
+        services = saved;
+        ASSERT_TRUE(ended);
+        const std::vector<std::string> expected = {"reset", "step 1023 0", "step 1023 0", "step 1023 0"};
+        EXPECT_EQ(gAnimCalls, expected) << (banner ? "with" : "without") << " the banner";
+    }
+}
