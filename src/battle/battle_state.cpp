@@ -1,6 +1,5 @@
 #include "battle/battle_state.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -62,7 +61,16 @@ void SetBattlerConsumedItem(const Battler& battler, uint16_t item) {
 }
 
 void FormatBattlerName(char out[32], int side, const char* name) {
-    std::snprintf(out, 32, side == 1 ? "Enemy %s" : "%s", name);
+    // Called for every message and many times a frame: a plain copy, cut at
+    // 31 bytes as a formatted print into 32 bytes would cut it.
+    static constexpr char kEnemy[] = "Enemy ";
+    size_t at = 0;
+    if (side == 1) {
+        std::memcpy(out, kEnemy, sizeof kEnemy - 1);
+        at = sizeof kEnemy - 1;
+    }
+    while (at < 31 && *name) out[at++] = *name++;
+    out[at] = 0;
 }
 
 void WriteBattleSide(const BattleSide& side, uint8_t out[kBattleSideBytes]) {

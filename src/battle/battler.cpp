@@ -1,6 +1,5 @@
 #include "battle/battler.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "battle/battle_phase.h"
@@ -66,7 +65,11 @@ void RebuildEmptyPuppetSlot() {
 }
 
 // At most 31 characters and a terminator; the source need not be terminated.
-void CopyName(char out[32], const char* name) { std::snprintf(out, 32, "%.31s", name); }
+void CopyName(char out[32], const char* name) {
+    const size_t length = strnlen(name, 31);
+    std::memcpy(out, name, length);
+    out[length] = 0;
+}
 
 }  // namespace
 
