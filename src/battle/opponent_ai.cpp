@@ -29,9 +29,9 @@ bool In(uint16_t e, std::initializer_list<int> list) {
 bool InRange(uint16_t e, int lo, int hi) { return e >= lo && e <= hi; }
 
 uint16_t SpeciesIn(const PuppetSlot& slot) {
-    PuppetRecord record;
-    DecodePuppetRecord(&slot.stored, &record);
-    return record.species;
+    uint16_t species;
+    DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, species), sizeof species, &species);
+    return species;
 }
 
 bool IsHealing(uint16_t e) { return In(e, {54, 177, 184, 187}); }
