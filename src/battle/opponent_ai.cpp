@@ -327,12 +327,16 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
         if ((lasting.stealthTrap || lasting.mineTrap > 0) && hp <= loss) ev.slotScore -= 4;
         if (v.E.ability == 199 || v.E.ability == 200) ev.slotScore += 3;
     }
-    // The player's best attack against this puppet.
+    // The player's best attack against this puppet, with the order of this
+    // puppet's best skill (an estimate leaves the order as it is, so it is
+    // decided once).
     int m = 0;
+    bool ordered = false;
     for (int i = 0; i < 4; ++i) {
         const uint16_t ps = v.P.skills[i];
         if (ps == 0) continue;
-        EFirst(v, v.E.skills[best]);
+        if (!ordered) EFirst(v, v.E.skills[best]);
+        ordered = true;
         m = std::max(m, EstPToE(v, ps));
     }
     if (m == 0) ev.slotScore += 5 + (healer ? 1 : 0);
