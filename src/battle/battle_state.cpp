@@ -41,7 +41,8 @@ namespace {
 
 BattleSlot* ResolveRef(BattleSlotRef ref) {
     if (ref == 0 || ref > 2 * kSlotsPerSide) return nullptr;
-    return &g_sides[(ref - 1) / kSlotsPerSide].slots[(ref - 1) % kSlotsPerSide];
+    const uint32_t index = ref - 1;  // side 0's slots first, then side 1's
+    return index < kSlotsPerSide ? &g_sides[0].slots[index] : &g_sides[1].slots[index - kSlotsPerSide];
 }
 
 }  // namespace

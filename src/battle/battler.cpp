@@ -205,10 +205,10 @@ void ResetBattler(Battler& b, int side, uint8_t keepStages) {
     CopyName(b.shownName, record.nickname);
 }
 
-void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b) {
+void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b, bool rebuildEmptyPuppet) {
     // A reset, without reading the empty puppet: the slot's record replaces
     // all of it below. (The AI loads every puppet of a party this way.)
-    RebuildEmptyPuppetSlot();
+    if (rebuildEmptyPuppet) RebuildEmptyPuppetSlot();
     ClearBattlerState(b, side, b.keepStages);
     PuppetRecord record = DecodeSlot(slot.puppet);
     b.activeSlot = MakeBattleSlotRef(slot);

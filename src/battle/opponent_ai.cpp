@@ -47,7 +47,15 @@ struct Eval {
     uint16_t X = 0;
     bool anticipated = false;
     bool playerHeals = false;
+    bool emptyPuppetRebuilt = false;  // by this pass's first load
 };
+
+// Loads a puppet into a scratch copy. Scoring writes no puppet slot, so the
+// empty puppet that the first load puts back stays so for the whole pass.
+void LoadCopy(Eval& v, int side, BattleSlot& slot, Battler& copy) {
+    LoadBattlerFromSlot(side, slot, copy, !v.emptyPuppetRebuilt);
+    v.emptyPuppetRebuilt = true;
+}
 
 // E moves first with skill r against the predicted player skill.
 bool EFirst(Eval& v, uint16_t r) {
@@ -253,7 +261,7 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     const bool active = s == mine.activeIndex;
     v.E = mine.battler;
     if (!active) {
-        LoadBattlerFromSlot(v.me, mine.slots[s], v.E);
+        LoadCopy(v, v.me, mine.slots[s], v.E);
         ev.slotScore -= v.strategyB ? 4 : 10;
     }
     if (SpeciesIn(mine.slots[s].puppet) == 0 || mine.slots[s].puppet.hp < 1) {
@@ -381,7 +389,7 @@ void RunStrategy(int mode, int me, bool strategyB) {
             if (a > 70) a = 70;
         }
         if (foePacket.menuCommand == 1 && GetRandom(99) < a && foePacket.switchSlot < 6) {
-            LoadBattlerFromSlot(v.foe, foeSide.slots[foePacket.switchSlot], v.P);
+            LoadCopy(v, v.foe, foeSide.slots[foePacket.switchSlot], v.P);
             v.anticipated = true;
         }
         if (GetRandom(99) >= a) {
