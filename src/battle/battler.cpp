@@ -64,6 +64,27 @@ void RebuildEmptyPuppetSlot() {
     CopyAndRefreshSlot(GetEmptyPuppetSlot(), &empty, 1);
 }
 
+// The held item of a stored record. It is asked for very often (every
+// effective stat, every item check, many of them in each of the AI's damage
+// estimates), so decoded items are kept by their two stored bytes, which
+// alone decide the item: a small table indexed by those bytes.
+uint16_t StoredHeldItem(const StoredPuppet& stored) {
+    constexpr size_t kAt = offsetof(PuppetRecord, heldItem);
+    struct Known {
+        uint32_t key = 0;  // 0x10000 | the stored bytes, 0 while empty
+        uint16_t item = 0;
+    };
+    static Known known[64];
+    uint16_t bytes;
+    std::memcpy(&bytes, &stored.bytes[kAt], sizeof bytes);
+    Known& entry = known[(bytes ^ (bytes >> 8)) % 64];
+    if (entry.key != (0x10000u | bytes)) {
+        entry.key = 0x10000u | bytes;
+        DecodePuppetBytes(&stored, kAt, sizeof entry.item, &entry.item);
+    }
+    return entry.item;
+}
+
 // At most 31 characters and a terminator; the source need not be terminated.
 void CopyName(char out[32], const char* name) {
     const size_t length = strnlen(name, 31);
@@ -355,8 +376,7 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
     // it): only the held item is decoded from the stored record, and the
     // record's training fields only when that item reads them.
     PuppetSlot& slot = BattlerSlot(b);
-    uint16_t heldItem;
-    DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, heldItem), sizeof heldItem, &heldItem);
+    const uint16_t heldItem = StoredHeldItem(slot.stored);
     const uint16_t usableItem = CanUseHeldItem(b) ? heldItem : 0;  // as BattlerHasItem sees it
 
     const FieldState& field = GetFieldState();
@@ -505,11 +525,7 @@ const PuppetRecord& DecodeBattlerRecord(const Battler& b) {
     return scratch;
 }
 
-uint16_t GetBattlerHeldItem(const Battler& b) {
-    uint16_t item;
-    DecodePuppetBytes(&BattlerSlot(b).stored, offsetof(PuppetRecord, heldItem), sizeof item, &item);
-    return item;
-}
+uint16_t GetBattlerHeldItem(const Battler& b) { return StoredHeldItem(BattlerSlot(b).stored); }
 
 int CanUseHeldItem(const Battler& b) {
     if (b.ability != 327 && GetFieldState().terrain == TerrainKohryu) return 0;
