@@ -74,6 +74,16 @@ void FormatBattlerName(char out[32], int side, const char* name) {
     out[at] = 0;
 }
 
+void DeferredBattlerName::Take(int side, const char* shownName) {
+    side_ = side;
+    std::memcpy(shown_, shownName, sizeof shown_);
+}
+
+const char* DeferredBattlerName::Text() {
+    FormatBattlerName(text_, side_, shown_);
+    return text_;
+}
+
 void WriteBattleSide(const BattleSide& side, uint8_t out[kBattleSideBytes]) {
     std::memcpy(out, &side, kBattleSideBytes);
 }

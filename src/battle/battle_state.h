@@ -445,6 +445,22 @@ PuppetSlot& GetEmptyPuppetSlot();
 // "%s" for side 0, "Enemy %s" for side 1, into a 32-byte buffer.
 void FormatBattlerName(char out[32], int side, const char* name);
 
+// A side's shown name as it is when taken, formatted as FormatBattlerName
+// does only when a message asks for it: the battle steps run every frame and
+// name the dolls far more often than they show a text.
+class DeferredBattlerName {
+public:
+    DeferredBattlerName() = default;
+    DeferredBattlerName(int side, const char* shownName) { Take(side, shownName); }
+    void Take(int side, const char* shownName);
+    const char* Text();
+
+private:
+    int side_ = 0;
+    char shown_[32] = {};
+    char text_[32] = {};
+};
+
 // --- Sides as bytes (replay files) ------------------------------------------------
 void WriteBattleSide(const BattleSide& side, uint8_t out[kBattleSideBytes]);
 // Reads a side; false (the side untouched) unless exactly 1443 bytes are given.

@@ -78,9 +78,8 @@ int ApplySkillDamage(int side) {
     SkillRecord R;
     std::memcpy(&R, &GetEffectiveSkillRecord(as, 0), sizeof R);
     const double eff = action.effectiveness;
-    char dName[32], aName[32], text[128];
-    Name(dName, ds);
-    Name(aName, as);
+    char text[128];
+    DeferredBattlerName dName(ds, D.shownName), aName(as, A.shownName);
     int32_t& step = shared.damageStep;
 
     for (;;) {
@@ -186,7 +185,7 @@ int ApplySkillDamage(int side) {
             step = 7;
             continue;
         case 7:
-            std::snprintf(text, sizeof text, "%s \"courageously\" endured the\\nattack!", dName);
+            std::snprintf(text, sizeof text, "%s \"courageously\" endured the\\nattack!", dName.Text());
             if (shared.firstStrike && g_enduredByFlag && StepBattleMessage(text, g_damageFrames)) return 1;
             step = 8;
             continue;
@@ -200,7 +199,7 @@ int ApplySkillDamage(int side) {
                     if (Scene().StepAbilityBanner(0, ds)) return 1;
                     g_damageSubStep = 2;
                 }
-                std::snprintf(text, sizeof text, "%s endured the attack!", dName);
+                std::snprintf(text, sizeof text, "%s endured the attack!", dName.Text());
                 if (shared.firstStrike && StepBattleMessage(text, g_damageFrames)) return 1;
                 g_damageSubStep = 0;
             }
@@ -214,7 +213,7 @@ int ApplySkillDamage(int side) {
                 }
                 std::snprintf(text, sizeof text, g_enduredByItem198 ? "%s hung on with its Black\\nChoker!"
                                                                     : "%s hung on with its Black\\nRing!",
-                              dName);
+                              dName.Text());
                 if (StepBattleMessage(text, g_damageFrames)) return 1;
                 g_damageSubStep = 0;
             }
@@ -226,7 +225,7 @@ int ApplySkillDamage(int side) {
                 g_damageSubStep = 1;
             }
             if (g_damageSubStep == 1) {
-                std::snprintf(text, sizeof text, "%s's Floating Stone\\nshattered...", dName);
+                std::snprintf(text, sizeof text, "%s's Floating Stone\\nshattered...", dName.Text());
                 if (StepBattleMessage(text, g_damageFrames)) return 1;
                 g_damageSubStep = 0;
             }
@@ -247,7 +246,7 @@ int ApplySkillDamage(int side) {
                 g_damageSubStep = 2;
             }
             if (g_damageSubStep == 2) {
-                std::snprintf(text, sizeof text, "%s followed the Retreat\\nManual's instructions!", dName);
+                std::snprintf(text, sizeof text, "%s followed the Retreat\\nManual's instructions!", dName.Text());
                 if (StepBattleMessage(text, g_damageFrames)) return 1;
                 GetBattleState().statChangeStep = 0;
                 g_damageSubStep = 3;
@@ -281,7 +280,7 @@ int ApplySkillDamage(int side) {
                 if (StepBlink(A, g_damageFrames)) return 1;
                 g_damageSubStep = 3;
             }
-            std::snprintf(text, sizeof text, "%s took damage from the Thorn\\nCharm!", aName);
+            std::snprintf(text, sizeof text, "%s took damage from the Thorn\\nCharm!", aName.Text());
             if (StepBattleMessage(text, g_damageFrames)) return 1;
             g_damageSubStep = 0;
             step = 13;
@@ -327,7 +326,7 @@ int ApplySkillDamage(int side) {
                 g_damageSubStep = 2;
             }
             if (shared.firstStrike) {
-                std::snprintf(text, sizeof text, "%s took damage from %s's\\nreflection!", aName,
+                std::snprintf(text, sizeof text, "%s took damage from %s's\\nreflection!", aName.Text(),
                               ItemName(g_reflectItem));
                 if (StepBattleMessage(text, g_damageFrames)) return 1;
             }

@@ -309,8 +309,12 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
             if (v.E.skills[k] != 0 && (In(e, {7, 9, 39, 41, 76, 201}) || InRange(e, 66, 73) || InRange(e, 81, 85)))
                 ev.skillScore[k] = 0;
         }
+    // The skills by estimated damage, highest first, ties in slot order (an
+    // insertion sort: a library stable sort takes a buffer from the heap).
     int order[4] = {0, 1, 2, 3};
-    std::stable_sort(order, order + 4, [&](int a, int b) { return ev.estDamage[a] > ev.estDamage[b]; });
+    for (int i = 1; i < 4; ++i)
+        for (int j = i; j > 0 && ev.estDamage[order[j - 1]] < ev.estDamage[order[j]]; --j)
+            std::swap(order[j - 1], order[j]);
     for (int i = 0; i < 3; ++i)
         if (ev.estDamage[order[i]] > 0) ev.skillScore[order[i]] += 3 - i;
     int best = 0;

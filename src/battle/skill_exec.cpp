@@ -107,22 +107,14 @@ struct Frame {
     Battler* A;
     Battler* T;
     SkillRecord R;
-    // The acting and target sides' shown names as they stood when this pass
-    // over the steps began; a message that names them formats them then.
-    char aShown[32], tShown[32];
-    char aName[32], tName[32];
+    // The acting and target sides' names as they stood when this pass over
+    // the steps began.
+    DeferredBattlerName aName, tName;
     uint8_t outOfTurn;
 };
 
-const char* ActorName(Frame& f) {
-    FormatBattlerName(f.aName, f.act, f.aShown);
-    return f.aName;
-}
-
-const char* TargetName(Frame& f) {
-    FormatBattlerName(f.tName, f.tgt, f.tShown);
-    return f.tName;
-}
+const char* ActorName(Frame& f) { return f.aName.Text(); }
+const char* TargetName(Frame& f) { return f.tName.Text(); }
 
 // Moves on after a refusal: the action ends through its last step.
 void CannotAct(Frame& f) {
@@ -334,8 +326,8 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
         f.tgt = 1 - f.act;
         f.A = &GetBattler(f.act);
         f.T = &GetBattler(f.tgt);
-        std::memcpy(f.aShown, f.A->shownName, sizeof f.aShown);
-        std::memcpy(f.tShown, f.T->shownName, sizeof f.tShown);
+        f.aName.Take(f.act, f.A->shownName);
+        f.tName.Take(f.tgt, f.T->shownName);
         Battler& A = *f.A;
         Battler& T = *f.T;
         const int step = st.actionStep;
