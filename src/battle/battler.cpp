@@ -256,7 +256,7 @@ void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b, bool rebuildEmp
     CopyName(b.shownName, record.nickname);
     const int hp = slot.puppet.hp;
     if (hp == 0) b.fainted = 1;
-    const int maxHP = CalcPuppetStat(record, level, 0, 0);  // at least 1
+    const int maxHP = b.stats[StatHP];  // the record's HP stat, at least 1
     const float bar = float(hp * 190 / maxHP);
     for (int i = 0; i < 3; ++i) b.hpBar[i] = bar;
     if (hp <= maxHP / 2 && b.ability == 311) SetAbility311Form(b, 1);

@@ -477,7 +477,11 @@ void RandomSkill(int side, int n, uint16_t foeAbility) {
 int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideIndex, Battler* attacker,
                    Battler* defender, BattleSide* defenderSide) {
     const int s = attackerSideIndex == 1 ? 1 : 0;
-    const uint8_t critical = RollCriticalHit(defenderSide, attackerSide, s, attacker, defender, skillId, 0);
+    // A critical hit without its roll is always 0 (RollCriticalHit's other
+    // rules only cancel one), and that call draws nothing and leaves nothing
+    // behind but the effective skill record, which CalcDamage works out again
+    // first: so it is not asked for. (Estimates are the AI's hottest path.)
+    const uint8_t critical = 0;
     int damage = CalcDamage(attackerSide, attacker, defender, s, 100, critical, defenderSide, skillId);
     const SkillRecord& R = Skill(skillId != 0 ? skillId : attacker->chosenSkill);
     if (BattlerHasItem(*defender, 219) && R.type == 5) return 0;
