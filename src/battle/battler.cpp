@@ -64,15 +64,16 @@ void RebuildEmptyPuppetSlot() {
     CopyAndRefreshSlot(GetEmptyPuppetSlot(), &empty, 1);
 }
 
-// The held item of a stored record. It is asked for very often (every
-// effective stat, every item check, many of them in each of the AI's damage
-// estimates), so decoded items are kept by their two stored bytes, which
-// alone decide the item: a small table indexed by those bytes.
-uint16_t StoredHeldItem(const StoredPuppet& stored) {
-    constexpr size_t kAt = offsetof(PuppetRecord, heldItem);
+// A two-byte field of a stored record (the held item, the species). They are
+// asked for very often (every effective stat and item check, many of them in
+// each of the AI's damage estimates; the party's puppets at every end check),
+// so decoded values are kept by their two stored bytes, which alone decide
+// the value: a small table for each field, indexed by those bytes.
+template <size_t kAt>
+uint16_t StoredWord(const StoredPuppet& stored) {
     struct Known {
         uint32_t key = 0;  // 0x10000 | the stored bytes, 0 while empty
-        uint16_t item = 0;
+        uint16_t value = 0;
     };
     static Known known[64];
     uint16_t bytes;
@@ -80,9 +81,14 @@ uint16_t StoredHeldItem(const StoredPuppet& stored) {
     Known& entry = known[(bytes ^ (bytes >> 8)) % 64];
     if (entry.key != (0x10000u | bytes)) {
         entry.key = 0x10000u | bytes;
-        DecodePuppetBytes(&stored, kAt, sizeof entry.item, &entry.item);
+        DecodePuppetBytes(&stored, kAt, sizeof entry.value, &entry.value);
     }
-    return entry.item;
+    return entry.value;
+}
+
+uint16_t StoredHeldItem(const StoredPuppet& stored) {
+    static_assert(sizeof(PuppetRecord::heldItem) == 2);
+    return StoredWord<offsetof(PuppetRecord, heldItem)>(stored);
 }
 
 // At most 31 characters and a terminator; the source need not be terminated.
@@ -484,9 +490,8 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
 namespace {
 
 uint16_t SlotSpecies(const PuppetSlot& slot) {
-    uint16_t species;
-    DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, species), sizeof species, &species);
-    return species;
+    static_assert(sizeof(PuppetRecord::species) == 2);
+    return StoredWord<offsetof(PuppetRecord, species)>(slot.stored);
 }
 
 }  // namespace

@@ -530,20 +530,23 @@ int HeldItemReaction(int order) {
         const uint16_t item = GetBattlerHeldItem(H);
         PuppetSlot& slot = BattlerSlot(H);
         PuppetSlotHasAilment(0, slot);  // a lone second ailment moves first
-        const int maxHP = GetBattlerMaxHP(H);
-        const int threshold = H.ability == 253 ? maxHP / 2 : maxHP / 4;
-        const bool pinch = slot.hp <= threshold;
+        // Most puppets hold nothing that looks at HP: the maximum is worked
+        // out only for the items that do.
+        auto pinch = [&] {
+            const int maxHP = GetBattlerMaxHP(H);
+            return slot.hp <= (H.ability == 253 ? maxHP / 2 : maxHP / 4);
+        };
         auto has = [&](int a) { return PuppetSlotHasAilment(a, slot) != 0; };
         bool go = false;
         if (IsBattlerActive(H) && CanUseHeldItem(H) && !Either252()) {
             if (item >= 148 && item <= 153) {
-                go = pinch;
+                go = pinch();
                 g_statRaiseList[g_statRaiseCount++] = {item == 153 ? int(StatCritRate) : item - 147, 1};
             } else if (item == 155 || item == 156) {
-                go = pinch;
+                go = pinch();
                 g_statRaiseList[g_statRaiseCount++] = {item == 155 ? int(StatAccuracy) : int(StatEvasion), 1};
             } else if (item == 154) {
-                go = pinch;
+                go = pinch();
                 if (go) {
                     int stat = StatSpeed;
                     for (int tries = 0; tries < 1025; ++tries) {
@@ -556,7 +559,7 @@ int HeldItemReaction(int order) {
                     g_statRaiseList[g_statRaiseCount++] = {stat, 2};
                 }
             } else if (item == 161 || item == 180) {
-                go = slot.hp <= maxHP / 2 &&
+                go = slot.hp <= GetBattlerMaxHP(H) / 2 &&
                      (BattlerHealthState(H) == 0 || (GetFieldState().terrain == TerrainSuzaku && H.ability != 324));
             } else if (item == 165) {
                 go = !has(0) || H.confusionTurns > 0;
