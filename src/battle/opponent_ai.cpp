@@ -38,6 +38,16 @@ bool IsHealing(uint16_t e) { return In(e, {54, 177, 184, 187}); }
 
 int Hp(const Battler& b) { return BattlerSlot(b).hp; }
 
+// A turn order decided for one puppet's evaluation, for a priority of its
+// skill: what DecideTurnOrder left behind.
+struct DecidedOrder {
+    int8_t priority;
+    bool eFirst;
+    BattleSide* first;
+    BattleSide* second;
+    int32_t eIndex, pIndex;
+};
+
 // The pieces of one evaluation.
 struct Eval {
     int me, foe;
@@ -48,6 +58,12 @@ struct Eval {
     bool anticipated = false;
     bool playerHeals = false;
     bool emptyPuppetRebuilt = false;  // by this pass's first load
+    // The orders decided for the puppet being evaluated. Scoring changes
+    // nothing that an order reads (the copies' stats, stages, items,
+    // abilities and slots, the field), so each priority is decided once per
+    // puppet and its outcome set again for the next skill of that priority.
+    DecidedOrder decided[5];
+    int decidedCount = 0;
 };
 
 // Loads a puppet into a scratch copy. Scoring writes no puppet slot, so the
@@ -60,12 +76,26 @@ void LoadCopy(Eval& v, int side, BattleSlot& slot, Battler& copy) {
 // E moves first with skill r against the predicted player skill.
 bool EFirst(Eval& v, uint16_t r) {
     const int8_t pr = Skill(r).priority, px = Skill(v.X).priority;
+    BattleState& state = GetBattleState();
+    for (int i = 0; i < v.decidedCount; ++i) {
+        const DecidedOrder& known = v.decided[i];
+        if (known.priority != pr) continue;
+        state.turnFirst = known.first;
+        state.turnSecond = known.second;
+        v.E.turnOrderIndex = known.eIndex;
+        v.P.turnOrderIndex = known.pIndex;
+        return known.eFirst;
+    }
     if (v.me == 1) {
         DecideTurnOrder(&v.P, &v.E, &GetBattleSide(0), &GetBattleSide(1), px, pr, false);
     } else {
         DecideTurnOrder(&v.E, &v.P, &GetBattleSide(0), &GetBattleSide(1), pr, px, false);
     }
-    return v.E.turnOrderIndex == 0;
+    const bool eFirst = v.E.turnOrderIndex == 0;
+    if (v.decidedCount < 5)
+        v.decided[v.decidedCount++] = {pr, eFirst, state.turnFirst, state.turnSecond, v.E.turnOrderIndex,
+                                       v.P.turnOrderIndex};
+    return eFirst;
 }
 
 int EstEToP(Eval& v, uint16_t skill) {
@@ -260,6 +290,7 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     ev = BattleState::AISlotEval{};
     const bool active = s == mine.activeIndex;
     v.E = mine.battler;
+    v.decidedCount = 0;
     if (!active) {
         LoadCopy(v, v.me, mine.slots[s], v.E);
         ev.slotScore -= v.strategyB ? 4 : 10;
