@@ -439,7 +439,6 @@ void RunStrategy(int mode, int me, bool strategyB) {
 
     bool activeEFirst[4] = {};
     int activeIn = 0;
-    Battler lastE{};
     for (int s = 0; s < 6; ++s) {
         bool healer = false, eFirstAny = false;
         std::array<bool, 4> eFirstBySkill{};
@@ -448,8 +447,8 @@ void RunStrategy(int mode, int me, bool strategyB) {
             for (int k = 0; k < 4; ++k) activeEFirst[k] = eFirstBySkill[size_t(k)];
             activeIn = Hp(v.E);
         }
-        lastE = v.E;
     }
+    const int8_t lastEvasion = v.E.evasionStage;  // of the last puppet scored
     // Skills that leave the field while acting, when a switch is attractive.
     const int a = mine.activeIndex < 6 ? mine.activeIndex : 0;
     bool attractive = false;
@@ -469,7 +468,7 @@ void RunStrategy(int mode, int me, bool strategyB) {
     const int u = mode == 1 ? 2 : 0;
     for (int k = 0; k < 4; ++k) {
         state.aiFinalScore[k] = GetRandom(u) - 1 + state.aiEval[a].skillScore[k] + state.aiEval[a].slotScore;
-        if (lastE.evasionStage > 0) state.aiFinalScore[k] += int(1.5 * lastE.evasionStage);
+        if (lastEvasion > 0) state.aiFinalScore[k] += int(1.5 * lastEvasion);
     }
     for (int s = 0; s < 6; ++s) state.aiFinalScore[4 + s] = GetRandom(u) - 1 + state.aiEval[s].slotScore;
     for (int i = 0; i < 10; ++i) state.aiRanking[i] = i;
