@@ -66,8 +66,10 @@ struct Eval {
     int decidedCount = 0;
 };
 
-// Loads a puppet into a scratch copy. Scoring writes no puppet slot, so the
-// empty puppet that the first load puts back stays so for the whole pass.
+// Loads a puppet into a scratch copy. Scoring only reads puppet slots (at
+// most it puts a slot's two ailments in order, and the rebuilt empty puppet
+// has none), so the empty puppet that the first load puts back stays as it
+// is for the whole pass.
 void LoadCopy(Eval& v, int side, BattleSlot& slot, Battler& copy) {
     LoadBattlerFromSlot(side, slot, copy, !v.emptyPuppetRebuilt);
     v.emptyPuppetRebuilt = true;
