@@ -1,30 +1,24 @@
 #include "battle/battle_state.h"
 
-#include <cstdio>
 #include <cstring>
+
+namespace battle_records {
+
+BattleSide sides[2];
+FieldState field;
+BattleState state;
+PuppetSlot emptySlot;
+
+}  // namespace battle_records
 
 namespace {
 
-BattleSide g_sides[2];
-FieldState g_field;
-BattleState g_state;
-PuppetSlot g_emptySlot;
-
+using battle_records::sides;
 constexpr uint32_t kSlotsPerSide = 6;
 
 }  // namespace
 
-BattleSide& GetBattleSide(int side) { return g_sides[side == 1 ? 1 : 0]; }
-
-Battler& GetBattler(int side) { return GetBattleSide(side).battler; }
-
 Battler& GetOpposingBattler(const Battler& battler) { return GetBattler(battler.sideIndex == 1 ? 0 : 1); }
-
-FieldState& GetFieldState() { return g_field; }
-
-BattleState& GetBattleState() { return g_state; }
-
-PuppetSlot& GetEmptyPuppetSlot() { return g_emptySlot; }
 
 BattleSlot* GetActivePartySlot(BattleSide& side) {
     if (side.activeIndex >= kSlotsPerSide) return nullptr;
@@ -34,7 +28,7 @@ BattleSlot* GetActivePartySlot(BattleSide& side) {
 BattleSlotRef MakeBattleSlotRef(const BattleSlot& slot) {
     for (uint32_t s = 0; s < 2; ++s)
         for (uint32_t i = 0; i < kSlotsPerSide; ++i)
-            if (&g_sides[s].slots[i] == &slot) return 1 + s * kSlotsPerSide + i;
+            if (&sides[s].slots[i] == &slot) return 1 + s * kSlotsPerSide + i;
     return 0;
 }
 
@@ -42,15 +36,11 @@ namespace {
 
 BattleSlot* ResolveRef(BattleSlotRef ref) {
     if (ref == 0 || ref > 2 * kSlotsPerSide) return nullptr;
-    return &g_sides[(ref - 1) / kSlotsPerSide].slots[(ref - 1) % kSlotsPerSide];
+    const uint32_t index = ref - 1;  // side 0's slots first, then side 1's
+    return index < kSlotsPerSide ? &sides[0].slots[index] : &sides[1].slots[index - kSlotsPerSide];
 }
 
 }  // namespace
-
-PuppetSlot& BattlerSlot(const Battler& battler) {
-    BattleSlot* slot = ResolveRef(battler.activeSlot);
-    return slot ? slot->puppet : g_emptySlot;
-}
 
 uint16_t GetBattlerConsumedItem(const Battler& battler) {
     const BattleSlot* slot = ResolveRef(battler.consumedItemRef);
@@ -62,7 +52,26 @@ void SetBattlerConsumedItem(const Battler& battler, uint16_t item) {
 }
 
 void FormatBattlerName(char out[32], int side, const char* name) {
-    std::snprintf(out, 32, side == 1 ? "Enemy %s" : "%s", name);
+    // Called for every message and many times a frame: a plain copy, cut at
+    // 31 bytes as a formatted print into 32 bytes would cut it.
+    static constexpr char kEnemy[] = "Enemy ";
+    size_t at = 0;
+    if (side == 1) {
+        std::memcpy(out, kEnemy, sizeof kEnemy - 1);
+        at = sizeof kEnemy - 1;
+    }
+    while (at < 31 && *name) out[at++] = *name++;
+    out[at] = 0;
+}
+
+void DeferredBattlerName::Take(int side, const char* shownName) {
+    side_ = side;
+    std::memcpy(shown_, shownName, sizeof shown_);
+}
+
+const char* DeferredBattlerName::Text() {
+    FormatBattlerName(text_, side_, shown_);
+    return text_;
 }
 
 void WriteBattleSide(const BattleSide& side, uint8_t out[kBattleSideBytes]) {

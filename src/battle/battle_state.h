@@ -421,18 +421,32 @@ struct BattleState {
 };
 
 // --- Accessors ----------------------------------------------------------------
+// The records themselves, for the accessors below only: those are inline, as
+// the rules ask for them millions of times a second (the AI most of all).
+namespace battle_records {
+extern BattleSide sides[2];
+extern FieldState field;
+extern BattleState state;
+extern PuppetSlot emptySlot;
+}  // namespace battle_records
+
 // Side 0 or 1; any other index reads side 0.
-BattleSide& GetBattleSide(int side);
-Battler& GetBattler(int side);
+inline BattleSide& GetBattleSide(int side) { return battle_records::sides[side == 1 ? 1 : 0]; }
+inline Battler& GetBattler(int side) { return GetBattleSide(side).battler; }
 // The opposing side of a battler (the other of the two global sides).
 Battler& GetOpposingBattler(const Battler& battler);
-FieldState& GetFieldState();
-BattleState& GetBattleState();
+inline FieldState& GetFieldState() { return battle_records::field; }
+inline BattleState& GetBattleState() { return battle_records::state; }
 
 // The slot at activeIndex, or null when nobody is out (or the index is damaged).
 BattleSlot* GetActivePartySlot(BattleSide& side);
 // The slot a Battler refers to: a party slot, or the static empty puppet.
-PuppetSlot& BattlerSlot(const Battler& battler);
+inline PuppetSlot& BattlerSlot(const Battler& battler) {
+    const uint32_t index = battler.activeSlot - 1;  // side 0's six slots, then side 1's; 0 wraps past them
+    if (index >= 12) return battle_records::emptySlot;
+    BattleSide* sides = battle_records::sides;
+    return index < 6 ? sides[0].slots[index].puppet : sides[1].slots[index - 6].puppet;
+}
 // The consumed item of the active slot (consumedItemRef): 0, and nothing
 // stored, while the battler refers to no slot.
 uint16_t GetBattlerConsumedItem(const Battler& battler);
@@ -440,10 +454,26 @@ void SetBattlerConsumedItem(const Battler& battler, uint16_t item);
 // The reference of one of the global sides' slots; 0 for anything else.
 BattleSlotRef MakeBattleSlotRef(const BattleSlot& slot);
 // The static empty puppet that a battler with nobody out refers to.
-PuppetSlot& GetEmptyPuppetSlot();
+inline PuppetSlot& GetEmptyPuppetSlot() { return battle_records::emptySlot; }
 
 // "%s" for side 0, "Enemy %s" for side 1, into a 32-byte buffer.
 void FormatBattlerName(char out[32], int side, const char* name);
+
+// A side's shown name as it is when taken, formatted as FormatBattlerName
+// does only when a message asks for it: the battle steps run every frame and
+// name the dolls far more often than they show a text.
+class DeferredBattlerName {
+public:
+    DeferredBattlerName() = default;
+    DeferredBattlerName(int side, const char* shownName) { Take(side, shownName); }
+    void Take(int side, const char* shownName);
+    const char* Text();
+
+private:
+    int side_ = 0;
+    char shown_[32] = {};
+    char text_[32] = {};
+};
 
 // --- Sides as bytes (replay files) ------------------------------------------------
 void WriteBattleSide(const BattleSide& side, uint8_t out[kBattleSideBytes]);

@@ -1,6 +1,5 @@
 #include "battle/battler.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "battle/battle_phase.h"
@@ -65,8 +64,39 @@ void RebuildEmptyPuppetSlot() {
     CopyAndRefreshSlot(GetEmptyPuppetSlot(), &empty, 1);
 }
 
+// A two-byte field of a stored record (the held item, the species). They are
+// asked for very often (every effective stat and item check, many of them in
+// each of the AI's damage estimates; the party's puppets at every end check),
+// so decoded values are kept by their two stored bytes, which alone decide
+// the value: a small table for each field, indexed by those bytes.
+template <size_t kAt>
+uint16_t StoredWord(const StoredPuppet& stored) {
+    struct Known {
+        uint32_t key = 0;  // 0x10000 | the stored bytes, 0 while empty
+        uint16_t value = 0;
+    };
+    static Known known[64];
+    uint16_t bytes;
+    std::memcpy(&bytes, &stored.bytes[kAt], sizeof bytes);
+    Known& entry = known[(bytes ^ (bytes >> 8)) % 64];
+    if (entry.key != (0x10000u | bytes)) {
+        entry.key = 0x10000u | bytes;
+        DecodePuppetBytes(&stored, kAt, sizeof entry.value, &entry.value);
+    }
+    return entry.value;
+}
+
+uint16_t StoredHeldItem(const StoredPuppet& stored) {
+    static_assert(sizeof(PuppetRecord::heldItem) == 2);
+    return StoredWord<offsetof(PuppetRecord, heldItem)>(stored);
+}
+
 // At most 31 characters and a terminator; the source need not be terminated.
-void CopyName(char out[32], const char* name) { std::snprintf(out, 32, "%.31s", name); }
+void CopyName(char out[32], const char* name) {
+    const size_t length = strnlen(name, 31);
+    std::memcpy(out, name, length);
+    out[length] = 0;
+}
 
 }  // namespace
 
@@ -113,8 +143,11 @@ void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape,
 
 // --- Battler set-up -------------------------------------------------------------------
 
-void ResetBattler(Battler& b, int side, uint8_t keepStages) {
-    RebuildEmptyPuppetSlot();
+namespace {
+
+// Everything of a reset but what the battler takes from its puppet record.
+void ClearBattlerState(Battler& b, int side, uint8_t keepStages) {
+    b.sideIndex = side;
     b.type1 = 0;
     b.type2 = 0;
     if (!keepStages) {
@@ -137,26 +170,6 @@ void ResetBattler(Battler& b, int side, uint8_t keepStages) {
         b.calamityTurns = 0;
         b.charged = b.shinigamiMark = b.butterflyFlit = 0;
     }
-    PuppetSlot& empty = GetEmptyPuppetSlot();
-    PuppetRecord record = DecodeSlot(empty);
-    b.sideIndex = side;
-    for (int s = 0; s < 6; ++s) b.stats[s] = int16_t(CalcPuppetStat(record, empty.level, s, 0));
-    b.activeSlot = 0;
-    b.species = record.species;
-    b.style = record.style;
-    b.mark = record.mark;
-    b.ability = GetPuppetAbility(record);  // species 512 and above read species 0
-    for (int i = 0; i < 4; ++i) {
-        b.skills[i] = record.skills[i];
-        b.skillSP[i] = empty.spLeft[i];
-        b.skillFlags[i] = 0;
-    }
-    b.shownSpecies = record.species;
-    b.shownStyle = record.style;
-    b.shownLevel = empty.level;
-    b.shownExtra = record.costume;
-    CopyName(b.shownName, record.nickname);
-
     b.actedThisTurn = b.fainted = 0;
     b.skillCount = b.turnsOnField = 0;
     b.spriteByte = 0;
@@ -194,8 +207,36 @@ void ResetBattler(Battler& b, int side, uint8_t keepStages) {
     b.spriteFade = 0.0f;
 }
 
-void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b) {
-    ResetBattler(b, side, b.keepStages);
+}  // namespace
+
+void ResetBattler(Battler& b, int side, uint8_t keepStages) {
+    RebuildEmptyPuppetSlot();
+    ClearBattlerState(b, side, keepStages);
+    PuppetSlot& empty = GetEmptyPuppetSlot();
+    PuppetRecord record = DecodeSlot(empty);
+    for (int s = 0; s < 6; ++s) b.stats[s] = int16_t(CalcPuppetStat(record, empty.level, s, 0));
+    b.activeSlot = 0;
+    b.species = record.species;
+    b.style = record.style;
+    b.mark = record.mark;
+    b.ability = GetPuppetAbility(record);  // species 512 and above read species 0
+    for (int i = 0; i < 4; ++i) {
+        b.skills[i] = record.skills[i];
+        b.skillSP[i] = empty.spLeft[i];
+        b.skillFlags[i] = 0;
+    }
+    b.shownSpecies = record.species;
+    b.shownStyle = record.style;
+    b.shownLevel = empty.level;
+    b.shownExtra = record.costume;
+    CopyName(b.shownName, record.nickname);
+}
+
+void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b, bool rebuildEmptyPuppet) {
+    // A reset, without reading the empty puppet: the slot's record replaces
+    // all of it below. (The AI loads every puppet of a party this way.)
+    if (rebuildEmptyPuppet) RebuildEmptyPuppetSlot();
+    ClearBattlerState(b, side, b.keepStages);
     PuppetRecord record = DecodeSlot(slot.puppet);
     b.activeSlot = MakeBattleSlotRef(slot);
     b.species = record.species;
@@ -221,7 +262,7 @@ void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b) {
     CopyName(b.shownName, record.nickname);
     const int hp = slot.puppet.hp;
     if (hp == 0) b.fainted = 1;
-    const int maxHP = CalcPuppetStat(record, level, 0, 0);  // at least 1
+    const int maxHP = b.stats[StatHP];  // the record's HP stat, at least 1
     const float bar = float(hp * 190 / maxHP);
     for (int i = 0; i < 3; ++i) b.hpBar[i] = bar;
     if (hp <= maxHP / 2 && b.ability == 311) SetAbility311Form(b, 1);
@@ -337,19 +378,17 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
     if (stat < 0 || stat > 5) stat = 0;
     int num = 2, den = 2;
     double mult = 10.0;
-    // Only three fields of the stored record are read: decode just those.
-    const StoredPuppet* record = &BattlerSlot(b).stored;
-    uint16_t heldItem, levelUpCount;
-    uint8_t partnerMark;
-    DecodePuppetBytes(record, offsetof(PuppetRecord, heldItem), sizeof heldItem, &heldItem);
-    DecodePuppetBytes(record, offsetof(PuppetRecord, levelUpCount), sizeof levelUpCount, &levelUpCount);
-    DecodePuppetBytes(record, offsetof(PuppetRecord, partnerMark), sizeof partnerMark, &partnerMark);
+    // This is asked for many times a frame (the AI scores every command with
+    // it): only the held item is decoded from the stored record, and the
+    // record's training fields only when that item reads them.
+    PuppetSlot& slot = BattlerSlot(b);
+    const uint16_t heldItem = StoredHeldItem(slot.stored);
+    const uint16_t usableItem = CanUseHeldItem(b) ? heldItem : 0;  // as BattlerHasItem sees it
 
     const FieldState& field = GetFieldState();
     auto weatherIs = [&](uint8_t w) { return field.weather == w && !field.weatherSuppressed; };
     const bool anyWeather = field.weather != 0 && !field.weatherSuppressed;
     const bool anyTerrain = field.terrain != 0;
-    PuppetSlot& slot = BattlerSlot(b);
     auto has = [&](int ailment) { return PuppetSlotHasAilment(ailment, slot) != 0; };
     const bool anyAilment = !has(0);
     const bool confused = b.confusionTurns > 0;
@@ -391,7 +430,7 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
                 if (anyWeather && ability == 320) mult *= 2;
                 if (anyTerrain && ability == 321) mult *= 2;
             }
-            if (BattlerHasItem(b, 287)) mult *= 1.5;
+            if (usableItem == 287) mult *= 1.5;
         } else {
             if (!ignoreAbility) {
                 if (weatherIs(WeatherCalm) && ability == 113) mult = 15.0;
@@ -399,7 +438,7 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
                 if (anyWeather && ability == 320) mult *= 2;
                 if (anyTerrain && ability == 321) mult *= 2;
             }
-            if (BattlerHasItem(b, 288)) mult *= 1.5;
+            if (usableItem == 288) mult *= 1.5;
         }
         break;
     case StatSpeed:
@@ -411,21 +450,25 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
         if (weatherIs(WeatherHeavyFog) && ability == 110) mult *= 2;
         if ((has(6) || has(11)) && ability != 190) mult *= 0.25;
         if ((anyAilment || confused) && ability == 190) mult *= 1.5;
-        if (ability == 246 && b.heldItem != 0 && GetBattlerHeldItem(b) == 0) mult *= 2;
+        if (ability == 246 && b.heldItem != 0 && heldItem == 0) mult *= 2;
         if (weatherIs(WeatherDuststorm) && ability == 106) mult *= 2;
         if (weatherIs(WeatherSunshower) && ability == 371) mult *= 2;
         if (ability == 268 && b.abilityCounter > 0) mult *= 0.5;
         if (ability == 323 && field.terrain == TerrainGenbu) mult *= 0.5;
         if (ability == 333 && b.turnsOnField < 2) mult *= 1.5;
-        if (BattlerHasItem(b, 267)) mult *= 1.5;
-        if (BattlerHasItem(b, 269)) mult *= 0.5;
+        if (usableItem == 267) mult *= 1.5;
+        if (usableItem == 269) mult *= 0.5;
         if (ability == 337 && slot.hp == 1) mult *= 3;
         break;
     default:
         break;
     }
 
-    if (stat != StatHP) {
+    if (stat != StatHP && (heldItem == 354 || heldItem == 339)) {
+        uint16_t levelUpCount;
+        uint8_t partnerMark;
+        DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, levelUpCount), sizeof levelUpCount, &levelUpCount);
+        DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, partnerMark), sizeof partnerMark, &partnerMark);
         const bool trained = levelUpCount >= 100 || (levelUpCount >= 99 && slot.level == 100) || partnerMark != 0;
         if (trained && heldItem == 354) mult *= 1.1;
         if (trained && heldItem == 339) mult *= 2;
@@ -447,9 +490,8 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
 namespace {
 
 uint16_t SlotSpecies(const PuppetSlot& slot) {
-    uint16_t species;
-    DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, species), sizeof species, &species);
-    return species;
+    static_assert(sizeof(PuppetRecord::species) == 2);
+    return StoredWord<offsetof(PuppetRecord, species)>(slot.stored);
 }
 
 }  // namespace
@@ -488,11 +530,7 @@ const PuppetRecord& DecodeBattlerRecord(const Battler& b) {
     return scratch;
 }
 
-uint16_t GetBattlerHeldItem(const Battler& b) {
-    uint16_t item;
-    DecodePuppetBytes(&BattlerSlot(b).stored, offsetof(PuppetRecord, heldItem), sizeof item, &item);
-    return item;
-}
+uint16_t GetBattlerHeldItem(const Battler& b) { return StoredHeldItem(BattlerSlot(b).stored); }
 
 int CanUseHeldItem(const Battler& b) {
     if (b.ability != 327 && GetFieldState().terrain == TerrainKohryu) return 0;
@@ -501,7 +539,7 @@ int CanUseHeldItem(const Battler& b) {
 }
 
 int BattlerHasItem(const Battler& b, uint16_t item) {
-    return GetBattlerHeldItem(b) == item && CanUseHeldItem(b) ? 1 : 0;
+    return CanUseHeldItem(b) && GetBattlerHeldItem(b) == item ? 1 : 0;
 }
 
 // --- Ability tests ------------------------------------------------------------------------

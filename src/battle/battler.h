@@ -20,7 +20,11 @@ void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape,
 
 // --- Battler set-up and effective stats ---------------------------------------------
 void ResetBattler(Battler& battler, int side, uint8_t keepStages);
-void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& battler);
+// Every load puts the empty puppet back as a reset does. A caller that loads
+// many scratch copies in a row and changes no puppet slot in between (the
+// AI's scoring) passes false after its first load: the empty puppet is still
+// as that load left it.
+void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& battler, bool rebuildEmptyPuppet = true);
 // Loads the side's active slot, or resets its battler when nobody is out.
 void LoadActiveBattler(BattleSide& side);
 void AdvanceBattlerTurn(Battler& battler);

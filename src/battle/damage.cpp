@@ -228,7 +228,11 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     double P = base;
     double m = e == 88 ? 0.5 : 1.0;
     const int aHP = SlotHP(A), dHP = SlotHP(D);
-    const int aMax = GetBattlerMaxHP(A), dMax = GetBattlerMaxHP(D);
+    // Only some rules read the maximum HP, and the AI estimates damage for
+    // every candidate: each is worked out on its first use.
+    int aMaxHP = -1, dMaxHP = -1;
+    auto aMax = [&] { return aMaxHP >= 0 ? aMaxHP : (aMaxHP = GetBattlerMaxHP(A)); };
+    auto dMax = [&] { return dMaxHP >= 0 ? dMaxHP : (dMaxHP = GetBattlerMaxHP(D)); };
     PuppetSlot& dSlot = BattlerSlot(D);
     auto hpScaled = [&](int hp, int maxHP) {
         const int mx = maxHP > 0 ? maxHP : 1;
@@ -247,11 +251,11 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     case 111: if (GetBattlerHeldItem(A) == 0) P *= 2; break;
     case 112: if (dSlot.ailment1 == 1 || dSlot.ailment1 == 7 || dSlot.ailment2 == 1) P *= 2; break;
     case 113: if (HasAnyAilment(D)) P *= 2; break;
-    case 114: if (dHP < dMax / 2) P *= 2; break;
+    case 114: if (dHP < dMax() / 2) P *= 2; break;
     case 115: if (A.valueThisTurn > 0) P *= 2; break;
     case 116: if (A.revengeTurns > 0) P *= 2; break;
-    case 117: P = hpScaled(aHP, aMax); break;
-    case 118: P = hpScaled(dHP, dMax); break;
+    case 117: P = hpScaled(aHP, aMax()); break;
+    case 118: P = hpScaled(dHP, dMax()); break;
     case 119: stageSum(A); break;
     case 120: stageSum(D); break;
     case 121: {
@@ -261,7 +265,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
         break;
     }
     case 122: {
-        const double r = double(aHP) / double(aMax > 0 ? aMax : 1);
+        const double r = double(aHP) / double(aMax() > 0 ? aMax() : 1);
         P = (r < 1.0 / 24 || aHP < 2) ? 200 : r < 5.0 / 48 ? 150 : r < 5.0 / 24 ? 100 : r < 17.0 / 48 ? 80
             : r < 0.6875                 ? 40
                                          : 20;
@@ -386,19 +390,19 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     // 14. The attacker's ability.
     if (!suppressed) {
         const uint16_t ab = A.ability;
-        const int ratio = aHP > 0 ? aMax / aHP : 0;
+        auto ratio = [&] { return aHP > 0 ? aMax() / aHP : 0; };
         auto effectIn = [&](std::initializer_list<int> ids) {
             for (int v : ids)
                 if (e == v) return true;
             return false;
         };
         if (ab >= 123 && ab <= 136) {
-            if (aHP > 0 && R.type == ab - 121 && ratio >= 3) d = Scale(d, 1.5);
+            if (aHP > 0 && R.type == ab - 121 && ratio() >= 3) d = Scale(d, 1.5);
         } else if (ab >= 347 && ab <= 361) {
             if (R.type == ab - 346) d = Scale(d, 1.4);
         } else {
             switch (ab) {
-            case 137: if (aHP > 0 && R.type == 17 && ratio >= 3) d = Scale(d, 1.5); break;
+            case 137: if (aHP > 0 && R.type == 17 && ratio() >= 3) d = Scale(d, 1.5); break;
             case 237: if (effectIn({51, 52, 97, 98, 99, 108, 124})) d = Scale(d, 1.2); break;
             case 258:
                 if (effectIn({1, 2, 3, 4, 5, 6, 17, 18, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 55, 63, 64, 65, 77, 78,
@@ -424,7 +428,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
             case 362: if (R.type == 17) d = Scale(d, 1.4); break;
             case 387: if (e == 150) d = Scale(d, 0.9); break;
             case 389:
-                if (aHP > 0 && (R.type == A.type1 || R.type == A.type2) && ratio >= 3) d = Scale(d, 1.5);
+                if (aHP > 0 && (R.type == A.type1 || R.type == A.type2) && ratio() >= 3) d = Scale(d, 1.5);
                 break;
             default: break;
             }
@@ -449,7 +453,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
         case 154: if (type == 10 || type == 11 || type == 12) d = Scale(d, 0.8); break;
         case 155: if (type == 9 || type == 10) d = Scale(d, 0.5); break;
         case 271: if (D.turnOrderIndex == 1) d = Scale(d, 0.9); break;
-        case 306: if (dHP >= dMax) d = Scale(d, 0.5); break;
+        case 306: if (dHP >= dMax()) d = Scale(d, 0.5); break;
         case 315:
         case 317: if (focus) d = Scale(d, 0.5); break;
         case 328: if (terrain == 4 && type == 5) d = Scale(d, 0.5); break;
@@ -466,7 +470,8 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
         if (!focus && D.fieldBarrierTurns > 0) d = Scale(d, 0.5);
     }
     // 18. The guard.
-    if (D.forceShieldUp && e != 138 && e != 169 && e != 170 && e != 228 && CurrentTerrain() != TerrainByakko) d = dMax / 16;
+    if (D.forceShieldUp && e != 138 && e != 169 && e != 170 && e != 228 && CurrentTerrain() != TerrainByakko)
+        d = dMax() / 16;
     // 19. Fixed damage.
     switch (e) {
     case 133: d = level; break;

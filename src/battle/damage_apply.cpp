@@ -78,9 +78,8 @@ int ApplySkillDamage(int side) {
     SkillRecord R;
     std::memcpy(&R, &GetEffectiveSkillRecord(as, 0), sizeof R);
     const double eff = action.effectiveness;
-    char dName[32], aName[32], text[128];
-    Name(dName, ds);
-    Name(aName, as);
+    char text[128];
+    DeferredBattlerName dName(ds, D.shownName), aName(as, A.shownName);
     int32_t& step = shared.damageStep;
 
     for (;;) {
@@ -186,7 +185,7 @@ int ApplySkillDamage(int side) {
             step = 7;
             continue;
         case 7:
-            std::snprintf(text, sizeof text, "%s \"courageously\" endured the\\nattack!", dName);
+            std::snprintf(text, sizeof text, "%s \"courageously\" endured the\\nattack!", dName.Text());
             if (shared.firstStrike && g_enduredByFlag && StepBattleMessage(text, g_damageFrames)) return 1;
             step = 8;
             continue;
@@ -200,7 +199,7 @@ int ApplySkillDamage(int side) {
                     if (Scene().StepAbilityBanner(0, ds)) return 1;
                     g_damageSubStep = 2;
                 }
-                std::snprintf(text, sizeof text, "%s endured the attack!", dName);
+                std::snprintf(text, sizeof text, "%s endured the attack!", dName.Text());
                 if (shared.firstStrike && StepBattleMessage(text, g_damageFrames)) return 1;
                 g_damageSubStep = 0;
             }
@@ -214,7 +213,7 @@ int ApplySkillDamage(int side) {
                 }
                 std::snprintf(text, sizeof text, g_enduredByItem198 ? "%s hung on with its Black\\nChoker!"
                                                                     : "%s hung on with its Black\\nRing!",
-                              dName);
+                              dName.Text());
                 if (StepBattleMessage(text, g_damageFrames)) return 1;
                 g_damageSubStep = 0;
             }
@@ -226,7 +225,7 @@ int ApplySkillDamage(int side) {
                 g_damageSubStep = 1;
             }
             if (g_damageSubStep == 1) {
-                std::snprintf(text, sizeof text, "%s's Floating Stone\\nshattered...", dName);
+                std::snprintf(text, sizeof text, "%s's Floating Stone\\nshattered...", dName.Text());
                 if (StepBattleMessage(text, g_damageFrames)) return 1;
                 g_damageSubStep = 0;
             }
@@ -247,7 +246,7 @@ int ApplySkillDamage(int side) {
                 g_damageSubStep = 2;
             }
             if (g_damageSubStep == 2) {
-                std::snprintf(text, sizeof text, "%s followed the Retreat\\nManual's instructions!", dName);
+                std::snprintf(text, sizeof text, "%s followed the Retreat\\nManual's instructions!", dName.Text());
                 if (StepBattleMessage(text, g_damageFrames)) return 1;
                 GetBattleState().statChangeStep = 0;
                 g_damageSubStep = 3;
@@ -281,7 +280,7 @@ int ApplySkillDamage(int side) {
                 if (StepBlink(A, g_damageFrames)) return 1;
                 g_damageSubStep = 3;
             }
-            std::snprintf(text, sizeof text, "%s took damage from the Thorn\\nCharm!", aName);
+            std::snprintf(text, sizeof text, "%s took damage from the Thorn\\nCharm!", aName.Text());
             if (StepBattleMessage(text, g_damageFrames)) return 1;
             g_damageSubStep = 0;
             step = 13;
@@ -327,7 +326,7 @@ int ApplySkillDamage(int side) {
                 g_damageSubStep = 2;
             }
             if (shared.firstStrike) {
-                std::snprintf(text, sizeof text, "%s took damage from %s's\\nreflection!", aName,
+                std::snprintf(text, sizeof text, "%s took damage from %s's\\nreflection!", aName.Text(),
                               ItemName(g_reflectItem));
                 if (StepBattleMessage(text, g_damageFrames)) return 1;
             }
@@ -531,20 +530,23 @@ int HeldItemReaction(int order) {
         const uint16_t item = GetBattlerHeldItem(H);
         PuppetSlot& slot = BattlerSlot(H);
         PuppetSlotHasAilment(0, slot);  // a lone second ailment moves first
-        const int maxHP = GetBattlerMaxHP(H);
-        const int threshold = H.ability == 253 ? maxHP / 2 : maxHP / 4;
-        const bool pinch = slot.hp <= threshold;
+        // Most puppets hold nothing that looks at HP: the maximum is worked
+        // out only for the items that do.
+        auto pinch = [&] {
+            const int maxHP = GetBattlerMaxHP(H);
+            return slot.hp <= (H.ability == 253 ? maxHP / 2 : maxHP / 4);
+        };
         auto has = [&](int a) { return PuppetSlotHasAilment(a, slot) != 0; };
         bool go = false;
         if (IsBattlerActive(H) && CanUseHeldItem(H) && !Either252()) {
             if (item >= 148 && item <= 153) {
-                go = pinch;
+                go = pinch();
                 g_statRaiseList[g_statRaiseCount++] = {item == 153 ? int(StatCritRate) : item - 147, 1};
             } else if (item == 155 || item == 156) {
-                go = pinch;
+                go = pinch();
                 g_statRaiseList[g_statRaiseCount++] = {item == 155 ? int(StatAccuracy) : int(StatEvasion), 1};
             } else if (item == 154) {
-                go = pinch;
+                go = pinch();
                 if (go) {
                     int stat = StatSpeed;
                     for (int tries = 0; tries < 1025; ++tries) {
@@ -557,7 +559,7 @@ int HeldItemReaction(int order) {
                     g_statRaiseList[g_statRaiseCount++] = {stat, 2};
                 }
             } else if (item == 161 || item == 180) {
-                go = slot.hp <= maxHP / 2 &&
+                go = slot.hp <= GetBattlerMaxHP(H) / 2 &&
                      (BattlerHealthState(H) == 0 || (GetFieldState().terrain == TerrainSuzaku && H.ability != 324));
             } else if (item == 165) {
                 go = !has(0) || H.confusionTurns > 0;

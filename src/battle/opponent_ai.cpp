@@ -29,14 +29,24 @@ bool In(uint16_t e, std::initializer_list<int> list) {
 bool InRange(uint16_t e, int lo, int hi) { return e >= lo && e <= hi; }
 
 uint16_t SpeciesIn(const PuppetSlot& slot) {
-    PuppetRecord record;
-    DecodePuppetRecord(&slot.stored, &record);
-    return record.species;
+    uint16_t species;
+    DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, species), sizeof species, &species);
+    return species;
 }
 
 bool IsHealing(uint16_t e) { return In(e, {54, 177, 184, 187}); }
 
 int Hp(const Battler& b) { return BattlerSlot(b).hp; }
+
+// A turn order decided for one puppet's evaluation, for a priority of its
+// skill: what DecideTurnOrder left behind.
+struct DecidedOrder {
+    int8_t priority;
+    bool eFirst;
+    BattleSide* first;
+    BattleSide* second;
+    int32_t eIndex, pIndex;
+};
 
 // The pieces of one evaluation.
 struct Eval {
@@ -47,17 +57,47 @@ struct Eval {
     uint16_t X = 0;
     bool anticipated = false;
     bool playerHeals = false;
+    bool emptyPuppetRebuilt = false;  // by this pass's first load
+    // The orders decided for the puppet being evaluated. Scoring changes
+    // nothing that an order reads (the copies' stats, stages, items,
+    // abilities and slots, the field), so each priority is decided once per
+    // puppet and its outcome set again for the next skill of that priority.
+    DecidedOrder decided[5];
+    int decidedCount = 0;
 };
+
+// Loads a puppet into a scratch copy. Scoring only reads puppet slots (at
+// most it puts a slot's two ailments in order, and the rebuilt empty puppet
+// has none), so the empty puppet that the first load puts back stays as it
+// is for the whole pass.
+void LoadCopy(Eval& v, int side, BattleSlot& slot, Battler& copy) {
+    LoadBattlerFromSlot(side, slot, copy, !v.emptyPuppetRebuilt);
+    v.emptyPuppetRebuilt = true;
+}
 
 // E moves first with skill r against the predicted player skill.
 bool EFirst(Eval& v, uint16_t r) {
     const int8_t pr = Skill(r).priority, px = Skill(v.X).priority;
+    BattleState& state = GetBattleState();
+    for (int i = 0; i < v.decidedCount; ++i) {
+        const DecidedOrder& known = v.decided[i];
+        if (known.priority != pr) continue;
+        state.turnFirst = known.first;
+        state.turnSecond = known.second;
+        v.E.turnOrderIndex = known.eIndex;
+        v.P.turnOrderIndex = known.pIndex;
+        return known.eFirst;
+    }
     if (v.me == 1) {
         DecideTurnOrder(&v.P, &v.E, &GetBattleSide(0), &GetBattleSide(1), px, pr, false);
     } else {
         DecideTurnOrder(&v.E, &v.P, &GetBattleSide(0), &GetBattleSide(1), pr, px, false);
     }
-    return v.E.turnOrderIndex == 0;
+    const bool eFirst = v.E.turnOrderIndex == 0;
+    if (v.decidedCount < 5)
+        v.decided[v.decidedCount++] = {pr, eFirst, state.turnFirst, state.turnSecond, v.E.turnOrderIndex,
+                                       v.P.turnOrderIndex};
+    return eFirst;
 }
 
 int EstEToP(Eval& v, uint16_t skill) {
@@ -252,8 +292,9 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     ev = BattleState::AISlotEval{};
     const bool active = s == mine.activeIndex;
     v.E = mine.battler;
+    v.decidedCount = 0;
     if (!active) {
-        LoadBattlerFromSlot(v.me, mine.slots[s], v.E);
+        LoadCopy(v, v.me, mine.slots[s], v.E);
         ev.slotScore -= v.strategyB ? 4 : 10;
     }
     if (SpeciesIn(mine.slots[s].puppet) == 0 || mine.slots[s].puppet.hp < 1) {
@@ -301,8 +342,12 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
             if (v.E.skills[k] != 0 && (In(e, {7, 9, 39, 41, 76, 201}) || InRange(e, 66, 73) || InRange(e, 81, 85)))
                 ev.skillScore[k] = 0;
         }
+    // The skills by estimated damage, highest first, ties in slot order (an
+    // insertion sort: a library stable sort takes a buffer from the heap).
     int order[4] = {0, 1, 2, 3};
-    std::stable_sort(order, order + 4, [&](int a, int b) { return ev.estDamage[a] > ev.estDamage[b]; });
+    for (int i = 1; i < 4; ++i)
+        for (int j = i; j > 0 && ev.estDamage[order[j - 1]] < ev.estDamage[order[j]]; --j)
+            std::swap(order[j - 1], order[j]);
     for (int i = 0; i < 3; ++i)
         if (ev.estDamage[order[i]] > 0) ev.skillScore[order[i]] += 3 - i;
     int best = 0;
@@ -327,12 +372,16 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
         if ((lasting.stealthTrap || lasting.mineTrap > 0) && hp <= loss) ev.slotScore -= 4;
         if (v.E.ability == 199 || v.E.ability == 200) ev.slotScore += 3;
     }
-    // The player's best attack against this puppet.
+    // The player's best attack against this puppet, with the order of this
+    // puppet's best skill (an estimate leaves the order as it is, so it is
+    // decided once).
     int m = 0;
+    bool ordered = false;
     for (int i = 0; i < 4; ++i) {
         const uint16_t ps = v.P.skills[i];
         if (ps == 0) continue;
-        EFirst(v, v.E.skills[best]);
+        if (!ordered) EFirst(v, v.E.skills[best]);
+        ordered = true;
         m = std::max(m, EstPToE(v, ps));
     }
     if (m == 0) ev.slotScore += 5 + (healer ? 1 : 0);
@@ -377,7 +426,7 @@ void RunStrategy(int mode, int me, bool strategyB) {
             if (a > 70) a = 70;
         }
         if (foePacket.menuCommand == 1 && GetRandom(99) < a && foePacket.switchSlot < 6) {
-            LoadBattlerFromSlot(v.foe, foeSide.slots[foePacket.switchSlot], v.P);
+            LoadCopy(v, v.foe, foeSide.slots[foePacket.switchSlot], v.P);
             v.anticipated = true;
         }
         if (GetRandom(99) >= a) {
@@ -392,7 +441,6 @@ void RunStrategy(int mode, int me, bool strategyB) {
 
     bool activeEFirst[4] = {};
     int activeIn = 0;
-    Battler lastE{};
     for (int s = 0; s < 6; ++s) {
         bool healer = false, eFirstAny = false;
         std::array<bool, 4> eFirstBySkill{};
@@ -401,8 +449,8 @@ void RunStrategy(int mode, int me, bool strategyB) {
             for (int k = 0; k < 4; ++k) activeEFirst[k] = eFirstBySkill[size_t(k)];
             activeIn = Hp(v.E);
         }
-        lastE = v.E;
     }
+    const int8_t lastEvasion = v.E.evasionStage;  // of the last puppet scored
     // Skills that leave the field while acting, when a switch is attractive.
     const int a = mine.activeIndex < 6 ? mine.activeIndex : 0;
     bool attractive = false;
@@ -422,7 +470,7 @@ void RunStrategy(int mode, int me, bool strategyB) {
     const int u = mode == 1 ? 2 : 0;
     for (int k = 0; k < 4; ++k) {
         state.aiFinalScore[k] = GetRandom(u) - 1 + state.aiEval[a].skillScore[k] + state.aiEval[a].slotScore;
-        if (lastE.evasionStage > 0) state.aiFinalScore[k] += int(1.5 * lastE.evasionStage);
+        if (lastEvasion > 0) state.aiFinalScore[k] += int(1.5 * lastEvasion);
     }
     for (int s = 0; s < 6; ++s) state.aiFinalScore[4 + s] = GetRandom(u) - 1 + state.aiEval[s].slotScore;
     for (int i = 0; i < 10; ++i) state.aiRanking[i] = i;
@@ -461,7 +509,11 @@ void RandomSkill(int side, int n, uint16_t foeAbility) {
 int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideIndex, Battler* attacker,
                    Battler* defender, BattleSide* defenderSide) {
     const int s = attackerSideIndex == 1 ? 1 : 0;
-    const uint8_t critical = RollCriticalHit(defenderSide, attackerSide, s, attacker, defender, skillId, 0);
+    // A critical hit without its roll is always 0 (RollCriticalHit's other
+    // rules only cancel one), and that call draws nothing and leaves nothing
+    // behind but the effective skill record, which CalcDamage works out again
+    // first: so it is not asked for. (Estimates are the AI's hottest path.)
+    const uint8_t critical = 0;
     int damage = CalcDamage(attackerSide, attacker, defender, s, 100, critical, defenderSide, skillId);
     const SkillRecord& R = Skill(skillId != 0 ? skillId : attacker->chosenSkill);
     if (BattlerHasItem(*defender, 219) && R.type == 5) return 0;

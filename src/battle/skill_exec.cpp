@@ -107,9 +107,14 @@ struct Frame {
     Battler* A;
     Battler* T;
     SkillRecord R;
-    char aName[32], tName[32];
+    // The acting and target sides' names as they stood when this pass over
+    // the steps began.
+    DeferredBattlerName aName, tName;
     uint8_t outOfTurn;
 };
+
+const char* ActorName(Frame& f) { return f.aName.Text(); }
+const char* TargetName(Frame& f) { return f.tName.Text(); }
 
 // Moves on after a refusal: the action ends through its last step.
 void CannotAct(Frame& f) {
@@ -321,8 +326,8 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
         f.tgt = 1 - f.act;
         f.A = &GetBattler(f.act);
         f.T = &GetBattler(f.tgt);
-        FormatBattlerName(f.aName, f.act, f.A->shownName);
-        FormatBattlerName(f.tName, f.tgt, f.T->shownName);
+        f.aName.Take(f.act, f.A->shownName);
+        f.tName.Take(f.tgt, f.T->shownName);
         Battler& A = *f.A;
         Battler& T = *f.T;
         const int step = st.actionStep;
@@ -371,7 +376,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
         case 3:
             if (A.ability == 267 && A.turnParity != 0) {
                 if (Banner(f.act, 0)) return 1;
-                std::snprintf(text, sizeof text, "%s is too drunk to move!", f.aName);
+                std::snprintf(text, sizeof text, "%s is too drunk to move!", ActorName(f));
                 if (Message(text)) return 1;
                 CannotAct(f);
                 continue;
@@ -399,7 +404,8 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                 if (st.stopTurns != 0 && Scene().PlayAilmentAnimation(9, f.act)) return 1;
                 sub = 2;
             }
-            std::snprintf(text, sizeof text, st.stopTurns == 0 ? "%s could move again!" : "%s is stopped!", f.aName);
+            std::snprintf(text, sizeof text, st.stopTurns == 0 ? "%s could move again!" : "%s is stopped!",
+                          ActorName(f));
             if (Message(text)) return 1;
             if (st.stopTurns != 0 && e != 151) CannotAct(f);
             else GoTo(NextStep(4));
@@ -407,7 +413,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
         }
         case 5:
             if (A.rechargeTurns > 0) {
-                std::snprintf(text, sizeof text, "%s must recharge!", f.aName);
+                std::snprintf(text, sizeof text, "%s must recharge!", ActorName(f));
                 if (Message(text)) return 1;
                 CannotAct(f);
                 continue;
@@ -416,7 +422,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
             continue;
         case 6:
             if (A.flinched) {
-                std::snprintf(text, sizeof text, "%s flinched and was unable to\\nmove!", f.aName);
+                std::snprintf(text, sizeof text, "%s flinched and was unable to\\nmove!", ActorName(f));
                 if (Message(text)) return 1;
                 CannotAct(f);
                 continue;
@@ -441,18 +447,18 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                 }
                 if (sub == 2) {
                     if (A.confusionTurns > 0) {
-                        std::snprintf(text, sizeof text, "%s is confused!", f.aName);
+                        std::snprintf(text, sizeof text, "%s is confused!", ActorName(f));
                         if (Message(text)) return 1;
                         sub = 3;
                     } else {
-                        std::snprintf(text, sizeof text, "%s snapped out of its\\nconfusion!", f.aName);
+                        std::snprintf(text, sizeof text, "%s snapped out of its\\nconfusion!", ActorName(f));
                         if (Message(text)) return 1;
                         GoTo(NextStep(8));
                         continue;
                     }
                 }
                 if (st.confusedBlocked) {
-                    std::snprintf(text, sizeof text, "%s was too confused to move!", f.aName);
+                    std::snprintf(text, sizeof text, "%s was too confused to move!", ActorName(f));
                     if (Message(text)) return 1;
                     CannotAct(f);
                     continue;
@@ -462,7 +468,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
             continue;
         case 37:
             if (A.tauntTurns > 0 && R.category == kCategoryStatus) {
-                std::snprintf(text, sizeof text, "%s was stimulated by %s!", f.aName, R.name);
+                std::snprintf(text, sizeof text, "%s was stimulated by %s!", ActorName(f), R.name);
                 if (Message(text)) return 1;
                 CannotAct(f);
                 continue;
@@ -471,7 +477,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
             continue;
         case 38:
             if (e != 1023 && A.curseTurns > 0 && (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
-                std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", f.aName, R.name);
+                std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", ActorName(f), R.name);
                 if (Message(text)) return 1;
                 CannotAct(f);
                 continue;
@@ -480,7 +486,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
             continue;
         case 39:
             if (R.category == kCategoryStatus && (BattlerHasItem(A, 287) || BattlerHasItem(A, 288))) {
-                std::snprintf(text, sizeof text, "%s couldn't use\\n%s because of its Hairpin!", f.aName, R.name);
+                std::snprintf(text, sizeof text, "%s couldn't use\\n%s because of its Hairpin!", ActorName(f), R.name);
                 if (Message(text)) return 1;
                 CannotAct(f);
                 continue;
@@ -529,7 +535,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
         }
         case 40:
             if (st.noSPLeft) {
-                std::snprintf(text, sizeof text, "%s didn't have any SP left for\\n%s!", f.aName, R.name);
+                std::snprintf(text, sizeof text, "%s didn't have any SP left for\\n%s!", ActorName(f), R.name);
                 if (Message(text)) return 1;
                 CannotAct(f);
                 continue;
@@ -538,7 +544,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
             continue;
         case 10:
             if (e == 1023) {
-                std::snprintf(text, sizeof text, "%s has no skills left!", f.aName);
+                std::snprintf(text, sizeof text, "%s has no skills left!", ActorName(f));
                 if (Message(text)) return 1;
                 A.drunkTurns = 0;
             }
@@ -550,7 +556,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                     Scene().SetMessageColourBySide(R.category);
                     sub = 1;
                 }
-                std::snprintf(text, sizeof text, "%s used %s!", f.aName, R.name);
+                std::snprintf(text, sizeof text, "%s used %s!", ActorName(f), R.name);
                 // Held, but the window stays: the next texts follow the used-skill line.
                 if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return 1;
                 if (++st.actionFrames <= Scene().MessageHoldFrames()) return 1;
@@ -566,7 +572,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                     A.type2 = 0;
                     sub = 3;
                 }
-                std::snprintf(text, sizeof text, "%s has become %s-type!", f.aName,
+                std::snprintf(text, sizeof text, "%s has become %s-type!", ActorName(f),
                               kTypeNames[R.type < kTypeCount ? R.type : 0]);
                 if (Message(text)) return 1;
             }
@@ -591,7 +597,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                 if (Scene().StepAbilityBanner(0, f.tgt)) return 1;
                 sub = 3;
             }
-            std::snprintf(text, sizeof text, "%s bounced %s back!", f.tName, R.name);
+            std::snprintf(text, sizeof text, "%s bounced %s back!", TargetName(f), R.name);
             if (Message(text)) return 1;
             st.skillBounced = 1;
             GoTo(NextStep(12));
@@ -601,7 +607,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
             if (e == 142 && (T.fieldProtectTurns > 0 || T.fieldBarrierTurns > 0 || sub == 1)) {
                 T.fieldProtectTurns = T.fieldBarrierTurns = 0;
                 sub = 1;
-                std::snprintf(text, sizeof text, "%s broke through the screens!", f.aName);
+                std::snprintf(text, sizeof text, "%s broke through the screens!", ActorName(f));
                 if (Message(text)) return 1;
             }
             GoTo(NextStep(16));
@@ -616,7 +622,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                     A.bindTurns = A.restrictTurns = 0;
                     sub = 1;
                 }
-                std::snprintf(text, sizeof text, "%s blew away the surrounding\\nhazards!", f.aName);
+                std::snprintf(text, sizeof text, "%s blew away the surrounding\\nhazards!", ActorName(f));
                 if (Message(text)) return 1;
             }
             GoTo(NextStep(17));
@@ -666,7 +672,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                 sub = 2;
             }
             if (sub == 2) {
-                std::snprintf(text, sizeof text, "%s wasn't affected...", f.tName);
+                std::snprintf(text, sizeof text, "%s wasn't affected...", TargetName(f));
                 if (Message(text)) return 1;
                 const uint16_t ab = T.ability;
                 const bool reacts = !IgnoresOpponentAbility(f.act) && (ab == 221 || ab == 222 || (ab >= 363 && ab <= 367));
@@ -718,12 +724,12 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                 }
             }
             if (sub == 1) {
-                std::snprintf(text, sizeof text, "%s's barrier couldn't block\\nthe attack!", f.tName);
+                std::snprintf(text, sizeof text, "%s's barrier couldn't block\\nthe attack!", TargetName(f));
                 if (Message(text)) return 1;
                 GoTo(15);
                 continue;
             }
-            std::snprintf(text, sizeof text, "%s's barrier blocked the\\nattack!", f.tName);
+            std::snprintf(text, sizeof text, "%s's barrier blocked the\\nattack!", TargetName(f));
             if (Message(text)) return 1;
             A.drunkTurns = 0;
             GoTo(22);
@@ -816,7 +822,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                     DamageBattlerHP(A, GetBattlerMaxHP(A) / 2);
                     sub = 1;
                 }
-                std::snprintf(text, sizeof text, "%s is hit with recoil from the\\nskill!", f.aName);
+                std::snprintf(text, sizeof text, "%s is hit with recoil from the\\nskill!", ActorName(f));
                 if (Message(text)) return 1;
             }
             GoTo(25);
@@ -831,7 +837,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                 Scene().RequestSoundEffect(60);
                 sub = 1;
             }
-            std::snprintf(text, sizeof text, "%s took damage from the\\nthorns!", f.aName);
+            std::snprintf(text, sizeof text, "%s took damage from the\\nthorns!", ActorName(f));
             if (Message(text)) return 1;
             Scene().ResetBattlerSprite(A);
             GoTo(26);
@@ -873,7 +879,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                     slot.hp = int16_t(slot.hp > 999 ? slot.hp - 999 : 0);
                     sub = 1;
                 }
-                std::snprintf(text, sizeof text, "%s was dragged down by the\\ndead...", f.aName);
+                std::snprintf(text, sizeof text, "%s was dragged down by the\\ndead...", ActorName(f));
                 if (Message(text)) return 1;
             }
             g_shared.faintStep = 0;
@@ -925,7 +931,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                 }
             }
             if (sub == 3) {
-                std::snprintf(text, sizeof text, "%s is hit with recoil.", f.aName);
+                std::snprintf(text, sizeof text, "%s is hit with recoil.", ActorName(f));
                 if (Message(text)) return 1;
             }
             GoTo(43);
@@ -937,7 +943,7 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
                 sub = 1;
             }
             if (sub == 1) {
-                std::snprintf(text, sizeof text, "%s gave some of its life to\\nthe Straw Doll.", f.aName);
+                std::snprintf(text, sizeof text, "%s gave some of its life to\\nthe Straw Doll.", ActorName(f));
                 if (Message(text)) return 1;
             }
             g_shared.faintStep = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "battle_fixture.h"
@@ -110,6 +111,36 @@ TEST(BattleSides, ConsumedItemsAreReachedThroughTheActiveSlot) {
     EXPECT_EQ(side.slots[1].consumedItem, 321);
     EXPECT_EQ(side.slots[0].consumedItem, 0);
     EXPECT_EQ(GetBattlerConsumedItem(side.battler), 321);
+}
+
+TEST(BattlerNames, TheOpponentIsCalledEnemyAndANameIsCutToThirtyOneBytes) {
+    struct Case {
+        int side;
+        std::string name;
+        std::string shown;
+    };
+    const std::string longName(40, 'x');
+    const Case cases[] = {
+        {0, "Testling", "Testling"},
+        {1, "Testling", "Enemy Testling"},
+        {0, longName, std::string(31, 'x')},
+        {1, longName, "Enemy " + std::string(25, 'x')},
+        {1, "", "Enemy "},
+    };
+    for (const Case& c : cases) {
+        char out[32];
+        std::memset(out, '?', sizeof out);
+        FormatBattlerName(out, c.side, c.name.c_str());
+        EXPECT_EQ(std::string(out), c.shown) << c.side << " " << c.name;
+    }
+}
+
+TEST(BattlerNames, ADeferredNameShowsTheNameAsItWasTakenEvenUnterminated) {
+    char shown[32];
+    std::memset(shown, 'y', sizeof shown);  // a damaged record: no terminator
+    DeferredBattlerName name(1, shown);
+    std::memcpy(shown, "Later", 6);
+    EXPECT_EQ(std::string(name.Text()), "Enemy " + std::string(25, 'y'));
 }
 
 }  // namespace
