@@ -75,7 +75,8 @@ void AddName(Out& out, const char* name, size_t size) {
     for (size_t i = 0; i < size && name[i];) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         if (IsLeadByte(c)) {
-            if (i + 1 < size && name[i + 1] != 0) out.Add(name + i, 2);
+            if (i + 1 >= size || name[i + 1] == 0) break;  // a character cut in half
+            out.Add(name + i, 2);
             i += 2;
         } else if (c == '\\') {
             out.Add("\\\\", 2);

@@ -17,6 +17,7 @@
 #include "framework/kit_files.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
+#include "framework/settings.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "support/temp_folder.h"
