@@ -3,8 +3,10 @@
 #include "battle/battle_state.h"
 #include "battle_scene/battle_scene_module.h"
 #include "field/field_module.h"
+#include "field/party_script.h"
 #include "framework/game_hooks.h"
 #include "menus/menus_module.h"
+#include "menus/tournament.h"
 #include "skill_rules/skill_rules.h"
 #include "standins/standins.h"
 
@@ -30,6 +32,20 @@ void RegisterSkillRulesModule() {
     });
 }
 
+// The field's events reach the tournament table of the menus.
+void LinkFieldToTournament() {
+    TournamentLink.listEntrants = [](uint16_t* out, int capacity) {
+        if (!TournamentTable.loaded) LoadTournamentEntrants();
+        int n = 0;
+        for (int row = 0; row < kTournamentRows; ++row)
+            for (int i = 0; i < TournamentTable.counts[row] && i < kTournamentEntrants && n < capacity; ++i)
+                if (TournamentTable.ids[row][i] >= 0) out[n++] = uint16_t(TournamentTable.ids[row][i]);
+        return n;
+    };
+    TournamentLink.pickOpponent = [](int32_t round) { PickTournamentOpponent(round); };
+    TournamentLink.pickedOperatorId = [] { return GetPickedOperatorId(); };
+}
+
 }  // namespace
 
 void RegisterGameModules() {
@@ -45,4 +61,5 @@ void RegisterGameModules() {
     RegisterBattleSceneModule();
     RegisterFieldModule();
     RegisterMenusModule();
+    LinkFieldToTournament();
 }
