@@ -5,10 +5,21 @@
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "event_fixture.h"
+#include "support/demo_game.h"
 
 namespace {
 
-class BuiltinTest : public EventTest {};
+class BuiltinTest : public EventTest {
+protected:
+    // Runs the page until it ends, pressing confirm every other frame.
+    void RunWithConfirm(int limit) {
+        for (int frames = 0; IsEventProgramRunning() && frames < limit; ++frames) {
+            Hold(ButtonConfirm, frames % 2 == 0);
+            Run();
+        }
+        Hold(ButtonConfirm, false);
+    }
+};
 
 TEST_F(BuiltinTest, TheWaterPromptEndsAtTalkThreeWithoutTheBoatItem) {
     StartWaterPromptProgram();
@@ -133,6 +144,27 @@ TEST_F(BuiltinTest, ResettingTheTournamentClearsEveryEntrantAndTheRound) {
     EXPECT_TRUE(IsBgmHeard(10));
     EXPECT_FALSE(IsBgmHeard(11));
     EXPECT_FALSE(IsBgmHeard(200));
+}
+
+TEST_F(BuiltinTest, TheDemoVillagersGiftOnceAndLendAParty) {
+    SetGameFolder(DemoGameFolder());
+    Settings.messageSpeed = 1;
+    LoadEventFile(5, nullptr, 11);
+    RunWithConfirm(600);
+    EXPECT_FALSE(IsEventProgramRunning());
+    EXPECT_EQ(GetItemCount(1), 3) << "three Doll Tonics";
+    EXPECT_TRUE(Flag(401));
+    LoadEventFile(5, nullptr, 11);
+    RunWithConfirm(600);
+    EXPECT_EQ(GetItemCount(1), 3) << "only once";
+    // The choice list's second row borrows party script 1: three dolls, closed up.
+    LoadEventFile(3, nullptr, 14);
+    RunWithConfirm(600);
+    EXPECT_EQ(CountPartyPuppets(), 3);
+    PuppetRecord r;
+    DecodePartyPuppet(1, &r);
+    EXPECT_EQ(r.species, 2);
+    EXPECT_TRUE(TakeLogLines().empty());
 }
 
 }  // namespace
