@@ -149,7 +149,7 @@ void TakeDecision(uint16_t id, FieldObjectStateRecord& o, MapObjectRecord& r) {
                 StartOperatorBattleProgram(id, r.payload);
             } else if (id < 256) {
                 r.sightEnabled = 0;
-                LoadEventFile(id, r.payload);
+                LoadEventFile(id, nullptr, r.payload);
             } else {
                 r.sightEnabled = 0;
                 StartTalkProgram(r.payload);

@@ -155,8 +155,9 @@ void TakeTalkOrPrompt(const Surroundings& s) {
             StartFollowerReactionProgram();
             QueueObjectAction(892, ActFaceTarget, 0, 0);
         } else if (obj >= 1 && obj <= 255) {
-            LoadEventFile(obj, payload);
-            if (EventFirstOpcode() != 2) QueueObjectAction(obj, ActFaceTarget, 0, 0);
+            EventCommand first;
+            LoadEventFile(obj, &first, payload);
+            if (first.opcode != 2) QueueObjectAction(obj, ActFaceTarget, 0, 0);
         } else if (obj >= 256 && obj <= 511) {
             QueueObjectAction(obj, ActFaceTarget, 0, 0);
             StartTalkProgram(payload);
@@ -277,9 +278,10 @@ uint8_t NextEventStep() {
         }
     } else if (obj >= 1 && obj <= 767 && IsStepOnTrigger(obj) && GetObjectPayload(obj) != 0) {
         result = 1;
-        LoadEventFile(obj, GetObjectPayload(obj));
+        EventCommand first;
+        LoadEventFile(obj, &first, GetObjectPayload(obj));
         ground = false;
-        if (EventFirstNoWait() == 0) {
+        if (first.a0 == 0) {
             EventInputLock = 1;
             count = false;
         }

@@ -11,6 +11,7 @@
 #include "battle_scene/network_battle_links.h"
 #include "menus/party_menu.h"
 #include "menus/tournament.h"
+#include "field/party_script.h"
 
 namespace {
 
@@ -39,9 +40,24 @@ int ResetMenusForNewGame() {
     return 0;
 }
 
+// The field's events reach the tournament table of the menus.
+void LinkFieldToTournament() {
+    TournamentLink.listEntrants = [](uint16_t* out, int capacity) {
+        if (!TournamentTable.loaded) LoadTournamentEntrants();
+        int n = 0;
+        for (int row = 0; row < kTournamentRows; ++row)
+            for (int i = 0; i < TournamentTable.counts[row] && i < kTournamentEntrants && n < capacity; ++i)
+                if (TournamentTable.ids[row][i] >= 0) out[n++] = uint16_t(TournamentTable.ids[row][i]);
+        return n;
+    };
+    TournamentLink.pickOpponent = [](int32_t round) { PickTournamentOpponent(round); };
+    TournamentLink.pickedOperatorId = [] { return GetPickedOperatorId(); };
+}
+
 }  // namespace
 
 void RegisterMenusModule() {
+    LinkFieldToTournament();
     RegisterPendingMenuScenes();
     SetSceneUpdate(PartyMenuScene, PartyMenuSceneUpdate);
     PartyMenuOpener = OpenPartyMenuScreen;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/log.h"
 #include "walk_fixture.h"
 
 namespace {
@@ -133,10 +134,11 @@ TEST_F(PlayerWalkTest, StepsCountOnlyOnCountedGroundAndTheStepTimerFires) {
     FramesUntilIdle();  // (7, 5)
     EXPECT_EQ(PlayerMoveState.encounterSteps, 2);
     EXPECT_EQ(PlayerMoveState.stepTimer, 1);
-    EXPECT_FALSE(Called("LoadStepTimerEventFile"));
+    TakeLogLines();
     FramesUntilIdle();  // (8, 5): expires, and the next control frame runs it
-    EXPECT_TRUE(Called("LoadStepTimerEventFile"));
-    EXPECT_EQ(LastCall()->args[0], 44);
+    const std::vector<std::string> log = TakeLogLines();
+    ASSERT_EQ(log.size(), 1u) << "event file 44 is looked for";
+    EXPECT_NE(log[0].find("00044.evs"), std::string::npos);
     EXPECT_EQ(PlayerMoveState.stepTimer, -1);
     // The encounter counter runs out on the second frame of the step (the
     // tile leads), comes due and re-rolls; the next control frame rolls it.
@@ -183,8 +185,8 @@ TEST_F(PlayerWalkTest, ConfirmTalksToAnObjectOnTheSameLevelOnly) {
     FieldObjectState[300].facing = 4;
     Hold(ButtonConfirm);
     Frame();
-    EXPECT_TRUE(Called("StartTalkProgram"));
-    EXPECT_EQ(LastCall()->args[0], 17);
+    EXPECT_EQ(EventProgram.commands[0].opcode, 5) << "the talk program";
+    EXPECT_EQ(EventProgram.commands[0].a1, 17);
     Hold(ButtonConfirm, false);
     Frames(3);
     EXPECT_EQ(GetObjectFacing(300), 4) << "it faces the player";
@@ -198,8 +200,9 @@ TEST_F(PlayerWalkTest, ConfirmTalksToAnObjectOnTheSameLevelOnly) {
     Hold(ButtonConfirm);
     Frame();
     Hold(ButtonConfirm, false);
+    EventProgram.commands[0] = {};
     Frame();
-    EXPECT_FALSE(Called("StartTalkProgram"));
+    EXPECT_EQ(EventProgram.commands[0].opcode, 0);
     EXPECT_EQ(EventInputLock, 0);
 }
 

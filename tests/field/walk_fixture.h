@@ -21,6 +21,9 @@ protected:
         SetDefaultKeyConfig(&keys);
         std::memset(&Progress, 0, sizeof Progress);
         ResetEventSystem();
+        // The field starts here with no program running (no opening fade).
+        EventRun.running = 0;
+        EventInputLock = 0;
         ResetCameraQueue();
         ClearFieldStandInCalls();
         SeedRandom(7);

@@ -26,6 +26,7 @@ const Generator kGenerators[] = {
     {"title", WriteTitleDemoData},
     {"text", WriteTextDemoData},
     {"field", WriteFieldDemoData},
+    {"events", WriteEventsDemoData},
     {"battle", WriteBattleDemoData},
     {"skill_anims", WriteSkillAnimsDemoData},
     {"menus", WriteMenusDemoData},

@@ -49,6 +49,7 @@ void WriteSoundDemoData(DemoWriter& out);
 void WriteTitleDemoData(DemoWriter& out);
 void WriteTextDemoData(DemoWriter& out);
 void WriteFieldDemoData(DemoWriter& out);
+void WriteEventsDemoData(DemoWriter& out);
 void WriteBattleDemoData(DemoWriter& out);
 void WriteSkillAnimsDemoData(DemoWriter& out);
 void WriteMenusDemoData(DemoWriter& out);

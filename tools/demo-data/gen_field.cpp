@@ -295,11 +295,15 @@ void WriteVillage(DemoWriter& out) {
     m.Place(10, 8, 1);
     m.Place(16, 12, 2);
     m.Place(12, 16, 3);    // a second villager wandering the green
+    m.Place(9, 9, 4);      // a sign by the path
+    m.Place(14, 6, 256);   // a talker
+    m.Place(18, 8, 5);     // a villager with a gift
     m.Place(23, 10, 896);  // the warp east
     m.Place(22, 10, 769);  // where the player arrives from map 24
     WriteMap(out, 23, m,
              Attributes(1, 0, "Birchwood Village", {{1, 3, 0, 60}, {2, 4, 0, 40}}, {{3, 5, 0, 100}}),
-             Objects({{1, 1, 6, 0, 0, 1, 60}, {2, 532, 2, 0, 0, 1}, {3, 1, 7, 0, 0, 1, 90}, {769, 0, 0, 0, 0, 0},
+             Objects({{1, 1, 6, 0, 0, 1, 60}, {2, 532, 2, 0, 0, 1}, {3, 1, 7, 12, 0, 1, 90}, {4, 1, 0, 10, 0, 1},
+                      {5, 1, 0, 11, 0, 1}, {256, 1, 0, 30, 0, 1}, {769, 0, 0, 0, 0, 0},
                       {895, 0, 0, 0, 0, 0},
                       {896, 0, 0, 24, 768, 1}}));
 }

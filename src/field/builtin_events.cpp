@@ -1,0 +1,102 @@
+#include "field/builtin_events.h"
+
+#include <cstdio>
+
+#include "data/progress.h"
+#include "data/scrambler.h"
+#include "data/tables.h"
+#include "field/event_program.h"
+#include "field/field_objects.h"
+#include "field/field_standins.h"
+#include "platform/random.h"
+
+namespace {
+
+struct Command {
+    int index;
+    uint8_t opcode;
+    uint16_t a1, a2, a3, a4, a5;
+    uint8_t a0;
+};
+
+// Clears the program, writes the commands and starts it (letterbox -1 keeps
+// the flag as it was).
+void Write(std::initializer_list<Command> commands, int letterbox, uint16_t object = 0) {
+    ClearEventProgram(EventProgram);
+    for (const Command& c : commands) {
+        EventCommand& e = EventProgram.commands[c.index];
+        e.opcode = c.opcode;
+        e.a0 = c.a0;
+        e.a1 = c.a1, e.a2 = c.a2, e.a3 = c.a3, e.a4 = c.a4, e.a5 = c.a5;
+    }
+    StartEventProgram(object, letterbox);
+}
+
+}  // namespace
+
+void StartTalkProgram(uint16_t talk) { Write({{0, 5, talk, 0, 0, 0, 0, 0}}, 1); }
+
+uint8_t FollowerReaction(int32_t value, int draw) {
+    static const uint8_t kHigh[4] = {7, 8, 19, 14}, kMiddle[4] = {6, 3, 5, 17}, kLow[4] = {1, 2, 15, 16},
+                         kLowest[3] = {10, 11, 18};
+    if (draw < 0) draw = 0;
+    if (value > 50) return kHigh[draw & 3];
+    if (value > 30) return kMiddle[draw & 3];
+    if (value > 15) return kLow[draw & 3];
+    return kLowest[draw > 2 ? 2 : draw];
+}
+
+void StartFollowerReactionProgram() {
+    PuppetRecord lead;
+    DecodePartyPuppet(0, &lead);
+    int32_t value = int16_t(lead.levelUpCount);
+    if (lead.partnerMark != 0) value += 20;
+    const int draw = GetRandom(value > 15 ? 3 : 2);
+    Write({{0, 2, 5, 0, 1, 892, FollowerReaction(value, draw), 0}}, -1);
+}
+
+void StartRepelEndedProgram(uint16_t item) {
+    const char* name = TableStringAt(GetItemTable().names, item);
+    std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", name ? name : "");
+    Write({{0, 5, 7, 0, 0, 0, 0, 0}, {1, 22, item, 1, 32, 0, 0, 0}, {2, 5, 8, 1, 32, 0, 0, 0},
+           {3, 72, item, 0, 0, 0, 0, 0}},
+          1);
+}
+
+void StartWarpProgram(uint16_t warp, uint16_t map, uint8_t transition, uint16_t arrival) {
+    Write({{0, 4, map, arrival != 0 ? arrival : warp, 0, transition, 0, 0}}, 0, warp);
+}
+
+void StartDefeatProgram() {
+    Write({{0, 51, 0, 0, 0, 0, 0, 0}, {1, 5, 40, 0, 0, 0, 0, 0}, {2, 11, 1, 8, 255, 0, 0, 0},
+           {3, 5, 41, 0, 0, 0, 0, 0}, {4, 3, 6, 255, 1, 0, 0, 0}, {5, 29, 1, 0, 0, 0, 0, 0},
+           {6, 4, RespawnMap, 894, 1, 0, 0, 0}, {7, 11, 0, 8, 0, 0, 0, 0}},
+          0);
+}
+
+void StartOperatorBattleProgram(uint16_t object, uint16_t operatorFile) {
+    Write({{0, 13, operatorFile, 33, 33, 0, 0, 0}, {1, 26, 0, 5, 16, 0, 0, 0}}, 1, object);
+}
+
+void StartWildBattleProgram(uint16_t species, uint8_t style, uint8_t level) {
+    Write({{0, 12, species, 33, 33, style, level, 0}}, 0);
+}
+
+void StartLockedDoorProgram() { Write({{0, 5, 1, 0, 0, 0, 0, 0}}, 1); }
+void StartChangeFormProgram() { Write({{0, 1, 11, 0, 1, 0, 0, 0}}, 0); }
+void StartBoatLaunchProgram() { Write({{0, 1, 18, 0, 1, 0, 0, 0}}, 0); }
+
+void StartWaterPromptProgram() {
+    Write({{0, 22, 584, 1, 10, 0, 0, 0}, {1, 5, 2, 1, 32, 0, 0, 0}, {2, 1, 18, 0, 1, 0, 0, 0},
+           {10, 5, 3, 0, 32, 0, 0, 0}},
+          1);
+}
+
+void StartGroundPromptProgram() { Write({{0, 5, 4, 0, 0, 0, 0, 0}}, 1); }
+void StartCannotUseProgram() { Write({{0, 5, 5, 0, 0, 0, 0, 0}}, 0); }
+
+void StartTravelWarpProgram(uint16_t map) {
+    Write({{0, 2, 10, 0, 1, 892, 0, 1}, {1, 1, 23, 0, 1, 0, 0, 0}, {2, 4, map, 894, 1, 0, 1, 0},
+           {3, 1, 23, 0, 1, 0, 0, 0}},
+          1);
+}

@@ -1,0 +1,485 @@
+#include "field/event_opcodes.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/party_rules.h"
+#include "data/import.h"
+#include "data/new_game.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+#include "field/camera_queue.h"
+#include "field/field_objects.h"
+#include "field/field_standins.h"
+#include "field/map_files.h"
+#include "field/party_script.h"
+#include "field/player_move.h"
+#include "field/talk_script.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/typewriter.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+
+namespace {
+
+EventRunStateRecord& R() { return EventRun; }
+bool FirstFrame() { return EventRun.framesInCommand == 0; }
+
+uint8_t Opposite(uint8_t facing) {
+    static const uint8_t kOpposite[5] = {0, 4, 3, 2, 1};
+    return facing <= 4 ? kOpposite[facing] : 0;
+}
+
+EventOutcome OpEndPage(const EventCommand&, uint8_t) { return EventEndPage(); }
+
+EventOutcome OpMovePlayer(const EventCommand& c, uint8_t) {
+    if (FirstFrame()) {
+        PlayerMoveStateRecord& p = PlayerMoveState;
+        uint8_t direction = uint8_t(c.a2);
+        if (c.a2 >= 5) direction = Opposite(p.facing);
+        if (c.a1 == ActFaceTarget) {
+            if (p.queueLength < kActionQueueLength) {
+                const uint8_t d = DirectionToObject(c.a4, p.x, p.y);
+                p.queue[p.queueLength++] = QueuedAction{ActTurn, d, 0};
+            }
+        } else if (c.a1 == ActEmote) {
+            QueuePlayerAction(ActEmote, direction, uint8_t(c.a5));
+        } else {
+            for (int i = 0; i < c.a3; ++i) QueuePlayerAction(uint8_t(c.a1), direction, 0);
+        }
+    }
+    if (c.a0 == 0 && IsPlayerBusy()) return EventWait();
+    return EventGoOn();
+}
+
+EventOutcome OpMoveObject(const EventCommand& c, uint8_t) {
+    const uint16_t object = EventObjectArgument(c.a4);
+    if (FirstFrame()) {
+        uint8_t direction = uint8_t(c.a2);
+        if (c.a2 >= 5) direction = Opposite(GetObjectFacing(object));
+        if (c.a1 == ActEmote) QueueObjectAction(object, ActEmote, direction, uint8_t(c.a5));
+        else
+            for (int i = 0; i < c.a3; ++i) QueueObjectAction(object, uint8_t(c.a1), direction, 0);
+    }
+    if (c.a0 == 0 && IsObjectBusy(object)) return EventWait();
+    return EventGoOn();
+}
+
+EventOutcome OpMoveCamera(const EventCommand& c, uint8_t) {
+    if (FirstFrame())
+        for (int i = 0; i < c.a3; ++i) QueueCameraMove(uint8_t(c.a1), uint8_t(c.a2), c.a4, c.a5);
+    if (c.a0 == 0 && CameraBusyCount > 0) return EventWait();
+    return EventGoOn();
+}
+
+EventOutcome OpWarp(const EventCommand& c, uint8_t) {
+    if (FirstFrame()) StartMapTransfer(c.a1, EventObjectArgument(c.a2), uint8_t(c.a3), uint8_t(c.a4), c.a5 != 1);
+    if (MapTransfer.active) return EventWait();
+    return EventGoOn();
+}
+
+EventOutcome OpTalk(const EventCommand& c, uint8_t next) {
+    if (FirstFrame()) {
+        OpenEventTalk(c.a1, uint8_t(c.a2));
+        TalkWindowState.directionDismissal = next == 0;
+    }
+    const int r = RunTalk(0, 0);
+    if (r == 2) return EventJump(c.a3);
+    if (r == 0) return EventGoOn();
+    return EventWait();
+}
+
+EventOutcome OpSetFlag(const EventCommand& c, uint8_t) {
+    if (c.a1 >= 2 && c.a1 < 8192) SetStoryFlag(c.a1, c.a2 != 0);
+    return EventGoOn();
+}
+
+EventOutcome OpCallFileIfFlag(const EventCommand& c, uint8_t) {
+    if (c.a1 < 8192 && GetStoryFlag(c.a1)) {
+        LoadEventFile(EventRun.eventObject, nullptr, c.a2);
+        return EventReplace();
+    }
+    return EventGoOn();
+}
+
+EventOutcome OpSetObjectActive(const EventCommand& c, uint8_t) {
+    SetObjectActive(EventObjectArgument(c.a2), c.a1, c.a3 == 1, c.a4 != 0);
+    return EventGoOn();
+}
+
+EventOutcome OpJumpIfFlag(const EventCommand& c, uint8_t) {
+    if (c.a1 < 8192 && GetStoryFlag(c.a1)) return EventJump(c.a2);
+    return EventGoOn();
+}
+
+EventOutcome OpFade(const EventCommand& c, uint8_t) {
+    EventRun.overlay.colourKind = c.a1 == 0 ? 0 : 1;
+    return StepOverlayToward(c.a2, c.a3 == 0 ? 1 : c.a3) ? EventGoOn() : EventWait();
+}
+
+EventOutcome OpPicture(const EventCommand& c, uint8_t) {
+    PictureHandleRecord& pic = PictureHandle;
+    const int32_t step = c.a2 == 0 ? 1 : c.a2;
+    if (c.a1 != 0) {
+        if (FirstFrame() && (pic.handle == 0 || pic.handle == -1)) {
+            char path[128];
+            FormatPath128(path, "%s\\%04d.png", "dat\\rv_dat5\\graph", c.a1);
+            QueueImageLoad(path, &pic.handle);
+        }
+        if (CountPendingLoads() > 0) return EventWait();
+        pic.alpha += step;
+        if (pic.alpha < c.a3) return EventWait();
+        pic.alpha = c.a3;
+        return EventGoOn();
+    }
+    if (pic.alpha > c.a3) {
+        pic.alpha -= step;
+        if (pic.alpha > c.a3) return EventWait();
+    }
+    pic.alpha = c.a3;
+    if (pic.alpha == 0 && pic.handle != 0 && pic.handle != -1) ReleaseImage(&pic.handle);
+    if (pic.alpha == 0) pic.handle = 0;
+    return EventGoOn();
+}
+
+EventOutcome OpSetOperatorDefeated(const EventCommand& c, uint8_t) {
+    if (c.a1 < 2048) {
+        uint8_t& byte = Progress.operatorDefeatedBits[c.a1 / 8];
+        const uint8_t bit = uint8_t(1u << (c.a1 % 8));
+        byte = c.a2 != 0 ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
+    }
+    return EventGoOn();
+}
+
+EventOutcome OpTakeItem(const EventCommand& c, uint8_t) {
+    RemoveItem(c.a2, c.a1);
+    return EventGoOn();
+}
+
+EventOutcome OpJumpIfItemBelow(const EventCommand& c, uint8_t) {
+    if (uint8_t(GetItemCount(c.a1)) < uint8_t(c.a2)) return EventJump(c.a3);
+    return EventGoOn();
+}
+
+uint8_t BgmArgument(uint16_t music) { return music == 10000 ? MapAttributes.music : uint8_t(music); }
+
+EventOutcome OpPlayBgm(const EventCommand& c, uint8_t) {
+    const uint8_t music = BgmArgument(c.a1);
+    if (FirstFrame()) {
+        MusicState.requestedBgm = music;
+        MusicState.playFromTop = 1;
+        MusicState.loopMusic = c.a3 != 0 ? 0 : 1;
+    }
+    if (c.a2 != 0 && GetBgmPlayState(music) != 0) return EventWait();
+    return EventGoOn();
+}
+
+EventOutcome OpPlaySe(const EventCommand& c, uint8_t) {
+    if (FirstFrame()) PlaySoundEffect(uint8_t(c.a1));
+    if (c.a2 != 0 && GetSoundEffectPlayState(c.a1) != 0) return EventWait();
+    return EventGoOn();
+}
+
+EventOutcome OpSetObjectMovement(const EventCommand& c, uint8_t) {
+    SetObjectMovement(EventObjectArgument(c.a1), uint8_t(c.a2), c.a3);
+    return EventGoOn();
+}
+
+EventOutcome OpBranchOnFacing(const EventCommand& c, uint8_t) {
+    const uint8_t facing = c.a1 >= kObjectCount ? PlayerMoveState.facing : GetObjectFacing(EventObjectArgument(c.a1));
+    switch (facing) {
+    case 1: return EventBranch(c.a2);
+    case 2: return EventBranch(c.a3);
+    case 3: return EventBranch(c.a4);
+    case 4: return EventBranch(c.a5);
+    default: return EventGoOn();
+    }
+}
+
+EventOutcome OpHealParty(const EventCommand& c, uint8_t next) {
+    if (c.a1 == 2) return OpHealPartyWithJingle(c, next);
+    // Kinds above 2 heal silently, as kind 1 does.
+    if (c.a1 == 0) PlaySoundEffect(8);
+    CompactParty();
+    HealParty();
+    return EventGoOn();
+}
+
+EventOutcome OpSetFadeColour(const EventCommand& c, uint8_t) {
+    if (c.a1 == 0 || c.a1 == 1) {
+        const int v = c.a1 == 0 ? 0 : 255;
+        SetClearColor(v, v, v);
+        EventRun.fadeColour = MakeColor(v, v, v);
+    }
+    return EventGoOn();
+}
+
+EventOutcome OpJumpIfCaughtBelow(const EventCommand& c, uint8_t) {
+    if (CountCaughtSpecies() < (c.a1 & 0xFF)) return EventJump(c.a2);
+    return EventGoOn();
+}
+
+EventOutcome OpPlaceObject(const EventCommand& c, uint8_t) {
+    if (c.a1 >= kObjectCount) PlacePlayer(float(c.a2), float(c.a3), uint8_t(c.a4));
+    else PlaceObject(EventObjectArgument(c.a1), float(c.a2), float(c.a3), uint8_t(c.a4));
+    return EventGoOn();
+}
+
+EventOutcome OpMessage(const EventCommand& c, uint8_t) {
+    EventRunStateRecord& r = R();
+    if (FirstFrame()) {
+        LoadTalkText(c.a1);
+        ResetMessageWindow(uint8_t(c.a2));
+        r.messageShown = 1;
+    }
+    const int result = RunMessageTypewriter(TalkText, r.skip, r.skip);
+    r.messageResult = result;
+    if (result == 0 || result == -1) {
+        r.messageShown = 0;
+        return EventGoOn();
+    }
+    return EventWait();
+}
+
+EventOutcome OpSetMapVisited(const EventCommand& c, uint8_t) {
+    const uint16_t map = c.a1 == 0 ? CurrentMap : c.a1;
+    if (map < 512) {
+        if (c.a2 == 1) {
+            Progress.mapBits[map / 8] |= uint8_t(1u << (map % 8));
+            const uint8_t town = GetTownMapLocation(map);
+            if (town < 32) MarkTownVisited(town);
+        } else {
+            Progress.mapBits[map / 8] &= uint8_t(~(1u << (map % 8)));
+        }
+        if (c.a3 == 1) RecordRespawnMap(map);
+    }
+    return EventGoOn();
+}
+
+EventOutcome OpPickFavourite(const EventCommand&, uint8_t) {
+    PuppetRecord partner;
+    DecodePuppetRecord(&Progress.partnerPuppet, &partner);
+    if (partner.species != 0 && partner.species < 512) {
+        Progress.favouriteSpecies = partner.species;
+        return EventGoOn();
+    }
+    for (int i = 0; i < 2048; ++i) {
+        const int s = GetRandom(511);
+        Progress.favouriteSpecies = uint16_t(s);
+        if (s != 511 && GetDollSpecies(uint32_t(s)).styles[0].kind != 0) break;
+    }
+    return EventGoOn();
+}
+
+EventOutcome OpReleasePartyPuppet(const EventCommand& c, uint8_t) {
+    if (RemovePartyPuppet(PartyMenuResult)) return EventGoOn();
+    return EventBranch(c.a1);
+}
+
+EventOutcome OpToggleMoneyWindow(const EventCommand&, uint8_t) {
+    EventRun.moneyWindow = !EventRun.moneyWindow;
+    return EventGoOn();
+}
+
+EventOutcome OpJumpIfMoneyBelow(const EventCommand& c, uint8_t) {
+    if (Progress.money < c.a1) return EventBranch(c.a2);
+    return EventGoOn();
+}
+
+EventOutcome OpChangeMoney(const EventCommand& c, uint8_t) {
+    if (c.a2 == 1) AddMoney(c.a1);
+    else Progress.money = Progress.money > c.a1 ? Progress.money - c.a1 : 0;
+    return EventGoOn();
+}
+
+EventOutcome OpJumpRandom(const EventCommand& c, uint8_t) {
+    if (GetRandom(c.a1) == 1) return EventBranch(c.a2);
+    return EventGoOn();
+}
+
+EventOutcome OpTalkChoiceList(const EventCommand& c, uint8_t) {
+    if (FirstFrame()) {
+        LoadTalkList(c.a2, c.a4);
+        OpenEventTalk(c.a1, TalkList);
+    }
+    if (RunTalk(0, 0) != 0) return EventWait();
+    LoadEventFile(EventRun.eventObject, nullptr, uint16_t(TalkWindowState.chosenValue));
+    return EventReplace();
+}
+
+EventOutcome OpFreezeFollowers(const EventCommand& c, uint8_t) {
+    PlayerMoveState.followersFrozen = c.a1 == 1;
+    return EventGoOn();
+}
+
+EventOutcome OpLoadPartyScript(const EventCommand& c, uint8_t) {
+    LoadPartyScript(c.a1);
+    return EventGoOn();
+}
+
+EventOutcome OpStartStepTimer(const EventCommand& c, uint8_t) {
+    PlayerMoveState.stepTimer = c.a1;
+    PlayerMoveState.stepTimerEvent = c.a2;
+    return EventGoOn();
+}
+
+EventOutcome OpCancelStepTimer(const EventCommand&, uint8_t) {
+    PlayerMoveState.stepTimerEvent = 0;
+    PlayerMoveState.stepTimer = -1;
+    return EventGoOn();
+}
+
+EventOutcome OpPickTournamentOpponent(const EventCommand&, uint8_t) {
+    PickTournamentOpponentForRound(GetTournamentRound());
+    return EventGoOn();
+}
+
+EventOutcome OpResetTournament(const EventCommand&, uint8_t) {
+    ResetTournament();
+    return EventGoOn();
+}
+
+EventOutcome OpNextTournamentRound(const EventCommand&, uint8_t) {
+    SetTournamentRound(GetTournamentRound() + 1);
+    return EventGoOn();
+}
+
+EventOutcome OpBranchOnRound(const EventCommand& c, uint8_t) {
+    const int32_t round = GetTournamentRound();
+    const bool hit = c.a3 == 0 ? round >= c.a1 : round == c.a1;
+    return hit ? EventBranch(c.a2) : EventGoOn();
+}
+
+EventOutcome OpJumpIfEarlierCleared(const EventCommand& c, uint8_t) {
+    return EarlierClearedFlag ? EventBranch(c.a1) : EventGoOn();
+}
+
+EventOutcome OpImportEarlierPuppets(const EventCommand&, uint8_t) {
+    if (FirstFrame()) ImportEarlierSavePuppets();
+    return EventGoOn();
+}
+
+EventOutcome OpSetMapWeather(const EventCommand& c, uint8_t) {
+    if (FirstFrame()) {
+        const uint16_t map = c.a1 == 0 ? CurrentMap : c.a1;
+        if (c.a2 < 10) SetMapWeatherOverride(map, uint8_t(c.a2), c.a3 != 0);
+        else ClearMapWeatherOverride(map);
+    }
+    return EventGoOn();
+}
+
+EventOutcome OpChangeCounter(const EventCommand& c, uint8_t) {
+    if (FirstFrame()) ChangeCounter(c.a1, int16_t(c.a3 != 0 ? -int32_t(c.a2) : int32_t(c.a2)));
+    return EventGoOn();
+}
+
+EventOutcome OpBranchOnCounter(const EventCommand& c, uint8_t) {
+    if (c.a4 == kEventNext) return EventGoOn();
+    const int16_t value = int16_t(GetEventCounter(c.a1));
+    const int16_t against = int16_t(c.a2);
+    const bool hit = c.a3 == 0 ? value >= against : value < against;
+    return hit ? EventJump(c.a4) : EventGoOn();
+}
+
+EventOutcome OpClearCounter(const EventCommand& c, uint8_t) {
+    if (FirstFrame()) SetEventCounter(c.a1, 0);
+    return EventGoOn();
+}
+
+EventOutcome OpRoundToText(const EventCommand&, uint8_t) {
+    std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%d", GetTournamentRound());
+    return EventGoOn();
+}
+
+EventOutcome OpJumpIfPartyInvalid(const EventCommand& c, uint8_t) {
+    return CheckPartyRules() != 0 ? EventBranch(c.a1) : EventGoOn();
+}
+
+EventOutcome OpJumpIfPartnerIsFavourite(const EventCommand& c, uint8_t) {
+    return IsPartnerPuppetFavourite() ? EventBranch(c.a1) : EventGoOn();
+}
+
+EventOutcome OpPreparePartnerGift(const EventCommand&, uint8_t) {
+    MakePartnerGiftPuppet();
+    if (!IsPartnerPuppetFavourite()) MovePartnerPuppetToBox();
+    ClearPartnerPuppet();
+    return EventGoOn();
+}
+
+EventOutcome OpNoOperation(const EventCommand&, uint8_t) { return {EventStep::Skip, 0}; }
+
+EventOutcome OpUseFieldItem(const EventCommand& c, uint8_t) {
+    PlayerMoveState.fieldItemRequest = 1;
+    PlayerMoveState.fieldItem = c.a1;
+    return EventGoOn();
+}
+
+EventOutcome OpOpenSellScreen(const EventCommand&, uint8_t) {
+    CurrentScene = 17;
+    OpenItemMenu(8, 3, 0);
+    return EventGoOn();
+}
+
+}  // namespace
+
+uint16_t EventObjectArgument(uint16_t object) { return object == 0 ? EventRun.eventObject : object; }
+
+void OpenEventTalk(uint16_t talk, uint8_t mode) {
+    TalkWindowStateRecord& t = TalkWindowState;
+    t.largeText = 0;
+    t.directionDismissal = 0;
+    t.windowMode = mode;
+    if (talk != 0) PrepareTalk(talk);
+}
+
+int StepOverlayToward(int32_t target, int32_t step) {
+    int32_t& a = EventRun.overlay.alpha;
+    if (target > 255) target = 255;
+    if (target < 0) target = 0;
+    if (a < target) a = a + step >= target ? target : a + step;
+    else if (a > target) a = a - step <= target ? target : a - step;
+    return a == target;
+}
+
+const EventOpHandler EventOpTable[kEventOpcodes] = {
+    OpEndPage, OpMovePlayer, OpMoveObject, OpMoveCamera, OpWarp,                                 // 0-4
+    OpTalk, OpSetFlag, OpCallFileIfFlag, OpSetObjectActive, OpJumpIfFlag,                         // 5-9
+    OpFade, OpPicture, OpWildBattle, OpOperatorBattle, OpFavouriteBattle,                         // 10-14
+    OpSetOperatorDefeated, OpTextInput, OpChoosePlayerSex, OpPickPartyPuppet, OpGivePuppet,       // 15-19
+    OpGiveItem, OpTakeItem, OpJumpIfItemBelow, OpPlayBgm, OpPlaySe,                               // 20-24
+    OpOpenPuppetBox, OpSetObjectMovement, OpBranchOnFacing, OpShop, OpHealParty,                  // 25-29
+    OpSetFadeColour, OpJumpIfCaughtBelow, OpPlaceObject, OpMessage, OpOpenNetworkMenu,            // 30-34
+    OpOpenReincarnation, OpSetMapVisited, OpSaveGame, OpChooseFavourite, OpPickFavourite,         // 35-39
+    OpShowEnding, OpReleasePartyPuppet, OpOpenCostume, OpToggleMoneyWindow, OpJumpIfMoneyBelow,   // 40-44
+    OpChangeMoney, OpJumpRandom, OpTalkChoiceList, OpFreezeFollowers, OpLoadPartyScript,          // 45-49
+    OpStartStepTimer, OpCancelStepTimer, OpPickTournamentOpponent, OpResetTournament,             // 50-53
+    OpNextTournamentRound, OpBranchOnRound, OpTournamentBattle, OpJumpIfEarlierCleared,           // 54-57
+    OpImportEarlierPuppets, OpSetMapWeather, OpChangeCounter, OpBranchOnCounter, OpClearCounter,  // 58-62
+    OpRoundToText, OpJumpIfPartyInvalid, OpSaveDuringTournament, OpGiveTournamentPrize,           // 63-66
+    OpJumpIfPartnerIsFavourite, OpPreparePartnerGift, OpSpecialWildBattle, OpShowEndingParade,    // 67-70
+    OpNoOperation, OpUseFieldItem, OpOpenSellScreen,                                              // 71-73
+};
+
+const char* const EventOpNames[kEventOpcodes] = {
+    "OpEndPage", "OpMovePlayer", "OpMoveObject", "OpMoveCamera", "OpWarp", "OpTalk", "OpSetFlag",
+    "OpCallFileIfFlag", "OpSetObjectActive", "OpJumpIfFlag", "OpFade", "OpPicture", "OpWildBattle",
+    "OpOperatorBattle", "OpFavouriteBattle", "OpSetOperatorDefeated", "OpTextInput", "OpChoosePlayerSex",
+    "OpPickPartyPuppet", "OpGivePuppet", "OpGiveItem", "OpTakeItem", "OpJumpIfItemBelow", "OpPlayBgm",
+    "OpPlaySe", "OpOpenPuppetBox", "OpSetObjectMovement", "OpBranchOnFacing", "OpShop", "OpHealParty",
+    "OpSetFadeColour", "OpJumpIfCaughtBelow", "OpPlaceObject", "OpMessage", "OpOpenNetworkMenu",
+    "OpOpenReincarnation", "OpSetMapVisited", "OpSaveGame", "OpChooseFavourite", "OpPickFavourite",
+    "OpShowEnding", "OpReleasePartyPuppet", "OpOpenCostume", "OpToggleMoneyWindow", "OpJumpIfMoneyBelow",
+    "OpChangeMoney", "OpJumpRandom", "OpTalkChoiceList", "OpFreezeFollowers", "OpLoadPartyScript",
+    "OpStartStepTimer", "OpCancelStepTimer", "OpPickTournamentOpponent", "OpResetTournament",
+    "OpNextTournamentRound", "OpBranchOnRound", "OpTournamentBattle", "OpJumpIfEarlierCleared",
+    "OpImportEarlierPuppets", "OpSetMapWeather", "OpChangeCounter", "OpBranchOnCounter", "OpClearCounter",
+    "OpRoundToText", "OpJumpIfPartyInvalid", "OpSaveDuringTournament", "OpGiveTournamentPrize",
+    "OpJumpIfPartnerIsFavourite", "OpPreparePartnerGift", "OpSpecialWildBattle", "OpShowEndingParade",
+    "OpNoOperation", "OpUseFieldItem", "OpOpenSellScreen",
+};

@@ -1,0 +1,112 @@
+// The demo world's scripts: event pages, talk texts, a choice list and a
+// party script for Birchwood Village (map 23): a sign, a talker with a stand
+// picture that changes expression, a villager who gives a gift once, and a
+// villager whose choice list offers a practice battle or a borrowed party.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/puppet.h"
+#include "data/scrambler.h"
+#include "demo_writer.h"
+
+namespace {
+
+const std::string kScript = "dat\\rv_dat5\\script\\";
+
+struct Command {
+    uint8_t opcode;
+    uint16_t a1 = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0;
+    uint8_t a0 = 0;
+};
+
+void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) { b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8); }
+
+void WriteEvent(DemoWriter& out, int file, std::initializer_list<Command> commands) {
+    std::vector<uint8_t> page(640, 0);
+    size_t at = 0;
+    for (const Command& c : commands) {
+        page[at] = c.opcode;
+        page[at + 1] = c.a0;
+        Put16(page, at + 2, c.a1), Put16(page, at + 4, c.a2), Put16(page, at + 6, c.a3);
+        Put16(page, at + 8, c.a4), Put16(page, at + 10, c.a5);
+        at += 20;
+    }
+    char path[64];
+    std::snprintf(path, sizeof path, "event\\%03d\\%05d.evs", file / 100, file);
+    out.WriteFile(kScript + path, page);
+}
+
+void WriteTalk(DemoWriter& out, int talk, const std::string& text) {
+    char path[64];
+    std::snprintf(path, sizeof path, "talk\\%03d\\%05d.txt", talk / 100, talk);
+    out.WriteText(kScript + path, text);
+}
+
+StoredPuppet Doll(uint16_t species, uint8_t level) {
+    PuppetRecord record;
+    InitPuppetRecord(record);
+    if (species != 0) {
+        static const uint8_t kCurves[6] = {0, 2, 1, 3, 0, 4};  // the demo species' growth curves
+        record.species = species;
+        record.mark = 1;
+        record.exp = BuildExpTables().threshold[kCurves[species % 6]][level];
+        std::snprintf(record.nickname, sizeof record.nickname, "Loan%u", unsigned(species));
+        record.skills[0] = 1;
+    }
+    StoredPuppet stored;
+    EncodePuppetRecord(&stored, &record);
+    return stored;
+}
+
+}  // namespace
+
+void WriteEventsDemoData(DemoWriter& out) {
+    // Opcodes used below.
+    enum : uint8_t {
+        End = 0, Talk = 5, SetFlag = 6, JumpIfFlag = 9, WildBattle = 12, GiveItem = 20, HealParty = 29,
+        ChoiceList = 47, PartyScript = 49,
+    };
+    // The sign (event object 4): a talk without a speaker.
+    WriteEvent(out, 10, {{Talk, 31}});
+    // The gift (event object 5): three Doll Tonics, once.
+    WriteEvent(out, 11, {{JumpIfFlag, 401, 5}, {Talk, 32}, {GiveItem, 1, 3, 34}, {SetFlag, 401, 1}, {End},
+                         {Talk, 33}});
+    // The choice list (event object 3): its rows load event files 13-15.
+    WriteEvent(out, 12, {{SetFlag, 402, 1}, {ChoiceList, 34, 1, 0, 0}});
+    // A practice battle against a wild level-5 doll; a loss heals the party.
+    WriteEvent(out, 13, {{Talk, 35}, {WildBattle, 3, 33, 4, 0, 5}, {Talk, 36}, {End}, {Talk, 37}, {HealParty, 1}});
+    // A borrowed party from party script 1, after a yes/no question.
+    WriteEvent(out, 14, {{Talk, 38, 1, 32}, {PartyScript, 1}, {Talk, 39}});
+    WriteEvent(out, 15, {{Talk, 42}});
+
+    WriteTalk(out, 1, "\r\n0\r\nIt's locked.");
+    WriteTalk(out, 5, "\r\n0\r\nThat can't be used here.");
+    WriteTalk(out, 20, "\r\n0\r\n\\p received \\t!");
+    WriteTalk(out, 21, "\r\n0\r\nThe bag has no room for \\t.");
+    WriteTalk(out, 30,
+              "Old Bren\r\n1_0\r\nWelcome to Birchwood, \\p.\\nThe grass south of here is full of puppets.\r\n"
+              "\\x1\r\nCareful\x81\x45careful. They bite when startled.\r\n\\oYoung Bren\r\nGrandpa worries too much!");
+    WriteTalk(out, 31, "\r\n0\r\nNorth: the old house.\\nEast: Mistral Road.");
+    WriteTalk(out, 32, "Villager\r\n0\r\nYou look like you're heading out.\\nTake these along.");
+    WriteTalk(out, 33, "Villager\r\n0\r\nUse those tonics well, \\p.");
+    WriteTalk(out, 34, "Trainer Ida\r\n1_1\r\nWhat can I do for you?");
+    WriteTalk(out, 35, "Trainer Ida\r\n1_0\r\nLet's see how your puppets fare!");
+    WriteTalk(out, 36, "Trainer Ida\r\n1_1\r\nWell fought!");
+    WriteTalk(out, 37, "Trainer Ida\r\n1_0\r\nDon't worry, I'll patch them up.");
+    WriteTalk(out, 38, "Trainer Ida\r\n1_0\r\nWant to borrow a party of mine?\\nIt replaces your own.");
+    WriteTalk(out, 39, "Trainer Ida\r\n1_1\r\nThere you go. Look after them.");
+    WriteTalk(out, 40, "\r\n0\r\n\\p has no puppets left to fight...");
+    WriteTalk(out, 41, "\r\n0\r\n\\p hurried back to safety.");
+    WriteTalk(out, 42, "Trainer Ida\r\n1_0\r\nCome back any time.");
+
+    out.WriteText(kScript + "list\\0001.csv",
+                  "flag,text,value\r\n402,Practice battle,13\r\n402,Borrow a party,14\r\n402,Never mind,15\r\n");
+
+    // Three dolls with empty places between them: the party closes up.
+    const StoredPuppet party[6] = {Doll(1, 10), Doll(0, 0), Doll(2, 12), Doll(0, 0), Doll(4, 14), Doll(0, 0)};
+    std::vector<uint8_t> bytes(sizeof party);
+    std::memcpy(bytes.data(), party, sizeof party);
+    out.WriteFile(kScript + "party\\001.pts", bytes);
+}
