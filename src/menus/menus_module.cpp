@@ -7,6 +7,7 @@
 #include "menus/menus_pending.h"
 #include "menus/party_menu.h"
 #include "menus/tournament.h"
+#include "menus/training.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int ResetMenusForNewGame() {
 void RegisterMenusModule() {
     RegisterPendingMenuScenes();
     SetSceneUpdate(PartyMenuScene, PartyMenuSceneUpdate);
+    SetSceneUpdate(ReinforceScene, ReinforceSceneUpdate);
     PartyMenuOpener = OpenPartyMenuScreen;
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadTables, LoadMenuTables);

@@ -28,6 +28,7 @@ const Generator kGenerators[] = {
     {"field", WriteFieldDemoData},
     {"battle", WriteBattleDemoData},
     {"menus", WriteMenusDemoData},
+    {"training", WriteTrainingDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 
