@@ -11,6 +11,7 @@
 #include "battle_scene/network_battle_links.h"
 #include "menus/party_menu.h"
 #include "menus/tournament.h"
+#include "menus/training.h"
 #include "field/party_script.h"
 
 namespace {
@@ -60,6 +61,7 @@ void RegisterMenusModule() {
     LinkFieldToTournament();
     RegisterPendingMenuScenes();
     SetSceneUpdate(PartyMenuScene, PartyMenuSceneUpdate);
+    SetSceneUpdate(ReinforceScene, ReinforceSceneUpdate);
     PartyMenuOpener = OpenPartyMenuScreen;
     SetSceneUpdate(NetworkScene, NetworkSceneUpdate);
     SetSceneUpdate(TournamentPickScene, TournamentPickSceneUpdate);

@@ -11,8 +11,6 @@
 ItemScreenMemoryRecord ItemScreenMemory;
 EncyclopediaCursorRecord EncyclopediaCursor;
 StatusSelectionRecord StatusSelection;
-uint16_t ReinforcePendingSkill = 0;
-ReinforceOpeningRecord ReinforceOpening;
 
 namespace {
 
@@ -25,7 +23,7 @@ void BackToTitle() {
 }  // namespace
 
 void RegisterPendingMenuScenes() {
-    for (uint8_t scene : {TownMapScene, TextInputScene, EncyclopediaScene, StatusScene, ReinforceScene,
+    for (uint8_t scene : {TownMapScene, TextInputScene, EncyclopediaScene, StatusScene,
                           ReincarnationScene, CostumeScene, ItemScene, PuppetBoxScene, ProfileScene, EndingScene})
         SetSceneUpdate(scene, BackToTitle);
 }
@@ -45,12 +43,6 @@ void AddStatusEntry(uint8_t index, PuppetSlot* slot) {
     DecodePuppetRecord(&slot->stored, &record);
     StatusSelection.species[index] = record.species;
     StatusSelection.slots[index] = slot;
-}
-
-void OpenReinforceScreen(uint8_t mode) {
-    ReinforceOpening.mode = mode;
-    ReinforceOpening.slotIndex = uint8_t(PartyMenu.cursor);
-    ReinforceOpening.returnScene = PartyMenuScene;
 }
 
 int LoadEndingData() {

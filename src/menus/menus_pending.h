@@ -34,16 +34,5 @@ struct StatusSelectionRecord {
 };
 extern StatusSelectionRecord StatusSelection;
 
-// --- Training screen (scene 14) ----------------------------------------------------
-// Opens on the party menu's cursor doll; mode 1 teaches ReinforcePendingSkill.
-void OpenReinforceScreen(uint8_t mode);
-extern uint16_t ReinforcePendingSkill;
-struct ReinforceOpeningRecord {
-    uint8_t mode;
-    uint8_t slotIndex;
-    uint8_t returnScene;
-};
-extern ReinforceOpeningRecord ReinforceOpening;
-
 // --- Ending data ---------------------------------------------------------------------
 int LoadEndingData();

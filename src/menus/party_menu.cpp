@@ -16,6 +16,7 @@
 #include "framework/scenes.h"
 #include "framework/sound.h"
 #include "menus/menus_pending.h"
+#include "menus/training.h"
 
 PartyMenuStateRecord PartyMenu;
 PartyMenuImagesRecord PartyMenuImages;

@@ -13,6 +13,7 @@
 #include "menu_fixture.h"
 #include "menus/menus_pending.h"
 #include "menus/party_menu.h"
+#include "menus/training.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(PartyMenuFlows, EachModeLeavesToItsSceneWithItsAnswer) {
     EXPECT_EQ(StatusSelection.firstIndex, 1);
     EXPECT_EQ(StatusSelection.returnScene, PartyMenuScene);
     EXPECT_EQ(StatusSelection.species[2], 3);
-    EXPECT_EQ(ReinforceOpening.mode, 0);
+    EXPECT_EQ(Reinforce.mode, 0);
 }
 
 TEST_F(PartyMenuFlows, TheSoundsOfTheList) {
@@ -365,8 +366,8 @@ TEST_F(PartyMenuFlows, ASkillCardGoesToTrainingOnlyForALearningDoll) {
     Press(ButtonConfirm);
     EXPECT_EQ(RunUntilLeft(), ReinforceScene);
     EXPECT_EQ(ReinforcePendingSkill, 3);
-    EXPECT_EQ(ReinforceOpening.mode, 1);
-    EXPECT_EQ(ReinforceOpening.slotIndex, 2);
+    EXPECT_EQ(Reinforce.mode, 1);
+    EXPECT_EQ(Reinforce.shownSlot, 2);
 }
 
 }  // namespace

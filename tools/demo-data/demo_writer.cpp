@@ -30,6 +30,7 @@ const Generator kGenerators[] = {
     {"battle", WriteBattleDemoData},
     {"skill_anims", WriteSkillAnimsDemoData},
     {"menus", WriteMenusDemoData},
+    {"training", WriteTrainingDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 

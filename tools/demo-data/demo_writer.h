@@ -53,6 +53,7 @@ void WriteEventsDemoData(DemoWriter& out);
 void WriteBattleDemoData(DemoWriter& out);
 void WriteSkillAnimsDemoData(DemoWriter& out);
 void WriteMenusDemoData(DemoWriter& out);
+void WriteTrainingDemoData(DemoWriter& out);
 void WriteArchiveDemoData(DemoWriter& out);
 
 // Sound files from 16-bit samples (interleaved when channels is 2).

@@ -1,0 +1,192 @@
+// The training screen (scene 14): one party doll at a time spends its
+// training points (PP) on stats, learns and forgets skills, changes its
+// ability and, once, its style. Every page edits a working copy of the shown
+// party slot and writes it back only when a change is confirmed.
+//
+// Pages: the menu (training.cpp), stat points (training_stats.cpp), the skill
+// list and skill slot pages (training_skills.cpp), the ability and style
+// pages (training_ability.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "data/puppet.h"
+#include "menus/menu_kit.h"
+
+// Scene states; the page states double as the draw page numbers.
+enum ReinforceState : uint8_t {
+    ReinforceSetUp = 0,
+    ReinforceLoad = 1,
+    ReinforceMenuPage = 2,
+    ReinforceStatsPage = 3,
+    ReinforceAbilityPage = 4,
+    ReinforceLevelListPage = 5,
+    ReinforceSlotPage = 6,
+    ReinforceCardListPage = 7,
+    ReinforceStylePage = 8,
+    ReinforceFade = 9,
+    ReinforceLeave = 10,
+};
+
+// Sound of the ability and style changes.
+constexpr uint8_t kSoundTrainingChange = 41;
+constexpr int kSkillListSize = 128;
+constexpr int kStyleParticles = 64;
+constexpr int kAbilityChangeCost = 20;
+constexpr int kEffortTotalCap = 130;
+
+struct ReinforceParticle {
+    float x, y;
+    int32_t level;
+    int32_t radius;
+    int32_t startFrame;
+    double size;
+};
+
+struct ReinforceStateRecord {
+    uint8_t state;
+    uint8_t nextState;
+    uint8_t fadeToBlack;  // 1 fading to black, 0 fading from black
+    int32_t fadeAlpha;
+    uint8_t returnScene;
+    uint8_t shownSlot;
+    PuppetSlot* slot;     // the shown party slot
+    uint8_t mode;         // 0 menu, 1 skill card use
+    PuppetSlot work;      // the working copy
+    uint8_t drawPage;
+    int32_t menuCursor;
+    int32_t onReturn;
+    int32_t menuSubState; // 0 choosing, 1 opening, 2 style refusal shown, 3 ability refusal shown
+    int32_t styleRefusal; // 0 allowed, 1 one style, 2 already changed, 3 level below 30
+    int32_t abilityRefusal; // 0 allowed, 1 no other ability, 2 PP below 20
+    uint8_t styleKinds[4];
+    int32_t styleCount;
+    uint16_t otherAbilities[4];
+    uint8_t otherAbilitySlots[4];
+    int32_t otherAbilityCount;
+    char help[128];
+    MenuYesNo yesNo;
+    uint8_t listKind;     // 1 level-up list, 0 skill card list
+    int32_t flashLevel;
+
+    // Stat points page.
+    int32_t statSubState; // 0 editing, 1 leaving, 2 yes/no
+    int32_t statRow;      // 0-5 stats, 6 confirm, 7 reset
+    uint8_t plusFlash, minusFlash;
+    int32_t flashCounter;
+
+    // Skill list and slot pages.
+    uint8_t learnLevels[kSkillListSize];
+    uint16_t listSkills[kSkillListSize];
+    int32_t lastIndex;
+    int32_t listCursor;
+    int32_t listTop;
+    int32_t listSubState; // 0 browsing, 1 leaving, 2 yes/no, 3 opening the slot page, 4 forget refused, 5 PP refused
+    int32_t refusalTimer;
+    int32_t slotRows;
+    int32_t slotCursor;
+    int32_t slotSubState; // 0 choosing, 1 back to the list, 2 yes/no, 3 result
+
+    // Ability page.
+    int32_t abilitySubState; // 0 choosing, 1 yes/no, 2 flash, 3 result
+    int32_t abilityCursor;
+    uint16_t abilityIds[4];
+    uint8_t abilitySlots[4];
+    int32_t abilityCount;
+    int32_t flashRising;
+
+    // Style page.
+    int32_t styleSubState; // 0 choosing, 1 yes/no, 2 animation, 3 result
+    int32_t styleCursor;
+    int32_t animStep;      // 0 set-up, 1 brighten and apply, 2 burst, 3 fade
+    int32_t animLevel;
+    int32_t animFrame;
+    int32_t emblemLevel;
+    int32_t glowLevel;
+    double glowScale;
+    ReinforceParticle particles[kStyleParticles];
+    int32_t drawCounter;
+};
+extern ReinforceStateRecord Reinforce;
+
+// The skill the skill list chose, or that the skill card use (mode 1) teaches;
+// 0 forgets. The party menu sets it before opening mode 1.
+extern uint16_t ReinforcePendingSkill;
+
+struct ReinforceImagesRecord {
+    int header, footer, returnButton, returnCsr, menuBase, statusBase;
+    int csr[2], yNcsr[2], menuCommand[5], statusCsr, statusMenu[8];
+    int skill1Base, skill1BaseMask, skill1Info, skillListCsr, skillScroll;
+    int skill2Base, skill2Info, skill2InfoHead, skill2Card, skill2Csr[4];
+    int styleList, styleStatusBase, styleObj, styleC;
+    int ablBase, ablMask, lv50;
+    int seal[6];
+};
+extern ReinforceImagesRecord ReinforceImages;
+
+// --- The scene -----------------------------------------------------------------------------
+// Opens on the party menu's cursor doll; mode 1 (skill card use) goes
+// straight to the skill slot page with ReinforcePendingSkill. The caller then
+// writes scene 14.
+void OpenReinforceScreen(uint8_t mode);
+void ReinforceSceneUpdate();
+void QueueReinforceImages();
+void FreeReinforceImages();
+
+// --- Shared by the pages --------------------------------------------------------------------
+PuppetRecord DecodeSlot(const PuppetSlot& slot);
+// Buttons 9 and 8 step to the next or previous party doll (skipping empty
+// slots, with wrap-around) and refill the working copy; answers true when
+// either was pressed (sound 2 either way).
+bool SwitchReinforceDoll();
+// Starts a fade to black that ends in `next`.
+void FadeReinforceTo(uint8_t next);
+// Fades from black into the state `next` (a page just opened).
+void FadeReinforceIn(uint8_t next);
+// Leaves a page for the menu (through the skill list's leaving step).
+void LeaveReinforceToMenu();
+void OpenReinforceMenuPage();
+// The style kinds, style refusal, other abilities and ability refusal of the
+// shown party slot.
+void ComputeReinforceRefusals();
+void ReinforceMenuInput();
+void StepReinforceFade();
+void DrawReinforceFrame();
+// Colour of a skill category's texts.
+uint32_t SkillCategoryColour(uint8_t category);
+// A full-width number centred on x (drawn at double size).
+void DrawNumberCentred(int x, int y, int32_t value, int font, uint32_t colour);
+// A picture at twice its size, top-left at (x, y).
+void DrawDoubled(int x, int y, int image, int transparent = 1);
+// The doll's nickname as a terminated text.
+struct ReinforceName {
+    char text[33];
+};
+ReinforceName NicknameOf(const PuppetRecord& record);
+
+// --- Stat points -----------------------------------------------------------------------------
+void OpenStatPointsPage();
+void StatPointsPageInput();
+void DrawStatPointsPage();
+
+// --- Skills ----------------------------------------------------------------------------------
+int SkillLearnCost(const SkillRecord& skill, int learnLevel);
+void BuildLevelSkillList();
+void BuildSkillCardList();
+void SkillListPageInput();
+void DrawSkillListPage();
+void OpenSkillSlotPage();
+void SkillSlotPageInput();
+void DrawSkillSlotPage();
+void CloseSkillGap();
+// The help line of the slot page goes higher while choosing (a second line
+// follows it).
+bool SkillSlotChoosing();
+
+// --- Ability and style -----------------------------------------------------------------------
+void OpenAbilityPage();
+void AbilityPageInput();
+void DrawAbilityPage();
+void OpenStylePage();
+void StylePageInput();
+void DrawStylePage();

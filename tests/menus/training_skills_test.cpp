@@ -1,0 +1,264 @@
+// Skill learning on the training screen: which skills each list offers,
+// the PP price, the refusals, learning into an empty or a filled slot,
+// forgetting with the gap closed, and the skill card use.
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "data/tables.h"
+#include "training_fixture.h"
+
+namespace {
+
+using TrainingSkills = TrainingTest;
+
+std::vector<std::pair<int, int>> Listed() {
+    std::vector<std::pair<int, int>> out;
+    for (int e = 1; e <= Reinforce.lastIndex; ++e) out.emplace_back(Reinforce.listSkills[e], Reinforce.learnLevels[e]);
+    return out;
+}
+
+std::vector<int> SkillsOf(const PuppetRecord& record) {
+    uint16_t skills[4];
+    std::memcpy(skills, record.skills, sizeof skills);
+    return std::vector<int>(skills, skills + 4);
+}
+
+// The skill each skill card teaches, changed for one test and put back.
+class CardSkills {
+public:
+    CardSkills() : table_(const_cast<ItemTable&>(GetItemTable())) {
+        std::memcpy(saved_, table_.skillId + 385, sizeof saved_);
+    }
+    ~CardSkills() { std::memcpy(table_.skillId + 385, saved_, sizeof saved_); }
+    void Set(int card, uint16_t skill) { table_.skillId[385 + card] = skill; }
+
+private:
+    ItemTable& table_;
+    uint16_t saved_[128];
+};
+
+void SetCardBit(DollStyle& style, int card) { style.skillCardBits[card / 8] |= uint8_t(1u << (card % 8)); }
+
+TEST_F(TrainingSkills, TheLevelUpListOffersWhatTheLevelHasReachedOnceEach) {
+    SpeciesEdit species(5);
+    const uint16_t common[5] = {10, 11, 12, 13, 21};
+    std::memcpy(species->commonSkills, common, sizeof common);
+    DollStyle& first = species->styles[0];
+    DollStyle& second = species->styles[1];
+    const uint16_t firstStart[4] = {1, 2, 0, 0}, secondStart[4] = {3, 2, 0, 0};
+    std::memcpy(first.startSkills, firstStart, sizeof firstStart);
+    std::memcpy(second.startSkills, secondStart, sizeof secondStart);
+    second.kind = 2;
+    for (int i = 0; i < 11; ++i) {
+        first.styleSkills[i] = uint16_t(20 + i);
+        second.styleSkills[i] = uint16_t(50 + i);
+    }
+    for (int i = 0; i < 8; ++i) {
+        first.level70Skills[i] = uint16_t(40 + i);
+        second.level70Skills[i] = uint16_t(70 + i);
+    }
+    struct Case {
+        const char* name;
+        uint8_t level, style;
+        std::vector<std::pair<int, int>> listed;
+    };
+    std::vector<std::pair<int, int>> all100 = {{2, 1}, {10, 7}, {11, 10}, {12, 14}, {13, 19}, {21, 24}, {20, 30}};
+    for (int i = 2; i < 11; ++i) all100.emplace_back(20 + i, StyleSkillLevels[i]);
+    for (int i = 0; i < 8; ++i) all100.emplace_back(40 + i, 70);
+    std::vector<std::pair<int, int>> style70 = {{2, 1}, {3, 1}, {10, 7}, {11, 10}, {12, 14}, {13, 19}, {21, 24}};
+    for (int i = 0; i < 7; ++i) style70.emplace_back(50 + i, StyleSkillLevels[i]);
+    for (int i = 0; i < 8; ++i) style70.emplace_back(70 + i, 70);
+    const Case cases[] = {
+        {"level 9: the level-7 skill, not the level-10 one", 9, 0, {{2, 1}, {10, 7}}},
+        {"level 100: everything, a repeat listed at its first level", 100, 0, all100},
+        {"level 70 in the second style: both styles' base skills", 70, 1, style70},
+    };
+    for (const Case& c : cases) {
+        SetDoll(0, {5, c.level, c.style, 0, 0, {1, 0, 0, 0}});
+        Reinforce.slot = GetPartySlot(0);
+        BuildLevelSkillList();
+        EXPECT_EQ(Listed(), c.listed) << c.name;
+        EXPECT_EQ(Reinforce.listSkills[0], 0) << c.name;
+        EXPECT_EQ(Reinforce.listKind, 1) << c.name;
+    }
+}
+
+TEST_F(TrainingSkills, ThePriceFollowsSPAndLearnLevelUpTo99) {
+    struct Case {
+        int sp, level, price;
+    };
+    const Case cases[] = {
+        {5, 100, 40}, {1, 100, 99}, {0, 100, 40}, {0xFD, 100, 40}, {10, 1, 10}, {20, 30, 6}, {15, 30, 8}, {2, 1, 50},
+    };
+    for (const Case& c : cases) {
+        SkillRecord skill{};
+        skill.sp = uint8_t(c.sp);
+        EXPECT_EQ(SkillLearnCost(skill, c.level), c.price) << "SP " << c.sp << " at level " << c.level;
+    }
+}
+
+TEST_F(TrainingSkills, LearningFromTheLevelUpListPaysThePriceIntoTheEmptySlot) {
+    // Demo species 1 at level 30: skill 7 (level 1), 5 (level 10), 6 (level 30).
+    SetDoll(0, {1, 30, 0, 10, 0, {1, 0, 0, 0}});
+    Open(0, 0);
+    OpenCommand(1);
+    ASSERT_EQ(Reinforce.state, ReinforceLevelListPage);
+    EXPECT_EQ(Listed(), (std::vector<std::pair<int, int>>{{7, 1}, {5, 10}, {6, 30}}));
+    Step({ButtonDown, ButtonDown, ButtonDown, ButtonConfirm});
+    EXPECT_STREQ(Reinforce.help, "Learn Tide Burst?");
+    Step({ButtonConfirm});
+    ASSERT_EQ(Reinforce.state, ReinforceSlotPage);
+    EXPECT_EQ(Reinforce.slotRows, 2);
+    Step({ButtonDown, ButtonConfirm});
+    EXPECT_STREQ(Reinforce.help, "The learn the newly Tide Burst?");
+    EXPECT_EQ(Party(0).skills[1], 0);  // nothing written before yes
+    Step({ButtonConfirm});
+    EXPECT_STREQ(Reinforce.help, "Tide Burst has been learned!");
+    const PuppetRecord after = Party(0);
+    EXPECT_EQ(after.skills[1], 6);
+    EXPECT_EQ(GetPartySlot(0)->spLeft[1], 15);
+    EXPECT_EQ(after.pp, 2);  // 10 - 8
+    Step({ButtonConfirm});
+    ASSERT_EQ(Reinforce.state, ReinforceLevelListPage);  // rebuilt without the new skill
+    EXPECT_EQ(Listed(), (std::vector<std::pair<int, int>>{{7, 1}, {5, 10}}));
+}
+
+TEST_F(TrainingSkills, RefusalsShowFor61Frames) {
+    struct Case {
+        const char* name;
+        DollSpec doll;
+        int entry, subState;
+        const char* help;
+    };
+    const Case cases[] = {
+        {"forgetting the only skill", {1, 30, 0, 50, 0, {1, 0, 0, 0}}, 0, 4, "The usable skill has been lost!"},
+        {"a price above the PP", {1, 30, 0, 3, 0, {1, 7, 0, 0}}, 1, 5, "Not enough PP!"},
+    };
+    for (const Case& c : cases) {
+        SetDoll(0, c.doll);
+        Open(0, 0);
+        OpenCommand(1);
+        for (int i = 0; i < c.entry; ++i) Step({ButtonDown});
+        ClearEffects();
+        Tap(ButtonConfirm);
+        EXPECT_EQ(Effects(), std::vector<int>{3}) << c.name;
+        EXPECT_EQ(Reinforce.listSubState, c.subState) << c.name;
+        Frames(60);
+        EXPECT_EQ(Reinforce.listSubState, c.subState) << c.name;
+        EXPECT_STREQ(Reinforce.help, c.help) << c.name;
+        Frames(1);
+        EXPECT_EQ(Reinforce.listSubState, 0) << c.name;
+        EXPECT_FALSE(Reinforce.yesNo.shown) << c.name;
+        FreeReinforceImages();
+    }
+}
+
+TEST_F(TrainingSkills, ForgettingASkillMovesTheLaterOnesUp) {
+    SetDoll(0, {1, 30, 0, 10, 0, {1, 2, 3, 4}});
+    const uint8_t sp[4] = {11, 12, 13, 14};
+    std::memcpy(GetPartySlot(0)->spLeft, sp, 4);
+    Open(0, 0);
+    OpenCommand(1);
+    Step({ButtonConfirm});  // Forget skill
+    EXPECT_STREQ(Reinforce.help, "Forget a skill?");
+    Step({ButtonConfirm});
+    ASSERT_EQ(Reinforce.state, ReinforceSlotPage);
+    EXPECT_EQ(Reinforce.slotRows, 4);
+    EXPECT_STREQ(Reinforce.help, "Which skill will you forget?");
+    Step({ButtonDown, ButtonConfirm});
+    EXPECT_STREQ(Reinforce.help, "Forget Gale Sweep?");
+    Step({ButtonConfirm});
+    const PuppetRecord after = Party(0);
+    EXPECT_EQ(SkillsOf(after), (std::vector<int>{1, 3, 4, 0}));
+    const uint8_t* left = GetPartySlot(0)->spLeft;
+    EXPECT_EQ(std::vector<int>(left, left + 4), (std::vector<int>{11, 13, 14, 0}));
+    EXPECT_EQ(after.pp, 10);
+    EXPECT_STREQ(Reinforce.help, "The skill has been forgotten!");
+}
+
+TEST_F(TrainingSkills, TheCardListOffersOwnedLearnableCardsOncePerExclusiveGroup) {
+    CardSkills cards;
+    SpeciesEdit species(1);
+    const int learnable[] = {0, 1, 3, 113, 114};
+    const int owned[] = {0, 1, 2, 113, 114};
+    const uint16_t skills[][2] = {{0, 50}, {1, 51}, {2, 52}, {3, 53}, {113, 60}, {114, 61}};
+    for (auto [card, skill] : skills) cards.Set(card, skill);
+    for (int card : learnable) SetCardBit(species->styles[0], card);
+    for (int card : owned) ASSERT_EQ(AddItem(1, uint32_t(385 + card)), 0);
+    struct Case {
+        const char* name;
+        uint16_t known;
+        std::vector<std::pair<int, int>> listed;
+    };
+    const Case cases[] = {
+        {"unowned and unlearnable cards are left out", 0, {{50, 1}, {51, 1}, {60, 1}, {61, 1}}},
+        {"knowing one skill of the exclusive group hides the group", 61, {{50, 1}, {51, 1}}},
+        {"a known skill is not offered", 51, {{50, 1}, {60, 1}, {61, 1}}},
+    };
+    for (const Case& c : cases) {
+        SetDoll(0, {1, 30, 0, 10, 0, {1, c.known, 0, 0}});
+        Reinforce.slot = GetPartySlot(0);
+        BuildSkillCardList();
+        EXPECT_EQ(Listed(), c.listed) << c.name;
+        EXPECT_EQ(Reinforce.listKind, 0) << c.name;
+    }
+    EXPECT_EQ(GetItemCount(385), 1);  // training never uses up cards
+}
+
+TEST_F(TrainingSkills, EveryCardOwnedFillsTheListWithoutPassingItsEnd) {
+    CardSkills cards;
+    SpeciesEdit species(1);
+    for (int card = 0; card < 128; ++card) {
+        cards.Set(card, uint16_t(500 + card));
+        SetCardBit(species->styles[0], card);
+        ASSERT_EQ(AddItem(1, uint32_t(385 + card)), 0);
+    }
+    SetDoll(0, {1, 30, 0, 10, 0, {1, 0, 0, 0}});
+    Open(0, 0);
+    OpenCommand(2);
+    ASSERT_EQ(Reinforce.state, ReinforceCardListPage);
+    EXPECT_EQ(Reinforce.lastIndex, 127);  // the forget entry and 127 cards
+    EXPECT_EQ(Reinforce.listSkills[127], 626);
+    Step({ButtonUp, ButtonUp});  // onto Return, then to the last entry
+    EXPECT_EQ(Reinforce.listCursor, 127);
+    EXPECT_EQ(Reinforce.listTop, 121);
+    Step({ButtonRight});
+    EXPECT_EQ(Reinforce.listCursor, 127);
+    Step({ButtonConfirm, ButtonConfirm, ButtonConfirm, ButtonConfirm});  // learn it into slot 0
+    EXPECT_EQ(Party(0).skills[0], 626);
+    EXPECT_EQ(Party(0).pp, 10);
+}
+
+TEST_F(TrainingSkills, ASkillCardUseTeachesWithoutPPAndEndsTheScene) {
+    SetDoll(1, {2, 20, 0, 30, 0, {1, 5, 0, 0}});
+    ReinforcePendingSkill = 3;
+    Open(1, 1);
+    ASSERT_EQ(Reinforce.state, ReinforceSlotPage);
+    EXPECT_EQ(Reinforce.slotRows, 3);
+    EXPECT_STREQ(Reinforce.help, "Where do you wish to learn Cinder Fang?");
+    Step({ButtonConfirm});
+    EXPECT_STREQ(Reinforce.help, "Will you forget Tackle Blow and learn Cinder Fang?");
+    Step({ButtonConfirm});
+    EXPECT_EQ(Party(1).skills[0], 3);
+    EXPECT_EQ(GetPartySlot(1)->spLeft[0], 25);
+    EXPECT_EQ(Party(1).pp, 30);
+    Tap(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene != ReinforceScene; }), 0);
+    EXPECT_EQ(CurrentScene, PartyMenuScene);
+    EXPECT_EQ(PartyMenu.cursor, 1);
+}
+
+TEST_F(TrainingSkills, CloseSkillGapClosesAGapAtTheFront) {
+    SetDoll(0, {1, 30, 0, 0, 0, {0, 2, 3, 0}});
+    const uint8_t sp[4] = {0, 12, 13, 0};
+    std::memcpy(GetPartySlot(0)->spLeft, sp, 4);
+    Reinforce.slot = GetPartySlot(0);
+    CloseSkillGap();
+    const PuppetRecord after = Party(0);
+    EXPECT_EQ(SkillsOf(after), (std::vector<int>{2, 3, 0, 0}));
+    EXPECT_EQ(GetPartySlot(0)->spLeft[1], 13);
+    EXPECT_EQ(GetPartySlot(0)->level, 30);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The training screen's shell and its stat points page: the menu's
+// refusals, the fade states, doll switching, leaving, and PP spent on
+// effort values within their caps, committed only on yes.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "training_fixture.h"
+
+namespace {
+
+using TrainingShell = TrainingTest;
+using TrainingStats = TrainingTest;
+
+TEST_F(TrainingShell, TheMenuRefusesStyleAndAbilityByTheirRules) {
+    // Demo species: 1 has two styles (abilities 1, 2 in style 0; only 3 in
+    // style 1); 2 has one style with abilities 4 and 5; 3 has one style with
+    // the single ability 6.
+    struct Case {
+        const char* name;
+        DollSpec doll;
+        int style, ability;
+    };
+    const Case cases[] = {
+        {"one style, another ability", {2, 40, 0, 50}, 1, 0},
+        {"level 29", {1, 29, 0, 50}, 3, 0},
+        {"level 30", {1, 30, 0, 50}, 0, 0},
+        {"already changed wins over the level; no other ability", {1, 10, 1, 50}, 2, 1},
+        {"PP 19 wins over no other ability", {3, 50, 0, 19}, 1, 2},
+        {"PP 20 without another ability", {3, 50, 0, 20}, 1, 1},
+        {"a style byte on a one-style species", {3, 50, 2, 20}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SetDoll(0, c.doll);
+        Reinforce.slot = GetPartySlot(0);
+        ComputeReinforceRefusals();
+        EXPECT_EQ(Reinforce.styleRefusal, c.style) << c.name;
+        EXPECT_EQ(Reinforce.abilityRefusal, c.ability) << c.name;
+    }
+}
+
+TEST_F(TrainingShell, ARefusedCommandShowsWhyAndCancelOnlyClearsIt) {
+    SetDoll(0, {1, 10, 0, 5});
+    Open(0, 0);
+    for (int i = 0; i < 3; ++i) Step({ButtonDown});
+    Step({ButtonConfirm});
+    EXPECT_EQ(AllEffects(), std::vector<int>{5});
+    EXPECT_EQ(Reinforce.menuSubState, 3);
+    EXPECT_STREQ(Reinforce.help, "Not enough PP!");
+    Step({ButtonCancel});
+    EXPECT_EQ(AllEffects(), std::vector<int>{4});
+    EXPECT_EQ(Reinforce.menuSubState, 0);
+    EXPECT_EQ(Reinforce.state, ReinforceMenuPage);
+    EXPECT_EQ(CurrentScene, ReinforceScene);
+    Step({ButtonDown, ButtonConfirm});
+    EXPECT_STREQ(Reinforce.help, "Your Puppet doesn't have a high enough level!");
+}
+
+TEST_F(TrainingShell, FadesRunTwentyFourAStepBetweenLoadAndEachPage) {
+    PartyMenu.cursor = 0;
+    OpenReinforceScreen(0);
+    CurrentScene = ReinforceScene;
+    std::vector<std::pair<int, int>> seen;  // (state, alpha) after each frame
+    auto record = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            seen.emplace_back(Reinforce.state, Reinforce.fadeAlpha);
+        }
+    };
+    ASSERT_GT(FramesUntil([] { return Reinforce.state == ReinforceFade; }), 0);
+    EXPECT_EQ(Reinforce.fadeAlpha, 255);
+    record(11);
+    Tap(ButtonConfirm);  // Enhance: the stat points page
+    seen.emplace_back(Reinforce.state, Reinforce.fadeAlpha);
+    record(23);
+    std::vector<std::pair<int, int>> expected;
+    for (int k = 1; k <= 10; ++k) expected.emplace_back(9, 255 - 24 * k);
+    expected.emplace_back(2, 0);
+    for (int k = 0; k <= 10; ++k) expected.emplace_back(9, 24 * k);
+    expected.emplace_back(2, 255);  // the fade has ended: the menu opens the page
+    expected.emplace_back(9, 255);
+    for (int k = 1; k <= 10; ++k) expected.emplace_back(9, 255 - 24 * k);
+    expected.emplace_back(3, 0);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Reinforce.drawPage, ReinforceStatsPage);
+}
+
+TEST_F(TrainingShell, DollSwitchingSkipsEmptySlotsBothWaysAndLeavingReturnsOnTheShownDoll) {
+    Open(0, 2);
+    Step({ButtonPageDown});  // 3, 4, 5 are empty: wraps to 0
+    EXPECT_EQ(Reinforce.shownSlot, 0);
+    EXPECT_EQ(AllEffects(), std::vector<int>{2});
+    Step({ButtonPageUp});
+    EXPECT_EQ(Reinforce.shownSlot, 2);
+    Step({ButtonPageUp});
+    EXPECT_EQ(Reinforce.shownSlot, 1);
+    EXPECT_EQ(Reinforce.slot, GetPartySlot(1));
+
+    Tap(ButtonCancel);
+    EXPECT_EQ(Effects(), std::vector<int>{4});
+    ASSERT_GT(FramesUntil([] { return CurrentScene != ReinforceScene; }), 0);
+    EXPECT_EQ(CurrentScene, PartyMenuScene);
+    EXPECT_EQ(PartyMenu.cursor, 1);
+    EXPECT_EQ(Reinforce.state, ReinforceSetUp);
+    EXPECT_EQ(ReinforceImages.header, 0);
+}
+
+TEST_F(TrainingShell, WithOneDollSwitchingKeepsItAndStillSounds) {
+    SetPartyPuppet(1, nullptr);
+    SetPartyPuppet(2, nullptr);
+    Open(0, 0);
+    Step({ButtonPageDown});
+    EXPECT_EQ(Reinforce.shownSlot, 0);
+    EXPECT_EQ(AllEffects(), std::vector<int>{2});
+}
+
+// --- Stat points ---------------------------------------------------------------------------
+
+TEST_F(TrainingStats, PointsAreCommittedAndPaidOnlyOnYes) {
+    SetDoll(0, {1, 20, 0, 10});
+    GetPartySlot(0)->hp = 5;
+    Open(0, 0);
+    OpenCommand(0);
+    ASSERT_EQ(Reinforce.state, ReinforceStatsPage);
+    Step({ButtonRight, ButtonRight, ButtonRight});
+    EXPECT_EQ(Work().effort[0], 3);
+    EXPECT_EQ(Party(0).effort[0], 0);
+    for (int i = 0; i < 6; ++i) Step({ButtonDown});  // the confirm row
+    Step({ButtonConfirm});
+    EXPECT_TRUE(Reinforce.yesNo.shown);
+    EXPECT_STREQ(Reinforce.help, "Are you sure?");
+    Step({ButtonDown, ButtonConfirm});  // no
+    EXPECT_EQ(Party(0).effort[0], 0);
+    EXPECT_EQ(Party(0).pp, 10);
+    EXPECT_EQ(Work().effort[0], 3);  // kept for another try
+    Step({ButtonConfirm, ButtonConfirm});  // yes
+    EXPECT_EQ(Party(0).effort[0], 3);
+    EXPECT_EQ(Party(0).pp, 7);
+    EXPECT_EQ(GetPartySlot(0)->hp, 5);  // max HP rose, current HP did not
+    EXPECT_EQ(std::memcmp(&Reinforce.work, GetPartySlot(0), sizeof(PuppetSlot)), 0);
+}
+
+TEST_F(TrainingStats, CancelDropsUnconfirmedPointsFirstThenLeaves) {
+    SetDoll(0, {1, 20, 0, 10});
+    Open(0, 0);
+    OpenCommand(0);
+    Step({ButtonRight, ButtonRight});
+    Step({ButtonCancel});
+    EXPECT_EQ(AllEffects(), std::vector<int>{4});
+    EXPECT_EQ(Reinforce.state, ReinforceStatsPage);
+    EXPECT_EQ(Work().effort[0], 0);
+    Step({ButtonCancel});
+    EXPECT_EQ(Reinforce.state, ReinforceMenuPage);
+    EXPECT_EQ(Party(0).pp, 10);
+}
+
+TEST_F(TrainingStats, PointsStayWithinPPAndTheCapsOf64And130) {
+    struct Case {
+        const char* name;
+        uint16_t pp;
+        uint8_t effort[6];
+        int row, rights, lefts;
+        int expected;
+    };
+    const Case cases[] = {
+        {"PP 3 buys three points", 3, {0, 0, 0, 0, 0, 0}, 0, 4, 0, 3},
+        {"a stat at 64", 50, {64, 0, 0, 0, 0, 0}, 0, 1, 0, 64},
+        {"63 rises to 64 and no further", 50, {0, 63, 0, 0, 0, 0}, 1, 3, 0, 64},
+        {"a total of 130", 50, {64, 64, 2, 0, 0, 0}, 3, 2, 0, 0},
+        {"129 takes one more", 50, {64, 64, 1, 0, 0, 0}, 3, 2, 0, 1},
+        {"left stops at the committed value", 50, {0, 0, 10, 0, 0, 0}, 2, 1, 3, 10},
+        {"PP 0", 0, {0, 0, 0, 0, 0, 0}, 5, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetDoll(0, {1, 20, 0, c.pp});
+        PuppetRecord record = Party(0);
+        std::memcpy(record.effort, c.effort, 6);
+        CopyAndRefreshSlot(*GetPartySlot(0), &record, 1);
+        Open(0, 0);
+        OpenCommand(0);
+        for (int i = 0; i < c.row; ++i) Step({ButtonDown});
+        for (int i = 0; i < c.rights; ++i) Step({ButtonRight});
+        for (int i = 0; i < c.lefts; ++i) Step({ButtonLeft});
+        EXPECT_EQ(Work().effort[c.row], c.expected) << c.name;
+        FreeReinforceImages();
+    }
+}
+
+TEST_F(TrainingStats, HoldingRightRepeatsAt17And33ThenEveryFourthFrame) {
+    SetDoll(0, {1, 20, 0, 200});
+    Open(0, 0);
+    OpenCommand(0);
+    std::vector<int> risesAt;
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], true);
+    int last = 0;
+    for (int count = 1; count <= 49; ++count) {
+        Frames(1);
+        if (Work().effort[0] != last) risesAt.push_back(count);
+        last = Work().effort[0];
+    }
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], false);
+    EXPECT_EQ(risesAt, (std::vector<int>{1, 17, 33, 37, 41, 45, 49}));
+    EXPECT_EQ(Reinforce.plusFlash, 1);
+}
+
+}  // namespace
