@@ -12,12 +12,16 @@
 #include "battle_scene/sprite_anims.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/doll_pictures.h"
+#include "battle_scene/network_session.h"
 #include "framework/game_hooks.h"
+#include "framework/input_counters.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
+#include "framework/text_draw.h"
 #include "framework/title_scene.h"
 #include "framework/typewriter.h"
+#include "platform/text_input.h"
 
 namespace {
 
@@ -32,6 +36,28 @@ void RequestSound(int sound) { PlaySoundEffect(uint8_t(sound)); }
 void MessageColour(uint8_t value) { SetMessageColourBySide(value); }
 void NetworkTimer(int milliseconds) { StartNetworkTimer(milliseconds); }
 int SceneLoadResources() { return LoadBattleResources(); }
+
+bool SessionCancelPressed() { return ButtonPressed(ButtonCancel); }
+bool SessionConfirmPressed() { return ButtonPressed(ButtonConfirm); }
+void SessionSound(int sound) { PlaySoundEffect(uint8_t(sound)); }
+void SessionClipboard(const char* text) { SetClipboardText(text); }
+uint32_t SessionRuleSet() { return uint32_t(Settings.networkRules); }
+void FullWidthTurnNumber(char* out, int size, int32_t value) { FormatFullWidthNumber(out, size, value, 1); }
+
+// Network sessions and the battle exchange run on the scene's buttons, sounds
+// and settings.
+int UseNetworkSessionLink() {
+    NetworkSessionLink& link = GetNetworkSessionLink();
+    link.cancelPressed = SessionCancelPressed;
+    link.confirmPressed = SessionConfirmPressed;
+    link.playSound = SessionSound;
+    link.setClipboard = SessionClipboard;
+    link.beginPartyPick = BeginPartyPick;
+    link.ruleSet = SessionRuleSet;
+    link.standPicture = StandPictureNumber;
+    link.formatTurnNumber = FullWidthTurnNumber;
+    return 0;
+}
 
 }  // namespace
 
@@ -81,6 +107,7 @@ void RegisterBattleSceneModule() {
     SetSceneUpdate(NetworkScene, BackToTitle);
     AddGameHook(HookStaticRecords, InitCommandPackets);
     AddGameHook(HookStaticRecords, InitBattlePartyRecords);
+    UseNetworkSessionLink();
     AddGameHook(HookLoadStartupTables, LoadDollImageFlags);
     AddGameHook(HookFrameEnd, ReleaseMarkedDollImages);
 }
