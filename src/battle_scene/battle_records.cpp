@@ -3,7 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "data/doll_operator.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"

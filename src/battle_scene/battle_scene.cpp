@@ -112,51 +112,18 @@ void FillSpecialWild() {
 void FillNetwork() {
     BattleSceneState.networkFlag = 1;
     IncrementBattleCounter();
-    PartyRecordShownName(BattlePartyRecords.ownPicked, GetBattleSide(0).trainerName);
-    PartyRecordShownName(BattlePartyRecords.peerPicked, GetBattleSide(1).trainerName);
-    for (int i = 0; i < 6; ++i) {
-        FillSlotFromStored(GetBattleSide(0).slots[i].puppet, BattlePartyRecords.ownPicked.puppets[i]);
-        FillSlotFromStored(GetBattleSide(1).slots[i].puppet, BattlePartyRecords.peerPicked.puppets[i]);
-    }
-    // The sides as this battle starts them, with the host flags of the
-    // session, go to the replay being recorded.
-    GetBattleSide(0).hostFlag = NetworkSession.connectingSide ? 1 : 0;
-    GetBattleSide(1).hostFlag = NetworkSession.connectingSide ? 0 : 1;
-    if (IsReplayRecording()) {
-        static uint8_t bytes[kBattleSideBytes];
-        for (int s = 0; s < 2; ++s) {
-            WriteBattleSide(GetBattleSide(s), bytes);
-            WriteReplay(bytes, kBattleSideBytes);
-        }
-    }
+    FillNetworkBattleSides();
     BattleSceneState.trainerIntroShown = 1;
     BattleSceneState.introOverlayShown = 1;
 }
 
-// The host flags of the sides a replay recorded (255: none read): the
-// playback keeps them, so speed ties fall as they fell in the battle.
-uint8_t g_replayHostFlags[2] = {255, 255};
 // A replay whose sides could not be read: nothing is sent out, and the first
 // turn start, which can't read its words either, ends the playback with its
 // error text.
 bool g_replaySidesMissing = false;
 
 void FillReplay() {
-    g_replayHostFlags[0] = g_replayHostFlags[1] = 255;
-    g_replaySidesMissing = false;
-    if (ReadReplaySides(GetBattleSide(0), GetBattleSide(1))) {
-        g_replayHostFlags[0] = GetBattleSide(0).hostFlag;
-        g_replayHostFlags[1] = GetBattleSide(1).hostFlag;
-    } else {
-        // A short or damaged replay shows nothing of an earlier battle: the
-        // sides are empty and the first turn start ends the playback.
-        g_replaySidesMissing = true;
-        for (int s = 0; s < 2; ++s) {
-            std::memset(static_cast<void*>(&GetBattleSide(s)), 0, sizeof(BattleSide));
-            InitBattleSide(GetBattleSide(s));
-            GetBattleSide(s).sideIndex = s;
-        }
-    }
+    g_replaySidesMissing = !FillReplayBattleSides();
     BattleSceneState.trainerIntroShown = 1;
     BattleSceneState.introOverlayShown = 1;
 }
@@ -229,14 +196,7 @@ int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, ui
     UseBattleSceneServices();
     BattleState& state = GetBattleState();
     state.backgroundKind = background;
-    if (battleType == BattleNetwork && NetworkSession.connectingSide) {
-        GetBattleSide(0).hostFlag = 1;
-        GetBattleSide(1).hostFlag = 0;
-    }
-    if (battleType == BattleReplay && g_replayHostFlags[0] != 255) {
-        GetBattleSide(0).hostFlag = g_replayHostFlags[0];
-        GetBattleSide(1).hostFlag = g_replayHostFlags[1];
-    }
+    RestoreExchangedHostFlags();
     ResetCommandExchange();
     for (int s = 0; s < 2; ++s)
         for (int i = 0; i < 6; ++i) {
@@ -403,17 +363,7 @@ void BattleSceneUpdate() {
         RunLeavePhase();
         draw = true;
     } else {
-        const bool exchanged = state.battleType == BattleNetwork || state.battleType == BattleReplay;
-        if (phase == uint8_t(BattlePhase::PhaseTurnStart) && exchanged && CommandExchange.turnStep != 0) {
-            // Waiting for the turn words: the rules' per-turn work is done.
-            state.displayedPhase = phase;
-            BattleTurnStartExchange();
-            draw = true;
-        } else {
-            if (phase == uint8_t(BattlePhase::PhaseTurnStart)) StartCommandTurn();
-            draw = RunBattlePhaseFrame();
-            if (phase == uint8_t(BattlePhase::PhaseTurnStart) && exchanged) BattleTurnStartExchange();
-        }
+        draw = RunExchangedBattleFrame(StartCommandTurn);
     }
     if (state.battleType == BattleReplay && state.firstTurnStarted && GetButtonCount(ButtonCancel) == 1) {
         PlaySoundEffect(4);

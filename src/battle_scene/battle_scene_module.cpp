@@ -8,16 +8,22 @@
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/network_battle_links.h"
 #include "battle_scene/effect_anims.h"
 #include "battle_scene/skill_anim_link.h"
 #include "battle_scene/sprite_anims.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/doll_pictures.h"
+#include "battle_scene/network_session.h"
 #include "framework/game_hooks.h"
+#include "framework/input_counters.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
+#include "framework/text_draw.h"
+#include "framework/title_scene.h"
 #include "framework/typewriter.h"
+#include "platform/text_input.h"
 
 namespace {
 
@@ -28,6 +34,28 @@ int SceneLoadResources() { return LoadBattleResources(); }
 // The skill animation registry sits above the scene: reached through its link.
 void ResetAnimWork() { SkillAnimLink.ResetSkillAnimWork(); }
 int RunAnim(uint16_t skillId, int side) { return SkillAnimLink.RunSkillAnim(skillId, side); }
+
+bool SessionCancelPressed() { return ButtonPressed(ButtonCancel); }
+bool SessionConfirmPressed() { return ButtonPressed(ButtonConfirm); }
+void SessionSound(int sound) { PlaySoundEffect(uint8_t(sound)); }
+void SessionClipboard(const char* text) { SetClipboardText(text); }
+uint32_t SessionRuleSet() { return uint32_t(Settings.networkRules); }
+void FullWidthTurnNumber(char* out, int size, int32_t value) { FormatFullWidthNumber(out, size, value, 1); }
+
+// Network sessions and the battle exchange run on the scene's buttons, sounds
+// and settings.
+int UseNetworkSessionLink() {
+    NetworkSessionLink& link = GetNetworkSessionLink();
+    link.cancelPressed = SessionCancelPressed;
+    link.confirmPressed = SessionConfirmPressed;
+    link.playSound = SessionSound;
+    link.setClipboard = SessionClipboard;
+    link.beginPartyPick = BeginPartyPick;
+    link.ruleSet = SessionRuleSet;
+    link.standPicture = StandPictureNumber;
+    link.formatTurnNumber = FullWidthTurnNumber;
+    return 0;
+}
 
 }  // namespace
 
@@ -76,6 +104,7 @@ void RegisterBattleSceneModule() {
     SetSceneUpdate(BattleScene, BattleSceneUpdate);
     AddGameHook(HookStaticRecords, InitCommandPackets);
     AddGameHook(HookStaticRecords, InitBattlePartyRecords);
+    UseNetworkSessionLink();
     AddGameHook(HookLoadStartupTables, LoadDollImageFlags);
     AddGameHook(HookFrameEnd, ReleaseMarkedDollImages);
 }

@@ -1,6 +1,7 @@
 #include "battle_scene/command_exchange.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "battle/battle_phase.h"
 #include "battle/battle_services.h"
@@ -8,7 +9,7 @@
 #include "battle_scene/battle_records.h"
 #include "battle_scene/network_session.h"
 #include "battle_scene/replay_files.h"
-#include "framework/text_draw.h"
+#include "data/puppet.h"
 #include "platform/network.h"
 #include "platform/system.h"
 
@@ -52,6 +53,10 @@ void EndBattleAfterError() {
     queue[3] = uint8_t(BattlePhase::PhaseExit);
     PopBattlePhase(queue);
 }
+
+// The host flags of the sides a replay recorded (255: none read): the
+// playback keeps them, so speed ties fall as they fell in the battle.
+uint8_t g_replayHostFlags[2] = {255, 255};
 
 void CopyToBattler(const CommandPacket& packet, int side) {
     Battler& b = GetBattler(side);
@@ -149,7 +154,7 @@ void BattleTurnStartExchange() {
     }
     case 5: {
         char digits[64];
-        FormatFullWidthNumber(digits, sizeof digits, GetBattleState().turnCount, 1);
+        GetNetworkSessionLink().formatTurnNumber(digits, sizeof digits, GetBattleState().turnCount);
         char text[96];
         std::snprintf(text, sizeof text, "%s turns", digits);
         if (Type(text) == 1) return;
@@ -244,4 +249,67 @@ int32_t NetworkTimeLeft() {
 void SendToBattlePeer(const void* data, int size) {
     const int handle = Connection();
     if (handle > 0) NetWorkSend(handle, data, size);
+}
+
+void FillNetworkBattleSides() {
+    PartyRecordShownName(BattlePartyRecords.ownPicked, GetBattleSide(0).trainerName);
+    PartyRecordShownName(BattlePartyRecords.peerPicked, GetBattleSide(1).trainerName);
+    for (int i = 0; i < 6; ++i) {
+        CopySlotRecord(&BattlePartyRecords.ownPicked.puppets[i], GetBattleSide(0).slots[i].puppet, 1);
+        CopySlotRecord(&BattlePartyRecords.peerPicked.puppets[i], GetBattleSide(1).slots[i].puppet, 1);
+    }
+    GetBattleSide(0).hostFlag = NetworkSession.connectingSide ? 1 : 0;
+    GetBattleSide(1).hostFlag = NetworkSession.connectingSide ? 0 : 1;
+    if (IsReplayRecording()) {
+        static uint8_t bytes[kBattleSideBytes];
+        for (int s = 0; s < 2; ++s) {
+            WriteBattleSide(GetBattleSide(s), bytes);
+            WriteReplay(bytes, kBattleSideBytes);
+        }
+    }
+}
+
+bool FillReplayBattleSides() {
+    g_replayHostFlags[0] = g_replayHostFlags[1] = 255;
+    if (ReadReplaySides(GetBattleSide(0), GetBattleSide(1))) {
+        g_replayHostFlags[0] = GetBattleSide(0).hostFlag;
+        g_replayHostFlags[1] = GetBattleSide(1).hostFlag;
+        return true;
+    }
+    // A short or damaged replay shows nothing of an earlier battle.
+    for (int s = 0; s < 2; ++s) {
+        std::memset(static_cast<void*>(&GetBattleSide(s)), 0, sizeof(BattleSide));
+        InitBattleSide(GetBattleSide(s));
+        GetBattleSide(s).sideIndex = s;
+    }
+    return false;
+}
+
+void RestoreExchangedHostFlags() {
+    const uint8_t type = CurrentBattleType();
+    if (type == kNetwork && NetworkSession.connectingSide) {
+        GetBattleSide(0).hostFlag = 1;
+        GetBattleSide(1).hostFlag = 0;
+    }
+    if (type == kReplay && g_replayHostFlags[0] != 255) {
+        GetBattleSide(0).hostFlag = g_replayHostFlags[0];
+        GetBattleSide(1).hostFlag = g_replayHostFlags[1];
+    }
+}
+
+bool RunExchangedBattleFrame(void (*beforeTurnStart)()) {
+    BattleState& state = GetBattleState();
+    const uint8_t phase = GetBattlePhaseQueue()[0];
+    const bool turnStart = phase == uint8_t(BattlePhase::PhaseTurnStart);
+    const bool exchanged = state.battleType == kNetwork || state.battleType == kReplay;
+    if (turnStart && exchanged && CommandExchange.turnStep != 0) {
+        // Waiting for the turn words: the rules' per-turn work is done.
+        state.displayedPhase = phase;
+        BattleTurnStartExchange();
+        return true;
+    }
+    if (turnStart && beforeTurnStart) beforeTurnStart();
+    const bool draw = RunBattlePhaseFrame();
+    if (turnStart && exchanged) BattleTurnStartExchange();
+    return draw;
 }

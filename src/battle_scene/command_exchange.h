@@ -45,3 +45,21 @@ void SendToBattlePeer(const void* data, int size);
 bool IsCommandPacketWellFormed(const CommandPacket& packet);
 // Back to step 0 of both machines (battle start).
 void ResetCommandExchange();
+
+// --- Starting and running exchanged battles (the scene and headless tools) -------
+// Before the rules' start of a network battle: both sides' names and puppets
+// from the two picked records, the host flags of the session (side 0 is 1 when
+// this program is the connecting side); the sides go to the replay being
+// recorded.
+void FillNetworkBattleSides();
+// Before the rules' start of a playback: the replay's two sides. False when
+// they are missing or damaged: both sides are then empty, and the first turn
+// start ends the playback with its error.
+bool FillReplayBattleSides();
+// After the rules' start (which sets host flags 0 and 1): the host flags of
+// the session (network battle) or of the replay's sides (playback).
+void RestoreExchangedHostFlags();
+// One frame of the battle phase machine with the turn-start exchange of
+// network battles and playbacks around it; `beforeTurnStart` (may be null)
+// runs before the rules' turn start. Answers whether the frame is drawn.
+bool RunExchangedBattleFrame(void (*beforeTurnStart)());

@@ -6,25 +6,35 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "battle_scene/battle_scene_pending.h"
-#include "battle_scene/network_battle_links.h"
 #include "battle_scene/party_rules.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
-#include "framework/input_counters.h"
-#include "framework/settings.h"
-#include "framework/sound.h"
 #include "match_key_setting.h"
 #include "match_server_setting.h"
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/system.h"
-#include "platform/text_input.h"
 
 NetworkSessionRecord NetworkSession;
 
 namespace {
+
+bool NoButton() { return false; }
+void NoSound(int) {}
+void NoClipboard(const char*) {}
+void NoPick() {}
+uint32_t RuleSetZero() { return 0; }
+uint16_t NoStandPicture(int32_t) { return 0; }
+void PlainDigits(char* out, int size, int32_t value) {
+    if (size > 0) std::snprintf(out, size_t(size), "%d", value);
+}
+
+constexpr NetworkSessionLink kHeadlessLink{NoButton, NoButton, NoSound, NoClipboard, NoPick, RuleSetZero,
+                                           NoStandPicture, PlainDigits};
+NetworkSessionLink g_link = kHeadlessLink;
+
+void PlaySoundEffect(int sound) { g_link.playSound(sound); }
 
 constexpr int kRecordBytes = int(sizeof(BattlePartyRecord));
 constexpr int kRecordWaitFrames = 600;
@@ -88,7 +98,7 @@ int Fail(int32_t code) {
     return NetworkFailed;
 }
 
-bool CancelPressed() { return ButtonPressed(ButtonCancel); }
+bool CancelPressed() { return g_link.cancelPressed(); }
 
 // The version and rule comparison of a received full record: 0, 9 or 12.
 int CompareRecords(const BattlePartyRecord& own, const BattlePartyRecord& peer) {
@@ -111,7 +121,7 @@ int ReceivePeerRecord() {
 // it does not share them.
 int Succeed() {
     PlaySoundEffect(10);
-    BeginPartyPick();
+    g_link.beginPartyPick();
     BattlePartyRecord& peer = BattlePartyRecords.peerFull;
     if (peer.shareNicknames == 0)
         for (StoredPuppet& p : peer.puppets) HidePuppetNickname(p);
@@ -181,10 +191,10 @@ int MatchStep(uint8_t requestKind) {
         }
         if (GetNetWorkAcceptState(handle) != 1) return Fail(NetErrorNoOpponent);
         if (CancelPressed()) return Cancel();
-        if (s.kind == NetworkCodeHost && ButtonPressed(ButtonConfirm)) {
+        if (s.kind == NetworkCodeHost && g_link.confirmPressed()) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", s.matchCode);
-            SetClipboardText(text);
+            g_link.setClipboard(text);
             PlaySoundEffect(3);
             s.clipboardCounter = 2;
         }
@@ -212,6 +222,9 @@ bool SameDecodedIgnoringNickname(const StoredPuppet& a, const StoredPuppet& b) {
 }
 
 }  // namespace
+
+NetworkSessionLink& GetNetworkSessionLink() { return g_link; }
+void ResetNetworkSessionLink() { g_link = kHeadlessLink; }
 
 MatchServerSetting& GetMatchServer() {
     static MatchServerSetting setting = ParseMatchServer();
@@ -256,11 +269,11 @@ void StartNetworkSession(int32_t kind) {
     if (kind == NetworkRandomMatch) own.showName = 0;
     std::memcpy(own.name, Progress.playerName, 32);
     own.name[31] = 0;
-    own.ruleSet = uint32_t(Settings.networkRules);
+    own.ruleSet = g_link.ruleSet();
     GetNetworkPartyPuppets(own.puppets);
     if (own.ruleSet == 0 || own.ruleSet == 2)
         for (StoredPuppet& p : own.puppets) CapStoredPuppetLevel50(p);
-    own.standPicture = StandPictureNumber(Progress.netStandPicture);
+    own.standPicture = g_link.standPicture(Progress.netStandPicture);
     own.recordingPreference = Progress.netRecording <= 2 ? Progress.netRecording : 0;
     s.step = 0;
     s.frames = 0;

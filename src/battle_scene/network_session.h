@@ -89,6 +89,26 @@ struct NetworkSessionRecord {
 };
 extern NetworkSessionRecord NetworkSession;
 
+// What sessions and the battle exchange need of the program around them. The
+// battle scene fills it at start-up (its buttons, sounds, clipboard, party
+// pick, the rule set of the settings, full-width digits); until then, and in
+// headless tools, the defaults press no button, play and copy nothing, begin
+// no pick, play rule set 0 and write plain digits.
+struct NetworkSessionLink {
+    bool (*cancelPressed)();
+    bool (*confirmPressed)();
+    void (*playSound)(int sound);
+    void (*setClipboard)(const char* text);
+    void (*beginPartyPick)();
+    uint32_t (*ruleSet)();
+    uint16_t (*standPicture)(int32_t index);
+    // The value's digits into `out` (terminated, cut to `size`).
+    void (*formatTurnNumber)(char* out, int size, int32_t value);
+};
+NetworkSessionLink& GetNetworkSessionLink();
+// Puts every entry back to its headless default.
+void ResetNetworkSessionLink();
+
 // The matching server of the build (cmake GAME_MATCH_SERVER, GAME_MATCH_KEY);
 // tests and tools may set it. `available` false: no matching.
 struct MatchServerSetting {

@@ -8,7 +8,6 @@
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
-#include "framework/settings.h"
 
 namespace {
 
@@ -145,7 +144,7 @@ int CheckStoredPartyRules(const StoredPuppet stored[6], uint32_t ruleSet) {
 int CheckNetworkParty() {
     StoredPuppet stored[6];
     GetNetworkPartyPuppets(stored);
-    return CheckStoredPartyRules(stored, uint32_t(Settings.networkRules));
+    return CheckStoredPartyRules(stored, GetNetworkSessionLink().ruleSet());
 }
 
 bool IsPuppetWellFormed(const PuppetRecord& p) {

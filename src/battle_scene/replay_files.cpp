@@ -26,6 +26,7 @@ FILE* g_file = nullptr;
 uint8_t g_mode = ReplayRecording;
 std::string g_name;
 std::string g_writeError;
+std::string g_hostFolder;  // a tool's own replay folder; empty: the game's
 
 bool SafeFileName(const char* name) {
     if (!name || !name[0] || name[0] == '.') return false;
@@ -34,7 +35,7 @@ bool SafeFileName(const char* name) {
     return std::strlen(name) < 256;
 }
 
-std::string HostFolder() { return MapGamePath(kReplayFolder); }
+std::string HostFolder() { return g_hostFolder.empty() ? MapGamePath(kReplayFolder) : g_hostFolder; }
 
 bool EndsWithRep(const std::string& name) {
     if (name.size() < 4) return false;
@@ -77,9 +78,13 @@ bool SideWellFormed(const BattleSide& side, int index) {
 bool IsGameVersion(double version) { return version == kReplayGameVersion; }
 bool IsSameVersionValue(int32_t value) { return double(value) == double(kBattleDataVersion); }
 
+void SetReplayHostFolder(const std::string& folder) { g_hostFolder = folder; }
+
 int OpenReplayFile(const char* fileName, uint8_t mode) {
-    CreateGameFolder("save");
-    CreateGameFolder(kReplayFolder);
+    if (g_hostFolder.empty()) {
+        CreateGameFolder("save");
+        CreateGameFolder(kReplayFolder);
+    }
     if (g_file) return 0;
     g_mode = mode;
     g_writeError.clear();

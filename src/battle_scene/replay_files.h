@@ -24,6 +24,9 @@ enum ReplayMode : uint8_t { ReplayRecording = 0, ReplayPlayback = 1 };
 // second, "_2", "_3"... is added before the extension, so no recording is
 // overwritten) and writes the header. 1 opened, 0 not (also when one is open).
 int OpenReplayFile(const char* fileName, uint8_t mode);
+// Tools keep their replays in a folder of their own (a host path; empty: the
+// game folder's save/replay again). The names and contents stay the same.
+void SetReplayHostFolder(const std::string& folder);
 // Closes the open replay (nothing open: nothing happens).
 void CloseReplayFile();
 bool IsReplayOpen();

@@ -38,6 +38,9 @@ inline constexpr const char* kFirstObjectActivityFile = "obj\\ObjFirstActivity.b
 // The two demo parties that the battle simulator fights with by default.
 inline constexpr const char* kDemoPartyAFile = "200.pts";                                 // party
 inline constexpr const char* kDemoPartyBFile = "201.pts";                                 // party
+// Parties within the network party rules (learnable skills, no repeats), for network battles.
+inline constexpr const char* kDemoNetPartyAFile = "198.pts";                              // party
+inline constexpr const char* kDemoNetPartyBFile = "199.pts";                              // party
 
 // folder + "\" + file.
 inline std::string DataFilePath(const char* folder, const char* file) { return std::string(folder) + "\\" + file; }

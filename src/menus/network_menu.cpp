@@ -371,8 +371,6 @@ void ConnectingStep() {
 
 }  // namespace
 
-bool IsBgmHeard(uint8_t music) { return music < 104 && (Progress.musicHeardBits[music / 8] >> (music % 8) & 1); }
-
 bool NetworkBoxOpen() { return Progress.storyFlags[kNetworkBoxFlag / 8] >> (kNetworkBoxFlag % 8) & 1; }
 
 void OpenNetworkMenu(uint8_t returnScene) {

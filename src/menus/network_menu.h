@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "data/puppet.h"
+#include "field/party_script.h"
 #include "framework/input_counters.h"
 
 // Scene states.
@@ -131,7 +132,5 @@ extern const char* const kNicknameOptionNames[4];
 // The stand-picture names, read on first use.
 void LoadStandNames();
 const char* const* GetStandNameTable();
-// The music's heard bit (music 104 and above: never).
-bool IsBgmHeard(uint8_t music);
 // The progress flag that opens box 50's teams to network play.
 bool NetworkBoxOpen();

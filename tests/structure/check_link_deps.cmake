@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # - no library depends on itself through others (no cycle between folders);
 # - the platform core links no SDL, GL or curl, nor the rest of the platform;
 # - the framework links no subsystem above it;
-# - the battle rules and skill rules link only the platform core and the data.
+# - the battle rules, skill rules and network play link only the platform core and the data.
 # Usage: cmake -DDEPS_FILE=link_deps.txt -P check_link_deps.cmake
 file(STRINGS ${DEPS_FILE} lines)
 set(targets)
@@ -54,10 +54,12 @@ endforeach()
 
 set(display "SDL|GLES|EGL|CURL|curl|^game_platform$")
 forbid(game_platform_core "${display}" "the platform core runs without a display or network library")
-forbid(game_framework "^game_(battle|skill_rules|battle_scene|field|menus|skill_anims)$"
+forbid(game_framework "^game_(battle|skill_rules|battle_net|battle_scene|field|menus|skill_anims)$"
        "the framework knows no subsystem above it")
 forbid(game_battle "${display}|^game_framework$" "the battle rules link only the platform core and the data")
 forbid(game_skill_rules "${display}|^game_framework$" "the skill rules link only the platform core and the data")
+forbid(game_battle_net "${display}|^game_framework$|^game_battle_scene$"
+       "network play and replays link only the rules, the data and the platform core")
 forbid(game_data "${display}|^game_framework$" "the data layer links only the platform core")
 forbid(game_archive "${display}|^game_framework$" "the archive layer links only the platform core")
 

@@ -7,6 +7,9 @@
 //   battle-sim --frames-png DIR [--every K] ... (run by battle-sim-frames)
 //   battle-sim --anim ID [--side S] --frames-png DIR [--every K] --data GAME_FOLDER
 //              (one skill animation between the two dolls, by battle-sim-frames)
+//   battle-sim --data GAME_FOLDER (--host PORT | --connect ADDR:PORT | --match ADDR:PORT [--key K])
+//              [--party-a FILE] [--ai-a K] [--record DIR] [--quiet]
+//   battle-sim --data GAME_FOLDER --replay FILE [--quiet]
 //
 // Side A is side 0 (the player's side), side B side 1 (a doll operator); K is
 // the AI level of each (0 random, 1 strategy A, 2 strategy B; default 1). The
@@ -16,6 +19,18 @@
 // won, 0 draw). With --quiet one line per battle: seed, turns, draws, result
 // and the final hash. Exit 0 when every battle ended, 1 when one ran past the
 // frame cap, 2 for bad arguments or unreadable files.
+//
+// The network modes play one network battle against another program: --host
+// listens on PORT (0: a free port; the first line printed is then
+// "listening on PORT"), --connect dials a host, --match goes through a
+// matching server (random match; K is its challenge key, by default the
+// game's). Side A is this program's party, its commands chosen by the AI at
+// level K (1 or 2); its default party is the demo network party A (host) or B
+// (the others). The seed comes from the session. The per-turn hashes are
+// taken as the host sees the battle (its side first), so both programs print
+// the same lines. --record DIR writes the game's replay file into DIR;
+// --replay FILE plays a replay back to the same per-turn lines. Exit 3 when
+// the session or the battle failed.
 //
 // --frames-png draws the battle through the battle scene, which needs the
 // renderer: battle-sim itself links no SDL, so it hands its arguments over to
@@ -38,6 +53,7 @@
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "data/data_paths.h"
+#include "net_modes.h"
 #include "party_file.h"
 #include "tool_args.h"
 #include "platform/cp932.h"
@@ -55,7 +71,10 @@ int Usage(const char* why) {
                  "usage: battle-sim --data GAME_FOLDER --seed N [--party-a FILE] [--party-b FILE] [--ai-a K] "
                  "[--ai-b K] [--battles M] [--quiet]\n"
                  "       battle-sim --draws SEED COUNT MAX\n"
-                 "       battle-sim --anim ID [--side S] --frames-png DIR [--every K] --data GAME_FOLDER\n",
+                 "       battle-sim --anim ID [--side S] --frames-png DIR [--every K] --data GAME_FOLDER\n"
+                 "       battle-sim --data GAME_FOLDER (--host PORT | --connect ADDR:PORT | --match ADDR:PORT [--key K])"
+                 " [--party-a FILE] [--ai-a K] [--record DIR] [--quiet]\n"
+                 "       battle-sim --data GAME_FOLDER --replay FILE [--quiet]\n",
                  why);
     return 2;
 }
@@ -70,13 +89,6 @@ int RunDraws(int argc, char** argv) {
     return 0;
 }
 
-// A battle message as one line of UTF-8: the typewriter's line breaks ("\\n")
-// become spaces.
-void PrintLine(const std::string& cp932) {
-    std::string text = Cp932ToUtf8(cp932);
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) text.replace(at, 2, " ");
-    std::printf("%s\n", text.c_str());
-}
 
 // Replaces this process by battle-sim-frames (beside this program) with the
 // same arguments; answers only when that fails.
@@ -102,6 +114,14 @@ int RunFramesTool(char** argv) {
 
 }  // namespace
 
+// A battle message as one line of UTF-8: the typewriter's line breaks ("\\n")
+// become spaces.
+void PrintBattleLine(const std::string& cp932) {
+    std::string text = Cp932ToUtf8(cp932);
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) text.replace(at, 2, " ");
+    std::printf("%s\n", text.c_str());
+}
+
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--draws") == 0) return RunDraws(argc, argv);
     for (int i = 1; i < argc; ++i)
@@ -113,6 +133,7 @@ int main(int argc, char** argv) {
     const char* partyB = nullptr;
     long long seed = -1, aiA = 1, aiB = 1, battles = 1;
     bool quiet = false;
+    NetModeOptions net;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -132,6 +153,24 @@ int main(int argc, char** argv) {
             if (!ParseInt(value, 0, 2, aiA)) return needs("0, 1 or 2");
         } else if (arg == "--ai-b") {
             if (!ParseInt(value, 0, 2, aiB)) return needs("0, 1 or 2");
+        } else if (arg == "--host") {
+            long long port;
+            if (!ParseInt(value, 0, 65535, port)) return needs("a port 0-65535");
+            net.kind = NetModeOptions::Host;
+            net.port = int(port);
+        } else if (arg == "--connect" || arg == "--match") {
+            if (!ParseAddressPort(value, net.address, net.port)) return needs("an IPv4 ADDR:PORT");
+            net.kind = arg == "--connect" ? NetModeOptions::Connect : NetModeOptions::Match;
+        } else if (arg == "--key") {
+            long long key;
+            if (!ParseInt(value, 0, UINT32_MAX, key)) return needs("a number 0-4294967295");
+            net.keySet = true;
+            net.key = uint32_t(key);
+        } else if (arg == "--record") {
+            net.recordDir = value;
+        } else if (arg == "--replay") {
+            net.kind = NetModeOptions::Replay;
+            net.replayFile = value;
         } else if (arg == "--battles") {
             if (!ParseInt(value, 1, 1000000, battles)) return needs("a number 1-1000000");
         } else {
@@ -139,7 +178,14 @@ int main(int argc, char** argv) {
         }
     }
     if (!data) return Usage("--data GAME_FOLDER is required");
-    if (seed < 0) return Usage("--seed N is required");
+    const bool netMode = net.kind != NetModeOptions::None;
+    if (netMode && (seed >= 0 || partyB || battles != 1))
+        return Usage("--seed, --party-b and --battles belong to local battles");
+    if (!net.recordDir.empty() && (net.kind == NetModeOptions::None || net.kind == NetModeOptions::Replay))
+        return Usage("--record needs --host, --connect or --match");
+    if (net.keySet && net.kind != NetModeOptions::Match) return Usage("--key needs --match");
+    if (netMode && aiA == 0) return Usage("--ai-a 0 draws from the battle's shared numbers: use 1 or 2 in network modes");
+    if (!netMode && seed < 0) return Usage("--seed N is required");
     std::error_code ec;
     if (!std::filesystem::is_directory(data, ec)) {
         std::fprintf(stderr, "battle-sim: the game folder %s can't be read\n", data);
@@ -149,11 +195,20 @@ int main(int argc, char** argv) {
     SetGameFolder(data);
 
     PuppetSlot parties[2][6];
-    if (!LoadParty("battle-sim", partyA, kDemoPartyAFile, parties[0], "side A") ||
+    // Network battles play by the party rules: their demo parties are the
+    // network ones (the host's A, the others' B).
+    const char* demoA = !netMode ? kDemoPartyAFile
+                        : net.kind == NetModeOptions::Host ? kDemoNetPartyAFile : kDemoNetPartyBFile;
+    if (!LoadParty("battle-sim", partyA, demoA, parties[0], "side A") ||
         !LoadParty("battle-sim", partyB, kDemoPartyBFile, parties[1], "side B"))
         return 2;
     RegisterSkillRules();
     UseFastHeadlessMessages(true);
+    if (netMode) {
+        net.aiLevel = int(aiA);
+        net.quiet = quiet;
+        return RunNetMode(net, parties[0]);
+    }
 
     int exitCode = 0;
     for (long long n = 0; n < battles; ++n) {
@@ -169,7 +224,7 @@ int main(int argc, char** argv) {
         const BattleRunResult run = RunBattleToEnd(kFrameCap, [&] {
             if (quiet) return;
             const auto& messages = GetHeadlessBattleLog().messages;
-            for (; printed < messages.size(); ++printed) PrintLine(messages[printed]);
+            for (; printed < messages.size(); ++printed) PrintBattleLine(messages[printed]);
             const BattleState& state = GetBattleState();
             if (state.turnCount != lastTurn) {
                 // A new turn has started: the previous one is over.

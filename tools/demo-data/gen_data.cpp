@@ -356,6 +356,24 @@ void WriteDemoParties(DemoWriter& out) {
     };
     WritePartyFile(out, kDemoPartyAFile, kParties[0], "Player");
     WritePartyFile(out, kDemoPartyBFile, kParties[1], "Opponent");
+    // Two parties that pass the network party rules: each species once, only
+    // skills their species learn, no held item.
+    static const PartyMember kNetParties[2][6] = {
+        {{1, 0, "Fern", 32, {1, 7, 5, 6}, 0},
+         {2, 0, "Blaze", 30, {1, 3, 8, 0}, 0},
+         {3, 0, "Brook", 31, {1, 6, 5, 0}, 0},
+         {4, 1, "Zephyr", 29, {2, 8, 1, 0}, 0},
+         {5, 0, "Murk", 33, {4, 5, 2, 0}, 0},
+         {0, 0, "", 1, {0, 0, 0, 0}, 0}},
+        {{5, 0, "Gloom", 31, {4, 5, 2, 0}, 0},
+         {4, 0, "Gust", 32, {2, 8, 1, 0}, 0},
+         {3, 0, "Tide", 30, {6, 1, 5, 0}, 0},
+         {2, 0, "Cinder", 33, {3, 8, 1, 0}, 0},
+         {1, 0, "Moss", 29, {7, 1, 5, 6}, 0},
+         {0, 0, "", 1, {0, 0, 0, 0}, 0}},
+    };
+    WritePartyFile(out, kDemoNetPartyAFile, kNetParties[0], "Host");
+    WritePartyFile(out, kDemoNetPartyBFile, kNetParties[1], "Guest");
 }
 
 // The effect parties 202.pts, 203.pts, ...: the effect skills 100-352 in

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Two battle-sim processes play a network battle on loopback, first directly
+# (one hosts, one connects), then paired by match-server. Both must play to
+# the end and print the same per-turn lines (the hashes as the host sees the
+# battle); the replay each one records must play back to the same lines.
+# Ports are picked by the programs (port 0), so parallel runs never collide;
+# nothing waits on a clock: reads of a program's first line have time limits,
+# and every program runs under a time limit.
+# Usage: network_battle.sh BATTLE_SIM MATCH_SERVER DEMO_DATA WORK_DIR
+set -euo pipefail
+sim=$1 server=$2 demo=$3 work=$4
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+"$demo" game >/dev/null
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in *.err; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }; done
+  exit 1
+}
+server_pid=
+cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+# Starts a program whose first line is "listening on PORT" in the background:
+# sets port and pid; the rest of its output goes to NAME.out.
+start_listener() {
+  local name=$1 line fd
+  shift
+  mkfifo "$name.fifo"
+  timeout 300 "$@" >"$name.fifo" 2>"$name.err" &
+  pid=$!
+  exec {fd}<"$name.fifo"
+  read -r -t 60 -u "$fd" line || fail "$name printed no port"
+  [[ $line =~ ^listening\ on\ ([0-9]+)$ ]] || fail "$name's first line: $line"
+  port=${BASH_REMATCH[1]}
+  cat <&"$fd" >"$name.out" &
+}
+
+turns() { grep '^turn ' "$1" || true; }
+
+# Both outputs have the same non-empty per-turn lines; each one's replay plays
+# back to them.
+check_pair() {
+  local a=$1 b=$2
+  [ -n "$(turns "$a.out")" ] || fail "$a printed no turns"
+  grep -q '^result ' "$a.out" || fail "$a did not end its battle"
+  grep -q '^result ' "$b.out" || fail "$b did not end its battle"
+  diff <(turns "$a.out") <(turns "$b.out") >"$a-$b.diff" || fail "$a and $b disagree (see $a-$b.diff)"
+  for side in "$a" "$b"; do
+    local files=(rec-"$side"/*.rep)
+    [ ${#files[@]} -eq 1 ] && [ -f "${files[0]}" ] || fail "$side wrote no single replay"
+    timeout 300 "$sim" --data game --replay "${files[0]}" >"$side-replay.out" 2>"$side-replay.err" ||
+      fail "the replay of $side ended with $?"
+    diff <(turns "$a.out") <(turns "$side-replay.out") >"$side-replay.diff" ||
+      fail "the replay of $side plays another battle (see $side-replay.diff)"
+  done
+}
+
+# Directly: the host listens, the other connects.
+start_listener host "$sim" --data game --host 0 --record rec-host
+host_pid=$pid
+timeout 300 "$sim" --data game --connect "127.0.0.1:$port" --ai-a 2 --record rec-guest >guest.out 2>guest.err ||
+  fail "the connecting battle-sim ended with $?"
+wait "$host_pid" || fail "the hosting battle-sim ended with $?"
+wait
+check_pair host guest
+
+# Through the matching server: the first waits, the second is paired with it.
+start_listener server "$server" --port 0
+server_pid=$pid
+timeout 300 "$sim" --data game --match "127.0.0.1:$port" --record rec-first >first.out 2>first.err &
+first_pid=$!
+timeout 300 "$sim" --data game --match "127.0.0.1:$port" --ai-a 2 --record rec-second >second.out 2>second.err ||
+  fail "the second matched battle-sim ended with $?"
+wait "$first_pid" || fail "the first matched battle-sim ended with $?"
+check_pair first second
+grep -q "paired" server.err || fail "match-server logged no pairing"
+echo "network battles: direct $(turns host.out | wc -l) turns, matched $(turns first.out | wc -l) turns"

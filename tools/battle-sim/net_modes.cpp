@@ -1,0 +1,304 @@
+#include "net_modes.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_runner.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/battle_records.h"
+#include "battle_scene/command_exchange.h"
+#include "battle_scene/network_session.h"
+#include "battle_scene/replay_files.h"
+#include "data/progress.h"
+#include "platform/log.h"
+#include "platform/network.h"
+
+void PrintBattleLine(const std::string& cp932);
+
+namespace {
+
+constexpr int kFrameCap = 500000;
+// Frames (at 60 a second) that the session and the pick may take in all.
+constexpr int kSessionFrameLimit = 120 * 60;
+constexpr int kFrameMicros = 16667;
+// battle-sim plays the free rules, so both whole parties battle.
+constexpr uint32_t kRuleSet = 1;
+
+uint32_t FreeRules() { return kRuleSet; }
+
+// One frame of waiting for the peer: returns when more bytes have arrived on
+// the connection or a frame's time has passed.
+void WaitOneFrame() {
+    const int handle = NetworkConnection();
+    const int before = handle > 0 ? GetNetWorkDataLength(handle) : -1;
+    for (int waited = 0; waited < kFrameMicros; waited += 1000) {
+        if (handle > 0 && GetNetWorkDataLength(handle) != before) return;
+        usleep(1000);
+    }
+}
+
+// A free local port for hosting (the session listens on a fixed port, which
+// it takes again after refusing a peer).
+int PickFreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t length = sizeof addr;
+    int port = -1;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
+        port = ntohs(addr.sin_port);
+    close(fd);
+    return port;
+}
+
+// A side reference of a battler (0 none, else 1 + 6 * side + slot) as the
+// other program sees it.
+uint32_t MirrorSlotRef(uint32_t ref) {
+    if (ref == 0 || ref > 12) return ref;
+    const uint32_t side = (ref - 1) / 6, slot = (ref - 1) % 6;
+    return 1 + 6 * (1 - side) + slot;
+}
+
+// The hash of both sides as the host sees them: the host's side (host flag
+// 0) first. On the host, and in local battles, this is HashBattleSides; the
+// connecting program mirrors its sides (order, side indexes and slot
+// references), so both programs print the same hashes.
+uint64_t HostViewHash() {
+    if (GetBattleSide(0).hostFlag == 0) return HashBattleSides();
+    uint64_t hash = 1469598103934665603ull;
+    for (int position = 0; position < 2; ++position) {
+        BattleSide side = GetBattleSide(1 - position);
+        side.sideIndex = position;
+        side.battler.sideIndex = position;
+        side.battler.activeSlot = MirrorSlotRef(side.battler.activeSlot);
+        side.battler.consumedItemRef = MirrorSlotRef(side.battler.consumedItemRef);
+        uint8_t bytes[kBattleSideBytes];
+        WriteBattleSide(side, bytes);
+        for (uint8_t b : bytes) {
+            hash ^= b;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+// The own side's choice as it was sent: the headless command menu chooses
+// again on every frame of the wait, so the sent choice is put back before the
+// exchange goes on (what the peer received is what this side plays).
+Battler g_sentBattler;
+CommandPacket g_sentPacket;
+
+int ExchangeKeepingSentChoice() {
+    const bool waiting = GetBattleState().battleType == BattleNetwork && CommandExchange.commandStep == 1;
+    if (waiting) {
+        GetBattler(0) = g_sentBattler;
+        GetCommandPacket(0) = g_sentPacket;
+    }
+    const bool sending = GetBattleState().battleType == BattleNetwork && CommandExchange.commandStep == 0;
+    const int result = ExchangeBattleCommand();
+    if (sending && result == 1) {
+        g_sentBattler = GetBattler(0);
+        g_sentPacket = GetCommandPacket(0);
+    }
+    return result;
+}
+
+bool Waiting() { return CommandExchange.turnStep == 1 || CommandExchange.commandStep == 1; }
+
+// Runs the started battle to its end, printing as the local mode does.
+int RunBattle(const NetModeOptions& options) {
+    GetBattleSceneServices().ExchangeBattleCommand = ExchangeKeepingSentChoice;
+    ResetCommandExchange();
+    ClearHeadlessBattleLog();
+    size_t printed = 0;
+    int lastTurn = 0;
+    int frames = 0;
+    bool finished = false;
+    const bool network = GetBattleState().battleType == BattleNetwork;
+    while (frames < kFrameCap) {
+        const bool last = GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseReturnScene);
+        RunExchangedBattleFrame(nullptr);
+        ++frames;
+        const BattleState& state = GetBattleState();
+        if (!options.quiet) {
+            const auto& messages = GetHeadlessBattleLog().messages;
+            for (; printed < messages.size(); ++printed) PrintBattleLine(messages[printed]);
+        }
+        if (state.turnCount != lastTurn) {
+            if (lastTurn > 0 && !options.quiet)
+                std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws, HostViewHash());
+            lastTurn = state.turnCount;
+        }
+        std::fflush(stdout);
+        if (last) {
+            finished = true;
+            break;
+        }
+        if (network && Waiting()) WaitOneFrame();
+    }
+    const BattleState& state = GetBattleState();
+    const uint64_t hash = HostViewHash();
+    if (options.quiet)
+        std::printf("turns %d draws %d result %d hash %016" PRIx64 "%s\n", state.turnCount, state.randomDraws,
+                    state.lastBattleResult, hash, finished ? "" : " unfinished");
+    else {
+        if (lastTurn > 0) std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws, hash);
+        std::printf("result %d%s\n", state.lastBattleResult, finished ? "" : " (unfinished: past the frame cap)");
+    }
+    std::fflush(stdout);
+    if (!finished) {
+        std::fprintf(stderr, "battle-sim: the battle ran past %d frames\n", kFrameCap);
+        return 1;
+    }
+    if (GetCommandPacket(1).leaveFlag) {
+        std::fprintf(stderr, "battle-sim: the battle ended early: %s\n",
+                     network ? "the peer was lost or sent a bad packet" : "the replay is short or damaged");
+        return 3;
+    }
+    return 0;
+}
+
+int SessionFailed(const char* what) {
+    std::fprintf(stderr, "battle-sim: %s\n", what);
+    TearDownNetworkSession();
+    CloseReplayFile();
+    return 3;
+}
+
+int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
+    for (uint32_t i = 0; i < 6; ++i) *GetPartySlot(i) = party[i];
+    std::memset(Progress.playerName, 0, sizeof Progress.playerName);
+    std::strcpy(Progress.playerName, options.kind == NetModeOptions::Host ? "Host" : "Guest");
+    Progress.networkTeam = 0;
+    Progress.netShowName = 1;
+    Progress.netNicknameOption = 1;
+    Progress.netSaveReplays = options.recordDir.empty() ? 0 : 1;
+    Progress.netRecording = 0;
+    GetNetworkSessionLink().ruleSet = FreeRules;
+    NetworkSession = NetworkSessionRecord{};
+
+    int32_t kind = NetworkDirect;
+    if (options.kind == NetModeOptions::Host) {
+        const int port = options.port != 0 ? options.port : PickFreePort();
+        if (port <= 0) return SessionFailed("no free port to listen on");
+        Progress.listenPort = uint32_t(port);
+        kind = NetworkHost;
+    } else if (options.kind == NetModeOptions::Connect) {
+        std::memcpy(NetworkSession.targetAddress, options.address, 4);
+        Progress.listenPort = uint32_t(options.port);
+    } else {
+        MatchServerSetting& server = GetMatchServer();
+        server.available = true;
+        std::memcpy(server.address, options.address, 4);
+        server.port = options.port;
+        if (options.keySet) server.key = options.key;
+        kind = NetworkRandomMatch;
+    }
+    StartNetworkSession(kind);
+    if (kind == NetworkHost) {
+        if (PreparePortListenNetWork(int(Progress.listenPort)) != 0)
+            return SessionFailed("the port can't be listened on");
+        std::printf("listening on %u\n", Progress.listenPort);
+        std::fflush(stdout);
+    }
+    int frames = 0;
+    int step = NetworkWaiting;
+    for (; step == NetworkWaiting && frames < kSessionFrameLimit; ++frames) {
+        step = NetworkSessionStep();
+        if (step == NetworkWaiting) usleep(kFrameMicros);
+    }
+    if (step != NetworkSucceeded) {
+        char text[96];
+        std::snprintf(text, sizeof text, "the network session failed (error %d)",
+                      step == NetworkFailed ? NetworkSession.errorCode : int(NetErrorTimedOut));
+        return SessionFailed(text);
+    }
+
+    // The pick: every puppet of the party, in slot order.
+    NetworkSession.pickCount = 6;
+    for (uint8_t i = 0; i < 6; ++i) NetworkSession.picks[i] = i;
+    int picked = 1;
+    for (; picked == 1 && frames < kSessionFrameLimit; ++frames) {
+        picked = ExchangePickedParty();
+        if (picked == 1) WaitOneFrame();
+    }
+    if (picked != 0) return SessionFailed("the picked parties could not be exchanged");
+
+    if (!options.recordDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.recordDir, ec);
+        SetReplayHostFolder(options.recordDir);
+        if (BeginReplayRecording())
+            std::fprintf(stderr, "battle-sim: recording %s/%s\n", options.recordDir.c_str(), OpenReplayName().c_str());
+        else
+            std::fprintf(stderr, "battle-sim: this battle is not recorded\n");
+    }
+    // As for a local battle: each side its index, nobody sent out yet.
+    for (int side = 0; side < 2; ++side) {
+        GetBattleSide(side).sideIndex = side;
+        GetBattleSide(side).activeIndex = kNoActiveSlot;
+    }
+    FillNetworkBattleSides();
+    StartBattleRules(BattleNetwork, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
+    RestoreExchangedHostFlags();
+    SetHeadlessPlayer(0, options.aiLevel);
+    const int result = RunBattle(options);
+    TearDownNetworkSession();
+    CloseReplayFile();
+    if (!ReplayWriteError().empty()) {
+        std::fprintf(stderr, "battle-sim: the replay could not be written: %s\n", ReplayWriteError().c_str());
+        return result ? result : 3;
+    }
+    return result;
+}
+
+int RunPlayback(const NetModeOptions& options) {
+    const std::filesystem::path path(options.replayFile);
+    SetReplayHostFolder(path.has_parent_path() ? path.parent_path().string() : ".");
+    if (OpenReplayFile(path.filename().c_str(), ReplayPlayback) != 1) {
+        std::fprintf(stderr, "battle-sim: %s is not a replay of this game\n", options.replayFile.c_str());
+        return 2;
+    }
+    if (!ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked) || !FillReplayBattleSides()) {
+        std::fprintf(stderr, "battle-sim: the replay %s is short or damaged\n", options.replayFile.c_str());
+        CloseReplayFile();
+        return 2;
+    }
+    StartBattleRules(BattleReplay, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
+    RestoreExchangedHostFlags();
+    SetHeadlessPlayer(0, kScriptedPlayer);
+    const int result = RunBattle(options);
+    CloseReplayFile();
+    return result;
+}
+
+}  // namespace
+
+bool ParseAddressPort(const char* text, uint8_t address[4], int& port) {
+    unsigned a, b, c, d, p;
+    char tail;
+    if (!text || std::sscanf(text, "%u.%u.%u.%u:%u%c", &a, &b, &c, &d, &p, &tail) != 5) return false;
+    if (a > 255 || b > 255 || c > 255 || d > 255 || p == 0 || p > 65535) return false;
+    const uint8_t bytes[4] = {uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d)};
+    std::memcpy(address, bytes, 4);
+    port = int(p);
+    return true;
+}
+
+int RunNetMode(const NetModeOptions& options, const PuppetSlot party[6]) {
+    SetLogEcho(true);  // what the session and the exchange report goes to standard error
+    return options.kind == NetModeOptions::Replay ? RunPlayback(options) : RunNetworkBattle(options, party);
+}
