@@ -65,12 +65,21 @@ bool PeerDecidesHere() {
 // The headless command menu: side 0's player chooses, the opponent AI (or,
 // in network battles, the peer through the exchange) side 1; when both are
 // known the orders are decided and the turn is planned.
+//
+// The choices are made once per command phase: while the exchange waits for
+// the peer, what was sent stays what this side plays.
+bool g_commandChosen = false;
+
 void HeadlessCommandMenu() {
     BattleState& state = GetBattleState();
-    ChooseCommandForSide(0, g_players[0]);
-    ChooseOpponentCommand();
+    if (!g_commandChosen) {
+        ChooseCommandForSide(0, g_players[0]);
+        ChooseOpponentCommand();
+        g_commandChosen = true;
+    }
     const int exchanged = GetBattleSceneServices().ExchangeBattleCommand();
     if (exchanged == 1) return;
+    g_commandChosen = false;
     uint8_t* queue = GetBattlePhaseQueue();
     if (exchanged == -1 || !IsCommandPacketValid(0) || !IsCommandPacketValid(1)) {
         // A refused command ends the battle as a broken connection does.
@@ -270,6 +279,7 @@ void FinishBattlerFaint(int side) {
 }
 
 void SetHeadlessPlayer(int side, int aiLevel) {
+    g_commandChosen = false;
     g_players[side == 1 ? 1 : 0] = aiLevel < 0 ? kScriptedPlayer : aiLevel;
 }
 

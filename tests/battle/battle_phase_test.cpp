@@ -159,3 +159,31 @@ TEST(PhaseMachine, TheClosingSequenceFadesOutAndReturns) {
 }
 
 }  // namespace
+
+namespace {
+int gExchangeWaits = 0;
+}  // namespace
+
+// While the exchange waits for the peer the command menu chooses nothing
+// again: the command sent is the one played, and a random player draws once.
+TEST(PhaseMachine, TheCommandIsChosenOnceWhileTheExchangeWaits) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 3);
+    ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseCommand));
+    BattleSceneServices& services = GetBattleSceneServices();
+    const BattleSceneServices saved = services;
+    SetHeadlessPlayer(0, 0);
+    gExchangeWaits = 3;
+    services.ExchangeBattleCommand = [] { return gExchangeWaits-- > 0 ? 1 : 0; };
+    battle.StepFrame();
+    const int drawsAfterChoice = GetBattleState().randomDraws;
+    const uint16_t chosen = GetBattler(0).chosenSkill;
+    battle.StepFrame();
+    battle.StepFrame();
+    EXPECT_EQ(GetBattleState().randomDraws, drawsAfterChoice);
+    EXPECT_EQ(GetBattler(0).chosenSkill, chosen);
+    EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseCommand));
+    battle.StepFrame();  // the exchange is done: the plan is written
+    EXPECT_NE(battle.Phase(), P(BattlePhase::PhaseCommand));
+    services = saved;
+    SetHeadlessPlayer(0, -1);
+}

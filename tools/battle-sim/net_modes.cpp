@@ -95,32 +95,11 @@ uint64_t HostViewHash() {
     return hash;
 }
 
-// The own side's choice as it was sent: the headless command menu chooses
-// again on every frame of the wait, so the sent choice is put back before the
-// exchange goes on (what the peer received is what this side plays).
-Battler g_sentBattler;
-CommandPacket g_sentPacket;
-
-int ExchangeKeepingSentChoice() {
-    const bool waiting = GetBattleState().battleType == BattleNetwork && CommandExchange.commandStep == 1;
-    if (waiting) {
-        GetBattler(0) = g_sentBattler;
-        GetCommandPacket(0) = g_sentPacket;
-    }
-    const bool sending = GetBattleState().battleType == BattleNetwork && CommandExchange.commandStep == 0;
-    const int result = ExchangeBattleCommand();
-    if (sending && result == 1) {
-        g_sentBattler = GetBattler(0);
-        g_sentPacket = GetCommandPacket(0);
-    }
-    return result;
-}
-
 bool Waiting() { return CommandExchange.turnStep == 1 || CommandExchange.commandStep == 1; }
 
 // Runs the started battle to its end, printing as the local mode does.
 int RunBattle(const NetModeOptions& options) {
-    GetBattleSceneServices().ExchangeBattleCommand = ExchangeKeepingSentChoice;
+    GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
     ResetCommandExchange();
     ClearHeadlessBattleLog();
     size_t printed = 0;
