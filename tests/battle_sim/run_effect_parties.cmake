@@ -45,3 +45,13 @@ foreach(a 202 204 206 208 210 212)
     message(FATAL_ERROR "${a} against ${b}: the same seeds gave different battles")
   endif()
 endforeach()
+
+# A party path that is a folder, or a file of the wrong size, is refused with 2 and a reason.
+file(WRITE ${WORK_DIR}/short.pts "short")
+foreach(bad ${parties} ${WORK_DIR}/short.pts)
+  execute_process(COMMAND ${SIM} --data ${WORK_DIR}/game --seed 1 --party-a ${bad} --quiet
+                  RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "party")
+    message(FATAL_ERROR "battle-sim --party-a ${bad} ended with ${rc}: ${err}")
+  endif()
+endforeach()

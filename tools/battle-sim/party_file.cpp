@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -53,6 +54,9 @@ bool ReadPartyBytes(const std::vector<uint8_t>& bytes, PuppetSlot out[6], std::s
 namespace {
 
 bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    // A folder or a device opens but cannot be read as a party.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
