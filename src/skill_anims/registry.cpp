@@ -2,7 +2,9 @@
 
 #include "battle_scene/skill_anim_link.h"
 #include "framework/game_hooks.h"
+#include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_rules/skill_rules.h"
@@ -16,6 +18,13 @@ int32_t CurrentSkillAnimSide = 0;
 // stands in the row of each.
 const SkillAnimRow kSkillAnimRows[] = {
     // id    step               draw-back  draw-front               load     free
+    {1, SkillAnimStep001, SkillAnimDrawBack001, SkillAnimDrawFront001, nullptr, nullptr},  // eruption
+    {11, SkillAnimStep011, nullptr, SkillAnimDrawFront011, SkillAnimLoad011, SkillAnimFree011},  // wave bullet
+    {12, SkillAnimStep012, DrawScreenTintWhite, SkillAnimDrawFront012, SkillAnimLoad012, SkillAnimFree012},  // sniper
+    {13, SkillAnimStep013, nullptr, SkillAnimDrawFront013, nullptr, nullptr},  // talismans
+    {14, SkillAnimStep014, nullptr, SkillAnimDrawFront014, SkillAnimLoad014, SkillAnimFree014},  // falling objects
+    {15, SkillAnimStep015, nullptr, SkillAnimDrawFront015, nullptr, nullptr},  // circling orbs
+    {16, SkillAnimStep016, nullptr, SkillAnimDrawFront016, SkillAnimLoad016, SkillAnimFree016},  // falling star
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

@@ -6,6 +6,7 @@
 
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
+#include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/skill_anims.h"
@@ -17,6 +18,7 @@ namespace {
 // S step, B draw-back, F draw-front, L load, R free ('-' none). Every id not
 // listed keeps the defaults in all five tables.
 const std::map<int, std::string> kOwnedCallbacks = {
+    {1, "SBF--"},  {11, "S-FLR"}, {12, "SBFLR"}, {13, "S-F--"}, {14, "S-FLR"}, {15, "S-F--"}, {16, "S-FLR"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -53,6 +55,7 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
             EXPECT_TRUE(MayOwnAnimation(id)) << "id " << id << " owns no animation";
         }
     }
+    EXPECT_EQ(SkillAnimTables.drawBack[12], DrawScreenTintWhite);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

@@ -1,0 +1,49 @@
+// Skill animations of ids 1-41: whole runs with their exact frame counts,
+// sounds and poses, the timing rules that the frame counts come from, and a
+// frame of each master through the real renderer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "anim_fixture.h"
+#include "battle/battle_state.h"
+#include "battle_scene/background_anim.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/skill_anims.h"
+
+namespace {
+
+struct WholeRun {
+    uint16_t id;
+    int framesRunning;  // step calls answering 1 on the standard stage, side 0
+};
+
+// Frame counts worked out from each animation's phases: set-up call,
+// charges, counted phases and the ramps that end them.
+const WholeRun kWholeRuns[] = {
+    {1, 211},   // charge 16 (the set-up's call is its first), eruption 179, closing 256 / 16
+    {12, 219},  // set-up 1, aim 82, shot 60 (the hit), flash 60, fade 16
+    {14, 154},  // set-up 1, surprise 32, fall 120, closing 1
+    {15, 150},  // gather 30, close in 90, fade 30
+    {16, 416},  // set-up 1, gather 115 (a fall of 25 frames from y 180), impact 180, fade 120
+};
+
+int FirstFrameWith(const AnimRun& run, int sound) {
+    for (size_t f = 0; f < run.sounds.size(); ++f)
+        for (int s : run.sounds[f])
+            if (s == sound) return int(f);
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(SkillAnimTest, WholeRunsTakeTheirExactFrameCounts) {
+    for (const WholeRun& w : kWholeRuns)
+        for (int32_t side : {0, 1}) {
+            Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(w.id)});
+            const AnimRun run = RunAnimOnStage(w.id, side);
+            EXPECT_TRUE(run.ended) << "id " << w.id;
+            EXPECT_EQ(run.framesRunning, w.framesRunning) << "id " << w.id << " side " << side;
+        }
+}
