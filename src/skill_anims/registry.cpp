@@ -5,6 +5,7 @@
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_001_016.h"
+#include "skill_anims/anims_017_019.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_rules/skill_rules.h"
@@ -25,6 +26,9 @@ const SkillAnimRow kSkillAnimRows[] = {
     {14, SkillAnimStep014, nullptr, SkillAnimDrawFront014, SkillAnimLoad014, SkillAnimFree014},  // falling objects
     {15, SkillAnimStep015, nullptr, SkillAnimDrawFront015, nullptr, nullptr},  // circling orbs
     {16, SkillAnimStep016, nullptr, SkillAnimDrawFront016, SkillAnimLoad016, SkillAnimFree016},  // falling star
+    {17, SkillAnimStep017, nullptr, SkillAnimDrawFront017, SkillAnimLoad017, SkillAnimFree017},  // anger beam
+    {18, SkillAnimStep018, nullptr, SkillAnimDrawFront018, nullptr, nullptr},  // bomb
+    {19, SkillAnimStep019, nullptr, SkillAnimDrawFront019, nullptr, nullptr},  // beam
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

@@ -27,6 +27,8 @@ const WholeRun kWholeRuns[] = {
     {14, 154},  // set-up 1, surprise 32, fall 120, closing 1
     {15, 150},  // gather 30, close in 90, fade 30
     {16, 416},  // set-up 1, gather 115 (a fall of 25 frames from y 180), impact 180, fade 120
+    {17, 286},  // set-up 1, rage 76, beam 193 (the muzzle empties 33 frames after w 159), calm 16
+    {19, 243},  // set-up 1, gather 71 (the aura passes 256 eleven frames after 60), beam 160, closing 11
 };
 
 int FirstFrameWith(const AnimRun& run, int sound) {

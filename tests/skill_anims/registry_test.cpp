@@ -19,6 +19,7 @@ namespace {
 // listed keeps the defaults in all five tables.
 const std::map<int, std::string> kOwnedCallbacks = {
     {1, "SBF--"},  {11, "S-FLR"}, {12, "SBFLR"}, {13, "S-F--"}, {14, "S-FLR"}, {15, "S-F--"}, {16, "S-FLR"},
+    {17, "S-FLR"}, {18, "S-F--"}, {19, "S-F--"},
     {1023, "S-F--"},  // the drain
 };
 
