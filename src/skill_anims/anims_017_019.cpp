@@ -20,7 +20,7 @@ const double kPi = 6.0 * std::asin(0.5);
 // Rays 0-15: goal the muzzle point, ParamA thickness, ParamB 0 growing /
 // 1 drawn back. The muzzle: ParamA pulse, ParamB pulse rising. The beam
 // head: ParamA hit.
-constexpr int kRay = 0, kRays = 16, kMuzzle = 20, kHead = 21;
+constexpr int kRay = 0, kRays = 16, kMuzzle = kBeamMuzzleSlot, kHead = kBeamHeadSlot;
 constexpr int kMarks = 30, kLines = 32;
 
 double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
@@ -53,8 +53,8 @@ void BeamSetUp(int32_t side) {
     StartChargeAura(Vec2{float(double(a.x) + ActorSize(side) * 32.0 * AnimDirection(side)), m.y});
 }
 
-// Ray k runs once `count` exceeds 2k + 1: it grows to 2, then stands at the
-// muzzle and shrinks to 0.
+}  // namespace
+
 void RunRays(int count) {
     for (int k = 0; k < kRays; ++k) {
         if (count <= 2 * k + 1) continue;
@@ -72,7 +72,7 @@ void RunRays(int count) {
     }
 }
 
-void FireBeam(int32_t side) {
+void FireBeamHead(int32_t side) {
     SkillAnimAlpha[kHead] = 255.0f;
     MoveSprite(kHead);
     Battler& target = AnimTarget(side);
@@ -82,7 +82,6 @@ void FireBeam(int32_t side) {
     }
 }
 
-// Muzzle scale += step, held within [0, top]; answers 1 when it fell below 0.
 int ScaleMuzzle(double step, double top) {
     float& s = SkillAnimScale[kMuzzle];
     s += step;
@@ -92,15 +91,9 @@ int ScaleMuzzle(double step, double top) {
     return 1;
 }
 
-void DrawRaysAndBeam(int cell) {
+void DrawMuzzleAndBeam(int cell) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;
     SetBlendMode(kBlendAdd, 255);
-    for (int k = 0; k < kRays; ++k) {
-        const int r = kRay + k;
-        const double scale = SkillAnimScale[r];
-        DrawImageRotated3F(SkillAnimPos[r].x, SkillAnimPos[r].y, 122.0f, 5.0f, scale,
-                           double(SkillAnimParamA[r]) * scale, double(SkillAnimAngle[r]), s.laser[5], 1);
-    }
     const Vec2 m = SkillAnimPos[kMuzzle], h = SkillAnimPos[kHead];
     const double width = double(SkillAnimParamA[kMuzzle]) * double(SkillAnimScale[kMuzzle]);
     DrawImageRotatedF(m.x, m.y, width, 0.0, s.beamEnd[cell], 1);
@@ -109,6 +102,19 @@ void DrawRaysAndBeam(int cell) {
         DrawImageRotated3F(m.x, m.y, 32.0f, 16.0f, width * 0.8, (double(h.x) - double(m.x)) / 16.0, kPi / 2.0,
                            s.beam[cell], 1);
     }
+}
+
+namespace {
+
+void DrawRaysAndBeam(int cell) {
+    SetBlendMode(kBlendAdd, 255);
+    for (int k = 0; k < kRays; ++k) {
+        const int r = kRay + k;
+        const double scale = SkillAnimScale[r];
+        DrawImageRotated3F(SkillAnimPos[r].x, SkillAnimPos[r].y, 122.0f, 5.0f, scale,
+                           double(SkillAnimParamA[r]) * scale, double(SkillAnimAngle[r]), SkillEffectSheets.laser[5], 1);
+    }
+    DrawMuzzleAndBeam(cell);
 }
 
 void BlinkLines() {
@@ -199,7 +205,7 @@ int SkillAnimStep017(int32_t side) {
             const Vec2 a = DollCentre(actor);
             SkillAnimPos[kMuzzle].x = float(double(a.x) + (size * 32.0 + 64.0) * d);
             SkillAnimPos[kAuraSlot].x = float(double(a.x) + size * 32.0 * d);
-            FireBeam(side);
+            FireBeamHead(side);
             BlinkLines();
         } else {
             BlinkLines();
@@ -403,7 +409,7 @@ int SkillAnimStep019(int32_t side) {
             ScaleMuzzle(0.1875, 6.0);
         } else if (w < 129) {
             if (w == 29) PlaySoundEffect(73);
-            FireBeam(side);
+            FireBeamHead(side);
         } else if (ScaleMuzzle(-0.1875, 6.0)) {
             EndPhaseEarly(239);
         }

@@ -6,6 +6,7 @@
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_017_019.h"
+#include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_rules/skill_rules.h"
@@ -29,6 +30,16 @@ const SkillAnimRow kSkillAnimRows[] = {
     {17, SkillAnimStep017, nullptr, SkillAnimDrawFront017, SkillAnimLoad017, SkillAnimFree017},  // anger beam
     {18, SkillAnimStep018, nullptr, SkillAnimDrawFront018, nullptr, nullptr},  // bomb
     {19, SkillAnimStep019, nullptr, SkillAnimDrawFront019, nullptr, nullptr},  // beam
+    {20, SkillAnimStep020, SkillAnimDrawBack020, SkillAnimDrawFront020, nullptr, nullptr},  // drifting balls
+    {21, SkillAnimStep021, nullptr, SkillAnimDrawFront021, nullptr, nullptr},  // beam and escort shots
+    {22, SkillAnimStep022, nullptr, SkillAnimDrawFront022, nullptr, nullptr},  // four orbs
+    {23, SkillAnimStep023, nullptr, SkillAnimDrawFront023, nullptr, nullptr},  // ground shock wave
+    {24, SkillAnimStep024, nullptr, SkillAnimDrawFront024, nullptr, nullptr},  // beam from light streaks
+    {25, SkillAnimStep025, nullptr, SkillAnimDrawFront025, nullptr, nullptr},  // marks and dashed streaks
+    {26, SkillAnimStep026, nullptr, SkillAnimDrawFront026, SkillAnimLoad026, SkillAnimFree026},  // lance volley
+    {27, SkillAnimStep027, nullptr, nullptr, nullptr, nullptr},  // red lunge
+    {28, SkillAnimStep028, nullptr, SkillAnimDrawFront028, nullptr, nullptr},  // twin blades
+    {29, SkillAnimStep029, nullptr, SkillAnimDrawFront029, nullptr, nullptr},  // scales from above the head
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

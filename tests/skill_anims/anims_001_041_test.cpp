@@ -28,15 +28,11 @@ const WholeRun kWholeRuns[] = {
     {15, 150},  // gather 30, close in 90, fade 30
     {16, 416},  // set-up 1, gather 115 (a fall of 25 frames from y 180), impact 180, fade 120
     {17, 286},  // set-up 1, rage 76, beam 193 (the muzzle empties 33 frames after w 159), calm 16
+    {23, 75},   // wait 16 (the set-up's call is its first), run 59; the call of frame 60 answers 0
+    {27, 92},   // glow 16, lunge 59, fade 17 (from the call of frame 60 until the level falls below 0)
     {19, 243},  // set-up 1, gather 71 (the aura passes 256 eleven frames after 60), beam 160, closing 11
 };
 
-int FirstFrameWith(const AnimRun& run, int sound) {
-    for (size_t f = 0; f < run.sounds.size(); ++f)
-        for (int s : run.sounds[f])
-            if (s == sound) return int(f);
-    return -1;
-}
 
 }  // namespace
 

@@ -20,6 +20,8 @@ namespace {
 const std::map<int, std::string> kOwnedCallbacks = {
     {1, "SBF--"},  {11, "S-FLR"}, {12, "SBFLR"}, {13, "S-F--"}, {14, "S-FLR"}, {15, "S-F--"}, {16, "S-FLR"},
     {17, "S-FLR"}, {18, "S-F--"}, {19, "S-F--"},
+    {20, "SBF--"}, {21, "S-F--"}, {22, "S-F--"}, {23, "S-F--"}, {24, "S-F--"}, {25, "S-F--"}, {26, "S-FLR"},
+    {27, "S----"}, {28, "S-F--"}, {29, "S-F--"},
     {1023, "S-F--"},  // the drain
 };
 

@@ -118,6 +118,7 @@ const AnimImage kAnimImages[] = {
     {"surprise.png", false, 1, 1, 1, 32, 32},
     {"syuutyuusen2.png", false, 1, 1, 1, 240, 180},
     {"punpun.png", false, 1, 1, 1, 24, 24},
+    {"gatotsu.png", true, 4, 4, 1, 37, 36},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
