@@ -7,6 +7,7 @@
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_017_019.h"
 #include "skill_anims/anims_020_029.h"
+#include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_rules/skill_rules.h"
@@ -40,6 +41,18 @@ const SkillAnimRow kSkillAnimRows[] = {
     {27, SkillAnimStep027, nullptr, nullptr, nullptr, nullptr},  // red lunge
     {28, SkillAnimStep028, nullptr, SkillAnimDrawFront028, nullptr, nullptr},  // twin blades
     {29, SkillAnimStep029, nullptr, SkillAnimDrawFront029, nullptr, nullptr},  // scales from above the head
+    {30, SkillAnimStep030, nullptr, SkillAnimDrawFront030, nullptr, nullptr},  // small shock wave
+    {31, SkillAnimStep030, nullptr, SkillAnimDrawFront031, nullptr, nullptr},  // small shock wave
+    {32, SkillAnimStep032, nullptr, SkillAnimDrawFront032, nullptr, nullptr},  // stream of orbs
+    {33, SkillAnimStep033, nullptr, SkillAnimDrawFront033, nullptr, nullptr},  // fans of orbs
+    {34, SkillAnimStep034, nullptr, SkillAnimDrawFront034, SkillAnimLoad034, SkillAnimFree034},  // triangle
+    {35, SkillAnimStep035, nullptr, SkillAnimDrawFront035, nullptr, nullptr},  // orbs turned shots
+    {36, SkillAnimStep036, nullptr, SkillAnimDrawFront036, nullptr, nullptr},  // fans of scales
+    {37, SkillAnimStep037, SkillAnimDrawBack037, SkillAnimDrawFront037, nullptr, nullptr},  // pillars
+    {38, SkillAnimStep038, SkillAnimDrawBack037, SkillAnimDrawFront037, nullptr, nullptr},  // slanted pillars
+    {39, SkillAnimStep039, nullptr, SkillAnimDrawFront039, nullptr, nullptr},  // aimed scales
+    {40, SkillAnimStep040, nullptr, nullptr, nullptr, nullptr},  // shake and red flash
+    {41, SkillAnimStep041, SkillAnimDrawBack041, SkillAnimDrawFront041, nullptr, nullptr},  // burst at the feet
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

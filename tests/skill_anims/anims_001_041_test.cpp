@@ -30,6 +30,13 @@ const WholeRun kWholeRuns[] = {
     {17, 286},  // set-up 1, rage 76, beam 193 (the muzzle empties 33 frames after w 159), calm 16
     {23, 75},   // wait 16 (the set-up's call is its first), run 59; the call of frame 60 answers 0
     {27, 92},   // glow 16, lunge 59, fade 17 (from the call of frame 60 until the level falls below 0)
+    {30, 75},   // as 23
+    {34, 183},  // set-up 1, appear 31, flight 61, fade 90 (30 frames turning, then 240 / 4)
+    {35, 118},  // charge and spread 46, shots 61, fade 11
+    {37, 164},  // set-up 1, pillars 60, beams 91, end 12
+    {38, 134},  // set-up 1, pillars 60, beams 61, end 12
+    {40, 66},   // set-up 1, shake 31, flash up 17, flash down 17
+    {41, 75},   // charge 16, burst 47 (12 full, 11 fading, 24 more), end 12
     {19, 243},  // set-up 1, gather 71 (the aura passes 256 eleven frames after 60), beam 160, closing 11
 };
 

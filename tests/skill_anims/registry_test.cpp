@@ -8,6 +8,7 @@
 #include "battle/battle_state.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
@@ -22,6 +23,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {17, "S-FLR"}, {18, "S-F--"}, {19, "S-F--"},
     {20, "SBF--"}, {21, "S-F--"}, {22, "S-F--"}, {23, "S-F--"}, {24, "S-F--"}, {25, "S-F--"}, {26, "S-FLR"},
     {27, "S----"}, {28, "S-F--"}, {29, "S-F--"},
+    {30, "S-F--"}, {31, "S-F--"}, {32, "S-F--"}, {33, "S-F--"}, {34, "S-FLR"}, {35, "S-F--"}, {36, "S-F--"},
+    {37, "SBF--"}, {38, "SBF--"}, {39, "S-F--"}, {40, "S----"}, {41, "SBF--"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -59,6 +62,10 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
         }
     }
     EXPECT_EQ(SkillAnimTables.drawBack[12], DrawScreenTintWhite);
+    // Shared callbacks stand in every entry they serve.
+    EXPECT_EQ(SkillAnimTables.step[31], SkillAnimStep030);
+    EXPECT_EQ(SkillAnimTables.drawBack[38], SkillAnimDrawBack037);
+    EXPECT_EQ(SkillAnimTables.drawFront[38], SkillAnimDrawFront037);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

@@ -119,6 +119,7 @@ const AnimImage kAnimImages[] = {
     {"syuutyuusen2.png", false, 1, 1, 1, 240, 180},
     {"punpun.png", false, 1, 1, 1, 24, 24},
     {"gatotsu.png", true, 4, 4, 1, 37, 36},
+    {"trieffect.png", false, 1, 1, 1, 48, 48},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
