@@ -232,7 +232,8 @@ void CircleOrbs(int32_t side, double levelStep, double shrink) {
         SkillAnimAlpha[k] += levelStep;
         SkillAnimParamA[k] -= shrink;
         SkillAnimParamB[k] += 0.02 * kPi * d;
-        PlaceOnCircle(k, t);
+        const double r = SkillAnimParamA[k], a = SkillAnimParamB[k];
+        SkillAnimPos[k] = Vec2{float(double(t.x) + std::cos(a) * r), float(double(t.y) + std::sin(a) * r)};
     }
 }
 
