@@ -4,9 +4,13 @@
 #include "framework/game_hooks.h"
 #include "framework/scenes.h"
 #include "data/doll_operator.h"
+#include "menus/encyclopedia.h"
+#include "menus/items.h"
 #include "menus/menus_pending.h"
 #include "menus/party_menu.h"
+#include "menus/profile.h"
 #include "menus/tournament.h"
+#include "menus/town_map.h"
 
 namespace {
 
@@ -41,6 +45,12 @@ void RegisterMenusModule() {
     RegisterPendingMenuScenes();
     SetSceneUpdate(PartyMenuScene, PartyMenuSceneUpdate);
     PartyMenuOpener = OpenPartyMenuScreen;
+    SetSceneUpdate(ItemScene, ItemSceneUpdate);
+    ItemMenuOpener = OpenItemScreen;
+    SetSceneUpdate(TownMapScene, TownMapSceneUpdate);
+    SetSceneUpdate(EncyclopediaScene, EncyclopediaSceneUpdate);
+    SetSceneUpdate(ProfileScene, ProfileSceneUpdate);
+    AddGameHook(HookStartupRegistries, InitTownMapScreen);
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadTables, LoadMenuTables);
     AddGameHook(HookPlaySessionReset, ResetMenuPositions);

@@ -8,8 +8,6 @@
 #include "framework/title_scene.h"
 #include "menus/party_menu.h"
 
-ItemScreenMemoryRecord ItemScreenMemory;
-EncyclopediaCursorRecord EncyclopediaCursor;
 StatusSelectionRecord StatusSelection;
 uint16_t ReinforcePendingSkill = 0;
 ReinforceOpeningRecord ReinforceOpening;
@@ -25,8 +23,8 @@ void BackToTitle() {
 }  // namespace
 
 void RegisterPendingMenuScenes() {
-    for (uint8_t scene : {TownMapScene, TextInputScene, EncyclopediaScene, StatusScene, ReinforceScene,
-                          ReincarnationScene, CostumeScene, ItemScene, PuppetBoxScene, ProfileScene, EndingScene})
+    for (uint8_t scene : {TextInputScene, StatusScene, ReinforceScene, ReincarnationScene, CostumeScene,
+                          PuppetBoxScene, EndingScene})
         SetSceneUpdate(scene, BackToTitle);
 }
 

@@ -28,6 +28,7 @@ const Generator kGenerators[] = {
     {"field", WriteFieldDemoData},
     {"battle", WriteBattleDemoData},
     {"menus", WriteMenusDemoData},
+    {"items", WriteItemsDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 

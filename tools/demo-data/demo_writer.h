@@ -51,6 +51,7 @@ void WriteTextDemoData(DemoWriter& out);
 void WriteFieldDemoData(DemoWriter& out);
 void WriteBattleDemoData(DemoWriter& out);
 void WriteMenusDemoData(DemoWriter& out);
+void WriteItemsDemoData(DemoWriter& out);
 void WriteArchiveDemoData(DemoWriter& out);
 
 // Sound files from 16-bit samples (interleaved when channels is 2).
