@@ -250,7 +250,7 @@ void DrawEncyclopedia() {
         if (under != 0 && e.visible[c.cursor]) {
             const uint8_t curve = GetDollSpecies(under).growthCurve;
             FormatFullWidthNumber(digits, sizeof digits, curve < 5 ? kGrowthCost[curve] : 0, 1);
-            std::snprintf(text, sizeof text, "ＣＯＳＴ:    %6s", digits);
+            std::snprintf(text, sizeof text, "\x82\x62\x82\x6e\x82\x72\x82\x73:    %6s", digits);
             DrawText(670, 468, text, black, GetMediumFont(-4));
             int k = (e.pictureClock / 14) % 4;
             if (k == 3) k = 1;

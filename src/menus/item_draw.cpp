@@ -73,8 +73,8 @@ void DrawList() {
                 std::snprintf(count, sizeof count, "%d", owned);
                 DrawTextCentered(x + 196, GetSmallFont(0), count, y + 30, Black());
             }
-            if (m.mode == ItemModeBuy) DrawNumber(x + 174, y + 30, GetSmallFont(0), "%lld円", Price(item));
-            if (m.mode == ItemModeSell) DrawNumber(x + 174, y + 30, GetSmallFont(0), "%lld円", Price(item) / 2);
+            if (m.mode == ItemModeBuy) DrawNumber(x + 174, y + 30, GetSmallFont(0), "%lld\x89\x7e", Price(item));
+            if (m.mode == ItemModeSell) DrawNumber(x + 174, y + 30, GetSmallFont(0), "%lld\x89\x7e", Price(item) / 2);
         }
         if (i == cursor - scroll) {
             if (m.moving != 0) DrawImage(x + 2, y, img.sorteCsr, 1);
@@ -193,8 +193,8 @@ void DrawItemScreen() {
         char count[16];
         std::snprintf(count, sizeof count, "%d", GetItemCount(m.selected));
         DrawTextCentered(212, GetSmallFont(0), count, y + 36, Black());
-        if (m.mode == ItemModeSell) DrawNumber(190, y + 36, GetSmallFont(0), "%lld円", Price(m.selected) / 2);
-        if (m.mode == ItemModeBuy) DrawNumber(190, y + 36, GetSmallFont(0), "%lld円", Price(m.selected));
+        if (m.mode == ItemModeSell) DrawNumber(190, y + 36, GetSmallFont(0), "%lld\x89\x7e", Price(m.selected) / 2);
+        if (m.mode == ItemModeBuy) DrawNumber(190, y + 36, GetSmallFont(0), "%lld\x89\x7e", Price(m.selected));
     }
     if (m.quantityShown) {
         DrawImage(293, y + 6, img.numBase, 1);

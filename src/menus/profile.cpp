@@ -99,7 +99,7 @@ void FormatPlayTime(char* out, int size, uint64_t frames) {
     char h[32], mm[16];
     FullWidth(h, sizeof h, int64_t(hours), 2);
     FullWidth(mm, sizeof mm, int64_t(minutes), 2);
-    FormatMenuLine(out, size, "%s%s%s", h, frames % 60 > 30 ? "：" : "　", mm);
+    FormatMenuLine(out, size, "%s%s%s", h, frames % 60 > 30 ? "\x81\x46" : "\x81\x40", mm);
 }
 
 void FormatWinRate(char* out, int size) { FormatMenuLine(out, size, "%.2f%%", double(GetWinRate())); }
@@ -160,7 +160,7 @@ void DrawProfile() {
     FullWidth(digits, sizeof digits, s.caught, 1);
     RightAligned(252, 84, digits, large);
     FullWidth(digits, sizeof digits, Progress.money, 1);
-    FormatMenuLine(text, sizeof text, "%s円", digits);
+    FormatMenuLine(text, sizeof text, "%s\x89\x7e", digits);
     RightAligned(252, 116, text, GetLargeFont(-4));
     GetLargeFont(0);
     FullWidth(digits, sizeof digits, Progress.playerId, 6);
