@@ -51,7 +51,11 @@ void OpenPartyMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8
     else
         PartyMenuResult = 255;
 }
-void OpenItemMenu(uint8_t, uint8_t, uint8_t) { ItemMenuUsedItem = 0; }
+void (*ItemMenuOpener)(uint8_t, uint8_t, int32_t) = nullptr;
+void OpenItemMenu(uint8_t returnScene, uint8_t mode, int32_t shopList) {
+    if (ItemMenuOpener != nullptr) ItemMenuOpener(returnScene, mode, shopList);
+    else ItemMenuUsedItem = 0;
+}
 void OpenTextInput(const char* initialText, uint8_t, uint8_t, const PuppetRecord*) {
     std::memset(TextInputResult, 0, sizeof TextInputResult);
     std::strncpy(TextInputResult, initialText, sizeof TextInputResult - 1);

@@ -48,8 +48,13 @@ void OpenPartyMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8
 // Set when a menu opened from the field is left with the close-all buttons
 // (the menus set it); the pause menu then closes too.
 extern uint8_t CloseAllMenusFlag;
-// The item screen (scene 17): the item used, or 0.
-void OpenItemMenu(uint8_t returnScene, uint8_t mode, uint8_t third);
+// The item screen (scene 17). The menus fill ItemMenuOpener when they
+// register; OpenItemMenu reaches it (without it the used item is 0 at once).
+// `shopList` is the buy list of the shop mode 4. ItemMenuUsedItem is the item
+// last chosen with Use, 0 for none; the battle reads it when the screen has
+// returned.
+extern void (*ItemMenuOpener)(uint8_t returnScene, uint8_t mode, int32_t shopList);
+void OpenItemMenu(uint8_t returnScene, uint8_t mode, int32_t shopList);
 extern uint16_t ItemMenuUsedItem;
 // The text input screen (scene 10): the text typed, at most 32 bytes.
 void OpenTextInput(const char* initialText, uint8_t returnScene, uint8_t mode, const PuppetRecord* shownDoll);

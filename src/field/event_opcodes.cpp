@@ -10,6 +10,7 @@
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
+#include "data/town_map_data.h"
 #include "data/skill_doll.h"
 #include "field/camera_queue.h"
 #include "field/field_objects.h"

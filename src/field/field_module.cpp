@@ -4,6 +4,7 @@
 
 #include "battle_scene/battle_scene_pending.h"
 #include "data/progress.h"
+#include "data/town_map_data.h"
 #include "field/field_draw.h"
 #include "field/field_standins.h"
 #include "field/map_files.h"

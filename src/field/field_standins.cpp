@@ -179,7 +179,3 @@ void DrawWeather() {}
 void ComposeWeatherLayer() {}
 void DrawHeatShimmer(int composed) { DrawImage(-32, -152, composed, 0); }
 
-// --- Town map --------------------------------------------------------------------
-
-void LoadTownMapData() {}
-uint8_t GetTownMapLocation(uint16_t) { return 255; }

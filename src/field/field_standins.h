@@ -111,7 +111,3 @@ void ComposeWeatherLayer();
 // Weather 6 draws the composed field in shimmering pieces.
 void DrawHeatShimmer(int composed);
 
-// --- Town map --------------------------------------------------------------------
-void LoadTownMapData();
-// The town-map location of a map; 255 for none.
-uint8_t GetTownMapLocation(uint16_t map);

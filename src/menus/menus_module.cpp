@@ -4,15 +4,19 @@
 #include "framework/game_hooks.h"
 #include "framework/scenes.h"
 #include "data/doll_operator.h"
+#include "menus/encyclopedia.h"
+#include "menus/items.h"
 #include "menus/menus_pending.h"
 #include "menus/network_menu.h"
 #include "menus/party_pick.h"
 #include "menus/tournament_pick.h"
 #include "battle_scene/network_battle_links.h"
 #include "menus/party_menu.h"
+#include "menus/profile.h"
 #include "menus/tournament.h"
 #include "menus/training.h"
 #include "field/party_script.h"
+#include "menus/town_map.h"
 
 namespace {
 
@@ -66,6 +70,12 @@ void RegisterMenusModule() {
     SetSceneUpdate(NetworkScene, NetworkSceneUpdate);
     SetSceneUpdate(TournamentPickScene, TournamentPickSceneUpdate);
     PartyPickBeginner = BeginNetworkPartyPick;
+    SetSceneUpdate(ItemScene, ItemSceneUpdate);
+    ItemMenuOpener = OpenItemScreen;
+    SetSceneUpdate(TownMapScene, TownMapSceneUpdate);
+    SetSceneUpdate(EncyclopediaScene, EncyclopediaSceneUpdate);
+    SetSceneUpdate(ProfileScene, ProfileSceneUpdate);
+    AddGameHook(HookStartupRegistries, InitTownMapScreen);
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadTables, LoadMenuTables);
     AddGameHook(HookPlaySessionReset, ResetMenuPositions);

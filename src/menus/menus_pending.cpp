@@ -8,8 +8,6 @@
 #include "framework/title_scene.h"
 #include "menus/party_menu.h"
 
-ItemScreenMemoryRecord ItemScreenMemory;
-EncyclopediaCursorRecord EncyclopediaCursor;
 StatusSelectionRecord StatusSelection;
 
 namespace {
@@ -23,8 +21,7 @@ void BackToTitle() {
 }  // namespace
 
 void RegisterPendingMenuScenes() {
-    for (uint8_t scene : {TownMapScene, TextInputScene, EncyclopediaScene, StatusScene,
-                          ReincarnationScene, CostumeScene, ItemScene, PuppetBoxScene, ProfileScene, EndingScene})
+    for (uint8_t scene : {TextInputScene, StatusScene, ReincarnationScene, CostumeScene, PuppetBoxScene, EndingScene})
         SetSceneUpdate(scene, BackToTitle);
 }
 

@@ -10,19 +10,6 @@
 // Registers the scenes of the screens not built yet.
 void RegisterPendingMenuScenes();
 
-// --- Records of the menus that a game start resets --------------------------------
-struct ItemScreenMemoryRecord {
-    uint8_t pocket;
-    int32_t cursor[7];
-    int32_t scroll[7];
-};
-extern ItemScreenMemoryRecord ItemScreenMemory;
-struct EncyclopediaCursorRecord {
-    int32_t scroll;
-    int32_t cursor;
-};
-extern EncyclopediaCursorRecord EncyclopediaCursor;
-
 // --- Status screen (scene 13) ------------------------------------------------------
 void ClearStatusSelection();
 void OpenStatusScreen(uint8_t firstIndex, uint8_t returnScene, uint8_t mode, uint8_t timed);

@@ -18,6 +18,8 @@
 #include "field/map_files.h"
 #include "platform/message_box.h"
 #include "data/doll_operator.h"
+#include "menus/encyclopedia.h"
+#include "menus/items.h"
 #include "menus/menus_pending.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"

@@ -31,6 +31,7 @@ const Generator kGenerators[] = {
     {"skill_anims", WriteSkillAnimsDemoData},
     {"menus", WriteMenusDemoData},
     {"training", WriteTrainingDemoData},
+    {"items", WriteItemsDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 

@@ -54,6 +54,7 @@ void WriteBattleDemoData(DemoWriter& out);
 void WriteSkillAnimsDemoData(DemoWriter& out);
 void WriteMenusDemoData(DemoWriter& out);
 void WriteTrainingDemoData(DemoWriter& out);
+void WriteItemsDemoData(DemoWriter& out);
 void WriteArchiveDemoData(DemoWriter& out);
 
 // Sound files from 16-bit samples (interleaved when channels is 2).

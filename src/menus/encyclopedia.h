@@ -1,0 +1,46 @@
+// The encyclopedia (scene 11): the doll species in catalogue order. Mode 0
+// shows what the player has caught with picture, cost and caption; mode 1 is
+// the favourite chooser, where every species stands under its character's
+// name and the chosen one becomes the favourite species (cancel clears it).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int kCatalogueSize = 512;
+
+// The cursor survives between openings of the same mode (and is reset for a
+// new game).
+struct EncyclopediaCursorRecord {
+    int32_t scroll;  // catalogue position of the first row shown
+    int32_t cursor;  // catalogue position under the cursor
+};
+extern EncyclopediaCursorRecord EncyclopediaCursor;
+
+struct EncyclopediaStateRecord {
+    uint8_t state;          // 0 build list, 1 load, 2 fade, 3 input, 4 free and leave
+    uint8_t mode;
+    uint8_t returnScene;
+    uint8_t fadeOut;        // 1 towards opaque
+    uint8_t stateAfterFade;
+    int32_t fadeAlpha;
+    uint16_t list[kCatalogueSize];    // species by catalogue position, 0 none
+    uint8_t visible[kCatalogueSize];
+    int32_t count;
+    int32_t rows;           // 7 in mode 0, 8 in mode 1
+    int32_t pictureClock;   // 0-5375, one per drawn frame
+};
+extern EncyclopediaStateRecord Encyclopedia;
+
+// Opens the screen (return scene 8) in mode 0 or 1; the caller writes scene 11.
+void OpenEncyclopedia(uint8_t mode);
+void EncyclopediaSceneUpdate();
+void BuildEncyclopediaList();
+void DrawEncyclopedia();
+// The scroll bar's y for the cursor (a list of one species keeps it at the top).
+int EncyclopediaBarY();
+
+// The caption of a species ("doll%03d" when the file has none), read once from
+// "DollCaption.csv" of the doll data folder.
+const std::string& DollCaption(uint16_t species);
+void LoadDollCaptions();

@@ -1,0 +1,130 @@
+// The item screen (scene 17): the bag with its seven pockets, the shop's buy
+// and sell screens and the item picker of other screens, one screen in seven
+// modes chosen by its opener (OpenItemMenu, battle_scene_pending.h, reaches
+// OpenItemScreen).
+#pragma once
+
+#include <cstdint>
+
+#include "menus/menu_kit.h"
+
+enum ItemMenuMode : uint8_t {
+    ItemModeBag = 0,          // pause menu
+    ItemModeHold = 1,         // party menu and puppet box: an item to hold
+    ItemModeBattle = 2,       // battle command menu
+    ItemModeSell = 3,         // shop: sell
+    ItemModeBuy = 4,          // shop: buy from a list
+    ItemModeSeal = 5,         // reincarnation: a seal
+    ItemModeInheritance = 6,  // reincarnation: an inheritance item
+};
+
+enum ItemPocket : uint8_t {
+    PocketTools = 0,
+    PocketHealing = 1,
+    PocketHold1 = 2,
+    PocketHold2 = 3,
+    PocketSkill = 4,
+    PocketBattle = 5,
+    PocketKey = 6,
+};
+
+// Cells of item\command.png.
+enum ItemCommand : uint8_t {
+    ItemCommandUse = 1,
+    ItemCommandThrow = 2,
+    ItemCommandGive = 3,
+    ItemCommandCancel = 5,
+    ItemCommandYes = 6,
+    ItemCommandNo = 7,
+    ItemCommandSell = 8,
+    ItemCommandBuy = 9,
+};
+
+enum ItemWindow : uint8_t {
+    ItemWindowCommands = 0,
+    ItemWindowUse = 1,
+    ItemWindowThrow = 2,
+    ItemWindowSell = 8,
+    ItemWindowBuy = 9,
+    ItemWindowSort = 11,
+};
+
+// What survives between openings (and is reset for a new play session): the
+// current pocket and each pocket's cursor and first shown entry.
+struct ItemScreenMemoryRecord {
+    uint8_t pocket;
+    int32_t cursor[7];
+    int32_t scroll[7];
+};
+extern ItemScreenMemoryRecord ItemScreenMemory;
+
+struct ItemMenuStateRecord {
+    MenuLifeCycle life;      // nextScene is the exit scene
+    uint8_t mode;
+    uint8_t returnScene;
+    uint8_t pocketEnabled[7];
+    int32_t count[7];        // mode 4: pocket 0 counts the items on sale
+    uint16_t moving;         // list position of the item being moved, 0 none
+    uint16_t selected;       // item of the open window, 0 none
+    uint8_t sortQuestion;
+    uint8_t window;          // ItemWindow
+    uint8_t commands[10];    // the window shows the last commandCount
+    int32_t commandCount;
+    int32_t commandCursor;
+    int32_t useStep, throwStep, sellStep, buyStep;
+    int32_t quantity;
+    int32_t buyMaximum;
+    int32_t wait;
+    uint8_t quantityShown;
+    float windowSlide;
+    float pocketCursorX;
+    int32_t upArrowTimer, downArrowTimer;
+};
+extern ItemMenuStateRecord ItemMenu;
+
+// The open shop: flags by item id and the ids on sale in ascending order.
+extern uint8_t ShopBuyFlags[1024];
+extern uint16_t ShopBuyList[1024];
+
+// The item chosen in the picker modes (1 hold, 5 seal, 6 inheritance item):
+// the screens that opened the picker read it when control returns (the party
+// menu also gets it in its item field). 0 when the picker was left without one.
+extern uint16_t ItemMenuPickedItem;
+
+// The opener behind OpenItemMenu: mode 4 reads shop list `shopList`.
+void OpenItemScreen(uint8_t returnScene, uint8_t mode, int32_t shopList);
+// Scene 17, once per frame.
+void ItemSceneUpdate();
+void ResetItemScreen();
+
+// The item's pocket (255 for none and for ids of 1024 and above).
+uint8_t GetItemCategory(uint16_t item);
+// The pocket's name ("Tools", ... "Key").
+const char* PocketName(uint8_t pocket);
+// The list entry `index` of the current pocket (mode 4: the shop list); 0 for
+// none.
+uint16_t ItemEntryAt(int index);
+// The command under the command cursor.
+uint8_t CurrentItemCommand();
+// The number the screen's quantity window starts the shop at: the largest
+// amount the player can pay for and carry.
+int32_t ItemBuyMaximum(uint16_t item);
+// Whether the entry can be chosen in the mode (greyed otherwise).
+bool ItemChoosable(uint16_t item);
+
+// The screen's pictures (folder dat\rv_dat6\item).
+struct ItemImagesRecord {
+    int back[7];
+    int genreMenu[7];
+    int genreCsr, genreBase, footer1, footer2;
+    int itemBase[5];
+    int sorteCsr, pageCsr;
+    int command[10];
+    int commandCsr, selectBase, numBase, priceBase, sellBase, buyBase;
+};
+extern ItemImagesRecord ItemImages;
+
+// Draws the screen (item_draw.cpp).
+void DrawItemScreen();
+// The message of the open window (empty when none), bounded to `size` bytes.
+void FormatItemMessage(char* out, int size);

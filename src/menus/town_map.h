@@ -1,0 +1,48 @@
+// The town map (scene 9): the world in four regions with a cursor over a grid
+// of places. Opened from the bag to look (mode 0) or to travel (mode 1): a
+// visited place chosen in travel mode closes the menus and asks the field to
+// warp the player there.
+#pragma once
+
+#include <cstdint>
+
+struct TownMapStateRecord {
+    uint8_t state;           // 0 set-up, 1 load, 2 fade, 3 input, 4 leave
+    uint8_t stateAfterFade;
+    uint8_t fadeOut;         // fade direction: 0 in, 1 out
+    int32_t fadeAlpha;
+    uint8_t regionAvailable[4];
+    int32_t availableCount;
+    int32_t region;
+    int32_t cell;
+    float x, y;              // cursor, pixels within the region's grid
+    uint8_t moving;
+    int32_t blink;
+    uint8_t returnScene;
+    uint8_t nextScene;
+    uint8_t travel;          // 1 travel mode
+};
+extern TownMapStateRecord TownMapState;
+
+struct TownRegionInfo {
+    const char* name;
+    int columns, rows;
+    int originX, originY;
+    int defaultCell;
+};
+extern const TownRegionInfo TownRegions[4];
+
+// The bag's opener: scene state 0, the mode (0 view, 1 travel) and the scene
+// to go back to; the caller then writes scene 9.
+void OpenTownMap(uint8_t travel, uint8_t returnScene);
+// Start-up: the tables (when not built yet) and the screen's font.
+int InitTownMapScreen();
+void TownMapSceneUpdate();
+void DrawTownMap();
+
+// Whether the map's visited bit is set (maps below 512).
+bool IsMapVisited(uint16_t map);
+// The place's icon kind and label under the visited rule; kind 0 and an
+// empty label for cells outside the region's table.
+uint8_t TownPlaceIcon(int region, int cell);
+const char* TownPlaceLabel(int region, int cell);

@@ -1,0 +1,157 @@
+// The encyclopedia's list and cursor, the favourite chooser, and the
+// profile's figures and ways out.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "data/progress.h"
+#include "data/skill_doll.h"
+#include "framework/scenes.h"
+#include "menu_fixture.h"
+#include "menus/encyclopedia.h"
+#include "menus/profile.h"
+
+namespace {
+
+// Species 1-20 at catalogue numbers 1, 3, 4 ... 21 (number 2 is a gap);
+// species 21 has a number past the catalogue.
+class EncyclopediaTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        for (int s = 0; s < kSpeciesCount; ++s) {
+            DollRecord& r = Species(s);
+            saved.push_back(r.catalogueNumber);
+            r.catalogueNumber = (s >= 1 && s <= 20) ? uint16_t(s == 1 ? 1 : s + 1) : s == 21 ? 700 : 0;
+        }
+        std::memset(Progress.caughtBits, 0, sizeof Progress.caughtBits);
+        std::memset(Progress.receivedBits, 0, sizeof Progress.receivedBits);
+        SetStoryFlag(7, 0);
+        EncyclopediaCursor = {};
+    }
+    void TearDown() override {
+        for (int s = 0; s < kSpeciesCount; ++s) Species(s).catalogueNumber = saved[size_t(s)];
+        MenuTest::TearDown();
+    }
+    static DollRecord& Species(int s) { return const_cast<DollRecord&>(GetDollSpecies(uint32_t(s))); }
+    void Open(uint8_t mode) {
+        OpenEncyclopedia(mode);
+        CurrentScene = EncyclopediaScene;
+        ASSERT_GT(FramesUntil([] { return Encyclopedia.state == 3; }), 0);
+    }
+    int Leave() {
+        FramesUntil([] { return CurrentScene != EncyclopediaScene; }, 60);
+        return CurrentScene;
+    }
+    std::vector<uint16_t> saved;
+};
+
+TEST_F(EncyclopediaTest, ListsSpeciesByCatalogueNumberWithGaps) {
+    SetCaughtBit(2);
+    Open(0);
+    EXPECT_EQ(Encyclopedia.count, 20);
+    EXPECT_EQ(Encyclopedia.list[0], 1);
+    EXPECT_EQ(Encyclopedia.list[1], 0);
+    EXPECT_EQ(Encyclopedia.list[2], 2);
+    EXPECT_EQ(Encyclopedia.visible[0], 0);
+    EXPECT_EQ(Encyclopedia.visible[2], 1);
+    Press(ButtonConfirm);  // nothing in mode 0
+    EXPECT_EQ(Encyclopedia.state, 3);
+    Press(ButtonCancel);
+    EXPECT_EQ(Leave(), FieldScene);
+}
+
+TEST_F(EncyclopediaTest, ReceivedSpeciesBecomeCaughtOnceFlag7IsSet) {
+    SetReceivedBit(3);
+    Open(0);
+    EXPECT_EQ(GetCaughtBit(3), 0);
+    Press(ButtonCancel);
+    Leave();
+    SetStoryFlag(7, 1);
+    Open(0);
+    EXPECT_EQ(GetCaughtBit(3), 1);
+    EXPECT_EQ(Encyclopedia.visible[3], 1);
+}
+
+TEST_F(EncyclopediaTest, PagesByTenAndStopsAtTheEnds) {
+    Open(0);
+    const struct {
+        Button button;
+        int cursor, scroll;
+    } steps[] = {{ButtonPageDown, 10, 5}, {ButtonPageDown, 19, 14}, {ButtonPageDown, 19, 14},
+                 {ButtonPageUp, 9, 9},    {ButtonUp, 8, 8},        {ButtonPageUp, 0, 0},
+                 {ButtonUp, 0, 0},        {ButtonDown, 1, 0}};
+    for (const auto& s : steps) {
+        Press(s.button);
+        EXPECT_EQ(EncyclopediaCursor.cursor, s.cursor);
+        EXPECT_EQ(EncyclopediaCursor.scroll, s.scroll);
+    }
+}
+
+TEST_F(EncyclopediaTest, TheChooserStoresOrClearsTheFavourite) {
+    Progress.favouriteSpecies = 2;
+    Open(1);
+    EXPECT_EQ(EncyclopediaCursor.cursor, 2);  // catalogue number 3
+    EXPECT_EQ(Encyclopedia.visible[0], 1);
+    Press(ButtonDown);
+    Press(ButtonConfirm);
+    EXPECT_EQ(Leave(), FieldScene);
+    EXPECT_EQ(Progress.favouriteSpecies, 3);
+    Open(1);
+    Press(ButtonCancel);
+    Leave();
+    EXPECT_EQ(Progress.favouriteSpecies, 0);
+}
+
+TEST_F(EncyclopediaTest, ShortListsKeepTheTopAndTheBarInRange) {
+    for (int s = 2; s <= 21; ++s) Species(s).catalogueNumber = 0;
+    Open(0);
+    EXPECT_EQ(Encyclopedia.count, 1);
+    EXPECT_EQ(EncyclopediaCursor.scroll, 0);
+    EXPECT_EQ(EncyclopediaBarY(), 76);
+    EXPECT_EQ(DollCaption(1), "A demo doll, number 1.\nIt likes the village green.");
+    EXPECT_EQ(DollCaption(300), "doll300");
+}
+
+using ProfileTest = MenuTest;
+
+TEST_F(ProfileTest, PlayTimeAndWinRate) {
+    const struct {
+        uint64_t frames;
+        const char* text;
+    } times[] = {
+        {216000, "\x82\x4f" "\x82\x50" "\x81\x40" "\x82\x4f" "\x82\x4f"},
+        {216031, "\x82\x4f" "\x82\x50" "\x81\x46" "\x82\x4f" "\x82\x4f"},
+        {216000ull * 12 + 3600 * 7, "\x82\x50" "\x82\x51" "\x81\x40" "\x82\x4f" "\x82\x56"},
+        {216000ull * 10000, "\x82\x58" "\x82\x58" "\x82\x58" "\x82\x58" "\x81\x40" "\x82\x54" "\x82\x58"},
+    };
+    char text[64];
+    for (const auto& t : times) {
+        FormatPlayTime(text, sizeof text, t.frames);
+        EXPECT_STREQ(text, t.text) << t.frames;
+    }
+    std::memset(Progress.resultHistory, 0, sizeof Progress.resultHistory);
+    FormatWinRate(text, sizeof text);
+    EXPECT_STREQ(text, "0.00%");
+    Progress.resultHistory[0] = 1;
+    Progress.resultHistory[1] = 255;
+    Progress.resultHistory[2] = 1;
+    FormatWinRate(text, sizeof text);
+    EXPECT_STREQ(text, "66.67%");
+}
+
+TEST_F(ProfileTest, CancelReturnsAndSpaceClosesTheMenus) {
+    for (Button b : {ButtonCancel, ButtonSpace}) {
+        CloseAllMenusFlag = 0;
+        OpenProfile();
+        CurrentScene = ProfileScene;
+        ASSERT_GT(FramesUntil([] { return Profile.state == 3; }), 0);
+        Press(b);
+        FramesUntil([] { return CurrentScene != ProfileScene; }, 60);
+        EXPECT_EQ(CurrentScene, FieldScene);
+        EXPECT_EQ(CloseAllMenusFlag, b == ButtonSpace ? 1 : 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+// The item screen and the shop, driven by scripted presses on the demo data:
+// the pockets of each mode, the list cursor, the shop list and its deals, the
+// quantity window, and what each Use leaves for the next screen.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "data/progress.h"
+#include "data/shop_lists.h"
+#include "data/tables.h"
+#include "field/map_files.h"
+#include "field/player_move.h"
+#include "framework/scenes.h"
+#include "menu_fixture.h"
+#include "menus/items.h"
+#include "menus/party_menu.h"
+#include "menus/town_map.h"
+
+namespace {
+
+// The demo tables are read-only for the game; the tests set the prices and
+// flags their cases need and put them back.
+class ItemScreen : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        saved = new ItemTable(GetItemTable());
+        ClearBag();
+        ItemScreenMemory = {};
+        ItemMenu = {};
+        Progress.money = 0;
+        PlayerMoveState.repelSteps = 0;
+        PlayerMoveState.stepTimer = 0;
+        PlayerMoveState.fieldItemRequest = 0;
+        MapAttributes.travelBan = 0;
+        ItemMenuUsedItem = 0;
+    }
+    void TearDown() override {
+        Table() = *saved;
+        delete saved;
+        MenuTest::TearDown();
+    }
+    static void ClearBag() {
+        std::memset(Progress.itemCounts, 0, sizeof Progress.itemCounts);
+        std::memset(Progress.itemOrder, 0, sizeof Progress.itemOrder);
+    }
+    static ItemTable& Table() { return const_cast<ItemTable&>(GetItemTable()); }
+
+    // Opens the screen on `pocket` with the cursor on `cursor` and runs it
+    // until it takes input.
+    void Open(uint8_t mode, uint8_t returnScene = FieldScene, uint8_t pocket = 0, int cursor = 0) {
+        ItemScreenMemory.pocket = pocket;
+        ItemScreenMemory.cursor[pocket] = cursor;
+        OpenItemMenu(returnScene, mode, 0);
+        CurrentScene = ItemScene;
+        ASSERT_GT(FramesUntil([] { return ItemMenu.life.state == MenuInput; }), 0);
+    }
+    int RunUntilLeft() {
+        FramesUntil([] { return CurrentScene != ItemScene; }, 200);
+        return CurrentScene;
+    }
+    static std::string Message() {
+        char text[192];
+        FormatItemMessage(text, sizeof text);
+        return text;
+    }
+    void PressTimes(Button b, int n) {
+        for (int i = 0; i < n; ++i) Press(b);
+    }
+
+private:
+    ItemTable* saved = nullptr;
+};
+
+std::vector<int> Enabled() {
+    std::vector<int> pockets;
+    for (int p = 0; p < 7; ++p)
+        if (ItemMenu.pocketEnabled[p]) pockets.push_back(p);
+    return pockets;
+}
+
+TEST_F(ItemScreen, EachModeShowsItsPockets) {
+    AddItem(1, 65);  // Healing
+    const struct {
+        uint8_t mode;
+        std::vector<int> pockets;
+        int current;  // from pocket 6, the first enabled one wrapping round
+    } cases[] = {
+        {0, {0, 1, 2, 3, 4, 5, 6}, 6}, {1, {2, 3}, 2}, {2, {1, 5}, 1}, {3, {0, 1, 2, 5}, 0},
+        {4, {0}, 0},                   {5, {0}, 0},    {6, {0}, 0},
+    };
+    for (const auto& c : cases) {
+        Open(c.mode, FieldScene, 6);
+        EXPECT_EQ(Enabled(), c.pockets) << int(c.mode);
+        EXPECT_EQ(ItemScreenMemory.pocket, c.current) << int(c.mode);
+        EXPECT_FLOAT_EQ(ItemMenu.pocketCursorX, 66.0f * (c.mode == 0 ? 6 : 0)) << int(c.mode);
+        Press(ButtonCancel);
+        EXPECT_EQ(RunUntilLeft(), FieldScene);
+    }
+}
+
+TEST_F(ItemScreen, ListCursorWrapsInItsColumnAndStepsPockets) {
+    for (int id = 1; id <= 5; ++id) AddItem(1, uint32_t(id));  // Tools: entries 0-4, Back at 5
+    Open(0, FieldScene, 0, 4);
+    Press(ButtonRight);  // the last entry of the left column... is not the Back entry: to index 5
+    EXPECT_EQ(ItemScreenMemory.cursor[0], 5);
+    Press(ButtonDown);  // past the end: the top of the right column
+    EXPECT_EQ(ItemScreenMemory.cursor[0], 1);
+    Press(ButtonUp);  // above the top: the lowest index of the column
+    EXPECT_EQ(ItemScreenMemory.cursor[0], 5);
+    Press(ButtonRight);  // right column: the next pocket
+    EXPECT_EQ(ItemScreenMemory.pocket, 1);
+    Press(ButtonPageUp);
+    EXPECT_EQ(ItemScreenMemory.pocket, 0);
+    Press(ButtonLeft);  // right column: one step left
+    EXPECT_EQ(ItemScreenMemory.cursor[0], 4);
+    Press(ButtonConfirm);  // entry 4 (item 5) opens its commands
+    EXPECT_EQ(ItemMenu.selected, 5);
+    Press(ButtonCancel);
+    Press(ButtonRight);
+    Press(ButtonConfirm);  // the Back entry leaves
+    EXPECT_EQ(RunUntilLeft(), FieldScene);
+    EXPECT_EQ(ItemScreenMemory.cursor[0], 5);  // kept for the next opening
+}
+
+TEST_F(ItemScreen, ShopListsWhatMayBeSoldInIdOrder) {
+    AddItem(1, 385);  // an owned skill card is not offered again
+    Open(4);
+    std::vector<int> onSale(ShopBuyList, ShopBuyList + ItemMenu.count[0]);
+    // The file: 513, 2, 1, 65, 2, 385, 700 (no pocket), 2000, 577 (key), 386, 129.
+    EXPECT_EQ(onSale, (std::vector<int>{1, 2, 65, 129, 386, 513}));
+    Press(ButtonRight);  // Right in the buy list never changes pocket
+    Press(ButtonRight);
+    EXPECT_EQ(ItemScreenMemory.pocket, 0);
+    EXPECT_EQ(ItemScreenMemory.cursor[0], 1);
+    // The header's talks: only the low 16 bits of the first two numbers.
+    ShopHeaderRecord header = {-1, 9, 9, 9};
+    LoadShopHeader(0, header);
+    EXPECT_EQ(header.listNumber, 0);
+    EXPECT_EQ(header.greetingTalk, 3);
+    EXPECT_EQ(header.dealTalk, 4);
+    EXPECT_EQ(header.farewellTalk, 70000u);
+    LoadShopHeader(7, header);  // no such list: unchanged
+    EXPECT_EQ(header.listNumber, 0);
+    std::vector<uint32_t> ids;
+    EXPECT_FALSE(ReadShopBuyList(7, ids));
+}
+
+TEST_F(ItemScreen, BuyMaximumFollowsMoneyPriceAndRoom) {
+    const struct {
+        int32_t price;
+        uint32_t money;
+        int owned, maximum;
+    } cases[] = {
+        {30, 100, 0, 3}, {30, 100000, 250, 5}, {0, 0, 0, 255}, {-5, 0, 10, 245}, {200, 150, 0, 0},
+        {1, 9999999, 255, 0}, {2147483647, 9999999, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Table().price[2] = c.price;
+        Progress.money = c.money;
+        Progress.itemCounts[2] = uint8_t(c.owned);
+        EXPECT_EQ(ItemBuyMaximum(2), c.maximum) << c.price << " " << c.money << " " << c.owned;
+    }
+}
+
+TEST_F(ItemScreen, BuyingTakesTheMoneyForWhatTheBagTook) {
+    Progress.money = 1000;
+    Open(4);
+    Press(ButtonRight);  // Antidote Drop, 100
+    Press(ButtonConfirm);
+    Frames(1);
+    EXPECT_EQ(ItemMenu.buyMaximum, 10);
+    PressTimes(ButtonUp, 2);
+    EXPECT_EQ(ItemMenu.quantity, 3);
+    Press(ButtonConfirm);
+    EXPECT_EQ(GetItemCount(2), 3);
+    EXPECT_EQ(Progress.money, 700u);
+    EXPECT_EQ(Message(), "Thank you for your purchase of\\nAntidote Drop x3!");
+    Press(ButtonConfirm);
+    EXPECT_EQ(ItemMenu.selected, 0);
+
+    // A card is bought once: quantity 1, then it leaves the list.
+    Progress.money = 1500;
+    ItemScreenMemory.cursor[0] = 5;  // 386, 1500
+    Press(ButtonConfirm);
+    Frames(1);
+    PressTimes(ButtonUp, 2);
+    EXPECT_EQ(ItemMenu.quantity, 1);
+    Press(ButtonConfirm);
+    EXPECT_EQ(GetItemCount(386), 1);
+    EXPECT_EQ(Progress.money, 0u);
+    Press(ButtonConfirm);
+    std::vector<int> onSale(ShopBuyList, ShopBuyList + ItemMenu.count[0]);
+    EXPECT_EQ(onSale, (std::vector<int>{1, 2, 65, 129, 385, 513}));
+
+    // No money: refused; a free item with a negative price never pays out.
+    ItemScreenMemory.cursor[0] = 0;
+    Press(ButtonConfirm);
+    Frames(1);
+    EXPECT_EQ(Message(), "You don't have enough money!");
+    Frames(95);
+    Table().price[1] = -1000;
+    Progress.money = 9999999;
+    Press(ButtonConfirm);
+    Frames(1);
+    Press(ButtonConfirm);
+    EXPECT_EQ(GetItemCount(1), 1);
+    EXPECT_EQ(Progress.money, 9999999u);
+    Press(ButtonConfirm);
+
+    // Carrying 255: refused, and nothing is paid.
+    Progress.itemCounts[2] = 255;
+    Progress.money = 500;
+    ItemScreenMemory.cursor[0] = 1;
+    Press(ButtonConfirm);
+    Frames(1);
+    EXPECT_EQ(Message(), "You're carrying too many!");
+    EXPECT_EQ(Progress.money, 500u);
+}
+
+TEST_F(ItemScreen, SellingPaysHalfThePriceRoundedDown) {
+    Table().price[1] = 25;
+    Table().flagE[1] = 1;
+    AddItem(5, 1);
+    AddItem(1, 2);
+    Table().price[2] = 0;
+    Table().flagE[2] = 1;
+    Progress.money = 10;
+    Open(3);
+    Press(ButtonConfirm);
+    Frames(1);
+    PressTimes(ButtonUp, 2);
+    Press(ButtonConfirm);
+    Frames(12);
+    EXPECT_EQ(CurrentItemCommand(), ItemCommandNo);
+    EXPECT_EQ(Message(), "You can sell Doll Tonic x3.\\nWould that be OK?");
+    Press(ButtonUp);
+    Press(ButtonConfirm);
+    EXPECT_EQ(Progress.money, 46u);
+    EXPECT_EQ(GetItemCount(1), 2);
+    EXPECT_EQ(Message(), "You turned over Doll Tonic x3.");
+    Press(ButtonConfirm);
+    // A price of 0 cannot be sold.
+    Press(ButtonRight);
+    Press(ButtonConfirm);
+    Frames(1);
+    EXPECT_EQ(Message(), "Oh, no. I can't buy that.");
+    Press(ButtonCancel);
+    EXPECT_EQ(ItemMenu.selected, 0);
+    EXPECT_EQ(GetItemCount(2), 1);
+}
+
+TEST_F(ItemScreen, QuantityWindowWrapsAtItsEnds) {
+    AddItem(25, 1);
+    Table().flagE[1] = 1;
+    Open(0);
+    Press(ButtonConfirm);
+    Press(ButtonDown);  // Use, Throw away: Throw away
+    EXPECT_EQ(CurrentItemCommand(), ItemCommandThrow);
+    Press(ButtonConfirm);
+    Frames(1);
+    const struct {
+        Button button;
+        int quantity;
+    } steps[] = {{ButtonDown, 25}, {ButtonUp, 1}, {ButtonRight, 11}, {ButtonRight, 21}, {ButtonRight, 25},
+                 {ButtonRight, 1}, {ButtonLeft, 25}, {ButtonLeft, 15}, {ButtonLeft, 5}, {ButtonLeft, 1}};
+    for (const auto& s : steps) {
+        Press(s.button);
+        EXPECT_EQ(ItemMenu.quantity, s.quantity);
+    }
+    Press(ButtonUp);
+    Press(ButtonConfirm);
+    Frames(22);
+    Press(ButtonUp);  // No -> Yes
+    Press(ButtonConfirm);
+    EXPECT_EQ(GetItemCount(1), 23);
+    EXPECT_EQ(Message(), "Threw away Doll Tonic x2.");
+}
+
+TEST_F(ItemScreen, EachUseLeavesForItsScreenWithItsRequest) {
+    struct Case {
+        uint16_t item;
+        uint8_t mode, returnScene, pocket;
+        int scene;
+    };
+    const Case cases[] = {
+        {10, 0, FieldScene, 0, FieldScene},     {579, 0, FieldScene, 6, TownMapScene},
+        {585, 0, FieldScene, 6, TownMapScene},  {71, 0, FieldScene, 1, PartyMenuScene},
+        {517, 2, BattleScene, 5, BattleScene},  {71, 2, BattleScene, 1, PartyMenuScene},
+    };
+    for (const Case& c : cases) {
+        ClearBag();
+        AddItem(1, c.item);
+        Table().flagB[c.item] = 1;
+        CloseAllMenusFlag = 0;
+        PlayerMoveState.fieldItemRequest = 0;
+        Open(c.mode, c.returnScene, c.pocket, 0);
+        Press(ButtonConfirm);
+        Press(ButtonConfirm);
+        EXPECT_EQ(RunUntilLeft(), c.scene) << c.item;
+        EXPECT_EQ(ItemMenuUsedItem, c.item) << c.item;
+        if (c.item == 10) {
+            EXPECT_EQ(PlayerMoveState.fieldItemRequest, 1);
+            EXPECT_EQ(PlayerMoveState.fieldItem, 10);
+            EXPECT_EQ(CloseAllMenusFlag, 1);
+        } else if (c.scene == TownMapScene) {
+            EXPECT_EQ(TownMapState.travel, c.item == 585 ? 1 : 0);
+            EXPECT_EQ(TownMapState.returnScene, ItemScene);
+        } else if (c.scene == PartyMenuScene) {
+            EXPECT_EQ(PartyMenu.mode, c.mode == 0 ? PartyModeUseItem : PartyModeBattleItem);
+            EXPECT_EQ(PartyMenu.item, 71);
+            EXPECT_EQ(PartyMenu.returnScene, ItemScene);
+        }
+    }
+}
+
+TEST_F(ItemScreen, RefusedUsesShowTheirMessageThenTheCommands) {
+    AddItem(1, 10);
+    PlayerMoveState.repelSteps = 5;
+    PlayerMoveState.lastRepelItem = 1;
+    Open(0);
+    Press(ButtonConfirm);
+    Press(ButtonConfirm);
+    EXPECT_EQ(Message(), "The Doll Tonic you used is still in\\neffect!");
+    EXPECT_EQ(ItemMenu.window, ItemWindowUse);
+    Frames(60);
+    EXPECT_EQ(ItemMenu.window, ItemWindowCommands);
+    EXPECT_EQ(CurrentScene, ItemScene);
+    Press(ButtonCancel);
+    PlayerMoveState.repelSteps = 0;
+    MapAttributes.travelBan = 1;
+    AddItem(1, 585);
+    ItemScreenMemory.pocket = 6;
+    Press(ButtonConfirm);
+    Press(ButtonConfirm);
+    EXPECT_EQ(Message(), "A distant voice echoed...\\n\"There's a time and place for everything.\"");
+}
+
+TEST_F(ItemScreen, BackFromTheCancelledPartyMenuTheItemIsNotUsedAgain) {
+    AddItem(1, 71);
+    Open(0, FieldScene, 1);
+    Press(ButtonConfirm);
+    Press(ButtonConfirm);
+    ASSERT_EQ(RunUntilLeft(), PartyMenuScene);
+    ASSERT_GT(FramesUntil([] { return PartyMenu.life.state == MenuInput; }), 0);
+    Press(ButtonCancel);
+    ASSERT_GT(FramesUntil([] { return CurrentScene == ItemScene; }), 0);
+    ASSERT_GT(FramesUntil([] { return ItemMenu.life.state == MenuInput; }), 0);
+    Frames(30);
+    EXPECT_EQ(CurrentScene, ItemScene);
+    EXPECT_EQ(ItemMenu.selected, 0);
+    EXPECT_EQ(ItemMenuUsedItem, 0);
+    EXPECT_EQ(GetItemCount(71), 1);
+}
+
+TEST_F(ItemScreen, PickersAnswerTheirItemAndGreyTheRest) {
+    AddItem(1, 65);
+    AddItem(1, 1);
+    AddItem(1, 2);
+    Table().byteF[2] = 1;
+    Open(1, PartyMenuScene, 2);
+    EXPECT_EQ(ItemScreenMemory.pocket, 2);
+    Press(ButtonCancel);
+    RunUntilLeft();
+    Open(1, PartyMenuScene, 1);  // Healing is not shown in this mode: the first shown pocket
+    EXPECT_EQ(ItemScreenMemory.pocket, 2);
+    Press(ButtonCancel);
+    RunUntilLeft();
+    Open(5, ReincarnationScene, 0, 0);  // item 1: not a seal
+    EXPECT_FALSE(ItemChoosable(1));
+    Press(ButtonConfirm);
+    EXPECT_EQ(ItemMenu.selected, 0);
+    Press(ButtonRight);
+    Press(ButtonConfirm);
+    EXPECT_EQ(RunUntilLeft(), ReincarnationScene);
+    EXPECT_EQ(ItemMenuPickedItem, 2);
+}
+
+TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {
+    Open(0);
+    Press(ButtonSpace);
+    EXPECT_EQ(RunUntilLeft(), FieldScene);
+    EXPECT_EQ(CloseAllMenusFlag, 1);
+}
+
+TEST_F(ItemScreen, SortQuestionNamesThePocketAndSorts) {
+    AddItem(1, 3);
+    AddItem(1, 1);
+    Open(0);
+    Press(ButtonShift);
+    EXPECT_EQ(Message(), "Do you want to automatically sort by\\nTools?");
+    Press(ButtonConfirm);
+    EXPECT_EQ(Progress.itemOrder[1], 1);
+    EXPECT_EQ(Progress.itemOrder[2], 3);
+    EXPECT_EQ(ItemMenu.sortQuestion, 0);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The item screen's, town map's, encyclopedia's and profile's data: their
+// pictures, a shop list, the town-map tables and the doll captions.
+#include <cstdio>
+#include <string>
+
+#include "data/data_paths.h"
+#include "demo_writer.h"
+
+namespace {
+
+struct DemoPicture {
+    const char* file;
+    int width, height, cols, rows;
+};
+
+// Half-size pictures of the item screen (dat\rv_dat6\item).
+const DemoPicture kItemPictures[] = {
+    {"back.png", 2, 360, 7, 1},         {"genreMenu.png", 64, 32, 2, 4}, {"genreCsr.png", 12, 28, 1, 1},
+    {"genreBase.png", 480, 55, 1, 1},   {"footer1.png", 480, 84, 1, 1},  {"footer2.png", 480, 128, 1, 1},
+    {"itemBase.png", 218, 49, 1, 5},    {"sorteCsr.png", 218, 49, 1, 1}, {"pageCsr.png", 16, 12, 1, 1},
+    {"command.png", 100, 38, 1, 10},    {"commandCsr.png", 100, 38, 1, 1}, {"selectBase.png", 480, 84, 1, 1},
+    {"numBase.png", 160, 28, 1, 1},     {"priceBase.png", 136, 28, 1, 1}, {"sellBase.png", 480, 55, 1, 1},
+    {"buyBase.png", 480, 55, 1, 1},
+};
+
+// The town map (dat\rv_dat5\map\town), drawn at twice their size.
+const DemoPicture kTownPictures[] = {
+    {"back.png", 480, 360, 1, 1},     {"town0Base.png", 448, 304, 1, 1}, {"town1Base.png", 272, 272, 1, 1},
+    {"town2Base.png", 304, 144, 1, 1}, {"town3Base.png", 304, 208, 1, 1}, {"csr.png", 32, 32, 2, 1},
+    {"icon.png", 16, 16, 4, 1},       {"pIcon.png", 16, 16, 1, 1},       {"name.png", 160, 24, 1, 1},
+    {"change.png", 180, 20, 1, 1},
+};
+
+// The encyclopedia (dat\rv_dat6\dollImage\book).
+const DemoPicture kBookPictures[] = {
+    {"back.png", 480, 360, 1, 1}, {"base1.png", 480, 360, 1, 1}, {"base2.png", 480, 360, 1, 1},
+    {"list1.png", 200, 30, 1, 1}, {"list2.png", 240, 30, 1, 1},  {"csr.png", 16, 16, 1, 1},
+    {"bar.png", 8, 16, 1, 1},
+};
+
+// The profile (dat\rv_dat1\profile).
+const DemoPicture kProfilePictures[] = {{"back.png", 462, 344, 1, 1}, {"base.png", 480, 360, 1, 1}};
+
+void WritePictures(DemoWriter& out, const std::string& folder, const DemoPicture* pictures, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const DemoPicture& p = pictures[i];
+        out.WritePng(folder + "\\" + p.file, p.width * p.cols, p.height * p.rows,
+                     MakeTestSheet(p.width, p.height, p.cols, p.rows));
+    }
+}
+
+void WriteText(DemoWriter& out, const std::string& path, const std::string& text) {
+    out.WriteFile(path, text.data(), text.size());
+}
+
+}  // namespace
+
+void WriteItemsDemoData(DemoWriter& out) {
+    WritePictures(out, kItemDataFolder, kItemPictures, std::size(kItemPictures));
+    WritePictures(out, std::string(kMapDataFolder) + "\\town", kTownPictures, std::size(kTownPictures));
+    WritePictures(out, std::string(kDollImageFolder) + "\\book", kBookPictures, std::size(kBookPictures));
+    WritePictures(out, "dat\\rv_dat1\\profile", kProfilePictures, std::size(kProfilePictures));
+
+    // Shop 0 sells tonics, a hold item, two skill cards and battle orbs; the
+    // key item in its list is never offered.
+    WriteText(out, "dat\\rv_dat5\\script\\shop\\ItemBuyList000.csv",
+              "65539,4,70000\r\n513,Battle Orb\r\n2,Antidote Drop\r\n1,Doll Tonic\r\n65,Charm Stone\r\n2,Antidote Drop\r\n"
+              "385,Skill Card 000\r\n700,Nothing\r\n2000,Nothing\r\n577,Travel Charm\r\n"
+              "386,Skill Card 001\r\n129,Puppet Box Key\r\n");
+
+    // The two demo maps lie in the first region: the village at cell 289,
+    // the road at cell 292.
+    std::string index = "map,name,region,cell\r\n";
+    char row[128];
+    for (int map = 1; map <= 24; ++map) {
+        const int cell = map == 23 ? 289 : map == 24 ? 292 : 0;
+        std::snprintf(row, sizeof row, "%d,Map%d,0,%d\r\n", map, map, cell);
+        index += row;
+    }
+    WriteText(out, DataFilePath(kMapDataFolder, "town\\MapToTownMapData.csv"), index);
+    for (int region = 0; region < 4; ++region) {
+        std::string places = "cell,icon,visitedIcon,label,visitedLabel,map\r\n";
+        for (int cell = 1; cell <= 300; ++cell) {
+            if (region == 0 && cell == 289) places += "289,2,3,Unknown town,Birchwood Village,23\r\n";
+            else if (region == 0 && cell == 292) places += "292,2,5,Unknown road,Mistral Road,24\r\n";
+            else {
+                std::snprintf(row, sizeof row, "%d,0,0,0,0,0\r\n", cell);
+                places += row;
+            }
+        }
+        char file[64];
+        std::snprintf(file, sizeof file, "town\\townMapData%d.csv", region);
+        WriteText(out, DataFilePath(kMapDataFolder, file), places);
+    }
+
+    std::string captions;
+    for (int species = 0; species < 8; ++species) {
+        std::snprintf(row, sizeof row, "%d,Doll%d,A demo doll, number %d.\\nIt likes the village green.\r\n", species,
+                      species, species);
+        captions += row;
+    }
+    WriteText(out, DataFilePath(kDollDataFolder, "DollCaption.csv"), captions);
+}
