@@ -6,6 +6,7 @@
 #include "data/doll_operator.h"
 #include "menus/menus_pending.h"
 #include "menus/party_menu.h"
+#include "menus/text_input.h"
 #include "menus/tournament.h"
 
 namespace {
@@ -41,6 +42,8 @@ void RegisterMenusModule() {
     RegisterPendingMenuScenes();
     SetSceneUpdate(PartyMenuScene, PartyMenuSceneUpdate);
     PartyMenuOpener = OpenPartyMenuScreen;
+    SetSceneUpdate(TextInputScene, TextInputSceneUpdate);
+    TextInputOpener = OpenTextInputScreen;
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadTables, LoadMenuTables);
     AddGameHook(HookPlaySessionReset, ResetMenuPositions);

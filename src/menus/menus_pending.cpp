@@ -25,7 +25,7 @@ void BackToTitle() {
 }  // namespace
 
 void RegisterPendingMenuScenes() {
-    for (uint8_t scene : {TownMapScene, TextInputScene, EncyclopediaScene, StatusScene, ReinforceScene,
+    for (uint8_t scene : {TownMapScene, EncyclopediaScene, StatusScene, ReinforceScene,
                           ReincarnationScene, CostumeScene, ItemScene, PuppetBoxScene, ProfileScene, EndingScene})
         SetSceneUpdate(scene, BackToTitle);
 }
