@@ -6,6 +6,8 @@
 #include "data/doll_operator.h"
 #include "menus/menus_pending.h"
 #include "menus/party_menu.h"
+#include "menus/puppet_box.h"
+#include "menus/status_screen.h"
 #include "menus/text_input.h"
 #include "menus/tournament.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 int InitMenuRecords() {
     InitDollOperatorRecord();
+    LoadDollSealMapMessages();
     CurrentOperatorId = 0;
     PickedEntrant = {};
     return LoadEndingData();
@@ -43,6 +46,8 @@ void RegisterMenusModule() {
     SetSceneUpdate(PartyMenuScene, PartyMenuSceneUpdate);
     PartyMenuOpener = OpenPartyMenuScreen;
     SetSceneUpdate(TextInputScene, TextInputSceneUpdate);
+    SetSceneUpdate(StatusScene, StatusSceneUpdate);
+    SetSceneUpdate(PuppetBoxScene, PuppetBoxSceneUpdate);
     TextInputOpener = OpenTextInputScreen;
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadTables, LoadMenuTables);
