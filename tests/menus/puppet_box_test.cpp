@@ -68,8 +68,13 @@ Owned Snapshot() {
 
 class PuppetBoxFlows : public MenuTest {
 protected:
+    // The box tests change items, flags and boxes that other tests read:
+    // the record is put back after each.
+    static ProgressRecord saved;
     void SetUp() override {
         MenuTest::SetUp();
+        saved = Progress;
+        SetStoryFlag(7, 0);
         for (int box = 0; box < kBoxCount; ++box)
             for (int slot = 0; slot < 30; ++slot) ClearPuppetSlot(*GetBoxPuppet(uint32_t(box), uint32_t(slot)));
         Progress.currentBox = 0;
@@ -80,6 +85,7 @@ protected:
         std::strcpy(Progress.boxNames[0], "Box 01");
     }
     void TearDown() override {
+        Progress = saved;
         FreePuppetBoxImages();
         FreeStatusImages();
         DeleteAllTextInputs();
@@ -121,6 +127,8 @@ protected:
         FramesUntil([] { return CurrentScene != PuppetBoxScene; });
     }
 };
+
+ProgressRecord PuppetBoxFlows::saved;
 
 TEST_F(PuppetBoxFlows, OpeningRevivesFaintedDollsToOneHpAndMarksTheVisibleBoxesCaught) {
     SetPuppetHP(*GetPartySlot(1), 0);
@@ -312,7 +320,8 @@ TEST_F(PuppetBoxFlows, TakingAndGivingItemsGoThroughTheBag) {
 
     // Give: the bag's choice comes back in ItemMenuUsedItem.
     SetBoxPuppet(0, 0, BoxDoll(4, 66));
-    AddItem(1, 67);
+    Progress.itemCounts[66] = 0;
+    Progress.itemCounts[67] = 1;
     Step(ButtonUp);
     Press(ButtonConfirm);  // Give
     FramesUntil([] { return CurrentScene != PuppetBoxScene; });
