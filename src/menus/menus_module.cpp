@@ -15,7 +15,6 @@ namespace {
 
 int InitMenuRecords() {
     InitDollOperatorRecord();
-    LoadDollSealMapMessages();
     CurrentOperatorId = 0;
     PickedEntrant = {};
     return LoadEndingData();
@@ -50,6 +49,7 @@ void RegisterMenusModule() {
     SetSceneUpdate(PuppetBoxScene, PuppetBoxSceneUpdate);
     TextInputOpener = OpenTextInputScreen;
     AddGameHook(HookStaticRecords, InitMenuRecords);
+    AddGameHook(HookLoadStartupTables, LoadDollSealMapMessages);
     AddGameHook(HookLoadTables, LoadMenuTables);
     AddGameHook(HookPlaySessionReset, ResetMenuPositions);
     AddGameHook(HookGameStart, ResetMenusForNewGame);
