@@ -8,6 +8,7 @@
 #include "battle/command_packet.h"
 #include "battle_scene/battle_scene.h"
 #include "data/progress.h"
+#include "platform/cp932.h"
 #include "skill_rules/skill_rules.h"
 
 // --- Skill effect handlers' slots ----------------------------------------------------------------
@@ -56,9 +57,28 @@ void OpenItemMenu(uint8_t returnScene, uint8_t mode, int32_t shopList) {
     if (ItemMenuOpener != nullptr) ItemMenuOpener(returnScene, mode, shopList);
     else ItemMenuUsedItem = 0;
 }
-void OpenTextInput(const char* initialText, uint8_t, uint8_t, const PuppetRecord*) {
+void (*TextInputOpener)(const char*, uint8_t, uint8_t, const PuppetRecord*) = nullptr;
+void OpenTextInput(const char* initialText, uint8_t returnScene, uint8_t mode, const PuppetRecord* shownDoll) {
+    if (TextInputOpener) {
+        TextInputOpener(initialText, returnScene, mode, shownDoll);
+        return;
+    }
     std::memset(TextInputResult, 0, sizeof TextInputResult);
-    std::strncpy(TextInputResult, initialText, sizeof TextInputResult - 1);
+    if (initialText) std::strncpy(TextInputResult, initialText, sizeof TextInputResult - 1);
+}
+
+bool IsValidName(const char* text) {
+    if (text == nullptr) return false;
+    const int chars = CountChars(text);
+    if (chars < 1 || chars > 10) return false;
+    const auto* u = reinterpret_cast<const unsigned char*>(text);
+    if (u[0] == ' ' || (u[0] == 0x81 && u[1] == 0x40)) return false;
+    for (const char* p = text; *p != 0;) {
+        if (*p == '%' || *p == '\\') return false;
+        const int n = CharByteCount(p);
+        p += n < 1 ? 1 : n;
+    }
+    return true;
 }
 
 // --- The field's map ---------------------------------------------------------------------

@@ -56,9 +56,21 @@ extern uint8_t CloseAllMenusFlag;
 extern void (*ItemMenuOpener)(uint8_t returnScene, uint8_t mode, int32_t shopList);
 void OpenItemMenu(uint8_t returnScene, uint8_t mode, int32_t shopList);
 extern uint16_t ItemMenuUsedItem;
-// The text input screen (scene 10): the text typed, at most 32 bytes.
+// The text input screen (scene 10). The menus own it and fill
+// TextInputOpener when they register. Modes: 0 the player's name, 1 a doll's
+// nickname (shownDoll is the doll being named), 2 a box name. The result
+// starts as the initial text and becomes the entry once one is accepted, so
+// a screen that cannot open leaves the initial text. Without the screen the
+// result is the initial text at once.
+extern void (*TextInputOpener)(const char* initialText, uint8_t returnScene, uint8_t mode,
+                               const PuppetRecord* shownDoll);
 void OpenTextInput(const char* initialText, uint8_t returnScene, uint8_t mode, const PuppetRecord* shownDoll);
 extern char TextInputResult[33];
+// An acceptable name (code page 932): 1 to 10 characters, no character that
+// begins with '%' or a backslash, and no half-width or full-width space
+// first. Names typed, read from files and imports, or sent by a peer pass
+// it before they are shown.
+bool IsValidName(const char* text);
 
 // --- The field's map ---------------------------------------------------------------------
 // The current map's number, battle background (map attribute byte 10) and

@@ -13,6 +13,9 @@
 #include "battle_scene/network_battle_links.h"
 #include "menus/party_menu.h"
 #include "menus/profile.h"
+#include "menus/puppet_box.h"
+#include "menus/status_screen.h"
+#include "menus/text_input.h"
 #include "menus/tournament.h"
 #include "menus/training.h"
 #include "field/party_script.h"
@@ -76,7 +79,12 @@ void RegisterMenusModule() {
     SetSceneUpdate(EncyclopediaScene, EncyclopediaSceneUpdate);
     SetSceneUpdate(ProfileScene, ProfileSceneUpdate);
     AddGameHook(HookStartupRegistries, InitTownMapScreen);
+    SetSceneUpdate(TextInputScene, TextInputSceneUpdate);
+    SetSceneUpdate(StatusScene, StatusSceneUpdate);
+    SetSceneUpdate(PuppetBoxScene, PuppetBoxSceneUpdate);
+    TextInputOpener = OpenTextInputScreen;
     AddGameHook(HookStaticRecords, InitMenuRecords);
+    AddGameHook(HookLoadStartupTables, LoadDollSealMapMessages);
     AddGameHook(HookLoadTables, LoadMenuTables);
     AddGameHook(HookPlaySessionReset, ResetMenuPositions);
     AddGameHook(HookGameStart, ResetMenusForNewGame);

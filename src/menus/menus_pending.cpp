@@ -8,8 +8,6 @@
 #include "framework/title_scene.h"
 #include "menus/party_menu.h"
 
-StatusSelectionRecord StatusSelection;
-
 namespace {
 
 // Scenes that are not built yet go straight back to the title.
@@ -21,25 +19,8 @@ void BackToTitle() {
 }  // namespace
 
 void RegisterPendingMenuScenes() {
-    for (uint8_t scene : {TextInputScene, StatusScene, ReincarnationScene, CostumeScene, PuppetBoxScene, EndingScene})
+    for (uint8_t scene : {ReincarnationScene, CostumeScene, EndingScene})
         SetSceneUpdate(scene, BackToTitle);
-}
-
-void ClearStatusSelection() { std::memset(StatusSelection.species, 0, sizeof StatusSelection.species); }
-
-void OpenStatusScreen(uint8_t firstIndex, uint8_t returnScene, uint8_t mode, uint8_t timed) {
-    StatusSelection.firstIndex = firstIndex >= 30 ? 0 : firstIndex;
-    StatusSelection.returnScene = returnScene;
-    StatusSelection.mode = mode;
-    StatusSelection.timed = timed;
-}
-
-void AddStatusEntry(uint8_t index, PuppetSlot* slot) {
-    if (index >= 30 || slot == nullptr) return;
-    PuppetRecord record;
-    DecodePuppetRecord(&slot->stored, &record);
-    StatusSelection.species[index] = record.species;
-    StatusSelection.slots[index] = slot;
 }
 
 int LoadEndingData() {

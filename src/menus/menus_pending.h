@@ -10,16 +10,8 @@
 // Registers the scenes of the screens not built yet.
 void RegisterPendingMenuScenes();
 
-// --- Status screen (scene 13) ------------------------------------------------------
-void ClearStatusSelection();
-void OpenStatusScreen(uint8_t firstIndex, uint8_t returnScene, uint8_t mode, uint8_t timed);
-void AddStatusEntry(uint8_t index, PuppetSlot* slot);
-struct StatusSelectionRecord {
-    uint16_t species[30];
-    PuppetSlot* slots[30];
-    uint8_t firstIndex, returnScene, mode, timed;
-};
-extern StatusSelectionRecord StatusSelection;
+// --- Status screen (scene 13): built, in menus/status_screen.h -------------------
+#include "menus/status_screen.h"
 
 // --- Ending data ---------------------------------------------------------------------
 int LoadEndingData();

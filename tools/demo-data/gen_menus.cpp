@@ -113,6 +113,36 @@ void WriteOperators(DemoWriter& out) {
                   "Mira,10,1,106\r\n");
 }
 
+// Half-size pictures of the status screen ("status"), the puppet box
+// ("box") and the text input's box.
+const DemoPicture kStatusPictures[] = {
+    {"hpBarG.png", 4, 4, 1, 1},          {"hpBarY.png", 4, 4, 1, 1},          {"hpBarR.png", 4, 4, 1, 1},
+    {"expBar.png", 4, 3, 1, 1},          {"statusBack.png", 480, 360, 1, 1},  {"statusCsrMask.png", 53, 20, 1, 1},
+    {"statusDollCsr.png", 16, 12, 1, 1}, {"statusBase1.png", 263, 280, 1, 1}, {"statusBase2.png", 263, 280, 1, 1},
+    {"statusBase3.png", 263, 280, 1, 1}, {"indivi.png", 21, 16, 6, 3},        {"skillTag.png", 250, 60, 1, 1},
+    {"skillBase.png", 211, 250, 1, 1},   {"skillPos.png", 20, 16, 2, 2},      {"skillCsr.png", 250, 62, 1, 1},
+    {"seal.png", 60, 18, 1, 6},          {"lv50.png", 40, 16, 1, 1},          {"level300.png", 40, 40, 1, 1},
+    {"shift.png", 40, 16, 1, 1},
+};
+const DemoPicture kBoxPictures[] = {
+    {"back1.png", 480, 360, 1, 1},       {"back2.png", 480, 360, 1, 1},       {"base.png", 234, 210, 1, 1},
+    {"cursor1.png", 24, 28, 1, 1},       {"cursor2.png", 24, 28, 1, 1},       {"c_cursor1.png", 24, 28, 1, 1},
+    {"c_cursor2.png", 24, 28, 1, 1},     {"boxCsr.png", 9, 15, 2, 1},         {"dollBase.png", 200, 180, 1, 1},
+    {"commandMenu.png", 100, 80, 1, 1},  {"commandMenu2.png", 100, 100, 1, 1}, {"commandCsr.png", 100, 20, 1, 1},
+    {"sModeCsr.png", 58, 20, 1, 1},      {"messageBox.png", 475, 31, 1, 1},   {"check.png", 16, 16, 1, 1},
+    {"battleBox.png", 12, 40, 1, 1},
+};
+
+void WriteStatusBoxAndInputPictures(DemoWriter& out) {
+    const auto write = [&out](const std::string& folder, const DemoPicture& p) {
+        out.WritePng(folder + "\\" + p.file, p.width * p.cols, p.height * p.rows,
+                     MakeTestSheet(p.width, p.height, p.cols, p.rows));
+    };
+    for (const DemoPicture& p : kStatusPictures) write(std::string(kDollImageFolder) + "\\status", p);
+    for (const DemoPicture& p : kBoxPictures) write(std::string(kDollImageFolder) + "\\box", p);
+    write("dat\\rv_dat1\\common\\graphic", {"inputBox.png", 320, 80, 1, 1});
+}
+
 }  // namespace
 
 void WriteMenusDemoData(DemoWriter& out) {
@@ -120,4 +150,5 @@ void WriteMenusDemoData(DemoWriter& out) {
         out.WritePng(std::string(kDollImageFolder) + "\\" + kPartyMenuImageFolder + "\\" + p.file, p.width * p.cols,
                      p.height * p.rows, MakeTestSheet(p.width, p.height, p.cols, p.rows));
     WriteOperators(out);
+    WriteStatusBoxAndInputPictures(out);
 }

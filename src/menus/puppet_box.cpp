@@ -1,0 +1,838 @@
+#include "menus/puppet_box.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/doll_pictures.h"
+#include "data/data_paths.h"
+#include "data/progress.h"
+#include "data/scrambler.h"
+#include "data/tables.h"
+#include "framework/input_counters.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/sound.h"
+#include "menus/status_screen.h"
+#include "platform/text.h"
+
+PuppetBoxStateRecord PuppetBox;
+PuppetSlot BoxViewSlots[30];
+PuppetSlot CarriedPuppets[30];
+PuppetBoxImagesRecord PuppetBoxImages;
+
+namespace {
+
+PuppetBoxStateRecord& b = PuppetBox;
+
+constexpr int kCommandResultFrames = 90;
+constexpr int kShowDollFrames = 9;
+constexpr int kAreaLeaveFrames = 12;
+constexpr float kBoxSpacing = 234.0f;
+
+const ScreenImage kBoxImages[] = {
+    {"box\\back1.png", &PuppetBoxImages.back1},
+    {"box\\back2.png", &PuppetBoxImages.back2},
+    {"box\\base.png", &PuppetBoxImages.base},
+    {"box\\cursor1.png", &PuppetBoxImages.cursor1},
+    {"box\\cursor2.png", &PuppetBoxImages.cursor2},
+    {"box\\c_cursor1.png", &PuppetBoxImages.cCursor1},
+    {"box\\c_cursor2.png", &PuppetBoxImages.cCursor2},
+    {"box\\boxCsr.png", PuppetBoxImages.boxCsr, ScreenImageKind::Divided, 2, 2, 1, 9, 15},
+    {"box\\dollBase.png", &PuppetBoxImages.dollBase},
+    {"box\\commandMenu.png", &PuppetBoxImages.commandMenu},
+    {"box\\commandMenu2.png", &PuppetBoxImages.commandMenu2},
+    {"box\\commandCsr.png", &PuppetBoxImages.commandCsr},
+    {"box\\sModeCsr.png", &PuppetBoxImages.sModeCsr},
+    {"box\\messageBox.png", &PuppetBoxImages.messageBox},
+    {"box\\check.png", &PuppetBoxImages.check},
+    {"box\\battleBox.png", &PuppetBoxImages.battleBox},
+};
+
+PuppetRecord Decode(const StoredPuppet& stored) {
+    PuppetRecord record;
+    DecodePuppetRecord(&stored, &record);
+    return record;
+}
+uint16_t SpeciesOf(const StoredPuppet& stored) { return Decode(stored).species; }
+
+int WrapBox(int box) {
+    const int n = UsableBoxCount();
+    return ((box % n) + n) % n;
+}
+int GridIndex() { return b.gridRow * 6 + b.gridColumn; }
+
+// --- Lists ----------------------------------------------------------------------------
+
+void ReadParty() {
+    for (int i = 0; i < 6; ++i) {
+        b.partySpecies[i] = SpeciesOf(GetPartySlot(uint32_t(i))->stored);
+        b.partyOffset[i] = 0;
+    }
+}
+
+void ReadBoxes() {
+    for (int k = 0; k < 3; ++k) {
+        const int box = WrapBox(b.shownBox - 1 + k);
+        for (int j = 0; j < 30; ++j) {
+            const uint16_t species = SpeciesOf(*GetBoxPuppet(uint32_t(box), uint32_t(j)));
+            b.boxSpecies[k][j] = species;
+            if (species != 0) SetCaughtBit(species);
+        }
+    }
+    for (int j = 0; j < 30; ++j) CopySlotRecord(GetBoxPuppet(b.shownBox, uint32_t(j)), BoxViewSlots[j], 1);
+}
+
+uint16_t SpeciesUnderCursor() {
+    return b.sideFlag ? b.boxSpecies[1][GridIndex()] : b.partySpecies[b.partyCursor];
+}
+
+// The place under the cursor in the current area.
+BoxPlace CursorPlace() {
+    if (b.sideFlag) return BoxPlace{1, b.shownBox, uint8_t(GridIndex())};
+    return BoxPlace{0, 0, uint8_t(b.partyCursor)};
+}
+
+uint16_t HeldItemAt(const BoxPlace& place) {
+    if (place.inBox) return GetStoredHeldItem(*GetBoxPuppet(place.box, place.index));
+    PuppetRecord record;
+    DecodePartyPuppet(place.index, &record);
+    return record.heldItem;
+}
+
+void SetHeldItemAt(const BoxPlace& place, uint16_t item) {
+    if (place.inBox) {
+        SetStoredHeldItem(*GetBoxPuppet(place.box, place.index), item);
+        if (place.box == b.shownBox) SetPuppetHeldItem(BoxViewSlots[place.index], item);
+    } else {
+        SetPuppetHeldItem(*GetPartySlot(place.index), item);
+    }
+}
+
+uint16_t SpeciesAt(const BoxPlace& place) {
+    return place.inBox ? SpeciesOf(*GetBoxPuppet(place.box, place.index)) : b.partySpecies[place.index];
+}
+
+// --- State changes --------------------------------------------------------------------
+
+void ShowSelected() {
+    b.selectedSpecies = SpeciesUnderCursor();
+    b.state = BoxShowDoll;
+    b.stepFrames = 0;
+}
+
+void EnterArea(uint8_t area) {
+    if (b.area != area) b.areaFrames = 0;
+    b.area = area;
+    b.sideFlag = area == BoxGrid ? 1 : 0;
+}
+
+void MoveTo(uint8_t area) {
+    EnterArea(area);
+    ShowSelected();
+    PlaySoundEffect(SoundCursor);
+}
+
+void LeaveScreen() {
+    b.nextScene = FieldScene;
+    b.state = BoxFadeOut;
+    PlaySoundEffect(SoundCancel);
+}
+
+bool MarksSet() {
+    for (uint8_t m : b.checkMarks)
+        if (m) return true;
+    return false;
+}
+void ClearMarks() {
+    std::memset(b.checkMarks, 0, sizeof b.checkMarks);
+    b.multiSelect = 0;
+}
+
+void StartSwitch(int direction) {
+    if (MarksSet() && !b.carrying) {
+        PlaySoundEffect(SoundRefusal);
+        return;
+    }
+    b.switchDirection = int8_t(direction);
+    b.state = BoxSwitch;
+    b.stepFrames = 0;
+    PlaySoundEffect(SoundCursor);
+}
+
+void ToggleCarryMode() {
+    b.carryMode = b.carryMode == BoxCarryDolls ? BoxCarryItems : BoxCarryDolls;
+    PlaySoundEffect(SoundCursor);
+}
+
+// Picks up the doll or item under the cursor (button 7 on the party row, the
+// Move commands). False when there is nothing to pick up.
+bool PickUp() {
+    const BoxPlace place = CursorPlace();
+    if (b.carryMode == BoxCarryItems) {
+        if (SpeciesAt(place) == 0) return false;
+        const uint16_t item = HeldItemAt(place);
+        if (item == 0) return false;
+        b.carriedItem = item;
+        SetHeldItemAt(place, 0);
+    } else {
+        if (SpeciesAt(place) == 0) return false;
+        if (place.inBox) {
+            CarriedPuppets[0] = BoxViewSlots[place.index];
+            ClearPuppetSlot(*GetBoxPuppet(place.box, place.index));
+            MakeLevel1Puppet(BoxViewSlots[place.index]);
+            b.boxSpecies[1][place.index] = 0;
+        } else {
+            if (CountPartyPuppets() < 2) return false;
+            CarriedPuppets[0] = *GetPartySlot(place.index);
+            StoredPuppet empty;
+            CopySlotRecord(&MakeEmptyPuppetSlot(empty), *GetPartySlot(place.index), 1);
+            b.partySpecies[place.index] = 0;
+        }
+        b.carriedSpecies = SpeciesOf(CarriedPuppets[0].stored);
+        b.carriedCount = 1;
+    }
+    b.origin = place;
+    b.carrying = 1;
+    PlaySoundEffect(SoundConfirm);
+    return true;
+}
+
+// --- Flights ---------------------------------------------------------------------------
+
+void PlacePosition(const BoxPlace& place, float& x, float& y) {
+    if (!place.inBox) {
+        x = 36.0f * place.index + 4;
+        y = 45;
+    } else if (place.box == b.shownBox) {
+        x = 36.0f * (place.index % 6) + 4;
+        y = 40.0f * (place.index / 6) + 114;
+    } else {
+        x = place.box < b.shownBox ? -38.0f : 275.0f;
+        y = 111;
+    }
+}
+
+void StartFlight(bool cancel) {
+    b.flightCancel = cancel ? 1 : 0;
+    b.dropArea = b.area;
+    b.dropTarget = CursorPlace();
+    PlacePosition(cancel ? b.dropTarget : b.dropTarget, b.flightX, b.flightY);
+    PlacePosition(b.origin, b.flightToX, b.flightToY);
+    b.state = BoxFlight;
+    b.stepFrames = 0;
+    PlaySoundEffect(cancel ? SoundCancel : SoundConfirm);
+}
+
+void Drop() {
+    const BoxPlace target = CursorPlace();
+    if (b.carryMode == BoxCarryItems && SpeciesAt(target) == 0) {
+        PlaySoundEffect(SoundRefusal);
+        return;
+    }
+    StartFlight(false);
+}
+
+PuppetRecord* RecordOrNull(const StoredPuppet& stored, PuppetRecord& out) {
+    out = Decode(stored);
+    return out.species != 0 ? &out : nullptr;
+}
+
+void WriteDollMove() {
+    const BoxPlace& o = b.origin;
+    const BoxPlace& t = b.dropTarget;
+    const PuppetSlot carried = CarriedPuppets[0];
+    PuppetRecord record;
+    if (b.flightCancel) {
+        if (o.inBox) SetBoxPuppet(o.box, o.index, carried.stored);
+        else *GetPartySlot(o.index) = carried;
+        b.carriedSpecies = 0;
+        return;
+    }
+    // The target's doll (or an empty record) goes to the origin place.
+    StoredPuppet targetStored;
+    if (t.inBox) targetStored = *GetBoxPuppet(t.box, t.index);
+    else targetStored = GetPartySlot(t.index)->stored;
+    if (o.inBox) SetBoxPuppet(o.box, o.index, targetStored);
+    else SetPartyPuppet(o.index, RecordOrNull(targetStored, record));
+    // Then the carried doll takes the target place.
+    if (t.inBox) SetBoxPuppet(t.box, t.index, carried.stored);
+    else SetPartyPuppet(t.index, RecordOrNull(carried.stored, record));
+}
+
+void WriteItemMove() {
+    if (b.flightCancel) {
+        SetHeldItemAt(b.origin, b.carriedItem);
+    } else {
+        SetHeldItemAt(b.origin, HeldItemAt(b.dropTarget));
+        SetHeldItemAt(b.dropTarget, b.carriedItem);
+    }
+    b.carriedItem = 0;
+}
+
+void FlightStep() {
+    ++b.stepFrames;
+    bool arrived = EaseThird(b.flightX, b.flightToX);
+    arrived = EaseThird(b.flightY, b.flightToY) && arrived;
+    for (float& offset : b.partyOffset) arrived = EaseThird(offset, 0.0f) && arrived;
+    if (!arrived || b.stepFrames < 9) return;
+    if (b.carryMode == BoxCarryDolls) {
+        WriteDollMove();
+        CompactParty();
+        ReadParty();
+        ReadBoxes();
+        MakeLevel1Puppet(CarriedPuppets[0]);
+        b.selectedSpecies = b.shownSpecies = SpeciesUnderCursor();
+    } else {
+        WriteItemMove();
+        ReadBoxes();
+    }
+    b.carrying = 0;
+    b.carriedCount = 0;
+    EnterArea(b.dropArea);
+    b.state = b.dropArea;
+}
+
+// --- Groups ----------------------------------------------------------------------------
+
+void EndGroup() {
+    for (int k = 0; k < 30; ++k) MakeLevel1Puppet(CarriedPuppets[k]);
+    ClearMarks();
+    b.carrying = 0;
+    b.carriedCount = 0;
+    b.carriedSpecies = 0;
+}
+
+void ReturnGroup() {
+    for (int k = 0; k < b.carriedCount && k < 30; ++k)
+        SetBoxPuppet(b.origin.box, b.groupOrigin[k], CarriedPuppets[k].stored);
+    EndGroup();
+    ReadBoxes();
+    ShowSelected();
+    PlaySoundEffect(SoundCancel);
+}
+
+void PickUpGroup() {
+    b.checkMarks[GridIndex()] = 1;
+    int count = 0;
+    for (int j = 0; j < 30; ++j) {
+        if (!b.checkMarks[j] || b.boxSpecies[1][j] == 0) continue;
+        CarriedPuppets[count] = BoxViewSlots[j];
+        b.groupOrigin[count] = uint8_t(j);
+        ++count;
+        ClearPuppetSlot(*GetBoxPuppet(b.shownBox, uint32_t(j)));
+        MakeLevel1Puppet(BoxViewSlots[j]);
+        b.boxSpecies[1][j] = 0;
+    }
+    b.carriedCount = uint8_t(count);
+    b.carriedSpecies = SpeciesOf(CarriedPuppets[0].stored);
+    b.origin = BoxPlace{1, b.shownBox, b.groupOrigin[0]};
+    if (count == 1) ClearMarks();
+    b.carrying = 1;
+    ShowSelected();
+    b.selectedSpecies = b.carriedSpecies;
+    PlaySoundEffect(SoundConfirm);
+}
+
+void PlaceGroup() {
+    const int start = GridIndex();
+    // The group needs as many empty slots in a row from the cursor, all
+    // within the box's 30.
+    bool room = start + b.carriedCount <= 30;
+    for (int k = 0; room && k < b.carriedCount; ++k)
+        if (b.boxSpecies[1][start + k] != 0) room = false;
+    if (!room) {
+        PlaySoundEffect(SoundRefusal);
+        return;
+    }
+    for (int k = 0; k < b.carriedCount; ++k) SetBoxPuppet(b.shownBox, uint32_t(start + k), CarriedPuppets[k].stored);
+    EndGroup();
+    ReadBoxes();
+    ShowSelected();
+    PlaySoundEffect(SoundConfirm);
+}
+
+// --- Areas -----------------------------------------------------------------------------
+
+bool Held(Button button) { return GetButtonCount(button) > 0; }
+bool ModeToggle() { return MenuPress(ButtonShift) || MenuPress(ButtonMenu); }
+
+// Directions and box switches shared by the areas; true when one acted.
+bool AreaMoves() {
+    const bool canLeave = b.areaFrames >= kAreaLeaveFrames;
+    const bool marksIdle = MarksSet() && !b.carrying;
+    const bool groupCarried = b.carrying && b.multiSelect;
+    switch (b.area) {
+    case BoxPartyRow:
+        if (Held(ButtonLeft) || Held(ButtonRight)) {
+            b.partyCursor = int8_t(WrapCursor(b.partyCursor, Held(ButtonLeft) ? -1 : 1, 6));
+            MoveTo(BoxPartyRow);
+        } else if (Held(ButtonUp) && canLeave) {
+            b.gridRow = 4;
+            b.gridColumn = b.partyCursor;
+            MoveTo(BoxGrid);
+        } else if (Held(ButtonDown) && canLeave) {
+            MoveTo(BoxNameBar);
+        } else {
+            break;
+        }
+        return true;
+    case BoxNameBar:
+        if (Held(ButtonLeft) || Held(ButtonRight)) {
+            StartSwitch(Held(ButtonLeft) ? -1 : 1);
+        } else if (Held(ButtonUp) && canLeave) {
+            if (b.multiSelect) {
+                b.gridRow = 4;
+                MoveTo(BoxGrid);
+            } else {
+                b.partyCursor = b.gridColumn;
+                MoveTo(BoxPartyRow);
+            }
+        } else if (Held(ButtonDown) && canLeave) {
+            b.gridRow = 0;
+            MoveTo(BoxGrid);
+        } else {
+            break;
+        }
+        return true;
+    case BoxGrid:
+        if (Held(ButtonLeft) || Held(ButtonRight)) {
+            b.gridColumn = int8_t(WrapCursor(b.gridColumn, Held(ButtonLeft) ? -1 : 1, 6));
+            MoveTo(BoxGrid);
+        } else if (Held(ButtonUp)) {
+            if (b.gridRow > 0) {
+                --b.gridRow;
+                MoveTo(BoxGrid);
+            } else if (marksIdle) {
+                b.gridRow = 4;
+                MoveTo(BoxGrid);
+            } else {
+                MoveTo(BoxNameBar);
+            }
+        } else if (Held(ButtonDown)) {
+            if (b.gridRow < 4) {
+                ++b.gridRow;
+                MoveTo(BoxGrid);
+            } else if (marksIdle) {
+                b.gridRow = 0;
+                MoveTo(BoxGrid);
+            } else if (groupCarried) {
+                MoveTo(BoxNameBar);
+            } else {
+                b.partyCursor = b.gridColumn;
+                MoveTo(BoxPartyRow);
+            }
+        } else {
+            break;
+        }
+        return true;
+    default: break;
+    }
+    if (Held(ButtonPageUp) || Held(ButtonPageDown)) {
+        StartSwitch(Held(ButtonPageUp) ? -1 : 1);
+        return true;
+    }
+    return false;
+}
+
+void OpenCommandMenu() {
+    b.state = BoxCommandMenu;
+    b.commandCursor = 0;
+    b.commandSubStep = 0;
+    PlaySoundEffect(SoundConfirm);
+}
+
+void PartyRowInput() {
+    if (!b.carrying) {
+        if (ModeToggle()) ToggleCarryMode();
+        else if (MenuPress(ButtonConfirm) && b.partySpecies[b.partyCursor] != 0) OpenCommandMenu();
+        else if (MenuPress(ButtonC)) {
+            if (!PickUp()) PlaySoundEffect(SoundRefusal);
+        } else if (MenuPress(ButtonCancel)) LeaveScreen();
+        else AreaMoves();
+        return;
+    }
+    if (MenuPress(ButtonConfirm) || MenuPress(ButtonC)) Drop();
+    else if (MenuPress(ButtonCancel)) StartFlight(true);
+    else AreaMoves();
+}
+
+void BoxNameBarInput() {
+    if (!b.carrying) {
+        if (ModeToggle()) {
+            ToggleCarryMode();
+        } else if (MenuPress(ButtonConfirm)) {
+            char name[40];
+            FormatBoxName(name, sizeof name, b.shownBox);
+            SelectedBox = b.shownBox;
+            b.nextScene = TextInputScene;
+            EnterArea(BoxNameBar);
+            OpenTextInput(name, PuppetBoxScene, 2, nullptr);
+            b.renameFlag = 1;
+            b.state = BoxFadeOut;
+            PlaySoundEffect(SoundConfirm);
+        } else if (MenuPress(ButtonCancel)) {
+            if (MarksSet() || b.multiSelect) {
+                ClearMarks();
+                PlaySoundEffect(SoundCancel);
+            } else {
+                LeaveScreen();
+            }
+        } else {
+            AreaMoves();
+        }
+        return;
+    }
+    if (MenuPress(ButtonCancel)) {
+        if (b.multiSelect) ReturnGroup();
+        else StartFlight(true);
+    } else {
+        AreaMoves();
+    }
+}
+
+void BoxGridInput() {
+    const int index = GridIndex();
+    const bool doll = b.boxSpecies[1][index] != 0;
+    if (!b.carrying) {
+        if (ModeToggle() && !MarksSet()) {
+            ToggleCarryMode();
+        } else if (MenuPress(ButtonC)) {
+            if (doll && b.carryMode == BoxCarryDolls) {
+                b.checkMarks[index] = b.checkMarks[index] ? 0 : 1;
+                if (b.checkMarks[index] && !b.multiSelect) {
+                    b.multiSelect = 1;
+                    b.origin = BoxPlace{1, b.shownBox, uint8_t(index)};
+                }
+                if (!MarksSet()) b.multiSelect = 0;
+                PlaySoundEffect(SoundCursor);
+            } else if (doll && b.carryMode == BoxCarryItems && PickUp()) {
+            } else {
+                PlaySoundEffect(SoundRefusal);
+            }
+        } else if (MenuPress(ButtonConfirm)) {
+            if (!doll) PlaySoundEffect(SoundRefusal);
+            else if (MarksSet()) PickUpGroup();
+            else OpenCommandMenu();
+        } else if (MenuPress(ButtonCancel)) {
+            if (b.multiSelect) {
+                ClearMarks();
+                PlaySoundEffect(SoundCancel);
+            } else {
+                LeaveScreen();
+            }
+        } else {
+            AreaMoves();
+        }
+        return;
+    }
+    if (b.multiSelect) {
+        if (MenuPress(ButtonConfirm)) PlaceGroup();
+        else if (MenuPress(ButtonCancel)) ReturnGroup();
+        else AreaMoves();
+        return;
+    }
+    if (MenuPress(ButtonConfirm) || MenuPress(ButtonC)) Drop();
+    else if (MenuPress(ButtonCancel)) StartFlight(true);
+    else AreaMoves();
+}
+
+// --- Command menu ----------------------------------------------------------------------
+
+const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names, item); }
+
+void CommandResult(const char* text) {
+    FormatMenuLine(b.help, sizeof b.help, "%s", text);
+    b.resultFrames = 0;
+}
+
+// Sub-step 1: the item chosen in the bag is given; an item the doll held goes
+// back to the bag first. When the bag cannot take it back, nothing changes.
+void GiveChosenItem() {
+    const BoxPlace place = CursorPlace();
+    const uint16_t old = HeldItemAt(place);
+    if (old != 0 && AddItem(1, old) != 0) {
+        PlaySoundEffect(SoundRefusal);
+        b.commandSubStep = 0;
+        b.givenItem = 0;
+        return;
+    }
+    char text[96] = "";
+    if (old != 0) FormatMenuLine(text, sizeof text, "%s was taken,", ItemName(old));
+    SetHeldItemAt(place, b.givenItem);
+    RemoveItem(1, b.givenItem);
+    char given[96];
+    FormatMenuLine(given, sizeof given, "%s%s was given to the Puppet.", text, ItemName(b.givenItem));
+    CommandResult(given);
+}
+
+void TakeItem() {
+    const BoxPlace place = CursorPlace();
+    const uint16_t old = HeldItemAt(place);
+    if (AddItem(1, old) != 0) {
+        PlaySoundEffect(SoundRefusal);
+        b.commandSubStep = 0;
+        return;
+    }
+    SetHeldItemAt(place, 0);
+    char text[96];
+    FormatMenuLine(text, sizeof text, "%s was taken from the Puppet.", ItemName(old));
+    CommandResult(text);
+}
+
+void OpenStatusFromBox() {
+    b.nextScene = StatusScene;
+    b.area = BoxCommandMenu;
+    b.state = BoxFadeOut;
+    ClearStatusSelection();
+    if (b.sideFlag) {
+        OpenStatusScreen(uint8_t(GridIndex()), PuppetBoxScene, StatusModeBox, 0);
+        for (int j = 0; j < 30; ++j) AddStatusEntry(uint8_t(j), &BoxViewSlots[j]);
+    } else {
+        OpenStatusScreen(uint8_t(b.partyCursor), PuppetBoxScene, StatusModeParty, 0);
+        for (int i = 0; i < 6; ++i) AddStatusEntry(uint8_t(i), GetPartySlot(uint32_t(i)));
+    }
+}
+
+void CommandMenuInput() {
+    const uint8_t area = b.sideFlag ? BoxGrid : BoxPartyRow;
+    if (b.commandSubStep == 1 || b.commandSubStep == 2) {
+        if (b.resultFrames < 0) {  // the result's first frame
+            if (b.commandSubStep == 1 && b.givenItem == 0) {
+                b.commandSubStep = 0;
+                return;
+            }
+            if (b.commandSubStep == 1) GiveChosenItem();
+            else TakeItem();
+            if (b.commandSubStep == 0) return;
+        }
+        ++b.resultFrames;
+        const bool pressed = MenuPress(ButtonConfirm) || MenuPress(ButtonCancel) || MenuPress(ButtonUp) ||
+                             MenuPress(ButtonDown) || MenuPress(ButtonLeft) || MenuPress(ButtonRight);
+        if (b.resultFrames > kCommandResultFrames || pressed) {
+            if (pressed) PlaySoundEffect(SoundConfirm);
+            b.commandSubStep = 0;
+            b.givenItem = 0;
+        }
+        return;
+    }
+    const int count = b.carryMode == BoxCarryDolls ? 3 : 4;
+    const int32_t up = GetButtonCount(ButtonUp), down = GetButtonCount(ButtonDown);
+    if (up > 0 && up % 12 == 1) {
+        b.commandCursor = int8_t(WrapCursor(b.commandCursor, -1, count));
+        PlaySoundEffect(SoundCursor);
+    } else if (down > 0 && down % 12 == 1) {
+        b.commandCursor = int8_t(WrapCursor(b.commandCursor, 1, count));
+        PlaySoundEffect(SoundCursor);
+    }
+    if (MenuPress(ButtonCancel)) {
+        EnterArea(area);
+        b.state = area;
+        PlaySoundEffect(SoundCancel);
+        return;
+    }
+    if (!MenuPress(ButtonConfirm)) return;
+    const int command = b.commandCursor;
+    const auto backToArea = [area] {
+        EnterArea(area);
+        b.state = area;
+    };
+    if (b.carryMode == BoxCarryDolls) {
+        if (command == 0) {
+            if (PickUp()) backToArea();
+            else PlaySoundEffect(SoundRefusal);
+        } else if (command == 1) {
+            PlaySoundEffect(SoundConfirm);
+            OpenStatusFromBox();
+        } else {
+            backToArea();
+            PlaySoundEffect(SoundCancel);
+        }
+        return;
+    }
+    switch (command) {
+    case 0:
+        if (PickUp()) backToArea();
+        else PlaySoundEffect(SoundRefusal);
+        break;
+    case 1:
+        PlaySoundEffect(SoundConfirm);
+        b.nextScene = ItemScene;
+        b.area = BoxCommandMenu;
+        b.state = BoxFadeOut;
+        OpenItemMenu(PuppetBoxScene, 1, 0);
+        b.commandSubStep = 1;
+        b.resultFrames = -1;
+        break;
+    case 2:
+        if (HeldItemAt(CursorPlace()) != 0) {
+            PlaySoundEffect(SoundConfirm);
+            b.commandSubStep = 2;
+            b.resultFrames = -1;
+        } else {
+            PlaySoundEffect(SoundRefusal);
+        }
+        break;
+    default:
+        backToArea();
+        PlaySoundEffect(SoundCancel);
+        break;
+    }
+}
+
+// --- Steps -----------------------------------------------------------------------------
+
+void PreparePuppetBox() {
+    b.nextScene = FieldScene;
+    b.fadeAlpha = 255;
+    for (int i = 0; i < 6; ++i) {
+        PuppetSlot& slot = *GetPartySlot(uint32_t(i));
+        if (SpeciesOf(slot.stored) != 0 && slot.hp <= 0) HealPuppetSlot(1, slot);
+    }
+    ReadParty();
+    ReadBoxes();
+    std::memset(b.checkMarks, 0, sizeof b.checkMarks);
+    for (PuppetSlot& slot : CarriedPuppets) MakeLevel1Puppet(slot);
+    b.shownSpecies = 0;
+    b.selectedSpecies = SpeciesUnderCursor();
+    if (b.renameFlag) {
+        // The text input leaves the accepted name, or the old one when no
+        // entry was accepted.
+        char* name = Progress.boxNames[b.shownBox];
+        std::memset(name, 0, 32);
+        std::memcpy(name, TextInputResult, strnlen(TextInputResult, 31));
+        b.renameFlag = 0;
+    }
+    if (b.commandSubStep == 1) b.givenItem = ItemMenuUsedItem;
+    b.carrying = 0;
+    b.multiSelect = 0;
+    b.carriedCount = 0;
+    b.font = CreateFontToHandle("MS Gothic", 14, -1, -1, -1, -1, 0, -1);
+    b.state = BoxLoad;
+}
+
+void EaseCursor() {
+    float tx = 118, ty = 90;
+    if (b.area == BoxPartyRow || (b.area == BoxCommandMenu && !b.sideFlag)) {
+        tx = 36.0f * b.partyCursor + 24;
+        ty = 45;
+    } else if (b.area == BoxGrid || (b.area == BoxCommandMenu && b.sideFlag)) {
+        tx = 36.0f * b.gridColumn + 24;
+        ty = 40.0f * b.gridRow + 114;
+    }
+    EaseThird(b.cursorX, tx);
+    EaseThird(b.cursorY, ty);
+    const bool menu = b.state == BoxCommandMenu;
+    EaseThird(b.panelOffset[0], menu ? -28.0f : 0.0f);
+    EaseThird(b.panelOffset[1], menu ? 44.0f : 0.0f);
+    ++b.areaFrames;
+}
+
+void ShowSelectedDollStep() {
+    if (b.stepFrames == 0 && !(b.carrying && b.carryMode == BoxCarryDolls) && b.shownSpecies != b.selectedSpecies)
+        MarkDollImagesForRelease(b.shownSpecies);
+    if (b.selectedSpecies != 0) QueueDollImages(b.selectedSpecies);
+    if (++b.stepFrames < kShowDollFrames) return;
+    b.shownSpecies = b.selectedSpecies;
+    b.state = BoxFadeIn;
+}
+
+void SwitchBoxStep() {
+    const float target = -kBoxSpacing * b.switchDirection;
+    if (b.stepFrames == 0 && !b.carrying) {
+        if (!b.sideFlag) {
+            MarkDollImagesForRelease(b.shownSpecies);
+            b.selectedSpecies = b.partySpecies[b.partyCursor];
+        } else {
+            b.selectedSpecies = b.boxSpecies[b.switchDirection > 0 ? 2 : 0][GridIndex()];
+        }
+        if (b.selectedSpecies != 0) QueueDollImages(b.selectedSpecies);
+    }
+    ++b.stepFrames;
+    ApproachRow(b.slide, target, 30.0f);
+    if (CountPendingLoads() != 0 || b.slide != target) return;
+    b.shownBox = uint8_t(WrapBox(b.shownBox + b.switchDirection));
+    ReadBoxes();
+    b.slide = 0;
+    b.shownSpecies = b.selectedSpecies;
+    b.state = b.area;
+}
+
+}  // namespace
+
+int UsableBoxCount() { return GetStoryFlag(7) ? kBoxCount : kBoxesBeforeFlag7; }
+
+uint16_t GetStoredHeldItem(const StoredPuppet& stored) { return Decode(stored).heldItem; }
+
+void SetStoredHeldItem(StoredPuppet& stored, uint16_t item) {
+    PuppetRecord record = Decode(stored);
+    record.heldItem = item;
+    EncodePuppetRecord(&stored, &record);
+}
+
+void FormatBoxName(char* out, int size, int box) {
+    if (box < 0 || box >= kBoxCount) box = 0;
+    char fallback[16];
+    std::snprintf(fallback, sizeof fallback, "Box %02d", box + 1);
+    FormatShownName(out, size, Progress.boxNames[box], 32, fallback);
+}
+
+void OpenPuppetBox() {
+    b = PuppetBoxStateRecord{};
+    b.state = BoxSetup;
+    b.cursorX = 24;
+    b.cursorY = 114;
+    b.nextScene = FieldScene;
+    b.area = BoxGrid;
+    b.sideFlag = 1;
+    b.shownBox = Progress.currentBox < UsableBoxCount() ? Progress.currentBox : 0;
+    b.font = -1;
+    FormatMenuLine(b.help, sizeof b.help, "Select a Puppet. (X to toggle)");
+}
+
+void FreePuppetBoxImages() { FreeScreenImages(kBoxImages); }
+
+void PuppetBoxSceneUpdate() {
+    switch (b.state) {
+    case BoxSetup: PreparePuppetBox(); return;
+    case BoxLoad:
+        QueueScreenImages(kDollImageFolder, kBoxImages);
+        if (!LoadsPending()) {
+            b.state = BoxShowDoll;
+            b.stepFrames = 0;
+        }
+        return;
+    case BoxFadeIn:
+        b.fadeAlpha -= 24;
+        if (b.fadeAlpha <= 0) {
+            b.fadeAlpha = 0;
+            b.state = b.area;
+        }
+        break;
+    case BoxSwitch: SwitchBoxStep(); break;
+    case BoxShowDoll: EaseCursor(); ShowSelectedDollStep(); break;
+    case BoxPartyRow: EaseCursor(); PartyRowInput(); break;
+    case BoxNameBar: EaseCursor(); BoxNameBarInput(); break;
+    case BoxGrid: EaseCursor(); BoxGridInput(); break;
+    case BoxCommandMenu: EaseCursor(); CommandMenuInput(); break;
+    case BoxFlight: FlightStep(); break;
+    case BoxFadeOut:
+        b.fadeAlpha += 24;
+        if (b.fadeAlpha >= 255) {
+            b.fadeAlpha = 255;
+            b.state = BoxLeave;
+        }
+        break;
+    case BoxLeave:
+    default:
+        FreePuppetBoxImages();
+        MarkAllDollImagesForRelease();
+        Progress.currentBox = b.shownBox < kBoxCount ? b.shownBox : 0;
+        if (b.font != -1 && b.font != 0) DeleteFontToHandle(b.font);
+        b.font = -1;
+        CurrentScene = b.nextScene;
+        b.state = BoxSetup;
+        return;
+    }
+    DrawPuppetBox();
+}

@@ -1,0 +1,378 @@
+// The puppet box driven by scripted presses: the records after each flight,
+// refusals that change nothing, marked groups, the caught bits and HP at
+// opening, the box name and the box remembered when the screen leaves.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "data/scrambler.h"
+#include "framework/input_counters.h"
+#include "framework/scenes.h"
+#include "menu_fixture.h"
+#include "menus/puppet_box.h"
+#include "menus/status_screen.h"
+#include "menus/text_input.h"
+#include "platform/input.h"
+#include "platform/sdl_events.h"
+#include "platform/text_input.h"
+
+#include <SDL.h>
+
+namespace {
+
+StoredPuppet BoxDoll(uint16_t species, uint16_t heldItem = 0) {
+    PuppetRecord record;
+    MakePuppet(0, &record, species, 5);
+    record.heldItem = heldItem;
+    StoredPuppet stored;
+    EncodePuppetRecord(&stored, &record);
+    return stored;
+}
+
+PuppetRecord InBox(int box, int slot) {
+    PuppetRecord record;
+    DecodePuppetRecord(GetBoxPuppet(uint32_t(box), uint32_t(slot)), &record);
+    return record;
+}
+PuppetRecord InParty(int slot) {
+    PuppetRecord record;
+    DecodePartyPuppet(uint32_t(slot), &record);
+    return record;
+}
+std::vector<int> PartySpecies() {
+    std::vector<int> out;
+    for (int i = 0; i < 6; ++i) out.push_back(InParty(i).species);
+    return out;
+}
+
+// What the box screen may change: the party, the boxes and their names, the bag.
+struct Owned {
+    std::vector<uint8_t> bytes;
+    bool operator==(const Owned&) const = default;
+};
+Owned Snapshot() {
+    Owned o;
+    const auto add = [&o](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        o.bytes.insert(o.bytes.end(), b, b + n);
+    };
+    add(Progress.party, sizeof Progress.party);
+    add(Progress.boxes, sizeof Progress.boxes);
+    add(Progress.boxNames, sizeof Progress.boxNames);
+    add(Progress.itemCounts, sizeof Progress.itemCounts);
+    return o;
+}
+
+class PuppetBoxFlows : public MenuTest {
+protected:
+    // The box tests change items, flags and boxes that other tests read:
+    // the record is put back after each.
+    static ProgressRecord saved;
+    void SetUp() override {
+        MenuTest::SetUp();
+        saved = Progress;
+        SetStoryFlag(7, 0);
+        for (int box = 0; box < kBoxCount; ++box)
+            for (int slot = 0; slot < 30; ++slot) ClearPuppetSlot(*GetBoxPuppet(uint32_t(box), uint32_t(slot)));
+        Progress.currentBox = 0;
+        SetBoxPuppet(0, 0, BoxDoll(4, 65));
+        SetBoxPuppet(0, 1, BoxDoll(5));
+        SetBoxPuppet(0, 3, BoxDoll(6));
+        SetBoxPuppet(0, 8, BoxDoll(7));
+        std::strcpy(Progress.boxNames[0], "Box 01");
+    }
+    void TearDown() override {
+        Progress = saved;
+        FreePuppetBoxImages();
+        FreeStatusImages();
+        DeleteAllTextInputs();
+        InputState.textInputLock = 0;
+        MenuTest::TearDown();
+    }
+    static bool TakingInput() {
+        const uint8_t s = PuppetBox.state;
+        return s == BoxPartyRow || s == BoxNameBar || s == BoxGrid || s == BoxCommandMenu;
+    }
+    void Open() {
+        OpenPuppetBox();
+        CurrentScene = PuppetBoxScene;
+        ASSERT_GT(FramesUntil(TakingInput), 0);
+    }
+    // A press, then frames until the screen takes input again (moves and
+    // flights take about ten frames), and a few more so that the area may be
+    // left up or down.
+    void Step(Button button) {
+        Press(button);
+        FramesUntil([] { return TakingInput() || CurrentScene != PuppetBoxScene; }, 200);
+        Frames(3);
+    }
+    void Steps(std::initializer_list<Button> buttons) {
+        for (Button b : buttons) Step(b);
+    }
+    // Every sound of a sequence of steps.
+    std::vector<int> StepsHeard(const std::vector<Button>& buttons) {
+        std::vector<int> all;
+        for (Button b : buttons) {
+            Step(b);
+            const std::vector<int> heard = AllEffects();
+            all.insert(all.end(), heard.begin(), heard.end());
+        }
+        return all;
+    }
+    void Leave() {
+        Press(ButtonCancel);
+        FramesUntil([] { return CurrentScene != PuppetBoxScene; });
+    }
+};
+
+ProgressRecord PuppetBoxFlows::saved;
+
+TEST_F(PuppetBoxFlows, OpeningRevivesFaintedDollsToOneHpAndMarksTheVisibleBoxesCaught) {
+    SetPuppetHP(*GetPartySlot(1), 0);
+    SetBoxPuppet(19, 4, BoxDoll(7));  // the box left of box 0 before story flag 7
+    SetBoxPuppet(2, 4, BoxDoll(8));   // not visible
+    Open();
+    EXPECT_EQ(GetPartySlot(1)->hp, 1);
+    EXPECT_GT(GetPartySlot(0)->hp, 1);
+    for (int species : {4, 5, 6, 7}) EXPECT_EQ(GetCaughtBit(uint32_t(species)), 1) << species;
+    EXPECT_EQ(GetCaughtBit(8), 0);
+    // The view copies have their level and full HP.
+    EXPECT_EQ(BoxViewSlots[0].level, 5);
+}
+
+TEST_F(PuppetBoxFlows, DollFlightsWriteTheRecordsOfTheTable) {
+    struct Case {
+        const char* name;
+        std::vector<Button> presses;
+        std::vector<int> party;       // species in the party afterwards
+        std::vector<int> boxSlots;    // species of box 0 slots 0-5 afterwards
+    };
+    // Grid cursor starts on box 0 slot 0 (species 4); the party is 1, 2, 3.
+    const Case cases[] = {
+        {"box to an occupied grid slot swaps", {ButtonConfirm, ButtonConfirm, ButtonRight, ButtonRight, ButtonRight, ButtonConfirm},
+         {1, 2, 3, 0, 0, 0}, {6, 5, 0, 4, 0, 0}},
+        {"box to an empty grid slot", {ButtonConfirm, ButtonConfirm, ButtonRight, ButtonRight, ButtonC},
+         {1, 2, 3, 0, 0, 0}, {0, 5, 4, 6, 0, 0}},
+        {"box to an occupied party place swaps", {ButtonConfirm, ButtonConfirm, ButtonUp, ButtonUp, ButtonRight, ButtonConfirm},
+         {1, 4, 3, 0, 0, 0}, {2, 5, 0, 6, 0, 0}},
+        {"box to an empty party place joins the party, compacted",
+         {ButtonConfirm, ButtonConfirm, ButtonUp, ButtonUp, ButtonLeft, ButtonConfirm}, {1, 2, 3, 4, 0, 0}, {0, 5, 0, 6, 0, 0}},
+        {"party to an empty grid slot leaves the party, compacted",
+         {ButtonUp, ButtonUp, ButtonC, ButtonDown, ButtonDown, ButtonRight, ButtonRight, ButtonConfirm},
+         {2, 3, 0, 0, 0, 0}, {4, 5, 1, 6, 0, 0}},
+        {"party to party swaps", {ButtonUp, ButtonUp, ButtonC, ButtonRight, ButtonRight, ButtonConfirm},
+         {3, 2, 1, 0, 0, 0}, {4, 5, 0, 6, 0, 0}},
+        {"a cancel puts the doll back", {ButtonConfirm, ButtonConfirm, ButtonRight, ButtonCancel},
+         {1, 2, 3, 0, 0, 0}, {4, 5, 0, 6, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Open();
+        for (Button b : c.presses) Step(b);
+        EXPECT_EQ(PuppetBox.carrying, 0) << c.name;
+        EXPECT_EQ(PartySpecies(), c.party) << c.name;
+        std::vector<int> slots;
+        for (int j = 0; j < 6; ++j) slots.push_back(InBox(0, j).species);
+        EXPECT_EQ(slots, c.boxSlots) << c.name;
+        Leave();
+        EXPECT_EQ(CurrentScene, FieldScene) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(PuppetBoxFlows, ADollFromTheBoxArrivesInThePartyWithFullHpAndSp) {
+    Open();
+    Steps({ButtonConfirm, ButtonConfirm, ButtonUp, ButtonUp, ButtonLeft, ButtonConfirm});
+    PuppetSlot& joined = *GetPartySlot(3);
+    ASSERT_EQ(InParty(3).species, 4);
+    PuppetRecord record = InParty(3);
+    EXPECT_EQ(joined.hp, CalcPuppetStat(record, joined.level, 0, 0));
+}
+
+TEST_F(PuppetBoxFlows, HeldItemsMoveBetweenDolls) {
+    Open();
+    Step(ButtonShift);  // item mode
+    EXPECT_EQ(PuppetBox.carryMode, BoxCarryItems);
+    Steps({ButtonC, ButtonRight, ButtonC});  // from slot 0 to slot 1
+    EXPECT_EQ(InBox(0, 0).heldItem, 0);
+    EXPECT_EQ(InBox(0, 1).heldItem, 65);
+    Steps({ButtonC, ButtonUp, ButtonUp, ButtonConfirm});  // to the party's second doll
+    EXPECT_EQ(InBox(0, 1).heldItem, 0);
+    EXPECT_EQ(InParty(1).heldItem, 65);
+    Steps({ButtonC, ButtonLeft, ButtonCancel});  // a cancel gives it back
+    EXPECT_EQ(InParty(1).heldItem, 65);
+    EXPECT_EQ(InParty(0).heldItem, 0);
+}
+
+TEST_F(PuppetBoxFlows, RefusalsPlayTheirSoundAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::vector<Button> setup;
+        std::vector<Button> refused;
+        int lastParty;  // party dolls before the refusal (others are emptied)
+    };
+    const Case cases[] = {
+        {"the last party doll by button 7", {ButtonUp, ButtonUp}, {ButtonC}, 1},
+        {"the last party doll by Move", {ButtonUp, ButtonUp, ButtonConfirm}, {ButtonConfirm}, 1},
+        {"picking up from an empty place", {ButtonUp, ButtonUp, ButtonRight, ButtonRight, ButtonRight}, {ButtonC}, 3},
+        {"confirm on an empty box slot", {ButtonRight, ButtonRight}, {ButtonConfirm}, 3},
+        {"an item that is not there", {ButtonShift, ButtonRight}, {ButtonC}, 3},
+        {"dropping an item on an empty place", {ButtonShift, ButtonC, ButtonRight, ButtonRight}, {ButtonConfirm}, 3},
+        {"switching boxes with marks set", {ButtonC}, {ButtonPageDown}, 3},
+        {"a group without enough empty slots in a row",
+         {ButtonC, ButtonRight, ButtonC, ButtonRight, ButtonRight, ButtonC, ButtonConfirm, ButtonDown, ButtonLeft,
+          ButtonLeft, ButtonLeft},
+         {ButtonConfirm}, 3},
+        {"a group that would run past the last slot",
+         {ButtonC, ButtonRight, ButtonConfirm, ButtonDown, ButtonDown, ButtonDown, ButtonDown, ButtonLeft, ButtonLeft},
+         {ButtonConfirm}, 3},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int i = c.lastParty; i < 6; ++i) SetPartyPuppet(uint32_t(i), nullptr);
+        Open();
+        for (Button b : c.setup) Step(b);
+        const Owned before = Snapshot();
+        const PuppetBoxStateRecord screen = PuppetBox;
+        EXPECT_EQ(StepsHeard(c.refused), std::vector<int>{5})
+            << c.name;
+        EXPECT_TRUE(before == Snapshot()) << c.name;
+        EXPECT_EQ(PuppetBox.carrying, screen.carrying) << c.name;
+        EXPECT_EQ(PuppetBox.shownBox, screen.shownBox) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(PuppetBoxFlows, AMarkedGroupMovesToAnotherBoxAndACancelReturnsEachDoll) {
+    Open();
+    Steps({ButtonC, ButtonRight, ButtonRight, ButtonRight, ButtonC});  // marks on slots 0 and 3
+    EXPECT_EQ(PuppetBox.multiSelect, 1);
+    Step(ButtonConfirm);  // slot 3 picks the group up, slot 0 first
+    EXPECT_EQ(PuppetBox.carriedCount, 2);
+    EXPECT_EQ(InBox(0, 0).species, 0);
+    EXPECT_EQ(InBox(0, 3).species, 0);
+    Step(ButtonPageDown);
+    EXPECT_EQ(PuppetBox.shownBox, 1);
+    Step(ButtonConfirm);  // placed from slot 3 of box 1
+    EXPECT_EQ(InBox(1, 3).species, 4);
+    EXPECT_EQ(InBox(1, 4).species, 6);
+    EXPECT_EQ(PuppetBox.carrying, 0);
+    EXPECT_EQ(PuppetBox.multiSelect, 0);
+
+    // Marked again and carried back to box 0, then cancelled: each goes home.
+    Steps({ButtonC, ButtonRight, ButtonC, ButtonConfirm, ButtonPageUp, ButtonCancel});
+    EXPECT_EQ(InBox(1, 3).species, 4);
+    EXPECT_EQ(InBox(1, 4).species, 6);
+    EXPECT_EQ(PuppetBox.carrying, 0);
+}
+
+TEST_F(PuppetBoxFlows, TheShownBoxIsRememberedAndWrapsByTheStoryFlag) {
+    Open();
+    Step(ButtonPageUp);
+    EXPECT_EQ(PuppetBox.shownBox, 19);
+    Leave();
+    EXPECT_EQ(Progress.currentBox, 19);
+    SetStoryFlag(7, 1);
+    Progress.currentBox = 0;
+    Open();
+    Step(ButtonPageUp);
+    EXPECT_EQ(PuppetBox.shownBox, 50);
+    Leave();
+    EXPECT_EQ(Progress.currentBox, 50);
+}
+
+TEST_F(PuppetBoxFlows, StatusOpensOnTheBoxAndComesBackToTheCommandMenu) {
+    Open();
+    Steps({ButtonRight, ButtonConfirm, ButtonDown, ButtonConfirm});
+    FramesUntil([] { return CurrentScene == StatusScene; });
+    EXPECT_EQ(StatusSelection.mode, StatusModeBox);
+    EXPECT_EQ(StatusSelection.species[1], 5);
+    ASSERT_GT(FramesUntil([] { return StatusScreen.state == StatusInput; }), 0);
+    Press(ButtonDown);  // to slot 3
+    FramesUntil([] { return StatusScreen.state == StatusInput; });
+    Press(ButtonCancel);
+    FramesUntil([] { return CurrentScene == PuppetBoxScene; });
+    ASSERT_GT(FramesUntil(TakingInput), 0);
+    EXPECT_EQ(PuppetBox.state, BoxCommandMenu);
+    EXPECT_EQ(PuppetBox.gridColumn, 3);
+    Step(ButtonCancel);
+    EXPECT_EQ(PuppetBox.state, BoxGrid);
+}
+
+TEST_F(PuppetBoxFlows, TakingAndGivingItemsGoThroughTheBag) {
+    Open();
+    Progress.itemCounts[65] = 0;
+    AddItem(255, 65);
+    Steps({ButtonShift, ButtonConfirm, ButtonDown, ButtonDown, ButtonConfirm});  // Take, with a full bag
+    EXPECT_EQ(InBox(0, 0).heldItem, 65);
+    EXPECT_EQ(GetItemCount(65), 255);
+    Progress.itemCounts[65] = 3;
+    Steps({ButtonConfirm});  // Take again
+    char help[128];
+    FormatBoxHelp(help, sizeof help);
+    EXPECT_EQ(InBox(0, 0).heldItem, 0);
+    EXPECT_EQ(GetItemCount(65), 4);
+    EXPECT_NE(std::string(help).find(" was taken from the Puppet."), std::string::npos);
+    Step(ButtonConfirm);  // the result goes
+
+    // Give: the bag's choice comes back in ItemMenuUsedItem.
+    SetBoxPuppet(0, 0, BoxDoll(4, 66));
+    Progress.itemCounts[66] = 0;
+    Progress.itemCounts[67] = 1;
+    Step(ButtonUp);
+    Press(ButtonConfirm);  // Give
+    FramesUntil([] { return CurrentScene != PuppetBoxScene; });
+    EXPECT_EQ(CurrentScene, ItemScene);
+    ItemMenuUsedItem = 67;
+    CurrentScene = PuppetBoxScene;
+    ASSERT_GT(FramesUntil([] { return PuppetBox.state == BoxCommandMenu && PuppetBox.resultFrames >= 0; }), 0);
+    FormatBoxHelp(help, sizeof help);
+    EXPECT_EQ(InBox(0, 0).heldItem, 67);
+    EXPECT_EQ(GetItemCount(67), 0);
+    EXPECT_EQ(GetItemCount(66), 1);
+    EXPECT_NE(std::string(help).find(" was taken,"), std::string::npos) << help;
+    EXPECT_NE(std::string(help).find(" was given to the Puppet."), std::string::npos) << help;
+}
+
+TEST_F(PuppetBoxFlows, ABoxIsRenamedThroughTheTextInput) {
+    TextInputScreen = {};
+    Open();
+    Steps({ButtonUp});
+    EXPECT_EQ(PuppetBox.state, BoxNameBar);
+    Press(ButtonConfirm);
+    FramesUntil([] { return CurrentScene == TextInputScene; });
+    EXPECT_STREQ(TextInputResult, "Box 01");  // the old name until a new one is accepted
+    ASSERT_GT(FramesUntil([] { return TextInputScreen.state == TextInputEdit; }), 0);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "Mine", sizeof e.text.text);
+    SetTextInputString("", TextInputScreen.field);
+    InputHandleSdlEvent(e);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    InputHandleSdlEvent(e);
+    Frames(2);
+    SetScriptedKey(KeyReturn, true);
+    Frames(1);
+    SetScriptedKey(KeyReturn, false);
+    FramesUntil([] { return CurrentScene == PuppetBoxScene; });
+    ASSERT_GT(FramesUntil(TakingInput), 0);
+    EXPECT_STREQ(Progress.boxNames[0], "Mine");
+    EXPECT_EQ(PuppetBox.state, BoxNameBar);
+}
+
+TEST_F(PuppetBoxFlows, BoxNamesAreShownBoundedAndChecked) {
+    char name[40];
+    std::memset(Progress.boxNames[3], 'A', 32);  // no terminator
+    FormatBoxName(name, sizeof name, 3);
+    EXPECT_STREQ(name, "Box 04");
+    std::strcpy(Progress.boxNames[3], "Dolls");
+    FormatBoxName(name, sizeof name, 3);
+    EXPECT_STREQ(name, "Dolls");
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// The status screen: stepping through a list with empty entries, the form
+// variants, skill reordering and its bytes, the timed leave and the caller's
+// cursor put back.
+#include <cstring>
+#include <vector>
+
+#include "battle_scene/command_exchange.h"
+#include "data/progress.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+#include "data/tables.h"
+#include "framework/scenes.h"
+#include "menu_fixture.h"
+#include "menus/party_menu.h"
+#include "menus/puppet_box.h"
+#include "menus/status_screen.h"
+#include "platform/system.h"
+
+namespace {
+
+class StatusFlows : public MenuTest {
+protected:
+    void TearDown() override {
+        FreeStatusImages();
+        MenuTest::TearDown();
+    }
+    PuppetSlot list[30] = {};
+
+    // A 30-entry list with dolls at `filled` (species 1 + index % 3).
+    void OpenList(std::initializer_list<int> filled, int first, uint8_t returnScene = PuppetBoxScene,
+                  uint8_t mode = StatusModeBox, uint8_t timed = 0) {
+        ClearStatusSelection();
+        OpenStatusScreen(uint8_t(first), returnScene, mode, timed);
+        for (int i : filled) {
+            PuppetRecord record;
+            DecodePartyPuppet(uint32_t(i % 3), &record);
+            CopyAndRefreshSlot(list[i], &record, 1);
+            AddStatusEntry(uint8_t(i), &list[i]);
+        }
+        CurrentScene = StatusScene;
+        ASSERT_GT(FramesUntil([] { return StatusScreen.state == StatusInput; }), 0);
+    }
+    void OpenParty(int first, uint8_t mode = StatusModeParty) {
+        ClearStatusSelection();
+        OpenStatusScreen(uint8_t(first), PartyMenuScene, mode, 0);
+        for (int i = 0; i < 6; ++i) AddStatusEntry(uint8_t(i), GetPartySlot(uint32_t(i)));
+        CurrentScene = StatusScene;
+        ASSERT_GT(FramesUntil([] { return StatusScreen.state == StatusInput; }), 0);
+    }
+    // A press, then frames until the screen takes input again.
+    void Step(Button button) {
+        Press(button);
+        FramesUntil([] { return StatusScreen.state == StatusInput || CurrentScene != StatusScene; }, 100);
+    }
+};
+
+TEST_F(StatusFlows, UpAndDownSkipEmptyEntriesAndWrap) {
+    OpenList({0, 7, 29}, 0);
+    const struct {
+        Button button;
+        int index;
+    } steps[] = {{ButtonDown, 7}, {ButtonDown, 29}, {ButtonDown, 0}, {ButtonUp, 29}, {ButtonUp, 7}};
+    for (const auto& step : steps) {
+        Press(step.button);
+        EXPECT_EQ(StatusScreen.state, StatusDollLoad);  // the new doll loads
+        EXPECT_EQ(AllEffects(), std::vector<int>{2});
+        FramesUntil([] { return StatusScreen.state == StatusInput; });
+        EXPECT_EQ(StatusScreen.currentIndex, step.index);
+    }
+}
+
+TEST_F(StatusFlows, ALoneDollPlaysTheSoundWithoutReloading) {
+    OpenList({4}, 4);
+    Press(ButtonDown);
+    EXPECT_EQ(AllEffects(), std::vector<int>{2});
+    EXPECT_EQ(StatusScreen.state, StatusInput);
+    EXPECT_EQ(StatusScreen.currentIndex, 4);
+    // A first index of 30 or more opens on entry 0.
+    OpenStatusScreen(30, PartyMenuScene, 0, 0);
+    EXPECT_EQ(StatusSelection.firstIndex, 0);
+}
+
+TEST_F(StatusFlows, ADollReloadsOnlyAfterThirteenFrames) {
+    OpenList({0, 1}, 0);
+    Press(ButtonDown);  // the press frame and one more
+    EXPECT_GE(FramesUntil([] { return StatusScreen.state == StatusFadeIn; }), 11);
+    EXPECT_EQ(StatusScreen.loadCounter, 13);
+}
+
+TEST(StatusFormVariants, ButtonsEightAndNineCycleByAbility) {
+    struct Case {
+        uint16_t ability;
+        bool forward;
+        std::vector<int> cycle;  // from 0
+    };
+    const Case cases[] = {
+        {311, true, {2, 0}}, {311, false, {2, 0}}, {379, true, {1, 0}}, {379, false, {1, 0}},
+        {382, true, {3, 4, 0}}, {382, false, {4, 3, 0}}, {12, true, {-1}},
+    };
+    for (const Case& c : cases) {
+        int v = 0;
+        for (int expected : c.cycle) {
+            v = NextFormVariant(c.ability, v, c.forward);
+            EXPECT_EQ(v, expected) << c.ability << (c.forward ? " forward" : " back");
+        }
+    }
+    EXPECT_EQ(FormVariantSpecies(7, 0), 7);
+    EXPECT_EQ(FormVariantSpecies(7, 1), 303);
+    EXPECT_EQ(FormVariantSpecies(7, 4), 302);
+}
+
+TEST_F(StatusFlows, AFormChangingDollShowsItsFormsAndOthersDoNot) {
+    PuppetRecord doll;
+    DecodePartyPuppet(0, &doll);
+    DollRecord& species = EditDollSpeciesForTest(doll.species);
+    const DollRecord saved = species;
+    for (DollStyle& style : species.styles)
+        for (int k = 0; k < 4; ++k) style.abilities[k] = 382;
+    OpenParty(0);
+    Press(ButtonPageDown);
+    EXPECT_EQ(StatusScreen.formVariant, 3);
+    EXPECT_EQ(AllEffects(), std::vector<int>{2});
+    Press(ButtonPageDown);
+    EXPECT_EQ(StatusScreen.formVariant, 4);
+    Press(ButtonPageUp);
+    EXPECT_EQ(StatusScreen.formVariant, 3);
+    species = saved;
+    Press(ButtonPageDown);  // no form: back to its own, silently
+    EXPECT_EQ(StatusScreen.formVariant, 0);
+    EXPECT_TRUE(AllEffects().empty());
+}
+
+std::vector<int> Skills(const PuppetRecord& record) {
+    std::vector<int> out;
+    for (int k = 0; k < 4; ++k) out.push_back(record.skills[k]);
+    return out;
+}
+
+PuppetSlot SlotWithSkills(std::initializer_list<uint16_t> skills) {
+    PuppetRecord record;
+    DecodePartyPuppet(0, &record);
+    int i = 0;
+    for (int k = 0; k < 4; ++k) record.skills[k] = 0;
+    for (uint16_t s : skills) record.skills[i++] = s;
+    PuppetSlot slot;
+    CopyAndRefreshSlot(slot, &record, 1);
+    for (int k = 0; k < 4; ++k) slot.spLeft[k] = uint8_t(10 * (k + 1));
+    return slot;
+}
+
+TEST_F(StatusFlows, SwappingSkillsSwapsTheirSpAndWritesTheRecord) {
+    PuppetSlot slot = SlotWithSkills({1, 2, 3, 4});
+    const uint8_t rightLevel = slot.level;
+    slot.level = 99;
+    SwapPuppetSkills(slot, 1, 3);
+    PuppetRecord record;
+    DecodePuppetRecord(&slot.stored, &record);
+    EXPECT_EQ(Skills(record), (std::vector<int>{1, 4, 3, 2}));
+    EXPECT_EQ(std::vector<int>(slot.spLeft, slot.spLeft + 4), (std::vector<int>{10, 40, 30, 20}));
+    EXPECT_EQ(slot.level, rightLevel);
+    // The stored bytes are the record's encoding, its sum included.
+    StoredPuppet expected;
+    EncodePuppetRecord(&expected, &record);
+    EXPECT_EQ(std::memcmp(&expected, &slot.stored, sizeof expected), 0);
+    // A skill swapped with itself changes no byte.
+    const PuppetSlot before = slot;
+    SwapPuppetSkills(slot, 2, 2);
+    EXPECT_EQ(std::memcmp(&before, &slot, sizeof slot), 0);
+}
+
+TEST_F(StatusFlows, ThePartysSkillsAreReorderedOnTheSkillsPage) {
+    *GetPartySlot(0) = SlotWithSkills({1, 2, 3, 4});
+    OpenParty(0);
+    Press(ButtonRight);
+    Press(ButtonRight);
+    EXPECT_EQ(StatusScreen.page, 2);
+    Press(ButtonConfirm);
+    EXPECT_EQ(StatusScreen.skillOrderMode, 1);
+    Press(ButtonDown);
+    Press(ButtonConfirm);  // pick skill 1
+    EXPECT_EQ(StatusScreen.pickedSkill, 1);
+    Press(ButtonDown);
+    Press(ButtonDown);
+    Press(ButtonConfirm);  // swap with skill 3
+    EXPECT_EQ(AllEffects(), std::vector<int>{3});
+    EXPECT_EQ(StatusScreen.pickedSkill, 255);
+    PuppetRecord record;
+    DecodePartyPuppet(0, &record);
+    EXPECT_EQ(Skills(record), (std::vector<int>{1, 4, 3, 2}));
+    EXPECT_EQ(GetPartySlot(0)->spLeft[1], 40);
+    Press(ButtonCancel);
+    EXPECT_EQ(StatusScreen.skillOrderMode, 0);
+}
+
+TEST_F(StatusFlows, TheSkillCursorWrapsOverTheSkillsThereAreAndOtherModesOnlyBrowse) {
+    *GetPartySlot(0) = SlotWithSkills({5, 6});
+    OpenParty(0, StatusModeBattleReview);
+    Press(ButtonRight);
+    Press(ButtonRight);
+    Press(ButtonConfirm);
+    Press(ButtonDown);
+    EXPECT_EQ(StatusScreen.skillCursor, 1);
+    Press(ButtonDown);
+    EXPECT_EQ(StatusScreen.skillCursor, 0);
+    Press(ButtonUp);
+    EXPECT_EQ(StatusScreen.skillCursor, 1);
+    Press(ButtonConfirm);  // the review picks nothing
+    EXPECT_EQ(StatusScreen.pickedSkill, 255);
+    EXPECT_TRUE(AllEffects().empty());
+}
+
+TEST_F(StatusFlows, TheTimedScreenLeavesWhenTheTimeIsUp) {
+    StartNetworkTimer(1000);
+    OpenList({0, 1}, 0, NetworkScene, StatusModeBattleReview, 1);
+    AdvanceFakeClock(1000 * 1000);  // exactly at the limit: not yet passed
+    Frames(3);
+    EXPECT_EQ(StatusScreen.state, StatusInput);
+    AdvanceFakeClock(1000);
+    Frames(1);
+    EXPECT_EQ(StatusScreen.state, StatusFadeOut);
+    FramesUntil([] { return CurrentScene != StatusScene; });
+    EXPECT_EQ(CurrentScene, NetworkScene);
+}
+
+TEST_F(StatusFlows, LeavingPutsTheCallersCursorOnTheLastDoll) {
+    OpenParty(0);
+    Step(ButtonDown);
+    Step(ButtonDown);
+    Press(ButtonCancel);
+    EXPECT_EQ(AllEffects(), std::vector<int>{4});
+    FramesUntil([] { return CurrentScene != StatusScene; });
+    EXPECT_EQ(CurrentScene, PartyMenuScene);
+    EXPECT_EQ(PartyMenu.cursor, 2);
+
+    OpenList({3, 8, 20}, 3);
+    Step(ButtonDown);
+    Press(ButtonCancel);
+    FramesUntil([] { return CurrentScene != StatusScene; });
+    EXPECT_EQ(CurrentScene, PuppetBoxScene);
+    EXPECT_EQ(PuppetBox.gridColumn, 2);
+    EXPECT_EQ(PuppetBox.gridRow, 1);
+}
+
+TEST_F(StatusFlows, WhereMetLinesByPlaceCode) {
+    LoadDollSealMapMessages();
+    char text[160];
+    const std::string map1 = TableStringAt(GetMapNameTable().names, 1);
+    FormatWhereMet(text, sizeof text, 0);
+    const std::string line0 = text;
+    FormatWhereMet(text, sizeof text, 1);
+    EXPECT_EQ(std::string(text).find(map1), 0u) << text;
+    EXPECT_EQ(std::string(text).find("\\t"), std::string::npos);
+    for (uint16_t place : {512, 513, 514}) {
+        FormatWhereMet(text, sizeof text, place);
+        EXPECT_EQ(std::string(text).find("\\t"), std::string::npos);
+        EXPECT_NE(std::string(text), line0);
+    }
+    // Past the map-name table: the general line without a name.
+    for (uint16_t place : {515, 65535}) {
+        FormatWhereMet(text, sizeof text, place);
+        EXPECT_EQ(std::string(text).find("\\t"), std::string::npos) << place;
+        EXPECT_EQ(text[0], ' ') << place;
+    }
+}
+
+TEST(StatusTexts, HpBarColourBoundaries) {
+    const struct {
+        int hp, max, colour;
+    } cases[] = {{51, 100, 0}, {50, 100, 1}, {26, 100, 1}, {25, 100, 2}, {0, 100, 2}, {100, 100, 0}};
+    for (const auto& c : cases) EXPECT_EQ(StatusHpBarColour(c.hp, c.max), c.colour) << c.hp;
+}
+
+TEST(StatusTexts, NamesThatFailTheRuleShowTheirFallback) {
+    char out[64];
+    char field[32];
+    std::memset(field, 'A', sizeof field);  // 32 bytes, no terminator
+    FormatShownName(out, sizeof out, field, sizeof field, "Doll");
+    EXPECT_STREQ(out, "Doll");
+    std::memset(field, 0, sizeof field);
+    std::strcpy(field, "%s%n");
+    FormatShownName(out, sizeof out, field, sizeof field, "Doll");
+    EXPECT_STREQ(out, "Doll");
+    std::strcpy(field, "Nana");
+    FormatShownName(out, sizeof out, field, sizeof field, "Doll");
+    EXPECT_STREQ(out, "Nana");
+}
+
+}  // namespace

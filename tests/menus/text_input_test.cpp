@@ -1,0 +1,165 @@
+// The text input screen: the name rule on code page 932 bytes, typing,
+// Enter and Backspace at the confirmation, and where the accepted name goes.
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "data/progress.h"
+#include "framework/input_counters.h"
+#include "framework/scenes.h"
+#include "menu_fixture.h"
+#include "menus/text_input.h"
+#include "data/skill_doll.h"
+#include "platform/cp932.h"
+#include "platform/input.h"
+#include "platform/sdl_events.h"
+#include "platform/text_input.h"
+
+namespace {
+
+TEST(NameRule, CountsCharactersAndRefusesFormatCodesAndLeadingSpaces) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"plain", "Reimu", true},
+        {"ten half-width", "abcdefghij", true},
+        {"eleven half-width", "abcdefghijk", false},
+        {"ten full-width", "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1", true},
+        {"eleven full-width", "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1\x82\xb3",
+         false},
+        {"leading full-width space", "\x81\x40" "ab", false},
+        {"full-width space later", "a\x81\x40" "b", true},
+        {"leading half-width space", " ab", false},
+        {"half-width space later", "a b", true},
+        {"percent", "a%sb", false},
+        {"backslash", "a\\nb", false},
+        {"backslash as a second byte", "\x83\x5c\x83\x5c", true},  // the second byte is not examined
+        {"percent as a second byte", "\x81\x25", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsValidName(c.text), c.valid) << c.name;
+    EXPECT_FALSE(IsValidName(nullptr));
+}
+
+class TextInputFlows : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        TextInputScreen = {};
+    }
+    void TearDown() override {
+        DeleteAllTextInputs();
+        InputState.textInputLock = 0;
+        MenuTest::TearDown();
+    }
+    void Open(const char* initial, uint8_t mode, const PuppetRecord* doll = nullptr) {
+        OpenTextInput(initial, FieldScene, mode, doll);
+        CurrentScene = TextInputScene;
+        ASSERT_GT(FramesUntil([] { return TextInputScreen.state == TextInputEdit; }), 0);
+    }
+    static void Feed(const SDL_Event& e) { InputHandleSdlEvent(e); }
+    void Type(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        Feed(e);
+    }
+    // Enter in the field (the kit's editor reads window events).
+    void Enter() {
+        ClearEffects();
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_RETURN;
+        Feed(e);
+        Frames(1);
+    }
+    // A key the screen reads through its counters.
+    void Key(int scanCode) {
+        ClearEffects();
+        SetScriptedKey(scanCode, true);
+        Frames(1);
+        SetScriptedKey(scanCode, false);
+        Frames(1);
+    }
+    static std::string FieldText() {
+        char text[64] = {};
+        GetTextInputString(text, TextInputScreen.field);
+        return text;
+    }
+};
+
+TEST_F(TextInputFlows, ThePlayerNameIsConfirmedTakenBackAndStored) {
+    std::strcpy(Progress.playerName, "Old");
+    Open("", TextInputPlayerName);
+    EXPECT_EQ(InputState.textInputLock, 1);  // the game's buttons read 0 while typing
+    Type("Alice");
+    Enter();
+    EXPECT_EQ(TextInputScreen.state, TextInputConfirm);
+    EXPECT_EQ(AllEffects(), std::vector<int>{3});
+    EXPECT_EQ(InputState.textInputLock, 0);
+    EXPECT_STREQ(Progress.playerName, "Old");  // nothing stored before Enter at the confirmation
+
+    Key(KeyBackspace);
+    EXPECT_EQ(TextInputScreen.state, TextInputEdit);
+    EXPECT_EQ(AllEffects(), std::vector<int>{4});
+    EXPECT_EQ(FieldText(), "Alice");  // the entry is still in the field
+    EXPECT_EQ(InputState.textInputLock, 1);
+
+    Type("n");
+    Enter();
+    Key(KeyReturn);
+    EXPECT_EQ(AllEffects(), std::vector<int>{3});
+    // The fade-out rises by 16 a frame; the screen leaves on the frame after.
+    EXPECT_EQ(FramesUntil([] { return CurrentScene == FieldScene; }, 100), 16);
+    EXPECT_STREQ(Progress.playerName, "Alicen");
+    EXPECT_STREQ(TextInputResult, "Alicen");
+    EXPECT_EQ(InputState.textInputLock, 0);
+    EXPECT_EQ(TextInputScreen.field, 0);  // the field is deleted when the screen leaves
+}
+
+TEST_F(TextInputFlows, AnInvalidEntryShowsItsMessageAndKeepsTheText) {
+    Open("", TextInputPlayerName);
+    Type("a%db");
+    Enter();
+    EXPECT_EQ(TextInputScreen.state, TextInputEdit);
+    EXPECT_EQ(TextInputScreen.invalidShown, 1);
+    EXPECT_EQ(AllEffects(), std::vector<int>{4});
+    EXPECT_EQ(FieldText(), "a%db");
+    EXPECT_EQ(GetActiveTextInput(), TextInputScreen.field);  // the field keeps the keyboard
+    Frames(119);
+    EXPECT_EQ(TextInputScreen.invalidShown, 1);
+    Frames(1);
+    EXPECT_EQ(TextInputScreen.invalidShown, 0);  // shown for 120 frames
+    // An empty entry is refused too.
+    SetTextInputString("", TextInputScreen.field);
+    SetActiveTextInput(TextInputScreen.field);
+    Enter();
+    EXPECT_EQ(TextInputScreen.state, TextInputEdit);
+    EXPECT_EQ(TextInputScreen.invalidShown, 1);
+}
+
+TEST_F(TextInputFlows, ANicknameIsLeftForTheCallerWithTheSpeciesInTheCaption) {
+    std::strcpy(Progress.playerName, "Me");
+    PuppetRecord doll;
+    DecodePartyPuppet(1, &doll);
+    Open("Old", TextInputNickname, &doll);
+    char species[33] = {};
+    std::memcpy(species, GetDollSpecies(doll.species).name, 32);
+    // The caption's "\t" became the species name and a space.
+    EXPECT_EQ(std::string(TextInputScreen.caption), std::string(species) + " " + Utf8ToCp932("の名前"));
+    EXPECT_EQ(FieldText(), "Old");  // the initial text is in the field
+    EXPECT_STREQ(TextInputResult, "Old");  // until an entry is accepted
+    Type("\xe3\x81\x82");  // あ
+    Enter();
+    Key(KeyReturn);
+    FramesUntil([] { return CurrentScene == FieldScene; }, 100);
+    EXPECT_STREQ(TextInputResult, "Old\x82\xa0");
+    EXPECT_STREQ(Progress.playerName, "Me");  // only mode 0 stores the name
+}
+
+}  // namespace
