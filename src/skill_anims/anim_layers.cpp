@@ -29,9 +29,9 @@ void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle) {
     }
 }
 
-void DrawAuraLayer(AuraForm form, int mode, int image) {
-    const Vec2 c = SkillAnimPos[kAuraSlot];
-    const double r = SkillAnimScale[kAuraSlot], a = SkillAnimParamC[kAuraSlot];
+void DrawAuraLayer(AuraForm form, int mode, int image, int slot) {
+    const Vec2 c = SkillAnimPos[slot];
+    const double r = SkillAnimScale[slot], a = SkillAnimParamC[slot];
     const double sx = form == AuraForm::Upright ? 0.5 : 1.0, sy = form == AuraForm::Ground ? 0.5 : 1.0;
     float x[4], y[4];
     for (int k = 0; k < 4; ++k) {

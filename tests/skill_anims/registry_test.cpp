@@ -17,6 +17,13 @@ namespace {
 // S step, B draw-back, F draw-front, L load, R free ('-' none). Every id not
 // listed keeps the defaults in all five tables.
 const std::map<int, std::string> kOwnedCallbacks = {
+    {43, "SBF--"}, {44, "S-FLR"}, {45, "S-F--"}, {46, "SBF--"}, {47, "SBF--"}, {48, "S----"}, {49, "S----"},
+    {50, "S-F--"},
+    {51, "S-F--"}, {52, "S-F--"}, {53, "SBF--"}, {54, "SBF--"}, {55, "SBF--"}, {56, "S-F--"}, {57, "S-F--"},
+    {58, "S-F--"}, {59, "S-F--"},
+    {60, "SBF--"}, {61, "SBF--"}, {62, "SBF--"}, {63, "SBF--"}, {64, "SBF--"}, {65, "S-F--"}, {66, "S-F--"},
+    {67, "SBFLR"}, {68, "SBF--"}, {69, "SBF--"}, {70, "SBF--"},
+    {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {1023, "S-F--"},  // the drain
 };
 
