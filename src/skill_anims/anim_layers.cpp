@@ -29,9 +29,9 @@ void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle) {
     }
 }
 
-void DrawAuraLayer(AuraForm form, int mode, int image) {
-    const Vec2 c = SkillAnimPos[kAuraSlot];
-    const double r = SkillAnimScale[kAuraSlot], a = SkillAnimParamC[kAuraSlot];
+void DrawAuraLayer(AuraForm form, int mode, int image, int slot) {
+    const Vec2 c = SkillAnimPos[slot];
+    const double r = SkillAnimScale[slot], a = SkillAnimParamC[slot];
     const double sx = form == AuraForm::Upright ? 0.5 : 1.0, sy = form == AuraForm::Ground ? 0.5 : 1.0;
     float x[4], y[4];
     for (int k = 0; k < 4; ++k) {
@@ -57,29 +57,27 @@ void TintDrawBack(int r, int g, int b, int mode) {
     EndAnimDraw();
 }
 
-void GroundAuraDrawBack(int image) {
-    BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, image);
-    EndAnimDraw();
-}
-
 }  // namespace
 
 void DrawScreenDarken(int32_t) { TintDrawBack(255, 255, 255, kBlendSubtract); }
 void DrawScreenTintOrange(int32_t) { TintDrawBack(245, 140, 20, kBlendAdd); }
 void DrawScreenTintRed(int32_t) { TintDrawBack(255, 0, 0, kBlendAdd); }
 
-void SkillAnimDrawBack516(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc5[11]); }
-void SkillAnimDrawBack517(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc6[2]); }
-void SkillAnimDrawBack659(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc6[12]); }
-void SkillAnimDrawBack730(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc5[2]); }
-void SkillAnimDrawBack760(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc6[14]); }
-void SkillAnimDrawBack812(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc5[3]); }
+void SkillAnimDrawBack516(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[11]); }
+void SkillAnimDrawBack517(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[2]); }
+void SkillAnimDrawBack659(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[12]); }
+void SkillAnimDrawBack730(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[2]); }
+void SkillAnimDrawBack760(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[14]); }
+void SkillAnimDrawBack812(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[3]); }
 
 // --- Skills 1-41 ----------------------------------------------------------------------
 
 void DrawScreenTintWhite(int32_t) { TintDrawBack(255, 255, 255, kBlendAdd); }
 
-void DrawGroundAuraOnly(int image) { GroundAuraDrawBack(image); }
+void DrawGroundAuraBack(int image, int slot) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, image, slot);
+    EndAnimDraw();
+}
 
 void DrawUprightAura(int image) { DrawAuraLayer(AuraForm::Upright, kBlendAdd, image); }

@@ -23,9 +23,9 @@ void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle = t
 // rotation SkillAnimParamC in degrees) as a quad of `image` drawn in blend
 // `mode` at 255: standing (squeezed to half its width), lying on the ground
 // (half its height) or full. At radius 0 every corner coincides and nothing
-// shows.
+// shows. Another slot draws a second aura kept the same way.
 enum class AuraForm { Upright, Ground, Full };
-void DrawAuraLayer(AuraForm form, int mode, int image);
+void DrawAuraLayer(AuraForm form, int mode, int image, int slot = 1000);
 
 // Fills the 960 x 720 tint image with (r, g, b) at full opacity and draws it
 // over the whole screen in blend `mode` at the screen tint level
@@ -52,7 +52,8 @@ void SkillAnimDrawBack812(int32_t side);  // mgc5.png cell 3
 // White added over the whole screen at the screen tint level (the side is not
 // used): the draw-back of skill 12 and of later skills that flash white.
 void DrawScreenTintWhite(int32_t side);
-// A whole draw callback of nothing but the ground aura, added, of `image`.
-void DrawGroundAuraOnly(int image);
+// A whole draw callback of nothing but the ground aura (of slot `slot`),
+// added, of `image`.
+void DrawGroundAuraBack(int image, int slot = 1000);
 // The upright aura of slot 1000 added at 255 (within a draw callback).
 void DrawUprightAura(int image);

@@ -53,10 +53,10 @@ float DollSize(const Battler& battler) { return GetDollSizeClass(battler); }
 
 void SetDollPose(Battler& battler, uint8_t pose) { battler.spriteMode = pose; }
 
-void StartChargeAura(Vec2 centre) {
-    SkillAnimPos[kAuraSlot] = centre;
-    SkillAnimScale[kAuraSlot] = 0.0f;
-    SkillAnimParamC[kAuraSlot] = 0.0f;
+void StartChargeAura(Vec2 centre, int slot) {
+    SkillAnimPos[slot] = centre;
+    SkillAnimScale[slot] = 0.0f;
+    SkillAnimParamC[slot] = 0.0f;
 }
 
 Vec2 UprightAuraPlace(int32_t side) {
@@ -66,16 +66,16 @@ Vec2 UprightAuraPlace(int32_t side) {
 }
 Vec2 GroundAuraPlace(float x) { return Vec2{x, float(kGroundLine)}; }
 
-void TurnChargeAura() { SkillAnimParamC[kAuraSlot] += 1.0; }
+void TurnChargeAura(int slot) { SkillAnimParamC[slot] += 1.0; }
 
-void GrowChargeAura(float size, double growth, double limit) {
-    float& r = SkillAnimScale[kAuraSlot];
+void GrowChargeAura(float size, double growth, double limit, int slot) {
+    float& r = SkillAnimScale[slot];
     r = float(double(r) + growth * double(size));
     if (double(r) > limit * double(size)) r = float(limit * double(size));
 }
 
-int ShrinkChargeAura(float size, double shrink) {
-    float& r = SkillAnimScale[kAuraSlot];
+int ShrinkChargeAura(float size, double shrink, int slot) {
+    float& r = SkillAnimScale[slot];
     r = float(double(r) - shrink * double(size));
     if (r > 0.0f) return 0;
     r = 0.0f;

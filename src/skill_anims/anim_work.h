@@ -64,19 +64,20 @@ enum AnimPose : uint8_t { PoseNormal = 0, PoseActing = 1, PoseHit = 2, PoseHitSt
 void SetDollPose(Battler& battler, uint8_t pose);
 
 // --- The charge aura (slot 1000) -------------------------------------------------------
+// The helpers take another slot for an animation that shows a second aura.
 // Radius and rotation 0, centre at `centre`.
-void StartChargeAura(Vec2 centre);
+void StartChargeAura(Vec2 centre, int slot = kAuraSlot);
 // The usual places: standing beside the actor toward the target
 // (centre.x + size x 32 x d, centre.y), or lying on the ground line under x.
 Vec2 UprightAuraPlace(int32_t side);
 Vec2 GroundAuraPlace(float x);
 // One degree of rotation.
-void TurnChargeAura();
+void TurnChargeAura(int slot = kAuraSlot);
 // Radius += growth x size, held at limit x size once it would pass it.
-void GrowChargeAura(float size, double growth, double limit);
+void GrowChargeAura(float size, double growth, double limit, int slot = kAuraSlot);
 // Radius -= shrink x size; at 0 or below it is set to 0 and the answer is 1
 // (the closing phase ends), else 0.
-int ShrinkChargeAura(float size, double shrink);
+int ShrinkChargeAura(float size, double shrink, int slot = kAuraSlot);
 
 // --- Level ramps ----------------------------------------------------------------------
 // The usual step: 255 / 32, a 32-frame fade.

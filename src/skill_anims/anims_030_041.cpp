@@ -461,13 +461,15 @@ int SkillAnimStep038(int32_t side) {
     return PillarStep(side, kCells, 60, true);
 }
 
-void SkillAnimDrawBack037(int32_t) {
+void DrawPillarsBack(int aura) {
     BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc5[13]);
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, aura);
     for (int i : {0, 2})
         if (SkillAnimParamE[i] == 0.0f) DrawPillar(i);
     EndAnimDraw();
 }
+
+void SkillAnimDrawBack037(int32_t) { DrawPillarsBack(SkillEffectSheets.mgc5[13]); }
 
 void SkillAnimDrawFront037(int32_t) {
     BeginAnimDraw();
@@ -525,6 +527,31 @@ int SkillAnimStep040(int32_t side) {
 
 // ================================ Skill 41 ================================================
 
+int RunFootBurst() {
+    float& counter = SkillAnimParamB[0];
+    float& level = SkillAnimAlpha[0];
+    if (counter < 12.0f) {
+        if (counter == 0.0f) PlaySoundEffect(88);
+        level = 255.0f;
+        counter += 1.0;
+        return 0;
+    }
+    level -= 24.0;
+    if (level >= 0.0f) return 0;
+    level = 0.0f;
+    counter += 1.0;
+    return counter > 36.0f ? 1 : 0;
+}
+
+int CloseFootBurst(int32_t side) {
+    if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseNormal);
+    TurnChargeAura();
+    if (!ShrinkChargeAura(float(ActorSize(side)), 3.0)) return 0;
+    SkillAnimParamB[0] = 0.0f;
+    SkillAnimAlpha[0] = 0.0f;
+    return 1;
+}
+
 int SkillAnimStep041(int32_t side) {
     Battler& actor = AnimActor(side);
     const double size = ActorSize(side);
@@ -547,30 +574,12 @@ int SkillAnimStep041(int32_t side) {
         TurnChargeAura();
         if (SkillAnimFrame >= 16) AdvanceAnimPhase();
         return 1;
-    case 2: {
+    case 2:
         TurnChargeAura();
-        float& counter = SkillAnimParamB[0];
-        if (counter < 12.0f) {
-            SkillAnimAlpha[0] = 255.0f;
-            if (counter == 0.0f) PlaySoundEffect(88);
-            counter += 1.0;
-        } else {
-            SkillAnimAlpha[0] -= 24.0;
-            if (SkillAnimAlpha[0] < 0.0f) {
-                SkillAnimAlpha[0] = 0.0f;
-                counter += 1.0;
-                if (counter > 36.0f) AdvanceAnimPhase();
-            }
-        }
+        if (RunFootBurst()) AdvanceAnimPhase();
         return 1;
-    }
     case 3:
-        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
-        TurnChargeAura();
-        if (ShrinkChargeAura(float(size), 3.0)) {
-            SkillAnimParamB[0] = SkillAnimAlpha[0] = 0.0f;
-            FinishAnimSteps();
-        }
+        if (CloseFootBurst(side)) FinishAnimSteps();
         return 1;
     default:
         return 0;
@@ -591,10 +600,12 @@ void DrawFeetBurst(int firstCell) {
                       SkillEffectSheets.bale[cell], 1);
 }
 
-void SkillAnimDrawBack041(int32_t) { DrawGroundAuraOnly(SkillEffectSheets.mgc5[3]); }
+void SkillAnimDrawBack041(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[3]); }
 
-void SkillAnimDrawFront041(int32_t) {
+void DrawFootBurst(int firstCell) {
     BeginAnimDraw();
-    DrawFeetBurst(15);
+    DrawFeetBurst(firstCell);
     EndAnimDraw();
 }
+
+void SkillAnimDrawFront041(int32_t) { DrawFootBurst(15); }

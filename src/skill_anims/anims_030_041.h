@@ -17,6 +17,16 @@ void HitAndFadeVolley(int32_t side, int count, int timeOut);
 // SkillAnimPos[0], scale SkillAnimScale[0], level SkillAnimAlpha[0], counter
 // SkillAnimParamB[0]. Cells firstCell..firstCell + 2 of bale.png.
 void DrawFeetBurst(int firstCell);
+// The same burst as a whole draw callback.
+void DrawFootBurst(int firstCell);
+// The burst's own phase: 12 frames at 255 (sound 88 in the first), then the
+// fall by 24 a frame; 1 in the call whose counter passes 36.
+int RunFootBurst();
+// The burst's closing phase with the ground aura; 1 when the aura is gone
+// (burst counter, level and radius then 0).
+int CloseFootBurst(int32_t side);
+// The back pillars (0 and 2) of the first wave over a ground aura of `aura`.
+void DrawPillarsBack(int aura);
 
 int SkillAnimStep030(int32_t side);
 void SkillAnimDrawFront030(int32_t side);

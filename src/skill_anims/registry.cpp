@@ -8,7 +8,12 @@
 #include "skill_anims/anims_017_019.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anims_043_050.h"
+#include "skill_anims/anims_051_059.h"
+#include "skill_anims/anims_060_070.h"
 #include "skill_anims/anims_801_820.h"
+#include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_rules/skill_rules.h"
 
@@ -18,7 +23,8 @@ int32_t CurrentSkillAnimSide = 0;
 
 // Every id that owns an animation, in id order: its step and whichever
 // companions it has (null: the default). A callback that serves several ids
-// stands in the row of each.
+// stands in the row of each. A row without a step only loads images that
+// other ids' animations draw, until its own animation is built.
 const SkillAnimRow kSkillAnimRows[] = {
     // id    step               draw-back  draw-front               load     free
     {1, SkillAnimStep001, SkillAnimDrawBack001, SkillAnimDrawFront001, nullptr, nullptr},  // eruption
@@ -53,6 +59,40 @@ const SkillAnimRow kSkillAnimRows[] = {
     {39, SkillAnimStep039, nullptr, SkillAnimDrawFront039, nullptr, nullptr},  // aimed scales
     {40, SkillAnimStep040, nullptr, nullptr, nullptr, nullptr},  // shake and red flash
     {41, SkillAnimStep041, SkillAnimDrawBack041, SkillAnimDrawFront041, nullptr, nullptr},  // burst at the feet
+    // Skills 43-50 (skill 42 has none).
+    {43, SkillAnimStep043, SkillAnimDrawBack043, SkillAnimDrawFront043, nullptr, nullptr},  // spotlight
+    {44, SkillAnimStep044, nullptr, SkillAnimDrawFront044, SkillAnimLoad044, SkillAnimFree044},  // plasters
+    {45, SkillAnimStep045, nullptr, SkillAnimDrawFront045, nullptr, nullptr},  // hops and rings
+    {46, SkillAnimStep041, SkillAnimDrawBack046, SkillAnimDrawFront046, nullptr, nullptr},  // burst at the feet
+    {47, SkillAnimStep047, DrawScreenDarken, SkillAnimDrawFront047, nullptr, nullptr},  // glow and sparkle
+    {48, SkillAnimStep048, nullptr, nullptr, nullptr, nullptr},  // shaking red
+    {49, SkillAnimStep049, nullptr, nullptr, nullptr, nullptr},  // vanishing
+    {50, SkillAnimStep050, nullptr, SkillAnimDrawFront050, nullptr, nullptr},  // swelling burst
+    // Skills 51-59.
+    {51, SkillAnimStep051, nullptr, SkillAnimDrawFront051, nullptr, nullptr},  // ring of lights
+    {52, SkillAnimStep052, nullptr, SkillAnimDrawFront052, nullptr, nullptr},  // flickering aura
+    {53, SkillAnimStep053, SkillAnimDrawBack053, SkillAnimDrawFront053, nullptr, nullptr},  // band and sparkle
+    {54, SkillAnimStep054, SkillAnimDrawBack054, SkillAnimDrawFront054, nullptr, nullptr},  // climbing rings
+    {55, SkillAnimStep055, SkillAnimDrawBack055, SkillAnimDrawFront055, nullptr, nullptr},  // parting rings
+    {56, SkillAnimStep056, nullptr, SkillAnimDrawFront056, nullptr, nullptr},  // rows of diamonds
+    {57, SkillAnimStep057, nullptr, SkillAnimDrawFront057, nullptr, nullptr},  // homing fan
+    {58, SkillAnimStep058, nullptr, SkillAnimDrawFront056, nullptr, nullptr},  // lines of diamonds
+    {59, SkillAnimStep059, nullptr, SkillAnimDrawFront059, nullptr, nullptr},  // sweeping beams
+    // Skills 60-70.
+    {60, SkillAnimStep060, DrawScreenDarken, SkillAnimDrawFront060, nullptr, nullptr},  // talismans
+    {61, SkillAnimStep061, SkillAnimDrawBack061, SkillAnimDrawFront061, nullptr, nullptr},  // rising ring
+    {62, SkillAnimStep061, SkillAnimDrawBack062, SkillAnimDrawFront062, nullptr, nullptr},  // rising ring
+    {63, SkillAnimStep063, DrawScreenDarkenKeepMode, SkillAnimDrawFront063, nullptr, nullptr},  // burst, hail
+    {64, SkillAnimStep064, DrawScreenDarkenKeepMode, SkillAnimDrawFront064, nullptr, nullptr},  // sweep, hail
+    {65, SkillAnimStep065, nullptr, SkillAnimDrawFront065, nullptr, nullptr},  // stampede
+    {66, SkillAnimStep066, nullptr, SkillAnimDrawFront066, nullptr, nullptr},  // sway under a glow
+    {67, SkillAnimStep067, SkillAnimDrawBack041, SkillAnimDrawFront067, SkillAnimLoad067, SkillAnimFree067},  // bar
+    {68, SkillAnimStep068, DrawScreenDarken, SkillAnimDrawFront068, nullptr, nullptr},  // the eye
+    {69, SkillAnimStep037, SkillAnimDrawBack069, SkillAnimDrawFront037, nullptr, nullptr},  // pillars
+    {70, SkillAnimStep038, SkillAnimDrawBack069, SkillAnimDrawFront037, nullptr, nullptr},  // slanted pillars
+    // Id 627's own animation comes with its block; its image is drawn by
+    // skill 68 and so is loaded already.
+    {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);
@@ -70,8 +110,8 @@ void RegisterSkillAnims() {
     }
     for (int k = 0; k < kSkillAnimRowCount; ++k) {
         const SkillAnimRow& row = kSkillAnimRows[k];
-        if (row.id == 0 || row.id >= kSkillAnimIdCount || !row.step) continue;
-        t.step[row.id] = row.step;
+        if (row.id == 0 || row.id >= kSkillAnimIdCount) continue;
+        if (row.step) t.step[row.id] = row.step;
         if (row.drawBack) t.drawBack[row.id] = row.drawBack;
         if (row.drawFront) t.drawFront[row.id] = row.drawFront;
         if (row.load) t.load[row.id] = row.load;

@@ -45,6 +45,7 @@ void AppendGoldenLines(std::ostringstream& out, int32_t side, const AnimRun& run
 TEST_F(SkillAnimTest, EveryAnimationMatchesItsGoldenFrames) {
     const bool update = std::getenv("UPDATE_GOLDEN") != nullptr;
     for (int k = 0; k < kSkillAnimRowCount; ++k) {
+        if (!kSkillAnimRows[k].step) continue;  // a row that only loads images
         const uint16_t id = kSkillAnimRows[k].id;
         const std::string path = GoldenPath(id);
         std::ostringstream text;

@@ -14,6 +14,7 @@ constexpr int kFrameCap = 3000;
 TEST_F(SkillAnimTest, EveryRegisteredAnimationEndsCleanly) {
     int checked = 0;
     for (int k = 0; k < kSkillAnimRowCount; ++k) {
+        if (!kSkillAnimRows[k].step) continue;  // a row that only loads images
         const uint16_t id = kSkillAnimRows[k].id;
         for (int32_t side : {0, 1})
             for (float size : {1.0f, 4.0f, 8.0f}) {
@@ -37,5 +38,7 @@ TEST_F(SkillAnimTest, EveryRegisteredAnimationEndsCleanly) {
                 }
             }
     }
-    EXPECT_EQ(checked, kSkillAnimRowCount * 18);
+    int animated = 0;
+    for (int k = 0; k < kSkillAnimRowCount; ++k) animated += kSkillAnimRows[k].step ? 1 : 0;
+    EXPECT_EQ(checked, animated * 18);
 }

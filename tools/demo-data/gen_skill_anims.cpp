@@ -120,6 +120,11 @@ const AnimImage kAnimImages[] = {
     {"punpun.png", false, 1, 1, 1, 24, 24},
     {"gatotsu.png", true, 4, 4, 1, 37, 36},
     {"trieffect.png", false, 1, 1, 1, 48, 48},
+    // Skills 43-70 (bansoukou.png is a whole image; its size is the demo's).
+    {"bansoukou.png", false, 1, 1, 1, 32, 16},
+    {"yuukyuunokiroku.png", true, 3, 3, 1, 4, 19},
+    // Drawn by skill 68, loaded with id 627.
+    {"hametsuEye.png", true, 3, 1, 3, 90, 32},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).

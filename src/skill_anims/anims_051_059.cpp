@@ -1,0 +1,672 @@
+#include "skill_anims/anims_051_059.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_043_050.h"
+#include "skill_anims/effect_sheets.h"
+
+namespace {
+
+double AngleTo(Vec2 from, Vec2 to) {
+    return std::atan2(double(to.y) - double(from.y), double(to.x) - double(from.x));
+}
+
+void MoveSlot(int i) {
+    SkillAnimPos[i].x += SkillAnimVel[i].x;
+    SkillAnimPos[i].y += SkillAnimVel[i].y;
+}
+
+// The muzzle in front of the actor and the aim from it at the target.
+Vec2 Muzzle(int32_t side) { return UprightAuraPlace(side); }
+
+// The standard charge of the upright aura; 1 in its 16th frame.
+int StandardCharge(Battler& actor) {
+    const float s = DollSize(actor);
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+    GrowChargeAura(s, 3.0, 32.0);
+    TurnChargeAura();
+    if (SkillAnimFrame < 16) return 0;
+    SkillAnimScale[kAuraSlot] = float(32.0 * double(s));
+    return 1;
+}
+
+// The closing of the upright aura: the actor's pose back in its first frame.
+int StandardClose(Battler& actor) {
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
+    TurnChargeAura();
+    return ShrinkChargeAura(DollSize(actor), 3.0);
+}
+
+}  // namespace
+
+// --- Skill 51: the ring of lights ---------------------------------------------------------------
+int RunLightRing(int32_t side, const LightRingVariant& variant) {
+    Battler& actor = AnimActor(side);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0: {
+        static const int kCells[8] = {1, 12, 7, 6, 3, 2, 11, 13};
+        const double s = DollSize(actor), d = AnimDirection(side);
+        const Vec2 c = DollCentre(actor);
+        for (int k = 0; k < 8; ++k) {
+            const double b = k * (PI / 4.0) * d - PI / 2.0;
+            Vec2 offset;
+            PolarToVector(offset, float(b), float(32.0 * s));
+            SkillAnimPos[k] = Vec2{float(double(c.x) + double(offset.x)), float(double(c.y) + double(offset.y))};
+            SkillAnimAngle[k] = float(k * (PI / 4.0) * d);
+            SkillAnimScale[k] = float(s);
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamA[k] = float(8 * k + 1);
+            SkillAnimParamB[k] = float(kCells[k]);
+        }
+        SkillAnimFrame = 0;
+        AdvanceAnimPhase();
+        return 1;
+    }
+    case 1: {
+        const int f = ++SkillAnimFrame;
+        if (f == 1) {
+            SetDollPose(actor, PoseActing);
+            if (variant.firstFrameSound) PlaySoundEffect(variant.firstFrameSound);
+        }
+        if (f >= 64) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        if (variant.tintsScreen) {
+            tint += 4.0;
+            if (tint > 64.0f) tint = 64.0f;
+        }
+        OncePerCallSound shown;
+        for (int k = 0; k < 8; ++k) {
+            if (SkillAnimParamA[k] == f) shown.Play(variant.showSound);
+            if (SkillAnimParamA[k] <= f) RaiseLevel(SkillAnimAlpha[k], 31.875);
+        }
+        return 1;
+    }
+    case 2:
+        AdvanceAnimPhase();
+        return 1;
+    case 3:
+        if (++SkillAnimFrame > 32) {
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+            return 1;
+        }
+        if (variant.tintsScreen) LowerLevel(tint, 4.0);
+        for (int k = 0; k < 8; ++k) LowerLevel(SkillAnimAlpha[k], 7.0);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void DrawLightRing(int32_t side, const int32_t* sheet, int mode) {
+    BeginAnimDraw();
+    for (int k = 0; k < 8; ++k) {
+        const int level = LevelOf(SkillAnimAlpha[k]);
+        if (level <= 0) continue;
+        SetBlendMode(mode, level);
+        DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), double(SkillAnimAngle[k]),
+                          sheet[int(SkillAnimParamB[k])], 1, side == 1 ? 1 : 0);
+    }
+    EndAnimDraw();
+}
+
+int SkillAnimStep051(int32_t side) { return RunLightRing(side, LightRingVariant{71, 0, false}); }
+void SkillAnimDrawFront051(int32_t side) { DrawLightRing(side, SkillEffectSheets.tyuudama, kBlendAdd); }
+
+// --- Skill 52 ----------------------------------------------------------------------------------
+// The sprite in slot 0: cell ParamA, cell timer ParamB, cycles ParamC.
+int SkillAnimStep052(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double stretch = 0.2 / 24.0;
+    switch (SkillAnimPhase) {
+    case 0:
+        SkillAnimPos[0] = DollCentre(actor);
+        SkillAnimScale[0] = DollSize(actor);
+        SkillAnimAngle[0] = 0.0f;
+        SkillAnimAlpha[0] = 0.0f;
+        SkillAnimParamA[0] = SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
+        SkillAnimFrame = 0;
+        AdvanceAnimPhase();
+        return 1;
+    case 1: {
+        const int f = ++SkillAnimFrame;
+        if (f == 1) {
+            PlaySoundEffect(71);
+            SetDollPose(actor, PoseActing);
+        }
+        if (f <= 23) {
+            actor.spriteScaleX -= stretch;
+            actor.spriteScaleY += stretch;
+        } else if (f >= 25) {
+            actor.spriteScaleX += stretch;
+            actor.spriteScaleY -= stretch;
+        }
+        if (f == 48) {
+            PlaySoundEffect(88);
+            actor.spriteScaleX = actor.spriteScaleY = 1.0f;
+            SkillAnimAlpha[0] = 255.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    }
+    case 2:
+        if (SkillAnimFrame == 60) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        SkillAnimParamB[0] += 1.0;
+        if (SkillAnimParamB[0] >= 4.0f) {
+            SkillAnimParamB[0] = 0.0f;
+            SkillAnimParamA[0] += 1.0;
+            if (SkillAnimParamA[0] >= 7.0f) {
+                SkillAnimParamA[0] = 0.0f;
+                SkillAnimParamC[0] += 1.0;
+            }
+        }
+        if (SkillAnimParamC[0] >= 2.0f) SkillAnimAlpha[0] = 0.0f;
+        ++SkillAnimFrame;
+        return 1;
+    case 3:
+        SetDollPose(actor, PoseNormal);
+        SkillAnimAlpha[0] = 0.0f;
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront052(int32_t side) {
+    BeginAnimDraw();
+    const int level = LevelOf(SkillAnimAlpha[0]);
+    if (level > 0) {
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotatedF(SkillAnimPos[0].x, SkillAnimPos[0].y, double(SkillAnimScale[0]), 0.0,
+                          SkillEffectSheets.aura[int(SkillAnimParamA[0])], 1, side == 1 ? 1 : 0);
+    }
+    EndAnimDraw();
+}
+
+// --- Skill 53: the sparkle in a band of light -----------------------------------------------------
+void StartSparkle(int slot, Vec2 position) {
+    SkillAnimPos[slot] = position;
+    SkillAnimScale[slot] = 4.0f;
+    SkillAnimAlpha[slot] = 0.0f;
+    SkillAnimParamA[slot] = 0.0f;
+    SkillAnimParamB[slot] = 0.0f;
+    SkillAnimParamC[slot] = 1.0f;
+    SkillAnimParamD[slot] = 0.0f;
+}
+
+int RunSparkleCycle(int slot) {
+    float& cell = SkillAnimParamA[slot];
+    SkillAnimParamB[slot] += 1.0;
+    if (SkillAnimParamB[slot] >= 6.0f) {
+        SkillAnimParamB[slot] = 0.0f;
+        cell += SkillAnimParamC[slot];
+    }
+    if (cell >= 2.0f) {
+        SkillAnimParamC[slot] = -1.0f;
+        SkillAnimParamD[slot] = 1.0f;
+    }
+    if (cell < 0.0f) cell = 0.0f;
+    if (cell == 0.0f && SkillAnimParamD[slot] != 0.0f) {
+        SkillAnimAlpha[slot] = 0.0f;
+        return 1;
+    }
+    return 0;
+}
+
+void DrawSparkleFront(int slot) {
+    BeginAnimDraw();
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level > 0) {
+        SetBlendMode(kBlendAlpha, level);
+        DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, double(SkillAnimScale[slot]), 0.0,
+                          SkillEffectSheets.kiran[int(SkillAnimParamA[slot])], 1, 0);
+    }
+    EndAnimDraw();
+}
+
+// The sparkle in slot 0, the band in slot 1 (thickness ParamA).
+int SkillAnimStep053(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    float& thickness = SkillAnimParamA[1];
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double s = DollSize(actor);
+        const Vec2 c = DollCentre(actor);
+        StartSparkle(0, Vec2{float(double(c.x) + 16.0 * s * AnimDirection(side)), float(double(c.y) - 8.0 * s)});
+        SkillAnimPos[1] = Vec2{0.0f, float(double(c.y) - 8.0 * s)};
+        thickness = 0.0f;
+        SkillAnimAlpha[1] = 255.0f;
+        tint = 0.0f;
+        SkillAnimFrame = 0;
+        AdvanceAnimPhase();
+        return 1;
+    }
+    case 1:
+        if (++SkillAnimFrame == 1) {
+            PlaySoundEffect(10);
+            SetDollPose(actor, PoseActing);
+        }
+        thickness += 0.0625;
+        tint += 4.0;
+        if (tint > 64.0f) tint = 64.0f;
+        if (SkillAnimFrame == 16) {
+            thickness = 2.0f;
+            SkillAnimAlpha[0] = 255.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2:
+        if (RunSparkleCycle(0)) AdvanceAnimPhase();
+        return 1;
+    case 3:
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
+        thickness -= 0.0625;
+        if (thickness < 0.0f) thickness = 0.0f;
+        LowerLevel(tint, 4.0);
+        if (thickness == 0.0f && tint == 0.0f) FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack053(int32_t) {
+    BeginAnimDraw();
+    DrawTintLayer(255, 255, 255, kBlendSubtract);
+    const int level = LevelOf(SkillAnimAlpha[1]);
+    if (level > 0) {
+        SetBlendMode(kBlendAlpha, level);
+        DrawImageRotated3F(SkillAnimPos[1].x, SkillAnimPos[1].y, 61.0f, 5.0f, 64.0, double(SkillAnimParamA[1]), 0.0,
+                           SkillEffectSheets.laser[5], 1, 0);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront053(int32_t) { DrawSparkleFront(0); }
+
+// --- Skill 54: rings climb the target --------------------------------------------------------------
+// Trail points in slots 0-15 (level ParamD: the head's falls below 0).
+void ShiftTrail() {
+    for (int k = 15; k >= 1; --k) {
+        SkillAnimPos[k] = SkillAnimPos[k - 1];
+        SkillAnimScale[k] = SkillAnimScale[k - 1];
+    }
+}
+
+void DrawTrailRings(int image, float pivotY, const float* levels) {
+    for (int k : {0, 4, 8, 12}) {
+        const int level = levels ? LevelOf(levels[k]) : 255;
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotated2F(SkillAnimPos[k].x, SkillAnimPos[k].y, 28.0f, pivotY, double(SkillAnimScale[k]), 0.0, image,
+                           1, 0);
+    }
+}
+
+int SkillAnimStep054(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const double t = DollSize(target);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 ground = GroundAuraPlace(DollCentre(target).x);
+        for (int k = 0; k < 16; ++k) {
+            SkillAnimPos[k] = ground;
+            SkillAnimScale[k] = 0.0f;
+            SkillAnimParamD[k] = k == 0 ? 0.0f : 255.0f;
+        }
+        StartChargeAura(ground);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 1;
+        [[fallthrough]];
+    }
+    case 1:
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        GrowChargeAura(float(t), 4.0, 48.0);
+        TurnChargeAura();
+        if (SkillAnimFrame == 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f < 32) {
+            if (f == 1) PlaySoundEffect(88);
+            TurnChargeAura();
+            ShiftTrail();
+            if (f <= 16) {
+                SkillAnimScale[0] += t / 16.0;
+                if (SkillAnimScale[0] > t) SkillAnimScale[0] = float(t);
+            } else {
+                SkillAnimPos[0].y -= 4.0 * t;
+            }
+            return 1;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 3:
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
+        for (int k = 0; k <= 14; ++k) SkillAnimParamD[k] -= 15.9375;
+        TurnChargeAura();
+        if (ShrinkChargeAura(float(t), 4.0)) FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack054(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc5[12]);
+    DrawTrailRings(SkillEffectSheets.kabe[1], 13.0f, SkillAnimParamD);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront054(int32_t) {
+    BeginAnimDraw();
+    DrawTrailRings(SkillEffectSheets.kabe[0], 1.0f, SkillAnimParamD);
+    EndAnimDraw();
+}
+
+// --- Skill 55: two rings part -----------------------------------------------------------------------
+// Aura A in slot 1000, aura B in slot 1002; their speed in ParamA[1000].
+constexpr int kSecondAura = 1002;
+
+int SkillAnimStep055(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const float s = DollSize(actor);
+    switch (SkillAnimPhase) {
+    case 0:
+        StartChargeAura(DollCentre(actor));
+        StartChargeAura(DollCentre(actor), kSecondAura);
+        SkillAnimParamA[kAuraSlot] = float(24.0 * double(s) / 32.0);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 1;
+        [[fallthrough]];
+    case 1:
+        if (++SkillAnimFrame == 1) {
+            PlaySoundEffect(88);
+            SetDollPose(actor, PoseActing);
+        }
+        SkillAnimPos[kAuraSlot].y += SkillAnimParamA[kAuraSlot];
+        SkillAnimPos[kSecondAura].y -= SkillAnimParamA[kAuraSlot];
+        for (int slot : {kAuraSlot, kSecondAura}) {
+            GrowChargeAura(s, 2.0, 48.0, slot);
+            TurnChargeAura(slot);
+        }
+        if (SkillAnimFrame == 32) AdvanceAnimPhase();
+        return 1;
+    case 2:
+        if (++SkillAnimFrame > 32) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        TurnChargeAura();
+        TurnChargeAura(kSecondAura);
+        return 1;
+    case 3: {
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
+        int closed = 0;
+        for (int slot : {kAuraSlot, kSecondAura}) {
+            TurnChargeAura(slot);
+            SkillAnimScale[slot] -= 2.0 * double(s);
+            if (SkillAnimScale[slot] <= 0.0f) ++closed;
+        }
+        if (closed == 2) {
+            SkillAnimScale[kAuraSlot] = SkillAnimScale[kSecondAura] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack055(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[1]); }
+void SkillAnimDrawFront055(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[1], kSecondAura); }
+
+// --- Skills 56 and 58: diamond volleys ------------------------------------------------------------
+// Diamonds in slots 0-8 (launch frame ParamA).
+namespace {
+
+enum class DiamondLines { Fan, Rows };
+
+int DiamondVolley(int32_t side, DiamondLines lines) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double s = DollSize(actor);
+        const Vec2 start = Muzzle(side);
+        const double aim = AngleTo(start, DollCentre(AnimTarget(side)));
+        for (int g = 0; g < 3; ++g)
+            for (int j = 0; j < 3; ++j) {
+                const int k = 3 * g + j;
+                double direction = aim;
+                if (lines == DiamondLines::Fan) {
+                    direction = aim + (g - 1) * PI / 16.0;
+                    SkillAnimPos[k] = start;
+                    SkillAnimParamA[k] = float(1 + 8 * j);
+                } else {
+                    SkillAnimPos[k] = Vec2{start.x, float(double(start.y) + (8.0 * g - 8.0) * s)};
+                    SkillAnimParamA[k] = float(1 + 9 * j + 3 * g);
+                }
+                PolarToVector(SkillAnimVel[k], float(direction), 12.0f);
+                SkillAnimAngle[k] = float(direction + PI / 2.0);
+                SkillAnimScale[k] = 2.0f;
+                SkillAnimAlpha[k] = 0.0f;
+            }
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 1;
+        [[fallthrough]];
+    }
+    case 1:
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        if (SkillAnimFrame == 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f >= 90) {
+            SetDollPose(actor, PoseNormal);
+            for (int k = 0; k < 9; ++k) SkillAnimAlpha[k] = 0.0f;
+            FinishAnimSteps();
+            return 0;
+        }
+        OncePerCallSound shown, hit;
+        Battler& target = AnimTarget(side);
+        for (int k = 0; k < 9; ++k) {
+            if (SkillAnimParamA[k] <= f) MoveSlot(k);
+            if (SkillAnimParamA[k] == f) {
+                SkillAnimAlpha[k] = 255.0f;
+                shown.Play(71);
+            }
+        }
+        for (int k = 0; k < 9; ++k)
+            if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimAlpha[k] != 0.0f) {
+                SkillAnimAlpha[k] = 0.0f;
+                hit.Play(68);
+                SetDollPose(target, PoseHit);
+            }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep056(int32_t side) { return DiamondVolley(side, DiamondLines::Rows); }
+int SkillAnimStep058(int32_t side) { return DiamondVolley(side, DiamondLines::Fan); }
+void SkillAnimDrawFront056(int32_t) { DrawSpriteFront(0, 8, kBlendAdd, SkillEffectSheets.hisigata[0]); }
+
+// --- Skill 57: a fan that homes in -----------------------------------------------------------------
+// Diamonds in slots 0-7 (direction ParamA).
+int SkillAnimStep057(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double s = DollSize(actor);
+        const Vec2 start = Muzzle(side);
+        const double aim = AngleTo(start, DollCentre(AnimTarget(side)));
+        for (int k = 0; k < 8; ++k) {
+            const double direction = aim - 7.0 * PI / 16.0 + k * PI / 8.0;
+            SkillAnimPos[k] = start;
+            SkillAnimParamA[k] = float(direction);
+            PolarToVector(SkillAnimVel[k], float(direction), float(3.0 * s));
+            SkillAnimAngle[k] = float(direction + PI / 2.0);
+            SkillAnimScale[k] = float(s / 2.0);
+            SkillAnimAlpha[k] = 0.0f;
+        }
+        StartChargeAura(start);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 1;
+        [[fallthrough]];
+    }
+    case 1:
+        if (StandardCharge(actor)) AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f < 90) {
+            OncePerCallSound shown, hit;
+            Battler& target = AnimTarget(side);
+            const Vec2 aimAt = DollCentre(target);
+            TurnChargeAura();
+            for (int k = 0; k < 8; ++k) {
+                if (f <= 9) MoveSlot(k);
+                if (f == 1) {
+                    SkillAnimAlpha[k] = 255.0f;
+                    shown.Play(71);
+                }
+                if (f == 9) {
+                    SkillAnimParamA[k] = float(AngleTo(SkillAnimPos[k], aimAt));
+                    PolarToVector(SkillAnimVel[k], SkillAnimParamA[k], 16.0f);
+                }
+                if (f == 25) {
+                    SkillAnimAngle[k] = float(double(SkillAnimParamA[k]) + PI / 2.0);
+                    shown.Play(71);
+                }
+                if (f >= 25) MoveSlot(k);
+            }
+            for (int k = 0; k < 8; ++k)
+                if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimAlpha[k] != 0.0f) {
+                    SkillAnimAlpha[k] = 0.0f;
+                    hit.Play(68);
+                    SetDollPose(target, PoseHit);
+                }
+            return 1;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 3:
+        if (SkillAnimFrame == 0)
+            for (int k = 0; k < 8; ++k) SkillAnimAlpha[k] = 0.0f;
+        if (StandardClose(actor)) FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront057(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Upright, kBlendAdd, SkillEffectSheets.mgc6[0]);
+    DrawSpriteLayer(0, 7, kBlendAdd, SkillEffectSheets.hisigata[0]);
+    EndAnimDraw();
+}
+
+// --- Skill 59: four sweeping beams ----------------------------------------------------------------
+// Beams in slots 0-3: start Pos, far end Goal, Angle, half-width ParamA.
+void SweepBeams(int first, int count, int f) {
+    for (int k = 0; k < count; ++k) {
+        const int i = first + k;
+        SkillAnimGoal[i].y = float(double(SkillAnimPos[i].y) + 256.0 * std::sin((90.0 * k + 3.0 * f) * PI / 180.0));
+        SkillAnimAngle[i] = float(AngleTo(SkillAnimPos[i], SkillAnimGoal[i]));
+    }
+}
+
+void DrawBeamQuad(int image, Vec2 from, Vec2 to, double angle, double halfWidth) {
+    const double ax = halfWidth * std::cos(angle - PI / 2.0), ay = halfWidth * std::sin(angle - PI / 2.0);
+    const double bx = halfWidth * std::cos(angle + PI / 2.0), by = halfWidth * std::sin(angle + PI / 2.0);
+    DrawImageQuadF(float(from.x + ax), float(from.y + ay), float(to.x + ax), float(to.y + ay), float(to.x + bx),
+                   float(to.y + by), float(from.x + bx), float(from.y + by), image, 1);
+}
+
+int SkillAnimStep059(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 start = Muzzle(side);
+        const double aim = AngleTo(start, DollCentre(AnimTarget(side)));
+        for (int k = 0; k < 4; ++k) {
+            const double direction = aim - 3.0 * PI / 32.0 + k * PI / 16.0;
+            Vec2 reach;
+            PolarToVector(reach, float(direction), 960.0f);
+            SkillAnimPos[k] = start;
+            SkillAnimGoal[k] = Vec2{float(double(start.x) + double(reach.x)), float(double(start.y) + double(reach.y))};
+            SkillAnimAngle[k] = float(AngleTo(start, SkillAnimGoal[k]));
+            SkillAnimParamA[k] = 0.0f;
+        }
+        StartChargeAura(start);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 1;
+        [[fallthrough]];
+    }
+    case 1:
+        if (StandardCharge(actor)) AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f < 90) {
+            SweepBeams(0, 4, f);
+            TurnChargeAura();
+            if (f == 1) PlaySoundEffect(82);
+            if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
+            for (int k = 0; k < 4; ++k) {
+                float& w = SkillAnimParamA[k];
+                if (f < 60) {
+                    w += 4.0;
+                    if (w > 20.0f) w = 20.0f;
+                } else if (f >= 80) {
+                    w -= 2.0;
+                    if (w < 0.0f) w = 0.0f;
+                }
+            }
+            return 1;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 3:
+        if (StandardClose(actor)) FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront059(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Upright, kBlendAdd, SkillEffectSheets.mgc6[0]);
+    SetBlendMode(kBlendAdd, 255);
+    for (int k = 0; k < 4; ++k)
+        DrawBeamQuad(SkillEffectSheets.laser[0], SkillAnimPos[k], SkillAnimGoal[k], SkillAnimAngle[k],
+                     SkillAnimParamA[k]);
+    EndAnimDraw();
+}
