@@ -10,6 +10,7 @@
 // library is built without floating-point contraction).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "framework/constants.h"
@@ -117,6 +118,10 @@ constexpr int32_t kAnimStepsOver = 90;
 inline void FinishAnimSteps() { SkillAnimPhase = kAnimStepsOver; }
 // Position += velocity.
 void MoveSprite(int slot);
+// The direction (atan2, in double) from one point to another.
+inline double AngleTo(Vec2 from, Vec2 to) {
+    return std::atan2(double(to.y) - double(from.y), double(to.x) - double(from.x));
+}
 // Velocity `speed` pixels a frame from the slot's position toward `goal`, and
 // the direction (atan2) it flies in.
 double AimSprite(int slot, Vec2 goal, double speed);

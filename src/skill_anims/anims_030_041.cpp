@@ -26,10 +26,6 @@ Vec2 FrontPoint(int32_t side) {
     return Vec2{float(double(a.x) + 32.0 * ActorSize(side) * AnimDirection(side)), a.y};
 }
 
-double AngleTo(Vec2 from, Vec2 to) {
-    return std::atan2(double(to.y) - double(from.y), double(to.x) - double(from.x));
-}
-
 // A volley projectile: ParamA launch frame, ParamB hit.
 void SetUpShot(int slot, Vec2 at, double direction, double speed, double angle, double scale, int launch) {
     SkillAnimPos[slot] = at;

@@ -14,15 +14,6 @@
 
 namespace {
 
-double AngleTo(Vec2 from, Vec2 to) {
-    return std::atan2(double(to.y) - double(from.y), double(to.x) - double(from.x));
-}
-
-void MoveSlot(int i) {
-    SkillAnimPos[i].x += SkillAnimVel[i].x;
-    SkillAnimPos[i].y += SkillAnimVel[i].y;
-}
-
 // The muzzle in front of the actor and the aim from it at the target.
 Vec2 Muzzle(int32_t side) { return UprightAuraPlace(side); }
 
@@ -489,7 +480,7 @@ int DiamondVolley(int32_t side, DiamondLines lines) {
         OncePerCallSound shown, hit;
         Battler& target = AnimTarget(side);
         for (int k = 0; k < 9; ++k) {
-            if (SkillAnimParamA[k] <= f) MoveSlot(k);
+            if (SkillAnimParamA[k] <= f) MoveSprite(k);
             if (SkillAnimParamA[k] == f) {
                 SkillAnimAlpha[k] = 255.0f;
                 shown.Play(71);
@@ -548,7 +539,7 @@ int SkillAnimStep057(int32_t side) {
             const Vec2 aimAt = DollCentre(target);
             TurnChargeAura();
             for (int k = 0; k < 8; ++k) {
-                if (f <= 9) MoveSlot(k);
+                if (f <= 9) MoveSprite(k);
                 if (f == 1) {
                     SkillAnimAlpha[k] = 255.0f;
                     shown.Play(71);
@@ -561,7 +552,7 @@ int SkillAnimStep057(int32_t side) {
                     SkillAnimAngle[k] = float(double(SkillAnimParamA[k]) + PI / 2.0);
                     shown.Play(71);
                 }
-                if (f >= 25) MoveSlot(k);
+                if (f >= 25) MoveSprite(k);
             }
             for (int k = 0; k < 8; ++k)
                 if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimAlpha[k] != 0.0f) {

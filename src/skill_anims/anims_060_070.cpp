@@ -17,15 +17,6 @@
 
 namespace {
 
-double AngleTo(Vec2 from, Vec2 to) {
-    return std::atan2(double(to.y) - double(from.y), double(to.x) - double(from.x));
-}
-
-void MoveSlot(int i) {
-    SkillAnimPos[i].x += SkillAnimVel[i].x;
-    SkillAnimPos[i].y += SkillAnimVel[i].y;
-}
-
 // A level that rises to or falls from `limit` by `step`, held there.
 void RaiseTo(float& level, double step, double limit) {
     level += step;
@@ -239,7 +230,7 @@ void BurstFrame(int32_t side, const GatheringBurst& burst, int f) {
     }
     OncePerCallSound shown, hit;
     for (int i = kHail; i < kHail + burst.hail; ++i) {
-        if (SkillAnimParamA[i] <= f) MoveSlot(i);
+        if (SkillAnimParamA[i] <= f) MoveSprite(i);
         if (SkillAnimParamA[i] == f) {
             SkillAnimAlpha[i] = 255.0f;
             shown.Play(71);
@@ -387,7 +378,7 @@ int SkillAnimStep065(int32_t side) {
             OncePerCallSound hit;
             Battler& target = AnimTarget(side);
             for (int r = kRunners; r < kRunners + 16; ++r) {
-                MoveSlot(r);
+                MoveSprite(r);
                 if (SkillAnimParamB[r] == 0.0f && HitTestDollImage(target, SkillAnimPos[r].x, SkillAnimPos[r].y, 0.0)) {
                     SkillAnimParamB[r] = 1.0f;
                     hit.Play(68);
@@ -405,7 +396,7 @@ int SkillAnimStep065(int32_t side) {
                     }
                 }
                 if (SkillAnimParamB[i] != 0.0f && SkillAnimParamC[i] > 0.0f) {
-                    MoveSlot(i);
+                    MoveSprite(i);
                     SkillAnimScale[i] += 0.1;
                     SkillAnimParamC[i] -= 8.0;
                 }

@@ -18,24 +18,19 @@ constexpr int kDrainLastFrame = 55;
 constexpr uint8_t kDrainSound = 138;
 const double kPi = 6.0 * std::asin(0.5);
 
-void MoveSlot(int i) {
-    SkillAnimPos[i].x += SkillAnimVel[i].x;
-    SkillAnimPos[i].y += SkillAnimVel[i].y;
-}
-
 // Frame n of the burst, hold and flight (phase 2).
 void DrainFrame(int32_t side, int n) {
     TurnChargeAura();
     if (n % 6 == 0 && n < 18) PlaySoundEffect(kDrainSound);
     const int flashEnd = int(SkillAnimParamB[kDrainFlash]);
     if (n < flashEnd) {
-        MoveSlot(kDrainFlash);
+        MoveSprite(kDrainFlash);
         if (n == 0) SkillAnimAlpha[kDrainFlash] = 255.0f;
     } else if (n < int(SkillAnimParamB[0] + SkillAnimParamB[kDrainFlash])) {
         if (n == flashEnd)
             for (int i = 0; i < kDrainOrbs; ++i) SkillAnimAlpha[i] = 255.0f;
         LowerLevel(SkillAnimAlpha[kDrainFlash], 48.0);
-        for (int i = 0; i < kDrainOrbs; ++i) MoveSlot(i);
+        for (int i = 0; i < kDrainOrbs; ++i) MoveSprite(i);
     } else if (n < int(2.0 * SkillAnimParamB[0] + double(SkillAnimParamB[kDrainFlash]))) {
         // The ring holds.
     } else {
@@ -49,7 +44,7 @@ void DrainFrame(int32_t side, int n) {
                 PolarToVector(SkillAnimVel[i], SkillAnimParamA[i], float(double(SkillAnimParamD[i]) / 30.0));
             }
         }
-        for (int i = 0; i < kDrainOrbs; ++i) MoveSlot(i);
+        for (int i = 0; i < kDrainOrbs; ++i) MoveSprite(i);
     }
     SkillAnimFrame = n + 1;
 }
