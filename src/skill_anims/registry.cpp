@@ -8,6 +8,7 @@
 #include "skill_anims/anims_017_019.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_101_109.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_rules/skill_rules.h"
@@ -53,6 +54,15 @@ const SkillAnimRow kSkillAnimRows[] = {
     {39, SkillAnimStep039, nullptr, SkillAnimDrawFront039, nullptr, nullptr},  // aimed scales
     {40, SkillAnimStep040, nullptr, nullptr, nullptr, nullptr},  // shake and red flash
     {41, SkillAnimStep041, SkillAnimDrawBack041, SkillAnimDrawFront041, nullptr, nullptr},  // burst at the feet
+    {101, SkillAnimStep101, nullptr, SkillAnimDrawFront101, SkillAnimLoad101, SkillAnimFree101},  // fire pillars
+    {102, SkillAnimStep102, DrawScreenTintRed, SkillAnimDrawFront102, SkillAnimLoad102, SkillAnimFree102},  // fire ball
+    {103, SkillAnimStep103, DrawScreenTintRed, SkillAnimDrawFront103, nullptr, nullptr},  // gathering flames
+    {104, SkillAnimStep104, nullptr, SkillAnimDrawFront104, SkillAnimLoad102, SkillAnimFree102},  // doll fire ball
+    {105, SkillAnimStep105, nullptr, SkillAnimDrawFront105, SkillAnimLoad105, SkillAnimFree105},  // burning grass
+    {106, SkillAnimStep106, nullptr, SkillAnimDrawFront106, SkillAnimLoad106, SkillAnimFree106},  // fire javelins
+    {107, SkillAnimStep107, nullptr, SkillAnimDrawFront107, nullptr, nullptr},  // hail of fire
+    {108, SkillAnimStep108, nullptr, SkillAnimDrawFront108, SkillAnimLoad108, SkillAnimFree108},  // dancing flames
+    {109, SkillAnimStep109, SkillAnimDrawBack109, SkillAnimDrawFront109, SkillAnimLoad109, SkillAnimFree109},  // explosion
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

@@ -8,7 +8,9 @@
 #include "battle/battle_state.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_101_109.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
@@ -25,6 +27,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {27, "S----"}, {28, "S-F--"}, {29, "S-F--"},
     {30, "S-F--"}, {31, "S-F--"}, {32, "S-F--"}, {33, "S-F--"}, {34, "S-FLR"}, {35, "S-F--"}, {36, "S-F--"},
     {37, "SBF--"}, {38, "SBF--"}, {39, "S-F--"}, {40, "S----"}, {41, "SBF--"},
+    {101, "S-FLR"}, {102, "SBFLR"}, {103, "SBF--"}, {104, "S-FLR"}, {105, "S-FLR"}, {106, "S-FLR"},
+    {107, "S-F--"}, {108, "S-FLR"}, {109, "SBFLR"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -66,6 +70,10 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.step[31], SkillAnimStep030);
     EXPECT_EQ(SkillAnimTables.drawBack[38], SkillAnimDrawBack037);
     EXPECT_EQ(SkillAnimTables.drawFront[38], SkillAnimDrawFront037);
+    EXPECT_EQ(SkillAnimTables.drawBack[102], DrawScreenTintRed);
+    EXPECT_EQ(SkillAnimTables.drawBack[103], DrawScreenTintRed);
+    EXPECT_EQ(SkillAnimTables.load[104], SkillAnimLoad102);
+    EXPECT_EQ(SkillAnimTables.free[104], SkillAnimFree102);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

@@ -120,6 +120,14 @@ const AnimImage kAnimImages[] = {
     {"punpun.png", false, 1, 1, 1, 24, 24},
     {"gatotsu.png", true, 4, 4, 1, 37, 36},
     {"trieffect.png", false, 1, 1, 1, 48, 48},
+    // Skills 101-128 (explosion.png: two copies 880 pixels apart at scale 4
+    // make one backdrop).
+    {"hibashira.png", true, 6, 6, 1, 48, 128},
+    {"endan.png", false, 1, 1, 1, 32, 48},
+    {"enkusa.png", true, 9, 1, 9, 16, 32},
+    {"firejavelin.png", true, 4, 4, 1, 33, 44},
+    {"hienbuyuu.png", true, 3, 3, 1, 80, 64},
+    {"explosion.png", false, 1, 1, 1, 240, 220},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
