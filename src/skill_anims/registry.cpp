@@ -9,6 +9,7 @@
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_101_109.h"
+#include "skill_anims/anims_110_119.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_rules/skill_rules.h"
@@ -63,6 +64,16 @@ const SkillAnimRow kSkillAnimRows[] = {
     {107, SkillAnimStep107, nullptr, SkillAnimDrawFront107, nullptr, nullptr},  // hail of fire
     {108, SkillAnimStep108, nullptr, SkillAnimDrawFront108, SkillAnimLoad108, SkillAnimFree108},  // dancing flames
     {109, SkillAnimStep109, SkillAnimDrawBack109, SkillAnimDrawFront109, SkillAnimLoad109, SkillAnimFree109},  // explosion
+    {110, SkillAnimStep110, SkillAnimDrawBack110, SkillAnimDrawFront001, nullptr, nullptr},  // eruption
+    {111, SkillAnimStep111, SkillAnimDrawBack111, SkillAnimDrawFront111, SkillAnimLoad111, SkillAnimFree111},  // walls of fire
+    {112, SkillAnimStep112, nullptr, SkillAnimDrawFront112, nullptr, nullptr},  // javelins and lava
+    {113, SkillAnimStep113, nullptr, SkillAnimDrawFront113, nullptr, nullptr},  // meteors and lava
+    {114, SkillAnimStep114, SkillAnimDrawBack114, SkillAnimDrawFront114, nullptr, nullptr},  // wave and orbit
+    {115, SkillAnimStep115, nullptr, SkillAnimDrawFront115, nullptr, nullptr},  // ring of flames
+    {116, SkillAnimStep116, nullptr, SkillAnimDrawFront116, nullptr, nullptr},  // five fire shots
+    {117, SkillAnimStep117, nullptr, SkillAnimDrawFront117, nullptr, nullptr},  // balls with trails
+    {118, SkillAnimStep118, nullptr, SkillAnimDrawFront118, nullptr, nullptr},  // sweeping column
+    {119, SkillAnimStep119, SkillAnimDrawBack119, SkillAnimDrawFront119, nullptr, nullptr},  // circling flames
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

@@ -29,6 +29,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {37, "SBF--"}, {38, "SBF--"}, {39, "S-F--"}, {40, "S----"}, {41, "SBF--"},
     {101, "S-FLR"}, {102, "SBFLR"}, {103, "SBF--"}, {104, "S-FLR"}, {105, "S-FLR"}, {106, "S-FLR"},
     {107, "S-F--"}, {108, "S-FLR"}, {109, "SBFLR"},
+    {110, "SBF--"}, {111, "SBFLR"}, {112, "S-F--"}, {113, "S-F--"}, {114, "SBF--"}, {115, "S-F--"},
+    {116, "S-F--"}, {117, "S-F--"}, {118, "S-F--"}, {119, "SBF--"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -74,6 +76,7 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[103], DrawScreenTintRed);
     EXPECT_EQ(SkillAnimTables.load[104], SkillAnimLoad102);
     EXPECT_EQ(SkillAnimTables.free[104], SkillAnimFree102);
+    EXPECT_EQ(SkillAnimTables.drawFront[110], SkillAnimDrawFront001);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

@@ -128,6 +128,7 @@ const AnimImage kAnimImages[] = {
     {"firejavelin.png", true, 4, 4, 1, 33, 44},
     {"hienbuyuu.png", true, 3, 3, 1, 80, 64},
     {"explosion.png", false, 1, 1, 1, 240, 220},
+    {"inferno.png", true, 9, 1, 9, 48, 48},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
