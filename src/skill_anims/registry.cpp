@@ -10,6 +10,7 @@
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_101_109.h"
 #include "skill_anims/anims_110_119.h"
+#include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_rules/skill_rules.h"
@@ -74,6 +75,15 @@ const SkillAnimRow kSkillAnimRows[] = {
     {117, SkillAnimStep117, nullptr, SkillAnimDrawFront117, nullptr, nullptr},  // balls with trails
     {118, SkillAnimStep118, nullptr, SkillAnimDrawFront118, nullptr, nullptr},  // sweeping column
     {119, SkillAnimStep119, SkillAnimDrawBack119, SkillAnimDrawFront119, nullptr, nullptr},  // circling flames
+    {120, SkillAnimStep120, SkillAnimDrawBack120, SkillAnimDrawFront120, nullptr, nullptr},  // burning orbit
+    {121, SkillAnimStep121, nullptr, SkillAnimDrawFront121, nullptr, nullptr},  // grass and rising balls
+    {122, SkillAnimStep122, DrawScreenDarken, SkillAnimDrawFront122, SkillAnimLoad122, SkillAnimFree122},  // beast summon
+    {123, SkillAnimStep123, nullptr, SkillAnimDrawFront123, nullptr, nullptr},  // three-shot volley
+    {124, SkillAnimStep124, nullptr, SkillAnimDrawFront124, nullptr, nullptr},  // two eruptions
+    {125, SkillAnimStep125, nullptr, SkillAnimDrawFront125, nullptr, nullptr},  // balls at the feet
+    {126, SkillAnimStep126, nullptr, SkillAnimDrawFront126, nullptr, nullptr},  // fire bubbles
+    {127, SkillAnimStep127, nullptr, SkillAnimDrawFront127, nullptr, nullptr},  // lines of talismans
+    {128, SkillAnimStep128, SkillAnimDrawBack128, SkillAnimDrawFront128, nullptr, nullptr},  // plain orbit
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

@@ -31,6 +31,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {107, "S-F--"}, {108, "S-FLR"}, {109, "SBFLR"},
     {110, "SBF--"}, {111, "SBFLR"}, {112, "S-F--"}, {113, "S-F--"}, {114, "SBF--"}, {115, "S-F--"},
     {116, "S-F--"}, {117, "S-F--"}, {118, "S-F--"}, {119, "SBF--"},
+    {120, "SBF--"}, {121, "S-F--"}, {122, "SBFLR"}, {123, "S-F--"}, {124, "S-F--"}, {125, "S-F--"},
+    {126, "S-F--"}, {127, "S-F--"}, {128, "SBF--"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -74,6 +76,7 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawFront[38], SkillAnimDrawFront037);
     EXPECT_EQ(SkillAnimTables.drawBack[102], DrawScreenTintRed);
     EXPECT_EQ(SkillAnimTables.drawBack[103], DrawScreenTintRed);
+    EXPECT_EQ(SkillAnimTables.drawBack[122], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.load[104], SkillAnimLoad102);
     EXPECT_EQ(SkillAnimTables.free[104], SkillAnimFree102);
     EXPECT_EQ(SkillAnimTables.drawFront[110], SkillAnimDrawFront001);

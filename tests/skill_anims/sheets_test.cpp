@@ -18,7 +18,7 @@
 namespace {
 
 // The animations' own images: the manifest's lines after the shared sheets.
-constexpr size_t kOwnImages = 7 + 7;  // skills 1-41, 101-119
+constexpr size_t kOwnImages = 7 + 8;  // skills 1-41, 101-128
 // Load callbacks that serve a second id and so queue their image again while
 // it is missing (skill 104 takes skill 102's): the loading skips the repeat.
 constexpr size_t kRepeatedLoads = 1;

@@ -129,6 +129,7 @@ const AnimImage kAnimImages[] = {
     {"hienbuyuu.png", true, 3, 3, 1, 80, 64},
     {"explosion.png", false, 1, 1, 1, 240, 220},
     {"inferno.png", true, 9, 1, 9, 48, 48},
+    {"suzaku.png", true, 2, 2, 1, 118, 102},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
