@@ -81,3 +81,33 @@ void DrawGroundAuraBack(int image, int slot) {
 }
 
 void DrawUprightAura(int image) { DrawAuraLayer(AuraForm::Upright, kBlendAdd, image); }
+
+// --- Skills 101-128 -------------------------------------------------------------------
+
+void DrawSlotSprite(int slot, int mode, int image, double scale, double angle, int flip) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    SetBlendMode(mode, level);
+    DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, scale, angle, image, 1, flip);
+}
+
+void DrawWithTrail(int slot, int trail, int image, int flip) {
+    const int a = LevelOf(SkillAnimAlpha[slot]);
+    if (a <= 0) return;
+    const double scale = SkillAnimScale[slot], angle = SkillAnimAngle[slot];
+    SetBlendMode(kBlendAdd, a);
+    DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, scale, angle, image, 1, flip);
+    const int divisor[3] = {2, 4, 6};
+    for (int k = 0; k < 3; ++k) {
+        SetBlendMode(kBlendAdd, a / divisor[k]);
+        DrawImageRotatedF(SkillAnimPos[trail + k].x, SkillAnimPos[trail + k].y, scale, angle, image, 1, flip);
+    }
+}
+
+void DrawOrbitLayer(int count, int depth, const int32_t* cells, bool cellPerSlot, bool ownScale) {
+    for (int i = 0; i < count; ++i) {
+        if (int(SkillAnimParamF[i]) != depth || LevelOf(SkillAnimAlpha[i]) <= 0) continue;
+        DrawSlotSprite(i, kBlendAdd, cellPerSlot ? cells[int(SkillAnimParamA[i])] : cells[0],
+                       ownScale ? double(SkillAnimScale[i]) : 4.0, 0.0);
+    }
+}

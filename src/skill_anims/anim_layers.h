@@ -57,3 +57,16 @@ void DrawScreenTintWhite(int32_t side);
 void DrawGroundAuraBack(int image, int slot = 1000);
 // The upright aura of slot 1000 added at 255 (within a draw callback).
 void DrawUprightAura(int image);
+
+// --- Skills 101-128 -------------------------------------------------------------------
+// The slot, when its level truncates above 0: blend `mode` at that level and
+// `image` with DrawImageRotatedF at its position with this scale and angle.
+void DrawSlotSprite(int slot, int mode, int image, double scale, double angle, int flip = 0);
+// A projectile whose level truncates to a > 0, added at a at its position,
+// scale and angle, then its three trail copies (slots trail..trail + 2) the
+// same way at a / 2, a / 4 and a / 6.
+void DrawWithTrail(int slot, int trail, int image, int flip);
+// The orbit elements 0..count - 1 whose depth flag (SkillAnimParamF) is
+// `depth`, added at their levels at angle 0: cell SkillAnimParamA of `cells`
+// (or cells[0] for every one), at their own scale or at 4.
+void DrawOrbitLayer(int count, int depth, const int32_t* cells, bool cellPerSlot, bool ownScale);

@@ -153,3 +153,41 @@ int StandardFadePhase(int32_t side, int first, int count) {
     }
     return 1;
 }
+
+// --- Skills 101-128 -------------------------------------------------------------------
+
+int AdvanceCellTimer(float& timer, float& cell, int period) {
+    timer += 1.0;
+    if (timer < float(period)) return 0;
+    timer = 0.0f;
+    cell += 1.0;
+    return 1;
+}
+
+void CycleCells(float& timer, float& cell, int first, int count) {
+    if (AdvanceCellTimer(timer, cell) && cell >= float(first + count)) cell = float(first);
+}
+
+void PlaceOnTargetOrbit(int slot, int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const Vec2 c = DollCentre(target);
+    const double s = DollSize(target), w = SkillAnimAngle[slot];
+    SkillAnimPos[slot] = Vec2{float(double(c.x) + s * 32.0 * std::cos(w)), float(double(c.y) + s * 8.0 * std::sin(w))};
+}
+
+void TargetOrbitFrame(int slot, int32_t side) {
+    static const double kPi = 6.0 * std::asin(0.5);
+    PlaceOnTargetOrbit(slot, side);
+    float& w = SkillAnimAngle[slot];
+    if (w > 0.0f) SkillAnimParamF[slot] = 0.0f;
+    if (w < 0.0f) SkillAnimParamF[slot] = 1.0f;
+    w = float(double(w) - AnimDirection(side) * kPi / 20.0);
+    if (double(w) > kPi) w = float(double(w) - 2.0 * kPi);
+    else if (double(w) < -kPi) w = float(double(w) + 2.0 * kPi);
+}
+
+void MoveTrailUp(int slot, int trail) {
+    SkillAnimPos[trail + 2] = SkillAnimPos[trail + 1];
+    SkillAnimPos[trail + 1] = SkillAnimPos[trail];
+    SkillAnimPos[trail] = SkillAnimPos[slot];
+}

@@ -146,3 +146,21 @@ inline float LoweredLevel(float level, double step) {
     const float v = float(double(level) - step);
     return v < 0.0f ? 0.0f : v;
 }
+
+// --- Skills 101-128 -------------------------------------------------------------------
+// A cell timer of `period` frames: +1 a call; at `period` it restarts at 0 and
+// the cell advances. Answers 1 when the cell advanced.
+int AdvanceCellTimer(float& timer, float& cell, int period = 4);
+// The same with the cell kept among `count` cells from `first` (the cell after
+// the last is the first again).
+void CycleCells(float& timer, float& cell, int first, int count);
+// The target orbit of an element whose orbit angle w is SkillAnimAngle and
+// depth flag SkillAnimParamF (1: behind the dolls). Placing it puts it at
+// centre(target) + (size x 32 cos w, size x 8 sin w); a frame places it, sets
+// the flag from the sign of w (kept at 0), turns w by -d x pi / 20 and brings
+// it back into [-pi, pi].
+void PlaceOnTargetOrbit(int slot, int32_t side);
+void TargetOrbitFrame(int slot, int32_t side);
+// The three trail copies in slots trail..trail + 2 move up: the last takes the
+// middle's place, the middle the first's, the first the projectile's.
+void MoveTrailUp(int slot, int trail);

@@ -37,29 +37,6 @@ void SetUpShot(int slot, Vec2 at, double direction, double speed, double angle, 
     SkillAnimParamB[slot] = 0.0f;
 }
 
-// The steps of the hit-and-fade volley templates: a set-up call, the standard
-// charge, the volley, the standard fade.
-int VolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut) {
-    switch (SkillAnimPhase) {
-    case 0:
-        setUp(side);
-        StartChargeAura(FrontPoint(side));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        HitAndFadeVolley(side, count, timeOut);
-        return 1;
-    case 3:
-        return StandardFadePhase(side, 0, count);
-    default:
-        return 0;
-    }
-}
-
 void DrawVisible(int slot, int mode, int image, bool withAngle, int flip = 0) {
     const int level = LevelOf(SkillAnimAlpha[slot]);
     if (level <= 0) return;
@@ -68,26 +45,8 @@ void DrawVisible(int slot, int mode, int image, bool withAngle, int flip = 0) {
                       withAngle ? double(SkillAnimAngle[slot]) : 0.0, image, 1, flip);
 }
 
-// The upright aura and `count` sprites added at their levels.
-void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perSlotCell, bool withAngle) {
-    BeginAnimDraw();
-    DrawUprightAura(auraImage);
-    for (int i = 0; i < count; ++i)
-        DrawVisible(i, kBlendAdd, perSlotCell ? images[int(SkillAnimParamC[i]) % 15] : images[0], withAngle);
-    EndAnimDraw();
-}
-
 // --- Skill 32 --------------------------------------------------------------------------
-void OrbStreamSetUp(int32_t side) {
-    const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
-    const double st = DollSize(AnimTarget(side)), d = AnimDirection(side);
-    for (int k = 0; k < 32; ++k) {
-        const double a = AngleTo(s, t) + st * double(GetRandom(20) - 10) * 0.25 * kPi / 180.0;
-        const double scale = 1 + GetRandom(10);
-        SetUpShot(k, s, a, 46.0, kPi / 2.0 * d, scale, 5 * k);
-        SkillAnimParamC[k] = float(GetRandom(14));
-    }
-}
+void OrbStream032(int32_t side) { OrbStreamSetUp(side, 32, 46.0, 0.0, 5, true); }
 
 // --- Skill 33 --------------------------------------------------------------------------
 void OrbFansSetUp(int32_t side) {
@@ -232,7 +191,48 @@ void DrawPillar(int i) {
 
 }  // namespace
 
-void HitAndFadeVolley(int32_t side, int count, int timeOut) {
+void OrbStreamSetUp(int32_t side, int count, double speed, double scale, int launchStep, bool colourCells) {
+    const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
+    const double st = DollSize(AnimTarget(side)), d = AnimDirection(side);
+    for (int k = 0; k < count; ++k) {
+        const double a = AngleTo(s, t) + st * double(GetRandom(20) - 10) * 0.25 * kPi / 180.0;
+        const double shotScale = scale > 0.0 ? scale : double(1 + GetRandom(10));
+        SetUpShot(k, s, a, speed, kPi / 2.0 * d, shotScale, launchStep * k);
+        if (colourCells) SkillAnimParamC[k] = float(GetRandom(14));
+    }
+}
+
+int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound,
+                         bool hitLaunchesNext) {
+    switch (SkillAnimPhase) {
+    case 0:
+        setUp(side);
+        StartChargeAura(FrontPoint(side));
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2:
+        HitAndFadeVolley(side, count, timeOut, launchSound, hitLaunchesNext);
+        return 1;
+    case 3:
+        return StandardFadePhase(side, 0, count);
+    default:
+        return 0;
+    }
+}
+
+void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perSlotCell, bool withAngle) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < count; ++i)
+        DrawVisible(i, kBlendAdd, perSlotCell ? images[int(SkillAnimParamC[i]) % 15] : images[0], withAngle);
+    EndAnimDraw();
+}
+
+void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound, bool hitLaunchesNext) {
     const int c = SkillAnimFrame;
     if (c >= timeOut) {
         AdvanceAnimPhase();
@@ -245,12 +245,15 @@ void HitAndFadeVolley(int32_t side, int count, int timeOut) {
         if (double(SkillAnimParamA[i]) <= double(c) && SkillAnimParamB[i] == 0.0f) MoveSprite(i);
         if (c == int(SkillAnimParamA[i])) {
             SkillAnimAlpha[i] = 255.0f;
-            launch.Play(71);
+            launch.Play(launchSound);
         }
         if (SkillAnimParamB[i] == 0.0f && HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0)) {
             SkillAnimParamB[i] = 1.0f;
             hit.Play(68);
             SetDollPose(target, PoseHit);
+            // The next projectile, still waiting, leaves at once.
+            if (hitLaunchesNext && i + 1 < count && double(SkillAnimParamA[i + 1]) > double(c))
+                SkillAnimParamA[i + 1] = float(c);
         }
         if (SkillAnimParamB[i] != 0.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
     }
@@ -268,20 +271,20 @@ void SkillAnimDrawFront031(int32_t side) { DrawShockWave(side, &SkillEffectSheet
 
 // ================================ Skills 32, 33, 36 and 39 ================================
 
-int SkillAnimStep032(int32_t side) { return VolleyStep(side, OrbStreamSetUp, 32, 180); }
+int SkillAnimStep032(int32_t side) { return HitAndFadeVolleyStep(side, OrbStream032, 32, 180); }
 void SkillAnimDrawFront032(int32_t) { DrawAuraAndShots(SkillEffectSheets.mgc6[0], 32, SkillEffectSheets.tyuudama, true, true); }
 
-int SkillAnimStep033(int32_t side) { return VolleyStep(side, OrbFansSetUp, 12, 60); }
+int SkillAnimStep033(int32_t side) { return HitAndFadeVolleyStep(side, OrbFansSetUp, 12, 60); }
 void SkillAnimDrawFront033(int32_t) {
     DrawAuraAndShots(SkillEffectSheets.mgc6[5], 12, &SkillEffectSheets.tyuudama[5], false, false);
 }
 
-int SkillAnimStep036(int32_t side) { return VolleyStep(side, ScaleFansSetUp, 9, 60); }
+int SkillAnimStep036(int32_t side) { return HitAndFadeVolleyStep(side, ScaleFansSetUp, 9, 60); }
 void SkillAnimDrawFront036(int32_t) {
     DrawAuraAndShots(SkillEffectSheets.mgc6[13], 9, &SkillEffectSheets.uroko[13], false, true);
 }
 
-int SkillAnimStep039(int32_t side) { return VolleyStep(side, AimedScalesSetUp, 3, 60); }
+int SkillAnimStep039(int32_t side) { return HitAndFadeVolleyStep(side, AimedScalesSetUp, 3, 60); }
 void SkillAnimDrawFront039(int32_t) {
     DrawAuraAndShots(SkillEffectSheets.mgc6[13], 3, &SkillEffectSheets.uroko[13], false, true);
 }

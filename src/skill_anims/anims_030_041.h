@@ -10,8 +10,23 @@
 extern int32_t TriEffectImage;  // trieffect.png
 
 // The hit-and-fade volley of `count` projectiles from slot 0 (ParamA launch
-// frame, ParamB hit), ending in the fade once the counter reaches `timeOut`.
-void HitAndFadeVolley(int32_t side, int count, int timeOut);
+// frame, ParamB hit), ending in the fade once the counter reaches `timeOut`;
+// each launch requests `launchSound`. With `hitLaunchesNext` the first hit of
+// a projectile sends the next one off at once when it is still waiting.
+void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound = 71, bool hitLaunchesNext = false);
+// The step of the hit-and-fade volley templates: the set-up (`setUp`, then
+// the charge aura at the actor's front), the standard charge, the volley and
+// the standard fade, which ends with the `count` levels at 0.
+int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound = 71,
+                         bool hitLaunchesNext = false);
+// Skill 32's set-up: `count` shots from the actor's front toward the target,
+// spread at random by up to 2.5 x size(target) degrees, at `speed`, scale
+// `scale` (0: 1 + GetRandom(10)), launched `launchStep` frames apart, with a
+// random colour cell (ParamC) when asked.
+void OrbStreamSetUp(int32_t side, int count, double speed, double scale, int launchStep, bool colourCells);
+// The upright aura and `count` shots added at their levels: cell ParamC of
+// `images` each, or images[0] for all; at their angles or at 0.
+void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perSlotCell, bool withAngle);
 
 // The burst at the actor's feet, read by its draw layers: position
 // SkillAnimPos[0], scale SkillAnimScale[0], level SkillAnimAlpha[0], counter

@@ -12,6 +12,9 @@
 #include "skill_anims/anims_043_050.h"
 #include "skill_anims/anims_051_059.h"
 #include "skill_anims/anims_060_070.h"
+#include "skill_anims/anims_101_109.h"
+#include "skill_anims/anims_110_119.h"
+#include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -90,6 +93,34 @@ const SkillAnimRow kSkillAnimRows[] = {
     {68, SkillAnimStep068, DrawScreenDarken, SkillAnimDrawFront068, nullptr, nullptr},  // the eye
     {69, SkillAnimStep037, SkillAnimDrawBack069, SkillAnimDrawFront037, nullptr, nullptr},  // pillars
     {70, SkillAnimStep038, SkillAnimDrawBack069, SkillAnimDrawFront037, nullptr, nullptr},  // slanted pillars
+    {101, SkillAnimStep101, nullptr, SkillAnimDrawFront101, SkillAnimLoad101, SkillAnimFree101},  // fire pillars
+    {102, SkillAnimStep102, DrawScreenTintRed, SkillAnimDrawFront102, SkillAnimLoad102, SkillAnimFree102},  // fire ball
+    {103, SkillAnimStep103, DrawScreenTintRed, SkillAnimDrawFront103, nullptr, nullptr},  // gathering flames
+    {104, SkillAnimStep104, nullptr, SkillAnimDrawFront104, SkillAnimLoad102, SkillAnimFree102},  // doll fire ball
+    {105, SkillAnimStep105, nullptr, SkillAnimDrawFront105, SkillAnimLoad105, SkillAnimFree105},  // burning grass
+    {106, SkillAnimStep106, nullptr, SkillAnimDrawFront106, SkillAnimLoad106, SkillAnimFree106},  // fire javelins
+    {107, SkillAnimStep107, nullptr, SkillAnimDrawFront107, nullptr, nullptr},  // hail of fire
+    {108, SkillAnimStep108, nullptr, SkillAnimDrawFront108, SkillAnimLoad108, SkillAnimFree108},  // dancing flames
+    {109, SkillAnimStep109, SkillAnimDrawBack109, SkillAnimDrawFront109, SkillAnimLoad109, SkillAnimFree109},  // explosion
+    {110, SkillAnimStep110, SkillAnimDrawBack110, SkillAnimDrawFront001, nullptr, nullptr},  // eruption
+    {111, SkillAnimStep111, SkillAnimDrawBack111, SkillAnimDrawFront111, SkillAnimLoad111, SkillAnimFree111},  // walls of fire
+    {112, SkillAnimStep112, nullptr, SkillAnimDrawFront112, nullptr, nullptr},  // javelins and lava
+    {113, SkillAnimStep113, nullptr, SkillAnimDrawFront113, nullptr, nullptr},  // meteors and lava
+    {114, SkillAnimStep114, SkillAnimDrawBack114, SkillAnimDrawFront114, nullptr, nullptr},  // wave and orbit
+    {115, SkillAnimStep115, nullptr, SkillAnimDrawFront115, nullptr, nullptr},  // ring of flames
+    {116, SkillAnimStep116, nullptr, SkillAnimDrawFront116, nullptr, nullptr},  // five fire shots
+    {117, SkillAnimStep117, nullptr, SkillAnimDrawFront117, nullptr, nullptr},  // balls with trails
+    {118, SkillAnimStep118, nullptr, SkillAnimDrawFront118, nullptr, nullptr},  // sweeping column
+    {119, SkillAnimStep119, SkillAnimDrawBack119, SkillAnimDrawFront119, nullptr, nullptr},  // circling flames
+    {120, SkillAnimStep120, SkillAnimDrawBack120, SkillAnimDrawFront120, nullptr, nullptr},  // burning orbit
+    {121, SkillAnimStep121, nullptr, SkillAnimDrawFront121, nullptr, nullptr},  // grass and rising balls
+    {122, SkillAnimStep122, DrawScreenDarken, SkillAnimDrawFront122, SkillAnimLoad122, SkillAnimFree122},  // beast summon
+    {123, SkillAnimStep123, nullptr, SkillAnimDrawFront123, nullptr, nullptr},  // three-shot volley
+    {124, SkillAnimStep124, nullptr, SkillAnimDrawFront124, nullptr, nullptr},  // two eruptions
+    {125, SkillAnimStep125, nullptr, SkillAnimDrawFront125, nullptr, nullptr},  // balls at the feet
+    {126, SkillAnimStep126, nullptr, SkillAnimDrawFront126, nullptr, nullptr},  // fire bubbles
+    {127, SkillAnimStep127, nullptr, SkillAnimDrawFront127, nullptr, nullptr},  // lines of talismans
+    {128, SkillAnimStep128, SkillAnimDrawBack128, SkillAnimDrawFront128, nullptr, nullptr},  // plain orbit
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

@@ -8,7 +8,9 @@
 #include "battle/battle_state.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_101_109.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
@@ -31,6 +33,12 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {58, "S-F--"}, {59, "S-F--"},
     {60, "SBF--"}, {61, "SBF--"}, {62, "SBF--"}, {63, "SBF--"}, {64, "SBF--"}, {65, "S-F--"}, {66, "S-F--"},
     {67, "SBFLR"}, {68, "SBF--"}, {69, "SBF--"}, {70, "SBF--"},
+    {101, "S-FLR"}, {102, "SBFLR"}, {103, "SBF--"}, {104, "S-FLR"}, {105, "S-FLR"}, {106, "S-FLR"},
+    {107, "S-F--"}, {108, "S-FLR"}, {109, "SBFLR"},
+    {110, "SBF--"}, {111, "SBFLR"}, {112, "S-F--"}, {113, "S-F--"}, {114, "SBF--"}, {115, "S-F--"},
+    {116, "S-F--"}, {117, "S-F--"}, {118, "S-F--"}, {119, "SBF--"},
+    {120, "SBF--"}, {121, "S-F--"}, {122, "SBFLR"}, {123, "S-F--"}, {124, "S-F--"}, {125, "S-F--"},
+    {126, "S-F--"}, {127, "S-F--"}, {128, "SBF--"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {1023, "S-F--"},  // the drain
 };
@@ -73,6 +81,12 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.step[31], SkillAnimStep030);
     EXPECT_EQ(SkillAnimTables.drawBack[38], SkillAnimDrawBack037);
     EXPECT_EQ(SkillAnimTables.drawFront[38], SkillAnimDrawFront037);
+    EXPECT_EQ(SkillAnimTables.drawBack[102], DrawScreenTintRed);
+    EXPECT_EQ(SkillAnimTables.drawBack[103], DrawScreenTintRed);
+    EXPECT_EQ(SkillAnimTables.drawBack[122], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.load[104], SkillAnimLoad102);
+    EXPECT_EQ(SkillAnimTables.free[104], SkillAnimFree102);
+    EXPECT_EQ(SkillAnimTables.drawFront[110], SkillAnimDrawFront001);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

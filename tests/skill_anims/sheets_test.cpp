@@ -2,6 +2,7 @@
 // callbacks queue, loading once a battle, and freeing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +18,17 @@
 namespace {
 
 // The animations' own images: the manifest's lines after the shared sheets.
+// Load callbacks that serve a second id and so queue their image again while
+// it is missing (skill 104 takes skill 102's): the loading skips the repeat.
+constexpr size_t kRepeatedLoads = 1;
+
+// The requests without their repeats, in order.
+std::vector<std::string> WithoutRepeats(const std::vector<std::string>& requests) {
+    std::vector<std::string> out;
+    for (const std::string& r : requests)
+        if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+    return out;
+}
 
 // "<path> <kind> <cells> <columns> <rows> <cell width> <cell height>"
 std::vector<std::string> ManifestRequests() {
@@ -64,7 +76,9 @@ TEST_F(SkillAnimTest, TheLoadCallbacksRequestExactlyTheManifest) {
     SkillAnimLink.LoadSkillAnimImages();
     const std::vector<std::string> manifest = ManifestRequests();
     ASSERT_GE(manifest.size(), 86u);  // the shared sheets, then each animation's own
-    EXPECT_EQ(QueuedRequests(), manifest);
+    const std::vector<std::string> queued = QueuedRequests();
+    EXPECT_EQ(queued.size(), manifest.size() + kRepeatedLoads);
+    EXPECT_EQ(WithoutRepeats(queued), manifest);
 }
 
 TEST_F(SkillAnimTest, EachImageIsLoadedOnceABattleAndEveryHandleIsZeroAfterTheFree) {
@@ -88,7 +102,7 @@ TEST_F(SkillAnimTest, EachImageIsLoadedOnceABattleAndEveryHandleIsZeroAfterTheFr
     SkillAnimLink.LoadSkillAnimImages();
     SkillAnimLink.LoadSkillAnimImages();
     SkillAnimLink.LoadSkillAnimImages();
-    EXPECT_EQ(ImageLoadQueue.count, 3 * int(ManifestRequests().size()));
+    EXPECT_EQ(ImageLoadQueue.count, 3 * int(ManifestRequests().size() + kRepeatedLoads));
     ASSERT_TRUE(LoadAllAnimImages());
     EXPECT_EQ(ImageCount(), loaded);
     // Loaded, nothing more is queued.

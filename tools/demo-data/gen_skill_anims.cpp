@@ -123,6 +123,16 @@ const AnimImage kAnimImages[] = {
     // Skills 43-70 (bansoukou.png is a whole image; its size is the demo's).
     {"bansoukou.png", false, 1, 1, 1, 32, 16},
     {"yuukyuunokiroku.png", true, 3, 3, 1, 4, 19},
+    // Skills 101-128 (explosion.png: two copies 880 pixels apart at scale 4
+    // make one backdrop).
+    {"hibashira.png", true, 6, 6, 1, 48, 128},
+    {"endan.png", false, 1, 1, 1, 32, 48},
+    {"enkusa.png", true, 9, 1, 9, 16, 32},
+    {"firejavelin.png", true, 4, 4, 1, 33, 44},
+    {"hienbuyuu.png", true, 3, 3, 1, 80, 64},
+    {"explosion.png", false, 1, 1, 1, 240, 220},
+    {"inferno.png", true, 9, 1, 9, 48, 48},
+    {"suzaku.png", true, 2, 2, 1, 118, 102},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
 };

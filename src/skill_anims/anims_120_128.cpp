@@ -1,0 +1,552 @@
+#include "skill_anims/anims_120_128.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_101_109.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t SuzakuImage[2];
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+
+bool HitsTarget(int32_t side, int slot) {
+    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
+}
+
+// A ball's cells 0-2, four frames each.
+void CycleBall(int i) { CycleCells(SkillAnimParamB[i], SkillAnimParamA[i], 0, 3); }
+
+// --- The orbit of skills 120 and 128 ----------------------------------------------------
+// Two elements: ParamA cell, ParamB cell timer, ParamF depth flag,
+// SkillAnimAngle the orbit angle. `burning` balls cycle their cells; with
+// `setUpFadesIn` the set-up's call is the first of the 16 fade-in frames.
+void OrbitFadeFrame(double step, bool burning) {
+    for (int i = 0; i < 2; ++i) {
+        if (step > 0.0) RaiseLevel(SkillAnimAlpha[i], step);
+        else LowerLevel(SkillAnimAlpha[i], -step);
+        if (burning && SkillAnimAlpha[i] > 0.0f) CycleBall(i);
+    }
+}
+
+int OrbitStep(int32_t side, bool burning, bool setUpFadesIn) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int i = 0; i < 2; ++i) {
+            SkillAnimAngle[i] = float(-AnimDirection(side) * kPi * i);
+            PlaceOnTargetOrbit(i, side);
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = SkillAnimParamB[i] = SkillAnimParamF[i] = 0.0f;
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        if (!setUpFadesIn) return 1;
+        [[fallthrough]];
+    case 1:
+        if (SkillAnimFrame < 16) {
+            SetDollPose(actor, PoseActing);
+            OrbitFadeFrame(15.9375, burning);
+            ++SkillAnimFrame;
+            return 1;
+        }
+        PlaySoundEffect(46);
+        SetDollPose(AnimTarget(side), PoseHit);
+        AdvanceAnimPhase();
+        return 1;
+    case 2:
+        if (++SkillAnimFrame >= 90) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        for (int i = 0; i < 2; ++i) {
+            TargetOrbitFrame(i, side);
+            if (burning && SkillAnimAlpha[i] > 0.0f) CycleBall(i);
+        }
+        return 1;
+    case 3:
+        if (SkillAnimFrame < 16) {
+            OrbitFadeFrame(-15.9375, burning);
+            ++SkillAnimFrame;
+            return 1;
+        }
+        SetDollPose(actor, PoseNormal);
+        SkillAnimAlpha[0] = SkillAnimAlpha[1] = 0.0f;
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void DrawOrbitSide(int depth, const int32_t* cells, bool cellPerSlot) {
+    BeginAnimDraw();
+    DrawOrbitLayer(2, depth, cells, cellPerSlot, true);
+    EndAnimDraw();
+}
+
+}  // namespace
+
+// ================================ Shared layers ===========================================
+
+void DrawSpriteList(int count, const int32_t* sheet) {
+    BeginAnimDraw();
+    for (int i = 0; i < count; ++i) {
+        if (LevelOf(SkillAnimAlpha[i]) <= 0) continue;
+        DrawSlotSprite(i, kBlendAdd, sheet[int(SkillAnimParamA[i])], double(SkillAnimScale[i]), 0.0);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 120 ===============================================
+
+int SkillAnimStep120(int32_t side) { return OrbitStep(side, true, true); }
+void SkillAnimDrawBack120(int32_t) { DrawOrbitSide(1, SkillEffectSheets.hinotama, true); }
+void SkillAnimDrawFront120(int32_t) { DrawOrbitSide(0, SkillEffectSheets.hinotama, true); }
+
+// ================================ Skill 121 ===============================================
+// Balls 0-7 (ParamA cell, ParamB cell timer, ParamC launch value), grass
+// tufts 8-12.
+namespace {
+constexpr int kTufts = 8;
+}  // namespace
+
+int SkillAnimStep121(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double x = DollCentre(AnimTarget(side)).x;
+        for (int k = 0; k < 8; ++k) {
+            const double bx = x - 96.0 + 6.0 * double(GetRandom(32));
+            const double speed = 4.0 + double(GetRandom(4));
+            SkillAnimPos[k] = Vec2{float(bx), 458.0f};
+            SkillAnimVel[k] = Vec2{0.0f, float(-speed)};
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAlpha[k] = 255.0f;
+            SkillAnimParamA[k] = SkillAnimParamB[k] = 0.0f;
+            SkillAnimParamC[k] = float(4 * k + 1);
+        }
+        SetUpGrassRow(kTufts, side);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        SetDollPose(actor, PoseActing);
+        AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        if (c >= 80) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        BurnGrassRow(kTufts, 15.9375);
+        OncePerCallSound rise;
+        for (int k = 0; k < 8; ++k) {
+            if (!(double(SkillAnimParamC[k]) < double(c))) continue;
+            MoveSprite(k);
+            CycleBall(k);
+            if (SkillAnimScale[k] == 4.0f) {  // its first moving frame
+                SetDollPose(AnimTarget(side), PoseHit);
+                rise.Play(75);
+            }
+            if (SkillAnimScale[k] > 0.0f) SkillAnimScale[k] -= 0.1;
+            else SkillAnimAlpha[k] = 0.0f;
+        }
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:
+        if (SkillAnimFrame <= 16) {
+            BurnGrassRow(kTufts, -15.9375);
+            ++SkillAnimFrame;
+            return 1;
+        }
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront121(int32_t side) {
+    BeginAnimDraw();
+    for (int k = 0; k < 8; ++k)
+        DrawSlotSprite(k, kBlendAdd, SkillEffectSheets.hinotama[int(SkillAnimParamA[k]) % 3],
+                       double(SkillAnimScale[k]), 0.0);
+    DrawGrassRow(kTufts, side);
+    EndAnimDraw();
+}
+
+// ================================ Skill 122 ===============================================
+// The beast in slot 0, its ground glow in slot 1.
+
+int SkillAnimStep122(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0:
+        SetDollPose(actor, PoseActing);
+        SkillAnimPos[0] = Vec2{480.0f, 310.0f};
+        SkillAnimPos[1] = Vec2{480.0f, 474.0f};
+        for (int i = 0; i < 2; ++i) {
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 0.0f;
+        }
+        tint = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        for (int i = 0; i < 2; ++i) RaiseLevel(SkillAnimAlpha[i], 15.9375);
+        tint += 4.0;
+        if (tint > 64.0f) tint = 64.0f;
+        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2:
+        if (SkillAnimFrame == 0) PlaySoundEffect(143);
+        if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
+        return 1;
+    case 3:
+        for (int i = 0; i < 2; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
+        if (LowerLevel(tint, 4.0)) {
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void DrawBeastSummon(const int32_t* sheet) {
+    BeginAnimDraw();
+    const int glow = LevelOf(SkillAnimAlpha[1]);
+    if (glow > 0) {
+        const double x = SkillAnimPos[1].x, y = SkillAnimPos[1].y, s = SkillAnimScale[1];
+        SetBlendMode(kBlendAdd, glow);
+        DrawImageStretched(int(x - 64.0 * s), int(y - 16.0 * s), int(x + 64.0 * s), int(y + 16.0 * s), sheet[1], 1);
+    }
+    DrawSlotSprite(0, kBlendAdd, sheet[0], double(SkillAnimScale[0]), 0.0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront122(int32_t) { DrawBeastSummon(SuzakuImage); }
+
+void SkillAnimLoad122() { QueueSkillEffectCells("suzaku.png", SuzakuImage, 2, 2, 1, 118, 102); }
+void SkillAnimFree122() { FreeSkillEffectImage(SuzakuImage, 2); }
+
+// ================================ Skill 123 ===============================================
+// Shots 0-2: ParamA launch frame, ParamB cell.
+
+int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
+    Battler& actor = AnimActor(side);
+    const float s = DollSize(actor);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 a = DollCentre(actor);
+        const Vec2 p{a.x, float(double(a.y) - double(s) * 64.0)};
+        const double theta = AngleTo(p, DollCentre(AnimTarget(side)));
+        const int launches[3] = {1, 10, 19};
+        for (int i = 0; i < 3; ++i) {
+            SkillAnimPos[i] = p;
+            PolarToVector(SkillAnimVel[i], float(theta), 16.0f);
+            SkillAnimAngle[i] = float(theta - kPi / 2.0);
+            SkillAnimScale[i] = 3.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = float(launches[i]);
+            SkillAnimParamB[i] = 0.0f;
+        }
+        StartChargeAura(p);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        StandardChargePhase(side);
+        return 1;
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        const int c = ++SkillAnimFrame;
+        if (c < 90) {
+            TurnChargeAura();
+            OncePerCallSound launch, hit;
+            for (int i = 0; i < 3; ++i) {
+                const int at = int(SkillAnimParamA[i]);
+                if (c < at) continue;
+                MoveSprite(i);
+                if (c == at) {
+                    SkillAnimAlpha[i] = 255.0f;
+                    launch.Play(launchSound);
+                }
+                SkillAnimParamB[i] = float(((c - at) / 2) % 3);
+            }
+            bool anyShown = false;
+            for (int i = 0; i < 3; ++i) {
+                if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
+                    SkillAnimAlpha[i] = 0.0f;
+                    hit.Play(68);
+                    SetDollPose(AnimTarget(side), PoseHit);
+                }
+                anyShown = anyShown || LevelOf(SkillAnimAlpha[i]) > 0;
+            }
+            if (!anyShown) SkillAnimFrame = 255;
+            return 1;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 3);
+    default:
+        return 0;
+    }
+}
+
+void DrawThreeShotVolley(int auraImage, const int32_t* shotCells) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, auraImage);
+    for (int i = 0; i < 3; ++i)
+        DrawSlotSprite(i, kBlendAdd, shotCells[int(SkillAnimParamB[i]) % 3], double(SkillAnimScale[i]),
+                       double(SkillAnimAngle[i]));
+    EndAnimDraw();
+}
+
+int SkillAnimStep123(int32_t side) { return ThreeShotVolleyStep(side, 75); }
+void SkillAnimDrawFront123(int32_t) { DrawThreeShotVolley(SkillEffectSheets.mgc6[1], SkillEffectSheets.hinotama); }
+
+// ================================ Skill 124 ===============================================
+// Eruptions 0-1: ParamA cell, ParamB cell timer, ParamC start frame, ParamD over.
+
+int SkillAnimStep124(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Battler& target = AnimTarget(side);
+        const double x = DollCentre(target).x, st = DollSize(target), d = AnimDirection(side);
+        for (int i = 0; i < 2; ++i) {
+            SkillAnimPos[i] = Vec2{float(x + 8.0 * st * d * double(2 * i - 1)), 340.0f};
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamC[i] = float(10 * i);
+            SkillAnimParamA[i] = SkillAnimParamB[i] = SkillAnimParamD[i] = 0.0f;
+        }
+        SetDollPose(actor, PoseActing);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1: {
+        const int c = SkillAnimFrame;
+        if (c > 89) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        OncePerCallSound erupt;
+        for (int i = 0; i < 2; ++i) {
+            if (double(SkillAnimParamC[i]) > double(c) || SkillAnimParamD[i] != 0.0f) continue;
+            if (double(SkillAnimParamC[i]) == double(c)) {
+                erupt.Play(75);
+                SkillAnimAlpha[i] = 255.0f;
+            }
+            if (AdvanceCellTimer(SkillAnimParamB[i], SkillAnimParamA[i]) && SkillAnimParamA[i] >= 7.0f) {
+                SetDollPose(AnimTarget(side), PoseHit);
+                SkillAnimAlpha[i] = 0.0f;
+                SkillAnimParamD[i] = 1.0f;
+            }
+        }
+        SkillAnimFrame = c + 1;
+        if (SkillAnimParamD[0] != 0.0f && SkillAnimParamD[1] != 0.0f) SkillAnimFrame = 255;
+        return 1;
+    }
+    case 2:
+        SetDollPose(actor, PoseNormal);
+        SkillAnimAlpha[0] = SkillAnimAlpha[1] = 0.0f;
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront124(int32_t) { DrawSpriteList(2, SkillEffectSheets.funka); }
+
+// ================================ Skill 125 ===============================================
+// Balls 0-2: ParamA cell, ParamB cell timer, ParamC start frame, ParamD the
+// cycles done (1: burnt and hidden, 2: its wait over).
+
+int SkillAnimStep125(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Battler& target = AnimTarget(side);
+        const double x = DollCentre(target).x, st = DollSize(target), d = AnimDirection(side);
+        for (int i = 0; i < 3; ++i) {
+            SkillAnimPos[i] = Vec2{float(x + 16.0 * st * d * double(i - 1)), 458.0f};
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamC[i] = float(10 * i);
+            SkillAnimParamA[i] = SkillAnimParamB[i] = SkillAnimParamD[i] = 0.0f;
+        }
+        SetDollPose(actor, PoseActing);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1: {
+        const int c = SkillAnimFrame;
+        if (c >= 90) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        OncePerCallSound kindle;
+        for (int i = 0; i < 3; ++i) {
+            if (double(SkillAnimParamC[i]) > double(c) || SkillAnimParamD[i] >= 2.0f) continue;
+            if (double(SkillAnimParamC[i]) == double(c)) kindle.Play(46);
+            if (SkillAnimParamD[i] == 0.0f) RaiseLevel(SkillAnimAlpha[i], 42.5);
+            if (AdvanceCellTimer(SkillAnimParamB[i], SkillAnimParamA[i]) && SkillAnimParamA[i] >= 3.0f) {
+                SkillAnimParamA[i] = 0.0f;
+                SkillAnimParamD[i] += 1.0;
+                if (SkillAnimParamD[i] == 1.0f) {
+                    SkillAnimAlpha[i] = 0.0f;
+                    SetDollPose(AnimTarget(side), PoseHit);
+                }
+            }
+        }
+        SkillAnimFrame = c + 1;
+        if (SkillAnimParamD[0] >= 2.0f && SkillAnimParamD[1] >= 2.0f) SkillAnimFrame = 255;
+        return 1;
+    }
+    case 2:
+        SetDollPose(actor, PoseNormal);
+        SkillAnimAlpha[0] = SkillAnimAlpha[1] = 0.0f;
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront125(int32_t) { DrawSpriteList(3, SkillEffectSheets.hinotama); }
+
+// ================================ Skill 126 ===============================================
+
+int SkillAnimStep126(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        SetUpFireBubbles(0, side);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        SetDollPose(actor, PoseActing);
+        AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        if (c >= 180) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        FireBubblesFrame(0, side, c);
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront126(int32_t) {
+    BeginAnimDraw();
+    DrawFireBubbles(0);
+    EndAnimDraw();
+}
+
+// ================================ Skill 127 ===============================================
+// Diamonds 0-8: ParamA launch frame.
+
+int DiamondFanVolleyStep(int32_t side, double scale) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 s = UprightAuraPlace(side);
+        const double aim = AngleTo(s, DollCentre(AnimTarget(side)));
+        for (int g = 0; g < 3; ++g)
+            for (int j = 0; j < 3; ++j) {
+                const int k = 3 * g + j;
+                const double direction = aim + double(g - 1) * kPi / 16.0;
+                SkillAnimPos[k] = s;
+                PolarToVector(SkillAnimVel[k], float(direction), 12.0f);
+                SkillAnimAngle[k] = float(direction + kPi / 2.0);
+                SkillAnimScale[k] = float(scale);
+                SkillAnimAlpha[k] = 0.0f;
+                SkillAnimParamA[k] = float(1 + 8 * j);
+            }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    }
+    case 1:
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f >= 90) {
+            SetDollPose(actor, PoseNormal);
+            for (int k = 0; k < 9; ++k) SkillAnimAlpha[k] = 0.0f;
+            FinishAnimSteps();
+            return 0;
+        }
+        OncePerCallSound shown, hit;
+        Battler& target = AnimTarget(side);
+        for (int k = 0; k < 9; ++k) {
+            if (double(SkillAnimParamA[k]) <= double(f)) MoveSprite(k);
+            if (double(SkillAnimParamA[k]) == double(f)) {
+                SkillAnimAlpha[k] = 255.0f;
+                shown.Play(71);
+            }
+            if (HitsTarget(side, k) && SkillAnimAlpha[k] != 0.0f) {
+                SkillAnimAlpha[k] = 0.0f;
+                hit.Play(68);
+                SetDollPose(target, PoseHit);
+            }
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+int SkillAnimStep127(int32_t side) { return DiamondFanVolleyStep(side, 4.0); }
+
+void SkillAnimDrawFront127(int32_t) {
+    BeginAnimDraw();
+    for (int k = 0; k < 9; ++k)
+        DrawSlotSprite(k, kBlendAlpha, SkillEffectSheets.fuda[1], double(SkillAnimScale[k]), double(SkillAnimAngle[k]));
+    EndAnimDraw();
+}
+
+// ================================ Skill 128 ===============================================
+
+int SkillAnimStep128(int32_t side) { return OrbitStep(side, false, false); }
+void SkillAnimDrawBack128(int32_t) { DrawOrbitSide(1, &SkillEffectSheets.tyuudama[1], false); }
+void SkillAnimDrawFront128(int32_t) { DrawOrbitSide(0, &SkillEffectSheets.tyuudama[1], false); }
