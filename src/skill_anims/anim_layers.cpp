@@ -75,3 +75,11 @@ void SkillAnimDrawBack659(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc6[1
 void SkillAnimDrawBack730(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc5[2]); }
 void SkillAnimDrawBack760(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc6[14]); }
 void SkillAnimDrawBack812(int32_t) { GroundAuraDrawBack(SkillEffectSheets.mgc5[3]); }
+
+// --- Skills 1-41 ----------------------------------------------------------------------
+
+void DrawScreenTintWhite(int32_t) { TintDrawBack(255, 255, 255, kBlendAdd); }
+
+void DrawGroundAuraOnly(int image) { GroundAuraDrawBack(image); }
+
+void DrawUprightAura(int image) { DrawAuraLayer(AuraForm::Upright, kBlendAdd, image); }

@@ -47,3 +47,12 @@ void SkillAnimDrawBack659(int32_t side);  // mgc6.png cell 12
 void SkillAnimDrawBack730(int32_t side);  // mgc5.png cell 2
 void SkillAnimDrawBack760(int32_t side);  // mgc6.png cell 14
 void SkillAnimDrawBack812(int32_t side);  // mgc5.png cell 3
+
+// --- Skills 1-41 ----------------------------------------------------------------------
+// White added over the whole screen at the screen tint level (the side is not
+// used): the draw-back of skill 12 and of later skills that flash white.
+void DrawScreenTintWhite(int32_t side);
+// A whole draw callback of nothing but the ground aura, added, of `image`.
+void DrawGroundAuraOnly(int image);
+// The upright aura of slot 1000 added at 255 (within a draw callback).
+void DrawUprightAura(int image);

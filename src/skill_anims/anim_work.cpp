@@ -1,10 +1,12 @@
 #include "skill_anims/anim_work.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle_scene/background_anim.h"
+#include "framework/geometry.h"
 #include "framework/sound.h"
 
 Vec2 SkillAnimPos[kSkillAnimSlotCount];
@@ -102,3 +104,52 @@ void OncePerCallSound::Play(uint8_t id) {
 
 void SetFieldShake(float x, float y) { ScreenShake = ScreenShakeRecord{x, y}; }
 void ClearFieldShake() { ScreenShake = ScreenShakeRecord{0.0f, 0.0f}; }
+
+// --- Skills 1-41 ----------------------------------------------------------------------
+
+void MoveSprite(int slot) {
+    SkillAnimPos[slot].x += SkillAnimVel[slot].x;
+    SkillAnimPos[slot].y += SkillAnimVel[slot].y;
+}
+
+double AimSprite(int slot, Vec2 goal, double speed) {
+    const double a = std::atan2(double(goal.y) - double(SkillAnimPos[slot].y),
+                                double(goal.x) - double(SkillAnimPos[slot].x));
+    PolarToVector(SkillAnimVel[slot], float(a), float(speed));
+    return a;
+}
+
+void PulseFactor(float& value, float& rising) {
+    if (rising != 0.0f) {
+        value += 0.02;
+        if (value >= 1.0f) {
+            value = 1.0f;
+            rising = 0.0f;
+        }
+    } else {
+        value -= 0.02;
+        if (value <= 0.95f) {
+            value = 0.95f;
+            rising = 1.0f;
+        }
+    }
+}
+
+void StandardChargePhase(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+    GrowChargeAura(DollSize(actor), 3.0, 32.0);
+    TurnChargeAura();
+    if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+}
+
+int StandardFadePhase(int32_t side, int first, int count) {
+    Battler& actor = AnimActor(side);
+    TurnChargeAura();
+    SetDollPose(actor, PoseNormal);
+    if (ShrinkChargeAura(DollSize(actor), 3.0)) {
+        for (int i = first; i < first + count; ++i) SkillAnimAlpha[i] = 0.0f;
+        FinishAnimSteps();
+    }
+    return 1;
+}

@@ -104,3 +104,39 @@ inline void EndPhaseEarly(int32_t bound) { SkillAnimFrame = bound; }
 // The backdrop's offset while a field shakes; both parts back to 0 at the end.
 void SetFieldShake(float x, float y);
 void ClearFieldShake();
+
+// --- Skills 1-41 ----------------------------------------------------------------------
+// The next phase, its frame counter at 0.
+inline void AdvanceAnimPhase() {
+    ++SkillAnimPhase;
+    SkillAnimFrame = 0;
+}
+// A phase past every animation's last: its step answers 0 from then on.
+constexpr int32_t kAnimStepsOver = 90;
+inline void FinishAnimSteps() { SkillAnimPhase = kAnimStepsOver; }
+// Position += velocity.
+void MoveSprite(int slot);
+// Velocity `speed` pixels a frame from the slot's position toward `goal`, and
+// the direction (atan2) it flies in.
+double AimSprite(int slot, Vec2 goal, double speed);
+// A pulse factor (value, and 0 falling / 1 rising) that swings between 0.95
+// and 1.0 by 0.02 a call: falling it stops at 0.95 and turns, rising at 1.0.
+// Starting at 0, falling, it stands at 0.95 after the first call.
+void PulseFactor(float& value, float& rising);
+// The standard charge of 16 frames: the actor acting in the first, the aura
+// growing by 3 x size up to 32 x size and turning a degree each frame; the
+// next phase once the counter reaches 16.
+void StandardChargePhase(int32_t side);
+// The standard fade: the aura turning and shrinking by 3 x size, the actor's
+// pose 0; at radius 0 the levels of slots [first, first + count) go to 0 and
+// the step is over. Answers 1 (the step still runs this call).
+int StandardFadePhase(int32_t side, int first, int count);
+// The same ramps for a value that cannot be bound (a doll's packed levels).
+inline float RaisedLevel(float level, double step, double top = 255.0) {
+    const float v = float(double(level) + step);
+    return double(v) > top ? float(top) : v;
+}
+inline float LoweredLevel(float level, double step) {
+    const float v = float(double(level) - step);
+    return v < 0.0f ? 0.0f : v;
+}

@@ -2,7 +2,12 @@
 
 #include "battle_scene/skill_anim_link.h"
 #include "framework/game_hooks.h"
+#include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_001_016.h"
+#include "skill_anims/anims_017_019.h"
+#include "skill_anims/anims_020_029.h"
+#include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_rules/skill_rules.h"
@@ -16,6 +21,38 @@ int32_t CurrentSkillAnimSide = 0;
 // stands in the row of each.
 const SkillAnimRow kSkillAnimRows[] = {
     // id    step               draw-back  draw-front               load     free
+    {1, SkillAnimStep001, SkillAnimDrawBack001, SkillAnimDrawFront001, nullptr, nullptr},  // eruption
+    {11, SkillAnimStep011, nullptr, SkillAnimDrawFront011, SkillAnimLoad011, SkillAnimFree011},  // wave bullet
+    {12, SkillAnimStep012, DrawScreenTintWhite, SkillAnimDrawFront012, SkillAnimLoad012, SkillAnimFree012},  // sniper
+    {13, SkillAnimStep013, nullptr, SkillAnimDrawFront013, nullptr, nullptr},  // talismans
+    {14, SkillAnimStep014, nullptr, SkillAnimDrawFront014, SkillAnimLoad014, SkillAnimFree014},  // falling objects
+    {15, SkillAnimStep015, nullptr, SkillAnimDrawFront015, nullptr, nullptr},  // circling orbs
+    {16, SkillAnimStep016, nullptr, SkillAnimDrawFront016, SkillAnimLoad016, SkillAnimFree016},  // falling star
+    {17, SkillAnimStep017, nullptr, SkillAnimDrawFront017, SkillAnimLoad017, SkillAnimFree017},  // anger beam
+    {18, SkillAnimStep018, nullptr, SkillAnimDrawFront018, nullptr, nullptr},  // bomb
+    {19, SkillAnimStep019, nullptr, SkillAnimDrawFront019, nullptr, nullptr},  // beam
+    {20, SkillAnimStep020, SkillAnimDrawBack020, SkillAnimDrawFront020, nullptr, nullptr},  // drifting balls
+    {21, SkillAnimStep021, nullptr, SkillAnimDrawFront021, nullptr, nullptr},  // beam and escort shots
+    {22, SkillAnimStep022, nullptr, SkillAnimDrawFront022, nullptr, nullptr},  // four orbs
+    {23, SkillAnimStep023, nullptr, SkillAnimDrawFront023, nullptr, nullptr},  // ground shock wave
+    {24, SkillAnimStep024, nullptr, SkillAnimDrawFront024, nullptr, nullptr},  // beam from light streaks
+    {25, SkillAnimStep025, nullptr, SkillAnimDrawFront025, nullptr, nullptr},  // marks and dashed streaks
+    {26, SkillAnimStep026, nullptr, SkillAnimDrawFront026, SkillAnimLoad026, SkillAnimFree026},  // lance volley
+    {27, SkillAnimStep027, nullptr, nullptr, nullptr, nullptr},  // red lunge
+    {28, SkillAnimStep028, nullptr, SkillAnimDrawFront028, nullptr, nullptr},  // twin blades
+    {29, SkillAnimStep029, nullptr, SkillAnimDrawFront029, nullptr, nullptr},  // scales from above the head
+    {30, SkillAnimStep030, nullptr, SkillAnimDrawFront030, nullptr, nullptr},  // small shock wave
+    {31, SkillAnimStep030, nullptr, SkillAnimDrawFront031, nullptr, nullptr},  // small shock wave
+    {32, SkillAnimStep032, nullptr, SkillAnimDrawFront032, nullptr, nullptr},  // stream of orbs
+    {33, SkillAnimStep033, nullptr, SkillAnimDrawFront033, nullptr, nullptr},  // fans of orbs
+    {34, SkillAnimStep034, nullptr, SkillAnimDrawFront034, SkillAnimLoad034, SkillAnimFree034},  // triangle
+    {35, SkillAnimStep035, nullptr, SkillAnimDrawFront035, nullptr, nullptr},  // orbs turned shots
+    {36, SkillAnimStep036, nullptr, SkillAnimDrawFront036, nullptr, nullptr},  // fans of scales
+    {37, SkillAnimStep037, SkillAnimDrawBack037, SkillAnimDrawFront037, nullptr, nullptr},  // pillars
+    {38, SkillAnimStep038, SkillAnimDrawBack037, SkillAnimDrawFront037, nullptr, nullptr},  // slanted pillars
+    {39, SkillAnimStep039, nullptr, SkillAnimDrawFront039, nullptr, nullptr},  // aimed scales
+    {40, SkillAnimStep040, nullptr, nullptr, nullptr, nullptr},  // shake and red flash
+    {41, SkillAnimStep041, SkillAnimDrawBack041, SkillAnimDrawFront041, nullptr, nullptr},  // burst at the feet
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

@@ -6,7 +6,9 @@
 
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
+#include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
@@ -17,6 +19,12 @@ namespace {
 // S step, B draw-back, F draw-front, L load, R free ('-' none). Every id not
 // listed keeps the defaults in all five tables.
 const std::map<int, std::string> kOwnedCallbacks = {
+    {1, "SBF--"},  {11, "S-FLR"}, {12, "SBFLR"}, {13, "S-F--"}, {14, "S-FLR"}, {15, "S-F--"}, {16, "S-FLR"},
+    {17, "S-FLR"}, {18, "S-F--"}, {19, "S-F--"},
+    {20, "SBF--"}, {21, "S-F--"}, {22, "S-F--"}, {23, "S-F--"}, {24, "S-F--"}, {25, "S-F--"}, {26, "S-FLR"},
+    {27, "S----"}, {28, "S-F--"}, {29, "S-F--"},
+    {30, "S-F--"}, {31, "S-F--"}, {32, "S-F--"}, {33, "S-F--"}, {34, "S-FLR"}, {35, "S-F--"}, {36, "S-F--"},
+    {37, "SBF--"}, {38, "SBF--"}, {39, "S-F--"}, {40, "S----"}, {41, "SBF--"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -53,6 +61,11 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
             EXPECT_TRUE(MayOwnAnimation(id)) << "id " << id << " owns no animation";
         }
     }
+    EXPECT_EQ(SkillAnimTables.drawBack[12], DrawScreenTintWhite);
+    // Shared callbacks stand in every entry they serve.
+    EXPECT_EQ(SkillAnimTables.step[31], SkillAnimStep030);
+    EXPECT_EQ(SkillAnimTables.drawBack[38], SkillAnimDrawBack037);
+    EXPECT_EQ(SkillAnimTables.drawFront[38], SkillAnimDrawFront037);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

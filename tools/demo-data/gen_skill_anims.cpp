@@ -110,7 +110,16 @@ const AnimImage kAnimImages[] = {
     {"aura.png", true, 7, 7, 1, 51, 74},
     {"kedama.png", true, 8, 4, 2, 37, 32},
     {"overTsuchi.png", true, 6, 6, 1, 40, 42},
-    // Each animation's own images follow, block by block.
+    // Each animation's own images follow, block by block; whole images get
+    // a size of the demo's choice.
+    // Skills 1-41.
+    {"charge_orange.png", true, 16, 8, 2, 96, 96},
+    {"syoujun.png", true, 3, 3, 1, 37, 37},
+    {"surprise.png", false, 1, 1, 1, 32, 32},
+    {"syuutyuusen2.png", false, 1, 1, 1, 240, 180},
+    {"punpun.png", false, 1, 1, 1, 24, 24},
+    {"gatotsu.png", true, 4, 4, 1, 37, 36},
+    {"trieffect.png", false, 1, 1, 1, 48, 48},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).

@@ -1,0 +1,846 @@
+#include "skill_anims/anims_020_029.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_017_019.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t GatotsuImage[4];
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+
+double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
+
+// In front of the actor at the body radius: (centre.x + 32 x size x d, y).
+float FrontX(int32_t side, double extra = 0.0) {
+    return float(double(DollCentre(AnimActor(side)).x) + (32.0 * ActorSize(side) + extra) * AnimDirection(side));
+}
+
+bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
+
+void DrawSlot(int slot, int mode, int image, double scale, double angle, int flip = 0) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    SetBlendMode(mode, level);
+    DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, scale, angle, image, 1, flip);
+}
+
+void DrawSlotAsIs(int slot, int mode, int image) {
+    DrawSlot(slot, mode, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]));
+}
+
+// A projectile's flags: ParamA launch frame, ParamB shown, ParamC hit.
+void SetUpProjectile(int slot, Vec2 at, Vec2 velocity, double angle, double scale, int launch) {
+    SkillAnimPos[slot] = at;
+    SkillAnimVel[slot] = velocity;
+    SkillAnimAngle[slot] = float(angle);
+    SkillAnimScale[slot] = float(scale);
+    SkillAnimAlpha[slot] = 0.0f;
+    SkillAnimParamA[slot] = float(launch);
+    SkillAnimParamB[slot] = SkillAnimParamC[slot] = 0.0f;
+}
+
+bool HitsTarget(int32_t side, int slot) {
+    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
+}
+
+bool AnyLevel(int first, int count) {
+    for (int i = first; i < first + count; ++i)
+        if (SkillAnimAlpha[i] != 0.0f) return true;
+    return false;
+}
+
+// --- Skill 22 --------------------------------------------------------------------------
+// An orb: ParamA radius, ParamB direction, ParamC launch frame.
+
+// --- Skills 25 and 28: the twin blades ------------------------------------------------
+constexpr int kMarkA = 5, kMarkB = 6;
+
+// The twin blades of slots 0 and 1 at (front x, target's y + dy[i]).
+void TwinBladesSetUp(int32_t side, const double dy[2]) {
+    const double d = AnimDirection(side);
+    const Vec2 t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < 2; ++i)
+        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f}, kPi / 2.0 * d,
+                        4.0, 10 * i);
+    StartChargeAura(Vec2{FrontX(side), t.y});
+}
+
+void TwinBladesVolley(int32_t side, uint8_t launchSound) {
+    const int c = SkillAnimFrame;
+    if (c >= 90) {
+        AdvanceAnimPhase();
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int i = 0; i < 2; ++i) {
+        if (double(SkillAnimParamA[i]) > double(c)) continue;
+        if (SkillAnimParamC[i] == 0.0f) MoveSprite(i);
+        if (SkillAnimParamB[i] == 0.0f) {
+            SkillAnimParamB[i] = 1.0f;
+            SkillAnimAlpha[i] = 255.0f;
+            launch.Play(launchSound);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (SkillAnimParamC[i] != 0.0f || !HitsTarget(side, i)) continue;
+        SkillAnimParamC[i] = 1.0f;
+        if (i == 0) SkillAnimParamA[1] = 1.0f;
+        hit.Play(68);
+        SetDollPose(AnimTarget(side), PoseHit);
+    }
+    for (int i = 0; i < 2; ++i)
+        if (SkillAnimParamC[i] != 0.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
+    SkillAnimFrame = c + 1;
+    if (!AnyLevel(0, 2)) SkillAnimFrame = 255;
+}
+
+int TwinBladesStep(int32_t side, int phaseOfVolley, uint8_t launchSound) {
+    if (SkillAnimPhase == phaseOfVolley) {
+        TwinBladesVolley(side, launchSound);
+        return 1;
+    }
+    if (SkillAnimPhase == phaseOfVolley + 1) return StandardFadePhase(side, 0, 2);
+    return 0;
+}
+
+// --- Skill 26: the lance volley -------------------------------------------------------
+constexpr int kLanceFlash = 3;
+
+}  // namespace
+
+// ================================ Skill 20 ================================================
+// A ball: ParamA maximum scale, ParamB start frame, ParamC colour cell.
+
+int SkillAnimStep020(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double size = ActorSize(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+        for (int k = 0; k < 16; ++k) {
+            const float x = float(double(a.x) - 256.0 + double(GetRandom(512)));
+            const float y = float(kGroundLine - double(GetRandom(256)));
+            SkillAnimPos[k] = Vec2{x, y};
+            const double dir = std::atan2(double(t.y) - double(y), double(t.x) - double(x));
+            PolarToVector(SkillAnimVel[k], float(dir), float(10 + GetRandom(6)));
+            SkillAnimAngle[k] = float(dir + kPi / 2.0);
+            SkillAnimScale[k] = 0.0f;
+            SkillAnimParamA[k] = float(1.0 + double(GetRandom(75)) / 10.0);
+            SkillAnimParamB[k] = float(1 + GetRandom(20));
+            SkillAnimParamC[k] = float(GetRandom(14));
+            SkillAnimAlpha[k] = 64.0f;
+        }
+        SkillAnimParamB[0] = 1.0f;
+        actor.tintColour = int32_t(MakeColor(255, 0, 0));
+        actor.tintLevel = 0.0f;
+        StartChargeAura(a);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    }
+    case 1:
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
+        GrowChargeAura(float(size), 4.0, 48.0);
+        TurnChargeAura();
+        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f < 180) {
+            if (f == 1) PlaySoundEffect(74);
+            TurnChargeAura();
+            OncePerCallSound hit;
+            for (int k = 0; k < 16; ++k) {
+                if (f < 40 && double(SkillAnimParamB[k]) <= double(f)) {
+                    SkillAnimScale[k] += 0.1;
+                    if (SkillAnimScale[k] > SkillAnimParamA[k]) SkillAnimScale[k] = SkillAnimParamA[k];
+                }
+                if (f >= 40 && f < 80) RaiseLevel(SkillAnimAlpha[k], 16.0);
+                if (f >= 80) MoveSprite(k);
+                if (SkillAnimAlpha[k] != 0.0f && HitsTarget(side, k)) {
+                    SkillAnimAlpha[k] = 0.0f;
+                    hit.Play(68);
+                    SetDollPose(AnimTarget(side), PoseHit);
+                }
+            }
+            if (f == 80) PlaySoundEffect(89);
+            return 1;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 3:
+        if (SkillAnimFrame++ == 0) {
+            SetDollPose(actor, PoseNormal);
+            for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 0.0f;
+        }
+        actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
+        TurnChargeAura();
+        if (ShrinkChargeAura(float(size), 4.0) && actor.tintLevel == 0.0f) FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack020(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Full, kBlendAdd, SkillEffectSheets.mgc8[0]);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront020(int32_t) {
+    BeginAnimDraw();
+    for (int k = 0; k < 16; ++k) DrawSlotAsIs(k, kBlendAdd, SkillEffectSheets.oodama[int(SkillAnimParamC[k]) % 15]);
+    EndAnimDraw();
+}
+
+// ================================ Skill 21 ================================================
+// Orbs 0-3 (ParamA radius, ParamB direction); shots of group A in 30-41, of
+// group B in 50-61; the count of fired shots in ParamA of slot 70.
+namespace {
+constexpr int kShotsA = 30, kShotsB = 50, kFired = 70;
+
+void PlaceOrbs(int32_t side) {
+    const Vec2 a = DollCentre(AnimActor(side));
+    for (int k = 0; k < 4; ++k) {
+        const double r = SkillAnimParamA[k], dir = SkillAnimParamB[k];
+        SkillAnimPos[k] = Vec2{float(double(a.x) + r * std::cos(dir)), float(double(a.y) + r * std::sin(dir))};
+    }
+}
+}  // namespace
+
+int SkillAnimStep021(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 a = DollCentre(actor);
+        const double dirs[4] = {-kPi / 2.0, -kPi / 2.0 + kPi / 4.0 * d, -kPi / 2.0 + 3.0 * kPi / 4.0 * d,
+                                -kPi / 2.0 + kPi * d};
+        for (int k = 0; k < 4; ++k) {
+            SkillAnimPos[k] = a;
+            SkillAnimParamA[k] = 0.0f;
+            SkillAnimParamB[k] = float(dirs[k]);
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimScale[k] = 4.0f;
+        }
+        for (int g : {kShotsA, kShotsB})
+            for (int i = g; i < g + 12; ++i) {
+                SkillAnimAlpha[i] = 0.0f;
+                SkillAnimScale[i] = 4.0f;
+                SkillAnimAngle[i] = float(kPi / 2.0 * d);
+                SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
+            }
+        SkillAnimParamA[kFired] = 0.0f;
+        const Vec2 m{FrontX(side, 64.0), a.y};
+        SkillAnimPos[kBeamMuzzleSlot] = SkillAnimPos[kBeamHeadSlot] = m;
+        SkillAnimScale[kBeamMuzzleSlot] = 0.0f;
+        SkillAnimParamA[kBeamMuzzleSlot] = SkillAnimParamB[kBeamMuzzleSlot] = 0.0f;
+        SkillAnimVel[kBeamHeadSlot] = Vec2{float(64.0 * d), 0.0f};
+        SkillAnimAlpha[kBeamHeadSlot] = SkillAnimParamA[kBeamHeadSlot] = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1: {  // spread
+        const int f = ++SkillAnimFrame;
+        if (f == 1) {
+            SetDollPose(actor, PoseActing);
+            for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 255.0f;
+        }
+        for (int k = 0; k < 4; ++k) {
+            SkillAnimParamA[k] += 4.0;
+            if (SkillAnimParamA[k] > 128.0f) SkillAnimParamA[k] = 128.0f;
+        }
+        PlaceOrbs(side);
+        if (f >= 60) AdvanceAnimPhase();
+        return 1;
+    }
+    case 2: {  // beam
+        const int f = ++SkillAnimFrame;
+        if (f >= 240) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        PulseFactor(SkillAnimParamA[kBeamMuzzleSlot], SkillAnimParamB[kBeamMuzzleSlot]);
+        if (f < 30) {
+            if (f == 1) PlaySoundEffect(74);
+            ScaleMuzzle(0.1875, 3.0);
+        } else if (f < 120) {
+            if (f == 30) PlaySoundEffect(73);
+            FireBeamHead(side);
+            const int fired = int(SkillAnimParamA[kFired]);
+            if (f % 10 == 0 && fired < 12) {
+                PlaySoundEffect(71);
+                const int from[2][2] = {{0, 3}, {1, 2}};
+                for (int g = 0; g < 2; ++g)
+                    for (int j = 0; j < 2; ++j) {
+                        const int shot = (g == 0 ? kShotsA : kShotsB) + fired + j;
+                        SkillAnimPos[shot] = SkillAnimPos[from[g][j]];
+                        SkillAnimAlpha[shot] = 255.0f;
+                    }
+                SkillAnimParamA[kFired] = float(fired + 2);
+            }
+            for (int g : {kShotsA, kShotsB})
+                for (int i = g; i < g + 12; ++i)
+                    if (SkillAnimAlpha[i] > 0.0f) MoveSprite(i);
+        } else if (ScaleMuzzle(-0.1875, 3.0)) {
+            SkillAnimFrame = 1024;
+        }
+        return 1;
+    }
+    case 3: {  // end
+        const int f = ++SkillAnimFrame;
+        if (f < 30) {
+            for (int k = 0; k < 4; ++k) LowerLevel(SkillAnimAlpha[k], 8.0);
+            return 1;
+        }
+        for (int g : {kShotsA, kShotsB})
+            for (int i = g; i < g + 12; ++i) SkillAnimAlpha[i] = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront021(int32_t side) {
+    const SkillEffectSheetsRecord& s = SkillEffectSheets;
+    BeginAnimDraw();
+    for (int k = 0; k < 4; ++k)
+        DrawSlot(k, kBlendAdd, s.tyuudama[(k == 0 || k == 3) ? 1 : 2], 4.0, 0.0, side == 1 ? 1 : 0);
+    for (int i = 0; i < 12; ++i) DrawSlotAsIs(kShotsA + i, kBlendAdd, s.kunai[1]);
+    for (int i = 0; i < 12; ++i) DrawSlotAsIs(kShotsB + i, kBlendAdd, s.uroko[2]);
+    DrawMuzzleAndBeam(12);
+    EndAnimDraw();
+}
+
+// ================================ Skill 22 ================================================
+
+int SkillAnimStep022(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 a = DollCentre(actor);
+        for (int k = 0; k < 4; ++k) {
+            SkillAnimPos[k] = a;
+            SkillAnimParamA[k] = 0.0f;
+            SkillAnimParamB[k] = float(d > 0.0 ? -kPi / 4.0 + double(k) * kPi / 2.0 : -3.0 * kPi / 4.0 - double(k) * kPi / 2.0);
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamC[k] = float(10 * k);
+            SkillAnimGoal[k] = DollCentre(AnimTarget(side));
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1: {  // spread
+        const int f = ++SkillAnimFrame;
+        if (f == 1) {
+            PlaySoundEffect(71);
+            SetDollPose(actor, PoseActing);
+        }
+        for (int k = 0; k < 4; ++k) {
+            RaiseLevel(SkillAnimAlpha[k], 3.0);
+            SkillAnimParamA[k] += 4.0;
+            if (SkillAnimParamA[k] > 256.0f) SkillAnimParamA[k] = 256.0f;
+        }
+        PlaceOrbs(side);
+        if (f == 64) {
+            for (int k = 0; k < 4; ++k) SkillAnimParamB[k] = float(AimSprite(k, SkillAnimGoal[k], 32.0));
+            AdvanceAnimPhase();
+        }
+        return 1;
+    }
+    case 2: {  // volley
+        const int c = SkillAnimFrame;
+        if (c >= 240) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        OncePerCallSound hit;
+        for (int k = 0; k < 4; ++k) {
+            if (double(SkillAnimParamC[k]) > double(c) || SkillAnimAlpha[k] <= 0.0f) continue;
+            MoveSprite(k);
+            if (HitsTarget(side, k)) {
+                SkillAnimAlpha[k] = 0.0f;
+                hit.Play(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+        }
+        SkillAnimFrame = c + 1;
+        bool any = false;
+        for (int k = 0; k < 4; ++k) any = any || SkillAnimAlpha[k] > 0.0f;
+        if (!any) {
+            SkillAnimPhase = 3;
+            SkillAnimFrame = 1;
+        }
+        return 1;
+    }
+    case 3:  // end
+        if (SkillAnimFrame++ == 0) {
+            for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 0.0f;
+            return 1;
+        }
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront022(int32_t) {
+    BeginAnimDraw();
+    for (int k = 0; k < 4; ++k) DrawSlot(k, kBlendAdd, SkillEffectSheets.oodama[0], double(SkillAnimScale[k]), 0.0);
+    EndAnimDraw();
+}
+
+// ================================ Skill 23 ================================================
+// The wave: ParamA its cell toggle.
+
+int ShockWaveStep(int32_t side, const ShockWaveValues& v) {
+    Battler& actor = AnimActor(side);
+    const double size = ActorSize(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        SkillAnimPos[0] = Vec2{DollCentre(actor).x, float(kGroundLine - v.yPerSize * size)};
+        SkillAnimVel[0] = Vec2{float(v.speed * AnimDirection(side)), 0.0f};
+        SkillAnimAngle[0] = 0.0f;
+        SkillAnimScale[0] = float(size * v.scalePerSize);
+        SkillAnimAlpha[0] = 0.0f;
+        SkillAnimParamA[0] = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    case 1:
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f >= 60) {
+            SetDollPose(actor, PoseNormal);
+            SkillAnimAlpha[0] = 0.0f;
+            FinishAnimSteps();
+            return 0;
+        }
+        MoveSprite(0);
+        SkillAnimParamA[0] = SkillAnimParamA[0] == 0.0f ? 1.0f : 0.0f;
+        if (f == 1) {
+            SkillAnimAlpha[0] = 255.0f;
+            PlaySoundEffect(89);
+            if (v.secondSound) PlaySoundEffect(v.secondSound);
+        }
+        if (f == v.strikeFrame) {
+            PlaySoundEffect(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void DrawShockWave(int32_t side, const int32_t* cells) {
+    BeginAnimDraw();
+    DrawSlot(0, kBlendAdd, cells[int(SkillAnimParamA[0]) & 1], double(SkillAnimScale[0]), double(SkillAnimAngle[0]),
+             side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+int SkillAnimStep023(int32_t side) { return ShockWaveStep(side, ShockWaveValues{34.0, 32.0, 1.0, 79, 30}); }
+void SkillAnimDrawFront023(int32_t side) { DrawShockWave(side, &SkillEffectSheets.shockWave[2]); }
+
+// ================================ Skill 24 ================================================
+
+int SkillAnimStep024(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& darkening = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 m{FrontX(side, 64.0), DollCentre(AnimTarget(side)).y};
+        for (int k = 0; k < 16; ++k) {
+            const double a = double(GetRandom(360)) * kPi / 180.0;
+            SkillAnimGoal[k] = m;
+            SkillAnimPos[k] = Vec2{float(double(m.x) + 244.0 * std::cos(a)), float(double(m.y) + 244.0 * std::sin(a))};
+            SkillAnimAngle[k] = float(a);
+            SkillAnimScale[k] = 0.0f;
+            SkillAnimParamA[k] = float(double(10 + GetRandom(32)) / 42.0);
+            SkillAnimParamB[k] = 0.0f;
+        }
+        SkillAnimPos[kBeamMuzzleSlot] = SkillAnimPos[kBeamHeadSlot] = m;
+        SkillAnimScale[kBeamMuzzleSlot] = 0.0f;
+        SkillAnimParamA[kBeamMuzzleSlot] = SkillAnimParamB[kBeamMuzzleSlot] = 0.0f;
+        SkillAnimVel[kBeamHeadSlot] = Vec2{float(64.0 * AnimDirection(side)), 0.0f};
+        SkillAnimAlpha[kBeamHeadSlot] = SkillAnimParamA[kBeamHeadSlot] = 0.0f;
+        actor.tintColour = int32_t(MakeColor(255, 255, 255));
+        actor.tintLevel = 0.0f;
+        StartChargeAura(Vec2{FrontX(side), m.y});
+        darkening = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    }
+    case 1: {
+        const int f = ++SkillAnimFrame;
+        GrowChargeAura(1.0f, 24.0, 256.0);
+        TurnChargeAura();
+        darkening = RaisedLevel(darkening, 4.0, 64.0);
+        if (f < 16) actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
+        if (f >= 32) actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
+        if (f >= 48) {
+            SkillAnimScale[kAuraSlot] = 256.0f;
+            SetDollPose(actor, PoseActing);
+            actor.tintLevel = 0.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    }
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f < 240) {
+            TurnChargeAura();
+            PulseFactor(SkillAnimParamA[kBeamMuzzleSlot], SkillAnimParamB[kBeamMuzzleSlot]);
+            if (f < 60) {
+                if (f == 1) PlaySoundEffect(74);
+                RunRays(f);
+                ScaleMuzzle(0.1875, 6.0);
+            } else if (f < 160) {
+                if (f == 60) PlaySoundEffect(73);
+                SkillAnimPos[kBeamMuzzleSlot].x = FrontX(side, 64.0);
+                SkillAnimPos[kAuraSlot].x = FrontX(side);
+                FireBeamHead(side);
+            } else if (ScaleMuzzle(-0.1875, 6.0)) {
+                SkillAnimFrame = 1024;
+            }
+            return 1;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 3:
+        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
+        TurnChargeAura();
+        ShrinkChargeAura(1.0f, 24.0);
+        darkening = LoweredLevel(darkening, 4.0);
+        if (SkillAnimScale[kAuraSlot] == 0.0f && darkening == 0.0f) {
+            actor.tintLevel = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront024(int32_t) {
+    const SkillEffectSheetsRecord& s = SkillEffectSheets;
+    BeginAnimDraw();
+    DrawTintLayer(255, 255, 255, kBlendSubtract);
+    DrawUprightAura(s.mgc6[0]);
+    SetBlendMode(kBlendAdd, 255);
+    for (int k = 0; k < 16; ++k) {
+        const double scale = SkillAnimScale[k];
+        const bool shrinking = SkillAnimParamB[k] != 0.0f;
+        DrawImageRotated3F(SkillAnimPos[k].x, SkillAnimPos[k].y, shrinking ? 0.0f : 122.0f, 5.0f, scale,
+                           double(SkillAnimParamA[k]) * scale, double(SkillAnimAngle[k]), s.laser[5], 1);
+    }
+    DrawMuzzleAndBeam(5);
+    EndAnimDraw();
+}
+
+// ================================ Skill 25 ================================================
+
+int SkillAnimStep025(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double size = ActorSize(side), d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double dy[2] = {-32.0, 32.0};
+        TwinBladesSetUp(side, dy);
+        const Vec2 a = DollCentre(actor);
+        SkillAnimPos[kMarkA] = Vec2{float(double(a.x) - 24.0 * size * d), float(double(a.y) - 24.0 * size)};
+        SkillAnimPos[kMarkB] = Vec2{float(double(a.x) + 24.0 * size * d), float(double(a.y) - 24.0 * size)};
+        SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 0.0f;
+        SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1: {  // the marks
+        const int f = ++SkillAnimFrame;
+        if (f == 1 || f == 16) SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 255.0f;
+        if (f == 1) PlaySoundEffect(68);
+        if (f <= 15) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f) / 16.0);
+        else if (f <= 31) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f - 16) / 16.0);
+        if (f >= 41) {
+            SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 0.0f;
+            GrowChargeAura(float(size), 3.0, 32.0);
+            TurnChargeAura();
+        }
+        if (f >= 86) {
+            SetDollPose(actor, PoseActing);
+            AdvanceAnimPhase();
+        }
+        return 1;
+    }
+    default:
+        return TwinBladesStep(side, 2, 92);
+    }
+}
+
+void SkillAnimDrawFront025(int32_t side) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[0]);
+    DrawSlot(kMarkA, kBlendAlpha, PunpunImage, double(SkillAnimScale[kMarkA]), 0.0, side == 0 ? 1 : 0);
+    DrawSlot(kMarkB, kBlendAlpha, PunpunImage, double(SkillAnimScale[kMarkB]), 0.0, side == 1 ? 1 : 0);
+    for (int i = 0; i < 2; ++i) {
+        const int level = LevelOf(SkillAnimAlpha[i]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        const double scale = SkillAnimScale[i];
+        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, 9.0f, 9.0f, scale, 4.0 * scale,
+                           double(SkillAnimAngle[i]), SkillEffectSheets.tyuudama[1], 1);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 26 ================================================
+// The flash: ParamA its cell, ParamB its cell timer.
+
+int SkillAnimStep026(int32_t side) {
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(AnimTarget(side));
+        const double dy[3] = {-64.0, 64.0, 0.0};
+        for (int i = 0; i < 3; ++i)
+            SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f},
+                            kPi / 2.0 * d, 4.0, 10 * i);
+        SkillAnimPos[kLanceFlash] = t;
+        SkillAnimScale[kLanceFlash] = DollSize(AnimTarget(side));
+        SkillAnimAngle[kLanceFlash] = float(kPi / 2.0 * d);
+        SkillAnimAlpha[kLanceFlash] = 0.0f;
+        SkillAnimParamA[kLanceFlash] = SkillAnimParamB[kLanceFlash] = 0.0f;
+        StartChargeAura(UprightAuraPlace(side));
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        if (c >= 90) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        TurnChargeAura();
+        OncePerCallSound launchOrImpact, hit;
+        for (int i = 0; i < 3; ++i) {
+            if (double(SkillAnimParamA[i]) <= double(c)) {
+                MoveSprite(i);
+                if (SkillAnimParamB[i] == 0.0f) {
+                    SkillAnimParamB[i] = 1.0f;
+                    SkillAnimAlpha[i] = 255.0f;
+                    launchOrImpact.Play(139);
+                }
+            }
+            if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
+                SkillAnimParamC[i] = 1.0f;
+                hit.Play(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+                if (i == 2) {
+                    SkillAnimAlpha[kLanceFlash] = 255.0f;
+                    launchOrImpact.Play(142);
+                }
+            }
+        }
+        SkillAnimFrame = c + 1;
+        if (Shown(kLanceFlash)) {
+            SkillAnimParamB[kLanceFlash] += 1.0;
+            if (SkillAnimParamB[kLanceFlash] >= 4.0f) {
+                SkillAnimParamA[kLanceFlash] += 1.0;
+                SkillAnimParamB[kLanceFlash] = 0.0f;
+                if (SkillAnimParamA[kLanceFlash] >= 4.0f) {
+                    SkillAnimAlpha[kLanceFlash] = 0.0f;
+                    SkillAnimFrame = 255;
+                }
+            }
+        }
+        return 1;
+    }
+    case 3:
+        SkillAnimAlpha[kLanceFlash] = 0.0f;
+        return StandardFadePhase(side, 0, 3);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront026(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[13]);
+    DrawSlotAsIs(kLanceFlash, kBlendAlpha, GatotsuImage[int(SkillAnimParamA[kLanceFlash]) & 3]);
+    for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, kBlendAdd, SkillEffectSheets.yari[13]);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad026() { QueueSkillEffectCells("gatotsu.png", GatotsuImage, 4, 4, 1, 37, 36); }
+void SkillAnimFree026() { FreeSkillEffectImage(GatotsuImage, 4); }
+
+// ================================ Skill 27 ================================================
+
+int SkillAnimStep027(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double size = ActorSize(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        actor.tintColour = int32_t(MakeColor(255, 0, 0));
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    case 1:
+        actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
+        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f < 60) {
+            if (f == 1) {
+                PlaySoundEffect(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+            if (f <= 3) actor.spriteX = float(double(actor.spriteX) + 4.0 * size);
+            if (f >= 17) actor.spriteX = float(std::max(0.0, double(actor.spriteX) - size));
+            return 1;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 3:
+        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
+        actor.tintLevel = float(double(actor.tintLevel) - 8.0);
+        if (actor.tintLevel < 0.0f) {
+            actor.tintLevel = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// ================================ Skill 28 ================================================
+
+int SkillAnimStep028(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double dy[2] = {0.0, 0.0};
+        TwinBladesSetUp(side, dy);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    default:
+        return TwinBladesStep(side, 2, 107);
+    }
+}
+
+void SkillAnimDrawFront028(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[0]);
+    for (int i = 0; i < 2; ++i) {
+        const int level = LevelOf(SkillAnimAlpha[i]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        const double scale = SkillAnimScale[i];
+        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, 25.0f, 25.0f, i == 0 ? scale : 1.5 * scale,
+                           i == 0 ? 1.5 * scale : scale, double(SkillAnimAngle[i]), SkillEffectSheets.cutter[5], 1);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 29 ================================================
+
+int SkillAnimStep029(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+        const Vec2 p{a.x, float(double(a.y) - 64.0 * ActorSize(side))};
+        const double dir = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
+        for (int i = 0; i < 3; ++i) {
+            Vec2 v;
+            PolarToVector(v, float(dir), 16.0f);
+            SetUpProjectile(i, p, v, dir + kPi / 2.0, 4.0, 1 + 9 * i);
+        }
+        StartChargeAura(p);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f >= 90) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        TurnChargeAura();
+        OncePerCallSound launch, hit;
+        for (int i = 0; i < 3; ++i) {
+            if (double(SkillAnimParamA[i]) > double(f)) continue;
+            MoveSprite(i);
+            if (f == int(SkillAnimParamA[i])) {
+                SkillAnimAlpha[i] = 255.0f;
+                launch.Play(71);
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
+                SkillAnimAlpha[i] = 0.0f;
+                hit.Play(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+        if (!AnyLevel(0, 3)) SkillAnimFrame = 255;
+        return 1;
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 3);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront029(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc6[0]);
+    for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, kBlendAdd, SkillEffectSheets.uroko[2]);
+    EndAnimDraw();
+}

@@ -1,0 +1,46 @@
+// Skill animations of ids 20-29: drifting balls (20), a charged beam with
+// escort shots (21), four orbs (22), a ground shock wave (23), a beam gathered
+// from light streaks (24), two marks and two dashed streaks (25), the lance
+// volley (26), a red lunge (27), twin blades (28) and scales thrown from
+// above the head (29). Several are templates that later skills use with
+// other values.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t GatotsuImage[4];  // gatotsu.png, 4 x 1 cells of 37 x 36
+
+// The ground shock wave: where it starts (490 - yPerSize x size), its speed,
+// its scale per size class, the second sound of its first frame (0: none) and
+// the frame in which it strikes the target.
+struct ShockWaveValues {
+    double yPerSize, speed, scalePerSize;
+    uint8_t secondSound;
+    int strikeFrame;
+};
+int ShockWaveStep(int32_t side, const ShockWaveValues& values);
+// The wave of slot 0, cells[toggle] of its sheet, mirrored for side 1.
+void DrawShockWave(int32_t side, const int32_t* cells);
+
+int SkillAnimStep020(int32_t side);
+void SkillAnimDrawBack020(int32_t side);
+void SkillAnimDrawFront020(int32_t side);
+int SkillAnimStep021(int32_t side);
+void SkillAnimDrawFront021(int32_t side);
+int SkillAnimStep022(int32_t side);
+void SkillAnimDrawFront022(int32_t side);
+int SkillAnimStep023(int32_t side);
+void SkillAnimDrawFront023(int32_t side);
+int SkillAnimStep024(int32_t side);
+void SkillAnimDrawFront024(int32_t side);
+int SkillAnimStep025(int32_t side);
+void SkillAnimDrawFront025(int32_t side);
+int SkillAnimStep026(int32_t side);
+void SkillAnimDrawFront026(int32_t side);
+void SkillAnimLoad026();
+void SkillAnimFree026();
+int SkillAnimStep027(int32_t side);
+int SkillAnimStep028(int32_t side);
+void SkillAnimDrawFront028(int32_t side);
+int SkillAnimStep029(int32_t side);
+void SkillAnimDrawFront029(int32_t side);
