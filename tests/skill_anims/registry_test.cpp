@@ -9,6 +9,8 @@
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_151_159.h"
+#include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
@@ -25,6 +27,11 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {27, "S----"}, {28, "S-F--"}, {29, "S-F--"},
     {30, "S-F--"}, {31, "S-F--"}, {32, "S-F--"}, {33, "S-F--"}, {34, "S-FLR"}, {35, "S-F--"}, {36, "S-F--"},
     {37, "SBF--"}, {38, "SBF--"}, {39, "S-F--"}, {40, "S----"}, {41, "SBF--"},
+    {151, "SBFLR"}, {152, "SBFLR"}, {153, "SBF--"}, {154, "SBF--"}, {156, "SBF--"}, {157, "S-F--"},
+    {158, "S-F--"}, {159, "S-F--"},
+    {160, "SBFLR"}, {161, "SBFLR"}, {162, "S-F--"}, {163, "SBF--"}, {164, "S-FL-"}, {165, "SBF--"},
+    {166, "SBFLR"}, {167, "S-F--"}, {169, "S-F--"}, {170, "SBFLR"}, {171, "SB---"}, {172, "SBF--"}, {173, "SBF--"},
+    {177, "S-FLR"}, {178, "S-F--"}, {180, "S-FLR"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -66,6 +73,9 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.step[31], SkillAnimStep030);
     EXPECT_EQ(SkillAnimTables.drawBack[38], SkillAnimDrawBack037);
     EXPECT_EQ(SkillAnimTables.drawFront[38], SkillAnimDrawFront037);
+    EXPECT_EQ(SkillAnimTables.drawBack[154], DrawScreenTintWhite);
+    EXPECT_EQ(SkillAnimTables.drawBack[163], DrawScreenTintWhite);
+    EXPECT_EQ(SkillAnimTables.drawFront[173], DrawEmptyLayer);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

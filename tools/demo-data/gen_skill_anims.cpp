@@ -120,6 +120,20 @@ const AnimImage kAnimImages[] = {
     {"punpun.png", false, 1, 1, 1, 24, 24},
     {"gatotsu.png", true, 4, 4, 1, 37, 36},
     {"trieffect.png", false, 1, 1, 1, 48, 48},
+    // Skills 151-159.
+    {"nami.png", false, 1, 1, 1, 64, 24},
+    {"koutyoubugwave.png", false, 1, 1, 1, 240, 120},
+    {"takiotoshi.png", false, 1, 1, 1, 64, 128},
+    // Skills 160-165.
+    {"waterCanon.png", false, 1, 1, 1, 64, 128},
+    {"aquaBreath.png", false, 1, 1, 1, 270, 60},
+    {"hyougoku.png", true, 6, 3, 2, 38, 63},
+    // Skills 166-180.
+    {"kanketsusen.png", true, 9, 9, 1, 82, 81},
+    {"rain_mae.png", false, 1, 1, 1, 240, 220},
+    {"rain_oku.png", false, 1, 1, 1, 240, 180},
+    {"syabondama.png", true, 3, 3, 1, 20, 20},
+    {"nukarumi.png", true, 10, 5, 2, 32, 48},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
