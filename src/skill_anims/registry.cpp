@@ -15,6 +15,9 @@
 #include "skill_anims/anims_101_109.h"
 #include "skill_anims/anims_110_119.h"
 #include "skill_anims/anims_120_128.h"
+#include "skill_anims/anims_151_159.h"
+#include "skill_anims/anims_160_165.h"
+#include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -121,6 +124,30 @@ const SkillAnimRow kSkillAnimRows[] = {
     {126, SkillAnimStep126, nullptr, SkillAnimDrawFront126, nullptr, nullptr},  // fire bubbles
     {127, SkillAnimStep127, nullptr, SkillAnimDrawFront127, nullptr, nullptr},  // lines of talismans
     {128, SkillAnimStep128, SkillAnimDrawBack128, SkillAnimDrawFront128, nullptr, nullptr},  // plain orbit
+    {151, SkillAnimStep151, SkillAnimDrawBack151, SkillAnimDrawFront151, SkillAnimLoad151, SkillAnimFree151},  // tidal waves
+    {152, SkillAnimStep152, SkillAnimDrawBack152, SkillAnimDrawFront152, SkillAnimLoad152, SkillAnimFree152},  // waterfall and drops
+    {153, SkillAnimStep153, SkillAnimDrawBack153, SkillAnimDrawFront153, nullptr, nullptr},  // bubbles over a puddle
+    {154, SkillAnimStep154, DrawScreenTintWhite, SkillAnimDrawFront154, nullptr, nullptr},  // freezing block
+    {156, SkillAnimStep156, SkillAnimDrawBack156, SkillAnimDrawFront156, nullptr, nullptr},  // three geysers
+    {157, SkillAnimStep157, nullptr, SkillAnimDrawFront157, nullptr, nullptr},  // water cutter
+    {158, SkillAnimStep158, nullptr, SkillAnimDrawFront158, nullptr, nullptr},  // orbiting cutters
+    {159, SkillAnimStep159, nullptr, SkillAnimDrawFront159, nullptr, nullptr},  // volley from the front
+    {160, SkillAnimStep160, SkillAnimDrawBack160, SkillAnimDrawFront160, SkillAnimLoad160, SkillAnimFree160},  // water cannon
+    {161, SkillAnimStep161, SkillAnimDrawBack161, SkillAnimDrawFront161, SkillAnimLoad161, SkillAnimFree161},  // water breath
+    {162, SkillAnimStep162, nullptr, SkillAnimDrawFront162, nullptr, nullptr},  // needle rain and ice block
+    {163, SkillAnimStep163, DrawScreenTintWhite, SkillAnimDrawFront163, nullptr, nullptr},  // needle rain in white
+    {164, SkillAnimStep164, nullptr, SkillAnimDrawFront164, SkillAnimLoad164, nullptr},  // ice pillars (freed with 160)
+    {165, SkillAnimStep165, SkillAnimDrawBack165, SkillAnimDrawFront165, nullptr, nullptr},  // mist spiral
+    {166, SkillAnimStep166, SkillAnimDrawBack166, SkillAnimDrawFront166, SkillAnimLoad166, SkillAnimFree166},  // geyser
+    {167, SkillAnimStep167, nullptr, SkillAnimDrawFront167, nullptr, nullptr},  // lobbed drops
+    {169, SkillAnimStep169, nullptr, SkillAnimDrawFront169, nullptr, nullptr},  // rain of beams
+    {170, SkillAnimStep170, SkillAnimDrawBack170, SkillAnimDrawFront170, SkillAnimLoad170, SkillAnimFree170},  // rain curtains
+    {171, SkillAnimStep171, SkillAnimDrawBack171, nullptr, nullptr, nullptr},  // waves rolling away
+    {172, SkillAnimStep172, SkillAnimDrawBack172, SkillAnimDrawFront172, nullptr, nullptr},  // double spiral
+    {173, SkillAnimStep173, SkillAnimDrawBack173, DrawEmptyLayer, nullptr, nullptr},  // pool and cracks
+    {177, SkillAnimStep177, nullptr, SkillAnimDrawFront177, SkillAnimLoad177, SkillAnimFree177},  // bubbles
+    {178, SkillAnimStep178, nullptr, SkillAnimDrawFront178, nullptr, nullptr},  // bouncing mud balls
+    {180, SkillAnimStep180, nullptr, SkillAnimDrawFront180, SkillAnimLoad180, SkillAnimFree180},  // mud field
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

@@ -11,6 +11,8 @@
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_101_109.h"
+#include "skill_anims/anims_151_159.h"
+#include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
@@ -39,6 +41,11 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {116, "S-F--"}, {117, "S-F--"}, {118, "S-F--"}, {119, "SBF--"},
     {120, "SBF--"}, {121, "S-F--"}, {122, "SBFLR"}, {123, "S-F--"}, {124, "S-F--"}, {125, "S-F--"},
     {126, "S-F--"}, {127, "S-F--"}, {128, "SBF--"},
+    {151, "SBFLR"}, {152, "SBFLR"}, {153, "SBF--"}, {154, "SBF--"}, {156, "SBF--"}, {157, "S-F--"},
+    {158, "S-F--"}, {159, "S-F--"},
+    {160, "SBFLR"}, {161, "SBFLR"}, {162, "S-F--"}, {163, "SBF--"}, {164, "S-FL-"}, {165, "SBF--"},
+    {166, "SBFLR"}, {167, "S-F--"}, {169, "S-F--"}, {170, "SBFLR"}, {171, "SB---"}, {172, "SBF--"}, {173, "SBF--"},
+    {177, "S-FLR"}, {178, "S-F--"}, {180, "S-FLR"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {1023, "S-F--"},  // the drain
 };
@@ -87,6 +94,9 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.load[104], SkillAnimLoad102);
     EXPECT_EQ(SkillAnimTables.free[104], SkillAnimFree102);
     EXPECT_EQ(SkillAnimTables.drawFront[110], SkillAnimDrawFront001);
+    EXPECT_EQ(SkillAnimTables.drawBack[154], DrawScreenTintWhite);
+    EXPECT_EQ(SkillAnimTables.drawBack[163], DrawScreenTintWhite);
+    EXPECT_EQ(SkillAnimTables.drawFront[173], DrawEmptyLayer);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

@@ -133,6 +133,20 @@ const AnimImage kAnimImages[] = {
     {"explosion.png", false, 1, 1, 1, 240, 220},
     {"inferno.png", true, 9, 1, 9, 48, 48},
     {"suzaku.png", true, 2, 2, 1, 118, 102},
+    // Skills 151-159.
+    {"nami.png", false, 1, 1, 1, 64, 24},
+    {"koutyoubugwave.png", false, 1, 1, 1, 240, 120},
+    {"takiotoshi.png", false, 1, 1, 1, 64, 128},
+    // Skills 160-165.
+    {"waterCanon.png", false, 1, 1, 1, 64, 128},
+    {"aquaBreath.png", false, 1, 1, 1, 270, 60},
+    {"hyougoku.png", true, 6, 3, 2, 38, 63},
+    // Skills 166-180.
+    {"kanketsusen.png", true, 9, 9, 1, 82, 81},
+    {"rain_mae.png", false, 1, 1, 1, 240, 220},
+    {"rain_oku.png", false, 1, 1, 1, 240, 180},
+    {"syabondama.png", true, 3, 3, 1, 20, 20},
+    {"nukarumi.png", true, 10, 5, 2, 32, 48},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
 };

@@ -1,0 +1,712 @@
+#include "skill_anims/anims_151_159.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t NamiImage = 0;
+int32_t KoutyouBigWaveImage = 0;
+int32_t TakiotoshiImage = 0;
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+constexpr double kTintStep = 6.375;  // 102 in 16 frames
+
+float& Tint() { return SkillAnimAlpha[kScreenTintSlot]; }
+bool Hits(int32_t side, int slot) {
+    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
+}
+}  // namespace
+
+// --- Shared layers ------------------------------------------------------------------------
+
+void DrawPuddle(int slot, int image, double hx, double hy) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    const double x = SkillAnimPos[slot].x, y = SkillAnimPos[slot].y, s = SkillAnimScale[slot];
+    SetBlendMode(kBlendAlpha, level);
+    DrawImageStretched(int(x - hx * s), int(y - hy * s), int(x + hx * s), int(y + hy * s), image, 1);
+}
+
+
+void DrawFallingColumn(int image, int first, int count) {
+    const int level = LevelOf(SkillAnimAlpha[first]);
+    if (level <= 0) return;
+    SetBlendMode(kBlendAlpha, level);
+    for (int k = first; k < first + count; ++k)
+        DrawImageRotated(int(SkillAnimPos[k].x), int(SkillAnimPos[k].y), double(SkillAnimScale[first]), 0.0, image, 1,
+                         0);
+}
+
+void DrawMirroredSpriteList(int32_t side, int count, int image) {
+    for (int i = 0; i < count; ++i) {
+        const int level = LevelOf(SkillAnimAlpha[i]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotatedF(SkillAnimPos[i].x, SkillAnimPos[i].y, double(SkillAnimScale[i]), double(SkillAnimAngle[i]),
+                          image, 1, side == 1 ? 1 : 0);
+    }
+}
+
+// ================================ Skill 151 ===============================================
+// Waves in slots 0-9 (the layer visits 0-11), the big wave in slot 20.
+
+namespace {
+constexpr int kBigWave = 20;
+}
+
+int SkillAnimStep151(int32_t side) {
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int i = 0; i < 10; ++i) {
+            SkillAnimPos[i] = Vec2{float(480.0 - 1280.0 * d + 256.0 * i * d), 1100.0f};
+            SkillAnimVel[i] = Vec2{float(8.0 * d), -8.0f};
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 204.0f;
+        }
+        SkillAnimPos[kBigWave] = Vec2{480.0f, 1020.0f};
+        SkillAnimVel[kBigWave] = Vec2{0.0f, -8.0f};
+        SkillAnimScale[kBigWave] = 4.0f;
+        SkillAnimAlpha[kBigWave] = 255.0f;
+        Tint() = 0.0f;
+        PlaySoundEffect(144);
+        SetDollPose(AnimActor(side), PoseActing);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1: {
+        const int c = SkillAnimFrame;
+        if (c > 105) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        for (int i = 0; i < 10; ++i) {
+            if (c < 90) {
+                MoveSprite(i);
+            } else {
+                LowerLevel(SkillAnimAlpha[i], 12.75);
+            }
+        }
+        if (c >= 90) {
+            Tint() += kTintStep;
+            if (Tint() > 102.0f) Tint() = 102.0f;
+        }
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 2:
+        if (SkillAnimFrame == 0) {
+            PlaySoundEffect(145);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        MoveSprite(kBigWave);
+        if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
+        return 1;
+    case 3:
+        SkillAnimAlpha[kBigWave] -= 15.9375;
+        Tint() -= kTintStep;
+        if (SkillAnimAlpha[kBigWave] <= 0.0f && Tint() <= 0.0f) {
+            SkillAnimAlpha[kBigWave] = Tint() = 0.0f;
+            SetDollPose(AnimActor(side), PoseNormal);
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack151(int32_t) {
+    BeginAnimDraw();
+    DrawTintLayer(0, 0, 255, kBlendAdd);
+    DrawSpriteLayer(0, 11, kBlendAlpha, NamiImage, false);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront151(int32_t) {
+    BeginAnimDraw();
+    DrawSpriteLayer(kBigWave, kBigWave, kBlendAlpha, KoutyouBigWaveImage, false);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad151() {
+    QueueSkillEffectImage("nami.png", &NamiImage);
+    QueueSkillEffectImage("koutyoubugwave.png", &KoutyouBigWaveImage);
+}
+void SkillAnimFree151() {
+    FreeSkillEffectImage(&NamiImage);
+    FreeSkillEffectImage(&KoutyouBigWaveImage);
+}
+
+// ================================ Skill 152 ===============================================
+// Drops 0-5: ParamA start frame, ParamB hit, ParamC floor. The column: copies
+// 1001-1012, its level the tint slot's.
+
+namespace {
+constexpr int kColumn = kScreenTintSlot;
+constexpr int kColumnCopies = 12;
+void MoveColumn(int count, double fall) {
+    for (int k = kColumn; k < kColumn + count; ++k) SkillAnimPos[k].y += fall;
+}
+}  // namespace
+
+int SkillAnimStep152(int32_t side) {
+    Battler& target = AnimTarget(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(target);
+        const double st = DollSize(target);
+        for (int k = 0; k < 6; ++k) {
+            SkillAnimPos[k] = Vec2{float(double(t.x) + st * double(GetRandom(30) - 15)), -128.0f};
+            SkillAnimVel[k] = Vec2{};
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamA[k] = float(4 * k);
+            SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
+        }
+        for (int j = 0; j < kColumnCopies; ++j) SkillAnimPos[kColumn + j] = Vec2{480.0f, float(278 - 512 * j)};
+        SkillAnimScale[kColumn] = 4.0f;
+        SkillAnimAlpha[kColumn] = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        MoveColumn(kColumnCopies, 24.0);
+        if (RaiseLevel(SkillAnimAlpha[kColumn], kFadeStep) || SkillAnimAlpha[kColumn] >= 255.0f) {
+            SetDollPose(AnimActor(side), PoseActing);
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        MoveColumn(kColumnCopies, 24.0);
+        const double tx = DollCentre(target).x;
+        OncePerCallSound launch, hit;
+        for (int k = 0; k < 6; ++k) {
+            if (double(SkillAnimParamA[k]) > double(c)) continue;
+            if (c == int(SkillAnimParamA[k])) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(113);
+            }
+            SkillAnimVel[k].y += 1.0;
+            MoveSprite(k);
+            const double scale = SkillAnimScale[k];
+            const double x = SkillAnimPos[k].x, y = SkillAnimPos[k].y;
+            if (SkillAnimParamB[k] == 0.0f && HitTestDollImage(target, float(x - 9.0 * scale), float(y - 9.0 * scale), 0.0)) {
+                SkillAnimVel[k].y = -12.0f;
+                SkillAnimVel[k].x -= 0.1 * (tx - x);
+                SkillAnimParamB[k] = 1.0f;
+                hit.Play(68);
+                SetDollPose(target, PoseHit);
+            }
+            if (SkillAnimParamC[k] == 0.0f && y > kGroundLine - 9.0 * scale) {
+                SkillAnimVel[k].y = -12.0f;
+                SkillAnimParamC[k] = 1.0f;
+            }
+        }
+        if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:
+        MoveColumn(kColumnCopies, 24.0);
+        SkillAnimAlpha[kColumn] -= kFadeStep;
+        if (SkillAnimAlpha[kColumn] <= 0.0f) {
+            SkillAnimAlpha[kColumn] = 0.0f;
+            SetDollPose(AnimActor(side), PoseNormal);
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack152(int32_t) {
+    BeginAnimDraw();
+    DrawFallingColumn(TakiotoshiImage, kColumn, kColumnCopies);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront152(int32_t side) {
+    BeginAnimDraw();
+    DrawMirroredSpriteList(side, 6, SkillEffectSheets.tyuudama[2]);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad152() { QueueSkillEffectImage("takiotoshi.png", &TakiotoshiImage); }
+void SkillAnimFree152() { FreeSkillEffectImage(&TakiotoshiImage); }
+
+// ================================ Skill 153 ===============================================
+// Bubbles 0-7: ParamA age, ParamB delay. The puddle in slot 20.
+
+namespace {
+constexpr int kPuddle = 20;
+}
+
+int SkillAnimStep153(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double s = DollSize(target);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(target);
+        for (int i = 0; i < 8; ++i) {
+            SkillAnimPos[i] = Vec2{float(double(t.x) - 32.0 * s + 8.0 * s * i), float(kGroundLine)};
+            SkillAnimScale[i] = float(1.0 + 0.25 * double(GetRandom(8)));
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = 0.0f;
+            SkillAnimParamB[i] = float(8 * GetRandom(4));
+            SkillAnimVel[i] = Vec2{0.0f, float(s * double(-1 - GetRandom(4)) / 3.0)};
+        }
+        SkillAnimPos[kPuddle] = Vec2{t.x, float(kGroundLine)};
+        SkillAnimScale[kPuddle] = 0.0f;
+        SkillAnimAlpha[kPuddle] = 255.0f;
+        SetDollPose(AnimActor(side), PoseActing);
+        Tint() = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        SkillAnimScale[kPuddle] += s / 30.0;
+        Tint() += kTintStep;
+        if (Tint() > 102.0f) Tint() = 102.0f;
+        if (double(SkillAnimScale[kPuddle]) >= s) {
+            SkillAnimScale[kPuddle] = float(s);
+            PlaySoundEffect(45);
+            SetDollPose(target, PoseHit);
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2: {
+        const int c = ++SkillAnimFrame;
+        if (c > 119) {
+            SetDollPose(AnimActor(side), PoseNormal);
+            AdvanceAnimPhase();
+            return 1;
+        }
+        for (int i = 0; i < 8; ++i) {
+            SkillAnimParamA[i] += 1.0;
+            if (!(SkillAnimParamB[i] < SkillAnimParamA[i])) continue;
+            MoveSprite(i);
+            if (double(SkillAnimParamA[i]) - double(SkillAnimParamB[i]) <= 65.0) {
+                RaiseLevel(SkillAnimAlpha[i], 32.0);
+            } else {
+                LowerLevel(SkillAnimAlpha[i], 16.0);
+            }
+        }
+        return 1;
+    }
+    case 3:
+        SkillAnimScale[kPuddle] -= s / 30.0;
+        LowerLevel(Tint(), kTintStep);
+        if (SkillAnimScale[kPuddle] <= 0.0f) {
+            SkillAnimAlpha[kPuddle] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack153(int32_t) {
+    BeginAnimDraw();
+    DrawTintLayer(0, 0, 255, kBlendAdd);
+    DrawPuddle(kPuddle, SkillEffectSheets.maru[6], 32.0, 8.0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront153(int32_t) {
+    BeginAnimDraw();
+    DrawSpriteLayer(0, 7, kBlendAdd, SkillEffectSheets.tyuudama[2], false);
+    EndAnimDraw();
+}
+
+// ================================ Skill 154 ===============================================
+// The ice block in slot 0: ParamA age, ParamB crack (the block of skill 162 too).
+
+void IceBlockSetUp(int32_t side, int slot) {
+    SkillAnimPos[slot] = DollCentre(AnimTarget(side));
+    SkillAnimScale[slot] = SkillAnimAlpha[slot] = 0.0f;
+    SkillAnimParamA[slot] = SkillAnimParamB[slot] = 0.0f;
+}
+
+int IceBlockFrame(int32_t side, int slot) {
+    const double st = DollSize(AnimTarget(side));
+    SkillAnimScale[slot] += st * 0.0625;
+    if (double(SkillAnimScale[slot]) > st) SkillAnimScale[slot] = float(st);
+    SkillAnimParamA[slot] += 1.0;
+    const int age = int(SkillAnimParamA[slot]);
+    if (age >= 17) SkillAnimParamB[slot] = float((age - 16) / 4);
+    if (age >= 65 && LowerLevel(SkillAnimAlpha[slot], 8.0)) return 1;
+    return 0;
+}
+
+void DrawIceBlock(int slot) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    const int crack = int(SkillAnimParamB[slot]);
+    const Vec2 p = SkillAnimPos[slot];
+    const double scale = SkillAnimScale[slot];
+    SetBlendMode(kBlendAdd, level);
+    DrawImageRotatedF(p.x, p.y, scale, 0.0, SkillEffectSheets.touketu[0], 1, 0);
+    if (crack >= 1 && crack <= 3) DrawImageRotatedF(p.x, p.y, scale, 0.0, SkillEffectSheets.touketu[crack], 1, 0);
+}
+
+int SkillAnimStep154(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0:
+        IceBlockSetUp(side, 0);
+        SetDollPose(AnimActor(side), PoseActing);
+        Tint() = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        Tint() += 4.0;
+        if (Tint() >= 64.0f) {
+            Tint() = 64.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        if (c > 89) {
+            SetDollPose(AnimActor(side), PoseNormal);
+            AdvanceAnimPhase();
+            return 1;
+        }
+        if (c == 0) {
+            SkillAnimAlpha[0] = 255.0f;
+            PlaySoundEffect(104);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        SkillAnimFrame = c + 1;
+        if (IceBlockFrame(side, 0)) SkillAnimFrame = 255;
+        return 1;
+    }
+    case 3:
+        Tint() -= 4.0;
+        if (Tint() <= 0.0f) {
+            Tint() = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront154(int32_t) {
+    BeginAnimDraw();
+    DrawIceBlock(0);
+    EndAnimDraw();
+}
+
+// ================================ Skill 156 ===============================================
+// Geysers 0-2: ParamA cell, ParamB start frame, ParamC cell timer.
+
+int SkillAnimStep156(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double st = DollSize(target), d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(target);
+        for (int i = 0; i < 3; ++i) {
+            SkillAnimPos[i] = Vec2{float(double(t.x) + 16.0 * st * d * double(i - 1)), 340.0f};
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = SkillAnimParamC[i] = 0.0f;
+            SkillAnimParamB[i] = float(10 * i);
+        }
+        StartChargeAura(GroundAuraPlace(t.x));
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
+        TurnChargeAura();
+        GrowChargeAura(float(st), 4.0, 48.0);
+        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        if (c >= 90) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        TurnChargeAura();
+        OncePerCallSound launch;
+        int done = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (SkillAnimParamA[i] >= 7.0f) {
+                ++done;
+                continue;
+            }
+            if (double(SkillAnimParamB[i]) > double(c)) continue;
+            if (c == int(SkillAnimParamB[i])) {
+                SkillAnimAlpha[i] = 255.0f;
+                launch.Play(98);
+            }
+            SkillAnimParamC[i] += 1.0;
+            if (SkillAnimParamC[i] >= 4.0f) {
+                SkillAnimParamC[i] = 0.0f;
+                SkillAnimParamA[i] += 1.0;
+                if (SkillAnimParamA[i] >= 7.0f) {
+                    SetDollPose(target, PoseHit);
+                    SkillAnimAlpha[i] = 0.0f;
+                    ++done;
+                }
+            }
+        }
+        SkillAnimFrame = done == 3 ? 255 : c + 1;
+        return 1;
+    }
+    case 3:
+        TurnChargeAura();
+        if (ShrinkChargeAura(float(st), 4.0)) {
+            SetDollPose(AnimActor(side), PoseNormal);
+            SkillAnimAlpha[0] = SkillAnimAlpha[1] = SkillAnimAlpha[2] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The ground circle alone (also the draw-back of skill 168).
+void SkillAnimDrawBack156(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[2]); }
+
+void SkillAnimDrawFront156(int32_t) {
+    BeginAnimDraw();
+    for (int i = 0; i < 3; ++i) {
+        const int level = LevelOf(SkillAnimAlpha[i]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotatedF(SkillAnimPos[i].x, SkillAnimPos[i].y, double(SkillAnimScale[i]), 0.0,
+                          SkillEffectSheets.funka_3[int(SkillAnimParamA[i]) % 7], 1, 0);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 157 ===============================================
+// The cutter in slot 0: ParamB hit.
+
+int SkillAnimStep157(int32_t side) {
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 front = UprightAuraPlace(side);
+        SkillAnimPos[0] = Vec2{front.x, DollCentre(AnimTarget(side)).y};
+        SkillAnimVel[0] = Vec2{float(46.0 * d), 0.0f};
+        SkillAnimAngle[0] = float(d * kPi / 2.0);
+        SkillAnimScale[0] = 4.0f;
+        SkillAnimAlpha[0] = 0.0f;
+        SkillAnimParamB[0] = 0.0f;
+        StartChargeAura(front);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        TurnChargeAura();
+        MoveSprite(0);
+        if (c == 0) {
+            SkillAnimAlpha[0] = 255.0f;
+            PlaySoundEffect(107);
+        }
+        if (SkillAnimParamB[0] == 0.0f && Hits(side, 0)) {
+            SkillAnimParamB[0] = 1.0f;
+            PlaySoundEffect(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 1);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront157(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[2]);
+    const int level = LevelOf(SkillAnimAlpha[0]);
+    if (level > 0) {
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotated3F(SkillAnimPos[0].x, SkillAnimPos[0].y, 25.0f, 25.0f, 4.0, 4.0, double(SkillAnimAngle[0]),
+                           SkillEffectSheets.cutter[2], 1);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 158 ===============================================
+// Cutters 0-2: ParamA orbit angle, ParamC cell, ParamD cell timer. The
+// invisible centre G in slot 10: ParamB hit.
+
+namespace {
+constexpr int kOrbitCentre = 10;
+}
+
+int SkillAnimStep158(int32_t side) {
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 g = UprightAuraPlace(side);
+        const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+        SkillAnimPos[kOrbitCentre] = g;
+        SkillAnimAlpha[kOrbitCentre] = 255.0f;
+        SkillAnimParamB[kOrbitCentre] = 0.0f;
+        const double theta = std::atan2(double(t.y) - double(a.y), double(t.x) - double(a.x));
+        const double dx = double(t.x) - double(g.x), dy = double(t.y) - double(g.y);
+        PolarToVector(SkillAnimVel[kOrbitCentre], float(theta), float(std::sqrt(dx * dx + dy * dy) / 60.0));
+        for (int i = 0; i < 3; ++i) {
+            SkillAnimScale[i] = 2.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = float(d * 2.0 * kPi * double(i) / 3.0 - kPi / 2.0);
+            SkillAnimAngle[i] = float(-double(i) * kPi / 3.0);
+            SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
+        }
+        StartChargeAura(g);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        StandardChargePhase(side);
+        if (SkillAnimPhase == 2) {
+            SkillAnimAlpha[0] = SkillAnimAlpha[1] = SkillAnimAlpha[2] = 255.0f;
+            PlaySoundEffect(107);
+        }
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        if (c > 60) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        MoveSprite(kOrbitCentre);
+        const Vec2 g = SkillAnimPos[kOrbitCentre];
+        for (int i = 0; i < 3; ++i) {
+            SkillAnimParamA[i] += 0.02 * kPi * d;
+            const double phi = SkillAnimParamA[i];
+            SkillAnimPos[i] = Vec2{float(double(g.x) + 48.0 * std::cos(phi)), float(double(g.y) + 48.0 * std::sin(phi))};
+            SkillAnimAngle[i] += 0.2 * kPi;
+            SkillAnimParamD[i] += 1.0;
+            if (SkillAnimParamD[i] >= 4.0f) {
+                SkillAnimParamD[i] = 0.0f;
+                SkillAnimParamC[i] = float((int(SkillAnimParamC[i]) + 1) % 3);
+            }
+        }
+        if (SkillAnimParamB[kOrbitCentre] == 0.0f && Hits(side, kOrbitCentre)) {
+            SkillAnimParamB[kOrbitCentre] = 1.0f;
+            PlaySoundEffect(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        SkillAnimFrame = c + 1;
+        if (SkillAnimParamB[kOrbitCentre] != 0.0f) {
+            for (int i = 0; i < 3; ++i) LowerLevel(SkillAnimAlpha[i], 16.0);
+            LowerLevel(SkillAnimAlpha[kOrbitCentre], 16.0);
+            if (SkillAnimAlpha[kOrbitCentre] == 0.0f) SkillAnimFrame = 255;
+        }
+        return 1;
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 3);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront158(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[2]);
+    DrawSpriteLayer(0, 2, kBlendAdd, SkillEffectSheets.cutter[2], true);
+    EndAnimDraw();
+}
+
+// ================================ Skill 159 ===============================================
+// Shots 0-2: ParamA launch frame.
+
+int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 p = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+        const double theta = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
+        for (int i = 0; i < 3; ++i) {
+            SkillAnimPos[i] = p;
+            PolarToVector(SkillAnimVel[i], float(theta), float(v.speed));
+            SkillAnimAngle[i] = float(theta + kPi / 2.0);
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = float(1 + v.launchSpacing * i);
+        }
+        StartChargeAura(p);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        const int c = ++SkillAnimFrame;
+        if (c < v.limit) {
+            TurnChargeAura();
+            OncePerCallSound launch, hit;
+            Battler& target = AnimTarget(side);
+            bool anyShown = false;
+            for (int i = 0; i < 3; ++i) {
+                if (double(c) >= double(SkillAnimParamA[i])) {
+                    MoveSprite(i);
+                    if (c == int(SkillAnimParamA[i])) {
+                        SkillAnimAlpha[i] = 255.0f;
+                        launch.Play(v.launchSound);
+                    }
+                }
+                if (SkillAnimAlpha[i] != 0.0f && Hits(side, i)) {
+                    SkillAnimAlpha[i] = 0.0f;
+                    hit.Play(68);
+                    SetDollPose(target, PoseHit);
+                }
+                if (SkillAnimAlpha[i] != 0.0f) anyShown = true;
+            }
+            if (!anyShown && v.endWhenNoneVisible) SkillAnimFrame = 255;
+            return 1;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 3);
+    default:
+        return 0;
+    }
+}
+
+int SkillAnimStep159(int32_t side) { return FrontVolleyStep(side, FrontVolleyValues{16.0, 9, 90, true, 71}); }
+
+void SkillAnimDrawFront159(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[2]);
+    DrawSpriteLayer(0, 2, kBlendAdd, SkillEffectSheets.kometubu[2], true);
+    EndAnimDraw();
+}

@@ -1,0 +1,862 @@
+#include "skill_anims/anims_166_180.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_151_159.h"
+#include "skill_anims/anims_160_165.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t KanketsusenImage[9] = {};
+int32_t RainFrontImage = 0;
+int32_t RainBackImage = 0;
+int32_t SyabondamaImage[3] = {};
+int32_t NukarumiImage[10] = {};
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+
+bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
+bool Hits(int32_t side, int slot) {
+    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
+}
+void DrawAt(int slot, int mode, int image, double angle, int flip = 0) {
+    SetBlendMode(mode, LevelOf(SkillAnimAlpha[slot]));
+    DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, double(SkillAnimScale[slot]), angle, image, 1, flip);
+}
+// Shots lobbed from the actor's front: at S, flying to stand 16 pixels above
+// the target's centre after 32 frames.
+void SetUpLobbedShots(int32_t side, double scale, int launchStep, int launchOffset) {
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < 3; ++i) {
+        SkillAnimPos[i] = s;
+        SkillAnimVel[i] = Vec2{float((double(t.x) - double(s.x)) / 32.0), float((double(t.y) - double(s.y)) / 32.0 - 16.0)};
+        SkillAnimScale[i] = float(scale);
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = float(launchStep * i + launchOffset);
+        SkillAnimParamC[i] = SkillAnimParamD[i] = SkillAnimParamE[i] = SkillAnimParamF[i] = 0.0f;
+    }
+    StartChargeAura(s);
+}
+void FlyLobbed(int slot) {
+    MoveSprite(slot);
+    SkillAnimVel[slot].y += 1.0;
+}
+
+}  // namespace
+
+void GroundBounce(int slot) {
+    if (double(SkillAnimPos[slot].y) <= kGroundLine) return;
+    SkillAnimPos[slot].y = float(kGroundLine);
+    SkillAnimVel[slot].y = float(-double(0.8f) * double(SkillAnimVel[slot].y));
+}
+
+void DrawEmptyLayer(int32_t) {
+    BeginAnimDraw();
+    SetBlendMode(kBlendAlpha, 255);
+    EndAnimDraw();
+}
+
+// ================================ Skill 166 ===============================================
+// The geyser in slot 0: ParamA start frame, ParamB cell timer, ParamC cell,
+// ParamD the target's lift speed. The puddle in slot 50.
+
+namespace {
+constexpr int kGeyserPuddle = 50;
+}
+
+int SkillAnimStep166(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double st = DollSize(target);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(target);
+        SkillAnimPos[0] = Vec2{t.x, 369.0f};
+        SkillAnimScale[0] = 4.0f;
+        SkillAnimAlpha[0] = 0.0f;
+        SkillAnimParamA[0] = 30.0f;
+        SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
+        SkillAnimParamD[0] = -32.0f;
+        SkillAnimPos[kGeyserPuddle] = Vec2{t.x, float(kGroundLine)};
+        SkillAnimScale[kGeyserPuddle] = 0.0f;
+        SkillAnimAlpha[kGeyserPuddle] = 255.0f;
+        SkillAnimParamA[kGeyserPuddle] = float(st);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
+        SkillAnimScale[kGeyserPuddle] += st / 30.0;
+        if (double(SkillAnimScale[kGeyserPuddle]) >= st) {
+            SkillAnimScale[kGeyserPuddle] = float(st);
+            SkillAnimAlpha[0] = 255.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        if (c > 179) {
+            target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
+            AdvanceAnimPhase();
+            return 1;
+        }
+        if (c < 30) {
+            SkillAnimFrame = c + 1;
+            return 1;
+        }
+        if (c == 30) PlaySoundEffect(98);
+        SkillAnimParamB[0] += 1.0;
+        if (SkillAnimParamB[0] >= 4.0f) {
+            SkillAnimParamB[0] = 0.0f;
+            SkillAnimParamC[0] += 1.0;
+            if (SkillAnimParamC[0] >= 9.0f) SkillAnimParamC[0] = SkillAnimAlpha[0] = 0.0f;
+        }
+        SetDollPose(target, PoseHit);
+        target.spriteY += double(SkillAnimParamD[0]);
+        SkillAnimParamD[0] += 1.0;
+        SkillAnimFrame = c + 1;
+        if (target.spriteY <= 0.0f) {
+            target.spriteAngle -= kPi / 18.0;
+        } else {
+            target.spriteY = 0.0f;
+            SkillAnimFrame = 255;
+        }
+        return 1;
+    }
+    case 3:
+        SetDollPose(AnimActor(side), PoseNormal);
+        SkillAnimScale[kGeyserPuddle] -= st / 30.0;
+        if (SkillAnimScale[kGeyserPuddle] <= 0.0f) {
+            SkillAnimAlpha[kGeyserPuddle] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack166(int32_t) {
+    BeginAnimDraw();
+    DrawPuddle(kGeyserPuddle, SkillEffectSheets.maru[5], 48.0, 12.0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront166(int32_t) {
+    BeginAnimDraw();
+    const int cell = int(SkillAnimParamC[0]);
+    if (Shown(0) && cell > 0 && cell < 9) DrawAt(0, kBlendAlpha, KanketsusenImage[cell], 0.0);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad166() { QueueSkillEffectCells("kanketsusen.png", KanketsusenImage, 9, 9, 1, 82, 81); }
+void SkillAnimFree166() { FreeSkillEffectImage(KanketsusenImage, 9); }
+
+// ================================ Skill 167 ===============================================
+// Shots 0-2: ParamB launch frame, ParamC hit, ParamD splash timer, ParamF cell.
+
+int SkillAnimStep167(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0:
+        SetUpLobbedShots(side, 6.0, 16, 0);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        if (c >= 180) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        TurnChargeAura();
+        OncePerCallSound launch, hit;
+        for (int i = 0; i < 3; ++i) {
+            if (double(c) >= double(SkillAnimParamB[i])) {
+                if (c == int(SkillAnimParamB[i])) {
+                    SkillAnimAlpha[i] = 255.0f;
+                    launch.Play(102);
+                }
+                if (SkillAnimParamC[i] == 0.0f) {
+                    FlyLobbed(i);
+                } else {
+                    SkillAnimParamD[i] += 1.0;
+                    if (SkillAnimParamD[i] >= 4.0f) {
+                        SkillAnimParamD[i] = 0.0f;
+                        SkillAnimParamF[i] += 1.0;
+                        if (SkillAnimParamF[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
+                    }
+                }
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            GroundBounce(i);
+            if (SkillAnimParamC[i] == 0.0f && Hits(side, i)) {
+                SkillAnimParamC[i] = 1.0f;
+                hit.Play(12);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+        }
+        SkillAnimFrame = c + 1;
+        if (SkillAnimAlpha[0] <= 0.0f && SkillAnimAlpha[1] <= 0.0f && SkillAnimAlpha[2] <= 0.0f) SkillAnimFrame = 255;
+        return 1;
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 3);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront167(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc5[2]);
+    for (int i = 0; i < 3; ++i)
+        if (Shown(i)) DrawAt(i, kBlendAlpha, SkillEffectSheets.ekitaiShot[int(SkillAnimParamF[i]) & 3], 0.0);
+    EndAnimDraw();
+}
+
+// ================================ Skill 169 ===============================================
+// Beams 0-7: ParamA start frame, ParamB thickness, ParamC state (0 growing
+// from above, 1 struck, 2 standing on the ground line).
+
+int SkillAnimStep169(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double tx = DollCentre(AnimTarget(side)).x;
+        for (int k = 0; k < 8; ++k) {
+            const float x = float(tx - 144.0 + 6.0 * double(GetRandom(48)));
+            SkillAnimPos[k] = Vec2{x, -32.0f};
+            SkillAnimGoal[k] = Vec2{x, float(kGroundLine)};
+            SkillAnimParamB[k] = float(double(GetRandom(32) + 10) / 42.0);
+            SkillAnimParamA[k] = float(4 * k);
+            SkillAnimAngle[k] = float(-kPi / 2.0);
+            SkillAnimScale[k] = 0.0f;
+            SkillAnimAlpha[k] = 255.0f;
+            SkillAnimParamC[k] = 0.0f;
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        SetDollPose(AnimActor(side), PoseActing);
+        AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        OncePerCallSound strike;
+        for (int k = 0; k < 8; ++k) {
+            if (double(SkillAnimParamA[k]) > double(c)) continue;
+            if (c == int(SkillAnimParamA[k])) strike.Play(82);
+            if (SkillAnimParamC[k] == 0.0f) {
+                SkillAnimScale[k] += 0.4;
+                if (SkillAnimScale[k] > 4.0f) {
+                    SkillAnimScale[k] = 4.0f;
+                    SkillAnimParamC[k] = 1.0f;
+                    SetDollPose(AnimTarget(side), PoseHit);
+                }
+            } else {
+                SkillAnimParamC[k] = 2.0f;
+                SkillAnimPos[k] = SkillAnimGoal[k];
+                SkillAnimScale[k] -= 0.4;
+                if (SkillAnimScale[k] < 0.0f) SkillAnimScale[k] = 0.0f;
+            }
+        }
+        if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:
+        if (++SkillAnimFrame >= 17) AdvanceAnimPhase();
+        return 1;
+    case 4:
+        SetDollPose(AnimActor(side), PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The beams hang from their top end while they grow and stand on their
+// bottom end while they shrink.
+void SkillAnimDrawFront169(int32_t) {
+    BeginAnimDraw();
+    SetBlendMode(kBlendAdd, 255);
+    for (int k = 0; k < 8; ++k) {
+        if (!Shown(k)) continue;
+        const double scale = SkillAnimScale[k];
+        DrawImageRotated3F(SkillAnimPos[k].x, SkillAnimPos[k].y, SkillAnimParamC[k] == 2.0f ? 0.0f : 122.0f, 5.0f,
+                           1.2 * scale, double(SkillAnimParamB[k]) * scale, double(SkillAnimAngle[k]),
+                           SkillEffectSheets.laser[2], 1);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 170 ===============================================
+// The front curtain: copies 0-5 (level and scale of slot 0). The back curtain
+// in slot 100.
+
+namespace {
+constexpr int kBackCurtain = 100;
+void FallCurtain() {
+    for (int k = 0; k < 6; ++k) SkillAnimPos[k].y += 32.0;
+}
+}  // namespace
+
+int SkillAnimStep170(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int k = 0; k < 6; ++k) SkillAnimPos[k] = Vec2{480.0f, float(278 - 880 * k)};
+        SkillAnimScale[0] = 4.0f;
+        SkillAnimAlpha[0] = 0.0f;
+        SkillAnimPos[kBackCurtain] = Vec2{480.0f, 278.0f};
+        SkillAnimScale[kBackCurtain] = 4.0f;
+        SkillAnimAlpha[kBackCurtain] = 0.0f;
+        PlaySoundEffect(146);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        FallCurtain();
+        SkillAnimAlpha[0] += 8.5;
+        SkillAnimAlpha[kBackCurtain] += 8.5;
+        if (SkillAnimAlpha[0] >= 255.0f && SkillAnimAlpha[kBackCurtain] >= 255.0f) {
+            SkillAnimAlpha[0] = SkillAnimAlpha[kBackCurtain] = 255.0f;
+            SetDollPose(AnimActor(side), PoseActing);
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2:
+        FallCurtain();
+        if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
+        return 1;
+    case 3:
+        FallCurtain();
+        SkillAnimAlpha[0] -= 8.5;
+        SkillAnimAlpha[kBackCurtain] -= 8.5;
+        if (SkillAnimAlpha[0] <= 0.0f && SkillAnimAlpha[kBackCurtain] <= 0.0f) {
+            SkillAnimAlpha[0] = SkillAnimAlpha[kBackCurtain] = 0.0f;
+            SetDollPose(AnimActor(side), PoseNormal);
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack170(int32_t) {
+    BeginAnimDraw();
+    if (Shown(kBackCurtain)) {
+        SetBlendMode(kBlendAlpha, LevelOf(SkillAnimAlpha[kBackCurtain]));
+        DrawImageRotated(int(SkillAnimPos[kBackCurtain].x), int(SkillAnimPos[kBackCurtain].y),
+                         double(SkillAnimScale[kBackCurtain]), 0.0, RainBackImage, 1, 0);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront170(int32_t) {
+    BeginAnimDraw();
+    DrawFallingColumn(RainFrontImage, 0, 6);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad170() {
+    QueueSkillEffectImage("rain_mae.png", &RainFrontImage);
+    QueueSkillEffectImage("rain_oku.png", &RainBackImage);
+}
+void SkillAnimFree170() {
+    FreeSkillEffectImage(&RainFrontImage);
+    FreeSkillEffectImage(&RainBackImage);
+}
+
+// ================================ Skill 171 ===============================================
+
+int SkillAnimStep171(int32_t side) {
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int i = 0; i < 10; ++i) {
+            SkillAnimPos[i] = Vec2{float(480.0 - 1024.0 * d + 256.0 * i * d), 424.0f};
+            SkillAnimVel[i] = Vec2{float(-8.0 * d), 8.0f};
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 0.0f;
+        }
+        PlaySoundEffect(144);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        if (SkillAnimFrame >= 16) {
+            SetDollPose(AnimActor(side), PoseActing);
+            AdvanceAnimPhase();
+            return 1;
+        }
+        for (int i = 0; i < 10; ++i) {
+            SkillAnimAlpha[i] += 12.75;
+            if (SkillAnimAlpha[i] > 204.0f) SkillAnimAlpha[i] = 204.0f;
+        }
+        ++SkillAnimFrame;
+        return 1;
+    case 2:
+        for (int i = 0; i < 10; ++i) MoveSprite(i);
+        if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
+        return 1;
+    case 3:
+        SetDollPose(AnimActor(side), PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack171(int32_t) {
+    BeginAnimDraw();
+    DrawSpriteLayer(0, 9, kBlendAlpha, NamiImage, false);
+    EndAnimDraw();
+}
+
+// ================================ Skill 172 ===============================================
+// Sphere a of pair i in slot i, b in slot 100 + i: SkillAnimGoal orbit centre,
+// SkillAnimVel.y rising speed, ParamA orbit angle, ParamE start frame;
+// ParamB[i] the pair's depth flag. The ground ring in slot 1000.
+
+namespace {
+constexpr int kPairs = 16;
+constexpr int kSphereB = 100;
+
+void SetUpSphere(int slot, float tx, double s, double phi, int start) {
+    SkillAnimParamA[slot] = float(phi);
+    SkillAnimGoal[slot] = Vec2{tx, 426.0f};
+    SkillAnimPos[slot] = Vec2{float(double(tx) + 32.0 * s * std::cos(double(SkillAnimParamA[slot]))),
+                              float(426.0 + 8.0 * s * std::sin(double(SkillAnimParamA[slot])))};
+    SkillAnimVel[slot] = Vec2{0.0f, float(s)};
+    SkillAnimScale[slot] = 3.0f;
+    SkillAnimAngle[slot] = SkillAnimAlpha[slot] = 0.0f;
+    SkillAnimParamE[slot] = float(start);
+}
+
+void RiseSphere(int slot, float tx, double s) {
+    RaiseLevel(SkillAnimAlpha[slot], 15.9375);
+    RiseOnOrbit(slot, tx, double(SkillAnimVel[slot].y), s, double(SkillAnimParamA[slot]));
+}
+}  // namespace
+
+int SkillAnimStep172(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double s = DollSize(target), d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const float tx = DollCentre(target).x;
+        const double phiA = side == 0 ? kPi : 0.0, phiB = side == 0 ? 0.0 : kPi;
+        for (int i = 0; i < kPairs; ++i) {
+            SetUpSphere(i, tx, s, phiA, 10 * i);
+            SetUpSphere(kSphereB + i, tx, s, phiB, 10 * i);
+            SkillAnimParamB[i] = 0.0f;
+        }
+        StartChargeAura(GroundAuraPlace(tx));
+        target.tintColour = int32_t(MakeColor(0, 255, 255));
+        target.tintLevel = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
+        TurnChargeAura();
+        GrowChargeAura(float(s), 4.0, 48.0);
+        if (SkillAnimFrame >= 16) {
+            PlaySoundEffect(98);
+            SetDollPose(target, PoseHit);
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        const float tx = DollCentre(target).x;
+        TurnChargeAura();
+        target.tintLevel = RaisedLevel(target.tintLevel, 8.0, 128.0);
+        for (int i = 0; i < kPairs; ++i) {
+            if (double(SkillAnimParamE[i]) > double(c)) continue;
+            const int b = kSphereB + i;
+            RiseSphere(i, tx, s);
+            RiseSphere(b, tx, s);
+            if (SkillAnimParamA[i] > 0.0f) SkillAnimParamB[i] = 0.0f;
+            if (SkillAnimParamA[i] < 0.0f) SkillAnimParamB[i] = 1.0f;
+            SkillAnimParamA[i] = TurnOrbitAngle(SkillAnimParamA[i], d * kPi / 20.0);
+            SkillAnimParamA[b] = TurnOrbitAngle(SkillAnimParamA[b], -d * kPi / 20.0);
+        }
+        if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:
+        TurnChargeAura();
+        ShrinkChargeAura(float(s), 4.0);
+        target.tintLevel = LoweredLevel(target.tintLevel, 8.0);
+        for (int i = 0; i < kPairs; ++i) {
+            LowerLevel(SkillAnimAlpha[i], 15.9375);
+            LowerLevel(SkillAnimAlpha[kSphereB + i], 15.9375);
+        }
+        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 4:
+        SetDollPose(AnimActor(side), PoseNormal);
+        for (int i = 0; i < kPairs; ++i) SkillAnimAlpha[i] = 0.0f;
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void DrawSpiralPairs(int depth, int cellA, int cellB) {
+    for (int i = 0; i < kPairs; ++i) {
+        if (SkillAnimParamB[i] != float(depth)) continue;
+        if (Shown(i)) DrawAt(i, kBlendAdd, cellA, 0.0);
+        if (Shown(kSphereB + i)) DrawAt(kSphereB + i, kBlendAdd, cellB, 0.0);
+    }
+}
+
+void SkillAnimDrawBack172(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc5[2]);
+    DrawSpiralPairs(1, SkillEffectSheets.tyuudama[2], SkillEffectSheets.tyuudama[2]);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront172(int32_t) {
+    BeginAnimDraw();
+    DrawSpiralPairs(0, SkillEffectSheets.tyuudama[2], SkillEffectSheets.tyuudama[2]);
+    EndAnimDraw();
+}
+
+// ================================ Skill 173 ===============================================
+// The pool in slot 100: ParamB crack cell, ParamC crack timer, ParamD crack
+// level; its second level in SkillAnimAlpha[101].
+
+namespace {
+constexpr int kPool = 100;
+constexpr int kPoolSecond = 101;
+}  // namespace
+
+int SkillAnimStep173(int32_t side) {
+    const double st = DollSize(AnimTarget(side));
+    switch (SkillAnimPhase) {
+    case 0:
+        SkillAnimPos[kPool] = Vec2{DollCentre(AnimTarget(side)).x, float(kGroundLine)};
+        SkillAnimScale[kPool] = 0.0f;
+        SkillAnimAlpha[kPool] = 255.0f;
+        SkillAnimAlpha[kPoolSecond] = 0.0f;
+        SkillAnimParamB[kPool] = SkillAnimParamC[kPool] = SkillAnimParamD[kPool] = 0.0f;
+        SetDollPose(AnimActor(side), PoseActing);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        SkillAnimScale[kPool] += st / 30.0;
+        if (double(SkillAnimScale[kPool]) >= st) {
+            SkillAnimScale[kPool] = float(st);
+            PlaySoundEffect(98);
+            SkillAnimParamD[kPool] = 255.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2:
+        if (SkillAnimFrame >= 90) {
+            SetDollPose(AnimActor(side), PoseNormal);
+            AdvanceAnimPhase();
+            return 1;
+        }
+        if (SkillAnimParamB[kPool] < 2.0f) {
+            SkillAnimParamC[kPool] += 1.0;
+            if (SkillAnimParamC[kPool] >= 10.0f) {
+                SkillAnimParamC[kPool] = 0.0f;
+                SkillAnimParamB[kPool] += 1.0;
+            }
+        }
+        if (SkillAnimAlpha[kPoolSecond] < 128.0f) SkillAnimAlpha[kPoolSecond] += 128.0f / 90.0f;
+        ++SkillAnimFrame;
+        return 1;
+    case 3:
+        SkillAnimScale[kPool] -= st / 30.0;
+        if (SkillAnimScale[kPool] <= 0.0f) {
+            SkillAnimParamD[kPool] = SkillAnimAlpha[kPool] = SkillAnimAlpha[kPoolSecond] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack173(int32_t) {
+    BeginAnimDraw();
+    const int level = LevelOf(SkillAnimAlpha[kPool]);
+    if (level > 0) {
+        const double x = SkillAnimPos[kPool].x, y = SkillAnimPos[kPool].y, s = SkillAnimScale[kPool];
+        const int x1 = int(x - 32.0 * s), y1 = int(y - 8.0 * s), x2 = int(x + 32.0 * s), y2 = int(y + 8.0 * s);
+        SetBlendMode(kBlendAlpha, level);
+        DrawImageStretched(x1, y1, x2, y2, SkillEffectSheets.maru[9], 1);
+        SetBlendMode(kBlendAlpha, LevelOf(SkillAnimAlpha[kPoolSecond]));
+        DrawImageStretched(x1, y1, x2, y2, SkillEffectSheets.maru[11], 1);
+        SetBlendMode(kBlendSubtract, LevelOf(SkillAnimParamD[kPool]));
+        DrawImageRotated2F(SkillAnimPos[kPool].x, SkillAnimPos[kPool].y, 47.0f, 15.0f, s / 2.0, 0.0,
+                           SkillEffectSheets.jiware[int(SkillAnimParamB[kPool]) % 3], 1, 0);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 177 ===============================================
+// Bubbles 0-1: SkillAnimGoal path point, ParamA launch frame, ParamB hit,
+// ParamC burst timer, ParamD cell.
+
+int SkillAnimStep177(int32_t side) {
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+        const double a = std::atan2(double(t.y) - double(s.y), double(t.x) - double(s.x));
+        for (int i = 0; i < 2; ++i) {
+            SkillAnimPos[i] = SkillAnimGoal[i] = s;
+            PolarToVector(SkillAnimVel[i], float(a), 8.0f);
+            SkillAnimAngle[i] = 0.0f;
+            SkillAnimScale[i] = i == 0 ? 4.0f : 2.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = float(8 * i);
+            SkillAnimParamB[i] = SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
+        }
+        StartChargeAura(s);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        const int c = SkillAnimFrame;
+        if (c >= 90) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        TurnChargeAura();
+        OncePerCallSound launch, hit;
+        for (int i = 0; i < 2; ++i) {
+            if (double(SkillAnimParamA[i]) > double(c)) continue;
+            if (c == int(SkillAnimParamA[i])) {
+                SkillAnimAlpha[i] = 255.0f;
+                launch.Play(71);
+            }
+            if (SkillAnimParamB[i] == 0.0f) {
+                Vec2& path = SkillAnimGoal[i];
+                path.x += SkillAnimVel[i].x;
+                path.y += SkillAnimVel[i].y;
+                const double sway = d * (double(c) - double(SkillAnimParamA[i])) / 8.0;
+                SkillAnimPos[i] = Vec2{path.x, float(double(path.y) + 32.0 * std::sin(sway))};
+                SkillAnimAngle[i] = float(kPi / 8.0 * std::sin(-double(SkillAnimPos[i].x) / 64.0));
+            } else {
+                SkillAnimParamC[i] += 1.0;
+                if (SkillAnimParamC[i] >= 6.0f) {
+                    SkillAnimParamC[i] = 0.0f;
+                    SkillAnimParamD[i] += 1.0;
+                    if (SkillAnimParamD[i] >= 3.0f) SkillAnimAlpha[i] = 0.0f;
+                }
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (SkillAnimParamB[i] == 0.0f && Hits(side, i)) {
+                SkillAnimParamB[i] = 1.0f;
+                hit.Play(100);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+        }
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 2);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront177(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[2]);
+    for (int i = 0; i < 2; ++i)
+        if (Shown(i)) DrawAt(i, kBlendAdd, SyabondamaImage[int(SkillAnimParamD[i]) % 3], double(SkillAnimAngle[i]));
+    EndAnimDraw();
+}
+
+void SkillAnimLoad177() { QueueSkillEffectCells("syabondama.png", SyabondamaImage, 3, 3, 1, 20, 20); }
+void SkillAnimFree177() { FreeSkillEffectImage(SyabondamaImage, 3); }
+
+// ================================ Skill 178 ===============================================
+// Balls 0-2: ParamB launch frame, ParamC hit, ParamF frames since the hit,
+// ParamE cell.
+
+int SkillAnimStep178(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0:
+        SetUpLobbedShots(side, 3.0, 16, 1);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        const int c = ++SkillAnimFrame;
+        if (c >= 180) {
+            AdvanceAnimPhase();
+            return StandardFadePhase(side, 0, 3);
+        }
+        TurnChargeAura();
+        OncePerCallSound launch, hit;
+        bool allBurst = true;
+        for (int i = 0; i < 3; ++i) {
+            if (double(c) >= double(SkillAnimParamB[i])) {
+                if (c == int(SkillAnimParamB[i])) {
+                    SkillAnimAlpha[i] = 255.0f;
+                    launch.Play(102);
+                }
+                if (SkillAnimParamC[i] == 0.0f) FlyLobbed(i);
+            }
+            GroundBounce(i);
+            if (SkillAnimParamC[i] == 0.0f && Hits(side, i)) {
+                SkillAnimParamC[i] = 1.0f;
+                hit.Play(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+            if (SkillAnimParamC[i] != 0.0f) {
+                SkillAnimParamF[i] += 1.0;
+                SkillAnimParamE[i] = float(int(SkillAnimParamF[i]) / 4);
+                if (SkillAnimParamE[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
+            }
+            if (SkillAnimParamC[i] == 0.0f || SkillAnimParamE[i] < 5.0f) allBurst = false;
+        }
+        if (allBurst) SkillAnimFrame = 180;
+        return 1;
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 3);
+    default:
+        return 0;
+    }
+}
+
+void DrawMudBalls(int auraImage, const int32_t* cells) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < 3; ++i) {
+        const int cell = int(SkillAnimParamE[i]);
+        if (Shown(i) && cell < 4) DrawAt(i, kBlendAlpha, cells[cell], 0.0);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront178(int32_t) { DrawMudBalls(SkillEffectSheets.mgc5[3], &SkillEffectSheets.doroyukidama[4]); }
+
+// ================================ Skill 180 ===============================================
+// Splashes 0-7: ParamB start frame, ParamC cell, ParamD frame count. The
+// aura's radius only times the charge and the fade.
+
+int MudFieldStep(int32_t side, int r, int g, int b) {
+    Battler& target = AnimTarget(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double ax = DollCentre(AnimActor(side)).x, tx = DollCentre(target).x;
+        for (int k = 0; k < 8; ++k) {
+            SkillAnimPos[k] = Vec2{float(ax + double(k + 1) * (tx - ax) / 8.0), float(kGroundLine)};
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;
+            SkillAnimParamB[k] = float(4 * k + 1);
+        }
+        target.tintColour = int32_t(MakeColor(r, g, b));
+        StartChargeAura(UprightAuraPlace(side));
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        const int c = ++SkillAnimFrame;
+        if (c >= 180) {
+            AdvanceAnimPhase();
+            target.tintLevel = 0.0f;
+            return StandardFadePhase(side, 0, 8);
+        }
+        if (c == 1) PlaySoundEffect(47);
+        for (int k = 0; k < 8; ++k) {
+            const int start = int(SkillAnimParamB[k]);
+            const int period = k == 7 ? 8 : 4;
+            float& alpha = SkillAnimAlpha[k];
+            float& count = SkillAnimParamD[k];
+            if (c <= start) continue;
+            if (c < start + 16) {
+                RaiseLevel(alpha, 24.0);
+                count += 1.0;
+                SkillAnimParamC[k] = float((int(count) / period) % 5);
+                continue;
+            }
+            if (alpha == 255.0f) {
+                count += 1.0;
+                SkillAnimParamC[k] = float((int(count) / period) % 5);
+                if (k == 7) {
+                    SetDollPose(target, PoseHit);
+                    target.tintLevel = RaisedLevel(target.tintLevel, 8.0, 128.0);
+                }
+                if (count > 16.0f && SkillAnimParamC[k] == 0.0f) alpha = 254.0f;
+            }
+            if (alpha < 255.0f) {
+                LowerLevel(alpha, 16.0);
+                if (k == 7) {
+                    target.tintLevel = float(double(target.tintLevel) - 8.0);
+                    if (target.tintLevel < 0.0f) {
+                        target.tintLevel = 0.0f;
+                        SkillAnimFrame = 180;
+                    }
+                }
+            }
+        }
+        return 1;
+    }
+    case 3:
+        target.tintLevel = 0.0f;
+        return StandardFadePhase(side, 0, 8);
+    default:
+        return 0;
+    }
+}
+
+int SkillAnimStep180(int32_t side) { return MudFieldStep(side, 153, 105, 69); }
+
+void SkillAnimDrawFront180(int32_t side) {
+    BeginAnimDraw();
+    for (int k = 0; k < 8; ++k) {
+        if (!(SkillAnimAlpha[k] > 0.0f)) continue;
+        const int cell = (int(SkillAnimParamC[k]) % 5) + (k == 7 ? 5 : 0);
+        SetBlendMode(kBlendAlpha, LevelOf(SkillAnimAlpha[k]));
+        DrawImageRotated2F(SkillAnimPos[k].x, SkillAnimPos[k].y, 16.0f, 43.0f, double(SkillAnimScale[k]), 0.0,
+                           NukarumiImage[cell], 1, side == 1 ? 1 : 0);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimLoad180() { QueueSkillEffectCells("nukarumi.png", NukarumiImage, 10, 5, 2, 32, 48); }
+void SkillAnimFree180() { FreeSkillEffectImage(NukarumiImage, 10); }

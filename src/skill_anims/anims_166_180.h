@@ -1,0 +1,74 @@
+// Skill animations of ids 166-180, water and mud: a geyser that hurls the
+// target (166), lobbed drops (167), a rain of beams (169), curtains of rain
+// (170), waves rolling away (171), a rising double spiral of spheres (172), a
+// pool with a cracking floor (173), bubbles (177), bouncing mud balls (178)
+// and a field of mud splashes (180). Several are templates that later skills
+// play with other values.
+#pragma once
+
+#include <cstdint>
+
+// The skills' own images.
+extern int32_t KanketsusenImage[9];  // kanketsusen.png, 9 x 1 cells of 82 x 81
+extern int32_t RainFrontImage;       // rain_mae.png
+extern int32_t RainBackImage;        // rain_oku.png
+extern int32_t SyabondamaImage[3];   // syabondama.png, 3 x 1 cells of 20 x 20
+extern int32_t NukarumiImage[10];    // nukarumi.png, 5 x 2 cells of 32 x 48
+
+// The ground bounce: an element below the ground line is put on it and its
+// vertical speed turned up at 0.8 of itself.
+void GroundBounce(int slot);
+
+// The rising double spiral's layers: the pairs of spheres (a in slot i, b in
+// slot 100 + i) whose depth flag is `depth`, added at their levels at their
+// own scale, a in `cellA` and b in `cellB`.
+void DrawSpiralPairs(int depth, int cellA, int cellB);
+// The mud balls' layer: the upright aura of `auraImage`, then each ball still
+// flying or bursting, alpha-blended, cell (its cell) of `cells`.
+void DrawMudBalls(int auraImage, const int32_t* cells);
+// The mud field's step with the colour its large splash tints the target.
+int MudFieldStep(int32_t side, int r, int g, int b);
+
+// Bilinear sampling, blend alpha at 255, nothing drawn.
+void DrawEmptyLayer(int32_t side);
+
+int SkillAnimStep166(int32_t side);
+void SkillAnimDrawBack166(int32_t side);
+void SkillAnimDrawFront166(int32_t side);
+void SkillAnimLoad166();
+void SkillAnimFree166();
+
+int SkillAnimStep167(int32_t side);
+void SkillAnimDrawFront167(int32_t side);
+
+int SkillAnimStep169(int32_t side);
+void SkillAnimDrawFront169(int32_t side);
+
+int SkillAnimStep170(int32_t side);
+void SkillAnimDrawBack170(int32_t side);
+void SkillAnimDrawFront170(int32_t side);
+void SkillAnimLoad170();
+void SkillAnimFree170();
+
+int SkillAnimStep171(int32_t side);
+void SkillAnimDrawBack171(int32_t side);
+
+int SkillAnimStep172(int32_t side);
+void SkillAnimDrawBack172(int32_t side);
+void SkillAnimDrawFront172(int32_t side);
+
+int SkillAnimStep173(int32_t side);
+void SkillAnimDrawBack173(int32_t side);
+
+int SkillAnimStep177(int32_t side);
+void SkillAnimDrawFront177(int32_t side);
+void SkillAnimLoad177();
+void SkillAnimFree177();
+
+int SkillAnimStep178(int32_t side);
+void SkillAnimDrawFront178(int32_t side);
+
+int SkillAnimStep180(int32_t side);
+void SkillAnimDrawFront180(int32_t side);
+void SkillAnimLoad180();
+void SkillAnimFree180();
