@@ -83,3 +83,7 @@ void DrawScreenTintWhite(int32_t) { TintDrawBack(255, 255, 255, kBlendAdd); }
 void DrawGroundAuraOnly(int image) { GroundAuraDrawBack(image); }
 
 void DrawUprightAura(int image) { DrawAuraLayer(AuraForm::Upright, kBlendAdd, image); }
+
+// --- Skills 201-234 -------------------------------------------------------------------
+
+void DrawScreenTintGreen(int32_t) { TintDrawBack(0, 255, 0, kBlendAdd); }

@@ -56,3 +56,8 @@ void DrawScreenTintWhite(int32_t side);
 void DrawGroundAuraOnly(int image);
 // The upright aura of slot 1000 added at 255 (within a draw callback).
 void DrawUprightAura(int image);
+
+// --- Skills 201-234 -------------------------------------------------------------------
+// Green added over the whole screen at the screen tint level (the side is not
+// used): the draw-back of skill 204 and of later skills that tint green.
+void DrawScreenTintGreen(int32_t side);

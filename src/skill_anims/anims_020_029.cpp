@@ -628,7 +628,7 @@ void SkillAnimDrawFront025(int32_t side) {
 // ================================ Skill 26 ================================================
 // The flash: ParamA its cell, ParamB its cell timer.
 
-int SkillAnimStep026(int32_t side) {
+int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound) {
     const double d = AnimDirection(side);
     switch (SkillAnimPhase) {
     case 0: {
@@ -639,7 +639,7 @@ int SkillAnimStep026(int32_t side) {
                             kPi / 2.0 * d, 4.0, 10 * i);
         SkillAnimPos[kLanceFlash] = t;
         SkillAnimScale[kLanceFlash] = DollSize(AnimTarget(side));
-        SkillAnimAngle[kLanceFlash] = float(kPi / 2.0 * d);
+        SkillAnimAngle[kLanceFlash] = flashAlongFlight ? float(kPi / 2.0 * d) : 0.0f;
         SkillAnimAlpha[kLanceFlash] = 0.0f;
         SkillAnimParamA[kLanceFlash] = SkillAnimParamB[kLanceFlash] = 0.0f;
         StartChargeAura(UprightAuraPlace(side));
@@ -673,7 +673,7 @@ int SkillAnimStep026(int32_t side) {
                 SetDollPose(AnimTarget(side), PoseHit);
                 if (i == 2) {
                     SkillAnimAlpha[kLanceFlash] = 255.0f;
-                    launchOrImpact.Play(142);
+                    launchOrImpact.Play(impactSound);
                 }
             }
         }
@@ -699,12 +699,20 @@ int SkillAnimStep026(int32_t side) {
     }
 }
 
-void SkillAnimDrawFront026(int32_t) {
+int SkillAnimStep026(int32_t side) { return LanceVolleyStep(side, true, 142); }
+
+void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash) {
     BeginAnimDraw();
-    DrawUprightAura(SkillEffectSheets.mgc6[13]);
-    DrawSlotAsIs(kLanceFlash, kBlendAlpha, GatotsuImage[int(SkillAnimParamA[kLanceFlash]) & 3]);
-    for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, kBlendAdd, SkillEffectSheets.yari[13]);
+    DrawUprightAura(auraImage);
+    DrawSlot(kLanceFlash, kBlendAlpha, flashCells[int(SkillAnimParamA[kLanceFlash]) & 3],
+             double(SkillAnimScale[kLanceFlash]), double(SkillAnimAngle[kLanceFlash]),
+             mirrorFlash && side == 1 ? 1 : 0);
+    for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, kBlendAdd, lanceImage);
     EndAnimDraw();
+}
+
+void SkillAnimDrawFront026(int32_t side) {
+    DrawLanceVolley(side, SkillEffectSheets.mgc6[13], GatotsuImage, SkillEffectSheets.yari[13], false);
 }
 
 void SkillAnimLoad026() { QueueSkillEffectCells("gatotsu.png", GatotsuImage, 4, 4, 1, 37, 36); }

@@ -35,6 +35,12 @@ int SkillAnimStep024(int32_t side);
 void SkillAnimDrawFront024(int32_t side);
 int SkillAnimStep025(int32_t side);
 void SkillAnimDrawFront025(int32_t side);
+// The lance volley: the impact flash turned along the lances' flight (or
+// upright) and the impact's sound (142 for skill 26).
+int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound);
+// Its draw-front: the upright aura, the flash (cells 0-3, mirrored for side 1
+// when asked) and the three lances.
+void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash);
 int SkillAnimStep026(int32_t side);
 void SkillAnimDrawFront026(int32_t side);
 void SkillAnimLoad026();

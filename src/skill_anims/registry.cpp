@@ -8,6 +8,7 @@
 #include "skill_anims/anims_017_019.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_rules/skill_rules.h"
@@ -53,6 +54,16 @@ const SkillAnimRow kSkillAnimRows[] = {
     {39, SkillAnimStep039, nullptr, SkillAnimDrawFront039, nullptr, nullptr},  // aimed scales
     {40, SkillAnimStep040, nullptr, nullptr, nullptr, nullptr},  // shake and red flash
     {41, SkillAnimStep041, SkillAnimDrawBack041, SkillAnimDrawFront041, nullptr, nullptr},  // burst at the feet
+    {201, SkillAnimStep201, SkillAnimDrawBack201, SkillAnimDrawFront201, SkillAnimLoad201, SkillAnimFree201},  // plants toss the target
+    {202, SkillAnimStep202, SkillAnimDrawBack202, SkillAnimDrawFront202, nullptr, nullptr},  // vines spiral up
+    {203, SkillAnimStep203, nullptr, SkillAnimDrawFront203, nullptr, nullptr},  // charged shot
+    {204, SkillAnimStep204, DrawScreenTintGreen, SkillAnimDrawFront204, nullptr, nullptr},  // orbs under a green tint
+    {205, SkillAnimStep205, nullptr, SkillAnimDrawFront205, nullptr, nullptr},  // ball of light bursts into petals
+    {206, SkillAnimStep206, nullptr, SkillAnimDrawFront206, SkillAnimLoad206, SkillAnimFree206},  // grass lance volley
+    {207, SkillAnimStep207, nullptr, SkillAnimDrawFront207, nullptr, nullptr},  // seeds burst and fly back
+    {208, SkillAnimStep208, nullptr, SkillAnimDrawFront208, nullptr, nullptr},  // kunai from the front
+    {209, SkillAnimStep209, SkillAnimDrawBack209, SkillAnimDrawFront209, SkillAnimLoad209, SkillAnimFree209},  // petal storm
+    {210, SkillAnimStep210, nullptr, SkillAnimDrawFront210, SkillAnimLoad210, SkillAnimFree210},  // ring of flowers
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

@@ -25,6 +25,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {27, "S----"}, {28, "S-F--"}, {29, "S-F--"},
     {30, "S-F--"}, {31, "S-F--"}, {32, "S-F--"}, {33, "S-F--"}, {34, "S-FLR"}, {35, "S-F--"}, {36, "S-F--"},
     {37, "SBF--"}, {38, "SBF--"}, {39, "S-F--"}, {40, "S----"}, {41, "SBF--"},
+    {201, "SBFLR"}, {202, "SBF--"}, {203, "S-F--"}, {204, "SBF--"}, {205, "S-F--"}, {206, "S-FLR"},
+    {207, "S-F--"}, {208, "S-F--"}, {209, "SBFLR"}, {210, "S-FLR"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -66,6 +68,7 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.step[31], SkillAnimStep030);
     EXPECT_EQ(SkillAnimTables.drawBack[38], SkillAnimDrawBack037);
     EXPECT_EQ(SkillAnimTables.drawFront[38], SkillAnimDrawFront037);
+    EXPECT_EQ(SkillAnimTables.drawBack[204], DrawScreenTintGreen);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

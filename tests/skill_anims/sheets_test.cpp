@@ -17,7 +17,7 @@
 namespace {
 
 // The animations' own images: the manifest's lines after the shared sheets.
-constexpr size_t kOwnImages = 7;  // skills 1-41
+constexpr size_t kOwnImages = 7 + 4;  // skills 1-41, 201-210
 
 // "<path> <kind> <cells> <columns> <rows> <cell width> <cell height>"
 std::vector<std::string> ManifestRequests() {

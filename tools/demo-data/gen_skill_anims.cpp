@@ -120,6 +120,11 @@ const AnimImage kAnimImages[] = {
     {"punpun.png", false, 1, 1, 1, 24, 24},
     {"gatotsu.png", true, 4, 4, 1, 37, 36},
     {"trieffect.png", false, 1, 1, 1, 48, 48},
+    // Skills 201-234.
+    {"tanburuPlant.png", true, 5, 5, 1, 84, 66},
+    {"grassjavelin.png", true, 4, 4, 1, 66, 49},
+    {"sakurafubuki.png", false, 1, 1, 1, 240, 220},
+    {"hanadan.png", true, 4, 2, 2, 58, 58},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
