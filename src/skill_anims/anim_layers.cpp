@@ -111,3 +111,6 @@ void DrawOrbitLayer(int count, int depth, const int32_t* cells, bool cellPerSlot
                        ownScale ? double(SkillAnimScale[i]) : 4.0, 0.0);
     }
 }
+// --- Skills 201-234 -------------------------------------------------------------------
+
+void DrawScreenTintGreen(int32_t) { TintDrawBack(0, 255, 0, kBlendAdd); }

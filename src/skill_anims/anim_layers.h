@@ -70,3 +70,7 @@ void DrawWithTrail(int slot, int trail, int image, int flip);
 // `depth`, added at their levels at angle 0: cell SkillAnimParamA of `cells`
 // (or cells[0] for every one), at their own scale or at 4.
 void DrawOrbitLayer(int count, int depth, const int32_t* cells, bool cellPerSlot, bool ownScale);
+// --- Skills 201-234 -------------------------------------------------------------------
+// Green added over the whole screen at the screen tint level (the side is not
+// used): the draw-back of skill 204 and of later skills that tint green.
+void DrawScreenTintGreen(int32_t side);

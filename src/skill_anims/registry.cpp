@@ -18,6 +18,7 @@
 #include "skill_anims/anims_151_159.h"
 #include "skill_anims/anims_160_165.h"
 #include "skill_anims/anims_166_180.h"
+#include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -148,6 +149,16 @@ const SkillAnimRow kSkillAnimRows[] = {
     {177, SkillAnimStep177, nullptr, SkillAnimDrawFront177, SkillAnimLoad177, SkillAnimFree177},  // bubbles
     {178, SkillAnimStep178, nullptr, SkillAnimDrawFront178, nullptr, nullptr},  // bouncing mud balls
     {180, SkillAnimStep180, nullptr, SkillAnimDrawFront180, SkillAnimLoad180, SkillAnimFree180},  // mud field
+    {201, SkillAnimStep201, SkillAnimDrawBack201, SkillAnimDrawFront201, SkillAnimLoad201, SkillAnimFree201},  // plants toss the target
+    {202, SkillAnimStep202, SkillAnimDrawBack202, SkillAnimDrawFront202, nullptr, nullptr},  // vines spiral up
+    {203, SkillAnimStep203, nullptr, SkillAnimDrawFront203, nullptr, nullptr},  // charged shot
+    {204, SkillAnimStep204, DrawScreenTintGreen, SkillAnimDrawFront204, nullptr, nullptr},  // orbs under a green tint
+    {205, SkillAnimStep205, nullptr, SkillAnimDrawFront205, nullptr, nullptr},  // ball of light bursts into petals
+    {206, SkillAnimStep206, nullptr, SkillAnimDrawFront206, SkillAnimLoad206, SkillAnimFree206},  // grass lance volley
+    {207, SkillAnimStep207, nullptr, SkillAnimDrawFront207, nullptr, nullptr},  // seeds burst and fly back
+    {208, SkillAnimStep208, nullptr, SkillAnimDrawFront208, nullptr, nullptr},  // kunai from the front
+    {209, SkillAnimStep209, SkillAnimDrawBack209, SkillAnimDrawFront209, SkillAnimLoad209, SkillAnimFree209},  // petal storm
+    {210, SkillAnimStep210, nullptr, SkillAnimDrawFront210, SkillAnimLoad210, SkillAnimFree210},  // ring of flowers
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

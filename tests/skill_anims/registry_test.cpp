@@ -46,6 +46,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {160, "SBFLR"}, {161, "SBFLR"}, {162, "S-F--"}, {163, "SBF--"}, {164, "S-FL-"}, {165, "SBF--"},
     {166, "SBFLR"}, {167, "S-F--"}, {169, "S-F--"}, {170, "SBFLR"}, {171, "SB---"}, {172, "SBF--"}, {173, "SBF--"},
     {177, "S-FLR"}, {178, "S-F--"}, {180, "S-FLR"},
+    {201, "SBFLR"}, {202, "SBF--"}, {203, "S-F--"}, {204, "SBF--"}, {205, "S-F--"}, {206, "S-FLR"},
+    {207, "S-F--"}, {208, "S-F--"}, {209, "SBFLR"}, {210, "S-FLR"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {1023, "S-F--"},  // the drain
 };
@@ -97,6 +99,7 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[154], DrawScreenTintWhite);
     EXPECT_EQ(SkillAnimTables.drawBack[163], DrawScreenTintWhite);
     EXPECT_EQ(SkillAnimTables.drawFront[173], DrawEmptyLayer);
+    EXPECT_EQ(SkillAnimTables.drawBack[204], DrawScreenTintGreen);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

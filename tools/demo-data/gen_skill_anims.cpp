@@ -147,6 +147,11 @@ const AnimImage kAnimImages[] = {
     {"rain_oku.png", false, 1, 1, 1, 240, 180},
     {"syabondama.png", true, 3, 3, 1, 20, 20},
     {"nukarumi.png", true, 10, 5, 2, 32, 48},
+    // Skills 201-234.
+    {"tanburuPlant.png", true, 5, 5, 1, 84, 66},
+    {"grassjavelin.png", true, 4, 4, 1, 66, 49},
+    {"sakurafubuki.png", false, 1, 1, 1, 240, 220},
+    {"hanadan.png", true, 4, 2, 2, 58, 58},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
 };
