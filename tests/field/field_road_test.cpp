@@ -9,9 +9,12 @@
 #include <functional>
 #include <thread>
 
+#include "battle/battle_phase.h"
 #include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/command_menu.h"
 #include "data/progress.h"
 #include "data/save_file.h"
+#include "data/skill_doll.h"
 #include "field/event_program.h"
 #include "field/event_screens.h"
 #include "framework/input_counters.h"
@@ -20,6 +23,7 @@
 #include "field/pause_menu.h"
 #include "field/player_move.h"
 #include "field/talk_script.h"
+#include "framework/fonts.h"
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
@@ -41,6 +45,11 @@ protected:
         StartDemoSceneKit();
         if (HasFatalFailure()) return;
         copy.emplace();  // the save is written into a copy of its own
+        SetUpMessageWindow();  // as start-up does
+        // Earlier tests of this program may have built the tables without
+        // the demo files: the road reads them from the demo game.
+        LoadDollTable(&EditDollSpeciesForTest(0));
+        LoadSkillTable();
         SetDefaultKeyConfig(&Settings.keys);
         LiveKeyConfig = Settings.keys;
         Settings.drawingRate = 0;
@@ -141,11 +150,15 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     }
     ASSERT_TRUE(FramesUntil([] { return CurrentScene == BattleScene; }, 200)) << "a wild doll in the grass";
 
-    // The battle: fight with the first skill until it is over.
-    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; }, 20000));
+    // The battle: to its command menu, then run from the wild doll (the
+    // strong lead makes the escape sure).
+    ASSERT_TRUE(ConfirmUntil([] { return GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1; }, 3000));
+    Press(KeyLeft);
+    Press(KeyZ);
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; }, 20000))
+        << "phase " << int(GetBattlePhaseQueue()[0]);
     ASSERT_TRUE(ConfirmUntil(FieldIdle, 600));
-    const uint16_t battles = Progress.battleCount;
-    EXPECT_GE(battles, 1);
+    EXPECT_EQ(LastBattleResult, 1) << "escaped: not beaten";
 
     // Save from the pause menu: party, bag, profile, (no encyclopedia), save.
     Press(KeyS);
