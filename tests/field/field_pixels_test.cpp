@@ -93,7 +93,11 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
     EXPECT_GT(ObjectImages[532][143], 0);
 
     ResetNewGame(Progress);  // map 23, every object active
+    SetStoryFlag(100, 1);    // past the opening event
     ResetField();
+    // The picture under the field reset's fade-in is what is checked here.
+    EventRun.running = 0;
+    EventRun.overlay.alpha = 0;
     FieldSceneState.state = FieldLoadFiles;
     int frames = 0;
     while (FieldSceneState.state != FieldRunning && frames++ < 20) {
@@ -134,6 +138,22 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
                 (std::abs(ground.r - 150) < 8 && std::abs(ground.g - 116) < 8))
         << ground;
     if (HasFailure()) KeepPng(screen, "field_first_frame");
+
+    // A white fade colour (opcode 30) leaves the field's alpha surfaces
+    // clear: the next frame shows the same field, not a white veil.
+    EventCommand white{};
+    white.opcode = 30;
+    white.a1 = 1;
+    EventOpTable[30](white, 0);
+    SetDrawTarget(MainScreen);
+    ResetFrameDrawState();
+    DrawFrameFlag = 1;
+    FieldSceneUpdate();
+    FlushDrawCommands();
+    EXPECT_EQ(ReadPixels(FieldSurfaces.weather, true).At(500, 500).a, 0);
+    const PixelImage again = ReadPixels(MainScreen, false);
+    EXPECT_TRUE(PixelNear(again, 73, 433, {40, 110, 36, 255}, 6, "field_white_fade_colour"));
+    SetClearColor(0, 0, 0);
 }
 
 }  // namespace

@@ -300,6 +300,12 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     EXPECT_EQ(CurrentMap, 23);
     EXPECT_TRUE(TakeShownMessageBoxes().empty());
     EXPECT_EQ(PlayerMoveState.x, 12);
+    // The opening event of a new game holds the field until it is answered.
+    for (int i = 0; i < 400 && (EventRun.running || EventInputLock); ++i) {
+        Press(KeyZ);
+        Frames(4);
+    }
+    ASSERT_FALSE(EventRun.running);
     Press(KeyRight);
     Frames(10);
     EXPECT_EQ(PlayerMoveState.facing, 3);
