@@ -7,7 +7,24 @@
 #include "data/tables.h"
 #include "field/event_program.h"
 #include "field/field_objects.h"
-#include "field/field_standins.h"
+#include "data/doll_operator.h"
+#include "field/builtin_events.h"
+#include "field/camera_queue.h"
+#include "field/encounters.h"
+#include "field/event_layers.h"
+#include "field/event_opcodes.h"
+#include "field/event_program.h"
+#include "field/event_screens.h"
+#include "field/field_objects.h"
+#include "field/map_transfer.h"
+#include "field/object_loop.h"
+#include "field/pause_menu.h"
+#include "field/player_control.h"
+#include "field/player_move.h"
+#include "field/sex_chooser.h"
+#include "field/talk_script.h"
+#include "data/town_map_data.h"
+#include "field/weather.h"
 #include "platform/random.h"
 
 namespace {
@@ -70,7 +87,7 @@ void StartWarpProgram(uint16_t warp, uint16_t map, uint8_t transition, uint16_t 
 void StartDefeatProgram() {
     Write({{0, 51, 0, 0, 0, 0, 0, 0}, {1, 5, 40, 0, 0, 0, 0, 0}, {2, 11, 1, 8, 255, 0, 0, 0},
            {3, 5, 41, 0, 0, 0, 0, 0}, {4, 3, 6, 255, 1, 0, 0, 0}, {5, 29, 1, 0, 0, 0, 0, 0},
-           {6, 4, RespawnMap, 894, 1, 0, 0, 0}, {7, 11, 0, 8, 0, 0, 0, 0}},
+           {6, 4, GetRespawnMap(), 894, 1, 0, 0, 0}, {7, 11, 0, 8, 0, 0, 0, 0}},
           0);
 }
 

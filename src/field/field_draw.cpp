@@ -4,7 +4,24 @@
 #include <cstdlib>
 
 #include "field/field_module.h"
-#include "field/field_standins.h"
+#include "data/doll_operator.h"
+#include "field/builtin_events.h"
+#include "field/camera_queue.h"
+#include "field/encounters.h"
+#include "field/event_layers.h"
+#include "field/event_opcodes.h"
+#include "field/event_program.h"
+#include "field/event_screens.h"
+#include "field/field_objects.h"
+#include "field/map_transfer.h"
+#include "field/object_loop.h"
+#include "field/pause_menu.h"
+#include "field/player_control.h"
+#include "field/player_move.h"
+#include "field/sex_chooser.h"
+#include "field/talk_script.h"
+#include "data/town_map_data.h"
+#include "field/weather.h"
 #include "field/map_files.h"
 #include "framework/constants.h"
 #include "framework/frame_loop.h"
@@ -187,7 +204,7 @@ void DrawField() {
 
     SetDrawTarget(s.weather);
     ClearDrawTarget();
-    DrawWeather();
+    DrawWeather(camera.x, camera.y);
     SetBlendMode(kBlendAdd, 128);
     const CellRect clamped = GetViewRect(true);
     for (uint8_t floor = 0; floor < 2; ++floor)

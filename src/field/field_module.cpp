@@ -5,8 +5,25 @@
 #include "battle_scene/battle_scene_pending.h"
 #include "data/progress.h"
 #include "data/town_map_data.h"
+#include "data/save_file.h"
 #include "field/field_draw.h"
-#include "field/field_standins.h"
+#include "data/doll_operator.h"
+#include "field/builtin_events.h"
+#include "field/camera_queue.h"
+#include "field/encounters.h"
+#include "field/event_layers.h"
+#include "field/event_opcodes.h"
+#include "field/event_program.h"
+#include "field/event_screens.h"
+#include "field/field_objects.h"
+#include "field/map_transfer.h"
+#include "field/object_loop.h"
+#include "field/pause_menu.h"
+#include "field/player_control.h"
+#include "field/player_move.h"
+#include "field/sex_chooser.h"
+#include "field/talk_script.h"
+#include "field/weather.h"
 #include "field/map_files.h"
 #include "field/player_images.h"
 #include "framework/frame_loop.h"
@@ -70,7 +87,29 @@ int BuildChipAtlasHook() {
 
 int InitTalkImagesHook() {
     InitTalkImages();
+    LoadSexSelectMessage();
     return 0;
+}
+
+// What a save keeps of the field: the map, the player's place, floor and
+// facing, every map object's place, floor and facing, and the step timer.
+void StoreFieldState(ProgressRecord& record) {
+    const PlayerMoveStateRecord& p = PlayerMoveState;
+    record.currentMap = CurrentMap;
+    record.playerX = uint16_t(int16_t(p.x));
+    record.playerY = uint16_t(int16_t(p.y));
+    record.playerDirection = p.facing;
+    record.objectState1[0] = p.floor;
+    record.objectState2[0] = p.facing;
+    for (int id = 1; id < kObjectCount; ++id) {
+        const FieldObjectStateRecord& o = FieldObjectState[id];
+        record.objectX[id] = uint16_t(int16_t(o.x));
+        record.objectY[id] = uint16_t(int16_t(o.y));
+        record.objectState1[id] = o.floor;
+        record.objectState2[id] = o.facing;
+    }
+    record.fieldStateA = uint32_t(p.stepTimer);
+    record.fieldStateB = p.stepTimerEvent;
 }
 
 }  // namespace
@@ -170,6 +209,7 @@ void QueueFieldCommonImages() {
     QueueImageIn(map, "back\\%s.png", "cloud", &c.sky[0]);
     QueueImageIn(map, "back\\%s.png", "genmu", &c.sky[1]);
     QueueImageIn(map, "back\\%s.png", "mugen", &c.sky[2]);
+    QueuePauseImages();
 }
 
 void ResetField() {
@@ -202,11 +242,7 @@ void SetUpField() {
     ResetFieldObjects();
     PlacePlayerOnMapEntry();
     ResetCameraQueue();
-    WeatherState.phase = 0;
-    WeatherState.baseWeather = MapAttributes.weather;
-    const uint8_t override = CurrentMap < 512 ? GetMapWeatherOverride(CurrentMap) : 255;
-    if (override < 10) MapAttributes.weather = override;
-    InitWeatherParticles();
+    SetUpMapWeather();
     MusicState.requestedBgm = MapAttributes.music;
     MusicState.playFromTop = 1;
     MusicState.loopMusic = 1;
@@ -222,7 +258,7 @@ void UpdateField() {
     UpdateFieldObjects();
     StepCameraQueue();
     RunEventCommands();
-    UpdatePauseMenu();
+    PauseMenuUpdate();
     f.redraw = 1;
     f.triggeredAnim = 0;
     RunChipPass();
@@ -271,6 +307,7 @@ void RegisterFieldModule() {
     AddGameHook(HookQueueCommonResources, QueueFieldCommonImagesHook);
     AddGameHook(HookDeviceRestored, BuildChipAtlasHook);
     AddGameHook(HookGameStart, ResetFieldForGameStart);
+    StoreFieldSaveState = StoreFieldState;
     // What the battle scene reads of the current map: its number, the battle
     // background (its location), its music, and the encounter steps rolled
     // again after a battle.

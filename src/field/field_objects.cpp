@@ -6,7 +6,25 @@
 #include "data/puppet_make.h"
 #include "field/camera_queue.h"
 #include "field/field_module.h"
-#include "field/field_standins.h"
+#include "field/party_script.h"
+#include "data/doll_operator.h"
+#include "field/builtin_events.h"
+#include "field/camera_queue.h"
+#include "field/encounters.h"
+#include "field/event_layers.h"
+#include "field/event_opcodes.h"
+#include "field/event_program.h"
+#include "field/event_screens.h"
+#include "field/field_objects.h"
+#include "field/map_transfer.h"
+#include "field/object_loop.h"
+#include "field/pause_menu.h"
+#include "field/player_control.h"
+#include "field/player_move.h"
+#include "field/sex_chooser.h"
+#include "field/talk_script.h"
+#include "data/town_map_data.h"
+#include "field/weather.h"
 #include "field/map_cells.h"
 #include "field/map_files.h"
 #include "field/object_loop.h"
@@ -426,7 +444,7 @@ void DrawFieldObject(uint16_t object, int pass, float cameraX, float cameraY) {
         sheet = lead.costume;
         r.image = uint16_t(lead.species + 400);
     } else if (object == 891) {
-        r.image = GetPickedEntrantImage();
+        r.image = TournamentLink.pickedEntrantImage ? TournamentLink.pickedEntrantImage() : 0;
     } else if (object < 1 || object > 767) {
         return;
     }

@@ -28,6 +28,12 @@ struct TournamentLinkRecord {
     int (*listEntrants)(uint16_t* out, int capacity);
     void (*pickOpponent)(int32_t round);
     uint16_t (*pickedOperatorId)();
+    // The bytes of the picked entrant, which an event save keeps as they were
+    // while it saves a reset tournament.
+    uint8_t* pickState;
+    size_t pickStateSize;
+    // The picture of the picked entrant's field object.
+    uint16_t (*pickedEntrantImage)();
 };
 extern TournamentLinkRecord TournamentLink;
 void PickTournamentOpponentForRound(int32_t round);

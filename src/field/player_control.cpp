@@ -7,7 +7,24 @@
 #include "data/puppet.h"
 #include "data/tables.h"
 #include "field/field_objects.h"
-#include "field/field_standins.h"
+#include "data/doll_operator.h"
+#include "field/builtin_events.h"
+#include "field/camera_queue.h"
+#include "field/encounters.h"
+#include "field/event_layers.h"
+#include "field/event_opcodes.h"
+#include "field/event_program.h"
+#include "field/event_screens.h"
+#include "field/field_objects.h"
+#include "field/map_transfer.h"
+#include "field/object_loop.h"
+#include "field/pause_menu.h"
+#include "field/player_control.h"
+#include "field/player_move.h"
+#include "field/sex_chooser.h"
+#include "field/talk_script.h"
+#include "data/town_map_data.h"
+#include "field/weather.h"
 #include "field/map_cells.h"
 #include "field/map_files.h"
 #include "field/player_move.h"
@@ -93,7 +110,7 @@ void ReadButtons(const Surroundings& s, uint8_t& direction, bool& run) {
         p.encounterPending = 0;
         uint16_t species = 0;
         uint8_t style = 0, level = 0;
-        if ((s.under == 0 || s.under == 1 || s.under == 8) && RollWildEncounter(p.x, p.y, &species, &style, &level))
+        if ((s.under == 0 || s.under == 1 || s.under == 8) && RollWildEncounter(p.floor, p.x, p.y, &species, &style, &level))
             StartWildBattleProgram(species, style, level);
         if (EventHolds()) return;
     }

@@ -6,7 +6,7 @@
 #include "battle_scene/doll_pictures.h"
 #include "data/progress.h"
 #include "data/skill_doll.h"
-#include "field/field_standins.h"
+#include "field/event_program.h"
 #include "field/player_move.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"

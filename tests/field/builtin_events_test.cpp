@@ -16,6 +16,7 @@ protected:
         for (int frames = 0; IsEventProgramRunning() && frames < limit; ++frames) {
             Hold(ButtonConfirm, frames % 2 == 0);
             Run();
+            UpdateSound();  // the gift's jingle plays and ends
         }
         Hold(ButtonConfirm, false);
     }
@@ -48,7 +49,7 @@ TEST_F(BuiltinTest, StartersWriteTheirPagesAndEventObjects) {
     EXPECT_EQ(EventProgram.commands[0].a2, 33);
     EXPECT_EQ(EventProgram.commands[1].opcode, 26);
     EXPECT_EQ(EventProgram.commands[2].opcode, 0);
-    RespawnMap = 23;
+    RecordRespawnMap(23);
     StartDefeatProgram();
     const uint8_t ops[8] = {51, 5, 11, 5, 3, 29, 4, 11};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(EventProgram.commands[i].opcode, ops[i]) << i;

@@ -8,7 +8,9 @@
 
 #include "battle_scene/battle_scene_pending.h"
 #include "data/progress.h"
+#include "battle_scene/battle_scene.h"
 #include "event_fixture.h"
+#include "framework/startup.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
 
@@ -91,7 +93,7 @@ TEST_F(OpcodeTableTest, EachOpcodeGoesOnJumpsWaitsOrEndsAsItsArgumentsSay) {
          [] { return PlayerMoveState.fieldItemRequest == 1 && PlayerMoveState.fieldItem == 584; }},
         {"freeze followers", {48, 1}, [] {}, Then::GoOn, [] { return PlayerMoveState.followersFrozen == 1; }},
         {"visited map and respawn", {36, 40, 1, 1}, [] {}, Then::GoOn,
-         [] { return (Progress.mapBits[5] & 1) && RespawnMap == 40; }},
+         [] { return (Progress.mapBits[5] & 1) && GetRespawnMap() == 40; }},
         {"sound effect", {24, 12}, [] {}, Then::GoOn,
          [] { return SoundRequestQueue.length == 1 && SoundRequestQueue.ids[0] == 12; }},
         {"sound effect, waited for", {24, 12, 1}, [] {}, Then::Wait, [] { return true; }},
@@ -104,14 +106,19 @@ TEST_F(OpcodeTableTest, EachOpcodeGoesOnJumpsWaitsOrEndsAsItsArgumentsSay) {
         {"fade reached", {10, 1, 0, 0}, [] { EventRun.overlay.alpha = 1; }, Then::GoOn,
          [] { return EventRun.overlay.alpha == 0 && EventRun.overlay.colourKind == 1; }},
         {"talk 0 shows nothing", {5, 0, 1, 5}, [] {}, Then::GoOn, [] { return true; }},
-        {"shop through its stand-in", {28, 4}, [] {}, Then::GoOn, [] { return WalkTest::Called("OpShop"); }},
-        {"puppet box through its stand-in", {25}, [] {}, Then::GoOn,
-         [] { return WalkTest::Called("OpOpenPuppetBox"); }},
-        {"save through its stand-in", {37}, [] {}, Then::GoOn, [] { return WalkTest::Called("OpSaveGame"); }},
-        {"warp through the transfer", {4, 30, 7, 2, 1, 0}, [] {}, Then::GoOn,
-         [] { return WalkTest::Called("StartMapTransfer") && WalkTest::LastCall()->args[0] == 30; }},
-        {"gift items", {20, 5, 2, 33}, [] {}, Then::GoOn, [] { return GetItemCount(5) == 2; }},
-        {"gift into a full bag, 34: ends", {20, 5, 2, 34}, [] { AddItem(255, 5); }, Then::End,
+        {"shop without a header: farewell", {28, 4}, [] {}, Then::Wait, [] { return EventRun.subState == 10; }},
+        {"puppet box: the fade starts", {25}, [] {}, Then::Wait,
+         [] { return EventRun.screenPending == 1 && EventRun.overlay.alpha == 24; }},
+        {"save: the thread starts", {37}, [] {}, Then::Wait, [] {
+             WaitSaveThread();
+             return EventRun.saveStep == 1;
+         }},
+        {"warp through the transfer", {4, 30, 7, 2, 1, 0}, [] {}, Then::Wait, [] {
+             const MapTransferRecord& t = MapTransfer;
+             return t.active && t.map == 30 && t.arrival == 7 && t.facing == 2 && t.kind == 1 && t.sound == 1;
+         }},
+        {"gift items, silently", {20, 5, 2, 33, 1}, [] {}, Then::GoOn, [] { return GetItemCount(5) == 2; }},
+        {"gift into a full bag, 34: talk 21 first", {20, 5, 2, 34}, [] { AddItem(255, 5); }, Then::Wait,
          [] { return GetItemCount(5) == 255; }},
         {"sell screen at once", {73}, [] {}, Then::GoOn, [] { return CurrentScene == 17; }},
         {"no operation", {71}, [] {}, Then::GoOn, [] { return true; }},
@@ -120,7 +127,6 @@ TEST_F(OpcodeTableTest, EachOpcodeGoesOnJumpsWaitsOrEndsAsItsArgumentsSay) {
     for (const OpCase& c : cases) {
         std::memset(&Progress, 0, sizeof Progress);
         InitProgressRecord(Progress);
-        ClearFieldStandInCalls();
         SoundRequestQueue.length = 0;
         std::memset(SoundRequestQueue.perIdCount, 0, sizeof SoundRequestQueue.perIdCount);
         CurrentScene = FieldScene;
@@ -251,21 +257,21 @@ TEST_F(EventTest, ABattleOpcodeSwitchesToTheBattleAndBranchesOnTheResultWhenTheF
         CurrentScene = FieldScene;
         SetStoryFlag(50, 0), SetStoryFlag(51, 0);
         Start({{12, 7, 5, 1, 0, 5}, {6, 51, 1}, {0}, {0}, {0}, {6, 50, 1}});
-        Run();
+        for (int i = 0; i < 91; ++i) Run();
         EXPECT_EQ(CurrentScene, BattleScene);
-        EXPECT_TRUE(Called("OpWildBattle"));
+        EXPECT_EQ(WildEncounter.species, 7);
         LastBattleResult = result;
         CurrentScene = FieldScene;
-        Run();
+        Runs(30);
         EXPECT_EQ(Flag(50), result == 1) << "won: a2";
         EXPECT_EQ(Flag(51), result != 1) << "lost: a3 = 1";
     }
     // Lost with a3 = 33: the defeat program replaces the page.
     Start({{12, 7, 33, 33, 0, 5}});
-    Run();
+    Runs(91);
     LastBattleResult = 2;
     CurrentScene = FieldScene;
-    Run();
+    Runs(30);
     EXPECT_EQ(EventProgram.commands[0].opcode, 51);
     EXPECT_EQ(EventProgram.commands[6].opcode, 4);
     EXPECT_EQ(EventProgram.commands[6].a2, 894);

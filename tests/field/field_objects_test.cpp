@@ -242,14 +242,14 @@ TEST_F(ObjectTest, ATrainerSpotsThePlayerWalksUpAndStartsTheBattle) {
     }
     EXPECT_EQ(CurrentScene, BattleScene);
     EXPECT_EQ(GetObjectTilePos(600).y, 4);
-    EXPECT_TRUE(Called("OpOperatorBattle"));
     EXPECT_EQ(EventProgram.commands[0].opcode, 13) << "the operator battle program";
     EXPECT_EQ(EventProgram.commands[0].a1, 12);
     EXPECT_EQ(EventRun.eventObject, 600);
     EXPECT_EQ(CurrentOperatorId, 12);  // its operator record was loaded for the battle
-    // 48 emote frames and 16 walking ones, then the battle.
-    EXPECT_GE(frames, 48 + 16);
-    EXPECT_LE(frames, 48 + 16 + 40);
+    // 48 emote frames and 16 walking ones, then the 91 frames of the
+    // battle transition.
+    EXPECT_GE(frames, 48 + 16 + 91);
+    EXPECT_LE(frames, 48 + 16 + 91 + 40);
     CurrentScene = FieldScene;
 }
 

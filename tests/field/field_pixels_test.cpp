@@ -11,7 +11,24 @@
 #include "data/progress.h"
 #include "demo_writer.h"
 #include "field/field_module.h"
-#include "field/field_standins.h"
+#include "data/doll_operator.h"
+#include "field/builtin_events.h"
+#include "field/camera_queue.h"
+#include "field/encounters.h"
+#include "field/event_layers.h"
+#include "field/event_opcodes.h"
+#include "field/event_program.h"
+#include "field/event_screens.h"
+#include "field/field_objects.h"
+#include "field/map_transfer.h"
+#include "field/object_loop.h"
+#include "field/pause_menu.h"
+#include "field/player_control.h"
+#include "field/player_move.h"
+#include "field/sex_chooser.h"
+#include "field/talk_script.h"
+#include "data/town_map_data.h"
+#include "field/weather.h"
 #include "field/map_files.h"
 #include "field/player_images.h"
 #include "framework/frame_loop.h"
@@ -76,7 +93,11 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
     EXPECT_GT(ObjectImages[532][143], 0);
 
     ResetNewGame(Progress);  // map 23, every object active
+    SetStoryFlag(100, 1);    // past the opening event
     ResetField();
+    // The picture under the field reset's fade-in is what is checked here.
+    EventRun.running = 0;
+    EventRun.overlay.alpha = 0;
     FieldSceneState.state = FieldLoadFiles;
     int frames = 0;
     while (FieldSceneState.state != FieldRunning && frames++ < 20) {
@@ -117,6 +138,22 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
                 (std::abs(ground.r - 150) < 8 && std::abs(ground.g - 116) < 8))
         << ground;
     if (HasFailure()) KeepPng(screen, "field_first_frame");
+
+    // A white fade colour (opcode 30) leaves the field's alpha surfaces
+    // clear: the next frame shows the same field, not a white veil.
+    EventCommand white{};
+    white.opcode = 30;
+    white.a1 = 1;
+    EventOpTable[30](white, 0);
+    SetDrawTarget(MainScreen);
+    ResetFrameDrawState();
+    DrawFrameFlag = 1;
+    FieldSceneUpdate();
+    FlushDrawCommands();
+    EXPECT_EQ(ReadPixels(FieldSurfaces.weather, true).At(500, 500).a, 0);
+    const PixelImage again = ReadPixels(MainScreen, false);
+    EXPECT_TRUE(PixelNear(again, 73, 433, {40, 110, 36, 255}, 6, "field_white_fade_colour"));
+    SetClearColor(0, 0, 0);
 }
 
 }  // namespace

@@ -193,7 +193,6 @@ TEST_F(PlayerWalkTest, ConfirmTalksToAnObjectOnTheSameLevelOnly) {
     EXPECT_EQ(EventInputLock, 0);
 
     // The same object one ground level up does not answer.
-    ClearFieldStandInCalls();
     FmfBuilder raised(12, 12);
     raised.Set(8, 5, 6, TerrainRaised);
     Enter(raised, 5, 5, 1);

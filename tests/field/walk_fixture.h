@@ -25,7 +25,6 @@ protected:
         EventRun.running = 0;
         EventInputLock = 0;
         ResetCameraQueue();
-        ClearFieldStandInCalls();
         SeedRandom(7);
         CurrentMap = 5;
     }
@@ -67,14 +66,6 @@ protected:
             if (PlayerMoveState.stepCounter == 0) return i;
         }
         return -1;
-    }
-    static bool Called(const char* name) {
-        for (int i = 0; i < FieldStandInCalls.count; ++i)
-            if (std::strcmp(FieldStandInCalls.calls[i].name, name) == 0) return true;
-        return false;
-    }
-    static const FieldStandInCall* LastCall() {
-        return FieldStandInCalls.count ? &FieldStandInCalls.calls[FieldStandInCalls.count - 1] : nullptr;
     }
     // Puts object `id` with `image` at (x, y) on floor 0 of the loaded records.
     static void PutObject(uint16_t id, int32_t x, int32_t y, uint16_t image = 5, uint8_t movement = 1) {

@@ -14,7 +14,24 @@
 #include "framework/opening_scene.h"
 #include "framework/options_scene.h"
 #include "field/field_module.h"
-#include "field/field_standins.h"
+#include "data/doll_operator.h"
+#include "field/builtin_events.h"
+#include "field/camera_queue.h"
+#include "field/encounters.h"
+#include "field/event_layers.h"
+#include "field/event_opcodes.h"
+#include "field/event_program.h"
+#include "field/event_screens.h"
+#include "field/field_objects.h"
+#include "field/map_transfer.h"
+#include "field/object_loop.h"
+#include "field/pause_menu.h"
+#include "field/player_control.h"
+#include "field/player_move.h"
+#include "field/sex_chooser.h"
+#include "field/talk_script.h"
+#include "data/town_map_data.h"
+#include "field/weather.h"
 #include "field/map_files.h"
 #include "platform/message_box.h"
 #include "data/doll_operator.h"
@@ -285,6 +302,12 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     EXPECT_EQ(CurrentMap, 23);
     EXPECT_TRUE(TakeShownMessageBoxes().empty());
     EXPECT_EQ(PlayerMoveState.x, 12);
+    // The opening event of a new game holds the field until it is answered.
+    for (int i = 0; i < 400 && (EventRun.running || EventInputLock); ++i) {
+        Press(KeyZ);
+        Frames(4);
+    }
+    ASSERT_FALSE(EventRun.running);
     Press(KeyRight);
     Frames(10);
     EXPECT_EQ(PlayerMoveState.facing, 3);

@@ -66,8 +66,11 @@ void WriteEventsDemoData(DemoWriter& out) {
     // Opcodes used below.
     enum : uint8_t {
         End = 0, Talk = 5, SetFlag = 6, JumpIfFlag = 9, WildBattle = 12, GiveItem = 20, HealParty = 29,
-        ChoiceList = 47, PartyScript = 49,
+        ChoiceList = 47, PartyScript = 49, Fade = 10, ChooseSex = 17,
     };
+    // The opening (a new game): the screen fades in, the player chooses a
+    // girl or a boy, receives a first party and hears a welcome.
+    WriteEvent(out, 103, {{Fade, 0, 0, 16}, {Talk, 43}, {ChooseSex}, {PartyScript, 2}, {SetFlag, 100, 1}, {Talk, 44}});
     // The sign (event object 4): a talk without a speaker.
     WriteEvent(out, 10, {{Talk, 31}});
     // The gift (event object 5): three Doll Tonics, once.
@@ -85,7 +88,11 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 5, "\r\n0\r\nThat can't be used here.");
     WriteTalk(out, 20, "\r\n0\r\n\\p received \\t!");
     WriteTalk(out, 21, "\r\n0\r\nThe bag has no room for \\t.");
-    WriteTalk(out, 30,
+    WriteTalk(out, 30, "\r\n0\r\nIs this you?");
+    WriteTalk(out, 43, "\r\n0\r\nWelcome to the world of puppets.");
+    WriteTalk(out, 44, "Old Bren\r\n1_1\r\nHere, \\p, take this puppet along. The grass west of the path is wild.");
+    WriteTalk(out, 46, "Villager\r\n0\r\nWhat a fine day for a walk.");
+    WriteTalk(out, 45,
               "Old Bren\r\n1_0\r\nWelcome to Birchwood, \\p.\\nThe grass south of here is full of puppets.\r\n"
               "\\x1\r\nCareful\x81\x45careful. They bite when startled.\r\n\\oYoung Bren\r\nGrandpa worries too much!");
     WriteTalk(out, 31, "\r\n0\r\nNorth: the old house.\\nEast: Mistral Road.");
@@ -109,4 +116,8 @@ void WriteEventsDemoData(DemoWriter& out) {
     std::vector<uint8_t> bytes(sizeof party);
     std::memcpy(bytes.data(), party, sizeof party);
     out.WriteFile(kScript + "party\\001.pts", bytes);
+    // The first party of a new game: one strong doll.
+    const StoredPuppet first[6] = {Doll(1, 40), Doll(0, 0), Doll(0, 0), Doll(0, 0), Doll(0, 0), Doll(0, 0)};
+    std::memcpy(bytes.data(), first, sizeof first);
+    out.WriteFile(kScript + "party\\002.pts", bytes);
 }

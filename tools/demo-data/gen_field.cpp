@@ -208,9 +208,10 @@ struct Encounter {
 };
 
 std::vector<uint8_t> Attributes(uint8_t music, uint8_t location, const char* name, std::initializer_list<Encounter> ground,
-                                std::initializer_list<Encounter> water) {
+                                std::initializer_list<Encounter> water, uint8_t weather = 0) {
     std::vector<uint8_t> mad(139, 0);
     Put16(mad, 0, 1);  // chip set 1 in slot 0
+    mad[8] = weather;
     mad[9] = music;
     mad[10] = location;
     int i = 0;
@@ -297,19 +298,20 @@ void WriteVillage(DemoWriter& out) {
     m.Place(12, 16, 3);    // a second villager wandering the green
     m.Place(9, 9, 4);      // a sign by the path
     m.Place(14, 6, 256);   // a talker
+    m.Place(11, 12, 257);  // a villager beside the start
     m.Place(18, 8, 5);     // a villager with a gift
     m.Place(23, 10, 896);  // the warp east
     m.Place(22, 10, 769);  // where the player arrives from map 24
     WriteMap(out, 23, m,
              Attributes(1, 0, "Birchwood Village", {{1, 3, 0, 60}, {2, 4, 0, 40}}, {{3, 5, 0, 100}}),
              Objects({{1, 1, 6, 0, 0, 1, 60}, {2, 532, 2, 0, 0, 1}, {3, 1, 7, 12, 0, 1, 90}, {4, 1, 0, 10, 0, 1},
-                      {5, 1, 0, 11, 0, 1}, {256, 1, 0, 30, 0, 1}, {769, 0, 0, 0, 0, 0},
+                      {5, 1, 0, 11, 0, 1}, {256, 1, 0, 45, 0, 1}, {257, 1, 3, 46, 0, 1}, {769, 0, 0, 0, 0, 0},
                       {895, 0, 0, 0, 0, 0},
                       {896, 0, 0, 24, 768, 1}}));
 }
 
 // Map 24: a road north through tall grass with a ledge, an icy puddle and a
-// trainer watching the path, back west to map 23.
+// trainer watching the path, back west to map 23; petals drift over it.
 void WriteRoad(DemoWriter& out) {
     DemoMap m(20, 24);
     for (int y = 0; y < m.height; ++y)
@@ -328,7 +330,7 @@ void WriteRoad(DemoWriter& out) {
     m.Place(0, 14, 897);  // the warp west
     m.Place(1, 14, 768);  // where the player arrives from map 23
     m.Place(10, 4, 512);  // a trainer watching the path southwards
-    WriteMap(out, 24, m, Attributes(2, 2, "Mistral Road", {{1, 5, 0, 50}, {3, 6, 0, 30}, {2, 5, 1, 20}}, {}),
+    WriteMap(out, 24, m, Attributes(2, 2, "Mistral Road", {{1, 5, 0, 50}, {3, 6, 0, 30}, {2, 5, 1, 20}}, {}, 5),
              Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, 532, 1, 1, 0, 1, 0, 4}}));
 }
 

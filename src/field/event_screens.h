@@ -1,0 +1,76 @@
+// The event opcodes that run over many frames and hand control to other
+// scenes: menu screens opened from a script, the five battle opcodes, doll
+// and item gifts, the shop, the two save opcodes and the healing jingle.
+// Their progress lives in EventRun (battle step, sub-state, save step, the
+// screen-open pending flag) so the same command resumes when the field runs
+// again.
+#pragma once
+
+#include <cstdint>
+
+#include "field/event_opcodes.h"
+
+// The screens that live above the field. The menus fill what they have when
+// they register; a screen without an opener is entered by its scene number
+// alone.
+struct FieldScreenLinkRecord {
+    void (*openPuppetBox)(uint8_t returnScene);
+    void (*openNetworkMenu)(uint8_t returnScene);
+    void (*openReincarnation)(uint8_t returnScene);
+    // favourite mode: the chooser of the favourite species (8 rows), else the
+    // normal encyclopedia (7 rows).
+    void (*openEncyclopedia)(uint8_t favouriteMode, uint8_t returnScene);
+    void (*openEnding)(uint8_t parade);
+    void (*openCostume)(uint8_t returnScene);
+    // 1 when the costume screen was left without a change.
+    uint8_t (*costumeCancelled)();
+    void (*openProfile)(uint8_t returnScene);
+    // The shop's greeting, after-deal and farewell talks for a buy list;
+    // false when the list has no header.
+    bool (*loadShopHeader)(uint16_t list, uint16_t talks[3]);
+};
+extern FieldScreenLinkRecord FieldScreenLink;
+
+// The text shown while an event or the pause menu saves, and after.
+extern const char* const kSavingText;
+extern const char* const kSavedText;
+extern const char* const kSaveFailedText;
+
+// The wild-battle music of a map location.
+uint8_t WildBattleMusic(uint8_t location);
+
+// The long opcodes, in the interpreter's table.
+EventOutcome OpWildBattle(const EventCommand& c, uint8_t next);
+EventOutcome OpOperatorBattle(const EventCommand& c, uint8_t next);
+EventOutcome OpFavouriteBattle(const EventCommand& c, uint8_t next);
+EventOutcome OpTextInput(const EventCommand& c, uint8_t next);
+EventOutcome OpChoosePlayerSex(const EventCommand& c, uint8_t next);
+EventOutcome OpPickPartyPuppet(const EventCommand& c, uint8_t next);
+EventOutcome OpGivePuppet(const EventCommand& c, uint8_t next);
+EventOutcome OpGiveItem(const EventCommand& c, uint8_t next);
+EventOutcome OpOpenPuppetBox(const EventCommand& c, uint8_t next);
+EventOutcome OpShop(const EventCommand& c, uint8_t next);
+EventOutcome OpHealPartyWithJingle(const EventCommand& c, uint8_t next);
+EventOutcome OpOpenNetworkMenu(const EventCommand& c, uint8_t next);
+EventOutcome OpOpenReincarnation(const EventCommand& c, uint8_t next);
+EventOutcome OpSaveGame(const EventCommand& c, uint8_t next);
+EventOutcome OpChooseFavourite(const EventCommand& c, uint8_t next);
+EventOutcome OpShowEnding(const EventCommand& c, uint8_t next);
+EventOutcome OpOpenCostume(const EventCommand& c, uint8_t next);
+EventOutcome OpTournamentBattle(const EventCommand& c, uint8_t next);
+EventOutcome OpSaveDuringTournament(const EventCommand& c, uint8_t next);
+EventOutcome OpGiveTournamentPrize(const EventCommand& c, uint8_t next);
+EventOutcome OpSpecialWildBattle(const EventCommand& c, uint8_t next);
+EventOutcome OpShowEndingParade(const EventCommand& c, uint8_t next);
+
+// The save thread's answer of the last save an event or the pause menu
+// waited for: 0 saved, -1 failed (the previous save file is kept).
+extern int32_t LastSaveResult;
+// The text after a save: kSavedText, or kSaveFailedText when it failed.
+const char* SaveResultText();
+// Main thread: the field state and the progress into the save image, then the
+// save thread; nothing when a save still runs.
+void BeginSave();
+// Once the thread has ended: waits for it and keeps its answer. The sound is
+// 7 for a save on disk and 5 for a failed one.
+void FinishSave();

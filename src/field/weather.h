@@ -1,0 +1,42 @@
+// Map weather: a full-screen fill, drifting fog or particles drawn on the
+// field's weather layer each drawn frame and composed over the map; weather 6
+// also makes the picture shimmer. Events can override any map's weather; the
+// override is kept in the progress record.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kWeatherLayerSize = 1024;
+constexpr int kWeatherParticles = 128;
+
+struct WeatherParticle {
+    float x, y;
+    float vx, vy;
+    uint16_t phase;
+};
+struct WeatherStateRecord {
+    uint8_t baseWeather;  // what the map's attributes gave at set-up
+    uint16_t phase;
+    int32_t shimmer;      // 0..31
+    WeatherParticle particles[kWeatherParticles];
+};
+extern WeatherStateRecord WeatherState;
+
+// The stored override of a map 0-511 (its value when its bit is set), else 255.
+uint8_t GetMapWeatherOverride(uint16_t map);
+// For maps 0-511: unless `applyOnly`, stores the value and sets the map's
+// bit; on the current map the weather changes at once (any value).
+void SetMapWeatherOverride(uint16_t map, uint8_t weather, bool applyOnly);
+// Forgets a map's override; the current map gets its own weather back.
+void ClearMapWeatherOverride(uint16_t map);
+// The weather part of the map set-up: base weather, the override (values
+// 0-9 only), then the particles.
+void SetUpMapWeather();
+void InitWeatherParticles();
+// Draws the weather layer (the current draw target) for this frame; the
+// camera is where map pixel (0, 0) lands on the map surface.
+void DrawWeather(float cameraX, float cameraY);
+// Composes the weather layer onto the composed field (the current target).
+void ComposeWeatherLayer();
+// Weather 6: the composed field in shimmering pieces onto MainScreen.
+void DrawHeatShimmer(int composed);
