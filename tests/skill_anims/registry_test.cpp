@@ -8,6 +8,8 @@
 #include "battle/battle_state.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_801_820.h"
+#include "skill_anims/template_spin_shot.h"
+#include "skill_anims/template_volley.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
 
@@ -17,6 +19,9 @@ namespace {
 // S step, B draw-back, F draw-front, L load, R free ('-' none). Every id not
 // listed keeps the defaults in all five tables.
 const std::map<int, std::string> kOwnedCallbacks = {
+    {524, "S-F--"}, {553, "S-FLR"}, {566, "S-F--"}, {603, "S-FLR"}, {623, "S-F--"}, {664, "S-FLR"},
+    {680, "S-F--"}, {716, "SBF--"}, {741, "S-F--"}, {782, "S-F--"}, {809, "S-F--"}, {817, "S-F--"},
+    {820, "SB-LR"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -53,6 +58,11 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
             EXPECT_TRUE(MayOwnAnimation(id)) << "id " << id << " owns no animation";
         }
     }
+    // The volley's members share four steps; 809 draws the burst that 664 loads.
+    EXPECT_EQ(SkillAnimTables.step[566], SkillAnimStep524);
+    EXPECT_EQ(SkillAnimTables.step[680], SkillAnimStep623);
+    EXPECT_EQ(SkillAnimTables.step[782], SkillAnimStep741);
+    EXPECT_EQ(SkillAnimTables.load[809], EffectNoop);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

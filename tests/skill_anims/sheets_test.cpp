@@ -16,6 +16,9 @@
 
 namespace {
 
+// The animations' own images: the manifest's lines after the shared sheets.
+constexpr size_t kOwnImages = 4;  // the javelins, spinning shots and orb ring
+
 // "<path> <kind> <cells> <columns> <rows> <cell width> <cell height>"
 std::vector<std::string> ManifestRequests() {
     std::ifstream in(DemoGameFolder() + "/skill_anim_images.txt");
@@ -61,7 +64,7 @@ TEST_F(SkillAnimTest, TheLoadCallbacksRequestExactlyTheManifest) {
     ClearLoadQueue();
     SkillAnimLink.LoadSkillAnimImages();
     const std::vector<std::string> manifest = ManifestRequests();
-    ASSERT_EQ(manifest.size(), 86u);
+    ASSERT_EQ(manifest.size(), 86u + kOwnImages);
     EXPECT_EQ(QueuedRequests(), manifest);
 }
 
@@ -86,7 +89,7 @@ TEST_F(SkillAnimTest, EachImageIsLoadedOnceABattleAndEveryHandleIsZeroAfterTheFr
     SkillAnimLink.LoadSkillAnimImages();
     SkillAnimLink.LoadSkillAnimImages();
     SkillAnimLink.LoadSkillAnimImages();
-    EXPECT_EQ(ImageLoadQueue.count, 3 * 86);
+    EXPECT_EQ(ImageLoadQueue.count, 3 * int(86u + kOwnImages));
     ASSERT_TRUE(LoadAllAnimImages());
     EXPECT_EQ(ImageCount(), loaded);
     // Loaded, nothing more is queued.

@@ -110,7 +110,14 @@ const AnimImage kAnimImages[] = {
     {"aura.png", true, 7, 7, 1, 51, 74},
     {"kedama.png", true, 8, 4, 2, 37, 32},
     {"overTsuchi.png", true, 6, 6, 1, 40, 42},
-    // Each animation's own images follow, block by block.
+    // Each animation's own images follow, block by block, in the order of
+    // the ids whose load callbacks queue them; whole images get a size of the
+    // demo's choice.
+    // The javelins, spinning shots and orb ring (553, 603, 664, 820).
+    {"dokuya.png", true, 4, 4, 1, 24, 29},
+    {"shadowjavelin.png", true, 4, 4, 1, 44, 40},
+    {"breakshot.png", true, 6, 6, 1, 64, 64},
+    {"tennchimukyoku.png", false, 1, 1, 1, 64, 64},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
