@@ -102,3 +102,27 @@ void OncePerCallSound::Play(uint8_t id) {
 
 void SetFieldShake(float x, float y) { ScreenShake = ScreenShakeRecord{x, y}; }
 void ClearFieldShake() { ScreenShake = ScreenShakeRecord{0.0f, 0.0f}; }
+
+// --- Skills 501-510 and the shared courses of 524-820 ---------------------------------
+void MoveSprite(int slot) {
+    SkillAnimPos[slot].x += SkillAnimVel[slot].x;
+    SkillAnimPos[slot].y += SkillAnimVel[slot].y;
+}
+
+bool ChargeAuraFrame(int32_t side, float size, double growth, double limit) {
+    if (SkillAnimFrame++ == 0) SetDollPose(AnimActor(side), PoseActing);
+    GrowChargeAura(size, growth, limit);
+    TurnChargeAura();
+    if (SkillAnimFrame < 16) return false;
+    ++SkillAnimPhase;
+    SkillAnimFrame = 0;
+    return true;
+}
+
+int CloseAuraFrame(int32_t side, double shrink) {
+    Battler& actor = AnimActor(side);
+    TurnChargeAura();
+    const int closed = ShrinkChargeAura(DollSize(actor), shrink);
+    SetDollPose(actor, PoseNormal);
+    return closed;
+}

@@ -104,3 +104,15 @@ inline void EndPhaseEarly(int32_t bound) { SkillAnimFrame = bound; }
 // The backdrop's offset while a field shakes; both parts back to 0 at the end.
 void SetFieldShake(float x, float y);
 void ClearFieldShake();
+
+// --- Skills 501-510 and the shared courses of 524-820 ---------------------------------
+// Position += velocity.
+void MoveSprite(int slot);
+// One frame of the usual 16-frame charge: the actor acting on the first, the
+// aura growing by growth x size up to limit x size (size: the doll it stands
+// at) and turning a degree. On the 16th the next phase begins with its counter
+// at 0 and the answer is true.
+bool ChargeAuraFrame(int32_t side, float size, double growth, double limit);
+// One frame of the usual closing: the aura turning and shrinking by shrink x
+// the actor's size, the actor's pose back to normal. 1 once the aura is gone.
+int CloseAuraFrame(int32_t side, double shrink);

@@ -3,6 +3,7 @@
 #include "battle_scene/skill_anim_link.h"
 #include "framework/game_hooks.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/template_javelin.h"
@@ -20,6 +21,16 @@ int32_t CurrentSkillAnimSide = 0;
 // stands in the row of each.
 const SkillAnimRow kSkillAnimRows[] = {
     // id    step               draw-back  draw-front               load     free
+    {501, SkillAnimStep501, SkillAnimDrawBack501, SkillAnimDrawFront501, SkillAnimLoad501, SkillAnimFree501},
+    {502, SkillAnimStep502, nullptr, SkillAnimDrawFront502, nullptr, nullptr},
+    {503, SkillAnimStep503, nullptr, SkillAnimDrawFront503, nullptr, nullptr},
+    {504, SkillAnimStep504, nullptr, SkillAnimDrawFront504, nullptr, nullptr},
+    {505, SkillAnimStep505, nullptr, SkillAnimDrawFront505, nullptr, nullptr},
+    {506, SkillAnimStep506, SkillAnimDrawBack506, SkillAnimDrawFront506, SkillAnimLoad506, SkillAnimFree506},
+    {507, SkillAnimStep507, nullptr, SkillAnimDrawFront507, SkillAnimLoad507, SkillAnimFree507},
+    {508, SkillAnimStep508, nullptr, SkillAnimDrawFront508, nullptr, nullptr},
+    {509, SkillAnimStep509, SkillAnimDrawBack509, SkillAnimDrawFront509, SkillAnimLoad509, SkillAnimFree509},
+    {510, SkillAnimStep510, SkillAnimDrawBack510, SkillAnimDrawFront510, SkillAnimLoad510, SkillAnimFree510},
     {524, SkillAnimStep524, nullptr, SkillAnimDrawFront524, nullptr, nullptr},  // the fanned triple volley
     {553, SkillAnimStep553, nullptr, SkillAnimDrawFront553, SkillAnimLoad553, SkillAnimFree553},  // javelins
     {566, SkillAnimStep524, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley

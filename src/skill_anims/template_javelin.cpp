@@ -43,16 +43,6 @@ void SetUp(int32_t side) {
     SkillAnimPhase = 1;
 }
 
-void Charge(int32_t side) {
-    Battler& actor = AnimActor(side);
-    if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseActing);
-    GrowChargeAura(DollSize(actor), 3.0, 32.0);
-    TurnChargeAura();
-    if (SkillAnimFrame >= 16) {
-        SkillAnimPhase = 2;
-        SkillAnimFrame = 0;
-    }
-}
 
 void Flight(int32_t side, uint8_t lastHitSound) {
     Battler& target = AnimTarget(side);
@@ -63,8 +53,7 @@ void Flight(int32_t side, uint8_t lastHitSound) {
     bool done = false;
     for (int i = 0; i < kJavelins; ++i) {
         if (f >= int32_t(SkillAnimParamB[i])) {
-            SkillAnimPos[i].x += SkillAnimVel[i].x;
-            SkillAnimPos[i].y += SkillAnimVel[i].y;
+            MoveSprite(i);
             if (SkillAnimParamD[i] == 0.0f) {
                 SkillAnimParamD[i] = 1.0f;
                 SkillAnimAlpha[i] = 255.0f;
@@ -99,15 +88,12 @@ void Flight(int32_t side, uint8_t lastHitSound) {
 }
 
 void WindDown(int32_t side) {
-    Battler& actor = AnimActor(side);
-    TurnChargeAura();
-    const int closed = ShrinkChargeAura(DollSize(actor), 3.0);
+    const int closed = CloseAuraFrame(side, 3.0);
     SkillAnimAlpha[kImpact] = 0.0f;
     if (closed) {
         SkillAnimPhase = 4;
         for (int i = 0; i < kJavelins; ++i) SkillAnimAlpha[i] = 0.0f;
     }
-    SetDollPose(actor, PoseNormal);
 }
 
 }  // namespace
@@ -118,7 +104,7 @@ int JavelinStep(int32_t side, uint8_t lastHitSound) {
         SetUp(side);
         return 1;
     case 1:
-        Charge(side);
+        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
         return 1;
     case 2:
         if (SkillAnimFrame >= kFlightFrames) {

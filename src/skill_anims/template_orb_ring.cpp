@@ -90,8 +90,7 @@ bool Burst(int32_t side, const OrbRingMember& m, int k, bool& hit) {
     bool busy = false;
     for (int i = 0; i < kStreaks; ++i) {
         const int j = StreakSlot(k, i);
-        SkillAnimPos[j].x += SkillAnimVel[j].x;
-        SkillAnimPos[j].y += SkillAnimVel[j].y;
+        MoveSprite(j);
         SkillAnimScale[j] += 0.2;
         if (SkillAnimScale[j] > 2.0f) SkillAnimScale[j] = 2.0f;
         if (SkillAnimAlpha[k] > 0.0f) {

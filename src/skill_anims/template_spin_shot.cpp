@@ -44,16 +44,6 @@ void SetUp(int32_t side) {
     SkillAnimPhase = 1;
 }
 
-void Charge(int32_t side) {
-    Battler& actor = AnimActor(side);
-    if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseActing);
-    GrowChargeAura(DollSize(actor), 3.0, 32.0);
-    TurnChargeAura();
-    if (SkillAnimFrame >= 16) {
-        SkillAnimPhase = 2;
-        SkillAnimFrame = 0;
-    }
-}
 
 void Shots(int32_t side) {
     Battler& target = AnimTarget(side);
@@ -65,8 +55,7 @@ void Shots(int32_t side) {
     for (int i = 0; i < kShots; ++i) {
         if (f >= int32_t(SkillAnimParamB[i])) {
             if (SkillAnimParamC[i] == 0.0f) {
-                SkillAnimPos[i].x += SkillAnimVel[i].x;
-                SkillAnimPos[i].y += SkillAnimVel[i].y;
+                MoveSprite(i);
             }
             if (SkillAnimParamD[i] == 0.0f) {
                 SkillAnimParamD[i] = 1.0f;
@@ -103,10 +92,7 @@ void Shots(int32_t side) {
 }
 
 void WindDown(int32_t side) {
-    Battler& actor = AnimActor(side);
-    TurnChargeAura();
-    if (ShrinkChargeAura(DollSize(actor), 3.0)) SkillAnimPhase = 4;
-    SetDollPose(actor, PoseNormal);
+    if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
 }
 
 }  // namespace
@@ -117,7 +103,7 @@ int SpinShotStep(int32_t side) {
         SetUp(side);
         return 1;
     case 1:
-        Charge(side);
+        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
         return 1;
     case 2:
         if (SkillAnimFrame >= kShotFrames) {

@@ -44,8 +44,7 @@ void Flight(int32_t side) {
     for (int i = 0; i < kSprites; ++i) {
         const int32_t launch = int32_t(SkillAnimParamB[i]);
         if (n >= launch) {
-            SkillAnimPos[i].x += SkillAnimVel[i].x;
-            SkillAnimPos[i].y += SkillAnimVel[i].y;
+            MoveSprite(i);
             if (n == launch) {
                 SkillAnimAlpha[i] = 255.0f;
                 thrown.Play(kThrowSound);

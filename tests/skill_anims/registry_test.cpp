@@ -19,6 +19,8 @@ namespace {
 // S step, B draw-back, F draw-front, L load, R free ('-' none). Every id not
 // listed keeps the defaults in all five tables.
 const std::map<int, std::string> kOwnedCallbacks = {
+    {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
+    {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},
     {524, "S-F--"}, {553, "S-FLR"}, {566, "S-F--"}, {603, "S-FLR"}, {623, "S-F--"}, {664, "S-FLR"},
     {680, "S-F--"}, {716, "SBF--"}, {741, "S-F--"}, {782, "S-F--"}, {809, "S-F--"}, {817, "S-F--"},
     {820, "SB-LR"},

@@ -17,7 +17,7 @@
 namespace {
 
 // The animations' own images: the manifest's lines after the shared sheets.
-constexpr size_t kOwnImages = 4;  // the javelins, spinning shots and orb ring
+constexpr size_t kOwnImages = 9;  // skills 501-510, the javelins, spinning shots and orb ring
 
 // "<path> <kind> <cells> <columns> <rows> <cell width> <cell height>"
 std::vector<std::string> ManifestRequests() {

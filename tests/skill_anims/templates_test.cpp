@@ -23,14 +23,6 @@ namespace {
 // on its 9th move.
 constexpr int kMovesToHit = 9;
 
-std::vector<int> Frames(const AnimRun& run, int sound) {
-    std::vector<int> out;
-    for (size_t f = 0; f < run.sounds.size(); ++f)
-        for (int s : run.sounds[f])
-            if (s == sound) out.push_back(int(f));
-    return out;
-}
-
 }  // namespace
 
 TEST_F(SkillAnimTest, EveryMemberOfTheSharedCoursesRunsItsWholeCount) {
@@ -61,14 +53,14 @@ TEST_F(SkillAnimTest, EveryMemberOfTheSharedCoursesRunsItsWholeCount) {
 TEST_F(SkillAnimTest, TheVolleyThrowsThreeVolleysEightFramesApartWithOneSoundEach) {
     const AnimRun run = RunAnimOnStage(524, 0);
     // Calls 17, 25 and 33: flight frames 1, 9 and 17.
-    EXPECT_EQ(Frames(run, 71), (std::vector<int>{16, 24, 32}));
+    EXPECT_EQ(SoundFrames(run, 71), (std::vector<int>{16, 24, 32}));
     for (const auto& sounds : run.sounds) EXPECT_LE(sounds.size(), 1u);
     // The actor acts from the set-up's call on.
     EXPECT_EQ(run.poses[0][0], 1);
     EXPECT_EQ(run.poses[103][0], 1);
     // The middle direction of each volley flies straight at the target's
     // centre and hits it: at least one hit sound per volley.
-    EXPECT_GE(Frames(run, 68).size(), 3u);
+    EXPECT_GE(SoundFrames(run, 68).size(), 3u);
 }
 
 TEST_F(SkillAnimTest, TheJavelinsSoundTheirLaunchesAndHitsAndTheLastOneItsOwn) {
@@ -77,11 +69,11 @@ TEST_F(SkillAnimTest, TheJavelinsSoundTheirLaunchesAndHitsAndTheLastOneItsOwn) {
     for (const auto& [id, own] : {std::pair<uint16_t, int>{553, 45}, {603, 47}}) {
         const AnimRun run = RunAnimOnStage(id, 0);
         const int flight = 17;  // the call index of F = 0
-        EXPECT_EQ(Frames(run, 139), (std::vector<int>{flight, flight + 10, flight + 20})) << id;
-        EXPECT_EQ(Frames(run, 68), (std::vector<int>{flight + kMovesToHit - 1, flight + 10 + kMovesToHit - 1,
+        EXPECT_EQ(SoundFrames(run, 139), (std::vector<int>{flight, flight + 10, flight + 20})) << id;
+        EXPECT_EQ(SoundFrames(run, 68), (std::vector<int>{flight + kMovesToHit - 1, flight + 10 + kMovesToHit - 1,
                                                      flight + 20 + kMovesToHit - 1}))
             << id;
-        EXPECT_EQ(Frames(run, own), (std::vector<int>{flight + 20 + kMovesToHit - 1})) << id;
+        EXPECT_EQ(SoundFrames(run, own), (std::vector<int>{flight + 20 + kMovesToHit - 1})) << id;
     }
 }
 
@@ -105,9 +97,9 @@ TEST_F(SkillAnimTest, TheSpinningShotsStopAndFadeWhereTheyStrike) {
 
 TEST_F(SkillAnimTest, TheOrbRingDarkensTheTintedDollsAndBurstsFiveTimes) {
     const AnimRun run = RunAnimOnStage(716, 0);
-    EXPECT_EQ(Frames(run, 93), (std::vector<int>{16}));
+    EXPECT_EQ(SoundFrames(run, 93), (std::vector<int>{16}));
     // Orb k bursts on phase-2 frame 96 + 4k, the call 17 + 96 + 4k.
-    EXPECT_EQ(Frames(run, 82), (std::vector<int>{112, 116, 120, 124, 128}));
+    EXPECT_EQ(SoundFrames(run, 82), (std::vector<int>{112, 116, 120, 124, 128}));
     EXPECT_EQ(run.poses[111][1], 0);
     EXPECT_EQ(run.poses[112][1], 2);
 

@@ -113,6 +113,12 @@ const AnimImage kAnimImages[] = {
     // Each animation's own images follow, block by block, in the order of
     // the ids whose load callbacks queue them; whole images get a size of the
     // demo's choice.
+    // Skills 501-510: pictures laid over the whole field at scale 4.
+    {"yoiyami.png", false, 1, 1, 1, 240, 180},
+    {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},
+    {"darkarrow.png", true, 2, 2, 1, 26, 90},
+    {"ankokuenbu.png", false, 1, 1, 1, 240, 180},
+    {"spotlight_2.png", true, 4, 2, 2, 56, 24},
     // The javelins, spinning shots and orb ring (553, 603, 664, 820).
     {"dokuya.png", true, 4, 4, 1, 24, 29},
     {"shadowjavelin.png", true, 4, 4, 1, 44, 40},
