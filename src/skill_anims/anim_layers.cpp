@@ -19,13 +19,13 @@ void EndAnimDraw() {
     SetSampleFilter(0);
 }
 
-void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle) {
+void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle, int flip) {
     for (int i = first; i <= last; ++i) {
         const int level = LevelOf(SkillAnimAlpha[i]);
         if (level <= 0) continue;
         SetBlendMode(mode, level);
         DrawImageRotatedF(SkillAnimPos[i].x, SkillAnimPos[i].y, double(SkillAnimScale[i]),
-                          useAngle ? double(SkillAnimAngle[i]) : 0.0, image, 1, 0);
+                          useAngle ? double(SkillAnimAngle[i]) : 0.0, image, 1, flip);
     }
 }
 
@@ -43,9 +43,9 @@ void DrawAuraLayer(AuraForm form, int mode, int image, int slot) {
     DrawImageQuadF(x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], image, 1);
 }
 
-void DrawTintLayer(int r, int g, int b, int mode) {
+void DrawTintLayer(int r, int g, int b, int mode, int levelSlot) {
     FillImage(SkillAnimTintImage, r, g, b, 255);
-    SetBlendMode(mode, LevelOf(SkillAnimAlpha[kScreenTintSlot]));
+    SetBlendMode(mode, LevelOf(SkillAnimAlpha[levelSlot]));
     DrawImage(0, 0, SkillAnimTintImage, 1);
 }
 

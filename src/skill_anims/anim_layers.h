@@ -15,9 +15,9 @@ void EndAnimDraw();
 
 // Each slot `first`..`last` whose SkillAnimAlpha truncates above 0: blend
 // `mode` at that level, `image` centred at SkillAnimPos with SkillAnimScale
-// and SkillAnimAngle (or angle 0 when `useAngle` is false). Slots at level 0
-// are skipped and change no blend mode.
-void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle = true);
+// and SkillAnimAngle (or angle 0 when `useAngle` is false), mirrored when
+// `flip` is 1. Slots at level 0 are skipped and change no blend mode.
+void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle = true, int flip = 0);
 
 // The charge aura of slot 1000 (centre SkillAnimPos, radius SkillAnimScale,
 // rotation SkillAnimParamC in degrees) as a quad of `image` drawn in blend
@@ -29,8 +29,9 @@ void DrawAuraLayer(AuraForm form, int mode, int image, int slot = 1000);
 
 // Fills the 960 x 720 tint image with (r, g, b) at full opacity and draws it
 // over the whole screen in blend `mode` at the screen tint level
-// (SkillAnimAlpha[1001], truncated). At level 0 the screen stays as it was.
-void DrawTintLayer(int r, int g, int b, int mode);
+// (SkillAnimAlpha[1001], truncated; or of another `levelSlot`). At level 0
+// the screen stays as it was.
+void DrawTintLayer(int r, int g, int b, int mode, int levelSlot = 1001);
 
 // --- Shared draw-backs -----------------------------------------------------------------
 // Whole draw callbacks (the draw frame around a tint layer); the side is not

@@ -191,3 +191,23 @@ void MoveTrailUp(int slot, int trail) {
     SkillAnimPos[trail + 1] = SkillAnimPos[trail];
     SkillAnimPos[trail] = SkillAnimPos[slot];
 }
+
+// --- Skills 501-510 and the shared courses of 524-820 ---------------------------------
+
+bool ChargeAuraFrame(int32_t side, float size, double growth, double limit) {
+    if (SkillAnimFrame++ == 0) SetDollPose(AnimActor(side), PoseActing);
+    GrowChargeAura(size, growth, limit);
+    TurnChargeAura();
+    if (SkillAnimFrame < 16) return false;
+    ++SkillAnimPhase;
+    SkillAnimFrame = 0;
+    return true;
+}
+
+int CloseAuraFrame(int32_t side, double shrink) {
+    Battler& actor = AnimActor(side);
+    TurnChargeAura();
+    const int closed = ShrinkChargeAura(DollSize(actor), shrink);
+    SetDollPose(actor, PoseNormal);
+    return closed;
+}

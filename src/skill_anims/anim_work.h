@@ -164,3 +164,13 @@ void TargetOrbitFrame(int slot, int32_t side);
 // The three trail copies in slots trail..trail + 2 move up: the last takes the
 // middle's place, the middle the first's, the first the projectile's.
 void MoveTrailUp(int slot, int trail);
+
+// --- Skills 501-510 and the shared courses of 524-820 ---------------------------------
+// One frame of the usual 16-frame charge: the actor acting on the first, the
+// aura growing by growth x size up to limit x size (size: the doll it stands
+// at) and turning a degree. On the 16th the next phase begins with its counter
+// at 0 and the answer is true.
+bool ChargeAuraFrame(int32_t side, float size, double growth, double limit);
+// One frame of the usual closing: the aura turning and shrinking by shrink x
+// the actor's size, the actor's pose back to normal. 1 once the aura is gone.
+int CloseAuraFrame(int32_t side, double shrink);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "support/anim_bench.h"
 
@@ -19,3 +20,12 @@ protected:
     // Replaces the stage.
     void Stage(const AnimStage& stage);
 };
+
+// The frames (step calls from 0) of a run in which `sound` was requested.
+inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {
+    std::vector<int> out;
+    for (size_t f = 0; f < run.sounds.size(); ++f)
+        for (int s : run.sounds[f])
+            if (s == sound) out.push_back(int(f));
+    return out;
+}

@@ -14,6 +14,8 @@
 #include "skill_anims/anims_151_159.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_801_820.h"
+#include "skill_anims/template_spin_shot.h"
+#include "skill_anims/template_volley.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
 
@@ -49,6 +51,11 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {201, "SBFLR"}, {202, "SBF--"}, {203, "S-F--"}, {204, "SBF--"}, {205, "S-F--"}, {206, "S-FLR"},
     {207, "S-F--"}, {208, "S-F--"}, {209, "SBFLR"}, {210, "S-FLR"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
+    {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
+    {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},
+    {524, "S-F--"}, {553, "S-FLR"}, {566, "S-F--"}, {603, "S-FLR"}, {623, "S-F--"}, {664, "S-FLR"},
+    {680, "S-F--"}, {716, "SBF--"}, {741, "S-F--"}, {782, "S-F--"}, {809, "S-F--"}, {817, "S-F--"},
+    {820, "SB-LR"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -100,6 +107,11 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[163], DrawScreenTintWhite);
     EXPECT_EQ(SkillAnimTables.drawFront[173], DrawEmptyLayer);
     EXPECT_EQ(SkillAnimTables.drawBack[204], DrawScreenTintGreen);
+    // The volley's members share four steps; 809 draws the burst that 664 loads.
+    EXPECT_EQ(SkillAnimTables.step[566], SkillAnimStep524);
+    EXPECT_EQ(SkillAnimTables.step[680], SkillAnimStep623);
+    EXPECT_EQ(SkillAnimTables.step[782], SkillAnimStep741);
+    EXPECT_EQ(SkillAnimTables.load[809], EffectNoop);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

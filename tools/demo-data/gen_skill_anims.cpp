@@ -152,8 +152,19 @@ const AnimImage kAnimImages[] = {
     {"grassjavelin.png", true, 4, 4, 1, 66, 49},
     {"sakurafubuki.png", false, 1, 1, 1, 240, 220},
     {"hanadan.png", true, 4, 2, 2, 58, 58},
+    // Skills 501-510: pictures laid over the whole field at scale 4.
+    {"yoiyami.png", false, 1, 1, 1, 240, 180},
+    {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},
+    {"darkarrow.png", true, 2, 2, 1, 26, 90},
+    {"ankokuenbu.png", false, 1, 1, 1, 240, 180},
+    {"spotlight_2.png", true, 4, 2, 2, 56, 24},
+    // The javelins, spinning shots and orb ring (553, 603, 664, 820).
+    {"dokuya.png", true, 4, 4, 1, 24, 29},
+    {"shadowjavelin.png", true, 4, 4, 1, 44, 40},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
+    {"breakshot.png", true, 6, 6, 1, 64, 64},
+    {"tennchimukyoku.png", false, 1, 1, 1, 64, 64},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).

@@ -1,0 +1,152 @@
+#include "skill_anims/template_javelin.h"
+
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t DokuyaImages[4];
+int32_t ShadowJavelinImages[4];
+
+namespace {
+
+constexpr int kJavelins = 3;
+constexpr int kImpact = 100;
+constexpr int32_t kFlightFrames = 90;
+constexpr uint8_t kLaunchSound = 139;
+constexpr uint8_t kHitSound = 68;
+
+void SetUp(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const double sigma = AnimDirection(side);
+    const Vec2 a = DollCentre(actor), t = DollCentre(target);
+    for (int i = 0; i < kJavelins; ++i) {
+        SkillAnimPos[i].x = float(double(a.x) + sigma * 32.0 * double(DollSize(actor)));
+        SkillAnimVel[i] = Vec2{float(sigma * 46.0), 0.0f};
+        SkillAnimAngle[i] = float(sigma * PI / 2.0);
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = float(10 * i);
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = 0.0f;
+    }
+    SkillAnimPos[0].y = float(double(t.y) - 64.0);
+    SkillAnimPos[1].y = float(double(t.y) + 64.0);
+    SkillAnimPos[2].y = t.y;
+    SkillAnimPos[kImpact] = t;
+    SkillAnimScale[kImpact] = DollSize(target);
+    SkillAnimAngle[kImpact] = SkillAnimAlpha[kImpact] = SkillAnimParamB[kImpact] = SkillAnimParamC[kImpact] = 0.0f;
+    StartChargeAura(UprightAuraPlace(side));
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+
+void Flight(int32_t side, uint8_t lastHitSound) {
+    Battler& target = AnimTarget(side);
+    const int32_t f = SkillAnimFrame;
+    TurnChargeAura();
+    // The launch sound and the last javelin's sound share one request a call.
+    OncePerCallSound launchOrLast, hit;
+    bool done = false;
+    for (int i = 0; i < kJavelins; ++i) {
+        if (f >= int32_t(SkillAnimParamB[i])) {
+            MoveSprite(i);
+            if (SkillAnimParamD[i] == 0.0f) {
+                SkillAnimParamD[i] = 1.0f;
+                SkillAnimAlpha[i] = 255.0f;
+                launchOrLast.Play(kLaunchSound);
+            }
+        }
+        // A javelin flies on after its hit and counts it once.
+        if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 0.0f) {
+            SkillAnimParamC[i] = 1.0f;
+            hit.Play(kHitSound);
+            SetDollPose(target, PoseHit);
+            if (i == kJavelins - 1) {
+                launchOrLast.Play(lastHitSound);
+                SkillAnimAlpha[kImpact] = 255.0f;
+            }
+        }
+    }
+    // The impact: cell 0 for the hit frame and two more, then cells 1-3 for
+    // four frames each.
+    if (SkillAnimAlpha[kImpact] > 0.0f) {
+        SkillAnimParamB[kImpact] += 1.0;
+        if (SkillAnimParamB[kImpact] >= 4.0f) {
+            SkillAnimParamC[kImpact] += 1.0;
+            SkillAnimParamB[kImpact] = 0.0f;
+        }
+        if (SkillAnimParamC[kImpact] >= 4.0f) {
+            SkillAnimAlpha[kImpact] = 0.0f;
+            done = true;
+        }
+    }
+    SkillAnimFrame = done ? 255 : f + 1;
+}
+
+void WindDown(int32_t side) {
+    const int closed = CloseAuraFrame(side, 3.0);
+    SkillAnimAlpha[kImpact] = 0.0f;
+    if (closed) {
+        SkillAnimPhase = 4;
+        for (int i = 0; i < kJavelins; ++i) SkillAnimAlpha[i] = 0.0f;
+    }
+}
+
+}  // namespace
+
+int JavelinStep(int32_t side, uint8_t lastHitSound) {
+    switch (SkillAnimPhase) {
+    case 0:
+        SetUp(side);
+        return 1;
+    case 1:
+        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
+        return 1;
+    case 2:
+        if (SkillAnimFrame >= kFlightFrames) {
+            SkillAnimPhase = 3;
+            return 1;
+        }
+        Flight(side, lastHitSound);
+        return 1;
+    case 3:
+        WindDown(side);
+        return 1;
+    case 4:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+void DrawJavelinFront(int32_t side, int auraImage, const int32_t* impactCells, int javelinImage) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Upright, kBlendAdd, auraImage);
+    const int level = LevelOf(SkillAnimAlpha[kImpact]);
+    if (level > 0) {
+        SetBlendMode(kBlendAlpha, level);
+        DrawImageRotatedF(SkillAnimPos[kImpact].x, SkillAnimPos[kImpact].y, double(SkillAnimScale[kImpact]),
+                          double(SkillAnimAngle[kImpact]), impactCells[int(SkillAnimParamC[kImpact])], 1,
+                          side == 1 ? 1 : 0);
+    }
+    DrawSpriteLayer(0, kJavelins - 1, kBlendAdd, javelinImage);
+    EndAnimDraw();
+}
+
+int SkillAnimStep553(int32_t side) { return JavelinStep(side, 45); }
+void SkillAnimDrawFront553(int32_t side) {
+    DrawJavelinFront(side, SkillEffectSheets.mgc6[11], DokuyaImages, SkillEffectSheets.yadan[11]);
+}
+void SkillAnimLoad553() { QueueSkillEffectCells("dokuya.png", DokuyaImages, 4, 4, 1, 24, 29); }
+void SkillAnimFree553() { FreeSkillEffectImage(DokuyaImages, 4); }
+
+int SkillAnimStep603(int32_t side) { return JavelinStep(side, 47); }
+void SkillAnimDrawFront603(int32_t side) {
+    DrawJavelinFront(side, SkillEffectSheets.mgc6[10], ShadowJavelinImages, SkillEffectSheets.yari[10]);
+}
+void SkillAnimLoad603() { QueueSkillEffectCells("shadowjavelin.png", ShadowJavelinImages, 4, 4, 1, 44, 40); }
+void SkillAnimFree603() { FreeSkillEffectImage(ShadowJavelinImages, 4); }

@@ -1,0 +1,150 @@
+#include "skill_anims/template_spin_shot.h"
+
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t BreakShotImages[6];
+
+namespace {
+
+constexpr int kShots = 3;
+constexpr int kBurst = 100;
+constexpr int kBurstCells = 6;
+constexpr int32_t kShotFrames = 90;
+constexpr uint8_t kStartSound = 92;
+constexpr uint8_t kStrikeSound = 68;
+constexpr uint8_t kBurstSound = 62;
+// A tenth of a half turn a frame, rounded to f32.
+const float kSpin = float(PI / 18.0);
+
+void SetUp(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const double sigma = AnimDirection(side);
+    const Vec2 t = DollCentre(target);
+    const Vec2 start{float(double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * sigma), t.y};
+    for (int i = 0; i < kShots; ++i) {
+        SkillAnimPos[i] = start;
+        SkillAnimVel[i] = Vec2{float(46.0 * sigma), 0.0f};
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = float(10 * i);
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = 0.0f;
+    }
+    SkillAnimPos[kBurst] = t;
+    SkillAnimScale[kBurst] = DollSize(target);
+    SkillAnimAngle[kBurst] = SkillAnimAlpha[kBurst] = SkillAnimParamB[kBurst] = SkillAnimParamC[kBurst] = 0.0f;
+    StartChargeAura(start);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+
+void Shots(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double sigma = AnimDirection(side);
+    const int32_t f = SkillAnimFrame;
+    TurnChargeAura();
+    // The start sound and the burst's share one request a call.
+    OncePerCallSound startOrBurst, strike;
+    for (int i = 0; i < kShots; ++i) {
+        if (f >= int32_t(SkillAnimParamB[i])) {
+            if (SkillAnimParamC[i] == 0.0f) {
+                MoveSprite(i);
+            }
+            if (SkillAnimParamD[i] == 0.0f) {
+                SkillAnimParamD[i] = 1.0f;
+                SkillAnimAlpha[i] = 255.0f;
+                startOrBurst.Play(kStartSound);
+            }
+            SkillAnimAngle[i] = float(double(SkillAnimAngle[i]) + double(kSpin) * sigma);  // spins on after its strike
+        }
+        if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 0.0f) {
+            SkillAnimParamC[i] = 1.0f;
+            strike.Play(kStrikeSound);
+            SetDollPose(target, PoseHit);
+            if (i == kShots - 1) {
+                startOrBurst.Play(kBurstSound);
+                SkillAnimAlpha[kBurst] = 255.0f;
+            }
+        }
+        if (SkillAnimParamC[i] == 1.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
+    }
+    // The burst: cell 0 for three frames, each later cell for four.
+    bool over = false;
+    if (SkillAnimAlpha[kBurst] > 0.0f) {
+        SkillAnimParamB[kBurst] += 1.0;
+        if (SkillAnimParamB[kBurst] >= 4.0f) {
+            SkillAnimParamC[kBurst] += 1.0;
+            SkillAnimParamB[kBurst] = 0.0f;
+        }
+        if (SkillAnimParamC[kBurst] >= float(kBurstCells)) {
+            SkillAnimAlpha[kBurst] = 0.0f;
+            over = true;
+        }
+    }
+    SkillAnimFrame = over ? 255 : f + 1;
+}
+
+void WindDown(int32_t side) {
+    if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
+}
+
+}  // namespace
+
+int SpinShotStep(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0:
+        SetUp(side);
+        return 1;
+    case 1:
+        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
+        return 1;
+    case 2:
+        if (SkillAnimFrame >= kShotFrames) {
+            SkillAnimPhase = 3;
+            return 1;
+        }
+        Shots(side);
+        return 1;
+    case 3:
+        WindDown(side);
+        return 1;
+    case 4:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+void DrawSpinShotFront(int32_t side, int auraImage, int shotImage, int shotMode, const int32_t* burstCells) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Upright, kBlendAdd, auraImage);
+    DrawSpriteLayer(0, kShots - 1, shotMode, shotImage);
+    const int level = LevelOf(SkillAnimAlpha[kBurst]);
+    if (level > 0) {
+        SetBlendMode(kBlendAlpha, level);
+        DrawImageRotatedF(SkillAnimPos[kBurst].x, SkillAnimPos[kBurst].y, double(SkillAnimScale[kBurst]),
+                          double(SkillAnimAngle[kBurst]), burstCells[int(SkillAnimParamC[kBurst])], 1,
+                          side == 1 ? 1 : 0);
+    }
+    EndAnimDraw();
+}
+
+int SkillAnimStep664(int32_t side) { return SpinShotStep(side); }
+void SkillAnimDrawFront664(int32_t side) {
+    DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[12], kBlendAdd, BreakShotImages);
+}
+void SkillAnimLoad664() { QueueSkillEffectCells("breakshot.png", BreakShotImages, kBurstCells, 6, 1, 64, 64); }
+void SkillAnimFree664() { FreeSkillEffectImage(BreakShotImages, kBurstCells); }
+
+int SkillAnimStep809(int32_t side) { return SpinShotStep(side); }
+void SkillAnimDrawFront809(int32_t side) {
+    DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[6], kBlendSubtract,
+                      BreakShotImages);
+}
