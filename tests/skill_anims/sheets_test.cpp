@@ -17,7 +17,7 @@
 namespace {
 
 // The animations' own images: the manifest's lines after the shared sheets.
-constexpr size_t kOwnImages = 7;  // skills 1-41
+constexpr size_t kOwnImages = 7 + 3;  // skills 1-41, 251-278
 
 // "<path> <kind> <cells> <columns> <rows> <cell width> <cell height>"
 std::vector<std::string> ManifestRequests() {

@@ -120,6 +120,10 @@ const AnimImage kAnimImages[] = {
     {"punpun.png", false, 1, 1, 1, 24, 24},
     {"gatotsu.png", true, 4, 4, 1, 37, 36},
     {"trieffect.png", false, 1, 1, 1, 48, 48},
+    // Skills 251-278.
+    {"shintendouchi.png", false, 1, 1, 1, 240, 220},
+    {"shintendouchi_0.png", false, 1, 1, 1, 233, 288},
+    {"shintendouchi_1.png", false, 1, 1, 1, 235, 250},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
