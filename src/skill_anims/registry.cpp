@@ -20,6 +20,7 @@
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_501_510.h"
+#include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -190,6 +191,9 @@ const SkillAnimRow kSkillAnimRows[] = {
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
     {817, SkillAnimStep817, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley
     {820, SkillAnimStep820, SkillAnimDrawBack820, nullptr, SkillAnimLoad820, SkillAnimFree820},  // the orb ring
+    {251, SkillAnimStep251, SkillAnimDrawBack251, SkillAnimDrawFront251, SkillAnimLoad251, SkillAnimFree251},  // giant figure
+    {252, SkillAnimStep252, SkillAnimDrawBack252, SkillAnimDrawFront252, nullptr, nullptr},  // stone pillars toss
+    {253, SkillAnimStep253, nullptr, SkillAnimDrawFront253, nullptr, nullptr},  // boulder and eruption
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

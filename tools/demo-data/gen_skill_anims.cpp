@@ -152,6 +152,10 @@ const AnimImage kAnimImages[] = {
     {"grassjavelin.png", true, 4, 4, 1, 66, 49},
     {"sakurafubuki.png", false, 1, 1, 1, 240, 220},
     {"hanadan.png", true, 4, 2, 2, 58, 58},
+    // Skills 251-278.
+    {"shintendouchi.png", false, 1, 1, 1, 240, 220},
+    {"shintendouchi_0.png", false, 1, 1, 1, 233, 288},
+    {"shintendouchi_1.png", false, 1, 1, 1, 235, 250},
     // Skills 501-510: pictures laid over the whole field at scale 4.
     {"yoiyami.png", false, 1, 1, 1, 240, 180},
     {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},
