@@ -2,13 +2,9 @@
 
 #include "battle/battle_state.h"
 #include "battle_scene/battle_scene_module.h"
-#include "field/event_screens.h"
 #include "field/field_module.h"
-#include "field/party_script.h"
 #include "framework/game_hooks.h"
 #include "menus/menus_module.h"
-#include "menus/network_menu.h"
-#include "menus/tournament.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
 
@@ -34,19 +30,6 @@ void RegisterSkillRulesModule() {
     });
 }
 
-// The field's events reach the screens and tournament state of the menus.
-void LinkFieldToMenus() {
-    FieldScreenLink.openNetworkMenu = OpenNetworkMenu;
-    TournamentLink.pickState = reinterpret_cast<uint8_t*>(&PickedEntrant);
-    TournamentLink.pickStateSize = sizeof PickedEntrant;
-    TournamentLink.pickedEntrantImage = [] {
-        if (!TournamentTable.loaded) LoadTournamentEntrants();
-        const PickedEntrantRecord& p = PickedEntrant;
-        if (p.row < 0 || p.row >= kTournamentRows || p.index < 0 || p.index >= kTournamentEntrants) return uint16_t(0);
-        return uint16_t(TournamentTable.values[p.row][p.index]);
-    };
-}
-
 }  // namespace
 
 void RegisterGameModules() {
@@ -62,5 +45,4 @@ void RegisterGameModules() {
     RegisterBattleSceneModule();
     RegisterFieldModule();
     RegisterMenusModule();
-    LinkFieldToMenus();
 }

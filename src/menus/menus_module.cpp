@@ -18,7 +18,13 @@
 #include "menus/text_input.h"
 #include "menus/tournament.h"
 #include "menus/training.h"
+#include "data/shop_lists.h"
+#include "field/event_screens.h"
 #include "field/party_script.h"
+#include "field/pause_menu.h"
+#include "menus/encyclopedia.h"
+#include "menus/profile.h"
+#include "menus/puppet_box.h"
 #include "menus/town_map.h"
 
 namespace {
@@ -48,8 +54,32 @@ int ResetMenusForNewGame() {
     return 0;
 }
 
-// The field's events reach the tournament table of the menus.
-void LinkFieldToTournament() {
+// The field's events and pause menu reach the menus' screens and their
+// tournament table and state.
+void LinkFieldToMenus() {
+    FieldScreenLink.openNetworkMenu = OpenNetworkMenu;
+    FieldScreenLink.openPuppetBox = [](uint8_t) { OpenPuppetBox(); };
+    FieldScreenLink.openEncyclopedia = [](uint8_t favouriteMode, uint8_t) { OpenEncyclopedia(favouriteMode); };
+    FieldScreenLink.openProfile = [](uint8_t) { OpenProfile(); };
+    FieldScreenLink.loadShopHeader = [](uint16_t list, uint16_t talks[3]) {
+        // The shop event reads the talks the header holds after the list is read.
+        LoadShopHeader(list, ShopHeader);
+        if (ShopHeader.listNumber < 0) return false;
+        talks[0] = ShopHeader.greetingTalk;
+        talks[1] = ShopHeader.dealTalk;
+        talks[2] = uint16_t(ShopHeader.farewellTalk);
+        return true;
+    };
+    PauseScreenLink.openProfile = [](uint8_t) { OpenProfile(); };
+    PauseScreenLink.openEncyclopedia = [](uint8_t) { OpenEncyclopedia(0); };
+    TournamentLink.pickState = reinterpret_cast<uint8_t*>(&PickedEntrant);
+    TournamentLink.pickStateSize = sizeof PickedEntrant;
+    TournamentLink.pickedEntrantImage = [] {
+        if (!TournamentTable.loaded) LoadTournamentEntrants();
+        const PickedEntrantRecord& p = PickedEntrant;
+        if (p.row < 0 || p.row >= kTournamentRows || p.index < 0 || p.index >= kTournamentEntrants) return uint16_t(0);
+        return uint16_t(TournamentTable.values[p.row][p.index]);
+    };
     TournamentLink.listEntrants = [](uint16_t* out, int capacity) {
         if (!TournamentTable.loaded) LoadTournamentEntrants();
         int n = 0;
@@ -65,7 +95,7 @@ void LinkFieldToTournament() {
 }  // namespace
 
 void RegisterMenusModule() {
-    LinkFieldToTournament();
+    LinkFieldToMenus();
     RegisterPendingMenuScenes();
     SetSceneUpdate(PartyMenuScene, PartyMenuSceneUpdate);
     SetSceneUpdate(ReinforceScene, ReinforceSceneUpdate);
