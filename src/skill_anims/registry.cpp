@@ -12,6 +12,7 @@
 #include "skill_anims/anims_043_050.h"
 #include "skill_anims/anims_051_059.h"
 #include "skill_anims/anims_060_070.h"
+#include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -90,6 +91,16 @@ const SkillAnimRow kSkillAnimRows[] = {
     {68, SkillAnimStep068, DrawScreenDarken, SkillAnimDrawFront068, nullptr, nullptr},  // the eye
     {69, SkillAnimStep037, SkillAnimDrawBack069, SkillAnimDrawFront037, nullptr, nullptr},  // pillars
     {70, SkillAnimStep038, SkillAnimDrawBack069, SkillAnimDrawFront037, nullptr, nullptr},  // slanted pillars
+    // Skills 301-309.
+    {301, SkillAnimStep301, SkillAnimDrawBack301, SkillAnimDrawFront301, nullptr, nullptr},  // floor wave, flash
+    {302, SkillAnimStep302, nullptr, SkillAnimDrawFront302, SkillAnimLoad302, SkillAnimFree302},  // mirrors
+    {303, SkillAnimStep303, nullptr, SkillAnimDrawFront303, nullptr, nullptr},  // circling iron balls
+    {304, SkillAnimStep304, SkillAnimDrawBack304, SkillAnimDrawFront304, nullptr, nullptr},  // dropped ball
+    {305, SkillAnimStep305, nullptr, SkillAnimDrawFront305, SkillAnimLoad305, SkillAnimFree305},  // crossing beams
+    {306, SkillAnimStep306, nullptr, SkillAnimDrawFront306, SkillAnimLoad306, SkillAnimFree306},  // curtain, bolt
+    {307, SkillAnimStep307, nullptr, SkillAnimDrawFront307, nullptr, nullptr},  // swords
+    {308, SkillAnimStep308, nullptr, SkillAnimDrawFront308, nullptr, nullptr},  // light bars
+    {309, SkillAnimStep309, nullptr, SkillAnimDrawFront309, nullptr, nullptr},  // knives
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

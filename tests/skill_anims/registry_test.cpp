@@ -31,6 +31,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {58, "S-F--"}, {59, "S-F--"},
     {60, "SBF--"}, {61, "SBF--"}, {62, "SBF--"}, {63, "SBF--"}, {64, "SBF--"}, {65, "S-F--"}, {66, "S-F--"},
     {67, "SBFLR"}, {68, "SBF--"}, {69, "SBF--"}, {70, "SBF--"},
+    {301, "SBF--"}, {302, "S-FLR"}, {303, "S-F--"}, {304, "SBF--"}, {305, "S-FLR"}, {306, "S-FLR"},
+    {307, "S-F--"}, {308, "S-F--"}, {309, "S-F--"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {1023, "S-F--"},  // the drain
 };

@@ -123,6 +123,11 @@ const AnimImage kAnimImages[] = {
     // Skills 43-70 (bansoukou.png is a whole image; its size is the demo's).
     {"bansoukou.png", false, 1, 1, 1, 32, 16},
     {"yuukyuunokiroku.png", true, 3, 3, 1, 4, 19},
+    // Skills 301-309 (whole images; anmaku.png is the two curtain halves of
+    // a full screen, pivoted at its bottom and top centre).
+    {"reflectionmirror.png", false, 1, 1, 1, 18, 21},
+    {"hamon.png", false, 1, 1, 1, 32, 32},
+    {"anmaku.png", false, 1, 1, 1, 960, 720},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
 };
