@@ -751,12 +751,13 @@ int SkillAnimStep015(int32_t side) {
     }
 }
 
-void SkillAnimDrawFront015(int32_t side) {
+void DrawCirclingOrbs(int32_t side, int mode, int image) {
     BeginAnimDraw();
-    for (int k = 0; k < 4; ++k)
-        DrawSprite(k, kBlendAdd, SkillEffectSheets.oodama[0], double(SkillAnimScale[k]), 0.0, side == 1 ? 1 : 0);
+    for (int k = 0; k < 4; ++k) DrawSprite(k, mode, image, double(SkillAnimScale[k]), 0.0, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
+
+void SkillAnimDrawFront015(int32_t side) { DrawCirclingOrbs(side, kBlendAdd, SkillEffectSheets.oodama[0]); }
 
 // ================================ Skill 16 ================================================
 // A spark: ParamA start radius, ParamB radius, ParamC appearance frame,

@@ -15,6 +15,9 @@ extern int32_t SpeedLines2Image;       // syuutyuusen2.png
 
 // The eruption, requesting `eruptionSound` as it breaks out (71 for skill 1).
 int EruptionStep(int32_t side, uint8_t eruptionSound);
+// The four orbs of slots 0-3 if visible, in `mode` at their levels, `image` at
+// their positions and scales, angle 0, mirrored for side 1.
+void DrawCirclingOrbs(int32_t side, int mode, int image);
 
 int SkillAnimStep001(int32_t side);
 void SkillAnimDrawBack001(int32_t side);

@@ -417,17 +417,35 @@ void SkillAnimDrawFront022(int32_t) {
 // ================================ Skill 23 ================================================
 // The wave: ParamA its cell toggle.
 
+void ShockWaveSetUp(int32_t side, const ShockWaveValues& v) {
+    const double size = ActorSize(side);
+    SkillAnimPos[0] = Vec2{DollCentre(AnimActor(side)).x, float(kGroundLine - v.yPerSize * size)};
+    SkillAnimVel[0] = Vec2{float(v.speed * AnimDirection(side)), 0.0f};
+    SkillAnimAngle[0] = 0.0f;
+    SkillAnimScale[0] = float(size * v.scalePerSize);
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimParamA[0] = 0.0f;
+}
+
+void ShockWaveRunFrame(int32_t side, int f, const ShockWaveValues& v) {
+    MoveSprite(0);
+    SkillAnimParamA[0] = SkillAnimParamA[0] == 0.0f ? 1.0f : 0.0f;
+    if (f == 1) {
+        SkillAnimAlpha[0] = 255.0f;
+        PlaySoundEffect(89);
+        if (v.secondSound) PlaySoundEffect(v.secondSound);
+    }
+    if (f == v.strikeFrame) {
+        PlaySoundEffect(68);
+        SetDollPose(AnimTarget(side), PoseHit);
+    }
+}
+
 int ShockWaveStep(int32_t side, const ShockWaveValues& v) {
     Battler& actor = AnimActor(side);
-    const double size = ActorSize(side);
     switch (SkillAnimPhase) {
     case 0:
-        SkillAnimPos[0] = Vec2{DollCentre(actor).x, float(kGroundLine - v.yPerSize * size)};
-        SkillAnimVel[0] = Vec2{float(v.speed * AnimDirection(side)), 0.0f};
-        SkillAnimAngle[0] = 0.0f;
-        SkillAnimScale[0] = float(size * v.scalePerSize);
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimParamA[0] = 0.0f;
+        ShockWaveSetUp(side, v);
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         [[fallthrough]];
@@ -443,17 +461,7 @@ int ShockWaveStep(int32_t side, const ShockWaveValues& v) {
             FinishAnimSteps();
             return 0;
         }
-        MoveSprite(0);
-        SkillAnimParamA[0] = SkillAnimParamA[0] == 0.0f ? 1.0f : 0.0f;
-        if (f == 1) {
-            SkillAnimAlpha[0] = 255.0f;
-            PlaySoundEffect(89);
-            if (v.secondSound) PlaySoundEffect(v.secondSound);
-        }
-        if (f == v.strikeFrame) {
-            PlaySoundEffect(68);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
+        ShockWaveRunFrame(side, f, v);
         return 1;
     }
     default:

@@ -19,6 +19,11 @@ struct ShockWaveValues {
     int strikeFrame;
 };
 int ShockWaveStep(int32_t side, const ShockWaveValues& values);
+// Its pieces: the wave placed at level 0 in slot 0, and one frame of its run
+// (counter f from 1: moved, its cell toggled, shown with the sounds in frame
+// 1, the target struck in the strike frame).
+void ShockWaveSetUp(int32_t side, const ShockWaveValues& values);
+void ShockWaveRunFrame(int32_t side, int f, const ShockWaveValues& values);
 // The wave of slot 0, cells[toggle] of its sheet, mirrored for side 1.
 void DrawShockWave(int32_t side, const int32_t* cells);
 

@@ -21,6 +21,7 @@
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_251_253.h"
+#include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -165,6 +166,16 @@ const SkillAnimRow kSkillAnimRows[] = {
     {208, SkillAnimStep208, nullptr, SkillAnimDrawFront208, nullptr, nullptr},  // kunai from the front
     {209, SkillAnimStep209, SkillAnimDrawBack209, SkillAnimDrawFront209, SkillAnimLoad209, SkillAnimFree209},  // petal storm
     {210, SkillAnimStep210, nullptr, SkillAnimDrawFront210, SkillAnimLoad210, SkillAnimFree210},  // ring of flowers
+    // Skills 301-309.
+    {301, SkillAnimStep301, SkillAnimDrawBack301, SkillAnimDrawFront301, nullptr, nullptr},  // floor wave, flash
+    {302, SkillAnimStep302, nullptr, SkillAnimDrawFront302, SkillAnimLoad302, SkillAnimFree302},  // mirrors
+    {303, SkillAnimStep303, nullptr, SkillAnimDrawFront303, nullptr, nullptr},  // circling iron balls
+    {304, SkillAnimStep304, SkillAnimDrawBack304, SkillAnimDrawFront304, nullptr, nullptr},  // dropped ball
+    {305, SkillAnimStep305, nullptr, SkillAnimDrawFront305, SkillAnimLoad305, SkillAnimFree305},  // crossing beams
+    {306, SkillAnimStep306, nullptr, SkillAnimDrawFront306, SkillAnimLoad306, SkillAnimFree306},  // curtain, bolt
+    {307, SkillAnimStep307, nullptr, SkillAnimDrawFront307, nullptr, nullptr},  // swords
+    {308, SkillAnimStep308, nullptr, SkillAnimDrawFront308, nullptr, nullptr},  // light bars
+    {309, SkillAnimStep309, nullptr, SkillAnimDrawFront309, nullptr, nullptr},  // knives
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

@@ -156,6 +156,11 @@ const AnimImage kAnimImages[] = {
     {"shintendouchi.png", false, 1, 1, 1, 240, 220},
     {"shintendouchi_0.png", false, 1, 1, 1, 233, 288},
     {"shintendouchi_1.png", false, 1, 1, 1, 235, 250},
+    // Skills 301-309 (whole images; anmaku.png is the two curtain halves of
+    // a full screen, pivoted at its bottom and top centre).
+    {"reflectionmirror.png", false, 1, 1, 1, 18, 21},
+    {"hamon.png", false, 1, 1, 1, 32, 32},
+    {"anmaku.png", false, 1, 1, 1, 960, 720},
     // Skills 501-510: pictures laid over the whole field at scale 4.
     {"yoiyami.png", false, 1, 1, 1, 240, 180},
     {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},

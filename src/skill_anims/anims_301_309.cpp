@@ -1,0 +1,722 @@
+#include "skill_anims/anims_301_309.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_001_016.h"
+#include "skill_anims/anims_020_029.h"
+#include "skill_anims/anims_043_050.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t ReflectionMirrorImage;
+int32_t HamonImage;
+int32_t AnmakuImage;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+bool HitsTarget(int32_t side, int slot, double extra = 0.0) {
+    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, extra);
+}
+
+// The call that finds the phase's `count` frames done moves to the next phase
+// and does no other work.
+bool PhaseOver(int count) {
+    if (SkillAnimFrame < count) return false;
+    AdvanceAnimPhase();
+    return true;
+}
+
+void SetLevels(int first, int count, float level) {
+    for (int i = first; i < first + count; ++i) SkillAnimAlpha[i] = level;
+}
+
+// `image` of a slot about the image point (cx, cy), if visible, in `mode`.
+void DrawSlotAbout(int slot, int mode, int image, float cx, float cy, double scaleX, double scaleY) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    SetBlendMode(mode, level);
+    DrawImageRotated3F(SkillAnimPos[slot].x, SkillAnimPos[slot].y, cx, cy, scaleX, scaleY,
+                       double(SkillAnimAngle[slot]), image, 1);
+}
+
+}  // namespace
+
+// ================================ Skill 301 ===============================================
+// The wave in slot 0 (its cell toggle in ParamA); the white flash is the
+// screen tint level.
+namespace {
+constexpr ShockWaveValues kFloorWave{34.0, 24.0, 1.0, 0, 45};
+}
+
+int SkillAnimStep301(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& flash = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0:
+        ShockWaveSetUp(side, kFloorWave);
+        flash = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    case 1:  // the flash rises for 32 frames, the set-up's included
+        flash += 5.0;
+        if (flash >= 160.0f) {
+            flash = 160.0f;
+            SetDollPose(actor, PoseActing);
+        }
+        if (++SkillAnimFrame >= 32) AdvanceAnimPhase();
+        return 1;
+    case 2: {
+        const int f = ++SkillAnimFrame;
+        if (f < 60) {
+            ShockWaveRunFrame(side, f, kFloorWave);
+            return 1;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 3:
+        flash -= 5.0;
+        if (flash <= 0.0f) {
+            flash = 0.0f;
+            SkillAnimAlpha[0] = 0.0f;
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack301(int32_t) {
+    if (!(SkillAnimAlpha[kScreenTintSlot] > 0.0f)) return;
+    DrawTintLayer(255, 255, 255, kBlendAlpha);
+    SetBlendMode(kBlendAlpha, 255);
+}
+
+void SkillAnimDrawFront301(int32_t side) { DrawShockWave(side, &SkillEffectSheets.shockWave_2[4]); }
+
+// ================================ Skill 302 ===============================================
+// Mirrors 0-3; each one's beam: level ParamA, length ParamB, width ParamC.
+namespace {
+// 2/15 as a 32-bit float.
+constexpr double kBeamWidthStep = double(2.0f / 15.0f);
+}
+
+int MirrorBeamStep(int32_t side, uint8_t riseSound) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double d = AnimDirection(side);
+        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+        for (int k = 0; k < 4; ++k) {
+            const double dir = -kPi / 2.0 * d - double(k < 2 ? k : k + 1) * kPi / 4.0;
+            SkillAnimPos[k] = Vec2{float(double(a.x) + 150.0 * std::cos(dir)), float(double(a.y) + 150.0 * std::sin(dir))};
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimAngle[k] =
+                float(std::atan2(double(t.y) - double(SkillAnimPos[k].y), double(t.x) - double(SkillAnimPos[k].x)));
+            SkillAnimParamA[k] = 255.0f;
+            SkillAnimParamB[k] = 10.0f;
+            SkillAnimParamC[k] = 0.0f;
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:  // the mirrors rise
+        if (PhaseOver(30)) {
+            SetLevels(0, 4, 255.0f);
+            PlaySoundEffect(82);
+            SetDollPose(AnimTarget(side), PoseHit);
+            return 1;
+        }
+        if (++SkillAnimFrame == 1) {
+            PlaySoundEffect(riseSound);
+            SetDollPose(actor, PoseActing);
+        }
+        for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] += 8.5;
+        return 1;
+    case 2:  // the beams widen
+        if (PhaseOver(60)) return 1;
+        ++SkillAnimFrame;
+        for (int k = 0; k < 4; ++k) {
+            SkillAnimParamC[k] += kBeamWidthStep;
+            if (SkillAnimParamC[k] > 4.0f) SkillAnimParamC[k] = 4.0f;
+        }
+        return 1;
+    case 3:  // mirrors and beams fade
+        if (PhaseOver(30)) {
+            SetLevels(0, 4, 0.0f);
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+            return 1;
+        }
+        ++SkillAnimFrame;
+        for (int k = 0; k < 4; ++k) {
+            SkillAnimAlpha[k] -= 8.5;
+            SkillAnimParamC[k] -= kBeamWidthStep;
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int SkillAnimStep302(int32_t side) { return MirrorBeamStep(side, 108); }
+
+void SkillAnimDrawFront302(int32_t) {
+    BeginAnimDraw();
+    for (int k = 0; k < 4; ++k) {
+        const double scale = SkillAnimScale[k];
+        DrawSlotAbout(k, kBlendAlpha, ReflectionMirrorImage, 9.0f, 10.5f, scale / 2.0, scale);
+        const int beam = LevelOf(SkillAnimParamA[k]);
+        if (beam <= 0) continue;
+        SetBlendMode(kBlendAdd, beam);
+        DrawImageRotated3F(SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0f, 5.0f, double(SkillAnimParamB[k]),
+                           double(SkillAnimParamC[k]), double(SkillAnimAngle[k]), SkillEffectSheets.laser[2], 1);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimLoad302() { QueueSkillEffectImage("reflectionmirror.png", &ReflectionMirrorImage); }
+void SkillAnimFree302() { FreeSkillEffectImage(&ReflectionMirrorImage); }
+
+// ================================ Skill 303 ===============================================
+// Balls 0-3: orbit radius ParamA, orbit angle ParamB.
+namespace {
+void OrbitBalls(int32_t side, double levelStep, double radiusStep) {
+    const Vec2 t = DollCentre(AnimTarget(side));
+    const double turn = 0.04 * kPi * AnimDirection(side);
+    for (int k = 0; k < 4; ++k) {
+        SkillAnimAlpha[k] += levelStep;
+        SkillAnimParamA[k] -= radiusStep;
+        SkillAnimParamB[k] += turn;
+        const double r = SkillAnimParamA[k], a = SkillAnimParamB[k];
+        SkillAnimPos[k] = Vec2{float(double(t.x) + r * std::cos(a)), float(double(t.y) + r * std::sin(a))};
+    }
+}
+}  // namespace
+
+int SkillAnimStep303(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(AnimTarget(side));
+        const double d = AnimDirection(side);
+        for (int k = 0; k < 4; ++k) {
+            SkillAnimParamA[k] = 150.0f;
+            SkillAnimParamB[k] = float(double(k) * kPi / 2.0 * d);
+            const double r = SkillAnimParamA[k], a = SkillAnimParamB[k];
+            SkillAnimPos[k] = Vec2{float(double(t.x) + r * std::cos(a)), float(double(t.y) + r * std::sin(a))};
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAlpha[k] = 0.0f;
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:  // circling in view
+        if (PhaseOver(30)) {
+            SetDollPose(AnimTarget(side), PoseHit);
+            SetLevels(0, 4, 255.0f);
+            return 1;
+        }
+        if (++SkillAnimFrame == 1) {
+            PlaySoundEffect(89);
+            SetDollPose(actor, PoseActing);
+        }
+        OrbitBalls(side, 8.0, 0.0);
+        return 1;
+    case 2:  // closing in
+        if (PhaseOver(60)) return 1;
+        ++SkillAnimFrame;
+        OrbitBalls(side, 0.0, 2.0);
+        return 1;
+    case 3:  // fading
+        if (PhaseOver(30)) {
+            SetLevels(0, 4, 0.0f);
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+            return 1;
+        }
+        ++SkillAnimFrame;
+        OrbitBalls(side, -8.0, 1.0);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront303(int32_t side) { DrawCirclingOrbs(side, kBlendAlpha, SkillEffectSheets.ironBall); }
+
+// ================================ Skill 304 ===============================================
+// Pieces 0-15: launch frame ParamA, bounce state ParamB (0 first fall, 1
+// bouncing, 2 flung), hit ParamC. The ball in slot 100: launch frame ParamA,
+// landed ParamB, landing counter ParamC, dent cell ParamE, dent level ParamF.
+namespace {
+constexpr int kPieces = 16, kBall = 100;
+
+void MovePiece(int k) {
+    SkillAnimAngle[k] += 1.0;
+    SkillAnimVel[k].y += 1.0;
+    MoveSprite(k);
+    const float floor = float(kGroundLine - 19.0 * double(SkillAnimScale[k]));
+    if (SkillAnimPos[k].y <= floor) return;
+    if (SkillAnimParamB[k] == 0.0f) {
+        SkillAnimPos[k].y = floor;
+        SkillAnimVel[k].y = float(-0.5 * double(SkillAnimVel[k].y));
+        SkillAnimVel[k].x = float(GetRandom(7) - 4);
+        SkillAnimParamB[k] = 1.0f;
+    } else if (SkillAnimParamB[k] == 1.0f) {
+        SkillAnimPos[k].y = floor;
+        SkillAnimVel[k].y = float(-0.5 * double(SkillAnimVel[k].y));
+        SkillAnimVel[k].x = float(0.5 * double(SkillAnimVel[k].x));
+    }
+}
+
+void DropFrame(int32_t side, int f) {
+    if (f == 1) PlaySoundEffect(108);
+    OncePerCallSound hit;
+    for (int k = 0; k < kPieces; ++k) {
+        if (double(SkillAnimParamA[k]) <= double(f)) {
+            if (double(SkillAnimParamA[k]) == double(f)) SkillAnimAlpha[k] = 255.0f;
+            MovePiece(k);
+        }
+        if (SkillAnimParamC[k] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamC[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    }
+    if (SkillAnimParamB[kBall] == 0.0f) {
+        if (double(SkillAnimParamA[kBall]) == double(f)) SkillAnimAlpha[kBall] = 255.0f;
+        if (double(SkillAnimParamA[kBall]) <= double(f)) {
+            SkillAnimVel[kBall].y += 1.0;
+            MoveSprite(kBall);
+            if (double(SkillAnimPos[kBall].y) > kGroundLine) {
+                SkillAnimPos[kBall].y = float(kGroundLine);
+                SkillAnimParamB[kBall] = 1.0f;
+                if (!hit.requested) PlaySoundEffect(109);
+                SetDollPose(AnimTarget(side), PoseHit);
+                for (int k = 0; k < kPieces; ++k) {
+                    SkillAnimParamB[k] = 2.0f;
+                    SkillAnimVel[k] = Vec2{float(GetRandom(31) - 16), -16.0f};
+                }
+            }
+        }
+    }
+    if (SkillAnimParamB[kBall] == 0.0f) return;
+    const float counter = SkillAnimParamC[kBall] += 1.0;
+    SkillAnimParamE[kBall] = std::min(1.0f, std::floor(counter / 4.0f));
+    if (counter <= 32.0f) {
+        SkillAnimParamF[kBall] = 255.0f;
+        return;
+    }
+    LowerLevel(SkillAnimParamF[kBall], 8.0);
+    SkillAnimAlpha[kBall] -= 8.0;
+    if (SkillAnimAlpha[kBall] < 0.0f) {
+        SkillAnimAlpha[kBall] = 0.0f;
+        EndPhaseEarly(239);
+    }
+}
+}  // namespace
+
+int SkillAnimStep304(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const float size = DollSize(actor);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(AnimTarget(side));
+        const double ts = DollSize(AnimTarget(side));
+        for (int k = 0; k < kPieces; ++k) {
+            SkillAnimPos[k] = Vec2{float(double(t.x) - 32.0 * ts + 8.0 * ts * double(k / 2) + 4.0), -128.0f};
+            SkillAnimVel[k] = Vec2{};
+            SkillAnimAngle[k] = 0.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimScale[k] = float(1 + GetRandom(3));
+            SkillAnimParamA[k] = float(1 + GetRandom(16));
+            SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
+        }
+        SkillAnimPos[kBall] = Vec2{t.x, -128.0f};
+        SkillAnimVel[kBall] = Vec2{};
+        SkillAnimAlpha[kBall] = 0.0f;
+        SkillAnimScale[kBall] = 4.0f;
+        SkillAnimParamA[kBall] = 65.0f;
+        SkillAnimParamB[kBall] = SkillAnimParamC[kBall] = 0.0f;
+        SkillAnimParamE[kBall] = SkillAnimParamF[kBall] = 0.0f;
+        actor.tintColour = int32_t(MakeColor(255, 0, 0));
+        actor.tintLevel = 0.0f;
+        StartChargeAura(DollCentre(actor));
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        [[fallthrough]];
+    }
+    case 1:  // charge: 16 frames, the set-up's included
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
+        GrowChargeAura(size, 4.0, 48.0);
+        TurnChargeAura();
+        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2:  // the drop: frames 1-239 at most
+        if (PhaseOver(239)) return 1;
+        TurnChargeAura();
+        DropFrame(side, ++SkillAnimFrame);
+        return 1;
+    case 3:
+        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
+        actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
+        TurnChargeAura();
+        if (ShrinkChargeAura(size, 4.0) && actor.tintLevel == 0.0f) FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack304(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Full, kBlendAdd, SkillEffectSheets.mgc8[5]);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront304(int32_t) {
+    const SkillEffectSheetsRecord& s = SkillEffectSheets;
+    BeginAnimDraw();
+    const double scale = SkillAnimScale[kBall];
+    DrawSlotAbout(kBall, kBlendAlpha, s.ironBall_dai, 36.0f, 64.0f, scale, scale);
+    const int dent = LevelOf(SkillAnimParamF[kBall]);
+    if (dent > 0) {
+        SetBlendMode(kBlendAlpha, dent);
+        DrawImageRotated3F(SkillAnimPos[kBall].x, SkillAnimPos[kBall].y, 48.0f, 48.0f, scale, scale, 0.0,
+                           s.hekomi[std::clamp(int(SkillAnimParamE[kBall]), 0, 1)], 1);
+    }
+    DrawSpriteLayer(0, kPieces - 1, kBlendAlpha, s.oodama[5]);
+    EndAnimDraw();
+}
+
+// ================================ Skill 305 ===============================================
+// Elements 0-2: beam level in SkillAnimAlpha, width ParamA, width step ParamB,
+// ripple level ParamC, start frame ParamD.
+
+int SkillAnimStep305(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(AnimTarget(side));
+        const double d = AnimDirection(side);
+        const double angles[3] = {kPi / 8.0 * d, -kPi / 8.0 * d, 0.0};
+        for (int i = 0; i < 3; ++i) {
+            SkillAnimPos[i] = t;
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAngle[i] = float(angles[i]);
+            SkillAnimAlpha[i] = 255.0f;
+            SkillAnimParamA[i] = 0.0f;
+            SkillAnimParamB[i] = 0.2f;
+            SkillAnimParamC[i] = 0.0f;
+            SkillAnimParamD[i] = float(20 * i);
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        SetDollPose(actor, PoseActing);
+        AdvanceAnimPhase();
+        return 1;
+    case 2: {  // frames 0-59
+        if (PhaseOver(60)) return 1;
+        const int f = SkillAnimFrame++;
+        OncePerCallSound start;
+        for (int i = 0; i < 3; ++i) {
+            if (double(SkillAnimParamD[i]) > double(f)) continue;
+            if (double(SkillAnimParamD[i]) == double(f)) {
+                start.Play(141);
+                SkillAnimParamC[i] = 255.0f;
+            }
+            SkillAnimScale[i] += 0.2;
+            SkillAnimParamA[i] += double(SkillAnimParamB[i]);
+            if (SkillAnimParamB[i] > 0.0f && SkillAnimParamA[i] >= 2.0f) {
+                SetDollPose(AnimTarget(side), PoseHit);
+                SkillAnimParamB[i] = -SkillAnimParamB[i];
+            }
+            if (SkillAnimParamA[i] < 0.0f) SkillAnimAlpha[i] = SkillAnimParamC[i] = 0.0f;
+        }
+        return 1;
+    }
+    case 3:
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront305(int32_t) {
+    BeginAnimDraw();
+    for (int i = 0; i < 3; ++i) {
+        DrawSlotAbout(i, kBlendAdd, SkillEffectSheets.laser[2], 61.0f, 5.0f, double(SkillAnimScale[i]),
+                      double(SkillAnimParamA[i]));
+        const int ripple = LevelOf(SkillAnimParamC[i]);
+        if (ripple <= 0) continue;
+        SetBlendMode(kBlendAdd, ripple);
+        DrawImageRotatedF(SkillAnimPos[i].x, SkillAnimPos[i].y, double(SkillAnimScale[i]), 0.0, HamonImage, 1);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimLoad305() { QueueSkillEffectImage("hamon.png", &HamonImage); }
+void SkillAnimFree305() { FreeSkillEffectImage(&HamonImage); }
+
+// ================================ Skill 306 ===============================================
+// Bolt segments 0-6 (0 the head, 6 the tail); the curtain halves in slots 20
+// (upper) and 21 (lower); the bolt's first hit in ParamA of slot 30.
+namespace {
+constexpr int kSegments = 7, kUpperHalf = 20, kLowerHalf = 21, kBoltHit = 30;
+}
+
+int SkillAnimStep306(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double d = AnimDirection(side);
+        const float y = DollCentre(AnimTarget(side)).y;
+        for (int h : {kUpperHalf, kLowerHalf}) {
+            SkillAnimPos[h] = Vec2{480.0f, y};
+            SkillAnimScale[h] = 1.0f;
+            SkillAnimAlpha[h] = 0.0f;
+        }
+        SkillAnimVel[kUpperHalf] = Vec2{0.0f, -48.0f};
+        SkillAnimVel[kLowerHalf] = Vec2{0.0f, 48.0f};
+        for (int k = 0; k < kSegments; ++k) {
+            SkillAnimPos[k] = Vec2{float(480.0 - 480.0 * d - 192.0 * double(k) * d), y};
+            SkillAnimVel[k] = Vec2{float(128.0 * d), 0.0f};
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAngle[k] = float(kPi / 2.0 * d);
+            SkillAnimAlpha[k] = 255.0f;
+        }
+        SkillAnimParamA[kBoltHit] = 0.0f;
+        SetDollPose(actor, PoseActing);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:  // the curtain closes and holds
+        if (PhaseOver(60)) return 1;
+        ++SkillAnimFrame;
+        RaiseLevel(SkillAnimAlpha[kUpperHalf], 8.5);
+        RaiseLevel(SkillAnimAlpha[kLowerHalf], 8.5);
+        return 1;
+    case 2: {  // the bolt: frames 0-59 at most
+        if (PhaseOver(60)) return 1;
+        if (SkillAnimFrame++ == 0) PlaySoundEffect(152);
+        bool inside = false;
+        for (int k = 0; k < kSegments; ++k) {
+            MoveSprite(k);
+            if (SkillAnimParamA[kBoltHit] == 0.0f && HitsTarget(side, k)) {
+                SkillAnimParamA[kBoltHit] = 1.0f;
+                PlaySoundEffect(141);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+        }
+        for (int k = 0; k < kSegments; ++k)
+            if (SkillAnimPos[k].x >= 0.0f && SkillAnimPos[k].x <= 960.0f) inside = true;
+        if (!inside) EndPhaseEarly(60);
+        return 1;
+    }
+    case 3:  // the curtain parts
+        MoveSprite(kUpperHalf);
+        MoveSprite(kLowerHalf);
+        if (SkillAnimPos[kUpperHalf].y <= 0.0f && SkillAnimPos[kLowerHalf].y >= 720.0f) {
+            SetLevels(0, kSegments, 0.0f);
+            SkillAnimAlpha[kUpperHalf] = SkillAnimAlpha[kLowerHalf] = 0.0f;
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront306(int32_t) {
+    SetSampleFilter(0);
+    const struct {
+        int slot;
+        float pivotY;
+    } halves[2] = {{kUpperHalf, 720.0f}, {kLowerHalf, 0.0f}};
+    for (const auto& h : halves) {
+        const int level = LevelOf(SkillAnimAlpha[h.slot]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAlpha, level);
+        DrawImageRotated2F(SkillAnimPos[h.slot].x, SkillAnimPos[h.slot].y, 480.0f, h.pivotY, 1.0, 0.0, AnmakuImage, 0);
+    }
+    for (int k = 0; k < kSegments; ++k) {
+        const int level = LevelOf(SkillAnimAlpha[k]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAlpha, level);
+        const int cell = k == 0 ? 0 : k == kSegments - 1 ? 2 : 1;
+        DrawImageRotated2F(SkillAnimPos[k].x, SkillAnimPos[k].y, 13.0f, 0.0f, double(SkillAnimScale[k]),
+                           double(SkillAnimAngle[k]), SkillEffectSheets.kaminari[cell], 1);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimLoad306() { QueueSkillEffectImage("anmaku.png", &AnmakuImage); }
+void SkillAnimFree306() { FreeSkillEffectImage(&AnmakuImage); }
+
+// ================================ Skills 307 and 309 ======================================
+// Swords 0-3: the direction to the target in ParamA.
+
+int SwordStrikeStep(int32_t side, uint8_t strikeSound) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double d = AnimDirection(side);
+        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+        const double dx[4] = {-100.0 * d, -100.0 * d, 100.0 * d, 100.0 * d};
+        const double dy[4] = {-128.0, 32.0, -192.0, 96.0};
+        double firstDistance = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            SkillAnimPos[k] = Vec2{float(double(a.x) + dx[k]), float(double(a.y) + dy[k])};
+            const double ex = double(t.x) - double(SkillAnimPos[k].x), ey = double(t.y) - double(SkillAnimPos[k].y);
+            const double dir = std::atan2(ey, ex), distance = std::sqrt(ex * ex + ey * ey);
+            if (k == 0) firstDistance = distance;
+            // Every sword arrives with the first, which flies 36 pixels a frame.
+            const double speed = k == 0 ? 36.0 : 36.0 * distance / firstDistance;
+            PolarToVector(SkillAnimVel[k], float(dir), float(speed));
+            SkillAnimParamA[k] = float(dir);
+            SkillAnimAngle[k] = float(dir + kPi / 2.0);
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAlpha[k] = 0.0f;
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:  // the swords appear turning
+        if (PhaseOver(32)) {
+            for (int k = 0; k < 4; ++k) SkillAnimAngle[k] = float(double(SkillAnimParamA[k]) + kPi / 2.0);
+            SetLevels(0, 4, 0.0f);
+            return 1;
+        }
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        for (int k = 0; k < 4; ++k) {
+            SkillAnimAngle[k] += kPi / 16.0;
+            SkillAnimAlpha[k] += kFadeStep;
+        }
+        return 1;
+    case 2: {  // the strike: frames 1-44
+        if (PhaseOver(44)) return 1;
+        const int f = ++SkillAnimFrame;
+        if (f == 1) {
+            SetLevels(0, 4, 255.0f);
+            PlaySoundEffect(strikeSound);
+        }
+        // A hit 100 pixels from the target's centre, whatever its size.
+        const double extra = 100.0 - 32.0 * double(DollSize(AnimTarget(side)));
+        OncePerCallSound hit;
+        for (int k = 0; k < 4; ++k) {
+            if (f >= 21) MoveSprite(k);
+            if (LevelOf(SkillAnimAlpha[k]) > 0 && HitsTarget(side, k, extra)) {
+                SkillAnimAlpha[k] = 0.0f;
+                hit.Play(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+        }
+        return 1;
+    }
+    case 3:
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int SkillAnimStep307(int32_t side) { return SwordStrikeStep(side, 150); }
+void SkillAnimDrawFront307(int32_t) { DrawSpriteFront(0, 3, kBlendAdd, SkillEffectSheets.hikariken[1]); }
+int SkillAnimStep309(int32_t side) { return SwordStrikeStep(side, 71); }
+void SkillAnimDrawFront309(int32_t) { DrawSpriteFront(0, 3, kBlendAdd, SkillEffectSheets.kunai[5]); }
+
+// ================================ Skill 308 ===============================================
+// Bars 0-11: column c, upper (i 0) or lower (i 1) in slot 2c + i.
+
+int SkillAnimStep308(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double d = AnimDirection(side);
+        const Vec2 t = DollCentre(AnimTarget(side));
+        for (int c = 0; c < 6; ++c)
+            for (int i = 0; i < 2; ++i) {
+                const int k = 2 * c + i;
+                SkillAnimPos[k] = Vec2{float(double(t.x) - (80.0 - 16.0 * double(i)) * d + 32.0 * double(c) * d),
+                                       float(double(t.y) - 360.0 + 720.0 * double(i))};
+                SkillAnimVel[k] = Vec2{0.0f, i == 0 ? 64.0f : -64.0f};
+                SkillAnimScale[k] = 2.0f;
+                SkillAnimAngle[k] = float(kPi / 2.0);
+                SkillAnimAlpha[k] = 0.0f;
+            }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:  // the bars rise into view
+        if (PhaseOver(30)) {
+            SetLevels(0, 12, 255.0f);
+            return 1;
+        }
+        if (++SkillAnimFrame == 1) {
+            PlaySoundEffect(150);
+            SetDollPose(actor, PoseActing);
+        }
+        for (int k = 0; k < 12; ++k) SkillAnimAlpha[k] += 8.5;
+        return 1;
+    case 2: {  // the sweep: frames 0-14
+        if (PhaseOver(15)) return 1;
+        const int f = SkillAnimFrame++;
+        for (int k = 0; k < 12; ++k) MoveSprite(k);
+        if (f == 8) {
+            PlaySoundEffect(141);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        return 1;
+    }
+    case 3:  // fading
+        if (PhaseOver(30)) {
+            SetLevels(0, 12, 0.0f);
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+            return 1;
+        }
+        ++SkillAnimFrame;
+        for (int k = 0; k < 12; ++k) SkillAnimAlpha[k] -= 8.5;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront308(int32_t) {
+    BeginAnimDraw();
+    for (int k = 0; k < 12; ++k) {
+        const double scale = SkillAnimScale[k];
+        DrawSlotAbout(k, kBlendAdd, SkillEffectSheets.laser[1], 61.0f, 5.0f, scale, scale);
+    }
+    EndAnimDraw();
+}
