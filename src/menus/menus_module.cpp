@@ -14,6 +14,7 @@
 #include "menus/party_menu.h"
 #include "menus/profile.h"
 #include "menus/puppet_box.h"
+#include "menus/reincarnation.h"
 #include "menus/status_screen.h"
 #include "menus/text_input.h"
 #include "menus/tournament.h"
@@ -82,6 +83,7 @@ void RegisterMenusModule() {
     SetSceneUpdate(TextInputScene, TextInputSceneUpdate);
     SetSceneUpdate(StatusScene, StatusSceneUpdate);
     SetSceneUpdate(PuppetBoxScene, PuppetBoxSceneUpdate);
+    SetSceneUpdate(ReincarnationScene, ReincarnationSceneUpdate);
     TextInputOpener = OpenTextInputScreen;
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadStartupTables, LoadDollSealMapMessages);
