@@ -4,6 +4,7 @@
 #include "framework/game_hooks.h"
 #include "framework/scenes.h"
 #include "data/doll_operator.h"
+#include "menus/costume.h"
 #include "menus/encyclopedia.h"
 #include "menus/items.h"
 #include "menus/menus_pending.h"
@@ -84,6 +85,7 @@ void RegisterMenusModule() {
     SetSceneUpdate(StatusScene, StatusSceneUpdate);
     SetSceneUpdate(PuppetBoxScene, PuppetBoxSceneUpdate);
     SetSceneUpdate(ReincarnationScene, ReincarnationSceneUpdate);
+    SetSceneUpdate(CostumeScene, CostumeSceneUpdate);
     TextInputOpener = OpenTextInputScreen;
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadStartupTables, LoadDollSealMapMessages);

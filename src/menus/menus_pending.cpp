@@ -19,7 +19,7 @@ void BackToTitle() {
 }  // namespace
 
 void RegisterPendingMenuScenes() {
-    for (uint8_t scene : {CostumeScene, EndingScene})
+    for (uint8_t scene : {EndingScene})
         SetSceneUpdate(scene, BackToTitle);
 }
 
