@@ -6,8 +6,8 @@
 #include "data/doll_operator.h"
 #include "menus/costume.h"
 #include "menus/encyclopedia.h"
+#include "menus/ending.h"
 #include "menus/items.h"
-#include "menus/menus_pending.h"
 #include "menus/network_menu.h"
 #include "menus/party_pick.h"
 #include "menus/tournament_pick.h"
@@ -68,7 +68,6 @@ void LinkFieldToTournament() {
 
 void RegisterMenusModule() {
     LinkFieldToTournament();
-    RegisterPendingMenuScenes();
     SetSceneUpdate(PartyMenuScene, PartyMenuSceneUpdate);
     SetSceneUpdate(ReinforceScene, ReinforceSceneUpdate);
     PartyMenuOpener = OpenPartyMenuScreen;
@@ -86,6 +85,7 @@ void RegisterMenusModule() {
     SetSceneUpdate(PuppetBoxScene, PuppetBoxSceneUpdate);
     SetSceneUpdate(ReincarnationScene, ReincarnationSceneUpdate);
     SetSceneUpdate(CostumeScene, CostumeSceneUpdate);
+    SetSceneUpdate(EndingScene, EndingSceneUpdate);
     TextInputOpener = OpenTextInputScreen;
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadStartupTables, LoadDollSealMapMessages);
