@@ -4,9 +4,10 @@
 #include "framework/game_hooks.h"
 #include "framework/scenes.h"
 #include "data/doll_operator.h"
+#include "menus/costume.h"
 #include "menus/encyclopedia.h"
+#include "menus/ending.h"
 #include "menus/items.h"
-#include "menus/menus_pending.h"
 #include "menus/network_menu.h"
 #include "menus/party_pick.h"
 #include "menus/tournament_pick.h"
@@ -14,6 +15,7 @@
 #include "menus/party_menu.h"
 #include "menus/profile.h"
 #include "menus/puppet_box.h"
+#include "menus/reincarnation.h"
 #include "menus/status_screen.h"
 #include "menus/text_input.h"
 #include "menus/tournament.h"
@@ -61,6 +63,10 @@ void LinkFieldToMenus() {
     FieldScreenLink.openPuppetBox = [](uint8_t) { OpenPuppetBox(); };
     FieldScreenLink.openEncyclopedia = [](uint8_t favouriteMode, uint8_t) { OpenEncyclopedia(favouriteMode); };
     FieldScreenLink.openProfile = [](uint8_t) { OpenProfile(); };
+    FieldScreenLink.openReincarnation = [](uint8_t) { OpenReincarnationScreen(); };
+    FieldScreenLink.openCostume = [](uint8_t) { OpenCostumeScreen(); };
+    FieldScreenLink.costumeCancelled = [] { return Costume.cancelled; };
+    FieldScreenLink.openEnding = OpenEnding;
     FieldScreenLink.loadShopHeader = [](uint16_t list, uint16_t talks[3]) {
         // The shop event reads the talks the header holds after the list is read.
         LoadShopHeader(list, ShopHeader);
@@ -96,7 +102,6 @@ void LinkFieldToMenus() {
 
 void RegisterMenusModule() {
     LinkFieldToMenus();
-    RegisterPendingMenuScenes();
     SetSceneUpdate(PartyMenuScene, PartyMenuSceneUpdate);
     SetSceneUpdate(ReinforceScene, ReinforceSceneUpdate);
     PartyMenuOpener = OpenPartyMenuScreen;
@@ -112,6 +117,9 @@ void RegisterMenusModule() {
     SetSceneUpdate(TextInputScene, TextInputSceneUpdate);
     SetSceneUpdate(StatusScene, StatusSceneUpdate);
     SetSceneUpdate(PuppetBoxScene, PuppetBoxSceneUpdate);
+    SetSceneUpdate(ReincarnationScene, ReincarnationSceneUpdate);
+    SetSceneUpdate(CostumeScene, CostumeSceneUpdate);
+    SetSceneUpdate(EndingScene, EndingSceneUpdate);
     TextInputOpener = OpenTextInputScreen;
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadStartupTables, LoadDollSealMapMessages);

@@ -15,7 +15,7 @@
 #include "data/tables.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
-#include "menus/menus_pending.h"
+#include "menus/status_screen.h"
 #include "menus/training.h"
 
 PartyMenuStateRecord PartyMenu;

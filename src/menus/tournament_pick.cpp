@@ -15,7 +15,7 @@
 #include "framework/sound.h"
 #include "framework/text_draw.h"
 #include "menus/menu_kit.h"
-#include "menus/menus_pending.h"
+#include "menus/status_screen.h"
 #include "menus/network_menu_images.h"
 #include "platform/draw.h"
 #include "platform/image.h"

@@ -37,7 +37,6 @@
 #include "data/doll_operator.h"
 #include "menus/encyclopedia.h"
 #include "menus/items.h"
-#include "menus/menus_pending.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"
 #include "scene_fixture.h"

@@ -11,7 +11,7 @@
 #include "data/scrambler.h"
 #include "framework/scenes.h"
 #include "menu_fixture.h"
-#include "menus/menus_pending.h"
+#include "menus/status_screen.h"
 #include "menus/party_menu.h"
 #include "menus/training.h"
 

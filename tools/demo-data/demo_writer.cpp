@@ -32,6 +32,7 @@ const Generator kGenerators[] = {
     {"menus", WriteMenusDemoData},
     {"training", WriteTrainingDemoData},
     {"items", WriteItemsDemoData},
+    {"ending", WriteEndingDemoData},
     {"archives", WriteArchiveDemoData},  // last: packs what the others wrote
 };
 

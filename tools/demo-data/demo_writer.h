@@ -55,6 +55,7 @@ void WriteSkillAnimsDemoData(DemoWriter& out);
 void WriteMenusDemoData(DemoWriter& out);
 void WriteTrainingDemoData(DemoWriter& out);
 void WriteItemsDemoData(DemoWriter& out);
+void WriteEndingDemoData(DemoWriter& out);
 void WriteArchiveDemoData(DemoWriter& out);
 
 // Sound files from 16-bit samples (interleaved when channels is 2).

@@ -1,0 +1,292 @@
+#include "menus/costume.h"
+
+#include <cstring>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/doll_pictures.h"
+#include "data/data_paths.h"
+#include "data/progress.h"
+#include "data/skill_doll.h"
+#include "framework/fonts.h"
+#include "framework/frame_loop.h"
+#include "framework/input_counters.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/screen_images.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "framework/text_draw.h"
+#include "menus/menu_kit.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+CostumeStateRecord Costume;
+CostumeImagesRecord CostumeImages;
+
+const char CostumeNameTable[kCostumeCount][32] = {"The usual", "Alternate Color", "Alternate Outfit",
+                                                  "Wedding Dress"};
+
+namespace {
+
+CostumeStateRecord& s = Costume;
+CostumeImagesRecord& img = CostumeImages;
+
+constexpr const char* kItemImageFolder = "dat\\rv_dat6\\item";
+constexpr int kReturnCell = 12, kYesCell = 10, kNoCell = 11;
+
+const ScreenImage kDollFolderImages[] = {
+    {"visual\\back.png", &img.back},
+    {"visual\\back2.png", &img.back2},
+    {"menu\\command.png", img.command, ScreenImageKind::Divided, 13, 2, 7, 73, 38},
+    {"menu\\commandCsr.png", &img.commandCsr},
+    {"reincarnation\\footer.png", &img.footer},
+};
+const ScreenImage kItemFolderImages[] = {
+    {"itemBase.png", img.itemBase, ScreenImageKind::Divided, 5, 1, 5, 218, 49},
+};
+
+PuppetRecord Doll() {
+    PuppetRecord r;
+    DecodePartyPuppet(PartyMenuResult, &r);
+    return r;
+}
+
+bool HasEntry() { return s.cursor >= 0 && s.cursor < s.count; }
+
+void Close(uint8_t cancelled) {
+    s.cancelled = cancelled;
+    s.state = 4;
+}
+
+void ListInput() {
+    if (MenuPress(ButtonPageUp)) {
+        s.view = (s.view + 2) % 3;
+        PlaySoundEffect(SoundCursor);
+    } else if (MenuPress(ButtonPageDown)) {
+        s.view = (s.view + 1) % 3;
+        PlaySoundEffect(SoundCursor);
+    }
+    // An empty list has no entry to move over: both moves reach the return
+    // button.
+    if (MenuPress(ButtonUp)) {
+        if (s.cursor <= 0) s.subState = CostumeReturnButton;
+        else --s.cursor;
+        PlaySoundEffect(SoundCursor);
+    } else if (MenuPress(ButtonDown)) {
+        if (s.cursor >= s.count - 1) s.subState = CostumeReturnButton;
+        else ++s.cursor;
+        PlaySoundEffect(SoundCursor);
+    }
+    if (MenuPress(ButtonCancel)) {
+        PlaySoundEffect(SoundCancel);
+        Close(1);
+    } else if (MenuPress(ButtonConfirm) && HasEntry()) {
+        if (s.list[s.cursor] == Doll().costume) {
+            PlaySoundEffect(SoundRefusal);
+        } else {
+            s.subState = CostumeConfirm;
+            s.answerCursor = 0;
+            PlaySoundEffect(SoundConfirm);
+        }
+    }
+}
+
+void ReturnButtonInput() {
+    s.answerCursor = 1;
+    if (MenuPress(ButtonUp)) {
+        s.cursor = s.count > 0 ? s.count - 1 : 0;
+        s.subState = CostumeList;
+        PlaySoundEffect(SoundCursor);
+    } else if (MenuPress(ButtonDown)) {
+        s.cursor = 0;
+        s.subState = CostumeList;
+        PlaySoundEffect(SoundCursor);
+    } else if (MenuPress(ButtonConfirm)) {
+        PlaySoundEffect(SoundConfirm);
+        Close(1);
+    }
+}
+
+void ConfirmInput() {
+    if (MenuPress(ButtonUp) || MenuPress(ButtonDown)) {
+        s.answerCursor ^= 1;
+        PlaySoundEffect(SoundCursor);
+    } else if (MenuPress(ButtonCancel)) {
+        s.subState = CostumeList;
+        PlaySoundEffect(SoundCancel);
+    } else if (MenuPress(ButtonConfirm)) {
+        if (s.answerCursor == 1 || !HasEntry()) {
+            s.subState = CostumeList;
+        } else {
+            PuppetRecord r = Doll();
+            r.costume = s.list[s.cursor];
+            SetPartyPuppet(PartyMenuResult, &r);
+            s.subState = CostumeDone;
+        }
+        PlaySoundEffect(SoundConfirm);
+    }
+}
+
+int WalkFrame(int c) {
+    const int f = (c / 14) % 4;
+    return f == 3 ? 1 : f;
+}
+
+void Scaled(int x, int y, int image) {
+    int w = 0, h = 0;
+    if (image <= 0 || GetImageSize(image, &w, &h) != 0) return;
+    DrawImageStretched(x, y, x + 2 * w, y + 2 * h, image, 1);
+}
+
+}  // namespace
+
+void OpenCostumeScreen() {
+    s.state = 0;
+    s.returnScene = FieldScene;
+}
+
+void BuildCostumeList() {
+    s.view = 0;
+    s.viewCounter = 0;
+    s.overlayAlpha = 255;
+    s.subState = CostumeList;
+    s.cancelled = 0;
+    const PuppetRecord r = Doll();
+    s.species = PartyMenuResult < kPartySize && r.species < kSpeciesCount ? r.species : 0;
+    s.count = 0;
+    std::memset(s.list, 0, sizeof s.list);
+    int qualified = 0;
+    for (uint8_t p = 0; p < kCostumeCount; ++p) {
+        if (s.species == 0 || DollPictureCache.loadFlags[s.species][p] == 0) continue;
+        ++qualified;
+        if (qualified <= 3 || r.partnerMark != 0 || r.levelUpCount >= kFourthCostumeLevels) s.list[s.count++] = p;
+    }
+    s.cursor = 0;
+    for (int i = 0; i < s.count; ++i)
+        if (s.list[i] == r.costume) s.cursor = i;
+}
+
+void QueueCostumeImages() {
+    QueueScreenImages(kDollImageFolder, kDollFolderImages);
+    QueueScreenImages(kItemImageFolder, kItemFolderImages);
+    QueueDollImages(s.species);
+}
+
+void FreeCostumeImages() {
+    FreeScreenImages(kDollFolderImages);
+    FreeScreenImages(kItemFolderImages);
+    std::memset(DollPictureCache.releasePending, 1, sizeof DollPictureCache.releasePending);
+    std::memset(DollPictureCache.inUse, 0, sizeof DollPictureCache.inUse);
+}
+
+void CostumeInput() {
+    switch (s.subState) {
+    case CostumeList: ListInput(); break;
+    case CostumeReturnButton: ReturnButtonInput(); break;
+    case CostumeConfirm: ConfirmInput(); break;
+    default: s.state = 4; break;
+    }
+}
+
+void CostumeSceneUpdate() {
+    switch (s.state) {
+    case 0:
+        BuildCostumeList();
+        s.state = 1;
+        [[fallthrough]];
+    case 1:
+        QueueCostumeImages();
+        if (CountPendingLoads() != 0) return;
+        s.state = 2;
+        [[fallthrough]];
+    case 2:
+        s.overlayAlpha -= 24;
+        if (s.overlayAlpha <= 0) {
+            s.overlayAlpha = 0;
+            s.state = 3;
+        }
+        break;
+    case 3: CostumeInput(); break;
+    case 4:
+        s.overlayAlpha += 24;
+        if (s.overlayAlpha > 254) {
+            s.overlayAlpha = 255;
+            s.state = 5;
+        }
+        break;
+    case 5:
+        FreeCostumeImages();
+        CurrentScene = s.returnScene;
+        s.state = 0;
+        return;
+    default: s.state = 0; return;
+    }
+    DrawCostumeScreen();
+}
+
+int StepCostumePreviewFrame() {
+    ++s.viewCounter;
+    if (s.view != s.previousView) {
+        s.viewCounter = 0;
+        s.previousView = s.view;
+    }
+    const int c = s.viewCounter;
+    switch (s.view) {
+    case 1:
+        if (c < 8) return 5;
+        if (c < 128) return 3 + (c / 8) % 2;
+        if (c < 136) return 5;
+        if (c < 192) return WalkFrame(c);
+        s.viewCounter = 0;
+        return 5;
+    case 2:
+        if (c < 128) return 6 + (c / 8) % 2;
+        if (c < 192) return WalkFrame(c);
+        s.viewCounter = 0;
+        return 6;
+    default:
+        if (c >= 56) s.viewCounter = 0;
+        return WalkFrame(s.viewCounter);
+    }
+}
+
+void DrawCostumeScreen() {
+    if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
+    const int frame = StepCostumePreviewFrame();
+    if (DrawFrameFlag == 0) return;
+    SetDrawTarget(MainScreen);
+    const PuppetRecord doll = Doll();
+    Scaled(0, 0, img.back);
+    if (s.count > 0) {
+        const int style = s.list[s.cursor >= 0 && s.cursor < s.count ? s.cursor : 0];
+        const int cell = DollPictureCache.handles[s.species][style][frame];
+        int w = 0, h = 0;
+        if (cell > 0 && GetImageSize(cell, &w, &h) == 0) DrawImageStretched(-26, 0, -26 + 4 * w, 4 * h, cell, 1);
+    }
+    Scaled(0, 0, img.back2);
+    const int large = GetLargeFont(0);
+    for (int i = 0; i < s.count; ++i) {
+        const int y = 130 + 110 * i;
+        const bool worn = s.list[i] == doll.costume;
+        if (worn) SetDrawBrightness(128, 128, 128);
+        Scaled(500, y, img.itemBase[4]);
+        DrawTextScaled(520, y + 10, 2.0, 2.0, CostumeNameTable[s.list[i]], MakeColor(0, 0, 0), large);
+        if (worn) SetDrawBrightness(255, 255, 255);
+    }
+    if (s.count > 0 && s.subState == CostumeList) Scaled(500, 130 + 110 * s.cursor, img.itemBase[2]);
+    if (s.count > 0 && s.subState == CostumeConfirm) Scaled(500, 130 + 110 * s.cursor, img.itemBase[3]);
+    Scaled(12, 620, img.footer);
+    Scaled(816, 626, img.command[kReturnCell]);
+    if (s.subState == CostumeConfirm) {
+        Scaled(816, 550, img.command[kYesCell]);
+        Scaled(816, 626, img.command[kNoCell]);
+    }
+    if (s.subState == CostumeReturnButton || s.subState == CostumeConfirm)
+        Scaled(816, 550 + 76 * s.answerCursor, img.commandCsr);
+    const char* message =
+        s.subState == CostumeConfirm ? "Is this costume okay?" : "Which costume will you use?(Change: L/R buttons)";
+    DrawTextCenteredScaled(412, 648, MakeColor(255, 255, 255), 2.0, 2.0, message, GetSmallFont(0));
+    DrawFadeOverlay(s.overlayAlpha);
+}

@@ -1,0 +1,443 @@
+#include "menus/reincarnation.h"
+
+#include <cstring>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/doll_pictures.h"
+#include "data/data_paths.h"
+#include "data/progress.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+#include "framework/input_counters.h"
+#include "framework/load_queue.h"
+#include "framework/scenes.h"
+#include "framework/screen_images.h"
+#include "framework/sound.h"
+#include "menus/items.h"
+#include "menus/menu_kit.h"
+#include "platform/random.h"
+
+ReincarnationStateRecord Reincarnation;
+ReincarnationImagesRecord ReincarnationImages;
+
+namespace {
+
+ReincarnationStateRecord& s = Reincarnation;
+ReincarnationImagesRecord& img = ReincarnationImages;
+
+constexpr uint8_t kReincarnationSound = 41;
+constexpr int kPartyPickMode = 7;
+
+const ScreenImage kImages[] = {
+    {"reincarnation\\menu.png", img.menu, ScreenImageKind::Divided, 4, 1, 4, 230, 51},
+    {"reincarnation\\menu2.png", img.menu2, ScreenImageKind::Divided, 4, 1, 4, 230, 51},
+    {"reincarnation\\csr.png", &img.csr},
+    {"reincarnation\\footer.png", &img.footer},
+    {"reincarnation\\header.png", &img.header},
+    {"reincarnation\\return.png", &img.ret},
+    {"reincarnation\\returnCsr.png", &img.returnCsr},
+    {"reincarnation\\tenseiMenu.png", &img.tenseiMenu},
+    {"reincarnation\\tenseiMenu2.png", &img.tenseiMenu2},
+    {"reincarnation\\tenseiCsr.png", &img.tenseiCsr},
+    {"reincarnation\\mgc.png", &img.mgc},
+    {"reincarnation\\mgc2.png", &img.mgc2},
+    {"reincarnation\\yNcsr.png", img.yNcsr, ScreenImageKind::Divided, 2, 1, 2, 72, 36},
+    {"reincarnation\\setcsr.png", img.setcsr, ScreenImageKind::Divided, 2, 1, 2, 72, 36},
+    {"reincarnation\\aube.png", img.aube, ScreenImageKind::Divided, 3, 3, 1, 21, 21},
+    {"reincarnation\\aube2.png", img.aube2, ScreenImageKind::Divided, 3, 3, 1, 21, 21},
+    {"reincarnation\\futi.png", &img.futi},
+    {"reincarnation\\status.png", &img.status},
+    {"status\\indivi.png", img.indivi, ScreenImageKind::Divided, 16, 6, 3, 21, 16},
+    {"status\\seal.png", img.seal, ScreenImageKind::Divided, 6, 1, 6, 60, 18},
+};
+
+void StartFade(uint8_t after, uint8_t direction, int32_t slow) {
+    s.state = 4;
+    s.stateAfterFade = after;
+    s.fadeDirection = direction;
+    s.slowFade = slow;
+}
+
+void Leave() {
+    PlaySoundEffect(SoundCancel);
+    StartFade(5, 1, 0);
+}
+
+ReincarnationRole* RoleOfRow(int row) {
+    switch (row) {
+    case RowDoll: return &s.doll;
+    case RowHeir1: return &s.heir1;
+    case RowHeir2: return &s.heir2;
+    default: return nullptr;
+    }
+}
+
+void Clear(ReincarnationRole& role) { role = {}; }
+
+bool RowFilled(int row) {
+    if (const ReincarnationRole* role = RoleOfRow(row)) return role->index != kNoPartyIndex;
+    if (row == RowSeal) return s.seal != 0;
+    if (row == RowItem) return s.item != 0;
+    return false;
+}
+
+void RefreshRolePointers() {
+    for (ReincarnationRole* role : {&s.doll, &s.heir1, &s.heir2})
+        role->slot = role->index == kNoPartyIndex ? nullptr : GetPartySlot(role->index);
+}
+
+// A pick from the party menu for the doll (0) or heir 1 or 2: the doll takes
+// the role and leaves any other role it had.
+void TakePartyPick(int row) {
+    const uint8_t d = PartyMenuResult;
+    if (d == kNoPartyIndex) return;
+    ReincarnationRole* role = RoleOfRow(row);
+    if (!role) return;
+    for (ReincarnationRole* other : {&s.doll, &s.heir1, &s.heir2})
+        if (other != role && other->index == d) Clear(*other);
+    role->index = d;
+}
+
+// Back from a picker: the cursor skips the filled rows, the screen fades in,
+// and the cost item is checked.
+void BackFromPicker() {
+    while (s.row < RowReincarnate && RowFilled(s.row)) ++s.row;
+    StartFade(2, 0, 0);
+    s.subMode = 1001;
+}
+
+void RowsInput() {
+    if (MenuPress(ButtonCancel)) {
+        Leave();
+        return;
+    }
+    if (s.returnFocus) {
+        if (MenuPress(ButtonUp)) {
+            s.row = RowReincarnate;
+            s.returnFocus = 0;
+            PlaySoundEffect(SoundCursor);
+        } else if (MenuPress(ButtonDown)) {
+            s.row = RowDoll;
+            s.returnFocus = 0;
+            PlaySoundEffect(SoundCursor);
+        } else if (MenuPress(ButtonConfirm)) {
+            Leave();
+        }
+        return;
+    }
+    if (MenuPress(ButtonUp)) {
+        if (s.row == RowDoll) s.returnFocus = 1;
+        else --s.row;
+        PlaySoundEffect(SoundCursor);
+    } else if (MenuPress(ButtonDown)) {
+        if (s.row == RowReincarnate) s.returnFocus = 1;
+        else ++s.row;
+        PlaySoundEffect(SoundCursor);
+    } else if (MenuPress(ButtonConfirm)) {
+        if (s.row < RowReincarnate || s.doll.index != kNoPartyIndex) {
+            s.optionCursor = 0;
+            s.subMode = 1;
+        } else {
+            s.subMode = 2;
+        }
+        PlaySoundEffect(SoundConfirm);
+    }
+}
+
+void OptionInput() {
+    const int options = s.row == RowReincarnate ? 2 : 3;
+    if (MenuPress(ButtonUp)) {
+        s.optionCursor = WrapCursor(s.optionCursor, -1, options);
+        PlaySoundEffect(SoundCursor);
+    } else if (MenuPress(ButtonDown)) {
+        s.optionCursor = WrapCursor(s.optionCursor, 1, options);
+        PlaySoundEffect(SoundCursor);
+    } else if (MenuPress(ButtonCancel)) {
+        s.subMode = 0;
+        PlaySoundEffect(SoundCancel);
+    } else if (MenuPress(ButtonConfirm)) {
+        if (s.row == RowReincarnate) {
+            if (s.optionCursor == 0 && s.doll.index != kNoPartyIndex) {
+                s.subMode = 1000;
+                s.animationFrame = 0;
+                s.page = 1;
+                PlaySoundEffect(SoundConfirm);
+            } else {
+                s.subMode = 0;
+                PlaySoundEffect(SoundCancel);
+            }
+            return;
+        }
+        if (s.optionCursor == 0) {
+            StartFade(2, 1, 0);
+            s.subMode = s.row + 10;
+            PlaySoundEffect(SoundConfirm);
+        } else if (s.optionCursor == 1) {
+            if (ReincarnationRole* role = RoleOfRow(s.row)) Clear(*role);
+            else if (s.row == RowSeal) s.seal = 0;
+            else s.item = 0;
+            s.subMode = 0;
+            PlaySoundEffect(SoundConfirm);
+        } else {
+            s.subMode = 0;
+            PlaySoundEffect(SoundCancel);
+        }
+    }
+}
+
+void OpenItemPicker(uint8_t mode, uint8_t row) {
+    s.subMode = 200;
+    s.pickingItemRow = row;
+    OpenItemMenu(ReincarnationScene, mode, 0);
+    CurrentScene = ItemScene;
+}
+
+// The common skills learned below `level` (newest first), then the start
+// skills of style 0, newest first; a skill picked twice is kept once.
+void PickStartSkills(PuppetRecord& r, const DollRecord& species, const DollStyle& s0, int belowLevel) {
+    uint16_t picks[4] = {};
+    int next = 3;
+    for (int k = 4; k >= 0 && next >= 0; --k)
+        if (CommonSkillLevels[k] < belowLevel && species.commonSkills[k] != 0) picks[next--] = species.commonSkills[k];
+    for (int k = 3; k >= 0 && next >= 0; --k)
+        if (s0.startSkills[k] != 0) picks[next--] = s0.startSkills[k];
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (picks[i] == picks[j]) picks[j] = 0;
+    std::memset(r.skills, 0, sizeof r.skills);
+    int out = 0;
+    for (uint16_t id : picks)
+        if (id != 0) r.skills[out++] = id;
+}
+
+int Potential(uint32_t potentials, int stat) { return int((potentials >> (4 * stat)) & 15); }
+
+void SetPotential(PuppetRecord& r, int stat, int value) {
+    r.potentials = (r.potentials & ~(15u << (4 * stat))) | (uint32_t(value & 15) << (4 * stat));
+}
+
+}  // namespace
+
+void OpenReincarnationScreen() {
+    s.state = 0;
+    s.returnScene = FieldScene;
+    s.slowFade = 0;
+}
+
+void ResetReincarnationScreen() {
+    Clear(s.doll);
+    Clear(s.heir1);
+    Clear(s.heir2);
+    s.seal = 0;
+    s.item = 0;
+    s.row = RowDoll;
+    s.returnFocus = 0;
+    s.subMode = 0;
+    s.page = 0;
+    s.pickingItemRow = 0;
+}
+
+void QueueReincarnationImages() {
+    QueueScreenImages(kDollImageFolder, kImages);
+    for (int slot = 0; slot < kPartySize; ++slot) {
+        PuppetRecord record;
+        DecodePartyPuppet(uint32_t(slot), &record);
+        QueueDollImages(record.species);
+    }
+}
+
+void FreeReincarnationImages() {
+    FreeScreenImages(kImages);
+    std::memset(DollPictureCache.releasePending, 1, sizeof DollPictureCache.releasePending);
+    std::memset(DollPictureCache.inUse, 0, sizeof DollPictureCache.inUse);
+    CurrentScene = s.returnScene;
+}
+
+void ReincarnationFade() {
+    const int step = s.slowFade ? 12 : 24;
+    if (s.fadeDirection == 1) {
+        s.overlayAlpha += step;
+        if (s.overlayAlpha >= 255) {
+            s.overlayAlpha = 255;
+            s.state = s.stateAfterFade;
+        }
+    } else {
+        s.overlayAlpha -= step;
+        if (s.overlayAlpha <= 0) {
+            s.overlayAlpha = 0;
+            s.state = s.stateAfterFade;
+        }
+    }
+}
+
+void ReincarnationMenuInput() {
+    switch (s.subMode) {
+    case 0: RowsInput(); return;
+    case 1: OptionInput(); return;
+    case 2:
+        if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
+            s.subMode = 0;
+            PlaySoundEffect(SoundCancel);
+        }
+        return;
+    case 10:
+    case 11:
+    case 12:
+        OpenPartyMenu(kPartyPickMode, ReincarnationScene, 1, 0);
+        for (int slot = 0; slot < kPartySize; ++slot) PartyMenuSlots[slot] = GetPartySlot(uint32_t(slot));
+        s.subMode += 90;
+        CurrentScene = PartyMenuScene;
+        return;
+    case 13: OpenItemPicker(ItemModeSeal, RowSeal); return;
+    case 14: OpenItemPicker(ItemModeInheritance, RowItem); return;
+    case 100:
+    case 101:
+    case 102:
+        TakePartyPick(s.subMode - 100);
+        RefreshRolePointers();
+        s.subMode = 200;
+        return;
+    case 200:
+        if (s.pickingItemRow != 0) {
+            // The item screen leaves 0 when it was left without a choice:
+            // the previous choice stays.
+            if (ItemMenuPickedItem != 0) (s.pickingItemRow == RowSeal ? s.seal : s.item) = ItemMenuPickedItem;
+            s.pickingItemRow = 0;
+        }
+        BackFromPicker();
+        [[fallthrough]];
+    case 1001:
+        if (GetItemCount(kReincarnationCostItem) > 0) {
+            s.subMode = 0;
+        } else if (s.state == 2 && (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel))) {
+            Leave();
+        }
+        return;
+    case 1000:
+        ++s.animationFrame;
+        if (s.animationFrame == 20) PlaySoundEffect(kReincarnationSound);
+        if (s.animationFrame > 40) {
+            s.resultStep = 0;
+            StartFade(3, 1, 1);
+            s.animationFrame = 40;
+        }
+        return;
+    default: s.subMode = 0; return;
+    }
+}
+
+void ReincarnationResultInput() {
+    switch (s.resultStep) {
+    case 0:
+        ReincarnatePuppet();
+        s.page = 2;
+        s.resultStep = 1;
+        StartFade(3, 0, 1);
+        return;
+    case 1:
+        if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
+            StartFade(3, 1, 0);
+            s.resultStep = 2;
+            PlaySoundEffect(SoundConfirm);
+        }
+        return;
+    default:
+        s.state = 2;
+        s.resultStep = 0;
+        s.subMode = 200;
+        s.page = 0;
+        Clear(s.doll);
+        s.row = RowDoll;
+        return;
+    }
+}
+
+void PlanInheritance(uint16_t item, bool has1, bool has2, uint8_t plan[6]) {
+    std::memset(plan, InheritRandom, 6);
+    int k = 3;
+    if (item == kKeepAllItem) {
+        std::memset(plan, InheritKeep, 6);
+        k = 0;
+    } else if (item >= kFirstKeepOneItem && item <= kLastKeepOneItem) {
+        plan[item - kFirstKeepOneItem] = InheritKeep;
+    } else if (item == kInheritFiveItem) {
+        k = 5;
+    }
+    const int n = has1 && has2 ? k : k - 1;
+    for (int i = 0; i < n; ++i) {
+        int j;
+        do j = GetRandom(5);
+        while (plan[j] != InheritRandom);
+        plan[j] = GetRandom(1) == 0 ? InheritHeir1 : InheritHeir2;
+        if (plan[j] == InheritHeir1 && !has1) plan[j] = InheritHeir2;
+        if (plan[j] == InheritHeir2 && !has2) plan[j] = InheritHeir1;
+    }
+}
+
+void ReincarnatePuppet() {
+    if (!s.doll.slot) return;
+    PuppetRecord r;
+    DecodePuppetRecord(&s.doll.slot->stored, &r);
+    const uint16_t species = r.species < kSpeciesCount ? r.species : 0;
+    const DollRecord& doll = GetDollSpecies(species);
+    const DollStyle& s0 = doll.styles[0];
+
+    r.style = 0;
+    if (r.abilitySlot >= 4 || s0.abilities[r.abilitySlot] == 0) r.abilitySlot = 0;
+    PickStartSkills(r, doll, s0, 2);
+    const ExpTable& table = BuildExpTables();
+    if (LevelFromExp(table, species, r.exp) > 1) ++r.levelUpCount;
+    r.exp = doll.growthCurve < kGrowthCurveCount ? table.threshold[doll.growthCurve][1] : 0;
+
+    r.mark = uint8_t(1 + GetRandom(4));
+    if (s.seal >= kFirstSealItem && s.seal <= kLastSealItem) r.mark = uint8_t(s.seal - kFirstSealItem + 1);
+    r.pp = 0;
+
+    const bool has1 = s.heir1.slot != nullptr, has2 = s.heir2.slot != nullptr;
+    uint8_t plan[6];
+    PlanInheritance(s.item, has1, has2, plan);
+    PuppetRecord heirs[2];
+    if (has1) DecodePuppetRecord(&s.heir1.slot->stored, &heirs[0]);
+    if (has2) DecodePuppetRecord(&s.heir2.slot->stored, &heirs[1]);
+    for (int stat = 0; stat < 6; ++stat) {
+        switch (plan[stat]) {
+        case InheritKeep: break;
+        case InheritHeir1:
+        case InheritHeir2: {
+            const int h = plan[stat] - InheritHeir1;
+            const bool present = h == 0 ? has1 : has2;
+            SetPotential(r, stat, present ? Potential(heirs[h].potentials, stat) : GetRandom(15));
+            break;
+        }
+        default: SetPotential(r, stat, GetRandom(15)); break;
+        }
+    }
+    RemoveItem(1, kReincarnationCostItem);
+    CopyAndRefreshSlot(*s.doll.slot, &r, 1);
+}
+
+void ReincarnationSceneUpdate() {
+    switch (s.state) {
+    case 0:
+        ResetReincarnationScreen();
+        s.state = 1;
+        return;
+    case 1:
+        QueueReincarnationImages();
+        if (CountPendingLoads() != 0) return;
+        StartFade(2, 0, 0);
+        s.overlayAlpha = 255;
+        return;
+    case 2: ReincarnationMenuInput(); break;
+    case 3: ReincarnationResultInput(); break;
+    case 4: ReincarnationFade(); break;
+    case 5:
+        FreeReincarnationImages();
+        s.state = 0;
+        return;
+    default: s.state = 0; return;
+    }
+    // A picker took over: its scene draws from the next frame.
+    if (CurrentScene != ReincarnationScene) return;
+    DrawReincarnationScreen();
+}

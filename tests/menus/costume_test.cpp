@@ -1,0 +1,198 @@
+// The costume screen: which styles the list offers, the preview's frames,
+// the ways out and their cancelled flag, and an empty list.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/doll_pictures.h"
+#include "data/progress.h"
+#include "framework/scenes.h"
+#include "menu_fixture.h"
+#include "menus/costume.h"
+
+namespace {
+
+class CostumeTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        std::memcpy(savedFlags, DollPictureCache.loadFlags[1], sizeof savedFlags);
+        Costume = {};
+    }
+    void TearDown() override {
+        std::memcpy(DollPictureCache.loadFlags[1], savedFlags, sizeof savedFlags);
+        MenuTest::TearDown();
+    }
+    // Party slot 0 (species 1) with pictures for the styles in `styles`.
+    static void Pictures(std::vector<int> styles) {
+        for (int p = 0; p < 4; ++p)
+            DollPictureCache.loadFlags[1][p] = std::find(styles.begin(), styles.end(), p) != styles.end();
+    }
+    static void SetDoll(uint8_t costume, uint16_t levels, uint8_t fourthFlag) {
+        PuppetRecord r;
+        DecodePartyPuppet(0, &r);
+        r.costume = costume;
+        r.levelUpCount = levels;
+        r.partnerMark = fourthFlag;
+        SetPartyPuppet(0, &r);
+    }
+    static std::vector<int> List() { return std::vector<int>(Costume.list, Costume.list + Costume.count); }
+    void Open(uint8_t partyIndex) {
+        PartyMenuResult = partyIndex;
+        OpenCostumeScreen();
+        CurrentScene = CostumeScene;
+        ASSERT_GT(FramesUntil([] { return Costume.state == 3; }), 0);
+    }
+    int Leave() {
+        FramesUntil([] { return CurrentScene != CostumeScene; }, 60);
+        return CurrentScene;
+    }
+    uint8_t savedFlags[4];
+};
+
+TEST_F(CostumeTest, ListOffersThePictureStylesAndTheFourthWhenUnlocked) {
+    const struct {
+        std::vector<int> pictures;
+        uint16_t levels;
+        uint8_t flag;
+        std::vector<int> list;
+    } cases[] = {
+        {{0, 1, 2, 3}, 1, 0, {0, 1, 2}},
+        {{0, 1, 2, 3}, 99, 0, {0, 1, 2}},
+        {{0, 1, 2, 3}, 100, 0, {0, 1, 2, 3}},
+        {{0, 1, 2, 3}, 1, 1, {0, 1, 2, 3}},
+        {{0, 2, 3}, 1, 0, {0, 2, 3}},
+        {{0}, 1, 0, {0}},
+        {{}, 1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        Pictures(c.pictures);
+        SetDoll(0, c.levels, c.flag);
+        PartyMenuResult = 0;
+        BuildCostumeList();
+        EXPECT_EQ(List(), c.list) << "levels " << c.levels << " flag " << int(c.flag);
+    }
+    // The cursor starts on the worn costume, or on the first entry.
+    Pictures({0, 2, 3});
+    SetDoll(3, 1, 0);
+    BuildCostumeList();
+    EXPECT_EQ(Costume.cursor, 2);
+    SetDoll(1, 1, 0);
+    BuildCostumeList();
+    EXPECT_EQ(Costume.cursor, 0);
+}
+
+TEST_F(CostumeTest, ConfirmedChangeStoresTheEntrysStyleAndHeals) {
+    Pictures({0, 2, 3});
+    SetDoll(0, 1, 0);
+    GetPartySlot(0)->hp = 1;
+    Open(0);
+    Press(ButtonConfirm);
+    EXPECT_EQ(AllEffects(), std::vector<int>{5}) << "the worn costume is refused";
+    EXPECT_EQ(Costume.subState, CostumeList);
+    Press(ButtonDown);
+    Press(ButtonConfirm);
+    EXPECT_EQ(Costume.subState, CostumeConfirm);
+    Press(ButtonDown);  // no
+    Press(ButtonConfirm);
+    EXPECT_EQ(Costume.subState, CostumeList);
+    Press(ButtonConfirm);
+    Press(ButtonConfirm);  // yes
+    EXPECT_EQ(Leave(), FieldScene);
+    PuppetRecord r;
+    DecodePartyPuppet(0, &r);
+    EXPECT_EQ(r.costume, 2) << "the list entry's style, not its position";
+    EXPECT_EQ(Costume.cancelled, 0);
+    EXPECT_EQ(GetPartySlot(0)->hp, CalcPuppetStat(r, GetPartySlot(0)->level, 0, 0));
+}
+
+TEST_F(CostumeTest, CancelAndTheReturnButtonLeaveCancelled) {
+    Pictures({0, 1, 2});
+    Open(0);
+    Press(ButtonCancel);
+    EXPECT_EQ(Leave(), FieldScene);
+    EXPECT_EQ(Costume.cancelled, 1);
+
+    Open(0);
+    EXPECT_EQ(Costume.cancelled, 0);
+    Press(ButtonUp);
+    EXPECT_EQ(Costume.subState, CostumeReturnButton);
+    Press(ButtonCancel);  // nothing on the return button
+    EXPECT_EQ(Costume.state, 3);
+    Press(ButtonUp);
+    EXPECT_EQ(Costume.cursor, 2);
+    Press(ButtonDown);
+    Press(ButtonConfirm);
+    EXPECT_EQ(Leave(), FieldScene);
+    EXPECT_EQ(Costume.cancelled, 1);
+}
+
+TEST_F(CostumeTest, EmptyListStillLeaves) {
+    for (uint8_t index : {uint8_t(6), uint8_t(255)}) {
+        Open(index);
+        EXPECT_EQ(Costume.species, 0);
+        EXPECT_EQ(Costume.count, 0);
+        Press(ButtonDown);
+        EXPECT_EQ(Costume.subState, CostumeReturnButton);
+        Press(ButtonUp);
+        EXPECT_EQ(Costume.subState, CostumeList);
+        EXPECT_EQ(Costume.cursor, 0);
+        Press(ButtonConfirm);
+        EXPECT_EQ(Costume.subState, CostumeList);
+        Press(ButtonUp);
+        Press(ButtonConfirm);
+        EXPECT_EQ(Leave(), FieldScene);
+        EXPECT_EQ(Costume.cancelled, 1);
+    }
+    Pictures({});
+    Open(0);
+    Press(ButtonCancel);
+    EXPECT_EQ(Leave(), FieldScene);
+}
+
+TEST_F(CostumeTest, PreviewFramesByView) {
+    Costume = {};
+    auto frames = [](int view, int count) {
+        Costume.view = view;
+        std::vector<int> out;
+        for (int i = 0; i < count; ++i) out.push_back(StepCostumePreviewFrame());
+        return out;
+    };
+    // View 0 walks 0, 1, 2, 1 by 14 counts and starts over after 56.
+    std::vector<int> walk = frames(0, 113);
+    EXPECT_EQ(walk[1], 0);
+    EXPECT_EQ(walk[14], 1);
+    EXPECT_EQ(walk[28], 2);
+    EXPECT_EQ(walk[42], 1);
+    EXPECT_EQ(walk[56], 0);
+    EXPECT_EQ(walk[57], 0);
+    EXPECT_EQ(walk[71], 1);
+    const std::vector<int> v1 = frames(1, 210);  // counter restarts on the change
+    EXPECT_EQ(v1[0], 5);
+    EXPECT_EQ(v1[8], 4);
+    EXPECT_EQ(v1[16], 3);
+    EXPECT_EQ(v1[130], 5);
+    EXPECT_EQ(v1[140], 2);   // walking: 140 / 14 = 10
+    EXPECT_EQ(v1[192], 5);
+    EXPECT_EQ(v1[193], 5);   // started over
+    EXPECT_EQ(v1[201], 4);
+    const std::vector<int> v2 = frames(2, 200);
+    EXPECT_EQ(v2[0], 6);
+    EXPECT_EQ(v2[8], 7);
+    EXPECT_EQ(v2[127], 7);
+    EXPECT_EQ(v2[130], 1);   // 130 / 14 = 9
+    EXPECT_EQ(v2[192], 6);
+}
+
+TEST_F(CostumeTest, LAndRStepTheView) {
+    Pictures({0, 1, 2});
+    Open(0);
+    Press(ButtonPageUp);
+    EXPECT_EQ(Costume.view, 2);
+    Press(ButtonPageDown);
+    Press(ButtonPageDown);
+    EXPECT_EQ(Costume.view, 1);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The ending against a fake music position: the timeline and its fades, the
+// skip and finish flags, the credits counter and alpha, and the doll parade.
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "data/progress.h"
+#include "framework/scenes.h"
+#include "framework/sound.h"
+#include "menu_fixture.h"
+#include "menus/ending.h"
+#include "platform/draw.h"
+
+namespace {
+
+int64_t FakePosition = 0;
+int FakePlaying = 1;
+
+class EndingTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        saved = EndingMusic;
+        EndingMusic = {[] { return FakePosition; }, [] { return FakePlaying; }};
+        FakePosition = 0;
+        FakePlaying = 1;
+        SetStoryFlag(kEndingSkipFlag, 0);
+        SetStoryFlag(kEndingFinishedFlag, 0);
+    }
+    void TearDown() override {
+        EndingMusic = saved;
+        std::fill(std::begin(EndingDollTable), std::end(EndingDollTable), EndingDollRow{});
+        MenuTest::TearDown();
+    }
+    // Opens the ending and runs it until the timeline runs; every state
+    // then ends at 100000 samples except the last.
+    void Open(uint8_t parade) {
+        OpenEnding(parade);
+        CurrentScene = EndingScene;
+        ASSERT_GT(FramesUntil([] { return Ending.state == 3; }), 0);
+        EXPECT_EQ(MusicState.requestedBgm, kEndingMusic);
+        EXPECT_EQ(MusicState.loopMusic, 0);
+        MusicState.currentBgm = kEndingMusic;
+        for (EndingStateRow& row : EndingStateTable) row.endPosition = 100000;
+        EndingStateTable[13].endPosition = INT_MAX;
+    }
+    void JumpTo(int index) {
+        Ending.timelineIndex = index;
+        Ending.background = EndingBackgrounds[index];
+        Ending.backgroundFade = 0;
+    }
+    int Leave() {
+        FramesUntil([] { return CurrentScene != EndingScene; }, 100);
+        return CurrentScene;
+    }
+    EndingMusicSource saved;
+};
+
+TEST_F(EndingTest, DemoDataFillsBothTables) {
+    LoadEndingData();
+    EXPECT_EQ(EndingStateTable[0].endPosition, 6300);
+    EXPECT_STREQ(EndingStateTable[0].label, "state00");
+    EXPECT_EQ(EndingDollTable[1].chara, 2);
+    EXPECT_EQ(EndingDollTable[1].kind, 1);
+    EXPECT_EQ(EndingDollTable[11].motion, 1);
+}
+
+TEST_F(EndingTest, TimelineFollowsTheMusicPosition) {
+    Open(0);
+    EXPECT_EQ(Ending.background, 12);
+    EXPECT_EQ(Ending.letterbox, 50);
+    // Below the end of state 0 (with the 15000 of a fading background added).
+    FakePosition = 100000 - 15000 - 1;
+    Frames(5);
+    EXPECT_EQ(Ending.timelineIndex, 0);
+    EXPECT_EQ(Ending.backgroundFade, 0);
+    // At its end the background fades to black first, then the state moves on.
+    FakePosition = 100000 - 15000;
+    Frames(21);
+    EXPECT_EQ(Ending.timelineIndex, 0);
+    EXPECT_EQ(Ending.backgroundFade, 252);
+    Frames(1);
+    EXPECT_EQ(Ending.timelineIndex, 1);
+    EXPECT_EQ(Ending.background, 0);
+    Frames(1);
+    EXPECT_EQ(Ending.backgroundFade, 255);
+    EXPECT_EQ(Ending.timelineIndex, 2) << "state 1 ends at the same place";
+    EXPECT_EQ(Ending.background, 1);
+    EndingStateTable[2].endPosition = INT_MAX;
+    Frames(1);
+    EXPECT_EQ(Ending.backgroundFade, 243) << "a running state clears the fade";
+
+    // A state without the fade flag moves on at once.
+    JumpTo(8);
+    EndingStateTable[8].endPosition = 0;
+    Frames(1);
+    EXPECT_EQ(Ending.timelineIndex, 9);
+    EXPECT_EQ(Ending.backgroundFade, 0);
+
+    // The arrival: the letterbox closes while the arrival counter runs.
+    JumpTo(11);
+    EndingStateTable[11].endPosition = INT_MAX;
+    Ending.lastBackground = 1;
+    Ending.letterbox = 0;
+    Frames(1);
+    EXPECT_EQ(Ending.arrivalCounter, 0) << "restarts on a new background";
+    Frames(10);
+    EXPECT_EQ(Ending.arrivalCounter, 10);
+    EXPECT_EQ(Ending.letterbox, 0);
+
+    // The last state stays.
+    JumpTo(13);
+    EndingStateTable[13].endPosition = 0;
+    Frames(40);
+    EXPECT_EQ(Ending.timelineIndex, 13);
+    EXPECT_EQ(Ending.background, 11);
+    EXPECT_EQ(Ending.backgroundFade, 255);
+}
+
+TEST_F(EndingTest, ConfirmWaitsForTheMusicUnlessTheSkipFlagIsSet) {
+    Open(0);
+    Press(ButtonConfirm);
+    EXPECT_EQ(Ending.state, 3) << "the music still plays";
+    FakePlaying = 0;
+    MusicState.currentBgm = 0;  // requested, not started yet
+    Press(ButtonConfirm);
+    EXPECT_EQ(Ending.state, 3);
+    MusicState.currentBgm = kEndingMusic;
+    Press(ButtonSpace);
+    EXPECT_EQ(Ending.fadeDirection, 1);
+    EXPECT_EQ(Leave(), FieldScene);
+    EXPECT_EQ(GetStoryFlag(kEndingFinishedFlag), 1);
+    EXPECT_EQ(MusicState.requestedBgm, 0) << "silence at the end";
+
+    SetStoryFlag(kEndingFinishedFlag, 0);
+    SetStoryFlag(kEndingSkipFlag, 1);
+    FakePlaying = 1;
+    Open(0);
+    Press(ButtonConfirm);
+    EXPECT_EQ(Leave(), FieldScene);
+    EXPECT_EQ(GetStoryFlag(kEndingFinishedFlag), 0);
+}
+
+TEST_F(EndingTest, CreditsRunInBackgroundsOneToEightAndStartOver) {
+    Open(0);
+    JumpTo(2);  // background 1
+    Frames(266 + 8);
+    EXPECT_EQ(Ending.creditsCounter, 274);
+    // Row 1 at phase 8: its texts are drawn at alpha 128.
+    const std::vector<DrawCommand>& trace = GetDrawTrace();
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const DrawCommand& c) {
+        return c.blendMode == kBlendAlpha && c.blendLevel == CreditAlpha(8);
+    }));
+    JumpTo(1);  // background 0
+    Frames(1);
+    EXPECT_EQ(Ending.creditsCounter, 0);
+    JumpTo(2);
+    Frames(3);
+    EXPECT_EQ(Ending.creditsCounter, 3);
+
+    const struct {
+        int phase, alpha;
+    } alphas[] = {{0, 0}, {1, 16}, {15, 240}, {16, 255}, {200, 255}, {201, 239}, {215, 15}, {216, 0}, {265, 0}};
+    for (const auto& a : alphas) EXPECT_EQ(CreditAlpha(a.phase), a.alpha) << a.phase;
+}
+
+TEST_F(EndingTest, ParadeWalkersByKindAndMotion) {
+    EndingDollTable[0] = {7, 1, 0, 2};  // fast, back line
+    EndingDollTable[1] = {7, 2, 1, 1};  // front line, quick steps
+    EndingDollTable[2] = {7, 0, 4, 0};  // back line, spinning
+    EndingDollTable[3] = {7, 0, 3, 3};  // bobbing
+    EndingDollTable[4] = {7, 0, 2, 0};  // turning
+    const struct {
+        int row, counter, divisor, pass;
+        bool drawn;
+        int x, y, frame;
+    } cases[] = {
+        {0, 600, 1, 0, true, 600, 232, 1 + 6},
+        {0, 600, 1, 1, false, 0, 0, 0},
+        {0, 1300, 1, 0, false, 0, 0, 0},  // off screen
+        {1, 700, 1, 1, true, 168, 376, 0 + 3},
+        {1, 700, 1, 0, false, 0, 0, 0},
+        {2, 700, 2, 0, true, 136, 344, 0 + 6},
+        {3, 720, 2, 0, true, 144, 328, 0 + 9},
+        {4, 720, 2, 0, true, 112, 344, 2 + 3 * (1 + (720 / 32) % 2)},
+        {5, 720, 1, 0, false, 0, 0, 0},  // no character
+    };
+    for (const auto& c : cases) {
+        Ending.frameCounter = c.counter;
+        ParadePlacement p{};
+        EXPECT_EQ(PlaceParadeWalker(c.row, c.divisor, c.pass, p), c.drawn) << "row " << c.row;
+        if (!c.drawn) continue;
+        EXPECT_EQ(p.x, c.x) << "row " << c.row;
+        EXPECT_EQ(p.y, c.y) << "row " << c.row;
+        EXPECT_EQ(p.frame, c.frame) << "row " << c.row;
+    }
+}
+
+TEST_F(EndingTest, ParadeIsDrawnOnlyWithItsFlag) {
+    std::vector<size_t> drawn;
+    for (uint8_t parade : {uint8_t(0), uint8_t(1)}) {
+        Open(parade);
+        for (int i = 0; i < 12; ++i) EndingDollTable[i] = {uint16_t(1 + i % 3), 0, 0, 0};
+        JumpTo(2);
+        EndingStateTable[2].endPosition = INT_MAX;
+        Ending.frameCounter = 399;  // nine walkers on screen
+        Frames(1);
+        drawn.push_back(GetDrawTrace().size());
+        Ending.state = 4;
+        Frames(1);
+    }
+    EXPECT_GT(drawn[1], drawn[0]);
+}
+
+}  // namespace
