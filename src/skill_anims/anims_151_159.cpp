@@ -9,11 +9,13 @@
 #include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_020_029.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t NamiImage = 0;
 int32_t KoutyouBigWaveImage = 0;
 int32_t TakiotoshiImage = 0;
+int32_t AquaJavelinImage[4] = {};
 
 namespace {
 
@@ -412,6 +414,18 @@ void SkillAnimDrawFront154(int32_t) {
     DrawIceBlock(0);
     EndAnimDraw();
 }
+
+// ================================ Skill 155 ===============================================
+// The lance volley with an upright impact flash and impact sound 45.
+
+int SkillAnimStep155(int32_t side) { return LanceVolleyStep(side, false, 45); }
+
+void SkillAnimDrawFront155(int32_t side) {
+    DrawLanceVolley(side, SkillEffectSheets.mgc6[2], AquaJavelinImage, SkillEffectSheets.yari[2], true);
+}
+
+void SkillAnimLoad155() { QueueSkillEffectCells("aquajavelin.png", AquaJavelinImage, 4, 4, 1, 24, 29); }
+void SkillAnimFree155() { FreeSkillEffectImage(AquaJavelinImage, 4); }
 
 // ================================ Skill 156 ===============================================
 // Geysers 0-2: ParamA cell, ParamB start frame, ParamC cell timer.

@@ -11,6 +11,7 @@
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_101_109.h"
+#include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_151_159.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_801_820.h"
@@ -46,6 +47,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {160, "SBFLR"}, {161, "SBFLR"}, {162, "S-F--"}, {163, "SBF--"}, {164, "S-FL-"}, {165, "SBF--"},
     {166, "SBFLR"}, {167, "S-F--"}, {169, "S-F--"}, {170, "SBFLR"}, {171, "SB---"}, {172, "SBF--"}, {173, "SBF--"},
     {177, "S-FLR"}, {178, "S-F--"}, {180, "S-FLR"},
+    {155, "S-FLR"}, {168, "SBF--"}, {174, "SBFLR"}, {175, "S-F--"}, {176, "S-F--"}, {179, "S-F--"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {1023, "S-F--"},  // the drain
 };
@@ -97,6 +99,10 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[154], DrawScreenTintWhite);
     EXPECT_EQ(SkillAnimTables.drawBack[163], DrawScreenTintWhite);
     EXPECT_EQ(SkillAnimTables.drawFront[173], DrawEmptyLayer);
+    EXPECT_EQ(SkillAnimTables.drawBack[168], SkillAnimDrawBack156);
+    EXPECT_EQ(SkillAnimTables.step[174], SkillAnimStep122);
+    EXPECT_EQ(SkillAnimTables.drawBack[174], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.step[179], SkillAnimStep127);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }
