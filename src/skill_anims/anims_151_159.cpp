@@ -10,6 +10,8 @@
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_020_029.h"
+#include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_120_128.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t NamiImage = 0;
@@ -503,17 +505,7 @@ int SkillAnimStep156(int32_t side) {
 // The ground circle alone (also the draw-back of skill 168).
 void SkillAnimDrawBack156(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[2]); }
 
-void SkillAnimDrawFront156(int32_t) {
-    BeginAnimDraw();
-    for (int i = 0; i < 3; ++i) {
-        const int level = LevelOf(SkillAnimAlpha[i]);
-        if (level <= 0) continue;
-        SetBlendMode(kBlendAdd, level);
-        DrawImageRotatedF(SkillAnimPos[i].x, SkillAnimPos[i].y, double(SkillAnimScale[i]), 0.0,
-                          SkillEffectSheets.funka_3[int(SkillAnimParamA[i]) % 7], 1, 0);
-    }
-    EndAnimDraw();
-}
+void SkillAnimDrawFront156(int32_t) { DrawSpriteList(3, SkillEffectSheets.funka_3); }
 
 // ================================ Skill 157 ===============================================
 // The cutter in slot 0: ParamB hit.
@@ -719,8 +711,5 @@ int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
 int SkillAnimStep159(int32_t side) { return FrontVolleyStep(side, FrontVolleyValues{16.0, 9, 90, true, 71}); }
 
 void SkillAnimDrawFront159(int32_t) {
-    BeginAnimDraw();
-    DrawUprightAura(SkillEffectSheets.mgc6[2]);
-    DrawSpriteLayer(0, 2, kBlendAdd, SkillEffectSheets.kometubu[2], true);
-    EndAnimDraw();
+    DrawAuraAndShots(SkillEffectSheets.mgc6[2], 3, &SkillEffectSheets.kometubu[2], false, true);
 }

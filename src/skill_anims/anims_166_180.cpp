@@ -12,6 +12,7 @@
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_043_050.h"
+#include "skill_anims/anims_101_109.h"
 #include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_151_159.h"
 #include "skill_anims/anims_160_165.h"
@@ -224,11 +225,7 @@ int SkillAnimStep167(int32_t side) {
 }
 
 void SkillAnimDrawFront167(int32_t) {
-    BeginAnimDraw();
-    DrawUprightAura(SkillEffectSheets.mgc5[2]);
-    for (int i = 0; i < 3; ++i)
-        if (Shown(i)) DrawAt(i, kBlendAlpha, SkillEffectSheets.ekitaiShot[int(SkillAnimParamF[i]) & 3], 0.0);
-    EndAnimDraw();
+    DrawAuraAndCellSprites(SkillEffectSheets.mgc5[2], 3, kBlendAlpha, SkillEffectSheets.ekitaiShot, 4, SkillAnimParamF);
 }
 
 // ================================ Skill 168 ===============================================
