@@ -66,17 +66,23 @@ bool AnyLevel(int first, int count) {
 // --- Skills 25 and 28: the twin blades ------------------------------------------------
 constexpr int kMarkA = 5, kMarkB = 6;
 
-// The twin blades of slots 0 and 1 at (front x, target's y + dy[i]).
-void TwinBladesSetUp(int32_t side, const double dy[2]) {
+}  // namespace
+
+// The blades of slots 0..count - 1 at (front x, target's y + dy[i]), launched
+// 10 frames apart.
+void BladeVolleySetUp(int32_t side, int count, const double* dy) {
     const double d = AnimDirection(side);
     const Vec2 t = DollCentre(AnimTarget(side));
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < count; ++i)
         SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f}, kPi / 2.0 * d,
                         4.0, 10 * i);
     StartChargeAura(Vec2{FrontX(side), t.y});
 }
 
-void TwinBladesVolley(int32_t side, uint8_t launchSound) {
+namespace {
+
+void BladeVolley(int32_t side, const BladeVolleyValues& values) {
+    const int n = values.count;
     const int c = SkillAnimFrame;
     if (c >= 90) {
         AdvanceAnimPhase();
@@ -84,36 +90,40 @@ void TwinBladesVolley(int32_t side, uint8_t launchSound) {
     }
     TurnChargeAura();
     OncePerCallSound launch, hit;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < n; ++i) {
         if (double(SkillAnimParamA[i]) > double(c)) continue;
         if (SkillAnimParamC[i] == 0.0f) MoveSprite(i);
         if (SkillAnimParamB[i] == 0.0f) {
             SkillAnimParamB[i] = 1.0f;
             SkillAnimAlpha[i] = 255.0f;
-            launch.Play(launchSound);
+            launch.Play(values.launchSound);
         }
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < n; ++i) {
         if (SkillAnimParamC[i] != 0.0f || !HitsTarget(side, i)) continue;
         SkillAnimParamC[i] = 1.0f;
-        if (i == 0) SkillAnimParamA[1] = 1.0f;
+        if (values.hitReleasesNext && i + 1 < n) SkillAnimParamA[i + 1] = 1.0f;
         hit.Play(68);
         SetDollPose(AnimTarget(side), PoseHit);
     }
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < n; ++i)
         if (SkillAnimParamC[i] != 0.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
     SkillAnimFrame = c + 1;
-    if (!AnyLevel(0, 2)) SkillAnimFrame = 255;
+    if (!AnyLevel(0, n)) SkillAnimFrame = 255;
 }
 
-int TwinBladesStep(int32_t side, int phaseOfVolley, uint8_t launchSound) {
+}  // namespace
+
+int BladeVolleyStep(int32_t side, int phaseOfVolley, const BladeVolleyValues& values) {
     if (SkillAnimPhase == phaseOfVolley) {
-        TwinBladesVolley(side, launchSound);
+        BladeVolley(side, values);
         return 1;
     }
-    if (SkillAnimPhase == phaseOfVolley + 1) return StandardFadePhase(side, 0, 2);
+    if (SkillAnimPhase == phaseOfVolley + 1) return StandardFadePhase(side, 0, values.clearLevels ? values.count : 0);
     return 0;
 }
+
+namespace {
 
 // --- Skill 26: the lance volley -------------------------------------------------------
 constexpr int kLanceFlash = 3;
@@ -585,7 +595,7 @@ int SkillAnimStep025(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: {
         const double dy[2] = {-32.0, 32.0};
-        TwinBladesSetUp(side, dy);
+        BladeVolleySetUp(side, 2, dy);
         const Vec2 a = DollCentre(actor);
         SkillAnimPos[kMarkA] = Vec2{float(double(a.x) - 24.0 * size * d), float(double(a.y) - 24.0 * size)};
         SkillAnimPos[kMarkB] = Vec2{float(double(a.x) + 24.0 * size * d), float(double(a.y) - 24.0 * size)};
@@ -613,7 +623,7 @@ int SkillAnimStep025(int32_t side) {
         return 1;
     }
     default:
-        return TwinBladesStep(side, 2, 92);
+        return BladeVolleyStep(side, 2, BladeVolleyValues{2, 92, true, true});
     }
 }
 
@@ -774,7 +784,7 @@ int SkillAnimStep028(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: {
         const double dy[2] = {0.0, 0.0};
-        TwinBladesSetUp(side, dy);
+        BladeVolleySetUp(side, 2, dy);
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         return 1;
@@ -783,7 +793,7 @@ int SkillAnimStep028(int32_t side) {
         StandardChargePhase(side);
         return 1;
     default:
-        return TwinBladesStep(side, 2, 107);
+        return BladeVolleyStep(side, 2, BladeVolleyValues{2, 107, true, true});
     }
 }
 
@@ -854,9 +864,11 @@ int SkillAnimStep029(int32_t side) {
     }
 }
 
-void SkillAnimDrawFront029(int32_t) {
+void DrawFlatAuraShots(int auraImage, int shotImage) {
     BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc6[0]);
-    for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, kBlendAdd, SkillEffectSheets.uroko[2]);
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, auraImage);
+    for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, kBlendAdd, shotImage);
     EndAnimDraw();
 }
+
+void SkillAnimDrawFront029(int32_t) { DrawFlatAuraShots(SkillEffectSheets.mgc6[0], SkillEffectSheets.uroko[2]); }

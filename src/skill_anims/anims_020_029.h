@@ -46,6 +46,19 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound);
 // Its draw-front: the upright aura, the flash (cells 0-3, mirrored for side 1
 // when asked) and the three lances.
 void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash);
+// The blade volley of skill 28: `count` blades from the actor's front at the
+// target's height + dy[i], launched 10 frames apart (set-up), then the volley
+// (in phase `phaseOfVolley`) and the standard fade. A hit blade stops and
+// fades; with `hitReleasesNext` its hit launches the next blade at once; with
+// `clearLevels` the fade's end sets the blades' levels to 0.
+struct BladeVolleyValues {
+    int count;
+    uint8_t launchSound;
+    bool hitReleasesNext;
+    bool clearLevels;
+};
+void BladeVolleySetUp(int32_t side, int count, const double* dy);
+int BladeVolleyStep(int32_t side, int phaseOfVolley, const BladeVolleyValues& values);
 int SkillAnimStep026(int32_t side);
 void SkillAnimDrawFront026(int32_t side);
 void SkillAnimLoad026();
@@ -55,3 +68,6 @@ int SkillAnimStep028(int32_t side);
 void SkillAnimDrawFront028(int32_t side);
 int SkillAnimStep029(int32_t side);
 void SkillAnimDrawFront029(int32_t side);
+// Skill 29's layer: the flat aura of `auraImage` and the three shots of slots
+// 0-2 added at their levels, `shotImage` at their position, scale and angle.
+void DrawFlatAuraShots(int auraImage, int shotImage);

@@ -551,7 +551,7 @@ int CloseFootBurst(int32_t side) {
     return 1;
 }
 
-int SkillAnimStep041(int32_t side) {
+int FootBurstStep(int32_t side, bool setUpRunsCharge) {
     Battler& actor = AnimActor(side);
     const double size = ActorSize(side);
     switch (SkillAnimPhase) {
@@ -565,6 +565,7 @@ int SkillAnimStep041(int32_t side) {
         StartChargeAura(GroundAuraPlace(a.x));
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
+        if (!setUpRunsCharge) return 1;
         [[fallthrough]];
     }
     case 1:
@@ -584,6 +585,8 @@ int SkillAnimStep041(int32_t side) {
         return 0;
     }
 }
+
+int SkillAnimStep041(int32_t side) { return FootBurstStep(side, true); }
 
 void DrawFeetBurst(int firstCell) {
     const float counter = SkillAnimParamB[0];

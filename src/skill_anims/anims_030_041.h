@@ -43,6 +43,11 @@ int CloseFootBurst(int32_t side);
 // The back pillars (0 and 2) of the first wave over a ground aura of `aura`.
 void DrawPillarsBack(int aura);
 
+// The burst at the actor's feet over a ground aura: set-up, a 16-frame charge
+// (whose first frame runs in the set-up call when `setUpRunsCharge`), the
+// burst and the closing. The step of skill 41.
+int FootBurstStep(int32_t side, bool setUpRunsCharge);
+
 int SkillAnimStep030(int32_t side);
 void SkillAnimDrawFront030(int32_t side);
 void SkillAnimDrawFront031(int32_t side);

@@ -437,7 +437,7 @@ namespace {
 
 enum class DiamondLines { Fan, Rows };
 
-int DiamondVolley(int32_t side, DiamondLines lines) {
+int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
     Battler& actor = AnimActor(side);
     switch (SkillAnimPhase) {
     case 0: {
@@ -458,7 +458,7 @@ int DiamondVolley(int32_t side, DiamondLines lines) {
                 }
                 PolarToVector(SkillAnimVel[k], float(direction), 12.0f);
                 SkillAnimAngle[k] = float(direction + PI / 2.0);
-                SkillAnimScale[k] = 2.0f;
+                SkillAnimScale[k] = float(scale);
                 SkillAnimAlpha[k] = 0.0f;
             }
         SkillAnimFrame = 0;
@@ -501,8 +501,10 @@ int DiamondVolley(int32_t side, DiamondLines lines) {
 
 }  // namespace
 
-int SkillAnimStep056(int32_t side) { return DiamondVolley(side, DiamondLines::Rows); }
-int SkillAnimStep058(int32_t side) { return DiamondVolley(side, DiamondLines::Fan); }
+int DiamondFanVolleyStep(int32_t side, double scale) { return DiamondVolley(side, DiamondLines::Fan, scale); }
+
+int SkillAnimStep056(int32_t side) { return DiamondVolley(side, DiamondLines::Rows, 2.0); }
+int SkillAnimStep058(int32_t side) { return DiamondFanVolleyStep(side, 2.0); }
 void SkillAnimDrawFront056(int32_t) { DrawSpriteFront(0, 8, kBlendAdd, SkillEffectSheets.hisigata[0]); }
 
 // --- Skill 57: a fan that homes in -----------------------------------------------------------------

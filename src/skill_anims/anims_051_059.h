@@ -29,6 +29,10 @@ int SkillAnimStep059(int32_t side);
 void SkillAnimDrawFront059(int32_t side);
 
 // --- Routines that later skills reuse ------------------------------------------------------
+// Skill 58's three lines of three diamonds fanned out from the actor's front
+// toward the target, at `scale` (2 for skill 58).
+int DiamondFanVolleyStep(int32_t side, double scale);
+
 // The ring of eight lights around the actor (slots 0-7: start frame ParamA,
 // cell ParamB). Skill 60 shows its sprites with another sound, adds sound 68
 // to the ring's first frame and ramps the screen tint level with it.

@@ -273,12 +273,17 @@ int SkillAnimStep101(int32_t side) {
     }
 }
 
-void SkillAnimDrawFront101(int32_t) {
+void DrawAuraAndCellSprites(int auraImage, int count, int mode, const int32_t* sheet, int cellCount,
+                            const float* cells) {
     BeginAnimDraw();
-    DrawUprightAura(SkillEffectSheets.mgc5[1]);
-    for (int i = 0; i < 8; ++i)
-        DrawSlotSprite(i, kBlendAdd, HibashiraImage[int(SkillAnimParamA[i]) % 6], double(SkillAnimScale[i]), 0.0);
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < count; ++i)
+        DrawSlotSprite(i, mode, sheet[int(cells[i]) % cellCount], double(SkillAnimScale[i]), 0.0);
     EndAnimDraw();
+}
+
+void SkillAnimDrawFront101(int32_t) {
+    DrawAuraAndCellSprites(SkillEffectSheets.mgc5[1], 8, kBlendAdd, HibashiraImage, 6, SkillAnimParamA);
 }
 
 void SkillAnimLoad101() { QueueSkillEffectCells("hibashira.png", HibashiraImage, 6, 6, 1, 48, 128); }

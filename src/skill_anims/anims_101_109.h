@@ -36,6 +36,12 @@ void DrawFireBubbles(int first);
 // at the screen tint level while it is above 0: the draw-back of skill 109.
 void DrawScrollingBackdrop(int image);
 
+// Skill 101's layer: the upright aura of `auraImage` added at 255, then the
+// elements 0..count - 1, each while its level shows, in blend `mode` at it,
+// cell (cells[i] mod cellCount) of `sheet` at its position and scale, angle 0.
+void DrawAuraAndCellSprites(int auraImage, int count, int mode, const int32_t* sheet, int cellCount,
+                            const float* cells);
+
 int SkillAnimStep101(int32_t side);
 void SkillAnimDrawFront101(int32_t side);
 void SkillAnimLoad101();

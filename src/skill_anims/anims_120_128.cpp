@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_043_050.h"
 #include "skill_anims/anims_101_109.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -480,70 +481,11 @@ void SkillAnimDrawFront126(int32_t) {
 }
 
 // ================================ Skill 127 ===============================================
-// Diamonds 0-8: ParamA launch frame.
-
-int DiamondFanVolleyStep(int32_t side, double scale) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = UprightAuraPlace(side);
-        const double aim = AngleTo(s, DollCentre(AnimTarget(side)));
-        for (int g = 0; g < 3; ++g)
-            for (int j = 0; j < 3; ++j) {
-                const int k = 3 * g + j;
-                const double direction = aim + double(g - 1) * kPi / 16.0;
-                SkillAnimPos[k] = s;
-                PolarToVector(SkillAnimVel[k], float(direction), 12.0f);
-                SkillAnimAngle[k] = float(direction + kPi / 2.0);
-                SkillAnimScale[k] = float(scale);
-                SkillAnimAlpha[k] = 0.0f;
-                SkillAnimParamA[k] = float(1 + 8 * j);
-            }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    }
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f >= 90) {
-            SetDollPose(actor, PoseNormal);
-            for (int k = 0; k < 9; ++k) SkillAnimAlpha[k] = 0.0f;
-            FinishAnimSteps();
-            return 0;
-        }
-        OncePerCallSound shown, hit;
-        Battler& target = AnimTarget(side);
-        for (int k = 0; k < 9; ++k) {
-            if (double(SkillAnimParamA[k]) <= double(f)) MoveSprite(k);
-            if (double(SkillAnimParamA[k]) == double(f)) {
-                SkillAnimAlpha[k] = 255.0f;
-                shown.Play(71);
-            }
-            if (HitsTarget(side, k) && SkillAnimAlpha[k] != 0.0f) {
-                SkillAnimAlpha[k] = 0.0f;
-                hit.Play(68);
-                SetDollPose(target, PoseHit);
-            }
-        }
-        return 1;
-    }
-    default:
-        return 0;
-    }
-}
+// Skill 58's diamond lines at scale 4.
 
 int SkillAnimStep127(int32_t side) { return DiamondFanVolleyStep(side, 4.0); }
 
-void SkillAnimDrawFront127(int32_t) {
-    BeginAnimDraw();
-    for (int k = 0; k < 9; ++k)
-        DrawSlotSprite(k, kBlendAlpha, SkillEffectSheets.fuda[1], double(SkillAnimScale[k]), double(SkillAnimAngle[k]));
-    EndAnimDraw();
-}
+void SkillAnimDrawFront127(int32_t) { DrawSpriteFront(0, 8, kBlendAlpha, SkillEffectSheets.fuda[1]); }
 
 // ================================ Skill 128 ===============================================
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "skill_anims/anims_051_059.h"  // DiamondFanVolleyStep, the step of skill 127
+
 extern int32_t SuzakuImage[2];  // suzaku.png, 2 x 1 cells of 118 x 102: the beast, its ground glow
 
 // The beast summon: the beast over the screen's centre and its glow on the
@@ -26,9 +28,6 @@ void DrawThreeShotVolley(int auraImage, const int32_t* shotCells);
 // added at it, cell ParamA of `sheet` at its position and scale, angle 0.
 void DrawSpriteList(int count, const int32_t* sheet);
 
-// Three lines of three diamonds fanned out from the actor's front toward the
-// target, at `scale` (the step of skill 127).
-int DiamondFanVolleyStep(int32_t side, double scale);
 
 int SkillAnimStep120(int32_t side);
 void SkillAnimDrawBack120(int32_t side);

@@ -9,11 +9,15 @@
 #include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_020_029.h"
+#include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_120_128.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t NamiImage = 0;
 int32_t KoutyouBigWaveImage = 0;
 int32_t TakiotoshiImage = 0;
+int32_t AquaJavelinImage[4] = {};
 
 namespace {
 
@@ -413,6 +417,18 @@ void SkillAnimDrawFront154(int32_t) {
     EndAnimDraw();
 }
 
+// ================================ Skill 155 ===============================================
+// The lance volley with an upright impact flash and impact sound 45.
+
+int SkillAnimStep155(int32_t side) { return LanceVolleyStep(side, false, 45); }
+
+void SkillAnimDrawFront155(int32_t side) {
+    DrawLanceVolley(side, SkillEffectSheets.mgc6[2], AquaJavelinImage, SkillEffectSheets.yari[2], true);
+}
+
+void SkillAnimLoad155() { QueueSkillEffectCells("aquajavelin.png", AquaJavelinImage, 4, 4, 1, 24, 29); }
+void SkillAnimFree155() { FreeSkillEffectImage(AquaJavelinImage, 4); }
+
 // ================================ Skill 156 ===============================================
 // Geysers 0-2: ParamA cell, ParamB start frame, ParamC cell timer.
 
@@ -489,17 +505,7 @@ int SkillAnimStep156(int32_t side) {
 // The ground circle alone (also the draw-back of skill 168).
 void SkillAnimDrawBack156(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[2]); }
 
-void SkillAnimDrawFront156(int32_t) {
-    BeginAnimDraw();
-    for (int i = 0; i < 3; ++i) {
-        const int level = LevelOf(SkillAnimAlpha[i]);
-        if (level <= 0) continue;
-        SetBlendMode(kBlendAdd, level);
-        DrawImageRotatedF(SkillAnimPos[i].x, SkillAnimPos[i].y, double(SkillAnimScale[i]), 0.0,
-                          SkillEffectSheets.funka_3[int(SkillAnimParamA[i]) % 7], 1, 0);
-    }
-    EndAnimDraw();
-}
+void SkillAnimDrawFront156(int32_t) { DrawSpriteList(3, SkillEffectSheets.funka_3); }
 
 // ================================ Skill 157 ===============================================
 // The cutter in slot 0: ParamB hit.
@@ -705,8 +711,5 @@ int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
 int SkillAnimStep159(int32_t side) { return FrontVolleyStep(side, FrontVolleyValues{16.0, 9, 90, true, 71}); }
 
 void SkillAnimDrawFront159(int32_t) {
-    BeginAnimDraw();
-    DrawUprightAura(SkillEffectSheets.mgc6[2]);
-    DrawSpriteLayer(0, 2, kBlendAdd, SkillEffectSheets.kometubu[2], true);
-    EndAnimDraw();
+    DrawAuraAndShots(SkillEffectSheets.mgc6[2], 3, &SkillEffectSheets.kometubu[2], false, true);
 }

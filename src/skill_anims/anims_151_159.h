@@ -1,8 +1,8 @@
 // Skill animations of ids 151-159, the first of the water skills: tidal waves
 // (151), a waterfall with bouncing drops (152), bubbles rising over a puddle
-// (153), a freezing block (154), three geysers on a ground circle (156), a
-// water cutter (157), cutters circling a flying centre (158) and a volley of
-// three shots from the actor's front (159). Several layers here are templates
+// (153), a freezing block (154), water javelins (155), three geysers on a
+// ground circle (156), a water cutter (157), cutters circling a flying centre
+// (158) and a volley of three shots from the actor's front (159). Several layers here are templates
 // that later water skills draw with other images.
 #pragma once
 
@@ -12,6 +12,7 @@
 extern int32_t NamiImage;            // nami.png (also drawn by skill 171)
 extern int32_t KoutyouBigWaveImage;  // koutyoubugwave.png
 extern int32_t TakiotoshiImage;      // takiotoshi.png
+extern int32_t AquaJavelinImage[4];  // aquajavelin.png, 4 x 1 cells of 24 x 29
 
 // The volley of shots from the actor's front: its speed, the frames between
 // launches, the frame at which the volley gives way to the fade, whether it
@@ -62,6 +63,11 @@ void SkillAnimDrawFront153(int32_t side);
 
 int SkillAnimStep154(int32_t side);
 void SkillAnimDrawFront154(int32_t side);
+
+int SkillAnimStep155(int32_t side);
+void SkillAnimDrawFront155(int32_t side);
+void SkillAnimLoad155();
+void SkillAnimFree155();
 
 int SkillAnimStep156(int32_t side);
 void SkillAnimDrawBack156(int32_t side);

@@ -25,14 +25,6 @@ bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
 bool Hits(int32_t side, int slot) {
     return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
 }
-// A cell timer: +1 a frame, and every 4 frames the cell advances.
-bool CellTimer(float& timer, float& cell) {
-    timer += 1.0;
-    if (timer < 4.0f) return false;
-    timer = 0.0f;
-    cell += 1.0;
-    return true;
-}
 void Add(int slot, int image, double angle, int flip = 0) {
     SetBlendMode(kBlendAdd, LevelOf(SkillAnimAlpha[slot]));
     DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, double(SkillAnimScale[slot]), angle, image, 1, flip);
@@ -119,7 +111,7 @@ int SkillAnimStep160(int32_t side) {
                     SkillAnimAlpha[k] = 255.0f;
                     launch.Play(89);
                 }
-                if (CellTimer(SkillAnimParamC[k], SkillAnimParamB[k]) && SkillAnimParamB[k] >= 3.0f)
+                if (AdvanceCellTimer(SkillAnimParamC[k], SkillAnimParamB[k]) && SkillAnimParamB[k] >= 3.0f)
                     SkillAnimParamB[k] = 0.0f;
                 if (SkillAnimParamD[k] == 0.0f) {
                     SkillAnimPos[k].y += 16.0;
@@ -141,7 +133,7 @@ int SkillAnimStep160(int32_t side) {
                 SkillAnimParamD[s] = 2.0f;
             }
             if (SkillAnimParamD[s] == 2.0f) {
-                CellTimer(SkillAnimParamC[s], SkillAnimParamB[s]);
+                AdvanceCellTimer(SkillAnimParamC[s], SkillAnimParamB[s]);
                 if (SkillAnimParamB[s] >= 7.0f && SkillAnimAlpha[s] != 0.0f) {
                     SkillAnimAlpha[s] = 0.0f;
                     SkillAnimParamD[s] = 3.0f;
@@ -253,7 +245,7 @@ int SkillAnimStep161(int32_t side) {
         for (int k = 0; k < kJets; ++k) {
             if (double(SkillAnimParamA[k]) > double(c)) continue;
             MoveSprite(k);
-            if (CellTimer(SkillAnimParamC[k], SkillAnimParamB[k]) && SkillAnimParamB[k] >= 3.0f)
+            if (AdvanceCellTimer(SkillAnimParamC[k], SkillAnimParamB[k]) && SkillAnimParamB[k] >= 3.0f)
                 SkillAnimParamB[k] = 0.0f;
             if (c == int(SkillAnimParamA[k])) {
                 SkillAnimAlpha[k] = 255.0f;
@@ -475,7 +467,7 @@ int SkillAnimStep164(int32_t side) {
                     SetDollPose(target, PoseHit);
                 }
             } else {
-                CellTimer(SkillAnimParamC[i], SkillAnimParamB[i]);
+                AdvanceCellTimer(SkillAnimParamC[i], SkillAnimParamB[i]);
             }
         }
         if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
@@ -577,23 +569,15 @@ int SkillAnimStep165(int32_t side) {
     }
 }
 
-namespace {
-// The puffs on one side of the orbit, added at their levels at angle 0.
-void DrawPuffs(int depth, int image) {
-    for (int i = 0; i < 8; ++i)
-        if (SkillAnimParamF[i] == float(depth) && Shown(i)) Add(i, image, 0.0);
-}
-}  // namespace
-
 void SkillAnimDrawBack165(int32_t) {
     BeginAnimDraw();
     DrawTintLayer(255, 255, 255, kBlendAdd);
-    DrawPuffs(1, SkillEffectSheets.kemuridan[2]);
+    DrawOrbitLayer(8, 1, &SkillEffectSheets.kemuridan[2], false, true);
     EndAnimDraw();
 }
 
 void SkillAnimDrawFront165(int32_t) {
     BeginAnimDraw();
-    DrawPuffs(0, SkillEffectSheets.kemuridan[3]);
+    DrawOrbitLayer(8, 0, &SkillEffectSheets.kemuridan[3], false, true);
     EndAnimDraw();
 }

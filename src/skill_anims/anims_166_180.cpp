@@ -9,6 +9,11 @@
 #include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_020_029.h"
+#include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_043_050.h"
+#include "skill_anims/anims_101_109.h"
+#include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_151_159.h"
 #include "skill_anims/anims_160_165.h"
 #include "skill_anims/effect_sheets.h"
@@ -18,6 +23,7 @@ int32_t RainFrontImage = 0;
 int32_t RainBackImage = 0;
 int32_t SyabondamaImage[3] = {};
 int32_t NukarumiImage[10] = {};
+int32_t GenbuImage[2] = {};
 
 namespace {
 
@@ -219,12 +225,14 @@ int SkillAnimStep167(int32_t side) {
 }
 
 void SkillAnimDrawFront167(int32_t) {
-    BeginAnimDraw();
-    DrawUprightAura(SkillEffectSheets.mgc5[2]);
-    for (int i = 0; i < 3; ++i)
-        if (Shown(i)) DrawAt(i, kBlendAlpha, SkillEffectSheets.ekitaiShot[int(SkillAnimParamF[i]) & 3], 0.0);
-    EndAnimDraw();
+    DrawAuraAndCellSprites(SkillEffectSheets.mgc5[2], 3, kBlendAlpha, SkillEffectSheets.ekitaiShot, 4, SkillAnimParamF);
 }
+
+// ================================ Skill 168 ===============================================
+// The burst at the feet of skill 41, its charge starting a call after the set-up.
+
+int SkillAnimStep168(int32_t side) { return FootBurstStep(side, false); }
+void SkillAnimDrawFront168(int32_t) { DrawFootBurst(3); }
 
 // ================================ Skill 169 ===============================================
 // Beams 0-7: ParamA start frame, ParamB thickness, ParamC state (0 growing
@@ -618,6 +626,51 @@ void SkillAnimDrawBack173(int32_t) {
     EndAnimDraw();
 }
 
+// ================================ Skill 174 ===============================================
+// The beast summon (step of skill 122) with genbu.png.
+
+void SkillAnimDrawFront174(int32_t) { DrawBeastSummon(GenbuImage); }
+void SkillAnimLoad174() { QueueSkillEffectCells("genbu.png", GenbuImage, 2, 2, 1, 118, 102); }
+void SkillAnimFree174() { FreeSkillEffectImage(GenbuImage, 2); }
+
+// ================================ Skill 175 ===============================================
+// The volley from above the head of skill 123 with launch sound 71.
+
+int SkillAnimStep175(int32_t side) { return ThreeShotVolleyStep(side, 71); }
+void SkillAnimDrawFront175(int32_t) { DrawFlatAuraShots(SkillEffectSheets.mgc6[2], SkillEffectSheets.tyuudama[2]); }
+
+// ================================ Skill 176 ===============================================
+// The blade volley of skill 28 with three blades, each launched on its own.
+
+int SkillAnimStep176(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double dy[3] = {0.0, 64.0, -64.0};
+        BladeVolleySetUp(side, 3, dy);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    default:
+        return BladeVolleyStep(side, 2, BladeVolleyValues{3, 78, false, false});
+    }
+}
+
+void DrawVolleyLayer(int32_t side, int auraImage, int count, int image) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < count; ++i)
+        DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), double(SkillAnimAngle[i]), side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront176(int32_t side) {
+    DrawVolleyLayer(side, SkillEffectSheets.mgc6[2], 3, SkillEffectSheets.hisigata[2]);
+}
+
 // ================================ Skill 177 ===============================================
 // Bubbles 0-1: SkillAnimGoal path point, ParamA launch frame, ParamB hit,
 // ParamC burst timer, ParamD cell.
@@ -768,6 +821,11 @@ void DrawMudBalls(int auraImage, const int32_t* cells) {
 }
 
 void SkillAnimDrawFront178(int32_t) { DrawMudBalls(SkillEffectSheets.mgc5[3], &SkillEffectSheets.doroyukidama[4]); }
+
+// ================================ Skill 179 ===============================================
+// The diamond volley of skill 127, talismans alpha-blended.
+
+void SkillAnimDrawFront179(int32_t) { DrawSpriteFront(0, 8, kBlendAlpha, SkillEffectSheets.fuda[2]); }
 
 // ================================ Skill 180 ===============================================
 // Splashes 0-7: ParamB start frame, ParamC cell, ParamD frame count. The

@@ -1,8 +1,10 @@
 // Skill animations of ids 166-180, water and mud: a geyser that hurls the
-// target (166), lobbed drops (167), a rain of beams (169), curtains of rain
-// (170), waves rolling away (171), a rising double spiral of spheres (172), a
-// pool with a cracking floor (173), bubbles (177), bouncing mud balls (178)
-// and a field of mud splashes (180). Several are templates that later skills
+// target (166), lobbed drops (167), a burst at the actor's feet (168), a rain
+// of beams (169), curtains of rain (170), waves rolling away (171), a rising
+// double spiral of spheres (172), a pool with a cracking floor (173), a beast
+// over a darkened screen (174), three shots from above the head (175), three
+// blades (176), bubbles (177), bouncing mud balls (178), three lines of
+// talismans (179) and a field of mud splashes (180). Several are templates that later skills
 // play with other values.
 #pragma once
 
@@ -14,6 +16,7 @@ extern int32_t RainFrontImage;       // rain_mae.png
 extern int32_t RainBackImage;        // rain_oku.png
 extern int32_t SyabondamaImage[3];   // syabondama.png, 3 x 1 cells of 20 x 20
 extern int32_t NukarumiImage[10];    // nukarumi.png, 5 x 2 cells of 32 x 48
+extern int32_t GenbuImage[2];        // genbu.png, 2 x 1 cells of 118 x 102: the beast, its ground glow
 
 // The ground bounce: an element below the ground line is put on it and its
 // vertical speed turned up at 0.8 of itself.
@@ -29,6 +32,11 @@ void DrawMudBalls(int auraImage, const int32_t* cells);
 // The mud field's step with the colour its large splash tints the target.
 int MudFieldStep(int32_t side, int r, int g, int b);
 
+// The volley layer: the upright aura of `auraImage` added at 255, then the
+// elements 0..count - 1 added at their levels, `image` at their position,
+// scale and angle, mirrored for side 1.
+void DrawVolleyLayer(int32_t side, int auraImage, int count, int image);
+
 // Bilinear sampling, blend alpha at 255, nothing drawn.
 void DrawEmptyLayer(int32_t side);
 
@@ -40,6 +48,9 @@ void SkillAnimFree166();
 
 int SkillAnimStep167(int32_t side);
 void SkillAnimDrawFront167(int32_t side);
+
+int SkillAnimStep168(int32_t side);
+void SkillAnimDrawFront168(int32_t side);
 
 int SkillAnimStep169(int32_t side);
 void SkillAnimDrawFront169(int32_t side);
@@ -60,6 +71,16 @@ void SkillAnimDrawFront172(int32_t side);
 int SkillAnimStep173(int32_t side);
 void SkillAnimDrawBack173(int32_t side);
 
+void SkillAnimDrawFront174(int32_t side);
+void SkillAnimLoad174();
+void SkillAnimFree174();
+
+int SkillAnimStep175(int32_t side);
+void SkillAnimDrawFront175(int32_t side);
+
+int SkillAnimStep176(int32_t side);
+void SkillAnimDrawFront176(int32_t side);
+
 int SkillAnimStep177(int32_t side);
 void SkillAnimDrawFront177(int32_t side);
 void SkillAnimLoad177();
@@ -67,6 +88,8 @@ void SkillAnimFree177();
 
 int SkillAnimStep178(int32_t side);
 void SkillAnimDrawFront178(int32_t side);
+
+void SkillAnimDrawFront179(int32_t side);
 
 int SkillAnimStep180(int32_t side);
 void SkillAnimDrawFront180(int32_t side);

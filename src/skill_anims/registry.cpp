@@ -136,6 +136,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {152, SkillAnimStep152, SkillAnimDrawBack152, SkillAnimDrawFront152, SkillAnimLoad152, SkillAnimFree152},  // waterfall and drops
     {153, SkillAnimStep153, SkillAnimDrawBack153, SkillAnimDrawFront153, nullptr, nullptr},  // bubbles over a puddle
     {154, SkillAnimStep154, DrawScreenTintWhite, SkillAnimDrawFront154, nullptr, nullptr},  // freezing block
+    {155, SkillAnimStep155, nullptr, SkillAnimDrawFront155, SkillAnimLoad155, SkillAnimFree155},  // water javelins
     {156, SkillAnimStep156, SkillAnimDrawBack156, SkillAnimDrawFront156, nullptr, nullptr},  // three geysers
     {157, SkillAnimStep157, nullptr, SkillAnimDrawFront157, nullptr, nullptr},  // water cutter
     {158, SkillAnimStep158, nullptr, SkillAnimDrawFront158, nullptr, nullptr},  // orbiting cutters
@@ -148,13 +149,18 @@ const SkillAnimRow kSkillAnimRows[] = {
     {165, SkillAnimStep165, SkillAnimDrawBack165, SkillAnimDrawFront165, nullptr, nullptr},  // mist spiral
     {166, SkillAnimStep166, SkillAnimDrawBack166, SkillAnimDrawFront166, SkillAnimLoad166, SkillAnimFree166},  // geyser
     {167, SkillAnimStep167, nullptr, SkillAnimDrawFront167, nullptr, nullptr},  // lobbed drops
+    {168, SkillAnimStep168, SkillAnimDrawBack156, SkillAnimDrawFront168, nullptr, nullptr},  // burst at the feet
     {169, SkillAnimStep169, nullptr, SkillAnimDrawFront169, nullptr, nullptr},  // rain of beams
     {170, SkillAnimStep170, SkillAnimDrawBack170, SkillAnimDrawFront170, SkillAnimLoad170, SkillAnimFree170},  // rain curtains
     {171, SkillAnimStep171, SkillAnimDrawBack171, nullptr, nullptr, nullptr},  // waves rolling away
     {172, SkillAnimStep172, SkillAnimDrawBack172, SkillAnimDrawFront172, nullptr, nullptr},  // double spiral
     {173, SkillAnimStep173, SkillAnimDrawBack173, DrawEmptyLayer, nullptr, nullptr},  // pool and cracks
+    {174, SkillAnimStep122, DrawScreenDarken, SkillAnimDrawFront174, SkillAnimLoad174, SkillAnimFree174},  // beast
+    {175, SkillAnimStep175, nullptr, SkillAnimDrawFront175, nullptr, nullptr},  // shots from above the head
+    {176, SkillAnimStep176, nullptr, SkillAnimDrawFront176, nullptr, nullptr},  // three blades
     {177, SkillAnimStep177, nullptr, SkillAnimDrawFront177, SkillAnimLoad177, SkillAnimFree177},  // bubbles
     {178, SkillAnimStep178, nullptr, SkillAnimDrawFront178, nullptr, nullptr},  // bouncing mud balls
+    {179, SkillAnimStep127, nullptr, SkillAnimDrawFront179, nullptr, nullptr},  // lines of talismans
     {180, SkillAnimStep180, nullptr, SkillAnimDrawFront180, SkillAnimLoad180, SkillAnimFree180},  // mud field
     {201, SkillAnimStep201, SkillAnimDrawBack201, SkillAnimDrawFront201, SkillAnimLoad201, SkillAnimFree201},  // plants toss the target
     {202, SkillAnimStep202, SkillAnimDrawBack202, SkillAnimDrawFront202, nullptr, nullptr},  // vines spiral up

@@ -11,6 +11,7 @@
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_101_109.h"
+#include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_151_159.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_801_820.h"
@@ -48,6 +49,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {160, "SBFLR"}, {161, "SBFLR"}, {162, "S-F--"}, {163, "SBF--"}, {164, "S-FL-"}, {165, "SBF--"},
     {166, "SBFLR"}, {167, "S-F--"}, {169, "S-F--"}, {170, "SBFLR"}, {171, "SB---"}, {172, "SBF--"}, {173, "SBF--"},
     {177, "S-FLR"}, {178, "S-F--"}, {180, "S-FLR"},
+    {155, "S-FLR"}, {168, "SBF--"}, {174, "SBFLR"}, {175, "S-F--"}, {176, "S-F--"}, {179, "S-F--"},
     {201, "SBFLR"}, {202, "SBF--"}, {203, "S-F--"}, {204, "SBF--"}, {205, "S-F--"}, {206, "S-FLR"},
     {207, "S-F--"}, {208, "S-F--"}, {209, "SBFLR"}, {210, "S-FLR"},
     {301, "SBF--"}, {302, "S-FLR"}, {303, "S-F--"}, {304, "SBF--"}, {305, "S-FLR"}, {306, "S-FLR"},
@@ -115,6 +117,10 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.step[680], SkillAnimStep623);
     EXPECT_EQ(SkillAnimTables.step[782], SkillAnimStep741);
     EXPECT_EQ(SkillAnimTables.load[809], EffectNoop);
+    EXPECT_EQ(SkillAnimTables.drawBack[168], SkillAnimDrawBack156);
+    EXPECT_EQ(SkillAnimTables.step[174], SkillAnimStep122);
+    EXPECT_EQ(SkillAnimTables.drawBack[174], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.step[179], SkillAnimStep127);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

@@ -56,3 +56,72 @@ TEST_F(SkillAnimTest, TheGeyserLiftsTheTargetTo528AndSetsItDownExactly) {
     EXPECT_EQ(target.spriteAngle, 0.0f);
     EXPECT_EQ(target.spriteMode, PoseHit);
 }
+
+namespace {
+
+// The run with every request of `from` turned into `to`.
+std::vector<std::vector<int>> WithSound(std::vector<std::vector<int>> sounds, int from, int to) {
+    for (auto& frame : sounds) std::replace(frame.begin(), frame.end(), from, to);
+    return sounds;
+}
+
+}  // namespace
+
+TEST_F(SkillAnimTest, WaterSkillsOnAnotherSkillsStepRunItWithTheirOwnSounds) {
+    struct Case {
+        uint16_t id, master;
+        int masterSound, ownSound;  // 0: the same sounds
+    };
+    const Case cases[] = {
+        {155, 106, 46, 45},  // the lance volley, impact sound 45
+        {174, 122, 0, 0},    // the beast summon
+        {175, 123, 75, 71},  // the volley from above the head, launch sound 71
+        {179, 127, 0, 0},    // the diamond lines
+    };
+    for (const Case& c : cases)
+        for (int32_t side : {0, 1}) {
+            Stage(AnimStage{});
+            const AnimRun master = RunAnimOnStage(c.master, side);
+            Stage(AnimStage{});
+            const AnimRun own = RunAnimOnStage(c.id, side);
+            EXPECT_TRUE(own.ended && own.faults.empty()) << "id " << c.id;
+            EXPECT_EQ(own.framesRunning, master.framesRunning) << "id " << c.id << " side " << side;
+            EXPECT_EQ(own.sounds, WithSound(master.sounds, c.masterSound, c.ownSound)) << "id " << c.id;
+            EXPECT_EQ(own.poses, master.poses) << "id " << c.id;
+        }
+}
+
+TEST_F(SkillAnimTest, TheFeetBurstOf168StartsItsChargeOneCallLaterThanSkill41) {
+    for (int32_t side : {0, 1}) {
+        const AnimRun burst = RunAnimOnStage(41, side);
+        const AnimRun late = RunAnimOnStage(168, side);
+        ASSERT_TRUE(late.ended);
+        EXPECT_EQ(late.framesRunning, burst.framesRunning + 1);
+        ASSERT_EQ(late.sounds.size(), burst.sounds.size() + 1);
+        EXPECT_TRUE(late.sounds[0].empty());
+        EXPECT_EQ(late.poses[0][0], PoseNormal);  // the set-up call only sets up
+        EXPECT_EQ(std::vector<std::vector<int>>(late.sounds.begin() + 1, late.sounds.end()), burst.sounds);
+    }
+}
+
+TEST_F(SkillAnimTest, TheThreeBladesLaunchTenFramesApartWhateverHitsFirst) {
+    for (int32_t side : {0, 1}) {
+        const AnimRun run = RunAnimOnStage(176, side);
+        ASSERT_TRUE(run.ended && run.faults.empty());
+        std::vector<int> launches, hits;
+        for (int f = 0; f < int(run.sounds.size()); ++f)
+            for (int s : run.sounds[f]) {
+                if (s == 78) launches.push_back(f);
+                if (s == 68) hits.push_back(f);
+                EXPECT_NE(s, 107) << "frame " << f;  // skill 28's launch sound
+            }
+        ASSERT_EQ(launches.size(), 3u);
+        EXPECT_EQ(launches[1] - launches[0], 10);
+        EXPECT_EQ(launches[2] - launches[1], 10);
+        // The first blade hits before the second is due: with skill 28 that
+        // hit would have sent the second off at once.
+        ASSERT_FALSE(hits.empty());
+        EXPECT_LT(hits[0], launches[1]);
+        EXPECT_EQ(run.poses.back()[1 - side], PoseHit);
+    }
+}

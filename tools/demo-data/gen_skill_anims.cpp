@@ -137,6 +137,7 @@ const AnimImage kAnimImages[] = {
     {"nami.png", false, 1, 1, 1, 64, 24},
     {"koutyoubugwave.png", false, 1, 1, 1, 240, 120},
     {"takiotoshi.png", false, 1, 1, 1, 64, 128},
+    {"aquajavelin.png", true, 4, 4, 1, 24, 29},
     // Skills 160-165.
     {"waterCanon.png", false, 1, 1, 1, 64, 128},
     {"aquaBreath.png", false, 1, 1, 1, 270, 60},
@@ -145,6 +146,7 @@ const AnimImage kAnimImages[] = {
     {"kanketsusen.png", true, 9, 9, 1, 82, 81},
     {"rain_mae.png", false, 1, 1, 1, 240, 220},
     {"rain_oku.png", false, 1, 1, 1, 240, 180},
+    {"genbu.png", true, 2, 2, 1, 118, 102},
     {"syabondama.png", true, 3, 3, 1, 20, 20},
     {"nukarumi.png", true, 10, 5, 2, 32, 48},
     // Skills 201-234.
