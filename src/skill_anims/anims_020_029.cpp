@@ -66,54 +66,78 @@ bool AnyLevel(int first, int count) {
 // --- Skills 25 and 28: the twin blades ------------------------------------------------
 constexpr int kMarkA = 5, kMarkB = 6;
 
-// The twin blades of slots 0 and 1 at (front x, target's y + dy[i]).
-void TwinBladesSetUp(int32_t side, const double dy[2]) {
+}  // namespace
+
+void BladeVolleySetUp(int32_t side, const BladeVolleyValues& v) {
     const double d = AnimDirection(side);
     const Vec2 t = DollCentre(AnimTarget(side));
-    for (int i = 0; i < 2; ++i)
-        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f}, kPi / 2.0 * d,
-                        4.0, 10 * i);
+    for (int i = 0; i < v.count; ++i)
+        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + v.dy[i])}, Vec2{float(46.0 * d), 0.0f},
+                        v.angle * d, 4.0, v.launch[i]);
     StartChargeAura(Vec2{FrontX(side), t.y});
 }
 
-void TwinBladesVolley(int32_t side, uint8_t launchSound) {
+namespace {
+
+void BladeVolley(int32_t side, const BladeVolleyValues& v) {
     const int c = SkillAnimFrame;
     if (c >= 90) {
         AdvanceAnimPhase();
         return;
     }
+    const double d = AnimDirection(side);
     TurnChargeAura();
     OncePerCallSound launch, hit;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < v.count; ++i) {
         if (double(SkillAnimParamA[i]) > double(c)) continue;
-        if (SkillAnimParamC[i] == 0.0f) MoveSprite(i);
+        if (SkillAnimParamC[i] == 0.0f || v.moveAfterHit) MoveSprite(i);
+        if (v.turn != 0.0) SkillAnimAngle[i] += v.turn * d;
         if (SkillAnimParamB[i] == 0.0f) {
             SkillAnimParamB[i] = 1.0f;
             SkillAnimAlpha[i] = 255.0f;
-            launch.Play(launchSound);
+            launch.Play(v.launchSound);
         }
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < v.count; ++i) {
         if (SkillAnimParamC[i] != 0.0f || !HitsTarget(side, i)) continue;
         SkillAnimParamC[i] = 1.0f;
-        if (i == 0) SkillAnimParamA[1] = 1.0f;
+        if (v.hitReleasesNext && i + 1 < v.count) SkillAnimParamA[i + 1] = 1.0f;
         hit.Play(68);
         SetDollPose(AnimTarget(side), PoseHit);
     }
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < v.count; ++i)
         if (SkillAnimParamC[i] != 0.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
     SkillAnimFrame = c + 1;
-    if (!AnyLevel(0, 2)) SkillAnimFrame = 255;
+    if (!AnyLevel(0, v.count)) SkillAnimFrame = 255;
 }
 
-int TwinBladesStep(int32_t side, int phaseOfVolley, uint8_t launchSound) {
-    if (SkillAnimPhase == phaseOfVolley) {
-        TwinBladesVolley(side, launchSound);
+}  // namespace
+
+int BladeVolleyPhases(int32_t side, const BladeVolleyValues& v) {
+    if (SkillAnimPhase == 2) {
+        BladeVolley(side, v);
         return 1;
     }
-    if (SkillAnimPhase == phaseOfVolley + 1) return StandardFadePhase(side, 0, 2);
+    if (SkillAnimPhase == 3) return StandardFadePhase(side, 0, v.count);
     return 0;
 }
+
+int BladeVolleyStep(int32_t side, const BladeVolleyValues& v) {
+    switch (SkillAnimPhase) {
+    case 0:
+        BladeVolleySetUp(side, v);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    default:
+        return BladeVolleyPhases(side, v);
+    }
+}
+
+namespace {
 
 // --- Skill 26: the lance volley -------------------------------------------------------
 constexpr int kLanceFlash = 3;
@@ -571,13 +595,19 @@ void SkillAnimDrawFront024(int32_t) {
 
 // ================================ Skill 25 ================================================
 
+namespace {
+const double kMarkBladeDy[2] = {-32.0, 32.0};
+const int kMarkBladeLaunch[2] = {0, 10};
+const BladeVolleyValues kMarkBlades{2, kMarkBladeDy, kMarkBladeLaunch, kPi / 2.0, 0.0, 92, true, false};
+}  // namespace
+
+
 int SkillAnimStep025(int32_t side) {
     Battler& actor = AnimActor(side);
     const double size = ActorSize(side), d = AnimDirection(side);
     switch (SkillAnimPhase) {
     case 0: {
-        const double dy[2] = {-32.0, 32.0};
-        TwinBladesSetUp(side, dy);
+        BladeVolleySetUp(side, kMarkBlades);
         const Vec2 a = DollCentre(actor);
         SkillAnimPos[kMarkA] = Vec2{float(double(a.x) - 24.0 * size * d), float(double(a.y) - 24.0 * size)};
         SkillAnimPos[kMarkB] = Vec2{float(double(a.x) + 24.0 * size * d), float(double(a.y) - 24.0 * size)};
@@ -605,7 +635,7 @@ int SkillAnimStep025(int32_t side) {
         return 1;
     }
     default:
-        return TwinBladesStep(side, 2, 92);
+        return BladeVolleyPhases(side, kMarkBlades);
     }
 }
 
@@ -763,20 +793,9 @@ int SkillAnimStep027(int32_t side) {
 // ================================ Skill 28 ================================================
 
 int SkillAnimStep028(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double dy[2] = {0.0, 0.0};
-        TwinBladesSetUp(side, dy);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    default:
-        return TwinBladesStep(side, 2, 107);
-    }
+    static const double kDy[2] = {0.0, 0.0};
+    static const int kLaunch[2] = {0, 10};
+    return BladeVolleyStep(side, {2, kDy, kLaunch, kPi / 2.0, 0.0, 107, true, false});
 }
 
 void SkillAnimDrawFront028(int32_t) {

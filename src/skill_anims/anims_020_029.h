@@ -46,6 +46,26 @@ void SkillAnimDrawFront026(int32_t side);
 void SkillAnimLoad026();
 void SkillAnimFree026();
 int SkillAnimStep027(int32_t side);
+// The blade volley of skill 28 and the skills that throw blades the same way:
+// `count` blades (slots 0..count - 1) from the actor's front at the target's
+// height + dy[i], 46 pixels a frame, scale 4, at `angle` x d, launched at
+// their launch frames with `launchSound`; from its launch on a blade turns by
+// `turn` x d a frame. A hit blade fades by 16 a frame (and keeps flying when
+// `moveAfterHit`); with `hitReleasesNext` a hit launches the next blade at
+// once. The charge aura stands where the blades start.
+struct BladeVolleyValues {
+    int count;
+    const double* dy;
+    const int* launch;
+    double angle, turn;
+    uint8_t launchSound;
+    bool hitReleasesNext, moveAfterHit;
+};
+void BladeVolleySetUp(int32_t side, const BladeVolleyValues& values);
+// Phases 2 (the volley) and 3 (the standard fade); 0 past them.
+int BladeVolleyPhases(int32_t side, const BladeVolleyValues& values);
+// The whole step: set-up, the standard charge, the volley and the fade.
+int BladeVolleyStep(int32_t side, const BladeVolleyValues& values);
 int SkillAnimStep028(int32_t side);
 void SkillAnimDrawFront028(int32_t side);
 int SkillAnimStep029(int32_t side);

@@ -39,6 +39,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {116, "S-F--"}, {117, "S-F--"}, {118, "S-F--"}, {119, "SBF--"},
     {120, "SBF--"}, {121, "S-F--"}, {122, "SBFLR"}, {123, "S-F--"}, {124, "S-F--"}, {125, "S-F--"},
     {126, "S-F--"}, {127, "S-F--"}, {128, "SBF--"},
+    {351, "SBF--"}, {352, "SBFLR"}, {353, "S-FLR"}, {354, "S-F--"}, {355, "S-F--"}, {356, "S-F--"},
+    {357, "S-F--"}, {358, "SBF--"}, {359, "SBFLR"}, {360, "SBFLR"}, {361, "S-F--"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {1023, "S-F--"},  // the drain
 };

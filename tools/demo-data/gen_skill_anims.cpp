@@ -133,6 +133,13 @@ const AnimImage kAnimImages[] = {
     {"explosion.png", false, 1, 1, 1, 240, 220},
     {"inferno.png", true, 9, 1, 9, 48, 48},
     {"suzaku.png", true, 2, 2, 1, 118, 102},
+    // Skills 351-361 (the bands: copies 1080 pixels apart at scale 4; the
+    // backdrop of skill 352: copies 512 pixels apart at scale 4).
+    {"fuuenfoehn.png", false, 1, 1, 1, 240, 128},
+    {"windjavelin.png", true, 4, 4, 1, 61, 41},
+    {"macroburst.png", true, 3, 3, 1, 180, 180},
+    {"macroburst_h.png", false, 1, 1, 1, 270, 96},
+    {"shinsokuairraid.png", false, 1, 1, 1, 270, 96},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
 };
