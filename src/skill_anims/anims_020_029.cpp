@@ -68,59 +68,73 @@ constexpr int kMarkA = 5, kMarkB = 6;
 
 }  // namespace
 
-// The blades of slots 0..count - 1 at (front x, target's y + dy[i]), launched
-// 10 frames apart.
-void BladeVolleySetUp(int32_t side, int count, const double* dy) {
+void BladeVolleySetUp(int32_t side, const BladeVolleyValues& v) {
     const double d = AnimDirection(side);
     const Vec2 t = DollCentre(AnimTarget(side));
-    for (int i = 0; i < count; ++i)
-        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f}, kPi / 2.0 * d,
-                        4.0, 10 * i);
+    for (int i = 0; i < v.count; ++i)
+        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + v.dy[i])}, Vec2{float(46.0 * d), 0.0f},
+                        v.angle * d, 4.0, v.launch[i]);
     StartChargeAura(Vec2{FrontX(side), t.y});
 }
 
 namespace {
 
-void BladeVolley(int32_t side, const BladeVolleyValues& values) {
-    const int n = values.count;
+void BladeVolley(int32_t side, const BladeVolleyValues& v) {
     const int c = SkillAnimFrame;
     if (c >= 90) {
         AdvanceAnimPhase();
         return;
     }
+    const double d = AnimDirection(side);
     TurnChargeAura();
     OncePerCallSound launch, hit;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < v.count; ++i) {
         if (double(SkillAnimParamA[i]) > double(c)) continue;
-        if (SkillAnimParamC[i] == 0.0f) MoveSprite(i);
+        if (SkillAnimParamC[i] == 0.0f || v.moveAfterHit) MoveSprite(i);
+        if (v.turn != 0.0) SkillAnimAngle[i] += v.turn * d;
         if (SkillAnimParamB[i] == 0.0f) {
             SkillAnimParamB[i] = 1.0f;
             SkillAnimAlpha[i] = 255.0f;
-            launch.Play(values.launchSound);
+            launch.Play(v.launchSound);
         }
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < v.count; ++i) {
         if (SkillAnimParamC[i] != 0.0f || !HitsTarget(side, i)) continue;
         SkillAnimParamC[i] = 1.0f;
-        if (values.hitReleasesNext && i + 1 < n) SkillAnimParamA[i + 1] = 1.0f;
+        if (v.hitReleasesNext && i + 1 < v.count) SkillAnimParamA[i + 1] = 1.0f;
         hit.Play(68);
         SetDollPose(AnimTarget(side), PoseHit);
     }
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < v.count; ++i)
         if (SkillAnimParamC[i] != 0.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
     SkillAnimFrame = c + 1;
-    if (!AnyLevel(0, n)) SkillAnimFrame = 255;
+    if (!AnyLevel(0, v.count)) SkillAnimFrame = 255;
 }
 
 }  // namespace
 
-int BladeVolleyStep(int32_t side, int phaseOfVolley, const BladeVolleyValues& values) {
-    if (SkillAnimPhase == phaseOfVolley) {
-        BladeVolley(side, values);
+int BladeVolleyPhases(int32_t side, const BladeVolleyValues& v) {
+    if (SkillAnimPhase == 2) {
+        BladeVolley(side, v);
         return 1;
     }
-    if (SkillAnimPhase == phaseOfVolley + 1) return StandardFadePhase(side, 0, values.clearLevels ? values.count : 0);
+    if (SkillAnimPhase == 3) return StandardFadePhase(side, 0, v.keepLevels ? 0 : v.count);
     return 0;
+}
+
+int BladeVolleyStep(int32_t side, const BladeVolleyValues& v) {
+    switch (SkillAnimPhase) {
+    case 0:
+        BladeVolleySetUp(side, v);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    default:
+        return BladeVolleyPhases(side, v);
+    }
 }
 
 namespace {
@@ -589,13 +603,19 @@ void SkillAnimDrawFront024(int32_t) {
 
 // ================================ Skill 25 ================================================
 
+namespace {
+const double kMarkBladeDy[2] = {-32.0, 32.0};
+const int kMarkBladeLaunch[2] = {0, 10};
+const BladeVolleyValues kMarkBlades{2, kMarkBladeDy, kMarkBladeLaunch, kPi / 2.0, 0.0, 92, true, false};
+}  // namespace
+
+
 int SkillAnimStep025(int32_t side) {
     Battler& actor = AnimActor(side);
     const double size = ActorSize(side), d = AnimDirection(side);
     switch (SkillAnimPhase) {
     case 0: {
-        const double dy[2] = {-32.0, 32.0};
-        BladeVolleySetUp(side, 2, dy);
+        BladeVolleySetUp(side, kMarkBlades);
         const Vec2 a = DollCentre(actor);
         SkillAnimPos[kMarkA] = Vec2{float(double(a.x) - 24.0 * size * d), float(double(a.y) - 24.0 * size)};
         SkillAnimPos[kMarkB] = Vec2{float(double(a.x) + 24.0 * size * d), float(double(a.y) - 24.0 * size)};
@@ -623,7 +643,7 @@ int SkillAnimStep025(int32_t side) {
         return 1;
     }
     default:
-        return BladeVolleyStep(side, 2, BladeVolleyValues{2, 92, true, true});
+        return BladeVolleyPhases(side, kMarkBlades);
     }
 }
 
@@ -781,20 +801,9 @@ int SkillAnimStep027(int32_t side) {
 // ================================ Skill 28 ================================================
 
 int SkillAnimStep028(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double dy[2] = {0.0, 0.0};
-        BladeVolleySetUp(side, 2, dy);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    default:
-        return BladeVolleyStep(side, 2, BladeVolleyValues{2, 107, true, true});
-    }
+    static const double kDy[2] = {0.0, 0.0};
+    static const int kLaunch[2] = {0, 10};
+    return BladeVolleyStep(side, {2, kDy, kLaunch, kPi / 2.0, 0.0, 107, true, false});
 }
 
 void SkillAnimDrawFront028(int32_t) {

@@ -51,19 +51,33 @@ void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int
 // (in phase `phaseOfVolley`) and the standard fade. A hit blade stops and
 // fades; with `hitReleasesNext` its hit launches the next blade at once; with
 // `clearLevels` the fade's end sets the blades' levels to 0.
-struct BladeVolleyValues {
-    int count;
-    uint8_t launchSound;
-    bool hitReleasesNext;
-    bool clearLevels;
-};
-void BladeVolleySetUp(int32_t side, int count, const double* dy);
-int BladeVolleyStep(int32_t side, int phaseOfVolley, const BladeVolleyValues& values);
 int SkillAnimStep026(int32_t side);
 void SkillAnimDrawFront026(int32_t side);
 void SkillAnimLoad026();
 void SkillAnimFree026();
 int SkillAnimStep027(int32_t side);
+// The blade volley of skill 28 and the skills that throw blades the same way:
+// `count` blades (slots 0..count - 1) from the actor's front at the target's
+// height + dy[i], 46 pixels a frame, scale 4, at `angle` x d, launched at
+// their launch frames with `launchSound`; from its launch on a blade turns by
+// `turn` x d a frame. A hit blade fades by 16 a frame (and keeps flying when
+// `moveAfterHit`); with `hitReleasesNext` a hit launches the next blade at
+// once. The charge aura stands where the blades start.
+struct BladeVolleyValues {
+    int count;
+    const double* dy;
+    const int* launch;
+    double angle, turn;
+    uint8_t launchSound;
+    bool hitReleasesNext, moveAfterHit;
+    // The fade leaves the blades' levels as they are (else it clears them).
+    bool keepLevels = false;
+};
+void BladeVolleySetUp(int32_t side, const BladeVolleyValues& values);
+// Phases 2 (the volley) and 3 (the standard fade); 0 past them.
+int BladeVolleyPhases(int32_t side, const BladeVolleyValues& values);
+// The whole step: set-up, the standard charge, the volley and the fade.
+int BladeVolleyStep(int32_t side, const BladeVolleyValues& values);
 int SkillAnimStep028(int32_t side);
 void SkillAnimDrawFront028(int32_t side);
 int SkillAnimStep029(int32_t side);

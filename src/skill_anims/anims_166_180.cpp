@@ -643,20 +643,9 @@ void SkillAnimDrawFront175(int32_t) { DrawFlatAuraShots(SkillEffectSheets.mgc6[2
 // The blade volley of skill 28 with three blades, each launched on its own.
 
 int SkillAnimStep176(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double dy[3] = {0.0, 64.0, -64.0};
-        BladeVolleySetUp(side, 3, dy);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    default:
-        return BladeVolleyStep(side, 2, BladeVolleyValues{3, 78, false, false});
-    }
+    static const double kDy[3] = {0.0, 64.0, -64.0};
+    static const int kLaunch[3] = {0, 10, 20};
+    return BladeVolleyStep(side, {3, kDy, kLaunch, kPi / 2.0, 0.0, 78, false, false, true});
 }
 
 void DrawVolleyLayer(int32_t side, int auraImage, int count, int image) {

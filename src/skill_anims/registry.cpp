@@ -22,6 +22,7 @@
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
+#include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -182,6 +183,17 @@ const SkillAnimRow kSkillAnimRows[] = {
     {307, SkillAnimStep307, nullptr, SkillAnimDrawFront307, nullptr, nullptr},  // swords
     {308, SkillAnimStep308, nullptr, SkillAnimDrawFront308, nullptr, nullptr},  // light bars
     {309, SkillAnimStep309, nullptr, SkillAnimDrawFront309, nullptr, nullptr},  // knives
+    {351, SkillAnimStep351, SkillAnimDrawBack351, SkillAnimDrawFront351, nullptr, nullptr},  // whirlwind lift
+    {352, SkillAnimStep352, SkillAnimDrawBack352, SkillAnimDrawFront352, SkillAnimLoad352, SkillAnimFree352},  // wind backdrop, streaks
+    {353, SkillAnimStep353, nullptr, SkillAnimDrawFront353, SkillAnimLoad353, SkillAnimFree353},  // wind javelins
+    {354, SkillAnimStep354, nullptr, SkillAnimDrawFront354, nullptr, nullptr},  // one wind ball
+    {355, SkillAnimStep355, nullptr, SkillAnimDrawFront355, nullptr, nullptr},  // four orbs close in
+    {356, SkillAnimStep356, nullptr, SkillAnimDrawFront356, nullptr, nullptr},  // turning blades
+    {357, SkillAnimStep357, nullptr, SkillAnimDrawFront357, nullptr, nullptr},  // blades flying on
+    {358, SkillAnimStep358, SkillAnimDrawBack358, SkillAnimDrawFront358, nullptr, nullptr},  // swaying whirlwinds
+    {359, SkillAnimStep359, SkillAnimDrawBack359, SkillAnimDrawFront359, SkillAnimLoad359, SkillAnimFree359},  // band, whirl, balls
+    {360, SkillAnimStep360, SkillAnimDrawBack360, SkillAnimDrawFront360, SkillAnimLoad360, SkillAnimFree360},  // blades from above
+    {361, SkillAnimStep361, nullptr, SkillAnimDrawFront361, nullptr, nullptr},  // three cutters
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

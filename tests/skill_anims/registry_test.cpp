@@ -54,6 +54,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {207, "S-F--"}, {208, "S-F--"}, {209, "SBFLR"}, {210, "S-FLR"},
     {301, "SBF--"}, {302, "S-FLR"}, {303, "S-F--"}, {304, "SBF--"}, {305, "S-FLR"}, {306, "S-FLR"},
     {307, "S-F--"}, {308, "S-F--"}, {309, "S-F--"},
+    {351, "SBF--"}, {352, "SBFLR"}, {353, "S-FLR"}, {354, "S-F--"}, {355, "S-F--"}, {356, "S-F--"},
+    {357, "S-F--"}, {358, "SBF--"}, {359, "SBFLR"}, {360, "SBFLR"}, {361, "S-F--"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
     {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},

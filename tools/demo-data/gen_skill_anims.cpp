@@ -163,6 +163,13 @@ const AnimImage kAnimImages[] = {
     {"reflectionmirror.png", false, 1, 1, 1, 18, 21},
     {"hamon.png", false, 1, 1, 1, 32, 32},
     {"anmaku.png", false, 1, 1, 1, 960, 720},
+    // Skills 351-361 (the bands: copies 1080 pixels apart at scale 4; the
+    // backdrop of skill 352: copies 512 pixels apart at scale 4).
+    {"fuuenfoehn.png", false, 1, 1, 1, 240, 128},
+    {"windjavelin.png", true, 4, 4, 1, 61, 41},
+    {"macroburst.png", true, 3, 3, 1, 180, 180},
+    {"macroburst_h.png", false, 1, 1, 1, 270, 96},
+    {"shinsokuairraid.png", false, 1, 1, 1, 270, 96},
     // Skills 501-510: pictures laid over the whole field at scale 4.
     {"yoiyami.png", false, 1, 1, 1, 240, 180},
     {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},

@@ -1,0 +1,83 @@
+// Skill animations of ids 351-361, the first of the wind block: a whirlwind
+// that lifts and shakes the target (351), a wind backdrop with falling streaks
+// (352), wind javelins (353), one spinning wind ball (354), four orbs closing
+// in (355), turning and fading blade volleys (356, 357, 361), three swaying
+// whirlwinds that drain the target's tint (358), a wind band with a whirl and
+// falling balls (359) and blades thrown from above the actor over a band of
+// wind (360).
+#pragma once
+
+#include <cstdint>
+
+// The skills' own images.
+extern int32_t FuuenfoehnImage;       // fuuenfoehn.png
+extern int32_t WindJavelinImage[4];   // windjavelin.png, 4 x 1 cells of 61 x 41
+extern int32_t MacroburstImage[3];    // macroburst.png, 3 x 1 cells of 180 x 180
+extern int32_t MacroburstBandImage;   // macroburst_h.png
+extern int32_t ShinsokuairraidImage;  // shinsokuairraid.png (also the band of skills 365 and 378)
+
+// --- The band of wind ------------------------------------------------------------------
+// `copies` copies of one image in SkillAnimPos[1001..1000 + copies], 1080 x d
+// apart behind the first at x 480, at height y; the common scale 4 in
+// SkillAnimScale[1001], the level SkillAnimAlpha[1001] at 0 and the speed
+// (speed x d) in SkillAnimParamA[1001].
+void SetUpWindBand(int32_t side, int copies, double y, double speed);
+// Every copy moves along x by the band's speed.
+void MoveWindBand(int copies);
+// While the band's level truncates above 0: blend alpha at it, each copy with
+// DrawImageRotated at its position cut to whole pixels, the band's scale,
+// angle 0, mirrored for side 1. `bilinear` switches the sampling first.
+void DrawWindBand(int32_t side, int image, int copies, bool bilinear);
+
+// --- Draw layers that several wind skills share -----------------------------------------
+// Elements 0..count - 1 added at their levels, `image` at their position,
+// scale and angle, mirrored for side 1 (a whole draw callback).
+void DrawMirroredSprites(int32_t side, int count, int image);
+// The upright aura added at 255, then the same mirrored elements.
+void DrawMirroredVolley(int32_t side, int auraImage, int count, int image);
+
+int SkillAnimStep351(int32_t side);
+void SkillAnimDrawBack351(int32_t side);
+void SkillAnimDrawFront351(int32_t side);
+
+int SkillAnimStep352(int32_t side);
+void SkillAnimDrawBack352(int32_t side);
+void SkillAnimDrawFront352(int32_t side);
+void SkillAnimLoad352();
+void SkillAnimFree352();
+
+int SkillAnimStep353(int32_t side);
+void SkillAnimDrawFront353(int32_t side);
+void SkillAnimLoad353();
+void SkillAnimFree353();
+
+int SkillAnimStep354(int32_t side);
+void SkillAnimDrawFront354(int32_t side);
+
+int SkillAnimStep355(int32_t side);
+void SkillAnimDrawFront355(int32_t side);
+
+int SkillAnimStep356(int32_t side);
+void SkillAnimDrawFront356(int32_t side);
+
+int SkillAnimStep357(int32_t side);
+void SkillAnimDrawFront357(int32_t side);
+
+int SkillAnimStep358(int32_t side);
+void SkillAnimDrawBack358(int32_t side);
+void SkillAnimDrawFront358(int32_t side);
+
+int SkillAnimStep359(int32_t side);
+void SkillAnimDrawBack359(int32_t side);
+void SkillAnimDrawFront359(int32_t side);
+void SkillAnimLoad359();
+void SkillAnimFree359();
+
+int SkillAnimStep360(int32_t side);
+void SkillAnimDrawBack360(int32_t side);
+void SkillAnimDrawFront360(int32_t side);
+void SkillAnimLoad360();
+void SkillAnimFree360();
+
+int SkillAnimStep361(int32_t side);
+void SkillAnimDrawFront361(int32_t side);
