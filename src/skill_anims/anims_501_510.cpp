@@ -725,6 +725,28 @@ void DrawPairs(float depth) {
     }
 }
 
+// The course that 503, 505, 507 and 508 share: their set-up, the usual
+// 16-frame charge, their own body, then their own closing or the usual one.
+int ChargedStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t), void (*close)(int32_t) = nullptr) {
+    switch (SkillAnimPhase) {
+    case 0:
+        setUp(side);
+        return 1;
+    case 1:
+        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
+        return 1;
+    case 2:
+        body(side);
+        return 1;
+    case 3:
+        if (close) close(side);
+        else if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
 
 // --- 501 -------------------------------------------------------------------------------
@@ -885,24 +907,7 @@ void SkillAnimDrawFront502(int32_t) {
 }
 
 // --- 503 -------------------------------------------------------------------------------
-int SkillAnimStep503(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp503(side);
-        return 1;
-    case 1:
-        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
-        return 1;
-    case 2:
-        Orbs503(side);
-        return 1;
-    case 3:
-        Close503(side);
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep503(int32_t side) { return ChargedStep(side, SetUp503, Orbs503, Close503); }
 
 void SkillAnimDrawFront503(int32_t side) {
     BeginAnimDraw();
@@ -954,24 +959,7 @@ void SkillAnimDrawFront504(int32_t) {
 }
 
 // --- 505 -------------------------------------------------------------------------------
-int SkillAnimStep505(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp505(side);
-        return 1;
-    case 1:
-        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
-        return 1;
-    case 2:
-        Rings505(side);
-        return 1;
-    case 3:
-        if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep505(int32_t side) { return ChargedStep(side, SetUp505, Rings505); }
 
 void SkillAnimDrawFront505(int32_t) {
     BeginAnimDraw();
@@ -1017,24 +1005,7 @@ void SkillAnimLoad506() { QueueSkillEffectImage("lostcrysis_2.png", &LostCrysisI
 void SkillAnimFree506() { FreeSkillEffectImage(&LostCrysisImage); }
 
 // --- 507 -------------------------------------------------------------------------------
-int SkillAnimStep507(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp507(side);
-        return 1;
-    case 1:
-        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
-        return 1;
-    case 2:
-        Arrows507(side);
-        return 1;
-    case 3:
-        if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep507(int32_t side) { return ChargedStep(side, SetUp507, Arrows507); }
 
 void SkillAnimDrawFront507(int32_t side) {
     BeginAnimDraw();
@@ -1048,24 +1019,7 @@ void SkillAnimLoad507() { QueueSkillEffectCells("darkarrow.png", DarkArrowImages
 void SkillAnimFree507() { FreeSkillEffectImage(DarkArrowImages, 2); }
 
 // --- 508 -------------------------------------------------------------------------------
-int SkillAnimStep508(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp508(side);
-        return 1;
-    case 1:
-        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
-        return 1;
-    case 2:
-        Orbs508(side);
-        return 1;
-    case 3:
-        if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep508(int32_t side) { return ChargedStep(side, SetUp508, Orbs508); }
 
 void SkillAnimDrawFront508(int32_t) {
     BeginAnimDraw();
