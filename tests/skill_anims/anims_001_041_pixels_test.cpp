@@ -1,4 +1,5 @@
-// Frames of the eruption and the beam muzzles through the renderer, on the
+// Frames of the eruption, the beam muzzles and the other masters through the
+// renderer, on the
 // demo sheets, where cell N of every sheet is filled with (70 + 67N mod 180,
 // 70 + 131N mod 180, 70 + 29N mod 180) inside a white border, with its index
 // at the top left, an arrow down its middle column and an alpha ramp along
@@ -98,5 +99,99 @@ TEST_F(EruptionAndBeamPixels, EachLayerDrawsItsPictureWhereItsWordsPutIt) {
     const PixelImage out = DrawLayer(c.back);
     EXPECT_TRUE(PixelNear(out, int(std::lround(c.x)), int(std::lround(c.y)),
                           CellColour(c.cell), 4, c.name));
+  }
+}
+
+// One picture of each of the other masters, after a number of
+// calls worked out from the phases' lengths, added on black at its level.
+TEST_F(EruptionAndBeamPixels, MastersDrawTheirPicturesWhereTheirWordsPutThem) {
+  struct Case {
+    const char *name;
+    uint16_t id;
+    int calls;
+    bool back;
+    int cell;
+    int level;
+    double x, y;
+  };
+  const Vec2 a = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
+  const double pi = 6.0 * std::asin(0.5);
+  // Skill 22: the set-up call, then the 64 spread frames: orb 0 stands at
+  // radius 4 x 64 = 256 in the direction -pi/4 from the actor's centre, at
+  // level 3 x 64 = 192; cell 0 of oodama.png (34 x 34, scale 4), its point
+  // (25, 17) lies 32 right of the orb.
+  const double o22x = a.x + 256.0 * std::cos(-pi / 4.0),
+               o22y = a.y + 256.0 * std::sin(-pi / 4.0);
+  // Skill 28: the set-up call, the 16 charge frames and six volley calls:
+  // blade 0 has moved 6 x 46 from in front of the actor (x + 4 x 32) at the
+  // target's height; cell 5 of cutter.png (50 x 50) scaled 4 across and 6
+  // down around its point (25, 25), turned a quarter clockwise: its point
+  // (35, 20) lies 6 x 5 right and 4 x 10 below the blade.
+  const double b28x = a.x + 128.0 + 276.0, b28y = t.y;
+  // Skill 29: the set-up call is the first of the 16 charge frames; after
+  // twenty volley calls scale 0 (launched at 1) has flown 20 x 16 from
+  // P = (a.x, a.y - 256) toward the target's centre. Cell 2 of uroko.png
+  // (18 x 18, scale 4) turned by its heading + pi/2: its point (13, 9) lies
+  // 16 along the turned x axis.
+  const double h29 = std::atan2(t.y - (a.y - 256.0), t.x - a.x);
+  const double s29x = a.x + 320.0 * std::cos(h29) + 16.0 * std::cos(h29 + pi / 2.0),
+               s29y = a.y - 256.0 + 320.0 * std::sin(h29) +
+                      16.0 * std::sin(h29 + pi / 2.0);
+  // Skill 34: the set-up call, 30 appearing frames (level 8 x 30 = 240, 30
+  // turns of 0.04 pi) and the switching call, then 20 flight frames: 20 x
+  // (648 / 60) from the actor's centre, and 20 more turns bring the angle
+  // to 2 pi, back to upright. trieffect.png (48 x 48, scale 4): its point
+  // (34, 24) lies 40 right.
+  const double tri34x = a.x + 20.0 * (t.x - a.x) / 60.0 + 40.0, tri34y = a.y;
+  // Skill 37: the set-up call and 21 pillar frames: the pillars grow from
+  // frame 17, five frames of 0.2, to scale 1. Front pillar 1 stands at
+  // (a.x - 24 x 4, 490 + 16 x 4), pointing up; cell 9 of laser.png
+  // (122 x 10) is drawn 2.5 x 1 long and 4 x 1 thick with its point (122, 5)
+  // on the pillar's foot, turned a quarter: its point (90, 7) lies 32 x 2.5
+  // above the foot and 2 x 4 left of it.
+  const double p37x = a.x - 96.0 - 8.0, p37y = 490.0 + 64.0 - 80.0;
+  // Skill 33: the set-up call, the 16 charge frames and six volley calls:
+  // orb (0, 0), the top one of the first fan, has flown 6 x 46 from
+  // (a.x + 128, a.y - 30) at 9 degrees above its line to the target's
+  // centre. Cell 5 of tyuudama.png (18 x 18, scale 4), upright: its point
+  // (14, 5) lies 20 right of and 16 above the orb, away from its neighbours.
+  const double h33 = std::atan2(t.y - (a.y - 30.0), t.x - (a.x + 128.0)) - pi / 20.0;
+  const double f33x = a.x + 128.0 + 276.0 * std::cos(h33) + 20.0,
+               f33y = a.y - 30.0 + 276.0 * std::sin(h33) - 16.0;
+  // Skill 36: the same calls with ten volley calls: scale (0, 0) has flown
+  // 10 x 24 at 9 degrees above the level line from (a.x + 128, a.y).
+  // Cell 13 of uroko.png (18 x 18, scale 4) turned a quarter: its point
+  // (5, 9) lies 16 above the scale.
+  const double f36x = a.x + 128.0 + 240.0 * std::cos(-pi / 20.0),
+               f36y = a.y + 240.0 * std::sin(-pi / 20.0) - 16.0;
+  // Skill 20, the draw-back: the set-up call is the first of 16 charge
+  // frames; the circular aura (cell 0 of mgc8.png, 64 x 64) around the
+  // actor's centre has grown 16 a frame to its limit 48 x 4 = 192 and turned
+  // 16 degrees. Its corners lie at 192 (cos, sin)(16 + 90k degrees), so the
+  // cell's point (40, 32), 1/8 of the way from its middle toward the right
+  // edge, lies at c - 0.125 x 192 x (cos + sin, sin - cos)(16 degrees).
+  const double th20 = 16.0 * pi / 180.0;
+  const double r20x = a.x - 24.0 * (std::cos(th20) + std::sin(th20)),
+               r20y = a.y - 24.0 * (std::sin(th20) - std::cos(th20));
+  const Case cases[] = {
+      {"drifting-balls-aura", 20, 16, true, 0, 255, r20x, r20y},
+      {"four-orbs", 22, 1 + 64, false, 0, 192, o22x + 32.0, o22y},
+      {"twin-blades", 28, 1 + 16 + 6, false, 5, 255, b28x + 30.0, b28y + 40.0},
+      {"scales-from-above", 29, 16 + 20, false, 2, 255, s29x, s29y},
+      {"spinning-triangle", 34, 1 + 31 + 20, false, 0, 240, tri34x, tri34y},
+      {"light-pillars", 37, 1 + 21, false, 9, 255, p37x, p37y},
+      {"orb-fans", 33, 1 + 16 + 6, false, 5, 255, f33x, f33y},
+      {"scale-fans", 36, 1 + 16 + 10, false, 13, 255, f36x, f36y},
+  };
+  for (const Case &c : cases) {
+    ResetSkillAnimWork();
+    for (int k = 0; k < c.calls; ++k)
+      ASSERT_EQ(RunSkillAnim(c.id, 0), 1) << c.name << " call " << k;
+    const PixelImage out = DrawLayer(c.back);
+    const Rgba plain = CellColour(c.cell);
+    const Rgba added{plain.r * c.level / 255, plain.g * c.level / 255,
+                     plain.b * c.level / 255, 255};
+    EXPECT_TRUE(PixelNear(out, int(std::lround(c.x)), int(std::lround(c.y)),
+                          added, 4, c.name));
   }
 }
