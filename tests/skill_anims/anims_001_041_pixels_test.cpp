@@ -1,6 +1,5 @@
 // Frames of the eruption, the beam muzzles and the other masters through the
-// renderer, on the
-// demo sheets, where cell N of every sheet is filled with (70 + 67N mod 180,
+// renderer, on the demo sheets, where cell N of every sheet is filled with (70 + 67N mod 180,
 // 70 + 131N mod 180, 70 + 29N mod 180) inside a white border, with its index
 // at the top left, an arrow down its middle column and an alpha ramp along
 // its bottom eighth. The stage: the actor's centre at (156, 382), the
