@@ -13,6 +13,7 @@
 #include "battle/battle_state.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
+#include "platform/random.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/skill_anims.h"
 #include "support/pixels.h"
@@ -192,5 +193,66 @@ TEST_F(EruptionAndBeamPixels, MastersDrawTheirPicturesWhereTheirWordsPutThem) {
                      plain.b * c.level / 255, 255};
     EXPECT_TRUE(PixelNear(out, int(std::lround(c.x)), int(std::lround(c.y)),
                           added, 4, c.name));
+  }
+}
+
+// The masters that scatter their sprites with random numbers: the test draws
+// the same numbers, in the order the set-up draws them, from a copy of the
+// shared generator taken before the set-up call.
+TEST_F(EruptionAndBeamPixels, RandomlyScatteredMastersDrawWhereTheirNumbersPutThem) {
+  const Vec2 a = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
+  const double pi = 6.0 * std::asin(0.5);
+  const Vec2 s{a.x + 128.0f, a.y}; // in front of the actor
+  const double aim = std::atan2(t.y - s.y, t.x - s.x);
+  auto run = [](uint16_t id, int calls) {
+    ResetSkillAnimWork();
+    for (int k = 0; k < calls; ++k)
+      ASSERT_EQ(RunSkillAnim(id, 0), 1) << id << " call " << k;
+  };
+  {
+    // Skill 32: orb 0 draws its spread, its scale and its cell; after the
+    // set-up call, 16 charge frames and three volley calls it alone has
+    // left (the next leaves at 5) and flown 3 x 46. Cell c of tyuudama.png
+    // (18 x 18) at its scale m, turned a quarter: its point (5, 9) lies 4m
+    // above the orb.
+    RandomState numbers = SharedRandom();
+    const double spread = 4.0 * (GetRandom(numbers, 20) - 10) * 0.25 * pi / 180.0;
+    const int m = 1 + GetRandom(numbers, 10), cell = GetRandom(numbers, 14);
+    run(32, 1 + 16 + 3);
+    const PixelImage out = DrawLayer(false);
+    EXPECT_TRUE(PixelNear(out, int(std::lround(s.x + 138.0 * std::cos(aim + spread))),
+                          int(std::lround(s.y + 138.0 * std::sin(aim + spread) - 4.0 * m)),
+                          CellColour(cell), 4, "orb-stream"));
+  }
+  {
+    // Skill 39: scale 0 turns (r - 3) x 4 degrees away from the aim, upward
+    // for r above 3; after six volley calls it has flown 6 x 46. Cell 13 of
+    // uroko.png (scale 4) turned a quarter: its point (5, 9) lies 16 above.
+    RandomState numbers = SharedRandom();
+    const double turn = -(GetRandom(numbers, 6) - 3) * 4.0 * pi / 180.0;
+    run(39, 1 + 16 + 6);
+    const PixelImage out = DrawLayer(false);
+    EXPECT_TRUE(PixelNear(out, int(std::lround(s.x + 276.0 * std::cos(aim + turn))),
+                          int(std::lround(s.y + 276.0 * std::sin(aim + turn) - 16.0)),
+                          CellColour(13), 4, "aimed-scales"));
+  }
+  {
+    // Skill 44: each plaster draws its x and y offsets (2 (3r - 48)) and its
+    // angle in degrees; after the set-up call and 60 sticking calls all
+    // three have shrunk from 8 to 4 and reached level 255. The last drawn,
+    // plaster 2, lies on top: bansoukou.png (32 x 16) turned by its angle,
+    // its point (24, 5) 32 along and 12 against its turned axes.
+    RandomState numbers = SharedRandom();
+    double x = 0, y = 0, turn = 0;
+    for (int k = 0; k < 3; ++k) {
+      x = a.x + 2.0 * (3 * GetRandom(numbers, 32) - 48);
+      y = a.y + 2.0 * (3 * GetRandom(numbers, 32) - 48);
+      turn = GetRandom(numbers, 90) * pi / 180.0;
+    }
+    run(44, 1 + 60);
+    const PixelImage out = DrawLayer(false);
+    EXPECT_TRUE(PixelNear(out, int(std::lround(x + 32.0 * std::cos(turn) + 12.0 * std::sin(turn))),
+                          int(std::lround(y + 32.0 * std::sin(turn) - 12.0 * std::cos(turn))),
+                          CellColour(0), 4, "plasters"));
   }
 }
