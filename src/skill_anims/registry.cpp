@@ -20,6 +20,7 @@
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_501_510.h"
+#include "skill_anims/anims_601_607.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_351_362.h"
@@ -210,7 +211,13 @@ const SkillAnimRow kSkillAnimRows[] = {
     {524, SkillAnimStep524, nullptr, SkillAnimDrawFront524, nullptr, nullptr},  // the fanned triple volley
     {553, SkillAnimStep553, nullptr, SkillAnimDrawFront553, SkillAnimLoad553, SkillAnimFree553},  // javelins
     {566, SkillAnimStep524, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley
+    {601, SkillAnimStep601, DrawScreenDarken, SkillAnimDrawFront601, SkillAnimLoad601, SkillAnimFree601},  // rising beams and balls
+    {602, SkillAnimStep602, DrawScreenDarken, SkillAnimDrawFront169, nullptr, nullptr},  // beams strike, the actor vanishes
     {603, SkillAnimStep603, nullptr, SkillAnimDrawFront603, SkillAnimLoad603, SkillAnimFree603},  // javelins
+    {604, SkillAnimStep604, nullptr, SkillAnimDrawFront604, nullptr, nullptr},  // beams across the target
+    {605, SkillAnimStep605, nullptr, SkillAnimDrawFront605, nullptr, nullptr},  // falling flames
+    {606, SkillAnimStep606, nullptr, SkillAnimDrawFront606, nullptr, nullptr},  // lobbed orb, dark cloud
+    {607, SkillAnimStep607, DrawScreenDarken, SkillAnimDrawFront607, nullptr, nullptr},  // three orbs around the target
     {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
     {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
     {680, SkillAnimStep623, nullptr, SkillAnimDrawFront680, nullptr, nullptr},  // the volley
