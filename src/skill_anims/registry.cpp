@@ -21,6 +21,7 @@
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_601_607.h"
+#include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_351_362.h"
@@ -222,6 +223,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
     {680, SkillAnimStep623, nullptr, SkillAnimDrawFront680, nullptr, nullptr},  // the volley
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
+    {717, SkillAnimStep717, nullptr, SkillAnimDrawFront717, nullptr, nullptr},  // five beams
+    {718, SkillAnimStep718, DrawScreenDarken, SkillAnimDrawFront718, nullptr, nullptr},  // rising sparkles
+    {719, SkillAnimStep719, nullptr, SkillAnimDrawFront719, nullptr, nullptr},  // vanishing in smoke
+    {720, SkillAnimStep720, nullptr, SkillAnimDrawFront720, nullptr, nullptr},  // white glow with sparks
+    {721, SkillAnimStep721, SkillAnimDrawBack721, SkillAnimDrawFront721, nullptr, nullptr},  // disc under the target
     {741, SkillAnimStep741, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
