@@ -65,3 +65,19 @@ TEST_F(Frames600To721, TheBeamsOf604StandUpright40PixelsShortOfTheTargetsCentre)
     EXPECT_TRUE(PixelNear(out, Round(t.x - 80.0 + 2.0), Round(t.y - 40.0 + 130.0), kBlack, 3, "604-gap"));
     EXPECT_TRUE(PixelNear(out, Round(t.x - 80.0 + 2.0), Round(t.y - 40.0 - 130.0), kBlack, 3, "604-end"));
 }
+
+TEST_F(Frames600To721, TheDiscOf721LiesOnTheGroundLineFourTimesAsWideAsHigh) {
+    // The set-up and the 30 opening calls: the disc is at the target's size
+    // class 4, so w = 128: maru.png cell 6 (66 x 66) stretched onto
+    // x - 128 .. x + 128, 490 - 32 .. 490 + 32, drawn at level 255.
+    Run(721, 0, 1 + 30);
+    const float x = DollCentre(GetBattler(1)).x;
+    const PixelImage out = Draw(DrawSkillAnimBack);
+    // 100 left of the middle on the ground line: the cell's pixel (7, 33),
+    // plain cell colour.
+    EXPECT_TRUE(PixelNear(out, Round(x - 100.0), 490, Cell(6), 3, "721-disc"));
+    EXPECT_TRUE(PixelNear(out, Round(x + 100.0), 470, Cell(6), 3, "721-disc"));
+    // Above its top edge and beyond its left end nothing is drawn.
+    EXPECT_TRUE(PixelNear(out, Round(x - 100.0), 490 - 40, kBlack, 3, "721-disc"));
+    EXPECT_TRUE(PixelNear(out, Round(x - 140.0), 490, kBlack, 3, "721-disc"));
+}
