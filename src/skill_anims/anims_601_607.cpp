@@ -22,11 +22,6 @@ bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
 bool HitsTarget(int32_t side, int slot) {
     return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
 }
-// Level += step, held at `top` once it passes it.
-void RaiseTo(float& level, double step, double top) {
-    level = float(double(level) + step);
-    if (double(level) > top) level = float(top);
-}
 
 // --- 601 -------------------------------------------------------------------------------
 // Slots 0-17 rise (ParamB start frame); slot 100 is the large sprite at the
@@ -341,7 +336,7 @@ void FadeIn607() {
         SkillAnimPhase = 2;
         return;
     }
-    RaiseTo(SkillAnimAlpha[kScreenTintSlot], 4.0, 64.0);
+    SkillAnimAlpha[kScreenTintSlot] = RaisedLevel(SkillAnimAlpha[kScreenTintSlot], 4.0, 64.0);
     OncePerCallSound appear;
     for (int k = 0; k < kGlowOrbs; ++k) {
         const int32_t start = int32_t(SkillAnimParamB[k]);
