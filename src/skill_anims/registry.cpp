@@ -20,6 +20,8 @@
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_501_510.h"
+#include "skill_anims/anims_601_607.h"
+#include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_351_362.h"
@@ -210,11 +212,22 @@ const SkillAnimRow kSkillAnimRows[] = {
     {524, SkillAnimStep524, nullptr, SkillAnimDrawFront524, nullptr, nullptr},  // the fanned triple volley
     {553, SkillAnimStep553, nullptr, SkillAnimDrawFront553, SkillAnimLoad553, SkillAnimFree553},  // javelins
     {566, SkillAnimStep524, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley
+    {601, SkillAnimStep601, DrawScreenDarken, SkillAnimDrawFront601, SkillAnimLoad601, SkillAnimFree601},  // rising beams and balls
+    {602, SkillAnimStep602, DrawScreenDarken, SkillAnimDrawFront169, nullptr, nullptr},  // beams strike, the actor vanishes
     {603, SkillAnimStep603, nullptr, SkillAnimDrawFront603, SkillAnimLoad603, SkillAnimFree603},  // javelins
+    {604, SkillAnimStep604, nullptr, SkillAnimDrawFront604, nullptr, nullptr},  // beams across the target
+    {605, SkillAnimStep605, nullptr, SkillAnimDrawFront605, nullptr, nullptr},  // falling flames
+    {606, SkillAnimStep606, nullptr, SkillAnimDrawFront606, nullptr, nullptr},  // lobbed orb, dark cloud
+    {607, SkillAnimStep607, DrawScreenDarken, SkillAnimDrawFront607, nullptr, nullptr},  // three orbs around the target
     {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
     {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
     {680, SkillAnimStep623, nullptr, SkillAnimDrawFront680, nullptr, nullptr},  // the volley
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
+    {717, SkillAnimStep717, nullptr, SkillAnimDrawFront717, nullptr, nullptr},  // five beams
+    {718, SkillAnimStep718, DrawScreenDarken, SkillAnimDrawFront718, nullptr, nullptr},  // rising sparkles
+    {719, SkillAnimStep719, nullptr, SkillAnimDrawFront719, nullptr, nullptr},  // vanishing in smoke
+    {720, SkillAnimStep720, nullptr, SkillAnimDrawFront720, nullptr, nullptr},  // white glow with sparks
+    {721, SkillAnimStep721, SkillAnimDrawBack721, SkillAnimDrawFront721, nullptr, nullptr},  // disc under the target
     {741, SkillAnimStep741, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots

@@ -59,8 +59,10 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
     {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},
-    {524, "S-F--"}, {553, "S-FLR"}, {566, "S-F--"}, {603, "S-FLR"}, {623, "S-F--"}, {664, "S-FLR"},
-    {680, "S-F--"}, {716, "SBF--"}, {741, "S-F--"}, {782, "S-F--"}, {809, "S-F--"}, {817, "S-F--"},
+    {524, "S-F--"}, {553, "S-FLR"}, {566, "S-F--"}, {601, "SBFLR"}, {602, "SBF--"}, {603, "S-FLR"},
+    {604, "S-F--"}, {605, "S-F--"}, {606, "S-F--"}, {607, "SBF--"}, {623, "S-F--"}, {664, "S-FLR"},
+    {680, "S-F--"}, {716, "SBF--"}, {717, "S-F--"}, {718, "SBF--"}, {719, "S-F--"},
+    {720, "S-F--"}, {721, "SBF--"}, {741, "S-F--"}, {782, "S-F--"}, {809, "S-F--"}, {817, "S-F--"},
     {820, "SB-LR"},
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
     {1023, "S-F--"},  // the drain
@@ -123,6 +125,11 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.step[174], SkillAnimStep122);
     EXPECT_EQ(SkillAnimTables.drawBack[174], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[179], SkillAnimStep127);
+    EXPECT_EQ(SkillAnimTables.drawBack[601], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[602], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawFront[602], SkillAnimDrawFront169);
+    EXPECT_EQ(SkillAnimTables.drawBack[607], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[718], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

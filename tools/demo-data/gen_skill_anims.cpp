@@ -178,6 +178,8 @@ const AnimImage kAnimImages[] = {
     {"spotlight_2.png", true, 4, 2, 2, 56, 24},
     // The javelins, spinning shots and orb ring (553, 603, 664, 820).
     {"dokuya.png", true, 4, 4, 1, 24, 29},
+    // Skill 601: the flickering sprite at the target's feet.
+    {"boureimidnight.png", true, 3, 1, 3, 76, 25},
     {"shadowjavelin.png", true, 4, 4, 1, 44, 40},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
