@@ -21,6 +21,7 @@
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_251_253.h"
+#include "skill_anims/anims_254_265.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_801_820.h"
@@ -223,6 +224,19 @@ const SkillAnimRow kSkillAnimRows[] = {
     {251, SkillAnimStep251, SkillAnimDrawBack251, SkillAnimDrawFront251, SkillAnimLoad251, SkillAnimFree251},  // giant figure
     {252, SkillAnimStep252, SkillAnimDrawBack252, SkillAnimDrawFront252, nullptr, nullptr},  // stone pillars toss
     {253, SkillAnimStep253, nullptr, SkillAnimDrawFront253, nullptr, nullptr},  // boulder and eruption
+    // Skills 254-265.
+    {254, SkillAnimStep254, nullptr, SkillAnimDrawFront254, SkillAnimLoad254, SkillAnimFree254},  // rock lance volley
+    {255, SkillAnimStep255, nullptr, SkillAnimDrawFront255, nullptr, nullptr},  // seven beams
+    {256, SkillAnimStep256, nullptr, SkillAnimDrawFront256, nullptr, nullptr},  // circling rocks crash
+    {257, SkillAnimStep257, SkillAnimDrawBack257, SkillAnimDrawFront257, nullptr, nullptr},  // rock spikes
+    {258, SkillAnimStep258, SkillAnimDrawBack258, SkillAnimDrawFront258, nullptr, nullptr},  // grains, brown tint
+    {259, SkillAnimStep259, nullptr, SkillAnimDrawFront259, nullptr, nullptr},  // three stones
+    {260, SkillAnimStep260, SkillAnimDrawBack260, SkillAnimDrawFront260, nullptr, nullptr},  // spiralling orbs
+    {261, SkillAnimStep261, nullptr, SkillAnimDrawFront261, nullptr, nullptr},  // one stone
+    {262, SkillAnimStep262, nullptr, SkillAnimDrawFront262, nullptr, nullptr},  // falling orbs erupt
+    {263, SkillAnimStep263, nullptr, SkillAnimDrawFront263, nullptr, nullptr},  // wave of light bars
+    {264, SkillAnimStep264, nullptr, SkillAnimDrawFront264, nullptr, nullptr},  // fan of grains
+    {265, SkillAnimStep265, nullptr, SkillAnimDrawFront265, nullptr, nullptr},  // bouncing stones
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

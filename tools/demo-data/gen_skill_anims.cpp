@@ -158,6 +158,7 @@ const AnimImage kAnimImages[] = {
     {"shintendouchi.png", false, 1, 1, 1, 240, 220},
     {"shintendouchi_0.png", false, 1, 1, 1, 233, 288},
     {"shintendouchi_1.png", false, 1, 1, 1, 235, 250},
+    {"groundliberate.png", true, 4, 4, 1, 70, 47},
     // Skills 301-309 (whole images; anmaku.png is the two curtain halves of
     // a full screen, pivoted at its bottom and top centre).
     {"reflectionmirror.png", false, 1, 1, 1, 18, 21},
