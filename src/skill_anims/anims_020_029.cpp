@@ -102,7 +102,7 @@ void BladeVolley(int32_t side, const BladeVolleyValues& v) {
         if (SkillAnimParamC[i] != 0.0f || !HitsTarget(side, i)) continue;
         SkillAnimParamC[i] = 1.0f;
         if (v.hitReleasesNext && i + 1 < v.count) SkillAnimParamA[i + 1] = 1.0f;
-        hit.Play(68);
+        hit.Play(v.hitSound);
         SetDollPose(AnimTarget(side), PoseHit);
     }
     for (int i = 0; i < v.count; ++i)

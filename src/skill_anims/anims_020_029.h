@@ -78,6 +78,8 @@ struct BladeVolleyValues {
     // Pixels a frame, and the volley's frames at most.
     double speed = 46.0;
     int frames = 90;
+    // The sound of a hit.
+    uint8_t hitSound = 68;
 };
 void BladeVolleySetUp(int32_t side, const BladeVolleyValues& values);
 // Phases 2 (the volley) and 3 (the standard fade); 0 past them.

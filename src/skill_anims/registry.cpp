@@ -23,6 +23,7 @@
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_254_265.h"
 #include "skill_anims/anims_301_309.h"
+#include "skill_anims/anims_310_319.h"
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
@@ -184,6 +185,17 @@ const SkillAnimRow kSkillAnimRows[] = {
     {307, SkillAnimStep307, nullptr, SkillAnimDrawFront307, nullptr, nullptr},  // swords
     {308, SkillAnimStep308, nullptr, SkillAnimDrawFront308, nullptr, nullptr},  // light bars
     {309, SkillAnimStep309, nullptr, SkillAnimDrawFront309, nullptr, nullptr},  // knives
+    // Skills 310-319.
+    {310, SkillAnimStep310, nullptr, SkillAnimDrawFront310, nullptr, nullptr},  // two blades of light
+    {311, SkillAnimStep311, nullptr, SkillAnimDrawFront311, nullptr, nullptr},  // crossing bolts
+    {312, SkillAnimStep312, nullptr, SkillAnimDrawFront312, nullptr, nullptr},  // beams sink into the ground
+    {313, SkillAnimStep313, SkillAnimDrawBack313, SkillAnimDrawFront313, nullptr, nullptr},  // shots from behind
+    {314, SkillAnimStep314, nullptr, SkillAnimDrawFront314, SkillAnimLoad314, SkillAnimFree314},  // gear wheels
+    {315, SkillAnimStep315, nullptr, SkillAnimDrawFront315, nullptr, nullptr},  // three knives
+    {316, SkillAnimStep316, nullptr, SkillAnimDrawFront316, nullptr, nullptr},  // rings close on the actor
+    {317, SkillAnimStep317, nullptr, SkillAnimDrawFront317, nullptr, nullptr},  // focus lines
+    {318, SkillAnimStep318, DrawScreenTintOrange, SkillAnimDrawFront317, nullptr, nullptr},  // lunge, orange tint
+    {319, SkillAnimStep319, nullptr, nullptr, nullptr, nullptr},  // silver glow
     {351, SkillAnimStep351, SkillAnimDrawBack351, SkillAnimDrawFront351, nullptr, nullptr},  // whirlwind lift
     {352, SkillAnimStep352, SkillAnimDrawBack352, SkillAnimDrawFront352, SkillAnimLoad352, SkillAnimFree352},  // wind backdrop, streaks
     {353, SkillAnimStep353, nullptr, SkillAnimDrawFront353, SkillAnimLoad353, SkillAnimFree353},  // wind javelins

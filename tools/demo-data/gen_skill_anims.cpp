@@ -164,6 +164,8 @@ const AnimImage kAnimImages[] = {
     {"reflectionmirror.png", false, 1, 1, 1, 18, 21},
     {"hamon.png", false, 1, 1, 1, 32, 32},
     {"anmaku.png", false, 1, 1, 1, 960, 720},
+    // Skills 310-319.
+    {"shakegear.png", true, 2, 2, 1, 44, 44},
     // Skills 351-361 (the bands: copies 1080 pixels apart at scale 4; the
     // backdrop of skill 352: copies 512 pixels apart at scale 4).
     {"fuuenfoehn.png", false, 1, 1, 1, 240, 128},
