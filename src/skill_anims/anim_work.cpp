@@ -176,8 +176,12 @@ void PlaceOnTargetOrbit(int slot, int32_t side) {
 }
 
 void TargetOrbitFrame(int slot, int32_t side) {
-    static const double kPi = 6.0 * std::asin(0.5);
     PlaceOnTargetOrbit(slot, side);
+    TurnOrbitElement(slot, side);
+}
+
+void TurnOrbitElement(int slot, int32_t side) {
+    static const double kPi = 6.0 * std::asin(0.5);
     float& w = SkillAnimAngle[slot];
     if (w > 0.0f) SkillAnimParamF[slot] = 0.0f;
     if (w < 0.0f) SkillAnimParamF[slot] = 1.0f;

@@ -174,3 +174,9 @@ bool ChargeAuraFrame(int32_t side, float size, double growth, double limit);
 // One frame of the usual closing: the aura turning and shrinking by shrink x
 // the actor's size, the actor's pose back to normal. 1 once the aura is gone.
 int CloseAuraFrame(int32_t side, double shrink);
+
+// --- Skills 254-265 -------------------------------------------------------------------
+// The turn of an orbit element (angle w in SkillAnimAngle, depth flag in
+// SkillAnimParamF): the flag from the sign of w (1 below 0, 0 above, kept at
+// exactly 0), then w turned by -d x pi / 20 and brought back into [-pi, pi].
+void TurnOrbitElement(int slot, int32_t side);

@@ -72,7 +72,7 @@ void BladeVolleySetUp(int32_t side, const BladeVolleyValues& v) {
     const double d = AnimDirection(side);
     const Vec2 t = DollCentre(AnimTarget(side));
     for (int i = 0; i < v.count; ++i)
-        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + v.dy[i])}, Vec2{float(46.0 * d), 0.0f},
+        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + v.dy[i])}, Vec2{float(v.speed * d), 0.0f},
                         v.angle * d, 4.0, v.launch[i]);
     StartChargeAura(Vec2{FrontX(side), t.y});
 }
@@ -81,7 +81,7 @@ namespace {
 
 void BladeVolley(int32_t side, const BladeVolleyValues& v) {
     const int c = SkillAnimFrame;
-    if (c >= 90) {
+    if (c >= v.frames) {
         AdvanceAnimPhase();
         return;
     }
@@ -102,7 +102,7 @@ void BladeVolley(int32_t side, const BladeVolleyValues& v) {
         if (SkillAnimParamC[i] != 0.0f || !HitsTarget(side, i)) continue;
         SkillAnimParamC[i] = 1.0f;
         if (v.hitReleasesNext && i + 1 < v.count) SkillAnimParamA[i + 1] = 1.0f;
-        hit.Play(68);
+        hit.Play(v.hitSound);
         SetDollPose(AnimTarget(side), PoseHit);
     }
     for (int i = 0; i < v.count; ++i)
@@ -739,13 +739,14 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound) {
 
 int SkillAnimStep026(int32_t side) { return LanceVolleyStep(side, true, 142); }
 
-void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash) {
+void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash,
+                     int lanceMode) {
     BeginAnimDraw();
     DrawUprightAura(auraImage);
     DrawSlot(kLanceFlash, kBlendAlpha, flashCells[int(SkillAnimParamA[kLanceFlash]) & 3],
              double(SkillAnimScale[kLanceFlash]), double(SkillAnimAngle[kLanceFlash]),
              mirrorFlash && side == 1 ? 1 : 0);
-    for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, kBlendAdd, lanceImage);
+    for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, lanceMode, lanceImage);
     EndAnimDraw();
 }
 

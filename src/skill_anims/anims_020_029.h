@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/draw.h"
+
 extern int32_t GatotsuImage[4];  // gatotsu.png, 4 x 1 cells of 37 x 36
 
 // The ground shock wave: where it starts (490 - yPerSize x size), its speed,
@@ -44,8 +46,9 @@ void SkillAnimDrawFront025(int32_t side);
 // upright) and the impact's sound (142 for skill 26).
 int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound);
 // Its draw-front: the upright aura, the flash (cells 0-3, mirrored for side 1
-// when asked) and the three lances.
-void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash);
+// when asked) and the three lances (added, or in blend `lanceMode`).
+void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash,
+                     int lanceMode = kBlendAdd);
 // The blade volley of skill 28: `count` blades from the actor's front at the
 // target's height + dy[i], launched 10 frames apart (set-up), then the volley
 // (in phase `phaseOfVolley`) and the standard fade. A hit blade stops and
@@ -72,6 +75,11 @@ struct BladeVolleyValues {
     bool hitReleasesNext, moveAfterHit;
     // The fade leaves the blades' levels as they are (else it clears them).
     bool keepLevels = false;
+    // Pixels a frame, and the volley's frames at most.
+    double speed = 46.0;
+    int frames = 90;
+    // The sound of a hit.
+    uint8_t hitSound = 68;
 };
 void BladeVolleySetUp(int32_t side, const BladeVolleyValues& values);
 // Phases 2 (the volley) and 3 (the standard fade); 0 past them.

@@ -70,14 +70,7 @@ void ScaleFansSetUp(int32_t side) {
 }
 
 // --- Skill 39 --------------------------------------------------------------------------
-void AimedScalesSetUp(int32_t side) {
-    const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
-    const double d = AnimDirection(side), a = AngleTo(s, t), st = DollSize(AnimTarget(side));
-    for (int k = 0; k < 3; ++k) {
-        const double dir = a + double(GetRandom(6) - 3) * st * (kPi / 180.0) * -d;
-        SetUpShot(k, s, dir, 46.0, a + kPi / 2.0, 4.0, 10 * k);
-    }
-}
+void AimedScalesSetUp(int32_t side) { AimedShotsSetUp(side, 46.0, true); }
 
 // --- Skills 37 and 38: pillars of light ------------------------------------------------
 // A pillar: ParamA thickness, ParamB 0 growing / 1 shrinking, ParamC start
@@ -203,7 +196,7 @@ void OrbStreamSetUp(int32_t side, int count, double speed, double scale, int lau
 }
 
 int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound,
-                         bool hitLaunchesNext) {
+                         bool hitLaunchesNext, double turn) {
     switch (SkillAnimPhase) {
     case 0:
         setUp(side);
@@ -215,12 +208,21 @@ int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int ti
         StandardChargePhase(side);
         return 1;
     case 2:
-        HitAndFadeVolley(side, count, timeOut, launchSound, hitLaunchesNext);
+        HitAndFadeVolley(side, count, timeOut, launchSound, hitLaunchesNext, turn);
         return 1;
     case 3:
         return StandardFadePhase(side, 0, count);
     default:
         return 0;
+    }
+}
+
+void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross) {
+    const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
+    const double d = AnimDirection(side), a = AngleTo(s, t), st = DollSize(AnimTarget(side));
+    for (int k = 0; k < 3; ++k) {
+        const double dir = a + double(GetRandom(6) - 3) * st * (kPi / 180.0) * -d;
+        SetUpShot(k, s, dir, speed, turnedAcross ? a + kPi / 2.0 : 0.0, 4.0, 10 * k);
     }
 }
 
@@ -232,7 +234,8 @@ void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perS
     EndAnimDraw();
 }
 
-void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound, bool hitLaunchesNext) {
+void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound, bool hitLaunchesNext,
+                      double turn) {
     const int c = SkillAnimFrame;
     if (c >= timeOut) {
         AdvanceAnimPhase();
@@ -243,6 +246,7 @@ void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound,
     Battler& target = AnimTarget(side);
     for (int i = 0; i < count; ++i) {
         if (double(SkillAnimParamA[i]) <= double(c) && SkillAnimParamB[i] == 0.0f) MoveSprite(i);
+        if (turn != 0.0 && double(SkillAnimParamA[i]) <= double(c)) SkillAnimAngle[i] += turn;
         if (c == int(SkillAnimParamA[i])) {
             SkillAnimAlpha[i] = 255.0f;
             launch.Play(launchSound);

@@ -13,12 +13,18 @@ extern int32_t TriEffectImage;  // trieffect.png
 // frame, ParamB hit), ending in the fade once the counter reaches `timeOut`;
 // each launch requests `launchSound`. With `hitLaunchesNext` the first hit of
 // a projectile sends the next one off at once when it is still waiting.
-void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound = 71, bool hitLaunchesNext = false);
+// From its launch on a projectile turns by `turn` a frame.
+void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound = 71, bool hitLaunchesNext = false,
+                      double turn = 0.0);
 // The step of the hit-and-fade volley templates: the set-up (`setUp`, then
 // the charge aura at the actor's front), the standard charge, the volley and
 // the standard fade, which ends with the `count` levels at 0.
 int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound = 71,
-                         bool hitLaunchesNext = false);
+                         bool hitLaunchesNext = false, double turn = 0.0);
+// Skill 39's set-up: three shots from the actor's front toward the target,
+// spread at random by up to 3 x size(target) degrees, at `speed`, launched
+// 10 frames apart, turned across their aim (or at angle 0).
+void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross);
 // Skill 32's set-up: `count` shots from the actor's front toward the target,
 // spread at random by up to 2.5 x size(target) degrees, at `speed`, scale
 // `scale` (0: 1 + GetRandom(10)), launched `launchStep` frames apart, with a

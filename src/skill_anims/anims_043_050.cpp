@@ -268,11 +268,11 @@ int SkillAnimStep045(int32_t side) {
     }
 }
 
-void DrawRingsFront(int first, int last, int image) {
+void DrawRingsFront(int first, int last, int image, const float* levels) {
     BeginAnimDraw();
     for (int k = first; k <= last; ++k) {
-        if (!(SkillAnimParamD[k] > 0.0f)) continue;
-        SetBlendMode(kBlendAdd, LevelOf(SkillAnimParamD[k]));
+        if (!(levels[k] > 0.0f)) continue;
+        SetBlendMode(kBlendAdd, LevelOf(levels[k]));
         DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), 0.0, image, 1, 0);
     }
     EndAnimDraw();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "skill_anims/anim_work.h"
+
 // The spotlight: L in SkillAnimPos[0] and the spread S in SkillAnimScale[0]
 // (the draw-front also serves skill 220, which fills both itself).
 int SkillAnimStep043(int32_t side);
@@ -35,6 +37,6 @@ void SkillAnimDrawFront050(int32_t side);
 // --- Draw templates that later skills reuse ------------------------------------------------
 // Slots `first`..`last` as sprites of one image in one blend (bilinear frame).
 void DrawSpriteFront(int first, int last, int mode, int image);
-// Rings whose level (kept in SkillAnimParamD, which may fall below 0) is
-// above 0: blend add at it, `image` at position and scale, angle 0.
-void DrawRingsFront(int first, int last, int image);
+// Rings whose level (kept in SkillAnimParamD, which may fall below 0, or in
+// `levels`) is above 0: blend add at it, `image` at position and scale, angle 0.
+void DrawRingsFront(int first, int last, int image, const float* levels = SkillAnimParamD);

@@ -23,7 +23,9 @@
 #include "skill_anims/anims_601_607.h"
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_251_253.h"
+#include "skill_anims/anims_254_265.h"
 #include "skill_anims/anims_301_309.h"
+#include "skill_anims/anims_310_319.h"
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
@@ -185,6 +187,17 @@ const SkillAnimRow kSkillAnimRows[] = {
     {307, SkillAnimStep307, nullptr, SkillAnimDrawFront307, nullptr, nullptr},  // swords
     {308, SkillAnimStep308, nullptr, SkillAnimDrawFront308, nullptr, nullptr},  // light bars
     {309, SkillAnimStep309, nullptr, SkillAnimDrawFront309, nullptr, nullptr},  // knives
+    // Skills 310-319.
+    {310, SkillAnimStep310, nullptr, SkillAnimDrawFront310, nullptr, nullptr},  // two blades of light
+    {311, SkillAnimStep311, nullptr, SkillAnimDrawFront311, nullptr, nullptr},  // crossing bolts
+    {312, SkillAnimStep312, nullptr, SkillAnimDrawFront312, nullptr, nullptr},  // beams sink into the ground
+    {313, SkillAnimStep313, SkillAnimDrawBack313, SkillAnimDrawFront313, nullptr, nullptr},  // shots from behind
+    {314, SkillAnimStep314, nullptr, SkillAnimDrawFront314, SkillAnimLoad314, SkillAnimFree314},  // gear wheels
+    {315, SkillAnimStep315, nullptr, SkillAnimDrawFront315, nullptr, nullptr},  // three knives
+    {316, SkillAnimStep316, nullptr, SkillAnimDrawFront316, nullptr, nullptr},  // rings close on the actor
+    {317, SkillAnimStep317, nullptr, SkillAnimDrawFront317, nullptr, nullptr},  // focus lines
+    {318, SkillAnimStep318, DrawScreenTintOrange, SkillAnimDrawFront317, nullptr, nullptr},  // lunge, orange tint
+    {319, SkillAnimStep319, nullptr, nullptr, nullptr, nullptr},  // silver glow
     {351, SkillAnimStep351, SkillAnimDrawBack351, SkillAnimDrawFront351, nullptr, nullptr},  // whirlwind lift
     {352, SkillAnimStep352, SkillAnimDrawBack352, SkillAnimDrawFront352, SkillAnimLoad352, SkillAnimFree352},  // wind backdrop, streaks
     {353, SkillAnimStep353, nullptr, SkillAnimDrawFront353, SkillAnimLoad353, SkillAnimFree353},  // wind javelins
@@ -236,6 +249,19 @@ const SkillAnimRow kSkillAnimRows[] = {
     {251, SkillAnimStep251, SkillAnimDrawBack251, SkillAnimDrawFront251, SkillAnimLoad251, SkillAnimFree251},  // giant figure
     {252, SkillAnimStep252, SkillAnimDrawBack252, SkillAnimDrawFront252, nullptr, nullptr},  // stone pillars toss
     {253, SkillAnimStep253, nullptr, SkillAnimDrawFront253, nullptr, nullptr},  // boulder and eruption
+    // Skills 254-265.
+    {254, SkillAnimStep254, nullptr, SkillAnimDrawFront254, SkillAnimLoad254, SkillAnimFree254},  // rock lance volley
+    {255, SkillAnimStep255, nullptr, SkillAnimDrawFront255, nullptr, nullptr},  // seven beams
+    {256, SkillAnimStep256, nullptr, SkillAnimDrawFront256, nullptr, nullptr},  // circling rocks crash
+    {257, SkillAnimStep257, SkillAnimDrawBack257, SkillAnimDrawFront257, nullptr, nullptr},  // rock spikes
+    {258, SkillAnimStep258, SkillAnimDrawBack258, SkillAnimDrawFront258, nullptr, nullptr},  // grains, brown tint
+    {259, SkillAnimStep259, nullptr, SkillAnimDrawFront259, nullptr, nullptr},  // three stones
+    {260, SkillAnimStep260, SkillAnimDrawBack260, SkillAnimDrawFront260, nullptr, nullptr},  // spiralling orbs
+    {261, SkillAnimStep261, nullptr, SkillAnimDrawFront261, nullptr, nullptr},  // one stone
+    {262, SkillAnimStep262, nullptr, SkillAnimDrawFront262, nullptr, nullptr},  // falling orbs erupt
+    {263, SkillAnimStep263, nullptr, SkillAnimDrawFront263, nullptr, nullptr},  // wave of light bars
+    {264, SkillAnimStep264, nullptr, SkillAnimDrawFront264, nullptr, nullptr},  // fan of grains
+    {265, SkillAnimStep265, nullptr, SkillAnimDrawFront265, nullptr, nullptr},  // bouncing stones
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

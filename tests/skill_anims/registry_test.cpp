@@ -17,6 +17,7 @@
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/template_spin_shot.h"
 #include "skill_anims/template_volley.h"
+#include "skill_anims/anims_310_319.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
 
@@ -54,6 +55,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {207, "S-F--"}, {208, "S-F--"}, {209, "SBFLR"}, {210, "S-FLR"},
     {301, "SBF--"}, {302, "S-FLR"}, {303, "S-F--"}, {304, "SBF--"}, {305, "S-FLR"}, {306, "S-FLR"},
     {307, "S-F--"}, {308, "S-F--"}, {309, "S-F--"},
+    {310, "S-F--"}, {311, "S-F--"}, {312, "S-F--"}, {313, "SBF--"}, {314, "S-FLR"}, {315, "S-F--"},
+    {316, "S-F--"}, {317, "S-F--"}, {318, "SBF--"}, {319, "S----"},
     {351, "SBF--"}, {352, "SBFLR"}, {353, "S-FLR"}, {354, "S-F--"}, {355, "S-F--"}, {356, "S-F--"},
     {357, "S-F--"}, {358, "SBF--"}, {359, "SBFLR"}, {360, "SBFLR"}, {361, "S-F--"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
@@ -65,6 +68,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {720, "S-F--"}, {721, "SBF--"}, {741, "S-F--"}, {782, "S-F--"}, {809, "S-F--"}, {817, "S-F--"},
     {820, "SB-LR"},
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
+    {254, "S-FLR"}, {255, "S-F--"}, {256, "S-F--"}, {257, "SBF--"}, {258, "SBF--"}, {259, "S-F--"},
+    {260, "SBF--"}, {261, "S-F--"}, {262, "S-F--"}, {263, "S-F--"}, {264, "S-F--"}, {265, "S-F--"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -102,6 +107,8 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
         }
     }
     EXPECT_EQ(SkillAnimTables.drawBack[12], DrawScreenTintWhite);
+    EXPECT_EQ(SkillAnimTables.drawBack[318], DrawScreenTintOrange);
+    EXPECT_EQ(SkillAnimTables.drawFront[318], SkillAnimDrawFront317);
     // Shared callbacks stand in every entry they serve.
     EXPECT_EQ(SkillAnimTables.step[31], SkillAnimStep030);
     EXPECT_EQ(SkillAnimTables.drawBack[38], SkillAnimDrawBack037);

@@ -158,11 +158,14 @@ const AnimImage kAnimImages[] = {
     {"shintendouchi.png", false, 1, 1, 1, 240, 220},
     {"shintendouchi_0.png", false, 1, 1, 1, 233, 288},
     {"shintendouchi_1.png", false, 1, 1, 1, 235, 250},
+    {"groundliberate.png", true, 4, 4, 1, 70, 47},
     // Skills 301-309 (whole images; anmaku.png is the two curtain halves of
     // a full screen, pivoted at its bottom and top centre).
     {"reflectionmirror.png", false, 1, 1, 1, 18, 21},
     {"hamon.png", false, 1, 1, 1, 32, 32},
     {"anmaku.png", false, 1, 1, 1, 960, 720},
+    // Skills 310-319.
+    {"shakegear.png", true, 2, 2, 1, 44, 44},
     // Skills 351-361 (the bands: copies 1080 pixels apart at scale 4; the
     // backdrop of skill 352: copies 512 pixels apart at scale 4).
     {"fuuenfoehn.png", false, 1, 1, 1, 240, 128},

@@ -1,0 +1,759 @@
+#include "skill_anims/anims_254_265.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_020_029.h"
+#include "skill_anims/anims_166_180.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t GroundliberateImage[4];
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+
+// A phase of `count` frames: the call that finds them used up starts the next
+// phase and does no work of either.
+bool PhaseOver(int count) {
+    if (SkillAnimFrame < count) return false;
+    AdvanceAnimPhase();
+    return true;
+}
+
+void SetLevels(int first, int count, float level) {
+    for (int i = first; i < first + count; ++i) SkillAnimAlpha[i] = level;
+}
+
+// The place in front of the actor at the target's height, where the charge
+// aura stands and the throws start.
+Vec2 FrontOfActor(int32_t side, float y) {
+    const Battler& actor = AnimActor(side);
+    return Vec2{float(double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * AnimDirection(side)), y};
+}
+
+// A random spot 15 size classes either side of the target's centre, above
+// the screen.
+Vec2 AboveTheTarget(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    return Vec2{float(double(DollCentre(target).x) + double(DollSize(target)) * double(GetRandom(30) - 15)), -128.0f};
+}
+
+}  // namespace
+
+// ================================ Skill 254 ===============================================
+
+int SkillAnimStep254(int32_t side) { return LanceVolleyStep(side, false, 112); }
+
+void SkillAnimDrawFront254(int32_t side) {
+    DrawLanceVolley(side, SkillEffectSheets.mgc6[4], GroundliberateImage, SkillEffectSheets.eigan, true, kBlendAlpha);
+}
+
+void SkillAnimLoad254() { QueueSkillEffectCells("groundliberate.png", GroundliberateImage, 4, 4, 1, 70, 47); }
+void SkillAnimFree254() { FreeSkillEffectImage(GroundliberateImage, 4); }
+
+// ================================ Skill 255 ===============================================
+// Beams 0-6: SkillAnimPos start, SkillAnimGoal end, SkillAnimAngle direction,
+// SkillAnimParamA half width.
+namespace {
+const int kBeamCells[7] = {1, 12, 7, 6, 3, 2, 11};
+}  // namespace
+
+int SkillAnimStep255(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double d = AnimDirection(side);
+        const Vec2 t = DollCentre(AnimTarget(side));
+        for (int i = 0; i < 7; ++i) {
+            const Vec2 s = FrontOfActor(side, float(double(t.y) - 56.0 + 16.0 * i));
+            const Vec2 e{float(double(s.x) + 960.0 * d), s.y};
+            SkillAnimPos[i] = s;
+            SkillAnimGoal[i] = e;
+            SkillAnimAngle[i] = float(AngleTo(s, e));
+            SkillAnimParamA[i] = 0.0f;
+        }
+        StartChargeAura(FrontOfActor(side, t.y));
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        if (PhaseOver(89)) return 1;
+        const int f = ++SkillAnimFrame;
+        TurnChargeAura();
+        if (f == 1) PlaySoundEffect(82);
+        if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
+        for (int i = 0; i < 7; ++i) {
+            float& w = SkillAnimParamA[i];
+            if (f <= 59) w = std::min(float(double(w) + 2.0), 10.0f);
+            else if (f >= 80) w = std::max(float(double(w) - 1.0), 0.0f);
+        }
+        return 1;
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 0);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront255(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[4]);
+    SetBlendMode(kBlendAdd, 255);
+    for (int i = 0; i < 7; ++i) {
+        const Vec2 s = SkillAnimPos[i], e = SkillAnimGoal[i];
+        const double phi = SkillAnimAngle[i], w = SkillAnimParamA[i];
+        const double lx = w * std::cos(phi - kPi / 2.0), ly = w * std::sin(phi - kPi / 2.0);
+        const double rx = w * std::cos(phi + kPi / 2.0), ry = w * std::sin(phi + kPi / 2.0);
+        DrawImageQuadF(float(s.x + lx), float(s.y + ly), float(e.x + lx), float(e.y + ly), float(e.x + rx),
+                       float(e.y + ry), float(s.x + rx), float(s.y + ry), SkillEffectSheets.laser[kBeamCells[i]], 1);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 256 ===============================================
+// Rocks 0-3: ParamA orbit angle, ParamB orbit radius.
+namespace {
+void PlaceRocks(int32_t side) {
+    const Vec2 t = DollCentre(AnimTarget(side));
+    for (int j = 0; j < 4; ++j) {
+        Vec2 v;
+        PolarToVector(v, SkillAnimParamA[j], SkillAnimParamB[j]);
+        SkillAnimPos[j] = Vec2{float(double(t.x) + double(v.x)), float(double(t.y) + double(v.y))};
+        SkillAnimAngle[j] = float(double(SkillAnimParamA[j]) - kPi / 2.0);
+    }
+}
+}  // namespace
+
+int SkillAnimStep256(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int j = 0; j < 4; ++j) {
+            SkillAnimParamA[j] = float(double(j) * kPi / 2.0 * d);
+            SkillAnimParamB[j] = 200.0f;
+            SkillAnimScale[j] = 4.0f;
+            SkillAnimAlpha[j] = 0.0f;
+        }
+        PlaceRocks(side);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1: {  // circling
+        if (PhaseOver(60)) return 1;
+        const int f = ++SkillAnimFrame;
+        if (f == 1) {
+            PlaySoundEffect(89);
+            SetDollPose(actor, PoseActing);
+        }
+        for (int j = 0; j < 4; ++j) {
+            RaiseLevel(SkillAnimAlpha[j], 8.0);
+            SkillAnimParamA[j] = float(double(SkillAnimParamA[j]) + 0.04 * kPi * d);
+        }
+        PlaceRocks(side);
+        if (f == 60) {
+            SetLevels(0, 4, 255.0f);
+            PlaySoundEffect(140);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        return 1;
+    }
+    case 2: {  // the crash through the target
+        if (PhaseOver(20)) return 1;
+        if (++SkillAnimFrame > 10) {
+            for (int j = 0; j < 4; ++j) SkillAnimParamB[j] = float(double(SkillAnimParamB[j]) - 40.0);
+            PlaceRocks(side);
+        }
+        return 1;
+    }
+    case 3:  // fading
+        if (SkillAnimFrame >= 30) {
+            SetLevels(0, 4, 0.0f);
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+            return 1;
+        }
+        ++SkillAnimFrame;
+        for (int j = 0; j < 4; ++j) LowerLevel(SkillAnimAlpha[j], 8.0);
+        PlaceRocks(side);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront256(int32_t) {
+    BeginAnimDraw();
+    DrawSpriteLayer(0, 3, kBlendAlpha, SkillEffectSheets.eigan);
+    EndAnimDraw();
+}
+
+// ================================ Skill 257 ===============================================
+// Spikes 0-2: ParamA cell, ParamB cell timer, ParamC launch frame, ParamD
+// reached its last cell. Their dust clouds in 3-5. The aura lies on the
+// ground under the target.
+namespace {
+constexpr int kSpikeDust = 3;
+}  // namespace
+
+int SkillAnimStep257(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const float st = DollSize(target);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double tx = DollCentre(target).x, d = AnimDirection(side);
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 at{float(tx + 16.0 * double(st) * d * double(i - 1)), float(kGroundLine)};
+            SkillAnimPos[i] = SkillAnimPos[kSpikeDust + i] = at;
+            SkillAnimScale[i] = float(double(st) / 2.0);
+            SkillAnimScale[kSpikeDust + i] = float(double(st) / 4.0);
+            SkillAnimAlpha[i] = SkillAnimAlpha[kSpikeDust + i] = 0.0f;
+            SkillAnimAngle[i] = 0.0f;
+            SkillAnimParamA[i] = SkillAnimParamB[i] = SkillAnimParamD[i] = 0.0f;
+            SkillAnimParamC[i] = float(10 * i);
+        }
+        StartChargeAura(GroundAuraPlace(float(tx)));
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        ChargeAuraFrame(side, st, 4.0, 48.0);
+        return 1;
+    case 2: {  // the spikes
+        const int c = SkillAnimFrame;
+        if (PhaseOver(90)) return 1;
+        TurnChargeAura();
+        OncePerCallSound burst;
+        for (int i = 0; i < 3; ++i) {
+            if (double(SkillAnimParamC[i]) > double(c)) continue;
+            if (double(SkillAnimParamC[i]) == double(c)) {
+                SkillAnimAlpha[i] = 255.0f;
+                burst.Play(112);
+            }
+            if (SkillAnimParamA[i] < 2.0f) AdvanceCellTimer(SkillAnimParamB[i], SkillAnimParamA[i]);
+            if (SkillAnimParamA[i] >= 2.0f && SkillAnimParamD[i] == 0.0f) {
+                SkillAnimParamD[i] = 1.0f;
+                SetDollPose(target, PoseHit);
+            }
+            const int dust = kSpikeDust + i;
+            RaiseLevel(SkillAnimAlpha[dust], 15.9375);
+            SkillAnimScale[dust] = float(double(SkillAnimScale[dust]) + 0.005);
+        }
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3: {  // settling
+        const int f = ++SkillAnimFrame;
+        TurnChargeAura();
+        for (int i = 0; i < 3; ++i)
+            SkillAnimScale[kSpikeDust + i] = float(double(SkillAnimScale[kSpikeDust + i]) + 0.01);
+        if (f <= 30) return 1;
+        if (f <= 60) {
+            for (int i = 0; i < 6; ++i) LowerLevel(SkillAnimAlpha[i], 8.5);
+            return 1;
+        }
+        if (ShrinkChargeAura(st, 4.0)) {
+            SetDollPose(AnimActor(side), PoseNormal);
+            SetLevels(0, 6, 0.0f);
+            FinishAnimSteps();
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack257(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[4]); }
+
+void SkillAnimDrawFront257(int32_t side) {
+    BeginAnimDraw();
+    for (int i = 0; i < 3; ++i) {
+        int level = LevelOf(SkillAnimAlpha[i]);
+        if (level > 0) {
+            SetBlendMode(kBlendAlpha, level);
+            DrawImageRotated2F(SkillAnimPos[i].x, SkillAnimPos[i].y, 24.0f, 64.0f, double(SkillAnimScale[i]), 0.0,
+                               SkillEffectSheets.totsueigan[int(SkillAnimParamA[i]) % 3], 1, side == 1 ? 1 : 0);
+        }
+        const int dust = kSpikeDust + i;
+        level = LevelOf(SkillAnimAlpha[dust]);
+        if (level > 0) {
+            SetBlendMode(kBlendAlpha, level);
+            DrawImageRotated2F(SkillAnimPos[dust].x, SkillAnimPos[dust].y, 49.0f, 18.0f,
+                               double(SkillAnimScale[dust]), 0.0, SkillEffectSheets.tutikemuri, 1);
+        }
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skills 258, 259, 261 and 264 ============================
+// Thrown sprites run the blade volley of skill 28: ParamA launch frame,
+// ParamB launched, ParamC hit; ParamD the picture where it varies. None of
+// them clears the levels at the end.
+namespace {
+const double kGrainDy[7] = {-48.0, -24.0, 0.0, 24.0, 48.0, 72.0, 96.0};
+const int kGrainLaunch[7] = {6, 4, 2, 0, 2, 4, 6};
+const BladeVolleyValues kGrains{7, kGrainDy, kGrainLaunch, kPi / 2.0, 0.0, 71, false, false, true, 24.0, 90};
+
+const double kStoneDy[3] = {0.0, 64.0, -64.0};
+const int kStoneLaunch[3] = {0, 10, 20};
+const BladeVolleyValues kStones{3, kStoneDy, kStoneLaunch, kPi / 2.0, 0.0, 92, false, false, true, 32.0, 90};
+
+const double kOneStoneDy[1] = {0.0};
+const int kOneStoneLaunch[1] = {0};
+const BladeVolleyValues kOneStone{1, kOneStoneDy, kOneStoneLaunch, kPi / 2.0, 0.0, 92, false, false, true, 32.0, 90};
+
+// Each of the first `count` sprites draws its picture, one of the six
+// stones.
+void PickStones(int count) {
+    for (int i = 0; i < count; ++i) SkillAnimParamD[i] = float(GetRandom(5));
+}
+
+// Slots 0..count - 1 in blend `mode` at their levels, cell ParamD of
+// `cells` at their position, scale and angle.
+void DrawPickedCells(int count, int mode, const int32_t* cells, int flip) {
+    for (int i = 0; i < count; ++i)
+        DrawSlotSprite(i, mode, cells[int(SkillAnimParamD[i])], double(SkillAnimScale[i]), double(SkillAnimAngle[i]),
+                       flip);
+}
+}  // namespace
+
+int SkillAnimStep258(int32_t side) {
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0:
+        BladeVolleySetUp(side, kGrains);
+        tint = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        StandardChargePhase(side);
+        RaiseLevel(tint, 4.0);
+        if (tint > 64.0f) tint = 64.0f;
+        return 1;
+    case 3:
+        LowerLevel(tint, 4.0);
+        BladeVolleyPhases(side, kGrains);
+        if (SkillAnimPhase == kAnimStepsOver) tint = 0.0f;
+        return 1;
+    default:
+        return BladeVolleyPhases(side, kGrains);
+    }
+}
+
+void SkillAnimDrawBack258(int32_t) {
+    BeginAnimDraw();
+    DrawTintLayer(170, 120, 80, kBlendAlpha);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront258(int32_t side) {
+    DrawVolleyLayer(side, SkillEffectSheets.mgc6[4], 7, SkillEffectSheets.kometubu[4]);
+}
+
+int SkillAnimStep259(int32_t side) {
+    if (SkillAnimPhase == 0) PickStones(3);
+    return BladeVolleyStep(side, kStones);
+}
+
+void SkillAnimDrawFront259(int32_t side) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[4]);
+    DrawPickedCells(3, kBlendAlpha, SkillEffectSheets.ishi, side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+int SkillAnimStep261(int32_t side) {
+    if (SkillAnimPhase == 0) PickStones(1);
+    return BladeVolleyStep(side, kOneStone);
+}
+
+void DrawThrownStone(int32_t side, int auraImage, int mode, int image) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    DrawSlotSprite(0, mode, image, double(SkillAnimScale[0]), double(SkillAnimAngle[0]), side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront261(int32_t side) {
+    DrawThrownStone(side, SkillEffectSheets.mgc6[4], kBlendAlpha, SkillEffectSheets.ishi[int(SkillAnimParamD[0])]);
+}
+
+namespace {
+const int kFanCells[7] = {1, 12, 7, 6, 3, 2, 11};
+const BladeVolleyValues kFan{14, nullptr, nullptr, 0.0, 0.0, 71, false, false, true, 24.0, 60};
+}  // namespace
+
+int SkillAnimStep264(int32_t side) {
+    if (SkillAnimPhase != 0) {
+        if (SkillAnimPhase == 1) {
+            StandardChargePhase(side);
+            return 1;
+        }
+        return BladeVolleyPhases(side, kFan);
+    }
+    const double d = AnimDirection(side);
+    const Vec2 s = FrontOfActor(side, DollCentre(AnimActor(side)).y);
+    const double b = AngleTo(s, DollCentre(AnimTarget(side)));
+    for (int g = 0; g < 7; ++g)
+        for (int j = 0; j < 2; ++j) {
+            const int k = 2 * g + j;
+            const double course = b + double(4 * g - 14) * kPi / 180.0 * d;
+            SkillAnimPos[k] = s;
+            SkillAnimVel[k] = Vec2{float(24.0 * std::cos(course)), float(24.0 * std::sin(course))};
+            SkillAnimAngle[k] = float(kPi / 2.0 + b);
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamA[k] = float(8 * j);
+            SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
+            SkillAnimParamD[k] = float(kFanCells[g]);
+        }
+    StartChargeAura(s);
+    SkillAnimPhase = 1;
+    SkillAnimFrame = 0;
+    return 1;
+}
+
+void SkillAnimDrawFront264(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[4]);
+    DrawPickedCells(14, kBlendAdd, SkillEffectSheets.kometubu, 0);
+    EndAnimDraw();
+}
+
+// ================================ Skill 260 ===============================================
+// Orbs 0-15: SkillAnimGoal base point, SkillAnimAngle orbit angle, ParamB
+// start frame, ParamC rise speed, ParamF depth flag (1: behind the dolls).
+// The aura lies on the ground under the target.
+namespace {
+void PlaceSpiralOrb(int i, float size) {
+    const double a = SkillAnimAngle[i];
+    SkillAnimPos[i] = Vec2{float(double(SkillAnimGoal[i].x) + 32.0 * double(size) * std::cos(a)),
+                           float(double(SkillAnimGoal[i].y) + 8.0 * double(size) * std::sin(a))};
+}
+}  // namespace
+
+int SkillAnimStep260(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const float st = DollSize(target);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const float tx = DollCentre(target).x;
+        for (int i = 0; i < 16; ++i) {
+            SkillAnimGoal[i] = Vec2{tx, 426.0f};
+            SkillAnimAngle[i] = side == 1 ? 0.0f : float(kPi);
+            SkillAnimParamB[i] = float(10 * i);
+            SkillAnimParamC[i] = float(double(st) / 2.0);
+            SkillAnimScale[i] = 3.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamF[i] = 0.0f;
+            PlaceSpiralOrb(i, st);
+        }
+        StartChargeAura(GroundAuraPlace(tx));
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        if (ChargeAuraFrame(side, st, 4.0, 48.0)) {
+            PlaySoundEffect(112);
+            SetDollPose(target, PoseHit);
+        }
+        return 1;
+    case 2: {  // the spiral
+        const int c = SkillAnimFrame;
+        if (PhaseOver(120)) return 1;
+        TurnChargeAura();
+        const float tx = DollCentre(target).x;
+        for (int i = 0; i < 16; ++i) {
+            if (double(SkillAnimParamB[i]) > double(c)) continue;
+            RaiseLevel(SkillAnimAlpha[i], 15.9375);
+            SkillAnimGoal[i] = Vec2{tx, float(double(SkillAnimGoal[i].y) - double(SkillAnimParamC[i]))};
+            PlaceSpiralOrb(i, st);
+            TurnOrbitElement(i, side);
+        }
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:  // fading
+        if (SkillAnimFrame >= 16) {
+            SetLevels(0, 16, 0.0f);
+            SetDollPose(AnimActor(side), PoseNormal);
+            FinishAnimSteps();
+            return 1;
+        }
+        ++SkillAnimFrame;
+        TurnChargeAura();
+        ShrinkChargeAura(st, 4.0);
+        for (int i = 0; i < 16; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack260(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc5[4]);
+    DrawOrbitLayer(16, 1, &SkillEffectSheets.tyuudama[4], false, true);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront260(int32_t) {
+    BeginAnimDraw();
+    DrawOrbitLayer(16, 0, &SkillEffectSheets.tyuudama[4], false, true);
+    EndAnimDraw();
+}
+
+// ================================ Skill 262 ===============================================
+// Orbs 0-7: ParamA launch frame, ParamB landed. Their eruptions in 8-15:
+// ParamA cell, ParamB started, ParamC cell timer.
+namespace {
+constexpr int kEruption = 8;
+// The eruption's seven cells have played.
+constexpr float kEruptionCells = 7.0f;
+}  // namespace
+
+int SkillAnimStep262(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int i = 0; i < 8; ++i) {
+            SkillAnimPos[i] = AboveTheTarget(side);
+            SkillAnimVel[i] = Vec2{0.0f, 16.0f};
+            SkillAnimAngle[i] = float(kPi);
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = float(10 * i);
+            SkillAnimParamB[i] = 0.0f;
+            const int e = kEruption + i;
+            SkillAnimPos[e] = Vec2{0.0f, float(kGroundLine)};
+            SkillAnimAlpha[e] = 0.0f;
+            SkillAnimScale[e] = 8.0f;
+            SkillAnimAngle[e] = 0.0f;
+            SkillAnimParamA[e] = SkillAnimParamB[e] = SkillAnimParamC[e] = 0.0f;
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        SetDollPose(actor, PoseActing);
+        AdvanceAnimPhase();
+        return 1;
+    case 2: {  // the rain
+        const int c = SkillAnimFrame;
+        if (PhaseOver(120)) return 1;
+        OncePerCallSound fall, erupt;
+        for (int i = 0; i < 8; ++i) {
+            const int e = kEruption + i;
+            if (double(SkillAnimParamA[i]) <= double(c)) {
+                if (double(SkillAnimParamA[i]) == double(c)) {
+                    SkillAnimAlpha[i] = 255.0f;
+                    fall.Play(113);
+                }
+                if (SkillAnimParamB[i] == 0.0f) {
+                    MoveSprite(i);
+                    if (double(SkillAnimPos[i].y) > kGroundLine - double(SkillAnimScale[i])) {
+                        SkillAnimParamB[i] = 1.0f;
+                        SetDollPose(AnimTarget(side), PoseHit);
+                        SkillAnimAlpha[i] = 0.0f;
+                        SkillAnimPos[e] = Vec2{SkillAnimPos[i].x, float(kGroundLine)};
+                        SkillAnimParamB[e] = 1.0f;
+                        SkillAnimAlpha[e] = 255.0f;
+                        erupt.Play(80);
+                    }
+                }
+            }
+            // The eruption's cells run out once; the timer stops with them.
+            if (SkillAnimParamB[e] != 0.0f && SkillAnimParamA[e] < kEruptionCells &&
+                AdvanceCellTimer(SkillAnimParamC[e], SkillAnimParamA[e]) && SkillAnimParamA[e] >= kEruptionCells)
+                SkillAnimAlpha[e] = 0.0f;
+        }
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront262(int32_t) {
+    BeginAnimDraw();
+    for (int i = 0; i < 8; ++i) {
+        DrawSlotSprite(i, kBlendAdd, SkillEffectSheets.oodama[4], double(SkillAnimScale[i]), double(SkillAnimAngle[i]));
+        const int e = kEruption + i;
+        const int level = LevelOf(SkillAnimAlpha[e]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotated2F(SkillAnimPos[e].x, SkillAnimPos[e].y, 15.0f, 80.0f, double(SkillAnimScale[e]), 0.0,
+                           SkillEffectSheets.funka_2[int(SkillAnimParamA[e]) % 7], 1);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 263 ===============================================
+// Bars 0-60: ParamA width factor, ParamB wave phase, ParamC length factor.
+namespace {
+constexpr int kBars = 61;
+
+void WaveBars(double levelStep) {
+    for (int i = 0; i < kBars; ++i) {
+        if (levelStep > 0.0) RaiseLevel(SkillAnimAlpha[i], levelStep);
+        else if (levelStep < 0.0) LowerLevel(SkillAnimAlpha[i], -levelStep);
+        SkillAnimParamB[i] = float(double(SkillAnimParamB[i]) + kPi / 30.0);
+        SkillAnimParamC[i] = float(std::cos(double(SkillAnimParamB[i])) + 2.0);
+    }
+}
+}  // namespace
+
+int SkillAnimStep263(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double d = AnimDirection(side);
+        for (int i = 0; i < kBars; ++i) {
+            SkillAnimPos[i] = Vec2{float(16 * i), float(360.0 * 1.5)};
+            SkillAnimAngle[i] = float(kPi / 2.0);
+            SkillAnimParamA[i] = 2.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamB[i] = float(-double(i) * kPi / 15.0 * d);
+            SkillAnimParamC[i] = float(std::cos(double(SkillAnimParamB[i])) + 2.0);
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:  // rising
+        if (PhaseOver(30)) {
+            SetLevels(0, kBars, 255.0f);
+            return 1;
+        }
+        if (++SkillAnimFrame == 1) {
+            PlaySoundEffect(82);
+            SetDollPose(actor, PoseActing);
+        }
+        WaveBars(8.5);
+        return 1;
+    case 2:  // waving
+        if (PhaseOver(90)) return 1;
+        if (++SkillAnimFrame == 1) {
+            PlaySoundEffect(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        WaveBars(0.0);
+        return 1;
+    case 3:  // falling
+        if (SkillAnimFrame >= 30) {
+            SetLevels(0, kBars, 0.0f);
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+            return 1;
+        }
+        ++SkillAnimFrame;
+        WaveBars(-8.5);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront263(int32_t) {
+    BeginAnimDraw();
+    for (int i = 0; i < kBars; ++i) {
+        const int level = LevelOf(SkillAnimAlpha[i]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, 61.0f, 5.0f, double(SkillAnimParamC[i]),
+                           double(SkillAnimParamA[i]), double(SkillAnimAngle[i]), SkillEffectSheets.laser[1], 1);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 265 ===============================================
+// Stones 0-11: ParamA launch frame, ParamB hit the target, ParamC bounced off
+// the floor, ParamD picture.
+int SkillAnimStep265(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int i = 0; i < 12; ++i) {
+            SkillAnimPos[i] = AboveTheTarget(side);
+            SkillAnimVel[i] = Vec2{0.0f, 0.0f};
+            SkillAnimAngle[i] = 0.0f;
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = float(4 * i);
+            SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;
+            SkillAnimParamD[i] = float(GetRandom(5));
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        SetDollPose(actor, PoseActing);
+        AdvanceAnimPhase();
+        return 1;
+    case 2: {  // the rain
+        const int c = SkillAnimFrame;
+        if (PhaseOver(150)) return 1;
+        Battler& target = AnimTarget(side);
+        const double tx = DollCentre(target).x;
+        OncePerCallSound fall, hit;
+        for (int i = 0; i < 12; ++i) {
+            if (double(SkillAnimParamA[i]) > double(c)) continue;
+            if (double(SkillAnimParamA[i]) == double(c)) {
+                SkillAnimAlpha[i] = 255.0f;
+                fall.Play(113);
+            }
+            SkillAnimVel[i].y = float(double(SkillAnimVel[i].y) + 1.0);
+            MoveSprite(i);
+            const double reach = 9.0 * double(SkillAnimScale[i]);
+            const Vec2 p = SkillAnimPos[i];
+            if (SkillAnimParamB[i] == 0.0f &&
+                HitTestDollImage(target, float(double(p.x) - reach), float(double(p.y) - reach), 0.0)) {
+                SkillAnimParamB[i] = 1.0f;
+                SkillAnimVel[i].y = -12.0f;
+                SkillAnimVel[i].x = float(double(SkillAnimVel[i].x) - (tx - double(p.x)) * 0.1);
+                hit.Play(68);
+                SetDollPose(target, PoseHit);
+            }
+            if (SkillAnimParamC[i] == 0.0f && double(p.y) > kGroundLine - reach) {
+                SkillAnimParamC[i] = 1.0f;
+                SkillAnimVel[i].y = -12.0f;
+            }
+        }
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront265(int32_t) {
+    BeginAnimDraw();
+    DrawPickedCells(12, kBlendAlpha, SkillEffectSheets.ishi, 0);
+    EndAnimDraw();
+}

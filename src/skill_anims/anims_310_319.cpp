@@ -1,0 +1,492 @@
+#include "skill_anims/anims_310_319.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/constants.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_020_029.h"
+#include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_043_050.h"
+#include "skill_anims/anims_151_159.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t ShakegearImage[2];
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+
+// A phase of `count` frames: the call that finds them used up starts the next
+// phase and does no work of either.
+bool PhaseOver(int count) {
+    if (SkillAnimFrame < count) return false;
+    AdvanceAnimPhase();
+    return true;
+}
+
+// The one-frame start of the animations without a charge.
+int StartFrame(int32_t side) {
+    SetDollPose(AnimActor(side), PoseActing);
+    AdvanceAnimPhase();
+    return 1;
+}
+
+// The one-frame end: the actor back to normal, the next call answers 0.
+int EndFrame(int32_t side) {
+    SetDollPose(AnimActor(side), PoseNormal);
+    FinishAnimSteps();
+    return 1;
+}
+
+}  // namespace
+
+// ================================ Skill 310 ===============================================
+
+int SkillAnimStep310(int32_t side) {
+    static const double kDy[2] = {0.0, 0.0};
+    static const int kLaunch[2] = {0, 10};
+    BladeVolleyValues blades{2, kDy, kLaunch, kPi / 2.0, 0.0, 107, false, false};
+    blades.hitSound = 142;
+    return BladeVolleyStep(side, blades);
+}
+
+void SkillAnimDrawFront310(int32_t) {
+    DrawAuraAndShots(SkillEffectSheets.mgc6[1], 2, &SkillEffectSheets.hikariken[1], false, true);
+}
+
+// ================================ Skill 311 ===============================================
+// Bolts: the left bolt of pair j in slot j, the right one in slot 5 + j;
+// ParamA launch frame. Each draws its height, then its direction.
+namespace {
+void SetUpBolt(int slot, float x, int launch) {
+    SkillAnimPos[slot] = Vec2{x, float(160 + 10 * GetRandom(20))};
+    SkillAnimScale[slot] = 4.0f;
+    SkillAnimAlpha[slot] = 0.0f;
+    SkillAnimParamA[slot] = float(launch);
+}
+void AimBolt(int slot, double direction) {
+    SkillAnimAngle[slot] = float(direction);
+    PolarToVector(SkillAnimVel[slot], float(direction), 100.0f);
+}
+}  // namespace
+
+int SkillAnimStep311(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int j = 0; j < 5; ++j) {
+            SetUpBolt(j, 0.0f, 5 * j);
+            AimBolt(j, kPi / 18.0 + kPi / 36.0 * double(GetRandom(4)));
+            SetUpBolt(5 + j, 960.0f, 5 * j + 5);
+            AimBolt(5 + j, kPi + kPi / 18.0 - kPi / 36.0 * double(GetRandom(4)));
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        return StartFrame(side);
+    case 2: {  // the crossfire
+        const int c = SkillAnimFrame;
+        if (PhaseOver(60)) return 1;
+        OncePerCallSound launch;
+        for (int k = 0; k < 10; ++k) {
+            if (double(SkillAnimParamA[k]) > double(c)) continue;
+            MoveSprite(k);
+            if (double(SkillAnimParamA[k]) == double(c)) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(141);
+            }
+        }
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:
+        return EndFrame(side);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront311(int32_t) {
+    BeginAnimDraw();
+    for (int k = 0; k < 10; ++k) {
+        const int level = LevelOf(SkillAnimAlpha[k]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        const double scale = SkillAnimScale[k];
+        DrawImageRotated3F(SkillAnimPos[k].x, SkillAnimPos[k].y, 61.0f, 5.0f, 2.0 * scale, scale,
+                           double(SkillAnimAngle[k]), SkillEffectSheets.laser[2], 1);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 312 ===============================================
+// Beams 0-7: SkillAnimGoal ground point, ParamA thickness, ParamB 0 falling /
+// 1 sinking / 2 sunk, ParamC start frame.
+int SkillAnimStep312(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Battler& target = AnimTarget(side);
+        const double tx = DollCentre(target).x, st = DollSize(target), d = AnimDirection(side);
+        for (int i = 0; i < 8; ++i) {
+            const float x = float(tx + st * d * double(8 * i - 28));
+            SkillAnimPos[i] = Vec2{x, -32.0f};
+            SkillAnimGoal[i] = Vec2{x, float(kGroundLine)};
+            SkillAnimAngle[i] = float(-kPi / 2.0);
+            SkillAnimScale[i] = 0.0f;
+            SkillAnimAlpha[i] = 255.0f;
+            SkillAnimParamA[i] = float(double(GetRandom(32) + 10) / 42.0);
+            SkillAnimParamB[i] = 0.0f;
+            SkillAnimParamC[i] = float(4 * i);
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        return StartFrame(side);
+    case 2: {  // the beams
+        const int c = SkillAnimFrame;
+        if (PhaseOver(60)) return 1;
+        OncePerCallSound drop;
+        for (int i = 0; i < 8; ++i) {
+            if (double(SkillAnimParamC[i]) > double(c)) continue;
+            if (double(SkillAnimParamC[i]) == double(c)) drop.Play(82);
+            float& scale = SkillAnimScale[i];
+            if (SkillAnimParamB[i] == 0.0f) {
+                scale = float(double(scale) + 0.4);
+                if (scale > 4.0f) {
+                    SetDollPose(AnimTarget(side), PoseHit);
+                    scale = 4.0f;
+                    SkillAnimParamB[i] = 1.0f;
+                }
+            } else if (SkillAnimParamB[i] == 1.0f) {
+                SkillAnimPos[i] = SkillAnimGoal[i];
+                scale = float(double(scale) - 0.4);
+                if (scale < 0.0f) {
+                    scale = 0.0f;
+                    SkillAnimParamB[i] = 2.0f;
+                }
+            }
+        }
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:  // the wait
+        if (SkillAnimFrame >= 17) return EndFrame(side);
+        ++SkillAnimFrame;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront312(int32_t) {
+    BeginAnimDraw();
+    SetBlendMode(kBlendAdd, 255);
+    for (int i = 0; i < 8; ++i) {
+        const double scale = SkillAnimScale[i];
+        const float cx = SkillAnimParamB[i] == 0.0f ? 122.0f : 0.0f;
+        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, cx, 5.0f, 1.2 * scale,
+                           double(SkillAnimParamA[i]) * scale, double(SkillAnimAngle[i]), SkillEffectSheets.laser[5],
+                           1);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 313 ===============================================
+// Shots 0-8 (row g, turn j in slot 3j + g): ParamA launch frame, ParamB hit.
+int SkillAnimStep313(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Battler& actor = AnimActor(side);
+        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+        const double sa = DollSize(actor), d = AnimDirection(side);
+        const float bx = float(double(a.x) - 32.0 * sa * d);
+        for (int j = 0; j < 3; ++j)
+            for (int g = 0; g < 3; ++g) {
+                const int k = 3 * j + g;
+                const Vec2 s{bx, float(double(a.y) + 16.0 * sa * double(g - 1))};
+                const double dir = AngleTo(s, t);
+                SkillAnimPos[k] = s;
+                SkillAnimVel[k] = Vec2{float(48.0 * std::cos(dir)), float(48.0 * std::sin(dir))};
+                SkillAnimAngle[k] = float(dir);
+                SkillAnimScale[k] = 2.0f;
+                SkillAnimAlpha[k] = 0.0f;
+                SkillAnimParamA[k] = float(24 * j + 8 * g + 1);
+                SkillAnimParamB[k] = 0.0f;
+            }
+        StartChargeAura(Vec2{bx, a.y});
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {  // the volley
+        if (PhaseOver(89)) return 1;
+        const int f = ++SkillAnimFrame;
+        TurnChargeAura();
+        Battler& target = AnimTarget(side);
+        OncePerCallSound launch, hit;
+        bool anyInside = false;
+        static const IntRect kGrownScreen{-130, -130, 1090, 850};
+        for (int k = 0; k < 9; ++k) {
+            const bool launched = double(SkillAnimParamA[k]) <= double(f);
+            if (launched) {
+                MoveSprite(k);
+                if (double(SkillAnimParamA[k]) == double(f)) {
+                    SkillAnimAlpha[k] = 255.0f;
+                    launch.Play(107);
+                }
+            }
+            if (SkillAnimParamB[k] == 0.0f && HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0)) {
+                SkillAnimParamB[k] = 1.0f;
+                hit.Play(68);
+                SetDollPose(target, PoseHit);
+            }
+            if (launched && RectContainsPoint(kGrownScreen, SkillAnimPos[k])) anyInside = true;
+        }
+        if (!anyInside) EndPhaseEarly(89);
+        return 1;
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 9);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack313(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[1]);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront313(int32_t) { DrawSpriteFront(0, 8, kBlendAdd, SkillEffectSheets.laser[1]); }
+
+// ================================ Skill 314 ===============================================
+
+namespace {
+void GearsSetUp(int32_t side) { AimedShotsSetUp(side, 24.0, false); }
+}  // namespace
+
+int SkillAnimStep314(int32_t side) { return HitAndFadeVolleyStep(side, GearsSetUp, 3, 60, 92, false, 0.1); }
+
+void SkillAnimDrawFront314(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[5]);
+    for (int i = 0; i < 3; ++i) {
+        const double scale = SkillAnimScale[i], angle = SkillAnimAngle[i];
+        DrawSlotSprite(i, kBlendAlpha, ShakegearImage[0], scale, angle);
+        DrawSlotSprite(i, kBlendAlpha, ShakegearImage[1], scale, -angle);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimLoad314() { QueueSkillEffectCells("shakegear.png", ShakegearImage, 2, 2, 1, 44, 44); }
+void SkillAnimFree314() { FreeSkillEffectImage(ShakegearImage, 2); }
+
+// ================================ Skill 315 ===============================================
+
+int SkillAnimStep315(int32_t side) { return FrontVolleyStep(side, FrontVolleyValues{24.0, 9, 90, true, 71}); }
+
+void SkillAnimDrawFront315(int32_t) {
+    DrawAuraAndShots(SkillEffectSheets.mgc6[5], 3, &SkillEffectSheets.kunai[5], false, true);
+}
+
+// ================================ Skill 316 ===============================================
+// Rings 0-2: ParamA start frame, ParamD the level, which falls below 0 and is
+// not held there; SkillAnimAlpha shows it, held at 0, for the layer.
+int SkillAnimStep316(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const double sa = DollSize(actor);
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int i = 0; i < 3; ++i) {
+            SkillAnimPos[i] = DollCentre(actor);
+            SkillAnimScale[i] = float(sa);
+            SkillAnimAlpha[i] = SkillAnimParamD[i] = 0.0f;
+            SkillAnimParamA[i] = float(10 * i);
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        PlaySoundEffect(35);
+        return StartFrame(side);
+    case 2: {  // the rings
+        const int c = SkillAnimFrame;
+        if (PhaseOver(60)) return 1;
+        for (int i = 0; i < 3; ++i) {
+            float& level = SkillAnimParamD[i];
+            if (double(SkillAnimParamA[i]) == double(c)) level = 255.0f;
+            if (level > 0.0f) {
+                SkillAnimScale[i] = float(double(SkillAnimScale[i]) - sa / 30.0);
+                if (double(SkillAnimScale[i]) <= sa / 2.0) level = float(double(level) - 12.0);
+            }
+            SkillAnimAlpha[i] = level > 0.0f ? level : 0.0f;
+        }
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:
+        return EndFrame(side);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront316(int32_t) { DrawRingsFront(0, 2, SkillEffectSheets.en[0], SkillAnimAlpha); }
+
+// ================================ Skills 317 and 318 ======================================
+// The focus lines in slot 0: ParamA cell, ParamB cell timer.
+namespace {
+void SetUpFocusLines(int32_t side, float cell) {
+    const Battler& actor = AnimActor(side);
+    SkillAnimPos[0] = DollCentre(actor);
+    SkillAnimScale[0] = DollSize(actor);
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimParamA[0] = cell;
+    SkillAnimParamB[0] = 0.0f;
+}
+
+// One frame of the lines (counter c from 0): shown with sound 107 in frame
+// 0; then, while shown, the cell steps by `cellStep` every 4 frames, the
+// level falls by 12 once the cell has come to `fadeFrom` and is 0 at
+// `lastCell`.
+void FocusLinesFrame(int c, double cellStep, float fadeFrom, float lastCell) {
+    float& level = SkillAnimAlpha[0];
+    float& cell = SkillAnimParamA[0];
+    float& timer = SkillAnimParamB[0];
+    if (c == 0) {
+        level = 255.0f;
+        PlaySoundEffect(107);
+    }
+    if (!(level > 0.0f)) return;
+    timer += 1.0;
+    if (timer >= 4.0f) {
+        cell = float(double(cell) + cellStep);
+        timer = 0.0f;
+    }
+    if (cellStep < 0.0 ? cell <= fadeFrom : cell >= fadeFrom) LowerLevel(level, 12.0);
+    if (cell == lastCell) level = 0.0f;
+}
+}  // namespace
+
+int SkillAnimStep317(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0:
+        SetUpFocusLines(side, 5.0f);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        return StartFrame(side);
+    case 2: {  // the lines
+        const int c = SkillAnimFrame;
+        if (PhaseOver(24)) return 1;
+        FocusLinesFrame(c, -1.0, 3.0f, 0.0f);
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:
+        SkillAnimAlpha[0] = 0.0f;
+        return EndFrame(side);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront317(int32_t) {
+    BeginAnimDraw();
+    const int cell = int(SkillAnimParamA[0]);
+    if (cell >= 0 && cell < 6)
+        DrawSlotSprite(0, kBlendAdd, SkillEffectSheets.syuutyuusen[cell], double(SkillAnimScale[0]), 0.0);
+    EndAnimDraw();
+}
+
+int SkillAnimStep318(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double sa = DollSize(actor);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0:
+        SetUpFocusLines(side, 0.0f);
+        tint = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:  // the tint comes
+        tint = float(double(tint) + 3.4);
+        if (tint > 102.0f) {
+            tint = 102.0f;
+            SetDollPose(actor, PoseActing);
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2: {  // the lunge
+        const int c = SkillAnimFrame;
+        if (PhaseOver(24)) return 1;
+        actor.spriteX = float(double(actor.spriteX) + sa);
+        if (double(actor.spriteX) > 5.0 * sa) actor.spriteX = float(5.0 * sa);
+        if (c == 0 || SkillAnimAlpha[0] > 0.0f) SkillAnimPos[0] = DollCentre(actor);
+        FocusLinesFrame(c, 1.0, 3.0f, 6.0f);
+        SkillAnimFrame = c + 1;
+        return 1;
+    }
+    case 3:  // the return
+        SkillAnimAlpha[0] = 0.0f;
+        tint = float(double(tint) - 3.4);
+        actor.spriteX = float(double(actor.spriteX) - sa);
+        if (actor.spriteX < 0.0f) actor.spriteX = 0.0f;
+        if (tint < 0.0f) {
+            tint = 0.0f;
+            return EndFrame(side);
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// ================================ Skill 319 ===============================================
+
+int SkillAnimStep319(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        actor.tintColour = int32_t(MakeColor(170, 170, 190));
+        actor.tintLevel = 0.0f;
+        PlaySoundEffect(108);
+        SetDollPose(actor, PoseActing);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:  // glowing up
+        actor.tintLevel = float(double(actor.tintLevel) + 16.0);
+        if (actor.tintLevel > 255.0f) {
+            actor.tintLevel = 255.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2:  // holding
+        if (!PhaseOver(30)) ++SkillAnimFrame;
+        return 1;
+    case 3:  // glowing down; the pose and the colour stay
+        actor.tintLevel = float(double(actor.tintLevel) - 16.0);
+        if (actor.tintLevel < 0.0f) {
+            actor.tintLevel = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
