@@ -174,3 +174,27 @@ bool ChargeAuraFrame(int32_t side, float size, double growth, double limit);
 // One frame of the usual closing: the aura turning and shrinking by shrink x
 // the actor's size, the actor's pose back to normal. 1 once the aura is gone.
 int CloseAuraFrame(int32_t side, double shrink);
+
+// --- Skills 651-656 (and 503, 505, 508) ------------------------------------------------
+// Frame n for the projectiles of slots 0..count-1 that fly at the target
+// (SkillAnimParamB start frame, ParamC struck): each started one is moved while
+// it has not struck (onStart(k, true)) and then launched if it is not yet
+// (onStart(k, false)); every one, started or not, is tested for its first
+// strike (onHit(k), the target's hit pose), and those that struck lose 16 of
+// level a frame.
+template <typename Start, typename Hit>
+void FlyAtTarget(int32_t side, int count, int32_t n, Start onStart, Hit onHit) {
+    Battler& target = AnimTarget(side);
+    for (int k = 0; k < count; ++k) {
+        if (n >= int32_t(SkillAnimParamB[k])) {
+            if (SkillAnimParamC[k] == 0.0f) onStart(k, true);
+            onStart(k, false);
+        }
+        if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimParamC[k] == 0.0f) {
+            SkillAnimParamC[k] = 1.0f;
+            onHit(k);
+            SetDollPose(target, PoseHit);
+        }
+        if (SkillAnimParamC[k] == 1.0f) LowerLevel(SkillAnimAlpha[k], 16.0);
+    }
+}

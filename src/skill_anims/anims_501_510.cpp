@@ -140,28 +140,6 @@ void Orbs501() {
     SkillAnimFrame = n + 1;
 }
 
-// --- 503, 505, 508: orbs or rings that fly at the target's height ------------------------
-// Frame n for the projectiles of slots 0..count-1: each started one is moved
-// while it has not hit (onStart(k, true)) and then launched if it is not yet
-// (onStart(k, false)); every one is tested for its first hit (onHit(k), the
-// target's hit pose), and those that hit lose 16 of level a frame.
-template <typename Start, typename Hit>
-void FlyAtTarget(int32_t side, int count, int32_t n, Start onStart, Hit onHit) {
-    Battler& target = AnimTarget(side);
-    for (int k = 0; k < count; ++k) {
-        if (n >= int32_t(SkillAnimParamB[k])) {
-            if (SkillAnimParamC[k] == 0.0f) onStart(k, true);
-            onStart(k, false);
-        }
-        if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimParamC[k] == 0.0f) {
-            SkillAnimParamC[k] = 1.0f;
-            onHit(k);
-            SetDollPose(target, PoseHit);
-        }
-        if (SkillAnimParamC[k] == 1.0f) LowerLevel(SkillAnimAlpha[k], 16.0);
-    }
-}
-
 // --- 503 -------------------------------------------------------------------------------
 void SetUp503(int32_t side) {
     const Vec2 t = DollCentre(AnimTarget(side));

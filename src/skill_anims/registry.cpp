@@ -23,6 +23,7 @@
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_351_362.h"
+#include "skill_anims/anims_651_656.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -212,6 +213,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {566, SkillAnimStep524, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley
     {603, SkillAnimStep603, nullptr, SkillAnimDrawFront603, SkillAnimLoad603, SkillAnimFree603},  // javelins
     {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
+    {651, SkillAnimStep651, DrawScreenDarken, SkillAnimDrawFront651, nullptr, nullptr},  // star flash, projectile
+    {652, SkillAnimStep652, nullptr, SkillAnimDrawFront652, nullptr, nullptr},  // glow and flying fist
+    {653, SkillAnimStep653, DrawScreenDarken, SkillAnimDrawFront653, nullptr, nullptr},  // rings, lunge, projectile
+    {654, SkillAnimStep654, SkillAnimDrawBack654, SkillAnimDrawFront654, SkillAnimLoad654, SkillAnimFree654},  // two shots
+    {655, SkillAnimStep655, SkillAnimDrawBack655, SkillAnimDrawFront655, SkillAnimLoad655, SkillAnimFree655},  // beam, rocks
+    {656, SkillAnimStep656, SkillAnimDrawBack656, SkillAnimDrawFront656, SkillAnimLoad656, SkillAnimFree656},  // meteor
     {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
     {680, SkillAnimStep623, nullptr, SkillAnimDrawFront680, nullptr, nullptr},  // the volley
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst

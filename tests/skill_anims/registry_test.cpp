@@ -62,6 +62,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {524, "S-F--"}, {553, "S-FLR"}, {566, "S-F--"}, {603, "S-FLR"}, {623, "S-F--"}, {664, "S-FLR"},
     {680, "S-F--"}, {716, "SBF--"}, {741, "S-F--"}, {782, "S-F--"}, {809, "S-F--"}, {817, "S-F--"},
     {820, "SB-LR"},
+    {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
     {1023, "S-F--"},  // the drain
 };
@@ -123,6 +124,8 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.step[174], SkillAnimStep122);
     EXPECT_EQ(SkillAnimTables.drawBack[174], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[179], SkillAnimStep127);
+    EXPECT_EQ(SkillAnimTables.drawBack[651], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[653], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }
