@@ -24,6 +24,7 @@
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_651_656.h"
+#include "skill_anims/anims_751_755.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -223,6 +224,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {680, SkillAnimStep623, nullptr, SkillAnimDrawFront680, nullptr, nullptr},  // the volley
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
     {741, SkillAnimStep741, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
+    {751, SkillAnimStep751, nullptr, SkillAnimDrawFront751, nullptr, nullptr},  // beams and flying notes
+    {752, SkillAnimStep752, nullptr, SkillAnimDrawFront752, nullptr, nullptr},  // raining notes, giant note
+    {753, SkillAnimStep753, nullptr, SkillAnimDrawFront753, nullptr, nullptr},  // beams and three notes
+    {754, SkillAnimStep754, nullptr, SkillAnimDrawFront754, nullptr, nullptr},  // two flames firing notes
+    {755, SkillAnimStep755, nullptr, SkillAnimDrawFront755, nullptr, nullptr},  // orb, ring and burst
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
     {817, SkillAnimStep817, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley
