@@ -75,3 +75,10 @@ void DrawOrbitLayer(int count, int depth, const int32_t* cells, bool cellPerSlot
 // Green added over the whole screen at the screen tint level (the side is not
 // used): the draw-back of skill 204 and of later skills that tint green.
 void DrawScreenTintGreen(int32_t side);
+
+// --- Skills 751-755 (and 501) ---------------------------------------------------------
+// The converging beams of slots first..first + count - 1 added at 255, `image`
+// (a laser cell 122 x 10) scaled by the slot's scale along and by scale x
+// thickness across: a growing beam hangs from its start point (the cell's
+// right end), a retracting one from its goal (its left end).
+void DrawConvergingBeams(int first, int count, int image);

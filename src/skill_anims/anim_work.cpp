@@ -8,6 +8,7 @@
 #include "battle_scene/background_anim.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
+#include "platform/random.h"
 
 Vec2 SkillAnimPos[kSkillAnimSlotCount];
 Vec2 SkillAnimVel[kSkillAnimSlotCount];
@@ -214,4 +215,42 @@ int CloseAuraFrame(int32_t side, double shrink) {
     const int closed = ShrinkChargeAura(DollSize(actor), shrink);
     SetDollPose(actor, PoseNormal);
     return closed;
+}
+
+// --- Skills 751-755 (and 501) ---------------------------------------------------------
+
+void SetUpConvergingBeams(int first, int count, Vec2 goal) {
+    for (int i = first; i < first + count; ++i) {
+        SkillAnimGoal[i] = goal;
+        const double t = double(GetRandom(360)) * PI / 180.0;
+        SkillAnimPos[i] = Vec2{float(double(goal.x) + 244.0 * std::cos(t)), float(double(goal.y) + 244.0 * std::sin(t))};
+        SkillAnimParamB[i] = float(double(GetRandom(32) + 10) / 42.0);  // thickness
+        SkillAnimParamC[i] = 0.0f;                                      // growing
+        SkillAnimParamD[i] = float(2 * (i - first) + 1);                // start frame
+        SkillAnimParamA[i] = SkillAnimAngle[i] = float(AngleTo(SkillAnimGoal[i], SkillAnimPos[i]));
+        SkillAnimScale[i] = 0.0f;
+    }
+}
+
+void ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
+    for (int i = first; i < first + count; ++i) {
+        if (!(SkillAnimParamD[i] < float(t))) continue;
+        float& scale = SkillAnimScale[i];
+        if (SkillAnimParamC[i] == 0.0f) {
+            scale += step;
+            if (scale > 2.0f) {
+                scale = 2.0f;
+                SkillAnimParamC[i] = 1.0f;
+            }
+        } else {
+            // Anchored at the goal, it withdraws into it.
+            SkillAnimPos[i] = SkillAnimGoal[i];
+            SkillAnimParamC[i] = 2.0f;
+            scale -= step;
+            if (scale < 0.0f) {
+                scale = 0.0f;
+                SkillAnimParamC[i] = 1.0f;
+            }
+        }
+    }
 }

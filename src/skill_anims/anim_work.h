@@ -180,3 +180,39 @@ int CloseAuraFrame(int32_t side, double shrink);
 // SkillAnimParamF): the flag from the sign of w (1 below 0, 0 above, kept at
 // exactly 0), then w turned by -d x pi / 20 and brought back into [-pi, pi].
 void TurnOrbitElement(int slot, int32_t side);
+// --- Skills 651-656 (and 503, 505, 508) ------------------------------------------------
+// Frame n for the projectiles of slots 0..count-1 that fly at the target
+// (SkillAnimParamB start frame, ParamC struck): each started one is moved while
+// it has not struck (onStart(k, true)) and then launched if it is not yet
+// (onStart(k, false)); every one, started or not, is tested for its first
+// strike (onHit(k), the target's hit pose), and those that struck lose 16 of
+// level a frame.
+// The slots may begin at `first`.
+template <typename Start, typename Hit>
+void FlyAtTarget(int32_t side, int count, int32_t n, Start onStart, Hit onHit, int first = 0) {
+    Battler& target = AnimTarget(side);
+    for (int k = first; k < first + count; ++k) {
+        if (n >= int32_t(SkillAnimParamB[k])) {
+            if (SkillAnimParamC[k] == 0.0f) onStart(k, true);
+            onStart(k, false);
+        }
+        if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimParamC[k] == 0.0f) {
+            SkillAnimParamC[k] = 1.0f;
+            onHit(k);
+            SetDollPose(target, PoseHit);
+        }
+        if (SkillAnimParamC[k] == 1.0f) LowerLevel(SkillAnimAlpha[k], 16.0);
+    }
+}
+
+// --- Skills 751-755 (and 501) ---------------------------------------------------------
+// Beams converging on `goal` from a circle, in slots first..first + count - 1:
+// beam j starts on a random point 244 pixels from the goal (its angle the
+// direction from the goal to it), with a random thickness factor (ParamB),
+// state 0 growing (ParamC) and start frame 2j + 1 (ParamD).
+void SetUpConvergingBeams(int first, int count, Vec2 goal);
+// Frame t of the beams: each one started before t grows by `step` a frame
+// and, once past 2.0 (it reaches the goal), is 2.0 and done (state 1); a done
+// one moves to its goal and retracts by `step` a frame (state 2) down to 0
+// (done again).
+void ConvergingBeamsFrame(int first, int count, int32_t t, double step);

@@ -63,16 +63,7 @@ constexpr int kBeams = 16;
 constexpr int kOrbRow = 16;  // orbs in slots 100-115 (right) and 116-131 (left)
 
 void SetUp501() {
-    for (int i = 0; i < kBeams; ++i) {
-        SkillAnimGoal[i] = ScreenCenter;
-        const double t = double(GetRandom(360)) * PI / 180.0;
-        SkillAnimPos[i] = Vec2{float(480.0 + 244.0 * std::cos(t)), float(360.0 + 244.0 * std::sin(t))};
-        SkillAnimParamB[i] = float(double(GetRandom(32) + 10) / 42.0);  // thickness
-        SkillAnimParamC[i] = 0.0f;                                      // growing
-        SkillAnimParamD[i] = float(2 * i + 1);                          // start frame
-        SkillAnimParamA[i] = SkillAnimAngle[i] = float(AngleTo(SkillAnimGoal[i], SkillAnimPos[i]));
-        SkillAnimScale[i] = 0.0f;
-    }
+    SetUpConvergingBeams(0, kBeams, ScreenCenter);
     for (int k = 0; k < kOrbRow; ++k)
         for (int s : {100 + k, 116 + k}) {
             const double x = s < 116 ? 480.0 + 40.0 * k : 480.0 - 40.0 * k;
@@ -94,26 +85,7 @@ void Beams501(int32_t side) {
         SetDollPose(AnimActor(side), PoseActing);
     }
     const int32_t t = SkillAnimFrame;
-    for (int i = 0; i < kBeams; ++i) {
-        if (!(SkillAnimParamD[i] < float(t))) continue;
-        float& scale = SkillAnimScale[i];
-        if (SkillAnimParamC[i] == 0.0f) {
-            scale += 0.2;
-            if (scale > 2.0f) {
-                scale = 2.0f;
-                SkillAnimParamC[i] = 1.0f;
-            }
-        } else {
-            // Anchored at the centre, it withdraws into it.
-            SkillAnimPos[i] = SkillAnimGoal[i];
-            SkillAnimParamC[i] = 2.0f;
-            scale -= 0.2;
-            if (scale < 0.0f) {
-                scale = 0.0f;
-                SkillAnimParamC[i] = 1.0f;
-            }
-        }
-    }
+    ConvergingBeamsFrame(0, kBeams, t, 0.2);
     RaiseLevel(SkillAnimAlpha[kPicture], kFadeStep);
     if (t >= 60) {
         SkillAnimPhase = 2;
@@ -138,28 +110,6 @@ void Orbs501() {
             if (SkillAnimScale[s] > SkillAnimParamD[s]) LowerLevel(SkillAnimAlpha[s], 255.0 / fade);
         }
     SkillAnimFrame = n + 1;
-}
-
-// --- 503, 505, 508: orbs or rings that fly at the target's height ------------------------
-// Frame n for the projectiles of slots 0..count-1: each started one is moved
-// while it has not hit (onStart(k, true)) and then launched if it is not yet
-// (onStart(k, false)); every one is tested for its first hit (onHit(k), the
-// target's hit pose), and those that hit lose 16 of level a frame.
-template <typename Start, typename Hit>
-void FlyAtTarget(int32_t side, int count, int32_t n, Start onStart, Hit onHit) {
-    Battler& target = AnimTarget(side);
-    for (int k = 0; k < count; ++k) {
-        if (n >= int32_t(SkillAnimParamB[k])) {
-            if (SkillAnimParamC[k] == 0.0f) onStart(k, true);
-            onStart(k, false);
-        }
-        if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimParamC[k] == 0.0f) {
-            SkillAnimParamC[k] = 1.0f;
-            onHit(k);
-            SetDollPose(target, PoseHit);
-        }
-        if (SkillAnimParamC[k] == 1.0f) LowerLevel(SkillAnimAlpha[k], 16.0);
-    }
 }
 
 // --- 503 -------------------------------------------------------------------------------
@@ -780,15 +730,7 @@ void SkillAnimDrawBack501(int32_t) {
 
 void SkillAnimDrawFront501(int32_t) {
     BeginAnimDraw();
-    SetBlendMode(kBlendAdd, 255);
-    // A growing beam hangs from its ring point (the cell's right end), a
-    // shrinking one from the centre (its left end).
-    for (int i = 0; i < kBeams; ++i) {
-        const float pivot = SkillAnimParamC[i] == 2.0f ? 0.0f : 122.0f;
-        const double scale = SkillAnimScale[i];
-        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, pivot, 5.0f, scale, scale * double(SkillAnimParamB[i]),
-                           double(SkillAnimAngle[i]), Sheets().laser[1], 1, 0);
-    }
+    DrawConvergingBeams(0, kBeams, Sheets().laser[1]);
     DrawSpriteLayer(100, 100 + 2 * kOrbRow - 1, kBlendAdd, Sheets().oodama2[9], false);
     EndAnimDraw();
 }

@@ -27,6 +27,8 @@
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_310_319.h"
 #include "skill_anims/anims_351_362.h"
+#include "skill_anims/anims_651_656.h"
+#include "skill_anims/anims_751_755.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -233,6 +235,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {606, SkillAnimStep606, nullptr, SkillAnimDrawFront606, nullptr, nullptr},  // lobbed orb, dark cloud
     {607, SkillAnimStep607, DrawScreenDarken, SkillAnimDrawFront607, nullptr, nullptr},  // three orbs around the target
     {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
+    {651, SkillAnimStep651, DrawScreenDarken, SkillAnimDrawFront651, nullptr, nullptr},  // star flash, projectile
+    {652, SkillAnimStep652, nullptr, SkillAnimDrawFront652, nullptr, nullptr},  // glow and flying fist
+    {653, SkillAnimStep653, DrawScreenDarken, SkillAnimDrawFront653, nullptr, nullptr},  // rings, lunge, projectile
+    {654, SkillAnimStep654, SkillAnimDrawBack654, SkillAnimDrawFront654, SkillAnimLoad654, SkillAnimFree654},  // two shots
+    {655, SkillAnimStep655, SkillAnimDrawBack655, SkillAnimDrawFront655, SkillAnimLoad655, SkillAnimFree655},  // beam, rocks
+    {656, SkillAnimStep656, SkillAnimDrawBack656, SkillAnimDrawFront656, SkillAnimLoad656, SkillAnimFree656},  // meteor
     {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
     {680, SkillAnimStep623, nullptr, SkillAnimDrawFront680, nullptr, nullptr},  // the volley
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
@@ -242,6 +250,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {720, SkillAnimStep720, nullptr, SkillAnimDrawFront720, nullptr, nullptr},  // white glow with sparks
     {721, SkillAnimStep721, SkillAnimDrawBack721, SkillAnimDrawFront721, nullptr, nullptr},  // disc under the target
     {741, SkillAnimStep741, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
+    {751, SkillAnimStep751, nullptr, SkillAnimDrawFront751, nullptr, nullptr},  // beams and flying notes
+    {752, SkillAnimStep752, nullptr, SkillAnimDrawFront752, nullptr, nullptr},  // raining notes, giant note
+    {753, SkillAnimStep753, nullptr, SkillAnimDrawFront753, nullptr, nullptr},  // beams and three notes
+    {754, SkillAnimStep754, nullptr, SkillAnimDrawFront754, nullptr, nullptr},  // two flames firing notes
+    {755, SkillAnimStep755, nullptr, SkillAnimDrawFront755, nullptr, nullptr},  // orb, ring and burst
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
     {817, SkillAnimStep817, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley

@@ -67,6 +67,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {680, "S-F--"}, {716, "SBF--"}, {717, "S-F--"}, {718, "SBF--"}, {719, "S-F--"},
     {720, "S-F--"}, {721, "SBF--"}, {741, "S-F--"}, {782, "S-F--"}, {809, "S-F--"}, {817, "S-F--"},
     {820, "SB-LR"},
+    {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
+    {751, "S-F--"}, {752, "S-F--"}, {753, "S-F--"}, {754, "S-F--"}, {755, "S-F--"},
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
     {254, "S-FLR"}, {255, "S-F--"}, {256, "S-F--"}, {257, "SBF--"}, {258, "SBF--"}, {259, "S-F--"},
     {260, "SBF--"}, {261, "S-F--"}, {262, "S-F--"}, {263, "S-F--"}, {264, "S-F--"}, {265, "S-F--"},
@@ -137,6 +139,8 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawFront[602], SkillAnimDrawFront169);
     EXPECT_EQ(SkillAnimTables.drawBack[607], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[718], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[651], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[653], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

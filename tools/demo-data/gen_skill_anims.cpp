@@ -186,6 +186,12 @@ const AnimImage kAnimImages[] = {
     {"shadowjavelin.png", true, 4, 4, 1, 44, 40},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
+    // Skills 654-656: backdrops at scale 4 (654's copies 1080 pixels apart
+    // side by side, 656's 880 apart one above the other).
+    {"fuuzennotomoshi.png", false, 1, 1, 1, 270, 180},
+    {"shinkuuhadanken_1.png", false, 1, 1, 1, 240, 180},
+    {"shinkuuhadanken_2.png", false, 1, 1, 1, 240, 180},
+    {"meteoimpact.png", false, 1, 1, 1, 240, 220},
     {"breakshot.png", true, 6, 6, 1, 64, 64},
     {"tennchimukyoku.png", false, 1, 1, 1, 64, 64},
 };

@@ -1,0 +1,758 @@
+#include "skill_anims/anims_651_656.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_351_362.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t FuuzenNoTomoshiImage;
+int32_t ShinkuuHadanken1Image;
+int32_t ShinkuuHadanken2Image;
+int32_t MeteoImpactImage;
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+constexpr uint8_t kStrikeSound = 68;
+constexpr uint8_t kLaunchSound = 92;
+// The projectile of 651-653 and the meteor of 656.
+constexpr int kShot = 100;
+constexpr int32_t kShotFrames = 90;
+// A phase's counter past every bound: the next call leaves it.
+constexpr int32_t kPhaseOver = 255;
+// The backdrop level and its second copy.
+constexpr int kBackdrop = kScreenTintSlot;
+constexpr int kBackdropCopy = 1002;
+
+const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
+
+// size x 32 in front of the actor, at the target's height.
+Vec2 FrontPoint(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    return Vec2{float(double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * AnimDirection(side)),
+                DollCentre(AnimTarget(side)).y};
+}
+
+// --- The projectile of 651, 652 and 653 --------------------------------------------------
+// It waits in front of the actor at the target's height for its start frame,
+// then flies at 46 a frame toward the target, turned a quarter, at scale 4.
+void SetUpProjectile(int32_t side, float startFrame) {
+    const double sigma = AnimDirection(side);
+    SkillAnimPos[kShot] = FrontPoint(side);
+    SkillAnimVel[kShot] = Vec2{float(46.0 * sigma), 0.0f};
+    SkillAnimAngle[kShot] = float(sigma * (kPi * 0.5));
+    SkillAnimScale[kShot] = 4.0f;
+    SkillAnimAlpha[kShot] = 0.0f;
+    SkillAnimParamB[kShot] = startFrame;
+    SkillAnimParamC[kShot] = SkillAnimParamD[kShot] = 0.0f;  // struck, started
+    SkillAnimParamF[kShot] = SkillAnimParamE[kShot] = 0.0f;  // cell timer, cell
+}
+
+// Strike and fade: the first strike sounds, sets the target's hit pose and
+// stops the projectile; a struck one loses 16 of level a call, and once its
+// level is out the phase ends at its next call.
+void StrikeAndFade(int32_t side) {
+    Battler& target = AnimTarget(side);
+    if (HitTestDollImage(target, SkillAnimPos[kShot].x, SkillAnimPos[kShot].y, 0.0) &&
+        SkillAnimParamC[kShot] == 0.0f) {
+        SkillAnimParamC[kShot] = 1.0f;
+        PlaySoundEffect(kStrikeSound);
+        SetDollPose(target, PoseHit);
+    }
+    if (SkillAnimParamC[kShot] == 1.0f) LowerLevel(SkillAnimAlpha[kShot], 16.0);
+    if (SkillAnimAlpha[kShot] == 0.0f) EndPhaseEarly(kPhaseOver);
+}
+
+// The projectile's phase (at most 90 frames): the aura turning, the projectile
+// moving, starting with its sound and (`cells`) cycling cells 0-2 four calls
+// each, then striking and fading. `countedFirst`: the frame tested against the
+// bounds is the counter after its raise (651, 652), else before it (653).
+void ProjectilePhase(int32_t side, bool cells, bool countedFirst) {
+    const int32_t before = SkillAnimFrame;
+    const int32_t f = countedFirst ? before + 1 : before;
+    if (f >= kShotFrames) {
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 3;
+        return;
+    }
+    TurnChargeAura();
+    if (f >= int32_t(SkillAnimParamB[kShot])) {
+        if (SkillAnimParamC[kShot] == 0.0f) MoveSprite(kShot);
+        if (SkillAnimParamD[kShot] == 0.0f) {
+            SkillAnimParamD[kShot] = 1.0f;
+            SkillAnimAlpha[kShot] = 255.0f;
+            PlaySoundEffect(kLaunchSound);
+        }
+        if (cells) CycleCells(SkillAnimParamF[kShot], SkillAnimParamE[kShot], 0, 3);
+    }
+    SkillAnimFrame = before + 1;
+    StrikeAndFade(side);
+}
+
+// Added at its level, mirrored on side 1.
+void DrawProjectile(int32_t side, int image) {
+    DrawSlotSprite(kShot, kBlendAdd, image, double(SkillAnimScale[kShot]), double(SkillAnimAngle[kShot]),
+                   side == 1 ? 1 : 0);
+}
+
+int HadoudanCell(float cell) { return Sheets().hadoudan_2[18 + int(cell)]; }
+
+// A picture at the slot's position truncated to whole pixels, at its scale
+// and level (blend alpha), when the level truncates above 0.
+void DrawBackdrop(int slot, int image, int flip) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    SetBlendMode(kBlendAlpha, level);
+    DrawImageRotated(int(SkillAnimPos[slot].x), int(SkillAnimPos[slot].y), double(SkillAnimScale[slot]), 0.0, image, 1,
+                     flip);
+}
+
+// --- 651 -------------------------------------------------------------------------------
+constexpr int kStar = 0;
+
+void SetUp651(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double sigma = AnimDirection(side), size = DollSize(actor);
+    const Vec2 a = DollCentre(actor);
+    SkillAnimPos[kStar] = Vec2{float(double(a.x) + 16.0 * size * sigma), float(double(a.y) - 16.0 * size)};
+    SkillAnimScale[kStar] = 4.0f;
+    SkillAnimAlpha[kStar] = 0.0f;
+    SkillAnimParamB[kStar] = SkillAnimParamC[kStar] = 0.0f;  // timer, cell
+    SkillAnimParamD[kStar] = SkillAnimParamE[kStar] = 0.0f;  // sounded, reversed
+    SkillAnimParamF[kStar] = 1.0f;                           // cell step
+    SetUpProjectile(side, 1.0f);
+    StartChargeAura(UprightAuraPlace(side));
+    SetDollPose(actor, PoseActing);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+}
+
+// The darkening to 64, then the star: cells 0, 1, 2 and back to 1 six calls
+// each (the first five), gone as it reaches cell 0 again; then the aura grows
+// to 32 x size.
+void Flash651(int32_t side) {
+    float& dark = SkillAnimAlpha[kScreenTintSlot];
+    if (dark < 64.0f) {
+        dark += 2.0;
+        return;
+    }
+    dark = 64.0f;
+    if (SkillAnimParamD[kStar] == 0.0f) {
+        PlaySoundEffect(10);
+        SkillAnimAlpha[kStar] = 255.0f;
+        SkillAnimParamD[kStar] = 1.0f;
+    }
+    float& cell = SkillAnimParamC[kStar];
+    SkillAnimParamB[kStar] += 1.0;
+    if (SkillAnimParamB[kStar] >= 6.0f) {
+        SkillAnimParamB[kStar] = 0.0f;
+        cell += double(SkillAnimParamF[kStar]);
+        if (cell >= 2.0f) {
+            SkillAnimParamF[kStar] = -SkillAnimParamF[kStar];
+            SkillAnimParamE[kStar] = 1.0f;
+        }
+        if (cell < 0.0f) cell = 0.0f;
+    }
+    if (cell != 0.0f || SkillAnimParamE[kStar] != 1.0f) return;
+    SkillAnimAlpha[kStar] = 0.0f;
+    const double size = DollSize(AnimActor(side));
+    SkillAnimScale[kAuraSlot] += 3.0 * size;
+    TurnChargeAura();
+    if (32.0 * size <= double(SkillAnimScale[kAuraSlot])) {
+        SkillAnimScale[kAuraSlot] = float(32.0 * size);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 2;
+    }
+}
+
+void Close651(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (SkillAnimFrame++ == 0) {
+        SetDollPose(actor, PoseNormal);
+        SkillAnimAlpha[kStar] = 0.0f;
+    }
+    TurnChargeAura();
+    ShrinkChargeAura(DollSize(actor), 3.0);
+    float& dark = SkillAnimAlpha[kScreenTintSlot];
+    dark -= 2.0;
+    if (dark <= 0.0f) {
+        dark = 0.0f;
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 4;
+        SetDollPose(actor, PoseNormal);
+    }
+}
+
+// --- 652 -------------------------------------------------------------------------------
+constexpr int kGlow = 0;
+
+void SetUp652(int32_t side) {
+    Battler& actor = AnimActor(side);
+    SetUpProjectile(side, 1.0f);
+    SkillAnimPos[kGlow] = DollCentre(actor);
+    SkillAnimScale[kGlow] = DollSize(actor);
+    SkillAnimAlpha[kGlow] = 255.0f;
+    SkillAnimParamB[kGlow] = SkillAnimParamC[kGlow] = SkillAnimParamD[kGlow] = 0.0f;  // timer, cell, cycles
+    StartChargeAura(UprightAuraPlace(side));
+    PlaySoundEffect(88);
+    SetDollPose(actor, PoseActing);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+// The glow runs twice through cells 0-6, four calls a cell, hidden from the
+// 56th call; then six calls of aura growth.
+void Glow652(int32_t side) {
+    const int32_t f = SkillAnimFrame;
+    if (f < 60) {
+        if (AdvanceCellTimer(SkillAnimParamB[kGlow], SkillAnimParamC[kGlow]) && SkillAnimParamC[kGlow] >= 7.0f) {
+            SkillAnimParamC[kGlow] = 0.0f;
+            SkillAnimParamD[kGlow] += 1.0;
+            if (SkillAnimParamD[kGlow] >= 2.0f) SkillAnimAlpha[kGlow] = 0.0f;
+        }
+        SkillAnimFrame = f + 1;
+    } else if (f < 66) {
+        SkillAnimAlpha[kGlow] = 0.0f;
+        GrowChargeAura(DollSize(AnimActor(side)), 3.0, 32.0);
+        TurnChargeAura();
+        ++SkillAnimFrame;
+    } else {
+        SkillAnimPhase = 2;
+        SkillAnimFrame = 0;
+    }
+}
+
+// --- 653 -------------------------------------------------------------------------------
+constexpr int kRings = 3;
+
+void SetUp653(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Vec2 a = DollCentre(actor);
+    const float size = DollSize(actor);
+    for (int i = 0; i < kRings; ++i) {
+        SkillAnimPos[i] = a;
+        SkillAnimParamB[i] = float(30 + 10 * i);  // start frame
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimScale[i] = size;
+    }
+    SetUpProjectile(side, 0.0f);
+    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+    StartChargeAura(FrontPoint(side));
+    SetDollPose(actor, PoseActing);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+// 30 calls of darkening, 60 of rings shrinking onto the actor, 30 of lunging
+// forward while the darkness clears, then the aura grows to 32 x size.
+void Rings653(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double size = DollSize(actor);
+    float& dark = SkillAnimAlpha[kScreenTintSlot];
+    const int32_t f = SkillAnimFrame;
+    if (f < 30) {
+        dark += 8.5;
+        if (dark >= 255.0f) {
+            SetDollPose(actor, PoseActing);
+            dark = 255.0f;
+        }
+        ++SkillAnimFrame;
+    } else if (f < 90) {
+        OncePerCallSound ring;
+        for (int i = 0; i < kRings; ++i) {
+            if (float(f) == SkillAnimParamB[i]) {
+                ring.Play(71);
+                SkillAnimAlpha[i] = 255.0f;
+            }
+            if (SkillAnimAlpha[i] > 0.0f) SkillAnimScale[i] -= size / 30.0;
+            // Past half its size a ring fades by 12 a call; it is not drawn
+            // and stops shrinking once its level is out.
+            if (double(SkillAnimScale[i]) <= 0.5 * size) LowerLevel(SkillAnimAlpha[i], 12.0);
+        }
+        ++SkillAnimFrame;
+    } else if (f < 120) {
+        dark -= 8.5;
+        if (dark <= 0.0f) {
+            dark = 0.0f;
+            for (int i = 0; i < kRings; ++i) SkillAnimAlpha[i] = 0.0f;
+        }
+        actor.spriteX += size;
+        if (double(actor.spriteX) > 5.0 * size) actor.spriteX = float(5.0 * size);
+        // The projectile and the aura move with the picture.
+        const float x = float(double(DollCentre(actor).x) + 32.0 * size * AnimDirection(side));
+        SkillAnimPos[kShot].x = x;
+        SkillAnimPos[kAuraSlot].x = x;
+        ++SkillAnimFrame;
+    } else {
+        PlaySoundEffect(29);
+        SkillAnimScale[kAuraSlot] += 3.0 * size;
+        TurnChargeAura();
+        if (32.0 * size <= double(SkillAnimScale[kAuraSlot])) {
+            SkillAnimScale[kAuraSlot] = float(32.0 * size);
+            SkillAnimFrame = 0;
+            SkillAnimPhase = 2;
+        }
+    }
+}
+
+// The picture slides back while the aura closes.
+void Close653(int32_t side) {
+    Battler& actor = AnimActor(side);
+    actor.spriteX -= double(DollSize(actor));
+    if (actor.spriteX < 0.0f) actor.spriteX = 0.0f;
+    if (CloseAuraFrame(side, 3.0)) {
+        actor.spriteX = 0.0f;
+        SkillAnimPhase = 4;
+    }
+}
+
+// --- 654 -------------------------------------------------------------------------------
+constexpr int kShots654 = 2;
+
+void Slide654() {
+    SkillAnimPos[kBackdrop].x += double(SkillAnimVel[kBackdrop].x);
+    SkillAnimPos[kBackdropCopy].x += double(SkillAnimVel[kBackdrop].x);
+}
+
+void SetUp654(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const double sigma = AnimDirection(side);
+    const double x = double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * sigma;
+    const double y = DollCentre(AnimTarget(side)).y;
+    for (int k = 0; k < kShots654; ++k) {
+        SkillAnimPos[k] = Vec2{float(x), float(y + 64.0 * k - 32.0)};
+        SkillAnimVel[k] = Vec2{float(46.0 * sigma), 0.0f};
+        SkillAnimAngle[k] = float(sigma * (kPi * 0.5));
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamB[k] = float(10 * k);                   // start frame
+        SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;       // struck, started
+    }
+    StartChargeAura(UprightAuraPlace(side));
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+    SkillAnimPos[kBackdrop] = Vec2{480.0f, 278.0f};
+    SkillAnimVel[kBackdrop] = Vec2{float(-4.0 * sigma), 0.0f};
+    SkillAnimScale[kBackdrop] = 4.0f;
+    SkillAnimAlpha[kBackdrop] = 0.0f;
+    SkillAnimPos[kBackdropCopy] = Vec2{float(480.0 + 1080.0 * sigma), 278.0f};
+}
+
+void Charge654(int32_t side) {
+    if (SkillAnimFrame++ == 0) SetDollPose(AnimActor(side), PoseActing);
+    GrowChargeAura(DollSize(AnimActor(side)), 3.0, 32.0);
+    TurnChargeAura();
+    Slide654();
+    float& level = SkillAnimAlpha[kBackdrop];
+    level += kFadeStep;
+    if (level >= 255.0f) {
+        SkillAnimPhase = 2;
+        level = 255.0f;
+        SkillAnimFrame = 0;
+    }
+}
+
+// The strike of the first shot starts the second at once.
+void Shots654(int32_t side) {
+    const int32_t f = SkillAnimFrame;
+    if (f >= kShotFrames) {
+        SkillAnimPhase = 3;  // the counter keeps its value
+        return;
+    }
+    TurnChargeAura();
+    Slide654();
+    OncePerCallSound launch, strike;
+    FlyAtTarget(
+        side, kShots654, f,
+        [&](int k, bool moving) {
+            if (moving) MoveSprite(k);
+            else if (SkillAnimParamD[k] == 0.0f) {
+                SkillAnimParamD[k] = 1.0f;
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(89);
+            }
+        },
+        [&](int k) {
+            if (k == 0) SkillAnimParamB[1] = 1.0f;
+            strike.Play(kStrikeSound);
+        });
+    const bool out = SkillAnimAlpha[0] == 0.0f && SkillAnimAlpha[1] == 0.0f;
+    SkillAnimFrame = out ? kPhaseOver : f + 1;
+}
+
+void Close654(int32_t side) {
+    Battler& actor = AnimActor(side);
+    TurnChargeAura();
+    ShrinkChargeAura(DollSize(actor), 3.0);
+    Slide654();
+    LowerLevel(SkillAnimAlpha[kBackdrop], kFadeStep);
+    if (SkillAnimScale[kAuraSlot] <= 0.0f && SkillAnimAlpha[kBackdrop] <= 0.0f) {
+        SkillAnimPhase = 4;
+        SetDollPose(actor, PoseNormal);
+    }
+}
+
+// --- 655 -------------------------------------------------------------------------------
+constexpr int kNearEnd = 100;  // ParamB pulse factor, ParamC pulse rising
+constexpr int kFarEnd = 101;   // ParamB struck
+constexpr int kSecondBackdrop = 1011;
+constexpr int kRocks = 1020;  // 1020-1022; velocity, scale and level in 1020
+constexpr int kRockCount = 3;
+// The aura of 655 is this size whatever the size class.
+constexpr double kWideAura = 256.0;
+constexpr double kWideAuraStep = 24.0;
+constexpr double kBeamEndStep = 0.1875;
+
+void RaiseRocks() {
+    for (int j = 0; j < kRockCount; ++j) {
+        SkillAnimPos[kRocks + j].x += double(SkillAnimVel[kRocks].x);
+        SkillAnimPos[kRocks + j].y += double(SkillAnimVel[kRocks].y);
+    }
+}
+
+void SetUp655(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const double sigma = AnimDirection(side);
+    const Vec2 near{float(double(DollCentre(actor).x) + (32.0 * double(DollSize(actor)) + 64.0) * sigma),
+                    DollCentre(AnimTarget(side)).y};
+    SkillAnimPos[kNearEnd] = near;
+    SkillAnimScale[kNearEnd] = SkillAnimParamB[kNearEnd] = SkillAnimParamC[kNearEnd] = 0.0f;
+    SkillAnimPos[kFarEnd] = near;
+    SkillAnimVel[kFarEnd] = Vec2{float(64.0 * sigma), 0.0f};
+    SkillAnimAlpha[kFarEnd] = SkillAnimScale[kFarEnd] = 0.0f;
+    SkillAnimParamB[kFarEnd] = SkillAnimParamC[kFarEnd] = 0.0f;
+    StartChargeAura(FrontPoint(side));
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+    for (int s : {kBackdrop, kSecondBackdrop}) {
+        SkillAnimPos[s] = Vec2{480.0f, 278.0f};
+        SkillAnimScale[s] = 4.0f;
+        SkillAnimAlpha[s] = 0.0f;
+    }
+    // Below the screen (720 + 300), then 880 apart.
+    for (int j = 0; j < kRockCount; ++j) SkillAnimPos[kRocks + j] = Vec2{480.0f, float(1020 + 880 * j)};
+    SkillAnimVel[kRocks] = Vec2{0.0f, -16.0f};
+    SkillAnimScale[kRocks] = 4.0f;
+    SkillAnimAlpha[kRocks] = 255.0f;
+}
+
+void FadeIn655(int32_t side) {
+    if (SkillAnimFrame++ == 0) SetDollPose(AnimActor(side), PoseActing);
+    GrowChargeAura(1.0f, kWideAuraStep, kWideAura);
+    TurnChargeAura();
+    RaiseRocks();
+    float& level = SkillAnimAlpha[kBackdrop];
+    level += kFadeStep;
+    if (level >= 255.0f) {
+        SkillAnimPhase = 2;
+        level = 255.0f;
+        SkillAnimFrame = 0;
+    }
+}
+
+// The near end swells on F = 0-28, the far end races out with the beam on
+// F = 29-128 while the second backdrop replaces the first, and the near end
+// shrinks from F = 129 until it is gone.
+void Beam655(int32_t side) {
+    const int32_t f = SkillAnimFrame++;
+    if (f >= 239) {
+        SkillAnimPhase = 3;
+        SkillAnimFrame = 0;
+        return;
+    }
+    TurnChargeAura();
+    RaiseRocks();
+    PulseFactor(SkillAnimParamB[kNearEnd], SkillAnimParamC[kNearEnd]);
+    float& size = SkillAnimScale[kNearEnd];
+    if (f <= 28) {
+        if (f == 0) PlaySoundEffect(74);
+        size += kBeamEndStep;
+        if (size > 6.0f) size = 6.0f;
+    } else if (f <= 128) {
+        if (f == 29) PlaySoundEffect(73);
+        SkillAnimAlpha[kFarEnd] = 255.0f;
+        MoveSprite(kFarEnd);
+        Battler& target = AnimTarget(side);
+        if (HitTestDollImage(target, SkillAnimPos[kFarEnd].x, SkillAnimPos[kFarEnd].y, 0.0) &&
+            SkillAnimParamB[kFarEnd] == 0.0f) {
+            SetDollPose(target, PoseHit);
+            SkillAnimParamB[kFarEnd] = 1.0f;
+        }
+        float& second = SkillAnimAlpha[kSecondBackdrop];
+        second += 8.5;
+        if (second > 255.0f) {
+            second = 255.0f;
+            SkillAnimAlpha[kBackdrop] = 0.0f;
+        }
+    } else {
+        size -= kBeamEndStep;
+        if (size < 0.0f) {
+            size = 0.0f;
+            SkillAnimFrame = 1024;
+        }
+    }
+}
+
+void Close655(int32_t side) {
+    TurnChargeAura();
+    ShrinkChargeAura(1.0f, kWideAuraStep);
+    RaiseRocks();
+    float& second = SkillAnimAlpha[kSecondBackdrop];
+    second -= kFadeStep;
+    if (second <= 0.0f) {
+        SkillAnimAlpha[kBackdrop] = SkillAnimAlpha[kSecondBackdrop] = SkillAnimAlpha[kRocks] = 0.0f;
+        SetDollPose(AnimActor(side), PoseNormal);
+        SkillAnimPhase = 4;
+    }
+}
+
+// --- 656 -------------------------------------------------------------------------------
+void Scroll656() {
+    SkillAnimPos[kBackdrop].y += double(SkillAnimVel[kBackdrop].y);
+    SkillAnimPos[kBackdropCopy].y += double(SkillAnimVel[kBackdrop].y);
+}
+
+void SetUp656(int32_t side) {
+    SkillAnimPos[kShot] = Vec2{DollCentre(AnimTarget(side)).x, -128.0f};
+    SkillAnimVel[kShot] = Vec2{0.0f, 32.0f};
+    SkillAnimAngle[kShot] = float(kPi);
+    SkillAnimAlpha[kShot] = 0.0f;
+    SkillAnimScale[kShot] = 8.0f;
+    SkillAnimParamB[kShot] = SkillAnimParamC[kShot] = 0.0f;  // start frame, struck
+    SkillAnimParamD[kShot] = SkillAnimParamF[kShot] = 0.0f;  // cell timer, cell
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+    SkillAnimPos[kBackdrop] = Vec2{480.0f, 278.0f};
+    SkillAnimVel[kBackdrop].y = 4.0f;
+    SkillAnimScale[kBackdrop] = 4.0f;
+    SkillAnimAlpha[kBackdrop] = 0.0f;
+    SkillAnimPos[kBackdropCopy] = Vec2{480.0f, -602.0f};
+}
+
+void FadeIn656(int32_t side) {
+    Scroll656();
+    float& level = SkillAnimAlpha[kBackdrop];
+    level += kFadeStep;
+    if (level >= 255.0f) {
+        SetDollPose(AnimActor(side), PoseActing);
+        level = 255.0f;
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 2;
+    }
+}
+
+// The meteor falls at 32 a call from the first frame; it is never faded and
+// falls on past its strike, off the bottom of the screen.
+void Fall656(int32_t side) {
+    const int32_t f = SkillAnimFrame;
+    if (f > 59) {
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 3;
+        return;
+    }
+    Scroll656();
+    if (SkillAnimParamB[kShot] <= float(f)) {
+        if (f == int32_t(SkillAnimParamB[kShot])) {
+            SkillAnimAlpha[kShot] = 255.0f;
+            PlaySoundEffect(91);
+        }
+        CycleCells(SkillAnimParamD[kShot], SkillAnimParamF[kShot], 0, 3);
+        SkillAnimPos[kShot].y += double(SkillAnimVel[kShot].y);
+        Battler& target = AnimTarget(side);
+        if (HitTestDollImage(target, SkillAnimPos[kShot].x, SkillAnimPos[kShot].y, 0.0) &&
+            SkillAnimParamC[kShot] == 0.0f) {
+            SkillAnimParamC[kShot] = 1.0f;
+            PlaySoundEffect(kStrikeSound);
+            ++SkillAnimFrame;
+            SetDollPose(target, PoseHit);
+            return;
+        }
+    }
+    ++SkillAnimFrame;
+}
+
+void FadeOut656(int32_t side) {
+    Scroll656();
+    LowerLevel(SkillAnimAlpha[kBackdrop], kFadeStep);
+    if (SkillAnimAlpha[kBackdrop] <= 0.0f) {
+        SetDollPose(AnimActor(side), PoseNormal);
+        SkillAnimPhase = 4;
+    }
+}
+
+}  // namespace
+
+// --- Steps -----------------------------------------------------------------------------
+
+int SkillAnimStep651(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp651(side); return 1;
+    case 1: Flash651(side); return 1;
+    case 2: ProjectilePhase(side, true, true); return 1;
+    case 3: Close651(side); return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+int SkillAnimStep652(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp652(side); return 1;
+    case 1: Glow652(side); return 1;
+    case 2: ProjectilePhase(side, false, true); return 1;
+    case 3:
+        if (CloseAuraFrame(side, 3.0)) {
+            SkillAnimPhase = 4;
+            SkillAnimAlpha[kShot] = 0.0f;
+            SkillAnimAlpha[kGlow] = 0.0f;
+        }
+        return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+int SkillAnimStep653(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp653(side); return 1;
+    case 1: Rings653(side); return 1;
+    case 2: ProjectilePhase(side, true, false); return 1;
+    case 3: Close653(side); return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+int SkillAnimStep654(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp654(side); return 1;
+    case 1: Charge654(side); return 1;
+    case 2: Shots654(side); return 1;
+    case 3: Close654(side); return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+int SkillAnimStep655(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp655(side); return 1;
+    case 1: FadeIn655(side); return 1;
+    case 2: Beam655(side); return 1;
+    case 3: Close655(side); return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+int SkillAnimStep656(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp656(side); return 1;
+    case 1: FadeIn656(side); return 1;
+    case 2: Fall656(side); return 1;
+    case 3: FadeOut656(side); return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+// --- Draw callbacks --------------------------------------------------------------------
+
+void SkillAnimDrawFront651(int32_t side) {
+    BeginAnimDraw();
+    DrawUprightAura(Sheets().mgc6[12]);
+    DrawProjectile(side, HadoudanCell(SkillAnimParamE[kShot]));
+    if (SkillAnimParamC[kStar] <= 2.0f)
+        DrawSlotSprite(kStar, kBlendAlpha, Sheets().kiran[int(SkillAnimParamC[kStar])],
+                       double(SkillAnimScale[kStar]), 0.0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront652(int32_t side) {
+    BeginAnimDraw();
+    DrawUprightAura(Sheets().mgc6[12]);
+    DrawProjectile(side, Sheets().kobusi[0]);
+    DrawSlotSprite(kGlow, kBlendAdd, Sheets().aura[int(SkillAnimParamC[kGlow])], double(SkillAnimScale[kGlow]), 0.0,
+                   side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront653(int32_t side) {
+    BeginAnimDraw();
+    DrawUprightAura(Sheets().mgc6[12]);
+    DrawSpriteLayer(0, kRings - 1, kBlendAdd, Sheets().en[0], false);
+    DrawProjectile(side, HadoudanCell(SkillAnimParamE[kShot]));
+    EndAnimDraw();
+}
+
+void SkillAnimDrawBack654(int32_t side) { DrawWindBand(side, FuuzenNoTomoshiImage, 2, true); }
+
+void SkillAnimDrawFront654(int32_t side) {
+    BeginAnimDraw();
+    DrawUprightAura(Sheets().mgc6[12]);
+    DrawSpriteLayer(0, kShots654 - 1, kBlendAdd, Sheets().shot[12]);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawBack655(int32_t side) {
+    BeginAnimDraw();
+    DrawBackdrop(kBackdrop, ShinkuuHadanken1Image, 0);
+    DrawBackdrop(kSecondBackdrop, ShinkuuHadanken2Image, side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront655(int32_t side) {
+    BeginAnimDraw();
+    DrawUprightAura(Sheets().mgc6[0]);
+    const double scale = double(SkillAnimParamB[kNearEnd]) * double(SkillAnimScale[kNearEnd]);
+    const int end = Sheets().beamEnd[12];
+    SetBlendMode(kBlendAdd, 255);
+    DrawImageRotatedF(SkillAnimPos[kNearEnd].x, SkillAnimPos[kNearEnd].y, scale, 0.0, end, 1, 0);
+    if (SkillAnimAlpha[kFarEnd] > 0.0f) {
+        DrawImageRotatedF(SkillAnimPos[kFarEnd].x, SkillAnimPos[kFarEnd].y, scale, 0.0, end, 1, 0);
+        // The beam (64 x 16) stands on its bottom middle at the near end and,
+        // turned a quarter, reaches the far end (16 x 1/16 of the distance).
+        const float reach = SkillAnimPos[kFarEnd].x - SkillAnimPos[kNearEnd].x;
+        DrawImageRotated3F(SkillAnimPos[kNearEnd].x, SkillAnimPos[kNearEnd].y, 32.0f, 16.0f, scale * 0.8,
+                           double(reach) * 0.0625, kPi * 0.5, Sheets().beam[12], 1, 0);
+    }
+    const int level = LevelOf(SkillAnimAlpha[kRocks]);
+    if (level > 0) {
+        SetBlendMode(kBlendAlpha, level);
+        for (int j = 0; j < kRockCount; ++j)
+            DrawImageRotatedF(SkillAnimPos[kRocks + j].x, SkillAnimPos[kRocks + j].y, double(SkillAnimScale[kRocks]),
+                              0.0, Sheets().iwa_temae, 1, 0);
+    }
+    EndAnimDraw();
+}
+
+// The scrolling backdrop is never mirrored.
+void SkillAnimDrawBack656(int32_t side) { DrawWindBand(0, MeteoImpactImage, 2, true); }
+
+void SkillAnimDrawFront656(int32_t side) {
+    BeginAnimDraw();
+    DrawSlotSprite(kShot, kBlendAdd, HadoudanCell(SkillAnimParamF[kShot]), double(SkillAnimScale[kShot]),
+                   double(SkillAnimAngle[kShot]));
+    EndAnimDraw();
+}
+
+// --- Images ----------------------------------------------------------------------------
+
+void SkillAnimLoad654() { QueueSkillEffectImage("fuuzennotomoshi.png", &FuuzenNoTomoshiImage); }
+void SkillAnimFree654() { FreeSkillEffectImage(&FuuzenNoTomoshiImage); }
+void SkillAnimLoad655() {
+    QueueSkillEffectImage("shinkuuhadanken_1.png", &ShinkuuHadanken1Image);
+    QueueSkillEffectImage("shinkuuhadanken_2.png", &ShinkuuHadanken2Image);
+}
+void SkillAnimFree655() {
+    FreeSkillEffectImage(&ShinkuuHadanken1Image);
+    FreeSkillEffectImage(&ShinkuuHadanken2Image);
+}
+void SkillAnimLoad656() { QueueSkillEffectImage("meteoimpact.png", &MeteoImpactImage); }
+void SkillAnimFree656() { FreeSkillEffectImage(&MeteoImpactImage); }
