@@ -20,6 +20,7 @@
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_501_510.h"
+#include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_351_362.h"
@@ -208,7 +209,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {509, SkillAnimStep509, SkillAnimDrawBack509, SkillAnimDrawFront509, SkillAnimLoad509, SkillAnimFree509},
     {510, SkillAnimStep510, SkillAnimDrawBack510, SkillAnimDrawFront510, SkillAnimLoad510, SkillAnimFree510},
     {524, SkillAnimStep524, nullptr, SkillAnimDrawFront524, nullptr, nullptr},  // the fanned triple volley
+    {551, SkillAnimStep551, SkillAnimDrawBack551, SkillAnimDrawFront551, nullptr, nullptr},  // drop and columns
+    {552, SkillAnimStep552, nullptr, SkillAnimDrawFront552, SkillAnimLoad552, SkillAnimFree552},  // lobbed ball, bubbles
     {553, SkillAnimStep553, nullptr, SkillAnimDrawFront553, SkillAnimLoad553, SkillAnimFree553},  // javelins
+    {554, SkillAnimStep554, SkillAnimDrawBack554, SkillAnimDrawFront554, nullptr, nullptr},  // magenta, pellets
+    {555, SkillAnimStep555, nullptr, SkillAnimDrawFront555, nullptr, nullptr},  // orb bursts into drops
     {566, SkillAnimStep524, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley
     {603, SkillAnimStep603, nullptr, SkillAnimDrawFront603, SkillAnimLoad603, SkillAnimFree603},  // javelins
     {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
