@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_166_180.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t DokudamaImage;
@@ -263,10 +264,7 @@ void Main552(int32_t side) {
         MoveSprite(kBall);
         SkillAnimVel[kBall].y += 1.0;
     }
-    if (double(SkillAnimPos[kBall].y) > kGroundLine) {
-        SkillAnimPos[kBall].y = float(kGroundLine);
-        SkillAnimVel[kBall].y = float(-(double(SkillAnimVel[kBall].y) * double(0.8f)));
-    }
+    GroundBounce(kBall);
     if (HitTestDollImage(target, SkillAnimPos[kBall].x, SkillAnimPos[kBall].y, 0.0) && SkillAnimParamC[kBall] == 0.0f) {
         SkillAnimAlpha[kBall] = 0.0f;
         SkillAnimParamC[kBall] = 1.0f;

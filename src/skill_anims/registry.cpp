@@ -21,6 +21,7 @@
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_551_555.h"
+#include "skill_anims/anims_675_683.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_351_362.h"
@@ -218,7 +219,15 @@ const SkillAnimRow kSkillAnimRows[] = {
     {603, SkillAnimStep603, nullptr, SkillAnimDrawFront603, SkillAnimLoad603, SkillAnimFree603},  // javelins
     {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
     {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
+    {675, SkillAnimStep675, nullptr, SkillAnimDrawFront675, nullptr, nullptr},  // cards gather
+    {676, SkillAnimStep676, nullptr, SkillAnimDrawFront676, nullptr, nullptr},  // fist
+    {677, SkillAnimStep677, nullptr, SkillAnimDrawFront677, nullptr, nullptr},  // two fists
+    {678, SkillAnimStep678, nullptr, SkillAnimDrawFront678, nullptr, nullptr},  // lobbed balls
+    {679, SkillAnimStep679, nullptr, SkillAnimDrawFront679, nullptr, nullptr},  // wind orbs
     {680, SkillAnimStep623, nullptr, SkillAnimDrawFront680, nullptr, nullptr},  // the volley
+    {681, SkillAnimStep681, nullptr, nullptr, nullptr, nullptr},  // leap
+    {682, SkillAnimStep682, nullptr, SkillAnimDrawFront682, nullptr, nullptr},  // needle volley
+    {683, SkillAnimStep683, nullptr, SkillAnimDrawFront683, nullptr, nullptr},  // two waves
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
     {741, SkillAnimStep741, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
