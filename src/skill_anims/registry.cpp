@@ -22,6 +22,8 @@
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_601_607.h"
 #include "skill_anims/anims_717_721.h"
+#include "skill_anims/anims_551_555.h"
+#include "skill_anims/anims_675_683.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_254_265.h"
 #include "skill_anims/anims_301_309.h"
@@ -225,7 +227,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {509, SkillAnimStep509, SkillAnimDrawBack509, SkillAnimDrawFront509, SkillAnimLoad509, SkillAnimFree509},
     {510, SkillAnimStep510, SkillAnimDrawBack510, SkillAnimDrawFront510, SkillAnimLoad510, SkillAnimFree510},
     {524, SkillAnimStep524, nullptr, SkillAnimDrawFront524, nullptr, nullptr},  // the fanned triple volley
+    {551, SkillAnimStep551, SkillAnimDrawBack551, SkillAnimDrawFront551, nullptr, nullptr},  // drop and columns
+    {552, SkillAnimStep552, nullptr, SkillAnimDrawFront552, SkillAnimLoad552, SkillAnimFree552},  // lobbed ball, bubbles
     {553, SkillAnimStep553, nullptr, SkillAnimDrawFront553, SkillAnimLoad553, SkillAnimFree553},  // javelins
+    {554, SkillAnimStep554, SkillAnimDrawBack554, SkillAnimDrawFront554, nullptr, nullptr},  // magenta, pellets
+    {555, SkillAnimStep555, nullptr, SkillAnimDrawFront555, nullptr, nullptr},  // orb bursts into drops
     {566, SkillAnimStep524, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley
     {601, SkillAnimStep601, DrawScreenDarken, SkillAnimDrawFront601, SkillAnimLoad601, SkillAnimFree601},  // rising beams and balls
     {602, SkillAnimStep602, DrawScreenDarken, SkillAnimDrawFront169, nullptr, nullptr},  // beams strike, the actor vanishes
@@ -242,7 +248,15 @@ const SkillAnimRow kSkillAnimRows[] = {
     {655, SkillAnimStep655, SkillAnimDrawBack655, SkillAnimDrawFront655, SkillAnimLoad655, SkillAnimFree655},  // beam, rocks
     {656, SkillAnimStep656, SkillAnimDrawBack656, SkillAnimDrawFront656, SkillAnimLoad656, SkillAnimFree656},  // meteor
     {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
+    {675, SkillAnimStep675, nullptr, SkillAnimDrawFront675, nullptr, nullptr},  // cards gather
+    {676, SkillAnimStep676, nullptr, SkillAnimDrawFront676, nullptr, nullptr},  // fist
+    {677, SkillAnimStep677, nullptr, SkillAnimDrawFront677, nullptr, nullptr},  // two fists
+    {678, SkillAnimStep678, nullptr, SkillAnimDrawFront678, nullptr, nullptr},  // lobbed balls
+    {679, SkillAnimStep679, nullptr, SkillAnimDrawFront679, nullptr, nullptr},  // wind orbs
     {680, SkillAnimStep623, nullptr, SkillAnimDrawFront680, nullptr, nullptr},  // the volley
+    {681, SkillAnimStep681, nullptr, nullptr, nullptr, nullptr},  // leap
+    {682, SkillAnimStep682, nullptr, SkillAnimDrawFront682, nullptr, nullptr},  // needle volley
+    {683, SkillAnimStep683, nullptr, SkillAnimDrawFront683, nullptr, nullptr},  // two waves
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
     {717, SkillAnimStep717, nullptr, SkillAnimDrawFront717, nullptr, nullptr},  // five beams
     {718, SkillAnimStep718, DrawScreenDarken, SkillAnimDrawFront718, nullptr, nullptr},  // rising sparkles

@@ -179,6 +179,8 @@ const AnimImage kAnimImages[] = {
     {"darkarrow.png", true, 2, 2, 1, 26, 90},
     {"ankokuenbu.png", false, 1, 1, 1, 240, 180},
     {"spotlight_2.png", true, 4, 2, 2, 56, 24},
+    // Skill 552 (also drawn by 554).
+    {"dokudama.png", false, 1, 1, 1, 40, 40},
     // The javelins, spinning shots and orb ring (553, 603, 664, 820).
     {"dokuya.png", true, 4, 4, 1, 24, 29},
     // Skill 601: the flickering sprite at the target's feet.
