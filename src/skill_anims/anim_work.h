@@ -161,6 +161,10 @@ void CycleCells(float& timer, float& cell, int first, int count);
 // it back into [-pi, pi].
 void PlaceOnTargetOrbit(int slot, int32_t side);
 void TargetOrbitFrame(int slot, int32_t side);
+// The same orbit around another doll (its centre and size class); the turn
+// still goes by the acting side's direction.
+void PlaceOnDollOrbit(int slot, const Battler& doll);
+void DollOrbitFrame(int slot, int32_t side, const Battler& doll);
 // The three trail copies in slots trail..trail + 2 move up: the last takes the
 // middle's place, the middle the first's, the first the projectile's.
 void MoveTrailUp(int slot, int trail);

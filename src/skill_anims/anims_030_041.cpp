@@ -298,7 +298,7 @@ void TurnTriangle(int32_t side) {
 }
 }  // namespace
 
-int SkillAnimStep034(int32_t side) {
+int SpinFlightStep(int32_t side, const SpinFlightValues& v) {
     Battler& actor = AnimActor(side);
     switch (SkillAnimPhase) {
     case 0: {
@@ -314,16 +314,17 @@ int SkillAnimStep034(int32_t side) {
         SkillAnimFrame = 0;
         return 1;
     }
-    case 1:
-        if (++SkillAnimFrame <= 30) {
-            RaiseLevel(SkillAnimAlpha[0], 8.0);
-            TurnTriangle(side);
-        } else {
-            PlaySoundEffect(89);
+    case 1: {
+        const int f = ++SkillAnimFrame;
+        if (f <= 30) RaiseLevel(SkillAnimAlpha[0], v.levelStep);
+        if (f <= v.spinFrames) TurnTriangle(side);
+        if (f >= v.launchFrame) {
+            PlaySoundEffect(v.launchSound);
             SetDollPose(actor, PoseActing);
             AdvanceAnimPhase();
         }
         return 1;
+    }
     case 2:
         if (SkillAnimFrame < 60) {
             MoveSprite(0);
@@ -350,6 +351,8 @@ int SkillAnimStep034(int32_t side) {
         return 0;
     }
 }
+
+int SkillAnimStep034(int32_t side) { return SpinFlightStep(side, SpinFlightValues{30, 31, 8.0, 89}); }
 
 void SkillAnimDrawFront034(int32_t side) {
     BeginAnimDraw();

@@ -19,6 +19,7 @@
 #include "skill_anims/anims_160_165.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_201_210.h"
+#include "skill_anims/anims_211_222.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
@@ -173,6 +174,18 @@ const SkillAnimRow kSkillAnimRows[] = {
     {208, SkillAnimStep208, nullptr, SkillAnimDrawFront208, nullptr, nullptr},  // kunai from the front
     {209, SkillAnimStep209, SkillAnimDrawBack209, SkillAnimDrawFront209, SkillAnimLoad209, SkillAnimFree209},  // petal storm
     {210, SkillAnimStep210, nullptr, SkillAnimDrawFront210, SkillAnimLoad210, SkillAnimFree210},  // ring of flowers
+    {211, SkillAnimStep211, DrawScreenTintGreen, SkillAnimDrawFront211, nullptr, nullptr},  // storm of leaves
+    {212, SkillAnimStep212, nullptr, SkillAnimDrawFront212, nullptr, nullptr},  // rainbow beams
+    {213, SkillAnimStep213, DrawScreenTintWhite, SkillAnimDrawFront213, nullptr, nullptr},  // darts under a white tint
+    {214, SkillAnimStep214, SkillAnimDrawBack214, SkillAnimDrawFront214, nullptr, nullptr},  // sparks ripen into pods
+    {215, SkillAnimStep215, nullptr, SkillAnimDrawFront215, SkillAnimLoad215, SkillAnimFree215},  // spinning leaf disc
+    {216, SkillAnimStep216, SkillAnimDrawBack216, nullptr, SkillAnimLoad216, SkillAnimFree216},  // forest
+    {217, SkillAnimStep217, SkillAnimDrawBack217, SkillAnimDrawFront217, nullptr, nullptr},  // seed sprouts
+    {218, SkillAnimStep218, SkillAnimDrawBack218, SkillAnimDrawFront218, SkillAnimLoad218, SkillAnimFree218},  // thorny rings
+    {219, SkillAnimStep219, SkillAnimDrawBack219, SkillAnimDrawFront219, nullptr, nullptr},  // falling seeds
+    {220, SkillAnimStep220, SkillAnimDrawBack220, SkillAnimDrawFront043, nullptr, nullptr},  // spotlight
+    {221, SkillAnimStep221, SkillAnimDrawBack221, SkillAnimDrawFront221, nullptr, nullptr},  // petals under a pink tint
+    {222, SkillAnimStep222, SkillAnimDrawBack222, SkillAnimDrawFront222, SkillAnimLoad222, SkillAnimFree222},  // fairies
     // Skills 301-309.
     {301, SkillAnimStep301, SkillAnimDrawBack301, SkillAnimDrawFront301, nullptr, nullptr},  // floor wave, flash
     {302, SkillAnimStep302, nullptr, SkillAnimDrawFront302, SkillAnimLoad302, SkillAnimFree302},  // mirrors
@@ -194,6 +207,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {359, SkillAnimStep359, SkillAnimDrawBack359, SkillAnimDrawFront359, SkillAnimLoad359, SkillAnimFree359},  // band, whirl, balls
     {360, SkillAnimStep360, SkillAnimDrawBack360, SkillAnimDrawFront360, SkillAnimLoad360, SkillAnimFree360},  // blades from above
     {361, SkillAnimStep361, nullptr, SkillAnimDrawFront361, nullptr, nullptr},  // three cutters
+    {362, SkillAnimStep362, DrawScreenTintGreen, SkillAnimDrawFront362, nullptr, nullptr},  // leaf storm, mixed petals
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},
