@@ -53,6 +53,9 @@ void SkillAnimDrawFront030(int32_t side);
 void SkillAnimDrawFront031(int32_t side);
 int SkillAnimStep032(int32_t side);
 void SkillAnimDrawFront032(int32_t side);
+// Skill 33's set-up: `groups` fans of four orbs (slots 4g + j) from the
+// actor's front, launched 10 frames apart, at `speed` (3 and 46 for skill 33).
+void OrbFanGroupsSetUp(int32_t side, int groups, double speed);
 int SkillAnimStep033(int32_t side);
 void SkillAnimDrawFront033(int32_t side);
 // The spinning shot of skill 34 (slot 0): it appears at the actor's centre,

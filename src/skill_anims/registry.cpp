@@ -20,6 +20,7 @@
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_211_222.h"
+#include "skill_anims/anims_223_234.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
@@ -186,6 +187,18 @@ const SkillAnimRow kSkillAnimRows[] = {
     {220, SkillAnimStep220, SkillAnimDrawBack220, SkillAnimDrawFront043, nullptr, nullptr},  // spotlight
     {221, SkillAnimStep221, SkillAnimDrawBack221, SkillAnimDrawFront221, nullptr, nullptr},  // petals under a pink tint
     {222, SkillAnimStep222, SkillAnimDrawBack222, SkillAnimDrawFront222, SkillAnimLoad222, SkillAnimFree222},  // fairies
+    {223, SkillAnimStep223, SkillAnimDrawBack223, nullptr, SkillAnimLoad223, SkillAnimFree223},  // healing rain
+    {224, SkillAnimStep224, SkillAnimDrawBack224, nullptr, SkillAnimLoad224, SkillAnimFree224},  // rising wind
+    {225, SkillAnimStep225, nullptr, SkillAnimDrawFront225, nullptr, nullptr},  // drops
+    {226, SkillAnimStep225, nullptr, SkillAnimDrawFront226, nullptr, nullptr},  // drops
+    {227, SkillAnimStep227, DrawScreenDarken, SkillAnimDrawFront227, SkillAnimLoad227, SkillAnimFree227},  // blue dragon
+    {228, SkillAnimStep222, SkillAnimDrawBack228, SkillAnimDrawFront228, nullptr, nullptr},  // sprites circle the actor
+    {229, SkillAnimStep229, nullptr, SkillAnimDrawFront229, nullptr, nullptr},  // pods burst into seeds
+    {230, SkillAnimStep230, nullptr, SkillAnimDrawFront230, nullptr, nullptr},  // bouncing seeds
+    {231, SkillAnimStep231, nullptr, SkillAnimDrawFront231, nullptr, nullptr},  // two fans of orbs
+    {232, SkillAnimStep232, SkillAnimDrawBack232, SkillAnimDrawFront232, nullptr, nullptr},  // cloud of petals
+    {233, SkillAnimStep233, nullptr, SkillAnimDrawFront233, nullptr, nullptr},  // lines of talismans
+    {234, SkillAnimStep225, nullptr, SkillAnimDrawFront234, nullptr, nullptr},  // drops
     // Skills 301-309.
     {301, SkillAnimStep301, SkillAnimDrawBack301, SkillAnimDrawFront301, nullptr, nullptr},  // floor wave, flash
     {302, SkillAnimStep302, nullptr, SkillAnimDrawFront302, SkillAnimLoad302, SkillAnimFree302},  // mirrors

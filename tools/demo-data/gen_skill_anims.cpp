@@ -158,6 +158,9 @@ const AnimImage kAnimImages[] = {
     {"shinrinyoku.png", false, 1, 1, 1, 120, 160},
     {"ibaranotsuta.png", true, 2, 2, 1, 55, 14},
     {"yousei.png", false, 1, 1, 1, 24, 24},
+    {"iyashinoame.png", false, 1, 1, 1, 240, 144},
+    {"shinpinokaze.png", false, 1, 1, 1, 240, 144},
+    {"seiryuu.png", true, 2, 2, 1, 118, 102},
     // Skills 251-278.
     {"shintendouchi.png", false, 1, 1, 1, 240, 220},
     {"shintendouchi_0.png", false, 1, 1, 1, 233, 288},
