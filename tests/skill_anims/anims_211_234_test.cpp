@@ -78,6 +78,12 @@ TEST_F(SkillAnimTest, TheLeafStormTintsGreenTo102AndSkill362MixesTwoPetalColours
     for (int k = 0; k < 1 + 16; ++k) ASSERT_EQ(RunSkillAnim(211, 0), 1);
     EXPECT_EQ(SkillAnimAlpha[1001], 102.0f);
     EXPECT_EQ(GetBattler(0).spriteMode, 1);
+    // From side 1 the leaves start 160 behind the actor on its own side and
+    // fly left: leaf 0 after two storm frames.
+    ResetSkillAnimWork();
+    for (int k = 0; k < 1 + 16 + 2; ++k) ASSERT_EQ(RunSkillAnim(211, 1), 1);
+    EXPECT_EQ(SkillAnimPos[0].x, 804.0f + 160.0f - 64.0f);
+    EXPECT_EQ(SkillAnimPos[1].x, 964.0f);  // leaf 1 waits for frame 4
 
     // Skill 362 never sets its actor acting and draws its petals from cells
     // 0-2 and 6-8 only, both groups showing among sixteen petals.
@@ -322,7 +328,13 @@ TEST_F(Nature211Pixels, EachTemplateDrawsItsPictureWhereItsWordsPutIt) {
     // (520 / 32, -16), gravity 1 after each move: after 8 frames at
     // (414, 382 - 100); cell 1 of tyuudama.png at scale 3, clear of the
     // upright aura (half its 128 radius wide about x 284).
+    // Skill 222: after the 16 appear frames the fairies stand at 255 on the
+    // actor's ellipse at angles 0 and -pi: (156 + 128, 382) and
+    // (156 - 128, 382), both in front; the demo's 24 x 24 yousei.png at
+    // scale 4, its point (5, -5) from the middle 20 right and up.
     const Case cases[] = {
+        {"fairy", 222, 1 + 16, false, CellColour(0), 284.0 + 20.0, 382.0 - 20.0},
+        {"fairy-opposite", 222, 1 + 16, false, CellColour(0), 28.0 + 20.0, 382.0 - 20.0},
         {"leaf-storm", 211, 1 + 16 + 2, false, CellColour(3), leaf.first, leaf.second},
         {"scrolling-rain", 223, 1 + 32, true, CellColour(0), 396.0, 414.0},
         {"drop", 225, 16 + 2, false, CellColour(10), dropX + 3.0, 262.0 + 3.0},
