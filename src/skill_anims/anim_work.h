@@ -161,10 +161,6 @@ void CycleCells(float& timer, float& cell, int first, int count);
 // it back into [-pi, pi].
 void PlaceOnTargetOrbit(int slot, int32_t side);
 void TargetOrbitFrame(int slot, int32_t side);
-// The same orbit around another doll (its centre and size class); the turn
-// still goes by the acting side's direction.
-void PlaceOnDollOrbit(int slot, const Battler& doll);
-void DollOrbitFrame(int slot, int32_t side, const Battler& doll);
 // The three trail copies in slots trail..trail + 2 move up: the last takes the
 // middle's place, the middle the first's, the first the projectile's.
 void MoveTrailUp(int slot, int trail);
@@ -178,3 +174,10 @@ bool ChargeAuraFrame(int32_t side, float size, double growth, double limit);
 // One frame of the usual closing: the aura turning and shrinking by shrink x
 // the actor's size, the actor's pose back to normal. 1 once the aura is gone.
 int CloseAuraFrame(int32_t side, double shrink);
+
+// --- Skills 211-234 -------------------------------------------------------------------
+// The target orbit around another doll (its centre and size class): skill
+// 222's fairies circle the actor. The turn still goes by the acting side's
+// direction.
+void PlaceOnDollOrbit(int slot, const Battler& doll);
+void DollOrbitFrame(int slot, int32_t side, const Battler& doll);
