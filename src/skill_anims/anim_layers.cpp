@@ -29,7 +29,7 @@ void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle, in
     }
 }
 
-void DrawAuraLayer(AuraForm form, int mode, int image, int slot) {
+void DrawAuraLayer(AuraForm form, int mode, int image, int slot, int level) {
     const Vec2 c = SkillAnimPos[slot];
     const double r = SkillAnimScale[slot], a = SkillAnimParamC[slot];
     const double sx = form == AuraForm::Upright ? 0.5 : 1.0, sy = form == AuraForm::Ground ? 0.5 : 1.0;
@@ -39,7 +39,7 @@ void DrawAuraLayer(AuraForm form, int mode, int image, int slot) {
         x[k] = float(double(c.x) + sx * (r * std::cos(t)));
         y[k] = float(double(c.y) + sy * (r * std::sin(t)));
     }
-    SetBlendMode(mode, 255);
+    SetBlendMode(mode, level);
     DrawImageQuadF(x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], image, 1);
 }
 

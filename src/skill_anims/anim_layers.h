@@ -21,11 +21,11 @@ void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle = t
 
 // The charge aura of slot 1000 (centre SkillAnimPos, radius SkillAnimScale,
 // rotation SkillAnimParamC in degrees) as a quad of `image` drawn in blend
-// `mode` at 255: standing (squeezed to half its width), lying on the ground
+// `mode` at 255 (or at `level`): standing (squeezed to half its width), lying on the ground
 // (half its height) or full. At radius 0 every corner coincides and nothing
 // shows. Another slot draws a second aura kept the same way.
 enum class AuraForm { Upright, Ground, Full };
-void DrawAuraLayer(AuraForm form, int mode, int image, int slot = 1000);
+void DrawAuraLayer(AuraForm form, int mode, int image, int slot = 1000, int level = 255);
 
 // Fills the 960 x 720 tint image with (r, g, b) at full opacity and draws it
 // over the whole screen in blend `mode` at the screen tint level

@@ -169,15 +169,18 @@ void CycleCells(float& timer, float& cell, int first, int count) {
     if (AdvanceCellTimer(timer, cell) && cell >= float(first + count)) cell = float(first);
 }
 
-void PlaceOnTargetOrbit(int slot, int32_t side) {
-    const Battler& target = AnimTarget(side);
-    const Vec2 c = DollCentre(target);
-    const double s = DollSize(target), w = SkillAnimAngle[slot];
+void PlaceOnTargetOrbit(int slot, int32_t side) { PlaceOnDollOrbit(slot, AnimTarget(side)); }
+
+void TargetOrbitFrame(int slot, int32_t side) { DollOrbitFrame(slot, side, AnimTarget(side)); }
+
+void PlaceOnDollOrbit(int slot, const Battler& doll) {
+    const Vec2 c = DollCentre(doll);
+    const double s = DollSize(doll), w = SkillAnimAngle[slot];
     SkillAnimPos[slot] = Vec2{float(double(c.x) + s * 32.0 * std::cos(w)), float(double(c.y) + s * 8.0 * std::sin(w))};
 }
 
-void TargetOrbitFrame(int slot, int32_t side) {
-    PlaceOnTargetOrbit(slot, side);
+void DollOrbitFrame(int slot, int32_t side, const Battler& doll) {
+    PlaceOnDollOrbit(slot, doll);
     TurnOrbitElement(slot, side);
 }
 

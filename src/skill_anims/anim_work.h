@@ -216,3 +216,9 @@ void SetUpConvergingBeams(int first, int count, Vec2 goal);
 // one moves to its goal and retracts by `step` a frame (state 2) down to 0
 // (done again).
 void ConvergingBeamsFrame(int first, int count, int32_t t, double step);
+// --- Skills 211-234 -------------------------------------------------------------------
+// The target orbit around another doll (its centre and size class): skill
+// 222's fairies circle the actor. The turn still goes by the acting side's
+// direction.
+void PlaceOnDollOrbit(int slot, const Battler& doll);
+void DollOrbitFrame(int slot, int32_t side, const Battler& doll);

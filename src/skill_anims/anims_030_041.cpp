@@ -49,16 +49,7 @@ void DrawVisible(int slot, int mode, int image, bool withAngle, int flip = 0) {
 void OrbStream032(int32_t side) { OrbStreamSetUp(side, 32, 46.0, 0.0, 5, true); }
 
 // --- Skill 33 --------------------------------------------------------------------------
-void OrbFansSetUp(int32_t side) {
-    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
-    const double d = AnimDirection(side);
-    for (int g = 0; g < 3; ++g)
-        for (int j = 0; j < 4; ++j) {
-            const Vec2 start{FrontPoint(side).x, float(double(a.y) - 30.0 + 20.0 * j)};
-            const double dir = AngleTo(start, t) + d * (-kPi / 20.0 + double(j) * kPi / 30.0);
-            SetUpShot(4 * g + j, start, dir, 46.0, kPi / 2.0 * d, 4.0, 10 * g);
-        }
-}
+void OrbFansSetUp(int32_t side) { OrbFanGroupsSetUp(side, 3, 46.0); }
 
 // --- Skill 36 --------------------------------------------------------------------------
 void ScaleFansSetUp(int32_t side) {
@@ -302,7 +293,7 @@ void TurnTriangle(int32_t side) {
 }
 }  // namespace
 
-int SkillAnimStep034(int32_t side) {
+int SpinFlightStep(int32_t side, const SpinFlightValues& v) {
     Battler& actor = AnimActor(side);
     switch (SkillAnimPhase) {
     case 0: {
@@ -318,16 +309,17 @@ int SkillAnimStep034(int32_t side) {
         SkillAnimFrame = 0;
         return 1;
     }
-    case 1:
-        if (++SkillAnimFrame <= 30) {
-            RaiseLevel(SkillAnimAlpha[0], 8.0);
-            TurnTriangle(side);
-        } else {
-            PlaySoundEffect(89);
+    case 1: {
+        const int f = ++SkillAnimFrame;
+        if (f <= 30) RaiseLevel(SkillAnimAlpha[0], v.levelStep);
+        if (f <= v.spinFrames) TurnTriangle(side);
+        if (f >= v.launchFrame) {
+            PlaySoundEffect(v.launchSound);
             SetDollPose(actor, PoseActing);
             AdvanceAnimPhase();
         }
         return 1;
+    }
     case 2:
         if (SkillAnimFrame < 60) {
             MoveSprite(0);
@@ -354,6 +346,8 @@ int SkillAnimStep034(int32_t side) {
         return 0;
     }
 }
+
+int SkillAnimStep034(int32_t side) { return SpinFlightStep(side, SpinFlightValues{30, 31, 8.0, 89}); }
 
 void SkillAnimDrawFront034(int32_t side) {
     BeginAnimDraw();
@@ -615,3 +609,16 @@ void DrawFootBurst(int firstCell) {
 }
 
 void SkillAnimDrawFront041(int32_t) { DrawFootBurst(15); }
+
+// ================================ The fans of four orbs ===================================
+
+void OrbFanGroupsSetUp(int32_t side, int groups, double speed) {
+    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+    const double d = AnimDirection(side);
+    for (int g = 0; g < groups; ++g)
+        for (int j = 0; j < 4; ++j) {
+            const Vec2 start{FrontPoint(side).x, float(double(a.y) - 30.0 + 20.0 * j)};
+            const double dir = AngleTo(start, t) + d * (-kPi / 20.0 + double(j) * kPi / 30.0);
+            SetUpShot(4 * g + j, start, dir, speed, kPi / 2.0 * d, 4.0, 10 * g);
+        }
+}

@@ -59,8 +59,22 @@ void SkillAnimDrawFront030(int32_t side);
 void SkillAnimDrawFront031(int32_t side);
 int SkillAnimStep032(int32_t side);
 void SkillAnimDrawFront032(int32_t side);
+// Skill 33's set-up: `groups` fans of four orbs (slots 4g + j) from the
+// actor's front, launched 10 frames apart, at `speed` (3 and 46 for skill 33).
+void OrbFanGroupsSetUp(int32_t side, int groups, double speed);
 int SkillAnimStep033(int32_t side);
 void SkillAnimDrawFront033(int32_t side);
+// The spinning shot of skill 34 (slot 0): it appears at the actor's centre,
+// its level rising by `levelStep` in the first 30 calls and turning by
+// 0.04 pi x d in the first `spinFrames`; the call numbered `launchFrame`
+// requests `launchSound`, sets the actor acting and starts the 60-frame
+// flight to the target's centre; then the fade by 4 a frame after 30 calls.
+struct SpinFlightValues {
+    int spinFrames, launchFrame;
+    double levelStep;
+    uint8_t launchSound;
+};
+int SpinFlightStep(int32_t side, const SpinFlightValues& values);
 int SkillAnimStep034(int32_t side);
 void SkillAnimDrawFront034(int32_t side);
 void SkillAnimLoad034();

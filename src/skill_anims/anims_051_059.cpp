@@ -299,11 +299,11 @@ void ShiftTrail() {
     }
 }
 
-void DrawTrailRings(int image, float pivotY, const float* levels) {
+void DrawTrailRings(int image, float pivotY, const float* levels, int mode) {
     for (int k : {0, 4, 8, 12}) {
         const int level = levels ? LevelOf(levels[k]) : 255;
         if (level <= 0) continue;
-        SetBlendMode(kBlendAdd, level);
+        SetBlendMode(mode, level);
         DrawImageRotated2F(SkillAnimPos[k].x, SkillAnimPos[k].y, 28.0f, pivotY, double(SkillAnimScale[k]), 0.0, image,
                            1, 0);
     }
@@ -586,10 +586,10 @@ void SkillAnimDrawFront057(int32_t) {
 
 // --- Skill 59: four sweeping beams ----------------------------------------------------------------
 // Beams in slots 0-3: start Pos, far end Goal, Angle, half-width ParamA.
-void SweepBeams(int first, int count, int f) {
+void SweepBeams(int first, int count, int f, double degreesPerBeam) {
     for (int k = 0; k < count; ++k) {
         const int i = first + k;
-        SkillAnimGoal[i].y = float(double(SkillAnimPos[i].y) + 256.0 * std::sin((90.0 * k + 3.0 * f) * PI / 180.0));
+        SkillAnimGoal[i].y = float(double(SkillAnimPos[i].y) + 256.0 * std::sin((degreesPerBeam * k + 3.0 * f) * PI / 180.0));
         SkillAnimAngle[i] = float(AngleTo(SkillAnimPos[i], SkillAnimGoal[i]));
     }
 }

@@ -55,14 +55,16 @@ void DrawSparkleFront(int slot);
 
 // The trail rings of sixteen points (slots 0-15): points 0, 4, 8 and 12 as
 // `image` of kabe.png with its point (28, pivotY) on theirs; `levels` null
-// draws them at 255, else at those levels (skipped at 0 or below).
-void DrawTrailRings(int image, float pivotY, const float* levels);
+// draws them at 255, else at those levels (skipped at 0 or below); in blend
+// `mode` (18 add, 17 alpha).
+void DrawTrailRings(int image, float pivotY, const float* levels, int mode = 18);
 // Points 15..1 take the position and scale of the point before them.
 void ShiftTrail();
 
 // A beam from `from` to `to` at `angle`, `halfWidth` each side, as a quad of
 // `image` (add at 255 is left to the caller).
 void DrawBeamQuad(int image, Vec2 from, Vec2 to, double angle, double halfWidth);
-// Each beam k's far end swings to from.y + 256 sin((90k + 3f) degrees) and is
-// aimed at again (slots first..first+count-1: start Pos, end Goal, Angle).
-void SweepBeams(int first, int count, int f);
+// Each beam k's far end swings to from.y + 256 sin((step x k + 3f) degrees)
+// (step 90 unless given) and is aimed at again (slots first..first+count-1:
+// start Pos, end Goal, Angle).
+void SweepBeams(int first, int count, int f, double degreesPerBeam = 90.0);

@@ -801,21 +801,39 @@ void ScrollStorm() {
 }
 }  // namespace
 
+void PetalSwirlSetUp(int32_t side) {
+    const double d = AnimDirection(side);
+    for (int i = 0; i < 9; ++i) {
+        SkillAnimGoal[i] = Vec2{480.0f, 426.0f};
+        SkillAnimParamA[i] = float(d > 0.0 ? kPi : 0.0);
+        PlaceOnEllipse(i, SkillAnimGoal[i], 256.0, 64.0, SkillAnimParamA[i]);
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
+        SkillAnimParamD[i] = SkillAnimParamE[i] = 0.0f;
+        SkillAnimParamB[i] = 1.0f;
+        SkillAnimParamC[i] = float(10 * i);
+    }
+}
+
+void PetalSwirlFrame(int32_t side, int c) {
+    const double d = AnimDirection(side);
+    for (int i = 0; i < 9; ++i) {
+        if (double(SkillAnimParamC[i]) > double(c)) continue;
+        RaiseLevel(SkillAnimAlpha[i], 15.9375);
+        SkillAnimGoal[i].y -= 4.0;
+        PlaceOnEllipse(i, SkillAnimGoal[i], 256.0, 64.0, SkillAnimParamA[i]);
+        SetLayerFlag(SkillAnimParamB[i], SkillAnimParamA[i]);
+        SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) - d * kPi / 20.0);
+        WrapOrbitAngle(SkillAnimParamA[i]);
+        CycleCell(SkillAnimParamE[i], SkillAnimParamD[i], 3);
+    }
+}
+
 int SkillAnimStep209(int32_t side) {
     Battler& actor = AnimActor(side);
-    const double d = AnimDirection(side);
     switch (SkillAnimPhase) {
     case 0:
-        for (int i = 0; i < 9; ++i) {
-            SkillAnimGoal[i] = Vec2{480.0f, 426.0f};
-            SkillAnimParamA[i] = float(d > 0.0 ? kPi : 0.0);
-            PlaceOnEllipse(i, SkillAnimGoal[i], 256.0, 64.0, SkillAnimParamA[i]);
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
-            SkillAnimParamD[i] = SkillAnimParamE[i] = 0.0f;
-            SkillAnimParamB[i] = 1.0f;
-            SkillAnimParamC[i] = float(10 * i);
-        }
+        PetalSwirlSetUp(side);
         SkillAnimPos[kStorm] = Vec2{480.0f, 278.0f};
         SkillAnimPos[kStorm + 1] = Vec2{480.0f, 1158.0f};
         SkillAnimScale[kStorm] = SkillAnimScale[kStorm + 1] = 4.0f;
@@ -835,16 +853,7 @@ int SkillAnimStep209(int32_t side) {
     case 2: {  // swirl, frames 0-89
         ScrollStorm();
         const int c = SkillAnimFrame++;
-        for (int i = 0; i < 9; ++i) {
-            if (double(SkillAnimParamC[i]) > double(c)) continue;
-            RaiseLevel(SkillAnimAlpha[i], 15.9375);
-            SkillAnimGoal[i].y -= 4.0;
-            PlaceOnEllipse(i, SkillAnimGoal[i], 256.0, 64.0, SkillAnimParamA[i]);
-            SetLayerFlag(SkillAnimParamB[i], SkillAnimParamA[i]);
-            SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) - d * kPi / 20.0);
-            WrapOrbitAngle(SkillAnimParamA[i]);
-            CycleCell(SkillAnimParamE[i], SkillAnimParamD[i], 3);
-        }
+        PetalSwirlFrame(side, c);
         if (c + 1 >= 90) AdvanceAnimPhase();
         return 1;
     }
@@ -866,15 +875,11 @@ int SkillAnimStep209(int32_t side) {
     }
 }
 
-namespace {
-// The petals of the layer `front` (0 back, 1 front), alpha-blended at their
-// levels: cell 3 + their cell of hanabira.png, angle 0.
-void DrawStormPetals(float front, int elements) {
+void DrawSwirlPetals(float front, int elements, int mode, int firstCell) {
     for (int i = 0; i < elements; ++i)
         if (SkillAnimParamB[i] == front)
-            DrawSlot(i, kBlendAlpha, SkillEffectSheets.hanabira[3 + int(SkillAnimParamD[i]) % 3], 0.0);
+            DrawSlot(i, mode, SkillEffectSheets.hanabira[firstCell + int(SkillAnimParamD[i]) % 3], 0.0);
 }
-}  // namespace
 
 void SkillAnimDrawBack209(int32_t) {
     BeginAnimDraw();
@@ -885,7 +890,7 @@ void SkillAnimDrawBack209(int32_t) {
             DrawImageRotated(int(std::lround(SkillAnimPos[c].x)), int(std::lround(SkillAnimPos[c].y)), 4.0, 0.0,
                              SakurafubukiImage, 1);
     }
-    DrawStormPetals(0.0f, 9);
+    DrawSwirlPetals(0.0f, 9, kBlendAlpha, 3);
     EndAnimDraw();
 }
 
@@ -893,7 +898,7 @@ void SkillAnimDrawFront209(int32_t) {
     BeginAnimDraw();
     // Sixteen elements, as the layer family draws; the step uses nine and the
     // rest stay at level 0 behind the layer flag.
-    DrawStormPetals(1.0f, 16);
+    DrawSwirlPetals(1.0f, 16, kBlendAlpha, 3);
     EndAnimDraw();
 }
 

@@ -39,6 +39,15 @@ int SkillAnimStep207(int32_t side);
 void SkillAnimDrawFront207(int32_t side);
 int SkillAnimStep208(int32_t side);
 void SkillAnimDrawFront208(int32_t side);
+// The swirl of skill 209's nine petals (slots 0-8: base point Goal, orbit
+// angle ParamA, layer flag ParamB (1 front), launch frame ParamC, cell
+// ParamD, cell timer ParamE) on the ellipse 256 x 64 about a base that rises
+// from (480, 426) by 4 a frame: the set-up, and one swirl frame numbered c.
+void PetalSwirlSetUp(int32_t side);
+void PetalSwirlFrame(int32_t side, int c);
+// The petals of the layer `front` (0 back, 1 front) in blend `mode` at their
+// levels: cell firstCell + their cell of hanabira.png, angle 0.
+void DrawSwirlPetals(float front, int elements, int mode, int firstCell);
 int SkillAnimStep209(int32_t side);
 void SkillAnimDrawBack209(int32_t side);
 void SkillAnimDrawFront209(int32_t side);

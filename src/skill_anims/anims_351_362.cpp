@@ -10,6 +10,7 @@
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_211_222.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t FuuenfoehnImage;
@@ -738,3 +739,8 @@ void SkillAnimDrawFront360(int32_t) {
 
 void SkillAnimLoad360() { QueueSkillEffectImage("shinsokuairraid.png", &ShinsokuairraidImage); }
 void SkillAnimFree360() { FreeSkillEffectImage(&ShinsokuairraidImage); }
+
+// ================================ Skill 362 ===============================================
+
+int SkillAnimStep362(int32_t side) { return LeafStormStep(side, true, false); }
+void SkillAnimDrawFront362(int32_t) { DrawLeafStorm(); }

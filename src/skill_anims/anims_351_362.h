@@ -81,3 +81,7 @@ void SkillAnimFree360();
 
 int SkillAnimStep361(int32_t side);
 void SkillAnimDrawFront361(int32_t side);
+// Skill 211's storm of leaves with petals of cells 0-2 or 6-8, the actor not
+// set acting.
+int SkillAnimStep362(int32_t side);
+void SkillAnimDrawFront362(int32_t side);

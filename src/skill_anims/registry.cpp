@@ -19,6 +19,8 @@
 #include "skill_anims/anims_160_165.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_201_210.h"
+#include "skill_anims/anims_211_222.h"
+#include "skill_anims/anims_223_234.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_601_607.h"
 #include "skill_anims/anims_717_721.h"
@@ -181,6 +183,30 @@ const SkillAnimRow kSkillAnimRows[] = {
     {208, SkillAnimStep208, nullptr, SkillAnimDrawFront208, nullptr, nullptr},  // kunai from the front
     {209, SkillAnimStep209, SkillAnimDrawBack209, SkillAnimDrawFront209, SkillAnimLoad209, SkillAnimFree209},  // petal storm
     {210, SkillAnimStep210, nullptr, SkillAnimDrawFront210, SkillAnimLoad210, SkillAnimFree210},  // ring of flowers
+    {211, SkillAnimStep211, DrawScreenTintGreen, SkillAnimDrawFront211, nullptr, nullptr},  // storm of leaves
+    {212, SkillAnimStep212, nullptr, SkillAnimDrawFront212, nullptr, nullptr},  // rainbow beams
+    {213, SkillAnimStep213, DrawScreenTintWhite, SkillAnimDrawFront213, nullptr, nullptr},  // darts under a white tint
+    {214, SkillAnimStep214, SkillAnimDrawBack214, SkillAnimDrawFront214, nullptr, nullptr},  // sparks ripen into pods
+    {215, SkillAnimStep215, nullptr, SkillAnimDrawFront215, SkillAnimLoad215, SkillAnimFree215},  // spinning leaf disc
+    {216, SkillAnimStep216, SkillAnimDrawBack216, nullptr, SkillAnimLoad216, SkillAnimFree216},  // forest
+    {217, SkillAnimStep217, SkillAnimDrawBack217, SkillAnimDrawFront217, nullptr, nullptr},  // seed sprouts
+    {218, SkillAnimStep218, SkillAnimDrawBack218, SkillAnimDrawFront218, SkillAnimLoad218, SkillAnimFree218},  // thorny rings
+    {219, SkillAnimStep219, SkillAnimDrawBack219, SkillAnimDrawFront219, nullptr, nullptr},  // falling seeds
+    {220, SkillAnimStep220, SkillAnimDrawBack220, SkillAnimDrawFront043, nullptr, nullptr},  // spotlight
+    {221, SkillAnimStep221, SkillAnimDrawBack221, SkillAnimDrawFront221, nullptr, nullptr},  // petals under a pink tint
+    {222, SkillAnimStep222, SkillAnimDrawBack222, SkillAnimDrawFront222, SkillAnimLoad222, SkillAnimFree222},  // fairies
+    {223, SkillAnimStep223, SkillAnimDrawBack223, nullptr, SkillAnimLoad223, SkillAnimFree223},  // healing rain
+    {224, SkillAnimStep224, SkillAnimDrawBack224, nullptr, SkillAnimLoad224, SkillAnimFree224},  // rising wind
+    {225, SkillAnimStep225, nullptr, SkillAnimDrawFront225, nullptr, nullptr},  // drops
+    {226, SkillAnimStep225, nullptr, SkillAnimDrawFront226, nullptr, nullptr},  // drops
+    {227, SkillAnimStep227, DrawScreenDarken, SkillAnimDrawFront227, SkillAnimLoad227, SkillAnimFree227},  // blue dragon
+    {228, SkillAnimStep222, SkillAnimDrawBack228, SkillAnimDrawFront228, nullptr, nullptr},  // sprites circle the actor
+    {229, SkillAnimStep229, nullptr, SkillAnimDrawFront229, nullptr, nullptr},  // pods burst into seeds
+    {230, SkillAnimStep230, nullptr, SkillAnimDrawFront230, nullptr, nullptr},  // bouncing seeds
+    {231, SkillAnimStep231, nullptr, SkillAnimDrawFront231, nullptr, nullptr},  // two fans of orbs
+    {232, SkillAnimStep232, SkillAnimDrawBack232, SkillAnimDrawFront232, nullptr, nullptr},  // cloud of petals
+    {233, SkillAnimStep233, nullptr, SkillAnimDrawFront233, nullptr, nullptr},  // lines of talismans
+    {234, SkillAnimStep225, nullptr, SkillAnimDrawFront234, nullptr, nullptr},  // drops
     // Skills 301-309.
     {301, SkillAnimStep301, SkillAnimDrawBack301, SkillAnimDrawFront301, nullptr, nullptr},  // floor wave, flash
     {302, SkillAnimStep302, nullptr, SkillAnimDrawFront302, SkillAnimLoad302, SkillAnimFree302},  // mirrors
@@ -213,6 +239,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {359, SkillAnimStep359, SkillAnimDrawBack359, SkillAnimDrawFront359, SkillAnimLoad359, SkillAnimFree359},  // band, whirl, balls
     {360, SkillAnimStep360, SkillAnimDrawBack360, SkillAnimDrawFront360, SkillAnimLoad360, SkillAnimFree360},  // blades from above
     {361, SkillAnimStep361, nullptr, SkillAnimDrawFront361, nullptr, nullptr},  // three cutters
+    {362, SkillAnimStep362, DrawScreenTintGreen, SkillAnimDrawFront362, nullptr, nullptr},  // leaf storm, mixed petals
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

@@ -10,10 +10,13 @@
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_043_050.h"
 #include "skill_anims/anims_101_109.h"
 #include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_151_159.h"
 #include "skill_anims/anims_166_180.h"
+#include "skill_anims/anims_211_222.h"
+#include "skill_anims/anims_223_234.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/template_spin_shot.h"
 #include "skill_anims/template_volley.h"
@@ -53,12 +56,17 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {155, "S-FLR"}, {168, "SBF--"}, {174, "SBFLR"}, {175, "S-F--"}, {176, "S-F--"}, {179, "S-F--"},
     {201, "SBFLR"}, {202, "SBF--"}, {203, "S-F--"}, {204, "SBF--"}, {205, "S-F--"}, {206, "S-FLR"},
     {207, "S-F--"}, {208, "S-F--"}, {209, "SBFLR"}, {210, "S-FLR"},
+    {211, "SBF--"}, {212, "S-F--"}, {213, "SBF--"}, {214, "SBF--"}, {215, "S-FLR"}, {216, "SB-LR"},
+    {217, "SBF--"}, {218, "SBFLR"}, {219, "SBF--"}, {220, "SBF--"}, {221, "SBF--"}, {222, "SBFLR"},
+    {223, "SB-LR"}, {224, "SB-LR"}, {225, "S-F--"}, {226, "S-F--"}, {227, "SBFLR"}, {228, "SBF--"},
+    {229, "S-F--"}, {230, "S-F--"}, {231, "S-F--"}, {232, "SBF--"}, {233, "S-F--"}, {234, "S-F--"},
     {301, "SBF--"}, {302, "S-FLR"}, {303, "S-F--"}, {304, "SBF--"}, {305, "S-FLR"}, {306, "S-FLR"},
     {307, "S-F--"}, {308, "S-F--"}, {309, "S-F--"},
     {310, "S-F--"}, {311, "S-F--"}, {312, "S-F--"}, {313, "SBF--"}, {314, "S-FLR"}, {315, "S-F--"},
     {316, "S-F--"}, {317, "S-F--"}, {318, "SBF--"}, {319, "S----"},
     {351, "SBF--"}, {352, "SBFLR"}, {353, "S-FLR"}, {354, "S-F--"}, {355, "S-F--"}, {356, "S-F--"},
     {357, "S-F--"}, {358, "SBF--"}, {359, "SBFLR"}, {360, "SBFLR"}, {361, "S-F--"},
+    {362, "SBF--"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
     {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},
@@ -128,6 +136,14 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[163], DrawScreenTintWhite);
     EXPECT_EQ(SkillAnimTables.drawFront[173], DrawEmptyLayer);
     EXPECT_EQ(SkillAnimTables.drawBack[204], DrawScreenTintGreen);
+    EXPECT_EQ(SkillAnimTables.drawBack[211], DrawScreenTintGreen);
+    EXPECT_EQ(SkillAnimTables.drawBack[213], DrawScreenTintWhite);
+    EXPECT_EQ(SkillAnimTables.drawFront[220], SkillAnimDrawFront043);
+    EXPECT_EQ(SkillAnimTables.step[226], SkillAnimStep225);
+    EXPECT_EQ(SkillAnimTables.step[234], SkillAnimStep225);
+    EXPECT_EQ(SkillAnimTables.drawBack[227], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.step[228], SkillAnimStep222);
+    EXPECT_EQ(SkillAnimTables.drawBack[362], DrawScreenTintGreen);
     // The volley's members share four steps; 809 draws the burst that 664 loads.
     EXPECT_EQ(SkillAnimTables.step[566], SkillAnimStep524);
     EXPECT_EQ(SkillAnimTables.step[680], SkillAnimStep623);

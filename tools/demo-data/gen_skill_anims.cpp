@@ -154,6 +154,13 @@ const AnimImage kAnimImages[] = {
     {"grassjavelin.png", true, 4, 4, 1, 66, 49},
     {"sakurafubuki.png", false, 1, 1, 1, 240, 220},
     {"hanadan.png", true, 4, 2, 2, 58, 58},
+    {"konohanorasenmichi.png", false, 1, 1, 1, 48, 48},
+    {"shinrinyoku.png", false, 1, 1, 1, 120, 160},
+    {"ibaranotsuta.png", true, 2, 2, 1, 55, 14},
+    {"yousei.png", false, 1, 1, 1, 24, 24},
+    {"iyashinoame.png", false, 1, 1, 1, 240, 144},
+    {"shinpinokaze.png", false, 1, 1, 1, 240, 144},
+    {"seiryuu.png", true, 2, 2, 1, 118, 102},
     // Skills 251-278.
     {"shintendouchi.png", false, 1, 1, 1, 240, 220},
     {"shintendouchi_0.png", false, 1, 1, 1, 233, 288},

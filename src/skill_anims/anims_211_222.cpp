@@ -1,0 +1,870 @@
+#include "skill_anims/anims_211_222.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_020_029.h"
+#include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_051_059.h"
+#include "skill_anims/anims_166_180.h"
+#include "skill_anims/anims_201_210.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t KonohanorasenmichiImage;
+int32_t ShinrinyokuImage;
+int32_t IbaranotsutaImage[2];
+int32_t YouseiImage;
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+
+double SizeOf(const Battler& b) { return double(DollSize(b)); }
+
+bool HitsTarget(int32_t side, int slot) {
+    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
+}
+
+// Starts the phase after the set-up call.
+void EnterFirstPhase() {
+    SkillAnimPhase = 1;
+    SkillAnimFrame = 0;
+}
+
+// The level while below `top`: += step, held at `top`.
+void RaiseTo(float& level, double step, double top) { level = RaisedLevel(level, step, top); }
+
+}  // namespace
+
+// ================================ Skill 211 ===============================================
+
+namespace {
+constexpr int kLeaves = 16;
+}  // namespace
+
+int LeafStormStep(int32_t side, bool randomCells, bool actorActs) {
+    Battler& actor = AnimActor(side);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Battler& target = AnimTarget(side);
+        const double d = AnimDirection(side), st = SizeOf(target);
+        const float x = float(double(DollCentre(actor).x) - 160.0 * d);
+        const double ty = DollCentre(target).y;
+        for (int i = 0; i < kLeaves; ++i) {
+            SkillAnimPos[i] = Vec2{x, float(ty + double(GetRandom(20) - 10) * 4.0 * st)};
+            SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAngle[i] = float(double(GetRandom(18)) * kPi / 18.0);
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;
+            SkillAnimParamD[i] = float(4 * i);
+            SkillAnimParamE[i] = 3.0f;
+            if (randomCells) SkillAnimParamE[i] = GetRandom(1) == 1 ? 6.0f : 0.0f;
+        }
+        tint = 0.0f;
+        PlaySoundEffect(149);
+        if (actorActs) SetDollPose(actor, PoseActing);
+        EnterFirstPhase();
+        return 1;
+    }
+    case 1:  // tint, 16 frames
+        RaiseTo(tint, 6.375, 102.0);
+        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {  // storm, frames 0-119
+        const int c = SkillAnimFrame++;
+        OncePerCallSound hit;
+        for (int i = 0; i < kLeaves; ++i) {
+            if (double(SkillAnimParamD[i]) > double(c)) continue;
+            if (c == int(SkillAnimParamD[i])) SkillAnimAlpha[i] = 255.0f;
+            MoveSprite(i);
+            CycleCells(SkillAnimParamB[i], SkillAnimParamA[i], 0, 3);
+            if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
+                SkillAnimParamC[i] = 1.0f;
+                hit.Play(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+        }
+        if (c + 1 >= 120) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:  // untint
+        tint = float(double(tint) - 6.375);
+        if (tint <= 0.0f) {
+            tint = 0.0f;
+            for (int i = 0; i < kLeaves; ++i) SkillAnimAlpha[i] = 0.0f;
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void DrawLeafStorm() {
+    BeginAnimDraw();
+    for (int i = 0; i < kLeaves; ++i)
+        DrawSlotSprite(i, kBlendAlpha, SkillEffectSheets.hanabira[int(SkillAnimParamE[i] + SkillAnimParamA[i]) % 9],
+                       double(SkillAnimScale[i]), double(SkillAnimAngle[i]));
+    EndAnimDraw();
+}
+
+int SkillAnimStep211(int32_t side) { return LeafStormStep(side, false, true); }
+void SkillAnimDrawFront211(int32_t) { DrawLeafStorm(); }
+
+// ================================ Skill 212 ===============================================
+// Beams 0-6: origin Pos, far end Goal, Angle, width ParamA, laser.png cell
+// ParamB. The glow in slot 10.
+
+namespace {
+constexpr int kBeams = 7, kGlow = 10;
+}  // namespace
+
+int SkillAnimStep212(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const float sa = DollSize(actor);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 o = UprightAuraPlace(side);
+        const double aim = AngleTo(o, DollCentre(AnimTarget(side)));
+        static const int kCells[kBeams] = {1, 12, 7, 6, 3, 2, 11};
+        for (int k = 0; k < kBeams; ++k) {
+            SkillAnimPos[k] = o;
+            Vec2 reach;
+            PolarToVector(reach, float(aim + double(k) * kPi / 16.0 - 3.0 * kPi / 32.0), 960.0f);
+            SkillAnimGoal[k] = Vec2{float(double(o.x) + double(reach.x)), float(double(o.y) + double(reach.y))};
+            SkillAnimAngle[k] = float(AngleTo(o, SkillAnimGoal[k]));
+            SkillAnimParamA[k] = 0.0f;
+            SkillAnimParamB[k] = float(kCells[k]);
+        }
+        StartChargeAura(o);
+        SkillAnimPos[kGlow] = o;
+        SkillAnimScale[kGlow] = 0.0f;
+        SkillAnimAlpha[kGlow] = 255.0f;
+        EnterFirstPhase();
+        return 1;
+    }
+    case 1: {  // charge, 16 frames
+        const int f = ++SkillAnimFrame;
+        if (f == 1) SetDollPose(actor, PoseActing);
+        GrowChargeAura(sa, 3.0, 32.0);
+        TurnChargeAura();
+        RaiseTo(SkillAnimScale[kGlow], double(sa) / 32.0, double(sa) / 2.0);
+        if (f >= 16) {
+            SkillAnimScale[kAuraSlot] = float(32.0 * double(sa));
+            AdvanceAnimPhase();
+        }
+        return 1;
+    }
+    case 2: {  // sweep, frames 1-89
+        const int f = ++SkillAnimFrame;
+        TurnChargeAura();
+        SweepBeams(0, kBeams, f, 360.0 / 7.0);
+        if (f == 1) PlaySoundEffect(82);
+        if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
+        for (int k = 0; k < kBeams; ++k) {
+            if (f <= 59) RaiseTo(SkillAnimParamA[k], 4.0, 20.0);
+            else if (f >= 80) LowerLevel(SkillAnimParamA[k], 2.0);
+        }
+        if (f >= 89) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:  // fade
+        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
+        TurnChargeAura();
+        LowerLevel(SkillAnimScale[kGlow], double(sa) / 32.0);
+        if (ShrinkChargeAura(sa, 3.0)) FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront212(int32_t) {
+    BeginAnimDraw();
+    SetBlendMode(kBlendAdd, 255);
+    DrawUprightAura(HanadanImage[0]);
+    DrawSlotSprite(kGlow, kBlendAdd, SkillEffectSheets.tyuudama[12], double(SkillAnimScale[kGlow]), 0.0);
+    // The beams keep whatever blend the draws above left.
+    for (int k = 0; k < kBeams; ++k)
+        DrawBeamQuad(SkillEffectSheets.laser[int(SkillAnimParamB[k]) % 15], SkillAnimPos[k], SkillAnimGoal[k],
+                     double(SkillAnimAngle[k]), double(SkillAnimParamA[k]));
+    EndAnimDraw();
+}
+
+// ================================ Skill 213 ===============================================
+// Darts 0-2 of the blade volley; the white tint's level rises with the charge
+// and falls with the fade.
+
+namespace {
+const double kDartDy[3] = {0.0, 64.0, -64.0};
+const int kDartLaunch[3] = {0, 10, 20};
+const BladeVolleyValues kDarts{3, kDartDy, kDartLaunch, kPi / 2.0, 0.0, 92, true, false, true};
+}  // namespace
+
+int SkillAnimStep213(int32_t side) {
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0:
+        BladeVolleySetUp(side, kDarts);
+        StartChargeAura(UprightAuraPlace(side));
+        tint = 0.0f;
+        EnterFirstPhase();
+        return 1;
+    case 1:
+        StandardChargePhase(side);
+        RaiseTo(tint, 4.0, 64.0);
+        return 1;
+    case 3:
+        LowerLevel(tint, 4.0);
+        BladeVolleyPhases(side, kDarts);
+        if (SkillAnimPhase != 3) tint = 0.0f;
+        return 1;
+    default:
+        return BladeVolleyPhases(side, kDarts);
+    }
+}
+
+void SkillAnimDrawFront213(int32_t side) {
+    DrawVolleyLayer(side, SkillEffectSheets.mgc6[3], 3, SkillEffectSheets.oodama[2]);
+}
+
+// ================================ Skill 214 ===============================================
+// Pods 0-3 (return velocity Vel, ripe ParamA); pod i's sparks in slots
+// 10 + 4i + j (launch frame ParamA); the ring in slot 30.
+
+namespace {
+constexpr int kPods = 4, kSparks = 10, kRing = 30;
+int SparkOf(int pod, int j) { return kSparks + 4 * pod + j; }
+}  // namespace
+
+int SkillAnimStep214(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const double st = SizeOf(target);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(target), a = DollCentre(actor);
+        for (int i = 0; i < kPods; ++i) {
+            const double dir = kPi / 4.0 + double(i) * kPi / 2.0;
+            Vec2 off;
+            PolarToVector(off, float(dir), float(30.0 * st));
+            SkillAnimPos[i] = Vec2{float(double(t.x) + double(off.x)), float(double(t.y) + double(off.y))};
+            SkillAnimScale[i] = SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
+            SkillAnimParamA[i] = 0.0f;
+            const double dx = double(a.x) - double(SkillAnimPos[i].x), dy = double(a.y) - double(SkillAnimPos[i].y);
+            PolarToVector(SkillAnimVel[i], float(std::atan2(dy, dx)), float(std::sqrt(dx * dx + dy * dy) / 30.0));
+            for (int j = 0; j < 4; ++j) {
+                const int s = SparkOf(i, j);
+                SkillAnimPos[s] = t;
+                PolarToVector(SkillAnimVel[s], float(dir), float(2.0 * st));
+                SkillAnimScale[s] = 1.0f;
+                SkillAnimAlpha[s] = SkillAnimAngle[s] = 0.0f;
+                SkillAnimParamA[s] = float(10 * j);
+            }
+        }
+        SkillAnimPos[kRing] = t;
+        SkillAnimScale[kRing] = SkillAnimAngle[kRing] = 0.0f;
+        EnterFirstPhase();
+        return 1;
+    }
+    case 1: {  // ring, 16 frames
+        const int f = ++SkillAnimFrame;
+        if (f == 1) SetDollPose(actor, PoseActing);
+        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * kPi);
+        RaiseTo(SkillAnimScale[kRing], st / 16.0, st);
+        if (f >= 16) {
+            SetDollPose(AnimTarget(side), PoseHit);
+            AdvanceAnimPhase();
+        }
+        return 1;
+    }
+    case 2: {  // ripen and return, frames 0-89
+        const int c = SkillAnimFrame++;
+        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * kPi);
+        // The fourth spark arrives at its pod in frame 45, with the others.
+        if (c <= 45) {
+            OncePerCallSound show;
+            for (int i = 0; i < kPods; ++i) {
+                for (int j = 0; j < 4; ++j) {
+                    const int s = SparkOf(i, j), launch = int(SkillAnimParamA[s]);
+                    if (c == launch) {
+                        SkillAnimAlpha[s] = 255.0f;
+                        show.Play(138);
+                    }
+                    if (SkillAnimAlpha[s] > 0.0f) MoveSprite(s);
+                    if (c == launch + 15) {
+                        SkillAnimAlpha[s] = 0.0f;
+                        SkillAnimScale[i] += 1.0;
+                    }
+                }
+                if (SkillAnimScale[i] == 1.0f && SkillAnimParamA[i] == 0.0f) {
+                    SkillAnimParamA[i] = 1.0f;
+                    SkillAnimAlpha[i] = 255.0f;
+                }
+            }
+        }
+        if (c == 45)
+            for (int s = kSparks; s < kSparks + 4 * kPods; ++s) SkillAnimAlpha[s] = 0.0f;
+        if (c >= 60)
+            for (int i = 0; i < kPods; ++i) MoveSprite(i);
+        if (c + 1 >= 90) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:  // fade
+        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * kPi);
+        SkillAnimScale[kRing] = float(double(SkillAnimScale[kRing]) - st / 16.0);
+        for (int i = 0; i < kPods; ++i) {
+            LowerLevel(SkillAnimAlpha[i], 15.9375);
+            SkillAnimScale[i] -= 0.25;
+        }
+        SetDollPose(actor, PoseNormal);
+        if (SkillAnimScale[kRing] <= 0.0f) {
+            for (int i = 0; i < kPods; ++i) SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
+            SkillAnimScale[kRing] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack214(int32_t) {
+    BeginAnimDraw();
+    SetBlendMode(kBlendAdd, 255);
+    DrawImageRotatedF(SkillAnimPos[kRing].x, SkillAnimPos[kRing].y, double(SkillAnimScale[kRing]),
+                      double(SkillAnimAngle[kRing]), SkillEffectSheets.mgc6[3], 1);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront214(int32_t) {
+    BeginAnimDraw();
+    const int image = SkillEffectSheets.tyuudama[3];
+    for (int i = 0; i < kPods; ++i) {
+        DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), 0.0);
+        for (int j = 0; j < 4; ++j) {
+            const int s = SparkOf(i, j);
+            DrawSlotSprite(s, kBlendAdd, image, double(SkillAnimScale[s]), 0.0);
+        }
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 215 ===============================================
+
+int SkillAnimStep215(int32_t side) { return SpinFlightStep(side, SpinFlightValues{61, 61, 4.0, 107}); }
+
+void SkillAnimDrawFront215(int32_t side) {
+    BeginAnimDraw();
+    DrawSlotSprite(0, kBlendAdd, KonohanorasenmichiImage, double(SkillAnimScale[0]), double(SkillAnimAngle[0]),
+                   side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad215() { QueueSkillEffectImage("konohanorasenmichi.png", &KonohanorasenmichiImage); }
+void SkillAnimFree215() { FreeSkillEffectImage(&KonohanorasenmichiImage); }
+
+// ================================ Skill 216 ===============================================
+// The forest in slot 0.
+
+int SkillAnimStep216(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        SkillAnimPos[0] = Vec2{DollCentre(actor).x, float(kGroundLine)};
+        SkillAnimScale[0] = 4.0f;
+        SkillAnimAngle[0] = SkillAnimAlpha[0] = 0.0f;
+        PlaySoundEffect(105);
+        SetDollPose(actor, PoseActing);
+        EnterFirstPhase();
+        return 1;
+    case 1:  // fade in
+        SkillAnimAlpha[0] += kFadeStep;
+        if (SkillAnimAlpha[0] >= 255.0f) {
+            SkillAnimAlpha[0] = 255.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2:  // hold, 32 frames
+        if (++SkillAnimFrame >= 32) AdvanceAnimPhase();
+        return 1;
+    case 3:  // fade out
+        SkillAnimAlpha[0] -= kFadeStep;
+        if (SkillAnimAlpha[0] <= 0.0f) {
+            SkillAnimAlpha[0] = 0.0f;
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void DrawForestBack(int image, float pivotX) {
+    BeginAnimDraw();
+    const int level = LevelOf(SkillAnimAlpha[0]);
+    if (level > 0) {
+        SetBlendMode(kBlendAdd, level);
+        const double scale = SkillAnimScale[0];
+        DrawImageRotated3F(SkillAnimPos[0].x, SkillAnimPos[0].y, pivotX, 150.0f, scale, scale, 0.0, image, 1);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimDrawBack216(int32_t) { DrawForestBack(ShinrinyokuImage, 60.0f); }
+
+void SkillAnimLoad216() { QueueSkillEffectImage("shinrinyoku.png", &ShinrinyokuImage); }
+void SkillAnimFree216() { FreeSkillEffectImage(&ShinrinyokuImage); }
+
+// ================================ Skill 217 ===============================================
+// The seed in slot 0, the sprout in 1, the splash in 2 (counter ParamA);
+// sparkles 3-6 (cell ParamA, cell timer ParamB, delay ParamC, own frame
+// counter ParamD). The flat aura over the actor's head.
+
+namespace {
+constexpr int kSeed = 0, kSprout = 1, kSplash = 2, kSparkles = 3;
+}  // namespace
+
+int SkillAnimStep217(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double sa = SizeOf(actor);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 a = DollCentre(actor);
+        const Vec2 head{a.x, float(double(a.y) - 32.0 * sa)};
+        SkillAnimPos[kSeed] = head;
+        SkillAnimScale[kSeed] = 0.0f;
+        SkillAnimAlpha[kSeed] = 255.0f;
+        SkillAnimVel[kSeed] = Vec2{0.0f, 1.0f};
+        for (int s : {kSprout, kSplash}) {
+            SkillAnimPos[s] = Vec2{a.x, float(kGroundLine)};
+            SkillAnimScale[s] = 0.0f;
+            SkillAnimAlpha[s] = 255.0f;
+        }
+        SkillAnimParamA[kSplash] = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            const int s = kSparkles + k;
+            SkillAnimPos[s].x = float(double(a.x) + double(8 * k - 12) * sa);
+            SkillAnimPos[s].y = float(kGroundLine - double(GetRandom(4) - 2) * sa);
+            SkillAnimScale[s] = float(double(GetRandom(8)) * 0.5 + 1.0);
+            SkillAnimAlpha[s] = 0.0f;
+            SkillAnimParamA[s] = SkillAnimParamB[s] = SkillAnimParamD[s] = 0.0f;
+            SkillAnimParamC[s] = float(GetRandom(4) * 8);
+        }
+        StartChargeAura(head);
+        EnterFirstPhase();
+        return 1;
+    }
+    case 1: {  // charge, 16 frames
+        const int f = ++SkillAnimFrame;
+        if (f == 1) SetDollPose(actor, PoseActing);
+        GrowChargeAura(float(sa), 3.0, 32.0);
+        TurnChargeAura();
+        if (f >= 16) {
+            SkillAnimScale[kAuraSlot] = float(32.0 * sa);
+            AdvanceAnimPhase();
+        }
+        return 1;
+    }
+    case 2: {  // growth, frames 1-179
+        const int f = ++SkillAnimFrame;
+        TurnChargeAura();
+        const double landing = kGroundLine - 14.0 * sa;
+        if (SkillAnimScale[kSeed] < float(sa) && SkillAnimAlpha[kSeed] > 0.0f) {
+            RaiseTo(SkillAnimScale[kSeed], sa / 16.0, sa);
+        } else if (double(SkillAnimPos[kSeed].y) < landing) {
+            MoveSprite(kSeed);
+            SkillAnimVel[kSeed].y += 1.0;
+            if (double(SkillAnimPos[kSeed].y) >= landing) SkillAnimPos[kSeed].y = float(landing);
+        } else if (SkillAnimParamA[kSplash] < 8.0f) {
+            LowerLevel(SkillAnimScale[kAuraSlot], sa);
+            SkillAnimScale[kSeed] = SkillAnimAlpha[kSeed] = 0.0f;
+            RaiseTo(SkillAnimScale[kSprout], sa / 16.0, sa);
+            SkillAnimScale[kSplash] = float(sa);
+            if (SkillAnimParamA[kSplash] == 0.0f) PlaySoundEffect(96);
+            SkillAnimParamA[kSplash] += 0.25;
+        } else {
+            LowerLevel(SkillAnimScale[kAuraSlot], sa);
+            OncePerCallSound pop;
+            for (int s = kSparkles; s < kSparkles + 4; ++s) {
+                if (SkillAnimParamD[s] == SkillAnimParamC[s]) {
+                    SkillAnimAlpha[s] = 255.0f;
+                    pop.Play(10);
+                }
+                if (LevelOf(SkillAnimAlpha[s]) > 0 && AdvanceCellTimer(SkillAnimParamB[s], SkillAnimParamA[s]) &&
+                    SkillAnimParamA[s] >= 3.0f) {
+                    SkillAnimParamA[s] = 0.0f;
+                    SkillAnimAlpha[s] = 0.0f;
+                }
+                SkillAnimParamD[s] += 1.0;
+            }
+        }
+        if (f >= 179) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:  // wilt
+        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
+        TurnChargeAura();
+        SkillAnimScale[kSprout] = float(double(SkillAnimScale[kSprout]) - sa / 16.0);
+        if (SkillAnimScale[kSprout] <= 0.0f) {
+            SkillAnimScale[kSprout] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack217(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc5[3]);
+    SetBlendMode(kBlendAlpha, 255);
+    if (SkillAnimScale[kSprout] > 0.0f && SkillAnimAlpha[kSprout] > 0.0f)
+        DrawImageRotated2F(SkillAnimPos[kSprout].x, SkillAnimPos[kSprout].y, 32.0f, 39.0f,
+                           double(SkillAnimScale[kSprout]), 0.0, SkillEffectSheets.suiteki[9], 1);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront217(int32_t) {
+    // The seed and the splash are drawn in whatever blend and sampling the
+    // dolls' drawing left behind.
+    const SkillEffectSheetsRecord& sheets = SkillEffectSheets;
+    if (SkillAnimScale[kSeed] > 0.0f && SkillAnimAlpha[kSeed] > 0.0f)
+        DrawImageRotated2F(SkillAnimPos[kSeed].x, SkillAnimPos[kSeed].y, 33.0f, 18.0f, double(SkillAnimScale[kSeed]),
+                           0.0, sheets.suiteki[0], 1);
+    const float counter = SkillAnimParamA[kSplash];
+    if (SkillAnimScale[kSplash] > 0.0f && SkillAnimAlpha[kSplash] > 0.0f && counter < 8.0f)
+        DrawImageRotated2F(SkillAnimPos[kSplash].x, SkillAnimPos[kSplash].y, 32.0f, 39.0f,
+                           double(SkillAnimScale[kSplash]), 0.0, sheets.suiteki[1 + int(counter)], 1);
+    for (int s = kSparkles; s < kSparkles + 4; ++s)
+        DrawSlotSprite(s, kBlendAdd, sheets.kiran[int(SkillAnimParamA[s]) % 3], double(SkillAnimScale[s]), 0.0);
+    EndAnimDraw();
+}
+
+// ================================ Skill 218 ===============================================
+// The trail of sixteen points in slots 0-15 (point 0 the head), levels in
+// SkillAnimAlpha; the flat aura under the actor.
+
+int SkillAnimStep218(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double sa = SizeOf(actor);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 ground = GroundAuraPlace(DollCentre(actor).x);
+        for (int k = 0; k < 16; ++k) {
+            SkillAnimPos[k] = ground;
+            SkillAnimScale[k] = 0.0f;
+            SkillAnimAlpha[k] = k == 0 ? 0.0f : 255.0f;
+        }
+        StartChargeAura(ground);
+        EnterFirstPhase();
+        return 1;
+    }
+    case 1: {  // charge, 16 frames
+        const int f = ++SkillAnimFrame;
+        if (f == 1) SetDollPose(actor, PoseActing);
+        GrowChargeAura(float(sa), 4.0, 48.0);
+        TurnChargeAura();
+        if (f >= 16) AdvanceAnimPhase();
+        return 1;
+    }
+    case 2: {  // climb, frames 1-59
+        const int f = ++SkillAnimFrame;
+        if (f == 1) PlaySoundEffect(106);
+        TurnChargeAura();
+        if (f <= 31) ShiftTrail();
+        if (f <= 16) RaiseTo(SkillAnimScale[0], sa / 16.0, sa);
+        else if (f <= 31) SkillAnimPos[0].y = float(double(SkillAnimPos[0].y) - 4.0 * sa);
+        if (f >= 59) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:  // fade
+        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
+        for (int k = 0; k < 16; ++k) LowerLevel(SkillAnimAlpha[k], 15.9375);
+        TurnChargeAura();
+        if (ShrinkChargeAura(float(sa), 4.0)) FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack218(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc5[3]);
+    DrawTrailRings(IbaranotsutaImage[1], 13.0f, SkillAnimAlpha, kBlendAlpha);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront218(int32_t) {
+    BeginAnimDraw();
+    DrawTrailRings(IbaranotsutaImage[0], 1.0f, SkillAnimAlpha, kBlendAlpha);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad218() { QueueSkillEffectCells("ibaranotsuta.png", IbaranotsutaImage, 2, 2, 1, 55, 14); }
+void SkillAnimFree218() { FreeSkillEffectImage(IbaranotsutaImage, 2); }
+
+// ================================ Skill 219 ===============================================
+// Seeds 0-2 (launch frame ParamA, landed ParamB); the ring is the flat aura,
+// its level in SkillAnimAlpha of the aura's slot.
+
+int SkillAnimStep219(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const double st = SizeOf(target);
+    float& ringLevel = SkillAnimAlpha[kAuraSlot];
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double d = AnimDirection(side), tx = DollCentre(target).x;
+        for (int k = 0; k < 3; ++k) {
+            SkillAnimPos[k] = Vec2{float(tx + double(16 * k - 16) * st * d), -128.0f};
+            SkillAnimVel[k] = Vec2{0.0f, 16.0f};
+            SkillAnimAngle[k] = float(kPi / 4.0);
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamA[k] = float(10 * k);
+            SkillAnimParamB[k] = 0.0f;
+        }
+        StartChargeAura(GroundAuraPlace(float(tx)));
+        ringLevel = 0.0f;
+        EnterFirstPhase();
+        return 1;
+    }
+    case 1:
+        SetDollPose(actor, PoseActing);
+        AdvanceAnimPhase();
+        return 1;
+    case 2: {  // fall, frames 0-59
+        const int c = SkillAnimFrame++;
+        OncePerCallSound show;
+        for (int k = 0; k < 3; ++k) {
+            if (double(SkillAnimParamA[k]) > double(c)) continue;
+            if (c == int(SkillAnimParamA[k])) {
+                SkillAnimAlpha[k] = 255.0f;
+                show.Play(113);
+            }
+            if (SkillAnimParamB[k] != 0.0f) continue;
+            MoveSprite(k);
+            if (double(SkillAnimPos[k].y) > kGroundLine) SkillAnimParamB[k] = 1.0f;
+        }
+        if (c + 1 >= 60) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3: {  // bloom, frames 0 on
+        const int c = SkillAnimFrame++;
+        if (c == 0) {
+            PlaySoundEffect(88);
+            ringLevel = 255.0f;
+        }
+        if (c <= 15) {
+            for (int k = 0; k < 3; ++k) LowerLevel(SkillAnimAlpha[k], 15.9375);
+            GrowChargeAura(float(st), 4.0, 48.0);
+        }
+        TurnChargeAura();
+        if (c >= 48) {
+            ringLevel = float(double(ringLevel) - 8.5);
+            if (ringLevel < 0.0f) {
+                ringLevel = 0.0f;
+                SetDollPose(actor, PoseNormal);
+                FinishAnimSteps();
+            }
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack219(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc6[3], kAuraSlot,
+                  LevelOf(SkillAnimAlpha[kAuraSlot]));
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront219(int32_t) {
+    BeginAnimDraw();
+    DrawSpriteLayer(0, 2, kBlendAdd, SkillEffectSheets.hisigata[3]);
+    EndAnimDraw();
+}
+
+// ================================ Skill 220 ===============================================
+// The light's top in SkillAnimPos[0], its width factor in SkillAnimScale[0]
+// (read by the spotlight's draw-front).
+
+int SkillAnimStep220(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double sa = SizeOf(actor);
+    float& width = SkillAnimScale[0];
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 a = DollCentre(actor);
+        SkillAnimPos[0] = Vec2{a.x, float(double(a.y) - 256.0 * sa)};
+        width = 0.0f;
+        EnterFirstPhase();
+        return 1;
+    }
+    case 1:  // wait, 16 frames
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {  // light, frames 1-119
+        const int f = ++SkillAnimFrame;
+        if (f == 1) PlaySoundEffect(105);
+        bool over = f >= 119;
+        if (f <= 31) {
+            RaiseTo(width, sa / 30.0, sa);
+        } else if (f >= 89) {
+            width = float(double(width) - sa / 30.0);
+            if (width < 0.0f) {
+                width = 0.0f;
+                over = true;
+            }
+        }
+        if (over) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:  // end
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack220(int32_t) {
+    BeginAnimDraw();
+    SetBlendMode(kBlendAdd, 255);
+    const double width = SkillAnimScale[0];
+    if (width > 0.0) {
+        const float x = SkillAnimPos[0].x, ground = float(kGroundLine);
+        DrawImageRotated2F(x, ground, 28.0f, 24.0f, width, 0.0, SkillEffectSheets.spotlight[1], 1);
+        DrawImageRotated2F(x, ground, 28.0f, 0.0f, width, 0.0, SkillEffectSheets.spotlight[3], 1);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 221 ===============================================
+// Skill 209's nine petals (slots 0-8) under a pink tint.
+
+int SkillAnimStep221(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0:
+        PetalSwirlSetUp(side);
+        tint = 0.0f;
+        EnterFirstPhase();
+        return 1;
+    case 1:  // tint
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        tint += 2.0;
+        if (tint >= 64.0f) {
+            tint = 64.0f;
+            PlaySoundEffect(149);
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2: {  // swirl, frames 0-89
+        const int c = SkillAnimFrame++;
+        PetalSwirlFrame(side, c);
+        if (c + 1 >= 90) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3: {  // fade, 16 frames
+        const int f = ++SkillAnimFrame;
+        LowerLevel(tint, 4.0);
+        for (int i = 0; i < 9; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
+        if (f >= 16) {
+            SetDollPose(actor, PoseNormal);
+            tint = 0.0f;
+            for (int i = 0; i < 9; ++i) SkillAnimAlpha[i] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack221(int32_t) {
+    BeginAnimDraw();
+    DrawTintLayer(255, 135, 170, kBlendAlpha);
+    DrawSwirlPetals(0.0f, 9, kBlendAlpha, 0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront221(int32_t) {
+    BeginAnimDraw();
+    DrawSwirlPetals(1.0f, 16, kBlendAdd, 0);
+    EndAnimDraw();
+}
+
+// ================================ Skill 222 ===============================================
+// Two fairies in slots 0 and 1 on the actor's orbit.
+
+int SkillAnimStep222(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int k = 0; k < 2; ++k) {
+            SkillAnimAngle[k] = float(k == 0 ? 0.0 : -kPi * AnimDirection(side));
+            PlaceOnDollOrbit(k, actor);
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamF[k] = 0.0f;
+        }
+        EnterFirstPhase();
+        return 1;
+    case 1:  // appear, 16 frames
+        SetDollPose(actor, PoseActing);
+        for (int k = 0; k < 2; ++k) RaiseLevel(SkillAnimAlpha[k], 15.9375);
+        if (++SkillAnimFrame >= 16) {
+            PlaySoundEffect(103);
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2:  // circle, frames 1-89
+        for (int k = 0; k < 2; ++k) DollOrbitFrame(k, side, actor);
+        if (++SkillAnimFrame >= 89) AdvanceAnimPhase();
+        return 1;
+    case 3:  // fade, 16 frames
+        for (int k = 0; k < 2; ++k) LowerLevel(SkillAnimAlpha[k], 15.9375);
+        if (++SkillAnimFrame >= 16) {
+            SkillAnimAlpha[0] = SkillAnimAlpha[1] = 0.0f;
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void DrawActorOrbiters(int depth, int image) {
+    BeginAnimDraw();
+    SetBlendMode(kBlendAdd, 255);
+    DrawOrbitLayer(2, depth, &image, false, true);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawBack222(int32_t) { DrawActorOrbiters(1, YouseiImage); }
+void SkillAnimDrawFront222(int32_t) { DrawActorOrbiters(0, YouseiImage); }
+
+void SkillAnimLoad222() { QueueSkillEffectImage("yousei.png", &YouseiImage); }
+void SkillAnimFree222() { FreeSkillEffectImage(&YouseiImage); }

@@ -1,0 +1,488 @@
+#include "skill_anims/anims_223_234.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_051_059.h"
+#include "skill_anims/anims_120_128.h"
+#include "skill_anims/anims_166_180.h"
+#include "skill_anims/anims_211_222.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t IyashinoameImage;
+int32_t ShinpinokazeImage;
+int32_t SeiryuuImage[2];
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+
+double SizeOf(const Battler& b) { return double(DollSize(b)); }
+
+bool HitsTarget(int32_t side, int slot) {
+    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
+}
+
+void EnterFirstPhase() {
+    SkillAnimPhase = 1;
+    SkillAnimFrame = 0;
+}
+
+double DistanceTo(Vec2 from, Vec2 to) {
+    const double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Velocity toward `to` that arrives in `frames` moves.
+void AimInFrames(int slot, Vec2 to, double frames) {
+    PolarToVector(SkillAnimVel[slot], float(AngleTo(SkillAnimPos[slot], to)),
+                  float(DistanceTo(SkillAnimPos[slot], to) / frames));
+}
+
+}  // namespace
+
+// ================================ Skills 223 and 224 ======================================
+
+namespace {
+constexpr int kPicture = 1001;
+}  // namespace
+
+int ScrollingPictureStep(int32_t side, double speed) {
+    Battler& actor = AnimActor(side);
+    float& level = SkillAnimAlpha[kPicture];
+    if (SkillAnimPhase == 0) {
+        const double gap = speed > 0.0 ? -576.0 : 576.0;
+        SkillAnimPos[kPicture] = Vec2{DollCentre(actor).x, 278.0f};
+        for (int k = 1; k < 3; ++k)
+            SkillAnimPos[kPicture + k] =
+                Vec2{SkillAnimPos[kPicture].x, float(double(SkillAnimPos[kPicture + k - 1].y) + gap)};
+        SkillAnimScale[kPicture] = 4.0f;
+        level = 0.0f;
+        EnterFirstPhase();
+        return 1;
+    }
+    if (SkillAnimPhase > 3) return 0;
+    for (int k = 0; k < 3; ++k) SkillAnimPos[kPicture + k].y = float(double(SkillAnimPos[kPicture + k].y) + speed);
+    switch (SkillAnimPhase) {
+    case 1:  // fade in
+        if (++SkillAnimFrame == 1) {
+            PlaySoundEffect(103);
+            SetDollPose(actor, PoseActing);
+        }
+        level += kFadeStep;
+        if (level >= 255.0f) {
+            level = 255.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2:  // pour, 60 frames
+        if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
+        return 1;
+    default:  // fade out
+        level -= kFadeStep;
+        if (level <= 0.0f) {
+            level = 0.0f;
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+        }
+        return 1;
+    }
+}
+
+void DrawScrollingPicture(int image) {
+    BeginAnimDraw();
+    const int level = LevelOf(SkillAnimAlpha[kPicture]);
+    if (level > 0) {
+        SetBlendMode(kBlendAdd, level);
+        for (int k = 0; k < 3; ++k) {
+            const Vec2 p = SkillAnimPos[kPicture + k];
+            DrawImageRotated(int(std::lround(p.x)), int(std::lround(p.y)), 4.0, 0.0, image, 1);
+        }
+    }
+    EndAnimDraw();
+}
+
+int SkillAnimStep223(int32_t side) { return ScrollingPictureStep(side, 8.0); }
+void SkillAnimDrawBack223(int32_t) { DrawScrollingPicture(IyashinoameImage); }
+void SkillAnimLoad223() { QueueSkillEffectImage("iyashinoame.png", &IyashinoameImage); }
+void SkillAnimFree223() { FreeSkillEffectImage(&IyashinoameImage); }
+
+int SkillAnimStep224(int32_t side) { return ScrollingPictureStep(side, -8.0); }
+void SkillAnimDrawBack224(int32_t) { DrawScrollingPicture(ShinpinokazeImage); }
+void SkillAnimLoad224() { QueueSkillEffectImage("shinpinokaze.png", &ShinpinokazeImage); }
+void SkillAnimFree224() { FreeSkillEffectImage(&ShinpinokazeImage); }
+
+// ================================ Skills 225, 226 and 234 =================================
+// Drops 0-15: age ParamA, start frame ParamB.
+
+int SkillAnimStep225(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const double st = SizeOf(target);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(target);
+        for (int k = 0; k < 16; ++k) {
+            SkillAnimPos[k] = Vec2{float(double(t.x) - 32.0 * st + 16.0 * st * double(k % 4) + 8.0),
+                                   float(double(t.y) - 32.0 * st)};
+            SkillAnimScale[k] = float(st / 4.0);
+            SkillAnimAlpha[k] = SkillAnimAngle[k] = 0.0f;
+            SkillAnimParamA[k] = 0.0f;
+            SkillAnimParamB[k] = float(8 * (k / 4) + 1);
+        }
+        EnterFirstPhase();
+        [[fallthrough]];
+    }
+    case 1:  // wait, 16 frames
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {  // rain, frames 1-89
+        const int f = ++SkillAnimFrame;
+        if (f == 1) PlaySoundEffect(106);
+        const double centreY = DollCentre(target).y;
+        for (int k = 0; k < 16; ++k) {
+            if (double(SkillAnimParamB[k]) > double(f)) continue;
+            SkillAnimParamA[k] += 1.0;
+            if (f == int(SkillAnimParamB[k])) SkillAnimAlpha[k] = 255.0f;
+            SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + st);
+            SkillAnimPos[k].x =
+                float(double(SkillAnimPos[k].x) + std::cos(double(SkillAnimParamA[k]) * kPi / 11.25) * st);
+            if (double(SkillAnimPos[k].y) > centreY) LowerLevel(SkillAnimAlpha[k], 16.0);
+        }
+        if (f >= 89) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:  // end
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+void DrawDrops(int cell) {
+    BeginAnimDraw();
+    DrawSpriteLayer(0, 15, kBlendAdd, SkillEffectSheets.tyuudama[cell], false);
+    EndAnimDraw();
+}
+}  // namespace
+
+void SkillAnimDrawFront225(int32_t) { DrawDrops(10); }
+void SkillAnimDrawFront226(int32_t) { DrawDrops(7); }
+void SkillAnimDrawFront234(int32_t) { DrawDrops(11); }
+
+// ================================ Skill 227 ===============================================
+
+int SkillAnimStep227(int32_t side) { return SkillAnimStep122(side); }
+void SkillAnimDrawFront227(int32_t) { DrawBeastSummon(SeiryuuImage); }
+void SkillAnimLoad227() { QueueSkillEffectCells("seiryuu.png", SeiryuuImage, 2, 2, 1, 118, 102); }
+void SkillAnimFree227() { FreeSkillEffectImage(SeiryuuImage, 2); }
+
+// ================================ Skill 228 ===============================================
+
+void SkillAnimDrawBack228(int32_t) { DrawActorOrbiters(1, SkillEffectSheets.tyoudan[10]); }
+void SkillAnimDrawFront228(int32_t) { DrawActorOrbiters(0, SkillEffectSheets.tyoudan[10]); }
+
+// ================================ Skill 229 ===============================================
+// Pods 0-2 (launch frame ParamA), seeds 3-5.
+
+namespace {
+constexpr int kPods = 0, kSeeds = 3;
+}  // namespace
+
+int SkillAnimStep229(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+        const double dir = AngleTo(s, t);
+        for (int k = 0; k < 3; ++k) {
+            const int pod = kPods + k, seed = kSeeds + k;
+            SkillAnimPos[pod] = s;
+            AimInFrames(pod, t, 30.0);
+            SkillAnimAngle[pod] = float(dir + kPi / 2.0);
+            SkillAnimScale[pod] = 4.0f;
+            SkillAnimAlpha[pod] = 0.0f;
+            SkillAnimParamA[pod] = float(5 * k);
+            SkillAnimPos[seed] = t;
+            PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * kPi / 3.0), 8.0f);
+            SkillAnimScale[seed] = 4.0f;
+            SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
+        }
+        StartChargeAura(s);
+        EnterFirstPhase();
+        return 1;
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {  // burst, frames 0-109
+        const int c = SkillAnimFrame++;
+        TurnChargeAura();
+        if (c <= 49) {
+            OncePerCallSound launch, hit;
+            for (int pod = kPods; pod < kPods + 3; ++pod) {
+                const int l = int(SkillAnimParamA[pod]);
+                if (c >= l && c < l + 30) MoveSprite(pod);
+                if (c == l) {
+                    SkillAnimAlpha[pod] = 255.0f;
+                    launch.Play(71);
+                }
+                if (c == l + 30) {
+                    hit.Play(68);
+                    SetDollPose(AnimTarget(side), PoseHit);
+                }
+            }
+        } else if (c < 65) {
+            if (c == 50) {
+                for (int seed = kSeeds; seed < kSeeds + 3; ++seed) SkillAnimAlpha[seed] = 255.0f;
+                PlaySoundEffect(138);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+            for (int k = 0; k < 3; ++k) {
+                LowerLevel(SkillAnimAlpha[kPods + k], 16.0);
+                MoveSprite(kSeeds + k);
+            }
+        } else if (c >= 80) {
+            if (c == 80)
+                for (int seed = kSeeds; seed < kSeeds + 3; ++seed) AimInFrames(seed, DollCentre(actor), 30.0);
+            for (int seed = kSeeds; seed < kSeeds + 3; ++seed) MoveSprite(seed);
+        }
+        if (c + 1 >= 110) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:  // fade
+        TurnChargeAura();
+        SetDollPose(actor, PoseNormal);
+        for (int seed = kSeeds; seed < kSeeds + 3; ++seed) {
+            LowerLevel(SkillAnimAlpha[seed], 15.9375);
+            SkillAnimScale[seed] -= 0.25;
+        }
+        if (ShrinkChargeAura(DollSize(actor), 3.0)) {
+            for (int k = 0; k < 6; ++k) SkillAnimAlpha[k] = 0.0f;
+            for (int seed = kSeeds; seed < kSeeds + 3; ++seed) SkillAnimScale[seed] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront229(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[3]);
+    for (int k = 0; k < 3; ++k) {
+        DrawSlotSprite(kPods + k, kBlendAdd, SkillEffectSheets.uroko[3], double(SkillAnimScale[kPods + k]),
+                       double(SkillAnimAngle[kPods + k]));
+        DrawSlotSprite(kSeeds + k, kBlendAdd, SkillEffectSheets.tyuudama[3], double(SkillAnimScale[kSeeds + k]), 0.0);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 230 ===============================================
+// Seeds 0-2: launch frame ParamA, hit ParamB.
+
+int SkillAnimStep230(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+        for (int k = 0; k < 3; ++k) {
+            SkillAnimPos[k] = s;
+            SkillAnimVel[k] = Vec2{float((double(t.x) - double(s.x)) / 32.0),
+                                   float((double(t.y) - double(s.y)) / 32.0 - 16.0)};
+            SkillAnimScale[k] = 3.0f;
+            SkillAnimAlpha[k] = SkillAnimAngle[k] = 0.0f;
+            SkillAnimParamA[k] = float(16 * k + 1);
+            SkillAnimParamB[k] = 0.0f;
+        }
+        StartChargeAura(s);
+        EnterFirstPhase();
+        return 1;
+    }
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {  // throw, frames 1-179
+        const int f = ++SkillAnimFrame;
+        TurnChargeAura();
+        OncePerCallSound launch, hit;
+        bool anyOnScreen = false;
+        for (int k = 0; k < 3; ++k) {
+            if (double(SkillAnimParamA[k]) <= double(f)) {
+                if (f == int(SkillAnimParamA[k])) {
+                    SkillAnimAlpha[k] = 255.0f;
+                    launch.Play(102);
+                }
+                MoveSprite(k);
+                SkillAnimVel[k].y += 1.0;
+            }
+            GroundBounce(k);
+            if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
+                SkillAnimAlpha[k] = 0.0f;
+                SkillAnimParamB[k] = 1.0f;
+                hit.Play(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+            const Vec2 behind{float(double(SkillAnimPos[k].x) - 4.0 * double(SkillAnimVel[k].x)),
+                              float(double(SkillAnimPos[k].y) - 4.0 * double(SkillAnimVel[k].y))};
+            if (RectContainsPoint(IntRect{0, 0, 960, 720}, behind)) anyOnScreen = true;
+        }
+        if (!anyOnScreen || f >= 179) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:
+        return StandardFadePhase(side, 0, 3);
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront230(int32_t) {
+    DrawAuraAndShots(SkillEffectSheets.mgc5[3], 3, &SkillEffectSheets.tyuudama[1], false, false);
+}
+
+// ================================ Skill 231 ===============================================
+
+namespace {
+void TwoOrbFans(int32_t side) { OrbFanGroupsSetUp(side, 2, 24.0); }
+}  // namespace
+
+int SkillAnimStep231(int32_t side) { return HitAndFadeVolleyStep(side, TwoOrbFans, 8, 60); }
+
+void SkillAnimDrawFront231(int32_t) {
+    DrawAuraAndShots(SkillEffectSheets.mgc6[3], 8, &SkillEffectSheets.tyuudama[3], false, false);
+}
+
+// ================================ Skill 232 ===============================================
+// Petals 0-15: hover point Goal, arrived ParamA, hover age ParamB, start
+// frame ParamC.
+
+namespace {
+constexpr int kPetals = 16;
+
+// One axis of the approach: a third of the way (or onto the point within a
+// pixel); true once on it.
+bool ApproachAxis(float& p, float goal) {
+    const double gap = double(goal) - double(p);
+    if (std::fabs(gap) < 1.0) {
+        p = goal;
+        return true;
+    }
+    p = float(double(p) + gap / 3.0000001);
+    return p == goal;
+}
+}  // namespace
+
+int SkillAnimStep232(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double sa = SizeOf(actor);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+        const double aim = AngleTo(a, t);
+        double s = 1.0;
+        for (int i = 0; i < kPetals; ++i) {
+            if (i % 2 == 1) s = -s;
+            SkillAnimPos[i] = a;
+            const double hx = double(GetRandom(32)) * s * sa, hy = -double(GetRandom(32)) * sa;
+            SkillAnimGoal[i] = Vec2{float(double(a.x) + hx), float(double(a.y) + hy)};
+            PolarToVector(SkillAnimVel[i], float(aim + double(i) * s * (45.0 / 16.0) * kPi / 180.0), 12.0f);
+            SkillAnimAngle[i] = float(AngleTo(a, SkillAnimGoal[i]) + kPi / 2.0);
+            SkillAnimScale[i] = 2.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
+            SkillAnimParamC[i] = float(2 * i + 1);
+        }
+        StartChargeAura(a);
+        EnterFirstPhase();
+        return 1;
+    }
+    case 1: {  // charge, 16 frames
+        const int f = ++SkillAnimFrame;
+        if (f == 1) SetDollPose(actor, PoseActing);
+        GrowChargeAura(float(sa), 4.0, 48.0);
+        TurnChargeAura();
+        if (f >= 16) AdvanceAnimPhase();
+        return 1;
+    }
+    case 2: {  // cloud, frames 1-179
+        const int f = ++SkillAnimFrame;
+        TurnChargeAura();
+        OncePerCallSound show, hit;
+        for (int i = 0; i < kPetals; ++i) {
+            if (double(SkillAnimParamC[i]) > double(f)) continue;
+            if (f == int(SkillAnimParamC[i])) {
+                SkillAnimAlpha[i] = 255.0f;
+                show.Play(71);
+            }
+            if (SkillAnimParamA[i] == 0.0f) {
+                const bool onX = ApproachAxis(SkillAnimPos[i].x, SkillAnimGoal[i].x);
+                const bool onY = ApproachAxis(SkillAnimPos[i].y, SkillAnimGoal[i].y);
+                if (onX && onY) SkillAnimParamA[i] = 1.0f;
+            } else {
+                SkillAnimParamB[i] += 1.0;
+                const double age = SkillAnimParamB[i];
+                if (age < 45.0) {
+                    const double sway = std::cos(age * kPi / 45.0);
+                    SkillAnimPos[i].y += 1.0;
+                    SkillAnimPos[i].x = float(double(SkillAnimPos[i].x) + 2.0 * sway);
+                    SkillAnimAngle[i] = float(kPi / 2.0 + sway);
+                } else {
+                    MoveSprite(i);
+                    SkillAnimAngle[i] =
+                        float(std::atan2(double(SkillAnimVel[i].y), double(SkillAnimVel[i].x)) + kPi / 2.0);
+                }
+            }
+        }
+        for (int i = 0; i < kPetals; ++i)
+            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
+                SkillAnimAlpha[i] = 0.0f;
+                hit.Play(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+        if (f >= 179) AdvanceAnimPhase();
+        return 1;
+    }
+    case 3:  // fade
+        TurnChargeAura();
+        SetDollPose(actor, PoseNormal);
+        if (ShrinkChargeAura(float(sa), 4.0)) FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack232(int32_t) {
+    BeginAnimDraw();
+    DrawAuraLayer(AuraForm::Full, kBlendAdd, SkillEffectSheets.mgc5[3]);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront232(int32_t) {
+    BeginAnimDraw();
+    DrawSpriteLayer(0, kPetals - 1, kBlendAdd, SkillEffectSheets.petal[0]);
+    EndAnimDraw();
+}
+
+// ================================ Skill 233 ===============================================
+// Skill 58's three lines of three diamonds at scale 4, in slots 0-8.
+
+int SkillAnimStep233(int32_t side) { return DiamondFanVolleyStep(side, 4.0); }
+
+void SkillAnimDrawFront233(int32_t) {
+    BeginAnimDraw();
+    DrawSpriteLayer(0, 8, kBlendAlpha, SkillEffectSheets.fuda[3]);
+    EndAnimDraw();
+}

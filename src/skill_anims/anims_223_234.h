@@ -1,0 +1,56 @@
+// Skill animations of ids 223-234, the last of the nature block: a healing
+// rain (223) or a rising wind (224) scrolling over the field, drops falling
+// on the target in three colours (225, 226, 234), the blue dragon over a
+// darkened screen (227), two sprites circling the actor (228), pods bursting
+// into seeds that fly back (229), bouncing seeds (230), two fans of orbs
+// (231), a cloud of petals darting at the target (232) and three lines of
+// talismans (233).
+#pragma once
+
+#include <cstdint>
+
+// The skills' own images.
+extern int32_t IyashinoameImage;   // iyashinoame.png
+extern int32_t ShinpinokazeImage;  // shinpinokaze.png
+extern int32_t SeiryuuImage[2];    // seiryuu.png, 2 x 1 cells of 118 x 102: the dragon, its ground glow
+
+// The scrolling picture of skills 223 and 224: three copies 576 apart in
+// SkillAnimPos[1001..1003] (scale SkillAnimScale[1001], level
+// SkillAnimAlpha[1001]) moving by `speed` down the screen a frame (negative:
+// up), the later copies above the first when moving down, below when up.
+int ScrollingPictureStep(int32_t side, double speed);
+// While the level truncates above 0: the three copies added at it, `image`
+// at their positions cut to whole pixels, scale 4 (a whole draw callback).
+void DrawScrollingPicture(int image);
+
+
+
+int SkillAnimStep223(int32_t side);
+void SkillAnimDrawBack223(int32_t side);
+void SkillAnimLoad223();
+void SkillAnimFree223();
+int SkillAnimStep224(int32_t side);
+void SkillAnimDrawBack224(int32_t side);
+void SkillAnimLoad224();
+void SkillAnimFree224();
+int SkillAnimStep225(int32_t side);
+void SkillAnimDrawFront225(int32_t side);
+void SkillAnimDrawFront226(int32_t side);
+int SkillAnimStep227(int32_t side);
+void SkillAnimDrawFront227(int32_t side);
+void SkillAnimLoad227();
+void SkillAnimFree227();
+void SkillAnimDrawBack228(int32_t side);
+void SkillAnimDrawFront228(int32_t side);
+int SkillAnimStep229(int32_t side);
+void SkillAnimDrawFront229(int32_t side);
+int SkillAnimStep230(int32_t side);
+void SkillAnimDrawFront230(int32_t side);
+int SkillAnimStep231(int32_t side);
+void SkillAnimDrawFront231(int32_t side);
+int SkillAnimStep232(int32_t side);
+void SkillAnimDrawBack232(int32_t side);
+void SkillAnimDrawFront232(int32_t side);
+int SkillAnimStep233(int32_t side);
+void SkillAnimDrawFront233(int32_t side);
+void SkillAnimDrawFront234(int32_t side);
