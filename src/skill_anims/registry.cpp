@@ -23,6 +23,7 @@
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_351_362.h"
+#include "skill_anims/anims_401_405.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -194,6 +195,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {359, SkillAnimStep359, SkillAnimDrawBack359, SkillAnimDrawFront359, SkillAnimLoad359, SkillAnimFree359},  // band, whirl, balls
     {360, SkillAnimStep360, SkillAnimDrawBack360, SkillAnimDrawFront360, SkillAnimLoad360, SkillAnimFree360},  // blades from above
     {361, SkillAnimStep361, nullptr, SkillAnimDrawFront361, nullptr, nullptr},  // three cutters
+    // Skills 401-405.
+    {401, SkillAnimStep401, DrawScreenDarken, SkillAnimDrawFront401, SkillAnimLoad401, SkillAnimFree401},  // falling bolt
+    {402, SkillAnimStep402, nullptr, SkillAnimDrawFront402, nullptr, nullptr},  // bolt thrown sideways
+    {403, SkillAnimStep403, nullptr, SkillAnimDrawFront403, SkillAnimLoad403, SkillAnimFree403},  // lightning lances
+    {404, SkillAnimStep404, nullptr, SkillAnimDrawFront404, nullptr, nullptr},  // four homing sparks
+    {405, SkillAnimStep405, nullptr, SkillAnimDrawFront405, nullptr, nullptr},  // five strikes
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

@@ -56,6 +56,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {307, "S-F--"}, {308, "S-F--"}, {309, "S-F--"},
     {351, "SBF--"}, {352, "SBFLR"}, {353, "S-FLR"}, {354, "S-F--"}, {355, "S-F--"}, {356, "S-F--"},
     {357, "S-F--"}, {358, "SBF--"}, {359, "SBFLR"}, {360, "SBFLR"}, {361, "S-F--"},
+    {401, "SBFLR"}, {402, "S-F--"}, {403, "S-FLR"}, {404, "S-F--"}, {405, "S-F--"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
     {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},
@@ -123,6 +124,7 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.step[174], SkillAnimStep122);
     EXPECT_EQ(SkillAnimTables.drawBack[174], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[179], SkillAnimStep127);
+    EXPECT_EQ(SkillAnimTables.drawBack[401], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

@@ -170,6 +170,10 @@ const AnimImage kAnimImages[] = {
     {"macroburst.png", true, 3, 3, 1, 180, 180},
     {"macroburst_h.png", false, 1, 1, 1, 270, 96},
     {"shinsokuairraid.png", false, 1, 1, 1, 270, 96},
+    // Skills 401-405.
+    {"rakurai_dai.png", true, 3, 3, 1, 80, 80},
+    {"toujoukaminari.png", true, 4, 4, 1, 100, 100},
+    {"sparkjavelin.png", true, 4, 4, 1, 50, 52},
     // Skills 501-510: pictures laid over the whole field at scale 4.
     {"yoiyami.png", false, 1, 1, 1, 240, 180},
     {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},
