@@ -351,11 +351,13 @@ int SkillAnimStep034(int32_t side) {
     }
 }
 
-void SkillAnimDrawFront034(int32_t side) {
+void DrawSpinningSprite(int32_t side, int image) {
     BeginAnimDraw();
-    DrawVisible(0, kBlendAdd, TriEffectImage, true, side == 1 ? 1 : 0);
+    DrawVisible(0, kBlendAdd, image, true, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
+
+void SkillAnimDrawFront034(int32_t side) { DrawSpinningSprite(side, TriEffectImage); }
 
 void SkillAnimLoad034() { QueueSkillEffectImage("trieffect.png", &TriEffectImage); }
 void SkillAnimFree034() { FreeSkillEffectImage(&TriEffectImage); }

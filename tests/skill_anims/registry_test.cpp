@@ -57,6 +57,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {351, "SBF--"}, {352, "SBFLR"}, {353, "S-FLR"}, {354, "S-F--"}, {355, "S-F--"}, {356, "S-F--"},
     {357, "S-F--"}, {358, "SBF--"}, {359, "SBFLR"}, {360, "SBFLR"}, {361, "S-F--"},
     {401, "SBFLR"}, {402, "S-F--"}, {403, "S-FLR"}, {404, "S-F--"}, {405, "S-F--"},
+    {406, "S-FLR"}, {407, "S-FLR"}, {408, "S-FLR"}, {409, "S-F--"}, {410, "S-F--"}, {411, "S-FLR"},
+    {412, "S-FLR"}, {413, "S-FLR"}, {414, "S-F--"}, {415, "S-F--"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
     {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},

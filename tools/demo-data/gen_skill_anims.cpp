@@ -174,6 +174,13 @@ const AnimImage kAnimImages[] = {
     {"rakurai_dai.png", true, 3, 3, 1, 80, 80},
     {"toujoukaminari.png", true, 4, 4, 1, 100, 100},
     {"sparkjavelin.png", true, 4, 4, 1, 50, 52},
+    // Skills 406-415 (lightningcharge.png is a whole image; its size is the demo's).
+    {"godcry.png", true, 3, 3, 1, 320, 320},
+    {"thunderforce.png", true, 3, 3, 1, 101, 112},
+    {"kyouryokujiba.png", true, 3, 3, 1, 98, 98},
+    {"rakurai_syo.png", true, 9, 3, 3, 26, 48},
+    {"shiden.png", true, 3, 3, 1, 26, 48},
+    {"lightningcharge.png", false, 1, 1, 1, 64, 64},
     // Skills 501-510: pictures laid over the whole field at scale 4.
     {"yoiyami.png", false, 1, 1, 1, 240, 180},
     {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},
