@@ -25,6 +25,7 @@
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_401_405.h"
 #include "skill_anims/anims_406_415.h"
+#include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -213,6 +214,13 @@ const SkillAnimRow kSkillAnimRows[] = {
     {413, SkillAnimStep413, nullptr, SkillAnimDrawFront413, SkillAnimLoad413, SkillAnimFree413},  // charging sphere
     {414, SkillAnimStep414, nullptr, SkillAnimDrawFront414, nullptr, nullptr},  // magnetic field
     {415, SkillAnimStep415, nullptr, SkillAnimDrawFront415, nullptr, nullptr},  // shrinking rings
+    // Skills 457-462.
+    {457, SkillAnimStep457, SkillAnimDrawBack457, SkillAnimDrawFront457, nullptr, nullptr},  // light cannons
+    {458, SkillAnimStep458, DrawScreenDarken, SkillAnimDrawFront458, SkillAnimLoad458, SkillAnimFree458},  // arc, pillars
+    {459, SkillAnimStep459, nullptr, SkillAnimDrawFront459, SkillAnimLoad459, SkillAnimFree459},  // moon, arrows
+    {460, SkillAnimStep460, nullptr, SkillAnimDrawFront460, SkillAnimLoad460, SkillAnimFree460},  // star flares
+    {461, SkillAnimStep461, nullptr, SkillAnimDrawFront461, SkillAnimLoad461, SkillAnimFree461},  // barrier field
+    {462, SkillAnimStep461, nullptr, SkillAnimDrawFront462, SkillAnimLoad462, SkillAnimFree462},  // protect field
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

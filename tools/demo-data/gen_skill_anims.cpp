@@ -181,6 +181,15 @@ const AnimImage kAnimImages[] = {
     {"rakurai_syo.png", true, 9, 3, 3, 26, 48},
     {"shiden.png", true, 3, 3, 1, 26, 48},
     {"lightningcharge.png", false, 1, 1, 1, 64, 64},
+    // Skills 457-462 (whole images: the arc 270 x 92 about its point
+    // (135, 46), the two fields of the demo's size).
+    {"arclight.png", false, 1, 1, 1, 270, 92},
+    {"moonboo.png", true, 2, 2, 1, 26, 90},
+    {"starflare.png", true, 2, 2, 1, 18, 86},
+    {"fieldbarrier_1.png", false, 1, 1, 1, 128, 128},
+    {"fieldbarrier_2.png", true, 4, 4, 1, 113, 83},
+    {"fieldprotect_1.png", false, 1, 1, 1, 128, 128},
+    {"fieldprotect_2.png", true, 4, 4, 1, 90, 78},
     // Skills 501-510: pictures laid over the whole field at scale 4.
     {"yoiyami.png", false, 1, 1, 1, 240, 180},
     {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},
