@@ -666,7 +666,7 @@ void SkillAnimDrawFront025(int32_t side) {
 // ================================ Skill 26 ================================================
 // The flash: ParamA its cell, ParamB its cell timer.
 
-int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound) {
+int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bool impactOwnGuard) {
     const double d = AnimDirection(side);
     switch (SkillAnimPhase) {
     case 0: {
@@ -695,7 +695,7 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound) {
             return 1;
         }
         TurnChargeAura();
-        OncePerCallSound launchOrImpact, hit;
+        OncePerCallSound launchOrImpact, ownImpact, hit;
         for (int i = 0; i < 3; ++i) {
             if (double(SkillAnimParamA[i]) <= double(c)) {
                 MoveSprite(i);
@@ -711,7 +711,7 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound) {
                 SetDollPose(AnimTarget(side), PoseHit);
                 if (i == 2) {
                     SkillAnimAlpha[kLanceFlash] = 255.0f;
-                    launchOrImpact.Play(impactSound);
+                    (impactOwnGuard ? ownImpact : launchOrImpact).Play(impactSound);
                 }
             }
         }

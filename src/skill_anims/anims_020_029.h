@@ -43,8 +43,10 @@ void SkillAnimDrawFront024(int32_t side);
 int SkillAnimStep025(int32_t side);
 void SkillAnimDrawFront025(int32_t side);
 // The lance volley: the impact flash turned along the lances' flight (or
-// upright) and the impact's sound (142 for skill 26).
-int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound);
+// upright) and the impact's sound (142 for skill 26). The impact sound is
+// held back in a call that requested a launch sound, unless it has a guard
+// of its own (`impactOwnGuard`).
+int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bool impactOwnGuard = false);
 // Its draw-front: the upright aura, the flash (cells 0-3, mirrored for side 1
 // when asked) and the three lances (added, or in blend `lanceMode`).
 void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash,

@@ -349,11 +349,13 @@ int SpinFlightStep(int32_t side, const SpinFlightValues& v) {
 
 int SkillAnimStep034(int32_t side) { return SpinFlightStep(side, SpinFlightValues{30, 31, 8.0, 89}); }
 
-void SkillAnimDrawFront034(int32_t side) {
+void DrawSpinningSprite(int32_t side, int image) {
     BeginAnimDraw();
-    DrawVisible(0, kBlendAdd, TriEffectImage, true, side == 1 ? 1 : 0);
+    DrawVisible(0, kBlendAdd, image, true, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
+
+void SkillAnimDrawFront034(int32_t side) { DrawSpinningSprite(side, TriEffectImage); }
 
 void SkillAnimLoad034() { QueueSkillEffectImage("trieffect.png", &TriEffectImage); }
 void SkillAnimFree034() { FreeSkillEffectImage(&TriEffectImage); }

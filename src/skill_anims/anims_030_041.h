@@ -77,6 +77,9 @@ struct SpinFlightValues {
 int SpinFlightStep(int32_t side, const SpinFlightValues& values);
 int SkillAnimStep034(int32_t side);
 void SkillAnimDrawFront034(int32_t side);
+// Skill 34's layer with another image: slot 0, if visible, added at its
+// position, scale and angle, mirrored for side 1.
+void DrawSpinningSprite(int32_t side, int image);
 void SkillAnimLoad034();
 void SkillAnimFree034();
 int SkillAnimStep035(int32_t side);

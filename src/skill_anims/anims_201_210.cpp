@@ -768,13 +768,15 @@ int SkillAnimStep207(int32_t side) {
     }
 }
 
-void SkillAnimDrawFront207(int32_t) {
+void DrawPodAndSeeds(int cell) {
     BeginAnimDraw();
-    DrawUprightAura(SkillEffectSheets.mgc6[3]);
-    DrawSlot(0, kBlendAdd, SkillEffectSheets.oodama[3], 0.0);
-    for (int seed = 1; seed <= 5; ++seed) DrawSlot(seed, kBlendAdd, SkillEffectSheets.tyuudama[3], 0.0);
+    DrawUprightAura(SkillEffectSheets.mgc6[cell]);
+    DrawSlot(0, kBlendAdd, SkillEffectSheets.oodama[cell], 0.0);
+    for (int seed = 1; seed <= 5; ++seed) DrawSlot(seed, kBlendAdd, SkillEffectSheets.tyuudama[cell], 0.0);
     EndAnimDraw();
 }
+
+void SkillAnimDrawFront207(int32_t) { DrawPodAndSeeds(3); }
 
 // ================================ Skill 208 ===============================================
 

@@ -37,6 +37,9 @@ void SkillAnimLoad206();
 void SkillAnimFree206();
 int SkillAnimStep207(int32_t side);
 void SkillAnimDrawFront207(int32_t side);
+// Skill 207's layer in the colour of `cell`: the upright aura (mgc6.png), the
+// pod (oodama.png) of slot 0 and the seeds (tyuudama.png) of slots 1-5.
+void DrawPodAndSeeds(int cell);
 int SkillAnimStep208(int32_t side);
 void SkillAnimDrawFront208(int32_t side);
 // The swirl of skill 209's nine petals (slots 0-8: base point Goal, orbit

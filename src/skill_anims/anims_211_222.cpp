@@ -363,12 +363,7 @@ void SkillAnimDrawFront214(int32_t) {
 
 int SkillAnimStep215(int32_t side) { return SpinFlightStep(side, SpinFlightValues{61, 61, 4.0, 107}); }
 
-void SkillAnimDrawFront215(int32_t side) {
-    BeginAnimDraw();
-    DrawSlotSprite(0, kBlendAdd, KonohanorasenmichiImage, double(SkillAnimScale[0]), double(SkillAnimAngle[0]),
-                   side == 1 ? 1 : 0);
-    EndAnimDraw();
-}
+void SkillAnimDrawFront215(int32_t side) { DrawSpinningSprite(side, KonohanorasenmichiImage); }
 
 void SkillAnimLoad215() { QueueSkillEffectImage("konohanorasenmichi.png", &KonohanorasenmichiImage); }
 void SkillAnimFree215() { FreeSkillEffectImage(&KonohanorasenmichiImage); }

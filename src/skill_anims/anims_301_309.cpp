@@ -181,13 +181,17 @@ void SkillAnimDrawFront302(int32_t) {
     for (int k = 0; k < 4; ++k) {
         const double scale = SkillAnimScale[k];
         DrawSlotAbout(k, kBlendAlpha, ReflectionMirrorImage, 9.0f, 10.5f, scale / 2.0, scale);
-        const int beam = LevelOf(SkillAnimParamA[k]);
-        if (beam <= 0) continue;
-        SetBlendMode(kBlendAdd, beam);
-        DrawImageRotated3F(SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0f, 5.0f, double(SkillAnimParamB[k]),
-                           double(SkillAnimParamC[k]), double(SkillAnimAngle[k]), SkillEffectSheets.laser[2], 1);
+        DrawMirrorBeam(k);
     }
     EndAnimDraw();
+}
+
+void DrawMirrorBeam(int k) {
+    const int beam = LevelOf(SkillAnimParamA[k]);
+    if (beam <= 0) return;
+    SetBlendMode(kBlendAdd, beam);
+    DrawImageRotated3F(SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0f, 5.0f, double(SkillAnimParamB[k]),
+                       double(SkillAnimParamC[k]), double(SkillAnimAngle[k]), SkillEffectSheets.laser[2], 1);
 }
 
 void SkillAnimLoad302() { QueueSkillEffectImage("reflectionmirror.png", &ReflectionMirrorImage); }

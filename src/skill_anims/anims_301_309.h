@@ -22,6 +22,10 @@ int SwordStrikeStep(int32_t side, uint8_t strikeSound);
 int SkillAnimStep301(int32_t side);
 void SkillAnimDrawBack301(int32_t side);
 void SkillAnimDrawFront301(int32_t side);
+// The beam of mirror k (0-3), while its level (ParamA) shows: added at it,
+// laser.png cell 2 with its point (0, 5) on the mirror, its length (ParamB)
+// and width (ParamC) as scales, at the mirror's angle.
+void DrawMirrorBeam(int k);
 int SkillAnimStep302(int32_t side);
 void SkillAnimDrawFront302(int32_t side);
 void SkillAnimLoad302();

@@ -33,6 +33,9 @@
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/anims_751_755.h"
+#include "skill_anims/anims_401_405.h"
+#include "skill_anims/anims_406_415.h"
+#include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -240,6 +243,30 @@ const SkillAnimRow kSkillAnimRows[] = {
     {360, SkillAnimStep360, SkillAnimDrawBack360, SkillAnimDrawFront360, SkillAnimLoad360, SkillAnimFree360},  // blades from above
     {361, SkillAnimStep361, nullptr, SkillAnimDrawFront361, nullptr, nullptr},  // three cutters
     {362, SkillAnimStep362, DrawScreenTintGreen, SkillAnimDrawFront362, nullptr, nullptr},  // leaf storm, mixed petals
+    // Skills 401-405.
+    {401, SkillAnimStep401, DrawScreenDarken, SkillAnimDrawFront401, SkillAnimLoad401, SkillAnimFree401},  // falling bolt
+    {402, SkillAnimStep402, nullptr, SkillAnimDrawFront402, nullptr, nullptr},  // bolt thrown sideways
+    {403, SkillAnimStep403, nullptr, SkillAnimDrawFront403, SkillAnimLoad403, SkillAnimFree403},  // lightning lances
+    {404, SkillAnimStep404, nullptr, SkillAnimDrawFront404, nullptr, nullptr},  // four homing sparks
+    {405, SkillAnimStep405, nullptr, SkillAnimDrawFront405, nullptr, nullptr},  // five strikes
+    // Skills 406-415.
+    {406, SkillAnimStep406, nullptr, SkillAnimDrawFront406, SkillAnimLoad406, SkillAnimFree406},  // disc, darkness
+    {407, SkillAnimStep407, nullptr, SkillAnimDrawFront407, SkillAnimLoad407, SkillAnimFree407},  // thunder strike
+    {408, SkillAnimStep408, nullptr, SkillAnimDrawFront408, SkillAnimLoad408, SkillAnimFree408},  // magnetic ball
+    {409, SkillAnimStep409, nullptr, SkillAnimDrawFront409, nullptr, nullptr},  // bursting pod
+    {410, SkillAnimStep410, nullptr, SkillAnimDrawFront410, nullptr, nullptr},  // charged mirrors
+    {411, SkillAnimStep411, nullptr, SkillAnimDrawFront411, SkillAnimLoad411, SkillAnimFree411},  // crossing bolts
+    {412, SkillAnimStep412, nullptr, SkillAnimDrawFront412, SkillAnimLoad412, SkillAnimFree412},  // spark volley
+    {413, SkillAnimStep413, nullptr, SkillAnimDrawFront413, SkillAnimLoad413, SkillAnimFree413},  // charging sphere
+    {414, SkillAnimStep414, nullptr, SkillAnimDrawFront414, nullptr, nullptr},  // magnetic field
+    {415, SkillAnimStep415, nullptr, SkillAnimDrawFront415, nullptr, nullptr},  // shrinking rings
+    // Skills 457-462.
+    {457, SkillAnimStep457, SkillAnimDrawBack457, SkillAnimDrawFront457, nullptr, nullptr},  // light cannons
+    {458, SkillAnimStep458, DrawScreenDarken, SkillAnimDrawFront458, SkillAnimLoad458, SkillAnimFree458},  // arc, pillars
+    {459, SkillAnimStep459, nullptr, SkillAnimDrawFront459, SkillAnimLoad459, SkillAnimFree459},  // moon, arrows
+    {460, SkillAnimStep460, nullptr, SkillAnimDrawFront460, SkillAnimLoad460, SkillAnimFree460},  // star flares
+    {461, SkillAnimStep461, nullptr, SkillAnimDrawFront461, SkillAnimLoad461, SkillAnimFree461},  // barrier field
+    {462, SkillAnimStep461, nullptr, SkillAnimDrawFront462, SkillAnimLoad462, SkillAnimFree462},  // protect field
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

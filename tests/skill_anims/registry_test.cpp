@@ -17,6 +17,7 @@
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_211_222.h"
 #include "skill_anims/anims_223_234.h"
+#include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/template_spin_shot.h"
 #include "skill_anims/template_volley.h"
@@ -67,6 +68,10 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {351, "SBF--"}, {352, "SBFLR"}, {353, "S-FLR"}, {354, "S-F--"}, {355, "S-F--"}, {356, "S-F--"},
     {357, "S-F--"}, {358, "SBF--"}, {359, "SBFLR"}, {360, "SBFLR"}, {361, "S-F--"},
     {362, "SBF--"},
+    {401, "SBFLR"}, {402, "S-F--"}, {403, "S-FLR"}, {404, "S-F--"}, {405, "S-F--"},
+    {406, "S-FLR"}, {407, "S-FLR"}, {408, "S-FLR"}, {409, "S-F--"}, {410, "S-F--"}, {411, "S-FLR"},
+    {412, "S-FLR"}, {413, "S-FLR"}, {414, "S-F--"}, {415, "S-F--"},
+    {457, "SBF--"}, {458, "SBFLR"}, {459, "S-FLR"}, {460, "S-FLR"}, {461, "S-FLR"}, {462, "S-FLR"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
     {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},
@@ -160,6 +165,9 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[718], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[651], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[653], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[401], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[458], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.step[462], SkillAnimStep461);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

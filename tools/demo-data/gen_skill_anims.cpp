@@ -180,6 +180,26 @@ const AnimImage kAnimImages[] = {
     {"macroburst.png", true, 3, 3, 1, 180, 180},
     {"macroburst_h.png", false, 1, 1, 1, 270, 96},
     {"shinsokuairraid.png", false, 1, 1, 1, 270, 96},
+    // Skills 401-405.
+    {"rakurai_dai.png", true, 3, 3, 1, 80, 80},
+    {"toujoukaminari.png", true, 4, 4, 1, 100, 100},
+    {"sparkjavelin.png", true, 4, 4, 1, 50, 52},
+    // Skills 406-415 (lightningcharge.png is a whole image; its size is the demo's).
+    {"godcry.png", true, 3, 3, 1, 320, 320},
+    {"thunderforce.png", true, 3, 3, 1, 101, 112},
+    {"kyouryokujiba.png", true, 3, 3, 1, 98, 98},
+    {"rakurai_syo.png", true, 9, 3, 3, 26, 48},
+    {"shiden.png", true, 3, 3, 1, 26, 48},
+    {"lightningcharge.png", false, 1, 1, 1, 64, 64},
+    // Skills 457-462 (whole images: the arc 270 x 92 about its point
+    // (135, 46), the two fields of the demo's size).
+    {"arclight.png", false, 1, 1, 1, 270, 92},
+    {"moonboo.png", true, 2, 2, 1, 26, 90},
+    {"starflare.png", true, 2, 2, 1, 18, 86},
+    {"fieldbarrier_1.png", false, 1, 1, 1, 128, 128},
+    {"fieldbarrier_2.png", true, 4, 4, 1, 113, 83},
+    {"fieldprotect_1.png", false, 1, 1, 1, 128, 128},
+    {"fieldprotect_2.png", true, 4, 4, 1, 90, 78},
     // Skills 501-510: pictures laid over the whole field at scale 4.
     {"yoiyami.png", false, 1, 1, 1, 240, 180},
     {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},

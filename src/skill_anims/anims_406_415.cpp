@@ -1,0 +1,571 @@
+#include "skill_anims/anims_406_415.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_043_050.h"
+#include "skill_anims/anims_201_210.h"
+#include "skill_anims/anims_301_309.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t GodCryImages[3];
+int32_t ThunderForceImages[3];
+int32_t KyouryokuJibaImages[3];
+int32_t RakuraiSyoImages[9];
+int32_t ShidenImages[3];
+int32_t LightningChargeImage;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+bool HitsTarget(int32_t side, int slot) {
+    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
+}
+
+// The call that finds the phase's `count` frames done moves to the next phase
+// and does no other work.
+bool PhaseOver(int count) {
+    if (SkillAnimFrame < count) return false;
+    AdvanceAnimPhase();
+    return true;
+}
+
+// The cell cycle: cells 0, 1, 2 for four frames each (ParamA the cell,
+// ParamB its timer).
+void CycleSlotCells(int slot) { CycleCells(SkillAnimParamB[slot], SkillAnimParamA[slot], 0, 3); }
+
+// A sprite at rest: position, scale, angle 0, level, cell 0.
+void PlaceSprite(int slot, Vec2 at, double scale, double level) {
+    SkillAnimPos[slot] = at;
+    SkillAnimScale[slot] = float(scale);
+    SkillAnimAngle[slot] = 0.0f;
+    SkillAnimAlpha[slot] = float(level);
+    SkillAnimParamA[slot] = SkillAnimParamB[slot] = 0.0f;
+}
+
+// The slot's current cell of `cells`, if visible, added at its level.
+void DrawCellSprite(int slot, const int32_t* cells, int flip = 0) {
+    DrawSlotSprite(slot, kBlendAdd, cells[int(SkillAnimParamA[slot])], double(SkillAnimScale[slot]),
+                   double(SkillAnimAngle[slot]), flip);
+}
+
+// The end of most steps: the actor back to its normal pose, the step over.
+void EndWithActorBack(int32_t side) {
+    SetDollPose(AnimActor(side), PoseNormal);
+    FinishAnimSteps();
+}
+
+}  // namespace
+
+// ================================ Skill 406 ===============================================
+// The disc in slot 0; the darkening is the screen tint level.
+
+int SkillAnimStep406(int32_t side) {
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0:
+        PlaceSprite(0, Vec2{480.0f, 180.0f}, 4.0, 0.0);
+        tint = 0.0f;
+        PlaySoundEffect(72);
+        SetDollPose(AnimActor(side), PoseActing);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:  // darken
+        tint += 4.0;
+        if (tint > 64.0f) {
+            tint = 64.0f;
+            SetDollPose(AnimTarget(side), PoseHit);
+            SkillAnimAlpha[0] = 255.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2:  // spin
+        if (PhaseOver(90)) return 1;
+        ++SkillAnimFrame;
+        CycleSlotCells(0);
+        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - 0.02 * kPi * AnimDirection(side));
+        return 1;
+    case 3:  // fade
+        SkillAnimAlpha[0] -= 15.0;
+        tint -= 4.0;
+        if (tint <= 0.0f) {
+            tint = SkillAnimAlpha[0] = 0.0f;
+            EndWithActorBack(side);
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront406(int32_t) {
+    BeginAnimDraw();
+    DrawTintLayer(255, 255, 255, kBlendSubtract);
+    DrawCellSprite(0, GodCryImages);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad406() { QueueSkillEffectCells("godcry.png", GodCryImages, 3, 3, 1, 320, 320); }
+void SkillAnimFree406() { FreeSkillEffectImage(GodCryImages, 3); }
+
+// ================================ Skill 407 ===============================================
+// The spark in slot 0, the strike in slot 1.
+
+int SkillAnimStep407(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const double s = DollSize(target);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 t = DollCentre(target);
+        PlaceSprite(0, Vec2{t.x, float(double(t.y) - s * 64.0)}, 0.0, 255.0);
+        PlaceSprite(1, Vec2{t.x, float(double(t.y) - s * 32.0)}, s, 0.0);
+        PlaySoundEffect(76);
+        SetDollPose(AnimActor(side), PoseActing);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:  // the spark grows
+        CycleSlotCells(0);
+        SkillAnimScale[0] = float(double(SkillAnimScale[0]) + s / 30.0);
+        if (double(SkillAnimScale[0]) >= s) {
+            PlaySoundEffect(72);
+            SetDollPose(AnimTarget(side), PoseHit);
+            SkillAnimAlpha[0] = 0.0f;
+            SkillAnimAlpha[1] = 255.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2:  // the strike
+        if (PhaseOver(90)) return 1;
+        ++SkillAnimFrame;
+        CycleSlotCells(1);
+        return 1;
+    case 3:  // fade
+        SkillAnimAlpha[1] -= 15.0;
+        if (SkillAnimAlpha[1] <= 0.0f) {
+            SkillAnimAlpha[1] = 0.0f;
+            EndWithActorBack(side);
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront407(int32_t) {
+    BeginAnimDraw();
+    DrawCellSprite(0, SkillEffectSheets.denki_dai);
+    DrawCellSprite(1, ThunderForceImages);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad407() { QueueSkillEffectCells("thunderforce.png", ThunderForceImages, 3, 3, 1, 101, 112); }
+void SkillAnimFree407() { FreeSkillEffectImage(ThunderForceImages, 3); }
+
+// ================================ Skill 408 ===============================================
+// The ball in slot 0 (ParamC 1 once it has hit); the charge aura.
+
+int SkillAnimStep408(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Vec2 place = UprightAuraPlace(side);
+        PlaceSprite(0, place, 0.0, 255.0);
+        SkillAnimVel[0] = Vec2{float(8.0 * d), 0.0f};
+        SkillAnimParamC[0] = 0.0f;
+        StartChargeAura(place);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        if (ChargeAuraFrame(side, DollSize(actor), 3.0, 32.0)) PlaySoundEffect(76);
+        return 1;
+    case 2:  // the roll
+        if (PhaseOver(120)) return 1;
+        ++SkillAnimFrame;
+        TurnChargeAura();
+        MoveSprite(0);
+        SkillAnimScale[0] += 0.05;
+        CycleSlotCells(0);
+        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.02 * kPi * d);
+        if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
+            SkillAnimParamC[0] = 1.0f;
+            PlaySoundEffect(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        return 1;
+    case 3:  // fade
+        if (CloseAuraFrame(side, 3.0)) {
+            SkillAnimAlpha[0] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront408(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[7]);
+    DrawCellSprite(0, KyouryokuJibaImages);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad408() { QueueSkillEffectCells("kyouryokujiba.png", KyouryokuJibaImages, 3, 3, 1, 98, 98); }
+void SkillAnimFree408() { FreeSkillEffectImage(KyouryokuJibaImages, 3); }
+
+// ================================ Skill 409 ===============================================
+
+int SkillAnimStep409(int32_t side) { return SkillAnimStep207(side); }
+void SkillAnimDrawFront409(int32_t) { DrawPodAndSeeds(7); }
+
+// ================================ Skill 410 ===============================================
+
+int SkillAnimStep410(int32_t side) { return MirrorBeamStep(side, 71); }
+
+void SkillAnimDrawFront410(int32_t) {
+    BeginAnimDraw();
+    for (int k = 0; k < 4; ++k) {
+        DrawSlotSprite(k, kBlendAdd, SkillEffectSheets.tyuudama[2], double(SkillAnimScale[k]),
+                       double(SkillAnimAngle[k]));
+        DrawMirrorBeam(k);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 411 ===============================================
+// Bolt A in slots 0-2 (head, then its two trailing points), bolt B in slots
+// 3-5; a bolt's level, scale and angle are its head's. ParamC[0] 1 once
+// either head has hit.
+namespace {
+constexpr int kBoltHeads[2] = {0, 3};
+
+void SetUpCrossingBolt(int head, Vec2 from, Vec2 to, double speed) {
+    const double a = AngleTo(from, to);
+    SkillAnimPos[head] = from;
+    PolarToVector(SkillAnimVel[head], float(a), float(speed));
+    for (int k = 1; k <= 2; ++k) {
+        Vec2 back;
+        PolarToVector(back, float(a), -192.0f);
+        SkillAnimPos[head + k] = Vec2{SkillAnimPos[head + k - 1].x + back.x, SkillAnimPos[head + k - 1].y + back.y};
+        SkillAnimVel[head + k] = SkillAnimVel[head];
+    }
+    SkillAnimScale[head] = 4.0f;
+    SkillAnimAngle[head] = float(a - kPi / 2.0);
+    SkillAnimAlpha[head] = 0.0f;
+}
+}  // namespace
+
+int SkillAnimStep411(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Battler& target = AnimTarget(side);
+        const Vec2 t = DollCentre(target);
+        const double s = DollSize(target), d = AnimDirection(side);
+        auto at = [&](double dx, double dy) {
+            return Vec2{float(double(t.x) + dx * 32.0 * s * d), float(double(t.y) + dy * 32.0 * s)};
+        };
+        SetUpCrossingBolt(kBoltHeads[0], at(-1, -1), at(1, 1), s * 6.0);
+        SetUpCrossingBolt(kBoltHeads[1], at(1, -1), at(-1, 1), s * 6.0);
+        SkillAnimParamC[0] = 0.0f;
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        PlaySoundEffect(76);
+        AdvanceAnimPhase();
+        return 1;
+    case 2:  // the strike
+        if (PhaseOver(60)) return 1;
+        ++SkillAnimFrame;
+        for (int head : kBoltHeads) RaiseLevel(SkillAnimAlpha[head], 15.9375);
+        for (int i = 0; i < 6; ++i) MoveSprite(i);
+        for (int head : kBoltHeads)
+            if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, head)) {
+                SkillAnimParamC[0] = 1.0f;
+                PlaySoundEffect(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+        return 1;
+    case 3: {  // fade, until both levels are below 0
+        for (int i = 0; i < 6; ++i) MoveSprite(i);
+        float& a = SkillAnimAlpha[kBoltHeads[0]];
+        float& b = SkillAnimAlpha[kBoltHeads[1]];
+        a -= 15.9375;
+        b -= 15.9375;
+        if (a < 0.0f && b < 0.0f) {
+            a = b = 0.0f;
+            EndWithActorBack(side);
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront411(int32_t) {
+    BeginAnimDraw();
+    for (int k = 0; k < 3; ++k)
+        for (int head : kBoltHeads) {
+            const int level = LevelOf(SkillAnimAlpha[head]);
+            if (level <= 0) continue;
+            SetBlendMode(kBlendAdd, level);
+            DrawImageRotatedF(SkillAnimPos[head + k].x, SkillAnimPos[head + k].y, double(SkillAnimScale[head]),
+                              double(SkillAnimAngle[head]), RakuraiSyoImages[k], 1, 0);
+        }
+    EndAnimDraw();
+}
+
+void SkillAnimLoad411() { QueueSkillEffectCells("rakurai_syo.png", RakuraiSyoImages, 9, 3, 3, 26, 48); }
+void SkillAnimFree411() { FreeSkillEffectImage(RakuraiSyoImages, 9); }
+
+// ================================ Skill 412 ===============================================
+// Sparks 0-7 (pair k in slots 2k and 2k + 1; ParamA the cell, ParamC the
+// launch frame); ParamD[0] 1 once the volley has sounded, ParamE[0] 1 once a
+// spark has hit; the charge aura.
+
+int SkillAnimStep412(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Battler& target = AnimTarget(side);
+        const Vec2 t = DollCentre(target);
+        const double st = DollSize(target);
+        const float x = UprightAuraPlace(side).x;
+        for (int k = 0; k < 4; ++k)
+            for (int n = 0; n < 2; ++n) {
+                const int i = 2 * k + n;
+                PlaceSprite(i, Vec2{x, float(double(t.y) + (n == 0 ? -8.0 : 8.0) * st)}, 4.0, 0.0);
+                SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
+                SkillAnimAngle[i] = float(-kPi / 2.0 * d);
+                SkillAnimParamC[i] = float(6 * k);
+                SkillAnimParamA[i] = k == 0 ? 0.0f : 1.0f;
+            }
+        SkillAnimParamD[0] = SkillAnimParamE[0] = 0.0f;
+        StartChargeAura(Vec2{x, t.y});
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        ChargeAuraFrame(side, DollSize(actor), 3.0, 32.0);
+        return 1;
+    case 2: {  // the volley, frames 0-89
+        if (PhaseOver(90)) return 1;
+        const int c = SkillAnimFrame++;
+        TurnChargeAura();
+        for (int i = 0; i < 8; ++i) {
+            if (double(SkillAnimParamC[i]) > double(c)) continue;
+            if (double(SkillAnimParamC[i]) == double(c)) {
+                SkillAnimAlpha[i] = 255.0f;
+                if (SkillAnimParamD[0] == 0.0f) {
+                    SkillAnimParamD[0] = 1.0f;
+                    PlaySoundEffect(50);
+                }
+            }
+            MoveSprite(i);
+            if (SkillAnimParamE[0] == 0.0f && HitsTarget(side, i)) {
+                SkillAnimParamE[0] = 1.0f;
+                PlaySoundEffect(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+        }
+        return 1;
+    }
+    case 3:  // fade, 16 frames
+        TurnChargeAura();
+        ShrinkChargeAura(DollSize(actor), 3.0);
+        if (++SkillAnimFrame >= 16) {
+            for (int i = 0; i < 8; ++i) SkillAnimAlpha[i] = 0.0f;
+            EndWithActorBack(side);
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront412(int32_t side) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[7]);
+    for (int i = 0; i < 8; ++i) {
+        const int level = LevelOf(SkillAnimAlpha[i]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotated2F(SkillAnimPos[i].x, SkillAnimPos[i].y, 13.0f, 8.0f, double(SkillAnimScale[i]),
+                           double(SkillAnimAngle[i]), ShidenImages[int(SkillAnimParamA[i])], 1, side == 1 ? 1 : 0);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimLoad412() { QueueSkillEffectCells("shiden.png", ShidenImages, 3, 3, 1, 26, 48); }
+void SkillAnimFree412() { FreeSkillEffectImage(ShidenImages, 3); }
+
+// ================================ Skill 413 ===============================================
+// The sphere in slot 0.
+namespace {
+void TurnSphere(int32_t side) {
+    float& angle = SkillAnimAngle[0];
+    angle = float(double(angle) + 0.02 * kPi * AnimDirection(side));
+    if (double(angle) >= 2.0 * kPi) angle = 0.0f;
+}
+}  // namespace
+
+int SkillAnimStep413(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0:
+        PlaceSprite(0, DollCentre(AnimActor(side)), 4.0, 0.0);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:  // charge
+        if (PhaseOver(61)) return 1;
+        if (++SkillAnimFrame == 1) {
+            PlaySoundEffect(50);
+            SetDollPose(AnimActor(side), PoseActing);
+        }
+        if (SkillAnimFrame <= 30) SkillAnimAlpha[0] += 4.0;
+        TurnSphere(side);
+        return 1;
+    case 2:  // hold
+        if (PhaseOver(30)) return 1;
+        ++SkillAnimFrame;
+        TurnSphere(side);
+        return 1;
+    case 3:  // fade
+        TurnSphere(side);
+        if (++SkillAnimFrame >= 31) {
+            SkillAnimAlpha[0] -= 4.0;
+            if (SkillAnimAlpha[0] <= 0.0f) {
+                SkillAnimAlpha[0] = 0.0f;
+                EndWithActorBack(side);
+            }
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront413(int32_t side) { DrawSpinningSprite(side, LightningChargeImage); }
+
+void SkillAnimLoad413() { QueueSkillEffectImage("lightningcharge.png", &LightningChargeImage); }
+void SkillAnimFree413() { FreeSkillEffectImage(&LightningChargeImage); }
+
+// ================================ Skill 414 ===============================================
+// The field in slot 0.
+
+int SkillAnimStep414(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        PlaceSprite(0, DollCentre(target), 0.0, 0.0);
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1: {  // grow
+        if (PhaseOver(60)) {
+            SetDollPose(AnimTarget(side), PoseHit);
+            return 1;
+        }
+        if (++SkillAnimFrame == 1) {
+            PlaySoundEffect(50);
+            SetDollPose(AnimActor(side), PoseActing);
+        }
+        const double s = DollSize(target);
+        SkillAnimScale[0] = float(double(SkillAnimScale[0]) + s / 30.0);
+        if (double(SkillAnimScale[0]) > s) SkillAnimScale[0] = float(s);
+        RaiseLevel(SkillAnimAlpha[0], 4.0);
+        CycleSlotCells(0);
+        return 1;
+    }
+    case 2:  // hold
+        if (PhaseOver(60)) return 1;
+        ++SkillAnimFrame;
+        CycleSlotCells(0);
+        return 1;
+    case 3:  // fade
+        CycleSlotCells(0);
+        SkillAnimAlpha[0] -= 4.0;
+        if (SkillAnimAlpha[0] <= 0.0f) {
+            SkillAnimAlpha[0] = 0.0f;
+            EndWithActorBack(side);
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void DrawFieldSprite(int32_t side, const int32_t* cells) {
+    BeginAnimDraw();
+    DrawCellSprite(0, cells, side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront414(int32_t side) { DrawFieldSprite(side, KyouryokuJibaImages); }
+
+// ================================ Skill 415 ===============================================
+// Rings 0-2: level ParamD (as skill 45's ring layer reads it), start frame
+// ParamC.
+
+int SkillAnimStep415(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const Battler& target = AnimTarget(side);
+        for (int i = 0; i < 3; ++i) {
+            SkillAnimPos[i] = DollCentre(target);
+            SkillAnimScale[i] = DollSize(target);
+            SkillAnimParamD[i] = 0.0f;
+            SkillAnimParamC[i] = float(10 * i);
+        }
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    }
+    case 1:
+        SetDollPose(AnimActor(side), PoseActing);
+        AdvanceAnimPhase();
+        return 1;
+    case 2: {  // the rings, frames 0-59
+        if (PhaseOver(60)) return 1;
+        const int c = SkillAnimFrame++;
+        const double s = DollSize(actor);
+        OncePerCallSound start;
+        for (int i = 0; i < 3; ++i) {
+            if (double(SkillAnimParamC[i]) == double(c)) {
+                SkillAnimParamD[i] = 255.0f;
+                start.Play(71);
+            }
+            if (SkillAnimParamD[i] > 0.0f) SkillAnimScale[i] = float(double(SkillAnimScale[i]) - s / 30.0);
+            if (double(SkillAnimScale[i]) <= s / 2.0) SkillAnimParamD[i] -= 12.0;
+        }
+        return 1;
+    }
+    case 3:  // end
+        for (int i = 0; i < 3; ++i) SkillAnimParamD[i] = 0.0f;
+        EndWithActorBack(side);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront415(int32_t) { DrawRingsFront(0, 2, SkillEffectSheets.en[6]); }

@@ -1,0 +1,109 @@
+// Frames of skills 401, 405, 406 and 411 through the renderer, on the demo sheets, where
+// cell N of every sheet is filled with (70 + 67N mod 180, 70 + 131N mod 180,
+// 70 + 29N mod 180) inside a white border, with its index at the top left, an
+// arrow down its middle column and an alpha ramp along its bottom eighth.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "anim_fixture.h"
+#include "battle/battle_state.h"
+#include "framework/constants.h"
+#include "framework/startup.h"
+#include "platform/draw.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/skill_anims.h"
+#include "support/pixels.h"
+
+namespace {
+
+Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
+
+class ThunderFrames : public SkillAnimTest {
+protected:
+    void SetUp() override {
+        graphics = true;
+        SkillAnimTest::SetUp();
+    }
+    PixelImage DrawFront(int grey = 0) {
+        SetDrawTarget(MainScreen);
+        SetClearColor(grey, grey, grey);
+        ClearDrawTarget();
+        SetBlendMode(kBlendAlpha, 255);
+        SetSampleFilter(0);
+        DrawSkillAnimFront();
+        FlushDrawCommands();
+        return ReadPixels(MainScreen);
+    }
+    void Run(uint16_t id, int32_t side, int calls) {
+        ResetSkillAnimWork();
+        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
+    }
+};
+
+}  // namespace
+
+TEST_F(ThunderFrames, TheFallingBoltsSegmentsJoinAboveTheTargetTipLowest) {
+    // Set-up, 32 charge frames, the switch, then strike frames 0-24: each
+    // segment has fallen 25 x 32 = 800 pixels. rakurai_dai.png cells are
+    // 80 x 80, drawn at scale 4 with their bottom centre (40, 80) on the
+    // segment's point: the tip (cell 0) spans y 320-640, the body segment
+    // above it (cell 1) y 0-320, both 320 wide about the target's x.
+    Run(401, 0, 1 + 32 + 1 + 25);
+    const int x = int(DollCentre(GetBattler(1)).x);
+    const PixelImage out = DrawFront();
+    EXPECT_TRUE(PixelNear(out, x - 100, 500, Cell(0), 3, "falling-bolt"));
+    EXPECT_TRUE(PixelNear(out, x - 100, 200, Cell(1), 3, "falling-bolt"));
+    EXPECT_TRUE(PixelNear(out, x - 180, 500, Rgba{0, 0, 0, 255}, 3, "falling-bolt"));
+}
+
+TEST_F(ThunderFrames, AStrikeShowsOneColumnSegmentPerFrameSinceItsLaunchOverTheDarkenedScreen) {
+    // The 16 charge frames raise the darkening to 64; in strike frame 4 the
+    // first column (launched in frame 1, at the target's x - 102.4) has its
+    // strike counter at 3: three segments of kaminari.png cell 1 (26 x 48),
+    // scale 3 with their top centre (13, 0) at y = -230, -86 and 58, so the
+    // column reaches down to y = 202. The others wait.
+    Run(405, 0, 16 + 4);
+    const double x = double(DollCentre(GetBattler(1)).x) - 102.4;
+    const PixelImage out = DrawFront(200);
+    // The grey darkened to 136 first, then the segment added over it:
+    // (136 + 137, 136 + 201, 136 + 99), held at 255.
+    EXPECT_TRUE(PixelNear(out, int(x - 30.0), 150, Rgba{255, 255, 235, 255}, 3, "strikes"));
+    // Below the third segment and far from every column: the grey darkened by 64.
+    EXPECT_TRUE(PixelNear(out, int(x - 30.0), 260, Rgba{136, 136, 136, 255}, 3, "strikes"));
+    EXPECT_TRUE(PixelNear(out, 900, 700, Rgba{136, 136, 136, 255}, 3, "strikes"));
+}
+
+TEST_F(ThunderFrames, TheDiscCoversTheDarkenedScreenFromAboveTheMiddle) {
+    // Set-up and 17 darkening frames: the darkening at 64 and the disc at
+    // 255, unturned, cell 0 of godcry.png (320 x 320) at scale 4 centred on
+    // (480, 180) for either side: grey 200 darkened to 136, then the cell's
+    // (70, 70, 70) added.
+    for (int32_t side : {0, 1}) {
+        Run(406, side, 18);
+        const PixelImage out = DrawFront(200);
+        EXPECT_TRUE(PixelNear(out, 700, 600, Rgba{206, 206, 206, 255}, 3, "disc"));
+        EXPECT_TRUE(PixelNear(out, 40, 80, Rgba{206, 206, 206, 255}, 3, "disc"));
+    }
+}
+
+TEST_F(ThunderFrames, TheCrossingBoltsHeadsLeadTheirSegmentsAlongTheirFlight) {
+    // Set-up, the sound frame and 16 strike frames: both bolts at 255. Bolt A
+    // started 128 left of and above the target's centre, flying at 45 degrees
+    // down toward the target's side at 4 x 6 = 24 pixels a frame. Its head
+    // segment is cell 0 of rakurai_syo.png (26 x 48) at scale 4, turned so
+    // that its 192-pixel length lies along the flight: 48 pixels behind the
+    // head and 28 to one side of the line lies plain cell 0.
+    Run(411, 0, 18);
+    const Vec2 t = DollCentre(GetBattler(1));
+    const double u = std::sqrt(0.5);
+    const double hx = t.x - 128.0 + 16 * 24.0 * u, hy = t.y - 128.0 + 16 * 24.0 * u;
+    const PixelImage out = DrawFront();
+    for (double side : {-1.0, 1.0}) {
+        const double x = hx - 48.0 * u + side * 28.0 * u, y = hy - 48.0 * u - side * 28.0 * u;
+        EXPECT_TRUE(PixelNear(out, int(std::lround(x)), int(std::lround(y)), Cell(0), 3, "crossing-bolts"));
+    }
+    // 80 pixels to the side of the line nothing is drawn.
+    EXPECT_TRUE(PixelNear(out, int(std::lround(hx - 48.0 * u - 80.0 * u)), int(std::lround(hy - 48.0 * u + 80.0 * u)),
+                          Rgba{0, 0, 0, 255}, 3, "crossing-bolts"));
+}
