@@ -20,6 +20,8 @@
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_501_510.h"
+#include "skill_anims/anims_511_520.h"
+#include "skill_anims/anims_521_527.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_351_362.h"
@@ -207,7 +209,24 @@ const SkillAnimRow kSkillAnimRows[] = {
     {508, SkillAnimStep508, nullptr, SkillAnimDrawFront508, nullptr, nullptr},
     {509, SkillAnimStep509, SkillAnimDrawBack509, SkillAnimDrawFront509, SkillAnimLoad509, SkillAnimFree509},
     {510, SkillAnimStep510, SkillAnimDrawBack510, SkillAnimDrawFront510, SkillAnimLoad510, SkillAnimFree510},
+    {511, SkillAnimStep511, nullptr, SkillAnimDrawFront511, SkillAnimLoad511, SkillAnimFree511},  // pictures
+    {512, SkillAnimStep512, nullptr, SkillAnimDrawFront512, SkillAnimLoad507, SkillAnimFree507},  // three arrows
+    {513, SkillAnimStep513, nullptr, SkillAnimDrawFront513, SkillAnimLoad513, SkillAnimFree513},  // hopping creatures
+    {514, SkillAnimStep514, SkillAnimDrawBack514, nullptr, SkillAnimLoad514, SkillAnimFree514},  // picture
+    {515, SkillAnimStep515, nullptr, SkillAnimDrawFront515, nullptr, nullptr},  // flames
+    {516, SkillAnimStep516, SkillAnimDrawBack516, SkillAnimDrawFront516, nullptr, nullptr},  // burst at the feet
+    {517, SkillAnimStep517, SkillAnimDrawBack517, nullptr, nullptr, nullptr},  // ring under the target
+    {518, SkillAnimStep518, nullptr, SkillAnimDrawFront518, nullptr, nullptr},  // black mist
+    {519, SkillAnimStep519, SkillAnimDrawBack519, nullptr, SkillAnimLoad519, SkillAnimFree519},  // band of mist
+    {520, SkillAnimStep520, nullptr, SkillAnimDrawFront520, nullptr, nullptr},  // bouncing balls
+    {521, SkillAnimStep521, nullptr, SkillAnimDrawFront521, SkillAnimLoad521, SkillAnimFree521},  // rising shadows
+    {522, SkillAnimStep522, nullptr, SkillAnimDrawFront522, nullptr, nullptr},  // spinning crescents
+    {523, SkillAnimStep523, nullptr, SkillAnimDrawFront523, nullptr, nullptr},  // fanned balls
     {524, SkillAnimStep524, nullptr, SkillAnimDrawFront524, nullptr, nullptr},  // the fanned triple volley
+    {525, SkillAnimStep525, SkillAnimDrawBack525, SkillAnimDrawFront525, nullptr, nullptr},  // split screen
+    {526, SkillAnimStep526, DrawScreenDarken, SkillAnimDrawFront526, nullptr, nullptr},  // converging orbs
+    {527, SkillAnimStep527, SkillAnimDrawBack527, nullptr, SkillAnimLoad527, SkillAnimFree527},  // shadow
+    {528, SkillAnimStep519, SkillAnimDrawBack528, nullptr, SkillAnimLoad528, SkillAnimFree528},  // band of mist
     {553, SkillAnimStep553, nullptr, SkillAnimDrawFront553, SkillAnimLoad553, SkillAnimFree553},  // javelins
     {566, SkillAnimStep524, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley
     {603, SkillAnimStep603, nullptr, SkillAnimDrawFront603, SkillAnimLoad603, SkillAnimFree603},  // javelins
