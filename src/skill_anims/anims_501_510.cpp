@@ -35,9 +35,15 @@ Vec2 BesideActor(int32_t side, float y, bool behind = false) {
     return Vec2{float(double(DollCentre(actor).x) + sign * double(DollSize(actor)) * 32.0), y};
 }
 
+}  // namespace
 
-// A picture laid over the field at the level of slot 1001, centred on the
-// slot's position truncated to whole pixels.
+void ArcStep(Vec2& pos, float& arc, Vec2 vel) {
+    pos.x += vel.x;
+    pos.y += vel.y;
+    pos.y = float(double(pos.y) + std::sin(double(arc)) * 10.0);
+    arc = float(double(arc) + -PI / 60.0);
+}
+
 void DrawFieldPicture(int image) {
     const int level = LevelOf(SkillAnimAlpha[kPicture]);
     if (level <= 0) return;
@@ -51,6 +57,8 @@ void StartFieldPicture() {
     SkillAnimScale[kPicture] = 4.0f;
     SkillAnimAlpha[kPicture] = 0.0f;
 }
+
+namespace {
 
 bool AllLevelsOut(int first, int count) {
     for (int i = first; i < first + count; ++i)
@@ -362,27 +370,20 @@ void Fade506(int32_t side) {
     }
 }
 
-// --- 507 -------------------------------------------------------------------------------
-constexpr int kRising = 100;  // the rising arrow; slot 0 strikes
+// --- 507 and 512: the rising arrow and its striking arrows ------------------------------
+constexpr int kRising = 100;  // the rising arrow; the striking arrows are slots 0..
 constexpr int kArcFrames = 30;
 
-// One frame of the rising arrow's arc: its velocity, then a lift of
-// sin(arc phase) x 10, and the arc phase on by -pi/60.
-void ArcStep(Vec2& pos, float& arc) {
-    pos.x += SkillAnimVel[kRising].x;
-    pos.y += SkillAnimVel[kRising].y;
-    pos.y = float(double(pos.y) + std::sin(double(arc)) * 10.0);
-    arc = float(double(arc) + -PI / 60.0);
-}
-
-void SetUp507(int32_t side) {
+void SetUpArrowCourse(int32_t side, int arrows) {
     const Battler& actor = AnimActor(side);
     const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-    SkillAnimPos[0] = a;
-    SkillAnimAlpha[0] = 0.0f;
-    SkillAnimScale[0] = 4.0f;
-    SkillAnimParamB[0] = 0.0f;  // hit
-    SkillAnimAngle[0] = 0.0f;
+    for (int i = 0; i < arrows; ++i) {
+        SkillAnimPos[i] = a;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimParamB[i] = 0.0f;  // hit
+        SkillAnimAngle[i] = 0.0f;
+    }
     SkillAnimPos[kRising] = BesideActor(side, a.y);
     SkillAnimGoal[kRising] = t;
     const double dx = double(t.x) - double(SkillAnimPos[kRising].x);
@@ -397,14 +398,42 @@ void SetUp507(int32_t side) {
     // the heading the arrow turns to on its way.
     Vec2 end = SkillAnimPos[kRising];
     float arc = SkillAnimParamA[kRising];
-    for (int k = 0; k < kArcFrames; ++k) ArcStep(end, arc);
+    for (int k = 0; k < kArcFrames; ++k) ArcStep(end, arc, SkillAnimVel[kRising]);
     SkillAnimParamC[kRising] = float(AngleTo(end, t) + PI / 2.0);
     StartChargeAura(BesideActor(side, a.y));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
 }
 
-void Arrows507(int32_t side) {
+// The striking arrows take the rising arrow's place. A single one aims at the
+// target's centre; a volley spreads over its height, size x 16 apart with the
+// middle one at the centre.
+void AimStrikingArrows(int32_t side, int arrows) {
+    const Battler& target = AnimTarget(side);
+    const Vec2 t = DollCentre(target);
+    const double spread = arrows > 1 ? double(DollSize(target)) * 16.0 : 0.0;
+    for (int i = 0; i < arrows; ++i) {
+        const Vec2 aim{t.x, float(double(t.y) - spread + spread * i)};
+        SkillAnimPos[i] = SkillAnimPos[kRising];
+        SkillAnimGoal[i] = aim;
+        SkillAnimParamA[i] = float(AngleTo(SkillAnimPos[i], aim));
+        PolarToVector(SkillAnimVel[i], SkillAnimParamA[i], 24.0f);
+        SkillAnimAngle[i] = float(double(SkillAnimParamA[i]) + PI / 2.0);
+    }
+}
+
+// The first hit of a striking arrow: the hit sound (once a call) and the
+// target's hit pose.
+void StrikeTest(int32_t side, int i, OncePerCallSound& hit) {
+    Battler& target = AnimTarget(side);
+    if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamB[i] == 0.0f) {
+        SkillAnimParamB[i] = 1.0f;
+        hit.Play(kHitSound);
+        SetDollPose(target, PoseHit);
+    }
+}
+
+void FlyArrowCourse(int32_t side, int arrows) {
     const int32_t n = SkillAnimFrame;
     if (n >= 86) {
         SkillAnimFrame = 0;
@@ -417,31 +446,34 @@ void Arrows507(int32_t side) {
             SkillAnimAlpha[kRising] = 255.0f;
             PlaySoundEffect(102);
         }
-        ArcStep(SkillAnimPos[kRising], SkillAnimParamA[kRising]);
+        ArcStep(SkillAnimPos[kRising], SkillAnimParamA[kRising], SkillAnimVel[kRising]);
         // One whole turn in 30 frames, ending on the final heading.
         SkillAnimAngle[kRising] += (2.0 * PI + double(SkillAnimParamC[kRising])) / 30.0;
     } else if (n < 46) {
         LowerLevel(SkillAnimAlpha[kRising], 15.9375);
-        if (n == kArcFrames) {
-            const Vec2 t = DollCentre(AnimTarget(side));
-            SkillAnimPos[0] = SkillAnimPos[kRising];
-            SkillAnimGoal[0] = t;
-            SkillAnimParamA[0] = float(AngleTo(SkillAnimPos[0], t));
-            PolarToVector(SkillAnimVel[0], SkillAnimParamA[0], 24.0f);
-            SkillAnimAngle[0] = float(double(SkillAnimParamA[0]) + PI / 2.0);
-        }
-        RaiseLevel(SkillAnimAlpha[0], 15.9375);
+        if (n == kArcFrames) AimStrikingArrows(side, arrows);
+        for (int i = 0; i < arrows; ++i) RaiseLevel(SkillAnimAlpha[i], 15.9375);
     } else {
         if (n == 46) PlaySoundEffect(89);
-        Battler& target = AnimTarget(side);
-        if (HitTestDollImage(target, SkillAnimPos[0].x, SkillAnimPos[0].y, 0.0) && SkillAnimParamB[0] == 0.0f) {
-            SkillAnimParamB[0] = 1.0f;
-            PlaySoundEffect(kHitSound);
-            SetDollPose(target, PoseHit);
+        OncePerCallSound hit;
+        // The single arrow is tested where it stands and then moves; the
+        // arrows of a volley move first.
+        for (int i = 0; i < arrows; ++i) {
+            if (arrows == 1) StrikeTest(side, i, hit);
+            MoveSprite(i);
+            if (arrows > 1) StrikeTest(side, i, hit);
         }
-        MoveSprite(0);
     }
     SkillAnimFrame = n + 1;
+}
+
+template <int Arrows>
+void SetUpArrows(int32_t side) {
+    SetUpArrowCourse(side, Arrows);
+}
+template <int Arrows>
+void FlyArrows(int32_t side) {
+    FlyArrowCourse(side, Arrows);
 }
 
 // --- 508 -------------------------------------------------------------------------------
@@ -675,9 +707,9 @@ void DrawPairs(float depth) {
     }
 }
 
-// The course that 503, 505, 507 and 508 share: their set-up, the usual
-// 16-frame charge, their own body, then their own closing or the usual one.
-int ChargedStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t), void (*close)(int32_t) = nullptr) {
+}  // namespace
+
+int ChargedStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t), void (*close)(int32_t)) {
     switch (SkillAnimPhase) {
     case 0:
         setUp(side);
@@ -697,7 +729,6 @@ int ChargedStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t), voi
     }
 }
 
-}  // namespace
 
 // --- 501 -------------------------------------------------------------------------------
 int SkillAnimStep501(int32_t side) {
@@ -947,15 +978,22 @@ void SkillAnimLoad506() { QueueSkillEffectImage("lostcrysis_2.png", &LostCrysisI
 void SkillAnimFree506() { FreeSkillEffectImage(&LostCrysisImage); }
 
 // --- 507 -------------------------------------------------------------------------------
-int SkillAnimStep507(int32_t side) { return ChargedStep(side, SetUp507, Arrows507); }
+int ArrowCourseStep(int32_t side, int arrows) {
+    if (arrows == 1) return ChargedStep(side, SetUpArrows<1>, FlyArrows<1>);
+    return ChargedStep(side, SetUpArrows<3>, FlyArrows<3>);
+}
 
-void SkillAnimDrawFront507(int32_t side) {
+void DrawArrowCourse(int32_t side, int arrows) {
     BeginAnimDraw();
     DrawAuraLayer(AuraForm::Upright, kBlendSubtract, Sheets().mgc6[9]);
     DrawSpriteLayer(kRising, kRising, kBlendSubtract, DarkArrowImages[1], true, side == 1 ? 1 : 0);
-    DrawSpriteLayer(0, 0, kBlendSubtract, DarkArrowImages[0]);
+    DrawSpriteLayer(0, arrows - 1, kBlendSubtract, DarkArrowImages[0]);
     EndAnimDraw();
 }
+
+int SkillAnimStep507(int32_t side) { return ArrowCourseStep(side, 1); }
+
+void SkillAnimDrawFront507(int32_t side) { DrawArrowCourse(side, 1); }
 
 void SkillAnimLoad507() { QueueSkillEffectCells("darkarrow.png", DarkArrowImages, 2, 2, 1, 26, 90); }
 void SkillAnimFree507() { FreeSkillEffectImage(DarkArrowImages, 2); }

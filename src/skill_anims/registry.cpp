@@ -26,6 +26,8 @@
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_675_683.h"
+#include "skill_anims/anims_511_520.h"
+#include "skill_anims/anims_521_527.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_254_265.h"
 #include "skill_anims/anims_301_309.h"
@@ -280,7 +282,24 @@ const SkillAnimRow kSkillAnimRows[] = {
     {508, SkillAnimStep508, nullptr, SkillAnimDrawFront508, nullptr, nullptr},
     {509, SkillAnimStep509, SkillAnimDrawBack509, SkillAnimDrawFront509, SkillAnimLoad509, SkillAnimFree509},
     {510, SkillAnimStep510, SkillAnimDrawBack510, SkillAnimDrawFront510, SkillAnimLoad510, SkillAnimFree510},
+    {511, SkillAnimStep511, nullptr, SkillAnimDrawFront511, SkillAnimLoad511, SkillAnimFree511},  // pictures
+    {512, SkillAnimStep512, nullptr, SkillAnimDrawFront512, SkillAnimLoad507, SkillAnimFree507},  // three arrows
+    {513, SkillAnimStep513, nullptr, SkillAnimDrawFront513, SkillAnimLoad513, SkillAnimFree513},  // hopping creatures
+    {514, SkillAnimStep514, SkillAnimDrawBack514, nullptr, SkillAnimLoad514, SkillAnimFree514},  // picture
+    {515, SkillAnimStep515, nullptr, SkillAnimDrawFront515, nullptr, nullptr},  // flames
+    {516, SkillAnimStep516, SkillAnimDrawBack516, SkillAnimDrawFront516, nullptr, nullptr},  // burst at the feet
+    {517, SkillAnimStep517, SkillAnimDrawBack517, nullptr, nullptr, nullptr},  // ring under the target
+    {518, SkillAnimStep518, nullptr, SkillAnimDrawFront518, nullptr, nullptr},  // black mist
+    {519, SkillAnimStep519, SkillAnimDrawBack519, nullptr, SkillAnimLoad519, SkillAnimFree519},  // band of mist
+    {520, SkillAnimStep520, nullptr, SkillAnimDrawFront520, nullptr, nullptr},  // bouncing balls
+    {521, SkillAnimStep521, nullptr, SkillAnimDrawFront521, SkillAnimLoad521, SkillAnimFree521},  // rising shadows
+    {522, SkillAnimStep522, nullptr, SkillAnimDrawFront522, nullptr, nullptr},  // spinning crescents
+    {523, SkillAnimStep523, nullptr, SkillAnimDrawFront523, nullptr, nullptr},  // fanned balls
     {524, SkillAnimStep524, nullptr, SkillAnimDrawFront524, nullptr, nullptr},  // the fanned triple volley
+    {525, SkillAnimStep525, SkillAnimDrawBack525, SkillAnimDrawFront525, nullptr, nullptr},  // split screen
+    {526, SkillAnimStep526, DrawScreenDarken, SkillAnimDrawFront526, nullptr, nullptr},  // converging orbs
+    {527, SkillAnimStep527, SkillAnimDrawBack527, nullptr, SkillAnimLoad527, SkillAnimFree527},  // shadow
+    {528, SkillAnimStep519, SkillAnimDrawBack528, nullptr, SkillAnimLoad528, SkillAnimFree528},  // band of mist
     {551, SkillAnimStep551, SkillAnimDrawBack551, SkillAnimDrawFront551, nullptr, nullptr},  // drop and columns
     {552, SkillAnimStep552, nullptr, SkillAnimDrawFront552, SkillAnimLoad552, SkillAnimFree552},  // lobbed ball, bubbles
     {553, SkillAnimStep553, nullptr, SkillAnimDrawFront553, SkillAnimLoad553, SkillAnimFree553},  // javelins

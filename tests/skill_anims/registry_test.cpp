@@ -18,6 +18,8 @@
 #include "skill_anims/anims_211_222.h"
 #include "skill_anims/anims_223_234.h"
 #include "skill_anims/anims_457_462.h"
+#include "skill_anims/anims_501_510.h"
+#include "skill_anims/anims_511_520.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/template_spin_shot.h"
 #include "skill_anims/template_volley.h"
@@ -75,6 +77,9 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
     {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},
+    {511, "S-FLR"}, {512, "S-FLR"}, {513, "S-FLR"}, {514, "SB-LR"}, {515, "S-F--"}, {516, "SBF--"},
+    {517, "SB---"}, {518, "S-F--"}, {519, "SB-LR"}, {520, "S-F--"}, {528, "SB-LR"},
+    {521, "S-FLR"}, {522, "S-F--"}, {523, "S-F--"}, {525, "SBF--"}, {526, "SBF--"}, {527, "SB-LR"},
     {524, "S-F--"}, {553, "S-FLR"}, {566, "S-F--"}, {601, "SBFLR"}, {602, "SBF--"}, {603, "S-FLR"},
     {604, "S-F--"}, {605, "S-F--"}, {606, "S-F--"}, {607, "SBF--"}, {623, "S-F--"}, {664, "S-FLR"},
     {680, "S-F--"}, {716, "SBF--"}, {717, "S-F--"}, {718, "SBF--"}, {719, "S-F--"},
@@ -168,6 +173,14 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[401], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[458], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[462], SkillAnimStep461);
+    // 512 loads with 507's callbacks, 528 runs 519's step, 516 and 517 draw
+    // the ground aura members.
+    EXPECT_EQ(SkillAnimTables.load[512], SkillAnimLoad507);
+    EXPECT_EQ(SkillAnimTables.free[512], SkillAnimFree507);
+    EXPECT_EQ(SkillAnimTables.step[528], SkillAnimStep519);
+    EXPECT_EQ(SkillAnimTables.drawBack[516], SkillAnimDrawBack516);
+    EXPECT_EQ(SkillAnimTables.drawBack[517], SkillAnimDrawBack517);
+    EXPECT_EQ(SkillAnimTables.drawBack[526], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }

@@ -206,6 +206,15 @@ const AnimImage kAnimImages[] = {
     {"darkarrow.png", true, 2, 2, 1, 26, 90},
     {"ankokuenbu.png", false, 1, 1, 1, 240, 180},
     {"spotlight_2.png", true, 4, 2, 2, 56, 24},
+    // Skills 511-528 in the order of their loads (the bands of 519 and 528:
+    // copies 1080 pixels apart at scale 4).
+    {"laplacenome.png", true, 3, 1, 3, 40, 18},
+    {"sharktrade.png", true, 4, 4, 1, 15, 20},
+    {"blackhole.png", false, 1, 1, 1, 240, 180},
+    {"noumu.png", false, 1, 1, 1, 270, 96},
+    {"kage.png", true, 10, 5, 2, 32, 48},
+    {"shadow.png", false, 1, 1, 1, 64, 24},
+    {"koumu.png", false, 1, 1, 1, 270, 96},
     // Skill 552 (also drawn by 554).
     {"dokudama.png", false, 1, 1, 1, 40, 40},
     // The javelins, spinning shots and orb ring (553, 603, 664, 820).

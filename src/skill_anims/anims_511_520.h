@@ -1,0 +1,64 @@
+// Skill animations of the block 511-520 and of skill 528.
+#pragma once
+
+#include <cstdint>
+
+// Own images: laplacenome.png (511: 3 cells of 40 x 18 in one column),
+// sharktrade.png (513: 4 cells of 15 x 20 in one row), blackhole.png (514),
+// noumu.png (519), koumu.png (528). Skill 512 draws 507's darkarrow.png.
+extern int32_t LaplacenomeImages[3];
+extern int32_t SharktradeImages[4];
+extern int32_t BlackholeImage;
+extern int32_t NoumuImage;
+extern int32_t KoumuImage;
+
+// Four pictures open one after another left and right of the target, play
+// their three cells and fade.
+int SkillAnimStep511(int32_t side);
+void SkillAnimDrawFront511(int32_t side);
+void SkillAnimLoad511();
+void SkillAnimFree511();
+// Skill 507's course with three striking arrows spread over the target's
+// height (loads and frees with 507's callbacks).
+int SkillAnimStep512(int32_t side);
+void SkillAnimDrawFront512(int32_t side);
+// After a dark aura, four small creatures hop one after another to the
+// target, strike it and hop back.
+int SkillAnimStep513(int32_t side);
+void SkillAnimDrawFront513(int32_t side);
+void SkillAnimLoad513();
+void SkillAnimFree513();
+// A picture fades in over the whole field, stays and fades out slowly.
+int SkillAnimStep514(int32_t side);
+void SkillAnimDrawBack514(int32_t side);
+void SkillAnimLoad514();
+void SkillAnimFree514();
+// Four flickering flames appear one after another around the actor, burn and
+// fade.
+int SkillAnimStep515(int32_t side);
+void SkillAnimDrawFront515(int32_t side);
+// A ring of light gathers on the ground under the actor and a burst flares on
+// its feet (the ground aura draw-back SkillAnimDrawBack516).
+int SkillAnimStep516(int32_t side);
+void SkillAnimDrawFront516(int32_t side);
+// A ring of light gathers on the ground under the target, turns and shrinks
+// away (drawn by the ground aura draw-back SkillAnimDrawBack517).
+int SkillAnimStep517(int32_t side);
+// After a dark aura, a swirling black mist forms over the target, pulses and
+// fades. The step also serves skill 567.
+int SkillAnimStep518(int32_t side);
+void SkillAnimDrawFront518(int32_t side);
+// A wide band of mist drifts across the field away from the actor, fades in,
+// drifts and fades out. The step also serves skill 528, whose band is
+// koumu.png drawn with the sampling in force.
+int SkillAnimStep519(int32_t side);
+void SkillAnimDrawBack519(int32_t side);
+void SkillAnimLoad519();
+void SkillAnimFree519();
+void SkillAnimDrawBack528(int32_t side);
+void SkillAnimLoad528();
+void SkillAnimFree528();
+// After a dark aura, three dark balls are lobbed at the target, bounce on the
+// ground and roll on; one that touches the target vanishes.
+int SkillAnimStep520(int32_t side);
+void SkillAnimDrawFront520(int32_t side);
