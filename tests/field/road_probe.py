@@ -140,9 +140,9 @@ def screen(picture):
     kinds = list(cells.values())
     # Petals drift over the road and cover some cells: count the rest.
     known = sum(1 for k in kinds if k != "?")
-    if known >= 0.3 * len(kinds) and kinds.count("R") >= 0.6 * known:
-        return "road"
     _, share = where(cells)
+    if known >= 0.3 * len(kinds) and kinds.count("R") >= 0.5 * known and share < 0.8:
+        return "road"
     return "village" if known >= 0.3 * len(kinds) and share >= 0.8 else "other"
 
 

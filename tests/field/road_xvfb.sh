@@ -138,6 +138,7 @@ inside() {
     [ "$s" = road ] || fail "Mistral Road never showed (last: $s)" || return 1
     keep road
     # West again: Left turns, then steps onto the warp back.
+    at=""
     for _ in $(seq 30); do
       s=$(screen) || return 1
       [ "$s" = village ] && at=$(where) && break
