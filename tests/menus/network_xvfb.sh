@@ -101,6 +101,9 @@ inside() {
   # Keys are held for a few frames of a slow (sanitizer) build, but shorter
   # than the frames after which a held direction repeats.
   press() { local w=$1; shift; "$keys" --pid "${pids[$w]}" --timeout 60 --hold 200 "$@"; }
+  # The page sequences below are typed blind; a held Up or Down repeats after
+  # 16 frames, so the hold stays below that.
+  type_blind() { local w=$1; shift; "$keys" --pid "${pids[$w]}" --timeout 60 --hold 200 "$@"; }
   newest() { ls "$work/$1"/save/screenshots/*.png 2>/dev/null | tail -n 1 || true; }
   # Takes a screenshot of copy $1 (P) and answers its path, pressing P up to
   # $2 times (default 10): a press on a frame that is not drawn is lost, and
@@ -132,12 +135,13 @@ inside() {
   # A digit string as key names.
   digits() { echo "$1" | sed 's/./& /g'; }
 
+  # One copy after the other: the key tool gives its window the focus.
   if to_menu a && to_menu b; then
     # Copy A: the settings page (item 7), the defaults (row 10), the port
     # (row 5: erase, type, Enter), "Save replays." (row 7); back to the
     # main page and host (item 5).
     # shellcheck disable=SC2046
-    press a Down Down Down Down Down Down Down z \
+    type_blind a Down Down Down Down Down Down Down z \
       Down Down Down Down Down Down Down Down Down Right z \
       Up Up Up Up z BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace $(digits "$port") Return \
       Down Down Right x Up Up z || failed=1
@@ -152,7 +156,7 @@ inside() {
     # Copy B: the defaults, "Save replays.", then the direct connection
     # (item 6) to the typed address, confirmed with Yes.
     # shellcheck disable=SC2046
-    press b Down Down Down Down Down Down Down z \
+    type_blind b Down Down Down Down Down Down Down z \
       Down Down Down Down Down Down Down Down Down Right z Up Up Right x Up z \
       $(digits 127.0.0.1 | sed 's/\./period/g') colon $(digits "$port") Return z || failed=1
     if [ "$failed" -eq 0 ] && ! await 100 connected "$port"; then
@@ -163,7 +167,7 @@ inside() {
   if [ "$failed" -eq 0 ]; then
     # The party pick: slots 0, 1 and 3, then OK.
     for who in a b; do
-      press "$who" z Right z Down z z || failed=1
+      type_blind "$who" z Right z Down z z || failed=1
     done
     # The battle starts: each copy's replay holds both picked parties.
     replay_ready() { local f; f=$(ls "$work/$1"/save/replay/*.rep 2>/dev/null | head -n 1) && [ "$(stat -c %s "$f")" -ge 1992 ]; }
