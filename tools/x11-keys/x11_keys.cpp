@@ -5,6 +5,8 @@
 //   KEYSYM        press the key, hold it (--hold, default 150 ms), release it
 //                 and wait as long again, e.g. p, z, Down. A slow program
 //                 needs a hold of a few of its frames, or it misses the key.
+//                 A keysym on the shifted level of its key (colon,
+//                 exclam...) is sent with the Shift state, as typed.
 //   wait:MS       wait MS milliseconds
 // Key events are sent to the window (XSendEvent), as a keyboard would.
 // Exit code 0 when every step ran, 1 on timeout or a lost window, 2 on bad use.
@@ -14,6 +16,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <X11/XKBlib.h>
 
 #include "x11_window.h"
 
@@ -27,7 +31,7 @@ Time NextTime() {
                                         std::chrono::steady_clock::now() - start).count());
 }
 
-void SendKey(Display* display, Window window, KeyCode code, bool press) {
+void SendKey(Display* display, Window window, KeyCode code, unsigned state, bool press) {
     XEvent event;
     std::memset(&event, 0, sizeof event);
     event.xkey.type = press ? KeyPress : KeyRelease;
@@ -37,6 +41,7 @@ void SendKey(Display* display, Window window, KeyCode code, bool press) {
     event.xkey.subwindow = None;
     event.xkey.time = NextTime();
     event.xkey.same_screen = True;
+    event.xkey.state = state;
     event.xkey.keycode = code;
     XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
     XFlush(display);
@@ -91,9 +96,11 @@ int main(int argc, char** argv) {
             XCloseDisplay(display);
             return 1;
         }
-        SendKey(display, window, code, true);
+        // The unshifted level of the key gives another symbol: hold Shift.
+        const unsigned state = XkbKeycodeToKeysym(display, code, 0, 0) != sym ? ShiftMask : 0;
+        SendKey(display, window, code, state, true);
         Sleep(hold);
-        SendKey(display, window, code, false);
+        SendKey(display, window, code, state, false);
         Sleep(hold);
     }
     XCloseDisplay(display);
