@@ -3,7 +3,8 @@
 // Waits until a mapped top-level window of process PID (by _NET_WM_PID)
 // appears on $DISPLAY and writes what the window shows to FILE as a binary
 // PPM (P6, 8 bits per channel): the picture as the player sees it, taken
-// whenever asked, whatever frame the program is on. The file is written
+// whenever asked, whatever frame the program is on. The window is raised
+// above the others first. The file is written
 // under a temporary name and renamed, so a reader never sees half of it.
 // Exit code 0 when written, 1 on timeout or a failed read or write, 2 on bad use.
 #include <cstdio>
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
         XCloseDisplay(display);
         return 1;
     }
+    // A window under another shows nothing of its own: bring it to the top
+    // (the program draws it again on its next frames; a caller that needs
+    // a drawn picture asks again).
+    XRaiseWindow(display, window);
+    XSync(display, False);
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (!image) {
