@@ -30,6 +30,7 @@
 #include "field/player_move.h"
 #include "framework/input_counters.h"
 #include "framework/sound.h"
+#include "platform/log.h"
 #include "platform/random.h"
 
 namespace {
@@ -230,6 +231,21 @@ void ChooseMove(uint8_t direction, bool run, bool runPressed) {
     }
 }
 
+// Developer trace: the map, the cell and the facing of the player between
+// steps, and whether the field takes the player's keys (free) or an event,
+// a talk, a transfer or the pause menu holds them (busy); a line when any
+// of these changes.
+void TracePlayerAtRest() {
+    if (!TraceOn()) return;
+    const PlayerMoveStateRecord& p = P();
+    static int32_t last[5] = {-1, -1, -1, -1, -1};
+    const int32_t now[5] = {int32_t(CurrentMap), int32_t(p.x), int32_t(p.y), int32_t(p.facing),
+                            EventHolds() || PauseMenuOpen() ? 0 : 1};
+    if (std::memcmp(now, last, sizeof now) == 0) return;
+    std::memcpy(last, now, sizeof now);
+    TracePrintf("field map %d cell %d %d facing %d %s", now[0], now[1], now[2], now[3], now[4] ? "free" : "busy");
+}
+
 }  // namespace
 
 uint8_t UpdatePlayerControl() {
@@ -247,6 +263,7 @@ uint8_t UpdatePlayerControl() {
     ReadButtons(s, direction, run);
     const bool runPressed = Pressed(ButtonCancel);
     if (p.stepCounter != 0) return p.queueLength;
+    TracePlayerAtRest();
     p.previousFacing = p.facing;
     TakeTalkOrPrompt(s);
     if (p.queueRead < p.queueLength) {

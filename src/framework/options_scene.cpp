@@ -13,6 +13,7 @@
 #include "framework/startup.h"
 #include "framework/text_draw.h"
 #include "platform/draw.h"
+#include "platform/log.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/text.h"
@@ -350,6 +351,13 @@ void OptionsSceneUpdate() {
     default:
         CloseOptionsAndSave();
         return;
+    }
+    // Developer trace: the phase (3: the rows take keys) and the row.
+    static int32_t traced[2] = {-1, -1};
+    if (TraceOn() && (traced[0] != o.phase || traced[1] != o.cursorRow)) {
+        traced[0] = o.phase;
+        traced[1] = o.cursorRow;
+        TracePrintf("options phase %d row %d", int(o.phase), int(o.cursorRow));
     }
     DrawOptions();
 }

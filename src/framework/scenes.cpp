@@ -20,6 +20,7 @@
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
+#include "platform/log.h"
 #include "platform/random.h"
 
 uint8_t CurrentScene = BootResetScene;
@@ -221,6 +222,7 @@ void FreeLoadingScreen() {
 }
 
 int SceneDispatch() {
+    const uint8_t sceneBefore = CurrentScene;
     switch (CurrentScene) {
     case BootResetScene:
         ResetPlaySession();
@@ -274,6 +276,7 @@ int SceneDispatch() {
     }
     RunGameHooks(HookFrameEnd);
     Progress.playTimeFrames += 1;
+    if (CurrentScene != sceneBefore) TracePrintf("scene %u", unsigned(CurrentScene));
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "menus/network_menu_images.h"
 #include "menus/party_pick.h"
 #include "platform/image.h"
+#include "platform/log.h"
 #include "platform/text_input.h"
 
 NetworkMenuRecord NetworkMenu;
@@ -369,6 +370,26 @@ void ConnectingStep() {
     }
 }
 
+// Developer trace: a line whenever the menu's state, page, cursors, port,
+// replay setting, typed text, the session's step or the pick changes.
+void TraceNetworkMenu() {
+    if (!TraceOn()) return;
+    char text[33] = "";
+    if (m.textInput > 0) GetTextInputString(text, m.textInput);
+    const PickGridRecord& g = NetworkPick.grid;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "net state %d page %d cursor %d return %d row %d choice %d port %u replays %d session %d "
+                  "pick %d %d %d %d text '%s'",
+                  int(m.state), int(m.logicPage), int(m.cursor), int(m.onReturn), int(m.settingsRow), int(m.choice),
+                  unsigned(Progress.listenPort), int(Progress.netSaveReplays), int(NetworkSession.step),
+                  int(NetworkPick.step), int(g.cursor), int(g.picked), int(g.onOk), text);
+    static char last[200] = "";
+    if (std::strcmp(line, last) == 0) return;
+    std::memcpy(last, line, sizeof last);
+    TracePrintf("%s", line);
+}
+
 }  // namespace
 
 bool NetworkBoxOpen() { return Progress.storyFlags[kNetworkBoxFlag / 8] >> (kNetworkBoxFlag % 8) & 1; }
@@ -543,6 +564,7 @@ void NetworkSceneUpdate() {
         break;
     default: m.state = NetStateReset; break;
     }
+    TraceNetworkMenu();
 }
 
 bool ParseTypedAddress(const char* text, uint8_t address[4], uint32_t& port) {

@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -33,4 +35,24 @@ std::vector<std::string> TakeLogLines() {
 void SetLogEcho(bool on) {
     std::lock_guard<std::mutex> lock(g_logMutex);
     g_logEcho = on;
+}
+
+bool TraceOn() {
+    static const bool on = [] {
+        const char* value = std::getenv("TARN_TRACE");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return on;
+}
+
+void TracePrintf(const char* format, ...) {
+    if (!TraceOn()) return;
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::fprintf(stderr, "trace: %s\n", buffer);
+    std::fflush(stderr);
 }

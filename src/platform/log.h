@@ -13,3 +13,11 @@ std::vector<std::string> TakeLogLines();
 
 // Standard error echo on or off (tests that expect errors turn it off).
 void SetLogEcho(bool on);
+
+// The developer trace: off unless the environment variable TARN_TRACE is 1
+// when the game starts. Then each call writes one line "trace: ..." to
+// standard error (scene switches, the player's cell, menu pages), so scripts
+// that drive the game's window can wait for its states. Not kept with the
+// log lines.
+bool TraceOn();
+void TracePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -307,16 +307,17 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
         Frames(4);
     }
     ASSERT_FALSE(EventRun.running);
-    Press(KeyRight);
+    // North of the start is open ground (the courier stands east of it).
+    Press(KeyUp);
     Frames(10);
-    EXPECT_EQ(PlayerMoveState.facing, 3);
-    EXPECT_EQ(PlayerMoveState.x, 12);
-    SetScriptedKey(KeyRight, true);
+    EXPECT_EQ(PlayerMoveState.facing, 4);
+    EXPECT_EQ(PlayerMoveState.y, 12);
+    SetScriptedKey(KeyUp, true);
     Frames(1);
-    SetScriptedKey(KeyRight, false);
+    SetScriptedKey(KeyUp, false);
     Frames(20);
-    EXPECT_EQ(PlayerMoveState.x, 13);
-    EXPECT_EQ(PlayerMoveState.pixelX, 13 * 16 + 8);
+    EXPECT_EQ(PlayerMoveState.y, 11);
+    EXPECT_EQ(PlayerMoveState.pixelY, 11 * 16 + 8);
 }
 
 TEST_F(BootChain, LeavingTheTitleEndsTheLoopThroughTheQuitScene) {

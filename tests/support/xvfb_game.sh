@@ -58,3 +58,35 @@ xvfb_game_await_exit() {
     return 1
   fi
 }
+
+# The game's developer trace (TARN_TRACE=1): lines "trace: ..." on standard
+# error at each state change that a script waits for (scene switches, the
+# player's map, cell, facing and whether the field is free, the talk window,
+# the network menu's pages and cursors). A script sends the game's standard
+# error to a file and reads the lines from it.
+
+# trace_mark LOG: the number of lines LOG holds now (a start for trace_await).
+trace_mark() { wc -l <"$1" 2>/dev/null || echo 0; }
+
+# trace_await LOG START SECONDS PATTERN: waits (polling every 0.1 s, at most
+# SECONDS; 0 looks once) for a trace line after line START of LOG that
+# matches the extended regular expression PATTERN (after "trace: "), and
+# prints the last such line. Answers 1 when none came.
+trace_await() {
+  local log=$1 start=$2 seconds=$3 pattern=$4 line
+  local tries=$((seconds * 10))
+  for ((i = 0; i <= tries; i++)); do
+    line=$(tail -n "+$((start + 1))" "$log" 2>/dev/null | grep -E "^trace: ($pattern)" | tail -n 1 || true)
+    [ -n "$line" ] && { echo "${line#trace: }"; return 0; }
+    [ "$i" -lt "$tries" ] && sleep 0.1
+  done
+  return 1
+}
+
+# trace_last LOG PREFIX: the last trace line of LOG that starts with PREFIX
+# (without "trace: "), or nothing.
+trace_last() {
+  local line
+  line=$(grep -E "^trace: $2" "$1" 2>/dev/null | tail -n 1 || true)
+  echo "${line#trace: }"
+}

@@ -66,7 +66,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     // Opcodes used below.
     enum : uint8_t {
         End = 0, Talk = 5, SetFlag = 6, JumpIfFlag = 9, WildBattle = 12, GiveItem = 20, HealParty = 29,
-        ChoiceList = 47, PartyScript = 49, Fade = 10, ChooseSex = 17,
+        ChoiceList = 47, PartyScript = 49, Fade = 10, ChooseSex = 17, OpenNetworkMenu = 34,
     };
     // The opening (a new game): the screen fades in, the player chooses a
     // girl or a boy, receives a first party and hears a welcome.
@@ -83,6 +83,9 @@ void WriteEventsDemoData(DemoWriter& out) {
     // A borrowed party from party script 1, after a yes/no question.
     WriteEvent(out, 14, {{Talk, 38, 1, 32}, {PartyScript, 1}, {Talk, 39}});
     WriteEvent(out, 15, {{Talk, 42}});
+    // The courier (event object 6): after a yes, the party becomes the
+    // network-ready party of party script 198 and the network menu opens.
+    WriteEvent(out, 16, {{Talk, 47, 1, 32}, {PartyScript, 198}, {OpenNetworkMenu}});
 
     WriteTalk(out, 1, "\r\n0\r\nIt's locked.");
     WriteTalk(out, 5, "\r\n0\r\nThat can't be used here.");
@@ -107,6 +110,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 40, "\r\n0\r\n\\p has no puppets left to fight...");
     WriteTalk(out, 41, "\r\n0\r\n\\p hurried back to safety.");
     WriteTalk(out, 42, "Trainer Ida\r\n1_0\r\nCome back any time.");
+    WriteTalk(out, 47, "Courier\r\n0\r\nBattle someone over the network?\\nI'll lend you a party that meets the rules.");
 
     out.WriteText(kScript + "list\\0001.csv",
                   "flag,text,value\r\n402,Practice battle,13\r\n402,Borrow a party,14\r\n402,Never mind,15\r\n");

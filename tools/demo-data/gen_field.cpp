@@ -300,13 +300,14 @@ void WriteVillage(DemoWriter& out) {
     m.Place(14, 6, 256);   // a talker
     m.Place(11, 12, 257);  // a villager beside the start
     m.Place(18, 8, 5);     // a villager with a gift
+    m.Place(13, 12, 6);    // a courier east of the start: the network menu
     m.Place(23, 10, 896);  // the warp east
     m.Place(22, 10, 769);  // where the player arrives from map 24
     WriteMap(out, 23, m,
              Attributes(1, 0, "Birchwood Village", {{1, 3, 0, 60}, {2, 4, 0, 40}}, {{3, 5, 0, 100}}),
              Objects({{1, 1, 6, 0, 0, 1, 60}, {2, 532, 2, 0, 0, 1}, {3, 1, 7, 12, 0, 1, 90}, {4, 1, 0, 10, 0, 1},
-                      {5, 1, 0, 11, 0, 1}, {256, 1, 0, 45, 0, 1}, {257, 1, 3, 46, 0, 1}, {769, 0, 0, 0, 0, 0},
-                      {895, 0, 0, 0, 0, 0},
+                      {5, 1, 0, 11, 0, 1}, {6, 1, 0, 16, 0, 1}, {256, 1, 0, 45, 0, 1}, {257, 1, 3, 46, 0, 1},
+                      {769, 0, 0, 0, 0, 0}, {895, 0, 0, 0, 0, 0},
                       {896, 0, 0, 24, 768, 1}}));
 }
 

@@ -5,7 +5,12 @@
 //   KEYSYM        press the key, hold it (--hold, default 150 ms), release it
 //                 and wait as long again, e.g. p, z, Down. A slow program
 //                 needs a hold of a few of its frames, or it misses the key.
+//                 A keysym on the shifted level of its key (colon,
+//                 exclam...) is sent with the Shift state, as typed.
 //   wait:MS       wait MS milliseconds
+//   down:KEYSYM   press the key and leave it held (this program may end
+//                 meanwhile: the key stays down until a later up:KEYSYM)
+//   up:KEYSYM     release the key
 // Key events are sent to the window (XSendEvent), as a keyboard would.
 // Exit code 0 when every step ran, 1 on timeout or a lost window, 2 on bad use.
 #include <chrono>
@@ -14,6 +19,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <X11/XKBlib.h>
 
 #include "x11_window.h"
 
@@ -27,7 +34,7 @@ Time NextTime() {
                                         std::chrono::steady_clock::now() - start).count());
 }
 
-void SendKey(Display* display, Window window, KeyCode code, bool press) {
+void SendKey(Display* display, Window window, KeyCode code, unsigned state, bool press) {
     XEvent event;
     std::memset(&event, 0, sizeof event);
     event.xkey.type = press ? KeyPress : KeyRelease;
@@ -37,6 +44,7 @@ void SendKey(Display* display, Window window, KeyCode code, bool press) {
     event.xkey.subwindow = None;
     event.xkey.time = NextTime();
     event.xkey.same_screen = True;
+    event.xkey.state = state;
     event.xkey.keycode = code;
     XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
     XFlush(display);
@@ -79,7 +87,12 @@ int main(int argc, char** argv) {
             Sleep(std::atoi(step.c_str() + 5));
             continue;
         }
-        const KeySym sym = XStringToKeysym(step.c_str());
+        // down: and up: send one half of a key stroke.
+        int half = 0;
+        std::string name = step;
+        if (step.rfind("down:", 0) == 0) half = 1, name = step.substr(5);
+        else if (step.rfind("up:", 0) == 0) half = 2, name = step.substr(3);
+        const KeySym sym = XStringToKeysym(name.c_str());
         const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
         if (code == 0) {
             std::fprintf(stderr, "x11-keys: unknown key %s\n", step.c_str());
@@ -91,9 +104,15 @@ int main(int argc, char** argv) {
             XCloseDisplay(display);
             return 1;
         }
-        SendKey(display, window, code, true);
+        // The unshifted level of the key gives another symbol: hold Shift.
+        const unsigned state = XkbKeycodeToKeysym(display, code, 0, 0) != sym ? ShiftMask : 0;
+        if (half != 0) {
+            SendKey(display, window, code, state, half == 1);
+            continue;
+        }
+        SendKey(display, window, code, state, true);
         Sleep(hold);
-        SendKey(display, window, code, false);
+        SendKey(display, window, code, state, false);
         Sleep(hold);
     }
     XCloseDisplay(display);

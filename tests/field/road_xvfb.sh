@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# Under a virtual X display, with key presses: the first start's options
+# screen (left at once), the opening (skipped), New game, the opening event
+# in Birchwood Village (the sex chooser, its question and the welcome), a
+# talk with the villager west of the start, the path east to the warp onto
+# Mistral Road and back, and the tall grass west of the path walked until a
+# wild doll appears and the battle scene shows. The game runs with its
+# developer trace on (TARN_TRACE=1): the script waits for the trace's lines
+# (scenes, the player's map and cell, the talk window) before each next key,
+# and checks the road by them. Pictures of the window are taken at the road's
+# key points (x11-grab) and checked by tests/support/window_picture.py: none is blank, and the
+# battle's differs from the field's. They stay in
+# BUILD_DIR/tests/test-output/road_xvfb/ (with the trace as road.log).
+#   tests/field/road_xvfb.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../support/xvfb_game.sh"
+
+inside() {
+  local folder=$1 game=$2 keys=$3 closer=$4 grab=$5 probe=$6 shots=$7
+  cd "$folder"
+  mkdir -p "$shots"
+  rm -f "$shots"/*.png "$shots"/road.log
+  local log="$folder/game.log"
+  TARN_TRACE=1 "$game" 2>"$log" &
+  local pid=$!
+  # Keys are held for a few frames of a slow (sanitizer) build, and released
+  # before a walking step (16 frames) ends.
+  tap() { "$keys" --pid "$pid" --timeout 60 --hold 150 "$@"; }
+  fail() { echo "road_xvfb: $*" >&2; return 1; }
+  # note TEXT: a line on the way, with the seconds since the start.
+  note() { echo "road_xvfb: ${SECONDS}s $*"; }
+  mark() { trace_mark "$log"; }
+  # keep NAME: a picture of the window, kept as NAME.png (and NAME.ppm for
+  # the checks), not blank.
+  keep() {
+    "$grab" --pid "$pid" --timeout 30 "$folder/$1.ppm" || fail "no picture of the window ($1)" || return 1
+    python3 "$probe" png "$folder/$1.ppm" "$shots/$1.png"
+    python3 "$probe" shown "$folder/$1.ppm" || fail "the $1 picture is blank or not 960 x 720"
+  }
+  # press_until START TRIES SECONDS PATTERN KEY...: until a trace line after
+  # line START matches PATTERN, presses the keys and waits up to SECONDS for
+  # it, at most TRIES times.
+  press_until() {
+    local start=$1 tries=$2 seconds=$3 pattern=$4
+    shift 4
+    for _ in $(seq "$tries"); do
+      trace_await "$log" "$start" 0 "$pattern" >/dev/null && return 0
+      tap "$@" || return 1
+      trace_await "$log" "$start" "$seconds" "$pattern" >/dev/null && return 0
+    done
+    return 1
+  }
+  # row_to KEY ROW: presses KEY, one at a time, until the options screen's
+  # cursor is on ROW.
+  row_to() {
+    local start
+    for _ in $(seq 20); do
+      [[ "$(trace_last "$log" "options ")" =~ " row $2"$ ]] && return 0
+      start=$(mark)
+      tap "$1" || return 1
+      trace_await "$log" "$start" 3 "options " >/dev/null || true
+    done
+    fail "the options cursor never reached row $2"
+  }
+  # The player as the trace last saw it between steps: sets map, x, y,
+  # facing and state (free or busy).
+  player() {
+    local line
+    line=$(trace_last "$log" "field ")
+    read -r _ _ map _ x y _ facing state <<<"$line"
+    [ -n "$line" ]
+  }
+  # hold_until KEY SECONDS TEST: holds KEY with X (running) until TEST (a
+  # shell command on the player's last trace line) succeeds, at most SECONDS.
+  hold_until() {
+    local key=$1 seconds=$2 test=$3 ok=1
+    tap down:x "down:$key" || return 1
+    for _ in $(seq $((seconds * 20))); do
+      if player && eval "$test"; then ok=0; break; fi
+      sleep 0.05
+    done
+    tap "up:$key" up:x || return 1
+    return "$ok"
+  }
+  # settle: waits until the field is free with the player between steps and
+  # no line came for half a second (a step started before a release ends).
+  settle() {
+    local seen=-1 now
+    for _ in $(seq 100); do
+      now=$(mark)
+      if [ "$now" = "$seen" ] && player && [ "$state" = free ]; then return 0; fi
+      seen=$now
+      sleep 0.5
+    done
+    fail "the field stayed busy (last: map $map cell $x $y $state)"
+  }
+  # walk KEY x|y TARGET: walks along one axis of the village until the
+  # player's coordinate is TARGET: held while far, then single steps.
+  walk() {
+    local key=$1 axis=$2 target=$3 at
+    at() { player; [ "$axis" = x ] && echo "$x" || echo "$y"; }
+    if [ $(( $(at) - target )) -gt 1 ] || [ $(( target - $(at) )) -gt 1 ]; then
+      hold_until "$key" 60 "[ \$(( $axis - $target )) -le 1 ] && [ \$(( $target - $axis )) -le 1 ]" ||
+        fail "walking $key never came near $axis = $target (at $x $y)" || return 1
+    fi
+    settle || return 1
+    for _ in $(seq 6); do
+      [ "$(at)" -eq "$target" ] && return 0
+      local k=$key start
+      if [ "$axis" = x ]; then [ "$(at)" -gt "$target" ] && k=Left || k=Right
+      else [ "$(at)" -gt "$target" ] && k=Up || k=Down; fi
+      start=$(mark)
+      tap "$k" || return 1
+      trace_await "$log" "$start" 5 "field .* free" >/dev/null || true
+      settle || return 1
+    done
+    fail "the player never reached $axis = $target (at $x $y)"
+  }
+
+  road() {
+    # First start: the options screen, left at once (Up reaches Leave).
+    # The message speed (row 2) goes to Fast (Right), then Leave (Up from
+    # the top row).
+    trace_await "$log" 0 120 "options phase 3" >/dev/null || fail "the options screen never showed" || return 1
+    row_to Down 2 || return 1
+    tap Right || return 1
+    row_to Up 8 || return 1
+    press_until 0 10 3 "scene (5|6)" z || fail "the options screen was never left" || return 1
+    # The opening plays (Z skips it), then the title, where Z chooses New
+    # game.
+    press_until 0 40 2 "scene 8" z || fail "New game never opened the field" || return 1
+    trace_await "$log" 0 60 "field map" >/dev/null || fail "the field never took control" || return 1
+
+    note "the field shows"
+    # The opening event: Z through the sex chooser, its question and the
+    # welcome, until the field is free. The player starts on (12, 12).
+    local seen=-1 now
+    for _ in $(seq 120); do
+      now=$(mark)
+      if player && [ "$state" = free ]; then
+        [ "$now" = "$seen" ] && break
+        seen=$now
+        sleep 0.5
+      else
+        seen=-1
+        tap z
+        sleep 0.2
+      fi
+    done
+    settle || return 1
+    [ "$map $x $y" = "23 12 12" ] || fail "the new game starts at map $map ($x, $y), not 23 (12, 12)" || return 1
+    keep field || return 1
+
+    note "the opening event is over"
+    # A talk with the villager west of the start: Left turns towards him,
+    # Z opens the talk, Z or X turn its pages until the field is free again.
+    local start
+    start=$(mark)
+    press_until "$start" 5 3 "field map 23 cell 12 12 facing 2 free" Left || fail "Left never turned the player" || return 1
+    start=$(mark)
+    press_until "$start" 5 3 "talk state [3-5]" z || fail "Z before the villager opened no talk" || return 1
+    keep talk || return 1
+    press_until "$start" 30 1 "field map 23 cell 12 12 facing 2 free" x || fail "the talk never closed" || return 1
+
+    note "the talk is over"
+    # Up to the path and east along it to the warp onto Mistral Road, which
+    # the player reaches on row 14.
+    walk Up y 10 || return 1
+    hold_until Right 60 '[ "$map" = 24 ]' || fail "Mistral Road never showed (at map $map ($x, $y))" || return 1
+    settle || return 1
+    [ "$map $y" = "24 14" ] || fail "on Mistral Road at ($x, $y), not on row 14" || return 1
+    keep road || return 1
+    note "on Mistral Road"
+    # West again: Left turns, then steps onto the warp back, which leads to
+    # the path's end on row 10.
+    hold_until Left 60 '[ "$map" = 23 ]' || fail "the warp back never led to the village" || return 1
+    settle || return 1
+    [ "$map $y" = "23 10" ] || fail "back in the village at map $map ($x, $y), not on row 10" || return 1
+    keep back || return 1
+
+    note "back in the village"
+    # West to the tall grass and down and up through it until a wild doll
+    # appears: the battle scene follows.
+    walk Left x 6 || return 1
+    start=$(mark)
+    local key=Down
+    for _ in $(seq 30); do
+      trace_await "$log" "$start" 0 "scene 20" >/dev/null && break
+      if [ "$key" = Down ]; then
+        hold_until Down 20 '[ "$y" -ge 16 ] || [ "$state" = busy ]' || true
+        key=Up
+      else
+        hold_until Up 20 '[ "$y" -le 11 ] || [ "$state" = busy ]' || true
+        key=Down
+      fi
+      player && [ "$state" = busy ] && break
+    done
+    trace_await "$log" "$start" 60 "scene 20" >/dev/null || fail "no battle after the grass" || return 1
+    note "the battle begins"
+    # The battle scene loads and fades in: wait for a picture unlike the field.
+    local shown=0
+    for _ in $(seq 40); do
+      if keep battle 2>/dev/null && python3 "$probe" differ "$folder/battle.ppm" "$folder/field.ppm"; then
+        shown=1
+        break
+      fi
+      sleep 0.5
+    done
+    [ "$shown" -eq 1 ] || fail "the battle scene never showed a picture unlike the field" || return 1
+  }
+
+  local failed=0
+  road || failed=1
+  "$closer" --pid "$pid" --timeout 10 || true
+  local ended=0
+  xvfb_game_await_exit road_xvfb "$pid" || ended=$?
+  [ "$ended" -eq 0 ] || failed=1
+  cp "$log" "$shots/road.log" 2>/dev/null || true
+  if [ "$failed" -ne 0 ]; then
+    echo "--- the game's last lines:" >&2
+    tail -n 15 "$log" >&2 || true
+    return 1
+  fi
+  echo "road_xvfb: new game, opening event, talk, warp and back, grass and battle checked"
+}
+
+if [ "${1:-}" = "--inside" ]; then
+  shift
+  inside "$@"
+  exit
+fi
+
+xvfb_game_prepare road_xvfb "${1:-}" tools/x11-keys/x11-keys tools/x11-close/x11-close-window \
+  tools/x11-grab/x11-grab tools/demo-data/demo-data
+export SDL_AUDIODRIVER=dummy
+xvfb_game_run "$0" "$work/game" "$game" "$build/tools/x11-keys/x11-keys" "$build/tools/x11-close/x11-close-window" \
+  "$build/tools/x11-grab/x11-grab" "$here/../support/window_picture.py" "$build/tests/test-output/road_xvfb"
