@@ -327,6 +327,9 @@ void WriteRoad(DemoWriter& out) {
         if (y != 14) m.Tree(0, y);
         m.Tree(m.width - 1, y);
     }
+    // The road's west entrance is trodden: no grass between the arrival and
+    // the warp back.
+    m.Ground(0, 14, ChipPath, 0), m.Ground(1, 14, ChipPath, 0);
     OutOfMapPattern(m);
     m.Place(0, 14, 897);  // the warp west
     m.Place(1, 14, 768);  // where the player arrives from map 23
