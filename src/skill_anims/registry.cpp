@@ -23,6 +23,7 @@
 #include "skill_anims/anims_223_234.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_601_607.h"
+#include "skill_anims/anims_608_613.h"
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_675_683.h"
@@ -313,6 +314,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {605, SkillAnimStep605, nullptr, SkillAnimDrawFront605, nullptr, nullptr},  // falling flames
     {606, SkillAnimStep606, nullptr, SkillAnimDrawFront606, nullptr, nullptr},  // lobbed orb, dark cloud
     {607, SkillAnimStep607, DrawScreenDarken, SkillAnimDrawFront607, nullptr, nullptr},  // three orbs around the target
+    {608, SkillAnimStep608, nullptr, SkillAnimDrawFront608, nullptr, nullptr},  // flames on a pentagon burst into sparks
+    {609, SkillAnimStep609, DrawScreenDarken, SkillAnimDrawFront609, nullptr, nullptr},  // flames shoot across
+    {610, SkillAnimStep610, nullptr, SkillAnimDrawFront610, nullptr, nullptr},  // flames on wavy paths
+    {611, SkillAnimStep611, nullptr, SkillAnimDrawFront611, nullptr, nullptr},  // three beams, claw mark
+    {612, SkillAnimStep612, nullptr, SkillAnimDrawFront612, nullptr, nullptr},  // flames spread and return
+    {613, SkillAnimStep613, nullptr, SkillAnimDrawFront613, nullptr, nullptr},  // flames circle the actor
     {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
     {651, SkillAnimStep651, DrawScreenDarken, SkillAnimDrawFront651, nullptr, nullptr},  // star flash, projectile
     {652, SkillAnimStep652, nullptr, SkillAnimDrawFront652, nullptr, nullptr},  // glow and flying fist

@@ -85,6 +85,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {680, "S-F--"}, {716, "SBF--"}, {717, "S-F--"}, {718, "SBF--"}, {719, "S-F--"},
     {720, "S-F--"}, {721, "SBF--"}, {741, "S-F--"}, {782, "S-F--"}, {809, "S-F--"}, {817, "S-F--"},
     {820, "SB-LR"},
+    {608, "S-F--"}, {609, "SBF--"}, {610, "S-F--"}, {611, "S-F--"}, {612, "S-F--"}, {613, "S-F--"},
     {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
     {751, "S-F--"}, {752, "S-F--"}, {753, "S-F--"}, {754, "S-F--"}, {755, "S-F--"},
     {551, "SBF--"}, {552, "S-FLR"}, {554, "SBF--"}, {555, "S-F--"},  // skills 551-555 (553: javelins)
@@ -167,6 +168,7 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[602], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawFront[602], SkillAnimDrawFront169);
     EXPECT_EQ(SkillAnimTables.drawBack[607], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[609], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[718], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[651], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[653], DrawScreenDarken);
