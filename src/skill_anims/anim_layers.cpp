@@ -126,3 +126,15 @@ void DrawConvergingBeams(int first, int count, int image) {
                            double(SkillAnimAngle[i]), image, 1, 0);
     }
 }
+
+// --- Skills 756-763 (and 764-783) ------------------------------------------------------
+
+void DrawNoteLayer(int count, int cell, bool useAngle) {
+    for (int i = 0; i < count; ++i) {
+        const int d = int(SkillAnimParamD[i]);
+        const int c = cell == kNoteCellOfSlot ? int(SkillAnimParamF[i]) - 1 : cell;
+        if (d < 0 || d > 3 || c < 0 || c > 14) continue;
+        DrawSlotSprite(i, kBlendAdd, SkillEffectSheets.note[d][c + 1], double(SkillAnimScale[i]),
+                       useAngle ? double(SkillAnimAngle[i]) : 0.0);
+    }
+}

@@ -82,3 +82,12 @@ void DrawScreenTintGreen(int32_t side);
 // thickness across: a growing beam hangs from its start point (the cell's
 // right end), a retracting one from its goal (its left end).
 void DrawConvergingBeams(int first, int count, int image);
+
+// --- Skills 756-763 (and 764-783) ------------------------------------------------------
+// A cell rule for DrawNoteLayer: each slot's own cell, SkillAnimParamF - 1.
+constexpr int kNoteCellOfSlot = -1;
+// The notes of slots 0..count - 1 added at their levels and scales: note
+// sheet SkillAnimParamD (0-3, truncated) of each, cell `cell` (0-14) or with
+// kNoteCellOfSlot the slot's own, at SkillAnimAngle or, without `useAngle`,
+// upright. A slot at level 0, or naming no sheet or cell, draws nothing.
+void DrawNoteLayer(int count, int cell, bool useAngle);

@@ -39,6 +39,7 @@
 #include "skill_anims/anims_401_405.h"
 #include "skill_anims/anims_406_415.h"
 #include "skill_anims/anims_457_462.h"
+#include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -349,6 +350,15 @@ const SkillAnimRow kSkillAnimRows[] = {
     {753, SkillAnimStep753, nullptr, SkillAnimDrawFront753, nullptr, nullptr},  // beams and three notes
     {754, SkillAnimStep754, nullptr, SkillAnimDrawFront754, nullptr, nullptr},  // two flames firing notes
     {755, SkillAnimStep755, nullptr, SkillAnimDrawFront755, nullptr, nullptr},  // orb, ring and burst
+    // Skills 756-763.
+    {756, SkillAnimStep756, nullptr, SkillAnimDrawFront756, SkillAnimLoad756, SkillAnimFree756},  // flying emblem
+    {757, SkillAnimStep757, nullptr, SkillAnimDrawFront757, nullptr, nullptr},  // fan of notes
+    {758, SkillAnimStep758, nullptr, SkillAnimDrawFront758, nullptr, nullptr},  // notes rising in a row
+    {759, SkillAnimStep759, DrawScreenDarken, SkillAnimDrawFront759, nullptr, nullptr},  // falling notes, orb
+    {760, SkillAnimStep760, SkillAnimDrawBack760, SkillAnimDrawFront760, nullptr, nullptr},  // three rows of notes
+    {761, SkillAnimStep761, DrawScreenTintOrange, SkillAnimDrawFront761, nullptr, nullptr},  // stars, jumps
+    {762, SkillAnimStep762, SkillAnimDrawBack760, SkillAnimDrawFront762, nullptr, nullptr},  // notes, throb
+    {763, SkillAnimStep763, nullptr, SkillAnimDrawFront763, nullptr, nullptr},  // notes at fixed columns
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
     {817, SkillAnimStep817, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley

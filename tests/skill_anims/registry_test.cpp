@@ -20,6 +20,7 @@
 #include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_511_520.h"
+#include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/template_spin_shot.h"
 #include "skill_anims/template_volley.h"
@@ -88,6 +89,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {608, "S-F--"}, {609, "SBF--"}, {610, "S-F--"}, {611, "S-F--"}, {612, "S-F--"}, {613, "S-F--"},
     {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
     {751, "S-F--"}, {752, "S-F--"}, {753, "S-F--"}, {754, "S-F--"}, {755, "S-F--"},
+    {756, "S-FLR"}, {757, "S-F--"}, {758, "S-F--"}, {759, "SBF--"}, {760, "SBF--"}, {761, "SBF--"},
+    {762, "SBF--"}, {763, "S-F--"},
     {551, "SBF--"}, {552, "S-FLR"}, {554, "SBF--"}, {555, "S-F--"},  // skills 551-555 (553: javelins)
     {675, "S-F--"}, {676, "S-F--"}, {677, "S-F--"}, {678, "S-F--"}, {679, "S-F--"}, {681, "S----"},
     {682, "S-F--"}, {683, "S-F--"},  // skills 675-683 (680: the volley)
@@ -185,6 +188,13 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[526], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
+    // Skills 756-763: the shared darkening, orange tint and ground aura.
+    EXPECT_EQ(SkillAnimTables.drawBack[759], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[760], SkillAnimDrawBack760);
+    EXPECT_EQ(SkillAnimTables.drawBack[761], DrawScreenTintOrange);
+    EXPECT_EQ(SkillAnimTables.drawBack[762], SkillAnimDrawBack760);
+    EXPECT_EQ(SkillAnimTables.drawFront[761], SkillAnimDrawFront761);
+    EXPECT_EQ(SkillAnimTables.drawFront[762], SkillAnimDrawFront762);
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {

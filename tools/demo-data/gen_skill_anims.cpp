@@ -231,6 +231,8 @@ const AnimImage kAnimImages[] = {
     {"shinkuuhadanken_2.png", false, 1, 1, 1, 240, 180},
     {"meteoimpact.png", false, 1, 1, 1, 240, 220},
     {"breakshot.png", true, 6, 6, 1, 64, 64},
+    // Skill 756: the emblem, drawn at scale 4.
+    {"ultrahightone.png", false, 1, 1, 1, 64, 64},
     {"tennchimukyoku.png", false, 1, 1, 1, 64, 64},
 };
 
