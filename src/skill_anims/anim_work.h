@@ -216,3 +216,15 @@ void SetUpConvergingBeams(int first, int count, Vec2 goal);
 // one moves to its goal and retracts by `step` a frame (state 2) down to 0
 // (done again).
 void ConvergingBeamsFrame(int first, int count, int32_t t, double step);
+
+// --- Skills 556-565 -------------------------------------------------------------------
+// Bubble `index` of a row rising from the ground line under the target, in
+// `slot`: at x = centre - 32 x size + 8 x size x index, a random start delay
+// (0-32 by 8) in SkillAnimParamC and a random rise of size / 6 to 5 x size / 6
+// a frame; its scale 4.0, or a random 1.0-3.0 (drawn first) when
+// `randomScale`. SkillAnimParamB counts its frames, ParamD those since it
+// started.
+void SetUpRisingBubble(int slot, int index, const Battler& target, bool randomScale);
+// One frame of the bubbles in slots first..first + count - 1: each one past
+// its delay rises, fades in by 32 over its first 33 frames and out by 16 after.
+void RiseBubbles(int first, int count);

@@ -70,6 +70,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
     {751, "S-F--"}, {752, "S-F--"}, {753, "S-F--"}, {754, "S-F--"}, {755, "S-F--"},
     {551, "SBF--"}, {552, "S-FLR"}, {554, "SBF--"}, {555, "S-F--"},  // skills 551-555 (553: javelins)
+    {556, "S-F--"}, {557, "SBF--"}, {558, "SBF--"}, {559, "SBF--"}, {560, "SBF--"},  // skills 556-560
     {675, "S-F--"}, {676, "S-F--"}, {677, "S-F--"}, {678, "S-F--"}, {679, "S-F--"}, {681, "S----"},
     {682, "S-F--"}, {683, "S-F--"},  // skills 675-683 (680: the volley)
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
@@ -144,6 +145,8 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[718], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[651], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[653], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[557], SkillAnimDrawBack516);
+    EXPECT_EQ(SkillAnimTables.drawFront[560], DrawEmptyLayer);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
 }
