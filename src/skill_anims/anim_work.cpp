@@ -257,3 +257,26 @@ void ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
         }
     }
 }
+
+// --- Skills 556-565 -------------------------------------------------------------------
+
+void SetUpRisingBubble(int slot, int index, const Battler& target, bool randomScale) {
+    const double s = DollSize(target);
+    SkillAnimPos[slot] = Vec2{float(double(DollCentre(target).x) - 32.0 * s + 8.0 * s * index), float(kGroundLine)};
+    SkillAnimScale[slot] = randomScale ? float(GetRandom(8) * 0.25 + 1.0) : 4.0f;
+    SkillAnimAlpha[slot] = SkillAnimParamB[slot] = SkillAnimParamD[slot] = 0.0f;
+    SkillAnimParamC[slot] = float(GetRandom(4) * 8);
+    SkillAnimVel[slot] = Vec2{0.0f, float(s * double(-1 - GetRandom(4)) / 6.0)};
+}
+
+void RiseBubbles(int first, int count) {
+    for (int k = first; k < first + count; ++k) {
+        if (SkillAnimParamB[k] > SkillAnimParamC[k]) {
+            MoveSprite(k);
+            if (SkillAnimParamD[k] <= 32.0f) RaiseLevel(SkillAnimAlpha[k], 32.0);
+            else LowerLevel(SkillAnimAlpha[k], 16.0);
+            SkillAnimParamD[k] += 1.0;
+        }
+        SkillAnimParamB[k] += 1.0;
+    }
+}

@@ -222,3 +222,15 @@ void ConvergingBeamsFrame(int first, int count, int32_t t, double step);
 // direction.
 void PlaceOnDollOrbit(int slot, const Battler& doll);
 void DollOrbitFrame(int slot, int32_t side, const Battler& doll);
+
+// --- Skills 556-565 -------------------------------------------------------------------
+// Bubble `index` of a row rising from the ground line under the target, in
+// `slot`: at x = centre - 32 x size + 8 x size x index, a random start delay
+// (0-32 by 8) in SkillAnimParamC and a random rise of size / 6 to 5 x size / 6
+// a frame; its scale 4.0, or a random 1.0-3.0 (drawn first) when
+// `randomScale`. SkillAnimParamB counts its frames, ParamD those since it
+// started.
+void SetUpRisingBubble(int slot, int index, const Battler& target, bool randomScale);
+// One frame of the bubbles in slots first..first + count - 1: each one past
+// its delay rises, fades in by 32 over its first 33 frames and out by 16 after.
+void RiseBubbles(int first, int count);

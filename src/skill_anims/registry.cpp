@@ -26,6 +26,8 @@
 #include "skill_anims/anims_608_613.h"
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_551_555.h"
+#include "skill_anims/anims_556_560.h"
+#include "skill_anims/anims_561_565.h"
 #include "skill_anims/anims_675_683.h"
 #include "skill_anims/anims_511_520.h"
 #include "skill_anims/anims_521_527.h"
@@ -307,6 +309,16 @@ const SkillAnimRow kSkillAnimRows[] = {
     {553, SkillAnimStep553, nullptr, SkillAnimDrawFront553, SkillAnimLoad553, SkillAnimFree553},  // javelins
     {554, SkillAnimStep554, SkillAnimDrawBack554, SkillAnimDrawFront554, nullptr, nullptr},  // magenta, pellets
     {555, SkillAnimStep555, nullptr, SkillAnimDrawFront555, nullptr, nullptr},  // orb bursts into drops
+    {556, SkillAnimStep556, nullptr, SkillAnimDrawFront556, nullptr, nullptr},  // piercing spikes, slash
+    {557, SkillAnimStep557, SkillAnimDrawBack516, SkillAnimDrawFront557, nullptr, nullptr},  // bubbles on a ground aura
+    {558, SkillAnimStep558, SkillAnimDrawBack558, SkillAnimDrawFront558, nullptr, nullptr},  // circling smoke, dark
+    {559, SkillAnimStep559, SkillAnimDrawBack559, SkillAnimDrawFront559, nullptr, nullptr},  // paired circling puffs
+    {560, SkillAnimStep560, SkillAnimDrawBack560, DrawEmptyLayer, nullptr, nullptr},  // widening ground ring
+    {561, SkillAnimStep561, SkillAnimDrawBack561, SkillAnimDrawFront561, nullptr, nullptr},  // drop, puddle, bubbles
+    {562, SkillAnimStep562, nullptr, SkillAnimDrawFront562, nullptr, nullptr},  // swaying smoke shots
+    {563, SkillAnimStep563, nullptr, SkillAnimDrawFront563, nullptr, nullptr},  // lobbed liquid, splashes
+    {564, SkillAnimStep564, nullptr, SkillAnimDrawFront564, nullptr, nullptr},  // fanned pellet volleys
+    {565, SkillAnimStep565, nullptr, SkillAnimDrawFront565, nullptr, nullptr},  // fanned smoke volleys
     {566, SkillAnimStep524, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley
     {601, SkillAnimStep601, DrawScreenDarken, SkillAnimDrawFront601, SkillAnimLoad601, SkillAnimFree601},  // rising beams and balls
     {602, SkillAnimStep602, DrawScreenDarken, SkillAnimDrawFront169, nullptr, nullptr},  // beams strike, the actor vanishes

@@ -92,6 +92,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {756, "S-FLR"}, {757, "S-F--"}, {758, "S-F--"}, {759, "SBF--"}, {760, "SBF--"}, {761, "SBF--"},
     {762, "SBF--"}, {763, "S-F--"},
     {551, "SBF--"}, {552, "S-FLR"}, {554, "SBF--"}, {555, "S-F--"},  // skills 551-555 (553: javelins)
+    {556, "S-F--"}, {557, "SBF--"}, {558, "SBF--"}, {559, "SBF--"}, {560, "SBF--"},  // skills 556-560
+    {561, "SBF--"}, {562, "S-F--"}, {563, "S-F--"}, {564, "S-F--"}, {565, "S-F--"},  // skills 561-565
     {675, "S-F--"}, {676, "S-F--"}, {677, "S-F--"}, {678, "S-F--"}, {679, "S-F--"}, {681, "S----"},
     {682, "S-F--"}, {683, "S-F--"},  // skills 675-683 (680: the volley)
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
@@ -186,6 +188,8 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[516], SkillAnimDrawBack516);
     EXPECT_EQ(SkillAnimTables.drawBack[517], SkillAnimDrawBack517);
     EXPECT_EQ(SkillAnimTables.drawBack[526], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[557], SkillAnimDrawBack516);
+    EXPECT_EQ(SkillAnimTables.drawFront[560], DrawEmptyLayer);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
     // Skills 756-763: the shared darkening, orange tint and ground aura.
