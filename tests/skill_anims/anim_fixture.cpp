@@ -5,6 +5,7 @@
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/files.h"
+#include "platform/draw.h"
 #include "platform/log.h"
 #include "platform/sound.h"
 #include "skill_anims/skill_anims.h"
@@ -33,4 +34,16 @@ void SkillAnimTest::TearDown() {
     SoundShutdown();
     SetGameFolder(".");
     SetLogEcho(true);
+}
+
+PixelImage SkillAnimPixelTest::DrawLayer(bool back) {
+    SetDrawTarget(MainScreen);
+    SetClearColor(0, 0, 0);
+    ClearDrawTarget();
+    SetBlendMode(kBlendAlpha, 255);
+    SetSampleFilter(0);
+    if (back) DrawSkillAnimBack();
+    else DrawSkillAnimFront();
+    FlushDrawCommands();
+    return ReadPixels(MainScreen);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/anim_bench.h"
+#include "support/pixels.h"
 
 class SkillAnimTest : public ::testing::Test {
 protected:
@@ -20,6 +21,26 @@ protected:
     // Replaces the stage.
     void Stage(const AnimStage& stage);
 };
+
+// The same through the real renderer: one layer drawn on a black screen and
+// read back.
+class SkillAnimPixelTest : public SkillAnimTest {
+protected:
+    void SetUp() override {
+        graphics = true;
+        SkillAnimTest::SetUp();
+    }
+    PixelImage DrawLayer(bool back);
+    PixelImage DrawBack() { return DrawLayer(true); }
+    PixelImage DrawFront() { return DrawLayer(false); }
+};
+
+// The plain colour of cell n of every demo sheet: inside its white border,
+// away from its index at the top left, the arrow down its middle column and
+// the alpha ramp along its bottom eighth.
+inline Rgba DemoCellColour(int n) {
+    return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255};
+}
 
 // The frames (step calls from 0) of a run in which `sound` was requested.
 inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {

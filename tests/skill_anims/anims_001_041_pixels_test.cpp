@@ -20,31 +20,7 @@
 
 namespace {
 
-Rgba CellColour(int n) {
-  return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180,
-              255};
-}
-
-class EruptionAndBeamPixels : public SkillAnimTest {
-protected:
-  void SetUp() override {
-    graphics = true;
-    SkillAnimTest::SetUp();
-  }
-  PixelImage DrawLayer(bool back) {
-    SetDrawTarget(MainScreen);
-    SetClearColor(0, 0, 0);
-    ClearDrawTarget();
-    SetBlendMode(kBlendAlpha, 255);
-    SetSampleFilter(0);
-    if (back)
-      DrawSkillAnimBack();
-    else
-      DrawSkillAnimFront();
-    FlushDrawCommands();
-    return ReadPixels(MainScreen);
-  }
-};
+using EruptionAndBeamPixels = SkillAnimPixelTest;
 
 } // namespace
 
@@ -98,7 +74,7 @@ TEST_F(EruptionAndBeamPixels, EachLayerDrawsItsPictureWhereItsWordsPutIt) {
       ASSERT_EQ(RunSkillAnim(c.id, 0), 1) << c.name << " call " << k;
     const PixelImage out = DrawLayer(c.back);
     EXPECT_TRUE(PixelNear(out, int(std::lround(c.x)), int(std::lround(c.y)),
-                          CellColour(c.cell), 4, c.name));
+                          DemoCellColour(c.cell), 4, c.name));
   }
 }
 
@@ -188,7 +164,7 @@ TEST_F(EruptionAndBeamPixels, MastersDrawTheirPicturesWhereTheirWordsPutThem) {
     for (int k = 0; k < c.calls; ++k)
       ASSERT_EQ(RunSkillAnim(c.id, 0), 1) << c.name << " call " << k;
     const PixelImage out = DrawLayer(c.back);
-    const Rgba plain = CellColour(c.cell);
+    const Rgba plain = DemoCellColour(c.cell);
     const Rgba added{plain.r * c.level / 255, plain.g * c.level / 255,
                      plain.b * c.level / 255, 255};
     EXPECT_TRUE(PixelNear(out, int(std::lround(c.x)), int(std::lround(c.y)),
@@ -222,7 +198,7 @@ TEST_F(EruptionAndBeamPixels, RandomlyScatteredMastersDrawWhereTheirNumbersPutTh
     const PixelImage out = DrawLayer(false);
     EXPECT_TRUE(PixelNear(out, int(std::lround(s.x + 138.0 * std::cos(aim + spread))),
                           int(std::lround(s.y + 138.0 * std::sin(aim + spread) - 4.0 * m)),
-                          CellColour(cell), 4, "orb-stream"));
+                          DemoCellColour(cell), 4, "orb-stream"));
   }
   {
     // Skill 39: scale 0 turns (r - 3) x 4 degrees away from the aim, upward
@@ -234,7 +210,7 @@ TEST_F(EruptionAndBeamPixels, RandomlyScatteredMastersDrawWhereTheirNumbersPutTh
     const PixelImage out = DrawLayer(false);
     EXPECT_TRUE(PixelNear(out, int(std::lround(s.x + 276.0 * std::cos(aim + turn))),
                           int(std::lround(s.y + 276.0 * std::sin(aim + turn) - 16.0)),
-                          CellColour(13), 4, "aimed-scales"));
+                          DemoCellColour(13), 4, "aimed-scales"));
   }
   {
     // Skill 44: each plaster draws its x and y offsets (2 (3r - 48)) and its
@@ -253,6 +229,6 @@ TEST_F(EruptionAndBeamPixels, RandomlyScatteredMastersDrawWhereTheirNumbersPutTh
     const PixelImage out = DrawLayer(false);
     EXPECT_TRUE(PixelNear(out, int(std::lround(x + 32.0 * std::cos(turn) + 12.0 * std::sin(turn))),
                           int(std::lround(y + 32.0 * std::sin(turn) - 12.0 * std::cos(turn))),
-                          CellColour(0), 4, "plasters"));
+                          DemoCellColour(0), 4, "plasters"));
   }
 }

@@ -121,28 +121,10 @@ TEST_F(SkillAnimTest, FourOrbsThatAllHitEndOneCallLaterThanTheTimeOutWouldLeaveT
     EXPECT_EQ(calls, 1 + 64 + 241 + 2);
 }
 
-class AnimMasterPixels : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawLayer(bool back) {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        if (back) DrawSkillAnimBack();
-        else DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
-};
+using AnimMasterPixels = SkillAnimPixelTest;
 
 namespace {
 // The plain colour of cell c of every demo sheet.
-Rgba CellColour(int c) { return Rgba{70 + (c * 67) % 180, 70 + (c * 131) % 180, 70 + (c * 29) % 180, 255}; }
 }  // namespace
 
 TEST_F(AnimMasterPixels, EachMasterDrawsItsSpriteWhereItsWordsPutIt) {
@@ -182,7 +164,7 @@ TEST_F(AnimMasterPixels, EachMasterDrawsItsSpriteWhereItsWordsPutIt) {
         for (int k = 0; k < c.calls; ++k) ASSERT_EQ(RunSkillAnim(c.id, 0), 1) << c.name;
         const PixelImage out = DrawLayer(c.back);
         const Vec2 p = c.point();
-        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), CellColour(c.cell), 4, c.name));
+        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), DemoCellColour(c.cell), 4, c.name));
     }
 }
 

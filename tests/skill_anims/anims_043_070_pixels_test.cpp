@@ -17,14 +17,9 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 
-class AnimFrames : public SkillAnimTest {
+class AnimFrames : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
     // The current animation's layers over a plain background.
     PixelImage Draw(int grey, bool back, bool front) {
         SetDrawTarget(MainScreen);
@@ -55,7 +50,7 @@ TEST_F(AnimFrames, TheRingOfLightsShowsEachSpriteOnItsCircle) {
         Run(id, 0, 65);
         const Vec2 c = DollCentre(GetBattler(0));
         const PixelImage out = Draw(0, false, true);
-        EXPECT_TRUE(PixelNear(out, int(c.x) + 16, int(c.y) - 128 + 12, Cell(1), 3, "ring-of-lights"));
+        EXPECT_TRUE(PixelNear(out, int(c.x) + 16, int(c.y) - 128 + 12, DemoCellColour(1), 3, "ring-of-lights"));
         EXPECT_TRUE(PixelNear(out, int(c.x), int(c.y), Rgba{0, 0, 0, 255}, 3, "ring-of-lights"));
     }
 }
@@ -68,7 +63,7 @@ TEST_F(AnimFrames, HoppingRingsSpreadAtTheActor) {
     Run(45, 1, 29);
     const Vec2 c = DollCentre(GetBattler(1));
     const PixelImage out = Draw(0, false, true);
-    EXPECT_TRUE(PixelNear(out, int(c.x) + 16, int(c.y) + 16, Cell(2), 3, "hop-rings"));
+    EXPECT_TRUE(PixelNear(out, int(c.x) + 16, int(c.y) + 16, DemoCellColour(2), 3, "hop-rings"));
     EXPECT_TRUE(PixelNear(out, int(c.x) + 60, int(c.y), Rgba{0, 0, 0, 255}, 3, "hop-rings"));
 }
 
@@ -81,7 +76,7 @@ TEST_F(AnimFrames, TheBandOfLightCrossesTheDarkenedField) {
     const Vec2 c = DollCentre(GetBattler(0));
     const int band = int(c.y) - 32;
     const PixelImage out = Draw(128, true, false);
-    EXPECT_TRUE(PixelNear(out, 480, band + 2, Cell(5), 3, "band"));
+    EXPECT_TRUE(PixelNear(out, 480, band + 2, DemoCellColour(5), 3, "band"));
     EXPECT_TRUE(PixelNear(out, 480, band - 40, Rgba{64, 64, 64, 255}, 3, "band"));
 }
 
@@ -113,7 +108,7 @@ TEST_F(AnimFrames, DiamondLinesLeaveFromTheMuzzleAlongTheAim) {
     const double px = x + 6.0 * std::cos(turn) - 6.0 * std::sin(turn);
     const double py = y + 6.0 * std::sin(turn) + 6.0 * std::cos(turn);
     const PixelImage out = Draw(0, false, true);
-    EXPECT_TRUE(PixelNear(out, int(std::lround(px)), int(std::lround(py)), Cell(0), 3, "diamond-lines"));
+    EXPECT_TRUE(PixelNear(out, int(std::lround(px)), int(std::lround(py)), DemoCellColour(0), 3, "diamond-lines"));
 }
 
 TEST_F(AnimFrames, TheGatheringBurstShootsItsBeamsAcrossTheField) {
@@ -124,6 +119,6 @@ TEST_F(AnimFrames, TheGatheringBurstShootsItsBeamsAcrossTheField) {
     Run(63, 0, 1 + 16 + 64);
     const Vec2 c = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
     const PixelImage out = Draw(0, false, true);
-    EXPECT_TRUE(PixelNear(out, int(c.x) + 128 + 600, int(t.y) - 64 + 1, Cell(1), 3, "gathering-burst"));
+    EXPECT_TRUE(PixelNear(out, int(c.x) + 128 + 600, int(t.y) - 64 + 1, DemoCellColour(1), 3, "gathering-burst"));
     EXPECT_TRUE(PixelNear(out, int(c.x) + 128 + 600, int(t.y) - 64 + 14, Rgba{0, 0, 0, 255}, 3, "gathering-burst"));
 }

@@ -78,7 +78,7 @@ TEST_F(SkillAnimTest, WholeRunsLastAsTheirPhasesAddUp) {
             const AnimRun run = RunAnimOnStage(c.id, side);
             EXPECT_TRUE(run.ended) << c.id;
             EXPECT_EQ(run.framesRunning, c.frames) << c.id << " side " << side;
-            if (!c.sounds.empty()) EXPECT_EQ(SoundFrames(run), c.sounds) << c.id << " side " << side;
+            if (!c.sounds.empty()) { EXPECT_EQ(SoundFrames(run), c.sounds) << c.id << " side " << side; }
         }
 }
 

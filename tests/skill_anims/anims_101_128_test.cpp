@@ -169,28 +169,10 @@ TEST_F(SkillAnimTest, TheFireJavelinFlashIsMirroredForSideOneOnly) {
     }
 }
 
-class FireAnimPixels : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawLayer(bool back) {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        if (back) DrawSkillAnimBack();
-        else DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
-};
+using FireAnimPixels = SkillAnimPixelTest;
 
 namespace {
 // The plain colour of cell c of every demo sheet.
-Rgba CellColour(int c) { return Rgba{70 + (c * 67) % 180, 70 + (c * 131) % 180, 70 + (c * 29) % 180, 255}; }
 }  // namespace
 
 TEST_F(FireAnimPixels, EachMasterLayerDrawsItsPictureWhereItsWordsPutIt) {
@@ -235,7 +217,7 @@ TEST_F(FireAnimPixels, EachMasterLayerDrawsItsPictureWhereItsWordsPutIt) {
         for (int k = 0; k < c.calls; ++k) ASSERT_EQ(RunSkillAnim(c.id, 0), 1) << c.name;
         const PixelImage out = DrawLayer(c.back);
         const Vec2 p = c.point();
-        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), CellColour(c.cell), 4, c.name));
+        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), DemoCellColour(c.cell), 4, c.name));
     }
 }
 
@@ -254,5 +236,5 @@ TEST_F(FireAnimPixels, TheThreeShotVolleyFliesFromAboveTheActorsHeadAtTheTarget)
     const double x = px + 192.0 * std::cos(aim) + 24.0 * std::cos(turn);
     const double y = py + 192.0 * std::sin(aim) + 24.0 * std::sin(turn);
     const PixelImage out = DrawLayer(false);
-    EXPECT_TRUE(PixelNear(out, int(x), int(y), CellColour(2), 4, "three-shot"));
+    EXPECT_TRUE(PixelNear(out, int(x), int(y), DemoCellColour(2), 4, "three-shot"));
 }

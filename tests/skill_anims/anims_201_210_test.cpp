@@ -118,27 +118,9 @@ TEST_F(SkillAnimTest, ShotsThatNeverReachTheTargetRunOutTheirFullTime) {
 
 namespace {
 
-class NatureAnimPixels : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawLayer(bool back) {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        if (back) DrawSkillAnimBack();
-        else DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
-};
+using NatureAnimPixels = SkillAnimPixelTest;
 
 // The plain colour of cell c of every demo sheet.
-Rgba CellColour(int c) { return Rgba{70 + (c * 67) % 180, 70 + (c * 131) % 180, 70 + (c * 29) % 180, 255}; }
 
 }  // namespace
 
@@ -162,5 +144,5 @@ TEST_F(NatureAnimPixels, TheSeedPodFliesFromTheActorsFrontTowardTheTarget) {
     const float sx = a.x + 32.0f * 4.0f, sy = a.y;
     const float px = sx + (t.x - sx) / 3.0f, py = sy + (t.y - sy) / 3.0f;
     const PixelImage out = DrawLayer(false);
-    EXPECT_TRUE(PixelNear(out, int(px) + 12, int(py) + 12, CellColour(3), 4, "seed-pod"));
+    EXPECT_TRUE(PixelNear(out, int(px) + 12, int(py) + 12, DemoCellColour(3), 4, "seed-pod"));
 }

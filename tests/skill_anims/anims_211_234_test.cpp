@@ -254,26 +254,8 @@ TEST_F(SkillAnimTest, AMissedSeedBouncesOnTheGroundAtFourFifthsOfItsSpeed) {
 
 namespace {
 
-Rgba CellColour(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 
-class Nature211Pixels : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawLayer(bool back) {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        if (back) DrawSkillAnimBack();
-        else DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
-};
+using Nature211Pixels = SkillAnimPixelTest;
 
 // A point at (du, dv) picture pixels from a picture's middle, scaled and
 // turned by `turn`.
@@ -333,15 +315,15 @@ TEST_F(Nature211Pixels, EachTemplateDrawsItsPictureWhereItsWordsPutIt) {
     // (156 - 128, 382), both in front; the demo's 24 x 24 yousei.png at
     // scale 4, its point (5, -5) from the middle 20 right and up.
     const Case cases[] = {
-        {"fairy", 222, 1 + 16, false, CellColour(0), 284.0 + 20.0, 382.0 - 20.0},
-        {"fairy-opposite", 222, 1 + 16, false, CellColour(0), 28.0 + 20.0, 382.0 - 20.0},
-        {"leaf-storm", 211, 1 + 16 + 2, false, CellColour(3), leaf.first, leaf.second},
-        {"scrolling-rain", 223, 1 + 32, true, CellColour(0), 396.0, 414.0},
-        {"drop", 225, 16 + 2, false, CellColour(10), dropX + 3.0, 262.0 + 3.0},
-        {"bouncing-seed", 230, 1 + 16 + 8, false, CellColour(1), 414.0 + 12.0, 282.0 - 9.0},
-        {"ripe-pod", 214, 1 + 16 + 46, false, CellColour(3), pod.first, pod.second},
-        {"forest", 216, 1 + 32, true, CellColour(0), 236.0, 250.0},
-        {"falling-seed", 219, 2 + 20, false, CellColour(3), seed.first, seed.second},
+        {"fairy", 222, 1 + 16, false, DemoCellColour(0), 284.0 + 20.0, 382.0 - 20.0},
+        {"fairy-opposite", 222, 1 + 16, false, DemoCellColour(0), 28.0 + 20.0, 382.0 - 20.0},
+        {"leaf-storm", 211, 1 + 16 + 2, false, DemoCellColour(3), leaf.first, leaf.second},
+        {"scrolling-rain", 223, 1 + 32, true, DemoCellColour(0), 396.0, 414.0},
+        {"drop", 225, 16 + 2, false, DemoCellColour(10), dropX + 3.0, 262.0 + 3.0},
+        {"bouncing-seed", 230, 1 + 16 + 8, false, DemoCellColour(1), 414.0 + 12.0, 282.0 - 9.0},
+        {"ripe-pod", 214, 1 + 16 + 46, false, DemoCellColour(3), pod.first, pod.second},
+        {"forest", 216, 1 + 32, true, DemoCellColour(0), 236.0, 250.0},
+        {"falling-seed", 219, 2 + 20, false, DemoCellColour(3), seed.first, seed.second},
     };
     for (const Case& c : cases) {
         Stage(AnimStage{});

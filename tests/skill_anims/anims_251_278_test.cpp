@@ -158,27 +158,9 @@ TEST_F(SkillAnimTest, TheBoulderFallsFromAboveTheActorOnEitherSide) {
     }
 }
 
-class EarthAnimPixels : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawLayer(bool back) {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        if (back) DrawSkillAnimBack();
-        else DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
-};
+using EarthAnimPixels = SkillAnimPixelTest;
 
 namespace {
-Rgba CellColour(int c) { return Rgba{70 + (c * 67) % 180, 70 + (c * 131) % 180, 70 + (c * 29) % 180, 255}; }
 }  // namespace
 
 TEST_F(EarthAnimPixels, TheGreatPillarStandsOnTheGroundUnderTheTarget) {
@@ -190,7 +172,7 @@ TEST_F(EarthAnimPixels, TheGreatPillarStandsOnTheGroundUnderTheTarget) {
     for (int k = 0; k < 16 + 53; ++k) ASSERT_EQ(RunSkillAnim(252, 0), 1);
     const float tx = DollCentre(GetBattler(1)).x;
     const PixelImage out = DrawLayer(false);
-    EXPECT_TRUE(PixelNear(out, int(tx) - 80 + 2, 490 - 272 + 2, CellColour(0), 4, "great-pillar"));
+    EXPECT_TRUE(PixelNear(out, int(tx) - 80 + 2, 490 - 272 + 2, DemoCellColour(0), 4, "great-pillar"));
 }
 
 TEST_F(EarthAnimPixels, TheFigureFlashIsFullWhileItStaysAboveFull) {

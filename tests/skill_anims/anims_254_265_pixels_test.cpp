@@ -17,24 +17,9 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 
-class EarthSteelFrames : public SkillAnimTest {
+class EarthSteelFrames : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawFront() {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
     void Run(uint16_t id, int32_t side, int calls) {
         ResetSkillAnimWork();
         for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
@@ -56,10 +41,10 @@ TEST_F(EarthSteelFrames, TheThrownStoneFliesTurnedAcrossItsCourseOverTheAura) {
     ASSERT_LE(cell, 5);
     const int x = int(std::lround(a.x + 128.0 + 32.0)), y = int(std::lround(t.y));
     const PixelImage out = DrawFront();
-    EXPECT_TRUE(PixelNear(out, x, y + 12, Cell(cell), 4, "stone"));
+    EXPECT_TRUE(PixelNear(out, x, y + 12, DemoCellColour(cell), 4, "stone"));
     // Its turned length (34 x 4 = 136 across the course) ends 68 above and
     // below; 80 above it only the aura can show, never the stone's colour.
-    EXPECT_FALSE(PixelNear(out, x + 8, y - 80, Cell(cell), 4, "stone"));
+    EXPECT_FALSE(PixelNear(out, x + 8, y - 80, DemoCellColour(cell), 4, "stone"));
 }
 
 TEST_F(EarthSteelFrames, RockSpikesStandOnTheirFootOnTheGroundLine) {
@@ -71,7 +56,7 @@ TEST_F(EarthSteelFrames, RockSpikesStandOnTheirFootOnTheGroundLine) {
     Run(257, 0, 1 + 16 + 31);
     const int x = int(DollCentre(GetBattler(1)).x) + 64;
     const PixelImage out = DrawFront();
-    EXPECT_TRUE(PixelNear(out, x + 8, 490 - 80, Cell(2), 4, "spike"));
+    EXPECT_TRUE(PixelNear(out, x + 8, 490 - 80, DemoCellColour(2), 4, "spike"));
     EXPECT_TRUE(PixelNear(out, x + 8, 490 - 130, Rgba{0, 0, 0, 255}, 4, "spike"));
 }
 
@@ -84,7 +69,7 @@ TEST_F(EarthSteelFrames, RingsCloseOnTheActorAddedAtTheirLevel) {
     Run(316, 0, 2 + 1);
     const Vec2 a = DollCentre(GetBattler(0));
     const PixelImage out = DrawFront();
-    EXPECT_TRUE(PixelNear(out, int(std::lround(a.x)) - 60, int(std::lround(a.y)) + 20, Cell(0), 4, "ring"));
+    EXPECT_TRUE(PixelNear(out, int(std::lround(a.x)) - 60, int(std::lround(a.y)) + 20, DemoCellColour(0), 4, "ring"));
     EXPECT_TRUE(PixelNear(out, int(std::lround(a.x)) - 140, int(std::lround(a.y)), Rgba{0, 0, 0, 255}, 4, "ring"));
 }
 

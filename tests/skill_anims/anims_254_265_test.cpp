@@ -207,7 +207,7 @@ TEST_F(SkillAnimTest, OrbsSpiralUpAroundTheTargetSwitchingLayers) {
         EXPECT_EQ(SkillAnimAlpha[0], 255.0f);
         const double before =
             std::remainder(double(SkillAnimAngle[0]) + (side == 0 ? 1.0 : -1.0) * kPi / 20.0, 2.0 * kPi);
-        if (std::fabs(before) > 1e-6) EXPECT_EQ(SkillAnimParamF[0], before < 0.0 ? 1.0f : 0.0f);
+        if (std::fabs(before) > 1e-6) { EXPECT_EQ(SkillAnimParamF[0], before < 0.0 ? 1.0f : 0.0f); }
         // The fade: the aura is gone after 12 of its 16 frames.
         for (int k = 0; k < 1 + 12; ++k) ASSERT_EQ(RunSkillAnim(260, side), 1);
         EXPECT_EQ(SkillAnimScale[kAuraSlot], 0.0f);
@@ -300,5 +300,5 @@ TEST_F(SkillAnimTest, StonesBounceOffTheTargetOnceAndOffTheFloorOnce) {
     EXPECT_EQ(SkillAnimParamC[0], 1.0f);
     EXPECT_GT(SkillAnimPos[0].y, 720.0f);
     // Knocked away from the target's centre.
-    if (x0 != t.x) EXPECT_EQ(SkillAnimVel[0].x < 0.0f, x0 < t.x);
+    if (x0 != t.x) { EXPECT_EQ(SkillAnimVel[0].x < 0.0f, x0 < t.x); }
 }

@@ -18,24 +18,9 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 
-class SteelFrames : public SkillAnimTest {
+class SteelFrames : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawFront() {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
     void Run(uint16_t id, int32_t side, int calls) {
         ResetSkillAnimWork();
         for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
@@ -58,7 +43,7 @@ TEST_F(SteelFrames, EachMirrorsBeamRunsFromTheMirrorTowardTheTarget) {
     const double x = mx + 200.0 * std::cos(aim) - 2.0 * std::sin(aim);
     const double y = my + 200.0 * std::sin(aim) + 2.0 * std::cos(aim);
     const PixelImage out = DrawFront();
-    EXPECT_TRUE(PixelNear(out, Round(x), Round(y), Cell(2), 3, "mirror-beam"));
+    EXPECT_TRUE(PixelNear(out, Round(x), Round(y), DemoCellColour(2), 3, "mirror-beam"));
     // 30 pixels off the beam's line, on the side away from the other beams,
     // nothing is drawn.
     EXPECT_TRUE(PixelNear(out, Round(mx + 200.0 * std::cos(aim) + 30.0 * std::sin(aim)),
@@ -77,7 +62,7 @@ TEST_F(SteelFrames, SwordsShowTurnedAcrossTheirFlightWhenTheStrikeBegins) {
     const double sx = a.x - 100.0, sy = a.y - 128.0;
     const double angle = std::atan2(t.y - sy, t.x - sx) + PI / 2.0;
     const PixelImage out = DrawFront();
-    EXPECT_TRUE(PixelNear(out, Round(sx - 32.0 * std::cos(angle)), Round(sy - 32.0 * std::sin(angle)), Cell(1), 3,
+    EXPECT_TRUE(PixelNear(out, Round(sx - 32.0 * std::cos(angle)), Round(sy - 32.0 * std::sin(angle)), DemoCellColour(1), 3,
                           "swords"));
     EXPECT_TRUE(PixelNear(out, Round(sx), Round(sy - 120.0), Rgba{0, 0, 0, 255}, 3, "swords"));
 }
@@ -92,8 +77,8 @@ TEST_F(SteelFrames, TheLandedIronBallSitsOnTheGroundLineUnderItsDent) {
     const PixelImage out = DrawFront();
     // ironBall_dai.png (the demo's 128 x 128) with its point (36, 64) on the
     // landing point at scale 4: its pixel (26, 9) lands 40 left, 220 above.
-    EXPECT_TRUE(PixelNear(out, int(t.x) - 40, 490 - 220, Cell(0), 3, "iron-ball"));
+    EXPECT_TRUE(PixelNear(out, int(t.x) - 40, 490 - 220, DemoCellColour(0), 3, "iron-ball"));
     // hekomi.png cell 1 (96 x 64) with its point (48, 48) there, at the
     // ball's scale, over the ball: its pixel (30, 40) lands 72 left, 32 above.
-    EXPECT_TRUE(PixelNear(out, int(t.x) - 72, 490 - 32, Cell(1), 3, "iron-ball"));
+    EXPECT_TRUE(PixelNear(out, int(t.x) - 72, 490 - 32, DemoCellColour(1), 3, "iron-ball"));
 }

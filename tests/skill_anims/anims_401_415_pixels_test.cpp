@@ -17,14 +17,9 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 
-class ThunderFrames : public SkillAnimTest {
+class ThunderFrames : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
     PixelImage DrawFront(int grey = 0) {
         SetDrawTarget(MainScreen);
         SetClearColor(grey, grey, grey);
@@ -52,8 +47,8 @@ TEST_F(ThunderFrames, TheFallingBoltsSegmentsJoinAboveTheTargetTipLowest) {
     Run(401, 0, 1 + 32 + 1 + 25);
     const int x = int(DollCentre(GetBattler(1)).x);
     const PixelImage out = DrawFront();
-    EXPECT_TRUE(PixelNear(out, x - 100, 500, Cell(0), 3, "falling-bolt"));
-    EXPECT_TRUE(PixelNear(out, x - 100, 200, Cell(1), 3, "falling-bolt"));
+    EXPECT_TRUE(PixelNear(out, x - 100, 500, DemoCellColour(0), 3, "falling-bolt"));
+    EXPECT_TRUE(PixelNear(out, x - 100, 200, DemoCellColour(1), 3, "falling-bolt"));
     EXPECT_TRUE(PixelNear(out, x - 180, 500, Rgba{0, 0, 0, 255}, 3, "falling-bolt"));
 }
 
@@ -101,7 +96,7 @@ TEST_F(ThunderFrames, TheCrossingBoltsHeadsLeadTheirSegmentsAlongTheirFlight) {
     const PixelImage out = DrawFront();
     for (double side : {-1.0, 1.0}) {
         const double x = hx - 48.0 * u + side * 28.0 * u, y = hy - 48.0 * u - side * 28.0 * u;
-        EXPECT_TRUE(PixelNear(out, int(std::lround(x)), int(std::lround(y)), Cell(0), 3, "crossing-bolts"));
+        EXPECT_TRUE(PixelNear(out, int(std::lround(x)), int(std::lround(y)), DemoCellColour(0), 3, "crossing-bolts"));
     }
     // 80 pixels to the side of the line nothing is drawn.
     EXPECT_TRUE(PixelNear(out, int(std::lround(hx - 48.0 * u - 80.0 * u)), int(std::lround(hy - 48.0 * u + 80.0 * u)),

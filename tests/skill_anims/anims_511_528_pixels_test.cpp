@@ -18,14 +18,9 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 
-class ShadowFrames : public SkillAnimTest {
+class ShadowFrames : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
     // One layer drawn over a cleared screen of `clear`, as the battle draws
     // it (mode alpha at 255, nearest sampling before it).
     PixelImage DrawLayer(bool back, int clear) {
@@ -65,7 +60,7 @@ TEST_F(ShadowFrames, TheMistBandDriftsLeftMirroredWhenSide1Acts) {
         // mixes in a little of its neighbour.)
         EXPECT_TRUE(PixelNear(out, digitX, digitY, Rgba{0, 0, 0, 255}, 12, "mist-band")) << id;
         // Inside the picture, away from its marks: the plain cell colour.
-        EXPECT_TRUE(PixelNear(out, int(cx) + 100, int(cy), Cell(0), 3, "mist-band")) << id;
+        EXPECT_TRUE(PixelNear(out, int(cx) + 100, int(cy), DemoCellColour(0), 3, "mist-band")) << id;
         // Above the band the screen is untouched.
         EXPECT_TRUE(PixelNear(out, int(cx), int(cy - 200.0), Rgba{0, 0, 0, 255}, 3, "mist-band")) << id;
     }
@@ -83,7 +78,7 @@ TEST_F(ShadowFrames, TheLastShadowStandsOnTheGroundLineUnderTheTarget) {
     for (int i = 0; i < 7; ++i) SkillAnimAlpha[i] = 0.0f;
     const double tx = DollCentre(GetBattler(1)).x;
     const PixelImage out = DrawLayer(false, 255);
-    const Rgba c = Cell(7);
+    const Rgba c = DemoCellColour(7);
     const Rgba left{255 - c.r, 255 - c.g, 255 - c.b, 255};
     // Cell pixel (8, 30): 7.5 x 4 left of the point and 12.5 x 4 above it.
     EXPECT_TRUE(PixelNear(out, int(std::lround(tx - 30.0)), 490 - 50, left, 3, "shadow"));

@@ -136,12 +136,8 @@ TEST_F(SkillAnimTest, TheDropsOf555FadeOnlyOnTheGroundAndEndThePhaseEarly) {
     }
 }
 
-class Anims551To555Pixels : public SkillAnimTest {
+class Anims551To555Pixels : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
     PixelImage Draw(bool back) {
         SetDrawTarget(MainScreen);
         SetClearColor(0, 0, 0);

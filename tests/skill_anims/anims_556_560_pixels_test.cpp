@@ -18,25 +18,10 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 const Rgba kBlack{0, 0, 0, 255};
 
-class Frames556To560 : public SkillAnimTest {
+class Frames556To560 : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawFront() {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
     static int Round(double v) { return int(std::lround(v)); }
 };
 
@@ -57,7 +42,7 @@ TEST_F(Frames556To560, TheFirstPuffOf558PassesInFrontAnEighthTurnPastItsStart) {
         const double x = t.x + 128.0 * std::cos(a), y = 426.0 - 32.0 + 128.0 * std::sin(a) * 0.25;
         const PixelImage out = DrawFront();
         // Cell point (26, 24): right of the arrow, above the ramp.
-        EXPECT_TRUE(PixelNear(out, Round(x + 34.0), Round(y + 26.0), Cell(0), 3, "puff-558")) << "side " << side;
+        EXPECT_TRUE(PixelNear(out, Round(x + 34.0), Round(y + 26.0), DemoCellColour(0), 3, "puff-558")) << "side " << side;
         // 18 x 4 from its middle (toward the target's centre, and up) the
         // puff ends.
         const double sigma = side == 1 ? -1.0 : 1.0;

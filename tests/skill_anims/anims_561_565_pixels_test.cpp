@@ -18,25 +18,10 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 const Rgba kBlack{0, 0, 0, 255};
 
-class Frames561To565 : public SkillAnimTest {
+class Frames561To565 : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawFront() {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
     static int Round(double v) { return int(std::lround(v)); }
 };
 
@@ -67,7 +52,7 @@ TEST_F(Frames561To565, TheFirstVolleyOf564FansNineDegreesAroundTheLineToTheTarge
         const double nx = -std::sin(line), ny = std::cos(line);
         const double side0 = (x0 - x1) * nx + (y0 - y1) * ny > 0.0 ? 1.0 : -1.0;
         const PixelImage out = DrawFront();
-        EXPECT_TRUE(PixelNear(out, Round(x0 + side0 * 10.0 * nx), Round(y0 + side0 * 10.0 * ny), Cell(11), 6,
+        EXPECT_TRUE(PixelNear(out, Round(x0 + side0 * 10.0 * nx), Round(y0 + side0 * 10.0 * ny), DemoCellColour(11), 6,
                               "volley-564"))
             << "side " << side;
         // 60 outward (beyond pellet 0's half width of 36) nothing.

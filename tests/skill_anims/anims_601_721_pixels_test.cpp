@@ -18,15 +18,10 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 const Rgba kBlack{0, 0, 0, 255};
 
-class Frames600To721 : public SkillAnimTest {
+class Frames600To721 : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
     PixelImage Draw(void (*layer)()) {
         SetDrawTarget(MainScreen);
         SetClearColor(0, 0, 0);
@@ -57,9 +52,9 @@ TEST_F(Frames600To721, TheBeamsOf604StandUpright40PixelsShortOfTheTargetsCentre)
     const PixelImage out = Draw(DrawSkillAnimFront);
     // Beam 0 (from above) at x - 80; 100 above its middle and 2 to the right
     // lies its cell pixel (11, 4): plain cell colour, added over black.
-    EXPECT_TRUE(PixelNear(out, Round(t.x - 80.0 + 2.0), Round(t.y - 40.0 - 100.0), Cell(10), 3, "604-top"));
+    EXPECT_TRUE(PixelNear(out, Round(t.x - 80.0 + 2.0), Round(t.y - 40.0 - 100.0), DemoCellColour(10), 3, "604-top"));
     // Beam 1 (from below) at x - 64, its middle at y + 40.
-    EXPECT_TRUE(PixelNear(out, Round(t.x - 64.0 + 2.0), Round(t.y + 40.0 + 100.0), Cell(10), 3, "604-bottom"));
+    EXPECT_TRUE(PixelNear(out, Round(t.x - 64.0 + 2.0), Round(t.y + 40.0 + 100.0), DemoCellColour(10), 3, "604-bottom"));
     // Under beam 0's lower end (its middle + 122) and 130 above its middle,
     // clear of its neighbours, nothing is drawn.
     EXPECT_TRUE(PixelNear(out, Round(t.x - 80.0 + 2.0), Round(t.y - 40.0 + 130.0), kBlack, 3, "604-gap"));
@@ -75,8 +70,8 @@ TEST_F(Frames600To721, TheDiscOf721LiesOnTheGroundLineFourTimesAsWideAsHigh) {
     const PixelImage out = Draw(DrawSkillAnimBack);
     // 100 left of the middle on the ground line: the cell's pixel (7, 33),
     // plain cell colour.
-    EXPECT_TRUE(PixelNear(out, Round(x - 100.0), 490, Cell(6), 3, "721-disc"));
-    EXPECT_TRUE(PixelNear(out, Round(x + 100.0), 470, Cell(6), 3, "721-disc"));
+    EXPECT_TRUE(PixelNear(out, Round(x - 100.0), 490, DemoCellColour(6), 3, "721-disc"));
+    EXPECT_TRUE(PixelNear(out, Round(x + 100.0), 470, DemoCellColour(6), 3, "721-disc"));
     // Above its top edge and beyond its left end nothing is drawn.
     EXPECT_TRUE(PixelNear(out, Round(x - 100.0), 490 - 40, kBlack, 3, "721-disc"));
     EXPECT_TRUE(PixelNear(out, Round(x - 140.0), 490, kBlack, 3, "721-disc"));

@@ -23,22 +23,8 @@ Rgba Cell(int n, int level = 255) {
 }
 const Rgba kBlack{0, 0, 0, 255};
 
-class Frames608To613 : public SkillAnimTest {
+class Frames608To613 : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawFront() {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
     static int Round(double v) { return int(std::lround(v)); }
 };
 

@@ -18,24 +18,9 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 
-class Frames651 : public SkillAnimTest {
+class Frames651 : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawFront() {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
     static int Round(double v) { return int(std::lround(v)); }
 };
 
@@ -58,7 +43,7 @@ TEST_F(Frames651, TheBeamOf655ReachesFromTheNearEndToTheFarEndOnEitherSide) {
         const PixelImage out = DrawFront();
         // Halfway between the ends, 60 pixels below the line (image column
         // 32 + about 15, clear of the arrow).
-        EXPECT_TRUE(PixelNear(out, Round(nearX + sigma * 192.0), Round(y + 60.0), Cell(12), 3, "beam-655"))
+        EXPECT_TRUE(PixelNear(out, Round(nearX + sigma * 192.0), Round(y + 60.0), DemoCellColour(12), 3, "beam-655"))
             << "side " << side;
         // 200 pixels past the far end the beam has not reached.
         EXPECT_TRUE(PixelNear(out, Round(nearX + sigma * 584.0), Round(y + 60.0), Rgba{0, 0, 0, 255}, 3, "beam-655"))

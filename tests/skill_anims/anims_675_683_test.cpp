@@ -108,13 +108,7 @@ TEST_F(SkillAnimTest, TheLeapOf681SpinsTheDollUpAndSetsItDownWhereItStood) {
     }
 }
 
-class Anims675To683Pixels : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-};
+using Anims675To683Pixels = SkillAnimPixelTest;
 
 TEST_F(Anims675To683Pixels, TheFistFliesAtTheTargetsHeightAheadOfItsTrail) {
     // 676 on flight frame 3: the fist has made 4 moves of 46 from the

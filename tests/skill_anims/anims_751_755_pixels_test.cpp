@@ -18,24 +18,9 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 
-class Frames751 : public SkillAnimTest {
+class Frames751 : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawFront() {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
     static int Round(double v) { return int(std::lround(v)); }
 };
 
@@ -54,7 +39,7 @@ TEST_F(Frames751, TheBroadBeamsOf751LieAcrossTheScreenTwentyPixelsThick) {
         const Vec2 a = DollCentre(GetBattler(side)), t = DollCentre(GetBattler(1 - side));
         const double x = a.x + sigma * (128.0 + 300.0), y = t.y - 64.0;
         const PixelImage out = DrawFront();
-        EXPECT_TRUE(PixelNear(out, Round(x), Round(y - 3.0), Cell(1), 3, "beams-751")) << "side " << side;
+        EXPECT_TRUE(PixelNear(out, Round(x), Round(y - 3.0), DemoCellColour(1), 3, "beams-751")) << "side " << side;
         // 14 pixels off its middle line the beam has ended.
         EXPECT_TRUE(PixelNear(out, Round(x), Round(y - 14.0), Rgba{0, 0, 0, 255}, 3, "beams-751")) << "side " << side;
     }

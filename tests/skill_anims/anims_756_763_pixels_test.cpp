@@ -17,25 +17,8 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 
-class Frames763 : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawFront() {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
-};
+using Frames763 = SkillAnimPixelTest;
 
 }  // namespace
 
@@ -56,7 +39,7 @@ TEST_F(Frames763, TheFallingNotesStandAtTheirColumnsTurnedByTheirHeight) {
             const double lx = -14.0, ly = 10.0;
             const double x = 192.0 * i + lx * std::cos(a) - ly * std::sin(a);
             const double y = 200.0 + lx * std::sin(a) + ly * std::cos(a);
-            EXPECT_TRUE(PixelNear(out, int(std::lround(x)), int(std::lround(y)), Cell(2), 3, "notes-763"))
+            EXPECT_TRUE(PixelNear(out, int(std::lround(x)), int(std::lround(y)), DemoCellColour(2), 3, "notes-763"))
                 << "side " << side << " note " << i;
         }
         // Between two notes the screen stays black.

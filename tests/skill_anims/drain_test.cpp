@@ -78,23 +78,7 @@ TEST_F(SkillAnimTest, DrainOrbsOfDollsInOnePlaceStayWhereTheyAre) {
     EXPECT_TRUE(run.faults.empty()) << run.faults.front();
 }
 
-class SkillAnimPixels : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawFront() {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
-};
+using SkillAnimPixels = SkillAnimPixelTest;
 
 TEST_F(SkillAnimPixels, TheDrainFlashesOnTheDrainedDollAndItsOrbsRingIt) {
     const Vec2 drained = DollCentre(GetBattler(1));

@@ -118,12 +118,8 @@ TEST_F(SkillAnimTest, TheOrbRingDarkensTheTintedDollsAndBurstsFiveTimes) {
     }
 }
 
-class TemplatePixels : public SkillAnimTest {
+class TemplatePixels : public SkillAnimPixelTest {
 protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
     PixelImage DrawFront(int grey = 0) {
         SetDrawTarget(MainScreen);
         SetClearColor(grey, grey, grey);
@@ -139,7 +135,6 @@ protected:
 namespace {
 
 // The plain colour of cell c of every demo sheet.
-Rgba CellColour(int c) { return Rgba{70 + (c * 67) % 180, 70 + (c * 131) % 180, 70 + (c * 29) % 180, 255}; }
 
 // The screen point of a sprite drawn centred at `centre`, scaled by `scale`
 // and turned by `angle`: a plain point `local` pixels off its cell's middle.
@@ -166,7 +161,7 @@ TEST_F(TemplatePixels, EachSharedCourseDrawsItsSpriteWhereItsWordsPutIt) {
         const Vec2 c{float(start.x + 60.0 * std::cos(d)), float(start.y + 60.0 * std::sin(d))};
         const Vec2 p = SpritePoint(c, 4.0, d + PI / 2.0, 4, 2);
         const PixelImage out = DrawFront();
-        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), CellColour(9), 4, "volley"));
+        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), DemoCellColour(9), 4, "volley"));
         // Nothing is drawn behind the throwing point: volleys 1 and 2 are at
         // level 0 there.
         EXPECT_TRUE(PixelNear(out, int(start.x - 60.0 * std::cos(d)), int(start.y), black, 0, "volley"));
@@ -180,7 +175,7 @@ TEST_F(TemplatePixels, EachSharedCourseDrawsItsSpriteWhereItsWordsPutIt) {
         for (int k = 0; k < 17 + 5; ++k) ASSERT_EQ(RunSkillAnim(553, 0), 1);
         const Vec2 p = SpritePoint(Vec2{start.x + 230.0f, t.y - 64.0f}, 4.0, PI / 2.0, 4, 6);
         const PixelImage out = DrawFront();
-        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), CellColour(11), 4, "javelin"));
+        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), DemoCellColour(11), 4, "javelin"));
         // Javelin 1 is not launched yet: nothing 64 below.
         EXPECT_TRUE(PixelNear(out, int(start.x + 230.0f), int(t.y + 64.0f), black, 0, "javelin"));
     }
@@ -193,7 +188,7 @@ TEST_F(TemplatePixels, EachSharedCourseDrawsItsSpriteWhereItsWordsPutIt) {
         for (int k = 0; k < 17 + 5; ++k) ASSERT_EQ(RunSkillAnim(664, 0), 1);
         const Vec2 p = SpritePoint(Vec2{start.x + 230.0f, t.y}, 4.0, 5 * double(float(PI / 18.0)), 14.5, 9.5);
         const PixelImage out = DrawFront();
-        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), CellColour(12), 4, "spin-shot"));
+        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), DemoCellColour(12), 4, "spin-shot"));
     }
     // The orb ring (716) on phase-2 frame 52: orb 0, 4 x 32 straight above
     // the target's centre, has just reached 255 and is not turned over (its
@@ -204,7 +199,7 @@ TEST_F(TemplatePixels, EachSharedCourseDrawsItsSpriteWhereItsWordsPutIt) {
         for (int k = 0; k < 16 + 53; ++k) ASSERT_EQ(RunSkillAnim(716, 0), 1);
         const Vec2 p = SpritePoint(Vec2{t.x, t.y - 128.0f}, 4.0, 0.0, 8, 3);
         const PixelImage out = DrawFront(255);
-        const Rgba cell = CellColour(5);
+        const Rgba cell = DemoCellColour(5);
         EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), Rgba{255 - cell.r, 255 - cell.g, 255 - cell.b, 255}, 4,
                               "orb-ring"));
     }

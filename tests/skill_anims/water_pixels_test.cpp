@@ -18,28 +18,10 @@
 
 namespace {
 
-Rgba CellColour(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 
 const double kHalfPi = std::asin(1.0);
 
-class WaterAnimPixels : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawLayer(bool back) {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        if (back) DrawSkillAnimBack();
-        else DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
-};
+using WaterAnimPixels = SkillAnimPixelTest;
 
 // The calls the geyser's puddle takes to spread: it grows by 4/30 a frame
 // (stored in single precision) until it reaches 4.
@@ -128,6 +110,6 @@ TEST_F(WaterAnimPixels, EachTemplateDrawsItsPictureWhereItsWordsPutIt) {
         ResetSkillAnimWork();
         for (int k = 0; k < c.calls; ++k) ASSERT_EQ(RunSkillAnim(c.id, c.side), 1) << c.name << " call " << k;
         const PixelImage out = DrawLayer(c.back);
-        EXPECT_TRUE(PixelNear(out, int(std::lround(c.x)), int(std::lround(c.y)), CellColour(c.cell), 4, c.name));
+        EXPECT_TRUE(PixelNear(out, int(std::lround(c.x)), int(std::lround(c.y)), DemoCellColour(c.cell), 4, c.name));
     }
 }
