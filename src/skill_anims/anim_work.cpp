@@ -280,3 +280,7 @@ void RiseBubbles(int first, int count) {
         SkillAnimParamB[k] += 1.0;
     }
 }
+
+bool HitsTarget(int32_t side, int slot, double extra) {
+    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, extra);
+}

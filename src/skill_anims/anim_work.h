@@ -54,6 +54,9 @@ bool HitTestDollImage(const Battler& battler, float x, float y, double extra);
 // --- Terms ----------------------------------------------------------------------------
 Battler& AnimActor(int32_t side);
 Battler& AnimTarget(int32_t side);
+// True when the sprite in `slot` lies on the target's picture (the doll hit
+// test with `extra` pixels).
+bool HitsTarget(int32_t side, int slot, double extra = 0.0);
 // +1 for side 0 (the target lies toward increasing x), -1 for side 1.
 inline double AnimDirection(int32_t side) { return side == 1 ? -1.0 : 1.0; }
 Vec2 DollCentre(const Battler& battler);

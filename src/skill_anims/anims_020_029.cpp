@@ -50,10 +50,6 @@ void SetUpProjectile(int slot, Vec2 at, Vec2 velocity, double angle, double scal
     SkillAnimParamB[slot] = SkillAnimParamC[slot] = 0.0f;
 }
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-
 bool AnyLevel(int first, int count) {
     for (int i = first; i < first + count; ++i)
         if (SkillAnimAlpha[i] != 0.0f) return true;
@@ -608,7 +604,6 @@ const double kMarkBladeDy[2] = {-32.0, 32.0};
 const int kMarkBladeLaunch[2] = {0, 10};
 const BladeVolleyValues kMarkBlades{2, kMarkBladeDy, kMarkBladeLaunch, kPi / 2.0, 0.0, 92, true, false};
 }  // namespace
-
 
 int SkillAnimStep025(int32_t side) {
     Battler& actor = AnimActor(side);

@@ -28,10 +28,6 @@ double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
 // In front of the actor at its body radius, at its centre's height.
 Vec2 ActorFront(int32_t side) { return UprightAuraPlace(side); }
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-
 // Counted phases: the counter read, the phase's end when it has reached
 // `bound` (the counter back at 0, the next phase with the next call).
 bool PhaseOver(int32_t bound) {

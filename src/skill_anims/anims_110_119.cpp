@@ -21,10 +21,6 @@ const double kPi = 6.0 * std::asin(0.5);
 
 double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-
 double Distance(Vec2 from, Vec2 to) {
     const double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
     return std::sqrt(dx * dx + dy * dy);

@@ -19,10 +19,6 @@ namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-
 // A ball's cells 0-2, four frames each.
 void CycleBall(int i) { CycleCells(SkillAnimParamB[i], SkillAnimParamA[i], 0, 3); }
 

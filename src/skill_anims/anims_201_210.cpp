@@ -34,10 +34,6 @@ double DistanceTo(Vec2 from, Vec2 to) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-
 // The slot, when its level truncates above 0, in blend `mode` at that level.
 void DrawSlot(int slot, int mode, int image, double angle, int flip = 0) {
     const int level = LevelOf(SkillAnimAlpha[slot]);

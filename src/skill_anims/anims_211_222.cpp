@@ -27,10 +27,6 @@ const double kPi = 6.0 * std::asin(0.5);
 
 double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-
 // Starts the phase after the set-up call.
 void EnterFirstPhase() {
     SkillAnimPhase = 1;

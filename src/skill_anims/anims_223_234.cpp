@@ -26,10 +26,6 @@ const double kPi = 6.0 * std::asin(0.5);
 
 double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-
 void EnterFirstPhase() {
     SkillAnimPhase = 1;
     SkillAnimFrame = 0;

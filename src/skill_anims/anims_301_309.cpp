@@ -24,10 +24,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool HitsTarget(int32_t side, int slot, double extra = 0.0) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, extra);
-}
-
 // The call that finds the phase's `count` frames done moves to the next phase
 // and does no other work.
 bool PhaseOver(int count) {

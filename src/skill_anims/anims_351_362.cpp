@@ -23,10 +23,6 @@ namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-
 // The ground ring's charge: the actor acting in the first frame, the ring
 // growing by 4 x size(target) up to 48 x size(target). Answers the frame.
 int GroundRingCharge(int32_t side) {

@@ -26,10 +26,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-
 // The call that finds the phase's `count` frames done moves to the next phase
 // and does no other work.
 bool PhaseOver(int count) {

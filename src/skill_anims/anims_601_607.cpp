@@ -19,9 +19,6 @@ const float kQuarterTurn = float(kPi / 2.0);
 constexpr uint8_t kHitSound = 68;
 
 bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
 
 // --- 601 -------------------------------------------------------------------------------
 // Slots 0-17 rise (ParamB start frame); slot 100 is the large sprite at the

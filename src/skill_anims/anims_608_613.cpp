@@ -17,9 +17,6 @@ namespace {
 constexpr uint8_t kHitSound = 68;
 const float kQuarterTurn = float(PI / 2.0);
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
 double Distance(Vec2 from, Vec2 to) {
     const double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
     return std::sqrt(dx * dx + dy * dy);
