@@ -39,7 +39,7 @@ constexpr int kSparks = 64;  // sparks in slots 64-79
 constexpr int kSparkCount = 16;
 constexpr int kOrb = 100;
 constexpr int kDrop = 0;
-constexpr int kPuddle = 1;
+constexpr int kPuddle = kPuddleSlot;
 constexpr int kSplash = 2;
 constexpr int kFirstColumn = 3;  // columns in slots 3-32, the middle one 18
 constexpr int kLastColumn = 32;
@@ -462,15 +462,17 @@ int SkillAnimStep551(int32_t side) {
     }
 }
 
-void SkillAnimDrawBack551(int32_t) {
+void DrawAuraAndPuddle(AuraForm form) {
     BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Full, kBlendAdd, Sheets().mgc5[11]);
+    DrawAuraLayer(form, kBlendAdd, Sheets().mgc5[11]);
     SetBlendMode(kBlendAlpha, 255);
-    if (SkillAnimScale[kPuddle] > 0.0f && SkillAnimAlpha[kPuddle] > 0.0f)
-        DrawImageRotated2F(SkillAnimPos[kPuddle].x, SkillAnimPos[kPuddle].y, 32.0f, 39.0f,
-                           double(SkillAnimScale[kPuddle]), 0.0, Sheets().doku[9], 1);
+    if (SkillAnimScale[kPuddleSlot] > 0.0f && SkillAnimAlpha[kPuddleSlot] > 0.0f)
+        DrawImageRotated2F(SkillAnimPos[kPuddleSlot].x, SkillAnimPos[kPuddleSlot].y, 32.0f, 39.0f,
+                           double(SkillAnimScale[kPuddleSlot]), 0.0, Sheets().doku[9], 1);
     EndAnimDraw();
 }
+
+void SkillAnimDrawBack551(int32_t) { DrawAuraAndPuddle(AuraForm::Full); }
 
 void SkillAnimDrawFront551(int32_t) {
     const SkillEffectSheetsRecord& s = Sheets();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "skill_anims/anim_layers.h"
+
 // dokudama.png: one picture, loaded by 552 and drawn by 552 and 554.
 extern int32_t DokudamaImage;
 
@@ -30,3 +32,9 @@ void SkillAnimDrawFront554(int32_t side);
 // it at random angles and speeds and fade where they reach the ground.
 int SkillAnimStep555(int32_t side);
 void SkillAnimDrawFront555(int32_t side);
+
+// Shared with skill 561: the aura (cell 11 of mgc5.png) in `form`, then the
+// puddle in slot kPuddleSlot (cell 9 of doku.png) while it has a scale and a
+// level.
+constexpr int kPuddleSlot = 1;
+void DrawAuraAndPuddle(AuraForm form);

@@ -9,6 +9,7 @@
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_166_180.h"
+#include "skill_anims/anims_551_555.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
@@ -27,7 +28,7 @@ void CloseShots(int32_t side, int count) {
 
 // ================================ Skill 561 ===============================================
 constexpr int kDrop = 0;
-constexpr int kPuddle = 1;
+constexpr int kPuddle = kPuddleSlot;
 constexpr int kSplash = 2;  // SkillAnimParamB its frames, ParamC its cell
 constexpr int kFirstBubble = 3;
 constexpr int kBubbles = 8;
@@ -357,15 +358,7 @@ int SkillAnimStep561(int32_t side) {
     }
 }
 
-void SkillAnimDrawBack561(int32_t) {
-    BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, Sheets().mgc5[11]);
-    SetBlendMode(kBlendAlpha, 255);
-    if (SkillAnimScale[kPuddle] > 0.0f && SkillAnimAlpha[kPuddle] > 0.0f)
-        DrawImageRotated2F(SkillAnimPos[kPuddle].x, SkillAnimPos[kPuddle].y, 32.0f, 39.0f,
-                           double(SkillAnimScale[kPuddle]), 0.0, Sheets().doku[9], 1);
-    EndAnimDraw();
-}
+void SkillAnimDrawBack561(int32_t) { DrawAuraAndPuddle(AuraForm::Ground); }
 
 void SkillAnimDrawFront561(int32_t) {
     const SkillEffectSheetsRecord& s = Sheets();
