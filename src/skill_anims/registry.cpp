@@ -22,6 +22,7 @@
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_601_607.h"
 #include "skill_anims/anims_717_721.h"
+#include "skill_anims/anims_701_705.h"
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_675_683.h"
 #include "skill_anims/anims_251_253.h"
@@ -257,6 +258,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {681, SkillAnimStep681, nullptr, nullptr, nullptr, nullptr},  // leap
     {682, SkillAnimStep682, nullptr, SkillAnimDrawFront682, nullptr, nullptr},  // needle volley
     {683, SkillAnimStep683, nullptr, SkillAnimDrawFront683, nullptr, nullptr},  // two waves
+    {701, SkillAnimStep701, nullptr, SkillAnimDrawFront701, SkillAnimLoad701, SkillAnimFree701},  // star volley
+    {702, SkillAnimStep702, SkillAnimDrawBack702, SkillAnimDrawFront702, SkillAnimLoad702, SkillAnimFree702},  // helix
+    {703, SkillAnimStep703, SkillAnimDrawBack703, SkillAnimDrawFront703, nullptr, nullptr},  // wave of pillars
+    {704, SkillAnimStep704, nullptr, SkillAnimDrawFront704, nullptr, nullptr},  // beams from above
+    {705, SkillAnimStep705, nullptr, SkillAnimDrawFront705, nullptr, nullptr},  // three blades
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
     {717, SkillAnimStep717, nullptr, SkillAnimDrawFront717, nullptr, nullptr},  // five beams
     {718, SkillAnimStep718, DrawScreenDarken, SkillAnimDrawFront718, nullptr, nullptr},  // rising sparkles

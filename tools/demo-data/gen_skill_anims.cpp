@@ -195,6 +195,9 @@ const AnimImage kAnimImages[] = {
     {"shinkuuhadanken_2.png", false, 1, 1, 1, 240, 180},
     {"meteoimpact.png", false, 1, 1, 1, 240, 220},
     {"breakshot.png", true, 6, 6, 1, 64, 64},
+    // Skills 701-705 (whole images; their sizes are the demo's).
+    {"hoshi_dai.png", false, 1, 1, 1, 34, 34},
+    {"mawarugensou.png", false, 1, 1, 1, 48, 48},
     {"tennchimukyoku.png", false, 1, 1, 1, 64, 64},
 };
 
