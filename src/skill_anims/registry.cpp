@@ -25,6 +25,8 @@
 #include "skill_anims/anims_601_607.h"
 #include "skill_anims/anims_608_613.h"
 #include "skill_anims/anims_717_721.h"
+#include "skill_anims/anims_701_705.h"
+#include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_556_560.h"
 #include "skill_anims/anims_561_565.h"
@@ -350,12 +352,26 @@ const SkillAnimRow kSkillAnimRows[] = {
     {681, SkillAnimStep681, nullptr, nullptr, nullptr, nullptr},  // leap
     {682, SkillAnimStep682, nullptr, SkillAnimDrawFront682, nullptr, nullptr},  // needle volley
     {683, SkillAnimStep683, nullptr, SkillAnimDrawFront683, nullptr, nullptr},  // two waves
+    {701, SkillAnimStep701, nullptr, SkillAnimDrawFront701, SkillAnimLoad701, SkillAnimFree701},  // star volley
+    {702, SkillAnimStep702, SkillAnimDrawBack702, SkillAnimDrawFront702, SkillAnimLoad702, SkillAnimFree702},  // helix
+    {703, SkillAnimStep703, SkillAnimDrawBack703, SkillAnimDrawFront703, nullptr, nullptr},  // wave of pillars
+    {704, SkillAnimStep704, nullptr, SkillAnimDrawFront704, nullptr, nullptr},  // beams from above
+    {705, SkillAnimStep705, nullptr, SkillAnimDrawFront705, nullptr, nullptr},  // three blades
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
     {717, SkillAnimStep717, nullptr, SkillAnimDrawFront717, nullptr, nullptr},  // five beams
     {718, SkillAnimStep718, DrawScreenDarken, SkillAnimDrawFront718, nullptr, nullptr},  // rising sparkles
     {719, SkillAnimStep719, nullptr, SkillAnimDrawFront719, nullptr, nullptr},  // vanishing in smoke
     {720, SkillAnimStep720, nullptr, SkillAnimDrawFront720, nullptr, nullptr},  // white glow with sparks
     {721, SkillAnimStep721, SkillAnimDrawBack721, SkillAnimDrawFront721, nullptr, nullptr},  // disc under the target
+    {722, SkillAnimStep722, SkillAnimDrawBack722, nullptr, nullptr, nullptr},  // crossing rings
+    {723, SkillAnimStep723, nullptr, SkillAnimDrawFront723, SkillAnimLoad723, SkillAnimFree723},  // emblem
+    {724, SkillAnimStep724, nullptr, SkillAnimDrawFront724, SkillAnimLoad724, SkillAnimFree724},  // emblem
+    {725, SkillAnimStep722, SkillAnimDrawBack725, nullptr, nullptr, nullptr},  // crossing rings
+    {726, SkillAnimStep723, nullptr, SkillAnimDrawFront726, nullptr, nullptr},  // emblem
+    {727, SkillAnimStep727, nullptr, nullptr, nullptr, nullptr},  // swelling ghost
+    {728, SkillAnimStep728, DrawScreenDarken, SkillAnimDrawFront728, SkillAnimLoad728, SkillAnimFree728},  // silhouettes
+    {729, SkillAnimStep729, nullptr, SkillAnimDrawFront729, nullptr, nullptr},  // emblem over the actor
+    {730, SkillAnimStep730, SkillAnimDrawBack730, SkillAnimDrawFront168, nullptr, nullptr},  // travelling aura
     {741, SkillAnimStep741, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
     {751, SkillAnimStep751, nullptr, SkillAnimDrawFront751, nullptr, nullptr},  // beams and flying notes
     {752, SkillAnimStep752, nullptr, SkillAnimDrawFront752, nullptr, nullptr},  // raining notes, giant note

@@ -21,6 +21,7 @@
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_511_520.h"
 #include "skill_anims/anims_756_763.h"
+#include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/template_spin_shot.h"
 #include "skill_anims/template_volley.h"
@@ -96,6 +97,9 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {561, "SBF--"}, {562, "S-F--"}, {563, "S-F--"}, {564, "S-F--"}, {565, "S-F--"},  // skills 561-565
     {675, "S-F--"}, {676, "S-F--"}, {677, "S-F--"}, {678, "S-F--"}, {679, "S-F--"}, {681, "S----"},
     {682, "S-F--"}, {683, "S-F--"},  // skills 675-683 (680: the volley)
+    {701, "S-FLR"}, {702, "SBFLR"}, {703, "SBF--"}, {704, "S-F--"}, {705, "S-F--"},  // skills 701-705
+    {722, "SB---"}, {723, "S-FLR"}, {724, "S-FLR"}, {725, "SB---"}, {726, "S-F--"}, {727, "S----"},
+    {728, "SBFLR"}, {729, "S-F--"}, {730, "SBF--"},  // skills 722-730
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
     {254, "S-FLR"}, {255, "S-F--"}, {256, "S-F--"}, {257, "SBF--"}, {258, "SBF--"}, {259, "S-F--"},
     {260, "SBF--"}, {261, "S-F--"}, {262, "S-F--"}, {263, "S-F--"}, {264, "S-F--"}, {265, "S-F--"},
@@ -190,6 +194,13 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[526], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[557], SkillAnimDrawBack516);
     EXPECT_EQ(SkillAnimTables.drawFront[560], DrawEmptyLayer);
+    // Skills 722-730: two shared steps, the darkening, the ground aura and the
+    // burst of skill 168.
+    EXPECT_EQ(SkillAnimTables.step[725], SkillAnimStep722);
+    EXPECT_EQ(SkillAnimTables.step[726], SkillAnimStep723);
+    EXPECT_EQ(SkillAnimTables.drawBack[728], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[730], SkillAnimDrawBack730);
+    EXPECT_EQ(SkillAnimTables.drawFront[730], SkillAnimDrawFront168);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
     // Skills 756-763: the shared darkening, orange tint and ground aura.

@@ -140,7 +140,9 @@ int PlayAnimation(uint16_t id, int32_t side, const std::filesystem::path& dir, l
     long long frame = 0;
     for (; frame < kFrameCap; ++frame) {
         if (GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1) break;
-        SceneFrame(frame % 8 == 0, confirmKey);
+        // No confirm once the command phase has begun: a press on the frame
+        // the menu opens would choose a command before the menu is seen.
+        SceneFrame(frame % 8 == 0 && GetBattlePhaseQueue()[0] != 6, confirmKey);
         PresentFrame();
         AdvanceFakeClock(kFrameMicroseconds);
         if (CurrentScene != BattleScene) break;

@@ -231,6 +231,14 @@ const AnimImage kAnimImages[] = {
     {"shinkuuhadanken_2.png", false, 1, 1, 1, 240, 180},
     {"meteoimpact.png", false, 1, 1, 1, 240, 220},
     {"breakshot.png", true, 6, 6, 1, 64, 64},
+    // Skills 701-705 (whole images; their sizes are the demo's).
+    {"hoshi_dai.png", false, 1, 1, 1, 34, 34},
+    {"mawarugensou.png", false, 1, 1, 1, 48, 48},
+    // Skills 722-730 (crosschange.png's size is the demo's; doppelganger.png
+    // is 128 x 192, hung from its top and its bottom centre).
+    {"mean.png", true, 2, 2, 1, 98, 98},
+    {"crosschange.png", false, 1, 1, 1, 98, 98},
+    {"doppelganger.png", false, 1, 1, 1, 128, 192},
     // Skill 756: the emblem, drawn at scale 4.
     {"ultrahightone.png", false, 1, 1, 1, 64, 64},
     {"tennchimukyoku.png", false, 1, 1, 1, 64, 64},

@@ -1,0 +1,560 @@
+#include "skill_anims/anims_701_705.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/sound.h"
+#include "framework/startup.h"
+#include "platform/draw.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/effect_sheets.h"
+
+int32_t HoshiDaiImage = 0;
+int32_t MawaruGensouImage = 0;
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+// Constants that some angles are stepped with, rounded to 32-bit floats.
+const double kPiF = double(float(kPi));
+const double kHalfPiF = kPiF * 0.5;
+
+// The last phase: the step answers 0 from then on.
+constexpr int32_t kDone = 4;
+
+// The point in front of the actor at the target's height from which the
+// volleys of 701 and 705 leave.
+Vec2 ThrowPoint(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+    return Vec2{float(double(a.x) + AnimDirection(side) * 32.0 * double(DollSize(actor))), t.y};
+}
+
+// Projectiles 0..count-1 at the throw point, shifted down by rows[i], flying
+// toward the target at `speed`, launched `launchStep` frames apart; the charge
+// aura at the throw point.
+void SetUpThrows(int32_t side, int count, const double* rows, double speed, float angle, int launchStep) {
+    const Vec2 p = ThrowPoint(side);
+    const double sign = AnimDirection(side);
+    for (int i = 0; i < count; ++i) {
+        SkillAnimPos[i] = Vec2{p.x, float(double(p.y) + rows[i])};
+        SkillAnimVel[i] = Vec2{float(sign * speed), 0.0f};
+        SkillAnimAngle[i] = angle;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = float(launchStep * i);
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = 0.0f;
+    }
+    StartChargeAura(p);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+// The course the volleys of 701 and 705 share: set-up, the 16-frame charge,
+// the flight (`flight`, given the frame; 1 when it is over) and the closing.
+template <typename Flight>
+int ThrowStep(int32_t side, void (*setUp)(int32_t), Flight flight) {
+    switch (SkillAnimPhase) {
+    case 0:
+        setUp(side);
+        return 1;
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2: {
+        const int32_t f = SkillAnimFrame;
+        if (f >= 90) {
+            SkillAnimPhase = 3;
+            return 1;
+        }
+        TurnChargeAura();
+        flight(f);
+        return 1;
+    }
+    case 3:
+        if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = kDone;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// --- 701 -------------------------------------------------------------------------------
+constexpr int kStars = 4;
+
+void SetUp701(int32_t side) {
+    const double rows[kStars] = {0.0, 0.0, 16.0, -16.0};
+    SetUpThrows(side, kStars, rows, 16.0, 0.0f, 6);
+}
+
+void Volley701(int32_t side, int32_t f) {
+    const double turn = AnimDirection(side) * double(float(kPi / 18.0));
+    OncePerCallSound strike;
+    FlyAtTarget(
+        side, kStars, f,
+        [&](int k, bool move) {
+            if (move) {
+                MoveSprite(k);
+                return;
+            }
+            if (SkillAnimParamD[k] == 0.0f) {
+                SkillAnimParamD[k] = 1.0f;
+                SkillAnimAlpha[k] = 255.0f;
+                if (k == 0) PlaySoundEffect(89);
+            }
+            SkillAnimAngle[k] = float(double(SkillAnimAngle[k]) + turn);
+        },
+        [&](int k) {
+            // The next star leaves at once, in this same call.
+            if (k + 1 < kStars && SkillAnimParamD[k + 1] == 0.0f) SkillAnimParamB[k + 1] = float(f);
+            strike.Play(68);
+        });
+    SkillAnimFrame = f + 1;
+    bool allOut = true;
+    for (int k = 0; k < kStars; ++k) allOut = allOut && SkillAnimAlpha[k] == 0.0f;
+    if (allOut) EndPhaseEarly(255);
+}
+
+// --- 702 -------------------------------------------------------------------------------
+// Strand A lights in slots 0-15 (ParamB: the pair behind the doll), strand B
+// in 100-115; ParamA the orbit angle, ParamE the start frame, Goal.y the
+// height of the helix centre, Vel.y its rise. The rising picture in slot 200.
+constexpr int kPairs = 16;
+constexpr int kStrandB = 100;
+constexpr int kPicture = 200;
+
+void PlaceHelixLight(int slot, const Battler& target) {
+    const Vec2 t = DollCentre(target);
+    const double size = DollSize(target), a = SkillAnimParamA[slot];
+    SkillAnimPos[slot] = Vec2{float(double(t.x) + 32.0 * size * std::cos(a)),
+                              float(double(SkillAnimGoal[slot].y) + 0.25 * 32.0 * size * std::sin(a))};
+}
+
+// One frame of a helix light: in, up, placed, and turned by `turn`.
+void HelixLightFrame(int slot, const Battler& target, double turn) {
+    RaiseLevel(SkillAnimAlpha[slot], 15.9375);
+    SkillAnimGoal[slot].y = float(double(SkillAnimGoal[slot].y) + double(SkillAnimVel[slot].y));
+    PlaceHelixLight(slot, target);
+    float& a = SkillAnimParamA[slot];
+    if (slot < kStrandB) {
+        if (a < 0.0f) SkillAnimParamB[slot] = 1.0f;
+        if (a > 0.0f) SkillAnimParamB[slot] = 0.0f;
+    }
+    a = float(double(a) + turn);
+    if (double(a) > kPiF) a = float(double(a) - 2.0 * kPi);
+    else if (double(a) < -kPiF) a = float(double(a) + 2.0 * kPi);
+}
+
+void SetUp702(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const Vec2 t = DollCentre(target);
+    const float size = DollSize(target);
+    for (int i = 0; i < kPairs; ++i) {
+        for (int slot : {i, kStrandB + i}) {
+            const bool piFirst = (slot == i) == (side == 0);
+            SkillAnimParamA[slot] = piFirst ? float(kPi) : 0.0f;
+            SkillAnimGoal[slot].y = 426.0f;
+            PlaceHelixLight(slot, target);
+            SkillAnimVel[slot].y = -size;
+            SkillAnimScale[slot] = 3.0f;
+            SkillAnimAlpha[slot] = 0.0f;
+            SkillAnimParamE[slot] = float(10 * i);
+        }
+        SkillAnimParamB[i] = 0.0f;
+    }
+    SkillAnimPos[kPicture] = Vec2{t.x, float(kGroundLine)};
+    SkillAnimAngle[kPicture] = 0.0f;
+    SkillAnimVel[kPicture] = Vec2{0.0f, -8.0f};
+    SkillAnimParamB[kPicture] = float(double(t.y) - 32.0 * double(size));
+    SkillAnimScale[kPicture] = size;
+    SkillAnimAlpha[kPicture] = 0.0f;
+    StartChargeAura(GroundAuraPlace(t.x));
+    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+void Rise702(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const float size = DollSize(target);
+    if (SkillAnimFrame++ == 0) {
+        PlaySoundEffect(99);
+        SetDollPose(AnimActor(side), PoseActing);
+    }
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    tint = float(double(tint) + 4.0);
+    if (tint > 64.0f) tint = 64.0f;
+    float& r = SkillAnimScale[kAuraSlot];
+    r = float(double(r) + 4.0 * double(size));
+    TurnChargeAura();
+    if (double(r) < 48.0 * double(size)) return;
+    r = float(48.0 * double(size));
+    Vec2& p = SkillAnimPos[kPicture];
+    p.y = float(double(p.y) + double(SkillAnimVel[kPicture].y));
+    RaiseLevel(SkillAnimAlpha[kPicture], 8.5);
+    SkillAnimAngle[kPicture] = float(double(SkillAnimAngle[kPicture]) + double(0.1f));
+    if (p.y > SkillAnimParamB[kPicture]) return;
+    p.y = SkillAnimParamB[kPicture];
+    PlaySoundEffect(68);
+    SetDollPose(target, PoseHit);
+    AdvanceAnimPhase();
+}
+
+void Helix702(int32_t side) {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 120) {
+        AdvanceAnimPhase();
+        return;
+    }
+    const Battler& target = AnimTarget(side);
+    const double turn = AnimDirection(side) * double(float(kPi / 20.0));
+    TurnChargeAura();
+    SkillAnimAngle[kPicture] = float(double(SkillAnimAngle[kPicture]) + double(0.1f));
+    for (int i = 0; i < kPairs; ++i) {
+        if (float(f) >= SkillAnimParamE[i]) HelixLightFrame(i, target, -turn);
+        if (float(f) >= SkillAnimParamE[kStrandB + i]) HelixLightFrame(kStrandB + i, target, turn);
+    }
+    SkillAnimFrame = f + 1;
+}
+
+void Fade702(int32_t side) {
+    if (SkillAnimFrame >= 16) {
+        for (int i = 0; i < kPairs; ++i) SkillAnimAlpha[i] = 0.0f;
+        SkillAnimAlpha[kPicture] = 0.0f;
+        SkillAnimFrame = 0;
+        SkillAnimPhase = kDone;
+        SetDollPose(AnimActor(side), PoseNormal);
+        return;
+    }
+    SkillAnimAngle[kPicture] = float(double(SkillAnimAngle[kPicture]) + double(0.01f));
+    LowerLevel(SkillAnimAlpha[kPicture], 15.9375);
+    TurnChargeAura();
+    ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0);
+    LowerLevel(SkillAnimAlpha[kScreenTintSlot], 4.0);
+    for (int i = 0; i < kPairs; ++i) {
+        LowerLevel(SkillAnimAlpha[i], 15.9375);
+        LowerLevel(SkillAnimAlpha[kStrandB + i], 15.9375);
+    }
+    ++SkillAnimFrame;
+}
+
+// The lights of the pairs on one side of the doll (flag 1 behind, 0 in front).
+void DrawHelixLights(float behind) {
+    for (int i = 0; i < kPairs; ++i) {
+        if (SkillAnimParamB[i] != behind) continue;
+        DrawSlotSprite(i, kBlendAdd, SkillEffectSheets.tyuudama[13], SkillAnimScale[i], 0.0);
+        DrawSlotSprite(kStrandB + i, kBlendAdd, SkillEffectSheets.tyuudama[2], SkillAnimScale[kStrandB + i], 0.0);
+    }
+}
+
+// --- 703 -------------------------------------------------------------------------------
+constexpr int kPillars = 61;
+
+void AdvanceWave() {
+    const double step = double(float(kPi / 30.0));
+    for (int k = 0; k < kPillars; ++k) {
+        SkillAnimParamA[k] = float(double(SkillAnimParamA[k]) + step);
+        SkillAnimParamB[k] = float(std::cos(double(SkillAnimParamA[k])) + 2.0);
+    }
+}
+
+void ShiftPillarLevels(double step) {
+    for (int k = 0; k < kPillars; ++k) SkillAnimAlpha[k] = float(double(SkillAnimAlpha[k]) + step);
+}
+
+void SetPillarLevels(float level) {
+    for (int k = 0; k < kPillars; ++k) SkillAnimAlpha[k] = level;
+}
+
+const double kTintStep703 = double(float(64.0 / 30.0));
+
+// --- 704 -------------------------------------------------------------------------------
+constexpr int kBeams = 3;
+
+}  // namespace
+
+// ================================ Skill 701 ===============================================
+
+int SkillAnimStep701(int32_t side) {
+    return ThrowStep(side, SetUp701, [side](int32_t f) { Volley701(side, f); });
+}
+
+void SkillAnimDrawFront701(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[13]);
+    DrawSlotSprite(0, kBlendAdd, HoshiDaiImage, SkillAnimScale[0], SkillAnimAngle[0]);
+    DrawSpriteLayer(1, 3, kBlendAdd, SkillEffectSheets.hosi[2]);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad701() { QueueSkillEffectImage("hoshi_dai.png", &HoshiDaiImage); }
+void SkillAnimFree701() { FreeSkillEffectImage(&HoshiDaiImage); }
+
+// ================================ Skill 702 ===============================================
+
+int SkillAnimStep702(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0:
+        SetUp702(side);
+        return 1;
+    case 1:
+        Rise702(side);
+        return 1;
+    case 2:
+        Helix702(side);
+        return 1;
+    case 3:
+        Fade702(side);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack702(int32_t) {
+    BeginAnimDraw();
+    DrawTintLayer(255, 255, 255, kBlendSubtract);
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc6[13]);
+    DrawHelixLights(1.0f);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront702(int32_t) {
+    BeginAnimDraw();
+    DrawSlotSprite(kPicture, kBlendAdd, MawaruGensouImage, SkillAnimScale[kPicture], SkillAnimAngle[kPicture]);
+    DrawHelixLights(0.0f);
+    EndAnimDraw();
+}
+
+void SkillAnimLoad702() { QueueSkillEffectImage("mawarugensou.png", &MawaruGensouImage); }
+void SkillAnimFree702() { FreeSkillEffectImage(&MawaruGensouImage); }
+
+// ================================ Skill 703 ===============================================
+
+int SkillAnimStep703(int32_t side) {
+    const int32_t f = SkillAnimFrame;
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double step = double(float(-kPi / 15.0)) * AnimDirection(side);
+        for (int k = 0; k < kPillars; ++k) {
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimAngle[k] = float(kHalfPiF);
+            SkillAnimScale[k] = 2.0f;
+            SkillAnimPos[k] = Vec2{float(16 * k), 540.0f};
+            SkillAnimParamA[k] = float(k * step);
+            SkillAnimParamB[k] = float(std::cos(double(SkillAnimParamA[k])) + 2.0);
+        }
+        SkillAnimFrame = 0;
+        tint = 0.0f;
+        SkillAnimPhase = 1;
+        return 1;
+    }
+    case 1:
+        if (f >= 30) {
+            SetPillarLevels(255.0f);
+            AdvanceAnimPhase();
+            return 1;
+        }
+        if (f == 0) {
+            PlaySoundEffect(82);
+            SetDollPose(AnimActor(side), PoseActing);
+        }
+        ShiftPillarLevels(8.5);
+        AdvanceWave();
+        tint = float(double(tint) + kTintStep703);
+        if (tint >= 64.0f) tint = 64.0f;
+        SkillAnimFrame = f + 1;
+        return 1;
+    case 2:
+        if (f >= 90) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        if (f == 0) {
+            PlaySoundEffect(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        AdvanceWave();
+        SkillAnimFrame = f + 1;
+        return 1;
+    case 3:
+        if (f >= 30) {
+            SetPillarLevels(0.0f);
+            SkillAnimFrame = 0;
+            SkillAnimPhase = kDone;
+            SetDollPose(AnimActor(side), PoseNormal);
+            return 1;
+        }
+        ShiftPillarLevels(-8.5);
+        AdvanceWave();
+        LowerLevel(tint, kTintStep703);
+        SkillAnimFrame = f + 1;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack703(int32_t) {
+    BeginAnimDraw();
+    DrawTintLayer(255, 135, 170, kBlendAlpha);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront703(int32_t) {
+    BeginAnimDraw();
+    for (int k = 0; k < kPillars; ++k) {
+        const int level = LevelOf(SkillAnimAlpha[k]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotated3F(SkillAnimPos[k].x, SkillAnimPos[k].y, 61.0f, 5.0f, SkillAnimParamB[k], SkillAnimScale[k],
+                           SkillAnimAngle[k], SkillEffectSheets.laser[2], 1, 0);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 704 ===============================================
+// Beams 0-2: Goal the ground point, ParamB thickness, ParamC state (0
+// descending, 1 struck, 2 sinking), ParamD start frame.
+
+int SkillAnimStep704(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double sign = AnimDirection(side);
+        const double tx = DollCentre(AnimTarget(side)).x;
+        for (int i = 0; i < kBeams; ++i) {
+            const float x = float(tx - sign * 96.0 + sign * 96.0 * i);
+            SkillAnimPos[i] = Vec2{x, -64.0f};
+            SkillAnimGoal[i] = Vec2{x, float(kGroundLine)};
+            SkillAnimParamB[i] = 1.0f;
+            SkillAnimParamC[i] = 0.0f;
+            SkillAnimParamD[i] = float(10 * i + 1);
+            SkillAnimAngle[i] = float(kHalfPiF);
+            SkillAnimScale[i] = 0.0f;
+            SkillAnimAlpha[i] = 255.0f;
+        }
+        PlaySoundEffect(40);
+        SetDollPose(actor, PoseActing);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 1;
+        return 1;
+    }
+    case 1:
+        actor.spriteAlpha = float(double(actor.spriteAlpha) - 8.5);
+        if (actor.spriteAlpha < 0.0f) {
+            actor.spriteAlpha = 0.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2: {
+        const int32_t f = SkillAnimFrame;
+        if (f >= 60) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        OncePerCallSound strike;
+        for (int i = 0; i < kBeams; ++i) {
+            if (!(SkillAnimParamD[i] < float(f))) continue;
+            float& scale = SkillAnimScale[i];
+            if (SkillAnimParamC[i] == 0.0f) {
+                scale = float(double(scale) + 0.2);
+                if (scale > 2.0f) {
+                    scale = 2.0f;
+                    SetDollPose(AnimTarget(side), PoseHit);
+                    strike.Play(82);
+                    SkillAnimParamC[i] = 1.0f;
+                }
+            } else {
+                SkillAnimParamC[i] = 2.0f;
+                SkillAnimPos[i] = SkillAnimGoal[i];
+                scale = float(double(scale) - 0.2);
+                if (scale < 0.0f) {
+                    scale = 0.0f;
+                    SkillAnimParamC[i] = 1.0f;
+                }
+            }
+        }
+        SkillAnimFrame = f + 1;
+        return 1;
+    }
+    case 3:
+        actor.spriteAlpha = float(double(actor.spriteAlpha) + 8.5);
+        if (actor.spriteAlpha > 255.0f) {
+            actor.spriteAlpha = 255.0f;
+            SetDollPose(actor, PoseNormal);
+            SkillAnimPhase = kDone;
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront704(int32_t) {
+    BeginAnimDraw();
+    SetBlendMode(kBlendAdd, 255);
+    for (int i = 0; i < kBeams; ++i) {
+        if (LevelOf(SkillAnimAlpha[i]) <= 0) continue;
+        const double scale = SkillAnimScale[i];
+        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, SkillAnimParamC[i] == 2.0f ? 122.0f : 0.0f, 5.0f,
+                           2.0 * scale, double(SkillAnimParamB[i]) * scale, SkillAnimAngle[i],
+                           SkillEffectSheets.laser[1], 1, 0);
+    }
+    EndAnimDraw();
+}
+
+// ================================ Skill 705 ===============================================
+// Blades 0-2: ParamB launch frame, ParamC struck, ParamD launched, ParamF the
+// picture number (its hikariken.png cell + 1).
+
+namespace {
+
+constexpr int kBlades = 3;
+
+void SetUp705(int32_t side) {
+    const double rows[kBlades] = {0.0, 64.0, -64.0};
+    SetUpThrows(side, kBlades, rows, 46.0, float(AnimDirection(side) * kHalfPiF), 10);
+    for (int i = 0; i < kBlades; ++i) SkillAnimParamF[i] = float(2 + i);
+}
+
+void Flight705(int32_t side, int32_t f) {
+    Battler& target = AnimTarget(side);
+    OncePerCallSound launch, strike;
+    for (int i = 0; i < kBlades; ++i) {
+        if (float(f) >= SkillAnimParamB[i]) {
+            MoveSprite(i);
+            if (SkillAnimParamD[i] == 0.0f) {
+                SkillAnimParamD[i] = 1.0f;
+                SkillAnimAlpha[i] = 255.0f;
+                launch.Play(139);
+            }
+        }
+    }
+    for (int i = 0; i < kBlades; ++i) {
+        if (SkillAnimParamC[i] != 0.0f || !HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0))
+            continue;
+        SkillAnimParamC[i] = 1.0f;
+        strike.Play(68);
+        SetDollPose(target, PoseHit);
+    }
+    SkillAnimFrame = f + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep705(int32_t side) {
+    return ThrowStep(side, SetUp705, [side](int32_t f) { Flight705(side, f); });
+}
+
+void SkillAnimDrawFront705(int32_t side) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc6[13]);
+    for (int i = 0; i < kBlades; ++i)
+        DrawSlotSprite(i, kBlendAdd, SkillEffectSheets.hikariken[int(SkillAnimParamF[i]) - 1], SkillAnimScale[i],
+                       SkillAnimAngle[i], side == 1 ? 1 : 0);
+    EndAnimDraw();
+}

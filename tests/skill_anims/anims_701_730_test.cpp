@@ -1,0 +1,339 @@
+// Skill animations of ids 701-705 and 722-730: whole runs with the call
+// counts their phases give on the standard stage (size class 4 on both
+// sides), and the behaviours those counts rest on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "anim_fixture.h"
+#include "battle/battle_state.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/anims_722_730.h"
+#include "skill_anims/effect_sheets.h"
+#include "skill_anims/skill_anims.h"
+
+namespace {
+
+// Steps `id` from `side` after a reset, calling `look` after each call with
+// the call index (from 0); answers the number of calls that answered 1.
+template <typename Look>
+int StepThrough(uint16_t id, int32_t side, Look look) {
+    ResetSkillAnimWork();
+    int running = 0;
+    for (int k = 0; k < 3000; ++k) {
+        const int answer = RunSkillAnim(id, side);
+        look(k);
+        if (!answer) break;
+        ++running;
+    }
+    return running;
+}
+
+}  // namespace
+
+TEST_F(SkillAnimTest, SkillsOf703To705And722To730RunTheirWholeCounts) {
+    struct Case {
+        uint16_t id;
+        int framesRunning;
+    };
+    const Case cases[] = {
+        {703, 1 + 30 + 1 + 90 + 1 + 30 + 1},  // rise, full level, wave, fall, pose reset
+        {704, 1 + 31 + 60 + 1 + 31},          // actor out by 8.5, strikes, actor back in
+        {705, 1 + 16 + 90 + 1 + 11},          // flight to frame 90 always; the aura 128 closes by 12
+        {722, 1 + 30 + 90 + 1 + 30},
+        {723, 1 + 16 + 90 + 1 + 17},
+        {724, 1 + 16 + 90 + 1 + 17},
+        {725, 1 + 30 + 90 + 1 + 30},
+        {726, 1 + 16 + 90 + 1 + 17},
+        {727, 1 + 30 + 30 + 1 + 30},
+        {728, 1 + 32 + 240 + 1 + 60},
+        {729, 1 + 91 + 30 + 1 + 90},
+        {730, 1 + 11 + 62 + 12 + 11 + 24 + 12},  // grows 11 alone, then 62 sliding calls
+    };
+    for (const Case& c : cases)
+        for (int32_t side : {0, 1}) {
+            Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
+            const AnimRun run = RunAnimOnStage(c.id, side);
+            EXPECT_TRUE(run.ended) << "id " << c.id;
+            EXPECT_TRUE(run.faults.empty()) << "id " << c.id << ": " << (run.faults.empty() ? "" : run.faults[0]);
+            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side;
+        }
+}
+
+TEST_F(SkillAnimTest, TheStarsOf701LeaveAtOnceWhenTheFirstStrikesAndTheVolleyEndsEarly) {
+    // The target pulled 400 pixels toward the actor: each star strikes on
+    // the frame it leaves, which sends the next one out in the same call.
+    // All four leave on volley frame 0 (call 17), fade by 16 from 255 over 16
+    // frames, and the next call leaves the volley: no wait for frame 90.
+    Stage(AnimStage{{4.0f, 4.0f}, {Vec2{}, Vec2{400.0f, 0.0f}}, 701});
+    int launchedOnFirstFrame = -1;
+    const int running = StepThrough(701, 0, [&](int k) {
+        if (k == 17) launchedOnFirstFrame = int(SkillAnimParamD[0] + SkillAnimParamD[1] + SkillAnimParamD[2] +
+                                                SkillAnimParamD[3]);
+    });
+    EXPECT_EQ(launchedOnFirstFrame, 4);
+    // set-up, charge 16, volley 16, the leaving call, closing 11 (128 by 12)
+    EXPECT_EQ(running, 1 + 16 + 16 + 1 + 11);
+    const AnimRun run = RunAnimOnStage(701, 0);
+    EXPECT_EQ(SoundFrames(run, 89), std::vector<int>{17});
+    EXPECT_EQ(SoundFrames(run, 68), std::vector<int>{17});  // once a call
+    EXPECT_EQ(run.poses.back()[1], 2);
+    EXPECT_EQ(run.poses.back()[0], 0);
+
+    // The target 2000 pixels away: no star strikes, the volley runs to frame
+    // 90 and the stars leave 6 frames apart.
+    Stage(AnimStage{{4.0f, 4.0f}, {Vec2{}, Vec2{-2000.0f, 0.0f}}, 701});
+    const AnimRun far = RunAnimOnStage(701, 0);
+    EXPECT_EQ(far.framesRunning, 1 + 16 + 90 + 1 + 11);
+    EXPECT_TRUE(SoundFrames(far, 68).empty());
+    EXPECT_EQ(far.poses.back()[1], 0);
+}
+
+TEST_F(SkillAnimTest, TheHelixOf702WaitsForThePictureAndWindsOnlyTwelvePairs) {
+    for (int32_t side : {0, 1}) {
+        Stage(AnimStage{{4.0f, 4.0f}, {}, 702});
+        const Vec2 t = DollCentre(GetBattler(1 - side));
+        // The picture starts up on phase-1 frame 11 from the ground line at 8
+        // a frame and stops at the top of the target (centre - 128).
+        const double stop = double(t.y) - 128.0;
+        const int rises = int(std::ceil((490.0 - stop) / 8.0));
+        float lateLevels = 0.0f, topLevelA = 0.0f;
+        bool depthFollowsAngle = true;
+        const int running = StepThrough(702, side, [&](int) {
+            for (int i = 12; i < 16; ++i) lateLevels += SkillAnimAlpha[i] + SkillAnimAlpha[100 + i];
+            topLevelA = std::max(topLevelA, SkillAnimAlpha[0]);
+            // Behind the doll exactly while strand A stood on the upper half
+            // of its orbit (above its helix centre) when it was placed.
+            for (int i = 0; i < 12; ++i)
+                if (SkillAnimPhase == 2 && SkillAnimAlpha[i] > 0.0f &&
+                    SkillAnimPos[i].y != float(SkillAnimGoal[i].y) &&
+                    (SkillAnimParamB[i] == 1.0f) != (SkillAnimPos[i].y < SkillAnimGoal[i].y))
+                    depthFollowsAngle = false;
+        });
+        EXPECT_EQ(running, 1 + 11 + rises + 120 + 1 + 16 + 1) << side;
+        EXPECT_EQ(lateLevels, 0.0f);
+        EXPECT_EQ(topLevelA, 255.0f);
+        EXPECT_TRUE(depthFollowsAngle) << side;
+        // The two lights of a pair mirror each other about the target's centre line.
+        Stage(AnimStage{{4.0f, 4.0f}, {}, 702});
+        ResetSkillAnimWork();
+        for (int k = 0; k < 1 + 11 + rises + 37; ++k) RunSkillAnim(702, side);
+        ASSERT_EQ(SkillAnimPhase, 2);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(SkillAnimPos[i].x + SkillAnimPos[100 + i].x, 2.0 * t.x, 1e-3) << i;
+            EXPECT_FLOAT_EQ(SkillAnimPos[i].y, SkillAnimPos[100 + i].y) << i;
+        }
+    }
+}
+
+TEST_F(SkillAnimTest, ThePillarsOf703RollAsAWaveUnderAPinkTint) {
+    for (int32_t side : {0, 1}) {
+        float topTint = 0.0f, tintAtRiseEnd = 0.0f;
+        float before[61], after[61];
+        const AnimRun run = RunAnimOnStage(703, side);
+        StepThrough(703, side, [&](int k) {
+            topTint = std::max(topTint, SkillAnimAlpha[1001]);
+            if (k == 30) tintAtRiseEnd = SkillAnimAlpha[1001];
+            if (k == 40) std::copy(SkillAnimParamB, SkillAnimParamB + 61, before);
+            if (k == 42) std::copy(SkillAnimParamB, SkillAnimParamB + 61, after);
+        });
+        EXPECT_EQ(topTint, 64.0f);
+        EXPECT_EQ(tintAtRiseEnd, 64.0f);  // reached on rise frame 29
+        EXPECT_EQ(SkillAnimAlpha[1001], 0.0f);
+        EXPECT_EQ(SoundFrames(run, 82), std::vector<int>{1});
+        EXPECT_EQ(SoundFrames(run, 68), std::vector<int>{32});
+        // In two frames every pillar takes the length its neighbour toward
+        // the actor had: the wave runs half a pillar a frame toward the target.
+        for (int p = 1; p < 60; ++p) {
+            const int from = side == 0 ? p - 1 : p + 1;
+            EXPECT_NEAR(after[p], before[from], 1e-5) << p;
+        }
+        EXPECT_GT(std::fabs(after[30] - before[30]), 1e-3);
+    }
+}
+
+TEST_F(SkillAnimTest, TheBeamsOf704StrikeOneAfterAnotherWhileTheActorIsGone) {
+    const AnimRun run = RunAnimOnStage(704, 0);
+    EXPECT_EQ(SoundFrames(run, 40), std::vector<int>{0});
+    // Strike frame F of the strikes is call 32 + F; beams strike on 11, 21, 31.
+    EXPECT_EQ(SoundFrames(run, 82), (std::vector<int>{43, 53, 63}));
+    EXPECT_EQ(run.poses[42][1], 0);
+    EXPECT_EQ(run.poses[43][1], 2);
+    float actorAlphaInStrikes = 0.0f;
+    StepThrough(704, 0, [&](int k) {
+        if (k >= 32 && k < 92) actorAlphaInStrikes = std::max(actorAlphaInStrikes, GetBattler(0).spriteAlpha);
+        if (k == 43) {
+            EXPECT_EQ(SkillAnimScale[0], 2.0f);
+            EXPECT_EQ(SkillAnimPos[0].y, -64.0f);  // still hanging from above
+        }
+        if (k == 44) {
+            EXPECT_EQ(SkillAnimPos[0].y, 490.0f);  // on its ground point, sinking
+        }
+    });
+    EXPECT_EQ(actorAlphaInStrikes, 0.0f);
+    EXPECT_EQ(GetBattler(0).spriteAlpha, 255.0f);
+    EXPECT_EQ(GetBattler(0).spriteMode, 0);
+    // A beam that has sunk flips between struck and sinking at scale 0.
+    EXPECT_EQ(SkillAnimScale[0], 0.0f);
+}
+
+TEST_F(SkillAnimTest, TheBladesOf705FlyThroughTheTargetAtFullLevel) {
+    for (int32_t side : {0, 1}) {
+        const AnimRun run = RunAnimOnStage(705, side);
+        // Launch frames 0, 10, 20 of the flight (calls 17, 27, 37).
+        EXPECT_EQ(SoundFrames(run, 139), (std::vector<int>{17, 27, 37})) << side;
+        EXPECT_EQ(SoundFrames(run, 68).size(), 3u) << side;  // one strike each
+        EXPECT_EQ(run.poses.back()[1 - side], 2);
+    }
+    float lowestFlying = 255.0f;
+    StepThrough(705, 1, [&](int k) {
+        if (k >= 40 && k < 107)
+            for (int i = 0; i < 3; ++i) lowestFlying = std::min(lowestFlying, SkillAnimAlpha[i]);
+    });
+    EXPECT_EQ(lowestFlying, 255.0f);
+}
+
+TEST_F(SkillAnimTest, TheRingsOf722And725CrossToTheOtherDoll) {
+    for (uint16_t id : {722, 725}) {
+        const AnimRun run = RunAnimOnStage(id, 1);
+        EXPECT_EQ(SoundFrames(run, 88), std::vector<int>{32});
+        const float ax = DollCentre(GetBattler(1)).x, tx = DollCentre(GetBattler(0)).x;
+        float afterMoves = 0.0f;
+        StepThrough(id, 1, [&](int k) {
+            if (k == 90) afterMoves = SkillAnimPos[0].x;
+            if (k == 121) {
+                // The switch puts both rings exactly on their goals.
+                EXPECT_EQ(SkillAnimPos[0].x, tx);
+                EXPECT_EQ(SkillAnimPos[1].x, ax);
+            }
+        });
+        EXPECT_NEAR(afterMoves, tx, 0.01);
+        // The darkening's last step lands a little below 0 and is held there.
+        EXPECT_EQ(SkillAnimAlpha[1001], 0.0f);
+    }
+}
+
+TEST_F(SkillAnimTest, TheEmblemsTurnByTheirMembersStepAndSide) {
+    struct Case {
+        uint16_t id;
+        int32_t side;
+        double degreesPerFrame;  // after 90 turning frames
+        float y;
+    };
+    const Case cases[] = {
+        {723, 0, -4.0, 240.0f}, {723, 1, 4.0, 240.0f}, {726, 0, -4.0, 240.0f},
+        {724, 0, -6.0, 300.0f}, {724, 1, 6.0, 300.0f},
+    };
+    for (const Case& c : cases) {
+        const AnimRun run = RunAnimOnStage(c.id, c.side);
+        EXPECT_EQ(SoundFrames(run, 74), std::vector<int>{16}) << c.id;
+        StepThrough(c.id, c.side, [&](int k) {
+            if (k != 107) return;
+            EXPECT_NEAR(SkillAnimAngle[0] * 180.0 / 3.14159265358979, 90.0 * c.degreesPerFrame, 1e-2) << c.id;
+            EXPECT_EQ(SkillAnimPos[0].y, c.y);
+            EXPECT_EQ(SkillAnimAlpha[0], 255.0f);
+        });
+    }
+}
+
+TEST_F(SkillAnimTest, TheGhostOf727SwellsAFifthAndComesBackExactly) {
+    Battler& actor = GetBattler(0);
+    actor.spriteScaleX = 1.25f;
+    actor.spriteScaleY = 0.75f;
+    float lowestAlpha = 255.0f;
+    const int running = StepThrough(727, 0, [&](int k) {
+        lowestAlpha = std::min(lowestAlpha, actor.spriteAlpha);
+        if (k == 30) {
+            EXPECT_EQ(actor.spriteScaleX, float(1.25 + 0.2));
+            EXPECT_EQ(actor.spriteScaleY, float(0.75 + 0.2));
+            EXPECT_EQ(actor.spriteAlpha, 128.0f);
+        }
+    });
+    EXPECT_EQ(running, 92);
+    EXPECT_EQ(lowestAlpha, 128.0f);
+    EXPECT_EQ(actor.spriteScaleX, 1.25f);
+    EXPECT_EQ(actor.spriteScaleY, 0.75f);
+    EXPECT_EQ(actor.spriteAlpha, 255.0f);
+    EXPECT_EQ(actor.spriteMode, 0);
+}
+
+TEST_F(SkillAnimTest, TheSilhouettesOf728StartSixtyFramesApart) {
+    const AnimRun run = RunAnimOnStage(728, 0);
+    EXPECT_EQ(SoundFrames(run, 39), (std::vector<int>{33, 93}));
+    StepThrough(728, 0, [](int) {});
+    // Silhouette 0 faded with the darkening; silhouette 1 stays where it
+    // stopped after 180 moves of 8.
+    EXPECT_EQ(SkillAnimAlpha[0], 0.0f);
+    EXPECT_EQ(SkillAnimAlpha[1], 255.0f);
+    EXPECT_EQ(SkillAnimPos[1].y, 1440.0f);
+    EXPECT_EQ(SkillAnimPos[0].y, float(720.0 - 240.0 * 8.0));
+}
+
+TEST_F(SkillAnimTest, TheEmblemOf729StopsAt240AndTurnsWithTheSide) {
+    for (int32_t side : {0, 1}) {
+        float top = 0.0f;
+        int firstFall = -1;
+        float previous = 0.0f;
+        StepThrough(729, side, [&](int k) {
+            top = std::max(top, SkillAnimAlpha[0]);
+            if (firstFall < 0 && SkillAnimAlpha[0] < previous) firstFall = k;
+            previous = SkillAnimAlpha[0];
+            if (k == 10) {
+                EXPECT_EQ(SkillAnimAngle[0] > 0.0f, side == 0);
+            }
+        });
+        EXPECT_EQ(top, 240.0f);
+        EXPECT_EQ(firstFall, 153);  // call 154
+        EXPECT_EQ(SkillAnimAlpha[0], 0.0f);
+    }
+}
+
+TEST_F(SkillAnimTest, TheAuraOf730GrowsBeforeItSlidesAndTheBurstUsesTheActorsSize) {
+    Stage(AnimStage{{2.0f, 4.0f}, {}, 730});
+    const float ax = DollCentre(GetBattler(0)).x, tx = DollCentre(GetBattler(1)).x;
+    std::vector<float> xs;
+    const int running = StepThrough(730, 0, [&](int k) {
+        xs.push_back(SkillAnimPos[1000].x);
+        if (k == 1) {
+            EXPECT_EQ(SkillAnimScale[0], 2.0f);  // the actor's size class
+            EXPECT_EQ(SkillAnimPos[0].y, 490.0f - 16.0f);
+            EXPECT_EQ(SkillAnimPos[0].x, tx);
+        }
+    });
+    // Size 2: 72 is reached by 6 a call on call 13 (index 12), as at size 4.
+    EXPECT_EQ(running, 133);
+    EXPECT_EQ(xs[11], ax);
+    EXPECT_NE(xs[12], ax);
+    EXPECT_EQ(xs[73], tx);
+    const AnimRun run = RunAnimOnStage(730, 0);
+    EXPECT_EQ(SoundFrames(run, 88), std::vector<int>{74});
+    EXPECT_EQ(run.poses[1][0], 1);
+    EXPECT_EQ(run.poses[121][0], 0);
+}
+
+TEST_F(SkillAnimTest, TheBorrowingEmblemsDrawTheImagesOtherSkillsLoad) {
+    // 726 draws the second cell of the image 723 loads, 729 the image 724
+    // loads; with that image failed (-1) the frame draws nothing of it.
+    struct Case {
+        uint16_t id;
+        int32_t* handle;
+    };
+    const Case cases[] = {{726, &MeanImages[1]}, {729, &CrossChangeImage}};
+    for (const Case& c : cases) {
+        const int32_t loaded = *c.handle;
+        ASSERT_GT(loaded, 0) << c.id;
+        for (int32_t handle : {loaded, -1}) {
+            *c.handle = handle;
+            AnimRunOptions options;
+            options.keepTraces = true;
+            const AnimRun traced = RunAnimOnStage(c.id, 1, options);
+            int drawn = 0;
+            for (const DrawCommand& d : traced.traces[40]) drawn += d.image == loaded ? 1 : 0;
+            EXPECT_EQ(drawn, handle == loaded ? 1 : 0) << c.id;
+            EXPECT_TRUE(traced.ended);
+        }
+        *c.handle = loaded;
+    }
+}
