@@ -217,11 +217,12 @@ void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross) {
     }
 }
 
-void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perSlotCell, bool withAngle) {
+void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perSlotCell, bool withAngle,
+                      int mode) {
     BeginAnimDraw();
     DrawUprightAura(auraImage);
     for (int i = 0; i < count; ++i)
-        DrawVisible(i, kBlendAdd, perSlotCell ? images[int(SkillAnimParamC[i]) % 15] : images[0], withAngle);
+        DrawVisible(i, mode, perSlotCell ? images[int(SkillAnimParamC[i]) % 15] : images[0], withAngle);
     EndAnimDraw();
 }
 

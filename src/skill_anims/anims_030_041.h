@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/draw.h"
+
 extern int32_t TriEffectImage;  // trieffect.png
 
 // The hit-and-fade volley of `count` projectiles from slot 0 (ParamA launch
@@ -30,9 +32,11 @@ void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross);
 // `scale` (0: 1 + GetRandom(10)), launched `launchStep` frames apart, with a
 // random colour cell (ParamC) when asked.
 void OrbStreamSetUp(int32_t side, int count, double speed, double scale, int launchStep, bool colourCells);
-// The upright aura and `count` shots added at their levels: cell ParamC of
-// `images` each, or images[0] for all; at their angles or at 0.
-void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perSlotCell, bool withAngle);
+// The upright aura and `count` shots added (or in blend `mode`) at their
+// levels: cell ParamC of `images` each, or images[0] for all; at their angles
+// or at 0.
+void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perSlotCell, bool withAngle,
+                      int mode = kBlendAdd);
 
 // The burst at the actor's feet, read by its draw layers: position
 // SkillAnimPos[0], scale SkillAnimScale[0], level SkillAnimAlpha[0], counter

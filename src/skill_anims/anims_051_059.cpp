@@ -218,13 +218,15 @@ int RunSparkleCycle(int slot) {
     return 0;
 }
 
-void DrawSparkleFront(int slot) {
+void DrawSparkleFront(int slot) { DrawSparkleFront(slot, SkillEffectSheets.kiran); }
+
+void DrawSparkleFront(int slot, const int32_t* cells) {
     BeginAnimDraw();
     const int level = LevelOf(SkillAnimAlpha[slot]);
     if (level > 0) {
         SetBlendMode(kBlendAlpha, level);
         DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, double(SkillAnimScale[slot]), 0.0,
-                          SkillEffectSheets.kiran[int(SkillAnimParamA[slot])], 1, 0);
+                          cells[int(SkillAnimParamA[slot])], 1, 0);
     }
     EndAnimDraw();
 }

@@ -52,6 +52,8 @@ void StartSparkle(int slot, Vec2 position);
 // Cells 0, 1, 2, 1, six frames each; 1 (level then 0) when back at cell 0.
 int RunSparkleCycle(int slot);
 void DrawSparkleFront(int slot);
+// The same sprite with its cell taken from `cells` in place of kiran.png.
+void DrawSparkleFront(int slot, const int32_t* cells);
 
 // The trail rings of sixteen points (slots 0-15): points 0, 4, 8 and 12 as
 // `image` of kabe.png with its point (28, pivotY) on theirs; `levels` null

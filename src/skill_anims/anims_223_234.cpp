@@ -289,7 +289,9 @@ void SkillAnimDrawFront229(int32_t) {
 // ================================ Skill 230 ===============================================
 // Seeds 0-2: launch frame ParamA, hit ParamB.
 
-int SkillAnimStep230(int32_t side) {
+int SkillAnimStep230(int32_t side) { return BouncingSeedStep(side, false); }
+
+int BouncingSeedStep(int32_t side, bool bounceOffTarget) {
     switch (SkillAnimPhase) {
     case 0: {
         const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
@@ -325,7 +327,12 @@ int SkillAnimStep230(int32_t side) {
             }
             GroundBounce(k);
             if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
-                SkillAnimAlpha[k] = 0.0f;
+                if (bounceOffTarget) {
+                    SkillAnimVel[k].y = float(-0.8 * double(SkillAnimVel[k].y));
+                    SkillAnimVel[k].x = float(0.5 * double(SkillAnimVel[k].x));
+                } else {
+                    SkillAnimAlpha[k] = 0.0f;
+                }
                 SkillAnimParamB[k] = 1.0f;
                 hit.Play(68);
                 SetDollPose(AnimTarget(side), PoseHit);

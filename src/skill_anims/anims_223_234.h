@@ -44,6 +44,11 @@ void SkillAnimDrawBack228(int32_t side);
 void SkillAnimDrawFront228(int32_t side);
 int SkillAnimStep229(int32_t side);
 void SkillAnimDrawFront229(int32_t side);
+// Skill 230's three seeds thrown in arcs that bounce on the ground; with
+// `bounceOffTarget` a seed that hits the target keeps its level and bounces
+// off it (vertical speed -0.8 times itself, horizontal halved) instead of
+// vanishing.
+int BouncingSeedStep(int32_t side, bool bounceOffTarget);
 int SkillAnimStep230(int32_t side);
 void SkillAnimDrawFront230(int32_t side);
 int SkillAnimStep231(int32_t side);

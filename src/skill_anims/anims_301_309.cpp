@@ -286,10 +286,10 @@ void MovePiece(int k) {
     }
 }
 
-void DropFrame(int32_t side, int f) {
+void DropFrame(int32_t side, int f, int pieces) {
     if (f == 1) PlaySoundEffect(108);
     OncePerCallSound hit;
-    for (int k = 0; k < kPieces; ++k) {
+    for (int k = 0; k < pieces; ++k) {
         if (double(SkillAnimParamA[k]) <= double(f)) {
             if (double(SkillAnimParamA[k]) == double(f)) SkillAnimAlpha[k] = 255.0f;
             MovePiece(k);
@@ -310,7 +310,7 @@ void DropFrame(int32_t side, int f) {
                 SkillAnimParamB[kBall] = 1.0f;
                 if (!hit.requested) PlaySoundEffect(109);
                 SetDollPose(AnimTarget(side), PoseHit);
-                for (int k = 0; k < kPieces; ++k) {
+                for (int k = 0; k < pieces; ++k) {
                     SkillAnimParamB[k] = 2.0f;
                     SkillAnimVel[k] = Vec2{float(GetRandom(31) - 16), -16.0f};
                 }
@@ -333,14 +333,16 @@ void DropFrame(int32_t side, int f) {
 }
 }  // namespace
 
-int SkillAnimStep304(int32_t side) {
+int SkillAnimStep304(int32_t side) { return IronBallDropStep(side, kPieces, 65, 8.0, false); }
+
+int IronBallDropStep(int32_t side, int pieces, int ballLaunch, double tintRise, bool endFrameAtOnce) {
     Battler& actor = AnimActor(side);
     const float size = DollSize(actor);
     switch (SkillAnimPhase) {
     case 0: {
         const Vec2 t = DollCentre(AnimTarget(side));
         const double ts = DollSize(AnimTarget(side));
-        for (int k = 0; k < kPieces; ++k) {
+        for (int k = 0; k < pieces; ++k) {
             SkillAnimPos[k] = Vec2{float(double(t.x) - 32.0 * ts + 8.0 * ts * double(k / 2) + 4.0), -128.0f};
             SkillAnimVel[k] = Vec2{};
             SkillAnimAngle[k] = 0.0f;
@@ -353,7 +355,7 @@ int SkillAnimStep304(int32_t side) {
         SkillAnimVel[kBall] = Vec2{};
         SkillAnimAlpha[kBall] = 0.0f;
         SkillAnimScale[kBall] = 4.0f;
-        SkillAnimParamA[kBall] = 65.0f;
+        SkillAnimParamA[kBall] = float(ballLaunch);
         SkillAnimParamB[kBall] = SkillAnimParamC[kBall] = 0.0f;
         SkillAnimParamE[kBall] = SkillAnimParamF[kBall] = 0.0f;
         actor.tintColour = int32_t(MakeColor(255, 0, 0));
@@ -365,16 +367,19 @@ int SkillAnimStep304(int32_t side) {
     }
     case 1:  // charge: 16 frames, the set-up's included
         if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
+        if (tintRise != 0.0) actor.tintLevel = RaisedLevel(actor.tintLevel, tintRise, 128.0);
         GrowChargeAura(size, 4.0, 48.0);
         TurnChargeAura();
         if (SkillAnimFrame >= 16) AdvanceAnimPhase();
         return 1;
     case 2:  // the drop: frames 1-239 at most
-        if (PhaseOver(239)) return 1;
-        TurnChargeAura();
-        DropFrame(side, ++SkillAnimFrame);
-        return 1;
+        if (!PhaseOver(239)) {
+            TurnChargeAura();
+            DropFrame(side, ++SkillAnimFrame, pieces);
+            return 1;
+        }
+        if (!endFrameAtOnce) return 1;
+        [[fallthrough]];
     case 3:
         if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
         actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);

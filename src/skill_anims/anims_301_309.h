@@ -32,6 +32,12 @@ void SkillAnimLoad302();
 void SkillAnimFree302();
 int SkillAnimStep303(int32_t side);
 void SkillAnimDrawFront303(int32_t side);
+// The iron ball dropped on the target (slot 100) after `pieces` metal pieces
+// (slots 0..pieces - 1, at most 16) fall and scatter; the ball starts
+// falling on drop frame `ballLaunch`, and the actor's red tint rises by
+// `tintRise` a charge frame up to 128 (0: it stays at 0). The call that ends
+// the drop also does the first closing frame when `endFrameAtOnce`.
+int IronBallDropStep(int32_t side, int pieces, int ballLaunch, double tintRise, bool endFrameAtOnce);
 int SkillAnimStep304(int32_t side);
 void SkillAnimDrawBack304(int32_t side);
 // The iron ball (slot 100: position, scale, level; the dent's level in

@@ -37,6 +37,7 @@
 #include "skill_anims/anims_254_265.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_310_319.h"
+#include "skill_anims/anims_320_329.h"
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/anims_751_755.h"
@@ -239,6 +240,17 @@ const SkillAnimRow kSkillAnimRows[] = {
     {317, SkillAnimStep317, nullptr, SkillAnimDrawFront317, nullptr, nullptr},  // focus lines
     {318, SkillAnimStep318, DrawScreenTintOrange, SkillAnimDrawFront317, nullptr, nullptr},  // lunge, orange tint
     {319, SkillAnimStep319, nullptr, nullptr, nullptr, nullptr},  // silver glow
+    // Skills 320-329.
+    {320, SkillAnimStep320, nullptr, SkillAnimDrawFront320, nullptr, nullptr},  // flash at the actor
+    {321, SkillAnimStep321, DrawScreenDarken, SkillAnimDrawFront321, SkillAnimLoad321, SkillAnimFree321},  // white tiger
+    {322, SkillAnimStep322, nullptr, SkillAnimDrawFront322, nullptr, nullptr},  // traps thrown
+    {323, SkillAnimStep323, nullptr, SkillAnimDrawFront323, nullptr, nullptr},  // bouncing knives
+    {324, SkillAnimStep324, nullptr, SkillAnimDrawFront324, nullptr, nullptr},  // iron balls bounce off
+    {325, SkillAnimStep325, nullptr, SkillAnimDrawFront325, nullptr, nullptr},  // three knives
+    {326, SkillAnimStep326, nullptr, SkillAnimDrawFront326, nullptr, nullptr},  // three beams
+    {327, SkillAnimStep327, nullptr, SkillAnimDrawFront327, nullptr, nullptr},  // talismans
+    {328, SkillAnimStep328, SkillAnimDrawBack328, SkillAnimDrawFront328, SkillAnimLoad328, SkillAnimFree328},  // spikes
+    {329, SkillAnimStep329, nullptr, SkillAnimDrawFront304, nullptr, nullptr},  // iron ball dropped
     {351, SkillAnimStep351, SkillAnimDrawBack351, SkillAnimDrawFront351, nullptr, nullptr},  // whirlwind lift
     {352, SkillAnimStep352, SkillAnimDrawBack352, SkillAnimDrawFront352, SkillAnimLoad352, SkillAnimFree352},  // wind backdrop, streaks
     {353, SkillAnimStep353, nullptr, SkillAnimDrawFront353, SkillAnimLoad353, SkillAnimFree353},  // wind javelins

@@ -26,6 +26,8 @@
 #include "skill_anims/template_spin_shot.h"
 #include "skill_anims/template_volley.h"
 #include "skill_anims/anims_310_319.h"
+#include "skill_anims/anims_301_309.h"
+#include "skill_anims/anims_320_329.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
 
@@ -69,6 +71,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {307, "S-F--"}, {308, "S-F--"}, {309, "S-F--"},
     {310, "S-F--"}, {311, "S-F--"}, {312, "S-F--"}, {313, "SBF--"}, {314, "S-FLR"}, {315, "S-F--"},
     {316, "S-F--"}, {317, "S-F--"}, {318, "SBF--"}, {319, "S----"},
+    {320, "S-F--"}, {321, "SBFLR"}, {322, "S-F--"}, {323, "S-F--"}, {324, "S-F--"}, {325, "S-F--"},
+    {326, "S-F--"}, {327, "S-F--"}, {328, "SBFLR"}, {329, "S-F--"},
     {351, "SBF--"}, {352, "SBFLR"}, {353, "S-FLR"}, {354, "S-F--"}, {355, "S-F--"}, {356, "S-F--"},
     {357, "S-F--"}, {358, "SBF--"}, {359, "SBFLR"}, {360, "SBFLR"}, {361, "S-F--"},
     {362, "SBF--"},
@@ -164,6 +168,8 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[227], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[228], SkillAnimStep222);
     EXPECT_EQ(SkillAnimTables.drawBack[362], DrawScreenTintGreen);
+    EXPECT_EQ(SkillAnimTables.drawBack[321], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawFront[329], SkillAnimDrawFront304);
     // The volley's members share four steps; 809 draws the burst that 664 loads.
     EXPECT_EQ(SkillAnimTables.step[566], SkillAnimStep524);
     EXPECT_EQ(SkillAnimTables.step[680], SkillAnimStep623);

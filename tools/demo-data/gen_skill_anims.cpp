@@ -173,6 +173,9 @@ const AnimImage kAnimImages[] = {
     {"anmaku.png", false, 1, 1, 1, 960, 720},
     // Skills 310-319.
     {"shakegear.png", true, 2, 2, 1, 44, 44},
+    // Skills 320-329 (bale_2.png: a spike on its point (4, 42); its size is the demo's).
+    {"byakko.png", true, 2, 2, 1, 118, 102},
+    {"bale_2.png", false, 1, 1, 1, 8, 48},
     // Skills 351-361 (the bands: copies 1080 pixels apart at scale 4; the
     // backdrop of skill 352: copies 512 pixels apart at scale 4).
     {"fuuenfoehn.png", false, 1, 1, 1, 240, 128},
