@@ -30,10 +30,6 @@ void EnterFirstPhase() {
     SkillAnimFrame = 0;
 }
 
-bool HitsTarget(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-
 bool AnyLevel(int first, int count) {
     for (int i = first; i < first + count; ++i)
         if (SkillAnimAlpha[i] > 0.0f) return true;
