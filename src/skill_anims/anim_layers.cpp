@@ -30,8 +30,10 @@ void DrawSpriteLayer(int first, int last, int mode, int image, bool useAngle, in
 }
 
 void DrawAuraLayer(AuraForm form, int mode, int image, int slot, int level) {
-    const Vec2 c = SkillAnimPos[slot];
-    const double r = SkillAnimScale[slot], a = SkillAnimParamC[slot];
+    DrawAuraQuad(form, mode, image, SkillAnimPos[slot], SkillAnimScale[slot], SkillAnimParamC[slot], level);
+}
+
+void DrawAuraQuad(AuraForm form, int mode, int image, Vec2 c, double r, double a, int level) {
     const double sx = form == AuraForm::Upright ? 0.5 : 1.0, sy = form == AuraForm::Ground ? 0.5 : 1.0;
     float x[4], y[4];
     for (int k = 0; k < 4; ++k) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "framework/constants.h"
+
 // Bilinear sampling for the draws that follow.
 void BeginAnimDraw();
 // Blend alpha at 255 and nearest sampling.
@@ -91,3 +93,8 @@ constexpr int kNoteCellOfSlot = -1;
 // kNoteCellOfSlot the slot's own, at SkillAnimAngle or, without `useAngle`,
 // upright. A slot at level 0, or naming no sheet or cell, draws nothing.
 void DrawNoteLayer(int count, int cell, bool useAngle);
+
+// --- Skills 416-424 -------------------------------------------------------------------
+// A quad drawn the way of the charge aura around any centre: radius `r`,
+// rotation `degrees` (DrawAuraLayer is this for a slot's aura).
+void DrawAuraQuad(AuraForm form, int mode, int image, Vec2 centre, double r, double degrees, int level = 255);

@@ -248,6 +248,10 @@ void SkillAnimFree122() { FreeSkillEffectImage(SuzakuImage, 2); }
 // Shots 0-2: ParamA launch frame, ParamB cell.
 
 int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
+    return ThreeShotVolleyStep(side, ThreeShotValues{launchSound, -kPi / 2.0, 3.0, false});
+}
+
+int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
     Battler& actor = AnimActor(side);
     const float s = DollSize(actor);
     switch (SkillAnimPhase) {
@@ -259,11 +263,11 @@ int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
         for (int i = 0; i < 3; ++i) {
             SkillAnimPos[i] = p;
             PolarToVector(SkillAnimVel[i], float(theta), 16.0f);
-            SkillAnimAngle[i] = float(theta - kPi / 2.0);
-            SkillAnimScale[i] = 3.0f;
+            SkillAnimAngle[i] = float(theta + v.angleOffset);
+            SkillAnimScale[i] = float(v.scale);
             SkillAnimAlpha[i] = 0.0f;
             SkillAnimParamA[i] = float(launches[i]);
-            SkillAnimParamB[i] = 0.0f;
+            SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;
         }
         StartChargeAura(p);
         SkillAnimPhase = 1;
@@ -285,9 +289,12 @@ int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
                 MoveSprite(i);
                 if (c == at) {
                     SkillAnimAlpha[i] = 255.0f;
-                    launch.Play(launchSound);
+                    launch.Play(v.launchSound);
                 }
-                SkillAnimParamB[i] = float(((c - at) / 2) % 3);
+                if (v.cellCycle)
+                    CycleCells(SkillAnimParamC[i], SkillAnimParamB[i], 0, 3);
+                else
+                    SkillAnimParamB[i] = float(((c - at) / 2) % 3);
             }
             bool anyShown = false;
             for (int i = 0; i < 3; ++i) {

@@ -22,6 +22,16 @@ void DrawBeastSummon(const int32_t* sheet);
 // requesting `launchSound` (75 for skill 123); its draw-front the flat aura
 // of `auraImage` and the shots from cells 0-2 of `shotCells`.
 int ThreeShotVolleyStep(int32_t side, uint8_t launchSound);
+// The same volley with its shots drawn at `angleOffset` from their direction
+// (-pi / 2 for skill 123), at `scale` (3), their cells either counted from
+// the launch (cell (frames since launch / 2) mod 3 in ParamB) or, with
+// `cellCycle`, the usual 4-frame cycle of cells 0-2 (cell ParamB, timer ParamC).
+struct ThreeShotValues {
+    uint8_t launchSound;
+    double angleOffset, scale;
+    bool cellCycle;
+};
+int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& values);
 void DrawThreeShotVolley(int auraImage, const int32_t* shotCells);
 
 // The sprite-list layer: elements 0..count - 1, each while its level shows,

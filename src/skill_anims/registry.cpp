@@ -43,6 +43,7 @@
 #include "skill_anims/anims_751_755.h"
 #include "skill_anims/anims_401_405.h"
 #include "skill_anims/anims_406_415.h"
+#include "skill_anims/anims_416_424.h"
 #include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_801_820.h"
@@ -280,6 +281,16 @@ const SkillAnimRow kSkillAnimRows[] = {
     {413, SkillAnimStep413, nullptr, SkillAnimDrawFront413, SkillAnimLoad413, SkillAnimFree413},  // charging sphere
     {414, SkillAnimStep414, nullptr, SkillAnimDrawFront414, nullptr, nullptr},  // magnetic field
     {415, SkillAnimStep415, nullptr, SkillAnimDrawFront415, nullptr, nullptr},  // shrinking rings
+    // Skills 416-424.
+    {416, SkillAnimStep416, nullptr, SkillAnimDrawFront416, SkillAnimLoad416, SkillAnimFree416},  // thunder cage
+    {417, SkillAnimStep417, nullptr, SkillAnimDrawFront417, nullptr, nullptr},  // three javelins
+    {418, SkillAnimStep418, nullptr, SkillAnimDrawFront418, nullptr, nullptr},  // sparks from above
+    {419, SkillAnimStep419, nullptr, SkillAnimDrawFront419, nullptr, nullptr},  // lightning chains
+    {420, SkillAnimStep420, nullptr, SkillAnimDrawFront420, nullptr, nullptr},  // four falling bolts
+    {421, SkillAnimStep421, nullptr, SkillAnimDrawFront421, nullptr, nullptr},  // fan of talismans
+    {422, SkillAnimStep422, nullptr, SkillAnimDrawFront422, nullptr, nullptr},  // two falling bolts
+    {423, SkillAnimStep423, nullptr, SkillAnimDrawFront423, nullptr, nullptr},  // bolt and vortices
+    {424, SkillAnimStep424, nullptr, SkillAnimDrawFront424, nullptr, nullptr},  // spinning spark ball
     // Skills 457-462.
     {457, SkillAnimStep457, SkillAnimDrawBack457, SkillAnimDrawFront457, nullptr, nullptr},  // light cannons
     {458, SkillAnimStep458, DrawScreenDarken, SkillAnimDrawFront458, SkillAnimLoad458, SkillAnimFree458},  // arc, pillars

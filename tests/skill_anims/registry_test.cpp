@@ -79,6 +79,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {401, "SBFLR"}, {402, "S-F--"}, {403, "S-FLR"}, {404, "S-F--"}, {405, "S-F--"},
     {406, "S-FLR"}, {407, "S-FLR"}, {408, "S-FLR"}, {409, "S-F--"}, {410, "S-F--"}, {411, "S-FLR"},
     {412, "S-FLR"}, {413, "S-FLR"}, {414, "S-F--"}, {415, "S-F--"},
+    {416, "S-FLR"}, {417, "S-F--"}, {418, "S-F--"}, {419, "S-F--"}, {420, "S-F--"}, {421, "S-F--"},
+    {422, "S-F--"}, {423, "S-F--"}, {424, "S-F--"},
     {457, "SBF--"}, {458, "SBFLR"}, {459, "S-FLR"}, {460, "S-FLR"}, {461, "S-FLR"}, {462, "S-FLR"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},

@@ -194,6 +194,8 @@ const AnimImage kAnimImages[] = {
     {"rakurai_syo.png", true, 9, 3, 3, 26, 48},
     {"shiden.png", true, 3, 3, 1, 26, 48},
     {"lightningcharge.png", false, 1, 1, 1, 64, 64},
+    // Skills 416-424 (thunderbale.png is a whole image; its size is the demo's).
+    {"thunderbale.png", false, 1, 1, 1, 64, 64},
     // Skills 457-462 (whole images: the arc 270 x 92 about its point
     // (135, 46), the two fields of the demo's size).
     {"arclight.png", false, 1, 1, 1, 270, 92},
