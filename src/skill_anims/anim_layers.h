@@ -91,3 +91,9 @@ constexpr int kNoteCellOfSlot = -1;
 // kNoteCellOfSlot the slot's own, at SkillAnimAngle or, without `useAngle`,
 // upright. A slot at level 0, or naming no sheet or cell, draws nothing.
 void DrawNoteLayer(int count, int cell, bool useAngle);
+
+// --- Skills 657-662 -------------------------------------------------------------------
+// A picture laid over the field: `image` at the slot's position truncated to
+// whole pixels, at its scale and angle 0, in blend alpha at the slot's level
+// (truncated) when that is above 0; `transparent` 0 draws it opaque.
+void DrawBackdropLayer(int slot, int image, int transparent, int flip);
