@@ -40,16 +40,6 @@ Vec2 FrontPoint(int32_t side) {
 
 int HadoudanCell(float cell) { return Sheets().hadoudan_2[18 + int(cell)]; }
 
-// A picture at the slot's position truncated to whole pixels, at its scale
-// and level (blend alpha), when the level truncates above 0.
-void DrawBackdrop(int slot, int image, int flip) {
-    const int level = LevelOf(SkillAnimAlpha[slot]);
-    if (level <= 0) return;
-    SetBlendMode(kBlendAlpha, level);
-    DrawImageRotated(int(SkillAnimPos[slot].x), int(SkillAnimPos[slot].y), double(SkillAnimScale[slot]), 0.0, image, 1,
-                     flip);
-}
-
 // --- 651 -------------------------------------------------------------------------------
 constexpr int kStar = 0;
 
@@ -702,8 +692,8 @@ void SkillAnimDrawFront654(int32_t side) {
 
 void SkillAnimDrawBack655(int32_t side) {
     BeginAnimDraw();
-    DrawBackdrop(kBackdrop, ShinkuuHadanken1Image, 0);
-    DrawBackdrop(kSecondBackdrop, ShinkuuHadanken2Image, side == 1 ? 1 : 0);
+    DrawBackdropLayer(kBackdrop, ShinkuuHadanken1Image, 1, 0);
+    DrawBackdropLayer(kSecondBackdrop, ShinkuuHadanken2Image, 1, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
 
