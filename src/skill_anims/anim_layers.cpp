@@ -140,3 +140,13 @@ void DrawNoteLayer(int count, int cell, bool useAngle) {
                        useAngle ? double(SkillAnimAngle[i]) : 0.0);
     }
 }
+
+// --- Skills 657-662 -------------------------------------------------------------------
+
+void DrawBackdropLayer(int slot, int image, int transparent, int flip) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    SetBlendMode(kBlendAlpha, level);
+    DrawImageRotated(int(SkillAnimPos[slot].x), int(SkillAnimPos[slot].y), double(SkillAnimScale[slot]), 0.0, image,
+                     transparent, flip);
+}

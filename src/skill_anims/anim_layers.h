@@ -98,3 +98,8 @@ void DrawNoteLayer(int count, int cell, bool useAngle);
 // A quad drawn the way of the charge aura around any centre: radius `r`,
 // rotation `degrees` (DrawAuraLayer is this for a slot's aura).
 void DrawAuraQuad(AuraForm form, int mode, int image, Vec2 centre, double r, double degrees, int level = 255);
+// --- Skills 657-662 -------------------------------------------------------------------
+// A picture laid over the field: `image` at the slot's position truncated to
+// whole pixels, at its scale and angle 0, in blend alpha at the slot's level
+// (truncated) when that is above 0; `transparent` 0 draws it opaque.
+void DrawBackdropLayer(int slot, int image, int transparent, int flip);

@@ -189,10 +189,10 @@ void TurnOrbitElement(int slot, int32_t side);
 // it has not struck (onStart(k, true)) and then launched if it is not yet
 // (onStart(k, false)); every one, started or not, is tested for its first
 // strike (onHit(k), the target's hit pose), and those that struck lose 16 of
-// level a frame.
+// level a frame (unless `fadeStruck` is false: they fly on through the target).
 // The slots may begin at `first`.
 template <typename Start, typename Hit>
-void FlyAtTarget(int32_t side, int count, int32_t n, Start onStart, Hit onHit, int first = 0) {
+void FlyAtTarget(int32_t side, int count, int32_t n, Start onStart, Hit onHit, int first = 0, bool fadeStruck = true) {
     Battler& target = AnimTarget(side);
     for (int k = first; k < first + count; ++k) {
         if (n >= int32_t(SkillAnimParamB[k])) {
@@ -204,7 +204,7 @@ void FlyAtTarget(int32_t side, int count, int32_t n, Start onStart, Hit onHit, i
             onHit(k);
             SetDollPose(target, PoseHit);
         }
-        if (SkillAnimParamC[k] == 1.0f) LowerLevel(SkillAnimAlpha[k], 16.0);
+        if (fadeStruck && SkillAnimParamC[k] == 1.0f) LowerLevel(SkillAnimAlpha[k], 16.0);
     }
 }
 

@@ -38,79 +38,7 @@ Vec2 FrontPoint(int32_t side) {
                 DollCentre(AnimTarget(side)).y};
 }
 
-// --- The projectile of 651, 652 and 653 --------------------------------------------------
-// It waits in front of the actor at the target's height for its start frame,
-// then flies at 46 a frame toward the target, turned a quarter, at scale 4.
-void SetUpProjectile(int32_t side, float startFrame) {
-    const double sigma = AnimDirection(side);
-    SkillAnimPos[kShot] = FrontPoint(side);
-    SkillAnimVel[kShot] = Vec2{float(46.0 * sigma), 0.0f};
-    SkillAnimAngle[kShot] = float(sigma * (kPi * 0.5));
-    SkillAnimScale[kShot] = 4.0f;
-    SkillAnimAlpha[kShot] = 0.0f;
-    SkillAnimParamB[kShot] = startFrame;
-    SkillAnimParamC[kShot] = SkillAnimParamD[kShot] = 0.0f;  // struck, started
-    SkillAnimParamF[kShot] = SkillAnimParamE[kShot] = 0.0f;  // cell timer, cell
-}
-
-// Strike and fade: the first strike sounds, sets the target's hit pose and
-// stops the projectile; a struck one loses 16 of level a call, and once its
-// level is out the phase ends at its next call.
-void StrikeAndFade(int32_t side) {
-    Battler& target = AnimTarget(side);
-    if (HitTestDollImage(target, SkillAnimPos[kShot].x, SkillAnimPos[kShot].y, 0.0) &&
-        SkillAnimParamC[kShot] == 0.0f) {
-        SkillAnimParamC[kShot] = 1.0f;
-        PlaySoundEffect(kStrikeSound);
-        SetDollPose(target, PoseHit);
-    }
-    if (SkillAnimParamC[kShot] == 1.0f) LowerLevel(SkillAnimAlpha[kShot], 16.0);
-    if (SkillAnimAlpha[kShot] == 0.0f) EndPhaseEarly(kPhaseOver);
-}
-
-// The projectile's phase (at most 90 frames): the aura turning, the projectile
-// moving, starting with its sound and (`cells`) cycling cells 0-2 four calls
-// each, then striking and fading. `countedFirst`: the frame tested against the
-// bounds is the counter after its raise (651, 652), else before it (653).
-void ProjectilePhase(int32_t side, bool cells, bool countedFirst) {
-    const int32_t before = SkillAnimFrame;
-    const int32_t f = countedFirst ? before + 1 : before;
-    if (f >= kShotFrames) {
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 3;
-        return;
-    }
-    TurnChargeAura();
-    if (f >= int32_t(SkillAnimParamB[kShot])) {
-        if (SkillAnimParamC[kShot] == 0.0f) MoveSprite(kShot);
-        if (SkillAnimParamD[kShot] == 0.0f) {
-            SkillAnimParamD[kShot] = 1.0f;
-            SkillAnimAlpha[kShot] = 255.0f;
-            PlaySoundEffect(kLaunchSound);
-        }
-        if (cells) CycleCells(SkillAnimParamF[kShot], SkillAnimParamE[kShot], 0, 3);
-    }
-    SkillAnimFrame = before + 1;
-    StrikeAndFade(side);
-}
-
-// Added at its level, mirrored on side 1.
-void DrawProjectile(int32_t side, int image) {
-    DrawSlotSprite(kShot, kBlendAdd, image, double(SkillAnimScale[kShot]), double(SkillAnimAngle[kShot]),
-                   side == 1 ? 1 : 0);
-}
-
 int HadoudanCell(float cell) { return Sheets().hadoudan_2[18 + int(cell)]; }
-
-// A picture at the slot's position truncated to whole pixels, at its scale
-// and level (blend alpha), when the level truncates above 0.
-void DrawBackdrop(int slot, int image, int flip) {
-    const int level = LevelOf(SkillAnimAlpha[slot]);
-    if (level <= 0) return;
-    SetBlendMode(kBlendAlpha, level);
-    DrawImageRotated(int(SkillAnimPos[slot].x), int(SkillAnimPos[slot].y), double(SkillAnimScale[slot]), 0.0, image, 1,
-                     flip);
-}
 
 // --- 651 -------------------------------------------------------------------------------
 constexpr int kStar = 0;
@@ -125,7 +53,7 @@ void SetUp651(int32_t side) {
     SkillAnimParamB[kStar] = SkillAnimParamC[kStar] = 0.0f;  // timer, cell
     SkillAnimParamD[kStar] = SkillAnimParamE[kStar] = 0.0f;  // sounded, reversed
     SkillAnimParamF[kStar] = 1.0f;                           // cell step
-    SetUpProjectile(side, 1.0f);
+    SetUpProjectile651(side, 1.0f);
     StartChargeAura(UprightAuraPlace(side));
     SetDollPose(actor, PoseActing);
     SkillAnimFrame = 0;
@@ -194,7 +122,7 @@ constexpr int kGlow = 0;
 
 void SetUp652(int32_t side) {
     Battler& actor = AnimActor(side);
-    SetUpProjectile(side, 1.0f);
+    SetUpProjectile651(side, 1.0f);
     SkillAnimPos[kGlow] = DollCentre(actor);
     SkillAnimScale[kGlow] = DollSize(actor);
     SkillAnimAlpha[kGlow] = 255.0f;
@@ -241,7 +169,7 @@ void SetUp653(int32_t side) {
         SkillAnimAlpha[i] = 0.0f;
         SkillAnimScale[i] = size;
     }
-    SetUpProjectile(side, 0.0f);
+    SetUpProjectile651(side, 0.0f);
     SkillAnimAlpha[kScreenTintSlot] = 0.0f;
     StartChargeAura(FrontPoint(side));
     SetDollPose(actor, PoseActing);
@@ -588,13 +516,75 @@ void FadeOut656(int32_t side) {
 
 }  // namespace
 
+// --- The projectile of 651, 652, 653 and 660 --------------------------------------------------
+// It waits in front of the actor at the target's height for its start frame,
+// then flies at 46 a frame toward the target, turned a quarter, at scale 4.
+void SetUpProjectile651(int32_t side, float startFrame) {
+    const double sigma = AnimDirection(side);
+    SkillAnimPos[kShot] = FrontPoint(side);
+    SkillAnimVel[kShot] = Vec2{float(46.0 * sigma), 0.0f};
+    SkillAnimAngle[kShot] = float(sigma * (kPi * 0.5));
+    SkillAnimScale[kShot] = 4.0f;
+    SkillAnimAlpha[kShot] = 0.0f;
+    SkillAnimParamB[kShot] = startFrame;
+    SkillAnimParamC[kShot] = SkillAnimParamD[kShot] = 0.0f;  // struck, started
+    SkillAnimParamF[kShot] = SkillAnimParamE[kShot] = 0.0f;  // cell timer, cell
+}
+
+// Strike and fade: the first strike sounds, sets the target's hit pose and
+// stops the projectile; a struck one loses 16 of level a call, and once its
+// level is out the phase ends at its next call.
+static void StrikeAndFade(int32_t side) {
+    Battler& target = AnimTarget(side);
+    if (HitTestDollImage(target, SkillAnimPos[kShot].x, SkillAnimPos[kShot].y, 0.0) &&
+        SkillAnimParamC[kShot] == 0.0f) {
+        SkillAnimParamC[kShot] = 1.0f;
+        PlaySoundEffect(kStrikeSound);
+        SetDollPose(target, PoseHit);
+    }
+    if (SkillAnimParamC[kShot] == 1.0f) LowerLevel(SkillAnimAlpha[kShot], 16.0);
+    if (SkillAnimAlpha[kShot] == 0.0f) EndPhaseEarly(kPhaseOver);
+}
+
+// The projectile's phase (at most 90 frames): the aura turning, the projectile
+// moving, starting with its sound and (`cells`) cycling cells 0-2 four calls
+// each, then striking and fading. `countedFirst`: the frame tested against the
+// bounds is the counter after its raise (651, 652), else before it (653).
+void ProjectilePhase651(int32_t side, bool cells, bool countedFirst, uint8_t launchSound) {
+    const int32_t before = SkillAnimFrame;
+    const int32_t f = countedFirst ? before + 1 : before;
+    if (f >= kShotFrames) {
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 3;
+        return;
+    }
+    TurnChargeAura();
+    if (f >= int32_t(SkillAnimParamB[kShot])) {
+        if (SkillAnimParamC[kShot] == 0.0f) MoveSprite(kShot);
+        if (SkillAnimParamD[kShot] == 0.0f) {
+            SkillAnimParamD[kShot] = 1.0f;
+            SkillAnimAlpha[kShot] = 255.0f;
+            PlaySoundEffect(launchSound);
+        }
+        if (cells) CycleCells(SkillAnimParamF[kShot], SkillAnimParamE[kShot], 0, 3);
+    }
+    SkillAnimFrame = before + 1;
+    StrikeAndFade(side);
+}
+
+// Added at its level, mirrored on side 1.
+void DrawProjectile651(int32_t side, int image) {
+    DrawSlotSprite(kShot, kBlendAdd, image, double(SkillAnimScale[kShot]), double(SkillAnimAngle[kShot]),
+                   side == 1 ? 1 : 0);
+}
+
 // --- Steps -----------------------------------------------------------------------------
 
 int SkillAnimStep651(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: SetUp651(side); return 1;
     case 1: Flash651(side); return 1;
-    case 2: ProjectilePhase(side, true, true); return 1;
+    case 2: ProjectilePhase651(side, true, true, kLaunchSound); return 1;
     case 3: Close651(side); return 1;
     case 4: return 0;
     default: return 1;
@@ -605,7 +595,7 @@ int SkillAnimStep652(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: SetUp652(side); return 1;
     case 1: Glow652(side); return 1;
-    case 2: ProjectilePhase(side, false, true); return 1;
+    case 2: ProjectilePhase651(side, false, true, kLaunchSound); return 1;
     case 3:
         if (CloseAuraFrame(side, 3.0)) {
             SkillAnimPhase = 4;
@@ -622,7 +612,7 @@ int SkillAnimStep653(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: SetUp653(side); return 1;
     case 1: Rings653(side); return 1;
-    case 2: ProjectilePhase(side, true, false); return 1;
+    case 2: ProjectilePhase651(side, true, false, kLaunchSound); return 1;
     case 3: Close653(side); return 1;
     case 4: return 0;
     default: return 1;
@@ -667,7 +657,7 @@ int SkillAnimStep656(int32_t side) {
 void SkillAnimDrawFront651(int32_t side) {
     BeginAnimDraw();
     DrawUprightAura(Sheets().mgc6[12]);
-    DrawProjectile(side, HadoudanCell(SkillAnimParamE[kShot]));
+    DrawProjectile651(side, HadoudanCell(SkillAnimParamE[kShot]));
     if (SkillAnimParamC[kStar] <= 2.0f)
         DrawSlotSprite(kStar, kBlendAlpha, Sheets().kiran[int(SkillAnimParamC[kStar])],
                        double(SkillAnimScale[kStar]), 0.0);
@@ -677,7 +667,7 @@ void SkillAnimDrawFront651(int32_t side) {
 void SkillAnimDrawFront652(int32_t side) {
     BeginAnimDraw();
     DrawUprightAura(Sheets().mgc6[12]);
-    DrawProjectile(side, Sheets().kobusi[0]);
+    DrawProjectile651(side, Sheets().kobusi[0]);
     DrawSlotSprite(kGlow, kBlendAdd, Sheets().aura[int(SkillAnimParamC[kGlow])], double(SkillAnimScale[kGlow]), 0.0,
                    side == 1 ? 1 : 0);
     EndAnimDraw();
@@ -687,7 +677,7 @@ void SkillAnimDrawFront653(int32_t side) {
     BeginAnimDraw();
     DrawUprightAura(Sheets().mgc6[12]);
     DrawSpriteLayer(0, kRings - 1, kBlendAdd, Sheets().en[0], false);
-    DrawProjectile(side, HadoudanCell(SkillAnimParamE[kShot]));
+    DrawProjectile651(side, HadoudanCell(SkillAnimParamE[kShot]));
     EndAnimDraw();
 }
 
@@ -702,8 +692,8 @@ void SkillAnimDrawFront654(int32_t side) {
 
 void SkillAnimDrawBack655(int32_t side) {
     BeginAnimDraw();
-    DrawBackdrop(kBackdrop, ShinkuuHadanken1Image, 0);
-    DrawBackdrop(kSecondBackdrop, ShinkuuHadanken2Image, side == 1 ? 1 : 0);
+    DrawBackdropLayer(kBackdrop, ShinkuuHadanken1Image, 1, 0);
+    DrawBackdropLayer(kSecondBackdrop, ShinkuuHadanken2Image, 1, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
 

@@ -47,3 +47,17 @@ void SkillAnimDrawBack656(int32_t side);
 void SkillAnimDrawFront656(int32_t side);
 void SkillAnimLoad656();
 void SkillAnimFree656();
+
+// --- The projectile of 651-653 (also 660's) ------------------------------------------------
+// It waits in slot 100 in front of the actor at the target's height for its
+// start frame, then flies at 46 a frame toward the target, turned a quarter,
+// at scale 4.
+void SetUpProjectile651(int32_t side, float startFrame);
+// The projectile's phase (at most 90 frames): the aura turning, the projectile
+// moving, starting with `launchSound` and (`cells`) cycling cells 0-2 four
+// calls each, then striking and fading; once its level is out the next call
+// leaves the phase. `countedFirst`: the frame tested against the bounds is the
+// counter after its raise, else before it.
+void ProjectilePhase651(int32_t side, bool cells, bool countedFirst, uint8_t launchSound);
+// Added at its level, mirrored on side 1.
+void DrawProjectile651(int32_t side, int image);

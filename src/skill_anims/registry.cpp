@@ -40,6 +40,7 @@
 #include "skill_anims/anims_320_329.h"
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_651_656.h"
+#include "skill_anims/anims_657_662.h"
 #include "skill_anims/anims_751_755.h"
 #include "skill_anims/anims_401_405.h"
 #include "skill_anims/anims_406_415.h"
@@ -365,6 +366,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {654, SkillAnimStep654, SkillAnimDrawBack654, SkillAnimDrawFront654, SkillAnimLoad654, SkillAnimFree654},  // two shots
     {655, SkillAnimStep655, SkillAnimDrawBack655, SkillAnimDrawFront655, SkillAnimLoad655, SkillAnimFree655},  // beam, rocks
     {656, SkillAnimStep656, SkillAnimDrawBack656, SkillAnimDrawFront656, SkillAnimLoad656, SkillAnimFree656},  // meteor
+    {657, SkillAnimStep657, SkillAnimDrawBack657, SkillAnimDrawFront657, nullptr, nullptr},  // sphere, crossing shot
+    {658, SkillAnimStep658, SkillAnimDrawBack658, SkillAnimDrawFront658, SkillAnimLoad658, SkillAnimFree658},  // fist, blasts
+    {659, SkillAnimStep659, SkillAnimDrawBack659, SkillAnimDrawFront659, nullptr, nullptr},  // fist from the ground
+    {660, SkillAnimStep660, nullptr, SkillAnimDrawFront660, nullptr, nullptr},  // spiralling orbs, projectile
+    {661, SkillAnimStep661, nullptr, SkillAnimDrawFront661, nullptr, nullptr},  // three blades
+    {662, SkillAnimStep662, nullptr, SkillAnimDrawFront662, SkillAnimLoad662, SkillAnimFree662},  // three waves
     {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
     {675, SkillAnimStep675, nullptr, SkillAnimDrawFront675, nullptr, nullptr},  // cards gather
     {676, SkillAnimStep676, nullptr, SkillAnimDrawFront676, nullptr, nullptr},  // fist

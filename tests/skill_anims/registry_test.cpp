@@ -95,6 +95,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {820, "SB-LR"},
     {608, "S-F--"}, {609, "SBF--"}, {610, "S-F--"}, {611, "S-F--"}, {612, "S-F--"}, {613, "S-F--"},
     {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
+    {657, "SBF--"}, {658, "SBFLR"}, {659, "SBF--"}, {660, "S-F--"}, {661, "S-F--"}, {662, "S-FLR"},
     {751, "S-F--"}, {752, "S-F--"}, {753, "S-F--"}, {754, "S-F--"}, {755, "S-F--"},
     {756, "S-FLR"}, {757, "S-F--"}, {758, "S-F--"}, {759, "SBF--"}, {760, "SBF--"}, {761, "SBF--"},
     {762, "SBF--"}, {763, "S-F--"},
@@ -189,6 +190,7 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[718], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[651], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[653], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[659], SkillAnimDrawBack659);
     EXPECT_EQ(SkillAnimTables.drawBack[401], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[458], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[462], SkillAnimStep461);

@@ -235,6 +235,10 @@ const AnimImage kAnimImages[] = {
     {"shinkuuhadanken_1.png", false, 1, 1, 1, 240, 180},
     {"shinkuuhadanken_2.png", false, 1, 1, 1, 240, 180},
     {"meteoimpact.png", false, 1, 1, 1, 240, 220},
+    // Skill 658: an opaque backdrop at scale 4; skill 662: the wave, pivoted
+    // at (17.5, 32).
+    {"bakuretsugenkotsu.png", false, 1, 1, 1, 240, 180},
+    {"lifeburst.png", false, 1, 1, 1, 35, 64},
     {"breakshot.png", true, 6, 6, 1, 64, 64},
     // Skills 701-705 (whole images; their sizes are the demo's).
     {"hoshi_dai.png", false, 1, 1, 1, 34, 34},

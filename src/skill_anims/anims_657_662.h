@@ -1,0 +1,43 @@
+// Skill animations of the block 657-662.
+#pragma once
+
+#include <cstdint>
+
+// Own images, whole pictures: bakuretsugenkotsu.png (658's opaque backdrop),
+// lifeburst.png (662's wave).
+extern int32_t BakuretsuGenkotsuImage;
+extern int32_t LifeBurstImage;
+
+// The actor's picture fades out under a swelling sphere; the sphere flies off
+// the top, a backdrop fades in, a projectile crosses the screen through the
+// target, the backdrop fades out and the sphere drops back, shrinks and gives
+// the picture back.
+int SkillAnimStep657(int32_t side);
+void SkillAnimDrawBack657(int32_t side);
+void SkillAnimDrawFront657(int32_t side);
+// An opaque backdrop fades in; a giant fist falls onto the target and fades,
+// then eight blasts burst one after another around it.
+int SkillAnimStep658(int32_t side);
+void SkillAnimDrawBack658(int32_t side);
+void SkillAnimDrawFront658(int32_t side);
+void SkillAnimLoad658();
+void SkillAnimFree658();
+// A ground aura opens under the target; a fist shoots up out of the ground and
+// the target is thrown up spinning and shaking, lands, and the aura closes.
+// The draw-back is the ground aura SkillAnimDrawBack659 (anim_layers.h).
+int SkillAnimStep659(int32_t side);
+void SkillAnimDrawFront659(int32_t side);
+// Two orbs spiral in onto the actor, then a projectile flies at the target and
+// fades where it strikes.
+int SkillAnimStep660(int32_t side);
+void SkillAnimDrawFront660(int32_t side);
+// After a charge aura three blades fly one after another at three heights
+// through the target.
+int SkillAnimStep661(int32_t side);
+void SkillAnimDrawFront661(int32_t side);
+// After a charge aura three waves roll one after another at the target,
+// stretching as they go, and fade where they strike.
+int SkillAnimStep662(int32_t side);
+void SkillAnimDrawFront662(int32_t side);
+void SkillAnimLoad662();
+void SkillAnimFree662();
