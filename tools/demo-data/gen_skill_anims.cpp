@@ -166,7 +166,7 @@ const AnimImage kAnimImages[] = {
     {"shintendouchi_0.png", false, 1, 1, 1, 233, 288},
     {"shintendouchi_1.png", false, 1, 1, 1, 235, 250},
     {"groundliberate.png", true, 4, 4, 1, 70, 47},
-    {"kousa.png", false, 1, 1, 1, 270, 64},
+    {"kousa.png", false, 1, 1, 1, 240, 64},
     {"kouryuu.png", true, 2, 2, 1, 118, 102},
     {"ougon1.png", false, 1, 1, 1, 270, 180},
     {"ougon2.png", false, 1, 1, 1, 270, 180},
