@@ -15,6 +15,7 @@
 #include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_211_222.h"
+#include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -49,38 +50,27 @@ void SkillAnimDrawBack267(int32_t) { DrawGroundRingBack(SkillEffectSheets.mgc6[4
 void SkillAnimDrawFront267(int32_t) { DrawSpriteFront(0, 2, kBlendAlpha, SkillEffectSheets.maintrap); }
 
 // ================================ Skill 268 ===============================================
-// Copies 0-2 of the band; its level in SkillAnimAlpha[3].
+// The band of three copies as the wind band keeps it (slots 1001-1003).
 
 namespace {
-constexpr int kBandCopies = 3, kBandLevel = 3;
-
-void MoveBand() {
-    for (int k = 0; k < kBandCopies; ++k) MoveSprite(k);
-}
+constexpr int kBandCopies = 3;
 }  // namespace
 
 int SkillAnimStep268(int32_t side) {
     Battler& actor = AnimActor(side);
-    float& level = SkillAnimAlpha[kBandLevel];
+    float& level = SkillAnimAlpha[kScreenTintSlot];
     switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        for (int k = 0; k < kBandCopies; ++k) {
-            SkillAnimPos[k] = Vec2{float(480.0 - 1080.0 * double(k) * d), 278.0f};
-            SkillAnimVel[k] = Vec2{float(8.0 * d), 0.0f};
-            SkillAnimScale[k] = 4.0f;
-        }
-        level = 0.0f;
+    case 0:
+        SetUpWindBand(side, kBandCopies, 278.0, 8.0);
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         return 1;
-    }
     case 1:  // fade in
         if (SkillAnimFrame++ == 0) {
             PlaySoundEffect(146);
             SetDollPose(actor, PoseActing);
         }
-        MoveBand();
+        MoveWindBand(kBandCopies);
         level = float(double(level) + kFadeStep);
         if (level >= 255.0f) {
             level = 255.0f;
@@ -88,11 +78,11 @@ int SkillAnimStep268(int32_t side) {
         }
         return 1;
     case 2:  // sweep
-        MoveBand();
+        MoveWindBand(kBandCopies);
         if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
         return 1;
     case 3:  // fade out
-        MoveBand();
+        MoveWindBand(kBandCopies);
         level = float(double(level) - kFadeStep);
         if (level <= 0.0f) {
             level = 0.0f;
@@ -105,18 +95,7 @@ int SkillAnimStep268(int32_t side) {
     }
 }
 
-void DrawSweepingBand(int32_t side, int image, int count, int levelSlot) {
-    BeginAnimDraw();
-    const int level = LevelOf(SkillAnimAlpha[levelSlot]);
-    if (level > 0) {
-        SetBlendMode(kBlendAlpha, level);
-        for (int k = 0; k < count; ++k)
-            DrawImageRotated(int(SkillAnimPos[k].x), int(SkillAnimPos[k].y), 4.0, 0.0, image, 1, side == 1 ? 1 : 0);
-    }
-    EndAnimDraw();
-}
-
-void SkillAnimDrawBack268(int32_t side) { DrawSweepingBand(side, KousaImage, kBandCopies, kBandLevel); }
+void SkillAnimDrawBack268(int32_t side) { DrawWindBand(side, KousaImage, kBandCopies, true); }
 void SkillAnimLoad268() { QueueSkillEffectImage("kousa.png", &KousaImage); }
 void SkillAnimFree268() { FreeSkillEffectImage(&KousaImage); }
 

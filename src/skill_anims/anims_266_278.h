@@ -24,10 +24,8 @@ int SkillAnimStep267(int32_t side);
 void SkillAnimDrawBack267(int32_t side);
 void SkillAnimDrawFront267(int32_t side);
 
-// The sweeping band: copies 0..count - 1 at their positions (whole pixels),
-// scale 4, angle 0, alpha-blended at the band's level (SkillAnimAlpha of
-// `levelSlot`), mirrored for side 1; nothing while the level is 0.
-void DrawSweepingBand(int32_t side, int image, int count, int levelSlot);
+// The sand band moves and is drawn as the wind band (SetUpWindBand,
+// MoveWindBand, DrawWindBand).
 int SkillAnimStep268(int32_t side);
 void SkillAnimDrawBack268(int32_t side);
 void SkillAnimLoad268();

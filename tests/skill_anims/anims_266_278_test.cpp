@@ -118,11 +118,11 @@ TEST_F(SkillAnimTest, TheSandBandMovesNineHundredNinetyTwoPixelsWithTheActorsDir
     for (int32_t side : {0, 1}) {
         const double d = side == 0 ? 1.0 : -1.0;
         RunCalls(268, side, 1);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(SkillAnimPos[k].x, float(480.0 - 1080.0 * k * d)) << k;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(SkillAnimPos[1001 + k].x, float(480.0 - 1080.0 * k * d)) << k;
         while (RunSkillAnim(268, side) == 1) {
         }
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(SkillAnimPos[k].x, float(480.0 - 1080.0 * k * d + 992.0 * d)) << k;
-        EXPECT_EQ(SkillAnimAlpha[3], 0.0f);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(SkillAnimPos[1001 + k].x, float(480.0 - 1080.0 * k * d + 992.0 * d)) << k;
+        EXPECT_EQ(SkillAnimAlpha[1001], 0.0f);
     }
     const AnimRun run = RunAnimOnStage(268, 0);
     EXPECT_EQ(CallsWithSound(run, 146), std::vector<int>{2});
