@@ -702,7 +702,7 @@ void SkillAnimFree014() { FreeSkillEffectImage(&SurpriseImage); }
 
 // ================================ Skill 15 ================================================
 
-int SkillAnimStep015(int32_t side) {
+int CirclingOrbsStep(int32_t side, uint8_t gatherSound, uint8_t closeSound) {
     Battler& actor = AnimActor(side);
     switch (SkillAnimPhase) {
     case 0: {
@@ -721,7 +721,7 @@ int SkillAnimStep015(int32_t side) {
     }
     case 1:
         if (SkillAnimFrame == 0) {
-            PlaySoundEffect(71);
+            PlaySoundEffect(gatherSound);
             SetDollPose(actor, PoseActing);
         }
         CircleOrbs(side, 8.0, 0.0);
@@ -734,7 +734,7 @@ int SkillAnimStep015(int32_t side) {
     case 2:
         CircleOrbs(side, 0.0, 1.0);
         if (++SkillAnimFrame >= 90) {
-            PlaySoundEffect(68);
+            if (closeSound != 0) PlaySoundEffect(closeSound);
             AdvanceAnimPhase();
         }
         return 1;
@@ -750,6 +750,8 @@ int SkillAnimStep015(int32_t side) {
         return 0;
     }
 }
+
+int SkillAnimStep015(int32_t side) { return CirclingOrbsStep(side, 71, 68); }
 
 void DrawCirclingOrbs(int32_t side, int mode, int image) {
     BeginAnimDraw();

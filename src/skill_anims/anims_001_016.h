@@ -41,6 +41,9 @@ void SkillAnimDrawFront014(int32_t side);
 void SkillAnimLoad014();
 void SkillAnimFree014();
 
+// Skill 15's circling orbs: `gatherSound` as they start to circle the target,
+// `closeSound` (0: none) when their closing-in ends.
+int CirclingOrbsStep(int32_t side, uint8_t gatherSound, uint8_t closeSound);
 int SkillAnimStep015(int32_t side);
 void SkillAnimDrawFront015(int32_t side);
 

@@ -462,12 +462,15 @@ void RiseSphere(int slot, float tx, double s) {
 }
 }  // namespace
 
-int SkillAnimStep172(int32_t side) {
+int SpiralPairsStep(int32_t side, bool aroundActor, uint8_t chargeSound) {
     Battler& target = AnimTarget(side);
-    const double s = DollSize(target), d = AnimDirection(side);
+    // The doll the spiral rises around; only the target is tinted and hit.
+    Battler& centreDoll = aroundActor ? AnimActor(side) : target;
+    const bool onTarget = !aroundActor;
+    const double s = DollSize(centreDoll), d = AnimDirection(side);
     switch (SkillAnimPhase) {
     case 0: {
-        const float tx = DollCentre(target).x;
+        const float tx = DollCentre(centreDoll).x;
         const double phiA = side == 0 ? kPi : 0.0, phiB = side == 0 ? 0.0 : kPi;
         for (int i = 0; i < kPairs; ++i) {
             SetUpSphere(i, tx, s, phiA, 10 * i);
@@ -475,8 +478,10 @@ int SkillAnimStep172(int32_t side) {
             SkillAnimParamB[i] = 0.0f;
         }
         StartChargeAura(GroundAuraPlace(tx));
-        target.tintColour = int32_t(MakeColor(0, 255, 255));
-        target.tintLevel = 0.0f;
+        if (onTarget) {
+            target.tintColour = int32_t(MakeColor(0, 255, 255));
+            target.tintLevel = 0.0f;
+        }
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         return 1;
@@ -486,16 +491,16 @@ int SkillAnimStep172(int32_t side) {
         TurnChargeAura();
         GrowChargeAura(float(s), 4.0, 48.0);
         if (SkillAnimFrame >= 16) {
-            PlaySoundEffect(98);
-            SetDollPose(target, PoseHit);
+            PlaySoundEffect(chargeSound);
+            if (onTarget) SetDollPose(target, PoseHit);
             AdvanceAnimPhase();
         }
         return 1;
     case 2: {
         const int c = SkillAnimFrame;
-        const float tx = DollCentre(target).x;
+        const float tx = DollCentre(centreDoll).x;
         TurnChargeAura();
-        target.tintLevel = RaisedLevel(target.tintLevel, 8.0, 128.0);
+        if (onTarget) target.tintLevel = RaisedLevel(target.tintLevel, 8.0, 128.0);
         for (int i = 0; i < kPairs; ++i) {
             if (double(SkillAnimParamE[i]) > double(c)) continue;
             const int b = kSphereB + i;
@@ -512,7 +517,7 @@ int SkillAnimStep172(int32_t side) {
     case 3:
         TurnChargeAura();
         ShrinkChargeAura(float(s), 4.0);
-        target.tintLevel = LoweredLevel(target.tintLevel, 8.0);
+        if (onTarget) target.tintLevel = LoweredLevel(target.tintLevel, 8.0);
         for (int i = 0; i < kPairs; ++i) {
             LowerLevel(SkillAnimAlpha[i], 15.9375);
             LowerLevel(SkillAnimAlpha[kSphereB + i], 15.9375);
@@ -529,6 +534,8 @@ int SkillAnimStep172(int32_t side) {
     }
 }
 
+int SkillAnimStep172(int32_t side) { return SpiralPairsStep(side, false, 98); }
+
 void DrawSpiralPairs(int depth, int cellA, int cellB) {
     for (int i = 0; i < kPairs; ++i) {
         if (SkillAnimParamB[i] != float(depth)) continue;
@@ -537,18 +544,21 @@ void DrawSpiralPairs(int depth, int cellA, int cellB) {
     }
 }
 
-void SkillAnimDrawBack172(int32_t) {
+void DrawSpiralBack(int auraImage, int sphereImage) {
     BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc5[2]);
-    DrawSpiralPairs(1, SkillEffectSheets.tyuudama[2], SkillEffectSheets.tyuudama[2]);
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, auraImage);
+    DrawSpiralPairs(1, sphereImage, sphereImage);
     EndAnimDraw();
 }
 
-void SkillAnimDrawFront172(int32_t) {
+void DrawSpiralFront(int sphereImage) {
     BeginAnimDraw();
-    DrawSpiralPairs(0, SkillEffectSheets.tyuudama[2], SkillEffectSheets.tyuudama[2]);
+    DrawSpiralPairs(0, sphereImage, sphereImage);
     EndAnimDraw();
 }
+
+void SkillAnimDrawBack172(int32_t) { DrawSpiralBack(SkillEffectSheets.mgc5[2], SkillEffectSheets.tyuudama[2]); }
+void SkillAnimDrawFront172(int32_t) { DrawSpiralFront(SkillEffectSheets.tyuudama[2]); }
 
 // ================================ Skill 173 ===============================================
 // The pool in slot 100: ParamB crack cell, ParamC crack timer, ParamD crack

@@ -64,7 +64,15 @@ void SkillAnimFree170();
 int SkillAnimStep171(int32_t side);
 void SkillAnimDrawBack171(int32_t side);
 
+// Skill 172's rising double spiral around the target (tinting it and hitting
+// it at the end of the charge, with `chargeSound`), or around the actor with
+// the target left alone.
+int SpiralPairsStep(int32_t side, bool aroundActor, uint8_t chargeSound);
 int SkillAnimStep172(int32_t side);
+// Its layers: the ground aura of `auraImage` and the spheres behind the
+// doll, then the spheres in front, all of `sphereImage`.
+void DrawSpiralBack(int auraImage, int sphereImage);
+void DrawSpiralFront(int sphereImage);
 void SkillAnimDrawBack172(int32_t side);
 void SkillAnimDrawFront172(int32_t side);
 

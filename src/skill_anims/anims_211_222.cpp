@@ -611,7 +611,7 @@ void SkillAnimFree218() { FreeSkillEffectImage(IbaranotsutaImage, 2); }
 // Seeds 0-2 (launch frame ParamA, landed ParamB); the ring is the flat aura,
 // its level in SkillAnimAlpha of the aura's slot.
 
-int SkillAnimStep219(int32_t side) {
+int FallingSeedsStep(int32_t side, double scale, double angle, bool endAtZero) {
     Battler& actor = AnimActor(side);
     const Battler& target = AnimTarget(side);
     const double st = SizeOf(target);
@@ -622,8 +622,8 @@ int SkillAnimStep219(int32_t side) {
         for (int k = 0; k < 3; ++k) {
             SkillAnimPos[k] = Vec2{float(tx + double(16 * k - 16) * st * d), -128.0f};
             SkillAnimVel[k] = Vec2{0.0f, 16.0f};
-            SkillAnimAngle[k] = float(kPi / 4.0);
-            SkillAnimScale[k] = 4.0f;
+            SkillAnimAngle[k] = float(angle);
+            SkillAnimScale[k] = float(scale);
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamA[k] = float(10 * k);
             SkillAnimParamB[k] = 0.0f;
@@ -666,7 +666,7 @@ int SkillAnimStep219(int32_t side) {
         TurnChargeAura();
         if (c >= 48) {
             ringLevel = float(double(ringLevel) - 8.5);
-            if (ringLevel < 0.0f) {
+            if (ringLevel < 0.0f || (endAtZero && ringLevel <= 0.0f)) {
                 ringLevel = 0.0f;
                 SetDollPose(actor, PoseNormal);
                 FinishAnimSteps();
@@ -679,12 +679,15 @@ int SkillAnimStep219(int32_t side) {
     }
 }
 
-void SkillAnimDrawBack219(int32_t) {
+int SkillAnimStep219(int32_t side) { return FallingSeedsStep(side, 4.0, kPi / 4.0, false); }
+
+void DrawGroundRingBack(int image) {
     BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc6[3], kAuraSlot,
-                  LevelOf(SkillAnimAlpha[kAuraSlot]));
+    DrawAuraLayer(AuraForm::Ground, kBlendAdd, image, kAuraSlot, LevelOf(SkillAnimAlpha[kAuraSlot]));
     EndAnimDraw();
 }
+
+void SkillAnimDrawBack219(int32_t) { DrawGroundRingBack(SkillEffectSheets.mgc6[3]); }
 
 void SkillAnimDrawFront219(int32_t) {
     BeginAnimDraw();

@@ -60,7 +60,13 @@ void SkillAnimDrawBack218(int32_t side);
 void SkillAnimDrawFront218(int32_t side);
 void SkillAnimLoad218();
 void SkillAnimFree218();
+// Skill 219's three objects falling beside the target, drawn at `scale` and
+// `angle`, and the ring that blooms under it; the ring's last fade ends below
+// level 0, or at 0 already with `endAtZero`.
+int FallingSeedsStep(int32_t side, double scale, double angle, bool endAtZero);
 int SkillAnimStep219(int32_t side);
+// The blooming ring's layer: the ground aura of `image` added at the ring's level.
+void DrawGroundRingBack(int image);
 void SkillAnimDrawBack219(int32_t side);
 void SkillAnimDrawFront219(int32_t side);
 int SkillAnimStep220(int32_t side);

@@ -35,6 +35,7 @@
 #include "skill_anims/anims_521_527.h"
 #include "skill_anims/anims_251_253.h"
 #include "skill_anims/anims_254_265.h"
+#include "skill_anims/anims_266_278.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_310_319.h"
 #include "skill_anims/anims_320_329.h"
@@ -437,6 +438,20 @@ const SkillAnimRow kSkillAnimRows[] = {
     {263, SkillAnimStep263, nullptr, SkillAnimDrawFront263, nullptr, nullptr},  // wave of light bars
     {264, SkillAnimStep264, nullptr, SkillAnimDrawFront264, nullptr, nullptr},  // fan of grains
     {265, SkillAnimStep265, nullptr, SkillAnimDrawFront265, nullptr, nullptr},  // bouncing stones
+    // Skills 266-278.
+    {266, SkillAnimStep266, nullptr, SkillAnimDrawFront266, nullptr, nullptr},  // circling earth orbs
+    {267, SkillAnimStep267, SkillAnimDrawBack267, SkillAnimDrawFront267, nullptr, nullptr},  // falling traps
+    {268, SkillAnimStep268, SkillAnimDrawBack268, nullptr, SkillAnimLoad268, SkillAnimFree268},  // sand band
+    {269, SkillAnimStep269, nullptr, SkillAnimDrawFront269, nullptr, nullptr},  // lobbed mud balls
+    {270, SkillAnimStep270, nullptr, SkillAnimDrawFront270, nullptr, nullptr},  // stone rain
+    {271, SkillAnimStep271, nullptr, SkillAnimDrawFront271, nullptr, nullptr},  // fans of earth orbs
+    {272, SkillAnimStep272, nullptr, SkillAnimDrawFront272, nullptr, nullptr},  // rain of earth orbs
+    {273, SkillAnimStep233, nullptr, SkillAnimDrawFront273, nullptr, nullptr},  // talisman diamond volley
+    {274, SkillAnimStep274, SkillAnimDrawBack274, SkillAnimDrawFront274, nullptr, nullptr},  // spiral round the actor
+    {275, SkillAnimStep227, DrawScreenDarken, SkillAnimDrawFront275, SkillAnimLoad275, SkillAnimFree275},  // earth beast
+    {276, SkillAnimStep276, SkillAnimDrawBack276, SkillAnimDrawFront276, nullptr, nullptr},  // eruptions, quake
+    {277, SkillAnimStep277, SkillAnimDrawBack277, SkillAnimDrawFront277, SkillAnimLoad277, SkillAnimFree277},  // golden lights
+    {278, SkillAnimStep278, SkillAnimDrawBack278, SkillAnimDrawFront278, nullptr, nullptr},  // thrown earth ball
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

@@ -110,6 +110,9 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
     {254, "S-FLR"}, {255, "S-F--"}, {256, "S-F--"}, {257, "SBF--"}, {258, "SBF--"}, {259, "S-F--"},
     {260, "SBF--"}, {261, "S-F--"}, {262, "S-F--"}, {263, "S-F--"}, {264, "S-F--"}, {265, "S-F--"},
+    {266, "S-F--"}, {267, "SBF--"}, {268, "SB-LR"}, {269, "S-F--"}, {270, "S-F--"}, {271, "S-F--"},
+    {272, "S-F--"}, {273, "S-F--"}, {274, "SBF--"}, {275, "SBFLR"}, {276, "SBF--"}, {277, "SBFLR"},
+    {278, "SBF--"},
     {1023, "S-F--"},  // the drain
 };
 
@@ -171,6 +174,10 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[227], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[228], SkillAnimStep222);
     EXPECT_EQ(SkillAnimTables.drawBack[362], DrawScreenTintGreen);
+    // Skills 273 and 275 run the steps of 233 and 227; 275 darkens the screen.
+    EXPECT_EQ(SkillAnimTables.step[273], SkillAnimStep233);
+    EXPECT_EQ(SkillAnimTables.step[275], SkillAnimStep227);
+    EXPECT_EQ(SkillAnimTables.drawBack[275], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[321], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawFront[329], SkillAnimDrawFront304);
     // The volley's members share four steps; 809 draws the burst that 664 loads.

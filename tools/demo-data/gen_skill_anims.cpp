@@ -166,6 +166,10 @@ const AnimImage kAnimImages[] = {
     {"shintendouchi_0.png", false, 1, 1, 1, 233, 288},
     {"shintendouchi_1.png", false, 1, 1, 1, 235, 250},
     {"groundliberate.png", true, 4, 4, 1, 70, 47},
+    {"kousa.png", false, 1, 1, 1, 240, 64},
+    {"kouryuu.png", true, 2, 2, 1, 118, 102},
+    {"ougon1.png", false, 1, 1, 1, 270, 180},
+    {"ougon2.png", false, 1, 1, 1, 270, 180},
     // Skills 301-309 (whole images; anmaku.png is the two curtain halves of
     // a full screen, pivoted at its bottom and top centre).
     {"reflectionmirror.png", false, 1, 1, 1, 18, 21},
