@@ -48,6 +48,7 @@
 #include "skill_anims/anims_416_424.h"
 #include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_756_763.h"
+#include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -418,6 +419,14 @@ const SkillAnimRow kSkillAnimRows[] = {
     {761, SkillAnimStep761, DrawScreenTintOrange, SkillAnimDrawFront761, nullptr, nullptr},  // stars, jumps
     {762, SkillAnimStep762, SkillAnimDrawBack760, SkillAnimDrawFront762, nullptr, nullptr},  // notes, throb
     {763, SkillAnimStep763, nullptr, SkillAnimDrawFront763, nullptr, nullptr},  // notes at fixed columns
+    // Skills 764-770.
+    {764, SkillAnimStep764, nullptr, SkillAnimDrawFront764, SkillAnimLoad764, SkillAnimFree764},  // waves and mark
+    {765, SkillAnimStep765, DrawScreenDarken, SkillAnimDrawFront765, nullptr, nullptr},  // notes in the dark
+    {766, SkillAnimStep766, nullptr, SkillAnimDrawFront766, nullptr, nullptr},  // ring of notes
+    {767, SkillAnimStep767, nullptr, SkillAnimDrawFront767, nullptr, nullptr},  // ring and rings of light
+    {768, SkillAnimStep768, nullptr, SkillAnimDrawFront768, nullptr, nullptr},  // notes, hopping actor
+    {769, SkillAnimStep767, nullptr, SkillAnimDrawFront769, nullptr, nullptr},  // 767 in another colour
+    {770, SkillAnimStep770, SkillAnimDrawBack760, SkillAnimDrawFront762, nullptr, nullptr},  // notes onto the target
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
     {817, SkillAnimStep817, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley

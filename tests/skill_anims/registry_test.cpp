@@ -21,6 +21,7 @@
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_511_520.h"
 #include "skill_anims/anims_756_763.h"
+#include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/template_spin_shot.h"
@@ -99,6 +100,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {751, "S-F--"}, {752, "S-F--"}, {753, "S-F--"}, {754, "S-F--"}, {755, "S-F--"},
     {756, "S-FLR"}, {757, "S-F--"}, {758, "S-F--"}, {759, "SBF--"}, {760, "SBF--"}, {761, "SBF--"},
     {762, "SBF--"}, {763, "S-F--"},
+    {764, "S-FLR"}, {765, "SBF--"}, {766, "S-F--"}, {767, "S-F--"}, {768, "S-F--"}, {769, "S-F--"},
+    {770, "SBF--"},
     {551, "SBF--"}, {552, "S-FLR"}, {554, "SBF--"}, {555, "S-F--"},  // skills 551-555 (553: javelins)
     {556, "S-F--"}, {557, "SBF--"}, {558, "SBF--"}, {559, "SBF--"}, {560, "SBF--"},  // skills 556-560
     {561, "SBF--"}, {562, "S-F--"}, {563, "S-F--"}, {564, "S-F--"}, {565, "S-F--"},  // skills 561-565
@@ -227,6 +230,12 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[762], SkillAnimDrawBack760);
     EXPECT_EQ(SkillAnimTables.drawFront[761], SkillAnimDrawFront761);
     EXPECT_EQ(SkillAnimTables.drawFront[762], SkillAnimDrawFront762);
+    // Skills 764-770: 769 runs 767's step; 770 borrows 762's notes and 760's ground aura.
+    EXPECT_EQ(SkillAnimTables.drawBack[765], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.step[769], SkillAnimStep767);
+    EXPECT_EQ(SkillAnimTables.drawFront[769], SkillAnimDrawFront769);
+    EXPECT_EQ(SkillAnimTables.drawBack[770], SkillAnimDrawBack760);
+    EXPECT_EQ(SkillAnimTables.drawFront[770], SkillAnimDrawFront762);
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {

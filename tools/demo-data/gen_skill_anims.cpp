@@ -254,6 +254,9 @@ const AnimImage kAnimImages[] = {
     {"doppelganger.png", false, 1, 1, 1, 128, 192},
     // Skill 756: the emblem, drawn at scale 4.
     {"ultrahightone.png", false, 1, 1, 1, 64, 64},
+    // Skill 764: the wave band (pivoted at (0, 8.5)) and the three-cell mark.
+    {"noise.png", false, 1, 1, 1, 32, 17},
+    {"ase.png", true, 3, 3, 1, 27, 27},
     {"tennchimukyoku.png", false, 1, 1, 1, 64, 64},
 };
 

@@ -1,0 +1,577 @@
+#include "skill_anims/anims_764_770.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/effect_sheets.h"
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+constexpr uint8_t kWaveSound = 71;
+
+int32_t NoiseImage = 0;
+int32_t MarkImages[3] = {};
+
+// The note sheet `sheet` at `cell`, or 0 for a cell off the sheets.
+int32_t NoteImage(int sheet, int cell) {
+    if (sheet < 0 || sheet > 3 || cell < 0 || cell > 14) return 0;
+    return SkillEffectSheets.note[sheet][cell + 1];
+}
+
+// --- 764 -------------------------------------------------------------------------------
+constexpr int kWaves = 2;
+constexpr int kMark = 100;  // Pos, Scale, Alpha; ParamB: cell timer, ParamC: cell, ParamD: cycles
+
+void SetUp764(int32_t side) {
+    SetUpSoundWaves(side);
+    const Battler& target = AnimTarget(side);
+    const Vec2 t = DollCentre(target);
+    const double sizeT = DollSize(target);
+    SkillAnimPos[kMark] = Vec2{float(double(t.x) - 24.0 * sizeT * AnimDirection(side)), float(double(t.y) - 24.0 * sizeT)};
+    SkillAnimScale[kMark] = 4.0f;
+    SkillAnimAngle[kMark] = 0.0f;
+    SkillAnimAlpha[kMark] = 0.0f;
+    SkillAnimParamB[kMark] = SkillAnimParamC[kMark] = SkillAnimParamD[kMark] = 0.0f;
+    PlaySoundEffect(kWaveSound);
+    SetDollPose(AnimActor(side), PoseActing);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+// 60 frames of waves (a second pair sent with the sound at frame 30).
+void Waves764() {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 60) {
+        SkillAnimAlpha[kMark] = 255.0f;
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 2;
+        return;
+    }
+    SoundWaveFrame();
+    if (f == 30) PlaySoundEffect(kWaveSound);
+    ++SkillAnimFrame;
+}
+
+// The mark's cells change every 8 calls; three rounds of three cells.
+void Mark764() {
+    SkillAnimParamB[kMark] += 1.0;
+    if (SkillAnimParamB[kMark] >= 8.0f) {
+        SkillAnimParamB[kMark] = 0.0f;
+        SkillAnimParamC[kMark] += 1.0;
+    }
+    if (SkillAnimParamC[kMark] >= 3.0f) {
+        SkillAnimParamC[kMark] = 0.0f;
+        SkillAnimParamD[kMark] += 1.0;
+    }
+    if (SkillAnimParamD[kMark] >= 3.0f) {
+        SkillAnimAlpha[kMark] = 0.0f;
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 3;
+    }
+}
+
+// --- 765 -------------------------------------------------------------------------------
+constexpr int kRainNotes = 8;
+constexpr double kDarkStep = 15.9375;  // 255 in 16 calls
+
+void SetUp765() {
+    for (int i = 0; i < kRainNotes; ++i) {
+        SkillAnimPos[i] = Vec2{float(192 * i), 0.0f};
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimVel[i] = Vec2{0.0f, 4.0f};
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimParamB[i] = 0.0f;
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimParamD[i] = float(GetRandom(2) + 1);
+        SkillAnimParamF[i] = float(GetRandom(14) + 1);
+    }
+    SkillAnimFrame = 0;
+    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+    SkillAnimPhase = 1;
+}
+
+void Darken765(int32_t side) {
+    if (SkillAnimFrame++ == 0) SetDollPose(AnimActor(side), PoseActing);
+    float& dark = SkillAnimAlpha[kScreenTintSlot];
+    dark += kDarkStep;
+    if (dark < 255.0f) return;
+    PlaySoundEffect(148);
+    SkillAnimPhase = 2;
+    dark = 255.0f;
+    SkillAnimFrame = 0;
+}
+
+// 150 frames: every note falls 4 a frame, its angle following its height; a
+// note below the screen goes out.
+void Fall765() {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 150) {
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 3;
+        return;
+    }
+    for (int i = 0; i < kRainNotes; ++i) {
+        if (f == 0) SkillAnimAlpha[i] = 255.0f;
+        SkillAnimPos[i].y += 4.0;
+        SkillAnimAngle[i] = float(std::cos(double(SkillAnimPos[i].y) / 64.0) * kPi / 8.0);
+        if (SkillAnimPos[i].y > 720.0f) SkillAnimAlpha[i] = 0.0f;
+    }
+    ++SkillAnimFrame;
+}
+
+void Lighten765(int32_t side) {
+    float& dark = SkillAnimAlpha[kScreenTintSlot];
+    dark -= kDarkStep;
+    SetDollPose(AnimActor(side), PoseNormal);
+    if (dark > 0.0f) return;
+    dark = 0.0f;
+    SkillAnimPhase = 4;
+}
+
+// --- 766, 767, 769: the ring of four notes ---------------------------------------------
+constexpr int kRingNotes = 4;
+constexpr int kRingCentre = 100;  // Pos: the centre; ParamA: the ring's turn
+constexpr int kLightRings = 50;   // slots 50-52: Pos, Scale, Alpha, ParamB (start frame)
+constexpr int kLightRingCount = 3;
+// The invisible timer in the aura slot: 12 a call up to 128, and back.
+constexpr double kRingTimerStep = 12.0;
+constexpr double kRingTimerTop = 128.0;
+
+void SetUpRing(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const Vec2 a = DollCentre(actor);
+    const double sizeA = DollSize(actor);
+    SkillAnimPos[kRingCentre] = Vec2{a.x, float(double(a.y) - 16.0 * sizeA)};
+    SkillAnimParamA[kRingCentre] = 0.0f;
+    for (int i = 0; i < kRingNotes; ++i) {
+        SkillAnimScale[i] = 0.0f;
+        SkillAnimAlpha[i] = 255.0f;
+        SkillAnimParamB[i] = float(GetRandom(14) + 1);
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = float(GetRandom(2) + 1);
+        SkillAnimParamF[i] = 0.0f;
+        SkillAnimParamA[i] = float(i * kPi / 2.0);
+        SkillAnimVel[i] = Vec2{float(32.0 * sizeA), 0.0f};
+    }
+}
+
+// One turn of the ring (f: the counter after its increment). Each note grows
+// to scale 4 in 10 calls, holds 65 and fades by 16; once faded the phase ends
+// at its next call.
+void RingFrame(int32_t f) {
+    SkillAnimParamA[kRingCentre] = float(double(SkillAnimParamA[kRingCentre]) + kPi / 128.0);
+    for (int i = 0; i < kRingNotes; ++i) {
+        const double t = double(SkillAnimParamA[i]) + double(SkillAnimParamA[kRingCentre]);
+        const double r = SkillAnimVel[i].x;
+        SkillAnimPos[i] = Vec2{float(double(SkillAnimPos[kRingCentre].x) + r * std::cos(t)),
+                               float(double(SkillAnimPos[kRingCentre].y) + 0.25 * r * std::sin(t))};
+        SkillAnimAngle[i] = float(std::sin(f * kPi / 32.0) * kPi / 8.0);
+        switch (int(SkillAnimParamC[i])) {
+        case 0:
+            SkillAnimScale[i] = float(double(SkillAnimScale[i]) + double(0.4f));
+            if (SkillAnimScale[i] > 4.0f) {
+                SkillAnimScale[i] = 4.0f;
+                SkillAnimParamC[i] = 1.0f;
+            }
+            break;
+        case 1:
+            SkillAnimParamF[i] += 1.0;
+            if (SkillAnimParamF[i] > 64.0f) SkillAnimParamC[i] = 2.0f;
+            break;
+        case 2:
+            SkillAnimAlpha[i] -= 16.0;
+            if (SkillAnimAlpha[i] < 0.0f) {
+                SkillAnimAlpha[i] = 0.0f;
+                SkillAnimFrame = 1024;
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+// The light rings: each comes on at its start frame with sound 71, grows by
+// the actor's size / 30 while lit and, from half the actor's size on, loses
+// 12 a call. A spent ring rests at level 0 (it neither grows nor draws).
+void LightRingFrame(int32_t side, int32_t f) {
+    const double sizeA = DollSize(AnimActor(side));
+    for (int j = 0; j < kLightRingCount; ++j) {
+        const int s = kLightRings + j;
+        if (SkillAnimParamB[s] == float(f)) {
+            PlaySoundEffect(kWaveSound);
+            SkillAnimAlpha[s] = 255.0f;
+        }
+        if (LevelOf(SkillAnimAlpha[s]) <= 0) continue;
+        SkillAnimScale[s] = float(double(SkillAnimScale[s]) + sizeA / 30.0);
+        if (double(SkillAnimScale[s]) >= 0.5 * sizeA) LowerLevel(SkillAnimAlpha[s], 12.0);
+    }
+}
+
+void ClearTargetTint(int32_t side) {
+    Battler& target = AnimTarget(side);
+    target.tintColour = int32_t(MakeColor(0, 0, 0));
+    target.tintLevel = 0.0f;
+}
+
+// The course of 766 (lightRings false) and of 767/769 (lightRings true): the
+// aura slot's timer opens for 16 calls, the ring plays, the timer closes.
+int RingStep(int32_t side, bool lightRings) {
+    Battler& actor = AnimActor(side);
+    if (SkillAnimPhase == 0) {
+        SetUpRing(side);
+        if (lightRings) {
+            for (int j = 0; j < kLightRingCount; ++j) {
+                const int s = kLightRings + j;
+                SkillAnimPos[s] = DollCentre(actor);
+                SkillAnimAlpha[s] = 0.0f;
+                SkillAnimScale[s] = 0.0f;
+                SkillAnimParamB[s] = float(10 * j + 30);
+            }
+        } else {
+            ClearTargetTint(side);
+        }
+        SkillAnimScale[kAuraSlot] = 0.0f;
+        SkillAnimParamC[kAuraSlot] = 0.0f;
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 1;
+        if (lightRings) return 1;
+    }
+    if (SkillAnimPhase == 1) {
+        ChargeAuraFrame(side, 1.0f, kRingTimerStep, kRingTimerTop);
+        return 1;
+    }
+    if (SkillAnimPhase == 2) {
+        const int32_t f = ++SkillAnimFrame;
+        if (f < 280) {
+            TurnChargeAura();
+            if (f == 1) PlaySoundEffect(88);
+            RingFrame(f);
+            if (lightRings) LightRingFrame(side, f);
+            return 1;
+        }
+        SkillAnimPhase = 3;
+        SkillAnimFrame = 0;
+    }
+    if (SkillAnimPhase == 3) {
+        if (SkillAnimFrame++ == 0) {
+            if (!lightRings) ClearTargetTint(side);
+            SetDollPose(actor, PoseNormal);
+        }
+        TurnChargeAura();
+        if (ShrinkChargeAura(1.0f, kRingTimerStep)) {
+            if (lightRings)
+                for (int j = 0; j < kLightRingCount; ++j) SkillAnimAlpha[kLightRings + j] = 0.0f;
+            SkillAnimPhase = 4;
+        }
+        return 1;
+    }
+    return SkillAnimPhase == 4 ? 0 : 1;
+}
+
+// The ring's notes: lit and grown ones only, each its own sheet and cell.
+void DrawRingLayer() {
+    for (int i = 0; i < kRingNotes; ++i) {
+        if (!(SkillAnimAlpha[i] > 0.0f && SkillAnimScale[i] > 0.0f)) continue;
+        const int32_t image = NoteImage(int(SkillAnimParamD[i]), int(SkillAnimParamB[i]) - 1);
+        DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), double(SkillAnimAngle[i]));
+    }
+}
+
+void DrawLightRingsAndRing(int32_t image) {
+    BeginAnimDraw();
+    for (int j = 0; j < kLightRingCount; ++j) {
+        const int s = kLightRings + j;
+        DrawSlotSprite(s, kBlendAdd, image, double(SkillAnimScale[s]), 0.0);
+    }
+    DrawRingLayer();
+    EndAnimDraw();
+}
+
+// --- 768 -------------------------------------------------------------------------------
+constexpr int kSwingNotes = 3;
+constexpr int kHop = 10;  // Vel: the actor's hop speed; ParamB: landings; ParamC: turns
+constexpr uint8_t kHopSound = 28;
+
+void Swing(int i) {
+    SkillAnimAngle[i] = float(std::sin(double(SkillAnimParamB[i]) / 64.0) * kPi / 8.0);
+    SkillAnimParamB[i] += SkillAnimParamC[i];
+}
+
+void SetUp768(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Vec2 a = DollCentre(actor);
+    const double sigma = AnimDirection(side), sizeA = DollSize(actor);
+    for (int i = 0; i < kSwingNotes; ++i) {
+        SkillAnimPos[i] = Vec2{float(double(a.x) + sigma * (96.0 * i - 96.0)), float(double(a.y) - (i == 1 ? 112.0 : 96.0))};
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = 0.0f;
+        SkillAnimParamC[i] = i == 1 ? -8.0f : 8.0f;
+        SkillAnimParamD[i] = float(GetRandom(2) + 1);
+    }
+    SkillAnimVel[kHop] = Vec2{8.0f, float(-4.0 * sizeA)};
+    SkillAnimParamB[kHop] = SkillAnimParamC[kHop] = 0.0f;
+    PlaySoundEffect(88);
+    SetDollPose(actor, PoseActing);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+void Appear768() {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 30) {
+        PlaySoundEffect(kHopSound);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 2;
+        return;
+    }
+    for (int i = 0; i < kSwingNotes; ++i) {
+        Swing(i);
+        if (SkillAnimAlpha[i] < 255.0f) RaiseLevel(SkillAnimAlpha[i], 8.5);
+    }
+    ++SkillAnimFrame;
+}
+
+// Four hops of 9 calls: right, back, on to the left and back, whatever the
+// side; the first three landings sound.
+void Hop768(int32_t side) {
+    for (int i = 0; i < kSwingNotes; ++i) Swing(i);
+    Battler& actor = AnimActor(side);
+    const float size = DollSize(actor);
+    actor.spriteX += SkillAnimVel[kHop].x;
+    actor.spriteY += SkillAnimVel[kHop].y;
+    SkillAnimVel[kHop].y += size;
+    if (actor.spriteY >= 0.0f) {
+        if (SkillAnimParamB[kHop] < 3.0f) PlaySoundEffect(kHopSound);
+        actor.spriteY = 0.0f;
+        if (SkillAnimParamC[kHop] == 0.0f || SkillAnimParamC[kHop] == 2.0f) SkillAnimVel[kHop].x = -SkillAnimVel[kHop].x;
+        SkillAnimVel[kHop].y = float(-4.0 * double(size));
+        SkillAnimParamB[kHop] += 1.0;
+        SkillAnimParamC[kHop] += 1.0;
+    }
+    if (SkillAnimParamB[kHop] >= 4.0f) {
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 3;
+    }
+}
+
+void Fade768(int32_t side) {
+    if (SkillAnimFrame >= 30) {
+        SkillAnimPhase = 4;
+        SetDollPose(AnimActor(side), PoseNormal);
+        return;
+    }
+    for (int i = 0; i < kSwingNotes; ++i) LowerLevel(SkillAnimAlpha[i], 8.5);
+    ++SkillAnimFrame;
+}
+
+// --- 770 -------------------------------------------------------------------------------
+constexpr int kDropNotes = 3;
+
+void SetUp770(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const double tx = DollCentre(target).x, sizeT = DollSize(target), sigma = AnimDirection(side);
+    for (int i = 0; i < kDropNotes; ++i) {
+        SkillAnimPos[i] = Vec2{float(tx + sigma * sizeT * (24.0 * i - 24.0)), 0.0f};
+        SkillAnimVel[i] = Vec2{0.0f, 8.0f};
+        SkillAnimParamB[i] = float(6 * i);
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = float(GetRandom(2) + 1);
+        SkillAnimParamF[i] = float(GetRandom(14) + 1);
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+    }
+    StartChargeAura(GroundAuraPlace(DollCentre(target).x));
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+void Open770(int32_t side) {
+    Battler& target = AnimTarget(side);
+    if (ChargeAuraFrame(side, DollSize(target), 4.0, 48.0)) SetDollPose(target, PoseHit);
+}
+
+// 120 frames: note i comes on at frame 6i and falls 8 a frame; from its first
+// touch of the target it shrinks by 2/15 a call, wherever it is.
+void Drop770(int32_t side) {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 120) {
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 3;
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound start;
+    for (int i = 0; i < kDropNotes; ++i) {
+        const int32_t s = int32_t(SkillAnimParamB[i]);
+        if (s > f) continue;
+        if (s == f) {
+            SkillAnimAlpha[i] = 255.0f;
+            start.Play(uint8_t(83 + i));
+        }
+        SkillAnimPos[i].y += 8.0;
+        if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
+            SetDollPose(AnimTarget(side), PoseHit);
+            SkillAnimParamC[i] = 1.0f;
+        }
+        if (SkillAnimParamC[i] == 1.0f) {
+            SkillAnimScale[i] = float(double(SkillAnimScale[i]) - double(float(2.0 / 15.0)));
+            if (SkillAnimScale[i] < 0.0f) SkillAnimScale[i] = 0.0f;
+        }
+    }
+    ++SkillAnimFrame;
+}
+
+void Close770(int32_t side) {
+    TurnChargeAura();
+    SetDollPose(AnimActor(side), PoseNormal);
+    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
+}
+
+}  // namespace
+
+// --- The sound waves -------------------------------------------------------------------
+
+void SetUpSoundWaves(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const Vec2 a = DollCentre(actor);
+    const double front = double(a.x) + 24.0 * double(DollSize(actor)) * AnimDirection(side);
+    for (int i = 0; i < kWaves; ++i) {
+        SkillAnimPos[i] = Vec2{float(front), float(double(a.y) + 192.0 * i - 96.0)};
+        SkillAnimScale[i] = 0.0f;
+        SkillAnimAngle[i] = side == 1 ? float(kPi) : 0.0f;
+        SkillAnimAlpha[i] = 255.0f;
+    }
+}
+
+// A wave grows for 29 calls from level 255 down to 8.5 and starts again on
+// the 30th.
+void SoundWaveFrame() {
+    for (int i = 0; i < kWaves; ++i) {
+        SkillAnimScale[i] = float(double(SkillAnimScale[i]) + double(float(2.0 / 15.0)));
+        SkillAnimAlpha[i] -= 8.5;
+        if (SkillAnimScale[i] > 4.0f) {
+            SkillAnimScale[i] = 0.0f;
+            SkillAnimAlpha[i] = 255.0f;
+        }
+    }
+}
+
+// The band grows from the actor toward the target, up to 4 times its width;
+// the upper wave is mirrored on side 0, the lower on side 1.
+void DrawSoundWaveLayer(int32_t side) {
+    for (int i = 0; i < kWaves; ++i) {
+        const int level = LevelOf(SkillAnimAlpha[i]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAlpha, level);
+        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0f, 8.5f, double(SkillAnimScale[i]), 4.0,
+                           double(SkillAnimAngle[i]), NoiseImage, 1, i == side ? 1 : 0);
+    }
+}
+
+// --- Steps -----------------------------------------------------------------------------
+
+int SkillAnimStep764(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp764(side); return 1;
+    case 1: Waves764(); return 1;
+    case 2: Mark764(); return 1;
+    case 3:
+        SkillAnimPhase = 4;
+        SetDollPose(AnimActor(side), PoseNormal);
+        return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+int SkillAnimStep765(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp765(); return 1;
+    case 1: Darken765(side); return 1;
+    case 2: Fall765(); return 1;
+    case 3: Lighten765(side); return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+int SkillAnimStep766(int32_t side) { return RingStep(side, false); }
+int SkillAnimStep767(int32_t side) { return RingStep(side, true); }
+
+int SkillAnimStep768(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp768(side); return 1;
+    case 1: Appear768(); return 1;
+    case 2: Hop768(side); return 1;
+    case 3: Fade768(side); return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+int SkillAnimStep770(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp770(side); return 1;
+    case 1: Open770(side); return 1;
+    case 2: Drop770(side); return 1;
+    case 3: Close770(side); return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+// --- Draw callbacks --------------------------------------------------------------------
+
+void SkillAnimDrawFront764(int32_t side) {
+    BeginAnimDraw();
+    DrawSoundWaveLayer(side);
+    const int cell = int(SkillAnimParamC[kMark]);
+    if (cell >= 0 && cell < 3)
+        DrawSlotSprite(kMark, kBlendAlpha, MarkImages[cell], double(SkillAnimScale[kMark]),
+                       double(SkillAnimAngle[kMark]), side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront765(int32_t) {
+    BeginAnimDraw();
+    DrawNoteLayer(kRainNotes, kNoteCellOfSlot, true);
+    EndAnimDraw();
+}
+
+// Unlike the other layers this one keeps the sampling filter as it finds it.
+void SkillAnimDrawFront766(int32_t) {
+    DrawRingLayer();
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront767(int32_t) { DrawLightRingsAndRing(SkillEffectSheets.en[4]); }
+void SkillAnimDrawFront769(int32_t) { DrawLightRingsAndRing(SkillEffectSheets.en[2]); }
+
+void SkillAnimDrawFront768(int32_t) {
+    BeginAnimDraw();
+    DrawNoteLayer(8, 2, true);
+    EndAnimDraw();
+}
+
+// --- Images ----------------------------------------------------------------------------
+
+void SkillAnimLoad764() {
+    QueueSkillEffectImage("noise.png", &NoiseImage);
+    QueueSkillEffectCells("ase.png", MarkImages, 3, 3, 1, 27, 27);
+}
+
+void SkillAnimFree764() {
+    FreeSkillEffectImage(&NoiseImage);
+    FreeSkillEffectImage(MarkImages, 3);
+}

@@ -1,0 +1,52 @@
+// A frame of the ring of notes of skill 766 (the course 767 and 769 share)
+// through the renderer, on the demo sheets, where cell N of every sheet is
+// filled with (70 + 67N mod 180, 70 + 131N mod 180, 70 + 29N mod 180) inside
+// a white border, with its index at the top left, an arrow down its middle
+// column and an alpha ramp along its bottom eighth.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "anim_fixture.h"
+#include "battle/battle_state.h"
+#include "framework/constants.h"
+#include "platform/draw.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/skill_anims.h"
+#include "support/pixels.h"
+
+namespace {
+
+using Frames766 = SkillAnimPixelTest;
+
+}  // namespace
+
+TEST_F(Frames766, TheRingsNotesStandOnAFlatCircleAboveTheActor) {
+    // After the 16 opening calls and 10 of the ring: the ring's centre is 16
+    // size units (64 px) above the actor's centre, its radius 32 size units
+    // (128 px), flattened to a quarter vertically; it has turned 10 x pi/128,
+    // so note i stands at angle i x pi/2 + 10 pi/128 on it. Each note is at
+    // scale 4, turned by sin(10 pi/32) x pi/8, added over black at 255 from
+    // cell ParamB - 1 of its sheet. A point 14 left of and 10 below the
+    // middle of the upright note lies in the cell's fill on every sheet;
+    // notes 0 and 2 lie clear of the other two.
+    for (int32_t side : {0, 1}) {
+        ResetSkillAnimWork();
+        for (int k = 0; k < 16 + 10; ++k) ASSERT_EQ(RunSkillAnim(766, side), 1);
+        const Vec2 c = DollCentre(GetBattler(side));
+        const double a = std::sin(10.0 * PI / 32.0) * PI / 8.0;
+        const PixelImage out = DrawFront();
+        for (int i : {0, 2}) {
+            const double t = i * PI / 2.0 + 10.0 * PI / 128.0;
+            const double nx = c.x + 128.0 * std::cos(t), ny = c.y - 64.0 + 32.0 * std::sin(t);
+            const double lx = -14.0, ly = 10.0;
+            const double x = nx + lx * std::cos(a) - ly * std::sin(a);
+            const double y = ny + lx * std::sin(a) + ly * std::cos(a);
+            const int cell = int(SkillAnimParamB[i]) - 1;
+            EXPECT_TRUE(PixelNear(out, int(std::lround(x)), int(std::lround(y)), DemoCellColour(cell), 3, "ring-766"))
+                << "side " << side << " note " << i;
+        }
+        // Well above the ring the screen stays black.
+        EXPECT_TRUE(PixelNear(out, int(c.x), int(c.y - 164.0), Rgba{0, 0, 0, 255}, 3, "ring-766")) << side;
+    }
+}
