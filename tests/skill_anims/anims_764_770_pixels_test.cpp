@@ -50,3 +50,30 @@ TEST_F(Frames766, TheRingsNotesStandOnAFlatCircleAboveTheActor) {
         EXPECT_TRUE(PixelNear(out, int(c.x), int(c.y - 164.0), Rgba{0, 0, 0, 255}, 3, "ring-766")) << side;
     }
 }
+
+namespace {
+
+using Frames764 = SkillAnimPixelTest;
+
+}  // namespace
+
+TEST_F(Frames764, TheUpperWaveGrowsFromTheActorsFrontTowardTheTarget) {
+    // After the set-up and 15 calls of growth the upper wave stands 96 px
+    // above the actor's centre and 24 size units (96 px) before it, at
+    // horizontal scale 15 x 2/15 = 2 and vertical scale 4, level
+    // 255 - 15 x 8.5 = 127.5 (127), blended over black. Its picture (32 x 17,
+    // pinned at (0, 8.5) of the mirrored picture on side 0) reaches 64 px
+    // toward the target and 34 px up and down. The point 40 px toward the
+    // target and 10 below the pin lies in the fill (column 11 of the
+    // original picture, row 11).
+    ResetSkillAnimWork();
+    for (int k = 0; k < 1 + 15; ++k) ASSERT_EQ(RunSkillAnim(764, 0), 1);
+    const Vec2 a = DollCentre(GetBattler(0));
+    const double x = a.x + 96.0 + 40.0, y = a.y - 96.0 + 10.0;
+    const Rgba fill = DemoCellColour(0);
+    const Rgba expected{fill.r * 127 / 255, fill.g * 127 / 255, fill.b * 127 / 255, 255};
+    const PixelImage out = DrawFront();
+    EXPECT_TRUE(PixelNear(out, int(x), int(y), expected, 4, "waves-764"));
+    // Behind the pin (toward the actor) nothing is drawn.
+    EXPECT_TRUE(PixelNear(out, int(a.x + 96.0 - 10.0), int(y), Rgba{0, 0, 0, 255}, 3, "waves-764"));
+}
