@@ -10,6 +10,8 @@
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
+#include "skill_anims/anims_043_050.h"
+#include "skill_anims/anims_151_159.h"
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/effect_sheets.h"
@@ -338,6 +340,13 @@ void SkillAnimFree379() {
     FreeSkillEffectImage(&SeionImage[1]);
 }
 
+// ================================ Skill 371 ===============================================
+// Skill 159's volley: slower shots, 5 frames apart, for 60 frames whatever
+// stays visible.
+
+int SkillAnimStep371(int32_t side) { return FrontVolleyStep(side, FrontVolleyValues{12.0, 5, 60, false, 71}); }
+void SkillAnimDrawFront371(int32_t) { DrawSpriteFront(0, 2, kBlendAdd, SkillEffectSheets.fazer[5]); }
+
 // ================================ Skill 372 ===============================================
 // Skill 28's blade volley with three waves of two scales, 10 frames apart,
 // at 24 a frame; the closing leaves their levels as they are.
@@ -354,6 +363,10 @@ int SkillAnimStep372(int32_t side) {
 void SkillAnimDrawFront372(int32_t side) {
     DrawMirroredVolley(side, SkillEffectSheets.mgc6[6], 6, SkillEffectSheets.uroko[6]);
 }
+
+// ================================ Skill 375 ===============================================
+
+void SkillAnimDrawFront375(int32_t) { DrawSpriteFront(0, 8, kBlendAlpha, SkillEffectSheets.fuda[6]); }
 
 // ================================ Skill 373 ===============================================
 // Skill 34's spinning flight with a longer appearing: it turns through the

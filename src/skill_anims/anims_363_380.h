@@ -1,7 +1,8 @@
 // Skill animations of ids 363-380, the end of the wind block: a ring of
 // wind orbs carried to the target (363), two wind shots (364), bands of wind
 // sweeping across the screen (365, 376), wind rings
-// turning around the actor (368, 369), three waves of wind scales (372), a spinning wind figure thrown at the
+// turning around the actor (368, 369), a volley of three wind shots
+// (371), three waves of wind scales (372), nine talismans (375), a spinning wind figure thrown at the
 // target (373), wind balls thrown in a fan (374) and calm-wind pictures fading in behind the dolls (370, 379).
 #pragma once
 
@@ -93,6 +94,9 @@ void SkillAnimFree370();
 int SkillAnimStep374(int32_t side);
 void SkillAnimDrawFront374(int32_t side);
 
+int SkillAnimStep371(int32_t side);
+void SkillAnimDrawFront371(int32_t side);
+
 int SkillAnimStep372(int32_t side);
 void SkillAnimDrawFront372(int32_t side);
 
@@ -105,6 +109,9 @@ int SkillAnimStep376(int32_t side);
 void SkillAnimDrawBack376(int32_t side);
 void SkillAnimLoad376();
 void SkillAnimFree376();
+
+// Skill 375 runs skill 327's step; its nine talismans are drawn here.
+void SkillAnimDrawFront375(int32_t side);
 
 void SkillAnimDrawBack379(int32_t side);
 void SkillAnimLoad379();

@@ -274,9 +274,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {368, SkillAnimStep368, nullptr, SkillAnimDrawFront368, SkillAnimLoad368, SkillAnimFree368},  // wind ring turns
     {369, SkillAnimStep369, nullptr, SkillAnimDrawFront369, SkillAnimLoad369, SkillAnimFree369},  // faster wind ring
     {370, SkillAnimStep370, SkillAnimDrawBack370, nullptr, SkillAnimLoad370, SkillAnimFree370},  // calm pictures
+    {371, SkillAnimStep371, nullptr, SkillAnimDrawFront371, nullptr, nullptr},  // three slower wind shots
     {372, SkillAnimStep372, nullptr, SkillAnimDrawFront372, nullptr, nullptr},  // three waves of scales
     {373, SkillAnimStep373, nullptr, SkillAnimDrawFront373, SkillAnimLoad373, SkillAnimFree373},  // spinning wind figure
     {374, SkillAnimStep374, nullptr, SkillAnimDrawFront374, nullptr, nullptr},  // wind balls in a fan
+    {375, SkillAnimStep327, nullptr, SkillAnimDrawFront375, nullptr, nullptr},  // nine talismans
     {376, SkillAnimStep376, SkillAnimDrawBack376, nullptr, SkillAnimLoad376, SkillAnimFree376},  // wind band at the actor
     {379, SkillAnimStep370, SkillAnimDrawBack379, nullptr, SkillAnimLoad379, SkillAnimFree379},  // calm pictures
     {380, SkillAnimStep380, DrawScreenDarkenAndSprite, SkillAnimDrawFront380, nullptr, nullptr},  // column of light, flash

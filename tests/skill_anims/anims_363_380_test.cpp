@@ -243,3 +243,20 @@ TEST_F(SkillAnimTest, OrbRingComesToRestJustBeyondTheTargetWithoutAHitTest) {
         EXPECT_NEAR(SkillAnimPos[12].y, t.y + (t.y - a.y) / 60.0, 0.05);
     }
 }
+
+TEST_F(SkillAnimTest, SlowWindShotsLeaveFiveFramesApartAndNeverEndEarly) {
+    // Skill 159 ends its volley once no shot shows; skill 371 always runs
+    // its 60 volley frames, so a target within reach changes nothing.
+    const AnimRun near = RunAnimOnStage(371, 0);
+    Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {3000.0f, 0.0f}}});
+    const AnimRun far = RunAnimOnStage(371, 0);
+    EXPECT_TRUE(near.ended);
+    EXPECT_FALSE(SoundFrames(near, 68).empty());
+    EXPECT_TRUE(SoundFrames(far, 68).empty());
+    EXPECT_EQ(near.framesRunning, far.framesRunning);
+    const std::vector<int> launches = SoundFrames(near, 71);
+    ASSERT_EQ(launches.size(), 3u);
+    EXPECT_EQ(launches[1] - launches[0], 5);
+    EXPECT_EQ(launches[2] - launches[1], 5);
+    EXPECT_EQ(SoundFrames(far, 71), launches);
+}
