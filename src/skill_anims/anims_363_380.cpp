@@ -187,6 +187,101 @@ void SkillAnimDrawBack376(int32_t side) { DrawWindBand(side, TachikazeImage, 7, 
 void SkillAnimLoad376() { QueueSkillEffectImage("tachikaze.png", &TachikazeImage); }
 void SkillAnimFree376() { FreeSkillEffectImage(&TachikazeImage); }
 
+// ================================ Skill 367 ===============================================
+// Orbs 0-1: ParamA the orbit angle, ParamB the orbit height, ParamC mirrored,
+// ParamD in front of the dolls.
+
+namespace {
+
+constexpr float kLevelStep16 = 15.9375f;
+
+void PlaceOrbitingOrb(int32_t side, int k) {
+    const double s = DollSize(AnimActor(side)), a = SkillAnimParamA[k];
+    SkillAnimPos[k] = Vec2{float(double(DollCentre(AnimActor(side)).x) + 32.0 * s * std::cos(a)),
+                           float(double(SkillAnimParamB[k]) + 8.0 * s * std::sin(a))};
+}
+
+void DrawOrbitingOrbs(bool front) {
+    BeginAnimDraw();
+    for (int k = 0; k < 2; ++k) {
+        if ((SkillAnimParamD[k] != 0.0f) != front) continue;
+        const int level = LevelOf(SkillAnimAlpha[k]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), double(SkillAnimAngle[k]),
+                          SkillEffectSheets.fazer[5], 1, SkillAnimParamC[k] != 0.0f ? 1 : 0);
+    }
+    EndAnimDraw();
+}
+
+}  // namespace
+
+int SkillAnimStep367(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double s = DollSize(actor), d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        for (int k = 0; k < 2; ++k) {
+            SkillAnimParamA[k] = float(k == 0 ? 0.0 : -kPi * d);
+            SkillAnimParamB[k] = float(double(DollCentre(actor).y) - 24.0 * s);
+            PlaceOrbitingOrb(side, k);
+            SkillAnimScale[k] = 4.0f;
+            SkillAnimAngle[k] = float(kPi / 2.0);
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamC[k] = 0.0f;
+            SkillAnimParamD[k] = 1.0f;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    case 1:  // fade in
+        if (SkillAnimFrame >= 16) {
+            PlaySoundEffect(79);
+            AdvanceAnimPhase();
+            return 1;
+        }
+        SetDollPose(actor, PoseActing);
+        for (int k = 0; k < 2; ++k) RaiseLevel(SkillAnimAlpha[k], kLevelStep16);
+        ++SkillAnimFrame;
+        return 1;
+    case 2:  // orbit
+        if (SkillAnimFrame >= 89) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        for (int k = 0; k < 2; ++k) {
+            SkillAnimParamB[k] += s / 2.0;
+            PlaceOrbitingOrb(side, k);
+            const double a = SkillAnimParamA[k];
+            if (a > 0.0) SkillAnimParamD[k] = 1.0f;
+            if (a < 0.0) SkillAnimParamD[k] = 0.0f;
+            const bool far = std::fabs(a) > kPi / 2.0;
+            SkillAnimAngle[k] = float(far ? kPi / 2.0 : -kPi / 2.0);
+            SkillAnimParamC[k] = far ? 0.0f : 1.0f;
+            double next = double(SkillAnimParamA[k]) - kPi / 20.0 * d;
+            if (next < -kPi) next += 2.0 * kPi;
+            if (next > kPi) next -= 2.0 * kPi;
+            SkillAnimParamA[k] = float(next);
+        }
+        ++SkillAnimFrame;
+        return 1;
+    case 3:  // fade out
+        if (SkillAnimFrame >= 16) {
+            SkillAnimAlpha[0] = SkillAnimAlpha[1] = 0.0f;
+            SetDollPose(actor, PoseNormal);
+            FinishAnimSteps();
+            return 1;
+        }
+        for (int k = 0; k < 2; ++k) LowerLevel(SkillAnimAlpha[k], kLevelStep16);
+        ++SkillAnimFrame;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawBack367(int32_t) { DrawOrbitingOrbs(false); }
+void SkillAnimDrawFront367(int32_t) { DrawOrbitingOrbs(true); }
+
 // ================================ Skills 368 and 369 ======================================
 
 int WindRingStep(int32_t side, const WindRingValues& v) {
@@ -367,6 +462,66 @@ void SkillAnimDrawFront372(int32_t side) {
 // ================================ Skill 375 ===============================================
 
 void SkillAnimDrawFront375(int32_t) { DrawSpriteFront(0, 8, kBlendAlpha, SkillEffectSheets.fuda[6]); }
+
+// ================================ Skill 377 ===============================================
+// Balls 0-2: ParamA launch frame, ParamB hit.
+
+int SkillAnimStep377(int32_t side) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0: {
+        static const int kLaunch[2][3] = {{17, 9, 1}, {1, 9, 17}};
+        const Vec2 c = DollCentre(actor);
+        const Vec2 s{float(double(c.x) + 32.0 * double(DollSize(actor)) * AnimDirection(side)), c.y};
+        const double a = AngleTo(s, DollCentre(AnimTarget(side)));
+        for (int k = 0; k < 3; ++k) {
+            const double direction = a + kPi / 16.0 * double(k - 1);
+            SkillAnimPos[k] = s;
+            PolarToVector(SkillAnimVel[k], float(direction), 32.0f);
+            SkillAnimAngle[k] = float(direction + kPi / 2.0);
+            SkillAnimScale[k] = 2.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamA[k] = float(kLaunch[side == 1 ? 1 : 0][k]);
+            SkillAnimParamB[k] = 0.0f;
+        }
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 1:  // charge
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {  // flight
+        const int c = ++SkillAnimFrame;
+        if (c >= 70) {
+            SetDollPose(actor, PoseNormal);
+            for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 0.0f;
+            FinishAnimSteps();
+            return 0;
+        }
+        OncePerCallSound launch, hit;
+        for (int k = 0; k < 3; ++k) {
+            if (double(c) < double(SkillAnimParamA[k])) continue;
+            MoveSprite(k);
+            if (c == int(SkillAnimParamA[k])) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(79);
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (SkillAnimParamB[k] != 0.0f || !HitsTarget(side, k)) continue;
+            SkillAnimParamB[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront377(int32_t) { DrawSpriteFront(0, 2, kBlendAdd, SkillEffectSheets.hadoudan_3[6]); }
 
 // ================================ Skill 373 ===============================================
 // Skill 34's spinning flight with a longer appearing: it turns through the

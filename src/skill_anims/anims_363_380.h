@@ -1,6 +1,7 @@
 // Skill animations of ids 363-380, the end of the wind block: a ring of
 // wind orbs carried to the target (363), two wind shots (364), bands of wind
-// sweeping across the screen (365, 376), wind rings
+// sweeping across the screen (365, 376), two orbs spiralling down around the
+// actor (367), three wind balls thrown one after another (377), wind rings
 // turning around the actor (368, 369), a volley of three wind shots
 // (371), three waves of wind scales (372), nine talismans (375), a spinning wind figure thrown at the
 // target (373), wind balls thrown in a fan (374) and calm-wind pictures fading in behind the dolls (370, 379).
@@ -77,6 +78,10 @@ void SkillAnimDrawFront364(int32_t side);
 int SkillAnimStep365(int32_t side);
 void SkillAnimDrawBack365(int32_t side);
 
+int SkillAnimStep367(int32_t side);
+void SkillAnimDrawBack367(int32_t side);
+void SkillAnimDrawFront367(int32_t side);
+
 int SkillAnimStep368(int32_t side);
 void SkillAnimDrawFront368(int32_t side);
 void SkillAnimLoad368();
@@ -112,6 +117,9 @@ void SkillAnimFree376();
 
 // Skill 375 runs skill 327's step; its nine talismans are drawn here.
 void SkillAnimDrawFront375(int32_t side);
+
+int SkillAnimStep377(int32_t side);
+void SkillAnimDrawFront377(int32_t side);
 
 void SkillAnimDrawBack379(int32_t side);
 void SkillAnimLoad379();

@@ -271,6 +271,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {363, SkillAnimStep363, nullptr, SkillAnimDrawFront363, nullptr, nullptr},  // ring of wind orbs
     {364, SkillAnimStep364, nullptr, SkillAnimDrawFront364, nullptr, nullptr},  // two wind shots
     {365, SkillAnimStep365, SkillAnimDrawBack365, nullptr, nullptr, nullptr},  // wind band sweeps
+    {367, SkillAnimStep367, SkillAnimDrawBack367, SkillAnimDrawFront367, nullptr, nullptr},  // orbs spiral down
     {368, SkillAnimStep368, nullptr, SkillAnimDrawFront368, SkillAnimLoad368, SkillAnimFree368},  // wind ring turns
     {369, SkillAnimStep369, nullptr, SkillAnimDrawFront369, SkillAnimLoad369, SkillAnimFree369},  // faster wind ring
     {370, SkillAnimStep370, SkillAnimDrawBack370, nullptr, SkillAnimLoad370, SkillAnimFree370},  // calm pictures
@@ -280,6 +281,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {374, SkillAnimStep374, nullptr, SkillAnimDrawFront374, nullptr, nullptr},  // wind balls in a fan
     {375, SkillAnimStep327, nullptr, SkillAnimDrawFront375, nullptr, nullptr},  // nine talismans
     {376, SkillAnimStep376, SkillAnimDrawBack376, nullptr, SkillAnimLoad376, SkillAnimFree376},  // wind band at the actor
+    {377, SkillAnimStep377, nullptr, SkillAnimDrawFront377, nullptr, nullptr},  // balls one after another
     {379, SkillAnimStep370, SkillAnimDrawBack379, nullptr, SkillAnimLoad379, SkillAnimFree379},  // calm pictures
     {380, SkillAnimStep380, DrawScreenDarkenAndSprite, SkillAnimDrawFront380, nullptr, nullptr},  // column of light, flash
     // Skills 401-405.

@@ -20,6 +20,9 @@ struct WholeRun {
 };
 
 const WholeRun kWholeRuns[] = {
+    // fade in 16 (the set-up's call its first) + the call that sets off, orbit 89 + the switching call,
+    // fade out 16 + the call that clears the levels
+    {367, 124, 79, {16}},
     // set-up 1, gather 33 + the call that sets off, travel 61 + the arrival, spin 64 + the end call
     {363, 162, 89, {34}},
     {363, 162, 68, {96}},
@@ -259,4 +262,61 @@ TEST_F(SkillAnimTest, SlowWindShotsLeaveFiveFramesApartAndNeverEndEarly) {
     EXPECT_EQ(launches[1] - launches[0], 5);
     EXPECT_EQ(launches[2] - launches[1], 5);
     EXPECT_EQ(SoundFrames(far, 71), launches);
+}
+
+TEST_F(SkillAnimTest, WindBallsFlyLowestFirstOnBothSidesAndEndAtCounterSeventy) {
+    for (int32_t side : {0, 1}) {
+        const AnimRun run = RunAnimOnStage(377, side);
+        EXPECT_TRUE(run.faults.empty());
+        // 16 charge calls (the set-up's the first), then flight counters
+        // 1-69; the call reaching 70 answers 0 at once.
+        EXPECT_EQ(run.framesRunning, 16 + 69);
+        EXPECT_EQ(run.poses.back()[side], PoseNormal);
+        // Launches at counters 1, 9 and 17.
+        EXPECT_EQ(SoundFrames(run, 79), (std::vector<int>{16, 24, 32}));
+        // Each launch is the ball aimed lowest of those still waiting: the
+        // fan is not mirrored, only the order.
+        ResetSkillAnimWork();
+        RunSkillAnim(377, side);
+        const double pi = std::acos(-1.0);
+        EXPECT_NEAR(SkillAnimAngle[2] - SkillAnimAngle[1], pi / 16.0, 1e-5);
+        const int first = side == 0 ? 2 : 0;
+        for (int k = 0; k < 16; ++k) RunSkillAnim(377, side);
+        EXPECT_EQ(SkillAnimAlpha[first], 255.0f);
+        EXPECT_EQ(SkillAnimAlpha[2 - first], 0.0f);
+        EXPECT_EQ(SkillAnimAlpha[1], 0.0f);
+    }
+}
+
+TEST_F(SkillAnimTest, SpirallingOrbsCircleTheActorAndSwapBetweenBackAndFront) {
+    for (int32_t side : {0, 1}) {
+        const double d = side == 1 ? -1.0 : 1.0, s = 4.0;
+        const Vec2 c = DollCentre(GetBattler(side));
+        ResetSkillAnimWork();
+        RunSkillAnim(367, side);
+        // Orb 0 at angle 0: 32s to the right, at the orbit height; orb 1 at -pi d opposite.
+        EXPECT_NEAR(SkillAnimPos[0].x, c.x + 32.0 * s, 1e-3);
+        EXPECT_NEAR(SkillAnimPos[0].y, c.y - 24.0 * s, 1e-3);
+        EXPECT_NEAR(SkillAnimPos[1].x, c.x - 32.0 * s, 1e-3);
+        EXPECT_EQ(SkillAnimAlpha[0], 15.9375f);
+        for (int k = 0; k < 16; ++k) RunSkillAnim(367, side);
+        EXPECT_EQ(SkillAnimAlpha[1], 255.0f);
+        // Orbit frame 1 places at the start angles; orbit frame 2 at -pi/20 d:
+        // orb 0 goes behind on side 0 (a < 0) and stays in front on side 1.
+        RunSkillAnim(367, side);
+        RunSkillAnim(367, side);
+        EXPECT_EQ(SkillAnimParamD[0], side == 0 ? 0.0f : 1.0f);
+        EXPECT_NEAR(SkillAnimPos[0].y, c.y - 24.0 * s + s + 8.0 * s * std::sin(-std::acos(-1.0) / 20.0 * d), 1e-3);
+        bool back = false, front = false;
+        float lowest = SkillAnimPos[0].y;
+        while (RunSkillAnim(367, side)) {
+            back = back || SkillAnimParamD[0] == 0.0f;
+            front = front || SkillAnimParamD[0] == 1.0f;
+            lowest = std::max(lowest, SkillAnimPos[0].y);
+        }
+        EXPECT_TRUE(back && front);
+        // 89 steps of s/2 down: 44.5 s in all, plus at most the ellipse's 8s.
+        EXPECT_LE(lowest, c.y - 24.0 * s + 44.5 * s + 8.0 * s + 1e-3);
+        EXPECT_GE(lowest, c.y - 24.0 * s + 44.5 * s - 8.0 * s);
+    }
 }
