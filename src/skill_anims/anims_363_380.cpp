@@ -187,6 +187,72 @@ void SkillAnimDrawBack376(int32_t side) { DrawWindBand(side, TachikazeImage, 7, 
 void SkillAnimLoad376() { QueueSkillEffectImage("tachikaze.png", &TachikazeImage); }
 void SkillAnimFree376() { FreeSkillEffectImage(&TachikazeImage); }
 
+// ================================ Skill 366 ===============================================
+// The whirlwind in slot 0 (ParamA its cell, ParamB the cell timer); the flight
+// of the target's picture in slot 1: ParamA the angle, ParamB the radius,
+// ParamC the base height.
+
+int SkillAnimStep366(int32_t side) {
+    Battler& actor = AnimActor(side);
+    Battler& target = AnimTarget(side);
+    const double d = AnimDirection(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        SkillAnimPos[0] = Vec2{DollCentre(target).x, float(kGroundLine)};
+        SkillAnimScale[0] = 4.0f;
+        SkillAnimAngle[0] = 0.0f;
+        SkillAnimAlpha[0] = 0.0f;
+        SkillAnimParamA[0] = SkillAnimParamB[0] = 0.0f;
+        SkillAnimParamA[1] = float(side == 1 ? 0.0 : kPi);
+        SkillAnimParamB[1] = SkillAnimParamC[1] = 0.0f;
+        AdvanceAnimPhase();
+        return 1;
+    case 1:  // charge
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {  // whirl
+        const int f = SkillAnimFrame;
+        if (f >= 120) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        if (f == 0) {
+            SkillAnimAlpha[0] = 255.0f;
+            PlaySoundEffect(81);
+        }
+        CycleCells(SkillAnimParamB[0], SkillAnimParamA[0], 0, 3);
+        SkillAnimParamC[1] -= 2.0;
+        const double a = SkillAnimParamA[1], r = SkillAnimParamB[1];
+        target.spriteX = float(r * std::cos(a));
+        target.spriteY = float(double(SkillAnimParamC[1]) + 0.25 * r * std::sin(a));
+        SkillAnimParamA[1] = float(a - kPi / 20.0 * d);
+        SkillAnimParamB[1] = float(r - (f < 80 ? 2.0 : 12.0) * d);
+        if (f < 80) SetDollPose(target, PoseHit);
+        SkillAnimFrame = f >= 80 && (target.spriteX < -300.0f || target.spriteX > 300.0f) ? 255 : f + 1;
+        return 1;
+    }
+    case 3:  // end
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront366(int32_t) {
+    BeginAnimDraw();
+    const int level = LevelOf(SkillAnimAlpha[0]), cell = int(SkillAnimParamA[0]);
+    if (level > 0 && cell != 0) {
+        SetBlendMode(kBlendAlpha, level);
+        const double scale = SkillAnimScale[0];
+        DrawImageRotated3F(SkillAnimPos[0].x, SkillAnimPos[0].y, 62.0f, 142.0f, scale, scale / 2.0, 0.0,
+                           SkillEffectSheets.tatumaki[cell], 1, 0);
+    }
+    EndAnimDraw();
+}
+
 // ================================ Skill 367 ===============================================
 // Orbs 0-1: ParamA the orbit angle, ParamB the orbit height, ParamC mirrored,
 // ParamD in front of the dolls.

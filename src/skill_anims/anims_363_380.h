@@ -1,5 +1,6 @@
 // Skill animations of ids 363-380, the end of the wind block: a ring of
-// wind orbs carried to the target (363), two wind shots (364), bands of wind
+// wind orbs carried to the target (363), two wind shots (364), a whirlwind
+// that carries the target's doll away (366), bands of wind
 // sweeping across the screen (365, 376), two orbs spiralling down around the
 // actor (367), three wind balls thrown one after another (377), wind rings
 // turning around the actor (368, 369), a volley of three wind shots
@@ -77,6 +78,9 @@ void SkillAnimDrawFront364(int32_t side);
 
 int SkillAnimStep365(int32_t side);
 void SkillAnimDrawBack365(int32_t side);
+
+int SkillAnimStep366(int32_t side);
+void SkillAnimDrawFront366(int32_t side);
 
 int SkillAnimStep367(int32_t side);
 void SkillAnimDrawBack367(int32_t side);

@@ -271,6 +271,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {363, SkillAnimStep363, nullptr, SkillAnimDrawFront363, nullptr, nullptr},  // ring of wind orbs
     {364, SkillAnimStep364, nullptr, SkillAnimDrawFront364, nullptr, nullptr},  // two wind shots
     {365, SkillAnimStep365, SkillAnimDrawBack365, nullptr, nullptr, nullptr},  // wind band sweeps
+    {366, SkillAnimStep366, nullptr, SkillAnimDrawFront366, nullptr, nullptr},  // whirlwind carries the doll away
     {367, SkillAnimStep367, SkillAnimDrawBack367, SkillAnimDrawFront367, nullptr, nullptr},  // orbs spiral down
     {368, SkillAnimStep368, nullptr, SkillAnimDrawFront368, SkillAnimLoad368, SkillAnimFree368},  // wind ring turns
     {369, SkillAnimStep369, nullptr, SkillAnimDrawFront369, SkillAnimLoad369, SkillAnimFree369},  // faster wind ring

@@ -320,3 +320,45 @@ TEST_F(SkillAnimTest, SpirallingOrbsCircleTheActorAndSwapBetweenBackAndFront) {
         EXPECT_GE(lowest, c.y - 24.0 * s + 44.5 * s - 8.0 * s);
     }
 }
+
+TEST_F(SkillAnimTest, WhirlwindCarriesTheTargetsPictureAwayAndLeavesItThere) {
+    const double pi = std::acos(-1.0);
+    for (int32_t side : {0, 1}) {
+        const double d = side == 1 ? -1.0 : 1.0;
+        Battler& target = GetBattler(1 - side);
+        target.spriteX = target.spriteY = 0.0f;
+        ResetSkillAnimWork();
+        for (int k = 0; k < 1 + 16; ++k) ASSERT_EQ(RunSkillAnim(366, side), 1);
+        std::vector<float> xs, ys;
+        std::vector<int> cells;
+        int calls = 0;
+        while (RunSkillAnim(366, side)) {
+            ++calls;
+            xs.push_back(target.spriteX);
+            ys.push_back(target.spriteY);
+            cells.push_back(int(SkillAnimParamA[0]));
+        }
+        ASSERT_GE(xs.size(), 82u);
+        // Whirl frame k of the first 80: 2k cos(k pi / 20) on both sides, the
+        // doll rising 2 a frame with a quarter-height swing of opposite signs.
+        for (int k : {0, 5, 10, 33, 79}) {
+            EXPECT_NEAR(xs[k], 2.0 * k * std::cos(k * pi / 20.0), 1e-3) << k;
+            EXPECT_NEAR(ys[k], -2.0 * (k + 1) + 0.25 * (-2.0 * k * d) * std::sin(k * pi / 20.0), 1e-3) << k;
+        }
+        // Hidden in the first three whirl frames, then cells 1, 2, 0 four frames each.
+        EXPECT_EQ((std::vector<int>(cells.begin(), cells.begin() + 15)),
+                  (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 0, 0, 0, 0}));
+        // Flung out past 300 from frame 80 on (or the 120 frames run out);
+        // the whirl's switching call and the end call follow, and the doll
+        // stays displaced.
+        const size_t whirl = size_t(calls) - 2;
+        EXPECT_GE(whirl, 81u);
+        EXPECT_LE(whirl, 120u);
+        EXPECT_TRUE(whirl == 120 || std::fabs(xs[whirl - 1]) > 300.0f);
+        for (size_t k = 80; k + 1 < whirl; ++k) EXPECT_LE(std::fabs(xs[k]), 300.0f) << k;
+        EXPECT_EQ(target.spriteX, xs[whirl - 1]);
+        EXPECT_EQ(GetBattler(side).spriteMode, PoseNormal);
+        EXPECT_EQ(target.spriteMode, PoseHit);
+        target.spriteX = target.spriteY = 0.0f;
+    }
+}
