@@ -6,6 +6,7 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
+#include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_020_029.h"
@@ -588,6 +589,113 @@ int SkillAnimStep377(int32_t side) {
 }
 
 void SkillAnimDrawFront377(int32_t) { DrawSpriteFront(0, 2, kBlendAdd, SkillEffectSheets.hadoudan_3[6]); }
+
+// ================================ Skill 378 ===============================================
+// Blades 0-2: ParamA launch frame, ParamB hit, ParamC cell, ParamD launched;
+// blade k's trail in slots 3 + 3k (newest) to 5 + 3k. The band of eight
+// copies in slots 1001-1008.
+
+namespace {
+
+constexpr int kBlades378 = 3, kBandCopies378 = 8;
+
+int TrailSlot(int blade, int age) { return 3 + 3 * blade + age; }
+
+}  // namespace
+
+int SkillAnimStep378(int32_t side) {
+    Battler& actor = AnimActor(side);
+    Battler& target = AnimTarget(side);
+    float& bandLevel = SkillAnimAlpha[kScreenTintSlot];
+    switch (SkillAnimPhase) {
+    case 0: {
+        const double d = AnimDirection(side), st = DollSize(target);
+        const Vec2 c = DollCentre(actor), t = DollCentre(target);
+        const float x = float(double(c.x) + 32.0 * double(DollSize(actor)) * d);
+        for (int k = 0; k < kBlades378; ++k) {
+            SkillAnimPos[k] = Vec2{x, float(double(t.y) + st * double(GetRandom(31) - 16))};
+            SkillAnimVel[k] = Vec2{float(46.0 * d), 0.0f};
+            SkillAnimAngle[k] = float(kPi / 2.0 * d);
+            SkillAnimScale[k] = 2.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamA[k] = k == 0 ? 1.0f : 255.0f;
+            SkillAnimParamB[k] = SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;
+            for (int j = 0; j < 3; ++j) SkillAnimPos[TrailSlot(k, j)] = SkillAnimPos[k];
+        }
+        SetUpWindBand(side, kBandCopies378, 278.0, 48.0);
+        AdvanceAnimPhase();
+        [[fallthrough]];
+    }
+    case 1:  // charge
+        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+        MoveWindBand(kBandCopies378);
+        RaiseLevel(bandLevel, 15.9375);
+        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        return 1;
+    case 2: {  // flight
+        if (SkillAnimFrame + 1 > 89) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        const int c = ++SkillAnimFrame;
+        MoveWindBand(kBandCopies378);
+        OncePerCallSound launch, hit;
+        for (int k = 0; k < kBlades378; ++k) {
+            SkillAnimParamC[k] = SkillAnimParamC[k] >= 2.0f ? 0.0f : SkillAnimParamC[k] + 1.0f;
+            SkillAnimPos[TrailSlot(k, 2)] = SkillAnimPos[TrailSlot(k, 1)];
+            SkillAnimPos[TrailSlot(k, 1)] = SkillAnimPos[TrailSlot(k, 0)];
+            SkillAnimPos[TrailSlot(k, 0)] = SkillAnimPos[k];
+            if (double(c) >= double(SkillAnimParamA[k])) {
+                MoveSprite(k);
+                if (SkillAnimParamD[k] == 0.0f) {
+                    SkillAnimParamD[k] = 1.0f;
+                    SkillAnimAlpha[k] = 255.0f;
+                    launch.Play(71);
+                }
+            }
+            if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
+                SkillAnimParamB[k] = 1.0f;
+                if (k + 1 < kBlades378) SkillAnimParamA[k + 1] = 1.0f;
+                hit.Play(68);
+                SetDollPose(target, PoseHit);
+            }
+            if (SkillAnimParamB[k] != 0.0f) LowerLevel(SkillAnimAlpha[k], 16.0);
+        }
+        return 1;
+    }
+    case 3:  // end
+        MoveWindBand(kBandCopies378);
+        bandLevel -= 15.9375;
+        SetDollPose(actor, PoseNormal);
+        if (bandLevel < 0.0f) {
+            bandLevel = 0.0f;
+            for (int k = 0; k < kBlades378; ++k) SkillAnimAlpha[k] = 0.0f;
+            FinishAnimSteps();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SkillAnimDrawFront378(int32_t side) {
+    BeginAnimDraw();
+    const int flip = side == 1 ? 1 : 0;
+    for (int k = 0; k < kBlades378; ++k) {
+        const int level = LevelOf(SkillAnimAlpha[k]);
+        if (level <= 0) continue;
+        const int image = SkillEffectSheets.hadoudan_3[12 + int(SkillAnimParamC[k])];
+        const double scale = SkillAnimScale[k], angle = SkillAnimAngle[k];
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, scale, angle, image, 1, flip);
+        for (int j = 0; j < 3; ++j) {
+            SetBlendMode(kBlendAdd, level / (2 * (j + 1)));
+            const Vec2 p = SkillAnimPos[TrailSlot(k, j)];
+            DrawImageRotatedF(p.x, p.y, scale, angle, image, 1, flip);
+        }
+    }
+    EndAnimDraw();
+}
 
 // ================================ Skill 373 ===============================================
 // Skill 34's spinning flight with a longer appearing: it turns through the

@@ -2,7 +2,8 @@
 // wind orbs carried to the target (363), two wind shots (364), a whirlwind
 // that carries the target's doll away (366), bands of wind
 // sweeping across the screen (365, 376), two orbs spiralling down around the
-// actor (367), three wind balls thrown one after another (377), wind rings
+// actor (367), three wind balls thrown one after another (377), three wind
+// blades over a band of wind (378), wind rings
 // turning around the actor (368, 369), a volley of three wind shots
 // (371), three waves of wind scales (372), nine talismans (375), a spinning wind figure thrown at the
 // target (373), wind balls thrown in a fan (374) and calm-wind pictures fading in behind the dolls (370, 379).
@@ -124,6 +125,10 @@ void SkillAnimDrawFront375(int32_t side);
 
 int SkillAnimStep377(int32_t side);
 void SkillAnimDrawFront377(int32_t side);
+
+// Skill 378 draws skill 360's band behind the dolls (SkillAnimDrawBack360).
+int SkillAnimStep378(int32_t side);
+void SkillAnimDrawFront378(int32_t side);
 
 void SkillAnimDrawBack379(int32_t side);
 void SkillAnimLoad379();

@@ -283,6 +283,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {375, SkillAnimStep327, nullptr, SkillAnimDrawFront375, nullptr, nullptr},  // nine talismans
     {376, SkillAnimStep376, SkillAnimDrawBack376, nullptr, SkillAnimLoad376, SkillAnimFree376},  // wind band at the actor
     {377, SkillAnimStep377, nullptr, SkillAnimDrawFront377, nullptr, nullptr},  // balls one after another
+    {378, SkillAnimStep378, SkillAnimDrawBack360, SkillAnimDrawFront378, nullptr, nullptr},  // blades over a band
     {379, SkillAnimStep370, SkillAnimDrawBack379, nullptr, SkillAnimLoad379, SkillAnimFree379},  // calm pictures
     {380, SkillAnimStep380, DrawScreenDarkenAndSprite, SkillAnimDrawFront380, nullptr, nullptr},  // column of light, flash
     // Skills 401-405.

@@ -362,3 +362,22 @@ TEST_F(SkillAnimTest, WhirlwindCarriesTheTargetsPictureAwayAndLeavesItThere) {
         target.spriteX = target.spriteY = 0.0f;
     }
 }
+
+TEST_F(SkillAnimTest, WindBladesReleaseTheNextOnAHitAndWaitOnAMiss) {
+    // On the standard stage each blade strikes and sends the next off at
+    // once: three launches. Out of reach the first flies alone and the
+    // others never leave. Either way: 16 charge calls, 89 flight calls and
+    // the switching call, then 17 frames of the band fading.
+    Stage(AnimStage{});
+    const AnimRun near = RunAnimOnStage(378, 0);
+    Stage(AnimStage{{4.0f, 4.0f}, {{0.0f, 0.0f}, {3000.0f, 0.0f}}});
+    const AnimRun far = RunAnimOnStage(378, 0);
+    for (const AnimRun* run : {&near, &far}) {
+        EXPECT_TRUE(run->faults.empty());
+        EXPECT_EQ(run->framesRunning, 16 + 89 + 1 + 17);
+    }
+    EXPECT_EQ(SoundFrames(far, 71), std::vector<int>{16});
+    EXPECT_TRUE(SoundFrames(far, 68).empty());
+    EXPECT_EQ(SoundFrames(near, 68).size(), SoundFrames(near, 71).size());
+    EXPECT_GE(SoundFrames(near, 71).size(), 2u);
+}
