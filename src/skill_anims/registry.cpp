@@ -40,6 +40,7 @@
 #include "skill_anims/anims_310_319.h"
 #include "skill_anims/anims_320_329.h"
 #include "skill_anims/anims_351_362.h"
+#include "skill_anims/anims_363_380.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/anims_657_662.h"
 #include "skill_anims/anims_751_755.h"
@@ -267,6 +268,25 @@ const SkillAnimRow kSkillAnimRows[] = {
     {360, SkillAnimStep360, SkillAnimDrawBack360, SkillAnimDrawFront360, SkillAnimLoad360, SkillAnimFree360},  // blades from above
     {361, SkillAnimStep361, nullptr, SkillAnimDrawFront361, nullptr, nullptr},  // three cutters
     {362, SkillAnimStep362, DrawScreenTintGreen, SkillAnimDrawFront362, nullptr, nullptr},  // leaf storm, mixed petals
+    // Skills 363-380.
+    {363, SkillAnimStep363, nullptr, SkillAnimDrawFront363, nullptr, nullptr},  // ring of wind orbs
+    {364, SkillAnimStep364, nullptr, SkillAnimDrawFront364, nullptr, nullptr},  // two wind shots
+    {365, SkillAnimStep365, SkillAnimDrawBack365, nullptr, nullptr, nullptr},  // wind band sweeps
+    {366, SkillAnimStep366, nullptr, SkillAnimDrawFront366, nullptr, nullptr},  // whirlwind carries the doll away
+    {367, SkillAnimStep367, SkillAnimDrawBack367, SkillAnimDrawFront367, nullptr, nullptr},  // orbs spiral down
+    {368, SkillAnimStep368, nullptr, SkillAnimDrawFront368, SkillAnimLoad368, SkillAnimFree368},  // wind ring turns
+    {369, SkillAnimStep369, nullptr, SkillAnimDrawFront369, SkillAnimLoad369, SkillAnimFree369},  // faster wind ring
+    {370, SkillAnimStep370, SkillAnimDrawBack370, nullptr, SkillAnimLoad370, SkillAnimFree370},  // calm pictures
+    {371, SkillAnimStep371, nullptr, SkillAnimDrawFront371, nullptr, nullptr},  // three slower wind shots
+    {372, SkillAnimStep372, nullptr, SkillAnimDrawFront372, nullptr, nullptr},  // three waves of scales
+    {373, SkillAnimStep373, nullptr, SkillAnimDrawFront373, SkillAnimLoad373, SkillAnimFree373},  // spinning wind figure
+    {374, SkillAnimStep374, nullptr, SkillAnimDrawFront374, nullptr, nullptr},  // wind balls in a fan
+    {375, SkillAnimStep327, nullptr, SkillAnimDrawFront375, nullptr, nullptr},  // nine talismans
+    {376, SkillAnimStep376, SkillAnimDrawBack376, nullptr, SkillAnimLoad376, SkillAnimFree376},  // wind band at the actor
+    {377, SkillAnimStep377, nullptr, SkillAnimDrawFront377, nullptr, nullptr},  // balls one after another
+    {378, SkillAnimStep378, SkillAnimDrawBack360, SkillAnimDrawFront378, nullptr, nullptr},  // blades over a band
+    {379, SkillAnimStep370, SkillAnimDrawBack379, nullptr, SkillAnimLoad379, SkillAnimFree379},  // calm pictures
+    {380, SkillAnimStep380, DrawScreenDarkenAndSprite, SkillAnimDrawFront380, nullptr, nullptr},  // column of light, flash
     // Skills 401-405.
     {401, SkillAnimStep401, DrawScreenDarken, SkillAnimDrawFront401, SkillAnimLoad401, SkillAnimFree401},  // falling bolt
     {402, SkillAnimStep402, nullptr, SkillAnimDrawFront402, nullptr, nullptr},  // bolt thrown sideways

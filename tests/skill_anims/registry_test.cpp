@@ -29,6 +29,8 @@
 #include "skill_anims/anims_310_319.h"
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/anims_320_329.h"
+#include "skill_anims/anims_351_362.h"
+#include "skill_anims/anims_363_380.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
 
@@ -77,6 +79,9 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {351, "SBF--"}, {352, "SBFLR"}, {353, "S-FLR"}, {354, "S-F--"}, {355, "S-F--"}, {356, "S-F--"},
     {357, "S-F--"}, {358, "SBF--"}, {359, "SBFLR"}, {360, "SBFLR"}, {361, "S-F--"},
     {362, "SBF--"},
+    {363, "S-F--"}, {364, "S-F--"}, {365, "SB---"}, {366, "S-F--"}, {367, "SBF--"}, {368, "S-FLR"},
+    {369, "S-FLR"}, {370, "SB-LR"}, {371, "S-F--"}, {372, "S-F--"}, {373, "S-FLR"}, {374, "S-F--"}, {375, "S-F--"},
+    {376, "SB-LR"}, {377, "S-F--"}, {378, "SBF--"}, {379, "SB-LR"}, {380, "SBF--"},  // skills 363-380
     {401, "SBFLR"}, {402, "S-F--"}, {403, "S-FLR"}, {404, "S-F--"}, {405, "S-F--"},
     {406, "S-FLR"}, {407, "S-FLR"}, {408, "S-FLR"}, {409, "S-F--"}, {410, "S-F--"}, {411, "S-FLR"},
     {412, "S-FLR"}, {413, "S-FLR"}, {414, "S-F--"}, {415, "S-F--"},
@@ -177,6 +182,10 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[227], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[228], SkillAnimStep222);
     EXPECT_EQ(SkillAnimTables.drawBack[362], DrawScreenTintGreen);
+    EXPECT_EQ(SkillAnimTables.step[379], SkillAnimStep370);  // the calm of skill 370, other pictures
+    EXPECT_EQ(SkillAnimTables.drawBack[380], DrawScreenDarkenAndSprite);
+    EXPECT_EQ(SkillAnimTables.step[375], SkillAnimStep327);
+    EXPECT_EQ(SkillAnimTables.drawBack[378], SkillAnimDrawBack360);
     // Skills 273 and 275 run the steps of 233 and 227; 275 darkens the screen.
     EXPECT_EQ(SkillAnimTables.step[273], SkillAnimStep233);
     EXPECT_EQ(SkillAnimTables.step[275], SkillAnimStep227);

@@ -187,6 +187,15 @@ const AnimImage kAnimImages[] = {
     {"macroburst.png", true, 3, 3, 1, 180, 180},
     {"macroburst_h.png", false, 1, 1, 1, 270, 96},
     {"shinsokuairraid.png", false, 1, 1, 1, 270, 96},
+    // Skills 363-380 (the calm pictures hang from (135, 0) and (135, 83.5)).
+    {"junpuu.png", false, 1, 1, 1, 96, 96},
+    {"idaten.png", false, 1, 1, 1, 96, 96},
+    {"nagi1.png", false, 1, 1, 1, 270, 40},
+    {"nagi2.png", false, 1, 1, 1, 270, 167},
+    {"sayoarashi.png", false, 1, 1, 1, 64, 64},
+    {"tachikaze.png", false, 1, 1, 1, 270, 64},
+    {"seion1.png", false, 1, 1, 1, 270, 40},
+    {"seion2.png", false, 1, 1, 1, 270, 167},
     // Skills 401-405.
     {"rakurai_dai.png", true, 3, 3, 1, 80, 80},
     {"toujoukaminari.png", true, 4, 4, 1, 100, 100},

@@ -1,0 +1,135 @@
+// Skill animations of ids 363-380, the end of the wind block: a ring of
+// wind orbs carried to the target (363), two wind shots (364), a whirlwind
+// that carries the target's doll away (366), bands of wind
+// sweeping across the screen (365, 376), two orbs spiralling down around the
+// actor (367), three wind balls thrown one after another (377), three wind
+// blades over a band of wind (378), wind rings
+// turning around the actor (368, 369), a volley of three wind shots
+// (371), three waves of wind scales (372), nine talismans (375), a spinning wind figure thrown at the
+// target (373), wind balls thrown in a fan (374) and calm-wind pictures fading in behind the dolls (370, 379).
+#pragma once
+
+#include <cstdint>
+
+// The skills' own images.
+extern int32_t JunpuuImage;      // junpuu.png
+extern int32_t IdatenImage;      // idaten.png
+extern int32_t NagiImage[2];     // nagi1.png, nagi2.png
+extern int32_t SayoarashiImage;  // sayoarashi.png
+extern int32_t TachikazeImage;   // tachikaze.png
+extern int32_t SeionImage[2];    // seion1.png, seion2.png
+
+// --- The wind ring turning around the actor --------------------------------------------
+// Slot 0 at the actor's centre, scale 4; it appears (`startSound`, the actor
+// acting, the level rising by `levelStep`), holds for 30 frames and fades by
+// `fadeStep` a frame after 30 more, turning by `turn` x pi x d every frame.
+// The appearing ends after frame `appearLast` (counted from 0) and the level
+// rises in its first `riseFrames` frames; with `endAtFull` it rises in every
+// frame instead and the appearing ends in the frame it reaches 255.
+struct WindRingValues {
+    uint8_t startSound;
+    double levelStep;
+    int riseFrames, appearLast;
+    bool endAtFull;
+    double turn, fadeStep;
+};
+int WindRingStep(int32_t side, const WindRingValues& values);
+
+// --- Wind balls thrown in a fan -------------------------------------------------------
+// `count` balls from the actor's front (its body radius toward the opponent)
+// toward the target's centre, fanned `fanStep` x d apart about that line,
+// at `speed`, turned across their flight, scale 4, launched `launchStep`
+// frames apart from 0. Skill 374's set-up.
+void WindBallFanSetUp(int32_t side, int count, double fanStep, double speed, int launchStep);
+
+// --- A band of wind sweeping across the screen behind the dolls -----------------------
+// The wind band (SetUpWindBand) of `copies` copies at height y, moving by
+// `speed` x d: it fades in by 255/32 a frame (the first frame requests
+// `sound` and sets the actor acting), sweeps for 60 frames and fades out the
+// same way. Skills 365 and 376.
+int WindSweepStep(int32_t side, int copies, double y, double speed, uint8_t sound);
+
+// --- The calm: two screen pictures fading in behind the dolls -------------------------
+// Pictures in slots 0 and 1 at (480, 0), levels rising by 32/15 to 128 one
+// after the other, held, then falling together. Skills 370 and 379.
+int SkillAnimStep370(int32_t side);
+// Each picture whose level truncates above 0: blend alpha at it, drawn with
+// its point (135, 0) (picture 1) or (135, 83.5) (picture 2) on its position,
+// scale 4, mirrored for side 1.
+void DrawCalmPictures(int32_t side, const int32_t* pictures);
+
+// --- The column of light over the field ----------------------------------------------
+// Slot 0: the column at (480, 0), its width factor in SkillAnimScale[0] and
+// level in SkillAnimAlpha[0]; the screen darkening in SkillAnimAlpha[1001],
+// the white flash in SkillAnimAlpha[1002].
+int SkillAnimStep380(int32_t side);
+// The screen darkened at SkillAnimAlpha[1001]; while the column is wide and
+// visible its foot (cell 3 of the spotlight sheet) darkened the same way.
+void DrawScreenDarkenAndSprite(int32_t side);
+// The white flash added at SkillAnimAlpha[1002]; the column stretched from
+// its position down to the ground line and its pool of light, added at its
+// level.
+void SkillAnimDrawFront380(int32_t side);
+
+int SkillAnimStep363(int32_t side);
+void SkillAnimDrawFront363(int32_t side);
+
+int SkillAnimStep364(int32_t side);
+void SkillAnimDrawFront364(int32_t side);
+
+int SkillAnimStep365(int32_t side);
+void SkillAnimDrawBack365(int32_t side);
+
+int SkillAnimStep366(int32_t side);
+void SkillAnimDrawFront366(int32_t side);
+
+int SkillAnimStep367(int32_t side);
+void SkillAnimDrawBack367(int32_t side);
+void SkillAnimDrawFront367(int32_t side);
+
+int SkillAnimStep368(int32_t side);
+void SkillAnimDrawFront368(int32_t side);
+void SkillAnimLoad368();
+void SkillAnimFree368();
+
+int SkillAnimStep369(int32_t side);
+void SkillAnimDrawFront369(int32_t side);
+void SkillAnimLoad369();
+void SkillAnimFree369();
+
+void SkillAnimDrawBack370(int32_t side);
+void SkillAnimLoad370();
+void SkillAnimFree370();
+
+int SkillAnimStep374(int32_t side);
+void SkillAnimDrawFront374(int32_t side);
+
+int SkillAnimStep371(int32_t side);
+void SkillAnimDrawFront371(int32_t side);
+
+int SkillAnimStep372(int32_t side);
+void SkillAnimDrawFront372(int32_t side);
+
+int SkillAnimStep373(int32_t side);
+void SkillAnimDrawFront373(int32_t side);
+void SkillAnimLoad373();
+void SkillAnimFree373();
+
+int SkillAnimStep376(int32_t side);
+void SkillAnimDrawBack376(int32_t side);
+void SkillAnimLoad376();
+void SkillAnimFree376();
+
+// Skill 375 runs skill 327's step; its nine talismans are drawn here.
+void SkillAnimDrawFront375(int32_t side);
+
+int SkillAnimStep377(int32_t side);
+void SkillAnimDrawFront377(int32_t side);
+
+// Skill 378 draws skill 360's band behind the dolls (SkillAnimDrawBack360).
+int SkillAnimStep378(int32_t side);
+void SkillAnimDrawFront378(int32_t side);
+
+void SkillAnimDrawBack379(int32_t side);
+void SkillAnimLoad379();
+void SkillAnimFree379();
