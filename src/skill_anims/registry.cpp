@@ -30,6 +30,7 @@
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_556_560.h"
 #include "skill_anims/anims_561_565.h"
+#include "skill_anims/anims_567_571.h"
 #include "skill_anims/anims_675_683.h"
 #include "skill_anims/anims_511_520.h"
 #include "skill_anims/anims_521_527.h"
@@ -368,6 +369,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {564, SkillAnimStep564, nullptr, SkillAnimDrawFront564, nullptr, nullptr},  // fanned pellet volleys
     {565, SkillAnimStep565, nullptr, SkillAnimDrawFront565, nullptr, nullptr},  // fanned smoke volleys
     {566, SkillAnimStep524, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley
+    {567, SkillAnimStep518, nullptr, SkillAnimDrawFront567, SkillAnimLoad567, SkillAnimFree567},  // bright mist
+    {568, SkillAnimStep568, DrawEmptyLayer, SkillAnimDrawFront568, SkillAnimLoad568, SkillAnimFree568},  // rising waves
+    {569, SkillAnimStep569, SkillAnimDrawBack569, SkillAnimDrawFront569, nullptr, nullptr},  // falling beams
+    {570, SkillAnimStep570, SkillAnimDrawBack570, SkillAnimDrawFront570, SkillAnimLoad570, SkillAnimFree570},  // dark waves, slash
+    {571, SkillAnimStep571, SkillAnimDrawBack571, SkillAnimDrawFront571, SkillAnimLoad571, SkillAnimFree571},  // falling column
     {601, SkillAnimStep601, DrawScreenDarken, SkillAnimDrawFront601, SkillAnimLoad601, SkillAnimFree601},  // rising beams and balls
     {602, SkillAnimStep602, DrawScreenDarken, SkillAnimDrawFront169, nullptr, nullptr},  // beams strike, the actor vanishes
     {603, SkillAnimStep603, nullptr, SkillAnimDrawFront603, SkillAnimLoad603, SkillAnimFree603},  // javelins

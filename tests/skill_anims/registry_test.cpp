@@ -110,6 +110,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {551, "SBF--"}, {552, "S-FLR"}, {554, "SBF--"}, {555, "S-F--"},  // skills 551-555 (553: javelins)
     {556, "S-F--"}, {557, "SBF--"}, {558, "SBF--"}, {559, "SBF--"}, {560, "SBF--"},  // skills 556-560
     {561, "SBF--"}, {562, "S-F--"}, {563, "S-F--"}, {564, "S-F--"}, {565, "S-F--"},  // skills 561-565
+    {567, "S-FLR"}, {568, "SBFLR"}, {569, "SBF--"}, {570, "SBFLR"}, {571, "SBFLR"},  // skills 567-571
     {675, "S-F--"}, {676, "S-F--"}, {677, "S-F--"}, {678, "S-F--"}, {679, "S-F--"}, {681, "S----"},
     {682, "S-F--"}, {683, "S-F--"},  // skills 675-683 (680: the volley)
     {701, "S-FLR"}, {702, "SBFLR"}, {703, "SBF--"}, {704, "S-F--"}, {705, "S-F--"},  // skills 701-705
@@ -223,6 +224,9 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[526], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[557], SkillAnimDrawBack516);
     EXPECT_EQ(SkillAnimTables.drawFront[560], DrawEmptyLayer);
+    // 567 runs the step of 518; 568 has the empty draw-back.
+    EXPECT_EQ(SkillAnimTables.step[567], SkillAnimStep518);
+    EXPECT_EQ(SkillAnimTables.drawBack[568], DrawEmptyLayer);
     // Skills 722-730: two shared steps, the darkening, the ground aura and the
     // burst of skill 168.
     EXPECT_EQ(SkillAnimTables.step[725], SkillAnimStep722);

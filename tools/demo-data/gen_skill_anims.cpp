@@ -237,6 +237,12 @@ const AnimImage kAnimImages[] = {
     {"dokudama.png", false, 1, 1, 1, 40, 40},
     // The javelins, spinning shots and orb ring (553, 603, 664, 820).
     {"dokuya.png", true, 4, 4, 1, 24, 29},
+    // Skills 567-571 (dokunami.png and sannrui.png are whole images whose
+    // sizes are the demo's; both are drawn at scale 4).
+    {"kansen.png", true, 4, 4, 1, 80, 80},
+    {"dokunami.png", false, 1, 1, 1, 64, 48},
+    {"kanketsusenD.png", true, 9, 9, 1, 82, 81},
+    {"sannrui.png", false, 1, 1, 1, 48, 64},
     // Skill 601: the flickering sprite at the target's feet.
     {"boureimidnight.png", true, 3, 1, 3, 76, 25},
     {"shadowjavelin.png", true, 4, 4, 1, 44, 40},
