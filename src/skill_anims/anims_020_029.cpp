@@ -818,7 +818,7 @@ void SkillAnimDrawFront028(int32_t) {
 
 // ================================ Skill 29 ================================================
 
-int SkillAnimStep029(int32_t side) {
+int OverheadShotsStep(int32_t side, double scale) {
     switch (SkillAnimPhase) {
     case 0: {
         const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
@@ -827,7 +827,7 @@ int SkillAnimStep029(int32_t side) {
         for (int i = 0; i < 3; ++i) {
             Vec2 v;
             PolarToVector(v, float(dir), 16.0f);
-            SetUpProjectile(i, p, v, dir + kPi / 2.0, 4.0, 1 + 9 * i);
+            SetUpProjectile(i, p, v, dir + kPi / 2.0, scale, 1 + 9 * i);
         }
         StartChargeAura(p);
         SkillAnimPhase = 1;
@@ -868,6 +868,8 @@ int SkillAnimStep029(int32_t side) {
         return 0;
     }
 }
+
+int SkillAnimStep029(int32_t side) { return OverheadShotsStep(side, 4.0); }
 
 void DrawFlatAuraShots(int auraImage, int shotImage) {
     BeginAnimDraw();

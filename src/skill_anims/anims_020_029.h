@@ -90,6 +90,9 @@ int BladeVolleyPhases(int32_t side, const BladeVolleyValues& values);
 int BladeVolleyStep(int32_t side, const BladeVolleyValues& values);
 int SkillAnimStep028(int32_t side);
 void SkillAnimDrawFront028(int32_t side);
+// Three projectiles from above the actor's head at `scale`, 9 frames apart,
+// under a ground aura (skill 29 at scale 4).
+int OverheadShotsStep(int32_t side, double scale);
 int SkillAnimStep029(int32_t side);
 void SkillAnimDrawFront029(int32_t side);
 // Skill 29's layer: the flat aura of `auraImage` and the three shots of slots

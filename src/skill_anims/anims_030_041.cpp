@@ -52,13 +52,19 @@ void OrbStream032(int32_t side) { OrbStreamSetUp(side, 32, 46.0, 0.0, 5, true); 
 void OrbFansSetUp(int32_t side) { OrbFanGroupsSetUp(side, 3, 46.0); }
 
 // --- Skill 36 --------------------------------------------------------------------------
-void ScaleFansSetUp(int32_t side) {
+void ScaleFansSetUp(int32_t side) { ScaleFanWavesSetUp(side, 3); }
+
+}  // namespace
+
+void ScaleFanWavesSetUp(int32_t side, int waves) {
     const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
     const double d = AnimDirection(side), a = AngleTo(s, t);
-    for (int g = 0; g < 3; ++g)
+    for (int g = 0; g < waves; ++g)
         for (int j = 0; j < 3; ++j)
             SetUpShot(3 * g + j, s, a + d * (-kPi / 20.0 + double(j) * kPi / 20.0), 24.0, a + kPi / 2.0, 4.0, 10 * g);
 }
+
+namespace {
 
 // --- Skill 39 --------------------------------------------------------------------------
 void AimedScalesSetUp(int32_t side) { AimedShotsSetUp(side, 46.0, true); }

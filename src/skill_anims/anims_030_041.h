@@ -23,6 +23,9 @@ void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound 
 // the standard fade, which ends with the `count` levels at 0.
 int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound = 71,
                          bool hitLaunchesNext = false, double turn = 0.0);
+// Skill 36's set-up: `waves` fans of three shots from the actor's front,
+// 10 frames apart, at 24 a frame, turned across their aim.
+void ScaleFanWavesSetUp(int32_t side, int waves);
 // Skill 39's set-up: three shots from the actor's front toward the target,
 // spread at random by up to 3 x size(target) degrees, at `speed`, launched
 // 10 frames apart, turned across their aim (or at angle 0).

@@ -49,6 +49,7 @@
 #include "skill_anims/anims_406_415.h"
 #include "skill_anims/anims_416_424.h"
 #include "skill_anims/anims_457_462.h"
+#include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_801_820.h"
@@ -322,6 +323,21 @@ const SkillAnimRow kSkillAnimRows[] = {
     {460, SkillAnimStep460, nullptr, SkillAnimDrawFront460, SkillAnimLoad460, SkillAnimFree460},  // star flares
     {461, SkillAnimStep461, nullptr, SkillAnimDrawFront461, SkillAnimLoad461, SkillAnimFree461},  // barrier field
     {462, SkillAnimStep461, nullptr, SkillAnimDrawFront462, SkillAnimLoad462, SkillAnimFree462},  // protect field
+    // Skills 463-476.
+    {463, SkillAnimStep463, nullptr, SkillAnimDrawFront463, SkillAnimLoad463, SkillAnimFree463},  // rainbow
+    {464, SkillAnimStep464, SkillAnimDrawBack464, nullptr, SkillAnimLoad464, SkillAnimFree464},  // sun cage
+    {465, SkillAnimStep465, SkillAnimDrawBack465, nullptr, SkillAnimLoad465, SkillAnimFree465},  // moon cage
+    {466, SkillAnimStep466, nullptr, SkillAnimDrawFront466, nullptr, nullptr},  // four stars
+    {467, SkillAnimStep467, DrawScreenDarken, SkillAnimDrawFront467, nullptr, nullptr},  // dark orb
+    {468, SkillAnimStep468, nullptr, SkillAnimDrawFront468, SkillAnimLoad468, SkillAnimFree468},  // flash bomb
+    {469, SkillAnimStep469, SkillAnimDrawBack469, nullptr, SkillAnimLoad469, SkillAnimFree469},  // hanging lights
+    {470, SkillAnimStep470, nullptr, SkillAnimDrawFront470, nullptr, nullptr},  // overhead light orbs
+    {471, SkillAnimStep471, DrawScreenDarken, SkillAnimDrawFront471, nullptr, nullptr},  // beam cannon
+    {472, SkillAnimStep472, nullptr, SkillAnimDrawFront472, nullptr, nullptr},  // star fans
+    {473, SkillAnimStep473, nullptr, SkillAnimDrawFront473, nullptr, nullptr},  // sweeping beams
+    {474, SkillAnimStep421, nullptr, SkillAnimDrawFront474, nullptr, nullptr},  // light talismans
+    {475, SkillAnimStep475, DrawScreenDarken, SkillAnimDrawFront475, nullptr, nullptr},  // gathering light
+    {476, SkillAnimStep469, SkillAnimDrawBack476, SkillAnimDrawFront476, SkillAnimLoad476, SkillAnimFree476},  // white lights
     // Id 627's own animation comes with its block; its image is drawn by
     // skill 68 and so is loaded already.
     {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},

@@ -18,6 +18,8 @@
 #include "skill_anims/anims_211_222.h"
 #include "skill_anims/anims_223_234.h"
 #include "skill_anims/anims_457_462.h"
+#include "skill_anims/anims_416_424.h"
+#include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_511_520.h"
 #include "skill_anims/anims_756_763.h"
@@ -88,6 +90,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {416, "S-FLR"}, {417, "S-F--"}, {418, "S-F--"}, {419, "S-F--"}, {420, "S-F--"}, {421, "S-F--"},
     {422, "S-F--"}, {423, "S-F--"}, {424, "S-F--"},
     {457, "SBF--"}, {458, "SBFLR"}, {459, "S-FLR"}, {460, "S-FLR"}, {461, "S-FLR"}, {462, "S-FLR"},
+    {463, "S-FLR"}, {464, "SB-LR"}, {465, "SB-LR"}, {466, "S-F--"}, {467, "SBF--"}, {468, "S-FLR"}, {469, "SB-LR"},
+    {470, "S-F--"}, {471, "SBF--"}, {472, "S-F--"}, {473, "S-F--"}, {474, "S-F--"}, {475, "SBF--"}, {476, "SBFLR"},
     {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
     {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},
@@ -214,6 +218,11 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[401], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[458], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[462], SkillAnimStep461);
+    EXPECT_EQ(SkillAnimTables.drawBack[467], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[471], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[475], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.step[474], SkillAnimStep421);
+    EXPECT_EQ(SkillAnimTables.step[476], SkillAnimStep469);
     // 512 loads with 507's callbacks, 528 runs 519's step, 516 and 517 draw
     // the ground aura members.
     EXPECT_EQ(SkillAnimTables.load[512], SkillAnimLoad507);

@@ -218,6 +218,15 @@ const AnimImage kAnimImages[] = {
     {"fieldbarrier_2.png", true, 4, 4, 1, 113, 83},
     {"fieldprotect_1.png", false, 1, 1, 1, 128, 128},
     {"fieldprotect_2.png", true, 4, 4, 1, 90, 78},
+    // Skills 463-476 (whole images of the demo's size; the lights hang from
+    // their top centre (135, 0), the cages stand on (24, 150)).
+    {"niji.png", false, 1, 1, 1, 16, 8},
+    {"taiyounokago.png", false, 1, 1, 1, 48, 150},
+    {"tsukinokago.png", false, 1, 1, 1, 48, 150},
+    {"senkoudan.png", true, 3, 3, 1, 20, 20},
+    {"kyokukou1.png", false, 1, 1, 1, 270, 180},
+    {"kyokukou2.png", false, 1, 1, 1, 270, 180},
+    {"byakukou1.png", false, 1, 1, 1, 270, 180},
     // Skills 501-510: pictures laid over the whole field at scale 4.
     {"yoiyami.png", false, 1, 1, 1, 240, 180},
     {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},
