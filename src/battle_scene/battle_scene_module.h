@@ -1,6 +1,5 @@
-// The battle scene's registration with the framework: scene 20, the scenes
-// 21 and 22 (stand-ins until their screens land), the static records and the
-// doll picture cache's start-up and per-frame release.
+// The battle scene's registration with the framework: scene 20, the static
+// records and the doll picture cache's start-up and per-frame release.
 #pragma once
 
 void RegisterBattleSceneModule();
