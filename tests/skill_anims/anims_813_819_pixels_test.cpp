@@ -1,4 +1,4 @@
-// Frames of skills 813, 814 and 816 through the renderer, on the demo sheets,
+// Frames of skills 813, 814, 816 and 819 through the renderer, on the demo sheets,
 // where cell N of every sheet is filled with (70 + 67N mod 180, 70 + 131N mod
 // 180, 70 + 29N mod 180) inside a white border, with its index at the top
 // left, an arrow down its middle column and an alpha ramp along its bottom
@@ -71,4 +71,21 @@ TEST_F(Frames813, The816ColumnGlowsUnderTheArc) {
     EXPECT_TRUE(PixelNear(out, 100, 100, AtLevel(DemoCellColour(0), 127), 4, "column-816"));
     EXPECT_TRUE(PixelNear(out, 520, 400, DemoCellColour(0), 4, "column-816"));
     EXPECT_TRUE(PixelNear(out, 100, 400, kBlack, 0, "column-816"));
+}
+
+TEST_F(Frames813, A819WhirlDarkensTheAuraItLeaves) {
+    // Call 17 (side 0): the aura at S = (actor x + 128, target y) has grown to
+    // 128 and turned 17 degrees, mgc6.png cell 6 on the parallelogram with
+    // corners S + (64 cos a, 128 sin a) for a = 17, 107, 197, 287 degrees,
+    // added on black. Whirl 0 has left on F = 0 and moved once, to S + (46,
+    // 0): kazeuzudan.png cell 6 (22 x 66, four times 88 x 264) subtracted at
+    // 255. S + (-10, 40) lies on the aura alone, at its cell point (45, 23);
+    // S + (30, -20) on the aura's cell point (10, 28) and on the whirl's
+    // (7, 28): the same colour taken off leaves black.
+    Run(819, 0, 18);
+    const Vec2 a = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
+    const int x = int(a.x) + 128, y = int(t.y);
+    const PixelImage out = DrawFront();
+    EXPECT_TRUE(PixelNear(out, x - 10, y + 40, DemoCellColour(6), 6, "whirl-819"));
+    EXPECT_TRUE(PixelNear(out, x + 30, y - 20, kBlack, 6, "whirl-819"));
 }
