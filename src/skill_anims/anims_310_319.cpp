@@ -302,6 +302,18 @@ void SkillAnimDrawFront315(int32_t) {
 }
 
 // ================================ Skill 316 ===============================================
+void ShrinkingRingsFrame(int c, double size, const float* starts) {
+    for (int i = 0; i < 3; ++i) {
+        float& level = SkillAnimParamD[i];
+        if (double(starts[i]) == double(c)) level = 255.0f;
+        if (level > 0.0f) {
+            SkillAnimScale[i] = float(double(SkillAnimScale[i]) - size / 30.0);
+            if (double(SkillAnimScale[i]) <= size / 2.0) level = float(double(level) - 12.0);
+        }
+        SkillAnimAlpha[i] = level > 0.0f ? level : 0.0f;
+    }
+}
+
 // Rings 0-2: ParamA start frame, ParamD the level, which falls below 0 and is
 // not held there; SkillAnimAlpha shows it, held at 0, for the layer.
 int SkillAnimStep316(int32_t side) {
@@ -324,15 +336,7 @@ int SkillAnimStep316(int32_t side) {
     case 2: {  // the rings
         const int c = SkillAnimFrame;
         if (PhaseOver(60)) return 1;
-        for (int i = 0; i < 3; ++i) {
-            float& level = SkillAnimParamD[i];
-            if (double(SkillAnimParamA[i]) == double(c)) level = 255.0f;
-            if (level > 0.0f) {
-                SkillAnimScale[i] = float(double(SkillAnimScale[i]) - sa / 30.0);
-                if (double(SkillAnimScale[i]) <= sa / 2.0) level = float(double(level) - 12.0);
-            }
-            SkillAnimAlpha[i] = level > 0.0f ? level : 0.0f;
-        }
+        ShrinkingRingsFrame(c, sa, SkillAnimParamA);
         SkillAnimFrame = c + 1;
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
+#include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/effect_sheets.h"
@@ -375,15 +376,18 @@ void SkillAnimLoad570() { QueueSkillEffectCells("kanketsusenD.png", KanketsusenD
 void SkillAnimFree570() { FreeSkillEffectImage(KanketsusenDImages, 9); }
 
 // --- 571 -------------------------------------------------------------------------------
-int SkillAnimStep571(int32_t side) {
+int FallingColumnStep(int32_t side, int unreadRandoms, uint8_t secondSound) {
     float& level = SkillAnimAlpha[kColumn];
     switch (SkillAnimPhase) {
     case 0:
+        // Values nothing reads; drawing them keeps the generator's course.
+        for (int i = 0; i < unreadRandoms; ++i) SkillAnimParamA[i] = float(GetRandom(30));
         for (int n = 0; n < kColumnCount; ++n) SkillAnimPos[kColumn + n] = Vec2{480.0f, float(278.0 - 880.0 * n)};
         SkillAnimVel[kColumn].y = 24.0f;
         SkillAnimScale[kColumn] = 4.0f;
         level = 0.0f;
         PlaySoundEffect(kColumnSound);
+        if (secondSound != 0) PlaySoundEffect(secondSound);
         SetDollPose(AnimActor(side), 1);
         SkillAnimFrame = 0;
         SkillAnimPhase = 1;
@@ -422,17 +426,28 @@ int SkillAnimStep571(int32_t side) {
     }
 }
 
+int SkillAnimStep571(int32_t side) { return FallingColumnStep(side, 0, 0); }
+
+void DrawWhiteOverScreen(int mode, int level) {
+    int r = 0, g = 0, b = 0;
+    SplitColor(MakeColor(255, 255, 255), &r, &g, &b);
+    FillImage(SkillAnimTintImage, r, g, b, 255);
+    SetBlendMode(mode, level);
+    DrawImage(0, 0, SkillAnimTintImage, 1);
+}
+
+void DrawFallingColumn(int mode, int level) {
+    SetBlendMode(mode, level);
+    for (int n = 0; n < kColumnCount; ++n)
+        DrawImageRotated(int(SkillAnimPos[kColumn + n].x), int(SkillAnimPos[kColumn + n].y),
+                         double(SkillAnimScale[kColumn]), 0.0, SannruiImage, 1);
+}
+
 // White subtracted over the screen at half the column's level.
 void SkillAnimDrawBack571(int32_t) {
     BeginAnimDraw();
     const int level = LevelOf(SkillAnimAlpha[kColumn]);
-    if (level > 0) {
-        int r = 0, g = 0, b = 0;
-        SplitColor(MakeColor(255, 255, 255), &r, &g, &b);
-        FillImage(SkillAnimTintImage, r, g, b, 255);
-        SetBlendMode(kBlendSubtract, level / 2);
-        DrawImage(0, 0, SkillAnimTintImage, 1);
-    }
+    if (level > 0) DrawWhiteOverScreen(kBlendSubtract, level / 2);
     EndAnimDraw();
 }
 
@@ -440,12 +455,7 @@ void SkillAnimDrawBack571(int32_t) {
 void SkillAnimDrawFront571(int32_t) {
     BeginAnimDraw();
     const int level = LevelOf(SkillAnimAlpha[kColumn]);
-    if (level > 0) {
-        SetBlendMode(kBlendSubtract, level);
-        for (int n = 0; n < kColumnCount; ++n)
-            DrawImageRotated(int(SkillAnimPos[kColumn + n].x), int(SkillAnimPos[kColumn + n].y),
-                             double(SkillAnimScale[kColumn]), 0.0, SannruiImage, 1);
-    }
+    if (level > 0) DrawFallingColumn(kBlendSubtract, level);
     EndAnimDraw();
 }
 void SkillAnimLoad571() { QueueSkillEffectImage("sannrui.png", &SannruiImage); }

@@ -53,6 +53,7 @@
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_801_820.h"
+#include "skill_anims/anims_813_819.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/template_javelin.h"
@@ -471,7 +472,14 @@ const SkillAnimRow kSkillAnimRows[] = {
     {770, SkillAnimStep770, SkillAnimDrawBack760, SkillAnimDrawFront762, nullptr, nullptr},  // notes onto the target
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
+    // Skills 813-819 (817: the volley).
+    {813, SkillAnimStep813, DrawScreenDarken, SkillAnimDrawFront813, nullptr, nullptr},  // ring of orbs
+    {814, SkillAnimStep814, nullptr, SkillAnimDrawFront814, nullptr, nullptr},  // parting and closing shields
+    {815, SkillAnimStep815, nullptr, SkillAnimDrawFront316, nullptr, nullptr},  // shrinking rings
+    {816, SkillAnimStep816, DrawEmptyLayer, SkillAnimDrawFront816, nullptr, nullptr},  // glowing column
     {817, SkillAnimStep817, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley
+    {818, SkillAnimStep816, SkillAnimDrawBack818, SkillAnimDrawFront818, nullptr, nullptr},  // dark column
+    {819, SkillAnimStep819, nullptr, SkillAnimDrawFront819, nullptr, nullptr},  // dark whirls
     {820, SkillAnimStep820, SkillAnimDrawBack820, nullptr, SkillAnimLoad820, SkillAnimFree820},  // the orb ring
     {251, SkillAnimStep251, SkillAnimDrawBack251, SkillAnimDrawFront251, SkillAnimLoad251, SkillAnimFree251},  // giant figure
     {252, SkillAnimStep252, SkillAnimDrawBack252, SkillAnimDrawFront252, nullptr, nullptr},  // stone pillars toss

@@ -26,6 +26,7 @@
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_801_820.h"
+#include "skill_anims/anims_813_819.h"
 #include "skill_anims/template_spin_shot.h"
 #include "skill_anims/template_volley.h"
 #include "skill_anims/anims_310_319.h"
@@ -103,6 +104,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {680, "S-F--"}, {716, "SBF--"}, {717, "S-F--"}, {718, "SBF--"}, {719, "S-F--"},
     {720, "S-F--"}, {721, "SBF--"}, {741, "S-F--"}, {782, "S-F--"}, {809, "S-F--"}, {817, "S-F--"},
     {820, "SB-LR"},
+    {813, "SBF--"}, {814, "S-F--"}, {815, "S-F--"}, {816, "SBF--"}, {818, "SBF--"}, {819, "S-F--"},  // 813-819
     {608, "S-F--"}, {609, "SBF--"}, {610, "S-F--"}, {611, "S-F--"}, {612, "S-F--"}, {613, "S-F--"},
     {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
     {657, "SBF--"}, {658, "SBFLR"}, {659, "SBF--"}, {660, "S-F--"}, {661, "S-F--"}, {662, "S-FLR"},
@@ -258,6 +260,27 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawFront[769], SkillAnimDrawFront769);
     EXPECT_EQ(SkillAnimTables.drawBack[770], SkillAnimDrawBack760);
     EXPECT_EQ(SkillAnimTables.drawFront[770], SkillAnimDrawFront762);
+    // Skills 813-819: every callback they own, borrowed ones included.
+    struct Row {
+        int id;
+        SkillAnimStepFunction step;
+        SkillAnimDrawFunction back, front;
+    };
+    const Row rows813[] = {
+        {813, SkillAnimStep813, DrawScreenDarken, SkillAnimDrawFront813},
+        {814, SkillAnimStep814, EffectNoopDraw, SkillAnimDrawFront814},
+        {815, SkillAnimStep815, EffectNoopDraw, SkillAnimDrawFront316},
+        {816, SkillAnimStep816, DrawEmptyLayer, SkillAnimDrawFront816},
+        {818, SkillAnimStep816, SkillAnimDrawBack818, SkillAnimDrawFront818},
+        {819, SkillAnimStep819, EffectNoopDraw, SkillAnimDrawFront819},
+    };
+    for (const Row& r : rows813) {
+        EXPECT_EQ(SkillAnimTables.step[r.id], r.step) << r.id;
+        EXPECT_EQ(SkillAnimTables.drawBack[r.id], r.back) << r.id;
+        EXPECT_EQ(SkillAnimTables.drawFront[r.id], r.front) << r.id;
+        EXPECT_EQ(SkillAnimTables.load[r.id], EffectNoop) << r.id;
+        EXPECT_EQ(SkillAnimTables.free[r.id], EffectNoop) << r.id;
+    }
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {
