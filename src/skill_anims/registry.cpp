@@ -48,6 +48,7 @@
 #include "skill_anims/anims_401_405.h"
 #include "skill_anims/anims_406_415.h"
 #include "skill_anims/anims_416_424.h"
+#include "skill_anims/anims_451_456.h"
 #include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_756_763.h"
@@ -316,6 +317,13 @@ const SkillAnimRow kSkillAnimRows[] = {
     {422, SkillAnimStep422, nullptr, SkillAnimDrawFront422, nullptr, nullptr},  // two falling bolts
     {423, SkillAnimStep423, nullptr, SkillAnimDrawFront423, nullptr, nullptr},  // bolt and vortices
     {424, SkillAnimStep424, nullptr, SkillAnimDrawFront424, nullptr, nullptr},  // spinning spark ball
+    // Skills 451-456.
+    {451, SkillAnimStep451, nullptr, SkillAnimDrawFront451, nullptr, nullptr},  // light beam
+    {452, SkillAnimStep203, nullptr, SkillAnimDrawFront452, nullptr, nullptr},  // charged light shot
+    {453, SkillAnimStep453, SkillAnimDrawBack453, SkillAnimDrawFront453, nullptr, nullptr},  // light pods
+    {454, SkillAnimStep454, nullptr, SkillAnimDrawFront454, SkillAnimLoad454, SkillAnimFree454},  // light lances
+    {455, SkillAnimStep455, DrawScreenDarkenAndSprite, SkillAnimDrawFront455, nullptr, nullptr},  // light column
+    {456, SkillAnimStep456, nullptr, SkillAnimDrawFront456, nullptr, nullptr},  // light darts
     // Skills 457-462.
     {457, SkillAnimStep457, SkillAnimDrawBack457, SkillAnimDrawFront457, nullptr, nullptr},  // light cannons
     {458, SkillAnimStep458, DrawScreenDarken, SkillAnimDrawFront458, SkillAnimLoad458, SkillAnimFree458},  // arc, pillars

@@ -209,6 +209,8 @@ const AnimImage kAnimImages[] = {
     {"lightningcharge.png", false, 1, 1, 1, 64, 64},
     // Skills 416-424 (thunderbale.png is a whole image; its size is the demo's).
     {"thunderbale.png", false, 1, 1, 1, 64, 64},
+    // Skills 451-456.
+    {"lightjavelin.png", true, 4, 4, 1, 43, 35},
     // Skills 457-462 (whole images: the arc 270 x 92 about its point
     // (135, 46), the two fields of the demo's size).
     {"arclight.png", false, 1, 1, 1, 270, 92},
