@@ -44,6 +44,7 @@
 #include "skill_anims/anims_363_380.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/anims_657_662.h"
+#include "skill_anims/anims_738_744.h"
 #include "skill_anims/anims_751_755.h"
 #include "skill_anims/anims_401_405.h"
 #include "skill_anims/anims_406_415.h"
@@ -454,7 +455,13 @@ const SkillAnimRow kSkillAnimRows[] = {
     {728, SkillAnimStep728, DrawScreenDarken, SkillAnimDrawFront728, SkillAnimLoad728, SkillAnimFree728},  // silhouettes
     {729, SkillAnimStep729, nullptr, SkillAnimDrawFront729, nullptr, nullptr},  // emblem over the actor
     {730, SkillAnimStep730, SkillAnimDrawBack730, SkillAnimDrawFront168, nullptr, nullptr},  // travelling aura
+    {738, SkillAnimStep738, nullptr, SkillAnimDrawFront738, nullptr, nullptr},  // bouncing stars
+    {739, SkillAnimStep739, nullptr, SkillAnimDrawFront739, nullptr, nullptr},  // fanned coloured balls
+    {740, SkillAnimStep740, nullptr, SkillAnimDrawFront740, nullptr, nullptr},  // ball bursting through
     {741, SkillAnimStep741, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
+    {742, SkillAnimStep742, nullptr, nullptr, nullptr, nullptr},  // flickering doll
+    {743, SkillAnimStep743, SkillAnimDrawBack743, SkillAnimDrawFront743, nullptr, nullptr},  // rays, dive, pillar
+    {744, SkillAnimStep744, nullptr, SkillAnimDrawFront744, SkillAnimLoad744, SkillAnimFree744},  // falling pictures
     {751, SkillAnimStep751, nullptr, SkillAnimDrawFront751, nullptr, nullptr},  // beams and flying notes
     {752, SkillAnimStep752, nullptr, SkillAnimDrawFront752, nullptr, nullptr},  // raining notes, giant note
     {753, SkillAnimStep753, nullptr, SkillAnimDrawFront753, nullptr, nullptr},  // beams and three notes

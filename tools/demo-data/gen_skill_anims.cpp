@@ -278,6 +278,8 @@ const AnimImage kAnimImages[] = {
     {"mean.png", true, 2, 2, 1, 98, 98},
     {"crosschange.png", false, 1, 1, 1, 98, 98},
     {"doppelganger.png", false, 1, 1, 1, 128, 192},
+    // Skill 744: the falling picture (the demo's size).
+    {"wordbreak.png", false, 1, 1, 1, 48, 32},
     // Skill 756: the emblem, drawn at scale 4.
     {"ultrahightone.png", false, 1, 1, 1, 64, 64},
     // Skill 764: the wave band (pivoted at (0, 8.5)) and the three-cell mark.
