@@ -429,7 +429,8 @@ void SkillAnimDrawFront203(int32_t side) { DrawChargedShot(side, 0, SkillEffectS
 void DrawChargedShot(int32_t side, int firstChargeCell, int shotImage) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;
     BeginAnimDraw();
-    DrawSlot(0, kBlendAdd, s.toukokyokushi_1[(firstChargeCell + int(SkillAnimParamC[0])) % 6], double(SkillAnimAngle[0]));
+    const int chargeCell = (firstChargeCell + int(SkillAnimParamC[0])) % 6;
+    DrawSlot(0, kBlendAdd, s.toukokyokushi_1[chargeCell], double(SkillAnimAngle[0]));
     const int level = LevelOf(SkillAnimAlpha[1]);
     if (level > 0) {
         SetBlendMode(kBlendAdd, level);
