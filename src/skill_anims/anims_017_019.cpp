@@ -91,6 +91,22 @@ int ScaleMuzzle(double step, double top) {
     return 1;
 }
 
+void RecoilBehindMuzzle(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double size = ActorSize(side), d = AnimDirection(side);
+    actor.spriteX = float(double(actor.spriteX) - size);
+    if (double(actor.spriteX) < -5.0 * size) actor.spriteX = float(-5.0 * size);
+    const Vec2 a = DollCentre(actor);
+    SkillAnimPos[kMuzzle].x = float(double(a.x) + (size * 32.0 + 64.0) * d);
+    SkillAnimPos[kAuraSlot].x = float(double(a.x) + size * 32.0 * d);
+}
+
+void ComeBackFromRecoil(int32_t side) {
+    Battler& actor = AnimActor(side);
+    actor.spriteX = float(double(actor.spriteX) + ActorSize(side));
+    if (actor.spriteX > 0.0f) actor.spriteX = 0.0f;
+}
+
 void DrawMuzzleAndBeam(int cell) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;
     SetBlendMode(kBlendAdd, 255);
@@ -200,11 +216,7 @@ int SkillAnimStep017(int32_t side) {
             ScaleMuzzle(0.1875, 6.0);
         } else if (w < 159) {
             if (w == 59) PlaySoundEffect(73);
-            actor.spriteX = float(double(actor.spriteX) - size);
-            if (double(actor.spriteX) < -5.0 * size) actor.spriteX = float(-5.0 * size);
-            const Vec2 a = DollCentre(actor);
-            SkillAnimPos[kMuzzle].x = float(double(a.x) + (size * 32.0 + 64.0) * d);
-            SkillAnimPos[kAuraSlot].x = float(double(a.x) + size * 32.0 * d);
+            RecoilBehindMuzzle(side);
             FireBeamHead(side);
             BlinkLines();
         } else {
@@ -216,8 +228,7 @@ int SkillAnimStep017(int32_t side) {
     case 3:  // calm
         TurnChargeAura();
         ShrinkChargeAura(1.0f, 24.0);
-        actor.spriteX = float(double(actor.spriteX) + size);
-        if (actor.spriteX > 0.0f) actor.spriteX = 0.0f;
+        ComeBackFromRecoil(side);
         actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
         darkening = LoweredLevel(darkening, 4.0);
         BlinkLines();

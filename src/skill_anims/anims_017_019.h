@@ -21,6 +21,12 @@ void FireBeamHead(int32_t side);
 // The muzzle's scale += step, held at `top`; answers 1 (and holds it at 0)
 // when it would fall below 0.
 int ScaleMuzzle(double step, double top);
+// The recoil while the beam fires: the actor's picture moves back by its size
+// class a frame, to 5 size classes at most, and the muzzle (32 x size + 64
+// in front of it) and the aura (32 x size) follow its centre in x.
+void RecoilBehindMuzzle(int32_t side);
+// The way back: forward by its size class a frame up to its place.
+void ComeBackFromRecoil(int32_t side);
 // Added at 255: the muzzle ball (cell of beamEnd.png) at pulse x scale, and
 // while the head shows, the same cell at the head and the beam (cell of
 // beam.png) stretched from the muzzle to the head.

@@ -102,7 +102,7 @@ void BladeVolley(int32_t side, const BladeVolleyValues& v) {
         SetDollPose(AnimTarget(side), PoseHit);
     }
     for (int i = 0; i < v.count; ++i)
-        if (SkillAnimParamC[i] != 0.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
+        if (SkillAnimParamC[i] != 0.0f && v.fadeHit) LowerLevel(SkillAnimAlpha[i], 16.0);
     SkillAnimFrame = c + 1;
     if (!AnyLevel(0, v.count)) SkillAnimFrame = 255;
 }

@@ -82,6 +82,8 @@ struct BladeVolleyValues {
     int frames = 90;
     // The sound of a hit.
     uint8_t hitSound = 68;
+    // A hit blade fades by 16 a frame (else it keeps its level).
+    bool fadeHit = true;
 };
 void BladeVolleySetUp(int32_t side, const BladeVolleyValues& values);
 // Phases 2 (the volley) and 3 (the standard fade); 0 past them.

@@ -424,16 +424,19 @@ int SkillAnimStep203(int32_t side) {
     }
 }
 
-void SkillAnimDrawFront203(int32_t side) {
+void SkillAnimDrawFront203(int32_t side) { DrawChargedShot(side, 0, SkillEffectSheets.toukokyokushi_2[0]); }
+
+void DrawChargedShot(int32_t side, int firstChargeCell, int shotImage) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;
     BeginAnimDraw();
-    DrawSlot(0, kBlendAdd, s.toukokyokushi_1[int(SkillAnimParamC[0]) % 6], double(SkillAnimAngle[0]));
+    const int chargeCell = (firstChargeCell + int(SkillAnimParamC[0])) % 6;
+    DrawSlot(0, kBlendAdd, s.toukokyokushi_1[chargeCell], double(SkillAnimAngle[0]));
     const int level = LevelOf(SkillAnimAlpha[1]);
     if (level > 0) {
         SetBlendMode(kBlendAdd, level);
         const double scale = SkillAnimScale[1];
         DrawImageRotated3F(SkillAnimPos[1].x, SkillAnimPos[1].y, SkillAnimParamF[1], 19.0f, scale, scale,
-                           double(SkillAnimAngle[1]), s.toukokyokushi_2[0], 1, side == 1 ? 1 : 0);
+                           double(SkillAnimAngle[1]), shotImage, 1, side == 1 ? 1 : 0);
     }
     EndAnimDraw();
 }

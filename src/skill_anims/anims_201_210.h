@@ -27,6 +27,10 @@ void SkillAnimDrawFront202(int32_t side);
 // shot in slot 1 (pivot x ParamF), which SkillAnimDrawFront203 reads.
 int SkillAnimStep203(int32_t side);
 void SkillAnimDrawFront203(int32_t side);
+// Its layer: the charge sprite (cell firstChargeCell + its cell index of
+// toukokyokushi_1.png) and the shot (`shotImage` about its pivot, mirrored
+// for side 1), each added at its level.
+void DrawChargedShot(int32_t side, int firstChargeCell, int shotImage);
 int SkillAnimStep204(int32_t side);
 void SkillAnimDrawFront204(int32_t side);
 int SkillAnimStep205(int32_t side);

@@ -334,17 +334,20 @@ int SkillAnimStep214(int32_t side) {
     }
 }
 
-void SkillAnimDrawBack214(int32_t) {
+void SkillAnimDrawBack214(int32_t) { DrawPodRing(SkillEffectSheets.mgc6[3]); }
+
+void DrawPodRing(int image) {
     BeginAnimDraw();
     SetBlendMode(kBlendAdd, 255);
     DrawImageRotatedF(SkillAnimPos[kRing].x, SkillAnimPos[kRing].y, double(SkillAnimScale[kRing]),
-                      double(SkillAnimAngle[kRing]), SkillEffectSheets.mgc6[3], 1);
+                      double(SkillAnimAngle[kRing]), image, 1);
     EndAnimDraw();
 }
 
-void SkillAnimDrawFront214(int32_t) {
+void SkillAnimDrawFront214(int32_t) { DrawPodsAndSparks(SkillEffectSheets.tyuudama[3]); }
+
+void DrawPodsAndSparks(int image) {
     BeginAnimDraw();
-    const int image = SkillEffectSheets.tyuudama[3];
     for (int i = 0; i < kPods; ++i) {
         DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), 0.0);
         for (int j = 0; j < 4; ++j) {

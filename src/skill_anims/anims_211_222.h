@@ -44,6 +44,10 @@ void SkillAnimDrawFront213(int32_t side);
 int SkillAnimStep214(int32_t side);
 void SkillAnimDrawBack214(int32_t side);
 void SkillAnimDrawFront214(int32_t side);
+// Its layers: the ring on the target added at 255 in `image`, and the pods
+// and their sparks added at their levels in `image`.
+void DrawPodRing(int image);
+void DrawPodsAndSparks(int image);
 int SkillAnimStep215(int32_t side);
 void SkillAnimDrawFront215(int32_t side);
 void SkillAnimLoad215();

@@ -802,7 +802,9 @@ void DrawScreenDarkenAndSprite(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimDrawFront380(int32_t) {
+void SkillAnimDrawFront380(int32_t) { DrawLightColumnFront(Spotlight2Images); }
+
+void DrawLightColumnFront(const int32_t* spotlightCells) {
     BeginAnimDraw();
     DrawTintLayer(255, 255, 255, kBlendAdd, kFlash);
     const double w = SkillAnimScale[0];
@@ -812,8 +814,8 @@ void SkillAnimDrawFront380(int32_t) {
         const double x = SkillAnimPos[0].x;
         const float y = SkillAnimPos[0].y, ground = float(kGroundLine);
         const float left = float(x - 28.0 * w), right = float(x + 28.0 * w);
-        DrawImageQuadF(left, y, right, y, right, ground, left, ground, Spotlight2Images[0], 1);
-        DrawImageRotated2F(SkillAnimPos[0].x, ground, 28.0f, 0.0f, w, 0.0, Spotlight2Images[3], 1, 0);
+        DrawImageQuadF(left, y, right, y, right, ground, left, ground, spotlightCells[0], 1);
+        DrawImageRotated2F(SkillAnimPos[0].x, ground, 28.0f, 0.0f, w, 0.0, spotlightCells[3], 1, 0);
     }
     EndAnimDraw();
 }

@@ -70,6 +70,9 @@ void DrawScreenDarkenAndSprite(int32_t side);
 // its position down to the ground line and its pool of light, added at its
 // level.
 void SkillAnimDrawFront380(int32_t side);
+// The same with cells 0 (the column) and 3 (its pool) of another spotlight
+// sheet of 4 cells.
+void DrawLightColumnFront(const int32_t* spotlightCells);
 
 int SkillAnimStep363(int32_t side);
 void SkillAnimDrawFront363(int32_t side);

@@ -44,10 +44,12 @@
 #include "skill_anims/anims_363_380.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/anims_657_662.h"
+#include "skill_anims/anims_738_744.h"
 #include "skill_anims/anims_751_755.h"
 #include "skill_anims/anims_401_405.h"
 #include "skill_anims/anims_406_415.h"
 #include "skill_anims/anims_416_424.h"
+#include "skill_anims/anims_451_456.h"
 #include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_756_763.h"
@@ -317,6 +319,13 @@ const SkillAnimRow kSkillAnimRows[] = {
     {422, SkillAnimStep422, nullptr, SkillAnimDrawFront422, nullptr, nullptr},  // two falling bolts
     {423, SkillAnimStep423, nullptr, SkillAnimDrawFront423, nullptr, nullptr},  // bolt and vortices
     {424, SkillAnimStep424, nullptr, SkillAnimDrawFront424, nullptr, nullptr},  // spinning spark ball
+    // Skills 451-456.
+    {451, SkillAnimStep451, nullptr, SkillAnimDrawFront451, nullptr, nullptr},  // light beam
+    {452, SkillAnimStep203, nullptr, SkillAnimDrawFront452, nullptr, nullptr},  // charged light shot
+    {453, SkillAnimStep453, SkillAnimDrawBack453, SkillAnimDrawFront453, nullptr, nullptr},  // light pods
+    {454, SkillAnimStep454, nullptr, SkillAnimDrawFront454, SkillAnimLoad454, SkillAnimFree454},  // light lances
+    {455, SkillAnimStep455, DrawScreenDarkenAndSprite, SkillAnimDrawFront455, nullptr, nullptr},  // light column
+    {456, SkillAnimStep456, nullptr, SkillAnimDrawFront456, nullptr, nullptr},  // light darts
     // Skills 457-462.
     {457, SkillAnimStep457, SkillAnimDrawBack457, SkillAnimDrawFront457, nullptr, nullptr},  // light cannons
     {458, SkillAnimStep458, DrawScreenDarken, SkillAnimDrawFront458, SkillAnimLoad458, SkillAnimFree458},  // arc, pillars
@@ -447,7 +456,13 @@ const SkillAnimRow kSkillAnimRows[] = {
     {728, SkillAnimStep728, DrawScreenDarken, SkillAnimDrawFront728, SkillAnimLoad728, SkillAnimFree728},  // silhouettes
     {729, SkillAnimStep729, nullptr, SkillAnimDrawFront729, nullptr, nullptr},  // emblem over the actor
     {730, SkillAnimStep730, SkillAnimDrawBack730, SkillAnimDrawFront168, nullptr, nullptr},  // travelling aura
+    {738, SkillAnimStep738, nullptr, SkillAnimDrawFront738, nullptr, nullptr},  // bouncing stars
+    {739, SkillAnimStep739, nullptr, SkillAnimDrawFront739, nullptr, nullptr},  // fanned coloured balls
+    {740, SkillAnimStep740, nullptr, SkillAnimDrawFront740, nullptr, nullptr},  // ball bursting through
     {741, SkillAnimStep741, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
+    {742, SkillAnimStep742, nullptr, nullptr, nullptr, nullptr},  // flickering doll
+    {743, SkillAnimStep743, SkillAnimDrawBack743, SkillAnimDrawFront743, nullptr, nullptr},  // rays, dive, pillar
+    {744, SkillAnimStep744, nullptr, SkillAnimDrawFront744, SkillAnimLoad744, SkillAnimFree744},  // falling pictures
     {751, SkillAnimStep751, nullptr, SkillAnimDrawFront751, nullptr, nullptr},  // beams and flying notes
     {752, SkillAnimStep752, nullptr, SkillAnimDrawFront752, nullptr, nullptr},  // raining notes, giant note
     {753, SkillAnimStep753, nullptr, SkillAnimDrawFront753, nullptr, nullptr},  // beams and three notes

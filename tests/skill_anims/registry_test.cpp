@@ -15,6 +15,7 @@
 #include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_151_159.h"
 #include "skill_anims/anims_166_180.h"
+#include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_211_222.h"
 #include "skill_anims/anims_223_234.h"
 #include "skill_anims/anims_457_462.h"
@@ -90,6 +91,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {412, "S-FLR"}, {413, "S-FLR"}, {414, "S-F--"}, {415, "S-F--"},
     {416, "S-FLR"}, {417, "S-F--"}, {418, "S-F--"}, {419, "S-F--"}, {420, "S-F--"}, {421, "S-F--"},
     {422, "S-F--"}, {423, "S-F--"}, {424, "S-F--"},
+    {451, "S-F--"}, {452, "S-F--"}, {453, "SBF--"}, {454, "S-FLR"}, {455, "SBF--"}, {456, "S-F--"},
     {457, "SBF--"}, {458, "SBFLR"}, {459, "S-FLR"}, {460, "S-FLR"}, {461, "S-FLR"}, {462, "S-FLR"},
     {463, "S-FLR"}, {464, "SB-LR"}, {465, "SB-LR"}, {466, "S-F--"}, {467, "SBF--"}, {468, "S-FLR"}, {469, "SB-LR"},
     {470, "S-F--"}, {471, "SBF--"}, {472, "S-F--"}, {473, "S-F--"}, {474, "S-F--"}, {475, "SBF--"}, {476, "SBFLR"},
@@ -120,6 +122,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {675, "S-F--"}, {676, "S-F--"}, {677, "S-F--"}, {678, "S-F--"}, {679, "S-F--"}, {681, "S----"},
     {682, "S-F--"}, {683, "S-F--"},  // skills 675-683 (680: the volley)
     {701, "S-FLR"}, {702, "SBFLR"}, {703, "SBF--"}, {704, "S-F--"}, {705, "S-F--"},  // skills 701-705
+    {738, "S-F--"}, {739, "S-F--"}, {740, "S-F--"}, {742, "S----"}, {743, "SBF--"},
+    {744, "S-FLR"},  // skills 738-744 (741 above: the volley)
     {722, "SB---"}, {723, "S-FLR"}, {724, "S-FLR"}, {725, "SB---"}, {726, "S-F--"}, {727, "S----"},
     {728, "SBFLR"}, {729, "S-F--"}, {730, "SBF--"},  // skills 722-730
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
@@ -218,6 +222,9 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[653], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[659], SkillAnimDrawBack659);
     EXPECT_EQ(SkillAnimTables.drawBack[401], DrawScreenDarken);
+    // 452 runs 203's step; 455 draws 380's darkening with its column.
+    EXPECT_EQ(SkillAnimTables.step[452], SkillAnimStep203);
+    EXPECT_EQ(SkillAnimTables.drawBack[455], DrawScreenDarkenAndSprite);
     EXPECT_EQ(SkillAnimTables.drawBack[458], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[462], SkillAnimStep461);
     EXPECT_EQ(SkillAnimTables.drawBack[467], DrawScreenDarken);

@@ -209,6 +209,8 @@ const AnimImage kAnimImages[] = {
     {"lightningcharge.png", false, 1, 1, 1, 64, 64},
     // Skills 416-424 (thunderbale.png is a whole image; its size is the demo's).
     {"thunderbale.png", false, 1, 1, 1, 64, 64},
+    // Skills 451-456.
+    {"lightjavelin.png", true, 4, 4, 1, 43, 35},
     // Skills 457-462 (whole images: the arc 270 x 92 about its point
     // (135, 46), the two fields of the demo's size).
     {"arclight.png", false, 1, 1, 1, 270, 92},
@@ -276,6 +278,8 @@ const AnimImage kAnimImages[] = {
     {"mean.png", true, 2, 2, 1, 98, 98},
     {"crosschange.png", false, 1, 1, 1, 98, 98},
     {"doppelganger.png", false, 1, 1, 1, 128, 192},
+    // Skill 744: the falling picture (the demo's size).
+    {"wordbreak.png", false, 1, 1, 1, 48, 32},
     // Skill 756: the emblem, drawn at scale 4.
     {"ultrahightone.png", false, 1, 1, 1, 64, 64},
     // Skill 764: the wave band (pivoted at (0, 8.5)) and the three-cell mark.
