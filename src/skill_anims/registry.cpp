@@ -27,6 +27,7 @@
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_701_705.h"
 #include "skill_anims/anims_722_730.h"
+#include "skill_anims/anims_731_737.h"
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_556_560.h"
 #include "skill_anims/anims_561_565.h"
@@ -446,6 +447,14 @@ const SkillAnimRow kSkillAnimRows[] = {
     {728, SkillAnimStep728, DrawScreenDarken, SkillAnimDrawFront728, SkillAnimLoad728, SkillAnimFree728},  // silhouettes
     {729, SkillAnimStep729, nullptr, SkillAnimDrawFront729, nullptr, nullptr},  // emblem over the actor
     {730, SkillAnimStep730, SkillAnimDrawBack730, SkillAnimDrawFront168, nullptr, nullptr},  // travelling aura
+    // Skills 731-737.
+    {731, SkillAnimStep731, nullptr, SkillAnimDrawFront731, nullptr, nullptr},  // sparks drawn out
+    {732, SkillAnimStep732, SkillAnimDrawBack732, nullptr, SkillAnimLoad732, SkillAnimFree732},  // reflections
+    {733, SkillAnimStep733, DrawScreenDarken, SkillAnimDrawFront733, nullptr, nullptr},  // swelling ball
+    {734, SkillAnimStep734, SkillAnimDrawBack734, nullptr, SkillAnimLoad734, SkillAnimFree734},  // emblem, dark
+    {735, SkillAnimStep735, SkillAnimDrawBack735, nullptr, SkillAnimLoad735, SkillAnimFree735},  // eye, dark
+    {736, SkillAnimStep736, SkillAnimDrawBack736, SkillAnimDrawFront736, SkillAnimLoad736, SkillAnimFree736},  // drop
+    {737, SkillAnimStep737, nullptr, SkillAnimDrawFront737, nullptr, nullptr},  // diamonds into balls
     {741, SkillAnimStep741, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
     {751, SkillAnimStep751, nullptr, SkillAnimDrawFront751, nullptr, nullptr},  // beams and flying notes
     {752, SkillAnimStep752, nullptr, SkillAnimDrawFront752, nullptr, nullptr},  // raining notes, giant note

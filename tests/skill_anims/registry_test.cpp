@@ -120,6 +120,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {701, "S-FLR"}, {702, "SBFLR"}, {703, "SBF--"}, {704, "S-F--"}, {705, "S-F--"},  // skills 701-705
     {722, "SB---"}, {723, "S-FLR"}, {724, "S-FLR"}, {725, "SB---"}, {726, "S-F--"}, {727, "S----"},
     {728, "SBFLR"}, {729, "S-F--"}, {730, "SBF--"},  // skills 722-730
+    {731, "S-F--"}, {732, "SB-LR"}, {733, "SBF--"}, {734, "SB-LR"}, {735, "SB-LR"}, {736, "SBFLR"},
+    {737, "S-F--"},  // skills 731-737
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
     {254, "S-FLR"}, {255, "S-F--"}, {256, "S-F--"}, {257, "SBF--"}, {258, "SBF--"}, {259, "S-F--"},
     {260, "SBF--"}, {261, "S-F--"}, {262, "S-F--"}, {263, "S-F--"}, {264, "S-F--"}, {265, "S-F--"},
@@ -245,6 +247,8 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawFront[730], SkillAnimDrawFront168);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
+    // Skills 731-737: 733 darkens the screen with the shared layer.
+    EXPECT_EQ(SkillAnimTables.drawBack[733], DrawScreenDarken);
     // Skills 756-763: the shared darkening, orange tint and ground aura.
     EXPECT_EQ(SkillAnimTables.drawBack[759], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[760], SkillAnimDrawBack760);

@@ -276,6 +276,12 @@ const AnimImage kAnimImages[] = {
     {"mean.png", true, 2, 2, 1, 98, 98},
     {"crosschange.png", false, 1, 1, 1, 98, 98},
     {"doppelganger.png", false, 1, 1, 1, 128, 192},
+    // Skills 731-737 (mindcontrol.png is a whole image of the demo's size).
+    {"utsushimi.png", true, 5, 5, 1, 50, 64},
+    {"mindcontrol.png", false, 1, 1, 1, 64, 64},
+    {"gorgoneye.png", true, 3, 1, 3, 90, 32},
+    {"syusuiteki.png", true, 10, 5, 2, 64, 50},
+    {"sleep.png", true, 6, 6, 1, 26, 29},
     // Skill 756: the emblem, drawn at scale 4.
     {"ultrahightone.png", false, 1, 1, 1, 64, 64},
     // Skill 764: the wave band (pivoted at (0, 8.5)) and the three-cell mark.
