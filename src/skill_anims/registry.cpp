@@ -54,6 +54,7 @@
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_801_820.h"
+#include "skill_anims/anims_807_812.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/template_javelin.h"
@@ -479,7 +480,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {769, SkillAnimStep767, nullptr, SkillAnimDrawFront769, nullptr, nullptr},  // 767 in another colour
     {770, SkillAnimStep770, SkillAnimDrawBack760, SkillAnimDrawFront762, nullptr, nullptr},  // notes onto the target
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
+    {807, SkillAnimStep807, nullptr, SkillAnimDrawFront807, nullptr, nullptr},  // orbs with trails
+    {808, SkillAnimStep808, SkillAnimDrawBack808, SkillAnimDrawFront808, nullptr, nullptr},  // circling notes
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
+    {810, SkillAnimStep810, SkillAnimDrawBack810, SkillAnimDrawFront810, SkillAnimLoad810, SkillAnimFree810},  // column
+    {811, SkillAnimStep811, nullptr, SkillAnimDrawFront811, nullptr, nullptr},  // after-image, streaks
+    {812, SkillAnimStep041, SkillAnimDrawBack812, SkillAnimDrawFront812, nullptr, nullptr},  // dark burst
     {817, SkillAnimStep817, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley
     {820, SkillAnimStep820, SkillAnimDrawBack820, nullptr, SkillAnimLoad820, SkillAnimFree820},  // the orb ring
     {251, SkillAnimStep251, SkillAnimDrawBack251, SkillAnimDrawFront251, SkillAnimLoad251, SkillAnimFree251},  // giant figure

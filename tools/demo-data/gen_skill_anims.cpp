@@ -287,6 +287,9 @@ const AnimImage kAnimImages[] = {
     // Skill 764: the wave band (pivoted at (0, 8.5)) and the three-cell mark.
     {"noise.png", false, 1, 1, 1, 32, 17},
     {"ase.png", true, 3, 3, 1, 27, 27},
+    // Skill 810: the column's picture, copies 512 pixels apart at scale 4
+    // (its size is the demo's).
+    {"fukagyaku.png", false, 1, 1, 1, 240, 128},
     {"tennchimukyoku.png", false, 1, 1, 1, 64, 64},
 };
 
