@@ -172,7 +172,8 @@ void Circle808(int32_t side) {
             const int32_t flight = launch + int32_t(SkillAnimParamE[i]);
             if (f < flight) {
                 MoveSprite(i);
-                SkillAnimPos[i].y = float(double(SkillAnimPos[i].y) + 16.0 * double(float(std::sin(double(SkillAnimParamA[i])))));
+                const float wobble = float(std::sin(double(SkillAnimParamA[i])));
+                SkillAnimPos[i].y = float(double(SkillAnimPos[i].y) + 16.0 * double(wobble));
                 SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) -
                                            double(float(PI / (double(SkillAnimParamE[i]) * 0.5))));
                 if (f == launch) SkillAnimAlpha[i] = 255.0f;
@@ -349,7 +350,8 @@ int SkillAnimStep810(int32_t side) {
         // Four points above the target that nothing reads afterwards.
         const Vec2 t = DollCentre(target);
         const double sT = DollSize(target);
-        for (int i = 0; i < 4; ++i) SkillAnimPos[i] = Vec2{float(double(t.x) + sT * double(GetRandom(30) - 15)), -128.0f};
+        for (int i = 0; i < 4; ++i)
+            SkillAnimPos[i] = Vec2{float(double(t.x) + sT * double(GetRandom(30) - 15)), -128.0f};
         SkillAnimFrame = 0;
         SkillAnimPhase = 1;
         for (int k = 0; k < kTiles; ++k) SkillAnimPos[kColumn + k] = Vec2{480.0f, float(278.0 + 512.0 * k)};

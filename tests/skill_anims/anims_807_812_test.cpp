@@ -139,8 +139,8 @@ TEST_F(SkillAnimTest, TheNotesOf808LoopToTheTargetThenCircleItBehindAboveAndInFr
                 if (f < 5 * i + 1 + 30) continue;  // still flying
                 const double dx = (SkillAnimPos[i].x - t.x) / 128.0, dy = (SkillAnimPos[i].y - t.y) / 32.0;
                 if (std::fabs(dx * dx + dy * dy - 1.0) > 1e-3) onEllipse = false;
-                if (std::fabs(SkillAnimPos[i].y - t.y) > 1e-3 && (SkillAnimScale[i] == 1.0f) != (SkillAnimPos[i].y < t.y))
-                    depthFollowsPlace = false;
+                const bool behind = SkillAnimScale[i] == 1.0f, above = SkillAnimPos[i].y < t.y;
+                if (std::fabs(SkillAnimPos[i].y - t.y) > 1e-3 && behind != above) depthFollowsPlace = false;
             }
             if (f > 31 && f < 60) {
                 const double step = SkillAnimParamA[0] - lastAngle;
