@@ -462,13 +462,15 @@ int SkillAnimStep551(int32_t side) {
     }
 }
 
-void DrawAuraAndPuddle(AuraForm form) {
+void DrawAuraAndPuddle(AuraForm form) { DrawAuraAndPuddle(form, Sheets().mgc5[11], Sheets().doku[9]); }
+
+void DrawAuraAndPuddle(AuraForm form, int auraImage, int puddleImage) {
     BeginAnimDraw();
-    DrawAuraLayer(form, kBlendAdd, Sheets().mgc5[11]);
+    DrawAuraLayer(form, kBlendAdd, auraImage);
     SetBlendMode(kBlendAlpha, 255);
     if (SkillAnimScale[kPuddleSlot] > 0.0f && SkillAnimAlpha[kPuddleSlot] > 0.0f)
         DrawImageRotated2F(SkillAnimPos[kPuddleSlot].x, SkillAnimPos[kPuddleSlot].y, 32.0f, 39.0f,
-                           double(SkillAnimScale[kPuddleSlot]), 0.0, Sheets().doku[9], 1);
+                           double(SkillAnimScale[kPuddleSlot]), 0.0, puddleImage, 1);
     EndAnimDraw();
 }
 

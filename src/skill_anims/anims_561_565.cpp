@@ -72,13 +72,13 @@ void WindDown561(int32_t side) {
 
 // The drop has landed: it splashes over 32 frames while the puddle spreads,
 // the target turns purple and the aura shrinks.
-void Splash561(double sT, Battler& target) {
+void Splash561(double sT, Battler& target, bool tintTarget) {
     LowerLevel(SkillAnimScale[kAuraSlot], sT);
     SkillAnimScale[kDrop] = SkillAnimAlpha[kDrop] = 0.0f;
     float& puddle = SkillAnimScale[kPuddle];
     puddle = float(double(puddle) + sT / 16.0);
     if (double(puddle) > sT) puddle = float(sT);
-    target.tintLevel = RaisedLevel(target.tintLevel, 8.0, 128.0);
+    if (tintTarget) target.tintLevel = RaisedLevel(target.tintLevel, 8.0, 128.0);
     SkillAnimScale[kSplash] = float(sT);
     if (SkillAnimParamB[kSplash] == 0.0f) PlaySoundEffect(96);
     SkillAnimParamB[kSplash] += 1.0;
@@ -95,27 +95,7 @@ void Main561(int32_t side) {
         return;
     }
     TurnChargeAura();
-    Battler& target = AnimTarget(side);
-    const double sT = DollSize(target);
-    const double floor = kGroundLine - 14.0 * sT;
-    float& drop = SkillAnimScale[kDrop];
-    if (sT > double(drop) && SkillAnimAlpha[kDrop] > 0.0f) {  // forming
-        drop = float(double(drop) + sT * 0.0625);
-        if (double(drop) > sT) drop = float(sT);
-    } else if (double(SkillAnimPos[kDrop].y) < floor) {  // falling 1, 2, 3 ... a frame
-        MoveSprite(kDrop);
-        SkillAnimVel[kDrop].y += 1.0;
-        if (double(SkillAnimPos[kDrop].y) > floor) SkillAnimPos[kDrop].y = float(floor);
-    } else if (SkillAnimParamC[kSplash] < 8.0f) {
-        Splash561(sT, target);
-    } else {
-        if (SkillAnimParamC[kSplash] == 8.0f) {
-            PlaySoundEffect(45);
-            SkillAnimParamC[kSplash] = 9.0f;
-        }
-        LowerLevel(SkillAnimScale[kAuraSlot], sT);
-        RiseBubbles(kFirstBubble, kBubbles);
-    }
+    DropCourseFrame(side, true);
 }
 
 // ================================ Skill 562 ===============================================
@@ -335,6 +315,44 @@ void DrawAuraAndShots(int count, int image) {
 
 // ================================ Skill 561 ===============================================
 
+void DropCourseFrame(int32_t side, bool tintTarget) {
+    Battler& target = AnimTarget(side);
+    const double sT = DollSize(target);
+    const double floor = kGroundLine - 14.0 * sT;
+    float& drop = SkillAnimScale[kDrop];
+    if (sT > double(drop) && SkillAnimAlpha[kDrop] > 0.0f) {  // forming
+        drop = float(double(drop) + sT * 0.0625);
+        if (double(drop) > sT) drop = float(sT);
+    } else if (double(SkillAnimPos[kDrop].y) < floor) {  // falling 1, 2, 3 ... a frame
+        MoveSprite(kDrop);
+        SkillAnimVel[kDrop].y += 1.0;
+        if (double(SkillAnimPos[kDrop].y) > floor) SkillAnimPos[kDrop].y = float(floor);
+    } else if (SkillAnimParamC[kSplash] < 8.0f) {
+        Splash561(sT, target, tintTarget);
+    } else {
+        if (SkillAnimParamC[kSplash] == 8.0f) {
+            PlaySoundEffect(45);
+            SkillAnimParamC[kSplash] = 9.0f;
+        }
+        LowerLevel(SkillAnimScale[kAuraSlot], sT);
+        RiseBubbles(kFirstBubble, kBubbles);
+    }
+}
+
+void DrawDropSplashBubbles(const int32_t* cells, int bubbleImage) {
+    if (SkillAnimScale[kDrop] > 0.0f && SkillAnimAlpha[kDrop] > 0.0f)
+        DrawImageRotated2F(SkillAnimPos[kDrop].x, SkillAnimPos[kDrop].y, 33.0f, 18.0f, double(SkillAnimScale[kDrop]),
+                           0.0, cells[0], 1);
+    if (SkillAnimScale[kSplash] > 0.0f && SkillAnimAlpha[kSplash] > 0.0f && SkillAnimParamC[kSplash] < 8.0f)
+        DrawImageRotated2F(SkillAnimPos[kSplash].x, SkillAnimPos[kSplash].y, 32.0f, 39.0f,
+                           double(SkillAnimScale[kSplash]), 0.0, cells[1 + int(SkillAnimParamC[kSplash])], 1);
+    for (int k = kFirstBubble; k < kFirstBubble + kBubbles; ++k) {
+        if (!(SkillAnimAlpha[k] > 0.0f)) continue;
+        SetBlendMode(kBlendAdd, LevelOf(SkillAnimAlpha[k]));
+        DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), 0.0, bubbleImage, 1);
+    }
+}
+
 int SkillAnimStep561(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
@@ -365,17 +383,7 @@ void SkillAnimDrawFront561(int32_t) {
     // No sampling or blend set first: the drop and the splash are drawn as
     // the doll drawing leaves the kit (alpha 255, nearest), with hard edges,
     // and so is the rest.
-    if (SkillAnimScale[kDrop] > 0.0f && SkillAnimAlpha[kDrop] > 0.0f)
-        DrawImageRotated2F(SkillAnimPos[kDrop].x, SkillAnimPos[kDrop].y, 33.0f, 18.0f, double(SkillAnimScale[kDrop]),
-                           0.0, s.doku[0], 1);
-    if (SkillAnimScale[kSplash] > 0.0f && SkillAnimAlpha[kSplash] > 0.0f && SkillAnimParamC[kSplash] < 8.0f)
-        DrawImageRotated2F(SkillAnimPos[kSplash].x, SkillAnimPos[kSplash].y, 32.0f, 39.0f,
-                           double(SkillAnimScale[kSplash]), 0.0, s.doku[1 + int(SkillAnimParamC[kSplash])], 1);
-    for (int k = kFirstBubble; k < kFirstBubble + kBubbles; ++k) {
-        if (!(SkillAnimAlpha[k] > 0.0f)) continue;
-        SetBlendMode(kBlendAdd, LevelOf(SkillAnimAlpha[k]));
-        DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), 0.0, s.tyuudama[11], 1);
-    }
+    DrawDropSplashBubbles(s.doku, s.tyuudama[11]);
     SetBlendMode(kBlendAlpha, 255);
     SetSampleFilter(0);
 }

@@ -46,47 +46,11 @@ void DrawRings(int image) {
 }
 
 // --- 723, 724, 726 ---------------------------------------------------------------------
-// The emblem of slot 0 standing at (480, y), turning by `turn` a frame.
-int EmblemStep(int32_t side, float y, double turn) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        SetDollPose(actor, PoseActing);
-        SkillAnimPos[0] = Vec2{480.0f, y};
-        SkillAnimFrame = 0;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimAngle[0] = 0.0f;
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimPhase = 1;
-        return 1;
-    case 1:
-        SkillAnimAlpha[0] = float(double(SkillAnimAlpha[0]) + 15.9375);
-        if (SkillAnimAlpha[0] >= 255.0f) {
-            PlaySoundEffect(74);
-            SkillAnimFrame = 0;
-            SkillAnimAlpha[0] = 255.0f;
-            SkillAnimPhase = 2;
-        }
-        return 1;
-    case 2:
-        if (SkillAnimFrame >= 90) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        ++SkillAnimFrame;
-        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + turn);
-        return 1;
-    case 3:
-        SkillAnimAlpha[0] = float(double(SkillAnimAlpha[0]) - 15.0);
-        if (SkillAnimAlpha[0] <= 0.0f) {
-            SkillAnimAlpha[0] = 0.0f;
-            SkillAnimPhase = kDone;
-            SetDollPose(actor, PoseNormal);
-        }
-        return 1;
-    default:
-        return 0;
-    }
+void TurnEmblem723(int32_t side) {
+    SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - AnimDirection(side) * kPiF / 45.0);
+}
+void TurnEmblem724(int32_t side) {
+    SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - AnimDirection(side) * 3.0 * double(float(kPi / 90.0)));
 }
 
 void DrawEmblem(int image) {
@@ -113,6 +77,54 @@ void TurnEmblem729(int32_t side) {
 }
 
 }  // namespace
+
+int EmblemStep(int32_t side, float y, uint8_t sound, bool darken, EmblemFrame frame) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        SetDollPose(actor, PoseActing);
+        SkillAnimPos[0] = Vec2{480.0f, y};
+        SkillAnimFrame = 0;
+        SkillAnimAlpha[0] = 0.0f;
+        SkillAnimAngle[0] = 0.0f;
+        SkillAnimScale[0] = 4.0f;
+        if (darken) SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+        SkillAnimPhase = 1;
+        return 1;
+    case 1:
+        SkillAnimAlpha[0] = float(double(SkillAnimAlpha[0]) + 15.9375);
+        if (darken) SkillAnimAlpha[kScreenTintSlot] = float(double(SkillAnimAlpha[kScreenTintSlot]) + 15.9375);
+        if (SkillAnimAlpha[0] >= 255.0f) {
+            PlaySoundEffect(sound);
+            SkillAnimFrame = 0;
+            SkillAnimAlpha[0] = 255.0f;
+            if (darken) SkillAnimAlpha[kScreenTintSlot] = 255.0f;
+            SkillAnimPhase = 2;
+        }
+        return 1;
+    case 2:
+        if (SkillAnimFrame >= 90) {
+            AdvanceAnimPhase();
+            return 1;
+        }
+        ++SkillAnimFrame;
+        frame(side);
+        return 1;
+    case 3:
+        SkillAnimAlpha[0] = float(double(SkillAnimAlpha[0]) - 15.0);
+        if (darken) SkillAnimAlpha[kScreenTintSlot] = float(double(SkillAnimAlpha[kScreenTintSlot]) - 15.0);
+        if (SkillAnimAlpha[0] <= 0.0f) {
+            SkillAnimAlpha[0] = 0.0f;
+            if (darken) SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+            SkillAnimPhase = 4;
+            SetDollPose(actor, PoseNormal);
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 
 // ================================ Skills 722 and 725 ======================================
 
@@ -179,10 +191,8 @@ void SkillAnimDrawBack725(int32_t) { DrawRings(SkillEffectSheets.mgc6[2]); }
 
 // ================================ Skills 723, 724 and 726 =================================
 
-int SkillAnimStep723(int32_t side) { return EmblemStep(side, 240.0f, -AnimDirection(side) * kPiF / 45.0); }
-int SkillAnimStep724(int32_t side) {
-    return EmblemStep(side, 300.0f, -AnimDirection(side) * 3.0 * double(float(kPi / 90.0)));
-}
+int SkillAnimStep723(int32_t side) { return EmblemStep(side, 240.0f, 74, false, TurnEmblem723); }
+int SkillAnimStep724(int32_t side) { return EmblemStep(side, 300.0f, 74, false, TurnEmblem724); }
 
 void SkillAnimDrawFront723(int32_t) { DrawEmblem(MeanImages[0]); }
 void SkillAnimDrawFront726(int32_t) { DrawEmblem(MeanImages[1]); }

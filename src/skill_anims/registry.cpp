@@ -27,6 +27,7 @@
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_701_705.h"
 #include "skill_anims/anims_722_730.h"
+#include "skill_anims/anims_731_737.h"
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_556_560.h"
 #include "skill_anims/anims_561_565.h"
@@ -55,6 +56,7 @@
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_801_820.h"
+#include "skill_anims/anims_807_812.h"
 #include "skill_anims/anims_813_819.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -456,6 +458,14 @@ const SkillAnimRow kSkillAnimRows[] = {
     {728, SkillAnimStep728, DrawScreenDarken, SkillAnimDrawFront728, SkillAnimLoad728, SkillAnimFree728},  // silhouettes
     {729, SkillAnimStep729, nullptr, SkillAnimDrawFront729, nullptr, nullptr},  // emblem over the actor
     {730, SkillAnimStep730, SkillAnimDrawBack730, SkillAnimDrawFront168, nullptr, nullptr},  // travelling aura
+    // Skills 731-737.
+    {731, SkillAnimStep731, nullptr, SkillAnimDrawFront731, nullptr, nullptr},  // sparks drawn out
+    {732, SkillAnimStep732, SkillAnimDrawBack732, nullptr, SkillAnimLoad732, SkillAnimFree732},  // reflections
+    {733, SkillAnimStep733, DrawScreenDarken, SkillAnimDrawFront733, nullptr, nullptr},  // swelling ball
+    {734, SkillAnimStep734, SkillAnimDrawBack734, nullptr, SkillAnimLoad734, SkillAnimFree734},  // emblem, dark
+    {735, SkillAnimStep735, SkillAnimDrawBack735, nullptr, SkillAnimLoad735, SkillAnimFree735},  // eye, dark
+    {736, SkillAnimStep736, SkillAnimDrawBack736, SkillAnimDrawFront736, SkillAnimLoad736, SkillAnimFree736},  // drop
+    {737, SkillAnimStep737, nullptr, SkillAnimDrawFront737, nullptr, nullptr},  // diamonds into balls
     {738, SkillAnimStep738, nullptr, SkillAnimDrawFront738, nullptr, nullptr},  // bouncing stars
     {739, SkillAnimStep739, nullptr, SkillAnimDrawFront739, nullptr, nullptr},  // fanned coloured balls
     {740, SkillAnimStep740, nullptr, SkillAnimDrawFront740, nullptr, nullptr},  // ball bursting through
@@ -486,7 +496,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {769, SkillAnimStep767, nullptr, SkillAnimDrawFront769, nullptr, nullptr},  // 767 in another colour
     {770, SkillAnimStep770, SkillAnimDrawBack760, SkillAnimDrawFront762, nullptr, nullptr},  // notes onto the target
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
+    {807, SkillAnimStep807, nullptr, SkillAnimDrawFront807, nullptr, nullptr},  // orbs with trails
+    {808, SkillAnimStep808, SkillAnimDrawBack808, SkillAnimDrawFront808, nullptr, nullptr},  // circling notes
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
+    {810, SkillAnimStep810, SkillAnimDrawBack810, SkillAnimDrawFront810, SkillAnimLoad810, SkillAnimFree810},  // column
+    {811, SkillAnimStep811, nullptr, SkillAnimDrawFront811, nullptr, nullptr},  // after-image, streaks
+    {812, SkillAnimStep041, SkillAnimDrawBack812, SkillAnimDrawFront812, nullptr, nullptr},  // dark burst
     // Skills 813-819 (817: the volley).
     {813, SkillAnimStep813, DrawScreenDarken, SkillAnimDrawFront813, nullptr, nullptr},  // ring of orbs
     {814, SkillAnimStep814, nullptr, SkillAnimDrawFront814, nullptr, nullptr},  // parting and closing shields

@@ -126,6 +126,9 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {744, "S-FLR"},  // skills 738-744 (741 above: the volley)
     {722, "SB---"}, {723, "S-FLR"}, {724, "S-FLR"}, {725, "SB---"}, {726, "S-F--"}, {727, "S----"},
     {728, "SBFLR"}, {729, "S-F--"}, {730, "SBF--"},  // skills 722-730
+    {731, "S-F--"}, {732, "SB-LR"}, {733, "SBF--"}, {734, "SB-LR"}, {735, "SB-LR"}, {736, "SBFLR"},
+    {737, "S-F--"},  // skills 731-737
+    {807, "S-F--"}, {808, "SBF--"}, {810, "SBFLR"}, {811, "S-F--"}, {812, "SBF--"},  // skills 807-812
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
     {254, "S-FLR"}, {255, "S-F--"}, {256, "S-F--"}, {257, "SBF--"}, {258, "SBF--"}, {259, "S-F--"},
     {260, "SBF--"}, {261, "S-F--"}, {262, "S-F--"}, {263, "S-F--"}, {264, "S-F--"}, {265, "S-F--"},
@@ -254,6 +257,11 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawFront[730], SkillAnimDrawFront168);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
+    // Skills 731-737: 733 darkens the screen with the shared layer.
+    EXPECT_EQ(SkillAnimTables.drawBack[733], DrawScreenDarken);
+    // Skill 812 runs 41's step over the ground aura member of its own cell.
+    EXPECT_EQ(SkillAnimTables.step[812], SkillAnimStep041);
+    EXPECT_EQ(SkillAnimTables.drawBack[812], SkillAnimDrawBack812);
     // Skills 756-763: the shared darkening, orange tint and ground aura.
     EXPECT_EQ(SkillAnimTables.drawBack[759], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[760], SkillAnimDrawBack760);

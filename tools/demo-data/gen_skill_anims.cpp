@@ -278,6 +278,12 @@ const AnimImage kAnimImages[] = {
     {"mean.png", true, 2, 2, 1, 98, 98},
     {"crosschange.png", false, 1, 1, 1, 98, 98},
     {"doppelganger.png", false, 1, 1, 1, 128, 192},
+    // Skills 731-737 (mindcontrol.png is a whole image of the demo's size).
+    {"utsushimi.png", true, 5, 5, 1, 50, 64},
+    {"mindcontrol.png", false, 1, 1, 1, 64, 64},
+    {"gorgoneye.png", true, 3, 1, 3, 90, 32},
+    {"syusuiteki.png", true, 10, 5, 2, 64, 50},
+    {"sleep.png", true, 6, 6, 1, 26, 29},
     // Skill 744: the falling picture (the demo's size).
     {"wordbreak.png", false, 1, 1, 1, 48, 32},
     // Skill 756: the emblem, drawn at scale 4.
@@ -285,6 +291,9 @@ const AnimImage kAnimImages[] = {
     // Skill 764: the wave band (pivoted at (0, 8.5)) and the three-cell mark.
     {"noise.png", false, 1, 1, 1, 32, 17},
     {"ase.png", true, 3, 3, 1, 27, 27},
+    // Skill 810: the column's picture, copies 512 pixels apart at scale 4
+    // (its size is the demo's).
+    {"fukagyaku.png", false, 1, 1, 1, 240, 128},
     {"tennchimukyoku.png", false, 1, 1, 1, 64, 64},
 };
 
