@@ -52,6 +52,7 @@
 #include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
+#include "skill_anims/anims_778_783.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -469,7 +470,13 @@ const SkillAnimRow kSkillAnimRows[] = {
     {768, SkillAnimStep768, nullptr, SkillAnimDrawFront768, nullptr, nullptr},  // notes, hopping actor
     {769, SkillAnimStep767, nullptr, SkillAnimDrawFront769, nullptr, nullptr},  // 767 in another colour
     {770, SkillAnimStep770, SkillAnimDrawBack760, SkillAnimDrawFront762, nullptr, nullptr},  // notes onto the target
+    // Skills 778-783.
+    {778, SkillAnimStep778, nullptr, SkillAnimDrawFront778, nullptr, nullptr},  // bouncing notes
+    {779, SkillAnimStep779, nullptr, SkillAnimDrawFront779, nullptr, nullptr},  // wave notes
+    {780, SkillAnimStep780, nullptr, SkillAnimDrawFront780, nullptr, nullptr},  // stacked wave notes
+    {781, SkillAnimStep781, nullptr, SkillAnimDrawFront781, nullptr, nullptr},  // fanned volleys
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
+    {783, SkillAnimStep783, nullptr, SkillAnimDrawFront762, nullptr, nullptr},  // rising notes
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
     {817, SkillAnimStep817, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley
     {820, SkillAnimStep820, SkillAnimDrawBack820, nullptr, SkillAnimLoad820, SkillAnimFree820},  // the orb ring

@@ -111,6 +111,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {762, "SBF--"}, {763, "S-F--"},
     {764, "S-FLR"}, {765, "SBF--"}, {766, "S-F--"}, {767, "S-F--"}, {768, "S-F--"}, {769, "S-F--"},
     {770, "SBF--"},
+    {778, "S-F--"}, {779, "S-F--"}, {780, "S-F--"}, {781, "S-F--"}, {783, "S-F--"},  // skills 778-783
     {551, "SBF--"}, {552, "S-FLR"}, {554, "SBF--"}, {555, "S-F--"},  // skills 551-555 (553: javelins)
     {556, "S-F--"}, {557, "SBF--"}, {558, "SBF--"}, {559, "SBF--"}, {560, "SBF--"},  // skills 556-560
     {561, "SBF--"}, {562, "S-F--"}, {563, "S-F--"}, {564, "S-F--"}, {565, "S-F--"},  // skills 561-565
@@ -258,6 +259,8 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawFront[769], SkillAnimDrawFront769);
     EXPECT_EQ(SkillAnimTables.drawBack[770], SkillAnimDrawBack760);
     EXPECT_EQ(SkillAnimTables.drawFront[770], SkillAnimDrawFront762);
+    // Skills 778-783: 783 borrows 762's notes.
+    EXPECT_EQ(SkillAnimTables.drawFront[783], SkillAnimDrawFront762);
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {
