@@ -52,6 +52,7 @@
 #include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
+#include "skill_anims/anims_771_777.h"
 #include "skill_anims/anims_778_783.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
@@ -470,6 +471,14 @@ const SkillAnimRow kSkillAnimRows[] = {
     {768, SkillAnimStep768, nullptr, SkillAnimDrawFront768, nullptr, nullptr},  // notes, hopping actor
     {769, SkillAnimStep767, nullptr, SkillAnimDrawFront769, nullptr, nullptr},  // 767 in another colour
     {770, SkillAnimStep770, SkillAnimDrawBack760, SkillAnimDrawFront762, nullptr, nullptr},  // notes onto the target
+    // Skills 771-777.
+    {771, SkillAnimStep771, DrawScreenDarken, SkillAnimDrawFront771, nullptr, nullptr},  // waves, squashing actor
+    {772, SkillAnimStep772, nullptr, SkillAnimDrawFront772, nullptr, nullptr},  // three waves, rings of light
+    {773, SkillAnimStep773, DrawScreenTintRed, SkillAnimDrawFront773, SkillAnimLoad773, SkillAnimFree773},  // marks, waves
+    {774, SkillAnimStep774, SkillAnimDrawBack774, SkillAnimDrawFront774, nullptr, nullptr},  // notes circling the target
+    {775, SkillAnimStep775, nullptr, SkillAnimDrawFront775, nullptr, nullptr},  // rings, speed lines
+    {776, SkillAnimStep776, nullptr, SkillAnimDrawFront776, SkillAnimLoad773, nullptr},  // a mark and waves
+    {777, SkillAnimStep777, SkillAnimDrawBack777, SkillAnimDrawFront777, SkillAnimLoad777, SkillAnimFree777},  // notes over a picture
     // Skills 778-783.
     {778, SkillAnimStep778, nullptr, SkillAnimDrawFront778, nullptr, nullptr},  // bouncing notes
     {779, SkillAnimStep779, nullptr, SkillAnimDrawFront779, nullptr, nullptr},  // wave notes

@@ -24,6 +24,7 @@
 #include "skill_anims/anims_511_520.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
+#include "skill_anims/anims_771_777.h"
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/template_spin_shot.h"
@@ -111,6 +112,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {762, "SBF--"}, {763, "S-F--"},
     {764, "S-FLR"}, {765, "SBF--"}, {766, "S-F--"}, {767, "S-F--"}, {768, "S-F--"}, {769, "S-F--"},
     {770, "SBF--"},
+    {771, "SBF--"}, {772, "S-F--"}, {773, "SBFLR"}, {774, "SBF--"}, {775, "S-F--"}, {776, "S-FL-"},
+    {777, "SBFLR"},  // skills 771-777
     {778, "S-F--"}, {779, "S-F--"}, {780, "S-F--"}, {781, "S-F--"}, {783, "S-F--"},  // skills 778-783
     {551, "SBF--"}, {552, "S-FLR"}, {554, "SBF--"}, {555, "S-F--"},  // skills 551-555 (553: javelins)
     {556, "S-F--"}, {557, "SBF--"}, {558, "SBF--"}, {559, "SBF--"}, {560, "SBF--"},  // skills 556-560
@@ -259,6 +262,11 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawFront[769], SkillAnimDrawFront769);
     EXPECT_EQ(SkillAnimTables.drawBack[770], SkillAnimDrawBack760);
     EXPECT_EQ(SkillAnimTables.drawFront[770], SkillAnimDrawFront762);
+    // Skills 771-777: the shared darkening and red tint; 776 loads with 773's
+    // load and leaves the free to it.
+    EXPECT_EQ(SkillAnimTables.drawBack[771], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[773], DrawScreenTintRed);
+    EXPECT_EQ(SkillAnimTables.load[776], SkillAnimLoad773);
     // Skills 778-783: 783 borrows 762's notes.
     EXPECT_EQ(SkillAnimTables.drawFront[783], SkillAnimDrawFront762);
 }
