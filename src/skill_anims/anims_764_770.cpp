@@ -19,12 +19,6 @@ constexpr uint8_t kWaveSound = 71;
 int32_t NoiseImage = 0;
 int32_t MarkImages[3] = {};
 
-// The note sheet `sheet` at `cell`, or 0 for a cell off the sheets.
-int32_t NoteImage(int sheet, int cell) {
-    if (sheet < 0 || sheet > 3 || cell < 0 || cell > 14) return 0;
-    return SkillEffectSheets.note[sheet][cell + 1];
-}
-
 // --- 764 -------------------------------------------------------------------------------
 constexpr int kWaves = 2;
 constexpr int kMark = 100;  // Pos, Scale, Alpha; ParamB: cell timer, ParamC: cell, ParamD: cycles
@@ -270,7 +264,7 @@ int RingStep(int32_t side, bool lightRings) {
 void DrawRingLayer() {
     for (int i = 0; i < kRingNotes; ++i) {
         if (!(SkillAnimAlpha[i] > 0.0f && SkillAnimScale[i] > 0.0f)) continue;
-        const int32_t image = NoteImage(int(SkillAnimParamD[i]), int(SkillAnimParamB[i]) - 1);
+        const int32_t image = NoteSheetImage(int(SkillAnimParamD[i]), int(SkillAnimParamB[i]) - 1);
         DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), double(SkillAnimAngle[i]));
     }
 }
