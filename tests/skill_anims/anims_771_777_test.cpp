@@ -10,6 +10,7 @@
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
 #include "framework/constants.h"
+#include "platform/draw.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/skill_anims.h"
 
@@ -252,4 +253,44 @@ TEST_F(SkillAnimTest, TheNotesOf777RideWavesOverThePictureWithoutStriking) {
         EXPECT_TRUE(SoundFrames(run, 68).empty());
         for (const auto& poses : run.poses) EXPECT_EQ(poses[1 - side], 0);
     }
+}
+
+TEST_F(SkillAnimTest, TheWavesOf771AreMirroredBySideThoseOf772NeverAndTheLinesOf775OnSideOne) {
+    // The pictures drawn in blend alpha by the current draw-front: waves and
+    // speed lines; a mirrored one maps its left edge to the right.
+    const auto mirrored = [] {
+        ResetDrawTrace();
+        DrawSkillAnimFront();
+        std::vector<bool> out;
+        for (const DrawCommand& c : GetDrawTrace())
+            if (c.kind == DrawKind::Quad && c.blendMode == kBlendAlpha && c.image != 0) out.push_back(c.u[0] > c.u[1]);
+        ResetDrawTrace();
+        return out;
+    };
+    for (int32_t side : {0, 1}) {
+        ResetSkillAnimWork();
+        for (int k = 0; k < 18 + 10; ++k) ASSERT_EQ(RunSkillAnim(771, side), 1);
+        // Wave 0 is flipped on side 0, wave 1 on side 1.
+        EXPECT_EQ(mirrored(), (std::vector<bool>{side == 0, side == 1})) << side;
+        ResetSkillAnimWork();
+        for (int k = 0; k < 17 + 10; ++k) ASSERT_EQ(RunSkillAnim(772, side), 1);
+        EXPECT_EQ(mirrored(), (std::vector<bool>{false, false, false})) << side;
+        ResetSkillAnimWork();
+        for (int k = 0; k < 17 + 1; ++k) ASSERT_EQ(RunSkillAnim(775, side), 1);
+        EXPECT_EQ(mirrored(), std::vector<bool>{side == 1}) << side;
+    }
+}
+
+TEST_F(SkillAnimTest, TheFirstSquashOf771IsShorterByTheActorsStartingScale) {
+    // The squash counter starts at the x scale truncated: at 5 the actor
+    // squashes on F = 0-24 only, then stretches.
+    const double d = double(0.2f) / 30.0;
+    Stage(AnimStage{});
+    Battler& actor = GetBattler(0);
+    actor.spriteScaleX = 5.0f;
+    ResetSkillAnimWork();
+    for (int k = 0; k < 18 + 25; ++k) ASSERT_EQ(RunSkillAnim(771, 0), 1);
+    EXPECT_NEAR(actor.spriteScaleX, 5.0 - 25.0 * d, 1e-5);
+    ASSERT_EQ(RunSkillAnim(771, 0), 1);
+    EXPECT_NEAR(actor.spriteScaleX, 5.0 - 24.0 * d, 1e-5);
 }

@@ -123,6 +123,24 @@ TEST_F(SkillAnimTest, TheNotesOf778AreThrownInArcsAndReversedByTheTarget) {
         EXPECT_LT(SkillAnimVel[0].x * sigma, 0.0f) << side;
         EXPECT_GT(before.x * sigma, 0.0f) << side;
     }
+    // Once it has struck the target a third time a note flies on: it turns
+    // no more, but the ground line still sends it up toward the target's
+    // height, its speed across kept.
+    Stage(AnimStage{});
+    ResetSkillAnimWork();
+    int calls = 0;
+    while (SkillAnimParamC[0] < 3.0f && calls < 300 && RunSkillAnim(778, 0)) ++calls;
+    ASSERT_EQ(SkillAnimParamC[0], 3.0f);
+    const Vec2 t = DollCentre(GetBattler(1));
+    float vx = SkillAnimVel[0].x;
+    while (SkillAnimPos[0].y != 490.0f && calls < 300 && RunSkillAnim(778, 0)) {
+        ++calls;
+        if (SkillAnimPos[0].y != 490.0f) vx = SkillAnimVel[0].x;
+    }
+    ASSERT_EQ(SkillAnimPos[0].y, 490.0f);
+    EXPECT_EQ(SkillAnimVel[0].x, vx);
+    EXPECT_EQ(SkillAnimVel[0].y, float((t.y - 490.0) / 28.0 - 14.0));
+    EXPECT_EQ(SkillAnimParamC[0], 3.0f);
     Stage(AnimStage{});
     const AnimRun run = RunAnimOnStage(778, 0);
     EXPECT_TRUE(run.ended);
