@@ -150,3 +150,21 @@ void DrawBackdropLayer(int slot, int image, int transparent, int flip) {
     DrawImageRotated(int(SkillAnimPos[slot].x), int(SkillAnimPos[slot].y), double(SkillAnimScale[slot]), 0.0, image,
                      transparent, flip);
 }
+
+// --- Skills 778-783 -------------------------------------------------------------------
+
+int32_t NoteSheetImage(int sheet, int cell) {
+    if (sheet < 0 || sheet > 3 || cell < 0 || cell > 14) return 0;
+    return SkillEffectSheets.note[sheet][cell + 1];
+}
+
+void DrawAuraAndNotes(int32_t auraImage, int count, const float* sheets, const float* cells) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < count; ++i) {
+        const int32_t image = NoteSheetImage(int(sheets[i]), int(cells[i]) - 1);
+        if (image == 0) continue;
+        DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), double(SkillAnimAngle[i]));
+    }
+    EndAnimDraw();
+}

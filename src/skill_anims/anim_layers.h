@@ -103,3 +103,13 @@ void DrawAuraQuad(AuraForm form, int mode, int image, Vec2 centre, double r, dou
 // whole pixels, at its scale and angle 0, in blend alpha at the slot's level
 // (truncated) when that is above 0; `transparent` 0 draws it opaque.
 void DrawBackdropLayer(int slot, int image, int transparent, int flip);
+
+// --- Skills 778-783 -------------------------------------------------------------------
+// Cell `cell` (0-14) of note sheet `sheet` (0-3); 0, which draws nothing, for
+// a cell off the sheets.
+int32_t NoteSheetImage(int sheet, int cell);
+// A whole draw callback: the upright aura of slot 1000 added in `auraImage`,
+// then the notes of slots 0..count - 1 added at their levels, scales and
+// angles, each from note sheet sheets[i] at cell cells[i] - 1 (both
+// truncated). A slot naming no sheet or cell draws nothing.
+void DrawAuraAndNotes(int32_t auraImage, int count, const float* sheets, const float* cells);

@@ -19,12 +19,6 @@ constexpr uint8_t kWaveSound = 71;
 int32_t NoiseImage = 0;
 int32_t MarkImages[3] = {};
 
-// The note sheet `sheet` at `cell`, or 0 for a cell off the sheets.
-int32_t NoteImage(int sheet, int cell) {
-    if (sheet < 0 || sheet > 3 || cell < 0 || cell > 14) return 0;
-    return SkillEffectSheets.note[sheet][cell + 1];
-}
-
 // --- 764 -------------------------------------------------------------------------------
 constexpr int kWaves = 2;
 constexpr int kMark = 100;  // Pos, Scale, Alpha; ParamB: cell timer, ParamC: cell, ParamD: cycles
@@ -139,8 +133,7 @@ void Lighten765(int32_t side) {
 // --- 766, 767, 769: the ring of four notes ---------------------------------------------
 constexpr int kRingNotes = 4;
 constexpr int kRingCentre = 100;  // Pos: the centre; ParamA: the ring's turn
-constexpr int kLightRings = 50;   // slots 50-52: Pos, Scale, Alpha, ParamB (start frame)
-constexpr int kLightRingCount = 3;
+constexpr int kLightRings = kLightRingSlot;  // slots 50-52: Pos, Scale, Alpha, ParamB (start frame)
 // The invisible timer in the aura slot: 12 a call up to 128, and back.
 constexpr double kRingTimerStep = 12.0;
 constexpr double kRingTimerTop = 128.0;
@@ -200,19 +193,10 @@ void RingFrame(int32_t f) {
 
 // The light rings: each comes on at its start frame with sound 71, grows by
 // the actor's size / 30 while lit and, from half the actor's size on, loses
-// 12 a call. A spent ring rests at level 0 (it neither grows nor draws).
+// 12 a call.
 void LightRingFrame(int32_t side, int32_t f) {
     const double sizeA = DollSize(AnimActor(side));
-    for (int j = 0; j < kLightRingCount; ++j) {
-        const int s = kLightRings + j;
-        if (SkillAnimParamB[s] == float(f)) {
-            PlaySoundEffect(kWaveSound);
-            SkillAnimAlpha[s] = 255.0f;
-        }
-        if (LevelOf(SkillAnimAlpha[s]) <= 0) continue;
-        SkillAnimScale[s] = float(double(SkillAnimScale[s]) + sizeA / 30.0);
-        if (double(SkillAnimScale[s]) >= 0.5 * sizeA) LowerLevel(SkillAnimAlpha[s], 12.0);
-    }
+    LightRingsFrame(f, sizeA / 30.0, 0.5 * sizeA, kWaveSound);
 }
 
 void ClearTargetTint(int32_t side) {
@@ -280,17 +264,14 @@ int RingStep(int32_t side, bool lightRings) {
 void DrawRingLayer() {
     for (int i = 0; i < kRingNotes; ++i) {
         if (!(SkillAnimAlpha[i] > 0.0f && SkillAnimScale[i] > 0.0f)) continue;
-        const int32_t image = NoteImage(int(SkillAnimParamD[i]), int(SkillAnimParamB[i]) - 1);
+        const int32_t image = NoteSheetImage(int(SkillAnimParamD[i]), int(SkillAnimParamB[i]) - 1);
         DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), double(SkillAnimAngle[i]));
     }
 }
 
 void DrawLightRingsAndRing(int32_t image) {
     BeginAnimDraw();
-    for (int j = 0; j < kLightRingCount; ++j) {
-        const int s = kLightRings + j;
-        DrawSlotSprite(s, kBlendAdd, image, double(SkillAnimScale[s]), 0.0);
-    }
+    DrawLightRings(image);
     DrawRingLayer();
     EndAnimDraw();
 }
@@ -456,8 +437,8 @@ void SetUpSoundWaves(int32_t side) {
 
 // A wave grows for 29 calls from level 255 down to 8.5 and starts again on
 // the 30th.
-void SoundWaveFrame() {
-    for (int i = 0; i < kWaves; ++i) {
+void SoundWaveFrame(int count) {
+    for (int i = 0; i < count; ++i) {
         SkillAnimScale[i] = float(double(SkillAnimScale[i]) + double(float(2.0 / 15.0)));
         SkillAnimAlpha[i] -= 8.5;
         if (SkillAnimScale[i] > 4.0f) {
@@ -469,13 +450,35 @@ void SoundWaveFrame() {
 
 // The band grows from the actor toward the target, up to 4 times its width;
 // the upper wave is mirrored on side 0, the lower on side 1.
-void DrawSoundWaveLayer(int32_t side) {
-    for (int i = 0; i < kWaves; ++i) {
+void DrawSoundWaveLayer(int32_t side, int count, bool mirrored) {
+    for (int i = 0; i < count; ++i) {
         const int level = LevelOf(SkillAnimAlpha[i]);
         if (level <= 0) continue;
         SetBlendMode(kBlendAlpha, level);
         DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0f, 8.5f, double(SkillAnimScale[i]), 4.0,
-                           double(SkillAnimAngle[i]), NoiseImage, 1, i == side ? 1 : 0);
+                           double(SkillAnimAngle[i]), NoiseImage, 1, mirrored && i == side ? 1 : 0);
+    }
+}
+
+// --- The rings of light ----------------------------------------------------------------
+
+void LightRingsFrame(int32_t f, double growth, double fadeFrom, uint8_t startSound) {
+    for (int j = 0; j < kLightRingCount; ++j) {
+        const int s = kLightRingSlot + j;
+        if (SkillAnimParamB[s] == float(f)) {
+            if (startSound != 0) PlaySoundEffect(startSound);
+            SkillAnimAlpha[s] = 255.0f;
+        }
+        if (LevelOf(SkillAnimAlpha[s]) <= 0) continue;
+        SkillAnimScale[s] = float(double(SkillAnimScale[s]) + growth);
+        if (double(SkillAnimScale[s]) >= fadeFrom) LowerLevel(SkillAnimAlpha[s], 12.0);
+    }
+}
+
+void DrawLightRings(int32_t image) {
+    for (int j = 0; j < kLightRingCount; ++j) {
+        const int s = kLightRingSlot + j;
+        DrawSlotSprite(s, kBlendAdd, image, double(SkillAnimScale[s]), 0.0);
     }
 }
 

@@ -31,8 +31,21 @@ int SkillAnimStep770(int32_t side);
 
 // The two sound waves in slots 0 and 1, which later skills also send: set-up
 // (96 px above and below the actor's centre, at its front), one frame of
-// growth (a wave starts again once its scale passes 4), and their layer in
-// noise.png (loaded by 764's load callback).
+// growth of the waves in slots 0..count - 1 (a wave starts again once its
+// scale passes 4), and their layer in noise.png (loaded by 764's load
+// callback): mirrored, wave 0 is flipped on side 0 and wave 1 on side 1;
+// otherwise none is.
 void SetUpSoundWaves(int32_t side);
-void SoundWaveFrame();
-void DrawSoundWaveLayer(int32_t side);
+void SoundWaveFrame(int count = 2);
+void DrawSoundWaveLayer(int32_t side, int count = 2, bool mirrored = true);
+
+// The three rings of light in slots 50-52 (ParamB the count on which each
+// lights), which later skills also burst: one frame at the count f, a ring
+// lighting at level 255 on its count (with `startSound` unless 0), growing by
+// `growth` a call while lit and, from `fadeFrom` on, losing 12 a call. A
+// spent ring rests at level 0 (it neither grows nor draws). Their layer adds
+// `image` at their levels and scales.
+constexpr int kLightRingSlot = 50;
+constexpr int kLightRingCount = 3;
+void LightRingsFrame(int32_t f, double growth, double fadeFrom, uint8_t startSound);
+void DrawLightRings(int32_t image);

@@ -55,6 +55,8 @@
 #include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
+#include "skill_anims/anims_771_777.h"
+#include "skill_anims/anims_778_783.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_807_812.h"
 #include "skill_anims/anims_813_819.h"
@@ -495,7 +497,21 @@ const SkillAnimRow kSkillAnimRows[] = {
     {768, SkillAnimStep768, nullptr, SkillAnimDrawFront768, nullptr, nullptr},  // notes, hopping actor
     {769, SkillAnimStep767, nullptr, SkillAnimDrawFront769, nullptr, nullptr},  // 767 in another colour
     {770, SkillAnimStep770, SkillAnimDrawBack760, SkillAnimDrawFront762, nullptr, nullptr},  // notes onto the target
+    // Skills 771-777.
+    {771, SkillAnimStep771, DrawScreenDarken, SkillAnimDrawFront771, nullptr, nullptr},  // waves, squashing actor
+    {772, SkillAnimStep772, nullptr, SkillAnimDrawFront772, nullptr, nullptr},  // three waves, rings of light
+    {773, SkillAnimStep773, DrawScreenTintRed, SkillAnimDrawFront773, SkillAnimLoad773, SkillAnimFree773},  // marks, waves
+    {774, SkillAnimStep774, SkillAnimDrawBack774, SkillAnimDrawFront774, nullptr, nullptr},  // notes circling the target
+    {775, SkillAnimStep775, nullptr, SkillAnimDrawFront775, nullptr, nullptr},  // rings, speed lines
+    {776, SkillAnimStep776, nullptr, SkillAnimDrawFront776, SkillAnimLoad773, nullptr},  // a mark and waves
+    {777, SkillAnimStep777, SkillAnimDrawBack777, SkillAnimDrawFront777, SkillAnimLoad777, SkillAnimFree777},  // notes over a picture
+    // Skills 778-783.
+    {778, SkillAnimStep778, nullptr, SkillAnimDrawFront778, nullptr, nullptr},  // bouncing notes
+    {779, SkillAnimStep779, nullptr, SkillAnimDrawFront779, nullptr, nullptr},  // wave notes
+    {780, SkillAnimStep780, nullptr, SkillAnimDrawFront780, nullptr, nullptr},  // stacked wave notes
+    {781, SkillAnimStep781, nullptr, SkillAnimDrawFront781, nullptr, nullptr},  // fanned volleys
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
+    {783, SkillAnimStep783, nullptr, SkillAnimDrawFront762, nullptr, nullptr},  // rising notes
     {807, SkillAnimStep807, nullptr, SkillAnimDrawFront807, nullptr, nullptr},  // orbs with trails
     {808, SkillAnimStep808, SkillAnimDrawBack808, SkillAnimDrawFront808, nullptr, nullptr},  // circling notes
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots

@@ -25,6 +25,7 @@
 #include "skill_anims/anims_511_520.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
+#include "skill_anims/anims_771_777.h"
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_813_819.h"
@@ -115,6 +116,9 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {762, "SBF--"}, {763, "S-F--"},
     {764, "S-FLR"}, {765, "SBF--"}, {766, "S-F--"}, {767, "S-F--"}, {768, "S-F--"}, {769, "S-F--"},
     {770, "SBF--"},
+    {771, "SBF--"}, {772, "S-F--"}, {773, "SBFLR"}, {774, "SBF--"}, {775, "S-F--"}, {776, "S-FL-"},
+    {777, "SBFLR"},  // skills 771-777
+    {778, "S-F--"}, {779, "S-F--"}, {780, "S-F--"}, {781, "S-F--"}, {783, "S-F--"},  // skills 778-783
     {551, "SBF--"}, {552, "S-FLR"}, {554, "SBF--"}, {555, "S-F--"},  // skills 551-555 (553: javelins)
     {556, "S-F--"}, {557, "SBF--"}, {558, "SBF--"}, {559, "SBF--"}, {560, "SBF--"},  // skills 556-560
     {561, "SBF--"}, {562, "S-F--"}, {563, "S-F--"}, {564, "S-F--"}, {565, "S-F--"},  // skills 561-565
@@ -296,6 +300,13 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
         EXPECT_EQ(SkillAnimTables.load[r.id], EffectNoop) << r.id;
         EXPECT_EQ(SkillAnimTables.free[r.id], EffectNoop) << r.id;
     }
+    // Skills 771-777: the shared darkening and red tint; 776 loads with 773's
+    // load and leaves the free to it.
+    EXPECT_EQ(SkillAnimTables.drawBack[771], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[773], DrawScreenTintRed);
+    EXPECT_EQ(SkillAnimTables.load[776], SkillAnimLoad773);
+    // Skills 778-783: 783 borrows 762's notes.
+    EXPECT_EQ(SkillAnimTables.drawFront[783], SkillAnimDrawFront762);
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {

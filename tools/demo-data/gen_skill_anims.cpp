@@ -291,6 +291,10 @@ const AnimImage kAnimImages[] = {
     // Skill 764: the wave band (pivoted at (0, 8.5)) and the three-cell mark.
     {"noise.png", false, 1, 1, 1, 32, 17},
     {"ase.png", true, 3, 3, 1, 27, 27},
+    // Skills 773 and 776: the two-cell anger mark; skill 777: the picture
+    // laid behind the dolls at scale 4 (its size is the demo's).
+    {"ikari.png", true, 2, 2, 1, 21, 21},
+    {"shiromomo.png", false, 1, 1, 1, 240, 180},
     // Skill 810: the column's picture, copies 512 pixels apart at scale 4
     // (its size is the demo's).
     {"fukagyaku.png", false, 1, 1, 1, 240, 128},

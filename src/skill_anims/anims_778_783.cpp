@@ -1,0 +1,423 @@
+#include "skill_anims/anims_778_783.h"
+
+#include <cmath>
+
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "skill_anims/anim_layers.h"
+#include "skill_anims/anim_work.h"
+#include "skill_anims/effect_sheets.h"
+
+namespace {
+
+const double kPi = 6.0 * std::asin(0.5);
+constexpr uint8_t kHitSound = 68;
+constexpr int kFinalPhase = 4;
+
+// pi/8 x the sine of `arg`, the argument and the sine taken as floats.
+float SwingOf(double arg) {
+    const float s = float(std::sin(double(float(arg))));
+    return float(double(s) * kPi * 0.125);
+}
+
+// The tilt of a note at screen x: up to pi/8 either way as x goes.
+float SwingAt(float x) { return SwingOf(-double(x) * 0.015625); }
+
+// The aura beside the actor toward the target, closed and unturned.
+void SetUpAuraPoint(int32_t side) { StartChargeAura(UprightAuraPlace(side)); }
+
+// 16 frames: the actor acting from the first, the aura growing by 3 x its
+// size up to 32 x its size.
+void ChargeUp(int32_t side) { ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0); }
+
+// The aura closes by 3 x the actor's size a call, the actor back to normal;
+// once it is gone the levels of slots 0..count - 1 go out and the steps end.
+void WindDown(int32_t side, int count) {
+    if (!CloseAuraFrame(side, 3.0)) return;
+    for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
+    SkillAnimPhase = kFinalPhase;
+}
+
+// Slot i of the note sprites: its place at the front of the actor, level 0,
+// scale 4, upright.
+void PlaceAtFront(int i, int32_t side) {
+    SkillAnimPos[i] = UprightAuraPlace(side);
+    SkillAnimScale[i] = 4.0f;
+    SkillAnimAngle[i] = 0.0f;
+    SkillAnimAlpha[i] = 0.0f;
+}
+
+// --- 778 -------------------------------------------------------------------------------
+// Slots 0-3: ParamB the counter on which the note leaves, ParamC its bounce
+// state (0 out, 1 back from the target, 2 out again, 3 flying on), ParamD its
+// cell + 1, ParamF its sheet (1 or 2).
+constexpr int kBouncers = 4;
+constexpr int32_t kBounceFrames = 280;
+
+void SetUp778(int32_t side) {
+    const Vec2 t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < kBouncers; ++i) {
+        PlaceAtFront(i, side);
+        const Vec2 p = SkillAnimPos[i];
+        SkillAnimVel[i] = Vec2{float((double(t.x) - double(p.x)) * 0.5 / 28.0),
+                               float((kGroundLine - double(p.y)) / 28.0 - 14.0)};
+        SkillAnimParamB[i] = float(8 * i + 1);
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = float(GetRandom(14) + 1);
+        SkillAnimParamF[i] = float(GetRandom(1) + 1);
+    }
+    SetUpAuraPoint(side);
+    // The charge counts its 16 frames from 0: a count left by an earlier
+    // animation would never meet the 16th.
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+// Note i's call: thrown in an arc once its counter comes, bounced on the
+// ground line toward the target's height, reversed by the target, by the
+// actor and flying on past the target at the third touch. Answers whether
+// the point four moves behind it is still on the screen.
+bool Bounce778(int32_t side, int i, int32_t f, OncePerCallSound& tone, OncePerCallSound& hit) {
+    Battler& actor = AnimActor(side);
+    Battler& target = AnimTarget(side);
+    if (double(SkillAnimParamB[i]) <= double(f)) {
+        if (f == int32_t(SkillAnimParamB[i])) {
+            SkillAnimAlpha[i] = 255.0f;
+            tone.Play(uint8_t(86 - i));
+        }
+        MoveSprite(i);
+        SkillAnimVel[i].y += 1.0;
+        SkillAnimAngle[i] = SwingAt(SkillAnimPos[i].x);
+    }
+    if (double(SkillAnimPos[i].y) > kGroundLine) {
+        const Vec2 t = DollCentre(target);
+        SkillAnimPos[i].y = float(kGroundLine);
+        if (SkillAnimParamC[i] == 0.0f) SkillAnimVel[i].x = float((double(t.x) - double(SkillAnimPos[i].x)) / 28.0);
+        SkillAnimVel[i].y = float((double(t.y) - kGroundLine) / 28.0 - 14.0);
+    }
+    const auto reverse = [i] { SkillAnimVel[i] = Vec2{-SkillAnimVel[i].x, -SkillAnimVel[i].y}; };
+    if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
+        SkillAnimParamC[i] = 1.0f;
+        reverse();
+        hit.Play(kHitSound);
+        SetDollPose(target, PoseHit);
+    }
+    if (HitTestDollImage(actor, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 1.0f) {
+        SkillAnimParamC[i] = 2.0f;
+        reverse();
+        tone.Play(uint8_t(83 + i));
+        SetDollPose(target, PoseHit);
+    }
+    if (HitsTarget(side, i) && SkillAnimParamC[i] == 2.0f) {
+        SkillAnimParamC[i] = 3.0f;
+        hit.Play(kHitSound);
+        SetDollPose(target, PoseHit);
+    }
+    const double x = double(SkillAnimPos[i].x) - 4.0 * double(SkillAnimVel[i].x);
+    const double y = double(SkillAnimPos[i].y) - 4.0 * double(SkillAnimVel[i].y);
+    return x >= 0.0 && x < 960.0 && y >= 0.0 && y < 720.0;
+}
+
+void Bounces778(int32_t side) {
+    const int32_t f = ++SkillAnimFrame;
+    if (f >= kBounceFrames) {
+        SkillAnimPhase = 3;
+        WindDown(side, kBouncers);
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound tone, hit;
+    bool onScreen = false;
+    for (int i = 0; i < kBouncers; ++i) onScreen = Bounce778(side, i, f, tone, hit) || onScreen;
+    if (!onScreen) EndPhaseEarly(1024);
+}
+
+// --- 779 and 780 -----------------------------------------------------------------------
+// Slots 0-2: Goal the point on the straight line, ParamB the counter on which
+// the note leaves, ParamC 1 once it has struck, ParamD its cell + 1, ParamF
+// its sheet (1-3).
+constexpr int kWaveNotes = 3;
+constexpr int32_t kWaveFrames = 120;
+
+// The notes of 779 stand 32 px below, above and below the actor's centre and
+// leave 4 counts apart; those of 780 aim from the front of the actor, are
+// then stacked 16 size units apart from above and leave 9 counts apart.
+void SetUpWaveNotes(int32_t side, bool stacked) {
+    const Battler& actor = AnimActor(side);
+    const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+    const double sizeA = DollSize(actor);
+    for (int i = 0; i < kWaveNotes; ++i) {
+        PlaceAtFront(i, side);
+        if (!stacked) SkillAnimPos[i].y = float(double(a.y) + (i == 1 ? -32.0 : 32.0));
+        PolarToVector(SkillAnimVel[i], float(AngleTo(SkillAnimPos[i], t)), 8.0f);
+        if (stacked) {
+            SkillAnimPos[i].y = float(double(a.y) - 16.0 * sizeA);
+            SkillAnimPos[i].y = float(double(SkillAnimPos[i].y) + 16.0 * sizeA * i);
+        }
+        SkillAnimGoal[i] = SkillAnimPos[i];
+        SkillAnimParamB[i] = float((stacked ? 9 : 4) * i + 1);
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = float(GetRandom(14) + 1);
+        SkillAnimParamF[i] = float(GetRandom(2) + 1);
+    }
+    SetUpAuraPoint(side);
+    // 780's charge follows at once and counts from 0 like 779's.
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+// 119 calls of flight; on the 120th count 779 waits a call before closing,
+// 780 starts closing.
+void RideWaves(int32_t side, bool stacked) {
+    const int32_t f = ++SkillAnimFrame;
+    if (f >= kWaveFrames) {
+        SkillAnimPhase = 3;
+        if (stacked) WindDown(side, kWaveNotes);
+        else SkillAnimFrame = 0;
+        return;
+    }
+    TurnChargeAura();
+    WaveNotesFrame(side, kWaveNotes, f, true, true);
+}
+
+int WaveStep(int32_t side, bool stacked) {
+    switch (SkillAnimPhase) {
+    case 0:
+        SetUpWaveNotes(side, stacked);
+        if (stacked) ChargeUp(side);
+        return 1;
+    case 1: ChargeUp(side); return 1;
+    case 2: RideWaves(side, stacked); return 1;
+    case 3: WindDown(side, kWaveNotes); return 1;
+    case kFinalPhase: return 0;
+    default: return 1;
+    }
+}
+
+// --- 781 -------------------------------------------------------------------------------
+// Slots 0-8, volley i / 3 and fan place i % 3: ParamB the counter on which
+// the note leaves, ParamC 1 once it has struck, ParamD its sheet (1-3),
+// ParamF its cell + 1.
+constexpr int kVolleyNotes = 9;
+constexpr int32_t kVolleyFrames = 60;
+
+void SetUp781(int32_t side) {
+    const Vec2 t = DollCentre(AnimTarget(side));
+    const double sigma = AnimDirection(side);
+    for (int i = 0; i < kVolleyNotes; ++i) {
+        const int volley = i / 3, place = i % 3;
+        PlaceAtFront(i, side);
+        const double aim = AngleTo(SkillAnimPos[i], t);
+        const double phi = aim + sigma * double(float(place * kPi / 20.0 - kPi / 20.0));
+        PolarToVector(SkillAnimVel[i], float(phi), 32.0f);
+        SkillAnimAngle[i] = side == 1 ? float(phi - double(float(kPi))) : float(phi);
+        SkillAnimParamB[i] = float(8 * volley);
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = float(GetRandom(2) + 1);
+        SkillAnimParamF[i] = float(GetRandom(14) + 1);
+    }
+    SetUpAuraPoint(side);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+// 60 counts: a volley every 8, each note flying 32 px a call until it
+// strikes and fading by 16 from there. Once every note has left, struck and
+// faded, the next call closes.
+void Volleys781(int32_t side) {
+    const int32_t f = SkillAnimFrame;
+    if (f >= kVolleyFrames) {
+        SkillAnimPhase = 3;
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound tone, hit;
+    FlyAtTarget(
+        side, kVolleyNotes, f,
+        [&](int i, bool moving) {
+            if (moving) MoveSprite(i);
+            else if (f == int32_t(SkillAnimParamB[i])) {
+                SkillAnimAlpha[i] = 255.0f;
+                tone.Play(uint8_t(83 + i / 3));
+            }
+        },
+        [&](int) { hit.Play(kHitSound); });
+    bool done = true;
+    for (int i = 0; i < kVolleyNotes; ++i)
+        if (SkillAnimAlpha[i] != 0.0f || double(f) < double(SkillAnimParamB[i])) done = false;
+    ++SkillAnimFrame;
+    if (done) EndPhaseEarly(255);
+}
+
+// --- 783 -------------------------------------------------------------------------------
+// Slots 0-2: Goal.y the height to rise to, ParamB the swing's phase, ParamC
+// its step, ParamD the sheet (1-3), ParamF the cell + 1.
+constexpr int kRisers = 3;
+
+void SetUp783(int32_t side) {
+    const Vec2 a = DollCentre(AnimActor(side));
+    const double sigma = AnimDirection(side);
+    for (int i = 0; i < kRisers; ++i) {
+        SkillAnimPos[i] = Vec2{float(double(a.x) + sigma * (96.0 * i - 96.0)), float(kGroundLine)};
+        SkillAnimGoal[i].y = float(double(a.y) - 96.0);
+        if (i == 1) SkillAnimGoal[i].y = float(double(SkillAnimGoal[i].y) - 16.0);
+        SkillAnimParamC[i] = i == 1 ? -8.0f : 8.0f;
+        SkillAnimVel[i] = Vec2{0.0f, float((double(SkillAnimGoal[i].y) - kGroundLine) / 30.0)};
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = 0.0f;
+        SkillAnimParamD[i] = float(GetRandom(2) + 1);
+        SkillAnimParamF[i] = float(GetRandom(14) + 1);
+    }
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+// 30 calls fading in by 8.5 (the swing's phase running on), 30 rising to
+// their heights, the actor acting from the first rise; then they stand there.
+void Rise783(int32_t side) {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 60) {
+        for (int i = 0; i < kRisers; ++i) SkillAnimPos[i].y = SkillAnimGoal[i].y;
+        AdvanceAnimPhase();
+        return;
+    }
+    for (int i = 0; i < kRisers; ++i) {
+        if (f < 30) {
+            SkillAnimParamB[i] += SkillAnimParamC[i];
+            if (SkillAnimAlpha[i] < 255.0f) RaiseLevel(SkillAnimAlpha[i], 8.5);
+        } else {
+            SkillAnimPos[i].y += SkillAnimVel[i].y;
+        }
+    }
+    if (f == 30) SetDollPose(AnimActor(side), PoseActing);
+    ++SkillAnimFrame;
+}
+
+// 60 calls of swinging, a tone every 20.
+void Swing783() {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 60) {
+        AdvanceAnimPhase();
+        return;
+    }
+    if (f % 20 == 0) PlaySoundEffect(uint8_t(83 + f / 20));
+    for (int i = 0; i < kRisers; ++i) {
+        SkillAnimAngle[i] = SwingOf(double(SkillAnimParamB[i]) * 0.015625);
+        SkillAnimParamB[i] += SkillAnimParamC[i];
+    }
+    ++SkillAnimFrame;
+}
+
+// 30 calls fading out by 8.5, then the call that ends.
+void Fade783(int32_t side) {
+    if (SkillAnimFrame >= 30) {
+        SetDollPose(AnimActor(side), PoseNormal);
+        SkillAnimPhase = kFinalPhase;
+        return;
+    }
+    for (int i = 0; i < kRisers; ++i) LowerLevel(SkillAnimAlpha[i], 8.5);
+    ++SkillAnimFrame;
+}
+
+}  // namespace
+
+// --- The wave notes (also 777's) -------------------------------------------------------
+
+void WaveNotesFrame(int32_t side, int count, int32_t f, bool strikes, bool floatTilt) {
+    const double sigma = AnimDirection(side);
+    OncePerCallSound tone, hit;
+    for (int i = 0; i < count; ++i) {
+        const int32_t start = int32_t(SkillAnimParamB[i]);
+        if (f >= start) {
+            SkillAnimGoal[i].x = float(double(SkillAnimGoal[i].x) + double(SkillAnimVel[i].x));
+            SkillAnimGoal[i].y = float(double(SkillAnimGoal[i].y) + double(SkillAnimVel[i].y));
+            SkillAnimPos[i] = SkillAnimGoal[i];
+            SkillAnimPos[i].y = float(double(SkillAnimPos[i].y) +
+                                      32.0 * std::sin((double(f) - double(SkillAnimParamB[i])) * 0.125 * sigma));
+            if (f == start) {
+                tone.Play(uint8_t(83 + i));
+                SkillAnimAlpha[i] = 255.0f;
+            }
+        }
+        SkillAnimAngle[i] = floatTilt ? SwingAt(SkillAnimPos[i].x)
+                                      : float(std::sin(-double(SkillAnimPos[i].x) / 64.0) * kPi / 8.0);
+        if (strikes && HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
+            SkillAnimParamC[i] = 1.0f;
+            hit.Play(kHitSound);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    }
+}
+
+// --- Steps -----------------------------------------------------------------------------
+
+int SkillAnimStep778(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0:
+        SetUp778(side);
+        ChargeUp(side);
+        return 1;
+    case 1: ChargeUp(side); return 1;
+    case 2: Bounces778(side); return 1;
+    case 3: WindDown(side, kBouncers); return 1;
+    case kFinalPhase: return 0;
+    default: return 1;
+    }
+}
+
+int SkillAnimStep779(int32_t side) { return WaveStep(side, false); }
+int SkillAnimStep780(int32_t side) { return WaveStep(side, true); }
+
+int SkillAnimStep781(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp781(side); return 1;
+    case 1: ChargeUp(side); return 1;
+    case 2: Volleys781(side); return 1;
+    case 3: WindDown(side, kVolleyNotes); return 1;
+    case kFinalPhase: return 0;
+    default: return 1;
+    }
+}
+
+int SkillAnimStep783(int32_t side) {
+    switch (SkillAnimPhase) {
+    case 0: SetUp783(side); return 1;
+    case 1: Rise783(side); return 1;
+    case 2: Swing783(); return 1;
+    case 3: Fade783(side); return 1;
+    case kFinalPhase: return 0;
+    default: return 1;
+    }
+}
+
+// --- Draw callbacks --------------------------------------------------------------------
+
+// The notes swing about the bottom middle of their cells.
+void SkillAnimDrawFront778(int32_t) {
+    BeginAnimDraw();
+    DrawUprightAura(SkillEffectSheets.mgc5[10]);
+    for (int i = 0; i < kBouncers; ++i) {
+        const int level = LevelOf(SkillAnimAlpha[i]);
+        if (level <= 0) continue;
+        SetBlendMode(kBlendAdd, level);
+        DrawImageRotated2F(SkillAnimPos[i].x, SkillAnimPos[i].y, 9.0f, 17.0f, double(SkillAnimScale[i]),
+                           double(SkillAnimAngle[i]), NoteSheetImage(int(SkillAnimParamF[i]), int(SkillAnimParamD[i]) - 1),
+                           1, 0);
+    }
+    EndAnimDraw();
+}
+
+void SkillAnimDrawFront779(int32_t) {
+    DrawAuraAndNotes(SkillEffectSheets.mgc6[14], kWaveNotes, SkillAnimParamF, SkillAnimParamD);
+}
+void SkillAnimDrawFront780(int32_t) {
+    DrawAuraAndNotes(SkillEffectSheets.mgc6[5], kWaveNotes, SkillAnimParamF, SkillAnimParamD);
+}
+void SkillAnimDrawFront781(int32_t) {
+    DrawAuraAndNotes(SkillEffectSheets.mgc6[14], kVolleyNotes, SkillAnimParamD, SkillAnimParamF);
+}

@@ -1,0 +1,36 @@
+// Skill animations of the block 778-783 (782 is the shared volley): notes
+// bouncing between the dolls, notes riding waves or fanned volleys to the
+// target, and notes rising and swinging around the actor.
+#pragma once
+
+#include <cstdint>
+
+// An upright aura grows at the actor; four notes are thrown one after another
+// in arcs, bounce on the ground toward the target, rebound off it to the actor
+// and back, until all have left the screen.
+int SkillAnimStep778(int32_t side);
+void SkillAnimDrawFront778(int32_t side);
+// Three notes fly from the actor to the target along waves, one after another.
+int SkillAnimStep779(int32_t side);
+void SkillAnimDrawFront779(int32_t side);
+// The same with the three notes stacked above one another and launched
+// further apart.
+int SkillAnimStep780(int32_t side);
+void SkillAnimDrawFront780(int32_t side);
+// Nine notes in three volleys of three, each fanned over three directions,
+// shoot at the target and fade where they strike.
+int SkillAnimStep781(int32_t side);
+void SkillAnimDrawFront781(int32_t side);
+// Three notes fade in on the ground line around the actor, rise, swing to
+// three tones and fade out (drawn by 762's note layer).
+int SkillAnimStep783(int32_t side);
+
+// One count f (from 1) of the wave notes in slots 0..count - 1, which 777's
+// notes ride too (SkillAnimGoal the point on the straight line, Vel its step,
+// ParamB the count on which each leaves, ParamC 1 once it has struck): each
+// note that has left rides its line, swaying 32 px either way (down first on
+// side 0), and comes on with tone 83 + i on its count; every note tilts with
+// its screen x (pi/8 x sin(-x/64), with `floatTilt` the sine taken of and
+// rounded to floats). With `strikes` a note's first touch of the target shows
+// it hit, with sound 68 once a call.
+void WaveNotesFrame(int32_t side, int count, int32_t f, bool strikes, bool floatTilt);
