@@ -48,7 +48,9 @@ TEST_F(SkillAnimTest, SkillsOf771To777RunTheirWholeCounts) {
             EXPECT_TRUE(run.faults.empty()) << "id " << c.id << ": " << run.faults.front();
             EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;
             EXPECT_EQ(run.poses.back()[1 - side], c.targetPose) << "id " << c.id << " side " << side;
-            if (c.id != 775) EXPECT_EQ(SkillAnimAlpha[kScreenTintSlot], 0.0f) << "id " << c.id;
+            if (c.id != 775) {
+                EXPECT_EQ(SkillAnimAlpha[kScreenTintSlot], 0.0f) << "id " << c.id;
+            }
             for (int s = 50; s < 53; ++s) EXPECT_EQ(SkillAnimAlpha[s], 0.0f) << "id " << c.id << " slot " << s;
         }
 }
