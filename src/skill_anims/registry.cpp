@@ -24,6 +24,7 @@
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_601_607.h"
 #include "skill_anims/anims_608_613.h"
+#include "skill_anims/anims_614_619.h"
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_701_705.h"
 #include "skill_anims/anims_722_730.h"
@@ -403,6 +404,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {611, SkillAnimStep611, nullptr, SkillAnimDrawFront611, nullptr, nullptr},  // three beams, claw mark
     {612, SkillAnimStep612, nullptr, SkillAnimDrawFront612, nullptr, nullptr},  // flames spread and return
     {613, SkillAnimStep613, nullptr, SkillAnimDrawFront613, nullptr, nullptr},  // flames circle the actor
+    {614, SkillAnimStep614, nullptr, SkillAnimDrawFront614, SkillAnimLoad614, SkillAnimFree614},  // turning picture, darkening
+    {615, SkillAnimStep615, SkillAnimDrawBack615, SkillAnimDrawFront615, nullptr, nullptr},  // flames circle the actor, disc
+    {616, SkillAnimStep616, nullptr, SkillAnimDrawFront616, nullptr, nullptr},  // notes turn into flames
+    {617, SkillAnimStep617, SkillAnimDrawBack617, nullptr, SkillAnimLoad617, SkillAnimFree617},  // field picture
+    {618, SkillAnimStep618, nullptr, SkillAnimDrawFront618, nullptr, nullptr},  // flame drifts into the target
+    {619, SkillAnimStep619, nullptr, SkillAnimDrawFront619, nullptr, nullptr},  // three squashed orbs
     {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
     {651, SkillAnimStep651, DrawScreenDarken, SkillAnimDrawFront651, nullptr, nullptr},  // star flash, projectile
     {652, SkillAnimStep652, nullptr, SkillAnimDrawFront652, nullptr, nullptr},  // glow and flying fist
