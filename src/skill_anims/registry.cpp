@@ -27,6 +27,7 @@
 #include "skill_anims/anims_614_619.h"
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_701_705.h"
+#include "skill_anims/anims_711_715.h"
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_556_560.h"
@@ -438,6 +439,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {703, SkillAnimStep703, SkillAnimDrawBack703, SkillAnimDrawFront703, nullptr, nullptr},  // wave of pillars
     {704, SkillAnimStep704, nullptr, SkillAnimDrawFront704, nullptr, nullptr},  // beams from above
     {705, SkillAnimStep705, nullptr, SkillAnimDrawFront705, nullptr, nullptr},  // three blades
+    {711, SkillAnimStep711, nullptr, SkillAnimDrawFront711, SkillAnimLoad701, nullptr},  // ball volley
+    {712, SkillAnimStep712, DrawScreenDarken, SkillAnimDrawFront712, nullptr, nullptr},  // rays, swelling balls
+    {713, SkillAnimStep713, nullptr, SkillAnimDrawFront713, SkillAnimLoad713, SkillAnimFree713},  // mirror, sweeping beams
+    {714, SkillAnimStep714, nullptr, SkillAnimDrawFront714, nullptr, nullptr},  // ring of orbs, light pillars
+    {715, SkillAnimStep715, SkillAnimDrawBack703, SkillAnimDrawFront715, nullptr, nullptr},  // stream of lights
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
     {717, SkillAnimStep717, nullptr, SkillAnimDrawFront717, nullptr, nullptr},  // five beams
     {718, SkillAnimStep718, DrawScreenDarken, SkillAnimDrawFront718, nullptr, nullptr},  // rising sparkles

@@ -22,6 +22,7 @@
 #include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_511_520.h"
+#include "skill_anims/anims_701_705.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_722_730.h"
@@ -119,6 +120,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {675, "S-F--"}, {676, "S-F--"}, {677, "S-F--"}, {678, "S-F--"}, {679, "S-F--"}, {681, "S----"},
     {682, "S-F--"}, {683, "S-F--"},  // skills 675-683 (680: the volley)
     {701, "S-FLR"}, {702, "SBFLR"}, {703, "SBF--"}, {704, "S-F--"}, {705, "S-F--"},  // skills 701-705
+    {711, "S-FL-"}, {712, "SBF--"}, {713, "S-FLR"}, {714, "S-F--"}, {715, "SBF--"},  // skills 711-715
     {722, "SB---"}, {723, "S-FLR"}, {724, "S-FLR"}, {725, "SB---"}, {726, "S-F--"}, {727, "S----"},
     {728, "SBFLR"}, {729, "S-F--"}, {730, "SBF--"},  // skills 722-730
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
@@ -244,6 +246,10 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[728], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[730], SkillAnimDrawBack730);
     EXPECT_EQ(SkillAnimTables.drawFront[730], SkillAnimDrawFront168);
+    // Skills 711-715: 711 loads with 701's callback; 712 darkens; 715 takes 703's pink tint.
+    EXPECT_EQ(SkillAnimTables.load[711], SkillAnimLoad701);
+    EXPECT_EQ(SkillAnimTables.drawBack[712], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[715], SkillAnimDrawBack703);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
     // Skills 756-763: the shared darkening, orange tint and ground aura.
