@@ -173,11 +173,7 @@ void PlaceOnTargetOrbit(int slot, int32_t side) { PlaceOnDollOrbit(slot, AnimTar
 
 void TargetOrbitFrame(int slot, int32_t side) { DollOrbitFrame(slot, side, AnimTarget(side)); }
 
-void PlaceOnDollOrbit(int slot, const Battler& doll) {
-    const Vec2 c = DollCentre(doll);
-    const double s = DollSize(doll), w = SkillAnimAngle[slot];
-    SkillAnimPos[slot] = Vec2{float(double(c.x) + s * 32.0 * std::cos(w)), float(double(c.y) + s * 8.0 * std::sin(w))};
-}
+void PlaceOnDollOrbit(int slot, const Battler& doll) { SkillAnimPos[slot] = DollOrbitPoint(doll, SkillAnimAngle[slot]); }
 
 void DollOrbitFrame(int slot, int32_t side, const Battler& doll) {
     PlaceOnDollOrbit(slot, doll);
@@ -186,12 +182,7 @@ void DollOrbitFrame(int slot, int32_t side, const Battler& doll) {
 
 void TurnOrbitElement(int slot, int32_t side) {
     static const double kPi = 6.0 * std::asin(0.5);
-    float& w = SkillAnimAngle[slot];
-    if (w > 0.0f) SkillAnimParamF[slot] = 0.0f;
-    if (w < 0.0f) SkillAnimParamF[slot] = 1.0f;
-    w = float(double(w) - AnimDirection(side) * kPi / 20.0);
-    if (double(w) > kPi) w = float(double(w) - 2.0 * kPi);
-    else if (double(w) < -kPi) w = float(double(w) + 2.0 * kPi);
+    TurnOrbitAngle(SkillAnimAngle[slot], SkillAnimParamF[slot], side, kPi);
 }
 
 void MoveTrailUp(int slot, int trail) {
@@ -223,16 +214,7 @@ int CloseAuraFrame(int32_t side, double shrink) {
 // --- Skills 751-755 (and 501) ---------------------------------------------------------
 
 void SetUpConvergingBeams(int first, int count, Vec2 goal) {
-    for (int i = first; i < first + count; ++i) {
-        SkillAnimGoal[i] = goal;
-        const double t = double(GetRandom(360)) * PI / 180.0;
-        SkillAnimPos[i] = Vec2{float(double(goal.x) + 244.0 * std::cos(t)), float(double(goal.y) + 244.0 * std::sin(t))};
-        SkillAnimParamB[i] = float(double(GetRandom(32) + 10) / 42.0);  // thickness
-        SkillAnimParamC[i] = 0.0f;                                      // growing
-        SkillAnimParamD[i] = float(2 * (i - first) + 1);                // start frame
-        SkillAnimParamA[i] = SkillAnimAngle[i] = float(AngleTo(SkillAnimGoal[i], SkillAnimPos[i]));
-        SkillAnimScale[i] = 0.0f;
-    }
+    for (int i = first; i < first + count; ++i) SetUpConvergingBeam(i, i - first, goal, false);
 }
 
 void ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
@@ -283,4 +265,39 @@ void RiseBubbles(int first, int count) {
 
 bool HitsTarget(int32_t side, int slot, double extra) {
     return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, extra);
+}
+
+// --- Skills 614-619 (and 211-265) ------------------------------------------------------
+
+Vec2 DollOrbitPoint(const Battler& doll, double w) {
+    const Vec2 c = DollCentre(doll);
+    const double s = DollSize(doll);
+    return Vec2{float(double(c.x) + s * 32.0 * std::cos(w)), float(double(c.y) + s * 8.0 * std::sin(w))};
+}
+
+void TurnOrbitAngle(float& w, float& depth, int32_t side, double pi) {
+    static const double kPi = 6.0 * std::asin(0.5);
+    if (w > 0.0f) depth = 0.0f;
+    if (w < 0.0f) depth = 1.0f;
+    w = float(double(w) - AnimDirection(side) * kPi / 20.0);
+    if (double(w) > pi) w = float(double(w) - 2.0 * pi);
+    else if (double(w) < -pi) w = float(double(w) + 2.0 * pi);
+}
+
+// --- Skills 711-715 (and the converging beams of 501-820) -----------------------------
+void SetUpConvergingBeam(int slot, int j, Vec2 goal, bool floatAngle) {
+    SkillAnimGoal[slot] = goal;
+    const double t = double(GetRandom(360)) * PI / 180.0;
+    double c = std::cos(t), s = std::sin(t);
+    if (floatAngle) {
+        const float tf = float(t);
+        c = double(float(std::cos(double(tf))));
+        s = double(float(std::sin(double(tf))));
+    }
+    SkillAnimPos[slot] = Vec2{float(double(goal.x) + 244.0 * c), float(double(goal.y) + 244.0 * s)};
+    SkillAnimParamB[slot] = float(double(GetRandom(32) + 10) / 42.0);  // thickness
+    SkillAnimParamC[slot] = 0.0f;                                      // growing
+    SkillAnimParamD[slot] = float(2 * j + 1);                          // start frame
+    SkillAnimParamA[slot] = SkillAnimAngle[slot] = float(AngleTo(SkillAnimGoal[slot], SkillAnimPos[slot]));
+    SkillAnimScale[slot] = 0.0f;
 }

@@ -237,3 +237,18 @@ void SetUpRisingBubble(int slot, int index, const Battler& target, bool randomSc
 // One frame of the bubbles in slots first..first + count - 1: each one past
 // its delay rises, fades in by 32 over its first 33 frames and out by 16 after.
 void RiseBubbles(int first, int count);
+
+// --- Skills 614-619 (and 211-265) ------------------------------------------------------
+// The point at orbit angle w on the flat ellipse around a doll:
+// centre + (size x 32 cos w, size x 8 sin w).
+Vec2 DollOrbitPoint(const Battler& doll, double w);
+// The turn of an orbit angle w with its depth flag (1 behind the dolls): the
+// flag from the sign of w (1 below 0, 0 above, kept at exactly 0), then w
+// turned by -d x pi / 20 and brought back into [-pi, pi], `pi` being the
+// bound and the amount added or taken (the double pi, or pi rounded to f32).
+void TurnOrbitAngle(float& w, float& depth, int32_t side, double pi);
+
+// --- Skills 711-715 (and the converging beams of 501-820) -----------------------------
+// Converging beam j of SetUpConvergingBeams in `slot`; with `floatAngle` its
+// random angle and the angle's cosine and sine are rounded to f32 first.
+void SetUpConvergingBeam(int slot, int j, Vec2 goal, bool floatAngle);

@@ -89,9 +89,11 @@ void SetUp701(int32_t side) {
     SetUpThrows(side, kStars, rows, 16.0, 0.0f, 6);
 }
 
-void Volley701(int32_t side, int32_t f) {
+// The stars spin 10 degrees a frame when `spinning`; the launch sound is
+// star 0's alone (89) or, with `everyLaunch`, every launch's once a call.
+void Volley701(int32_t side, int32_t f, bool spinning, uint8_t launchSound, bool everyLaunch) {
     const double turn = AnimDirection(side) * double(float(kPi / 18.0));
-    OncePerCallSound strike;
+    OncePerCallSound launch, strike;
     FlyAtTarget(
         side, kStars, f,
         [&](int k, bool move) {
@@ -102,9 +104,10 @@ void Volley701(int32_t side, int32_t f) {
             if (SkillAnimParamD[k] == 0.0f) {
                 SkillAnimParamD[k] = 1.0f;
                 SkillAnimAlpha[k] = 255.0f;
-                if (k == 0) PlaySoundEffect(89);
+                if (everyLaunch) launch.Play(launchSound);
+                else if (k == 0) PlaySoundEffect(launchSound);
             }
-            SkillAnimAngle[k] = float(double(SkillAnimAngle[k]) + turn);
+            if (spinning) SkillAnimAngle[k] = float(double(SkillAnimAngle[k]) + turn);
         },
         [&](int k) {
             // The next star leaves at once, in this same call.
@@ -277,17 +280,21 @@ constexpr int kBeams = 3;
 
 // ================================ Skill 701 ===============================================
 
-int SkillAnimStep701(int32_t side) {
-    return ThrowStep(side, SetUp701, [side](int32_t f) { Volley701(side, f); });
+int StarVolleyStep(int32_t side, bool spinning, uint8_t launchSound, bool soundEveryLaunch) {
+    return ThrowStep(side, SetUp701, [=](int32_t f) { Volley701(side, f, spinning, launchSound, soundEveryLaunch); });
 }
 
-void SkillAnimDrawFront701(int32_t) {
+void DrawStarVolley(int bigImage, int smallImage) {
     BeginAnimDraw();
     DrawUprightAura(SkillEffectSheets.mgc6[13]);
-    DrawSlotSprite(0, kBlendAdd, HoshiDaiImage, SkillAnimScale[0], SkillAnimAngle[0]);
-    DrawSpriteLayer(1, 3, kBlendAdd, SkillEffectSheets.hosi[2]);
+    DrawSlotSprite(0, kBlendAdd, bigImage, SkillAnimScale[0], SkillAnimAngle[0]);
+    DrawSpriteLayer(1, 3, kBlendAdd, smallImage);
     EndAnimDraw();
 }
+
+int SkillAnimStep701(int32_t side) { return StarVolleyStep(side, true, 89, false); }
+
+void SkillAnimDrawFront701(int32_t) { DrawStarVolley(HoshiDaiImage, SkillEffectSheets.hosi[2]); }
 
 void SkillAnimLoad701() { QueueSkillEffectImage("hoshi_dai.png", &HoshiDaiImage); }
 void SkillAnimFree701() { FreeSkillEffectImage(&HoshiDaiImage); }

@@ -24,8 +24,10 @@
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_601_607.h"
 #include "skill_anims/anims_608_613.h"
+#include "skill_anims/anims_614_619.h"
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_701_705.h"
+#include "skill_anims/anims_711_715.h"
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_731_737.h"
 #include "skill_anims/anims_551_555.h"
@@ -417,6 +419,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {611, SkillAnimStep611, nullptr, SkillAnimDrawFront611, nullptr, nullptr},  // three beams, claw mark
     {612, SkillAnimStep612, nullptr, SkillAnimDrawFront612, nullptr, nullptr},  // flames spread and return
     {613, SkillAnimStep613, nullptr, SkillAnimDrawFront613, nullptr, nullptr},  // flames circle the actor
+    {614, SkillAnimStep614, nullptr, SkillAnimDrawFront614, SkillAnimLoad614, SkillAnimFree614},  // turning picture, darkening
+    {615, SkillAnimStep615, SkillAnimDrawBack615, SkillAnimDrawFront615, nullptr, nullptr},  // flames circle the actor, disc
+    {616, SkillAnimStep616, nullptr, SkillAnimDrawFront616, nullptr, nullptr},  // notes turn into flames
+    {617, SkillAnimStep617, SkillAnimDrawBack617, nullptr, SkillAnimLoad617, SkillAnimFree617},  // field picture
+    {618, SkillAnimStep618, nullptr, SkillAnimDrawFront618, nullptr, nullptr},  // flame drifts into the target
+    {619, SkillAnimStep619, nullptr, SkillAnimDrawFront619, nullptr, nullptr},  // three squashed orbs
     {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
     {651, SkillAnimStep651, DrawScreenDarken, SkillAnimDrawFront651, nullptr, nullptr},  // star flash, projectile
     {652, SkillAnimStep652, nullptr, SkillAnimDrawFront652, nullptr, nullptr},  // glow and flying fist
@@ -445,6 +453,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {703, SkillAnimStep703, SkillAnimDrawBack703, SkillAnimDrawFront703, nullptr, nullptr},  // wave of pillars
     {704, SkillAnimStep704, nullptr, SkillAnimDrawFront704, nullptr, nullptr},  // beams from above
     {705, SkillAnimStep705, nullptr, SkillAnimDrawFront705, nullptr, nullptr},  // three blades
+    {711, SkillAnimStep711, nullptr, SkillAnimDrawFront711, SkillAnimLoad701, nullptr},  // ball volley
+    {712, SkillAnimStep712, DrawScreenDarken, SkillAnimDrawFront712, nullptr, nullptr},  // rays, swelling balls
+    {713, SkillAnimStep713, nullptr, SkillAnimDrawFront713, SkillAnimLoad713, SkillAnimFree713},  // mirror, sweeping beams
+    {714, SkillAnimStep714, nullptr, SkillAnimDrawFront714, nullptr, nullptr},  // ring of orbs, light pillars
+    {715, SkillAnimStep715, SkillAnimDrawBack703, SkillAnimDrawFront715, nullptr, nullptr},  // stream of lights
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
     {717, SkillAnimStep717, nullptr, SkillAnimDrawFront717, nullptr, nullptr},  // five beams
     {718, SkillAnimStep718, DrawScreenDarken, SkillAnimDrawFront718, nullptr, nullptr},  // rising sparkles

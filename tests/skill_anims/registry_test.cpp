@@ -23,6 +23,7 @@
 #include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_511_520.h"
+#include "skill_anims/anims_701_705.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_771_777.h"
@@ -109,6 +110,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {820, "SB-LR"},
     {813, "SBF--"}, {814, "S-F--"}, {815, "S-F--"}, {816, "SBF--"}, {818, "SBF--"}, {819, "S-F--"},  // 813-819
     {608, "S-F--"}, {609, "SBF--"}, {610, "S-F--"}, {611, "S-F--"}, {612, "S-F--"}, {613, "S-F--"},
+    {614, "S-FLR"}, {615, "SBF--"}, {616, "S-F--"}, {617, "SB-LR"}, {618, "S-F--"}, {619, "S-F--"},
     {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
     {657, "SBF--"}, {658, "SBFLR"}, {659, "SBF--"}, {660, "S-F--"}, {661, "S-F--"}, {662, "S-FLR"},
     {751, "S-F--"}, {752, "S-F--"}, {753, "S-F--"}, {754, "S-F--"}, {755, "S-F--"},
@@ -126,6 +128,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {675, "S-F--"}, {676, "S-F--"}, {677, "S-F--"}, {678, "S-F--"}, {679, "S-F--"}, {681, "S----"},
     {682, "S-F--"}, {683, "S-F--"},  // skills 675-683 (680: the volley)
     {701, "S-FLR"}, {702, "SBFLR"}, {703, "SBF--"}, {704, "S-F--"}, {705, "S-F--"},  // skills 701-705
+    {711, "S-FL-"}, {712, "SBF--"}, {713, "S-FLR"}, {714, "S-F--"}, {715, "SBF--"},  // skills 711-715
     {738, "S-F--"}, {739, "S-F--"}, {740, "S-F--"}, {742, "S----"}, {743, "SBF--"},
     {744, "S-FLR"},  // skills 738-744 (741 above: the volley)
     {722, "SB---"}, {723, "S-FLR"}, {724, "S-FLR"}, {725, "SB---"}, {726, "S-F--"}, {727, "S----"},
@@ -259,6 +262,10 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[728], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[730], SkillAnimDrawBack730);
     EXPECT_EQ(SkillAnimTables.drawFront[730], SkillAnimDrawFront168);
+    // Skills 711-715: 711 loads with 701's callback; 712 darkens; 715 takes 703's pink tint.
+    EXPECT_EQ(SkillAnimTables.load[711], SkillAnimLoad701);
+    EXPECT_EQ(SkillAnimTables.drawBack[712], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.drawBack[715], SkillAnimDrawBack703);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
     EXPECT_EQ(SkillAnimTables.drawFront[1023], SkillAnimDrawFront1023);
     // Skills 731-737: 733 darkens the screen with the shared layer.

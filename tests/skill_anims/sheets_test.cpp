@@ -19,9 +19,9 @@ namespace {
 
 // The animations' own images: the manifest's lines after the shared sheets.
 // Load callbacks that serve a second id and so queue their image again while
-// it is missing (skill 104 takes skill 102's, 512 takes 507's, 776 takes
-// 773's): the loading skips the repeat.
-constexpr size_t kRepeatedLoads = 3;
+// it is missing (skill 104 takes skill 102's, 512 takes 507's, 711 takes
+// 701's, 776 takes 773's): the loading skips the repeat.
+constexpr size_t kRepeatedLoads = 4;
 
 // The requests without their repeats, in order.
 std::vector<std::string> WithoutRepeats(const std::vector<std::string>& requests) {

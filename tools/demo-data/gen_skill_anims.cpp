@@ -257,6 +257,10 @@ const AnimImage kAnimImages[] = {
     // Skill 601: the flickering sprite at the target's feet.
     {"boureimidnight.png", true, 3, 1, 3, 76, 25},
     {"shadowjavelin.png", true, 4, 4, 1, 44, 40},
+    // Skills 614 and 617 (whole images of the demo's size; 617's is drawn
+    // opaque at scale 4 over the whole field).
+    {"noroikaeshi.png", false, 1, 1, 1, 64, 64},
+    {"funotyousyou.png", false, 1, 1, 1, 240, 180},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
     // Skills 654-656: backdrops at scale 4 (654's copies 1080 pixels apart
@@ -273,6 +277,8 @@ const AnimImage kAnimImages[] = {
     // Skills 701-705 (whole images; their sizes are the demo's).
     {"hoshi_dai.png", false, 1, 1, 1, 34, 34},
     {"mawarugensou.png", false, 1, 1, 1, 48, 48},
+    // Skill 713: the mirror, laid on the aura's corners.
+    {"mizukagami.png", false, 1, 1, 1, 64, 64},
     // Skills 722-730 (crosschange.png's size is the demo's; doppelganger.png
     // is 128 x 192, hung from its top and its bottom centre).
     {"mean.png", true, 2, 2, 1, 98, 98},
