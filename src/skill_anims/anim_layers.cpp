@@ -150,3 +150,18 @@ void DrawBackdropLayer(int slot, int image, int transparent, int flip) {
     DrawImageRotated(int(SkillAnimPos[slot].x), int(SkillAnimPos[slot].y), double(SkillAnimScale[slot]), 0.0, image,
                      transparent, flip);
 }
+
+// --- Skills 620-627 (and 571) ---------------------------------------------------------
+
+void DrawHalfDarkenBack(int levelSlot) {
+    BeginAnimDraw();
+    const int level = LevelOf(SkillAnimAlpha[levelSlot]);
+    if (level > 0) {
+        int r = 0, g = 0, b = 0;
+        SplitColor(MakeColor(255, 255, 255), &r, &g, &b);
+        FillImage(SkillAnimTintImage, r, g, b, 255);
+        SetBlendMode(kBlendSubtract, level / 2);
+        DrawImage(0, 0, SkillAnimTintImage, 1);
+    }
+    EndAnimDraw();
+}

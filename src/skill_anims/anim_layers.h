@@ -103,3 +103,7 @@ void DrawAuraQuad(AuraForm form, int mode, int image, Vec2 centre, double r, dou
 // whole pixels, at its scale and angle 0, in blend alpha at the slot's level
 // (truncated) when that is above 0; `transparent` 0 draws it opaque.
 void DrawBackdropLayer(int slot, int image, int transparent, int flip);
+// --- Skills 620-627 (and 571) ---------------------------------------------------------
+// A whole draw callback: white subtracted over the screen at half the level
+// of `levelSlot` (truncated, then halved), when that level truncates above 0.
+void DrawHalfDarkenBack(int levelSlot);

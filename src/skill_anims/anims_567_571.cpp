@@ -423,18 +423,7 @@ int SkillAnimStep571(int32_t side) {
 }
 
 // White subtracted over the screen at half the column's level.
-void SkillAnimDrawBack571(int32_t) {
-    BeginAnimDraw();
-    const int level = LevelOf(SkillAnimAlpha[kColumn]);
-    if (level > 0) {
-        int r = 0, g = 0, b = 0;
-        SplitColor(MakeColor(255, 255, 255), &r, &g, &b);
-        FillImage(SkillAnimTintImage, r, g, b, 255);
-        SetBlendMode(kBlendSubtract, level / 2);
-        DrawImage(0, 0, SkillAnimTintImage, 1);
-    }
-    EndAnimDraw();
-}
+void SkillAnimDrawBack571(int32_t) { DrawHalfDarkenBack(kColumn); }
 
 // The column subtracted at its level, each picture on whole pixels.
 void SkillAnimDrawFront571(int32_t) {

@@ -255,6 +255,8 @@ const AnimImage kAnimImages[] = {
     // Skill 601: the flickering sprite at the target's feet.
     {"boureimidnight.png", true, 3, 1, 3, 76, 25},
     {"shadowjavelin.png", true, 4, 4, 1, 44, 40},
+    // Skill 624: three stone blocks, one above another.
+    {"tsumiiwa.png", true, 3, 1, 3, 34, 16},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
     // Skills 654-656: backdrops at scale 4 (654's copies 1080 pixels apart
