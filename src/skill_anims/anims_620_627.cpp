@@ -305,20 +305,8 @@ void SetUp625(int32_t side) {
     const double sign = AnimDirection(side);
     const Vec2 t = DollCentre(target);
     const Vec2 p{float(double(t.x) + 32.0 * double(DollSize(target)) * sign), t.y};
-    for (int j = 0; j < kCircleCount; ++j) {
-        const int k = kCircleFirst + j;
-        SkillAnimPos[k] = p;
-        SkillAnimParamE[k] = 1.0f;
-        const double dx = double(t.x) - double(p.x), dy = double(t.y) - double(p.y);
-        const double r = std::sqrt(dx * dx + dy * dy);
-        PolarToVector(SkillAnimVel[k], float(AngleTo(p, t)), float(-r / double(SkillAnimParamE[k])));
-        SkillAnimParamA[k] = float(-PI / 2.0);
-        SkillAnimAngle[k] = 0.0f;
-        SkillAnimScale[k] = 4.0f;
-        SkillAnimAlpha[k] = 0.0f;
-        SkillAnimParamB[k] = float(5 * j + 1);
-        SkillAnimParamC[k] = SkillAnimParamD[k] = SkillAnimParamF[k] = 0.0f;
-    }
+    const double dx = double(t.x) - double(p.x), dy = double(t.y) - double(p.y);
+    SetUpCirclingFlames(kCircleFirst, p, AngleTo(p, t), std::sqrt(dx * dx + dy * dy));
     for (int i = 0; i < kSlantBeams; ++i) {
         SkillAnimPos[i] = t;
         SkillAnimScale[i] = 1.0f;
@@ -349,31 +337,6 @@ void Charge625(int32_t side) {
     Dim625();
 }
 
-// On its start frame a flame shows beyond the target and 8 pixels higher;
-// from the next it runs round the circle of the target's size x 32 about the
-// target's centre from its lowest point, a fortieth of a turn a frame.
-void CircleFlame625(int k, int32_t g, int32_t side) {
-    const int32_t start = int32_t(SkillAnimParamB[k]);
-    if (g < start) return;
-    const double circling = double(start) + double(SkillAnimParamE[k]);
-    if (double(g) < circling) {
-        MoveSprite(k);
-        SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + 8.0 * std::sin(double(SkillAnimParamA[k])));
-        if (g == start) SkillAnimAlpha[k] = 255.0f;
-        return;
-    }
-    float& w = SkillAnimParamA[k];
-    if (double(g) == circling) w = float(kFloatPi / 2.0);
-    const Battler& target = AnimTarget(side);
-    const Vec2 t = DollCentre(target);
-    const double radius = 32.0 * double(DollSize(target));
-    SkillAnimPos[k] =
-        Vec2{float(double(t.x) + radius * std::cos(double(w))), float(double(t.y) + radius * std::sin(double(w)))};
-    w = float(double(w) - AnimDirection(side) * (PI * 0.25 / 5.0));
-    if (double(w) > kFloatPi) w = float(double(w) - 2.0 * kFloatPi);
-    else if (double(w) < -kFloatPi) w = float(double(w) + 2.0 * kFloatPi);
-}
-
 // A beam grows 0.2 of its cell longer a frame and 0.2 wider up to 2.0 (the
 // target's hit pose), then thinner until it vanishes below 0.
 void SlantBeams625(int32_t g, int32_t side) {
@@ -400,11 +363,10 @@ void Burn625(int32_t side) {
     }
     Dim625();
     TurnChargeAura();
-    for (int k = kCircleFirst; k < kCircleFirst + kCircleCount; ++k) CircleFlame625(k, g, side);
-    for (int k = kCircleFirst; k < kCircleFirst + kCircleCount; ++k) {
-        if (HitsTarget(side, k) && SkillAnimParamC[k] == 0.0f) SkillAnimParamC[k] = 1.0f;
-        if (SkillAnimAlpha[k] > 0.0f) FlickerFlame(k);
-    }
+    // On its start frame a flame shows beyond the target and 8 pixels higher;
+    // from the next it circles the target (its turns kept in [-pi, pi] with
+    // pi rounded to a float).
+    CircleFlamesFrame(side, kCircleFirst, g, AnimTarget(side), 0, kFloatPi);
     SlantBeams625(g, side);
 }
 
