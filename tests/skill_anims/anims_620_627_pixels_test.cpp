@@ -1,4 +1,4 @@
-// Frames of skills 625 and 627 through the renderer, on the demo sheets,
+// Frames of skills 621, 624, 625 and 627 through the renderer, on the demo sheets,
 // where cell N of every sheet is filled with (70 + 67N mod 180,
 // 70 + 131N mod 180, 70 + 29N mod 180) inside a white border, with its index
 // at the top left, an arrow down its middle column and an alpha ramp along
@@ -23,6 +23,46 @@ Rgba Cell(int n, int level = 255) {
 const Rgba kBlack{0, 0, 0, 255};
 
 }  // namespace
+
+TEST_F(SkillAnimPixelTest, TheBouncingFlameOf621StandsOnThePointNearItsFoot) {
+    // Charge 16 (with the set-up), flight calls G = 1 .. 33: flame 0 has just
+    // landed on the ground line 33 x 8.125 on from its start 128 in front of
+    // the actor, having counted 33 frames: cell 12 + (33 / 2) mod 3 = 13 of
+    // hinotama.png (32 x 48), scaled by 4 about its point (16, 42), added at
+    // 255. Flame 1 (started at G = 17) is still 130 behind it.
+    ResetSkillAnimWork();
+    for (int call = 0; call < 16 + 33; ++call) ASSERT_EQ(RunSkillAnim(621, 0), 1) << call;
+    const double x = DollCentre(GetBattler(0)).x + 128.0 + 33.0 * 8.125;
+    const PixelImage out = DrawFront();
+    // Cell point (24, 8): 4 x (8, -34) from the foot point; (24, 30):
+    // 4 x (8, -12).
+    EXPECT_TRUE(PixelNear(out, int(std::lround(x + 32.0)), 490 - 136, Cell(13), 6, "621-flame-top"));
+    EXPECT_TRUE(PixelNear(out, int(std::lround(x + 32.0)), 490 - 48, Cell(13), 6, "621-flame"));
+    // Above its top (4 x 42 above the point) and right of its side (64): nothing.
+    EXPECT_TRUE(PixelNear(out, int(std::lround(x + 32.0)), 490 - 176, kBlack, 0, "621-above"));
+    EXPECT_TRUE(PixelNear(out, int(std::lround(x + 72.0)), 490 - 48, kBlack, 0, "621-right"));
+}
+
+TEST_F(SkillAnimPixelTest, TheBlocksOf624PileUpBottomCellLowestAndMirrorOnSide1) {
+    // Set-up, the actor's pose, falling frames 0-57: the three blocks rest
+    // centred 128 in front of the actor at 490, 466 and 442, each
+    // tsumiiwa.png (34 x 16) at scale 4, at 255 in blend alpha, drawn lowest
+    // first: the lowest shows cell 2, the middle cell 1, the top cell 0.
+    for (int32_t side : {0, 1}) {
+        const double sigma = side == 1 ? -1.0 : 1.0;
+        ResetSkillAnimWork();
+        for (int call = 0; call < 60; ++call) ASSERT_EQ(RunSkillAnim(624, side), 1) << call;
+        const int xc = int(std::lround(DollCentre(GetBattler(side)).x + 128.0 * sigma));
+        const PixelImage out = DrawFront();
+        EXPECT_TRUE(PixelNear(out, xc + 20, 510, Cell(2), 6, "624-lowest")) << side;
+        EXPECT_TRUE(PixelNear(out, xc + 20, 480, Cell(1), 6, "624-middle")) << side;
+        EXPECT_TRUE(PixelNear(out, xc + 20, 430, Cell(0), 6, "624-top")) << side;
+        // The lowest block's cell row 14 (y 514-518) fades in from the cell's
+        // left: bright toward +x on side 0, toward -x when mirrored on side 1.
+        const Rgba toward = out.At(xc + int(48 * sigma), 516), away = out.At(xc - int(52 * sigma), 516);
+        EXPECT_GT(toward.r, away.r + 100) << side;
+    }
+}
 
 TEST_F(SkillAnimPixelTest, TheLevelBeamOf625LiesAcrossTheTargetAtItsWidest) {
     // Set-up, charge 16, then G = 1 .. 84: beam 2 (always level) started at
