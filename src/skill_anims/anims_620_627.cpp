@@ -307,6 +307,7 @@ void SetUp625(int32_t side) {
     const Vec2 p{float(double(t.x) + 32.0 * double(DollSize(target)) * sign), t.y};
     const double dx = double(t.x) - double(p.x), dy = double(t.y) - double(p.y);
     SetUpCirclingFlames(kCircleFirst, p, AngleTo(p, t), std::sqrt(dx * dx + dy * dy));
+    for (int k = kCircleFirst; k < kCircleFirst + kCircleCount; ++k) SkillAnimAngle[k] = 0.0f;
     for (int i = 0; i < kSlantBeams; ++i) {
         SkillAnimPos[i] = t;
         SkillAnimScale[i] = 1.0f;
