@@ -168,3 +168,20 @@ void DrawAuraAndNotes(int32_t auraImage, int count, const float* sheets, const f
     }
     EndAnimDraw();
 }
+
+// --- Skills 620-627 (and 571, 818) ----------------------------------------------------
+
+void DrawWhiteOverScreen(int mode, int level) {
+    int r = 0, g = 0, b = 0;
+    SplitColor(MakeColor(255, 255, 255), &r, &g, &b);
+    FillImage(SkillAnimTintImage, r, g, b, 255);
+    SetBlendMode(mode, level);
+    DrawImage(0, 0, SkillAnimTintImage, 1);
+}
+
+void DrawHalfDarkenBack(int levelSlot) {
+    BeginAnimDraw();
+    const int level = LevelOf(SkillAnimAlpha[levelSlot]);
+    if (level > 0) DrawWhiteOverScreen(kBlendSubtract, level / 2);
+    EndAnimDraw();
+}

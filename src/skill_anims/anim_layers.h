@@ -113,3 +113,10 @@ int32_t NoteSheetImage(int sheet, int cell);
 // angles, each from note sheet sheets[i] at cell cells[i] - 1 (both
 // truncated). A slot naming no sheet or cell draws nothing.
 void DrawAuraAndNotes(int32_t auraImage, int count, const float* sheets, const float* cells);
+
+// --- Skills 620-627 (and 571, 818) ----------------------------------------------------
+// The whole screen filled with white and drawn in blend `mode` at `level`.
+void DrawWhiteOverScreen(int mode, int level);
+// A whole draw callback: white subtracted over the screen at half the level
+// of `levelSlot` (truncated, then halved), when that level truncates above 0.
+void DrawHalfDarkenBack(int levelSlot);

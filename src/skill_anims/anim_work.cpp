@@ -301,3 +301,52 @@ void SetUpConvergingBeam(int slot, int j, Vec2 goal, bool floatAngle) {
     SkillAnimParamA[slot] = SkillAnimAngle[slot] = float(AngleTo(SkillAnimGoal[slot], SkillAnimPos[slot]));
     SkillAnimScale[slot] = 0.0f;
 }
+
+// --- Skills 620-627 (and 613) ---------------------------------------------------------
+
+namespace {
+constexpr int kCirclingFlames = 8;
+}  // namespace
+
+void SetUpCirclingFlames(int first, Vec2 from, double away, double r) {
+    for (int k = first; k < first + kCirclingFlames; ++k) {
+        SkillAnimPos[k] = from;
+        SkillAnimParamE[k] = 1.0f;
+        PolarToVector(SkillAnimVel[k], float(away), float(-r / double(SkillAnimParamE[k])));
+        SkillAnimParamA[k] = -float(PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamB[k] = float(5 * (k - first) + 1);
+        SkillAnimParamC[k] = SkillAnimParamD[k] = SkillAnimParamF[k] = 0.0f;
+    }
+}
+
+void CircleFlamesFrame(int32_t side, int first, int32_t g, const Battler& centre, uint8_t launch, double pi) {
+    const double sign = AnimDirection(side);
+    const double radius = 32.0 * double(DollSize(AnimTarget(side)));
+    OncePerCallSound launchSound;
+    for (int k = first; k < first + kCirclingFlames; ++k) {
+        const int32_t start = int32_t(SkillAnimParamB[k]);
+        if (g < start) continue;
+        const double circling = double(start) + double(SkillAnimParamE[k]);
+        if (double(g) < circling) {
+            MoveSprite(k);
+            SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + 8.0 * std::sin(double(SkillAnimParamA[k])));
+            SkillAnimAlpha[k] = 255.0f;
+            if (launch != 0) launchSound.Play(launch);
+            continue;
+        }
+        float& w = SkillAnimParamA[k];
+        if (double(g) == circling) w = float(PI / 2.0);
+        const Vec2 c = DollCentre(centre);
+        SkillAnimPos[k] = Vec2{float(double(c.x) + radius * std::cos(double(w))),
+                               float(double(c.y) + radius * std::sin(double(w)))};
+        w = float(double(w) - sign * PI / 20.0);
+        if (double(w) > pi) w = float(double(w) - 2.0 * pi);
+        else if (double(w) < -pi) w = float(double(w) + 2.0 * pi);
+    }
+    for (int k = first; k < first + kCirclingFlames; ++k) {
+        if (HitsTarget(side, k) && SkillAnimParamC[k] == 0.0f) SkillAnimParamC[k] = 1.0f;
+        if (SkillAnimAlpha[k] > 0.0f) CycleCells(SkillAnimParamD[k], SkillAnimParamF[k], 0, 3);
+    }
+}

@@ -252,3 +252,18 @@ void TurnOrbitAngle(float& w, float& depth, int32_t side, double pi);
 // Converging beam j of SetUpConvergingBeams in `slot`; with `floatAngle` its
 // random angle and the angle's cosine and sine are rounded to f32 first.
 void SetUpConvergingBeam(int slot, int j, Vec2 goal, bool floatAngle);
+// --- Skills 620-627 (and 613) ---------------------------------------------------------
+// Eight flames that come up one after another and circle a doll, in slots
+// first..first + 7: ParamA orbit angle, ParamB start frame (5j + 1), ParamE
+// frames before circling (1), ParamC touched the target, ParamD and ParamF
+// the cells. Each waits at `from` (level 0), thrown from there `r` pixels
+// along `away` + pi on its start frame.
+void SetUpCirclingFlames(int first, Vec2 from, double away, double r);
+// Frame g (from 1) of the flames: on its start frame a flame shows where it
+// is thrown, 8 pixels higher, at full level (sound `launch` once a call, none
+// for 0); from the next it runs round the circle of the target's size x 32
+// about `centre`'s picture centre from its lowest point, by -d x pi / 20 a
+// frame, the angle brought back into [-pi, pi] with `pi` (the double, or pi
+// rounded to a float). A flame that touches the target only marks itself;
+// shown ones flicker.
+void CircleFlamesFrame(int32_t side, int first, int32_t g, const Battler& centre, uint8_t launch, double pi);

@@ -428,14 +428,6 @@ int FallingColumnStep(int32_t side, int unreadRandoms, uint8_t secondSound) {
 
 int SkillAnimStep571(int32_t side) { return FallingColumnStep(side, 0, 0); }
 
-void DrawWhiteOverScreen(int mode, int level) {
-    int r = 0, g = 0, b = 0;
-    SplitColor(MakeColor(255, 255, 255), &r, &g, &b);
-    FillImage(SkillAnimTintImage, r, g, b, 255);
-    SetBlendMode(mode, level);
-    DrawImage(0, 0, SkillAnimTintImage, 1);
-}
-
 void DrawFallingColumn(int mode, int level) {
     SetBlendMode(mode, level);
     for (int n = 0; n < kColumnCount; ++n)
@@ -444,12 +436,7 @@ void DrawFallingColumn(int mode, int level) {
 }
 
 // White subtracted over the screen at half the column's level.
-void SkillAnimDrawBack571(int32_t) {
-    BeginAnimDraw();
-    const int level = LevelOf(SkillAnimAlpha[kColumn]);
-    if (level > 0) DrawWhiteOverScreen(kBlendSubtract, level / 2);
-    EndAnimDraw();
-}
+void SkillAnimDrawBack571(int32_t) { DrawHalfDarkenBack(kColumn); }
 
 // The column subtracted at its level, each picture on whole pixels.
 void SkillAnimDrawFront571(int32_t) {

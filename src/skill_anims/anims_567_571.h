@@ -40,8 +40,6 @@ void SkillAnimFree571();
 // values (0-30) that nothing reads and requests `secondSound` (0: none) after
 // the column's own sound; the rest is 571's step.
 int FallingColumnStep(int32_t side, int unreadRandoms, uint8_t secondSound);
-// The whole screen filled with white and drawn in blend `mode` at `level`.
-void DrawWhiteOverScreen(int mode, int level);
 // The twelve pictures of the column in blend `mode` at `level`, each centred
 // on whole pixels at the column's common scale.
 void DrawFallingColumn(int mode, int level);

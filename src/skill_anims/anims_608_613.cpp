@@ -408,20 +408,8 @@ void Fade612(int32_t side) {
 constexpr int kCircling = 8;
 
 void SetUp613(int32_t side) {
-    const Vec2 a = DollCentre(AnimActor(side));
     const Vec2 p = InFrontOfActor(side);
-    const double away = AngleTo(p, DollCentre(AnimTarget(side)));
-    const double r = Distance(p, a);
-    for (int i = 0; i < kCircling; ++i) {
-        SkillAnimPos[i] = p;
-        SkillAnimParamE[i] = 1.0f;
-        PolarToVector(SkillAnimVel[i], float(away), float(-r / double(SkillAnimParamE[i])));
-        SkillAnimParamA[i] = -kQuarterTurn;
-        SkillAnimScale[i] = 4.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamB[i] = float(5 * i + 1);
-        SkillAnimParamC[i] = SkillAnimParamD[i] = SkillAnimParamF[i] = 0.0f;
-    }
+    SetUpCirclingFlames(0, p, AngleTo(p, DollCentre(AnimTarget(side))), Distance(p, DollCentre(AnimActor(side))));
     // The charge radius only times the charge and the closing; nothing draws it.
     SkillAnimScale[kAuraSlot] = 0.0f;
     SkillAnimFrame = 0;
@@ -439,33 +427,7 @@ void Circle613(int32_t side) {
         SkillAnimPhase = 3;
         return;
     }
-    const double sign = AnimDirection(side);
-    const double radius = 32.0 * double(DollSize(AnimTarget(side)));
-    OncePerCallSound launch;
-    for (int i = 0; i < kCircling; ++i) {
-        const int32_t start = int32_t(SkillAnimParamB[i]);
-        if (g < start) continue;
-        const double circling = double(start) + double(SkillAnimParamE[i]);
-        if (double(g) < circling) {
-            MoveSprite(i);
-            SkillAnimPos[i].y = float(double(SkillAnimPos[i].y) + 8.0 * std::sin(double(SkillAnimParamA[i])));
-            SkillAnimAlpha[i] = 255.0f;
-            launch.Play(75);
-            continue;
-        }
-        float& w = SkillAnimParamA[i];
-        if (double(g) == circling) w = kQuarterTurn;
-        const Vec2 a = DollCentre(AnimActor(side));
-        SkillAnimPos[i] = Vec2{float(double(a.x) + radius * std::cos(double(w))),
-                               float(double(a.y) + radius * std::sin(double(w)))};
-        w = float(double(w) - sign * PI / 20.0);
-        if (double(w) > PI) w = float(double(w) - 2.0 * PI);
-        else if (double(w) < -PI) w = float(double(w) + 2.0 * PI);
-    }
-    for (int i = 0; i < kCircling; ++i) {
-        if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) SkillAnimParamC[i] = 1.0f;
-        if (SkillAnimAlpha[i] > 0.0f) FlickerFlame(i);
-    }
+    CircleFlamesFrame(side, 0, g, AnimActor(side), 75, PI);
 }
 
 void Close613(int32_t side) {

@@ -25,6 +25,7 @@
 #include "skill_anims/anims_601_607.h"
 #include "skill_anims/anims_608_613.h"
 #include "skill_anims/anims_614_619.h"
+#include "skill_anims/anims_620_627.h"
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_701_705.h"
 #include "skill_anims/anims_711_715.h"
@@ -354,9 +355,6 @@ const SkillAnimRow kSkillAnimRows[] = {
     {474, SkillAnimStep421, nullptr, SkillAnimDrawFront474, nullptr, nullptr},  // light talismans
     {475, SkillAnimStep475, DrawScreenDarken, SkillAnimDrawFront475, nullptr, nullptr},  // gathering light
     {476, SkillAnimStep469, SkillAnimDrawBack476, SkillAnimDrawFront476, SkillAnimLoad476, SkillAnimFree476},  // white lights
-    // Id 627's own animation comes with its block; its image is drawn by
-    // skill 68 and so is loaded already.
-    {627, nullptr, nullptr, nullptr, SkillAnimLoad627, SkillAnimFree627},
     {501, SkillAnimStep501, SkillAnimDrawBack501, SkillAnimDrawFront501, SkillAnimLoad501, SkillAnimFree501},
     {502, SkillAnimStep502, nullptr, SkillAnimDrawFront502, nullptr, nullptr},
     {503, SkillAnimStep503, nullptr, SkillAnimDrawFront503, nullptr, nullptr},
@@ -425,7 +423,15 @@ const SkillAnimRow kSkillAnimRows[] = {
     {617, SkillAnimStep617, SkillAnimDrawBack617, nullptr, SkillAnimLoad617, SkillAnimFree617},  // field picture
     {618, SkillAnimStep618, nullptr, SkillAnimDrawFront618, nullptr, nullptr},  // flame drifts into the target
     {619, SkillAnimStep619, nullptr, SkillAnimDrawFront619, nullptr, nullptr},  // three squashed orbs
+    {620, SkillAnimStep620, nullptr, SkillAnimDrawFront620, nullptr, nullptr},  // three flames abreast
+    {621, SkillAnimStep621, nullptr, SkillAnimDrawFront621, nullptr, nullptr},  // bouncing flames
+    {622, SkillAnimStep622, nullptr, SkillAnimDrawFront620, nullptr, nullptr},  // flames in a narrow fan
     {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
+    {624, SkillAnimStep624, nullptr, SkillAnimDrawFront624, SkillAnimLoad624, SkillAnimFree624},  // falling blocks
+    {625, SkillAnimStep625, SkillAnimDrawBack625, SkillAnimDrawFront625, nullptr, nullptr},  // circling flames, beams
+    {626, SkillAnimStep626, nullptr, SkillAnimDrawFront626, nullptr, nullptr},  // flames, the actor fades
+    // 627's image is also drawn by skill 68.
+    {627, SkillAnimStep627, SkillAnimDrawBack627, nullptr, SkillAnimLoad627, SkillAnimFree627},  // opening eye
     {651, SkillAnimStep651, DrawScreenDarken, SkillAnimDrawFront651, nullptr, nullptr},  // star flash, projectile
     {652, SkillAnimStep652, nullptr, SkillAnimDrawFront652, nullptr, nullptr},  // glow and flying fist
     {653, SkillAnimStep653, DrawScreenDarken, SkillAnimDrawFront653, nullptr, nullptr},  // rings, lunge, projectile

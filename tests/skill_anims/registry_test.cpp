@@ -27,6 +27,8 @@
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_771_777.h"
+#include "skill_anims/anims_620_627.h"
+#include "skill_anims/anims_borrowed.h"
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_813_819.h"
@@ -97,7 +99,6 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {457, "SBF--"}, {458, "SBFLR"}, {459, "S-FLR"}, {460, "S-FLR"}, {461, "S-FLR"}, {462, "S-FLR"},
     {463, "S-FLR"}, {464, "SB-LR"}, {465, "SB-LR"}, {466, "S-F--"}, {467, "SBF--"}, {468, "S-FLR"}, {469, "SB-LR"},
     {470, "S-F--"}, {471, "SBF--"}, {472, "S-F--"}, {473, "S-F--"}, {474, "S-F--"}, {475, "SBF--"}, {476, "SBFLR"},
-    {627, "---LR"},  // its animation comes with its block; skill 68 draws its image
     {501, "SBFLR"}, {502, "S-F--"}, {503, "S-F--"}, {504, "S-F--"}, {505, "S-F--"}, {506, "SBFLR"},
     {507, "S-FLR"}, {508, "S-F--"}, {509, "SBFLR"}, {510, "SBFLR"},
     {511, "S-FLR"}, {512, "S-FLR"}, {513, "S-FLR"}, {514, "SB-LR"}, {515, "S-F--"}, {516, "SBF--"},
@@ -111,6 +112,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {813, "SBF--"}, {814, "S-F--"}, {815, "S-F--"}, {816, "SBF--"}, {818, "SBF--"}, {819, "S-F--"},  // 813-819
     {608, "S-F--"}, {609, "SBF--"}, {610, "S-F--"}, {611, "S-F--"}, {612, "S-F--"}, {613, "S-F--"},
     {614, "S-FLR"}, {615, "SBF--"}, {616, "S-F--"}, {617, "SB-LR"}, {618, "S-F--"}, {619, "S-F--"},
+    {620, "S-F--"}, {621, "S-F--"}, {622, "S-F--"}, {624, "S-FLR"}, {625, "SBF--"}, {626, "S-F--"},
+    {627, "SB-LR"},  // skills 620-627 (623: the volley; skill 68 draws 627's image too)
     {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
     {657, "SBF--"}, {658, "SBFLR"}, {659, "SBF--"}, {660, "S-F--"}, {661, "S-F--"}, {662, "S-FLR"},
     {751, "S-F--"}, {752, "S-F--"}, {753, "S-F--"}, {754, "S-F--"}, {755, "S-F--"},
@@ -314,6 +317,10 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.load[776], SkillAnimLoad773);
     // Skills 778-783: 783 borrows 762's notes.
     EXPECT_EQ(SkillAnimTables.drawFront[783], SkillAnimDrawFront762);
+    // Skills 620-627: 622 draws with 620's layer; 627 loads the eye that 68 draws.
+    EXPECT_EQ(SkillAnimTables.drawFront[622], SkillAnimDrawFront620);
+    EXPECT_EQ(SkillAnimTables.load[627], SkillAnimLoad627);
+    EXPECT_EQ(SkillAnimTables.free[627], SkillAnimFree627);
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {

@@ -261,6 +261,8 @@ const AnimImage kAnimImages[] = {
     // opaque at scale 4 over the whole field).
     {"noroikaeshi.png", false, 1, 1, 1, 64, 64},
     {"funotyousyou.png", false, 1, 1, 1, 240, 180},
+    // Skill 624: three stone blocks, one above another.
+    {"tsumiiwa.png", true, 3, 1, 3, 34, 16},
     // Drawn by skill 68, loaded with id 627.
     {"hametsuEye.png", true, 3, 1, 3, 90, 32},
     // Skills 654-656: backdrops at scale 4 (654's copies 1080 pixels apart
