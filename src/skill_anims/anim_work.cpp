@@ -235,7 +235,8 @@ void SetUpConvergingBeams(int first, int count, Vec2 goal) {
     }
 }
 
-void ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
+bool ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
+    bool reached = false;
     for (int i = first; i < first + count; ++i) {
         if (!(SkillAnimParamD[i] < float(t))) continue;
         float& scale = SkillAnimScale[i];
@@ -244,6 +245,7 @@ void ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
             if (scale > 2.0f) {
                 scale = 2.0f;
                 SkillAnimParamC[i] = 1.0f;
+                reached = true;
             }
         } else {
             // Anchored at the goal, it withdraws into it.
@@ -256,6 +258,7 @@ void ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
             }
         }
     }
+    return reached;
 }
 
 // --- Skills 556-565 -------------------------------------------------------------------
@@ -283,4 +286,14 @@ void RiseBubbles(int first, int count) {
 
 bool HitsTarget(int32_t side, int slot, double extra) {
     return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, extra);
+}
+
+// --- Skills 663-674 -------------------------------------------------------------------
+
+void AimInFrames(int slot, Vec2 goal, float& distance, float& direction, double frames) {
+    const double dx = double(goal.x) - double(SkillAnimPos[slot].x);
+    const double dy = double(goal.y) - double(SkillAnimPos[slot].y);
+    distance = float(std::sqrt(dy * dy + dx * dx));
+    direction = float(std::atan2(dy, dx));
+    PolarToVector(SkillAnimVel[slot], direction, float(double(distance) / frames));
 }

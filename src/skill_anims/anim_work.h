@@ -217,8 +217,8 @@ void SetUpConvergingBeams(int first, int count, Vec2 goal);
 // Frame t of the beams: each one started before t grows by `step` a frame
 // and, once past 2.0 (it reaches the goal), is 2.0 and done (state 1); a done
 // one moves to its goal and retracts by `step` a frame (state 2) down to 0
-// (done again).
-void ConvergingBeamsFrame(int first, int count, int32_t t, double step);
+// (done again). True when a beam reached its full length in this frame.
+bool ConvergingBeamsFrame(int first, int count, int32_t t, double step);
 // --- Skills 211-234 -------------------------------------------------------------------
 // The target orbit around another doll (its centre and size class): skill
 // 222's fairies circle the actor. The turn still goes by the acting side's
@@ -237,3 +237,28 @@ void SetUpRisingBubble(int slot, int index, const Battler& target, bool randomSc
 // One frame of the bubbles in slots first..first + count - 1: each one past
 // its delay rises, fades in by 32 over its first 33 frames and out by 16 after.
 void RiseBubbles(int first, int count);
+
+// --- Skills 663-674 -------------------------------------------------------------------
+// The distance (into `distance`) and direction (into `direction`) from the
+// slot's position to `goal`, and the velocity that covers that distance in
+// `frames` calls.
+void AimInFrames(int slot, Vec2 goal, float& distance, float& direction, double frames);
+// One call of the shots of slots 0..count-1 that fly at the target for at
+// most `length` calls (counter F): once F reaches `length` the closing phase
+// (3) begins, the counter kept. Otherwise the aura turns, the shots fly
+// (FlyAtTarget with onStart and onHit) and the counter goes up by one, or to
+// 255 once every shot's level is 0 (the next call ends the phase).
+template <typename Start, typename Hit>
+void ShotCourseFrame(int32_t side, int count, int32_t length, Start onStart, Hit onHit) {
+    const int32_t f = SkillAnimFrame;
+    if (f >= length) {
+        SkillAnimPhase = 3;
+        return;
+    }
+    TurnChargeAura();
+    FlyAtTarget(side, count, f, onStart, onHit);
+    bool done = true;
+    for (int k = 0; k < count; ++k)
+        if (SkillAnimAlpha[k] != 0.0f) done = false;
+    SkillAnimFrame = done ? 255 : f + 1;
+}

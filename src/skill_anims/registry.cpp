@@ -44,6 +44,7 @@
 #include "skill_anims/anims_363_380.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/anims_657_662.h"
+#include "skill_anims/anims_663_668.h"
 #include "skill_anims/anims_751_755.h"
 #include "skill_anims/anims_401_405.h"
 #include "skill_anims/anims_406_415.h"
@@ -416,7 +417,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {660, SkillAnimStep660, nullptr, SkillAnimDrawFront660, nullptr, nullptr},  // spiralling orbs, projectile
     {661, SkillAnimStep661, nullptr, SkillAnimDrawFront661, nullptr, nullptr},  // three blades
     {662, SkillAnimStep662, nullptr, SkillAnimDrawFront662, SkillAnimLoad662, SkillAnimFree662},  // three waves
+    {663, SkillAnimStep663, nullptr, SkillAnimDrawFront663, nullptr, nullptr},  // orb, five fragments
     {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
+    {665, SkillAnimStep665, DrawScreenDarken, SkillAnimDrawFront665, nullptr, nullptr},  // star, two beams
+    {666, SkillAnimStep666, nullptr, SkillAnimDrawFront666, nullptr, nullptr},  // flash, bolt
+    {667, SkillAnimStep666, nullptr, SkillAnimDrawFront667, nullptr, nullptr},  // flash, fist
+    {668, SkillAnimStep668, nullptr, SkillAnimDrawFront668, nullptr, nullptr},  // squeezed bolt
     {675, SkillAnimStep675, nullptr, SkillAnimDrawFront675, nullptr, nullptr},  // cards gather
     {676, SkillAnimStep676, nullptr, SkillAnimDrawFront676, nullptr, nullptr},  // fist
     {677, SkillAnimStep677, nullptr, SkillAnimDrawFront677, nullptr, nullptr},  // two fists

@@ -22,6 +22,7 @@
 #include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_511_520.h"
+#include "skill_anims/anims_663_668.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_722_730.h"
@@ -106,6 +107,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {608, "S-F--"}, {609, "SBF--"}, {610, "S-F--"}, {611, "S-F--"}, {612, "S-F--"}, {613, "S-F--"},
     {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
     {657, "SBF--"}, {658, "SBFLR"}, {659, "SBF--"}, {660, "S-F--"}, {661, "S-F--"}, {662, "S-FLR"},
+    {663, "S-F--"}, {665, "SBF--"}, {666, "S-F--"}, {667, "S-F--"}, {668, "S-F--"},  // skills 663-668
     {751, "S-F--"}, {752, "S-F--"}, {753, "S-F--"}, {754, "S-F--"}, {755, "S-F--"},
     {756, "S-FLR"}, {757, "S-F--"}, {758, "S-F--"}, {759, "SBF--"}, {760, "SBF--"}, {761, "SBF--"},
     {762, "SBF--"}, {763, "S-F--"},
@@ -258,6 +260,10 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawFront[769], SkillAnimDrawFront769);
     EXPECT_EQ(SkillAnimTables.drawBack[770], SkillAnimDrawBack760);
     EXPECT_EQ(SkillAnimTables.drawFront[770], SkillAnimDrawFront762);
+    // Skills 663-668: 665 darkens the screen; 666 and 667 share one step.
+    EXPECT_EQ(SkillAnimTables.drawBack[665], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.step[667], SkillAnimStep666);
+    EXPECT_EQ(SkillAnimTables.drawFront[667], SkillAnimDrawFront667);
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {
