@@ -151,3 +151,18 @@ void DrawBackdropLayer(int slot, int image, int transparent, int flip) {
     DrawImageRotated(int(SkillAnimPos[slot].x), int(SkillAnimPos[slot].y), double(SkillAnimScale[slot]), 0.0, image,
                      transparent, flip);
 }
+
+// --- Skills 663-674 -------------------------------------------------------------------
+
+void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool horizontal, bool withEnd) {
+    if (!(SkillAnimAlpha[tip] > 0.0f)) return;
+    const double s = double(SkillAnimParamB[end]) * double(SkillAnimScale[end]) * factor;
+    const Vec2 a = SkillAnimPos[end], b = SkillAnimPos[tip];
+    SetBlendMode(kBlendAdd, 255);
+    if (withEnd) DrawImageRotatedF(a.x, a.y, s, 0.0, endImage, 1, 0);
+    DrawImageRotatedF(b.x, b.y, s, 0.0, endImage, 1, 0);
+    // The beam is 16 high: 1/16 of the distance stretches it from end to tip.
+    const float reach = horizontal ? b.x - a.x : a.y - b.y;
+    DrawImageRotated3F(a.x, a.y, 32.0f, 16.0f, s, double(reach) * 0.0625, horizontal ? kPi * 0.5 : 0.0, beamImage, 1,
+                       0);
+}

@@ -105,3 +105,12 @@ void DrawAuraQuad(AuraForm form, int mode, int image, Vec2 centre, double r, dou
 // whole pixels, at its scale and angle 0, in blend alpha at the slot's level
 // (truncated) when that is above 0; `transparent` 0 draws it opaque.
 void DrawBackdropLayer(int slot, int image, int transparent, int flip);
+
+// --- Skills 663-674 -------------------------------------------------------------------
+// The end and the tip at the pulsed size s (end's pulse factor x size x
+// `factor`) and the beam (beam cell 64 x 16, standing on its point (32, 16)
+// at the end) stretched to the tip, added at 255, once the tip is shown: a
+// horizontal beam (turned a quarter, stretched by the x distance) or a
+// vertical one (upright, stretched by the end's y less the tip's). Without
+// `withEnd` the end itself is not drawn.
+void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool horizontal, bool withEnd);

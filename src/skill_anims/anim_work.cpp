@@ -297,3 +297,28 @@ void AimInFrames(int slot, Vec2 goal, float& distance, float& direction, double 
     direction = float(std::atan2(dy, dx));
     PolarToVector(SkillAnimVel[slot], direction, float(double(distance) / frames));
 }
+
+bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& course) {
+    PulseFactor(SkillAnimParamB[end], SkillAnimParamC[end]);
+    float& size = SkillAnimScale[end];
+    if (e < course.start) {
+        if (course.chargeSound && e == 1) PlaySoundEffect(74);
+        size += double(course.swell);
+        if (double(size) > course.cap) size = float(course.cap);
+    } else if (e < course.start + course.length) {
+        if (e == course.start) PlaySoundEffect(73);
+        SkillAnimAlpha[tip] = 255.0f;
+        MoveSprite(tip);
+        if (HitsTarget(side, tip) && SkillAnimParamB[tip] == 0.0f) {
+            SkillAnimParamB[tip] = 1.0f;
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    } else {
+        size -= course.shrink;
+        if (size < 0.0f) {
+            size = 0.0f;
+            return true;
+        }
+    }
+    return false;
+}

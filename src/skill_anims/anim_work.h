@@ -243,6 +243,21 @@ void RiseBubbles(int first, int count);
 // slot's position to `goal`, and the velocity that covers that distance in
 // `frames` calls.
 void AimInFrames(int slot, Vec2 goal, float& distance, float& direction, double frames);
+// A beam's end in slot `end` (size SkillAnimScale, pulse factor ParamB and
+// its direction ParamC) and its tip in slot `tip` (velocity, level, struck
+// flag ParamB). One call with the phase's raised counter e: the end pulses;
+// before `start` it swells by `swell` (a float step) up to `cap`, with sound
+// 74 on e = 1 when `chargeSound`; for `length` calls from `start` the tip is
+// shown and runs on (sound 73 on its first call), its first touch of the
+// target setting the hit pose; after that the end shrinks by `shrink`.
+// Answers true on the call the end has shrunk to 0.
+struct BeamCourse {
+    int32_t start, length;
+    float swell;
+    double shrink, cap;
+    bool chargeSound;
+};
+bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& course);
 // One call of the shots of slots 0..count-1 that fly at the target for at
 // most `length` calls (counter F): once F reaches `length` the closing phase
 // (3) begins, the counter kept. Otherwise the aura turns, the shots fly

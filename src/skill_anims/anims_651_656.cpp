@@ -377,33 +377,15 @@ void Beam655(int32_t side) {
     }
     TurnChargeAura();
     RaiseRocks();
-    PulseFactor(SkillAnimParamB[kNearEnd], SkillAnimParamC[kNearEnd]);
-    float& size = SkillAnimScale[kNearEnd];
-    if (f <= 28) {
-        if (f == 0) PlaySoundEffect(74);
-        size += kBeamEndStep;
-        if (size > 6.0f) size = 6.0f;
-    } else if (f <= 128) {
-        if (f == 29) PlaySoundEffect(73);
-        SkillAnimAlpha[kFarEnd] = 255.0f;
-        MoveSprite(kFarEnd);
-        Battler& target = AnimTarget(side);
-        if (HitTestDollImage(target, SkillAnimPos[kFarEnd].x, SkillAnimPos[kFarEnd].y, 0.0) &&
-            SkillAnimParamB[kFarEnd] == 0.0f) {
-            SetDollPose(target, PoseHit);
-            SkillAnimParamB[kFarEnd] = 1.0f;
-        }
+    // Counted from 1: swelling on 1-29, racing on 30-129.
+    constexpr BeamCourse course{30, 100, float(kBeamEndStep), kBeamEndStep, 6.0, true};
+    if (BeamFrame(side, kNearEnd, kFarEnd, f + 1, course)) SkillAnimFrame = 1024;
+    if (f >= 29 && f <= 128) {
         float& second = SkillAnimAlpha[kSecondBackdrop];
         second += 8.5;
         if (second > 255.0f) {
             second = 255.0f;
             SkillAnimAlpha[kBackdrop] = 0.0f;
-        }
-    } else {
-        size -= kBeamEndStep;
-        if (size < 0.0f) {
-            size = 0.0f;
-            SkillAnimFrame = 1024;
         }
     }
 }

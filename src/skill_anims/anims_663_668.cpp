@@ -227,46 +227,6 @@ void DrawFront666(int32_t side, int image) {
 
 }  // namespace
 
-// --- Beams between a pulsing end and a racing tip ---------------------------------------
-
-bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& course) {
-    PulseFactor(SkillAnimParamB[end], SkillAnimParamC[end]);
-    float& size = SkillAnimScale[end];
-    if (e < course.start) {
-        if (course.chargeSound && e == 1) PlaySoundEffect(74);
-        size += double(course.swell);
-        if (double(size) > course.cap) size = float(course.cap);
-    } else if (e < course.start + course.length) {
-        if (e == course.start) PlaySoundEffect(73);
-        SkillAnimAlpha[tip] = 255.0f;
-        MoveSprite(tip);
-        if (HitsTarget(side, tip) && SkillAnimParamB[tip] == 0.0f) {
-            SkillAnimParamB[tip] = 1.0f;
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-    } else {
-        size -= course.shrink;
-        if (size < 0.0f) {
-            size = 0.0f;
-            return true;
-        }
-    }
-    return false;
-}
-
-void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool horizontal, bool withEnd) {
-    if (!(SkillAnimAlpha[tip] > 0.0f)) return;
-    const double s = double(SkillAnimParamB[end]) * double(SkillAnimScale[end]) * factor;
-    const Vec2 a = SkillAnimPos[end], b = SkillAnimPos[tip];
-    SetBlendMode(kBlendAdd, 255);
-    if (withEnd) DrawImageRotatedF(a.x, a.y, s, 0.0, endImage, 1, 0);
-    DrawImageRotatedF(b.x, b.y, s, 0.0, endImage, 1, 0);
-    // The beam is 16 high: 1/16 of the distance stretches it from end to tip.
-    const float reach = horizontal ? b.x - a.x : a.y - b.y;
-    DrawImageRotated3F(a.x, a.y, 32.0f, 16.0f, s, double(reach) * 0.0625, horizontal ? kPi * 0.5 : 0.0, beamImage, 1,
-                       0);
-}
-
 // --- Steps -----------------------------------------------------------------------------
 
 int SkillAnimStep663(int32_t side) {

@@ -10,7 +10,6 @@
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
 #include "skill_anims/anims_651_656.h"
-#include "skill_anims/anims_663_668.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t ShintouImages[2];
