@@ -237,3 +237,16 @@ TEST_F(SkillAnimTest, The674NextFistWaitsForAStrike) {
     EXPECT_TRUE(SoundFrames(run, 68).empty());
     EXPECT_EQ(run.framesRunning, 16 + 89 + 11);
 }
+
+TEST_F(SkillAnimTest, SkillsOf663To674EndWithDollsOfSizeClass0) {
+    // Nothing grows or shrinks then: every aura is closed at once and every
+    // animation still ends, drawing nothing undefined.
+    for (uint16_t id : {663, 665, 666, 667, 668, 669, 670, 671, 672, 673, 674}) {
+        for (int32_t side : {0, 1}) {
+            Stage(AnimStage{{0.0f, 0.0f}, {}, kSeed});
+            const AnimRun run = RunAnimOnStage(id, side);
+            EXPECT_TRUE(run.ended) << "id " << id << " side " << side;
+            EXPECT_TRUE(run.faults.empty()) << "id " << id << ": " << run.faults.front();
+        }
+    }
+}
