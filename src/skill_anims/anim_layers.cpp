@@ -119,12 +119,13 @@ void DrawScreenTintGreen(int32_t) { TintDrawBack(0, 255, 0, kBlendAdd); }
 
 // --- Skills 751-755 (and 501) ---------------------------------------------------------
 
-void DrawConvergingBeams(int first, int count, int image) {
+void DrawConvergingBeams(int first, int count, int image, double length, bool litOnly) {
     SetBlendMode(kBlendAdd, 255);
     for (int i = first; i < first + count; ++i) {
+        if (litOnly && LevelOf(SkillAnimAlpha[i]) <= 0) continue;
         const float pivot = SkillAnimParamC[i] == 2.0f ? 0.0f : 122.0f;
         const double scale = SkillAnimScale[i];
-        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, pivot, 5.0f, scale, scale * double(SkillAnimParamB[i]),
+        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, pivot, 5.0f, scale * length, scale * double(SkillAnimParamB[i]),
                            double(SkillAnimAngle[i]), image, 1, 0);
     }
 }
@@ -184,4 +185,19 @@ void DrawHalfDarkenBack(int levelSlot) {
     const int level = LevelOf(SkillAnimAlpha[levelSlot]);
     if (level > 0) DrawWhiteOverScreen(kBlendSubtract, level / 2);
     EndAnimDraw();
+}
+
+// --- Skills 663-674 -------------------------------------------------------------------
+
+void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool horizontal, bool withEnd) {
+    if (!(SkillAnimAlpha[tip] > 0.0f)) return;
+    const double s = double(SkillAnimParamB[end]) * double(SkillAnimScale[end]) * factor;
+    const Vec2 a = SkillAnimPos[end], b = SkillAnimPos[tip];
+    SetBlendMode(kBlendAdd, 255);
+    if (withEnd) DrawImageRotatedF(a.x, a.y, s, 0.0, endImage, 1, 0);
+    DrawImageRotatedF(b.x, b.y, s, 0.0, endImage, 1, 0);
+    // The beam is 16 high: 1/16 of the distance stretches it from end to tip.
+    const float reach = horizontal ? b.x - a.x : a.y - b.y;
+    DrawImageRotated3F(a.x, a.y, 32.0f, 16.0f, s, double(reach) * 0.0625, horizontal ? kPi * 0.5 : 0.0, beamImage, 1,
+                       0);
 }

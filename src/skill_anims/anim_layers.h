@@ -82,8 +82,10 @@ void DrawScreenTintGreen(int32_t side);
 // The converging beams of slots first..first + count - 1 added at 255, `image`
 // (a laser cell 122 x 10) scaled by the slot's scale along and by scale x
 // thickness across: a growing beam hangs from its start point (the cell's
-// right end), a retracting one from its goal (its left end).
-void DrawConvergingBeams(int first, int count, int image);
+// right end), a retracting one from its goal (its left end). `length` stretches
+// them along; with `litOnly` a slot whose level truncates to 0 is skipped (the
+// level is only a switch: every beam is drawn at 255).
+void DrawConvergingBeams(int first, int count, int image, double length = 1.0, bool litOnly = false);
 
 // --- Skills 756-763 (and 764-783) ------------------------------------------------------
 // A cell rule for DrawNoteLayer: each slot's own cell, SkillAnimParamF - 1.
@@ -120,3 +122,11 @@ void DrawWhiteOverScreen(int mode, int level);
 // A whole draw callback: white subtracted over the screen at half the level
 // of `levelSlot` (truncated, then halved), when that level truncates above 0.
 void DrawHalfDarkenBack(int levelSlot);
+// --- Skills 663-674 -------------------------------------------------------------------
+// The end and the tip at the pulsed size s (end's pulse factor x size x
+// `factor`) and the beam (beam cell 64 x 16, standing on its point (32, 16)
+// at the end) stretched to the tip, added at 255, once the tip is shown: a
+// horizontal beam (turned a quarter, stretched by the x distance) or a
+// vertical one (upright, stretched by the end's y less the tip's). Without
+// `withEnd` the end itself is not drawn.
+void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool horizontal, bool withEnd);

@@ -217,7 +217,8 @@ void SetUpConvergingBeams(int first, int count, Vec2 goal) {
     for (int i = first; i < first + count; ++i) SetUpConvergingBeam(i, i - first, goal, false);
 }
 
-void ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
+bool ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
+    bool reached = false;
     for (int i = first; i < first + count; ++i) {
         if (!(SkillAnimParamD[i] < float(t))) continue;
         float& scale = SkillAnimScale[i];
@@ -226,6 +227,7 @@ void ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
             if (scale > 2.0f) {
                 scale = 2.0f;
                 SkillAnimParamC[i] = 1.0f;
+                reached = true;
             }
         } else {
             // Anchored at the goal, it withdraws into it.
@@ -238,6 +240,7 @@ void ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
             }
         }
     }
+    return reached;
 }
 
 // --- Skills 556-565 -------------------------------------------------------------------
@@ -349,4 +352,39 @@ void CircleFlamesFrame(int32_t side, int first, int32_t g, const Battler& centre
         if (HitsTarget(side, k) && SkillAnimParamC[k] == 0.0f) SkillAnimParamC[k] = 1.0f;
         if (SkillAnimAlpha[k] > 0.0f) CycleCells(SkillAnimParamD[k], SkillAnimParamF[k], 0, 3);
     }
+}
+
+// --- Skills 663-674 -------------------------------------------------------------------
+
+void AimInFrames(int slot, Vec2 goal, float& distance, float& direction, double frames) {
+    const double dx = double(goal.x) - double(SkillAnimPos[slot].x);
+    const double dy = double(goal.y) - double(SkillAnimPos[slot].y);
+    distance = float(std::sqrt(dy * dy + dx * dx));
+    direction = float(std::atan2(dy, dx));
+    PolarToVector(SkillAnimVel[slot], direction, float(double(distance) / frames));
+}
+
+bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& course) {
+    PulseFactor(SkillAnimParamB[end], SkillAnimParamC[end]);
+    float& size = SkillAnimScale[end];
+    if (e < course.start) {
+        if (course.chargeSound && e == 1) PlaySoundEffect(74);
+        size += double(course.swell);
+        if (double(size) > course.cap) size = float(course.cap);
+    } else if (e < course.start + course.length) {
+        if (e == course.start) PlaySoundEffect(73);
+        SkillAnimAlpha[tip] = 255.0f;
+        MoveSprite(tip);
+        if (HitsTarget(side, tip) && SkillAnimParamB[tip] == 0.0f) {
+            SkillAnimParamB[tip] = 1.0f;
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    } else {
+        size -= course.shrink;
+        if (size < 0.0f) {
+            size = 0.0f;
+            return true;
+        }
+    }
+    return false;
 }

@@ -217,8 +217,8 @@ void SetUpConvergingBeams(int first, int count, Vec2 goal);
 // Frame t of the beams: each one started before t grows by `step` a frame
 // and, once past 2.0 (it reaches the goal), is 2.0 and done (state 1); a done
 // one moves to its goal and retracts by `step` a frame (state 2) down to 0
-// (done again).
-void ConvergingBeamsFrame(int first, int count, int32_t t, double step);
+// (done again). True when a beam reached its full length in this frame.
+bool ConvergingBeamsFrame(int first, int count, int32_t t, double step);
 // --- Skills 211-234 -------------------------------------------------------------------
 // The target orbit around another doll (its centre and size class): skill
 // 222's fairies circle the actor. The turn still goes by the acting side's
@@ -267,3 +267,42 @@ void SetUpCirclingFlames(int first, Vec2 from, double away, double r);
 // rounded to a float). A flame that touches the target only marks itself;
 // shown ones flicker.
 void CircleFlamesFrame(int32_t side, int first, int32_t g, const Battler& centre, uint8_t launch, double pi);
+// --- Skills 663-674 -------------------------------------------------------------------
+// The distance (into `distance`) and direction (into `direction`) from the
+// slot's position to `goal`, and the velocity that covers that distance in
+// `frames` calls.
+void AimInFrames(int slot, Vec2 goal, float& distance, float& direction, double frames);
+// A beam's end in slot `end` (size SkillAnimScale, pulse factor ParamB and
+// its direction ParamC) and its tip in slot `tip` (velocity, level, struck
+// flag ParamB). One call with the phase's raised counter e: the end pulses;
+// before `start` it swells by `swell` (a float step) up to `cap`, with sound
+// 74 on e = 1 when `chargeSound`; for `length` calls from `start` the tip is
+// shown and runs on (sound 73 on its first call), its first touch of the
+// target setting the hit pose; after that the end shrinks by `shrink`.
+// Answers true on the call the end has shrunk to 0.
+struct BeamCourse {
+    int32_t start, length;
+    float swell;
+    double shrink, cap;
+    bool chargeSound;
+};
+bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& course);
+// One call of the shots of slots 0..count-1 that fly at the target for at
+// most `length` calls (counter F): once F reaches `length` the closing phase
+// (3) begins, the counter kept. Otherwise the aura turns, the shots fly
+// (FlyAtTarget with onStart and onHit) and the counter goes up by one, or to
+// 255 once every shot's level is 0 (the next call ends the phase).
+template <typename Start, typename Hit>
+void ShotCourseFrame(int32_t side, int count, int32_t length, Start onStart, Hit onHit) {
+    const int32_t f = SkillAnimFrame;
+    if (f >= length) {
+        SkillAnimPhase = 3;
+        return;
+    }
+    TurnChargeAura();
+    FlyAtTarget(side, count, f, onStart, onHit);
+    bool done = true;
+    for (int k = 0; k < count; ++k)
+        if (SkillAnimAlpha[k] != 0.0f) done = false;
+    SkillAnimFrame = done ? 255 : f + 1;
+}

@@ -45,6 +45,19 @@ constexpr int kStar = 0;
 
 void SetUp651(int32_t side) {
     Battler& actor = AnimActor(side);
+    SetUpStar651(side);
+    SetUpProjectile651(side, 1.0f);
+    StartChargeAura(UprightAuraPlace(side));
+    SetDollPose(actor, PoseActing);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+}
+
+}  // namespace
+
+void SetUpStar651(int32_t side) {
+    const Battler& actor = AnimActor(side);
     const double sigma = AnimDirection(side), size = DollSize(actor);
     const Vec2 a = DollCentre(actor);
     SkillAnimPos[kStar] = Vec2{float(double(a.x) + 16.0 * size * sigma), float(double(a.y) - 16.0 * size)};
@@ -53,12 +66,6 @@ void SetUp651(int32_t side) {
     SkillAnimParamB[kStar] = SkillAnimParamC[kStar] = 0.0f;  // timer, cell
     SkillAnimParamD[kStar] = SkillAnimParamE[kStar] = 0.0f;  // sounded, reversed
     SkillAnimParamF[kStar] = 1.0f;                           // cell step
-    SetUpProjectile651(side, 1.0f);
-    StartChargeAura(UprightAuraPlace(side));
-    SetDollPose(actor, PoseActing);
-    SkillAnimFrame = 0;
-    SkillAnimPhase = 1;
-    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
 }
 
 // The darkening to 64, then the star: cells 0, 1, 2 and back to 1 six calls
@@ -98,6 +105,14 @@ void Flash651(int32_t side) {
         SkillAnimPhase = 2;
     }
 }
+
+void DrawStar651() {
+    if (SkillAnimParamC[kStar] <= 2.0f)
+        DrawSlotSprite(kStar, kBlendAlpha, Sheets().kiran[int(SkillAnimParamC[kStar])],
+                       double(SkillAnimScale[kStar]), 0.0);
+}
+
+namespace {
 
 void Close651(int32_t side) {
     Battler& actor = AnimActor(side);
@@ -249,19 +264,8 @@ void Slide654() {
 }
 
 void SetUp654(int32_t side) {
-    const Battler& actor = AnimActor(side);
     const double sigma = AnimDirection(side);
-    const double x = double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * sigma;
-    const double y = DollCentre(AnimTarget(side)).y;
-    for (int k = 0; k < kShots654; ++k) {
-        SkillAnimPos[k] = Vec2{float(x), float(y + 64.0 * k - 32.0)};
-        SkillAnimVel[k] = Vec2{float(46.0 * sigma), 0.0f};
-        SkillAnimAngle[k] = float(sigma * (kPi * 0.5));
-        SkillAnimScale[k] = 4.0f;
-        SkillAnimAlpha[k] = 0.0f;
-        SkillAnimParamB[k] = float(10 * k);                   // start frame
-        SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;       // struck, started
-    }
+    SetUpShots654(side);
     StartChargeAura(UprightAuraPlace(side));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
@@ -286,32 +290,9 @@ void Charge654(int32_t side) {
     }
 }
 
-// The strike of the first shot starts the second at once.
 void Shots654(int32_t side) {
-    const int32_t f = SkillAnimFrame;
-    if (f >= kShotFrames) {
-        SkillAnimPhase = 3;  // the counter keeps its value
-        return;
-    }
-    TurnChargeAura();
-    Slide654();
-    OncePerCallSound launch, strike;
-    FlyAtTarget(
-        side, kShots654, f,
-        [&](int k, bool moving) {
-            if (moving) MoveSprite(k);
-            else if (SkillAnimParamD[k] == 0.0f) {
-                SkillAnimParamD[k] = 1.0f;
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(89);
-            }
-        },
-        [&](int k) {
-            if (k == 0) SkillAnimParamB[1] = 1.0f;
-            strike.Play(kStrikeSound);
-        });
-    const bool out = SkillAnimAlpha[0] == 0.0f && SkillAnimAlpha[1] == 0.0f;
-    SkillAnimFrame = out ? kPhaseOver : f + 1;
+    if (SkillAnimFrame < kShotFrames) Slide654();
+    ShotsPhase654(side, kShotFrames);
 }
 
 void Close654(int32_t side) {
@@ -396,33 +377,15 @@ void Beam655(int32_t side) {
     }
     TurnChargeAura();
     RaiseRocks();
-    PulseFactor(SkillAnimParamB[kNearEnd], SkillAnimParamC[kNearEnd]);
-    float& size = SkillAnimScale[kNearEnd];
-    if (f <= 28) {
-        if (f == 0) PlaySoundEffect(74);
-        size += kBeamEndStep;
-        if (size > 6.0f) size = 6.0f;
-    } else if (f <= 128) {
-        if (f == 29) PlaySoundEffect(73);
-        SkillAnimAlpha[kFarEnd] = 255.0f;
-        MoveSprite(kFarEnd);
-        Battler& target = AnimTarget(side);
-        if (HitTestDollImage(target, SkillAnimPos[kFarEnd].x, SkillAnimPos[kFarEnd].y, 0.0) &&
-            SkillAnimParamB[kFarEnd] == 0.0f) {
-            SetDollPose(target, PoseHit);
-            SkillAnimParamB[kFarEnd] = 1.0f;
-        }
+    // Counted from 1: swelling on 1-29, racing on 30-129.
+    constexpr BeamCourse course{30, 100, float(kBeamEndStep), kBeamEndStep, 6.0, true};
+    if (BeamFrame(side, kNearEnd, kFarEnd, f + 1, course)) SkillAnimFrame = 1024;
+    if (f >= 29 && f <= 128) {
         float& second = SkillAnimAlpha[kSecondBackdrop];
         second += 8.5;
         if (second > 255.0f) {
             second = 255.0f;
             SkillAnimAlpha[kBackdrop] = 0.0f;
-        }
-    } else {
-        size -= kBeamEndStep;
-        if (size < 0.0f) {
-            size = 0.0f;
-            SkillAnimFrame = 1024;
         }
     }
 }
@@ -516,66 +479,103 @@ void FadeOut656(int32_t side) {
 
 }  // namespace
 
-// --- The projectile of 651, 652, 653 and 660 --------------------------------------------------
+// --- The projectile of 651, 652, 653 and 660 (and 666-668) ------------------------------------
 // It waits in front of the actor at the target's height for its start frame,
 // then flies at 46 a frame toward the target, turned a quarter, at scale 4.
-void SetUpProjectile651(int32_t side, float startFrame) {
+void SetUpProjectile651(int32_t side, float startFrame, int slot) {
     const double sigma = AnimDirection(side);
-    SkillAnimPos[kShot] = FrontPoint(side);
-    SkillAnimVel[kShot] = Vec2{float(46.0 * sigma), 0.0f};
-    SkillAnimAngle[kShot] = float(sigma * (kPi * 0.5));
-    SkillAnimScale[kShot] = 4.0f;
-    SkillAnimAlpha[kShot] = 0.0f;
-    SkillAnimParamB[kShot] = startFrame;
-    SkillAnimParamC[kShot] = SkillAnimParamD[kShot] = 0.0f;  // struck, started
-    SkillAnimParamF[kShot] = SkillAnimParamE[kShot] = 0.0f;  // cell timer, cell
+    SkillAnimPos[slot] = FrontPoint(side);
+    SkillAnimVel[slot] = Vec2{float(46.0 * sigma), 0.0f};
+    SkillAnimAngle[slot] = float(sigma * (kPi * 0.5));
+    SkillAnimScale[slot] = 4.0f;
+    SkillAnimAlpha[slot] = 0.0f;
+    SkillAnimParamB[slot] = startFrame;
+    SkillAnimParamC[slot] = SkillAnimParamD[slot] = 0.0f;  // struck, started
+    SkillAnimParamF[slot] = SkillAnimParamE[slot] = 0.0f;  // cell timer, cell
 }
 
 // Strike and fade: the first strike sounds, sets the target's hit pose and
 // stops the projectile; a struck one loses 16 of level a call, and once its
 // level is out the phase ends at its next call.
-static void StrikeAndFade(int32_t side) {
+static void StrikeAndFade(int32_t side, int slot) {
     Battler& target = AnimTarget(side);
-    if (HitTestDollImage(target, SkillAnimPos[kShot].x, SkillAnimPos[kShot].y, 0.0) &&
-        SkillAnimParamC[kShot] == 0.0f) {
-        SkillAnimParamC[kShot] = 1.0f;
+    if (HitTestDollImage(target, SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0) && SkillAnimParamC[slot] == 0.0f) {
+        SkillAnimParamC[slot] = 1.0f;
         PlaySoundEffect(kStrikeSound);
         SetDollPose(target, PoseHit);
     }
-    if (SkillAnimParamC[kShot] == 1.0f) LowerLevel(SkillAnimAlpha[kShot], 16.0);
-    if (SkillAnimAlpha[kShot] == 0.0f) EndPhaseEarly(kPhaseOver);
+    if (SkillAnimParamC[slot] == 1.0f) LowerLevel(SkillAnimAlpha[slot], 16.0);
+    if (SkillAnimAlpha[slot] == 0.0f) EndPhaseEarly(kPhaseOver);
 }
 
 // The projectile's phase (at most 90 frames): the aura turning, the projectile
 // moving, starting with its sound and (`cells`) cycling cells 0-2 four calls
 // each, then striking and fading. `countedFirst`: the frame tested against the
 // bounds is the counter after its raise (651, 652), else before it (653).
-void ProjectilePhase651(int32_t side, bool cells, bool countedFirst, uint8_t launchSound) {
+// `zeroCounter`: the counter goes back to 0 as the phase ends.
+void ProjectilePhase651(int32_t side, bool cells, bool countedFirst, uint8_t launchSound, int slot,
+                        bool zeroCounter) {
     const int32_t before = SkillAnimFrame;
     const int32_t f = countedFirst ? before + 1 : before;
     if (f >= kShotFrames) {
-        SkillAnimFrame = 0;
+        if (zeroCounter) SkillAnimFrame = 0;
         SkillAnimPhase = 3;
         return;
     }
     TurnChargeAura();
-    if (f >= int32_t(SkillAnimParamB[kShot])) {
-        if (SkillAnimParamC[kShot] == 0.0f) MoveSprite(kShot);
-        if (SkillAnimParamD[kShot] == 0.0f) {
-            SkillAnimParamD[kShot] = 1.0f;
-            SkillAnimAlpha[kShot] = 255.0f;
+    if (f >= int32_t(SkillAnimParamB[slot])) {
+        if (SkillAnimParamC[slot] == 0.0f) MoveSprite(slot);
+        if (SkillAnimParamD[slot] == 0.0f) {
+            SkillAnimParamD[slot] = 1.0f;
+            SkillAnimAlpha[slot] = 255.0f;
             PlaySoundEffect(launchSound);
         }
-        if (cells) CycleCells(SkillAnimParamF[kShot], SkillAnimParamE[kShot], 0, 3);
+        if (cells) CycleCells(SkillAnimParamF[slot], SkillAnimParamE[slot], 0, 3);
     }
     SkillAnimFrame = before + 1;
-    StrikeAndFade(side);
+    StrikeAndFade(side, slot);
 }
 
 // Added at its level, mirrored on side 1.
-void DrawProjectile651(int32_t side, int image) {
-    DrawSlotSprite(kShot, kBlendAdd, image, double(SkillAnimScale[kShot]), double(SkillAnimAngle[kShot]),
+void DrawProjectile651(int32_t side, int image, int slot) {
+    DrawSlotSprite(slot, kBlendAdd, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]),
                    side == 1 ? 1 : 0);
+}
+
+// --- The two shots of 654 (and 673) ------------------------------------------------------------
+void SetUpShots654(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const double sigma = AnimDirection(side);
+    const double x = double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * sigma;
+    const double y = DollCentre(AnimTarget(side)).y;
+    for (int k = 0; k < kShots654; ++k) {
+        SkillAnimPos[k] = Vec2{float(x), float(y + 64.0 * k - 32.0)};
+        SkillAnimVel[k] = Vec2{float(46.0 * sigma), 0.0f};
+        SkillAnimAngle[k] = float(sigma * (kPi * 0.5));
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamB[k] = float(10 * k);              // start frame
+        SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;  // struck, started
+    }
+}
+
+// The strike of the first shot starts the second at once.
+void ShotsPhase654(int32_t side, int32_t length) {
+    OncePerCallSound launch, strike;
+    ShotCourseFrame(
+        side, kShots654, length,
+        [&](int k, bool moving) {
+            if (moving) MoveSprite(k);
+            else if (SkillAnimParamD[k] == 0.0f) {
+                SkillAnimParamD[k] = 1.0f;
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(89);
+            }
+        },
+        [&](int k) {
+            if (k == 0) SkillAnimParamB[1] = 1.0f;
+            strike.Play(kStrikeSound);
+        });
 }
 
 // --- Steps -----------------------------------------------------------------------------
@@ -658,9 +658,7 @@ void SkillAnimDrawFront651(int32_t side) {
     BeginAnimDraw();
     DrawUprightAura(Sheets().mgc6[12]);
     DrawProjectile651(side, HadoudanCell(SkillAnimParamE[kShot]));
-    if (SkillAnimParamC[kStar] <= 2.0f)
-        DrawSlotSprite(kStar, kBlendAlpha, Sheets().kiran[int(SkillAnimParamC[kStar])],
-                       double(SkillAnimScale[kStar]), 0.0);
+    DrawStar651();
     EndAnimDraw();
 }
 

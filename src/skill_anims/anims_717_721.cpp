@@ -109,35 +109,12 @@ void Beams717(int32_t side) {
         SkillAnimPhase = 3;
         return;
     }
-    Battler& target = AnimTarget(side);
     for (int k = 0; k < kBeams; ++k) {
         const int orb = kOrbs + k, head = kHeads + k;
-        const int32_t fire = int32_t(SkillAnimParamD[orb]);
         TurnChargeAura(kAuraSlot + k);
-        PulseFactor(SkillAnimParamB[orb], SkillAnimParamC[orb]);
-        if (f < fire) {
-            if (f == 1) PlaySoundEffect(74);
-            SkillAnimScale[orb] += 0.1875;
-            if (SkillAnimScale[orb] > 6.0f) SkillAnimScale[orb] = 6.0f;
-        }
-        if (f >= fire && f < fire + 100) {
-            if (f == fire) PlaySoundEffect(73);
-            SkillAnimAlpha[head] = 255.0f;
-            MoveSprite(head);
-            if (HitTestDollImage(target, SkillAnimPos[head].x, SkillAnimPos[head].y, 0.0) &&
-                SkillAnimParamB[head] == 0.0f) {
-                SkillAnimParamB[head] = 1.0f;
-                SetDollPose(target, PoseHit);
-            }
-        }
-        if (f >= fire + 100) {
-            SkillAnimScale[orb] -= 0.1875;
-            if (SkillAnimScale[orb] < 0.0f) {
-                SkillAnimScale[orb] = 0.0f;
-                // The main orb closes last: the beams are over.
-                if (k == 0) f = 1024;
-            }
-        }
+        const BeamCourse course{int32_t(SkillAnimParamD[orb]), 100, 0.1875f, 0.1875, 6.0, true};
+        // The main orb closes last: the beams are over.
+        if (BeamFrame(side, orb, head, f, course) && k == 0) f = 1024;
     }
     SkillAnimFrame = f + 1;
 }

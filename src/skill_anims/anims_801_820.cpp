@@ -36,13 +36,7 @@ void DrainFrame(int32_t side, int n) {
     } else {
         if (n == int(2.0 * SkillAnimParamB[0] + double(SkillAnimParamB[kDrainFlash]))) {
             const Vec2 goal = DollCentre(AnimActor(side));
-            for (int i = 0; i < kDrainOrbs; ++i) {
-                const double dx = double(goal.x) - double(SkillAnimPos[i].x);
-                const double dy = double(goal.y) - double(SkillAnimPos[i].y);
-                SkillAnimParamD[i] = float(std::sqrt(dx * dx + dy * dy));
-                SkillAnimParamA[i] = float(std::atan2(dy, dx));
-                PolarToVector(SkillAnimVel[i], SkillAnimParamA[i], float(double(SkillAnimParamD[i]) / 30.0));
-            }
+            for (int i = 0; i < kDrainOrbs; ++i) AimInFrames(i, goal, SkillAnimParamD[i], SkillAnimParamA[i], 30.0);
         }
         for (int i = 0; i < kDrainOrbs; ++i) MoveSprite(i);
     }

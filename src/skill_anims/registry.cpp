@@ -49,6 +49,8 @@
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/anims_657_662.h"
 #include "skill_anims/anims_738_744.h"
+#include "skill_anims/anims_663_668.h"
+#include "skill_anims/anims_669_674.h"
 #include "skill_anims/anims_751_755.h"
 #include "skill_anims/anims_401_405.h"
 #include "skill_anims/anims_406_415.h"
@@ -444,7 +446,18 @@ const SkillAnimRow kSkillAnimRows[] = {
     {660, SkillAnimStep660, nullptr, SkillAnimDrawFront660, nullptr, nullptr},  // spiralling orbs, projectile
     {661, SkillAnimStep661, nullptr, SkillAnimDrawFront661, nullptr, nullptr},  // three blades
     {662, SkillAnimStep662, nullptr, SkillAnimDrawFront662, SkillAnimLoad662, SkillAnimFree662},  // three waves
+    {663, SkillAnimStep663, nullptr, SkillAnimDrawFront663, nullptr, nullptr},  // orb, five fragments
     {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
+    {665, SkillAnimStep665, DrawScreenDarken, SkillAnimDrawFront665, nullptr, nullptr},  // star, two beams
+    {666, SkillAnimStep666, nullptr, SkillAnimDrawFront666, nullptr, nullptr},  // flash, bolt
+    {667, SkillAnimStep666, nullptr, SkillAnimDrawFront667, nullptr, nullptr},  // flash, fist
+    {668, SkillAnimStep668, nullptr, SkillAnimDrawFront668, nullptr, nullptr},  // squeezed bolt
+    {669, SkillAnimStep669, nullptr, SkillAnimDrawFront669, nullptr, nullptr},  // two beams from above
+    {670, SkillAnimStep670, DrawScreenTintRed, SkillAnimDrawFront670, nullptr, nullptr},  // nine rising beams
+    {671, SkillAnimStep671, nullptr, SkillAnimDrawFront671, SkillAnimLoad671, SkillAnimFree671},  // light spikes
+    {672, SkillAnimStep672, nullptr, SkillAnimDrawFront672, nullptr, nullptr},  // fan of five shots
+    {673, SkillAnimStep673, nullptr, SkillAnimDrawFront654, nullptr, nullptr},  // two shots
+    {674, SkillAnimStep674, nullptr, SkillAnimDrawFront674, nullptr, nullptr},  // four fists with trails
     {675, SkillAnimStep675, nullptr, SkillAnimDrawFront675, nullptr, nullptr},  // cards gather
     {676, SkillAnimStep676, nullptr, SkillAnimDrawFront676, nullptr, nullptr},  // fist
     {677, SkillAnimStep677, nullptr, SkillAnimDrawFront677, nullptr, nullptr},  // two fists

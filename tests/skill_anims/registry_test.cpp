@@ -24,6 +24,8 @@
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_511_520.h"
 #include "skill_anims/anims_701_705.h"
+#include "skill_anims/anims_651_656.h"
+#include "skill_anims/anims_663_668.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_771_777.h"
@@ -116,6 +118,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {627, "SB-LR"},  // skills 620-627 (623: the volley; skill 68 draws 627's image too)
     {651, "SBF--"}, {652, "S-F--"}, {653, "SBF--"}, {654, "SBFLR"}, {655, "SBFLR"}, {656, "SBFLR"},
     {657, "SBF--"}, {658, "SBFLR"}, {659, "SBF--"}, {660, "S-F--"}, {661, "S-F--"}, {662, "S-FLR"},
+    {663, "S-F--"}, {665, "SBF--"}, {666, "S-F--"}, {667, "S-F--"}, {668, "S-F--"},  // skills 663-668
+    {669, "S-F--"}, {670, "SBF--"}, {671, "S-FLR"}, {672, "S-F--"}, {673, "S-F--"}, {674, "S-F--"},  // 669-674
     {751, "S-F--"}, {752, "S-F--"}, {753, "S-F--"}, {754, "S-F--"}, {755, "S-F--"},
     {756, "S-FLR"}, {757, "S-F--"}, {758, "S-F--"}, {759, "SBF--"}, {760, "SBF--"}, {761, "SBF--"},
     {762, "SBF--"}, {763, "S-F--"},
@@ -321,6 +325,13 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawFront[622], SkillAnimDrawFront620);
     EXPECT_EQ(SkillAnimTables.load[627], SkillAnimLoad627);
     EXPECT_EQ(SkillAnimTables.free[627], SkillAnimFree627);
+    // Skills 663-668: 665 darkens the screen; 666 and 667 share one step.
+    EXPECT_EQ(SkillAnimTables.drawBack[665], DrawScreenDarken);
+    EXPECT_EQ(SkillAnimTables.step[667], SkillAnimStep666);
+    EXPECT_EQ(SkillAnimTables.drawFront[667], SkillAnimDrawFront667);
+    // Skills 669-674: 670 tints red; 673 is drawn by 654's draw-front.
+    EXPECT_EQ(SkillAnimTables.drawBack[670], DrawScreenTintRed);
+    EXPECT_EQ(SkillAnimTables.drawFront[673], SkillAnimDrawFront654);
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {

@@ -276,6 +276,8 @@ const AnimImage kAnimImages[] = {
     {"bakuretsugenkotsu.png", false, 1, 1, 1, 240, 180},
     {"lifeburst.png", false, 1, 1, 1, 35, 64},
     {"breakshot.png", true, 6, 6, 1, 64, 64},
+    // Skill 671: the mark at the target's feet.
+    {"shintou.png", true, 2, 2, 1, 74, 23},
     // Skills 701-705 (whole images; their sizes are the demo's).
     {"hoshi_dai.png", false, 1, 1, 1, 34, 34},
     {"mawarugensou.png", false, 1, 1, 1, 48, 48},
