@@ -82,8 +82,9 @@ void DrawScreenTintGreen(int32_t side);
 // The converging beams of slots first..first + count - 1 added at 255, `image`
 // (a laser cell 122 x 10) scaled by the slot's scale along and by scale x
 // thickness across: a growing beam hangs from its start point (the cell's
-// right end), a retracting one from its goal (its left end).
-void DrawConvergingBeams(int first, int count, int image);
+// right end), a retracting one from its goal (its left end). `length`
+// stretches every beam along its length.
+void DrawConvergingBeams(int first, int count, int image, double length = 1.0);
 
 // --- Skills 756-763 (and 764-783) ------------------------------------------------------
 // A cell rule for DrawNoteLayer: each slot's own cell, SkillAnimParamF - 1.

@@ -26,6 +26,7 @@
 #include "skill_anims/anims_608_613.h"
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_701_705.h"
+#include "skill_anims/anims_706_710.h"
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_556_560.h"
@@ -431,6 +432,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {703, SkillAnimStep703, SkillAnimDrawBack703, SkillAnimDrawFront703, nullptr, nullptr},  // wave of pillars
     {704, SkillAnimStep704, nullptr, SkillAnimDrawFront704, nullptr, nullptr},  // beams from above
     {705, SkillAnimStep705, nullptr, SkillAnimDrawFront705, nullptr, nullptr},  // three blades
+    // Skills 706-710.
+    {706, SkillAnimStep706, nullptr, SkillAnimDrawFront706, SkillAnimLoad706, SkillAnimFree706},  // flower, beams
+    {707, SkillAnimStep707, nullptr, SkillAnimDrawFront707, nullptr, nullptr},  // wavy fireballs
+    {708, SkillAnimStep708, nullptr, SkillAnimDrawFront708, nullptr, nullptr},  // lobbed and big ball
+    {709, SkillAnimStep709, nullptr, SkillAnimDrawFront709, nullptr, nullptr},  // ring of hearts
+    {710, SkillAnimStep710, nullptr, SkillAnimDrawFront710, nullptr, nullptr},  // four kunai
     {716, SkillAnimStep716, SkillAnimDrawBack716, SkillAnimDrawFront716, nullptr, nullptr},  // the orb ring burst
     {717, SkillAnimStep717, nullptr, SkillAnimDrawFront717, nullptr, nullptr},  // five beams
     {718, SkillAnimStep718, DrawScreenDarken, SkillAnimDrawFront718, nullptr, nullptr},  // rising sparkles

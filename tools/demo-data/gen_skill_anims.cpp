@@ -271,6 +271,8 @@ const AnimImage kAnimImages[] = {
     // Skills 701-705 (whole images; their sizes are the demo's).
     {"hoshi_dai.png", false, 1, 1, 1, 34, 34},
     {"mawarugensou.png", false, 1, 1, 1, 48, 48},
+    // Skill 706: the flower (its size is the demo's); skill 806 draws it too.
+    {"narakunohana.png", false, 1, 1, 1, 40, 40},
     // Skills 722-730 (crosschange.png's size is the demo's; doppelganger.png
     // is 128 x 192, hung from its top and its bottom centre).
     {"mean.png", true, 2, 2, 1, 98, 98},
