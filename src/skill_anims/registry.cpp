@@ -53,6 +53,7 @@
 #include "skill_anims/anims_463_476.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
+#include "skill_anims/anims_801_806.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
@@ -477,6 +478,13 @@ const SkillAnimRow kSkillAnimRows[] = {
     {769, SkillAnimStep767, nullptr, SkillAnimDrawFront769, nullptr, nullptr},  // 767 in another colour
     {770, SkillAnimStep770, SkillAnimDrawBack760, SkillAnimDrawFront762, nullptr, nullptr},  // notes onto the target
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
+    // Skills 801-806.
+    {801, SkillAnimStep801, DrawScreenDarkenKeepMode, SkillAnimDrawFront801, nullptr, nullptr},  // beams, flash, probe
+    {802, SkillAnimStep802, nullptr, SkillAnimDrawFront802, nullptr, nullptr},  // beams and bubbles
+    {803, SkillAnimStep803, nullptr, SkillAnimDrawFront803, nullptr, nullptr},  // orbs into a column
+    {804, SkillAnimStep804, nullptr, SkillAnimDrawFront804, nullptr, nullptr},  // vanishing dash
+    {805, SkillAnimStep805, SkillAnimDrawBack805, SkillAnimDrawFront761, nullptr, nullptr},  // diving stars
+    {806, SkillAnimStep806, DrawScreenDarkenKeepMode, SkillAnimDrawFront806, nullptr, nullptr},  // circling flowers
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
     {817, SkillAnimStep817, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley
     {820, SkillAnimStep820, SkillAnimDrawBack820, nullptr, SkillAnimLoad820, SkillAnimFree820},  // the orb ring

@@ -11,6 +11,7 @@
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_043_050.h"
+#include "skill_anims/anims_060_070.h"
 #include "skill_anims/anims_101_109.h"
 #include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_151_159.h"
@@ -25,6 +26,7 @@
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_722_730.h"
+#include "skill_anims/anims_801_806.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/template_spin_shot.h"
 #include "skill_anims/template_volley.h"
@@ -119,6 +121,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {682, "S-F--"}, {683, "S-F--"},  // skills 675-683 (680: the volley)
     {701, "S-FLR"}, {702, "SBFLR"}, {703, "SBF--"}, {704, "S-F--"}, {705, "S-F--"},  // skills 701-705
     {706, "S-FLR"}, {707, "S-F--"}, {708, "S-F--"}, {709, "S-F--"}, {710, "S-F--"},  // skills 706-710
+    {801, "SBF--"}, {802, "S-F--"}, {803, "S-F--"}, {804, "S-F--"}, {805, "SBF--"}, {806, "SBF--"},  // skills 801-806
     {722, "SB---"}, {723, "S-FLR"}, {724, "S-FLR"}, {725, "SB---"}, {726, "S-F--"}, {727, "S----"},
     {728, "SBFLR"}, {729, "S-F--"}, {730, "SBF--"},  // skills 722-730
     {251, "SBFLR"}, {252, "SBF--"}, {253, "S-F--"},
@@ -259,6 +262,12 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawFront[769], SkillAnimDrawFront769);
     EXPECT_EQ(SkillAnimTables.drawBack[770], SkillAnimDrawBack760);
     EXPECT_EQ(SkillAnimTables.drawFront[770], SkillAnimDrawFront762);
+    // Skills 801-806: the darkening that keeps the sampling, 805's orange
+    // tint under 761's stars.
+    EXPECT_EQ(SkillAnimTables.drawBack[801], DrawScreenDarkenKeepMode);
+    EXPECT_EQ(SkillAnimTables.drawBack[806], DrawScreenDarkenKeepMode);
+    EXPECT_EQ(SkillAnimTables.drawBack[805], SkillAnimDrawBack805);
+    EXPECT_EQ(SkillAnimTables.drawFront[805], SkillAnimDrawFront761);
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {
