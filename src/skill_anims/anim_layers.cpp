@@ -119,12 +119,13 @@ void DrawScreenTintGreen(int32_t) { TintDrawBack(0, 255, 0, kBlendAdd); }
 
 // --- Skills 751-755 (and 501) ---------------------------------------------------------
 
-void DrawConvergingBeams(int first, int count, int image, double length) {
+void DrawConvergingBeams(int first, int count, int image, double length, bool litOnly) {
     SetBlendMode(kBlendAdd, 255);
     for (int i = first; i < first + count; ++i) {
+        if (litOnly && LevelOf(SkillAnimAlpha[i]) <= 0) continue;
         const float pivot = SkillAnimParamC[i] == 2.0f ? 0.0f : 122.0f;
         const double scale = SkillAnimScale[i];
-        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, pivot, 5.0f, length * scale, scale * double(SkillAnimParamB[i]),
+        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, pivot, 5.0f, scale * length, scale * double(SkillAnimParamB[i]),
                            double(SkillAnimAngle[i]), image, 1, 0);
     }
 }

@@ -82,9 +82,10 @@ void DrawScreenTintGreen(int32_t side);
 // The converging beams of slots first..first + count - 1 added at 255, `image`
 // (a laser cell 122 x 10) scaled by the slot's scale along and by scale x
 // thickness across: a growing beam hangs from its start point (the cell's
-// right end), a retracting one from its goal (its left end). `length`
-// stretches every beam along its length.
-void DrawConvergingBeams(int first, int count, int image, double length = 1.0);
+// right end), a retracting one from its goal (its left end). `length` stretches
+// them along; with `litOnly` a slot whose level truncates to 0 is skipped (the
+// level is only a switch: every beam is drawn at 255).
+void DrawConvergingBeams(int first, int count, int image, double length = 1.0, bool litOnly = false);
 
 // --- Skills 756-763 (and 764-783) ------------------------------------------------------
 // A cell rule for DrawNoteLayer: each slot's own cell, SkillAnimParamF - 1.

@@ -376,9 +376,9 @@ int SkillAnimStep706(int32_t side) {
 
 void SkillAnimDrawFront706(int32_t side) {
     BeginAnimDraw();
-    // Every beam stays at level 255: each is drawn, a rising one hanging from
-    // its ground point, a withdrawing one from its top point.
-    DrawConvergingBeams(0, kRisingBeams, SkillEffectSheets.laser[1], 1.5);
+    // A rising beam hangs from its ground point, a withdrawing one from its
+    // top point.
+    DrawConvergingBeams(0, kRisingBeams, SkillEffectSheets.laser[1], 1.5, true);
     DrawSlotSprite(kFlower, kBlendAlpha, NarakuNoHanaImage, SkillAnimScale[kFlower], SkillAnimAngle[kFlower],
                    side == 1 ? 1 : 0);
     EndAnimDraw();
