@@ -235,8 +235,30 @@ void SetUpConvergingBeams(int first, int count, Vec2 goal) {
     }
 }
 
-void ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
-    ConvergingBeamsFrame(first, count, t, step, [](int) {});
+bool ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
+    bool reached = false;
+    for (int i = first; i < first + count; ++i) {
+        if (!(SkillAnimParamD[i] < float(t))) continue;
+        float& scale = SkillAnimScale[i];
+        if (SkillAnimParamC[i] == 0.0f) {
+            scale += step;
+            if (scale > 2.0f) {
+                scale = 2.0f;
+                SkillAnimParamC[i] = 1.0f;
+                reached = true;
+            }
+        } else {
+            // Anchored at the goal, it withdraws into it.
+            SkillAnimPos[i] = SkillAnimGoal[i];
+            SkillAnimParamC[i] = 2.0f;
+            scale -= step;
+            if (scale < 0.0f) {
+                scale = 0.0f;
+                SkillAnimParamC[i] = 1.0f;
+            }
+        }
+    }
+    return reached;
 }
 
 // --- Skills 556-565 -------------------------------------------------------------------

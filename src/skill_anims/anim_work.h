@@ -217,32 +217,8 @@ void SetUpConvergingBeams(int first, int count, Vec2 goal);
 // Frame t of the beams: each one started before t grows by `step` a frame
 // and, once past 2.0 (it reaches the goal), is 2.0 and done (state 1); a done
 // one moves to its goal and retracts by `step` a frame (state 2) down to 0
-// (done again). `onFull(i)` runs in the frame beam i reaches its full length.
-template <typename OnFull>
-void ConvergingBeamsFrame(int first, int count, int32_t t, double step, OnFull onFull) {
-    for (int i = first; i < first + count; ++i) {
-        if (!(SkillAnimParamD[i] < float(t))) continue;
-        float& scale = SkillAnimScale[i];
-        if (SkillAnimParamC[i] == 0.0f) {
-            scale += step;
-            if (scale > 2.0f) {
-                scale = 2.0f;
-                SkillAnimParamC[i] = 1.0f;
-                onFull(i);
-            }
-        } else {
-            // Anchored at the goal, it withdraws into it.
-            SkillAnimPos[i] = SkillAnimGoal[i];
-            SkillAnimParamC[i] = 2.0f;
-            scale -= step;
-            if (scale < 0.0f) {
-                scale = 0.0f;
-                SkillAnimParamC[i] = 1.0f;
-            }
-        }
-    }
-}
-void ConvergingBeamsFrame(int first, int count, int32_t t, double step);
+// (done again). True when a beam reached its full length in this frame.
+bool ConvergingBeamsFrame(int first, int count, int32_t t, double step);
 // --- Skills 211-234 -------------------------------------------------------------------
 // The target orbit around another doll (its centre and size class): skill
 // 222's fairies circle the actor. The turn still goes by the acting side's

@@ -84,11 +84,12 @@ void Beams706(int32_t side) {
         AdvanceAnimPhase();
         return;
     }
-    OncePerCallSound strike;
-    ConvergingBeamsFrame(0, kRisingBeams, f, double(0.2f), [&](int) {
+    // A beam reaching its full length strikes: the target's hit pose, and
+    // the sound once a call.
+    if (ConvergingBeamsFrame(0, kRisingBeams, f, double(0.2f))) {
         SetDollPose(AnimTarget(side), PoseHit);
-        strike.Play(82);
-    });
+        PlaySoundEffect(82);
+    }
     SkillAnimFrame = f + 1;
 }
 
