@@ -29,6 +29,7 @@
 #include "skill_anims/anims_717_721.h"
 #include "skill_anims/anims_701_705.h"
 #include "skill_anims/anims_711_715.h"
+#include "skill_anims/anims_706_710.h"
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/anims_731_737.h"
 #include "skill_anims/anims_551_555.h"
@@ -62,6 +63,7 @@
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_771_777.h"
 #include "skill_anims/anims_778_783.h"
+#include "skill_anims/anims_801_806.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_807_812.h"
 #include "skill_anims/anims_813_819.h"
@@ -472,6 +474,12 @@ const SkillAnimRow kSkillAnimRows[] = {
     {703, SkillAnimStep703, SkillAnimDrawBack703, SkillAnimDrawFront703, nullptr, nullptr},  // wave of pillars
     {704, SkillAnimStep704, nullptr, SkillAnimDrawFront704, nullptr, nullptr},  // beams from above
     {705, SkillAnimStep705, nullptr, SkillAnimDrawFront705, nullptr, nullptr},  // three blades
+    // Skills 706-710.
+    {706, SkillAnimStep706, nullptr, SkillAnimDrawFront706, SkillAnimLoad706, SkillAnimFree706},  // flower, beams
+    {707, SkillAnimStep707, nullptr, SkillAnimDrawFront707, nullptr, nullptr},  // wavy fireballs
+    {708, SkillAnimStep708, nullptr, SkillAnimDrawFront708, nullptr, nullptr},  // lobbed and big ball
+    {709, SkillAnimStep709, nullptr, SkillAnimDrawFront709, nullptr, nullptr},  // ring of hearts
+    {710, SkillAnimStep710, nullptr, SkillAnimDrawFront710, nullptr, nullptr},  // four kunai
     {711, SkillAnimStep711, nullptr, SkillAnimDrawFront711, SkillAnimLoad701, nullptr},  // ball volley
     {712, SkillAnimStep712, DrawScreenDarken, SkillAnimDrawFront712, nullptr, nullptr},  // rays, swelling balls
     {713, SkillAnimStep713, nullptr, SkillAnimDrawFront713, SkillAnimLoad713, SkillAnimFree713},  // mirror, sweeping beams
@@ -544,6 +552,13 @@ const SkillAnimRow kSkillAnimRows[] = {
     {781, SkillAnimStep781, nullptr, SkillAnimDrawFront781, nullptr, nullptr},  // fanned volleys
     {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
     {783, SkillAnimStep783, nullptr, SkillAnimDrawFront762, nullptr, nullptr},  // rising notes
+    // Skills 801-806.
+    {801, SkillAnimStep801, DrawScreenDarkenKeepMode, SkillAnimDrawFront801, nullptr, nullptr},  // beams, flash, probe
+    {802, SkillAnimStep802, nullptr, SkillAnimDrawFront802, nullptr, nullptr},  // beams and bubbles
+    {803, SkillAnimStep803, nullptr, SkillAnimDrawFront803, nullptr, nullptr},  // orbs into a column
+    {804, SkillAnimStep804, nullptr, SkillAnimDrawFront804, nullptr, nullptr},  // vanishing dash
+    {805, SkillAnimStep805, SkillAnimDrawBack805, SkillAnimDrawFront761, nullptr, nullptr},  // diving stars
+    {806, SkillAnimStep806, DrawScreenDarkenKeepMode, SkillAnimDrawFront806, nullptr, nullptr},  // circling flowers
     {807, SkillAnimStep807, nullptr, SkillAnimDrawFront807, nullptr, nullptr},  // orbs with trails
     {808, SkillAnimStep808, SkillAnimDrawBack808, SkillAnimDrawFront808, nullptr, nullptr},  // circling notes
     {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots

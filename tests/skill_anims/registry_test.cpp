@@ -11,6 +11,7 @@
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_043_050.h"
+#include "skill_anims/anims_060_070.h"
 #include "skill_anims/anims_101_109.h"
 #include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_151_159.h"
@@ -32,6 +33,7 @@
 #include "skill_anims/anims_620_627.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/anims_722_730.h"
+#include "skill_anims/anims_801_806.h"
 #include "skill_anims/anims_801_820.h"
 #include "skill_anims/anims_813_819.h"
 #include "skill_anims/template_spin_shot.h"
@@ -135,6 +137,8 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {675, "S-F--"}, {676, "S-F--"}, {677, "S-F--"}, {678, "S-F--"}, {679, "S-F--"}, {681, "S----"},
     {682, "S-F--"}, {683, "S-F--"},  // skills 675-683 (680: the volley)
     {701, "S-FLR"}, {702, "SBFLR"}, {703, "SBF--"}, {704, "S-F--"}, {705, "S-F--"},  // skills 701-705
+    {706, "S-FLR"}, {707, "S-F--"}, {708, "S-F--"}, {709, "S-F--"}, {710, "S-F--"},  // skills 706-710
+    {801, "SBF--"}, {802, "S-F--"}, {803, "S-F--"}, {804, "S-F--"}, {805, "SBF--"}, {806, "SBF--"},  // skills 801-806
     {711, "S-FL-"}, {712, "SBF--"}, {713, "S-FLR"}, {714, "S-F--"}, {715, "SBF--"},  // skills 711-715
     {738, "S-F--"}, {739, "S-F--"}, {740, "S-F--"}, {742, "S----"}, {743, "SBF--"},
     {744, "S-FLR"},  // skills 738-744 (741 above: the volley)
@@ -332,6 +336,12 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     // Skills 669-674: 670 tints red; 673 is drawn by 654's draw-front.
     EXPECT_EQ(SkillAnimTables.drawBack[670], DrawScreenTintRed);
     EXPECT_EQ(SkillAnimTables.drawFront[673], SkillAnimDrawFront654);
+    // Skills 801-806: the darkening that keeps the sampling, 805's orange
+    // tint under 761's stars.
+    EXPECT_EQ(SkillAnimTables.drawBack[801], DrawScreenDarkenKeepMode);
+    EXPECT_EQ(SkillAnimTables.drawBack[806], DrawScreenDarkenKeepMode);
+    EXPECT_EQ(SkillAnimTables.drawBack[805], SkillAnimDrawBack805);
+    EXPECT_EQ(SkillAnimTables.drawFront[805], SkillAnimDrawFront761);
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {

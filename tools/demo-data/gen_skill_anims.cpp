@@ -281,6 +281,8 @@ const AnimImage kAnimImages[] = {
     // Skills 701-705 (whole images; their sizes are the demo's).
     {"hoshi_dai.png", false, 1, 1, 1, 34, 34},
     {"mawarugensou.png", false, 1, 1, 1, 48, 48},
+    // Skill 706: the flower (its size is the demo's); skill 806 draws it too.
+    {"narakunohana.png", false, 1, 1, 1, 40, 40},
     // Skill 713: the mirror, laid on the aura's corners.
     {"mizukagami.png", false, 1, 1, 1, 64, 64},
     // Skills 722-730 (crosschange.png's size is the demo's; doppelganger.png
