@@ -65,7 +65,9 @@ TEST_F(SkillAnimTest, EarthSkillsOfTheBlockEndRunTheirExactFrameCountsOnBothSide
             EXPECT_EQ(run.framesRunning, w.framesRunning) << "id " << w.id << " side " << side;
             EXPECT_EQ(run.poses.back()[size_t(side)], PoseNormal) << "id " << w.id;
             EXPECT_EQ(TargetEverHit(run, side), w.targetHit) << "id " << w.id;
-            if (w.targetHit) EXPECT_EQ(run.poses.back()[size_t(1 - side)], PoseHit) << "id " << w.id;
+            if (w.targetHit) {
+                EXPECT_EQ(run.poses.back()[size_t(1 - side)], PoseHit) << "id " << w.id;
+            }
         }
 }
 
@@ -179,7 +181,9 @@ TEST_F(SkillAnimTest, TheQuakeAlternatesTheShakeAndEruptsNearestFirst) {
                 const bool shown = n >= starts[j] && n < starts[j] + 27;
                 EXPECT_EQ(SkillAnimAlpha[i] > 0.0f, shown) << "eruption " << i << " frame " << n;
             }
-            if (n == 16) EXPECT_EQ(SkillAnimAlpha[10], 128.0f);
+            if (n == 16) {
+                EXPECT_EQ(SkillAnimAlpha[10], 128.0f);
+            }
         }
         ASSERT_EQ(RunSkillAnim(276, side), 1);  // the first settle frame
         EXPECT_EQ(ScreenShake.x, 0.0f);

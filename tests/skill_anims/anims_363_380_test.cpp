@@ -54,10 +54,15 @@ TEST_F(SkillAnimTest, WindBlockEndTakesItsExactFramesAndSounds) {
             // The actor acts from the first frame after the set-up and stands
             // again at the end; the target is never touched.
             ASSERT_GE(run.poses.size(), 3u);
-            if (w.id != 373 && w.id != 363) EXPECT_EQ(run.poses[1][side], PoseActing) << "id " << w.id;
+            if (w.id != 373 && w.id != 363) {
+                EXPECT_EQ(run.poses[1][side], PoseActing) << "id " << w.id;
+            }
             EXPECT_EQ(run.poses.back()[side], PoseNormal) << "id " << w.id;
-            if (w.id != 373 && w.id != 363)
-                for (const auto& p : run.poses) ASSERT_EQ(p[1 - side], PoseNormal) << "id " << w.id;
+            if (w.id != 373 && w.id != 363) {
+                for (const auto& p : run.poses) {
+                    ASSERT_EQ(p[1 - side], PoseNormal) << "id " << w.id;
+                }
+            }
         }
 }
 

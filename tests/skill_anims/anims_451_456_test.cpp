@@ -81,7 +81,9 @@ TEST_F(SkillAnimTest, Skills451And456RunAsTheirPhasesAddUp) {
             EXPECT_EQ(run.framesRunning, c.frames) << c.id << " side " << side;
             EXPECT_EQ(SoundFrames(run, c.launchSound), c.launchSounds) << c.id << " side " << side;
             EXPECT_EQ(run.poses[size_t(c.acting)][size_t(side)], 1) << c.id;
-            if (c.acting > 0) EXPECT_EQ(run.poses[0][size_t(side)], 0) << c.id;
+            if (c.acting > 0) {
+                EXPECT_EQ(run.poses[0][size_t(side)], 0) << c.id;
+            }
             EXPECT_EQ(run.poses.back()[size_t(side)], 0) << c.id;
             EXPECT_EQ(run.poses.back()[size_t(1 - side)], 2) << c.id << " the target was struck";
         }

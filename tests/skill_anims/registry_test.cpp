@@ -156,7 +156,7 @@ const std::map<int, std::string> kOwnedCallbacks = {
     {1023, "S-F--"},  // the drain
 };
 
-// The ids that own an animation once every block is built.
+// The ids that own an animation.
 bool MayOwnAnimation(int id) {
     static const int kRanges[][2] = {{1, 1},     {11, 41},   {43, 70},   {101, 128}, {151, 180}, {201, 234},
                                      {251, 278}, {301, 329}, {351, 380}, {401, 424}, {451, 476}, {501, 528},
@@ -342,6 +342,28 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[806], DrawScreenDarkenKeepMode);
     EXPECT_EQ(SkillAnimTables.drawBack[805], SkillAnimDrawBack805);
     EXPECT_EQ(SkillAnimTables.drawFront[805], SkillAnimDrawFront761);
+}
+
+TEST(SkillAnimRegistry, ExactlyTheAnimatedIdsOwnAStepAndTheTablesHoldTheirTotals) {
+    RegisterSkillAnims();
+    int owned[5] = {};
+    std::string noDrawLayer, loadWithoutFree;
+    for (int id = 0; id < kSkillAnimIdCount; ++id) {
+        const std::string o = Owned(id);
+        EXPECT_EQ(o[0] == 'S', MayOwnAnimation(id)) << "id " << id;
+        for (int t = 0; t < 5; ++t) owned[t] += o[size_t(t)] != '-';
+        if (o[0] == 'S' && o[1] == '-' && o[2] == '-') noDrawLayer += std::to_string(id) + " ";
+        if (o[3] == 'L' && o[4] == '-') loadWithoutFree += std::to_string(id) + " ";
+        EXPECT_FALSE(o[4] == 'R' && o[3] == '-') << "id " << id << " frees without loading";
+    }
+    // step, draw-back, draw-front, load, free
+    EXPECT_EQ(owned[0], 496);
+    EXPECT_EQ(owned[1], 187);
+    EXPECT_EQ(owned[2], 463);
+    EXPECT_EQ(owned[3], 134);
+    EXPECT_EQ(owned[4], 131);
+    EXPECT_EQ(noDrawLayer, "27 40 48 49 319 681 727 742 ");
+    EXPECT_EQ(loadWithoutFree, "164 711 776 ");
 }
 
 TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {
