@@ -388,3 +388,141 @@ bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& cour
     }
     return false;
 }
+
+// --- Shared: the vanishing actor, striking beams, dash streaks and moving columns ---
+
+int VanishingActorStep(int32_t side, void (*setUp)(int32_t), void (*attack)(int32_t)) {
+    Battler& actor = AnimActor(side);
+    switch (SkillAnimPhase) {
+    case 0:
+        setUp(side);
+        return 1;
+    case 1:
+        actor.spriteAlpha = float(double(actor.spriteAlpha) - 8.5);
+        if (actor.spriteAlpha < 0.0f) {
+            actor.spriteAlpha = 0.0f;
+            AdvanceAnimPhase();
+        }
+        return 1;
+    case 2:
+        attack(side);
+        return 1;
+    case 3:
+        actor.spriteAlpha = float(double(actor.spriteAlpha) + 8.5);
+        if (actor.spriteAlpha > 255.0f) {
+            actor.spriteAlpha = 255.0f;
+            SetDollPose(actor, PoseNormal);
+            SkillAnimPhase = 4;
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void StrikingBeamsPhase(int32_t side, int count, double step) {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 60) {
+        AdvanceAnimPhase();
+        return;
+    }
+    if (ConvergingBeamsFrame(0, count, f, step)) {
+        SetDollPose(AnimTarget(side), PoseHit);
+        PlaySoundEffect(82);
+    }
+    SkillAnimFrame = f + 1;
+}
+
+void SetUpStraightBeams(int32_t side, int count, double spacing, float fromY, float toY, float upright) {
+    const double sign = AnimDirection(side);
+    const double tx = DollCentre(AnimTarget(side)).x;
+    for (int i = 0; i < count; ++i) {
+        const float x = float(tx - sign * 96.0 + sign * spacing * i);
+        SkillAnimPos[i] = Vec2{x, fromY};
+        SkillAnimGoal[i] = Vec2{x, toY};
+        SkillAnimParamB[i] = 1.0f;
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = float(10 * i + 1);
+        SkillAnimAngle[i] = upright;
+        SkillAnimScale[i] = 0.0f;
+        SkillAnimAlpha[i] = 255.0f;
+    }
+}
+
+void SetUpDashStreaks(int32_t side, int count, float x, float y) {
+    const float speed = float(32.0 * AnimDirection(side));
+    for (int i = 0; i < count; ++i) {
+        SkillAnimPos[i] = Vec2{x, float(double(y) - 32.0 + 32.0 * i)};
+        SkillAnimVel[i] = Vec2{speed, 0.0f};
+        SkillAnimParamB[i] = float(10 * i + 1);
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = 0.0f;
+        SkillAnimAlpha[i] = 255.0f;
+    }
+}
+
+void DashStreaksFrame(int32_t side, int count, int32_t f) {
+    for (int i = 0; i < count; ++i) {
+        if (f < int32_t(SkillAnimParamB[i])) continue;
+        if (SkillAnimParamC[i] == 0.0f) {
+            PlaySoundEffect(82);
+            SkillAnimParamC[i] = 1.0f;
+            SkillAnimAlpha[i] = 255.0f;
+        }
+        MoveSprite(i);
+        float& length = SkillAnimScale[i];
+        length = float(double(length) + 0.2);
+        if (length > 2.0f) length = 2.0f;
+        if (HitsTarget(side, i) && SkillAnimParamC[i] == 1.0f) {
+            PlaySoundEffect(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+            SkillAnimParamC[i] = 2.0f;
+        }
+    }
+}
+
+int CloseAuraClearing(int32_t side, int count) {
+    if (!CloseAuraFrame(side, 3.0)) return 0;
+    for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
+    SkillAnimPhase = 4;
+    return 1;
+}
+
+void SetUpSwellingBubbles(const Battler& target, int count, float fadeTicks) {
+    const Vec2 c = DollCentre(target);
+    const double size = DollSize(target);
+    for (int i = 0; i < count; ++i) {
+        const double dx = double(GetRandom(32) - 16) * size;
+        const double dy = double(GetRandom(32) - 16) * size;
+        SkillAnimPos[i] = Vec2{float(double(c.x) + dx), float(double(c.y) + dy)};
+        SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
+        SkillAnimParamB[i] = float(5 * i);
+        SkillAnimParamC[i] = fadeTicks;
+        SkillAnimParamD[i] = 0.0f;
+    }
+}
+
+void SwellBubbles(Battler& target, int count, float clock, double burstFade, OncePerCallSound& start,
+                  OncePerCallSound* burst) {
+    for (int i = 0; i < count; ++i) {
+        if (!(SkillAnimParamB[i] <= clock)) continue;
+        const double fade = SkillAnimParamC[i];
+        SkillAnimScale[i] = float(double(SkillAnimScale[i]) + 1.0 / fade);
+        if (SkillAnimParamB[i] == clock) start.Play(110);
+        if (SkillAnimScale[i] <= 1.0f) RaiseLevel(SkillAnimAlpha[i], 255.0 / fade);
+        if (SkillAnimScale[i] > 8.0f) {
+            LowerLevel(SkillAnimAlpha[i], burstFade);
+            if (SkillAnimParamD[i] == 0.0f) {
+                SkillAnimParamD[i] = 1.0f;
+                if (burst != nullptr) burst->Play(68);
+                SetDollPose(target, PoseHit);
+            }
+        }
+    }
+}
+
+void MoveColumnTiles(int first, int count) {
+    for (int k = first; k < first + count; ++k)
+        SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + double(SkillAnimVel[first].y));
+}

@@ -306,3 +306,48 @@ void ShotCourseFrame(int32_t side, int count, int32_t length, Start onStart, Hit
         if (SkillAnimAlpha[k] != 0.0f) done = false;
     SkillAnimFrame = done ? 255 : f + 1;
 }
+
+// --- Shared: the vanishing actor, striking beams, dash streaks and moving columns ---
+// The course of an actor that vanishes while its attack runs: the set-up
+// (phase 0), the actor's sprite fading out by 8.5 a frame (phase 1, the next
+// phase once it is below 0, held at 0), `attack` (phase 2, which moves on by
+// itself) and the sprite fading back in by 8.5 a frame (phase 3: above 255 it
+// is 255, the actor's pose normal and the step over).
+int VanishingActorStep(int32_t side, void (*setUp)(int32_t), void (*attack)(int32_t));
+// 60 frames of the beams in slots 0..count - 1 (ConvergingBeamsFrame with
+// `step`); a frame in which a beam reaches its full length sets the target's
+// hit pose and requests sound 82. The next phase begins on the 61st call.
+void StrikingBeamsPhase(int32_t side, int count, double step);
+// Beams 0..count - 1 for that phase, standing at angle `upright` in a row
+// across the target's centre: beam i at x = centre - 96d + spacing x d x i,
+// starting at (x, fromY) with its goal (x, toY); thickness factor 1 (ParamB),
+// state 0 (ParamC), start frame 10i + 1 (ParamD), length 0, level 255.
+void SetUpStraightBeams(int32_t side, int count, double spacing, float fromY, float toY, float upright);
+// Streaks 0..count - 1 that dash from (x, y - 32 + 32i) at 32 pixels a frame
+// toward the target: ParamB the frame each starts on (10i + 1), ParamC its
+// state (0 waiting, 1 running, 2 struck), Scale its length (0), level 255.
+void SetUpDashStreaks(int32_t side, int count, float x, float y);
+// Frame f of the streaks: each started one shows (sound 82) on its first
+// frame, moves and grows by 0.2 up to 2.0; its first touch of the target
+// requests sound 68 and sets the hit pose.
+void DashStreaksFrame(int32_t side, int count, int32_t f);
+// One frame of the closing after a volley: the aura turning and shrinking by
+// 3 x the actor's size, the actor back to normal (CloseAuraFrame); once it
+// is gone the levels of slots 0..count - 1 are 0, the step is over (phase 4)
+// and the answer is 1.
+int CloseAuraClearing(int32_t side, int count);
+// Bubbles 0..count - 1 scattered over the target's picture, each up to 16 x
+// size pixels off its centre either way (x drawn before y): level and size 0,
+// ParamB the clock tick it starts on (5i), ParamC the ticks of its fade in
+// (`fadeTicks`), ParamD 0 until it bursts.
+void SetUpSwellingBubbles(const Battler& target, int count, float fadeTicks);
+// Tick `clock` of those bubbles: each started one grows by 1 / ParamC a tick
+// (its first tick requests sound 110 through `start`) and fades in by
+// 255 / ParamC while its size is at most 1; above 8 it bursts and fades by
+// `burstFade` a tick, its first burst requesting sound 68 through `burst`
+// (none when null) and setting the target's hit pose.
+void SwellBubbles(Battler& target, int count, float clock, double burstFade, OncePerCallSound& start,
+                  OncePerCallSound* burst);
+// The tiles of a column in slots first..first + count - 1 move down by the
+// first tile's SkillAnimVel y (up when it is negative).
+void MoveColumnTiles(int first, int count);

@@ -210,39 +210,10 @@ void SetUp552(int32_t side) {
     SkillAnimAlpha[kBall] = 0.0f;
     SkillAnimParamB[kBall] = 1.0f;  // launch frame
     SkillAnimParamC[kBall] = SkillAnimParamF[kBall] = 0.0f;
-    const double sT = DollSize(target);
-    for (int i = 0; i < kBubbles; ++i) {
-        const Vec2 c = DollCentre(target);
-        const double dx = double(GetRandom(32) - 16) * sT;
-        const double dy = double(GetRandom(32) - 16) * sT;
-        SkillAnimPos[i] = Vec2{float(double(c.x) + dx), float(double(c.y) + dy)};
-        SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
-        SkillAnimParamB[i] = float(5 * i);  // start, in frames after the hit
-        SkillAnimParamC[i] = 8.0f;          // frames of its fades
-        SkillAnimParamD[i] = 0.0f;          // fading
-    }
+    SetUpSwellingBubbles(target, kBubbles, 8.0f);
     StartChargeAura(p);
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
-}
-
-void Bubbles552(Battler& target, OncePerCallSound& start, OncePerCallSound& hit) {
-    const float g = SkillAnimParamF[kBall];
-    for (int i = 0; i < kBubbles; ++i) {
-        if (!(SkillAnimParamB[i] <= g)) continue;
-        const double fade = SkillAnimParamC[i];
-        SkillAnimScale[i] = float(double(SkillAnimScale[i]) + 1.0 / fade);
-        if (SkillAnimParamB[i] == g) start.Play(110);
-        if (SkillAnimScale[i] <= 1.0f) RaiseLevel(SkillAnimAlpha[i], 255.0 / fade);
-        if (SkillAnimScale[i] > 8.0f) {
-            LowerLevel(SkillAnimAlpha[i], 31.875);
-            if (SkillAnimParamD[i] == 0.0f) {
-                SkillAnimParamD[i] = 1.0f;
-                hit.Play(kHitSound);
-                SetDollPose(target, PoseHit);
-            }
-        }
-    }
 }
 
 void Main552(int32_t side) {
@@ -273,15 +244,12 @@ void Main552(int32_t side) {
         SetDollPose(target, PoseHit);
     }
     if (SkillAnimParamC[kBall] != 1.0f) return;
-    Bubbles552(target, launchOrStart, hit);
+    SwellBubbles(target, kBubbles, SkillAnimParamF[kBall], 31.875, launchOrStart, &hit);
     SkillAnimParamF[kBall] += 1.0;
 }
 
 void WindDown552(int32_t side) {
-    if (!CloseAuraFrame(side, 3.0)) return;
-    for (int i = 0; i < kBubbles; ++i) SkillAnimAlpha[i] = 0.0f;
-    SkillAnimAlpha[kBall] = 0.0f;
-    SkillAnimPhase = 4;
+    if (CloseAuraClearing(side, kBubbles)) SkillAnimAlpha[kBall] = 0.0f;
 }
 
 // --- 554 -------------------------------------------------------------------------------

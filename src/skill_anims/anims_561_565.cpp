@@ -18,14 +18,6 @@ const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
 constexpr uint8_t kHitSound = 68;
 
-// The closing of 562-565: the aura turning and shrinking by 3 x the actor's
-// size, the actor back to normal; once it is gone the shots' levels are 0.
-void CloseShots(int32_t side, int count) {
-    if (!CloseAuraFrame(side, 3.0)) return;
-    for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
-    SkillAnimPhase = 4;
-}
-
 // ================================ Skill 561 ===============================================
 constexpr int kDrop = 0;
 constexpr int kPuddle = kPuddleSlot;
@@ -294,7 +286,7 @@ int FanVolleyStep(int32_t side, const FanVolleyCourse& c) {
         FanVolleyFrame(side, c);
         return 1;
     case 3:
-        CloseShots(side, 3 * c.volleys);
+        CloseAuraClearing(side, 3 * c.volleys);
         return 1;
     case 4:
         return 0;
@@ -402,7 +394,7 @@ int SkillAnimStep562(int32_t side) {
         Main562(side);
         return 1;
     case 3:
-        CloseShots(side, kShots562);
+        CloseAuraClearing(side, kShots562);
         return 1;
     case 4:
         return 0;
@@ -427,7 +419,7 @@ int SkillAnimStep563(int32_t side) {
         Main563(side);
         return 1;
     case 3:
-        CloseShots(side, kBlobs);
+        CloseAuraClearing(side, kBlobs);
         return 1;
     case 4:
         return 0;

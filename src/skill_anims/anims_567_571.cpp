@@ -150,10 +150,7 @@ constexpr int kColumnCount = 12;
 constexpr int32_t kColumnHold = 120;
 constexpr uint8_t kColumnSound = 147;
 
-void FallColumn() {
-    for (int n = 0; n < kColumnCount; ++n)
-        SkillAnimPos[kColumn + n].y = float(double(SkillAnimPos[kColumn + n].y) + double(SkillAnimVel[kColumn].y));
-}
+void FallColumn() { MoveColumnTiles(kColumn, kColumnCount); }
 
 }  // namespace
 

@@ -427,79 +427,22 @@ void SkillAnimDrawFront703(int32_t) {
 // Beams 0-2: Goal the ground point, ParamB thickness, ParamC state (0
 // descending, 1 struck, 2 sinking), ParamD start frame.
 
-int SkillAnimStep704(int32_t side) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double sign = AnimDirection(side);
-        const double tx = DollCentre(AnimTarget(side)).x;
-        for (int i = 0; i < kBeams; ++i) {
-            const float x = float(tx - sign * 96.0 + sign * 96.0 * i);
-            SkillAnimPos[i] = Vec2{x, -64.0f};
-            SkillAnimGoal[i] = Vec2{x, float(kGroundLine)};
-            SkillAnimParamB[i] = 1.0f;
-            SkillAnimParamC[i] = 0.0f;
-            SkillAnimParamD[i] = float(10 * i + 1);
-            SkillAnimAngle[i] = float(kHalfPiF);
-            SkillAnimScale[i] = 0.0f;
-            SkillAnimAlpha[i] = 255.0f;
-        }
-        PlaySoundEffect(40);
-        SetDollPose(actor, PoseActing);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
-    }
-    case 1:
-        actor.spriteAlpha = float(double(actor.spriteAlpha) - 8.5);
-        if (actor.spriteAlpha < 0.0f) {
-            actor.spriteAlpha = 0.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2: {
-        const int32_t f = SkillAnimFrame;
-        if (f >= 60) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        OncePerCallSound strike;
-        for (int i = 0; i < kBeams; ++i) {
-            if (!(SkillAnimParamD[i] < float(f))) continue;
-            float& scale = SkillAnimScale[i];
-            if (SkillAnimParamC[i] == 0.0f) {
-                scale = float(double(scale) + 0.2);
-                if (scale > 2.0f) {
-                    scale = 2.0f;
-                    SetDollPose(AnimTarget(side), PoseHit);
-                    strike.Play(82);
-                    SkillAnimParamC[i] = 1.0f;
-                }
-            } else {
-                SkillAnimParamC[i] = 2.0f;
-                SkillAnimPos[i] = SkillAnimGoal[i];
-                scale = float(double(scale) - 0.2);
-                if (scale < 0.0f) {
-                    scale = 0.0f;
-                    SkillAnimParamC[i] = 1.0f;
-                }
-            }
-        }
-        SkillAnimFrame = f + 1;
-        return 1;
-    }
-    case 3:
-        actor.spriteAlpha = float(double(actor.spriteAlpha) + 8.5);
-        if (actor.spriteAlpha > 255.0f) {
-            actor.spriteAlpha = 255.0f;
-            SetDollPose(actor, PoseNormal);
-            SkillAnimPhase = kDone;
-        }
-        return 1;
-    default:
-        return 0;
-    }
+namespace {
+
+void SetUp704(int32_t side) {
+    SetUpStraightBeams(side, kBeams, 96.0, -64.0f, float(kGroundLine), float(kHalfPiF));
+    PlaySoundEffect(40);
+    SetDollPose(AnimActor(side), PoseActing);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
 }
+
+// The beams grow and pull back by 0.2 a frame while the actor is gone.
+void Beams704(int32_t side) { StrikingBeamsPhase(side, kBeams, 0.2); }
+
+}  // namespace
+
+int SkillAnimStep704(int32_t side) { return VanishingActorStep(side, SetUp704, Beams704); }
 
 void SkillAnimDrawFront704(int32_t) {
     BeginAnimDraw();

@@ -1,7 +1,6 @@
 #include "skill_anims/anims_706_710.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "battle/battle_state.h"
 #include "framework/geometry.h"
@@ -39,18 +38,7 @@ constexpr int kFlower = 100;
 void SetUp706(int32_t side) {
     const Battler& target = AnimTarget(side);
     const Vec2 t = DollCentre(target);
-    const double sign = AnimDirection(side);
-    for (int i = 0; i < kRisingBeams; ++i) {
-        const float x = float(double(t.x) - sign * 96.0 + sign * 48.0 * i);
-        SkillAnimPos[i] = Vec2{x, float(kGroundLine)};
-        SkillAnimGoal[i] = Vec2{x, 64.0f};
-        SkillAnimParamB[i] = 1.0f;
-        SkillAnimParamC[i] = 0.0f;
-        SkillAnimParamD[i] = float(10 * i + 1);
-        SkillAnimAngle[i] = float(kHalfPiF);
-        SkillAnimScale[i] = 0.0f;
-        SkillAnimAlpha[i] = 255.0f;
-    }
+    SetUpStraightBeams(side, kRisingBeams, 48.0, float(kGroundLine), 64.0f, float(kHalfPiF));
     SkillAnimPos[kFlower] = Vec2{t.x, float(-24.0 * double(DollSize(target)))};
     SkillAnimVel[kFlower] = Vec2{0.0f, 8.0f};
     SkillAnimScale[kFlower] = 4.0f;
@@ -78,20 +66,9 @@ void Fall706() {
     }
 }
 
-void Beams706(int32_t side) {
-    const int32_t f = SkillAnimFrame;
-    if (f >= 60) {
-        AdvanceAnimPhase();
-        return;
-    }
-    // A beam reaching its full length strikes: the target's hit pose, and
-    // the sound once a call.
-    if (ConvergingBeamsFrame(0, kRisingBeams, f, double(0.2f))) {
-        SetDollPose(AnimTarget(side), PoseHit);
-        PlaySoundEffect(82);
-    }
-    SkillAnimFrame = f + 1;
-}
+// A beam reaching its full length strikes: the target's hit pose, and the
+// sound once a call.
+void Beams706(int32_t side) { StrikingBeamsPhase(side, kRisingBeams, double(0.2f)); }
 
 // --- 707 -------------------------------------------------------------------------------
 // Fireballs 0-2: Goal the base point (the course without its wave), ParamB
@@ -231,13 +208,6 @@ void Balls708(int32_t side) {
         SkillAnimParamD[kBigBall] = 1.0f;
     }
     SkillAnimFrame = f + 1;
-}
-
-// The closing of 707 and 708: the aura shuts, then the sprites' levels go to 0.
-void CloseAura(int32_t side, std::initializer_list<int> slots) {
-    if (!CloseAuraFrame(side, 3.0)) return;
-    for (int slot : slots) SkillAnimAlpha[slot] = 0.0f;
-    SkillAnimPhase = kDone;
 }
 
 // --- 709 -------------------------------------------------------------------------------
@@ -410,7 +380,7 @@ int SkillAnimStep707(int32_t side) {
         return 1;
     }
     case 3:
-        CloseAura(side, {0, 1, 2});
+        CloseAuraClearing(side, kFireballs);
         return 1;
     default:
         return 0;
@@ -440,7 +410,8 @@ int SkillAnimStep708(int32_t side) {
         Balls708(side);
         return 1;
     case 3:
-        CloseAura(side, {0, kBigBall});
+        // The big ball goes out with the small one.
+        if (CloseAuraClearing(side, 1)) SkillAnimAlpha[kBigBall] = 0.0f;
         return 1;
     default:
         return 0;

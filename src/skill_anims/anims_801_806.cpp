@@ -127,17 +127,8 @@ constexpr int kClock = 100;
 void SetUp802(int32_t side) {
     const Battler& target = AnimTarget(side);
     const Vec2 t = DollCentre(target);
-    const double size = DollSize(target);
     SkillAnimParamC[kClock] = SkillAnimParamF[kClock] = 0.0f;
-    for (int i = 0; i < kBubbles; ++i) {
-        const int dx = GetRandom(32) - 16;
-        const int dy = GetRandom(32) - 16;
-        SkillAnimPos[i] = Vec2{float(double(t.x) + size * dx), float(double(t.y) + size * dy)};
-        SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
-        SkillAnimParamB[i] = float(5 * i);
-        SkillAnimParamC[i] = 2.0f;
-        SkillAnimParamD[i] = 0.0f;
-    }
+    SetUpSwellingBubbles(target, kBubbles, 2.0f);
     SetUpConvergingBeams(kBeams802, kThinBeams, t);
     StartAuraInFront(side);
     SkillAnimFrame = 0;
@@ -155,20 +146,7 @@ void Swell802(int32_t side) {
     if (f > 60) SkillAnimParamC[kClock] = 1.0f;
     const float p = SkillAnimParamF[kClock];
     OncePerCallSound swell;
-    for (int i = 0; i < kBubbles; ++i) {
-        if (!(SkillAnimParamB[i] <= p)) continue;
-        const double divisor = SkillAnimParamC[i];
-        SkillAnimScale[i] = float(double(SkillAnimScale[i]) + 1.0 / divisor);
-        if (p == SkillAnimParamB[i]) swell.Play(110);
-        if (SkillAnimScale[i] <= 1.0f) RaiseLevel(SkillAnimAlpha[i], 255.0 / divisor);
-        if (SkillAnimScale[i] > 8.0f) {
-            LowerLevel(SkillAnimAlpha[i], 127.5);
-            if (SkillAnimParamD[i] == 0.0f) {
-                SkillAnimParamD[i] = 1.0f;
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-    }
+    SwellBubbles(AnimTarget(side), kBubbles, p, 127.5, swell, nullptr);
     SkillAnimParamF[kClock] = float(double(p) + 1.0);
 }
 
@@ -232,16 +210,7 @@ constexpr int kStreaks = 3;
 
 void SetUp804(int32_t side) {
     const Vec2 a = DollCentre(AnimActor(side));
-    const float speed = float(32.0 * AnimDirection(side));
-    for (int i = 0; i < kStreaks; ++i) {
-        SkillAnimPos[i] = Vec2{a.x, float(double(a.y) - 32.0 + 32 * i)};
-        SkillAnimVel[i] = Vec2{speed, 0.0f};
-        SkillAnimParamB[i] = float(10 * i + 1);
-        SkillAnimParamC[i] = 0.0f;
-        SkillAnimAngle[i] = 0.0f;
-        SkillAnimScale[i] = 0.0f;
-        SkillAnimAlpha[i] = 255.0f;
-    }
+    SetUpDashStreaks(side, kStreaks, a.x, a.y);
     PlaySoundEffect(40);
     SetDollPose(AnimActor(side), PoseActing);
     SkillAnimFrame = 0;
@@ -254,23 +223,7 @@ void Dash804(int32_t side) {
         AdvanceAnimPhase();
         return;
     }
-    for (int i = 0; i < kStreaks; ++i) {
-        if (f < int32_t(SkillAnimParamB[i])) continue;
-        if (SkillAnimParamC[i] == 0.0f) {
-            PlaySoundEffect(82);
-            SkillAnimParamC[i] = 1.0f;
-            SkillAnimAlpha[i] = 255.0f;
-        }
-        MoveSprite(i);
-        float& length = SkillAnimScale[i];
-        length = float(double(length) + 0.2);
-        if (length > 2.0f) length = 2.0f;
-        if (HitsTarget(side, i) && SkillAnimParamC[i] == 1.0f) {
-            PlaySoundEffect(68);
-            SetDollPose(AnimTarget(side), PoseHit);
-            SkillAnimParamC[i] = 2.0f;
-        }
-    }
+    DashStreaksFrame(side, kStreaks, f);
     SkillAnimFrame = f + 1;
 }
 
@@ -603,34 +556,8 @@ void SkillAnimDrawFront803(int32_t) {
 
 // ================================ Skill 804 ===============================================
 
-int SkillAnimStep804(int32_t side) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp804(side);
-        return 1;
-    case 1:
-        actor.spriteAlpha = float(double(actor.spriteAlpha) - 8.5);
-        if (actor.spriteAlpha < 0.0f) {
-            actor.spriteAlpha = 0.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:
-        Dash804(side);
-        return 1;
-    case 3:
-        actor.spriteAlpha = float(double(actor.spriteAlpha) + 8.5);
-        if (actor.spriteAlpha > 255.0f) {
-            actor.spriteAlpha = 255.0f;
-            SetDollPose(actor, PoseNormal);
-            SkillAnimPhase = kDone;
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
+// The actor vanishes while its streaks dash, as in 704.
+int SkillAnimStep804(int32_t side) { return VanishingActorStep(side, SetUp804, Dash804); }
 
 void SkillAnimDrawFront804(int32_t) {
     BeginAnimDraw();

@@ -25,16 +25,6 @@ const float kPiF = float(PI);
 constexpr int32_t kDone = 4;
 constexpr uint8_t kHitSound = 68;
 
-// The wind-down of 807 and 808's aura: turning and shrinking by 3 x the
-// actor's size, the actor back to normal; once it is gone the levels of
-// slots 0..count - 1 are 0 and the step is over. Answers 1 when it closed.
-int CloseAura(int32_t side, int count) {
-    if (!CloseAuraFrame(side, 3.0)) return 0;
-    for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
-    SkillAnimPhase = kDone;
-    return 1;
-}
-
 // ================================ Skill 807 ===============================================
 constexpr int kBalls = 7;      // ParamC 1 once it has struck
 constexpr int kTrails = 3;     // trail t follows ball 2t + 1
@@ -155,7 +145,7 @@ void OrbitNote(int i, int32_t side) {
 void Fade808(int32_t side) {
     for (int i = 0; i < kNotes; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
     LowerLevel(SkillAnimAlpha[kGlow], 16.0);
-    if (CloseAura(side, kNotes)) SkillAnimAlpha[kGlow] = 0.0f;
+    if (CloseAuraClearing(side, kNotes)) SkillAnimAlpha[kGlow] = 0.0f;
 }
 
 void Circle808(int32_t side) {
@@ -205,10 +195,7 @@ void DrawNotes(float depth, int mode) {
 constexpr int kColumn = 1001;  // tiles 1001-1008: Vel[1001].y speed, Scale[1001] scale, Alpha[1001] level
 constexpr int kTiles = 8;
 
-void MoveColumn() {
-    for (int k = kColumn; k < kColumn + kTiles; ++k)
-        SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + double(SkillAnimVel[kColumn].y));
-}
+void MoveColumn() { MoveColumnTiles(kColumn, kTiles); }
 
 // ================================ Skill 811 ===============================================
 constexpr int kStreaks = 3;  // ParamB start frame, ParamC 0 waiting, 1 running, 2 struck
@@ -219,15 +206,7 @@ void SetUp811(int32_t side) {
     const Vec2 a = DollCentre(actor);
     const double sigma = AnimDirection(side), sA = DollSize(actor);
     const float x = float(double(a.x) + 16.0 * sA * sigma);
-    for (int i = 0; i < kStreaks; ++i) {
-        SkillAnimPos[i] = Vec2{x, float(double(a.y) - 32.0 + 32.0 * i)};
-        SkillAnimVel[i] = Vec2{float(32.0 * sigma), 0.0f};
-        SkillAnimParamB[i] = float(10 * i + 1);
-        SkillAnimParamC[i] = 0.0f;
-        SkillAnimAngle[i] = 0.0f;
-        SkillAnimScale[i] = 0.0f;
-        SkillAnimAlpha[i] = 255.0f;
-    }
+    SetUpDashStreaks(side, kStreaks, x, a.y);
     SkillAnimPos[kAfterImage] = Vec2{x, a.y};
     SkillAnimScale[kAfterImage] = float(sA);
     SkillAnimAlpha[kAfterImage] = 0.0f;
@@ -245,23 +224,7 @@ void Dash811(int32_t side) {
         return;
     }
     CycleCells(SkillAnimParamB[kAfterImage], SkillAnimParamC[kAfterImage], 0, 5);
-    for (int i = 0; i < kStreaks; ++i) {
-        if (!(float(f) >= SkillAnimParamB[i])) continue;
-        if (SkillAnimParamC[i] == 0.0f) {
-            PlaySoundEffect(82);
-            SkillAnimParamC[i] = 1.0f;
-            SkillAnimAlpha[i] = 255.0f;
-        }
-        MoveSprite(i);
-        float& scale = SkillAnimScale[i];
-        scale = float(double(scale) + 0.2);
-        if (scale > 2.0f) scale = 2.0f;
-        if (HitsTarget(side, i) && SkillAnimParamC[i] == 1.0f) {
-            PlaySoundEffect(kHitSound);
-            SetDollPose(AnimTarget(side), PoseHit);
-            SkillAnimParamC[i] = 2.0f;
-        }
-    }
+    DashStreaksFrame(side, kStreaks, f);
     ++SkillAnimFrame;
 }
 
@@ -281,7 +244,7 @@ int SkillAnimStep807(int32_t side) {
         Flight807(side);
         return 1;
     case 3:
-        CloseAura(side, kBalls);
+        CloseAuraClearing(side, kBalls);
         return 1;
     case kDone:
         return 0;

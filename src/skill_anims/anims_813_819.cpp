@@ -160,15 +160,9 @@ void SetUp819(int32_t side) {
 // A whirl, once its time has come, flies on whether it has hit or not; its
 // first hit sends the next one off in the same call.
 void Whirls819(int32_t side) {
-    const int32_t f = SkillAnimFrame;
-    if (f >= kWhirlFrames) {
-        SkillAnimPhase = 3;
-        return;
-    }
-    TurnChargeAura();
     OncePerCallSound launch, hit;
-    FlyAtTarget(
-        side, kWhirls, f,
+    ShotCourseFrame(
+        side, kWhirls, kWhirlFrames,
         [&](int k, bool unhit) {
             if (unhit) return;
             MoveSprite(k);
@@ -182,9 +176,6 @@ void Whirls819(int32_t side) {
             SkillAnimParamB[k + 1] = 1.0f;  // for the last whirl a slot nothing reads
             hit.Play(kHitSound);
         });
-    bool done = true;
-    for (int i = 0; i < kWhirls; ++i) done = done && SkillAnimAlpha[i] == 0.0f;
-    SkillAnimFrame = done ? 255 : f + 1;
 }
 
 }  // namespace
