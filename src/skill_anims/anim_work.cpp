@@ -388,3 +388,32 @@ bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& cour
     }
     return false;
 }
+
+// --- Shared: shots launched at the target ---
+
+void MoveOrLaunchShot(int slot, bool moving, OncePerCallSound& launch, uint8_t sound) {
+    if (moving) MoveSprite(slot);
+    else if (SkillAnimParamD[slot] == 0.0f) {
+        SkillAnimParamD[slot] = 1.0f;
+        SkillAnimAlpha[slot] = 255.0f;
+        launch.Play(sound);
+    }
+}
+
+int ActingPoseStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t)) {
+    switch (SkillAnimPhase) {
+    case 0: setUp(side); return 1;
+    case 1:
+        SetDollPose(AnimActor(side), PoseActing);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 2;
+        return 1;
+    case 2: body(side); return 1;
+    case 3:
+        SetDollPose(AnimActor(side), PoseNormal);
+        SkillAnimPhase = 4;
+        return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}

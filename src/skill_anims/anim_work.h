@@ -306,3 +306,14 @@ void ShotCourseFrame(int32_t side, int count, int32_t length, Start onStart, Hit
         if (SkillAnimAlpha[k] != 0.0f) done = false;
     SkillAnimFrame = done ? 255 : f + 1;
 }
+
+// --- Shared: shots launched at the target ---
+// The usual start of a shot that FlyAtTarget flies: moved while `moving`;
+// otherwise, the first time (ParamD marks it launched), shown at full level
+// with sound `sound` (once a call through `launch`).
+void MoveOrLaunchShot(int slot, bool moving, OncePerCallSound& launch, uint8_t sound);
+// A whole step of three phases after the set-up (phase 0): the actor takes the
+// acting pose and the frame counter starts at 0 (phase 1), `body` runs its
+// frames (phase 2, moving on to 3 itself), the actor's pose goes back to
+// normal (phase 3); from phase 4 on the animation is over (answers 0).
+int ActingPoseStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t));

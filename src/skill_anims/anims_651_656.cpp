@@ -564,14 +564,7 @@ void ShotsPhase654(int32_t side, int32_t length) {
     OncePerCallSound launch, strike;
     ShotCourseFrame(
         side, kShots654, length,
-        [&](int k, bool moving) {
-            if (moving) MoveSprite(k);
-            else if (SkillAnimParamD[k] == 0.0f) {
-                SkillAnimParamD[k] = 1.0f;
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(89);
-            }
-        },
+        [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 89); },
         [&](int k) {
             if (k == 0) SkillAnimParamB[1] = 1.0f;
             strike.Play(kStrikeSound);

@@ -8,6 +8,7 @@
 #include "platform/draw.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -229,16 +230,7 @@ void DrawFront666(int32_t side, int image) {
 
 // --- Steps -----------------------------------------------------------------------------
 
-int SkillAnimStep663(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp663(side); return 1;
-    case 1: StandardChargePhase(side); return 1;
-    case 2: Burst663(side); return 1;
-    case 3: Close663(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep663(int32_t side) { return ChargedStep(side, SetUp663, Burst663, Close663); }
 
 int SkillAnimStep665(int32_t side) {
     switch (SkillAnimPhase) {

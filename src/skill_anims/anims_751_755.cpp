@@ -534,23 +534,7 @@ int SkillAnimStep751(int32_t side) {
     }
 }
 
-int SkillAnimStep752(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp752(side); return 1;
-    case 1:
-        SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-        return 1;
-    case 2: Rain752(side); return 1;
-    case 3:
-        SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
-        return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep752(int32_t side) { return ActingPoseStep(side, SetUp752, Rain752); }
 
 int SkillAnimStep753(int32_t side) {
     switch (SkillAnimPhase) {
