@@ -389,7 +389,7 @@ bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& cour
     return false;
 }
 
-// --- Shared: shots launched at the target ---
+// --- Shared: shots at the target, whole steps and the actor's front ---
 
 void MoveOrLaunchShot(int slot, bool moving, OncePerCallSound& launch, uint8_t sound) {
     if (moving) MoveSprite(slot);

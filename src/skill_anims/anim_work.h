@@ -307,7 +307,7 @@ void ShotCourseFrame(int32_t side, int count, int32_t length, Start onStart, Hit
     SkillAnimFrame = done ? 255 : f + 1;
 }
 
-// --- Shared: shots launched at the target ---
+// --- Shared: shots at the target, whole steps and the actor's front ---
 // The usual start of a shot that FlyAtTarget flies: moved while `moving`;
 // otherwise, the first time (ParamD marks it launched), shown at full level
 // with sound `sound` (once a call through `launch`).
@@ -315,5 +315,8 @@ void MoveOrLaunchShot(int slot, bool moving, OncePerCallSound& launch, uint8_t s
 // A whole step of three phases after the set-up (phase 0): the actor takes the
 // acting pose and the frame counter starts at 0 (phase 1), `body` runs its
 // frames (phase 2, moving on to 3 itself), the actor's pose goes back to
-// normal (phase 3); from phase 4 on the animation is over (answers 0).
+// normal (phase 3); in phase 4 the animation is over (answers 0).
 int ActingPoseStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t));
+// The point beside the actor toward the target (the upright aura's x) at the
+// height of the target's centre.
+inline Vec2 ActorFrontAtTarget(int32_t side) { return Vec2{UprightAuraPlace(side).x, DollCentre(AnimTarget(side)).y}; }

@@ -383,7 +383,7 @@ void Fade618(int32_t side) {
 constexpr int kOrbs = 3;
 
 void SetUp619(int32_t side) {
-    const Vec2 start{UprightAuraPlace(side).x, DollCentre(AnimTarget(side)).y};
+    const Vec2 start = ActorFrontAtTarget(side);
     for (int i = 0; i < kOrbs; ++i) {
         SkillAnimPos[i] = start;
         SkillAnimVel[i] = Vec2{float(24.0 * AnimDirection(side)), 0.0f};

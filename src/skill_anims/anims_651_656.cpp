@@ -31,13 +31,6 @@ constexpr int kBackdropCopy = 1002;
 
 const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
-// size x 32 in front of the actor, at the target's height.
-Vec2 FrontPoint(int32_t side) {
-    const Battler& actor = AnimActor(side);
-    return Vec2{float(double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * AnimDirection(side)),
-                DollCentre(AnimTarget(side)).y};
-}
-
 int HadoudanCell(float cell) { return Sheets().hadoudan_2[18 + int(cell)]; }
 
 // --- 651 -------------------------------------------------------------------------------
@@ -186,7 +179,7 @@ void SetUp653(int32_t side) {
     }
     SetUpProjectile651(side, 0.0f);
     SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-    StartChargeAura(FrontPoint(side));
+    StartChargeAura(ActorFrontAtTarget(side));
     SetDollPose(actor, PoseActing);
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
@@ -336,7 +329,7 @@ void SetUp655(int32_t side) {
     SkillAnimVel[kFarEnd] = Vec2{float(64.0 * sigma), 0.0f};
     SkillAnimAlpha[kFarEnd] = SkillAnimScale[kFarEnd] = 0.0f;
     SkillAnimParamB[kFarEnd] = SkillAnimParamC[kFarEnd] = 0.0f;
-    StartChargeAura(FrontPoint(side));
+    StartChargeAura(ActorFrontAtTarget(side));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
     for (int s : {kBackdrop, kSecondBackdrop}) {
@@ -484,7 +477,7 @@ void FadeOut656(int32_t side) {
 // then flies at 46 a frame toward the target, turned a quarter, at scale 4.
 void SetUpProjectile651(int32_t side, float startFrame, int slot) {
     const double sigma = AnimDirection(side);
-    SkillAnimPos[slot] = FrontPoint(side);
+    SkillAnimPos[slot] = ActorFrontAtTarget(side);
     SkillAnimVel[slot] = Vec2{float(46.0 * sigma), 0.0f};
     SkillAnimAngle[slot] = float(sigma * (kPi * 0.5));
     SkillAnimScale[slot] = 4.0f;

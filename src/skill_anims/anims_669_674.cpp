@@ -249,7 +249,7 @@ void Shots672(int32_t side) {
 // --- 673 -------------------------------------------------------------------------------
 void SetUp673(int32_t side) {
     SetUpShots654(side);
-    StartChargeAura(Vec2{UprightAuraPlace(side).x, DollCentre(AnimTarget(side)).y});
+    StartChargeAura(ActorFrontAtTarget(side));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
 }
