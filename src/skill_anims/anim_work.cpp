@@ -417,3 +417,13 @@ int ActingPoseStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t)) 
     default: return 1;
     }
 }
+
+void OpenAuraFrame(double size) {
+    SkillAnimScale[kAuraSlot] += 3.0 * size;
+    TurnChargeAura();
+    if (32.0 * size <= double(SkillAnimScale[kAuraSlot])) {
+        SkillAnimScale[kAuraSlot] = float(32.0 * size);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 2;
+    }
+}

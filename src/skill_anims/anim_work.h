@@ -317,6 +317,10 @@ void MoveOrLaunchShot(int slot, bool moving, OncePerCallSound& launch, uint8_t s
 // frames (phase 2, moving on to 3 itself), the actor's pose goes back to
 // normal (phase 3); in phase 4 the animation is over (answers 0).
 int ActingPoseStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t));
+// One call of an aura opening before phase 2: it grows by 3 x size and turns;
+// once it reaches 32 x size it is held there and phase 2 begins with its
+// counter at 0.
+void OpenAuraFrame(double size);
 // The point beside the actor toward the target (the upright aura's x) at the
 // height of the target's centre.
 inline Vec2 ActorFrontAtTarget(int32_t side) { return Vec2{UprightAuraPlace(side).x, DollCentre(AnimTarget(side)).y}; }

@@ -89,14 +89,7 @@ void Flash651(int32_t side) {
     }
     if (cell != 0.0f || SkillAnimParamE[kStar] != 1.0f) return;
     SkillAnimAlpha[kStar] = 0.0f;
-    const double size = DollSize(AnimActor(side));
-    SkillAnimScale[kAuraSlot] += 3.0 * size;
-    TurnChargeAura();
-    if (32.0 * size <= double(SkillAnimScale[kAuraSlot])) {
-        SkillAnimScale[kAuraSlot] = float(32.0 * size);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-    }
+    OpenAuraFrame(DollSize(AnimActor(side)));
 }
 
 void DrawStar651() {
@@ -227,13 +220,7 @@ void Rings653(int32_t side) {
         ++SkillAnimFrame;
     } else {
         PlaySoundEffect(29);
-        SkillAnimScale[kAuraSlot] += 3.0 * size;
-        TurnChargeAura();
-        if (32.0 * size <= double(SkillAnimScale[kAuraSlot])) {
-            SkillAnimScale[kAuraSlot] = float(32.0 * size);
-            SkillAnimFrame = 0;
-            SkillAnimPhase = 2;
-        }
+        OpenAuraFrame(size);
     }
 }
 

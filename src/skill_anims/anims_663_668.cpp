@@ -205,13 +205,7 @@ void Flash666(int32_t side) {
         SkillAnimFrame = f + 1;
         return;
     }
-    const float size = DollSize(AnimActor(side));
-    GrowChargeAura(size, 3.0, 32.0);
-    TurnChargeAura();
-    if (32.0 * double(size) <= double(SkillAnimScale[kAuraSlot])) {
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-    }
+    OpenAuraFrame(DollSize(AnimActor(side)));
 }
 
 void DrawFront666(int32_t side, int image) {
