@@ -526,3 +526,41 @@ void MoveColumnTiles(int first, int count) {
     for (int k = first; k < first + count; ++k)
         SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + double(SkillAnimVel[first].y));
 }
+// --- Shared: shots at the target, whole steps and the actor's front ---
+
+void MoveOrLaunchShot(int slot, bool moving, OncePerCallSound& launch, uint8_t sound) {
+    if (moving) MoveSprite(slot);
+    else if (SkillAnimParamD[slot] == 0.0f) {
+        SkillAnimParamD[slot] = 1.0f;
+        SkillAnimAlpha[slot] = 255.0f;
+        launch.Play(sound);
+    }
+}
+
+int ActingPoseStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t)) {
+    switch (SkillAnimPhase) {
+    case 0: setUp(side); return 1;
+    case 1:
+        SetDollPose(AnimActor(side), PoseActing);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 2;
+        return 1;
+    case 2: body(side); return 1;
+    case 3:
+        SetDollPose(AnimActor(side), PoseNormal);
+        SkillAnimPhase = 4;
+        return 1;
+    case 4: return 0;
+    default: return 1;
+    }
+}
+
+void OpenAuraFrame(double size) {
+    SkillAnimScale[kAuraSlot] += 3.0 * size;
+    TurnChargeAura();
+    if (32.0 * size <= double(SkillAnimScale[kAuraSlot])) {
+        SkillAnimScale[kAuraSlot] = float(32.0 * size);
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 2;
+    }
+}

@@ -351,3 +351,20 @@ void SwellBubbles(Battler& target, int count, float clock, double burstFade, Onc
 // The tiles of a column in slots first..first + count - 1 move down by the
 // first tile's SkillAnimVel y (up when it is negative).
 void MoveColumnTiles(int first, int count);
+// --- Shared: shots at the target, whole steps and the actor's front ---
+// The usual start of a shot that FlyAtTarget flies: moved while `moving`;
+// otherwise, the first time (ParamD marks it launched), shown at full level
+// with sound `sound` (once a call through `launch`).
+void MoveOrLaunchShot(int slot, bool moving, OncePerCallSound& launch, uint8_t sound);
+// A whole step of three phases after the set-up (phase 0): the actor takes the
+// acting pose and the frame counter starts at 0 (phase 1), `body` runs its
+// frames (phase 2, moving on to 3 itself), the actor's pose goes back to
+// normal (phase 3); in phase 4 the animation is over (answers 0).
+int ActingPoseStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t));
+// One call of an aura opening before phase 2: it grows by 3 x size and turns;
+// once it reaches 32 x size it is held there and phase 2 begins with its
+// counter at 0.
+void OpenAuraFrame(double size);
+// The point beside the actor toward the target (the upright aura's x) at the
+// height of the target's centre.
+inline Vec2 ActorFrontAtTarget(int32_t side) { return Vec2{UprightAuraPlace(side).x, DollCentre(AnimTarget(side)).y}; }

@@ -60,12 +60,6 @@ void StartFieldPicture() {
 
 namespace {
 
-bool AllLevelsOut(int first, int count) {
-    for (int i = first; i < first + count; ++i)
-        if (SkillAnimAlpha[i] != 0.0f) return false;
-    return true;
-}
-
 // --- 501 -------------------------------------------------------------------------------
 constexpr int kBeams = 16;
 constexpr int kOrbRow = 16;  // orbs in slots 100-115 (right) and 116-131 (left)
@@ -143,31 +137,17 @@ void SetUp503(int32_t side) {
 }
 
 void Orbs503(int32_t side) {
-    const int32_t n = SkillAnimFrame;
-    if (n >= 90) {
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 3;
-        return;
-    }
-    TurnChargeAura();
     Battler& target = AnimTarget(side);
     OncePerCallSound launch, hit;
-    FlyAtTarget(
-        side, 3, n,
-        [&](int k, bool moving) {
-            if (moving) MoveSprite(k);
-            else if (SkillAnimParamD[k] == 0.0f) {
-                SkillAnimParamD[k] = 1.0f;
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(89);
-            }
-        },
+    ShotCourseFrame(
+        side, 3, 90,
+        [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 89); },
         [&](int k) {
             SkillAnimParamB[k + 1] = 1.0f;  // the next orb starts at once
             hit.Play(kHitSound);
             target.tintLevel = float(double(target.tintLevel) + 85.0);
         });
-    SkillAnimFrame = AllLevelsOut(0, 3) ? 255 : n + 1;
+    if (SkillAnimPhase == 3) SkillAnimFrame = 0;  // the closing counts from 0
 }
 
 void Close503(int32_t side) {
@@ -280,15 +260,9 @@ void SetUp505(int32_t side) {
 }
 
 void Rings505(int32_t side) {
-    const int32_t n = SkillAnimFrame;
-    if (n >= 90) {
-        SkillAnimPhase = 3;
-        return;
-    }
-    TurnChargeAura();
     OncePerCallSound launch, hit;
-    FlyAtTarget(
-        side, kRings505, n,
+    ShotCourseFrame(
+        side, kRings505, 90,
         [&](int s, bool moving) {
             if (moving) {
                 MoveSprite(s);
@@ -299,7 +273,6 @@ void Rings505(int32_t side) {
             }
         },
         [&](int) { hit.Play(kHitSound); });
-    SkillAnimFrame = AllLevelsOut(0, kRings505) ? 255 : n + 1;
 }
 
 // --- 506 -------------------------------------------------------------------------------
@@ -495,25 +468,11 @@ void SetUp508(int32_t side) {
 }
 
 void Orbs508(int32_t side) {
-    const int32_t n = SkillAnimFrame;
-    if (n >= 90) {
-        SkillAnimPhase = 3;
-        return;
-    }
-    TurnChargeAura();
     OncePerCallSound launch, hit;
-    FlyAtTarget(
-        side, 3, n,
-        [&](int k, bool moving) {
-            if (moving) MoveSprite(k);
-            else if (SkillAnimParamD[k] == 0.0f) {
-                SkillAnimParamD[k] = 1.0f;
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(71);
-            }
-        },
+    ShotCourseFrame(
+        side, 3, 90,
+        [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 71); },
         [&](int) { hit.Play(kHitSound); });
-    SkillAnimFrame = AllLevelsOut(0, 3) ? 255 : n + 1;
 }
 
 // --- 509 -------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/draw.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_501_510.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t NoroikaeshiImage = 0;
@@ -36,10 +37,6 @@ void AimInMoves(int slot, Vec2 goal, double moves) {
     SkillAnimParamA[slot] = float(std::atan2(double(d.y), double(d.x)));
     PolarToVector(SkillAnimVel[slot], SkillAnimParamA[slot], float(double(SkillAnimParamB[slot]) / moves));
 }
-
-// The charge of 616 and 619: 16 frames, the aura growing by 3 x size up to
-// 32 x size at the point in front of the actor.
-void Charge(int32_t side) { StandardChargePhase(side); }
 
 // --- 614 -------------------------------------------------------------------------------
 // Slot 0 the picture and its flame (ParamB and ParamC the flame's cells);
@@ -386,7 +383,7 @@ void Fade618(int32_t side) {
 constexpr int kOrbs = 3;
 
 void SetUp619(int32_t side) {
-    const Vec2 start{UprightAuraPlace(side).x, DollCentre(AnimTarget(side)).y};
+    const Vec2 start = ActorFrontAtTarget(side);
     for (int i = 0; i < kOrbs; ++i) {
         SkillAnimPos[i] = start;
         SkillAnimVel[i] = Vec2{float(24.0 * AnimDirection(side)), 0.0f};
@@ -405,33 +402,12 @@ void SetUp619(int32_t side) {
 // it strikes and fades by 16; once all three have faded the phase ends on the
 // next call.
 void Orbs619(int32_t side) {
-    const int32_t f = SkillAnimFrame;
-    if (f >= 90) {
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 3;
-        return;
-    }
-    TurnChargeAura();
     OncePerCallSound launch, strike;
-    FlyAtTarget(
-        side, kOrbs, f,
-        [&](int k, bool moving) {
-            if (moving) MoveSprite(k);
-            else if (SkillAnimParamD[k] == 0.0f) {
-                SkillAnimParamD[k] = 1.0f;
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(89);
-            }
-        },
+    ShotCourseFrame(
+        side, kOrbs, 90,
+        [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 89); },
         [&](int) { strike.Play(kHitSound); });
-    SkillAnimFrame = f + 1;
-    bool faded = true;
-    for (int i = 0; i < kOrbs; ++i) faded = faded && SkillAnimAlpha[i] == 0.0f;
-    if (faded) EndPhaseEarly(255);
-}
-
-void Close619(int32_t side) {
-    if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = kDone;
+    if (SkillAnimPhase == 3) SkillAnimFrame = 0;  // the closing counts from 0
 }
 
 }  // namespace
@@ -527,24 +503,7 @@ void SkillAnimDrawFront615(int32_t) {
 // ================================ Skill 616 ===============================================
 
 int SkillAnimStep616(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp616(side);
-        return 1;
-    case 1:
-        Charge(side);
-        return 1;
-    case 2:
-        Notes616();
-        return 1;
-    case 3:
-        Close616(side);
-        return 1;
-    case kDone:
-        return 0;
-    default:
-        return 1;
-    }
+    return ChargedStep(side, SetUp616, [](int32_t) { Notes616(); }, Close616);
 }
 
 void SkillAnimDrawFront616(int32_t) {
@@ -625,26 +584,7 @@ void SkillAnimDrawFront618(int32_t) {
 
 // ================================ Skill 619 ===============================================
 
-int SkillAnimStep619(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp619(side);
-        return 1;
-    case 1:
-        Charge(side);
-        return 1;
-    case 2:
-        Orbs619(side);
-        return 1;
-    case 3:
-        Close619(side);
-        return 1;
-    case kDone:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep619(int32_t side) { return ChargedStep(side, SetUp619, Orbs619); }
 
 // Each orb drawn at half its height about its centre.
 void SkillAnimDrawFront619(int32_t) {

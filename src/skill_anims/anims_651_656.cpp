@@ -31,13 +31,6 @@ constexpr int kBackdropCopy = 1002;
 
 const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
-// size x 32 in front of the actor, at the target's height.
-Vec2 FrontPoint(int32_t side) {
-    const Battler& actor = AnimActor(side);
-    return Vec2{float(double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * AnimDirection(side)),
-                DollCentre(AnimTarget(side)).y};
-}
-
 int HadoudanCell(float cell) { return Sheets().hadoudan_2[18 + int(cell)]; }
 
 // --- 651 -------------------------------------------------------------------------------
@@ -96,14 +89,7 @@ void Flash651(int32_t side) {
     }
     if (cell != 0.0f || SkillAnimParamE[kStar] != 1.0f) return;
     SkillAnimAlpha[kStar] = 0.0f;
-    const double size = DollSize(AnimActor(side));
-    SkillAnimScale[kAuraSlot] += 3.0 * size;
-    TurnChargeAura();
-    if (32.0 * size <= double(SkillAnimScale[kAuraSlot])) {
-        SkillAnimScale[kAuraSlot] = float(32.0 * size);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-    }
+    OpenAuraFrame(DollSize(AnimActor(side)));
 }
 
 void DrawStar651() {
@@ -186,7 +172,7 @@ void SetUp653(int32_t side) {
     }
     SetUpProjectile651(side, 0.0f);
     SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-    StartChargeAura(FrontPoint(side));
+    StartChargeAura(ActorFrontAtTarget(side));
     SetDollPose(actor, PoseActing);
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
@@ -234,13 +220,7 @@ void Rings653(int32_t side) {
         ++SkillAnimFrame;
     } else {
         PlaySoundEffect(29);
-        SkillAnimScale[kAuraSlot] += 3.0 * size;
-        TurnChargeAura();
-        if (32.0 * size <= double(SkillAnimScale[kAuraSlot])) {
-            SkillAnimScale[kAuraSlot] = float(32.0 * size);
-            SkillAnimFrame = 0;
-            SkillAnimPhase = 2;
-        }
+        OpenAuraFrame(size);
     }
 }
 
@@ -336,7 +316,7 @@ void SetUp655(int32_t side) {
     SkillAnimVel[kFarEnd] = Vec2{float(64.0 * sigma), 0.0f};
     SkillAnimAlpha[kFarEnd] = SkillAnimScale[kFarEnd] = 0.0f;
     SkillAnimParamB[kFarEnd] = SkillAnimParamC[kFarEnd] = 0.0f;
-    StartChargeAura(FrontPoint(side));
+    StartChargeAura(ActorFrontAtTarget(side));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
     for (int s : {kBackdrop, kSecondBackdrop}) {
@@ -484,7 +464,7 @@ void FadeOut656(int32_t side) {
 // then flies at 46 a frame toward the target, turned a quarter, at scale 4.
 void SetUpProjectile651(int32_t side, float startFrame, int slot) {
     const double sigma = AnimDirection(side);
-    SkillAnimPos[slot] = FrontPoint(side);
+    SkillAnimPos[slot] = ActorFrontAtTarget(side);
     SkillAnimVel[slot] = Vec2{float(46.0 * sigma), 0.0f};
     SkillAnimAngle[slot] = float(sigma * (kPi * 0.5));
     SkillAnimScale[slot] = 4.0f;
@@ -564,14 +544,7 @@ void ShotsPhase654(int32_t side, int32_t length) {
     OncePerCallSound launch, strike;
     ShotCourseFrame(
         side, kShots654, length,
-        [&](int k, bool moving) {
-            if (moving) MoveSprite(k);
-            else if (SkillAnimParamD[k] == 0.0f) {
-                SkillAnimParamD[k] = 1.0f;
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(89);
-            }
-        },
+        [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 89); },
         [&](int k) {
             if (k == 0) SkillAnimParamB[1] = 1.0f;
             strike.Play(kStrikeSound);

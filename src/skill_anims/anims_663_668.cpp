@@ -8,6 +8,7 @@
 #include "platform/draw.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -204,13 +205,7 @@ void Flash666(int32_t side) {
         SkillAnimFrame = f + 1;
         return;
     }
-    const float size = DollSize(AnimActor(side));
-    GrowChargeAura(size, 3.0, 32.0);
-    TurnChargeAura();
-    if (32.0 * double(size) <= double(SkillAnimScale[kAuraSlot])) {
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-    }
+    OpenAuraFrame(DollSize(AnimActor(side)));
 }
 
 void DrawFront666(int32_t side, int image) {
@@ -229,16 +224,7 @@ void DrawFront666(int32_t side, int image) {
 
 // --- Steps -----------------------------------------------------------------------------
 
-int SkillAnimStep663(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp663(side); return 1;
-    case 1: StandardChargePhase(side); return 1;
-    case 2: Burst663(side); return 1;
-    case 3: Close663(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep663(int32_t side) { return ChargedStep(side, SetUp663, Burst663, Close663); }
 
 int SkillAnimStep665(int32_t side) {
     switch (SkillAnimPhase) {

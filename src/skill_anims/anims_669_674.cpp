@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -248,7 +249,7 @@ void Shots672(int32_t side) {
 // --- 673 -------------------------------------------------------------------------------
 void SetUp673(int32_t side) {
     SetUpShots654(side);
-    StartChargeAura(Vec2{UprightAuraPlace(side).x, DollCentre(AnimTarget(side)).y});
+    StartChargeAura(ActorFrontAtTarget(side));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
 }
@@ -306,14 +307,7 @@ void Fists674(int32_t side) {
     OncePerCallSound launch, strike;
     FlyAtTarget(
         side, kFists, c,
-        [&](int k, bool moving) {
-            if (moving) MoveSprite(k);
-            else if (SkillAnimParamD[k] == 0.0f) {
-                SkillAnimParamD[k] = 1.0f;
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(71);
-            }
-        },
+        [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 71); },
         [&](int k) {
             if (k < kFists - 1) SkillAnimParamB[k + 1] = 1.0f;  // the next leaves in this call
             strike.Play(kStrikeSound);
@@ -328,23 +322,7 @@ void Fists674(int32_t side) {
 
 // --- Steps -----------------------------------------------------------------------------
 
-int SkillAnimStep669(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp669(side); return 1;
-    case 1:
-        SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-        return 1;
-    case 2: Beams669(side); return 1;
-    case 3:
-        SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
-        return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep669(int32_t side) { return ActingPoseStep(side, SetUp669, Beams669); }
 
 int SkillAnimStep670(int32_t side) {
     switch (SkillAnimPhase) {
@@ -368,38 +346,13 @@ int SkillAnimStep671(int32_t side) {
     }
 }
 
-int SkillAnimStep672(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp672(side); return 1;
-    case 1: StandardChargePhase(side); return 1;
-    case 2: Shots672(side); return 1;
-    case 3: WindDown(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep672(int32_t side) { return ChargedStep(side, SetUp672, Shots672); }
 
 int SkillAnimStep673(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp673(side); return 1;
-    case 1: StandardChargePhase(side); return 1;
-    case 2: ShotsPhase654(side, 90); return 1;
-    case 3: WindDown(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ChargedStep(side, SetUp673, [](int32_t s) { ShotsPhase654(s, 90); });
 }
 
-int SkillAnimStep674(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp674(side); return 1;
-    case 1: StandardChargePhase(side); return 1;
-    case 2: Fists674(side); return 1;
-    case 3: Close674(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep674(int32_t side) { return ChargedStep(side, SetUp674, Fists674, Close674); }
 
 // --- Draw callbacks --------------------------------------------------------------------
 

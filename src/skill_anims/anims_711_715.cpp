@@ -364,14 +364,9 @@ void Charge715(int32_t side) {
 // strikes and fades by 16; when every light is out the stream ends.
 void Stream715(int32_t side) {
     const int32_t f = SkillAnimFrame;
-    if (f >= 180) {
-        SkillAnimPhase = 3;
-        return;
-    }
-    TurnChargeAura();
     OncePerCallSound launch, strike;
-    FlyAtTarget(
-        side, kLights, f,
+    ShotCourseFrame(
+        side, kLights, 180,
         [&](int k, bool moving) {
             if (moving) MoveSprite(k);
             else if (SkillAnimParamB[k] == float(f)) {
@@ -380,10 +375,6 @@ void Stream715(int32_t side) {
             }
         },
         [&](int) { strike.Play(kHitSound); });
-    SkillAnimFrame = f + 1;
-    bool out = true;
-    for (int i = 0; i < kLights; ++i) out = out && SkillAnimAlpha[i] == 0.0f;
-    if (out) EndPhaseEarly(255);
 }
 
 // 16 calls of the tint clearing by 4 while the aura closes.

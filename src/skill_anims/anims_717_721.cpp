@@ -199,15 +199,7 @@ void Circle721(int32_t side) {
         if (double(a) > kPi) a = float(double(a) - 2.0 * kPi);
         else if (double(a) < -kPi) a = float(double(a) + 2.0 * kPi);
     }
-    for (int i = 0; i < kBalls; ++i) {
-        if (SkillAnimParamC[i] < SkillAnimParamB[i]) {
-            MoveSprite(i);
-            if (SkillAnimParamD[i] <= 32.0f) RaiseLevel(SkillAnimAlpha[i], 32.0);
-            else LowerLevel(SkillAnimAlpha[i], 16.0);
-            SkillAnimParamD[i] += 1.0;
-        }
-        SkillAnimParamB[i] += 1.0;
-    }
+    RiseBubbles(0, kBalls);
 }
 
 }  // namespace

@@ -20,13 +20,6 @@ const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 // Cell c (0-14) of note sheet d (1-3).
 int Note(float sheet, int cell) { return Sheets().note[int(sheet)][cell + 1]; }
 
-// size x 32 in front of the actor, at the target's height.
-Vec2 FrontPoint(int32_t side) {
-    const Battler& actor = AnimActor(side);
-    return Vec2{float(double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * AnimDirection(side)),
-                DollCentre(AnimTarget(side)).y};
-}
-
 // --- 751 and 753: broad beams and notes through the target ------------------------------
 // Beams 0-4 run from their slot to their far end in slots 5-9; the notes are
 // slots 100 on (ParamB launch frame, ParamC touched, ParamD note sheet).
@@ -34,7 +27,7 @@ constexpr int kBroadBeams = 5;
 constexpr int kNotes = 100;
 
 void SetUpBroadBeams(int32_t side) {
-    const Vec2 front = FrontPoint(side);
+    const Vec2 front = ActorFrontAtTarget(side);
     const double sigma = AnimDirection(side);
     for (int i = 0; i < kBroadBeams; ++i) {
         SkillAnimPos[i] = Vec2{front.x, float(double(front.y) - 64.0 + 32.0 * i)};
@@ -47,7 +40,7 @@ void SetUpBroadBeams(int32_t side) {
 // Note k leaves the front point at a random height near the target's, 16 a
 // frame toward it, on frame 8k + 1.
 void SetUpFlyingNotes(int32_t side, int count) {
-    const Vec2 front = FrontPoint(side);
+    const Vec2 front = ActorFrontAtTarget(side);
     const double sigma = AnimDirection(side);
     for (int k = 0; k < count; ++k) {
         const int s = kNotes + k;
@@ -142,9 +135,9 @@ void SetUp751(int32_t side) {
     SetUpBroadBeams(side);
     const float cells[kBroadBeams] = {2.0f, 13.0f, 4.0f, 12.0f, 14.0f};  // laser cell + 1
     for (int i = 0; i < kBroadBeams; ++i) SkillAnimParamB[i] = cells[i];
-    SetUpConvergingBeams(kConverging, kConvergingCount, FrontPoint(side));
+    SetUpConvergingBeams(kConverging, kConvergingCount, ActorFrontAtTarget(side));
     SetUpFlyingNotes(side, kNotes751);
-    StartChargeAura(FrontPoint(side));
+    StartChargeAura(ActorFrontAtTarget(side));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
 }
@@ -534,30 +527,14 @@ int SkillAnimStep751(int32_t side) {
     }
 }
 
-int SkillAnimStep752(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp752(side); return 1;
-    case 1:
-        SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-        return 1;
-    case 2: Rain752(side); return 1;
-    case 3:
-        SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
-        return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep752(int32_t side) { return ActingPoseStep(side, SetUp752, Rain752); }
 
 int SkillAnimStep753(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
         SetUpBroadBeams(side);
         SetUpFlyingNotes(side, 3);
-        StartChargeAura(FrontPoint(side));
+        StartChargeAura(ActorFrontAtTarget(side));
         SkillAnimFrame = 0;
         SkillAnimPhase = 1;
         return 1;
