@@ -310,31 +310,38 @@ void ShotCourseFrame(int32_t side, int count, int32_t length, Start onStart, Hit
 // --- Shared: charged shots -----------------------------------------------------------
 // A flame's cells: three, each shown 4 frames (timer ParamD, cell ParamF).
 void FlickerFlameSlot(int slot);
-// The steps of a shot fired after the usual charge: the set-up (phase 0; with
-// `chargeAtOnce` the charge's first frame runs in the same call), the usual
-// 16-frame charge (1), the flight (2) and the closing (3). From phase 4 on the
-// step answers 0.
-template <typename SetUp, typename Flight, typename Close>
-int ChargedShotStep(int32_t side, SetUp setUp, Flight flight, Close close, bool chargeAtOnce = false) {
+// The steps of an animation in three phases after its set-up: the set-up
+// (phase 0; with `setUpRunsFirst` the first phase's first call follows in the
+// same call), then `first`, `second` and `third` (phases 1-3, each moving on
+// by itself). In phase 4 the step answers 0.
+template <typename SetUp, typename First, typename Second, typename Third>
+int ThreePhaseStep(int32_t side, SetUp setUp, First first, Second second, Third third, bool setUpRunsFirst = false) {
     switch (SkillAnimPhase) {
     case 0:
         setUp(side);
-        if (!chargeAtOnce) return 1;
+        if (!setUpRunsFirst) return 1;
         [[fallthrough]];
     case 1:
-        StandardChargePhase(side);
+        first(side);
         return 1;
     case 2:
-        flight(side);
+        second(side);
         return 1;
     case 3:
-        close(side);
+        third(side);
         return 1;
     case 4:
         return 0;
     default:
         return 1;
     }
+}
+// The steps of a shot fired after the usual 16-frame charge (phase 1): the
+// flight (2) and the closing (3); with `chargeAtOnce` the charge begins in
+// the set-up's call.
+template <typename SetUp, typename Flight, typename Close>
+int ChargedShotStep(int32_t side, SetUp setUp, Flight flight, Close close, bool chargeAtOnce = false) {
+    return ThreePhaseStep(side, setUp, StandardChargePhase, flight, close, chargeAtOnce);
 }
 // `count` shots set off in a column from `from`: shot i starts 16 x size
 // pixels above it, lowered by 16 x size x i, and flies `speed` pixels a frame

@@ -347,7 +347,7 @@ void Spread612(int32_t side) {
     SkillAnimFrame = 0;
 }
 
-void Return612() {
+void Return612(int32_t) {
     if (SkillAnimFrame >= 30) {
         SkillAnimPhase = 3;
         SkillAnimFrame = 0;
@@ -423,26 +423,7 @@ void DrawFlames(int count, int first, bool useAngle, int flip) {
 
 // ================================ Skill 608 ===============================================
 
-int SkillAnimStep608(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp608(side);
-        [[fallthrough]];
-    case 1:
-        Charge608(side);
-        return 1;
-    case 2:
-        Burn608(side);
-        return 1;
-    case 3:
-        Close608(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep608(int32_t side) { return ThreePhaseStep(side, SetUp608, Charge608, Burn608, Close608, true); }
 
 // The darkening is drawn in front of the dolls, so it darkens them too. Each
 // flame stands on its foot (16, 32) and turns its back every 8 counts.
@@ -467,26 +448,7 @@ void SkillAnimDrawFront608(int32_t) {
 
 // ================================ Skill 609 ===============================================
 
-int SkillAnimStep609(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp609(side);
-        return 1;
-    case 1:
-        Darken609(side);
-        return 1;
-    case 2:
-        Shoot609(side);
-        return 1;
-    case 3:
-        Lighten609(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep609(int32_t side) { return ThreePhaseStep(side, SetUp609, Darken609, Shoot609, Lighten609); }
 
 void SkillAnimDrawFront609(int32_t side) {
     BeginAnimDraw();
@@ -521,26 +483,7 @@ void SkillAnimDrawFront611(int32_t side) {
 
 // ================================ Skill 612 ===============================================
 
-int SkillAnimStep612(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp612(side);
-        return 1;
-    case 1:
-        Spread612(side);
-        return 1;
-    case 2:
-        Return612();
-        return 1;
-    case 3:
-        Fade612(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep612(int32_t side) { return ThreePhaseStep(side, SetUp612, Spread612, Return612, Fade612); }
 
 void SkillAnimDrawFront612(int32_t) {
     BeginAnimDraw();

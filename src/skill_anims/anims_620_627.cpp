@@ -437,26 +437,7 @@ void SkillAnimFree624() { FreeSkillEffectImage(TsumiiwaImages, 3); }
 
 // ================================ Skill 625 ===============================================
 
-int SkillAnimStep625(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp625(side);
-        return 1;
-    case 1:
-        Charge625(side);
-        return 1;
-    case 2:
-        Burn625(side);
-        return 1;
-    case 3:
-        Close625(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep625(int32_t side) { return ThreePhaseStep(side, SetUp625, Charge625, Burn625, Close625); }
 
 void SkillAnimDrawBack625(int32_t) { DrawHalfDarkenBack(kDimming); }
 
