@@ -389,7 +389,7 @@ bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& cour
     return false;
 }
 
-// --- Shared: charged shots -----------------------------------------------------------
+// --- Shared: three-phase steps and charged shots -------------------------------------
 
 void FlickerFlameSlot(int slot) { CycleCells(SkillAnimParamD[slot], SkillAnimParamF[slot], 0, 3); }
 

@@ -307,7 +307,7 @@ void ShotCourseFrame(int32_t side, int count, int32_t length, Start onStart, Hit
     SkillAnimFrame = done ? 255 : f + 1;
 }
 
-// --- Shared: charged shots -----------------------------------------------------------
+// --- Shared: three-phase steps and charged shots -------------------------------------
 // A flame's cells: three, each shown 4 frames (timer ParamD, cell ParamF).
 void FlickerFlameSlot(int slot);
 // The steps of an animation in three phases after its set-up: the set-up
