@@ -564,3 +564,32 @@ void OpenAuraFrame(double size) {
         SkillAnimPhase = 2;
     }
 }
+
+// --- Shared: three-phase steps and charged shots -------------------------------------
+
+void FlickerFlameSlot(int slot) { CycleCells(SkillAnimParamD[slot], SkillAnimParamF[slot], 0, 3); }
+
+void SetUpShotColumn(int count, Vec2 from, double direction, float speed, float size) {
+    for (int i = 0; i < count; ++i) {
+        PolarToVector(SkillAnimVel[i], float(direction), speed);
+        SkillAnimPos[i] = Vec2{from.x, float(double(from.y) - 16.0 * double(size) + 16.0 * double(size) * double(i))};
+        SkillAnimScale[i] = 2.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = 1.0f;
+        SkillAnimParamC[i] = 0.0f;
+    }
+}
+
+bool RunImpactCells(int slot, int cells) {
+    if (!(SkillAnimAlpha[slot] > 0.0f)) return false;
+    SkillAnimParamB[slot] += 1.0;
+    if (SkillAnimParamB[slot] >= 4.0f) {
+        SkillAnimParamC[slot] += 1.0;
+        SkillAnimParamB[slot] = 0.0f;
+    }
+    if (SkillAnimParamC[slot] >= float(cells)) {
+        SkillAnimAlpha[slot] = 0.0f;
+        return true;
+    }
+    return false;
+}

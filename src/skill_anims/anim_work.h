@@ -368,3 +368,81 @@ void OpenAuraFrame(double size);
 // The point beside the actor toward the target (the upright aura's x) at the
 // height of the target's centre.
 inline Vec2 ActorFrontAtTarget(int32_t side) { return Vec2{UprightAuraPlace(side).x, DollCentre(AnimTarget(side)).y}; }
+// --- Shared: three-phase steps and charged shots -------------------------------------
+// A flame's cells: three, each shown 4 frames (timer ParamD, cell ParamF).
+void FlickerFlameSlot(int slot);
+// The steps of an animation in three phases after its set-up: the set-up
+// (phase 0; with `setUpRunsFirst` the first phase's first call follows in the
+// same call), then `first`, `second` and `third` (phases 1-3, each moving on
+// by itself). In phase 4 the step answers 0.
+template <typename SetUp, typename First, typename Second, typename Third>
+int ThreePhaseStep(int32_t side, SetUp setUp, First first, Second second, Third third, bool setUpRunsFirst = false) {
+    switch (SkillAnimPhase) {
+    case 0:
+        setUp(side);
+        if (!setUpRunsFirst) return 1;
+        [[fallthrough]];
+    case 1:
+        first(side);
+        return 1;
+    case 2:
+        second(side);
+        return 1;
+    case 3:
+        third(side);
+        return 1;
+    case 4:
+        return 0;
+    default:
+        return 1;
+    }
+}
+// The steps of a shot fired after the usual 16-frame charge (phase 1): the
+// flight (2) and the closing (3); with `chargeAtOnce` the charge begins in
+// the set-up's call.
+template <typename SetUp, typename Flight, typename Close>
+int ChargedShotStep(int32_t side, SetUp setUp, Flight flight, Close close, bool chargeAtOnce = false) {
+    return ThreePhaseStep(side, setUp, StandardChargePhase, flight, close, chargeAtOnce);
+}
+// `count` shots set off in a column from `from`: shot i starts 16 x size
+// pixels above it, lowered by 16 x size x i, and flies `speed` pixels a frame
+// along `direction`; scale 2, level 0, start frame 1, not struck.
+void SetUpShotColumn(int count, Vec2 from, double direction, float speed, float size);
+// One frame of the shots of slots 0..count-1 that fly on through the target:
+// the counter goes up first and at 90 the closing phase (3) begins with the
+// counter at 0 (the answer false). Otherwise the aura turns and every started
+// shot moves, shows at full level on its start frame (sound `launchSound`
+// once a call) and then `flying(k)`; a shot's first touch of the target
+// plays `hitSound` (once a call), calls `onHit(k)` and sets the hit pose.
+template <typename Flying, typename Hit>
+bool PiercingShotsFrame(int32_t side, int count, uint8_t launchSound, uint8_t hitSound, Flying flying, Hit onHit) {
+    const int32_t g = ++SkillAnimFrame;
+    if (g >= 90) {
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 3;
+        return false;
+    }
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    FlyAtTarget(
+        side, count, g,
+        [&](int k, bool unstruck) {
+            if (unstruck) return;
+            MoveSprite(k);
+            if (g == int32_t(SkillAnimParamB[k])) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(launchSound);
+            }
+            flying(k);
+        },
+        [&](int k) {
+            hit.Play(hitSound);
+            onHit(k);
+        },
+        0, false);
+    return true;
+}
+// The impact picture in `slot` once it is shown (level above 0): its frame
+// timer (ParamB) counts to 4 and moves it to its next cell (ParamC); past the
+// last of its `cells` it is hidden and the answer is true.
+bool RunImpactCells(int slot, int cells);

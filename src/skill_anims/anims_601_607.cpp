@@ -267,6 +267,12 @@ void Cloud606(bool advance) {
     if (SkillAnimParamC[kCloud] >= 4.0f) LowerLevel(SkillAnimAlpha[kCloud], kFadeStep);
 }
 
+// The usual charge, the cloud running on as it does in the lob.
+void Charge606(int32_t side) {
+    StandardChargePhase(side);
+    Cloud606(true);
+}
+
 void Close606(int32_t side) {
     if (CloseAuraFrame(side, 3.0)) {
         SkillAnimPhase = 4;
@@ -549,27 +555,7 @@ void SkillAnimDrawFront605(int32_t side) {
 
 // ================================ Skill 606 ===============================================
 
-int SkillAnimStep606(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp606(side);
-        [[fallthrough]];
-    case 1:
-        StandardChargePhase(side);
-        Cloud606(true);
-        return 1;
-    case 2:
-        Lob606(side);
-        return 1;
-    case 3:
-        Close606(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep606(int32_t side) { return ThreePhaseStep(side, SetUp606, Charge606, Lob606, Close606, true); }
 
 void SkillAnimDrawFront606(int32_t) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;

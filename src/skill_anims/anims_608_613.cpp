@@ -21,8 +21,6 @@ double Distance(Vec2 from, Vec2 to) {
     const double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
     return std::sqrt(dx * dx + dy * dy);
 }
-// The flames' cells: three, each shown 4 frames (timer ParamD, cell ParamF).
-void FlickerFlame(int slot) { CycleCells(SkillAnimParamD[slot], SkillAnimParamF[slot], 0, 3); }
 void ZeroLevels(int count) {
     for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
 }
@@ -171,7 +169,7 @@ void Shoot609(int32_t side) {
         if (f < start) continue;
         if (f == start) SkillAnimAlpha[i] = 255.0f;
         MoveSprite(i);
-        FlickerFlame(i);
+        FlickerFlameSlot(i);
         if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
             hit.Play(kHitSound);
@@ -251,7 +249,7 @@ void Wave610(int32_t side) {
             hit.Play(kHitSound);
             SetDollPose(AnimTarget(side), PoseHit);
         }
-        if (SkillAnimAlpha[i] > 0.0f) FlickerFlame(i);
+        if (SkillAnimAlpha[i] > 0.0f) FlickerFlameSlot(i);
     }
 }
 
@@ -262,19 +260,11 @@ constexpr int kBeams = 3;
 constexpr int kClaw = 100;
 
 void SetUp611(int32_t side) {
-    const Battler& actor = AnimActor(side);
-    const double size = DollSize(actor), sign = AnimDirection(side);
+    const double sign = AnimDirection(side);
     const Vec2 p = InFrontOfActor(side);
     const double a = AngleTo(p, DollCentre(AnimTarget(side)));
-    for (int i = 0; i < kBeams; ++i) {
-        PolarToVector(SkillAnimVel[i], float(a), 48.0f);
-        SkillAnimAngle[i] = float(a);
-        SkillAnimPos[i] = Vec2{p.x, float(double(p.y) - 16.0 * size + 16.0 * size * double(i))};
-        SkillAnimScale[i] = 2.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamB[i] = 1.0f;
-        SkillAnimParamC[i] = 0.0f;
-    }
+    SetUpShotColumn(kBeams, p, a, 48.0f, DollSize(AnimActor(side)));
+    for (int i = 0; i < kBeams; ++i) SkillAnimAngle[i] = float(a);
     const Battler& target = AnimTarget(side);
     SkillAnimPos[kClaw] = DollCentre(target);
     SkillAnimScale[kClaw] = DollSize(target);
@@ -289,31 +279,11 @@ void SetUp611(int32_t side) {
 // Beams fly on after they strike; every first strike shows the claw mark at
 // full level again, whose cells run 0, 1, 2 from the first strike on.
 void Fire611(int32_t side) {
-    const int32_t g = ++SkillAnimFrame;
-    if (g >= 90) {
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 3;
-        return;
-    }
-    TurnChargeAura();
-    OncePerCallSound launch, hit;
-    for (int i = 0; i < kBeams; ++i) {
-        const int32_t start = int32_t(SkillAnimParamB[i]);
-        if (g >= start) {
-            MoveSprite(i);
-            if (g == start) {
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(107);
-            }
-        }
-        if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
-            SkillAnimParamC[i] = 1.0f;
-            hit.Play(141);
-            SkillAnimParamB[kClaw] = 1.0f;
-            SetDollPose(AnimTarget(side), PoseHit);
-            SkillAnimAlpha[kClaw] = 255.0f;
-        }
-    }
+    const bool flying = PiercingShotsFrame(side, kBeams, 107, 141, [](int) {}, [](int) {
+        SkillAnimParamB[kClaw] = 1.0f;
+        SkillAnimAlpha[kClaw] = 255.0f;
+    });
+    if (!flying) return;
     if (SkillAnimParamB[kClaw] == 1.0f) {
         if (SkillAnimParamD[kClaw] < 2.0f) SkillAnimParamC[kClaw] += 1.0;
         if (SkillAnimParamC[kClaw] >= 4.0f) {
@@ -360,7 +330,7 @@ void Spread612(int32_t side) {
     }
     const Vec2 t = DollCentre(AnimTarget(side));
     for (int i = 0; i < kDiagonals; ++i) {
-        FlickerFlame(i);
+        FlickerFlameSlot(i);
         RaiseLevel(SkillAnimAlpha[i], 4.0);
         SkillAnimParamB[i] = RaisedLevel(SkillAnimParamB[i], 4.0, 256.0);
         PolarToVector(SkillAnimVel[i], SkillAnimParamA[i], SkillAnimParamB[i]);
@@ -377,7 +347,7 @@ void Spread612(int32_t side) {
     SkillAnimFrame = 0;
 }
 
-void Return612() {
+void Return612(int32_t) {
     if (SkillAnimFrame >= 30) {
         SkillAnimPhase = 3;
         SkillAnimFrame = 0;
@@ -386,7 +356,7 @@ void Return612() {
     for (int i = 0; i < kDiagonals; ++i) {
         if (SkillAnimAlpha[i] <= 0.0f) continue;
         MoveSprite(i);
-        FlickerFlame(i);
+        FlickerFlameSlot(i);
     }
     ++SkillAnimFrame;
 }
@@ -453,26 +423,7 @@ void DrawFlames(int count, int first, bool useAngle, int flip) {
 
 // ================================ Skill 608 ===============================================
 
-int SkillAnimStep608(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp608(side);
-        [[fallthrough]];
-    case 1:
-        Charge608(side);
-        return 1;
-    case 2:
-        Burn608(side);
-        return 1;
-    case 3:
-        Close608(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep608(int32_t side) { return ThreePhaseStep(side, SetUp608, Charge608, Burn608, Close608, true); }
 
 // The darkening is drawn in front of the dolls, so it darkens them too. Each
 // flame stands on its foot (16, 32) and turns its back every 8 counts.
@@ -497,26 +448,7 @@ void SkillAnimDrawFront608(int32_t) {
 
 // ================================ Skill 609 ===============================================
 
-int SkillAnimStep609(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp609(side);
-        return 1;
-    case 1:
-        Darken609(side);
-        return 1;
-    case 2:
-        Shoot609(side);
-        return 1;
-    case 3:
-        Lighten609(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep609(int32_t side) { return ThreePhaseStep(side, SetUp609, Darken609, Shoot609, Lighten609); }
 
 void SkillAnimDrawFront609(int32_t side) {
     BeginAnimDraw();
@@ -526,26 +458,7 @@ void SkillAnimDrawFront609(int32_t side) {
 
 // ================================ Skill 610 ===============================================
 
-int SkillAnimStep610(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp610(side);
-        [[fallthrough]];
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        Wave610(side);
-        return 1;
-    case 3:
-        Close610(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep610(int32_t side) { return ChargedShotStep(side, SetUp610, Wave610, Close610, true); }
 
 void SkillAnimDrawFront610(int32_t) {
     BeginAnimDraw();
@@ -556,26 +469,7 @@ void SkillAnimDrawFront610(int32_t) {
 
 // ================================ Skill 611 ===============================================
 
-int SkillAnimStep611(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp611(side);
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        Fire611(side);
-        return 1;
-    case 3:
-        Close611(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep611(int32_t side) { return ChargedShotStep(side, SetUp611, Fire611, Close611); }
 
 void SkillAnimDrawFront611(int32_t side) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;
@@ -589,26 +483,7 @@ void SkillAnimDrawFront611(int32_t side) {
 
 // ================================ Skill 612 ===============================================
 
-int SkillAnimStep612(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp612(side);
-        return 1;
-    case 1:
-        Spread612(side);
-        return 1;
-    case 2:
-        Return612();
-        return 1;
-    case 3:
-        Fade612(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep612(int32_t side) { return ThreePhaseStep(side, SetUp612, Spread612, Return612, Fade612); }
 
 void SkillAnimDrawFront612(int32_t) {
     BeginAnimDraw();
@@ -618,26 +493,7 @@ void SkillAnimDrawFront612(int32_t) {
 
 // ================================ Skill 613 ===============================================
 
-int SkillAnimStep613(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp613(side);
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        Circle613(side);
-        return 1;
-    case 3:
-        Close613(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep613(int32_t side) { return ChargedShotStep(side, SetUp613, Circle613, Close613); }
 
 void SkillAnimDrawFront613(int32_t) {
     BeginAnimDraw();

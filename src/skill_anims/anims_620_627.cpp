@@ -21,8 +21,6 @@ constexpr int kFlames = 3;
 // Pi as a float (the orbits' turns and wraps of 625 and 626 work with it).
 const double kFloatPi = double(float(PI));
 
-// The flames' cells: three, each shown 4 frames (timer ParamD, cell ParamF).
-void FlickerFlame(int slot) { CycleCells(SkillAnimParamD[slot], SkillAnimParamF[slot], 0, 3); }
 void ZeroLevels(int first, int count) {
     for (int i = first; i < first + count; ++i) SkillAnimAlpha[i] = 0.0f;
 }
@@ -33,27 +31,6 @@ void WindDown(int32_t side) {
     if (!CloseAuraFrame(side, 3.0)) return;
     SkillAnimPhase = 4;
     ZeroLevels(0, kFlames);
-}
-
-// The steps of 620-622 past their set-ups: the charge (phase 1), the flight
-// (phase 2) and the wind-down (phase 3).
-template <typename Flight>
-int FlameVolleyStep(int32_t side, Flight flight) {
-    switch (SkillAnimPhase) {
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        flight(side);
-        return 1;
-    case 3:
-        WindDown(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
 }
 
 // The flames of 625 and 626 stand on their feet (16, 32), added at their
@@ -78,15 +55,10 @@ void SetUp620(int32_t side) {
     const float size = DollSize(AnimActor(side));
     const Vec2 p = UprightAuraPlace(side);
     const double a = AngleTo(p, DollCentre(AnimTarget(side)));
+    SetUpShotColumn(kFlames, p, a, 24.0f, size);
     for (int i = 0; i < kFlames; ++i) {
         SkillAnimParamA[i] = float(a);
-        PolarToVector(SkillAnimVel[i], float(a), 24.0f);
         SkillAnimAngle[i] = 0.0f;
-        SkillAnimPos[i] = Vec2{p.x, float(double(p.y) - 16.0 * double(size) + 16.0 * double(size) * double(i))};
-        SkillAnimScale[i] = 2.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamB[i] = 1.0f;
-        SkillAnimParamC[i] = 0.0f;
     }
     StartChargeAura(UprightAuraPlace(side));
     SkillAnimFrame = 0;
@@ -94,28 +66,7 @@ void SetUp620(int32_t side) {
 }
 
 // The flames fly on through the target after their first touch.
-void Fly620(int32_t side) {
-    const int32_t g = ++SkillAnimFrame;
-    if (g >= 90) {
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 3;
-        return;
-    }
-    TurnChargeAura();
-    OncePerCallSound launch, hit;
-    FlyAtTarget(
-        side, kFlames, g,
-        [&](int k, bool unstruck) {
-            if (unstruck) return;
-            MoveSprite(k);
-            if (g == int32_t(SkillAnimParamB[k])) {
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(71);
-            }
-            FlickerFlame(k);
-        },
-        [&](int) { hit.Play(kHitSound); }, 0, false);
-}
+void Fly620(int32_t side) { PiercingShotsFrame(side, kFlames, 71, kHitSound, FlickerFlameSlot, [](int) {}); }
 
 // --- 621 -------------------------------------------------------------------------------
 // Flames 0-2: ParamB start frame, ParamC struck, ParamD frames since the start.
@@ -205,14 +156,9 @@ void SetUp622(int32_t side) {
 // are gone the phase ends on the next call.
 void Fly622(int32_t side) {
     const int32_t f = SkillAnimFrame;
-    if (f >= 60) {
-        SkillAnimPhase = 3;
-        return;
-    }
-    TurnChargeAura();
     OncePerCallSound launch, hit;
-    FlyAtTarget(
-        side, kFlames, f,
+    ShotCourseFrame(
+        side, kFlames, 60,
         [&](int k, bool unstruck) {
             if (unstruck) {
                 MoveSprite(k);
@@ -222,11 +168,9 @@ void Fly622(int32_t side) {
                 SkillAnimAlpha[k] = 255.0f;
                 launch.Play(89);
             }
-            FlickerFlame(k);
+            FlickerFlameSlot(k);
         },
         [&](int) { hit.Play(kHitSound); });
-    ++SkillAnimFrame;
-    if (SkillAnimAlpha[0] == 0.0f && SkillAnimAlpha[1] == 0.0f && SkillAnimAlpha[2] == 0.0f) EndPhaseEarly(255);
 }
 
 // --- 624 -------------------------------------------------------------------------------
@@ -415,11 +359,7 @@ constexpr int kBehindEye = 10;
 // ================================ Skill 620 ===============================================
 
 int SkillAnimStep620(int32_t side) {
-    if (SkillAnimPhase == 0) {
-        SetUp620(side);
-        return 1;
-    }
-    return FlameVolleyStep(side, Fly620);
+    return ChargedShotStep(side, SetUp620, Fly620, WindDown);
 }
 
 void SkillAnimDrawFront620(int32_t) {
@@ -434,8 +374,7 @@ void SkillAnimDrawFront620(int32_t) {
 // ================================ Skill 621 ===============================================
 
 int SkillAnimStep621(int32_t side) {
-    if (SkillAnimPhase == 0) SetUp621(side);
-    return FlameVolleyStep(side, Hop621);
+    return ChargedShotStep(side, SetUp621, Hop621, WindDown, true);
 }
 
 // Each flame stands on a point near its foot (16, 42); its cell changes every
@@ -456,11 +395,7 @@ void SkillAnimDrawFront621(int32_t) {
 // ================================ Skill 622 ===============================================
 
 int SkillAnimStep622(int32_t side) {
-    if (SkillAnimPhase == 0) {
-        SetUp622(side);
-        return 1;
-    }
-    return FlameVolleyStep(side, Fly622);
+    return ChargedShotStep(side, SetUp622, Fly622, WindDown);
 }
 
 // ================================ Skill 624 ===============================================
@@ -502,26 +437,7 @@ void SkillAnimFree624() { FreeSkillEffectImage(TsumiiwaImages, 3); }
 
 // ================================ Skill 625 ===============================================
 
-int SkillAnimStep625(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp625(side);
-        return 1;
-    case 1:
-        Charge625(side);
-        return 1;
-    case 2:
-        Burn625(side);
-        return 1;
-    case 3:
-        Close625(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep625(int32_t side) { return ThreePhaseStep(side, SetUp625, Charge625, Burn625, Close625); }
 
 void SkillAnimDrawBack625(int32_t) { DrawHalfDarkenBack(kDimming); }
 

@@ -47,10 +47,13 @@ void SetUp(int32_t side) {
 void Flight(int32_t side, uint8_t lastHitSound) {
     Battler& target = AnimTarget(side);
     const int32_t f = SkillAnimFrame;
+    if (f >= kFlightFrames) {
+        SkillAnimPhase = 3;
+        return;
+    }
     TurnChargeAura();
     // The launch sound and the last javelin's sound share one request a call.
     OncePerCallSound launchOrLast, hit;
-    bool done = false;
     for (int i = 0; i < kJavelins; ++i) {
         if (f >= int32_t(SkillAnimParamB[i])) {
             MoveSprite(i);
@@ -73,18 +76,7 @@ void Flight(int32_t side, uint8_t lastHitSound) {
     }
     // The impact: cell 0 for the hit frame and two more, then cells 1-3 for
     // four frames each.
-    if (SkillAnimAlpha[kImpact] > 0.0f) {
-        SkillAnimParamB[kImpact] += 1.0;
-        if (SkillAnimParamB[kImpact] >= 4.0f) {
-            SkillAnimParamC[kImpact] += 1.0;
-            SkillAnimParamB[kImpact] = 0.0f;
-        }
-        if (SkillAnimParamC[kImpact] >= 4.0f) {
-            SkillAnimAlpha[kImpact] = 0.0f;
-            done = true;
-        }
-    }
-    SkillAnimFrame = done ? 255 : f + 1;
+    SkillAnimFrame = RunImpactCells(kImpact, 4) ? 255 : f + 1;
 }
 
 void WindDown(int32_t side) {
@@ -99,28 +91,7 @@ void WindDown(int32_t side) {
 }  // namespace
 
 int JavelinStep(int32_t side, uint8_t lastHitSound) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp(side);
-        return 1;
-    case 1:
-        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
-        return 1;
-    case 2:
-        if (SkillAnimFrame >= kFlightFrames) {
-            SkillAnimPhase = 3;
-            return 1;
-        }
-        Flight(side, lastHitSound);
-        return 1;
-    case 3:
-        WindDown(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    return ChargedShotStep(side, SetUp, [lastHitSound](int32_t s) { Flight(s, lastHitSound); }, WindDown);
 }
 
 void DrawJavelinFront(int32_t side, int auraImage, const int32_t* impactCells, int javelinImage) {

@@ -49,6 +49,10 @@ void Shots(int32_t side) {
     Battler& target = AnimTarget(side);
     const double sigma = AnimDirection(side);
     const int32_t f = SkillAnimFrame;
+    if (f >= kShotFrames) {
+        SkillAnimPhase = 3;
+        return;
+    }
     TurnChargeAura();
     // The start sound and the burst's share one request a call.
     OncePerCallSound startOrBurst, strike;
@@ -76,19 +80,7 @@ void Shots(int32_t side) {
         if (SkillAnimParamC[i] == 1.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
     }
     // The burst: cell 0 for three frames, each later cell for four.
-    bool over = false;
-    if (SkillAnimAlpha[kBurst] > 0.0f) {
-        SkillAnimParamB[kBurst] += 1.0;
-        if (SkillAnimParamB[kBurst] >= 4.0f) {
-            SkillAnimParamC[kBurst] += 1.0;
-            SkillAnimParamB[kBurst] = 0.0f;
-        }
-        if (SkillAnimParamC[kBurst] >= float(kBurstCells)) {
-            SkillAnimAlpha[kBurst] = 0.0f;
-            over = true;
-        }
-    }
-    SkillAnimFrame = over ? 255 : f + 1;
+    SkillAnimFrame = RunImpactCells(kBurst, kBurstCells) ? 255 : f + 1;
 }
 
 void WindDown(int32_t side) {
@@ -97,30 +89,7 @@ void WindDown(int32_t side) {
 
 }  // namespace
 
-int SpinShotStep(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp(side);
-        return 1;
-    case 1:
-        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
-        return 1;
-    case 2:
-        if (SkillAnimFrame >= kShotFrames) {
-            SkillAnimPhase = 3;
-            return 1;
-        }
-        Shots(side);
-        return 1;
-    case 3:
-        WindDown(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SpinShotStep(int32_t side) { return ChargedShotStep(side, SetUp, Shots, WindDown); }
 
 void DrawSpinShotFront(int32_t side, int auraImage, int shotImage, int shotMode, const int32_t* burstCells) {
     BeginAnimDraw();
