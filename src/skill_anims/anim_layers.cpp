@@ -201,3 +201,13 @@ void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool
     DrawImageRotated3F(a.x, a.y, 32.0f, 16.0f, s, double(reach) * 0.0625, horizontal ? kPi * 0.5 : 0.0, beamImage, 1,
                        0);
 }
+
+// --- Shared: the bouncing course ------------------------------------------------------
+
+void DrawTiltedSprite(int slot, int image) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    SetBlendMode(kBlendAdd, level);
+    DrawImageRotated2F(SkillAnimPos[slot].x, SkillAnimPos[slot].y, 9.0f, 17.0f, double(SkillAnimScale[slot]),
+                       double(SkillAnimAngle[slot]), image, 1, 0);
+}

@@ -130,3 +130,9 @@ void DrawHalfDarkenBack(int levelSlot);
 // vertical one (upright, stretched by the end's y less the tip's). Without
 // `withEnd` the end itself is not drawn.
 void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool horizontal, bool withEnd);
+
+// --- Shared: the bouncing course ------------------------------------------------------
+// The slot, when its level truncates above 0: added at that level, `image`
+// turned by SkillAnimAngle about its point (9, 17) at the slot's position and
+// scale.
+void DrawTiltedSprite(int slot, int image);

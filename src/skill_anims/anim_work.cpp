@@ -593,3 +593,97 @@ bool RunImpactCells(int slot, int cells) {
     }
     return false;
 }
+
+// --- Shared: the bouncing course ------------------------------------------------------
+
+void SetUpBounceCourse(int32_t side, int count) {
+    const Vec2 p = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < count; ++i) {
+        SkillAnimPos[i] = p;
+        SkillAnimVel[i] = Vec2{float((double(t.x) - double(p.x)) * 0.5 / 28.0),
+                               float((kGroundLine - double(p.y)) / 28.0 - 14.0)};
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = float(8 * i + 1);
+        SkillAnimParamC[i] = 0.0f;
+    }
+    StartChargeAura(p);
+    // The charge counts its 16 frames from 0: a count left by an earlier
+    // animation would never meet the 16th.
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+namespace {
+
+// Sprite i's move on frame f; answers whether the point four moves behind it
+// is still on the screen.
+bool BounceSprite(int32_t side, int i, int32_t f, const BounceCourse& course, OncePerCallSound& tone,
+                  OncePerCallSound& strike) {
+    Battler& actor = AnimActor(side);
+    Battler& target = AnimTarget(side);
+    Vec2& pos = SkillAnimPos[i];
+    Vec2& vel = SkillAnimVel[i];
+    if (double(f) >= double(SkillAnimParamB[i])) {
+        if (f == int32_t(SkillAnimParamB[i])) {
+            SkillAnimAlpha[i] = 255.0f;
+            tone.Play(uint8_t(course.launch + course.launchStep * i));
+        }
+        MoveSprite(i);
+        vel.y += 1.0;
+        SkillAnimAngle[i] = course.tilt(pos.x);
+    }
+    if (double(pos.y) > kGroundLine) {
+        // A fresh upward speed at every touch; re-aimed at the target until
+        // its first contact.
+        const Vec2 t = DollCentre(target);
+        pos.y = float(kGroundLine);
+        if (SkillAnimParamC[i] == 0.0f) vel.x = float((double(t.x) - double(pos.x)) / 28.0);
+        vel.y = float((double(t.y) - kGroundLine) / 28.0 - 14.0);
+    }
+    float& contacts = SkillAnimParamC[i];
+    const auto reverse = [&vel] { vel = Vec2{-vel.x, -vel.y}; };
+    if (HitsTarget(side, i) && contacts == 0.0f) {
+        contacts = 1.0f;
+        reverse();
+        strike.Play(68);
+        SetDollPose(target, PoseHit);
+    }
+    if (HitTestDollImage(actor, pos.x, pos.y, 0.0) && contacts == 1.0f) {
+        contacts = 2.0f;
+        reverse();
+        tone.Play(uint8_t(course.rebound + course.reboundStep * i));
+        SetDollPose(target, PoseHit);
+    }
+    if (HitsTarget(side, i) && contacts == 2.0f) {
+        contacts = 3.0f;
+        strike.Play(68);
+        SetDollPose(target, PoseHit);
+    }
+    const double x = double(pos.x) - 4.0 * double(vel.x);
+    const double y = double(pos.y) - 4.0 * double(vel.y);
+    if (course.floatTrail) return RectContainsPoint(IntRect{0, 0, 960, 720}, Vec2{float(x), float(y)}) != 0;
+    return x >= 0.0 && x < 960.0 && y >= 0.0 && y < 720.0;
+}
+
+}  // namespace
+
+void BounceCourseFrame(int32_t side, int count, const BounceCourse& course) {
+    const int32_t f = ++SkillAnimFrame;
+    if (f >= 280) {
+        SkillAnimPhase = 3;
+        CloseAuraPhase(side, count);
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound tone, strike;
+    bool onScreen = false;
+    for (int i = 0; i < count; ++i) onScreen = BounceSprite(side, i, f, course, tone, strike) || onScreen;
+    if (!onScreen) EndPhaseEarly(1024);
+}
+
+void CloseAuraPhase(int32_t side, int count) {
+    if (!CloseAuraFrame(side, 3.0)) return;
+    for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
+    SkillAnimPhase = kAuraClosedPhase;
+}

@@ -446,3 +446,40 @@ bool PiercingShotsFrame(int32_t side, int count, uint8_t launchSound, uint8_t hi
 // timer (ParamB) counts to 4 and moves it to its next cell (ParamC); past the
 // last of its `cells` it is hidden and the answer is true.
 bool RunImpactCells(int slot, int cells);
+// --- Shared: the bouncing course ------------------------------------------------------
+// Sprites 0..count - 1 thrown one after another from the aura beside the actor
+// (ParamB the frame each leaves, 8 apart from 1; ParamC its bounce state: 0
+// out, 1 back from the target, 2 out again, 3 flying on):
+// each falls in an arc onto the ground line and bounces there toward the
+// target (its x step re-aimed at the target until its first contact), turns
+// back off the target, off the actor, and flies on past the target at its
+// third contact.
+struct BounceCourse {
+    // The tones of sprite i: launch + launchStep x i when it leaves,
+    // rebound + reboundStep x i when it turns off the actor.
+    uint8_t launch;
+    int launchStep;
+    uint8_t rebound;
+    int reboundStep;
+    // The sprite's angle at screen x while it flies.
+    float (*tilt)(float x);
+    // With `floatTrail` the point four moves behind a sprite is rounded to
+    // floats before it is tested against the screen.
+    bool floatTrail;
+};
+// Each sprite at the upright aura place, level 0 and scale 4, with a step of
+// half the way to the target's x in 28 frames and up from the ground line;
+// the aura started there, the counter at 0 and phase 1 (the charge) next.
+void SetUpBounceCourse(int32_t side, int count);
+// One call of the course (phase 2) with the counter raised first: the aura
+// turns and the sprites fly (sound 68 at a strike on the target, the tones
+// and the hit poses as above, one sound of each kind a call); once no
+// sprite's point four moves behind is on the screen, the next call closes.
+// At frame 280 the closing (phase 3) begins in the same call.
+void BounceCourseFrame(int32_t side, int count, const BounceCourse& course);
+// The closing phase of the upright-aura courses (3): the aura turning and
+// shrinking by 3 x the actor's size, the actor's pose back to normal; once
+// it is gone the levels of slots 0..count - 1 go to 0 and the step moves to
+// kAuraClosedPhase, where it answers 0.
+constexpr int32_t kAuraClosedPhase = 4;
+void CloseAuraPhase(int32_t side, int count);

@@ -19,7 +19,7 @@ namespace {
 const double kPi = 6.0 * std::asin(0.5);
 
 // The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
+constexpr int32_t kDone = kAuraClosedPhase;
 
 // The upright aura (slot 1000) added at 255 in `auraImage`, then the
 // member's sprites: the draw-front shape of 738, 739 and 740.
@@ -28,17 +28,6 @@ void DrawAuraAndSprites(int auraImage, void (*sprites)()) {
     DrawUprightAura(auraImage);
     sprites();
     EndAnimDraw();
-}
-
-// The closing of 738, 739 and 740: the aura turning and shrinking by 3 x
-// the actor's size, the actor's pose back to normal every call; once it is
-// gone the sprites of slots 0..count-1 are put out.
-int CloseAura(int32_t side, int count) {
-    if (CloseAuraFrame(side, 3.0)) {
-        for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
-        SkillAnimPhase = kDone;
-    }
-    return 1;
 }
 
 // The fan of 739 and 740: slot s = 3j + k leaves from `from` at `speed`
@@ -64,96 +53,27 @@ void SetUpFan(int32_t side, Vec2 from, double speed) {
 // --- 738 -------------------------------------------------------------------------------
 constexpr int kStars = 4;
 
-bool OnScreen(float x, float y) { return RectContainsPoint(IntRect{0, 0, 960, 720}, Vec2{x, y}) != 0; }
+// A star's tilt at screen x: pi/8 x sin(-x/64).
+float StarTilt(float x) { return float(std::sin(-double(x) * 0.015625) * kPi * 0.125); }
 
-// Turns a star back along its flight.
-void Reverse(int slot) { SkillAnimVel[slot] = Vec2{-SkillAnimVel[slot].x, -SkillAnimVel[slot].y}; }
-
-void SetUp738(int32_t side) {
-    const Vec2 p = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-    for (int i = 0; i < kStars; ++i) {
-        SkillAnimPos[i] = p;
-        SkillAnimVel[i] = Vec2{float((double(t.x) - double(p.x)) * 0.5 / 28.0),
-                               float((kGroundLine - double(p.y)) / 28.0 - 14.0)};
-        SkillAnimScale[i] = 4.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamB[i] = float(8 * i + 1);
-        SkillAnimParamC[i] = 0.0f;
-    }
-    StartChargeAura(p);
-}
-
-// Frame f (from 1) of the bounce; 1 once no star is near the screen.
-bool Bounce738(int32_t side, int32_t f) {
-    Battler& actor = AnimActor(side);
-    Battler& target = AnimTarget(side);
-    const Vec2 t = DollCentre(target);
-    TurnChargeAura();
-    OncePerCallSound clink, strike;
-    bool gone = true;
-    for (int i = 0; i < kStars; ++i) {
-        Vec2& pos = SkillAnimPos[i];
-        Vec2& vel = SkillAnimVel[i];
-        if (double(f) >= double(SkillAnimParamB[i])) {
-            if (f == int32_t(SkillAnimParamB[i])) {
-                SkillAnimAlpha[i] = 255.0f;
-                clink.Play(71);
-            }
-            MoveSprite(i);
-            vel.y += 1.0;
-            SkillAnimAngle[i] = float(std::sin(-double(pos.x) * 0.015625) * kPi * 0.125);
-        }
-        if (double(pos.y) > kGroundLine) {
-            // A fresh upward speed at every touch; re-aimed at the target
-            // until its first contact.
-            pos.y = float(kGroundLine);
-            if (SkillAnimParamC[i] == 0.0f) vel.x = float((double(t.x) - double(pos.x)) / 28.0);
-            vel.y = float((double(t.y) - kGroundLine) / 28.0 - 14.0);
-        }
-        float& contacts = SkillAnimParamC[i];
-        if (HitTestDollImage(target, pos.x, pos.y, 0.0) && contacts == 0.0f) {
-            contacts = 1.0f;
-            Reverse(i);
-            strike.Play(68);
-            SetDollPose(target, PoseHit);
-        }
-        if (HitTestDollImage(actor, pos.x, pos.y, 0.0) && contacts == 1.0f) {
-            contacts = 2.0f;
-            Reverse(i);
-            clink.Play(71);
-            SetDollPose(target, PoseHit);
-        }
-        if (HitTestDollImage(target, pos.x, pos.y, 0.0) && contacts == 2.0f) {
-            contacts = 3.0f;
-            strike.Play(68);
-            SetDollPose(target, PoseHit);
-        }
-        // Four frames back along its flight.
-        if (OnScreen(float(double(pos.x) - 4.0 * double(vel.x)), float(double(pos.y) - 4.0 * double(vel.y))))
-            gone = false;
-    }
-    return gone;
-}
+// Every star clinks (71) as it leaves and as it turns off the actor.
+constexpr BounceCourse kStarCourse{71, 0, 71, 0, StarTilt, true};
 
 void DrawStars() {
-    for (int i = 0; i < kStars; ++i) {
-        const int level = LevelOf(SkillAnimAlpha[i]);
-        if (level <= 0) continue;
-        SetBlendMode(kBlendAdd, level);
-        DrawImageRotated2F(SkillAnimPos[i].x, SkillAnimPos[i].y, 9.0f, 17.0f, double(SkillAnimScale[i]),
-                           double(SkillAnimAngle[i]), SkillEffectSheets.hosi[2], 1, 0);
-    }
+    for (int i = 0; i < kStars; ++i) DrawTiltedSprite(i, SkillEffectSheets.hosi[2]);
 }
 
 // --- 739 -------------------------------------------------------------------------------
 constexpr int kBalls = 9;
 
-// Counter n of the volleys; 1 once every ball is out (none launched counts).
-bool Volleys739(int32_t side, int32_t n) {
-    TurnChargeAura();
+// One call of the volleys (at most 60), the counter n: each ball leaves with
+// a clink (71) and strikes with 68, one of each a call; once every ball is
+// out (none launched counts) the next call closes.
+void Volleys739(int32_t side) {
+    const int32_t n = SkillAnimFrame;
     OncePerCallSound launch, strike;
-    FlyAtTarget(
-        side, kBalls, n,
+    ShotCourseFrame(
+        side, kBalls, 60,
         [&](int s, bool move) {
             if (move) {
                 MoveSprite(s);
@@ -163,9 +83,6 @@ bool Volleys739(int32_t side, int32_t n) {
             }
         },
         [&](int) { strike.Play(68); });
-    for (int s = 0; s < kBalls; ++s)
-        if (SkillAnimAlpha[s] != 0.0f) return false;
-    return true;
 }
 
 void DrawColouredBalls() {
@@ -257,24 +174,17 @@ void RaisePillar() {
 int SkillAnimStep738(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
-        SetUp738(side);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
+        SetUpBounceCourse(side, kStars);
         [[fallthrough]];
     case 1:
         StandardChargePhase(side);
         return 1;
-    case 2: {
-        const int32_t f = ++SkillAnimFrame;
-        if (f < 280) {
-            if (Bounce738(side, f)) SkillAnimFrame = 1024;
-            return 1;
-        }
-        SkillAnimPhase = 3;
-        [[fallthrough]];
-    }
+    case 2:
+        BounceCourseFrame(side, kStars, kStarCourse);
+        return 1;
     case 3:
-        return CloseAura(side, kStars);
+        CloseAuraPhase(side, kStars);
+        return 1;
     default:
         return 0;
     }
@@ -299,19 +209,12 @@ int SkillAnimStep739(int32_t side) {
     case 1:
         StandardChargePhase(side);
         return 1;
-    case 2: {
-        const int32_t n = SkillAnimFrame;
-        if (n >= 60) {
-            SkillAnimPhase = 3;
-            return 1;
-        }
-        const bool out = Volleys739(side, n);
-        SkillAnimFrame = n + 1;
-        if (out) SkillAnimFrame = 255;
+    case 2:
+        Volleys739(side);
         return 1;
-    }
     case 3:
-        return CloseAura(side, kBalls);
+        CloseAuraPhase(side, kBalls);
+        return 1;
     default:
         return 0;
     }
@@ -357,7 +260,8 @@ int SkillAnimStep740(int32_t side) {
         return 1;
     }
     case 3:
-        return CloseAura(side, kBalls);
+        CloseAuraPhase(side, kBalls);
+        return 1;
     default:
         return 0;
     }

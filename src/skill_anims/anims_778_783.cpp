@@ -5,7 +5,6 @@
 #include "battle/battle_state.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
-#include "platform/draw.h"
 #include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
@@ -15,7 +14,7 @@ namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
 constexpr uint8_t kHitSound = 68;
-constexpr int kFinalPhase = 4;
+constexpr int kFinalPhase = kAuraClosedPhase;
 
 // pi/8 x the sine of `arg`, the argument and the sine taken as floats.
 float SwingOf(double arg) {
@@ -33,14 +32,6 @@ void SetUpAuraPoint(int32_t side) { StartChargeAura(UprightAuraPlace(side)); }
 // size up to 32 x its size.
 void ChargeUp(int32_t side) { ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0); }
 
-// The aura closes by 3 x the actor's size a call, the actor back to normal;
-// once it is gone the levels of slots 0..count - 1 go out and the steps end.
-void WindDown(int32_t side, int count) {
-    if (!CloseAuraFrame(side, 3.0)) return;
-    for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
-    SkillAnimPhase = kFinalPhase;
-}
-
 // Slot i of the note sprites: its place at the front of the actor, level 0,
 // scale 4, upright.
 void PlaceAtFront(int i, int32_t side) {
@@ -51,88 +42,20 @@ void PlaceAtFront(int i, int32_t side) {
 }
 
 // --- 778 -------------------------------------------------------------------------------
-// Slots 0-3: ParamB the counter on which the note leaves, ParamC its bounce
-// state (0 out, 1 back from the target, 2 out again, 3 flying on), ParamD its
-// cell + 1, ParamF its sheet (1 or 2).
+// Slots 0-3: the bouncing course's sprites, with ParamD each note's cell + 1
+// and ParamF its sheet (1 or 2).
 constexpr int kBouncers = 4;
-constexpr int32_t kBounceFrames = 280;
+
+// Note i leaves with tone 86 - i and turns off the actor with tone 83 + i.
+constexpr BounceCourse kNoteCourse{86, -1, 83, 1, SwingAt, false};
 
 void SetUp778(int32_t side) {
-    const Vec2 t = DollCentre(AnimTarget(side));
+    SetUpBounceCourse(side, kBouncers);
     for (int i = 0; i < kBouncers; ++i) {
-        PlaceAtFront(i, side);
-        const Vec2 p = SkillAnimPos[i];
-        SkillAnimVel[i] = Vec2{float((double(t.x) - double(p.x)) * 0.5 / 28.0),
-                               float((kGroundLine - double(p.y)) / 28.0 - 14.0)};
-        SkillAnimParamB[i] = float(8 * i + 1);
-        SkillAnimParamC[i] = 0.0f;
+        SkillAnimAngle[i] = 0.0f;
         SkillAnimParamD[i] = float(GetRandom(14) + 1);
         SkillAnimParamF[i] = float(GetRandom(1) + 1);
     }
-    SetUpAuraPoint(side);
-    // The charge counts its 16 frames from 0: a count left by an earlier
-    // animation would never meet the 16th.
-    SkillAnimFrame = 0;
-    SkillAnimPhase = 1;
-}
-
-// Note i's call: thrown in an arc once its counter comes, bounced on the
-// ground line toward the target's height, reversed by the target, by the
-// actor and flying on past the target at the third touch. Answers whether
-// the point four moves behind it is still on the screen.
-bool Bounce778(int32_t side, int i, int32_t f, OncePerCallSound& tone, OncePerCallSound& hit) {
-    Battler& actor = AnimActor(side);
-    Battler& target = AnimTarget(side);
-    if (double(SkillAnimParamB[i]) <= double(f)) {
-        if (f == int32_t(SkillAnimParamB[i])) {
-            SkillAnimAlpha[i] = 255.0f;
-            tone.Play(uint8_t(86 - i));
-        }
-        MoveSprite(i);
-        SkillAnimVel[i].y += 1.0;
-        SkillAnimAngle[i] = SwingAt(SkillAnimPos[i].x);
-    }
-    if (double(SkillAnimPos[i].y) > kGroundLine) {
-        const Vec2 t = DollCentre(target);
-        SkillAnimPos[i].y = float(kGroundLine);
-        if (SkillAnimParamC[i] == 0.0f) SkillAnimVel[i].x = float((double(t.x) - double(SkillAnimPos[i].x)) / 28.0);
-        SkillAnimVel[i].y = float((double(t.y) - kGroundLine) / 28.0 - 14.0);
-    }
-    const auto reverse = [i] { SkillAnimVel[i] = Vec2{-SkillAnimVel[i].x, -SkillAnimVel[i].y}; };
-    if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
-        SkillAnimParamC[i] = 1.0f;
-        reverse();
-        hit.Play(kHitSound);
-        SetDollPose(target, PoseHit);
-    }
-    if (HitTestDollImage(actor, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 1.0f) {
-        SkillAnimParamC[i] = 2.0f;
-        reverse();
-        tone.Play(uint8_t(83 + i));
-        SetDollPose(target, PoseHit);
-    }
-    if (HitsTarget(side, i) && SkillAnimParamC[i] == 2.0f) {
-        SkillAnimParamC[i] = 3.0f;
-        hit.Play(kHitSound);
-        SetDollPose(target, PoseHit);
-    }
-    const double x = double(SkillAnimPos[i].x) - 4.0 * double(SkillAnimVel[i].x);
-    const double y = double(SkillAnimPos[i].y) - 4.0 * double(SkillAnimVel[i].y);
-    return x >= 0.0 && x < 960.0 && y >= 0.0 && y < 720.0;
-}
-
-void Bounces778(int32_t side) {
-    const int32_t f = ++SkillAnimFrame;
-    if (f >= kBounceFrames) {
-        SkillAnimPhase = 3;
-        WindDown(side, kBouncers);
-        return;
-    }
-    TurnChargeAura();
-    OncePerCallSound tone, hit;
-    bool onScreen = false;
-    for (int i = 0; i < kBouncers; ++i) onScreen = Bounce778(side, i, f, tone, hit) || onScreen;
-    if (!onScreen) EndPhaseEarly(1024);
 }
 
 // --- 779 and 780 -----------------------------------------------------------------------
@@ -175,7 +98,7 @@ void RideWaves(int32_t side, bool stacked) {
     const int32_t f = ++SkillAnimFrame;
     if (f >= kWaveFrames) {
         SkillAnimPhase = 3;
-        if (stacked) WindDown(side, kWaveNotes);
+        if (stacked) CloseAuraPhase(side, kWaveNotes);
         else SkillAnimFrame = 0;
         return;
     }
@@ -191,7 +114,7 @@ int WaveStep(int32_t side, bool stacked) {
         return 1;
     case 1: ChargeUp(side); return 1;
     case 2: RideWaves(side, stacked); return 1;
-    case 3: WindDown(side, kWaveNotes); return 1;
+    case 3: CloseAuraPhase(side, kWaveNotes); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
@@ -363,8 +286,8 @@ int SkillAnimStep778(int32_t side) {
         ChargeUp(side);
         return 1;
     case 1: ChargeUp(side); return 1;
-    case 2: Bounces778(side); return 1;
-    case 3: WindDown(side, kBouncers); return 1;
+    case 2: BounceCourseFrame(side, kBouncers, kNoteCourse); return 1;
+    case 3: CloseAuraPhase(side, kBouncers); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
@@ -378,7 +301,7 @@ int SkillAnimStep781(int32_t side) {
     case 0: SetUp781(side); return 1;
     case 1: ChargeUp(side); return 1;
     case 2: Volleys781(side); return 1;
-    case 3: WindDown(side, kVolleyNotes); return 1;
+    case 3: CloseAuraPhase(side, kVolleyNotes); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
@@ -401,14 +324,8 @@ int SkillAnimStep783(int32_t side) {
 void SkillAnimDrawFront778(int32_t) {
     BeginAnimDraw();
     DrawUprightAura(SkillEffectSheets.mgc5[10]);
-    for (int i = 0; i < kBouncers; ++i) {
-        const int level = LevelOf(SkillAnimAlpha[i]);
-        if (level <= 0) continue;
-        SetBlendMode(kBlendAdd, level);
-        DrawImageRotated2F(SkillAnimPos[i].x, SkillAnimPos[i].y, 9.0f, 17.0f, double(SkillAnimScale[i]),
-                           double(SkillAnimAngle[i]), NoteSheetImage(int(SkillAnimParamF[i]), int(SkillAnimParamD[i]) - 1),
-                           1, 0);
-    }
+    for (int i = 0; i < kBouncers; ++i)
+        DrawTiltedSprite(i, NoteSheetImage(int(SkillAnimParamF[i]), int(SkillAnimParamD[i]) - 1));
     EndAnimDraw();
 }
 
