@@ -39,18 +39,9 @@ void SetUp764(int32_t side) {
     SkillAnimPhase = 1;
 }
 
-// 60 frames of waves (a second pair sent with the sound at frame 30).
+// The waves sent twice; then the mark comes on.
 void Waves764() {
-    const int32_t f = SkillAnimFrame;
-    if (f >= 60) {
-        SkillAnimAlpha[kMark] = 255.0f;
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-        return;
-    }
-    SoundWaveFrame();
-    if (f == 30) PlaySoundEffect(kWaveSound);
-    ++SkillAnimFrame;
+    if (SoundWavesTwiceFrame()) SkillAnimAlpha[kMark] = 255.0f;
 }
 
 // The mark's cells change every 8 calls; three rounds of three cells.
@@ -133,7 +124,6 @@ void Lighten765(int32_t side) {
 // --- 766, 767, 769: the ring of four notes ---------------------------------------------
 constexpr int kRingNotes = 4;
 constexpr int kRingCentre = 100;  // Pos: the centre; ParamA: the ring's turn
-constexpr int kLightRings = kLightRingSlot;  // slots 50-52: Pos, Scale, Alpha, ParamB (start frame)
 // The invisible timer in the aura slot: 12 a call up to 128, and back.
 constexpr double kRingTimerStep = 12.0;
 constexpr double kRingTimerTop = 128.0;
@@ -211,17 +201,8 @@ int RingStep(int32_t side, bool lightRings) {
     Battler& actor = AnimActor(side);
     if (SkillAnimPhase == 0) {
         SetUpRing(side);
-        if (lightRings) {
-            for (int j = 0; j < kLightRingCount; ++j) {
-                const int s = kLightRings + j;
-                SkillAnimPos[s] = DollCentre(actor);
-                SkillAnimAlpha[s] = 0.0f;
-                SkillAnimScale[s] = 0.0f;
-                SkillAnimParamB[s] = float(10 * j + 30);
-            }
-        } else {
-            ClearTargetTint(side);
-        }
+        if (lightRings) SetUpLightRings(DollCentre(actor), 30);
+        else ClearTargetTint(side);
         SkillAnimScale[kAuraSlot] = 0.0f;
         SkillAnimParamC[kAuraSlot] = 0.0f;
         SkillAnimFrame = 0;
@@ -251,8 +232,7 @@ int RingStep(int32_t side, bool lightRings) {
         }
         TurnChargeAura();
         if (ShrinkChargeAura(1.0f, kRingTimerStep)) {
-            if (lightRings)
-                for (int j = 0; j < kLightRingCount; ++j) SkillAnimAlpha[kLightRings + j] = 0.0f;
+            if (lightRings) PutOutLightRings();
             SkillAnimPhase = 4;
         }
         return 1;
@@ -448,6 +428,18 @@ void SoundWaveFrame(int count) {
     }
 }
 
+bool SoundWavesTwiceFrame() {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 60) {
+        AdvanceAnimPhase();
+        return true;
+    }
+    SoundWaveFrame();
+    if (f == 30) PlaySoundEffect(kWaveSound);
+    ++SkillAnimFrame;
+    return false;
+}
+
 // The band grows from the actor toward the target, up to 4 times its width;
 // the upper wave is mirrored on side 0, the lower on side 1.
 void DrawSoundWaveLayer(int32_t side, int count, bool mirrored) {
@@ -461,6 +453,20 @@ void DrawSoundWaveLayer(int32_t side, int count, bool mirrored) {
 }
 
 // --- The rings of light ----------------------------------------------------------------
+
+void SetUpLightRings(Vec2 at, int firstCount) {
+    for (int j = 0; j < kLightRingCount; ++j) {
+        const int s = kLightRingSlot + j;
+        SkillAnimPos[s] = at;
+        SkillAnimAlpha[s] = 0.0f;
+        SkillAnimScale[s] = 0.0f;
+        SkillAnimParamB[s] = float(10 * j + firstCount);
+    }
+}
+
+void PutOutLightRings() {
+    for (int j = 0; j < kLightRingCount; ++j) SkillAnimAlpha[kLightRingSlot + j] = 0.0f;
+}
 
 void LightRingsFrame(int32_t f, double growth, double fadeFrom, uint8_t startSound) {
     for (int j = 0; j < kLightRingCount; ++j) {
