@@ -105,20 +105,10 @@ void Fall765() {
     }
     for (int i = 0; i < kRainNotes; ++i) {
         if (f == 0) SkillAnimAlpha[i] = 255.0f;
-        SkillAnimPos[i].y += 4.0;
-        SkillAnimAngle[i] = float(std::cos(double(SkillAnimPos[i].y) / 64.0) * kPi / 8.0);
+        FallSwinging(i);
         if (SkillAnimPos[i].y > 720.0f) SkillAnimAlpha[i] = 0.0f;
     }
     ++SkillAnimFrame;
-}
-
-void Lighten765(int32_t side) {
-    float& dark = SkillAnimAlpha[kScreenTintSlot];
-    dark -= kDarkStep;
-    SetDollPose(AnimActor(side), PoseNormal);
-    if (dark > 0.0f) return;
-    dark = 0.0f;
-    SkillAnimPhase = 4;
 }
 
 // --- 766, 767, 769: the ring of four notes ---------------------------------------------
@@ -261,24 +251,11 @@ constexpr int kSwingNotes = 3;
 constexpr int kHop = 10;  // Vel: the actor's hop speed; ParamB: landings; ParamC: turns
 constexpr uint8_t kHopSound = 28;
 
-void Swing(int i) {
-    SkillAnimAngle[i] = float(std::sin(double(SkillAnimParamB[i]) / 64.0) * kPi / 8.0);
-    SkillAnimParamB[i] += SkillAnimParamC[i];
-}
-
 void SetUp768(int32_t side) {
     Battler& actor = AnimActor(side);
-    const Vec2 a = DollCentre(actor);
-    const double sigma = AnimDirection(side), sizeA = DollSize(actor);
-    for (int i = 0; i < kSwingNotes; ++i) {
-        SkillAnimPos[i] = Vec2{float(double(a.x) + sigma * (96.0 * i - 96.0)), float(double(a.y) - (i == 1 ? 112.0 : 96.0))};
-        SkillAnimAngle[i] = 0.0f;
-        SkillAnimScale[i] = 4.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamB[i] = 0.0f;
-        SkillAnimParamC[i] = i == 1 ? -8.0f : 8.0f;
-        SkillAnimParamD[i] = float(GetRandom(2) + 1);
-    }
+    const double sizeA = DollSize(actor);
+    SetUpSwingingTrio(DollCentre(actor), AnimDirection(side));
+    for (int i = 0; i < kSwingNotes; ++i) SkillAnimParamD[i] = float(GetRandom(2) + 1);
     SkillAnimVel[kHop] = Vec2{8.0f, float(-4.0 * sizeA)};
     SkillAnimParamB[kHop] = SkillAnimParamC[kHop] = 0.0f;
     PlaySoundEffect(88);
@@ -295,17 +272,14 @@ void Appear768() {
         SkillAnimPhase = 2;
         return;
     }
-    for (int i = 0; i < kSwingNotes; ++i) {
-        Swing(i);
-        if (SkillAnimAlpha[i] < 255.0f) RaiseLevel(SkillAnimAlpha[i], 8.5);
-    }
+    SwingTrioIn();
     ++SkillAnimFrame;
 }
 
 // Four hops of 9 calls: right, back, on to the left and back, whatever the
 // side; the first three landings sound.
 void Hop768(int32_t side) {
-    for (int i = 0; i < kSwingNotes; ++i) Swing(i);
+    for (int i = 0; i < kSwingNotes; ++i) SwingNote(i);
     Battler& actor = AnimActor(side);
     const float size = DollSize(actor);
     actor.spriteX += SkillAnimVel[kHop].x;
@@ -509,7 +483,7 @@ int SkillAnimStep765(int32_t side) {
     case 0: SetUp765(); return 1;
     case 1: Darken765(side); return 1;
     case 2: Fall765(); return 1;
-    case 3: Lighten765(side); return 1;
+    case 3: LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlot], kDarkStep, true); return 1;
     case 4: return 0;
     default: return 1;
     }

@@ -90,16 +90,6 @@ void Waves771(int32_t side) {
     ++SkillAnimFrame;
 }
 
-// The tint lifts by `step` a call; at 0 the steps end with the actor at rest.
-void LiftTint(int32_t side, double step) {
-    float& tint = SkillAnimAlpha[kScreenTintSlot];
-    tint -= step;
-    if (tint > 0.0f) return;
-    tint = 0.0f;
-    SkillAnimPhase = kFinalPhase;
-    SetDollPose(AnimActor(side), PoseNormal);
-}
-
 // --- 772 -------------------------------------------------------------------------------
 constexpr int kThreeWaves = 3;
 
@@ -254,15 +244,6 @@ void MarkIn776(int32_t side) {
     AdvanceAnimPhase();
 }
 
-void MarkOut776(int32_t side) {
-    float& level = SkillAnimAlpha[kMarks];
-    level -= kMarkStep;
-    if (level > 0.0f) return;
-    level = 0.0f;
-    SkillAnimPhase = kFinalPhase;
-    SetDollPose(AnimActor(side), PoseNormal);
-}
-
 // The marks of slots 50.. (cell 0 of the anger mark, blended at their levels),
 // then the two waves, mirrored by side.
 void DrawMarksAndWaves(int32_t side, int marks) {
@@ -331,10 +312,7 @@ void Circle774(int32_t side) {
         return;
     }
     if (f == 60) PlaySoundEffect(83);
-    for (int i = 0; i < kCirclers; ++i) {
-        SkillAnimAngle[i] = float(std::sin(double(SkillAnimParamD[i]) / 64.0) * kPi / 8.0);
-        SkillAnimParamD[i] += SkillAnimParamF[i];
-    }
+    for (int i = 0; i < kCirclers; ++i) SwingByPhase(SkillAnimAngle[i], SkillAnimParamD[i], SkillAnimParamF[i]);
 }
 
 void FadeOut774(int32_t side) {
@@ -469,7 +447,7 @@ int SkillAnimStep771(int32_t side) {
     case 0: SetUp771(side); return 1;
     case 1: Darken771(side); return 1;
     case 2: Waves771(side); return 1;
-    case 3: LiftTint(side, 4.0); return 1;
+    case 3: LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlot], 4.0); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
@@ -491,7 +469,7 @@ int SkillAnimStep773(int32_t side) {
     case 0: SetUp773(side); return 1;
     case 1: Flash773(side); return 1;
     case 2: Waves773(side); return 1;
-    case 3: LiftTint(side, 6.375); return 1;
+    case 3: LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlot], 6.375); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
@@ -524,7 +502,7 @@ int SkillAnimStep776(int32_t side) {
     case 0: SetUp776(side); return 1;
     case 1: MarkIn776(side); return 1;
     case 2: SoundWavesTwiceFrame(); return 1;
-    case 3: MarkOut776(side); return 1;
+    case 3: LiftLevelToEnd(side, SkillAnimAlpha[kMarks], kMarkStep); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
