@@ -59,11 +59,6 @@ void SetUpRisingNote(int i, double x, int start) {
     SkillAnimAlpha[i] = 0.0f;
 }
 
-// The charge of a ground aura under the target: 4 x its size a frame up to
-// 48 x its size, the actor acting from the first frame; on the 16th the next
-// phase begins (the answer true).
-bool GroundAuraCharge(int32_t side) { return ChargeAuraFrame(side, DollSize(AnimTarget(side)), 4.0, 48.0); }
-
 // --- 756 -------------------------------------------------------------------------------
 
 // About 0.1885 radians a call (pi and 0.02 as floats), the other way round on
@@ -351,12 +346,6 @@ void Rise760(int32_t side) {
     ++SkillAnimFrame;
 }
 
-// The ground aura under the target closes by 4 x its size a call.
-void CloseGroundAura(int32_t side) {
-    TurnChargeAura();
-    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
-}
-
 // --- 761 -------------------------------------------------------------------------------
 constexpr int kStars = 3;
 constexpr int kJump = 10;  // SkillAnimVel.y: the target's speed; ParamB: its landings
@@ -524,6 +513,15 @@ void Fall763() {
 void Close763(int32_t side) { LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlot], 4.0, true); }
 
 }  // namespace
+
+// --- The ground aura under the target --------------------------------------------------
+
+bool GroundAuraCharge(int32_t side) { return ChargeAuraFrame(side, DollSize(AnimTarget(side)), 4.0, 48.0); }
+
+void CloseGroundAura(int32_t side) {
+    TurnChargeAura();
+    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
+}
 
 // --- Steps -----------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_756_763.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
@@ -332,8 +333,7 @@ void SetUp770(int32_t side) {
 }
 
 void Open770(int32_t side) {
-    Battler& target = AnimTarget(side);
-    if (ChargeAuraFrame(side, DollSize(target), 4.0, 48.0)) SetDollPose(target, PoseHit);
+    if (GroundAuraCharge(side)) SetDollPose(AnimTarget(side), PoseHit);
 }
 
 // 120 frames: note i comes on at frame 6i and falls 8 a frame; from its first
@@ -368,9 +368,8 @@ void Drop770(int32_t side) {
 }
 
 void Close770(int32_t side) {
-    TurnChargeAura();
     SetDollPose(AnimActor(side), PoseNormal);
-    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
+    CloseGroundAura(side);
 }
 
 }  // namespace
