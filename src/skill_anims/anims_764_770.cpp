@@ -47,11 +47,7 @@ void Waves764() {
 
 // The mark's cells change every 8 calls; three rounds of three cells.
 void Mark764() {
-    SkillAnimParamB[kMark] += 1.0;
-    if (SkillAnimParamB[kMark] >= 8.0f) {
-        SkillAnimParamB[kMark] = 0.0f;
-        SkillAnimParamC[kMark] += 1.0;
-    }
+    AdvanceCellTimer(SkillAnimParamB[kMark], SkillAnimParamC[kMark], 8);
     if (SkillAnimParamC[kMark] >= 3.0f) {
         SkillAnimParamC[kMark] = 0.0f;
         SkillAnimParamD[kMark] += 1.0;
