@@ -687,3 +687,45 @@ void CloseAuraPhase(int32_t side, int count) {
     for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
     SkillAnimPhase = kAuraClosedPhase;
 }
+
+// --- Shared: swinging notes and lifting levels ---
+
+void SwingByPhase(float& angle, float& phase, float speed) {
+    static const double kPi = 6.0 * std::asin(0.5);
+    angle = float(std::sin(double(phase) / 64.0) * kPi / 8.0);
+    phase += speed;
+}
+
+void SetUpSwingingTrio(Vec2 centre, double direction) {
+    for (int i = 0; i < 3; ++i) {
+        SkillAnimPos[i] = Vec2{float(double(centre.x) + direction * (96.0 * i - 96.0)),
+                               float(double(centre.y) - (i == 1 ? 112.0 : 96.0))};
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = 0.0f;
+        SkillAnimParamC[i] = i == 1 ? -8.0f : 8.0f;
+    }
+}
+
+void SwingTrioIn() {
+    for (int i = 0; i < 3; ++i) {
+        SwingNote(i);
+        if (SkillAnimAlpha[i] < 255.0f) RaiseLevel(SkillAnimAlpha[i], 8.5);
+    }
+}
+
+void FallSwinging(int slot) {
+    static const double kPi = 6.0 * std::asin(0.5);
+    SkillAnimPos[slot].y += 4.0;
+    SkillAnimAngle[slot] = float(std::cos(double(SkillAnimPos[slot].y) / 64.0) * kPi / 8.0);
+}
+
+void LiftLevelToEnd(int32_t side, float& level, double step, bool restEveryCall) {
+    level -= step;
+    if (restEveryCall) SetDollPose(AnimActor(side), PoseNormal);
+    if (level > 0.0f) return;
+    level = 0.0f;
+    SkillAnimPhase = 4;
+    if (!restEveryCall) SetDollPose(AnimActor(side), PoseNormal);
+}

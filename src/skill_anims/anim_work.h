@@ -483,3 +483,23 @@ void BounceCourseFrame(int32_t side, int count, const BounceCourse& course);
 // kAuraClosedPhase, where it answers 0.
 constexpr int32_t kAuraClosedPhase = 4;
 void CloseAuraPhase(int32_t side, int count);
+// --- Shared: swinging notes and lifting levels ---
+// A note's swing: its angle follows the sine of phase / 64 (pi / 8 either
+// way) and the phase moves on by `speed`. SwingNote swings the note of a slot
+// whose phase is SkillAnimParamB and speed SkillAnimParamC.
+void SwingByPhase(float& angle, float& phase, float speed);
+inline void SwingNote(int slot) { SwingByPhase(SkillAnimAngle[slot], SkillAnimParamB[slot], SkillAnimParamC[slot]); }
+// Three swinging notes in slots 0-2 over `centre`: 96 pixels apart along
+// `direction`, 96 above the centre and the middle one 112, at level 0 and
+// scale 4, upright, the middle one swinging the other way (speed -8, the
+// others 8).
+void SetUpSwingingTrio(Vec2 centre, double direction);
+// One call of the trio coming in: each note swings and, while below 255,
+// rises by 8.5.
+void SwingTrioIn();
+// A falling note: 4 pixels lower a call, its angle following its height.
+void FallSwinging(int slot);
+// A level (a tint, a mark) lifting by `step` a call; at 0 or below it is 0
+// and the steps are over (phase 4). The actor comes to rest on that last call
+// or, with `restEveryCall`, on every call.
+void LiftLevelToEnd(int32_t side, float& level, double step, bool restEveryCall = false);

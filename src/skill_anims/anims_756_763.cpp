@@ -18,12 +18,6 @@ constexpr uint8_t kHitSound = 68;
 
 int32_t UltraHighToneImage = 0;
 
-// The swing of a falling note: its angle follows its height.
-void FallSwinging(int i) {
-    SkillAnimPos[i].y += 4.0;
-    SkillAnimAngle[i] = float(std::cos(double(SkillAnimPos[i].y) / 64.0) * kPi / 8.0);
-}
-
 // Frame f of the rising notes 0..count - 1 (start frame SkillAnimParamB): a
 // note comes on at its start frame (level 255; `onStart(i)` requests its
 // sound) and from then on rises by its speed; with `strikes` the first touch
@@ -64,11 +58,6 @@ void SetUpRisingNote(int i, double x, int start) {
     SkillAnimScale[i] = 4.0f;
     SkillAnimAlpha[i] = 0.0f;
 }
-
-// The charge of a ground aura under the target: 4 x its size a frame up to
-// 48 x its size, the actor acting from the first frame; on the 16th the next
-// phase begins (the answer true).
-bool GroundAuraCharge(int32_t side) { return ChargeAuraFrame(side, DollSize(AnimTarget(side)), 4.0, 48.0); }
 
 // --- 756 -------------------------------------------------------------------------------
 
@@ -357,33 +346,13 @@ void Rise760(int32_t side) {
     ++SkillAnimFrame;
 }
 
-// The ground aura under the target closes by 4 x its size a call.
-void CloseGroundAura(int32_t side) {
-    TurnChargeAura();
-    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
-}
-
 // --- 761 -------------------------------------------------------------------------------
 constexpr int kStars = 3;
 constexpr int kJump = 10;  // SkillAnimVel.y: the target's speed; ParamB: its landings
 
-void SwingStar(int i) {
-    SkillAnimAngle[i] = float(std::sin(double(SkillAnimParamB[i]) / 64.0) * kPi / 8.0);
-    SkillAnimParamB[i] += SkillAnimParamC[i];
-}
-
 void SetUp761(int32_t side) {
     const Battler& target = AnimTarget(side);
-    const Vec2 t = DollCentre(target);
-    const double sigma = AnimDirection(side);
-    for (int i = 0; i < kStars; ++i) {
-        SkillAnimPos[i] = Vec2{float(double(t.x) + sigma * (96.0 * i - 96.0)), float(double(t.y) - (i == 1 ? 112.0 : 96.0))};
-        SkillAnimAngle[i] = 0.0f;
-        SkillAnimScale[i] = 4.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamB[i] = 0.0f;
-        SkillAnimParamC[i] = i == 1 ? -8.0f : 8.0f;
-    }
+    SetUpSwingingTrio(DollCentre(target), AnimDirection(side));
     SkillAnimVel[kJump].y = float(-4.0 * double(DollSize(target)));
     SkillAnimParamB[kJump] = 0.0f;
     SkillAnimAlpha[kScreenTintSlot] = 0.0f;
@@ -401,10 +370,7 @@ void Appear761() {
         SkillAnimPhase = 2;
         return;
     }
-    for (int i = 0; i < kStars; ++i) {
-        SwingStar(i);
-        if (SkillAnimAlpha[i] < 255.0f) RaiseLevel(SkillAnimAlpha[i], 8.5);
-    }
+    SwingTrioIn();
     SkillAnimAlpha[kScreenTintSlot] = RaisedLevel(SkillAnimAlpha[kScreenTintSlot], 6.375, 102.0);
     ++SkillAnimFrame;
 }
@@ -413,7 +379,7 @@ void Appear761() {
 void SwingAndJump761(int32_t side) {
     const int32_t f = SkillAnimFrame;
     if (f < 60) {
-        for (int i = 0; i < kStars; ++i) SwingStar(i);
+        for (int i = 0; i < kStars; ++i) SwingNote(i);
         ++SkillAnimFrame;
         return;
     }
@@ -443,13 +409,7 @@ void SwingAndJump761(int32_t side) {
 }
 
 // 16 calls: the tint lifts by 6.375.
-void Lift761(int32_t side) {
-    SkillAnimAlpha[kScreenTintSlot] -= 6.375;
-    if (SkillAnimAlpha[kScreenTintSlot] > 0.0f) return;
-    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-    SkillAnimPhase = 4;
-    SetDollPose(AnimActor(side), PoseNormal);
-}
+void Lift761(int32_t side) { LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlot], 6.375); }
 
 // --- 762 -------------------------------------------------------------------------------
 constexpr int kThrobNotes = 3;
@@ -549,15 +509,19 @@ void Fall763() {
     ++SkillAnimFrame;
 }
 
-void Close763(int32_t side) {
-    SkillAnimAlpha[kScreenTintSlot] -= 4.0;
-    SetDollPose(AnimActor(side), PoseNormal);
-    if (SkillAnimAlpha[kScreenTintSlot] > 0.0f) return;
-    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-    SkillAnimPhase = 4;
-}
+// The tint level falls by 4 a call to 0, the actor at rest.
+void Close763(int32_t side) { LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlot], 4.0, true); }
 
 }  // namespace
+
+// --- The ground aura under the target --------------------------------------------------
+
+bool GroundAuraCharge(int32_t side) { return ChargeAuraFrame(side, DollSize(AnimTarget(side)), 4.0, 48.0); }
+
+void CloseGroundAura(int32_t side) {
+    TurnChargeAura();
+    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
+}
 
 // --- Steps -----------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "skill_anims/anim_layers.h"
 #include "skill_anims/anim_work.h"
+#include "skill_anims/anims_756_763.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
@@ -39,27 +40,14 @@ void SetUp764(int32_t side) {
     SkillAnimPhase = 1;
 }
 
-// 60 frames of waves (a second pair sent with the sound at frame 30).
+// The waves sent twice; then the mark comes on.
 void Waves764() {
-    const int32_t f = SkillAnimFrame;
-    if (f >= 60) {
-        SkillAnimAlpha[kMark] = 255.0f;
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-        return;
-    }
-    SoundWaveFrame();
-    if (f == 30) PlaySoundEffect(kWaveSound);
-    ++SkillAnimFrame;
+    if (SoundWavesTwiceFrame()) SkillAnimAlpha[kMark] = 255.0f;
 }
 
 // The mark's cells change every 8 calls; three rounds of three cells.
 void Mark764() {
-    SkillAnimParamB[kMark] += 1.0;
-    if (SkillAnimParamB[kMark] >= 8.0f) {
-        SkillAnimParamB[kMark] = 0.0f;
-        SkillAnimParamC[kMark] += 1.0;
-    }
+    AdvanceCellTimer(SkillAnimParamB[kMark], SkillAnimParamC[kMark], 8);
     if (SkillAnimParamC[kMark] >= 3.0f) {
         SkillAnimParamC[kMark] = 0.0f;
         SkillAnimParamD[kMark] += 1.0;
@@ -114,26 +102,15 @@ void Fall765() {
     }
     for (int i = 0; i < kRainNotes; ++i) {
         if (f == 0) SkillAnimAlpha[i] = 255.0f;
-        SkillAnimPos[i].y += 4.0;
-        SkillAnimAngle[i] = float(std::cos(double(SkillAnimPos[i].y) / 64.0) * kPi / 8.0);
+        FallSwinging(i);
         if (SkillAnimPos[i].y > 720.0f) SkillAnimAlpha[i] = 0.0f;
     }
     ++SkillAnimFrame;
 }
 
-void Lighten765(int32_t side) {
-    float& dark = SkillAnimAlpha[kScreenTintSlot];
-    dark -= kDarkStep;
-    SetDollPose(AnimActor(side), PoseNormal);
-    if (dark > 0.0f) return;
-    dark = 0.0f;
-    SkillAnimPhase = 4;
-}
-
 // --- 766, 767, 769: the ring of four notes ---------------------------------------------
 constexpr int kRingNotes = 4;
 constexpr int kRingCentre = 100;  // Pos: the centre; ParamA: the ring's turn
-constexpr int kLightRings = kLightRingSlot;  // slots 50-52: Pos, Scale, Alpha, ParamB (start frame)
 // The invisible timer in the aura slot: 12 a call up to 128, and back.
 constexpr double kRingTimerStep = 12.0;
 constexpr double kRingTimerTop = 128.0;
@@ -211,17 +188,8 @@ int RingStep(int32_t side, bool lightRings) {
     Battler& actor = AnimActor(side);
     if (SkillAnimPhase == 0) {
         SetUpRing(side);
-        if (lightRings) {
-            for (int j = 0; j < kLightRingCount; ++j) {
-                const int s = kLightRings + j;
-                SkillAnimPos[s] = DollCentre(actor);
-                SkillAnimAlpha[s] = 0.0f;
-                SkillAnimScale[s] = 0.0f;
-                SkillAnimParamB[s] = float(10 * j + 30);
-            }
-        } else {
-            ClearTargetTint(side);
-        }
+        if (lightRings) SetUpLightRings(DollCentre(actor), 30);
+        else ClearTargetTint(side);
         SkillAnimScale[kAuraSlot] = 0.0f;
         SkillAnimParamC[kAuraSlot] = 0.0f;
         SkillAnimFrame = 0;
@@ -251,8 +219,7 @@ int RingStep(int32_t side, bool lightRings) {
         }
         TurnChargeAura();
         if (ShrinkChargeAura(1.0f, kRingTimerStep)) {
-            if (lightRings)
-                for (int j = 0; j < kLightRingCount; ++j) SkillAnimAlpha[kLightRings + j] = 0.0f;
+            if (lightRings) PutOutLightRings();
             SkillAnimPhase = 4;
         }
         return 1;
@@ -281,24 +248,11 @@ constexpr int kSwingNotes = 3;
 constexpr int kHop = 10;  // Vel: the actor's hop speed; ParamB: landings; ParamC: turns
 constexpr uint8_t kHopSound = 28;
 
-void Swing(int i) {
-    SkillAnimAngle[i] = float(std::sin(double(SkillAnimParamB[i]) / 64.0) * kPi / 8.0);
-    SkillAnimParamB[i] += SkillAnimParamC[i];
-}
-
 void SetUp768(int32_t side) {
     Battler& actor = AnimActor(side);
-    const Vec2 a = DollCentre(actor);
-    const double sigma = AnimDirection(side), sizeA = DollSize(actor);
-    for (int i = 0; i < kSwingNotes; ++i) {
-        SkillAnimPos[i] = Vec2{float(double(a.x) + sigma * (96.0 * i - 96.0)), float(double(a.y) - (i == 1 ? 112.0 : 96.0))};
-        SkillAnimAngle[i] = 0.0f;
-        SkillAnimScale[i] = 4.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamB[i] = 0.0f;
-        SkillAnimParamC[i] = i == 1 ? -8.0f : 8.0f;
-        SkillAnimParamD[i] = float(GetRandom(2) + 1);
-    }
+    const double sizeA = DollSize(actor);
+    SetUpSwingingTrio(DollCentre(actor), AnimDirection(side));
+    for (int i = 0; i < kSwingNotes; ++i) SkillAnimParamD[i] = float(GetRandom(2) + 1);
     SkillAnimVel[kHop] = Vec2{8.0f, float(-4.0 * sizeA)};
     SkillAnimParamB[kHop] = SkillAnimParamC[kHop] = 0.0f;
     PlaySoundEffect(88);
@@ -315,17 +269,14 @@ void Appear768() {
         SkillAnimPhase = 2;
         return;
     }
-    for (int i = 0; i < kSwingNotes; ++i) {
-        Swing(i);
-        if (SkillAnimAlpha[i] < 255.0f) RaiseLevel(SkillAnimAlpha[i], 8.5);
-    }
+    SwingTrioIn();
     ++SkillAnimFrame;
 }
 
 // Four hops of 9 calls: right, back, on to the left and back, whatever the
 // side; the first three landings sound.
 void Hop768(int32_t side) {
-    for (int i = 0; i < kSwingNotes; ++i) Swing(i);
+    for (int i = 0; i < kSwingNotes; ++i) SwingNote(i);
     Battler& actor = AnimActor(side);
     const float size = DollSize(actor);
     actor.spriteX += SkillAnimVel[kHop].x;
@@ -378,8 +329,7 @@ void SetUp770(int32_t side) {
 }
 
 void Open770(int32_t side) {
-    Battler& target = AnimTarget(side);
-    if (ChargeAuraFrame(side, DollSize(target), 4.0, 48.0)) SetDollPose(target, PoseHit);
+    if (GroundAuraCharge(side)) SetDollPose(AnimTarget(side), PoseHit);
 }
 
 // 120 frames: note i comes on at frame 6i and falls 8 a frame; from its first
@@ -414,9 +364,8 @@ void Drop770(int32_t side) {
 }
 
 void Close770(int32_t side) {
-    TurnChargeAura();
     SetDollPose(AnimActor(side), PoseNormal);
-    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
+    CloseGroundAura(side);
 }
 
 }  // namespace
@@ -448,6 +397,18 @@ void SoundWaveFrame(int count) {
     }
 }
 
+bool SoundWavesTwiceFrame() {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 60) {
+        AdvanceAnimPhase();
+        return true;
+    }
+    SoundWaveFrame();
+    if (f == 30) PlaySoundEffect(kWaveSound);
+    ++SkillAnimFrame;
+    return false;
+}
+
 // The band grows from the actor toward the target, up to 4 times its width;
 // the upper wave is mirrored on side 0, the lower on side 1.
 void DrawSoundWaveLayer(int32_t side, int count, bool mirrored) {
@@ -461,6 +422,20 @@ void DrawSoundWaveLayer(int32_t side, int count, bool mirrored) {
 }
 
 // --- The rings of light ----------------------------------------------------------------
+
+void SetUpLightRings(Vec2 at, int firstCount) {
+    for (int j = 0; j < kLightRingCount; ++j) {
+        const int s = kLightRingSlot + j;
+        SkillAnimPos[s] = at;
+        SkillAnimAlpha[s] = 0.0f;
+        SkillAnimScale[s] = 0.0f;
+        SkillAnimParamB[s] = float(10 * j + firstCount);
+    }
+}
+
+void PutOutLightRings() {
+    for (int j = 0; j < kLightRingCount; ++j) SkillAnimAlpha[kLightRingSlot + j] = 0.0f;
+}
 
 void LightRingsFrame(int32_t f, double growth, double fadeFrom, uint8_t startSound) {
     for (int j = 0; j < kLightRingCount; ++j) {
@@ -503,7 +478,7 @@ int SkillAnimStep765(int32_t side) {
     case 0: SetUp765(); return 1;
     case 1: Darken765(side); return 1;
     case 2: Fall765(); return 1;
-    case 3: Lighten765(side); return 1;
+    case 3: LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlot], kDarkStep, true); return 1;
     case 4: return 0;
     default: return 1;
     }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "framework/constants.h"
+
 // Two sound waves spread from the actor toward the target, twice; then a
 // three-cell mark plays three times beside the target's head.
 int SkillAnimStep764(int32_t side);
@@ -38,6 +40,10 @@ int SkillAnimStep770(int32_t side);
 void SetUpSoundWaves(int32_t side);
 void SoundWaveFrame(int count = 2);
 void DrawSoundWaveLayer(int32_t side, int count = 2, bool mirrored = true);
+// One call of 60 of the two waves sent twice, the sound (71) going again with
+// the second pair on call 30; true on the call after, which begins the next
+// phase.
+bool SoundWavesTwiceFrame();
 
 // The three rings of light in slots 50-52 (ParamB the count on which each
 // lights), which later skills also burst: one frame at the count f, a ring
@@ -47,5 +53,9 @@ void DrawSoundWaveLayer(int32_t side, int count = 2, bool mirrored = true);
 // `image` at their levels and scales.
 constexpr int kLightRingSlot = 50;
 constexpr int kLightRingCount = 3;
+// The rings set up at `at`, unlit and unscaled, ring j lighting on the count
+// firstCount + 10j; and every ring put out (level 0).
+void SetUpLightRings(Vec2 at, int firstCount);
+void PutOutLightRings();
 void LightRingsFrame(int32_t f, double growth, double fadeFrom, uint8_t startSound);
 void DrawLightRings(int32_t image);

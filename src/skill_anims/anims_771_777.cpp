@@ -90,16 +90,6 @@ void Waves771(int32_t side) {
     ++SkillAnimFrame;
 }
 
-// The tint lifts by `step` a call; at 0 the steps end with the actor at rest.
-void LiftTint(int32_t side, double step) {
-    float& tint = SkillAnimAlpha[kScreenTintSlot];
-    tint -= step;
-    if (tint > 0.0f) return;
-    tint = 0.0f;
-    SkillAnimPhase = kFinalPhase;
-    SetDollPose(AnimActor(side), PoseNormal);
-}
-
 // --- 772 -------------------------------------------------------------------------------
 constexpr int kThreeWaves = 3;
 
@@ -116,13 +106,7 @@ void SetUp772(int32_t side) {
         SkillAnimScale[i] = 0.0f;
         SkillAnimAlpha[i] = 255.0f;
     }
-    for (int j = 0; j < kLightRingCount; ++j) {
-        const int s = kLightRingSlot + j;
-        SkillAnimPos[s] = a;
-        SkillAnimAlpha[s] = 0.0f;
-        SkillAnimScale[s] = 0.0f;
-        SkillAnimParamB[s] = float(10 * j);
-    }
+    SetUpLightRings(a, 0);
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
 }
@@ -150,10 +134,6 @@ void Burst772(int32_t side) {
     const double sizeA = DollSize(AnimActor(side));
     LightRingsFrame(f, sizeA / 30.0, 0.5 * sizeA, 0);
     ++SkillAnimFrame;
-}
-
-void PutOutLightRings() {
-    for (int j = 0; j < kLightRingCount; ++j) SkillAnimAlpha[kLightRingSlot + j] = 0.0f;
 }
 
 // 62 calls with the rings out; the last puts both dolls at rest.
@@ -264,26 +244,6 @@ void MarkIn776(int32_t side) {
     AdvanceAnimPhase();
 }
 
-void Waves776() {
-    const int32_t f = SkillAnimFrame;
-    if (f >= 60) {
-        AdvanceAnimPhase();
-        return;
-    }
-    SoundWaveFrame(kTwoWaves);
-    if (f == 30) PlaySoundEffect(kWaveSound);
-    ++SkillAnimFrame;
-}
-
-void MarkOut776(int32_t side) {
-    float& level = SkillAnimAlpha[kMarks];
-    level -= kMarkStep;
-    if (level > 0.0f) return;
-    level = 0.0f;
-    SkillAnimPhase = kFinalPhase;
-    SetDollPose(AnimActor(side), PoseNormal);
-}
-
 // The marks of slots 50.. (cell 0 of the anger mark, blended at their levels),
 // then the two waves, mirrored by side.
 void DrawMarksAndWaves(int32_t side, int marks) {
@@ -301,14 +261,8 @@ void DrawMarksAndWaves(int32_t side, int marks) {
 // target, ParamD the swing's phase, ParamF its speed.
 constexpr int kCirclers = 2;
 
-// A flat orbit around the target's centre: 32 x its size across, 8 x its
-// size deep.
-void PlaceOnOrbit774(int i, int32_t side) {
-    const Battler& target = AnimTarget(side);
-    const Vec2 c = DollCentre(target);
-    const double sizeT = DollSize(target), w = SkillAnimParamA[i];
-    SkillAnimPos[i] = Vec2{float(double(c.x) + 32.0 * sizeT * std::cos(w)), float(double(c.y) + 8.0 * sizeT * std::sin(w))};
-}
+// On the flat orbit around the target at the slot's orbit angle.
+void PlaceOnOrbit774(int i, int32_t side) { SkillAnimPos[i] = DollOrbitPoint(AnimTarget(side), SkillAnimParamA[i]); }
 
 void SetUp774(int32_t side) {
     for (int i = 0; i < kCirclers; ++i) {
@@ -358,10 +312,7 @@ void Circle774(int32_t side) {
         return;
     }
     if (f == 60) PlaySoundEffect(83);
-    for (int i = 0; i < kCirclers; ++i) {
-        SkillAnimAngle[i] = float(std::sin(double(SkillAnimParamD[i]) / 64.0) * kPi / 8.0);
-        SkillAnimParamD[i] += SkillAnimParamF[i];
-    }
+    for (int i = 0; i < kCirclers; ++i) SwingByPhase(SkillAnimAngle[i], SkillAnimParamD[i], SkillAnimParamF[i]);
 }
 
 void FadeOut774(int32_t side) {
@@ -392,15 +343,8 @@ constexpr int kSpeedLines = 1002;
 constexpr Vec2 kFieldCentre{480.0f, 278.0f};
 
 void SetUp775(int32_t side) {
-    const Vec2 a = DollCentre(AnimActor(side));
-    for (int j = 0; j < kLightRingCount; ++j) {
-        const int s = kLightRingSlot + j;
-        SkillAnimPos[s] = a;
-        SkillAnimAlpha[s] = 0.0f;
-        SkillAnimScale[s] = 0.0f;
-        SkillAnimParamB[s] = float(10 * j);
-        SkillAnimParamC[s] = 16.0f;
-    }
+    SetUpLightRings(DollCentre(AnimActor(side)), 0);
+    for (int j = 0; j < kLightRingCount; ++j) SkillAnimParamC[kLightRingSlot + j] = 16.0f;
     SkillAnimPos[kSpeedLines] = kFieldCentre;
     SkillAnimScale[kSpeedLines] = 4.0f;
     SkillAnimAlpha[kSpeedLines] = 0.0f;
@@ -503,7 +447,7 @@ int SkillAnimStep771(int32_t side) {
     case 0: SetUp771(side); return 1;
     case 1: Darken771(side); return 1;
     case 2: Waves771(side); return 1;
-    case 3: LiftTint(side, 4.0); return 1;
+    case 3: LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlot], 4.0); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
@@ -525,7 +469,7 @@ int SkillAnimStep773(int32_t side) {
     case 0: SetUp773(side); return 1;
     case 1: Flash773(side); return 1;
     case 2: Waves773(side); return 1;
-    case 3: LiftTint(side, 6.375); return 1;
+    case 3: LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlot], 6.375); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
@@ -557,8 +501,8 @@ int SkillAnimStep776(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: SetUp776(side); return 1;
     case 1: MarkIn776(side); return 1;
-    case 2: Waves776(); return 1;
-    case 3: MarkOut776(side); return 1;
+    case 2: SoundWavesTwiceFrame(); return 1;
+    case 3: LiftLevelToEnd(side, SkillAnimAlpha[kMarks], kMarkStep); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
@@ -577,11 +521,7 @@ int SkillAnimStep777(int32_t side) {
 
 // --- Draw callbacks --------------------------------------------------------------------
 
-void SkillAnimDrawFront771(int32_t side) {
-    BeginAnimDraw();
-    DrawSoundWaveLayer(side, kTwoWaves, true);
-    EndAnimDraw();
-}
+void SkillAnimDrawFront771(int32_t side) { DrawMarksAndWaves(side, 0); }
 
 // The rings of light, then three waves that no side mirrors.
 void SkillAnimDrawFront772(int32_t side) {
