@@ -485,7 +485,7 @@ void DashStreaksFrame(int32_t side, int count, int32_t f) {
 int CloseAuraClearing(int32_t side, int count) {
     if (!CloseAuraFrame(side, 3.0)) return 0;
     for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kAuraClosedPhase;
     return 1;
 }
 
@@ -672,7 +672,7 @@ void BounceCourseFrame(int32_t side, int count, const BounceCourse& course) {
     const int32_t f = ++SkillAnimFrame;
     if (f >= 280) {
         SkillAnimPhase = 3;
-        CloseAuraPhase(side, count);
+        CloseAuraClearing(side, count);
         return;
     }
     TurnChargeAura();
@@ -680,12 +680,6 @@ void BounceCourseFrame(int32_t side, int count, const BounceCourse& course) {
     bool onScreen = false;
     for (int i = 0; i < count; ++i) onScreen = BounceSprite(side, i, f, course, tone, strike) || onScreen;
     if (!onScreen) EndPhaseEarly(1024);
-}
-
-void CloseAuraPhase(int32_t side, int count) {
-    if (!CloseAuraFrame(side, 3.0)) return;
-    for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
-    SkillAnimPhase = kAuraClosedPhase;
 }
 
 // --- Shared: swinging notes and lifting levels ---

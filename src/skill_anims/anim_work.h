@@ -333,8 +333,9 @@ void SetUpDashStreaks(int32_t side, int count, float x, float y);
 void DashStreaksFrame(int32_t side, int count, int32_t f);
 // One frame of the closing after a volley: the aura turning and shrinking by
 // 3 x the actor's size, the actor back to normal (CloseAuraFrame); once it
-// is gone the levels of slots 0..count - 1 are 0, the step is over (phase 4)
-// and the answer is 1.
+// is gone the levels of slots 0..count - 1 are 0, the step is over
+// (kAuraClosedPhase, where the steps answer 0) and the answer is 1.
+constexpr int32_t kAuraClosedPhase = 4;
 int CloseAuraClearing(int32_t side, int count);
 // Bubbles 0..count - 1 scattered over the target's picture, each up to 16 x
 // size pixels off its centre either way (x drawn before y): level and size 0,
@@ -477,12 +478,6 @@ void SetUpBounceCourse(int32_t side, int count);
 // sprite's point four moves behind is on the screen, the next call closes.
 // At frame 280 the closing (phase 3) begins in the same call.
 void BounceCourseFrame(int32_t side, int count, const BounceCourse& course);
-// The closing phase of the upright-aura courses (3): the aura turning and
-// shrinking by 3 x the actor's size, the actor's pose back to normal; once
-// it is gone the levels of slots 0..count - 1 go to 0 and the step moves to
-// kAuraClosedPhase, where it answers 0.
-constexpr int32_t kAuraClosedPhase = 4;
-void CloseAuraPhase(int32_t side, int count);
 // --- Shared: swinging notes and lifting levels ---
 // A note's swing: its angle follows the sine of phase / 64 (pi / 8 either
 // way) and the phase moves on by `speed`. SwingNote swings the note of a slot

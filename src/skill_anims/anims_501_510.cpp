@@ -669,23 +669,13 @@ void DrawPairs(float depth) {
 }  // namespace
 
 int ChargedStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t), void (*close)(int32_t)) {
-    switch (SkillAnimPhase) {
-    case 0:
-        setUp(side);
-        return 1;
-    case 1:
-        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
-        return 1;
-    case 2:
-        body(side);
-        return 1;
-    case 3:
-        if (close) close(side);
-        else if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
-        return 1;
-    default:
-        return 0;
-    }
+    // Past its closing (or with a phase it never sets) the course is over.
+    if (SkillAnimPhase < 0 || SkillAnimPhase > 3) return 0;
+    const auto closing = [close](int32_t s) {
+        if (close) close(s);
+        else if (CloseAuraFrame(s, 3.0)) SkillAnimPhase = 4;
+    };
+    return ChargedShotStep(side, setUp, body, closing);
 }
 
 

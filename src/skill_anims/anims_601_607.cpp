@@ -521,29 +521,7 @@ void SkillAnimDrawFront604(int32_t) {
 
 // ================================ Skill 605 ===============================================
 
-int SkillAnimStep605(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp605(side);
-        return 1;
-    case 1:
-        SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-        return 1;
-    case 2:
-        Fall605(side);
-        return 1;
-    case 3:
-        SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep605(int32_t side) { return ActingPoseStep(side, SetUp605, Fall605); }
 
 void SkillAnimDrawFront605(int32_t side) {
     BeginAnimDraw();

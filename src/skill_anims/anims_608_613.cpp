@@ -294,10 +294,7 @@ void Fire611(int32_t side) {
 }
 
 void Close611(int32_t side) {
-    if (!CloseAuraFrame(side, 3.0)) return;
-    SkillAnimAlpha[kClaw] = 0.0f;
-    SkillAnimPhase = 4;
-    ZeroLevels(kBeams);
+    if (CloseAuraClearing(side, kBeams)) SkillAnimAlpha[kClaw] = 0.0f;
 }
 
 // --- 612 -------------------------------------------------------------------------------

@@ -27,11 +27,7 @@ void ZeroLevels(int first, int count) {
 
 // The wind-down of 620-622: the aura turning and shrinking by 3 x the actor's
 // size, the actor's pose back to normal; at radius 0 the flames go.
-void WindDown(int32_t side) {
-    if (!CloseAuraFrame(side, 3.0)) return;
-    SkillAnimPhase = 4;
-    ZeroLevels(0, kFlames);
-}
+void WindDown(int32_t side) { CloseAuraClearing(side, kFlames); }
 
 // The flames of 625 and 626 stand on their feet (16, 32), added at their
 // levels, cell 12 + ParamF.

@@ -31,13 +31,6 @@ const double kWaveStretch = double(0.2f);
 const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 int FlipOf(int32_t side) { return side == 1 ? 1 : 0; }
 
-// size x 32 in front of the actor, at the target's height.
-Vec2 FrontPoint(int32_t side) {
-    const Battler& actor = AnimActor(side);
-    return Vec2{float(double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * AnimDirection(side)),
-                DollCentre(AnimTarget(side)).y};
-}
-
 // The backdrop over the whole field, at scale 4, not yet shown.
 void SetUpBackdrop() {
     SkillAnimPos[kBackdrop] = Vec2{480.0f, 278.0f};
@@ -403,7 +396,7 @@ constexpr int32_t kRowFrames = 90;
 // after another, 10 frames apart; the aura stands where they start.
 void SetUpRow(int32_t side, double speed, double angle, float scale, const double (&rise)[kRowCount]) {
     const double sigma = AnimDirection(side);
-    const Vec2 front = FrontPoint(side);
+    const Vec2 front = ActorFrontAtTarget(side);
     for (int k = 0; k < kRowCount; ++k) {
         SkillAnimPos[k] = Vec2{front.x, float(double(front.y) + rise[k])};
         SkillAnimVel[k] = Vec2{float(speed * sigma), 0.0f};
@@ -413,7 +406,7 @@ void SetUpRow(int32_t side, double speed, double angle, float scale, const doubl
         SkillAnimParamB[k] = float(10 * k);
         SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;
     }
-    StartChargeAura(FrontPoint(side));
+    StartChargeAura(ActorFrontAtTarget(side));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
 }

@@ -183,7 +183,7 @@ int SkillAnimStep738(int32_t side) {
         BounceCourseFrame(side, kStars, kStarCourse);
         return 1;
     case 3:
-        CloseAuraPhase(side, kStars);
+        CloseAuraClearing(side, kStars);
         return 1;
     default:
         return 0;
@@ -213,7 +213,7 @@ int SkillAnimStep739(int32_t side) {
         Volleys739(side);
         return 1;
     case 3:
-        CloseAuraPhase(side, kBalls);
+        CloseAuraClearing(side, kBalls);
         return 1;
     default:
         return 0;
@@ -260,7 +260,7 @@ int SkillAnimStep740(int32_t side) {
         return 1;
     }
     case 3:
-        CloseAuraPhase(side, kBalls);
+        CloseAuraClearing(side, kBalls);
         return 1;
     default:
         return 0;

@@ -98,7 +98,7 @@ void RideWaves(int32_t side, bool stacked) {
     const int32_t f = ++SkillAnimFrame;
     if (f >= kWaveFrames) {
         SkillAnimPhase = 3;
-        if (stacked) CloseAuraPhase(side, kWaveNotes);
+        if (stacked) CloseAuraClearing(side, kWaveNotes);
         else SkillAnimFrame = 0;
         return;
     }
@@ -114,7 +114,7 @@ int WaveStep(int32_t side, bool stacked) {
         return 1;
     case 1: ChargeUp(side); return 1;
     case 2: RideWaves(side, stacked); return 1;
-    case 3: CloseAuraPhase(side, kWaveNotes); return 1;
+    case 3: CloseAuraClearing(side, kWaveNotes); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
@@ -287,7 +287,7 @@ int SkillAnimStep778(int32_t side) {
         return 1;
     case 1: ChargeUp(side); return 1;
     case 2: BounceCourseFrame(side, kBouncers, kNoteCourse); return 1;
-    case 3: CloseAuraPhase(side, kBouncers); return 1;
+    case 3: CloseAuraClearing(side, kBouncers); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
@@ -301,7 +301,7 @@ int SkillAnimStep781(int32_t side) {
     case 0: SetUp781(side); return 1;
     case 1: ChargeUp(side); return 1;
     case 2: Volleys781(side); return 1;
-    case 3: CloseAuraPhase(side, kVolleyNotes); return 1;
+    case 3: CloseAuraClearing(side, kVolleyNotes); return 1;
     case kFinalPhase: return 0;
     default: return 1;
     }
