@@ -8,6 +8,7 @@
 #include "battle_scene/background_anim.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
+#include "platform/draw.h"
 #include "platform/random.h"
 
 Vec2 SkillAnimPos[kSkillAnimSlotCount];
@@ -264,6 +265,17 @@ void RiseBubbles(int first, int count) {
         }
         SkillAnimParamB[k] += 1.0;
     }
+}
+
+void EndWithActorBack(int32_t side) {
+    SetDollPose(AnimActor(side), PoseNormal);
+    FinishAnimSteps();
+}
+
+void ClearTargetTint(int32_t side) {
+    Battler& target = AnimTarget(side);
+    target.tintColour = int32_t(MakeColor(0, 0, 0));
+    target.tintLevel = 0.0f;
 }
 
 bool HitsTarget(int32_t side, int slot, double extra) {

@@ -116,14 +116,35 @@ inline void AdvanceAnimPhase() {
     ++SkillAnimPhase;
     SkillAnimFrame = 0;
 }
+// The set-up's end: phase 1 from its first frame.
+inline void EnterFirstPhase() {
+    SkillAnimPhase = 1;
+    SkillAnimFrame = 0;
+}
+// The call that finds the phase's `bound` frames done moves to the next
+// phase (the counter back at 0) and does no other work.
+inline bool PhaseOver(int32_t bound) {
+    if (SkillAnimFrame < bound) return false;
+    AdvanceAnimPhase();
+    return true;
+}
 // A phase past every animation's last: its step answers 0 from then on.
 constexpr int32_t kAnimStepsOver = 90;
 inline void FinishAnimSteps() { SkillAnimPhase = kAnimStepsOver; }
+// The end of most steps: the actor back to its normal pose, the step over.
+void EndWithActorBack(int32_t side);
+// The target's doll tint cleared (black at level 0).
+void ClearTargetTint(int32_t side);
 // Position += velocity.
 void MoveSprite(int slot);
 // The direction (atan2, in double) from one point to another.
 inline double AngleTo(Vec2 from, Vec2 to) {
     return std::atan2(double(to.y) - double(from.y), double(to.x) - double(from.x));
+}
+// The distance from one point to another, in double.
+inline double DistanceTo(Vec2 from, Vec2 to) {
+    const double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
+    return std::sqrt(dx * dx + dy * dy);
 }
 // Velocity `speed` pixels a frame from the slot's position toward `goal`, and
 // the direction (atan2) it flies in.

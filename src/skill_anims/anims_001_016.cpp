@@ -253,13 +253,6 @@ void BlinkLines(int slot) {
     SkillAnimParamA[slot] += 1.0;
 }
 
-void DrawSprite(int slot, int mode, int image, double scale, double angle, int flip = 0) {
-    const int level = LevelOf(SkillAnimAlpha[slot]);
-    if (level <= 0) return;
-    SetBlendMode(mode, level);
-    DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, scale, angle, image, 1, flip);
-}
-
 }  // namespace
 
 // ================================ Skill 1 =================================================
@@ -509,7 +502,7 @@ void SkillAnimDrawFront012(int32_t) {
         SetBlendMode(kBlendAlpha, 255);
         DrawImageRotatedF(SkillAnimPos[kSight].x, SkillAnimPos[kSight].y, 4.0, 0.0, SyoujunImage[0], 1);
     }
-    DrawSprite(kCrosshair, kBlendAlpha, SyoujunImage[int(SkillAnimParamA[kCrosshair]) % 3],
+    DrawSlotSprite(kCrosshair, kBlendAlpha, SyoujunImage[int(SkillAnimParamA[kCrosshair]) % 3],
                double(SkillAnimScale[kCrosshair]), 0.0);
     DrawUprightAura(s.mgc6[5]);
     if (Shown(kBeamHead)) {
@@ -520,7 +513,7 @@ void SkillAnimDrawFront012(int32_t) {
         DrawImageRotatedF(h.x, h.y, width, 0.0, s.beamEnd[5], 1);
         DrawImageRotated3F(m.x, m.y, 32.0f, 16.0f, width, (double(h.x) - double(m.x)) / 16.0, kPi / 2.0, s.beam[5], 1);
     }
-    DrawSprite(kFlash, kBlendAlpha, s.maru[0], 0.5, 0.0);
+    DrawSlotSprite(kFlash, kBlendAlpha, s.maru[0], 0.5, 0.0);
     EndAnimDraw();
 }
 
@@ -597,7 +590,7 @@ void SkillAnimDrawFront013(int32_t side) {
     BeginAnimDraw();
     for (int k = 0; k < 8; ++k) {
         const int t = kTalisman + k;
-        DrawSprite(t, kBlendAlpha, s.fuda[int(SkillAnimParamD[t])], double(SkillAnimScale[t]),
+        DrawSlotSprite(t, kBlendAlpha, s.fuda[int(SkillAnimParamD[t])], double(SkillAnimScale[t]),
                    double(SkillAnimAngle[t]), flip);
     }
     SetSampleFilter(0);
@@ -692,8 +685,8 @@ int SkillAnimStep014(int32_t side) {
 
 void SkillAnimDrawFront014(int32_t side) {
     BeginAnimDraw();
-    DrawSprite(kMark, kBlendAlpha, SurpriseImage, double(SkillAnimScale[kMark]), 0.0, side == 0 ? 1 : 0);
-    for (int k = 0; k < kObjects; ++k) DrawSprite(k, kBlendAdd, SkillEffectSheets.tyuudama[1], 4.0, 0.0, side == 1 ? 1 : 0);
+    DrawSlotSprite(kMark, kBlendAlpha, SurpriseImage, double(SkillAnimScale[kMark]), 0.0, side == 0 ? 1 : 0);
+    for (int k = 0; k < kObjects; ++k) DrawSlotSprite(k, kBlendAdd, SkillEffectSheets.tyuudama[1], 4.0, 0.0, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
 
@@ -755,7 +748,7 @@ int SkillAnimStep015(int32_t side) { return CirclingOrbsStep(side, 71, 68); }
 
 void DrawCirclingOrbs(int32_t side, int mode, int image) {
     BeginAnimDraw();
-    for (int k = 0; k < 4; ++k) DrawSprite(k, mode, image, double(SkillAnimScale[k]), 0.0, side == 1 ? 1 : 0);
+    for (int k = 0; k < 4; ++k) DrawSlotSprite(k, mode, image, double(SkillAnimScale[k]), 0.0, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
 
@@ -855,10 +848,10 @@ int SkillAnimStep016(int32_t side) {
 void SkillAnimDrawFront016(int32_t) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;
     BeginAnimDraw();
-    for (int k = 0; k < kSparks; ++k) DrawSprite(kSpark + k, kBlendAdd, s.tyuudama[12], 4.0, 0.0);
-    DrawSprite(kStar, kBlendAdd, s.oodama[12], double(SkillAnimScale[kStar]), 0.0);
-    DrawSprite(kRock, kBlendAlpha, s.iwa_temae, 4.0, 0.0);
-    DrawSprite(kLines, kBlendAlpha, SpeedLines2Image, 4.0, 0.0);
+    for (int k = 0; k < kSparks; ++k) DrawSlotSprite(kSpark + k, kBlendAdd, s.tyuudama[12], 4.0, 0.0);
+    DrawSlotSprite(kStar, kBlendAdd, s.oodama[12], double(SkillAnimScale[kStar]), 0.0);
+    DrawSlotSprite(kRock, kBlendAlpha, s.iwa_temae, 4.0, 0.0);
+    DrawSlotSprite(kLines, kBlendAlpha, SpeedLines2Image, 4.0, 0.0);
     EndAnimDraw();
 }
 

@@ -28,15 +28,8 @@ float FrontX(int32_t side, double extra = 0.0) {
 
 bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
 
-void DrawSlot(int slot, int mode, int image, double scale, double angle, int flip = 0) {
-    const int level = LevelOf(SkillAnimAlpha[slot]);
-    if (level <= 0) return;
-    SetBlendMode(mode, level);
-    DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, scale, angle, image, 1, flip);
-}
-
 void DrawSlotAsIs(int slot, int mode, int image) {
-    DrawSlot(slot, mode, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]));
+    DrawSlotSprite(slot, mode, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]));
 }
 
 // A projectile's flags: ParamA launch frame, ParamB shown, ParamC hit.
@@ -344,7 +337,7 @@ void SkillAnimDrawFront021(int32_t side) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;
     BeginAnimDraw();
     for (int k = 0; k < 4; ++k)
-        DrawSlot(k, kBlendAdd, s.tyuudama[(k == 0 || k == 3) ? 1 : 2], 4.0, 0.0, side == 1 ? 1 : 0);
+        DrawSlotSprite(k, kBlendAdd, s.tyuudama[(k == 0 || k == 3) ? 1 : 2], 4.0, 0.0, side == 1 ? 1 : 0);
     for (int i = 0; i < 12; ++i) DrawSlotAsIs(kShotsA + i, kBlendAdd, s.kunai[1]);
     for (int i = 0; i < 12; ++i) DrawSlotAsIs(kShotsB + i, kBlendAdd, s.uroko[2]);
     DrawMuzzleAndBeam(12);
@@ -430,7 +423,7 @@ int SkillAnimStep022(int32_t side) {
 
 void SkillAnimDrawFront022(int32_t) {
     BeginAnimDraw();
-    for (int k = 0; k < 4; ++k) DrawSlot(k, kBlendAdd, SkillEffectSheets.oodama[0], double(SkillAnimScale[k]), 0.0);
+    for (int k = 0; k < 4; ++k) DrawSlotSprite(k, kBlendAdd, SkillEffectSheets.oodama[0], double(SkillAnimScale[k]), 0.0);
     EndAnimDraw();
 }
 
@@ -491,7 +484,7 @@ int ShockWaveStep(int32_t side, const ShockWaveValues& v) {
 
 void DrawShockWave(int32_t side, const int32_t* cells) {
     BeginAnimDraw();
-    DrawSlot(0, kBlendAdd, cells[int(SkillAnimParamA[0]) & 1], double(SkillAnimScale[0]), double(SkillAnimAngle[0]),
+    DrawSlotSprite(0, kBlendAdd, cells[int(SkillAnimParamA[0]) & 1], double(SkillAnimScale[0]), double(SkillAnimAngle[0]),
              side == 1 ? 1 : 0);
     EndAnimDraw();
 }
@@ -645,8 +638,8 @@ int SkillAnimStep025(int32_t side) {
 void SkillAnimDrawFront025(int32_t side) {
     BeginAnimDraw();
     DrawUprightAura(SkillEffectSheets.mgc6[0]);
-    DrawSlot(kMarkA, kBlendAlpha, PunpunImage, double(SkillAnimScale[kMarkA]), 0.0, side == 0 ? 1 : 0);
-    DrawSlot(kMarkB, kBlendAlpha, PunpunImage, double(SkillAnimScale[kMarkB]), 0.0, side == 1 ? 1 : 0);
+    DrawSlotSprite(kMarkA, kBlendAlpha, PunpunImage, double(SkillAnimScale[kMarkA]), 0.0, side == 0 ? 1 : 0);
+    DrawSlotSprite(kMarkB, kBlendAlpha, PunpunImage, double(SkillAnimScale[kMarkB]), 0.0, side == 1 ? 1 : 0);
     for (int i = 0; i < 2; ++i) {
         const int level = LevelOf(SkillAnimAlpha[i]);
         if (level <= 0) continue;
@@ -738,7 +731,7 @@ void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int
                      int lanceMode) {
     BeginAnimDraw();
     DrawUprightAura(auraImage);
-    DrawSlot(kLanceFlash, kBlendAlpha, flashCells[int(SkillAnimParamA[kLanceFlash]) & 3],
+    DrawSlotSprite(kLanceFlash, kBlendAlpha, flashCells[int(SkillAnimParamA[kLanceFlash]) & 3],
              double(SkillAnimScale[kLanceFlash]), double(SkillAnimAngle[kLanceFlash]),
              mirrorFlash && side == 1 ? 1 : 0);
     for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, lanceMode, lanceImage);

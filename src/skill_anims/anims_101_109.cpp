@@ -28,14 +28,6 @@ double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
 // In front of the actor at its body radius, at its centre's height.
 Vec2 ActorFront(int32_t side) { return UprightAuraPlace(side); }
 
-// Counted phases: the counter read, the phase's end when it has reached
-// `bound` (the counter back at 0, the next phase with the next call).
-bool PhaseOver(int32_t bound) {
-    if (SkillAnimFrame < bound) return false;
-    AdvanceAnimPhase();
-    return true;
-}
-
 // --- Gathering streaks (skills 103, 105 and 109) --------------------------------------
 // A streak: SkillAnimGoal the point it closes in on, ParamA its thickness
 // factor, ParamB 0 growing / 1 retracting, ParamC its start counter; its

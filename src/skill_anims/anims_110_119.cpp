@@ -21,19 +21,6 @@ const double kPi = 6.0 * std::asin(0.5);
 
 double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
 
-double Distance(Vec2 from, Vec2 to) {
-    const double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// The counter read: at `bound` the phase ends (the counter back at 0, the
-// next phase with the next call).
-bool PhaseOver(int32_t bound) {
-    if (SkillAnimFrame < bound) return false;
-    AdvanceAnimPhase();
-    return true;
-}
-
 // The standard close with no levels of its own to clear.
 int StandardClose(int32_t side, int first = 0, int count = 0) { return StandardFadePhase(side, first, count); }
 
@@ -367,7 +354,7 @@ int SkillAnimStep114(int32_t side) {
         const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
         for (int k = 0; k < 8; ++k) {
             SkillAnimPos[k] = s;
-            PolarToVector(SkillAnimVel[k], float(AngleTo(s, t)), float(Distance(s, t) / 60.0));
+            PolarToVector(SkillAnimVel[k], float(AngleTo(s, t)), float(DistanceTo(s, t) / 60.0));
             SkillAnimParamD[k] = float(-kPi / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
@@ -462,7 +449,7 @@ int SkillAnimStep115(int32_t side) {
         const Vec2 c = DollCentre(actor), t = DollCentre(AnimTarget(side));
         const double d = AnimDirection(side);
         SkillAnimPos[kRing] = c;
-        PolarToVector(SkillAnimVel[kRing], float(AngleTo(c, t)), float(Distance(c, t) / 60.0));
+        PolarToVector(SkillAnimVel[kRing], float(AngleTo(c, t)), float(DistanceTo(c, t) / 60.0));
         for (int i = 0; i < 12; ++i) {
             SkillAnimParamD[i] = float(-kPi / 2.0 + double(i) * kPi / 6.0 * d);
             SkillAnimScale[i] = 4.0f;
@@ -636,7 +623,7 @@ int SkillAnimStep118(int32_t side) {
         for (int k = 0; k < 7; ++k) {
             const Vec2 goal{480.0f, float(490.0 - 54.0 * k)};
             SkillAnimPos[k] = s;
-            PolarToVector(SkillAnimVel[k], float(AngleTo(s, goal)), float(Distance(s, goal) / 20.0));
+            PolarToVector(SkillAnimVel[k], float(AngleTo(s, goal)), float(DistanceTo(s, goal) / 20.0));
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamA[k] = 0.0f;

@@ -29,11 +29,6 @@ Vec2 FrontOf(int32_t side, float y) {
     return Vec2{float(double(DollCentre(a).x) + 32.0 * SizeOf(a) * AnimDirection(side)), y};
 }
 
-double DistanceTo(Vec2 from, Vec2 to) {
-    const double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // The slot, when its level truncates above 0, in blend `mode` at that level.
 void DrawSlot(int slot, int mode, int image, double angle, int flip = 0) {
     const int level = LevelOf(SkillAnimAlpha[slot]);

@@ -27,12 +27,6 @@ const double kPi = 6.0 * std::asin(0.5);
 
 double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
-// Starts the phase after the set-up call.
-void EnterFirstPhase() {
-    SkillAnimPhase = 1;
-    SkillAnimFrame = 0;
-}
-
 // The level while below `top`: += step, held at `top`.
 void RaiseTo(float& level, double step, double top) { level = RaisedLevel(level, step, top); }
 

@@ -26,16 +26,6 @@ const double kPi = 6.0 * std::asin(0.5);
 
 double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
-void EnterFirstPhase() {
-    SkillAnimPhase = 1;
-    SkillAnimFrame = 0;
-}
-
-double DistanceTo(Vec2 from, Vec2 to) {
-    const double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // Velocity toward `to` that arrives in `frames` moves.
 void AimInFrames(int slot, Vec2 to, double frames) {
     PolarToVector(SkillAnimVel[slot], float(AngleTo(SkillAnimPos[slot], to)),

@@ -20,14 +20,6 @@ namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
 
-// A phase of `count` frames: the call that finds them used up starts the next
-// phase and does no work of either.
-bool PhaseOver(int count) {
-    if (SkillAnimFrame < count) return false;
-    AdvanceAnimPhase();
-    return true;
-}
-
 void SetLevels(int first, int count, float level) {
     for (int i = first; i < first + count; ++i) SkillAnimAlpha[i] = level;
 }
@@ -687,6 +679,44 @@ void SkillAnimDrawFront263(int32_t) {
     EndAnimDraw();
 }
 
+// The stones' rain, shared with 270 and 272.
+void StoneRainFrame(int32_t side, int count, int rainFrames, bool bounceOffTarget) {
+    const int c = SkillAnimFrame;
+    if (PhaseOver(rainFrames)) return;
+    Battler& target = AnimTarget(side);
+    const double tx = DollCentre(target).x;
+    OncePerCallSound fall, hit;
+    for (int i = 0; i < count; ++i) {
+        if (double(SkillAnimParamA[i]) > double(c)) continue;
+        if (double(SkillAnimParamA[i]) == double(c)) {
+            SkillAnimAlpha[i] = 255.0f;
+            fall.Play(113);
+        }
+        SkillAnimVel[i].y = float(double(SkillAnimVel[i].y) + 1.0);
+        MoveSprite(i);
+        const double reach = 9.0 * double(SkillAnimScale[i]);
+        const Vec2 p = SkillAnimPos[i];
+        // Pushed away from the target's centre line by a tenth of the distance.
+        const auto pushAway = [&] { SkillAnimVel[i].x = float(double(SkillAnimVel[i].x) - (tx - double(p.x)) * 0.1); };
+        if (SkillAnimParamB[i] == 0.0f &&
+            HitTestDollImage(target, float(double(p.x) - reach), float(double(p.y) - reach), 0.0)) {
+            SkillAnimParamB[i] = 1.0f;
+            if (bounceOffTarget) {
+                SkillAnimVel[i].y = -12.0f;
+                pushAway();
+            }
+            hit.Play(68);
+            SetDollPose(target, PoseHit);
+        }
+        if (SkillAnimParamC[i] == 0.0f && double(p.y) > kGroundLine - reach) {
+            SkillAnimParamC[i] = 1.0f;
+            SkillAnimVel[i].y = -12.0f;
+            if (!bounceOffTarget) pushAway();
+        }
+    }
+    SkillAnimFrame = c + 1;
+}
+
 // ================================ Skill 265 ===============================================
 // Stones 0-11: ParamA launch frame, ParamB hit the target, ParamC bounced off
 // the floor, ParamD picture.
@@ -711,38 +741,9 @@ int SkillAnimStep265(int32_t side) {
         SetDollPose(actor, PoseActing);
         AdvanceAnimPhase();
         return 1;
-    case 2: {  // the rain
-        const int c = SkillAnimFrame;
-        if (PhaseOver(150)) return 1;
-        Battler& target = AnimTarget(side);
-        const double tx = DollCentre(target).x;
-        OncePerCallSound fall, hit;
-        for (int i = 0; i < 12; ++i) {
-            if (double(SkillAnimParamA[i]) > double(c)) continue;
-            if (double(SkillAnimParamA[i]) == double(c)) {
-                SkillAnimAlpha[i] = 255.0f;
-                fall.Play(113);
-            }
-            SkillAnimVel[i].y = float(double(SkillAnimVel[i].y) + 1.0);
-            MoveSprite(i);
-            const double reach = 9.0 * double(SkillAnimScale[i]);
-            const Vec2 p = SkillAnimPos[i];
-            if (SkillAnimParamB[i] == 0.0f &&
-                HitTestDollImage(target, float(double(p.x) - reach), float(double(p.y) - reach), 0.0)) {
-                SkillAnimParamB[i] = 1.0f;
-                SkillAnimVel[i].y = -12.0f;
-                SkillAnimVel[i].x = float(double(SkillAnimVel[i].x) - (tx - double(p.x)) * 0.1);
-                hit.Play(68);
-                SetDollPose(target, PoseHit);
-            }
-            if (SkillAnimParamC[i] == 0.0f && double(p.y) > kGroundLine - reach) {
-                SkillAnimParamC[i] = 1.0f;
-                SkillAnimVel[i].y = -12.0f;
-            }
-        }
-        SkillAnimFrame = c + 1;
+    case 2:
+        StoneRainFrame(side, 12, 150, true);
         return 1;
-    }
     case 3:
         SetDollPose(actor, PoseNormal);
         FinishAnimSteps();

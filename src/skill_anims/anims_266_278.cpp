@@ -15,6 +15,7 @@
 #include "skill_anims/anims_120_128.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_211_222.h"
+#include "skill_anims/anims_254_265.h"
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/effect_sheets.h"
@@ -27,14 +28,6 @@ int32_t Ougon2Image;
 namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
-
-// A phase of `count` frames: the call that finds them used up starts the next
-// phase and does no work of either.
-bool PhaseOver(int count) {
-    if (SkillAnimFrame < count) return false;
-    AdvanceAnimPhase();
-    return true;
-}
 
 }  // namespace
 
@@ -136,36 +129,9 @@ int StoneRainStep(int32_t side, int rainFrames, bool pictures) {
         SetDollPose(actor, PoseActing);
         AdvanceAnimPhase();
         return 1;
-    case 2: {  // the rain
-        const int c = SkillAnimFrame;
-        if (PhaseOver(rainFrames)) return 1;
-        const double tx = DollCentre(target).x;
-        OncePerCallSound fall, hit;
-        for (int i = 0; i < kStones; ++i) {
-            if (double(SkillAnimParamA[i]) > double(c)) continue;
-            if (double(SkillAnimParamA[i]) == double(c)) {
-                SkillAnimAlpha[i] = 255.0f;
-                fall.Play(113);
-            }
-            SkillAnimVel[i].y = float(double(SkillAnimVel[i].y) + 1.0);
-            MoveSprite(i);
-            const double reach = 9.0 * double(SkillAnimScale[i]);
-            const Vec2 p = SkillAnimPos[i];
-            if (SkillAnimParamB[i] == 0.0f &&
-                HitTestDollImage(target, float(double(p.x) - reach), float(double(p.y) - reach), 0.0)) {
-                SkillAnimParamB[i] = 1.0f;  // it flies on
-                hit.Play(68);
-                SetDollPose(target, PoseHit);
-            }
-            if (SkillAnimParamC[i] == 0.0f && double(p.y) > kGroundLine - reach) {
-                SkillAnimParamC[i] = 1.0f;
-                SkillAnimVel[i].y = -12.0f;
-                SkillAnimVel[i].x = float(double(SkillAnimVel[i].x) - (tx - double(p.x)) * 0.1);
-            }
-        }
-        SkillAnimFrame = c + 1;
+    case 2:
+        StoneRainFrame(side, kStones, rainFrames, false);
         return 1;
-    }
     case 3:
         SetDollPose(actor, PoseNormal);
         FinishAnimSteps();

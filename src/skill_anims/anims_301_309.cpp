@@ -24,14 +24,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The call that finds the phase's `count` frames done moves to the next phase
-// and does no other work.
-bool PhaseOver(int count) {
-    if (SkillAnimFrame < count) return false;
-    AdvanceAnimPhase();
-    return true;
-}
-
 void SetLevels(int first, int count, float level) {
     for (int i = first; i < first + count; ++i) SkillAnimAlpha[i] = level;
 }

@@ -22,14 +22,6 @@ namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
 
-// A phase of `count` frames: the call that finds them used up starts the next
-// phase and does no work of either.
-bool PhaseOver(int count) {
-    if (SkillAnimFrame < count) return false;
-    AdvanceAnimPhase();
-    return true;
-}
-
 // The one-frame start of the animations without a charge.
 int StartFrame(int32_t side) {
     SetDollPose(AnimActor(side), PoseActing);

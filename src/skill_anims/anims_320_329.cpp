@@ -25,11 +25,6 @@ namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
 
-void EnterFirstPhase() {
-    SkillAnimPhase = 1;
-    SkillAnimFrame = 0;
-}
-
 bool AnyLevel(int first, int count) {
     for (int i = first; i < first + count; ++i)
         if (SkillAnimAlpha[i] > 0.0f) return true;

@@ -22,14 +22,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The call that finds the phase's `count` frames done moves to the next phase
-// and does no other work.
-bool PhaseOver(int count) {
-    if (SkillAnimFrame < count) return false;
-    AdvanceAnimPhase();
-    return true;
-}
-
 // A cell cycle over cells 0..count - 1 (ParamA the cell, ParamB its timer).
 void CycleSlotCells(int slot, int count) { CycleCells(SkillAnimParamB[slot], SkillAnimParamA[slot], 0, count); }
 

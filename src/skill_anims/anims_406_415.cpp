@@ -26,14 +26,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The call that finds the phase's `count` frames done moves to the next phase
-// and does no other work.
-bool PhaseOver(int count) {
-    if (SkillAnimFrame < count) return false;
-    AdvanceAnimPhase();
-    return true;
-}
-
 // The cell cycle: cells 0, 1, 2 for four frames each (ParamA the cell,
 // ParamB its timer).
 void CycleSlotCells(int slot) { CycleCells(SkillAnimParamB[slot], SkillAnimParamA[slot], 0, 3); }
@@ -51,12 +43,6 @@ void PlaceSprite(int slot, Vec2 at, double scale, double level) {
 void DrawCellSprite(int slot, const int32_t* cells, int flip = 0) {
     DrawSlotSprite(slot, kBlendAdd, cells[int(SkillAnimParamA[slot])], double(SkillAnimScale[slot]),
                    double(SkillAnimAngle[slot]), flip);
-}
-
-// The end of most steps: the actor back to its normal pose, the step over.
-void EndWithActorBack(int32_t side) {
-    SetDollPose(AnimActor(side), PoseNormal);
-    FinishAnimSteps();
 }
 
 }  // namespace
@@ -415,13 +401,11 @@ void SkillAnimFree412() { FreeSkillEffectImage(ShidenImages, 3); }
 
 // ================================ Skill 413 ===============================================
 // The sphere in slot 0.
-namespace {
 void TurnSphere(int32_t side) {
     float& angle = SkillAnimAngle[0];
     angle = float(double(angle) + 0.02 * kPi * AnimDirection(side));
     if (double(angle) >= 2.0 * kPi) angle = 0.0f;
 }
-}  // namespace
 
 int SkillAnimStep413(int32_t side) {
     switch (SkillAnimPhase) {

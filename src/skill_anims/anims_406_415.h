@@ -47,6 +47,9 @@ int SkillAnimStep413(int32_t side);
 void SkillAnimDrawFront413(int32_t side);
 void SkillAnimLoad413();
 void SkillAnimFree413();
+// Slot 0's angle turned by 0.02 pi a frame (mirrored on side 1), back to 0
+// once it reaches a full turn.
+void TurnSphere(int32_t side);
 int SkillAnimStep414(int32_t side);
 void SkillAnimDrawFront414(int32_t side);
 int SkillAnimStep415(int32_t side);

@@ -25,28 +25,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The call that finds the phase's `count` frames done moves to the next phase
-// and does no other work.
-bool PhaseOver(int count) {
-    if (SkillAnimFrame < count) return false;
-    AdvanceAnimPhase();
-    return true;
-}
-
-// The end of most steps: the actor back to its normal pose, the step over.
-void EndWithActorBack(int32_t side) {
-    SetDollPose(AnimActor(side), PoseNormal);
-    FinishAnimSteps();
-}
-
 // --- Skills 416 and 424: a sprite spinning on the target ---------------------------------
 // Slot 0; with `cells` its cell (ParamA) runs 0, 1, 2 for two frames each.
-
-void TurnSpinner(int32_t side) {
-    float& angle = SkillAnimAngle[0];
-    angle = float(double(angle) + 0.02 * kPi * AnimDirection(side));
-    if (double(angle) >= 2.0 * kPi) angle = 0.0f;
-}
 
 void SpinnerCell(bool cells, int counter) {
     if (cells) SkillAnimParamA[0] = float((counter / 2) % 3);
@@ -74,17 +54,17 @@ int SpinnerOnTargetStep(int32_t side, bool cells) {
         }
         SpinnerCell(cells, c);
         if (c <= 60) RaiseLevel(SkillAnimAlpha[0], 12.0);
-        TurnSpinner(side);
+        TurnSphere(side);
         return 1;
     }
     case 2:  // hold
         if (PhaseOver(30)) return 1;
         SpinnerCell(cells, SkillAnimFrame++);
-        TurnSpinner(side);
+        TurnSphere(side);
         return 1;
     case 3:  // fade
         SpinnerCell(cells, SkillAnimFrame);
-        TurnSpinner(side);
+        TurnSphere(side);
         if (++SkillAnimFrame >= 31) {
             SkillAnimAlpha[0] -= 12.0;
             if (SkillAnimAlpha[0] <= 0.0f) {

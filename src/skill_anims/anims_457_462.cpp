@@ -24,19 +24,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The call that finds the phase's `count` frames done moves to the next phase
-// and does no other work.
-bool PhaseOver(int count) {
-    if (SkillAnimFrame < count) return false;
-    AdvanceAnimPhase();
-    return true;
-}
-
-void EndWithActorBack(int32_t side) {
-    SetDollPose(AnimActor(side), PoseNormal);
-    FinishAnimSteps();
-}
-
 // The slot, if visible, added at its level: `image` at its position, scale
 // and angle.
 void DrawAdded(int slot, int image, int flip = 0) {

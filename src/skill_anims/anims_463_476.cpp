@@ -34,11 +34,6 @@ void CountPhaseFrame(int count) {
     if (++SkillAnimFrame >= count) AdvanceAnimPhase();
 }
 
-void EndWithActorBack(int32_t side) {
-    SetDollPose(AnimActor(side), PoseNormal);
-    FinishAnimSteps();
-}
-
 }  // namespace
 
 // ================================ Skill 463 ===============================================

@@ -17,10 +17,6 @@ namespace {
 constexpr uint8_t kHitSound = 68;
 const float kQuarterTurn = float(PI / 2.0);
 
-double Distance(Vec2 from, Vec2 to) {
-    const double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
-    return std::sqrt(dx * dx + dy * dy);
-}
 void ZeroLevels(int count) {
     for (int i = 0; i < count; ++i) SkillAnimAlpha[i] = 0.0f;
 }
@@ -200,7 +196,7 @@ void SetUp610(int32_t side) {
         SkillAnimPos[i] = InFrontOfActor(side);
         SkillAnimParamE[i] = 60.0f;
         const Vec2 p = SkillAnimPos[i];
-        PolarToVector(SkillAnimVel[i], float(AngleTo(p, t)), float(Distance(p, t) / 60.0));
+        PolarToVector(SkillAnimVel[i], float(AngleTo(p, t)), float(DistanceTo(p, t) / 60.0));
         SkillAnimParamA[i] = -kQuarterTurn;
         SkillAnimScale[i] = 4.0f;
         SkillAnimAlpha[i] = 0.0f;
@@ -338,7 +334,7 @@ void Spread612(int32_t side) {
     for (int i = 0; i < kDiagonals; ++i) {
         SkillAnimAlpha[i] = 255.0f;
         SkillAnimParamA[i] = float(AngleTo(SkillAnimPos[i], SkillAnimGoal[i]));
-        PolarToVector(SkillAnimVel[i], SkillAnimParamA[i], float(Distance(SkillAnimPos[i], SkillAnimGoal[i]) / 30.0));
+        PolarToVector(SkillAnimVel[i], SkillAnimParamA[i], float(DistanceTo(SkillAnimPos[i], SkillAnimGoal[i]) / 30.0));
     }
     SkillAnimPhase = 2;
     SkillAnimFrame = 0;
@@ -376,7 +372,7 @@ constexpr int kCircling = 8;
 
 void SetUp613(int32_t side) {
     const Vec2 p = InFrontOfActor(side);
-    SetUpCirclingFlames(0, p, AngleTo(p, DollCentre(AnimTarget(side))), Distance(p, DollCentre(AnimActor(side))));
+    SetUpCirclingFlames(0, p, AngleTo(p, DollCentre(AnimTarget(side))), DistanceTo(p, DollCentre(AnimActor(side))));
     // The charge radius only times the charge and the closing; nothing draws it.
     SkillAnimScale[kAuraSlot] = 0.0f;
     SkillAnimFrame = 0;

@@ -21,14 +21,6 @@ const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
 void DrawAura() { DrawUprightAura(Sheets().mgc6[12]); }
 
-// The wind-down: the aura turning and closing by 3 x size, the actor back to
-// normal; answers 1 once it is closed (phase 4 then).
-int WindDown(int32_t side) {
-    if (!CloseAuraFrame(side, 3.0)) return 0;
-    SkillAnimPhase = 4;
-    return 1;
-}
-
 // --- 663 -------------------------------------------------------------------------------
 constexpr int kOrb = 100;
 constexpr int kFragments = 5;  // slots 0-4
@@ -243,7 +235,7 @@ int SkillAnimStep666(int32_t side) {
     case 0: SetUp666(side); return 1;
     case 1: Flash666(side); return 1;
     case 2: ProjectilePhase651(side, true, false, 92, kBolt, false); return 1;
-    case 3: WindDown(side); return 1;
+    case 3: CloseAuraClearing(side, 0); return 1;
     case 4: return 0;
     default: return 1;
     }
@@ -258,7 +250,7 @@ int SkillAnimStep668(int32_t side) {
         return 1;
     case 1: StandardChargePhase(side); return 1;
     case 2: ProjectilePhase651(side, true, false, 89, kBolt, false); return 1;
-    case 3: WindDown(side); return 1;
+    case 3: CloseAuraClearing(side, 0); return 1;
     case 4: return 0;
     default: return 1;
     }

@@ -26,14 +26,6 @@ constexpr int32_t kPhaseOver = 255;
 
 const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
-// The wind-down: the aura turning and closing by 3 x size, the actor back to
-// normal; answers 1 once it is closed (phase 4 then).
-int WindDown(int32_t side) {
-    if (!CloseAuraFrame(side, 3.0)) return 0;
-    SkillAnimPhase = 4;
-    return 1;
-}
-
 // A beam's end and tip as they stand before it charges: both at `base`, the
 // tip leaving with `velocity` on call `start`.
 void SetUpBeam(int end, int tip, Vec2 base, Vec2 velocity, float start) {
@@ -288,7 +280,7 @@ void SetUp674(int32_t side) {
 // The closing work: the aura turns and closes, the actor back to normal; the
 // fists are cut to 0 once it is closed.
 void Close674(int32_t side) {
-    if (!WindDown(side)) return;
+    if (!CloseAuraClearing(side, 0)) return;
     for (int k = 0; k < kFists; ++k) SkillAnimAlpha[k] = 0.0f;
 }
 

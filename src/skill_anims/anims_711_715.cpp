@@ -201,12 +201,6 @@ constexpr int kRingOrbs = 8;
 constexpr int kRing = 100;
 enum OrbState { Appearing = 0, Sinking = 1, Raising = 2, Holding = 3, Fading = 4 };
 
-void ClearTargetTint(int32_t side) {
-    Battler& target = AnimTarget(side);
-    target.tintColour = int32_t(MakeColor(0, 0, 0));
-    target.tintLevel = 0.0f;
-}
-
 void SetUp714(int32_t side) {
     const Battler& target = AnimTarget(side);
     const Vec2 t = DollCentre(target);

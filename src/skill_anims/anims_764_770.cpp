@@ -176,12 +176,6 @@ void LightRingFrame(int32_t side, int32_t f) {
     LightRingsFrame(f, sizeA / 30.0, 0.5 * sizeA, kWaveSound);
 }
 
-void ClearTargetTint(int32_t side) {
-    Battler& target = AnimTarget(side);
-    target.tintColour = int32_t(MakeColor(0, 0, 0));
-    target.tintLevel = 0.0f;
-}
-
 // The course of 766 (lightRings false) and of 767/769 (lightRings true): the
 // aura slot's timer opens for 16 calls, the ring plays, the timer closes.
 int RingStep(int32_t side, bool lightRings) {
