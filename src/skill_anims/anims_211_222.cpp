@@ -559,14 +559,9 @@ int SkillAnimStep218(int32_t side) {
         EnterFirstPhase();
         return 1;
     }
-    case 1: {  // charge, 16 frames
-        const int f = ++SkillAnimFrame;
-        if (f == 1) SetDollPose(actor, PoseActing);
-        GrowChargeAura(float(sa), 4.0, 48.0);
-        TurnChargeAura();
-        if (f >= 16) AdvanceAnimPhase();
+    case 1:  // charge, 16 frames
+        ChargeAuraFrame(side, float(sa), 4.0, 48.0);
         return 1;
-    }
     case 2: {  // climb, frames 1-59
         const int f = ++SkillAnimFrame;
         if (f == 1) PlaySoundEffect(106);

@@ -592,38 +592,11 @@ int SkillAnimStep653(int32_t side) {
     }
 }
 
-int SkillAnimStep654(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp654(side); return 1;
-    case 1: Charge654(side); return 1;
-    case 2: Shots654(side); return 1;
-    case 3: Close654(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep654(int32_t side) { return ThreePhaseStep(side, SetUp654, Charge654, Shots654, Close654); }
 
-int SkillAnimStep655(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp655(side); return 1;
-    case 1: FadeIn655(side); return 1;
-    case 2: Beam655(side); return 1;
-    case 3: Close655(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep655(int32_t side) { return ThreePhaseStep(side, SetUp655, FadeIn655, Beam655, Close655); }
 
-int SkillAnimStep656(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp656(side); return 1;
-    case 1: FadeIn656(side); return 1;
-    case 2: Fall656(side); return 1;
-    case 3: FadeOut656(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep656(int32_t side) { return ThreePhaseStep(side, SetUp656, FadeIn656, Fall656, FadeOut656); }
 
 // --- Draw callbacks --------------------------------------------------------------------
 

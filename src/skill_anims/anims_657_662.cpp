@@ -472,38 +472,11 @@ void Waves662(int32_t side) {
 
 // --- Steps -----------------------------------------------------------------------------
 
-int SkillAnimStep657(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp657(side); return 1;
-    case 1: Rise657(side); return 1;
-    case 2: Cross657(side); return 1;
-    case 3: Return657(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep657(int32_t side) { return ThreePhaseStep(side, SetUp657, Rise657, Cross657, Return657); }
 
-int SkillAnimStep658(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp658(side); return 1;
-    case 1: FadeIn658(side); return 1;
-    case 2: Fist658(side); return 1;
-    case 3: FadeOut658(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep658(int32_t side) { return ThreePhaseStep(side, SetUp658, FadeIn658, Fist658, FadeOut658); }
 
-int SkillAnimStep659(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp659(side); return 1;
-    case 1: Open659(side); return 1;
-    case 2: Throw659(side); return 1;
-    case 3: Close659(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep659(int32_t side) { return ThreePhaseStep(side, SetUp659, Open659, Throw659, Close659); }
 
 int SkillAnimStep660(int32_t side) {
     switch (SkillAnimPhase) {

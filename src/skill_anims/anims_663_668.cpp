@@ -218,16 +218,7 @@ void DrawFront666(int32_t side, int image) {
 
 int SkillAnimStep663(int32_t side) { return ChargedStep(side, SetUp663, Burst663, Close663); }
 
-int SkillAnimStep665(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp665(side); return 1;
-    case 1: Flash651(side); return 1;
-    case 2: Beams665(side); return 1;
-    case 3: Close665(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep665(int32_t side) { return ThreePhaseStep(side, SetUp665, Flash651, Beams665, Close665); }
 
 // 666 and 667: the bolt leaves with sound 92.
 int SkillAnimStep666(int32_t side) {

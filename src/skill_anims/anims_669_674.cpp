@@ -317,25 +317,11 @@ void Fists674(int32_t side) {
 int SkillAnimStep669(int32_t side) { return ActingPoseStep(side, SetUp669, Beams669); }
 
 int SkillAnimStep670(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp670(side); return 1;
-    case 1: TintIn670(); return 1;
-    case 2: Beams670(side); return 1;
-    case 3: TintOut670(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(side, SetUp670, [](int32_t) { TintIn670(); }, Beams670, TintOut670);
 }
 
 int SkillAnimStep671(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp671(side); return 1;
-    case 1: Mark671(); return 1;
-    case 2: Spikes671(side); return 1;
-    case 3: FadeMark671(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(side, SetUp671, [](int32_t) { Mark671(); }, Spikes671, FadeMark671);
 }
 
 int SkillAnimStep672(int32_t side) { return ChargedStep(side, SetUp672, Shots672); }

@@ -546,16 +546,7 @@ int SkillAnimStep753(int32_t side) {
     }
 }
 
-int SkillAnimStep754(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp754(side); return 1;
-    case 1: FlyOut754(side); return 1;
-    case 2: Fire754(side); return 1;
-    case 3: FadeFlames754(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep754(int32_t side) { return ThreePhaseStep(side, SetUp754, FlyOut754, Fire754, FadeFlames754); }
 
 int SkillAnimStep755(int32_t side) {
     switch (SkillAnimPhase) {

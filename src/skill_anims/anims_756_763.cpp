@@ -525,16 +525,7 @@ void CloseGroundAura(int32_t side) {
 
 // --- Steps -----------------------------------------------------------------------------
 
-int SkillAnimStep756(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp756(side); return 1;
-    case 1: FadeIn756(side); return 1;
-    case 2: Fly756(side); return 1;
-    case 3: FadeOut756(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep756(int32_t side) { return ThreePhaseStep(side, SetUp756, FadeIn756, Fly756, FadeOut756); }
 
 int SkillAnimStep757(int32_t side) {
     switch (SkillAnimPhase) {
@@ -562,16 +553,7 @@ int SkillAnimStep758(int32_t side) {
     }
 }
 
-int SkillAnimStep759(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp759(side); return 1;
-    case 1: Charge759(side); return 1;
-    case 2: Drop759(side); return 1;
-    case 3: Close759(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep759(int32_t side) { return ThreePhaseStep(side, SetUp759, Charge759, Drop759, Close759); }
 
 int SkillAnimStep760(int32_t side) {
     switch (SkillAnimPhase) {
@@ -588,36 +570,15 @@ int SkillAnimStep760(int32_t side) {
 }
 
 int SkillAnimStep761(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp761(side); return 1;
-    case 1: Appear761(); return 1;
-    case 2: SwingAndJump761(side); return 1;
-    case 3: Lift761(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(side, SetUp761, [](int32_t) { Appear761(); }, SwingAndJump761, Lift761);
 }
 
 int SkillAnimStep762(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp762(side); return 1;
-    case 1: GroundAuraCharge(side); return 1;
-    case 2: RiseAndThrob762(side); return 1;
-    case 3: Close762(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(side, SetUp762, GroundAuraCharge, RiseAndThrob762, Close762);
 }
 
 int SkillAnimStep763(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp763(); return 1;
-    case 1: Wait763(side); return 1;
-    case 2: Fall763(); return 1;
-    case 3: Close763(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(side, [](int32_t) { SetUp763(); }, Wait763, [](int32_t) { Fall763(); }, Close763);
 }
 
 // --- Draw callbacks --------------------------------------------------------------------

@@ -482,26 +482,10 @@ int SkillAnimStep766(int32_t side) { return RingStep(side, false); }
 int SkillAnimStep767(int32_t side) { return RingStep(side, true); }
 
 int SkillAnimStep768(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp768(side); return 1;
-    case 1: Appear768(); return 1;
-    case 2: Hop768(side); return 1;
-    case 3: Fade768(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(side, SetUp768, [](int32_t) { Appear768(); }, Hop768, Fade768);
 }
 
-int SkillAnimStep770(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp770(side); return 1;
-    case 1: Open770(side); return 1;
-    case 2: Drop770(side); return 1;
-    case 3: Close770(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
-}
+int SkillAnimStep770(int32_t side) { return ThreePhaseStep(side, SetUp770, Open770, Drop770, Close770); }
 
 // --- Draw callbacks --------------------------------------------------------------------
 
