@@ -238,12 +238,9 @@ void ChooseMove(uint8_t direction, bool run, bool runPressed) {
 void TracePlayerAtRest() {
     if (!TraceOn()) return;
     const PlayerMoveStateRecord& p = P();
-    static int32_t last[5] = {-1, -1, -1, -1, -1};
-    const int32_t now[5] = {int32_t(CurrentMap), int32_t(p.x), int32_t(p.y), int32_t(p.facing),
-                            EventHolds() || PauseMenuOpen() ? 0 : 1};
-    if (std::memcmp(now, last, sizeof now) == 0) return;
-    std::memcpy(last, now, sizeof now);
-    TracePrintf("field map %d cell %d %d facing %d %s", now[0], now[1], now[2], now[3], now[4] ? "free" : "busy");
+    static std::string last;
+    TraceOnChange(last, "field map %d cell %d %d facing %d %s", int(CurrentMap), int(p.x), int(p.y), int(p.facing),
+                  EventHolds() || PauseMenuOpen() ? "busy" : "free");
 }
 
 }  // namespace

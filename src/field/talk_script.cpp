@@ -395,12 +395,8 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
     w.hold = hold;
     // Developer trace: the talk window's state (0 closed, 3 typing, 5
     // choosing) and mode as this frame finds them.
-    static int32_t tracedState = -1, tracedMode = -1;
-    if (TraceOn() && (w.state != tracedState || w.windowMode != tracedMode)) {
-        tracedState = w.state;
-        tracedMode = w.windowMode;
-        TracePrintf("talk state %d mode %d", int(w.state), int(w.windowMode));
-    }
+    static std::string tracedTalk;
+    TraceOnChange(tracedTalk, "talk state %d mode %d", int(w.state), int(w.windowMode));
     switch (w.state) {
     case 0:
         FreeStandImages();

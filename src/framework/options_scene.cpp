@@ -353,11 +353,7 @@ void OptionsSceneUpdate() {
         return;
     }
     // Developer trace: the phase (3: the rows take keys) and the row.
-    static int32_t traced[2] = {-1, -1};
-    if (TraceOn() && (traced[0] != o.phase || traced[1] != o.cursorRow)) {
-        traced[0] = o.phase;
-        traced[1] = o.cursorRow;
-        TracePrintf("options phase %d row %d", int(o.phase), int(o.cursorRow));
-    }
+    static std::string traced;
+    TraceOnChange(traced, "options phase %d row %d", int(o.phase), int(o.cursorRow));
     DrawOptions();
 }

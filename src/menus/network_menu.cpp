@@ -377,17 +377,13 @@ void TraceNetworkMenu() {
     char text[33] = "";
     if (m.textInput > 0) GetTextInputString(text, m.textInput);
     const PickGridRecord& g = NetworkPick.grid;
-    char line[200];
-    std::snprintf(line, sizeof line,
+    static std::string last;
+    TraceOnChange(last,
                   "net state %d page %d cursor %d return %d row %d choice %d port %u replays %d session %d "
                   "pick %d %d %d %d text '%s'",
                   int(m.state), int(m.logicPage), int(m.cursor), int(m.onReturn), int(m.settingsRow), int(m.choice),
                   unsigned(Progress.listenPort), int(Progress.netSaveReplays), int(NetworkSession.step),
                   int(NetworkPick.step), int(g.cursor), int(g.picked), int(g.onOk), text);
-    static char last[200] = "";
-    if (std::strcmp(line, last) == 0) return;
-    std::memcpy(last, line, sizeof last);
-    TracePrintf("%s", line);
 }
 
 }  // namespace

@@ -45,6 +45,14 @@ bool TraceOn() {
     return on;
 }
 
+namespace {
+void WriteTraceLine(const char* line) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::fprintf(stderr, "trace: %s\n", line);
+    std::fflush(stderr);
+}
+}  // namespace
+
 void TracePrintf(const char* format, ...) {
     if (!TraceOn()) return;
     char buffer[256];
@@ -52,7 +60,17 @@ void TracePrintf(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    std::fprintf(stderr, "trace: %s\n", buffer);
-    std::fflush(stderr);
+    WriteTraceLine(buffer);
+}
+
+void TraceOnChange(std::string& last, const char* format, ...) {
+    if (!TraceOn()) return;
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (last == buffer) return;
+    last = buffer;
+    WriteTraceLine(buffer);
 }

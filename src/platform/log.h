@@ -21,3 +21,6 @@ void SetLogEcho(bool on);
 // log lines.
 bool TraceOn();
 void TracePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A trace line written only when it differs from the last one written through
+// `last` (each traced state keeps its own).
+void TraceOnChange(std::string& last, const char* format, ...) __attribute__((format(printf, 2, 3)));

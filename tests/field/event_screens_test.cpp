@@ -188,7 +188,9 @@ TEST_F(EventScreensTest, TheTournamentPrizeGrowsWithTheRoundsAndTheTopTierSetsIt
         SetTournamentRound(c.round);
         Start({{66, 0, 0, 33, 1}});
         RunUntilProgramEnds(10);
-        if (c.item != 0) EXPECT_EQ(GetItemCount(c.item), uint32_t(c.count)) << c.round;
+        if (c.item != 0) {
+            EXPECT_EQ(GetItemCount(c.item), uint32_t(c.count)) << c.round;
+        }
         EXPECT_EQ(Flag(8011), c.round >= 50) << c.round;
     }
 }
