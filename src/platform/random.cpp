@@ -25,14 +25,11 @@ void Regenerate(RandomState& s) {
 }  // namespace
 
 void SeedRandom(RandomState& state, uint32_t seed) {
-    // Each word takes its high half from one step of the linear congruential
-    // generator and its low half from the next.
-    for (int i = 0; i < kWords; ++i) {
-        state.mt[i] = seed & 0xffff0000u;
-        seed = 69069u * seed + 1u;
-        state.mt[i] |= (seed & 0xffff0000u) >> 16;
-        seed = 69069u * seed + 1u;
-    }
+    // Each word is the previous one times 69069, in 32 bits. Seed 0 therefore
+    // leaves every word 0 and the generator answers 0 for ever; peers and
+    // replays must compute the same, so it stays that way.
+    state.mt[0] = seed;
+    for (int i = 1; i < kWords; ++i) state.mt[i] = 69069u * state.mt[i - 1];
     state.index = kWords;
 }
 

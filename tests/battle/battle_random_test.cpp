@@ -19,12 +19,13 @@ struct SeedCase {
 
 // Worked out from the reference generator (1998 seeding): the seed list is
 // drawn from the seed, the block from entry 1 of the seed list, and every
-// value is the generator's output shifted right by one.
+// value is the generator's output shifted right by one. Seed 0 leaves the
+// generator all zero, so every value of its table is 0.
 const SeedCase kSeedCases[] = {
-    {0, {1996362682, 944449290, 557241096}, 1051843199, 555659481},
-    {1, {607714037, 939911024, 674791317}, 1087940193, 710061820},
-    {22103, {2039928055, 261157623, 1678266199}, 2127635466, 2062115463},
-    {0xFFFFFFFFu, {1461139079, 159681265, 1590977461}, 143808695, 358320088},
+    {0, {0, 0, 0}, 0, 0},
+    {1, {98700385, 414039694, 1719049811}, 918552349, 680779850},
+    {22103, {1298881239, 614349760, 924084181}, 1527153934, 620219672},
+    {0xFFFFFFFFu, {758057307, 617812422, 943617975}, 507950198, 686862092},
 };
 
 class BattleRandomSeeds : public ::testing::TestWithParam<SeedCase> {};

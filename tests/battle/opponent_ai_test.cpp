@@ -66,9 +66,10 @@ TEST(OpponentAI, StrategiesTakeTheSkillThatHitsHardest) {
 
 TEST(OpponentAI, AHopelessActivePuppetSwitchesOutWhenItMayLeave) {
     // The player's skill hits Beta four times over (type 6 against Water/Wind);
-    // Beta's own skills do nothing to the player, the others are untouched.
+    // Beta's own skills do nothing to the player, the others are untouched;
+    // Gamma, faster and tougher, is the better choice by more than the noise.
     HeadlessBattle battle({{kPlainSpecies, 50, 0, "Alpha"}},
-                          {{kFormSpecies, 50, 0, "Beta"}, {kPlainSpecies, 50, 0, "Gamma"}}, 7, BattleOperator);
+                          {{kFormSpecies, 50, 0, "Beta"}, {kPlainSpecies, 70, 0, "Gamma"}}, 7, BattleOperator);
     battle.SendOutFirst();
     GetBattleState().aiLevel = 1;
     ScopedSkill steel(1, 6, kCategoryFocus, 0, 120);

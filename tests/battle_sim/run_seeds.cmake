@@ -34,3 +34,9 @@ run(b2 --seed 7 --battles 50 --ai-a 2 --ai-b 0)
 if(NOT b1 STREQUAL b2)
   message(FATAL_ERROR "the same seeds gave different battles")
 endif()
+# --draws: the battle random table of seed 4357, whose generator answers
+# 0xd13c8af5, 0xffc27482, ... (the table is seeded from the second of those).
+execute_process(COMMAND ${SIM} --draws 4357 3 2147483646 RESULT_VARIABLE rc OUTPUT_VARIABLE draws)
+if(NOT rc EQUAL 0 OR NOT draws STREQUAL "1450186621\n1794683176\n1736041188\n")
+  message(FATAL_ERROR "battle-sim --draws 4357 gave ${rc}: ${draws}")
+endif()

@@ -15,13 +15,8 @@ struct ReferenceTwister {
     int mti = 625;
 
     void Seed(uint32_t seed) {
-        for (int i = 0; i < 624; i++) {
-            mt[i] = seed & 0xffff0000u;
-            seed = 69069 * seed + 1;
-            mt[i] |= (seed & 0xffff0000u) >> 16;
-            seed = 69069 * seed + 1;
-        }
-        mti = 624;
+        mt[0] = seed;
+        for (mti = 1; mti < 624; mti++) mt[mti] = 69069 * mt[mti - 1];
     }
 
     uint32_t Next() {
@@ -59,14 +54,17 @@ std::vector<uint32_t> FirstWords(RandomState& state, int count) {
 
 }  // namespace
 
-TEST(Random, FirstOutputsMatchTheReferenceForSeeds1And4357) {
+TEST(Random, FirstOutputsMatchThe1998ReferenceForSeeds1And4357And0) {
     struct Case {
         uint32_t seed;
         std::vector<uint32_t> words;
     };
     const Case cases[] = {
-        {1, {0xd3f6b9e5u, 0xef284157u, 0x0d3639c7u, 0x22f28abfu, 0xc8061f7eu, 0x57974ebcu, 0xd0d92ee3u, 0xe0db49c9u}},
-        {4357, {0xaae64ac3u, 0x5e7c47dau, 0xb98e8121u, 0xb010f327u, 0x92da86b4u, 0xcf8f28c4u, 0x4565c353u, 0xd6781b71u}},
+        {1, {0xe2450886u, 0xf94c56fau, 0x81f0eeafu, 0xe30e8878u, 0xb07a203cu, 0xf179224eu, 0xedc4f1c4u, 0x7cd78bffu}},
+        // The known answers published with the 1998 code.
+        {4357, {0xd13c8af5u, 0xffc27482u, 0x82a6958bu, 0x21ac240au, 0x09110bbau, 0xfe127bc0u, 0xa02e7212u, 0x10060698u}},
+        // Seed 0 leaves the state all zero: the generator answers 0 for ever.
+        {0, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         RandomState state = kUnseededRandom;
@@ -91,7 +89,7 @@ TEST(Random, NeverSeededGeneratorStartsFromSeed4357) {
 TEST(Random, GetRandomScalesTheNextOutputIntoZeroToMax) {
     // Seed 99, one draw each with max 0, 2^31 - 1, 359 and 2000000000, twice.
     const int maxes[8] = {0, 2147483647, 359, 2000000000, 0, 2147483647, 359, 2000000000};
-    const int golden[8] = {0, 1132380372, 144, 1785055606, 0, 445013035, 68, 1867774989};
+    const int golden[8] = {0, 213409993, 260, 834871790, 0, 1050821797, 233, 676404632};
     RandomState draws = kUnseededRandom;
     SeedRandom(draws, 99);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(GetRandom(draws, maxes[i]), golden[i]) << i;
