@@ -204,10 +204,10 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         if (v.P.lockTurns > 0 && eFirst && NoDamageToE(v, v.P.lastUsedSlot)) score += 4;
         if (!works) score = 0;
     } else if (InRange(e, 20, 28) || InRange(e, 101, 104)) {
-        if (works) {
-            score += anyOther;
-            if (eFirst) score += 2;
-        }
+        // Strategy A counts moving first whatever the check says; strategy B
+        // only together with its bonus for a working check.
+        if (works) score += anyOther;
+        if (eFirst && (works || !v.strategyB)) score += 2;
     } else if (In(e, {54, 184, 187})) {
         if (eFirst) score += 2;
         if (hp <= maxHP * 2 / 3) score += 6;

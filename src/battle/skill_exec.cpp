@@ -210,7 +210,11 @@ void FinishAction(Frame& f) {
 }
 
 // Step 49: another strike or pass, or the bookkeeping that ends the action.
-// Answers the next step, or -1 when the action is over.
+// Answers the next step, or -1 when the action is over. The bookkeeping
+// (acted flag, last skill, item 279's flinch draw, lock and repeat slots)
+// belongs to the side whose skill this is, f.user, also when the skill was
+// bounced back: the bouncer only answered it and still has its own action,
+// last skill and slots for this turn.
 int EndOfAction(Frame& f) {
     Battler& A = GetBattler(f.user);
     Battler& T = GetBattler(1 - f.user);
@@ -288,8 +292,10 @@ int EndOfAction(Frame& f) {
     } else {
         A.repeatSlot = -1;
     }
-    if (CheckBattleEnd() == 0) {
-        uint8_t* queue = GetBattlePhaseQueue();
+    // A wild doll or the player leaving through a skill has put the escape
+    // phase next: it shows the escape text and ends the battle itself.
+    uint8_t* queue = GetBattlePhaseQueue();
+    if (CheckBattleEnd() == 0 && queue[1] != uint8_t(BattlePhase::PhaseEscape)) {
         queue[1] = uint8_t(BattlePhase::PhaseResult);
         queue[2] = uint8_t(BattlePhase::PhaseWrapUp);
         queue[3] = uint8_t(BattlePhase::PhaseExit);

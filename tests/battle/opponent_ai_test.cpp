@@ -3,8 +3,10 @@
 
 #include "battle/command_packet.h"
 #include "battle/opponent_ai.h"
+#include "battle/skill_exec.h"
 #include "battle/turn_order.h"
 #include "rules_fixture.h"
+#include "skill_rules/skill_rules.h"
 
 namespace {
 
@@ -120,6 +122,34 @@ TEST(OpponentAI, ModeZeroRankingHasNoNoiseAndTiesKeepTheLowerCode) {
     }
     // Empty slots 3-5 score -10000 (the -1 is the noise term of mode 0).
     EXPECT_EQ(state.aiFinalScore[7], -10001);
+}
+
+TEST(OpponentAI, AnAilmentSkillScoresMovingFirstByStrategy) {
+    // Beta's skill 1 poisons (effect 20); the check fails while Alpha's
+    // rainbow keeps ailments off. Strategy A gives +2 for moving first whatever the
+    // check says, strategy B only together with its +5.
+    ScopedSkill poison(1, 1, kCategoryStatus, 20, 0);
+    struct Case {
+        bool strategyB, betaFirst, checkFails;
+        int score;
+    };
+    const Case cases[] = {
+        {false, true, false, -20 + 6 + 2}, {false, true, true, -20 - 50 + 2}, {false, false, true, -20 - 50},
+        {true, true, false, 5 + 2},        {true, true, true, -50},
+    };
+    RegisterSkillRules();
+    for (const Case& c : cases) {
+        HeadlessBattle battle({{kPlainSpecies, 50}}, {{kPlainSpecies, c.betaFirst ? 60 : 40}}, 7, BattleOperator);
+        battle.SendOutFirst();
+        GetBattler(1).skills[0] = 1;
+        if (c.checkFails) GetBattler(0).rainbowTurns = 3;
+        if (c.strategyB) ChooseEnemyCommandB(1);
+        else ChooseEnemyCommandA(1);
+        EXPECT_EQ(GetBattleState().aiEval[0].skillScore[0], c.score)
+            << (c.strategyB ? "B" : "A") << (c.betaFirst ? ", first" : ", second")
+            << (c.checkFails ? ", check fails" : ", check passes");
+    }
+    ResetSkillRuleHooks();
 }
 
 TEST(OpponentAI, ScoringLeavesTheLiveTurnOrderAlone) {

@@ -45,6 +45,12 @@ protected:
     std::unique_ptr<HeadlessBattle> battle;
 };
 
+// Skill 1's record, put back however the test ends.
+struct KeptSkill1 {
+    SkillRecord saved = GetSkillData(1);
+    ~KeptSkill1() { EditSkillDataForTest(1) = saved; }
+};
+
 TEST_F(SkillExecution, ADamagingSkillSpendsSPDealsDamageAndDrawsHitCriticalAndRandomFactor) {
     const int hpBefore = BattlerSlot(GetBattler(1)).hp;
     // Hit, critical roll and random factor, and one draw each of the
@@ -126,6 +132,79 @@ TEST_F(SkillExecution, TakingOverTheLastSkillRunsThatSkillOnce) {
     EXPECT_EQ(GetBattler(0).skillUsed, 2);
     EXPECT_EQ(GetFieldState().lastSkillUsed, 2);
     EXPECT_EQ(GetBattler(0).skillSP[0], 9);  // the taken-over pass spends nothing
+}
+
+TEST_F(SkillExecution, ABouncedSkillHitsItsUserAndTheBouncerKeepsItsOwnAction) {
+    // Skill 1 lowers the target's FoAtk; Beta's mirage sends it back.
+    KeptSkill1 kept;
+    SkillRecord& drop = EditSkillDataForTest(1);
+    drop.effectId = 12, drop.category = kCategoryStatus, drop.power = 0, drop.accuracy = 0, drop.targetKind = 1;
+    Battler& alpha = GetBattler(0);
+    Battler& beta = GetBattler(1);
+    beta.mirageUp = 1;
+    beta.chosenSkill = 2;
+    beta.skillUsed = 0;
+    beta.lastUsedSlot = -1;
+    alpha.lastUsedSlot = -1;
+    alpha.lockTurns = 2, alpha.lockSlot = 1;  // Alpha is locked into slot 1
+    RunFirstAction();
+    EXPECT_TRUE(Shown("Enemy Beta bounced Skill001 back!"));
+    EXPECT_TRUE(Shown("Alpha's FoAtk fell!"));
+    EXPECT_EQ(alpha.statStages[StatFoAtk], -1);
+    EXPECT_EQ(beta.statStages[StatFoAtk], 0);
+    // The action's bookkeeping stays with the one who used the skill.
+    EXPECT_EQ(alpha.actedThisTurn, 1);
+    EXPECT_EQ(alpha.skillUsed, 1);
+    EXPECT_EQ(alpha.lastUsedSlot, 0);
+    EXPECT_EQ(beta.skillReceived, 1);
+    EXPECT_EQ(GetFieldState().lastSkillUsed, 1);
+    EXPECT_EQ(alpha.commandArg, 1);
+    EXPECT_EQ(alpha.chosenSkill, alpha.skills[1]);
+    EXPECT_EQ(beta.actedThisTurn, 0);
+    EXPECT_EQ(beta.skillUsed, 0);
+    EXPECT_EQ(beta.lastUsedSlot, -1);
+    EXPECT_EQ(beta.chosenSkill, 2);
+    EXPECT_EQ(GetSkillActionState().skillBounced, 0);
+    // Beta then uses its own skill.
+    EXPECT_GT(battle->RunRoutine([] { return ExecuteSkillAction(1, 0); }, 5000), 0);
+    EXPECT_TRUE(Shown("Enemy Beta used Skill002!"));
+    EXPECT_EQ(beta.actedThisTurn, 1);
+    EXPECT_EQ(beta.skillUsed, 2);
+}
+
+TEST_F(SkillExecution, LeavingAWildBattleByASkillEndsItThroughTheEscapeText) {
+    struct Case {
+        uint16_t effect;
+        uint8_t category;
+        const char* effectText;
+        const char* escapeText;
+        BattlePhase next;  // after the escape phase
+    };
+    const Case cases[] = {
+        {57, kCategoryStatus, "Enemy Beta was blown away!", "Wild Rival ran away!", BattlePhase::PhaseWrapUp},
+        {58, kCategoryFocus, "Enemy Beta was blown away!", "Wild Rival ran away!", BattlePhase::PhaseWrapUp},
+        {60, kCategoryFocus, "Alpha ran away!", "Ran away from Wild Rival!", BattlePhase::PhaseResult},
+        {86, kCategoryStatus, "Alpha ran away!", "Ran away from Wild Rival!", BattlePhase::PhaseResult},
+    };
+    KeptSkill1 kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect);
+        SetUp();
+        SkillRecord& r = EditSkillDataForTest(1);
+        r.effectId = c.effect, r.category = c.category, r.targetKind = 1;
+        if (c.category == kCategoryStatus) r.power = 0, r.accuracy = 0;
+        RunFirstAction();
+        EXPECT_TRUE(Shown(c.effectText));
+        ASSERT_EQ(GetBattlePhaseQueue()[0], uint8_t(BattlePhase::PhaseEscape));
+        const int before = GetBattleState().randomDraws;
+        ASSERT_TRUE(battle->StepUntil([] { return GetBattlePhaseQueue()[0] != uint8_t(BattlePhase::PhaseEscape); },
+                                      500));
+        EXPECT_TRUE(Shown(c.escapeText));
+        EXPECT_EQ(GetBattlePhaseQueue()[0], uint8_t(c.next));
+        // The player's own escape rolls (sure to succeed); a doll blown away does not.
+        EXPECT_EQ(GetBattleState().randomDraws - before, c.next == BattlePhase::PhaseResult ? 1 : 0);
+        EditSkillDataForTest(1) = kept.saved;
+    }
 }
 
 TEST_F(SkillExecution, APuppetThatHasActedFinishesAtOnce) {
