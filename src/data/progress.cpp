@@ -89,6 +89,10 @@ void MarkTownVisited(uint32_t town) {
     if (town < 32) Progress.visitedTowns |= 1u << town;
 }
 
+void SetMapVisited(uint32_t map, int on) {
+    if (map < 8 * sizeof Progress.mapBits) SetBit(Progress.mapBits, map, on);
+}
+
 int IsOperatorDefeated(uint32_t operatorId) {
     return operatorId < kOperatorCount ? GetBit(Progress.operatorDefeatedBits, operatorId) : 0;
 }

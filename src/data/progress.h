@@ -121,6 +121,8 @@ int IsMapObjectActive(uint32_t map, uint32_t object);
 void SetStoryFlag(uint32_t flag, int on);
 int GetStoryFlag(uint32_t flag);
 void MarkTownVisited(uint32_t town);
+// The visited bit of a map (0-511; the town map travels only to visited maps).
+void SetMapVisited(uint32_t map, int on);
 int IsOperatorDefeated(uint32_t operatorId);
 // Answers the sum before it was capped at kMaxMoney.
 uint32_t AddMoney(uint32_t amount);

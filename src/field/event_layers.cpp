@@ -27,9 +27,11 @@ constexpr int32_t kBarStep = kBarHeight / 6;
 
 void FillOverlay(int v) { FillImage(FadeOverlay, v, v, v, 255); }
 
+// The banner's name: the map loader keeps the last non-empty map name, so a
+// map without a name keeps the banner of the map before.
 void CurrentMapName(char out[32]) {
     std::memset(out, 0, 32);
-    std::memcpy(out, MapAttributes.name, 31);
+    std::memcpy(out, MapLoad.bannerText, 31);
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ void ResetEventLayers() {
     l.bannerPosition = 0;
     l.bannerShowing = 0;
     l.bannerCounter = 0;
-    l.letterboxHeight = 0;
+    l.letterboxHeight = kBarHeight;  // the opening program keeps the bars out
     l.framesSinceEvent = 30;
 }
 

@@ -91,7 +91,7 @@ EventOutcome OpMoveObject(const EventCommand& c, uint8_t) {
 
 EventOutcome OpMoveCamera(const EventCommand& c, uint8_t) {
     if (FirstFrame())
-        for (int i = 0; i < c.a3; ++i) QueueCameraMove(uint8_t(c.a1), uint8_t(c.a2), c.a4, c.a5);
+        for (int i = 0; i < c.a3; ++i) QueueCameraMove(uint8_t(c.a1), uint8_t(c.a2), EventObjectArgument(c.a4), c.a5);
     if (c.a0 == 0 && CameraBusyCount > 0) return EventWait();
     return EventGoOn();
 }
@@ -268,12 +268,10 @@ EventOutcome OpMessage(const EventCommand& c, uint8_t) {
 EventOutcome OpSetMapVisited(const EventCommand& c, uint8_t) {
     const uint16_t map = c.a1 == 0 ? CurrentMap : c.a1;
     if (map < 512) {
+        SetMapVisited(map, c.a2 == 1);
         if (c.a2 == 1) {
-            Progress.mapBits[map / 8] |= uint8_t(1u << (map % 8));
             const uint8_t town = GetTownMapLocation(map);
             if (town < 32) MarkTownVisited(town);
-        } else {
-            Progress.mapBits[map / 8] &= uint8_t(~(1u << (map % 8)));
         }
         if (c.a3 == 1) RecordRespawnMap(map);
     }

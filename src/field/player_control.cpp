@@ -306,6 +306,7 @@ uint8_t NextEventStep() {
     } else if (obj == 894) {
         if (CurrentMap < 512) {
             RecordRespawnMap(CurrentMap);
+            SetMapVisited(CurrentMap, 1);
         }
     } else if (obj >= 1 && obj <= 767 && IsStepOnTrigger(obj) && GetObjectPayload(obj) != 0) {
         result = 1;

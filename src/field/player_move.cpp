@@ -396,7 +396,9 @@ int32_t UpdatePlayerMovement() {
     }
     MarkPlayerCell(p.x, p.y, 1);
     MarkCellTile(p.floor, 0, p.x, p.y);
-    MarkCellSprite(p.floor, 0, (p.pixelX - 8) / 16, (p.pixelY - 8) / 16);
+    // The player's own walker mark uses pixel / 16 (the other walkers'
+    // (pixel - 8) / 16): it reaches the next tile halfway through a step.
+    MarkCellSprite(p.floor, 0, p.pixelX / 16, p.pixelY / 16);
     if (p.x != oldX || p.y != oldY) RestoreFollower();
     if (p.moveForm == MoveFormBoat) {
         p.boatCounter = (p.boatCounter + 1) % 64;

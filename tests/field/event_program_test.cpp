@@ -169,6 +169,12 @@ TEST_F(EventTest, MovesQueueOnTheFirstFrameAndWaitUnlessTheNoWaitFlagIsSet) {
     Run();
     EXPECT_EQ(CameraQueue.length, 2);
     EXPECT_FALSE(Flag(52));
+    // A pan to object 0 goes to the event's own object.
+    ResetCameraQueue();
+    Start({{3, 7, 1, 1, 0, 0, 1}}, 300);
+    Run();
+    ASSERT_EQ(CameraQueue.length, 1);
+    EXPECT_EQ(CameraQueue.entries[0].object, 300);
 }
 
 TEST_F(EventTest, OpcodeSeventyOneAndUnknownOpcodesKeepTheFrameCounter) {
@@ -241,6 +247,7 @@ TEST_F(EventTest, TheFieldResetFadesInOrStartsTheNewGameFile) {
     EXPECT_EQ(EventInputLock, 1);
     EXPECT_EQ(EventProgram.commands[0].opcode, 10);
     EXPECT_EQ(EventRun.overlay.alpha, 255);
+    EXPECT_EQ(EventLayers.letterboxHeight, 60) << "the bars start at full height";
     int frames = 0;
     while (IsEventProgramRunning() && frames < 40) Run(), ++frames;
     EXPECT_EQ(frames, 16) << "255 to 0 at 16 a frame";

@@ -56,7 +56,7 @@ TEST_F(LayersTest, TheBarsOpenWhileAProgramRunsAndCloseSevenFramesAfterIt) {
 }
 
 TEST_F(LayersTest, TheBannerShowsOnlyWhenTheMapNameChanges) {
-    std::strcpy(MapAttributes.name, "Birchwood");
+    std::strcpy(MapLoad.bannerText, "Birchwood");
     ResetEventLayers();
     std::memset(EventLayers.lastBannerText, 0, 32);
     std::vector<float> positions;
@@ -73,10 +73,10 @@ TEST_F(LayersTest, TheBannerShowsOnlyWhenTheMapNameChanges) {
     for (int i = 0; i < 5; ++i) UpdateLetterboxAndBanner();
     EXPECT_EQ(EventLayers.bannerPosition, 0.0f);
     // A new name while sliding in starts again from 0.
-    std::strcpy(MapAttributes.name, "Mistral Road");
+    std::strcpy(MapLoad.bannerText, "Mistral Road");
     for (int i = 0; i < 5; ++i) UpdateLetterboxAndBanner();
     EXPECT_EQ(EventLayers.bannerPosition, 10.0f);
-    std::strcpy(MapAttributes.name, "Birchwood");
+    std::strcpy(MapLoad.bannerText, "Birchwood");
     UpdateLetterboxAndBanner();
     EXPECT_EQ(EventLayers.bannerPosition, 2.0f);
 }

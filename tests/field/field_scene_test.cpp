@@ -178,6 +178,25 @@ TEST_F(FieldSceneTest, ANegativePendingCountDoesNotStallTheField) {
     EXPECT_EQ(CurrentMap, 5);
 }
 
+TEST_F(FieldSceneTest, AMapWithoutANameKeepsThePreviousBanner) {
+    WriteGoodMap();
+    std::vector<uint8_t> named = MadBytes();
+    std::memcpy(named.data() + 89, "Birchwood", 10);
+    WriteMap(5, FmfBuilder(12, 10).Bytes(), named);
+    WriteMap(6, FmfBuilder(12, 10).Bytes(), MadBytes());
+    StartField();
+    for (int i = 0; i < 200; ++i) Frame();
+    ASSERT_EQ(FieldSceneState.state, FieldRunning);
+    EXPECT_STREQ(EventLayers.lastBannerText, "Birchwood");
+    EXPECT_EQ(EventLayers.bannerPosition, 0.0f) << "shown and gone again";
+    Progress.currentMap = 6;
+    StartField();
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_EQ(CurrentMap, 6);
+    EXPECT_STREQ(EventLayers.lastBannerText, "Birchwood");
+    EXPECT_EQ(EventLayers.bannerPosition, 0.0f) << "no blank banner slides in";
+}
+
 TEST_F(FieldSceneTest, UnusableMapsEndTheProgramWithTheirError) {
     const std::vector<uint8_t> fmf = FmfBuilder(12, 10).Bytes();
     std::vector<uint8_t> badStyle = MadBytes();

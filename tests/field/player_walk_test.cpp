@@ -152,6 +152,39 @@ TEST_F(PlayerWalkTest, StepsCountOnlyOnCountedGroundAndTheStepTimerFires) {
     EXPECT_EQ(PlayerMoveState.encounterPending, 0);
 }
 
+TEST_F(PlayerWalkTest, TheRespawnMarkerRecordsTheMapAndMarksItVisited) {
+    PutObject(894, 6, 5);
+    Enter(map, 5, 5, 3);
+    Hold(ButtonRight);
+    FramesUntilIdle();
+    ASSERT_EQ(PlayerMoveState.x, 6);
+    EXPECT_EQ(GetRespawnMap(), 5);
+    EXPECT_EQ(Progress.mapBits[0], 1 << 5) << "the town map can travel here";
+}
+
+TEST_F(PlayerWalkTest, ThePlayersWalkerMarkReachesTheNextTileHalfwayThroughTheStep) {
+    // The frame of the step on which grass under the next tile would rustle.
+    const struct {
+        Button button;
+        uint8_t facing;
+        int x, y;
+        int frame;
+    } cases[] = {
+        {ButtonRight, 3, 6, 5, 8}, {ButtonLeft, 2, 4, 5, 9}, {ButtonDown, 1, 5, 6, 8}, {ButtonUp, 4, 5, 4, 9}};
+    for (const auto& c : cases) {
+        Enter(map, 5, 5, c.facing);
+        Hold(c.button);
+        int marked = -1;
+        for (int frame = 1; frame <= 16 && marked < 0; ++frame) {
+            Frame();
+            if (CellAt(0, c.x, c.y)->spriteBefore) marked = frame;
+        }
+        Hold(c.button, false);
+        FramesUntilIdle();
+        EXPECT_EQ(marked, c.frame) << "towards (" << c.x << ", " << c.y << ")";
+    }
+}
+
 TEST_F(PlayerWalkTest, EncounterStepsFollowTheMapFlagAndTheLeadDollsItem) {
     Enter(map, 5, 5);
     const struct {
