@@ -111,6 +111,16 @@ void FillBattleSide(int s, const char* trainerName, const PuppetSlot party[6]) {
     for (int i = 0; i < 6; ++i) side.slots[i].puppet = party[i];
 }
 
+void ResetBattlersForNewBattle() {
+    for (int s = 0; s < 2; ++s) {
+        Battler& battler = GetBattleSide(s).battler;
+        // The side's lasting conditions end with the battle.
+        std::memset(reinterpret_cast<uint8_t*>(&battler) + kBattlerLastingOffset, 0,
+                    sizeof(Battler) - kBattlerLastingOffset);
+        ResetBattler(battler, s, 0);
+    }
+}
+
 void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape, uint32_t seed) {
     ClearBattlePhaseQueue();
     BattleState& state = GetBattleState();
@@ -118,12 +128,9 @@ void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape,
     state.battleType = battleType;
     state.returnScene = returnScene;
     state.noEscapeBattle = noEscape;
+    ResetBattlersForNewBattle();
     for (int s = 0; s < 2; ++s) {
         BattleSide& side = GetBattleSide(s);
-        // The side's lasting conditions end with the battle.
-        std::memset(reinterpret_cast<uint8_t*>(&side.battler) + kBattlerLastingOffset, 0,
-                    sizeof(Battler) - kBattlerLastingOffset);
-        ResetBattler(side.battler, s, 0);
         for (BattleSlot& slot : side.slots) {
             slot.startItem = DecodeSlot(slot.puppet).heldItem;
             slot.consumedItem = 0;

@@ -180,6 +180,8 @@ int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, ui
     GetBattleSide(0).sideIndex = 0;
     GetBattleSide(1).sideIndex = 1;
     SetName(GetBattleSide(0).trainerName, Progress.playerName);
+    // Reset before the sides are filled: a recorded battle writes them.
+    ResetBattlersForNewBattle();
     uint8_t background = 0;
     switch (battleType) {
     case BattleWild: background = BattleFieldLink.battleBackground(); FillWild(); break;

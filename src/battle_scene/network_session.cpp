@@ -243,12 +243,15 @@ uint32_t MatchChallengeAnswer(uint32_t challenge, uint32_t key) {
 
 void GetNetworkPartyPuppets(StoredPuppet out[6]) {
     const uint8_t team = Progress.networkTeam;
+    int next = 0;
     for (uint32_t i = 0; i < 6; ++i) {
-        if (team >= 1 && team <= 5)
-            out[i] = *GetBoxPuppet(50, uint32_t(team - 1) * 6 + i);
-        else
-            out[i] = GetPartySlot(i)->stored;
+        const StoredPuppet& stored =
+            team >= 1 && team <= 5 ? *GetBoxPuppet(50, uint32_t(team - 1) * 6 + i) : GetPartySlot(i)->stored;
+        PuppetRecord record;
+        DecodePuppetRecord(&stored, &record);
+        if (record.species != 0) out[next++] = stored;
     }
+    while (next < 6) out[next++] = EmptyStoredPuppet();
 }
 
 void StartNetworkSession(int32_t kind) {

@@ -122,7 +122,7 @@ MatchServerSetting& GetMatchServer();
 uint32_t MatchChallengeAnswer(uint32_t challenge, uint32_t key);
 
 // The six stored puppets of the network party: the party (team 0) or row
-// team-1 of box 51.
+// team-1 of box 51, the puppets first and the empty slots last.
 void GetNetworkPartyPuppets(StoredPuppet out[6]);
 
 void StartNetworkSession(int32_t kind);

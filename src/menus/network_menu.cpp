@@ -31,6 +31,17 @@ StoredPuppet NetworkParty[6];
 const char* const kNetworkRuleNames[3] = {"See 6/Pick 3 Rules", "Free Rules", "See 6/Pick 6 Rules"};
 const char* const kRecordingNames[3] = {"Ask to Record", "Do Not Record", "Always Record"};
 const char* const kNicknameOptionNames[4] = {"Type A", "Type B", "Type C", "Type D"};
+const char* const kNetworkTitles[45] = {
+    "Novice Puppeteer", "Puppeteer",        "Elite Puppeteer", "Veteran Puppeteer", "Puppet Liberation Front",
+    "Reporter",         "Insane",           "Puppet Master",   "Champion",          "Incident Resolver",
+    "The Strongest",    "Hero",             "Villager",        "Lackey",            "Bird",
+    "Outsider",         "Dream Chaser",     "Idol",            "Gentleman",         "Unknown",
+    "Unidentified",     "Attack on",        "Merchant",        "Fugitive",          "Legendary",
+    "Righteous",        "Rushed",           "Lonely",          "Treacherous",       "Amanojaku",
+    "Shikigami",        "Pounding",         "Descending",      "Ghost",             "Possessed",
+    "Damned",           "Duelist",          "Wanderer",        "Guided",            "Undisciplined",
+    "Hot Blooded",      "Vengeful",         "Drunkard",        "Production Model",  "Mastermind",
+};
 
 const BattleMusicRow BattleMusicTable[kBattleMusicRows] = {
     {"Battle Theme 1", 80},  {"Battle Theme 2", 98},  {"Battle Theme 3", 71},  {"Battle Theme 4", 92},
@@ -395,18 +406,7 @@ void OpenNetworkMenu(uint8_t returnScene) {
     m.state = NetStateReset;
 }
 
-void BuildNetworkParty() {
-    for (StoredPuppet& p : NetworkParty) p = EmptyStoredPuppet();
-    const uint8_t source = Progress.networkTeam;
-    int next = 0;
-    for (uint32_t i = 0; i < 6; ++i) {
-        const StoredPuppet& stored = source >= 1 && source <= 5 ? *GetBoxPuppet(50, uint32_t(source - 1) * 6 + i)
-                                                                 : GetPartySlot(i)->stored;
-        PuppetRecord record;
-        DecodePuppetRecord(&stored, &record);
-        if (record.species != 0) NetworkParty[next++] = stored;
-    }
-}
+void BuildNetworkParty() { GetNetworkPartyPuppets(NetworkParty); }
 
 void NetworkSceneReset() {
     const uint8_t returnScene = m.returnScene;

@@ -129,6 +129,8 @@ extern const BattleMusicRow BattleMusicTable[kBattleMusicRows];
 extern const char* const kNetworkRuleNames[3];
 extern const char* const kRecordingNames[3];
 extern const char* const kNicknameOptionNames[4];
+// The titles the settings page offers (the battle intro names them its own way).
+extern const char* const kNetworkTitles[45];
 // The stand-picture names, read on first use.
 void LoadStandNames();
 const char* const* GetStandNameTable();

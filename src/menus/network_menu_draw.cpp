@@ -191,7 +191,7 @@ void DrawSettingsPage() {
     char port[16];
     std::snprintf(port, sizeof port, "%u", unsigned(Progress.listenPort));
     char title[40];
-    std::snprintf(title, sizeof title, "%s", kPlayerTitles[Progress.netTitle % 45]);
+    std::snprintf(title, sizeof title, "%s", kNetworkTitles[Progress.netTitle % 45]);
     const char* values[9] = {
         kNetworkRuleNames[rules],
         kRecordingNames[Progress.netRecording % 3],

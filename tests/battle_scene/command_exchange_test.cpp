@@ -9,6 +9,7 @@
 
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
+#include "battle/battler.h"
 #include "battle/command_packet.h"
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
@@ -322,6 +323,32 @@ TEST_F(NetworkBattle, ARecordedBattlePlaysBackToTheSameStates) {
     EXPECT_EQ(played, recorded);
     EXPECT_TRUE(Shown(texts, "\xa3\xb1 turns") || Shown(texts, "\xef\xbc\x91 turns") || Shown(texts, "\x82\x50 turns"));
     EXPECT_TRUE(Shown(texts, "An error has occurred."));  // the file ends before the battle
+}
+
+TEST_F(NetworkBattle, TheRecordedSidesHoldResetBattlersNotTheLastBattlesOnes) {
+    for (int s = 0; s < 2; ++s) {  // what an earlier battle left behind
+        GetBattler(s).statStages[StatFoAtk] = 3;
+        GetBattler(s).confusionTurns = 2;
+        GetBattler(s).stealthTrap = 1;
+    }
+    ASSERT_EQ(OpenReplayFile(nullptr, ReplayRecording), 1);
+    WriteReplay(&BattlePartyRecords.ownPicked, sizeof(BattlePartyRecord));
+    WriteReplay(&BattlePartyRecords.peerPicked, sizeof(BattlePartyRecord));
+    Start();
+    const std::string name = OpenReplayName();
+    CloseReplayFile();
+    ASSERT_EQ(OpenReplayFile(name.c_str(), ReplayPlayback), 1);
+    BattlePartyRecord own{}, other{};
+    ASSERT_TRUE(ReadReplayRecords(own, other));
+    BattleSide recorded[2];
+    ASSERT_TRUE(ReadReplaySides(recorded[0], recorded[1]));
+    CloseReplayFile();
+    std::remove(MapGamePath(std::string(kReplayFolder) + "\\" + name).c_str());
+    for (int s = 0; s < 2; ++s) {
+        // The battle start resets both battlers the same way again.
+        EXPECT_EQ(std::memcmp(&recorded[s].battler, &GetBattler(s), sizeof(Battler)), 0) << "side " << s;
+        EXPECT_EQ(recorded[s].battler.statStages[StatFoAtk], 0) << "side " << s;
+    }
 }
 
 TEST_F(NetworkBattle, AShortReplayShowsNothingOfAnEarlierBattle) {

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,12 +19,16 @@
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
+#include "framework/fonts.h"
 #include "framework/input_counters.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
+#include "framework/startup.h"
+#include "framework/text_draw.h"
 #include "menus/network_menu.h"
 #include "menus/party_pick.h"
 #include "network_fixture.h"
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/network.h"
@@ -265,6 +270,51 @@ TEST_F(NetworkMenuTest, SettingsTakeAPortInRangeAndTheDefaultsRowResetsAllButSou
     EXPECT_EQ(+Progress.networkTeam, 2);
     Press(ButtonCancel);
     EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
+}
+
+// The glyph quads (picture, left edge) of `text` drawn as a value of the
+// settings page's row `row`.
+std::vector<std::pair<int, float>> SettingsValueGlyphs(const char* text, int row) {
+    ResetDrawTrace();
+    SetDrawTarget(MainScreen);
+    DrawTextCenteredScaled(628, 26 + 54 * row + 14, MakeColor(0, 0, 0), 1.0, 1.0, text, FontHandles.medium);
+    std::vector<std::pair<int, float>> out;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad) out.push_back({c.image, c.x[0]});
+    return out;
+}
+
+bool TraceHolds(const std::vector<std::pair<int, float>>& glyphs) {
+    std::vector<std::pair<int, float>> drawn;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad) drawn.push_back({c.image, c.x[0]});
+    return std::search(drawn.begin(), drawn.end(), glyphs.begin(), glyphs.end()) != drawn.end();
+}
+
+TEST_F(NetworkMenuTest, TheSettingsPageNamesTitlesFromItsOwnTable) {
+    ToItem(7);
+    Press(ButtonConfirm);
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageSettings);
+    const struct {
+        uint32_t title;
+        const char* shown;
+        const char* introTitle;  // the battle intro's name for the same row
+    } cases[] = {{0, "Novice Puppeteer", "Newbie Puppeteer"}, {44, "Mastermind", nullptr}, {43, "Production Model", "Mass-produced"}};
+    for (const auto& c : cases) {
+        Progress.netTitle = c.title;
+        // New glyphs re-cut the glyph pictures: draw everything once first.
+        SettingsValueGlyphs(c.shown, 3);
+        if (c.introTitle) SettingsValueGlyphs(c.introTitle, 3);
+        Frames(1);
+        const auto shown = SettingsValueGlyphs(c.shown, 3);
+        Frames(1);
+        EXPECT_TRUE(TraceHolds(shown)) << c.shown;
+        if (c.introTitle) {
+            const auto intro = SettingsValueGlyphs(c.introTitle, 3);
+            Frames(1);
+            EXPECT_FALSE(TraceHolds(intro)) << c.introTitle;
+        }
+    }
 }
 
 TEST_F(NetworkMenuTest, WithoutTheBoxFlagThePartySourceStaysTheParty) {

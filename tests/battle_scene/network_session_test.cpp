@@ -128,6 +128,22 @@ TEST_F(NetworkSessionTest, ADirectConnectionExchangesRecordsAndTakesTheHostsSeed
     EXPECT_EQ(Effects(), std::vector<int>{10});
 }
 
+TEST_F(NetworkSessionTest, TheOwnRecordTakesABoxRowWithItsEmptySlotsLast) {
+    Progress.networkTeam = 1;  // box 50, row 0: empty, 2, empty, 4, empty, 6
+    for (uint32_t i = 0; i < 6; ++i) *GetBoxPuppet(50, i) = EmptyStoredPuppet();
+    for (uint32_t i : {1u, 3u, 5u}) {
+        PuppetRecord r = Valid(uint16_t(i + 1));
+        EncodePuppetRecord(GetBoxPuppet(50, i), &r);
+    }
+    const int peer = DirectToStep1();
+    const BattlePartyRecord own = Received(peer);
+    for (int i = 0; i < 6; ++i) {
+        PuppetRecord r;
+        DecodePuppetRecord(&own.puppets[i], &r);
+        EXPECT_EQ(r.species, i < 3 ? 2 * i + 2 : 0) << "slot " << i;
+    }
+}
+
 TEST_F(NetworkSessionTest, ARefusedPeerRecordEndsADirectConnectionWithItsCode) {
     struct Case {
         const char* what;
