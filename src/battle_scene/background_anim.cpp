@@ -1,10 +1,10 @@
 #include "battle_scene/background_anim.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "battle/battle_state.h"
 #include "battle_scene/battle_resources.h"
+#include "framework/constants.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 BackgroundSprite* S = BattleBackgroundSprites;
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kDegree = PI / 180.0;
 
 // Two copies of one picture that tile seamlessly: the counter runs over 20
 // periods in tenths of a pixel; the partner sits one period away.

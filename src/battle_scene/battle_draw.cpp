@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <numbers>
 
 #include "battle/battle_state.h"
 #include "battle/battler.h"
@@ -25,6 +24,7 @@
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
+#include "framework/constants.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = PI;
 
 const uint32_t kBlack = MakeColor(0, 0, 0);
 const uint32_t kWhite = MakeColor(255, 255, 255);

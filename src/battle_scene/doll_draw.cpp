@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "battle/battle_state.h"
 #include "battle/battler.h"
@@ -14,6 +13,7 @@
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
+#include "framework/constants.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -22,7 +22,7 @@ DollDrawStateRecord DollDrawState;
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kDegree = PI / 180.0;
 
 int Side(int side) { return side == 1 ? 1 : 0; }
 

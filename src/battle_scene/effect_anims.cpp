@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle_scene/battle_resources.h"
 #include "data/tables.h"
+#include "framework/constants.h"
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
@@ -19,7 +19,7 @@ EffectAnimRecord EffectAnims;
 namespace {
 
 constexpr int kPastEnd = 1024;
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = PI;
 
 int Side(int side) { return side == 1 ? 1 : 0; }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 
 #include "battle/battle_services.h"
@@ -10,6 +9,7 @@
 #include "battle/battler.h"
 #include "battle_scene/battle_message.h"
 #include "data/skill_doll.h"
+#include "framework/constants.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
@@ -18,7 +18,7 @@ DollSpriteAnimRecord DollSpriteAnims;
 
 namespace {
 
-constexpr float kHalfPi = float(std::numbers::pi / 2.0);
+constexpr float kHalfPi = float(PI / 2.0);
 constexpr float kSwingSpeed = 0.08f;
 
 int S(int side) { return side == 1 ? 1 : 0; }
@@ -26,8 +26,8 @@ int S(int side) { return side == 1 ? 1 : 0; }
 // The entry arc: angle 0 is the doll's place, -pi/2 lies 250 pixels back and up.
 void FollowArc(Battler& b) {
     const double a = double(b.spriteAngle);
-    b.spriteX = float(250.0 * std::sin(std::numbers::pi / 2.0 - a) - 250.0);
-    b.spriteY = float(250.0 * std::cos(std::numbers::pi / 2.0 - a));
+    b.spriteX = float(250.0 * std::sin(PI / 2.0 - a) - 250.0);
+    b.spriteY = float(250.0 * std::cos(PI / 2.0 - a));
 }
 
 // ApproachValue (mode 0) on a copy of a packed battler field; the caller

@@ -8,6 +8,7 @@
 #include "data/progress.h"
 #include "field/event_program.h"
 #include "field/event_screens.h"
+#include "framework/constants.h"
 #include "framework/fonts.h"
 #include "framework/geometry.h"
 #include "framework/input_counters.h"
@@ -349,7 +350,7 @@ void DrawPauseMenu() {
         const uint32_t black = MakeColor(0, 0, 0);
         DrawText(404, 217, "Yes", black, FontHandles.large);
         DrawText(404, 239, "No", black, FontHandles.large);
-        DrawImageRotated(400, m.yesNoCursor == 0 ? 226 : 248, 1.0, -3.14159265358979323846 / 2, CommonImages.cursor,
+        DrawImageRotated(400, m.yesNoCursor == 0 ? 226 : 248, 1.0, -PI / 2, CommonImages.cursor,
                          1);
     }
     SetDrawTarget(MainScreen);

@@ -13,6 +13,7 @@
 #include "field/event_program.h"
 #include "field/field_module.h"
 #include "field/player_images.h"
+#include "framework/constants.h"
 #include "framework/fonts.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
@@ -571,7 +572,7 @@ void DrawTalkWindow() {
         boxWidth = width + 8;
         DrawText(width / 2 - own / 2 + 8, 253, w.speakerName, black, font);
     }
-    const double up = -3.14159265358979323846 / 2;
+    const double up = -PI / 2;
     if (w.state == 5 && w.windowMode == TalkYesNo) {
         DrawImage(380, 211, CommonImages.yesNoBox, 1);
         DrawText(404, 217, "Yes", black, font);

@@ -5,6 +5,7 @@
 #include "data/progress.h"
 #include "field/field_module.h"
 #include "field/map_files.h"
+#include "framework/constants.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/random.h"
@@ -14,7 +15,7 @@ WeatherStateRecord WeatherState;
 namespace {
 
 constexpr float L = float(kWeatherLayerSize);
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kDegree = PI / 180.0;
 
 // Byte per map at 373457, set bits at 373969 of the progress record.
 uint8_t* OverrideValues() { return Progress.reserved373457; }

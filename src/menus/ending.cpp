@@ -13,6 +13,7 @@
 #include "data/progress.h"
 #include "field/field_objects.h"
 #include "field/player_move.h"
+#include "framework/constants.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
@@ -160,7 +161,7 @@ void Player(int base, int x = 480 - 32, int y = 360 - 8, bool standing = false) 
 
 void Partner(int stepDivisor) {
     const int c = s.frameCounter;
-    const int x = 480 + 48 + 2 * int(std::trunc(4.0 * std::sin(M_PI * c / 360.0)));
+    const int x = 480 + 48 + 2 * int(std::trunc(4.0 * std::sin(PI * c / 360.0)));
     DrawImageRotated(x, 360 - 8, 4.0, 0.0,
                      GetCharaFrameHandle(Progress.favouriteSpecies, 0, uint32_t(3 + StepFrame(c / stepDivisor))), 1);
 }
@@ -234,7 +235,7 @@ void DrawBackground() {
     case 9: {
         ArrivalSky();
         DrawAt(0, 0, img.back10[1], 2.0);
-        DrawAt(680, 300 + int(std::trunc(4.0 * std::sin(M_PI * c / 180.0))), img.obj1, 2.0);
+        DrawAt(680, 300 + int(std::trunc(4.0 * std::sin(PI * c / 180.0))), img.obj1, 2.0);
         DrawAt(0, 0, img.back10[2], 2.0);
         DrawAt(0, 0, img.back10[3], 2.0);
         const int t = std::min(2 * s.arrivalCounter, 424);
@@ -251,7 +252,7 @@ void DrawBackground() {
         ArrivalSky();
         const int f = std::min(s.arrivalCounter / 2, 120);
         DrawAt(0, f, img.back10[1], 2.0);
-        DrawAt(680, 300 + f + int(std::trunc(4.0 * std::sin(M_PI * c / 180.0))), img.obj1, 2.0);
+        DrawAt(680, 300 + f + int(std::trunc(4.0 * std::sin(PI * c / 180.0))), img.obj1, 2.0);
         DrawAt(0, std::min(s.arrivalCounter, 240), img.back10[2], 2.0);
         const int e = std::min(2 * s.arrivalCounter, 480);
         DrawAt(0, e, img.back10[3], 2.0);
@@ -393,7 +394,7 @@ bool PlaceParadeWalker(int row, int a, int pass, ParadePlacement& out) {
     if (d.chara == 0) return false;
     if ((pass == 1) != (d.kind == 2)) return false;
     const int c = s.frameCounter, i = row;
-    const double angle = M_PI * i + c * M_PI / 22.5;
+    const double angle = PI * i + c * PI / 22.5;
     const int h = std::abs(int(std::trunc(16.0 * (i % 2 == 0 ? std::sin(angle) : std::cos(angle)))));
     int position;
     if (d.kind == 1) position = (3 * (c - 16 * i)) / a;

@@ -7,6 +7,7 @@
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "field/player_move.h"
+#include "framework/constants.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
@@ -94,10 +95,10 @@ void DrawList() {
     }
     if (scroll + 9 < m.count[pocket]) {
         const int y = pocket == PocketSkill ? 242 : 265;
-        DrawImageRotated(467, y, 1.0, 3.14159265358979, img.pageCsr, 1);
+        DrawImageRotated(467, y, 1.0, PI, img.pageCsr, 1);
         if (m.downArrowTimer < 8) {
             SetBlendMode(kBlendAdd, 128);
-            DrawImageRotated(467, y, 1.0, 3.14159265358979, img.pageCsr, 1);
+            DrawImageRotated(467, y, 1.0, PI, img.pageCsr, 1);
             SetBlendMode(kBlendAlpha, 255);
         }
     }

@@ -10,6 +10,7 @@
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
+#include "framework/constants.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
@@ -291,7 +292,7 @@ void DrawStatusScreen() {
     if (s.skillOrderMode == 0) {
         SetBlendMode(kBlendAdd, 255);
         if (ButtonHeld(ButtonUp)) DrawCentred(img.statusDollCsr, 459, 27);
-        else if (ButtonHeld(ButtonDown)) DrawImageRotated(460, 46, 1.0, M_PI, img.statusDollCsr, 1);
+        else if (ButtonHeld(ButtonDown)) DrawImageRotated(460, 46, 1.0, PI, img.statusDollCsr, 1);
         SetBlendMode(kBlendAlpha, 255);
     }
     SetBlendMode(kBlendAlpha, 128);
