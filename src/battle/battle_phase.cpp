@@ -6,6 +6,8 @@
 #include "battle/command_packet.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "battle/skill_usability.h"
+#include "battle/turn_order.h"
 
 namespace {
 
@@ -71,6 +73,19 @@ void WriteTurnPlan(uint8_t* queue) {
         BattlePhase::PhaseEndOfTurn,  BattlePhase::PhaseTurnStart,
     };
     for (size_t i = 0; i < std::size(kPlan); ++i) queue[i] = uint8_t(kPlan[i]);
+}
+
+void PlanCommandTurn() {
+    const int8_t priority0 = GetEffectiveSkillRecord(0, GetBattler(0).chosenSkill).priority;
+    const int8_t priority1 = GetEffectiveSkillRecord(1, GetBattler(1).chosenSkill).priority;
+    DecideSwitchInOrder();
+    DecideTurnOrder(nullptr, nullptr, nullptr, nullptr, priority0, priority1, true);
+    WriteTurnPlan(g_queue);
+    BattleState& state = GetBattleState();
+    state.itemStep = 0;
+    state.itemFrames = 0;
+    const Battler& own = GetBattler(0);
+    state.sureEscape = (BattlerHasItem(own, 333) || own.ability == 302) ? 1 : 0;
 }
 
 bool RunBattlePhaseFrame() {

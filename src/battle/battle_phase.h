@@ -47,6 +47,12 @@ void StartFade(uint8_t direction);
 // send-out, second switch, send-out, first skill, second skill, end of turn,
 // turn start.
 void WriteTurnPlan(uint8_t* queue);
+// The end of the command phase once both sides' commands are known: the
+// switch-in and turn orders decided (with both chosen skills' priorities),
+// the turn plan written, the item phase's values cleared and the sure-escape
+// flag set when side 0's battler holds item 333 or has ability 302. The
+// command menu of the scene and the headless one both end with it.
+void PlanCommandTurn();
 
 // One frame of the battle: remembers the current phase as the displayed one
 // and runs its handler once. Answers whether the battle frame is drawn after

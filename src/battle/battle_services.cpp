@@ -92,14 +92,8 @@ void HeadlessCommandMenu() {
         const CommandPacket& packet = GetCommandPacket(side);
         if (packet.menuCommand == 1) GetBattler(side).command = 1;
     }
-    const int8_t priority0 = GetEffectiveSkillRecord(0, 0).priority;
-    const int8_t priority1 = GetEffectiveSkillRecord(1, 0).priority;
-    DecideSwitchInOrder();
-    DecideTurnOrder(nullptr, nullptr, nullptr, nullptr, priority0, priority1, true);
-    WriteTurnPlan(queue);
+    PlanCommandTurn();
     state.escapeStep = 0;
-    const Battler& b0 = GetBattler(0);
-    state.sureEscape = (BattlerHasItem(b0, 333) || b0.ability == 302) ? 1 : 0;
 }
 
 // Local battles have both packets at once. In network battles and replays
@@ -128,10 +122,7 @@ void HeadlessPartyMenu(int side) {
 }
 
 void HeadlessNetworkTimer(int) {}
-int HeadlessItemCategory(uint16_t item) {
-    const ItemTable& table = GetItemTable();
-    return item < kItemCount && table.pocket[item] == 5 ? 5 : 0;
-}
+int HeadlessItemCategory(uint16_t item) { return GetItemCategory(item); }
 void HeadlessMusic(int music) { g_log.music.push_back(music); }
 
 void HeadlessAftermath() { GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseWrapUp); }
@@ -245,6 +236,8 @@ void StartRecoveryEffect(int side, int kind) {
 BattleSceneServices& GetBattleSceneServices() { return g_services; }
 
 void ResetBattleSceneServices() { g_services = kHeadless; }
+
+const BattleSceneServices& HeadlessBattleSceneServices() { return kHeadless; }
 
 HeadlessBattleLog& GetHeadlessBattleLog() { return g_log; }
 

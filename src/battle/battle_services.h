@@ -1,11 +1,12 @@
 // What the battle rules need of the battle scene: message window, sound
 // requests, banners, and the phases that the scene itself runs (loading, the
-// opening message, the command menu, the aftermath, leaving). The scene fills
-// this one table with its own functions when it starts; until then, and in
-// headless programs (tests, the battle simulator), the defaults stand in:
-// messages and sounds are recorded in the headless log, a message is held for
-// 30 frames, every frame-stepped presentation service is done at once, and
-// the scene's phases do the least that keeps the phase machine going.
+// opening message, the command menu, the aftermath, leaving). In the game the
+// battle scene fills every entry with its own functions, screens and sound
+// when a battle starts. Headless programs (the battle simulator, the rules'
+// tests) run on the headless defaults: messages and sounds are recorded in
+// the headless log, a message is held for 30 frames, every frame-stepped
+// presentation service is done at once, the players are scripted or the AI,
+// and the scene's phases do the least that keeps the phase machine going.
 #pragma once
 
 #include <cstdint>
@@ -105,6 +106,8 @@ void StartRecoveryEffect(int side, int kind);
 BattleSceneServices& GetBattleSceneServices();
 // Puts every entry back to its headless default.
 void ResetBattleSceneServices();
+// The headless defaults themselves.
+const BattleSceneServices& HeadlessBattleSceneServices();
 
 // What the headless defaults have seen, in order.
 struct HeadlessBattleLog {

@@ -9,7 +9,7 @@
 #include "battle_scene/battle_message.h"
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/statistics_upload.h"
 #include "battle_scene/command_exchange.h"
 #include "data/progress.h"
@@ -72,7 +72,7 @@ void GiveRewards() {
     const BattleState& state = GetBattleState();
     const bool operatorBattle = state.battleType == BattleOperator;
     const bool tournament = IsTournamentBattle();
-    if (BattlerSealedFlag[1] > 0) {
+    if (GetBattler(1).sealTurns > 0) {  // sealed by the player's item
         const uint8_t active = GetBattleSide(1).activeIndex;
         a.caught = a.defeated[active < 6 ? active : 0];
         StampPuppetOwner(0, &a.caught, BattleFieldLink.currentMap());
@@ -151,23 +151,24 @@ void StepStart() {
             DecodePuppetRecord(&OwnSlot(i).stored, &a.own[i]);
             a.levelBefore[i] = uint8_t(GetPuppetLevel(a.own[i]));
         }
-        if (LastBattleResult == 2 || GetCommandPacket(0).leaveFlag || GetCommandPacket(1).leaveFlag) {
+        if (GetBattleState().lastBattleResult == 2 || GetCommandPacket(0).leaveFlag || GetCommandPacket(1).leaveFlag) {
             a.step = 100;
             return;
         }
         GiveRewards();
         break;
     case BattleNetwork: {
+        const uint8_t result = GetBattleState().lastBattleResult;
         a.rewardItem = kNetworkRewardItem;
-        if (LastBattleResult == 1) {
+        if (result == 1) {
             a.rewardQuantity = 6;
             IncrementWinCounter();
         } else {
             a.rewardQuantity = 3;
         }
-        BattleResultMessage message{kBattleResultTag, LastBattleResult, {}};
+        BattleResultMessage message{kBattleResultTag, result, {}};
         SendToBattlePeer(&message, sizeof message);
-        if (Progress.netStatistics == 0) SendBattleStatistics(LastBattleResult);
+        if (Progress.netStatistics == 0) SendBattleStatistics(result);
         AddItem(a.rewardQuantity, a.rewardItem);
         a.resultPanelShown = 1;
         a.step = 200;

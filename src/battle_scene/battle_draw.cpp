@@ -14,7 +14,7 @@
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "skill_rules/skill_rules.h"
 #include "battle_scene/skill_anim_link.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/doll_draw.h"
@@ -283,7 +283,7 @@ void DrawResultPanel() {
             DrawNetworkSide(BattlePartyRecords.peerPicked, 1, 522, 726, 586);
             if (a.endCounter > 0) {
                 const int c = a.endCounter;
-                const int result = LastBattleResult;
+                const int result = GetBattleState().lastBattleResult;
                 const int own = result == 1 ? 0 : result == 2 ? 1 : 2;
                 const int peer = result == 1 ? 1 : result == 2 ? 0 : 2;
                 SetBlendMode(kBlendAlpha, std::min(12 * c, 255));

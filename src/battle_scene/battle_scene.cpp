@@ -15,7 +15,7 @@
 #include "battle_scene/battle_scene_module.h"
 #include "battle_scene/background_anim.h"
 #include "battle_scene/battle_draw.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/network_battle_links.h"
 #include "battle_scene/skill_anim_link.h"
 #include "battle_scene/doll_draw.h"
@@ -26,6 +26,7 @@
 #include "battle_scene/replay_files.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/aftermath.h"
+#include "data/doll_operator.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
@@ -198,6 +199,13 @@ int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, ui
     UseBattleSceneServices();
     BattleState& state = GetBattleState();
     state.backgroundKind = background;
+    if (battleType == BattleOperator) {
+        // What the rules read of the operator's record: how its AI plays,
+        // whether the battle follows the tournament's rules, its victory music.
+        state.aiLevel = DollOperator.aiLevel;
+        state.ruleBattle = DollOperator.tournament;
+        state.operatorMusic = DollOperator.victoryMusic;
+    }
     RestoreExchangedHostFlags();
     ResetCommandExchange();
     for (int s = 0; s < 2; ++s)
@@ -314,7 +322,7 @@ void RunLeavePhase() {
     if (type == BattleOperator && op < 2048) {
         uint8_t& bits = Progress.operatorDefeatedBits[op / 8];
         const uint8_t bit = uint8_t(1u << (op % 8));
-        bits = LastBattleResult == 1 ? uint8_t(bits | bit) : uint8_t(bits & ~bit);
+        bits = state.lastBattleResult == 1 ? uint8_t(bits | bit) : uint8_t(bits & ~bit);
     }
     if (type == BattleWild || (type == BattleOperator && !DollOperator.tournament)) {
         for (int i = 0; i < 6; ++i) {
@@ -344,9 +352,20 @@ void ReturnFromBattle() {
     BattleFieldLink.rollEncounterSteps();
 }
 
+void OpenReplacementMenu(int side) {
+    if (side != 0) return;
+    OpenPartyMenu(4, BattleScene, 0, BattleSceneState.networkFlag);
+    CurrentScene = PartyMenuScene;
+    BattleSceneState.replacementMenuOpen = 1;
+}
+
 void BattleSceneUpdate() {
     uint8_t* queue = GetBattlePhaseQueue();
     BattleState& state = GetBattleState();
+    if (BattleSceneState.replacementMenuOpen) {
+        BattleSceneState.replacementMenuOpen = 0;
+        state.partyMenuChoice = PartyMenuResult;
+    }
     const uint8_t phase = queue[0];
     bool draw;
     if (phase == uint8_t(BattlePhase::PhaseSendOut) && state.battleType == BattleReplay && g_replaySidesMissing) {

@@ -44,6 +44,9 @@ struct BattleSceneStateRecord {
     // counters in EffectAnims and the battle state.)
     uint8_t resultPanelShown;
     int32_t faintOrder;
+    // 1 while the party menu chooses side 0's forced replacement; its answer
+    // goes to the rules when the battle runs again.
+    uint8_t replacementMenuOpen;
 };
 extern BattleSceneStateRecord BattleSceneState;
 
@@ -67,6 +70,12 @@ void RunLeavePhase();
 void EndBattleScene();
 // Phase 19: the return scene and the field's encounter steps.
 void ReturnFromBattle();
+// The rules' replacement choice for side 0 (a fainted doll or one a skill
+// sent back): the party menu in battle mode on the battle slots, not
+// cancellable, timed in network battles. Its choice reaches the battle
+// state's partyMenuChoice before the battle runs on. Other sides choose
+// without a menu.
+void OpenReplacementMenu(int side);
 
 // 1 in a tournament battle (an operator battle whose opponent record has the
 // tournament flag).

@@ -7,7 +7,6 @@
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
 #include "battle_scene/network_battle_links.h"
 #include "battle_scene/effect_anims.h"
 #include "battle_scene/skill_anim_link.h"
@@ -15,6 +14,7 @@
 #include "battle_scene/command_menu.h"
 #include "battle_scene/doll_pictures.h"
 #include "battle_scene/network_session.h"
+#include "data/tables.h"
 #include "framework/game_hooks.h"
 #include "framework/input_counters.h"
 #include "framework/scenes.h"
@@ -34,6 +34,13 @@ int SceneLoadResources() { return LoadBattleResources(); }
 // The skill animation registry sits above the scene: reached through its link.
 void ResetAnimWork() { SkillAnimLink.ResetSkillAnimWork(); }
 int RunAnim(uint16_t skillId, int side) { return SkillAnimLink.RunSkillAnim(skillId, side); }
+
+int ItemCategory(uint16_t item) { return GetItemCategory(item); }
+// The victory music, from its start.
+void RequestMusicFromStart(int music) {
+    MusicState.requestedBgm = uint8_t(music);
+    MusicState.playFromTop = 1;
+}
 
 bool SessionCancelPressed() { return ButtonPressed(ButtonCancel); }
 bool SessionConfirmPressed() { return ButtonPressed(ButtonConfirm); }
@@ -95,6 +102,9 @@ void UseBattleSceneServices() {
     s.StepWithdrawAnimation = StepWithdrawAnimation;
     s.StartSealingFlash = StartSealingFlash;
     s.StepSealingFlash = StepSealingFlash;
+    s.OpenPartyMenu = OpenReplacementMenu;
+    s.GetItemCategory = ItemCategory;
+    s.RequestMusic = RequestMusicFromStart;
     // The player's animation switch, read once for the battle: the rules never
     // read the settings.
     s.hideSkillAnimations = Settings.battleAnimations == 1 ? 1 : 0;

@@ -14,8 +14,9 @@
 #include "battle_scene/battle_message.h"
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/command_exchange.h"
+#include "data/doll_operator.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "framework/input_counters.h"
@@ -241,13 +242,7 @@ void StepSurrender() {
 }
 
 void PlanTurn() {
-    DecideSwitchInOrder();
-    DecideTurnOrder(nullptr, nullptr, nullptr, nullptr, GetEffectiveSkillRecord(0, GetBattler(0).chosenSkill).priority,
-                    GetEffectiveSkillRecord(1, GetBattler(1).chosenSkill).priority, true);
-    WriteTurnPlan(GetBattlePhaseQueue());
-    ItemPhaseValues[0] = ItemPhaseValues[1] = 0;
-    Battler& b = Own();
-    SureEscapeFlag = (BattlerHasItem(b, 333) || b.ability == 302) ? 1 : 0;
+    PlanCommandTurn();
     ClearMessageWindow();
 }
 

@@ -7,7 +7,7 @@
 #include "battle/battler.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
 #include "battle_scene/sprite_anims.h"
 #include "data/scrambler.h"
@@ -217,7 +217,7 @@ void UpdateDollPictureAnimation() {
         }
         ++scene.pictureCounter[s];
         float& glow = scene.statusGlow[s];
-        if (BattlerSealedFlag[s] > 0) glow = std::min(glow + 0.05f, 1.0f);
+        if (GetBattler(s).sealTurns > 0) glow = std::min(glow + 0.05f, 1.0f);
         else if (glow > 0.0f) glow = std::max(glow - 0.05f, 0.0f);
         if (b.magicBarrier && b.barrierGlowA > 0.0f && b.barrierGlowB > 0.0f)
             DollDrawState.barrierAngle[s] = (DollDrawState.barrierAngle[s] + 1) % 360;

@@ -263,6 +263,7 @@ const Table& BuiltOnFirstUse() {
 }
 
 const ItemTable& GetItemTable() { return BuiltOnFirstUse<ItemTable, LoadItemTable>(); }
+uint8_t GetItemCategory(uint16_t item) { return item < kItemCount ? GetItemTable().pocket[item] : kNoPocket; }
 const SkillNameTable& GetSkillNameTable() { return BuiltOnFirstUse<SkillNameTable, LoadSkillNameTable>(); }
 const DollNameTable& GetDollNameTable() { return BuiltOnFirstUse<DollNameTable, LoadDollNameTables>(); }
 const AbilityTable& GetAbilityTable() { return BuiltOnFirstUse<AbilityTable, LoadAbilityTable>(); }

@@ -89,6 +89,9 @@ void LoadLocationBGFlags();
 
 // Accessors: the table, built by its loader on the first call.
 const ItemTable& GetItemTable();
+// The item's category, its pocket byte (kNoPocket for ids of 1024 and above);
+// category 5 items are those usable in battle.
+uint8_t GetItemCategory(uint16_t item);
 const SkillNameTable& GetSkillNameTable();
 const DollNameTable& GetDollNameTable();
 const AbilityTable& GetAbilityTable();

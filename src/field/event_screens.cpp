@@ -4,9 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/battle_state.h"
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/doll_operator.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
@@ -126,7 +127,7 @@ EventOutcome WildBattle(const EventCommand& c, uint8_t kind, uint8_t type, uint8
     case 5:
         r.battleStep = 10;
         if (favourite) return EventGoOn();
-        return BranchOnBattle(LastBattleResult == 1, c.a2, c.a3);
+        return BranchOnBattle(GetBattleState().lastBattleResult == 1, c.a2, c.a3);
     default: return EventWait();
     }
 }
@@ -192,7 +193,7 @@ EventOutcome ItemGift(uint16_t item, uint16_t count, uint16_t failBranch, uint16
     static uint8_t jingle = 8;
     switch (r.subState) {
     case 0: {
-        const uint8_t category = item < kItemCount ? GetItemTable().pocket[item] : kNoPocket;
+        const uint8_t category = GetItemCategory(item);
         if (category == kNoPocket) return EventGoOn();
         jingle = category == 6 ? 9 : 8;
         const char* name = TableStringAt(GetItemTable().names, item);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "data/town_map_data.h"
 #include "data/save_file.h"

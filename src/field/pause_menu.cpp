@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "field/event_program.h"
 #include "field/event_screens.h"

@@ -20,7 +20,6 @@
 #include "platform/window.h"
 
 OptionsStateRecord OptionsState;
-uint8_t CloseMenusRequest = 0;
 
 namespace {
 
@@ -271,7 +270,7 @@ void OptionsMainPageInput() {
             o.phase = 5;
         } else if (ButtonPressed(ButtonSpace) || ButtonPressed(ButtonMenu)) {
             PlaySoundEffect(4);
-            CloseMenusRequest = 1;
+            CloseAllMenusFlag = 1;  // the pause menu closes too
             o.phase = 5;
         }
     }

@@ -20,10 +20,6 @@ struct OptionsStateRecord {
 };
 extern OptionsStateRecord OptionsState;
 
-// Set when the options screen is left with a menu key, so the menus below
-// close too.
-extern uint8_t CloseMenusRequest;
-
 // Records the return scene and starts at phase 0; the caller then makes scene 7 current.
 int OpenOptions(uint8_t returnScene);
 void OptionsSceneUpdate();

@@ -24,6 +24,7 @@
 #include "platform/random.h"
 
 uint8_t CurrentScene = BootResetScene;
+uint8_t CloseAllMenusFlag = 0;
 LoadingScreenState LoadingScreen;
 CommonImagesRecord CommonImages;
 

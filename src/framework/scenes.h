@@ -36,6 +36,12 @@ enum SceneId : uint8_t {
 
 extern uint8_t CurrentScene;
 
+// Set when a screen opened from the field's pause menu (the options, the
+// party menu, the bag, the profile, the town map starting a travel) is left
+// with the close-all keys; the pause menu then closes too, and clears it
+// whenever it opens.
+extern uint8_t CloseAllMenusFlag;
+
 // Update functions of scenes 5-24 by scene number (null: nothing runs). The
 // boot scenes, the title and scenes 25 and 26 are handled by the dispatcher
 // itself; the framework fills its own screens (opening, options), and every

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "data/shop_lists.h"
 #include "data/tables.h"
@@ -590,7 +590,6 @@ void ItemScreenInput() {
 
 }  // namespace
 
-uint8_t GetItemCategory(uint16_t item) { return item < kItemCount ? Items().pocket[item] : kNoPocket; }
 
 const char* PocketName(uint8_t pocket) { return pocket < 7 ? kPocketNames[pocket] : ""; }
 

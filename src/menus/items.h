@@ -1,6 +1,6 @@
 // The item screen (scene 17): the bag with its seven pockets, the shop's buy
 // and sell screens and the item picker of other screens, one screen in seven
-// modes chosen by its opener (OpenItemMenu, battle_scene_pending.h, reaches
+// modes chosen by its opener (OpenItemMenu, battle_scene/menu_field_links.h, reaches
 // OpenItemScreen).
 #pragma once
 
@@ -97,8 +97,7 @@ void OpenItemScreen(uint8_t returnScene, uint8_t mode, int32_t shopList);
 void ItemSceneUpdate();
 void ResetItemScreen();
 
-// The item's pocket (255 for none and for ids of 1024 and above).
-uint8_t GetItemCategory(uint16_t item);
+// An item's pocket is its category: GetItemCategory (data/tables.h).
 // The pocket's name ("Tools", ... "Key").
 const char* PocketName(uint8_t pocket);
 // The list entry `index` of the current pocket (mode 4: the shop list); 0 for

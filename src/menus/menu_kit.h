@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "framework/input_counters.h"
 #include "framework/screen_images.h"
 
@@ -103,8 +103,8 @@ struct MenuTimedMessage {
 };
 
 // --- Flags and texts ---------------------------------------------------------------------
-// CloseAllMenusFlag, which the field's pause menu reads, is declared with the
-// menus' other answers in battle_scene/battle_scene_pending.h.
+// CloseAllMenusFlag, which the field's pause menu reads, is the framework's
+// (framework/scenes.h): the options screen sets it too.
 
 // Formats a message line into a fixed buffer; the text is cut at the buffer's
 // end. Names are only ever arguments, never the format.

@@ -1,6 +1,6 @@
 #include "menus/menus_module.h"
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "framework/game_hooks.h"
 #include "framework/scenes.h"
 #include "data/doll_operator.h"

@@ -2,7 +2,7 @@
 // opener's purpose: looking after the party from the pause menu, choosing a
 // doll for an event or the reincarnation screen, sending one in during a
 // battle, and using, giving or teaching an item from the item screen.
-// Openers call OpenPartyMenu (battle_scene/battle_scene_pending.h), which
+// Openers call OpenPartyMenu (battle_scene/menu_field_links.h), which
 // reaches this menu; the answer is PartyMenuResult and PartyMenuCancelled.
 #pragma once
 

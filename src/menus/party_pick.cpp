@@ -6,7 +6,7 @@
 #include "battle/battle_state.h"
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/command_exchange.h"
 #include "battle_scene/doll_pictures.h"
 #include "battle_scene/network_battle_links.h"

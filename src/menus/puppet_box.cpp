@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/data_paths.h"
 #include "data/progress.h"

@@ -1,7 +1,7 @@
 // The text input screen (scene 10): the player types the player's name, a
 // doll's nickname or a box name. The entry is checked (IsValidName), shown
 // for confirmation, and accepted with Enter or taken back with Backspace.
-// Openers call OpenTextInput (battle_scene/battle_scene_pending.h), which
+// Openers call OpenTextInput (battle_scene/menu_field_links.h), which
 // reaches this screen; the accepted text is left in TextInputResult (and in
 // the talks' "\t" text), and the player's name is stored by the screen.
 #pragma once

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "data/town_map_data.h"
 #include "field/map_files.h"

@@ -87,3 +87,23 @@ int RunSkillRuleApply(uint16_t effectId, int32_t side, int32_t chance) {
     SkillRuleApply apply = g_tables.applyRules[effectId];
     return apply ? apply(side, chance) : 0;
 }
+
+void CallSkillRuleLoadSlots() {
+    for (SkillRuleOp load : g_tables.loadRules)
+        if (load) load();
+}
+
+void CallSkillRuleReleaseSlots() {
+    for (SkillRuleOp release : g_tables.releaseRules)
+        if (release) release();
+}
+
+void DrawSkillRuleBack() {
+    if (g_tables.currentEffectId < kEffectIdCount && g_tables.drawBackRules[g_tables.currentEffectId])
+        g_tables.drawBackRules[g_tables.currentEffectId](g_tables.currentSide);
+}
+
+void DrawSkillRuleFront() {
+    if (g_tables.currentEffectId < kEffectIdCount && g_tables.drawFrontRules[g_tables.currentEffectId])
+        g_tables.drawFrontRules[g_tables.currentEffectId](g_tables.currentSide);
+}

@@ -43,6 +43,14 @@ void RegisterSkillRules();
 int RunSkillRuleCheck(uint16_t effectId, int32_t side);
 // One frame of an effect id's apply; 1024 or more clears the current effect and gives 0.
 int RunSkillRuleApply(uint16_t effectId, int32_t side, int32_t chance);
+// The battle scene's calls: every effect id's load slot when it loads its
+// resources and every release slot when it releases them; the current
+// effect's draw-back and draw-front slots every frame, behind and in front
+// of the dolls.
+void CallSkillRuleLoadSlots();
+void CallSkillRuleReleaseSlots();
+void DrawSkillRuleBack();
+void DrawSkillRuleFront();
 
 // The default entries.
 void EffectNoop();

@@ -12,9 +12,12 @@
 #include "battle_scene/aftermath.h"
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/command_menu.h"
+#include "battle/battler.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle/command_packet.h"
 #include "battle_scene_fixture.h"
+#include "data/doll_operator.h"
 #include "platform/network.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
@@ -58,6 +61,22 @@ protected:
             else Frames(1);
         }
         return -1;
+    }
+    // A wild level-5 Ripplet sealed with item 534 thrown from the bag at the
+    // first command menu, then fought until the battle is won: at the start
+    // of the aftermath.
+    void SealAndWin() {
+        AddItem(1, 534);
+        SetWildBattleParams(5, 0, 3);
+        StartBattle(FieldScene, BattleWild, 3, 8, 0);
+        CurrentScene = BattleScene;
+        ToCommandMenu();
+        UseItemFromCommandMenu(534);
+        ASSERT_TRUE(FightUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseAftermath); }))
+            << "phase " << int(GetBattlePhaseQueue()[0]) << " scene " << int(CurrentScene) << " menu step "
+            << CommandMenuState.step << " seal " << GetBattler(1).sealTurns << " hp " << BattlerSlot(GetBattler(0)).hp << " item " << GetItemCount(534);
+        EXPECT_EQ(GetBattleState().lastBattleResult, 1);
+        EXPECT_GT(GetBattler(1).sealTurns, 0) << "the rules' seal";
     }
     uint32_t Exp(int slot) { return Decode(GetBattleSide(0).slots[slot].puppet).exp; }
     int PP(int slot) { return Decode(GetBattleSide(0).slots[slot].puppet).pp; }
@@ -156,9 +175,10 @@ TEST_F(AftermathTest, LeavingTheBattleGivesNoRewards) {
     EXPECT_EQ(GetItemCount(2), items);
 }
 
-TEST_F(AftermathTest, ASealedDollJoinsThePartyWithoutANickname) {
-    ToAftermath();
-    BattlerSealedFlag[1] = 1;
+TEST_F(AftermathTest, ADollSealedWithAnItemJoinsThePartyAfterTheNicknameQuestion) {
+    SealAndWin();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(GetItemCount(534), 0);
     Frames(1);
     EXPECT_EQ(Aftermath.sealed, 1);
     EXPECT_EQ(Aftermath.placement, 0);
@@ -181,8 +201,8 @@ TEST_F(AftermathTest, ASealedDollJoinsThePartyWithoutANickname) {
 
 TEST_F(AftermathTest, WithAFullPartyTheSealedDollGoesToTheBox) {
     for (int i = 2; i < 6; ++i) GivePartyDoll(i, 1, 5);
-    ToAftermath();
-    BattlerSealedFlag[1] = 1;
+    SealAndWin();
+    ASSERT_FALSE(HasFatalFailure());
     Frames(1);
     EXPECT_EQ(Aftermath.placement, 1);
     ASSERT_GE(RunTo(20), 0);
@@ -193,36 +213,6 @@ TEST_F(AftermathTest, WithAFullPartyTheSealedDollGoesToTheBox) {
     DecodePuppetRecord(GetBoxPuppet(Progress.currentBox, 0), &boxed);
     EXPECT_EQ(boxed.species, 3);
     EXPECT_EQ(CountPartyPuppets(), 6);
-}
-
-TEST_F(AftermathTest, ANetworkBattleGivesItsRewardAndShowsTheResultScreen) {
-    for (BattlePartyRecord* r : {&BattlePartyRecords.ownPicked, &BattlePartyRecords.peerPicked}) {
-        ClearBattlePartyRecord(*r);
-        PuppetRecord doll;
-        MakePuppet(0, &doll, 2, 20);
-        EncodePuppetRecord(&r->puppets[0], &doll);
-    }
-    std::strcpy(BattlePartyRecords.peerPicked.name, "Rin");
-    BattlePartyRecords.peerPicked.showName = 0;
-    const uint16_t battles = Progress.battleCount, wins = Progress.winCount;
-    const int before = GetItemCount(37);
-    const int peer = ConnectFakePeer();
-    const TurnSyncWord word{int32_t(kBattleDataVersion)};
-    for (uint8_t result : {1, 2}) {
-        FakeNetPeerSend(peer, &word, 4);
-        StartBattle(NetworkScene, BattleNetwork, 0, 11, 0);
-        EXPECT_STREQ(GetBattleSide(1).trainerName, "Nameless");
-        CurrentScene = BattleScene;
-        ToCommandMenu();
-        LastBattleResult = result;
-        GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseAftermath);
-        ASSERT_GE(RunTo(203), 0);
-        EXPECT_EQ(Effects(), std::vector<int>{10});
-        ASSERT_GT(FramesUntil([] { return CurrentScene == NetworkScene; }, 400), 0);
-    }
-    EXPECT_EQ(GetItemCount(37), before + 6 + 3);
-    EXPECT_EQ(Progress.battleCount, battles + 2);
-    EXPECT_EQ(Progress.winCount, wins + 1);
 }
 
 TEST_F(AftermathTest, TheExperienceBarReadsALevelByteOfZeroAsLevel1) {

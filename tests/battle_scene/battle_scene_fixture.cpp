@@ -6,13 +6,15 @@
 #include "archive/data_file.h"
 #include "battle/battle_phase.h"
 #include "battle/battle_services.h"
+#include "battle_scene/aftermath.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/network_session.h"
 #include "battle_scene/replay_files.h"
+#include "data/doll_operator.h"
 #include "platform/network.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/progress.h"
@@ -34,6 +36,7 @@
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/sound.h"
+#include "menus/items.h"
 #include "support/demo_game.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
@@ -53,9 +56,7 @@ void BattleSceneTest::SetUp() {
     std::strcpy(Progress.playerName, "Aki");
     GivePartyDoll(0, 1, 10);
     GivePartyDoll(1, 2, 8);
-    LastBattleResult = 1;
     StartNetworkTimer(90000);
-    BattlerSealedFlag[0] = BattlerSealedFlag[1] = 0;
     DollOperator = {};
     // Frames before a battle starts run no scene (23 has none), so nothing
     // but the load queue and the dispatcher's common tail acts on them.
@@ -93,6 +94,37 @@ void BattleSceneTest::Press(Button button) {
 
 std::vector<int> BattleSceneTest::Effects() const {
     return std::vector<int>(SoundRequestQueue.ids, SoundRequestQueue.ids + SoundRequestQueue.length);
+}
+
+void BattleSceneTest::UseItemFromCommandMenu(uint16_t item) {
+    ASSERT_GT(GetItemCount(item), 0);
+    Press(ButtonRight);
+    Press(ButtonRight);  // Item
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene == ItemScene && ItemMenu.life.state == MenuInput; }, 200), 0);
+    for (int i = 0; i < 7 && ItemScreenMemory.pocket != GetItemCategory(item); ++i) Press(ButtonPageDown);
+    ASSERT_EQ(ItemScreenMemory.pocket, GetItemCategory(item));
+    for (int i = 0; i < 64 && ItemEntryAt(ItemScreenMemory.cursor[ItemScreenMemory.pocket]) != item; ++i) Press(ButtonDown);
+    ASSERT_EQ(ItemEntryAt(ItemScreenMemory.cursor[ItemScreenMemory.pocket]), item);
+    Press(ButtonConfirm);  // its commands: Use first
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 200), 0);
+}
+
+bool BattleSceneTest::FightUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        if (CurrentScene == BattleScene && GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1) {
+            while (GetCommandPacket(0).menuCommand != 0) Press(ButtonLeft);
+            Press(ButtonConfirm);  // Fight
+            Press(ButtonConfirm);  // the first skill
+        } else if (Aftermath.lastTypewriter == 2 || Aftermath.lastTypewriter == 3) {
+            Press(ButtonConfirm);
+        } else {
+            Frames(1);
+        }
+    }
+    return done();
 }
 
 void BattleSceneTest::ToCommandMenu() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "framework/input_counters.h"
@@ -39,6 +40,12 @@ public:
     std::vector<int> Effects() const;
     // Runs until the command menu waits at its top menu.
     void ToCommandMenu();
+    // From the command menu's top: Item, the item's pocket and entry in the
+    // item screen, Use; back in the battle.
+    void UseItemFromCommandMenu(uint16_t item);
+    // Fights with the first skill at every command menu and confirms every
+    // waiting aftermath text until `done` holds (false after `limit` frames).
+    bool FightUntil(const std::function<bool()>& done, int limit = 20000);
 
     // Party slot `slot` := a doll of `species` at `level` (full HP).
     static void GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem = 0);

@@ -12,9 +12,10 @@
 #include "battle_scene/battle_records.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene_fixture.h"
+#include "data/doll_operator.h"
 #include "support/demo_game.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
@@ -176,12 +177,12 @@ TEST(WildBattleParams, TheLevelIsKeptBetween1And100) {
 
 class OperatorBattle : public BattleSceneTest {
 protected:
-    void Start(uint16_t op = 12) {
+    void Start(uint16_t op = 12, uint8_t level = 9) {
         std::strcpy(DollOperator.name, "Mira");
         std::strcpy(DollOperator.titleText, "Ranger");
         for (int i = 0; i < 6; ++i) DollOperator.puppets[i] = EmptyStoredPuppet();
         PuppetRecord r;
-        MakePuppet(0, &r, 4, 9);
+        MakePuppet(0, &r, 4, level);
         EncodePuppetRecord(&DollOperator.puppets[0], &r);
         StartBattle(FieldScene, BattleOperator, op, 77, 0);
         CurrentScene = BattleScene;
@@ -189,9 +190,9 @@ protected:
 };
 
 TEST_F(OperatorBattle, RunsToTheReturnSceneAndMarksTheOperatorDefeated) {
-    Start();
+    Start(12, 2);
     EXPECT_STREQ(GetBattleSide(1).trainerName, "Mira");
-    EXPECT_EQ(GetBattleSide(1).slots[0].puppet.level, 9);
+    EXPECT_EQ(GetBattleSide(1).slots[0].puppet.level, 2);
     std::vector<int> trace = PhaseTrace(*this, 600);
     ASSERT_EQ(trace, (std::vector<int>{0, 2, 1, 3, 4, 5, 6}));
     EXPECT_EQ(GetBattler(1).onField, 1);  // the operator's doll is sent out in phase 4 by the rules
@@ -206,10 +207,10 @@ TEST_F(OperatorBattle, RunsToTheReturnSceneAndMarksTheOperatorDefeated) {
     EXPECT_EQ(GetBattler(0).chosenSkill, GetBattler(0).skills[0]);
     EXPECT_EQ(GetCommandPacket(0).argument, 0);
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
-    LastBattleResult = 1;
-    EndTurnWithResult();
-    // The aftermath counts the experience in and waits for a button.
-    ASSERT_GT(FramesUntil([] { return Aftermath.step == 10; }), 0);
+    // The turn and the next ones until the operator's doll faints; the
+    // aftermath counts the experience in and waits for a button.
+    ASSERT_TRUE(FightUntil([] { return Aftermath.step == 10; }));
+    EXPECT_EQ(GetBattleState().lastBattleResult, 1);
     EXPECT_GT(Aftermath.expGain[0], 0u);
     Press(ButtonConfirm);
     trace = PhaseTrace(*this, 2000);
@@ -239,9 +240,11 @@ TEST_F(OperatorBattle, ATournamentBattleNeitherCopiesThePartyInNorOut) {
     Press(ButtonLeft);
     Press(ButtonConfirm);  // run: a surrender prompt in a tournament
     EXPECT_EQ(CommandMenuState.step, 15);
-    LastBattleResult = 2;
-    GetBattlePhaseQueue()[0] = 15;
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 16; }, 100), 0);  // the question
+    Press(ButtonRight);
+    Press(ButtonConfirm);  // yes: the turn's escape phase ends the battle, lost
     ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
+    EXPECT_EQ(GetBattleState().lastBattleResult, 2);
     EXPECT_EQ(Decode(*GetPartySlot(0)).species, 5);
     EXPECT_EQ(IsOperatorDefeated(20), 0);
 }

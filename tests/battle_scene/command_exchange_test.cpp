@@ -2,6 +2,7 @@
 // ways a peer or a replay can end them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "battle/battler.h"
 #include "battle/command_packet.h"
 #include "battle_scene/battle_records.h"
+#include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/command_exchange.h"
 #include "battle_scene/command_menu.h"
@@ -23,6 +25,7 @@
 #include "data/scrambler.h"
 #include "framework/scenes.h"
 #include "framework/typewriter.h"
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/network.h"
 
@@ -367,5 +370,85 @@ TEST_F(NetworkBattle, AShortReplayShowsNothingOfAnEarlierBattle) {
     CloseReplayFile();
     std::remove(MapGamePath(std::string(kReplayFolder) + "\\" + name).c_str());
 }
+
+
+// Where a win/loss cell of the network result panel was drawn: -1 nowhere,
+// else the cell's centre x (the own side's is at 234, the peer's at 722).
+struct ResultCells {
+    float win = -1, loss = -1;
+};
+void NoteResultCells(ResultCells& cells) {
+    for (const DrawCommand& c : GetDrawTrace()) {
+        const float centre = (c.x[0] + c.x[2]) / 2;
+        if (c.image != 0 && c.image == BattleImages.netResultWL[0] && centre < 480) cells.win = centre;
+        if (c.image != 0 && c.image == BattleImages.netResultWL[1] && centre < 480) cells.loss = centre;
+    }
+}
+
+struct SurrenderCase {
+    bool ownSurrenders;  // else the peer's packet carries the leave request
+    uint8_t result;
+    int reward;
+    int wins;
+};
+
+class NetworkSurrender : public NetworkBattle, public ::testing::WithParamInterface<SurrenderCase> {};
+
+TEST_P(NetworkSurrender, EndsTheBattleWithItsResultRewardCounterMessageAndPanel) {
+    {
+        const SurrenderCase& c = GetParam();
+        const uint16_t wins = Progress.winCount, battles = Progress.battleCount;
+        const int items = GetItemCount(37);
+        Start();
+        ToTurnStart();
+        FakeNetPeerSend(peer, &kWord, 4);
+        ASSERT_TRUE(Until([] { return CommandMenuState.step == 1; }, 400));
+        FakeNetPeerTake(peer);
+        CommandPacket own{};
+        if (c.ownSurrenders) {
+            Press(ButtonLeft);  // Run: a surrender question in a network battle
+            Press(ButtonConfirm);
+            ASSERT_EQ(CommandMenuState.step, 15);
+            ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 16; }, 100), 0);  // the question
+            Press(ButtonRight);  // Yes
+            Press(ButtonConfirm);
+            ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 52; }, 50), 0);
+            Frames(1);
+            std::vector<uint8_t> bytes = FakeNetPeerTake(peer);
+            ASSERT_EQ(bytes.size(), sizeof own);
+            std::memcpy(&own, bytes.data(), sizeof own);
+            EXPECT_EQ(own.leaveFlag, 1);
+        } else {
+            own = ChooseFirstSkill();
+        }
+        CommandPacket answer = Answer(own);
+        answer.leaveFlag = c.ownSurrenders ? 0 : 1;
+        FakeNetPeerSend(peer, &answer, sizeof answer);
+        ResultCells cells;
+        std::vector<uint8_t> sent;
+        for (int i = 0; i < 3000 && CurrentScene == BattleScene; ++i) {
+            AdvanceFakeNetwork();
+            Frames(1);
+            NoteResultCells(cells);
+            const std::vector<uint8_t> bytes = FakeNetPeerTake(peer);
+            sent.insert(sent.end(), bytes.begin(), bytes.end());
+        }
+        EXPECT_EQ(CurrentScene, NetworkScene);
+        EXPECT_EQ(GetBattleState().lastBattleResult, c.result);
+        BattleResultMessage message{kBattleResultTag, c.result, {}};
+        const uint8_t* m = reinterpret_cast<const uint8_t*>(&message);
+        EXPECT_NE(std::search(sent.begin(), sent.end(), m, m + sizeof message), sent.end())
+            << "the 17-byte result message with the own side's result";
+        EXPECT_EQ(GetItemCount(37), items + c.reward);
+        EXPECT_EQ(Progress.winCount, wins + c.wins);
+        EXPECT_EQ(Progress.battleCount, battles + 1);
+        EXPECT_EQ(c.result == 1 ? cells.win : cells.loss, 234) << "the own side's cell of the result panel";
+        EXPECT_EQ(c.result == 1 ? cells.loss : cells.win, -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LostAndWon, NetworkSurrender,
+                         ::testing::Values(SurrenderCase{true, 2, 3, 0}, SurrenderCase{false, 1, 6, 1}),
+                         [](const auto& info) { return info.param.ownSurrenders ? "Own" : "Peer"; });
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle/command_packet.h"

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "battle_scene/battle_scene.h"
 #include "event_fixture.h"
@@ -258,30 +258,18 @@ TEST_F(EventTest, TheFieldResetFadesInOrStartsTheNewGameFile) {
     EXPECT_TRUE(Flag(72)) << "a new game runs event file 103";
 }
 
-TEST_F(EventTest, ABattleOpcodeSwitchesToTheBattleAndBranchesOnTheResultWhenTheFieldIsBack) {
+// What the program does with the battle's result is played through the real
+// battle in tests/field/playthrough_test.cpp.
+TEST_F(EventTest, ABattleOpcodeSwitchesToTheBattleAfterNinetyFrames) {
     SetLogEcho(false);
-    for (const uint8_t result : {1, 2}) {
-        CurrentScene = FieldScene;
-        SetStoryFlag(50, 0), SetStoryFlag(51, 0);
-        Start({{12, 7, 5, 1, 0, 5}, {6, 51, 1}, {0}, {0}, {0}, {6, 50, 1}});
-        for (int i = 0; i < 91; ++i) Run();
-        EXPECT_EQ(CurrentScene, BattleScene);
-        EXPECT_EQ(WildEncounter.species, 7);
-        LastBattleResult = result;
-        CurrentScene = FieldScene;
-        Runs(30);
-        EXPECT_EQ(Flag(50), result == 1) << "won: a2";
-        EXPECT_EQ(Flag(51), result != 1) << "lost: a3 = 1";
-    }
-    // Lost with a3 = 33: the defeat program replaces the page.
-    Start({{12, 7, 33, 33, 0, 5}});
-    Runs(91);
-    LastBattleResult = 2;
     CurrentScene = FieldScene;
-    Runs(30);
-    EXPECT_EQ(EventProgram.commands[0].opcode, 51);
-    EXPECT_EQ(EventProgram.commands[6].opcode, 4);
-    EXPECT_EQ(EventProgram.commands[6].a2, 894);
+    Start({{12, 7, 5, 1, 0, 5}, {6, 51, 1}, {0}, {0}, {0}, {6, 50, 1}});
+    for (int i = 0; i < 90; ++i) Run();
+    EXPECT_EQ(CurrentScene, FieldScene);
+    Run();
+    EXPECT_EQ(CurrentScene, BattleScene);
+    EXPECT_EQ(WildEncounter.species, 7);
+    EXPECT_EQ(WildEncounter.level, 5);
 }
 
 }  // namespace

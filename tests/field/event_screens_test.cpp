@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "battle_scene/battle_scene.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/save_file.h"
 #include "data/skill_doll.h"
 #include "event_fixture.h"
@@ -137,12 +137,10 @@ TEST_F(EventScreensTest, AWildBattleFadesInBandsSwitchesAfterNinetyFramesAndCome
     EXPECT_EQ(RunUntilSceneLeaves(), 90) << "the switch on the 91st frame";
     EXPECT_EQ(CurrentScene, BattleScene);
     EXPECT_EQ(EventRun.battleStep, 4);
-    LastBattleResult = 1;  // escaped or won
-    CurrentScene = FieldScene;
+    CurrentScene = FieldScene;  // the battle has handed back (its result: tests/field/playthrough_test.cpp)
     int frames = 0;
     while (EventRun.battleTransition && frames < 100) Tick(), ++frames;
     EXPECT_EQ(frames, 30);
-    EXPECT_TRUE(Flag(60)) << "not beaten, a2 = 33: go on";
     EXPECT_EQ(EventRun.battleStep, 10);
 }
 

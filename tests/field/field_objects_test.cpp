@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "framework/scenes.h"
 #include "platform/draw.h"
 #include "walk_fixture.h"

@@ -10,7 +10,8 @@
 #include <thread>
 
 #include "battle/battle_phase.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle/battle_state.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/command_menu.h"
 #include "data/progress.h"
 #include "data/save_file.h"
@@ -158,7 +159,7 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; }, 20000))
         << "phase " << int(GetBattlePhaseQueue()[0]);
     ASSERT_TRUE(ConfirmUntil(FieldIdle, 600));
-    EXPECT_EQ(LastBattleResult, 1) << "escaped: not beaten";
+    EXPECT_EQ(GetBattleState().lastBattleResult, 1) << "escaped: not beaten";
 
     // Save from the pause menu: party, bag, profile, (no encyclopedia), save.
     Press(KeyS);

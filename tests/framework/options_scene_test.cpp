@@ -15,7 +15,7 @@ class Options : public DemoSceneTest {
 protected:
     void Open(uint8_t returnScene) {
         OptionsState = {};
-        CloseMenusRequest = 0;
+        CloseAllMenusFlag = 0;
         OpenOptions(returnScene);
         CurrentScene = OptionsScene;
         for (int i = 0; i < 30 && OptionsState.phase != 3; ++i) Frames(1);
@@ -158,14 +158,14 @@ TEST_F(Options, MenuKeysLeaveOnlyWhenOpenedFromTheTitleOrTheField) {
     Open(FieldScene);
     HoldButton(ButtonSpace);
     EXPECT_EQ(OptionsState.phase, 5);
-    EXPECT_EQ(CloseMenusRequest, 1);
+    EXPECT_EQ(CloseAllMenusFlag, 1);
     Leave();
     EXPECT_EQ(CurrentScene, FieldScene);
 
     Open(TitleScene);
     HoldButton(ButtonCancel);
     EXPECT_EQ(OptionsState.phase, 5);
-    EXPECT_EQ(CloseMenusRequest, 0);  // cancel leaves the menus below open
+    EXPECT_EQ(CloseAllMenusFlag, 0);  // cancel leaves the menus below open
 }
 
 TEST_F(Options, TheKeyPageAssignsJoypadInputsAndEscapeUndoesThem) {

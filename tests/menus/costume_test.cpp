@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/progress.h"
 #include "framework/scenes.h"

@@ -6,7 +6,7 @@
 
 #include "battle/battle_state.h"
 #include "battle_scene/command_exchange.h"
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "framework/scenes.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/tables.h"

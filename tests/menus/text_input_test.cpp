@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "battle_scene/battle_scene_pending.h"
+#include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "framework/input_counters.h"
 #include "framework/scenes.h"

@@ -1,46 +1,17 @@
-#include "battle_scene/battle_scene_pending.h"
-#include "battle/skill_usability.h"
+#include "battle_scene/menu_field_links.h"
 
 #include <cstring>
 
-#include "battle/battle_phase.h"
-#include "battle/battler.h"
-#include "battle/command_packet.h"
-#include "battle_scene/battle_scene.h"
+#include "battle/battle_state.h"
 #include "data/progress.h"
 #include "platform/cp932.h"
-#include "skill_rules/skill_rules.h"
 
-// --- Skill effect handlers' slots ----------------------------------------------------------------
-
-void CallSkillRuleLoadSlots() {}
-void CallSkillRuleReleaseSlots() {}
-
-void DrawSkillRuleBack() {
-    SkillRuleTables& t = GetSkillRuleTables();
-    if (t.currentEffectId < kEffectIdCount && t.drawBackRules[t.currentEffectId])
-        t.drawBackRules[t.currentEffectId](t.currentSide);
-}
-void DrawSkillRuleFront() {
-    SkillRuleTables& t = GetSkillRuleTables();
-    if (t.currentEffectId < kEffectIdCount && t.drawFrontRules[t.currentEffectId])
-        t.drawFrontRules[t.currentEffectId](t.currentSide);
-}
-
-// --- Battle rules still to come --------------------------------------------------------------
-
-uint8_t LastBattleResult = 1;
-int32_t BattlerSealedFlag[2] = {};
-int32_t ItemPhaseValues[2] = {};
-uint8_t SureEscapeFlag = 0;
-
-// --- Opponents and menus -------------------------------------------------------------------
+// --- The menu screens ---------------------------------------------------------------------
 
 void (*PartyMenuOpener)(uint8_t, uint8_t, uint8_t, uint8_t) = nullptr;
 PuppetSlot* PartyMenuSlots[6] = {};
 uint8_t PartyMenuResult = 255;
 uint8_t PartyMenuCancelled = 0;
-uint8_t CloseAllMenusFlag = 0;
 uint16_t ItemMenuUsedItem = 0;
 char TextInputResult[33] = "";
 

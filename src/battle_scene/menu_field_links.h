@@ -1,36 +1,17 @@
-// Stand-ins for what the battle scene uses of parts that come later: the
-// frame drawing and effect animations, the statistics upload and party pick,
-// the opponent records and menus, and the field's map record. Each has the name its real version will have and does the least
-// the scene needs; each goes when its real version lands.
+// The battle scene's links to the scenes above it: the menu screens (the
+// party menu, the item screen and the text input screen, which the battle,
+// the field and the menus themselves open through the openers below and
+// whose answers they read here), the field's map, and the name check that
+// every screen showing a typed or received name uses. The menus and the
+// field fill the links when they register; each link's fallback answers at
+// once, for programs that run without them.
 #pragma once
 
 #include <cstdint>
 
-#include "battle/battle_state.h"
-#include "data/doll_operator.h"
 #include "data/puppet.h"
-#include "data/skill_doll.h"
 
-// --- Skill effect handlers' load and release slots (they do nothing) -----------------------
-void CallSkillRuleLoadSlots();
-void CallSkillRuleReleaseSlots();
-
-// The current skill effect's draw-back and draw-front slots.
-void DrawSkillRuleBack();
-void DrawSkillRuleFront();
-
-// --- Battle rules still to come --------------------------------------------------------------
-// The outcome of the last battle: 1 won, 2 lost, 0 draw.
-extern uint8_t LastBattleResult;
-// The sealed flag of each side's battler (above 0: sealed by the player).
-extern int32_t BattlerSealedFlag[2];
-// Item phases' values and the sure-escape flag that the turn plan resets.
-extern int32_t ItemPhaseValues[2];
-extern uint8_t SureEscapeFlag;
-
-// --- Opponents and menus -------------------------------------------------------------------
-// The opponent record of an operator battle (DollOperator) is data/doll_operator.h.
-
+// --- The menu screens ---------------------------------------------------------------------
 // The party menu (scene 12). The menus own it and fill PartyMenuOpener when
 // they register; the openers below them (the battle, the field) reach it
 // through OpenPartyMenu. The menu works on the six slots PartyMenuSlots
@@ -45,9 +26,6 @@ extern uint8_t PartyMenuCancelled;
 // else the progress record's party. A caller may point them elsewhere before
 // it writes scene 12. Without a party menu the answer is 255 at once.
 void OpenPartyMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed);
-// Set when a menu opened from the field is left with the close-all buttons
-// (the menus set it); the pause menu then closes too.
-extern uint8_t CloseAllMenusFlag;
 // The item screen (scene 17). The menus fill ItemMenuOpener when they
 // register; OpenItemMenu reaches it (without it the used item is 0 at once).
 // `shopList` is the buy list of the shop mode 4. ItemMenuUsedItem is the item
@@ -75,8 +53,9 @@ bool IsValidName(const char* text);
 // --- The field's map ---------------------------------------------------------------------
 // The current map's number, battle background (map attribute byte 10) and
 // music (byte 9), and the encounter steps rolled again after a battle. The
-// field sets these when it registers; until then the progress record's map
-// and location 0 with music 0 stand in.
+// field fills these when it registers; programs without the field (the
+// battle scene's own tests) get the progress record's map, location 0 and
+// music 0.
 struct BattleFieldLinkRecord {
     uint16_t (*currentMap)();
     uint8_t (*battleBackground)();

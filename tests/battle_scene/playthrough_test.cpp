@@ -1,0 +1,89 @@
+// Battles played through the real battle scene and menus, as a player plays
+// them: scripted buttons at the command menu and in the screens it opens,
+// the rules deciding every result.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/battle_scene.h"
+#include "battle_scene/command_menu.h"
+#include "battle_scene_fixture.h"
+#include "data/progress.h"
+#include "framework/scenes.h"
+#include "framework/sound.h"
+#include "menus/party_menu.h"
+
+namespace {
+
+class PlayThrough : public BattleSceneTest {
+protected:
+    void Wild(uint16_t species, uint8_t level, uint32_t seed = 5) {
+        SetWildBattleParams(level, 0, species);
+        StartBattle(FieldScene, BattleWild, species, seed, 0);
+        CurrentScene = BattleScene;
+        ToCommandMenu();
+    }
+    static bool InPhase(BattlePhase phase) { return GetBattlePhaseQueue()[0] == uint8_t(phase); }
+};
+
+TEST_F(PlayThrough, AFaintedDollIsReplacedByTheDollThePlayerPicks) {
+    GivePartyDoll(0, 1, 1);
+    GivePartyDoll(2, 4, 9);
+    Wild(3, 40);
+    ASSERT_TRUE(FightUntil([] { return CurrentScene == PartyMenuScene; }, 3000)) << "the party menu opens";
+    EXPECT_EQ(GetBattler(0).fainted, 1);
+    ASSERT_GT(FramesUntil([] { return PartyMenu.life.state == MenuInput; }, 200), 0);
+    Press(ButtonDown);
+    Press(ButtonDown);
+    ASSERT_EQ(PartyMenu.cursor, 2);
+    Press(ButtonConfirm);  // its commands: Switch first
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 200), 0);
+    ASSERT_GT(FramesUntil([] { return GetBattler(0).onField == 1; }, 2000), 0);
+    EXPECT_EQ(GetBattleSide(0).activeIndex, 2);
+    EXPECT_EQ(GetBattler(0).species, 4);
+}
+
+TEST_F(PlayThrough, AWonBattleRequestsTheVictoryMusic) {
+    Wild(3, 2);
+    ClearHeadlessBattleLog();
+    ASSERT_TRUE(FightUntil([] { return InPhase(BattlePhase::PhaseAftermath); }));
+    EXPECT_EQ(GetBattleState().lastBattleResult, 1);
+    EXPECT_EQ(MusicState.requestedBgm, 100);
+    EXPECT_EQ(MusicState.playFromTop, 1);
+    EXPECT_TRUE(GetHeadlessBattleLog().music.empty());
+}
+
+struct EscapeCase {
+    uint16_t heldItem;
+    bool escapesAtOnce;
+};
+
+class RunningFromAFastDoll : public PlayThrough, public ::testing::WithParamInterface<EscapeCase> {};
+
+// A level-60 wild doll is far faster than the level-10 lead: running away
+// mostly fails, except with item 333 held.
+TEST_P(RunningFromAFastDoll, SucceedsAtOnceOnlyWithItem333) {
+    GivePartyDoll(0, 1, 10, GetParam().heldItem);
+    Wild(3, 60);
+    Press(ButtonLeft);  // Run
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] {
+                  return CurrentScene != BattleScene || (InPhase(BattlePhase::PhaseCommand) && CommandMenuState.step == 1);
+              }),
+              0);
+    EXPECT_EQ(CurrentScene != BattleScene, GetParam().escapesAtOnce);
+    if (GetParam().escapesAtOnce) {
+        EXPECT_EQ(GetBattleState().lastBattleResult, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldItem, RunningFromAFastDoll,
+                         ::testing::Values(EscapeCase{333, true}, EscapeCase{0, false}),
+                         [](const auto& info) { return "Held" + std::to_string(info.param.heldItem); });
+
+}  // namespace

@@ -1,0 +1,209 @@
+// A new game on the demo data played through the real field, battle scene
+// and menus with scripted keys and the fake clock: the battles an event
+// starts and loses, and the pause menu's screens left with the close-all key.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "battle/battle_phase.h"
+#include "battle/battle_state.h"
+#include "battle/command_packet.h"
+#include "battle/skill_exec.h"
+#include "skill_rules/skill_rules.h"
+#include "battle_scene/command_menu.h"
+#include "data/doll_operator.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "data/save_file.h"
+#include "data/skill_doll.h"
+#include "field/builtin_events.h"
+#include "field/event_program.h"
+#include "field/event_screens.h"
+#include "field/field_module.h"
+#include "field/map_files.h"
+#include "field/pause_menu.h"
+#include "field/player_move.h"
+#include "field/talk_script.h"
+#include "framework/fonts.h"
+#include "framework/frame_loop.h"
+#include "framework/game_hooks.h"
+#include "framework/input_counters.h"
+#include "framework/options_scene.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/startup.h"
+#include "framework/title_scene.h"
+#include "framework/typewriter.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "support/demo_game.h"
+#include "support/harness.h"
+#include "support/scene_frames.h"
+
+namespace {
+
+class NewGame : public ::testing::Test {
+protected:
+    std::optional<DemoGameCopy> copy;
+
+    void SetUp() override {
+        StartDemoSceneKit();
+        if (HasFatalFailure()) return;
+        copy.emplace();
+        // As start-up does: the tables and the registries (the skill rule and
+        // skill animation tables among them) of every module.
+        LoadDollTable(&EditDollSpeciesForTest(0));
+        LoadSkillTable();
+        RunGameHooks(HookLoadStartupTables);
+        SetUpMessageWindow();
+        RunGameHooks(HookStartupRegistries);
+        SetDefaultKeyConfig(&Settings.keys);
+        LiveKeyConfig = Settings.keys;
+        Settings.drawingRate = 0;
+        Settings.messageSpeed = 1;
+        SettingsConfirmed = 1;
+        CurrentScene = 0;
+        // Boot, title, New game, and the opening event read through.
+        ASSERT_TRUE(FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == 3; }, 3200));
+        Press(KeyZ);
+        ASSERT_TRUE(ConfirmUntil(FieldIdle));
+        ASSERT_GT(CountPartyPuppets(), 0);
+    }
+    void TearDown() override {
+        WaitSaveThread();
+        copy.reset();
+        StopKitForTest();
+    }
+
+    void Frame() {
+        ASSERT_EQ(RunFramePass(), 0);
+        while (IsSaveThreadRunning()) std::this_thread::yield();
+    }
+    bool FramesUntil(const std::function<bool()>& done, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frame();
+            if (HasFatalFailure()) return false;
+        }
+        return done();
+    }
+    void Press(int key) {
+        SetScriptedKey(key, true);
+        Frame();
+        SetScriptedKey(key, false);
+        Frame();
+    }
+    // Presses Z every few frames until `done` holds; at a battle's command
+    // menu that is Fight with the first skill.
+    bool ConfirmUntil(const std::function<bool()>& done, int limit = 6000) {
+        for (int i = 0; i < limit; i += 6) {
+            if (done()) return true;
+            if (CurrentScene == BattleScene && GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1)
+                while (GetCommandPacket(0).menuCommand != 0) Press(KeyLeft);
+            Press(KeyZ);
+            for (int k = 0; k < 4; ++k) Frame();
+        }
+        return done();
+    }
+    static std::string Where() {
+        return "scene " + std::to_string(CurrentScene) + " phase " + std::to_string(GetBattlePhaseQueue()[0]) +
+               " menu step " + std::to_string(CommandMenuState.step) + " hp " + std::to_string(GetBattleSide(0).slots[0].puppet.hp) +
+               " action " + std::to_string(GetSkillActionState().actionStep) + "/" +
+               std::to_string(GetSkillActionState().actionSubStep) + " skills " +
+               std::to_string(GetBattler(0).chosenSkill) + "," + std::to_string(GetBattler(1).chosenSkill) +
+               " turn " + std::to_string(GetBattleState().turnCount) + " foe hp " + std::to_string(GetBattleSide(1).slots[GetBattleSide(1).activeIndex].puppet.hp) + " rule " + std::to_string(GetSkillRuleTables().currentEffectId) + " step " +
+               std::to_string(GetSkillRuleTables().ruleStep);
+    }
+    static bool FieldIdle() {
+        return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning && !EventRun.running &&
+               EventInputLock == 0;
+    }
+    // The party becomes one level-1 doll: it loses every battle.
+    static void WeakParty() {
+        PuppetRecord weak;
+        MakePuppet(0, &weak, 1, 1);
+        StampPuppetOwner(1, &weak, 1);
+        SetPartyPuppet(0, &weak);
+        while (CountPartyPuppets() > 1) RemovePartyPuppet(1);
+    }
+    static PuppetRecord Lead() {
+        PuppetRecord r;
+        DecodePartyPuppet(0, &r);
+        return r;
+    }
+    // Starts an event program as an event object's page does.
+    static void StartProgram(const EventProgramRecord& page) {
+        EventProgram = page;
+        StartEventProgram(0, 1);
+    }
+};
+
+TEST_F(NewGame, ALostPracticeBattleGivesNoRewardAndTheTrainerHealsTheParty) {
+    WeakParty();
+    const PuppetRecord before = Lead();
+    const uint32_t money = Progress.money;
+    uint8_t items[sizeof Progress.itemCounts];
+    std::memcpy(items, Progress.itemCounts, sizeof items);
+    // The villager's list row "Practice battle" loads event file 13.
+    LoadEventFile(0, nullptr, 13);
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }));
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; })) << Where();
+    EXPECT_EQ(GetBattleState().lastBattleResult, 2);
+    EXPECT_EQ(GetPartySlot(0)->hp, 0) << "fainted, back on the field";
+    ASSERT_TRUE(ConfirmUntil(FieldIdle));
+    const PuppetRecord after = Lead();
+    EXPECT_EQ(after.exp, before.exp) << "no experience after a loss";
+    EXPECT_EQ(after.pp, before.pp);
+    EXPECT_EQ(Progress.money, money);
+    EXPECT_EQ(std::memcmp(items, Progress.itemCounts, sizeof items), 0) << "no item drop";
+    EXPECT_GT(GetPartySlot(0)->hp, 0) << "healed by the trainer";
+    EXPECT_EQ(CurrentMap, 23) << "the practice battle's own loss branch, not the respawn";
+}
+
+TEST_F(NewGame, ALostOperatorBattleLeavesTheOperatorUndefeatedAndRunsTheDefeatProgram) {
+    WeakParty();
+    ASSERT_EQ(IsOperatorDefeated(1), 0);
+    EventProgramRecord page{};
+    page.commands[0].opcode = 13;  // operator battle: Mira; won and lost go to the defaults
+    page.commands[0].a1 = 1;
+    page.commands[0].a2 = 33;
+    page.commands[0].a3 = 33;
+    page.commands[1].opcode = 6;  // a flag that only a win reaches
+    page.commands[1].a1 = 700;
+    page.commands[1].a2 = 1;
+    StartProgram(page);
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }));
+    EXPECT_EQ(GetBattleState().aiLevel, 2) << "the operator's AI";
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; })) << Where();
+    EXPECT_EQ(GetBattleState().lastBattleResult, 2);
+    ASSERT_TRUE(FramesUntil([] { return EventRun.running && EventProgram.commands[0].opcode == 51; }, 200))
+        << "the defeat program replaces the page";
+    ASSERT_TRUE(ConfirmUntil(FieldIdle));
+    EXPECT_EQ(IsOperatorDefeated(1), 0);
+    EXPECT_EQ(GetStoryFlag(700), 0);
+    EXPECT_GT(GetPartySlot(0)->hp, 0) << "the defeat program heals the party";
+}
+
+TEST_F(NewGame, LeavingOptionsWithSClosesThePauseMenuToo) {
+    Press(KeyS);
+    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.state == PauseMenu; }, 60));
+    while (PauseMenuState.cursor != 5) {
+        const int was = PauseMenuState.cursor;
+        Press(KeyRight);
+        ASSERT_NE(PauseMenuState.cursor, was);
+    }
+    Press(KeyZ);  // Options
+    ASSERT_TRUE(FramesUntil([] { return CurrentScene == OptionsScene && OptionsState.phase == 3; }, 300));
+    Press(KeyS);
+    ASSERT_TRUE(FramesUntil([] { return CurrentScene == FieldScene; }, 300));
+    ASSERT_TRUE(FramesUntil(FieldIdle, 300)) << "pause menu state " << int(PauseMenuState.state);
+    EXPECT_EQ(PauseMenuState.state, PauseClosed);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(PauseMenuState.state, PauseClosed) << "the menu does not come back";
+}
+
+}  // namespace
