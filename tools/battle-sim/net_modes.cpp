@@ -142,7 +142,12 @@ int RunBattle(const NetModeOptions& options) {
         std::fprintf(stderr, "battle-sim: the battle ran past %d frames\n", kFrameCap);
         return 1;
     }
-    if (GetCommandPacket(1).leaveFlag) {
+    if (network) {
+        // As the game's aftermath: the result from this side's view.
+        const BattleResultMessage message{kBattleResultTag, state.lastBattleResult, {}};
+        SendToBattlePeer(&message, sizeof message);
+    }
+    if (CommandExchange.peerGone) {
         std::fprintf(stderr, "battle-sim: the battle ended early: %s\n",
                      network ? "the peer was lost or sent a bad packet" : "the replay is short or damaged");
         return 3;
