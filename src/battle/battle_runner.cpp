@@ -23,6 +23,37 @@ uint64_t HashBattleSides() {
     return hash;
 }
 
+namespace {
+
+// A side reference of a battler (0 none, else 1 + 6 * side + slot) as the
+// other program sees it.
+uint32_t MirrorSlotRef(uint32_t ref) {
+    if (ref == 0 || ref > 12) return ref;
+    const uint32_t side = (ref - 1) / 6, slot = (ref - 1) % 6;
+    return 1 + 6 * (1 - side) + slot;
+}
+
+}  // namespace
+
+uint64_t HashBattleSidesAsHostSees() {
+    if (GetBattleSide(0).hostFlag == 0) return HashBattleSides();
+    uint64_t hash = 1469598103934665603ull;
+    for (int position = 0; position < 2; ++position) {
+        BattleSide side = GetBattleSide(1 - position);
+        side.sideIndex = position;
+        side.battler.sideIndex = position;
+        side.battler.activeSlot = MirrorSlotRef(side.battler.activeSlot);
+        side.battler.consumedItemRef = MirrorSlotRef(side.battler.consumedItemRef);
+        uint8_t bytes[kBattleSideBytes];
+        WriteBattleSide(side, bytes);
+        for (uint8_t b : bytes) {
+            hash ^= b;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
 BattleRunResult RunBattleToEnd(int maxFrames, const std::function<void()>& afterFrame) {
     BattleRunResult run;
     while (run.frames < maxFrames) {

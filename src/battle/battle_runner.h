@@ -8,6 +8,11 @@
 
 // A 64-bit FNV-1a hash of both sides' 1443 bytes, side 0 first.
 uint64_t HashBattleSides();
+// The same hash as the host of a network battle sees the sides (its own side
+// first): on the host, and in local battles, HashBattleSides; the connecting
+// program mirrors its sides (order, side indexes and slot references), so
+// both programs hash the same bytes.
+uint64_t HashBattleSidesAsHostSees();
 
 struct BattleRunResult {
     bool finished = false;  // the return phase ran within the frame cap

@@ -83,9 +83,7 @@ void HeadlessCommandMenu() {
     uint8_t* queue = GetBattlePhaseQueue();
     if (exchanged == -1 || !IsCommandPacketValid(0) || !IsCommandPacketValid(1)) {
         // A refused command ends the battle as a broken connection does.
-        CheckBattleEnd();
-        QueueBattleClose(queue);
-        PopBattlePhase(queue);
+        CloseBattleAfterExchangeError();
         return;
     }
     for (int side = 0; side < 2; ++side) {

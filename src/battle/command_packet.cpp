@@ -2,9 +2,11 @@
 
 namespace {
 
+constexpr uint32_t kDataVersion = 22103;
+
 CommandPacket g_packets[2] = {
-    {0, -1, 0, 255, 0, 0, 0, 0, 22103, 0, 0, 0},
-    {0, -1, 0, 255, 0, 0, 0, 0, 22103, 0, 0, 0},
+    {0, -1, 0, 255, 0, 0, 0, 0, kDataVersion, 0, 0, 0},
+    {0, -1, 0, 255, 0, 0, 0, 0, kDataVersion, 0, 0, 0},
 };
 
 }  // namespace
@@ -18,4 +20,8 @@ void ResetCommandPacket(CommandPacket& packet) {
     packet.itemId = 0;
     packet.leaveFlag = 0;
     packet.draggedOut = 0;
+    packet.dataVersion = kDataVersion;
+    packet.phase = 0;
+    packet.turn = 0;
+    packet.sequence = 0;
 }

@@ -32,5 +32,7 @@ static_assert(offsetof(CommandPacket, sequence) == 25);
 CommandPacket& GetCommandPacket(int side);
 
 // The turn start's reset of a packet: no skill (argument -1), no switch, no
-// item, no leaving, not dragged out.
+// item, no leaving, not dragged out; the transport fields start over (data
+// version, phase, turn and sequence 0), so each turn's decisions count from 1
+// on both machines. The menu command and the switch kind keep their values.
 void ResetCommandPacket(CommandPacket& packet);

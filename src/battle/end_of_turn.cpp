@@ -518,7 +518,13 @@ void Replacements() {
         k = 4;
     }
     if (state.replacementChosen) {
-        if (Scene().ExchangeBattleCommand() == 1) return;
+        const int exchanged = Scene().ExchangeBattleCommand();
+        if (exchanged == 1) return;
+        if (exchanged == -1) {
+            CloseBattleAfterExchangeError();
+            GoTo(33);
+            return;
+        }
         if (!IsCommandPacketValid(1)) GetCommandPacket(1).switchSlot = 255;
         state.recomputeSwitchOrder = 1;
         state.sendOutStep = 0;

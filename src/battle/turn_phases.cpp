@@ -10,6 +10,7 @@
 #include "battle/opponent_ai.h"
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"
+#include "battle/skill_usability.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/tables.h"
@@ -53,6 +54,34 @@ bool IsCommandPacketValid(int side) {
         if (side == 0 && GetItemCount(p.itemId) < 1) return false;
     }
     return true;
+}
+
+bool IsDecisionAllowed(int side, const CommandPacket& p) {
+    const BattleSide& own = GetBattleSide(side);
+    const Battler& b = own.battler;
+    const auto phase = BattlePhase(Queue()[0]);
+    if (phase == BattlePhase::PhaseCommand) {
+        // A switch names a puppet that can come in, from a puppet that may leave.
+        if (p.switchKind > 1) return false;
+        return p.switchKind == 0 || (CanSwitchToSlot(p.switchSlot, own) && CanBattlerLeave(side));
+    }
+    const bool later = phase == BattlePhase::PhaseSwitchFirst || phase == BattlePhase::PhaseSwitchSecond ||
+                       phase == BattlePhase::PhaseEndOfTurn;
+    if (!later || b.onField) return true;  // the send-out leaves a side on the field alone
+    if (!b.fainted) return CanSwitchToSlot(p.switchSlot, own);  // it withdrew: its replacement
+    // A puppet that fainted is replaced at the end of the turn, by one that
+    // can fight while there is one.
+    bool any = false;
+    for (int k = 0; k < 6; ++k) any = any || CanSwitchToSlot(k, own);
+    if (phase == BattlePhase::PhaseEndOfTurn && any) return CanSwitchToSlot(p.switchSlot, own);
+    return p.switchSlot == 255;
+}
+
+void CloseBattleAfterExchangeError() {
+    uint8_t* queue = Queue();
+    CheckBattleEnd();
+    QueueBattleClose(queue);
+    PopBattlePhase(queue);
 }
 
 // --- Battle end --------------------------------------------------------------------
@@ -470,10 +499,14 @@ void RunSwitchPhase(int order) {
     default: {
         const int exchanged = Scene().ExchangeBattleCommand();
         if (exchanged == 1) return;
-        if (!IsCommandPacketValid(1)) GetCommandPacket(1).switchSlot = 255;
         b.command = 0;
         state.switchStep = 0;
         state.switchFrames = 0;
+        if (exchanged == -1) {
+            CloseBattleAfterExchangeError();
+            return;
+        }
+        if (!IsCommandPacketValid(1)) GetCommandPacket(1).switchSlot = 255;
         PopBattlePhase(Queue());
         state.sendOutStep = 0;
         return;

@@ -24,5 +24,17 @@ int RandomReplacementSlot(const BattleSide& side);
 // naming a skill the puppet has, item 0 or a battle item (for side 0 one in
 // the bag). An invalid packet is never used.
 bool IsCommandPacketValid(int side);
+// Whether a side's decision, as the exchange hands it over in the current
+// phase, is one the side may make there. The command phase: switch kind 0 or
+// 1, and a switch names a slot the side can send out (a puppet, with HP, not
+// out) from a puppet that may leave. The switch phases and the end of the
+// turn, for a side not on the field: after a withdrawal a slot it can send
+// out; after a faint 255 (its replacement comes at the end of the turn),
+// except at the end of the turn while it has a puppet that can fight, which
+// must then be named. Anything else would leave the battle unable to end.
+bool IsDecisionAllowed(int side, const CommandPacket& packet);
+// After the exchange gave up on the peer (or the replay): the battle-end
+// check, then result, wrap-up and exit.
+void CloseBattleAfterExchangeError();
 // Writes result, wrap-up and exit at queue indices 1..3.
 void QueueBattleClose(uint8_t* queue);

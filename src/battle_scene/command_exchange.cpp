@@ -6,6 +6,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
+#include "battle/turn_phases.h"
 #include "battle_scene/battle_records.h"
 #include "battle_scene/network_session.h"
 #include "battle_scene/replay_files.h"
@@ -78,6 +79,7 @@ void ResetCommandExchange() {
     CommandExchange.commandStep = 0;
     CommandExchange.waitFrames = 0;
     CommandExchange.errorFrames = 0;
+    CommandExchange.peerGone = 0;
 }
 
 void BattleTurnStartExchange() {
@@ -88,6 +90,11 @@ void BattleTurnStartExchange() {
     CommandPacket& peer = GetCommandPacket(1);
     if (x.turnStep == 0) {
         if (type != kNetwork && type != kReplay) return;
+        if (x.peerGone) {
+            peer.leaveFlag = 1;
+            EndBattleAfterError();
+            return;
+        }
         queue[0] = uint8_t(BattlePhase::PhaseTurnStart);
         own.argument = GetBattler(0).commandArg;
         x.waitFrames = 0;
@@ -137,6 +144,7 @@ void BattleTurnStartExchange() {
         if (Type(x.turnStep == 2 ? kDisconnected : kError) == 1) return;
         if (++x.errorFrames <= kErrorHoldFrames) return;
         x.turnStep = 0;
+        x.peerGone = 1;
         peer.leaveFlag = 1;
         EndBattleAfterError();
         return;
@@ -173,11 +181,17 @@ int ExchangeBattleCommand() {
     const uint8_t type = CurrentBattleType();
     CommandPacket& own = GetCommandPacket(0);
     CommandPacket& peer = GetCommandPacket(1);
+    if (x.peerGone) {
+        // Nothing more is taken from a peer or a replay that was given up on.
+        peer.leaveFlag = 1;
+        return -1;
+    }
     if (x.commandStep >= 2) {
         static const char* const kTexts[3] = {kDisconnected, kCommError, kError};
         if (Type(kTexts[x.commandStep - 2]) == 1) return 1;
         if (++x.errorFrames <= kErrorHoldFrames) return 1;
         x.commandStep = 0;
+        x.peerGone = 1;
         peer.leaveFlag = 1;
         ClearWindow();
         return -1;
@@ -186,7 +200,8 @@ int ExchangeBattleCommand() {
         CommandPacket a{}, b{};
         const int gotOwn = ReadReplay(sizeof a, &a);
         const int gotPeer = ReadReplay(sizeof b, &b);
-        if (gotOwn && gotPeer && IsCommandPacketWellFormed(a) && IsCommandPacketWellFormed(b)) {
+        if (gotOwn && gotPeer && IsCommandPacketWellFormed(a) && IsCommandPacketWellFormed(b) &&
+            IsDecisionAllowed(0, a) && IsDecisionAllowed(1, b)) {
             own = a;
             peer = b;
             CopyToBattler(own, 0);
@@ -219,7 +234,7 @@ int ExchangeBattleCommand() {
         NetWorkRecv(handle, &received, sizeof received);
         if (received.phase != own.phase || received.dataVersion != kBattleDataVersion ||
             received.turn != own.turn || received.sequence != own.sequence ||
-            !IsCommandPacketWellFormed(received)) {
+            !IsCommandPacketWellFormed(received) || !IsDecisionAllowed(1, received)) {
             x.commandStep = 3;
             x.errorFrames = 0;
             return 1;

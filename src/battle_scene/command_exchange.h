@@ -5,7 +5,8 @@
 // writes the same bytes to its replay as they pass.
 //
 // Every packet from a peer or a replay is checked before use (its transport
-// fields against the own packet, and every command field in range); a bad one
+// fields against the own packet, every command field in range, and its
+// decision against the side's own state: IsDecisionAllowed); a bad one
 // ends the battle with "A communication error occurred." (network) or "An
 // error has occurred." (replay). A peer that stays silent ends the battle with
 // "Disconnected from server." after kPeerWaitFrames.
@@ -22,6 +23,7 @@ struct CommandExchangeRecord {
     int32_t errorFrames = 0;
     int32_t timerStart = 0;   // ms of the kit's millisecond count
     int32_t timerDuration = 0;
+    int32_t peerGone = 0;     // an error ended the exchange: it takes nothing more
 };
 extern CommandExchangeRecord CommandExchange;
 

@@ -285,22 +285,7 @@ void ResetCommandMenuMemory() {
     CommandMenuState.rememberedSlot = 0;
 }
 
-void StartCommandTurn() {
-    CommandMenuState.step = 0;
-    for (int s = 0; s < 2; ++s) {
-        CommandPacket& p = GetCommandPacket(s);
-        p.argument = -1;
-        p.skillId = 0;
-        p.switchSlot = 255;
-        p.itemId = 0;
-        p.leaveFlag = 0;
-        p.draggedOut = 0;
-        p.dataVersion = kBattleDataVersion;
-        p.phase = 0;
-        p.turn = 0;
-        p.sequence = 0;
-    }
-}
+void StartCommandTurn() { CommandMenuState.step = 0; }
 
 void BattleCommandMenu() {
     CommandMenuStateRecord& m = CommandMenuState;

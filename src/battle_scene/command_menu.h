@@ -23,7 +23,7 @@ inline constexpr int32_t kCommandTimeLimitMs = 90000;
 
 // One step per call.
 void BattleCommandMenu();
-// Turn start: the menu begins again at step 0 and both packets are reset.
+// Turn start: the menu begins again at step 0 (the rules reset both packets).
 void StartCommandTurn();
 // Battle set-up: the remembered skill cursor and its slot := 0.
 void ResetCommandMenuMemory();

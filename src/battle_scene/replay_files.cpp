@@ -195,11 +195,9 @@ bool ReadReplaySides(BattleSide& side0, BattleSide& side1) {
 }
 
 bool BeginReplayRecording() {
+    // The save-replays switch alone decides: the recording preferences are
+    // shown beside the names and matter to random matching only.
     if (!Progress.netSaveReplays) return false;
-    if (BattlePartyRecords.peerPicked.recordingPreference == 1) {
-        LogPrintf("The peer asked not to be recorded\n");
-        return false;
-    }
     if (OpenReplayFile(nullptr, ReplayRecording) != 1) return false;
     WriteReplay(&BattlePartyRecords.ownPicked, sizeof(BattlePartyRecord));
     WriteReplay(&BattlePartyRecords.peerPicked, sizeof(BattlePartyRecord));

@@ -55,9 +55,9 @@ bool ReadReplayRecords(BattlePartyRecord& own, BattlePartyRecord& peer);
 bool ReadReplaySides(BattleSide& side0, BattleSide& side1);
 
 // The start of a network battle's recording: when the save-replays switch of
-// the network settings is on and the peer has not asked not to be recorded
-// (its recording preference 1), opens a new replay and writes the own and
-// the peer's picked records. True when recording.
+// the network settings is on (whatever either side's recording preference),
+// opens a new replay and writes the own and the peer's picked records. True
+// when recording.
 bool BeginReplayRecording();
 
 // The replay list of the network menu.

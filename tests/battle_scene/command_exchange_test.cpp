@@ -242,6 +242,73 @@ TEST_F(NetworkBattle, APacketWithAFieldOutOfRangeIsRefused) {
     EXPECT_NE(GetBattler(1).commandArg, 9);
 }
 
+// A peer's slot is checked where it is used: its switch in the command phase,
+// its replacement at the switch and after a faint. Its first puppet (level 1)
+// falls to the own level-60 puppet's first hit; its second can come out; slot
+// 5 is empty. Each slot that can't be used ends the battle with the
+// communication error within a bounded number of frames.
+TEST_F(NetworkBattle, APeerSlotThatCantBeUsedEndsTheBattleWithACommunicationError) {
+    struct Case {
+        const char* what;
+        uint8_t switchKind, commandSlot, laterSlot;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a switch to an empty slot", 1, 5, 5, true},
+        {"a switch to the puppet already out", 1, 0, 0, true},
+        {"a switch whose replacement is an empty slot", 1, 1, 5, true},
+        {"a switch whose replacement is the puppet leaving", 1, 1, 0, true},
+        {"a forced-switch kind in the command phase", 2, 1, 1, true},
+        {"a switch to a puppet that can come out", 1, 1, 1, false},
+        {"no replacement after a faint", 0, 255, 255, true},
+        {"the fainted puppet as its replacement", 0, 255, 0, true},
+        {"an empty slot as its replacement", 0, 255, 5, true},
+        {"a puppet that can come out as its replacement", 0, 255, 1, false},
+    };
+    constexpr int kFrameBound = 1500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PuppetRecord doll;
+        MakePuppet(0, &doll, 2, 60);
+        EncodePuppetRecord(&BattlePartyRecords.ownPicked.puppets[0], &doll);
+        MakePuppet(0, &doll, 3, 1);
+        EncodePuppetRecord(&BattlePartyRecords.peerPicked.puppets[0], &doll);
+        MakePuppet(0, &doll, 4, 5);
+        EncodePuppetRecord(&BattlePartyRecords.peerPicked.puppets[1], &doll);
+        peer = ConnectFakePeer();
+        pending.clear();
+        Start();
+        ToTurnStart();
+        FakeNetPeerSend(peer, &kWord, 4);
+        CommandPacket answer = Answer(ChooseFirstSkill());
+        answer.switchKind = c.switchKind;
+        answer.menuCommand = c.switchKind == 1 ? 1 : 0;
+        answer.switchSlot = c.commandSlot;
+        FakeNetPeerSend(peer, &answer, 29);
+        lastAnswer = answer;
+        lastAnswer.switchSlot = c.laterSlot;  // every later decision of the turn
+        std::vector<std::string> texts;
+        int frames = 0;
+        for (; frames < kFrameBound && CurrentScene == BattleScene; ++frames) {
+            AnswerDecisions();
+            AdvanceFakeNetwork();
+            Frames(1);
+            const std::string t = WindowText();
+            if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
+            if (!c.refused && Shown(texts, "Rin sent out")) break;
+        }
+        EXPECT_EQ(Shown(texts, "A communication error occurred."), c.refused);
+        if (c.refused) {
+            EXPECT_NE(CurrentScene, BattleScene) << "still in the battle after " << frames << " frames";
+            EXPECT_FALSE(Shown(texts, "Rin sent out")) << "nobody may come out";
+        } else {
+            EXPECT_TRUE(Shown(texts, "Rin sent out"));
+        }
+        FakeNetPeerClose(peer);
+        RunToEnd();
+    }
+}
+
 TEST_F(NetworkBattle, APeerOfAnotherVersionFailsAtTheFirstTurnStart) {
     Start();
     const TurnSyncWord other{22102};

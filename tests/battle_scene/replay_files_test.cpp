@@ -132,14 +132,14 @@ TEST_F(ReplayFiles, DamagedSidesAndRecordsAreRefusedAndLeaveTheOldOnes) {
     EXPECT_STREQ(GetBattleSide(0).trainerName, "Kept");
 }
 
-TEST_F(ReplayFiles, ABattleIsRecordedOnlyWhenSwitchedOnAndThePeerAgrees) {
+TEST_F(ReplayFiles, ABattleIsRecordedWhenSwitchedOnWhateverThePeersPreference) {
     InitProgressRecord(Progress);
     BattlePartyRecords.ownPicked.title = 3;
     struct Case {
         uint8_t saveReplays, peerPreference;
         bool recorded;
     };
-    for (const Case& c : {Case{0, 0, false}, Case{1, 1, false}, Case{1, 0, true}, Case{1, 2, true}}) {
+    for (const Case& c : {Case{0, 0, false}, Case{0, 2, false}, Case{1, 1, true}, Case{1, 0, true}, Case{1, 2, true}}) {
         Progress.netSaveReplays = c.saveReplays;
         BattlePartyRecords.peerPicked.recordingPreference = c.peerPreference;
         EXPECT_EQ(BeginReplayRecording(), c.recorded);

@@ -68,11 +68,13 @@ wait
 check_pair host guest
 
 # Through the matching server: the first waits, the second is paired with it.
-start_listener server "$server" --port 0
+# The key is given in hex and in decimal (0x5eed = 24301).
+start_listener server "$server" --port 0 --key 0x5eed
 server_pid=$pid
-timeout 300 "$sim" --data game --match "127.0.0.1:$port" --record rec-first >first.out 2>first.err &
+timeout 300 "$sim" --data game --match "127.0.0.1:$port" --key 0x5eed --record rec-first >first.out 2>first.err &
 first_pid=$!
-timeout 300 "$sim" --data game --match "127.0.0.1:$port" --ai-a 2 --record rec-second >second.out 2>second.err ||
+timeout 300 "$sim" --data game --match "127.0.0.1:$port" --key 24301 --ai-a 2 --record rec-second \
+  >second.out 2>second.err ||
   fail "the second matched battle-sim ended with $?"
 wait "$first_pid" || fail "the first matched battle-sim ended with $?"
 check_pair first second

@@ -23,20 +23,24 @@
 // The network modes play one network battle against another program: --host
 // listens on PORT (0: a free port; the first line printed is then
 // "listening on PORT"), --connect dials a host, --match goes through a
-// matching server (random match; K is its challenge key, by default the
-// game's). Side A is this program's party, its commands chosen by the AI at
-// level K (1 or 2); its default party is the demo network party A (host) or B
-// (the others). The seed comes from the session. The per-turn hashes are
-// taken as the host sees the battle (its side first), so both programs print
-// the same lines. --record DIR writes the game's replay file into DIR;
-// --replay FILE plays a replay back to the same per-turn lines. Exit 3 when
-// the session or the battle failed.
+// matching server (random match; K is its challenge key, decimal or 0x hex,
+// by default the game's). Side A is this program's party, its commands
+// chosen by the AI at level K (1 or 2); its default party is the demo network
+// party A (host) or B (the others). The seed comes from the session. The
+// per-turn hashes are taken as the host sees the battle (its side first), so
+// both programs print the same lines; after the battle the result message is
+// sent to the peer as the game does. --record DIR writes the game's replay
+// file into DIR; --replay FILE plays a replay back to the same per-turn
+// lines. A battle that ends by a surrender (either side's) ends normally.
+// Exit 3 when the session failed, the peer was lost or sent a bad packet, or
+// the replay is short or damaged.
 //
 // --frames-png draws the battle through the battle scene, which needs the
 // renderer: battle-sim itself links no SDL, so it hands its arguments over to
 // battle-sim-frames from its own folder.
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <climits>
@@ -77,6 +81,20 @@ int Usage(const char* why) {
                  "       battle-sim --data GAME_FOLDER --replay FILE [--quiet]\n",
                  why);
     return 2;
+}
+
+// The matching server's key as match-server and the build setting take it:
+// decimal, or hexadecimal after 0x.
+bool ParseKey(const char* text, long long& out) {
+    if (!text || (text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))) return ParseInt(text, 0, UINT32_MAX, out);
+    const char* digits = text + 2;
+    if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(digits, &end, 16);
+    if (errno != 0 || *end != 0 || value > UINT32_MAX) return false;
+    out = static_cast<long long>(value);
+    return true;
 }
 
 int RunDraws(int argc, char** argv) {
@@ -163,7 +181,7 @@ int main(int argc, char** argv) {
             net.kind = arg == "--connect" ? NetModeOptions::Connect : NetModeOptions::Match;
         } else if (arg == "--key") {
             long long key;
-            if (!ParseInt(value, 0, UINT32_MAX, key)) return needs("a number 0-4294967295");
+            if (!ParseKey(value, key)) return needs("a number 0-4294967295 (decimal or 0x hex)");
             net.keySet = true;
             net.key = uint32_t(key);
         } else if (arg == "--record") {

@@ -64,37 +64,6 @@ int PickFreePort() {
     return port;
 }
 
-// A side reference of a battler (0 none, else 1 + 6 * side + slot) as the
-// other program sees it.
-uint32_t MirrorSlotRef(uint32_t ref) {
-    if (ref == 0 || ref > 12) return ref;
-    const uint32_t side = (ref - 1) / 6, slot = (ref - 1) % 6;
-    return 1 + 6 * (1 - side) + slot;
-}
-
-// The hash of both sides as the host sees them: the host's side (host flag
-// 0) first. On the host, and in local battles, this is HashBattleSides; the
-// connecting program mirrors its sides (order, side indexes and slot
-// references), so both programs print the same hashes.
-uint64_t HostViewHash() {
-    if (GetBattleSide(0).hostFlag == 0) return HashBattleSides();
-    uint64_t hash = 1469598103934665603ull;
-    for (int position = 0; position < 2; ++position) {
-        BattleSide side = GetBattleSide(1 - position);
-        side.sideIndex = position;
-        side.battler.sideIndex = position;
-        side.battler.activeSlot = MirrorSlotRef(side.battler.activeSlot);
-        side.battler.consumedItemRef = MirrorSlotRef(side.battler.consumedItemRef);
-        uint8_t bytes[kBattleSideBytes];
-        WriteBattleSide(side, bytes);
-        for (uint8_t b : bytes) {
-            hash ^= b;
-            hash *= 1099511628211ull;
-        }
-    }
-    return hash;
-}
-
 bool Waiting() { return CommandExchange.turnStep == 1 || CommandExchange.commandStep == 1; }
 
 // Runs the started battle to its end, printing as the local mode does.
@@ -118,7 +87,8 @@ int RunBattle(const NetModeOptions& options) {
         }
         if (state.turnCount != lastTurn) {
             if (lastTurn > 0 && !options.quiet)
-                std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws, HostViewHash());
+                std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws,
+                            HashBattleSidesAsHostSees());
             lastTurn = state.turnCount;
         }
         std::fflush(stdout);
@@ -129,7 +99,7 @@ int RunBattle(const NetModeOptions& options) {
         if (network && Waiting()) WaitOneFrame();
     }
     const BattleState& state = GetBattleState();
-    const uint64_t hash = HostViewHash();
+    const uint64_t hash = HashBattleSidesAsHostSees();
     if (options.quiet)
         std::printf("turns %d draws %d result %d hash %016" PRIx64 "%s\n", state.turnCount, state.randomDraws,
                     state.lastBattleResult, hash, finished ? "" : " unfinished");
@@ -142,7 +112,12 @@ int RunBattle(const NetModeOptions& options) {
         std::fprintf(stderr, "battle-sim: the battle ran past %d frames\n", kFrameCap);
         return 1;
     }
-    if (GetCommandPacket(1).leaveFlag) {
+    if (network) {
+        // As the game's aftermath: the result from this side's view.
+        const BattleResultMessage message{kBattleResultTag, state.lastBattleResult, {}};
+        SendToBattlePeer(&message, sizeof message);
+    }
+    if (CommandExchange.peerGone) {
         std::fprintf(stderr, "battle-sim: the battle ended early: %s\n",
                      network ? "the peer was lost or sent a bad packet" : "the replay is short or damaged");
         return 3;

@@ -25,6 +25,7 @@ struct NetModeOptions {
 bool ParseAddressPort(const char* text, uint8_t address[4], int& port);
 
 // Runs the mode with `party` as this side's party (unused in playback).
-// Exit codes: 0 the battle ended, 1 past the frame cap, 2 unreadable input,
-// 3 the session or the battle failed (its error is printed).
+// Exit codes: 0 the battle ended (a surrender too), 1 past the frame cap,
+// 2 unreadable input, 3 the session failed, the peer was lost or sent a bad
+// packet, or the replay is short or damaged (the error is printed).
 int RunNetMode(const NetModeOptions& options, const PuppetSlot party[6]);
