@@ -97,7 +97,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 46, "Villager\r\n0\r\nWhat a fine day for a walk.");
     WriteTalk(out, 45,
               "Old Bren\r\n1_0\r\nWelcome to Birchwood, \\p.\\nThe grass south of here is full of puppets.\r\n"
-              "\\x1\r\nCareful\x81\x45careful. They bite when startled.\r\n\\oYoung Bren\r\nGrandpa worries too much!");
+              "\\x1\r\nCareful\x81\x45" "careful. They bite when startled.\r\n\\oYoung Bren\r\nGrandpa worries too much!");
     WriteTalk(out, 31, "\r\n0\r\nNorth: the old house.\\nEast: Mistral Road.");
     WriteTalk(out, 32, "Villager\r\n0\r\nYou look like you're heading out.\\nTake these along.");
     WriteTalk(out, 33, "Villager\r\n0\r\nUse those tonics well, \\p.");
