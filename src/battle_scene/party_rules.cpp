@@ -1,7 +1,6 @@
 #include "battle_scene/party_rules.h"
 
 #include <cstring>
-#include <iterator>
 
 #include "battle_scene/network_session.h"
 #include "data/progress.h"
@@ -42,15 +41,15 @@ bool Learnable(const PuppetRecord& p, uint16_t skill) {
     const DollStyle& own = doll.styles[p.style & 3];
     // The records are packed: their lists are read by index, never through a
     // reference to an element (a range loop would load misaligned values).
-    for (size_t i = 0; i < std::size(doll.commonSkills); ++i)
+    for (size_t i = 0; i < sizeof doll.commonSkills / 2; ++i)
         if (doll.commonSkills[i] == skill) return true;
-    for (size_t i = 0; i < std::size(doll.styles[0].startSkills); ++i)
+    for (size_t i = 0; i < sizeof doll.styles[0].startSkills / 2; ++i)
         if (doll.styles[0].startSkills[i] == skill) return true;
-    for (size_t i = 0; i < std::size(own.startSkills); ++i)
+    for (size_t i = 0; i < sizeof own.startSkills / 2; ++i)
         if (own.startSkills[i] == skill) return true;
-    for (size_t i = 0; i < std::size(own.styleSkills); ++i)
+    for (size_t i = 0; i < sizeof own.styleSkills / 2; ++i)
         if (own.styleSkills[i] == skill) return true;
-    for (size_t i = 0; i < std::size(own.level70Skills); ++i)
+    for (size_t i = 0; i < sizeof own.level70Skills / 2; ++i)
         if (own.level70Skills[i] == skill) return true;
     for (int card = 0; card < kSkillCards; ++card)
         if (CardSkill(card) == skill && CanLearnSkillCard(card, p.species, p.style)) return true;
@@ -66,7 +65,7 @@ bool IsSpecialSkill(uint16_t skill) {
 // 7 when a skill can't be learnt or a second special skill is carried.
 int CheckSkills(const PuppetRecord& p) {
     int special = 0;
-    for (size_t i = 0; i < std::size(p.skills); ++i) {
+    for (size_t i = 0; i < sizeof p.skills / 2; ++i) {
         const uint16_t skill = p.skills[i];
         if (skill == 0) continue;
         if (!Learnable(p, skill)) return 7;
@@ -157,7 +156,7 @@ bool IsPuppetWellFormed(const PuppetRecord& p) {
     if (p.species >= kSpeciesCount || p.style > 3 || p.abilitySlot > 3 || p.mark > 5) return false;
     if (GetDollSpecies(p.species).styles[p.style].kind == 0) return false;
     if (p.heldItem >= kItemCount) return false;
-    for (size_t i = 0; i < std::size(p.skills); ++i)
+    for (size_t i = 0; i < sizeof p.skills / 2; ++i)
         if (p.skills[i] >= kSkillCount) return false;
     return true;
 }
