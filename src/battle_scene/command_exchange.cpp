@@ -59,6 +59,8 @@ void EndBattleAfterError() {
 // playback keeps them, so speed ties fall as they fell in the battle.
 uint8_t g_replayHostFlags[2] = {255, 255};
 
+bool PeerSilentTooLong(const CommandExchangeRecord& x) { return GetMillisecondCount() - x.waitStart > kPeerWaitMs; }
+
 void CopyToBattler(const CommandPacket& packet, int side) {
     Battler& b = GetBattler(side);
     b.command = packet.switchKind;
@@ -98,6 +100,7 @@ void BattleTurnStartExchange() {
         queue[0] = uint8_t(BattlePhase::PhaseTurnStart);
         own.argument = GetBattler(0).commandArg;
         x.waitFrames = 0;
+        x.waitStart = GetMillisecondCount();
         if (type == kReplay) {
             x.turnStep = 4;
             ClearWindow();
@@ -131,7 +134,7 @@ void BattleTurnStartExchange() {
             }
             return;
         }
-        if (LinkDown() || ++x.waitFrames > kPeerWaitFrames) {
+        if (LinkDown() || PeerSilentTooLong(x)) {
             x.turnStep = 2;
             x.errorFrames = 0;
             peer.leaveFlag = 1;
@@ -226,6 +229,7 @@ int ExchangeBattleCommand() {
         x.commandStep = 1;
         x.errorFrames = 0;
         x.waitFrames = 0;
+        x.waitStart = GetMillisecondCount();
     }
     if (++x.waitFrames > 60) Type("Standby...");
     const int handle = Connection();
@@ -245,7 +249,7 @@ int ExchangeBattleCommand() {
         x.commandStep = 0;
         return 0;
     }
-    if (!LinkDown() && x.waitFrames <= kPeerWaitFrames) return 1;
+    if (!LinkDown() && !PeerSilentTooLong(x)) return 1;
     x.commandStep = 2;
     x.errorFrames = 0;
     ClearWindow();

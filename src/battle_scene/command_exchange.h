@@ -9,7 +9,7 @@
 // decision against the side's own state: IsDecisionAllowed); a bad one
 // ends the battle with "A communication error occurred." (network) or "An
 // error has occurred." (replay). A peer that stays silent ends the battle with
-// "Disconnected from server." after kPeerWaitFrames.
+// "Disconnected from server." after kPeerWaitMs.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@ struct CommandExchangeRecord {
     int32_t turnStep = 0;     // 0-5
     int32_t commandStep = 0;  // 0-4
     int32_t waitFrames = 0;
+    int32_t waitStart = 0;    // ms of the kit's millisecond count when the wait began
     int32_t errorFrames = 0;
     int32_t timerStart = 0;   // ms of the kit's millisecond count
     int32_t timerDuration = 0;
@@ -27,9 +28,10 @@ struct CommandExchangeRecord {
 };
 extern CommandExchangeRecord CommandExchange;
 
-// Frames a peer may keep the game waiting for its word or packet: the
-// 90-second choice of the peer and half a minute for the link.
-inline constexpr int kPeerWaitFrames = 120 * 60;
+// How long a peer may keep the game waiting for its word or packet, in
+// milliseconds of the clock (not frames, which a busy machine draws slower):
+// the 90-second choice of the peer and half a minute for the link.
+inline constexpr int kPeerWaitMs = 120 * 1000;
 
 // The turn start of network battles and replays (phase 5), after the rules'
 // per-turn work has run this frame: sends or reads the turn words and keeps

@@ -258,7 +258,7 @@ void ComposeDollPicture(const Battler& b, int picture, int work, int masked) {
     // straight colour; stored premultiplied, the colour around the outline
     // would otherwise glow where the alpha is 0.
     ImageFilter(masked, kImageFilterPremultiply);
-    const int blur = std::clamp(b.flashLevel, 0, 255);
+    const int blur = std::clamp(int(b.flashLevel), 0, 255);
     if (blur > 0) {
         const double k = 7.0 * blur / 255.0 + 1.0;
         SetDrawTarget(work);

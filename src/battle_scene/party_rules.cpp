@@ -39,16 +39,18 @@ bool EffortOver64(const PuppetRecord& p) {
 bool Learnable(const PuppetRecord& p, uint16_t skill) {
     const DollRecord& doll = GetDollSpecies(p.species);
     const DollStyle& own = doll.styles[p.style & 3];
-    for (uint16_t s : doll.commonSkills)
-        if (s == skill) return true;
-    for (uint16_t s : doll.styles[0].startSkills)
-        if (s == skill) return true;
-    for (uint16_t s : own.startSkills)
-        if (s == skill) return true;
-    for (uint16_t s : own.styleSkills)
-        if (s == skill) return true;
-    for (uint16_t s : own.level70Skills)
-        if (s == skill) return true;
+    // The records are packed: their lists are read by index, never through a
+    // reference to an element (a range loop would load misaligned values).
+    for (size_t i = 0; i < sizeof doll.commonSkills / 2; ++i)
+        if (doll.commonSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof doll.styles[0].startSkills / 2; ++i)
+        if (doll.styles[0].startSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof own.startSkills / 2; ++i)
+        if (own.startSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof own.styleSkills / 2; ++i)
+        if (own.styleSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof own.level70Skills / 2; ++i)
+        if (own.level70Skills[i] == skill) return true;
     for (int card = 0; card < kSkillCards; ++card)
         if (CardSkill(card) == skill && CanLearnSkillCard(card, p.species, p.style)) return true;
     return false;
@@ -63,7 +65,8 @@ bool IsSpecialSkill(uint16_t skill) {
 // 7 when a skill can't be learnt or a second special skill is carried.
 int CheckSkills(const PuppetRecord& p) {
     int special = 0;
-    for (uint16_t skill : p.skills) {
+    for (size_t i = 0; i < sizeof p.skills / 2; ++i) {
+        const uint16_t skill = p.skills[i];
         if (skill == 0) continue;
         if (!Learnable(p, skill)) return 7;
         if (IsSpecialSkill(skill) && ++special > 1) return 7;
@@ -153,7 +156,7 @@ bool IsPuppetWellFormed(const PuppetRecord& p) {
     if (p.species >= kSpeciesCount || p.style > 3 || p.abilitySlot > 3 || p.mark > 5) return false;
     if (GetDollSpecies(p.species).styles[p.style].kind == 0) return false;
     if (p.heldItem >= kItemCount) return false;
-    for (uint16_t skill : p.skills)
-        if (skill >= kSkillCount) return false;
+    for (size_t i = 0; i < sizeof p.skills / 2; ++i)
+        if (p.skills[i] >= kSkillCount) return false;
     return true;
 }

@@ -37,8 +37,8 @@ PuppetRecord Decode(const PuppetSlot& slot) {
 int MaxHP(PuppetRecord& record, int level) { return CalcPuppetStat(record, uint8_t(level), 0, 0); }
 
 bool KnowsSkill(const PuppetRecord& record, uint16_t skill) {
-    for (uint16_t known : record.skills)
-        if (known == skill) return true;
+    for (size_t i = 0; i < sizeof record.skills / 2; ++i)  // packed: by index
+        if (record.skills[i] == skill) return true;
     return false;
 }
 

@@ -107,8 +107,10 @@ int CardGroupAllows(uint16_t knownSkill) {
 int Learnability(const PuppetRecord& record) {
     if (m.item < kFirstSkillCard || m.item > kLastSkillCard) return 0;
     if (CanLearnSkillCard(m.item - kFirstSkillCard, record.species, record.style) != 1) return 0;
-    for (uint16_t skill : record.skills)
+    for (size_t i = 0; i < sizeof record.skills / 2; ++i) {  // packed: by index
+        const uint16_t skill = record.skills[i];
         if (skill != 0 && (skill == m.cardSkill || CardGroupAllows(skill) == 0)) return -1;
+    }
     return 1;
 }
 

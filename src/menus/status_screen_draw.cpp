@@ -51,10 +51,11 @@ void Number(char* out, int size, int value) { std::snprintf(out, size_t(size), "
 bool IsNativeSkill(const PuppetRecord& record, uint16_t skill) {
     const DollRecord& doll = GetDollSpecies(record.species);
     const DollStyle& style = GetPuppetStyle(record);
-    for (uint16_t k : style.startSkills) if (k == skill) return true;
-    for (uint16_t k : doll.commonSkills) if (k == skill) return true;
-    for (uint16_t k : style.styleSkills) if (k == skill) return true;
-    for (uint16_t k : style.level70Skills) if (k == skill) return true;
+    // The records are packed: their lists are read by index.
+    for (size_t i = 0; i < sizeof style.startSkills / 2; ++i) if (style.startSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof doll.commonSkills / 2; ++i) if (doll.commonSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof style.styleSkills / 2; ++i) if (style.styleSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof style.level70Skills / 2; ++i) if (style.level70Skills[i] == skill) return true;
     const ItemTable& items = GetItemTable();
     for (int item = kFirstSkillCard; item <= kLastSkillCard; ++item)
         if (items.skillId[item] == skill && CanLearnSkillCard(item - kFirstSkillCard, record.species, record.style) == 1)

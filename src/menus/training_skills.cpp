@@ -49,8 +49,8 @@ void StartList(uint8_t kind, SkillList& list, const PuppetRecord& record) {
     r.yesNo.shown = 0;
     r.listKind = kind;
     std::memset(list.known, 0, sizeof list.known);
-    for (uint16_t skill : record.skills)
-        if (skill < kSkillCount) list.known[skill] = true;
+    for (size_t i = 0; i < sizeof record.skills / 2; ++i)  // packed: by index
+        if (record.skills[i] < kSkillCount) list.known[record.skills[i]] = true;
     std::memset(r.learnLevels, 100, sizeof r.learnLevels);
     std::memset(r.listSkills, 0, sizeof r.listSkills);
     list.next = 1;
@@ -71,7 +71,7 @@ void EndList(const SkillList& list) { r.lastIndex = list.next - 1; }
 
 int CountSkills(const PuppetRecord& record) {
     int n = 0;
-    for (uint16_t skill : record.skills) n += skill != 0;
+    for (size_t i = 0; i < sizeof record.skills / 2; ++i) n += record.skills[i] != 0;  // packed: by index
     return n;
 }
 
@@ -215,12 +215,13 @@ bool IsNativeSkill(const PuppetRecord& record, uint16_t skill) {
     const DollStyle& style = GetPuppetStyle(record);
     for (int i = 0; i < 4; ++i)
         if (first.startSkills[i] == skill || style.startSkills[i] == skill) return true;
-    for (uint16_t s : species.commonSkills)
-        if (s == skill) return true;
-    for (uint16_t s : style.styleSkills)
-        if (s == skill) return true;
-    for (uint16_t s : style.level70Skills)
-        if (s == skill) return true;
+    // The records are packed: their lists are read by index.
+    for (size_t i = 0; i < sizeof species.commonSkills / 2; ++i)
+        if (species.commonSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof style.styleSkills / 2; ++i)
+        if (style.styleSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof style.level70Skills / 2; ++i)
+        if (style.level70Skills[i] == skill) return true;
     for (int k = 0; k < kSkillCardCount; ++k)
         if (CardSkill(k) == skill && CanLearnSkillCard(k, record.species, record.style < 4 ? record.style : 0) == 1)
             return true;
@@ -289,14 +290,14 @@ void BuildLevelSkillList() {
     const DollRecord& species = GetDollSpecies(record.species);
     const DollStyle& style = GetPuppetStyle(record);
     const int level = r.work.level;
-    for (uint16_t skill : species.styles[0].startSkills) Offer(list, skill, 1);
-    for (uint16_t skill : style.startSkills) Offer(list, skill, 1);
+    for (int i = 0; i < 4; ++i) Offer(list, species.styles[0].startSkills[i], 1);  // packed: by index
+    for (int i = 0; i < 4; ++i) Offer(list, style.startSkills[i], 1);
     for (int i = 0; i < 5 && CommonSkillLevels[i] <= level; ++i)
         Offer(list, species.commonSkills[i], CommonSkillLevels[i]);
     for (int i = 0; i < 11 && StyleSkillLevels[i] <= level; ++i)
         Offer(list, style.styleSkills[i], StyleSkillLevels[i]);
     if (level >= kLevelSkillLevel70)
-        for (uint16_t skill : style.level70Skills) Offer(list, skill, kLevelSkillLevel70);
+        for (int i = 0; i < 8; ++i) Offer(list, style.level70Skills[i], kLevelSkillLevel70);
     EndList(list);
 }
 
@@ -306,8 +307,8 @@ void BuildSkillCardList() {
     StartList(0, list, record);
     bool knowsExclusive = false;
     for (int k = kFirstExclusiveCard; k < kSkillCardCount; ++k)
-        for (uint16_t skill : record.skills)
-            if (skill != 0 && skill == CardSkill(k)) knowsExclusive = true;
+        for (size_t i = 0; i < sizeof record.skills / 2; ++i)  // packed: by index
+            if (record.skills[i] != 0 && record.skills[i] == CardSkill(k)) knowsExclusive = true;
     if (knowsExclusive)
         for (int k = kFirstExclusiveCard; k < kSkillCardCount; ++k)
             if (CardSkill(k) < kSkillCount) list.known[CardSkill(k)] = true;

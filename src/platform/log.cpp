@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <mutex>
 
 namespace {
 std::mutex g_logMutex;
-std::vector<std::string> g_logLines;
+// The newest lines; a full list drops its oldest line in constant time.
+std::deque<std::string> g_logLines;
 bool g_logEcho = true;
 constexpr size_t kMaxKeptLines = 4096;
 }  // namespace
@@ -21,14 +24,15 @@ void LogPrintf(const char* format, ...) {
     va_end(args);
     std::lock_guard<std::mutex> lock(g_logMutex);
     if (g_logEcho) std::fputs(buffer, stderr);
-    if (g_logLines.size() >= kMaxKeptLines) g_logLines.erase(g_logLines.begin());
+    if (g_logLines.size() >= kMaxKeptLines) g_logLines.pop_front();
     g_logLines.emplace_back(buffer);
 }
 
 std::vector<std::string> TakeLogLines() {
     std::lock_guard<std::mutex> lock(g_logMutex);
-    std::vector<std::string> lines;
-    lines.swap(g_logLines);
+    std::vector<std::string> lines(std::make_move_iterator(g_logLines.begin()),
+                                   std::make_move_iterator(g_logLines.end()));
+    g_logLines.clear();
     return lines;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/system.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -35,6 +34,7 @@ const int64_t g_startMicros = MonotonicMicros();
 // ---- Single instance ----
 
 int g_instanceFd = -1;
+std::string g_instancePath;  // the lock file g_instanceFd holds
 
 std::string LockFilePath(const std::string& name) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -106,9 +106,15 @@ void SetFakeWallClock(int64_t unixSeconds) { g_fakeWall = unixSeconds; }
 
 int AcquireSingleInstance(const char* name) {
     if (!name || !IsSafeInstanceName(name)) return -1;
-    // A fresh open file description each time: flock then also refuses a second
-    // call of this process (or of a forked child that inherited the first).
-    int fd = ::open(LockFilePath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string path = LockFilePath(name);
+    // The lock is a record lock, owned by this process alone: a child forked
+    // later (the toolkit's message box, say) inherits the descriptor but not the
+    // lock, so a box left on screen after the game is killed can't keep the
+    // next start out. A process holds such a lock once, and closing any
+    // descriptor of the file drops it: a second call for the held name answers
+    // "held" without opening the file again.
+    if (g_instanceFd >= 0 && path == g_instancePath) return 1;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
     // In a shared temporary folder another user could have made the file first
     // and hold it to keep the game from starting; only our own file counts.
@@ -117,13 +123,17 @@ int AcquireSingleInstance(const char* name) {
         ::close(fd);
         return -1;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &whole) != 0) {
         int err = errno;
         ::close(fd);
-        return err == EWOULDBLOCK ? 1 : -1;
+        return err == EAGAIN || err == EACCES ? 1 : -1;
     }
     if (g_instanceFd >= 0) ::close(g_instanceFd);
     g_instanceFd = fd;
+    g_instancePath = path;
     return 0;
 }
 
@@ -131,6 +141,7 @@ int ReleaseSingleInstance() {
     if (g_instanceFd >= 0) {
         ::close(g_instanceFd);
         g_instanceFd = -1;
+        g_instancePath.clear();
     }
     return 0;
 }

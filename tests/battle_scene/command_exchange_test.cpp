@@ -26,6 +26,7 @@
 #include "framework/scenes.h"
 #include "framework/typewriter.h"
 #include "platform/draw.h"
+#include "platform/system.h"
 #include "platform/files.h"
 #include "platform/network.h"
 
@@ -335,16 +336,23 @@ TEST_F(NetworkBattle, APeerLostAtEachWaitEndsTheBattle) {
     EXPECT_EQ(GetCommandPacket(1).leaveFlag, 1);
 }
 
-TEST_F(NetworkBattle, ASilentPeerEndsTheBattleAfterTheWaitLimit) {
+TEST_F(NetworkBattle, ASilentPeerEndsTheBattleAfterTwoMinutesHoweverSlowTheFrames) {
     Start();
     ToTurnStart();
     FakeNetPeerSend(peer, &kWord, 4);
     ChooseFirstSkill();
     FakeNetPeerVanish(peer);
-    for (int i = 0; i < kPeerWaitFrames - 10; ++i) Frames(1);
+    // A loaded machine: every frame takes half a second, so far fewer frames
+    // than two minutes' worth pass.
+    const int start = GetMillisecondCount();
+    while (GetMillisecondCount() - start < kPeerWaitMs - 1000) {
+        AdvanceFakeClock(500000);
+        Frames(1);
+    }
     EXPECT_EQ(CommandMenuState.step, 52);  // still waiting, "Standby..."
     EXPECT_NE(WindowText().find("Standby..."), std::string::npos);
-    EXPECT_TRUE(Shown(RunToEnd(), "Disconnected from server."));
+    AdvanceFakeClock(2000000);
+    EXPECT_TRUE(Shown(RunToEnd(200), "Disconnected from server."));
 }
 
 TEST_F(NetworkBattle, ARecordedBattlePlaysBackToTheSameStates) {

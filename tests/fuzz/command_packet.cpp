@@ -7,6 +7,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
+#include "battle_scene/battle_records.h"
 #include "battle_scene/command_exchange.h"
 #include "battle_scene/network_session.h"
 #include "platform/log.h"
@@ -26,15 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetBattleState().battleType = 3;
     ResetCommandExchange();
     if (data && size) FakeNetPeerSend(peer, data, int(size));
-    // A few turn starts and decisions, each taking what has arrived.
+    // A few turn starts and decisions, each taking what has arrived. All of
+    // the input arrives at once: a wait that lacks bytes ends the run (no
+    // more will come), and so does an error (the rest only shows its text).
+    const int link = NetworkSession.connection;
+    const CommandExchangeRecord& x = CommandExchange;
     for (int round = 0; round < 8; ++round) {
         GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseTurnStart);
-        for (int frame = 0; frame < 100 && CommandExchange.turnStep != 0; ++frame) BattleTurnStartExchange();
-        BattleTurnStartExchange();
-        for (int frame = 0; frame < 100; ++frame)
-            if (ExchangeBattleCommand() != 1) break;
+        BattleTurnStartExchange();  // sends this side's word and takes the peer's
+        if (x.turnStep != 0) break;
+        int r = 1;
+        for (int frame = 0; frame < 4 && r == 1; ++frame) {
+            r = ExchangeBattleCommand();
+            if (x.commandStep >= 2 || (r == 1 && GetNetWorkDataLength(link) < int(sizeof(CommandPacket)))) break;
+        }
         const CommandPacket& p = GetCommandPacket(1);
         if (!IsCommandPacketWellFormed(p)) __builtin_trap();
+        if (r != 0) break;
     }
     ResetCommandExchange();
     UseFakeNetwork(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,6 +131,39 @@ TEST(SingleInstance, LockEndsWithTheProcess) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(AcquireSingleInstance(name.c_str()), 0);
+}
+
+TEST(SingleInstance, AChildForkedByTheGameDoesNotKeepTheLockWhenTheGameIsKilled) {
+    LockFolder folder;
+    const std::string name = "tarn_orphan_" + std::to_string(getpid());
+    int toGame[2], fromBox[2];
+    ASSERT_EQ(pipe(toGame), 0);
+    ASSERT_EQ(pipe(fromBox), 0);
+    const pid_t game = fork();
+    if (game == 0) {
+        if (AcquireSingleInstance(name.c_str()) != 0) _exit(1);
+        // The box: a bare fork that inherits every descriptor and lives on.
+        if (fork() == 0) {
+            char c = 0;
+            close(toGame[1]);
+            (void)!write(fromBox[1], "b", 1);
+            (void)!read(toGame[0], &c, 1);
+            _exit(0);
+        }
+        for (;;) pause();
+    }
+    close(toGame[0]);
+    close(fromBox[1]);
+    char c = 0;
+    ASSERT_EQ(read(fromBox[0], &c, 1), 1);  // the box is up, the game holds the lock
+    EXPECT_EQ(AcquireInChild(name.c_str()), 1);
+    kill(game, SIGKILL);
+    int status = 0;
+    waitpid(game, &status, 0);
+    EXPECT_EQ(AcquireInChild(name.c_str()), 0);  // the orphaned box holds nothing
+    close(toGame[1]);                              // the box ends
+    ASSERT_EQ(read(fromBox[0], &c, 1), 0);        // ...and its end of the pipe closes
+    close(fromBox[0]);
 }
 
 TEST(SingleInstance, NamesThatWouldLeaveTheFolderAreRefused) {
