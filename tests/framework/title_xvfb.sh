@@ -78,15 +78,17 @@ inside() {
   tap() { "$keys" --pid "$pid" --timeout 60 --hold 250 "$@"; }
   speed() { od -An -tu1 -j11 -N1 save/tarn_ap.cnf 2>/dev/null | tr -d ' '; }
   # shoot N: presses P until screenshot N exists. The game takes it only
-  # when the first frame that sees P is drawn, and a slow machine skips every
-  # other frame, so a press may be lost: each press waits long for its
-  # picture (a second picture would fail the count below), and the key tool
-  # lets a moment pass before pressing, as its own start slows the game.
+  # when the first frame that sees P is drawn; a slow machine skips drawing
+  # every other frame, and a press mostly arrives during a long drawn frame,
+  # so most presses are lost there. Each press waits for its picture long
+  # after the frame that saw it (a second picture would fail the count
+  # below), and the key tool lets a moment pass before pressing, as its own
+  # start slows the game.
   shoot() {
     local file="save/screenshots/rv_tarn_ss$1.png"
-    for _ in $(seq 40); do
-      tap wait:700 p || return 1
-      for _ in $(seq 50); do
+    for _ in $(seq 150); do
+      tap wait:300 p || return 1
+      for _ in $(seq 30); do
         [ -e "$file" ] && break
         sleep 0.1
       done
