@@ -86,9 +86,9 @@ inside() {
   # start slows the game.
   shoot() {
     local file="save/screenshots/rv_tarn_ss$1.png"
-    for _ in $(seq 150); do
+    for _ in $(seq 200); do
       tap wait:300 p || return 1
-      for _ in $(seq 30); do
+      for _ in $(seq 15); do
         [ -e "$file" ] && break
         sleep 0.1
       done
