@@ -351,8 +351,10 @@ void OptionsSceneUpdate() {
         CloseOptionsAndSave();
         return;
     }
-    // Developer trace: the phase (3: the rows take keys) and the row.
+    // Developer trace: the phase (3: the rows take keys), the message speed
+    // and the row.
     static std::string traced;
-    TraceOnChange(traced, "options phase %d row %d", int(o.phase), int(o.cursorRow));
+    TraceOnChange(traced, "options phase %d speed %d row %d", int(o.phase), int(Settings.messageSpeed),
+                  int(o.cursorRow));
     DrawOptions();
 }

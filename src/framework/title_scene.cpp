@@ -17,6 +17,7 @@
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -243,7 +244,8 @@ void DrawTitle() {
     }
 }
 
-uint8_t TitleSceneUpdate() {
+namespace {
+uint8_t TitleStep() {
     TitleStateRecord& t = TitleState;
     switch (t.step) {
     case 0:
@@ -297,4 +299,14 @@ uint8_t TitleSceneUpdate() {
         break;
     }
     return TitleScene;
+}
+}  // namespace
+
+uint8_t TitleSceneUpdate() {
+    const uint8_t scene = TitleStep();
+    // Developer trace: the step (3: the title has faded in and takes keys)
+    // and the menu's cursor.
+    static std::string traced;
+    TraceOnChange(traced, "title step %d cursor %d", int(TitleState.step), int(TitleState.cursor));
+    return scene;
 }

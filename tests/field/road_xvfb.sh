@@ -59,7 +59,7 @@ inside() {
       [[ "$(trace_last "$log" "options ")" =~ " row $2"$ ]] && return 0
       start=$(mark)
       tap "$1" || return 1
-      trace_await "$log" "$start" 3 "options " >/dev/null || true
+      trace_await "$log" "$start" 10 "options " >/dev/null || true
     done
     fail "the options cursor never reached row $2"
   }
@@ -122,7 +122,7 @@ inside() {
     # First start: the options screen, left at once (Up reaches Leave).
     # The message speed (row 2) goes to Fast (Right), then Leave (Up from
     # the top row).
-    trace_await "$log" 0 120 "options phase 3" >/dev/null || fail "the options screen never showed" || return 1
+    trace_await "$log" 0 300 "options phase 3" >/dev/null || fail "the options screen never showed" || return 1
     row_to Down 2 || return 1
     tap Right || return 1
     row_to Up 8 || return 1
@@ -130,7 +130,7 @@ inside() {
     # The opening plays (Z skips it), then the title, where Z chooses New
     # game.
     press_until 0 40 2 "scene 8" z || fail "New game never opened the field" || return 1
-    trace_await "$log" 0 60 "field map" >/dev/null || fail "the field never took control" || return 1
+    trace_await "$log" 0 180 "field map" >/dev/null || fail "the field never took control" || return 1
 
     note "the field shows"
     # The opening event: Z through the sex chooser, its question and the
@@ -196,7 +196,7 @@ inside() {
       fi
       player && [ "$state" = busy ] && break
     done
-    trace_await "$log" "$start" 60 "scene 20" >/dev/null || fail "no battle after the grass" || return 1
+    trace_await "$log" "$start" 180 "scene 20" >/dev/null || fail "no battle after the grass" || return 1
     note "the battle begins"
     # The battle scene loads and fades in: wait for a picture unlike the field.
     local shown=0

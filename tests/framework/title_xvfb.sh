@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Under a virtual X display: starts the game in a fresh demo-data folder and
-# plays through the first start: the options screen (the message speed is set
-# to Fast and the screen left), the opening (skipped), the title, where P is
-# pressed twice; then the window is closed. Expects exit code 0, the two
-# screenshots rv_tarn_ss000.png and rv_tarn_ss001.png, the settings file
-# holding the new message speed, row names on the options screen and a
-# visible cursor on the title. The options and title screenshots are kept in
+# Under a virtual X display: starts the game in a fresh demo-data folder, with
+# its developer trace on (TARN_TRACE=1: each key waits for the trace line of
+# the state before it), and plays through the first start: the options screen
+# (a screenshot, the message speed set to Fast and the screen left), the
+# opening, the title, where P is pressed twice; then the window is closed.
+# Expects exit code 0, the two screenshots rv_tarn_ss000.png and
+# rv_tarn_ss001.png, the settings file holding the new message speed, row
+# names on the options screen and a visible cursor on the title. The options
+# and title screenshots (and the trace as title.log) are kept in
 # BUILD_DIR/tests/test-output/title_xvfb/.
 #   tests/framework/title_xvfb.sh BUILD_DIR
 set -euo pipefail
@@ -64,91 +66,109 @@ PY
 inside() {
   local folder=$1 game=$2 keys=$3 closer=$4
   cd "$folder"
-  "$game" &
+  local log="$folder/game.log"
+  TARN_TRACE=1 "$game" 2>"$log" &
   local pid=$!
   local failed=0
   local shots=$TITLE_XVFB_SHOTS
   mkdir -p "$shots"
+  fail() { echo "title_xvfb: $*" >&2; return 1; }
   # Keys are held for a few frames of a slow (sanitizer) build, but shorter
   # than the 32 frames after which a held direction repeats.
-  type_keys() { "$keys" --pid "$pid" --timeout 60 --hold 250 "$@"; }
+  tap() { "$keys" --pid "$pid" --timeout 60 --hold 250 "$@"; }
   speed() { od -An -tu1 -j11 -N1 save/tarn_ap.cnf 2>/dev/null | tr -d ' '; }
-  # Presses P until screenshot $1 exists (a press on a frame that is not
-  # drawn is lost, and a slow build skips many).
+  # shoot N: presses P until screenshot N exists. The game takes it only
+  # when the first frame that sees P is drawn; a slow machine skips drawing
+  # every other frame, and a press mostly arrives during a long drawn frame,
+  # so most presses are lost there. Each press waits for its picture long
+  # after the frame that saw it (a second picture would fail the count
+  # below), and the key tool lets a moment pass before pressing, as its own
+  # start slows the game.
   shoot() {
-    for _ in $(seq 40); do
-      [ -e "save/screenshots/rv_tarn_ss$1.png" ] && return 0
-      type_keys p wait:500 || return 1
+    local file="save/screenshots/rv_tarn_ss$1.png"
+    for _ in $(seq 200); do
+      tap wait:300 p || return 1
+      for _ in $(seq 15); do
+        [ -e "$file" ] && break
+        sleep 0.1
+      done
+      if [ -e "$file" ]; then
+        # The picture is written within the frame that took it.
+        sleep 1
+        return 0
+      fi
     done
-    [ -e "save/screenshots/rv_tarn_ss$1.png" ]
+    fail "P never wrote $file"
   }
-  # The first start shows the loading screen, then the options screen. Probe
-  # with screenshots until one shows the options page's background (a slow or
-  # busy machine may take a while), then remove the probes.
-  local ready=0
-  for _ in $(seq 150); do
-    type_keys p wait:500 || break
-    local newest
-    newest=$(ls save/screenshots/*.png 2>/dev/null | tail -n 1 || true)
-    if [ -n "$newest" ] && png_check "$newest" is 20 20 210 210 190; then ready=1; break; fi
-    sleep 1
-  done
-  # The options screen as a newcomer sees it, kept for a look: its rows carry
-  # their names (dark text left of the values: music volume, leave).
-  if [ "$ready" -eq 1 ]; then
-    cp "$newest" "$shots/options.png"
-    for box in "96 90 300 128" "96 522 200 560"; do
-      if ! png_check "$newest" dark $box 40; then
-        echo "title_xvfb: the options screen shows no row name in $box" >&2
-        failed=1
-      fi
+  # press_until START TRIES SECONDS PATTERN KEY...: until a trace line after
+  # line START matches PATTERN, presses the keys and waits up to SECONDS for
+  # it, at most TRIES times.
+  press_until() {
+    local start=$1 tries=$2 seconds=$3 pattern=$4
+    shift 4
+    for _ in $(seq "$tries"); do
+      trace_await "$log" "$start" 0 "$pattern" >/dev/null && return 0
+      tap "$@" || return 1
+      trace_await "$log" "$start" "$seconds" "$pattern" >/dev/null && return 0
     done
-  fi
-  rm -f save/screenshots/*.png
-  if [ "$ready" -eq 1 ] && type_keys Down Down Right Down Down Down Down Down Down z; then
-    # Message speed (row 2) set to Fast, then the leave row (8): the settings
-    # are saved and the opening follows.
-    for _ in $(seq 100); do [ "$(speed)" = "1" ] && break; sleep 0.1; done
-    if [ "$(speed)" != "1" ]; then
-      echo "title_xvfb: the settings file holds message speed '$(speed)', not 1" >&2
-      failed=1
-    fi
-    # The opening plays for three seconds, then the title fades in. Probe
-    # with screenshots until one shows the title faded in (its black bar above
-    # and its background below the menu), then remove the probes.
-    local title=0
-    for _ in $(seq 150); do
-      type_keys p wait:500 || break
-      newest=$(ls save/screenshots/*.png 2>/dev/null | tail -n 1 || true)
-      if [ -n "$newest" ] && png_check "$newest" is 480 30 0 0 0 && png_check "$newest" is 300 600 20 30 80; then
-        title=1
-        break
-      fi
-      sleep 1
+    return 1
+  }
+  # row_to KEY ROW: presses KEY, one at a time, until the options screen's
+  # cursor is on ROW.
+  row_to() {
+    local start
+    for _ in $(seq 20); do
+      [[ "$(trace_last "$log" "options ")" =~ " row $2"$ ]] && return 0
+      start=$(trace_mark "$log")
+      tap "$1" || return 1
+      trace_await "$log" "$start" 10 "options " >/dev/null || true
+    done
+    fail "the options cursor never reached row $2"
+  }
+
+  steps() {
+    # The first start shows the loading screen, then the options screen
+    # (phase 3 once its rows take keys).
+    trace_await "$log" 0 300 "options phase 3" >/dev/null || fail "the options screen never showed" || return 1
+    # The options screen as a newcomer sees it, kept for a look: its
+    # background, and its rows carry their names (dark text left of the
+    # values: music volume, leave).
+    shoot 000 || return 1
+    cp save/screenshots/rv_tarn_ss000.png "$shots/options.png"
+    png_check "$shots/options.png" is 20 20 210 210 190 || fail "the options screen's background does not show" || failed=1
+    for box in "96 90 300 128" "96 522 200 560"; do
+      png_check "$shots/options.png" dark $box 40 || fail "the options screen shows no row name in $box" || failed=1
     done
     rm -f save/screenshots/*.png
-    if [ "$title" -ne 1 ]; then
-      echo "title_xvfb: the title never showed" >&2
-      failed=1
-    fi
-    shoot 000 || failed=1
-    shoot 001 || failed=1
-    # The title: the cursor (on New game, no save yet) shows through the menu
-    # cell around its label, unlike the same spot of the Quit row.
-    if [ -e save/screenshots/rv_tarn_ss001.png ]; then
-      cp save/screenshots/rv_tarn_ss001.png "$shots/title.png"
-      if ! png_check save/screenshots/rv_tarn_ss001.png differs 370 390 370 520; then
-        echo "title_xvfb: no cursor shows on the title's first row" >&2
-        failed=1
-      fi
-    fi
-  else
-    echo "title_xvfb: the options screen never showed" >&2
-    failed=1
-  fi
-  "$closer" --pid "$pid" --timeout 10 || true
+    # Message speed (row 2) set to Fast (1), then the leave row (8): the
+    # settings are saved and the opening follows.
+    row_to Down 2 || return 1
+    press_until 0 10 10 "options phase 3 speed 1 row 2" Right || fail "Right never set the message speed to Fast" || return 1
+    row_to Down 8 || return 1
+    local start
+    start=$(trace_mark "$log")
+    press_until "$start" 10 10 "scene (5|6)" z || fail "the options screen was never left" || return 1
+    for _ in $(seq 100); do [ "$(speed)" = "1" ] && break; sleep 0.1; done
+    [ "$(speed)" = "1" ] || fail "the settings file holds message speed '$(speed)', not 1" || failed=1
+    # The opening plays for three seconds, then the title fades in: step 3
+    # once it takes keys.
+    trace_await "$log" "$start" 300 "title step 3 " >/dev/null || fail "the title never showed" || return 1
+    shoot 000 || return 1
+    shoot 001 || return 1
+    # The title faded in (its black bar above and its background below the
+    # menu), and the cursor (on New game, no save yet) shows through the
+    # menu cell around its label, unlike the same spot of the Quit row.
+    cp save/screenshots/rv_tarn_ss001.png "$shots/title.png"
+    png_check "$shots/title.png" is 480 30 0 0 0 && png_check "$shots/title.png" is 300 600 20 30 80 ||
+      fail "the title picture shows no faded-in title" || failed=1
+    png_check "$shots/title.png" differs 370 390 370 520 || fail "no cursor shows on the title's first row" || failed=1
+  }
+  steps || failed=1
+
+  "$closer" --pid "$pid" --timeout 60 || true
   local ended=0
   xvfb_game_await_exit title_xvfb "$pid" || ended=$?
+  cp "$log" "$shots/title.log" 2>/dev/null || true
   [ "$ended" -ne 2 ] || return 1
   [ "$ended" -eq 0 ] || failed=1
   for n in 000 001; do
@@ -166,8 +186,12 @@ inside() {
     echo "title_xvfb: after exit the settings file holds message speed '$(speed)', not 1" >&2
     failed=1
   fi
-  [ "$failed" -eq 0 ] && echo "title_xvfb: options, opening, title and screenshots checked"
-  return "$failed"
+  if [ "$failed" -ne 0 ]; then
+    echo "--- trace:" >&2
+    tail -n 20 "$log" >&2 || true
+    return 1
+  fi
+  echo "title_xvfb: options, opening, title and screenshots checked"
 }
 
 if [ "${1:-}" = "--inside" ]; then

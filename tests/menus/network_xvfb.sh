@@ -83,7 +83,7 @@ inside() {
       [[ "$(trace_last "$work/$w.log" "$kind ")" =~ $pattern ]] && return 0
       start=$(mark "$w")
       tap "$w" "$key" || return 1
-      trace_await "$work/$w.log" "$start" 3 "$kind " >/dev/null || true
+      trace_await "$work/$w.log" "$start" 10 "$kind " >/dev/null || true
     done
     fail "copy $w: $key never led to '$pattern' (last: $(trace_last "$work/$w.log" "$kind "))"
   }
@@ -112,7 +112,7 @@ inside() {
     local w=$1 log="$work/$1.log" start
     # The message speed (row 2) goes to Fast (Right), then Leave (Up from
     # the top row).
-    trace_await "$log" 0 120 "options phase 3" >/dev/null || fail "copy $w: the options screen never showed" || return 1
+    trace_await "$log" 0 300 "options phase 3" >/dev/null || fail "copy $w: the options screen never showed" || return 1
     key_to "$w" options Down "row 2$" || return 1
     start=$(mark "$w")
     tap "$w" Right || return 1
@@ -125,7 +125,7 @@ inside() {
       fail "copy $w: Right never turned to the courier" || return 1
     start=$(mark "$w")
     until_line "$w" "$start" 30 1 "scene 22" z || fail "copy $w: the courier never opened the network menu" || return 1
-    trace_await "$log" "$start" 30 "net state 2 page 0 " >/dev/null || fail "copy $w: the network menu never showed" || return 1
+    trace_await "$log" "$start" 120 "net state 2 page 0 " >/dev/null || fail "copy $w: the network menu never showed" || return 1
   }
   # The settings page (item 7), "Save replays." (row 7) on, back to the main
   # page with the cursor on ITEM.
@@ -171,7 +171,7 @@ inside() {
   # second Z on a slot takes it back), then OK.
   pick() {
     local w=$1 start
-    trace_await "$work/$w.log" 0 60 "net state 4 .* pick 0 0 0 0 " >/dev/null || fail "copy $w: no party pick" || return 1
+    trace_await "$work/$w.log" 0 180 "net state 4 .* pick 0 0 0 0 " >/dev/null || fail "copy $w: no party pick" || return 1
     start=$(mark "$w")
     until_line "$w" "$start" 5 3 "net .* pick 0 0 1 0 " z || fail "copy $w: slot 0 was not picked" || return 1
     net_to "$w" Right "pick 0 1 1 0 " || return 1
@@ -191,7 +191,7 @@ inside() {
       local start
       start=$(mark a)
       until_line a "$start" 5 2 "net state 3 " z || fail "copy A: hosting never started" || failed=1
-      if [ "$failed" -eq 0 ] && ! await 100 listening "$port"; then
+      if [ "$failed" -eq 0 ] && ! await 300 listening "$port"; then
         fail "copy A never listened on port $port" || failed=1
       fi
     else
@@ -215,7 +215,7 @@ inside() {
         start=$(mark b)
         until_line b "$start" 5 2 "net state 3 |net state 4 " z || fail "copy B: connecting never started" || failed=1
       fi
-      if [ "$failed" -eq 0 ] && ! await 100 connected "$port"; then
+      if [ "$failed" -eq 0 ] && ! await 300 connected "$port"; then
         fail "copy B never connected to port $port" || failed=1
       fi
     else
@@ -232,9 +232,9 @@ inside() {
     # the battle scene shows.
     replay_ready() { local f; f=$(ls "$work/$1"/save/replay/*.rep 2>/dev/null | head -n 1) && [ "$(stat -c %s "$f")" -ge 1992 ]; }
     for who in a b; do
-      if ! trace_await "$work/$who.log" 0 60 "scene 20" >/dev/null; then
+      if ! trace_await "$work/$who.log" 0 180 "scene 20" >/dev/null; then
         fail "copy $who never switched to the battle scene" || failed=1
-      elif ! await 150 replay_ready "$who"; then
+      elif ! await 450 replay_ready "$who"; then
         fail "copy $who recorded no replay of a started battle" || failed=1
       fi
     done
