@@ -74,15 +74,7 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     EXPECT_EQ(PlayerMoveState.y, 10);
 
     // West to the tall grass and back and forth in it until a doll appears.
-    ASSERT_TRUE(Walk(KeyLeft, [] { return PlayerMoveState.x <= 8; }, 1500));
-    bool down = true;
-    for (int i = 0; i < 60 && CurrentScene != BattleScene; ++i) {
-        Walk(down ? KeyDown : KeyUp, [&] {
-            return CurrentScene == BattleScene || (down ? PlayerMoveState.y >= 16 : PlayerMoveState.y <= 11);
-        });
-        down = !down;
-    }
-    ASSERT_TRUE(FramesUntil([] { return CurrentScene == BattleScene; }, 200)) << "a wild doll in the grass";
+    ASSERT_TRUE(WalkTheGrassUntilABattle()) << "a wild doll in the grass";
 
     // The battle: to its command menu, then run from the wild doll (the
     // strong lead makes the escape sure).

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "data/progress.h"
 #include "data/save_file.h"
@@ -23,6 +25,7 @@
 #include "framework/settings.h"
 #include "framework/startup.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "support/demo_game.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
@@ -58,10 +61,16 @@ protected:
         StopKitForTest();
     }
 
+    // The log's lines about files that could not be read (missing pictures
+    // among them), kept from every frame; the rest of the log is dropped.
+    std::vector<std::string> unreadFiles;
+
     void Frame() {
         ASSERT_EQ(RunFramePass(), 0);
         // A save thread ends on its own time: let it finish between frames.
         while (IsSaveThreadRunning()) std::this_thread::yield();
+        for (const std::string& line : TakeLogLines())
+            if (line.find("can't be read") != std::string::npos) unreadFiles.push_back(line);
     }
     // Frames until `done` holds; false after `limit` frames.
     bool FramesUntil(const std::function<bool()>& done, int limit = 2000) {
@@ -94,6 +103,19 @@ protected:
         SetScriptedKey(key, false);
         FramesUntil([] { return PlayerMoveState.stepCounter == 0; }, 60);
         return ok;
+    }
+    // From the path, west into the village's tall grass and up and down in
+    // it until a wild doll appears (false when none does).
+    bool WalkTheGrassUntilABattle() {
+        if (!Walk(KeyLeft, [] { return PlayerMoveState.x <= 8; }, 1500)) return false;
+        bool down = true;
+        for (int i = 0; i < 60 && CurrentScene != BattleScene; ++i) {
+            Walk(down ? KeyDown : KeyUp, [&] {
+                return CurrentScene == BattleScene || (down ? PlayerMoveState.y >= 16 : PlayerMoveState.y <= 11);
+            });
+            down = !down;
+        }
+        return FramesUntil([] { return CurrentScene == BattleScene; }, 200);
     }
     static bool FieldIdle() {
         return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning && !EventRun.running &&
