@@ -33,7 +33,7 @@ void WriteTextDemoData(DemoWriter& out) {
     WriteList(out, "DollSealMapMessage.txt",
               {
                   "Met where the journey began.",
-                  "Met at \\t.",
+                  "\\t is where they met.",
                   "Met in a trade.",
                   "Met at a tournament.",
                   "Met far away.",
