@@ -66,9 +66,11 @@ int LoadDataFileWhole(const char* path) {
 }
 
 // Pictures load asynchronously and their handles come back at once; a file
-// that is not there at all still fails at once, with -1 in the variable.
+// that is not there at all still fails at once, with -1 in the variable, and
+// is logged (a screen then draws without it).
 bool PictureMissing(const std::string& path, int32_t* target) {
     if (GetDataFileSize(path.c_str()) >= 0) return false;
+    LogPrintf("%s can't be read\n", path.c_str());
     *target = -1;
     return true;
 }

@@ -46,8 +46,16 @@ int TakeScreenshot() {
 }
 
 void DrawGameScreenToWindow() {
+    // A press is never lost to a frame that is not drawn: it is kept until the
+    // next drawn frame (with half-rate drawing a press often begins on a
+    // skipped frame).
+    static bool screenshotPending = false;
+    if (InputState.textInputLock == 0 && GetKeyCount(KeyP) == 1) screenshotPending = true;
     if ((GetWindowActiveFlag() != 1 && GetWindowModeFlag() != 1) || DrawFrameFlag != 1) return;
-    if (InputState.textInputLock == 0 && GetKeyCount(KeyP) == 1) TakeScreenshot();
+    if (screenshotPending) {
+        screenshotPending = false;
+        TakeScreenshot();
+    }
     SetDrawTarget(kBackBuffer);
     ClearDrawTarget();
     DrawImageRotated3(static_cast<int>(ScreenCenter.x), static_cast<int>(ScreenCenter.y),

@@ -10,8 +10,9 @@
 extern Vec2 PresentScale;
 
 // Once per frame, after the scene and the queues: when the frame is drawn (and
-// the window is active or windowed), a fresh press of P saves a screenshot,
-// then MainScreen is presented.
+// the window is active or windowed), MainScreen is presented, after saving a
+// screenshot when P was freshly pressed on this frame or on a frame since the
+// last drawn one.
 void DrawGameScreenToWindow();
 // Saves MainScreen as "save\screenshots\rv_tarn_ss%03d.png" with the first
 // free number from 000 to 511. Answers that number, or -1 when all 512 exist

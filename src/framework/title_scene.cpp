@@ -82,7 +82,6 @@ void PrepareTitleScreen() {
     if (TitleImages.smallFont <= 0 || !IsFontHandleValid(TitleImages.smallFont))
         TitleImages.smallFont = CreateFontToHandle("MS Gothic", 10, 1, -1, -1, -1, 0);
     t.fadeLevel = 255;
-    t.cursor = t.savePresent ? 1 : 0;
     t.highlight = 0;
     t.flashLevel = 255;
     t.frameCounter = 0;
@@ -92,8 +91,11 @@ void PrepareTitleScreen() {
         star.x = GetRandom(960);
         star.y = GetRandom(720);
     }
+    // The cursor follows this visit's check, never the previous one's (a game
+    // saved since then comes back to Continue).
     t.savePresent = 0;
     if (LoadSaveFile() == 0) t.savePresent = 1;
+    t.cursor = t.savePresent ? 1 : 0;
 }
 
 void QueueTitleImages() { QueueScreenImages(kTitleFolder, kTitleImages); }

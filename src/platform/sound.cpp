@@ -242,6 +242,7 @@ int gNextHandle = 1;
 int gDataMode = kSoundDecoded;
 uint64_t gPlayCounter = 0;
 bool gPullMode = false;
+bool gNoDevice = false;  // no device could be opened: plays made once end at once
 SDL_AudioDeviceID gDevice = 0;
 bool gAudioSubsystem = false;
 std::vector<int32_t> gMixBuffer;
@@ -387,6 +388,7 @@ void EnsureDevice() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             LogPrintf("audio: %s\n", SDL_GetError());
             gPullMode = true;  // no device: keep quiet from here on
+            gNoDevice = true;
             return;
         }
         gAudioSubsystem = true;
@@ -404,6 +406,7 @@ void EnsureDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         gAudioSubsystem = false;
         gPullMode = true;
+        gNoDevice = true;
         return;
     }
     if (!atExitSet) {
@@ -478,6 +481,10 @@ int PlaySound(int handle, int playType, int restart) {
     Sound* s = Find(handle);
     if (!s) return -1;
     const bool loop = playType == kPlayLoop;
+    EnsureDevice();
+    // Nothing ever mixes without a device: a play made once is over at once, so
+    // whatever waits for it to end goes on; a looping play keeps playing.
+    if (gNoDevice && !loop) return 0;
     if (restart) {
         size_t pick = s->voices.size();
         for (size_t i = 0; i < s->voices.size() && pick == s->voices.size(); ++i)
@@ -497,7 +504,6 @@ int PlaySound(int handle, int playType, int restart) {
             v.started = ++gPlayCounter;
         }
     }
-    EnsureDevice();
     return 0;
 }
 
@@ -579,6 +585,7 @@ void SetSoundPullMode(bool on) {
     if (on) CloseDevice();
     std::lock_guard lock(gMutex);
     gPullMode = on;
+    gNoDevice = false;
 }
 
 void MixSoundSamples(int16_t* out, int frames) {

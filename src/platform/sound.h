@@ -72,12 +72,15 @@ int SetSoundLoopEndPosition(int sound, int64_t position);
 
 // ---- The mixer -------------------------------------------------------------
 // The mixer's output: 44100 sample frames per second, two channels, signed
-// 16-bit. The device is opened at the first play.
+// 16-bit. The device is opened at the first play. When no device can be
+// opened nothing is mixed: plays made once end at once (so nothing waits on
+// them for ever), looping plays count as playing until stopped.
 constexpr int kMixerFrequency = 44100;
 constexpr int kMixerChannels = 2;
 
 // Pull mode (tests): no device is opened (an open one is closed) and the
-// mixer advances only by MixSoundSamples, so positions are exact.
+// mixer advances only by MixSoundSamples, so positions are exact. Turning it
+// off lets the next play try to open a device again.
 void SetSoundPullMode(bool on);
 // Mixes the next `frames` frames into out (frames * 2 interleaved samples).
 void MixSoundSamples(int16_t* out, int frames);

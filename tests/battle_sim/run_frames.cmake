@@ -1,6 +1,7 @@
 # battle-sim --frames-png: battle-sim hands the run to battle-sim-frames beside
 # it, which draws a short wild battle of the demo data offscreen and writes
-# every 60th frame as a 960 x 720 PNG. battle-sim itself links no SDL, and
+# every 60th frame as a 960 x 720 PNG (the battle drawn by frame 60).
+# battle-sim itself links no SDL, and
 # without its sibling it says so and ends with 2.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${DEMO_DATA} ${WORK_DIR}/game RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -40,6 +41,14 @@ foreach(png ${frames})
     message(FATAL_ERROR "${png} is not a 960 x 720 PNG: ${head}")
   endif()
 endforeach()
+
+# The frames are paced as the game paces them, so the load queue brings the
+# battle's pictures in within the first second: frame 60 is no longer a black
+# frame (one of those packs into about 2 KB; a drawn battle into tens of KB).
+file(SIZE ${WORK_DIR}/frames/frame_000060.png shown)
+if(shown LESS 8000)
+  message(FATAL_ERROR "frame 60 is still (nearly) black: ${shown} bytes")
+endif()
 
 file(MAKE_DIRECTORY ${WORK_DIR}/alone)
 file(COPY ${SIM} DESTINATION ${WORK_DIR}/alone)

@@ -35,77 +35,11 @@
 #include "support/demo_game.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
+#include "road_fixture.h"
 
 namespace {
 
-class FieldRoad : public ::testing::Test {
-protected:
-    std::optional<DemoGameCopy> copy;
-
-    void SetUp() override {
-        StartDemoSceneKit();
-        if (HasFatalFailure()) return;
-        copy.emplace();  // the save is written into a copy of its own
-        SetUpMessageWindow();  // as start-up does
-        // Earlier tests of this program may have built the tables without
-        // the demo files: the road reads them from the demo game.
-        LoadDollTable(&EditDollSpeciesForTest(0));
-        LoadSkillTable();
-        SetDefaultKeyConfig(&Settings.keys);
-        LiveKeyConfig = Settings.keys;
-        Settings.drawingRate = 0;
-        Settings.messageSpeed = 1;
-        SettingsConfirmed = 1;
-        CurrentScene = 0;
-    }
-    void TearDown() override {
-        WaitSaveThread();
-        copy.reset();
-        StopKitForTest();
-    }
-
-    void Frame() {
-        ASSERT_EQ(RunFramePass(), 0);
-        // A save thread ends on its own time: let it finish between frames.
-        while (IsSaveThreadRunning()) std::this_thread::yield();
-    }
-    // Frames until `done` holds; false after `limit` frames.
-    bool FramesUntil(const std::function<bool()>& done, int limit = 2000) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Frame();
-            if (HasFatalFailure()) return false;
-        }
-        return done();
-    }
-    void Press(int key) {
-        SetScriptedKey(key, true);
-        Frame();
-        SetScriptedKey(key, false);
-        Frame();
-    }
-    // Presses Z every few frames until `done` holds.
-    bool ConfirmUntil(const std::function<bool()>& done, int limit = 3000) {
-        for (int i = 0; i < limit; i += 6) {
-            if (done()) return true;
-            Press(KeyZ);
-            for (int k = 0; k < 4; ++k) Frame();
-        }
-        return done();
-    }
-    // Holds a direction until the player's tile satisfies `arrived`.
-    bool Walk(int key, const std::function<bool()>& arrived, int limit = 600) {
-        SetScriptedKey(key, true);
-        const bool ok = FramesUntil(arrived, limit);
-        SetScriptedKey(key, false);
-        FramesUntil([] { return PlayerMoveState.stepCounter == 0; }, 60);
-        return ok;
-    }
-    static bool FieldIdle() {
-        return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning && !EventRun.running &&
-               EventInputLock == 0;
-    }
-};
+using FieldRoad = DemoRoadTest;
 
 TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     // Boot, opening and title.
@@ -141,15 +75,7 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     EXPECT_EQ(PlayerMoveState.y, 10);
 
     // West to the tall grass and back and forth in it until a doll appears.
-    ASSERT_TRUE(Walk(KeyLeft, [] { return PlayerMoveState.x <= 8; }, 1500));
-    bool down = true;
-    for (int i = 0; i < 60 && CurrentScene != BattleScene; ++i) {
-        Walk(down ? KeyDown : KeyUp, [&] {
-            return CurrentScene == BattleScene || (down ? PlayerMoveState.y >= 16 : PlayerMoveState.y <= 11);
-        });
-        down = !down;
-    }
-    ASSERT_TRUE(FramesUntil([] { return CurrentScene == BattleScene; }, 200)) << "a wild doll in the grass";
+    ASSERT_TRUE(WalkTheGrassUntilABattle()) << "a wild doll in the grass";
 
     // The battle: to its command menu, then run from the wild doll (the
     // strong lead makes the escape sure).
@@ -161,10 +87,10 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     ASSERT_TRUE(ConfirmUntil(FieldIdle, 600));
     EXPECT_EQ(GetBattleState().lastBattleResult, 1) << "escaped: not beaten";
 
-    // Save from the pause menu: party, bag, profile, (no encyclopedia), save.
+    // Save from the pause menu: party, bag, profile, encyclopedia, save.
     Press(KeyS);
     ASSERT_TRUE(FramesUntil([] { return PauseMenuState.state == PauseMenu; }, 60));
-    for (int i = 0; i < 3; ++i) Press(KeyRight);
+    for (int i = 0; i < 4; ++i) Press(KeyRight);
     ASSERT_EQ(PauseMenuState.cursor, 4);
     Press(KeyZ);
     ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == 1; }, 300));
@@ -187,9 +113,10 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     ASSERT_TRUE(FramesUntil([] { return TitleState.step == 3; }, 300));
     EXPECT_EQ(TitleState.savePresent, 1);
 
-    // Continue: the progress loaded is the one saved (its play time aside).
+    // Continue, where the cursor now starts: the progress loaded is the one
+    // saved (its play time aside).
+    EXPECT_EQ(TitleState.cursor, 1);
     std::memset(&Progress, 0, sizeof Progress);
-    Press(KeyDown);
     SetScriptedKey(KeyZ, true);
     Frame();
     SetScriptedKey(KeyZ, false);

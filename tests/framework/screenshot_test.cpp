@@ -62,20 +62,37 @@ TEST_F(Screenshots, EachPressTakesTheFirstFreeNumber) {
     EXPECT_TRUE(GameFileExists(Shot(5)));
 }
 
-TEST_F(Screenshots, NoPictureWhileTypingOnUndrawnFramesOrWhenAllNumbersAreTaken) {
+TEST_F(Screenshots, NoPictureWhileTypingNorWhenAllNumbersAreTaken) {
     InputState.textInputLock = 1;
     Frame(true);
+    Frame(false);
     EXPECT_FALSE(GameFileExists(Shot(0)));
     InputState.textInputLock = 0;
-    Frame(false);
-    DrawFrameFlag = 0;
-    Frame(true);
-    EXPECT_FALSE(GameFileExists(Shot(0)));
-    EXPECT_TRUE(GetDrawTrace().empty());  // nor a presentation
-    DrawFrameFlag = 1;
     for (int n = 0; n < 512; ++n) WriteGameText(Shot(n), "taken");
     Frame(false);
     EXPECT_EQ(TakeScreenshot(), -1);
+}
+
+// With half-rate drawing the pacing skips every second frame; a press that
+// begins on a skipped frame is taken on the next drawn one, once.
+TEST_F(Screenshots, APressBeginningOnASkippedFrameIsTakenOnTheNextDrawnFrame) {
+    HalfRate = 1;
+    const auto paced = [this](bool pDown) {
+        Frame(pDown);
+        PaceFrame();
+    };
+    for (int press = 0; press < 3; ++press) {
+        while (DrawFrameFlag == 1) paced(false);
+        paced(true);  // skipped: nothing drawn, nothing saved yet
+        EXPECT_TRUE(GetDrawTrace().empty());
+        EXPECT_FALSE(GameFileExists(Shot(press)));
+        ASSERT_EQ(DrawFrameFlag, 1);
+        paced(press != 1);  // released at once, or still held: the press counts either way
+        EXPECT_TRUE(GameFileExists(Shot(press))) << press;
+        for (int i = 0; i < 4; ++i) paced(false);
+        EXPECT_FALSE(GameFileExists(Shot(press + 1)));
+    }
+    HalfRate = 0;
 }
 
 TEST_F(Screenshots, MainScreenIsPresentedAboutTheCentreWithThePresentScale) {

@@ -3,6 +3,7 @@
 // to the opening.
 #include "scene_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "data/save_file.h"
 #include "framework/title_scene.h"
 #include "platform/random.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -60,10 +62,14 @@ TEST_F(Title, WithoutASaveContinueIsDimmedAndRefused) {
 }
 
 TEST_F(Title, WithASaveTheCursorStartsOnContinueAndItLeadsToTheField) {
+    // A first visit without a save, then a game saved (and End chosen): the
+    // next visit's cursor follows its own check.
+    ToMenu();
+    EXPECT_EQ(TitleState.cursor, 0);
     WriteSave();
-    PrepareTitleScreen();  // the boot chain's check finds the save
+    TitleState.step = 0;
+    ToMenu();
     EXPECT_EQ(TitleState.savePresent, 1);
-    ToMenu();  // set-up again: the cursor now starts on Continue
     EXPECT_EQ(TitleState.cursor, 1);
     EXPECT_EQ(ContinueBrightness(), 255);
     EXPECT_EQ(MusicState.requestedBgm, 7);
@@ -86,9 +92,10 @@ TEST_F(Title, ASaveThatGoesBadAfterTheCheckStartsANewGame) {
     // Spoilt after the title's check.
     std::ofstream(MapGamePath(SaveFilePath), std::ios::binary) << "not a save";
     Progress.playerId = 424242;
-    // From New game: down to Continue, up twice round to Quit, down twice
-    // round to New game and Continue.
-    for (Button button : {ButtonDown, ButtonUp, ButtonUp, ButtonDown, ButtonDown}) PressButton(button);
+    // From Continue (the save was found): down to Options, up to Continue and
+    // New game, down to Continue again.
+    ASSERT_EQ(TitleState.cursor, 1);
+    for (Button button : {ButtonDown, ButtonUp, ButtonUp, ButtonDown}) PressButton(button);
     ASSERT_EQ(TitleState.cursor, 1);
     HoldButton(ButtonConfirm);
     EXPECT_EQ(TitleState.nextScene, FieldScene);
@@ -164,6 +171,34 @@ TEST_F(Title, IdleAfterTheTitleMusicGoesBackToTheOpeningKeepingTheImages) {
     EXPECT_EQ(CurrentScene, BootLoadTitleScene);
     EXPECT_EQ(TitleImages.sky, sky);  // not released, not reloaded
     EXPECT_TRUE(IsImageValid(sky));
+}
+
+// No audio device: the title music is never heard to end by the mixer, yet the
+// title goes back to the opening after the same idle time.
+TEST_F(Title, WithoutAnAudioDeviceTheIdleRuleStillApplies) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string savedDriver = driver ? driver : "";
+    SoundShutdown();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SetSoundPullMode(false);
+    QueueSoundLoads();  // as start-up does; the title waits for the load queue
+    int frames = 0;
+    const auto frame = [this, &frames] {
+        Frames(1);
+        UpdateSound();
+        ++frames;
+    };
+    while (TitleState.step != 3 && frames < 200) frame();
+    ASSERT_EQ(TitleState.step, 3);
+    ASSERT_GT(BgmHandles[7], 0);
+    const int menuFrame = frames;
+    while (TitleState.step == 3 && frames < menuFrame + 700) frame();
+    EXPECT_EQ(TitleState.nextScene, BootLoadTitleScene);
+    EXPECT_NEAR(frames - menuFrame, 603, 3);
+    SoundShutdown();
+    SetSoundPullMode(true);
+    if (driver) setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(TextInputFlows, ANicknameIsLeftForTheCallerWithTheSpeciesInTheCaption) {
     char species[33] = {};
     std::memcpy(species, GetDollSpecies(doll.species).name, 32);
     // The caption's "\t" became the species name and a space.
-    EXPECT_EQ(std::string(TextInputScreen.caption), std::string(species) + " " + Utf8ToCp932("の名前"));
+    EXPECT_EQ(std::string(TextInputScreen.caption), "Name for " + std::string(species) + " ");
     EXPECT_EQ(FieldText(), "Old");  // the initial text is in the field
     EXPECT_STREQ(TextInputResult, "Old");  // until an entry is accepted
     Type("\xe3\x81\x82");  // あ

@@ -1,6 +1,7 @@
 // Kit sounds and the mixer, in pull mode: every position is exact.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -181,6 +182,27 @@ TEST_F(SoundTest, AStereoSoundAtAnotherRateKeepsItsChannelsAndCountsItsOwnFrames
     const std::vector<int16_t> ramp = Ramp(100, 2);
     EXPECT_EQ(out, (std::vector<int16_t>{ramp[0], ramp[1], ramp[0], ramp[1], ramp[2], ramp[3], ramp[2], ramp[3]}));
     EXPECT_EQ(GetSoundPosition(s), 2);
+}
+
+// When no device can be opened nothing mixes: a play made once is over at
+// once (whatever waits for it goes on), a looping play plays until stopped.
+TEST_F(SoundTest, WithoutADevicePlaysMadeOnceEndAtOnceAndLoopsKeepPlaying) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string savedDriver = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SetSoundPullMode(false);
+    Write("ramp.wav", MakeWavBytes(Ramp(1000), 1, kMixerFrequency));
+    const int once = LoadSound("ramp.wav");
+    const int loop = LoadSound("ramp.wav");
+    EXPECT_EQ(PlaySound(once, kPlayBackground, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(once), 0);
+    EXPECT_EQ(PlaySound(loop, kPlayLoop, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(loop), 1);
+    EXPECT_EQ(StopSound(loop), 0);
+    EXPECT_EQ(IsSoundPlaying(loop), 0);
+    TakeLogLines();  // the device's failure is logged
+    if (driver) setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -74,7 +74,6 @@ namespace {
 
 constexpr long long kFrameCap = 200000;
 constexpr long long kAnimFrameCap = 3000;
-constexpr int64_t kFrameMicroseconds = 16667;  // 60 frames per second on the fake clock
 // The wild doll of the default battle: level, style, species of the demo data.
 constexpr uint8_t kWildLevel = 7, kWildStyle = 0;
 constexpr uint16_t kWildSpecies = 3;
@@ -123,7 +122,9 @@ bool WriteFramePng(const std::filesystem::path& file) {
     return bool(out);
 }
 
-// One frame of the battle scene as the frame loop runs it.
+// One frame of the battle scene as the frame loop runs it; each frame ends
+// with the loop's own pacing (PaceFrame), which moves the fake clock on by a
+// frame and gives the load queue its budget for the next one.
 void SceneFrame(bool confirm, int confirmKey) {
     ProcessMessages();
     SetScriptedKey(confirmKey, confirm);
@@ -144,7 +145,7 @@ int PlayAnimation(uint16_t id, int32_t side, const std::filesystem::path& dir, l
         // the menu opens would choose a command before the menu is seen.
         SceneFrame(frame % 8 == 0 && GetBattlePhaseQueue()[0] != 6, confirmKey);
         PresentFrame();
-        AdvanceFakeClock(kFrameMicroseconds);
+        PaceFrame();
         if (CurrentScene != BattleScene) break;
     }
     if (CurrentScene != BattleScene || GetBattlePhaseQueue()[0] != 6) {
@@ -173,7 +174,7 @@ int PlayAnimation(uint16_t id, int32_t side, const std::filesystem::path& dir, l
             ++written;
         }
         PresentFrame();
-        AdvanceFakeClock(kFrameMicroseconds);
+        PaceFrame();
     }
     if (running) {
         std::fprintf(stderr, "battle-sim-frames: animation %u ran past %lld frames\n", unsigned(id), kAnimFrameCap);
@@ -311,7 +312,7 @@ int main(int argc, char** argv) {
             ++written;
         }
         PresentFrame();
-        AdvanceFakeClock(kFrameMicroseconds);
+        PaceFrame();
         if (CurrentScene != BattleScene) {
             exitCode = 0;
             ++frame;

@@ -35,6 +35,13 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
 // along its bottom edge, so flips, rotations and cell offsets show.
 std::vector<uint8_t> MakeTestSheet(int cellWidth, int cellHeight, int cols, int rows);
 
+// The rows a demo species' picture (style 0) stands between in its 128 x 128
+// cells, as its height table says; 0 and 127 for species without one.
+struct DollHeights {
+    int top, bottom;
+};
+DollHeights DemoDollHeights(int species);
+
 // Writes the whole demo game folder into `folder` (created when missing),
 // its data folders packed into archives as the game's own are, or left as
 // plain folders when `packArchives` is false. Answers false and prints why

@@ -1,12 +1,16 @@
 // The battle scene's pictures: every sheet of the battle folder at its cell
 // grid, the backgrounds of a few locations (with their load flags), stand
 // pictures of the opponents and the doll sheets of the demo species.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/data_paths.h"
+#include "data/skill_doll.h"
 #include "data/tables.h"
+#include "demo_paint.h"
 #include "demo_writer.h"
 
 namespace {
@@ -91,15 +95,245 @@ constexpr int kBackgroundsPerLocation = 3;
 // Species with a doll sheet in style 0.
 constexpr int kSheetSpecies[] = {1, 2, 3, 4, 5};
 
+// Effects (entry effects, shards, sealing, recovery, barriers, weather and
+// terrain marks) as shapes on clear backgrounds; panels and bars otherwise.
 void WriteSheet(DemoWriter& out, const std::string& path, int w, int h, int cols, int rows) {
-    out.WritePng(path, w * cols, h * rows, MakeTestSheet(w, h, cols, rows));
+    bool effect = false;
+    for (const char* part : {"entry\\", "kakera", "seal", "recovery", "barrier", "accCons", "engagedEf", "kisyo",
+                             "chiso", "disease.png"})
+        if (path.find(part) != std::string::npos) effect = true;
+    const Canvas c = effect ? EffectSheet(path, w, h, cols, rows) : MenuPicture(path, w, h, cols, rows);
+    out.WritePng(path, c.width, c.height, c.px);
+}
+
+void WritePicture(DemoWriter& out, const std::string& file, const Canvas& c) {
+    out.WritePng(DataFilePath(kBattleDataFolder, file.c_str()), c.width, c.height, c.px);
+}
+
+// One doll in a 128 x 128 cell, standing between rows `top` and `bottom` (the
+// rows the species' height table gives): each species its own shape and
+// colour. `front` shows the face (the opponent's side); `frame` 0-7 bobs it.
+void PaintDoll(Canvas& c, int x0, int y0, int species, bool front, int frame, int top, int bottom) {
+    const float bob = std::sin(frame * 3.14159f / 4.0f) * 1.5f;
+    // The scene draws a cell at 2-5 times its size: the figure keeps to at
+    // most 44 rows (and about as wide), standing on the bottom row.
+    top = std::max(top, bottom - 44);
+    const float h = float(bottom - top), cx = x0 + 64.0f, base = y0 + float(bottom) + 0.5f;
+    const float cy = y0 + top + h * 0.58f + bob;  // the body's centre
+    const Rgba dark{30, 24, 30, 255}, white{255, 255, 255, 255};
+    auto eyes = [&](float ey, float gap, float size) {
+        if (!front) return;
+        c.Ellipse(cx - gap, ey, size, size * 1.3f, dark), c.Ellipse(cx + gap, ey, size, size * 1.3f, dark);
+        c.Ellipse(cx - gap + size * 0.3f, ey - size * 0.4f, size * 0.35f, size * 0.35f, white);
+        c.Ellipse(cx + gap + size * 0.3f, ey - size * 0.4f, size * 0.35f, size * 0.35f, white);
+    };
+    switch (species) {
+    case 1: {  // Sprigling: a round green sprout with two leaves and brown feet
+        const Rgba body{90, 180, 80, 255}, leaf{50, 140, 50, 255};
+        c.Ellipse(cx - 12, base - 4, 9, 5, {120, 80, 40, 255}), c.Ellipse(cx + 12, base - 4, 9, 5, {120, 80, 40, 255});
+        c.Ellipse(cx, cy, h * 0.36f, h * 0.36f, body);
+        for (int i = 0; i < 10; ++i) {
+            const float t = i / 10.0f;
+            c.Ellipse(cx - 4 - t * 18, y0 + top + 10 - t * 4 + bob, 7 - t * 4, 5 - t * 2, leaf);
+            c.Ellipse(cx + 4 + t * 18, y0 + top + 10 - t * 4 + bob, 7 - t * 4, 5 - t * 2, leaf);
+        }
+        c.Line(cx, y0 + top + 12 + bob, cx, cy - h * 0.3f, 3, leaf);
+        eyes(cy - 4, 10, 4);
+        break;
+    }
+    case 2: {  // Emberkit: an orange kit with pointed ears and a flame for a tail
+        const Rgba fur{235, 120, 40, 255}, belly{250, 210, 150, 255};
+        c.Glow(cx + 26, cy - 6, 22, {255, 200, 40, 255});
+        c.Ellipse(cx + 26, cy - 4, 9, 14, {240, 70, 20, 230});
+        c.Ellipse(cx + 26, cy - 1, 5, 8, {255, 230, 80, 255});
+        c.Ellipse(cx, cy + h * 0.12f, h * 0.3f, h * 0.32f, fur);
+        if (front) c.Ellipse(cx, cy + h * 0.2f, h * 0.16f, h * 0.2f, belly);
+        const float hy = cy - h * 0.22f;
+        for (int i = 0; i < 8; ++i) {
+            c.Ellipse(cx - 14 - i * 0.5f, hy - 12 - i * 2.2f, 7 - i * 0.8f, 5 - i * 0.5f, fur);
+            c.Ellipse(cx + 14 + i * 0.5f, hy - 12 - i * 2.2f, 7 - i * 0.8f, 5 - i * 0.5f, fur);
+        }
+        c.Ellipse(cx, hy, h * 0.26f, h * 0.22f, fur);
+        eyes(hy, 9, 3.5f);
+        if (front) c.Ellipse(cx, hy + 7, 2.5f, 2, dark);
+        c.Ellipse(cx - 10, base - 3, 7, 4, fur), c.Ellipse(cx + 10, base - 3, 7, 4, fur);
+        break;
+    }
+    case 3: {  // Ripplet: a blue drop of water with a pointed crown
+        const Rgba water{70, 150, 230, 235}, light{170, 220, 255, 235};
+        for (int i = 0; i < 16; ++i) {
+            const float t = i / 15.0f;  // from the tip down
+            c.Ellipse(cx, y0 + top + 4 + t * h * 0.4f + bob, 2 + t * h * 0.3f, 4 + t * 4, water);
+        }
+        c.Ellipse(cx, cy + h * 0.1f, h * 0.38f, h * 0.3f, water);
+        c.Ellipse(cx - h * 0.14f, cy - h * 0.02f, h * 0.07f, h * 0.12f, light);
+        eyes(cy + h * 0.05f, 11, 4);
+        break;
+    }
+    case 4: {  // Galefeather: a white bird with teal wings and a yellow beak
+        const Rgba feather{240, 245, 245, 255}, wing{60, 170, 170, 255};
+        const float flap = std::sin(frame * 3.14159f / 2.0f) * 4.0f;
+        c.Ellipse(cx - h * 0.42f, cy - flap, h * 0.2f, h * 0.34f, wing);
+        c.Ellipse(cx + h * 0.42f, cy - flap, h * 0.2f, h * 0.34f, wing);
+        c.Ellipse(cx, cy, h * 0.32f, h * 0.42f, feather);
+        eyes(cy - h * 0.15f, 9, 3.5f);
+        if (front) c.Ellipse(cx, cy - h * 0.02f, 5, 4, {250, 190, 40, 255});
+        c.Line(cx - 7, base - 8, cx - 8, base, 3, {230, 150, 40, 255});
+        c.Line(cx + 7, base - 8, cx + 8, base, 3, {230, 150, 40, 255});
+        break;
+    }
+    default: {  // Mistshade: a purple wisp, see-through, with a wavy hem
+        const Rgba mist{150, 90, 200, 200};
+        c.Glow(cx, cy, h * 0.55f, {190, 140, 255, 120});
+        c.Ellipse(cx, cy - h * 0.1f, h * 0.3f, h * 0.36f, mist);
+        for (int i = -2; i <= 2; ++i)
+            c.Ellipse(cx + i * h * 0.12f, base - h * 0.12f + ((i + frame) % 2) * 3.0f, h * 0.08f, h * 0.12f, mist);
+        eyes(cy - h * 0.16f, 10, 4.5f);
+        break;
+    }
+    }
+}
+
+// The opponent's and the player's doll sheets: 8 back views (the player's
+// side), then 8 front views.
+Canvas DollSheet(int species, int top, int bottom) {
+    Canvas c(128 * 8, 128 * 2);
+    for (int cell = 0; cell < 16; ++cell)
+        PaintDoll(c, (cell % 8) * 128, (cell / 8) * 128, species, cell >= 8, cell % 8, top, bottom);
+    return c;
+}
+
+// A battle background (960 x 720): sky fading to the horizon, hills, and a
+// grassy ground with a lighter patch where each doll stands.
+Canvas BattleBackground(int location) {
+    Canvas c(960, 720);
+    const Rgba skyTop[3] = {{90, 150, 230, 255}, {250, 170, 120, 255}, {120, 170, 220, 255}};
+    const Rgba groundTone[3] = {{110, 170, 80, 255}, {150, 160, 90, 255}, {190, 170, 120, 255}};
+    const Rgba top = skyTop[location % 3], ground = groundTone[location % 3];
+    for (int y = 0; y < 400; ++y) {
+        const float t = y / 400.0f;
+        c.Fill(0, y, 960, 1, {uint8_t(top.r + (235 - top.r) * t), uint8_t(top.g + (240 - top.g) * t),
+                              uint8_t(top.b + (245 - top.b) * t), 255});
+    }
+    for (int x = 0; x < 960; ++x) {
+        const int hill = 360 + int(24 * std::sin(x / 90.0) + 12 * std::sin(x / 37.0 + location));
+        c.Fill(x, hill, 1, 400 - hill, {uint8_t(ground.r * 3 / 4), uint8_t(ground.g * 3 / 4), uint8_t(ground.b * 3 / 4), 255});
+    }
+    for (int y = 400; y < 720; ++y) {
+        const float t = (y - 400) / 320.0f;
+        c.Fill(0, y, 960, 1, {uint8_t(ground.r * (0.8f + 0.2f * t)), uint8_t(ground.g * (0.8f + 0.2f * t)),
+                              uint8_t(ground.b * (0.8f + 0.2f * t)), 255});
+    }
+    for (int n = 0; n < 400; ++n) {  // tufts
+        const int x = int(DemoHash(uint32_t(n * 2 + 1 + location * 977)) % 960u);
+        const int y = 410 + int(DemoHash(uint32_t(n * 2 + 2 + location * 977)) % 310u);
+        c.Fill(x, y, 2, 3, {uint8_t(ground.r * 0.6f), uint8_t(ground.g * 0.7f), uint8_t(ground.b * 0.6f), 255});
+    }
+    c.Ellipse(180, 495, 150, 30, {255, 255, 230, 50});
+    c.Ellipse(780, 495, 150, 30, {255, 255, 230, 50});
+    return c;
+}
+
+// A sprite over the background: a soft cloud.
+Canvas Cloud(int w, int h) {
+    Canvas c(w, h);
+    for (int i = 0; i < 4; ++i)
+        c.Ellipse(w * (0.3f + 0.13f * i), h * (0.3f - 0.06f * (i % 2)), w * 0.1f, h * 0.12f, {255, 255, 255, 110});
+    return c;
+}
+
+// The command band's pictures: the four commands, the surrender question's
+// answers, the skill cells by type and the corner marks of the cursor.
+void WriteBattleControls(DemoWriter& out) {
+    const Rgba cream{250, 244, 225, 255}, brown{120, 80, 50, 255};
+    WritePicture(out, "mainGr\\command.png", LabelledCells(91, 32, 1, 4, {"Fight", "Party", "Bag", "Run"}, 16, cream, brown));
+    WritePicture(out, "mainGr\\escCommand.png", LabelledCells(91, 32, 1, 2, {"Yes", "No"}, 16, cream, brown));
+    Canvas band(400, 48);
+    band.Fill(0, 0, 400, 48, {40, 50, 90, 255});
+    band.Fill(0, 0, 400, 2, {200, 190, 150, 255});
+    WritePicture(out, "mainGr\\commandBase.png", band);
+    Canvas skillBack(440, 120);
+    skillBack.Fill(0, 0, 440, 120, {40, 50, 90, 230});
+    WritePicture(out, "mainGr\\skillBack.png", skillBack);
+    // Skill cells: a panel tinted by the skill's type, its name, and where
+    // the scene writes the power and the SP.
+    Canvas skills(210 * 2, 52 * 9);
+    const Labeller small(10);
+    for (int type = 0; type < 18; ++type) {
+        const int x = (type % 2) * 210, y = (type / 2) * 52;
+        const uint32_t h = DemoHash(uint32_t(type + 11));
+        const Rgba tint{uint8_t(200 + h % 50), uint8_t(200 + (h >> 8) % 50), uint8_t(200 + (h >> 16) % 50), 255};
+        skills.Panel(x, y, 210, 52, tint, brown);
+        if (type < kTypeCount) small.At(skills, x + 200 - small.Width(kTypeNames[type]), y + 6, kTypeNames[type], kInk);
+        small.At(skills, x + 44, y + 30, "Power", kInk);
+        small.At(skills, x + 144, y + 30, "SP", kInk);
+    }
+    WritePicture(out, "mainGr\\skillBase.png", skills);
+    // The cursor's four corner marks: brackets that leave the label clear.
+    Canvas corners(40, 40);
+    const Rgba gold{255, 210, 60, 255};
+    for (int k = 0; k < 4; ++k) {
+        const int ox = (k % 2) * 20, oy = (k / 2) * 20;
+        const bool right = k % 2 == 1, bottom = k / 2 == 1;
+        corners.Fill(ox + (right ? 4 : 2), oy + (bottom ? 15 : 2), 14, 3, gold);
+        corners.Fill(ox + (right ? 15 : 2), oy + (bottom ? 4 : 2), 3, 14, gold);
+    }
+    WritePicture(out, "mainGr\\commandCsr.png", corners);
+    // The message window: light, for dark text.
+    Canvas message(960, 180);
+    message.Panel(0, 0, 960, 180, {250, 246, 232, 255}, brown, 6);
+    WritePicture(out, "mainGr\\messageBase.png", message);
+    // The status panels: the part the scene fills (203 x 60 at half size).
+    for (int side = 0; side < 2; ++side) {
+        Canvas panel(300, 80);
+        panel.Panel(0, 0, 203, side == 0 ? 58 : 46, {250, 246, 232, 230}, brown);
+        WritePicture(out, side == 0 ? "mainGr\\statusBase1.png" : "mainGr\\statusBase2.png", panel);
+    }
+    // The shadow under a doll.
+    Canvas shadow(128, 32);
+    shadow.Ellipse(64, 16, 18, 5, {0, 0, 0, 90});
+    WritePicture(out, "mainGr\\shadow.png", shadow);
 }
 
 }  // namespace
 
+Canvas DemoDollIcon(int species, int size) {
+    const DollHeights h = DemoDollHeights(species);
+    Canvas big(128, 128), icon(size, size);
+    PaintDoll(big, 0, 0, species, true, 0, h.top, h.bottom);
+    // A box filter down to the icon's size, over the figure's rows.
+    const float scale = float(h.bottom - h.top + 8) / size, x0 = 64 - scale * size / 2, y0 = float(h.top) - 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float sum[4] = {0, 0, 0, 0}, n = 0;
+            for (int sy = int(y0 + y * scale); sy < int(y0 + (y + 1) * scale); ++sy)
+                for (int sx = int(x0 + x * scale); sx < int(x0 + (x + 1) * scale); ++sx) {
+                    if (sx < 0 || sy < 0 || sx >= 128 || sy >= 128) continue;
+                    const uint8_t* p = &big.px[(size_t(sy) * 128 + sx) * 4];
+                    const float a = p[3] / 255.0f;
+                    sum[0] += p[0] * a, sum[1] += p[1] * a, sum[2] += p[2] * a, sum[3] += a, n += 1;
+                }
+            if (n == 0 || sum[3] == 0) continue;
+            icon.Put(x, y, {uint8_t(sum[0] / sum[3]), uint8_t(sum[1] / sum[3]), uint8_t(sum[2] / sum[3]),
+                            uint8_t(std::min(255.0f, sum[3] / n * 255.0f))});
+        }
+    return icon;
+}
+
 void WriteBattleDemoData(DemoWriter& out) {
-    for (const DemoSheet& s : kBattleSheets)
+    // The command band, skill cells, message window, status panels and the
+    // shadow are drawn by WriteBattleControls; the other sheets here.
+    const std::string drawnApart[] = {"command.png", "escCommand.png", "commandBase.png", "skillBack.png",
+                                      "skillBase.png", "commandCsr.png", "messageBase.png", "statusBase1.png",
+                                      "statusBase2.png", "shadow.png"};
+    for (const DemoSheet& s : kBattleSheets) {
+        const std::string file = s.file;
+        if (std::find(std::begin(drawnApart), std::end(drawnApart), file.substr(file.rfind('\\') + 1)) !=
+            std::end(drawnApart))
+            continue;
         WriteSheet(out, DataFilePath(kBattleDataFolder, s.file), s.cellWidth, s.cellHeight, s.columns, s.rows);
+    }
+    WriteBattleControls(out);
     for (int i = 0; i < 6; ++i)
         for (const char* kind : {"kisyo", "chiso"}) {
             const std::string base = std::string("mainGr\\") + kind + std::to_string(i);
@@ -115,7 +349,7 @@ void WriteBattleDemoData(DemoWriter& out) {
         for (int n = 0; n < kBackgroundsPerLocation; ++n) {
             flags[size_t(k * 16 + n)] = 1;
             const std::string file = "locationBG\\bg" + std::to_string(k) + "_" + std::to_string(n) + ".png";
-            WriteSheet(out, DataFilePath(kBattleDataFolder, file.c_str()), n == 0 ? 960 : 256, n == 0 ? 720 : 128, 1, 1);
+            WritePicture(out, file, n == 0 ? BattleBackground(k) : Cloud(256, 128));
         }
     out.WriteFile(DataFilePath(kBattleDataFolder, kLocationBgFlagsFile), flags);
 
@@ -132,7 +366,9 @@ void WriteBattleDemoData(DemoWriter& out) {
         dollFlags[size_t(species * 4)] = 1;
         char file[64];
         std::snprintf(file, sizeof file, "img\\%03d_%03d.png", species, 0);
-        WriteSheet(out, DataFilePath(kDollImageFolder, file), 128, 128, 8, 2);
+        const DollHeights h = DemoDollHeights(species);
+        const Canvas sheet = DollSheet(species, h.top, h.bottom);
+        out.WritePng(DataFilePath(kDollImageFolder, file), sheet.width, sheet.height, sheet.px);
     }
     out.WriteFile(DataFilePath(kDollImageFolder, "img\\DollMainGLoadFlag.bin"), dollFlags);
 }

@@ -210,6 +210,10 @@ std::string ItemCsv() {
         {386, "Skill Card 001", 1500, "Teaches Cinder Fang."},
         {513, "Battle Orb", 300, "Raises FoAtk in battle."},
         {514, "Guard Orb", 300, "Raises FoDef in battle."},
+        {531, "Seal Tag", 200, "Seals a wild puppet."},
+        {532, "Great Seal Tag", 600, "Seals better than a Seal Tag."},
+        {533, "Ultra Seal Tag", 1200, "Seals better still."},
+        {534, "Master Seal Tag", 0, "Never fails to seal."},
         {577, "Travel Charm", 0, "A keepsake."},
     };
     std::string csv = "id,name,price,pocket,B,C,E,D,F,skill,H,description\r\n";
@@ -412,6 +416,12 @@ void WriteEffectParties(DemoWriter& out) {
 }
 
 }  // namespace
+
+DollHeights DemoDollHeights(int species) {
+    for (const DemoSpecies& s : kSpecies)
+        if (s.id == species && (s.heights[0] != 0 || s.heights[1] != 0)) return {s.heights[0], s.heights[1]};
+    return {0, 127};
+}
 
 void WriteDataDemoData(DemoWriter& out) {
     WriteDemoParties(out);

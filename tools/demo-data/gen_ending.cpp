@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "demo_paint.h"
 #include "demo_writer.h"
 
 namespace {
@@ -47,8 +48,8 @@ const DemoPicture kDollImagePictures[] = {
 void WritePictures(DemoWriter& out, const char* folder, const DemoPicture* pictures, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const DemoPicture& p = pictures[i];
-        out.WritePng(std::string(folder) + "\\" + p.file, p.width * p.cols, p.height * p.rows,
-                     MakeTestSheet(p.width, p.height, p.cols, p.rows));
+        const Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows);
+        out.WritePng(std::string(folder) + "\\" + p.file, c.width, c.height, c.px);
     }
 }
 

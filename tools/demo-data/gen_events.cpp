@@ -69,8 +69,12 @@ void WriteEventsDemoData(DemoWriter& out) {
         ChoiceList = 47, PartyScript = 49, Fade = 10, ChooseSex = 17, OpenNetworkMenu = 34,
     };
     // The opening (a new game): the screen fades in, the player chooses a
-    // girl or a boy, receives a first party and hears a welcome.
-    WriteEvent(out, 103, {{Fade, 0, 0, 16}, {Talk, 43}, {ChooseSex}, {PartyScript, 2}, {SetFlag, 100, 1}, {Talk, 44}});
+    // girl or a boy, receives a first party and a first bag (sealing items
+    // and battle orbs, given quietly), the encyclopedia is opened up (flag 3)
+    // and a welcome follows.
+    WriteEvent(out, 103, {{Fade, 0, 0, 16}, {Talk, 43}, {ChooseSex}, {PartyScript, 2}, {SetFlag, 100, 1},
+                          {GiveItem, 531, 10, 0, 1}, {GiveItem, 532, 5, 0, 1}, {GiveItem, 513, 3, 0, 1},
+                          {GiveItem, 514, 3, 0, 1}, {SetFlag, 3, 1}, {Talk, 44}});
     // The sign (event object 4): a talk without a speaker.
     WriteEvent(out, 10, {{Talk, 31}});
     // The gift (event object 5): three Doll Tonics, once.
@@ -110,6 +114,11 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 40, "\r\n0\r\n\\p has no puppets left to fight...");
     WriteTalk(out, 41, "\r\n0\r\n\\p hurried back to safety.");
     WriteTalk(out, 42, "Trainer Ida\r\n1_0\r\nCome back any time.");
+    // Mira, the trainer on Mistral Road (doll operator 1): before the battle,
+    // after a win and after a loss.
+    WriteTalk(out, 11, "Mira\r\n0\r\nYou walked right into my sight!\\nLet's see what your puppets can do.");
+    WriteTalk(out, 12, "Mira\r\n0\r\nWell fought. The road is yours.");
+    WriteTalk(out, 13, "Mira\r\n0\r\nBetter luck next time!");
     WriteTalk(out, 47, "Courier\r\n0\r\nBattle someone over the network?\\nI'll lend you a party that meets the rules.");
 
     out.WriteText(kScript + "list\\0001.csv",

@@ -2,12 +2,15 @@
 // and map 24), one chip set whose chips look like ground, grass, water, paths,
 // walls, trees and a door, the object pictures and object files, the flag
 // files, the effect sheets and the player's pictures.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "demo_paint.h"
 #include "demo_writer.h"
 
 namespace {
@@ -19,37 +22,9 @@ enum DemoChip : uint16_t {
     ChipNone = 0, ChipGround = 1, ChipGrass = 2,  // grass rustles through chips 3-5
     ChipWater = 6,                                // water ripples through chips 7-9
     ChipWall = 10, ChipTreeTop = 11, ChipTrunk = 12, ChipDoor = 13,  // the door opens through 14-15
-    ChipPath = 16, ChipFlowers = 17, ChipRoof = 18, ChipLedge = 19,
+    ChipPath = 16, ChipFlowers = 17, ChipRoof = 18, ChipLedge = 19, ChipWindow = 20, ChipIce = 21,
 };
 constexpr uint16_t kNoObject = 65535;
-
-struct Rgba {
-    uint8_t r, g, b, a;
-};
-
-struct Canvas {
-    int width, height;
-    std::vector<uint8_t> px;
-    Canvas(int w, int h) : width(w), height(h), px(size_t(w) * h * 4, 0) {}
-    void Put(int x, int y, Rgba c) {
-        if (x < 0 || y < 0 || x >= width || y >= height) return;
-        uint8_t* p = &px[(size_t(y) * width + x) * 4];
-        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-    }
-    void Fill(int x0, int y0, int w, int h, Rgba c) {
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) Put(x, y, c);
-    }
-};
-
-// A small fixed pseudo-random pattern, so pictures stay the same every run.
-uint32_t Hash(uint32_t v) {
-    v ^= v >> 16;
-    v *= 0x7feb352d;
-    v ^= v >> 15;
-    v *= 0x846ca68b;
-    return v ^ (v >> 16);
-}
 
 void PaintChip(Canvas& c, int chip) {
     const int ox = (chip % 8) * 16, oy = (chip / 8) * 16;
@@ -57,7 +32,7 @@ void PaintChip(Canvas& c, int chip) {
         c.Fill(ox, oy, 16, 16, base);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                if (Hash(uint32_t(seed * 977 + y * 16 + x)) % every == 0) c.Put(ox + x, oy + y, dot);
+                if (DemoHash(uint32_t(seed * 977 + y * 16 + x)) % every == 0) c.Put(ox + x, oy + y, dot);
     };
     switch (chip) {
     case ChipGround: speckle({176, 140, 92, 255}, {150, 116, 72, 255}, 7, 1); break;
@@ -84,10 +59,10 @@ void PaintChip(Canvas& c, int chip) {
         break;
     }
     case ChipWall:
-        c.Fill(ox, oy, 16, 16, {128, 128, 136, 255});
-        for (int y = 0; y < 16; y += 4) c.Fill(ox, oy + y, 16, 1, {88, 88, 96, 255});
-        for (int y = 0; y < 16; y += 4)
-            for (int x = (y / 4 % 2) * 4; x < 16; x += 8) c.Fill(ox + x, oy + y, 1, 4, {88, 88, 96, 255});
+        // Plaster between timber posts.
+        c.Fill(ox, oy, 16, 16, {214, 196, 160, 255});
+        c.Fill(ox, oy, 2, 16, {110, 74, 44, 255});
+        c.Fill(ox, oy + 14, 16, 2, {110, 74, 44, 255});
         break;
     case ChipTreeTop:
         for (int y = 0; y < 16; ++y)
@@ -102,7 +77,7 @@ void PaintChip(Canvas& c, int chip) {
     case ChipDoor:
     case ChipDoor + 1:
     case ChipDoor + 2: {
-        c.Fill(ox, oy, 16, 16, {128, 128, 136, 255});
+        c.Fill(ox, oy, 16, 16, {214, 196, 160, 255});
         const int open = (chip - ChipDoor) * 5;  // the door slides open
         c.Fill(ox + 2, oy + 2, 12, 14, {40, 30, 20, 255});
         c.Fill(ox + 2 + open, oy + 2, 12 - open, 14, {150, 90, 40, 255});
@@ -113,8 +88,25 @@ void PaintChip(Canvas& c, int chip) {
         speckle({72, 160, 64, 255}, {240, 90, 120, 255}, 9, 4);
         break;
     case ChipRoof:
+        // Tiles in staggered rows, a shadow under the eaves.
         c.Fill(ox, oy, 16, 16, {180, 60, 50, 255});
-        for (int y = 0; y < 16; y += 3) c.Fill(ox, oy + y, 16, 1, {140, 40, 36, 255});
+        for (int y = 0; y < 16; y += 4) {
+            c.Fill(ox, oy + y, 16, 1, {130, 36, 32, 255});
+            for (int x = (y / 4 % 2) * 4; x < 16; x += 8) c.Fill(ox + x, oy + y, 1, 4, {130, 36, 32, 255});
+        }
+        break;
+    case ChipWindow:
+        c.Fill(ox, oy, 16, 16, {214, 196, 160, 255});  // plaster
+        c.Fill(ox + 3, oy + 3, 10, 10, {90, 60, 40, 255});
+        c.Fill(ox + 4, oy + 4, 8, 8, {150, 200, 240, 255});
+        c.Fill(ox + 7, oy + 4, 2, 8, {90, 60, 40, 255});
+        c.Fill(ox + 4, oy + 7, 8, 2, {90, 60, 40, 255});
+        break;
+    case ChipIce:
+        // Pale blue with white glints: nothing like the sandy path.
+        c.Fill(ox, oy, 16, 16, {190, 225, 245, 255});
+        for (int i = 0; i < 5; ++i) c.Fill(ox + 2 + i * 2, oy + 11 - i * 2, 3, 1, {255, 255, 255, 255});
+        c.Put(ox + 12, oy + 3, {255, 255, 255, 255});
         break;
     case ChipLedge:
         speckle({176, 140, 92, 255}, {150, 116, 72, 255}, 7, 5);
@@ -142,7 +134,7 @@ std::vector<uint8_t> ChipAttributes() {
         Put32(chp, size_t(chip) * 26 + 5, uint32_t(mode));
         r[9] = drawKind, r[10] = speed, r[11] = count, r[12] = sound;
     };
-    for (int chip : {ChipGround, ChipWall, ChipTreeTop, ChipTrunk, ChipPath, ChipRoof, ChipLedge})
+    for (int chip : {ChipGround, ChipWall, ChipTreeTop, ChipTrunk, ChipPath, ChipRoof, ChipLedge, ChipWindow, ChipIce})
         set(chip, {uint8_t(chip)}, 0, 0, 0, 0, 1, 0);
     set(ChipFlowers, {ChipFlowers}, 1, 0, 0, 0, 1, 0);
     // Grass: rustles once when stepped into, with the grass effect.
@@ -289,6 +281,8 @@ void WriteVillage(DemoWriter& out) {
         m.Wall(x, 7);
         m.Wall(x, 8);
     }
+    m.Set(2, 4, 7, ChipWindow);
+    m.Set(2, 6, 7, ChipWindow);
     m.Set(2, 5, 8, ChipDoor);
     m.Set(8, 5, 8, 2);
     OutOfMapPattern(m);
@@ -296,7 +290,7 @@ void WriteVillage(DemoWriter& out) {
     m.Place(10, 8, 1);
     m.Place(16, 12, 2);
     m.Place(12, 16, 3);    // a second villager wandering the green
-    m.Place(9, 9, 4);      // a sign by the path
+    m.Place(7, 9, 4);      // a sign below the house's east end, where the path begins
     m.Place(14, 6, 256);   // a talker
     m.Place(11, 12, 257);  // a villager beside the start
     m.Place(18, 8, 5);     // a villager with a gift
@@ -321,7 +315,7 @@ void WriteRoad(DemoWriter& out) {
     for (int x = 0; x < 9; ++x) m.Ground(x, 12, ChipLedge, 4);
     // A frozen puddle beside the path: stepping on it slides.
     for (int y = 5; y < 8; ++y)
-        for (int x = 12; x < 17; ++x) m.Ground(x, y, ChipPath, 15);
+        for (int x = 12; x < 17; ++x) m.Ground(x, y, ChipIce, 15);
     for (int x = 0; x < m.width; ++x) m.Tree(x, 1), m.Tree(x, m.height - 1);
     for (int y = 1; y < m.height; ++y) {
         if (y != 14) m.Tree(0, y);
@@ -351,8 +345,8 @@ void WriteChipSet(DemoWriter& out) {
 std::vector<uint8_t> Clouds(int size) {
     Canvas c(size, size);
     for (int n = 0; n < 12; ++n) {
-        const int cx = int(Hash(uint32_t(n * 3 + 1)) % uint32_t(size)), cy = int(Hash(uint32_t(n * 3 + 2)) % uint32_t(size));
-        const int r = 8 + int(Hash(uint32_t(n * 3 + 3)) % 16);
+        const int cx = int(DemoHash(uint32_t(n * 3 + 1)) % uint32_t(size)), cy = int(DemoHash(uint32_t(n * 3 + 2)) % uint32_t(size));
+        const int r = 8 + int(DemoHash(uint32_t(n * 3 + 3)) % 16);
         for (int y = -r; y <= r; ++y)
             for (int x = -r; x <= r; ++x)
                 if (x * x + y * y <= r * r) c.Put((cx + x + size) % size, (cy + y + size) % size, {255, 255, 255, 160});
@@ -372,24 +366,113 @@ std::vector<uint8_t> Ramp(int size, int direction) {
     return c.px;
 }
 
+// A speech balloon with a symbol in it, 4 frames that pop in.
+Canvas Balloon(const char* symbol) {
+    Canvas c(64, 16);
+    const Labeller label(11);
+    for (int f = 0; f < 4; ++f) {
+        const float grow = f == 0 ? 0.6f : f == 1 ? 0.9f : 1.0f;
+        c.Ellipse(f * 16 + 8.0f, 7.0f, 7.0f * grow, 6.0f * grow, {255, 255, 255, 240});
+        if (f >= 1) label.InBox(c, f * 16, 0, 16, 14, symbol, 0x202020);
+    }
+    return c;
+}
+
+// Footprints: two small dark prints, fading from frame to frame.
+Canvas Footprints(int cols, int rows) {
+    Canvas c(16 * cols, 16 * rows);
+    for (int i = 0; i < cols * rows; ++i) {
+        const float x = (i % cols) * 16.0f, y = (i / cols) * 16.0f;
+        const uint8_t a = uint8_t(160 - 30 * (i % cols));
+        c.Ellipse(x + 5, y + 7, 2, 3, {60, 40, 20, a}), c.Ellipse(x + 11, y + 9, 2, 3, {60, 40, 20, a});
+    }
+    return c;
+}
+
+// The pause menu's pictures: its text box, Close and End, the yes/no box and
+// the six entries' icons (Party, Bag, Profile, encyclopedia, Save, Options).
+void WritePausePictures(DemoWriter& out) {
+    const std::string pause = "dat\\rv_dat1\\pause\\";
+    const auto write = [&](const char* file, const Canvas& c) { out.WritePng(pause + file, c.width, c.height, c.px); };
+    Canvas textBox(480, 88);
+    textBox.Panel(0, 0, 480, 88, {252, 248, 236, 240}, kPanelEdge, 3);
+    write("textBox.png", textBox);
+    write("close.png", LabelledCells(64, 24, 1, 1, {"Close"}, 16));
+    write("end.png", LabelledCells(64, 24, 1, 1, {"End"}, 16));
+    Canvas yesNo(80, 56);
+    yesNo.Panel(0, 0, 80, 56, {252, 248, 236, 245}, kPanelEdge);
+    write("yesNoBox.png", yesNo);
+    const char* names[6] = {"Party", "Bag", "Profile", "Puppets", "Save", "Options"};
+    const Rgba tints[6] = {{250, 220, 200, 240}, {230, 240, 200, 240}, {210, 225, 250, 240},
+                           {240, 215, 245, 240}, {250, 240, 190, 240}, {215, 235, 235, 240}};
+    Canvas icons(76 * 6, 72);
+    const Labeller label(13);
+    for (int i = 0; i < 6; ++i) {
+        const int x = i * 76;
+        icons.Panel(x + 2, 2, 72, 68, tints[i], kPanelEdge);
+        const float cx = x + 38.0f, cy = 28.0f;
+        switch (i) {
+        case 0: break;  // the lead doll's icon is drawn here
+        case 1:         // a bag
+            icons.Ellipse(cx, cy + 4, 14, 12, {170, 110, 60, 255});
+            icons.Ellipse(cx, cy - 8, 6, 4, {120, 80, 40, 255});
+            break;
+        case 2:  // a card with a face
+            icons.Panel(int(cx) - 14, int(cy) - 12, 28, 24, {255, 255, 255, 255}, {80, 80, 120, 255});
+            icons.Ellipse(cx - 5, cy - 1, 5, 5, {240, 200, 160, 255});
+            icons.Fill(int(cx) + 2, int(cy) - 4, 9, 2, {80, 80, 120, 255});
+            icons.Fill(int(cx) + 2, int(cy) + 2, 9, 2, {80, 80, 120, 255});
+            break;
+        case 3:  // a book
+            icons.Panel(int(cx) - 13, int(cy) - 14, 26, 28, {140, 60, 120, 255}, {80, 30, 70, 255});
+            icons.Fill(int(cx) - 8, int(cy) - 6, 16, 2, {250, 220, 120, 255});
+            break;
+        case 4:  // a diskette
+            icons.Panel(int(cx) - 13, int(cy) - 13, 26, 26, {60, 90, 170, 255}, {30, 40, 90, 255});
+            icons.Fill(int(cx) - 8, int(cy) - 13, 16, 9, {230, 230, 230, 255});
+            break;
+        default:  // a cog
+            for (int a = 0; a < 8; ++a) {
+                const float ang = a * 3.14159f / 4.0f;
+                icons.Ellipse(cx + std::cos(ang) * 11, cy + std::sin(ang) * 11, 4, 4, {110, 110, 120, 255});
+            }
+            icons.Ellipse(cx, cy, 10, 10, {110, 110, 120, 255});
+            icons.Ellipse(cx, cy, 4, 4, tints[i]);
+            break;
+        }
+        label.Centred(icons, x + 38, 50, names[i], kInk);
+    }
+    write("menu.png", icons);
+}
+
 void WriteEffects(DemoWriter& out) {
     auto sheet = [&](const std::string& path, int cell, int cols, int rows) {
-        out.WritePng(path, cell * cols, cell * rows, MakeTestSheet(cell, cell, cols, rows));
+        const Canvas c = EffectSheet(path, cell, cell, cols, rows);
+        out.WritePng(path, c.width, c.height, c.px);
     };
+    const auto write = [&](const std::string& path, const Canvas& c) { out.WritePng(path, c.width, c.height, c.px); };
     const std::string efct = kMap + "chipEfct\\";
     for (const char* name : {"grass", "cherry", "pCherry", "ripple", "dust"}) sheet(efct + name + ".png", 32, 4, 1);
-    sheet(efct + "footPrint.png", 16, 4, 12);
-    sheet(efct + "footPrintS.png", 16, 4, 12);
+    write(efct + "footPrint.png", Footprints(4, 12));
+    write(efct + "footPrintS.png", Footprints(4, 12));
     sheet(efct + "orangeBright.png", 64, 1, 1);
-    for (const char* name : {"excl", "ques", "smile", "sweat", "insp", "note", "heart", "shy", "sleep", "silence",
-                             "moja", "anger", "kirakira", "mgmg", "mugmug", "q", "jitome", "wa"})
-        sheet(efct + name + ".png", 16, 4, 1);
+    const std::pair<const char*, const char*> balloons[] = {
+        {"excl", "!"}, {"ques", "?"}, {"smile", "^"}, {"sweat", ";"}, {"insp", "!!"}, {"note", "~"}, {"heart", "<3"},
+        {"shy", "//"}, {"sleep", "z"}, {"silence", "..."}, {"moja", "#"}, {"anger", "#!"}, {"kirakira", "*"},
+        {"mgmg", "m"}, {"mugmug", "mm"}, {"q", "?"}, {"jitome", "-_-"}, {"wa", "!?"}};
+    for (const auto& [name, symbol] : balloons) write(efct + name + ".png", Balloon(symbol));
     const std::string map = kMap + "mapEfct\\";
-    out.WritePng(map + "mapNameBase.png", 320, 48, MakeTestSheet(320, 48, 1, 1));
+    Canvas nameBase(320, 48);
+    nameBase.Panel(0, 0, 320, 48, {30, 40, 70, 200}, {200, 190, 150, 255});
+    write(map + "mapNameBase.png", nameBase);
     for (const char* name : {"petal", "snow", "sphere"}) sheet(map + name + ".png", 16, 1, 1);
     sheet(map + "soul.png", 32, 4, 1);
-    out.WritePng(map + "rain.png", 64 * 16, 192, MakeTestSheet(64, 192, 16, 1));
-    for (const char* name : {"fog", "redFog"}) sheet(map + name + ".png", 256, 1, 1);
+    write(map + "rain.png", EffectSheet(map + "rain.png", 64, 192, 16, 1));
+    for (const char* name : {"fog", "redFog"}) write(map + name + ".png", [] {
+        Canvas fog(256, 256);
+        fog.px = Clouds(256);
+        return fog;
+    }());
     const char* wipes[5] = {nullptr, "downFade", "leftFade", "rightFade", "upFade"};
     for (int w = 1; w <= 4; ++w) out.WritePng(map + wipes[w] + ".png", 64, 64, Ramp(64, w));
     Canvas black(16, 16);
@@ -400,17 +483,95 @@ void WriteEffects(DemoWriter& out) {
     out.WritePng(kMap + "back\\mugen.png", 256, 256, Clouds(256));
 }
 
+// A small person in a 32 x 32 cell, standing on the cell's bottom: facing 0
+// down, 1 left, 2 right, 3 up (the rows of the walking sheets); frame 0
+// stands, 1 and 2 step with one leg or the other. The face shows which way
+// the person looks.
+void PaintPerson(Canvas& c, int x0, int y0, int facing, int frame, Rgba shirt, Rgba hair) {
+    const Rgba skin{240, 200, 160, 255}, dark{40, 30, 30, 255}, trousers{60, 60, 90, 255};
+    const float cx = x0 + 16.0f;
+    const int lift = frame == 0 ? 0 : 1;
+    // Legs: a step lifts one of them.
+    const float legL = frame == 1 ? 27.0f : 30.0f, legR = frame == 2 ? 27.0f : 30.0f;
+    c.Line(cx - 3, y0 + 22.0f, cx - 3 + (facing == 1 ? -1 : facing == 2 ? 1 : 0), y0 + legL, 3, trousers);
+    c.Line(cx + 3, y0 + 22.0f, cx + 3 + (facing == 1 ? -1 : facing == 2 ? 1 : 0), y0 + legR, 3, trousers);
+    // Body and arms.
+    c.Ellipse(cx, y0 + 19.0f - lift, 7, 7, shirt);
+    const Rgba arm{uint8_t(shirt.r * 3 / 4), uint8_t(shirt.g * 3 / 4), uint8_t(shirt.b * 3 / 4), 255};
+    if (facing == 0 || facing == 3) {
+        c.Ellipse(cx - 8, y0 + 19.0f - lift + (frame == 1 ? -1 : 1), 2, 4, arm);
+        c.Ellipse(cx + 8, y0 + 19.0f - lift + (frame == 2 ? -1 : 1), 2, 4, arm);
+    } else {
+        c.Ellipse(cx + (frame == 1 ? 2 : frame == 2 ? -2 : 0), y0 + 19.0f - lift, 2.5f, 4.5f, arm);
+    }
+    // Head, hair and face.
+    const float hy = y0 + 9.0f - lift;
+    c.Ellipse(cx, hy, 6, 6, skin);
+    switch (facing) {
+    case 0:  // down: two eyes, hair on top
+        c.Ellipse(cx, hy - 3.5f, 6.5f, 3.5f, hair);
+        c.Put(int(cx) - 3, int(hy) + 1, dark), c.Put(int(cx) + 2, int(hy) + 1, dark);
+        c.Put(int(cx) - 1, int(hy) + 4, {200, 90, 90, 255}), c.Put(int(cx), int(hy) + 4, {200, 90, 90, 255});
+        break;
+    case 1:  // left: one eye and the nose to the left, hair behind
+        c.Ellipse(cx + 2, hy - 2.5f, 5.5f, 4.5f, hair);
+        c.Put(int(cx) - 4, int(hy) + 1, dark);
+        c.Put(int(cx) - 7, int(hy) + 2, skin);
+        break;
+    case 2:  // right
+        c.Ellipse(cx - 2, hy - 2.5f, 5.5f, 4.5f, hair);
+        c.Put(int(cx) + 3, int(hy) + 1, dark);
+        c.Put(int(cx) + 6, int(hy) + 2, skin);
+        break;
+    default:  // up: the back of the head
+        c.Ellipse(cx, hy - 0.5f, 6.5f, 6.5f, hair);
+        break;
+    }
+}
+
+// A walking sheet of `rows` rows of 3 frames: each group of four rows is the
+// four facings.
+Canvas PersonSheetOf(int rows, Rgba shirt, Rgba hair) {
+    Canvas c(96, 32 * rows);
+    for (int row = 0; row < rows; ++row)
+        for (int frame = 0; frame < 3; ++frame) PaintPerson(c, frame * 32, row * 32, row % 4, frame, shirt, hair);
+    return c;
+}
+
+// A stand picture (200 x 320): a person from the waist up on a clear
+// background; `smile` turns the mouth up.
+Canvas StandPicture(Rgba shirt, Rgba hair, bool smile) {
+    Canvas c(200, 320);
+    const Rgba skin{240, 205, 170, 255}, dark{50, 35, 35, 255};
+    c.Ellipse(100, 300, 88, 110, shirt);                          // shoulders and body
+    c.Ellipse(100, 215, 22, 26, skin);                            // neck
+    c.Ellipse(100, 140, 62, 72, hair);                            // hair behind the head
+    c.Ellipse(100, 150, 52, 60, skin);                            // face
+    c.Ellipse(100, 98, 56, 26, hair);                             // fringe
+    c.Ellipse(78, 152, 7, 9, dark), c.Ellipse(122, 152, 7, 9, dark);  // eyes
+    c.Ellipse(80, 149, 2.5f, 2.5f, {255, 255, 255, 255}), c.Ellipse(124, 149, 2.5f, 2.5f, {255, 255, 255, 255});
+    if (smile) {
+        for (int x = -14; x <= 14; ++x) c.Ellipse(100.0f + x, 182.0f + x * x / 28.0f, 2, 2, {180, 70, 70, 255});
+    } else {
+        c.Line(88, 186, 112, 186, 3, {170, 80, 80, 255});
+    }
+    return c;
+}
+
 void WriteObjectPictures(DemoWriter& out) {
     // Pictures 1 (a villager, 3 x 4 cells) and 532 (a character in four
     // sheets of 3 x 12 cells); every other picture is absent.
     std::vector<uint8_t> flags(1024, 0);
     flags[1] = flags[532] = 1;
     out.WriteFile(kMap + "obj\\ObjGLoadFlag.bin", flags);
-    out.WritePng(kMap + "obj\\001.png", 96, 128, MakeTestSheet(32, 32, 3, 4));
+    const Canvas villager = PersonSheetOf(4, {70, 140, 90, 255}, {120, 80, 40, 255});
+    out.WritePng(kMap + "obj\\001.png", villager.width, villager.height, villager.px);
+    const Rgba shirts[4] = {{200, 70, 70, 255}, {70, 100, 200, 255}, {220, 170, 60, 255}, {150, 90, 180, 255}};
     for (int sheet = 0; sheet < 4; ++sheet) {
         char path[64];
         std::snprintf(path, sizeof path, "obj\\532_%03d.png", sheet);
-        out.WritePng(kMap + path, 96, 384, MakeTestSheet(32, 32, 3, 12));
+        const Canvas person = PersonSheetOf(12, shirts[sheet], {50, 40, 40, 255});
+        out.WritePng(kMap + path, person.width, person.height, person.px);
     }
     out.WritePng(kMap + "obj\\990.png", 192, 128, MakeTestSheet(96, 64, 2, 2));
     out.WritePng(kMap + "obj\\991.png", 96, 256, MakeTestSheet(32, 32, 3, 8));
@@ -418,26 +579,43 @@ void WriteObjectPictures(DemoWriter& out) {
 
 void WritePlayerPictures(DemoWriter& out) {
     const std::string sub = "dat\\rv_dat1\\PlayerImageSub\\";
-    out.WritePng(sub + "GirlChip.png", 96, 512, MakeTestSheet(32, 32, 3, 16));
-    out.WritePng(sub + "BoyChip.png", 96, 512, MakeTestSheet(32, 32, 3, 16));
+    const Rgba girlShirt{230, 110, 150, 255}, girlHair{160, 60, 40, 255};
+    const Rgba boyShirt{60, 120, 210, 255}, boyHair{60, 45, 30, 255};
+    const Canvas girl = PersonSheetOf(16, girlShirt, girlHair), boy = PersonSheetOf(16, boyShirt, boyHair);
+    out.WritePng(sub + "GirlChip.png", girl.width, girl.height, girl.px);
+    out.WritePng(sub + "BoyChip.png", boy.width, boy.height, boy.px);
     out.WritePng(sub + "Boat.png", 64, 256, MakeTestSheet(32, 32, 2, 8));
     out.WritePng(sub + "sukima.png", 64, 64, MakeTestSheet(64, 64, 1, 1));
-    out.WritePng(sub + "GirlStand.png", 200, 320, MakeTestSheet(200, 320, 1, 1));
-    out.WritePng(sub + "BoyStand.png", 200, 320, MakeTestSheet(200, 320, 1, 1));
+    // The player's stand pictures, also where the sex chooser reads them.
+    const Canvas girlStand = StandPicture(girlShirt, girlHair, true), boyStand = StandPicture(boyShirt, boyHair, true);
+    for (const std::string folder : {sub, std::string("dat\\PlayerImage\\")}) {
+        out.WritePng(folder + "GirlStand.png", girlStand.width, girlStand.height, girlStand.px);
+        out.WritePng(folder + "BoyStand.png", boyStand.width, boyStand.height, boyStand.px);
+    }
     const std::string talk = "dat\\rv_dat1\\talkImage\\";
-    out.WritePng(talk + "box\\nameBox1.png", 200, 40, MakeTestSheet(200, 40, 1, 1));
-    out.WritePng(talk + "box\\nameBox2.png", 200, 40, MakeTestSheet(200, 40, 1, 1));
+    // The name box: its body is stretched to the name, the end cap drawn after it.
+    Canvas nameBox(200, 23), nameEnd(8, 23);
+    nameBox.Fill(0, 0, 200, 23, kPanelEdge);
+    nameBox.Fill(2, 2, 198, 21, kPanelFill);
+    nameEnd.Panel(-8, 0, 16, 23, kPanelFill, kPanelEdge);
+    out.WritePng(talk + "box\\nameBox1.png", nameBox.width, nameBox.height, nameBox.px);
+    out.WritePng(talk + "box\\nameBox2.png", nameEnd.width, nameEnd.height, nameEnd.px);
     // Character 1 has stand pictures for expressions 0 and 1.
     std::vector<uint8_t> check(1024 * 12, 0);
     check[12] = check[13] = 1;
     out.WriteFile(talk + "stand\\charaStandCheck.bin", check);
-    out.WritePng(talk + "stand\\001_00.png", 200, 320, MakeTestSheet(200, 320, 1, 1));
-    out.WritePng(talk + "stand\\001_01.png", 200, 320, MakeTestSheet(200, 320, 1, 1));
+    const Canvas oldMan = StandPicture({120, 100, 80, 255}, {200, 200, 200, 255}, false);
+    const Canvas oldManSmiling = StandPicture({120, 100, 80, 255}, {200, 200, 200, 255}, true);
+    out.WritePng(talk + "stand\\001_00.png", oldMan.width, oldMan.height, oldMan.px);
+    out.WritePng(talk + "stand\\001_01.png", oldManSmiling.width, oldManSmiling.height, oldManSmiling.px);
 }
 
 }  // namespace
 
+Canvas DemoPersonSheet(int rows, Rgba shirt, Rgba hair) { return PersonSheetOf(rows, shirt, hair); }
+
 void WriteFieldDemoData(DemoWriter& out) {
+    WritePausePictures(out);
     WriteChipSet(out);
     WriteVillage(out);
     WriteRoad(out);

@@ -3,8 +3,13 @@
 // options screen's help lines.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 
+#include "data/skill_doll.h"
+#include "demo_paint.h"
 #include "demo_writer.h"
 
 namespace {
@@ -45,33 +50,57 @@ void WriteFrameworkDemoData(DemoWriter& out) {
     out.WritePng("dat\\rv_dat1\\load\\nowLoading1.png", 32, 32, MakeSpot(32, 255, 255, 255));
     out.WritePng("dat\\rv_dat1\\load\\nowLoading2.png", 24, 24, MakeSpot(24, 255, 220, 160));
     out.WritePng("dat\\rv_dat1\\load\\nowLoadingMask.png", 265, 200, MakeFrame(265, 200, 6));
-    out.WritePng("dat\\rv_dat1\\load\\nowLoadingStr.png", 240, 32, MakeTestSheet(240, 32, 1, 1));
-    out.WritePng("dat\\rv_dat1\\load\\nowLoadingMessage.png", 200, 40, MakeTestSheet(200, 40, 1, 1));
+    const auto write = [&out](const std::string& path, const Canvas& c) { out.WritePng(path, c.width, c.height, c.px); };
+    write("dat\\rv_dat1\\load\\nowLoadingStr.png", [] {
+        Canvas c(240, 32);
+        Labeller(20, 1, 2).InBox(c, 0, 0, 240, 32, "Now loading...", 0xFFFFFF, 0x202040);
+        return c;
+    }());
+    write("dat\\rv_dat1\\load\\nowLoadingMessage.png", MenuPicture("nowLoadingMessage.png", 200, 40, 1, 1));
 
     // The walking figures the loading screen picks from: 3 x 4 cells of 32 x 32.
-    const std::vector<uint8_t> walker = EncodePng(96, 128, MakeTestSheet(32, 32, 3, 4));
+    const Canvas walkerSheet = DemoPersonSheet(4, {90, 130, 200, 255}, {70, 50, 40, 255});
+    const std::vector<uint8_t> walker = EncodePng(walkerSheet.width, walkerSheet.height, walkerSheet.px);
     for (int n = 401; n <= 531; ++n) {
         char path[64];
         std::snprintf(path, sizeof path, "dat\\rv_dat5\\map\\obj\\%03d_000.png", n);
         out.WriteFile(path, walker);
     }
 
-    out.WritePng("dat\\rv_dat6\\dollImage\\img\\dollIcon.png", 640, 640, MakeTestSheet(40, 40, 16, 16));
+    // Doll icons: cell n is species n's, a small figure on a clear cell.
+    Canvas icons(640, 640);
+    for (int species = 1; species <= 5; ++species) icons.Paste(DemoDollIcon(species, 40), (species % 16) * 40, (species / 16) * 40);
+    write("dat\\rv_dat6\\dollImage\\img\\dollIcon.png", icons);
     const std::string graphic = "dat\\rv_dat1\\common\\graphic\\";
-    out.WritePng(graphic + "menuBack.png", 960, 720, MakeTestSheet(960, 720, 1, 1));
-    out.WritePng(graphic + "textBox.png", 900, 150, MakeTestSheet(900, 150, 1, 1));
-    out.WritePng(graphic + "yesNoBox.png", 120, 90, MakeTestSheet(120, 90, 1, 1));
-    out.WritePng(graphic + "shopBox.png", 300, 400, MakeTestSheet(300, 400, 1, 1));
-    out.WritePng(graphic + "listBox.png", 400, 500, MakeTestSheet(400, 500, 1, 1));
-    out.WritePng(graphic + "cursor.png", 32, 32, MakeTestSheet(32, 32, 1, 1));
-    out.WritePng(graphic + "cursorW.png", 32, 32, MakeTestSheet(32, 32, 1, 1));
-    out.WritePng(graphic + "disease.png", 128, 105, MakeTestSheet(64, 15, 2, 7));
-    out.WritePng(graphic + "elements.png", 128, 90, MakeTestSheet(32, 18, 4, 5));
-    out.WritePng(graphic + "elmBack.png", 720, 300, MakeTestSheet(180, 60, 4, 5));
-    out.WritePng(graphic + "styleIcon.png", 43, 70, MakeTestSheet(43, 10, 1, 7));
-    out.WritePng(graphic + "styleIconH.png", 8, 70, MakeTestSheet(8, 10, 1, 7));
-    out.WritePng(graphic + "styleIconL.png", 65, 119, MakeTestSheet(65, 17, 1, 7));
-    out.WritePng(graphic + "itemIcon.png", 32, 32, MakeTestSheet(32, 32, 1, 1));
+    write(graphic + "menuBack.png", MenuPicture("menuBack.png", 960, 720, 1, 1));
+    // Boxes for dark text: light panels.
+    for (const auto& [file, w, h] : {std::tuple<const char*, int, int>{"textBox.png", 900, 150}, {"yesNoBox.png", 120, 90},
+                                     {"shopBox.png", 300, 400}, {"listBox.png", 400, 500}}) {
+        Canvas box(w, h);
+        box.Panel(0, 0, w, h, {252, 248, 236, 240}, kPanelEdge, 4);
+        write(graphic + file, box);
+    }
+    // The cursor: a gem that points the same whichever way it is turned.
+    for (const auto& [file, colour] : {std::pair<const char*, Rgba>{"cursor.png", {230, 80, 60, 255}},
+                                       {"cursorW.png", {255, 255, 255, 255}}}) {
+        Canvas gem(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (std::abs(x - 16) + std::abs(y - 16) <= 9) gem.Put(x, y, colour);
+        gem.Ellipse(13, 13, 2.5f, 2.5f, {255, 255, 255, 200});
+        write(graphic + file, gem);
+    }
+    write(graphic + "disease.png", MenuPicture("disease.png", 64, 15, 2, 7,
+                                               {"", "Poison", "Toxic", "Burn", "Freeze", "Paralysis", "Sleep",
+                                                "Confused", "Heavy", "Fear", "Weak", "Dark", "Stop", ""}));
+    std::vector<std::string> types;
+    for (const char* name : kTypeNames) types.push_back(name);
+    write(graphic + "elements.png", MenuPicture("elements.png", 32, 18, 4, 5, types));
+    write(graphic + "elmBack.png", MenuPicture("elmBack.png", 180, 60, 4, 5));
+    write(graphic + "styleIcon.png", MenuPicture("styleIcon.png", 43, 10, 1, 7));
+    write(graphic + "styleIconH.png", MenuPicture("styleIconH.png", 8, 10, 1, 7));
+    write(graphic + "styleIconL.png", MenuPicture("styleIconL.png", 65, 17, 1, 7));
+    write(graphic + "itemIcon.png", EffectSheet("itemIcon.png", 32, 32, 1, 1));
 
     std::string help;
     // One line per options row, in row order: row 8 leaves, row 9 (to its

@@ -2,8 +2,10 @@
 // pictures, a shop list, the town-map tables and the doll captions.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "data/data_paths.h"
+#include "demo_paint.h"
 #include "demo_writer.h"
 
 namespace {
@@ -41,11 +43,20 @@ const DemoPicture kBookPictures[] = {
 // The profile (dat\rv_dat1\profile).
 const DemoPicture kProfilePictures[] = {{"back.png", 462, 344, 1, 1}, {"base.png", 480, 360, 1, 1}};
 
+// The labels of the pictures that the screens draw as labelled controls.
+std::vector<std::string> LabelsOf(const std::string& folder, const std::string& file) {
+    if (folder == kItemDataFolder && file == "genreMenu.png")
+        return {"Tools", "Healing", "Hold 1", "Hold 2", "Skill", "Battle", "Key", ""};
+    if (folder == kItemDataFolder && file == "command.png")
+        return {"", "Use", "Throw", "Give", "", "Cancel", "Yes", "No", "Sell", "Buy"};
+    return {};
+}
+
 void WritePictures(DemoWriter& out, const std::string& folder, const DemoPicture* pictures, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const DemoPicture& p = pictures[i];
-        out.WritePng(folder + "\\" + p.file, p.width * p.cols, p.height * p.rows,
-                     MakeTestSheet(p.width, p.height, p.cols, p.rows));
+        const Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows, LabelsOf(folder, p.file));
+        out.WritePng(folder + "\\" + p.file, c.width, c.height, c.px);
     }
 }
 

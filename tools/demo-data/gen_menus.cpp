@@ -1,6 +1,7 @@
 // The menus' data: the party menu's pictures, the doll operator files and
 // the tournament's entrant list.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "data/puppet.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
+#include "demo_paint.h"
 #include "demo_writer.h"
 
 namespace {
@@ -135,20 +137,84 @@ const DemoPicture kBoxPictures[] = {
 
 void WriteStatusBoxAndInputPictures(DemoWriter& out) {
     const auto write = [&out](const std::string& folder, const DemoPicture& p) {
-        out.WritePng(folder + "\\" + p.file, p.width * p.cols, p.height * p.rows,
-                     MakeTestSheet(p.width, p.height, p.cols, p.rows));
+        const Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows);
+        out.WritePng(folder + "\\" + p.file, c.width, c.height, c.px);
     };
     for (const DemoPicture& p : kStatusPictures) write(std::string(kDollImageFolder) + "\\status", p);
     for (const DemoPicture& p : kBoxPictures) write(std::string(kDollImageFolder) + "\\box", p);
     write("dat\\rv_dat1\\common\\graphic", {"inputBox.png", 320, 80, 1, 1});
 }
 
+// The network menu's pictures (drawn at twice their size): the main page
+// with its header band, the settings page with its row names, the text
+// page's box (the typed address shows on it), the arrows, the return button
+// and the pick's pieces.
+void WriteNetworkPictures(DemoWriter& out) {
+    const std::string folder = "dat\\rv_dat1\\network\\";
+    const auto write = [&](const char* file, const Canvas& c) { out.WritePng(folder + file, c.width, c.height, c.px); };
+    const Rgba light{236, 240, 250, 255}, band{40, 60, 120, 255};
+    const Labeller rowName(10);
+    Canvas menu(480, 360);
+    menu.Fill(0, 0, 480, 360, light);
+    menu.Fill(0, 0, 480, 40, band);
+    for (int y : {48, 118}) menu.Frame(40, y, 400, 26, {160, 170, 200, 255}, 1);
+    rowName.At(menu, 46, 52, "Rules", kInk);
+    rowName.At(menu, 46, 122, "Music", kInk);
+    for (int i = 0; i < 6; ++i) menu.Frame(100, 75 + 28 * (i + 3) - 4, 280, 24, {160, 170, 200, 255}, 1);
+    write("menuBase.png", menu);
+    Canvas settings(480, 360);
+    settings.Fill(0, 0, 480, 360, light);
+    const char* rows[11] = {"Rules",    "Recording", "Picture",      "Title",      "Name",    "Port",
+                            "Nicknames", "Replays",  "Statistics", "Back", "Defaults"};
+    for (int r = 0; r < 10; ++r) {
+        settings.Frame(30, 12 + 27 * r, 420, 24, {170, 180, 210, 255}, 1);
+        rowName.At(settings, 40, 18 + 27 * r, rows[r], kInk);
+    }
+    rowName.At(settings, 190, 18 + 27 * 9, rows[10], kInk);
+    write("settingBack.png", settings);
+    write("settingCsr.png", MenuPicture("settingCsr.png", 130, 27, 1, 1));
+    Canvas input(400, 260);
+    input.Panel(0, 0, 400, 260, {250, 250, 244, 245}, kPanelEdge, 3);
+    input.Panel(130, 90, 180, 22, {255, 255, 255, 255}, {120, 120, 140, 255}, 1);  // where the text is typed
+    write("inputBox.png", input);
+    Canvas box(200, 80);
+    box.Panel(0, 0, 200, 80, {250, 250, 244, 245}, kPanelEdge, 3);
+    write("mBox.png", box);
+    for (const char* file : {"footer.png", "header.png", "header2.png", "bgmBase.png"}) {
+        Canvas strip(480, 40);
+        strip.Panel(0, 0, 480, 40, kPanelFill, kPanelEdge);
+        write(file, strip);
+    }
+    write("return.png", LabelledCells(64, 40, 1, 1, {"Return"}, 14));
+    write("returnCsr.png", LabelledCells(64, 40, 1, 1, {"Return"}, 14, {255, 225, 120, 255}));
+    // The row arrows: cell 0 points right (left of a row), cell 1 left.
+    Canvas arrows(20, 29);
+    for (int y = 0; y < 29; ++y) {
+        const int reach = 9 - std::abs(y - 14) * 9 / 14;
+        for (int x = 0; x < reach; ++x) arrows.Put(x, y, {230, 90, 40, 255}), arrows.Put(19 - x, y, {230, 90, 40, 255});
+    }
+    write("csr.png", arrows);
+    for (const char* file : {"selectBack.png", "repBack.png"}) write(file, MenuPicture(file, 480, 360, 1, 1));
+    for (const char* file : {"selectBase.png", "repBase.png", "dollBase.png", "matchCodeBase.png", "selectBlack.png"})
+        write(file, MenuPicture(file, 200, 60, 1, 1));
+    write("selectCsr.png", MenuPicture("selectCsr.png", 200, 60, 1, 1));
+    write("okCommand.png", LabelledCells(64, 32, 1, 1, {"OK"}, 16));
+    write("elmIcon.png", MenuPicture("elmIcon.png", 12, 8, 18, 1));
+}
+
 }  // namespace
 
 void WriteMenusDemoData(DemoWriter& out) {
-    for (const DemoPicture& p : kPartyMenuPictures)
-        out.WritePng(std::string(kDollImageFolder) + "\\" + kPartyMenuImageFolder + "\\" + p.file, p.width * p.cols,
-                     p.height * p.rows, MakeTestSheet(p.width, p.height, p.cols, p.rows));
+    // The party menu's commands, by their cell numbers.
+    const std::vector<std::string> commands = {"",       "Status", "Give",  "Swap", "Take", "Item", "",
+                                               "Train",  "Choose", "Switch", "",    "",     "Return", ""};
+    for (const DemoPicture& p : kPartyMenuPictures) {
+        const Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows,
+                                     std::string(p.file) == "command.png" ? commands : std::vector<std::string>{});
+        out.WritePng(std::string(kDollImageFolder) + "\\" + kPartyMenuImageFolder + "\\" + p.file, c.width,
+                     c.height, c.px);
+    }
     WriteOperators(out);
     WriteStatusBoxAndInputPictures(out);
+    WriteNetworkPictures(out);
 }

@@ -1,6 +1,5 @@
 // Message-list files of the screens, in code page 932 with CR LF lines
-// (ConfigMessage.txt comes with the framework's files). They mix ASCII and
-// Japanese so that two-byte text shows everywhere a screen types it; "\p" is
+// (ConfigMessage.txt comes with the framework's files), in English; "\p" is
 // the player's name, "\t" a place, species or entered text, "\n" a line break.
 #include <string>
 #include <vector>
@@ -20,31 +19,32 @@ void WriteList(DemoWriter& out, const char* name, const std::vector<std::string>
 }  // namespace
 
 void WriteTextDemoData(DemoWriter& out) {
-    WriteList(out, "SexSelectMessage.txt", {"あなたは男の子？　それとも女の子？\\nChoose with Left and Right."});
+    WriteList(out, "SexSelectMessage.txt", {"Are you a girl or a boy?\\nChoose with Left and Right."});
+    // In the menu's own order: Party, Bag, Profile, encyclopedia, Save, Options.
     WriteList(out, "PauseMessage.txt",
               {
-                  "\\pの人形たちの様子を見る。 (Party)",
-                  "人形の図鑑を開く。 (Encyclopedia)",
-                  "持ち物を確認する。 (Bag)",
-                  "\\pのプロフィールを見る。 (Profile)",
-                  "ここまでの冒険を記録する。 (Save)",
-                  "設定を変更する。 (Options)",
+                  "See how \\p's puppets are doing.",
+                  "Look through the bag.",
+                  "See \\p's profile.",
+                  "Open the puppet encyclopedia.",
+                  "Record the journey so far.",
+                  "Change the settings.",
               });
     WriteList(out, "DollSealMapMessage.txt",
               {
-                  "はじまりの場所で出会った。",
-                  "\\t で出会った。",
-                  "交換で出会った。 (trade)",
-                  "大会で出会った。 (tournament)",
-                  "遠い所で出会った。 (far away)",
+                  "Met where the journey began.",
+                  "\\t is where they met.",
+                  "Met in a trade.",
+                  "Met at a tournament.",
+                  "Met far away.",
               });
     WriteList(out, "TextInputMessage.txt",
               {
-                  "あなたの名前を入力してください。 (Enter your name.)",
-                  "人形の名前を入力してください。 (Name the puppet.)",
-                  "ボックスの名前を入力してください。 (Name the box.)",
-                  "その名前は使えません。 (That name can't be used.)",
+                  "Enter your name.",
+                  "Name the puppet.",
+                  "Name the box.",
+                  "That name can't be used.",
               });
-    WriteList(out, "TextInputCaption.txt", {"Your name", "\\tの名前", "Box name"});
-    WriteList(out, "TextInputCheckMessage.txt", {"「\\t」でよろしいですか？\\nEnter: yes  Backspace: no"});
+    WriteList(out, "TextInputCaption.txt", {"Your name", "Name for \\t", "Box name"});
+    WriteList(out, "TextInputCheckMessage.txt", {"Is \"\\t\" all right?\\nEnter: yes  Backspace: no"});
 }

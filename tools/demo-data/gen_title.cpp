@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "demo_paint.h"
 #include "demo_writer.h"
 #include "platform/text.h"
 
@@ -137,60 +139,41 @@ std::vector<uint8_t> Ramp(int width, int height) {
 
 // Stand-in letters for the logo: opaque blocks on a transparent picture, so
 // the sheen (which shows only where the letters are) can be seen.
+// The logo's word in large letters, centred, in one colour (the title stacks
+// three of them: letters, shade and flare).
 std::vector<uint8_t> LogoLetters(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4, 0);
-    const int letters = 7, gap = width / (letters * 4);
-    const int letterWidth = (width - gap * (letters + 1)) / letters;
-    for (int i = 0; i < letters; ++i) {
-        const int left = gap + i * (letterWidth + gap);
-        for (int yy = height / 4; yy < height * 3 / 4; ++yy)
-            for (int xx = left; xx < left + letterWidth; ++xx) {
-                // A hollow block: a frame 20 pixels wide.
-                const bool inside = xx > left + 20 && xx < left + letterWidth - 20 && yy > height / 4 + 20 &&
-                                    yy < height * 3 / 4 - 20;
-                if (inside) continue;
-                uint8_t* p = &px[(static_cast<size_t>(yy) * width + xx) * 4];
-                p[0] = r; p[1] = g; p[2] = b; p[3] = 255;
-            }
-    }
+    const Labeller logo(150, 8, 6, 9);
+    const uint32_t colour = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    logo.Centred(px, width, height, width / 2, (height - logo.Size()) / 2, "DEMO", colour, colour);
     return px;
 }
 
-// Writes labels into generated pictures with the game's own font code (the
-// same face and sizes the screens use), so a newcomer can read them.
-class Labeller {
-public:
-    // `size` in pixels; `edge` draws a dark outline of `edge` pixels.
-    Labeller(int size, int spacing, int edge = 0, int thickness = -1) {
-        font_ = CreateFontToHandle("MS Gothic", size, thickness, edge ? kFontTypeAntialiasedEdge : kFontTypeAntialiased,
-                                   -1, edge ? edge : -1, 0);
-        if (font_ < 0) throw std::runtime_error("no font for the demo pictures' labels (install fonts-ipafont-gothic)");
-        SetFontSpacing(spacing, font_);
+// A small walking figure (cells of 50 x 90, four steps).
+std::vector<uint8_t> Walker() {
+    Canvas c(200, 90);
+    for (int f = 0; f < 4; ++f) {
+        const float cx = f * 50 + 25.0f, swing = (f % 2 == 0 ? 1.0f : -1.0f) * (f == 0 || f == 2 ? 0.0f : 6.0f);
+        c.Line(cx - 4, 60, cx - 4 - swing, 86, 5, {60, 60, 90, 255});
+        c.Line(cx + 4, 60, cx + 4 + swing, 86, 5, {60, 60, 90, 255});
+        c.Ellipse(cx, 48, 11, 16, {200, 80, 80, 255});
+        c.Ellipse(cx, 22, 10, 10, {240, 205, 170, 255});
+        c.Ellipse(cx, 16, 11, 6, {90, 60, 40, 255});
     }
-    ~Labeller() { DeleteFontToHandle(font_); }
-    Labeller(const Labeller&) = delete;
-    Labeller& operator=(const Labeller&) = delete;
+    return c.px;
+}
 
-    // The text's top-left corner at (x, y).
-    void At(std::vector<uint8_t>& px, int width, int height, int x, int y, const char* text, uint32_t colour,
-            uint32_t edgeColour = 0) const {
-        DrawTextToPixels(px.data(), width, height, x, y, text, colour, font_, edgeColour);
+// Twinkling stars: a cross of light, three sizes.
+std::vector<uint8_t> Stars() {
+    Canvas c(27, 9);
+    for (int f = 0; f < 3; ++f) {
+        const float cx = f * 9 + 4.5f, r = 2.0f + f;
+        c.Glow(cx, 4.5f, r + 1, {255, 255, 220, 255});
+        c.Line(cx - r, 4.5f, cx + r, 4.5f, 1, {255, 255, 255, 255});
+        c.Line(cx, 4.5f - r, cx, 4.5f + r, 1, {255, 255, 255, 255});
     }
-    // Centred on x, its top at y.
-    void Centred(std::vector<uint8_t>& px, int width, int height, int x, int y, const char* text, uint32_t colour,
-                 uint32_t edgeColour = 0) const {
-        const int w = GetTextWidth(text, static_cast<int>(std::strlen(text)), font_);
-        At(px, width, height, x - w / 2, y, text, colour, edgeColour);
-    }
-    int Size() const {
-        FontInfo info{};
-        GetFontInfo(font_, &info);
-        return info.size;
-    }
-
-private:
-    int font_ = -1;
-};
+    return c.px;
+}
 
 constexpr uint32_t kBlack = 0x000000;
 
@@ -334,19 +317,27 @@ void WriteTitleDemoData(DemoWriter& out) {
     out.WritePng(title + "sky.png", 240, 180, Plain(240, 180, 20, 30, 80));
     out.WritePng(title + "hosi2.png", 240, 180, Plain(240, 180, 10, 10, 30, 0));
     out.WritePng(title + "ground.png", 240, 180, Plain(240, 180, 20, 50, 20, 0));
-    out.WritePng(title + "ani.png", 200, 90, MakeTestSheet(50, 90, 4, 1));
+    out.WritePng(title + "ani.png", 200, 90, Walker());
     out.WritePng(title + "menu.png", 256, 320, TitleMenu());
     out.WritePng(title + "cursor.png", 256, 80, Plain(256, 80, 200, 180, 60, 120));
     out.WritePng(title + "cursorBlend.png", 256, 80, Ramp(256, 80));
-    out.WritePng(title + "hosi.png", 27, 9, MakeTestSheet(9, 9, 3, 1));
-    out.WritePng(title + "brindlecast.png", 400, 60, MakeTestSheet(400, 60, 1, 1));
+    out.WritePng(title + "hosi.png", 27, 9, Stars());
+    Canvas byline(400, 60);
+    Labeller(22, 1, 2).InBox(byline, 0, 0, 400, 60, "a demo of the game", 0xF0E8D0, 0x202040);
+    out.WritePng(title + "brindlecast.png", 400, 60, byline.px);
     out.WritePng(title + "tuki.png", 24, 24, Plain(24, 24, 240, 240, 200));
-    out.WritePng(title + "kisinjo.png", 160, 240, MakeTestSheet(160, 240, 1, 1));
+    Canvas moon(160, 240);
+    moon.Glow(80, 120, 78, {255, 250, 210, 120});
+    moon.Ellipse(80, 120, 40, 40, {250, 245, 215, 255});
+    out.WritePng(title + "kisinjo.png", 160, 240, moon.px);
 
     const std::string config = "dat\\rv_dat1\\config\\";
     out.WritePng(config + "mainBack.png", 480, 360, OptionsMainBack());
     out.WritePng(config + "mainBox.png", 78, 22, Plain(78, 22, 120, 160, 220, 160));
-    out.WritePng(config + "cursor.png", 16, 16, MakeTestSheet(16, 16, 1, 1));
+    Canvas arrow(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8 - std::abs(y - 8) && y < 16; ++x) arrow.Put(3 + x, y, {230, 90, 40, 255});
+    out.WritePng(config + "cursor.png", 16, 16, arrow.px);
     out.WritePng(config + "onVolChange.png", 12, 12, Plain(12, 12, 240, 120, 40));
     out.WritePng(config + "keyBack.png", 480, 360, OptionsKeyBack());
     out.WritePng(config + "keyBox.png", 150, 24, Plain(150, 24, 120, 160, 220, 160));

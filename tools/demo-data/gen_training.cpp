@@ -2,8 +2,10 @@
 // signs it shares with the status screen.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/data_paths.h"
+#include "demo_paint.h"
 #include "demo_writer.h"
 
 namespace {
@@ -26,8 +28,17 @@ const TrainingPicture kTrainingPictures[] = {
     {"lv50.png", 60, 16, 1, 1},
 };
 
+// The menu's rows and the stat page's row names.
+std::vector<std::string> LabelsOf(const std::string& file) {
+    if (file == "menuCommand.png") return {"Stat points", "Learn skills", "Skill slots", "Ability", "Style"};
+    if (file == "statusMenu.png") return {"HP", "FoAtk", "FoDef", "SpAtk", "SpDef", "Speed", "Reset", "Done"};
+    if (file == "return.png" || file == "returnCsr.png") return {"Return"};
+    return {};
+}
+
 void WritePicture(DemoWriter& out, const std::string& path, const TrainingPicture& p) {
-    out.WritePng(path, p.width * p.cols, p.height * p.rows, MakeTestSheet(p.width, p.height, p.cols, p.rows));
+    const Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows, LabelsOf(p.file));
+    out.WritePng(path, c.width, c.height, c.px);
 }
 
 }  // namespace

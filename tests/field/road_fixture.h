@@ -1,0 +1,124 @@
+// The demo game driven headless by key presses through the real scenes and
+// the real frame pass, on a copy of the demo game folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/progress.h"
+#include "data/save_file.h"
+#include "data/skill_doll.h"
+#include "field/event_program.h"
+#include "field/field_module.h"
+#include "field/player_move.h"
+#include "field/talk_script.h"
+#include "framework/fonts.h"
+#include "framework/frame_loop.h"
+#include "framework/game_hooks.h"
+#include "framework/input_counters.h"
+#include "framework/scenes.h"
+#include "framework/settings.h"
+#include "framework/startup.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "support/demo_game.h"
+#include "support/harness.h"
+#include "support/scene_frames.h"
+
+class DemoRoadTest : public ::testing::Test {
+protected:
+    std::optional<DemoGameCopy> copy;
+    bool graphics = false;  // set before SetUp: drawn on the offscreen GL context
+
+    void SetUp() override {
+        StartDemoSceneKit(graphics);
+        if (HasFatalFailure()) return;
+        copy.emplace();  // the save is written into a copy of its own
+        // As start-up does: the field's surfaces, the message window and the
+        // work screens.
+        ASSERT_EQ(RunGameHooks(HookCreateSurfaces), 0);
+        SetUpMessageWindow();
+        CreateWorkScreens();
+        // Earlier tests of this program may have built the tables without
+        // the demo files: the road reads them from the demo game.
+        LoadDollTable(&EditDollSpeciesForTest(0));
+        LoadSkillTable();
+        SetDefaultKeyConfig(&Settings.keys);
+        LiveKeyConfig = Settings.keys;
+        Settings.drawingRate = 0;
+        Settings.messageSpeed = 1;
+        SettingsConfirmed = 1;
+        CurrentScene = 0;
+    }
+    void TearDown() override {
+        WaitSaveThread();
+        copy.reset();
+        StopKitForTest();
+    }
+
+    // The log's lines about files that could not be read (missing pictures
+    // among them), kept from every frame; the rest of the log is dropped.
+    std::vector<std::string> unreadFiles;
+
+    void Frame() {
+        ASSERT_EQ(RunFramePass(), 0);
+        // A save thread ends on its own time: let it finish between frames.
+        while (IsSaveThreadRunning()) std::this_thread::yield();
+        for (const std::string& line : TakeLogLines())
+            if (line.find("can't be read") != std::string::npos) unreadFiles.push_back(line);
+    }
+    // Frames until `done` holds; false after `limit` frames.
+    bool FramesUntil(const std::function<bool()>& done, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frame();
+            if (HasFatalFailure()) return false;
+        }
+        return done();
+    }
+    void Press(int key) {
+        SetScriptedKey(key, true);
+        Frame();
+        SetScriptedKey(key, false);
+        Frame();
+    }
+    // Presses Z every few frames until `done` holds.
+    bool ConfirmUntil(const std::function<bool()>& done, int limit = 3000) {
+        for (int i = 0; i < limit; i += 6) {
+            if (done()) return true;
+            Press(KeyZ);
+            for (int k = 0; k < 4; ++k) Frame();
+        }
+        return done();
+    }
+    // Holds a direction until the player's tile satisfies `arrived`.
+    bool Walk(int key, const std::function<bool()>& arrived, int limit = 600) {
+        SetScriptedKey(key, true);
+        const bool ok = FramesUntil(arrived, limit);
+        SetScriptedKey(key, false);
+        FramesUntil([] { return PlayerMoveState.stepCounter == 0; }, 60);
+        return ok;
+    }
+    // From the path, west into the village's tall grass and up and down in
+    // it until a wild doll appears (false when none does).
+    bool WalkTheGrassUntilABattle() {
+        if (!Walk(KeyLeft, [] { return PlayerMoveState.x <= 8; }, 1500)) return false;
+        bool down = true;
+        for (int i = 0; i < 60 && CurrentScene != BattleScene; ++i) {
+            Walk(down ? KeyDown : KeyUp, [&] {
+                return CurrentScene == BattleScene || (down ? PlayerMoveState.y >= 16 : PlayerMoveState.y <= 11);
+            });
+            down = !down;
+        }
+        return FramesUntil([] { return CurrentScene == BattleScene; }, 200);
+    }
+    static bool FieldIdle() {
+        return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning && !EventRun.running &&
+               EventInputLock == 0;
+    }
+};

@@ -1,0 +1,105 @@
+// Painting the demo pictures: a straight-RGBA canvas with the few shapes the
+// generators draw (panels, discs, figures, glows), and labels written with
+// the game's own font code, so a newcomer can read the screens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+struct Canvas {
+    int width, height;
+    std::vector<uint8_t> px;  // straight RGBA, row-major
+    Canvas(int w, int h) : width(w), height(h), px(size_t(w) * h * 4, 0) {}
+
+    void Put(int x, int y, Rgba c);
+    // Source-over with the colour's alpha (scaled by `cover`, 0-1).
+    void Blend(int x, int y, Rgba c, float cover = 1.0f);
+    void Fill(int x0, int y0, int w, int h, Rgba c);
+    // A filled ellipse about (cx, cy) with soft (anti-aliased) edges, blended.
+    void Ellipse(float cx, float cy, float rx, float ry, Rgba c);
+    // A light panel with a darker border of `border` pixels and rounded corners.
+    void Panel(int x0, int y0, int w, int h, Rgba fill, Rgba edge, int border = 2);
+    // A frame only: the border of a panel, the inside left as it is.
+    void Frame(int x0, int y0, int w, int h, Rgba edge, int border = 2);
+    // A line `width` pixels wide from (x0, y0) to (x1, y1), blended.
+    void Line(float x0, float y0, float x1, float y1, float width, Rgba c);
+    // A radial glow: full colour at the centre fading to clear at `radius`.
+    void Glow(float cx, float cy, float radius, Rgba c);
+    // Copies a canvas in at (x, y).
+    void Paste(const Canvas& other, int x, int y);
+};
+
+// A small fixed pseudo-random pattern, so pictures stay the same every run.
+uint32_t DemoHash(uint32_t v);
+
+// Labels drawn with the game's own font code (the face and sizes the screens
+// use). Throws when no font can be had.
+class Labeller {
+public:
+    // `size` in pixels; `edge` draws an outline of `edge` pixels.
+    Labeller(int size, int spacing = 0, int edge = 0, int thickness = -1);
+    ~Labeller();
+    Labeller(const Labeller&) = delete;
+    Labeller& operator=(const Labeller&) = delete;
+
+    // The text's top-left corner at (x, y); colours are 0xRRGGBB.
+    void At(std::vector<uint8_t>& px, int width, int height, int x, int y, const char* text, uint32_t colour,
+            uint32_t edgeColour = 0) const;
+    // Centred on x, its top at y.
+    void Centred(std::vector<uint8_t>& px, int width, int height, int x, int y, const char* text, uint32_t colour,
+                 uint32_t edgeColour = 0) const;
+    void At(Canvas& c, int x, int y, const char* text, uint32_t colour, uint32_t edgeColour = 0) const {
+        At(c.px, c.width, c.height, x, y, text, colour, edgeColour);
+    }
+    void Centred(Canvas& c, int x, int y, const char* text, uint32_t colour, uint32_t edgeColour = 0) const {
+        Centred(c.px, c.width, c.height, x, y, text, colour, edgeColour);
+    }
+    // Centred in the box (x, y, w, h) both ways.
+    void InBox(Canvas& c, int x, int y, int w, int h, const char* text, uint32_t colour,
+               uint32_t edgeColour = 0) const;
+    int Size() const;
+    int Width(const char* text) const;
+
+private:
+    int font_ = -1;
+};
+
+// Colours the demo's panels share: a cream panel with a brown edge (dark
+// text on it reads well) and the dark text itself.
+inline constexpr Rgba kPanelFill{248, 240, 216, 235};
+inline constexpr Rgba kPanelEdge{110, 80, 50, 255};
+inline constexpr uint32_t kInk = 0x201810;
+
+// Cells of `cols` x `rows` of `cellW` x `cellH`, each a labelled panel (or,
+// with `frameOnly`, a bare frame that keeps a label under it readable).
+Canvas LabelledCells(int cellW, int cellH, int cols, int rows, const std::vector<std::string>& labels,
+                     int fontSize, Rgba fill = kPanelFill, Rgba edge = kPanelEdge, uint32_t ink = kInk);
+
+// A menu picture of `cols` x `rows` cells that reads as what its file name
+// says: cursors ("csr", "cursor") as gold frames open in the middle, so the
+// label under them stays readable; backgrounds ("back") as a soft gradient;
+// bars ("bar") in plain colour; everything else as cream panels. Cells that
+// `labels` names carry their label.
+Canvas MenuPicture(const std::string& file, int cellW, int cellH, int cols, int rows,
+                   const std::vector<std::string>& labels = {});
+
+// An effect sheet of `cols` x `rows` cells: each cell one frame of a shape
+// on a transparent background, soft at its edges, its size and glow
+// changing from frame to frame. The shape follows the file name: flames
+// ("fire", "flame", "honoo", "burn"), drops ("water", "mizu", "drop",
+// "ripple", "rain"), bolts ("thunder", "bolt", "kaminari", "spark"), notes
+// ("note", "oto", "sound"), leaves ("leaf", "shizen", "grass", "petal",
+// "cherry"), beams ("beam", "ray", "laser", "line"), rings ("ring", "wave",
+// "barrier"); anything else is a glowing orb. `salt` varies the colour.
+Canvas EffectSheet(const std::string& file, int cellW, int cellH, int cols, int rows, uint32_t salt = 0);
+
+// Pictures several generators share: a walking sheet of a small person
+// (`rows` rows of 3 frames, each group of four rows the four facings), and a
+// doll's front view as an icon of `size` x `size`.
+Canvas DemoPersonSheet(int rows, Rgba shirt, Rgba hair);
+Canvas DemoDollIcon(int species, int size);
