@@ -25,7 +25,7 @@
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {

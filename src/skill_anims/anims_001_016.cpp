@@ -6,8 +6,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t ChargeOrangeImage[16];
@@ -16,10 +16,6 @@ int32_t SurpriseImage;
 int32_t SpeedLines2Image;
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
-
-bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
 
 // --- Skill 1: the eruption -------------------------------------------------------------
 // Vents 0-3, their fireballs (four a vent, vent k's in 10 + 4k ..), the crack
@@ -32,7 +28,7 @@ constexpr int kVent = 0, kFireball = 10, kCrack = 30, kEruption = 40;
 void EruptionSetUp(int32_t side) {
     const Vec2 t = DollCentre(AnimTarget(side));
     for (int k = 0; k < 4; ++k) {
-        const double theta = kPi / 8.0 + double(k) * kPi / 4.0;
+        const double theta = PI / 8.0 + double(k) * PI / 4.0;
         SkillAnimPos[kVent + k] = Vec2{float(double(t.x) + 128.0 * std::cos(theta)),
                                        float(kGroundLine + 64.0 * std::sin(theta))};
         SkillAnimScale[kVent + k] = 4.0f;
@@ -71,14 +67,14 @@ void FireballFrame(int f, bool bounce) {
     SkillAnimGoal[f] = SkillAnimPos[f];
     MoveSprite(f);
     SkillAnimVel[f].y += 1.0;
-    double turn = kPi / 2.0;
+    double turn = PI / 2.0;
     if (bounce) {
         if (SkillAnimPos[f].y > kGroundLine && SkillAnimParamB[f] == 0.0f) {
             SkillAnimPos[f].y = float(kGroundLine);
             SkillAnimParamB[f] = 1.0f;
             SkillAnimVel[f].y = -16.0f;
         }
-        turn = -kPi / 2.0;
+        turn = -PI / 2.0;
     }
     const double dx = double(SkillAnimPos[f].x) - double(SkillAnimGoal[f].x);
     const double dy = double(SkillAnimPos[f].y) - double(SkillAnimGoal[f].y);
@@ -143,7 +139,7 @@ void WaveBulletSetUp(int32_t side) {
     const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
     SkillAnimPos[kBullet] = Vec2{float(double(a.x) + double(DollSize(actor)) * 32.0 * d), t.y};
     SkillAnimVel[kBullet] = Vec2{float(46.0 * d), 0.0f};
-    SkillAnimAngle[kBullet] = float(d * kPi / 2.0);
+    SkillAnimAngle[kBullet] = float(d * PI / 2.0);
     SkillAnimScale[kBullet] = 3.0f;
     SkillAnimAlpha[kBullet] = 0.0f;
     SkillAnimParamA[kBullet] = SkillAnimParamB[kBullet] = 0.0f;
@@ -231,7 +227,7 @@ void CircleOrbs(int32_t side, double levelStep, double shrink) {
     for (int k = 0; k < 4; ++k) {
         SkillAnimAlpha[k] += levelStep;
         SkillAnimParamA[k] -= shrink;
-        SkillAnimParamB[k] += 0.02 * kPi * d;
+        SkillAnimParamB[k] += 0.02 * PI * d;
         const double r = SkillAnimParamA[k], a = SkillAnimParamB[k];
         SkillAnimPos[k] = Vec2{float(double(t.x) + std::cos(a) * r), float(double(t.y) + std::sin(a) * r)};
     }
@@ -511,7 +507,7 @@ void SkillAnimDrawFront012(int32_t) {
         SetBlendMode(kBlendAdd, 255);
         DrawImageRotatedF(m.x, m.y, width, 0.0, s.beamEnd[5], 1);
         DrawImageRotatedF(h.x, h.y, width, 0.0, s.beamEnd[5], 1);
-        DrawImageRotated3F(m.x, m.y, 32.0f, 16.0f, width, (double(h.x) - double(m.x)) / 16.0, kPi / 2.0, s.beam[5], 1);
+        DrawImageRotated3F(m.x, m.y, 32.0f, 16.0f, width, (double(h.x) - double(m.x)) / 16.0, PI / 2.0, s.beam[5], 1);
     }
     DrawSlotSprite(kFlash, kBlendAlpha, s.maru[0], 0.5, 0.0);
     EndAnimDraw();
@@ -532,11 +528,11 @@ int SkillAnimStep013(int32_t side) {
         const double d = AnimDirection(side);
         for (int k = 0; k < 8; ++k) {
             const int t = kTalisman + k;
-            SkillAnimParamA[t] = float(double(k) * kPi / 4.0 * d - kPi / 2.0);
+            SkillAnimParamA[t] = float(double(k) * PI / 4.0 * d - PI / 2.0);
             SkillAnimParamB[t] = float(32.0 * size);
             PlaceOnCircle(t, a);
-            double turn = double(k) * kPi / 4.0 * d;
-            if (turn >= 2.0 * kPi) turn -= 2.0 * kPi;
+            double turn = double(k) * PI / 4.0 * d;
+            if (turn >= 2.0 * PI) turn -= 2.0 * PI;
             SkillAnimAngle[t] = float(turn);
             SkillAnimScale[t] = float(size);
             SkillAnimAlpha[t] = 0.0f;
@@ -706,7 +702,7 @@ int CirclingOrbsStep(int32_t side, uint8_t gatherSound, uint8_t closeSound) {
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamA[k] = 120.0f;
-            SkillAnimParamB[k] = float(double(k) * kPi / 2.0 * d);
+            SkillAnimParamB[k] = float(double(k) * PI / 2.0 * d);
         }
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
@@ -771,7 +767,7 @@ int SkillAnimStep016(int32_t side) {
             SkillAnimParamA[p] = SkillAnimParamB[p] = 480.0f;
             SkillAnimParamC[p] = float(GetRandom(60));
             SkillAnimParamD[p] = 30.0f;
-            SkillAnimParamE[p] = float(double(GetRandom(20)) * kPi / 10.0);
+            SkillAnimParamE[p] = float(double(GetRandom(20)) * PI / 10.0);
             PlaceSpark(p);
             SkillAnimScale[p] = 4.0f;
             SkillAnimAlpha[p] = 0.0f;

@@ -6,15 +6,13 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t PunpunImage;
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 // --- The rays, muzzle and beam of skills 17 and 19 ----------------------------------------
 // Rays 0-15: goal the muzzle point, ParamA thickness, ParamB 0 growing /
@@ -22,8 +20,6 @@ const double kPi = 6.0 * std::asin(0.5);
 // head: ParamA hit.
 constexpr int kRay = 0, kRays = 16, kMuzzle = kBeamMuzzleSlot, kHead = kBeamHeadSlot;
 constexpr int kMarks = 30, kLines = 32;
-
-double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
 
 Vec2 MuzzlePoint(int32_t side) {
     const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
@@ -35,7 +31,7 @@ void BeamSetUp(int32_t side) {
     for (int k = 0; k < kRays; ++k) {
         const int r = kRay + k;
         SkillAnimGoal[r] = m;
-        const double phi = double(GetRandom(360)) * kPi / 180.0;
+        const double phi = double(GetRandom(360)) * PI / 180.0;
         SkillAnimPos[r] = Vec2{float(double(m.x) + std::cos(phi) * 244.0), float(double(m.y) + std::sin(phi) * 244.0)};
         SkillAnimAngle[r] = float(std::atan2(double(m.y) - double(SkillAnimPos[r].y), double(m.x) - double(SkillAnimPos[r].x)));
         SkillAnimParamA[r] = float(double(GetRandom(32) + 10) / 42.0);
@@ -115,7 +111,7 @@ void DrawMuzzleAndBeam(int cell) {
     DrawImageRotatedF(m.x, m.y, width, 0.0, s.beamEnd[cell], 1);
     if (LevelOf(SkillAnimAlpha[kHead]) > 0) {
         DrawImageRotatedF(h.x, h.y, width, 0.0, s.beamEnd[cell], 1);
-        DrawImageRotated3F(m.x, m.y, 32.0f, 16.0f, width * 0.8, (double(h.x) - double(m.x)) / 16.0, kPi / 2.0,
+        DrawImageRotated3F(m.x, m.y, 32.0f, 16.0f, width * 0.8, (double(h.x) - double(m.x)) / 16.0, PI / 2.0,
                            s.beam[cell], 1);
     }
 }

@@ -8,8 +8,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_017_019.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -17,16 +17,10 @@ int32_t GatotsuImage[4];
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
-
-double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
-
 // In front of the actor at the body radius: (centre.x + 32 x size x d, y).
 float FrontX(int32_t side, double extra = 0.0) {
     return float(double(DollCentre(AnimActor(side)).x) + (32.0 * ActorSize(side) + extra) * AnimDirection(side));
 }
-
-bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
 
 void DrawSlotAsIs(int slot, int mode, int image) {
     DrawSlotSprite(slot, mode, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]));
@@ -148,7 +142,7 @@ int SkillAnimStep020(int32_t side) {
             SkillAnimPos[k] = Vec2{x, y};
             const double dir = std::atan2(double(t.y) - double(y), double(t.x) - double(x));
             PolarToVector(SkillAnimVel[k], float(dir), float(10 + GetRandom(6)));
-            SkillAnimAngle[k] = float(dir + kPi / 2.0);
+            SkillAnimAngle[k] = float(dir + PI / 2.0);
             SkillAnimScale[k] = 0.0f;
             SkillAnimParamA[k] = float(1.0 + double(GetRandom(75)) / 10.0);
             SkillAnimParamB[k] = float(1 + GetRandom(20));
@@ -242,8 +236,8 @@ int SkillAnimStep021(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: {
         const Vec2 a = DollCentre(actor);
-        const double dirs[4] = {-kPi / 2.0, -kPi / 2.0 + kPi / 4.0 * d, -kPi / 2.0 + 3.0 * kPi / 4.0 * d,
-                                -kPi / 2.0 + kPi * d};
+        const double dirs[4] = {-PI / 2.0, -PI / 2.0 + PI / 4.0 * d, -PI / 2.0 + 3.0 * PI / 4.0 * d,
+                                -PI / 2.0 + PI * d};
         for (int k = 0; k < 4; ++k) {
             SkillAnimPos[k] = a;
             SkillAnimParamA[k] = 0.0f;
@@ -255,7 +249,7 @@ int SkillAnimStep021(int32_t side) {
             for (int i = g; i < g + 12; ++i) {
                 SkillAnimAlpha[i] = 0.0f;
                 SkillAnimScale[i] = 4.0f;
-                SkillAnimAngle[i] = float(kPi / 2.0 * d);
+                SkillAnimAngle[i] = float(PI / 2.0 * d);
                 SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
             }
         SkillAnimParamA[kFired] = 0.0f;
@@ -355,7 +349,7 @@ int SkillAnimStep022(int32_t side) {
         for (int k = 0; k < 4; ++k) {
             SkillAnimPos[k] = a;
             SkillAnimParamA[k] = 0.0f;
-            SkillAnimParamB[k] = float(d > 0.0 ? -kPi / 4.0 + double(k) * kPi / 2.0 : -3.0 * kPi / 4.0 - double(k) * kPi / 2.0);
+            SkillAnimParamB[k] = float(d > 0.0 ? -PI / 4.0 + double(k) * PI / 2.0 : -3.0 * PI / 4.0 - double(k) * PI / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamC[k] = float(10 * k);
@@ -501,7 +495,7 @@ int SkillAnimStep024(int32_t side) {
     case 0: {
         const Vec2 m{FrontX(side, 64.0), DollCentre(AnimTarget(side)).y};
         for (int k = 0; k < 16; ++k) {
-            const double a = double(GetRandom(360)) * kPi / 180.0;
+            const double a = double(GetRandom(360)) * PI / 180.0;
             SkillAnimGoal[k] = m;
             SkillAnimPos[k] = Vec2{float(double(m.x) + 244.0 * std::cos(a)), float(double(m.y) + 244.0 * std::sin(a))};
             SkillAnimAngle[k] = float(a);
@@ -595,7 +589,7 @@ void SkillAnimDrawFront024(int32_t) {
 namespace {
 const double kMarkBladeDy[2] = {-32.0, 32.0};
 const int kMarkBladeLaunch[2] = {0, 10};
-const BladeVolleyValues kMarkBlades{2, kMarkBladeDy, kMarkBladeLaunch, kPi / 2.0, 0.0, 92, true, false};
+const BladeVolleyValues kMarkBlades{2, kMarkBladeDy, kMarkBladeLaunch, PI / 2.0, 0.0, 92, true, false};
 }  // namespace
 
 int SkillAnimStep025(int32_t side) {
@@ -662,10 +656,10 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bo
         const double dy[3] = {-64.0, 64.0, 0.0};
         for (int i = 0; i < 3; ++i)
             SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f},
-                            kPi / 2.0 * d, 4.0, 10 * i);
+                            PI / 2.0 * d, 4.0, 10 * i);
         SkillAnimPos[kLanceFlash] = t;
         SkillAnimScale[kLanceFlash] = DollSize(AnimTarget(side));
-        SkillAnimAngle[kLanceFlash] = flashAlongFlight ? float(kPi / 2.0 * d) : 0.0f;
+        SkillAnimAngle[kLanceFlash] = flashAlongFlight ? float(PI / 2.0 * d) : 0.0f;
         SkillAnimAlpha[kLanceFlash] = 0.0f;
         SkillAnimParamA[kLanceFlash] = SkillAnimParamB[kLanceFlash] = 0.0f;
         StartChargeAura(UprightAuraPlace(side));
@@ -792,7 +786,7 @@ int SkillAnimStep027(int32_t side) {
 int SkillAnimStep028(int32_t side) {
     static const double kDy[2] = {0.0, 0.0};
     static const int kLaunch[2] = {0, 10};
-    return BladeVolleyStep(side, {2, kDy, kLaunch, kPi / 2.0, 0.0, 107, true, false});
+    return BladeVolleyStep(side, {2, kDy, kLaunch, PI / 2.0, 0.0, 107, true, false});
 }
 
 void SkillAnimDrawFront028(int32_t) {
@@ -820,7 +814,7 @@ int OverheadShotsStep(int32_t side, double scale) {
         for (int i = 0; i < 3; ++i) {
             Vec2 v;
             PolarToVector(v, float(dir), 16.0f);
-            SetUpProjectile(i, p, v, dir + kPi / 2.0, scale, 1 + 9 * i);
+            SetUpProjectile(i, p, v, dir + PI / 2.0, scale, 1 + 9 * i);
         }
         StartChargeAura(p);
         SkillAnimPhase = 1;

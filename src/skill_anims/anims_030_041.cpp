@@ -7,18 +7,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t TriEffectImage;
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
-
-double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
 
 // S: in front of the actor at its body radius, at its centre's height.
 Vec2 FrontPoint(int32_t side) {
@@ -61,7 +57,7 @@ void ScaleFanWavesSetUp(int32_t side, int waves) {
     const double d = AnimDirection(side), a = AngleTo(s, t);
     for (int g = 0; g < waves; ++g)
         for (int j = 0; j < 3; ++j)
-            SetUpShot(3 * g + j, s, a + d * (-kPi / 20.0 + double(j) * kPi / 20.0), 24.0, a + kPi / 2.0, 4.0, 10 * g);
+            SetUpShot(3 * g + j, s, a + d * (-PI / 20.0 + double(j) * PI / 20.0), 24.0, a + PI / 2.0, 4.0, 10 * g);
 }
 
 namespace {
@@ -185,9 +181,9 @@ void OrbStreamSetUp(int32_t side, int count, double speed, double scale, int lau
     const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
     const double st = DollSize(AnimTarget(side)), d = AnimDirection(side);
     for (int k = 0; k < count; ++k) {
-        const double a = AngleTo(s, t) + st * double(GetRandom(20) - 10) * 0.25 * kPi / 180.0;
+        const double a = AngleTo(s, t) + st * double(GetRandom(20) - 10) * 0.25 * PI / 180.0;
         const double shotScale = scale > 0.0 ? scale : double(1 + GetRandom(10));
-        SetUpShot(k, s, a, speed, kPi / 2.0 * d, shotScale, launchStep * k);
+        SetUpShot(k, s, a, speed, PI / 2.0 * d, shotScale, launchStep * k);
         if (colourCells) SkillAnimParamC[k] = float(GetRandom(14));
     }
 }
@@ -218,8 +214,8 @@ void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross) {
     const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
     const double d = AnimDirection(side), a = AngleTo(s, t), st = DollSize(AnimTarget(side));
     for (int k = 0; k < 3; ++k) {
-        const double dir = a + double(GetRandom(6) - 3) * st * (kPi / 180.0) * -d;
-        SetUpShot(k, s, dir, speed, turnedAcross ? a + kPi / 2.0 : 0.0, 4.0, 10 * k);
+        const double dir = a + double(GetRandom(6) - 3) * st * (PI / 180.0) * -d;
+        SetUpShot(k, s, dir, speed, turnedAcross ? a + PI / 2.0 : 0.0, 4.0, 10 * k);
     }
 }
 
@@ -295,8 +291,8 @@ void SkillAnimDrawFront039(int32_t) {
 
 namespace {
 void TurnTriangle(int32_t side) {
-    SkillAnimAngle[0] += 0.04 * kPi * AnimDirection(side);
-    if (double(SkillAnimAngle[0]) >= 2.0 * kPi) SkillAnimAngle[0] = 0.0f;
+    SkillAnimAngle[0] += 0.04 * PI * AnimDirection(side);
+    if (double(SkillAnimAngle[0]) >= 2.0 * PI) SkillAnimAngle[0] = 0.0f;
 }
 }  // namespace
 
@@ -381,7 +377,7 @@ int SkillAnimStep035(int32_t side) {
             SkillAnimPos[k] = s;
             const Vec2 spread{float(double(s.x) + 128.0 * d), float(double(s.y) + dy[k])};
             SkillAnimVel[k] = Vec2{float((double(spread.x) - double(s.x)) / 30.0), float((double(spread.y) - double(s.y)) / 30.0)};
-            SkillAnimAngle[k] = float(kPi / 2.0);
+            SkillAnimAngle[k] = float(PI / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 255.0f;
             SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
@@ -407,7 +403,7 @@ int SkillAnimStep035(int32_t side) {
             for (int k = 0; k < 4; ++k) {
                 const Vec2 aim{t.x, float(double(t.y) + (k % 2 == 0 ? -32.0 : 32.0))};
                 const double a = AimSprite(k, aim, 24.0);
-                SkillAnimAngle[k] = float(kPi / 2.0 + a);
+                SkillAnimAngle[k] = float(PI / 2.0 + a);
                 SkillAnimParamC[k] = 1.0f;
             }
             AdvanceAnimPhase();
@@ -627,7 +623,7 @@ void OrbFanGroupsSetUp(int32_t side, int groups, double speed) {
     for (int g = 0; g < groups; ++g)
         for (int j = 0; j < 4; ++j) {
             const Vec2 start{FrontPoint(side).x, float(double(a.y) - 30.0 + 20.0 * j)};
-            const double dir = AngleTo(start, t) + d * (-kPi / 20.0 + double(j) * kPi / 30.0);
-            SetUpShot(4 * g + j, start, dir, speed, kPi / 2.0 * d, 4.0, 10 * g);
+            const double dir = AngleTo(start, t) + d * (-PI / 20.0 + double(j) * PI / 30.0);
+            SetUpShot(4 * g + j, start, dir, speed, PI / 2.0 * d, 4.0, 10 * g);
         }
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 
 // The spotlight: L in SkillAnimPos[0] and the spread S in SkillAnimScale[0]
 // (the draw-front also serves skill 220, which fills both itself).

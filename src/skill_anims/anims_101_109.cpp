@@ -6,8 +6,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/effect_sheets.h"
@@ -21,10 +21,6 @@ int32_t ExplosionImage;
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
-
-double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
-
 // In front of the actor at its body radius, at its centre's height.
 Vec2 ActorFront(int32_t side) { return UprightAuraPlace(side); }
 
@@ -35,7 +31,7 @@ Vec2 ActorFront(int32_t side) { return UprightAuraPlace(side); }
 void SetUpGatheringStreaks(int first, Vec2 g, int startStep) {
     for (int k = 0; k < 16; ++k) {
         const int i = first + k;
-        const double a = double(GetRandom(360)) * kPi / 180.0;
+        const double a = double(GetRandom(360)) * PI / 180.0;
         SkillAnimGoal[i] = g;
         SkillAnimPos[i] = Vec2{float(double(g.x) + 244.0 * std::cos(a)), float(double(g.y) + 244.0 * std::sin(a))};
         SkillAnimAngle[i] = float(std::atan2(double(SkillAnimPos[i].y) - double(g.y),
@@ -287,7 +283,7 @@ int SkillAnimStep102(int32_t side) {
     case 0: {
         const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
         for (int i = 0; i < kFlames; ++i) {
-            SkillAnimParamD[i] = float(double(100 + i) * kPi / 6.0 * d - kPi / 2.0);
+            SkillAnimParamD[i] = float(double(100 + i) * PI / 6.0 * d - PI / 2.0);
             SkillAnimParamE[i] = 120.0f;
             SkillAnimScale[i] = 4.0f;
             SkillAnimParamF[i] = 0.0f;
@@ -295,7 +291,7 @@ int SkillAnimStep102(int32_t side) {
             SkillAnimPos[i] = Vec2{float(double(a.x) + 120.0), a.y};
         }
         SetUpFireBall(Vec2{float(double(a.x) + ActorSize(side) * 32.0 * d), t.y}, Vec2{float(46.0 * d), 0.0f},
-                      kPi / 2.0 * d, 3.0);
+                      PI / 2.0 * d, 3.0);
         tint = 0.0f;
         PlaySoundEffect(46);
         SkillAnimPhase = 1;
@@ -319,7 +315,7 @@ int SkillAnimStep102(int32_t side) {
                 SkillAnimParamE[i] -= 3.75;
                 SkillAnimParamF[i] -= 7.96875;
             }
-            SkillAnimParamD[i] = float(double(SkillAnimParamD[i]) + 0.02 * kPi * d);
+            SkillAnimParamD[i] = float(double(SkillAnimParamD[i]) + 0.02 * PI * d);
             PlaceFlame(i, a);
         }
         RaiseLevel(tint, 6.375);
@@ -442,7 +438,7 @@ int SkillAnimStep104(int32_t side) {
     case 0: {
         const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
         const double angle = std::atan2(double(t.y) - double(a.y), double(t.x) - double(a.x));
-        SetUpFireBall(a, Vec2{float(46.0 * std::cos(angle)), float(46.0 * std::sin(angle))}, angle + kPi / 2.0, 4.0);
+        SetUpFireBall(a, Vec2{float(46.0 * std::cos(angle)), float(46.0 * std::sin(angle))}, angle + PI / 2.0, 4.0);
         SkillAnimPos[kOrb] = SkillAnimGoal[kOrb] = a;
         SkillAnimScale[kOrb] = 0.0f;
         SkillAnimAlpha[kOrb] = 0.0f;
@@ -525,7 +521,7 @@ int SkillAnimStep105(int32_t side) {
             const float fx = float(x + 6.0 * double(GetRandom(32)) - 96.0);
             SkillAnimPos[k] = Vec2{fx, float(kGroundLine)};
             SkillAnimGoal[k] = Vec2{fx, 64.0f};
-            SkillAnimAngle[k] = float(kPi / 2.0);
+            SkillAnimAngle[k] = float(PI / 2.0);
             SkillAnimParamA[k] = 1.0f;
             SkillAnimParamC[k] = float(4 * k + 1);
             SkillAnimParamB[k] = 0.0f;
@@ -573,7 +569,7 @@ void SkillAnimDrawFront105(int32_t side) {
     BeginAnimDraw();
     SetBlendMode(kBlendAdd, 255);
     for (int k = 0; k < 16; ++k)
-        if (SkillAnimAlpha[k] > 0.0f) DrawStreak(k, 1.5, kPi / 2.0);
+        if (SkillAnimAlpha[k] > 0.0f) DrawStreak(k, 1.5, PI / 2.0);
     DrawGrassRow(kTiles, side);
     EndAnimDraw();
 }
@@ -609,7 +605,7 @@ int SkillAnimStep107(int32_t side) {
                 const double aim = std::atan2(double(t.y) + offsets[m] - double(start.y), double(t.x) - double(start.x));
                 SkillAnimPos[i] = start;
                 SkillAnimVel[i] = Vec2{float(16.0 * std::cos(aim)), float(16.0 * std::sin(aim))};
-                SkillAnimAngle[i] = float(aim + kPi / 2.0);
+                SkillAnimAngle[i] = float(aim + PI / 2.0);
                 SkillAnimScale[i] = 4.0f;
                 SkillAnimAlpha[i] = 0.0f;
                 SkillAnimParamA[i] = float(9 * n - 24 * (n / 3) + 1);
@@ -783,7 +779,7 @@ int SkillAnimStep109(int32_t side) {
     case 0:
         SetUpGatheringStreaks(0, Vec2{480.0f, 360.0f}, 2);
         for (int i = 0; i < 8; ++i) {
-            const double rise = 40.0 * std::sin(double(i) * kPi / 6.0);
+            const double rise = 40.0 * std::sin(double(i) * PI / 6.0);
             SkillAnimPos[kBlasts + i] = Vec2{float(480.0 + 80.0 * i), float(360.0 + rise)};
             SkillAnimPos[kBlasts + 8 + i] = Vec2{float(480.0 - 80.0 * i), float(360.0 - rise)};
             for (int b : {kBlasts + i, kBlasts + 8 + i}) {

@@ -7,8 +7,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/effect_sheets.h"
@@ -16,10 +16,6 @@
 int32_t InfernoImage[9];
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
-
-double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
 
 // The standard close with no levels of its own to clear.
 int StandardClose(int32_t side, int first = 0, int count = 0) { return StandardFadePhase(side, first, count); }
@@ -187,7 +183,7 @@ int SkillAnimStep112(int32_t side) {
             const double angle = AngleTo(s, ground);
             SkillAnimPos[k] = s;
             SkillAnimVel[k] = Vec2{float(32.0 * std::cos(angle)), float(32.0 * std::sin(angle))};
-            SkillAnimAngle[k] = float(angle + kPi / 2.0);
+            SkillAnimAngle[k] = float(angle + PI / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamA[k] = float(10 * k + 1);
@@ -268,7 +264,7 @@ int SkillAnimStep113(int32_t side) {
             const float xk = float(x + 6.0 * double(GetRandom(48)) - 144.0);
             SkillAnimPos[k] = Vec2{xk, -32.0f};
             SkillAnimGoal[k] = Vec2{xk, float(kGroundLine)};
-            SkillAnimAngle[k] = float(-kPi / 2.0);
+            SkillAnimAngle[k] = float(-PI / 2.0);
             SkillAnimParamA[k] = float(double(GetRandom(32) + 10) / 42.0);
             SkillAnimParamC[k] = float(4 * k + 1);
             SkillAnimParamB[k] = 0.0f;
@@ -338,7 +334,7 @@ void SkillAnimDrawFront113(int32_t) {
         const double scale = SkillAnimScale[k];
         const bool retracting = SkillAnimParamB[k] != 0.0f;
         DrawImageRotated3F(SkillAnimPos[k].x, SkillAnimPos[k].y, retracting ? 0.0f : 122.0f, 5.0f, scale * 1.2,
-                           scale * double(SkillAnimParamA[k]), -kPi / 2.0, SkillEffectSheets.laser[1], 1);
+                           scale * double(SkillAnimParamA[k]), -PI / 2.0, SkillEffectSheets.laser[1], 1);
         DrawLavaColumn(kColumns + k);
     }
     EndAnimDraw();
@@ -355,7 +351,7 @@ int SkillAnimStep114(int32_t side) {
         for (int k = 0; k < 8; ++k) {
             SkillAnimPos[k] = s;
             PolarToVector(SkillAnimVel[k], float(AngleTo(s, t)), float(DistanceTo(s, t) / 60.0));
-            SkillAnimParamD[k] = float(-kPi / 2.0);
+            SkillAnimParamD[k] = float(-PI / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamC[k] = float(5 * k + 1);
@@ -381,13 +377,13 @@ int SkillAnimStep114(int32_t side) {
                     if (c < launchAt + 60) {
                         MoveSprite(k);
                         SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + 16.0 * std::sin(double(SkillAnimParamD[k])));
-                        SkillAnimParamD[k] = float(double(SkillAnimParamD[k]) - kPi / 30.0);
+                        SkillAnimParamD[k] = float(double(SkillAnimParamD[k]) - PI / 30.0);
                         if (c == launchAt) {
                             SkillAnimAlpha[k] = 255.0f;
                             launch.Play(75);
                         }
                     } else {
-                        if (c == launchAt + 60) SkillAnimAngle[k] = float(kPi / 2.0);
+                        if (c == launchAt + 60) SkillAnimAngle[k] = float(PI / 2.0);
                         TargetOrbitFrame(k, side);
                     }
                 }
@@ -434,7 +430,7 @@ constexpr int kRing = 20;
 void TurnRing(int32_t side) {
     const Vec2 c = SkillAnimPos[kRing];
     for (int i = 0; i < 12; ++i) {
-        SkillAnimParamD[i] = float(double(SkillAnimParamD[i]) + 0.02 * kPi * AnimDirection(side));
+        SkillAnimParamD[i] = float(double(SkillAnimParamD[i]) + 0.02 * PI * AnimDirection(side));
         const double phi = SkillAnimParamD[i];
         SkillAnimPos[i] = Vec2{float(double(c.x) + 120.0 * std::cos(phi)), float(double(c.y) + 120.0 * std::sin(phi))};
         CycleFlame(i);
@@ -451,7 +447,7 @@ int SkillAnimStep115(int32_t side) {
         SkillAnimPos[kRing] = c;
         PolarToVector(SkillAnimVel[kRing], float(AngleTo(c, t)), float(DistanceTo(c, t) / 60.0));
         for (int i = 0; i < 12; ++i) {
-            SkillAnimParamD[i] = float(-kPi / 2.0 + double(i) * kPi / 6.0 * d);
+            SkillAnimParamD[i] = float(-PI / 2.0 + double(i) * PI / 6.0 * d);
             SkillAnimScale[i] = 4.0f;
             SkillAnimAlpha[i] = 0.0f;
             SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
@@ -552,7 +548,7 @@ int SkillAnimStep117(int32_t side) {
             SkillAnimPos[k] = Vec2{x, float(double(t.y) + dy[k])};
             for (int j = 0; j < 3; ++j) SkillAnimPos[kBallTrails + 3 * k + j] = SkillAnimPos[k];
             SkillAnimVel[k] = Vec2{float(46.0 * d), 0.0f};
-            SkillAnimAngle[k] = float(kPi / 2.0 * d);
+            SkillAnimAngle[k] = float(PI / 2.0 * d);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamC[k] = float(10 * k);
@@ -677,7 +673,7 @@ int SkillAnimStep119(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
         for (int k = 0; k < 8; ++k) {
-            SkillAnimAngle[k] = float(kPi / 2.0 - double(k) * AnimDirection(side) * kPi / 4.0);
+            SkillAnimAngle[k] = float(PI / 2.0 - double(k) * AnimDirection(side) * PI / 4.0);
             PlaceOnTargetOrbit(k, side);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;

@@ -7,8 +7,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_043_050.h"
 #include "skill_anims/anims_101_109.h"
 #include "skill_anims/effect_sheets.h"
@@ -16,8 +16,6 @@
 int32_t SuzakuImage[2];
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 // A ball's cells 0-2, four frames each.
 void CycleBall(int i) { CycleCells(SkillAnimParamB[i], SkillAnimParamA[i], 0, 3); }
@@ -39,7 +37,7 @@ int OrbitStep(int32_t side, bool burning, bool setUpFadesIn) {
     switch (SkillAnimPhase) {
     case 0:
         for (int i = 0; i < 2; ++i) {
-            SkillAnimAngle[i] = float(-AnimDirection(side) * kPi * i);
+            SkillAnimAngle[i] = float(-AnimDirection(side) * PI * i);
             PlaceOnTargetOrbit(i, side);
             SkillAnimScale[i] = 4.0f;
             SkillAnimAlpha[i] = 0.0f;
@@ -248,7 +246,7 @@ void SkillAnimFree122() { FreeSkillEffectImage(SuzakuImage, 2); }
 // Shots 0-2: ParamA launch frame, ParamB cell.
 
 int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
-    return ThreeShotVolleyStep(side, ThreeShotValues{launchSound, -kPi / 2.0, 3.0, false});
+    return ThreeShotVolleyStep(side, ThreeShotValues{launchSound, -PI / 2.0, 3.0, false});
 }
 
 int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {

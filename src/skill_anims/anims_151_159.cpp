@@ -7,8 +7,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_120_128.h"
@@ -21,7 +21,6 @@ int32_t AquaJavelinImage[4] = {};
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
 constexpr double kTintStep = 6.375;  // 102 in 16 frames
 
 float& Tint() { return SkillAnimAlpha[kScreenTintSlot]; }
@@ -39,7 +38,6 @@ void DrawPuddle(int slot, int image, double hx, double hy) {
     SetBlendMode(kBlendAlpha, level);
     DrawImageStretched(int(x - hx * s), int(y - hy * s), int(x + hx * s), int(y + hy * s), image, 1);
 }
-
 
 void DrawFallingColumn(int image, int first, int count) {
     const int level = LevelOf(SkillAnimAlpha[first]);
@@ -517,7 +515,7 @@ int SkillAnimStep157(int32_t side) {
         const Vec2 front = UprightAuraPlace(side);
         SkillAnimPos[0] = Vec2{front.x, DollCentre(AnimTarget(side)).y};
         SkillAnimVel[0] = Vec2{float(46.0 * d), 0.0f};
-        SkillAnimAngle[0] = float(d * kPi / 2.0);
+        SkillAnimAngle[0] = float(d * PI / 2.0);
         SkillAnimScale[0] = 4.0f;
         SkillAnimAlpha[0] = 0.0f;
         SkillAnimParamB[0] = 0.0f;
@@ -587,8 +585,8 @@ int SkillAnimStep158(int32_t side) {
         for (int i = 0; i < 3; ++i) {
             SkillAnimScale[i] = 2.0f;
             SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = float(d * 2.0 * kPi * double(i) / 3.0 - kPi / 2.0);
-            SkillAnimAngle[i] = float(-double(i) * kPi / 3.0);
+            SkillAnimParamA[i] = float(d * 2.0 * PI * double(i) / 3.0 - PI / 2.0);
+            SkillAnimAngle[i] = float(-double(i) * PI / 3.0);
             SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
         }
         StartChargeAura(g);
@@ -612,10 +610,10 @@ int SkillAnimStep158(int32_t side) {
         MoveSprite(kOrbitCentre);
         const Vec2 g = SkillAnimPos[kOrbitCentre];
         for (int i = 0; i < 3; ++i) {
-            SkillAnimParamA[i] += 0.02 * kPi * d;
+            SkillAnimParamA[i] += 0.02 * PI * d;
             const double phi = SkillAnimParamA[i];
             SkillAnimPos[i] = Vec2{float(double(g.x) + 48.0 * std::cos(phi)), float(double(g.y) + 48.0 * std::sin(phi))};
-            SkillAnimAngle[i] += 0.2 * kPi;
+            SkillAnimAngle[i] += 0.2 * PI;
             SkillAnimParamD[i] += 1.0;
             if (SkillAnimParamD[i] >= 4.0f) {
                 SkillAnimParamD[i] = 0.0f;
@@ -660,7 +658,7 @@ int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
         for (int i = 0; i < 3; ++i) {
             SkillAnimPos[i] = p;
             PolarToVector(SkillAnimVel[i], float(theta), float(v.speed));
-            SkillAnimAngle[i] = float(theta + kPi / 2.0);
+            SkillAnimAngle[i] = float(theta + PI / 2.0);
             SkillAnimScale[i] = 4.0f;
             SkillAnimAlpha[i] = 0.0f;
             SkillAnimParamA[i] = float(1 + v.launchSpacing * i);

@@ -7,8 +7,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_151_159.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -18,10 +18,7 @@ int32_t HyougokuImage[6] = {};
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
-
 float& Tint() { return SkillAnimAlpha[kScreenTintSlot]; }
-bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
 bool Hits(int32_t side, int slot) {
     return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
 }
@@ -42,8 +39,8 @@ void RiseOnOrbit(int slot, float targetX, double rise, double s, double phi) {
 
 float TurnOrbitAngle(float phi, double turn) {
     phi -= turn;
-    if (double(phi) > kPi) phi -= 2.0 * kPi;
-    if (double(phi) < -kPi) phi += 2.0 * kPi;
+    if (double(phi) > PI) phi -= 2.0 * PI;
+    if (double(phi) < -PI) phi += 2.0 * PI;
     return phi;
 }
 
@@ -71,7 +68,7 @@ int SkillAnimStep160(int32_t side) {
         for (int k = 0; k < 4; ++k) {
             SkillAnimPos[k] = Vec2{float(double(t.x) + st * double(GetRandom(30) - 15)), -128.0f};
             SkillAnimVel[k] = Vec2{0.0f, 16.0f};
-            SkillAnimAngle[k] = float(kPi);
+            SkillAnimAngle[k] = float(PI);
             SkillAnimScale[k] = 2.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamA[k] = float(10 * k);
@@ -211,7 +208,7 @@ int SkillAnimStep161(int32_t side) {
                 const int k = 2 * i + j;
                 SkillAnimPos[k] = Vec2{float(double(a.x) + sa * 32.0 * d), float(double(t.y) - 16.0 * st + 32.0 * st * j)};
                 SkillAnimVel[k] = Vec2{float(46.0 * d), 0.0f};
-                SkillAnimAngle[k] = float(d * kPi / 2.0);
+                SkillAnimAngle[k] = float(d * PI / 2.0);
                 SkillAnimScale[k] = 2.0f;
                 SkillAnimAlpha[k] = 0.0f;
                 SkillAnimParamA[k] = float(4 * i);
@@ -312,11 +309,11 @@ constexpr int kBlock = 300;
 
 void NeedleRainSetUp(int32_t side) {
     const double d = AnimDirection(side), tx = DollCentre(AnimTarget(side)).x;
-    const double theta = kPi / 2.0 - d * kPi / 8.0;
+    const double theta = PI / 2.0 - d * PI / 8.0;
     for (int i = 0; i < kNeedles; ++i) {
         SkillAnimPos[i] = Vec2{float(tx - 256.0 - 192.0 * d + 16.0 * double(i / 8)), -32.0f};
         PolarToVector(SkillAnimVel[i], float(theta), 16.0f);
-        SkillAnimAngle[i] = float(kPi / 2.0 + theta);
+        SkillAnimAngle[i] = float(PI / 2.0 + theta);
         SkillAnimScale[i] = 2.0f;
         SkillAnimAlpha[i] = 0.0f;
         SkillAnimParamA[i] = float(8 * (i % 16) + 1);
@@ -511,7 +508,7 @@ int SkillAnimStep165(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: {
         const float tx = DollCentre(target).x;
-        const double phi = side == 0 ? kPi : 0.0;
+        const double phi = side == 0 ? PI : 0.0;
         for (int i = 0; i < 8; ++i) {
             SkillAnimParamA[i] = float(phi);
             SkillAnimGoal[i] = Vec2{tx, 426.0f};
@@ -548,7 +545,7 @@ int SkillAnimStep165(int32_t side) {
             RiseOnOrbit(i, tx, double(SkillAnimVel[i].y), s, double(phi));
             if (phi > 0.0f) SkillAnimParamF[i] = 0.0f;
             if (phi < 0.0f) SkillAnimParamF[i] = 1.0f;
-            SkillAnimParamA[i] = TurnOrbitAngle(phi, d * kPi / 20.0);
+            SkillAnimParamA[i] = TurnOrbitAngle(phi, d * PI / 20.0);
         }
         if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
         return 1;

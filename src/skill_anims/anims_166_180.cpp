@@ -7,8 +7,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_043_050.h"
@@ -27,9 +27,6 @@ int32_t GenbuImage[2] = {};
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
-
-bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
 bool Hits(int32_t side, int slot) {
     return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
 }
@@ -130,7 +127,7 @@ int SkillAnimStep166(int32_t side) {
         SkillAnimParamD[0] += 1.0;
         SkillAnimFrame = c + 1;
         if (target.spriteY <= 0.0f) {
-            target.spriteAngle -= kPi / 18.0;
+            target.spriteAngle -= PI / 18.0;
         } else {
             target.spriteY = 0.0f;
             SkillAnimFrame = 255;
@@ -248,7 +245,7 @@ int SkillAnimStep169(int32_t side) {
             SkillAnimGoal[k] = Vec2{x, float(kGroundLine)};
             SkillAnimParamB[k] = float(double(GetRandom(32) + 10) / 42.0);
             SkillAnimParamA[k] = float(4 * k);
-            SkillAnimAngle[k] = float(-kPi / 2.0);
+            SkillAnimAngle[k] = float(-PI / 2.0);
             SkillAnimScale[k] = 0.0f;
             SkillAnimAlpha[k] = 255.0f;
             SkillAnimParamC[k] = 0.0f;
@@ -471,7 +468,7 @@ int SpiralPairsStep(int32_t side, bool aroundActor, uint8_t chargeSound) {
     switch (SkillAnimPhase) {
     case 0: {
         const float tx = DollCentre(centreDoll).x;
-        const double phiA = side == 0 ? kPi : 0.0, phiB = side == 0 ? 0.0 : kPi;
+        const double phiA = side == 0 ? PI : 0.0, phiB = side == 0 ? 0.0 : PI;
         for (int i = 0; i < kPairs; ++i) {
             SetUpSphere(i, tx, s, phiA, 10 * i);
             SetUpSphere(kSphereB + i, tx, s, phiB, 10 * i);
@@ -508,8 +505,8 @@ int SpiralPairsStep(int32_t side, bool aroundActor, uint8_t chargeSound) {
             RiseSphere(b, tx, s);
             if (SkillAnimParamA[i] > 0.0f) SkillAnimParamB[i] = 0.0f;
             if (SkillAnimParamA[i] < 0.0f) SkillAnimParamB[i] = 1.0f;
-            SkillAnimParamA[i] = TurnOrbitAngle(SkillAnimParamA[i], d * kPi / 20.0);
-            SkillAnimParamA[b] = TurnOrbitAngle(SkillAnimParamA[b], -d * kPi / 20.0);
+            SkillAnimParamA[i] = TurnOrbitAngle(SkillAnimParamA[i], d * PI / 20.0);
+            SkillAnimParamA[b] = TurnOrbitAngle(SkillAnimParamA[b], -d * PI / 20.0);
         }
         if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
         return 1;
@@ -655,7 +652,7 @@ void SkillAnimDrawFront175(int32_t) { DrawFlatAuraShots(SkillEffectSheets.mgc6[2
 int SkillAnimStep176(int32_t side) {
     static const double kDy[3] = {0.0, 64.0, -64.0};
     static const int kLaunch[3] = {0, 10, 20};
-    return BladeVolleyStep(side, {3, kDy, kLaunch, kPi / 2.0, 0.0, 78, false, false, true});
+    return BladeVolleyStep(side, {3, kDy, kLaunch, PI / 2.0, 0.0, 78, false, false, true});
 }
 
 void DrawVolleyLayer(int32_t side, int auraImage, int count, int image) {
@@ -717,7 +714,7 @@ int SkillAnimStep177(int32_t side) {
                 path.y += SkillAnimVel[i].y;
                 const double sway = d * (double(c) - double(SkillAnimParamA[i])) / 8.0;
                 SkillAnimPos[i] = Vec2{path.x, float(double(path.y) + 32.0 * std::sin(sway))};
-                SkillAnimAngle[i] = float(kPi / 8.0 * std::sin(-double(SkillAnimPos[i].x) / 64.0));
+                SkillAnimAngle[i] = float(PI / 8.0 * std::sin(-double(SkillAnimPos[i].x) / 64.0));
             } else {
                 SkillAnimParamC[i] += 1.0;
                 if (SkillAnimParamC[i] >= 6.0f) {

@@ -7,8 +7,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -18,8 +18,6 @@ int32_t SakurafubukiImage;
 int32_t HanadanImage[4];
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
@@ -39,8 +37,8 @@ void DrawSlot(int slot, int mode, int image, double angle, int flip = 0) {
 
 // An orbit angle kept within -pi..pi.
 void WrapOrbitAngle(float& angle) {
-    if (double(angle) > kPi) angle = float(double(angle) - 2.0 * kPi);
-    else if (double(angle) < -kPi) angle = float(double(angle) + 2.0 * kPi);
+    if (double(angle) > PI) angle = float(double(angle) - 2.0 * PI);
+    else if (double(angle) < -PI) angle = float(double(angle) + 2.0 * PI);
 }
 
 // A cell timer counting frames: the cell advances every 4 frames through
@@ -89,7 +87,7 @@ void FrontVolleySetUp(int32_t side, double speed, int spacing) {
     for (int i = 0; i < 3; ++i) {
         SkillAnimPos[i] = p;
         PolarToVector(SkillAnimVel[i], float(dir), float(speed));
-        SkillAnimAngle[i] = float(dir + kPi / 2.0);
+        SkillAnimAngle[i] = float(dir + PI / 2.0);
         SkillAnimScale[i] = 4.0f;
         SkillAnimAlpha[i] = 0.0f;
         SkillAnimParamA[i] = float(1 + spacing * i);
@@ -240,8 +238,8 @@ int SkillAnimStep202(int32_t side) {
         const Vec2 t = DollCentre(target);
         for (int i = 0; i < kVinePairs; ++i) {
             SkillAnimGoal[i] = Vec2{t.x, 426.0f};
-            SkillAnimParamA[i] = float(d > 0.0 ? kPi : 0.0);
-            SkillAnimParamA[kVineB + i] = float(d > 0.0 ? 0.0 : kPi);
+            SkillAnimParamA[i] = float(d > 0.0 ? PI : 0.0);
+            SkillAnimParamA[kVineB + i] = float(d > 0.0 ? 0.0 : PI);
             for (int v : {i, kVineB + i}) {
                 PlaceOnEllipse(v, SkillAnimGoal[i], 32.0 * st, 8.0 * st, SkillAnimParamA[v]);
                 SkillAnimScale[v] = 3.0f;
@@ -255,7 +253,7 @@ int SkillAnimStep202(int32_t side) {
             for (int ring : {kRingA, kRingB}) {
                 const int slot = ring + k;
                 const double radius = ring == kRingA ? 100 + GetRandom(50) : 300 + GetRandom(100);
-                const double psi = double(GetRandom(180)) * kPi / 180.0;
+                const double psi = double(GetRandom(180)) * PI / 180.0;
                 const double cx = radius * std::cos(psi), cy = radius * std::sin(psi);
                 SkillAnimPos[slot] = Vec2{float(double(g.x) - cx), float(double(g.y) - cy)};
                 SkillAnimVel[slot] = Vec2{float(cx / 16.0), float(cy / 16.0)};
@@ -309,8 +307,8 @@ int SkillAnimStep202(int32_t side) {
             PlaceOnEllipse(i, SkillAnimGoal[i], 32.0 * st, 8.0 * st, SkillAnimParamA[i]);
             PlaceOnEllipse(kVineB + i, SkillAnimGoal[i], 32.0 * st, 8.0 * st, SkillAnimParamA[kVineB + i]);
             SetLayerFlag(SkillAnimParamB[i], SkillAnimParamA[i]);
-            SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) - d * kPi / 20.0);
-            SkillAnimParamA[kVineB + i] = float(double(SkillAnimParamA[kVineB + i]) + d * kPi / 20.0);
+            SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) - d * PI / 20.0);
+            SkillAnimParamA[kVineB + i] = float(double(SkillAnimParamA[kVineB + i]) + d * PI / 20.0);
             WrapOrbitAngle(SkillAnimParamA[i]);
             WrapOrbitAngle(SkillAnimParamA[kVineB + i]);
         }
@@ -445,7 +443,7 @@ void PlaceOrbitingOrbs(int32_t side, double radiusStep) {
     const double d = AnimDirection(side);
     for (int k = 0; k < 4; ++k) {
         SkillAnimParamA[k] = float(double(SkillAnimParamA[k]) - radiusStep);
-        SkillAnimParamB[k] = float(double(SkillAnimParamB[k]) + 0.02 * kPi * d);
+        SkillAnimParamB[k] = float(double(SkillAnimParamB[k]) + 0.02 * PI * d);
         Vec2 v;
         PolarToVector(v, SkillAnimParamB[k], SkillAnimParamA[k]);
         SkillAnimPos[k] = Vec2{float(double(t.x) + double(v.x)), float(double(t.y) + double(v.y))};
@@ -461,7 +459,7 @@ int SkillAnimStep204(int32_t side) {
         const Vec2 t = DollCentre(AnimTarget(side));
         for (int k = 0; k < 4; ++k) {
             SkillAnimParamA[k] = 120.0f;
-            SkillAnimParamB[k] = float(double(k) * kPi / 2.0 * AnimDirection(side));
+            SkillAnimParamB[k] = float(double(k) * PI / 2.0 * AnimDirection(side));
             Vec2 v;
             PolarToVector(v, SkillAnimParamB[k], SkillAnimParamA[k]);
             SkillAnimPos[k] = Vec2{float(double(t.x) + double(v.x)), float(double(t.y) + double(v.y))};
@@ -533,14 +531,14 @@ int SkillAnimStep205(int32_t side) {
         const Vec2 s = FrontOf(side, DollCentre(AnimTarget(side)).y);
         SkillAnimPos[kBall] = s;
         SkillAnimVel[kBall] = Vec2{float(46.0 * AnimDirection(side)), 0.0f};
-        SkillAnimAngle[kBall] = float(kPi / 2.0 * AnimDirection(side));
+        SkillAnimAngle[kBall] = float(PI / 2.0 * AnimDirection(side));
         SkillAnimScale[kBall] = 4.0f;
         SkillAnimAlpha[kBall] = 0.0f;
         SkillAnimParamA[kBall] = SkillAnimParamB[kBall] = 0.0f;
         for (int t = kTrail; t < kTrail + 3; ++t) SkillAnimPos[t] = s;
         for (int m = 0; m < 16; ++m) {
             const int b = kBeams + m;
-            const double theta = double(GetRandom(360)) * kPi / 180.0;
+            const double theta = double(GetRandom(360)) * PI / 180.0;
             SkillAnimPos[b] = Vec2{float(double(s.x) + 244.0 * std::cos(theta)),
                                    float(double(s.y) + 244.0 * std::sin(theta))};
             SkillAnimAngle[b] = float(AngleTo(s, SkillAnimPos[b]));
@@ -630,7 +628,7 @@ int SkillAnimStep205(int32_t side) {
             MoveSprite(p);
             SkillAnimVel[p].y += 0.5;
             CycleCell(SkillAnimParamB[p], SkillAnimParamA[p], 3);
-            SkillAnimAngle[p] = float(std::sin(double(SkillAnimPos[p].x) / 64.0) * kPi / 8.0);
+            SkillAnimAngle[p] = float(std::sin(double(SkillAnimPos[p].x) / 64.0) * PI / 8.0);
         }
         if (f >= 60) AdvanceAnimPhase();
         return 1;
@@ -703,7 +701,7 @@ int SkillAnimStep207(int32_t side) {
         for (int k = 0; k < 5; ++k) {
             const int seed = 1 + k;
             SkillAnimPos[seed] = t;
-            PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * kPi / 5.0), 8.0f);
+            PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 5.0), 8.0f);
             SkillAnimScale[seed] = 4.0f;
             SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
         }
@@ -801,7 +799,7 @@ void PetalSwirlSetUp(int32_t side) {
     const double d = AnimDirection(side);
     for (int i = 0; i < 9; ++i) {
         SkillAnimGoal[i] = Vec2{480.0f, 426.0f};
-        SkillAnimParamA[i] = float(d > 0.0 ? kPi : 0.0);
+        SkillAnimParamA[i] = float(d > 0.0 ? PI : 0.0);
         PlaceOnEllipse(i, SkillAnimGoal[i], 256.0, 64.0, SkillAnimParamA[i]);
         SkillAnimScale[i] = 4.0f;
         SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
@@ -819,7 +817,7 @@ void PetalSwirlFrame(int32_t side, int c) {
         SkillAnimGoal[i].y -= 4.0;
         PlaceOnEllipse(i, SkillAnimGoal[i], 256.0, 64.0, SkillAnimParamA[i]);
         SetLayerFlag(SkillAnimParamB[i], SkillAnimParamA[i]);
-        SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) - d * kPi / 20.0);
+        SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) - d * PI / 20.0);
         WrapOrbitAngle(SkillAnimParamA[i]);
         CycleCell(SkillAnimParamE[i], SkillAnimParamD[i], 3);
     }
@@ -914,7 +912,7 @@ int SkillAnimStep210(int32_t side) {
         const double d = AnimDirection(side);
         SkillAnimGoal[0] = DollCentre(AnimTarget(side));
         for (int k = 0; k < 6; ++k) {
-            const double w = kPi * double(k) / 3.0 * d - kPi / 2.0;
+            const double w = PI * double(k) / 3.0 * d - PI / 2.0;
             SkillAnimPos[k] = SkillAnimPos[kGlow + k] =
                 Vec2{float(double(a.x) + 256.0 * std::cos(w)), float(double(a.y) + 256.0 * std::sin(w))};
             SkillAnimScale[k] = SkillAnimScale[kGlow + k] = 4.0f;

@@ -7,8 +7,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_051_059.h"
@@ -22,8 +22,6 @@ int32_t IbaranotsutaImage[2];
 int32_t YouseiImage;
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
@@ -51,7 +49,7 @@ int LeafStormStep(int32_t side, bool randomCells, bool actorActs) {
             SkillAnimPos[i] = Vec2{x, float(ty + double(GetRandom(20) - 10) * 4.0 * st)};
             SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
             SkillAnimScale[i] = 4.0f;
-            SkillAnimAngle[i] = float(double(GetRandom(18)) * kPi / 18.0);
+            SkillAnimAngle[i] = float(double(GetRandom(18)) * PI / 18.0);
             SkillAnimAlpha[i] = 0.0f;
             SkillAnimParamA[i] = SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;
             SkillAnimParamD[i] = float(4 * i);
@@ -129,7 +127,7 @@ int SkillAnimStep212(int32_t side) {
         for (int k = 0; k < kBeams; ++k) {
             SkillAnimPos[k] = o;
             Vec2 reach;
-            PolarToVector(reach, float(aim + double(k) * kPi / 16.0 - 3.0 * kPi / 32.0), 960.0f);
+            PolarToVector(reach, float(aim + double(k) * PI / 16.0 - 3.0 * PI / 32.0), 960.0f);
             SkillAnimGoal[k] = Vec2{float(double(o.x) + double(reach.x)), float(double(o.y) + double(reach.y))};
             SkillAnimAngle[k] = float(AngleTo(o, SkillAnimGoal[k]));
             SkillAnimParamA[k] = 0.0f;
@@ -197,7 +195,7 @@ void SkillAnimDrawFront212(int32_t) {
 namespace {
 const double kDartDy[3] = {0.0, 64.0, -64.0};
 const int kDartLaunch[3] = {0, 10, 20};
-const BladeVolleyValues kDarts{3, kDartDy, kDartLaunch, kPi / 2.0, 0.0, 92, true, false, true};
+const BladeVolleyValues kDarts{3, kDartDy, kDartLaunch, PI / 2.0, 0.0, 92, true, false, true};
 }  // namespace
 
 int SkillAnimStep213(int32_t side) {
@@ -244,7 +242,7 @@ int SkillAnimStep214(int32_t side) {
     case 0: {
         const Vec2 t = DollCentre(target), a = DollCentre(actor);
         for (int i = 0; i < kPods; ++i) {
-            const double dir = kPi / 4.0 + double(i) * kPi / 2.0;
+            const double dir = PI / 4.0 + double(i) * PI / 2.0;
             Vec2 off;
             PolarToVector(off, float(dir), float(30.0 * st));
             SkillAnimPos[i] = Vec2{float(double(t.x) + double(off.x)), float(double(t.y) + double(off.y))};
@@ -269,7 +267,7 @@ int SkillAnimStep214(int32_t side) {
     case 1: {  // ring, 16 frames
         const int f = ++SkillAnimFrame;
         if (f == 1) SetDollPose(actor, PoseActing);
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * kPi);
+        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
         RaiseTo(SkillAnimScale[kRing], st / 16.0, st);
         if (f >= 16) {
             SetDollPose(AnimTarget(side), PoseHit);
@@ -279,7 +277,7 @@ int SkillAnimStep214(int32_t side) {
     }
     case 2: {  // ripen and return, frames 0-89
         const int c = SkillAnimFrame++;
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * kPi);
+        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
         // The fourth spark arrives at its pod in frame 45, with the others.
         if (c <= 45) {
             OncePerCallSound show;
@@ -310,7 +308,7 @@ int SkillAnimStep214(int32_t side) {
         return 1;
     }
     case 3:  // fade
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * kPi);
+        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
         SkillAnimScale[kRing] = float(double(SkillAnimScale[kRing]) - st / 16.0);
         for (int i = 0; i < kPods; ++i) {
             LowerLevel(SkillAnimAlpha[i], 15.9375);
@@ -671,7 +669,7 @@ int FallingSeedsStep(int32_t side, double scale, double angle, bool endAtZero) {
     }
 }
 
-int SkillAnimStep219(int32_t side) { return FallingSeedsStep(side, 4.0, kPi / 4.0, false); }
+int SkillAnimStep219(int32_t side) { return FallingSeedsStep(side, 4.0, PI / 4.0, false); }
 
 void DrawGroundRingBack(int image) {
     BeginAnimDraw();
@@ -809,7 +807,7 @@ int SkillAnimStep222(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
         for (int k = 0; k < 2; ++k) {
-            SkillAnimAngle[k] = float(k == 0 ? 0.0 : -kPi * AnimDirection(side));
+            SkillAnimAngle[k] = float(k == 0 ? 0.0 : -PI * AnimDirection(side));
             PlaceOnDollOrbit(k, actor);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;

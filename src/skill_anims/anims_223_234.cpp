@@ -7,8 +7,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_051_059.h"
 #include "skill_anims/anims_120_128.h"
@@ -21,8 +21,6 @@ int32_t ShinpinokazeImage;
 int32_t SeiryuuImage[2];
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
@@ -140,7 +138,7 @@ int SkillAnimStep225(int32_t side) {
             if (f == int(SkillAnimParamB[k])) SkillAnimAlpha[k] = 255.0f;
             SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + st);
             SkillAnimPos[k].x =
-                float(double(SkillAnimPos[k].x) + std::cos(double(SkillAnimParamA[k]) * kPi / 11.25) * st);
+                float(double(SkillAnimPos[k].x) + std::cos(double(SkillAnimParamA[k]) * PI / 11.25) * st);
             if (double(SkillAnimPos[k].y) > centreY) LowerLevel(SkillAnimAlpha[k], 16.0);
         }
         if (f >= 89) AdvanceAnimPhase();
@@ -196,12 +194,12 @@ int SkillAnimStep229(int32_t side) {
             const int pod = kPods + k, seed = kSeeds + k;
             SkillAnimPos[pod] = s;
             AimInFrames(pod, t, 30.0);
-            SkillAnimAngle[pod] = float(dir + kPi / 2.0);
+            SkillAnimAngle[pod] = float(dir + PI / 2.0);
             SkillAnimScale[pod] = 4.0f;
             SkillAnimAlpha[pod] = 0.0f;
             SkillAnimParamA[pod] = float(5 * k);
             SkillAnimPos[seed] = t;
-            PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * kPi / 3.0), 8.0f);
+            PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 3.0), 8.0f);
             SkillAnimScale[seed] = 4.0f;
             SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
         }
@@ -390,8 +388,8 @@ int SkillAnimStep232(int32_t side) {
             SkillAnimPos[i] = a;
             const double hx = double(GetRandom(32)) * s * sa, hy = -double(GetRandom(32)) * sa;
             SkillAnimGoal[i] = Vec2{float(double(a.x) + hx), float(double(a.y) + hy)};
-            PolarToVector(SkillAnimVel[i], float(aim + double(i) * s * (45.0 / 16.0) * kPi / 180.0), 12.0f);
-            SkillAnimAngle[i] = float(AngleTo(a, SkillAnimGoal[i]) + kPi / 2.0);
+            PolarToVector(SkillAnimVel[i], float(aim + double(i) * s * (45.0 / 16.0) * PI / 180.0), 12.0f);
+            SkillAnimAngle[i] = float(AngleTo(a, SkillAnimGoal[i]) + PI / 2.0);
             SkillAnimScale[i] = 2.0f;
             SkillAnimAlpha[i] = 0.0f;
             SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
@@ -422,14 +420,14 @@ int SkillAnimStep232(int32_t side) {
                 SkillAnimParamB[i] += 1.0;
                 const double age = SkillAnimParamB[i];
                 if (age < 45.0) {
-                    const double sway = std::cos(age * kPi / 45.0);
+                    const double sway = std::cos(age * PI / 45.0);
                     SkillAnimPos[i].y += 1.0;
                     SkillAnimPos[i].x = float(double(SkillAnimPos[i].x) + 2.0 * sway);
-                    SkillAnimAngle[i] = float(kPi / 2.0 + sway);
+                    SkillAnimAngle[i] = float(PI / 2.0 + sway);
                 } else {
                     MoveSprite(i);
                     SkillAnimAngle[i] =
-                        float(std::atan2(double(SkillAnimVel[i].y), double(SkillAnimVel[i].x)) + kPi / 2.0);
+                        float(std::atan2(double(SkillAnimVel[i].y), double(SkillAnimVel[i].x)) + PI / 2.0);
                 }
             }
         }

@@ -9,21 +9,13 @@
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t ShintendouchiImage;
 int32_t ShintendouchiImage0;
 int32_t ShintendouchiImage1;
-
-namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
-
-bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
-
-}  // namespace
 
 bool EarthQuakeFrame(float& amplitude, int32_t frame) {
     amplitude = float(double(amplitude) - 0.2);
@@ -119,7 +111,7 @@ void PillarsSetUp(int32_t side) {
     };
     pillar(kGreatPillar, g);
     for (int k = 0; k < 4; ++k) {
-        const double phi = kPi / 8.0 + double(k) * kPi / 4.0;
+        const double phi = PI / 8.0 + double(k) * PI / 4.0;
         pillar(kSmallPillar + k,
                Vec2{float(double(t.x) + 128.0 * std::cos(phi)), float(kGroundLine + 64.0 * std::sin(phi))});
     }
@@ -219,7 +211,7 @@ void PillarStageFrame(int32_t side) {
             }
         }
     }
-    TossTarget(target, SkillAnimVel[kToss], f, -kPi / 16.0);
+    TossTarget(target, SkillAnimVel[kToss], f, -PI / 16.0);
 }
 
 // The dust flips every four frames, thins by 1 and spreads by 0.05.
@@ -278,7 +270,7 @@ void BoulderSetUp(int32_t side) {
     const double dir = std::atan2(kGroundLine - double(p.y), double(t.x) - double(p.x));
     SkillAnimPos[kBoulder] = p;
     PolarToVector(SkillAnimVel[kBoulder], float(dir), 32.0f);
-    SkillAnimAngle[kBoulder] = float(dir + kPi / 2.0);
+    SkillAnimAngle[kBoulder] = float(dir + PI / 2.0);
     SkillAnimScale[kBoulder] = 0.0f;
     SkillAnimAlpha[kBoulder] = 255.0f;
     SkillAnimParamA[kBoulder] = 1.0f;
@@ -327,7 +319,7 @@ void BoulderFallFrame(int32_t side) {
         target.spriteY = float(double(target.spriteY) + double(v.y));
         v.y = float(double(v.y) + 1.0);
         if (target.spriteY <= 0.0f) {
-            target.spriteAngle = float(double(target.spriteAngle) - kPi / 18.0);
+            target.spriteAngle = float(double(target.spriteAngle) - PI / 18.0);
         } else {
             target.spriteY = 0.0f;
             SkillAnimParamA[kBoulderToss] = 1.0f;

@@ -8,8 +8,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/effect_sheets.h"
@@ -17,8 +17,6 @@
 int32_t GroundliberateImage[4];
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 void SetLevels(int first, int count, float level) {
     for (int i = first; i < first + count; ++i) SkillAnimAlpha[i] = level;
@@ -106,8 +104,8 @@ void SkillAnimDrawFront255(int32_t) {
     for (int i = 0; i < 7; ++i) {
         const Vec2 s = SkillAnimPos[i], e = SkillAnimGoal[i];
         const double phi = SkillAnimAngle[i], w = SkillAnimParamA[i];
-        const double lx = w * std::cos(phi - kPi / 2.0), ly = w * std::sin(phi - kPi / 2.0);
-        const double rx = w * std::cos(phi + kPi / 2.0), ry = w * std::sin(phi + kPi / 2.0);
+        const double lx = w * std::cos(phi - PI / 2.0), ly = w * std::sin(phi - PI / 2.0);
+        const double rx = w * std::cos(phi + PI / 2.0), ry = w * std::sin(phi + PI / 2.0);
         DrawImageQuadF(float(s.x + lx), float(s.y + ly), float(e.x + lx), float(e.y + ly), float(e.x + rx),
                        float(e.y + ry), float(s.x + rx), float(s.y + ry), SkillEffectSheets.laser[kBeamCells[i]], 1);
     }
@@ -123,7 +121,7 @@ void PlaceRocks(int32_t side) {
         Vec2 v;
         PolarToVector(v, SkillAnimParamA[j], SkillAnimParamB[j]);
         SkillAnimPos[j] = Vec2{float(double(t.x) + double(v.x)), float(double(t.y) + double(v.y))};
-        SkillAnimAngle[j] = float(double(SkillAnimParamA[j]) - kPi / 2.0);
+        SkillAnimAngle[j] = float(double(SkillAnimParamA[j]) - PI / 2.0);
     }
 }
 }  // namespace
@@ -134,7 +132,7 @@ int SkillAnimStep256(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
         for (int j = 0; j < 4; ++j) {
-            SkillAnimParamA[j] = float(double(j) * kPi / 2.0 * d);
+            SkillAnimParamA[j] = float(double(j) * PI / 2.0 * d);
             SkillAnimParamB[j] = 200.0f;
             SkillAnimScale[j] = 4.0f;
             SkillAnimAlpha[j] = 0.0f;
@@ -152,7 +150,7 @@ int SkillAnimStep256(int32_t side) {
         }
         for (int j = 0; j < 4; ++j) {
             RaiseLevel(SkillAnimAlpha[j], 8.0);
-            SkillAnimParamA[j] = float(double(SkillAnimParamA[j]) + 0.04 * kPi * d);
+            SkillAnimParamA[j] = float(double(SkillAnimParamA[j]) + 0.04 * PI * d);
         }
         PlaceRocks(side);
         if (f == 60) {
@@ -298,15 +296,15 @@ void SkillAnimDrawFront257(int32_t side) {
 namespace {
 const double kGrainDy[7] = {-48.0, -24.0, 0.0, 24.0, 48.0, 72.0, 96.0};
 const int kGrainLaunch[7] = {6, 4, 2, 0, 2, 4, 6};
-const BladeVolleyValues kGrains{7, kGrainDy, kGrainLaunch, kPi / 2.0, 0.0, 71, false, false, true, 24.0, 90};
+const BladeVolleyValues kGrains{7, kGrainDy, kGrainLaunch, PI / 2.0, 0.0, 71, false, false, true, 24.0, 90};
 
 const double kStoneDy[3] = {0.0, 64.0, -64.0};
 const int kStoneLaunch[3] = {0, 10, 20};
-const BladeVolleyValues kStones{3, kStoneDy, kStoneLaunch, kPi / 2.0, 0.0, 92, false, false, true, 32.0, 90};
+const BladeVolleyValues kStones{3, kStoneDy, kStoneLaunch, PI / 2.0, 0.0, 92, false, false, true, 32.0, 90};
 
 const double kOneStoneDy[1] = {0.0};
 const int kOneStoneLaunch[1] = {0};
-const BladeVolleyValues kOneStone{1, kOneStoneDy, kOneStoneLaunch, kPi / 2.0, 0.0, 92, false, false, true, 32.0, 90};
+const BladeVolleyValues kOneStone{1, kOneStoneDy, kOneStoneLaunch, PI / 2.0, 0.0, 92, false, false, true, 32.0, 90};
 
 // Each of the first `count` sprites draws its picture, one of the six
 // stones.
@@ -404,10 +402,10 @@ int SkillAnimStep264(int32_t side) {
     for (int g = 0; g < 7; ++g)
         for (int j = 0; j < 2; ++j) {
             const int k = 2 * g + j;
-            const double course = b + double(4 * g - 14) * kPi / 180.0 * d;
+            const double course = b + double(4 * g - 14) * PI / 180.0 * d;
             SkillAnimPos[k] = s;
             SkillAnimVel[k] = Vec2{float(24.0 * std::cos(course)), float(24.0 * std::sin(course))};
-            SkillAnimAngle[k] = float(kPi / 2.0 + b);
+            SkillAnimAngle[k] = float(PI / 2.0 + b);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamA[k] = float(8 * j);
@@ -447,7 +445,7 @@ int SkillAnimStep260(int32_t side) {
         const float tx = DollCentre(target).x;
         for (int i = 0; i < 16; ++i) {
             SkillAnimGoal[i] = Vec2{tx, 426.0f};
-            SkillAnimAngle[i] = side == 1 ? 0.0f : float(kPi);
+            SkillAnimAngle[i] = side == 1 ? 0.0f : float(PI);
             SkillAnimParamB[i] = float(10 * i);
             SkillAnimParamC[i] = float(double(st) / 2.0);
             SkillAnimScale[i] = 3.0f;
@@ -527,7 +525,7 @@ int SkillAnimStep262(int32_t side) {
         for (int i = 0; i < 8; ++i) {
             SkillAnimPos[i] = AboveTheTarget(side);
             SkillAnimVel[i] = Vec2{0.0f, 16.0f};
-            SkillAnimAngle[i] = float(kPi);
+            SkillAnimAngle[i] = float(PI);
             SkillAnimScale[i] = 4.0f;
             SkillAnimAlpha[i] = 0.0f;
             SkillAnimParamA[i] = float(10 * i);
@@ -610,7 +608,7 @@ void WaveBars(double levelStep) {
     for (int i = 0; i < kBars; ++i) {
         if (levelStep > 0.0) RaiseLevel(SkillAnimAlpha[i], levelStep);
         else if (levelStep < 0.0) LowerLevel(SkillAnimAlpha[i], -levelStep);
-        SkillAnimParamB[i] = float(double(SkillAnimParamB[i]) + kPi / 30.0);
+        SkillAnimParamB[i] = float(double(SkillAnimParamB[i]) + PI / 30.0);
         SkillAnimParamC[i] = float(std::cos(double(SkillAnimParamB[i])) + 2.0);
     }
 }
@@ -623,10 +621,10 @@ int SkillAnimStep263(int32_t side) {
         const double d = AnimDirection(side);
         for (int i = 0; i < kBars; ++i) {
             SkillAnimPos[i] = Vec2{float(16 * i), float(360.0 * 1.5)};
-            SkillAnimAngle[i] = float(kPi / 2.0);
+            SkillAnimAngle[i] = float(PI / 2.0);
             SkillAnimParamA[i] = 2.0f;
             SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamB[i] = float(-double(i) * kPi / 15.0 * d);
+            SkillAnimParamB[i] = float(-double(i) * PI / 15.0 * d);
             SkillAnimParamC[i] = float(std::cos(double(SkillAnimParamB[i])) + 2.0);
         }
         SkillAnimPhase = 1;

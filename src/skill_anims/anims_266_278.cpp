@@ -7,8 +7,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_043_050.h"
@@ -24,12 +24,6 @@ int32_t KousaImage;
 int32_t KouryuuImages[2];
 int32_t Ougon1Image;
 int32_t Ougon2Image;
-
-namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
-
-}  // namespace
 
 // ================================ Skill 266 ===============================================
 
@@ -200,7 +194,7 @@ int SkillAnimStep276(int32_t side) {
     case 0: {
         const Vec2 g{DollCentre(target).x, float(kGroundLine)};
         for (int i = 0; i < kEruptions; ++i) {
-            const double e = kPi / 10.0 + double(i) * kPi / 5.0;
+            const double e = PI / 10.0 + double(i) * PI / 5.0;
             SkillAnimPos[i] = Vec2{float(double(g.x) + 160.0 * std::cos(e)), float(double(g.y) + 80.0 * std::sin(e))};
             SkillAnimScale[i] = 4.0f;
             SkillAnimAlpha[i] = 0.0f;
@@ -383,7 +377,7 @@ int SkillAnimStep278(int32_t side) {
         const double theta = AngleTo(p, DollCentre(target));
         SkillAnimPos[kBall] = p;
         PolarToVector(SkillAnimVel[kBall], float(theta), 32.0f);
-        SkillAnimAngle[kBall] = float(theta + kPi / 2.0);
+        SkillAnimAngle[kBall] = float(theta + PI / 2.0);
         SkillAnimScale[kBall] = 0.0f;
         SkillAnimAlpha[kBall] = 255.0f;
         SkillAnimParamA[kBall] = 1.0f;

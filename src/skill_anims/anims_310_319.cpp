@@ -8,8 +8,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_043_050.h"
@@ -19,8 +19,6 @@
 int32_t ShakegearImage[2];
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 // The one-frame start of the animations without a charge.
 int StartFrame(int32_t side) {
@@ -43,7 +41,7 @@ int EndFrame(int32_t side) {
 int SkillAnimStep310(int32_t side) {
     static const double kDy[2] = {0.0, 0.0};
     static const int kLaunch[2] = {0, 10};
-    BladeVolleyValues blades{2, kDy, kLaunch, kPi / 2.0, 0.0, 107, false, false};
+    BladeVolleyValues blades{2, kDy, kLaunch, PI / 2.0, 0.0, 107, false, false};
     blades.hitSound = 142;
     return BladeVolleyStep(side, blades);
 }
@@ -73,9 +71,9 @@ int SkillAnimStep311(int32_t side) {
     case 0:
         for (int j = 0; j < 5; ++j) {
             SetUpBolt(j, 0.0f, 5 * j);
-            AimBolt(j, kPi / 18.0 + kPi / 36.0 * double(GetRandom(4)));
+            AimBolt(j, PI / 18.0 + PI / 36.0 * double(GetRandom(4)));
             SetUpBolt(5 + j, 960.0f, 5 * j + 5);
-            AimBolt(5 + j, kPi + kPi / 18.0 - kPi / 36.0 * double(GetRandom(4)));
+            AimBolt(5 + j, PI + PI / 18.0 - PI / 36.0 * double(GetRandom(4)));
         }
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
@@ -129,7 +127,7 @@ int SkillAnimStep312(int32_t side) {
             const float x = float(tx + st * d * double(8 * i - 28));
             SkillAnimPos[i] = Vec2{x, -32.0f};
             SkillAnimGoal[i] = Vec2{x, float(kGroundLine)};
-            SkillAnimAngle[i] = float(-kPi / 2.0);
+            SkillAnimAngle[i] = float(-PI / 2.0);
             SkillAnimScale[i] = 0.0f;
             SkillAnimAlpha[i] = 255.0f;
             SkillAnimParamA[i] = float(double(GetRandom(32) + 10) / 42.0);

@@ -6,8 +6,8 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_043_050.h"
@@ -22,8 +22,6 @@ int32_t ByakkoImage[2];
 int32_t Bale2Image;
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 bool AnyLevel(int first, int count) {
     for (int i = first; i < first + count; ++i)
@@ -183,7 +181,7 @@ int SkillAnimStep323(int32_t side) {
                 if (SkillAnimParamB[k] == 0.0f) {
                     MoveSprite(k);
                     SkillAnimVel[k].y += 1.0;
-                    SkillAnimAngle[k] += kPi / 10.0;
+                    SkillAnimAngle[k] += PI / 10.0;
                 } else {
                     SkillAnimAlpha[k] = 0.0f;
                 }
@@ -225,7 +223,7 @@ void SkillAnimDrawFront324(int32_t) {
 int SkillAnimStep325(int32_t side) {
     static const double kDy[3] = {0.0, 64.0, -64.0};
     static const int kLaunch[3] = {0, 10, 20};
-    return BladeVolleyStep(side, {3, kDy, kLaunch, kPi / 2.0, 0.0, 71, true, false});
+    return BladeVolleyStep(side, {3, kDy, kLaunch, PI / 2.0, 0.0, 71, true, false});
 }
 
 void SkillAnimDrawFront325(int32_t side) {

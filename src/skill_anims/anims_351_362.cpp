@@ -6,8 +6,8 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_211_222.h"
@@ -20,8 +20,6 @@ int32_t MacroburstBandImage;
 int32_t ShinsokuairraidImage;
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 // The ground ring's charge: the actor acting in the first frame, the ring
 // growing by 4 x size(target) up to 48 x size(target). Answers the frame.
@@ -208,7 +206,7 @@ int SkillAnimStep352(int32_t side) {
         for (int k = 0; k < 12; ++k) {
             SkillAnimPos[k] = Vec2{float(double(t.x) + d * (32.0 * k - 208.0)), -288.0f};
             SkillAnimVel[k] = Vec2{0.0f, 32.0f};
-            SkillAnimAngle[k] = float(-kPi / 2.0);
+            SkillAnimAngle[k] = float(-PI / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 255.0f;
             SkillAnimParamA[k] = float(4 * k);
@@ -320,7 +318,7 @@ int SkillAnimStep354(int32_t side) {
         const Vec2 p{float(double(a.x) + double(DollSize(AnimActor(side))) * 32.0 * d), t.y};
         SkillAnimPos[0] = p;
         SkillAnimVel[0] = Vec2{float(46.0 * d), 0.0f};
-        SkillAnimAngle[0] = float(kPi / 2.0 * d);
+        SkillAnimAngle[0] = float(PI / 2.0 * d);
         SkillAnimScale[0] = 4.0f;
         SkillAnimAlpha[0] = 0.0f;
         SkillAnimParamA[0] = SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
@@ -383,7 +381,7 @@ int SkillAnimStep355(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
         for (int k = 0; k < 4; ++k) {
-            SkillAnimParamA[k] = float(kPi / 4.0 + k * kPi / 2.0 * d);
+            SkillAnimParamA[k] = float(PI / 4.0 + k * PI / 2.0 * d);
             SkillAnimParamB[k] = 120.0f;
             SkillAnimScale[k] = 3.0f;
             SkillAnimAlpha[k] = 0.0f;
@@ -400,7 +398,7 @@ int SkillAnimStep355(int32_t side) {
         }
         for (int k = 0; k < 4; ++k) {
             SkillAnimAlpha[k] += 8.0;
-            SkillAnimAngle[k] += 0.04 * kPi * d;
+            SkillAnimAngle[k] += 0.04 * PI * d;
             const double a = SkillAnimParamA[k];
             SkillAnimPos[k] = Vec2{float(double(t.x) + 120.0 * std::cos(a)), float(double(t.y) + 120.0 * std::sin(a))};
         }
@@ -416,7 +414,7 @@ int SkillAnimStep355(int32_t side) {
         const int f = ++SkillAnimFrame;
         for (int k = 0; k < 4; ++k) {
             SkillAnimParamB[k] -= 1.0;
-            SkillAnimAngle[k] += 0.04 * kPi * d;
+            SkillAnimAngle[k] += 0.04 * PI * d;
             PlaceOrb(k, t);
             if (SkillAnimPhase == 3) SkillAnimAlpha[k] -= 8.0;
         }
@@ -445,7 +443,7 @@ const int kLaunch2[2] = {0, 10};
 }  // namespace
 
 int SkillAnimStep356(int32_t side) {
-    return BladeVolleyStep(side, {3, kLevelDy, kLaunch3, 0.0, kPi / 18.0, 79, true, false});
+    return BladeVolleyStep(side, {3, kLevelDy, kLaunch3, 0.0, PI / 18.0, 79, true, false});
 }
 
 void SkillAnimDrawFront356(int32_t) {
@@ -453,7 +451,7 @@ void SkillAnimDrawFront356(int32_t) {
 }
 
 int SkillAnimStep357(int32_t side) {
-    return BladeVolleyStep(side, {2, kLevelDy, kLaunch2, -kPi / 4.0, 0.0, 79, true, true});
+    return BladeVolleyStep(side, {2, kLevelDy, kLaunch2, -PI / 4.0, 0.0, 79, true, true});
 }
 
 void SkillAnimDrawFront357(int32_t side) {
@@ -461,7 +459,7 @@ void SkillAnimDrawFront357(int32_t side) {
 }
 
 int SkillAnimStep361(int32_t side) {
-    return BladeVolleyStep(side, {3, kSpreadDy, kLaunch3, kPi / 2.0, 0.0, 79, true, false});
+    return BladeVolleyStep(side, {3, kSpreadDy, kLaunch3, PI / 2.0, 0.0, 79, true, false});
 }
 
 void SkillAnimDrawFront361(int32_t side) {
@@ -480,7 +478,7 @@ int SkillAnimStep358(int32_t side) {
         const Vec2 t = DollCentre(target);
         for (int k = 0; k < 3; ++k) {
             SkillAnimPos[k] = Vec2{t.x, float(double(t.y) + d * st * 16.0 * (k - 1))};
-            SkillAnimAngle[k] = float(kPi / 2.0);
+            SkillAnimAngle[k] = float(PI / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimVel[k] = Vec2{float((k == 1 ? 8.0 : -8.0) * d), 0.0f};
@@ -544,10 +542,10 @@ int SkillAnimStep359(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
         for (int k = 0; k < 4; ++k) {
-            const double a = kPi / 4.0 + k * kPi / 6.0;
+            const double a = PI / 4.0 + k * PI / 6.0;
             SkillAnimPos[k] = Vec2{480.0f, 0.0f};
             PolarToVector(SkillAnimVel[k], float(a), 32.0f);
-            SkillAnimAngle[k] = float(a + kPi / 2.0);
+            SkillAnimAngle[k] = float(a + PI / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamA[k] = SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
@@ -653,7 +651,7 @@ int SkillAnimStep360(int32_t side) {
             const double dir = std::atan2(kGroundLine - double(s.y), gx - double(s.x));
             SkillAnimPos[k] = s;
             PolarToVector(SkillAnimVel[k], float(dir), 32.0f);
-            SkillAnimAngle[k] = float(dir + kPi / 2.0);
+            SkillAnimAngle[k] = float(dir + PI / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamA[k] = float(10 * k + 1);

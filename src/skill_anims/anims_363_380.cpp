@@ -7,8 +7,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_043_050.h"
@@ -26,13 +26,11 @@ int32_t SeionImage[2];
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
-
 // The ring turns; on side 0 it is set back to 0 once it reaches a full turn
 // (on side 1 the angle runs negative and is never set back).
 void TurnRing(int32_t side, double turn) {
-    SkillAnimAngle[0] += turn * kPi * AnimDirection(side);
-    if (double(SkillAnimAngle[0]) >= 2.0 * kPi) SkillAnimAngle[0] = 0.0f;
+    SkillAnimAngle[0] += turn * PI * AnimDirection(side);
+    if (double(SkillAnimAngle[0]) >= 2.0 * PI) SkillAnimAngle[0] = 0.0f;
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ constexpr int kRingOrbs = 12, kRingCentre = 12;
 // the ring's centre along it.
 void TurnOrbRing(int32_t side) {
     for (int i = 0; i < kRingOrbs; ++i) {
-        SkillAnimParamA[i] += 0.04 * kPi * AnimDirection(side);
+        SkillAnimParamA[i] += 0.04 * PI * AnimDirection(side);
         Vec2 off;
         PolarToVector(off, SkillAnimParamA[i], 120.0f);
         SkillAnimPos[i] = Vec2{SkillAnimPos[kRingCentre].x + off.x, SkillAnimPos[kRingCentre].y + off.y};
@@ -66,7 +64,7 @@ int SkillAnimStep363(int32_t side) {
         SkillAnimPos[kRingCentre] = a;
         PolarToVector(SkillAnimVel[kRingCentre], float(std::atan2(dy, dx)), float(std::sqrt(dx * dx + dy * dy) / 60.0));
         for (int i = 0; i < kRingOrbs; ++i) {
-            SkillAnimParamA[i] = float(double(i) * (kPi / 6.0) * AnimDirection(side) - kPi / 2.0);
+            SkillAnimParamA[i] = float(double(i) * (PI / 6.0) * AnimDirection(side) - PI / 2.0);
             SkillAnimScale[i] = 4.0f;
             SkillAnimAngle[i] = 0.0f;
             SkillAnimAlpha[i] = 0.0f;
@@ -127,7 +125,7 @@ void SkillAnimDrawFront363(int32_t) {
 int SkillAnimStep364(int32_t side) {
     static const double kDy[2] = {-32.0, 32.0};
     static const int kLaunch[2] = {0, 10};
-    return BladeVolleyStep(side, {2, kDy, kLaunch, kPi / 2.0, 0.0, 79, false, false});
+    return BladeVolleyStep(side, {2, kDy, kLaunch, PI / 2.0, 0.0, 79, false, false});
 }
 
 void SkillAnimDrawFront364(int32_t) {
@@ -204,7 +202,7 @@ int SkillAnimStep366(int32_t side) {
         SkillAnimAngle[0] = 0.0f;
         SkillAnimAlpha[0] = 0.0f;
         SkillAnimParamA[0] = SkillAnimParamB[0] = 0.0f;
-        SkillAnimParamA[1] = float(side == 1 ? 0.0 : kPi);
+        SkillAnimParamA[1] = float(side == 1 ? 0.0 : PI);
         SkillAnimParamB[1] = SkillAnimParamC[1] = 0.0f;
         AdvanceAnimPhase();
         return 1;
@@ -227,7 +225,7 @@ int SkillAnimStep366(int32_t side) {
         const double a = SkillAnimParamA[1], r = SkillAnimParamB[1];
         target.spriteX = float(r * std::cos(a));
         target.spriteY = float(double(SkillAnimParamC[1]) + 0.25 * r * std::sin(a));
-        SkillAnimParamA[1] = float(a - kPi / 20.0 * d);
+        SkillAnimParamA[1] = float(a - PI / 20.0 * d);
         SkillAnimParamB[1] = float(r - (f < 80 ? 2.0 : 12.0) * d);
         if (f < 80) SetDollPose(target, PoseHit);
         SkillAnimFrame = f >= 80 && (target.spriteX < -300.0f || target.spriteX > 300.0f) ? 255 : f + 1;
@@ -289,11 +287,11 @@ int SkillAnimStep367(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
         for (int k = 0; k < 2; ++k) {
-            SkillAnimParamA[k] = float(k == 0 ? 0.0 : -kPi * d);
+            SkillAnimParamA[k] = float(k == 0 ? 0.0 : -PI * d);
             SkillAnimParamB[k] = float(double(DollCentre(actor).y) - 24.0 * s);
             PlaceOrbitingOrb(side, k);
             SkillAnimScale[k] = 4.0f;
-            SkillAnimAngle[k] = float(kPi / 2.0);
+            SkillAnimAngle[k] = float(PI / 2.0);
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamC[k] = 0.0f;
             SkillAnimParamD[k] = 1.0f;
@@ -321,12 +319,12 @@ int SkillAnimStep367(int32_t side) {
             const double a = SkillAnimParamA[k];
             if (a > 0.0) SkillAnimParamD[k] = 1.0f;
             if (a < 0.0) SkillAnimParamD[k] = 0.0f;
-            const bool far = std::fabs(a) > kPi / 2.0;
-            SkillAnimAngle[k] = float(far ? kPi / 2.0 : -kPi / 2.0);
+            const bool far = std::fabs(a) > PI / 2.0;
+            SkillAnimAngle[k] = float(far ? PI / 2.0 : -PI / 2.0);
             SkillAnimParamC[k] = far ? 0.0f : 1.0f;
-            double next = double(SkillAnimParamA[k]) - kPi / 20.0 * d;
-            if (next < -kPi) next += 2.0 * kPi;
-            if (next > kPi) next -= 2.0 * kPi;
+            double next = double(SkillAnimParamA[k]) - PI / 20.0 * d;
+            if (next < -PI) next += 2.0 * PI;
+            if (next > PI) next -= 2.0 * PI;
             SkillAnimParamA[k] = float(next);
         }
         ++SkillAnimFrame;
@@ -516,7 +514,7 @@ void SkillAnimDrawFront371(int32_t) { DrawSpriteFront(0, 2, kBlendAdd, SkillEffe
 int SkillAnimStep372(int32_t side) {
     static const double kDy[6] = {-32.0, 32.0, -32.0, 32.0, -32.0, 32.0};
     static const int kLaunch[6] = {0, 0, 10, 10, 20, 20};
-    BladeVolleyValues v{6, kDy, kLaunch, kPi / 2.0, 0.0, 71, false, false};
+    BladeVolleyValues v{6, kDy, kLaunch, PI / 2.0, 0.0, 71, false, false};
     v.keepLevels = true;
     v.speed = 24.0;
     return BladeVolleyStep(side, v);
@@ -542,10 +540,10 @@ int SkillAnimStep377(int32_t side) {
         const Vec2 s{float(double(c.x) + 32.0 * double(DollSize(actor)) * AnimDirection(side)), c.y};
         const double a = AngleTo(s, DollCentre(AnimTarget(side)));
         for (int k = 0; k < 3; ++k) {
-            const double direction = a + kPi / 16.0 * double(k - 1);
+            const double direction = a + PI / 16.0 * double(k - 1);
             SkillAnimPos[k] = s;
             PolarToVector(SkillAnimVel[k], float(direction), 32.0f);
-            SkillAnimAngle[k] = float(direction + kPi / 2.0);
+            SkillAnimAngle[k] = float(direction + PI / 2.0);
             SkillAnimScale[k] = 2.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamA[k] = float(kLaunch[side == 1 ? 1 : 0][k]);
@@ -615,7 +613,7 @@ int SkillAnimStep378(int32_t side) {
         for (int k = 0; k < kBlades378; ++k) {
             SkillAnimPos[k] = Vec2{x, float(double(t.y) + st * double(GetRandom(31) - 16))};
             SkillAnimVel[k] = Vec2{float(46.0 * d), 0.0f};
-            SkillAnimAngle[k] = float(kPi / 2.0 * d);
+            SkillAnimAngle[k] = float(PI / 2.0 * d);
             SkillAnimScale[k] = 2.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamA[k] = k == 0 ? 1.0f : 255.0f;
@@ -719,7 +717,7 @@ void WindBallFanSetUp(int32_t side, int count, double fanStep, double speed, int
         const double direction = a + fanStep * double(k - (count - 1) / 2) * d;
         SkillAnimPos[k] = s;
         PolarToVector(SkillAnimVel[k], float(direction), float(speed));
-        SkillAnimAngle[k] = float(direction + kPi / 2.0);
+        SkillAnimAngle[k] = float(direction + PI / 2.0);
         SkillAnimScale[k] = 4.0f;
         SkillAnimAlpha[k] = 0.0f;
         SkillAnimParamA[k] = float(launchStep * k);
@@ -728,7 +726,7 @@ void WindBallFanSetUp(int32_t side, int count, double fanStep, double speed, int
 }
 
 namespace {
-void WindBallFan374(int32_t side) { WindBallFanSetUp(side, 3, kPi / 20.0, 32.0, 0); }
+void WindBallFan374(int32_t side) { WindBallFanSetUp(side, 3, PI / 20.0, 32.0, 0); }
 }  // namespace
 
 int SkillAnimStep374(int32_t side) { return HitAndFadeVolleyStep(side, WindBallFan374, 3, 60, 79); }

@@ -7,9 +7,10 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 int32_t YoiyamiImage;
 int32_t LostCrysisImage;
@@ -19,13 +20,10 @@ int32_t Spotlight2Images[4];
 
 namespace {
 
-constexpr uint8_t kHitSound = 68;
 // The picture over the field and the screen darkness of several skills.
 constexpr int kPicture = 1001;
 constexpr int kDarkness = 1002;
 const Vec2 kFieldCentre{480.0f, 278.0f};
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
 // The point size x 32 in front of the actor (behind it for `behind`), at
 // height `y`.
@@ -677,7 +675,6 @@ int ChargedStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t), voi
     };
     return ChargedShotStep(side, setUp, body, closing);
 }
-
 
 // --- 501 -------------------------------------------------------------------------------
 int SkillAnimStep501(int32_t side) {

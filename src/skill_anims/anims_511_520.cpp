@@ -6,12 +6,13 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 int32_t LaplacenomeImages[3];
 int32_t SharktradeImages[4];
@@ -20,10 +21,6 @@ int32_t NoumuImage;
 int32_t KoumuImage;
 
 namespace {
-
-constexpr uint8_t kHitSound = 68;
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
 // --- 511 and 515: four pictures around a doll ----------------------------------------------
 constexpr int kFour = 4;

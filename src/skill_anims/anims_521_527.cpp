@@ -7,18 +7,15 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 int32_t KageImages[10];
 int32_t ShadowImage;
 
 namespace {
-
-constexpr uint8_t kHitSound = 68;
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
 // The target's picture tint level as a ramp value.
 void RaiseTint(Battler& doll, double step, double top) { doll.tintLevel = RaisedLevel(doll.tintLevel, step, top); }

@@ -8,21 +8,19 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 int32_t DokudamaImage;
 
 namespace {
 
-constexpr uint8_t kHitSound = 68;
 constexpr uint8_t kLaunchSound = 71;
 // The picture of a doll turns this colour under the poison of 551.
 constexpr int kPoisonTint[3] = {161, 100, 171};
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
 // The screen rotation of a sprite whose picture points up, laid along the
 // flight toward the target: a quarter turn, mirrored on side 1.

@@ -1,10 +1,10 @@
 // Skill animations of the block 551-555 (553 is one of the javelin course's
-// members, template_javelin.h).
+// members, kit/javelin.h).
 #pragma once
 
 #include <cstdint>
 
-#include "skill_anims/anim_layers.h"
+#include "skill_anims/kit/layers.h"
 
 // dokudama.png: one picture, loaded by 552 and drawn by 552 and 554.
 extern int32_t DokudamaImage;

@@ -5,13 +5,12 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 namespace {
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
 // ================================ Skill 556 ===============================================
 constexpr int kSpikes = 12;  // slots 0-11: spike 2j + k, column j of row k

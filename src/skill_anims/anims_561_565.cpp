@@ -6,17 +6,14 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 namespace {
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
-
-constexpr uint8_t kHitSound = 68;
 
 // ================================ Skill 561 ===============================================
 constexpr int kDrop = 0;

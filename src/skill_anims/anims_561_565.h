@@ -1,5 +1,5 @@
 // Skill animations of the block 561-565 (566 is a member of the fanned
-// triple volley, template_volley.h).
+// triple volley, kit/volley.h).
 #pragma once
 
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
@@ -62,7 +62,6 @@ constexpr int kCloud = 0;
 constexpr int kBeams = 12;
 constexpr int32_t kBeamFrames = 90;
 constexpr uint8_t kBeamSound = 82;
-constexpr uint8_t kHitSound = 68;
 
 void SetUpBeams(int32_t side) {
     const double d = AnimDirection(side);

@@ -6,19 +6,15 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t BoureiMidnightImages[3];
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
-const float kQuarterTurn = float(kPi / 2.0);
-constexpr uint8_t kHitSound = 68;
-
-bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
+const float kQuarterTurn = float(PI / 2.0);
 
 // --- 601 -------------------------------------------------------------------------------
 // Slots 0-17 rise (ParamB start frame); slot 100 is the large sprite at the

@@ -8,13 +8,12 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
 
-constexpr uint8_t kHitSound = 68;
 const float kQuarterTurn = float(PI / 2.0);
 
 void ZeroLevels(int count) {

@@ -7,8 +7,8 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -17,8 +17,6 @@ int32_t FunotyousyouImage = 0;
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
-constexpr uint8_t kHitSound = 68;
 // The last phase: every call answers 0.
 constexpr int32_t kDone = 4;
 
@@ -78,7 +76,7 @@ void Turn614(int32_t side) {
     }
     FlickerFlame(SkillAnimParamB[kPicture], SkillAnimParamC[kPicture]);
     ++SkillAnimFrame;
-    SkillAnimAngle[kPicture] = float(double(SkillAnimAngle[kPicture]) - kPi * 0.02 * AnimDirection(side));
+    SkillAnimAngle[kPicture] = float(double(SkillAnimAngle[kPicture]) - PI * 0.02 * AnimDirection(side));
 }
 
 // The picture loses 15 and the darkening 4 a frame until the darkening is
@@ -104,7 +102,7 @@ const double kFloatPi = double(float(6.0 * std::asin(0.5)));
 void SetUp615(int32_t side) {
     const Battler& actor = AnimActor(side);
     for (int i = 0; i < kOrbiters; ++i) {
-        SkillAnimParamA[i] = float(kPi * -AnimDirection(side) * double(i));
+        SkillAnimParamA[i] = float(PI * -AnimDirection(side) * double(i));
         SkillAnimPos[i] = DollOrbitPoint(actor, SkillAnimParamA[i]);
         SkillAnimAngle[i] = 0.0f;
         SkillAnimScale[i] = 4.0f;

@@ -8,15 +8,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
 
-constexpr uint8_t kHitSound = 68;
 constexpr int kFlames = 3;
 // Pi as a float (the orbits' turns and wraps of 625 and 626 work with it).
 const double kFloatPi = double(float(PI));

@@ -5,10 +5,11 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_351_362.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 int32_t FuuzenNoTomoshiImage;
 int32_t ShinkuuHadanken1Image;
@@ -17,7 +18,6 @@ int32_t MeteoImpactImage;
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
 constexpr uint8_t kStrikeSound = 68;
 constexpr uint8_t kLaunchSound = 92;
 // The projectile of 651-653 and the meteor of 656.
@@ -28,8 +28,6 @@ constexpr int32_t kPhaseOver = 255;
 // The backdrop level and its second copy.
 constexpr int kBackdrop = kScreenTintSlot;
 constexpr int kBackdropCopy = 1002;
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
 int HadoudanCell(float cell) { return Sheets().hadoudan_2[18 + int(cell)]; }
 
@@ -392,7 +390,7 @@ void Scroll656() {
 void SetUp656(int32_t side) {
     SkillAnimPos[kShot] = Vec2{DollCentre(AnimTarget(side)).x, -128.0f};
     SkillAnimVel[kShot] = Vec2{0.0f, 32.0f};
-    SkillAnimAngle[kShot] = float(kPi);
+    SkillAnimAngle[kShot] = float(PI);
     SkillAnimAlpha[kShot] = 0.0f;
     SkillAnimScale[kShot] = 8.0f;
     SkillAnimParamB[kShot] = SkillAnimParamC[kShot] = 0.0f;  // start frame, struck
@@ -466,7 +464,7 @@ void SetUpProjectile651(int32_t side, float startFrame, int slot) {
     const double sigma = AnimDirection(side);
     SkillAnimPos[slot] = ActorFrontAtTarget(side);
     SkillAnimVel[slot] = Vec2{float(46.0 * sigma), 0.0f};
-    SkillAnimAngle[slot] = float(sigma * (kPi * 0.5));
+    SkillAnimAngle[slot] = float(sigma * (PI * 0.5));
     SkillAnimScale[slot] = 4.0f;
     SkillAnimAlpha[slot] = 0.0f;
     SkillAnimParamB[slot] = startFrame;
@@ -531,7 +529,7 @@ void SetUpShots654(int32_t side) {
     for (int k = 0; k < kShots654; ++k) {
         SkillAnimPos[k] = Vec2{float(x), float(y + 64.0 * k - 32.0)};
         SkillAnimVel[k] = Vec2{float(46.0 * sigma), 0.0f};
-        SkillAnimAngle[k] = float(sigma * (kPi * 0.5));
+        SkillAnimAngle[k] = float(sigma * (PI * 0.5));
         SkillAnimScale[k] = 4.0f;
         SkillAnimAlpha[k] = 0.0f;
         SkillAnimParamB[k] = float(10 * k);              // start frame
@@ -654,7 +652,7 @@ void SkillAnimDrawFront655(int32_t side) {
         // turned a quarter, reaches the far end (16 x 1/16 of the distance).
         const float reach = SkillAnimPos[kFarEnd].x - SkillAnimPos[kNearEnd].x;
         DrawImageRotated3F(SkillAnimPos[kNearEnd].x, SkillAnimPos[kNearEnd].y, 32.0f, 16.0f, scale * 0.8,
-                           double(reach) * 0.0625, kPi * 0.5, Sheets().beam[12], 1, 0);
+                           double(reach) * 0.0625, PI * 0.5, Sheets().beam[12], 1, 0);
     }
     const int level = LevelOf(SkillAnimAlpha[kRocks]);
     if (level > 0) {

@@ -7,19 +7,19 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 int32_t BakuretsuGenkotsuImage;
 int32_t LifeBurstImage;
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
 // pi rounded to a float, as the orbs and the fist take it.
-const float kPiF = float(kPi);
+const float kPiF = float(PI);
 constexpr uint8_t kStrikeSound = 68;
 // A phase's counter past every bound: the next call leaves it.
 constexpr int32_t kPhaseOver = 255;
@@ -28,7 +28,6 @@ constexpr int kBackdrop = kScreenTintSlot;
 const double kSquashStep = double(0.05f);
 const double kWaveStretch = double(0.2f);
 
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 int FlipOf(int32_t side) { return side == 1 ? 1 : 0; }
 
 // The backdrop over the whole field, at scale 4, not yet shown.
@@ -49,7 +48,7 @@ void SetUp657(int32_t side) {
     // From the screen edge behind the actor.
     SkillAnimPos[kCrossing] = Vec2{float(480.0 - 480.0 * sigma), DollCentre(AnimTarget(side)).y};
     SkillAnimVel[kCrossing] = Vec2{float(46.0 * sigma), 0.0f};
-    SkillAnimAngle[kCrossing] = float(sigma * (kPi * 0.5));
+    SkillAnimAngle[kCrossing] = float(sigma * (PI * 0.5));
     SkillAnimScale[kCrossing] = 8.0f;
     SkillAnimAlpha[kCrossing] = 0.0f;
     SkillAnimParamB[kCrossing] = 1.0f;                                 // start frame
@@ -335,7 +334,7 @@ void Throw659(int32_t side) {
         target.spriteY = 0.0f;
         if (SkillAnimFrame < kLandedFrame) SkillAnimFrame = kLandedFrame;
     } else {
-        target.spriteAngle += double(float(kPi * -0.0625));
+        target.spriteAngle += double(float(PI * -0.0625));
     }
 }
 
@@ -496,7 +495,7 @@ int SkillAnimStep660(int32_t side) {
 int SkillAnimStep661(int32_t side) {
     static constexpr double kHeights[kRowCount] = {0.0, 64.0, -64.0};
     switch (SkillAnimPhase) {
-    case 0: SetUpRow(side, 46.0, kPi * 0.5, 4.0f, kHeights); return 1;
+    case 0: SetUpRow(side, 46.0, PI * 0.5, 4.0f, kHeights); return 1;
     case 1: Charge(side); return 1;
     case 2: Blades661(side); return 1;
     case 3: WindDown(side); return 1;

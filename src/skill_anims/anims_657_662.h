@@ -24,7 +24,7 @@ void SkillAnimLoad658();
 void SkillAnimFree658();
 // A ground aura opens under the target; a fist shoots up out of the ground and
 // the target is thrown up spinning and shaking, lands, and the aura closes.
-// The draw-back is the ground aura SkillAnimDrawBack659 (anim_layers.h).
+// The draw-back is the ground aura SkillAnimDrawBack659 (kit/layers.h).
 int SkillAnimStep659(int32_t side);
 void SkillAnimDrawFront659(int32_t side);
 // Two orbs spiral in onto the actor, then a projectile flies at the target and

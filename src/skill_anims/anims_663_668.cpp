@@ -6,18 +6,16 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
 constexpr uint8_t kStrikeSound = 68;
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
 void DrawAura() { DrawUprightAura(Sheets().mgc6[12]); }
 
@@ -37,7 +35,7 @@ void SetUp663(int32_t side) {
     SkillAnimAngle[kOrb] = 0.0f;
     SkillAnimScale[kOrb] = 4.0f;
     SkillAnimAlpha[kOrb] = 0.0f;
-    const float fifth = float(2.0 * kPi / 5.0);
+    const float fifth = float(2.0 * PI / 5.0);
     for (int i = 0; i < kFragments; ++i) {
         SkillAnimPos[i] = t;
         SkillAnimParamA[i] = float(double(fifth) * i);

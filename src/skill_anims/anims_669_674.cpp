@@ -7,24 +7,22 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/anims_651_656.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 int32_t ShintouImages[2];
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
 constexpr uint8_t kStrikeSound = 68;
 constexpr int32_t kBeamPhaseEnd = 239;
 constexpr int32_t kBeamsOver = 1024;
 // The phase's counter past every bound: the next call leaves it.
 constexpr int32_t kPhaseOver = 255;
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 
 // A beam's end and tip as they stand before it charges: both at `base`, the
 // tip leaving with `velocity` on call `start`.
@@ -146,7 +144,7 @@ void SetUp671(int32_t side) {
         SkillAnimParamB[i] = 1.0f;                          // thickness
         SkillAnimParamC[i] = 0.0f;                          // growing
         SkillAnimParamD[i] = float(10 * i + 1);             // start frame
-        SkillAnimAngle[i] = float(kPi * 0.5);               // upright, whatever the side
+        SkillAnimAngle[i] = float(PI * 0.5);               // upright, whatever the side
         SkillAnimScale[i] = 0.0f;
         SkillAnimAlpha[i] = 255.0f;
     }
@@ -211,10 +209,10 @@ void SetUp672(int32_t side) {
     for (int i = 0; i < kShots672; ++i) {
         SkillAnimPos[i] = front;
         SkillAnimParamD[i] = float(AngleTo(SkillAnimPos[i], t));
-        const float spread = float(kPi / 10.0 * i - kPi / 5.0);
+        const float spread = float(PI / 10.0 * i - PI / 5.0);
         SkillAnimParamF[i] = float(double(SkillAnimParamD[i]) + double(spread) * sigma);
         PolarToVector(SkillAnimVel[i], SkillAnimParamF[i], 32.0f);
-        SkillAnimAngle[i] = float(kPi * 0.5 + double(SkillAnimParamF[i]));
+        SkillAnimAngle[i] = float(PI * 0.5 + double(SkillAnimParamF[i]));
         SkillAnimScale[i] = 4.0f;
         SkillAnimAlpha[i] = SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;  // level, start frame, struck
     }
@@ -264,7 +262,7 @@ void SetUp674(int32_t side) {
         SkillAnimPos[k] = Vec2{x, float(y + targetSize * double(GetRandom(31) - 16))};
         for (int j = 0; j < 3; ++j) SkillAnimPos[Trail674(k) + j] = SkillAnimPos[k];
         SkillAnimVel[k] = Vec2{float(46.0 * sigma), 0.0f};
-        SkillAnimAngle[k] = float(sigma * (kPi * 0.5));
+        SkillAnimAngle[k] = float(sigma * (PI * 0.5));
         SkillAnimScale[k] = 2.0f;
         SkillAnimAlpha[k] = 0.0f;
         SkillAnimParamB[k] = 255.0f;                     // start frame: not yet

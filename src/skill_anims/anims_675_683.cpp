@@ -7,16 +7,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_166_180.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 namespace {
 
-constexpr uint8_t kHitSound = 68;
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 int FlipOn(int32_t side) { return side == 1 ? 1 : 0; }
 
 // The point size x 32 in front of the actor's centre (at its height), and

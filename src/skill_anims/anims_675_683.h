@@ -1,5 +1,5 @@
 // Skill animations of the block 675-683 (680 is a member of the fanned
-// triple volley, template_volley.h). All draw cells of the shared sheets.
+// triple volley, kit/volley.h). All draw cells of the shared sheets.
 #pragma once
 
 #include <cstdint>

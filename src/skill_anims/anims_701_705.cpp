@@ -6,8 +6,8 @@
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t HoshiDaiImage = 0;
@@ -15,9 +15,7 @@ int32_t MawaruGensouImage = 0;
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
 // Constants that some angles are stepped with, rounded to 32-bit floats.
-const double kPiF = double(float(kPi));
 const double kHalfPiF = kPiF * 0.5;
 
 // The last phase: the step answers 0 from then on.
@@ -92,7 +90,7 @@ void SetUp701(int32_t side) {
 // The stars spin 10 degrees a frame when `spinning`; the launch sound is
 // star 0's alone (89) or, with `everyLaunch`, every launch's once a call.
 void Volley701(int32_t side, int32_t f, bool spinning, uint8_t launchSound, bool everyLaunch) {
-    const double turn = AnimDirection(side) * double(float(kPi / 18.0));
+    const double turn = AnimDirection(side) * double(float(PI / 18.0));
     OncePerCallSound launch, strike;
     FlyAtTarget(
         side, kStars, f,
@@ -146,8 +144,8 @@ void HelixLightFrame(int slot, const Battler& target, double turn) {
         if (a > 0.0f) SkillAnimParamB[slot] = 0.0f;
     }
     a = float(double(a) + turn);
-    if (double(a) > kPiF) a = float(double(a) - 2.0 * kPi);
-    else if (double(a) < -kPiF) a = float(double(a) + 2.0 * kPi);
+    if (double(a) > kPiF) a = float(double(a) - 2.0 * PI);
+    else if (double(a) < -kPiF) a = float(double(a) + 2.0 * PI);
 }
 
 void SetUp702(int32_t side) {
@@ -157,7 +155,7 @@ void SetUp702(int32_t side) {
     for (int i = 0; i < kPairs; ++i) {
         for (int slot : {i, kStrandB + i}) {
             const bool piFirst = (slot == i) == (side == 0);
-            SkillAnimParamA[slot] = piFirst ? float(kPi) : 0.0f;
+            SkillAnimParamA[slot] = piFirst ? float(PI) : 0.0f;
             SkillAnimGoal[slot].y = 426.0f;
             PlaceHelixLight(slot, target);
             SkillAnimVel[slot].y = -size;
@@ -212,7 +210,7 @@ void Helix702(int32_t side) {
         return;
     }
     const Battler& target = AnimTarget(side);
-    const double turn = AnimDirection(side) * double(float(kPi / 20.0));
+    const double turn = AnimDirection(side) * double(float(PI / 20.0));
     TurnChargeAura();
     SkillAnimAngle[kPicture] = float(double(SkillAnimAngle[kPicture]) + double(0.1f));
     for (int i = 0; i < kPairs; ++i) {
@@ -256,7 +254,7 @@ void DrawHelixLights(float behind) {
 constexpr int kPillars = 61;
 
 void AdvanceWave() {
-    const double step = double(float(kPi / 30.0));
+    const double step = double(float(PI / 30.0));
     for (int k = 0; k < kPillars; ++k) {
         SkillAnimParamA[k] = float(double(SkillAnimParamA[k]) + step);
         SkillAnimParamB[k] = float(std::cos(double(SkillAnimParamA[k])) + 2.0);
@@ -345,7 +343,7 @@ int SkillAnimStep703(int32_t side) {
     float& tint = SkillAnimAlpha[kScreenTintSlot];
     switch (SkillAnimPhase) {
     case 0: {
-        const double step = double(float(-kPi / 15.0)) * AnimDirection(side);
+        const double step = double(float(-PI / 15.0)) * AnimDirection(side);
         for (int k = 0; k < kPillars; ++k) {
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimAngle[k] = float(kHalfPiF);

@@ -6,19 +6,17 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t NarakuNoHanaImage = 0;
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
 // pi rounded to a float, and half of it rounded again: the angle constants
 // some of these animations step with.
-const double kPiF = double(float(kPi));
-const double kHalfPiF = double(float(kPi * 0.5));
+const double kHalfPiF = double(float(PI * 0.5));
 
 // The last phase: the step answers 0 from then on.
 constexpr int32_t kDone = 4;
@@ -229,7 +227,7 @@ void SetUp709(int32_t side) {
         SkillAnimAlpha[i] = 0.0f;
         SkillAnimScale[i] = 4.0f;
         SkillAnimParamA[i] = float(-kPiF / 2.0 + double(i) * kPiF / 4.0 * sign);
-        SkillAnimParamB[i] = side == 1 ? 0.0f : float(kPi);
+        SkillAnimParamB[i] = side == 1 ? 0.0f : float(PI);
         SkillAnimAngle[i] = float(double(SkillAnimParamA[i]) + double(SkillAnimParamB[i]));
     }
     SkillAnimFrame = 0;
@@ -238,7 +236,7 @@ void SetUp709(int32_t side) {
 
 // The ring turns about 3.6 degrees a frame and the hearts stand on it.
 void Orbit709(int32_t side) {
-    const double turn = kPi * double(0.02f) * AnimDirection(side);
+    const double turn = PI * double(0.02f) * AnimDirection(side);
     const Vec2 c = SkillAnimGoal[kRing];
     for (int i = 0; i < kHearts; ++i) {
         float& w = SkillAnimParamA[i];
@@ -283,7 +281,7 @@ void SetUp710(int32_t side) {
 
 void SpinIn710(int32_t side) {
     if (SkillAnimFrame++ == 0) SetDollPose(AnimActor(side), PoseActing);
-    const double spin = double(float(kPi * 0.03125 * 2.0));
+    const double spin = double(float(PI * 0.03125 * 2.0));
     for (int i = 0; i < kKunai; ++i) {
         SkillAnimAngle[i] = float(double(SkillAnimAngle[i]) + spin);
         SkillAnimAlpha[i] = float(double(SkillAnimAlpha[i]) + kFadeStep);

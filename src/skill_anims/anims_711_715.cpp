@@ -8,8 +8,8 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_701_705.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -17,8 +17,6 @@ int32_t MizukagamiImage = 0;
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
-constexpr uint8_t kHitSound = 68;
 // The last phase: every call answers 0.
 constexpr int32_t kDone = 4;
 
@@ -118,7 +116,7 @@ void SetUp713(int32_t side) {
     const double aim = AngleTo(p, t);
     for (int i = 0; i < kSweepers; ++i) {
         SkillAnimPos[i] = p;
-        const float d = float(aim - 3.0 * kPi * 0.03125 + double(i) * kPi * 0.0625);
+        const float d = float(aim - 3.0 * PI * 0.03125 + double(i) * PI * 0.0625);
         Vec2 o;
         PolarToVector(o, d, 960.0f);
         SkillAnimPos[kFar + i] = Vec2{float(double(p.x) + double(o.x)), float(double(p.y) + double(o.y))};
@@ -174,7 +172,7 @@ void Sweep713(int32_t side) {
         return;
     }
     for (int i = 0; i < kSweepers; ++i) {
-        const double s = double(float(std::sin(double(90 * i + 3 * m) * kPi / 180.0)));
+        const double s = double(float(std::sin(double(90 * i + 3 * m) * PI / 180.0)));
         SkillAnimPos[kFar + i].y = float(double(SkillAnimPos[i].y) + 256.0 * s);
         SkillAnimAngle[i] = float(AngleTo(SkillAnimPos[i], SkillAnimPos[kFar + i]));
     }
@@ -209,9 +207,9 @@ void SetUp714(int32_t side) {
     SkillAnimParamA[kRing] = SkillAnimParamB[kRing] = 0.0f;
     for (int i = 0; i < kRingOrbs; ++i) {
         SkillAnimParamB[i] = float(GetRandom(14) + 1);
-        SkillAnimParamA[i] = float(double(GetRandom(31)) * 360.0 * kPi / 5760.0);
+        SkillAnimParamA[i] = float(double(GetRandom(31)) * 360.0 * PI / 5760.0);
         SkillAnimVel[i].x = float((GetRandom(7) + 8) * 16);
-        SkillAnimVel[i].y = float(double(GetRandom(7)) * kPi / 256.0);
+        SkillAnimVel[i].y = float(double(GetRandom(7)) * PI / 256.0);
         SkillAnimScale[i] = 0.0f;
         SkillAnimAlpha[i] = 255.0f;
         SkillAnimParamC[i] = float(Appearing);
@@ -238,7 +236,7 @@ void CloseRadius(int i) { SkillAnimVel[i].x = LoweredLevel(SkillAnimVel[i].x, 4.
 void RingOrbFrame(int32_t side, int i, OncePerCallSound& pillarSound) {
     SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) + double(SkillAnimVel[i].y));
     const float a = float(double(SkillAnimParamA[i]) + double(SkillAnimParamA[kRing]));
-    SkillAnimAngle[i] = float(double(float(std::sin(double(a)))) * kPi * 0.25 - kPi * 0.5);
+    SkillAnimAngle[i] = float(double(float(std::sin(double(a)))) * PI * 0.25 - PI * 0.5);
     Vec2 o;
     PolarToVector(o, a, SkillAnimVel[i].x);
     const Vec2 c = SkillAnimPos[kRing];
@@ -309,7 +307,7 @@ void Ring714(int32_t side) {
         return;
     }
     TurnChargeAura();
-    SkillAnimParamA[kRing] = float(double(SkillAnimParamA[kRing]) + double(float(kPi / 128.0)));
+    SkillAnimParamA[kRing] = float(double(SkillAnimParamA[kRing]) + double(float(PI / 128.0)));
     if (n == 1) PlaySoundEffect(94);
     OncePerCallSound pillarSound;
     for (int i = 0; i < kRingOrbs; ++i) RingOrbFrame(side, i, pillarSound);
@@ -325,9 +323,9 @@ void SetUp715(int32_t side) {
     const double size = DollSize(target);
     for (int i = 0; i < kLights; ++i) {
         SkillAnimPos[i] = p;
-        const double aim = AngleTo(p, t) + double(GetRandom(20) - 10) * 0.25 * double(float(kPi / 180.0)) * size;
+        const double aim = AngleTo(p, t) + double(GetRandom(20) - 10) * 0.25 * double(float(PI / 180.0)) * size;
         PolarToVector(SkillAnimVel[i], float(aim), 46.0f);
-        SkillAnimAngle[i] = float(AnimDirection(side) * double(float(kPi * 0.5)));
+        SkillAnimAngle[i] = float(AnimDirection(side) * double(float(PI * 0.5)));
         SkillAnimScale[i] = float(GetRandom(10) + 1);
         SkillAnimAlpha[i] = 0.0f;
         SkillAnimParamB[i] = float(5 * i);
@@ -462,8 +460,8 @@ void SkillAnimDrawFront713(int32_t) {
     for (int i = 0; i < kSweepers; ++i) {
         const Vec2 s = SkillAnimPos[i], e = SkillAnimPos[kFar + i];
         const double half = SkillAnimScale[i], a = SkillAnimAngle[i];
-        const double ux = half * std::cos(a - kPi * 0.5), uy = half * std::sin(a - kPi * 0.5);
-        const double wx = half * std::cos(a + kPi * 0.5), wy = half * std::sin(a + kPi * 0.5);
+        const double ux = half * std::cos(a - PI * 0.5), uy = half * std::sin(a - PI * 0.5);
+        const double wx = half * std::cos(a + PI * 0.5), wy = half * std::sin(a + PI * 0.5);
         SetBlendMode(kBlendAdd, 255);
         DrawImageQuadF(float(double(s.x) + ux), float(double(s.y) + uy), float(double(e.x) + ux),
                        float(double(e.y) + uy), float(double(e.x) + wx), float(double(e.y) + wy),

@@ -6,15 +6,13 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
 // pi as the 32-bit float some angles are stepped with.
-const double kPiF = double(float(kPi));
 
 int Flip(int32_t side) { return side == 1 ? 1 : 0; }
 
@@ -64,7 +62,7 @@ void SetUp717(int32_t side) {
     const double targetSize = DollSize(AnimTarget(side)), actorSize = DollSize(actor);
     const Vec2 g{float(double(a.x) - sign * 64.0), t.y};
     for (int j = 0; j < 4; ++j) {
-        const double angle = -kPi / 2.0 - sign * (j * kPi / 4.0) - (j >= 2 ? sign * kPi / 4.0 : 0.0);
+        const double angle = -PI / 2.0 - sign * (j * PI / 4.0) - (j >= 2 ? sign * PI / 4.0 : 0.0);
         const double ox = 0.5 * 32.0 * targetSize * std::cos(angle), oy = 32.0 * targetSize * std::sin(angle);
         for (int slot : {kOrbs + 1 + j, kHeads + 1 + j})
             SkillAnimPos[slot] = Vec2{float(double(g.x) + sign * 16.0 + ox), float(double(g.y) + oy)};
@@ -191,13 +189,13 @@ void Circle721(int32_t side) {
         SkillAnimPhase = 3;
         return;
     }
-    const double turn = AnimDirection(side) * double(float(kPi / 20.0));
+    const double turn = AnimDirection(side) * double(float(PI / 20.0));
     for (int star : {kStars, kStars + 1}) {
         PlaceStar(star, side);
         float& a = SkillAnimParamA[star];
         a = float(double(a) - turn);
-        if (double(a) > kPi) a = float(double(a) - 2.0 * kPi);
-        else if (double(a) < -kPi) a = float(double(a) + 2.0 * kPi);
+        if (double(a) > PI) a = float(double(a) - 2.0 * PI);
+        else if (double(a) < -PI) a = float(double(a) + 2.0 * PI);
     }
     RiseBubbles(0, kBalls);
 }
@@ -243,7 +241,7 @@ void SkillAnimDrawFront717(int32_t) {
             double(SkillAnimParamB[kOrbs + k]) * double(SkillAnimScale[kOrbs + k]) * (k == 0 ? 0.6 : 0.25);
         DrawImageRotatedF(orb.x, orb.y, scale, 0.0, s.beamEnd[cell], 1);
         DrawImageRotatedF(head.x, head.y, scale, 0.0, s.beamEnd[cell], 1);
-        DrawImageRotated3F(orb.x, orb.y, 32.0f, 16.0f, scale, (double(head.x) - double(orb.x)) * 0.0625, kPi / 2.0,
+        DrawImageRotated3F(orb.x, orb.y, 32.0f, 16.0f, scale, (double(head.x) - double(orb.x)) * 0.0625, PI / 2.0,
                            s.beam[cell], 1);
     }
     EndAnimDraw();
@@ -255,7 +253,7 @@ int SkillAnimStep718(int32_t side) {
     float& darkness = SkillAnimAlpha[kScreenTintSlot];
     switch (SkillAnimPhase) {
     case 0:
-        SetUpRisers(side, 16, float(kPi / 2.0));
+        SetUpRisers(side, 16, float(PI / 2.0));
         for (int i = 0; i < 16; ++i) SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
         darkness = 0.0f;
         SkillAnimFrame = 0;

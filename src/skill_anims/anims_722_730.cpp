@@ -5,8 +5,8 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/effect_sheets.h"
 
@@ -15,9 +15,6 @@ int32_t CrossChangeImage = 0;
 int32_t DoppelgangerImage = 0;
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
-const double kPiF = double(float(kPi));
 
 // The last phase: the step answers 0 from then on.
 constexpr int32_t kDone = 4;
@@ -50,7 +47,7 @@ void TurnEmblem723(int32_t side) {
     SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - AnimDirection(side) * kPiF / 45.0);
 }
 void TurnEmblem724(int32_t side) {
-    SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - AnimDirection(side) * 3.0 * double(float(kPi / 90.0)));
+    SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - AnimDirection(side) * 3.0 * double(float(PI / 90.0)));
 }
 
 void DrawEmblem(int image) {
@@ -73,7 +70,7 @@ void ShiftSpriteScales(Battler& battler, double delta) {
 void TurnEmblem729(int32_t side) {
     float& angle = SkillAnimAngle[0];
     angle = float(double(angle) + AnimDirection(side) * double(0.02f) * kPiF);
-    if (double(angle) >= 2.0 * kPi) angle = 0.0f;
+    if (double(angle) >= 2.0 * PI) angle = 0.0f;
 }
 
 }  // namespace
@@ -124,7 +121,6 @@ int EmblemStep(int32_t side, float y, uint8_t sound, bool darken, EmblemFrame fr
         return 0;
     }
 }
-
 
 // ================================ Skills 722 and 725 ======================================
 

@@ -6,12 +6,13 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_551_555.h"
 #include "skill_anims/anims_561_565.h"
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 int32_t UtsushimiImages[5] = {};
 int32_t MindControlImage = 0;
@@ -21,13 +22,9 @@ int32_t SleepImages[6] = {};
 
 namespace {
 
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
-
 // pi as a 32-bit float, where the angles are built from it.
-const double kPiF = double(float(PI));
 // The last phase: the step answers 0 from then on.
 constexpr int32_t kDone = 4;
-constexpr uint8_t kHitSound = 68;
 
 // ================================ Skill 731 ===============================================
 constexpr int kSparks = 4;  // ParamA direction, ParamB distance, ParamC start frame of the flight

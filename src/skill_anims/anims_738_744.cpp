@@ -7,16 +7,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_701_705.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t WordBreakImage = 0;
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 // The last phase: the step answers 0 from then on.
 constexpr int32_t kDone = kAuraClosedPhase;
@@ -41,8 +39,8 @@ void SetUpFan(int32_t side, Vec2 from, double speed) {
         for (int k = 0; k < 3; ++k) {
             const int s = 3 * j + k;
             SkillAnimPos[s] = from;
-            PolarToVector(SkillAnimVel[s], float(aim + d * (double(k) * kPi / 20.0 - kPi / 20.0)), float(speed));
-            SkillAnimAngle[s] = float(aim + kPi / 2.0);
+            PolarToVector(SkillAnimVel[s], float(aim + d * (double(k) * PI / 20.0 - PI / 20.0)), float(speed));
+            SkillAnimAngle[s] = float(aim + PI / 2.0);
             SkillAnimScale[s] = 4.0f;
             SkillAnimAlpha[s] = 0.0f;
             SkillAnimParamB[s] = float(10 * j);
@@ -54,7 +52,7 @@ void SetUpFan(int32_t side, Vec2 from, double speed) {
 constexpr int kStars = 4;
 
 // A star's tilt at screen x: pi/8 x sin(-x/64).
-float StarTilt(float x) { return float(std::sin(-double(x) * 0.015625) * kPi * 0.125); }
+float StarTilt(float x) { return float(std::sin(-double(x) * 0.015625) * PI * 0.125); }
 
 // Every star clinks (71) as it leaves and as it turns off the actor.
 constexpr BounceCourse kStarCourse{71, 0, 71, 0, StarTilt, true};
@@ -236,7 +234,7 @@ int SkillAnimStep740(int32_t side) {
         SetUpFan(side, r, 8.0);
         SkillAnimPos[kBigBall] = q;
         SkillAnimVel[kBigBall] = Vec2{float(d * 16.0), 0.0f};
-        SkillAnimAngle[kBigBall] = float(d * kPi / 2.0);
+        SkillAnimAngle[kBigBall] = float(d * PI / 2.0);
         SkillAnimScale[kBigBall] = 8.0f;
         SkillAnimAlpha[kBigBall] = SkillAnimParamB[kBigBall] = 0.0f;
         SkillAnimParamC[kBigBall] = SkillAnimParamD[kBigBall] = 0.0f;
@@ -332,7 +330,7 @@ int SkillAnimStep743(int32_t side) {
         SkillAnimParamA[kOrb] =
             float(std::atan2(kGroundLine - double(above.y), double(ground.x) - double(above.x)));
         PolarToVector(SkillAnimVel[kOrb], SkillAnimParamA[kOrb], 32.0f);
-        SkillAnimAngle[kOrb] = float(double(SkillAnimParamA[kOrb]) + kPi / 2.0);
+        SkillAnimAngle[kOrb] = float(double(SkillAnimParamA[kOrb]) + PI / 2.0);
         SkillAnimScale[kOrb] = 0.0f;
         SkillAnimAlpha[kOrb] = 255.0f;
         SkillAnimParamB[kOrb] = 1.0f;

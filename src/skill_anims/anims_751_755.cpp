@@ -7,16 +7,13 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
-constexpr uint8_t kHitSound = 68;
-
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
 // Cell c (0-14) of note sheet d (1-3).
 int Note(float sheet, int cell) { return Sheets().note[int(sheet)][cell + 1]; }
 
@@ -111,8 +108,8 @@ void CloseBeamsAndNotes(int32_t side) {
 // Each beam a quad 2 x its scale thick from its slot to its far end.
 void DrawBroadBeam(int i, int image) {
     const double w = SkillAnimScale[i], a = SkillAnimAngle[i];
-    const double mx = w * std::cos(a - kPi / 2.0), my = w * std::sin(a - kPi / 2.0);
-    const double px = w * std::cos(a + kPi / 2.0), py = w * std::sin(a + kPi / 2.0);
+    const double mx = w * std::cos(a - PI / 2.0), my = w * std::sin(a - PI / 2.0);
+    const double px = w * std::cos(a + PI / 2.0), py = w * std::sin(a + PI / 2.0);
     const Vec2 p = SkillAnimPos[i], q = SkillAnimPos[i + 5];
     DrawImageQuadF(float(p.x + mx), float(p.y + my), float(q.x + mx), float(q.y + my), float(q.x + px),
                    float(q.y + py), float(p.x + px), float(p.y + py), image, 1);
@@ -254,7 +251,7 @@ void SetUp754(int32_t side) {
     const Vec2 a = DollCentre(AnimActor(side));
     for (int i = 0; i < kFlames; ++i) {
         SkillAnimParamB[i] = 0.0f;  // distance
-        SkillAnimParamA[i] = float(-kPi / 2.0 + sigma * kPi * (0.25 + i / 2.0));
+        SkillAnimParamA[i] = float(-PI / 2.0 + sigma * PI * (0.25 + i / 2.0));
         SkillAnimPos[i] = a;
         SkillAnimScale[i] = 4.0f;
         SkillAnimAlpha[i] = SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
@@ -295,7 +292,7 @@ void FlyOut754(int32_t side) {
             SkillAnimPos[s] = SkillAnimPos[i];
             const double aim = AngleTo(SkillAnimPos[s], t);
             SkillAnimVel[s] = Vec2{float(24.0 * std::cos(aim)), float(24.0 * std::sin(aim))};
-            SkillAnimAngle[s] = float(side == 1 ? aim - kPi : aim);
+            SkillAnimAngle[s] = float(side == 1 ? aim - PI : aim);
         }
     SkillAnimPhase = 2;
     SkillAnimFrame = 0;
@@ -359,7 +356,7 @@ void SetUp755(int32_t side) {
         SkillAnimParamC[i] = 0.0f;                      // state
         SkillAnimParamD[i] = float(GetRandom(2) + 1);   // note sheet
         SkillAnimParamE[i] = SkillAnimParamF[i] = 0.0f;  // pillar thickness, state timer
-        SkillAnimParamA[i] = float(i * kPi / 4.0);
+        SkillAnimParamA[i] = float(i * PI / 4.0);
         SkillAnimVel[i] = Vec2{128.0f, 0.0f};  // x: the ring's radius
     }
     // Two fans of twelve, three groups each by start value 1, 17, 33.
@@ -372,7 +369,7 @@ void SetUp755(int32_t side) {
             SkillAnimParamF[s] = float(GetRandom(14) + 1);
             SkillAnimParamE[s] = float(GetRandom(2) + 1);
             const double v = GetRandom(6) + 6;
-            const double d = (fan == 0 ? 3.0 * kPi / 8.0 : kPi / 4.0) + (k / 3) * kPi / 8.0;
+            const double d = (fan == 0 ? 3.0 * PI / 8.0 : PI / 4.0) + (k / 3) * PI / 8.0;
             SkillAnimVel[s] = Vec2{float(v * std::cos(d)), float(v * std::sin(d))};
             SkillAnimScale[s] = fan == 0 ? 4.0f : 2.0f;
         }
@@ -404,7 +401,7 @@ void RingNote755(int32_t side, int i, int32_t f, OncePerCallSound& burst89, Once
     float& r = SkillAnimVel[i].x;
     SkillAnimPos[i] = Vec2{float(double(SkillAnimPos[kOrb].x) + double(r) * std::cos(t)),
                            float(double(SkillAnimPos[kOrb].y) + 0.25 * double(r) * std::sin(t))};
-    SkillAnimAngle[i] = float(std::sin(f * kPi / 32.0) * kPi / 8.0);
+    SkillAnimAngle[i] = float(std::sin(f * PI / 32.0) * PI / 8.0);
     float& state = SkillAnimParamC[i];
     float& timer = SkillAnimParamF[i];
     float& thickness = SkillAnimParamE[i];
@@ -507,7 +504,7 @@ void Ring755(int32_t side) {
         return;
     }
     TurnChargeAura();
-    SkillAnimParamA[kOrb] += kPi / 128.0;
+    SkillAnimParamA[kOrb] += PI / 128.0;
     OncePerCallSound burst89, burst90;
     for (int i = 0; i < kRingNotes; ++i) RingNote755(side, i, f, burst89, burst90);
 }
@@ -624,7 +621,7 @@ void SkillAnimDrawFront755(int32_t side) {
         SetBlendMode(kBlendAdd, 255);
         const double place = double(SkillAnimParamA[i]) + double(SkillAnimParamA[kOrb]);
         DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, 5.0f, 5.0f, 8.0, double(SkillAnimParamE[i]),
-                           kPi / 2.0 + kPi / 4.0 * std::sin(place), Sheets().laser[int(SkillAnimParamB[i]) - 1], 1, 0);
+                           PI / 2.0 + PI / 4.0 * std::sin(place), Sheets().laser[int(SkillAnimParamB[i]) - 1], 1, 0);
         if (SkillAnimAlpha[i] > 0.0f && SkillAnimScale[i] > 0.0f)
             DrawSlotSprite(i, kBlendAdd, Note(SkillAnimParamD[i], int(SkillAnimParamB[i]) - 1),
                            double(SkillAnimScale[i]), double(SkillAnimAngle[i]));

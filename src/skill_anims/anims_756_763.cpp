@@ -7,14 +7,11 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
-constexpr uint8_t kHitSound = 68;
 
 int32_t UltraHighToneImage = 0;
 
@@ -65,8 +62,8 @@ void SetUpRisingNote(int i, double x, int start) {
 // side 1; a full turn starts again at 0.
 void Spin756(int32_t side) {
     float& a = SkillAnimAngle[0];
-    a = float(double(a) + double(float(kPi)) * double(0.02f) * AnimDirection(side) * 3.0);
-    if (double(a) >= 2.0 * kPi) a = 0.0f;
+    a = float(double(a) + double(float(PI)) * double(0.02f) * AnimDirection(side) * 3.0);
+    if (double(a) >= 2.0 * PI) a = 0.0f;
 }
 
 void SetUp756(int32_t side) {
@@ -131,13 +128,13 @@ void SetUp757(int32_t side) {
     const Vec2 front = UprightAuraPlace(side);
     const Vec2 t = DollCentre(AnimTarget(side));
     const double sizeT = DollSize(AnimTarget(side));
-    const double degree = double(float(kPi / 180.0));
+    const double degree = double(float(PI / 180.0));
     for (int i = 0; i < kFanNotes; ++i) {
         SkillAnimPos[i] = front;
         const double aim = std::atan2(double(t.y) - double(SkillAnimPos[i].y), double(t.x) - double(SkillAnimPos[i].x));
         SkillAnimParamA[i] = float(aim + sizeT * double(GetRandom(20) - 10) * 0.25 * degree);
         PolarToVector(SkillAnimVel[i], SkillAnimParamA[i], 46.0f);
-        SkillAnimAngle[i] = side == 1 ? float(double(SkillAnimParamA[i]) - kPi) : SkillAnimParamA[i];
+        SkillAnimAngle[i] = side == 1 ? float(double(SkillAnimParamA[i]) - PI) : SkillAnimParamA[i];
         SkillAnimScale[i] = 4.0f;
         SkillAnimAlpha[i] = 0.0f;
         SkillAnimParamB[i] = float(5 * i);

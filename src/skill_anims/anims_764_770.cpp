@@ -7,14 +7,13 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_756_763.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
 constexpr uint8_t kWaveSound = 71;
 
 int32_t NoiseImage = 0;
@@ -128,7 +127,7 @@ void SetUpRing(int32_t side) {
         SkillAnimParamC[i] = 0.0f;
         SkillAnimParamD[i] = float(GetRandom(2) + 1);
         SkillAnimParamF[i] = 0.0f;
-        SkillAnimParamA[i] = float(i * kPi / 2.0);
+        SkillAnimParamA[i] = float(i * PI / 2.0);
         SkillAnimVel[i] = Vec2{float(32.0 * sizeA), 0.0f};
     }
 }
@@ -137,13 +136,13 @@ void SetUpRing(int32_t side) {
 // to scale 4 in 10 calls, holds 65 and fades by 16; once faded the phase ends
 // at its next call.
 void RingFrame(int32_t f) {
-    SkillAnimParamA[kRingCentre] = float(double(SkillAnimParamA[kRingCentre]) + kPi / 128.0);
+    SkillAnimParamA[kRingCentre] = float(double(SkillAnimParamA[kRingCentre]) + PI / 128.0);
     for (int i = 0; i < kRingNotes; ++i) {
         const double t = double(SkillAnimParamA[i]) + double(SkillAnimParamA[kRingCentre]);
         const double r = SkillAnimVel[i].x;
         SkillAnimPos[i] = Vec2{float(double(SkillAnimPos[kRingCentre].x) + r * std::cos(t)),
                                float(double(SkillAnimPos[kRingCentre].y) + 0.25 * r * std::sin(t))};
-        SkillAnimAngle[i] = float(std::sin(f * kPi / 32.0) * kPi / 8.0);
+        SkillAnimAngle[i] = float(std::sin(f * PI / 32.0) * PI / 8.0);
         switch (int(SkillAnimParamC[i])) {
         case 0:
             SkillAnimScale[i] = float(double(SkillAnimScale[i]) + double(0.4f));
@@ -373,7 +372,7 @@ void SetUpSoundWaves(int32_t side) {
     for (int i = 0; i < kWaves; ++i) {
         SkillAnimPos[i] = Vec2{float(front), float(double(a.y) + 192.0 * i - 96.0)};
         SkillAnimScale[i] = 0.0f;
-        SkillAnimAngle[i] = side == 1 ? float(kPi) : 0.0f;
+        SkillAnimAngle[i] = side == 1 ? float(PI) : 0.0f;
         SkillAnimAlpha[i] = 255.0f;
     }
 }

@@ -7,15 +7,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_764_770.h"
 #include "skill_anims/anims_778_783.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
 constexpr uint8_t kWaveSound = 71;
 constexpr int kFinalPhase = 4;
 constexpr int kTwoWaves = 2;
@@ -98,7 +97,7 @@ void SetUp772(int32_t side) {
     const Vec2 a = DollCentre(actor);
     for (int i = 0; i < kThreeWaves; ++i) {
         SkillAnimParamB[i] = float(32.0 * double(DollSize(actor)));
-        SkillAnimParamA[i] = float(-kPi * i / 2.0);
+        SkillAnimParamA[i] = float(-PI * i / 2.0);
         Vec2 off{};
         PolarToVector(off, SkillAnimParamA[i], SkillAnimParamB[i]);
         SkillAnimPos[i] = Vec2{float(double(a.x) + double(off.x)), float(double(a.y) + double(off.y))};
@@ -154,7 +153,7 @@ constexpr int kMarkCount773 = 2;
 void SetUpMark(int s, Vec2 at, float size) {
     SkillAnimPos[s] = at;
     SkillAnimScale[s] = size;
-    SkillAnimAngle[s] = float(kPi / 4.0);
+    SkillAnimAngle[s] = float(PI / 4.0);
     SkillAnimAlpha[s] = 0.0f;
 }
 
@@ -266,7 +265,7 @@ void PlaceOnOrbit774(int i, int32_t side) { SkillAnimPos[i] = DollOrbitPoint(Ani
 
 void SetUp774(int32_t side) {
     for (int i = 0; i < kCirclers; ++i) {
-        SkillAnimParamA[i] = float(i * kPi);
+        SkillAnimParamA[i] = float(i * PI);
         PlaceOnOrbit774(i, side);
         SkillAnimAngle[i] = 0.0f;
         SkillAnimScale[i] = 4.0f;
@@ -305,9 +304,9 @@ void Circle774(int32_t side) {
             float& w = SkillAnimParamA[i];
             if (w < 0.0f) SkillAnimParamB[i] = 1.0f;
             else if (w > 0.0f) SkillAnimParamB[i] = 0.0f;
-            w = float(double(w) + double(float(kPi / 60.0)));
-            if (double(w) > kPi) w = float(double(w) - 2.0 * kPi);
-            else if (double(w) < -kPi) w = float(double(w) + 2.0 * kPi);
+            w = float(double(w) + double(float(PI / 60.0)));
+            if (double(w) > PI) w = float(double(w) - 2.0 * PI);
+            else if (double(w) < -PI) w = float(double(w) + 2.0 * PI);
         }
         return;
     }

@@ -6,20 +6,18 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
 
-const double kPi = 6.0 * std::asin(0.5);
-constexpr uint8_t kHitSound = 68;
 constexpr int kFinalPhase = kAuraClosedPhase;
 
 // pi/8 x the sine of `arg`, the argument and the sine taken as floats.
 float SwingOf(double arg) {
     const float s = float(std::sin(double(float(arg))));
-    return float(double(s) * kPi * 0.125);
+    return float(double(s) * PI * 0.125);
 }
 
 // The tilt of a note at screen x: up to pi/8 either way as x goes.
@@ -134,9 +132,9 @@ void SetUp781(int32_t side) {
         const int volley = i / 3, place = i % 3;
         PlaceAtFront(i, side);
         const double aim = AngleTo(SkillAnimPos[i], t);
-        const double phi = aim + sigma * double(float(place * kPi / 20.0 - kPi / 20.0));
+        const double phi = aim + sigma * double(float(place * PI / 20.0 - PI / 20.0));
         PolarToVector(SkillAnimVel[i], float(phi), 32.0f);
-        SkillAnimAngle[i] = side == 1 ? float(phi - double(float(kPi))) : float(phi);
+        SkillAnimAngle[i] = side == 1 ? float(phi - double(float(PI))) : float(phi);
         SkillAnimParamB[i] = float(8 * volley);
         SkillAnimParamC[i] = 0.0f;
         SkillAnimParamD[i] = float(GetRandom(2) + 1);
@@ -268,7 +266,7 @@ void WaveNotesFrame(int32_t side, int count, int32_t f, bool strikes, bool float
             }
         }
         SkillAnimAngle[i] = floatTilt ? SwingAt(SkillAnimPos[i].x)
-                                      : float(std::sin(-double(SkillAnimPos[i].x) / 64.0) * kPi / 8.0);
+                                      : float(std::sin(-double(SkillAnimPos[i].x) / 64.0) * PI / 8.0);
         if (strikes && HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
             hit.Play(kHitSound);

@@ -7,14 +7,12 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_706_710.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 // The last phase: the step answers 0 from then on.
 constexpr int32_t kDone = 4;
@@ -256,7 +254,7 @@ void SetUp805(int32_t side) {
 // A star hanging on its swing: tilted by up to pi / 8 either way.
 void Swing805(int j) {
     const float arg = float(double(SkillAnimParamB[j]) * 0.015625);
-    SkillAnimAngle[j] = float(double(float(std::sin(double(arg)))) * kPi * 0.125);
+    SkillAnimAngle[j] = float(double(float(std::sin(double(arg)))) * PI * 0.125);
     SkillAnimParamB[j] = float(double(SkillAnimParamB[j]) + double(SkillAnimParamC[j]));
 }
 
@@ -283,7 +281,7 @@ void Dive805(int32_t side) {
         AdvanceAnimPhase();
         return;
     }
-    const double spin = double(float(kPi * 0.125));
+    const double spin = double(float(PI * 0.125));
     for (int j = 0; j < kStars; ++j) {
         if (SkillAnimParamD[j] < float(f)) {
             SkillAnimAngle[j] = float(double(SkillAnimAngle[j]) + spin);
@@ -322,9 +320,9 @@ void SetUp806(int32_t side) {
         SkillAnimAlpha[i] = 255.0f;
         SkillAnimParamB[i] = float(GetRandom(14) + 1);
         SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
-        SkillAnimParamA[i] = float(double(GetRandom(31)) * 360.0 * kPi / 5760.0);
+        SkillAnimParamA[i] = float(double(GetRandom(31)) * 360.0 * PI / 5760.0);
         SkillAnimVel[i].x = float((GetRandom(7) + 8) * 16);
-        SkillAnimVel[i].y = float(double(GetRandom(7)) * kPi / 256.0);
+        SkillAnimVel[i].y = float(double(GetRandom(7)) * PI / 256.0);
         SkillAnimPos[i] = Vec2{0.0f, 0.0f};
         SkillAnimParamE[i] = SkillAnimParamF[i] = 0.0f;
     }
@@ -358,11 +356,11 @@ void Flower806(int i, int32_t side, OncePerCallSound& pillar) {
     float& r = SkillAnimVel[i].x;
     SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) + double(SkillAnimVel[i].y));
     const float t = float(double(SkillAnimParamA[i]) + double(SkillAnimParamA[kCentre]));
-    SkillAnimAngle[i] = float(double(float(std::sin(double(t)))) * kPi * 0.25 - kPi * 0.5);
+    SkillAnimAngle[i] = float(double(float(std::sin(double(t)))) * PI * 0.25 - PI * 0.5);
     const Vec2 c = SkillAnimPos[kCentre];
     SkillAnimPos[i] = Vec2{float(double(c.x) + double(r) * std::cos(double(t))),
                            float(double(c.y) + 0.25 * double(r) * std::sin(double(t)))};
-    SkillAnimParamE[i] = float(double(SkillAnimParamE[i]) + double(float(kPi / 20.0)));
+    SkillAnimParamE[i] = float(double(SkillAnimParamE[i]) + double(float(PI / 20.0)));
     float& state = SkillAnimParamC[i];
     switch (int(state)) {
     case 0:
@@ -450,7 +448,7 @@ void Circle806(int32_t side) {
         Close806(side);
         return;
     }
-    SkillAnimParamA[kCentre] = float(double(SkillAnimParamA[kCentre]) + double(float(kPi / 128.0)));
+    SkillAnimParamA[kCentre] = float(double(SkillAnimParamA[kCentre]) + double(float(PI / 128.0)));
     if (f == 1) PlaySoundEffect(94);
     OncePerCallSound pillar;
     for (int i = 0; i < kFlowers; ++i) Flower806(i, side, pillar);

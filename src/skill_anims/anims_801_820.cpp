@@ -5,8 +5,8 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
@@ -16,7 +16,6 @@ constexpr int kDrainFlash = 100;   // the flash on the drained doll
 constexpr int kDrainOrbs = 5;      // orbs in slots 0-4
 constexpr int kDrainLastFrame = 55;
 constexpr uint8_t kDrainSound = 138;
-const double kPi = 6.0 * std::asin(0.5);
 
 // Frame n of the burst, hold and flight (phase 2).
 void DrainFrame(int32_t side, int n) {
@@ -54,7 +53,7 @@ void DrainSetUp(int32_t side) {
     for (int i = 0; i < kDrainOrbs; ++i) {
         SkillAnimPos[i] = drained;
         SkillAnimGoal[i] = DollCentre(actor);
-        SkillAnimParamA[i] = float(double(i) * 2.0 * kPi / 5.0);
+        SkillAnimParamA[i] = float(double(i) * 2.0 * PI / 5.0);
         SkillAnimParamB[i] = 10.0f;
         PolarToVector(SkillAnimVel[i], SkillAnimParamA[i], 12.0f);
         SkillAnimAlpha[i] = 0.0f;

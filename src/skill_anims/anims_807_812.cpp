@@ -7,23 +7,21 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_151_159.h"
 #include "skill_anims/anims_731_737.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
 
 int32_t FukagyakuImage = 0;
 
 namespace {
 
-const SkillEffectSheetsRecord& Sheets() { return SkillEffectSheets; }
-
 // pi as a 32-bit float, where the angles are built from it.
 const float kPiF = float(PI);
 // The last phase: the step answers 0 from then on.
 constexpr int32_t kDone = 4;
-constexpr uint8_t kHitSound = 68;
 
 // ================================ Skill 807 ===============================================
 constexpr int kBalls = 7;      // ParamC 1 once it has struck

@@ -1,5 +1,5 @@
 // Skill animations of the block 807-812 (809 is a member of the triple
-// spinning shot, template_spin_shot.h; 812 runs skill 41's step).
+// spinning shot, kit/spin_shot.h; 812 runs skill 41's step).
 #pragma once
 
 #include <cstdint>

@@ -7,17 +7,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_310_319.h"
 #include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_567_571.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
-constexpr uint8_t kHitSound = 68;
 
 // ================================ Skill 813 ===============================================
 // Orbs 0-7: ParamB the tyuudama.png cell + 1, ParamD the counter value at
@@ -34,7 +31,7 @@ void SetUp813(int32_t side) {
     const Vec2 t = DollCentre(target);
     const float size = DollSize(target);
     const double sigma = AnimDirection(side);
-    const double pi = float(kPi);
+    const double pi = float(PI);
     for (int i = 0; i < kOrbs; ++i) {
         SkillAnimScale[i] = size;
         const float theta = float(sigma * i * pi * 0.25);
@@ -125,7 +122,7 @@ constexpr int32_t kRingFrames = 60;
 
 // The target's picture squashes and stretches with a period of 60 frames.
 void Wobble815(Battler& target, int32_t f) {
-    const float angle = float(kPi / 180.0 * f * 6.0);
+    const float angle = float(PI / 180.0 * f * 6.0);
     const float sine = float(std::sin(double(angle)));
     const double v = 0.25 * double(sine);
     target.spriteScaleX = float(1.0 + v);

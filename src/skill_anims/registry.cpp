@@ -2,13 +2,13 @@
 
 #include "battle_scene/skill_anim_link.h"
 #include "framework/game_hooks.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_017_019.h"
 #include "skill_anims/anims_020_029.h"
 #include "skill_anims/anims_030_041.h"
-#include "skill_anims/anim_layers.h"
+#include "skill_anims/kit/layers.h"
 #include "skill_anims/anims_043_050.h"
 #include "skill_anims/anims_051_059.h"
 #include "skill_anims/anims_060_070.h"
@@ -69,10 +69,10 @@
 #include "skill_anims/anims_813_819.h"
 #include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
-#include "skill_anims/template_javelin.h"
-#include "skill_anims/template_orb_ring.h"
-#include "skill_anims/template_spin_shot.h"
-#include "skill_anims/template_volley.h"
+#include "skill_anims/kit/javelin.h"
+#include "skill_anims/kit/orb_ring.h"
+#include "skill_anims/kit/spin_shot.h"
+#include "skill_anims/kit/volley.h"
 #include "skill_rules/skill_rules.h"
 
 SkillAnimTablesRecord SkillAnimTables;
@@ -240,6 +240,36 @@ const SkillAnimRow kSkillAnimRows[] = {
     {232, SkillAnimStep232, SkillAnimDrawBack232, SkillAnimDrawFront232, nullptr, nullptr},  // cloud of petals
     {233, SkillAnimStep233, nullptr, SkillAnimDrawFront233, nullptr, nullptr},  // lines of talismans
     {234, SkillAnimStep225, nullptr, SkillAnimDrawFront234, nullptr, nullptr},  // drops
+    {251, SkillAnimStep251, SkillAnimDrawBack251, SkillAnimDrawFront251, SkillAnimLoad251, SkillAnimFree251},  // giant figure
+    {252, SkillAnimStep252, SkillAnimDrawBack252, SkillAnimDrawFront252, nullptr, nullptr},  // stone pillars toss
+    {253, SkillAnimStep253, nullptr, SkillAnimDrawFront253, nullptr, nullptr},  // boulder and eruption
+    // Skills 254-265.
+    {254, SkillAnimStep254, nullptr, SkillAnimDrawFront254, SkillAnimLoad254, SkillAnimFree254},  // rock lance volley
+    {255, SkillAnimStep255, nullptr, SkillAnimDrawFront255, nullptr, nullptr},  // seven beams
+    {256, SkillAnimStep256, nullptr, SkillAnimDrawFront256, nullptr, nullptr},  // circling rocks crash
+    {257, SkillAnimStep257, SkillAnimDrawBack257, SkillAnimDrawFront257, nullptr, nullptr},  // rock spikes
+    {258, SkillAnimStep258, SkillAnimDrawBack258, SkillAnimDrawFront258, nullptr, nullptr},  // grains, brown tint
+    {259, SkillAnimStep259, nullptr, SkillAnimDrawFront259, nullptr, nullptr},  // three stones
+    {260, SkillAnimStep260, SkillAnimDrawBack260, SkillAnimDrawFront260, nullptr, nullptr},  // spiralling orbs
+    {261, SkillAnimStep261, nullptr, SkillAnimDrawFront261, nullptr, nullptr},  // one stone
+    {262, SkillAnimStep262, nullptr, SkillAnimDrawFront262, nullptr, nullptr},  // falling orbs erupt
+    {263, SkillAnimStep263, nullptr, SkillAnimDrawFront263, nullptr, nullptr},  // wave of light bars
+    {264, SkillAnimStep264, nullptr, SkillAnimDrawFront264, nullptr, nullptr},  // fan of grains
+    {265, SkillAnimStep265, nullptr, SkillAnimDrawFront265, nullptr, nullptr},  // bouncing stones
+    // Skills 266-278.
+    {266, SkillAnimStep266, nullptr, SkillAnimDrawFront266, nullptr, nullptr},  // circling earth orbs
+    {267, SkillAnimStep267, SkillAnimDrawBack267, SkillAnimDrawFront267, nullptr, nullptr},  // falling traps
+    {268, SkillAnimStep268, SkillAnimDrawBack268, nullptr, SkillAnimLoad268, SkillAnimFree268},  // sand band
+    {269, SkillAnimStep269, nullptr, SkillAnimDrawFront269, nullptr, nullptr},  // lobbed mud balls
+    {270, SkillAnimStep270, nullptr, SkillAnimDrawFront270, nullptr, nullptr},  // stone rain
+    {271, SkillAnimStep271, nullptr, SkillAnimDrawFront271, nullptr, nullptr},  // fans of earth orbs
+    {272, SkillAnimStep272, nullptr, SkillAnimDrawFront272, nullptr, nullptr},  // rain of earth orbs
+    {273, SkillAnimStep233, nullptr, SkillAnimDrawFront273, nullptr, nullptr},  // talisman diamond volley
+    {274, SkillAnimStep274, SkillAnimDrawBack274, SkillAnimDrawFront274, nullptr, nullptr},  // spiral round the actor
+    {275, SkillAnimStep227, DrawScreenDarken, SkillAnimDrawFront275, SkillAnimLoad275, SkillAnimFree275},  // earth beast
+    {276, SkillAnimStep276, SkillAnimDrawBack276, SkillAnimDrawFront276, nullptr, nullptr},  // eruptions, quake
+    {277, SkillAnimStep277, SkillAnimDrawBack277, SkillAnimDrawFront277, SkillAnimLoad277, SkillAnimFree277},  // golden lights
+    {278, SkillAnimStep278, SkillAnimDrawBack278, SkillAnimDrawFront278, nullptr, nullptr},  // thrown earth ball
     // Skills 301-309.
     {301, SkillAnimStep301, SkillAnimDrawBack301, SkillAnimDrawFront301, nullptr, nullptr},  // floor wave, flash
     {302, SkillAnimStep302, nullptr, SkillAnimDrawFront302, SkillAnimLoad302, SkillAnimFree302},  // mirrors
@@ -574,36 +604,6 @@ const SkillAnimRow kSkillAnimRows[] = {
     {818, SkillAnimStep816, SkillAnimDrawBack818, SkillAnimDrawFront818, nullptr, nullptr},  // dark column
     {819, SkillAnimStep819, nullptr, SkillAnimDrawFront819, nullptr, nullptr},  // dark whirls
     {820, SkillAnimStep820, SkillAnimDrawBack820, nullptr, SkillAnimLoad820, SkillAnimFree820},  // the orb ring
-    {251, SkillAnimStep251, SkillAnimDrawBack251, SkillAnimDrawFront251, SkillAnimLoad251, SkillAnimFree251},  // giant figure
-    {252, SkillAnimStep252, SkillAnimDrawBack252, SkillAnimDrawFront252, nullptr, nullptr},  // stone pillars toss
-    {253, SkillAnimStep253, nullptr, SkillAnimDrawFront253, nullptr, nullptr},  // boulder and eruption
-    // Skills 254-265.
-    {254, SkillAnimStep254, nullptr, SkillAnimDrawFront254, SkillAnimLoad254, SkillAnimFree254},  // rock lance volley
-    {255, SkillAnimStep255, nullptr, SkillAnimDrawFront255, nullptr, nullptr},  // seven beams
-    {256, SkillAnimStep256, nullptr, SkillAnimDrawFront256, nullptr, nullptr},  // circling rocks crash
-    {257, SkillAnimStep257, SkillAnimDrawBack257, SkillAnimDrawFront257, nullptr, nullptr},  // rock spikes
-    {258, SkillAnimStep258, SkillAnimDrawBack258, SkillAnimDrawFront258, nullptr, nullptr},  // grains, brown tint
-    {259, SkillAnimStep259, nullptr, SkillAnimDrawFront259, nullptr, nullptr},  // three stones
-    {260, SkillAnimStep260, SkillAnimDrawBack260, SkillAnimDrawFront260, nullptr, nullptr},  // spiralling orbs
-    {261, SkillAnimStep261, nullptr, SkillAnimDrawFront261, nullptr, nullptr},  // one stone
-    {262, SkillAnimStep262, nullptr, SkillAnimDrawFront262, nullptr, nullptr},  // falling orbs erupt
-    {263, SkillAnimStep263, nullptr, SkillAnimDrawFront263, nullptr, nullptr},  // wave of light bars
-    {264, SkillAnimStep264, nullptr, SkillAnimDrawFront264, nullptr, nullptr},  // fan of grains
-    {265, SkillAnimStep265, nullptr, SkillAnimDrawFront265, nullptr, nullptr},  // bouncing stones
-    // Skills 266-278.
-    {266, SkillAnimStep266, nullptr, SkillAnimDrawFront266, nullptr, nullptr},  // circling earth orbs
-    {267, SkillAnimStep267, SkillAnimDrawBack267, SkillAnimDrawFront267, nullptr, nullptr},  // falling traps
-    {268, SkillAnimStep268, SkillAnimDrawBack268, nullptr, SkillAnimLoad268, SkillAnimFree268},  // sand band
-    {269, SkillAnimStep269, nullptr, SkillAnimDrawFront269, nullptr, nullptr},  // lobbed mud balls
-    {270, SkillAnimStep270, nullptr, SkillAnimDrawFront270, nullptr, nullptr},  // stone rain
-    {271, SkillAnimStep271, nullptr, SkillAnimDrawFront271, nullptr, nullptr},  // fans of earth orbs
-    {272, SkillAnimStep272, nullptr, SkillAnimDrawFront272, nullptr, nullptr},  // rain of earth orbs
-    {273, SkillAnimStep233, nullptr, SkillAnimDrawFront273, nullptr, nullptr},  // talisman diamond volley
-    {274, SkillAnimStep274, SkillAnimDrawBack274, SkillAnimDrawFront274, nullptr, nullptr},  // spiral round the actor
-    {275, SkillAnimStep227, DrawScreenDarken, SkillAnimDrawFront275, SkillAnimLoad275, SkillAnimFree275},  // earth beast
-    {276, SkillAnimStep276, SkillAnimDrawBack276, SkillAnimDrawFront276, nullptr, nullptr},  // eruptions, quake
-    {277, SkillAnimStep277, SkillAnimDrawBack277, SkillAnimDrawFront277, SkillAnimLoad277, SkillAnimFree277},  // golden lights
-    {278, SkillAnimStep278, SkillAnimDrawBack278, SkillAnimDrawFront278, nullptr, nullptr},  // thrown earth ball
     {1023, SkillAnimStep1023, nullptr, SkillAnimDrawFront1023, nullptr, nullptr},  // the drain
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);

@@ -10,7 +10,7 @@
 #include "battle/battle_state.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 #include "support/pixels.h"
 

@@ -11,7 +11,7 @@
 #include "battle_scene/background_anim.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 #include "support/pixels.h"
 

@@ -8,7 +8,7 @@
 
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_017_019.h"
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_451_456.h"

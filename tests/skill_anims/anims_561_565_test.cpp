@@ -13,7 +13,7 @@
 #include "battle/battle_state.h"
 #include "framework/constants.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
 

@@ -9,7 +9,7 @@
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
 TEST_F(SkillAnimTest, SkillsOf717To721RunTheirWholeCounts) {

@@ -10,7 +10,7 @@
 
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
 TEST_F(SkillAnimTest, SkillsOf756To763RunTheirWholeCounts) {

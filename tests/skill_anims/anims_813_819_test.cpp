@@ -13,7 +13,7 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/random.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_813_819.h"
 #include "skill_anims/effect_sheets.h"

@@ -8,8 +8,8 @@
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 TEST(SkillAnimWork, TheResetLeavesTheFrameCounterAndSetsEverySlot) {

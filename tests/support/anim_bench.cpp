@@ -12,7 +12,7 @@
 #include "framework/sound.h"
 #include "platform/image.h"
 #include "platform/random.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
 

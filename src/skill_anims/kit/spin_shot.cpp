@@ -1,9 +1,9 @@
-#include "skill_anims/template_spin_shot.h"
+#include "skill_anims/kit/spin_shot.h"
 
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t BreakShotImages[6];
@@ -43,7 +43,6 @@ void SetUp(int32_t side) {
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
 }
-
 
 void Shots(int32_t side) {
     Battler& target = AnimTarget(side);

@@ -61,6 +61,11 @@ bool HitsTarget(int32_t side, int slot, double extra = 0.0);
 inline double AnimDirection(int32_t side) { return side == 1 ? -1.0 : 1.0; }
 Vec2 DollCentre(const Battler& battler);
 float DollSize(const Battler& battler);
+// The actor's size class, in double.
+inline double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
+// Angles: every animation works with PI (framework/constants.h, 6 x asin(0.5)
+// in double); kPiF is that value rounded to a float.
+inline constexpr double kPiF = double(float(PI));
 
 // --- Poses ----------------------------------------------------------------------------
 // The picture the battle scene shows for a doll: 0 normal, 1 acting, 2 hit.
@@ -92,8 +97,12 @@ int RaiseLevel(float& level, double step);
 int LowerLevel(float& level, double step);
 // A level as the blend mode takes it: truncated toward zero.
 inline int LevelOf(float level) { return int(level); }
+// A slot is shown while its level truncates above 0.
+inline bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
 
 // --- Sounds ---------------------------------------------------------------------------
+// The usual sound of a sprite striking the target.
+constexpr uint8_t kHitSound = 68;
 // A sound that several sprites of one step may request: only the first
 // request of the call goes out. Make one per step call.
 struct OncePerCallSound {

@@ -1,16 +1,12 @@
-#include "skill_anims/anim_layers.h"
+#include "skill_anims/kit/layers.h"
 
 #include <cmath>
 
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
-
-namespace {
-const double kPi = 6.0 * std::asin(0.5);
-}  // namespace
 
 void BeginAnimDraw() { SetSampleFilter(1); }
 
@@ -37,7 +33,7 @@ void DrawAuraQuad(AuraForm form, int mode, int image, Vec2 c, double r, double a
     const double sx = form == AuraForm::Upright ? 0.5 : 1.0, sy = form == AuraForm::Ground ? 0.5 : 1.0;
     float x[4], y[4];
     for (int k = 0; k < 4; ++k) {
-        const double t = (a + 90.0 * k) * kPi / 180.0;
+        const double t = (a + 90.0 * k) * PI / 180.0;
         x[k] = float(double(c.x) + sx * (r * std::cos(t)));
         y[k] = float(double(c.y) + sy * (r * std::sin(t)));
     }
@@ -198,7 +194,7 @@ void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool
     DrawImageRotatedF(b.x, b.y, s, 0.0, endImage, 1, 0);
     // The beam is 16 high: 1/16 of the distance stretches it from end to tip.
     const float reach = horizontal ? b.x - a.x : a.y - b.y;
-    DrawImageRotated3F(a.x, a.y, 32.0f, 16.0f, s, double(reach) * 0.0625, horizontal ? kPi * 0.5 : 0.0, beamImage, 1,
+    DrawImageRotated3F(a.x, a.y, 32.0f, 16.0f, s, double(reach) * 0.0625, horizontal ? PI * 0.5 : 0.0, beamImage, 1,
                        0);
 }
 

@@ -1,9 +1,9 @@
-#include "skill_anims/template_javelin.h"
+#include "skill_anims/kit/javelin.h"
 
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 int32_t DokuyaImages[4];
@@ -15,7 +15,6 @@ constexpr int kJavelins = 3;
 constexpr int kImpact = 100;
 constexpr int32_t kFlightFrames = 90;
 constexpr uint8_t kLaunchSound = 139;
-constexpr uint8_t kHitSound = 68;
 
 void SetUp(int32_t side) {
     const Battler& actor = AnimActor(side);
@@ -42,7 +41,6 @@ void SetUp(int32_t side) {
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
 }
-
 
 void Flight(int32_t side, uint8_t lastHitSound) {
     Battler& target = AnimTarget(side);

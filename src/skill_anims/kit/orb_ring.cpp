@@ -1,12 +1,12 @@
-#include "skill_anims/template_orb_ring.h"
+#include "skill_anims/kit/orb_ring.h"
 
 #include <cmath>
 
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 const OrbRingMember kOrbRing716{1.0, 1.0, 32.0, true, false, false};

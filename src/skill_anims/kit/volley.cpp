@@ -1,11 +1,11 @@
-#include "skill_anims/template_volley.h"
+#include "skill_anims/kit/volley.h"
 
 #include <cmath>
 
 #include "framework/geometry.h"
 #include "platform/draw.h"
-#include "skill_anims/anim_layers.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
 
 namespace {
@@ -13,7 +13,6 @@ namespace {
 constexpr int kSprites = 9;
 constexpr int kLastFlightFrame = 89;  // the end comes on the call that counts 90
 constexpr uint8_t kThrowSound = 71;
-constexpr uint8_t kHitSound = 68;
 
 void SetUp(int32_t side) {
     Battler& actor = AnimActor(side);

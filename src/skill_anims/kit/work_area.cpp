@@ -1,4 +1,4 @@
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,8 +182,7 @@ void DollOrbitFrame(int slot, int32_t side, const Battler& doll) {
 }
 
 void TurnOrbitElement(int slot, int32_t side) {
-    static const double kPi = 6.0 * std::asin(0.5);
-    TurnOrbitAngle(SkillAnimAngle[slot], SkillAnimParamF[slot], side, kPi);
+    TurnOrbitAngle(SkillAnimAngle[slot], SkillAnimParamF[slot], side, PI);
 }
 
 void MoveTrailUp(int slot, int trail) {
@@ -291,10 +290,9 @@ Vec2 DollOrbitPoint(const Battler& doll, double w) {
 }
 
 void TurnOrbitAngle(float& w, float& depth, int32_t side, double pi) {
-    static const double kPi = 6.0 * std::asin(0.5);
     if (w > 0.0f) depth = 0.0f;
     if (w < 0.0f) depth = 1.0f;
-    w = float(double(w) - AnimDirection(side) * kPi / 20.0);
+    w = float(double(w) - AnimDirection(side) * PI / 20.0);
     if (double(w) > pi) w = float(double(w) - 2.0 * pi);
     else if (double(w) < -pi) w = float(double(w) + 2.0 * pi);
 }
@@ -697,8 +695,7 @@ void BounceCourseFrame(int32_t side, int count, const BounceCourse& course) {
 // --- Shared: swinging notes and lifting levels ---
 
 void SwingByPhase(float& angle, float& phase, float speed) {
-    static const double kPi = 6.0 * std::asin(0.5);
-    angle = float(std::sin(double(phase) / 64.0) * kPi / 8.0);
+    angle = float(std::sin(double(phase) / 64.0) * PI / 8.0);
     phase += speed;
 }
 
@@ -722,9 +719,8 @@ void SwingTrioIn() {
 }
 
 void FallSwinging(int slot) {
-    static const double kPi = 6.0 * std::asin(0.5);
     SkillAnimPos[slot].y += 4.0;
-    SkillAnimAngle[slot] = float(std::cos(double(SkillAnimPos[slot].y) / 64.0) * kPi / 8.0);
+    SkillAnimAngle[slot] = float(std::cos(double(SkillAnimPos[slot].y) / 64.0) * PI / 8.0);
 }
 
 void LiftLevelToEnd(int32_t side, float& level, double step, bool restEveryCall) {
