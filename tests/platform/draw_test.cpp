@@ -370,6 +370,10 @@ TEST_F(DrawPixels, InPlaceOperationsAndRepeatedClearsReachEverySharer) {
     const int freshCell = DeriveImage(2, 2, 2, 2, fresh);
     ASSERT_EQ(ImageFilter(fresh, kImageFilterUnpremultiply), 0);
     EXPECT_TRUE(PixelNear(ReadPixels(freshCell, true), 1, 1, {199, 100, 50, 128}, 2, "fresh_unpremultiplied"));
+    // Again on the same surface: the texture and framebuffer set aside by the
+    // first operation take the result.
+    ASSERT_EQ(ImageBlendCopy(fresh, colour, fresh, 255, kImageBlendChannelSelect, 4, 5, 6, 7), 0);
+    EXPECT_TRUE(PixelNear(ReadPixels(freshCell, true), 1, 1, {64, 128, 192, 255}, 0, "fresh_selected"));
     SetDrawTarget(fresh);
     SetBlendMode(kBlendNone, 255);
     DrawImage(0, 0, colour, 1);
