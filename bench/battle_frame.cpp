@@ -2,8 +2,8 @@
 // menu: the background sprites, both dolls with both tints (each through its
 // work targets and the channel-select copy), the status panels, the command
 // panel and the message window. Once through the real renderer on Mesa's
-// software rasteriser (SDL_VIDEODRIVER=offscreen unless set otherwise) and once
-// recorded only, without graphics.
+// software rasteriser (SDL_VIDEODRIVER=offscreen unless set otherwise), with
+// its floor (frame_floor.h), and once recorded only, without graphics.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,6 +26,7 @@
 #include "data/puppet_make.h"
 #include "data/tables.h"
 #include "demo_writer.h"
+#include "frame_floor.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
@@ -125,14 +126,18 @@ void RunFrames(benchmark::State& state, bool graphics) {
         StopBattle();
         return;
     }
-    for (auto _ : state) {
+    const auto recordFrame = [] {
         ResetFrameDrawState();
         SetDrawTarget(MainScreen);
         DrawBattleFrame();
+    };
+    for (auto _ : state) {
+        recordFrame();
         if (graphics) FlushDrawCommands();
         ResetDrawTrace();
     }
     if (graphics) {
+        ReportFloor(state, recordFrame);
         std::vector<uint8_t> pixels;
         ReadImagePixels(MainScreen, pixels);  // waits for the last frame
     }

@@ -2,7 +2,8 @@
 // the update with its chip pass over the 21 x 21 view, and the drawing of both
 // floors, the water, the wobble and the composition. Once through the real
 // renderer on Mesa's software rasteriser (SDL_VIDEODRIVER=offscreen unless set
-// otherwise) and once recorded only, without graphics.
+// otherwise), with its floor (frame_floor.h), and once recorded only, without
+// graphics.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "data/new_game.h"
 #include "data/progress.h"
 #include "demo_writer.h"
+#include "frame_floor.h"
 #include "field/field_module.h"
 #include "field/map_files.h"
 #include "framework/frame_loop.h"
@@ -73,15 +75,19 @@ void RunFrames(benchmark::State& state, bool graphics) {
         StopField();
         return;
     }
-    for (auto _ : state) {
+    const auto recordFrame = [] {
         ResetFrameDrawState();
         DrawFrameFlag = 1;
         SetDrawTarget(MainScreen);
         FieldSceneUpdate();
+    };
+    for (auto _ : state) {
+        recordFrame();
         if (graphics) FlushDrawCommands();
         ResetDrawTrace();
     }
     if (graphics) {
+        ReportFloor(state, recordFrame);
         std::vector<uint8_t> pixels;
         ReadImagePixels(MainScreen, pixels);  // waits for the last frame
     }
@@ -91,7 +97,8 @@ void RunFrames(benchmark::State& state, bool graphics) {
 void BM_FieldFrameRendered(benchmark::State& state) { RunFrames(state, true); }
 void BM_FieldFrameRecordedOnly(benchmark::State& state) { RunFrames(state, false); }
 
-BENCHMARK(BM_FieldFrameRendered)->Unit(benchmark::kMillisecond);
+// Mesa draws on threads of its own: the process CPU time counts them.
+BENCHMARK(BM_FieldFrameRendered)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_FieldFrameRecordedOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,7 +2,7 @@
 // once on the demo dolls to find the frame whose two layers draw the most,
 // then that frame's layers drawn again and again through the real renderer
 // (Mesa's software rasteriser, SDL_VIDEODRIVER=offscreen unless set
-// otherwise).
+// otherwise), with its floor (frame_floor.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "battle/battle_state.h"
 #include "battle_scene/skill_anim_link.h"
 #include "demo_writer.h"
+#include "frame_floor.h"
 #include "framework/kit_files.h"
 #include "framework/load_queue.h"
 #include "framework/startup.h"
@@ -94,14 +95,18 @@ void BM_SkillAnimHeaviestFrame(benchmark::State& state) {
     if (!StartKitWithAnimImages() || !StepToHeaviestFrame(id)) {
         state.SkipWithError("the animation images did not load, or the animation draws nothing");
     } else {
-        for (auto _ : state) {
+        const auto recordFrame = [] {
             SetDrawTarget(MainScreen);
             SetBlendMode(kBlendAlpha, 255);
             SkillAnimLink.DrawSkillAnimBack();
             SkillAnimLink.DrawSkillAnimFront();
+        };
+        for (auto _ : state) {
+            recordFrame();
             FlushDrawCommands();
             ResetDrawTrace();
         }
+        ReportFloor(state, recordFrame);
         std::vector<uint8_t> pixels;
         ReadImagePixels(MainScreen, pixels);  // waits for the last frame
     }

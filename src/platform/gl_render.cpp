@@ -5,13 +5,23 @@
 // keeps that orientation. Pictures are premultiplied. Quads that share target,
 // picture, blend mode, sampling and effect go out in one draw call; the blend
 // level and brightness travel in the vertex colour.
+//
+// The rasteriser this mostly runs on (Mesa's llvmpipe) pays for every
+// instruction of a shader on every pixel, branches included, so each blend
+// mode and pixel operation gets a program of its own. An operation that
+// writes a whole surface it also reads draws into a spare texture that then
+// takes the surface's place, instead of copying the surface first: a copy
+// makes the CPU wait for everything drawn so far.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
+#include "platform/image.h"
 #include "platform/log.h"
 #include "platform/render_internal.h"
 
@@ -19,36 +29,63 @@ namespace {
 
 constexpr int kMaxBatchQuads = 4096;
 
-struct Vertex {
-    float x, y, u, v;        // target pixels, texture coordinates
-    float r, g, b, a;        // brightness (0..1) and blend level
-    float mu, mv;            // mask texture coordinates (wipe)
-};
+using Vertex = GlVertex;
 
 struct Program {
     GLuint id = 0;
-    GLint projection = -1, mode = -1, opaque = -1, wipe = -1;
+    GLint projection = -1, wipe = -1;
 };
 
 // Pixel operations: image blends and filters.
 struct PixelProgram {
     GLuint id = 0;
-    GLint projection = -1, op = -1, ratio = -1, select = -1, srcRect = -1, blendRect = -1, origin = -1, src = -1,
-          blend = -1;
+    GLint projection = -1, ratio = -1, select = -1, srcRect = -1, blendRect = -1, origin = -1;
 };
+
+// The sprite programs: blend modes 0, 2, 11, 17, 18, 19 (18 and 19 differ only
+// in the fixed-function blend), opaque or not, plain or wiped.
+constexpr int kSpriteModes = 6;
+int SpriteModeSlot(int mode) {
+    switch (mode) {
+        case kBlendAddStraight: return 1;
+        case kBlendMultiply: return 2;
+        case kBlendAlpha: return 3;
+        case kBlendAdd: return 4;
+        case kBlendSubtract: return 5;
+        default: return 0;
+    }
+}
+
+// Pixel operations: 0 channel select, 1 screen, 2 hard light, 3 premultiply,
+// 4 unpremultiply.
+constexpr int kPixelOps = 5;
+int PixelOpSlot(const DrawCommand& c) {
+    if (c.kind == DrawKind::Filter) return c.param[0] == kImageFilterPremultiply ? 3 : 4;
+    if (c.param[1] == kImageBlendChannelSelect) return 0;
+    return c.param[1] == kImageBlendScreen ? 1 : 2;
+}
 
 struct Scratch {
     GLuint texture = 0;
     int width = 0, height = 0;
 };
 
+// A texture with its framebuffer, ready to take a surface's place.
+struct Spare {
+    GLuint texture = 0, framebuffer = 0;
+    int width = 0, height = 0;
+};
+
 struct Gl {
     bool active = false;
-    Program sprite, wipe;
-    PixelProgram pixel;
-    GLuint vao = 0, vbo = 0, ibo = 0, white = 0;
+    Program sprite[kSpriteModes][2][2];  // mode slot, opaque, wipe; made on first use
+    PixelProgram pixel[kPixelOps];
+    GLuint vao = 0, ibo = 0, white = 0;
+    GLuint vbo = 0;   // a plan's vertices
+    GLuint quad = 0;  // single quads: pixel operations, presentation
     Scratch scratch[2];
-    std::vector<Vertex> vertices;
+    std::vector<Spare> spares;
+    GlPlan plan;  // GlExecute's, kept for its storage
 } gl;
 
 const char* kSpriteVertex = R"(#version 300 es
@@ -76,35 +113,40 @@ in vec4 vColour;
 in vec2 vMaskUv;
 uniform sampler2D uTexture;
 uniform sampler2D uMask;
-uniform int uMode;
-uniform bool uOpaque;
 uniform vec2 uWipe;  // threshold, range (grey / 255)
 out vec4 outColour;
 void main() {
     vec4 t = texture(uTexture, vUv);
-    if (uOpaque) t.a = 1.0;
-#ifdef WIPE
+#if OPAQUE
+    t.a = 1.0;
+#endif
+#if WIPE
     float m = texture(uMask, vMaskUv).r;
     t *= clamp((m - uWipe.x) / uWipe.y, 0.0, 1.0);
 #endif
     vec3 c = t.rgb * vColour.rgb;
     float level = vColour.a;
-    if (uMode == 0) outColour = vec4(c, t.a);
-    else if (uMode == 17) outColour = vec4(c, t.a) * level;
-    else if (uMode == 2) outColour = vec4(c * t.a * level, 0.0);
-    else if (uMode == 11) outColour = vec4(vec3(1.0 - t.a * level) + c * level, 0.0);
-    else outColour = vec4(c * level, 0.0);
+#if MODE == 0
+    outColour = vec4(c, t.a);
+#elif MODE == 17
+    outColour = vec4(c, t.a) * level;
+#elif MODE == 2
+    outColour = vec4(c * t.a * level, 0.0);
+#elif MODE == 11
+    outColour = vec4(vec3(1.0 - t.a * level) + c * level, 0.0);
+#else
+    outColour = vec4(c * level, 0.0);
+#endif
 }
 )";
 
-const char* kPixelFragment = R"(#version 300 es
+const char* kPixelFragment = R"(
 precision highp float;
 uniform sampler2D uSource;
 uniform sampler2D uBlend;
 uniform ivec4 uSourceRect;  // x, y, width, height in the texture
 uniform ivec4 uBlendRect;
 uniform ivec2 uOrigin;      // destination rectangle's corner in its framebuffer
-uniform int uOp;
 uniform float uRatio;
 uniform ivec4 uSelect;
 out vec4 outColour;
@@ -115,19 +157,23 @@ float Pick(vec4 s, vec4 b, int i) { return i < 4 ? s[i] : b[i - 4]; }
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
     vec4 s = Fetch(uSource, uSourceRect, p);
-    if (uOp == 10) { outColour = vec4(s.rgb * s.a, s.a); return; }
-    if (uOp == 11) { outColour = s.a > 0.0 ? vec4(min(s.rgb / s.a, vec3(1.0)), s.a) : vec4(0.0); return; }
+#if OP == 3
+    outColour = vec4(s.rgb * s.a, s.a);
+#elif OP == 4
+    outColour = s.a > 0.0 ? vec4(min(s.rgb / s.a, vec3(1.0)), s.a) : vec4(0.0);
+#else
     vec4 b = Fetch(uBlend, uBlendRect, p);
     vec4 r;
-    if (uOp == 1) {
-        r = vec4(Pick(s, b, uSelect.x), Pick(s, b, uSelect.y), Pick(s, b, uSelect.z), Pick(s, b, uSelect.w));
-    } else if (uOp == 5) {
-        r = vec4(1.0 - (1.0 - s.rgb) * (1.0 - b.rgb), s.a);
-    } else {
-        vec3 low = 2.0 * s.rgb * b.rgb, high = 1.0 - 2.0 * (1.0 - s.rgb) * (1.0 - b.rgb);
-        r = vec4(mix(low, high, step(0.5, b.rgb)), s.a);
-    }
+#if OP == 0
+    r = vec4(Pick(s, b, uSelect.x), Pick(s, b, uSelect.y), Pick(s, b, uSelect.z), Pick(s, b, uSelect.w));
+#elif OP == 1
+    r = vec4(1.0 - (1.0 - s.rgb) * (1.0 - b.rgb), s.a);
+#else
+    vec3 low = 2.0 * s.rgb * b.rgb, high = 1.0 - 2.0 * (1.0 - s.rgb) * (1.0 - b.rgb);
+    r = vec4(mix(low, high, step(0.5, b.rgb)), s.a);
+#endif
     outColour = mix(s, r, uRatio);
+#endif
 }
 )";
 
@@ -169,27 +215,33 @@ GLuint Link(const std::string& vertex, const std::string& fragment) {
     return program;
 }
 
-bool MakeSpriteProgram(Program& p, bool wipe) {
-    p.id = Link(kSpriteVertex, std::string("#version 300 es\n") + (wipe ? "#define WIPE\n" : "") + kSpriteFragment);
-    if (!p.id) return false;
+std::string Defines(std::initializer_list<std::pair<const char*, int>> values) {
+    std::string text = "#version 300 es\n";
+    for (const auto& [name, value] : values) text += "#define " + std::string(name) + " " + std::to_string(value) + "\n";
+    return text;
+}
+
+// The program for a blend mode (made on first use; 0 when it fails to build).
+const Program& SpriteProgram(int mode, bool opaque, bool wipe) {
+    Program& p = gl.sprite[SpriteModeSlot(mode)][opaque][wipe];
+    if (p.id) return p;
+    p.id = Link(kSpriteVertex, Defines({{"MODE", mode}, {"OPAQUE", opaque}, {"WIPE", wipe}}) + kSpriteFragment);
+    if (!p.id) return p;
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
     glUniform1i(glGetUniformLocation(p.id, "uMask"), 1);
     p.projection = glGetUniformLocation(p.id, "uProjection");
-    p.mode = glGetUniformLocation(p.id, "uMode");
-    p.opaque = glGetUniformLocation(p.id, "uOpaque");
     p.wipe = glGetUniformLocation(p.id, "uWipe");
-    return true;
+    return p;
 }
 
-bool MakePixelProgram(PixelProgram& p) {
-    p.id = Link(kSpriteVertex, kPixelFragment);
+bool MakePixelProgram(PixelProgram& p, int op) {
+    p.id = Link(kSpriteVertex, Defines({{"OP", op}}) + kPixelFragment);
     if (!p.id) return false;
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "uSource"), 0);
     glUniform1i(glGetUniformLocation(p.id, "uBlend"), 1);
     p.projection = glGetUniformLocation(p.id, "uProjection");
-    p.op = glGetUniformLocation(p.id, "uOp");
     p.ratio = glGetUniformLocation(p.id, "uRatio");
     p.select = glGetUniformLocation(p.id, "uSelect");
     p.srcRect = glGetUniformLocation(p.id, "uSourceRect");
@@ -274,6 +326,23 @@ GLuint CopyToScratch(Surface& s, int slot) {
     return sc.texture;
 }
 
+// A spare texture of the surface's size, with a complete framebuffer.
+Spare* SpareFor(const Surface& s) {
+    for (Spare& spare : gl.spares)
+        if (spare.width == s.width && spare.height == s.height) return &spare;
+    Spare spare{MakeTexture(s.width, s.height, nullptr), 0, s.width, s.height};
+    glGenFramebuffers(1, &spare.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, spare.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, spare.texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &spare.framebuffer);
+        glDeleteTextures(1, &spare.texture);
+        return nullptr;
+    }
+    gl.spares.push_back(spare);
+    return &gl.spares.back();
+}
+
 // Points the projection at a target rectangle: target pixel (0, 0) is the
 // rectangle's top-left, stored at the framebuffer's first row.
 void SetProjection(GLint location, const Surface& s, const ImageEntry& target) {
@@ -283,6 +352,7 @@ void SetProjection(GLint location, const Surface& s, const ImageEntry& target) {
 
 void BeginTarget(ImageEntry& target, bool colourOnly) {
     BindFramebuffer(*target.surface);
+    target.surface->uniform = false;
     glEnable(GL_SCISSOR_TEST);
     glScissor(target.x, target.y, target.width, target.height);
     // A target without alpha keeps alpha 255.
@@ -290,8 +360,11 @@ void BeginTarget(ImageEntry& target, bool colourOnly) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, keepAlpha ? GL_FALSE : GL_TRUE);
 }
 
+bool CoversSurface(const ImageEntry& e) {
+    return e.x == 0 && e.y == 0 && e.width == e.surface->width && e.height == e.surface->height;
+}
+
 void FillRect(ImageEntry& target, const DrawCommand& c, bool clear) {
-    BindFramebuffer(*target.surface);
     int left = 0, top = 0, right = target.width, bottom = target.height;
     if (clear) {
         left = std::max(left, int(c.x[0]));
@@ -300,9 +373,6 @@ void FillRect(ImageEntry& target, const DrawCommand& c, bool clear) {
         bottom = std::min(bottom, int(c.y[2]));
     }
     if (right <= left || bottom <= top) return;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(target.x + left, target.y + top, right - left, bottom - top);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     float r = c.colour[0] / 255.0f, g = c.colour[1] / 255.0f, b = c.colour[2] / 255.0f, a = c.colour[3] / 255.0f;
     if (!target.surface->hasAlpha) {
         a = 1.0f;
@@ -313,8 +383,30 @@ void FillRect(ImageEntry& target, const DrawCommand& c, bool clear) {
         g *= a;
         b *= a;
     }
+    Surface& s = *target.surface;
+    const float colour[4] = {r, g, b, a};
+    const bool whole = target.x + left == 0 && target.y + top == 0 && target.x + right == s.width &&
+                       target.y + bottom == s.height;
+    // Clearing a surface to the colour it is known to hold changes nothing.
+    if (whole && s.uniform && std::equal(colour, colour + 4, s.uniformColour)) return;
+    BindFramebuffer(s);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(target.x + left, target.y + top, right - left, bottom - top);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);
+    s.uniform = whole;
+    std::copy(colour, colour + 4, s.uniformColour);
+}
+
+// Points the vertex attributes at the quads from `firstQuad` of the bound buffer.
+void PointAttributes(size_t firstQuad) {
+    const size_t base = firstQuad * 4 * sizeof(Vertex);
+    const auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, r)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, mu)));
 }
 
 void PixelOperation(const DrawCommand& c) {
@@ -322,17 +414,35 @@ void PixelOperation(const DrawCommand& c) {
     ImageEntry* src = FindImage(c.image);
     ImageEntry* blend = c.kind == DrawKind::BlendCopy ? FindImage(c.mask) : src;
     if (!dst || !src || !blend) return;
-    // Reads of the destination's own surface go through a copy.
-    GLuint srcTexture = src->surface == dst->surface ? CopyToScratch(*src->surface, 0) : src->surface->texture;
-    GLuint blendTexture = c.kind == DrawKind::Filter        ? srcTexture
-                          : blend->surface == dst->surface ? CopyToScratch(*blend->surface, 1)
-                                                           : blend->surface->texture;
-    BeginTarget(*dst, false);
+    const PixelProgram& p = gl.pixel[PixelOpSlot(c)];
+    if (!p.id) return;
+    Surface& out = *dst->surface;
+    const bool readsTarget = src->surface == dst->surface || blend->surface == dst->surface;
+    // Writing the whole of a surface it reads: the result goes to a spare
+    // texture, which then becomes the surface's. Every pixel is written, so
+    // nothing of the old contents is needed (a surface without alpha keeps
+    // its alpha, so it takes the copy).
+    Spare* spare = readsTarget && out.hasAlpha && CoversSurface(*dst) ? SpareFor(out) : nullptr;
+    if (spare && !out.framebuffer && !BindFramebuffer(out)) spare = nullptr;  // the spare takes it over
+    GLuint srcTexture = src->surface->texture, blendTexture = blend->surface->texture;
+    if (readsTarget && !spare) {
+        // Reads of the destination's own surface go through a copy.
+        if (src->surface == dst->surface) srcTexture = CopyToScratch(out, 0);
+        if (blend->surface == dst->surface)
+            blendTexture = c.kind == DrawKind::Filter ? srcTexture : CopyToScratch(out, 1);
+    }
+    if (spare) {
+        glBindFramebuffer(GL_FRAMEBUFFER, spare->framebuffer);
+        glViewport(0, 0, out.width, out.height);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    } else {
+        BeginTarget(*dst, false);
+    }
+    out.uniform = false;
     glDisable(GL_BLEND);
-    const PixelProgram& p = gl.pixel;
     glUseProgram(p.id);
-    SetProjection(p.projection, *dst->surface, *dst);
-    glUniform1i(p.op, c.kind == DrawKind::Filter ? c.param[0] : c.param[1]);
+    SetProjection(p.projection, out, *dst);
     glUniform1f(p.ratio, c.param[0] / 255.0f);
     glUniform4i(p.select, c.param[2], c.param[3], c.param[4], c.param[5]);
     glUniform4i(p.srcRect, src->x, src->y, src->width, src->height);
@@ -347,34 +457,45 @@ void PixelOperation(const DrawCommand& c) {
                             {w, 0, 0, 0, 1, 1, 1, 1, 0, 0},
                             {w, h, 0, 0, 1, 1, 1, 1, 0, 0},
                             {0, h, 0, 0, 1, 1, 1, 1, 0, 0}};
-    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.quad);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    PointAttributes(0);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    if (spare) {
+        std::swap(out.texture, spare->texture);
+        std::swap(out.framebuffer, spare->framebuffer);
+        // The spare's texture has never had its sampling set.
+        out.filter = -1;
+    }
 }
 
-// Everything a run of quads must share to go out in one draw call.
-struct BatchKey {
-    int target, mode, filter, wipeBorder, wipeRange;
-    const Surface* texture;
-    const Surface* mask;
-    bool opaque, wipe;
-    bool operator==(const BatchKey&) const = default;
-};
+bool SameBatch(const GlStep& a, const GlStep& b) {
+    return a.target == b.target && a.mode == b.mode && a.filter == b.filter && a.wipeBorder == b.wipeBorder &&
+           a.wipeRange == b.wipeRange && a.texture == b.texture && a.mask == b.mask && a.opaque == b.opaque &&
+           a.wipe == b.wipe && a.replace == b.replace;
+}
 
-BatchKey KeyOf(const DrawCommand& c, const ImageEntry* image, const ImageEntry* mask) {
+GlStep BatchOf(const DrawCommand& c, const ImageEntry* image, const ImageEntry* mask) {
     const bool wipe = c.kind == DrawKind::Wipe;
-    return BatchKey{c.target,
-                    c.blendMode,
-                    c.sampleFilter,
-                    wipe ? c.param[0] : 0,
-                    wipe ? c.param[1] : 0,
-                    image ? image->surface.get() : nullptr,
-                    mask ? mask->surface.get() : nullptr,
-                    c.kind != DrawKind::Solid && !c.transparent,
-                    wipe};
+    GlStep step;
+    step.kind = DrawKind::Quad;
+    step.target = c.target;
+    step.mode = c.blendMode;
+    step.filter = c.sampleFilter;
+    step.wipeBorder = wipe ? c.param[0] : 0;
+    step.wipeRange = wipe ? c.param[1] : 0;
+    step.texture = image ? image->surface.get() : nullptr;
+    step.mask = mask ? mask->surface.get() : nullptr;
+    step.opaque = c.kind != DrawKind::Solid && !c.transparent;
+    step.wipe = wipe;
+    // An opaque picture drawn "over" at full level leaves nothing of the target
+    // (d = s + d * 0): the blend can be left off.
+    step.replace = step.opaque && !wipe && c.blendLevel == 255 && (c.blendMode == kBlendNone || c.blendMode == kBlendAlpha);
+    return step;
 }
 
-void AppendQuad(const DrawCommand& c, const ImageEntry* image, const ImageEntry* mask) {
+void AppendQuad(std::vector<Vertex>& vertices, const DrawCommand& c, const ImageEntry* image,
+                const ImageEntry* mask) {
     const float level = c.blendLevel / 255.0f;
     float r = c.brightness[0] / 255.0f, g = c.brightness[1] / 255.0f, b = c.brightness[2] / 255.0f;
     if (c.kind == DrawKind::Solid) {
@@ -394,72 +515,115 @@ void AppendQuad(const DrawCommand& c, const ImageEntry* image, const ImageEntry*
             v.mu = (mask->x + c.u[i] * mask->width) / s.width;
             v.mv = (mask->y + c.v[i] * mask->height) / s.height;
         }
-        gl.vertices.push_back(v);
+        vertices.push_back(v);
     }
 }
 
-void DrawBatch(const BatchKey& key) {
-    if (gl.vertices.empty()) return;
-    ImageEntry* target = FindImage(key.target);
-    if (!target) {
-        gl.vertices.clear();
-        return;
-    }
-    GLuint texture = key.texture ? key.texture->texture : gl.white;
-    if (key.texture == target->surface.get()) texture = CopyToScratch(*target->surface, 0);
-    BeginTarget(*target, key.mode != kBlendNone && key.mode != kBlendAlpha);
-    SetBlend(key.mode);
-    const Program& p = key.wipe ? gl.wipe : gl.sprite;
+void DrawBatch(const GlStep& step) {
+    ImageEntry* target = FindImage(step.target);
+    if (!target) return;
+    const Program& p = SpriteProgram(step.mode, step.opaque, step.wipe);
+    if (!p.id) return;
+    GLuint texture = step.texture ? step.texture->texture : gl.white;
+    if (step.texture == target->surface.get()) texture = CopyToScratch(*target->surface, 0);
+    BeginTarget(*target, step.mode != kBlendNone && step.mode != kBlendAlpha);
+    if (step.replace) glDisable(GL_BLEND);
+    else SetBlend(step.mode);
     glUseProgram(p.id);
     SetProjection(p.projection, *target->surface, *target);
-    glUniform1i(p.mode, key.mode);
-    glUniform1i(p.opaque, key.opaque ? 1 : 0);
-    if (key.wipe) {
+    if (step.wipe) {
         // The border sweeps the fade band over the whole grey scale: at 0 every
         // pixel shows, at 255 none does.
-        const float range = float(key.wipeRange);
-        const float threshold = key.wipeBorder * (255.0f + range) / 255.0f - range;
+        const float range = float(step.wipeRange);
+        const float threshold = step.wipeBorder * (255.0f + range) / 255.0f - range;
         glUniform2f(p.wipe, threshold / 255.0f, range / 255.0f);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, key.mask->texture);
+        glBindTexture(GL_TEXTURE_2D, step.mask->texture);
         glActiveTexture(GL_TEXTURE0);
     }
-    if (key.texture && texture == key.texture->texture) {
-        SetFilter(*const_cast<Surface*>(key.texture), key.filter);
+    if (step.texture && texture == step.texture->texture) {
+        SetFilter(*step.texture, step.filter);
     } else {
         glBindTexture(GL_TEXTURE_2D, texture);
-        const GLint f = key.filter ? GL_LINEAR : GL_NEAREST;
+        const GLint f = step.filter ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gl.vertices.size() * sizeof(Vertex)), gl.vertices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, GLsizei(gl.vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    gl.vertices.clear();
+    PointAttributes(step.firstQuad);
+    glDrawElements(GL_TRIANGLES, GLsizei(step.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
 }
 
 }  // namespace
 
+void GlBuildPlan(const DrawCommand* commands, size_t count, GlPlan& plan) {
+    plan.steps.clear();
+    plan.vertices.clear();
+    bool open = false;  // the last step is a batch that can take more quads
+    for (size_t i = 0; i < count; ++i) {
+        const DrawCommand& c = commands[i];
+        const bool quad = c.kind == DrawKind::Quad || c.kind == DrawKind::Solid || c.kind == DrawKind::Wipe;
+        if (!quad) {
+            GlStep step;
+            step.kind = c.kind;
+            step.command = c;
+            plan.steps.push_back(step);
+            open = false;
+            continue;
+        }
+        if (c.blendLevel == 0 && c.blendMode != kBlendNone) continue;  // level 0 changes nothing
+        ImageEntry* image = c.kind == DrawKind::Solid ? nullptr : FindImage(c.image);
+        ImageEntry* mask = c.kind == DrawKind::Wipe ? FindImage(c.mask) : nullptr;
+        if ((c.kind != DrawKind::Solid && !image) || (c.kind == DrawKind::Wipe && !mask) || !FindImage(c.target))
+            continue;
+        GlStep step = BatchOf(c, image, mask);
+        if (!open || !SameBatch(step, plan.steps.back()) || plan.steps.back().quadCount >= size_t(kMaxBatchQuads)) {
+            step.firstQuad = plan.vertices.size() / 4;
+            plan.steps.push_back(step);
+            open = true;
+        }
+        ++plan.steps.back().quadCount;
+        AppendQuad(plan.vertices, c, image, mask);
+    }
+}
+
+void GlRunPlan(const GlPlan& plan) {
+    if (!gl.active) return;
+    glBindVertexArray(gl.vao);
+    if (!plan.vertices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.vertices.size() * sizeof(Vertex)), plan.vertices.data(),
+                     GL_STREAM_DRAW);
+    }
+    for (const GlStep& step : plan.steps) {
+        switch (step.kind) {
+            case DrawKind::Quad: DrawBatch(step); break;
+            case DrawKind::Clear:
+            case DrawKind::Fill:
+                if (ImageEntry* target = FindImage(step.command.target))
+                    FillRect(*target, step.command, step.kind == DrawKind::Clear);
+                break;
+            default: PixelOperation(step.command); break;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 bool GlActive() { return gl.active; }
 
 bool GlStartup() {
-    if (!MakeSpriteProgram(gl.sprite, false) || !MakeSpriteProgram(gl.wipe, true) || !MakePixelProgram(gl.pixel)) {
-        GlShutdown();
-        return false;
-    }
+    for (int op = 0; op < kPixelOps; ++op)
+        if (!MakePixelProgram(gl.pixel[op], op)) {
+            GlShutdown();
+            return false;
+        }
     glGenVertexArrays(1, &gl.vao);
     glBindVertexArray(gl.vao);
     glGenBuffers(1, &gl.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mu)));
+    glGenBuffers(1, &gl.quad);
+    for (GLuint attribute = 0; attribute < 4; ++attribute) glEnableVertexAttribArray(attribute);
     // Quad k is the triangles (4k, 4k+1, 4k+2) and (4k, 4k+2, 4k+3): corners
     // top-left, top-right, bottom-right, bottom-left.
     std::vector<uint16_t> indices;
@@ -473,19 +637,32 @@ bool GlStartup() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     gl.active = true;
+    // The programs every frame uses; the rest are made when first drawn with.
+    if (!SpriteProgram(kBlendNone, true, false).id || !SpriteProgram(kBlendAlpha, false, false).id) {
+        GlShutdown();
+        return false;
+    }
     return true;
 }
 
 void GlShutdown() {
-    if (gl.sprite.id) glDeleteProgram(gl.sprite.id);
-    if (gl.wipe.id) glDeleteProgram(gl.wipe.id);
-    if (gl.pixel.id) glDeleteProgram(gl.pixel.id);
+    for (auto& modes : gl.sprite)
+        for (auto& opaque : modes)
+            for (Program& p : opaque)
+                if (p.id) glDeleteProgram(p.id);
+    for (PixelProgram& p : gl.pixel)
+        if (p.id) glDeleteProgram(p.id);
     if (gl.vbo) glDeleteBuffers(1, &gl.vbo);
+    if (gl.quad) glDeleteBuffers(1, &gl.quad);
     if (gl.ibo) glDeleteBuffers(1, &gl.ibo);
     if (gl.vao) glDeleteVertexArrays(1, &gl.vao);
     if (gl.white) glDeleteTextures(1, &gl.white);
     for (Scratch& s : gl.scratch)
         if (s.texture) glDeleteTextures(1, &s.texture);
+    for (Spare& s : gl.spares) {
+        glDeleteFramebuffers(1, &s.framebuffer);
+        glDeleteTextures(1, &s.texture);
+    }
     gl = Gl{};
 }
 
@@ -495,6 +672,7 @@ bool GlCreateSurface(Surface& surface, const uint8_t* pixels) {
     }
     surface.texture = MakeTexture(surface.width, surface.height, pixels);
     surface.filter = 0;
+    surface.uniform = false;
     if (glGetError() != GL_NO_ERROR) {
         GlDestroySurface(surface);
         return false;
@@ -508,40 +686,17 @@ void GlDestroySurface(Surface& surface) {
     if (surface.texture) glDeleteTextures(1, &surface.texture);
     surface.framebuffer = 0;
     surface.texture = 0;
+    surface.uniform = false;
 }
 
 void GlExecute(const DrawCommand* commands, size_t count) {
     if (!gl.active) return;
-    glBindVertexArray(gl.vao);
-    BatchKey current{};
-    bool open = false;
-    for (size_t i = 0; i < count; ++i) {
-        const DrawCommand& c = commands[i];
-        const bool quad = c.kind == DrawKind::Quad || c.kind == DrawKind::Solid || c.kind == DrawKind::Wipe;
-        if (quad) {
-            if (c.blendLevel == 0 && c.blendMode != kBlendNone) continue;  // level 0 changes nothing
-            ImageEntry* image = c.kind == DrawKind::Solid ? nullptr : FindImage(c.image);
-            ImageEntry* mask = c.kind == DrawKind::Wipe ? FindImage(c.mask) : nullptr;
-            if ((c.kind != DrawKind::Solid && !image) || (c.kind == DrawKind::Wipe && !mask) || !FindImage(c.target))
-                continue;
-            const BatchKey key = KeyOf(c, image, mask);
-            if (open && (!(key == current) || gl.vertices.size() >= kMaxBatchQuads * 4)) DrawBatch(current);
-            current = key;
-            open = true;
-            AppendQuad(c, image, mask);
-            continue;
-        }
-        if (open) DrawBatch(current);
-        open = false;
-        if (c.kind == DrawKind::Clear || c.kind == DrawKind::Fill) {
-            if (ImageEntry* target = FindImage(c.target)) FillRect(*target, c, c.kind == DrawKind::Clear);
-        } else {
-            PixelOperation(c);
-        }
-    }
-    if (open) DrawBatch(current);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GlBuildPlan(commands, count, gl.plan);
+    GlRunPlan(gl.plan);
+}
+
+void GlFinish() {
+    if (gl.active) glFinish();
 }
 
 bool GlReadPixels(Surface& surface, int x, int y, int width, int height, std::vector<uint8_t>& rgba) {
@@ -570,14 +725,20 @@ void GlPresent(Surface& backBuffer, int windowWidth, int windowHeight) {
                             {left, top + h, 0, 1, 1, 1, 1, 1, 0, 0}};
     glBindVertexArray(gl.vao);
     glDisable(GL_BLEND);
-    glUseProgram(gl.sprite.id);
+    const Program& p = SpriteProgram(kBlendNone, true, false);
+    glUseProgram(p.id);
     // The window's first row is its bottom: flip.
-    glUniform4f(gl.sprite.projection, 2.0f / windowWidth, -2.0f / windowHeight, -1.0f, 1.0f);
-    glUniform1i(gl.sprite.mode, kBlendNone);
-    glUniform1i(gl.sprite.opaque, 1);
+    glUniform4f(p.projection, 2.0f / windowWidth, -2.0f / windowHeight, -1.0f, 1.0f);
     glActiveTexture(GL_TEXTURE0);
     SetFilter(backBuffer, 1);
-    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.quad);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    PointAttributes(0);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
 }
+
+DrawFloor::DrawFloor(const std::vector<DrawCommand>& commands) {
+    GlBuildPlan(commands.data(), commands.size(), plan_);
+}
+
+void DrawFloor::Draw() const { GlRunPlan(plan_); }

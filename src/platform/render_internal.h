@@ -17,6 +17,10 @@ struct Surface {
     int width = 0, height = 0;
     bool hasAlpha = true;
     int filter = -1;          // sampling last set on the texture
+    // Set while the whole surface is known to hold one clear colour (the
+    // colour below, as handed to the GL clear); anything drawn into it ends that.
+    bool uniform = false;
+    float uniformColour[4] = {};
     std::vector<int> handles;  // every handle sharing these pixels
 };
 
@@ -42,5 +46,52 @@ bool GlActive();
 bool GlCreateSurface(Surface& surface, const uint8_t* premultipliedRgba);  // null: cleared to 0
 void GlDestroySurface(Surface& surface);
 void GlExecute(const DrawCommand* commands, size_t count);
+// Waits until everything handed to GL has been drawn.
+void GlFinish();
 bool GlReadPixels(Surface& surface, int x, int y, int width, int height, std::vector<uint8_t>& rgba);
 void GlPresent(Surface& backBuffer, int windowWidth, int windowHeight);
+
+// How the GL back end executes a run of commands: first a plan (the draw
+// calls, with every quad's vertices), then the plan's run. GlExecute does both
+// for every run; the frame benchmarks' floor (DrawFloor) makes the plan once
+// and runs it again and again.
+struct GlVertex {
+    float x, y, u, v;  // target pixels, texture coordinates
+    float r, g, b, a;  // brightness (0..1) and blend level
+    float mu, mv;      // mask texture coordinates (wipe)
+};
+
+struct GlStep {
+    DrawKind kind = DrawKind::Quad;  // Quad: a batch of quads; else the command below
+    // A batch: everything its quads share.
+    int target = 0, mode = 0, filter = 0, wipeBorder = 0, wipeRange = 0;
+    Surface* texture = nullptr;  // null: solid colour
+    Surface* mask = nullptr;
+    bool opaque = false, wipe = false;
+    bool replace = false;  // the quads' pixels replace the target's: no blend
+    size_t firstQuad = 0, quadCount = 0;  // quads of the plan's vertices
+    DrawCommand command{};               // Clear, Fill, BlendCopy, Filter
+};
+
+// Surfaces are held by pointer: a plan is good while no image is freed.
+struct GlPlan {
+    std::vector<GlStep> steps;
+    std::vector<GlVertex> vertices;
+};
+
+void GlBuildPlan(const DrawCommand* commands, size_t count, GlPlan& plan);
+// Runs a plan: uploads its vertices (all in one), then makes its draw calls.
+void GlRunPlan(const GlPlan& plan);
+
+// The floor of a frame benchmark: a recorded command list drawn the most
+// direct way this back end offers, its plan made once and then only run, so
+// that the real path (which plans every frame) can be measured against it in
+// the same run.
+class DrawFloor {
+public:
+    explicit DrawFloor(const std::vector<DrawCommand>& commands);
+    void Draw() const;
+
+private:
+    GlPlan plan_;
+};

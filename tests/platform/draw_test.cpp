@@ -360,6 +360,56 @@ TEST_F(DrawPixels, ScreenAndHardLightBlendsAndFiltersWorkInPlace) {
     EXPECT_EQ(ImageBlendCopy(layer, colour, layer, 255, 4), -1);
 }
 
+// Operations on a whole surface they also read take a fresh texture in the
+// surface's place; clears of a surface known to hold the colour are skipped.
+// Every handle sharing the pixels must see the result either way.
+TEST_F(DrawPixels, InPlaceOperationsAndRepeatedClearsReachEverySharer) {
+    const int colour = LoadPicture(4, 4, SolidPicture(4, 4, {64, 128, 192, 255}));
+    // Never drawn into before: its first framebuffer is made by the operation.
+    const int fresh = MakeImageFromPixels(4, 4, SolidPicture(4, 4, {100, 50, 25, 128}).data());
+    const int freshCell = DeriveImage(2, 2, 2, 2, fresh);
+    ASSERT_EQ(ImageFilter(fresh, kImageFilterUnpremultiply), 0);
+    EXPECT_TRUE(PixelNear(ReadPixels(freshCell, true), 1, 1, {199, 100, 50, 128}, 2, "fresh_unpremultiplied"));
+    // Again on the same surface: the texture and framebuffer set aside by the
+    // first operation take the result.
+    ASSERT_EQ(ImageBlendCopy(fresh, colour, fresh, 255, kImageBlendChannelSelect, 4, 5, 6, 7), 0);
+    EXPECT_TRUE(PixelNear(ReadPixels(freshCell, true), 1, 1, {64, 128, 192, 255}, 0, "fresh_selected"));
+    SetDrawTarget(fresh);
+    SetBlendMode(kBlendNone, 255);
+    DrawImage(0, 0, colour, 1);
+    EXPECT_TRUE(PixelNear(ReadPixels(freshCell, true), 0, 0, {64, 128, 192, 255}, 0, "drawn_after_swap"));
+
+    // A destination that is only part of its surface: the rest stays.
+    const int sheet = MakeRenderTarget(4, 2, 1);
+    const int left = DeriveImage(0, 0, 2, 2, sheet);
+    FillImage(sheet, 200, 100, 50, 255);
+    ASSERT_EQ(ImageBlendCopy(left, colour, left, 255, kImageBlendChannelSelect, 4, 5, 6, 3), 0);
+    const PixelImage px = ReadPixels(sheet);
+    EXPECT_TRUE(PixelNear(px, 1, 1, {64, 128, 192, 255}, 0, "part_blended"));
+    EXPECT_TRUE(PixelNear(px, 3, 1, {200, 100, 50, 255}, 0, "part_kept"));
+
+    // Without alpha: alpha stays 255 through an operation in place.
+    const int opaque = MakeRenderTarget(2, 2, 0);
+    const int faint = LoadPicture(2, 2, SolidPicture(2, 2, {64, 128, 192, 100}));
+    FillImage(opaque, 200, 100, 50, 255);
+    ASSERT_EQ(ImageBlendCopy(opaque, faint, opaque, 255, kImageBlendChannelSelect, 0, 1, 2, 7), 0);
+    EXPECT_EQ(ReadPixels(opaque).At(0, 0).a, 255);
+
+    // Clear, clear again, draw, clear: the last clear is not skipped.
+    const int layer = MakeRenderTarget(2, 2, 1);
+    SetDrawTarget(layer);
+    for (int i = 0; i < 2; ++i) ClearDrawTarget();
+    DrawImage(0, 0, colour, 1);
+    EXPECT_TRUE(PixelNear(ReadPixels(layer), 0, 0, {64, 128, 192, 255}, 0, "drawn_over_clear"));
+    ClearDrawTarget();
+    EXPECT_TRUE(PixelNear(ReadPixels(layer), 0, 0, {0, 0, 0, 0}, 0, "cleared_again"));
+    FillImage(layer, 10, 20, 30, 128);
+    const Rgba filled = ReadPixels(layer).At(0, 0);
+    ASSERT_EQ(ImageFilter(layer, kImageFilterUnpremultiply), 0);
+    FillImage(layer, 10, 20, 30, 128);
+    EXPECT_TRUE(PixelNear(ReadPixels(layer), 0, 0, filled, 0, "filled_again"));
+}
+
 TEST_F(DrawPixels, BackBufferIsPresentedAndReadable) {
     const int main = MakeRenderTarget(960, 720, 0);
     FillImage(main, 0, 0, 255, 255);
