@@ -24,7 +24,7 @@
 #include "menus/network_menu.h"
 #include "platform/log.h"
 #include "platform/sdl_events.h"
-#include "skill_anims/anim_work.h"
+#include "skill_anims/kit/work_area.h"
 #include "road_fixture.h"
 
 #include <SDL2/SDL.h>
