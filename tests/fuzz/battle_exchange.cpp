@@ -33,13 +33,16 @@
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/random.h"
+#include "platform/system.h"
 #include "skill_rules/skill_rules.h"
 
 namespace {
 
+// The battle runs on the fake clock, one sixtieth of a second a frame.
+constexpr int64_t kFrameMicroseconds = 1000000 / 60;
 // Frames one decision of the battle may take (its messages and animations,
 // headless) plus the exchange's own wait for a silent peer and its error text.
-constexpr int kFramesPerDecision = kPeerWaitFrames + 3000;
+constexpr int kFramesPerDecision = int(int64_t(kPeerWaitMs) * 1000 / kFrameMicroseconds) + 3000;
 
 struct Input {
     const uint8_t* data;
@@ -51,6 +54,7 @@ struct Input {
 
 bool SetUpOnce() {
     SetLogEcho(false);
+    UseFakeClock(true);
     // A demo game folder of its own, removed when the program ends.
     static char folder[] = "/tmp/fuzz_battle_exchange_XXXXXX";
     if (!mkdtemp(folder)) return false;
@@ -260,6 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RunExchangedBattleFrame(nullptr);
         peer.Answer();
         AdvanceFakeNetwork();
+        AdvanceFakeClock(kFrameMicroseconds);
         ++frames;
         quiet = peer.answered != lastAnswered ? 0 : quiet + 1;
         lastAnswered = peer.answered;
