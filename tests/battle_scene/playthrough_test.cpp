@@ -66,10 +66,11 @@ struct EscapeCase {
 class RunningFromAFastDoll : public PlayThrough, public ::testing::WithParamInterface<EscapeCase> {};
 
 // A level-60 wild doll is far faster than the level-10 lead: running away
-// mostly fails, except with item 333 held.
+// mostly fails (the battle's seed is one where the roll fails), except with
+// item 333 held.
 TEST_P(RunningFromAFastDoll, SucceedsAtOnceOnlyWithItem333) {
     GivePartyDoll(0, 1, 10, GetParam().heldItem);
-    Wild(3, 60);
+    Wild(3, 60, 3);  // a seed whose escape roll fails without the item
     Press(ButtonLeft);  // Run
     Press(ButtonConfirm);
     ASSERT_GT(FramesUntil([] {

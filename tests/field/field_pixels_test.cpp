@@ -110,6 +110,16 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
         WaitAsyncLoads();
     }
     ASSERT_EQ(FieldSceneState.state, FieldRunning);
+    // The people come in with the frames after the map's own.
+    for (int i = 0; i < 3; ++i) {
+        SetDrawTarget(MainScreen);
+        ResetFrameDrawState();
+        DrawFrameFlag = 1;
+        FieldSceneUpdate();
+        RunLoadQueue();
+        ResetLoadQueueFrame();
+        WaitAsyncLoads();
+    }
     EXPECT_EQ(PlayerMoveState.x, 12);
     EXPECT_EQ(PlayerMoveState.y, 12);
     EXPECT_STREQ(MapLoad.bannerText, "Birchwood Village");
@@ -121,11 +131,10 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
     // (64 x - 320, 64 y - 440), one chip pixel is 4 x 4 screen pixels.
     // A grass blade of cell (6, 13), chip pixel (2, 10).
     EXPECT_TRUE(PixelNear(screen, 73, 433, {40, 110, 36, 255}, 6, "field_first_frame"));
-    // The player's first walking cell (grey), chip pixel (6, 10) of the
-    // 32 x 32 cell drawn from (416, 264).
-    EXPECT_TRUE(PixelNear(screen, 441, 305, {60, 60, 60, 255}, 6, "field_first_frame"));
-    // The villager at (16, 12) facing left: cell 3 of its sheet.
-    EXPECT_TRUE(PixelNear(screen, 697, 305, {71, 73, 147, 255}, 6, "field_first_frame"));
+    // The player's shirt (pink), in its cell drawn from (448, 328).
+    EXPECT_TRUE(PixelNear(screen, 480, 340, {230, 110, 150, 255}, 6, "field_first_frame"));
+    // The villager at (16, 12), facing left: its red shirt.
+    EXPECT_TRUE(PixelNear(screen, 740, 345, {150, 52, 52, 255}, 6, "field_first_frame"));
     // Plain water of cell (15, 14): the half transparent chip over the water
     // colour (80, 160, 245), or brighter under a cloud.
     const Rgba water = screen.At(649, 513);

@@ -180,7 +180,8 @@ TEST_F(NewGame, ALostOperatorBattleLeavesTheOperatorUndefeatedAndRunsTheDefeatPr
     EXPECT_EQ(GetBattleState().aiLevel, 2) << "the operator's AI";
     ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; })) << Where();
     EXPECT_EQ(GetBattleState().lastBattleResult, 2);
-    ASSERT_TRUE(FramesUntil([] { return EventRun.running && EventProgram.commands[0].opcode == 51; }, 200))
+    // The operator's words after the battle come first.
+    ASSERT_TRUE(ConfirmUntil([] { return EventRun.running && EventProgram.commands[0].opcode == 51; }, 600))
         << "the defeat program replaces the page";
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
     EXPECT_EQ(IsOperatorDefeated(1), 0);

@@ -13,6 +13,7 @@
 #include "data/progress.h"
 #include "data/save_file.h"
 #include "data/skill_doll.h"
+#include "data/tables.h"
 #include "field/event_program.h"
 #include "field/field_module.h"
 #include "field/player_move.h"
@@ -48,6 +49,7 @@ protected:
         // the demo files: the road reads them from the demo game.
         LoadDollTable(&EditDollSpeciesForTest(0));
         LoadSkillTable();
+        LoadItemTable(const_cast<ItemTable&>(GetItemTable()));  // its pockets and names too
         SetDefaultKeyConfig(&Settings.keys);
         LiveKeyConfig = Settings.keys;
         Settings.drawingRate = 0;
