@@ -38,19 +38,6 @@ inside() {
     python3 "$probe" png "$folder/$1.ppm" "$shots/$1.png"
     python3 "$probe" shown "$folder/$1.ppm" || fail "the $1 picture is blank or not 960 x 720"
   }
-  # press_until START TRIES SECONDS PATTERN KEY...: until a trace line after
-  # line START matches PATTERN, presses the keys and waits up to SECONDS for
-  # it, at most TRIES times.
-  press_until() {
-    local start=$1 tries=$2 seconds=$3 pattern=$4
-    shift 4
-    for _ in $(seq "$tries"); do
-      trace_await "$log" "$start" 0 "$pattern" >/dev/null && return 0
-      tap "$@" || return 1
-      trace_await "$log" "$start" "$seconds" "$pattern" >/dev/null && return 0
-    done
-    return 1
-  }
   # row_to KEY ROW: presses KEY, one at a time, until the options screen's
   # cursor is on ROW.
   row_to() {
@@ -126,10 +113,10 @@ inside() {
     row_to Down 2 || return 1
     tap Right || return 1
     row_to Up 8 || return 1
-    press_until 0 10 3 "scene (5|6)" z || fail "the options screen was never left" || return 1
+    press_until "$log" 0 10 3 "scene (5|6)" z || fail "the options screen was never left" || return 1
     # The opening plays (Z skips it), then the title, where Z chooses New
     # game.
-    press_until 0 40 2 "scene 8" z || fail "New game never opened the field" || return 1
+    press_until "$log" 0 40 2 "scene 8" z || fail "New game never opened the field" || return 1
     trace_await "$log" 0 180 "field map" >/dev/null || fail "the field never took control" || return 1
 
     note "the field shows"
@@ -157,11 +144,11 @@ inside() {
     # Z opens the talk, Z or X turn its pages until the field is free again.
     local start
     start=$(mark)
-    press_until "$start" 5 3 "field map 23 cell 12 12 facing 2 free" Left || fail "Left never turned the player" || return 1
+    press_until "$log" "$start" 5 3 "field map 23 cell 12 12 facing 2 free" Left || fail "Left never turned the player" || return 1
     start=$(mark)
-    press_until "$start" 5 3 "talk state [3-5]" z || fail "Z before the villager opened no talk" || return 1
+    press_until "$log" "$start" 5 3 "talk state [3-5]" z || fail "Z before the villager opened no talk" || return 1
     keep talk || return 1
-    press_until "$start" 30 1 "field map 23 cell 12 12 facing 2 free" x || fail "the talk never closed" || return 1
+    press_until "$log" "$start" 30 1 "field map 23 cell 12 12 facing 2 free" x || fail "the talk never closed" || return 1
 
     note "the talk is over"
     # Up to the path and east along it to the warp onto Mistral Road, which

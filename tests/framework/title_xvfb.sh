@@ -100,19 +100,6 @@ inside() {
     done
     fail "P never wrote $file"
   }
-  # press_until START TRIES SECONDS PATTERN KEY...: until a trace line after
-  # line START matches PATTERN, presses the keys and waits up to SECONDS for
-  # it, at most TRIES times.
-  press_until() {
-    local start=$1 tries=$2 seconds=$3 pattern=$4
-    shift 4
-    for _ in $(seq "$tries"); do
-      trace_await "$log" "$start" 0 "$pattern" >/dev/null && return 0
-      tap "$@" || return 1
-      trace_await "$log" "$start" "$seconds" "$pattern" >/dev/null && return 0
-    done
-    return 1
-  }
   # row_to KEY ROW: presses KEY, one at a time, until the options screen's
   # cursor is on ROW.
   row_to() {
@@ -143,11 +130,11 @@ inside() {
     # Message speed (row 2) set to Fast (1), then the leave row (8): the
     # settings are saved and the opening follows.
     row_to Down 2 || return 1
-    press_until 0 10 10 "options phase 3 speed 1 row 2" Right || fail "Right never set the message speed to Fast" || return 1
+    press_until "$log" 0 10 10 "options phase 3 speed 1 row 2" Right || fail "Right never set the message speed to Fast" || return 1
     row_to Down 8 || return 1
     local start
     start=$(trace_mark "$log")
-    press_until "$start" 10 10 "scene (5|6)" z || fail "the options screen was never left" || return 1
+    press_until "$log" "$start" 10 10 "scene (5|6)" z || fail "the options screen was never left" || return 1
     for _ in $(seq 100); do [ "$(speed)" = "1" ] && break; sleep 0.1; done
     [ "$(speed)" = "1" ] || fail "the settings file holds message speed '$(speed)', not 1" || failed=1
     # The opening plays for three seconds, then the title fades in: step 3

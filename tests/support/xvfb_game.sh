@@ -90,3 +90,17 @@ trace_last() {
   line=$(grep -E "^trace: $2" "$1" 2>/dev/null | tail -n 1 || true)
   echo "${line#trace: }"
 }
+
+# press_until LOG START TRIES SECONDS PATTERN KEY...: until a trace line after
+# line START of LOG matches PATTERN, presses the keys (through the caller's
+# own `tap`) and waits up to SECONDS for it, at most TRIES times.
+press_until() {
+  local log=$1 start=$2 tries=$3 seconds=$4 pattern=$5
+  shift 5
+  for _ in $(seq "$tries"); do
+    trace_await "$log" "$start" 0 "$pattern" >/dev/null && return 0
+    tap "$@" || return 1
+    trace_await "$log" "$start" "$seconds" "$pattern" >/dev/null && return 0
+  done
+  return 1
+}
