@@ -51,7 +51,6 @@ std::string Name(int side) {
 const char* AbilityName(uint16_t ability) { return TableStringAt(GetAbilityTable().names, ability); }
 const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names, item); }
 uint8_t ItemFlagH(uint16_t item) { return item < kItemCount ? GetItemTable().flagH[item] : 0; }
-uint8_t ItemPocket(uint16_t item) { return item < kItemCount ? GetItemTable().pocket[item] : kNoPocket; }
 
 bool WeatherIs(uint8_t weather) {
     const FieldState& field = GetFieldState();
@@ -699,7 +698,7 @@ void DecideEndOfTurn(AbilityScript& s, int h, int d) {
         return;
     case 121: {
         const uint16_t item = GetBattlerConsumedItem(H);
-        if (H.consumedItemRef == 0 || GetBattlerHeldItem(H) != 0 || ItemPocket(item) != 2) return;
+        if (H.consumedItemRef == 0 || GetBattlerHeldItem(H) != 0 || GetItemCategory(item) != 2) return;
         if (!(d < 50 || WeatherIs(WeatherCalm))) return;
         s.Banner(h).Do([h, item] { SetPuppetHeldItem(BattlerSlot(GetBattler(h)), item); });
         s.Text(Format("%s withdraws %s!", Name(h).c_str(), ItemName(item)).c_str());

@@ -37,7 +37,7 @@ bool StoredIsEmpty(const StoredPuppet& stored) {
     return record.species == 0;
 }
 
-uint8_t PocketOf(uint32_t item) { return item < uint32_t(kItemCount) ? GetItemTable().pocket[item] : kNoPocket; }
+uint8_t PocketOf(uint32_t item) { return item < uint32_t(kItemCount) ? GetItemCategory(uint16_t(item)) : kNoPocket; }
 
 
 int UsableBoxCount() { return GetStoryFlag(7) ? kBoxCount : kBoxesBeforeFlag7; }

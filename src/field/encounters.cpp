@@ -45,7 +45,5 @@ void RecordRespawnMap(uint16_t map) { Progress.eventFieldState = map; }
 
 void RequestOperatorMeetingMusic() {
     if (DollOperator.meetingMusic == 0) return;
-    MusicState.requestedBgm = DollOperator.meetingMusic;
-    MusicState.playFromTop = 1;
-    MusicState.loopMusic = 1;
+    RequestMusic(DollOperator.meetingMusic, 1);
 }

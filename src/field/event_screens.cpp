@@ -41,12 +41,6 @@ namespace {
 EventRunStateRecord& R() { return EventRun; }
 bool FirstFrame() { return EventRun.framesInCommand == 0; }
 
-void RequestMusic(uint8_t music, uint8_t loop) {
-    MusicState.requestedBgm = music;
-    MusicState.loopMusic = loop;
-    MusicState.playFromTop = 1;
-}
-
 uint32_t BattleSeed() { return uint32_t(GetMicrosecondCount()); }
 
 // --- Screens -----------------------------------------------------------------

@@ -243,9 +243,7 @@ void SetUpField() {
     PlacePlayerOnMapEntry();
     ResetCameraQueue();
     SetUpMapWeather();
-    MusicState.requestedBgm = MapAttributes.music;
-    MusicState.playFromTop = 1;
-    MusicState.loopMusic = 1;
+    RequestMusic(MapAttributes.music, 1);
     BuildChipAtlas();
 }
 

@@ -117,6 +117,12 @@ void SetBgmLoopPoints() {
             SetSoundLoopBackPosition(BgmHandles[id], BgmTable[id].loopPosition);
 }
 
+void RequestMusic(uint8_t music, uint8_t loop) {
+    MusicState.requestedBgm = music;
+    MusicState.loopMusic = loop;
+    MusicState.playFromTop = 1;
+}
+
 void PlaySoundEffect(uint8_t id) {
     SoundRequestQueueState& q = SoundRequestQueue;
     if (id == 0 || id >= kSeCount) return;

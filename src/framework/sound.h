@@ -45,6 +45,10 @@ struct MusicStateRecord {
 };
 extern MusicStateRecord MusicState;
 
+// Asks for a piece from its start: looping (loop 1) or played once (loop 0),
+// after which the previous piece returns.
+void RequestMusic(uint8_t music, uint8_t loop);
+
 // Requests an effect for this frame: ids 0 and 255 are ignored; at most two
 // requests per id and 128 per frame, further ones are dropped.
 void PlaySoundEffect(uint8_t id);

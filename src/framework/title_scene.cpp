@@ -54,12 +54,6 @@ constexpr ScreenImage kTitleImages[] = {
 
 bool WindowShown() { return GetWindowActiveFlag() == 1 || GetWindowModeFlag() == 1; }
 
-void RequestMusic(uint8_t id, uint8_t loop) {
-    MusicState.requestedBgm = id;
-    MusicState.playFromTop = 1;
-    MusicState.loopMusic = loop;
-}
-
 // Drawn with `scale` from the top-left corner (x, y).
 void DrawScaledAt(int x, int y, double scale, int image, int transparent) {
     int w = 0, h = 0;

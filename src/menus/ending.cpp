@@ -121,12 +121,6 @@ const ScreenImage kImages[] = {
     {"creditBase.png", &img.creditBase}, {"obj1.png", &img.obj1},
 };
 
-void RequestMusic(uint8_t music, uint8_t loop) {
-    MusicState.requestedBgm = music;
-    MusicState.playFromTop = 1;
-    MusicState.loopMusic = loop;
-}
-
 void FadeOutTo(int32_t after) {
     s.fadeDirection = 1;
     s.stateAfterFade = after;
