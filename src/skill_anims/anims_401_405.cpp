@@ -8,15 +8,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_120_128.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t RakuraiDaiImages[3];
 int32_t ToujouKaminariImages[4];
-int32_t SparkJavelinImages[4];
 
 namespace {
 

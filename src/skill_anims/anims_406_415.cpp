@@ -7,13 +7,13 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_201_210.h"
-#include "skill_anims/anims_301_309.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/plants.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t GodCryImages[3];
 int32_t ThunderForceImages[3];
@@ -37,12 +37,6 @@ void PlaceSprite(int slot, Vec2 at, double scale, double level) {
     SkillAnimAngle[slot] = 0.0f;
     SkillAnimAlpha[slot] = float(level);
     SkillAnimParamA[slot] = SkillAnimParamB[slot] = 0.0f;
-}
-
-// The slot's current cell of `cells`, if visible, added at its level.
-void DrawCellSprite(int slot, const int32_t* cells, int flip = 0) {
-    DrawSlotSprite(slot, kBlendAdd, cells[int(SkillAnimParamA[slot])], double(SkillAnimScale[slot]),
-                   double(SkillAnimAngle[slot]), flip);
 }
 
 }  // namespace
@@ -399,14 +393,6 @@ void SkillAnimDrawFront412(int32_t side) {
 void SkillAnimLoad412() { QueueSkillEffectCells("shiden.png", ShidenImages, 3, 3, 1, 26, 48); }
 void SkillAnimFree412() { FreeSkillEffectImage(ShidenImages, 3); }
 
-// ================================ Skill 413 ===============================================
-// The sphere in slot 0.
-void TurnSphere(int32_t side) {
-    float& angle = SkillAnimAngle[0];
-    angle = float(double(angle) + 0.02 * kPi * AnimDirection(side));
-    if (double(angle) >= 2.0 * kPi) angle = 0.0f;
-}
-
 int SkillAnimStep413(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
@@ -491,12 +477,6 @@ int SkillAnimStep414(int32_t side) {
     default:
         return 0;
     }
-}
-
-void DrawFieldSprite(int32_t side, const int32_t* cells) {
-    BeginAnimDraw();
-    DrawCellSprite(0, cells, side == 1 ? 1 : 0);
-    EndAnimDraw();
 }
 
 void SkillAnimDrawFront414(int32_t side) { DrawFieldSprite(side, KyouryokuJibaImages); }

@@ -7,17 +7,12 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_051_059.h"
-#include "skill_anims/anims_120_128.h"
-#include "skill_anims/anims_166_180.h"
-#include "skill_anims/anims_401_405.h"
-#include "skill_anims/anims_406_415.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t ThunderBaleImage;
 

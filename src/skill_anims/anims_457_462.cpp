@@ -8,16 +8,15 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/work_area.h"
 
-int32_t ArcLightImage;
 int32_t MoonBooImages[2];
 int32_t StarFlareImages[2];
 int32_t FieldBarrierImage;
 int32_t FieldBarrierBurst[4];
-int32_t FieldProtectImage;
 int32_t FieldProtectBurst[4];
 
 namespace {

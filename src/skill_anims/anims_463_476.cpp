@@ -7,15 +7,12 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_211_222.h"
-#include "skill_anims/anims_266_278.h"
-#include "skill_anims/anims_416_424.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/plants.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t NijiImage;
 int32_t TaiyouNoKagoImage;

@@ -9,10 +9,11 @@
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_731_737.h"
 #include "skill_anims/anims_807_812.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {

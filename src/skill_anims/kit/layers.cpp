@@ -5,8 +5,13 @@
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/work_area.h"
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
+#include "platform/random.h"
+#include <numbers>
 
 void BeginAnimDraw() { SetSampleFilter(1); }
 
@@ -206,4 +211,109 @@ void DrawTiltedSprite(int slot, int image) {
     SetBlendMode(kBlendAdd, level);
     DrawImageRotated2F(SkillAnimPos[slot].x, SkillAnimPos[slot].y, 9.0f, 17.0f, double(SkillAnimScale[slot]),
                        double(SkillAnimAngle[slot]), image, 1, 0);
+}
+
+void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perSlotCell, bool withAngle,
+                      int mode) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < count; ++i)
+        DrawVisible(i, mode, perSlotCell ? images[int(SkillAnimParamC[i]) % 15] : images[0], withAngle);
+    EndAnimDraw();
+}
+
+void DrawSpriteFront(int first, int last, int mode, int image) {
+    BeginAnimDraw();
+    DrawSpriteLayer(first, last, mode, image);
+    EndAnimDraw();
+}
+
+void DrawRingsFront(int first, int last, int image, const float* levels) {
+    BeginAnimDraw();
+    for (int k = first; k <= last; ++k) {
+        if (!(levels[k] > 0.0f)) continue;
+        SetBlendMode(kBlendAdd, LevelOf(levels[k]));
+        DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), 0.0, image, 1, 0);
+    }
+    EndAnimDraw();
+}
+
+void DrawAuraAndCellSprites(int auraImage, int count, int mode, const int32_t* sheet, int cellCount,
+                            const float* cells) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < count; ++i)
+        DrawSlotSprite(i, mode, sheet[int(cells[i]) % cellCount], double(SkillAnimScale[i]), 0.0);
+    EndAnimDraw();
+}
+
+void DrawSpriteList(int count, const int32_t* sheet) {
+    BeginAnimDraw();
+    for (int i = 0; i < count; ++i) {
+        if (LevelOf(SkillAnimAlpha[i]) <= 0) continue;
+        DrawSlotSprite(i, kBlendAdd, sheet[int(SkillAnimParamA[i])], double(SkillAnimScale[i]), 0.0);
+    }
+    EndAnimDraw();
+}
+
+void DrawVolleyLayer(int32_t side, int auraImage, int count, int image) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < count; ++i)
+        DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), double(SkillAnimAngle[i]), side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+// The slot's current cell of `cells`, if visible, added at its level.
+void DrawCellSprite(int slot, const int32_t* cells, int flip) {
+    DrawSlotSprite(slot, kBlendAdd, cells[int(SkillAnimParamA[slot])], double(SkillAnimScale[slot]),
+                   double(SkillAnimAngle[slot]), flip);
+}
+
+void DrawFieldSprite(int32_t side, const int32_t* cells) {
+    BeginAnimDraw();
+    DrawCellSprite(0, cells, side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+namespace {
+
+// The picture over the field and the screen darkness of several skills.
+constexpr int kPicture = 1001;
+
+const Vec2 kFieldCentre{480.0f, 278.0f};
+
+}  // namespace
+
+void DrawFieldPicture(int image) {
+    const int level = LevelOf(SkillAnimAlpha[kPicture]);
+    if (level <= 0) return;
+    SetBlendMode(kBlendAlpha, level);
+    DrawImageRotated(int(SkillAnimPos[kPicture].x), int(SkillAnimPos[kPicture].y), double(SkillAnimScale[kPicture]),
+                     0.0, image, 1);
+}
+
+void StartFieldPicture() {
+    SkillAnimPos[kPicture] = kFieldCentre;
+    SkillAnimScale[kPicture] = 4.0f;
+    SkillAnimAlpha[kPicture] = 0.0f;
+}
+
+int32_t UtsushimiImages[5] = {};
+
+void DrawReflection(int slot, int flip) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    SetBlendMode(kBlendAlpha, level);
+    const double scale = SkillAnimScale[slot];
+    DrawImageRotated3F(SkillAnimPos[slot].x, SkillAnimPos[slot].y, 25.0f, 32.0f, 0.5 * scale, scale, 0.0,
+                       UtsushimiImages[int(SkillAnimParamC[slot])], 1, flip);
+}
+
+void DrawVisible(int slot, int mode, int image, bool withAngle, int flip) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    SetBlendMode(mode, level);
+    DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, double(SkillAnimScale[slot]),
+                      withAngle ? double(SkillAnimAngle[slot]) : 0.0, image, 1, flip);
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "framework/constants.h"
+#include "platform/draw.h"
+#include "skill_anims/kit/work_area.h"
 
 // Bilinear sampling for the draws that follow.
 void BeginAnimDraw();
@@ -136,3 +138,56 @@ void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool
 // turned by SkillAnimAngle about its point (9, 17) at the slot's position and
 // scale.
 void DrawTiltedSprite(int slot, int image);
+
+// The upright aura and `count` shots added (or in blend `mode`) at their
+// levels: cell ParamC of `images` each, or images[0] for all; at their angles
+// or at 0.
+void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perSlotCell, bool withAngle,
+                      int mode = kBlendAdd);
+
+// --- Draw templates that later skills reuse ------------------------------------------------
+// Slots `first`..`last` as sprites of one image in one blend (bilinear frame).
+void DrawSpriteFront(int first, int last, int mode, int image);
+// Rings whose level (kept in SkillAnimParamD, which may fall below 0, or in
+// `levels`) is above 0: blend add at it, `image` at position and scale, angle 0.
+void DrawRingsFront(int first, int last, int image, const float* levels = SkillAnimParamD);
+
+// Skill 101's layer: the upright aura of `auraImage` added at 255, then the
+// elements 0..count - 1, each while its level shows, in blend `mode` at it,
+// cell (cells[i] mod cellCount) of `sheet` at its position and scale, angle 0.
+void DrawAuraAndCellSprites(int auraImage, int count, int mode, const int32_t* sheet, int cellCount,
+                            const float* cells);
+
+// The sprite-list layer: elements 0..count - 1, each while its level shows,
+// added at it, cell ParamA of `sheet` at its position and scale, angle 0.
+void DrawSpriteList(int count, const int32_t* sheet);
+
+// The volley layer: the upright aura of `auraImage` added at 255, then the
+// elements 0..count - 1 added at their levels, `image` at their position,
+// scale and angle, mirrored for side 1.
+void DrawVolleyLayer(int32_t side, int auraImage, int count, int image);
+
+// The magnetic field's layer: slot 0, if visible, added at its level,
+// position, scale and angle, cell ParamA of `cells`, mirrored for side 1.
+void DrawFieldSprite(int32_t side, const int32_t* cells);
+
+// The slot's current cell of `cells`, if visible, added at its level.
+void DrawCellSprite(int slot, const int32_t* cells, int flip = 0);
+
+// A picture laid over the field: centred on SkillAnimPos[1001] (set to
+// (480, 278)) at scale SkillAnimScale[1001] (4), drawn at the level
+// SkillAnimAlpha[1001] (0 at the start) in blend alpha while it truncates
+// above 0, at the position cut to whole pixels.
+void StartFieldPicture();
+void DrawFieldPicture(int image);
+
+// The reflection of `slot` (also skill 811's after-image): utsushimi.png cell
+// SkillAnimParamC about its point (25, 32), half as wide as it is scaled,
+// in blend alpha at the slot's level when that truncates above 0.
+void DrawReflection(int slot, int flip);
+// The own images, for the tests and for the skills that borrow them.
+extern int32_t UtsushimiImages[5];
+
+// The slot's sprite in `mode` at its level, position and scale (and angle,
+// with `withAngle`), when its level truncates above 0.
+void DrawVisible(int slot, int mode, int image, bool withAngle, int flip = 0);
