@@ -12,6 +12,7 @@
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 

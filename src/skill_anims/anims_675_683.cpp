@@ -11,6 +11,7 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 
 namespace {

@@ -7,8 +7,10 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/notes.h"
+#include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
 
 namespace {

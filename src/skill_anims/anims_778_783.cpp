@@ -9,6 +9,7 @@
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/notes.h"
+#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 
 namespace {

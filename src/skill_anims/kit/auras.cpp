@@ -1,7 +1,9 @@
 #include "skill_anims/kit/auras.h"
 
 #include <cmath>
+
 #include "battle/battle_state.h"
+#include "framework/constants.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
@@ -9,7 +11,6 @@
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "framework/constants.h"
 
 void DrawPillar(int i) {
     const int level = LevelOf(SkillAnimAlpha[i]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "platform/draw.h"
 #include "skill_anims/kit/work_area.h"
 

@@ -1,16 +1,18 @@
 #include "skill_anims/kit/beams.h"
 
+#include <algorithm>
 #include <cmath>
+
 #include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/background_anim.h"
+#include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "framework/geometry.h"
-#include <algorithm>
-#include <numbers>
 
 namespace {
 
@@ -125,8 +127,6 @@ void DrawBeamQuad(int image, Vec2 from, Vec2 to, double angle, double halfWidth)
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // 2/15 as a 32-bit float.
 constexpr double kBeamWidthStep = double(2.0f / 15.0f);
 
@@ -143,7 +143,7 @@ int MirrorBeamStep(int32_t side, uint8_t riseSound) {
         const double d = AnimDirection(side);
         const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
         for (int k = 0; k < 4; ++k) {
-            const double dir = -kPi / 2.0 * d - double(k < 2 ? k : k + 1) * kPi / 4.0;
+            const double dir = -kNearestPi / 2.0 * d - double(k < 2 ? k : k + 1) * kNearestPi / 4.0;
             SkillAnimPos[k] = Vec2{float(double(a.x) + 150.0 * std::cos(dir)), float(double(a.y) + 150.0 * std::sin(dir))};
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
@@ -228,4 +228,105 @@ void DrawWindBand(int32_t side, int image, int copies, bool bilinear) {
         }
     }
     EndAnimDraw();
+}
+
+void SetUpConvergingBeams(int first, int count, Vec2 goal) {
+    for (int i = first; i < first + count; ++i) SetUpConvergingBeam(i, i - first, goal, false);
+}
+
+bool ConvergingBeamsFrame(int first, int count, int32_t t, double step) {
+    bool reached = false;
+    for (int i = first; i < first + count; ++i) {
+        if (!(SkillAnimParamD[i] < float(t))) continue;
+        float& scale = SkillAnimScale[i];
+        if (SkillAnimParamC[i] == 0.0f) {
+            scale += step;
+            if (scale > 2.0f) {
+                scale = 2.0f;
+                SkillAnimParamC[i] = 1.0f;
+                reached = true;
+            }
+        } else {
+            // Anchored at the goal, it withdraws into it.
+            SkillAnimPos[i] = SkillAnimGoal[i];
+            SkillAnimParamC[i] = 2.0f;
+            scale -= step;
+            if (scale < 0.0f) {
+                scale = 0.0f;
+                SkillAnimParamC[i] = 1.0f;
+            }
+        }
+    }
+    return reached;
+}
+
+void SetUpConvergingBeam(int slot, int j, Vec2 goal, bool floatAngle) {
+    SkillAnimGoal[slot] = goal;
+    const double t = double(GetRandom(360)) * PI / 180.0;
+    double c = std::cos(t), s = std::sin(t);
+    if (floatAngle) {
+        const float tf = float(t);
+        c = double(float(std::cos(double(tf))));
+        s = double(float(std::sin(double(tf))));
+    }
+    SkillAnimPos[slot] = Vec2{float(double(goal.x) + 244.0 * c), float(double(goal.y) + 244.0 * s)};
+    SkillAnimParamB[slot] = float(double(GetRandom(32) + 10) / 42.0);  // thickness
+    SkillAnimParamC[slot] = 0.0f;                                      // growing
+    SkillAnimParamD[slot] = float(2 * j + 1);                          // start frame
+    SkillAnimParamA[slot] = SkillAnimAngle[slot] = float(AngleTo(SkillAnimGoal[slot], SkillAnimPos[slot]));
+    SkillAnimScale[slot] = 0.0f;
+}
+
+bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& course) {
+    PulseFactor(SkillAnimParamB[end], SkillAnimParamC[end]);
+    float& size = SkillAnimScale[end];
+    if (e < course.start) {
+        if (course.chargeSound && e == 1) PlaySoundEffect(74);
+        size += double(course.swell);
+        if (double(size) > course.cap) size = float(course.cap);
+    } else if (e < course.start + course.length) {
+        if (e == course.start) PlaySoundEffect(73);
+        SkillAnimAlpha[tip] = 255.0f;
+        MoveSprite(tip);
+        if (HitsTarget(side, tip) && SkillAnimParamB[tip] == 0.0f) {
+            SkillAnimParamB[tip] = 1.0f;
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    } else {
+        size -= course.shrink;
+        if (size < 0.0f) {
+            size = 0.0f;
+            return true;
+        }
+    }
+    return false;
+}
+
+void StrikingBeamsPhase(int32_t side, int count, double step) {
+    const int32_t f = SkillAnimFrame;
+    if (f >= 60) {
+        AdvanceAnimPhase();
+        return;
+    }
+    if (ConvergingBeamsFrame(0, count, f, step)) {
+        SetDollPose(AnimTarget(side), PoseHit);
+        PlaySoundEffect(82);
+    }
+    SkillAnimFrame = f + 1;
+}
+
+void SetUpStraightBeams(int32_t side, int count, double spacing, float fromY, float toY, float upright) {
+    const double sign = AnimDirection(side);
+    const double tx = DollCentre(AnimTarget(side)).x;
+    for (int i = 0; i < count; ++i) {
+        const float x = float(tx - sign * 96.0 + sign * spacing * i);
+        SkillAnimPos[i] = Vec2{x, fromY};
+        SkillAnimGoal[i] = Vec2{x, toY};
+        SkillAnimParamB[i] = 1.0f;
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = float(10 * i + 1);
+        SkillAnimAngle[i] = upright;
+        SkillAnimScale[i] = 0.0f;
+        SkillAnimAlpha[i] = 255.0f;
+    }
 }

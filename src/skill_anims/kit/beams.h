@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "skill_anims/kit/work_area.h"
 
 // The gathered beam that skills 17, 19, 21 and 24 share: rays in slots 0-15
@@ -65,3 +66,41 @@ void MoveWindBand(int copies);
 // DrawImageRotated at its position cut to whole pixels, the band's scale,
 // angle 0, mirrored for side 1. `bilinear` switches the sampling first.
 void DrawWindBand(int32_t side, int image, int copies, bool bilinear);
+
+// Beams converging on `goal` from a circle, in slots first..first + count - 1:
+// beam j starts on a random point 244 pixels from the goal (its angle the
+// direction from the goal to it), with a random thickness factor (ParamB),
+// state 0 growing (ParamC) and start frame 2j + 1 (ParamD).
+void SetUpConvergingBeams(int first, int count, Vec2 goal);
+// Frame t of the beams: each one started before t grows by `step` a frame
+// and, once past 2.0 (it reaches the goal), is 2.0 and done (state 1); a done
+// one moves to its goal and retracts by `step` a frame (state 2) down to 0
+// (done again). True when a beam reached its full length in this frame.
+bool ConvergingBeamsFrame(int first, int count, int32_t t, double step);
+// Converging beam j of SetUpConvergingBeams in `slot`; with `floatAngle` its
+// random angle and the angle's cosine and sine are rounded to f32 first.
+void SetUpConvergingBeam(int slot, int j, Vec2 goal, bool floatAngle);
+// A beam's end in slot `end` (size SkillAnimScale, pulse factor ParamB and
+// its direction ParamC) and its tip in slot `tip` (velocity, level, struck
+// flag ParamB). One call with the phase's raised counter e: the end pulses;
+// before `start` it swells by `swell` (a float step) up to `cap`, with sound
+// 74 on e = 1 when `chargeSound`; for `length` calls from `start` the tip is
+// shown and runs on (sound 73 on its first call), its first touch of the
+// target setting the hit pose; after that the end shrinks by `shrink`.
+// Answers true on the call the end has shrunk to 0.
+struct BeamCourse {
+    int32_t start, length;
+    float swell;
+    double shrink, cap;
+    bool chargeSound;
+};
+bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& course);
+// 60 frames of the beams in slots 0..count - 1 (ConvergingBeamsFrame with
+// `step`); a frame in which a beam reaches its full length sets the target's
+// hit pose and requests sound 82. The next phase begins on the 61st call.
+void StrikingBeamsPhase(int32_t side, int count, double step);
+// Beams 0..count - 1 for that phase, standing at angle `upright` in a row
+// across the target's centre: beam i at x = centre - 96d + spacing x d x i,
+// starting at (x, fromY) with its goal (x, toY); thickness factor 1 (ParamB),
+// state 0 (ParamC), start frame 10i + 1 (ParamD), length 0, level 255.
+void SetUpStraightBeams(int32_t side, int count, double spacing, float fromY, float toY, float upright);

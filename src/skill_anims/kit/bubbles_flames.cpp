@@ -1,15 +1,19 @@
 #include "skill_anims/kit/bubbles_flames.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
 #include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/background_anim.h"
+#include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "framework/geometry.h"
-#include <cstdlib>
 
 namespace {
 
@@ -323,3 +327,108 @@ void DrawDropSplashBubbles(const int32_t* cells, int bubbleImage) {
         DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), 0.0, bubbleImage, 1);
     }
 }
+
+namespace {
+
+constexpr int kCirclingFlames = 8;
+
+}  // namespace
+
+void SetUpRisingBubble(int slot, int index, const Battler& target, bool randomScale) {
+    const double s = DollSize(target);
+    SkillAnimPos[slot] = Vec2{float(double(DollCentre(target).x) - 32.0 * s + 8.0 * s * index), float(kGroundLine)};
+    SkillAnimScale[slot] = randomScale ? float(GetRandom(8) * 0.25 + 1.0) : 4.0f;
+    SkillAnimAlpha[slot] = SkillAnimParamB[slot] = SkillAnimParamD[slot] = 0.0f;
+    SkillAnimParamC[slot] = float(GetRandom(4) * 8);
+    SkillAnimVel[slot] = Vec2{0.0f, float(s * double(-1 - GetRandom(4)) / 6.0)};
+}
+
+void RiseBubbles(int first, int count) {
+    for (int k = first; k < first + count; ++k) {
+        if (SkillAnimParamB[k] > SkillAnimParamC[k]) {
+            MoveSprite(k);
+            if (SkillAnimParamD[k] <= 32.0f) RaiseLevel(SkillAnimAlpha[k], 32.0);
+            else LowerLevel(SkillAnimAlpha[k], 16.0);
+            SkillAnimParamD[k] += 1.0;
+        }
+        SkillAnimParamB[k] += 1.0;
+    }
+}
+
+void SetUpCirclingFlames(int first, Vec2 from, double away, double r) {
+    for (int k = first; k < first + kCirclingFlames; ++k) {
+        SkillAnimPos[k] = from;
+        SkillAnimParamE[k] = 1.0f;
+        PolarToVector(SkillAnimVel[k], float(away), float(-r / double(SkillAnimParamE[k])));
+        SkillAnimParamA[k] = -float(PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamB[k] = float(5 * (k - first) + 1);
+        SkillAnimParamC[k] = SkillAnimParamD[k] = SkillAnimParamF[k] = 0.0f;
+    }
+}
+
+void CircleFlamesFrame(int32_t side, int first, int32_t g, const Battler& centre, uint8_t launch, double pi) {
+    const double sign = AnimDirection(side);
+    const double radius = 32.0 * double(DollSize(AnimTarget(side)));
+    OncePerCallSound launchSound;
+    for (int k = first; k < first + kCirclingFlames; ++k) {
+        const int32_t start = int32_t(SkillAnimParamB[k]);
+        if (g < start) continue;
+        const double circling = double(start) + double(SkillAnimParamE[k]);
+        if (double(g) < circling) {
+            MoveSprite(k);
+            SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + 8.0 * std::sin(double(SkillAnimParamA[k])));
+            SkillAnimAlpha[k] = 255.0f;
+            if (launch != 0) launchSound.Play(launch);
+            continue;
+        }
+        float& w = SkillAnimParamA[k];
+        if (double(g) == circling) w = float(PI / 2.0);
+        const Vec2 c = DollCentre(centre);
+        SkillAnimPos[k] = Vec2{float(double(c.x) + radius * std::cos(double(w))),
+                               float(double(c.y) + radius * std::sin(double(w)))};
+        w = float(double(w) - sign * PI / 20.0);
+        if (double(w) > pi) w = float(double(w) - 2.0 * pi);
+        else if (double(w) < -pi) w = float(double(w) + 2.0 * pi);
+    }
+    for (int k = first; k < first + kCirclingFlames; ++k) {
+        if (HitsTarget(side, k) && SkillAnimParamC[k] == 0.0f) SkillAnimParamC[k] = 1.0f;
+        if (SkillAnimAlpha[k] > 0.0f) CycleCells(SkillAnimParamD[k], SkillAnimParamF[k], 0, 3);
+    }
+}
+
+void SetUpSwellingBubbles(const Battler& target, int count, float fadeTicks) {
+    const Vec2 c = DollCentre(target);
+    const double size = DollSize(target);
+    for (int i = 0; i < count; ++i) {
+        const double dx = double(GetRandom(32) - 16) * size;
+        const double dy = double(GetRandom(32) - 16) * size;
+        SkillAnimPos[i] = Vec2{float(double(c.x) + dx), float(double(c.y) + dy)};
+        SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
+        SkillAnimParamB[i] = float(5 * i);
+        SkillAnimParamC[i] = fadeTicks;
+        SkillAnimParamD[i] = 0.0f;
+    }
+}
+
+void SwellBubbles(Battler& target, int count, float clock, double burstFade, OncePerCallSound& start,
+                  OncePerCallSound* burst) {
+    for (int i = 0; i < count; ++i) {
+        if (!(SkillAnimParamB[i] <= clock)) continue;
+        const double fade = SkillAnimParamC[i];
+        SkillAnimScale[i] = float(double(SkillAnimScale[i]) + 1.0 / fade);
+        if (SkillAnimParamB[i] == clock) start.Play(110);
+        if (SkillAnimScale[i] <= 1.0f) RaiseLevel(SkillAnimAlpha[i], 255.0 / fade);
+        if (SkillAnimScale[i] > 8.0f) {
+            LowerLevel(SkillAnimAlpha[i], burstFade);
+            if (SkillAnimParamD[i] == 0.0f) {
+                SkillAnimParamD[i] = 1.0f;
+                if (burst != nullptr) burst->Play(68);
+                SetDollPose(target, PoseHit);
+            }
+        }
+    }
+}
+
+void FlickerFlameSlot(int slot) { CycleCells(SkillAnimParamD[slot], SkillAnimParamF[slot], 0, 3); }

@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
 #include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/background_anim.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
+#include "framework/startup.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 #include "platform/random.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "framework/startup.h"
-#include "platform/image.h"
-#include <numbers>
 
 void ShockWaveSetUp(int32_t side, const ShockWaveValues& v) {
     const double size = ActorSize(side);
@@ -127,7 +130,6 @@ void FallColumn() { MoveColumnTiles(kColumn, kColumnCount); }
 
 }  // namespace
 
-// --- 571 -------------------------------------------------------------------------------
 int FallingColumnStep(int32_t side, int unreadRandoms, uint8_t secondSound) {
     float& level = SkillAnimAlpha[kColumn];
     switch (SkillAnimPhase) {
@@ -370,4 +372,9 @@ void DrawFallingColumn(int mode, int level) {
     for (int n = 0; n < kColumnCount; ++n)
         DrawImageRotated(int(SkillAnimPos[kColumn + n].x), int(SkillAnimPos[kColumn + n].y),
                          double(SkillAnimScale[kColumn]), 0.0, SannruiImage, 1);
+}
+
+void MoveColumnTiles(int first, int count) {
+    for (int k = first; k < first + count; ++k)
+        SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + double(SkillAnimVel[first].y));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "platform/draw.h"
 #include "skill_anims/kit/work_area.h"
 
@@ -68,3 +69,7 @@ int IronBallDropStep(int32_t side, int pieces, int ballLaunch, double tintRise, 
 void DrawFallingColumn(int mode, int level);
 
 extern int32_t SannruiImage;
+
+// The tiles of a column in slots first..first + count - 1 move down by the
+// first tile's SkillAnimVel y (up when it is negative).
+void MoveColumnTiles(int first, int count);

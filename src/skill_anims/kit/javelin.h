@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "skill_anims/kit/work_area.h"
 
 // The shared course; `lastHitSound` is requested when the last javelin hits.

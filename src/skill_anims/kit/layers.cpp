@@ -1,17 +1,17 @@
 #include "skill_anims/kit/layers.h"
 
 #include <cmath>
+#include <numbers>
 
-#include "framework/startup.h"
-#include "platform/draw.h"
-#include "platform/image.h"
-#include "skill_anims/effect_sheets.h"
-#include "skill_anims/kit/work_area.h"
 #include "battle/battle_state.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
+#include "framework/startup.h"
+#include "platform/draw.h"
+#include "platform/image.h"
 #include "platform/random.h"
-#include <numbers>
+#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/work_area.h"
 
 void BeginAnimDraw() { SetSampleFilter(1); }
 
@@ -73,8 +73,6 @@ void SkillAnimDrawBack730(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[2
 void SkillAnimDrawBack760(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[14]); }
 void SkillAnimDrawBack812(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[3]); }
 
-// --- Skills 1-41 ----------------------------------------------------------------------
-
 void DrawScreenTintWhite(int32_t) { TintDrawBack(255, 255, 255, kBlendAdd); }
 
 void DrawGroundAuraBack(int image, int slot) {
@@ -84,8 +82,6 @@ void DrawGroundAuraBack(int image, int slot) {
 }
 
 void DrawUprightAura(int image) { DrawAuraLayer(AuraForm::Upright, kBlendAdd, image); }
-
-// --- Skills 101-128 -------------------------------------------------------------------
 
 void DrawSlotSprite(int slot, int mode, int image, double scale, double angle, int flip) {
     const int level = LevelOf(SkillAnimAlpha[slot]);
@@ -114,11 +110,8 @@ void DrawOrbitLayer(int count, int depth, const int32_t* cells, bool cellPerSlot
                        ownScale ? double(SkillAnimScale[i]) : 4.0, 0.0);
     }
 }
-// --- Skills 201-234 -------------------------------------------------------------------
 
 void DrawScreenTintGreen(int32_t) { TintDrawBack(0, 255, 0, kBlendAdd); }
-
-// --- Skills 751-755 (and 501) ---------------------------------------------------------
 
 void DrawConvergingBeams(int first, int count, int image, double length, bool litOnly) {
     SetBlendMode(kBlendAdd, 255);
@@ -131,8 +124,6 @@ void DrawConvergingBeams(int first, int count, int image, double length, bool li
     }
 }
 
-// --- Skills 756-763 (and 764-783) ------------------------------------------------------
-
 void DrawNoteLayer(int count, int cell, bool useAngle) {
     for (int i = 0; i < count; ++i) {
         const int d = int(SkillAnimParamD[i]);
@@ -143,8 +134,6 @@ void DrawNoteLayer(int count, int cell, bool useAngle) {
     }
 }
 
-// --- Skills 657-662 -------------------------------------------------------------------
-
 void DrawBackdropLayer(int slot, int image, int transparent, int flip) {
     const int level = LevelOf(SkillAnimAlpha[slot]);
     if (level <= 0) return;
@@ -152,8 +141,6 @@ void DrawBackdropLayer(int slot, int image, int transparent, int flip) {
     DrawImageRotated(int(SkillAnimPos[slot].x), int(SkillAnimPos[slot].y), double(SkillAnimScale[slot]), 0.0, image,
                      transparent, flip);
 }
-
-// --- Skills 778-783 -------------------------------------------------------------------
 
 int32_t NoteSheetImage(int sheet, int cell) {
     if (sheet < 0 || sheet > 3 || cell < 0 || cell > 14) return 0;
@@ -171,8 +158,6 @@ void DrawAuraAndNotes(int32_t auraImage, int count, const float* sheets, const f
     EndAnimDraw();
 }
 
-// --- Skills 620-627 (and 571, 818) ----------------------------------------------------
-
 void DrawWhiteOverScreen(int mode, int level) {
     int r = 0, g = 0, b = 0;
     SplitColor(MakeColor(255, 255, 255), &r, &g, &b);
@@ -188,8 +173,6 @@ void DrawHalfDarkenBack(int levelSlot) {
     EndAnimDraw();
 }
 
-// --- Skills 663-674 -------------------------------------------------------------------
-
 void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool horizontal, bool withEnd) {
     if (!(SkillAnimAlpha[tip] > 0.0f)) return;
     const double s = double(SkillAnimParamB[end]) * double(SkillAnimScale[end]) * factor;
@@ -202,8 +185,6 @@ void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool
     DrawImageRotated3F(a.x, a.y, 32.0f, 16.0f, s, double(reach) * 0.0625, horizontal ? PI * 0.5 : 0.0, beamImage, 1,
                        0);
 }
-
-// --- Shared: the bouncing course ------------------------------------------------------
 
 void DrawTiltedSprite(int slot, int image) {
     const int level = LevelOf(SkillAnimAlpha[slot]);

@@ -1,7 +1,11 @@
 #include "skill_anims/kit/notes.h"
 
+#include <algorithm>
 #include <cmath>
+
 #include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/background_anim.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
@@ -12,7 +16,6 @@ namespace {
 
 constexpr uint8_t kWaveSound = 71;
 
-// --- 764 -------------------------------------------------------------------------------
 constexpr int kWaves = 2;
 
 }  // namespace
@@ -101,4 +104,33 @@ void WaveNotesFrame(int32_t side, int count, int32_t f, bool strikes, bool float
             SetDollPose(AnimTarget(side), PoseHit);
         }
     }
+}
+
+void SwingByPhase(float& angle, float& phase, float speed) {
+    angle = float(std::sin(double(phase) / 64.0) * PI / 8.0);
+    phase += speed;
+}
+
+void SetUpSwingingTrio(Vec2 centre, double direction) {
+    for (int i = 0; i < 3; ++i) {
+        SkillAnimPos[i] = Vec2{float(double(centre.x) + direction * (96.0 * i - 96.0)),
+                               float(double(centre.y) - (i == 1 ? 112.0 : 96.0))};
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = 0.0f;
+        SkillAnimParamC[i] = i == 1 ? -8.0f : 8.0f;
+    }
+}
+
+void SwingTrioIn() {
+    for (int i = 0; i < 3; ++i) {
+        SwingNote(i);
+        if (SkillAnimAlpha[i] < 255.0f) RaiseLevel(SkillAnimAlpha[i], 8.5);
+    }
+}
+
+void FallSwinging(int slot) {
+    SkillAnimPos[slot].y += 4.0;
+    SkillAnimAngle[slot] = float(std::cos(double(SkillAnimPos[slot].y) / 64.0) * PI / 8.0);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+
 #include "framework/constants.h"
+#include "skill_anims/kit/work_area.h"
 
 // The two sound waves in slots 0 and 1, which later skills also send: set-up
 // (96 px above and below the actor's centre, at its front), one frame of
@@ -33,3 +35,19 @@ void WaveNotesFrame(int32_t side, int count, int32_t f, bool strikes, bool float
 float SwingOf(double arg);
 // The tilt of a note at screen x: up to pi/8 either way as x goes.
 float SwingAt(float x);
+
+// A note's swing: its angle follows the sine of phase / 64 (pi / 8 either
+// way) and the phase moves on by `speed`. SwingNote swings the note of a slot
+// whose phase is SkillAnimParamB and speed SkillAnimParamC.
+void SwingByPhase(float& angle, float& phase, float speed);
+inline void SwingNote(int slot) { SwingByPhase(SkillAnimAngle[slot], SkillAnimParamB[slot], SkillAnimParamC[slot]); }
+// Three swinging notes in slots 0-2 over `centre`: 96 pixels apart along
+// `direction`, 96 above the centre and the middle one 112, at level 0 and
+// scale 4, upright, the middle one swinging the other way (speed -8, the
+// others 8).
+void SetUpSwingingTrio(Vec2 centre, double direction);
+// One call of the trio coming in: each note swings and, while below 255,
+// rises by 8.5.
+void SwingTrioIn();
+// A falling note: 4 pixels lower a call, its angle following its height.
+void FallSwinging(int slot);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "skill_anims/kit/work_area.h"
 
 struct OrbRingMember {

@@ -1,19 +1,21 @@
 #include "skill_anims/kit/orbits.h"
 
+#include <algorithm>
 #include <cmath>
+
 #include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/background_anim.h"
+#include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "framework/geometry.h"
-#include <numbers>
 
 namespace {
 
-// --- Skill 15 ----------------------------------------------------------------------------
 // ParamA orbit radius, ParamB orbit angle.
 void CircleOrbs(int32_t side, double levelStep, double shrink) {
     const Vec2 t = DollCentre(AnimTarget(side));
@@ -293,16 +295,39 @@ void DrawActorOrbiters(int depth, int image) {
     EndAnimDraw();
 }
 
-namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-}  // namespace
-
 // ================================ Skill 413 ===============================================
 // The sphere in slot 0.
 void TurnSphere(int32_t side) {
     float& angle = SkillAnimAngle[0];
-    angle = float(double(angle) + 0.02 * kPi * AnimDirection(side));
-    if (double(angle) >= 2.0 * kPi) angle = 0.0f;
+    angle = float(double(angle) + 0.02 * kNearestPi * AnimDirection(side));
+    if (double(angle) >= 2.0 * kNearestPi) angle = 0.0f;
+}
+
+void PlaceOnTargetOrbit(int slot, int32_t side) { PlaceOnDollOrbit(slot, AnimTarget(side)); }
+
+void TargetOrbitFrame(int slot, int32_t side) { DollOrbitFrame(slot, side, AnimTarget(side)); }
+
+void PlaceOnDollOrbit(int slot, const Battler& doll) { SkillAnimPos[slot] = DollOrbitPoint(doll, SkillAnimAngle[slot]); }
+
+void DollOrbitFrame(int slot, int32_t side, const Battler& doll) {
+    PlaceOnDollOrbit(slot, doll);
+    TurnOrbitElement(slot, side);
+}
+
+void TurnOrbitElement(int slot, int32_t side) {
+    TurnOrbitAngle(SkillAnimAngle[slot], SkillAnimParamF[slot], side, PI);
+}
+
+Vec2 DollOrbitPoint(const Battler& doll, double w) {
+    const Vec2 c = DollCentre(doll);
+    const double s = DollSize(doll);
+    return Vec2{float(double(c.x) + s * 32.0 * std::cos(w)), float(double(c.y) + s * 8.0 * std::sin(w))};
+}
+
+void TurnOrbitAngle(float& w, float& depth, int32_t side, double pi) {
+    if (w > 0.0f) depth = 0.0f;
+    if (w < 0.0f) depth = 1.0f;
+    w = float(double(w) - AnimDirection(side) * PI / 20.0);
+    if (double(w) > pi) w = float(double(w) - 2.0 * pi);
+    else if (double(w) < -pi) w = float(double(w) + 2.0 * pi);
 }

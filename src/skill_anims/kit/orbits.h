@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "skill_anims/kit/work_area.h"
 
 // The four orbs of slots 0-3 if visible, in `mode` at their levels, `image` at
@@ -46,3 +47,28 @@ void DrawActorOrbiters(int depth, int image);
 // Slot 0's angle turned by 0.02 pi a frame (mirrored on side 1), back to 0
 // once it reaches a full turn.
 void TurnSphere(int32_t side);
+
+// The target orbit of an element whose orbit angle w is SkillAnimAngle and
+// depth flag SkillAnimParamF (1: behind the dolls). Placing it puts it at
+// centre(target) + (size x 32 cos w, size x 8 sin w); a frame places it, sets
+// the flag from the sign of w (kept at 0), turns w by -d x pi / 20 and brings
+// it back into [-pi, pi].
+void PlaceOnTargetOrbit(int slot, int32_t side);
+void TargetOrbitFrame(int slot, int32_t side);
+// The turn of an orbit element (angle w in SkillAnimAngle, depth flag in
+// SkillAnimParamF): the flag from the sign of w (1 below 0, 0 above, kept at
+// exactly 0), then w turned by -d x pi / 20 and brought back into [-pi, pi].
+void TurnOrbitElement(int slot, int32_t side);
+// The target orbit around another doll (its centre and size class): skill
+// 222's fairies circle the actor. The turn still goes by the acting side's
+// direction.
+void PlaceOnDollOrbit(int slot, const Battler& doll);
+void DollOrbitFrame(int slot, int32_t side, const Battler& doll);
+// The point at orbit angle w on the flat ellipse around a doll:
+// centre + (size x 32 cos w, size x 8 sin w).
+Vec2 DollOrbitPoint(const Battler& doll, double w);
+// The turn of an orbit angle w with its depth flag (1 behind the dolls): the
+// flag from the sign of w (1 below 0, 0 above, kept at exactly 0), then w
+// turned by -d x pi / 20 and brought back into [-pi, pi], `pi` being the
+// bound and the amount added or taken (the double pi, or pi rounded to f32).
+void TurnOrbitAngle(float& w, float& depth, int32_t side, double pi);

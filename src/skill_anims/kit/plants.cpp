@@ -1,6 +1,7 @@
 #include "skill_anims/kit/plants.h"
 
 #include <cmath>
+
 #include "battle/battle_state.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"

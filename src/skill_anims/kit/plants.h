@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "skill_anims/kit/work_area.h"
 
 int SkillAnimStep207(int32_t side);

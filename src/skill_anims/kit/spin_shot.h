@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "skill_anims/kit/work_area.h"
 
 // The shared course of both members.

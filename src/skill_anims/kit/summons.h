@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "skill_anims/kit/work_area.h"
 
 // The beast summon: the beast over the screen's centre and its glow on the

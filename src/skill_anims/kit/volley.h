@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "skill_anims/kit/work_area.h"
 
 // The shared course of every member; the four step callbacks are this.

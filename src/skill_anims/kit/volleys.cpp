@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "battle_scene/background_anim.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
+#include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "framework/startup.h"
 
 namespace {
 
@@ -794,17 +798,6 @@ void ArcStep(Vec2& pos, float& arc, Vec2 vel) {
     arc = float(double(arc) + -PI / 60.0);
 }
 
-int ChargedStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t), void (*close)(int32_t)) {
-    // Past its closing (or with a phase it never sets) the course is over.
-    if (SkillAnimPhase < 0 || SkillAnimPhase > 3) return 0;
-    const auto closing = [close](int32_t s) {
-        if (close) close(s);
-        else if (CloseAuraFrame(s, 3.0)) SkillAnimPhase = 4;
-    };
-    return ChargedShotStep(side, setUp, body, closing);
-}
-
-// --- 507 -------------------------------------------------------------------------------
 int ArrowCourseStep(int32_t side, int arrows) {
     if (arrows == 1) return ChargedStep(side, SetUpArrows<1>, FlyArrows<1>);
     return ChargedStep(side, SetUpArrows<3>, FlyArrows<3>);
@@ -827,10 +820,8 @@ constexpr int32_t kShotFrames = 90;
 // A phase's counter past every bound: the next call leaves it.
 constexpr int32_t kPhaseOver = 255;
 
-// --- 651 -------------------------------------------------------------------------------
 constexpr int kStar = 0;
 
-// --- 654 -------------------------------------------------------------------------------
 constexpr int kShots654 = 2;
 
 }  // namespace
@@ -989,7 +980,6 @@ Vec2 ThrowPoint(int32_t side) {
     return Vec2{float(double(a.x) + AnimDirection(side) * 32.0 * double(DollSize(actor))), t.y};
 }
 
-// --- 701 -------------------------------------------------------------------------------
 constexpr int kStars = 4;
 
 void SetUp701(int32_t side) {
@@ -1061,4 +1051,149 @@ void DrawStarVolley(int bigImage, int smallImage) {
     DrawSlotSprite(0, kBlendAdd, bigImage, SkillAnimScale[0], SkillAnimAngle[0]);
     DrawSpriteLayer(1, 3, kBlendAdd, smallImage);
     EndAnimDraw();
+}
+
+namespace {
+
+// Sprite i's move on frame f; answers whether the point four moves behind it
+// is still on the screen.
+bool BounceSprite(int32_t side, int i, int32_t f, const BounceCourse& course, OncePerCallSound& tone,
+                  OncePerCallSound& strike) {
+    Battler& actor = AnimActor(side);
+    Battler& target = AnimTarget(side);
+    Vec2& pos = SkillAnimPos[i];
+    Vec2& vel = SkillAnimVel[i];
+    if (double(f) >= double(SkillAnimParamB[i])) {
+        if (f == int32_t(SkillAnimParamB[i])) {
+            SkillAnimAlpha[i] = 255.0f;
+            tone.Play(uint8_t(course.launch + course.launchStep * i));
+        }
+        MoveSprite(i);
+        vel.y += 1.0;
+        SkillAnimAngle[i] = course.tilt(pos.x);
+    }
+    if (double(pos.y) > kGroundLine) {
+        // A fresh upward speed at every touch; re-aimed at the target until
+        // its first contact.
+        const Vec2 t = DollCentre(target);
+        pos.y = float(kGroundLine);
+        if (SkillAnimParamC[i] == 0.0f) vel.x = float((double(t.x) - double(pos.x)) / 28.0);
+        vel.y = float((double(t.y) - kGroundLine) / 28.0 - 14.0);
+    }
+    float& contacts = SkillAnimParamC[i];
+    const auto reverse = [&vel] { vel = Vec2{-vel.x, -vel.y}; };
+    if (HitsTarget(side, i) && contacts == 0.0f) {
+        contacts = 1.0f;
+        reverse();
+        strike.Play(68);
+        SetDollPose(target, PoseHit);
+    }
+    if (HitTestDollImage(actor, pos.x, pos.y, 0.0) && contacts == 1.0f) {
+        contacts = 2.0f;
+        reverse();
+        tone.Play(uint8_t(course.rebound + course.reboundStep * i));
+        SetDollPose(target, PoseHit);
+    }
+    if (HitsTarget(side, i) && contacts == 2.0f) {
+        contacts = 3.0f;
+        strike.Play(68);
+        SetDollPose(target, PoseHit);
+    }
+    const double x = double(pos.x) - 4.0 * double(vel.x);
+    const double y = double(pos.y) - 4.0 * double(vel.y);
+    if (course.floatTrail) return RectContainsPoint(IntRect{0, 0, 960, 720}, Vec2{float(x), float(y)}) != 0;
+    return x >= 0.0 && x < 960.0 && y >= 0.0 && y < 720.0;
+}
+
+}  // namespace
+
+void MoveTrailUp(int slot, int trail) {
+    SkillAnimPos[trail + 2] = SkillAnimPos[trail + 1];
+    SkillAnimPos[trail + 1] = SkillAnimPos[trail];
+    SkillAnimPos[trail] = SkillAnimPos[slot];
+}
+
+void SetUpDashStreaks(int32_t side, int count, float x, float y) {
+    const float speed = float(32.0 * AnimDirection(side));
+    for (int i = 0; i < count; ++i) {
+        SkillAnimPos[i] = Vec2{x, float(double(y) - 32.0 + 32.0 * i)};
+        SkillAnimVel[i] = Vec2{speed, 0.0f};
+        SkillAnimParamB[i] = float(10 * i + 1);
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = 0.0f;
+        SkillAnimAlpha[i] = 255.0f;
+    }
+}
+
+void DashStreaksFrame(int32_t side, int count, int32_t f) {
+    for (int i = 0; i < count; ++i) {
+        if (f < int32_t(SkillAnimParamB[i])) continue;
+        if (SkillAnimParamC[i] == 0.0f) {
+            PlaySoundEffect(82);
+            SkillAnimParamC[i] = 1.0f;
+            SkillAnimAlpha[i] = 255.0f;
+        }
+        MoveSprite(i);
+        float& length = SkillAnimScale[i];
+        length = float(double(length) + 0.2);
+        if (length > 2.0f) length = 2.0f;
+        if (HitsTarget(side, i) && SkillAnimParamC[i] == 1.0f) {
+            PlaySoundEffect(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+            SkillAnimParamC[i] = 2.0f;
+        }
+    }
+}
+
+void MoveOrLaunchShot(int slot, bool moving, OncePerCallSound& launch, uint8_t sound) {
+    if (moving) MoveSprite(slot);
+    else if (SkillAnimParamD[slot] == 0.0f) {
+        SkillAnimParamD[slot] = 1.0f;
+        SkillAnimAlpha[slot] = 255.0f;
+        launch.Play(sound);
+    }
+}
+
+void SetUpShotColumn(int count, Vec2 from, double direction, float speed, float size) {
+    for (int i = 0; i < count; ++i) {
+        PolarToVector(SkillAnimVel[i], float(direction), speed);
+        SkillAnimPos[i] = Vec2{from.x, float(double(from.y) - 16.0 * double(size) + 16.0 * double(size) * double(i))};
+        SkillAnimScale[i] = 2.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = 1.0f;
+        SkillAnimParamC[i] = 0.0f;
+    }
+}
+
+void SetUpBounceCourse(int32_t side, int count) {
+    const Vec2 p = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < count; ++i) {
+        SkillAnimPos[i] = p;
+        SkillAnimVel[i] = Vec2{float((double(t.x) - double(p.x)) * 0.5 / 28.0),
+                               float((kGroundLine - double(p.y)) / 28.0 - 14.0)};
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = float(8 * i + 1);
+        SkillAnimParamC[i] = 0.0f;
+    }
+    StartChargeAura(p);
+    // The charge counts its 16 frames from 0: a count left by an earlier
+    // animation would never meet the 16th.
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 1;
+}
+
+void BounceCourseFrame(int32_t side, int count, const BounceCourse& course) {
+    const int32_t f = ++SkillAnimFrame;
+    if (f >= 280) {
+        SkillAnimPhase = 3;
+        CloseAuraClearing(side, count);
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound tone, strike;
+    bool onScreen = false;
+    for (int i = 0; i < count; ++i) onScreen = BounceSprite(side, i, f, course, tone, strike) || onScreen;
+    if (!onScreen) EndPhaseEarly(1024);
 }
