@@ -6,9 +6,11 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/bubbles_flames.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t ChargeOrangeImage[16];
 int32_t SyoujunImage[3];
@@ -24,107 +26,6 @@ constexpr int kVent = 0, kFireball = 10, kCrack = 30, kEruption = 40;
 // SkillAnimParamA / B of a vent: timer, cell. Of a fireball: timer, bounced,
 // ParamC its cell; its goal keeps its previous position. Of kEruption: stage,
 // quake amplitude, finished-vent counter.
-
-void EruptionSetUp(int32_t side) {
-    const Vec2 t = DollCentre(AnimTarget(side));
-    for (int k = 0; k < 4; ++k) {
-        const double theta = PI / 8.0 + double(k) * PI / 4.0;
-        SkillAnimPos[kVent + k] = Vec2{float(double(t.x) + 128.0 * std::cos(theta)),
-                                       float(kGroundLine + 64.0 * std::sin(theta))};
-        SkillAnimScale[kVent + k] = 4.0f;
-        SkillAnimAlpha[kVent + k] = 0.0f;
-        SkillAnimParamA[kVent + k] = 0.0f;
-        SkillAnimParamB[kVent + k] = 0.0f;
-        for (int j = 0; j < 4; ++j) {
-            const int f = kFireball + 4 * k + j;
-            SkillAnimPos[f] = SkillAnimGoal[f] = SkillAnimPos[kVent + k];
-            const double vx = double(GetRandom(40) - 20) / 5.0;
-            const double vy = -34.0 - double(GetRandom(8));
-            SkillAnimVel[f] = Vec2{float(vx), float(vy)};
-            SkillAnimScale[f] = 4.0f;
-            SkillAnimAlpha[f] = 0.0f;
-            SkillAnimParamA[f] = float(GetRandom(6));
-            SkillAnimParamB[f] = 0.0f;
-            SkillAnimAngle[f] = 0.0f;
-        }
-    }
-    SkillAnimPos[kCrack] = Vec2{t.x, float(kGroundLine)};
-    SkillAnimScale[kCrack] = 4.0f;
-    SkillAnimAlpha[kCrack] = 0.0f;
-    SkillAnimParamA[kCrack] = SkillAnimParamB[kCrack] = 0.0f;
-    SkillAnimParamA[kEruption] = 0.0f;
-    SkillAnimParamB[kEruption] = 32.0f;
-    SkillAnimParamC[kEruption] = 0.0f;
-    StartChargeAura(GroundAuraPlace(t.x));
-}
-
-// A fireball's frame: its picture, the fall, and its angle along the motion
-// turned by `turn`. In the fall it bounces once off the ground line.
-void FireballFrame(int f, bool bounce) {
-    SkillAnimAlpha[f] = 255.0f;
-    SkillAnimParamA[f] += 1.0;
-    SkillAnimParamC[f] = float((int(SkillAnimParamA[f]) / 2) % 3);
-    SkillAnimGoal[f] = SkillAnimPos[f];
-    MoveSprite(f);
-    SkillAnimVel[f].y += 1.0;
-    double turn = PI / 2.0;
-    if (bounce) {
-        if (SkillAnimPos[f].y > kGroundLine && SkillAnimParamB[f] == 0.0f) {
-            SkillAnimPos[f].y = float(kGroundLine);
-            SkillAnimParamB[f] = 1.0f;
-            SkillAnimVel[f].y = -16.0f;
-        }
-        turn = -PI / 2.0;
-    }
-    const double dx = double(SkillAnimPos[f].x) - double(SkillAnimGoal[f].x);
-    const double dy = double(SkillAnimPos[f].y) - double(SkillAnimGoal[f].y);
-    SkillAnimAngle[f] = float(std::atan2(dy, dx) + turn);
-}
-
-void EruptionFrame(int32_t side, uint8_t sound) {
-    TurnChargeAura();
-    const int n = SkillAnimFrame;
-    if (n == 1) PlaySoundEffect(sound);
-    float& amplitude = SkillAnimParamB[kEruption];
-    LowerLevel(amplitude, 0.2);
-    SetFieldShake(0.0f, float((double((n / 2) % 2) - 0.5) * double(amplitude)));
-    float& stage = SkillAnimParamA[kEruption];
-    if (stage == 0.0f) {
-        SkillAnimAlpha[kCrack] = 255.0f;
-        SkillAnimParamA[kCrack] += 1.0;
-        const int cell = int(SkillAnimParamA[kCrack]) / 16;
-        if (cell >= 3) {
-            SkillAnimParamB[kCrack] = 2.0f;
-            stage = 1.0f;
-        } else {
-            SkillAnimParamB[kCrack] = float(cell);
-        }
-        return;
-    }
-    if (stage == 1.0f) {
-        SetDollPose(AnimTarget(side), PoseHit);
-        for (int k = 0; k < 4; ++k) {
-            const int v = kVent + k;
-            SkillAnimParamA[v] += 1.0;
-            const int cell = int(SkillAnimParamA[v]) / 4;
-            if (cell >= 7) {
-                SkillAnimParamB[v] = 6.0f;
-                SkillAnimAlpha[v] = 0.0f;
-                SkillAnimParamC[kEruption] += 1.0;
-            } else {
-                SkillAnimParamB[v] = float(cell);
-                SkillAnimAlpha[v] = 255.0f;
-            }
-            for (int j = 0; j < 4; ++j) FireballFrame(kFireball + 4 * k + j, false);
-        }
-        if (SkillAnimParamC[kEruption] > 64.0f) {
-            SkillAnimParamC[kEruption] = 0.0f;
-            stage = 2.0f;
-        }
-        return;
-    }
-    for (int f = kFireball; f < kFireball + 16; ++f) FireballFrame(f, true);
-}
 
 // --- Skills 11 and 13: the wave bullet ------------------------------------------------
 // The bullet and its three trail images (newest first); ParamA hit, ParamB
@@ -219,20 +120,6 @@ void PlaceOnCircle(int slot, Vec2 centre) {
 // --- Skill 14 ----------------------------------------------------------------------------
 constexpr int kObjects = 6, kMark = 10;
 
-// --- Skill 15 ----------------------------------------------------------------------------
-// ParamA orbit radius, ParamB orbit angle.
-void CircleOrbs(int32_t side, double levelStep, double shrink) {
-    const Vec2 t = DollCentre(AnimTarget(side));
-    const double d = AnimDirection(side);
-    for (int k = 0; k < 4; ++k) {
-        SkillAnimAlpha[k] += levelStep;
-        SkillAnimParamA[k] -= shrink;
-        SkillAnimParamB[k] += 0.02 * PI * d;
-        const double r = SkillAnimParamA[k], a = SkillAnimParamB[k];
-        SkillAnimPos[k] = Vec2{float(double(t.x) + std::cos(a) * r), float(double(t.y) + std::sin(a) * r)};
-    }
-}
-
 // --- Skill 16 ----------------------------------------------------------------------------
 constexpr int kStar = 0, kRock = 1, kLines = 2, kSpark = 10, kSparks = 32;
 
@@ -253,56 +140,7 @@ void BlinkLines(int slot) {
 
 // ================================ Skill 1 =================================================
 
-int EruptionStep(int32_t side, uint8_t eruptionSound) {
-    switch (SkillAnimPhase) {
-    case 0:
-        EruptionSetUp(side);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:
-        if (SkillAnimFrame == 0) SetDollPose(AnimActor(side), PoseActing);
-        GrowChargeAura(1.0f, 16.0, 256.0);
-        TurnChargeAura();
-        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2:
-        if (++SkillAnimFrame < 180) {
-            EruptionFrame(side, eruptionSound);
-            return 1;
-        }
-        SkillAnimPhase = 3;
-        [[fallthrough]];
-    case 3: {
-        ClearFieldShake();
-        Battler& target = AnimTarget(side);
-        target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
-        TurnChargeAura();
-        SetDollPose(AnimActor(side), PoseNormal);
-        if (ShrinkChargeAura(1.0f, 16.0)) {
-            for (int k = 0; k < 3; ++k) SkillAnimAlpha[kVent + k] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    }
-    default:
-        return 0;
-    }
-}
-
 int SkillAnimStep001(int32_t side) { return EruptionStep(side, 71); }
-
-void SkillAnimDrawBack001(int32_t) {
-    const int level = LevelOf(SkillAnimAlpha[kCrack]);
-    if (level > 0) {
-        SetBlendMode(kBlendAlpha, level);
-        DrawImageRotated2F(SkillAnimPos[kCrack].x, SkillAnimPos[kCrack].y, 47.0f, 15.0f, 4.0, 0.0,
-                           SkillEffectSheets.jiware[int(SkillAnimParamB[kCrack])], 1);
-    }
-    BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, SkillEffectSheets.mgc6[1]);
-    EndAnimDraw();
-}
 
 void SkillAnimDrawFront001(int32_t) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;
@@ -691,62 +529,7 @@ void SkillAnimFree014() { FreeSkillEffectImage(&SurpriseImage); }
 
 // ================================ Skill 15 ================================================
 
-int CirclingOrbsStep(int32_t side, uint8_t gatherSound, uint8_t closeSound) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(AnimTarget(side));
-        const double d = AnimDirection(side);
-        for (int k = 0; k < 4; ++k) {
-            SkillAnimPos[k] = t;
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = 120.0f;
-            SkillAnimParamB[k] = float(double(k) * PI / 2.0 * d);
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    }
-    case 1:
-        if (SkillAnimFrame == 0) {
-            PlaySoundEffect(gatherSound);
-            SetDollPose(actor, PoseActing);
-        }
-        CircleOrbs(side, 8.0, 0.0);
-        if (++SkillAnimFrame >= 30) {
-            SetDollPose(AnimTarget(side), PoseHit);
-            for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 255.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:
-        CircleOrbs(side, 0.0, 1.0);
-        if (++SkillAnimFrame >= 90) {
-            if (closeSound != 0) PlaySoundEffect(closeSound);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 3:
-        CircleOrbs(side, -8.0, 1.0);
-        if (++SkillAnimFrame >= 30) {
-            SetDollPose(actor, PoseNormal);
-            for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 int SkillAnimStep015(int32_t side) { return CirclingOrbsStep(side, 71, 68); }
-
-void DrawCirclingOrbs(int32_t side, int mode, int image) {
-    BeginAnimDraw();
-    for (int k = 0; k < 4; ++k) DrawSlotSprite(k, mode, image, double(SkillAnimScale[k]), 0.0, side == 1 ? 1 : 0);
-    EndAnimDraw();
-}
 
 void SkillAnimDrawFront015(int32_t side) { DrawCirclingOrbs(side, kBlendAdd, SkillEffectSheets.oodama[0]); }
 

@@ -13,14 +13,7 @@ extern int32_t SyoujunImage[3];        // syoujun.png, 3 x 1 cells of 37 x 37
 extern int32_t SurpriseImage;          // surprise.png
 extern int32_t SpeedLines2Image;       // syuutyuusen2.png
 
-// The eruption, requesting `eruptionSound` as it breaks out (71 for skill 1).
-int EruptionStep(int32_t side, uint8_t eruptionSound);
-// The four orbs of slots 0-3 if visible, in `mode` at their levels, `image` at
-// their positions and scales, angle 0, mirrored for side 1.
-void DrawCirclingOrbs(int32_t side, int mode, int image);
-
 int SkillAnimStep001(int32_t side);
-void SkillAnimDrawBack001(int32_t side);
 void SkillAnimDrawFront001(int32_t side);
 
 int SkillAnimStep011(int32_t side);
@@ -41,9 +34,6 @@ void SkillAnimDrawFront014(int32_t side);
 void SkillAnimLoad014();
 void SkillAnimFree014();
 
-// Skill 15's circling orbs: `gatherSound` as they start to circle the target,
-// `closeSound` (0: none) when their closing-in ends.
-int CirclingOrbsStep(int32_t side, uint8_t gatherSound, uint8_t closeSound);
 int SkillAnimStep015(int32_t side);
 void SkillAnimDrawFront015(int32_t side);
 

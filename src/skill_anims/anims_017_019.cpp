@@ -6,11 +6,11 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
-
-int32_t PunpunImage;
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/work_area.h"
 
 namespace {
 
@@ -50,71 +50,6 @@ void BeamSetUp(int32_t side) {
 }
 
 }  // namespace
-
-void RunRays(int count) {
-    for (int k = 0; k < kRays; ++k) {
-        if (count <= 2 * k + 1) continue;
-        const int r = kRay + k;
-        if (SkillAnimParamB[r] == 0.0f) {
-            SkillAnimScale[r] += 0.2;
-            if (SkillAnimScale[r] > 2.0f) {
-                SkillAnimScale[r] = 2.0f;
-                SkillAnimParamB[r] = 1.0f;
-            }
-        } else {
-            SkillAnimPos[r] = SkillAnimGoal[r];
-            LowerLevel(SkillAnimScale[r], 0.2);
-        }
-    }
-}
-
-void FireBeamHead(int32_t side) {
-    SkillAnimAlpha[kHead] = 255.0f;
-    MoveSprite(kHead);
-    Battler& target = AnimTarget(side);
-    if (SkillAnimParamA[kHead] == 0.0f && HitTestDollImage(target, SkillAnimPos[kHead].x, SkillAnimPos[kHead].y, 0.0)) {
-        SkillAnimParamA[kHead] = 1.0f;
-        SetDollPose(target, PoseHit);
-    }
-}
-
-int ScaleMuzzle(double step, double top) {
-    float& s = SkillAnimScale[kMuzzle];
-    s += step;
-    if (s > float(top)) s = float(top);
-    if (s >= 0.0f) return 0;
-    s = 0.0f;
-    return 1;
-}
-
-void RecoilBehindMuzzle(int32_t side) {
-    Battler& actor = AnimActor(side);
-    const double size = ActorSize(side), d = AnimDirection(side);
-    actor.spriteX = float(double(actor.spriteX) - size);
-    if (double(actor.spriteX) < -5.0 * size) actor.spriteX = float(-5.0 * size);
-    const Vec2 a = DollCentre(actor);
-    SkillAnimPos[kMuzzle].x = float(double(a.x) + (size * 32.0 + 64.0) * d);
-    SkillAnimPos[kAuraSlot].x = float(double(a.x) + size * 32.0 * d);
-}
-
-void ComeBackFromRecoil(int32_t side) {
-    Battler& actor = AnimActor(side);
-    actor.spriteX = float(double(actor.spriteX) + ActorSize(side));
-    if (actor.spriteX > 0.0f) actor.spriteX = 0.0f;
-}
-
-void DrawMuzzleAndBeam(int cell) {
-    const SkillEffectSheetsRecord& s = SkillEffectSheets;
-    SetBlendMode(kBlendAdd, 255);
-    const Vec2 m = SkillAnimPos[kMuzzle], h = SkillAnimPos[kHead];
-    const double width = double(SkillAnimParamA[kMuzzle]) * double(SkillAnimScale[kMuzzle]);
-    DrawImageRotatedF(m.x, m.y, width, 0.0, s.beamEnd[cell], 1);
-    if (LevelOf(SkillAnimAlpha[kHead]) > 0) {
-        DrawImageRotatedF(h.x, h.y, width, 0.0, s.beamEnd[cell], 1);
-        DrawImageRotated3F(m.x, m.y, 32.0f, 16.0f, width * 0.8, (double(h.x) - double(m.x)) / 16.0, PI / 2.0,
-                           s.beam[cell], 1);
-    }
-}
 
 namespace {
 

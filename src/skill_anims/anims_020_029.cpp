@@ -8,122 +8,23 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_017_019.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t GatotsuImage[4];
 
 namespace {
-
-// In front of the actor at the body radius: (centre.x + 32 x size x d, y).
-float FrontX(int32_t side, double extra = 0.0) {
-    return float(double(DollCentre(AnimActor(side)).x) + (32.0 * ActorSize(side) + extra) * AnimDirection(side));
-}
-
-void DrawSlotAsIs(int slot, int mode, int image) {
-    DrawSlotSprite(slot, mode, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]));
-}
-
-// A projectile's flags: ParamA launch frame, ParamB shown, ParamC hit.
-void SetUpProjectile(int slot, Vec2 at, Vec2 velocity, double angle, double scale, int launch) {
-    SkillAnimPos[slot] = at;
-    SkillAnimVel[slot] = velocity;
-    SkillAnimAngle[slot] = float(angle);
-    SkillAnimScale[slot] = float(scale);
-    SkillAnimAlpha[slot] = 0.0f;
-    SkillAnimParamA[slot] = float(launch);
-    SkillAnimParamB[slot] = SkillAnimParamC[slot] = 0.0f;
-}
-
-bool AnyLevel(int first, int count) {
-    for (int i = first; i < first + count; ++i)
-        if (SkillAnimAlpha[i] != 0.0f) return true;
-    return false;
-}
 
 // --- Skill 22 --------------------------------------------------------------------------
 // An orb: ParamA radius, ParamB direction, ParamC launch frame.
 
 // --- Skills 25 and 28: the twin blades ------------------------------------------------
 constexpr int kMarkA = 5, kMarkB = 6;
-
-}  // namespace
-
-void BladeVolleySetUp(int32_t side, const BladeVolleyValues& v) {
-    const double d = AnimDirection(side);
-    const Vec2 t = DollCentre(AnimTarget(side));
-    for (int i = 0; i < v.count; ++i)
-        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + v.dy[i])}, Vec2{float(v.speed * d), 0.0f},
-                        v.angle * d, 4.0, v.launch[i]);
-    StartChargeAura(Vec2{FrontX(side), t.y});
-}
-
-namespace {
-
-void BladeVolley(int32_t side, const BladeVolleyValues& v) {
-    const int c = SkillAnimFrame;
-    if (c >= v.frames) {
-        AdvanceAnimPhase();
-        return;
-    }
-    const double d = AnimDirection(side);
-    TurnChargeAura();
-    OncePerCallSound launch, hit;
-    for (int i = 0; i < v.count; ++i) {
-        if (double(SkillAnimParamA[i]) > double(c)) continue;
-        if (SkillAnimParamC[i] == 0.0f || v.moveAfterHit) MoveSprite(i);
-        if (v.turn != 0.0) SkillAnimAngle[i] += v.turn * d;
-        if (SkillAnimParamB[i] == 0.0f) {
-            SkillAnimParamB[i] = 1.0f;
-            SkillAnimAlpha[i] = 255.0f;
-            launch.Play(v.launchSound);
-        }
-    }
-    for (int i = 0; i < v.count; ++i) {
-        if (SkillAnimParamC[i] != 0.0f || !HitsTarget(side, i)) continue;
-        SkillAnimParamC[i] = 1.0f;
-        if (v.hitReleasesNext && i + 1 < v.count) SkillAnimParamA[i + 1] = 1.0f;
-        hit.Play(v.hitSound);
-        SetDollPose(AnimTarget(side), PoseHit);
-    }
-    for (int i = 0; i < v.count; ++i)
-        if (SkillAnimParamC[i] != 0.0f && v.fadeHit) LowerLevel(SkillAnimAlpha[i], 16.0);
-    SkillAnimFrame = c + 1;
-    if (!AnyLevel(0, v.count)) SkillAnimFrame = 255;
-}
-
-}  // namespace
-
-int BladeVolleyPhases(int32_t side, const BladeVolleyValues& v) {
-    if (SkillAnimPhase == 2) {
-        BladeVolley(side, v);
-        return 1;
-    }
-    if (SkillAnimPhase == 3) return StandardFadePhase(side, 0, v.keepLevels ? 0 : v.count);
-    return 0;
-}
-
-int BladeVolleyStep(int32_t side, const BladeVolleyValues& v) {
-    switch (SkillAnimPhase) {
-    case 0:
-        BladeVolleySetUp(side, v);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    default:
-        return BladeVolleyPhases(side, v);
-    }
-}
-
-namespace {
-
-// --- Skill 26: the lance volley -------------------------------------------------------
-constexpr int kLanceFlash = 3;
 
 }  // namespace
 
@@ -424,65 +325,6 @@ void SkillAnimDrawFront022(int32_t) {
 // ================================ Skill 23 ================================================
 // The wave: ParamA its cell toggle.
 
-void ShockWaveSetUp(int32_t side, const ShockWaveValues& v) {
-    const double size = ActorSize(side);
-    SkillAnimPos[0] = Vec2{DollCentre(AnimActor(side)).x, float(kGroundLine - v.yPerSize * size)};
-    SkillAnimVel[0] = Vec2{float(v.speed * AnimDirection(side)), 0.0f};
-    SkillAnimAngle[0] = 0.0f;
-    SkillAnimScale[0] = float(size * v.scalePerSize);
-    SkillAnimAlpha[0] = 0.0f;
-    SkillAnimParamA[0] = 0.0f;
-}
-
-void ShockWaveRunFrame(int32_t side, int f, const ShockWaveValues& v) {
-    MoveSprite(0);
-    SkillAnimParamA[0] = SkillAnimParamA[0] == 0.0f ? 1.0f : 0.0f;
-    if (f == 1) {
-        SkillAnimAlpha[0] = 255.0f;
-        PlaySoundEffect(89);
-        if (v.secondSound) PlaySoundEffect(v.secondSound);
-    }
-    if (f == v.strikeFrame) {
-        PlaySoundEffect(68);
-        SetDollPose(AnimTarget(side), PoseHit);
-    }
-}
-
-int ShockWaveStep(int32_t side, const ShockWaveValues& v) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        ShockWaveSetUp(side, v);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f >= 60) {
-            SetDollPose(actor, PoseNormal);
-            SkillAnimAlpha[0] = 0.0f;
-            FinishAnimSteps();
-            return 0;
-        }
-        ShockWaveRunFrame(side, f, v);
-        return 1;
-    }
-    default:
-        return 0;
-    }
-}
-
-void DrawShockWave(int32_t side, const int32_t* cells) {
-    BeginAnimDraw();
-    DrawSlotSprite(0, kBlendAdd, cells[int(SkillAnimParamA[0]) & 1], double(SkillAnimScale[0]), double(SkillAnimAngle[0]),
-             side == 1 ? 1 : 0);
-    EndAnimDraw();
-}
-
 int SkillAnimStep023(int32_t side) { return ShockWaveStep(side, ShockWaveValues{34.0, 32.0, 1.0, 79, 30}); }
 void SkillAnimDrawFront023(int32_t side) { DrawShockWave(side, &SkillEffectSheets.shockWave[2]); }
 
@@ -648,89 +490,7 @@ void SkillAnimDrawFront025(int32_t side) {
 // ================================ Skill 26 ================================================
 // The flash: ParamA its cell, ParamB its cell timer.
 
-int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bool impactOwnGuard) {
-    const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(AnimTarget(side));
-        const double dy[3] = {-64.0, 64.0, 0.0};
-        for (int i = 0; i < 3; ++i)
-            SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f},
-                            PI / 2.0 * d, 4.0, 10 * i);
-        SkillAnimPos[kLanceFlash] = t;
-        SkillAnimScale[kLanceFlash] = DollSize(AnimTarget(side));
-        SkillAnimAngle[kLanceFlash] = flashAlongFlight ? float(PI / 2.0 * d) : 0.0f;
-        SkillAnimAlpha[kLanceFlash] = 0.0f;
-        SkillAnimParamA[kLanceFlash] = SkillAnimParamB[kLanceFlash] = 0.0f;
-        StartChargeAura(UprightAuraPlace(side));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 90) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        TurnChargeAura();
-        OncePerCallSound launchOrImpact, ownImpact, hit;
-        for (int i = 0; i < 3; ++i) {
-            if (double(SkillAnimParamA[i]) <= double(c)) {
-                MoveSprite(i);
-                if (SkillAnimParamB[i] == 0.0f) {
-                    SkillAnimParamB[i] = 1.0f;
-                    SkillAnimAlpha[i] = 255.0f;
-                    launchOrImpact.Play(139);
-                }
-            }
-            if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
-                SkillAnimParamC[i] = 1.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-                if (i == 2) {
-                    SkillAnimAlpha[kLanceFlash] = 255.0f;
-                    (impactOwnGuard ? ownImpact : launchOrImpact).Play(impactSound);
-                }
-            }
-        }
-        SkillAnimFrame = c + 1;
-        if (Shown(kLanceFlash)) {
-            SkillAnimParamB[kLanceFlash] += 1.0;
-            if (SkillAnimParamB[kLanceFlash] >= 4.0f) {
-                SkillAnimParamA[kLanceFlash] += 1.0;
-                SkillAnimParamB[kLanceFlash] = 0.0f;
-                if (SkillAnimParamA[kLanceFlash] >= 4.0f) {
-                    SkillAnimAlpha[kLanceFlash] = 0.0f;
-                    SkillAnimFrame = 255;
-                }
-            }
-        }
-        return 1;
-    }
-    case 3:
-        SkillAnimAlpha[kLanceFlash] = 0.0f;
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
-}
-
 int SkillAnimStep026(int32_t side) { return LanceVolleyStep(side, true, 142); }
-
-void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash,
-                     int lanceMode) {
-    BeginAnimDraw();
-    DrawUprightAura(auraImage);
-    DrawSlotSprite(kLanceFlash, kBlendAlpha, flashCells[int(SkillAnimParamA[kLanceFlash]) & 3],
-             double(SkillAnimScale[kLanceFlash]), double(SkillAnimAngle[kLanceFlash]),
-             mirrorFlash && side == 1 ? 1 : 0);
-    for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, lanceMode, lanceImage);
-    EndAnimDraw();
-}
 
 void SkillAnimDrawFront026(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[13], GatotsuImage, SkillEffectSheets.yari[13], false);
@@ -805,64 +565,6 @@ void SkillAnimDrawFront028(int32_t) {
 
 // ================================ Skill 29 ================================================
 
-int OverheadShotsStep(int32_t side, double scale) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
-        const Vec2 p{a.x, float(double(a.y) - 64.0 * ActorSize(side))};
-        const double dir = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
-        for (int i = 0; i < 3; ++i) {
-            Vec2 v;
-            PolarToVector(v, float(dir), 16.0f);
-            SetUpProjectile(i, p, v, dir + PI / 2.0, scale, 1 + 9 * i);
-        }
-        StartChargeAura(p);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f >= 90) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int i = 0; i < 3; ++i) {
-            if (double(SkillAnimParamA[i]) > double(f)) continue;
-            MoveSprite(i);
-            if (f == int(SkillAnimParamA[i])) {
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(71);
-            }
-        }
-        for (int i = 0; i < 3; ++i)
-            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                SkillAnimAlpha[i] = 0.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        if (!AnyLevel(0, 3)) SkillAnimFrame = 255;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
-}
-
 int SkillAnimStep029(int32_t side) { return OverheadShotsStep(side, 4.0); }
-
-void DrawFlatAuraShots(int auraImage, int shotImage) {
-    BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, auraImage);
-    for (int i = 0; i < 3; ++i) DrawSlotAsIs(i, kBlendAdd, shotImage);
-    EndAnimDraw();
-}
 
 void SkillAnimDrawFront029(int32_t) { DrawFlatAuraShots(SkillEffectSheets.mgc6[0], SkillEffectSheets.uroko[2]); }

@@ -7,11 +7,10 @@
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/random.h"
+#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_051_059.h"
-#include "skill_anims/effect_sheets.h"
 
 namespace {
 
@@ -194,12 +193,6 @@ int SkillAnimStep044(int32_t side) {
     }
 }
 
-void DrawSpriteFront(int first, int last, int mode, int image) {
-    BeginAnimDraw();
-    DrawSpriteLayer(first, last, mode, image);
-    EndAnimDraw();
-}
-
 void SkillAnimDrawFront044(int32_t) { DrawSpriteFront(0, 2, kBlendAlpha, BansoukouImage); }
 void SkillAnimLoad044() { QueueSkillEffectImage("bansoukou.png", &BansoukouImage); }
 void SkillAnimFree044() { FreeSkillEffectImage(&BansoukouImage); }
@@ -266,16 +259,6 @@ int SkillAnimStep045(int32_t side) {
     default:
         return 0;
     }
-}
-
-void DrawRingsFront(int first, int last, int image, const float* levels) {
-    BeginAnimDraw();
-    for (int k = first; k <= last; ++k) {
-        if (!(levels[k] > 0.0f)) continue;
-        SetBlendMode(kBlendAdd, LevelOf(levels[k]));
-        DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), 0.0, image, 1, 0);
-    }
-    EndAnimDraw();
 }
 
 void SkillAnimDrawFront045(int32_t) { DrawRingsFront(0, 1, SkillEffectSheets.en[2]); }

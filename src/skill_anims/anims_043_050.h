@@ -34,9 +34,3 @@ int SkillAnimStep049(int32_t side);
 int SkillAnimStep050(int32_t side);
 void SkillAnimDrawFront050(int32_t side);
 
-// --- Draw templates that later skills reuse ------------------------------------------------
-// Slots `first`..`last` as sprites of one image in one blend (bilinear frame).
-void DrawSpriteFront(int first, int last, int mode, int image);
-// Rings whose level (kept in SkillAnimParamD, which may fall below 0, or in
-// `levels`) is above 0: blend add at it, `image` at position and scale, angle 0.
-void DrawRingsFront(int first, int last, int image, const float* levels = SkillAnimParamD);

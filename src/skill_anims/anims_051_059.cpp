@@ -6,16 +6,14 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 namespace {
-
-// The muzzle in front of the actor and the aim from it at the target.
-Vec2 Muzzle(int32_t side) { return UprightAuraPlace(side); }
 
 // The standard charge of the upright aura; 1 in its 16th frame.
 int StandardCharge(Battler& actor) {
@@ -36,80 +34,6 @@ int StandardClose(Battler& actor) {
 }
 
 }  // namespace
-
-// --- Skill 51: the ring of lights ---------------------------------------------------------------
-int RunLightRing(int32_t side, const LightRingVariant& variant) {
-    Battler& actor = AnimActor(side);
-    float& tint = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0: {
-        static const int kCells[8] = {1, 12, 7, 6, 3, 2, 11, 13};
-        const double s = DollSize(actor), d = AnimDirection(side);
-        const Vec2 c = DollCentre(actor);
-        for (int k = 0; k < 8; ++k) {
-            const double b = k * (PI / 4.0) * d - PI / 2.0;
-            Vec2 offset;
-            PolarToVector(offset, float(b), float(32.0 * s));
-            SkillAnimPos[k] = Vec2{float(double(c.x) + double(offset.x)), float(double(c.y) + double(offset.y))};
-            SkillAnimAngle[k] = float(k * (PI / 4.0) * d);
-            SkillAnimScale[k] = float(s);
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = float(8 * k + 1);
-            SkillAnimParamB[k] = float(kCells[k]);
-        }
-        SkillAnimFrame = 0;
-        AdvanceAnimPhase();
-        return 1;
-    }
-    case 1: {
-        const int f = ++SkillAnimFrame;
-        if (f == 1) {
-            SetDollPose(actor, PoseActing);
-            if (variant.firstFrameSound) PlaySoundEffect(variant.firstFrameSound);
-        }
-        if (f >= 64) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        if (variant.tintsScreen) {
-            tint += 4.0;
-            if (tint > 64.0f) tint = 64.0f;
-        }
-        OncePerCallSound shown;
-        for (int k = 0; k < 8; ++k) {
-            if (SkillAnimParamA[k] == f) shown.Play(variant.showSound);
-            if (SkillAnimParamA[k] <= f) RaiseLevel(SkillAnimAlpha[k], 31.875);
-        }
-        return 1;
-    }
-    case 2:
-        AdvanceAnimPhase();
-        return 1;
-    case 3:
-        if (++SkillAnimFrame > 32) {
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-            return 1;
-        }
-        if (variant.tintsScreen) LowerLevel(tint, 4.0);
-        for (int k = 0; k < 8; ++k) LowerLevel(SkillAnimAlpha[k], 7.0);
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void DrawLightRing(int32_t side, const int32_t* sheet, int mode) {
-    BeginAnimDraw();
-    for (int k = 0; k < 8; ++k) {
-        const int level = LevelOf(SkillAnimAlpha[k]);
-        if (level <= 0) continue;
-        SetBlendMode(mode, level);
-        DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), double(SkillAnimAngle[k]),
-                          sheet[int(SkillAnimParamB[k])], 1, side == 1 ? 1 : 0);
-    }
-    EndAnimDraw();
-}
 
 int SkillAnimStep051(int32_t side) { return RunLightRing(side, LightRingVariant{71, 0, false}); }
 void SkillAnimDrawFront051(int32_t side) { DrawLightRing(side, SkillEffectSheets.tyuudama, kBlendAdd); }
@@ -188,48 +112,7 @@ void SkillAnimDrawFront052(int32_t side) {
     EndAnimDraw();
 }
 
-// --- Skill 53: the sparkle in a band of light -----------------------------------------------------
-void StartSparkle(int slot, Vec2 position) {
-    SkillAnimPos[slot] = position;
-    SkillAnimScale[slot] = 4.0f;
-    SkillAnimAlpha[slot] = 0.0f;
-    SkillAnimParamA[slot] = 0.0f;
-    SkillAnimParamB[slot] = 0.0f;
-    SkillAnimParamC[slot] = 1.0f;
-    SkillAnimParamD[slot] = 0.0f;
-}
-
-int RunSparkleCycle(int slot) {
-    float& cell = SkillAnimParamA[slot];
-    SkillAnimParamB[slot] += 1.0;
-    if (SkillAnimParamB[slot] >= 6.0f) {
-        SkillAnimParamB[slot] = 0.0f;
-        cell += SkillAnimParamC[slot];
-    }
-    if (cell >= 2.0f) {
-        SkillAnimParamC[slot] = -1.0f;
-        SkillAnimParamD[slot] = 1.0f;
-    }
-    if (cell < 0.0f) cell = 0.0f;
-    if (cell == 0.0f && SkillAnimParamD[slot] != 0.0f) {
-        SkillAnimAlpha[slot] = 0.0f;
-        return 1;
-    }
-    return 0;
-}
-
 void DrawSparkleFront(int slot) { DrawSparkleFront(slot, SkillEffectSheets.kiran); }
-
-void DrawSparkleFront(int slot, const int32_t* cells) {
-    BeginAnimDraw();
-    const int level = LevelOf(SkillAnimAlpha[slot]);
-    if (level > 0) {
-        SetBlendMode(kBlendAlpha, level);
-        DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, double(SkillAnimScale[slot]), 0.0,
-                          cells[int(SkillAnimParamA[slot])], 1, 0);
-    }
-    EndAnimDraw();
-}
 
 // The sparkle in slot 0, the band in slot 1 (thickness ParamA).
 int SkillAnimStep053(int32_t side) {
@@ -291,25 +174,6 @@ void SkillAnimDrawBack053(int32_t) {
 }
 
 void SkillAnimDrawFront053(int32_t) { DrawSparkleFront(0); }
-
-// --- Skill 54: rings climb the target --------------------------------------------------------------
-// Trail points in slots 0-15 (level ParamD: the head's falls below 0).
-void ShiftTrail() {
-    for (int k = 15; k >= 1; --k) {
-        SkillAnimPos[k] = SkillAnimPos[k - 1];
-        SkillAnimScale[k] = SkillAnimScale[k - 1];
-    }
-}
-
-void DrawTrailRings(int image, float pivotY, const float* levels, int mode) {
-    for (int k : {0, 4, 8, 12}) {
-        const int level = levels ? LevelOf(levels[k]) : 255;
-        if (level <= 0) continue;
-        SetBlendMode(mode, level);
-        DrawImageRotated2F(SkillAnimPos[k].x, SkillAnimPos[k].y, 28.0f, pivotY, double(SkillAnimScale[k]), 0.0, image,
-                           1, 0);
-    }
-}
 
 int SkillAnimStep054(int32_t side) {
     Battler& actor = AnimActor(side);
@@ -435,75 +299,6 @@ void SkillAnimDrawFront055(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[
 
 // --- Skills 56 and 58: diamond volleys ------------------------------------------------------------
 // Diamonds in slots 0-8 (launch frame ParamA).
-namespace {
-
-enum class DiamondLines { Fan, Rows };
-
-int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double s = DollSize(actor);
-        const Vec2 start = Muzzle(side);
-        const double aim = AngleTo(start, DollCentre(AnimTarget(side)));
-        for (int g = 0; g < 3; ++g)
-            for (int j = 0; j < 3; ++j) {
-                const int k = 3 * g + j;
-                double direction = aim;
-                if (lines == DiamondLines::Fan) {
-                    direction = aim + (g - 1) * PI / 16.0;
-                    SkillAnimPos[k] = start;
-                    SkillAnimParamA[k] = float(1 + 8 * j);
-                } else {
-                    SkillAnimPos[k] = Vec2{start.x, float(double(start.y) + (8.0 * g - 8.0) * s)};
-                    SkillAnimParamA[k] = float(1 + 9 * j + 3 * g);
-                }
-                PolarToVector(SkillAnimVel[k], float(direction), 12.0f);
-                SkillAnimAngle[k] = float(direction + PI / 2.0);
-                SkillAnimScale[k] = float(scale);
-                SkillAnimAlpha[k] = 0.0f;
-            }
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        [[fallthrough]];
-    }
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        if (SkillAnimFrame == 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f >= 90) {
-            SetDollPose(actor, PoseNormal);
-            for (int k = 0; k < 9; ++k) SkillAnimAlpha[k] = 0.0f;
-            FinishAnimSteps();
-            return 0;
-        }
-        OncePerCallSound shown, hit;
-        Battler& target = AnimTarget(side);
-        for (int k = 0; k < 9; ++k) {
-            if (SkillAnimParamA[k] <= f) MoveSprite(k);
-            if (SkillAnimParamA[k] == f) {
-                SkillAnimAlpha[k] = 255.0f;
-                shown.Play(71);
-            }
-        }
-        for (int k = 0; k < 9; ++k)
-            if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimAlpha[k] != 0.0f) {
-                SkillAnimAlpha[k] = 0.0f;
-                hit.Play(68);
-                SetDollPose(target, PoseHit);
-            }
-        return 1;
-    }
-    default:
-        return 0;
-    }
-}
-
-}  // namespace
-
-int DiamondFanVolleyStep(int32_t side, double scale) { return DiamondVolley(side, DiamondLines::Fan, scale); }
 
 int SkillAnimStep056(int32_t side) { return DiamondVolley(side, DiamondLines::Rows, 2.0); }
 int SkillAnimStep058(int32_t side) { return DiamondFanVolleyStep(side, 2.0); }
@@ -584,23 +379,6 @@ void SkillAnimDrawFront057(int32_t) {
     DrawAuraLayer(AuraForm::Upright, kBlendAdd, SkillEffectSheets.mgc6[0]);
     DrawSpriteLayer(0, 7, kBlendAdd, SkillEffectSheets.hisigata[0]);
     EndAnimDraw();
-}
-
-// --- Skill 59: four sweeping beams ----------------------------------------------------------------
-// Beams in slots 0-3: start Pos, far end Goal, Angle, half-width ParamA.
-void SweepBeams(int first, int count, int f, double degreesPerBeam) {
-    for (int k = 0; k < count; ++k) {
-        const int i = first + k;
-        SkillAnimGoal[i].y = float(double(SkillAnimPos[i].y) + 256.0 * std::sin((degreesPerBeam * k + 3.0 * f) * PI / 180.0));
-        SkillAnimAngle[i] = float(AngleTo(SkillAnimPos[i], SkillAnimGoal[i]));
-    }
-}
-
-void DrawBeamQuad(int image, Vec2 from, Vec2 to, double angle, double halfWidth) {
-    const double ax = halfWidth * std::cos(angle - PI / 2.0), ay = halfWidth * std::sin(angle - PI / 2.0);
-    const double bx = halfWidth * std::cos(angle + PI / 2.0), by = halfWidth * std::sin(angle + PI / 2.0);
-    DrawImageQuadF(float(from.x + ax), float(from.y + ay), float(to.x + ax), float(to.y + ay), float(to.x + bx),
-                   float(to.y + by), float(from.x + bx), float(from.y + by), image, 1);
 }
 
 int SkillAnimStep059(int32_t side) {

@@ -8,12 +8,12 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_051_059.h"
-#include "skill_anims/anims_borrowed.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/work_area.h"
 
 namespace {
 

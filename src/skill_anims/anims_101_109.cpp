@@ -6,15 +6,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/bubbles_flames.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t HibashiraImage[6];
 int32_t EndanImage;
-int32_t EnkusaImage[9];
 int32_t FireJavelinImage[4];
 int32_t HienbuyuuImage[3];
 int32_t ExplosionImage;
@@ -129,74 +128,8 @@ void PlaceFlame(int i, Vec2 centre) {
 
 // --- Shared with skill 121 --------------------------------------------------------------
 
-void SetUpGrassRow(int first, int32_t side) {
-    const double x = DollCentre(AnimTarget(side)).x, d = AnimDirection(side);
-    for (int j = 0; j < 5; ++j) {
-        const int i = first + j;
-        SkillAnimPos[i] = Vec2{float(x - 128.0 * d + 64.0 * j * d), 474.0f};
-        SkillAnimScale[i] = 4.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamB[i] = 0.0f;
-        SkillAnimParamC[i] = float(j == 0 ? 0 : j == 4 ? 6 : 3);
-        SkillAnimParamA[i] = SkillAnimParamC[i];
-    }
-}
-
-void BurnGrassRow(int first, double levelStep) {
-    for (int i = first; i < first + 5; ++i) {
-        CycleCells(SkillAnimParamB[i], SkillAnimParamA[i], int(SkillAnimParamC[i]), 3);
-        if (levelStep >= 0.0) RaiseLevel(SkillAnimAlpha[i], levelStep);
-        else LowerLevel(SkillAnimAlpha[i], -levelStep);
-    }
-}
-
-void DrawGrassRow(int first, int32_t side) {
-    for (int i = first; i < first + 5; ++i)
-        DrawSlotSprite(i, kBlendAdd, EnkusaImage[int(SkillAnimParamA[i]) % 9], 4.0, 0.0, side == 1 ? 1 : 0);
-}
-
 // --- Shared with skill 126 --------------------------------------------------------------
 // A bubble: ParamA burst, ParamC its start counter.
-
-void SetUpFireBubbles(int first, int32_t side) {
-    const Battler& target = AnimTarget(side);
-    const Vec2 c = DollCentre(target);
-    const double s = DollSize(target);
-    for (int g = 0; g < 16; ++g) {
-        const int i = first + g;
-        const double x = double(GetRandom(32) - 16) * s;
-        const double y = double(GetRandom(32) - 16) * s;
-        SkillAnimPos[i] = Vec2{float(double(c.x) + x), float(double(c.y) + y)};
-        SkillAnimScale[i] = 0.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamC[i] = float(5 * g);
-        SkillAnimParamA[i] = 0.0f;
-    }
-}
-
-void FireBubblesFrame(int first, int32_t side, int counter) {
-    OncePerCallSound grow, burst;
-    for (int i = first; i < first + 16; ++i) {
-        if (double(SkillAnimParamC[i]) <= double(counter)) {
-            SkillAnimScale[i] += 1.0 / 8.0;
-            if (double(SkillAnimParamC[i]) == double(counter)) grow.Play(110);
-        }
-        if (SkillAnimScale[i] <= 1.0f) RaiseLevel(SkillAnimAlpha[i], 255.0 / 8.0);
-        if (SkillAnimScale[i] > 8.0f) {
-            LowerLevel(SkillAnimAlpha[i], 255.0 / 8.0);
-            if (SkillAnimParamA[i] == 0.0f) {
-                SkillAnimParamA[i] = 1.0f;
-                burst.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-    }
-}
-
-void DrawFireBubbles(int first) {
-    for (int i = first; i < first + 16; ++i)
-        DrawSlotSprite(i, kBlendAdd, SkillEffectSheets.oodama[1], double(SkillAnimScale[i]), 0.0);
-}
 
 // ================================ Skill 101 ===============================================
 // Pillars 0-7: ParamA cell, ParamB cell timer, ParamC appear counter,
@@ -255,15 +188,6 @@ int SkillAnimStep101(int32_t side) {
     default:
         return 0;
     }
-}
-
-void DrawAuraAndCellSprites(int auraImage, int count, int mode, const int32_t* sheet, int cellCount,
-                            const float* cells) {
-    BeginAnimDraw();
-    DrawUprightAura(auraImage);
-    for (int i = 0; i < count; ++i)
-        DrawSlotSprite(i, mode, sheet[int(cells[i]) % cellCount], double(SkillAnimScale[i]), 0.0);
-    EndAnimDraw();
 }
 
 void SkillAnimDrawFront101(int32_t) {

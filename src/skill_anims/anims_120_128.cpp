@@ -7,11 +7,13 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_101_109.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/bubbles_flames.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/summons.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t SuzakuImage[2];
 
@@ -92,15 +94,6 @@ void DrawOrbitSide(int depth, const int32_t* cells, bool cellPerSlot) {
 }  // namespace
 
 // ================================ Shared layers ===========================================
-
-void DrawSpriteList(int count, const int32_t* sheet) {
-    BeginAnimDraw();
-    for (int i = 0; i < count; ++i) {
-        if (LevelOf(SkillAnimAlpha[i]) <= 0) continue;
-        DrawSlotSprite(i, kBlendAdd, sheet[int(SkillAnimParamA[i])], double(SkillAnimScale[i]), 0.0);
-    }
-    EndAnimDraw();
-}
 
 // ================================ Skill 120 ===============================================
 
@@ -187,56 +180,6 @@ void SkillAnimDrawFront121(int32_t side) {
 // ================================ Skill 122 ===============================================
 // The beast in slot 0, its ground glow in slot 1.
 
-int SkillAnimStep122(int32_t side) {
-    Battler& actor = AnimActor(side);
-    float& tint = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        SetDollPose(actor, PoseActing);
-        SkillAnimPos[0] = Vec2{480.0f, 310.0f};
-        SkillAnimPos[1] = Vec2{480.0f, 474.0f};
-        for (int i = 0; i < 2; ++i) {
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = 0.0f;
-        }
-        tint = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        for (int i = 0; i < 2; ++i) RaiseLevel(SkillAnimAlpha[i], 15.9375);
-        tint += 4.0;
-        if (tint > 64.0f) tint = 64.0f;
-        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2:
-        if (SkillAnimFrame == 0) PlaySoundEffect(143);
-        if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
-        return 1;
-    case 3:
-        for (int i = 0; i < 2; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
-        if (LowerLevel(tint, 4.0)) {
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void DrawBeastSummon(const int32_t* sheet) {
-    BeginAnimDraw();
-    const int glow = LevelOf(SkillAnimAlpha[1]);
-    if (glow > 0) {
-        const double x = SkillAnimPos[1].x, y = SkillAnimPos[1].y, s = SkillAnimScale[1];
-        SetBlendMode(kBlendAdd, glow);
-        DrawImageStretched(int(x - 64.0 * s), int(y - 16.0 * s), int(x + 64.0 * s), int(y + 16.0 * s), sheet[1], 1);
-    }
-    DrawSlotSprite(0, kBlendAdd, sheet[0], double(SkillAnimScale[0]), 0.0);
-    EndAnimDraw();
-}
-
 void SkillAnimDrawFront122(int32_t) { DrawBeastSummon(SuzakuImage); }
 
 void SkillAnimLoad122() { QueueSkillEffectCells("suzaku.png", SuzakuImage, 2, 2, 1, 118, 102); }
@@ -247,82 +190,6 @@ void SkillAnimFree122() { FreeSkillEffectImage(SuzakuImage, 2); }
 
 int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
     return ThreeShotVolleyStep(side, ThreeShotValues{launchSound, -PI / 2.0, 3.0, false});
-}
-
-int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
-    Battler& actor = AnimActor(side);
-    const float s = DollSize(actor);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor);
-        const Vec2 p{a.x, float(double(a.y) - double(s) * 64.0)};
-        const double theta = AngleTo(p, DollCentre(AnimTarget(side)));
-        const int launches[3] = {1, 10, 19};
-        for (int i = 0; i < 3; ++i) {
-            SkillAnimPos[i] = p;
-            PolarToVector(SkillAnimVel[i], float(theta), 16.0f);
-            SkillAnimAngle[i] = float(theta + v.angleOffset);
-            SkillAnimScale[i] = float(v.scale);
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = float(launches[i]);
-            SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;
-        }
-        StartChargeAura(p);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        StandardChargePhase(side);
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c < 90) {
-            TurnChargeAura();
-            OncePerCallSound launch, hit;
-            for (int i = 0; i < 3; ++i) {
-                const int at = int(SkillAnimParamA[i]);
-                if (c < at) continue;
-                MoveSprite(i);
-                if (c == at) {
-                    SkillAnimAlpha[i] = 255.0f;
-                    launch.Play(v.launchSound);
-                }
-                if (v.cellCycle)
-                    CycleCells(SkillAnimParamC[i], SkillAnimParamB[i], 0, 3);
-                else
-                    SkillAnimParamB[i] = float(((c - at) / 2) % 3);
-            }
-            bool anyShown = false;
-            for (int i = 0; i < 3; ++i) {
-                if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                    SkillAnimAlpha[i] = 0.0f;
-                    hit.Play(68);
-                    SetDollPose(AnimTarget(side), PoseHit);
-                }
-                anyShown = anyShown || LevelOf(SkillAnimAlpha[i]) > 0;
-            }
-            if (!anyShown) SkillAnimFrame = 255;
-            return 1;
-        }
-        AdvanceAnimPhase();
-        [[fallthrough]];
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
-}
-
-void DrawThreeShotVolley(int auraImage, const int32_t* shotCells) {
-    BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, auraImage);
-    for (int i = 0; i < 3; ++i)
-        DrawSlotSprite(i, kBlendAdd, shotCells[int(SkillAnimParamB[i]) % 3], double(SkillAnimScale[i]),
-                       double(SkillAnimAngle[i]));
-    EndAnimDraw();
 }
 
 int SkillAnimStep123(int32_t side) { return ThreeShotVolleyStep(side, 75); }

@@ -7,14 +7,15 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_120_128.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/bubbles_flames.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
-int32_t NamiImage = 0;
 int32_t KoutyouBigWaveImage = 0;
 int32_t TakiotoshiImage = 0;
 int32_t AquaJavelinImage[4] = {};
@@ -24,29 +25,9 @@ namespace {
 constexpr double kTintStep = 6.375;  // 102 in 16 frames
 
 float& Tint() { return SkillAnimAlpha[kScreenTintSlot]; }
-bool Hits(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
 }  // namespace
 
 // --- Shared layers ------------------------------------------------------------------------
-
-void DrawPuddle(int slot, int image, double hx, double hy) {
-    const int level = LevelOf(SkillAnimAlpha[slot]);
-    if (level <= 0) return;
-    const double x = SkillAnimPos[slot].x, y = SkillAnimPos[slot].y, s = SkillAnimScale[slot];
-    SetBlendMode(kBlendAlpha, level);
-    DrawImageStretched(int(x - hx * s), int(y - hy * s), int(x + hx * s), int(y + hy * s), image, 1);
-}
-
-void DrawFallingColumn(int image, int first, int count) {
-    const int level = LevelOf(SkillAnimAlpha[first]);
-    if (level <= 0) return;
-    SetBlendMode(kBlendAlpha, level);
-    for (int k = first; k < first + count; ++k)
-        DrawImageRotated(int(SkillAnimPos[k].x), int(SkillAnimPos[k].y), double(SkillAnimScale[first]), 0.0, image, 1,
-                         0);
-}
 
 void DrawMirroredSpriteList(int32_t side, int count, int image) {
     for (int i = 0; i < count; ++i) {
@@ -337,34 +318,6 @@ void SkillAnimDrawFront153(int32_t) {
 // ================================ Skill 154 ===============================================
 // The ice block in slot 0: ParamA age, ParamB crack (the block of skill 162 too).
 
-void IceBlockSetUp(int32_t side, int slot) {
-    SkillAnimPos[slot] = DollCentre(AnimTarget(side));
-    SkillAnimScale[slot] = SkillAnimAlpha[slot] = 0.0f;
-    SkillAnimParamA[slot] = SkillAnimParamB[slot] = 0.0f;
-}
-
-int IceBlockFrame(int32_t side, int slot) {
-    const double st = DollSize(AnimTarget(side));
-    SkillAnimScale[slot] += st * 0.0625;
-    if (double(SkillAnimScale[slot]) > st) SkillAnimScale[slot] = float(st);
-    SkillAnimParamA[slot] += 1.0;
-    const int age = int(SkillAnimParamA[slot]);
-    if (age >= 17) SkillAnimParamB[slot] = float((age - 16) / 4);
-    if (age >= 65 && LowerLevel(SkillAnimAlpha[slot], 8.0)) return 1;
-    return 0;
-}
-
-void DrawIceBlock(int slot) {
-    const int level = LevelOf(SkillAnimAlpha[slot]);
-    if (level <= 0) return;
-    const int crack = int(SkillAnimParamB[slot]);
-    const Vec2 p = SkillAnimPos[slot];
-    const double scale = SkillAnimScale[slot];
-    SetBlendMode(kBlendAdd, level);
-    DrawImageRotatedF(p.x, p.y, scale, 0.0, SkillEffectSheets.touketu[0], 1, 0);
-    if (crack >= 1 && crack <= 3) DrawImageRotatedF(p.x, p.y, scale, 0.0, SkillEffectSheets.touketu[crack], 1, 0);
-}
-
 int SkillAnimStep154(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
@@ -535,7 +488,7 @@ int SkillAnimStep157(int32_t side) {
             SkillAnimAlpha[0] = 255.0f;
             PlaySoundEffect(107);
         }
-        if (SkillAnimParamB[0] == 0.0f && Hits(side, 0)) {
+        if (SkillAnimParamB[0] == 0.0f && HitsTarget(side, 0)) {
             SkillAnimParamB[0] = 1.0f;
             PlaySoundEffect(68);
             SetDollPose(AnimTarget(side), PoseHit);
@@ -620,7 +573,7 @@ int SkillAnimStep158(int32_t side) {
                 SkillAnimParamC[i] = float((int(SkillAnimParamC[i]) + 1) % 3);
             }
         }
-        if (SkillAnimParamB[kOrbitCentre] == 0.0f && Hits(side, kOrbitCentre)) {
+        if (SkillAnimParamB[kOrbitCentre] == 0.0f && HitsTarget(side, kOrbitCentre)) {
             SkillAnimParamB[kOrbitCentre] = 1.0f;
             PlaySoundEffect(68);
             SetDollPose(AnimTarget(side), PoseHit);
@@ -649,62 +602,6 @@ void SkillAnimDrawFront158(int32_t) {
 
 // ================================ Skill 159 ===============================================
 // Shots 0-2: ParamA launch frame.
-
-int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 p = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-        const double theta = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
-        for (int i = 0; i < 3; ++i) {
-            SkillAnimPos[i] = p;
-            PolarToVector(SkillAnimVel[i], float(theta), float(v.speed));
-            SkillAnimAngle[i] = float(theta + PI / 2.0);
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = float(1 + v.launchSpacing * i);
-        }
-        StartChargeAura(p);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c < v.limit) {
-            TurnChargeAura();
-            OncePerCallSound launch, hit;
-            Battler& target = AnimTarget(side);
-            bool anyShown = false;
-            for (int i = 0; i < 3; ++i) {
-                if (double(c) >= double(SkillAnimParamA[i])) {
-                    MoveSprite(i);
-                    if (c == int(SkillAnimParamA[i])) {
-                        SkillAnimAlpha[i] = 255.0f;
-                        launch.Play(v.launchSound);
-                    }
-                }
-                if (SkillAnimAlpha[i] != 0.0f && Hits(side, i)) {
-                    SkillAnimAlpha[i] = 0.0f;
-                    hit.Play(68);
-                    SetDollPose(target, PoseHit);
-                }
-                if (SkillAnimAlpha[i] != 0.0f) anyShown = true;
-            }
-            if (!anyShown && v.endWhenNoneVisible) SkillAnimFrame = 255;
-            return 1;
-        }
-        AdvanceAnimPhase();
-        [[fallthrough]];
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
-}
 
 int SkillAnimStep159(int32_t side) { return FrontVolleyStep(side, FrontVolleyValues{16.0, 9, 90, true, 71}); }
 

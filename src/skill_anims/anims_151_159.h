@@ -8,42 +8,13 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t NamiImage;            // nami.png (also drawn by skill 171)
 extern int32_t KoutyouBigWaveImage;  // koutyoubugwave.png
 extern int32_t TakiotoshiImage;      // takiotoshi.png
 extern int32_t AquaJavelinImage[4];  // aquajavelin.png, 4 x 1 cells of 24 x 29
 
-// The volley of shots from the actor's front: its speed, the frames between
-// launches, the frame at which the volley gives way to the fade, whether it
-// ends early once no shot is visible, and the launch sound.
-struct FrontVolleyValues {
-    double speed;
-    int launchSpacing;
-    int limit;
-    bool endWhenNoneVisible;
-    uint8_t launchSound;
-};
-int FrontVolleyStep(int32_t side, const FrontVolleyValues& values);
-
-// The falling column: while the level of slot `first` shows, `count` copies
-// of one whole image from slot `first` on, alpha-blended at that level at
-// their positions truncated, all at the scale of slot `first`, angle 0.
-void DrawFallingColumn(int image, int first, int count);
 // Elements 0..count - 1 added at their levels, `image` at their position,
 // scale and angle, mirrored for side 1.
 void DrawMirroredSpriteList(int32_t side, int count, int image);
-// A puddle: while the slot's level shows, `image` alpha-blended at it onto the
-// flat rectangle of half sizes hx x scale and hy x scale about the slot's
-// position, corners truncated.
-void DrawPuddle(int slot, int image, double hx, double hy);
-
-// The ice block of a slot (ParamA its age, ParamB its crack): at the
-// target's centre, unseen; one frame of its growth, cracking and melting
-// (answers 1 when its level has run out); its cells of touketu.png.
-void IceBlockSetUp(int32_t side, int slot);
-int IceBlockFrame(int32_t side, int slot);
-void DrawIceBlock(int slot);
 
 int SkillAnimStep151(int32_t side);
 void SkillAnimDrawBack151(int32_t side);

@@ -7,10 +7,12 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_151_159.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t WaterCanonImage = 0;
 int32_t AquaBreathImage = 0;
@@ -19,30 +21,12 @@ int32_t HyougokuImage[6] = {};
 namespace {
 
 float& Tint() { return SkillAnimAlpha[kScreenTintSlot]; }
-bool Hits(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
 void Add(int slot, int image, double angle, int flip = 0) {
     SetBlendMode(kBlendAdd, LevelOf(SkillAnimAlpha[slot]));
     DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, double(SkillAnimScale[slot]), angle, image, 1, flip);
 }
 
 }  // namespace
-
-void RiseOnOrbit(int slot, float targetX, double rise, double s, double phi) {
-    Vec2& centre = SkillAnimGoal[slot];
-    centre.x = targetX;
-    centre.y -= rise;
-    SkillAnimPos[slot] = Vec2{float(double(centre.x) + 32.0 * s * std::cos(phi)),
-                              float(double(centre.y) + 8.0 * s * std::sin(phi))};
-}
-
-float TurnOrbitAngle(float phi, double turn) {
-    phi -= turn;
-    if (double(phi) > PI) phi -= 2.0 * PI;
-    if (double(phi) < -PI) phi += 2.0 * PI;
-    return phi;
-}
 
 // ================================ Skill 160 ===============================================
 // Shots 0-3 and their splashes 10-13: ParamA start frame (shots), ParamB
@@ -248,7 +232,7 @@ int SkillAnimStep161(int32_t side) {
                 SkillAnimAlpha[k] = 255.0f;
                 launch.Play(92);
             }
-            if (SkillAnimParamD[k] == 0.0f && Hits(side, k)) {
+            if (SkillAnimParamD[k] == 0.0f && HitsTarget(side, k)) {
                 SkillAnimParamD[k] = 1.0f;
                 hit.Play(68);
                 SetDollPose(AnimTarget(side), PoseHit);
@@ -329,7 +313,7 @@ void NeedleRainFrame(int32_t side, int c) {
             MoveSprite(i);
             if (c == int(SkillAnimParamA[i])) SkillAnimAlpha[i] = 255.0f;
         }
-        if (SkillAnimAlpha[i] != 0.0f && Hits(side, i)) SetDollPose(target, PoseHit);
+        if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) SetDollPose(target, PoseHit);
     }
 }
 

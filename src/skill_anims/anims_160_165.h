@@ -11,14 +11,6 @@ extern int32_t WaterCanonImage;    // waterCanon.png
 extern int32_t AquaBreathImage;    // aquaBreath.png
 extern int32_t HyougokuImage[6];   // hyougoku.png, 3 x 2 cells of 38 x 63
 
-// A sphere or puff rising on an orbit around the target: its orbit centre
-// (SkillAnimGoal) follows the target's x and rises by `rise`, and the slot is
-// placed on the flat ellipse of radii 32 x s and 8 x s about it at the orbit
-// angle `phi`.
-void RiseOnOrbit(int slot, float targetX, double rise, double s, double phi);
-// An orbit angle turned by `turn` and brought back into [-pi, pi].
-float TurnOrbitAngle(float phi, double turn);
-
 int SkillAnimStep160(int32_t side);
 void SkillAnimDrawBack160(int32_t side);
 void SkillAnimDrawFront160(int32_t side);

@@ -7,16 +7,16 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_101_109.h"
-#include "skill_anims/anims_120_128.h"
-#include "skill_anims/anims_151_159.h"
-#include "skill_anims/anims_160_165.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/bubbles_flames.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/summons.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t KanketsusenImage[9] = {};
 int32_t RainFrontImage = 0;
@@ -24,42 +24,6 @@ int32_t RainBackImage = 0;
 int32_t SyabondamaImage[3] = {};
 int32_t NukarumiImage[10] = {};
 int32_t GenbuImage[2] = {};
-
-namespace {
-
-bool Hits(int32_t side, int slot) {
-    return HitTestDollImage(AnimTarget(side), SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0);
-}
-void DrawAt(int slot, int mode, int image, double angle, int flip = 0) {
-    SetBlendMode(mode, LevelOf(SkillAnimAlpha[slot]));
-    DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, double(SkillAnimScale[slot]), angle, image, 1, flip);
-}
-// Shots lobbed from the actor's front: at S, flying to stand 16 pixels above
-// the target's centre after 32 frames.
-void SetUpLobbedShots(int32_t side, double scale, int launchStep, int launchOffset) {
-    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-    for (int i = 0; i < 3; ++i) {
-        SkillAnimPos[i] = s;
-        SkillAnimVel[i] = Vec2{float((double(t.x) - double(s.x)) / 32.0), float((double(t.y) - double(s.y)) / 32.0 - 16.0)};
-        SkillAnimScale[i] = float(scale);
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamB[i] = float(launchStep * i + launchOffset);
-        SkillAnimParamC[i] = SkillAnimParamD[i] = SkillAnimParamE[i] = SkillAnimParamF[i] = 0.0f;
-    }
-    StartChargeAura(s);
-}
-void FlyLobbed(int slot) {
-    MoveSprite(slot);
-    SkillAnimVel[slot].y += 1.0;
-}
-
-}  // namespace
-
-void GroundBounce(int slot) {
-    if (double(SkillAnimPos[slot].y) <= kGroundLine) return;
-    SkillAnimPos[slot].y = float(kGroundLine);
-    SkillAnimVel[slot].y = float(-double(0.8f) * double(SkillAnimVel[slot].y));
-}
 
 void DrawEmptyLayer(int32_t) {
     BeginAnimDraw();
@@ -204,7 +168,7 @@ int SkillAnimStep167(int32_t side) {
         }
         for (int i = 0; i < 3; ++i) {
             GroundBounce(i);
-            if (SkillAnimParamC[i] == 0.0f && Hits(side, i)) {
+            if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
                 SkillAnimParamC[i] = 1.0f;
                 hit.Play(12);
                 SetDollPose(AnimTarget(side), PoseHit);
@@ -438,121 +402,7 @@ void SkillAnimDrawBack171(int32_t) {
 // SkillAnimVel.y rising speed, ParamA orbit angle, ParamE start frame;
 // ParamB[i] the pair's depth flag. The ground ring in slot 1000.
 
-namespace {
-constexpr int kPairs = 16;
-constexpr int kSphereB = 100;
-
-void SetUpSphere(int slot, float tx, double s, double phi, int start) {
-    SkillAnimParamA[slot] = float(phi);
-    SkillAnimGoal[slot] = Vec2{tx, 426.0f};
-    SkillAnimPos[slot] = Vec2{float(double(tx) + 32.0 * s * std::cos(double(SkillAnimParamA[slot]))),
-                              float(426.0 + 8.0 * s * std::sin(double(SkillAnimParamA[slot])))};
-    SkillAnimVel[slot] = Vec2{0.0f, float(s)};
-    SkillAnimScale[slot] = 3.0f;
-    SkillAnimAngle[slot] = SkillAnimAlpha[slot] = 0.0f;
-    SkillAnimParamE[slot] = float(start);
-}
-
-void RiseSphere(int slot, float tx, double s) {
-    RaiseLevel(SkillAnimAlpha[slot], 15.9375);
-    RiseOnOrbit(slot, tx, double(SkillAnimVel[slot].y), s, double(SkillAnimParamA[slot]));
-}
-}  // namespace
-
-int SpiralPairsStep(int32_t side, bool aroundActor, uint8_t chargeSound) {
-    Battler& target = AnimTarget(side);
-    // The doll the spiral rises around; only the target is tinted and hit.
-    Battler& centreDoll = aroundActor ? AnimActor(side) : target;
-    const bool onTarget = !aroundActor;
-    const double s = DollSize(centreDoll), d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const float tx = DollCentre(centreDoll).x;
-        const double phiA = side == 0 ? PI : 0.0, phiB = side == 0 ? 0.0 : PI;
-        for (int i = 0; i < kPairs; ++i) {
-            SetUpSphere(i, tx, s, phiA, 10 * i);
-            SetUpSphere(kSphereB + i, tx, s, phiB, 10 * i);
-            SkillAnimParamB[i] = 0.0f;
-        }
-        StartChargeAura(GroundAuraPlace(tx));
-        if (onTarget) {
-            target.tintColour = int32_t(MakeColor(0, 255, 255));
-            target.tintLevel = 0.0f;
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
-        TurnChargeAura();
-        GrowChargeAura(float(s), 4.0, 48.0);
-        if (SkillAnimFrame >= 16) {
-            PlaySoundEffect(chargeSound);
-            if (onTarget) SetDollPose(target, PoseHit);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        const float tx = DollCentre(centreDoll).x;
-        TurnChargeAura();
-        if (onTarget) target.tintLevel = RaisedLevel(target.tintLevel, 8.0, 128.0);
-        for (int i = 0; i < kPairs; ++i) {
-            if (double(SkillAnimParamE[i]) > double(c)) continue;
-            const int b = kSphereB + i;
-            RiseSphere(i, tx, s);
-            RiseSphere(b, tx, s);
-            if (SkillAnimParamA[i] > 0.0f) SkillAnimParamB[i] = 0.0f;
-            if (SkillAnimParamA[i] < 0.0f) SkillAnimParamB[i] = 1.0f;
-            SkillAnimParamA[i] = TurnOrbitAngle(SkillAnimParamA[i], d * PI / 20.0);
-            SkillAnimParamA[b] = TurnOrbitAngle(SkillAnimParamA[b], -d * PI / 20.0);
-        }
-        if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3:
-        TurnChargeAura();
-        ShrinkChargeAura(float(s), 4.0);
-        if (onTarget) target.tintLevel = LoweredLevel(target.tintLevel, 8.0);
-        for (int i = 0; i < kPairs; ++i) {
-            LowerLevel(SkillAnimAlpha[i], 15.9375);
-            LowerLevel(SkillAnimAlpha[kSphereB + i], 15.9375);
-        }
-        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 4:
-        SetDollPose(AnimActor(side), PoseNormal);
-        for (int i = 0; i < kPairs; ++i) SkillAnimAlpha[i] = 0.0f;
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 int SkillAnimStep172(int32_t side) { return SpiralPairsStep(side, false, 98); }
-
-void DrawSpiralPairs(int depth, int cellA, int cellB) {
-    for (int i = 0; i < kPairs; ++i) {
-        if (SkillAnimParamB[i] != float(depth)) continue;
-        if (Shown(i)) DrawAt(i, kBlendAdd, cellA, 0.0);
-        if (Shown(kSphereB + i)) DrawAt(kSphereB + i, kBlendAdd, cellB, 0.0);
-    }
-}
-
-void DrawSpiralBack(int auraImage, int sphereImage) {
-    BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, auraImage);
-    DrawSpiralPairs(1, sphereImage, sphereImage);
-    EndAnimDraw();
-}
-
-void DrawSpiralFront(int sphereImage) {
-    BeginAnimDraw();
-    DrawSpiralPairs(0, sphereImage, sphereImage);
-    EndAnimDraw();
-}
 
 void SkillAnimDrawBack172(int32_t) { DrawSpiralBack(SkillEffectSheets.mgc5[2], SkillEffectSheets.tyuudama[2]); }
 void SkillAnimDrawFront172(int32_t) { DrawSpiralFront(SkillEffectSheets.tyuudama[2]); }
@@ -655,14 +505,6 @@ int SkillAnimStep176(int32_t side) {
     return BladeVolleyStep(side, {3, kDy, kLaunch, PI / 2.0, 0.0, 78, false, false, true});
 }
 
-void DrawVolleyLayer(int32_t side, int auraImage, int count, int image) {
-    BeginAnimDraw();
-    DrawUprightAura(auraImage);
-    for (int i = 0; i < count; ++i)
-        DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), double(SkillAnimAngle[i]), side == 1 ? 1 : 0);
-    EndAnimDraw();
-}
-
 void SkillAnimDrawFront176(int32_t side) {
     DrawVolleyLayer(side, SkillEffectSheets.mgc6[2], 3, SkillEffectSheets.hisigata[2]);
 }
@@ -725,7 +567,7 @@ int SkillAnimStep177(int32_t side) {
             }
         }
         for (int i = 0; i < 2; ++i) {
-            if (SkillAnimParamB[i] == 0.0f && Hits(side, i)) {
+            if (SkillAnimParamB[i] == 0.0f && HitsTarget(side, i)) {
                 SkillAnimParamB[i] = 1.0f;
                 hit.Play(100);
                 SetDollPose(AnimTarget(side), PoseHit);
@@ -755,66 +597,6 @@ void SkillAnimFree177() { FreeSkillEffectImage(SyabondamaImage, 3); }
 // ================================ Skill 178 ===============================================
 // Balls 0-2: ParamB launch frame, ParamC hit, ParamF frames since the hit,
 // ParamE cell.
-
-int SkillAnimStep178(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpLobbedShots(side, 3.0, 16, 1);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c >= 180) {
-            AdvanceAnimPhase();
-            return StandardFadePhase(side, 0, 3);
-        }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        bool allBurst = true;
-        for (int i = 0; i < 3; ++i) {
-            if (double(c) >= double(SkillAnimParamB[i])) {
-                if (c == int(SkillAnimParamB[i])) {
-                    SkillAnimAlpha[i] = 255.0f;
-                    launch.Play(102);
-                }
-                if (SkillAnimParamC[i] == 0.0f) FlyLobbed(i);
-            }
-            GroundBounce(i);
-            if (SkillAnimParamC[i] == 0.0f && Hits(side, i)) {
-                SkillAnimParamC[i] = 1.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            if (SkillAnimParamC[i] != 0.0f) {
-                SkillAnimParamF[i] += 1.0;
-                SkillAnimParamE[i] = float(int(SkillAnimParamF[i]) / 4);
-                if (SkillAnimParamE[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
-            }
-            if (SkillAnimParamC[i] == 0.0f || SkillAnimParamE[i] < 5.0f) allBurst = false;
-        }
-        if (allBurst) SkillAnimFrame = 180;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
-}
-
-void DrawMudBalls(int auraImage, const int32_t* cells) {
-    BeginAnimDraw();
-    DrawUprightAura(auraImage);
-    for (int i = 0; i < 3; ++i) {
-        const int cell = int(SkillAnimParamE[i]);
-        if (Shown(i) && cell < 4) DrawAt(i, kBlendAlpha, cells[cell], 0.0);
-    }
-    EndAnimDraw();
-}
 
 void SkillAnimDrawFront178(int32_t) { DrawMudBalls(SkillEffectSheets.mgc5[3], &SkillEffectSheets.doroyukidama[4]); }
 

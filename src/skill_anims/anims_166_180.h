@@ -18,24 +18,8 @@ extern int32_t SyabondamaImage[3];   // syabondama.png, 3 x 1 cells of 20 x 20
 extern int32_t NukarumiImage[10];    // nukarumi.png, 5 x 2 cells of 32 x 48
 extern int32_t GenbuImage[2];        // genbu.png, 2 x 1 cells of 118 x 102: the beast, its ground glow
 
-// The ground bounce: an element below the ground line is put on it and its
-// vertical speed turned up at 0.8 of itself.
-void GroundBounce(int slot);
-
-// The rising double spiral's layers: the pairs of spheres (a in slot i, b in
-// slot 100 + i) whose depth flag is `depth`, added at their levels at their
-// own scale, a in `cellA` and b in `cellB`.
-void DrawSpiralPairs(int depth, int cellA, int cellB);
-// The mud balls' layer: the upright aura of `auraImage`, then each ball still
-// flying or bursting, alpha-blended, cell (its cell) of `cells`.
-void DrawMudBalls(int auraImage, const int32_t* cells);
 // The mud field's step with the colour its large splash tints the target.
 int MudFieldStep(int32_t side, int r, int g, int b);
-
-// The volley layer: the upright aura of `auraImage` added at 255, then the
-// elements 0..count - 1 added at their levels, `image` at their position,
-// scale and angle, mirrored for side 1.
-void DrawVolleyLayer(int32_t side, int auraImage, int count, int image);
 
 // Bilinear sampling, blend alpha at 255, nothing drawn.
 void DrawEmptyLayer(int32_t side);
@@ -64,15 +48,7 @@ void SkillAnimFree170();
 int SkillAnimStep171(int32_t side);
 void SkillAnimDrawBack171(int32_t side);
 
-// Skill 172's rising double spiral around the target (tinting it and hitting
-// it at the end of the charge, with `chargeSound`), or around the actor with
-// the target left alone.
-int SpiralPairsStep(int32_t side, bool aroundActor, uint8_t chargeSound);
 int SkillAnimStep172(int32_t side);
-// Its layers: the ground aura of `auraImage` and the spheres behind the
-// doll, then the spheres in front, all of `sphereImage`.
-void DrawSpiralBack(int auraImage, int sphereImage);
-void DrawSpiralFront(int sphereImage);
 void SkillAnimDrawBack172(int32_t side);
 void SkillAnimDrawFront172(int32_t side);
 
@@ -94,7 +70,6 @@ void SkillAnimDrawFront177(int32_t side);
 void SkillAnimLoad177();
 void SkillAnimFree177();
 
-int SkillAnimStep178(int32_t side);
 void SkillAnimDrawFront178(int32_t side);
 
 void SkillAnimDrawFront179(int32_t side);

@@ -7,62 +7,18 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/plants.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t TanburuPlantImage[5];
 int32_t GrassJavelinImage[4];
 int32_t SakurafubukiImage;
-int32_t HanadanImage[4];
 
 namespace {
-
-double SizeOf(const Battler& b) { return double(DollSize(b)); }
-
-// In front of the actor at its body radius: (centre.x + 32 x size x d, y).
-Vec2 FrontOf(int32_t side, float y) {
-    const Battler& a = AnimActor(side);
-    return Vec2{float(double(DollCentre(a).x) + 32.0 * SizeOf(a) * AnimDirection(side)), y};
-}
-
-// The slot, when its level truncates above 0, in blend `mode` at that level.
-void DrawSlot(int slot, int mode, int image, double angle, int flip = 0) {
-    const int level = LevelOf(SkillAnimAlpha[slot]);
-    if (level <= 0) return;
-    SetBlendMode(mode, level);
-    DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, double(SkillAnimScale[slot]), angle, image, 1, flip);
-}
-
-// An orbit angle kept within -pi..pi.
-void WrapOrbitAngle(float& angle) {
-    if (double(angle) > PI) angle = float(double(angle) - 2.0 * PI);
-    else if (double(angle) < -PI) angle = float(double(angle) + 2.0 * PI);
-}
-
-// A cell timer counting frames: the cell advances every 4 frames through
-// `count` cells and starts over; answers 1 when it wrapped to cell 0.
-int CycleCell(float& timer, float& cell, int count) {
-    timer += 1.0;
-    if (timer < 4.0f) return 0;
-    timer = 0.0f;
-    cell += 1.0;
-    if (int(cell) < count) return 0;
-    cell = 0.0f;
-    return 1;
-}
-
-// Spiral elements around a rising base point: position = base + (rx cos w,
-// ry sin w); the layer flag (ParamB: 1 front, 0 back) follows the sign of w.
-void PlaceOnEllipse(int slot, Vec2 base, double rx, double ry, float angle) {
-    SkillAnimPos[slot] = Vec2{float(double(base.x) + rx * std::cos(double(angle))),
-                              float(double(base.y) + ry * std::sin(double(angle)))};
-}
-void SetLayerFlag(float& flag, float angle) {
-    if (angle > 0.0f) flag = 1.0f;
-    else if (angle < 0.0f) flag = 0.0f;
-}
 
 // --- Skill 202 ----------------------------------------------------------------------------
 // Vine pairs i = 0..11: vine a in slot i (base point Goal, orbit angle ParamA,
@@ -419,21 +375,6 @@ int SkillAnimStep203(int32_t side) {
 
 void SkillAnimDrawFront203(int32_t side) { DrawChargedShot(side, 0, SkillEffectSheets.toukokyokushi_2[0]); }
 
-void DrawChargedShot(int32_t side, int firstChargeCell, int shotImage) {
-    const SkillEffectSheetsRecord& s = SkillEffectSheets;
-    BeginAnimDraw();
-    const int chargeCell = (firstChargeCell + int(SkillAnimParamC[0])) % 6;
-    DrawSlot(0, kBlendAdd, s.toukokyokushi_1[chargeCell], double(SkillAnimAngle[0]));
-    const int level = LevelOf(SkillAnimAlpha[1]);
-    if (level > 0) {
-        SetBlendMode(kBlendAdd, level);
-        const double scale = SkillAnimScale[1];
-        DrawImageRotated3F(SkillAnimPos[1].x, SkillAnimPos[1].y, SkillAnimParamF[1], 19.0f, scale, scale,
-                           double(SkillAnimAngle[1]), shotImage, 1, side == 1 ? 1 : 0);
-    }
-    EndAnimDraw();
-}
-
 // ================================ Skill 204 ===============================================
 // Orbs 0-3: ParamA radius, ParamB orbit angle.
 
@@ -689,85 +630,6 @@ void SkillAnimFree206() { FreeSkillEffectImage(GrassJavelinImage, 4); }
 // ================================ Skill 207 ===============================================
 // The pod in slot 0, seeds 1-5.
 
-int SkillAnimStep207(int32_t side) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = FrontOf(side, DollCentre(actor).y), t = DollCentre(AnimTarget(side));
-        SkillAnimPos[0] = s;
-        PolarToVector(SkillAnimVel[0], float(AngleTo(s, t)), float(DistanceTo(s, t) / 30.0));
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = SkillAnimAngle[0] = 0.0f;
-        for (int k = 0; k < 5; ++k) {
-            const int seed = 1 + k;
-            SkillAnimPos[seed] = t;
-            PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 5.0), 8.0f);
-            SkillAnimScale[seed] = 4.0f;
-            SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
-        }
-        StartChargeAura(s);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // flight, frames 0-89
-        const int c = SkillAnimFrame++;
-        TurnChargeAura();
-        if (c < 30) {
-            MoveSprite(0);
-            if (c == 0) {
-                SkillAnimAlpha[0] = 255.0f;
-                PlaySoundEffect(89);
-            }
-        } else if (c < 45) {
-            if (c == 30) {
-                for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = 255.0f;
-                PlaySoundEffect(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            LowerLevel(SkillAnimAlpha[0], 16.0);
-            for (int seed = 1; seed <= 5; ++seed) MoveSprite(seed);
-            if (c % 4 == 0) PlaySoundEffect(138);
-        } else if (c >= 60) {
-            if (c == 60) {
-                const Vec2 a = DollCentre(actor);
-                for (int seed = 1; seed <= 5; ++seed)
-                    PolarToVector(SkillAnimVel[seed], float(AngleTo(SkillAnimPos[seed], a)),
-                                  float(DistanceTo(SkillAnimPos[seed], a) / 30.0));
-            }
-            for (int seed = 1; seed <= 5; ++seed) MoveSprite(seed);
-        }
-        if (c + 1 >= 90) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3:  // fade
-        TurnChargeAura();
-        SetDollPose(actor, PoseNormal);
-        for (int seed = 1; seed <= 5; ++seed) {
-            LowerLevel(SkillAnimAlpha[seed], 15.9375);
-            SkillAnimScale[seed] -= 0.25;
-        }
-        if (ShrinkChargeAura(DollSize(actor), 3.0)) {
-            for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = SkillAnimScale[seed] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void DrawPodAndSeeds(int cell) {
-    BeginAnimDraw();
-    DrawUprightAura(SkillEffectSheets.mgc6[cell]);
-    DrawSlot(0, kBlendAdd, SkillEffectSheets.oodama[cell], 0.0);
-    for (int seed = 1; seed <= 5; ++seed) DrawSlot(seed, kBlendAdd, SkillEffectSheets.tyuudama[cell], 0.0);
-    EndAnimDraw();
-}
-
 void SkillAnimDrawFront207(int32_t) { DrawPodAndSeeds(3); }
 
 // ================================ Skill 208 ===============================================
@@ -794,34 +656,6 @@ void ScrollStorm() {
     SkillAnimPos[kStorm + 1].y -= 4.0;
 }
 }  // namespace
-
-void PetalSwirlSetUp(int32_t side) {
-    const double d = AnimDirection(side);
-    for (int i = 0; i < 9; ++i) {
-        SkillAnimGoal[i] = Vec2{480.0f, 426.0f};
-        SkillAnimParamA[i] = float(d > 0.0 ? PI : 0.0);
-        PlaceOnEllipse(i, SkillAnimGoal[i], 256.0, 64.0, SkillAnimParamA[i]);
-        SkillAnimScale[i] = 4.0f;
-        SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
-        SkillAnimParamD[i] = SkillAnimParamE[i] = 0.0f;
-        SkillAnimParamB[i] = 1.0f;
-        SkillAnimParamC[i] = float(10 * i);
-    }
-}
-
-void PetalSwirlFrame(int32_t side, int c) {
-    const double d = AnimDirection(side);
-    for (int i = 0; i < 9; ++i) {
-        if (double(SkillAnimParamC[i]) > double(c)) continue;
-        RaiseLevel(SkillAnimAlpha[i], 15.9375);
-        SkillAnimGoal[i].y -= 4.0;
-        PlaceOnEllipse(i, SkillAnimGoal[i], 256.0, 64.0, SkillAnimParamA[i]);
-        SetLayerFlag(SkillAnimParamB[i], SkillAnimParamA[i]);
-        SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) - d * PI / 20.0);
-        WrapOrbitAngle(SkillAnimParamA[i]);
-        CycleCell(SkillAnimParamE[i], SkillAnimParamD[i], 3);
-    }
-}
 
 int SkillAnimStep209(int32_t side) {
     Battler& actor = AnimActor(side);
@@ -867,12 +701,6 @@ int SkillAnimStep209(int32_t side) {
     default:
         return 0;
     }
-}
-
-void DrawSwirlPetals(float front, int elements, int mode, int firstCell) {
-    for (int i = 0; i < elements; ++i)
-        if (SkillAnimParamB[i] == front)
-            DrawSlot(i, mode, SkillEffectSheets.hanabira[firstCell + int(SkillAnimParamD[i]) % 3], 0.0);
 }
 
 void SkillAnimDrawBack209(int32_t) {

@@ -7,103 +7,22 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_051_059.h"
-#include "skill_anims/anims_166_180.h"
-#include "skill_anims/anims_201_210.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/plants.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t KonohanorasenmichiImage;
 int32_t ShinrinyokuImage;
 int32_t IbaranotsutaImage[2];
 int32_t YouseiImage;
 
-namespace {
-
-double SizeOf(const Battler& b) { return double(DollSize(b)); }
-
-// The level while below `top`: += step, held at `top`.
-void RaiseTo(float& level, double step, double top) { level = RaisedLevel(level, step, top); }
-
-}  // namespace
-
 // ================================ Skill 211 ===============================================
-
-namespace {
-constexpr int kLeaves = 16;
-}  // namespace
-
-int LeafStormStep(int32_t side, bool randomCells, bool actorActs) {
-    Battler& actor = AnimActor(side);
-    float& tint = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& target = AnimTarget(side);
-        const double d = AnimDirection(side), st = SizeOf(target);
-        const float x = float(double(DollCentre(actor).x) - 160.0 * d);
-        const double ty = DollCentre(target).y;
-        for (int i = 0; i < kLeaves; ++i) {
-            SkillAnimPos[i] = Vec2{x, float(ty + double(GetRandom(20) - 10) * 4.0 * st)};
-            SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAngle[i] = float(double(GetRandom(18)) * PI / 18.0);
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;
-            SkillAnimParamD[i] = float(4 * i);
-            SkillAnimParamE[i] = 3.0f;
-            if (randomCells) SkillAnimParamE[i] = GetRandom(1) == 1 ? 6.0f : 0.0f;
-        }
-        tint = 0.0f;
-        PlaySoundEffect(149);
-        if (actorActs) SetDollPose(actor, PoseActing);
-        EnterFirstPhase();
-        return 1;
-    }
-    case 1:  // tint, 16 frames
-        RaiseTo(tint, 6.375, 102.0);
-        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {  // storm, frames 0-119
-        const int c = SkillAnimFrame++;
-        OncePerCallSound hit;
-        for (int i = 0; i < kLeaves; ++i) {
-            if (double(SkillAnimParamD[i]) > double(c)) continue;
-            if (c == int(SkillAnimParamD[i])) SkillAnimAlpha[i] = 255.0f;
-            MoveSprite(i);
-            CycleCells(SkillAnimParamB[i], SkillAnimParamA[i], 0, 3);
-            if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
-                SkillAnimParamC[i] = 1.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-        if (c + 1 >= 120) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3:  // untint
-        tint = float(double(tint) - 6.375);
-        if (tint <= 0.0f) {
-            tint = 0.0f;
-            for (int i = 0; i < kLeaves; ++i) SkillAnimAlpha[i] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void DrawLeafStorm() {
-    BeginAnimDraw();
-    for (int i = 0; i < kLeaves; ++i)
-        DrawSlotSprite(i, kBlendAlpha, SkillEffectSheets.hanabira[int(SkillAnimParamE[i] + SkillAnimParamA[i]) % 9],
-                       double(SkillAnimScale[i]), double(SkillAnimAngle[i]));
-    EndAnimDraw();
-}
 
 int SkillAnimStep211(int32_t side) { return LeafStormStep(side, false, true); }
 void SkillAnimDrawFront211(int32_t) { DrawLeafStorm(); }
@@ -229,126 +148,9 @@ void SkillAnimDrawFront213(int32_t side) {
 // Pods 0-3 (return velocity Vel, ripe ParamA); pod i's sparks in slots
 // 10 + 4i + j (launch frame ParamA); the ring in slot 30.
 
-namespace {
-constexpr int kPods = 4, kSparks = 10, kRing = 30;
-int SparkOf(int pod, int j) { return kSparks + 4 * pod + j; }
-}  // namespace
-
-int SkillAnimStep214(int32_t side) {
-    Battler& actor = AnimActor(side);
-    const Battler& target = AnimTarget(side);
-    const double st = SizeOf(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target), a = DollCentre(actor);
-        for (int i = 0; i < kPods; ++i) {
-            const double dir = PI / 4.0 + double(i) * PI / 2.0;
-            Vec2 off;
-            PolarToVector(off, float(dir), float(30.0 * st));
-            SkillAnimPos[i] = Vec2{float(double(t.x) + double(off.x)), float(double(t.y) + double(off.y))};
-            SkillAnimScale[i] = SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
-            SkillAnimParamA[i] = 0.0f;
-            const double dx = double(a.x) - double(SkillAnimPos[i].x), dy = double(a.y) - double(SkillAnimPos[i].y);
-            PolarToVector(SkillAnimVel[i], float(std::atan2(dy, dx)), float(std::sqrt(dx * dx + dy * dy) / 30.0));
-            for (int j = 0; j < 4; ++j) {
-                const int s = SparkOf(i, j);
-                SkillAnimPos[s] = t;
-                PolarToVector(SkillAnimVel[s], float(dir), float(2.0 * st));
-                SkillAnimScale[s] = 1.0f;
-                SkillAnimAlpha[s] = SkillAnimAngle[s] = 0.0f;
-                SkillAnimParamA[s] = float(10 * j);
-            }
-        }
-        SkillAnimPos[kRing] = t;
-        SkillAnimScale[kRing] = SkillAnimAngle[kRing] = 0.0f;
-        EnterFirstPhase();
-        return 1;
-    }
-    case 1: {  // ring, 16 frames
-        const int f = ++SkillAnimFrame;
-        if (f == 1) SetDollPose(actor, PoseActing);
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
-        RaiseTo(SkillAnimScale[kRing], st / 16.0, st);
-        if (f >= 16) {
-            SetDollPose(AnimTarget(side), PoseHit);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    }
-    case 2: {  // ripen and return, frames 0-89
-        const int c = SkillAnimFrame++;
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
-        // The fourth spark arrives at its pod in frame 45, with the others.
-        if (c <= 45) {
-            OncePerCallSound show;
-            for (int i = 0; i < kPods; ++i) {
-                for (int j = 0; j < 4; ++j) {
-                    const int s = SparkOf(i, j), launch = int(SkillAnimParamA[s]);
-                    if (c == launch) {
-                        SkillAnimAlpha[s] = 255.0f;
-                        show.Play(138);
-                    }
-                    if (SkillAnimAlpha[s] > 0.0f) MoveSprite(s);
-                    if (c == launch + 15) {
-                        SkillAnimAlpha[s] = 0.0f;
-                        SkillAnimScale[i] += 1.0;
-                    }
-                }
-                if (SkillAnimScale[i] == 1.0f && SkillAnimParamA[i] == 0.0f) {
-                    SkillAnimParamA[i] = 1.0f;
-                    SkillAnimAlpha[i] = 255.0f;
-                }
-            }
-        }
-        if (c == 45)
-            for (int s = kSparks; s < kSparks + 4 * kPods; ++s) SkillAnimAlpha[s] = 0.0f;
-        if (c >= 60)
-            for (int i = 0; i < kPods; ++i) MoveSprite(i);
-        if (c + 1 >= 90) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3:  // fade
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
-        SkillAnimScale[kRing] = float(double(SkillAnimScale[kRing]) - st / 16.0);
-        for (int i = 0; i < kPods; ++i) {
-            LowerLevel(SkillAnimAlpha[i], 15.9375);
-            SkillAnimScale[i] -= 0.25;
-        }
-        SetDollPose(actor, PoseNormal);
-        if (SkillAnimScale[kRing] <= 0.0f) {
-            for (int i = 0; i < kPods; ++i) SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
-            SkillAnimScale[kRing] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 void SkillAnimDrawBack214(int32_t) { DrawPodRing(SkillEffectSheets.mgc6[3]); }
 
-void DrawPodRing(int image) {
-    BeginAnimDraw();
-    SetBlendMode(kBlendAdd, 255);
-    DrawImageRotatedF(SkillAnimPos[kRing].x, SkillAnimPos[kRing].y, double(SkillAnimScale[kRing]),
-                      double(SkillAnimAngle[kRing]), image, 1);
-    EndAnimDraw();
-}
-
 void SkillAnimDrawFront214(int32_t) { DrawPodsAndSparks(SkillEffectSheets.tyuudama[3]); }
-
-void DrawPodsAndSparks(int image) {
-    BeginAnimDraw();
-    for (int i = 0; i < kPods; ++i) {
-        DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), 0.0);
-        for (int j = 0; j < 4; ++j) {
-            const int s = SparkOf(i, j);
-            DrawSlotSprite(s, kBlendAdd, image, double(SkillAnimScale[s]), 0.0);
-        }
-    }
-    EndAnimDraw();
-}
 
 // ================================ Skill 215 ===============================================
 
@@ -394,17 +196,6 @@ int SkillAnimStep216(int32_t side) {
     default:
         return 0;
     }
-}
-
-void DrawForestBack(int image, float pivotX) {
-    BeginAnimDraw();
-    const int level = LevelOf(SkillAnimAlpha[0]);
-    if (level > 0) {
-        SetBlendMode(kBlendAdd, level);
-        const double scale = SkillAnimScale[0];
-        DrawImageRotated3F(SkillAnimPos[0].x, SkillAnimPos[0].y, pivotX, 150.0f, scale, scale, 0.0, image, 1);
-    }
-    EndAnimDraw();
 }
 
 void SkillAnimDrawBack216(int32_t) { DrawForestBack(ShinrinyokuImage, 60.0f); }
@@ -601,81 +392,7 @@ void SkillAnimFree218() { FreeSkillEffectImage(IbaranotsutaImage, 2); }
 // Seeds 0-2 (launch frame ParamA, landed ParamB); the ring is the flat aura,
 // its level in SkillAnimAlpha of the aura's slot.
 
-int FallingSeedsStep(int32_t side, double scale, double angle, bool endAtZero) {
-    Battler& actor = AnimActor(side);
-    const Battler& target = AnimTarget(side);
-    const double st = SizeOf(target);
-    float& ringLevel = SkillAnimAlpha[kAuraSlot];
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side), tx = DollCentre(target).x;
-        for (int k = 0; k < 3; ++k) {
-            SkillAnimPos[k] = Vec2{float(tx + double(16 * k - 16) * st * d), -128.0f};
-            SkillAnimVel[k] = Vec2{0.0f, 16.0f};
-            SkillAnimAngle[k] = float(angle);
-            SkillAnimScale[k] = float(scale);
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = float(10 * k);
-            SkillAnimParamB[k] = 0.0f;
-        }
-        StartChargeAura(GroundAuraPlace(float(tx)));
-        ringLevel = 0.0f;
-        EnterFirstPhase();
-        return 1;
-    }
-    case 1:
-        SetDollPose(actor, PoseActing);
-        AdvanceAnimPhase();
-        return 1;
-    case 2: {  // fall, frames 0-59
-        const int c = SkillAnimFrame++;
-        OncePerCallSound show;
-        for (int k = 0; k < 3; ++k) {
-            if (double(SkillAnimParamA[k]) > double(c)) continue;
-            if (c == int(SkillAnimParamA[k])) {
-                SkillAnimAlpha[k] = 255.0f;
-                show.Play(113);
-            }
-            if (SkillAnimParamB[k] != 0.0f) continue;
-            MoveSprite(k);
-            if (double(SkillAnimPos[k].y) > kGroundLine) SkillAnimParamB[k] = 1.0f;
-        }
-        if (c + 1 >= 60) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3: {  // bloom, frames 0 on
-        const int c = SkillAnimFrame++;
-        if (c == 0) {
-            PlaySoundEffect(88);
-            ringLevel = 255.0f;
-        }
-        if (c <= 15) {
-            for (int k = 0; k < 3; ++k) LowerLevel(SkillAnimAlpha[k], 15.9375);
-            GrowChargeAura(float(st), 4.0, 48.0);
-        }
-        TurnChargeAura();
-        if (c >= 48) {
-            ringLevel = float(double(ringLevel) - 8.5);
-            if (ringLevel < 0.0f || (endAtZero && ringLevel <= 0.0f)) {
-                ringLevel = 0.0f;
-                SetDollPose(actor, PoseNormal);
-                FinishAnimSteps();
-            }
-        }
-        return 1;
-    }
-    default:
-        return 0;
-    }
-}
-
 int SkillAnimStep219(int32_t side) { return FallingSeedsStep(side, 4.0, PI / 4.0, false); }
-
-void DrawGroundRingBack(int image) {
-    BeginAnimDraw();
-    DrawAuraLayer(AuraForm::Ground, kBlendAdd, image, kAuraSlot, LevelOf(SkillAnimAlpha[kAuraSlot]));
-    EndAnimDraw();
-}
 
 void SkillAnimDrawBack219(int32_t) { DrawGroundRingBack(SkillEffectSheets.mgc6[3]); }
 
@@ -838,13 +555,6 @@ int SkillAnimStep222(int32_t side) {
     default:
         return 0;
     }
-}
-
-void DrawActorOrbiters(int depth, int image) {
-    BeginAnimDraw();
-    SetBlendMode(kBlendAdd, 255);
-    DrawOrbitLayer(2, depth, &image, false, true);
-    EndAnimDraw();
 }
 
 void SkillAnimDrawBack222(int32_t) { DrawActorOrbiters(1, YouseiImage); }

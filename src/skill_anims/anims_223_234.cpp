@@ -7,22 +7,19 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_051_059.h"
-#include "skill_anims/anims_120_128.h"
-#include "skill_anims/anims_166_180.h"
-#include "skill_anims/anims_211_222.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/plants.h"
+#include "skill_anims/kit/summons.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t IyashinoameImage;
 int32_t ShinpinokazeImage;
 int32_t SeiryuuImage[2];
 
 namespace {
-
-double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
 // Velocity toward `to` that arrives in `frames` moves.
 void AimInFrames(int slot, Vec2 to, double frames) {
@@ -279,66 +276,6 @@ void SkillAnimDrawFront229(int32_t) {
 
 int SkillAnimStep230(int32_t side) { return BouncingSeedStep(side, false); }
 
-int BouncingSeedStep(int32_t side, bool bounceOffTarget) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-        for (int k = 0; k < 3; ++k) {
-            SkillAnimPos[k] = s;
-            SkillAnimVel[k] = Vec2{float((double(t.x) - double(s.x)) / 32.0),
-                                   float((double(t.y) - double(s.y)) / 32.0 - 16.0)};
-            SkillAnimScale[k] = 3.0f;
-            SkillAnimAlpha[k] = SkillAnimAngle[k] = 0.0f;
-            SkillAnimParamA[k] = float(16 * k + 1);
-            SkillAnimParamB[k] = 0.0f;
-        }
-        StartChargeAura(s);
-        EnterFirstPhase();
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // throw, frames 1-179
-        const int f = ++SkillAnimFrame;
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        bool anyOnScreen = false;
-        for (int k = 0; k < 3; ++k) {
-            if (double(SkillAnimParamA[k]) <= double(f)) {
-                if (f == int(SkillAnimParamA[k])) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    launch.Play(102);
-                }
-                MoveSprite(k);
-                SkillAnimVel[k].y += 1.0;
-            }
-            GroundBounce(k);
-            if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
-                if (bounceOffTarget) {
-                    SkillAnimVel[k].y = float(-0.8 * double(SkillAnimVel[k].y));
-                    SkillAnimVel[k].x = float(0.5 * double(SkillAnimVel[k].x));
-                } else {
-                    SkillAnimAlpha[k] = 0.0f;
-                }
-                SkillAnimParamB[k] = 1.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            const Vec2 behind{float(double(SkillAnimPos[k].x) - 4.0 * double(SkillAnimVel[k].x)),
-                              float(double(SkillAnimPos[k].y) - 4.0 * double(SkillAnimVel[k].y))};
-            if (RectContainsPoint(IntRect{0, 0, 960, 720}, behind)) anyOnScreen = true;
-        }
-        if (!anyOnScreen || f >= 179) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
-}
-
 void SkillAnimDrawFront230(int32_t) {
     DrawAuraAndShots(SkillEffectSheets.mgc5[3], 3, &SkillEffectSheets.tyuudama[1], false, false);
 }
@@ -464,8 +401,6 @@ void SkillAnimDrawFront232(int32_t) {
 
 // ================================ Skill 233 ===============================================
 // Skill 58's three lines of three diamonds at scale 4, in slots 0-8.
-
-int SkillAnimStep233(int32_t side) { return DiamondFanVolleyStep(side, 4.0); }
 
 void SkillAnimDrawFront233(int32_t) {
     BeginAnimDraw();

@@ -23,8 +23,6 @@ int ScrollingPictureStep(int32_t side, double speed);
 // at their positions cut to whole pixels, scale 4 (a whole draw callback).
 void DrawScrollingPicture(int image);
 
-
-
 int SkillAnimStep223(int32_t side);
 void SkillAnimDrawBack223(int32_t side);
 void SkillAnimLoad223();
@@ -44,11 +42,6 @@ void SkillAnimDrawBack228(int32_t side);
 void SkillAnimDrawFront228(int32_t side);
 int SkillAnimStep229(int32_t side);
 void SkillAnimDrawFront229(int32_t side);
-// Skill 230's three seeds thrown in arcs that bounce on the ground; with
-// `bounceOffTarget` a seed that hits the target keeps its level and bounces
-// off it (vertical speed -0.8 times itself, horizontal halved) instead of
-// vanishing.
-int BouncingSeedStep(int32_t side, bool bounceOffTarget);
 int SkillAnimStep230(int32_t side);
 void SkillAnimDrawFront230(int32_t side);
 int SkillAnimStep231(int32_t side);
@@ -56,6 +49,5 @@ void SkillAnimDrawFront231(int32_t side);
 int SkillAnimStep232(int32_t side);
 void SkillAnimDrawBack232(int32_t side);
 void SkillAnimDrawFront232(int32_t side);
-int SkillAnimStep233(int32_t side);
 void SkillAnimDrawFront233(int32_t side);
 void SkillAnimDrawFront234(int32_t side);

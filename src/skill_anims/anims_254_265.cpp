@@ -8,19 +8,17 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_166_180.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t GroundliberateImage[4];
 
 namespace {
-
-void SetLevels(int first, int count, float level) {
-    for (int i = first; i < first + count; ++i) SkillAnimAlpha[i] = level;
-}
 
 // The place in front of the actor at the target's height, where the charge
 // aura stands and the throws start.
@@ -675,44 +673,6 @@ void SkillAnimDrawFront263(int32_t) {
                            double(SkillAnimParamA[i]), double(SkillAnimAngle[i]), SkillEffectSheets.laser[1], 1);
     }
     EndAnimDraw();
-}
-
-// The stones' rain, shared with 270 and 272.
-void StoneRainFrame(int32_t side, int count, int rainFrames, bool bounceOffTarget) {
-    const int c = SkillAnimFrame;
-    if (PhaseOver(rainFrames)) return;
-    Battler& target = AnimTarget(side);
-    const double tx = DollCentre(target).x;
-    OncePerCallSound fall, hit;
-    for (int i = 0; i < count; ++i) {
-        if (double(SkillAnimParamA[i]) > double(c)) continue;
-        if (double(SkillAnimParamA[i]) == double(c)) {
-            SkillAnimAlpha[i] = 255.0f;
-            fall.Play(113);
-        }
-        SkillAnimVel[i].y = float(double(SkillAnimVel[i].y) + 1.0);
-        MoveSprite(i);
-        const double reach = 9.0 * double(SkillAnimScale[i]);
-        const Vec2 p = SkillAnimPos[i];
-        // Pushed away from the target's centre line by a tenth of the distance.
-        const auto pushAway = [&] { SkillAnimVel[i].x = float(double(SkillAnimVel[i].x) - (tx - double(p.x)) * 0.1); };
-        if (SkillAnimParamB[i] == 0.0f &&
-            HitTestDollImage(target, float(double(p.x) - reach), float(double(p.y) - reach), 0.0)) {
-            SkillAnimParamB[i] = 1.0f;
-            if (bounceOffTarget) {
-                SkillAnimVel[i].y = -12.0f;
-                pushAway();
-            }
-            hit.Play(68);
-            SetDollPose(target, PoseHit);
-        }
-        if (SkillAnimParamC[i] == 0.0f && double(p.y) > kGroundLine - reach) {
-            SkillAnimParamC[i] = 1.0f;
-            SkillAnimVel[i].y = -12.0f;
-            if (!bounceOffTarget) pushAway();
-        }
-    }
-    SkillAnimFrame = c + 1;
 }
 
 // ================================ Skill 265 ===============================================

@@ -46,13 +46,5 @@ int SkillAnimStep263(int32_t side);
 void SkillAnimDrawFront263(int32_t side);
 int SkillAnimStep264(int32_t side);
 void SkillAnimDrawFront264(int32_t side);
-// One frame of the rain of stones 0..count - 1 (ParamA launch frame, ParamB
-// hit the target, ParamC bounced off the floor) for `rainFrames` frames: each
-// shows on its launch frame (sound 113 once a call) and falls faster by 1 a
-// frame; its first touch of the target plays sound 68 and sets the hit pose,
-// and it rebounds from the floor (speed -12). With `bounceOffTarget` it also
-// rebounds from the target and is pushed away from its centre line there,
-// otherwise it flies on and is pushed away when it meets the floor.
-void StoneRainFrame(int32_t side, int count, int rainFrames, bool bounceOffTarget);
 int SkillAnimStep265(int32_t side);
 void SkillAnimDrawFront265(int32_t side);

@@ -7,18 +7,17 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_001_016.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_120_128.h"
-#include "skill_anims/anims_166_180.h"
-#include "skill_anims/anims_211_222.h"
-#include "skill_anims/anims_254_265.h"
-#include "skill_anims/anims_351_362.h"
-#include "skill_anims/anims_501_510.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/plants.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/summons.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t KousaImage;
 int32_t KouryuuImages[2];
@@ -284,66 +283,6 @@ void SkillAnimDrawFront276(int32_t) {
 
 // ================================ Skill 277 ===============================================
 // The back light in slot 0, the front light in slot 1.
-
-namespace {
-// 128 / 60 as a 32-bit float.
-constexpr double kBackLightStep = double(2.1333334f);
-constexpr double kFrontLightStep = 4.25;
-}  // namespace
-
-int SkillAnimStep277(int32_t side) {
-    Battler& actor = AnimActor(side);
-    float& back = SkillAnimAlpha[0];
-    float& front = SkillAnimAlpha[1];
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int k = 0; k < 2; ++k) {
-            SkillAnimPos[k] = Vec2{480.0f, 0.0f};
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:  // the back light comes in
-        if (SkillAnimFrame++ == 0) {
-            PlaySoundEffect(153);
-            SetDollPose(actor, PoseActing);
-        }
-        back = float(double(back) + kBackLightStep);
-        if (back >= 128.0f) {
-            back = 128.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:  // the front light
-        RaiseLevel(front, kFrontLightStep);
-        if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
-        return 1;
-    case 3:  // fade
-        back = float(double(back) - kBackLightStep);
-        front = float(double(front) - kFrontLightStep);
-        if (back <= 0.0f && front <= 0.0f) {
-            back = front = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void DrawHangingLight(int slot, int mode, int image) {
-    BeginAnimDraw();
-    const int level = LevelOf(SkillAnimAlpha[slot]);
-    if (level > 0) {
-        SetBlendMode(mode, level);
-        DrawImageRotated2F(SkillAnimPos[slot].x, SkillAnimPos[slot].y, 135.0f, 0.0f, double(SkillAnimScale[slot]), 0.0,
-                           image, 1);
-    }
-    EndAnimDraw();
-}
 
 void SkillAnimDrawBack277(int32_t) { DrawHangingLight(0, kBlendAlpha, Ougon1Image); }
 void SkillAnimDrawFront277(int32_t) { DrawHangingLight(1, kBlendAdd, Ougon2Image); }

@@ -61,10 +61,6 @@ int SkillAnimStep276(int32_t side);
 void SkillAnimDrawBack276(int32_t side);
 void SkillAnimDrawFront276(int32_t side);
 
-// The hanging lights: the light of `slot`, if visible, in blend `mode` at its
-// level, hung by its top centre (135, 0) at its position and scale.
-void DrawHangingLight(int slot, int mode, int image);
-int SkillAnimStep277(int32_t side);
 void SkillAnimDrawBack277(int32_t side);
 void SkillAnimDrawFront277(int32_t side);
 void SkillAnimLoad277();

@@ -2,31 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "battle/battle_state.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_001_016.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_043_050.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t ReflectionMirrorImage;
 int32_t HamonImage;
 int32_t AnmakuImage;
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-void SetLevels(int first, int count, float level) {
-    for (int i = first; i < first + count; ++i) SkillAnimAlpha[i] = level;
-}
 
 // `image` of a slot about the image point (cx, cy), if visible, in `mode`.
 void DrawSlotAbout(int slot, int mode, int image, float cx, float cy, double scaleX, double scaleY) {
@@ -98,68 +91,6 @@ void SkillAnimDrawFront301(int32_t side) { DrawShockWave(side, &SkillEffectSheet
 // ================================ Skill 302 ===============================================
 // Mirrors 0-3; each one's beam: level ParamA, length ParamB, width ParamC.
 namespace {
-// 2/15 as a 32-bit float.
-constexpr double kBeamWidthStep = double(2.0f / 15.0f);
-}
-
-int MirrorBeamStep(int32_t side, uint8_t riseSound) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-        for (int k = 0; k < 4; ++k) {
-            const double dir = -kPi / 2.0 * d - double(k < 2 ? k : k + 1) * kPi / 4.0;
-            SkillAnimPos[k] = Vec2{float(double(a.x) + 150.0 * std::cos(dir)), float(double(a.y) + 150.0 * std::sin(dir))};
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimAngle[k] =
-                float(std::atan2(double(t.y) - double(SkillAnimPos[k].y), double(t.x) - double(SkillAnimPos[k].x)));
-            SkillAnimParamA[k] = 255.0f;
-            SkillAnimParamB[k] = 10.0f;
-            SkillAnimParamC[k] = 0.0f;
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:  // the mirrors rise
-        if (PhaseOver(30)) {
-            SetLevels(0, 4, 255.0f);
-            PlaySoundEffect(82);
-            SetDollPose(AnimTarget(side), PoseHit);
-            return 1;
-        }
-        if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(riseSound);
-            SetDollPose(actor, PoseActing);
-        }
-        for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] += 8.5;
-        return 1;
-    case 2:  // the beams widen
-        if (PhaseOver(60)) return 1;
-        ++SkillAnimFrame;
-        for (int k = 0; k < 4; ++k) {
-            SkillAnimParamC[k] += kBeamWidthStep;
-            if (SkillAnimParamC[k] > 4.0f) SkillAnimParamC[k] = 4.0f;
-        }
-        return 1;
-    case 3:  // mirrors and beams fade
-        if (PhaseOver(30)) {
-            SetLevels(0, 4, 0.0f);
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-            return 1;
-        }
-        ++SkillAnimFrame;
-        for (int k = 0; k < 4; ++k) {
-            SkillAnimAlpha[k] -= 8.5;
-            SkillAnimParamC[k] -= kBeamWidthStep;
-        }
-        return 1;
-    default:
-        return 0;
-    }
 }
 
 int SkillAnimStep302(int32_t side) { return MirrorBeamStep(side, 108); }
@@ -174,14 +105,6 @@ void SkillAnimDrawFront302(int32_t) {
     EndAnimDraw();
 }
 
-void DrawMirrorBeam(int k) {
-    const int beam = LevelOf(SkillAnimParamA[k]);
-    if (beam <= 0) return;
-    SetBlendMode(kBlendAdd, beam);
-    DrawImageRotated3F(SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0f, 5.0f, double(SkillAnimParamB[k]),
-                       double(SkillAnimParamC[k]), double(SkillAnimAngle[k]), SkillEffectSheets.laser[2], 1);
-}
-
 void SkillAnimLoad302() { QueueSkillEffectImage("reflectionmirror.png", &ReflectionMirrorImage); }
 void SkillAnimFree302() { FreeSkillEffectImage(&ReflectionMirrorImage); }
 
@@ -190,7 +113,7 @@ void SkillAnimFree302() { FreeSkillEffectImage(&ReflectionMirrorImage); }
 namespace {
 void OrbitBalls(int32_t side, double levelStep, double radiusStep) {
     const Vec2 t = DollCentre(AnimTarget(side));
-    const double turn = 0.04 * kPi * AnimDirection(side);
+    const double turn = 0.04 * kNearestPi * AnimDirection(side);
     for (int k = 0; k < 4; ++k) {
         SkillAnimAlpha[k] += levelStep;
         SkillAnimParamA[k] -= radiusStep;
@@ -209,7 +132,7 @@ int SkillAnimStep303(int32_t side) {
         const double d = AnimDirection(side);
         for (int k = 0; k < 4; ++k) {
             SkillAnimParamA[k] = 150.0f;
-            SkillAnimParamB[k] = float(double(k) * kPi / 2.0 * d);
+            SkillAnimParamB[k] = float(double(k) * kNearestPi / 2.0 * d);
             const double r = SkillAnimParamA[k], a = SkillAnimParamB[k];
             SkillAnimPos[k] = Vec2{float(double(t.x) + r * std::cos(a)), float(double(t.y) + r * std::sin(a))};
             SkillAnimScale[k] = 4.0f;
@@ -260,128 +183,9 @@ void SkillAnimDrawFront303(int32_t side) { DrawCirclingOrbs(side, kBlendAlpha, S
 namespace {
 constexpr int kPieces = 16, kBall = 100;
 
-void MovePiece(int k) {
-    SkillAnimAngle[k] += 1.0;
-    SkillAnimVel[k].y += 1.0;
-    MoveSprite(k);
-    const float floor = float(kGroundLine - 19.0 * double(SkillAnimScale[k]));
-    if (SkillAnimPos[k].y <= floor) return;
-    if (SkillAnimParamB[k] == 0.0f) {
-        SkillAnimPos[k].y = floor;
-        SkillAnimVel[k].y = float(-0.5 * double(SkillAnimVel[k].y));
-        SkillAnimVel[k].x = float(GetRandom(7) - 4);
-        SkillAnimParamB[k] = 1.0f;
-    } else if (SkillAnimParamB[k] == 1.0f) {
-        SkillAnimPos[k].y = floor;
-        SkillAnimVel[k].y = float(-0.5 * double(SkillAnimVel[k].y));
-        SkillAnimVel[k].x = float(0.5 * double(SkillAnimVel[k].x));
-    }
-}
-
-void DropFrame(int32_t side, int f, int pieces) {
-    if (f == 1) PlaySoundEffect(108);
-    OncePerCallSound hit;
-    for (int k = 0; k < pieces; ++k) {
-        if (double(SkillAnimParamA[k]) <= double(f)) {
-            if (double(SkillAnimParamA[k]) == double(f)) SkillAnimAlpha[k] = 255.0f;
-            MovePiece(k);
-        }
-        if (SkillAnimParamC[k] == 0.0f && HitsTarget(side, k)) {
-            SkillAnimParamC[k] = 1.0f;
-            hit.Play(68);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-    }
-    if (SkillAnimParamB[kBall] == 0.0f) {
-        if (double(SkillAnimParamA[kBall]) == double(f)) SkillAnimAlpha[kBall] = 255.0f;
-        if (double(SkillAnimParamA[kBall]) <= double(f)) {
-            SkillAnimVel[kBall].y += 1.0;
-            MoveSprite(kBall);
-            if (double(SkillAnimPos[kBall].y) > kGroundLine) {
-                SkillAnimPos[kBall].y = float(kGroundLine);
-                SkillAnimParamB[kBall] = 1.0f;
-                if (!hit.requested) PlaySoundEffect(109);
-                SetDollPose(AnimTarget(side), PoseHit);
-                for (int k = 0; k < pieces; ++k) {
-                    SkillAnimParamB[k] = 2.0f;
-                    SkillAnimVel[k] = Vec2{float(GetRandom(31) - 16), -16.0f};
-                }
-            }
-        }
-    }
-    if (SkillAnimParamB[kBall] == 0.0f) return;
-    const float counter = SkillAnimParamC[kBall] += 1.0;
-    SkillAnimParamE[kBall] = std::min(1.0f, std::floor(counter / 4.0f));
-    if (counter <= 32.0f) {
-        SkillAnimParamF[kBall] = 255.0f;
-        return;
-    }
-    LowerLevel(SkillAnimParamF[kBall], 8.0);
-    SkillAnimAlpha[kBall] -= 8.0;
-    if (SkillAnimAlpha[kBall] < 0.0f) {
-        SkillAnimAlpha[kBall] = 0.0f;
-        EndPhaseEarly(239);
-    }
-}
 }  // namespace
 
 int SkillAnimStep304(int32_t side) { return IronBallDropStep(side, kPieces, 65, 8.0, false); }
-
-int IronBallDropStep(int32_t side, int pieces, int ballLaunch, double tintRise, bool endFrameAtOnce) {
-    Battler& actor = AnimActor(side);
-    const float size = DollSize(actor);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(AnimTarget(side));
-        const double ts = DollSize(AnimTarget(side));
-        for (int k = 0; k < pieces; ++k) {
-            SkillAnimPos[k] = Vec2{float(double(t.x) - 32.0 * ts + 8.0 * ts * double(k / 2) + 4.0), -128.0f};
-            SkillAnimVel[k] = Vec2{};
-            SkillAnimAngle[k] = 0.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimScale[k] = float(1 + GetRandom(3));
-            SkillAnimParamA[k] = float(1 + GetRandom(16));
-            SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
-        }
-        SkillAnimPos[kBall] = Vec2{t.x, -128.0f};
-        SkillAnimVel[kBall] = Vec2{};
-        SkillAnimAlpha[kBall] = 0.0f;
-        SkillAnimScale[kBall] = 4.0f;
-        SkillAnimParamA[kBall] = float(ballLaunch);
-        SkillAnimParamB[kBall] = SkillAnimParamC[kBall] = 0.0f;
-        SkillAnimParamE[kBall] = SkillAnimParamF[kBall] = 0.0f;
-        actor.tintColour = int32_t(MakeColor(255, 0, 0));
-        actor.tintLevel = 0.0f;
-        StartChargeAura(DollCentre(actor));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    }
-    case 1:  // charge: 16 frames, the set-up's included
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        if (tintRise != 0.0) actor.tintLevel = RaisedLevel(actor.tintLevel, tintRise, 128.0);
-        GrowChargeAura(size, 4.0, 48.0);
-        TurnChargeAura();
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2:  // the drop: frames 1-239 at most
-        if (!PhaseOver(239)) {
-            TurnChargeAura();
-            DropFrame(side, ++SkillAnimFrame, pieces);
-            return 1;
-        }
-        if (!endFrameAtOnce) return 1;
-        [[fallthrough]];
-    case 3:
-        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
-        actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
-        TurnChargeAura();
-        if (ShrinkChargeAura(size, 4.0) && actor.tintLevel == 0.0f) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
-}
 
 void SkillAnimDrawBack304(int32_t) {
     BeginAnimDraw();
@@ -414,7 +218,7 @@ int SkillAnimStep305(int32_t side) {
     case 0: {
         const Vec2 t = DollCentre(AnimTarget(side));
         const double d = AnimDirection(side);
-        const double angles[3] = {kPi / 8.0 * d, -kPi / 8.0 * d, 0.0};
+        const double angles[3] = {kNearestPi / 8.0 * d, -kNearestPi / 8.0 * d, 0.0};
         for (int i = 0; i < 3; ++i) {
             SkillAnimPos[i] = t;
             SkillAnimScale[i] = 4.0f;
@@ -502,7 +306,7 @@ int SkillAnimStep306(int32_t side) {
             SkillAnimPos[k] = Vec2{float(480.0 - 480.0 * d - 192.0 * double(k) * d), y};
             SkillAnimVel[k] = Vec2{float(128.0 * d), 0.0f};
             SkillAnimScale[k] = 4.0f;
-            SkillAnimAngle[k] = float(kPi / 2.0 * d);
+            SkillAnimAngle[k] = float(kNearestPi / 2.0 * d);
             SkillAnimAlpha[k] = 255.0f;
         }
         SkillAnimParamA[kBoltHit] = 0.0f;
@@ -596,7 +400,7 @@ int SwordStrikeStep(int32_t side, uint8_t strikeSound) {
             const double speed = k == 0 ? 36.0 : 36.0 * distance / firstDistance;
             PolarToVector(SkillAnimVel[k], float(dir), float(speed));
             SkillAnimParamA[k] = float(dir);
-            SkillAnimAngle[k] = float(dir + kPi / 2.0);
+            SkillAnimAngle[k] = float(dir + kNearestPi / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
         }
@@ -606,13 +410,13 @@ int SwordStrikeStep(int32_t side, uint8_t strikeSound) {
     }
     case 1:  // the swords appear turning
         if (PhaseOver(32)) {
-            for (int k = 0; k < 4; ++k) SkillAnimAngle[k] = float(double(SkillAnimParamA[k]) + kPi / 2.0);
+            for (int k = 0; k < 4; ++k) SkillAnimAngle[k] = float(double(SkillAnimParamA[k]) + kNearestPi / 2.0);
             SetLevels(0, 4, 0.0f);
             return 1;
         }
         if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
         for (int k = 0; k < 4; ++k) {
-            SkillAnimAngle[k] += kPi / 16.0;
+            SkillAnimAngle[k] += kNearestPi / 16.0;
             SkillAnimAlpha[k] += kFadeStep;
         }
         return 1;
@@ -666,7 +470,7 @@ int SkillAnimStep308(int32_t side) {
                                        float(double(t.y) - 360.0 + 720.0 * double(i))};
                 SkillAnimVel[k] = Vec2{0.0f, i == 0 ? 64.0f : -64.0f};
                 SkillAnimScale[k] = 2.0f;
-                SkillAnimAngle[k] = float(kPi / 2.0);
+                SkillAnimAngle[k] = float(kNearestPi / 2.0);
                 SkillAnimAlpha[k] = 0.0f;
             }
         SkillAnimPhase = 1;

@@ -12,9 +12,6 @@ extern int32_t ReflectionMirrorImage;  // reflectionmirror.png
 extern int32_t HamonImage;             // hamon.png
 extern int32_t AnmakuImage;            // anmaku.png
 
-// The mirrors that fire beams, with the sound of their first rising frame
-// (108 for skill 302).
-int MirrorBeamStep(int32_t side, uint8_t riseSound);
 // The four swords that strike together, with the sound of the strike's first
 // frame (150 for skill 307, 71 for skill 309).
 int SwordStrikeStep(int32_t side, uint8_t strikeSound);
@@ -22,22 +19,12 @@ int SwordStrikeStep(int32_t side, uint8_t strikeSound);
 int SkillAnimStep301(int32_t side);
 void SkillAnimDrawBack301(int32_t side);
 void SkillAnimDrawFront301(int32_t side);
-// The beam of mirror k (0-3), while its level (ParamA) shows: added at it,
-// laser.png cell 2 with its point (0, 5) on the mirror, its length (ParamB)
-// and width (ParamC) as scales, at the mirror's angle.
-void DrawMirrorBeam(int k);
 int SkillAnimStep302(int32_t side);
 void SkillAnimDrawFront302(int32_t side);
 void SkillAnimLoad302();
 void SkillAnimFree302();
 int SkillAnimStep303(int32_t side);
 void SkillAnimDrawFront303(int32_t side);
-// The iron ball dropped on the target (slot 100) after `pieces` metal pieces
-// (slots 0..pieces - 1, at most 16) fall and scatter; the ball starts
-// falling on drop frame `ballLaunch`, and the actor's red tint rises by
-// `tintRise` a charge frame up to 128 (0: it stays at 0). The call that ends
-// the drop also does the first closing frame when `endFrameAtOnce`.
-int IronBallDropStep(int32_t side, int pieces, int ballLaunch, double tintRise, bool endFrameAtOnce);
 int SkillAnimStep304(int32_t side);
 void SkillAnimDrawBack304(int32_t side);
 // The iron ball (slot 100: position, scale, level; the dent's level in

@@ -8,13 +8,11 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_151_159.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t ShakegearImage[2];
 
@@ -289,19 +287,6 @@ int SkillAnimStep315(int32_t side) { return FrontVolleyStep(side, FrontVolleyVal
 
 void SkillAnimDrawFront315(int32_t) {
     DrawAuraAndShots(SkillEffectSheets.mgc6[5], 3, &SkillEffectSheets.kunai[5], false, true);
-}
-
-// ================================ Skill 316 ===============================================
-void ShrinkingRingsFrame(int c, double size, const float* starts) {
-    for (int i = 0; i < 3; ++i) {
-        float& level = SkillAnimParamD[i];
-        if (double(starts[i]) == double(c)) level = 255.0f;
-        if (level > 0.0f) {
-            SkillAnimScale[i] = float(double(SkillAnimScale[i]) - size / 30.0);
-            if (double(SkillAnimScale[i]) <= size / 2.0) level = float(double(level) - 12.0);
-        }
-        SkillAnimAlpha[i] = level > 0.0f ? level : 0.0f;
-    }
 }
 
 // Rings 0-2: ParamA start frame, ParamD the level, which falls below 0 and is

@@ -30,12 +30,6 @@ void SkillAnimDrawFront315(int32_t side);
 // Three rings from slots 0-2 (position, scale, level in SkillAnimAlpha),
 // added; also the draw-front of skill 815.
 int SkillAnimStep316(int32_t side);
-// Frame c of those three rings on a doll of size class `size`: ring i shows
-// (level 255) when c equals starts[i]; while shown it shrinks by size / 30 a
-// frame and, once at half the size or below, loses 12 of level a frame. The
-// level falls on below 0 in SkillAnimParamD; SkillAnimAlpha shows it held at 0.
-// Also the rings of skill 815.
-void ShrinkingRingsFrame(int c, double size, const float* starts);
 void SkillAnimDrawFront316(int32_t side);
 // The focus lines of slot 0 (its cell in SkillAnimParamA); also the
 // draw-front of skill 318.

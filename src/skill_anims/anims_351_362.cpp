@@ -6,18 +6,18 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_211_222.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/plants.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t FuuenfoehnImage;
 int32_t WindJavelinImage[4];
 int32_t MacroburstImage[3];
 int32_t MacroburstBandImage;
-int32_t ShinsokuairraidImage;
 
 namespace {
 
@@ -35,50 +35,10 @@ int GroundRingCharge(int32_t side) {
 
 // --- The band of wind ------------------------------------------------------------------
 
-void SetUpWindBand(int32_t side, int copies, double y, double speed) {
-    const double d = AnimDirection(side);
-    for (int j = 0; j < copies; ++j) SkillAnimPos[kScreenTintSlot + j] = Vec2{float(480.0 - 1080.0 * d * j), float(y)};
-    SkillAnimScale[kScreenTintSlot] = 4.0f;
-    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-    SkillAnimParamA[kScreenTintSlot] = float(speed * d);
-}
-
-void MoveWindBand(int copies) {
-    for (int j = 0; j < copies; ++j) SkillAnimPos[kScreenTintSlot + j].x += double(SkillAnimParamA[kScreenTintSlot]);
-}
-
-void DrawWindBand(int32_t side, int image, int copies, bool bilinear) {
-    if (bilinear) BeginAnimDraw();
-    const int level = LevelOf(SkillAnimAlpha[kScreenTintSlot]);
-    if (level > 0) {
-        SetBlendMode(kBlendAlpha, level);
-        for (int j = 0; j < copies; ++j) {
-            const Vec2 p = SkillAnimPos[kScreenTintSlot + j];
-            DrawImageRotated(int(p.x), int(p.y), double(SkillAnimScale[kScreenTintSlot]), 0.0, image, 1,
-                             side == 1 ? 1 : 0);
-        }
-    }
-    EndAnimDraw();
-}
-
 // --- Shared draw layers ----------------------------------------------------------------
-
-namespace {
-void DrawMirroredElements(int32_t side, int count, int image) {
-    for (int i = 0; i < count; ++i)
-        DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), double(SkillAnimAngle[i]), side == 1 ? 1 : 0);
-}
-}  // namespace
 
 void DrawMirroredSprites(int32_t side, int count, int image) {
     BeginAnimDraw();
-    DrawMirroredElements(side, count, image);
-    EndAnimDraw();
-}
-
-void DrawMirroredVolley(int32_t side, int auraImage, int count, int image) {
-    BeginAnimDraw();
-    DrawUprightAura(auraImage);
     DrawMirroredElements(side, count, image);
     EndAnimDraw();
 }

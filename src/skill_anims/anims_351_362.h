@@ -14,27 +14,11 @@ extern int32_t FuuenfoehnImage;       // fuuenfoehn.png
 extern int32_t WindJavelinImage[4];   // windjavelin.png, 4 x 1 cells of 61 x 41
 extern int32_t MacroburstImage[3];    // macroburst.png, 3 x 1 cells of 180 x 180
 extern int32_t MacroburstBandImage;   // macroburst_h.png
-extern int32_t ShinsokuairraidImage;  // shinsokuairraid.png (also the band of skills 365 and 378)
-
-// --- The band of wind ------------------------------------------------------------------
-// `copies` copies of one image in SkillAnimPos[1001..1000 + copies], 1080 x d
-// apart behind the first at x 480, at height y; the common scale 4 in
-// SkillAnimScale[1001], the level SkillAnimAlpha[1001] at 0 and the speed
-// (speed x d) in SkillAnimParamA[1001].
-void SetUpWindBand(int32_t side, int copies, double y, double speed);
-// Every copy moves along x by the band's speed.
-void MoveWindBand(int copies);
-// While the band's level truncates above 0: blend alpha at it, each copy with
-// DrawImageRotated at its position cut to whole pixels, the band's scale,
-// angle 0, mirrored for side 1. `bilinear` switches the sampling first.
-void DrawWindBand(int32_t side, int image, int copies, bool bilinear);
 
 // --- Draw layers that several wind skills share -----------------------------------------
 // Elements 0..count - 1 added at their levels, `image` at their position,
 // scale and angle, mirrored for side 1 (a whole draw callback).
 void DrawMirroredSprites(int32_t side, int count, int image);
-// The upright aura added at 255, then the same mirrored elements.
-void DrawMirroredVolley(int32_t side, int auraImage, int count, int image);
 
 int SkillAnimStep351(int32_t side);
 void SkillAnimDrawBack351(int32_t side);

@@ -7,15 +7,13 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_151_159.h"
-#include "skill_anims/anims_351_362.h"
-#include "skill_anims/anims_501_510.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t JunpuuImage;
 int32_t IdatenImage;
@@ -740,57 +738,6 @@ namespace {
 constexpr int kTint = 1001, kFlash = 1002;
 }  // namespace
 
-int SkillAnimStep380(int32_t side) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        SkillAnimPos[0] = Vec2{480.0f, 0.0f};
-        SkillAnimScale[0] = 0.0f;
-        SkillAnimAngle[0] = 0.0f;
-        SkillAnimAlpha[0] = 255.0f;
-        SkillAnimAlpha[kTint] = 0.0f;
-        SkillAnimAlpha[kFlash] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        SkillAnimAlpha[kTint] += 4.0;
-        if (SkillAnimAlpha[kTint] > 64.0f) SkillAnimAlpha[kTint] = 64.0f;
-        if (SkillAnimFrame >= 16) {
-            SetDollPose(AnimTarget(side), PoseHit);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:
-        if (SkillAnimFrame < 180) {
-            const int f = SkillAnimFrame++;
-            if (f == 1) PlaySoundEffect(105);
-            if (f < 60) {
-                SkillAnimScale[0] += 0.3;
-                if (SkillAnimScale[0] > 18.0f) SkillAnimScale[0] = 18.0f;
-            } else {
-                LowerLevel(SkillAnimAlpha[kTint], 16.0 / 15.0);
-                RaiseLevel(SkillAnimAlpha[kFlash], 4.25);
-            }
-            return 1;
-        }
-        AdvanceAnimPhase();
-        [[fallthrough]];
-    case 3:
-        SkillAnimAlpha[0] -= 4.25;
-        SkillAnimAlpha[kFlash] -= 4.25;
-        SetDollPose(actor, PoseNormal);
-        if (SkillAnimAlpha[kFlash] < 0.0f) {
-            SkillAnimAlpha[0] = SkillAnimAlpha[kFlash] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 void DrawScreenDarkenAndSprite(int32_t) {
     BeginAnimDraw();
     DrawTintLayer(255, 255, 255, kBlendSubtract, kTint);
@@ -802,18 +749,3 @@ void DrawScreenDarkenAndSprite(int32_t) {
 
 void SkillAnimDrawFront380(int32_t) { DrawLightColumnFront(Spotlight2Images); }
 
-void DrawLightColumnFront(const int32_t* spotlightCells) {
-    BeginAnimDraw();
-    DrawTintLayer(255, 255, 255, kBlendAdd, kFlash);
-    const double w = SkillAnimScale[0];
-    const int level = LevelOf(SkillAnimAlpha[0]);
-    if (w > 0.0 && level > 0) {
-        SetBlendMode(kBlendAdd, level);
-        const double x = SkillAnimPos[0].x;
-        const float y = SkillAnimPos[0].y, ground = float(kGroundLine);
-        const float left = float(x - 28.0 * w), right = float(x + 28.0 * w);
-        DrawImageQuadF(left, y, right, y, right, ground, left, ground, spotlightCells[0], 1);
-        DrawImageRotated2F(SkillAnimPos[0].x, ground, 28.0f, 0.0f, w, 0.0, spotlightCells[3], 1, 0);
-    }
-    EndAnimDraw();
-}

@@ -58,11 +58,6 @@ int SkillAnimStep370(int32_t side);
 // scale 4, mirrored for side 1.
 void DrawCalmPictures(int32_t side, const int32_t* pictures);
 
-// --- The column of light over the field ----------------------------------------------
-// Slot 0: the column at (480, 0), its width factor in SkillAnimScale[0] and
-// level in SkillAnimAlpha[0]; the screen darkening in SkillAnimAlpha[1001],
-// the white flash in SkillAnimAlpha[1002].
-int SkillAnimStep380(int32_t side);
 // The screen darkened at SkillAnimAlpha[1001]; while the column is wide and
 // visible its foot (cell 3 of the spotlight sheet) darkened the same way.
 void DrawScreenDarkenAndSprite(int32_t side);
@@ -70,9 +65,6 @@ void DrawScreenDarkenAndSprite(int32_t side);
 // its position down to the ground line and its pool of light, added at its
 // level.
 void SkillAnimDrawFront380(int32_t side);
-// The same with cells 0 (the column) and 3 (its pool) of another spotlight
-// sheet of 4 cells.
-void DrawLightColumnFront(const int32_t* spotlightCells);
 
 int SkillAnimStep363(int32_t side);
 void SkillAnimDrawFront363(int32_t side);

@@ -1,26 +1,22 @@
 #include "skill_anims/anims_401_405.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "battle/battle_state.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_120_128.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t RakuraiDaiImages[3];
 int32_t ToujouKaminariImages[4];
-int32_t SparkJavelinImages[4];
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // A cell cycle over cells 0..count - 1 (ParamA the cell, ParamB its timer).
 void CycleSlotCells(int slot, int count) { CycleCells(SkillAnimParamB[slot], SkillAnimParamA[slot], 0, count); }
@@ -160,7 +156,7 @@ int SkillAnimStep402(int32_t side) {
             SkillAnimPos[i] = Vec2{float(double(a.x) + 16.0 * size * d), t.y};
             SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
             SkillAnimScale[i] = 4.0f;
-            SkillAnimAngle[i] = float(-(kPi / 2.0) * d);
+            SkillAnimAngle[i] = float(-(kNearestPi / 2.0) * d);
             SkillAnimAlpha[i] = 0.0f;
             SkillAnimParamA[i] = i == 0 ? 0.0f : 1.0f;
             SkillAnimParamB[i] = float(8 * i);
@@ -266,7 +262,7 @@ int SkillAnimStep404(int32_t side) {
         for (int k = 0; k < 4; ++k) {
             SkillAnimPos[k] = a;
             SkillAnimParamC[k] =
-                float(side == 1 ? -3.0 * kPi / 4.0 - double(k) * (kPi / 2.0) : -kPi / 4.0 + double(k) * (kPi / 2.0));
+                float(side == 1 ? -3.0 * kNearestPi / 4.0 - double(k) * (kNearestPi / 2.0) : -kNearestPi / 4.0 + double(k) * (kNearestPi / 2.0));
             SkillAnimParamD[k] = 0.0f;
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
@@ -378,7 +374,7 @@ int SkillAnimStep405(int32_t side) {
                 SkillAnimAlpha[s] = 0.0f;
                 const int degrees = GetRandom(180);
                 const int speed = GetRandom(4) + 4;
-                PolarToVector(SkillAnimVel[s], float(-double(degrees) * kPi / 180.0), float(speed));
+                PolarToVector(SkillAnimVel[s], float(-double(degrees) * kNearestPi / 180.0), float(speed));
             }
         }
         SkillAnimAlpha[kScreenTintSlot] = 0.0f;
@@ -409,13 +405,13 @@ int SkillAnimStep405(int32_t side) {
             const float c = SkillAnimParamA[k] += 1.0;
             if (c < 5.0f) continue;
             if (c < 32.0f) {
-                SkillAnimAngle[k] = float(double(GetRandom(360)) * kPi / 180.0);
+                SkillAnimAngle[k] = float(double(GetRandom(360)) * kNearestPi / 180.0);
                 SkillAnimParamB[k] = float(GetRandom(2));
                 SkillAnimParamD[k] += 0.4;
                 if (SkillAnimParamD[k] > 3.0f) SkillAnimParamD[k] = 3.0f;
                 continue;
             }
-            SkillAnimAngle[k] = float(double(GetRandom(360)) * kPi / 180.0);
+            SkillAnimAngle[k] = float(double(GetRandom(360)) * kNearestPi / 180.0);
             LowerLevel(SkillAnimAlpha[k], 8.0);
             for (int n = 0; n < 4; ++n) {
                 const int s = SparkOf(k, n);

@@ -1,19 +1,18 @@
 #include "skill_anims/anims_406_415.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "battle/battle_state.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_201_210.h"
-#include "skill_anims/anims_301_309.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/plants.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t GodCryImages[3];
 int32_t ThunderForceImages[3];
@@ -23,8 +22,6 @@ int32_t ShidenImages[3];
 int32_t LightningChargeImage;
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // The cell cycle: cells 0, 1, 2 for four frames each (ParamA the cell,
 // ParamB its timer).
@@ -37,12 +34,6 @@ void PlaceSprite(int slot, Vec2 at, double scale, double level) {
     SkillAnimAngle[slot] = 0.0f;
     SkillAnimAlpha[slot] = float(level);
     SkillAnimParamA[slot] = SkillAnimParamB[slot] = 0.0f;
-}
-
-// The slot's current cell of `cells`, if visible, added at its level.
-void DrawCellSprite(int slot, const int32_t* cells, int flip = 0) {
-    DrawSlotSprite(slot, kBlendAdd, cells[int(SkillAnimParamA[slot])], double(SkillAnimScale[slot]),
-                   double(SkillAnimAngle[slot]), flip);
 }
 
 }  // namespace
@@ -74,7 +65,7 @@ int SkillAnimStep406(int32_t side) {
         if (PhaseOver(90)) return 1;
         ++SkillAnimFrame;
         CycleSlotCells(0);
-        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - 0.02 * kPi * AnimDirection(side));
+        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - 0.02 * kNearestPi * AnimDirection(side));
         return 1;
     case 3:  // fade
         SkillAnimAlpha[0] -= 15.0;
@@ -181,7 +172,7 @@ int SkillAnimStep408(int32_t side) {
         MoveSprite(0);
         SkillAnimScale[0] += 0.05;
         CycleSlotCells(0);
-        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.02 * kPi * d);
+        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.02 * kNearestPi * d);
         if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
             SkillAnimParamC[0] = 1.0f;
             PlaySoundEffect(68);
@@ -246,7 +237,7 @@ void SetUpCrossingBolt(int head, Vec2 from, Vec2 to, double speed) {
         SkillAnimVel[head + k] = SkillAnimVel[head];
     }
     SkillAnimScale[head] = 4.0f;
-    SkillAnimAngle[head] = float(a - kPi / 2.0);
+    SkillAnimAngle[head] = float(a - kNearestPi / 2.0);
     SkillAnimAlpha[head] = 0.0f;
 }
 }  // namespace
@@ -335,7 +326,7 @@ int SkillAnimStep412(int32_t side) {
                 const int i = 2 * k + n;
                 PlaceSprite(i, Vec2{x, float(double(t.y) + (n == 0 ? -8.0 : 8.0) * st)}, 4.0, 0.0);
                 SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
-                SkillAnimAngle[i] = float(-kPi / 2.0 * d);
+                SkillAnimAngle[i] = float(-kNearestPi / 2.0 * d);
                 SkillAnimParamC[i] = float(6 * k);
                 SkillAnimParamA[i] = k == 0 ? 0.0f : 1.0f;
             }
@@ -398,14 +389,6 @@ void SkillAnimDrawFront412(int32_t side) {
 
 void SkillAnimLoad412() { QueueSkillEffectCells("shiden.png", ShidenImages, 3, 3, 1, 26, 48); }
 void SkillAnimFree412() { FreeSkillEffectImage(ShidenImages, 3); }
-
-// ================================ Skill 413 ===============================================
-// The sphere in slot 0.
-void TurnSphere(int32_t side) {
-    float& angle = SkillAnimAngle[0];
-    angle = float(double(angle) + 0.02 * kPi * AnimDirection(side));
-    if (double(angle) >= 2.0 * kPi) angle = 0.0f;
-}
 
 int SkillAnimStep413(int32_t side) {
     switch (SkillAnimPhase) {
@@ -491,12 +474,6 @@ int SkillAnimStep414(int32_t side) {
     default:
         return 0;
     }
-}
-
-void DrawFieldSprite(int32_t side, const int32_t* cells) {
-    BeginAnimDraw();
-    DrawCellSprite(0, cells, side == 1 ? 1 : 0);
-    EndAnimDraw();
 }
 
 void SkillAnimDrawFront414(int32_t side) { DrawFieldSprite(side, KyouryokuJibaImages); }

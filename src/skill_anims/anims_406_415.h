@@ -15,10 +15,6 @@ extern int32_t RakuraiSyoImages[9];      // rakurai_syo.png: 3 x 3 cells of 26 x
 extern int32_t ShidenImages[3];          // shiden.png: 3 x 1 cells of 26 x 48
 extern int32_t LightningChargeImage;     // lightningcharge.png
 
-// The magnetic field's layer: slot 0, if visible, added at its level,
-// position, scale and angle, cell ParamA of `cells`, mirrored for side 1.
-void DrawFieldSprite(int32_t side, const int32_t* cells);
-
 int SkillAnimStep406(int32_t side);
 void SkillAnimDrawFront406(int32_t side);
 void SkillAnimLoad406();
@@ -47,9 +43,6 @@ int SkillAnimStep413(int32_t side);
 void SkillAnimDrawFront413(int32_t side);
 void SkillAnimLoad413();
 void SkillAnimFree413();
-// Slot 0's angle turned by 0.02 pi a frame (mirrored on side 1), back to 0
-// once it reaches a full turn.
-void TurnSphere(int32_t side);
 int SkillAnimStep414(int32_t side);
 void SkillAnimDrawFront414(int32_t side);
 int SkillAnimStep415(int32_t side);

@@ -1,29 +1,21 @@
 #include "skill_anims/anims_416_424.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_051_059.h"
-#include "skill_anims/anims_120_128.h"
-#include "skill_anims/anims_166_180.h"
-#include "skill_anims/anims_401_405.h"
-#include "skill_anims/anims_406_415.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t ThunderBaleImage;
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // --- Skills 416 and 424: a sprite spinning on the target ---------------------------------
 // Slot 0; with `cells` its cell (ParamA) runs 0, 1, 2 for two frames each.
@@ -157,7 +149,7 @@ void SkillAnimFree416() { FreeSkillEffectImage(&ThunderBaleImage); }
 int SkillAnimStep417(int32_t side) {
     static const double kDy[3] = {32.0, -32.0, 32.0};
     static const int kLaunch[3] = {0, 10, 20};
-    return BladeVolleyStep(side, {3, kDy, kLaunch, kPi / 2.0, 0.0, 76, true, false, true});
+    return BladeVolleyStep(side, {3, kDy, kLaunch, kNearestPi / 2.0, 0.0, 76, true, false, true});
 }
 
 void SkillAnimDrawFront417(int32_t side) {
@@ -168,7 +160,7 @@ void SkillAnimDrawFront417(int32_t side) {
 // Skill 123's volley from above the actor's head: sparks drawn across their
 // course at scale 4, cycling their cells.
 
-int SkillAnimStep418(int32_t side) { return ThreeShotVolleyStep(side, ThreeShotValues{76, kPi / 2.0, 4.0, true}); }
+int SkillAnimStep418(int32_t side) { return ThreeShotVolleyStep(side, ThreeShotValues{76, kNearestPi / 2.0, 4.0, true}); }
 
 void SkillAnimDrawFront418(int32_t) { DrawThreeShotVolley(SkillEffectSheets.mgc6[7], SkillEffectSheets.denki); }
 
@@ -208,8 +200,8 @@ int SkillAnimStep419(int32_t side) {
         if (f < 90) {
             for (int k = 0; k < 3; ++k) {
                 SkillAnimParamA[k] = float((f / 4) % 2);
-                if ((f + 5 * k) % 8 == 0) SkillAnimParamB[k] = float(double(GetRandom(360)) * kPi / 180.0);
-                SkillAnimAngle[k] = float(kPi / 2.0 * d + 0.5 * std::sin(double(SkillAnimParamB[k])));
+                if ((f + 5 * k) % 8 == 0) SkillAnimParamB[k] = float(double(GetRandom(360)) * kNearestPi / 180.0);
+                SkillAnimAngle[k] = float(kNearestPi / 2.0 * d + 0.5 * std::sin(double(SkillAnimParamB[k])));
             }
             if (f == 1) {
                 for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 255.0f;
@@ -245,7 +237,7 @@ void SkillAnimDrawFront419(int32_t) {
         const int flip = SkillAnimParamA[k] == 1.0f ? 1 : 0;
         float x = SkillAnimPos[k].x, y = SkillAnimPos[k].y;
         DrawImageRotated3F(x, y, 13.0f, 48.0f, scale, scale, angle, SkillEffectSheets.kaminari[2], 1, flip);
-        const double along = angle - kPi / 2.0;
+        const double along = angle - kNearestPi / 2.0;
         for (int n = 0; n < 10; ++n) {
             x = float(double(x) + 48.0 * scale * std::cos(along));
             y = float(double(y) + 48.0 * scale * std::sin(along));
@@ -310,7 +302,7 @@ int SkillAnimStep423(int32_t side) {
         const Vec2 p{float(double(a.x) + double(DollSize(actor)) * 32.0 * d), t.y};
         SkillAnimPos[0] = p;
         SkillAnimVel[0] = Vec2{float(48.0 * d), 0.0f};
-        SkillAnimAngle[0] = float(kPi / 2.0 * d);
+        SkillAnimAngle[0] = float(kNearestPi / 2.0 * d);
         SkillAnimScale[0] = 4.0f;
         SkillAnimAlpha[0] = 0.0f;
         for (int k = 1; k <= 4; ++k) {

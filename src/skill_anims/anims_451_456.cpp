@@ -6,15 +6,13 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_017_019.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_166_180.h"
-#include "skill_anims/anims_201_210.h"
-#include "skill_anims/anims_211_222.h"
-#include "skill_anims/anims_363_380.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/plants.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t LightJavelinImages[4];
 

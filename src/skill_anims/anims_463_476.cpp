@@ -1,21 +1,18 @@
 #include "skill_anims/anims_463_476.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "battle/battle_state.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_211_222.h"
-#include "skill_anims/anims_266_278.h"
-#include "skill_anims/anims_416_424.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/plants.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t NijiImage;
 int32_t TaiyouNoKagoImage;
@@ -26,8 +23,6 @@ int32_t Kyokukou2Image;
 int32_t Byakukou1Image;
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // Counts the phase's frames; the call that does the `count`-th moves on.
 void CountPhaseFrame(int count) {
@@ -50,7 +45,7 @@ int SkillAnimStep463(int32_t side) {
         const double d = AnimDirection(side);
         const double cx = side == 1 ? 960.0 : 0.0, cy = kGroundLine;
         for (int j = 0; j < kArcSegments; ++j) {
-            const double a = -kPi / 2.0 + double(j) * (kPi / 180.0) * d;
+            const double a = -kNearestPi / 2.0 + double(j) * (kNearestPi / 180.0) * d;
             SkillAnimPos[j] = Vec2{float(cx + 420.0 * std::cos(a)), float(cy + 420.0 * std::sin(a))};
             SkillAnimAngle[j] = float(a);
             SkillAnimScale[j] = 4.0f;
@@ -273,7 +268,7 @@ int SkillAnimStep468(int32_t side) {
         PolarToVector(SkillAnimVel[0], float(AngleTo(SkillAnimPos[0], goal)), float(std::sqrt(dx * dx + dy * dy) / 60.0));
         SkillAnimScale[0] = 4.0f;
         SkillAnimAlpha[0] = 0.0f;
-        SkillAnimParamA[0] = float(-kPi / 2.0);
+        SkillAnimParamA[0] = float(-kNearestPi / 2.0);
         SkillAnimParamB[0] = SkillAnimParamC[0] = SkillAnimParamD[0] = 0.0f;
         StartChargeAura(SkillAnimPos[0]);
         tint = 0.0f;
@@ -294,7 +289,7 @@ int SkillAnimStep468(int32_t side) {
             }
             MoveSprite(0);
             SkillAnimPos[0].y += 10.0 * std::sin(double(SkillAnimParamA[0]));
-            SkillAnimParamA[0] += -kPi / 60.0;
+            SkillAnimParamA[0] += -kNearestPi / 60.0;
             ++SkillAnimFrame;
         } else if (b < 86) {
             TurnChargeAura();
@@ -464,7 +459,7 @@ void SkillAnimDrawFront471(int32_t) {
     if (LevelOf(SkillAnimAlpha[kHead]) > 0) {
         DrawImageRotatedF(orb.x, orb.y, scale, 0.0, end, 1, 0);
         DrawImageRotatedF(head.x, head.y, scale, 0.0, end, 1, 0);
-        DrawImageRotated3F(orb.x, orb.y, 32.0f, 16.0f, scale, (double(head.x) - double(orb.x)) / 16.0, kPi / 2.0,
+        DrawImageRotated3F(orb.x, orb.y, 32.0f, 16.0f, scale, (double(head.x) - double(orb.x)) / 16.0, kNearestPi / 2.0,
                            SkillEffectSheets.beam[8], 1);
     }
     EndAnimDraw();
@@ -499,7 +494,7 @@ int SkillAnimStep473(int32_t side) {
         const double aim = AngleTo(s, t);
         for (int k = 0; k < kFanBeams; ++k) {
             Vec2 v;
-            PolarToVector(v, float(aim - 3.0 * kPi / 32.0 + double(k) * kPi / 16.0), 960.0f);
+            PolarToVector(v, float(aim - 3.0 * kNearestPi / 32.0 + double(k) * kNearestPi / 16.0), 960.0f);
             SkillAnimPos[k] = s;
             SkillAnimGoal[k] = Vec2{float(double(s.x) + double(v.x)), float(double(s.y) + double(v.y))};
             SkillAnimAngle[k] = float(AngleTo(s, SkillAnimGoal[k]));
@@ -527,7 +522,7 @@ int SkillAnimStep473(int32_t side) {
         TurnChargeAura();
         const Vec2 s = SkillAnimPos[0];
         for (int k = 0; k < kFanBeams; ++k) {
-            SkillAnimGoal[k].y = float(double(s.y) + 1024.0 * std::sin((90.0 * k + 3.0 * f) * kPi / 180.0));
+            SkillAnimGoal[k].y = float(double(s.y) + 1024.0 * std::sin((90.0 * k + 3.0 * f) * kNearestPi / 180.0));
             SkillAnimAngle[k] = float(AngleTo(s, SkillAnimGoal[k]));
         }
         if (f == 1) PlaySoundEffect(82);
@@ -554,8 +549,8 @@ void SkillAnimDrawFront473(int32_t) {
     SetBlendMode(kBlendAdd, 255);
     for (int k = 0; k < kBeams473; ++k) {
         const double w = SkillAnimScale[k], th = SkillAnimAngle[k];
-        const double ux = w * std::cos(th - kPi / 2.0), uy = w * std::sin(th - kPi / 2.0);
-        const double lx = w * std::cos(th + kPi / 2.0), ly = w * std::sin(th + kPi / 2.0);
+        const double ux = w * std::cos(th - kNearestPi / 2.0), uy = w * std::sin(th - kNearestPi / 2.0);
+        const double lx = w * std::cos(th + kNearestPi / 2.0), ly = w * std::sin(th + kNearestPi / 2.0);
         const double sx = SkillAnimPos[k].x, sy = SkillAnimPos[k].y, ex = SkillAnimGoal[k].x, ey = SkillAnimGoal[k].y;
         DrawImageQuadF(float(sx + ux), float(sy + uy), float(ex + ux), float(ey + uy), float(ex + lx), float(ey + ly),
                        float(sx + lx), float(sy + ly), SkillEffectSheets.laser[8], 1);

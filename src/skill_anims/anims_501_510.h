@@ -10,10 +10,7 @@
 // ankokuenbu.png (509), spotlight_2.png (510, also drawn by skill 380: 4
 // cells of 56 x 24, 2 x 2).
 extern int32_t YoiyamiImage;
-extern int32_t LostCrysisImage;
-extern int32_t DarkArrowImages[2];
 extern int32_t AnkokuenbuImage;
-extern int32_t Spotlight2Images[4];
 
 // Sixteen beams of light converge on the screen centre under a picture fading
 // in over the field, then two rows of glowing orbs swell outward from it.
@@ -69,23 +66,3 @@ void SkillAnimDrawFront510(int32_t side);
 void SkillAnimLoad510();
 void SkillAnimFree510();
 
-// --- Shared with skills 511-520 ----------------------------------------------------------
-// One frame of a hopping arc: the velocity, then a lift of sin(arc phase) x 10
-// on y, and the arc phase on by -pi / 60.
-void ArcStep(Vec2& pos, float& arc, Vec2 vel);
-// A picture laid over the field: centred on SkillAnimPos[1001] (set to
-// (480, 278)) at scale SkillAnimScale[1001] (4), drawn at the level
-// SkillAnimAlpha[1001] (0 at the start) in blend alpha while it truncates
-// above 0, at the position cut to whole pixels.
-void StartFieldPicture();
-void DrawFieldPicture(int image);
-// The charged course: the set-up (returning 1), the usual 16-frame charge of
-// the aura beside the actor (3 x size up to 32 x size), the animation's body
-// as phase 2, then its own closing or the usual one (the aura shrinking by
-// 3 x the actor's size, the actor's pose back to normal) as phase 3.
-int ChargedStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t), void (*close)(int32_t) = nullptr);
-// Skill 507's course with `arrows` striking arrows (1 or 3) in slots 0..: the
-// rising arrow (slot 100) arcs up and turns, the striking arrows take its
-// place after 30 frames and fly at 24 a frame; and its draw-front.
-int ArrowCourseStep(int32_t side, int arrows);
-void DrawArrowCourse(int32_t side, int arrows);

@@ -6,13 +6,14 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_351_362.h"
-#include "skill_anims/anims_501_510.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t LaplacenomeImages[3];
 int32_t SharktradeImages[4];

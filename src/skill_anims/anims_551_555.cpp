@@ -8,11 +8,12 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_166_180.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/bubbles_flames.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t DokudamaImage;
 
@@ -429,16 +430,6 @@ int SkillAnimStep551(int32_t side) {
 }
 
 void DrawAuraAndPuddle(AuraForm form) { DrawAuraAndPuddle(form, Sheets().mgc5[11], Sheets().doku[9]); }
-
-void DrawAuraAndPuddle(AuraForm form, int auraImage, int puddleImage) {
-    BeginAnimDraw();
-    DrawAuraLayer(form, kBlendAdd, auraImage);
-    SetBlendMode(kBlendAlpha, 255);
-    if (SkillAnimScale[kPuddleSlot] > 0.0f && SkillAnimAlpha[kPuddleSlot] > 0.0f)
-        DrawImageRotated2F(SkillAnimPos[kPuddleSlot].x, SkillAnimPos[kPuddleSlot].y, 32.0f, 39.0f,
-                           double(SkillAnimScale[kPuddleSlot]), 0.0, puddleImage, 1);
-    EndAnimDraw();
-}
 
 void SkillAnimDrawBack551(int32_t) { DrawAuraAndPuddle(AuraForm::Full); }
 

@@ -33,9 +33,3 @@ void SkillAnimDrawFront554(int32_t side);
 int SkillAnimStep555(int32_t side);
 void SkillAnimDrawFront555(int32_t side);
 
-// Shared with skills 561 and 736: the aura (cell 11 of mgc5.png, or
-// `auraImage`) in `form`, then the puddle in slot kPuddleSlot (cell 9 of
-// doku.png, or `puddleImage`) while it has a scale and a level.
-constexpr int kPuddleSlot = 1;
-void DrawAuraAndPuddle(AuraForm form);
-void DrawAuraAndPuddle(AuraForm form, int auraImage, int puddleImage);

@@ -6,12 +6,12 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_166_180.h"
-#include "skill_anims/anims_551_555.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/bubbles_flames.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/work_area.h"
 
 namespace {
 
@@ -57,21 +57,6 @@ void WindDown561(int32_t side) {
         actor.tintLevel = 0.0f;
         SkillAnimPhase = 4;
     }
-}
-
-// The drop has landed: it splashes over 32 frames while the puddle spreads,
-// the target turns purple and the aura shrinks.
-void Splash561(double sT, Battler& target, bool tintTarget) {
-    LowerLevel(SkillAnimScale[kAuraSlot], sT);
-    SkillAnimScale[kDrop] = SkillAnimAlpha[kDrop] = 0.0f;
-    float& puddle = SkillAnimScale[kPuddle];
-    puddle = float(double(puddle) + sT / 16.0);
-    if (double(puddle) > sT) puddle = float(sT);
-    if (tintTarget) target.tintLevel = RaisedLevel(target.tintLevel, 8.0, 128.0);
-    SkillAnimScale[kSplash] = float(sT);
-    if (SkillAnimParamB[kSplash] == 0.0f) PlaySoundEffect(96);
-    SkillAnimParamB[kSplash] += 1.0;
-    SkillAnimParamC[kSplash] = float(double(SkillAnimParamB[kSplash]) * 0.25);
 }
 
 void Main561(int32_t side) {
@@ -303,44 +288,6 @@ void DrawAuraAndShots(int count, int image) {
 }  // namespace
 
 // ================================ Skill 561 ===============================================
-
-void DropCourseFrame(int32_t side, bool tintTarget) {
-    Battler& target = AnimTarget(side);
-    const double sT = DollSize(target);
-    const double floor = kGroundLine - 14.0 * sT;
-    float& drop = SkillAnimScale[kDrop];
-    if (sT > double(drop) && SkillAnimAlpha[kDrop] > 0.0f) {  // forming
-        drop = float(double(drop) + sT * 0.0625);
-        if (double(drop) > sT) drop = float(sT);
-    } else if (double(SkillAnimPos[kDrop].y) < floor) {  // falling 1, 2, 3 ... a frame
-        MoveSprite(kDrop);
-        SkillAnimVel[kDrop].y += 1.0;
-        if (double(SkillAnimPos[kDrop].y) > floor) SkillAnimPos[kDrop].y = float(floor);
-    } else if (SkillAnimParamC[kSplash] < 8.0f) {
-        Splash561(sT, target, tintTarget);
-    } else {
-        if (SkillAnimParamC[kSplash] == 8.0f) {
-            PlaySoundEffect(45);
-            SkillAnimParamC[kSplash] = 9.0f;
-        }
-        LowerLevel(SkillAnimScale[kAuraSlot], sT);
-        RiseBubbles(kFirstBubble, kBubbles);
-    }
-}
-
-void DrawDropSplashBubbles(const int32_t* cells, int bubbleImage) {
-    if (SkillAnimScale[kDrop] > 0.0f && SkillAnimAlpha[kDrop] > 0.0f)
-        DrawImageRotated2F(SkillAnimPos[kDrop].x, SkillAnimPos[kDrop].y, 33.0f, 18.0f, double(SkillAnimScale[kDrop]),
-                           0.0, cells[0], 1);
-    if (SkillAnimScale[kSplash] > 0.0f && SkillAnimAlpha[kSplash] > 0.0f && SkillAnimParamC[kSplash] < 8.0f)
-        DrawImageRotated2F(SkillAnimPos[kSplash].x, SkillAnimPos[kSplash].y, 32.0f, 39.0f,
-                           double(SkillAnimScale[kSplash]), 0.0, cells[1 + int(SkillAnimParamC[kSplash])], 1);
-    for (int k = kFirstBubble; k < kFirstBubble + kBubbles; ++k) {
-        if (!(SkillAnimAlpha[k] > 0.0f)) continue;
-        SetBlendMode(kBlendAdd, LevelOf(SkillAnimAlpha[k]));
-        DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), 0.0, bubbleImage, 1);
-    }
-}
 
 int SkillAnimStep561(int32_t side) {
     switch (SkillAnimPhase) {

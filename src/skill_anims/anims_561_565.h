@@ -10,15 +10,6 @@
 int SkillAnimStep561(int32_t side);
 void SkillAnimDrawBack561(int32_t side);
 void SkillAnimDrawFront561(int32_t side);
-// Shared with skill 736, on the slots of 561 (0 the drop, 1 the puddle, 2 the
-// splash, 3-10 the bubbles, the aura of slot 1000 standing above the target):
-// one frame of the drop's course, the first stage that applies: the drop
-// forms, falls, splashes (the aura shrinking, the puddle spreading, the
-// target's picture turning purple when `tintTarget`), then the bubbles rise.
-void DropCourseFrame(int32_t side, bool tintTarget);
-// The drop (cell 0 of `cells`), the splash (cells 1-8) while it plays, in the
-// blend and sampling left before, then the bubbles added with `bubbleImage`.
-void DrawDropSplashBubbles(const int32_t* cells, int bubbleImage);
 // After a charge aura three smoke shots fly at the target one after another,
 // swaying up and down and tilting as they go, and fly on through it.
 int SkillAnimStep562(int32_t side);

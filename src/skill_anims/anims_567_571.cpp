@@ -9,16 +9,18 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/random.h"
+#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
 
 namespace {
+
+constexpr int kColumn = 1001;
 
 int32_t KansenImages[4];
 int32_t DokunamiImage;
 int32_t KanketsusenDImages[9];
-int32_t SannruiImage;
 
 // ================================ The waves of 568 and 570 ================================
 // Slots 0-11, a row 256 pixels apart below the screen that starts 1280 pixels
@@ -72,7 +74,7 @@ void SetUpBeams(int32_t side) {
         SkillAnimParamB[i] = float(4 * i);
         SkillAnimParamC[i] = 0.0f;
         SkillAnimVel[i] = Vec2{0.0f, 32.0f};
-        SkillAnimAngle[i] = float(-M_PI / 2.0);
+        SkillAnimAngle[i] = float(-kNearestPi / 2.0);
         SkillAnimAlpha[i] = 255.0f;
     }
 }
@@ -140,16 +142,6 @@ bool SlashFrame(int32_t side, int32_t f) {
     SetDollPose(AnimTarget(side), 2);
     return over;
 }
-
-// ================================ Skill 571 ===============================================
-// The column: slots 1001-1012; the fall speed SkillAnimVel[1001].y, the scale
-// SkillAnimScale[1001] and the level SkillAnimAlpha[1001] are common to all.
-constexpr int kColumn = 1001;
-constexpr int kColumnCount = 12;
-constexpr int32_t kColumnHold = 120;
-constexpr uint8_t kColumnSound = 147;
-
-void FallColumn() { MoveColumnTiles(kColumn, kColumnCount); }
 
 }  // namespace
 
@@ -371,65 +363,7 @@ void SkillAnimDrawFront570(int32_t) {
 void SkillAnimLoad570() { QueueSkillEffectCells("kanketsusenD.png", KanketsusenDImages, 9, 9, 1, 82, 81); }
 void SkillAnimFree570() { FreeSkillEffectImage(KanketsusenDImages, 9); }
 
-// --- 571 -------------------------------------------------------------------------------
-int FallingColumnStep(int32_t side, int unreadRandoms, uint8_t secondSound) {
-    float& level = SkillAnimAlpha[kColumn];
-    switch (SkillAnimPhase) {
-    case 0:
-        // Values nothing reads; drawing them keeps the generator's course.
-        for (int i = 0; i < unreadRandoms; ++i) SkillAnimParamA[i] = float(GetRandom(30));
-        for (int n = 0; n < kColumnCount; ++n) SkillAnimPos[kColumn + n] = Vec2{480.0f, float(278.0 - 880.0 * n)};
-        SkillAnimVel[kColumn].y = 24.0f;
-        SkillAnimScale[kColumn] = 4.0f;
-        level = 0.0f;
-        PlaySoundEffect(kColumnSound);
-        if (secondSound != 0) PlaySoundEffect(secondSound);
-        SetDollPose(AnimActor(side), 1);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
-    case 1:
-        FallColumn();
-        level = float(double(level) + kFadeStep);
-        if (level >= 255.0f) {
-            level = 255.0f;
-            SkillAnimFrame = 0;
-            SkillAnimPhase = 2;
-        }
-        return 1;
-    case 2:
-        if (SkillAnimFrame >= kColumnHold) {
-            SkillAnimFrame = 0;
-            SkillAnimPhase = 3;
-            return 1;
-        }
-        FallColumn();
-        SkillAnimFrame += 1;
-        return 1;
-    case 3:
-        FallColumn();
-        level = float(double(level) - kFadeStep);
-        if (level < 0.0f) level = 0.0f;
-        if (level <= 0.0f) {
-            SetDollPose(AnimActor(side), 0);
-            SkillAnimPhase = 4;
-        }
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
-
 int SkillAnimStep571(int32_t side) { return FallingColumnStep(side, 0, 0); }
-
-void DrawFallingColumn(int mode, int level) {
-    SetBlendMode(mode, level);
-    for (int n = 0; n < kColumnCount; ++n)
-        DrawImageRotated(int(SkillAnimPos[kColumn + n].x), int(SkillAnimPos[kColumn + n].y),
-                         double(SkillAnimScale[kColumn]), 0.0, SannruiImage, 1);
-}
 
 // White subtracted over the screen at half the column's level.
 void SkillAnimDrawBack571(int32_t) { DrawHalfDarkenBack(kColumn); }

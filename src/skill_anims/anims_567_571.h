@@ -35,11 +35,3 @@ void SkillAnimDrawFront571(int32_t side);
 void SkillAnimLoad571();
 void SkillAnimFree571();
 
-// The course of 571's column, shared with skills 816 and 818: the set-up
-// first fills SkillAnimParamA of slots 0..unreadRandoms - 1 with random
-// values (0-30) that nothing reads and requests `secondSound` (0: none) after
-// the column's own sound; the rest is 571's step.
-int FallingColumnStep(int32_t side, int unreadRandoms, uint8_t secondSound);
-// The twelve pictures of the column in blend `mode` at `level`, each centred
-// on whole pixels at the column's common scale.
-void DrawFallingColumn(int mode, int level);

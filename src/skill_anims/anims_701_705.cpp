@@ -6,12 +6,15 @@
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t HoshiDaiImage = 0;
-int32_t MawaruGensouImage = 0;
 
 namespace {
 
@@ -20,103 +23,6 @@ const double kHalfPiF = kPiF * 0.5;
 
 // The last phase: the step answers 0 from then on.
 constexpr int32_t kDone = 4;
-
-// The point in front of the actor at the target's height from which the
-// volleys of 701 and 705 leave.
-Vec2 ThrowPoint(int32_t side) {
-    const Battler& actor = AnimActor(side);
-    const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-    return Vec2{float(double(a.x) + AnimDirection(side) * 32.0 * double(DollSize(actor))), t.y};
-}
-
-// Projectiles 0..count-1 at the throw point, shifted down by rows[i], flying
-// toward the target at `speed`, launched `launchStep` frames apart; the charge
-// aura at the throw point.
-void SetUpThrows(int32_t side, int count, const double* rows, double speed, float angle, int launchStep) {
-    const Vec2 p = ThrowPoint(side);
-    const double sign = AnimDirection(side);
-    for (int i = 0; i < count; ++i) {
-        SkillAnimPos[i] = Vec2{p.x, float(double(p.y) + rows[i])};
-        SkillAnimVel[i] = Vec2{float(sign * speed), 0.0f};
-        SkillAnimAngle[i] = angle;
-        SkillAnimScale[i] = 4.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamB[i] = float(launchStep * i);
-        SkillAnimParamC[i] = 0.0f;
-        SkillAnimParamD[i] = 0.0f;
-    }
-    StartChargeAura(p);
-    SkillAnimFrame = 0;
-    SkillAnimPhase = 1;
-}
-
-// The course the volleys of 701 and 705 share: set-up, the 16-frame charge,
-// the flight (`flight`, given the frame; 1 when it is over) and the closing.
-template <typename Flight>
-int ThrowStep(int32_t side, void (*setUp)(int32_t), Flight flight) {
-    switch (SkillAnimPhase) {
-    case 0:
-        setUp(side);
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int32_t f = SkillAnimFrame;
-        if (f >= 90) {
-            SkillAnimPhase = 3;
-            return 1;
-        }
-        TurnChargeAura();
-        flight(f);
-        return 1;
-    }
-    case 3:
-        if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = kDone;
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-// --- 701 -------------------------------------------------------------------------------
-constexpr int kStars = 4;
-
-void SetUp701(int32_t side) {
-    const double rows[kStars] = {0.0, 0.0, 16.0, -16.0};
-    SetUpThrows(side, kStars, rows, 16.0, 0.0f, 6);
-}
-
-// The stars spin 10 degrees a frame when `spinning`; the launch sound is
-// star 0's alone (89) or, with `everyLaunch`, every launch's once a call.
-void Volley701(int32_t side, int32_t f, bool spinning, uint8_t launchSound, bool everyLaunch) {
-    const double turn = AnimDirection(side) * double(float(PI / 18.0));
-    OncePerCallSound launch, strike;
-    FlyAtTarget(
-        side, kStars, f,
-        [&](int k, bool move) {
-            if (move) {
-                MoveSprite(k);
-                return;
-            }
-            if (SkillAnimParamD[k] == 0.0f) {
-                SkillAnimParamD[k] = 1.0f;
-                SkillAnimAlpha[k] = 255.0f;
-                if (everyLaunch) launch.Play(launchSound);
-                else if (k == 0) PlaySoundEffect(launchSound);
-            }
-            if (spinning) SkillAnimAngle[k] = float(double(SkillAnimAngle[k]) + turn);
-        },
-        [&](int k) {
-            // The next star leaves at once, in this same call.
-            if (k + 1 < kStars && SkillAnimParamD[k + 1] == 0.0f) SkillAnimParamB[k + 1] = float(f);
-            strike.Play(68);
-        });
-    SkillAnimFrame = f + 1;
-    bool allOut = true;
-    for (int k = 0; k < kStars; ++k) allOut = allOut && SkillAnimAlpha[k] == 0.0f;
-    if (allOut) EndPhaseEarly(255);
-}
 
 // --- 702 -------------------------------------------------------------------------------
 // Strand A lights in slots 0-15 (ParamB: the pair behind the doll), strand B
@@ -277,18 +183,6 @@ constexpr int kBeams = 3;
 }  // namespace
 
 // ================================ Skill 701 ===============================================
-
-int StarVolleyStep(int32_t side, bool spinning, uint8_t launchSound, bool soundEveryLaunch) {
-    return ThrowStep(side, SetUp701, [=](int32_t f) { Volley701(side, f, spinning, launchSound, soundEveryLaunch); });
-}
-
-void DrawStarVolley(int bigImage, int smallImage) {
-    BeginAnimDraw();
-    DrawUprightAura(SkillEffectSheets.mgc6[13]);
-    DrawSlotSprite(0, kBlendAdd, bigImage, SkillAnimScale[0], SkillAnimAngle[0]);
-    DrawSpriteLayer(1, 3, kBlendAdd, smallImage);
-    EndAnimDraw();
-}
 
 int SkillAnimStep701(int32_t side) { return StarVolleyStep(side, true, 89, false); }
 

@@ -34,14 +34,5 @@ void SkillAnimDrawFront704(int32_t side);
 int SkillAnimStep705(int32_t side);
 void SkillAnimDrawFront705(int32_t side);
 
-// The course of 701's step with its differences as arguments: the stars
-// spin when `spinning`; the launch sound is star 0's alone or, with
-// `soundEveryLaunch`, every launch's once a call (skill 711's balls).
-int StarVolleyStep(int32_t side, bool spinning, uint8_t launchSound, bool soundEveryLaunch);
-// 701's draw-front with its pictures as arguments: the aura, the big one in
-// slot 0 and the small ones in slots 1-3.
-void DrawStarVolley(int bigImage, int smallImage);
-
 // The own images, for the tests.
 extern int32_t HoshiDaiImage;
-extern int32_t MawaruGensouImage;

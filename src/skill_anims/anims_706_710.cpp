@@ -6,11 +6,12 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
-
-int32_t NarakuNoHanaImage = 0;
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 namespace {
 

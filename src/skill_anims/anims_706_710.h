@@ -29,5 +29,3 @@ void SkillAnimDrawFront709(int32_t side);
 int SkillAnimStep710(int32_t side);
 void SkillAnimDrawFront710(int32_t side);
 
-// The own image, for the tests.
-extern int32_t NarakuNoHanaImage;

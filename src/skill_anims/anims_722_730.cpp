@@ -5,10 +5,10 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
+#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/effect_sheets.h"
 
 int32_t MeanImages[2] = {0, 0};
 int32_t CrossChangeImage = 0;
@@ -74,53 +74,6 @@ void TurnEmblem729(int32_t side) {
 }
 
 }  // namespace
-
-int EmblemStep(int32_t side, float y, uint8_t sound, bool darken, EmblemFrame frame) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        SetDollPose(actor, PoseActing);
-        SkillAnimPos[0] = Vec2{480.0f, y};
-        SkillAnimFrame = 0;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimAngle[0] = 0.0f;
-        SkillAnimScale[0] = 4.0f;
-        if (darken) SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-        SkillAnimPhase = 1;
-        return 1;
-    case 1:
-        SkillAnimAlpha[0] = float(double(SkillAnimAlpha[0]) + 15.9375);
-        if (darken) SkillAnimAlpha[kScreenTintSlot] = float(double(SkillAnimAlpha[kScreenTintSlot]) + 15.9375);
-        if (SkillAnimAlpha[0] >= 255.0f) {
-            PlaySoundEffect(sound);
-            SkillAnimFrame = 0;
-            SkillAnimAlpha[0] = 255.0f;
-            if (darken) SkillAnimAlpha[kScreenTintSlot] = 255.0f;
-            SkillAnimPhase = 2;
-        }
-        return 1;
-    case 2:
-        if (SkillAnimFrame >= 90) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        ++SkillAnimFrame;
-        frame(side);
-        return 1;
-    case 3:
-        SkillAnimAlpha[0] = float(double(SkillAnimAlpha[0]) - 15.0);
-        if (darken) SkillAnimAlpha[kScreenTintSlot] = float(double(SkillAnimAlpha[kScreenTintSlot]) - 15.0);
-        if (SkillAnimAlpha[0] <= 0.0f) {
-            SkillAnimAlpha[0] = 0.0f;
-            if (darken) SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-            SkillAnimPhase = 4;
-            SetDollPose(actor, PoseNormal);
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
 
 // ================================ Skills 722 and 725 ======================================
 

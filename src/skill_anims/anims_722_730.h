@@ -18,13 +18,6 @@ void SkillAnimDrawFront726(int32_t side);
 void SkillAnimLoad723();
 void SkillAnimFree723();
 int SkillAnimStep724(int32_t side);
-// The course of those emblems, shared with skills 734 and 735: the actor
-// acting, the picture of slot 0 at (480, y) at scale 4 fades in by 15.9375 a
-// frame (with the screen tint level when `darken`), `sound` at full level,
-// 90 frames each calling `frame` after the counter's increment, then a fade
-// out by 15 a frame and the actor back to normal.
-using EmblemFrame = void (*)(int32_t side);
-int EmblemStep(int32_t side, float y, uint8_t sound, bool darken, EmblemFrame frame);
 void SkillAnimDrawFront724(int32_t side);
 void SkillAnimLoad724();
 void SkillAnimFree724();

@@ -6,15 +6,13 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_551_555.h"
-#include "skill_anims/anims_561_565.h"
-#include "skill_anims/anims_722_730.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/bubbles_flames.h"
+#include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/work_area.h"
 
-int32_t UtsushimiImages[5] = {};
 int32_t MindControlImage = 0;
 int32_t GorgonEyeImages[3] = {};
 int32_t SyusuitekiImages[10] = {};
@@ -330,15 +328,6 @@ int SkillAnimStep732(int32_t side) {
     default:
         return 1;
     }
-}
-
-void DrawReflection(int slot, int flip) {
-    const int level = LevelOf(SkillAnimAlpha[slot]);
-    if (level <= 0) return;
-    SetBlendMode(kBlendAlpha, level);
-    const double scale = SkillAnimScale[slot];
-    DrawImageRotated3F(SkillAnimPos[slot].x, SkillAnimPos[slot].y, 25.0f, 32.0f, 0.5 * scale, scale, 0.0,
-                       UtsushimiImages[int(SkillAnimParamC[slot])], 1, flip);
 }
 
 void SkillAnimDrawBack732(int32_t side) {

@@ -39,13 +39,6 @@ void SkillAnimFree736();
 int SkillAnimStep737(int32_t side);
 void SkillAnimDrawFront737(int32_t side);
 
-// The reflection of `slot` (also skill 811's after-image): utsushimi.png cell
-// SkillAnimParamC about its point (25, 32), half as wide as it is scaled,
-// in blend alpha at the slot's level when that truncates above 0.
-void DrawReflection(int slot, int flip);
-
-// The own images, for the tests and for the skills that borrow them.
-extern int32_t UtsushimiImages[5];
 extern int32_t MindControlImage;
 extern int32_t GorgonEyeImages[3];
 extern int32_t SyusuitekiImages[10];

@@ -7,9 +7,13 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/notes.h"
+#include "skill_anims/kit/phases.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 namespace {
 
@@ -512,13 +516,6 @@ void Close763(int32_t side) { LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlo
 }  // namespace
 
 // --- The ground aura under the target --------------------------------------------------
-
-bool GroundAuraCharge(int32_t side) { return ChargeAuraFrame(side, DollSize(AnimTarget(side)), 4.0, 48.0); }
-
-void CloseGroundAura(int32_t side) {
-    TurnChargeAura();
-    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
-}
 
 // --- Steps -----------------------------------------------------------------------------
 

@@ -39,10 +39,3 @@ void SkillAnimDrawFront762(int32_t side);
 int SkillAnimStep763(int32_t side);
 void SkillAnimDrawFront763(int32_t side);
 
-// The ground aura under the target, which later skills also open: one call of
-// its charge (4 x the target's size a frame up to 48 x its size, the actor
-// acting from the first frame; on the 16th the next phase begins and the
-// answer is true), and one call of its closing (turning, and shrinking by 4 x
-// the target's size; at radius 0 the steps are over, phase 4).
-bool GroundAuraCharge(int32_t side);
-void CloseGroundAura(int32_t side);

@@ -7,20 +7,19 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_756_763.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/notes.h"
+#include "skill_anims/kit/phases.h"
+#include "skill_anims/kit/work_area.h"
 
 namespace {
 
 constexpr uint8_t kWaveSound = 71;
 
-int32_t NoiseImage = 0;
 int32_t MarkImages[3] = {};
 
-// --- 764 -------------------------------------------------------------------------------
-constexpr int kWaves = 2;
 constexpr int kMark = 100;  // Pos, Scale, Alpha; ParamB: cell timer, ParamC: cell, ParamD: cycles
 
 void SetUp764(int32_t side) {
@@ -365,90 +364,7 @@ void Close770(int32_t side) {
 
 // --- The sound waves -------------------------------------------------------------------
 
-void SetUpSoundWaves(int32_t side) {
-    const Battler& actor = AnimActor(side);
-    const Vec2 a = DollCentre(actor);
-    const double front = double(a.x) + 24.0 * double(DollSize(actor)) * AnimDirection(side);
-    for (int i = 0; i < kWaves; ++i) {
-        SkillAnimPos[i] = Vec2{float(front), float(double(a.y) + 192.0 * i - 96.0)};
-        SkillAnimScale[i] = 0.0f;
-        SkillAnimAngle[i] = side == 1 ? float(PI) : 0.0f;
-        SkillAnimAlpha[i] = 255.0f;
-    }
-}
-
-// A wave grows for 29 calls from level 255 down to 8.5 and starts again on
-// the 30th.
-void SoundWaveFrame(int count) {
-    for (int i = 0; i < count; ++i) {
-        SkillAnimScale[i] = float(double(SkillAnimScale[i]) + double(float(2.0 / 15.0)));
-        SkillAnimAlpha[i] -= 8.5;
-        if (SkillAnimScale[i] > 4.0f) {
-            SkillAnimScale[i] = 0.0f;
-            SkillAnimAlpha[i] = 255.0f;
-        }
-    }
-}
-
-bool SoundWavesTwiceFrame() {
-    const int32_t f = SkillAnimFrame;
-    if (f >= 60) {
-        AdvanceAnimPhase();
-        return true;
-    }
-    SoundWaveFrame();
-    if (f == 30) PlaySoundEffect(kWaveSound);
-    ++SkillAnimFrame;
-    return false;
-}
-
-// The band grows from the actor toward the target, up to 4 times its width;
-// the upper wave is mirrored on side 0, the lower on side 1.
-void DrawSoundWaveLayer(int32_t side, int count, bool mirrored) {
-    for (int i = 0; i < count; ++i) {
-        const int level = LevelOf(SkillAnimAlpha[i]);
-        if (level <= 0) continue;
-        SetBlendMode(kBlendAlpha, level);
-        DrawImageRotated3F(SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0f, 8.5f, double(SkillAnimScale[i]), 4.0,
-                           double(SkillAnimAngle[i]), NoiseImage, 1, mirrored && i == side ? 1 : 0);
-    }
-}
-
 // --- The rings of light ----------------------------------------------------------------
-
-void SetUpLightRings(Vec2 at, int firstCount) {
-    for (int j = 0; j < kLightRingCount; ++j) {
-        const int s = kLightRingSlot + j;
-        SkillAnimPos[s] = at;
-        SkillAnimAlpha[s] = 0.0f;
-        SkillAnimScale[s] = 0.0f;
-        SkillAnimParamB[s] = float(10 * j + firstCount);
-    }
-}
-
-void PutOutLightRings() {
-    for (int j = 0; j < kLightRingCount; ++j) SkillAnimAlpha[kLightRingSlot + j] = 0.0f;
-}
-
-void LightRingsFrame(int32_t f, double growth, double fadeFrom, uint8_t startSound) {
-    for (int j = 0; j < kLightRingCount; ++j) {
-        const int s = kLightRingSlot + j;
-        if (SkillAnimParamB[s] == float(f)) {
-            if (startSound != 0) PlaySoundEffect(startSound);
-            SkillAnimAlpha[s] = 255.0f;
-        }
-        if (LevelOf(SkillAnimAlpha[s]) <= 0) continue;
-        SkillAnimScale[s] = float(double(SkillAnimScale[s]) + growth);
-        if (double(SkillAnimScale[s]) >= fadeFrom) LowerLevel(SkillAnimAlpha[s], 12.0);
-    }
-}
-
-void DrawLightRings(int32_t image) {
-    for (int j = 0; j < kLightRingCount; ++j) {
-        const int s = kLightRingSlot + j;
-        DrawSlotSprite(s, kBlendAdd, image, double(SkillAnimScale[s]), 0.0);
-    }
-}
 
 // --- Steps -----------------------------------------------------------------------------
 

@@ -31,31 +31,3 @@ void SkillAnimDrawFront768(int32_t side);
 // from where they strike.
 int SkillAnimStep770(int32_t side);
 
-// The two sound waves in slots 0 and 1, which later skills also send: set-up
-// (96 px above and below the actor's centre, at its front), one frame of
-// growth of the waves in slots 0..count - 1 (a wave starts again once its
-// scale passes 4), and their layer in noise.png (loaded by 764's load
-// callback): mirrored, wave 0 is flipped on side 0 and wave 1 on side 1;
-// otherwise none is.
-void SetUpSoundWaves(int32_t side);
-void SoundWaveFrame(int count = 2);
-void DrawSoundWaveLayer(int32_t side, int count = 2, bool mirrored = true);
-// One call of 60 of the two waves sent twice, the sound (71) going again with
-// the second pair on call 30; true on the call after, which begins the next
-// phase.
-bool SoundWavesTwiceFrame();
-
-// The three rings of light in slots 50-52 (ParamB the count on which each
-// lights), which later skills also burst: one frame at the count f, a ring
-// lighting at level 255 on its count (with `startSound` unless 0), growing by
-// `growth` a call while lit and, from `fadeFrom` on, losing 12 a call. A
-// spent ring rests at level 0 (it neither grows nor draws). Their layer adds
-// `image` at their levels and scales.
-constexpr int kLightRingSlot = 50;
-constexpr int kLightRingCount = 3;
-// The rings set up at `at`, unlit and unscaled, ring j lighting on the count
-// firstCount + 10j; and every ring put out (level 0).
-void SetUpLightRings(Vec2 at, int firstCount);
-void PutOutLightRings();
-void LightRingsFrame(int32_t f, double growth, double fadeFrom, uint8_t startSound);
-void DrawLightRings(int32_t image);

@@ -7,11 +7,12 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_764_770.h"
-#include "skill_anims/anims_778_783.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/notes.h"
+#include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/work_area.h"
 
 namespace {
 

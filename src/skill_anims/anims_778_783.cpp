@@ -6,22 +6,15 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/notes.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 namespace {
 
 constexpr int kFinalPhase = kAuraClosedPhase;
-
-// pi/8 x the sine of `arg`, the argument and the sine taken as floats.
-float SwingOf(double arg) {
-    const float s = float(std::sin(double(float(arg))));
-    return float(double(s) * PI * 0.125);
-}
-
-// The tilt of a note at screen x: up to pi/8 either way as x goes.
-float SwingAt(float x) { return SwingOf(-double(x) * 0.015625); }
 
 // The aura beside the actor toward the target, closed and unturned.
 void SetUpAuraPoint(int32_t side) { StartChargeAura(UprightAuraPlace(side)); }
@@ -248,32 +241,6 @@ void Fade783(int32_t side) {
 }  // namespace
 
 // --- The wave notes (also 777's) -------------------------------------------------------
-
-void WaveNotesFrame(int32_t side, int count, int32_t f, bool strikes, bool floatTilt) {
-    const double sigma = AnimDirection(side);
-    OncePerCallSound tone, hit;
-    for (int i = 0; i < count; ++i) {
-        const int32_t start = int32_t(SkillAnimParamB[i]);
-        if (f >= start) {
-            SkillAnimGoal[i].x = float(double(SkillAnimGoal[i].x) + double(SkillAnimVel[i].x));
-            SkillAnimGoal[i].y = float(double(SkillAnimGoal[i].y) + double(SkillAnimVel[i].y));
-            SkillAnimPos[i] = SkillAnimGoal[i];
-            SkillAnimPos[i].y = float(double(SkillAnimPos[i].y) +
-                                      32.0 * std::sin((double(f) - double(SkillAnimParamB[i])) * 0.125 * sigma));
-            if (f == start) {
-                tone.Play(uint8_t(83 + i));
-                SkillAnimAlpha[i] = 255.0f;
-            }
-        }
-        SkillAnimAngle[i] = floatTilt ? SwingAt(SkillAnimPos[i].x)
-                                      : float(std::sin(-double(SkillAnimPos[i].x) / 64.0) * PI / 8.0);
-        if (strikes && HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
-            SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-    }
-}
 
 // --- Steps -----------------------------------------------------------------------------
 

@@ -25,12 +25,3 @@ void SkillAnimDrawFront781(int32_t side);
 // three tones and fade out (drawn by 762's note layer).
 int SkillAnimStep783(int32_t side);
 
-// One count f (from 1) of the wave notes in slots 0..count - 1, which 777's
-// notes ride too (SkillAnimGoal the point on the straight line, Vel its step,
-// ParamB the count on which each leaves, ParamC 1 once it has struck): each
-// note that has left rides its line, swaying 32 px either way (down first on
-// side 0), and comes on with tone 83 + i on its count; every note tilts with
-// its screen x (pi/8 x sin(-x/64), with `floatTilt` the sine taken of and
-// rounded to floats). With `strikes` a note's first touch of the target shows
-// it hit, with sound 68 once a call.
-void WaveNotesFrame(int32_t side, int count, int32_t f, bool strikes, bool floatTilt);

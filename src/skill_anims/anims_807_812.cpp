@@ -7,12 +7,12 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_151_159.h"
-#include "skill_anims/anims_731_737.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t FukagyakuImage = 0;
 

@@ -7,12 +7,13 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
-#include "skill_anims/anims_310_319.h"
-#include "skill_anims/anims_457_462.h"
-#include "skill_anims/anims_567_571.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/auras.h"
+#include "skill_anims/kit/falls.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/work_area.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/draw.h"
 #include "platform/log.h"
 #include "platform/sound.h"
+#include "skill_anims/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"

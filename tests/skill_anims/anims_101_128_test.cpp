@@ -12,6 +12,7 @@
 #include "battle/battle_state.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
+#include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 #include "support/pixels.h"

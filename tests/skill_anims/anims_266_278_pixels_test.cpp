@@ -19,7 +19,6 @@
 namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 const Rgba kBlack{0, 0, 0, 255};
 
 class EarthEndFrames : public SkillAnimTest {
@@ -54,12 +53,12 @@ TEST_F(EarthEndFrames, TheSandBandCopiesStand1080ApartAndMoveWithTheActor) {
     // spans -264-696, copy 1 at 1296 begins at 816.
     Run(268, 0, 1 + 33);
     PixelImage out = Draw(DrawSkillAnimBack);
-    EXPECT_TRUE(PixelNear(out, 744 + 40, 278, Cell(0), 4, "band 0"));
+    EXPECT_TRUE(PixelNear(out, 744 + 40, 278, DemoCellColour(0), 4, "band 0"));
     EXPECT_TRUE(PixelNear(out, 200, 278, kBlack, 4, "gap"));
-    EXPECT_TRUE(PixelNear(out, 100, 278, Cell(0), 4, "band 1"));
+    EXPECT_TRUE(PixelNear(out, 100, 278, DemoCellColour(0), 4, "band 1"));
     Run(268, 1, 1 + 33);
     out = Draw(DrawSkillAnimBack);
-    EXPECT_TRUE(PixelNear(out, 216 - 40, 278, Cell(0), 4, "band 0"));
+    EXPECT_TRUE(PixelNear(out, 216 - 40, 278, DemoCellColour(0), 4, "band 0"));
     EXPECT_TRUE(PixelNear(out, 760, 278, kBlack, 4, "gap"));
     EXPECT_TRUE(PixelNear(out, 200, 278 + 140, kBlack, 4, "below the band"));
 }
@@ -75,8 +74,8 @@ TEST_F(EarthEndFrames, TheNearestEruptionStandsOnItsFootTwiceAsTallAsWide) {
     const double e = kPi / 10.0 + 4.0 * kPi / 5.0;
     const int x = int(std::floor(gx + 160.0 * std::cos(e))), y = int(std::floor(490.0 + 80.0 * std::sin(e)));
     const PixelImage out = Draw(DrawSkillAnimFront);
-    EXPECT_TRUE(PixelNear(out, x + 12, y - 160, Cell(0), 6, "eruption"));
-    EXPECT_TRUE(PixelNear(out, x + 12, y - 360, Cell(0), 6, "eruption top"));
+    EXPECT_TRUE(PixelNear(out, x + 12, y - 160, DemoCellColour(0), 6, "eruption"));
+    EXPECT_TRUE(PixelNear(out, x + 12, y - 360, DemoCellColour(0), 6, "eruption top"));
     // 15 columns right of the foot (60 pixels) the cell ends.
     EXPECT_TRUE(PixelNear(out, x + 70, y - 160, kBlack, 6, "beside the eruption"));
     // The farthest one has not begun.
@@ -91,8 +90,8 @@ TEST_F(EarthEndFrames, TheFrontLightHangsFromTheTopCentreAtFullLevel) {
     // 1020 and y 0 to 720; 40 pixels beside the arrow its plain colour shows.
     Run(277, 0, 1 + 61 + 60);
     const PixelImage out = Draw(DrawSkillAnimFront);
-    EXPECT_TRUE(PixelNear(out, 480 + 40, 300, Cell(0), 4, "front light"));
-    EXPECT_TRUE(PixelNear(out, 40, 300, Cell(0), 4, "front light"));
+    EXPECT_TRUE(PixelNear(out, 480 + 40, 300, DemoCellColour(0), 4, "front light"));
+    EXPECT_TRUE(PixelNear(out, 40, 300, DemoCellColour(0), 4, "front light"));
 }
 
 TEST_F(EarthEndFrames, TheEarthBallGrowsAboveTheActorsHead) {
@@ -105,6 +104,6 @@ TEST_F(EarthEndFrames, TheEarthBallGrowsAboveTheActorsHead) {
     const double theta = std::atan2(double(t.y) - py, double(t.x) - double(a.x));
     const int x = int(double(a.x) - 50.0 * std::sin(theta)), y = int(py + 50.0 * std::cos(theta));
     const PixelImage out = Draw(DrawSkillAnimFront);
-    EXPECT_TRUE(PixelNear(out, x, y, Cell(4), 6, "ball"));
+    EXPECT_TRUE(PixelNear(out, x, y, DemoCellColour(4), 6, "ball"));
     EXPECT_TRUE(PixelNear(out, int(a.x), int(py) + 200, kBlack, 6, "below the ball"));
 }

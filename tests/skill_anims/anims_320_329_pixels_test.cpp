@@ -18,8 +18,6 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
-
 class KnifeFrames : public SkillAnimTest {
 protected:
     void SetUp() override {
@@ -57,7 +55,7 @@ TEST_F(KnifeFrames, ThrownKnifeTurnsAlongItsArcAtFullLevel) {
     const PixelImage out = DrawFront();
     const double px = x + 16.0 * std::cos(angle) - 32.0 * std::sin(angle);
     const double py = y + 16.0 * std::sin(angle) + 32.0 * std::cos(angle);
-    EXPECT_TRUE(PixelNear(out, int(std::lround(px)), int(std::lround(py)), Cell(2), 3, "thrown-knife"));
+    EXPECT_TRUE(PixelNear(out, int(std::lround(px)), int(std::lround(py)), DemoCellColour(2), 3, "thrown-knife"));
     // 300 pixels beyond the knife nothing is drawn.
     EXPECT_TRUE(PixelNear(out, int(std::lround(x + 300.0)), int(std::lround(y)), Rgba{0, 0, 0, 255}, 3,
                           "thrown-knife"));

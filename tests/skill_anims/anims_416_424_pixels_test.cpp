@@ -16,8 +16,6 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
-
 class FallingBoltFrames : public SkillAnimTest {
 protected:
     void SetUp() override {
@@ -51,8 +49,8 @@ TEST_F(FallingBoltFrames, TheBoltsFallInTurnBesideTheTarget) {
         const double x = DollCentre(GetBattler(1 - side)).x;
         const PixelImage out = DrawFront();
         // 20 pixels beside each bolt's middle column, 40 below its centre.
-        EXPECT_TRUE(PixelNear(out, int(x - 156.0 * d - 20.0), 200, Cell(0), 3, "falling-bolts"));
-        EXPECT_TRUE(PixelNear(out, int(x - 52.0 * d - 20.0), 72, Cell(0), 3, "falling-bolts"));
+        EXPECT_TRUE(PixelNear(out, int(x - 156.0 * d - 20.0), 200, DemoCellColour(0), 3, "falling-bolts"));
+        EXPECT_TRUE(PixelNear(out, int(x - 52.0 * d - 20.0), 72, DemoCellColour(0), 3, "falling-bolts"));
         // Between them (their edges 104 - 92 = 12 pixels apart), and under
         // bolt 1's foot (y 196), nothing.
         EXPECT_TRUE(PixelNear(out, int(x - 104.0 * d), 100, Rgba{0, 0, 0, 255}, 3, "falling-bolts"));

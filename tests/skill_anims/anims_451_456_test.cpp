@@ -8,12 +8,14 @@
 
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_017_019.h"
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_451_456.h"
 #include "skill_anims/anims_501_510.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/beams.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {

@@ -20,7 +20,6 @@
 
 namespace {
 
-Rgba Cell(int n) { return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255}; }
 const Rgba kBlack{0, 0, 0, 255};
 
 class Frames722To730 : public SkillAnimTest {
@@ -74,7 +73,7 @@ TEST_F(Frames722To730, TheRingOf722LiesOnTheGroundUnderTheActorTurnedThirtyDegre
     ASSERT_GT(64.0 * v, 26.0);
     ASSERT_LT(64.0 * v, 31.0);
     const PixelImage out = Draw(DrawSkillAnimBack);
-    EXPECT_TRUE(PixelNear(out, Round(ax + 60.0), 490, Cell(1), 3, "722-ring"));
+    EXPECT_TRUE(PixelNear(out, Round(ax + 60.0), 490, DemoCellColour(1), 3, "722-ring"));
     // 100 below the centre lies 200 from it in the square's terms: outside.
     EXPECT_TRUE(PixelNear(out, Round(ax), 590, kBlack, 3, "722-below"));
 }
@@ -90,11 +89,11 @@ TEST_F(Frames722To730, TheEmblemOf724StandsAt480By300AndTurnsAQuarterIn15Frames)
     // of the centre is on it (black; rows 296-299), while 100 above, where it stood
     // unturned, is plain cell colour.
     EXPECT_TRUE(PixelNear(out, 380, 298, kBlack, 40, "724-shaft"));
-    EXPECT_TRUE(PixelNear(out, 480, 200, Cell(0), 3, "724-unturned-shaft"));
+    EXPECT_TRUE(PixelNear(out, 480, 200, DemoCellColour(0), 3, "724-unturned-shaft"));
     // The long barb's pixel (39, 18) lands at 4 x (-30.5, 9.5) from the
     // centre: on the left, below the shaft.
     EXPECT_TRUE(PixelNear(out, 357, 337, kBlack, 40, "724-barb"));
-    EXPECT_TRUE(PixelNear(out, 602, 262, Cell(0), 3, "724-no-barb"));
+    EXPECT_TRUE(PixelNear(out, 602, 262, DemoCellColour(0), 3, "724-no-barb"));
     // Beyond the image's edge (196 from the centre) nothing is drawn.
     EXPECT_TRUE(PixelNear(out, 480 + 200, 300, kBlack, 3, "724-outside"));
 }

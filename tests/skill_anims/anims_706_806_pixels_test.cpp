@@ -9,8 +9,9 @@
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_706_710.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {

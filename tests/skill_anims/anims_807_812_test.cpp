@@ -9,28 +9,15 @@
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_731_737.h"
 #include "skill_anims/anims_807_812.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
+#include "step_through.h"
 
 namespace {
-
-// Steps `id` from `side` after a reset, calling `look` after each call with
-// the call index (from 0); answers the number of calls that answered 1.
-template <typename Look>
-int StepThrough(uint16_t id, int32_t side, Look look) {
-    ResetSkillAnimWork();
-    int running = 0;
-    for (int k = 0; k < 3000; ++k) {
-        const int answer = RunSkillAnim(id, side);
-        look(k);
-        if (!answer) break;
-        ++running;
-    }
-    return running;
-}
 
 // The draw commands of a run's frame that show `image`.
 std::vector<const DrawCommand*> DrawsOf(const AnimRun& run, size_t frame, int image) {

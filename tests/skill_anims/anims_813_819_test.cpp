@@ -13,10 +13,11 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/random.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/anims_457_462.h"
 #include "skill_anims/anims_813_819.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {

@@ -2,9 +2,10 @@
 
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/work_area.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
+#include "skill_anims/kit/work_area.h"
 
 int32_t DokuyaImages[4];
 int32_t ShadowJavelinImages[4];

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "skill_anims/kit/work_area.h"
+
 // The shared course; `lastHitSound` is requested when the last javelin hits.
 int JavelinStep(int32_t side, uint8_t lastHitSound);
 // The aura in `auraImage`, the impact from the four `impactCells` (mirrored

@@ -1,12 +1,17 @@
 #include "skill_anims/kit/layers.h"
 
 #include <cmath>
+#include <numbers>
 
+#include "battle/battle_state.h"
+#include "framework/geometry.h"
+#include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "skill_anims/kit/work_area.h"
+#include "platform/random.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/work_area.h"
 
 void BeginAnimDraw() { SetSampleFilter(1); }
 
@@ -68,8 +73,6 @@ void SkillAnimDrawBack730(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[2
 void SkillAnimDrawBack760(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[14]); }
 void SkillAnimDrawBack812(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[3]); }
 
-// --- Skills 1-41 ----------------------------------------------------------------------
-
 void DrawScreenTintWhite(int32_t) { TintDrawBack(255, 255, 255, kBlendAdd); }
 
 void DrawGroundAuraBack(int image, int slot) {
@@ -79,8 +82,6 @@ void DrawGroundAuraBack(int image, int slot) {
 }
 
 void DrawUprightAura(int image) { DrawAuraLayer(AuraForm::Upright, kBlendAdd, image); }
-
-// --- Skills 101-128 -------------------------------------------------------------------
 
 void DrawSlotSprite(int slot, int mode, int image, double scale, double angle, int flip) {
     const int level = LevelOf(SkillAnimAlpha[slot]);
@@ -109,11 +110,8 @@ void DrawOrbitLayer(int count, int depth, const int32_t* cells, bool cellPerSlot
                        ownScale ? double(SkillAnimScale[i]) : 4.0, 0.0);
     }
 }
-// --- Skills 201-234 -------------------------------------------------------------------
 
 void DrawScreenTintGreen(int32_t) { TintDrawBack(0, 255, 0, kBlendAdd); }
-
-// --- Skills 751-755 (and 501) ---------------------------------------------------------
 
 void DrawConvergingBeams(int first, int count, int image, double length, bool litOnly) {
     SetBlendMode(kBlendAdd, 255);
@@ -126,8 +124,6 @@ void DrawConvergingBeams(int first, int count, int image, double length, bool li
     }
 }
 
-// --- Skills 756-763 (and 764-783) ------------------------------------------------------
-
 void DrawNoteLayer(int count, int cell, bool useAngle) {
     for (int i = 0; i < count; ++i) {
         const int d = int(SkillAnimParamD[i]);
@@ -138,8 +134,6 @@ void DrawNoteLayer(int count, int cell, bool useAngle) {
     }
 }
 
-// --- Skills 657-662 -------------------------------------------------------------------
-
 void DrawBackdropLayer(int slot, int image, int transparent, int flip) {
     const int level = LevelOf(SkillAnimAlpha[slot]);
     if (level <= 0) return;
@@ -147,8 +141,6 @@ void DrawBackdropLayer(int slot, int image, int transparent, int flip) {
     DrawImageRotated(int(SkillAnimPos[slot].x), int(SkillAnimPos[slot].y), double(SkillAnimScale[slot]), 0.0, image,
                      transparent, flip);
 }
-
-// --- Skills 778-783 -------------------------------------------------------------------
 
 int32_t NoteSheetImage(int sheet, int cell) {
     if (sheet < 0 || sheet > 3 || cell < 0 || cell > 14) return 0;
@@ -166,8 +158,6 @@ void DrawAuraAndNotes(int32_t auraImage, int count, const float* sheets, const f
     EndAnimDraw();
 }
 
-// --- Skills 620-627 (and 571, 818) ----------------------------------------------------
-
 void DrawWhiteOverScreen(int mode, int level) {
     int r = 0, g = 0, b = 0;
     SplitColor(MakeColor(255, 255, 255), &r, &g, &b);
@@ -183,8 +173,6 @@ void DrawHalfDarkenBack(int levelSlot) {
     EndAnimDraw();
 }
 
-// --- Skills 663-674 -------------------------------------------------------------------
-
 void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool horizontal, bool withEnd) {
     if (!(SkillAnimAlpha[tip] > 0.0f)) return;
     const double s = double(SkillAnimParamB[end]) * double(SkillAnimScale[end]) * factor;
@@ -198,12 +186,115 @@ void DrawBeam(int end, int tip, double factor, int endImage, int beamImage, bool
                        0);
 }
 
-// --- Shared: the bouncing course ------------------------------------------------------
-
 void DrawTiltedSprite(int slot, int image) {
     const int level = LevelOf(SkillAnimAlpha[slot]);
     if (level <= 0) return;
     SetBlendMode(kBlendAdd, level);
     DrawImageRotated2F(SkillAnimPos[slot].x, SkillAnimPos[slot].y, 9.0f, 17.0f, double(SkillAnimScale[slot]),
                        double(SkillAnimAngle[slot]), image, 1, 0);
+}
+
+void DrawAuraAndShots(int auraImage, int count, const int32_t* images, bool perSlotCell, bool withAngle,
+                      int mode) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < count; ++i)
+        DrawVisible(i, mode, perSlotCell ? images[int(SkillAnimParamC[i]) % 15] : images[0], withAngle);
+    EndAnimDraw();
+}
+
+void DrawSpriteFront(int first, int last, int mode, int image) {
+    BeginAnimDraw();
+    DrawSpriteLayer(first, last, mode, image);
+    EndAnimDraw();
+}
+
+void DrawRingsFront(int first, int last, int image, const float* levels) {
+    BeginAnimDraw();
+    for (int k = first; k <= last; ++k) {
+        if (!(levels[k] > 0.0f)) continue;
+        SetBlendMode(kBlendAdd, LevelOf(levels[k]));
+        DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), 0.0, image, 1, 0);
+    }
+    EndAnimDraw();
+}
+
+void DrawAuraAndCellSprites(int auraImage, int count, int mode, const int32_t* sheet, int cellCount,
+                            const float* cells) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < count; ++i)
+        DrawSlotSprite(i, mode, sheet[int(cells[i]) % cellCount], double(SkillAnimScale[i]), 0.0);
+    EndAnimDraw();
+}
+
+void DrawSpriteList(int count, const int32_t* sheet) {
+    BeginAnimDraw();
+    for (int i = 0; i < count; ++i) {
+        if (LevelOf(SkillAnimAlpha[i]) <= 0) continue;
+        DrawSlotSprite(i, kBlendAdd, sheet[int(SkillAnimParamA[i])], double(SkillAnimScale[i]), 0.0);
+    }
+    EndAnimDraw();
+}
+
+void DrawVolleyLayer(int32_t side, int auraImage, int count, int image) {
+    BeginAnimDraw();
+    DrawUprightAura(auraImage);
+    for (int i = 0; i < count; ++i)
+        DrawSlotSprite(i, kBlendAdd, image, double(SkillAnimScale[i]), double(SkillAnimAngle[i]), side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+// The slot's current cell of `cells`, if visible, added at its level.
+void DrawCellSprite(int slot, const int32_t* cells, int flip) {
+    DrawSlotSprite(slot, kBlendAdd, cells[int(SkillAnimParamA[slot])], double(SkillAnimScale[slot]),
+                   double(SkillAnimAngle[slot]), flip);
+}
+
+void DrawFieldSprite(int32_t side, const int32_t* cells) {
+    BeginAnimDraw();
+    DrawCellSprite(0, cells, side == 1 ? 1 : 0);
+    EndAnimDraw();
+}
+
+namespace {
+
+// The picture over the field and the screen darkness of several skills.
+constexpr int kPicture = 1001;
+
+const Vec2 kFieldCentre{480.0f, 278.0f};
+
+}  // namespace
+
+void DrawFieldPicture(int image) {
+    const int level = LevelOf(SkillAnimAlpha[kPicture]);
+    if (level <= 0) return;
+    SetBlendMode(kBlendAlpha, level);
+    DrawImageRotated(int(SkillAnimPos[kPicture].x), int(SkillAnimPos[kPicture].y), double(SkillAnimScale[kPicture]),
+                     0.0, image, 1);
+}
+
+void StartFieldPicture() {
+    SkillAnimPos[kPicture] = kFieldCentre;
+    SkillAnimScale[kPicture] = 4.0f;
+    SkillAnimAlpha[kPicture] = 0.0f;
+}
+
+int32_t UtsushimiImages[5] = {};
+
+void DrawReflection(int slot, int flip) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    SetBlendMode(kBlendAlpha, level);
+    const double scale = SkillAnimScale[slot];
+    DrawImageRotated3F(SkillAnimPos[slot].x, SkillAnimPos[slot].y, 25.0f, 32.0f, 0.5 * scale, scale, 0.0,
+                       UtsushimiImages[int(SkillAnimParamC[slot])], 1, flip);
+}
+
+void DrawVisible(int slot, int mode, int image, bool withAngle, int flip) {
+    const int level = LevelOf(SkillAnimAlpha[slot]);
+    if (level <= 0) return;
+    SetBlendMode(mode, level);
+    DrawImageRotatedF(SkillAnimPos[slot].x, SkillAnimPos[slot].y, double(SkillAnimScale[slot]),
+                      withAngle ? double(SkillAnimAngle[slot]) : 0.0, image, 1, flip);
 }

@@ -5,9 +5,9 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
+#include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
 
 const OrbRingMember kOrbRing716{1.0, 1.0, 32.0, true, false, false};
 const OrbRingMember kOrbRing820{5.0, 5.0, 128.0, false, true, true};

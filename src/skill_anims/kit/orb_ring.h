@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "skill_anims/kit/work_area.h"
+
 struct OrbRingMember {
     double timerStep;   // an orb's timer per phase-2 frame
     double auraTurn;    // the aura's degrees per frame in phases 2 and 3

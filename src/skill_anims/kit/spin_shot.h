@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "skill_anims/kit/work_area.h"
+
 // The shared course of both members.
 int SpinShotStep(int32_t side);
 // The aura in `auraImage` (added), the shots in `shotImage` and blend

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "skill_anims/kit/work_area.h"
+
 // The shared course of every member; the four step callbacks are this.
 int VolleyStep(int32_t side);
 // Slots 0-8 as sprites of fuda.png `cell`, in blend `mode`.
