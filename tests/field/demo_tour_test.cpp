@@ -8,7 +8,8 @@
 // With DEMO_SCREENSHOTS=FOLDER in the environment the tour runs drawn (on the
 // offscreen GL context) and takes the game's own screenshots (the P key) at
 // its sights, copied into FOLDER as title.png, field.png, talk.png,
-// menu.png, bag.png, network.png and battle.png (scripts/demo-screenshots).
+// menu.png, party.png, bag.png, profile.png, network.png and battle.png
+// (scripts/demo-screenshots).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -128,7 +129,7 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     Shot("menu");
     VisitPauseEntry(0, PartyMenuScene, "party");
     VisitPauseEntry(1, ItemScene, "bag");
-    VisitPauseEntry(2, ProfileScene, nullptr);
+    VisitPauseEntry(2, ProfileScene, "profile");
     VisitPauseEntry(3, EncyclopediaScene, nullptr);
     VisitPauseEntry(5, OptionsScene, nullptr);
     while (PauseMenuState.cursor != 4) Press(KeyLeft);
@@ -186,8 +187,9 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     Press(KeyZ);  // Fight
     ASSERT_TRUE(FramesUntil([] { return CommandMenuState.step == 2; }, 60));
     Press(KeyZ);  // the first skill
-    // The screenshot waits for the animation's main phase (or 3 seconds).
-    FramesUntil([] { return SkillAnimPhase >= 1 && SkillAnimFrame >= 6; }, 180);
+    // The screenshot waits for the middle of the animation's main phase (the
+    // eruption of Tackle Blow: its fireballs in the air), or 7 seconds.
+    FramesUntil([] { return SkillAnimPhase == 2 && SkillAnimFrame >= 45; }, 420);
     Shot("battle");
 
     // The bag: the battle pocket, the first sealing item, Use.
