@@ -187,9 +187,8 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     Press(KeyZ);  // Fight
     ASSERT_TRUE(FramesUntil([] { return CommandMenuState.step == 2; }, 60));
     Press(KeyZ);  // the first skill
-    // The screenshot waits for the middle of the animation's main phase (the
-    // eruption of Tackle Blow: its fireballs in the air), or 7 seconds.
-    FramesUntil([] { return SkillAnimPhase == 2 && SkillAnimFrame >= 45; }, 420);
+    // The screenshot waits for the animation's main phase (or 3 seconds).
+    FramesUntil([] { return SkillAnimPhase >= 1 && SkillAnimFrame >= 6; }, 180);
     Shot("battle");
 
     // The bag: the battle pocket, the first sealing item, Use.
