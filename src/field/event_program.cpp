@@ -98,6 +98,7 @@ void ResetEventSystem() {
     r.battleTransition = 0;
     r.screenPending = 0;
     r.messageShown = 0;
+    r.saveStep = 0;  // no save of an earlier program shows its message box over the new field
     if (!GetStoryFlag(100)) LoadEventFile(0, nullptr, 103);
     ResetEventLayers();
     PictureHandle.alpha = 0;

@@ -124,7 +124,13 @@ void DrawTextPage(const char* prompt, bool address) {
     if (address) Centred(250, "e.g. 123.456.789.0:10800");
 }
 
+// The message box the error page stands on; the confirmation and connecting
+// pages stand on it too, so that their black text never lies on the black
+// screen.
+void DrawMessageBox() { Draw2(480 - 200, 120, img.mBox); }
+
 void DrawConfirmPage(const char* subject) {
+    DrawMessageBox();
     Centred(142, subject);
     Centred(162, "Is this correct?");
     Centred(202, "Yes", kBlack, 430);
@@ -133,6 +139,7 @@ void DrawConfirmPage(const char* subject) {
 }
 
 void DrawConnectingPage() {
+    DrawMessageBox();
     const NetworkSessionRecord& s = NetworkSession;
     char line[96];
     const uint8_t* a = s.targetAddress;
@@ -249,7 +256,7 @@ void DrawSettingsPage() {
 }
 
 void DrawErrorPage() {
-    Draw2(480 - 200, 120, img.mBox);
+    DrawMessageBox();
     const char* lines[3];
     const int n = NetworkErrorLines(m.errorCode, lines);
     static const int kY[3][3] = {{170}, {144, 170}, {144, 170, 196}};

@@ -8,7 +8,8 @@
 // With DEMO_SCREENSHOTS=FOLDER in the environment the tour runs drawn (on the
 // offscreen GL context) and takes the game's own screenshots (the P key) at
 // its sights, copied into FOLDER as title.png, field.png, talk.png,
-// menu.png, bag.png, network.png and battle.png (scripts/demo-screenshots).
+// menu.png, party.png, bag.png, profile.png, network.png and battle.png
+// (scripts/demo-screenshots).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -128,7 +129,7 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     Shot("menu");
     VisitPauseEntry(0, PartyMenuScene, "party");
     VisitPauseEntry(1, ItemScene, "bag");
-    VisitPauseEntry(2, ProfileScene, nullptr);
+    VisitPauseEntry(2, ProfileScene, "profile");
     VisitPauseEntry(3, EncyclopediaScene, nullptr);
     VisitPauseEntry(5, OptionsScene, nullptr);
     while (PauseMenuState.cursor != 4) Press(KeyLeft);

@@ -40,9 +40,13 @@ protected:
         StartDemoSceneKit(graphics);
         if (HasFatalFailure()) return;
         copy.emplace();  // the save is written into a copy of its own
-        // As start-up does: the field's surfaces, the message window and the
-        // work screens.
+        // As start-up does: the field's surfaces, its tables, the message
+        // window and the work screens.
         ASSERT_EQ(RunGameHooks(HookCreateSurfaces), 0);
+        // Start-up's tables: the battle backgrounds' and dolls' load flags
+        // among them, or no battle shows its ground or its dolls.
+        LoadLocationBGFlags();
+        RunGameHooks(HookLoadStartupTables);
         SetUpMessageWindow();
         CreateWorkScreens();
         // Earlier tests of this program may have built the tables without

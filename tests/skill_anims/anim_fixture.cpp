@@ -14,7 +14,8 @@
 #include "support/scene_frames.h"
 
 void SkillAnimTest::SetUp() {
-    StartDemoSceneKit(graphics);
+    // The test patterns: every cell its own plain colour (DemoCellColour).
+    StartDemoSceneKit(graphics, DemoAnimPictures::TestPatterns);
     if (HasFatalFailure()) return;
     CreateWorkScreens();
     RegisterSkillAnims();

@@ -35,9 +35,10 @@ protected:
     PixelImage DrawFront() { return DrawLayer(false); }
 };
 
-// The plain colour of cell n of every demo sheet: inside its white border,
-// away from its index at the top left, the arrow down its middle column and
-// the alpha ramp along its bottom eighth.
+// The plain colour of cell n of every sheet of the fixture's demo folder
+// (the test patterns): inside its white border, away from its index at the
+// top left, the arrow down its middle column and the alpha ramp along its
+// bottom eighth.
 inline Rgba DemoCellColour(int n) {
     return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255};
 }

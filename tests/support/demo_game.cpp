@@ -13,8 +13,9 @@ namespace {
 
 struct WrittenDemo {
     TempFolder folder;
-    explicit WrittenDemo(bool packArchives) {
-        if (!WriteDemoData(folder.path, packArchives)) ADD_FAILURE() << "the demo game folder could not be written";
+    explicit WrittenDemo(bool packArchives, DemoAnimPictures pictures = DemoAnimPictures::Drawn) {
+        if (!WriteDemoData(folder.path, packArchives, pictures))
+            ADD_FAILURE() << "the demo game folder could not be written";
     }
 };
 
@@ -27,6 +28,12 @@ const std::string& DemoGameFolder(DemoLayout layout) {
     }
     static const WrittenDemo packed(true);
     return packed.folder.path;
+}
+
+const std::string& DemoGameFolder(DemoAnimPictures pictures) {
+    if (pictures == DemoAnimPictures::Drawn) return DemoGameFolder(DemoLayout::Archives);
+    static const WrittenDemo patterns(true, DemoAnimPictures::TestPatterns);
+    return patterns.folder.path;
 }
 
 DemoGameCopy::DemoGameCopy(DemoLayout layout) : previousGameFolder(GetGameFolder()) {

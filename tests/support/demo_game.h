@@ -13,8 +13,13 @@ enum class DemoLayout {
     PlainFolders,  // the data folders as plain files, for tests that replace one of them
 };
 
-// Host path of the shared demo game folder.
+enum class DemoAnimPictures;
+
+// Host path of the shared demo game folder: the one players get, or (with
+// DemoAnimPictures::TestPatterns, packed into archives) the one whose skill
+// animation pictures are the labelled test patterns that pixel tests read.
 const std::string& DemoGameFolder(DemoLayout layout = DemoLayout::Archives);
+const std::string& DemoGameFolder(DemoAnimPictures pictures);
 
 // A fresh copy of the demo game folder that is the game folder while it
 // lives; the game folder before it comes back afterwards.

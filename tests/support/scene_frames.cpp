@@ -20,12 +20,12 @@
 #include "support/demo_game.h"
 #include "support/harness.h"
 
-void StartDemoSceneKit(bool graphics) {
+void StartDemoSceneKit(bool graphics, DemoAnimPictures pictures) {
     RegisterGameModules();
     SetLogEcho(false);
     SetMessageBoxesHeadless(true);
     TakeLogLines();
-    SetGameFolder(DemoGameFolder());
+    SetGameFolder(DemoGameFolder(pictures));
     ResetFrameLoopState();
     InputState = {};
     ClearLoadQueue();

@@ -98,8 +98,33 @@ Canvas MenuPicture(const std::string& file, int cellW, int cellH, int cols, int 
 // "barrier"); anything else is a glowing orb. `salt` varies the colour.
 Canvas EffectSheet(const std::string& file, int cellW, int cellH, int cols, int rows, uint32_t salt = 0);
 
+// The looks of effect pictures, each a shape on a transparent background,
+// soft at its edges. Shapes that fly point up (the animations turn them).
+enum class EffectLook {
+    Orb, Star, Sparkle, Flame, Comet, Drop, Bubble, Rain, Bolt, Note, Leaf, Petal, Flower, Beam, Pillar, Ring,
+    MagicCircle, Crescent, Slash, Blade, Crystal, Rock, Wall, Spike, Crack, Smoke, Swirl, Wave, Streaks, Burst,
+    Rays, Wash, Curtain, Eye, Anger, Exclaim, Sleep, Heart, Card, Gear, Fist, Beast, Figure, Butterfly, Rainbow,
+    Cross, Crosshair, Mirror,
+};
+
+// Paints one picture of `look` in the box (x, y, w, h): frame `frame` of an
+// animation, `t` its progress from 0 to 1 (shapes grow, turn and fade with it).
+void PaintEffect(Canvas& c, EffectLook look, Rgba colour, float x, float y, float w, float h, float t, int frame);
+
+// A sheet of `cells` pictures of `look` in `cols` x `rows` cells: with
+// `colourByCell` every cell the same shape in the colour of its element (cell
+// 0 plain, 1 fire, 2 water, 3 nature, 4 earth, 5 steel, 6 wind, 7 thunder, 8
+// light, 9 dark, 10 nether, 11 poison, 12 fighting, 13 illusion, 14 sound),
+// else the frames of an animation in `colour`.
+Canvas LookSheet(EffectLook look, Rgba colour, int cellW, int cellH, int cols, int rows, int cells,
+                 bool colourByCell);
+// The colour of element cell `cell` of a sheet coloured by cell.
+Rgba ElementColour(int cell);
+
 // Pictures several generators share: a walking sheet of a small person
 // (`rows` rows of 3 frames, each group of four rows the four facings), and a
 // doll's front view as an icon of `size` x `size`.
 Canvas DemoPersonSheet(int rows, Rgba shirt, Rgba hair);
+// A talk or battle stand picture (200 x 320): a person from the waist up.
+Canvas DemoStandPicture(Rgba shirt, Rgba hair, bool smile);
 Canvas DemoDollIcon(int species, int size);

@@ -96,9 +96,10 @@ std::vector<uint8_t> MakeTestSheet(int cellWidth, int cellHeight, int cols, int 
     return px;
 }
 
-bool WriteDemoData(const std::string& folder, bool packArchives) {
+bool WriteDemoData(const std::string& folder, bool packArchives, DemoAnimPictures animPictures) {
     DemoWriter out;
     out.root = folder;
+    out.animPictures = animPictures;
     try {
         std::filesystem::create_directories(folder);
         for (const Generator& g : kGenerators)

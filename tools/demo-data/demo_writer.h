@@ -9,9 +9,17 @@
 #include <string_view>
 #include <vector>
 
+// How the skill animations' pictures are drawn: as the effects they show
+// (flames, orbs, beams, notes...), for players; or as labelled test
+// patterns (each cell its own plain colour with its index, an up arrow whose
+// barbs differ and an alpha ramp), the fixture on which tests and developers
+// see which cell, flip, turn and offset an animation drew.
+enum class DemoAnimPictures { Drawn, TestPatterns };
+
 struct DemoWriter {
     std::string root;                 // host folder of the game
     std::vector<std::string> written; // game paths, as the game names them
+    DemoAnimPictures animPictures = DemoAnimPictures::Drawn;
 
     // Writes a file at a game path ("dat\rv_dat6\ver.bin"), creating folders.
     void WriteFile(std::string_view gamePath, const void* data, size_t size);
@@ -44,9 +52,11 @@ DollHeights DemoDollHeights(int species);
 
 // Writes the whole demo game folder into `folder` (created when missing),
 // its data folders packed into archives as the game's own are, or left as
-// plain folders when `packArchives` is false. Answers false and prints why
-// when something could not be written.
-bool WriteDemoData(const std::string& folder, bool packArchives = true);
+// plain folders when `packArchives` is false, the skill animations' pictures
+// drawn as `animPictures` says. Answers false and prints why when something
+// could not be written.
+bool WriteDemoData(const std::string& folder, bool packArchives = true,
+                   DemoAnimPictures animPictures = DemoAnimPictures::Drawn);
 
 // The generators, one per area.
 void WriteFrameworkDemoData(DemoWriter& out);

@@ -353,11 +353,14 @@ void WriteBattleDemoData(DemoWriter& out) {
         }
     out.WriteFile(DataFilePath(kBattleDataFolder, kLocationBgFlagsFile), flags);
 
-    // Stand pictures of opponents 0-2.
-    for (int i = 0; i < 3; ++i) {
+    // Stand pictures of opponents 0 and 2 (Mira's); picture 1 is the old
+    // man's of the village talks, written with the field's pictures.
+    const Rgba shirts[3] = {{90, 130, 200, 255}, {}, {60, 150, 110, 255}}, hair[3] = {{60, 45, 30, 255}, {}, {200, 120, 50, 255}};
+    for (int i : {0, 2}) {
         char file[64];
         std::snprintf(file, sizeof file, "stand\\%03d_00.png", i);
-        WriteSheet(out, DataFilePath("dat\\rv_dat1\\talkImage", file), 240, 480, 1, 1);
+        const Canvas stand = DemoStandPicture(shirts[i], hair[i], true);
+        out.WritePng(DataFilePath("dat\\rv_dat1\\talkImage", file), stand.width, stand.height, stand.px);
     }
 
     // Doll sheets: 16 cells of 128 x 128, 8 across, 2 down, and the load flags.

@@ -613,6 +613,7 @@ void WritePlayerPictures(DemoWriter& out) {
 }  // namespace
 
 Canvas DemoPersonSheet(int rows, Rgba shirt, Rgba hair) { return PersonSheetOf(rows, shirt, hair); }
+Canvas DemoStandPicture(Rgba shirt, Rgba hair, bool smile) { return StandPicture(shirt, hair, smile); }
 
 void WriteFieldDemoData(DemoWriter& out) {
     WritePausePictures(out);

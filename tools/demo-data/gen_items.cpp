@@ -2,6 +2,7 @@
 // pictures, a shop list, the town-map tables and the doll captions.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data_paths.h"
@@ -52,10 +53,40 @@ std::vector<std::string> LabelsOf(const std::string& folder, const std::string& 
     return {};
 }
 
+// The profile's pictures: a soft sky (back.png, and the same behind the
+// panels of base.png, since the screen lays base.png's half-size surface over
+// everything without transparency), the record's names on the left, each on
+// the row of the figure the screen writes beside it, and the party strip
+// along the bottom.
+Canvas ProfilePicture(const DemoPicture& p) {
+    Canvas c(p.width, p.height);
+    for (int y = 0; y < p.height; ++y) {
+        const float t = float(y) / float(p.height - 1);
+        c.Fill(0, y, p.width, 1, {uint8_t(120 + 80 * t), uint8_t(160 + 60 * t), uint8_t(220 + 20 * t), 255});
+    }
+    c.Fill(0, p.height * 3 / 4, p.width, p.height - p.height * 3 / 4, {140, 190, 110, 255});
+    if (std::string(p.file) == "back.png") return c;
+    const Labeller title(16), name(12);
+    c.Panel(6, 8, 260, 270, kPanelFill, kPanelEdge, 2);
+    title.At(c, 14, 14, "Profile", 0x604020);
+    // (the battles, wins and win rate below carry their own words)
+    const std::pair<int, const char*> rows[] = {
+        {52, "Name"}, {84, "Caught"}, {116, "Money"}, {146, "ID No."}, {178, "Time"}};
+    for (const auto& [y, text] : rows) {
+        name.At(c, 12, y + 3, text, 0x705030);
+        c.Fill(10, y + 20, 252, 1, {200, 185, 150, 255});
+    }
+    c.Panel(40, 282, 400, 62, kPanelFill, kPanelEdge, 2);
+    name.At(c, 46, 286, "Party", 0x705030);
+    return c;
+}
+
 void WritePictures(DemoWriter& out, const std::string& folder, const DemoPicture* pictures, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const DemoPicture& p = pictures[i];
-        const Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows, LabelsOf(folder, p.file));
+        const Canvas c = folder == "dat\\rv_dat1\\profile"
+                             ? ProfilePicture(p)
+                             : MenuPicture(p.file, p.width, p.height, p.cols, p.rows, LabelsOf(folder, p.file));
         out.WritePng(folder + "\\" + p.file, c.width, c.height, c.px);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data_paths.h"
@@ -72,7 +73,7 @@ void WriteOperators(DemoWriter& out) {
     DollOperatorRecord mira = Operator("Mira", "Ranger");
     const uint8_t levels[6] = {12, 80, 20, 30, 40, 50};
     for (int i = 0; i < 6; ++i) mira.puppets[i] = Doll(uint16_t(1 + i % 5), levels[i]);
-    mira.standPicture = 1;
+    mira.standPicture = 2;
     mira.meetingMusic = 0;
     mira.battleMusic = 0;
     mira.talkBefore = 11;
@@ -135,12 +136,59 @@ const DemoPicture kBoxPictures[] = {
     {"battleBox.png", 12, 40, 1, 1},
 };
 
+// The status screen's pictures that carry names: the backdrop with its three
+// page tabs, the dimming laid over the tabs not shown, and the three pages'
+// panels with the names of the figures the screen writes on them (each name
+// on the row of its figure; the panels stand at (2, 74)).
+Canvas StatusPicture(const DemoPicture& p) {
+    const std::string file = p.file;
+    const Rgba line{200, 185, 150, 255};
+    if (file == "statusBack.png") {
+        Canvas c = MenuPicture(file, p.width, p.height, 1, 1);
+        const Labeller tab(12);
+        const char* tabs[3] = {"General", "Stats", "Skills"};
+        for (int i = 0; i < 3; ++i) {
+            c.Panel(278 + 53 * i, 23, 53, 20, kPanelFill, kPanelEdge, 1);
+            tab.InBox(c, 278 + 53 * i, 23, 53, 20, tabs[i], kInk);
+        }
+        return c;
+    }
+    if (file == "statusCsrMask.png") {
+        Canvas c(p.width, p.height);
+        c.Fill(0, 0, p.width, p.height, {40, 40, 60, 255});
+        return c;
+    }
+    const auto page = [&](const std::vector<std::pair<int, const char*>>& rows) {
+        Canvas c(p.width, p.height);
+        c.Panel(0, 0, p.width, p.height, kPanelFill, kPanelEdge, 2);
+        const Labeller name(12);
+        for (const auto& [y, text] : rows) {
+            name.At(c, 10, y + 2, text, 0x705030);
+            c.Fill(8, y + 17, p.width - 16, 1, line);
+        }
+        return c;
+    };
+    if (file == "statusBase1.png")  // style, types, mark, owner, id, experience, next level, where met
+        return page({{8, "Style"}, {31, "Type"}, {56, "Mark"}, {85, "Owner"}, {108, "ID No."}, {133, "Exp."},
+                     {171, "Next Lv."}, {186, "Met"}});
+    if (file == "statusBase2.png") {  // HP, the five stats, PP, the ability
+        Canvas c = page({{9, "HP"}, {41, "FoAtk"}, {66, "FoDef"}, {91, "SpAtk"}, {116, "SpDef"}, {141, "Speed"},
+                         {167, "PP"}, {192, "Ability"}});
+        c.Fill(73, 8, 98, 8, {90, 80, 70, 255});  // the HP bar's groove
+        return c;
+    }
+    return MenuPicture(file, p.width, p.height, p.cols, p.rows);
+}
+
 void WriteStatusBoxAndInputPictures(DemoWriter& out) {
     const auto write = [&out](const std::string& folder, const DemoPicture& p) {
         const Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows);
         out.WritePng(folder + "\\" + p.file, c.width, c.height, c.px);
     };
-    for (const DemoPicture& p : kStatusPictures) write(std::string(kDollImageFolder) + "\\status", p);
+    for (const DemoPicture& p : kStatusPictures) {
+        const Canvas c = StatusPicture(p);
+        out.WritePng(std::string(kDollImageFolder) + "\\status\\" + p.file, c.width, c.height, c.px);
+    }
     for (const DemoPicture& p : kBoxPictures) write(std::string(kDollImageFolder) + "\\box", p);
     write("dat\\rv_dat1\\common\\graphic", {"inputBox.png", 320, 80, 1, 1});
 }
@@ -209,8 +257,12 @@ void WriteMenusDemoData(DemoWriter& out) {
     const std::vector<std::string> commands = {"",       "Status", "Give",  "Swap", "Take", "Item", "",
                                                "Train",  "Choose", "Switch", "",    "",     "Return", ""};
     for (const DemoPicture& p : kPartyMenuPictures) {
-        const Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows,
-                                     std::string(p.file) == "command.png" ? commands : std::vector<std::string>{});
+        Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows,
+                               std::string(p.file) == "command.png" ? commands : std::vector<std::string>{});
+        if (std::string(p.file) == "hpBase.png") {  // a faint groove: the HP figures are written across it
+            c = Canvas(p.width, p.height);
+            c.Fill(0, 0, p.width, p.height, {225, 215, 190, 255});
+        }
         out.WritePng(std::string(kDollImageFolder) + "\\" + kPartyMenuImageFolder + "\\" + p.file, c.width,
                      c.height, c.px);
     }

@@ -1,7 +1,10 @@
 // The skill animations' pictures: the shared effect sheets and every
-// animation's own images, each at its exact cell grid, every cell visibly its
-// own (its index in digits, an up arrow whose two barbs differ so a mirror
-// shows, an alpha ramp along the bottom, a border); and the manifest
+// animation's own images, each at its exact cell grid, drawn as the effects
+// they show (flames for fire, drops and bubbles for water, bolts, notes,
+// blades, orbs...) on transparent backgrounds; in the fixture mode
+// (DemoAnimPictures::TestPatterns) every cell visibly its own instead (its
+// index in digits, an up arrow whose two barbs differ so a mirror shows, an
+// alpha ramp along the bottom, a border); and the manifest
 // "skill_anim_images.txt", one line per image:
 //   <file> <divided|whole> <cells> <columns> <rows> <cell width> <cell height>
 // (a whole image is one cell of its own size), which the tests hold the load
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "demo_paint.h"
 #include "demo_writer.h"
 
 namespace {
@@ -357,13 +361,263 @@ std::vector<uint8_t> MakeAnimSheet(const AnimImage& image) {
     return px;
 }
 
+// What each picture shows, by a part of its file name: the first entry whose
+// part the name holds decides.
+struct Look {
+    const char* part;
+    EffectLook look;
+    Rgba colour;
+};
+
+constexpr Rgba kFire{255, 120, 30, 255}, kWater{70, 150, 255, 255}, kIce{170, 225, 255, 255},
+    kLeaf{80, 200, 70, 255}, kPink{255, 150, 200, 255}, kEarth{170, 120, 60, 255}, kStone{150, 140, 130, 255},
+    kSteel{190, 200, 215, 255}, kWind{150, 235, 200, 255}, kBolt{255, 230, 60, 255}, kLight{255, 245, 170, 255},
+    kGold{255, 205, 70, 255}, kDark{110, 50, 160, 255}, kShade{60, 40, 80, 255}, kPoison{190, 70, 200, 255},
+    kGhost{160, 120, 230, 255}, kFight{235, 85, 50, 255}, kSound{90, 220, 240, 255}, kWhite{240, 240, 250, 255},
+    kRed{225, 40, 40, 255}, kMoon{210, 215, 255, 255};
+
+const Look kLooks[] = {
+    // Animations' own pictures, the more particular names first.
+    {"charge_orange", EffectLook::Orb, {255, 160, 60, 255}},
+    {"syoujun", EffectLook::Crosshair, kRed},
+    {"surprise", EffectLook::Exclaim, kRed},
+    {"syuutyuusen", EffectLook::Rays, kWhite},
+    {"punpun", EffectLook::Anger, kRed},
+    {"ikari", EffectLook::Anger, kRed},
+    {"gatotsu", EffectLook::Burst, {255, 235, 200, 255}},
+    {"trieffect", EffectLook::Sparkle, kLight},
+    {"bansoukou", EffectLook::Card, {230, 170, 120, 255}},
+    {"yuukyuunokiroku", EffectLook::Pillar, kGold},
+    {"hibashira", EffectLook::Pillar, kFire},
+    {"firejavelin", EffectLook::Burst, kFire},
+    {"explosion", EffectLook::Burst, kFire},
+    {"bakuhatsu", EffectLook::Burst, kFire},
+    {"suzaku", EffectLook::Beast, kFire},
+    {"funka", EffectLook::Pillar, {255, 90, 30, 255}},
+    {"fuuzennotomoshi", EffectLook::Wash, {255, 130, 50, 255}},
+    {"endan", EffectLook::Flame, kFire},
+    {"hinotama", EffectLook::Flame, kFire},
+    {"enkusa", EffectLook::Flame, kFire},
+    {"hienbuyuu", EffectLook::Flame, kFire},
+    {"inferno", EffectLook::Flame, kFire},
+    {"dokunami", EffectLook::Wave, kPoison},
+    {"koutyoubugwave", EffectLook::Wave, kWater},
+    {"nami", EffectLook::Wave, kWater},
+    {"takiotoshi", EffectLook::Pillar, kWater},
+    {"aquajavelin", EffectLook::Drop, kWater},
+    {"waterCanon", EffectLook::Pillar, kWater},
+    {"aquaBreath", EffectLook::Beam, kWater},
+    {"hyougoku", EffectLook::Crystal, kIce},
+    {"touketu", EffectLook::Crystal, kIce},
+    {"kanketsusenD", EffectLook::Pillar, kPoison},
+    {"kanketsusen", EffectLook::Pillar, kWater},
+    {"iyashinoame", EffectLook::Rain, {150, 240, 170, 255}},
+    {"rain_", EffectLook::Rain, kWater},
+    {"genbu", EffectLook::Beast, {70, 150, 200, 255}},
+    {"syabondama", EffectLook::Bubble, {170, 220, 255, 255}},
+    {"nukarumi", EffectLook::Smoke, {130, 95, 60, 255}},
+    {"doroyukidama", EffectLook::Orb, {150, 110, 70, 255}},
+    {"suiteki", EffectLook::Drop, kWater},
+    {"ekitaiShot", EffectLook::Drop, kWater},
+    {"mizukagami", EffectLook::Mirror, kWater},
+    {"hamon", EffectLook::Ring, kWater},
+    {"ase", EffectLook::Drop, {130, 200, 255, 255}},
+    {"tanburuPlant", EffectLook::Leaf, kLeaf},
+    {"grassjavelin", EffectLook::Leaf, kLeaf},
+    {"sakurafubuki", EffectLook::Petal, kPink},
+    {"hanabira", EffectLook::Petal, kPink},
+    {"petal", EffectLook::Petal, kPink},
+    {"hanadan", EffectLook::Flower, kPink},
+    {"narakunohana", EffectLook::Flower, {200, 60, 120, 255}},
+    {"konohanorasenmichi", EffectLook::Swirl, kLeaf},
+    {"shinrinyoku", EffectLook::Wash, {120, 210, 120, 255}},
+    {"ibaranotsuta", EffectLook::Wave, {60, 140, 60, 255}},
+    {"yousei", EffectLook::Sparkle, {200, 255, 200, 255}},
+    {"shinpinokaze", EffectLook::Wash, {180, 255, 210, 255}},
+    {"seiryuu", EffectLook::Beast, {60, 200, 160, 255}},
+    {"shintendouchi_", EffectLook::Rock, kStone},
+    {"shintendouchi", EffectLook::Wash, kEarth},
+    {"groundliberate", EffectLook::Rock, kEarth},
+    {"kousa", EffectLook::Wash, {225, 195, 120, 255}},
+    {"kouryuu", EffectLook::Beast, kGold},
+    {"ougon", EffectLook::Wash, kGold},
+    {"isibasira", EffectLook::Wall, kStone},
+    {"tutikemuri", EffectLook::Smoke, {180, 150, 110, 255}},
+    {"jiware", EffectLook::Crack, kEarth},
+    {"hekomi", EffectLook::Crack, kEarth},
+    {"iwa_temae", EffectLook::Rock, kStone},
+    {"tsumiiwa", EffectLook::Wall, kStone},
+    {"totsueigan", EffectLook::Rock, kStone},
+    {"eigan", EffectLook::Rock, kStone},
+    {"ishi", EffectLook::Rock, kStone},
+    {"overTsuchi", EffectLook::Burst, kEarth},
+    {"meteoimpact", EffectLook::Wash, {240, 120, 60, 255}},
+    {"reflectionmirror", EffectLook::Mirror, {200, 230, 255, 255}},
+    {"anmaku", EffectLook::Curtain, {60, 30, 70, 255}},
+    {"shakegear", EffectLook::Gear, kSteel},
+    {"byakko", EffectLook::Beast, kWhite},
+    {"thunderbale", EffectLook::Spike, kBolt},
+    {"bale", EffectLook::Spike, kSteel},
+    {"ironBall", EffectLook::Orb, {120, 130, 150, 255}},
+    {"teppeki", EffectLook::Wall, kSteel},
+    {"kabe", EffectLook::Wall, kSteel},
+    {"kobusi", EffectLook::Fist, {255, 200, 150, 255}},
+    {"bakuretsugenkotsu", EffectLook::Wash, kFight},
+    {"fuuenfoehn", EffectLook::Streaks, kWind},
+    {"macroburst_h", EffectLook::Streaks, kWind},
+    {"shinsokuairraid", EffectLook::Streaks, kWind},
+    {"tachikaze", EffectLook::Streaks, kWind},
+    {"windjavelin", EffectLook::Slash, kWind},
+    {"shinkuuhadanken", EffectLook::Slash, kWind},
+    {"macroburst", EffectLook::Swirl, kWind},
+    {"junpuu", EffectLook::Swirl, kWind},
+    {"idaten", EffectLook::Swirl, kWind},
+    {"sayoarashi", EffectLook::Swirl, kWind},
+    {"kazeuzudan", EffectLook::Swirl, kWind},
+    {"tatumaki", EffectLook::Swirl, kWind},
+    {"uzudan", EffectLook::Swirl, kWater},
+    {"nagi", EffectLook::Wash, {200, 240, 255, 255}},
+    {"seion", EffectLook::Wash, {220, 230, 255, 255}},
+    {"cutter", EffectLook::Crescent, kWind},
+    {"kyouryokujiba", EffectLook::Ring, kBolt},
+    {"sparkjavelin", EffectLook::Sparkle, kBolt},
+    {"lightningcharge", EffectLook::Orb, kBolt},
+    {"thunderforce", EffectLook::Bolt, kBolt},
+    {"rakurai", EffectLook::Bolt, kBolt},
+    {"kaminari", EffectLook::Bolt, kBolt},
+    {"godcry", EffectLook::Bolt, kBolt},
+    {"shiden", EffectLook::Bolt, {200, 140, 255, 255}},
+    {"denki", EffectLook::Bolt, kBolt},
+    {"lightjavelin", EffectLook::Sparkle, kLight},
+    {"arclight", EffectLook::Crescent, kLight},
+    {"moonboo", EffectLook::Pillar, kMoon},
+    {"starflare", EffectLook::Pillar, kLight},
+    {"fieldbarrier", EffectLook::MagicCircle, kLight},
+    {"fieldprotect", EffectLook::Ring, kLight},
+    {"niji", EffectLook::Rainbow, kWhite},
+    {"taiyounokago", EffectLook::Pillar, kGold},
+    {"tsukinokago", EffectLook::Pillar, kMoon},
+    {"senkoudan", EffectLook::Sparkle, kWhite},
+    {"kyokukou", EffectLook::Wash, kLight},
+    {"byakukou", EffectLook::Wash, kWhite},
+    {"spotlight", EffectLook::Beam, kLight},
+    {"kiran", EffectLook::Sparkle, kWhite},
+    {"kyupin", EffectLook::Sparkle, kWhite},
+    {"hoshi", EffectLook::Star, kLight},
+    {"hosi", EffectLook::Star, kLight},
+    {"moon", EffectLook::Crescent, {255, 240, 170, 255}},
+    {"blackhole", EffectLook::Swirl, kDark},
+    {"yoiyami", EffectLook::Wash, kShade},
+    {"lostcrysis", EffectLook::Wash, kDark},
+    {"ankokuenbu", EffectLook::Wash, kDark},
+    {"funotyousyou", EffectLook::Wash, kShade},
+    {"darkarrow", EffectLook::Blade, kDark},
+    {"laplacenome", EffectLook::Eye, kDark},
+    {"hametsuEye", EffectLook::Eye, kRed},
+    {"gorgoneye", EffectLook::Eye, kLeaf},
+    {"mean", EffectLook::Eye, kGhost},
+    {"sharktrade", EffectLook::Blade, {100, 130, 170, 255}},
+    {"noumu", EffectLook::Smoke, {90, 90, 110, 255}},
+    {"koumu", EffectLook::Smoke, {230, 210, 120, 255}},
+    {"kurokiri", EffectLook::Smoke, kShade},
+    {"kage", EffectLook::Smoke, kShade},
+    {"shadowjavelin", EffectLook::Burst, kGhost},
+    {"shadow", EffectLook::Smoke, kShade},
+    {"dokudama", EffectLook::Orb, kPoison},
+    {"dokuya", EffectLook::Burst, kPoison},
+    {"kansen", EffectLook::Bubble, kPoison},
+    {"doku", EffectLook::Bubble, kPoison},
+    {"sannrui", EffectLook::Smoke, kPoison},
+    {"boureimidnight", EffectLook::Smoke, kGhost},
+    {"noroikaeshi", EffectLook::MagicCircle, kGhost},
+    {"lifeburst", EffectLook::Wave, kFight},
+    {"breakshot", EffectLook::Burst, kFight},
+    {"shintou", EffectLook::Ring, kFight},
+    {"aura", EffectLook::Flame, {150, 200, 255, 255}},
+    {"mawarugensou", EffectLook::Swirl, kPink},
+    {"mindcontrol", EffectLook::Swirl, kPink},
+    {"crosschange", EffectLook::Cross, kPink},
+    {"doppelganger", EffectLook::Figure, {90, 60, 120, 200}},
+    {"utsushimi", EffectLook::Figure, {200, 200, 230, 160}},
+    {"sleep", EffectLook::Sleep, {120, 150, 255, 255}},
+    {"wordbreak", EffectLook::Card, kSound},
+    {"shiromomo", EffectLook::Wash, {255, 220, 230, 255}},
+    {"ultrahightone", EffectLook::Ring, kSound},
+    {"noise", EffectLook::Wave, kSound},
+    {"fukagyaku", EffectLook::Pillar, kSound},
+    {"tennchimukyoku", EffectLook::MagicCircle, kSound},
+    {"note", EffectLook::Note, kSound},
+    // The shared sheets (their cells coloured by element, see below).
+    {"hisigata", EffectLook::Crystal, kWhite},
+    {"kometubu", EffectLook::Drop, kWhite},
+    {"kunai", EffectLook::Blade, kSteel},
+    {"nijuu", EffectLook::Ring, kWhite},
+    {"tyuudama", EffectLook::Orb, kWhite},
+    {"oodama", EffectLook::Orb, kWhite},
+    {"uroko", EffectLook::Leaf, kWhite},
+    {"fuda", EffectLook::Card, kRed},
+    {"heart", EffectLook::Heart, kPink},
+    {"knife", EffectLook::Blade, kSteel},
+    {"shot", EffectLook::Comet, kWhite},
+    {"yadan", EffectLook::Blade, kWhite},
+    {"hikariken", EffectLook::Blade, kLight},
+    {"maru", EffectLook::Ring, kWhite},
+    {"en.png", EffectLook::Ring, kWhite},
+    {"fazer", EffectLook::Comet, kWhite},
+    {"beamEnd", EffectLook::Burst, kWhite},
+    {"beam", EffectLook::Beam, kWhite},
+    {"laser", EffectLook::Beam, kWhite},
+    {"yari", EffectLook::Blade, kWhite},
+    {"tyoudan", EffectLook::Butterfly, kWhite},
+    {"mgc", EffectLook::MagicCircle, kWhite},
+    {"shockWave", EffectLook::Crescent, kWhite},
+    {"kemuridan", EffectLook::Smoke, {170, 170, 180, 255}},
+    {"hadoudan", EffectLook::Comet, {120, 200, 255, 255}},
+    {"kizuato", EffectLook::Slash, kRed},
+    {"maintrap", EffectLook::MagicCircle, kRed},
+    {"toukokyokushi", EffectLook::Orb, kLight},
+    {"kedama", EffectLook::Burst, kWhite},
+};
+
+// The look of a picture, and whether its cells are the one shape in each
+// element's colour (the shared bullet sheets of 15 or 12 cells, one a
+// element) rather than the frames of one animation.
+struct PictureLook {
+    EffectLook look;
+    Rgba colour;
+    bool byElement;
+};
+
+PictureLook LookOf(const AnimImage& image) {
+    const std::string file = image.file;
+    for (const Look& l : kLooks)
+        if (file.find(l.part) != std::string::npos) {
+            // The animations' own pictures begin with charge_orange.png.
+            static const AnimImage* const firstOwn = std::find_if(
+                std::begin(kAnimImages), std::end(kAnimImages),
+                [](const AnimImage& i) { return std::string(i.file) == "charge_orange.png"; });
+            const bool shared = &image < firstOwn;
+            return {l.look, l.colour, shared && (image.cells == 15 || image.cells == 12) && l.look != EffectLook::Flame};
+        }
+    return {EffectLook::Orb, kWhite, false};
+}
+
 }  // namespace
 
 void WriteSkillAnimsDemoData(DemoWriter& out) {
     std::string manifest;
     for (const AnimImage& image : kAnimImages) {
         const std::string path = std::string(kBattleDataFolder) + "\\skillGrEffect\\" + image.file;
-        out.WritePng(path, image.cellWidth * image.columns, image.cellHeight * image.rows, MakeAnimSheet(image));
+        const int width = image.cellWidth * image.columns, height = image.cellHeight * image.rows;
+        if (out.animPictures == DemoAnimPictures::TestPatterns) {
+            out.WritePng(path, width, height, MakeAnimSheet(image));
+        } else {
+            const PictureLook look = LookOf(image);
+            out.WritePng(path, width, height,
+                         LookSheet(look.look, look.colour, image.cellWidth, image.cellHeight, image.columns, image.rows,
+                                   image.cells, look.byElement)
+                             .px);
+        }
         manifest += std::string(image.file) + (image.divided ? " divided " : " whole ") + std::to_string(image.cells) +
                     " " + std::to_string(image.columns) + " " + std::to_string(image.rows) + " " +
                     std::to_string(image.cellWidth) + " " + std::to_string(image.cellHeight) + "\n";
