@@ -97,12 +97,18 @@ int64_t UnpackSaveData(size_t packedSize, const uint8_t* packed, uint8_t* out, s
     const size_t inSize = packedSize - kPackedHeaderSize;
     size_t i = 0, o = 0;
     while (i < inSize) {
-        const uint8_t b = in[i++];
-        if (b != escape) {
-            if (o >= unpackedSize) return Fail(error, "literal past the end of the output");
-            out[o++] = b;
+        // The literals up to the next escape byte, copied as one run.
+        const void* next = std::memchr(in + i, escape, inSize - i);
+        const size_t run = (next ? static_cast<const uint8_t*>(next) - in : inSize) - i;
+        if (run > 0) {
+            const size_t room = unpackedSize - o;
+            if (std::min(run, room) > 0) std::memcpy(out + o, in + i, std::min(run, room));
+            if (run > room) return Fail(error, "literal past the end of the output");
+            i += run;
+            o += run;
             continue;
         }
+        ++i;  // the escape byte
         if (i >= inSize) return Fail(error, "code cut off after the escape byte");
         const uint8_t d = in[i++];
         if (d == escape) {
