@@ -48,7 +48,19 @@ size_t PackSaveData(const uint8_t* image, size_t size, uint8_t* out) {
     size_t p = 0;
     while (p < size) {
         size_t bestLength = 0, bestDistance = 0;
-        for (size_t d = 1; d <= kMaxDistance && d <= p; ++d) {
+        size_t firstDistance = 1;
+        if (p > 0 && image[p - 1] == image[p]) {
+            // Inside a run of one byte value, `back` bytes of it before p and
+            // `ahead` from p: every distance up to `back` matches min(d, ahead)
+            // bytes, so the shortest distance of the longest of those matches
+            // is min(back, ahead), and the search goes on past `back`.
+            size_t back = 1, ahead = 1;
+            while (back < kMaxDistance && back < p && image[p - 1 - back] == image[p]) ++back;
+            while (ahead < kMaxDistance && p + ahead < size && image[p + ahead] == image[p]) ++ahead;
+            if (std::min(back, ahead) >= kMinMatch) bestLength = bestDistance = std::min(back, ahead);
+            firstDistance = back + 1;
+        }
+        for (size_t d = firstDistance; d <= kMaxDistance && d <= p; ++d) {
             // A match is at most d long, so a distance not above the best
             // length cannot beat it (only a strictly longer match wins).
             if (d <= bestLength) continue;
