@@ -48,7 +48,19 @@ size_t PackSaveData(const uint8_t* image, size_t size, uint8_t* out) {
     size_t p = 0;
     while (p < size) {
         size_t bestLength = 0, bestDistance = 0;
-        for (size_t d = 1; d <= kMaxDistance && d <= p; ++d) {
+        size_t firstDistance = 1;
+        if (p > 0 && image[p - 1] == image[p]) {
+            // Inside a run of one byte value, `back` bytes of it before p and
+            // `ahead` from p: every distance up to `back` matches min(d, ahead)
+            // bytes, so the shortest distance of the longest of those matches
+            // is min(back, ahead), and the search goes on past `back`.
+            size_t back = 1, ahead = 1;
+            while (back < kMaxDistance && back < p && image[p - 1 - back] == image[p]) ++back;
+            while (ahead < kMaxDistance && p + ahead < size && image[p + ahead] == image[p]) ++ahead;
+            if (std::min(back, ahead) >= kMinMatch) bestLength = bestDistance = std::min(back, ahead);
+            firstDistance = back + 1;
+        }
+        for (size_t d = firstDistance; d <= kMaxDistance && d <= p; ++d) {
             // A match is at most d long, so a distance not above the best
             // length cannot beat it (only a strictly longer match wins).
             if (d <= bestLength) continue;
@@ -97,12 +109,18 @@ int64_t UnpackSaveData(size_t packedSize, const uint8_t* packed, uint8_t* out, s
     const size_t inSize = packedSize - kPackedHeaderSize;
     size_t i = 0, o = 0;
     while (i < inSize) {
-        const uint8_t b = in[i++];
-        if (b != escape) {
-            if (o >= unpackedSize) return Fail(error, "literal past the end of the output");
-            out[o++] = b;
+        // The literals up to the next escape byte, copied as one run.
+        const void* next = std::memchr(in + i, escape, inSize - i);
+        const size_t run = (next ? static_cast<const uint8_t*>(next) - in : inSize) - i;
+        if (run > 0) {
+            const size_t room = unpackedSize - o;
+            if (std::min(run, room) > 0) std::memcpy(out + o, in + i, std::min(run, room));
+            if (run > room) return Fail(error, "literal past the end of the output");
+            i += run;
+            o += run;
             continue;
         }
+        ++i;  // the escape byte
         if (i >= inSize) return Fail(error, "code cut off after the escape byte");
         const uint8_t d = in[i++];
         if (d == escape) {

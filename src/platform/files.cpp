@@ -244,16 +244,21 @@ int OpenGameFileForReading(std::string_view gamePath, std::string* error) {
 }
 
 bool ReadWholeDescriptor(int fd, std::vector<uint8_t>& bytes, size_t limit) {
+    // Read straight into `bytes`, in pieces growing from 4 KB to 64 KB: a
+    // small file costs no large buffer.
     bytes.clear();
-    std::vector<uint8_t> buffer(65536);
+    size_t piece = 4096;
     while (bytes.size() < limit) {
-        const ssize_t n = ::read(fd, buffer.data(), std::min(buffer.size(), limit - bytes.size()));
+        const size_t at = bytes.size();
+        bytes.resize(at + std::min(piece, limit - at));
+        const ssize_t n = ::read(fd, bytes.data() + at, bytes.size() - at);
+        bytes.resize(at + size_t(std::max<ssize_t>(n, 0)));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         if (n == 0) break;
-        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + n);
+        piece = std::min<size_t>(piece * 2, 65536);
     }
     return true;
 }

@@ -9,7 +9,12 @@
 
 namespace {
 
-void Walk(const Archive& a, const std::string& dir, int depth, int& budget) {
+// Every entry listed (up to `budget`: a directory entry that leads back up
+// lists its parents again, down to the depth limit), and the first `reads`
+// files looked up by their path and read: a lookup scans its directory, so
+// looking up every entry of a long directory takes time quadratic in its
+// length.
+void Walk(const Archive& a, const std::string& dir, int depth, int& budget, int& reads) {
     if (depth > 6) return;
     ArchiveSearch search;
     ArchiveFoundEntry found;
@@ -19,9 +24,11 @@ void Walk(const Archive& a, const std::string& dir, int depth, int& budget) {
         if (found.name == "." || found.name == "..") continue;
         const std::string path = dir + found.name;
         if (found.directory) {
-            Walk(a, path + "\\", depth + 1, budget);
+            Walk(a, path + "\\", depth + 1, budget, reads);
             continue;
         }
+        if (reads <= 0) continue;
+        --reads;
         ArchiveFileEntry entry;
         std::vector<uint8_t> data;
         if (FindArchiveMember(a, "\\" + path, entry)) LoadArchiveMember(a, entry, data);
@@ -34,10 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (SetLogEcho(false), true);
     (void)quiet;
     Archive archive;
-    if (!OpenArchiveImage(data, size, GameArchiveKeyText(), archive)) return 0;
-    int budget = 2000;
-    Walk(archive, "", 0, budget);
-    ArchiveFileEntry entry;
-    FindArchiveMember(archive, "sub\\..\\..\\x\\\x83\x5c.txt", entry);
+    if (OpenArchiveImage(data, size, GameArchiveKeyText(), archive)) {
+        int budget = 256, reads = 64;
+        Walk(archive, "", 0, budget, reads);
+        ArchiveFileEntry entry;
+        FindArchiveMember(archive, "sub\\..\\..\\x\\\x83\x5c.txt", entry);
+    }
+    // What the reader logged is dropped with the input, so that the heap
+    // holds no more after an input than before (or libFuzzer's leak check
+    // runs after every input).
+    TakeLogLines();
     return 0;
 }

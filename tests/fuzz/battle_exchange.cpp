@@ -276,5 +276,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetCommandExchange();
     UseFakeNetwork(false);
     NetworkSession = NetworkSessionRecord{};
+    TakeLogLines();
     return 0;
 }

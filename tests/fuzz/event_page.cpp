@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     std::vector<uint8_t> bytes(data ? data : nullptr, data ? data + size : nullptr);
     EventProgramRecord page{};
-    if (!ParseEventPage(bytes.empty() ? nullptr : bytes.data(), size, &page)) return 0;
+    if (!ParseEventPage(bytes.empty() ? nullptr : bytes.data(), size, &page)) {
+        TakeLogLines();
+        return 0;
+    }
     static const uint8_t kKept[] = {0, 6, 9, 10, 15, 21, 22, 31, 43, 44, 45, 46, 48, 50, 51, 54, 55, 60, 61, 62, 63, 71};
     for (EventCommand& c : page.commands) {
         if (c.opcode >= 74) continue;

@@ -74,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MapRect = CellRect{};
     }
     for (auto& table : ChipAttributeTables) std::fill(std::begin(table), std::end(table), ChipAttributeRecord{});
+    TakeLogLines();
     return 0;
 }

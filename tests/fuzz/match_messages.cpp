@@ -48,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TearDownNetworkSession();
     UseFakeNetwork(false);
     server = saved;
+    TakeLogLines();
     return 0;
 }

@@ -48,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         CloseReplayFile();
     }
+    TakeLogLines();
     return 0;
 }

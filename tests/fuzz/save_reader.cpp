@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     static const uint8_t empty = 0;
     if (!data) data = &empty;
-    std::vector<uint8_t> image;
+    // Kept between inputs: a fresh image of a save's size would be mapped and
+    // faulted in anew for every input.
+    static std::vector<uint8_t> image;
     std::string error;
     ParseSaveFileBytes(data, size, GameSaveFormat, image, &error);
     ParseSaveFileBytes(data, size, EarlierSaveFormat, image, &error);
@@ -29,5 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<uint8_t[]> out(new uint8_t[n ? n : 1]);
         UnpackSaveData(size, data, out.get(), n, uint8_t(header.escape), &error);
     }
+    TakeLogLines();
     return 0;
 }

@@ -20,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int movie = LoadMovieFromMemory(data, size);
         if (movie > 0) DeleteMovie(movie);
     }
+    TakeLogLines();
     return 0;
 }
