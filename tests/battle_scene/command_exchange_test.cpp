@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "battle/battle_phase.h"
+#include "battle/battle_runner.h"
+#include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle/command_packet.h"
@@ -307,6 +309,106 @@ TEST_F(NetworkBattle, APeerSlotThatCantBeUsedEndsTheBattleWithACommunicationErro
         }
         FakeNetPeerClose(peer);
         RunToEnd();
+    }
+}
+
+// The peer's first command read by the game's scene and by the rules run
+// headless with the same exchange (as battle-sim plays): its switch kind alone
+// says whether it switches, whatever its menu command, and a skill slot it
+// doesn't have is refused by both with the communication error. A turn both
+// play ends with the same draws and sides.
+TEST_F(NetworkBattle, ThePeersCommandIsReadAlikeByTheSceneAndHeadless) {
+    struct Case {
+        const char* what;
+        int32_t menuCommand, argument;
+        uint8_t switchKind, switchSlot;
+        bool refused;
+        uint8_t peerActive;  // after the first turn
+    };
+    const Case cases[] = {
+        {"the party menu's command with a skill's switch kind", 1, 0, 0, 1, false, 0},
+        {"the fight command with a switch's kind", 0, -1, 1, 1, false, 1},
+        {"a skill slot its puppet doesn't have", 0, 3, 0, 255, true, 0},
+    };
+    // The peer's puppet is the faster, so its switch step comes first.
+    PuppetRecord doll;
+    MakePuppet(0, &doll, 3, 60);
+    EncodePuppetRecord(&BattlePartyRecords.peerPicked.puppets[0], &doll);
+    MakePuppet(0, &doll, 4, 30);
+    EncodePuppetRecord(&BattlePartyRecords.peerPicked.puppets[1], &doll);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto answer = [&c](const CommandPacket& own) {
+            CommandPacket p = own;
+            p.menuCommand = c.menuCommand;
+            p.argument = c.argument;
+            p.skillId = c.argument >= 0 ? GetBattler(1).skills[c.argument] : 0;
+            p.switchKind = c.switchKind;
+            p.switchSlot = c.switchSlot;
+            return p;
+        };
+        // The scene.
+        peer = ConnectFakePeer();
+        pending.clear();
+        Start();
+        ToTurnStart();
+        FakeNetPeerSend(peer, &kWord, 4);
+        lastAnswer = answer(ChooseFirstSkill());  // also its later decisions
+        FakeNetPeerSend(peer, &lastAnswer, sizeof lastAnswer);
+        std::vector<std::string> texts;
+        for (int i = 0; i < 1500 && CurrentScene == BattleScene && GetBattleState().turnCount < 2; ++i) {
+            AnswerDecisions();
+            AdvanceFakeNetwork();
+            Frames(1);
+            const std::string t = WindowText();
+            if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
+        }
+        EXPECT_EQ(Shown(texts, "A communication error occurred."), c.refused);
+        EXPECT_EQ(GetBattleSide(1).activeIndex, c.peerActive);
+        const int sceneDraws = GetBattleState().randomDraws;
+        const uint64_t sceneHash = HashBattleSides();
+        FakeNetPeerClose(peer);
+        RunToEnd();
+
+        // Headless, the own side playing its first skill.
+        peer = ConnectFakePeer();
+        ResetBattleSceneServices();
+        GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
+        ResetCommandExchange();
+        for (int side = 0; side < 2; ++side) {
+            GetBattleSide(side).sideIndex = side;
+            GetBattleSide(side).activeIndex = kNoActiveSlot;
+        }
+        FillNetworkBattleSides();
+        StartBattleRules(BattleNetwork, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
+        RestoreExchangedHostFlags();
+        std::vector<uint8_t> sent;
+        for (int i = 0; i < 1500 && GetBattlePhaseQueue()[0] != uint8_t(BattlePhase::PhaseReturnScene) &&
+                        GetBattleState().turnCount < 2;
+             ++i) {
+            RunExchangedBattleFrame(nullptr);
+            const std::vector<uint8_t> bytes = FakeNetPeerTake(peer);
+            sent.insert(sent.end(), bytes.begin(), bytes.end());
+            while (sent.size() >= 4 && std::memcmp(sent.data(), &kWord, 4) == 0) {
+                FakeNetPeerSend(peer, &kWord, 4);
+                sent.erase(sent.begin(), sent.begin() + 4);
+            }
+            if (sent.size() >= sizeof(CommandPacket)) {
+                CommandPacket own{};
+                std::memcpy(&own, sent.data(), sizeof own);
+                sent.erase(sent.begin(), sent.begin() + sizeof own);
+                const CommandPacket p = answer(own);
+                FakeNetPeerSend(peer, &p, sizeof p);
+            }
+            AdvanceFakeNetwork();
+        }
+        EXPECT_EQ(CommandExchange.peerGone, c.refused ? 1 : 0);
+        EXPECT_EQ(GetBattleSide(1).activeIndex, c.peerActive);
+        if (!c.refused) {
+            EXPECT_EQ(GetBattleState().randomDraws, sceneDraws);
+            EXPECT_EQ(HashBattleSides(), sceneHash);
+        }
+        FakeNetPeerClose(peer);
     }
 }
 
