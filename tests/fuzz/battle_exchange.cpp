@@ -4,7 +4,8 @@
 // or packet this side sends is answered as the input says (a proper answer
 // with the input's command, slot and leave byte, the own bytes mirrored, raw
 // bytes, a corrupted answer, a late answer, a closed link, or a run of plain
-// answers). When the input is used up the peer closes the link.
+// answers, up to 16 at a time). When the input is used up the peer closes the
+// link.
 //
 // Every input must end the battle (a normal end or an error) within a bounded
 // number of frames: at most kFramesPerDecision frames may pass while this side
@@ -107,9 +108,12 @@ public:
                 sent_.erase(sent_.begin(), sent_.begin() + sizeof own);
                 AnswerPacket(own);
             } else {
-                return;
+                break;
             }
         }
+        // Used up: the link closes at once (what was sent still arrives), so
+        // no input ends in the two minutes' wait for a silent peer.
+        if (plain_ == 0 && in_.empty()) Close();
     }
 
 private:
@@ -133,7 +137,9 @@ private:
         }
         way = in_.Next();
         if ((way & 7) == 7) {
-            plain_ = in_.Next();
+            // Each plain answer is a whole turn's frames: a short run per
+            // byte keeps every input cheap.
+            plain_ = in_.Next() & 15;
             way = 0;
         }
         return true;
