@@ -2,8 +2,8 @@
 // battle-sim (another process running the rules headless), in both roles, to
 // a normal end: both print the same per-turn lines (the hashes as the host
 // sees the battle), and battle-sim ends with exit 0 and its result line. The
-// scene draws every frame, so what its pictures keep in the battle records
-// (the HP panel's trails, the sprites' rest state) meets battle-sim's.
+// hashes leave out what only the pictures keep in the battlers (sprite state,
+// HP bar widths), which the scene moves as it draws and battle-sim never does.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>

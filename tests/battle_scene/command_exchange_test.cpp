@@ -373,15 +373,7 @@ TEST_F(NetworkBattle, ThePeersCommandIsReadAlikeByTheSceneAndHeadless) {
         // Headless, the own side playing its first skill.
         peer = ConnectFakePeer();
         ResetBattleSceneServices();
-        GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
-        ResetCommandExchange();
-        for (int side = 0; side < 2; ++side) {
-            GetBattleSide(side).sideIndex = side;
-            GetBattleSide(side).activeIndex = kNoActiveSlot;
-        }
-        FillNetworkBattleSides();
-        StartBattleRules(BattleNetwork, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
-        RestoreExchangedHostFlags();
+        StartHeadlessNetworkBattle();
         std::vector<uint8_t> sent;
         for (int i = 0; i < 1500 && GetBattlePhaseQueue()[0] != uint8_t(BattlePhase::PhaseReturnScene) &&
                         GetBattleState().turnCount < 2;
@@ -453,6 +445,27 @@ TEST_F(NetworkBattle, ASilentPeerEndsTheBattleAfterTwoMinutesHoweverSlowTheFrame
     }
     EXPECT_EQ(CommandMenuState.step, 52);  // still waiting, "Standby..."
     EXPECT_NE(WindowText().find("Standby..."), std::string::npos);
+    AdvanceFakeClock(2000000);
+    EXPECT_TRUE(Shown(RunToEnd(200), "Disconnected from server."));
+}
+
+// The millisecond counter wraps after 24 days: a wait that spans the wrap
+// still ends after two minutes, and the turn's time limit still counts down.
+TEST_F(NetworkBattle, ASilentPeerEndsTheBattleAcrossTheClocksWrap) {
+    const int64_t beforeWrap = (int64_t(0x7fffffff) - 30 * 1000) * 1000;  // 30 seconds before
+    SetFakeClock(beforeWrap);
+    StartNetworkTimer(90000);
+    AdvanceFakeClock(60 * 1000000);
+    EXPECT_EQ(NetworkTimeLeft(), 30000);
+    SetFakeClock(beforeWrap);
+    Start();
+    ToTurnStart();
+    FakeNetPeerSend(peer, &kWord, 4);
+    ChooseFirstSkill();
+    FakeNetPeerVanish(peer);
+    AdvanceFakeClock(int64_t(kPeerWaitMs - 1000) * 1000);
+    Frames(1);
+    EXPECT_EQ(CommandMenuState.step, 52);  // still waiting
     AdvanceFakeClock(2000000);
     EXPECT_TRUE(Shown(RunToEnd(200), "Disconnected from server."));
 }

@@ -41,6 +41,10 @@ namespace {
 
 // The battle runs on the fake clock, one sixtieth of a second a frame.
 constexpr int64_t kFrameMicroseconds = 1000000 / 60;
+// Every input starts the clock at the same reading, six minutes before the
+// millisecond counter wraps: no input depends on the ones before it, and long
+// battles wait for the peer across the wrap.
+constexpr int64_t kClockStartMicros = ((int64_t(1) << 31) - 360 * 1000) * 1000;
 // Frames one decision of the battle may take (its messages and animations,
 // headless) plus the exchange's own wait for a silent peer and its error text.
 constexpr int kFramesPerDecision = int(int64_t(kPeerWaitMs) * 1000 / kFrameMicroseconds) + 3000;
@@ -85,6 +89,17 @@ void PickParty(Input& in, BattlePartyRecord& record, const char* name, int hp[6]
         MakePuppet(0, &doll, species, uint8_t(1 + in.Next() % 50));
         EncodePuppetRecord(&record.puppets[slot], &doll);
     }
+}
+
+// How much HP each slot starts with, in sixteenths, as the input picked it.
+int g_hp[2][6];
+
+void WearDown() {
+    for (int side = 0; side < 2; ++side)
+        for (int slot = 0; slot < 6; ++slot) {
+            PuppetSlot& puppet = GetBattleSide(side).slots[slot].puppet;
+            SetPuppetHP(puppet, puppet.hp * g_hp[side][slot] / 16);
+        }
 }
 
 // The peer as the input drives it.
@@ -226,6 +241,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = SetUpOnce();
     if (!ready) return 0;
+    SetFakeClock(kClockStartMicros);
     Input in{data, size};
     SeedRandom(uint32_t(in.Next()));  // the dolls' individual values
 
@@ -239,27 +255,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const uint8_t head = in.Next();
     NetworkSession.connectingSide = head & 1;
-    int hp[2][6];
-    PickParty(in, BattlePartyRecords.ownPicked, "Own", hp[0]);
-    PickParty(in, BattlePartyRecords.peerPicked, "Peer", hp[1]);
+    PickParty(in, BattlePartyRecords.ownPicked, "Own", g_hp[0]);
+    PickParty(in, BattlePartyRecords.peerPicked, "Peer", g_hp[1]);
     BattlePartyRecords.ownPicked.sharedSeed = BattlePartyRecords.peerPicked.sharedSeed = in.Next();
 
     ResetBattleSceneServices();
-    GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
-    ResetCommandExchange();
     ClearHeadlessBattleLog();
-    for (int side = 0; side < 2; ++side) {
-        GetBattleSide(side).sideIndex = side;
-        GetBattleSide(side).activeIndex = kNoActiveSlot;
-    }
-    FillNetworkBattleSides();
-    for (int side = 0; side < 2; ++side)
-        for (int slot = 0; slot < 6; ++slot) {
-            PuppetSlot& puppet = GetBattleSide(side).slots[slot].puppet;
-            SetPuppetHP(puppet, puppet.hp * hp[side][slot] / 16);
-        }
-    StartBattleRules(BattleNetwork, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
-    RestoreExchangedHostFlags();
+    StartHeadlessNetworkBattle(WearDown);
     SetHeadlessPlayer(0, head & 2 ? 2 : kScriptedPlayer);
 
     Peer peer(in, link);
