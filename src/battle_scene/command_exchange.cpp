@@ -322,6 +322,8 @@ void StartHeadlessNetworkBattle(void (*prepareSides)()) {
         GetBattleSide(side).sideIndex = side;
         GetBattleSide(side).activeIndex = kNoActiveSlot;
     }
+    // As the scene does: the recorded sides hold nothing of an earlier battle.
+    ResetBattlersForNewBattle();
     FillNetworkBattleSides();
     if (prepareSides) prepareSides();
     StartBattleRules(BattleNetwork, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
