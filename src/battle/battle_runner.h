@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-// A 64-bit FNV-1a hash of both sides' 1443 bytes, side 0 first.
+// A 64-bit FNV-1a hash of both sides' 1443 bytes, side 0 first, with what
+// only the pictures keep in each battler (the sprite state, the HP bar widths)
+// as zeros.
 uint64_t HashBattleSides();
 // The same hash as the host of a network battle sees the sides (its own side
 // first): on the host, and in local battles, HashBattleSides; the connecting

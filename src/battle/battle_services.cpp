@@ -86,10 +86,6 @@ void HeadlessCommandMenu() {
         CloseBattleAfterExchangeError();
         return;
     }
-    for (int side = 0; side < 2; ++side) {
-        const CommandPacket& packet = GetCommandPacket(side);
-        if (packet.menuCommand == 1) GetBattler(side).command = 1;
-    }
     PlanCommandTurn();
     state.escapeStep = 0;
 }

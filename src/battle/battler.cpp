@@ -114,10 +114,14 @@ void FillBattleSide(int s, const char* trainerName, const PuppetSlot party[6]) {
 void ResetBattlersForNewBattle() {
     for (int s = 0; s < 2; ++s) {
         Battler& battler = GetBattleSide(s).battler;
-        // The side's lasting conditions end with the battle.
-        std::memset(reinterpret_cast<uint8_t*>(&battler) + kBattlerLastingOffset, 0,
-                    sizeof(Battler) - kBattlerLastingOffset);
+        // Nothing of an earlier battle is left, not even bytes that a send-out
+        // keeps (the tail of a longer shown name, the skill received, what the
+        // pictures left) or that no fill writes: a peer or a replay that starts
+        // this battle in a new process starts from zeros, and the hash and the
+        // rules must read these bytes as it does.
+        std::memset(static_cast<void*>(&battler), 0, sizeof battler);
         ResetBattler(battler, s, 0);
+        for (BattleSlot& slot : GetBattleSide(s).slots) slot.reserved = 0;
     }
 }
 

@@ -17,9 +17,11 @@ void FillBattleSide(int side, const char* trainerName, const PuppetSlot party[6]
 // and party mark set, the sides' lasting conditions cleared, the host flags
 // (side 0: 0, side 1: 1) and the random table seeded.
 void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape, uint32_t seed);
-// Both battlers as a battle starts: the sides' lasting conditions cleared and
-// each battler reset to the empty puppet (the battle scene does it before it
-// fills and records the sides, the rules' start again).
+// Both battlers as a battle starts: every byte cleared (nothing of an earlier
+// battle is left, as in a new process), each battler reset to the empty puppet
+// and each slot's reserved byte cleared (the battle scene and the headless
+// network start do it before they fill and record the sides, the rules' start
+// again).
 void ResetBattlersForNewBattle();
 
 // --- Battler set-up and effective stats ---------------------------------------------

@@ -44,8 +44,9 @@ void QueueBattleClose(uint8_t* queue) {
     queue[3] = uint8_t(BattlePhase::PhaseExit);
 }
 
-bool IsCommandPacketValid(int side) {
-    const CommandPacket& p = GetCommandPacket(side);
+bool IsCommandPacketValid(int side) { return IsCommandPacketValid(side, GetCommandPacket(side)); }
+
+bool IsCommandPacketValid(int side, const CommandPacket& p) {
     if (p.switchSlot > 5 && p.switchSlot != 255) return false;
     if (p.argument < -1 || p.argument > 3) return false;
     if (p.argument >= 0 && GetBattler(side).onField && GetBattler(side).skills[p.argument] == 0) return false;
@@ -61,8 +62,9 @@ bool IsDecisionAllowed(int side, const CommandPacket& p) {
     const Battler& b = own.battler;
     const auto phase = BattlePhase(Queue()[0]);
     if (phase == BattlePhase::PhaseCommand) {
-        // A switch names a puppet that can come in, from a puppet that may leave.
-        if (p.switchKind > 1) return false;
+        // Its skill and item as the side's own would be checked; a switch
+        // names a puppet that can come in, from a puppet that may leave.
+        if (!IsCommandPacketValid(side, p) || p.switchKind > 1) return false;
         return p.switchKind == 0 || (CanSwitchToSlot(p.switchSlot, own) && CanBattlerLeave(side));
     }
     const bool later = phase == BattlePhase::PhaseSwitchFirst || phase == BattlePhase::PhaseSwitchSecond ||

@@ -24,9 +24,11 @@ int RandomReplacementSlot(const BattleSide& side);
 // naming a skill the puppet has, item 0 or a battle item (for side 0 one in
 // the bag). An invalid packet is never used.
 bool IsCommandPacketValid(int side);
+bool IsCommandPacketValid(int side, const CommandPacket& packet);
 // Whether a side's decision, as the exchange hands it over in the current
-// phase, is one the side may make there. The command phase: switch kind 0 or
-// 1, and a switch names a slot the side can send out (a puppet, with HP, not
+// phase, is one the side may make there. The command phase: a valid packet
+// (IsCommandPacketValid), switch kind 0 or 1 (the kind alone decides whether
+// the side switches, whatever its menu command), and a switch names a slot the side can send out (a puppet, with HP, not
 // out) from a puppet that may leave. The switch phases and the end of the
 // turn, for a side not on the field: after a withdrawal a slot it can send
 // out; after a faint 255 (its replacement comes at the end of the turn),

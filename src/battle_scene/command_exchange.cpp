@@ -6,6 +6,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
+#include "battle/battler.h"
 #include "battle/turn_phases.h"
 #include "battle_scene/battle_records.h"
 #include "battle_scene/network_session.h"
@@ -59,7 +60,7 @@ void EndBattleAfterError() {
 // playback keeps them, so speed ties fall as they fell in the battle.
 uint8_t g_replayHostFlags[2] = {255, 255};
 
-bool PeerSilentTooLong(const CommandExchangeRecord& x) { return GetMillisecondCount() - x.waitStart > kPeerWaitMs; }
+bool PeerSilentTooLong(const CommandExchangeRecord& x) { return MillisecondsSince(x.waitStart) > kPeerWaitMs; }
 
 void CopyToBattler(const CommandPacket& packet, int side) {
     Battler& b = GetBattler(side);
@@ -262,7 +263,7 @@ void StartNetworkTimer(int32_t milliseconds) {
 }
 
 int32_t NetworkTimeLeft() {
-    return CommandExchange.timerDuration + CommandExchange.timerStart - GetMillisecondCount();
+    return CommandExchange.timerDuration - MillisecondsSince(CommandExchange.timerStart);
 }
 
 void SendToBattlePeer(const void* data, int size) {
@@ -314,6 +315,21 @@ void RestoreExchangedHostFlags() {
         GetBattleSide(0).hostFlag = g_replayHostFlags[0];
         GetBattleSide(1).hostFlag = g_replayHostFlags[1];
     }
+}
+
+void StartHeadlessNetworkBattle(void (*prepareSides)()) {
+    for (int side = 0; side < 2; ++side) {
+        GetBattleSide(side).sideIndex = side;
+        GetBattleSide(side).activeIndex = kNoActiveSlot;
+    }
+    // As the scene does: the recorded sides hold nothing of an earlier battle.
+    ResetBattlersForNewBattle();
+    FillNetworkBattleSides();
+    if (prepareSides) prepareSides();
+    StartBattleRules(BattleNetwork, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
+    RestoreExchangedHostFlags();
+    GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
+    ResetCommandExchange();
 }
 
 bool RunExchangedBattleFrame(void (*beforeTurnStart)()) {

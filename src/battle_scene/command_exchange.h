@@ -63,6 +63,12 @@ bool FillReplayBattleSides();
 // After the rules' start (which sets host flags 0 and 1): the host flags of
 // the session (network battle) or of the replay's sides (playback).
 void RestoreExchangedHostFlags();
+// A network battle without the scene (battle-sim, the exchange's tests): each
+// side its index and nobody out, the battlers reset for a new battle (as the
+// scene does), FillNetworkBattleSides, then `prepareSides` (may be null), the
+// rules' start from the picked records' shared seed, RestoreExchangedHostFlags,
+// and the exchange at its start serving the rules.
+void StartHeadlessNetworkBattle(void (*prepareSides)() = nullptr);
 // One frame of the battle phase machine with the turn-start exchange of
 // network battles and playbacks around it; `beforeTurnStart` (may be null)
 // runs before the rules' turn start. Answers whether the frame is drawn.

@@ -66,6 +66,8 @@ int GetMillisecondCount() {
     return int((micros / 1000) & 0x7fffffff);
 }
 
+int MillisecondsSince(int start) { return (GetMillisecondCount() - start) & 0x7fffffff; }
+
 int64_t GetMicrosecondCount() { return g_fakeOn ? g_fakeMicros.load() : MonotonicMicros(); }
 
 void SleepMilliseconds(int ms) {

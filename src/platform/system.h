@@ -14,6 +14,9 @@
 // ---- Time --------------------------------------------------------------
 // Monotonic milliseconds since the program started (wraps after 24 days).
 int GetMillisecondCount();
+// Milliseconds from `start` (a GetMillisecondCount reading) to now, also
+// across the counter's wrap.
+int MillisecondsSince(int start);
 // Monotonic microseconds of the high-resolution counter.
 int64_t GetMicrosecondCount();
 // Sleeps; a count of 0 or less returns at once.

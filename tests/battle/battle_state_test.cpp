@@ -100,6 +100,25 @@ TEST(BattleSides, BattleStartMarksSlotsAndRemembersHeldItems) {
     EXPECT_EQ(GetBattleState().randomDraws, 0);
 }
 
+// A second battle in one process starts as in a new one (its peer's may be
+// one): whatever an earlier battle left in the battlers and the slots' spare
+// bytes, the sides after the start are those of a start from zeros.
+TEST(BattleSides, ABattleStartLeavesNothingOfAnEarlierBattle) {
+    const std::vector<PuppetSpec> party0{{kPlainSpecies, 50}}, party1{{kPlainSpecies, 40}};
+    std::vector<uint8_t> fresh[2], again[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int s = 0; s < 2; ++s) {
+            BattleSide& side = GetBattleSide(s);
+            std::memset(static_cast<void*>(&side.battler), pass == 0 ? 0 : 0x5A, sizeof side.battler);
+            for (BattleSlot& slot : side.slots) slot.reserved = pass == 0 ? 0 : 0x5A;
+        }
+        HeadlessBattle battle(party0, party1, 7);
+        for (int s = 0; s < 2; ++s) (pass == 0 ? fresh : again)[s] = SideBytes(GetBattleSide(s));
+    }
+    EXPECT_EQ(again[0], fresh[0]);
+    EXPECT_EQ(again[1], fresh[1]);
+}
+
 TEST(BattleSides, ConsumedItemsAreReachedThroughTheActiveSlot) {
     HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}, {kPlainSpecies}}, 1);
     BattleSide& side = GetBattleSide(1);

@@ -1,11 +1,9 @@
 // The game's battle scene plays a network battle on loopback against
 // battle-sim (another process running the rules headless), in both roles, to
 // a normal end: both print the same per-turn lines (the hashes as the host
-// sees the battle), and battle-sim ends with exit 0 and its result line.
-//
-// Disabled for now: the two play in lock-step turn after turn with the same
-// random draw counts, but the hashes differ from the first turn on (the
-// scene's battle start fills side bytes that the headless start leaves).
+// sees the battle), and battle-sim ends with exit 0 and its result line. The
+// hashes leave out what only the pictures keep in the battlers (sprite state,
+// HP bar widths), which the scene moves as it draws and battle-sim never does.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -85,7 +83,8 @@ protected:
 
     void SetUp() override {
         BattleSceneTest::SetUp();
-        // Three puppets, as the rules ask; the first is strong enough to win.
+        // Three puppets, as the rules ask; the first (a shade whose second
+        // skill raises its defence) outlasts battle-sim's first.
         GivePartyDoll(0, 5, 100);
         GivePartyDoll(1, 2, 20);
         GivePartyDoll(2, 3, 20);
@@ -150,8 +149,8 @@ protected:
     }
 
     // The battle in the scene, the player choosing its first skill each turn
-    // (and surrendering at turn `surrenderAt`, 0 never); the per-turn lines as
-    // battle-sim prints them.
+    // but the second at turn 2 (and surrendering at turn `surrenderAt`, 0
+    // never); the per-turn lines as battle-sim prints them.
     std::vector<std::string> PlayBattle(int surrenderAt) {
         StartBattle(NetworkScene, BattleNetwork, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
         CurrentScene = BattleScene;
@@ -169,6 +168,8 @@ protected:
                     Press(ButtonConfirm);
                 } else {
                     Press(ButtonConfirm);
+                    // The menu remembers the last skill's place.
+                    if (state.turnCount == 2 || state.turnCount == 3) Press(ButtonRight);
                     Press(ButtonConfirm);
                 }
             } else {
@@ -201,7 +202,8 @@ protected:
     }
 };
 
-TEST_F(AgainstBattleSim, DISABLED_TheGameJoinsBattleSimAndWins) {
+TEST_F(AgainstBattleSim, TheGameJoinsBattleSimAndWins) {
+    GivePartyDoll(0, 3, 100);  // a strong striker
     StartSim("--host 0");
     const std::string first = SimLine();
     int port = 0;
@@ -216,7 +218,7 @@ TEST_F(AgainstBattleSim, DISABLED_TheGameJoinsBattleSimAndWins) {
     ExpectSameBattle(lines);
 }
 
-TEST_F(AgainstBattleSim, DISABLED_BattleSimJoinsTheGameWhichSurrendersAtTheFourthTurn) {
+TEST_F(AgainstBattleSim, BattleSimJoinsTheGameWhichSurrendersAtTheFourthTurn) {
     const int port = FreePort();
     ASSERT_GT(port, 0);
     Progress.listenPort = uint32_t(port);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "battle/battle_phase.h"
+#include "battle/battle_runner.h"
+#include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle/command_packet.h"
@@ -310,6 +312,98 @@ TEST_F(NetworkBattle, APeerSlotThatCantBeUsedEndsTheBattleWithACommunicationErro
     }
 }
 
+// The peer's first command read by the game's scene and by the rules run
+// headless with the same exchange (as battle-sim plays): its switch kind alone
+// says whether it switches, whatever its menu command, and a skill slot it
+// doesn't have is refused by both with the communication error. A turn both
+// play ends with the same draws and sides.
+TEST_F(NetworkBattle, ThePeersCommandIsReadAlikeByTheSceneAndHeadless) {
+    struct Case {
+        const char* what;
+        int32_t menuCommand, argument;
+        uint8_t switchKind, switchSlot;
+        bool refused;
+        uint8_t peerActive;  // after the first turn
+    };
+    const Case cases[] = {
+        {"the party menu's command with a skill's switch kind", 1, 0, 0, 1, false, 0},
+        {"the fight command with a switch's kind", 0, -1, 1, 1, false, 1},
+        {"a skill slot its puppet doesn't have", 0, 3, 0, 255, true, 0},
+    };
+    // The peer's puppet is the faster, so its switch step comes first.
+    PuppetRecord doll;
+    MakePuppet(0, &doll, 3, 60);
+    EncodePuppetRecord(&BattlePartyRecords.peerPicked.puppets[0], &doll);
+    MakePuppet(0, &doll, 4, 30);
+    EncodePuppetRecord(&BattlePartyRecords.peerPicked.puppets[1], &doll);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto answer = [&c](const CommandPacket& own) {
+            CommandPacket p = own;
+            p.menuCommand = c.menuCommand;
+            p.argument = c.argument;
+            p.skillId = c.argument >= 0 ? GetBattler(1).skills[c.argument] : 0;
+            p.switchKind = c.switchKind;
+            p.switchSlot = c.switchSlot;
+            return p;
+        };
+        // The scene.
+        peer = ConnectFakePeer();
+        pending.clear();
+        Start();
+        ToTurnStart();
+        FakeNetPeerSend(peer, &kWord, 4);
+        lastAnswer = answer(ChooseFirstSkill());  // also its later decisions
+        FakeNetPeerSend(peer, &lastAnswer, sizeof lastAnswer);
+        std::vector<std::string> texts;
+        for (int i = 0; i < 1500 && CurrentScene == BattleScene && GetBattleState().turnCount < 2; ++i) {
+            AnswerDecisions();
+            AdvanceFakeNetwork();
+            Frames(1);
+            const std::string t = WindowText();
+            if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
+        }
+        EXPECT_EQ(Shown(texts, "A communication error occurred."), c.refused);
+        EXPECT_EQ(GetBattleSide(1).activeIndex, c.peerActive);
+        const int sceneDraws = GetBattleState().randomDraws;
+        const uint64_t sceneHash = HashBattleSides();
+        FakeNetPeerClose(peer);
+        RunToEnd();
+
+        // Headless, the own side playing its first skill.
+        peer = ConnectFakePeer();
+        ResetBattleSceneServices();
+        StartHeadlessNetworkBattle();
+        std::vector<uint8_t> sent;
+        for (int i = 0; i < 1500 && GetBattlePhaseQueue()[0] != uint8_t(BattlePhase::PhaseReturnScene) &&
+                        GetBattleState().turnCount < 2;
+             ++i) {
+            RunExchangedBattleFrame(nullptr);
+            const std::vector<uint8_t> bytes = FakeNetPeerTake(peer);
+            sent.insert(sent.end(), bytes.begin(), bytes.end());
+            while (sent.size() >= 4 && std::memcmp(sent.data(), &kWord, 4) == 0) {
+                FakeNetPeerSend(peer, &kWord, 4);
+                sent.erase(sent.begin(), sent.begin() + 4);
+            }
+            if (sent.size() >= sizeof(CommandPacket)) {
+                CommandPacket own{};
+                std::memcpy(&own, sent.data(), sizeof own);
+                sent.erase(sent.begin(), sent.begin() + sizeof own);
+                const CommandPacket p = answer(own);
+                FakeNetPeerSend(peer, &p, sizeof p);
+            }
+            AdvanceFakeNetwork();
+        }
+        EXPECT_EQ(CommandExchange.peerGone, c.refused ? 1 : 0);
+        EXPECT_EQ(GetBattleSide(1).activeIndex, c.peerActive);
+        if (!c.refused) {
+            EXPECT_EQ(GetBattleState().randomDraws, sceneDraws);
+            EXPECT_EQ(HashBattleSides(), sceneHash);
+        }
+        FakeNetPeerClose(peer);
+    }
+}
+
 TEST_F(NetworkBattle, APeerOfAnotherVersionFailsAtTheFirstTurnStart) {
     Start();
     const TurnSyncWord other{22102};
@@ -351,6 +445,27 @@ TEST_F(NetworkBattle, ASilentPeerEndsTheBattleAfterTwoMinutesHoweverSlowTheFrame
     }
     EXPECT_EQ(CommandMenuState.step, 52);  // still waiting, "Standby..."
     EXPECT_NE(WindowText().find("Standby..."), std::string::npos);
+    AdvanceFakeClock(2000000);
+    EXPECT_TRUE(Shown(RunToEnd(200), "Disconnected from server."));
+}
+
+// The millisecond counter wraps after 24 days: a wait that spans the wrap
+// still ends after two minutes, and the turn's time limit still counts down.
+TEST_F(NetworkBattle, ASilentPeerEndsTheBattleAcrossTheClocksWrap) {
+    const int64_t beforeWrap = (int64_t(0x7fffffff) - 30 * 1000) * 1000;  // 30 seconds before
+    SetFakeClock(beforeWrap);
+    StartNetworkTimer(90000);
+    AdvanceFakeClock(60 * 1000000);
+    EXPECT_EQ(NetworkTimeLeft(), 30000);
+    SetFakeClock(beforeWrap);
+    Start();
+    ToTurnStart();
+    FakeNetPeerSend(peer, &kWord, 4);
+    ChooseFirstSkill();
+    FakeNetPeerVanish(peer);
+    AdvanceFakeClock(int64_t(kPeerWaitMs - 1000) * 1000);
+    Frames(1);
+    EXPECT_EQ(CommandMenuState.step, 52);  // still waiting
     AdvanceFakeClock(2000000);
     EXPECT_TRUE(Shown(RunToEnd(200), "Disconnected from server."));
 }

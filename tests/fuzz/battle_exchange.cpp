@@ -4,7 +4,8 @@
 // or packet this side sends is answered as the input says (a proper answer
 // with the input's command, slot and leave byte, the own bytes mirrored, raw
 // bytes, a corrupted answer, a late answer, a closed link, or a run of plain
-// answers). When the input is used up the peer closes the link.
+// answers, up to 16 at a time). When the input is used up the peer closes the
+// link.
 //
 // Every input must end the battle (a normal end or an error) within a bounded
 // number of frames: at most kFramesPerDecision frames may pass while this side
@@ -40,6 +41,10 @@ namespace {
 
 // The battle runs on the fake clock, one sixtieth of a second a frame.
 constexpr int64_t kFrameMicroseconds = 1000000 / 60;
+// Every input starts the clock at the same reading, six minutes before the
+// millisecond counter wraps: no input depends on the ones before it, and long
+// battles wait for the peer across the wrap.
+constexpr int64_t kClockStartMicros = ((int64_t(1) << 31) - 360 * 1000) * 1000;
 // Frames one decision of the battle may take (its messages and animations,
 // headless) plus the exchange's own wait for a silent peer and its error text.
 constexpr int kFramesPerDecision = int(int64_t(kPeerWaitMs) * 1000 / kFrameMicroseconds) + 3000;
@@ -86,6 +91,17 @@ void PickParty(Input& in, BattlePartyRecord& record, const char* name, int hp[6]
     }
 }
 
+// How much HP each slot starts with, in sixteenths, as the input picked it.
+int g_hp[2][6];
+
+void WearDown() {
+    for (int side = 0; side < 2; ++side)
+        for (int slot = 0; slot < 6; ++slot) {
+            PuppetSlot& puppet = GetBattleSide(side).slots[slot].puppet;
+            SetPuppetHP(puppet, puppet.hp * g_hp[side][slot] / 16);
+        }
+}
+
 // The peer as the input drives it.
 class Peer {
 public:
@@ -107,9 +123,12 @@ public:
                 sent_.erase(sent_.begin(), sent_.begin() + sizeof own);
                 AnswerPacket(own);
             } else {
-                return;
+                break;
             }
         }
+        // Used up: the link closes at once (what was sent still arrives), so
+        // no input ends in the two minutes' wait for a silent peer.
+        if (plain_ == 0 && in_.empty()) Close();
     }
 
 private:
@@ -133,7 +152,9 @@ private:
         }
         way = in_.Next();
         if ((way & 7) == 7) {
-            plain_ = in_.Next();
+            // Each plain answer is a whole turn's frames: a short run per
+            // byte keeps every input cheap.
+            plain_ = in_.Next() & 15;
             way = 0;
         }
         return true;
@@ -220,6 +241,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = SetUpOnce();
     if (!ready) return 0;
+    SetFakeClock(kClockStartMicros);
     Input in{data, size};
     SeedRandom(uint32_t(in.Next()));  // the dolls' individual values
 
@@ -233,27 +255,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const uint8_t head = in.Next();
     NetworkSession.connectingSide = head & 1;
-    int hp[2][6];
-    PickParty(in, BattlePartyRecords.ownPicked, "Own", hp[0]);
-    PickParty(in, BattlePartyRecords.peerPicked, "Peer", hp[1]);
+    PickParty(in, BattlePartyRecords.ownPicked, "Own", g_hp[0]);
+    PickParty(in, BattlePartyRecords.peerPicked, "Peer", g_hp[1]);
     BattlePartyRecords.ownPicked.sharedSeed = BattlePartyRecords.peerPicked.sharedSeed = in.Next();
 
     ResetBattleSceneServices();
-    GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
-    ResetCommandExchange();
     ClearHeadlessBattleLog();
-    for (int side = 0; side < 2; ++side) {
-        GetBattleSide(side).sideIndex = side;
-        GetBattleSide(side).activeIndex = kNoActiveSlot;
-    }
-    FillNetworkBattleSides();
-    for (int side = 0; side < 2; ++side)
-        for (int slot = 0; slot < 6; ++slot) {
-            PuppetSlot& puppet = GetBattleSide(side).slots[slot].puppet;
-            SetPuppetHP(puppet, puppet.hp * hp[side][slot] / 16);
-        }
-    StartBattleRules(BattleNetwork, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
-    RestoreExchangedHostFlags();
+    StartHeadlessNetworkBattle(WearDown);
     SetHeadlessPlayer(0, head & 2 ? 2 : kScriptedPlayer);
 
     Peer peer(in, link);

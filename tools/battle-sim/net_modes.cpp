@@ -200,14 +200,7 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
         else
             std::fprintf(stderr, "battle-sim: this battle is not recorded\n");
     }
-    // As for a local battle: each side its index, nobody sent out yet.
-    for (int side = 0; side < 2; ++side) {
-        GetBattleSide(side).sideIndex = side;
-        GetBattleSide(side).activeIndex = kNoActiveSlot;
-    }
-    FillNetworkBattleSides();
-    StartBattleRules(BattleNetwork, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
-    RestoreExchangedHostFlags();
+    StartHeadlessNetworkBattle();
     SetHeadlessPlayer(0, options.aiLevel);
     const int result = RunBattle(options);
     TearDownNetworkSession();
