@@ -80,7 +80,6 @@ void HeadlessCommandMenu() {
     const int exchanged = GetBattleSceneServices().ExchangeBattleCommand();
     if (exchanged == 1) return;
     g_commandChosen = false;
-    uint8_t* queue = GetBattlePhaseQueue();
     if (exchanged == -1 || !IsCommandPacketValid(0) || !IsCommandPacketValid(1)) {
         // A refused command ends the battle as a broken connection does.
         CloseBattleAfterExchangeError();

@@ -130,7 +130,7 @@ protected:
     // host listens before battle-sim is started with `simRole`.
     void Connect(int32_t kind, const std::string& simRole = "") {
         StartNetworkSession(kind);
-        if (kind == NetworkHost) ASSERT_EQ(PreparePortListenNetWork(int(Progress.listenPort)), 0);
+        if (kind == NetworkHost) { ASSERT_EQ(PreparePortListenNetWork(int(Progress.listenPort)), 0); }
         if (!simRole.empty()) StartSim(simRole);
         int step = NetworkWaiting;
         for (int i = 0; i < 3000 && step == NetworkWaiting; ++i) {

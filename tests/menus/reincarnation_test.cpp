@@ -95,9 +95,9 @@ TEST_F(ReincarnationTest, InheritancePlanByItemAndHeirs) {
                 SCOPED_TRACE(testing::Message() << "item " << c.item << " heirs " << h.h1 << h.h2 << " seed " << seed);
                 EXPECT_EQ(keep, c.kept);
                 EXPECT_EQ(from1 + from2, expected);
-                if (c.item >= 50 && c.item <= 55) EXPECT_EQ(plan[c.item - 50], InheritKeep);
-                if (h.h1 && !h.h2) EXPECT_EQ(from2, 0);
-                if (h.h2 && !h.h1) EXPECT_EQ(from1, 0);
+                if (c.item >= 50 && c.item <= 55) { EXPECT_EQ(plan[c.item - 50], InheritKeep); }
+                if (h.h1 && !h.h2) { EXPECT_EQ(from2, 0); }
+                if (h.h2 && !h.h1) { EXPECT_EQ(from1, 0); }
             }
         }
     }
