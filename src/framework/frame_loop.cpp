@@ -109,17 +109,18 @@ void UpdateWindowTitle() {
 void ResetFrameDrawState() { FieldOverlayColour = {80.0f, 160.0f, 245.0f, 255.0f}; }
 
 void PaceFrame() {
-    int now = GetMillisecondCount();
     const int n = FrameTiming.frameInBlock;
-    const int wait = n * 1000 / 60 + FrameTiming.blockStart - now;
+    // Counted from the block's start, so that the wrap of the millisecond
+    // counter reads as the few milliseconds that passed.
+    const int wait = n * 1000 / 60 - MillisecondsSince(FrameTiming.blockStart);
     // A late frame, or the half rate, skips drawing the next one; never two in a row.
     DrawFrameFlag = (DrawFrameFlag == 1 && (wait < 0 || HalfRate != 0)) ? 0 : 1;
     if (wait > 0) SleepMilliseconds(wait);
-    now = GetMillisecondCount();
+    const int now = GetMillisecondCount();
     FrameTiming.frameEnd = now;
     ImageLoadQueue.budgetSpent = 0;
     if (n == 60) {
-        FrameTiming.measuredFps = 60000.0 / (now - FrameTiming.blockStart);
+        FrameTiming.measuredFps = 60000.0 / MillisecondsSince(FrameTiming.blockStart);
         FrameTiming.blockStart = now;
         FrameTiming.frameInBlock = 1;
     } else {

@@ -55,6 +55,15 @@ TEST_F(FramePacing, FramesAreDueAtSixtiethsOfASecondWithinABlock) {
     EXPECT_DOUBLE_EQ(FrameTiming.measuredFps, 60.0);
 }
 
+TEST_F(FramePacing, TheMillisecondCountersWrapPacesLikeAnyOtherMoment) {
+    SetFakeClock((int64_t{0x7fffffff} - 500) * 1000);  // half a second before the counter wraps
+    RunIdle(1);
+    const int64_t start = GetMicrosecondCount();
+    RunIdle(60);
+    EXPECT_EQ(GetMicrosecondCount() - start, 1000 * 1000);
+    EXPECT_DOUBLE_EQ(FrameTiming.measuredFps, 60.0);
+}
+
 TEST_F(FramePacing, TheFirstPassLeavesTheSecondUndrawnThenEveryFrameIsDrawn) {
     const std::vector<int> drawn = RunIdle(6);
     EXPECT_EQ(drawn, (std::vector<int>{1, 0, 1, 1, 1, 1}));
