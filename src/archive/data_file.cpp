@@ -122,17 +122,16 @@ bool ReadWholeDataFile(const char* path, std::vector<uint8_t>& out) {
 }
 
 int ReadWholeFile(int64_t size, const char* path, void* buffer) {
-    if (GetDataFileSize(path) == size) {
-        const int file = OpenDataFile(path, 0);
-        if (file != 0) {
+    // One open: the size is checked on the handle that is read.
+    if (const int file = OpenDataFile(path, 0)) {
+        bool ok = false;
+        if (GetVirtualFileSize(file) == size) {
             std::vector<uint8_t> bytes(static_cast<size_t>(size));
-            const int64_t got = ReadDataFile(bytes.data(), size, file);
-            CloseDataFile(file);
-            if (got == size) {
-                if (size > 0) std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(buffer));
-                return 0;
-            }
+            ok = ReadDataFile(bytes.data(), size, file) == size;
+            if (ok && size > 0) std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(buffer));
         }
+        CloseDataFile(file);
+        if (ok) return 0;
     }
     LogPrintf("%s can't be read\n", path);
     return -1;

@@ -162,7 +162,12 @@ std::string Join(const std::vector<std::string>& parts, size_t from, size_t to) 
     return s;
 }
 
-int RouteLocked(std::string_view path, int& archiveIndex, std::string& innerPath) {
+// Routes a path to the archive that claims it (0), or answers -1. When no
+// archive claims it and the folders were walked, `walked` (if given) is set
+// and `plain` gets the host path of the plain file as MapGamePath spells it,
+// or stays empty when the file's folder is not on disk.
+int RouteLocked(std::string_view path, int& archiveIndex, std::string& innerPath, bool* walked = nullptr,
+                std::string* plain = nullptr) {
     std::string full;
     if (!ToArchiveFullPath(path, full)) return -1;
     std::vector<std::string> parts = SplitArchivePath(full);
@@ -180,18 +185,32 @@ int RouteLocked(std::string_view path, int& archiveIndex, std::string& innerPath
             return 0;
         }
     }
+    // The folders are walked down once: each prefix's archive and folder are
+    // looked for with one read of the folder its parent's lookup found, and
+    // the walk stops at the first folder that is not on disk, since neither
+    // an archive nor the plain file can lie below it.
     const std::string extension = "." + GetArchiveExtension();
+    std::string folder = GetGameFolder();
     for (size_t n = 1; n < parts.size(); ++n) {
-        const std::string prefix = Join(parts, 0, n);
-        const std::string host = MapGamePath(prefix + extension);
-        if (!IsRegularFile(host)) continue;
-        const int index = OpenArchiveLocked(host, -1);
-        if (index < 0) continue;  // not a readable archive: as if absent
-        archiveIndex = index;
-        innerPath = Join(parts, n, parts.size());
-        g_route = RouteCache{GetGameFolder(), prefix, host, index};
-        return 0;
+        std::string host, below;
+        FindFolderEntries(folder, parts[n - 1] + extension, parts[n - 1], host, below);
+        if (IsRegularFile(host)) {
+            const int index = OpenArchiveLocked(host, -1);
+            if (index >= 0) {  // otherwise not a readable archive: as if absent
+                archiveIndex = index;
+                innerPath = Join(parts, n, parts.size());
+                g_route = RouteCache{GetGameFolder(), Join(parts, 0, n), host, index};
+                return 0;
+            }
+        }
+        if (below.empty()) {
+            if (walked) *walked = true;
+            return -1;
+        }
+        folder = std::move(below);
     }
+    if (walked) *walked = true;
+    if (plain) *plain = FindFolderEntry(folder, parts.back());
     return -1;
 }
 
@@ -324,8 +343,9 @@ int OpenVirtualFile(std::string_view path, int async) {
     auto f = std::make_unique<OpenFile>();
 
     int archiveIndex = -1;
-    std::string inner;
-    if (RouteLocked(path, archiveIndex, inner) == 0) {
+    std::string inner, host;
+    bool walked = false;
+    if (RouteLocked(path, archiveIndex, inner, &walked, &host) == 0) {
         f->member = true;
         f->archiveIndex = archiveIndex;
         f->archive = g_archives[archiveIndex].archive.get();
@@ -335,10 +355,13 @@ int OpenVirtualFile(std::string_view path, int async) {
             return 0;
         }
     } else {
-        // The canonical path: "a\.\b\..\c.txt" opens a\c.txt, as it would route.
-        std::string full;
-        if (!ToArchiveFullPath(path, full)) return 0;  // leaves the game folder
-        const std::string host = MapGamePath(full);
+        // The walk found the plain file, or else the canonical path: "a\.\b\..\c.txt"
+        // opens a\c.txt, as it would route.
+        if (!walked) {
+            std::string full;
+            if (!ToArchiveFullPath(path, full)) return 0;  // leaves the game folder
+            host = MapGamePath(full);
+        }
         if (host.empty()) return 0;
         f->fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO is refused, not waited on
         struct stat st;

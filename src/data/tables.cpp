@@ -100,20 +100,8 @@ void FormatPath256(char* out, const char* format, ...) {
 
 bool ReadFixedSizeDataFile(const char* path, void* out, int64_t size) {
     UseGameArchiveSettings();
-    if (GetDataFileSize(path) == size) {
-        if (int fh = OpenDataFile(path, 0)) {
-            // Read into a scratch copy so that a short read keeps the defaults.
-            std::vector<uint8_t> bytes(size_t(size), 0);
-            const int64_t got = ReadDataFile(bytes.data(), size, fh);
-            CloseDataFile(fh);
-            if (got == size) {
-                std::memcpy(out, bytes.data(), size_t(size));
-                return true;
-            }
-        }
-    }
-    LogPrintf("%s can't be read\n", path);
-    return false;
+    // A file of another size, or a short read, keeps the defaults (and logs).
+    return ReadWholeFile(size, path, out) == 0;
 }
 
 void LoadItemTable(ItemTable& table) {

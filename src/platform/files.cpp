@@ -60,24 +60,42 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// Finds the on-disk spelling of `name` inside `dir`, case-insensitively.
-// An exact match wins over a case-folded one.
-bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
-    if (Exists(dir + "/" + name)) {
-        found = name;
-        return true;
+// Finds the on-disk spelling of each of `count` names inside `dir` with at
+// most one read of the folder, case-insensitively; an exact match wins over a
+// case-folded one. ok[i] tells whether names[i] was found (as found[i]).
+void FindEntries(const std::string& dir, const std::string* names, std::string* found, bool* ok, int count) {
+    int missing = 0;
+    for (int i = 0; i < count; ++i) {
+        ok[i] = Exists(dir + "/" + names[i]);
+        if (ok[i]) found[i] = names[i];
+        else ++missing;
     }
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return false;
-    bool ok = false;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            ok = true;
-            break;
+    if (missing == 0) return;
+    // The folder is read in blocks into a buffer on the stack: readdir's own
+    // buffer (32 KB from the heap for every folder opened) cost more than
+    // scanning the small folders of a game.
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    alignas(dirent64) char block[4096];
+    ssize_t got;
+    while (missing > 0 && (got = ::getdents64(fd, block, sizeof block)) > 0) {
+        for (ssize_t at = 0; at < got && missing > 0;) {
+            const auto* e = reinterpret_cast<const dirent64*>(block + at);
+            for (int i = 0; i < count; ++i)
+                if (!ok[i] && ::strcasecmp(e->d_name, names[i].c_str()) == 0) {
+                    found[i] = e->d_name;
+                    ok[i] = true;
+                    --missing;
+                }
+            at += e->d_reclen;
         }
     }
-    ::closedir(d);
+    ::close(fd);
+}
+
+bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
+    bool ok = false;
+    FindEntries(dir, &name, &found, &ok, 1);
     return ok;
 }
 
@@ -110,6 +128,22 @@ std::string MapGamePath(std::string_view gamePath) {
         result += name;
     }
     return result;
+}
+
+std::string FindFolderEntry(const std::string& hostFolder, const std::string& name) {
+    std::string found;
+    if (!FindEntry(hostFolder, name, found)) return {};
+    return hostFolder + "/" + found;
+}
+
+void FindFolderEntries(const std::string& hostFolder, const std::string& first, const std::string& second,
+                       std::string& firstHost, std::string& secondHost) {
+    const std::string names[2] = {first, second};
+    std::string found[2];
+    bool ok[2];
+    FindEntries(hostFolder, names, found, ok, 2);
+    firstHost = ok[0] ? hostFolder + "/" + found[0] : std::string();
+    secondHost = ok[1] ? hostFolder + "/" + found[1] : std::string();
 }
 
 std::string GamePathUnder(std::string_view root, std::string_view gamePath) {

@@ -26,6 +26,15 @@ const std::string& GetGameFolder();
 // letter, or a ".." component.
 std::string MapGamePath(std::string_view gamePath);
 
+// One step of MapGamePath: the host path of the entry `name` (one component)
+// inside the host folder `hostFolder`, in its on-disk spelling (an exact match
+// wins over a case-folded one); empty when the folder holds no such entry.
+std::string FindFolderEntry(const std::string& hostFolder, const std::string& name);
+
+// FindFolderEntry for two names with one read of the folder.
+void FindFolderEntries(const std::string& hostFolder, const std::string& first, const std::string& second,
+                       std::string& firstHost, std::string& secondHost);
+
 // A game path written out under the host folder `root` as it stands:
 // root + "/" + the path with '\' turned into '/' (never the second byte of a
 // two-byte character). Nothing is looked up on disk; for writers that make

@@ -132,6 +132,28 @@ TEST_F(DataFiles, RoutingUsesCanonicalPaths) {
         EXPECT_FALSE(ToArchiveFullPath(outside, full)) << outside;
 }
 
+// Routing walks down folders of any spelling: the first readable archive from
+// the top claims the path, an unreadable one counts as absent, and nothing is
+// found below a folder that is missing or is a file.
+TEST_F(DataFiles, ArchivesAreFoundDownFoldersOfAnySpelling) {
+    ArchiveWriteOptions options;
+    options.keyText = "test key";
+    WriteHost("Top/Mid.arc", "not an archive");
+    WriteHost("Top/Mid/Low.arc", Pack({Member("x.txt", "low")}, options));
+    WriteHost("Top/Mid/Low/x.txt", "plain");
+    EXPECT_EQ(ReadAll("top\\mid\\low\\x.txt"), "low");
+    EXPECT_EQ(ReadAll("TOP\\MID\\LOW\\X.TXT"), "low");
+    WriteHost("Top/Mid/Other/y.txt", "plain y");
+    EXPECT_EQ(ReadAll("top\\mid\\other\\y.txt"), "plain y");
+    WriteHost("Up.arc", Pack({Member("low\\x.txt", "up")}, options));
+    WriteHost("Up/Low.arc", Pack({Member("x.txt", "up low")}, options));
+    EXPECT_EQ(ReadAll("up\\low\\x.txt"), "up");
+    EXPECT_EQ(OpenDataFile("gone\\low\\x.txt"), 0);
+    WriteHost("Flat", "a file");
+    EXPECT_EQ(OpenDataFile("flat\\low.arc"), 0);
+    EXPECT_EQ(OpenDataFile("flat\\low\\x.txt"), 0);
+}
+
 TEST_F(DataFiles, OnlyFoldersInsideTheGameFolderAreArchives) {
     ArchiveWriteOptions options;
     options.keyText = "test key";

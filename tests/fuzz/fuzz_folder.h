@@ -3,6 +3,7 @@
 // program ends. The game's paths are set to it on first use.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -26,13 +27,22 @@ inline const std::string& FuzzGameFolder() {
 }
 
 // Writes `data` as the file at `relative` ('/'-separated) under the folder,
-// making its folders.
+// making its folders. Written with plain open and write: a stdio stream
+// takes a fresh buffer from the heap for every input.
 inline void WriteFuzzFile(const std::string& relative, const uint8_t* data, size_t size) {
-    const std::filesystem::path path = std::filesystem::path(FuzzGameFolder()) / relative;
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (data && size) std::fwrite(data, 1, size, f);
-        std::fclose(f);
+    const std::string path = FuzzGameFolder() + "/" + relative;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return;
     }
+    while (data && size) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) break;
+        data += n;
+        size -= size_t(n);
+    }
+    ::close(fd);
 }
