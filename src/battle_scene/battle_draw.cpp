@@ -1,4 +1,4 @@
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "battle_scene/battle_draw.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include "battle/command_packet.h"
 #include "battle_scene/aftermath.h"
 #include "battle_scene/background_anim.h"
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "skill_rules/skill_rules.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "battle_scene/menu_field_links.h"
-#include "battle_scene/party_rules.h"
+#include "battle_net/party_rules.h"
 #include "data/import.h"
 #include "data/new_game.h"
 #include "data/progress.h"

@@ -7,9 +7,9 @@
 
 #include "archive/data_file.h"
 #include "battle_scene/network_battle_links.h"
-#include "battle_scene/network_session.h"
-#include "battle_scene/party_rules.h"
-#include "battle_scene/replay_files.h"
+#include "battle_net/network_session.h"
+#include "battle_net/party_rules.h"
+#include "battle_net/replay_files.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "framework/constants.h"
