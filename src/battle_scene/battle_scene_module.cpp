@@ -21,7 +21,6 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "framework/text_draw.h"
-#include "framework/title_scene.h"
 #include "framework/typewriter.h"
 #include "platform/text_input.h"
 

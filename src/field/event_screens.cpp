@@ -20,7 +20,6 @@
 #include "field/party_script.h"
 #include "field/sex_chooser.h"
 #include "field/talk_script.h"
-#include "framework/options_scene.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/sound.h"

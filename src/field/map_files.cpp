@@ -9,7 +9,6 @@
 #include "field/map_cells.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
-#include "platform/image.h"
 #include "platform/log.h"
 
 MapAttributeRecord MapAttributes;

@@ -10,7 +10,6 @@
 #include "framework/screenshot.h"
 #include "framework/settings.h"
 #include "framework/input_counters.h"
-#include "framework/load_queue.h"
 #include "framework/fonts.h"
 #include "framework/game_hooks.h"
 #include "framework/update_check.h"

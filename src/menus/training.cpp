@@ -8,7 +8,6 @@
 #include "data/data_paths.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
-#include "data/tables.h"
 #include "battle_scene/doll_pictures.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"

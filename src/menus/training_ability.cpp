@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "battle_scene/doll_pictures.h"
-#include "data/scrambler.h"
 #include "data/tables.h"
 #include "framework/constants.h"
 #include "framework/fonts.h"
@@ -19,7 +18,6 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/random.h"
-#include "platform/text.h"
 
 namespace {
 

@@ -3,13 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "battle/battle_state.h"
-#include "framework/geometry.h"
-#include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "platform/random.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/work_area.h"
 
