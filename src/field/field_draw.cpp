@@ -21,6 +21,12 @@
 #include "platform/image.h"
 
 FieldDrawRecord FieldDraw;
+ColourF FieldOverlayColour;
+
+int ResetFieldOverlayColour() {
+    FieldOverlayColour = {80.0f, 160.0f, 245.0f, 255.0f};
+    return 0;
+}
 
 namespace {
 

@@ -300,6 +300,8 @@ void RegisterFieldModule() {
     AddGameHook(HookQueueCommonResources, QueueFieldCommonImagesHook);
     AddGameHook(HookDeviceRestored, BuildChipAtlasHook);
     AddGameHook(HookGameStart, ResetFieldForGameStart);
+    AddGameHook(HookFrameDrawReset, ResetFieldOverlayColour);
+    SetObjectPictureCheck(HasObjectPicture);
     StoreFieldSaveState = StoreFieldState;
     // What the battle scene reads of the current map: its number, the battle
     // background (its location), its music, and the encounter steps rolled

@@ -17,6 +17,7 @@ ChipAttributeRecord ChipAttributeTables[4][256];
 EncounterSlotTableRecord EncounterSlotTable;
 MapLoadRecord MapLoad;
 uint16_t CurrentMap = 0;
+uint8_t ObjectPictureFlags[1024];
 
 namespace {
 
@@ -250,3 +251,5 @@ void LoadObjectImageFlags() {
     UseGameArchiveSettings();
     ReadWholeFile(1024, path, ObjectPictureFlags);
 }
+
+bool HasObjectPicture(int picture) { return ObjectPictureFlags[picture] != 0; }

@@ -455,9 +455,9 @@ void DrawReinforceFrame() {
         DrawImageScaled(814, r.yesNo.cursor == 0 ? 546 : 626, img.returnCsr, 2.0f, 1);
     }
     if ((r.drawPage == ReinforceAbilityPage || r.drawPage == ReinforceStylePage) && r.flashLevel > 0) {
-        FillImage(SkillAnimTintImage, 255, 255, 255, 255);
+        FillImage(TintScreen, 255, 255, 255, 255);
         SetBlendMode(kBlendAlpha, r.flashLevel);
-        DrawImage(0, 0, SkillAnimTintImage, 1);
+        DrawImage(0, 0, TintScreen, 1);
         SetBlendMode(kBlendAlpha, 255);
     }
     DrawFadeOverlay(r.fadeAlpha);
