@@ -6,10 +6,9 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
-#include "battle/skill_usability.h"
+#include "battle/command_packet.h"
 #include "battle/opponent_ai.h"
-#include "battle/phase_common.h"
-#include "battle/turn_order.h"
+#include "battle/turn_phases.h"
 #include "data/tables.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "battle/battle_random.h"
 #include "battle/battler.h"
 #include "battle/ability_triggers.h"
-#include "battle/ailments.h"
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
 #include "data/tables.h"

@@ -16,7 +16,6 @@
 #include "data/skill_doll.h"
 #include "platform/random.h"
 
-
 namespace {
 
 const SkillRecord& Skill(uint16_t id) { return GetSkillData(id < kSkillCount ? id : 0); }

@@ -14,7 +14,6 @@
 #include "battle/damage.h"
 #include "battle/damage_apply.h"
 #include "battle/ability_triggers.h"
-#include "battle/ailments.h"
 #include "battle/skill_usability.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "battle/battle_state.h"
+#include "battle/command_packet.h"
 
 // (s0 + 16 - s1) x 5 from the two effective Speeds, at least 10; 100 when
 // the escape is sure.

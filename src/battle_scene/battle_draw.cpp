@@ -1,4 +1,4 @@
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "battle_scene/battle_draw.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include "battle/command_packet.h"
 #include "battle_scene/aftermath.h"
 #include "battle_scene/background_anim.h"
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "skill_rules/skill_rules.h"
@@ -117,9 +117,9 @@ void DrawFade() {
     if (state.fadeLevel <= 0) return;
     int r, g, b;
     SplitColor(uint32_t(state.fadeColour), &r, &g, &b);
-    FillImage(SkillAnimTintImage, r, g, b, 255);
+    FillImage(TintScreen, r, g, b, 255);
     SetBlendMode(kBlendAlpha, state.fadeLevel);
-    DrawImage(0, 0, SkillAnimTintImage, 1);
+    DrawImage(0, 0, TintScreen, 1);
     SetBlendMode(kBlendAlpha, 255);
 }
 
@@ -235,7 +235,7 @@ void DrawIntroOverlay() {
     const BattleSceneStateRecord& scene = BattleSceneState;
     const BattleImagesRecord& im = BattleImages;
     FillImage(FadeOverlay, 255, 255, 255, 255);
-    FillImage(SkillAnimTintImage, 0, 0, 0, 255);
+    FillImage(TintScreen, 0, 0, 0, 255);
     if (scene.trainerIntroShown) {
         DrawImageStretched(0, 0, 960, 720, im.engagedBack, 1);
         SetBlendMode(kBlendAdd, 128);
@@ -261,7 +261,7 @@ void DrawIntroOverlay() {
     DrawImageStretched(s, 0, s - 64, 720, im.engagedEf[0], 1);
     DrawImageStretched(s - 1088, 0, s - 1024, 720, im.engagedEf[1], 1);
     DrawImageStretched(s - 2048, 0, s - 2112, 720, im.engagedEf[1], 1);
-    DrawImage(s, 0, SkillAnimTintImage, 0);
+    DrawImage(s, 0, TintScreen, 0);
     DrawImage(s - 2048, 0, FadeOverlay, 0);
     int v = scene.trainerOverlay;
     if (v > 255) v = std::max(510 - v, 0);
@@ -348,9 +348,9 @@ void DrawResultPanel() {
         }
     }
     if (a.flash > 0) {
-        FillImage(SkillAnimTintImage, 0, 0, 0, 255);
+        FillImage(TintScreen, 0, 0, 0, 255);
         SetBlendMode(kBlendAlpha, a.flash);
-        DrawImage(0, 0, SkillAnimTintImage, 1);
+        DrawImage(0, 0, TintScreen, 1);
         SetBlendMode(kBlendAlpha, 255);
     }
 }

@@ -5,12 +5,10 @@
 #include <string>
 
 #include "battle/battle_phase.h"
-#include "battle/battle_random.h"
-#include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle_scene/battle_message.h"
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene_module.h"
 #include "battle_scene/background_anim.h"
@@ -21,16 +19,13 @@
 #include "battle_scene/doll_draw.h"
 #include "battle_scene/effect_anims.h"
 #include "battle_scene/sprite_anims.h"
-#include "battle_scene/command_exchange.h"
-#include "battle_scene/network_session.h"
-#include "battle_scene/replay_files.h"
+#include "battle_net/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/aftermath.h"
 #include "data/doll_operator.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
-#include "framework/frame_loop.h"
 #include "framework/input_counters.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
@@ -38,7 +33,6 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/random.h"
-#include "platform/window.h"
 
 WildEncounterRecord WildEncounter;
 BattleSceneStateRecord BattleSceneState;

@@ -2,7 +2,6 @@
 
 #include "battle/opponent_ai.h"
 #include "battle/skill_usability.h"
-#include "battle/turn_order.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,10 +11,9 @@
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle_scene/battle_message.h"
-#include "battle_scene/battle_records.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "data/doll_operator.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"

@@ -10,7 +10,6 @@
 #include "data/tables.h"
 #include "framework/constants.h"
 #include "framework/sound.h"
-#include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 

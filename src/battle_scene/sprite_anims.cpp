@@ -6,7 +6,6 @@
 
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
-#include "battle/battler.h"
 #include "battle_scene/battle_message.h"
 #include "data/skill_doll.h"
 #include "framework/constants.h"

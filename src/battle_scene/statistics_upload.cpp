@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "battle_scene/network_session.h"
+#include "battle_net/network_session.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"

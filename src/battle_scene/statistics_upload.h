@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 #include "platform/http.h"
 
 inline constexpr const char* kStatisticsPath = "correct/resp2.php";

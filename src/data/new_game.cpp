@@ -11,7 +11,6 @@
 #include "data/save_file.h"
 #include "data/scrambler.h"
 #include "data/tables.h"
-#include "platform/files.h"
 #include "platform/random.h"
 
 namespace {

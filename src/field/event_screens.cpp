@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/battle_state.h"
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
 #include "data/doll_operator.h"
@@ -20,7 +20,6 @@
 #include "field/party_script.h"
 #include "field/sex_chooser.h"
 #include "field/talk_script.h"
-#include "framework/options_scene.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/sound.h"

@@ -1,7 +1,6 @@
 #include "field/field_cells.h"
 
 #include "framework/geometry.h"
-#include "platform/draw.h"
 #include "platform/image.h"
 
 uint8_t ObjectTurnMode = 0;

@@ -4,23 +4,13 @@
 #include <cstdlib>
 
 #include "field/field_module.h"
-#include "data/doll_operator.h"
-#include "field/builtin_events.h"
 #include "field/camera_queue.h"
-#include "field/encounters.h"
 #include "field/event_layers.h"
-#include "field/event_opcodes.h"
-#include "field/event_program.h"
-#include "field/event_screens.h"
 #include "field/field_objects.h"
 #include "field/map_transfer.h"
-#include "field/object_loop.h"
 #include "field/pause_menu.h"
-#include "field/player_control.h"
 #include "field/player_move.h"
-#include "field/sex_chooser.h"
 #include "field/talk_script.h"
-#include "data/town_map_data.h"
 #include "field/weather.h"
 #include "field/map_files.h"
 #include "framework/constants.h"
@@ -31,6 +21,12 @@
 #include "platform/image.h"
 
 FieldDrawRecord FieldDraw;
+ColourF FieldOverlayColour;
+
+int ResetFieldOverlayColour() {
+    FieldOverlayColour = {80.0f, 160.0f, 245.0f, 255.0f};
+    return 0;
+}
 
 namespace {
 

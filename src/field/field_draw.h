@@ -13,6 +13,14 @@ struct FieldDrawRecord {
 };
 extern FieldDrawRecord FieldDraw;
 
+struct ColourF {
+    float r, g, b, a;
+};
+// The colour the field fills its overlay with; reset every frame.
+extern ColourF FieldOverlayColour;
+// The reset, run before every frame's scene update.
+int ResetFieldOverlayColour();
+
 // What the reflection layer shows at a map location.
 enum SkyImageId : int8_t { SkyNone = -1, SkyCloud = 0, SkyGenmu = 1, SkyMugen = 2 };
 struct LocationSky {

@@ -7,14 +7,8 @@
 #include "data/town_map_data.h"
 #include "data/save_file.h"
 #include "field/field_draw.h"
-#include "data/doll_operator.h"
-#include "field/builtin_events.h"
 #include "field/camera_queue.h"
-#include "field/encounters.h"
-#include "field/event_layers.h"
-#include "field/event_opcodes.h"
 #include "field/event_program.h"
-#include "field/event_screens.h"
 #include "field/field_objects.h"
 #include "field/map_transfer.h"
 #include "field/object_loop.h"
@@ -22,6 +16,7 @@
 #include "field/player_control.h"
 #include "field/player_move.h"
 #include "field/sex_chooser.h"
+#include "field/step_events.h"
 #include "field/talk_script.h"
 #include "field/weather.h"
 #include "field/map_files.h"
@@ -305,6 +300,8 @@ void RegisterFieldModule() {
     AddGameHook(HookQueueCommonResources, QueueFieldCommonImagesHook);
     AddGameHook(HookDeviceRestored, BuildChipAtlasHook);
     AddGameHook(HookGameStart, ResetFieldForGameStart);
+    AddGameHook(HookFrameDrawReset, ResetFieldOverlayColour);
+    SetObjectPictureCheck(HasObjectPicture);
     StoreFieldSaveState = StoreFieldState;
     // What the battle scene reads of the current map: its number, the battle
     // background (its location), its music, and the encounter steps rolled

@@ -9,7 +9,6 @@
 #include "field/map_cells.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
-#include "platform/image.h"
 #include "platform/log.h"
 
 MapAttributeRecord MapAttributes;
@@ -18,6 +17,7 @@ ChipAttributeRecord ChipAttributeTables[4][256];
 EncounterSlotTableRecord EncounterSlotTable;
 MapLoadRecord MapLoad;
 uint16_t CurrentMap = 0;
+uint8_t ObjectPictureFlags[1024];
 
 namespace {
 
@@ -251,3 +251,5 @@ void LoadObjectImageFlags() {
     UseGameArchiveSettings();
     ReadWholeFile(1024, path, ObjectPictureFlags);
 }
+
+bool HasObjectPicture(int picture) { return ObjectPictureFlags[picture] != 0; }

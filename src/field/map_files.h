@@ -143,7 +143,11 @@ void LoadMapObjects(uint16_t map);
 void QueueChipSets();
 // Copies the arrived .chp tables into their slots (SetUpField's first step).
 void TakeChipAttributeFiles();
-// "ObjGLoadFlag.bin" into ObjectPictureFlags.
+// The map object pictures that exist (non-zero), by picture number, from
+// "ObjGLoadFlag.bin" (LoadObjectImageFlags, at start-up).
+extern uint8_t ObjectPictureFlags[1024];
 void LoadObjectImageFlags();
+// Whether object picture `picture` exists: the framework's loading screen asks.
+bool HasObjectPicture(int picture);
 // Releases the kept .fmf (tests, shutdown).
 void ReleaseMapFiles();

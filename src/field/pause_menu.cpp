@@ -10,7 +10,6 @@
 #include "field/event_screens.h"
 #include "framework/constants.h"
 #include "framework/fonts.h"
-#include "framework/geometry.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
 #include "framework/message_list.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/constants.h"
+#include "framework/game_hooks.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/input_counters.h"
@@ -21,7 +22,6 @@ uint8_t HalfRate = 0;
 uint8_t QuitFlag = 0;
 uint8_t WindowLockCopy = 0;
 FrameTimingRecord FrameTiming;
-ColourF FieldOverlayColour;
 
 namespace {
 
@@ -106,7 +106,7 @@ void UpdateWindowTitle() {
     }
 }
 
-void ResetFrameDrawState() { FieldOverlayColour = {80.0f, 160.0f, 245.0f, 255.0f}; }
+void ResetFrameDrawState() { RunGameHooks(HookFrameDrawReset); }
 
 void PaceFrame() {
     const int n = FrameTiming.frameInBlock;

@@ -23,12 +23,6 @@ struct FrameTimingRecord {
 };
 extern FrameTimingRecord FrameTiming;
 
-struct ColourF {
-    float r, g, b, a;
-};
-// The colour the field fills its overlay with; reset every frame.
-extern ColourF FieldOverlayColour;
-
 // Runs the loop until the window closes, the quit scene runs, or the error
 // scene ends it.
 void RunFrameLoop();
@@ -40,6 +34,7 @@ void PaceFrame();
 // Window title with the frame rate, mouse double-press resizing, and the
 // client size written back into the settings.
 void UpdateWindowTitle();
+// The per-frame draw state back to its start (the subsystems' HookFrameDrawReset).
 void ResetFrameDrawState();
 // The window-size presets: the smallest one wider than `clientWidth`
 // (enlarge) or the largest one narrower (shrink). False when there is none.

@@ -33,6 +33,8 @@ enum GameHookPoint : uint8_t {
     HookLoadTables,
     // After every frame's scene update.
     HookFrameEnd,
+    // Before every frame's scene update: the per-frame draw state.
+    HookFrameDrawReset,
     HookPointCount,
 };
 

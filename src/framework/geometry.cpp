@@ -5,7 +5,6 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 
-
 int RectContainsPoint(const IntRect& rect, const Vec2& point) {
     return float(rect.left) <= point.x && point.x < float(rect.right) && float(rect.top) <= point.y &&
                    point.y < float(rect.bottom)

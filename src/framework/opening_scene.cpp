@@ -30,9 +30,9 @@ constexpr int kFadeStep = 12;
 int MusicVolume() { return static_cast<int>(PercentToVolume(Settings.bgmVolume)); }
 
 void DrawWhite(int level) {
-    FillImage(SkillAnimTintImage, 255, 255, 255, 255);
+    FillImage(TintScreen, 255, 255, 255, 255);
     SetBlendMode(kBlendAlpha, level);
-    DrawImage(0, 0, SkillAnimTintImage, 0);
+    DrawImage(0, 0, TintScreen, 0);
     SetBlendMode(kBlendAlpha, 255);
 }
 

@@ -28,7 +28,9 @@ uint8_t CloseAllMenusFlag = 0;
 LoadingScreenState LoadingScreen;
 CommonImagesRecord CommonImages;
 
-uint8_t ObjectPictureFlags[1024];
+namespace {
+ObjectPictureCheck ObjectPictureExists = nullptr;
+}  // namespace
 
 SceneUpdateFunction SceneUpdateTable[27] = {
     nullptr,             // 0-4: the boot chain, run by the dispatcher
@@ -47,6 +49,8 @@ void SetSceneUpdate(uint8_t scene, SceneUpdateFunction update) {
     if (scene < OpeningScene || scene > EndingScene) return;
     SceneUpdateTable[scene] = update;
 }
+
+void SetObjectPictureCheck(ObjectPictureCheck check) { ObjectPictureExists = check; }
 
 namespace {
 
@@ -99,7 +103,7 @@ void SetUpLoadingScreen() {
     for (int i = 0; i < 1024; ++i) {
         s = (s + i) % 131;
         std::snprintf(path, sizeof path, "%s\\obj\\%03d_000.png", "dat\\rv_dat5\\map", 401 + s);
-        if (ObjectPictureFlags[401 + s] != 0) break;
+        if (ObjectPictureExists != nullptr && ObjectPictureExists(401 + s)) break;
     }
     if (LoadImageDivided(path, 12, 3, 4, 32, 32, LoadingScreen.walker, 0) == -1) LoadingScreen.walker[0] = -1;
     LoadingScreen.direction = GetRandom(3) + 1;
@@ -203,8 +207,8 @@ int RunLoadingScreen(uint8_t fadeIn) {
     if (DrawFrameFlag == 1 && ls.target != -1) DrawLoadingScreen();
     ls.counter += 1;
     if (DrawFrameFlag == 1) {
-        FillImage(SkillAnimTintImage, 0, 0, 0, std::clamp(ls.fadeLevel, 0, 255));
-        DrawImage(0, 0, SkillAnimTintImage, 1);
+        FillImage(TintScreen, 0, 0, 0, std::clamp(ls.fadeLevel, 0, 255));
+        DrawImage(0, 0, TintScreen, 1);
     }
     return done ? 0 : 1;
 }

@@ -51,10 +51,11 @@ extern SceneUpdateFunction SceneUpdateTable[27];
 // Registers the update function of a scene (5-24; others are ignored).
 void SetSceneUpdate(uint8_t scene, SceneUpdateFunction update);
 
-// The field's object pictures that exist (non-zero), by picture number; the
-// field fills it at start-up and the loading screen picks its walking figure
-// from it.
-extern uint8_t ObjectPictureFlags[1024];
+// Whether a map object picture exists, by picture number: the loading screen
+// picks its walking figure among them. The field registers the check; until
+// then none exists.
+using ObjectPictureCheck = bool (*)(int picture);
+void SetObjectPictureCheck(ObjectPictureCheck check);
 
 // Runs the current scene's update: 0, or -1 for scene 26 (the frame loop ends).
 int SceneDispatch();

@@ -10,7 +10,6 @@
 #include "framework/screenshot.h"
 #include "framework/settings.h"
 #include "framework/input_counters.h"
-#include "framework/load_queue.h"
 #include "framework/fonts.h"
 #include "framework/game_hooks.h"
 #include "framework/update_check.h"
@@ -26,7 +25,7 @@
 int MainScreen = 0;
 int FadeOverlay = 0;
 int HalfScreen = 0;
-int SkillAnimTintImage = 0;
+int TintScreen = 0;
 int DefaultFont = 0;
 double LatestVersion = 0.0;
 SaveThreadFunction SaveThreadBody = WriteSaveFile;
@@ -90,7 +89,7 @@ int CreateMainScreen() {
 void CreateWorkScreens() {
     FadeOverlay = MakeRenderTarget(960, 720, 1);
     HalfScreen = MakeRenderTarget(480, 360, 1);
-    SkillAnimTintImage = MakeRenderTarget(960, 720, 1);
+    TintScreen = MakeRenderTarget(960, 720, 1);
     CurrentScene = BootResetScene;
 }
 

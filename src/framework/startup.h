@@ -11,7 +11,7 @@
 extern int MainScreen;          // 960 x 720, no alpha: every scene draws here
 extern int FadeOverlay;         // 960 x 720: fades and black bars
 extern int HalfScreen;          // 480 x 360: menus' half-size work surface
-extern int SkillAnimTintImage;  // 960 x 720: tints and white-outs
+extern int TintScreen;          // 960 x 720: tints and white-outs (scene changes, skill animations)
 extern int DefaultFont;
 // The update check's answer; 0 when it failed.
 extern double LatestVersion;

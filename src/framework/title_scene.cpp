@@ -160,9 +160,9 @@ void TitleMenu() {
 
 void DrawTitleWhiteOut() {
     if (!WindowShown() || DrawFrameFlag != 1 || !TitleState.whiteOut) return;
-    FillImage(SkillAnimTintImage, 255, 255, 255, 255);
+    FillImage(TintScreen, 255, 255, 255, 255);
     SetDrawTarget(MainScreen);
-    DrawImage(0, 0, SkillAnimTintImage, 0);
+    DrawImage(0, 0, TintScreen, 0);
 }
 
 void DrawTitle() {
@@ -233,9 +233,9 @@ void DrawTitle() {
 
     if (t.fadeLevel >= 1) {
         const int shade = t.whiteOut ? 255 : 0;
-        FillImage(SkillAnimTintImage, shade, shade, shade, 255);
+        FillImage(TintScreen, shade, shade, shade, 255);
         SetBlendMode(kBlendAlpha, t.fadeLevel);
-        DrawImage(0, 0, SkillAnimTintImage, 0);
+        DrawImage(0, 0, TintScreen, 0);
         SetBlendMode(kBlendAlpha, 255);
     }
 }

@@ -15,7 +15,6 @@
 #include "platform/ini.h"
 #include "platform/question_box.h"
 #include "platform/message_box.h"
-#include "platform/system.h"
 #include "platform/window.h"
 
 #if __has_include("update_host_setting.h")

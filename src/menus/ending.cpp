@@ -28,7 +28,6 @@
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/sound.h"
-#include "platform/text.h"
 #include "platform/window.h"
 
 EndingStateRecord Ending;

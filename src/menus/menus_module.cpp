@@ -24,9 +24,6 @@
 #include "field/event_screens.h"
 #include "field/party_script.h"
 #include "field/pause_menu.h"
-#include "menus/encyclopedia.h"
-#include "menus/profile.h"
-#include "menus/puppet_box.h"
 #include "menus/town_map.h"
 
 namespace {

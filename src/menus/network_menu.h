@@ -53,7 +53,7 @@ enum NetworkDrawnPage : int32_t {
 };
 
 // Error codes that the menu itself raises (the session's are in
-// battle_scene/network_session.h).
+// battle_net/network_session.h).
 enum NetworkMenuError : int32_t {
     NetErrorBadValue = 1,
     NetErrorNoReplay = 11,

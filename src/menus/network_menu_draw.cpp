@@ -4,14 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_scene/battle_scene.h"
 #include "battle_scene/doll_pictures.h"
 #include "battle_scene/network_battle_links.h"
-#include "battle_scene/network_session.h"
-#include "battle_scene/replay_files.h"
+#include "battle_net/network_session.h"
+#include "battle_net/replay_files.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
-#include "data/skill_doll.h"
 #include "framework/fonts.h"
 #include "framework/scenes.h"
 #include "framework/screen_images.h"

@@ -5,7 +5,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/skill_usability.h"
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "battle_scene/menu_field_links.h"
 #include "data/data_paths.h"
 #include "data/progress.h"

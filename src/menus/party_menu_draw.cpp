@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "battle/battle_state.h"
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/puppet.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/progress.h"
 #include "field/player_images.h"

@@ -4,12 +4,10 @@
 #include <cstring>
 
 #include "battle_scene/menu_field_links.h"
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/data_paths.h"
-#include "data/puppet_make.h"
 #include "data/scrambler.h"
-#include "data/skill_doll.h"
 #include "data/tables.h"
 #include "framework/load_queue.h"
 #include "framework/message_list.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "battle/battle_state.h"
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 #include "battle_scene/battle_scene.h"
 #include "data/doll_operator.h"
 #include "data/progress.h"
@@ -14,9 +14,7 @@
 #include "framework/screen_images.h"
 #include "framework/sound.h"
 #include "framework/text_draw.h"
-#include "menus/menu_kit.h"
 #include "menus/status_screen.h"
-#include "menus/network_menu_images.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/system.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "data/town_map_data.h"
 #include "field/map_files.h"
@@ -13,7 +12,6 @@
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
-#include "framework/startup.h"
 #include "menus/menu_kit.h"
 #include "platform/draw.h"
 #include "platform/image.h"

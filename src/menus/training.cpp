@@ -8,7 +8,6 @@
 #include "data/data_paths.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
-#include "data/tables.h"
 #include "battle_scene/doll_pictures.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
@@ -456,9 +455,9 @@ void DrawReinforceFrame() {
         DrawImageScaled(814, r.yesNo.cursor == 0 ? 546 : 626, img.returnCsr, 2.0f, 1);
     }
     if ((r.drawPage == ReinforceAbilityPage || r.drawPage == ReinforceStylePage) && r.flashLevel > 0) {
-        FillImage(SkillAnimTintImage, 255, 255, 255, 255);
+        FillImage(TintScreen, 255, 255, 255, 255);
         SetBlendMode(kBlendAlpha, r.flashLevel);
-        DrawImage(0, 0, SkillAnimTintImage, 1);
+        DrawImage(0, 0, TintScreen, 1);
         SetBlendMode(kBlendAlpha, 255);
     }
     DrawFadeOverlay(r.fadeAlpha);

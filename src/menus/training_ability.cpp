@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "battle_scene/doll_pictures.h"
-#include "data/scrambler.h"
 #include "data/tables.h"
 #include "framework/constants.h"
 #include "framework/fonts.h"
@@ -19,7 +18,6 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/random.h"
-#include "platform/text.h"
 
 namespace {
 
@@ -208,9 +206,9 @@ int Level(double fraction) {
 void DrawStyleAnimation() {
     ++r.drawCounter;
     const double a = r.animLevel / 255.0;
-    FillImage(SkillAnimTintImage, 0, 0, 0, 255);
+    FillImage(TintScreen, 0, 0, 0, 255);
     SetBlendMode(kBlendAlpha, r.animLevel / 2);
-    DrawImage(0, 0, SkillAnimTintImage, 1);
+    DrawImage(0, 0, TintScreen, 1);
     for (const ReinforceParticle& p : r.particles) {
         SetBlendMode(kBlendAdd, Level(a * p.level));
         DrawImageRotatedF(p.x, p.y, p.size, 0.0, img.styleObj, 1);

@@ -3,9 +3,7 @@
 // and written to the party slot only when confirmed.
 #include "menus/training.h"
 
-#include "data/scrambler.h"
 #include "framework/fonts.h"
-#include "framework/geometry.h"
 #include "framework/sound.h"
 #include "framework/text_draw.h"
 #include "platform/draw.h"

@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "battle/battle_state.h"
-#include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "platform/random.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/falls.h"

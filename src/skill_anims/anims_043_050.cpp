@@ -4,7 +4,6 @@
 
 #include "battle/battle_state.h"
 #include "framework/sound.h"
-#include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "skill_anims/effect_sheets.h"

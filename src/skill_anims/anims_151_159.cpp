@@ -11,7 +11,6 @@
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"

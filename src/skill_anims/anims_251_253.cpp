@@ -395,9 +395,9 @@ void SkillAnimDrawFront251(int32_t) {
     }
     // The flash keeps rising past full white while the figure stands; it is
     // drawn at full white then.
-    FillImage(SkillAnimTintImage, 255, 255, 255, 255);
+    FillImage(TintScreen, 255, 255, 255, 255);
     SetBlendMode(kBlendAdd, std::min(255, LevelOf(SkillAnimParamA[kFlash])));
-    DrawImage(0, 0, SkillAnimTintImage, 1);
+    DrawImage(0, 0, TintScreen, 1);
     EndAnimDraw();
 }
 

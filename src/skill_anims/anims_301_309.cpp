@@ -7,7 +7,6 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "platform/random.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/falls.h"

@@ -3,7 +3,6 @@
 #include <numbers>
 
 #include "battle/battle_state.h"
-#include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "skill_anims/effect_sheets.h"

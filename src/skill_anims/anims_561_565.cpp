@@ -4,7 +4,6 @@
 
 #include "battle/battle_state.h"
 #include "framework/geometry.h"
-#include "framework/sound.h"
 #include "platform/draw.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"

@@ -4,7 +4,6 @@
 
 #include "battle/battle_state.h"
 #include "framework/sound.h"
-#include "framework/startup.h"
 #include "platform/draw.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/beams.h"

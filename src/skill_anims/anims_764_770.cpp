@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "battle/battle_state.h"
-#include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"

@@ -8,7 +8,6 @@
 #include "battle/ailments.h"
 #include "battle/battle_services.h"
 #include "battle/battler.h"
-#include "battle/skill_exec.h"
 #include "data/puppet.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"

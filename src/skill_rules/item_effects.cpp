@@ -9,7 +9,6 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
-#include "battle/skill_exec.h"
 #include "data/tables.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"

@@ -5,7 +5,6 @@
 
 #include "battle/battle_services.h"
 #include "battle/battler.h"
-#include "battle/skill_exec.h"
 #include "data/skill_doll.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"

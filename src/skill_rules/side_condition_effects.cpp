@@ -6,10 +6,8 @@
 // send-out and the end of the turn read them and count them down.
 #include <cstdio>
 
-#include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
-#include "battle/skill_exec.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"

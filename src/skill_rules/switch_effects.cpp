@@ -11,7 +11,6 @@
 #include "battle/battle_services.h"
 #include "battle/battler.h"
 #include "battle/command_packet.h"
-#include "battle/skill_exec.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"

@@ -4,8 +4,6 @@
 // handlers decide the values and the turns, then run the display.
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
-#include "battle/battler.h"
-#include "battle/skill_exec.h"
 #include "battle/weather.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"

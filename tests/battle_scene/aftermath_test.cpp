@@ -10,7 +10,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
 #include "battle_scene/aftermath.h"
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/command_menu.h"
 #include "battle/battler.h"

@@ -9,7 +9,7 @@
 #include "battle/battle_random.h"
 #include "battle/battle_state.h"
 #include "battle_scene/aftermath.h"
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"

@@ -10,7 +10,7 @@
 #include "battle/battle_state.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle/command_packet.h"
 #include "battle_scene_fixture.h"

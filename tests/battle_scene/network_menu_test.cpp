@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "battle/battle_state.h"
-#include "battle_scene/battle_records.h"
-#include "battle_scene/command_exchange.h"
-#include "battle_scene/network_session.h"
-#include "battle_scene/replay_files.h"
+#include "battle_net/battle_records.h"
+#include "battle_net/command_exchange.h"
+#include "battle_net/network_session.h"
+#include "battle_net/replay_files.h"
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"

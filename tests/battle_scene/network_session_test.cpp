@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "battle_scene/battle_records.h"
-#include "battle_scene/network_session.h"
+#include "battle_net/battle_records.h"
+#include "battle_net/network_session.h"
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle_scene/party_rules.h"
+#include "battle_net/party_rules.h"
 #include "network_fixture.h"
 #include "data/progress.h"
 #include "data/puppet.h"

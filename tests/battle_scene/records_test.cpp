@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 #include "battle_scene/battle_scene_module.h"
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene_fixture.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "battle/battle_state.h"
-#include "battle_scene/battle_records.h"
-#include "battle_scene/replay_files.h"
+#include "battle_net/battle_records.h"
+#include "battle_net/replay_files.h"
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"

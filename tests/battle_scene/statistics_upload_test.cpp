@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "battle_scene/battle_records.h"
-#include "battle_scene/network_session.h"
+#include "battle_net/battle_records.h"
+#include "battle_net/network_session.h"
 #include "battle_scene/statistics_upload.h"
 #include "data/progress.h"
 #include "data/puppet.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/battle_state.h"
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 #include "battle_scene/battle_scene.h"
 #include "data/doll_operator.h"
 #include "data/progress.h"

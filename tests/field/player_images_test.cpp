@@ -19,6 +19,7 @@
 #include "field/event_program.h"
 #include "field/event_screens.h"
 #include "field/field_objects.h"
+#include "field/map_files.h"
 #include "field/map_transfer.h"
 #include "field/object_loop.h"
 #include "field/pause_menu.h"

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "field/step_events.h"
 #include "platform/log.h"
 #include "walk_fixture.h"
 

@@ -59,7 +59,7 @@ TEST_F(Opening, TheMoviePlaysToItsEndThenTheTitleFadesInFromWhite) {
     Frames(1);
     const auto& trace = GetDrawTrace();
     const bool white = std::any_of(trace.begin(), trace.end(), [](const DrawCommand& c) {
-        return c.kind == DrawKind::Fill && c.target == SkillAnimTintImage && c.colour[0] == 255;
+        return c.kind == DrawKind::Fill && c.target == TintScreen && c.colour[0] == 255;
     });
     EXPECT_TRUE(white);
 }

@@ -253,7 +253,7 @@ TEST_F(BootChain, TheLoadingScreenDrawsItsParticlesAddedAndRestoresTheDrawingSta
     EXPECT_EQ(added, 16);
     // Last: the black tint over the screen at the fade level (256 - 16, held within 255).
     ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace.back().image, SkillAnimTintImage);
+    EXPECT_EQ(trace.back().image, TintScreen);
     EXPECT_EQ(trace.back().target, MainScreen);
     int mode, level;
     GetBlendMode(&mode, &level);

@@ -94,7 +94,7 @@ TEST_F(StartUp, WithTheRightDataTheRenderTargetsKeysAndFirstSceneAreReady) {
     ASSERT_EQ(InitGame(), 0);
     EXPECT_TRUE(TakeShownMessageBoxes().empty());
     EXPECT_EQ(CurrentScene, BootResetScene);
-    for (int target : {MainScreen, FadeOverlay, HalfScreen, SkillAnimTintImage}) EXPECT_TRUE(IsImageValid(target));
+    for (int target : {MainScreen, FadeOverlay, HalfScreen, TintScreen}) EXPECT_TRUE(IsImageValid(target));
     int w, h;
     GetImageSize(MainScreen, &w, &h);
     EXPECT_EQ(std::pair(w, h), std::pair(960, 720));

@@ -7,9 +7,9 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
-#include "battle_scene/battle_records.h"
-#include "battle_scene/command_exchange.h"
-#include "battle_scene/network_session.h"
+#include "battle_net/battle_records.h"
+#include "battle_net/command_exchange.h"
+#include "battle_net/network_session.h"
 #include "platform/log.h"
 #include "platform/network.h"
 

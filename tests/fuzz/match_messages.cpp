@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "battle_scene/network_session.h"
+#include "battle_net/network_session.h"
 #include "platform/log.h"
 #include "platform/network.h"
 

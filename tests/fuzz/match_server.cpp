@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "battle_scene/network_session.h"
+#include "battle_net/network_session.h"
 #include "match_server.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "battle_scene/battle_records.h"
-#include "battle_scene/network_session.h"
+#include "battle_net/battle_records.h"
+#include "battle_net/network_session.h"
 #include "data/progress.h"
 #include "demo_folder.h"
 #include "platform/log.h"

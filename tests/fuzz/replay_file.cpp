@@ -6,9 +6,9 @@
 
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
-#include "battle_scene/battle_records.h"
-#include "battle_scene/command_exchange.h"
-#include "battle_scene/replay_files.h"
+#include "battle_net/battle_records.h"
+#include "battle_net/command_exchange.h"
+#include "battle_net/replay_files.h"
 #include "fuzz_folder.h"
 #include "platform/files.h"
 #include "platform/log.h"

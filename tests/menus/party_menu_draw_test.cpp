@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/battle_state.h"
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "framework/fonts.h"

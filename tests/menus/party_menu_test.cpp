@@ -5,7 +5,7 @@
 #include <string>
 
 #include "battle/battle_state.h"
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "data/scrambler.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"

@@ -132,10 +132,10 @@ TEST_F(SkillAnimTest, TheSharedDrawBacksTintTheScreenAtTheTintLevel) {
             const std::vector<DrawCommand>& t = GetDrawTrace();
             ASSERT_EQ(t.size(), 2u);
             EXPECT_EQ(t[0].kind, DrawKind::Fill);
-            EXPECT_EQ(t[0].target, SkillAnimTintImage);
+            EXPECT_EQ(t[0].target, TintScreen);
             EXPECT_EQ((std::vector<int>{t[0].colour[0], t[0].colour[1], t[0].colour[2], t[0].colour[3]}),
                       (std::vector<int>{k.r, k.g, k.b, 255}));
-            EXPECT_EQ(t[1].image, SkillAnimTintImage);
+            EXPECT_EQ(t[1].image, TintScreen);
             EXPECT_EQ(t[1].blendMode, k.mode);
             EXPECT_EQ(t[1].blendLevel, int(level));
             EXPECT_EQ(t[1].sampleFilter, 1);

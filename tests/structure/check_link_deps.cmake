@@ -4,8 +4,12 @@ cmake_minimum_required(VERSION 3.25)
 # - no library depends on itself through others (no cycle between folders);
 # - the platform core links no SDL, GL or curl, nor the rest of the platform;
 # - the framework links no subsystem above it;
-# - the battle rules, skill rules and network play link only the platform core and the data.
-# Usage: cmake -DDEPS_FILE=link_deps.txt -P check_link_deps.cmake
+# - the battle rules, skill rules and network play link only the platform core and the data;
+# - with SOURCE_DIR, the includes of src/ keep to the same layers: a file of src/<folder>/ includes
+#   headers of its own folder's library and of the libraries it links only, so a folder can't reach
+#   up through a header (the network play in src/battle_net includes nothing of the battle scene).
+#   PLATFORM_CORE lists the files of src/platform/ that make the platform core.
+# Usage: cmake -DDEPS_FILE=link_deps.txt [-DSOURCE_DIR=<tree> -DPLATFORM_CORE=<names>] -P check_link_deps.cmake
 file(STRINGS ${DEPS_FILE} lines)
 set(targets)
 foreach(line ${lines})
@@ -65,3 +69,46 @@ forbid(game_archive "${display}|^game_framework$" "the archive layer links only 
 
 list(LENGTH targets count)
 message(STATUS "checked the links of ${count} libraries")
+
+# The library a file of src/ belongs to: src/<folder>/<name>.{h,cpp} is game_<folder>, but for
+# the platform core's files.
+function(library_of folder name out)
+  if(folder STREQUAL "platform" AND name IN_LIST PLATFORM_CORE)
+    set(${out} game_platform_core PARENT_SCOPE)
+  else()
+    set(${out} game_${folder} PARENT_SCOPE)
+  endif()
+endfunction()
+
+if(DEFINED SOURCE_DIR)
+  foreach(target ${targets})
+    closure(${target} all_${target})
+  endforeach()
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*/*.h ${SOURCE_DIR}/src/*/*.cpp)
+  set(checked 0)
+  foreach(file ${files})
+    string(REGEX MATCH "^([^/]+)/" _ "${file}")
+    set(folder ${CMAKE_MATCH_1})
+    get_filename_component(name ${file} NAME_WE)
+    library_of(${folder} ${name} lib)
+    if(NOT lib IN_LIST targets)
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    file(STRINGS ${SOURCE_DIR}/src/${file} includes REGEX [=[^[ 	]*#[ 	]*include[ 	]*"[a-z_0-9]+/]=])
+    foreach(line ${includes})
+      string(REGEX MATCH [=["([a-z_0-9]+)/([^"]*)"]=] _ "${line}")
+      set(header_folder ${CMAKE_MATCH_1})
+      get_filename_component(header_name ${CMAKE_MATCH_2} NAME_WE)
+      if(NOT IS_DIRECTORY ${SOURCE_DIR}/src/${header_folder})
+        continue()
+      endif()
+      library_of(${header_folder} ${header_name} header_lib)
+      if(NOT header_lib STREQUAL lib AND NOT header_lib IN_LIST all_${lib})
+        message(SEND_ERROR "src/${file} (${lib}) includes ${header_folder}/${CMAKE_MATCH_2} "
+                           "of ${header_lib}, which it does not link")
+      endif()
+    endforeach()
+  endforeach()
+  message(STATUS "checked the includes of ${checked} files")
+endif()

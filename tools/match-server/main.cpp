@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "battle_scene/network_session.h"
+#include "battle_net/network_session.h"
 #include "match_server.h"
 
 namespace {

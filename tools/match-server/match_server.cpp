@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_scene/battle_records.h"
-#include "battle_scene/network_session.h"
+#include "battle_net/battle_records.h"
+#include "battle_net/network_session.h"
 
 namespace match_server {
 namespace {

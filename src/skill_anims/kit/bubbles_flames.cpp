@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #include "battle/battle_state.h"
-#include "battle/battler.h"
-#include "battle_scene/background_anim.h"
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"

@@ -5,13 +5,8 @@
 #include <numbers>
 
 #include "battle/battle_state.h"
-#include "battle/battler.h"
-#include "battle_scene/background_anim.h"
-#include "framework/geometry.h"
 #include "framework/sound.h"
-#include "framework/startup.h"
 #include "platform/draw.h"
-#include "platform/image.h"
 #include "platform/random.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/layers.h"

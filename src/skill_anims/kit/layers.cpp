@@ -3,13 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "battle/battle_state.h"
-#include "framework/geometry.h"
-#include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "platform/random.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/work_area.h"
 
@@ -47,9 +43,9 @@ void DrawAuraQuad(AuraForm form, int mode, int image, Vec2 c, double r, double a
 }
 
 void DrawTintLayer(int r, int g, int b, int mode, int levelSlot) {
-    FillImage(SkillAnimTintImage, r, g, b, 255);
+    FillImage(TintScreen, r, g, b, 255);
     SetBlendMode(mode, LevelOf(SkillAnimAlpha[levelSlot]));
-    DrawImage(0, 0, SkillAnimTintImage, 1);
+    DrawImage(0, 0, TintScreen, 1);
 }
 
 namespace {
@@ -161,9 +157,9 @@ void DrawAuraAndNotes(int32_t auraImage, int count, const float* sheets, const f
 void DrawWhiteOverScreen(int mode, int level) {
     int r = 0, g = 0, b = 0;
     SplitColor(MakeColor(255, 255, 255), &r, &g, &b);
-    FillImage(SkillAnimTintImage, r, g, b, 255);
+    FillImage(TintScreen, r, g, b, 255);
     SetBlendMode(mode, level);
-    DrawImage(0, 0, SkillAnimTintImage, 1);
+    DrawImage(0, 0, TintScreen, 1);
 }
 
 void DrawHalfDarkenBack(int levelSlot) {

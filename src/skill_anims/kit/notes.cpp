@@ -4,12 +4,8 @@
 #include <cmath>
 
 #include "battle/battle_state.h"
-#include "battle/battler.h"
-#include "battle_scene/background_anim.h"
-#include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "platform/random.h"
 #include "skill_anims/kit/work_area.h"
 
 namespace {

@@ -4,16 +4,6 @@
 #include <cmath>
 
 #include "battle/battle_state.h"
-#include "battle/battler.h"
-#include "battle_scene/background_anim.h"
-#include "framework/geometry.h"
-#include "framework/sound.h"
-#include "framework/startup.h"
-#include "platform/draw.h"
-#include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
-#include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 
 int VanishingActorStep(int32_t side, void (*setUp)(int32_t), void (*attack)(int32_t)) {

@@ -1,14 +1,6 @@
-#include "skill_anims/kit/sheets.h"
 
 #include <cmath>
 #include <numbers>
-
-#include "battle/battle_state.h"
-#include "framework/geometry.h"
-#include "framework/sound.h"
-#include "framework/startup.h"
-#include "platform/draw.h"
-#include "platform/random.h"
 
 int32_t PunpunImage;
 

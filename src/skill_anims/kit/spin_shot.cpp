@@ -1,6 +1,5 @@
 #include "skill_anims/kit/spin_shot.h"
 
-#include "framework/sound.h"
 #include "platform/draw.h"
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/layers.h"

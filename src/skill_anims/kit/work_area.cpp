@@ -9,7 +9,6 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "platform/random.h"
 
 Vec2 SkillAnimPos[kSkillAnimSlotCount];
 Vec2 SkillAnimVel[kSkillAnimSlotCount];

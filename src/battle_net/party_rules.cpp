@@ -1,8 +1,8 @@
-#include "battle_scene/party_rules.h"
+#include "battle_net/party_rules.h"
 
 #include <cstring>
 
-#include "battle_scene/network_session.h"
+#include "battle_net/network_session.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"

@@ -1,4 +1,4 @@
-#include "battle_scene/network_session.h"
+#include "battle_net/network_session.h"
 
 #include <sys/random.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "battle_scene/party_rules.h"
+#include "battle_net/party_rules.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/battle_state.h"
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 
 inline constexpr double kReplayGameVersion = 1.103;
 inline constexpr const char* kReplayFolder = "save\\replay";

@@ -1,4 +1,4 @@
-#include "battle_scene/replay_files.h"
+#include "battle_net/replay_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_scene/network_session.h"
+#include "battle_net/network_session.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
-#include "battle_scene/party_rules.h"
+#include "battle_net/party_rules.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/system.h"

@@ -1,4 +1,4 @@
-#include "battle_scene/command_exchange.h"
+#include "battle_net/command_exchange.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,9 +8,9 @@
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle/turn_phases.h"
-#include "battle_scene/battle_records.h"
-#include "battle_scene/network_session.h"
-#include "battle_scene/replay_files.h"
+#include "battle_net/battle_records.h"
+#include "battle_net/network_session.h"
+#include "battle_net/replay_files.h"
 #include "data/puppet.h"
 #include "platform/network.h"
 #include "platform/system.h"

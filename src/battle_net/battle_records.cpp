@@ -1,4 +1,4 @@
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "battle_scene/battle_records.h"
+#include "battle_net/battle_records.h"
 
 enum NetworkKind : int32_t {
     NetworkDirect = 0,
