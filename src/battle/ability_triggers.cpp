@@ -17,6 +17,7 @@
 #include "battle/weather.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
+#include "data/sound_ids.h"
 #include "data/tables.h"
 
 namespace {
@@ -111,7 +112,7 @@ void AddSuzakuLoss(AbilityScript& s, int side, int amount) {
 void AddRecoil(AbilityScript& s, int side, int amount) {
     s.Do([side, amount] {
         DamageBattlerHP(GetBattler(side), amount);
-        GetBattleSceneServices().RequestSoundEffect(60);
+        GetBattleSceneServices().RequestSoundEffect(SoundDamage);
     });
     s.Blink(side);
     s.Text(Format("%s has received recoil damage!", Name(side).c_str()).c_str());

@@ -15,6 +15,7 @@
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
+#include "data/sound_ids.h"
 #include "data/tables.h"
 
 namespace {
@@ -273,7 +274,7 @@ int ApplySkillDamage(int side) {
                 if (StepRing(ds, g_ringStep)) return 1;
                 ConsumeHeldItem(D);
                 DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
-                Scene().RequestSoundEffect(60);
+                Scene().RequestSoundEffect(SoundDamage);
                 g_damageSubStep = 2;
             }
             if (g_damageSubStep == 2) {
@@ -318,7 +319,7 @@ int ApplySkillDamage(int side) {
                 }
                 g_reflectItem = item;
                 DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
-                Scene().RequestSoundEffect(60);
+                Scene().RequestSoundEffect(SoundDamage);
                 g_damageSubStep = 1;
             }
             if (g_damageSubStep == 1) {

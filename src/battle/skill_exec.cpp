@@ -16,6 +16,7 @@
 #include "battle/ability_triggers.h"
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
+#include "data/sound_ids.h"
 
 namespace {
 
@@ -1018,7 +1019,7 @@ Step StepThorns(Frame& f) {
             return kNext;
         }
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
-        Scene().RequestSoundEffect(60);
+        Scene().RequestSoundEffect(SoundDamage);
         sub = 1;
     }
     std::snprintf(text, sizeof text, "%s took damage from the\\nthorns!", ActorName(f));

@@ -13,6 +13,7 @@
 #include "battle/skill_usability.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
+#include "data/sound_ids.h"
 #include "data/tables.h"
 
 namespace {
@@ -160,7 +161,7 @@ void RunEscapePhase() {
             return;
         }
         if (state.escapeFrames == 0 && state.escapeSucceeded == 0) {
-            Scene().RequestSoundEffect(43);
+            Scene().RequestSoundEffect(SoundRunAway);
             state.escapeSucceeded = -1;  // the sound once
         }
         std::snprintf(text, sizeof text, "Wild %s ran away!", GetBattleSide(1).trainerName);
@@ -179,7 +180,7 @@ void RunEscapePhase() {
         const int chance = EscapeChance(GetEffectiveStat(GetBattler(0), StatSpeed, 0, 1, 0),
                                         GetEffectiveStat(GetBattler(1), StatSpeed, 0, 1, 0), state.sureEscape != 0);
         state.escapeSucceeded = BattleRandom(99) < chance ? 1 : 0;
-        if (state.escapeSucceeded) Scene().RequestSoundEffect(43);
+        if (state.escapeSucceeded) Scene().RequestSoundEffect(SoundRunAway);
         state.escapeStep = 6;
         state.escapeFrames = 0;
         [[fallthrough]];
