@@ -626,10 +626,10 @@ int HeldItemReaction(int order) {
                 DamageBattlerHP(H, loss);
             }
         } else if (item >= 165 && item <= 173) {
-            const bool all = (item == 165) || (item == 166 && PuppetSlotHasAilment(11, slot)) || item == 167 ||
-                             (item == 168 && PuppetSlotHasAilment(7, slot)) ||
-                             (item == 169 && PuppetSlotHasAilment(8, slot)) ||
-                             (item == 172 && PuppetSlotHasAilment(12, slot));
+            const bool all = (item == 165) || (item == 166 && PuppetSlotHasAilment(AilmentShocked, slot)) || item == 167 ||
+                             (item == 168 && PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) ||
+                             (item == 169 && PuppetSlotHasAilment(AilmentHeavilyBurned, slot)) ||
+                             (item == 172 && PuppetSlotHasAilment(AilmentBadlyWeakened, slot));
             static constexpr uint8_t kCured[9] = {0, 6, 9, 1, 2, 3, 4, 5, 0};
             if (all) {
                 slot.ailment1 = slot.ailment2 = 0;
@@ -757,7 +757,7 @@ int EndOfTurnItemReaction(int order) {
         shared.reactionStep = 2;
         [[fallthrough]];
     case 32:
-        if (Scene().PlayAilmentAnimation(1, s)) return 1;
+        if (Scene().PlayAilmentAnimation(AilmentPoisoned, s)) return 1;
         shared.reactionStep = 3;
         [[fallthrough]];
     case 33:

@@ -304,8 +304,8 @@ int EndOfAction(Frame& f) {
     for (int side = 0; side < 2; ++side) {
         Battler& b = GetBattler(side);
         PuppetSlot& slot = BattlerSlot(b);
-        if (!PuppetSlotHasAilment(7, slot)) b.badPoisonCount = 0;
-        if (!PuppetSlotHasAilment(8, slot)) b.heavyBurnCount = 0;
+        if (!PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) b.badPoisonCount = 0;
+        if (!PuppetSlotHasAilment(AilmentHeavilyBurned, slot)) b.heavyBurnCount = 0;
     }
     A.actedThisTurn = 1;
     FinishAction(f);
@@ -333,7 +333,7 @@ Step StepStartAction(Frame& f) {
         if (A.chosenSkill != 0 && IsBattlerActive(A)) {
             PuppetSlot& slot = BattlerSlot(A);
             PuppetSlotHasAilment(0, slot);  // a lone second ailment moves first
-            if (slot.ailment1 == 9 && int8_t(slot.slotExtra) <= 0) {
+            if (slot.ailment1 == AilmentStopped && int8_t(slot.slotExtra) <= 0) {
                 slot.ailment1 = 0;
                 slot.slotExtra = 0;
             }
@@ -403,15 +403,15 @@ Step StepStopped(Frame& f) {
         st.stopTurns = int8_t(st.stopTurns - (A.ability == 194 ? 2 : 1));
         slot.slotExtra = uint8_t(st.stopTurns);
         if (st.stopTurns <= 0) {
-            if (slot.ailment1 == 9) slot.ailment1 = 0;
-            else if (slot.ailment2 == 9) slot.ailment2 = 0;
+            if (slot.ailment1 == AilmentStopped) slot.ailment1 = 0;
+            else if (slot.ailment2 == AilmentStopped) slot.ailment2 = 0;
             slot.slotExtra = 0;
             st.stopTurns = 0;
         }
         sub = 1;
     }
     if (sub == 1) {
-        if (st.stopTurns != 0 && Scene().PlayAilmentAnimation(9, f.act)) return kWait;
+        if (st.stopTurns != 0 && Scene().PlayAilmentAnimation(AilmentStopped, f.act)) return kWait;
         sub = 2;
     }
     std::snprintf(text, sizeof text, st.stopTurns == 0 ? "%s could move again!" : "%s is stopped!",
@@ -473,7 +473,7 @@ Step StepConfusion(Frame& f) {
             sub = 1;
         }
         if (sub == 1) {
-            if (A.confusionTurns > 0 && Scene().PlayAilmentAnimation(13, f.act)) return kWait;
+            if (A.confusionTurns > 0 && Scene().PlayAilmentAnimation(AilmentConfusion, f.act)) return kWait;
             sub = 2;
         }
         if (sub == 2) {
@@ -584,7 +584,7 @@ Step StepPrepareStrike(Frame& f) {
             AddSkillSP(slot, A, -1);
             if (T.ability == 309) AddSkillSP(slot, A, -1);
             PuppetSlot& ps = BattlerSlot(A);
-            if (ps.ailment1 == 12 || ps.ailment2 == 12) AddSkillSP(slot, A, -1);
+            if (ps.ailment1 == AilmentBadlyWeakened || ps.ailment2 == AilmentBadlyWeakened) AddSkillSP(slot, A, -1);
             A.skillFlags[slot] = 1;
         }
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/ability_triggers.h"
+#include "battle/ailments.h"
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
 #include "battle/battler.h"
@@ -344,8 +345,8 @@ void RunItemPhase(int order) {
     Battler& user = GetBattler(SwitchOrderSide(order));
     PuppetSlot& slot = BattlerSlot(user);
     NormaliseAilmentBytes(slot);
-    if (slot.ailment1 != 7) user.badPoisonCount = 0;
-    if (slot.ailment1 != 8) user.heavyBurnCount = 0;
+    if (slot.ailment1 != AilmentBadlyPoisoned) user.badPoisonCount = 0;
+    if (slot.ailment1 != AilmentHeavilyBurned) user.heavyBurnCount = 0;
 }
 
 // --- Switching (phases 10, 11) ---------------------------------------------------------
@@ -435,8 +436,8 @@ void RunSwitchPhase(int order) {
         if (b.ability == 299) {
             slot.ailment1 = slot.ailment2 = 0;
             slot.slotExtra = 0;
-        } else if (b.ability == 300 && slot.hp > 0 && slot.ailment1 != 5 && slot.ailment1 != 12 &&
-                   slot.ailment2 != 5 && slot.ailment2 != 12 &&
+        } else if (b.ability == 300 && slot.hp > 0 && slot.ailment1 != AilmentWeakened && slot.ailment1 != AilmentBadlyWeakened &&
+                   slot.ailment2 != AilmentWeakened && slot.ailment2 != AilmentBadlyWeakened &&
                    !(GetFieldState().terrain == TerrainSuzaku && b.ability != 324)) {
             HealBattlerHP(b, GetBattlerMaxHP(b) / 3);
         }
