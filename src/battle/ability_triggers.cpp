@@ -678,7 +678,8 @@ void DecideEndOfTurn(AbilityScript& s, int h, int d) {
         if (slot.ailment1 == 0 && slot.ailment2 == 0 && healOrSuzaku) AddHealOrLoss(s.Banner(h), h, 16);
         return;
     case 193:
-        if ((PuppetSlotHasAilment(AilmentPoisoned, slot) || PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) && healOrSuzaku)
+        if ((PuppetSlotHasAilment(AilmentPoisoned, slot) || PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) &&
+            healOrSuzaku)
             AddHealOrLoss(s.Banner(h), h, 8);
         return;
     case 111:

@@ -215,12 +215,14 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
         atk = e == 129 ? GetEffectiveStat(D, StatFoAtk, critical, defenderStages, ignoreAbility)
                        : GetEffectiveStat(A, StatFoAtk, critical, attackerStages, ignoreAbility);
         def = GetEffectiveStat(D, e == 130 ? StatSpDef : StatFoDef, critical, defenderStages, ignoreAbility);
-        if (PuppetSlotHasAilment(AilmentBlinded, aSlot) && e != 123 && A.ability != 198) atk = atk / 2 < 1 ? 1 : atk / 2;
+        if (PuppetSlotHasAilment(AilmentBlinded, aSlot) && e != 123 && A.ability != 198)
+            atk = atk / 2 < 1 ? 1 : atk / 2;
     } else {
         atk = e == 129 ? GetEffectiveStat(D, StatSpAtk, critical, defenderStages, ignoreAbility)
                        : GetEffectiveStat(A, StatSpAtk, critical, attackerStages, ignoreAbility);
         def = GetEffectiveStat(D, e == 130 ? StatFoDef : StatSpDef, critical, defenderStages, ignoreAbility);
-        if (PuppetSlotHasAilment(AilmentScared, aSlot) && e != 123 && A.ability != 339) atk = atk / 2 < 1 ? 1 : atk / 2;
+        if (PuppetSlotHasAilment(AilmentScared, aSlot) && e != 123 && A.ability != 339)
+            atk = atk / 2 < 1 ? 1 : atk / 2;
     }
 
     // 4. Power rules by effect id.
@@ -249,7 +251,11 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     case 105: if (D.evasionMark) P *= 2; break;
     case 110: if (D.actedThisTurn) P *= 2; break;
     case 111: if (GetBattlerHeldItem(A) == 0) P *= 2; break;
-    case 112: if (dSlot.ailment1 == AilmentPoisoned || dSlot.ailment1 == AilmentBadlyPoisoned || dSlot.ailment2 == AilmentPoisoned) P *= 2; break;
+    case 112:
+        if (dSlot.ailment1 == AilmentPoisoned || dSlot.ailment1 == AilmentBadlyPoisoned ||
+            dSlot.ailment2 == AilmentPoisoned)
+            P *= 2;
+        break;
     case 113: if (HasAnyAilment(D)) P *= 2; break;
     case 114: if (dHP < dMax() / 2) P *= 2; break;
     case 115: if (A.valueThisTurn > 0) P *= 2; break;

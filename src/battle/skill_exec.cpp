@@ -316,6 +316,14 @@ int EndOfAction(Frame& f) {
 // action is over (kEnd), or run the step now in actionStep (kNext).
 enum Step { kWait, kEnd, kNext };
 
+// A disguised puppet of the side shows itself, then the action goes on at
+// step `next`.
+Step Reveal(int side, int next) {
+    if (RevealDisguise(side)) return kWait;
+    GoTo(next);
+    return kNext;
+}
+
 // 0
 Step StepStartAction(Frame& f) {
     BattleState& state = GetBattleState();
@@ -1030,20 +1038,10 @@ Step StepThorns(Frame& f) {
 }
 
 // 26
-Step StepRevealActor(Frame& f) {
-
-    if (RevealDisguise(f.act)) return kWait;
-    GoTo(27);
-    return kNext;
-}
+Step StepRevealActor(Frame& f) { return Reveal(f.act, 27); }
 
 // 27
-Step StepRevealTarget(Frame& f) {
-
-    if (RevealDisguise(f.tgt)) return kWait;
-    GoTo(31);
-    return kNext;
-}
+Step StepRevealTarget(Frame& f) { return Reveal(f.tgt, 31); }
 
 // 31
 Step StepAfterHitItem(Frame& f) {
@@ -1064,7 +1062,6 @@ Step StepAfterHitItem(Frame& f) {
 
 // 28
 Step StepTargetFaint(Frame& f) {
-
     if (CheckFaint(f.tgt) == 1) return kWait;
     g_shared.faintStep = 0;
     GoTo(29);
@@ -1073,7 +1070,6 @@ Step StepTargetFaint(Frame& f) {
 
 // 29
 Step StepActorFaint(Frame& f) {
-
     if (CheckFaint(f.act) == 1) return kWait;
     g_shared.faintStep = 0;
     GoTo(30);
@@ -1102,7 +1098,6 @@ Step StepDraggedDown(Frame& f) {
 
 // 32
 Step StepActorFaintAgain(Frame& f) {
-
     if (CheckFaint(f.act) == 1) return kWait;
     GoTo(33);
     return kNext;
@@ -1138,20 +1133,10 @@ Step StepRuleApply(Frame& f) {
 }
 
 // 34
-Step StepRevealActorAfter(Frame& f) {
-
-    if (RevealDisguise(f.act)) return kWait;
-    GoTo(35);
-    return kNext;
-}
+Step StepRevealActorAfter(Frame& f) { return Reveal(f.act, 35); }
 
 // 35
-Step StepRevealTargetAfter(Frame& f) {
-
-    if (RevealDisguise(f.tgt)) return kWait;
-    GoTo(41);
-    return kNext;
-}
+Step StepRevealTargetAfter(Frame& f) { return Reveal(f.tgt, 41); }
 
 // 41
 Step StepMagicBarrier(Frame& f) {
@@ -1211,7 +1196,6 @@ Step StepActorFaintAfterRecoil(Frame& f) {
 
 // 45
 Step StepFormTriggerAfter(Frame& f) {
-
     if (RunEach(2, [&](int k) { return RunForm311Trigger(k == 0 ? f.act : f.tgt); },
                 [] { GetBattleState().routineStep = GetBattleState().routineFrames = 0; }))
         return kWait;
@@ -1235,7 +1219,6 @@ Step StepAfterHitAbility(Frame& f) {
 
 // 47
 Step StepFastBreak(Frame& f) {
-
     if (RunFastBreakAbility(f.act)) return kWait;
     ResetReaction();
     GoTo(48);
@@ -1244,7 +1227,6 @@ Step StepFastBreak(Frame& f) {
 
 // 48
 Step StepHeldItemReactions(Frame& f) {
-
     if (RunEach(6,
                 [](int k) {
                     static constexpr int kOrderIndex[6] = {0, 1, 0, 1, 0, 1};
@@ -1280,56 +1262,56 @@ using StepFunction = Step (*)(Frame& f);
 
 // By step number; kOrder gives the order an action passes them.
 constexpr StepFunction kSteps[] = {
-    StepStartAction,  // 0
-    StepFormTriggerBefore,  // 1
-    StepFormTriggerOnSkill,  // 2
-    StepTooDrunk,  // 3
-    StepStopped,  // 4
-    StepRecharge,  // 5
-    StepFlinched,  // 6
-    StepNumbness,  // 7
-    StepConfusion,  // 8
-    StepTypeChangeAbility,  // 9
-    StepNoSkillsLeft,  // 10
-    StepUsedMessage,  // 11
-    StepBounce,  // 12
-    StepRuleCheck,  // 13
-    StepPrepareStrike,  // 14
-    StepHitCheck,  // 15
-    StepBreakScreens,  // 16
-    StepBlowAwayHazards,  // 17
-    StepImmunity,  // 18
-    StepBoostItem,  // 19
-    StepWeakenItem,  // 20
-    StepAnimation,  // 21
-    StepStrikeRolls,  // 22
-    StepDamage,  // 23
-    StepHiddenFaint,  // 24
-    StepThorns,  // 25
-    StepRevealActor,  // 26
-    StepRevealTarget,  // 27
-    StepTargetFaint,  // 28
-    StepActorFaint,  // 29
-    StepDraggedDown,  // 30
-    StepAfterHitItem,  // 31
-    StepActorFaintAgain,  // 32
-    StepRuleApply,  // 33
-    StepRevealActorAfter,  // 34
-    StepRevealTargetAfter,  // 35
-    StepGuard,  // 36
-    StepTaunt,  // 37
-    StepSealed,  // 38
-    StepHairpin,  // 39
-    StepNoSPLeft,  // 40
-    StepMagicBarrier,  // 41
-    StepRecoilAbility,  // 42
-    StepStrawDoll,  // 43
+    StepStartAction,            // 0
+    StepFormTriggerBefore,      // 1
+    StepFormTriggerOnSkill,     // 2
+    StepTooDrunk,               // 3
+    StepStopped,                // 4
+    StepRecharge,               // 5
+    StepFlinched,               // 6
+    StepNumbness,               // 7
+    StepConfusion,              // 8
+    StepTypeChangeAbility,      // 9
+    StepNoSkillsLeft,           // 10
+    StepUsedMessage,            // 11
+    StepBounce,                 // 12
+    StepRuleCheck,              // 13
+    StepPrepareStrike,          // 14
+    StepHitCheck,               // 15
+    StepBreakScreens,           // 16
+    StepBlowAwayHazards,        // 17
+    StepImmunity,               // 18
+    StepBoostItem,              // 19
+    StepWeakenItem,             // 20
+    StepAnimation,              // 21
+    StepStrikeRolls,            // 22
+    StepDamage,                 // 23
+    StepHiddenFaint,            // 24
+    StepThorns,                 // 25
+    StepRevealActor,            // 26
+    StepRevealTarget,           // 27
+    StepTargetFaint,            // 28
+    StepActorFaint,             // 29
+    StepDraggedDown,            // 30
+    StepAfterHitItem,           // 31
+    StepActorFaintAgain,        // 32
+    StepRuleApply,              // 33
+    StepRevealActorAfter,       // 34
+    StepRevealTargetAfter,      // 35
+    StepGuard,                  // 36
+    StepTaunt,                  // 37
+    StepSealed,                 // 38
+    StepHairpin,                // 39
+    StepNoSPLeft,               // 40
+    StepMagicBarrier,           // 41
+    StepRecoilAbility,          // 42
+    StepStrawDoll,              // 43
     StepActorFaintAfterRecoil,  // 44
-    StepFormTriggerAfter,  // 45
-    StepAfterHitAbility,  // 46
-    StepFastBreak,  // 47
-    StepHeldItemReactions,  // 48
-    StepEndOfAction,  // 49
+    StepFormTriggerAfter,       // 45
+    StepAfterHitAbility,        // 46
+    StepFastBreak,              // 47
+    StepHeldItemReactions,      // 48
+    StepEndOfAction,            // 49
 };
 static_assert(std::size(kSteps) == kEndStep + 1);
 

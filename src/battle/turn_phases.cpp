@@ -436,7 +436,8 @@ void RunSwitchPhase(int order) {
         if (b.ability == 299) {
             slot.ailment1 = slot.ailment2 = 0;
             slot.slotExtra = 0;
-        } else if (b.ability == 300 && slot.hp > 0 && slot.ailment1 != AilmentWeakened && slot.ailment1 != AilmentBadlyWeakened &&
+        } else if (b.ability == 300 && slot.hp > 0 && slot.ailment1 != AilmentWeakened &&
+                   slot.ailment1 != AilmentBadlyWeakened &&
                    slot.ailment2 != AilmentWeakened && slot.ailment2 != AilmentBadlyWeakened &&
                    !(GetFieldState().terrain == TerrainSuzaku && b.ability != 324)) {
             HealBattlerHP(b, GetBattlerMaxHP(b) / 3);

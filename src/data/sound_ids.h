@@ -14,7 +14,9 @@ enum SoundId : uint8_t {
     SoundHeal = 8,            // the party is healed, an item takes effect
     SoundAbilityBanner = 42,  // an ability's name banner appears
     SoundRunAway = 43,        // a wild doll or the player leaves the battle
-    SoundDamage = 60,         // a battler loses life outside a skill's strike
+    SoundDamage = 60,         // a battler loses life: a strike of plain effect, weather, thorns, recoil
+    SoundDamageWeak = 61,     // a strike that is not very effective
+    SoundDamageStrong = 62,   // a strike that is super effective
     SoundFaint = 63,          // a battler faints
     SoundRecovery = 65,       // a battler recovers
     SoundHit = 68,            // a shot or a blow reaches its target
