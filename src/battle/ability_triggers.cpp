@@ -17,6 +17,7 @@
 #include "battle/weather.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
+#include "data/sound_ids.h"
 #include "data/tables.h"
 
 namespace {
@@ -111,7 +112,7 @@ void AddSuzakuLoss(AbilityScript& s, int side, int amount) {
 void AddRecoil(AbilityScript& s, int side, int amount) {
     s.Do([side, amount] {
         DamageBattlerHP(GetBattler(side), amount);
-        GetBattleSceneServices().RequestSoundEffect(60);
+        GetBattleSceneServices().RequestSoundEffect(SoundDamage);
     });
     s.Blink(side);
     s.Text(Format("%s has received recoil damage!", Name(side).c_str()).c_str());
@@ -677,7 +678,8 @@ void DecideEndOfTurn(AbilityScript& s, int h, int d) {
         if (slot.ailment1 == 0 && slot.ailment2 == 0 && healOrSuzaku) AddHealOrLoss(s.Banner(h), h, 16);
         return;
     case 193:
-        if ((PuppetSlotHasAilment(1, slot) || PuppetSlotHasAilment(7, slot)) && healOrSuzaku)
+        if ((PuppetSlotHasAilment(AilmentPoisoned, slot) || PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) &&
+            healOrSuzaku)
             AddHealOrLoss(s.Banner(h), h, 8);
         return;
     case 111:

@@ -119,7 +119,7 @@ uint8_t HitCheck(int side) {
     if (T.forceShieldUp) hit = 1;
     if (e == 105 && T.evasionMark) hit = 1;
     if (CurrentTerrain() == TerrainByakko && e != 138) hit = 1;
-    if (PuppetSlotHasAilment(11, tSlot) && e != 138) hit = 1;
+    if (PuppetSlotHasAilment(AilmentShocked, tSlot) && e != 138) hit = 1;
     if (WeatherIs(WeatherHeavyFog) && e == 165) hit = 1;
     if (A.ability == 279 || T.ability == 279) hit = 1;
     if (HasType(A, 12) && e == 27) hit = 1;
@@ -214,12 +214,14 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
         atk = e == 129 ? GetEffectiveStat(D, StatFoAtk, critical, defenderStages, ignoreAbility)
                        : GetEffectiveStat(A, StatFoAtk, critical, attackerStages, ignoreAbility);
         def = GetEffectiveStat(D, e == 130 ? StatSpDef : StatFoDef, critical, defenderStages, ignoreAbility);
-        if (PuppetSlotHasAilment(3, aSlot) && e != 123 && A.ability != 198) atk = atk / 2 < 1 ? 1 : atk / 2;
+        if (PuppetSlotHasAilment(AilmentBlinded, aSlot) && e != 123 && A.ability != 198)
+            atk = atk / 2 < 1 ? 1 : atk / 2;
     } else {
         atk = e == 129 ? GetEffectiveStat(D, StatSpAtk, critical, defenderStages, ignoreAbility)
                        : GetEffectiveStat(A, StatSpAtk, critical, attackerStages, ignoreAbility);
         def = GetEffectiveStat(D, e == 130 ? StatFoDef : StatSpDef, critical, defenderStages, ignoreAbility);
-        if (PuppetSlotHasAilment(4, aSlot) && e != 123 && A.ability != 339) atk = atk / 2 < 1 ? 1 : atk / 2;
+        if (PuppetSlotHasAilment(AilmentScared, aSlot) && e != 123 && A.ability != 339)
+            atk = atk / 2 < 1 ? 1 : atk / 2;
     }
 
     // 4. Power rules by effect id.
@@ -248,7 +250,11 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     case 105: if (D.evasionMark) P *= 2; break;
     case 110: if (D.actedThisTurn) P *= 2; break;
     case 111: if (GetBattlerHeldItem(A) == 0) P *= 2; break;
-    case 112: if (dSlot.ailment1 == 1 || dSlot.ailment1 == 7 || dSlot.ailment2 == 1) P *= 2; break;
+    case 112:
+        if (dSlot.ailment1 == AilmentPoisoned || dSlot.ailment1 == AilmentBadlyPoisoned ||
+            dSlot.ailment2 == AilmentPoisoned)
+            P *= 2;
+        break;
     case 113: if (HasAnyAilment(D)) P *= 2; break;
     case 114: if (dHP < dMax() / 2) P *= 2; break;
     case 115: if (A.valueThisTurn > 0) P *= 2; break;

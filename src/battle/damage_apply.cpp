@@ -15,6 +15,7 @@
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
+#include "data/sound_ids.h"
 #include "data/tables.h"
 
 namespace {
@@ -69,276 +70,433 @@ void ConsumeHeldItem(Battler& b) {
     SetPuppetHeldItem(BattlerSlot(b), 0);
 }
 
-int ApplySkillDamage(int side) {
-    SkillSharedState& shared = GetSkillSharedState();
-    const SkillActionState& action = GetSkillActionState();
-    const int as = side == 1 ? 1 : 0, ds = 1 - as;
-    Battler& A = GetBattler(as);
-    Battler& D = GetBattler(ds);
+namespace {
+
+// One strike's values, taken when the call begins.
+struct DamageFrame {
+    int as, ds;  // attacking and defending side
+    Battler* A;
+    Battler* D;
     SkillRecord R;
-    std::memcpy(&R, &GetEffectiveSkillRecord(as, 0), sizeof R);
-    const double eff = action.effectiveness;
+    double eff;
+    DeferredBattlerName dName, aName;
+};
+
+// What a step tells the loop: show this frame and come back (kWait), the
+// strike is over (kEnd), or run the step now in damageStep (kNext).
+enum DamageStep { kWait, kEnd, kNext };
+
+// 0
+DamageStep DamageStrike(DamageFrame& f) {
+    const SkillActionState& action = GetSkillActionState();
+    const int as = f.as;
+    Battler& A = *f.A;
+    Battler& D = *f.D;
+    const SkillRecord& R = f.R;
+    const double eff = f.eff;
+    int32_t& step = GetSkillSharedState().damageStep;
+    A.spriteMode = 0;
+    g_damageFrames = 0;
+    g_damageSubStep = 0;
+    g_ringStep = 0;
+    g_enduredByFlag = g_enduredByAbility = g_enduredByItem198 = g_enduredByItem276 = 0;
+    if (R.category == kCategoryStatus) {
+        D.spriteMode = 0;
+        step = kDone;
+        return kEnd;
+    }
+    int d = CalcDamage(nullptr, nullptr, nullptr, as, action.randomFactor, action.criticalHit, nullptr, 0);
+    if (R.effectId == 134) d = DamageBattlerHP(A, 999);
+    A.charged = 0;
+    A.strikeBoostFlag = 0;
+    D.strikeGuardFlag = 0;
+    D.valueThisTurn = 0;
+    if (D.magicBarrier && R.effectId != 169 && R.effectId != 228 && R.effectId != 243 && A.ability != 287) {
+        const int left = int(D.barrierStrength) - d;
+        if (left < 0) {
+            d = D.barrierStrength;
+            D.barrierStrength = 0;
+        } else {
+            D.barrierStrength = uint16_t(left);
+        }
+    } else {
+        d = DamageBattlerHP(D, d);
+        if (BattlerSlot(D).hp == 0) D.revengeTurns = 2;
+        D.valueThisTurn = uint16_t(d);
+    }
+    A.damageThisTurn = uint16_t(d);
+    // Survivals at 1 HP.
+    PuppetSlot& dSlot = BattlerSlot(D);
+    const int dMax = GetBattlerMaxHP(D);
+    if (GetBattleState().battleType == BattleSpecialWild && dSlot.hp <= 0) HealPuppetSlot(1, dSlot);
+    if (dSlot.hp <= 0 && D.endureUp) {
+        HealBattlerHP(D, 1);
+        g_enduredByFlag = 1;
+        --D.valueThisTurn;
+    }
+    if (dSlot.hp <= 0 && (D.ability == 295 || D.ability == 296) && !IgnoresOpponentAbility(as) &&
+        D.valueThisTurn >= dMax) {
+        HealBattlerHP(D, 1);
+        g_enduredByAbility = 1;
+        --D.valueThisTurn;
+    }
+    if (dSlot.hp <= 0 && !Either252() && CanUseHeldItem(D) && GetBattlerHeldItem(D) == 198 &&
+        D.valueThisTurn >= dMax) {
+        HealBattlerHP(D, 1);
+        g_enduredByItem198 = 1;
+        --D.valueThisTurn;
+        ConsumeHeldItem(D);
+    }
+    if (CanUseHeldItem(D) && GetBattlerHeldItem(D) == 276) {
+        const int r = BattleRandom(99);  // drawn on every strike the item is held through
+        if (r < 10 && D.valueThisTurn >= dMax && dSlot.hp <= 0) {
+            HealBattlerHP(D, 1);
+            g_enduredByItem276 = 1;
+            --D.valueThisTurn;
+        }
+    }
+    D.spriteMode = 3;
+    Scene().RequestSoundEffect(eff > 1.0 ? SoundDamageStrong : eff < 1.0 ? SoundDamageWeak : SoundDamage);
+    step = 1;
+    return kWait;
+}
+
+// 1
+DamageStep DamageBlink(DamageFrame& f) {
+    Battler& A = *f.A;
+    Battler& D = *f.D;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (StepBlink(D, g_damageFrames)) return kWait;
+    A.spriteMode = D.spriteMode = 0;
+    Scene().ClearMessageWindow();
+    step = 2;
+    return kNext;
+}
+
+// 2
+DamageStep DamageCriticalHit(DamageFrame& f) {
+    const SkillActionState& action = GetSkillActionState();
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (action.criticalHit == 1 && StepBattleMessage("Critical hit!", g_damageFrames)) return kWait;
+    step = 3;
+    return kNext;
+}
+
+// 3
+DamageStep DamageOneHitKO(DamageFrame& f) {
+    Battler& D = *f.D;
+    const SkillRecord& R = f.R;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (R.effectId == 138 && BattlerSlot(D).hp == 0 && StepBattleMessage("It's a one-hit KO!", g_damageFrames))
+        return kWait;
+    step = 4;
+    return kNext;
+}
+
+// 4
+DamageStep DamageBarrier(DamageFrame& f) {
+    SkillSharedState& shared = GetSkillSharedState();
+    const double eff = f.eff;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (shared.firstStrike && eff != 1.0 &&
+        StepBattleMessage(eff > 1.0 ? "The skill passed through the barrier!"
+                                    : "Skill couldn't penetrate the barrier!",
+                          g_damageFrames))
+        return kWait;
+    GetBattleState().routineStep = GetBattleState().routineFrames = 0;
+    step = 5;
+    return kNext;
+}
+
+// 5
+DamageStep DamageDefenderAbility(DamageFrame& f) {
+    const SkillActionState& action = GetSkillActionState();
+    const int ds = f.ds;
+    Battler& D = *f.D;
+    const double eff = f.eff;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (D.valueThisTurn > 0 && RunDefenderHitAbility(ds, action.criticalHit, eff) == 1) return kWait;
+    step = 6;
+    return kNext;
+}
+
+// 6
+DamageStep DamageMagicBarrier(DamageFrame& f) {
+    SkillSharedState& shared = GetSkillSharedState();
+    Battler& D = *f.D;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (shared.firstStrike && D.magicBarrier && D.valueThisTurn == 0 &&
+        StepBattleMessage("Damage was blocked by the Magic Barrier!", g_damageFrames))
+        return kWait;
+    step = 7;
+    return kNext;
+}
+
+// 7
+DamageStep DamageEnduredByFlag(DamageFrame& f) {
+    SkillSharedState& shared = GetSkillSharedState();
     char text[128];
-    DeferredBattlerName dName(ds, D.shownName), aName(as, A.shownName);
-    int32_t& step = shared.damageStep;
+    DeferredBattlerName& dName = f.dName;
+    int32_t& step = GetSkillSharedState().damageStep;
+    std::snprintf(text, sizeof text, "%s \"courageously\" endured the\\nattack!", dName.Text());
+    if (shared.firstStrike && g_enduredByFlag && StepBattleMessage(text, g_damageFrames)) return kWait;
+    step = 8;
+    return kNext;
+}
+
+// 8
+DamageStep DamageEnduredByAbility(DamageFrame& f) {
+    SkillSharedState& shared = GetSkillSharedState();
+    const int ds = f.ds;
+    char text[128];
+    DeferredBattlerName& dName = f.dName;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (g_enduredByAbility) {
+        if (g_damageSubStep == 0) {
+            GetBattleState().bannerFrames[ds] = 0;
+            g_damageSubStep = 1;
+        }
+        if (g_damageSubStep == 1) {
+            if (Scene().StepAbilityBanner(0, ds)) return kWait;
+            g_damageSubStep = 2;
+        }
+        std::snprintf(text, sizeof text, "%s endured the attack!", dName.Text());
+        if (shared.firstStrike && StepBattleMessage(text, g_damageFrames)) return kWait;
+        g_damageSubStep = 0;
+    }
+    step = 9;
+    return kNext;
+}
+
+// 9
+DamageStep DamageEnduredByItem(DamageFrame& f) {
+    const int ds = f.ds;
+    char text[128];
+    DeferredBattlerName& dName = f.dName;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (g_enduredByItem198 || g_enduredByItem276) {
+        if (g_damageSubStep == 0) {
+            if (StepRing(ds, g_ringStep)) return kWait;
+            g_damageSubStep = 1;
+        }
+        std::snprintf(text, sizeof text, g_enduredByItem198 ? "%s hung on with its Black\\nChoker!"
+                                                            : "%s hung on with its Black\\nRing!",
+                      dName.Text());
+        if (StepBattleMessage(text, g_damageFrames)) return kWait;
+        g_damageSubStep = 0;
+    }
+    step = 10;
+    return kNext;
+}
+
+// 10
+DamageStep DamageFloatingStone(DamageFrame& f) {
+    Battler& D = *f.D;
+    char text[128];
+    DeferredBattlerName& dName = f.dName;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (g_damageSubStep == 0 && D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 219) {
+        SetPuppetHeldItem(BattlerSlot(D), 0);
+        g_damageSubStep = 1;
+    }
+    if (g_damageSubStep == 1) {
+        std::snprintf(text, sizeof text, "%s's Floating Stone\\nshattered...", dName.Text());
+        if (StepBattleMessage(text, g_damageFrames)) return kWait;
+        g_damageSubStep = 0;
+    }
+    step = 11;
+    return kNext;
+}
+
+// 11
+DamageStep DamageRetreatManual(DamageFrame& f) {
+    const int ds = f.ds;
+    Battler& D = *f.D;
+    const double eff = f.eff;
+    char text[128];
+    DeferredBattlerName& dName = f.dName;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (g_damageSubStep == 0) {
+        if (!(GetBattlerHeldItem(D) == 220 && !Either252() && eff > 1.0 && IsBattlerActive(D) &&
+              D.valueThisTurn > 0)) {
+            step = 12;
+            return kNext;
+        }
+        g_damageSubStep = 1;
+    }
+    if (g_damageSubStep == 1) {
+        if (StepRing(ds, g_ringStep)) return kWait;
+        ConsumeHeldItem(D);
+        g_damageSubStep = 2;
+    }
+    if (g_damageSubStep == 2) {
+        std::snprintf(text, sizeof text, "%s followed the Retreat\\nManual's instructions!", dName.Text());
+        if (StepBattleMessage(text, g_damageFrames)) return kWait;
+        GetBattleState().statChangeStep = 0;
+        g_damageSubStep = 3;
+    }
+    if (g_damageSubStep == 3) {
+        if (RunStatStageChange(StatFoAtk, ds, 2, 1, 1, 1, nullptr)) return kWait;
+        GetBattleState().statChangeStep = 0;
+        g_damageSubStep = 4;
+    }
+    if (RunStatStageChange(StatSpAtk, ds, 2, 1, 1, 1, nullptr)) return kWait;
+    g_damageSubStep = 0;
+    step = 12;
+    return kNext;
+}
+
+// 12
+DamageStep DamageThornCharm(DamageFrame& f) {
+    const int ds = f.ds;
+    Battler& A = *f.A;
+    Battler& D = *f.D;
+    char text[128];
+    DeferredBattlerName& aName = f.aName;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (g_damageSubStep == 0) {
+        if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 184 && !Either252() && IsBattlerActive(A) &&
+              A.ability != 297)) {
+            step = 13;
+            return kNext;
+        }
+        g_damageSubStep = 1;
+    }
+    if (g_damageSubStep == 1) {
+        if (StepRing(ds, g_ringStep)) return kWait;
+        ConsumeHeldItem(D);
+        DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
+        Scene().RequestSoundEffect(SoundDamage);
+        g_damageSubStep = 2;
+    }
+    if (g_damageSubStep == 2) {
+        if (StepBlink(A, g_damageFrames)) return kWait;
+        g_damageSubStep = 3;
+    }
+    std::snprintf(text, sizeof text, "%s took damage from the Thorn\\nCharm!", aName.Text());
+    if (StepBattleMessage(text, g_damageFrames)) return kWait;
+    g_damageSubStep = 0;
+    step = 13;
+    return kNext;
+}
+
+// 13
+DamageStep DamageReflectBoost(DamageFrame& f) {
+    const int ds = f.ds;
+    Battler& A = *f.A;
+    Battler& D = *f.D;
+    const SkillRecord& R = f.R;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (g_damageSubStep == 0) {
+        const uint16_t item = GetBattlerHeldItem(D);
+        const bool focus = R.category == kCategoryFocus, spread = R.category == kCategorySpread;
+        if (!(D.valueThisTurn > 0 && CanUseHeldItem(D) && !Either252() && IsBattlerActive(A) &&
+              ((focus && item == 224) || (spread && item == 225)))) {
+            step = 14;
+            return kNext;
+        }
+        g_reflectItem = item;
+        g_damageSubStep = 1;
+    }
+    if (g_damageSubStep == 1) {
+        if (StepRing(ds, g_ringStep)) return kWait;
+        ConsumeHeldItem(D);
+        GetBattleState().statChangeStep = 0;
+        g_damageSubStep = 2;
+    }
+    if (RunStatStageChange(g_reflectItem == 224 ? StatFoDef : StatSpDef, ds, 1, 1, 1, 1, nullptr)) return kWait;
+    g_damageSubStep = 0;
+    step = 14;
+    return kNext;
+}
+
+// 14
+DamageStep DamageReflection(DamageFrame& f) {
+    SkillSharedState& shared = GetSkillSharedState();
+    Battler& A = *f.A;
+    Battler& D = *f.D;
+    const SkillRecord& R = f.R;
+    char text[128];
+    DeferredBattlerName& aName = f.aName;
+    int32_t& step = GetSkillSharedState().damageStep;
+    if (g_damageSubStep == 0) {
+        const uint16_t item = GetBattlerHeldItem(D);
+        if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != 297 &&
+              ((item == 290 && R.power <= 70) || (item == 348 && R.markIndex == 1) ||
+               (item == 349 && R.markIndex == 2)))) {
+            step = 15;
+            return kNext;
+        }
+        g_reflectItem = item;
+        DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
+        Scene().RequestSoundEffect(SoundDamage);
+        g_damageSubStep = 1;
+    }
+    if (g_damageSubStep == 1) {
+        if (StepBlink(A, g_damageFrames)) return kWait;
+        g_damageSubStep = 2;
+    }
+    if (shared.firstStrike) {
+        std::snprintf(text, sizeof text, "%s took damage from %s's\\nreflection!", aName.Text(),
+                      ItemName(g_reflectItem));
+        if (StepBattleMessage(text, g_damageFrames)) return kWait;
+    }
+    g_damageSubStep = 0;
+    step = 15;
+    return kNext;
+}
+
+// 15
+DamageStep DamageDone(DamageFrame& f) {
+    SkillSharedState& shared = GetSkillSharedState();
+    int32_t& step = GetSkillSharedState().damageStep;
+    step = kDone;
+    shared.firstStrike = 0;
+    return kEnd;
+}
+
+using DamageStepFunction = DamageStep (*)(DamageFrame& f);
+
+// By step number (damageStep); kDone and any other number end the strike.
+constexpr DamageStepFunction kDamageSteps[] = {
+    DamageStrike,            // 0
+    DamageBlink,             // 1
+    DamageCriticalHit,       // 2
+    DamageOneHitKO,          // 3
+    DamageBarrier,           // 4
+    DamageDefenderAbility,   // 5
+    DamageMagicBarrier,      // 6
+    DamageEnduredByFlag,     // 7
+    DamageEnduredByAbility,  // 8
+    DamageEnduredByItem,     // 9
+    DamageFloatingStone,     // 10
+    DamageRetreatManual,     // 11
+    DamageThornCharm,        // 12
+    DamageReflectBoost,      // 13
+    DamageReflection,        // 14
+    DamageDone,              // 15
+};
+
+}  // namespace
+
+int ApplySkillDamage(int side) {
+    DamageFrame f;
+    f.as = side == 1 ? 1 : 0;
+    f.ds = 1 - f.as;
+    f.A = &GetBattler(f.as);
+    f.D = &GetBattler(f.ds);
+    std::memcpy(&f.R, &GetEffectiveSkillRecord(f.as, 0), sizeof f.R);
+    f.eff = GetSkillActionState().effectiveness;
+    f.dName.Take(f.ds, f.D->shownName);
+    f.aName.Take(f.as, f.A->shownName);
+    const int32_t& step = GetSkillSharedState().damageStep;
 
     for (;;) {
-        switch (step) {
-        case 0: {
-            A.spriteMode = 0;
-            g_damageFrames = 0;
-            g_damageSubStep = 0;
-            g_ringStep = 0;
-            g_enduredByFlag = g_enduredByAbility = g_enduredByItem198 = g_enduredByItem276 = 0;
-            if (R.category == kCategoryStatus) {
-                D.spriteMode = 0;
-                step = kDone;
-                return 0;
-            }
-            int d = CalcDamage(nullptr, nullptr, nullptr, as, action.randomFactor, action.criticalHit, nullptr, 0);
-            if (R.effectId == 134) d = DamageBattlerHP(A, 999);
-            A.charged = 0;
-            A.strikeBoostFlag = 0;
-            D.strikeGuardFlag = 0;
-            D.valueThisTurn = 0;
-            if (D.magicBarrier && R.effectId != 169 && R.effectId != 228 && R.effectId != 243 && A.ability != 287) {
-                const int left = int(D.barrierStrength) - d;
-                if (left < 0) {
-                    d = D.barrierStrength;
-                    D.barrierStrength = 0;
-                } else {
-                    D.barrierStrength = uint16_t(left);
-                }
-            } else {
-                d = DamageBattlerHP(D, d);
-                if (BattlerSlot(D).hp == 0) D.revengeTurns = 2;
-                D.valueThisTurn = uint16_t(d);
-            }
-            A.damageThisTurn = uint16_t(d);
-            // Survivals at 1 HP.
-            PuppetSlot& dSlot = BattlerSlot(D);
-            const int dMax = GetBattlerMaxHP(D);
-            if (GetBattleState().battleType == BattleSpecialWild && dSlot.hp <= 0) HealPuppetSlot(1, dSlot);
-            if (dSlot.hp <= 0 && D.endureUp) {
-                HealBattlerHP(D, 1);
-                g_enduredByFlag = 1;
-                --D.valueThisTurn;
-            }
-            if (dSlot.hp <= 0 && (D.ability == 295 || D.ability == 296) && !IgnoresOpponentAbility(as) &&
-                D.valueThisTurn >= dMax) {
-                HealBattlerHP(D, 1);
-                g_enduredByAbility = 1;
-                --D.valueThisTurn;
-            }
-            if (dSlot.hp <= 0 && !Either252() && CanUseHeldItem(D) && GetBattlerHeldItem(D) == 198 &&
-                D.valueThisTurn >= dMax) {
-                HealBattlerHP(D, 1);
-                g_enduredByItem198 = 1;
-                --D.valueThisTurn;
-                ConsumeHeldItem(D);
-            }
-            if (CanUseHeldItem(D) && GetBattlerHeldItem(D) == 276) {
-                const int r = BattleRandom(99);  // drawn on every strike the item is held through
-                if (r < 10 && D.valueThisTurn >= dMax && dSlot.hp <= 0) {
-                    HealBattlerHP(D, 1);
-                    g_enduredByItem276 = 1;
-                    --D.valueThisTurn;
-                }
-            }
-            D.spriteMode = 3;
-            Scene().RequestSoundEffect(eff > 1.0 ? 62 : eff < 1.0 ? 61 : 60);
-            step = 1;
-            return 1;
-        }
-        case 1:
-            if (StepBlink(D, g_damageFrames)) return 1;
-            A.spriteMode = D.spriteMode = 0;
-            Scene().ClearMessageWindow();
-            step = 2;
-            continue;
-        case 2:
-            if (action.criticalHit == 1 && StepBattleMessage("Critical hit!", g_damageFrames)) return 1;
-            step = 3;
-            continue;
-        case 3:
-            if (R.effectId == 138 && BattlerSlot(D).hp == 0 && StepBattleMessage("It's a one-hit KO!", g_damageFrames))
-                return 1;
-            step = 4;
-            continue;
-        case 4:
-            if (shared.firstStrike && eff != 1.0 &&
-                StepBattleMessage(eff > 1.0 ? "The skill passed through the barrier!"
-                                            : "Skill couldn't penetrate the barrier!",
-                                  g_damageFrames))
-                return 1;
-            GetBattleState().routineStep = GetBattleState().routineFrames = 0;
-            step = 5;
-            continue;
-        case 5:
-            if (D.valueThisTurn > 0 && RunDefenderHitAbility(ds, action.criticalHit, eff) == 1) return 1;
-            step = 6;
-            continue;
-        case 6:
-            if (shared.firstStrike && D.magicBarrier && D.valueThisTurn == 0 &&
-                StepBattleMessage("Damage was blocked by the Magic Barrier!", g_damageFrames))
-                return 1;
-            step = 7;
-            continue;
-        case 7:
-            std::snprintf(text, sizeof text, "%s \"courageously\" endured the\\nattack!", dName.Text());
-            if (shared.firstStrike && g_enduredByFlag && StepBattleMessage(text, g_damageFrames)) return 1;
-            step = 8;
-            continue;
-        case 8:
-            if (g_enduredByAbility) {
-                if (g_damageSubStep == 0) {
-                    GetBattleState().bannerFrames[ds] = 0;
-                    g_damageSubStep = 1;
-                }
-                if (g_damageSubStep == 1) {
-                    if (Scene().StepAbilityBanner(0, ds)) return 1;
-                    g_damageSubStep = 2;
-                }
-                std::snprintf(text, sizeof text, "%s endured the attack!", dName.Text());
-                if (shared.firstStrike && StepBattleMessage(text, g_damageFrames)) return 1;
-                g_damageSubStep = 0;
-            }
-            step = 9;
-            continue;
-        case 9:
-            if (g_enduredByItem198 || g_enduredByItem276) {
-                if (g_damageSubStep == 0) {
-                    if (StepRing(ds, g_ringStep)) return 1;
-                    g_damageSubStep = 1;
-                }
-                std::snprintf(text, sizeof text, g_enduredByItem198 ? "%s hung on with its Black\\nChoker!"
-                                                                    : "%s hung on with its Black\\nRing!",
-                              dName.Text());
-                if (StepBattleMessage(text, g_damageFrames)) return 1;
-                g_damageSubStep = 0;
-            }
-            step = 10;
-            continue;
-        case 10:
-            if (g_damageSubStep == 0 && D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 219) {
-                SetPuppetHeldItem(BattlerSlot(D), 0);
-                g_damageSubStep = 1;
-            }
-            if (g_damageSubStep == 1) {
-                std::snprintf(text, sizeof text, "%s's Floating Stone\\nshattered...", dName.Text());
-                if (StepBattleMessage(text, g_damageFrames)) return 1;
-                g_damageSubStep = 0;
-            }
-            step = 11;
-            continue;
-        case 11:
-            if (g_damageSubStep == 0) {
-                if (!(GetBattlerHeldItem(D) == 220 && !Either252() && eff > 1.0 && IsBattlerActive(D) &&
-                      D.valueThisTurn > 0)) {
-                    step = 12;
-                    continue;
-                }
-                g_damageSubStep = 1;
-            }
-            if (g_damageSubStep == 1) {
-                if (StepRing(ds, g_ringStep)) return 1;
-                ConsumeHeldItem(D);
-                g_damageSubStep = 2;
-            }
-            if (g_damageSubStep == 2) {
-                std::snprintf(text, sizeof text, "%s followed the Retreat\\nManual's instructions!", dName.Text());
-                if (StepBattleMessage(text, g_damageFrames)) return 1;
-                GetBattleState().statChangeStep = 0;
-                g_damageSubStep = 3;
-            }
-            if (g_damageSubStep == 3) {
-                if (RunStatStageChange(StatFoAtk, ds, 2, 1, 1, 1, nullptr)) return 1;
-                GetBattleState().statChangeStep = 0;
-                g_damageSubStep = 4;
-            }
-            if (RunStatStageChange(StatSpAtk, ds, 2, 1, 1, 1, nullptr)) return 1;
-            g_damageSubStep = 0;
-            step = 12;
-            continue;
-        case 12:
-            if (g_damageSubStep == 0) {
-                if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 184 && !Either252() && IsBattlerActive(A) &&
-                      A.ability != 297)) {
-                    step = 13;
-                    continue;
-                }
-                g_damageSubStep = 1;
-            }
-            if (g_damageSubStep == 1) {
-                if (StepRing(ds, g_ringStep)) return 1;
-                ConsumeHeldItem(D);
-                DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
-                Scene().RequestSoundEffect(60);
-                g_damageSubStep = 2;
-            }
-            if (g_damageSubStep == 2) {
-                if (StepBlink(A, g_damageFrames)) return 1;
-                g_damageSubStep = 3;
-            }
-            std::snprintf(text, sizeof text, "%s took damage from the Thorn\\nCharm!", aName.Text());
-            if (StepBattleMessage(text, g_damageFrames)) return 1;
-            g_damageSubStep = 0;
-            step = 13;
-            continue;
-        case 13:
-            if (g_damageSubStep == 0) {
-                const uint16_t item = GetBattlerHeldItem(D);
-                const bool focus = R.category == kCategoryFocus, spread = R.category == kCategorySpread;
-                if (!(D.valueThisTurn > 0 && CanUseHeldItem(D) && !Either252() && IsBattlerActive(A) &&
-                      ((focus && item == 224) || (spread && item == 225)))) {
-                    step = 14;
-                    continue;
-                }
-                g_reflectItem = item;
-                g_damageSubStep = 1;
-            }
-            if (g_damageSubStep == 1) {
-                if (StepRing(ds, g_ringStep)) return 1;
-                ConsumeHeldItem(D);
-                GetBattleState().statChangeStep = 0;
-                g_damageSubStep = 2;
-            }
-            if (RunStatStageChange(g_reflectItem == 224 ? StatFoDef : StatSpDef, ds, 1, 1, 1, 1, nullptr)) return 1;
-            g_damageSubStep = 0;
-            step = 14;
-            continue;
-        case 14:
-            if (g_damageSubStep == 0) {
-                const uint16_t item = GetBattlerHeldItem(D);
-                if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != 297 &&
-                      ((item == 290 && R.power <= 70) || (item == 348 && R.markIndex == 1) ||
-                       (item == 349 && R.markIndex == 2)))) {
-                    step = 15;
-                    continue;
-                }
-                g_reflectItem = item;
-                DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
-                Scene().RequestSoundEffect(60);
-                g_damageSubStep = 1;
-            }
-            if (g_damageSubStep == 1) {
-                if (StepBlink(A, g_damageFrames)) return 1;
-                g_damageSubStep = 2;
-            }
-            if (shared.firstStrike) {
-                std::snprintf(text, sizeof text, "%s took damage from %s's\\nreflection!", aName.Text(),
-                              ItemName(g_reflectItem));
-                if (StepBattleMessage(text, g_damageFrames)) return 1;
-            }
-            g_damageSubStep = 0;
-            step = 15;
-            continue;
-        case 15:
-            step = kDone;
-            shared.firstStrike = 0;
-            return 0;
-        default:
-            return 0;
+        if (step < 0 || step >= int32_t(std::size(kDamageSteps))) return 0;
+        switch (kDamageSteps[step](f)) {
+        case kWait: return 1;
+        case kEnd: return 0;
+        case kNext: break;
         }
     }
 }
@@ -625,10 +783,11 @@ int HeldItemReaction(int order) {
                 DamageBattlerHP(H, loss);
             }
         } else if (item >= 165 && item <= 173) {
-            const bool all = (item == 165) || (item == 166 && PuppetSlotHasAilment(11, slot)) || item == 167 ||
-                             (item == 168 && PuppetSlotHasAilment(7, slot)) ||
-                             (item == 169 && PuppetSlotHasAilment(8, slot)) ||
-                             (item == 172 && PuppetSlotHasAilment(12, slot));
+            const bool all = (item == 165) || (item == 166 && PuppetSlotHasAilment(AilmentShocked, slot)) ||
+                             item == 167 ||
+                             (item == 168 && PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) ||
+                             (item == 169 && PuppetSlotHasAilment(AilmentHeavilyBurned, slot)) ||
+                             (item == 172 && PuppetSlotHasAilment(AilmentBadlyWeakened, slot));
             static constexpr uint8_t kCured[9] = {0, 6, 9, 1, 2, 3, 4, 5, 0};
             if (all) {
                 slot.ailment1 = slot.ailment2 = 0;
@@ -756,7 +915,7 @@ int EndOfTurnItemReaction(int order) {
         shared.reactionStep = 2;
         [[fallthrough]];
     case 32:
-        if (Scene().PlayAilmentAnimation(1, s)) return 1;
+        if (Scene().PlayAilmentAnimation(AilmentPoisoned, s)) return 1;
         shared.reactionStep = 3;
         [[fallthrough]];
     case 33:

@@ -15,6 +15,7 @@
 #include "battle/skill_usability.h"
 #include "battle/weather.h"
 #include "data/skill_doll.h"
+#include "data/sound_ids.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ int PerSideStep(int step, int s) {
             if (field.weather != WeatherDuststorm || field.weatherSuppressed || !IsBattlerActive(b)) return 0;
             if (b.type1 == 5 || b.type2 == 5 || b.type1 == 6 || b.type2 == 6 || immune(b.ability) || o.ability == 117)
                 return 0;
-            Scene().RequestSoundEffect(60);
+            Scene().RequestSoundEffect(SoundDamage);
             DamageBattlerHP(b, maxHPOf() / 16);
             St().blinkFrames = 0;
             k = 1;

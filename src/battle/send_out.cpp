@@ -100,8 +100,8 @@ int WhiteLily(int s) {
     enum { Decide, Sparkle, Healed, Failed };
     if (state.sendOutSubStep == Decide) {
         NormaliseAilmentBytes(slot);
-        const bool fails = (GetFieldState().terrain == TerrainSuzaku && b.ability != 324) || slot.ailment1 == 5 ||
-                           slot.ailment2 == 5;
+        const bool fails = (GetFieldState().terrain == TerrainSuzaku && b.ability != 324) ||
+                           slot.ailment1 == AilmentWeakened || slot.ailment2 == AilmentWeakened;
         if (fails) {
             state.sendOutSubStep = Failed;
         } else {

@@ -15,6 +15,7 @@
 #include "battle/damage_apply.h"
 #include "battle/ability_triggers.h"
 #include "battle/skill_usability.h"
+#include "data/sound_ids.h"
 
 namespace {
 
@@ -302,13 +303,1016 @@ int EndOfAction(Frame& f) {
     for (int side = 0; side < 2; ++side) {
         Battler& b = GetBattler(side);
         PuppetSlot& slot = BattlerSlot(b);
-        if (!PuppetSlotHasAilment(7, slot)) b.badPoisonCount = 0;
-        if (!PuppetSlotHasAilment(8, slot)) b.heavyBurnCount = 0;
+        if (!PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) b.badPoisonCount = 0;
+        if (!PuppetSlotHasAilment(AilmentHeavilyBurned, slot)) b.heavyBurnCount = 0;
     }
     A.actedThisTurn = 1;
     FinishAction(f);
     return -1;
 }
+
+// What a step tells the loop: show this frame and come back (kWait), the
+// action is over (kEnd), or run the step now in actionStep (kNext).
+enum Step { kWait, kEnd, kNext };
+
+// A disguised puppet of the side shows itself, then the action goes on at
+// step `next`.
+Step Reveal(int side, int next) {
+    if (RevealDisguise(side)) return kWait;
+    GoTo(next);
+    return kNext;
+}
+
+// 0
+Step StepStartAction(Frame& f) {
+    BattleState& state = GetBattleState();
+    SkillActionState& st = g_action;
+    Battler& A = *f.A;
+    g_shared.firstStrike = 1;
+    st.actionSubStep = st.actionFrames = 0;
+    st.repeatPass = 0;
+    A.hitCount = 0;
+    Scene().ClearMessageWindow();
+    st.followUp = 0;
+    if (A.ability == 183 || A.ability == 301 || BattlerHasItem(A, 350)) A.flinched = 0;
+    if (!A.actedThisTurn) {
+        A.deathBond = 0;
+        if (A.chosenSkill != 0 && IsBattlerActive(A)) {
+            PuppetSlot& slot = BattlerSlot(A);
+            PuppetSlotHasAilment(0, slot);  // a lone second ailment moves first
+            if (slot.ailment1 == AilmentStopped && int8_t(slot.slotExtra) <= 0) {
+                slot.ailment1 = 0;
+                slot.slotExtra = 0;
+            }
+            st.stopTurns = int8_t(slot.slotExtra);
+            st.stopped = st.stopTurns > 0 ? 1 : 0;
+            st.confused = A.confusionTurns > 0 ? 1 : 0;
+            if (!st.confused) A.confusionTurns = 0;
+            state.routineStep = state.routineFrames = 0;
+            GoTo(1);
+            return kWait;
+        }
+        A.commandArg = -1;
+        A.actedThisTurn = 1;
+    }
+    FinishAction(f);
+    return kEnd;
+}
+
+// 1
+Step StepFormTriggerBefore(Frame& f) {
+    BattleState& state = GetBattleState();
+    const SkillRecord& R = f.R;
+    if (RunForm382Trigger(f.act, R.category)) return kWait;
+    state.routineStep = state.routineFrames = 0;
+    GoTo(2);
+    return kNext;
+}
+
+// 2
+Step StepFormTriggerOnSkill(Frame& f) {
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    if (RunForm379Trigger(f.act, R.category, e)) return kWait;
+    GoTo(NextStep(2));
+    return kNext;
+}
+
+// 3
+Step StepTooDrunk(Frame& f) {
+    Battler& A = *f.A;
+    char text[128];
+    if (A.ability == 267 && A.turnParity != 0) {
+        if (Banner(f.act, 0)) return kWait;
+        std::snprintf(text, sizeof text, "%s is too drunk to move!", ActorName(f));
+        if (Message(text)) return kWait;
+        CannotAct(f);
+        return kNext;
+    }
+    GoTo(NextStep(3));
+    return kNext;
+}
+
+// 4
+Step StepStopped(Frame& f) {
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& A = *f.A;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (!st.stopped) {
+        GoTo(NextStep(4));
+        return kNext;
+    }
+    PuppetSlot& slot = BattlerSlot(A);
+    if (sub == 0) {
+        st.stopTurns = int8_t(st.stopTurns - (A.ability == 194 ? 2 : 1));
+        slot.slotExtra = uint8_t(st.stopTurns);
+        if (st.stopTurns <= 0) {
+            if (slot.ailment1 == AilmentStopped) slot.ailment1 = 0;
+            else if (slot.ailment2 == AilmentStopped) slot.ailment2 = 0;
+            slot.slotExtra = 0;
+            st.stopTurns = 0;
+        }
+        sub = 1;
+    }
+    if (sub == 1) {
+        if (st.stopTurns != 0 && Scene().PlayAilmentAnimation(AilmentStopped, f.act)) return kWait;
+        sub = 2;
+    }
+    std::snprintf(text, sizeof text, st.stopTurns == 0 ? "%s could move again!" : "%s is stopped!",
+                  ActorName(f));
+    if (Message(text)) return kWait;
+    if (st.stopTurns != 0 && e != 151) CannotAct(f);
+    else GoTo(NextStep(4));
+    return kNext;
+}
+
+// 5
+Step StepRecharge(Frame& f) {
+    Battler& A = *f.A;
+    char text[128];
+    if (A.rechargeTurns > 0) {
+        std::snprintf(text, sizeof text, "%s must recharge!", ActorName(f));
+        if (Message(text)) return kWait;
+        CannotAct(f);
+        return kNext;
+    }
+    GoTo(NextStep(5));
+    return kNext;
+}
+
+// 6
+Step StepFlinched(Frame& f) {
+    Battler& A = *f.A;
+    char text[128];
+    if (A.flinched) {
+        std::snprintf(text, sizeof text, "%s flinched and was unable to\\nmove!", ActorName(f));
+        if (Message(text)) return kWait;
+        CannotAct(f);
+        return kNext;
+    }
+    GoTo(NextStep(6));
+    return kNext;
+}
+
+// 7
+Step StepNumbness(Frame& f) {
+    SkillActionState& st = g_action;
+    int32_t& sub = g_action.actionSubStep;
+    // Numbness lets the actor pass: nothing here decides to stop it.
+    if (sub == 0) st.confusedBlocked = 0;
+    GoTo(NextStep(7));
+    return kNext;
+}
+
+// 8
+Step StepConfusion(Frame& f) {
+    SkillActionState& st = g_action;
+    Battler& A = *f.A;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (st.confused) {
+        if (sub == 0) {
+            if (A.confusionTurns > 0) --A.confusionTurns;
+            st.confusedBlocked = BattleRandom(1) == 0 ? 1 : 0;
+            sub = 1;
+        }
+        if (sub == 1) {
+            if (A.confusionTurns > 0 && Scene().PlayAilmentAnimation(AilmentConfusion, f.act)) return kWait;
+            sub = 2;
+        }
+        if (sub == 2) {
+            if (A.confusionTurns > 0) {
+                std::snprintf(text, sizeof text, "%s is confused!", ActorName(f));
+                if (Message(text)) return kWait;
+                sub = 3;
+            } else {
+                std::snprintf(text, sizeof text, "%s snapped out of its\\nconfusion!", ActorName(f));
+                if (Message(text)) return kWait;
+                GoTo(NextStep(8));
+                return kNext;
+            }
+        }
+        if (st.confusedBlocked) {
+            std::snprintf(text, sizeof text, "%s was too confused to move!", ActorName(f));
+            if (Message(text)) return kWait;
+            CannotAct(f);
+            return kNext;
+        }
+    }
+    GoTo(NextStep(8));
+    return kNext;
+}
+
+// 37
+Step StepTaunt(Frame& f) {
+    const SkillRecord& R = f.R;
+    Battler& A = *f.A;
+    char text[128];
+    if (A.tauntTurns > 0 && R.category == kCategoryStatus) {
+        std::snprintf(text, sizeof text, "%s was stimulated by %s!", ActorName(f), R.name);
+        if (Message(text)) return kWait;
+        CannotAct(f);
+        return kNext;
+    }
+    GoTo(NextStep(37));
+    return kNext;
+}
+
+// 38
+Step StepSealed(Frame& f) {
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& A = *f.A;
+    char text[128];
+    if (e != 1023 && A.curseTurns > 0 && (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
+        std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", ActorName(f), R.name);
+        if (Message(text)) return kWait;
+        CannotAct(f);
+        return kNext;
+    }
+    GoTo(NextStep(38));
+    return kNext;
+}
+
+// 39
+Step StepHairpin(Frame& f) {
+    const SkillRecord& R = f.R;
+    Battler& A = *f.A;
+    char text[128];
+    if (R.category == kCategoryStatus && (BattlerHasItem(A, 287) || BattlerHasItem(A, 288))) {
+        std::snprintf(text, sizeof text, "%s couldn't use\\n%s because of its Hairpin!", ActorName(f), R.name);
+        if (Message(text)) return kWait;
+        CannotAct(f);
+        return kNext;
+    }
+    GoTo(NextStep(39));
+    return kNext;
+}
+
+// 14
+Step StepPrepareStrike(Frame& f) {
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& A = *f.A;
+    Battler& T = *f.T;
+    SnapshotStatStages(0);
+    SnapshotStatStages(1);
+    st.chargeTurn = st.strikeTurn = st.noAnimation = st.noDamage = st.blockedByGuard = st.guardBreakable = 0;
+    if (Aimed(R)) {
+        st.blockedByGuard = T.borderUp ? 1 : 0;
+        st.guardBreakable = T.forceShieldUp ? 1 : 0;
+    }
+    A.hiddenA = 0;
+    if (IsTwoTurnEffect(e)) {
+        if (GetMultiTurnCounter(A, MultiTurnCounterIndex(e)) != 0) {
+            st.strikeTurn = 1;
+        } else {
+            st.chargeTurn = st.noAnimation = st.noDamage = 1;
+            st.blockedByGuard = 0;
+        }
+    } else if (e == 88 || e == 89 || e == 189 || e == 231) {
+        A.hiddenA = 1;
+    } else if (e == 185) {
+        st.noAnimation = 1;
+    }
+    if (R.category == kCategoryStatus || !IsBattlerActive(T)) st.noDamage = 1;
+    st.noSPLeft = 0;
+    const int slot = A.commandArg;
+    const bool spends = !st.strikeTurn && A.randomSkillTurns == 0 && !st.repeatPass && A.drunkTurns == 0 &&
+                        slot != -1;
+    if (spends && slot >= 0 && slot <= 3) {
+        if (A.skillSP[slot] <= 0) {
+            st.noSPLeft = 1;
+        } else {
+            AddSkillSP(slot, A, -1);
+            if (T.ability == 309) AddSkillSP(slot, A, -1);
+            PuppetSlot& ps = BattlerSlot(A);
+            if (ps.ailment1 == AilmentBadlyWeakened || ps.ailment2 == AilmentBadlyWeakened) AddSkillSP(slot, A, -1);
+            A.skillFlags[slot] = 1;
+        }
+    }
+    GoTo(NextStep(14));
+    return kNext;
+}
+
+// 40
+Step StepNoSPLeft(Frame& f) {
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    char text[128];
+    if (st.noSPLeft) {
+        std::snprintf(text, sizeof text, "%s didn't have any SP left for\\n%s!", ActorName(f), R.name);
+        if (Message(text)) return kWait;
+        CannotAct(f);
+        return kNext;
+    }
+    GoTo(NextStep(40));
+    return kNext;
+}
+
+// 10
+Step StepNoSkillsLeft(Frame& f) {
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& A = *f.A;
+    char text[128];
+    if (e == 1023) {
+        std::snprintf(text, sizeof text, "%s has no skills left!", ActorName(f));
+        if (Message(text)) return kWait;
+        A.drunkTurns = 0;
+    }
+    GoTo(NextStep(10));
+    return kNext;
+}
+
+// 11
+Step StepUsedMessage(Frame& f) {
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (!st.chargeTurn) {
+        if (sub == 0) {
+            Scene().SetMessageColourBySide(R.category);
+            sub = 1;
+        }
+        std::snprintf(text, sizeof text, "%s used %s!", ActorName(f), R.name);
+        // Held, but the window stays: the next texts follow the used-skill line.
+        if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return kWait;
+        if (++st.actionFrames <= Scene().MessageHoldFrames()) return kWait;
+        st.actionFrames = 0;
+    }
+    GoTo(NextStep(11));
+    return kNext;
+}
+
+// 9
+Step StepTypeChangeAbility(Frame& f) {
+    const SkillRecord& R = f.R;
+    Battler& A = *f.A;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (A.ability == 282 && !(A.type1 == R.type && A.type2 == 0)) {
+        if (Banner(f.act, 0)) return kWait;
+        if (sub == 2) {
+            A.type1 = R.type;
+            A.type2 = 0;
+            sub = 3;
+        }
+        std::snprintf(text, sizeof text, "%s has become %s-type!", ActorName(f),
+                      kTypeNames[R.type < kTypeCount ? R.type : 0]);
+        if (Message(text)) return kWait;
+    }
+    GoTo(12);
+    return kNext;
+}
+
+// 12
+Step StepBounce(Frame& f) {
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    Battler& T = *f.T;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (sub == 0) {
+        const bool bounceable = R.category == kCategoryStatus && (R.targetKind == 1 || R.targetKind == 3) &&
+                                IsBattlerActive(T);
+        const bool byAbility = T.ability == 304 && !IgnoresOpponentAbility(f.act) && !T.borderUp;
+        if (!bounceable || !(byAbility || T.mirageUp)) {
+            GoTo(NextStep(12));
+            return kNext;
+        }
+        sub = byAbility ? 1 : 3;
+    }
+    if (sub == 1) {
+        GetBattleState().bannerFrames[f.tgt] = 0;
+        sub = 2;
+    }
+    if (sub == 2) {
+        if (Scene().StepAbilityBanner(0, f.tgt)) return kWait;
+        sub = 3;
+    }
+    std::snprintf(text, sizeof text, "%s bounced %s back!", TargetName(f), R.name);
+    if (Message(text)) return kWait;
+    st.skillBounced = 1;
+    GoTo(NextStep(12));
+    return kNext;
+}
+
+// 16
+Step StepBreakScreens(Frame& f) {
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& T = *f.T;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (e == 142 && (T.fieldProtectTurns > 0 || T.fieldBarrierTurns > 0 || sub == 1)) {
+        T.fieldProtectTurns = T.fieldBarrierTurns = 0;
+        sub = 1;
+        std::snprintf(text, sizeof text, "%s broke through the screens!", ActorName(f));
+        if (Message(text)) return kWait;
+    }
+    GoTo(NextStep(16));
+    return kNext;
+}
+
+// 17
+Step StepBlowAwayHazards(Frame& f) {
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& A = *f.A;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (e == 171) {
+        if (sub == 0) {
+            A.drainSeeded = 0;
+            A.stealthTrap = A.bindTrap = 0;
+            A.poisonTrap = A.mineTrap = 0;
+            A.bindSkill = 0;
+            A.bindTurns = A.restrictTurns = 0;
+            sub = 1;
+        }
+        std::snprintf(text, sizeof text, "%s blew away the surrounding\\nhazards!", ActorName(f));
+        if (Message(text)) return kWait;
+    }
+    GoTo(NextStep(17));
+    return kNext;
+}
+
+// 13
+Step StepRuleCheck(Frame& f) {
+    BattleState& state = GetBattleState();
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& A = *f.A;
+    if (GetSkillRuleHooks().RunSkillRuleCheck(e, f.act) == 0) {
+        st.checkPassed = 0;
+        A.hiddenA = 0;
+        Scene().ClearMessageWindow();
+        GetSkillRuleHooks().ResetSkillRuleSteps();
+        A.drunkTurns = 0;
+        GoTo(33);
+        return kNext;
+    }
+    st.checkPassed = 1;
+    if (GetSkillData(GetBattler(f.user).chosenSkill).category == kCategoryStatus)
+        g_shared.statusSkillUsed[A.sideIndex == 1 ? 1 : 0] = 1;
+    state.routineStep = state.routineFrames = 0;
+    GoTo(NextStep(13));
+    return kNext;
+}
+
+// 18
+Step StepImmunity(Frame& f) {
+    BattleState& state = GetBattleState();
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& A = *f.A;
+    Battler& T = *f.T;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (sub == 0) {
+        st.effectiveness = CalcTypeEffectiveness(f.act, nullptr,
+                                                 st.skillBounced ? GetBattler(f.user).chosenSkill : 0, nullptr);
+        if ((R.type == 5 && BattlerHasItem(T, 219) && Aimed(R)) || (e == 223 && BattlerHasItem(T, 350)))
+            st.effectiveness = 0.0;
+        sub = 1;
+    }
+    if (sub == 1) {
+        const int answer = RunIncomingSkillAbility(f.tgt);
+        if (answer == 1) return kWait;
+        if (answer == 20) {
+            st.effectiveness = 0.0;
+            A.drunkTurns = 0;
+            GoTo(22);
+            return kNext;
+        }
+        if (answer == 10) {
+            st.effectiveness = 0.0;
+            A.drunkTurns = 0;
+        } else if (answer == 0 && st.effectiveness != 0.0) {
+            GoTo(36);
+            return kNext;
+        } else if (answer != 0) {
+            return kWait;  // still running
+        }
+        sub = 2;
+    }
+    if (sub == 2) {
+        std::snprintf(text, sizeof text, "%s wasn't affected...", TargetName(f));
+        if (Message(text)) return kWait;
+        const uint16_t ab = T.ability;
+        const bool reacts = !IgnoresOpponentAbility(f.act) && (ab == 221 || ab == 222 || (ab >= 363 && ab <= 367));
+        if (!reacts) {
+            GoTo(22);
+            return kNext;
+        }
+        GetBattleState().bannerFrames[f.tgt] = 0;
+        sub = 3;
+    }
+    if (sub == 3) {
+        if (Scene().StepAbilityBanner(0, f.tgt)) return kWait;
+        state.statChangeStep = 0;
+        sub = 4;
+    }
+    const uint16_t ab = T.ability;
+    if (sub == 4) {
+        int r = 0;
+        if (ab == 221) r = RunStatStageChange(StatFoAtk, f.act, -1, 1, 1, 0, nullptr);
+        else if (ab == 222)
+            r = RunStatStageChange(R.category == kCategoryFocus ? StatFoAtk : StatSpAtk, f.act, -1, 1, 1, 0, nullptr);
+        else if (ab == 363) r = RunStatStageChange(StatFoAtk, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == 364) r = RunStatStageChange(StatFoDef, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == 365) r = RunStatStageChange(StatSpAtk, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == 366) r = RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == 367) r = RunStatStageChange(StatSpeed, f.tgt, 1, 1, 1, 1, nullptr);
+        if (r) return kWait;
+        state.statChangeStep = 0;
+        sub = 5;
+    }
+    if (sub == 5 && ab == 364 && RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr)) return kWait;
+    GoTo(22);
+    return kNext;
+}
+
+// 36
+Step StepGuard(Frame& f) {
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& A = *f.A;
+    Battler& T = *f.T;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    const bool breaks = e == 169 || e == 170 || e == 228 || GetFieldState().terrain == TerrainByakko;
+    if (sub == 0) {
+        if ((st.guardBreakable || st.blockedByGuard) && breaks) {
+            T.borderUp = T.forceShieldUp = 0;
+            T.protectChain = 0;
+            T.thornsUp = 0;
+            st.blockedByGuard = st.guardBreakable = 0;
+            sub = 1;
+        } else if (st.blockedByGuard) {
+            sub = 2;
+        } else {
+            GoTo(15);
+            return kNext;
+        }
+    }
+    if (sub == 1) {
+        std::snprintf(text, sizeof text, "%s's barrier couldn't block\\nthe attack!", TargetName(f));
+        if (Message(text)) return kWait;
+        GoTo(15);
+        return kNext;
+    }
+    std::snprintf(text, sizeof text, "%s's barrier blocked the\\nattack!", TargetName(f));
+    if (Message(text)) return kWait;
+    A.drunkTurns = 0;
+    GoTo(22);
+    return kNext;
+}
+
+// 15
+Step StepHitCheck(Frame& f) {
+    SkillActionState& st = g_action;
+    Battler& A = *f.A;
+    int32_t& sub = g_action.actionSubStep;
+    if (sub == 0) {
+        st.hitFlag = HitCheck(f.act);
+        sub = 1;
+    }
+    if (!st.hitFlag) {
+        if (Message("But it missed.")) return kWait;
+        A.drunkTurns = 0;
+        GoTo(22);
+        return kNext;
+    }
+    GoTo(NextStep(15));
+    return kNext;
+}
+
+// 19
+Step StepBoostItem(Frame& f) {
+    SkillActionState& st = g_action;
+    int32_t& sub = g_action.actionSubStep;
+    if (sub == 0) {
+        g_shared.reactionStep = 0;
+        sub = 1;
+    }
+    if (!st.noDamage && BoostItemReaction(f.act)) return kWait;
+    GoTo(20);
+    return kNext;
+}
+
+// 20
+Step StepWeakenItem(Frame& f) {
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    int32_t& sub = g_action.actionSubStep;
+    if (sub == 0) {
+        g_shared.reactionStep = 0;
+        sub = 1;
+    }
+    if (!st.noDamage && WeakenItemReaction(f.tgt, R)) return kWait;
+    Scene().ResetSkillAnimWork();
+    GoTo(21);
+    return kNext;
+}
+
+// 21
+Step StepAnimation(Frame& f) {
+    BattleState& state = GetBattleState();
+    SkillActionState& st = g_action;
+    Battler& A = *f.A;
+    int32_t& sub = g_action.actionSubStep;
+    const bool show = !Scene().hideSkillAnimations || state.battleType == BattleNetwork;
+    if (!st.noAnimation && show) {
+        if (sub == 0) {
+            if (Scene().RunSkillAnim(GetBattler(f.user).chosenSkill, f.act)) return kWait;
+            Scene().RunSkillAnim(0, f.act);
+            sub = 1;
+        }
+    }
+    if (A.shadowTurns != 2) Scene().ResetBattlerSprite(A);
+    GoTo(22);
+    return kNext;
+}
+
+// 22
+Step StepStrikeRolls(Frame& f) {
+    SkillActionState& st = g_action;
+    Battler& A = *f.A;
+    Scene().ClearMessageWindow();
+    if (st.hitFlag && st.effectiveness != 0.0 && !st.blockedByGuard && !st.noDamage)
+        Scene().ResetBattlerSprite(A);
+    // Drawn for every action that gets here, also after a miss, a guard or an immunity.
+    st.criticalHit = RollCriticalHit(nullptr, nullptr, f.act, nullptr, nullptr, 0, 1);
+    st.randomFactor = BattleRandom(15) + 85;
+    GetSkillRuleHooks().ResetSkillRuleSteps();
+    g_shared.damageStep = 0;
+    g_shared.faintStep = 0;
+    GoTo(24);
+    return kNext;
+}
+
+// 24
+Step StepHiddenFaint(Frame& f) {
+    Battler& A = *f.A;
+    int32_t& sub = g_action.actionSubStep;
+    if (sub == 0) {
+        if (A.hiddenA) {
+            PuppetSlot& slot = BattlerSlot(A);
+            slot.hp = int16_t(slot.hp > 999 ? slot.hp - 999 : 0);
+        }
+        g_shared.faintStep = 0;
+        sub = 1;
+    }
+    const int r = CheckFaint(f.act);
+    if (r != 0 && r != 10) return kWait;
+    g_shared.faintStep = 0;
+    GoTo(23);
+    return kNext;
+}
+
+// 23
+Step StepDamage(Frame& f) {
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& A = *f.A;
+    Battler& T = *f.T;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (st.hitFlag && st.effectiveness > 0.0 && !st.blockedByGuard) {
+        A.spriteMode = 0;
+        if (st.noDamage) {
+            T.spriteMode = 0;
+        } else {
+            if (ApplySkillDamage(f.act)) return kWait;
+            if (!IsBattlerActive(T) && T.deathBond && IsBattlerActive(A)) {
+                A.hiddenB = 1;
+                T.deathBond = 0;
+            }
+        }
+    } else if (e == 124 && A.ability != 297) {
+        if (sub == 0) {
+            DamageBattlerHP(A, GetBattlerMaxHP(A) / 2);
+            sub = 1;
+        }
+        std::snprintf(text, sizeof text, "%s is hit with recoil from the\\nskill!", ActorName(f));
+        if (Message(text)) return kWait;
+    }
+    GoTo(25);
+    return kNext;
+}
+
+// 25
+Step StepThorns(Frame& f) {
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    Battler& A = *f.A;
+    Battler& T = *f.T;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (sub == 0) {
+        if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 && A.ability != 297)) {
+            GoTo(26);
+            return kNext;
+        }
+        DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
+        Scene().RequestSoundEffect(SoundDamage);
+        sub = 1;
+    }
+    std::snprintf(text, sizeof text, "%s took damage from the\\nthorns!", ActorName(f));
+    if (Message(text)) return kWait;
+    Scene().ResetBattlerSprite(A);
+    GoTo(26);
+    return kNext;
+}
+
+// 26
+Step StepRevealActor(Frame& f) { return Reveal(f.act, 27); }
+
+// 27
+Step StepRevealTarget(Frame& f) { return Reveal(f.tgt, 31); }
+
+// 31
+Step StepAfterHitItem(Frame& f) {
+    SkillActionState& st = g_action;
+    Battler& T = *f.T;
+    int32_t& sub = g_action.actionSubStep;
+    if (st.hitFlag && st.effectiveness != 0.0 && !st.blockedByGuard && T.valueThisTurn > 0) {
+        if (sub == 0) {
+            g_shared.reactionStep = 0;
+            sub = 1;
+        }
+        if (AfterHitItemReaction(f.tgt) == 1) return kWait;
+    }
+    g_shared.faintStep = 0;
+    GoTo(28);
+    return kNext;
+}
+
+// 28
+Step StepTargetFaint(Frame& f) {
+    if (CheckFaint(f.tgt) == 1) return kWait;
+    g_shared.faintStep = 0;
+    GoTo(29);
+    return kNext;
+}
+
+// 29
+Step StepActorFaint(Frame& f) {
+    if (CheckFaint(f.act) == 1) return kWait;
+    g_shared.faintStep = 0;
+    GoTo(30);
+    return kNext;
+}
+
+// 30
+Step StepDraggedDown(Frame& f) {
+    Battler& A = *f.A;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (A.hiddenB || sub == 1) {
+        if (sub == 0) {
+            A.hiddenB = 0;
+            PuppetSlot& slot = BattlerSlot(A);
+            slot.hp = int16_t(slot.hp > 999 ? slot.hp - 999 : 0);
+            sub = 1;
+        }
+        std::snprintf(text, sizeof text, "%s was dragged down by the\\ndead...", ActorName(f));
+        if (Message(text)) return kWait;
+    }
+    g_shared.faintStep = 0;
+    GoTo(32);
+    return kNext;
+}
+
+// 32
+Step StepActorFaintAgain(Frame& f) {
+    if (CheckFaint(f.act) == 1) return kWait;
+    GoTo(33);
+    return kNext;
+}
+
+// 33
+Step StepRuleApply(Frame& f) {
+    SkillActionState& st = g_action;
+    const SkillRecord& R = f.R;
+    const uint16_t e = R.effectId;
+    Battler& A = *f.A;
+    Battler& T = *f.T;
+    int32_t& sub = g_action.actionSubStep;
+    if (sub == 0) {
+        GetSkillRuleHooks().ResetSkillRuleSteps();
+        const bool failedStrike =
+            st.checkPassed && (!st.hitFlag || st.effectiveness == 0.0 || st.blockedByGuard);
+        if (st.followUp || failedStrike) {
+            st.followUp = 0;
+            for (int i = 0; i < 5; ++i)
+                if (GetMultiTurnCounter(A, i) > 0) SetMultiTurnCounter(A, i, 0);
+            GoTo(34);
+            return kNext;
+        }
+        sub = 1;
+    }
+    const int chance = A.ability == 257 ? 2 * R.effectChance : R.effectChance;
+    if (GetSkillRuleHooks().RunSkillRuleApply(e, f.act, chance) == 1) return kWait;
+    if (A.ability == 345 && A.damageThisTurn > 0 && IsBattlerActive(A) && IsBattlerActive(T) && A.hitCount == 0)
+        st.followUp = 1;
+    GoTo(34);
+    return kNext;
+}
+
+// 34
+Step StepRevealActorAfter(Frame& f) { return Reveal(f.act, 35); }
+
+// 35
+Step StepRevealTargetAfter(Frame& f) { return Reveal(f.tgt, 41); }
+
+// 41
+Step StepMagicBarrier(Frame& f) {
+    Battler& T = *f.T;
+    if (T.barrierStrength <= 0 && T.magicBarrier && Scene().BreakMagicBarrier(f.tgt)) return kWait;
+    GoTo(42);
+    return kNext;
+}
+
+// 42
+Step StepRecoilAbility(Frame& f) {
+    Battler& A = *f.A;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (IsBattlerActive(A) && A.damageThisTurn > 0 && A.hitCount == 0 && A.ability == 344) {
+        if (Banner(f.act, 0)) return kWait;
+        if (sub == 2) {
+            DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
+            sub = 3;
+        }
+    }
+    if (sub == 3) {
+        std::snprintf(text, sizeof text, "%s is hit with recoil.", ActorName(f));
+        if (Message(text)) return kWait;
+    }
+    GoTo(43);
+    return kNext;
+}
+
+// 43
+Step StepStrawDoll(Frame& f) {
+    Battler& A = *f.A;
+    int32_t& sub = g_action.actionSubStep;
+    char text[128];
+    if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, 264) && A.hitCount == 0 &&
+        A.ability != 297) {
+        DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
+        sub = 1;
+    }
+    if (sub == 1) {
+        std::snprintf(text, sizeof text, "%s gave some of its life to\\nthe Straw Doll.", ActorName(f));
+        if (Message(text)) return kWait;
+    }
+    g_shared.faintStep = 0;
+    GoTo(44);
+    return kNext;
+}
+
+// 44
+Step StepActorFaintAfterRecoil(Frame& f) {
+    BattleState& state = GetBattleState();
+    if (CheckFaint(f.act) == 1) return kWait;
+    state.routineStep = state.routineFrames = 0;
+    GoTo(45);
+    return kNext;
+}
+
+// 45
+Step StepFormTriggerAfter(Frame& f) {
+    if (RunEach(2, [&](int k) { return RunForm311Trigger(k == 0 ? f.act : f.tgt); },
+                [] { GetBattleState().routineStep = GetBattleState().routineFrames = 0; }))
+        return kWait;
+    GoTo(46);
+    return kNext;
+}
+
+// 46
+Step StepAfterHitAbility(Frame& f) {
+    BattleState& state = GetBattleState();
+    SkillActionState& st = g_action;
+    Battler& A = *f.A;
+    Battler& T = *f.T;
+    if (st.hitFlag && st.effectiveness != 0.0 && !st.blockedByGuard && T.valueThisTurn > 0 &&
+        IsBattlerActive(A) && RunAfterHitAbility(f.act))
+        return kWait;
+    state.routineStep = state.routineFrames = 0;
+    GoTo(47);
+    return kNext;
+}
+
+// 47
+Step StepFastBreak(Frame& f) {
+    if (RunFastBreakAbility(f.act)) return kWait;
+    ResetReaction();
+    GoTo(48);
+    return kNext;
+}
+
+// 48
+Step StepHeldItemReactions(Frame& f) {
+    if (RunEach(6,
+                [](int k) {
+                    static constexpr int kOrderIndex[6] = {0, 1, 0, 1, 0, 1};
+                    return k < 4 ? HeldItemReaction(kOrderIndex[k]) : RunStatMirrorAbility(kOrderIndex[k]);
+                },
+                ResetReaction))
+        return kWait;
+    GoTo(49);
+    return kNext;
+}
+
+// 49
+Step StepEndOfAction(Frame& f) {
+    const uint16_t skillBefore = GetBattler(f.user).chosenSkill;
+    const int next = EndOfAction(f);
+    if (next < 0) return kEnd;
+    GoTo(next);
+    // A pass with another skill (the battle's last skill taken over, the
+    // foe's skill, a random pick) starts in the next frame, which reads
+    // that skill's record: run on this frame's record, a skill whose
+    // effect takes over a skill would take it over again and again.
+    if (next == 14 && GetBattler(f.user).chosenSkill != skillBefore) return kWait;
+    return kNext;
+}
+
+// A step number that is out of range ends the action.
+Step StepOutOfRange(Frame&) {
+    GoTo(49);
+    return kNext;
+}
+
+using StepFunction = Step (*)(Frame& f);
+
+// By step number; kOrder gives the order an action passes them.
+constexpr StepFunction kSteps[] = {
+    StepStartAction,            // 0
+    StepFormTriggerBefore,      // 1
+    StepFormTriggerOnSkill,     // 2
+    StepTooDrunk,               // 3
+    StepStopped,                // 4
+    StepRecharge,               // 5
+    StepFlinched,               // 6
+    StepNumbness,               // 7
+    StepConfusion,              // 8
+    StepTypeChangeAbility,      // 9
+    StepNoSkillsLeft,           // 10
+    StepUsedMessage,            // 11
+    StepBounce,                 // 12
+    StepRuleCheck,              // 13
+    StepPrepareStrike,          // 14
+    StepHitCheck,               // 15
+    StepBreakScreens,           // 16
+    StepBlowAwayHazards,        // 17
+    StepImmunity,               // 18
+    StepBoostItem,              // 19
+    StepWeakenItem,             // 20
+    StepAnimation,              // 21
+    StepStrikeRolls,            // 22
+    StepDamage,                 // 23
+    StepHiddenFaint,            // 24
+    StepThorns,                 // 25
+    StepRevealActor,            // 26
+    StepRevealTarget,           // 27
+    StepTargetFaint,            // 28
+    StepActorFaint,             // 29
+    StepDraggedDown,            // 30
+    StepAfterHitItem,           // 31
+    StepActorFaintAgain,        // 32
+    StepRuleApply,              // 33
+    StepRevealActorAfter,       // 34
+    StepRevealTargetAfter,      // 35
+    StepGuard,                  // 36
+    StepTaunt,                  // 37
+    StepSealed,                 // 38
+    StepHairpin,                // 39
+    StepNoSPLeft,               // 40
+    StepMagicBarrier,           // 41
+    StepRecoilAbility,          // 42
+    StepStrawDoll,              // 43
+    StepActorFaintAfterRecoil,  // 44
+    StepFormTriggerAfter,       // 45
+    StepAfterHitAbility,        // 46
+    StepFastBreak,              // 47
+    StepHeldItemReactions,      // 48
+    StepEndOfAction,            // 49
+};
+static_assert(std::size(kSteps) == kEndStep + 1);
 
 }  // namespace
 
@@ -320,10 +1324,6 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
     f.user = userSide ? (userSide->sideIndex == 1 ? 1 : 0) : (order == 1 ? 1 : 0);
     f.outOfTurn = outOfTurn;
     std::memcpy(&f.R, &GetEffectiveSkillRecord(f.user, 0), sizeof f.R);
-    const SkillRecord& R = f.R;
-    const uint16_t e = R.effectId;
-    char text[128];
-    int32_t& sub = st.actionSubStep;
 
     for (;;) {
         // From the bounce on, the bouncing side acts.
@@ -333,676 +1333,12 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
         f.T = &GetBattler(f.tgt);
         f.aName.Take(f.act, f.A->shownName);
         f.tName.Take(f.tgt, f.T->shownName);
-        Battler& A = *f.A;
-        Battler& T = *f.T;
         const int step = st.actionStep;
-
-        switch (step) {
-        case 0: {
-            g_shared.firstStrike = 1;
-            st.actionSubStep = st.actionFrames = 0;
-            st.repeatPass = 0;
-            A.hitCount = 0;
-            Scene().ClearMessageWindow();
-            st.followUp = 0;
-            if (A.ability == 183 || A.ability == 301 || BattlerHasItem(A, 350)) A.flinched = 0;
-            if (!A.actedThisTurn) {
-                A.deathBond = 0;
-                if (A.chosenSkill != 0 && IsBattlerActive(A)) {
-                    PuppetSlot& slot = BattlerSlot(A);
-                    PuppetSlotHasAilment(0, slot);  // a lone second ailment moves first
-                    if (slot.ailment1 == 9 && int8_t(slot.slotExtra) <= 0) {
-                        slot.ailment1 = 0;
-                        slot.slotExtra = 0;
-                    }
-                    st.stopTurns = int8_t(slot.slotExtra);
-                    st.stopped = st.stopTurns > 0 ? 1 : 0;
-                    st.confused = A.confusionTurns > 0 ? 1 : 0;
-                    if (!st.confused) A.confusionTurns = 0;
-                    state.routineStep = state.routineFrames = 0;
-                    GoTo(1);
-                    return 1;
-                }
-                A.commandArg = -1;
-                A.actedThisTurn = 1;
-            }
-            FinishAction(f);
-            return 0;
-        }
-        case 1:
-            if (RunForm382Trigger(f.act, R.category)) return 1;
-            state.routineStep = state.routineFrames = 0;
-            GoTo(2);
-            continue;
-        case 2:
-            if (RunForm379Trigger(f.act, R.category, e)) return 1;
-            GoTo(NextStep(2));
-            continue;
-        case 3:
-            if (A.ability == 267 && A.turnParity != 0) {
-                if (Banner(f.act, 0)) return 1;
-                std::snprintf(text, sizeof text, "%s is too drunk to move!", ActorName(f));
-                if (Message(text)) return 1;
-                CannotAct(f);
-                continue;
-            }
-            GoTo(NextStep(3));
-            continue;
-        case 4: {
-            if (!st.stopped) {
-                GoTo(NextStep(4));
-                continue;
-            }
-            PuppetSlot& slot = BattlerSlot(A);
-            if (sub == 0) {
-                st.stopTurns = int8_t(st.stopTurns - (A.ability == 194 ? 2 : 1));
-                slot.slotExtra = uint8_t(st.stopTurns);
-                if (st.stopTurns <= 0) {
-                    if (slot.ailment1 == 9) slot.ailment1 = 0;
-                    else if (slot.ailment2 == 9) slot.ailment2 = 0;
-                    slot.slotExtra = 0;
-                    st.stopTurns = 0;
-                }
-                sub = 1;
-            }
-            if (sub == 1) {
-                if (st.stopTurns != 0 && Scene().PlayAilmentAnimation(9, f.act)) return 1;
-                sub = 2;
-            }
-            std::snprintf(text, sizeof text, st.stopTurns == 0 ? "%s could move again!" : "%s is stopped!",
-                          ActorName(f));
-            if (Message(text)) return 1;
-            if (st.stopTurns != 0 && e != 151) CannotAct(f);
-            else GoTo(NextStep(4));
-            continue;
-        }
-        case 5:
-            if (A.rechargeTurns > 0) {
-                std::snprintf(text, sizeof text, "%s must recharge!", ActorName(f));
-                if (Message(text)) return 1;
-                CannotAct(f);
-                continue;
-            }
-            GoTo(NextStep(5));
-            continue;
-        case 6:
-            if (A.flinched) {
-                std::snprintf(text, sizeof text, "%s flinched and was unable to\\nmove!", ActorName(f));
-                if (Message(text)) return 1;
-                CannotAct(f);
-                continue;
-            }
-            GoTo(NextStep(6));
-            continue;
-        case 7:
-            // Numbness lets the actor pass: nothing here decides to stop it.
-            if (sub == 0) st.confusedBlocked = 0;
-            GoTo(NextStep(7));
-            continue;
-        case 8:
-            if (st.confused) {
-                if (sub == 0) {
-                    if (A.confusionTurns > 0) --A.confusionTurns;
-                    st.confusedBlocked = BattleRandom(1) == 0 ? 1 : 0;
-                    sub = 1;
-                }
-                if (sub == 1) {
-                    if (A.confusionTurns > 0 && Scene().PlayAilmentAnimation(13, f.act)) return 1;
-                    sub = 2;
-                }
-                if (sub == 2) {
-                    if (A.confusionTurns > 0) {
-                        std::snprintf(text, sizeof text, "%s is confused!", ActorName(f));
-                        if (Message(text)) return 1;
-                        sub = 3;
-                    } else {
-                        std::snprintf(text, sizeof text, "%s snapped out of its\\nconfusion!", ActorName(f));
-                        if (Message(text)) return 1;
-                        GoTo(NextStep(8));
-                        continue;
-                    }
-                }
-                if (st.confusedBlocked) {
-                    std::snprintf(text, sizeof text, "%s was too confused to move!", ActorName(f));
-                    if (Message(text)) return 1;
-                    CannotAct(f);
-                    continue;
-                }
-            }
-            GoTo(NextStep(8));
-            continue;
-        case 37:
-            if (A.tauntTurns > 0 && R.category == kCategoryStatus) {
-                std::snprintf(text, sizeof text, "%s was stimulated by %s!", ActorName(f), R.name);
-                if (Message(text)) return 1;
-                CannotAct(f);
-                continue;
-            }
-            GoTo(NextStep(37));
-            continue;
-        case 38:
-            if (e != 1023 && A.curseTurns > 0 && (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
-                std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", ActorName(f), R.name);
-                if (Message(text)) return 1;
-                CannotAct(f);
-                continue;
-            }
-            GoTo(NextStep(38));
-            continue;
-        case 39:
-            if (R.category == kCategoryStatus && (BattlerHasItem(A, 287) || BattlerHasItem(A, 288))) {
-                std::snprintf(text, sizeof text, "%s couldn't use\\n%s because of its Hairpin!", ActorName(f), R.name);
-                if (Message(text)) return 1;
-                CannotAct(f);
-                continue;
-            }
-            GoTo(NextStep(39));
-            continue;
-        case 14: {
-            SnapshotStatStages(0);
-            SnapshotStatStages(1);
-            st.chargeTurn = st.strikeTurn = st.noAnimation = st.noDamage = st.blockedByGuard = st.guardBreakable = 0;
-            if (Aimed(R)) {
-                st.blockedByGuard = T.borderUp ? 1 : 0;
-                st.guardBreakable = T.forceShieldUp ? 1 : 0;
-            }
-            A.hiddenA = 0;
-            if (IsTwoTurnEffect(e)) {
-                if (GetMultiTurnCounter(A, MultiTurnCounterIndex(e)) != 0) {
-                    st.strikeTurn = 1;
-                } else {
-                    st.chargeTurn = st.noAnimation = st.noDamage = 1;
-                    st.blockedByGuard = 0;
-                }
-            } else if (e == 88 || e == 89 || e == 189 || e == 231) {
-                A.hiddenA = 1;
-            } else if (e == 185) {
-                st.noAnimation = 1;
-            }
-            if (R.category == kCategoryStatus || !IsBattlerActive(T)) st.noDamage = 1;
-            st.noSPLeft = 0;
-            const int slot = A.commandArg;
-            const bool spends = !st.strikeTurn && A.randomSkillTurns == 0 && !st.repeatPass && A.drunkTurns == 0 &&
-                                slot != -1;
-            if (spends && slot >= 0 && slot <= 3) {
-                if (A.skillSP[slot] <= 0) {
-                    st.noSPLeft = 1;
-                } else {
-                    AddSkillSP(slot, A, -1);
-                    if (T.ability == 309) AddSkillSP(slot, A, -1);
-                    PuppetSlot& ps = BattlerSlot(A);
-                    if (ps.ailment1 == 12 || ps.ailment2 == 12) AddSkillSP(slot, A, -1);
-                    A.skillFlags[slot] = 1;
-                }
-            }
-            GoTo(NextStep(14));
-            continue;
-        }
-        case 40:
-            if (st.noSPLeft) {
-                std::snprintf(text, sizeof text, "%s didn't have any SP left for\\n%s!", ActorName(f), R.name);
-                if (Message(text)) return 1;
-                CannotAct(f);
-                continue;
-            }
-            GoTo(NextStep(40));
-            continue;
-        case 10:
-            if (e == 1023) {
-                std::snprintf(text, sizeof text, "%s has no skills left!", ActorName(f));
-                if (Message(text)) return 1;
-                A.drunkTurns = 0;
-            }
-            GoTo(NextStep(10));
-            continue;
-        case 11:
-            if (!st.chargeTurn) {
-                if (sub == 0) {
-                    Scene().SetMessageColourBySide(R.category);
-                    sub = 1;
-                }
-                std::snprintf(text, sizeof text, "%s used %s!", ActorName(f), R.name);
-                // Held, but the window stays: the next texts follow the used-skill line.
-                if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return 1;
-                if (++st.actionFrames <= Scene().MessageHoldFrames()) return 1;
-                st.actionFrames = 0;
-            }
-            GoTo(NextStep(11));
-            continue;
-        case 9:
-            if (A.ability == 282 && !(A.type1 == R.type && A.type2 == 0)) {
-                if (Banner(f.act, 0)) return 1;
-                if (sub == 2) {
-                    A.type1 = R.type;
-                    A.type2 = 0;
-                    sub = 3;
-                }
-                std::snprintf(text, sizeof text, "%s has become %s-type!", ActorName(f),
-                              kTypeNames[R.type < kTypeCount ? R.type : 0]);
-                if (Message(text)) return 1;
-            }
-            GoTo(12);
-            continue;
-        case 12: {
-            if (sub == 0) {
-                const bool bounceable = R.category == kCategoryStatus && (R.targetKind == 1 || R.targetKind == 3) &&
-                                        IsBattlerActive(T);
-                const bool byAbility = T.ability == 304 && !IgnoresOpponentAbility(f.act) && !T.borderUp;
-                if (!bounceable || !(byAbility || T.mirageUp)) {
-                    GoTo(NextStep(12));
-                    continue;
-                }
-                sub = byAbility ? 1 : 3;
-            }
-            if (sub == 1) {
-                GetBattleState().bannerFrames[f.tgt] = 0;
-                sub = 2;
-            }
-            if (sub == 2) {
-                if (Scene().StepAbilityBanner(0, f.tgt)) return 1;
-                sub = 3;
-            }
-            std::snprintf(text, sizeof text, "%s bounced %s back!", TargetName(f), R.name);
-            if (Message(text)) return 1;
-            st.skillBounced = 1;
-            GoTo(NextStep(12));
-            continue;
-        }
-        case 16:
-            if (e == 142 && (T.fieldProtectTurns > 0 || T.fieldBarrierTurns > 0 || sub == 1)) {
-                T.fieldProtectTurns = T.fieldBarrierTurns = 0;
-                sub = 1;
-                std::snprintf(text, sizeof text, "%s broke through the screens!", ActorName(f));
-                if (Message(text)) return 1;
-            }
-            GoTo(NextStep(16));
-            continue;
-        case 17:
-            if (e == 171) {
-                if (sub == 0) {
-                    A.drainSeeded = 0;
-                    A.stealthTrap = A.bindTrap = 0;
-                    A.poisonTrap = A.mineTrap = 0;
-                    A.bindSkill = 0;
-                    A.bindTurns = A.restrictTurns = 0;
-                    sub = 1;
-                }
-                std::snprintf(text, sizeof text, "%s blew away the surrounding\\nhazards!", ActorName(f));
-                if (Message(text)) return 1;
-            }
-            GoTo(NextStep(17));
-            continue;
-        case 13:
-            if (GetSkillRuleHooks().RunSkillRuleCheck(e, f.act) == 0) {
-                st.checkPassed = 0;
-                A.hiddenA = 0;
-                Scene().ClearMessageWindow();
-                GetSkillRuleHooks().ResetSkillRuleSteps();
-                A.drunkTurns = 0;
-                GoTo(33);
-                continue;
-            }
-            st.checkPassed = 1;
-            if (GetSkillData(GetBattler(f.user).chosenSkill).category == kCategoryStatus)
-                g_shared.statusSkillUsed[A.sideIndex == 1 ? 1 : 0] = 1;
-            state.routineStep = state.routineFrames = 0;
-            GoTo(NextStep(13));
-            continue;
-        case 18: {
-            if (sub == 0) {
-                st.effectiveness = CalcTypeEffectiveness(f.act, nullptr,
-                                                         st.skillBounced ? GetBattler(f.user).chosenSkill : 0, nullptr);
-                if ((R.type == 5 && BattlerHasItem(T, 219) && Aimed(R)) || (e == 223 && BattlerHasItem(T, 350)))
-                    st.effectiveness = 0.0;
-                sub = 1;
-            }
-            if (sub == 1) {
-                const int answer = RunIncomingSkillAbility(f.tgt);
-                if (answer == 1) return 1;
-                if (answer == 20) {
-                    st.effectiveness = 0.0;
-                    A.drunkTurns = 0;
-                    GoTo(22);
-                    continue;
-                }
-                if (answer == 10) {
-                    st.effectiveness = 0.0;
-                    A.drunkTurns = 0;
-                } else if (answer == 0 && st.effectiveness != 0.0) {
-                    GoTo(36);
-                    continue;
-                } else if (answer != 0) {
-                    return 1;  // still running
-                }
-                sub = 2;
-            }
-            if (sub == 2) {
-                std::snprintf(text, sizeof text, "%s wasn't affected...", TargetName(f));
-                if (Message(text)) return 1;
-                const uint16_t ab = T.ability;
-                const bool reacts = !IgnoresOpponentAbility(f.act) && (ab == 221 || ab == 222 || (ab >= 363 && ab <= 367));
-                if (!reacts) {
-                    GoTo(22);
-                    continue;
-                }
-                GetBattleState().bannerFrames[f.tgt] = 0;
-                sub = 3;
-            }
-            if (sub == 3) {
-                if (Scene().StepAbilityBanner(0, f.tgt)) return 1;
-                state.statChangeStep = 0;
-                sub = 4;
-            }
-            const uint16_t ab = T.ability;
-            if (sub == 4) {
-                int r = 0;
-                if (ab == 221) r = RunStatStageChange(StatFoAtk, f.act, -1, 1, 1, 0, nullptr);
-                else if (ab == 222)
-                    r = RunStatStageChange(R.category == kCategoryFocus ? StatFoAtk : StatSpAtk, f.act, -1, 1, 1, 0, nullptr);
-                else if (ab == 363) r = RunStatStageChange(StatFoAtk, f.tgt, 1, 1, 1, 1, nullptr);
-                else if (ab == 364) r = RunStatStageChange(StatFoDef, f.tgt, 1, 1, 1, 1, nullptr);
-                else if (ab == 365) r = RunStatStageChange(StatSpAtk, f.tgt, 1, 1, 1, 1, nullptr);
-                else if (ab == 366) r = RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr);
-                else if (ab == 367) r = RunStatStageChange(StatSpeed, f.tgt, 1, 1, 1, 1, nullptr);
-                if (r) return 1;
-                state.statChangeStep = 0;
-                sub = 5;
-            }
-            if (sub == 5 && ab == 364 && RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr)) return 1;
-            GoTo(22);
-            continue;
-        }
-        case 36: {
-            const bool breaks = e == 169 || e == 170 || e == 228 || GetFieldState().terrain == TerrainByakko;
-            if (sub == 0) {
-                if ((st.guardBreakable || st.blockedByGuard) && breaks) {
-                    T.borderUp = T.forceShieldUp = 0;
-                    T.protectChain = 0;
-                    T.thornsUp = 0;
-                    st.blockedByGuard = st.guardBreakable = 0;
-                    sub = 1;
-                } else if (st.blockedByGuard) {
-                    sub = 2;
-                } else {
-                    GoTo(15);
-                    continue;
-                }
-            }
-            if (sub == 1) {
-                std::snprintf(text, sizeof text, "%s's barrier couldn't block\\nthe attack!", TargetName(f));
-                if (Message(text)) return 1;
-                GoTo(15);
-                continue;
-            }
-            std::snprintf(text, sizeof text, "%s's barrier blocked the\\nattack!", TargetName(f));
-            if (Message(text)) return 1;
-            A.drunkTurns = 0;
-            GoTo(22);
-            continue;
-        }
-        case 15:
-            if (sub == 0) {
-                st.hitFlag = HitCheck(f.act);
-                sub = 1;
-            }
-            if (!st.hitFlag) {
-                if (Message("But it missed.")) return 1;
-                A.drunkTurns = 0;
-                GoTo(22);
-                continue;
-            }
-            GoTo(NextStep(15));
-            continue;
-        case 19:
-            if (sub == 0) {
-                g_shared.reactionStep = 0;
-                sub = 1;
-            }
-            if (!st.noDamage && BoostItemReaction(f.act)) return 1;
-            GoTo(20);
-            continue;
-        case 20:
-            if (sub == 0) {
-                g_shared.reactionStep = 0;
-                sub = 1;
-            }
-            if (!st.noDamage && WeakenItemReaction(f.tgt, R)) return 1;
-            Scene().ResetSkillAnimWork();
-            GoTo(21);
-            continue;
-        case 21: {
-            const bool show = !Scene().hideSkillAnimations || state.battleType == BattleNetwork;
-            if (!st.noAnimation && show) {
-                if (sub == 0) {
-                    if (Scene().RunSkillAnim(GetBattler(f.user).chosenSkill, f.act)) return 1;
-                    Scene().RunSkillAnim(0, f.act);
-                    sub = 1;
-                }
-            }
-            if (A.shadowTurns != 2) Scene().ResetBattlerSprite(A);
-            GoTo(22);
-            continue;
-        }
-        case 22:
-            Scene().ClearMessageWindow();
-            if (st.hitFlag && st.effectiveness != 0.0 && !st.blockedByGuard && !st.noDamage)
-                Scene().ResetBattlerSprite(A);
-            // Drawn for every action that gets here, also after a miss, a guard or an immunity.
-            st.criticalHit = RollCriticalHit(nullptr, nullptr, f.act, nullptr, nullptr, 0, 1);
-            st.randomFactor = BattleRandom(15) + 85;
-            GetSkillRuleHooks().ResetSkillRuleSteps();
-            g_shared.damageStep = 0;
-            g_shared.faintStep = 0;
-            GoTo(24);
-            continue;
-        case 24: {
-            if (sub == 0) {
-                if (A.hiddenA) {
-                    PuppetSlot& slot = BattlerSlot(A);
-                    slot.hp = int16_t(slot.hp > 999 ? slot.hp - 999 : 0);
-                }
-                g_shared.faintStep = 0;
-                sub = 1;
-            }
-            const int r = CheckFaint(f.act);
-            if (r != 0 && r != 10) return 1;
-            g_shared.faintStep = 0;
-            GoTo(23);
-            continue;
-        }
-        case 23:
-            if (st.hitFlag && st.effectiveness > 0.0 && !st.blockedByGuard) {
-                A.spriteMode = 0;
-                if (st.noDamage) {
-                    T.spriteMode = 0;
-                } else {
-                    if (ApplySkillDamage(f.act)) return 1;
-                    if (!IsBattlerActive(T) && T.deathBond && IsBattlerActive(A)) {
-                        A.hiddenB = 1;
-                        T.deathBond = 0;
-                    }
-                }
-            } else if (e == 124 && A.ability != 297) {
-                if (sub == 0) {
-                    DamageBattlerHP(A, GetBattlerMaxHP(A) / 2);
-                    sub = 1;
-                }
-                std::snprintf(text, sizeof text, "%s is hit with recoil from the\\nskill!", ActorName(f));
-                if (Message(text)) return 1;
-            }
-            GoTo(25);
-            continue;
-        case 25:
-            if (sub == 0) {
-                if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 && A.ability != 297)) {
-                    GoTo(26);
-                    continue;
-                }
-                DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
-                Scene().RequestSoundEffect(60);
-                sub = 1;
-            }
-            std::snprintf(text, sizeof text, "%s took damage from the\\nthorns!", ActorName(f));
-            if (Message(text)) return 1;
-            Scene().ResetBattlerSprite(A);
-            GoTo(26);
-            continue;
-        case 26:
-            if (RevealDisguise(f.act)) return 1;
-            GoTo(27);
-            continue;
-        case 27:
-            if (RevealDisguise(f.tgt)) return 1;
-            GoTo(31);
-            continue;
-        case 31:
-            if (st.hitFlag && st.effectiveness != 0.0 && !st.blockedByGuard && T.valueThisTurn > 0) {
-                if (sub == 0) {
-                    g_shared.reactionStep = 0;
-                    sub = 1;
-                }
-                if (AfterHitItemReaction(f.tgt) == 1) return 1;
-            }
-            g_shared.faintStep = 0;
-            GoTo(28);
-            continue;
-        case 28:
-            if (CheckFaint(f.tgt) == 1) return 1;
-            g_shared.faintStep = 0;
-            GoTo(29);
-            continue;
-        case 29:
-            if (CheckFaint(f.act) == 1) return 1;
-            g_shared.faintStep = 0;
-            GoTo(30);
-            continue;
-        case 30:
-            if (A.hiddenB || sub == 1) {
-                if (sub == 0) {
-                    A.hiddenB = 0;
-                    PuppetSlot& slot = BattlerSlot(A);
-                    slot.hp = int16_t(slot.hp > 999 ? slot.hp - 999 : 0);
-                    sub = 1;
-                }
-                std::snprintf(text, sizeof text, "%s was dragged down by the\\ndead...", ActorName(f));
-                if (Message(text)) return 1;
-            }
-            g_shared.faintStep = 0;
-            GoTo(32);
-            continue;
-        case 32:
-            if (CheckFaint(f.act) == 1) return 1;
-            GoTo(33);
-            continue;
-        case 33: {
-            if (sub == 0) {
-                GetSkillRuleHooks().ResetSkillRuleSteps();
-                const bool failedStrike =
-                    st.checkPassed && (!st.hitFlag || st.effectiveness == 0.0 || st.blockedByGuard);
-                if (st.followUp || failedStrike) {
-                    st.followUp = 0;
-                    for (int i = 0; i < 5; ++i)
-                        if (GetMultiTurnCounter(A, i) > 0) SetMultiTurnCounter(A, i, 0);
-                    GoTo(34);
-                    continue;
-                }
-                sub = 1;
-            }
-            const int chance = A.ability == 257 ? 2 * R.effectChance : R.effectChance;
-            if (GetSkillRuleHooks().RunSkillRuleApply(e, f.act, chance) == 1) return 1;
-            if (A.ability == 345 && A.damageThisTurn > 0 && IsBattlerActive(A) && IsBattlerActive(T) && A.hitCount == 0)
-                st.followUp = 1;
-            GoTo(34);
-            continue;
-        }
-        case 34:
-            if (RevealDisguise(f.act)) return 1;
-            GoTo(35);
-            continue;
-        case 35:
-            if (RevealDisguise(f.tgt)) return 1;
-            GoTo(41);
-            continue;
-        case 41:
-            if (T.barrierStrength <= 0 && T.magicBarrier && Scene().BreakMagicBarrier(f.tgt)) return 1;
-            GoTo(42);
-            continue;
-        case 42:
-            if (IsBattlerActive(A) && A.damageThisTurn > 0 && A.hitCount == 0 && A.ability == 344) {
-                if (Banner(f.act, 0)) return 1;
-                if (sub == 2) {
-                    DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
-                    sub = 3;
-                }
-            }
-            if (sub == 3) {
-                std::snprintf(text, sizeof text, "%s is hit with recoil.", ActorName(f));
-                if (Message(text)) return 1;
-            }
-            GoTo(43);
-            continue;
-        case 43:
-            if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, 264) && A.hitCount == 0 &&
-                A.ability != 297) {
-                DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
-                sub = 1;
-            }
-            if (sub == 1) {
-                std::snprintf(text, sizeof text, "%s gave some of its life to\\nthe Straw Doll.", ActorName(f));
-                if (Message(text)) return 1;
-            }
-            g_shared.faintStep = 0;
-            GoTo(44);
-            continue;
-        case 44:
-            if (CheckFaint(f.act) == 1) return 1;
-            state.routineStep = state.routineFrames = 0;
-            GoTo(45);
-            continue;
-        case 45:
-            if (RunEach(2, [&](int k) { return RunForm311Trigger(k == 0 ? f.act : f.tgt); },
-                        [] { GetBattleState().routineStep = GetBattleState().routineFrames = 0; }))
-                return 1;
-            GoTo(46);
-            continue;
-        case 46:
-            if (st.hitFlag && st.effectiveness != 0.0 && !st.blockedByGuard && T.valueThisTurn > 0 &&
-                IsBattlerActive(A) && RunAfterHitAbility(f.act))
-                return 1;
-            state.routineStep = state.routineFrames = 0;
-            GoTo(47);
-            continue;
-        case 47:
-            if (RunFastBreakAbility(f.act)) return 1;
-            ResetReaction();
-            GoTo(48);
-            continue;
-        case 48:
-            if (RunEach(6,
-                        [](int k) {
-                            static constexpr int kOrderIndex[6] = {0, 1, 0, 1, 0, 1};
-                            return k < 4 ? HeldItemReaction(kOrderIndex[k]) : RunStatMirrorAbility(kOrderIndex[k]);
-                        },
-                        ResetReaction))
-                return 1;
-            GoTo(49);
-            continue;
-        case 49: {
-            const uint16_t skillBefore = GetBattler(f.user).chosenSkill;
-            const int next = EndOfAction(f);
-            if (next < 0) return 0;
-            GoTo(next);
-            // A pass with another skill (the battle's last skill taken over, the
-            // foe's skill, a random pick) starts in the next frame, which reads
-            // that skill's record: run on this frame's record, a skill whose
-            // effect takes over a skill would take it over again and again.
-            if (next == 14 && GetBattler(f.user).chosenSkill != skillBefore) return 1;
-            continue;
-        }
-        default:
-            // A damaged step number ends the action.
-            GoTo(49);
-            continue;
+        const StepFunction run = step >= 0 && step <= kEndStep ? kSteps[step] : StepOutOfRange;
+        switch (run(f)) {
+        case kWait: return 1;
+        case kEnd: return 0;
+        case kNext: break;
         }
     }
 }

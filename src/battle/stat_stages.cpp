@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "battle/ailments.h"
 #include "battle/battle_services.h"
 #include "battle/battler.h"
 #include "data/scrambler.h"
@@ -81,7 +82,7 @@ int BattlerHealthState(const Battler& battler) {
     PuppetSlotHasAilment(0, slot);  // moves a lone second ailment into the first byte
     if (!IsBattlerActive(battler)) return -1;
     if (slot.hp >= GetBattlerMaxHP(battler)) return 1;
-    if (PuppetSlotHasAilment(5, slot) || PuppetSlotHasAilment(12, slot)) return 2;
+    if (PuppetSlotHasAilment(AilmentWeakened, slot) || PuppetSlotHasAilment(AilmentBadlyWeakened, slot)) return 2;
     return 0;
 }
 

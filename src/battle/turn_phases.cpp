@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/ability_triggers.h"
+#include "battle/ailments.h"
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
 #include "battle/battler.h"
@@ -13,6 +14,7 @@
 #include "battle/skill_usability.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
+#include "data/sound_ids.h"
 #include "data/tables.h"
 
 namespace {
@@ -160,7 +162,7 @@ void RunEscapePhase() {
             return;
         }
         if (state.escapeFrames == 0 && state.escapeSucceeded == 0) {
-            Scene().RequestSoundEffect(43);
+            Scene().RequestSoundEffect(SoundRunAway);
             state.escapeSucceeded = -1;  // the sound once
         }
         std::snprintf(text, sizeof text, "Wild %s ran away!", GetBattleSide(1).trainerName);
@@ -179,7 +181,7 @@ void RunEscapePhase() {
         const int chance = EscapeChance(GetEffectiveStat(GetBattler(0), StatSpeed, 0, 1, 0),
                                         GetEffectiveStat(GetBattler(1), StatSpeed, 0, 1, 0), state.sureEscape != 0);
         state.escapeSucceeded = BattleRandom(99) < chance ? 1 : 0;
-        if (state.escapeSucceeded) Scene().RequestSoundEffect(43);
+        if (state.escapeSucceeded) Scene().RequestSoundEffect(SoundRunAway);
         state.escapeStep = 6;
         state.escapeFrames = 0;
         [[fallthrough]];
@@ -343,8 +345,8 @@ void RunItemPhase(int order) {
     Battler& user = GetBattler(SwitchOrderSide(order));
     PuppetSlot& slot = BattlerSlot(user);
     NormaliseAilmentBytes(slot);
-    if (slot.ailment1 != 7) user.badPoisonCount = 0;
-    if (slot.ailment1 != 8) user.heavyBurnCount = 0;
+    if (slot.ailment1 != AilmentBadlyPoisoned) user.badPoisonCount = 0;
+    if (slot.ailment1 != AilmentHeavilyBurned) user.heavyBurnCount = 0;
 }
 
 // --- Switching (phases 10, 11) ---------------------------------------------------------
@@ -434,8 +436,9 @@ void RunSwitchPhase(int order) {
         if (b.ability == 299) {
             slot.ailment1 = slot.ailment2 = 0;
             slot.slotExtra = 0;
-        } else if (b.ability == 300 && slot.hp > 0 && slot.ailment1 != 5 && slot.ailment1 != 12 &&
-                   slot.ailment2 != 5 && slot.ailment2 != 12 &&
+        } else if (b.ability == 300 && slot.hp > 0 && slot.ailment1 != AilmentWeakened &&
+                   slot.ailment1 != AilmentBadlyWeakened &&
+                   slot.ailment2 != AilmentWeakened && slot.ailment2 != AilmentBadlyWeakened &&
                    !(GetFieldState().terrain == TerrainSuzaku && b.ability != 324)) {
             HealBattlerHP(b, GetBattlerMaxHP(b) / 3);
         }

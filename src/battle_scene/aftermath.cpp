@@ -185,7 +185,7 @@ void StepStart() {
 void StepSealText() {
     AftermathStateRecord& a = Aftermath;
     const bool skip = SkipSignal();
-    if (skip && a.lastTypewriter == 2) PlaySoundEffect(3);
+    if (skip && a.lastTypewriter == 2) PlaySoundEffect(SoundConfirm);
     std::string text;
     if (a.placement == -1) {
         text = PlayerName() + " can't own any more Puppets!\\b\\c" + PlayerName() + "'s " + Nickname() +
@@ -194,7 +194,7 @@ void StepSealText() {
         if (a.lastTypewriter == 0) {
             ClearMessageWindow();
             a.step = 100;
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
         }
         return;
     }
@@ -209,13 +209,13 @@ void StepSealText() {
 void StepBoxText() {
     AftermathStateRecord& a = Aftermath;
     const bool skip = SkipSignal();
-    if (skip && a.lastTypewriter == 2) PlaySoundEffect(3);
+    if (skip && a.lastTypewriter == 2) PlaySoundEffect(SoundConfirm);
     const std::string text = PlayerName() + "'s " + Nickname() + " was put in the Puppet Box.";
     a.lastTypewriter = RunMessageTypewriter(text.c_str(), skip, skip);
     if (a.lastTypewriter == 0) {
         ClearMessageWindow();
         a.step = 100;
-        PlaySoundEffect(3);
+        PlaySoundEffect(SoundConfirm);
     }
 }
 
@@ -266,26 +266,26 @@ void BattleAftermath() {
     case 10:
         if (SkipSignal()) {
             a.step = 100;
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
         }
         break;
     case 20:
         if (ButtonPressed(ButtonUp)) {
             a.nicknameCursor = 0;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         } else if (ButtonPressed(ButtonDown)) {
             a.nicknameCursor = 1;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         }
         if (ButtonPressed(ButtonConfirm)) {
             ClearMessageWindow();
             a.step = a.nicknameCursor == 0 ? 21 : 23;
             if (a.nicknameCursor == 0) state.fadeColour = 0;
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
         } else if (ButtonPressed(ButtonCancel)) {
             a.step = 23;
             ClearMessageWindow();
-            PlaySoundEffect(4);
+            PlaySoundEffect(SoundCancel);
         }
         break;
     case 21:

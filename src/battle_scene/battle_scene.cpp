@@ -381,7 +381,7 @@ void BattleSceneUpdate() {
         draw = RunExchangedBattleFrame(StartCommandTurn);
     }
     if (state.battleType == BattleReplay && state.firstTurnStarted && GetButtonCount(ButtonCancel) == 1) {
-        PlaySoundEffect(4);
+        PlaySoundEffect(SoundCancel);
         queue[0] = uint8_t(BattlePhase::PhaseWrapUp);
     }
     // The frame draw itself skips the drawing on skipped frames and for an

@@ -67,7 +67,7 @@ void Finish() {
 // when none can be.
 void ChooseAutomatically() {
     Battler& b = Own();
-    PlaySoundEffect(3);
+    PlaySoundEffect(SoundConfirm);
     Packet().argument = -1;
     if (CountUsableSkills(b, 0, b.ability) > 0) {
         UnlockRefusedLockedSlot(b);
@@ -104,11 +104,11 @@ void StepTopMenu() {
     Battler& b = Own();
     if (ButtonPressed(ButtonRight)) {
         p.menuCommand = (p.menuCommand + 1) % 4;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SoundCursor);
     }
     if (ButtonPressed(ButtonLeft)) {
         p.menuCommand = (p.menuCommand + 3) % 4;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SoundCursor);
     }
     if (!ButtonPressed(ButtonConfirm)) {
         if (TimeLimitRanOut()) ChooseAutomatically();
@@ -117,7 +117,7 @@ void StepTopMenu() {
     const uint8_t type = GetBattleState().battleType;
     switch (p.menuCommand) {
     case 0:
-        PlaySoundEffect(3);
+        PlaySoundEffect(SoundConfirm);
         if (CountUsableSkills(b, 0, b.ability) == 0) {
             b.chosenSkill = kStruggleSkill;
             p.skillId = kStruggleSkill;
@@ -133,22 +133,22 @@ void StepTopMenu() {
         if (p.argument == -1) p.argument = 0;
         break;
     case 1:
-        PlaySoundEffect(3);
+        PlaySoundEffect(SoundConfirm);
         CoverAndResumeCommand();
         m.step = 10;
         break;
     case 2:
         if (BattleSceneState.networkFlag || (type == BattleOperator && DollOperator.noItems)) {
-            PlaySoundEffect(5);
+            PlaySoundEffect(SoundRefusal);
             break;
         }
-        PlaySoundEffect(3);
+        PlaySoundEffect(SoundConfirm);
         CoverAndResumeCommand();
         m.step = 20;
         break;
     default:
         m.surrenderCursor = 0;
-        PlaySoundEffect(3);
+        PlaySoundEffect(SoundConfirm);
         m.step = 4;
         ClearMessageWindow();
         break;
@@ -163,16 +163,16 @@ void StepSkillGrid() {
     const int slot = p.argument & 3;
     auto moveTo = [&](int target) {
         if (SlotSkill(target) != 0) p.argument = target;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SoundCursor);
     };
     if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) moveTo(slot ^ 1);
     else if (ButtonPressed(ButtonUp) || ButtonPressed(ButtonDown)) moveTo(slot ^ 2);
     if (ButtonPressed(ButtonCancel)) {
-        PlaySoundEffect(4);
+        PlaySoundEffect(SoundCancel);
         m.step = 1;
         p.menuCommand = 0;
     } else if (ButtonPressed(ButtonConfirm)) {
-        PlaySoundEffect(3);
+        PlaySoundEffect(SoundConfirm);
         UnlockRefusedLockedSlot(b);
         ClearMessageWindow();
         BattleSceneState.messageWindowShown = 1;
@@ -225,15 +225,15 @@ void StepSurrender() {
     }
     if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) {
         m.surrenderCursor ^= 1;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SoundCursor);
     }
     if (ButtonPressed(ButtonCancel) || (ButtonPressed(ButtonConfirm) && m.surrenderCursor == 0)) {
-        PlaySoundEffect(4);
+        PlaySoundEffect(SoundCancel);
         m.step = 1;
     } else if (ButtonPressed(ButtonConfirm)) {
         Packet().leaveFlag = 1;
         Finish();
-        PlaySoundEffect(3);
+        PlaySoundEffect(SoundConfirm);
     } else if (TimeLimitRanOut()) {
         m.step = 1;
     }

@@ -128,7 +128,7 @@ void StartItemActivationEffect(int side) {
 int StepItemActivationEffect() {
     EffectAnimRecord& e = EffectAnims;
     const float L = SizeClass(e.ringSide);
-    if (++e.ringCounter == 1) PlaySoundEffect(8);
+    if (++e.ringCounter == 1) PlaySoundEffect(SoundHeal);
     if (e.ringCounter < 360) {
         e.ringLevel = 128;
         e.ringSize = 1.0;
@@ -176,7 +176,7 @@ int StepRecoveryEffect() {
     const int n = state.recoveryFrames;
     if (n <= 11) {
         state.recoveryLevel = 255;
-        if (n == 0) PlaySoundEffect(65);
+        if (n == 0) PlaySoundEffect(SoundRecovery);
         ++state.recoveryFrames;
         return 1;
     }
@@ -219,7 +219,7 @@ int StepAbilityBanner(uint8_t keep, int side) {
     const int s = Side(side);
     int32_t& counter = GetBattleState().bannerFrames[s];
     if (counter == 0 && !EffectAnims.bannerSoundThisFrame) {
-        PlaySoundEffect(42);
+        PlaySoundEffect(SoundAbilityBanner);
         EffectAnims.bannerSoundThisFrame = 1;
     }
     ++counter;

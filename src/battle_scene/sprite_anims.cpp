@@ -133,7 +133,7 @@ int RunFaintAnimation(int side) {
     Battler& b = GetBattler(s);
     DollSpriteAnimRecord& r = DollSpriteAnims;
     if (r.routineCounter[s] == 0) {
-        PlaySoundEffect(63);
+        PlaySoundEffect(SoundFaint);
         b.spriteMode = 4;
         b.bindTurns = b.restrictTurns = 0;
         Battler& o = GetOpposingBattler(b);

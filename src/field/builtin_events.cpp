@@ -50,7 +50,7 @@ void StartFollowerReactionProgram() {
     int32_t value = int16_t(lead.levelUpCount);
     if (lead.partnerMark != 0) value += 20;
     const int draw = GetRandom(value > 15 ? 3 : 2);
-    Write({{0, 2, 5, 0, 1, 892, FollowerReaction(value, draw), 0}}, -1);
+    Write({{0, 2, 5, 0, 1, kObjectFollower, FollowerReaction(value, draw), 0}}, -1);
 }
 
 void StartRepelEndedProgram(uint16_t item) {
@@ -68,7 +68,7 @@ void StartWarpProgram(uint16_t warp, uint16_t map, uint8_t transition, uint16_t 
 void StartDefeatProgram() {
     Write({{0, 51, 0, 0, 0, 0, 0, 0}, {1, 5, 40, 0, 0, 0, 0, 0}, {2, 11, 1, 8, 255, 0, 0, 0},
            {3, 5, 41, 0, 0, 0, 0, 0}, {4, 3, 6, 255, 1, 0, 0, 0}, {5, 29, 1, 0, 0, 0, 0, 0},
-           {6, 4, GetRespawnMap(), 894, 1, 0, 0, 0}, {7, 11, 0, 8, 0, 0, 0, 0}},
+           {6, 4, GetRespawnMap(), kObjectRespawnMarker, 1, 0, 0, 0}, {7, 11, 0, 8, 0, 0, 0, 0}},
           0);
 }
 
@@ -94,7 +94,9 @@ void StartGroundPromptProgram() { Write({{0, 5, 4, 0, 0, 0, 0, 0}}, 1); }
 void StartCannotUseProgram() { Write({{0, 5, 5, 0, 0, 0, 0, 0}}, 0); }
 
 void StartTravelWarpProgram(uint16_t map) {
-    Write({{0, 2, 10, 0, 1, 892, 0, 1}, {1, 1, 23, 0, 1, 0, 0, 0}, {2, 4, map, 894, 1, 0, 1, 0},
+    Write({{0, 2, 10, 0, 1, kObjectFollower, 0, 1},
+           {1, 1, 23, 0, 1, 0, 0, 0},
+           {2, 4, map, kObjectRespawnMarker, 1, 0, 1, 0},
            {3, 1, 23, 0, 1, 0, 0, 0}},
           1);
 }

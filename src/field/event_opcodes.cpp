@@ -209,7 +209,7 @@ EventOutcome OpBranchOnFacing(const EventCommand& c, uint8_t) {
 EventOutcome OpHealParty(const EventCommand& c, uint8_t next) {
     if (c.a1 == 2) return OpHealPartyWithJingle(c, next);
     // Kinds above 2 heal silently, as kind 1 does.
-    if (c.a1 == 0) PlaySoundEffect(8);
+    if (c.a1 == 0) PlaySoundEffect(SoundHeal);
     CompactParty();
     HealParty();
     return EventGoOn();

@@ -21,7 +21,9 @@ namespace {
 
 constexpr double kDegree = PI / 180.0;
 
-bool HasHandlers(uint16_t id) { return (id >= 1 && id <= 767) || (id >= 891 && id <= 893); }
+bool HasHandlers(uint16_t id) {
+    return (id >= 1 && id <= 767) || (id >= kObjectTournamentOpponent && id <= kObjectPartnerDoll);
+}
 
 uint8_t StandingFrame(uint8_t facing) { return uint8_t((facing >= 1 && facing <= 4 ? facing - 1 : 0) * 3); }
 uint8_t SteppingFrame(const FieldObjectStateRecord& o) { return uint8_t(StandingFrame(o.facing) + o.foot + 1); }
@@ -296,7 +298,7 @@ bool IsObjectBusy(uint16_t object) {
 }
 
 void SetObjectMovement(uint16_t object, uint8_t movementType, uint32_t moveRate) {
-    if (!(object < 768 || (object >= 891 && object <= 893))) return;
+    if (!(object < 768 || (object >= kObjectTournamentOpponent && object <= kObjectPartnerDoll))) return;
     FieldObjectStateRecord& o = FieldObjectState[object];
     o.movementType = movementType;
     if (moveRate != 0) o.moveRate = moveRate > 255 ? 0 : uint8_t(moveRate);
@@ -330,7 +332,7 @@ void PlaceObject(uint16_t object, float x, float y, uint8_t floor) {
     o.actionCounter = 0;
 }
 
-void PlaceFollower(float x, float y, uint8_t floor) { PlaceObject(892, x, y, floor); }
+void PlaceFollower(float x, float y, uint8_t floor) { PlaceObject(kObjectFollower, x, y, floor); }
 
 uint8_t ObjectBlocksPlayer(uint16_t object) { return object < kObjectCount ? MapObjects[object].blocks : 0; }
 uint16_t GetObjectPayload(uint16_t object) { return object < kObjectCount ? MapObjects[object].payload : 0; }
@@ -379,7 +381,7 @@ bool CanLeadDollFollow() {
 }
 
 void RestoreFollower() {
-    FieldObjectStateRecord& f = FieldObjectState[892];
+    FieldObjectStateRecord& f = FieldObjectState[kObjectFollower];
     const PlayerMoveStateRecord& p = PlayerMoveState;
     if ((!f.active || f.stacked) && p.moveForm == MoveFormWalk && p.actionKind != ActBoardBoat &&
         p.actionKind != ActLeaveBoat) {
@@ -391,7 +393,7 @@ void RestoreFollower() {
                 if (FieldObjectState[l].active) SetCellObject(f.floor, l, 0, f.x, f.y);
                 f.tileLink = 0;
             }
-            SetObjectActive(892, CurrentMap, 1, 1);
+            SetObjectActive(kObjectFollower, CurrentMap, 1, 1);
             PlaceFollower(behind.x, behind.y, p.floor);
             f.facing = p.facing;
         }
@@ -413,17 +415,17 @@ void DrawFieldObject(uint16_t object, int pass, float cameraX, float cameraY) {
     FieldObjectStateRecord& o = FieldObjectState[object];
     MapObjectRecord& r = MapObjects[object];
     uint32_t sheet = 0;
-    if (object == 893) {
+    if (object == kObjectPartnerDoll) {
         if (Progress.favouriteSpecies >= 512) return;
         sheet = PartnerGiftRecord.costume;
         r.image = uint16_t(Progress.favouriteSpecies + 400);
-    } else if (object == 892) {
+    } else if (object == kObjectFollower) {
         PuppetRecord lead;
         DecodePartyPuppet(0, &lead);
         if (lead.species >= 512) return;
         sheet = lead.costume;
         r.image = uint16_t(lead.species + 400);
-    } else if (object == 891) {
+    } else if (object == kObjectTournamentOpponent) {
         r.image = TournamentLink.pickedEntrantImage ? TournamentLink.pickedEntrantImage() : 0;
     } else if (object < 1 || object > 767) {
         return;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "field/map_object_ids.h"
+
 constexpr int kObjectCount = 1024;
 constexpr int kActionQueueLength = 15;
 constexpr int kEmoteIcons = 19;

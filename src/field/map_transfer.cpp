@@ -34,7 +34,7 @@ void Arrive() {
         RestoreFollower();
         if (p.queueLength < kActionQueueLength) p.queue[p.queueLength++] = {ActWalk, t.facing, 0};
     } else {
-        SetObjectActive(892, 0, 0, 1);
+        SetObjectActive(kObjectFollower, 0, 0, 1);
         if (p.queueLength < kActionQueueLength) p.queue[p.queueLength++] = {ActStand, t.facing, 0};
     }
 }

@@ -22,7 +22,9 @@ ObjectLoopRecord ObjectLoop;
 
 namespace {
 
-bool HasHandlers(uint16_t id) { return (id >= 1 && id <= 767) || (id >= 891 && id <= 893); }
+bool HasHandlers(uint16_t id) {
+    return (id >= 1 && id <= 767) || (id >= kObjectTournamentOpponent && id <= kObjectPartnerDoll);
+}
 
 bool InRect(const CellRect& r, float fx, float fy) {
     const int32_t x = int32_t(fx), y = int32_t(fy);
@@ -112,7 +114,7 @@ void FollowDecision(FieldObjectStateRecord& o) {
     if (d == 0) d = DirectionToTileLeftOfPlayer(o.x, o.y);
     if (d == 0) d = o.facing;
     L.nextDirection = d;
-    const int32_t dist = DistanceToPlayer(892);
+    const int32_t dist = DistanceToPlayer(kObjectFollower);
     const uint8_t kind = PlayerMoveState.actionKind;
     L.run = dist > 2 || (dist > 1 && kind != ActWalk) || kind == ActRun || kind == ActTurn;
 }
@@ -193,16 +195,16 @@ void TakeDecision(uint16_t id, FieldObjectStateRecord& o, MapObjectRecord& r) {
         o.facing = TurnDirection(o.facing);
     } else {
         const bool midWalk = o.actionKind == ActWalk || o.actionKind == ActRun;
-        if (midWalk || o.facing == L.nextDirection || id == 892) {
+        if (midWalk || o.facing == L.nextDirection || id == kObjectFollower) {
             o.facing = L.nextDirection;
             o.fast = 0;
             o.actionKind = ActStand;
             const TilePoint ahead = GetTileAheadOfObject(id);
-            if (id == 892) {
+            if (id == kObjectFollower) {
                 const bool canEnter = CanObjectEnter(o.floor, 0, 1, ahead.x, ahead.y, o.x, o.y, o.x, o.y);
                 if (canEnter || !InRect(GetViewRectWithMargin(-1), o.x, o.y)) {
                     o.actionKind = uint8_t(ActWalk + L.run);
-                    if (DistanceToPlayer(892) > 2) o.fast = 1;
+                    if (DistanceToPlayer(kObjectFollower) > 2) o.fast = 1;
                     const uint8_t code = GetTerrainCode(o.floor, ahead.x, ahead.y) & 0xFF;
                     if (code >= 4 && code <= 7) {
                         o.actionCounter = 0;
@@ -233,11 +235,11 @@ void ResetFieldObjects() {
         const MapObjectRecord& r = MapObjects[id];
         o.queueLength = o.queueRead = 0;
         o.active = IsMapObjectActive(CurrentMap, uint32_t(id)) ? 1 : 0;
-        if (HasHandlers(uint16_t(id)) && id != 892) {
+        if (HasHandlers(uint16_t(id)) && id != kObjectFollower) {
             o.movementType = r.movement;
             o.moveRate = r.moveRate;
             o.hidden = 0;
-        } else if (id == 892) {
+        } else if (id == kObjectFollower) {
             o.movementType = 17;
             o.moveRate = 0;
             o.active = 0;
@@ -288,10 +290,10 @@ void DecideObjectAction(uint16_t id) {
     MapObjectRecord& r = MapObjects[id];
     L.directionToPlayer = DirectionFromDelta(PlayerMoveState.x - o.x, PlayerMoveState.y - o.y);
     L.nextDirection = L.turn = L.spin = L.emote = L.run = 0;
-    const bool held = (EventInputLock || IsEventProgramRunning()) && id != 892;
+    const bool held = (EventInputLock || IsEventProgramRunning()) && id != kObjectFollower;
     if (!held) {
         if (o.sightState == 0) CheckSight(id, o, r);
-        if (id == 892) {
+        if (id == kObjectFollower) {
             if (GetRandom(o.moveRate) == 0) FollowDecision(o);
         } else {
             RandomDecision(o);
@@ -318,7 +320,7 @@ void StepFieldObject() {
         e.active = 0;
     }
     if (e.active || id >= 896) {
-        if (id == 892) {
+        if (id == kObjectFollower) {
             e.floor = PlayerMoveState.floor;
         } else {
             const uint8_t code = GetTerrainCode(e.floor, e.x, e.y) & 0xFF;
@@ -338,15 +340,15 @@ void UpdateFieldObjects() {
     for (uint8_t& u : L.updated) u = 0;
     const CellRect area = GetViewRectWithMargin(0);
     const CellRect visible = GetViewRect(true);
-    FieldObjectStateRecord& f = FieldObjectState[892];
-    if (f.active && GetCellObject(f.floor, f.x, f.y) == 892) {
-        L.current = 892;
-        DecideObjectAction(892);
+    FieldObjectStateRecord& f = FieldObjectState[kObjectFollower];
+    if (f.active && GetCellObject(f.floor, f.x, f.y) == kObjectFollower) {
+        L.current = kObjectFollower;
+        DecideObjectAction(kObjectFollower);
         StepFieldObject();
-        if (InRect(visible, f.x, f.y)) AddToDrawRow(892);
+        if (InRect(visible, f.x, f.y)) AddToDrawRow(kObjectFollower);
     }
-    if (f.active && !CanLeadDollFollow()) SetObjectActive(892, CurrentMap, 0, 1);
-    L.updated[892] = 1;
+    if (f.active && !CanLeadDollFollow()) SetObjectActive(kObjectFollower, CurrentMap, 0, 1);
+    L.updated[kObjectFollower] = 1;
     for (uint8_t floor = 0; floor < 2; ++floor)
         for (int32_t x = area.left; x < area.right; ++x)
             for (int32_t y = area.top; y < area.bottom; ++y) {

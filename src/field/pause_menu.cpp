@@ -52,8 +52,8 @@ void Approach(float& value, float target, float speed) {
 // The yes/no question of the save and End dialogs: 1 Yes, 2 No, 0 waiting.
 int YesNo() {
     PauseMenuRecord& m = M();
-    if (Pressed(ButtonUp)) m.yesNoCursor = 0, PlaySoundEffect(2);
-    else if (Pressed(ButtonDown)) m.yesNoCursor = 1, PlaySoundEffect(2);
+    if (Pressed(ButtonUp)) m.yesNoCursor = 0, PlaySoundEffect(SoundCursor);
+    else if (Pressed(ButtonDown)) m.yesNoCursor = 1, PlaySoundEffect(SoundCursor);
     if (Pressed(ButtonConfirm)) return m.yesNoCursor == 0 ? 1 : 2;
     if (Pressed(ButtonCancel)) return 2;
     return 0;
@@ -86,26 +86,26 @@ void OpenItemScreen(uint8_t item) {
         m.nextScene = OptionsScene;
         break;
     }
-    PlaySoundEffect(3);
+    PlaySoundEffect(SoundConfirm);
 }
 
 void UpdateMenu() {
     PauseMenuRecord& m = M();
     if (Pressed(ButtonUp) && m.bottomFocus) {
         m.bottomFocus = 0;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SoundCursor);
         ResetWindow();
     } else if (Pressed(ButtonDown) && !m.bottomFocus) {
         m.bottomFocus = 1;
         m.bottomCursor = 0;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SoundCursor);
         ResetWindow();
     }
     if (m.bottomFocus) {
-        if (Pressed(ButtonRight)) m.bottomCursor = 0, PlaySoundEffect(2);
-        else if (Pressed(ButtonLeft)) m.bottomCursor = 1, PlaySoundEffect(2);
+        if (Pressed(ButtonRight)) m.bottomCursor = 0, PlaySoundEffect(SoundCursor);
+        else if (Pressed(ButtonLeft)) m.bottomCursor = 1, PlaySoundEffect(SoundCursor);
         if (Pressed(ButtonConfirm)) {
-            PlaySoundEffect(4);
+            PlaySoundEffect(SoundCancel);
             if (m.bottomCursor == 1) {
                 m.state = PauseToTitle;
                 m.dialogStep = 0;
@@ -117,17 +117,17 @@ void UpdateMenu() {
     } else {
         if (Pressed(ButtonRight)) {
             MoveCursor(1);
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
             ResetWindow();
         } else if (Pressed(ButtonLeft)) {
             MoveCursor(5);
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
             ResetWindow();
         }
         RunMessageTypewriter(m.help[m.cursor], 0, 0);
         if (Pressed(ButtonConfirm)) {
             if (m.cursor == 4) {
-                PlaySoundEffect(3);
+                PlaySoundEffect(SoundConfirm);
                 m.state = PauseSaving;
                 m.dialogStep = 0;
                 ResetWindow();
@@ -137,7 +137,7 @@ void UpdateMenu() {
         }
     }
     if (m.state == PauseMenu && (Pressed(ButtonSpace) || Pressed(ButtonMenu) || Pressed(ButtonCancel))) {
-        PlaySoundEffect(4);
+        PlaySoundEffect(SoundCancel);
         m.state = PauseSlidingOut;
         m.bottomCursor = 0;
     }
@@ -159,10 +159,10 @@ void UpdateSave() {
             ResetWindow();
             m.saveCounter = 0;
             BeginSave();
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
         } else if (answer == 2) {
             m.dialogStep = 4;
-            PlaySoundEffect(4);
+            PlaySoundEffect(SoundCancel);
         }
         break;
     }
@@ -202,10 +202,10 @@ void UpdateToTitle() {
             m.state = PauseFadingOut;
             m.fadeCounter = 0;
             m.dialogStep = 0;
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
         } else if (answer == 2) {
             m.dialogStep = 4;
-            PlaySoundEffect(4);
+            PlaySoundEffect(SoundCancel);
         }
         break;
     }

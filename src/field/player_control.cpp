@@ -37,7 +37,7 @@ void UseFieldItem() {
         break;
     case 10: case 11: case 12: {
         p.repelSteps = item == 10 ? 100 : item == 11 ? 200 : 300;
-        PlaySoundEffect(8);
+        PlaySoundEffect(SoundHeal);
         const char* name = TableStringAt(GetItemTable().names, item);
         std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", name ? name : "");
         StartTalkProgram(6);
@@ -129,7 +129,7 @@ void ReadButtons(const Surroundings& s, uint8_t& direction, bool& run) {
         if (p.stepCounter == 0 && p.actionKind == ActStand) {
             p.pauseRequest = 1;
             EventInputLock = 1;
-            PlaySoundEffect(6);
+            PlaySoundEffect(SoundPauseMenu);
             OpenPauseMenu();
             return;
         }
@@ -149,7 +149,7 @@ void TakeTalkOrPrompt(const Surroundings& s) {
     PlayerMoveStateRecord& p = P();
     if (p.talkRequest) {
         const uint16_t obj = s.obj;
-        PlaySoundEffect(3);
+        PlaySoundEffect(SoundConfirm);
         if (obj < kObjectCount) FieldObjectState[obj].cancel = 1;
         p.talkRequest = 0;
         const uint16_t payload = GetObjectPayload(obj);
@@ -173,9 +173,9 @@ void TakeTalkOrPrompt(const Surroundings& s) {
         p.groundPrompt = 0;
         if (s.ahead == 9) {
             StartGroundPromptProgram();
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
         } else if (s.ahead == 8) {
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
             StartWaterPromptProgram();
         }
     }

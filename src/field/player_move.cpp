@@ -124,7 +124,7 @@ void RunHandler() {
             } else if (p.moveForm == MoveFormWalk) {
                 p.moveForm = MoveFormDoll;
                 PlaySoundEffect(34);
-                SetObjectActive(892, CurrentMap, 0, 1);
+                SetObjectActive(kObjectFollower, CurrentMap, 0, 1);
             }
         }
         p.frame = Standing() + DollAdd();
@@ -222,7 +222,7 @@ void RunHandler() {
             StepTile(p.facing);
             p.boatX = p.x * 16 + 8;
             p.boatY = p.y * 16 + 8;
-            SetObjectActive(892, CurrentMap, 0, 1);
+            SetObjectActive(kObjectFollower, CurrentMap, 0, 1);
         }
         if (p.stepCounter < 8) {
             p.frame = Standing();
@@ -315,7 +315,7 @@ void ResetPlayerMovement() {
 
 void PlacePlayerOnMapEntry() {
     PlayerMoveStateRecord& p = P();
-    const MapObjectRecord& start = MapObjects[895];
+    const MapObjectRecord& start = MapObjects[kObjectStartMarker];
     const bool haveStart = start.startX != 0 && start.startY != 0;
     if (p.x == 0 && p.y == 0 && haveStart) {
         p.x = float(start.startX);
@@ -372,8 +372,8 @@ int32_t UpdatePlayerMovement() {
         const uint8_t code = TerrainUnderPlayer();
         if (code == TerrainToFloor0 || code == TerrainToFloor1) {
             p.floor = code == TerrainToFloor0 ? 0 : 1;
-            const FieldObjectStateRecord& f = FieldObjectState[892];
-            PlaceObject(892, f.x, f.y, p.floor);
+            const FieldObjectStateRecord& f = FieldObjectState[kObjectFollower];
+            PlaceObject(kObjectFollower, f.x, f.y, p.floor);
         }
     }
     MarkPlayerCell(p.x, p.y, 1);
@@ -398,7 +398,8 @@ void QueuePlayerAction(uint8_t kind, uint8_t direction, uint8_t parameter) {
     PlayerMoveStateRecord& p = P();
     if (p.queueLength >= kActionQueueLength) return;
     p.queue[p.queueLength++] = {kind, direction, parameter};
-    if (!p.followersFrozen && kind == ActStepBack) QueueObjectAction(892, ActStepBack, direction, parameter);
+    if (!p.followersFrozen && kind == ActStepBack)
+        QueueObjectAction(kObjectFollower, ActStepBack, direction, parameter);
 }
 
 bool IsPlayerBusy() { return P().stepCounter != 0 || P().queueLength != 0; }

@@ -91,15 +91,15 @@ int RunSexChooser() {
     case SexChoosing:
         if (Pressed(ButtonLeft)) {
             s.choice = 0;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         } else if (Pressed(ButtonRight)) {
             s.choice = 1;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         }
         if (Pressed(ButtonConfirm)) {
             s.step = SexCentring;
             Progress.sex = s.choice;
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
         }
         return 1;
     case SexCentring: {

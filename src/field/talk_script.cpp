@@ -473,27 +473,27 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
     case 5: {
         const bool confirm = Pressed(ButtonConfirm), cancel = Pressed(ButtonCancel);
         if (w.windowMode == TalkYesNo) {
-            if (Pressed(ButtonUp) && w.cursor != 0) w.cursor = 0, PlaySoundEffect(2);
-            else if (Pressed(ButtonDown) && w.cursor != 1) w.cursor = 1, PlaySoundEffect(2);
+            if (Pressed(ButtonUp) && w.cursor != 0) w.cursor = 0, PlaySoundEffect(SoundCursor);
+            else if (Pressed(ButtonDown) && w.cursor != 1) w.cursor = 1, PlaySoundEffect(SoundCursor);
             if (confirm) {
-                PlaySoundEffect(3);
+                PlaySoundEffect(SoundConfirm);
                 w.state = 0;
                 if (w.cursor == 1) return 2;
                 FreeStandImages();
                 return 0;
             }
             if (cancel) {
-                PlaySoundEffect(4);
+                PlaySoundEffect(SoundCancel);
                 w.state = 0;
                 return 2;
             }
             return 1;
         }
         if (w.windowMode == TalkShop) {
-            if (Pressed(ButtonUp)) w.cursor = uint8_t((w.cursor + 2) % 3), PlaySoundEffect(2);
-            else if (Pressed(ButtonDown)) w.cursor = uint8_t((w.cursor + 1) % 3), PlaySoundEffect(2);
+            if (Pressed(ButtonUp)) w.cursor = uint8_t((w.cursor + 2) % 3), PlaySoundEffect(SoundCursor);
+            else if (Pressed(ButtonDown)) w.cursor = uint8_t((w.cursor + 1) % 3), PlaySoundEffect(SoundCursor);
             if (confirm) {
-                PlaySoundEffect(3);
+                PlaySoundEffect(SoundConfirm);
                 w.state = 0;
                 if (w.cursor == 0) return 2;
                 if (w.cursor == 1) return 3;
@@ -501,7 +501,7 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
                 return 0;
             }
             if (cancel) {
-                PlaySoundEffect(4);
+                PlaySoundEffect(SoundCancel);
                 w.state = 0;
                 FreeStandImages();
                 return 0;
@@ -510,22 +510,22 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
         }
         if (w.windowMode == TalkList) {
             const int rows = w.rowCount < 1 ? 1 : w.rowCount > kTalkListRows ? kTalkListRows : w.rowCount;
-            if (ListRepeat(ButtonUp) && w.cursor > 0) w.cursor -= 1, PlaySoundEffect(2);
-            else if (ListRepeat(ButtonDown) && w.cursor < rows - 1) w.cursor += 1, PlaySoundEffect(2);
+            if (ListRepeat(ButtonUp) && w.cursor > 0) w.cursor -= 1, PlaySoundEffect(SoundCursor);
+            else if (ListRepeat(ButtonDown) && w.cursor < rows - 1) w.cursor += 1, PlaySoundEffect(SoundCursor);
             if (w.cursor >= rows) w.cursor = uint8_t(rows - 1);
             for (int i = 0; i < rows; ++i) {
                 if (w.cursor - w.scrollTop > 4) w.scrollTop += 1;
                 if (w.cursor - w.scrollTop < 0) w.scrollTop -= 1;
             }
             if (confirm) {
-                PlaySoundEffect(3);
+                PlaySoundEffect(SoundConfirm);
                 w.state = 0;
                 w.chosenValue = w.rows[w.cursor].value;
                 FreeStandImages();
                 return 0;
             }
             if (cancel) {
-                PlaySoundEffect(4);
+                PlaySoundEffect(SoundCancel);
                 w.state = 0;
                 w.chosenValue = w.cancelValue;
                 FreeStandImages();

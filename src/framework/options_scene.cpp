@@ -50,10 +50,10 @@ void VolumeRow(uint8_t& volume, void (*apply)(uint8_t), uint8_t& leftFlash, uint
 void SwitchRow(uint8_t& value) {
     if (ButtonPressed(ButtonRight) && !ButtonHeld(ButtonLeft)) {
         value = 1;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SoundCursor);
     } else if (ButtonPressed(ButtonLeft) && !ButtonHeld(ButtonRight)) {
         value = 0;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SoundCursor);
     }
 }
 
@@ -185,19 +185,19 @@ void OptionsMainPageInput() {
     if (o.cursorRow == 9) {
         if (ButtonPressed(ButtonLeft)) {
             o.cursorRow = 8;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         }
     } else {
         if (ButtonRepeat16From32(ButtonDown) && !ButtonHeld(ButtonUp)) {
             o.cursorRow = (o.cursorRow + 1) % 9;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         } else if (ButtonRepeat16From32(ButtonUp) && !ButtonHeld(ButtonDown)) {
             o.cursorRow = (o.cursorRow + 8) % 9;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         }
         if (o.cursorRow == 8 && ButtonPressed(ButtonRight)) {
             o.cursorRow = 9;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         }
     }
 
@@ -207,16 +207,16 @@ void OptionsMainPageInput() {
         break;
     case 1:
         VolumeRow(Settings.seVolume, SetSeVolumePercent, o.seLeftFlash, o.seRightFlash);
-        if (ButtonReleased(ButtonLeft) || ButtonReleased(ButtonRight)) PlaySoundEffect(2);
+        if (ButtonReleased(ButtonLeft) || ButtonReleased(ButtonRight)) PlaySoundEffect(SoundCursor);
         break;
     case 2: {
         uint8_t& speed = Settings.messageSpeed;
         if (ButtonPressed(ButtonRight) && !ButtonHeld(ButtonLeft)) {
             speed = speed == 6 ? 3 : speed == 3 ? 1 : speed == 1 ? 1 : 3;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         } else if (ButtonPressed(ButtonLeft) && !ButtonHeld(ButtonRight)) {
             speed = speed == 1 ? 3 : speed == 3 ? 6 : speed == 6 ? 6 : 3;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         }
         break;
     }
@@ -228,7 +228,7 @@ void OptionsMainPageInput() {
             o.keyPageRow = ButtonUp;
             o.keyPageDone = 0;
             o.phase = 4;
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
         }
         break;
     case 5: {
@@ -236,10 +236,10 @@ void OptionsMainPageInput() {
         uint8_t& picture = Settings.picture;
         if (ButtonPressed(ButtonRight) && !ButtonHeld(ButtonLeft)) {
             picture = picture == 0 ? 2 : picture == 2 ? 1 : 0;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         } else if (ButtonPressed(ButtonLeft) && !ButtonHeld(ButtonRight)) {
             picture = picture == 0 ? 1 : picture == 1 ? 2 : 0;
-            PlaySoundEffect(2);
+            PlaySoundEffect(SoundCursor);
         }
         break;
     }
@@ -251,14 +251,14 @@ void OptionsMainPageInput() {
         break;
     case 8:
         if (ButtonPressed(ButtonConfirm)) {
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
             o.phase = 5;
         }
         break;
     default:
         if (ButtonPressed(ButtonConfirm)) {
             RestoreDefaultSettings();
-            PlaySoundEffect(4);
+            PlaySoundEffect(SoundCancel);
         }
         break;
     }
@@ -266,10 +266,10 @@ void OptionsMainPageInput() {
     // From the boot sequence the screen is left through the leave row only.
     if (o.phase == 3 && (o.returnScene == FieldScene || o.returnScene == TitleScene)) {
         if (ButtonPressed(ButtonCancel)) {
-            PlaySoundEffect(4);
+            PlaySoundEffect(SoundCancel);
             o.phase = 5;
         } else if (ButtonPressed(ButtonSpace) || ButtonPressed(ButtonMenu)) {
-            PlaySoundEffect(4);
+            PlaySoundEffect(SoundCancel);
             CloseAllMenusFlag = 1;  // the pause menu closes too
             o.phase = 5;
         }
@@ -286,13 +286,13 @@ void OptionsKeyPageInput() {
         }
     }
     if (o.keyPageDone && ButtonPressed(ButtonConfirm)) {
-        PlaySoundEffect(3);
+        PlaySoundEffect(SoundConfirm);
         o.phase = 3;
         Settings.keys = LiveKeyConfig;
     }
     if (InputState.textInputLock == 0 && GetKeyCount(KeyEscape) == 1) {
         // Undo the page's assignments.
-        PlaySoundEffect(4);
+        PlaySoundEffect(SoundCancel);
         o.phase = 3;
         LiveKeyConfig = Settings.keys;
     }

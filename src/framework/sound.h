@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "data/sound_ids.h"
+
 constexpr int kBgmCount = 107;  // music ids 0-106; 0 is silence
 constexpr int kSeCount = 255;   // effect ids 0-254; 0 is never loaded
 constexpr int kSoundNameSize = 64;

@@ -122,7 +122,7 @@ void TitleMenu() {
             break;
         case 1:
             if (!t.savePresent) {
-                PlaySoundEffect(5);
+                PlaySoundEffect(SoundRefusal);
                 break;
             }
             t.nextScene = FieldScene;
@@ -134,12 +134,12 @@ void TitleMenu() {
         case 2:
             OpenOptions(TitleScene);
             t.nextScene = OptionsScene;
-            PlaySoundEffect(3);
+            PlaySoundEffect(SoundConfirm);
             t.step = 4;
             break;
         default:
             t.nextScene = QuitScene;
-            PlaySoundEffect(4);
+            PlaySoundEffect(SoundCancel);
             t.step = 4;
             break;
         }

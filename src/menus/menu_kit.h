@@ -10,17 +10,9 @@
 #include <span>
 
 #include "battle_scene/menu_field_links.h"
+#include "data/sound_ids.h"
 #include "framework/input_counters.h"
 #include "framework/screen_images.h"
-
-// Menu sound effects.
-enum MenuSound : uint8_t {
-    SoundCursor = 2,
-    SoundConfirm = 3,
-    SoundCancel = 4,
-    SoundRefusal = 5,
-    SoundHeal = 8,
-};
 
 // --- Life cycle --------------------------------------------------------------------------
 enum MenuState : uint8_t {

@@ -72,7 +72,7 @@ int WaveBulletPhase(int32_t side) {
     Battler& target = AnimTarget(side);
     if (!hit && HitTestDollImage(target, SkillAnimPos[kBullet].x, SkillAnimPos[kBullet].y, 0.0)) {
         SkillAnimParamA[kBullet] = 1.0f;
-        PlaySoundEffect(68);
+        PlaySoundEffect(SoundHit);
         SetDollPose(target, PoseHit);
     }
     SkillAnimFrame = f + 1;
@@ -286,17 +286,17 @@ int SkillAnimStep012(int32_t side) {
         const int e = SkillAnimFrame++;
         PulseFactor(SkillAnimParamA[kMuzzle], SkillAnimParamB[kMuzzle]);
         if (e < 29) {
-            if (e == 0) PlaySoundEffect(74);
+            if (e == 0) PlaySoundEffect(SoundCharge);
             SkillAnimScale[kMuzzle] += 0.1875;
             if (SkillAnimScale[kMuzzle] > 3.0f) SkillAnimScale[kMuzzle] = 3.0f;
         } else if (e < 119) {
-            if (e == 29) PlaySoundEffect(73);
+            if (e == 29) PlaySoundEffect(SoundFire);
             SkillAnimAlpha[kBeamHead] = 255.0f;
             MoveSprite(kBeamHead);
             if (SkillAnimFrame == 60) {
                 SkillAnimAlpha[kCrosshair] = SkillAnimAlpha[kMuzzle] = SkillAnimAlpha[kBeamHead] = 0.0f;
                 SkillAnimScale[kAuraSlot] = 0.0f;
-                PlaySoundEffect(68);
+                PlaySoundEffect(SoundHit);
                 target.tintLevel = 255.0f;
                 SetDollPose(target, PoseHit);
                 AdvanceAnimPhase();
@@ -603,7 +603,7 @@ int SkillAnimStep016(int32_t side) {
             BlinkLines(kLines);
         }
         if (n >= 180) {
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             AdvanceAnimPhase();
         }
         return 1;

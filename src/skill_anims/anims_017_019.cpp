@@ -115,7 +115,7 @@ int SkillAnimStep017(int32_t side) {
         if (w == 0) {
             SkillAnimAlpha[kMarks] = SkillAnimAlpha[kMarks + 1] = 255.0f;
             SetDollPose(actor, PoseActing);
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
         }
         if (a == 16) SkillAnimAlpha[kMarks] = SkillAnimAlpha[kMarks + 1] = 255.0f;
         if (a < 16) SkillAnimScale[kMarks] = SkillAnimScale[kMarks + 1] = float(size * double(a) / 16.0);
@@ -142,11 +142,11 @@ int SkillAnimStep017(int32_t side) {
         TurnChargeAura();
         PulseFactor(SkillAnimParamA[kMuzzle], SkillAnimParamB[kMuzzle]);
         if (w < 59) {
-            if (w == 0) PlaySoundEffect(74);
+            if (w == 0) PlaySoundEffect(SoundCharge);
             RunRays(w);
             ScaleMuzzle(0.1875, 6.0);
         } else if (w < 159) {
-            if (w == 59) PlaySoundEffect(73);
+            if (w == 59) PlaySoundEffect(SoundFire);
             RecoilBehindMuzzle(side);
             FireBeamHead(side);
             BlinkLines();
@@ -250,7 +250,7 @@ int SkillAnimStep018(int32_t side) {
         if (!hitBefore && HitTestDollImage(target, SkillAnimPos[kBomb].x, SkillAnimPos[kBomb].y, 0.0)) {
             SkillAnimParamB[kBomb] = 1.0f;
             SkillAnimAlpha[kBomb] = 0.0f;
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(target, PoseHit);
         }
         bool showing = false;
@@ -347,10 +347,10 @@ int SkillAnimStep019(int32_t side) {
         TurnChargeAura();
         PulseFactor(SkillAnimParamA[kMuzzle], SkillAnimParamB[kMuzzle]);
         if (w < 29) {
-            if (w == 0) PlaySoundEffect(74);
+            if (w == 0) PlaySoundEffect(SoundCharge);
             ScaleMuzzle(0.1875, 6.0);
         } else if (w < 129) {
-            if (w == 29) PlaySoundEffect(73);
+            if (w == 29) PlaySoundEffect(SoundFire);
             FireBeamHead(side);
         } else if (ScaleMuzzle(-0.1875, 6.0)) {
             EndPhaseEarly(239);

@@ -68,7 +68,7 @@ int SkillAnimStep020(int32_t side) {
     case 2: {
         const int f = ++SkillAnimFrame;
         if (f < 180) {
-            if (f == 1) PlaySoundEffect(74);
+            if (f == 1) PlaySoundEffect(SoundCharge);
             TurnChargeAura();
             OncePerCallSound hit;
             for (int k = 0; k < 16; ++k) {
@@ -186,10 +186,10 @@ int SkillAnimStep021(int32_t side) {
         }
         PulseFactor(SkillAnimParamA[kBeamMuzzleSlot], SkillAnimParamB[kBeamMuzzleSlot]);
         if (f < 30) {
-            if (f == 1) PlaySoundEffect(74);
+            if (f == 1) PlaySoundEffect(SoundCharge);
             ScaleMuzzle(0.1875, 3.0);
         } else if (f < 120) {
-            if (f == 30) PlaySoundEffect(73);
+            if (f == 30) PlaySoundEffect(SoundFire);
             FireBeamHead(side);
             const int fired = int(SkillAnimParamA[kFired]);
             if (f % 10 == 0 && fired < 12) {
@@ -379,11 +379,11 @@ int SkillAnimStep024(int32_t side) {
             TurnChargeAura();
             PulseFactor(SkillAnimParamA[kBeamMuzzleSlot], SkillAnimParamB[kBeamMuzzleSlot]);
             if (f < 60) {
-                if (f == 1) PlaySoundEffect(74);
+                if (f == 1) PlaySoundEffect(SoundCharge);
                 RunRays(f);
                 ScaleMuzzle(0.1875, 6.0);
             } else if (f < 160) {
-                if (f == 60) PlaySoundEffect(73);
+                if (f == 60) PlaySoundEffect(SoundFire);
                 SkillAnimPos[kBeamMuzzleSlot].x = FrontX(side, 64.0);
                 SkillAnimPos[kAuraSlot].x = FrontX(side);
                 FireBeamHead(side);
@@ -452,7 +452,7 @@ int SkillAnimStep025(int32_t side) {
     case 1: {  // the marks
         const int f = ++SkillAnimFrame;
         if (f == 1 || f == 16) SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 255.0f;
-        if (f == 1) PlaySoundEffect(68);
+        if (f == 1) PlaySoundEffect(SoundHit);
         if (f <= 15) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f) / 16.0);
         else if (f <= 31) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f - 16) / 16.0);
         if (f >= 41) {
@@ -518,7 +518,7 @@ int SkillAnimStep027(int32_t side) {
         const int f = ++SkillAnimFrame;
         if (f < 60) {
             if (f == 1) {
-                PlaySoundEffect(68);
+                PlaySoundEffect(SoundHit);
                 SetDollPose(AnimTarget(side), PoseHit);
             }
             if (f <= 3) actor.spriteX = float(double(actor.spriteX) + 4.0 * size);

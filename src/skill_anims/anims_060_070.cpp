@@ -196,7 +196,7 @@ void GatheringFrame(int f) {
             SkillAnimParamB[kGlow] = 0.0f;
         }
     }
-    if (f == 1) PlaySoundEffect(74);
+    if (f == 1) PlaySoundEffect(SoundCharge);
     for (int i = kStreaks; i < kStreaks + 16; ++i) {
         if (!(SkillAnimParamB[i] < f)) continue;
         if (SkillAnimParamC[i] == 0.0f) {

@@ -108,7 +108,7 @@ void FireBallFrame(int32_t side, int counter, bool stopsOnHit) {
     }
     if (!hit && HitsTarget(side, kBall)) {
         SkillAnimParamA[kBall] = 1.0f;
-        PlaySoundEffect(68);
+        PlaySoundEffect(SoundHit);
         SetDollPose(AnimTarget(side), PoseHit);
     }
 }
@@ -171,7 +171,7 @@ int SkillAnimStep101(int32_t side) {
             }
         }
         if (c == 20) {  // pillar 5 comes into view
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         SkillAnimFrame = c + 1;

@@ -112,7 +112,7 @@ int SkillAnimStep111(int32_t side) {
         if (c >= 90) {
             PlaceWallRows(330.0f, 330.0f);
             for (int i = kRowB; i < 8; ++i) SkillAnimParamD[i] = 1.0f;
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
             AdvanceAnimPhase();
             return 1;

@@ -489,7 +489,7 @@ int SkillAnimStep157(int32_t side) {
         }
         if (SkillAnimParamB[0] == 0.0f && HitsTarget(side, 0)) {
             SkillAnimParamB[0] = 1.0f;
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
@@ -574,7 +574,7 @@ int SkillAnimStep158(int32_t side) {
         }
         if (SkillAnimParamB[kOrbitCentre] == 0.0f && HitsTarget(side, kOrbitCentre)) {
             SkillAnimParamB[kOrbitCentre] = 1.0f;
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         SkillAnimFrame = c + 1;

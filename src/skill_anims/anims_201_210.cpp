@@ -135,7 +135,7 @@ int SkillAnimStep201(int32_t side) {
             TurnChargeAura();
         }
         if (f >= 46) {
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             AdvanceAnimPhase();
         }
         return 1;
@@ -252,7 +252,7 @@ int SkillAnimStep202(int32_t side) {
     case 2: {  // spiral, frames 0-119
         const int c = SkillAnimFrame++;
         TurnChargeAura();
-        if (c == 0) PlaySoundEffect(74);
+        if (c == 0) PlaySoundEffect(SoundCharge);
         const float baseX = DollCentre(target).x;
         for (int i = 0; i < kVinePairs; ++i) {
             if (double(SkillAnimParamC[i]) > double(c)) continue;
@@ -545,7 +545,7 @@ int SkillAnimStep205(int32_t side) {
         }
         if (SkillAnimParamB[kBall] == 0.0f && HitsTarget(side, kBall)) {
             SkillAnimParamB[kBall] = 1.0f;
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         bool over = f >= 89;

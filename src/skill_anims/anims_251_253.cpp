@@ -299,7 +299,7 @@ void BoulderFallFrame(int32_t side) {
     if (SkillAnimParamA[kEruption] == 0.0f) {
         if (SkillAnimPos[kBoulder].y > 474.0f && Shown(kBoulder)) {
             SkillAnimAlpha[kBoulder] = 0.0f;
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SkillAnimPos[kEruption].x = SkillAnimPos[kBoulder].x;
             SkillAnimParamA[kEruption] = 1.0f;
             SkillAnimAlpha[kEruption] = 255.0f;

@@ -643,7 +643,7 @@ int SkillAnimStep263(int32_t side) {
     case 2:  // waving
         if (PhaseOver(90)) return 1;
         if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         WaveBars(0.0);

@@ -334,7 +334,7 @@ int SkillAnimStep328(int32_t side) {
         SkillAnimScale[kRing] += s / 30.0;
         if (double(SkillAnimScale[kRing]) >= s) {
             SkillAnimScale[kRing] = float(s);
-            PlaySoundEffect(74);
+            PlaySoundEffect(SoundCharge);
             AdvanceAnimPhase();
         }
         return 1;

@@ -301,7 +301,7 @@ int SkillAnimStep354(int32_t side) {
         CycleCells(SkillAnimParamB[0], SkillAnimParamA[0], 0, 3);
         if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
             SkillAnimParamC[0] = 1.0f;
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         if (SkillAnimParamC[0] != 0.0f) LowerLevel(SkillAnimAlpha[0], 16.0);

@@ -84,7 +84,7 @@ int SkillAnimStep363(int32_t side) {
         return 1;
     case 2:  // travel
         if (SkillAnimFrame >= 61) {
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
             AdvanceAnimPhase();
             return 1;

@@ -93,7 +93,7 @@ int SkillAnimStep401(int32_t side) {
             SkillAnimPos[i].y += 32.0;
             if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, i)) {
                 SkillAnimParamC[0] = 1.0f;
-                PlaySoundEffect(68);
+                PlaySoundEffect(SoundHit);
                 SetDollPose(AnimTarget(side), PoseHit);
             }
         }
@@ -200,7 +200,7 @@ int SkillAnimStep402(int32_t side) {
             SkillAnimPos[i].x += SkillAnimVel[i].x;
             if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, i)) {
                 SkillAnimParamC[0] = 1.0f;
-                PlaySoundEffect(68);
+                PlaySoundEffect(SoundHit);
                 SetDollPose(AnimTarget(side), PoseHit);
             }
         }

@@ -175,7 +175,7 @@ int SkillAnimStep408(int32_t side) {
         SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.02 * kNearestPi * d);
         if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
             SkillAnimParamC[0] = 1.0f;
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         return 1;
@@ -270,7 +270,7 @@ int SkillAnimStep411(int32_t side) {
         for (int head : kBoltHeads)
             if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, head)) {
                 SkillAnimParamC[0] = 1.0f;
-                PlaySoundEffect(68);
+                PlaySoundEffect(SoundHit);
                 SetDollPose(AnimTarget(side), PoseHit);
             }
         return 1;
@@ -355,7 +355,7 @@ int SkillAnimStep412(int32_t side) {
             MoveSprite(i);
             if (SkillAnimParamE[0] == 0.0f && HitsTarget(side, i)) {
                 SkillAnimParamE[0] = 1.0f;
-                PlaySoundEffect(68);
+                PlaySoundEffect(SoundHit);
                 SetDollPose(AnimTarget(side), PoseHit);
             }
         }

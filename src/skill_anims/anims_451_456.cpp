@@ -64,11 +64,11 @@ int SkillAnimStep451(int32_t side) {
             TurnChargeAura();
             PulseFactor(SkillAnimParamA[kBeamMuzzleSlot], SkillAnimParamB[kBeamMuzzleSlot]);
             if (f < 60) {
-                if (f == 1) PlaySoundEffect(74);
+                if (f == 1) PlaySoundEffect(SoundCharge);
                 ConvergingBeamsFrame(0, kStreaks, f, 0.2);
                 ScaleMuzzle(0.1875, 6.0);
             } else if (f < 160) {
-                if (f == 60) PlaySoundEffect(73);
+                if (f == 60) PlaySoundEffect(SoundFire);
                 RecoilBehindMuzzle(side);
                 FireBeamHead(side);
             } else if (ScaleMuzzle(-0.1875, 6.0)) {

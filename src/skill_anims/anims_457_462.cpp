@@ -44,11 +44,11 @@ void CannonFireFrame(int32_t side, int j, int f, OncePerCallSound& starSound) {
     PulseFactor(SkillAnimParamA[orb], SkillAnimParamB[orb]);
     const int stars = j < 2 ? 8 : 0;
     if (f < 60) {
-        if (f == 1) PlaySoundEffect(74);
+        if (f == 1) PlaySoundEffect(SoundCharge);
         SkillAnimScale[orb] += 0.1875;
         if (SkillAnimScale[orb] > 6.0f) SkillAnimScale[orb] = 6.0f;
     } else if (f < 160) {
-        if (f == 60) PlaySoundEffect(73);
+        if (f == 60) PlaySoundEffect(SoundFire);
         MoveSprite(head);
         if (SkillAnimParamC[head] == 0.0f && HitsTarget(side, head)) {
             SkillAnimParamC[head] = 1.0f;
@@ -194,7 +194,7 @@ int SkillAnimStep458(int32_t side) {
         SkillAnimScale[kArc] = 4.0f;
         SkillAnimAlpha[kArc] = 0.0f;
         tint = 0.0f;
-        PlaySoundEffect(74);
+        PlaySoundEffect(SoundCharge);
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         return 1;
@@ -221,9 +221,9 @@ int SkillAnimStep458(int32_t side) {
             const int start = int(SkillAnimParamC[k]);
             if (c < start) continue;
             if (c == start) {
-                PlaySoundEffect(73);
+                PlaySoundEffect(SoundFire);
                 if (k == 4) {
-                    PlaySoundEffect(68);
+                    PlaySoundEffect(SoundHit);
                     SetDollPose(AnimTarget(side), PoseHit);
                 }
             }

@@ -416,10 +416,10 @@ int SkillAnimStep471(int32_t side) {
         PulseFactor(SkillAnimParamA[kOrb], SkillAnimParamB[kOrb]);
         float& size = SkillAnimScale[kOrb];
         if (b <= 28) {
-            if (b == 0) PlaySoundEffect(74);
+            if (b == 0) PlaySoundEffect(SoundCharge);
             size += 0.09375;
         } else if (b <= 118) {
-            if (b == 29) PlaySoundEffect(73);
+            if (b == 29) PlaySoundEffect(SoundFire);
             SkillAnimAlpha[kHead] = 255.0f;
             MoveSprite(kHead);
             if (SkillAnimParamC[kHead] == 0.0f && HitsTarget(side, kHead)) {

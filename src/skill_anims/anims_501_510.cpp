@@ -112,7 +112,7 @@ void Orbs503(int32_t side) {
         [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 89); },
         [&](int k) {
             SkillAnimParamB[k + 1] = 1.0f;  // the next orb starts at once
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             target.tintLevel = float(double(target.tintLevel) + 85.0);
         });
     if (SkillAnimPhase == 3) SkillAnimFrame = 0;  // the closing counts from 0
@@ -192,7 +192,7 @@ void Dart504(int32_t side) {
         if (n < int32_t(SkillAnimParamC[i]) || SkillAnimAlpha[i] <= 0.0f) continue;
         MoveSprite(i);
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0)) {
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SkillAnimAlpha[i] = 0.0f;
             SetDollPose(target, PoseHit);
         }
@@ -240,7 +240,7 @@ void Rings505(int32_t side) {
                 launch.Play(89);
             }
         },
-        [&](int) { hit.Play(kHitSound); });
+        [&](int) { hit.Play(SoundHit); });
 }
 
 // --- 506 -------------------------------------------------------------------------------
@@ -334,7 +334,7 @@ void Orbs508(int32_t side) {
     ShotCourseFrame(
         side, 3, 90,
         [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 71); },
-        [&](int) { hit.Play(kHitSound); });
+        [&](int) { hit.Play(SoundHit); });
 }
 
 // --- 509 -------------------------------------------------------------------------------
@@ -388,7 +388,7 @@ void Streaks509(int32_t side) {
         // Streaks fly on after their hit.
         if (HitTestDollImage(target, SkillAnimPos[s].x, SkillAnimPos[s].y, 0.0) && SkillAnimParamC[s] == 0.0f) {
             SkillAnimParamC[s] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
     }
@@ -630,11 +630,11 @@ int SkillAnimStep502(int32_t side) {
             }
         }
         if (c < 30) {
-            if (c == 1) PlaySoundEffect(74);
+            if (c == 1) PlaySoundEffect(SoundCharge);
             SkillAnimScale[kMuzzle] += 0.1875;
             if (SkillAnimScale[kMuzzle] > 6.0f) SkillAnimScale[kMuzzle] = 6.0f;
         } else if (c < 130) {
-            if (c == 30) PlaySoundEffect(73);
+            if (c == 30) PlaySoundEffect(SoundFire);
             SkillAnimAlpha[kHead] = 255.0f;
             MoveSprite(kHead);
             Battler& target = AnimTarget(side);

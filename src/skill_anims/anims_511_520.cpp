@@ -141,7 +141,7 @@ void Hops513(int32_t side) {
         if (n == int32_t(SkillAnimParamC[i])) {
             SkillAnimPos[i] = DollCentre(target);
             AimHop(i, DollCentre(AnimActor(side)));
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
         if (n == int32_t(SkillAnimParamD[i])) SkillAnimAlpha[i] = 0.0f;
@@ -205,7 +205,7 @@ bool Mist518(int32_t side) {
         return true;
     }
     TurnChargeAura();
-    if (c == 1) PlaySoundEffect(74);
+    if (c == 1) PlaySoundEffect(SoundCharge);
     SkillAnimParamB[kMist] = float((c / 8) % 4);
     float& level = SkillAnimAlpha[kMist];
     if (c < 90) {
@@ -274,7 +274,7 @@ bool Balls520(int32_t side) {
         if (HitTestDollImage(target, pos.x, pos.y, 0.0) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimAlpha[i] = 0.0f;
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
         // A ball still counts while the point four frames behind it is on

@@ -152,7 +152,7 @@ int Flight522(int32_t side) {
         // A crescent that has hit flies on and does not hit again.
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
     }
@@ -212,7 +212,7 @@ void Flight523(int32_t side) {
         // A ball stops where it hits and fades by 16 a frame.
         if (HitTestDollImage(target, SkillAnimPos[s].x, SkillAnimPos[s].y, 0.0) && SkillAnimParamC[s] == 0.0f) {
             SkillAnimParamC[s] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
             target.tintLevel = float(double(target.tintLevel) + 31.0);
         }
@@ -302,7 +302,7 @@ void Flight526(int32_t side) {
         if (f >= int32_t(SkillAnimParamB[i])) MoveSprite(i);
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, extra) && SkillAnimAlpha[i] != 0.0f) {
             SkillAnimAlpha[i] = 0.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
     }

@@ -238,7 +238,7 @@ void Main552(int32_t side) {
     if (HitTestDollImage(target, SkillAnimPos[kBall].x, SkillAnimPos[kBall].y, 0.0) && SkillAnimParamC[kBall] == 0.0f) {
         SkillAnimAlpha[kBall] = 0.0f;
         SkillAnimParamC[kBall] = 1.0f;
-        hit.Play(kHitSound);
+        hit.Play(SoundHit);
         SkillAnimParamF[kBall] = 1.0f;
         SetDollPose(target, PoseHit);
     }
@@ -310,7 +310,7 @@ void Volley554(int32_t side) {
         }
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
             // A strike hurries the next pellet: one still waiting leaves in
             // this same call, shown and sounded like any launch.
@@ -392,7 +392,7 @@ void Rain555(int32_t side) {
         // A drop that strikes falls on to the ground and fades there.
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
         if (double(SkillAnimPos[i].y) >= kGroundLine && SkillAnimParamD[i] == 0.0f) SkillAnimParamD[i] = 1.0f;

@@ -124,7 +124,7 @@ void Main562(int32_t side) {
         SkillAnimAngle[i] = float(PI * 0.125 * std::sin(double(x)));
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
     }
@@ -244,7 +244,7 @@ void FanVolleyFrame(int32_t side, const FanVolleyCourse& c) {
         }
         if (HitTestDollImage(target, SkillAnimPos[s].x, SkillAnimPos[s].y, 0.0) && SkillAnimParamC[s] == 0.0f) {
             SkillAnimParamC[s] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
         if (!c.stopOnHit) continue;

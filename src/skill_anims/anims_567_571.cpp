@@ -84,7 +84,7 @@ void BeamsFrame(int32_t side, int32_t f) {
         SkillAnimPos[i].y = float(double(SkillAnimPos[i].y) + double(SkillAnimVel[i].y));
         if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            hitSound.Play(kHitSound);
+            hitSound.Play(SoundHit);
             SetDollPose(AnimTarget(side), 2);
         }
     }

@@ -213,7 +213,7 @@ void Fall605(int32_t side) {
             SkillAnimVel[i].y = -12.0f;
             SkillAnimVel[i].x = float(double(SkillAnimVel[i].x) - 0.1 * (tx - double(SkillAnimPos[i].x)));
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
         if (double(SkillAnimPos[i].y) > kGroundLine && SkillAnimParamD[i] == 0.0f) {
@@ -303,7 +303,7 @@ void Lob606(int32_t side) {
     if (HitsTarget(side, kOrb) && SkillAnimParamC[kOrb] == 0.0f) {
         SkillAnimAlpha[kOrb] = 0.0f;
         SkillAnimParamC[kOrb] = 1.0f;
-        PlaySoundEffect(74);
+        PlaySoundEffect(SoundCharge);
         SkillAnimAlpha[kCloud] = 255.0f;
         SetDollPose(target, PoseHit);
         SkillAnimPos[kCloud] = DollCentre(target);

@@ -170,7 +170,7 @@ void Shoot609(int32_t side) {
         FlickerFlameSlot(i);
         if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
     }
@@ -244,7 +244,7 @@ void Wave610(int32_t side) {
         if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimAlpha[i] = 0.0f;
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         if (SkillAnimAlpha[i] > 0.0f) FlickerFlameSlot(i);

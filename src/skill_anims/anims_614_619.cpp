@@ -160,7 +160,7 @@ void Circle615(int32_t side) {
         return;
     }
     if (f == 120) {
-        PlaySoundEffect(kHitSound);
+        PlaySoundEffect(SoundHit);
         SetDollPose(AnimTarget(side), PoseHit);
     }
     for (int i = 0; i < kOrbiters; ++i)
@@ -406,7 +406,7 @@ void Orbs619(int32_t side) {
     ShotCourseFrame(
         side, kOrbs, 90,
         [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 89); },
-        [&](int) { strike.Play(kHitSound); });
+        [&](int) { strike.Play(SoundHit); });
     if (SkillAnimPhase == 3) SkillAnimFrame = 0;  // the closing counts from 0
 }
 

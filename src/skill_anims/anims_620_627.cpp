@@ -63,7 +63,7 @@ void SetUp620(int32_t side) {
 }
 
 // The flames fly on through the target after their first touch.
-void Fly620(int32_t side) { PiercingShotsFrame(side, kFlames, 71, kHitSound, FlickerFlameSlot, [](int) {}); }
+void Fly620(int32_t side) { PiercingShotsFrame(side, kFlames, 71, SoundHit, FlickerFlameSlot, [](int) {}); }
 
 // --- 621 -------------------------------------------------------------------------------
 // Flames 0-2: ParamB start frame, ParamC struck, ParamD frames since the start.
@@ -117,7 +117,7 @@ void Hop621(int32_t side) {
         }
         if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         const float backX = float(4.0 * double(SkillAnimVel[i].x)), backY = float(4.0 * double(SkillAnimVel[i].y));
@@ -167,7 +167,7 @@ void Fly622(int32_t side) {
             }
             FlickerFlameSlot(k);
         },
-        [&](int) { hit.Play(kHitSound); });
+        [&](int) { hit.Play(SoundHit); });
 }
 
 // --- 624 -------------------------------------------------------------------------------

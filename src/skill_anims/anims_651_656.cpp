@@ -19,7 +19,6 @@ int32_t MeteoImpactImage;
 
 namespace {
 
-constexpr uint8_t kStrikeSound = 68;
 constexpr uint8_t kLaunchSound = 92;
 // The projectile of 651-653 and the meteor of 656.
 constexpr int kShot = 100;
@@ -387,7 +386,7 @@ void Fall656(int32_t side) {
         if (HitTestDollImage(target, SkillAnimPos[kShot].x, SkillAnimPos[kShot].y, 0.0) &&
             SkillAnimParamC[kShot] == 0.0f) {
             SkillAnimParamC[kShot] = 1.0f;
-            PlaySoundEffect(kStrikeSound);
+            PlaySoundEffect(SoundHit);
             ++SkillAnimFrame;
             SetDollPose(target, PoseHit);
             return;

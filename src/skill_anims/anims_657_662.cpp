@@ -21,7 +21,6 @@ namespace {
 
 // pi rounded to a float, as the orbs and the fist take it.
 const float kPiF = float(PI);
-constexpr uint8_t kStrikeSound = 68;
 // A phase's counter past every bound: the next call leaves it.
 constexpr int32_t kPhaseOver = 255;
 constexpr int kBackdrop = kScreenTintSlot;
@@ -128,7 +127,7 @@ void Cross657(int32_t side) {
                 }
                 CycleCells(SkillAnimParamF[k], SkillAnimParamE[k], 0, 3);
             },
-            [](int) { PlaySoundEffect(kStrikeSound); }, kCrossing, false);
+            [](int) { PlaySoundEffect(SoundHit); }, kCrossing, false);
         return;
     }
     float& level = SkillAnimAlpha[kBackdrop];
@@ -437,7 +436,7 @@ void Blades661(int32_t side) {
                 launch.Play(141);
             }
         },
-        [&](int) { strike.Play(kStrikeSound); }, 0, false);
+        [&](int) { strike.Play(SoundHit); }, 0, false);
     SkillAnimFrame = f + 1;
 }
 
@@ -463,7 +462,7 @@ void Waves662(int32_t side) {
                 SkillAnimAlpha[k] = 255.0f;
             }
         },
-        [&](int) { strike.Play(kStrikeSound); });
+        [&](int) { strike.Play(SoundHit); });
     const bool gone = SkillAnimAlpha[0] == 0.0f && SkillAnimAlpha[1] == 0.0f && SkillAnimAlpha[2] == 0.0f;
     SkillAnimFrame = gone ? kPhaseOver : f + 1;
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kStrikeSound = 68;
-
 void DrawAura() { DrawUprightAura(Sheets().mgc6[12]); }
 
 // --- 663 -------------------------------------------------------------------------------
@@ -70,7 +68,7 @@ void Burst663(int32_t side) {
     } else if (double(f) < double(kGlideEnd) + double(SkillAnimParamB[0])) {
         if (f == kGlideEnd) {
             for (int i = 0; i < kFragments; ++i) SkillAnimAlpha[i] = 255.0f;
-            PlaySoundEffect(kStrikeSound);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         // Lowered on these calls only: the orb stays faintly at level 15.

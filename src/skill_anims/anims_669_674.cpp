@@ -19,7 +19,6 @@ int32_t ShintouImages[2];
 
 namespace {
 
-constexpr uint8_t kStrikeSound = 68;
 constexpr int32_t kBeamPhaseEnd = 239;
 constexpr int32_t kBeamsOver = 1024;
 // The phase's counter past every bound: the next call leaves it.
@@ -234,7 +233,7 @@ void Shots672(int32_t side) {
                 launch.Play(92);
             }
         },
-        [&](int) { strike.Play(kStrikeSound); });
+        [&](int) { strike.Play(SoundHit); });
 }
 
 // --- 673 -------------------------------------------------------------------------------
@@ -301,7 +300,7 @@ void Fists674(int32_t side) {
         [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 71); },
         [&](int k) {
             if (k < kFists - 1) SkillAnimParamB[k + 1] = 1.0f;  // the next leaves in this call
-            strike.Play(kStrikeSound);
+            strike.Play(SoundHit);
         });
     bool done = true;
     for (int k = 0; k < kFists; ++k)

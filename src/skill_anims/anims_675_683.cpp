@@ -110,7 +110,7 @@ void FlyFists(int32_t side, const FistVolley& m, int32_t n) {
             SkillAnimParamC[i] = 1.0f;
             // A strike sends the next one off at once.
             if (i + 1 < m.count && SkillAnimParamD[i + 1] == 0.0f) SkillAnimParamB[i + 1] = m.hurriedLaunch;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
         // It stays where it struck and fades.
@@ -293,7 +293,7 @@ void Fly679(int32_t side) {
         MoveSprite(i);
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0)) {
             SkillAnimAlpha[i] = 0.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
     }
@@ -329,7 +329,7 @@ void SetUp682(int32_t side) {
         SkillAnimParamC[j] = SkillAnimParamD[j] = 0.0f;   // struck, launched
     }
     SkillAnimScale[kBallScale] = 0.0f;
-    PlaySoundEffect(74);
+    PlaySoundEffect(SoundCharge);
     SetDollPose(AnimActor(side), PoseActing);
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
@@ -369,7 +369,7 @@ void Volley682(int32_t side) {
         // A needle flies on after its strike and counts it once.
         if (HitTestDollImage(target, SkillAnimPos[j].x, SkillAnimPos[j].y, 0.0) && SkillAnimParamC[j] == 0.0f) {
             SkillAnimParamC[j] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
     }

@@ -103,7 +103,7 @@ void Rise702(int32_t side) {
     SkillAnimAngle[kPicture] = float(double(SkillAnimAngle[kPicture]) + double(0.1f));
     if (p.y > SkillAnimParamB[kPicture]) return;
     p.y = SkillAnimParamB[kPicture];
-    PlaySoundEffect(68);
+    PlaySoundEffect(SoundHit);
     SetDollPose(target, PoseHit);
     AdvanceAnimPhase();
 }
@@ -272,7 +272,7 @@ int SkillAnimStep703(int32_t side) {
             return 1;
         }
         if (f == 0) {
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
         AdvanceWave();

@@ -199,7 +199,7 @@ void Balls708(int32_t side) {
         bv.y = -12.0f;
         bv.x = float(double(bv.x) - double(0.1f) * (double(t.x) - double(big.x)));
         SkillAnimParamC[kBigBall] = 1.0f;
-        PlaySoundEffect(68);
+        PlaySoundEffect(SoundHit);
         SetDollPose(target, PoseHit);
     }
     if (kGroundLine - reach < double(big.y) && SkillAnimParamD[kBigBall] == 0.0f) {
@@ -447,7 +447,7 @@ int SkillAnimStep709(int32_t side) {
         return 1;
     case 2:
         if (n > 60) {
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
             AdvanceAnimPhase();
             return 1;

@@ -83,7 +83,7 @@ void Balls712(int32_t side) {
             LowerLevel(SkillAnimAlpha[b], step);
             if (SkillAnimParamD[b] == 0.0f) {
                 SkillAnimParamD[b] = 1.0f;
-                strike.Play(kHitSound);
+                strike.Play(SoundHit);
                 SetDollPose(AnimTarget(side), PoseHit);
             }
         }
@@ -367,7 +367,7 @@ void Stream715(int32_t side) {
                 launch.Play(71);
             }
         },
-        [&](int) { strike.Play(kHitSound); });
+        [&](int) { strike.Play(SoundHit); });
 }
 
 // 16 calls of the tint clearing by 4 while the aura closes.

@@ -297,7 +297,7 @@ int SkillAnimStep729(int32_t side) {
         return 1;
     case 1:
         if (SkillAnimFrame++ == 0) {
-            PlaySoundEffect(74);
+            PlaySoundEffect(SoundCharge);
             SetDollPose(AnimActor(side), PoseActing);
         }
         if (SkillAnimFrame <= 60) RaiseLevel(SkillAnimAlpha[0], 4.0);

@@ -241,7 +241,7 @@ int Flight737(int32_t side) {
         }
         if (HitsTarget(side, i) && SkillAnimAlpha[i] != 0.0f) {
             SkillAnimAlpha[i] = 0.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
     }

@@ -344,7 +344,7 @@ int SkillAnimStep743(int32_t side) {
         darkening = 0.0f;
         SkillAnimFrame = 0;
         SkillAnimPhase = 1;
-        PlaySoundEffect(74);
+        PlaySoundEffect(SoundCharge);
         return 1;
     }
     case 1: {  // the rays gather

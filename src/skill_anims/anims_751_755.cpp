@@ -89,7 +89,7 @@ void BeamsAndNotesPhase(int32_t side, int notes, int32_t lastFrame, int32_t clos
         }
         if (HitTestDollImage(target, SkillAnimPos[s].x, SkillAnimPos[s].y, 0.0) && SkillAnimParamC[s] == 0.0f) {
             SkillAnimParamC[s] = 1.0f;
-            touch.Play(kHitSound);
+            touch.Play(SoundHit);
             if (poseOnTouch) SetDollPose(target, PoseHit);
         }
     }
@@ -321,7 +321,7 @@ void Fire754(int32_t side) {
                 launch.Play(uint8_t(83 + (s - kFlameNotes) % kNotesPerFlame));
             }
         },
-        [&](int) { strike.Play(kHitSound); }, kFlameNotes);
+        [&](int) { strike.Play(SoundHit); }, kFlameNotes);
     bool out = true;
     for (int s = kFlameNotes; s < kFlameNotes + kFlames * kNotesPerFlame; ++s) out = out && SkillAnimAlpha[s] == 0.0f;
     SkillAnimFrame = out ? 255 : f + 1;
@@ -432,7 +432,7 @@ void RingNote755(int32_t side, int i, int32_t f, OncePerCallSound& burst89, Once
         }
         [[fallthrough]];
     case 3:
-        if (aura == 0.0f) PlaySoundEffect(74);
+        if (aura == 0.0f) PlaySoundEffect(SoundCharge);
         aura += 0.75;
         if (double(aura) > kRingAura) {
             SkillAnimAlpha[i] = 0.0f;

@@ -39,7 +39,7 @@ void RiseNotes(int32_t side, int count, int32_t f, bool strikes, Start onStart) 
         if (strikes && HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) &&
             SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            touch.Play(kHitSound);
+            touch.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
         if (SkillAnimPos[i].y < 0.0f) SkillAnimAlpha[i] = 0.0f;
@@ -101,7 +101,7 @@ void FadeIn756(int32_t side) {
 // 60 moves onto the target's centre, then the call that strikes it.
 void Fly756(int32_t side) {
     if (SkillAnimFrame >= 60) {
-        PlaySoundEffect(kHitSound);
+        PlaySoundEffect(SoundHit);
         SetDollPose(AnimTarget(side), PoseHit);
         SkillAnimFrame = 0;
         SkillAnimPhase = 3;
@@ -171,7 +171,7 @@ void Shoot757(int32_t side) {
                 if (!launch.requested) launch.Play(uint8_t(83 + GetRandom(4)));
             }
         },
-        [&](int) { strike.Play(kHitSound); });
+        [&](int) { strike.Play(SoundHit); });
     ++SkillAnimFrame;
     bool out = true;
     for (int i = 0; i < kFanNotes; ++i) out = out && SkillAnimAlpha[i] == 0.0f;
@@ -285,7 +285,7 @@ void Drop759(int32_t side) {
         FallSwinging(i);
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            strike.Play(kHitSound);
+            strike.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
         if (SkillAnimPos[i].y > 720.0f) SkillAnimAlpha[i] = 0.0f;
@@ -326,7 +326,7 @@ void SetUp760(int32_t side) {
 
 void Open760(int32_t side) {
     if (!GroundAuraCharge(side)) return;
-    PlaySoundEffect(kHitSound);
+    PlaySoundEffect(SoundHit);
     SetDollPose(AnimTarget(side), PoseHit);
 }
 

@@ -19,7 +19,6 @@ namespace {
 constexpr uint8_t kWaveSound = 71;
 constexpr int kFinalPhase = 4;
 constexpr int kTwoWaves = 2;
-constexpr uint8_t kMarkSound = 68;
 
 int32_t AngerMarkImages[2] = {};
 int32_t PictureImage = 0;
@@ -196,7 +195,7 @@ void Flash773(int32_t side) {
         const int s = kMarks + k;
         if (SkillAnimParamB[s] <= SkillAnimParamC[s]) {
             if (SkillAnimParamB[s] == SkillAnimParamC[s]) {
-                PlaySoundEffect(kMarkSound);
+                PlaySoundEffect(SoundHit);
                 SkillAnimAlpha[s] = 255.0f;
             }
             if (double(SkillAnimParamC[s]) >= double(SkillAnimParamB[s]) + 8.0) SkillAnimAlpha[s] = 0.0f;

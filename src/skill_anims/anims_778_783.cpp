@@ -158,7 +158,7 @@ void Volleys781(int32_t side) {
                 tone.Play(uint8_t(83 + i / 3));
             }
         },
-        [&](int) { hit.Play(kHitSound); });
+        [&](int) { hit.Play(SoundHit); });
     bool done = true;
     for (int i = 0; i < kVolleyNotes; ++i)
         if (SkillAnimAlpha[i] != 0.0f || double(f) < double(SkillAnimParamB[i])) done = false;

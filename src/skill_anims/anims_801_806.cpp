@@ -96,7 +96,7 @@ void Glow801(int32_t side) {
     Battler& actor = AnimActor(side);
     if (f < 60) {
         actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0);
-        if (f == 1) PlaySoundEffect(74);
+        if (f == 1) PlaySoundEffect(SoundCharge);
         ConvergingBeamsFrame(0, kThinBeams, f, kThinBeamStep);
         return;
     }
@@ -104,7 +104,7 @@ void Glow801(int32_t side) {
         float& size = SkillAnimScale[kFlash];
         size = float(double(size) + 3.125);
         if (size > 100.0f) size = 100.0f;
-        if (f == 60) PlaySoundEffect(73);
+        if (f == 60) PlaySoundEffect(SoundFire);
         MoveSprite(kProbe);
         if (HitsTarget(side, kProbe) && SkillAnimParamB[kProbe] == 0.0f) {
             SetDollPose(AnimTarget(side), PoseHit);
@@ -296,7 +296,7 @@ void Dive805(int32_t side) {
     // Only the largest star strikes; the others follow its path.
     if (HitsTarget(side, 0) && SkillAnimParamF[0] == 0.0f) {
         SkillAnimParamF[0] = 1.0f;
-        PlaySoundEffect(68);
+        PlaySoundEffect(SoundHit);
         SetDollPose(AnimTarget(side), PoseHit);
     }
     SkillAnimFrame = f + 1;

@@ -74,7 +74,7 @@ void Flight807(int32_t side) {
         else SkillAnimPos[i].x = float(double(SkillAnimPos[i].x) + 16.0 * sigma);
         if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
     }
@@ -339,7 +339,7 @@ int SkillAnimStep810(int32_t side) {
             SkillAnimPhase = 3;
             return 1;
         }
-        if (f == 1) PlaySoundEffect(74);
+        if (f == 1) PlaySoundEffect(SoundCharge);
         SetDollPose(target, PoseHit);
         MoveColumn();
         // The target stretches and shrinks by a quarter, a period of 60 frames.

@@ -172,7 +172,7 @@ void Whirls819(int32_t side) {
         },
         [&](int k) {
             SkillAnimParamB[k + 1] = 1.0f;  // for the last whirl a slot nothing reads
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
         });
 }
 

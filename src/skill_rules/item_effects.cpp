@@ -5,6 +5,7 @@
 // clears its slot's consumed item, so that it can never be restored.
 #include <cstdio>
 
+#include "battle/ailments.h"
 #include "battle/battle_random.h"
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
@@ -144,7 +145,7 @@ int32_t UseTakenItem(int32_t side) {
     case 166: return UseCureItem(slot, 6, 0);
     case 167:
         // Curing Stopped clears both ailment bytes and the counter.
-        if (!PuppetSlotHasAilment(9, slot)) return TakeNothingText;
+        if (!PuppetSlotHasAilment(AilmentStopped, slot)) return TakeNothingText;
         slot.ailment1 = slot.ailment2 = slot.slotExtra = 0;
         return TakeCureSparkle;
     case 168: return UseCureItem(slot, 1, 7);

@@ -42,6 +42,12 @@ protected:
 inline Rgba DemoCellColour(int n) {
     return Rgba{70 + (67 * n) % 180, 70 + (131 * n) % 180, 70 + (29 * n) % 180, 255};
 }
+// The same drawn at a level (0-255) on black, each part rounded.
+inline Rgba DemoCellColour(int n, int level) {
+    const Rgba c = DemoCellColour(n);
+    auto part = [level](int v) { return (v * level + 127) / 255; };
+    return Rgba{part(c.r), part(c.g), part(c.b), 255};
+}
 
 // The frames (step calls from 0) of a run in which `sound` was requested.
 inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {

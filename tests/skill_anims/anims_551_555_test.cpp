@@ -170,7 +170,7 @@ TEST_F(Anims551To555Pixels, TheMagentaScreenAndTheSwellingOrbShowWhereTheirWords
         const Vec2 t = DollCentre(GetBattler(1));
         const PixelImage out = Draw(false);
         const int c = 11;
-        const Rgba cell{70 + (c * 67) % 180, 70 + (c * 131) % 180, 70 + (c * 29) % 180, 255};
+        const Rgba cell = DemoCellColour(c);
         EXPECT_TRUE(PixelNear(out, int(t.x + 8.0f * 5.0f), int(t.y - 256.0f + 3.0f * 5.0f), cell, 4, "orb"));
         // Its edge: 17 x 5 pixels from the middle, nothing beyond.
         EXPECT_TRUE(PixelNear(out, int(t.x + 90.0f), int(t.y - 256.0f), Rgba{0, 0, 0, 255}, 0, "orb"));

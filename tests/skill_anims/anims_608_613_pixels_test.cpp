@@ -17,10 +17,6 @@
 
 namespace {
 
-Rgba Cell(int n, int level = 255) {
-    auto part = [level](int v) { return (v * level + 127) / 255; };
-    return Rgba{part(70 + (67 * n) % 180), part(70 + (131 * n) % 180), part(70 + (29 * n) % 180), 255};
-}
 const Rgba kBlack{0, 0, 0, 255};
 
 class Frames608To613 : public SkillAnimPixelTest {
@@ -48,12 +44,12 @@ TEST_F(Frames608To613, TheFlamesOf608StandOnTheirFeetAtTheirOwnLevelsAndCells) {
     const PixelImage out = DrawFront();
     // Cell pixel (22, 24) lies 4 x (6, -8) from the foot, (22, 40) 4 x (6, 8)
     // below it, (22, 2) 4 x (6, -30) above it: all plain cell colour.
-    EXPECT_TRUE(PixelNear(out, Round(f0x + 24.0), Round(f0y - 32.0), Cell(13), 3, "608-flame0"));
-    EXPECT_TRUE(PixelNear(out, Round(f0x + 24.0), Round(f0y + 32.0), Cell(13), 3, "608-flame0-below-foot"));
-    EXPECT_TRUE(PixelNear(out, Round(f0x + 24.0), Round(f0y - 118.0), Cell(13), 3, "608-flame0-top"));
+    EXPECT_TRUE(PixelNear(out, Round(f0x + 24.0), Round(f0y - 32.0), DemoCellColour(13), 3, "608-flame0"));
+    EXPECT_TRUE(PixelNear(out, Round(f0x + 24.0), Round(f0y + 32.0), DemoCellColour(13), 3, "608-flame0-below-foot"));
+    EXPECT_TRUE(PixelNear(out, Round(f0x + 24.0), Round(f0y - 118.0), DemoCellColour(13), 3, "608-flame0-top"));
     // Above the cell's top (foot - 128) and below its bottom (foot + 64):
     // nothing.
     EXPECT_TRUE(PixelNear(out, Round(f0x + 24.0), Round(f0y - 136.0), kBlack, 3, "608-above"));
     EXPECT_TRUE(PixelNear(out, Round(f0x + 24.0), Round(f0y + 72.0), kBlack, 3, "608-below"));
-    EXPECT_TRUE(PixelNear(out, Round(f1x + 24.0), Round(f1y - 32.0), Cell(14, 192), 3, "608-flame1"));
+    EXPECT_TRUE(PixelNear(out, Round(f1x + 24.0), Round(f1y - 32.0), DemoCellColour(14, 192), 3, "608-flame1"));
 }

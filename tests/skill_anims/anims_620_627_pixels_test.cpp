@@ -15,11 +15,6 @@
 
 namespace {
 
-Rgba Cell(int n, int level = 255) {
-    auto part = [level](int v) { return (v * level + 127) / 255; };
-    const Rgba c = DemoCellColour(n);
-    return Rgba{part(c.r), part(c.g), part(c.b), 255};
-}
 const Rgba kBlack{0, 0, 0, 255};
 
 }  // namespace
@@ -36,8 +31,8 @@ TEST_F(SkillAnimPixelTest, TheBouncingFlameOf621StandsOnThePointNearItsFoot) {
     const PixelImage out = DrawFront();
     // Cell point (24, 8): 4 x (8, -34) from the foot point; (24, 30):
     // 4 x (8, -12).
-    EXPECT_TRUE(PixelNear(out, int(std::lround(x + 32.0)), 490 - 136, Cell(13), 6, "621-flame-top"));
-    EXPECT_TRUE(PixelNear(out, int(std::lround(x + 32.0)), 490 - 48, Cell(13), 6, "621-flame"));
+    EXPECT_TRUE(PixelNear(out, int(std::lround(x + 32.0)), 490 - 136, DemoCellColour(13), 6, "621-flame-top"));
+    EXPECT_TRUE(PixelNear(out, int(std::lround(x + 32.0)), 490 - 48, DemoCellColour(13), 6, "621-flame"));
     // Above its top (4 x 42 above the point) and right of its side (64): nothing.
     EXPECT_TRUE(PixelNear(out, int(std::lround(x + 32.0)), 490 - 176, kBlack, 0, "621-above"));
     EXPECT_TRUE(PixelNear(out, int(std::lround(x + 72.0)), 490 - 48, kBlack, 0, "621-right"));
@@ -54,9 +49,9 @@ TEST_F(SkillAnimPixelTest, TheBlocksOf624PileUpBottomCellLowestAndMirrorOnSide1)
         for (int call = 0; call < 60; ++call) ASSERT_EQ(RunSkillAnim(624, side), 1) << call;
         const int xc = int(std::lround(DollCentre(GetBattler(side)).x + 128.0 * sigma));
         const PixelImage out = DrawFront();
-        EXPECT_TRUE(PixelNear(out, xc + 20, 510, Cell(2), 6, "624-lowest")) << side;
-        EXPECT_TRUE(PixelNear(out, xc + 20, 480, Cell(1), 6, "624-middle")) << side;
-        EXPECT_TRUE(PixelNear(out, xc + 20, 430, Cell(0), 6, "624-top")) << side;
+        EXPECT_TRUE(PixelNear(out, xc + 20, 510, DemoCellColour(2), 6, "624-lowest")) << side;
+        EXPECT_TRUE(PixelNear(out, xc + 20, 480, DemoCellColour(1), 6, "624-middle")) << side;
+        EXPECT_TRUE(PixelNear(out, xc + 20, 430, DemoCellColour(0), 6, "624-top")) << side;
         // The lowest block's cell row 14 (y 514-518) fades in from the cell's
         // left: bright toward +x on side 0, toward -x when mirrored on side 1.
         const Rgba toward = out.At(xc + int(48 * sigma), 516), away = out.At(xc - int(52 * sigma), 516);
@@ -80,8 +75,8 @@ TEST_F(SkillAnimPixelTest, TheLevelBeamOf625LiesAcrossTheTargetAtItsWidest) {
     const PixelImage out = DrawFront();
     // 150 to the right is cell point (61 + 50, 5.5): plain cell colour; 150
     // to the left (11, 5.5) too.
-    EXPECT_TRUE(PixelNear(out, x + 150, y + 1, Cell(2), 6, "625-beam"));
-    EXPECT_TRUE(PixelNear(out, x - 150, y + 1, Cell(2), 6, "625-beam-left"));
+    EXPECT_TRUE(PixelNear(out, x + 150, y + 1, DemoCellColour(2), 6, "625-beam"));
+    EXPECT_TRUE(PixelNear(out, x - 150, y + 1, DemoCellColour(2), 6, "625-beam-left"));
     // 12 below the centre is past its width (10 below), 200 to the left past
     // its end (183): nothing.
     EXPECT_TRUE(PixelNear(out, x + 150, y + 12, kBlack, 0, "625-below"));
@@ -95,7 +90,7 @@ TEST_F(SkillAnimPixelTest, TheEyeOf627FadesInAndOpensInFrontOfTheSecondPicture) 
     ResetSkillAnimWork();
     for (int call = 0; call < 9; ++call) ASSERT_EQ(RunSkillAnim(627, 0), 1);
     PixelImage out = DrawBack();
-    EXPECT_TRUE(PixelNear(out, 540, 284, Cell(0, 127), 4, "627-eye-fading"));
+    EXPECT_TRUE(PixelNear(out, 540, 284, DemoCellColour(0, 127), 4, "627-eye-fading"));
     EXPECT_TRUE(PixelNear(out, 720, 480, kBlack, 0, "627-no-picture-yet"));
 
     // Phase 2 from call 17; on its frame 64 (call 81) the second picture
@@ -104,6 +99,6 @@ TEST_F(SkillAnimPixelTest, TheEyeOf627FadesInAndOpensInFrontOfTheSecondPicture) 
     for (int call = 9; call < 82; ++call) ASSERT_EQ(RunSkillAnim(627, 0), 1);
     out = DrawBack();
     // (720, 480) is picture point (180, 120).
-    EXPECT_TRUE(PixelNear(out, 720, 480, Cell(0), 4, "627-picture"));
-    EXPECT_TRUE(PixelNear(out, 540, 284, Cell(2), 4, "627-eye-open"));
+    EXPECT_TRUE(PixelNear(out, 720, 480, DemoCellColour(0), 4, "627-picture"));
+    EXPECT_TRUE(PixelNear(out, 540, 284, DemoCellColour(2), 4, "627-eye-open"));
 }

@@ -278,11 +278,11 @@ bool BeamFrame(int32_t side, int end, int tip, int32_t e, const BeamCourse& cour
     PulseFactor(SkillAnimParamB[end], SkillAnimParamC[end]);
     float& size = SkillAnimScale[end];
     if (e < course.start) {
-        if (course.chargeSound && e == 1) PlaySoundEffect(74);
+        if (course.chargeSound && e == 1) PlaySoundEffect(SoundCharge);
         size += double(course.swell);
         if (double(size) > course.cap) size = float(course.cap);
     } else if (e < course.start + course.length) {
-        if (e == course.start) PlaySoundEffect(73);
+        if (e == course.start) PlaySoundEffect(SoundFire);
         SkillAnimAlpha[tip] = 255.0f;
         MoveSprite(tip);
         if (HitsTarget(side, tip) && SkillAnimParamB[tip] == 0.0f) {

@@ -31,7 +31,7 @@ void ShockWaveRunFrame(int32_t side, int f, const ShockWaveValues& v) {
         if (v.secondSound) PlaySoundEffect(v.secondSound);
     }
     if (f == v.strikeFrame) {
-        PlaySoundEffect(68);
+        PlaySoundEffect(SoundHit);
         SetDollPose(AnimTarget(side), PoseHit);
     }
 }

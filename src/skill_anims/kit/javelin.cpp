@@ -64,7 +64,7 @@ void Flight(int32_t side, uint8_t lastHitSound) {
         // A javelin flies on after its hit and counts it once.
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
             if (i == kJavelins - 1) {
                 launchOrLast.Play(lastHitSound);

@@ -96,7 +96,7 @@ void WaveNotesFrame(int32_t side, int count, int32_t f, bool strikes, bool float
                                       : float(std::sin(-double(SkillAnimPos[i].x) / 64.0) * PI / 8.0);
         if (strikes && HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
         }
     }

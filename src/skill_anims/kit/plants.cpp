@@ -87,7 +87,7 @@ int SkillAnimStep207(int32_t side) {
         } else if (c < 45) {
             if (c == 30) {
                 for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = 255.0f;
-                PlaySoundEffect(68);
+                PlaySoundEffect(SoundHit);
                 SetDollPose(AnimTarget(side), PoseHit);
             }
             LowerLevel(SkillAnimAlpha[0], 16.0);

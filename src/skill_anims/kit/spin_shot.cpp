@@ -15,7 +15,6 @@ constexpr int kBurst = 100;
 constexpr int kBurstCells = 6;
 constexpr int32_t kShotFrames = 90;
 constexpr uint8_t kStartSound = 92;
-constexpr uint8_t kStrikeSound = 68;
 constexpr uint8_t kBurstSound = 62;
 // A tenth of a half turn a frame, rounded to f32.
 const float kSpin = float(PI / 18.0);
@@ -69,7 +68,7 @@ void Shots(int32_t side) {
         }
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
-            strike.Play(kStrikeSound);
+            strike.Play(SoundHit);
             SetDollPose(target, PoseHit);
             if (i == kShots - 1) {
                 startOrBurst.Play(kBurstSound);

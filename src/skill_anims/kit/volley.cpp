@@ -53,7 +53,7 @@ void Flight(int32_t side) {
         // level 0 and changes nothing.
         if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimAlpha[i] != 0.0f) {
             SkillAnimAlpha[i] = 0.0f;
-            hit.Play(kHitSound);
+            hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
         }
     }

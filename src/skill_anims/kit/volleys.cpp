@@ -394,7 +394,7 @@ int SpinFlightStep(int32_t side, const SpinFlightValues& v) {
             TurnTriangle(side);
             ++SkillAnimFrame;
         } else {
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
             AdvanceAnimPhase();
         }
@@ -727,7 +727,7 @@ void StrikeTest(int32_t side, int i, OncePerCallSound& hit) {
     Battler& target = AnimTarget(side);
     if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamB[i] == 0.0f) {
         SkillAnimParamB[i] = 1.0f;
-        hit.Play(kHitSound);
+        hit.Play(SoundHit);
         SetDollPose(target, PoseHit);
     }
 }
@@ -809,8 +809,6 @@ void DrawArrowCourse(int32_t side, int arrows) {
 }
 
 namespace {
-
-constexpr uint8_t kStrikeSound = 68;
 
 constexpr int32_t kShotFrames = 90;
 
@@ -894,7 +892,7 @@ static void StrikeAndFade(int32_t side, int slot) {
     Battler& target = AnimTarget(side);
     if (HitTestDollImage(target, SkillAnimPos[slot].x, SkillAnimPos[slot].y, 0.0) && SkillAnimParamC[slot] == 0.0f) {
         SkillAnimParamC[slot] = 1.0f;
-        PlaySoundEffect(kStrikeSound);
+        PlaySoundEffect(SoundHit);
         SetDollPose(target, PoseHit);
     }
     if (SkillAnimParamC[slot] == 1.0f) LowerLevel(SkillAnimAlpha[slot], 16.0);
@@ -960,7 +958,7 @@ void ShotsPhase654(int32_t side, int32_t length) {
         [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 89); },
         [&](int k) {
             if (k == 0) SkillAnimParamB[1] = 1.0f;
-            strike.Play(kStrikeSound);
+            strike.Play(SoundHit);
         });
 }
 
@@ -1136,7 +1134,7 @@ void DashStreaksFrame(int32_t side, int count, int32_t f) {
         length = float(double(length) + 0.2);
         if (length > 2.0f) length = 2.0f;
         if (HitsTarget(side, i) && SkillAnimParamC[i] == 1.0f) {
-            PlaySoundEffect(68);
+            PlaySoundEffect(SoundHit);
             SetDollPose(AnimTarget(side), PoseHit);
             SkillAnimParamC[i] = 2.0f;
         }

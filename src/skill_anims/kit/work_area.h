@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "data/sound_ids.h"
 #include "framework/constants.h"
 
 struct Battler;
@@ -105,8 +106,6 @@ inline int LevelOf(float level) { return int(level); }
 inline bool Shown(int slot) { return LevelOf(SkillAnimAlpha[slot]) > 0; }
 
 // --- Sounds ---------------------------------------------------------------------------
-// The usual sound of a sprite striking the target.
-constexpr uint8_t kHitSound = 68;
 // A sound that several sprites of one step may request: only the first
 // request of the call goes out. Make one per step call.
 struct OncePerCallSound {

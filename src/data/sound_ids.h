@@ -1,0 +1,25 @@
+// Sound-effect ids (rows of the effect list) that the code asks for by what
+// they mean. Ids that stand for one moment of one animation stay numbers
+// where they are used.
+#pragma once
+
+#include <cstdint>
+
+enum SoundId : uint8_t {
+    SoundCursor = 2,          // a menu cursor moves
+    SoundConfirm = 3,         // a choice is taken
+    SoundCancel = 4,          // a menu or a choice is left
+    SoundRefusal = 5,         // a choice that is not allowed
+    SoundPauseMenu = 6,       // the field's pause menu opens
+    SoundHeal = 8,            // the party is healed, an item takes effect
+    SoundAbilityBanner = 42,  // an ability's name banner appears
+    SoundRunAway = 43,        // a wild doll or the player leaves the battle
+    SoundDamage = 60,         // a battler loses life: a strike of plain effect, weather, thorns, recoil
+    SoundDamageWeak = 61,     // a strike that is not very effective
+    SoundDamageStrong = 62,   // a strike that is super effective
+    SoundFaint = 63,          // a battler faints
+    SoundRecovery = 65,       // a battler recovers
+    SoundHit = 68,            // a shot or a blow reaches its target
+    SoundFire = 73,           // a charged beam fires
+    SoundCharge = 74,         // a beam starts charging
+};
