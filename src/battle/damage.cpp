@@ -11,6 +11,7 @@
 #include "battle/battle_random.h"
 #include "battle/battler.h"
 #include "battle/ability_triggers.h"
+#include "battle/ailments.h"
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
 #include "data/tables.h"

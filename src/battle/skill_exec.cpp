@@ -14,6 +14,7 @@
 #include "battle/damage.h"
 #include "battle/damage_apply.h"
 #include "battle/ability_triggers.h"
+#include "battle/ailments.h"
 #include "battle/skill_usability.h"
 #include "data/sound_ids.h"
 

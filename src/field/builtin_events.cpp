@@ -6,6 +6,7 @@
 #include "data/tables.h"
 #include "field/event_program.h"
 #include "field/encounters.h"
+#include "field/field_objects.h"
 #include "platform/random.h"
 
 namespace {
