@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <map>
@@ -73,7 +74,7 @@ private:
         Op op = Op::Quads;
         int target = 0;           // image handle drawn into
         int image = 0;            // picture (0: solid); Copy: the source
-        int blend = 0, filter = 0;
+        int blend = 0, filter = 0;  // blend -1: none
         int left = 0, top = 0, right = 0, bottom = 0;  // bounds in target pixels
         float colour[4] = {};     // Clear
         bool clipped = false;     // Quads: scissored to `clip`
@@ -94,6 +95,7 @@ private:
     std::vector<std::vector<size_t>> batchQuads_;
     std::map<GLuint, GLuint> framebuffers_;
     std::map<std::pair<int, int>, GLuint> scratch_;
+    std::map<GLuint, std::array<float, 4>> uniform_;  // surfaces last cleared whole, not drawn into since
     size_t segmentStart_ = 0;  // first step that later quads may join
     Current current_;
 
@@ -221,6 +223,13 @@ void main() { outColour = texture(uTexture, vUv) * vColour; })");
         const int left = int(minX) - 1, top = int(minY) - 1, right = int(maxX) + 2, bottom = int(maxY) + 2;
         const int picture = image ? c.image : 0;
         const Surface* texture = image ? image->surface.get() : nullptr;
+        // Bilinear sampling only where it can make a difference, blending only
+        // where the target shows through.
+        const int filter = c.sampleFilter && !(image && c.kind != DrawKind::Wipe && TexelAligned(c, *image)) ? 1 : 0;
+        const bool over = c.blendMode == kBlendNone || c.blendMode == kBlendAlpha;
+        const int blend = c.kind == DrawKind::Quad && !c.transparent && c.blendLevel == 255 && over ? -1
+                          : over                                                                    ? kBlendAlpha
+                                                                                                    : c.blendMode;
         // The latest batch of the same state since the last target switch or
         // whole-surface step, if no quad drawn after it overlaps this one.
         size_t join = steps_.size();
@@ -228,8 +237,8 @@ void main() { outColour = texture(uTexture, vUv) * vColour; })");
             const Step& s = steps_[i];
             if (s.op != Op::Quads || s.target != c.target) break;
             const ImageEntry* other = s.image ? FindImage(s.image) : nullptr;
-            if ((other ? other->surface.get() : nullptr) == texture && s.blend == c.blendMode &&
-                s.filter == c.sampleFilter && SameClip(s, c)) {
+            if ((other ? other->surface.get() : nullptr) == texture && s.blend == blend && s.filter == filter &&
+                SameClip(s, c)) {
                 join = i;
                 break;
             }
@@ -241,8 +250,8 @@ void main() { outColour = texture(uTexture, vUv) * vColour; })");
             Step step;
             step.target = c.target;
             step.image = picture;
-            step.blend = c.blendMode;
-            step.filter = c.sampleFilter;
+            step.blend = blend;
+            step.filter = filter;
             step.left = left, step.top = top, step.right = right, step.bottom = bottom;
             step.clipped = c.clipped;
             step.clip = c.clip;
@@ -347,6 +356,14 @@ void main() { outColour = texture(uTexture, vUv) * vColour; })");
         if (!target) return;
         const Surface& out = *target->surface;
         if (step.op == Op::Clear) {
+            // A clear of a whole surface to the colour it holds is no work.
+            const std::array<float, 4> colour{step.colour[0], step.colour[1], step.colour[2], step.colour[3]};
+            const bool whole = target->x + step.left == 0 && target->y + step.top == 0 &&
+                               target->x + step.right == out.width && target->y + step.bottom == out.height;
+            const auto known = uniform_.find(out.texture);
+            if (whole && known != uniform_.end() && known->second == colour) return;
+            if (whole) uniform_[out.texture] = colour;
+            else uniform_.erase(out.texture);
             BindTarget(out.texture, out.width, out.height);
             if (!current_.scissor) glEnable(GL_SCISSOR_TEST), current_.scissor = true;
             glScissor(target->x + step.left, target->y + step.top, step.right - step.left, step.bottom - step.top);
@@ -367,6 +384,7 @@ void main() { outColour = texture(uTexture, vUv) * vColour; })");
             if (!image) return;
             texture = image->surface->texture;
         }
+        uniform_.erase(out.texture);
         if (step.op == Op::Copy) {
             // Into a scratch target when it would read what it writes.
             if (texture == out.texture) BindTarget(ScratchOf(out.width, out.height), out.width, out.height);
@@ -375,8 +393,8 @@ void main() { outColour = texture(uTexture, vUv) * vColour; })");
             Use(texture, 0);
         } else {
             BindTarget(out.texture, out.width, out.height);
-            SetBlend(step.blend == kBlendNone ? kBlendAlpha : step.blend);
-            Use(texture, step.filter ? 1 : 0);
+            SetBlend(step.blend);
+            Use(texture, step.filter);
         }
         glDrawElements(GL_TRIANGLES, GLsizei(step.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(step.firstQuad * 6 * sizeof(GLuint)));

@@ -513,20 +513,6 @@ bool SameBatch(const GlStep& a, const GlStep& b) {
                            a.clip.bottom == b.clip.bottom));
 }
 
-// A picture drawn unscaled and unrotated at whole pixels: every pixel centre
-// falls on a texel centre, where bilinear sampling gives that texel alone.
-bool TexelAligned(const DrawCommand& c, const ImageEntry& image) {
-    const auto whole = [](float f) { return f == float(int(f)); };
-    for (int i = 0; i < 4; ++i)
-        if (!whole(c.x[i]) || !whole(c.y[i]) || !whole(c.u[i] * image.width) || !whole(c.v[i] * image.height))
-            return false;
-    // Corners top-left, top-right, bottom-right, bottom-left on the pixel grid,
-    // the picture's texels one to one and not mirrored.
-    return c.y[0] == c.y[1] && c.y[2] == c.y[3] && c.x[0] == c.x[3] && c.x[1] == c.x[2] && c.v[0] == c.v[1] &&
-           c.v[2] == c.v[3] && c.u[0] == c.u[3] && c.u[1] == c.u[2] &&
-           c.x[1] - c.x[0] == (c.u[1] - c.u[0]) * image.width && c.y[3] - c.y[0] == (c.v[3] - c.v[0]) * image.height;
-}
-
 GlStep BatchOf(const DrawCommand& c, const ImageEntry* image, const ImageEntry* mask) {
     const bool wipe = c.kind == DrawKind::Wipe;
     GlStep step;
@@ -610,6 +596,18 @@ void DrawBatch(const GlStep& step) {
 }
 
 }  // namespace
+
+bool TexelAligned(const DrawCommand& c, const ImageEntry& image) {
+    const auto whole = [](float f) { return f == float(int(f)); };
+    for (int i = 0; i < 4; ++i)
+        if (!whole(c.x[i]) || !whole(c.y[i]) || !whole(c.u[i] * image.width) || !whole(c.v[i] * image.height))
+            return false;
+    // Corners top-left, top-right, bottom-right, bottom-left on the pixel grid,
+    // the picture's texels one to one and not mirrored.
+    return c.y[0] == c.y[1] && c.y[2] == c.y[3] && c.x[0] == c.x[3] && c.x[1] == c.x[2] && c.v[0] == c.v[1] &&
+           c.v[2] == c.v[3] && c.u[0] == c.u[3] && c.u[1] == c.u[2] &&
+           c.x[1] - c.x[0] == (c.u[1] - c.u[0]) * image.width && c.y[3] - c.y[0] == (c.v[3] - c.v[0]) * image.height;
+}
 
 void GlBuildPlan(const DrawCommand* commands, size_t count, GlPlan& plan) {
     plan.steps.clear();

@@ -79,6 +79,11 @@ struct GlPlan {
     std::vector<GlVertex> vertices;
 };
 
+// A picture drawn unscaled and unrotated at whole pixels: every pixel centre
+// falls on a texel centre, where bilinear sampling gives that texel alone, so
+// it is drawn with nearest sampling.
+bool TexelAligned(const DrawCommand& c, const ImageEntry& image);
+
 void GlBuildPlan(const DrawCommand* commands, size_t count, GlPlan& plan);
 // Runs a plan: uploads its vertices (all in one), then makes its draw calls.
 void GlRunPlan(const GlPlan& plan);
