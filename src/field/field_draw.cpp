@@ -163,6 +163,13 @@ void DrawField() {
     const int32_t playerRow = DrawRowOf(PlayerMoveState.pixelY);
 
     const uint8_t weather = MapAttributes.weather;
+    // The part of the composed field that reaches the screen: the window of it
+    // drawn at (-32, -152), or under the heat shimmer the pieces drawn, which
+    // sample one texel beyond their cells. Only that part is drawn, and of the
+    // water and its reflection only the rows its wobbling pieces (up to 1.28
+    // pixels beyond their cells, sampling one texel further) can reach.
+    const KitRect shown = weather == 6 ? KitRect{0, 96, 1024, 928} : KitRect{32, 152, 992, 872};
+    const KitRect waterRows{0, shown.top - 64, 1024, shown.bottom + 64};
     if (location == 9 || location == 44) FillImage(s.waterSurface, 129, 221, 255, 255);
     else if (weather == 1 || weather == 4 || weather == 9) FillImage(s.waterSurface, 131, 163, 196, 255);
     else
@@ -178,6 +185,7 @@ void DrawField() {
 
     SetDrawTarget(s.reflection);
     ClearDrawTarget();
+    SetDrawClip(&waterRows);
     const LocationSky sky = GetLocationSky(location);
     if (sky.sky != SkyNone) DrawSky(FieldCommonImages.sky[sky.sky]);
     if (sky.reflections) {
@@ -196,10 +204,12 @@ void DrawField() {
                        kImageBlendScreen);
         ImageFilter(s.reflection, kImageFilterPremultiply);
     }
+    SetDrawClip(&waterRows);
     DrawImage(0, 0, s.reflection, 1);
 
     SetDrawTarget(s.weather);
     ClearDrawTarget();
+    SetDrawClip(&shown);
     DrawWeather(camera.x, camera.y);
     SetBlendMode(kBlendAdd, 128);
     const CellRect clamped = GetViewRect(true);
@@ -219,6 +229,7 @@ void DrawField() {
     SetBlendMode(kBlendAlpha, 255);
 
     SetDrawTarget(s.composed);
+    SetDrawClip(&shown);
     FieldDraw.wobble = (FieldDraw.wobble + 1) % 96;
     if (LocationIn(location, {9, 44, 45, 46, 59, 60})) {
         FieldDraw.wobble = 0;

@@ -15,6 +15,8 @@ struct DrawState {
     int sampleFilter = 0;
     uint8_t brightness[3] = {255, 255, 255};
     uint8_t clearColour[3] = {0, 0, 0};
+    bool clipped = false;
+    KitRect clip{};
 };
 
 DrawState gState;
@@ -36,6 +38,10 @@ DrawCommand StateCommand(DrawKind kind, int image, int transparent) {
     c.sampleFilter = gState.sampleFilter;
     std::copy(gState.brightness, gState.brightness + 3, c.brightness);
     c.transparent = transparent != 0;
+    if (kind == DrawKind::Quad || kind == DrawKind::Solid || kind == DrawKind::Wipe) {
+        c.clipped = gState.clipped;
+        c.clip = gState.clip;
+    }
     return c;
 }
 
@@ -149,6 +155,13 @@ void ResetDrawTrace() {
 int SetDrawTarget(int image) {
     if (!FindImage(image)) return -1;
     gState.target = image;
+    gState.clipped = false;
+    return 0;
+}
+
+int SetDrawClip(const KitRect* rect) {
+    gState.clipped = rect != nullptr;
+    gState.clip = rect ? *rect : KitRect{};
     return 0;
 }
 int GetDrawTarget() { return gState.target; }

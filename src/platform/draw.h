@@ -24,7 +24,7 @@ constexpr int kBackBuffer = -2;
 // Modes other than 0 and 17 leave the target's alpha alone.
 enum BlendMode { kBlendNone = 0, kBlendAddStraight = 2, kBlendMultiply = 11, kBlendAlpha = 17, kBlendAdd = 18, kBlendSubtract = 19 };
 
-int SetDrawTarget(int image);  // a render target, or kBackBuffer; -1 when invalid (unchanged)
+int SetDrawTarget(int image);  // a render target, or kBackBuffer; -1 when invalid (unchanged); ends a clip
 int GetDrawTarget();
 int SetBlendMode(int mode, int parameter);  // -1 for an unknown mode (unchanged)
 void GetBlendMode(int* mode, int* parameter);
@@ -35,6 +35,13 @@ void SetClearColor(int r, int g, int b);
 struct KitRect {
     int left, top, right, bottom;
 };
+// Pictures and shapes drawn into the current target from here on change only
+// its pixels inside `rect` (target pixels, right and bottom excluded), until
+// the clip is ended (null) or another target is set. For a caller that knows
+// where the rest of the target is never shown; clears, fills and image
+// operations are not clipped.
+int SetDrawClip(const KitRect* rect);
+
 // Fills the current target (or a rectangle of it) with the clear colour; a
 // target with alpha becomes fully transparent.
 int ClearDrawTarget(const KitRect* rect = nullptr);
@@ -94,6 +101,8 @@ struct DrawCommand {
     float u[4], v[4];  // matching places in the picture, 0..1 of its width and height
     uint8_t colour[4];  // Solid, Fill, Clear: r, g, b, a (straight)
     int param[6];       // Wipe: border, range. BlendCopy: ratio, type, selectors. Filter: type.
+    bool clipped;       // Quad, Solid, Wipe: only the pixels inside `clip` change
+    KitRect clip;
 };
 
 // This frame's commands, in call order.

@@ -79,7 +79,8 @@ struct Spare {
 struct Gl {
     bool active = false;
     Program sprite[kSpriteModes][2][2];  // mode slot, opaque, wipe; made on first use
-    PixelProgram pixel[kPixelOps];
+    PixelProgram pixel[kPixelOps][2];  // op; texelFetch with clamping, or plain nearest sampling
+    GLuint nearest = 0;                // sampler of the plain pixel programs
     GLuint vao = 0, ibo = 0, white = 0;
     GLuint vbo = 0;   // a plan's vertices
     GLuint quad = 0;  // single quads: pixel operations, presentation
@@ -142,6 +143,8 @@ void main() {
 
 const char* kPixelFragment = R"(
 precision highp float;
+in vec2 vUv;
+in vec2 vMaskUv;
 uniform sampler2D uSource;
 uniform sampler2D uBlend;
 uniform ivec4 uSourceRect;  // x, y, width, height in the texture
@@ -150,19 +153,28 @@ uniform ivec2 uOrigin;      // destination rectangle's corner in its framebuffer
 uniform float uRatio;
 uniform ivec4 uSelect;
 out vec4 outColour;
+#if PLAIN
+// Every destination pixel has its own source and blend texel: sampled at
+// texel centres, nearest.
+#define FETCH_SOURCE texture(uSource, vUv)
+#define FETCH_BLEND texture(uBlend, vMaskUv)
+#else
 vec4 Fetch(sampler2D s, ivec4 rect, ivec2 p) {
     return texelFetch(s, rect.xy + clamp(p, ivec2(0), rect.zw - 1), 0);
 }
+#define FETCH_SOURCE Fetch(uSource, uSourceRect, p)
+#define FETCH_BLEND Fetch(uBlend, uBlendRect, p)
+#endif
 float Pick(vec4 s, vec4 b, int i) { return i < 4 ? s[i] : b[i - 4]; }
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
-    vec4 s = Fetch(uSource, uSourceRect, p);
+    vec4 s = FETCH_SOURCE;
 #if OP == 3
     outColour = vec4(s.rgb * s.a, s.a);
 #elif OP == 4
     outColour = s.a > 0.0 ? vec4(min(s.rgb / s.a, vec3(1.0)), s.a) : vec4(0.0);
 #else
-    vec4 b = Fetch(uBlend, uBlendRect, p);
+    vec4 b = FETCH_BLEND;
     vec4 r;
 #if OP == 0
     r = vec4(Pick(s, b, uSelect.x), Pick(s, b, uSelect.y), Pick(s, b, uSelect.z), Pick(s, b, uSelect.w));
@@ -235,8 +247,8 @@ const Program& SpriteProgram(int mode, bool opaque, bool wipe) {
     return p;
 }
 
-bool MakePixelProgram(PixelProgram& p, int op) {
-    p.id = Link(kSpriteVertex, Defines({{"OP", op}}) + kPixelFragment);
+bool MakePixelProgram(PixelProgram& p, int op, bool plain) {
+    p.id = Link(kSpriteVertex, Defines({{"OP", op}, {"PLAIN", plain}}) + kPixelFragment);
     if (!p.id) return false;
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "uSource"), 0);
@@ -350,11 +362,18 @@ void SetProjection(GLint location, const Surface& s, const ImageEntry& target) {
     glUniform4f(location, sx, sy, target.x * sx - 1.0f, target.y * sy - 1.0f);
 }
 
-void BeginTarget(ImageEntry& target, bool colourOnly) {
+void BeginTarget(ImageEntry& target, bool colourOnly, const KitRect* clip = nullptr) {
     BindFramebuffer(*target.surface);
     target.surface->uniform = false;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(target.x, target.y, target.width, target.height);
+    if (clip) {
+        const int left = std::clamp(clip->left, 0, target.width), top = std::clamp(clip->top, 0, target.height);
+        const int right = std::clamp(clip->right, left, target.width);
+        const int bottom = std::clamp(clip->bottom, top, target.height);
+        glScissor(target.x + left, target.y + top, right - left, bottom - top);
+    } else {
+        glScissor(target.x, target.y, target.width, target.height);
+    }
     // A target without alpha keeps alpha 255.
     const bool keepAlpha = colourOnly || !target.surface->hasAlpha;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, keepAlpha ? GL_FALSE : GL_TRUE);
@@ -414,7 +433,11 @@ void PixelOperation(const DrawCommand& c) {
     ImageEntry* src = FindImage(c.image);
     ImageEntry* blend = c.kind == DrawKind::BlendCopy ? FindImage(c.mask) : src;
     if (!dst || !src || !blend) return;
-    const PixelProgram& p = gl.pixel[PixelOpSlot(c)];
+    // Without clamping at the edges of the source or blend rectangle, each
+    // destination pixel reads one texel of each at a texel centre.
+    const bool plain = dst->width <= src->width && dst->height <= src->height && dst->width <= blend->width &&
+                       dst->height <= blend->height;
+    const PixelProgram& p = gl.pixel[PixelOpSlot(c)][plain];
     if (!p.id) return;
     Surface& out = *dst->surface;
     const bool readsTarget = src->surface == dst->surface || blend->surface == dst->surface;
@@ -453,14 +476,27 @@ void PixelOperation(const DrawCommand& c) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, srcTexture);
     const float w = float(dst->width), h = float(dst->height);
-    const Vertex quad[4] = {{0, 0, 0, 0, 1, 1, 1, 1, 0, 0},
-                            {w, 0, 0, 0, 1, 1, 1, 1, 0, 0},
-                            {w, h, 0, 0, 1, 1, 1, 1, 0, 0},
-                            {0, h, 0, 0, 1, 1, 1, 1, 0, 0}};
+    const Surface &ss = *src->surface, &bs = *blend->surface;
+    const float u0 = float(src->x) / ss.width, v0 = float(src->y) / ss.height;
+    const float u1 = (src->x + w) / ss.width, v1 = (src->y + h) / ss.height;
+    const float m0 = float(blend->x) / bs.width, n0 = float(blend->y) / bs.height;
+    const float m1 = (blend->x + w) / bs.width, n1 = (blend->y + h) / bs.height;
+    const Vertex quad[4] = {{0, 0, u0, v0, 1, 1, 1, 1, m0, n0},
+                            {w, 0, u1, v0, 1, 1, 1, 1, m1, n0},
+                            {w, h, u1, v1, 1, 1, 1, 1, m1, n1},
+                            {0, h, u0, v1, 1, 1, 1, 1, m0, n1}};
+    if (plain) {
+        glBindSampler(0, gl.nearest);
+        glBindSampler(1, gl.nearest);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, gl.quad);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
     PointAttributes(0);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    if (plain) {
+        glBindSampler(0, 0);
+        glBindSampler(1, 0);
+    }
     if (spare) {
         std::swap(out.texture, spare->texture);
         std::swap(out.framebuffer, spare->framebuffer);
@@ -472,7 +508,9 @@ void PixelOperation(const DrawCommand& c) {
 bool SameBatch(const GlStep& a, const GlStep& b) {
     return a.target == b.target && a.mode == b.mode && a.filter == b.filter && a.wipeBorder == b.wipeBorder &&
            a.wipeRange == b.wipeRange && a.texture == b.texture && a.mask == b.mask && a.opaque == b.opaque &&
-           a.wipe == b.wipe && a.replace == b.replace;
+           a.wipe == b.wipe && a.replace == b.replace && a.clipped == b.clipped &&
+           (!a.clipped || (a.clip.left == b.clip.left && a.clip.top == b.clip.top && a.clip.right == b.clip.right &&
+                           a.clip.bottom == b.clip.bottom));
 }
 
 GlStep BatchOf(const DrawCommand& c, const ImageEntry* image, const ImageEntry* mask) {
@@ -481,7 +519,7 @@ GlStep BatchOf(const DrawCommand& c, const ImageEntry* image, const ImageEntry* 
     step.kind = DrawKind::Quad;
     step.target = c.target;
     step.mode = c.blendMode;
-    step.filter = c.sampleFilter;
+    step.filter = c.sampleFilter && !(image && !wipe && TexelAligned(c, *image)) ? 1 : 0;
     step.wipeBorder = wipe ? c.param[0] : 0;
     step.wipeRange = wipe ? c.param[1] : 0;
     step.texture = image ? image->surface.get() : nullptr;
@@ -491,6 +529,8 @@ GlStep BatchOf(const DrawCommand& c, const ImageEntry* image, const ImageEntry* 
     // An opaque picture drawn "over" at full level leaves nothing of the target
     // (d = s + d * 0): the blend can be left off.
     step.replace = step.opaque && !wipe && c.blendLevel == 255 && (c.blendMode == kBlendNone || c.blendMode == kBlendAlpha);
+    step.clipped = c.clipped;
+    step.clip = c.clip;
     return step;
 }
 
@@ -526,7 +566,7 @@ void DrawBatch(const GlStep& step) {
     if (!p.id) return;
     GLuint texture = step.texture ? step.texture->texture : gl.white;
     if (step.texture == target->surface.get()) texture = CopyToScratch(*target->surface, 0);
-    BeginTarget(*target, step.mode != kBlendNone && step.mode != kBlendAlpha);
+    BeginTarget(*target, step.mode != kBlendNone && step.mode != kBlendAlpha, step.clipped ? &step.clip : nullptr);
     if (step.replace) glDisable(GL_BLEND);
     else SetBlend(step.mode);
     glUseProgram(p.id);
@@ -556,6 +596,18 @@ void DrawBatch(const GlStep& step) {
 }
 
 }  // namespace
+
+bool TexelAligned(const DrawCommand& c, const ImageEntry& image) {
+    const auto whole = [](float f) { return f == float(int(f)); };
+    for (int i = 0; i < 4; ++i)
+        if (!whole(c.x[i]) || !whole(c.y[i]) || !whole(c.u[i] * image.width) || !whole(c.v[i] * image.height))
+            return false;
+    // Corners top-left, top-right, bottom-right, bottom-left on the pixel grid,
+    // the picture's texels one to one and not mirrored.
+    return c.y[0] == c.y[1] && c.y[2] == c.y[3] && c.x[0] == c.x[3] && c.x[1] == c.x[2] && c.v[0] == c.v[1] &&
+           c.v[2] == c.v[3] && c.u[0] == c.u[3] && c.u[1] == c.u[2] &&
+           c.x[1] - c.x[0] == (c.u[1] - c.u[0]) * image.width && c.y[3] - c.y[0] == (c.v[3] - c.v[0]) * image.height;
+}
 
 void GlBuildPlan(const DrawCommand* commands, size_t count, GlPlan& plan) {
     plan.steps.clear();
@@ -615,10 +667,16 @@ bool GlActive() { return gl.active; }
 
 bool GlStartup() {
     for (int op = 0; op < kPixelOps; ++op)
-        if (!MakePixelProgram(gl.pixel[op], op)) {
-            GlShutdown();
-            return false;
-        }
+        for (bool plain : {false, true})
+            if (!MakePixelProgram(gl.pixel[op][plain], op, plain)) {
+                GlShutdown();
+                return false;
+            }
+    glGenSamplers(1, &gl.nearest);
+    for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        glSamplerParameteri(gl.nearest, filter, GL_NEAREST);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glSamplerParameteri(gl.nearest, wrap, GL_CLAMP_TO_EDGE);
     glGenVertexArrays(1, &gl.vao);
     glBindVertexArray(gl.vao);
     glGenBuffers(1, &gl.vbo);
@@ -650,8 +708,10 @@ void GlShutdown() {
         for (auto& opaque : modes)
             for (Program& p : opaque)
                 if (p.id) glDeleteProgram(p.id);
-    for (PixelProgram& p : gl.pixel)
-        if (p.id) glDeleteProgram(p.id);
+    for (auto& op : gl.pixel)
+        for (PixelProgram& p : op)
+            if (p.id) glDeleteProgram(p.id);
+    if (gl.nearest) glDeleteSamplers(1, &gl.nearest);
     if (gl.vbo) glDeleteBuffers(1, &gl.vbo);
     if (gl.quad) glDeleteBuffers(1, &gl.quad);
     if (gl.ibo) glDeleteBuffers(1, &gl.ibo);
@@ -737,8 +797,3 @@ void GlPresent(Surface& backBuffer, int windowWidth, int windowHeight) {
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
 }
 
-DrawFloor::DrawFloor(const std::vector<DrawCommand>& commands) {
-    GlBuildPlan(commands.data(), commands.size(), plan_);
-}
-
-void DrawFloor::Draw() const { GlRunPlan(plan_); }

@@ -52,9 +52,7 @@ bool GlReadPixels(Surface& surface, int x, int y, int width, int height, std::ve
 void GlPresent(Surface& backBuffer, int windowWidth, int windowHeight);
 
 // How the GL back end executes a run of commands: first a plan (the draw
-// calls, with every quad's vertices), then the plan's run. GlExecute does both
-// for every run; the frame benchmarks' floor (DrawFloor) makes the plan once
-// and runs it again and again.
+// calls, with every quad's vertices), then the plan's run.
 struct GlVertex {
     float x, y, u, v;  // target pixels, texture coordinates
     float r, g, b, a;  // brightness (0..1) and blend level
@@ -69,6 +67,8 @@ struct GlStep {
     Surface* mask = nullptr;
     bool opaque = false, wipe = false;
     bool replace = false;  // the quads' pixels replace the target's: no blend
+    bool clipped = false;  // only the target's pixels inside `clip` change
+    KitRect clip{};
     size_t firstQuad = 0, quadCount = 0;  // quads of the plan's vertices
     DrawCommand command{};               // Clear, Fill, BlendCopy, Filter
 };
@@ -79,19 +79,12 @@ struct GlPlan {
     std::vector<GlVertex> vertices;
 };
 
+// A picture drawn unscaled and unrotated at whole pixels: every pixel centre
+// falls on a texel centre, where bilinear sampling gives that texel alone, so
+// it is drawn with nearest sampling.
+bool TexelAligned(const DrawCommand& c, const ImageEntry& image);
+
 void GlBuildPlan(const DrawCommand* commands, size_t count, GlPlan& plan);
 // Runs a plan: uploads its vertices (all in one), then makes its draw calls.
 void GlRunPlan(const GlPlan& plan);
 
-// The floor of a frame benchmark: a recorded command list drawn the most
-// direct way this back end offers, its plan made once and then only run, so
-// that the real path (which plans every frame) can be measured against it in
-// the same run.
-class DrawFloor {
-public:
-    explicit DrawFloor(const std::vector<DrawCommand>& commands);
-    void Draw() const;
-
-private:
-    GlPlan plan_;
-};

@@ -230,6 +230,48 @@ TEST_F(DrawPixels, RectanglesExcludeTheirRightAndBottomEdges) {
     EXPECT_TRUE(PixelNear(px, 4, 4, {0, 0, 0, 255}, 0, "filled_beyond"));
 }
 
+// A clip limits what quads change, in the target's own pixels (also for a
+// target inside a larger surface); clears are not clipped, and setting a
+// target ends the clip.
+TEST_F(DrawPixels, ClipLimitsQuadsUntilTheTargetChanges) {
+    const int surface = MakeRenderTarget(16, 16, 0);
+    const int inner = DeriveImage(4, 4, 8, 8, surface);
+    const int red = LoadPicture(8, 8, SolidPicture(8, 8, {255, 0, 0, 255}));
+    SetDrawTarget(inner);
+    const KitRect clip{2, 1, 5, 3};
+    SetDrawClip(&clip);
+    DrawImage(0, 0, red, 0);
+    DrawRect(0, 0, 8, 8, MakeColor(0, 255, 0), 0);
+    SetDrawTarget(surface);
+    DrawRect(0, 15, 16, 16, MakeColor(0, 0, 255), 1);
+    SetDrawTarget(inner);
+    SetDrawClip(&clip);
+    ClearDrawTarget();  // the whole of the inner image
+    SetDrawClip(nullptr);
+    DrawRect(0, 7, 8, 8, MakeColor(255, 255, 255), 1);
+    const PixelImage px = ReadPixels(surface);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            Rgba want{0, 0, 0, 255};
+            if (y == 15) want = {0, 0, 255, 255};
+            if (x >= 4 && x < 12 && y == 11) want = {255, 255, 255, 255};
+            ASSERT_TRUE(PixelNear(px, x, y, want, 0, "clip")) << x << ", " << y;
+        }
+    // Without the clear, the picture shows in the clip only.
+    SetDrawTarget(inner);
+    SetDrawClip(&clip);
+    DrawImage(0, 0, red, 0);
+    DrawRect(0, 0, 8, 8, MakeColor(0, 255, 0), 0);
+    const PixelImage clipped = ReadPixels(surface);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
+            Rgba want = y == 7 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+            if (inside) want = {255, 0, 0, 255};  // the outline lies wholly outside
+            ASSERT_TRUE(PixelNear(clipped, x + 4, y + 4, want, 0, "clip_inside")) << x << ", " << y;
+        }
+}
+
 TEST_F(DrawPixels, LinesIncludeTheirFirstPixelOnly) {
     const int target = MakeRenderTarget(8, 8, 0);
     SetDrawTarget(target);
