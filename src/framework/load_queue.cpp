@@ -139,7 +139,7 @@ void RunLoadQueue() {
     while (q.count > 0) {
         if (q.allowed == 0) break;
         if (q.takenThisFrame > 0 &&
-            (q.budgetSpent != 0 || MillisecondsSince(FrameTiming.frameEnd) >= 16)) {
+            (q.budgetSpent != 0 || GetMillisecondCount() - FrameTiming.frameEnd >= 16)) {
             q.budgetSpent = 1;
             q.allowed = 0;
             break;
