@@ -4,6 +4,7 @@
 // puts them on the screen.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "archive/data_file.h"
@@ -61,6 +62,12 @@ protected:
         ClearLoadQueue();
         ResetLoadQueueFrame();
         ASSERT_TRUE(StartKitForTest()) << "the kit did not start headless";
+        // Handles that an earlier test's kit gave name nothing in this one,
+        // and the load queue skips a handle that is already set.
+        PlayerImages = {};
+        std::memset(ObjectImages, 0, sizeof ObjectImages);
+        std::memset(PlayerObjectImages, 0, sizeof PlayerObjectImages);
+        FieldCommonImages = {};
         ASSERT_NE(CreateMainScreen(), -1);
         ASSERT_EQ(CreateFieldSurfaces(), 0);
         InitTalkImages();
