@@ -316,6 +316,19 @@ int EndOfAction(Frame& f) {
 // action is over (kEnd), or run the step now in actionStep (kNext).
 enum Step { kWait, kEnd, kNext };
 
+// The step's check passed: the action goes on after step `step`.
+Step Pass(int step) {
+    GoTo(NextStep(step));
+    return kNext;
+}
+
+// The actor can't act: `text` is shown, then the action ends.
+Step RefuseWith(Frame& f, const char* text) {
+    if (Message(text)) return kWait;
+    CannotAct(f);
+    return kNext;
+}
+
 // A disguised puppet of the side shows itself, then the action goes on at
 // step `next`.
 Step Reveal(int side, int next) {
@@ -375,8 +388,7 @@ Step StepFormTriggerOnSkill(Frame& f) {
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
     if (RunForm379Trigger(f.act, R.category, e)) return kWait;
-    GoTo(NextStep(2));
-    return kNext;
+    return Pass(2);
 }
 
 // 3
@@ -386,12 +398,9 @@ Step StepTooDrunk(Frame& f) {
     if (A.ability == 267 && A.turnParity != 0) {
         if (Banner(f.act, 0)) return kWait;
         std::snprintf(text, sizeof text, "%s is too drunk to move!", ActorName(f));
-        if (Message(text)) return kWait;
-        CannotAct(f);
-        return kNext;
+        return RefuseWith(f, text);
     }
-    GoTo(NextStep(3));
-    return kNext;
+    return Pass(3);
 }
 
 // 4
@@ -403,8 +412,7 @@ Step StepStopped(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (!st.stopped) {
-        GoTo(NextStep(4));
-        return kNext;
+        return Pass(4);
     }
     PuppetSlot& slot = BattlerSlot(A);
     if (sub == 0) {
@@ -436,12 +444,9 @@ Step StepRecharge(Frame& f) {
     char text[128];
     if (A.rechargeTurns > 0) {
         std::snprintf(text, sizeof text, "%s must recharge!", ActorName(f));
-        if (Message(text)) return kWait;
-        CannotAct(f);
-        return kNext;
+        return RefuseWith(f, text);
     }
-    GoTo(NextStep(5));
-    return kNext;
+    return Pass(5);
 }
 
 // 6
@@ -450,12 +455,9 @@ Step StepFlinched(Frame& f) {
     char text[128];
     if (A.flinched) {
         std::snprintf(text, sizeof text, "%s flinched and was unable to\\nmove!", ActorName(f));
-        if (Message(text)) return kWait;
-        CannotAct(f);
-        return kNext;
+        return RefuseWith(f, text);
     }
-    GoTo(NextStep(6));
-    return kNext;
+    return Pass(6);
 }
 
 // 7
@@ -464,8 +466,7 @@ Step StepNumbness(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     // Numbness lets the actor pass: nothing here decides to stop it.
     if (sub == 0) st.confusedBlocked = 0;
-    GoTo(NextStep(7));
-    return kNext;
+    return Pass(7);
 }
 
 // 8
@@ -492,19 +493,15 @@ Step StepConfusion(Frame& f) {
             } else {
                 std::snprintf(text, sizeof text, "%s snapped out of its\\nconfusion!", ActorName(f));
                 if (Message(text)) return kWait;
-                GoTo(NextStep(8));
-                return kNext;
+                return Pass(8);
             }
         }
         if (st.confusedBlocked) {
             std::snprintf(text, sizeof text, "%s was too confused to move!", ActorName(f));
-            if (Message(text)) return kWait;
-            CannotAct(f);
-            return kNext;
+            return RefuseWith(f, text);
         }
     }
-    GoTo(NextStep(8));
-    return kNext;
+    return Pass(8);
 }
 
 // 37
@@ -514,12 +511,9 @@ Step StepTaunt(Frame& f) {
     char text[128];
     if (A.tauntTurns > 0 && R.category == kCategoryStatus) {
         std::snprintf(text, sizeof text, "%s was stimulated by %s!", ActorName(f), R.name);
-        if (Message(text)) return kWait;
-        CannotAct(f);
-        return kNext;
+        return RefuseWith(f, text);
     }
-    GoTo(NextStep(37));
-    return kNext;
+    return Pass(37);
 }
 
 // 38
@@ -530,12 +524,9 @@ Step StepSealed(Frame& f) {
     char text[128];
     if (e != 1023 && A.curseTurns > 0 && (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
         std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", ActorName(f), R.name);
-        if (Message(text)) return kWait;
-        CannotAct(f);
-        return kNext;
+        return RefuseWith(f, text);
     }
-    GoTo(NextStep(38));
-    return kNext;
+    return Pass(38);
 }
 
 // 39
@@ -545,12 +536,9 @@ Step StepHairpin(Frame& f) {
     char text[128];
     if (R.category == kCategoryStatus && (BattlerHasItem(A, 287) || BattlerHasItem(A, 288))) {
         std::snprintf(text, sizeof text, "%s couldn't use\\n%s because of its Hairpin!", ActorName(f), R.name);
-        if (Message(text)) return kWait;
-        CannotAct(f);
-        return kNext;
+        return RefuseWith(f, text);
     }
-    GoTo(NextStep(39));
-    return kNext;
+    return Pass(39);
 }
 
 // 14
@@ -596,8 +584,7 @@ Step StepPrepareStrike(Frame& f) {
             A.skillFlags[slot] = 1;
         }
     }
-    GoTo(NextStep(14));
-    return kNext;
+    return Pass(14);
 }
 
 // 40
@@ -607,12 +594,9 @@ Step StepNoSPLeft(Frame& f) {
     char text[128];
     if (st.noSPLeft) {
         std::snprintf(text, sizeof text, "%s didn't have any SP left for\\n%s!", ActorName(f), R.name);
-        if (Message(text)) return kWait;
-        CannotAct(f);
-        return kNext;
+        return RefuseWith(f, text);
     }
-    GoTo(NextStep(40));
-    return kNext;
+    return Pass(40);
 }
 
 // 10
@@ -626,8 +610,7 @@ Step StepNoSkillsLeft(Frame& f) {
         if (Message(text)) return kWait;
         A.drunkTurns = 0;
     }
-    GoTo(NextStep(10));
-    return kNext;
+    return Pass(10);
 }
 
 // 11
@@ -647,8 +630,7 @@ Step StepUsedMessage(Frame& f) {
         if (++st.actionFrames <= Scene().MessageHoldFrames()) return kWait;
         st.actionFrames = 0;
     }
-    GoTo(NextStep(11));
-    return kNext;
+    return Pass(11);
 }
 
 // 9
@@ -684,8 +666,7 @@ Step StepBounce(Frame& f) {
                                 IsBattlerActive(T);
         const bool byAbility = T.ability == 304 && !IgnoresOpponentAbility(f.act) && !T.borderUp;
         if (!bounceable || !(byAbility || T.mirageUp)) {
-            GoTo(NextStep(12));
-            return kNext;
+            return Pass(12);
         }
         sub = byAbility ? 1 : 3;
     }
@@ -700,8 +681,7 @@ Step StepBounce(Frame& f) {
     std::snprintf(text, sizeof text, "%s bounced %s back!", TargetName(f), R.name);
     if (Message(text)) return kWait;
     st.skillBounced = 1;
-    GoTo(NextStep(12));
-    return kNext;
+    return Pass(12);
 }
 
 // 16
@@ -717,8 +697,7 @@ Step StepBreakScreens(Frame& f) {
         std::snprintf(text, sizeof text, "%s broke through the screens!", ActorName(f));
         if (Message(text)) return kWait;
     }
-    GoTo(NextStep(16));
-    return kNext;
+    return Pass(16);
 }
 
 // 17
@@ -740,8 +719,7 @@ Step StepBlowAwayHazards(Frame& f) {
         std::snprintf(text, sizeof text, "%s blew away the surrounding\\nhazards!", ActorName(f));
         if (Message(text)) return kWait;
     }
-    GoTo(NextStep(17));
-    return kNext;
+    return Pass(17);
 }
 
 // 13
@@ -764,8 +742,7 @@ Step StepRuleCheck(Frame& f) {
     if (GetSkillData(GetBattler(f.user).chosenSkill).category == kCategoryStatus)
         g_shared.statusSkillUsed[A.sideIndex == 1 ? 1 : 0] = 1;
     state.routineStep = state.routineFrames = 0;
-    GoTo(NextStep(13));
-    return kNext;
+    return Pass(13);
 }
 
 // 18
@@ -894,8 +871,7 @@ Step StepHitCheck(Frame& f) {
         GoTo(22);
         return kNext;
     }
-    GoTo(NextStep(15));
-    return kNext;
+    return Pass(15);
 }
 
 // 19
