@@ -125,6 +125,7 @@ Rgba ElementColour(int cell);
 // (`rows` rows of 3 frames, each group of four rows the four facings), and a
 // doll's front view as an icon of `size` x `size`.
 Canvas DemoPersonSheet(int rows, Rgba shirt, Rgba hair);
-// A talk or battle stand picture (200 x 320): a person from the waist up.
+// A talk or battle stand picture (320 x 720): a person from the waist up, the
+// head and shoulders in the top half.
 Canvas DemoStandPicture(Rgba shirt, Rgba hair, bool smile);
 Canvas DemoDollIcon(int species, int size);

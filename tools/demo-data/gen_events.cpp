@@ -99,9 +99,13 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 43, "\r\n0\r\nWelcome to the world of puppets.");
     WriteTalk(out, 44, "Old Bren\r\n1_1\r\nHere, \\p, take this puppet along. The grass west of the path is wild.");
     WriteTalk(out, 46, "Villager\r\n0\r\nWhat a fine day for a walk.");
+    // Three pages, each waiting for the button (\b): Old Bren smiling, then
+    // serious, then his grandson, whose own picture slides in (\s).
     WriteTalk(out, 45,
-              "Old Bren\r\n1_0\r\nWelcome to Birchwood, \\p.\\nThe grass south of here is full of puppets.\r\n"
-              "\\x1\r\nCareful\x81\x45" "careful. They bite when startled.\r\n\\oYoung Bren\r\nGrandpa worries too much!");
+              "Old Bren\r\n1_1\r\nWelcome to Birchwood, \\p.\\b\r\n"
+              "\\x0\r\nThe grass south of here is full of puppets.\\n"
+              "Careful\x81\x45" "careful. They bite when startled.\\b\r\n"
+              "\\oYoung Bren\r\n\\s3_0\r\nGrandpa worries too much!");
     WriteTalk(out, 31, "\r\n0\r\nNorth: the old house.\\nEast: Mistral Road.");
     WriteTalk(out, 32, "Villager\r\n0\r\nYou look like you're heading out.\\nTake these along.");
     WriteTalk(out, 33, "Villager\r\n0\r\nUse those tonics well, \\p.");

@@ -538,22 +538,47 @@ Canvas PersonSheetOf(int rows, Rgba shirt, Rgba hair) {
     return c;
 }
 
-// A stand picture (200 x 320): a person from the waist up on a clear
-// background; `smile` turns the mouth up.
-Canvas StandPicture(Rgba shirt, Rgba hair, bool smile) {
-    Canvas c(200, 320);
-    const Rgba skin{240, 205, 170, 255}, dark{50, 35, 35, 255};
-    c.Ellipse(100, 300, 88, 110, shirt);                          // shoulders and body
-    c.Ellipse(100, 215, 22, 26, skin);                            // neck
-    c.Ellipse(100, 140, 62, 72, hair);                            // hair behind the head
-    c.Ellipse(100, 150, 52, 60, skin);                            // face
-    c.Ellipse(100, 98, 56, 26, hair);                             // fringe
-    c.Ellipse(78, 152, 7, 9, dark), c.Ellipse(122, 152, 7, 9, dark);  // eyes
-    c.Ellipse(80, 149, 2.5f, 2.5f, {255, 255, 255, 255}), c.Ellipse(124, 149, 2.5f, 2.5f, {255, 255, 255, 255});
+// A stand picture (320 x 720): a person from the waist up on a clear
+// background. The screens draw a stand picture with its bottom edge well
+// below the screen's (the talk window 180 pixels below, centred at x 760),
+// so the head and shoulders fill the top half, clear of the message box, and
+// the body runs on down to the bottom edge. `smile` turns the mouth up; an
+// `old` person has white brows and a moustache.
+Canvas StandPicture(Rgba shirt, Rgba hair, bool smile, bool old) {
+    Canvas c(320, 720);
+    const float x = 160;
+    const Rgba skin{240, 205, 170, 255}, dark{50, 35, 35, 255}, white{255, 255, 255, 255};
+    const Rgba shade{uint8_t(shirt.r * 3 / 4), uint8_t(shirt.g * 3 / 4), uint8_t(shirt.b * 3 / 4), 255};
+    const Rgba brows = old ? Rgba{235, 235, 235, 255} : Rgba{uint8_t(hair.r * 2 / 3), uint8_t(hair.g * 2 / 3),
+                                                             uint8_t(hair.b * 2 / 3), 255};
+    // Body: the torso down to the bottom, rounded shoulders, the arms' edges
+    // and a row of buttons.
+    c.Ellipse(x, 352, 124, 56, shirt);
+    for (int y = 352; y < c.height; ++y) {
+        const int half = 124 + (y - 352) / 40;
+        c.Fill(int(x) - half, y, 2 * half, 1, shirt);
+    }
+    c.Line(x - 92, 392, x - 96, 720, 3, shade), c.Line(x + 92, 392, x + 96, 720, 3, shade);
+    for (int y : {420, 480, 540, 600}) c.Ellipse(x, float(y), 6, 6, shade);
+    // Neck and collar.
+    c.Ellipse(x, 282, 30, 40, skin);
+    c.Line(x - 34, 300, x, 340, 4, shade), c.Line(x + 34, 300, x, 340, 4, shade);
+    // Head: hair behind, ears, face, fringe.
+    c.Ellipse(x, 176, 84, 98, hair);
+    c.Ellipse(x - 70, 196, 13, 19, skin), c.Ellipse(x + 70, 196, 13, 19, skin);
+    c.Ellipse(x, 190, 70, 82, skin);
+    c.Ellipse(x, 118, 76, 36, hair);
+    // Face: brows, eyes with a glint, cheeks, nose and mouth.
+    c.Line(x - 42, 166, x - 18, 163, 3, brows), c.Line(x + 18, 163, x + 42, 166, 3, brows);
+    c.Ellipse(x - 30, 193, 9, 12, dark), c.Ellipse(x + 30, 193, 9, 12, dark);
+    c.Ellipse(x - 27, 189, 3, 3, white), c.Ellipse(x + 33, 189, 3, 3, white);
+    c.Ellipse(x - 46, 220, 11, 7, {240, 140, 140, 90}), c.Ellipse(x + 46, 220, 11, 7, {240, 140, 140, 90});
+    c.Line(x, 204, x - 3, 218, 2, {215, 160, 130, 255});
+    if (old) c.Ellipse(x - 14, 228, 16, 6, brows), c.Ellipse(x + 14, 228, 16, 6, brows);
     if (smile) {
-        for (int x = -14; x <= 14; ++x) c.Ellipse(100.0f + x, 182.0f + x * x / 28.0f, 2, 2, {180, 70, 70, 255});
+        for (int d = -18; d <= 18; ++d) c.Ellipse(x + d, 246.0f - d * d / 36.0f, 2.5f, 2.5f, {180, 70, 70, 255});
     } else {
-        c.Line(88, 186, 112, 186, 3, {170, 80, 80, 255});
+        c.Line(x - 15, 244, x + 15, 244, 3, {170, 80, 80, 255});
     }
     return c;
 }
@@ -587,8 +612,9 @@ void WritePlayerPictures(DemoWriter& out) {
     out.WritePng(sub + "Boat.png", 64, 256, MakeTestSheet(32, 32, 2, 8));
     out.WritePng(sub + "sukima.png", 64, 64, MakeTestSheet(64, 64, 1, 1));
     // The player's stand pictures, also where the sex chooser reads them.
-    const Canvas girlStand = StandPicture(girlShirt, girlHair, true), boyStand = StandPicture(boyShirt, boyHair, true);
-    for (const std::string folder : {sub, std::string("dat\\PlayerImage\\")}) {
+    const Canvas girlStand = StandPicture(girlShirt, girlHair, true, false);
+    const Canvas boyStand = StandPicture(boyShirt, boyHair, true, false);
+    for (const std::string& folder : {sub, std::string("dat\\PlayerImage\\")}) {
         out.WritePng(folder + "GirlStand.png", girlStand.width, girlStand.height, girlStand.px);
         out.WritePng(folder + "BoyStand.png", boyStand.width, boyStand.height, boyStand.px);
     }
@@ -600,20 +626,23 @@ void WritePlayerPictures(DemoWriter& out) {
     nameEnd.Panel(-8, 0, 16, 23, kPanelFill, kPanelEdge);
     out.WritePng(talk + "box\\nameBox1.png", nameBox.width, nameBox.height, nameBox.px);
     out.WritePng(talk + "box\\nameBox2.png", nameEnd.width, nameEnd.height, nameEnd.px);
-    // Character 1 has stand pictures for expressions 0 and 1.
+    // Character 1 (Old Bren) has stand pictures for expressions 0 and 1,
+    // character 3 (Young Bren) for expression 0.
     std::vector<uint8_t> check(1024 * 12, 0);
-    check[12] = check[13] = 1;
+    check[1 * 12] = check[1 * 12 + 1] = check[3 * 12] = 1;
     out.WriteFile(talk + "stand\\charaStandCheck.bin", check);
-    const Canvas oldMan = StandPicture({120, 100, 80, 255}, {200, 200, 200, 255}, false);
-    const Canvas oldManSmiling = StandPicture({120, 100, 80, 255}, {200, 200, 200, 255}, true);
+    const Canvas oldMan = StandPicture({120, 100, 80, 255}, {200, 200, 200, 255}, false, true);
+    const Canvas oldManSmiling = StandPicture({120, 100, 80, 255}, {200, 200, 200, 255}, true, true);
+    const Canvas youngBren = StandPicture({70, 140, 90, 255}, {120, 80, 40, 255}, true, false);
     out.WritePng(talk + "stand\\001_00.png", oldMan.width, oldMan.height, oldMan.px);
     out.WritePng(talk + "stand\\001_01.png", oldManSmiling.width, oldManSmiling.height, oldManSmiling.px);
+    out.WritePng(talk + "stand\\003_00.png", youngBren.width, youngBren.height, youngBren.px);
 }
 
 }  // namespace
 
 Canvas DemoPersonSheet(int rows, Rgba shirt, Rgba hair) { return PersonSheetOf(rows, shirt, hair); }
-Canvas DemoStandPicture(Rgba shirt, Rgba hair, bool smile) { return StandPicture(shirt, hair, smile); }
+Canvas DemoStandPicture(Rgba shirt, Rgba hair, bool smile) { return StandPicture(shirt, hair, smile, false); }
 
 void WriteFieldDemoData(DemoWriter& out) {
     WritePausePictures(out);
