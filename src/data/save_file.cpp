@@ -68,14 +68,22 @@ SaveHeader& InitSaveHeaderCopy(SaveHeader& header) {
 namespace {
 
 // The checksum steps over the whole steps of `Step` bytes (a constant, so
-// that the compiler unrolls the bytes of a step).
+// that the compiler unrolls the bytes of a step), four steps a round.
 template <int Step>
 uint64_t ChecksumWholeSteps(const uint8_t* data, size_t steps, uint64_t v) {
-    for (size_t s = 0; s < steps; ++s, data += Step) {
+    auto mix = [&v](const uint8_t* step) {
         uint64_t value = 0;
-        for (int k = 0; k < Step; ++k) value |= uint64_t(data[k]) << (8 * k);
+        for (int k = 0; k < Step; ++k) value |= uint64_t(step[k]) << (8 * k);
         v = (v * kChecksumMultiplier + value + 1) % kChecksumModulus;
+    };
+    size_t s = 0;
+    for (; s + 4 <= steps; s += 4, data += 4 * Step) {
+        mix(data);
+        mix(data + Step);
+        mix(data + 2 * Step);
+        mix(data + 3 * Step);
     }
+    for (; s < steps; ++s, data += Step) mix(data);
     return v;
 }
 

@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     static MapObjectRecord objects[kMapObjectCount];
     ParseMapObjects(p, size, objects);
-    for (auto& table : ChipAttributeTables) ParseChipAttributes(p, size, table);
+    // The same records in every chip set's table: parsed once, copied.
+    ParseChipAttributes(p, size, ChipAttributeTables[0]);
+    for (int set = 1; set < 4; ++set) std::copy_n(ChipAttributeTables[0], 256, ChipAttributeTables[set]);
 
     FieldMapView view{};
     if (ParseFmf(p, size, &view) == MapFileOk) {
