@@ -133,8 +133,17 @@ int64_t UnpackSaveData(size_t packedSize, const uint8_t* packed, uint8_t* out, s
         const size_t distance = d > escape ? size_t(d) - 1 : d;
         if (distance == 0 || distance > o) return Fail(error, "reference before the start of the output");
         if (n == 0 || n > unpackedSize - o) return Fail(error, "reference past the end of the output");
-        // Byte by byte: a reference may overlap the bytes it writes.
-        for (size_t k = 0; k < n; ++k, ++o) out[o] = out[o - distance];
+        // A reference may overlap the bytes it writes: out[o + k] is
+        // out[o + k - distance] as just written. The copied bytes repeat
+        // every `distance` bytes, so each piece is copied from a whole number
+        // of periods back, never from bytes the same piece writes.
+        for (size_t left = n, span = distance; left > 0;) {
+            const size_t piece = std::min(span, left);
+            std::memcpy(out + o, out + o - span, piece);
+            o += piece;
+            left -= piece;
+            span += piece;
+        }
     }
     if (o != unpackedSize) return Fail(error, "packed data does not fill its unpacked size");
     return int64_t(o);

@@ -9,6 +9,9 @@
 //         for (const std::string& row : rows) std::sscanf(row.c_str(), "%d,%63[^,\r\n]", &id, name);
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,3 +26,32 @@ enum CsvRowMode {
 // nothing after the last line end is not. False, with no rows, when the file
 // cannot be opened.
 bool ReadCsvRows(const char* path, int headerLines, CsvRowMode mode, std::vector<std::string>& rows);
+// Calls take(row, index) for the rows that ReadCsvRows gives of a file's
+// bytes already read, in order,
+// while it answers true; the row is a text of its own (ended by a NUL, so that
+// a scan stops at its end), reused for the next row.
+template <class Take>
+void ForEachCsvRow(const uint8_t* bytes, size_t size, int headerLines, CsvRowMode mode, Take take) {
+    auto blank = [](uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    std::string row;
+    int line = 0;
+    size_t index = 0;
+    for (size_t start = 0; start < size;) {
+        const void* lineEnd = std::memchr(bytes + start, '\n', size - start);
+        const size_t end = lineEnd ? size_t(static_cast<const uint8_t*>(lineEnd) - bytes) : size;
+        size_t stop = end;
+        if (stop > start && bytes[stop - 1] == '\r') --stop;
+        if (line < headerLines) {
+            ++line;
+        } else {
+            size_t first = start;
+            if (mode == kCsvTableRows)
+                while (first < stop && blank(bytes[first])) ++first;
+            if (mode == kCsvEveryLine || first < stop) {
+                row.assign(reinterpret_cast<const char*>(bytes) + first, stop - first);
+                if (!take(static_cast<const std::string&>(row), index++)) return;
+            }
+        }
+        start = end + 1;
+    }
+}

@@ -62,7 +62,11 @@ int ReadEarlierSaveClearedFlag() {
 int ImportEarlierSavePuppets() {
     std::vector<uint8_t> image;
     if (!ReadEarlierImage(image)) return -1;
-    uint8_t* record = image.data() + sizeof(SaveHeader);
+    ImportEarlierRecordPuppets(image.data() + sizeof(SaveHeader));
+    return 0;
+}
+
+void ImportEarlierRecordPuppets(const uint8_t* record) {
     Progress.favouriteSpecies = 0;
     uint16_t favourite;
     std::memcpy(&favourite, record + kEarlierFavouriteOffset, sizeof favourite);
@@ -102,5 +106,4 @@ int ImportEarlierSavePuppets() {
         EncodePuppetRecord(&Progress.partnerPuppet, &made);
     }
     Progress.sex = record[kEarlierSexOffset];
-    return 0;
 }

@@ -42,3 +42,6 @@ int ReadEarlierSaveClearedFlag();
 // 0 when puppets were imported, -1 (nothing changed) when the earlier save is
 // missing or invalid.
 int ImportEarlierSavePuppets();
+// The import itself, from the earlier record (kEarlierRecordSize bytes) of a
+// save already read and checked.
+void ImportEarlierRecordPuppets(const uint8_t* record);

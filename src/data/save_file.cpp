@@ -65,9 +65,39 @@ SaveHeader& InitSaveHeaderCopy(SaveHeader& header) {
     return header;
 }
 
+namespace {
+
+// The checksum steps over the whole steps of `Step` bytes (a constant, so
+// that the compiler unrolls the bytes of a step), four steps a round.
+template <int Step>
+uint64_t ChecksumWholeSteps(const uint8_t* data, size_t steps, uint64_t v) {
+    auto mix = [&v](const uint8_t* step) {
+        uint64_t value = 0;
+        for (int k = 0; k < Step; ++k) value |= uint64_t(step[k]) << (8 * k);
+        v = (v * kChecksumMultiplier + value + 1) % kChecksumModulus;
+    };
+    size_t s = 0;
+    for (; s + 4 <= steps; s += 4, data += 4 * Step) {
+        mix(data);
+        mix(data + Step);
+        mix(data + 2 * Step);
+        mix(data + 3 * Step);
+    }
+    for (; s < steps; ++s, data += Step) mix(data);
+    return v;
+}
+
+}  // namespace
+
 uint32_t SaveChecksum(const uint8_t* data, size_t size, uint32_t seed, int step) {
     uint64_t v = seed;
-    for (size_t i = 0; i < size; i += size_t(step)) {
+    size_t i = 0;
+    if (step == 3 || step == 5) {
+        const size_t steps = size / size_t(step);
+        v = step == 3 ? ChecksumWholeSteps<3>(data, steps, v) : ChecksumWholeSteps<5>(data, steps, v);
+        i = steps * size_t(step);
+    }
+    for (; i < size; i += size_t(step)) {
         uint64_t value = 0;
         for (int k = 0; k < step && i + size_t(k) < size; ++k) value |= uint64_t(data[i + size_t(k)]) << (8 * k);
         v = (v * kChecksumMultiplier + value + 1) % kChecksumModulus;
@@ -127,7 +157,8 @@ bool ParseSaveFileBytes(const uint8_t* file, size_t size, const SaveFormat& form
     if (packed.unpackedSize != format.imageSize) return Fail(error, "wrong unpacked size");
     if (packed.packedSize != length) return Fail(error, "packed size differs from the payload length");
     if (packed.escape > 255) return Fail(error, "bad escape byte");
-    image.assign(format.imageSize, 0);
+    // Not cleared first: an unpack that succeeds writes every byte.
+    image.resize(format.imageSize);
     std::string reason;
     if (UnpackSaveData(length, payload.data(), image.data(), image.size(), uint8_t(packed.escape), &reason) < 0)
         return Fail(error, "damaged payload: " + reason);

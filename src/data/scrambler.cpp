@@ -101,11 +101,8 @@ PuppetRecord* DecodePuppetRecord(const StoredPuppet* stored, PuppetRecord* out) 
     uint8_t bytes[sizeof(PuppetRecord)];
     std::memcpy(bytes, stored->bytes, sizeof bytes);
     const RecordKeys& keys = GetRecordKeys();
-    for (int n = kScrambledBytes - 1; n >= 0; --n) {
-        uint8_t& b = bytes[3 * n];
-        if (keys.invert[n]) b = uint8_t(~b);
-        b = uint8_t(b - keys.add[n]);
-    }
+    // Without a branch per byte: a byte that is not inverted is flipped with 0.
+    for (int n = 0; n < kScrambledBytes; ++n) bytes[3 * n] = uint8_t((bytes[3 * n] ^ keys.flipAt[3 * n]) - keys.add[n]);
     std::memcpy(out, bytes, sizeof bytes);
     return out;
 }

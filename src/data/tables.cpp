@@ -3,6 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "archive/data_file.h"
 #include "data/csv_rows.h"
@@ -18,29 +21,47 @@ namespace {
 constexpr int kTextBuffer = 1024;
 #define TEXT_FIELD "%1023"
 
-// Name lines keep at most this many bytes (the width in LoadNameLines).
+// Name lines keep at most this many bytes (the width in ParseNameLines).
 constexpr int kNameLineMax = 255;
 
 uint8_t g_locationBgFlags[kLocationBgFlagCount];
 
+// The table's entries set to the pattern's texts ("Skill%03d" gives Skill000,
+// Skill001, ...), or to empty texts. Each pattern's texts are formatted once
+// per process and copied from then on: a load costs no formatting.
 void FillDefaults(TextTable& table, int count, const char* pattern) {
-    table.entries.assign(size_t(count), std::string());
-    if (!pattern) return;
-    char text[64];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(text, sizeof text, pattern, i);
-        table.entries[size_t(i)] = text;
+    if (!pattern) {
+        table.entries.assign(size_t(count), std::string());
+        return;
     }
+    static std::map<std::pair<std::string, int>, std::vector<std::string>> made;
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<std::string>& texts = made[{pattern, count}];
+    if (texts.empty()) {
+        texts.resize(size_t(count));
+        char text[64];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(text, sizeof text, pattern, i);
+            texts[size_t(i)] = text;
+        }
+    }
+    table.entries = texts;
 }
 
-// The rows of a table file (folder\file) after `headerLines` lines; false,
-// with no rows and no log line, when it cannot be opened.
-bool ReadTableRows(const char* folder, const char* file, int headerLines, CsvRowMode mode,
-                   std::vector<std::string>& rows) {
+// A table file (folder\file) read whole; false, with no bytes and no log
+// line, when it cannot be opened.
+bool ReadTableFile(const char* folder, const char* file, std::vector<uint8_t>& bytes) {
     UseGameArchiveSettings();
     char path[256];
     FormatPath256(path, "%s\\%s", folder, file);
-    return ReadCsvRows(path, headerLines, mode, rows);
+    return ReadWholeDataFile(path, bytes);
+}
+
+std::vector<uint8_t> TableFileBytes(const char* folder, const char* file) {
+    std::vector<uint8_t> bytes;
+    ReadTableFile(folder, file, bytes);
+    return bytes;
 }
 
 // Turns every two-character sequence backslash-n into a line break. Double-byte
@@ -64,25 +85,26 @@ std::string ExpandLineBreaks(const char* text) {
 }
 
 // Reads "%s,%s" rows into two columns, as many as the file holds.
-void LoadTwoColumns(const char* file, TextTable& first, TextTable& second, int count) {
-    std::vector<std::string> rows;
-    ReadTableRows(kNameFolder, file, 0, kCsvTableRows, rows);
+void ParseTwoColumns(std::span<const uint8_t> file, TextTable& first, TextTable& second, int count) {
     char a[kTextBuffer], b[kTextBuffer];
-    for (int i = 0; i < count && size_t(i) < rows.size(); ++i) {
-        const int fields = std::sscanf(rows[size_t(i)].c_str(), TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", a, b);
-        if (fields >= 1) first.entries[size_t(i)] = a;
-        if (fields >= 2) second.entries[size_t(i)] = b;
-    }
+    ForEachCsvRow(file.data(), file.size(), 0, kCsvTableRows, [&](const std::string& row, size_t i) {
+        if (i >= size_t(count)) return false;
+        const int fields = std::sscanf(row.c_str(), TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", a, b);
+        if (fields >= 1) first.entries[i] = a;
+        if (fields >= 2) second.entries[i] = b;
+        return true;
+    });
 }
 
 // One name per line (at most kNameLineMax bytes of it); an empty line keeps
 // the default.
-void LoadNameLines(const char* file, TextTable& table, int count) {
-    std::vector<std::string> rows;
-    ReadTableRows(kNameFolder, file, 0, kCsvEveryLine, rows);
+void ParseNameLines(std::span<const uint8_t> file, TextTable& table, int count) {
     char name[kNameLineMax + 1];
-    for (int i = 0; i < count && size_t(i) < rows.size(); ++i)
-        if (std::sscanf(rows[size_t(i)].c_str(), "%255[^\r\n]", name) == 1) table.entries[size_t(i)] = name;
+    ForEachCsvRow(file.data(), file.size(), 0, kCsvEveryLine, [&](const std::string& row, size_t i) {
+        if (i >= size_t(count)) return false;
+        if (std::sscanf(row.c_str(), "%255[^\r\n]", name) == 1) table.entries[i] = name;
+        return true;
+    });
 }
 
 }  // namespace
@@ -104,7 +126,9 @@ bool ReadFixedSizeDataFile(const char* path, void* out, int64_t size) {
     return ReadWholeFile(size, path, out) == 0;
 }
 
-void LoadItemTable(ItemTable& table) {
+void LoadItemTable(ItemTable& table) { ParseItemTable(TableFileBytes(kItemDataFolder, kItemDataFile), table); }
+
+void ParseItemTable(std::span<const uint8_t> file, ItemTable& table) {
     FillDefaults(table.names, kItemCount, nullptr);
     FillDefaults(table.descriptions, kItemCount, nullptr);
     std::memset(table.price, 0, sizeof table.price);
@@ -116,16 +140,15 @@ void LoadItemTable(ItemTable& table) {
     std::memset(table.byteF, 0, sizeof table.byteF);
     std::memset(table.skillId, 0, sizeof table.skillId);
     std::memset(table.flagH, 0, sizeof table.flagH);
-    std::vector<std::string> rows;
-    ReadTableRows(kItemDataFolder, kItemDataFile, 1, kCsvTableRows, rows);
     char name[kTextBuffer], description[kTextBuffer];
-    for (int i = 0; i < kItemCount && size_t(i) < rows.size(); ++i) {
+    ForEachCsvRow(file.data(), file.size(), 1, kCsvTableRows, [&](const std::string& row, size_t i) {
+        if (i >= size_t(kItemCount)) return false;
         // Fields a broken row does not reach keep the item's defaults.
         int n[10] = {};  // id, price, pocket, B, C, E, D, F, skill id, H
         const int fields = std::sscanf(
-            rows[size_t(i)].c_str(), "%11d," TEXT_FIELD "[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d," TEXT_FIELD "[^\r\n]", &n[0],
+            row.c_str(), "%11d," TEXT_FIELD "[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d," TEXT_FIELD "[^\r\n]", &n[0],
             name, &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], description);
-        if (fields >= 2) table.names.entries[size_t(i)] = name;
+        if (fields >= 2) table.names.entries[i] = name;
         if (fields >= 3) table.price[i] = n[1];
         if (fields >= 4) table.pocket[i] = uint8_t(n[2]);
         if (fields >= 5) table.flagB[i] = n[3] == 1;
@@ -135,89 +158,112 @@ void LoadItemTable(ItemTable& table) {
         if (fields >= 9) table.byteF[i] = uint8_t(n[7]);
         if (fields >= 10) table.skillId[i] = uint16_t(n[8]);
         if (fields >= 11) table.flagH[i] = n[9] == 1;
-        if (fields >= 12) table.descriptions.entries[size_t(i)] = ExpandLineBreaks(description);
-    }
+        if (fields >= 12) table.descriptions.entries[i] = ExpandLineBreaks(description);
+        return true;
+    });
 }
 
 void LoadSkillNameTable(SkillNameTable& table) {
+    ParseSkillNameTable(TableFileBytes(kDollDataFolder, kSkillNameFile), table);
+}
+
+void ParseSkillNameTable(std::span<const uint8_t> file, SkillNameTable& table) {
     FillDefaults(table.names, kSkillCount, "Skill%03d");
     FillDefaults(table.descriptions, kSkillCount, "Skill%03d");
-    std::vector<std::string> rows;
-    ReadTableRows(kDollDataFolder, kSkillNameFile, 0, kCsvTableRows, rows);
     char name[kTextBuffer], description[kTextBuffer];
-    for (int i = 0; i < kSkillCount && size_t(i) < rows.size(); ++i) {
+    ForEachCsvRow(file.data(), file.size(), 0, kCsvTableRows, [&](const std::string& row, size_t i) {
+        if (i >= size_t(kSkillCount)) return false;
         int id = 0, unused = 0;
-        const int fields = std::sscanf(rows[size_t(i)].c_str(), "%11d," TEXT_FIELD "[^,\r\n],%11d," TEXT_FIELD "[^\r\n]",
-                                       &id, name, &unused, description);
-        if (fields >= 2) table.names.entries[size_t(i)] = name;
-        if (fields >= 4) table.descriptions.entries[size_t(i)] = description;
-    }
+        const int fields =
+            std::sscanf(row.c_str(), "%11d," TEXT_FIELD "[^,\r\n],%11d," TEXT_FIELD "[^\r\n]", &id, name, &unused, description);
+        if (fields >= 2) table.names.entries[i] = name;
+        if (fields >= 4) table.descriptions.entries[i] = description;
+        return true;
+    });
 }
 
 void LoadDollNameTables(DollNameTable& table) {
+    ParseDollNameTables(TableFileBytes(kNameFolder, kDollNameFile), TableFileBytes(kNameFolder, kDollOtherNameFile), table);
+}
+
+void ParseDollNameTables(std::span<const uint8_t> names, std::span<const uint8_t> otherNames, DollNameTable& table) {
     FillDefaults(table.names, kSpeciesCount, "Doll%03d");
     FillDefaults(table.column1, kSpeciesCount, "Vesk%03d");
     FillDefaults(table.column2, kSpeciesCount, "Vesk%03d");
-    LoadNameLines(kDollNameFile, table.names, kSpeciesCount);
-    LoadTwoColumns(kDollOtherNameFile, table.column1, table.column2, kSpeciesCount);
+    ParseNameLines(names, table.names, kSpeciesCount);
+    ParseTwoColumns(otherNames, table.column1, table.column2, kSpeciesCount);
 }
 
 void LoadAbilityTable(AbilityTable& table) {
-    FillDefaults(table.names, kAbilityCount, "Ability%03d");
-    FillDefaults(table.descriptions, kAbilityCount, "Ability%03d");
-    std::vector<std::string> rows;
-    ReadTableRows(kDollDataFolder, kAbilityDataFile, 0, kCsvTableRows, rows);
-    char name[kTextBuffer], description[kTextBuffer];
-    for (int i = 0; i < kAbilityCount && size_t(i) < rows.size(); ++i) {
-        int id = 0;
-        const int fields =
-            std::sscanf(rows[size_t(i)].c_str(), "%11d," TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", &id, name, description);
-        if (fields >= 2) table.names.entries[size_t(i)] = name;
-        if (fields >= 3) table.descriptions.entries[size_t(i)] = description;
-    }
+    ParseAbilityTable(TableFileBytes(kDollDataFolder, kAbilityDataFile), table);
 }
 
-void LoadTypeChart(TypeChart& table) {
+void ParseAbilityTable(std::span<const uint8_t> file, AbilityTable& table) {
+    FillDefaults(table.names, kAbilityCount, "Ability%03d");
+    FillDefaults(table.descriptions, kAbilityCount, "Ability%03d");
+    char name[kTextBuffer], description[kTextBuffer];
+    ForEachCsvRow(file.data(), file.size(), 0, kCsvTableRows, [&](const std::string& row, size_t i) {
+        if (i >= size_t(kAbilityCount)) return false;
+        int id = 0;
+        const int fields = std::sscanf(row.c_str(), "%11d," TEXT_FIELD "[^,\r\n]," TEXT_FIELD "[^\r\n]", &id, name, description);
+        if (fields >= 2) table.names.entries[i] = name;
+        if (fields >= 3) table.descriptions.entries[i] = description;
+        return true;
+    });
+}
+
+void LoadTypeChart(TypeChart& table) { ParseTypeChart(TableFileBytes(kDollDataFolder, kTypeChartFile), table); }
+
+void ParseTypeChart(std::span<const uint8_t> file, TypeChart& table) {
     for (auto& row : table.chart)
         for (double& cell : row) cell = 1.0;
-    std::vector<std::string> rows;
-    ReadTableRows(kDollDataFolder, kTypeChartFile, 1, kCsvTableRows, rows);
-    for (int r = 0; r < kTypeCount && size_t(r) < rows.size(); ++r) {
+    ForEachCsvRow(file.data(), file.size(), 1, kCsvTableRows, [&](const std::string& row, size_t r) {
+        if (r >= size_t(kTypeCount)) return false;
         int n[kTypeCount] = {};
         // The row's type name is not used.
         const int fields = std::sscanf(
-            rows[size_t(r)].c_str(), "%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d",
+            row.c_str(), "%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d",
             &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], &n[10], &n[11], &n[12], &n[13],
             &n[14], &n[15], &n[16], &n[17]);
         for (int c = 0; c < fields && c < kTypeCount; ++c) table.chart[r][c] = n[c] * 0.5;
-    }
+        return true;
+    });
 }
 
 void LoadMapNameTables(MapNameTable& table) {
+    ParseMapNameTables(TableFileBytes(kNameFolder, kMapNameFile), TableFileBytes(kNameFolder, kMapLocationNameFile), table);
+}
+
+void ParseMapNameTables(std::span<const uint8_t> names, std::span<const uint8_t> locationNames, MapNameTable& table) {
     FillDefaults(table.names, kMapCount, "MAP%03d");
     FillDefaults(table.locationColumn1, kMapLocationCount, "location%03d");
     FillDefaults(table.locationColumn2, kMapLocationCount, "location%03d");
-    LoadNameLines(kMapNameFile, table.names, kMapCount);
-    LoadTwoColumns(kMapLocationNameFile, table.locationColumn1, table.locationColumn2, kMapLocationCount);
+    ParseNameLines(names, table.names, kMapCount);
+    ParseTwoColumns(locationNames, table.locationColumn1, table.locationColumn2, kMapLocationCount);
 }
 
 void LoadDollHeightTable(DollHeightTable& table) {
-    std::memset(&table, 0, sizeof table);
-    std::vector<std::string> rows;
-    if (!ReadTableRows(kDollImageFolder, kDollHeightFile, 1, kCsvTableRows, rows)) return;
-    for (int s = 0; s < kSpeciesCount; ++s) {
+    std::vector<uint8_t> bytes;
+    if (ReadTableFile(kDollImageFolder, kDollHeightFile, bytes)) ParseDollHeightTable(bytes, table);
+    else std::memset(&table, 0, sizeof table);
+}
+
+void ParseDollHeightTable(std::span<const uint8_t> file, DollHeightTable& table) {
+    // Species without a row get top 0, bottom 128 and midpoint 0.
+    for (auto& species : table.rows)
+        for (DollHeight& variant : species) variant = DollHeight{0, 128, 0};
+    ForEachCsvRow(file.data(), file.size(), 1, kCsvTableRows, [&](const std::string& row, size_t s) {
+        if (s >= size_t(kSpeciesCount)) return false;
         DollHeight (&species)[4] = table.rows[s];
         int n[8];
         for (int v = 0; v < 4; ++v) {
-            species[v] = DollHeight{0, 128, 0};
             n[2 * v] = 0;
             n[2 * v + 1] = 128;
         }
-        if (size_t(s) >= rows.size()) continue;
         // Two texts (not used), then top and bottom of the four variants. A
         // row that yields no number still gets its midpoints from top 0 and
         // bottom 128.
-        std::sscanf(rows[size_t(s)].c_str(), "%*[^,\r\n],%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d", &n[0], &n[1],
+        std::sscanf(row.c_str(), "%*[^,\r\n],%*[^,\r\n],%11d,%11d,%11d,%11d,%11d,%11d,%11d,%11d", &n[0], &n[1],
                     &n[2], &n[3], &n[4], &n[5], &n[6], &n[7]);
         for (int v = 0; v < 4; ++v) {
             int top = n[2 * v], bottom = n[2 * v + 1];
@@ -227,7 +273,8 @@ void LoadDollHeightTable(DollHeightTable& table) {
             }
             species[v] = DollHeight{int16_t(top), int16_t(bottom), int16_t(top + (bottom - top) / 2)};
         }
-    }
+        return true;
+    });
 }
 
 void LoadLocationBGFlags() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,18 @@ void LoadDollNameTables(DollNameTable& table);
 void LoadAbilityTable(AbilityTable& table);
 void LoadTypeChart(TypeChart& table);
 void LoadMapNameTables(MapNameTable& table);
+// A missing file leaves every row 0.
 void LoadDollHeightTable(DollHeightTable& table);
+
+// What the loaders do with the file's bytes once read (a file that cannot be
+// read counts as empty, except for the height table's loader).
+void ParseItemTable(std::span<const uint8_t> file, ItemTable& table);
+void ParseSkillNameTable(std::span<const uint8_t> file, SkillNameTable& table);
+void ParseDollNameTables(std::span<const uint8_t> names, std::span<const uint8_t> otherNames, DollNameTable& table);
+void ParseAbilityTable(std::span<const uint8_t> file, AbilityTable& table);
+void ParseTypeChart(std::span<const uint8_t> file, TypeChart& table);
+void ParseMapNameTables(std::span<const uint8_t> names, std::span<const uint8_t> locationNames, MapNameTable& table);
+void ParseDollHeightTable(std::span<const uint8_t> file, DollHeightTable& table);
 // Reads "dat\rv_dat1\battle\locationBG\locationBGLoadFlag.bin" into the flags
 // (kept at 0 and logged when the file is missing or not 976 bytes).
 void LoadLocationBGFlags();

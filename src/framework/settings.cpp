@@ -65,6 +65,16 @@ SettingsRead ReadSettingsFile(SettingsRecord& out) {
 
 }  // namespace
 
+bool TakeSettingsRecord(const SettingsRecord& read) {
+    if (!WindowSizeValid(read)) {
+        Settings = SettingsDefaults;
+        return false;
+    }
+    Settings = read;
+    ValidateKeyConfig(Settings.keys);
+    return true;
+}
+
 bool SaveSettingsFile() {
     // Written beside the old file and renamed over it: a failed write (a full
     // disk, say) keeps the previous settings whole.
@@ -96,14 +106,10 @@ void LoadSettings() {
     // the save is what a write cut short by a crash left behind.
     RemoveStaleTemporaryFile(SettingsFilePath);
     RemoveStaleTemporaryFile(SaveFilePath);
-    switch (ReadSettingsFile(Settings)) {
+    SettingsRecord read;
+    switch (ReadSettingsFile(read)) {
     case SettingsRead::Read:
-        if (!WindowSizeValid(Settings)) {
-            Settings = SettingsDefaults;
-        } else {
-            ValidateKeyConfig(Settings.keys);
-            SettingsConfirmed = 1;
-        }
+        if (TakeSettingsRecord(read)) SettingsConfirmed = 1;
         break;
     case SettingsRead::Missing:
         // The first start: no settings yet.

@@ -52,6 +52,11 @@ extern char OptionsHelpLines[10][53];
 
 // Start-up: defaults, then the file when it is valid; writes the record back.
 void LoadSettings();
+// What start-up does with a record read whole from the file: taken as the
+// live settings when its window size is valid (with out-of-range joypad
+// entries set back to their defaults), else the defaults are. Answers whether
+// the record was taken.
+bool TakeSettingsRecord(const SettingsRecord& read);
 // Writes the record to the settings file; answers false when it could not.
 bool SaveSettingsFile();
 // The options screen has faded out: free its images, save, go back.

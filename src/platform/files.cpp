@@ -278,22 +278,32 @@ int OpenGameFileForReading(std::string_view gamePath, std::string* error) {
 }
 
 bool ReadWholeDescriptor(int fd, std::vector<uint8_t>& bytes, size_t limit) {
-    // Read straight into `bytes`, in pieces growing from 4 KB to 64 KB: a
-    // small file costs no large buffer.
+    // Read straight into `bytes`. A regular file gets one buffer of its size
+    // and a byte more (to see it end there); anything else, or a file that
+    // grew, a buffer growing from 4 KB by at most 64 KB at a time.
     bytes.clear();
-    size_t piece = 4096;
-    while (bytes.size() < limit) {
-        const size_t at = bytes.size();
-        bytes.resize(at + std::min(piece, limit - at));
-        const ssize_t n = ::read(fd, bytes.data() + at, bytes.size() - at);
-        bytes.resize(at + size_t(std::max<ssize_t>(n, 0)));
+    struct stat st;
+    size_t want = 4096;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0) want = size_t(st.st_size) + 1;
+    bytes.resize(std::min(want, limit));
+    size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have >= limit) break;
+            bytes.resize(have + std::min({std::max<size_t>(have, 4096), size_t(65536), limit - have}));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int code = errno;
+            bytes.resize(have);
+            errno = code;
             return false;
         }
         if (n == 0) break;
-        piece = std::min<size_t>(piece * 2, 65536);
+        have += size_t(n);
     }
+    bytes.resize(have);
     return true;
 }
 

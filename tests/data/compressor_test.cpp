@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/compressor.h"
@@ -75,6 +76,27 @@ TEST(SaveCompressor, DistanceCodesSkipTheEscapeValue) {
     EXPECT_EQ(packed[8], 0);
     EXPECT_EQ(std::vector<uint8_t>(packed.begin() + 17, packed.end()), (std::vector<uint8_t>{0, 6, 5}));
     EXPECT_EQ(Unpack(packed, image.size()), image);
+}
+
+TEST(SaveCompressor, OverlappingReferencesRepeatTheirPeriod) {
+    // Escape 0; distance code d + 1. Each reference reaches back fewer bytes
+    // than it copies, so it copies bytes it has just written.
+    std::vector<uint8_t> period3 = {1, 2, 3};
+    while (period3.size() < 203) period3.push_back(period3[period3.size() - 3]);
+    const std::pair<std::vector<uint8_t>, std::vector<uint8_t>> cases[] = {
+        {{5, 0, 2, 7}, {5, 5, 5, 5, 5, 5, 5, 5}},
+        {{1, 2, 3, 0, 3, 7}, {1, 2, 3, 2, 3, 2, 3, 2, 3, 2}},
+        {{1, 2, 3, 0, 4, 200}, period3},
+        {{9, 8, 7, 6, 5, 0, 6, 11, 4}, {9, 8, 7, 6, 5, 9, 8, 7, 6, 5, 9, 8, 7, 6, 5, 9, 4}},
+    };
+    for (const auto& [codes, expected] : cases) {
+        std::vector<uint8_t> packed;
+        PutU32(packed, uint32_t(expected.size()));
+        PutU32(packed, uint32_t(codes.size() + 12));
+        PutU32(packed, 0);
+        packed.insert(packed.end(), codes.begin(), codes.end());
+        EXPECT_EQ(Unpack(packed, expected.size()), expected);
+    }
 }
 
 TEST(SaveCompressor, RandomAndRealImagesRoundTrip) {

@@ -289,6 +289,23 @@ TEST_F(SaveFileTest, TheSaveThreadReportsAFailedWrite) {
     EXPECT_FALSE(fs::exists(SavePath()));
 }
 
+// Every step size and every length of a last, short step: the checksum mixes
+// the bytes of each step as one little-endian number.
+TEST(SaveChecksum, StepsAndAShortLastStep) {
+    std::vector<uint8_t> bytes(41);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+    for (int step = 1; step <= 6; ++step)
+        for (size_t size = 0; size <= bytes.size(); ++size) {
+            uint64_t v = 77;
+            for (size_t i = 0; i < size; i += size_t(step)) {
+                uint64_t value = 0;
+                for (size_t k = 0; k < size_t(step) && i + k < size; ++k) value += uint64_t(bytes[i + k]) << (8 * k);
+                v = (v * 16777619u + value + 1) % 4294967291u;
+            }
+            EXPECT_EQ(SaveChecksum(bytes.data(), size, 77, step), uint32_t(v)) << step << " " << size;
+        }
+}
+
 TEST(SaveChecksum, EveryRecordByteCounts) {
     std::vector<uint8_t> bytes(30, 0);
     const uint32_t base = SaveChecksum(bytes.data(), bytes.size(), 5, 3);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/skill_doll.h"
 #include "data/tables.h"
@@ -305,6 +306,30 @@ TEST(TextFiles, EmptySecondNameListGivesTheVeskPattern) {
         EXPECT_STREQ(TableStringAt(names.column1, i), expected);
         EXPECT_STREQ(TableStringAt(names.column2, i), expected);
     }
+}
+
+// Parsed again into the same table, a shorter file gives every entry it
+// lacks its default back; rows past the table's count are not read.
+TEST(TextFiles, ReparsingRestoresDefaultsAndStopsAtTheTableCount) {
+    auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+    std::string many;
+    for (int i = 0; i <= kSkillCount; ++i) many += std::to_string(i) + ",Name" + std::to_string(i) + ",0,Text\r\n";
+    SkillNameTable skills;
+    ParseSkillNameTable(bytes(many), skills);
+    ASSERT_EQ(skills.names.entries.size(), size_t(kSkillCount));
+    EXPECT_STREQ(TableStringAt(skills.names, kSkillCount - 1), "Name1023");
+    ParseSkillNameTable(bytes("0,Only,0,One\r\n"), skills);
+    EXPECT_STREQ(TableStringAt(skills.names, 0), "Only");
+    EXPECT_STREQ(TableStringAt(skills.names, 1), "Skill001");
+    EXPECT_STREQ(TableStringAt(skills.descriptions, kSkillCount - 1), "Skill1023");
+
+    DollHeightTable heights;
+    ParseDollHeightTable(bytes("h\r\nx,y,10,20\r\n"), heights);
+    EXPECT_EQ(heights.rows[0][0].midpoint, 15);
+    ParseDollHeightTable(bytes("h\r\n"), heights);
+    EXPECT_EQ(heights.rows[0][0].top, 0);
+    EXPECT_EQ(heights.rows[0][0].bottom, 128);
+    EXPECT_EQ(heights.rows[0][0].midpoint, 0);
 }
 
 TEST(TextFiles, DoubleByteCharactersKeepTheirBackslash) {

@@ -1,8 +1,8 @@
 // Fuzz target: the map files as the field reads them. The input is taken as
 // a tile map, an attribute record, an object file and a chip attribute file;
-// a tile map that passes its checks is walked cell by cell, its start
-// positions are read and the chip pass runs over it with the chip records
-// that the same input gives.
+// a tile map that passes its checks has its edges read, its start
+// positions are read and the chip pass runs over it (two frames) with the
+// chip records that the same input gives.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -34,9 +34,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (SetLogEcho(false), true);
     (void)quiet;
-    // A copy of exactly the input's size, so reading past it is caught.
-    std::vector<uint8_t> bytes(data ? data : nullptr, data ? data + size : nullptr);
-    const uint8_t* p = bytes.empty() ? nullptr : bytes.data();
+    // The input is already a buffer of exactly its size (libFuzzer's copy, or
+    // the replay's), so reading past it is caught.
+    const uint8_t* p = size ? data : nullptr;
 
     MapAttributeRecord attributes{};
     if (ParseMapAttributes(p, size, &attributes) == MapFileOk) {
@@ -45,21 +45,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     static MapObjectRecord objects[kMapObjectCount];
     ParseMapObjects(p, size, objects);
-    for (auto& table : ChipAttributeTables) ParseChipAttributes(p, size, table);
+    // The same records in every chip set's table: parsed once, copied.
+    ParseChipAttributes(p, size, ChipAttributeTables[0]);
+    for (int set = 1; set < 4; ++set) std::copy_n(ChipAttributeTables[0], 256, ChipAttributeTables[set]);
 
     FieldMapView view{};
     if (ParseFmf(p, size, &view) == MapFileOk) {
         LoadedFieldMap = view;
         MapRect = CellRect{0, 0, view.width, view.height};
+        // Every layer's edges, just inside and just outside: the cells that
+        // lie furthest in the layer's bytes and the first ones past the map.
+        // (A cell's place in the bytes grows with x and y, so the cells
+        // within the edges lie between those.)
         uint32_t sum = 0;
-        for (uint8_t layer = 0; layer < 14; ++layer)
-            for (int32_t y = -1; y <= view.height; ++y)
+        for (uint8_t layer = 0; layer <= kFmfLayersRead; ++layer) {
+            for (int32_t y : {-1, 0, view.height - 1, view.height})
                 for (int32_t x = -1; x <= view.width; ++x) sum += GetMapCell(layer, x, y);
+            for (int32_t x : {-1, 0, view.width - 1, view.width})
+                for (int32_t y = -1; y <= view.height; ++y) sum += GetMapCell(layer, x, y);
+        }
         (void)sum;
         ResetMapCells();
         PlayerMoveState.x = float(view.width / 2);
         PlayerMoveState.y = float(view.height / 2);
-        for (int frame = 0; frame < 3; ++frame) {
+        // Two frames: the player's cell entered, then stood on. The chip
+        // timer starts where the input's size puts it (not where the last
+        // input left it), so the chips' animation frames vary with inputs.
+        FieldSceneState.chipTimer = int32_t(size % 384);
+        for (int frame = 0; frame < 2; ++frame) {
             MarkCellTile(0, 0, PlayerMoveState.x, PlayerMoveState.y);
             MarkCellSprite(0, 0, PlayerMoveState.x, PlayerMoveState.y);
             RunChipPass();

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -176,6 +180,43 @@ TEST(GameFileReading, OnlyRegularFilesInsideTheGameFolderOpen) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "data");
     EXPECT_FALSE(ReadGameFileBytes("save\\fifo", bytes));
     EXPECT_FALSE(ReadGameFileBytes("save\\folder", bytes));
+}
+
+// Files of sizes around the reading's buffer sizes, with and without a
+// limit, and a pipe (no size known up front) longer than its buffer.
+TEST(GameFileReading, WholeDescriptorsUpToTheLimit) {
+    TempFolder dir;
+    const std::string path = dir.path + "/file";
+    for (size_t size : {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(70000), size_t(140001)}) {
+        std::string data(size, '\0');
+        for (size_t i = 0; i < size; ++i) data[i] = char(i * 131 + 7);
+        std::ofstream(path, std::ios::binary) << data;
+        for (size_t limit : {SIZE_MAX, size + 1, size, size / 2}) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            std::vector<uint8_t> bytes(3, 9);
+            EXPECT_TRUE(ReadWholeDescriptor(fd, bytes, limit));
+            ::close(fd);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), data.substr(0, std::min(size, limit))) << size << " " << limit;
+        }
+    }
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::string data(200000, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = char(i % 251);
+    std::thread writer([&] {
+        for (size_t at = 0; at < data.size();) {
+            const ssize_t n = ::write(ends[1], data.data() + at, data.size() - at);
+            if (n <= 0) break;
+            at += size_t(n);
+        }
+        ::close(ends[1]);
+    });
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadWholeDescriptor(ends[0], bytes));
+    writer.join();
+    ::close(ends[0]);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), data);
 }
 
 TEST(AtomicReplace, WritesTheNewContentsAndKeepsThePermissions) {
