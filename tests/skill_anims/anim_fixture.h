@@ -68,3 +68,9 @@ inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {
             if (s == sound) out.push_back(int(f));
     return out;
 }
+// The same counted as step calls from 1.
+inline std::vector<int> CallsWithSound(const AnimRun& run, int sound) {
+    std::vector<int> calls;
+    for (int f : SoundFrames(run, sound)) calls.push_back(f + 1);
+    return calls;
+}

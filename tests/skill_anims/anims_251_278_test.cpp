@@ -34,14 +34,6 @@ const WholeRun kWholeRuns[] = {
     {252, 213},
 };
 
-std::vector<int> CallsWithSound(const AnimRun& run, int id) {
-    std::vector<int> calls;
-    for (size_t f = 0; f < run.sounds.size(); ++f)
-        for (int s : run.sounds[f])
-            if (s == id) calls.push_back(int(f) + 1);
-    return calls;
-}
-
 }  // namespace
 
 TEST_F(SkillAnimTest, EarthWholeRunsTakeTheirExactFrameCounts) {

@@ -15,13 +15,6 @@ namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
 
-// Step calls (counted from 1) in which `sound` was requested.
-std::vector<int> CallsWithSound(const AnimRun& run, int sound) {
-    std::vector<int> calls;
-    for (int f : SoundFrames(run, sound)) calls.push_back(f + 1);
-    return calls;
-}
-
 struct WholeRun {
     uint16_t id;
     int framesRunning;

@@ -17,13 +17,6 @@ namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
 
-// Step calls (counted from 1) in which `sound` was requested.
-std::vector<int> CallsWithSound(const AnimRun& run, int sound) {
-    std::vector<int> calls;
-    for (int f : SoundFrames(run, sound)) calls.push_back(f + 1);
-    return calls;
-}
-
 bool TargetEverHit(const AnimRun& run, int32_t side) {
     for (const auto& p : run.poses)
         if (p[size_t(1 - side)] == PoseHit) return true;

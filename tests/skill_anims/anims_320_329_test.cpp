@@ -16,12 +16,6 @@
 
 namespace {
 
-std::vector<int> CallsWithSound(const AnimRun& run, int sound) {
-    std::vector<int> calls;
-    for (int f : SoundFrames(run, sound)) calls.push_back(f + 1);
-    return calls;
-}
-
 struct WholeRun {
     uint16_t id;
     int framesRunning;
