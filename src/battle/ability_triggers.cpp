@@ -15,6 +15,7 @@
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
 #include "battle/weather.h"
+#include "data/item_ids.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "data/sound_ids.h"
@@ -227,7 +228,7 @@ void DecideEntry(AbilityScript& s, int h) {
     case 346: s.Banner(h).Text("Affinity Twist has inverted everyone's type\\neffectiveness!").Do(done); return;
     case 377: {
         const uint16_t item = GetBattlerHeldItem(H);
-        if (!hActive || item < 341 || item > 345) return;
+        if (!hActive || !IsTransformingItem(item)) return;
         s.Banner(h).Do([h, item] { ApplyTransformItem(GetBattler(h), item); });
         s.Text(Format("%s's stats have changed!", Name(h).c_str()).c_str()).Do(done);
         return;

@@ -5,6 +5,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
 #include "battle/command_packet.h"
+#include "data/item_ids.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 
@@ -373,8 +374,8 @@ void ApplyTransformItem(Battler& b, uint16_t item) {
     static constexpr Transform kTransforms[5] = {
         {2, StatFoAtk, 297}, {3, StatFoDef, 342}, {10, StatSpAtk, 293}, {9, StatSpDef, 378}, {7, StatSpeed, 0},
     };
-    if (item < 341 || item > 345 || b.activeSlot == 0) return;
-    const Transform& t = kTransforms[item - 341];
+    if (!IsTransformingItem(item) || b.activeSlot == 0) return;
+    const Transform& t = kTransforms[item - kFirstTransformingItem];
     PuppetSlot& slot = BattlerSlot(b);
     PuppetRecord record = DecodeSlot(slot);
     b.type1 = t.type;

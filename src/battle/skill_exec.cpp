@@ -16,6 +16,7 @@
 #include "battle/ability_triggers.h"
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
+#include "data/effect_ids.h"
 #include "data/sound_ids.h"
 
 namespace {
@@ -563,7 +564,7 @@ Step StepPrepareStrike(Frame& f) {
             st.chargeTurn = st.noAnimation = st.noDamage = 1;
             st.blockedByGuard = 0;
         }
-    } else if (e == 88 || e == 89 || e == 189 || e == 231) {
+    } else if (e == 88 || e == 89 || e == kEffectWhiteLilyDance || e == 231) {
         A.hiddenA = 1;
     } else if (e == 185) {
         st.noAnimation = 1;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "battle/battler.h"
+#include "data/effect_ids.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "data/tables.h"
@@ -73,7 +74,7 @@ int CheckSkillUsable(Battler& b, int i, uint8_t randomPick, uint16_t opponentAbi
         if ((item == 287 || item == 288) && r.category == kCategoryStatus) return SkillStatusByItem;
     }
     if (randomPick && OneOf(r.effectId, {55, 109, 145, 151, 166, 169, 235, 144})) return SkillNotByRandomPick;
-    if (OneOf(r.effectId, {88, 89, 134, 138, 189}) && (b.ability == 296 || opponentAbility == 296))
+    if (OneOf(r.effectId, {88, 89, 134, 138, kEffectWhiteLilyDance}) && (b.ability == 296 || opponentAbility == 296))
         return SkillForbiddenByAbility;
     if (r.effectId == 144) return OnlySkillCheck(b, i);
     if (r.effectId == 147 && GetBattlerHeldItem(b) != 0) return SkillNeedsNoItem;

@@ -12,6 +12,7 @@
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/sound_ids.h"
@@ -223,8 +224,6 @@ int SealChance(uint16_t item, int targetLevel, bool userHolds340, bool sealInPro
 }
 
 namespace {
-
-bool IsSealingItem(uint16_t item) { return item >= 531 && item <= 534; }
 
 int ItemPhaseFrame(int order) {
     BattleState& state = St();

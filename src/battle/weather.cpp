@@ -5,6 +5,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "data/item_ids.h"
 
 const char kFieldNames[12][32] = {
     "None", "Calm",   "Aurora", "Heavy Fog", "Duststorm", "Sunshower",
@@ -78,7 +79,8 @@ int32_t GetAbilityWeatherTurns(int side, int weather) {
     int32_t turns = 5;
     if (CanUseHeldItem(b)) {
         const uint16_t item = GetBattlerHeldItem(b);
-        if (item == 303 || (item >= 304 && item <= 308 && weather == item - 303)) turns = 8;
+        const bool ownWeather = item >= kCalmItem && item <= kCalmItem + 4 && weather == item - kCalmItem + WeatherCalm;
+        if (item == 303 || ownWeather) turns = 8;
     }
     if (b.ability == 318) turns = 2147483637;
     return turns;

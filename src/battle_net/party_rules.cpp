@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle_net/network_session.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
@@ -13,9 +14,8 @@ namespace {
 
 constexpr int kSkillCards = 128;
 constexpr int kFirstSpecialCard = 113;
-constexpr int kFirstCardItem = 385;
 
-uint16_t CardSkill(int card) { return GetItemTable().skillId[kFirstCardItem + card]; }
+uint16_t CardSkill(int card) { return GetItemTable().skillId[kFirstSkillCard + card]; }
 
 bool Listed(const PuppetRecord& p) { return GetDollSpecies(p.species).catalogueNumber != 0; }
 

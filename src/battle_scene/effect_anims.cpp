@@ -7,6 +7,7 @@
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle_scene/battle_resources.h"
+#include "data/item_ids.h"
 #include "data/tables.h"
 #include "framework/constants.h"
 #include "framework/sound.h"
@@ -87,7 +88,7 @@ void StartSealingFlash(uint16_t item, int side) {
 
 int StepSealingFlash() {
     EffectAnimRecord& e = EffectAnims;
-    if (e.sealingItem < 531 || e.sealingItem > 534) return 0;
+    if (!IsSealingItem(e.sealingItem)) return 0;
     const int32_t old = e.sealingCounter++;
     if (old < 90) {
         e.sealingLevel = std::min(e.sealingLevel + 24, 255);
@@ -101,7 +102,7 @@ int StepSealingFlash() {
 
 void DrawSealingFlash() {
     const EffectAnimRecord& e = EffectAnims;
-    if (e.sealingItem < 531 || e.sealingItem > 534 || e.sealingLevel <= 0) return;
+    if (!IsSealingItem(e.sealingItem) || e.sealingLevel <= 0) return;
     const int target = 1 - e.sealingSide;
     const Battler& b = GetBattler(target);
     const DollImagePoint c = Centre(target);
@@ -109,7 +110,7 @@ void DrawSealingFlash() {
     SetSampleFilter(1);
     SetBlendMode(kBlendAdd, e.sealingLevel);
     DrawImageRotatedF(c.x, c.y, double(SizeClass(target)) * b.spriteScaleX, 0.0,
-                      BattleImages.seal[e.sealingItem - 531][cell], 1);
+                      BattleImages.seal[e.sealingItem - kFirstSealingItem][cell], 1);
     SetBlendMode(kBlendAlpha, 255);
     SetSampleFilter(0);
 }

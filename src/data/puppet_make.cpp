@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/item_ids.h"
 #include "data/new_game.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
@@ -177,8 +178,8 @@ int RemovePartyPuppet(uint8_t slot) {
 }
 
 int CanLearnSkillCard(int card, uint16_t species, uint8_t style) {
-    if (card < 0 || 385 + card >= kItemCount) return 0;
-    const uint16_t skill = GetItemTable().skillId[385 + card];
+    if (card < 0 || kFirstSkillCard + card >= kItemCount) return 0;
+    const uint16_t skill = GetItemTable().skillId[kFirstSkillCard + card];
     DollRecord& record = GetDollSpeciesForCardMarks(species);
     const int t = style < 4 ? style : 0;
     auto mark = [&](int s) {

@@ -12,6 +12,14 @@ enum SoundId : uint8_t {
     SoundRefusal = 5,         // a choice that is not allowed
     SoundPauseMenu = 6,       // the field's pause menu opens
     SoundHeal = 8,            // the party is healed, an item takes effect
+    SoundBump = 27,           // walking against an obstacle; a jump lands
+    SoundHop = 28,            // a hop or a ledge jump takes off
+    SoundArrival = 29,        // a map change's closing screen, when the warp asks for it
+    SoundGrass = 30,          // a walker enters grass
+    SoundChipStep1 = 31,      // a chip's step sound 1, on entering or leaving it
+    SoundChipStep2 = 32,      // a chip's step sound 2
+    SoundRipple = 33,         // a walker steps into a ripple off the water
+    SoundFormChange = 34,     // the player takes the doll form
     SoundAbilityBanner = 42,  // an ability's name banner appears
     SoundRunAway = 43,        // a wild doll or the player leaves the battle
     SoundDamage = 60,         // a battler loses life: a strike of plain effect, weather, thorns, recoil

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/tables.h"
 #include "field/event_program.h"
@@ -86,7 +87,7 @@ void StartChangeFormProgram() { Write({{0, 1, 11, 0, 1, 0, 0, 0}}, 0); }
 void StartBoatLaunchProgram() { Write({{0, 1, 18, 0, 1, 0, 0, 0}}, 0); }
 
 void StartWaterPromptProgram() {
-    Write({{0, 22, 584, 1, 10, 0, 0, 0}, {1, 5, 2, 1, 32, 0, 0, 0}, {2, 1, 18, 0, 1, 0, 0, 0},
+    Write({{0, 22, kBoatItem, 1, 10, 0, 0, 0}, {1, 5, 2, 1, 32, 0, 0, 0}, {2, 1, 18, 0, 1, 0, 0, 0},
            {10, 5, 3, 0, 32, 0, 0, 0}},
           1);
 }

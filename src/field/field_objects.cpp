@@ -93,7 +93,7 @@ void RunHandler(uint16_t id, FieldObjectStateRecord& o) {
         Advance(o, 16);
         break;
     case ActHop:
-        if (first) PlaySoundEffect(28);
+        if (first) PlaySoundEffect(SoundHop);
         o.frame = StandingFrame(o.facing);
         o.offsetY = Arc(o.actionCounter * 11.25);
         o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
@@ -172,7 +172,7 @@ void RunHandler(uint16_t id, FieldObjectStateRecord& o) {
     }
     case ActLedgeJump:
         if (first) {
-            PlaySoundEffect(28);
+            PlaySoundEffect(SoundHop);
             TrackMark(o, o.facing, o.x, o.y);
         }
         if (o.stepCounter == 0 || o.stepCounter == 8) StepTile(o, o.facing);
@@ -189,7 +189,7 @@ void RunHandler(uint16_t id, FieldObjectStateRecord& o) {
             if (s == 0) TrackMark(o, o.actionCounter == 0 ? o.facing : 0, o.x, o.y);
             MovePixels(o.pixelX, o.pixelY, o.facing, 2);
         } else {
-            if (s == 4) PlaySoundEffect(27);
+            if (s == 4) PlaySoundEffect(SoundBump);
             MovePixels(o.pixelX, o.pixelY, OppositeFacing(o.facing), 1);
             o.offsetY = Arc((s - 3) * 22.5);
         }

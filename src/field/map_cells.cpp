@@ -170,7 +170,7 @@ void UpdateCell(uint8_t floor, int32_t x, int32_t y) {
         case DrawKindRipple:
             if (c.spriteEntered == 1 && (GetTerrainCode(0, float(x), float(y)) & 0xFF) != TerrainWater &&
                 PlayerMoveState.moveForm != MoveFormBoat)
-                PlaySoundEffect(33);
+                PlaySoundEffect(SoundRipple);
             c.overlayOffset[d][0] = c.overlayOffset[d][1] = -8;
             if (c.spriteEntered >= 6 && c.spriteEntered <= 36) c.overlayImage[d] = EffectCell(4, (c.spriteEntered - 5) / 8);
             break;
@@ -195,7 +195,7 @@ void UpdateCell(uint8_t floor, int32_t x, int32_t y) {
             frame = (FieldSceneState.chipTimer / FramesPer(r)) % FrameCount(r);
             break;
         case 2:
-            if (d == DrawKindGrass && c.spriteEntered == 1) PlaySoundEffect(30);
+            if (d == DrawKindGrass && c.spriteEntered == 1) PlaySoundEffect(SoundGrass);
             frame = TriggeredFrame(r, c.spriteEntered);
             break;
         case 3:
@@ -203,8 +203,8 @@ void UpdateCell(uint8_t floor, int32_t x, int32_t y) {
             break;
         case 4:
             if (c.tileEntered == 1 || c.tileLeft == 1) {
-                if (r.stepSound == 1) PlaySoundEffect(31);
-                if (r.stepSound == 2) PlaySoundEffect(32);
+                if (r.stepSound == 1) PlaySoundEffect(SoundChipStep1);
+                if (r.stepSound == 2) PlaySoundEffect(SoundChipStep2);
             }
             frame = DoorFrame(r, c);
             break;

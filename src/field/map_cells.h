@@ -42,6 +42,12 @@ enum TerrainId : uint8_t {
     TerrainCurrent = 10, TerrainNoRun = 11, TerrainNoForm = 12, TerrainToFloor0 = 13, TerrainToFloor1 = 14,
     TerrainIce = 15, TerrainOutside = 255,
 };
+// The four ledges, each jumped down in its own direction.
+inline bool IsLedgeTerrain(uint8_t t) { return t >= TerrainLedgeDown && t <= TerrainLedgeUp; }
+// Still water and a current: only the boat moves on them.
+inline bool IsWaterTerrain(uint8_t t) { return t == TerrainWater || t == TerrainCurrent; }
+// Where wild dolls can be met: plain ground, raised ground and water.
+inline bool IsEncounterTerrain(uint8_t t) { return t == TerrainGround || t == TerrainRaised || t == TerrainWater; }
 
 // The cell at (floor, x, y); null outside 0-511 or for floor 2 and above.
 MapCell* CellAt(uint8_t floor, int32_t x, int32_t y);

@@ -73,7 +73,7 @@ void StepMapTransfer() {
         if (t.counter > kClosingFrames) {
             FieldSceneState.state = FieldLoadFiles;
             t.state = TransferArriving;
-            if (t.sound) PlaySoundEffect(29);
+            if (t.sound) PlaySoundEffect(SoundArrival);
         }
         break;
     case TransferArriving:

@@ -206,7 +206,7 @@ void TakeDecision(uint16_t id, FieldObjectStateRecord& o, MapObjectRecord& r) {
                     o.actionKind = uint8_t(ActWalk + L.run);
                     if (DistanceToPlayer(kObjectFollower) > 2) o.fast = 1;
                     const uint8_t code = GetTerrainCode(o.floor, ahead.x, ahead.y) & 0xFF;
-                    if (code >= 4 && code <= 7) {
+                    if (IsLedgeTerrain(code)) {
                         o.actionCounter = 0;
                         o.actionKind = ActLedgeJump;
                     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/tables.h"
 #include "field/field_objects.h"
@@ -35,8 +36,8 @@ void UseFieldItem() {
         EventInputLock = 1;
         StartTravelWarpProgram(p.travelMap);
         break;
-    case 10: case 11: case 12: {
-        p.repelSteps = item == 10 ? 100 : item == 11 ? 200 : 300;
+    case kFirstRepelItem: case kFirstRepelItem + 1: case kLastRepelItem: {
+        p.repelSteps = 100 * (item - kFirstRepelItem + 1);
         PlaySoundEffect(SoundHeal);
         const char* name = TableStringAt(GetItemTable().names, item);
         std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", name ? name : "");
@@ -45,12 +46,12 @@ void UseFieldItem() {
         RemoveItem(1, item);
         break;
     }
-    case 581:
+    case kMoveFormItem:
         EventInputLock = 1;
         if (CanChangeMoveForm()) StartChangeFormProgram();
         else StartCannotUseProgram();
         break;
-    case 584:
+    case kBoatItem:
         EventInputLock = 1;
         if (CanLaunchBoat()) StartBoatLaunchProgram();
         else StartCannotUseProgram();
@@ -95,17 +96,18 @@ void ReadButtons(const Surroundings& s, uint8_t& direction, bool& run) {
         p.encounterPending = 0;
         uint16_t species = 0;
         uint8_t style = 0, level = 0;
-        if ((s.under == 0 || s.under == 1 || s.under == 8) && RollWildEncounter(p.floor, p.x, p.y, &species, &style, &level))
+        if (IsEncounterTerrain(s.under) && RollWildEncounter(p.floor, p.x, p.y, &species, &style, &level))
             StartWildBattleProgram(species, style, level);
         if (EventHolds()) return;
     }
     if (PauseMenuOpen()) return;
     if (Pressed(ButtonConfirm)) {
         const uint16_t obj = s.obj;
-        const bool sameLevel = !(s.under == 0 && s.ahead == 1) && !(s.under == 1 && s.ahead == 0);
+        const bool sameLevel = !(s.under == TerrainGround && s.ahead == TerrainRaised) &&
+                               !(s.under == TerrainRaised && s.ahead == TerrainGround);
         bool talk = false;
         if (sameLevel) {
-            if (obj == 892) talk = true;
+            if (obj == kObjectFollower) talk = true;
             else if (obj >= 1 && obj <= 767 && GetObjectPayload(obj) != 0 && (obj >= 256 || !IsStepOnTrigger(obj)))
                 talk = true;
             else if (obj >= 896 && obj < kObjectCount && !IsObjectActive(obj)) talk = true;
@@ -115,15 +117,16 @@ void ReadButtons(const Surroundings& s, uint8_t& direction, bool& run) {
             EventInputLock = 1;
             return;
         }
-        if ((s.ahead == 8 && s.under != 8 && s.under != 1 && p.moveForm != MoveFormBoat) ||
-            (s.ahead == 9 && s.under != 1)) {
+        if ((s.ahead == TerrainWater && s.under != TerrainWater && s.under != TerrainRaised &&
+             p.moveForm != MoveFormBoat) ||
+            (s.ahead == TerrainSign && s.under != TerrainRaised)) {
             p.groundPrompt = 1;
             EventInputLock = 1;
             return;
         }
     }
-    if ((Pressed(ButtonC) || Pressed(ButtonShift)) && p.moveForm != MoveFormBoat && s.under != 11 && s.under != 12 &&
-        s.under != 15 && !MapAttributes.moveFormBan && GetItemCount(581) > 0)
+    if ((Pressed(ButtonC) || Pressed(ButtonShift)) && p.moveForm != MoveFormBoat && s.under != TerrainNoRun &&
+        s.under != TerrainNoForm && s.under != TerrainIce && !MapAttributes.moveFormBan && GetItemCount(kMoveFormItem) > 0)
         p.formToggleRequest = 1;
     if (Pressed(ButtonSpace) || Pressed(ButtonMenu)) {
         if (p.stepCounter == 0 && p.actionKind == ActStand) {
@@ -153,9 +156,9 @@ void TakeTalkOrPrompt(const Surroundings& s) {
         if (obj < kObjectCount) FieldObjectState[obj].cancel = 1;
         p.talkRequest = 0;
         const uint16_t payload = GetObjectPayload(obj);
-        if (obj == 892) {
+        if (obj == kObjectFollower) {
             StartFollowerReactionProgram();
-            QueueObjectAction(892, ActFaceTarget, 0, 0);
+            QueueObjectAction(kObjectFollower, ActFaceTarget, 0, 0);
         } else if (obj >= 1 && obj <= 255) {
             EventCommand first;
             LoadEventFile(obj, &first, payload);
@@ -171,10 +174,10 @@ void TakeTalkOrPrompt(const Surroundings& s) {
         }
     } else if (p.groundPrompt) {
         p.groundPrompt = 0;
-        if (s.ahead == 9) {
+        if (s.ahead == TerrainSign) {
             StartGroundPromptProgram();
             PlaySoundEffect(SoundConfirm);
-        } else if (s.ahead == 8) {
+        } else if (s.ahead == TerrainWater) {
             PlaySoundEffect(SoundConfirm);
             StartWaterPromptProgram();
         }
@@ -196,21 +199,21 @@ void ChooseMove(uint8_t direction, bool run, bool runPressed) {
     if (!CanPlayerEnter(a.x, a.y, p.x, p.y)) {
         if (current == ActWalk || current == ActRun) p.actionCounter = 0;
         p.actionKind = ActBump;
-    } else if (t >= 4 && t <= 7) {
+    } else if (IsLedgeTerrain(t)) {
         p.actionCounter = 0;
         p.actionKind = ActLedgeJump;
-    } else if ((t == 11 || t == 12 || t == 15) && p.moveForm == MoveFormDoll) {
+    } else if ((t == TerrainNoRun || t == TerrainNoForm || t == TerrainIce) && p.moveForm == MoveFormDoll) {
         p.actionCounter = 0;
         p.actionKind = ActChangeForm;
-    } else if (p.moveForm == MoveFormBoat && t != 8 && t != 10) {
+    } else if (p.moveForm == MoveFormBoat && !IsWaterTerrain(t)) {
         p.actionCounter = 0;
         p.actionKind = ActLeaveBoat;
-    } else if (p.moveForm != MoveFormBoat && (t == 8 || t == 10)) {
+    } else if (p.moveForm != MoveFormBoat && IsWaterTerrain(t)) {
         p.actionCounter = 0;
         p.actionKind = ActBoardBoat;
     } else {
         if (runPressed || current != ActRun) p.actionCounter = 0;
-        if (t == 11) run = false;
+        if (t == TerrainNoRun) run = false;
         p.actionKind = run ? ActRun : ActWalk;
     }
 }

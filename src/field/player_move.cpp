@@ -64,7 +64,7 @@ void RunHandler() {
     case ActBump:
         if (p.actionCounter == 0) {
             p.foot ^= 1;
-            PlaySoundEffect(27);
+            PlaySoundEffect(SoundBump);
         }
         p.frame = (p.actionCounter < 16 ? Stepping() : Standing()) + DollAdd();
         p.actionCounter = (p.actionCounter + 1) % 32;
@@ -95,7 +95,7 @@ void RunHandler() {
         Advance(16);
         break;
     case ActHop:
-        if (first) PlaySoundEffect(28);
+        if (first) PlaySoundEffect(SoundHop);
         p.frame = Standing() + DollAdd();
         p.offsetY = Arc(p.actionCounter * 11.25);
         p.actionCounter = (p.actionCounter + 1) % 16;
@@ -123,7 +123,7 @@ void RunHandler() {
                 p.moveForm = MoveFormWalk;
             } else if (p.moveForm == MoveFormWalk) {
                 p.moveForm = MoveFormDoll;
-                PlaySoundEffect(34);
+                PlaySoundEffect(SoundFormChange);
                 SetObjectActive(kObjectFollower, CurrentMap, 0, 1);
             }
         }
@@ -150,7 +150,7 @@ void RunHandler() {
         const bool lunge = p.actionKind == ActLunge;
         const bool doll = p.moveForm == MoveFormDoll;
         if (lunge && p.stepCounter >= 8) {
-            if (p.stepCounter == 8) PlaySoundEffect(27);
+            if (p.stepCounter == 8) PlaySoundEffect(SoundBump);
             Move(OppositeFacing(p.facing), 1);
             p.offsetY = Arc((p.stepCounter - 7) * 11.25);
         } else {
@@ -199,7 +199,7 @@ void RunHandler() {
     case ActLedgeJump: {
         if (first) {
             Track(p.moveForm, p.facing, TrackExtra(), p.x, p.y);
-            PlaySoundEffect(28);
+            PlaySoundEffect(SoundHop);
         }
         if (p.stepCounter == 0 || p.stepCounter == 8) StepTile(p.facing);
         if (p.actionCounter == 0) p.foot ^= 1;
@@ -347,7 +347,7 @@ void PlacePlayerOnMapEntry() {
     MarkCellSprite(p.floor, 1, p.x, p.y);
     if (p.moveForm == MoveFormDoll && MapAttributes.moveFormBan) p.moveForm = MoveFormWalk;
     const uint8_t code = TerrainUnderPlayer();
-    if (code == TerrainWater || code == TerrainCurrent) {
+    if (IsWaterTerrain(code)) {
         p.onWater = 1;
         p.moveForm = MoveFormBoat;
     } else if (code == TerrainNoRun || code == TerrainNoForm || code == TerrainIce) {

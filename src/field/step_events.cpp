@@ -18,7 +18,7 @@ uint8_t NextEventStep() {
     const uint16_t obj = GetCellObject(p.floor, p.x, p.y);
     const uint8_t under = GetTerrainCode(p.floor, p.x, p.y) & 0xFF;
     if (p.stepCounter == 0) {
-        if (under == 8 || under == 10) {
+        if (IsWaterTerrain(under)) {
             p.onWater = 1;
             p.moveForm = MoveFormBoat;
         }
@@ -35,7 +35,7 @@ uint8_t NextEventStep() {
         StartWarpProgram(obj, r.payload, r.blocks, r.arrival != 0 ? r.arrival : obj);
         EventInputLock = 1;
         ground = count = false;
-    } else if (obj == 894) {
+    } else if (obj == kObjectRespawnMarker) {
         if (CurrentMap < 512) {
             RecordRespawnMap(CurrentMap);
             SetMapVisited(CurrentMap, 1);
@@ -58,12 +58,12 @@ uint8_t NextEventStep() {
             const TilePoint a = GetTileAheadOfPlayer();
             if (CanPlayerEnter(a.x, a.y, p.x, p.y)) {
                 const uint8_t t = GetTerrainCode(p.floor, a.x, a.y) & 0xFF;
-                QueuePlayerAction(t >= 4 && t <= 7 ? ActLedgeJump : ActSlide, 0, 0);
+                QueuePlayerAction(IsLedgeTerrain(t) ? ActLedgeJump : ActSlide, 0, 0);
             }
             count = false;
         }
     }
-    if (count && (under == 0 || under == 1 || under == 8)) {
+    if (count && IsEncounterTerrain(under)) {
         if (p.repelSteps > 0) {
             p.repelSteps -= 1;
             if (p.repelSteps == 0) {

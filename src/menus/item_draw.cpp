@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/progress.h"
+#include "data/item_ids.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "field/player_move.h"
@@ -139,7 +140,7 @@ void FormatItemMessage(char* out, int size) {
     case ItemWindowCommands: FormatMenuLine(out, size, "What will %s do?", name); break;
     case ItemWindowUse:
         if (m.useStep != 10) FormatMenuLine(out, size, "What will %s do?", name);
-        else if (item >= 10 && item <= 12)
+        else if (IsRepelItem(item))
             FormatMenuLine(out, size, "The %s you used is still in\\neffect!", Name(PlayerMoveState.lastRepelItem));
         else if (item == 585)
             FormatMenuLine(out, size, "A distant voice echoed...\\n\"There's a time and place for everything.\"");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle_scene/menu_field_links.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/shop_lists.h"
 #include "data/tables.h"
@@ -378,7 +379,7 @@ void UseWindowInput() {
         PartyMenu.item = item;
         PartyMenu.cardSkill = Items().skillId[item];
         LeaveTo(PartyMenuScene);
-    } else if (item >= 10 && item <= 12) {
+    } else if (IsRepelItem(item)) {
         if (PlayerMoveState.repelSteps > 0) Refuse();
         else RequestFieldItem(item);
     } else if ((item >= 71 && item <= 79) || item == 92 || item == 93) {
@@ -386,15 +387,15 @@ void UseWindowInput() {
         else OpenPartyMenu(PartyModeUseItem, ItemScene, 1, 0);
         PartyMenu.item = item;
         LeaveTo(PartyMenuScene);
-    } else if ((item >= 517 && item <= 525) || (item >= 531 && item <= 534)) {
+    } else if ((item >= 517 && item <= 525) || IsSealingItem(item)) {
         LeaveTo(BattleScene);
     } else if (item == 579) {
         OpenTownMap(0, ItemScene);
         LeaveTo(TownMapScene);
-    } else if (item == 581) {
+    } else if (item == kMoveFormItem) {
         if (CanChangeMoveForm()) RequestFieldItem(item);
         else Refuse();
-    } else if (item == 584) {
+    } else if (item == kBoatItem) {
         if (CanLaunchBoat()) RequestFieldItem(item);
         else Refuse();
     } else if (item == 585) {

@@ -8,6 +8,7 @@
 #include "battle_net/command_exchange.h"
 #include "battle_scene/menu_field_links.h"
 #include "data/data_paths.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
@@ -25,9 +26,6 @@ namespace {
 
 PartyMenuStateRecord& m = PartyMenu;
 
-constexpr uint16_t kFirstSkillCard = 385;
-constexpr uint16_t kLastSkillCard = 512;
-constexpr uint16_t kFirstExclusiveCard = 498;
 constexpr int kMessageFrames = 60;
 constexpr int kGiveMessageFrames = 90;
 constexpr int kSwapEndFrames = 7;
@@ -94,7 +92,7 @@ void Answer(int index) {
 bool IsExclusiveCardSkill(uint16_t skill) {
     if (skill == 0) return false;
     const ItemTable& items = GetItemTable();
-    for (int item = kFirstExclusiveCard; item <= kLastSkillCard; ++item)
+    for (int item = kFirstExclusiveCardItem; item <= kLastSkillCard; ++item)
         if (items.skillId[item] == skill) return true;
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "battle_net/command_exchange.h"
 #include "battle_scene/doll_pictures.h"
+#include "data/item_ids.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
@@ -27,9 +28,6 @@ namespace {
 
 StatusScreenRecord& s = StatusScreen;
 const StatusImagesRecord& img = StatusImages;
-
-constexpr uint16_t kFirstSkillCard = 385;
-constexpr uint16_t kLastSkillCard = 512;
 
 uint32_t Black() { return MakeColor(0, 0, 0); }
 

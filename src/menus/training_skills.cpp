@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
@@ -24,7 +25,6 @@ namespace {
 ReinforceStateRecord& r = Reinforce;
 const ReinforceImagesRecord& img = ReinforceImages;
 
-constexpr uint16_t kFirstSkillCard = 385;
 constexpr int kSkillCardCount = 128;
 constexpr int kFirstExclusiveCard = 113;  // cards 113-127: a doll knows one skill of them at most
 constexpr int kLevelSkillLevel70 = 70;

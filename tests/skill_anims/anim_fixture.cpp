@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/sound.h"
 #include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
@@ -48,4 +49,22 @@ PixelImage SkillAnimPixelTest::DrawLayer(bool back) {
     else DrawSkillAnimFront();
     FlushDrawCommands();
     return ReadPixels(MainScreen);
+}
+
+void ContinueCalls(uint16_t id, int32_t side, int calls) {
+    for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << "id " << id << " call " << k + 1;
+}
+
+void RunCalls(uint16_t id, int32_t side, int calls) {
+    ResetSkillAnimWork();
+    ContinueCalls(id, side, calls);
+}
+
+AnimRun RunWholeCount(uint16_t id, int32_t side, int framesRunning, const AnimRunOptions& options) {
+    AnimRun run = RunAnimOnStage(id, side, options);
+    EXPECT_TRUE(run.ended) << "id " << id << " side " << side;
+    EXPECT_TRUE(run.faults.empty()) << "id " << id << " side " << side << ": "
+                                    << (run.faults.empty() ? "" : run.faults.front());
+    EXPECT_EQ(run.framesRunning, framesRunning) << "id " << id << " side " << side;
+    return run;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,16 @@ inline Rgba DemoCellColour(int n, int level) {
     return Rgba{part(c.r), part(c.g), part(c.b), 255};
 }
 
+// Steps `id` from `side` `calls` more times, each call answering 1.
+void ContinueCalls(uint16_t id, int32_t side, int calls);
+// The same after a reset of the work area.
+void RunCalls(uint16_t id, int32_t side, int calls);
+
+// The whole run of `id` from `side` on the present stage: it ends, breaks
+// none of the bench's rules and has `framesRunning` calls that answered 1.
+// The run is answered for the caller's own checks.
+AnimRun RunWholeCount(uint16_t id, int32_t side, int framesRunning, const AnimRunOptions& options = {});
+
 // The frames (step calls from 0) of a run in which `sound` was requested.
 inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {
     std::vector<int> out;
@@ -56,4 +67,10 @@ inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {
         for (int s : run.sounds[f])
             if (s == sound) out.push_back(int(f));
     return out;
+}
+// The same counted as step calls from 1.
+inline std::vector<int> CallsWithSound(const AnimRun& run, int sound) {
+    std::vector<int> calls;
+    for (int f : SoundFrames(run, sound)) calls.push_back(f + 1);
+    return calls;
 }

@@ -50,9 +50,7 @@ TEST_F(SkillAnimTest, WholeRunsTakeTheirExactFrameCounts) {
     for (const WholeRun& w : kWholeRuns)
         for (int32_t side : {0, 1}) {
             Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(w.id)});
-            const AnimRun run = RunAnimOnStage(w.id, side);
-            EXPECT_TRUE(run.ended) << "id " << w.id;
-            EXPECT_EQ(run.framesRunning, w.framesRunning) << "id " << w.id << " side " << side;
+            RunWholeCount(w.id, side, w.framesRunning);
         }
 }
 

@@ -32,10 +32,6 @@ protected:
         FlushDrawCommands();
         return ReadPixels(MainScreen);
     }
-    void Run(uint16_t id, int32_t side, int calls) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-    }
 };
 
 }  // namespace
@@ -47,7 +43,7 @@ TEST_F(AnimFrames, TheRingOfLightsShowsEachSpriteOnItsCircle) {
     // right and 12 below that spot. Skill 60 draws the same place from fuda.png
     // in blend alpha.
     for (uint16_t id : {51, 60}) {
-        Run(id, 0, 65);
+        RunCalls(id, 0, 65);
         const Vec2 c = DollCentre(GetBattler(0));
         const PixelImage out = Draw(0, false, true);
         EXPECT_TRUE(PixelNear(out, int(c.x) + 16, int(c.y) - 128 + 12, DemoCellColour(1), 3, "ring-of-lights"));
@@ -60,7 +56,7 @@ TEST_F(AnimFrames, HoppingRingsSpreadAtTheActor) {
     // cell 2, 66 x 66) has grown by 4/30 ten times to scale 4/3 at the
     // actor's centre, added at 255; ring 1 is not out yet. Its cell point
     // (45, 45), 12 right and 12 below the middle, lands 16 right, 16 below.
-    Run(45, 1, 29);
+    RunCalls(45, 1, 29);
     const Vec2 c = DollCentre(GetBattler(1));
     const PixelImage out = Draw(0, false, true);
     EXPECT_TRUE(PixelNear(out, int(c.x) + 16, int(c.y) + 16, DemoCellColour(2), 3, "hop-rings"));
@@ -72,7 +68,7 @@ TEST_F(AnimFrames, TheBandOfLightCrossesTheDarkenedField) {
     // grey 128) and the band, laser.png cell 5 (122 x 10) stretched 64 times
     // across and to thickness 2, lies 8 x 4 above the actor's centre: 20
     // rows high, opaque at 255.
-    Run(53, 0, 17);
+    RunCalls(53, 0, 17);
     const Vec2 c = DollCentre(GetBattler(0));
     const int band = int(c.y) - 32;
     const PixelImage out = Draw(128, true, false);
@@ -84,7 +80,7 @@ TEST_F(AnimFrames, ClimbingRingsStandOnTheTargetsGroundPoint) {
     // At the end of the charge the flat aura (mgc5.png cell 12, radius
     // 48 x 4 = 192 about (target x, 490), half as high) lies under the
     // target; the rings are still at scale 0.
-    Run(54, 0, 16);
+    RunCalls(54, 0, 16);
     const Vec2 t = DollCentre(GetBattler(1));
     const PixelImage out = Draw(0, true, false);
     // Turned by 15 degrees the quad still covers the point 40 right of the centre.
@@ -98,7 +94,7 @@ TEST_F(AnimFrames, DiamondLinesLeaveFromTheMuzzleAlongTheAim) {
     // diamond (hisigata.png cell 0, scale 2, turned by aim + 90 degrees) has
     // moved 16 x 12 along the aim from S = centre + (128, 0), clear of the
     // lines beside it (11.25 degrees off) and of its line's second diamond.
-    Run(58, 0, 32);
+    RunCalls(58, 0, 32);
     const Vec2 c = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
     const double sx = c.x + 128.0, sy = c.y;
     const double aim = std::atan2(t.y - sy, t.x - sx);
@@ -116,7 +112,7 @@ TEST_F(AnimFrames, TheGatheringBurstShootsItsBeamsAcrossTheField) {
     // to the half-width 10. Beam 0 (laser.png cell 1 stretched from
     // P = (centre.x + 128, target.y - 64) 960 to the right, 20 high) shows its
     // cell 600 pixels along, away from the glow, the hail and the aura.
-    Run(63, 0, 1 + 16 + 64);
+    RunCalls(63, 0, 1 + 16 + 64);
     const Vec2 c = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
     const PixelImage out = Draw(0, false, true);
     EXPECT_TRUE(PixelNear(out, int(c.x) + 128 + 600, int(t.y) - 64 + 1, DemoCellColour(1), 3, "gathering-burst"));

@@ -75,9 +75,7 @@ TEST_F(SkillAnimTest, WholeRunsLastAsTheirPhasesAddUp) {
     for (const Case& c : cases)
         for (int32_t side : {0, 1}) {
             Stage(AnimStage{{4.0f, 4.0f}, {}, 7});
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << c.id;
-            EXPECT_EQ(run.framesRunning, c.frames) << c.id << " side " << side;
+            const AnimRun run = RunWholeCount(c.id, side, c.frames);
             if (!c.sounds.empty()) { EXPECT_EQ(SoundFrames(run), c.sounds) << c.id << " side " << side; }
         }
 }

@@ -41,10 +41,7 @@ TEST_F(SkillAnimTest, NatureAnimationsTakeTheirExactFrameCounts) {
     for (const Case& c : cases)
         for (int32_t side : {0, 1}) {
             Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << c.id;
-            EXPECT_TRUE(run.faults.empty()) << c.id;
-            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side;
+            const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
             ASSERT_FALSE(run.poses.empty());
             EXPECT_EQ(run.poses.back()[size_t(side)], 0) << c.id;
         }

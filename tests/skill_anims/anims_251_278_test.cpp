@@ -34,23 +34,13 @@ const WholeRun kWholeRuns[] = {
     {252, 213},
 };
 
-std::vector<int> CallsWithSound(const AnimRun& run, int id) {
-    std::vector<int> calls;
-    for (size_t f = 0; f < run.sounds.size(); ++f)
-        for (int s : run.sounds[f])
-            if (s == id) calls.push_back(int(f) + 1);
-    return calls;
-}
-
 }  // namespace
 
 TEST_F(SkillAnimTest, EarthWholeRunsTakeTheirExactFrameCounts) {
     for (const WholeRun& w : kWholeRuns)
         for (int32_t side : {0, 1}) {
             Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(w.id)});
-            const AnimRun run = RunAnimOnStage(w.id, side);
-            EXPECT_TRUE(run.ended) << "id " << w.id;
-            EXPECT_EQ(run.framesRunning, w.framesRunning) << "id " << w.id << " side " << side;
+            const AnimRun run = RunWholeCount(w.id, side, w.framesRunning);
             EXPECT_EQ(run.poses.back()[size_t(side)], 0) << "id " << w.id;  // the actor back to normal
         }
 }

@@ -20,10 +20,6 @@ namespace {
 
 class EarthSteelFrames : public SkillAnimPixelTest {
 protected:
-    void Run(uint16_t id, int32_t side, int calls) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-    }
 };
 
 }  // namespace
@@ -34,7 +30,7 @@ TEST_F(EarthSteelFrames, TheThrownStoneFliesTurnedAcrossItsCourseOverTheAura) {
     // level in blend alpha over the added aura. Its ishi.png cell (32 x 34,
     // the random pick) at scale 4: 12 pixels below its centre lies the cell's
     // plain colour 3 pixels beside the arrow.
-    Run(261, 0, 1 + 16 + 1);
+    RunCalls(261, 0, 1 + 16 + 1);
     const Vec2 a = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
     const int cell = int(SkillAnimParamD[0]);
     ASSERT_GE(cell, 0);
@@ -53,7 +49,7 @@ TEST_F(EarthSteelFrames, RockSpikesStandOnTheirFootOnTheGroundLine) {
     // (24, 64) on the ground line at scale size / 2 = 2: 80 pixels up and 8
     // to the right lies the cell's plain colour; 8 pixels below the ground
     // line nothing of the spike is drawn.
-    Run(257, 0, 1 + 16 + 31);
+    RunCalls(257, 0, 1 + 16 + 31);
     const int x = int(DollCentre(GetBattler(1)).x) + 64;
     const PixelImage out = DrawFront();
     EXPECT_TRUE(PixelNear(out, x + 8, 490 - 80, DemoCellColour(2), 4, "spike"));
@@ -66,7 +62,7 @@ TEST_F(EarthSteelFrames, RingsCloseOnTheActorAddedAtTheirLevel) {
     // over black. 60 pixels left of and 20 below the centre lies the cell's
     // point (33 - 60 / 3.867, 33 + 20 / 3.867) = (17.5, 38.2): plain colour,
     // clear of the border and the arrow; 140 left of it nothing is drawn.
-    Run(316, 0, 2 + 1);
+    RunCalls(316, 0, 2 + 1);
     const Vec2 a = DollCentre(GetBattler(0));
     const PixelImage out = DrawFront();
     EXPECT_TRUE(PixelNear(out, int(std::lround(a.x)) - 60, int(std::lround(a.y)) + 20, DemoCellColour(0), 4, "ring"));
@@ -79,7 +75,7 @@ TEST_F(EarthSteelFrames, AFallingBeamHangsFromItsTopPoint) {
     // down from there (its point (122, 5) on the top, turned up the screen):
     // 1.2 x 0.4 x 122 = 58.6 pixels long. 40 pixels below the top point the
     // beam shows, added at 255; 70 below it nothing.
-    Run(312, 0, 2 + 1);
+    RunCalls(312, 0, 2 + 1);
     const int x = int(std::lround(DollCentre(GetBattler(1)).x - 112.0));
     const PixelImage out = DrawFront();
     EXPECT_FALSE(PixelNear(out, x, -32 + 40, Rgba{0, 0, 0, 255}, 4, "beam"));

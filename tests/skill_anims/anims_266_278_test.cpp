@@ -17,19 +17,6 @@ namespace {
 
 const double kPi = 6.0 * std::asin(0.5);
 
-// Step calls (counted from 1) in which `sound` was requested.
-std::vector<int> CallsWithSound(const AnimRun& run, int sound) {
-    std::vector<int> calls;
-    for (int f : SoundFrames(run, sound)) calls.push_back(f + 1);
-    return calls;
-}
-
-// Runs `calls` step calls of `id`, each answering 1.
-void RunCalls(uint16_t id, int32_t side, int calls) {
-    ResetSkillAnimWork();
-    for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << "call " << k + 1;
-}
-
 bool TargetEverHit(const AnimRun& run, int32_t side) {
     for (const auto& p : run.poses)
         if (p[size_t(1 - side)] == PoseHit) return true;
@@ -59,10 +46,7 @@ const WholeRun kWholeRuns[] = {
 TEST_F(SkillAnimTest, EarthSkillsOfTheBlockEndRunTheirExactFrameCountsOnBothSides) {
     for (const WholeRun& w : kWholeRuns)
         for (int32_t side : {0, 1}) {
-            const AnimRun run = RunAnimOnStage(w.id, side);
-            EXPECT_TRUE(run.ended) << "id " << w.id;
-            EXPECT_TRUE(run.faults.empty()) << "id " << w.id << ": " << (run.faults.empty() ? "" : run.faults[0]);
-            EXPECT_EQ(run.framesRunning, w.framesRunning) << "id " << w.id << " side " << side;
+            const AnimRun run = RunWholeCount(w.id, side, w.framesRunning);
             EXPECT_EQ(run.poses.back()[size_t(side)], PoseNormal) << "id " << w.id;
             EXPECT_EQ(TargetEverHit(run, side), w.targetHit) << "id " << w.id;
             if (w.targetHit) {

@@ -21,10 +21,6 @@ namespace {
 
 class SteelFrames : public SkillAnimPixelTest {
 protected:
-    void Run(uint16_t id, int32_t side, int calls) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-    }
     static int Round(double v) { return int(std::lround(v)); }
 };
 
@@ -36,7 +32,7 @@ TEST_F(SteelFrames, EachMirrorsBeamRunsFromTheMirrorTowardTheTarget) {
     // (0, 5) on the mirror, 10 times as long and 4 times as thick, points at
     // the target's centre, added at 255. 200 pixels along it and 2 to its
     // right-hand side lies cell row 5, plain.
-    Run(302, 0, 92);
+    RunCalls(302, 0, 92);
     const Vec2 a = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
     const double mx = a.x, my = a.y - 150.0;
     const double aim = std::atan2(t.y - my, t.x - mx);
@@ -57,7 +53,7 @@ TEST_F(SteelFrames, SwordsShowTurnedAcrossTheirFlightWhenTheStrikeBegins) {
     // behind and 128 above the actor's centre; hikariken.png cell 1 (32 x 50)
     // at scale 4: the cell point 8 left of its middle column lands 32 along
     // the sprite's turned x axis on the near side, added over black.
-    Run(307, 0, 35);
+    RunCalls(307, 0, 35);
     const Vec2 a = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
     const double sx = a.x - 100.0, sy = a.y - 128.0;
     const double angle = std::atan2(t.y - sy, t.x - sx) + PI / 2.0;
@@ -71,7 +67,7 @@ TEST_F(SteelFrames, TheLandedIronBallSitsOnTheGroundLineUnderItsDent) {
     // The charge (16 calls) and drop frames 1-102: the ball landed in frame
     // 99 at (target x, 490) and the dent shows cell 1 from its fourth landing
     // frame. The pieces are put out of sight to look at the ball alone.
-    Run(304, 0, 16 + 102);
+    RunCalls(304, 0, 16 + 102);
     for (int k = 0; k < 16; ++k) SkillAnimAlpha[k] = 0.0f;
     const Vec2 t = DollCentre(GetBattler(1));
     const PixelImage out = DrawFront();

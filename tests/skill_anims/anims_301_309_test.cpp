@@ -54,10 +54,7 @@ TEST_F(SkillAnimTest, Skills301To309RunAsTheirPhasesAddUp) {
     };
     for (const Case& c : cases) {
         for (int32_t side : {0, 1}) {
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            ASSERT_TRUE(run.ended) << c.id;
-            EXPECT_TRUE(run.faults.empty()) << c.id << ": " << (run.faults.empty() ? "" : run.faults.front());
-            EXPECT_EQ(run.framesRunning, c.frames) << c.id << " side " << side;
+            const AnimRun run = RunWholeCount(c.id, side, c.frames);
             if (!c.sounds.empty()) {
                 EXPECT_EQ(SoundFrames(run), c.sounds) << c.id << " side " << side;
             }

@@ -16,17 +16,6 @@
 
 namespace {
 
-std::vector<int> CallsWithSound(const AnimRun& run, int sound) {
-    std::vector<int> calls;
-    for (int f : SoundFrames(run, sound)) calls.push_back(f + 1);
-    return calls;
-}
-
-void RunCalls(uint16_t id, int32_t side, int calls) {
-    ResetSkillAnimWork();
-    for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << "call " << k + 1;
-}
-
 struct WholeRun {
     uint16_t id;
     int framesRunning;
@@ -49,10 +38,7 @@ TEST_F(SkillAnimTest, LastSteelSkillsRunTheirExactFrameCountsAndEndWithTheActorA
     for (const WholeRun& w : kWholeRuns)
         for (int32_t side : {0, 1}) {
             GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
-            const AnimRun run = RunAnimOnStage(w.id, side);
-            EXPECT_TRUE(run.ended) << "id " << w.id;
-            EXPECT_TRUE(run.faults.empty()) << "id " << w.id << ": " << run.faults.front();
-            EXPECT_EQ(run.framesRunning, w.framesRunning) << "id " << w.id << " side " << side;
+            const AnimRun run = RunWholeCount(w.id, side, w.framesRunning);
             EXPECT_EQ(run.poses.back()[size_t(side)], 0) << "id " << w.id;
         }
     for (uint16_t id = 320; id <= 329; ++id) {

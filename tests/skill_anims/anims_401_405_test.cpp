@@ -50,10 +50,7 @@ TEST_F(SkillAnimTest, Skills401To405RunAsTheirPhasesAddUp) {
     };
     for (const Case& c : cases) {
         for (int32_t side : {0, 1}) {
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            ASSERT_TRUE(run.ended) << c.id;
-            EXPECT_TRUE(run.faults.empty()) << c.id << ": " << (run.faults.empty() ? "" : run.faults.front());
-            EXPECT_EQ(run.framesRunning, c.frames) << c.id << " side " << side;
+            const AnimRun run = RunWholeCount(c.id, side, c.frames);
             EXPECT_EQ(SoundsOf(run, {72, 76, 109}), c.sounds) << c.id << " side " << side;
             EXPECT_EQ(run.poses.back()[size_t(side)], 0) << c.id;
             EXPECT_EQ(run.poses.back()[size_t(1 - side)], 2) << c.id;

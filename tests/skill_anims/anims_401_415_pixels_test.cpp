@@ -30,10 +30,6 @@ protected:
         FlushDrawCommands();
         return ReadPixels(MainScreen);
     }
-    void Run(uint16_t id, int32_t side, int calls) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-    }
 };
 
 }  // namespace
@@ -44,7 +40,7 @@ TEST_F(ThunderFrames, TheFallingBoltsSegmentsJoinAboveTheTargetTipLowest) {
     // 80 x 80, drawn at scale 4 with their bottom centre (40, 80) on the
     // segment's point: the tip (cell 0) spans y 320-640, the body segment
     // above it (cell 1) y 0-320, both 320 wide about the target's x.
-    Run(401, 0, 1 + 32 + 1 + 25);
+    RunCalls(401, 0, 1 + 32 + 1 + 25);
     const int x = int(DollCentre(GetBattler(1)).x);
     const PixelImage out = DrawFront();
     EXPECT_TRUE(PixelNear(out, x - 100, 500, DemoCellColour(0), 3, "falling-bolt"));
@@ -58,7 +54,7 @@ TEST_F(ThunderFrames, AStrikeShowsOneColumnSegmentPerFrameSinceItsLaunchOverTheD
     // strike counter at 3: three segments of kaminari.png cell 1 (26 x 48),
     // scale 3 with their top centre (13, 0) at y = -230, -86 and 58, so the
     // column reaches down to y = 202. The others wait.
-    Run(405, 0, 16 + 4);
+    RunCalls(405, 0, 16 + 4);
     const double x = double(DollCentre(GetBattler(1)).x) - 102.4;
     const PixelImage out = DrawFront(200);
     // The grey darkened to 136 first, then the segment added over it:
@@ -75,7 +71,7 @@ TEST_F(ThunderFrames, TheDiscCoversTheDarkenedScreenFromAboveTheMiddle) {
     // (480, 180) for either side: grey 200 darkened to 136, then the cell's
     // (70, 70, 70) added.
     for (int32_t side : {0, 1}) {
-        Run(406, side, 18);
+        RunCalls(406, side, 18);
         const PixelImage out = DrawFront(200);
         EXPECT_TRUE(PixelNear(out, 700, 600, Rgba{206, 206, 206, 255}, 3, "disc"));
         EXPECT_TRUE(PixelNear(out, 40, 80, Rgba{206, 206, 206, 255}, 3, "disc"));
@@ -89,7 +85,7 @@ TEST_F(ThunderFrames, TheCrossingBoltsHeadsLeadTheirSegmentsAlongTheirFlight) {
     // segment is cell 0 of rakurai_syo.png (26 x 48) at scale 4, turned so
     // that its 192-pixel length lies along the flight: 48 pixels behind the
     // head and 28 to one side of the line lies plain cell 0.
-    Run(411, 0, 18);
+    RunCalls(411, 0, 18);
     const Vec2 t = DollCentre(GetBattler(1));
     const double u = std::sqrt(0.5);
     const double hx = t.x - 128.0 + 16 * 24.0 * u, hy = t.y - 128.0 + 16 * 24.0 * u;

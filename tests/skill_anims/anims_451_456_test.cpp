@@ -77,10 +77,7 @@ TEST_F(SkillAnimTest, Skills451And456RunAsTheirPhasesAddUp) {
     for (const Case& c : cases) {
         for (int32_t side : {0, 1}) {
             CalmDolls();
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            ASSERT_TRUE(run.ended) << c.id;
-            EXPECT_TRUE(run.faults.empty()) << c.id << ": " << (run.faults.empty() ? "" : run.faults.front());
-            EXPECT_EQ(run.framesRunning, c.frames) << c.id << " side " << side;
+            const AnimRun run = RunWholeCount(c.id, side, c.frames);
             EXPECT_EQ(SoundFrames(run, c.launchSound), c.launchSounds) << c.id << " side " << side;
             EXPECT_EQ(run.poses[size_t(c.acting)][size_t(side)], 1) << c.id;
             if (c.acting > 0) {

@@ -17,10 +17,6 @@ namespace {
 
 class LightFrames : public SkillAnimPixelTest {
 protected:
-    void Run(uint16_t id, int32_t side, int calls) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-    }
 };
 
 // Cell 8, the light colour.
@@ -34,7 +30,7 @@ TEST_F(LightFrames, ACannonsBeamStretchesFromItsOrbToItsHeadTowardTheTarget) {
     // that and 32 x 4 above, at (actor x + 48, target y - 128). Its head has
     // flown 10 x 64 pixels to the left; the beam body (beam.png cell 8,
     // 64 x 16, about 1.5 wide at orb size 6) joins the two, added at 255.
-    Run(457, 1, 1 + 16 + 70);
+    RunCalls(457, 1, 1 + 16 + 70);
     const Vec2 a = DollCentre(GetBattler(1)), t = DollCentre(GetBattler(0));
     const int orbX = int(a.x) + 48, y = int(t.y) - 128;
     const PixelImage out = DrawFront();
@@ -48,7 +44,7 @@ TEST_F(LightFrames, TheFirstPillarStandsAtTheActorsEdgeOfTheScreen) {
     // cell 8 (64 x 16) hanging from y = 0 at x scale 2 and y scale 48,
     // added at the arc's 255. Pillar 1 at x = 240, begun in frame 20, is
     // 1.4 wide (x 195-285).
-    Run(458, 0, 36 + 41);
+    RunCalls(458, 0, 36 + 41);
     const PixelImage out = DrawFront();
     EXPECT_TRUE(PixelNear(out, 40, 400, kCell8, 3, "pillars"));
     EXPECT_TRUE(PixelNear(out, 170, 400, Rgba{0, 0, 0, 255}, 3, "pillars"));

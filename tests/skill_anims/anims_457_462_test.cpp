@@ -60,10 +60,7 @@ TEST_F(SkillAnimTest, Skills457To462RunAsTheirPhasesAddUp) {
     for (const Case& c : cases) {
         for (int32_t side : {0, 1}) {
             GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            ASSERT_TRUE(run.ended) << c.id;
-            EXPECT_TRUE(run.faults.empty()) << c.id << ": " << (run.faults.empty() ? "" : run.faults.front());
-            EXPECT_EQ(run.framesRunning, c.frames) << c.id << " side " << side;
+            const AnimRun run = RunWholeCount(c.id, side, c.frames);
             EXPECT_EQ(SoundsOf(run, c.ids), c.sounds) << c.id << " side " << side;
             if (c.strike != -2) EXPECT_EQ(FirstPose(run, 1 - side, 2), c.strike) << c.id << " side " << side;
             else EXPECT_GE(FirstPose(run, 1 - side, 2), 0) << c.id << " side " << side;

@@ -15,10 +15,6 @@ namespace {
 
 class LightEndFrames : public SkillAnimPixelTest {
 protected:
-    void Run(uint16_t id, int32_t side, int calls) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-    }
 };
 
 const Rgba kCell8{246, 218, 122, 255};
@@ -34,7 +30,7 @@ TEST_F(LightEndFrames, TheJoiningBeamIsAQuadOfItsHalfWidthAboutItsLine) {
     AnimStage stage;
     stage.size[0] = 1.0f;
     Stage(stage);
-    Run(473, 0, 16 + 59);
+    RunCalls(473, 0, 16 + 59);
     const Vec2 a = DollCentre(GetBattler(0));
     const int x = int(a.x) + 70, y = int(a.y);
     const PixelImage out = DrawFront();
@@ -46,7 +42,7 @@ TEST_F(LightEndFrames, TheJoiningBeamIsAQuadOfItsHalfWidthAboutItsLine) {
 TEST_F(LightEndFrames, TheFlashBombWhitensTheWholeScreen) {
     // Set-up, 16 charge frames, the 86 throw frames: no flash yet, the corner
     // is black. After 16 flash frames the white is added at 255.
-    Run(468, 0, 1 + 16 + 86);
+    RunCalls(468, 0, 1 + 16 + 86);
     EXPECT_TRUE(PixelNear(DrawFront(), 10, 10, kBlack, 3, "flash-bomb"));
     for (int k = 0; k < 16; ++k) ASSERT_EQ(RunSkillAnim(468, 0), 1);
     EXPECT_TRUE(PixelNear(DrawFront(), 10, 10, Rgba{255, 255, 255, 255}, 3, "flash-bomb"));

@@ -34,10 +34,6 @@ protected:
         FlushDrawCommands();
         return ReadPixels(MainScreen);
     }
-    void Run(uint16_t id, int32_t side, int calls) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-    }
 };
 
 }  // namespace
@@ -50,7 +46,7 @@ TEST_F(ShadowFrames, TheMistBandDriftsLeftMirroredWhenSide1Acts) {
     // picture pixel (2, 2) of the digit lands 132.5 x 4 right of the centre
     // and 46 x 4 - 2.5 x 4 above it.
     for (uint16_t id : {519, 528}) {
-        Run(id, 1, 1 + 32);
+        RunCalls(id, 1, 1 + 32);
         const double cx = 480.0 - 4.0 * 32.0, cy = 278.0;
         const PixelImage out = DrawLayer(true, 0);
         const int digitX = int(std::lround(cx + (135.0 - 2.5) * 4.0));
@@ -73,7 +69,7 @@ TEST_F(ShadowFrames, TheLastShadowStandsOnTheGroundLineUnderTheTarget) {
     // (target x, 490) at scale 4; drawn subtractively over white at 255 it
     // leaves 255 minus the cell colour. The other shadows are put out of
     // sight.
-    Run(521, 0, 16 + 50);
+    RunCalls(521, 0, 16 + 50);
     ASSERT_EQ(SkillAnimAlpha[7], 255.0f);
     for (int i = 0; i < 7; ++i) SkillAnimAlpha[i] = 0.0f;
     const double tx = DollCentre(GetBattler(1)).x;

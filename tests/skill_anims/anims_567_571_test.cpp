@@ -63,10 +63,7 @@ TEST_F(SkillAnimTest, SkillsOf567To571RunTheirWholeCounts) {
             AnimStage stage;
             stage.size[1 - side] = c.targetSize;
             Stage(stage);
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_TRUE(run.faults.empty()) << "id " << c.id << ": " << (run.faults.empty() ? "" : run.faults[0]);
-            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side;
+            const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
             EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;
         }
 }

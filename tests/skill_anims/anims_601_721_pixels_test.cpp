@@ -32,10 +32,6 @@ protected:
         FlushDrawCommands();
         return ReadPixels(MainScreen);
     }
-    void Run(uint16_t id, int32_t side, int calls) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-    }
     static int Round(double v) { return int(std::lround(v)); }
 };
 
@@ -47,7 +43,7 @@ TEST_F(Frames600To721, TheBeamsOf604StandUpright40PixelsShortOfTheTargetsCentre)
     // those from below at y + 40. laser.png cell 10 (122 x 10) turned a
     // quarter about its middle (61, 5) at scale 2: a strip 20 wide and 244
     // tall, its cell x running down the screen and its cell y to the left.
-    Run(604, 0, 1 + 31 + 5);
+    RunCalls(604, 0, 1 + 31 + 5);
     const Vec2 t = DollCentre(GetBattler(1));
     const PixelImage out = Draw(DrawSkillAnimFront);
     // Beam 0 (from above) at x - 80; 100 above its middle and 2 to the right
@@ -65,7 +61,7 @@ TEST_F(Frames600To721, TheDiscOf721LiesOnTheGroundLineFourTimesAsWideAsHigh) {
     // The set-up and the 30 opening calls: the disc is at the target's size
     // class 4, so w = 128: maru.png cell 6 (66 x 66) stretched onto
     // x - 128 .. x + 128, 490 - 32 .. 490 + 32, drawn at level 255.
-    Run(721, 0, 1 + 30);
+    RunCalls(721, 0, 1 + 30);
     const float x = DollCentre(GetBattler(1)).x;
     const PixelImage out = Draw(DrawSkillAnimBack);
     // 100 left of the middle on the ground line: the cell's pixel (7, 33),

@@ -48,11 +48,8 @@ TEST_F(SkillAnimTest, SkillsOf608To613RunTheirWholeCounts) {
             AnimStage stage{{4.0f, 4.0f}, {}, uint32_t(c.id)};
             stage.size[side] = c.actorSize;
             Stage(stage);
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side << " size "
-                                                          << c.actorSize;
-            EXPECT_TRUE(run.faults.empty()) << "id " << c.id << ": " << (run.faults.empty() ? "" : run.faults[0]);
+            SCOPED_TRACE(testing::Message() << "size " << c.actorSize);
+            RunWholeCount(c.id, side, c.framesRunning);
         }
 }
 

@@ -52,11 +52,8 @@ TEST_F(SkillAnimTest, SkillsOf614To619RunTheirWholeCounts) {
             stage.size[side] = c.actorSize;
             stage.size[1 - side] = c.targetSize;
             Stage(stage);
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_EQ(run.framesRunning, c.framesRunning)
-                << "id " << c.id << " side " << side << " sizes " << c.actorSize << "/" << c.targetSize;
-            EXPECT_TRUE(run.faults.empty()) << "id " << c.id << ": " << (run.faults.empty() ? "" : run.faults[0]);
+            SCOPED_TRACE(testing::Message() << "sizes " << c.actorSize << "/" << c.targetSize);
+            RunWholeCount(c.id, side, c.framesRunning);
         }
 }
 

@@ -21,8 +21,6 @@ const Rgba kBlack{0, 0, 0, 255};
 
 int Round(double v) { return int(std::lround(v)); }
 
-Rgba Scaled(Rgba c, int level) { return Rgba{c.r * level / 255, c.g * level / 255, c.b * level / 255, 255}; }
-
 }  // namespace
 
 TEST_F(Frames663, The663FragmentsRingTheTargetAroundTheFaintOrb) {
@@ -40,7 +38,7 @@ TEST_F(Frames663, The663FragmentsRingTheTargetAroundTheFaintOrb) {
     EXPECT_TRUE(PixelNear(out, Round(t.x + 120.0 * std::cos(w) + 12.0), Round(t.y + 120.0 * std::sin(w) + 10.0),
                           DemoCellColour(12), 3, "frag-663"));
     // The orb at level 15; between orb and fragment nothing.
-    EXPECT_TRUE(PixelNear(out, Round(t.x + 30.0), Round(t.y + 20.0), Scaled(DemoCellColour(12), 15), 3, "frag-663"));
+    EXPECT_TRUE(PixelNear(out, Round(t.x + 30.0), Round(t.y + 20.0), DemoCellColour(12, 15), 3, "frag-663"));
     EXPECT_TRUE(PixelNear(out, Round(t.x + 78.0), Round(t.y + 10.0), kBlack, 3, "frag-663"));
 }
 

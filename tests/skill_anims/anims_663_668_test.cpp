@@ -27,10 +27,6 @@ int MovesToStrike(int32_t side, double speed) {
     return -1;
 }
 
-void RunCalls(uint16_t id, int32_t side, int calls) {
-    for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << "call " << k;
-}
-
 }  // namespace
 
 TEST_F(SkillAnimTest, SkillsOf663To668RunTheirWholeCounts) {
@@ -54,10 +50,7 @@ TEST_F(SkillAnimTest, SkillsOf663To668RunTheirWholeCounts) {
         };
         for (const Case& c : cases) {
             Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side;
-            EXPECT_TRUE(run.faults.empty()) << "id " << c.id << ": " << run.faults.front();
+            const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
             EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;      // the actor back to normal
             EXPECT_EQ(run.poses.back()[1 - side], 2) << "id " << c.id;  // the target left hit
         }
@@ -101,14 +94,14 @@ TEST_F(SkillAnimTest, The663OrbTakesThirtyCallsToTheTargetAndItsFragmentsThirtyB
             stage.offset[1 - side] = offset;
             Stage(stage);
             ResetSkillAnimWork();
-            RunCalls(663, side, 1 + 16 + 30);
+            ContinueCalls(663, side, 1 + 16 + 30);
             const Vec2 t = DollCentre(GetBattler(1 - side)), a = DollCentre(GetBattler(side));
             EXPECT_NEAR(SkillAnimPos[100].x, t.x, 0.01) << "side " << side;
             EXPECT_NEAR(SkillAnimPos[100].y, t.y, 0.01) << "side " << side;
             EXPECT_EQ(SkillAnimAlpha[100], 255.0f);
             // The burst (15 calls): the orb keeps 255 - 15 x 16; the
             // fragments rest on a ring of 120 around the target's centre.
-            RunCalls(663, side, 15);
+            ContinueCalls(663, side, 15);
             EXPECT_EQ(SkillAnimAlpha[100], 15.0f);
             for (int i = 0; i < 5; ++i) {
                 const double w = double(float(2.0 * M_PI / 5.0)) * i;
@@ -116,7 +109,7 @@ TEST_F(SkillAnimTest, The663OrbTakesThirtyCallsToTheTargetAndItsFragmentsThirtyB
                 EXPECT_NEAR(SkillAnimPos[i].y, t.y + 120.0 * std::sin(w), 0.01) << "fragment " << i;
             }
             // Rest to F = 59, return on F = 60-89: home on the actor's centre.
-            RunCalls(663, side, 15 + 30);
+            ContinueCalls(663, side, 15 + 30);
             for (int i = 0; i < 5; ++i) {
                 EXPECT_NEAR(SkillAnimPos[i].x, a.x, 0.01) << "fragment " << i;
                 EXPECT_NEAR(SkillAnimPos[i].y, a.y, 0.01) << "fragment " << i;
@@ -127,11 +120,11 @@ TEST_F(SkillAnimTest, The663OrbTakesThirtyCallsToTheTargetAndItsFragmentsThirtyB
 
 TEST_F(SkillAnimTest, The663FragmentsFadeWithTheClosingAuraAndAreCutWhenItCloses) {
     ResetSkillAnimWork();
-    RunCalls(663, 0, 1 + 16 + 91);
+    ContinueCalls(663, 0, 1 + 16 + 91);
     ASSERT_EQ(SkillAnimPhase, 3);
     // Ten closing calls: the aura at 128 - 10 x 12 = 8, the fragments at
     // 255 - 10 x 255/16 and 4 - 10 x 0.25; the orb still at 15 and drawn.
-    RunCalls(663, 0, 10);
+    ContinueCalls(663, 0, 10);
     EXPECT_EQ(SkillAnimScale[kAuraSlot], 8.0f);
     EXPECT_EQ(SkillAnimAlpha[0], 95.625f);
     EXPECT_EQ(SkillAnimScale[4], 1.5f);
@@ -151,11 +144,11 @@ TEST_F(SkillAnimTest, The665AuraStartsFromTheResetSizeAndTheNearEndsGlowTwiceWhi
     for (float size : {4.0f, 1.0f}) {
         Stage(AnimStage{{size, 4.0f}, {}, 1});
         ResetSkillAnimWork();
-        RunCalls(665, 0, 1);
+        ContinueCalls(665, 0, 1);
         EXPECT_EQ(SkillAnimScale[kAuraSlot], 1.0f);
-        RunCalls(665, 0, 32 + 23 + 10);
+        ContinueCalls(665, 0, 32 + 23 + 10);
         EXPECT_EQ(SkillAnimPhase, 1) << "size " << size;
-        RunCalls(665, 0, 1);
+        ContinueCalls(665, 0, 1);
         EXPECT_EQ(SkillAnimPhase, 2) << "size " << size;
         EXPECT_EQ(SkillAnimScale[kAuraSlot], 32.0f * size);
     }

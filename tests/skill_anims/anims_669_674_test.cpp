@@ -61,10 +61,6 @@ int MiddleShotMoves(int32_t side) {
     return int(std::ceil((d - 128.0) / 32.0));
 }
 
-void RunCalls(uint16_t id, int32_t side, int calls) {
-    for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << "call " << k;
-}
-
 constexpr uint32_t kSeed = 7;
 
 }  // namespace
@@ -98,10 +94,7 @@ TEST_F(SkillAnimTest, SkillsOf669To674RunTheirWholeCounts) {
         };
         for (const Case& c : cases) {
             Stage(AnimStage{{4.0f, 4.0f}, {}, kSeed});
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side;
-            EXPECT_TRUE(run.faults.empty()) << "id " << c.id << ": " << run.faults.front();
+            const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
             EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;      // the actor back to normal
             EXPECT_EQ(run.poses.back()[1 - side], 2) << "id " << c.id;  // the target left hit
         }
@@ -180,12 +173,12 @@ TEST_F(SkillAnimTest, The671SpikesHangFromTheirTopOnceTheyDrawBack) {
         const double sigma = side == 1 ? -1.0 : 1.0;
         const float x = DollCentre(GetBattler(1 - side)).x;
         ResetSkillAnimWork();
-        RunCalls(671, side, 1 + 4 + 12);  // F = 0..11: spike 0 grown, spike 1 started
+        ContinueCalls(671, side, 1 + 4 + 12);  // F = 0..11: spike 0 grown, spike 1 started
         EXPECT_EQ(SkillAnimScale[0], 2.0f);
         EXPECT_EQ(SkillAnimParamC[0], 1.0f);
         EXPECT_EQ(SkillAnimPos[0].y, 490.0f);
         EXPECT_EQ(SkillAnimPos[0].x, float(x - 96.0 * sigma));
-        RunCalls(671, side, 1);  // drawing back: anchored at its top point
+        ContinueCalls(671, side, 1);  // drawing back: anchored at its top point
         EXPECT_EQ(SkillAnimParamC[0], 2.0f);
         EXPECT_EQ(SkillAnimPos[0].y, 64.0f);
         EXPECT_FLOAT_EQ(SkillAnimScale[0], 1.8f);
@@ -197,7 +190,7 @@ TEST_F(SkillAnimTest, The672ShotsFanOutEighteenDegreesApartAboutTheTargetsCentre
     for (int32_t side : {0, 1}) {
         const double sigma = side == 1 ? -1.0 : 1.0;
         ResetSkillAnimWork();
-        RunCalls(672, side, 1);
+        ContinueCalls(672, side, 1);
         const Vec2 from = SkillAnimPos[0], t = DollCentre(GetBattler(1 - side));
         const double aim = std::atan2(double(t.y) - from.y, double(t.x) - from.x);
         for (int i = 0; i < 5; ++i) {

@@ -55,9 +55,7 @@ TEST_F(SkillAnimTest, SkillsOf675To683RunTheirWholeCounts) {
             AnimStage stage;
             stage.size[side] = c.actorSize;
             Stage(stage);
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side;
+            const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
             EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;
         }
 }

@@ -38,10 +38,6 @@ protected:
         FlushDrawCommands();
         return ReadPixels(MainScreen);
     }
-    void Run(uint16_t id, int32_t side, int calls) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-    }
     static int Round(double v) { return int(std::lround(v)); }
 };
 
@@ -53,7 +49,7 @@ TEST_F(Frames722To730, TheRingOf722LiesOnTheGroundUnderTheActorTurnedThirtyDegre
     // leaves it black. The ground aura: corner k at 192 (cos, sin / 2) of
     // 30 + 90k degrees, the corners taking mgc6.png cell 1's top-left,
     // top-right, bottom-right and bottom-left.
-    Run(722, 0, 1 + 30);
+    RunCalls(722, 0, 1 + 30);
     const double ax = DollCentre(GetBattler(0)).x;
     const double pi = 3.14159265358979;
     auto corner = [&](int k) {
@@ -83,7 +79,7 @@ TEST_F(Frames722To730, TheEmblemOf724StandsAt480By300AndTurnsAQuarterIn15Frames)
     // degrees against side 0's sign: crosschange.png (98 x 98) at scale 4
     // about (480, 300), turned -90 degrees: a cell offset (dx, dy) from its
     // middle (49, 49) lands at 4 x (dy, -dx), so the arrow points left.
-    Run(724, 0, 1 + 16 + 15);
+    RunCalls(724, 0, 1 + 16 + 15);
     const PixelImage out = Draw(DrawSkillAnimFront);
     // The shaft (cell column 49, rows 8-85) runs across the middle: 100 left
     // of the centre is on it (black; rows 296-299), while 100 above, where it stood

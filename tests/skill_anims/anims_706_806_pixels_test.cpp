@@ -19,11 +19,6 @@ namespace {
 using Frames706To806 = SkillAnimPixelTest;
 const Rgba kBlack{0, 0, 0, 255};
 
-void RunCalls(uint16_t id, int32_t side, int calls) {
-    ResetSkillAnimWork();
-    for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-}
-
 }  // namespace
 
 TEST_F(Frames706To806, TheFirstBeamOf706StandsOnTheGroundOneAndAHalfTimesItsLength) {

@@ -46,10 +46,7 @@ TEST_F(SkillAnimTest, SkillsOf712To715RunTheirWholeCounts) {
             stage.size[side] = c.actorSize;
             stage.offset[1 - side] = c.targetOffset;
             Stage(stage);
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side;
-            EXPECT_TRUE(run.faults.empty()) << "id " << c.id << ": " << (run.faults.empty() ? "" : run.faults[0]);
+            RunWholeCount(c.id, side, c.framesRunning);
         }
 }
 

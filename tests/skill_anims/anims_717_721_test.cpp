@@ -29,9 +29,7 @@ TEST_F(SkillAnimTest, SkillsOf717To721RunTheirWholeCounts) {
     for (const Case& c : cases)
         for (int32_t side : {0, 1}) {
             Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side;
+            RunWholeCount(c.id, side, c.framesRunning);
         }
 }
 

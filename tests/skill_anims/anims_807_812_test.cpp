@@ -56,10 +56,7 @@ TEST_F(SkillAnimTest, SkillsOf807To812RunTheirWholeCountsWithTheirSounds) {
     for (const Case& c : cases)
         for (int32_t side : {0, 1}) {
             Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_TRUE(run.faults.empty()) << "id " << c.id << ": " << (run.faults.empty() ? "" : run.faults[0]);
-            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side;
+            const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
             for (const Sound& s : c.sounds) EXPECT_EQ(SoundFrames(run, s.id), s.frames) << c.id << " sound " << s.id;
             EXPECT_EQ(run.poses.back()[side], 0) << c.id;
         }

@@ -15,18 +15,9 @@ namespace {
 
 class Frames813 : public SkillAnimPixelTest {
 protected:
-    void Run(uint16_t id, int32_t side, int calls) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << k;
-    }
 };
 
 const Rgba kBlack{0, 0, 0, 255};
-
-// A colour at a level out of 255, as an added or faded picture shows on black.
-Rgba AtLevel(Rgba c, int level) {
-    return Rgba{c.r * level / 255, c.g * level / 255, c.b * level / 255, 255};
-}
 
 }  // namespace
 
@@ -37,7 +28,7 @@ TEST_F(Frames813, TheThirdOrbStandsBesideTheTargetTurnedAQuarter) {
     // drawn over black at 255. The cell point 16 right of and 8 above its
     // centre lands 8 right of and 16 below the orb's centre; 50 below the
     // orb's centre lies outside every orb.
-    Run(813, 0, 64);
+    RunCalls(813, 0, 64);
     const Vec2 t = DollCentre(GetBattler(1));
     const int x = int(t.x) + 128, y = int(t.y);
     const PixelImage out = DrawFront();
@@ -49,10 +40,10 @@ TEST_F(Frames813, TheShieldsOf814GlowOnTheTargetAtTheirRisenLevel) {
     // Call 29: both shields on the target's centre at 29 x 8 = 232, the
     // 128 x 128 picture four times enlarged, added twice on black.
     for (int32_t side : {0, 1}) {
-        Run(814, side, 30);
+        RunCalls(814, side, 30);
         const Vec2 t = DollCentre(GetBattler(1 - side));
         const PixelImage out = DrawFront();
-        const Rgba once = AtLevel(DemoCellColour(0), 232);
+        const Rgba once = DemoCellColour(0, 232);
         const Rgba twice{once.r * 2, once.g * 2, once.b * 2, 255};
         EXPECT_TRUE(PixelNear(out, int(t.x) + 40, int(t.y) - 40, twice, 4, "shields-814")) << "side " << side;
         // 300 toward the middle of the screen lies outside the 512-wide shields.
@@ -66,9 +57,9 @@ TEST_F(Frames813, The816ColumnGlowsUnderTheArc) {
     // (0, -120)) added at 127 over the top of the screen; the column's second
     // picture (48 x 64 enlarged to 192 x 256) centred at (480, 278 - 880 +
     // 960 = 358), added at 255, the first far below the screen.
-    Run(816, 0, 41);
+    RunCalls(816, 0, 41);
     const PixelImage out = DrawFront();
-    EXPECT_TRUE(PixelNear(out, 100, 100, AtLevel(DemoCellColour(0), 127), 4, "column-816"));
+    EXPECT_TRUE(PixelNear(out, 100, 100, DemoCellColour(0, 127), 4, "column-816"));
     EXPECT_TRUE(PixelNear(out, 520, 400, DemoCellColour(0), 4, "column-816"));
     EXPECT_TRUE(PixelNear(out, 100, 400, kBlack, 0, "column-816"));
 }
@@ -82,7 +73,7 @@ TEST_F(Frames813, A819WhirlDarkensTheAuraItLeaves) {
     // 255. S + (-10, 40) lies on the aura alone, at its cell point (45, 23);
     // S + (30, -20) on the aura's cell point (10, 28) and on the whirl's
     // (7, 28): the same colour taken off leaves black.
-    Run(819, 0, 18);
+    RunCalls(819, 0, 18);
     const Vec2 a = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
     const int x = int(a.x) + 128, y = int(t.y);
     const PixelImage out = DrawFront();

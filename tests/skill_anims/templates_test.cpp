@@ -41,10 +41,7 @@ TEST_F(SkillAnimTest, EveryMemberOfTheSharedCoursesRunsItsWholeCount) {
     for (const Case& c : cases)
         for (int32_t side : {0, 1}) {
             Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_EQ(run.framesRunning, c.framesRunning) << "id " << c.id << " side " << side;
-            EXPECT_TRUE(run.faults.empty()) << "id " << c.id << ": " << run.faults.front();
+            const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
             EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;  // the actor back to normal
             EXPECT_EQ(run.poses.back()[1 - side], c.id == 820 ? 0 : 2) << "id " << c.id;  // left hit (820 never hits)
         }

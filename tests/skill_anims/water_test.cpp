@@ -24,10 +24,7 @@ TEST_F(SkillAnimTest, WaterAnimationsRunTheFramesTheirPhasesAddUpTo) {
     for (const Case& c : cases)
         for (int32_t side : {0, 1}) {
             Stage(AnimStage{});
-            const AnimRun run = RunAnimOnStage(c.id, side);
-            EXPECT_TRUE(run.ended) << "id " << c.id;
-            EXPECT_EQ(run.framesRunning, c.running) << "id " << c.id << " side " << side;
-            EXPECT_TRUE(run.faults.empty()) << "id " << c.id;
+            RunWholeCount(c.id, side, c.running);
         }
 }
 
