@@ -102,6 +102,13 @@ CameraPoint GetCameraOffset(float playerPixelX, float playerPixelY) {
     return {128 - playerPixelX - CameraOffset[0], 128 - playerPixelY - CameraOffset[1]};
 }
 
+KitRect FieldShownRect(bool heatShimmer) { return heatShimmer ? KitRect{0, 96, 1024, 928} : KitRect{32, 152, 992, 872}; }
+
+KitRect FieldWaterRows(bool heatShimmer) {
+    const KitRect shown = FieldShownRect(heatShimmer);
+    return {0, shown.top - 64, 1024, shown.bottom + 64};
+}
+
 int32_t DrawRowOf(float pixelY) {
     if (!(pixelY > -1.0e6f && pixelY < 1.0e6f)) return -1;
     return (int32_t(pixelY) + 4) / 8;
@@ -163,13 +170,10 @@ void DrawField() {
     const int32_t playerRow = DrawRowOf(PlayerMoveState.pixelY);
 
     const uint8_t weather = MapAttributes.weather;
-    // The part of the composed field that reaches the screen: the window of it
-    // drawn at (-32, -152), or under the heat shimmer the pieces drawn, which
-    // sample one texel beyond their cells. Only that part is drawn, and of the
-    // water and its reflection only the rows its wobbling pieces (up to 1.28
-    // pixels beyond their cells, sampling one texel further) can reach.
-    const KitRect shown = weather == 6 ? KitRect{0, 96, 1024, 928} : KitRect{32, 152, 992, 872};
-    const KitRect waterRows{0, shown.top - 64, 1024, shown.bottom + 64};
+    // Only the part of the composed field that reaches the screen is drawn,
+    // and of the water and its reflection only the rows that part can sample.
+    const KitRect shown = FieldShownRect(weather == 6);
+    const KitRect waterRows = FieldWaterRows(weather == 6);
     if (location == 9 || location == 44) FillImage(s.waterSurface, 129, 221, 255, 255);
     else if (weather == 1 || weather == 4 || weather == 9) FillImage(s.waterSurface, 131, 163, 196, 255);
     else
@@ -199,10 +203,12 @@ void DrawField() {
 
     SetDrawTarget(s.waterSurface);
     if (location != 45 && location != 46 && location != 60) {
-        ImageFilter(s.reflection, kImageFilterUnpremultiply);
-        ImageBlendCopy(s.reflection, s.waterSurface, s.reflection, location == 9 || location == 44 ? 128 : 255,
-                       kImageBlendScreen);
-        ImageFilter(s.reflection, kImageFilterPremultiply);
+        // The rest of the reflection stays clear, as the operations would
+        // leave it.
+        const int reflection = s.reflectionRows[weather == 6], water = s.waterRows[weather == 6];
+        ImageFilter(reflection, kImageFilterUnpremultiply);
+        ImageBlendCopy(reflection, water, reflection, location == 9 || location == 44 ? 128 : 255, kImageBlendScreen);
+        ImageFilter(reflection, kImageFilterPremultiply);
     }
     SetDrawClip(&waterRows);
     DrawImage(0, 0, s.reflection, 1);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "field/map_cells.h"
+#include "platform/draw.h"
 
 struct FieldDrawRecord {
     float skyScroll;       // 0 to 3 x 1024
@@ -36,6 +37,14 @@ struct CameraPoint {
 CameraPoint GetCameraOffset(float playerPixelX, float playerPixelY);
 // The half-row of a walker drawn at this pixel height.
 int32_t DrawRowOf(float pixelY);
+
+// The part of the composed field that reaches the screen: the window of it
+// drawn at (-32, -152), or under the heat shimmer the pieces drawn, which
+// sample one texel beyond their cells.
+KitRect FieldShownRect(bool heatShimmer);
+// The rows of the water and its reflection that the wobbling pieces can sample
+// (up to 1.28 pixels beyond their cells, one texel further) for that part.
+KitRect FieldWaterRows(bool heatShimmer);
 
 void DrawField();
 void DrawFieldFloor(uint8_t floor, int32_t playerRow, const CellRect& view, float cameraX, float cameraY);

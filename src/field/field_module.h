@@ -40,6 +40,10 @@ struct FieldSurfacesRecord {
     int chipImages[1024];
     int waterPieces[1024];
     int composedPieces[4096];
+    // The rows of the reflection and the water that reach the screen: 0 for
+    // the plain view, 1 under the heat shimmer (see DrawField).
+    int reflectionRows[2];
+    int waterRows[2];
 };
 extern FieldSurfacesRecord FieldSurfaces;
 

@@ -362,18 +362,34 @@ void SetProjection(GLint location, const Surface& s, const ImageEntry& target) {
     glUniform4f(location, sx, sy, target.x * sx - 1.0f, target.y * sy - 1.0f);
 }
 
+bool Empty(const KitRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Grows the bounds of what was drawn into a surface since its last clear.
+void MarkDrawn(Surface& s, const KitRect& r) {
+    if (!s.cleared || Empty(r)) return;
+    if (Empty(s.drawn)) {
+        s.drawn = r;
+        return;
+    }
+    s.drawn = {std::min(s.drawn.left, r.left), std::min(s.drawn.top, r.top), std::max(s.drawn.right, r.right),
+               std::max(s.drawn.bottom, r.bottom)};
+}
+
+// The surface pixels of an image.
+KitRect SurfaceRect(const ImageEntry& e) { return {e.x, e.y, e.x + e.width, e.y + e.height}; }
+
 void BeginTarget(ImageEntry& target, bool colourOnly, const KitRect* clip = nullptr) {
     BindFramebuffer(*target.surface);
-    target.surface->uniform = false;
     glEnable(GL_SCISSOR_TEST);
+    KitRect scissor = SurfaceRect(target);
     if (clip) {
         const int left = std::clamp(clip->left, 0, target.width), top = std::clamp(clip->top, 0, target.height);
         const int right = std::clamp(clip->right, left, target.width);
         const int bottom = std::clamp(clip->bottom, top, target.height);
-        glScissor(target.x + left, target.y + top, right - left, bottom - top);
-    } else {
-        glScissor(target.x, target.y, target.width, target.height);
+        scissor = {target.x + left, target.y + top, target.x + right, target.y + bottom};
     }
+    glScissor(scissor.left, scissor.top, scissor.right - scissor.left, scissor.bottom - scissor.top);
+    MarkDrawn(*target.surface, scissor);
     // A target without alpha keeps alpha 255.
     const bool keepAlpha = colourOnly || !target.surface->hasAlpha;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, keepAlpha ? GL_FALSE : GL_TRUE);
@@ -407,15 +423,20 @@ void FillRect(ImageEntry& target, const DrawCommand& c, bool clear) {
     const bool whole = target.x + left == 0 && target.y + top == 0 && target.x + right == s.width &&
                        target.y + bottom == s.height;
     // Clearing a surface to the colour it is known to hold changes nothing.
-    if (whole && s.uniform && std::equal(colour, colour + 4, s.uniformColour)) return;
+    if (whole && s.cleared && Empty(s.drawn) && std::equal(colour, colour + 4, s.clearColour)) return;
     BindFramebuffer(s);
     glEnable(GL_SCISSOR_TEST);
     glScissor(target.x + left, target.y + top, right - left, bottom - top);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);
-    s.uniform = whole;
-    std::copy(colour, colour + 4, s.uniformColour);
+    if (whole) {
+        s.cleared = true;
+        s.drawn = {};
+        std::copy(colour, colour + 4, s.clearColour);
+    } else {
+        MarkDrawn(s, {target.x + left, target.y + top, target.x + right, target.y + bottom});
+    }
 }
 
 // Points the vertex attributes at the quads from `firstQuad` of the bound buffer.
@@ -444,8 +465,15 @@ void PixelOperation(const DrawCommand& c) {
     // Writing the whole of a surface it reads: the result goes to a spare
     // texture, which then becomes the surface's. Every pixel is written, so
     // nothing of the old contents is needed (a surface without alpha keeps
-    // its alpha, so it takes the copy).
-    Spare* spare = readsTarget && out.hasAlpha && CoversSurface(*dst) ? SpareFor(out) : nullptr;
+    // its alpha, so it takes the copy). Writing part of it, where the rest is
+    // known to hold its clear colour: the spare is cleared to that around the
+    // part.
+    const KitRect part = SurfaceRect(*dst);
+    const bool restCleared = out.cleared && (Empty(out.drawn) || (out.drawn.left >= part.left && out.drawn.top >= part.top &&
+                                                                  out.drawn.right <= part.right &&
+                                                                  out.drawn.bottom <= part.bottom));
+    const bool whole = CoversSurface(*dst);
+    Spare* spare = readsTarget && out.hasAlpha && (whole || restCleared) ? SpareFor(out) : nullptr;
     if (spare && !out.framebuffer && !BindFramebuffer(out)) spare = nullptr;  // the spare takes it over
     GLuint srcTexture = src->surface->texture, blendTexture = blend->surface->texture;
     if (readsTarget && !spare) {
@@ -457,12 +485,25 @@ void PixelOperation(const DrawCommand& c) {
     if (spare) {
         glBindFramebuffer(GL_FRAMEBUFFER, spare->framebuffer);
         glViewport(0, 0, out.width, out.height);
-        glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (!whole) {
+            glEnable(GL_SCISSOR_TEST);
+            glClearColor(out.clearColour[0], out.clearColour[1], out.clearColour[2], out.clearColour[3]);
+            const KitRect around[4] = {{0, 0, out.width, part.top},
+                                       {0, part.bottom, out.width, out.height},
+                                       {0, part.top, part.left, part.bottom},
+                                       {part.right, part.top, out.width, part.bottom}};
+            for (const KitRect& r : around) {
+                if (Empty(r)) continue;
+                glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        MarkDrawn(out, part);
     } else {
         BeginTarget(*dst, false);
     }
-    out.uniform = false;
     glDisable(GL_BLEND);
     glUseProgram(p.id);
     SetProjection(p.projection, out, *dst);
@@ -732,7 +773,7 @@ bool GlCreateSurface(Surface& surface, const uint8_t* pixels) {
     }
     surface.texture = MakeTexture(surface.width, surface.height, pixels);
     surface.filter = 0;
-    surface.uniform = false;
+    surface.cleared = false;
     if (glGetError() != GL_NO_ERROR) {
         GlDestroySurface(surface);
         return false;
@@ -746,7 +787,7 @@ void GlDestroySurface(Surface& surface) {
     if (surface.texture) glDeleteTextures(1, &surface.texture);
     surface.framebuffer = 0;
     surface.texture = 0;
-    surface.uniform = false;
+    surface.cleared = false;
 }
 
 void GlExecute(const DrawCommand* commands, size_t count) {

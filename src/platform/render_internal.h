@@ -17,10 +17,13 @@ struct Surface {
     int width = 0, height = 0;
     bool hasAlpha = true;
     int filter = -1;          // sampling last set on the texture
-    // Set while the whole surface is known to hold one clear colour (the
-    // colour below, as handed to the GL clear); anything drawn into it ends that.
-    bool uniform = false;
-    float uniformColour[4] = {};
+    // Set while the surface is known to hold one clear colour (the colour
+    // below, as handed to the GL clear) everywhere outside `drawn`: a clear of
+    // the whole surface sets it, and from then on `drawn` takes in the bounds
+    // of everything drawn into it (surface pixels, right and bottom excluded).
+    bool cleared = false;
+    float clearColour[4] = {};
+    KitRect drawn{};
     std::vector<int> handles;  // every handle sharing these pixels
 };
 

@@ -452,6 +452,43 @@ TEST_F(DrawPixels, InPlaceOperationsAndRepeatedClearsReachEverySharer) {
     EXPECT_TRUE(PixelNear(ReadPixels(layer), 0, 0, filled, 0, "filled_again"));
 }
 
+// An operation in place on part of a surface that holds its clear colour
+// everywhere else draws into a fresh texture cleared to that colour around
+// the part; once anything was drawn outside the part, the rest is kept as drawn.
+TEST_F(DrawPixels, InPlaceOperationsOnPartOfASurfaceKeepTheRest) {
+    const int colour = LoadPicture(4, 4, SolidPicture(4, 4, {64, 128, 192, 255}));
+    const int blend = LoadPicture(4, 2, SolidPicture(4, 2, {10, 20, 30, 255}));
+    const int sheet = MakeRenderTarget(6, 6, 1);
+    const int part = DeriveImage(1, 2, 4, 2, sheet);
+    const int corner = DeriveImage(0, 0, 1, 1, sheet);
+    const auto expect = [&](bool drawnOutside, Rgba inPart, const std::string& name) {
+        const PixelImage px = ReadPixels(sheet);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) {
+                Rgba e{200, 100, 50, 255};
+                if (x >= 1 && x < 5 && y >= 2 && y < 4) e = inPart;
+                if (drawnOutside && x == 0 && y == 0) e = {64, 128, 192, 255};
+                EXPECT_TRUE(PixelNear(px, x, y, e, 0, name + std::to_string(x) + "_" + std::to_string(y)));
+            }
+    };
+    for (bool drawnOutside : {false, true}) {
+        const std::string name = drawnOutside ? "drawn_outside_" : "clear_outside_";
+        FillImage(sheet, 200, 100, 50, 255);
+        SetBlendMode(kBlendNone, 255);
+        SetDrawTarget(part);
+        DrawImage(0, 0, colour, 1);
+        if (drawnOutside) {
+            SetDrawTarget(corner);
+            DrawImage(0, 0, colour, 1);
+        }
+        ASSERT_EQ(ImageBlendCopy(part, blend, part, 255, kImageBlendChannelSelect, 4, 5, 6, 3), 0);
+        expect(drawnOutside, {10, 20, 30, 255}, name + "first_");
+        // Again: this one draws into the texture the first set aside.
+        ASSERT_EQ(ImageBlendCopy(part, part, part, 255, kImageBlendChannelSelect, 2, 1, 0, 3), 0);
+        expect(drawnOutside, {30, 20, 10, 255}, name + "second_");
+    }
+}
+
 TEST_F(DrawPixels, BackBufferIsPresentedAndReadable) {
     const int main = MakeRenderTarget(960, 720, 0);
     FillImage(main, 0, 0, 255, 255);
