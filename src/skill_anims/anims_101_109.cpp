@@ -548,26 +548,7 @@ int SkillAnimStep107(int32_t side) {
             AdvanceAnimPhase();
             return 1;
         }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int i = 0; i < 24; ++i) {
-            if (double(SkillAnimParamA[i]) > double(c)) continue;
-            MoveSprite(i);
-            if (double(SkillAnimParamA[i]) == double(c)) {
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(71);
-            }
-        }
-        bool anyShown = false;
-        for (int i = 0; i < 24; ++i) {
-            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                SkillAnimAlpha[i] = 0.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            anyShown = anyShown || SkillAnimAlpha[i] != 0.0f;
-        }
-        if (!anyShown) SkillAnimFrame = 255;
+        if (!LaunchThenStrikeFrame(side, c, 24, 71)) SkillAnimFrame = 255;
         return 1;
     }
     case 3:

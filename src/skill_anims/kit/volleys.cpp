@@ -194,6 +194,30 @@ void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int
     EndAnimDraw();
 }
 
+bool PutOutStruckShots(int32_t side, int count, OncePerCallSound& hit) {
+    for (int i = 0; i < count; ++i)
+        if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
+            SkillAnimAlpha[i] = 0.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    return AnyLevel(0, count);
+}
+
+bool LaunchThenStrikeFrame(int32_t side, int c, int count, uint8_t launchSound) {
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int i = 0; i < count; ++i) {
+        if (double(SkillAnimParamA[i]) > double(c)) continue;
+        MoveSprite(i);
+        if (c == int(SkillAnimParamA[i])) {
+            SkillAnimAlpha[i] = 255.0f;
+            launch.Play(launchSound);
+        }
+    }
+    return PutOutStruckShots(side, count, hit);
+}
+
 int OverheadShotsStep(int32_t side, double scale) {
     switch (SkillAnimPhase) {
     case 0: {
@@ -219,23 +243,7 @@ int OverheadShotsStep(int32_t side, double scale) {
             AdvanceAnimPhase();
             return 1;
         }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int i = 0; i < 3; ++i) {
-            if (double(SkillAnimParamA[i]) > double(f)) continue;
-            MoveSprite(i);
-            if (f == int(SkillAnimParamA[i])) {
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(71);
-            }
-        }
-        for (int i = 0; i < 3; ++i)
-            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                SkillAnimAlpha[i] = 0.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        if (!AnyLevel(0, 3)) SkillAnimFrame = 255;
+        if (!LaunchThenStrikeFrame(side, f, 3, 71)) SkillAnimFrame = 255;
         return 1;
     }
     case 3:
@@ -476,7 +484,6 @@ int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
             return 0;
         }
         OncePerCallSound shown, hit;
-        Battler& target = AnimTarget(side);
         for (int k = 0; k < 9; ++k) {
             if (SkillAnimParamA[k] <= f) MoveSprite(k);
             if (SkillAnimParamA[k] == f) {
@@ -484,12 +491,7 @@ int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
                 shown.Play(71);
             }
         }
-        for (int k = 0; k < 9; ++k)
-            if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimAlpha[k] != 0.0f) {
-                SkillAnimAlpha[k] = 0.0f;
-                hit.Play(68);
-                SetDollPose(target, PoseHit);
-            }
+        PutOutStruckShots(side, 9, hit);
         return 1;
     }
     default:
@@ -544,16 +546,7 @@ int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
                 else
                     SkillAnimParamB[i] = float(((c - at) / 2) % 3);
             }
-            bool anyShown = false;
-            for (int i = 0; i < 3; ++i) {
-                if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                    SkillAnimAlpha[i] = 0.0f;
-                    hit.Play(68);
-                    SetDollPose(AnimTarget(side), PoseHit);
-                }
-                anyShown = anyShown || LevelOf(SkillAnimAlpha[i]) > 0;
-            }
-            if (!anyShown) SkillAnimFrame = 255;
+            if (!PutOutStruckShots(side, 3, hit)) SkillAnimFrame = 255;
             return 1;
         }
         AdvanceAnimPhase();
@@ -598,6 +591,10 @@ int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
         return 1;
     case 2: {
         const int c = ++SkillAnimFrame;
+        if (c < v.limit && v.strikeAfterLaunches) {
+            if (!LaunchThenStrikeFrame(side, c, 3, v.launchSound) && v.endWhenNoneVisible) SkillAnimFrame = 255;
+            return 1;
+        }
         if (c < v.limit) {
             TurnChargeAura();
             OncePerCallSound launch, hit;
