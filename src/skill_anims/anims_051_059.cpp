@@ -193,10 +193,7 @@ int SkillAnimStep054(int32_t side) {
         [[fallthrough]];
     }
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        GrowChargeAura(float(t), 4.0, 48.0);
-        TurnChargeAura();
-        if (SkillAnimFrame == 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, float(t), 4.0, 48.0);
         return 1;
     case 2: {
         const int f = ++SkillAnimFrame;

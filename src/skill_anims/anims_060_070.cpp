@@ -48,10 +48,7 @@ int SkillAnimStep061(int32_t side) {
         [[fallthrough]];
     }
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        TurnChargeAura();
-        GrowChargeAura(float(s), 4.0, 48.0);
-        if (SkillAnimFrame == 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, float(s), 4.0, 48.0);
         return 1;
     case 2: {
         const int f = ++SkillAnimFrame;

@@ -73,10 +73,7 @@ int FootBurstStep(int32_t side, bool setUpRunsCharge) {
         [[fallthrough]];
     }
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        GrowChargeAura(float(size), 3.0, 36.0);
-        TurnChargeAura();
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, float(size), 3.0, 36.0);
         return 1;
     case 2:
         TurnChargeAura();
