@@ -255,11 +255,8 @@ int GatheringBurstStep(int32_t side, const GatheringBurst& burst) {
         if (!burst.sweeping) return 1;
         [[fallthrough]];
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        TurnChargeAura();
-        GrowChargeAura(float(s), 3.0, 32.0);
         RaiseTo(tint, 4.0, 64.0);
-        if (SkillAnimFrame == 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, float(s), 3.0, 32.0);
         return 1;
     case 2: {
         const int f = ++SkillAnimFrame;
