@@ -20,9 +20,6 @@ int32_t ExplosionImage;
 
 namespace {
 
-// In front of the actor at its body radius, at its centre's height.
-Vec2 ActorFront(int32_t side) { return UprightAuraPlace(side); }
-
 // --- Gathering streaks (skills 103, 105 and 109) --------------------------------------
 // A streak: SkillAnimGoal the point it closes in on, ParamA its thickness
 // factor, ParamB 0 growing / 1 retracting, ParamC its start counter; its
@@ -534,7 +531,7 @@ int SkillAnimStep107(int32_t side) {
                 SkillAnimAlpha[i] = 0.0f;
                 SkillAnimParamA[i] = float(9 * n - 24 * (n / 3) + 1);
             }
-        StartChargeAura(ActorFront(side));
+        StartChargeAura(UprightAuraPlace(side));
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         return 1;

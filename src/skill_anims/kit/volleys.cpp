@@ -280,14 +280,8 @@ void TurnTriangle(int32_t side) {
 
 }  // namespace
 
-// S: in front of the actor at its body radius, at its centre's height.
-Vec2 FrontPoint(int32_t side) {
-    const Vec2 a = DollCentre(AnimActor(side));
-    return Vec2{float(double(a.x) + 32.0 * ActorSize(side) * AnimDirection(side)), a.y};
-}
-
 void ScaleFanWavesSetUp(int32_t side, int waves) {
-    const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
     const double d = AnimDirection(side), a = AngleTo(s, t);
     for (int g = 0; g < waves; ++g)
         for (int j = 0; j < 3; ++j)
@@ -295,7 +289,7 @@ void ScaleFanWavesSetUp(int32_t side, int waves) {
 }
 
 void OrbStreamSetUp(int32_t side, int count, double speed, double scale, int launchStep, bool colourCells) {
-    const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
     const double st = DollSize(AnimTarget(side)), d = AnimDirection(side);
     for (int k = 0; k < count; ++k) {
         const double a = AngleTo(s, t) + st * double(GetRandom(20) - 10) * 0.25 * PI / 180.0;
@@ -310,7 +304,7 @@ int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int ti
     switch (SkillAnimPhase) {
     case 0:
         setUp(side);
-        StartChargeAura(FrontPoint(side));
+        StartChargeAura(UprightAuraPlace(side));
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         return 1;
@@ -328,7 +322,7 @@ int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int ti
 }
 
 void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross) {
-    const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
     const double d = AnimDirection(side), a = AngleTo(s, t), st = DollSize(AnimTarget(side));
     for (int k = 0; k < 3; ++k) {
         const double dir = a + double(GetRandom(6) - 3) * st * (PI / 180.0) * -d;
@@ -434,7 +428,7 @@ void OrbFanGroupsSetUp(int32_t side, int groups, double speed) {
     const double d = AnimDirection(side);
     for (int g = 0; g < groups; ++g)
         for (int j = 0; j < 4; ++j) {
-            const Vec2 start{FrontPoint(side).x, float(double(a.y) - 30.0 + 20.0 * j)};
+            const Vec2 start{UprightAuraPlace(side).x, float(double(a.y) - 30.0 + 20.0 * j)};
             const double dir = AngleTo(start, t) + d * (-PI / 20.0 + double(j) * PI / 30.0);
             SetUpShot(4 * g + j, start, dir, speed, PI / 2.0 * d, 4.0, 10 * g);
         }

@@ -105,8 +105,6 @@ int SpinFlightStep(int32_t side, const SpinFlightValues& values);
 // position, scale and angle, mirrored for side 1.
 void DrawSpinningSprite(int32_t side, int image);
 
-// S: in front of the actor at its body radius, at its centre's height.
-Vec2 FrontPoint(int32_t side);
 
 // --- Routines that later skills reuse ------------------------------------------------------
 // Skill 58's three lines of three diamonds fanned out from the actor's front
