@@ -27,6 +27,21 @@ void SetUpProjectile(int slot, Vec2 at, Vec2 velocity, double angle, double scal
     SkillAnimParamB[slot] = SkillAnimParamC[slot] = 0.0f;
 }
 
+// Three shots 64 x size above the actor's centre, flying at 16 a frame
+// toward the target's centre, turned by `angleOffset` from their flight, at
+// `scale`, launched on frames 1, 10 and 19; the charge aura started there.
+void SetUpOverheadShots(int32_t side, double angleOffset, double scale) {
+    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+    const Vec2 p{a.x, float(double(a.y) - 64.0 * ActorSize(side))};
+    const double dir = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
+    for (int i = 0; i < 3; ++i) {
+        Vec2 v;
+        PolarToVector(v, float(dir), 16.0f);
+        SetUpProjectile(i, p, v, dir + angleOffset, scale, 1 + 9 * i);
+    }
+    StartChargeAura(p);
+}
+
 bool AnyLevel(int first, int count) {
     for (int i = first; i < first + count; ++i)
         if (SkillAnimAlpha[i] != 0.0f) return true;
@@ -220,20 +235,11 @@ bool LaunchThenStrikeFrame(int32_t side, int c, int count, uint8_t launchSound) 
 
 int OverheadShotsStep(int32_t side, double scale) {
     switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
-        const Vec2 p{a.x, float(double(a.y) - 64.0 * ActorSize(side))};
-        const double dir = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
-        for (int i = 0; i < 3; ++i) {
-            Vec2 v;
-            PolarToVector(v, float(dir), 16.0f);
-            SetUpProjectile(i, p, v, dir + PI / 2.0, scale, 1 + 9 * i);
-        }
-        StartChargeAura(p);
+    case 0:
+        SetUpOverheadShots(side, PI / 2.0, scale);
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         [[fallthrough]];
-    }
     case 1:
         StandardChargePhase(side);
         return 1;
@@ -496,24 +502,9 @@ int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
 int DiamondFanVolleyStep(int32_t side, double scale) { return DiamondVolley(side, DiamondLines::Fan, scale); }
 
 int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
-    Battler& actor = AnimActor(side);
-    const float s = DollSize(actor);
     switch (SkillAnimPhase) {
     case 0: {
-        const Vec2 a = DollCentre(actor);
-        const Vec2 p{a.x, float(double(a.y) - double(s) * 64.0)};
-        const double theta = AngleTo(p, DollCentre(AnimTarget(side)));
-        const int launches[3] = {1, 10, 19};
-        for (int i = 0; i < 3; ++i) {
-            SkillAnimPos[i] = p;
-            PolarToVector(SkillAnimVel[i], float(theta), 16.0f);
-            SkillAnimAngle[i] = float(theta + v.angleOffset);
-            SkillAnimScale[i] = float(v.scale);
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = float(launches[i]);
-            SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;
-        }
-        StartChargeAura(p);
+        SetUpOverheadShots(side, v.angleOffset, v.scale);
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         StandardChargePhase(side);
