@@ -59,11 +59,8 @@ int SkillAnimStep020(int32_t side) {
         [[fallthrough]];
     }
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
         actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
-        GrowChargeAura(float(size), 4.0, 48.0);
-        TurnChargeAura();
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, float(size), 4.0, 48.0);
         return 1;
     case 2: {
         const int f = ++SkillAnimFrame;

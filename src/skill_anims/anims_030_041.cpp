@@ -176,7 +176,7 @@ int SkillAnimStep035(int32_t side) {
     const double size = ActorSize(side);
     switch (SkillAnimPhase) {
     case 0: {
-        const Vec2 s = FrontPoint(side);
+        const Vec2 s = UprightAuraPlace(side);
         const double d = AnimDirection(side), dy[4] = {-128.0, -96.0, 64.0, 96.0};
         for (int k = 0; k < 4; ++k) {
             SkillAnimPos[k] = s;

@@ -15,17 +15,6 @@
 
 namespace {
 
-// The standard charge of the upright aura; 1 in its 16th frame.
-int StandardCharge(Battler& actor) {
-    const float s = DollSize(actor);
-    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-    GrowChargeAura(s, 3.0, 32.0);
-    TurnChargeAura();
-    if (SkillAnimFrame < 16) return 0;
-    SkillAnimScale[kAuraSlot] = float(32.0 * double(s));
-    return 1;
-}
-
 // The closing of the upright aura: the actor's pose back in its first frame.
 int StandardClose(Battler& actor) {
     if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
@@ -193,10 +182,7 @@ int SkillAnimStep054(int32_t side) {
         [[fallthrough]];
     }
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        GrowChargeAura(float(t), 4.0, 48.0);
-        TurnChargeAura();
-        if (SkillAnimFrame == 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, float(t), 4.0, 48.0);
         return 1;
     case 2: {
         const int f = ++SkillAnimFrame;
@@ -328,7 +314,7 @@ int SkillAnimStep057(int32_t side) {
         [[fallthrough]];
     }
     case 1:
-        if (StandardCharge(actor)) AdvanceAnimPhase();
+        StandardChargePhase(side);
         return 1;
     case 2: {
         const int f = ++SkillAnimFrame;
@@ -353,12 +339,7 @@ int SkillAnimStep057(int32_t side) {
                 }
                 if (f >= 25) MoveSprite(k);
             }
-            for (int k = 0; k < 8; ++k)
-                if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimAlpha[k] != 0.0f) {
-                    SkillAnimAlpha[k] = 0.0f;
-                    hit.Play(68);
-                    SetDollPose(target, PoseHit);
-                }
+            PutOutStruckShots(side, 8, hit);
             return 1;
         }
         AdvanceAnimPhase();
@@ -402,7 +383,7 @@ int SkillAnimStep059(int32_t side) {
         [[fallthrough]];
     }
     case 1:
-        if (StandardCharge(actor)) AdvanceAnimPhase();
+        StandardChargePhase(side);
         return 1;
     case 2: {
         const int f = ++SkillAnimFrame;

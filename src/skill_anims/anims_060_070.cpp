@@ -48,10 +48,7 @@ int SkillAnimStep061(int32_t side) {
         [[fallthrough]];
     }
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        TurnChargeAura();
-        GrowChargeAura(float(s), 4.0, 48.0);
-        if (SkillAnimFrame == 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, float(s), 4.0, 48.0);
         return 1;
     case 2: {
         const int f = ++SkillAnimFrame;
@@ -258,11 +255,8 @@ int GatheringBurstStep(int32_t side, const GatheringBurst& burst) {
         if (!burst.sweeping) return 1;
         [[fallthrough]];
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        TurnChargeAura();
-        GrowChargeAura(float(s), 3.0, 32.0);
         RaiseTo(tint, 4.0, 64.0);
-        if (SkillAnimFrame == 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, float(s), 3.0, 32.0);
         return 1;
     case 2: {
         const int f = ++SkillAnimFrame;
@@ -494,30 +488,19 @@ int SkillAnimStep067(int32_t side) {
     float& bar = SkillAnimAlpha[1];
     float& halfWidth = SkillAnimParamA[1];
     switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 c = DollCentre(actor);
-        SkillAnimPos[0] = Vec2{c.x, float(kGroundLine - s * 8.0)};
-        SkillAnimScale[0] = float(s);
-        SkillAnimAngle[0] = 0.0f;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimParamB[0] = 0.0f;
-        StartChargeAura(GroundAuraPlace(c.x));
-        SkillAnimPos[1] = c;
+    case 0:
+        SetUpFootBurst(side);
+        SkillAnimPos[1] = DollCentre(actor);
         bar = 0.0f;
         halfWidth = 0.0f;
         SkillAnimFrame = 0;
         SkillAnimPhase = 1;
         [[fallthrough]];
-    }
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        GrowChargeAura(float(s), 3.0, 36.0);
-        TurnChargeAura();
         bar += 15.9375;
-        if (SkillAnimFrame == 16) {
+        if (ChargeAuraFrame(side, float(s), 3.0, 36.0)) {
             bar = 255.0f;
             PlaySoundEffect(139);
-            AdvanceAnimPhase();
         }
         return 1;
     case 2:

@@ -20,9 +20,6 @@ int32_t ExplosionImage;
 
 namespace {
 
-// In front of the actor at its body radius, at its centre's height.
-Vec2 ActorFront(int32_t side) { return UprightAuraPlace(side); }
-
 // --- Gathering streaks (skills 103, 105 and 109) --------------------------------------
 // A streak: SkillAnimGoal the point it closes in on, ParamA its thickness
 // factor, ParamB 0 growing / 1 retracting, ParamC its start counter; its
@@ -534,7 +531,7 @@ int SkillAnimStep107(int32_t side) {
                 SkillAnimAlpha[i] = 0.0f;
                 SkillAnimParamA[i] = float(9 * n - 24 * (n / 3) + 1);
             }
-        StartChargeAura(ActorFront(side));
+        StartChargeAura(UprightAuraPlace(side));
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         return 1;
@@ -548,26 +545,7 @@ int SkillAnimStep107(int32_t side) {
             AdvanceAnimPhase();
             return 1;
         }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int i = 0; i < 24; ++i) {
-            if (double(SkillAnimParamA[i]) > double(c)) continue;
-            MoveSprite(i);
-            if (double(SkillAnimParamA[i]) == double(c)) {
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(71);
-            }
-        }
-        bool anyShown = false;
-        for (int i = 0; i < 24; ++i) {
-            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                SkillAnimAlpha[i] = 0.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            anyShown = anyShown || SkillAnimAlpha[i] != 0.0f;
-        }
-        if (!anyShown) SkillAnimFrame = 255;
+        if (!LaunchThenStrikeFrame(side, c, 24, 71)) SkillAnimFrame = 255;
         return 1;
     }
     case 3:

@@ -18,9 +18,6 @@ int32_t InfernoImage[9];
 
 namespace {
 
-// The standard close with no levels of its own to clear.
-int StandardClose(int32_t side, int first = 0, int count = 0) { return StandardFadePhase(side, first, count); }
-
 // --- Lava columns (skills 112 and 113) ------------------------------------------------
 // A column: ParamA cell, ParamB cell timer, ParamC started.
 void SetUpLavaColumn(int i) {
@@ -232,7 +229,7 @@ int SkillAnimStep112(int32_t side) {
         return 1;
     }
     case 3:
-        return StandardClose(side);
+        return StandardFadePhase(side, 0, 0);
     default:
         return 0;
     }
@@ -403,7 +400,7 @@ int SkillAnimStep114(int32_t side) {
     }
     case 3:
         for (int k = 0; k < 8; ++k) LowerLevel(SkillAnimAlpha[k], 15.9375);
-        return StandardClose(side, 0, 8);
+        return StandardFadePhase(side, 0, 8);
     default:
         return 0;
     }
@@ -595,7 +592,7 @@ int SkillAnimStep117(int32_t side) {
         return 1;
     }
     case 3:
-        return StandardClose(side);
+        return StandardFadePhase(side, 0, 0);
     default:
         return 0;
     }
@@ -655,7 +652,7 @@ int SkillAnimStep118(int32_t side) {
         return 1;
     }
     case 3:
-        return StandardClose(side, 0, 7);
+        return StandardFadePhase(side, 0, 7);
     default:
         return 0;
     }

@@ -401,10 +401,7 @@ int SkillAnimStep156(int32_t side) {
         return 1;
     }
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
-        TurnChargeAura();
-        GrowChargeAura(float(st), 4.0, 48.0);
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, float(st), 4.0, 48.0);
         return 1;
     case 2: {
         const int c = SkillAnimFrame;

@@ -34,68 +34,6 @@ constexpr int kVinePairs = 12, kVineB = 12, kRingA = 30, kRingB = 40;
 // gathering orb in slot 40 at S (Goal of slot 40).
 constexpr int kBall = 0, kTrail = 1, kBeams = 10, kPetals = 30, kOrb = 40;
 
-// --- The three-shot volley from the front ----------------------------------------------
-// Shots 0-2 (ParamA launch frame), launched `spacing` frames apart at
-// `speed`; the set-up call is the first charge frame.
-void FrontVolleySetUp(int32_t side, double speed, int spacing) {
-    const Vec2 p = FrontOf(side, DollCentre(AnimActor(side)).y);
-    const double dir = AngleTo(p, DollCentre(AnimTarget(side)));
-    for (int i = 0; i < 3; ++i) {
-        SkillAnimPos[i] = p;
-        PolarToVector(SkillAnimVel[i], float(dir), float(speed));
-        SkillAnimAngle[i] = float(dir + PI / 2.0);
-        SkillAnimScale[i] = 4.0f;
-        SkillAnimAlpha[i] = 0.0f;
-        SkillAnimParamA[i] = float(1 + spacing * i);
-    }
-    StartChargeAura(p);
-}
-
-int FrontVolleyStep(int32_t side, double speed, int spacing, int limit, uint8_t launchSound) {
-    switch (SkillAnimPhase) {
-    case 0:
-        FrontVolleySetUp(side, speed, spacing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c >= limit) {
-            AdvanceAnimPhase();
-            return StandardFadePhase(side, 0, 3);
-        }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int i = 0; i < 3; ++i) {
-            if (double(SkillAnimParamA[i]) > double(c)) continue;
-            MoveSprite(i);
-            if (c == int(SkillAnimParamA[i])) {
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(launchSound);
-            }
-        }
-        bool anyShown = false;
-        for (int i = 0; i < 3; ++i) {
-            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                SkillAnimAlpha[i] = 0.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            anyShown = anyShown || LevelOf(SkillAnimAlpha[i]) > 0;
-        }
-        if (!anyShown) SkillAnimFrame = 255;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
 
 // ================================ Skill 201 ===============================================
@@ -634,7 +572,9 @@ void SkillAnimDrawFront207(int32_t) { DrawPodAndSeeds(3); }
 
 // ================================ Skill 208 ===============================================
 
-int SkillAnimStep208(int32_t side) { return FrontVolleyStep(side, 12.0, 9, 90, 71); }
+int SkillAnimStep208(int32_t side) {
+    return FrontVolleyStep(side, FrontVolleyValues{12.0, 9, 90, true, 71, true});
+}
 
 void SkillAnimDrawFront208(int32_t) {
     BeginAnimDraw();

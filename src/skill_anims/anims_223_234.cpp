@@ -368,12 +368,7 @@ int SkillAnimStep232(int32_t side) {
                 }
             }
         }
-        for (int i = 0; i < kPetals; ++i)
-            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                SkillAnimAlpha[i] = 0.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
+        PutOutStruckShots(side, kPetals, hit);
         if (f >= 179) AdvanceAnimPhase();
         return 1;
     }

@@ -20,13 +20,6 @@ int32_t GroundliberateImage[4];
 
 namespace {
 
-// The place in front of the actor at the target's height, where the charge
-// aura stands and the throws start.
-Vec2 FrontOfActor(int32_t side, float y) {
-    const Battler& actor = AnimActor(side);
-    return Vec2{float(double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * AnimDirection(side)), y};
-}
-
 // A random spot 15 size classes either side of the target's centre, above
 // the screen.
 Vec2 AboveTheTarget(int32_t side) {
@@ -60,14 +53,14 @@ int SkillAnimStep255(int32_t side) {
         const double d = AnimDirection(side);
         const Vec2 t = DollCentre(AnimTarget(side));
         for (int i = 0; i < 7; ++i) {
-            const Vec2 s = FrontOfActor(side, float(double(t.y) - 56.0 + 16.0 * i));
+            const Vec2 s = FrontOf(side, float(double(t.y) - 56.0 + 16.0 * i));
             const Vec2 e{float(double(s.x) + 960.0 * d), s.y};
             SkillAnimPos[i] = s;
             SkillAnimGoal[i] = e;
             SkillAnimAngle[i] = float(AngleTo(s, e));
             SkillAnimParamA[i] = 0.0f;
         }
-        StartChargeAura(FrontOfActor(side, t.y));
+        StartChargeAura(FrontOf(side, t.y));
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         return 1;
@@ -395,7 +388,7 @@ int SkillAnimStep264(int32_t side) {
         return BladeVolleyPhases(side, kFan);
     }
     const double d = AnimDirection(side);
-    const Vec2 s = FrontOfActor(side, DollCentre(AnimActor(side)).y);
+    const Vec2 s = FrontOf(side, DollCentre(AnimActor(side)).y);
     const double b = AngleTo(s, DollCentre(AnimTarget(side)));
     for (int g = 0; g < 7; ++g)
         for (int j = 0; j < 2; ++j) {

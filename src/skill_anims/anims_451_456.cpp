@@ -48,15 +48,10 @@ int SkillAnimStep451(int32_t side) {
         [[fallthrough]];
     }
     case 1:  // charge, 16 frames with the set-up
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        GrowChargeAura(1.0f, 24.0, 256.0);
-        TurnChargeAura();
         darkening = RaisedLevel(darkening, 4.0, 64.0);
         actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
-        if (SkillAnimFrame >= 16) {
-            SkillAnimScale[kAuraSlot] = 256.0f;
-            AdvanceAnimPhase();
-        }
+        // The aura is held at 256 from its 11th frame on.
+        ChargeAuraFrame(side, 1.0f, 24.0, 256.0);
         return 1;
     case 2:  // gather (f 1-59), fire (60-159), the orb fading (160 on)
         if (SkillAnimFrame != kOrbGone) {

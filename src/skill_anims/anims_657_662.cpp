@@ -430,11 +430,7 @@ void Blades661(int32_t side) {
         [&](int k, bool moving) {
             if (moving) return;
             MoveSprite(k);
-            if (SkillAnimParamD[k] == 0.0f) {
-                SkillAnimParamD[k] = 1.0f;
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(141);
-            }
+            MoveOrLaunchShot(k, false, launch, 141);
         },
         [&](int) { strike.Play(SoundHit); }, 0, false);
     SkillAnimFrame = f + 1;
@@ -453,14 +449,8 @@ void Waves662(int32_t side) {
     FlyAtTarget(
         side, kRowCount, f,
         [&](int k, bool moving) {
-            if (moving) {
-                MoveSprite(k);
-                SkillAnimScale[k] += kWaveStretch;
-            } else if (SkillAnimParamD[k] == 0.0f) {
-                SkillAnimParamD[k] = 1.0f;
-                launch.Play(89);
-                SkillAnimAlpha[k] = 255.0f;
-            }
+            MoveOrLaunchShot(k, moving, launch, 89);
+            if (moving) SkillAnimScale[k] += kWaveStretch;
         },
         [&](int) { strike.Play(SoundHit); });
     const bool gone = SkillAnimAlpha[0] == 0.0f && SkillAnimAlpha[1] == 0.0f && SkillAnimAlpha[2] == 0.0f;

@@ -91,31 +91,22 @@ void SetUpFists(int32_t side, const FistVolley& m) {
 }
 
 void FlyFists(int32_t side, const FistVolley& m, int32_t n) {
-    Battler& target = AnimTarget(side);
     TurnChargeAura();
     if (!m.waves)
         for (int i = 0; i < m.count; ++i) MoveTrailUp(i, TrailOf(i));
     OncePerCallSound launch, hit;
-    for (int i = 0; i < m.count; ++i) {
-        if (n >= int32_t(SkillAnimParamB[i])) {
-            if (SkillAnimParamC[i] == 0.0f) MoveSprite(i);
-            if (SkillAnimParamD[i] == 0.0f) {
-                SkillAnimParamD[i] = 1.0f;
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(m.launchSound);
-            }
-            if (m.waves) CycleCells(SkillAnimParamF[i], SkillAnimParamE[i], 0, 3);
-        }
-        if (HitTestDollImage(target, SkillAnimPos[i].x, SkillAnimPos[i].y, 0.0) && SkillAnimParamC[i] == 0.0f) {
-            SkillAnimParamC[i] = 1.0f;
+    // A struck one stays where it struck and fades.
+    FlyAtTarget(
+        side, m.count, n,
+        [&](int i, bool moving) {
+            MoveOrLaunchShot(i, moving, launch, m.launchSound);
+            if (!moving && m.waves) CycleCells(SkillAnimParamF[i], SkillAnimParamE[i], 0, 3);
+        },
+        [&](int i) {
             // A strike sends the next one off at once.
             if (i + 1 < m.count && SkillAnimParamD[i + 1] == 0.0f) SkillAnimParamB[i + 1] = m.hurriedLaunch;
             hit.Play(SoundHit);
-            SetDollPose(target, PoseHit);
-        }
-        // It stays where it struck and fades.
-        if (SkillAnimParamC[i] == 1.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
-    }
+        });
 }
 
 void CloseFists(int32_t side, const FistVolley& m) {

@@ -55,28 +55,28 @@ int CloseFootBurst(int32_t side) {
     return 1;
 }
 
+void SetUpFootBurst(int32_t side) {
+    const double size = ActorSize(side);
+    const Vec2 a = DollCentre(AnimActor(side));
+    SkillAnimPos[0] = Vec2{a.x, float(kGroundLine - 8.0 * size)};
+    SkillAnimScale[0] = float(size);
+    SkillAnimAngle[0] = 0.0f;
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimParamB[0] = 0.0f;
+    StartChargeAura(GroundAuraPlace(a.x));
+}
+
 int FootBurstStep(int32_t side, bool setUpRunsCharge) {
-    Battler& actor = AnimActor(side);
     const double size = ActorSize(side);
     switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor);
-        SkillAnimPos[0] = Vec2{a.x, float(kGroundLine - 8.0 * size)};
-        SkillAnimScale[0] = float(size);
-        SkillAnimAngle[0] = 0.0f;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimParamB[0] = 0.0f;
-        StartChargeAura(GroundAuraPlace(a.x));
+    case 0:
+        SetUpFootBurst(side);
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         if (!setUpRunsCharge) return 1;
         [[fallthrough]];
-    }
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        GrowChargeAura(float(size), 3.0, 36.0);
-        TurnChargeAura();
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, float(size), 3.0, 36.0);
         return 1;
     case 2:
         TurnChargeAura();

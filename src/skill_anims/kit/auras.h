@@ -17,6 +17,9 @@ int RunFootBurst();
 // The burst's closing phase with the ground aura; 1 when the aura is gone
 // (burst counter, level and radius then 0).
 int CloseFootBurst(int32_t side);
+// The burst's set-up: at the ground line 8 x size above the actor's feet,
+// scale size, level and counter 0, the ground aura started below the actor.
+void SetUpFootBurst(int32_t side);
 // The back pillars (0 and 2) of the first wave over a ground aura of `aura`.
 void DrawPillarsBack(int aura);
 // The burst at the actor's feet over a ground aura: set-up, a 16-frame charge

@@ -335,11 +335,8 @@ int IronBallDropStep(int32_t side, int pieces, int ballLaunch, double tintRise, 
         [[fallthrough]];
     }
     case 1:  // charge: 16 frames, the set-up's included
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
         if (tintRise != 0.0) actor.tintLevel = RaisedLevel(actor.tintLevel, tintRise, 128.0);
-        GrowChargeAura(size, 4.0, 48.0);
-        TurnChargeAura();
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+        ChargeAuraFrame(side, size, 4.0, 48.0);
         return 1;
     case 2:  // the drop: frames 1-239 at most
         if (!PhaseOver(239)) {

@@ -166,13 +166,9 @@ int SpiralPairsStep(int32_t side, bool aroundActor, uint8_t chargeSound) {
         return 1;
     }
     case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
-        TurnChargeAura();
-        GrowChargeAura(float(s), 4.0, 48.0);
-        if (SkillAnimFrame >= 16) {
+        if (ChargeAuraFrame(side, float(s), 4.0, 48.0)) {
             PlaySoundEffect(chargeSound);
             if (onTarget) SetDollPose(target, PoseHit);
-            AdvanceAnimPhase();
         }
         return 1;
     case 2: {

@@ -15,12 +15,6 @@
 
 double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
-// In front of the actor at its body radius: (centre.x + 32 x size x d, y).
-Vec2 FrontOf(int32_t side, float y) {
-    const Battler& a = AnimActor(side);
-    return Vec2{float(double(DollCentre(a).x) + 32.0 * SizeOf(a) * AnimDirection(side)), y};
-}
-
 // An orbit angle kept within -pi..pi.
 void WrapOrbitAngle(float& angle) {
     if (double(angle) > PI) angle = float(double(angle) - 2.0 * PI);

@@ -19,8 +19,6 @@ void PetalSwirlFrame(int32_t side, int c);
 void DrawSwirlPetals(float front, int elements, int mode, int firstCell);
 
 double SizeOf(const Battler& b);
-// In front of the actor at its body radius: (centre.x + 32 x size x d, y).
-Vec2 FrontOf(int32_t side, float y);
 // An orbit angle kept within -pi..pi.
 void WrapOrbitAngle(float& angle);
 // A cell timer counting frames: the cell advances every 4 frames through

@@ -27,6 +27,21 @@ void SetUpProjectile(int slot, Vec2 at, Vec2 velocity, double angle, double scal
     SkillAnimParamB[slot] = SkillAnimParamC[slot] = 0.0f;
 }
 
+// Three shots 64 x size above the actor's centre, flying at 16 a frame
+// toward the target's centre, turned by `angleOffset` from their flight, at
+// `scale`, launched on frames 1, 10 and 19; the charge aura started there.
+void SetUpOverheadShots(int32_t side, double angleOffset, double scale) {
+    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+    const Vec2 p{a.x, float(double(a.y) - 64.0 * ActorSize(side))};
+    const double dir = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
+    for (int i = 0; i < 3; ++i) {
+        Vec2 v;
+        PolarToVector(v, float(dir), 16.0f);
+        SetUpProjectile(i, p, v, dir + angleOffset, scale, 1 + 9 * i);
+    }
+    StartChargeAura(p);
+}
+
 bool AnyLevel(int first, int count) {
     for (int i = first; i < first + count; ++i)
         if (SkillAnimAlpha[i] != 0.0f) return true;
@@ -194,22 +209,37 @@ void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int
     EndAnimDraw();
 }
 
+bool PutOutStruckShots(int32_t side, int count, OncePerCallSound& hit) {
+    for (int i = 0; i < count; ++i)
+        if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
+            SkillAnimAlpha[i] = 0.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    return AnyLevel(0, count);
+}
+
+bool LaunchThenStrikeFrame(int32_t side, int c, int count, uint8_t launchSound) {
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int i = 0; i < count; ++i) {
+        if (double(SkillAnimParamA[i]) > double(c)) continue;
+        MoveSprite(i);
+        if (c == int(SkillAnimParamA[i])) {
+            SkillAnimAlpha[i] = 255.0f;
+            launch.Play(launchSound);
+        }
+    }
+    return PutOutStruckShots(side, count, hit);
+}
+
 int OverheadShotsStep(int32_t side, double scale) {
     switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
-        const Vec2 p{a.x, float(double(a.y) - 64.0 * ActorSize(side))};
-        const double dir = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
-        for (int i = 0; i < 3; ++i) {
-            Vec2 v;
-            PolarToVector(v, float(dir), 16.0f);
-            SetUpProjectile(i, p, v, dir + PI / 2.0, scale, 1 + 9 * i);
-        }
-        StartChargeAura(p);
+    case 0:
+        SetUpOverheadShots(side, PI / 2.0, scale);
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         [[fallthrough]];
-    }
     case 1:
         StandardChargePhase(side);
         return 1;
@@ -219,23 +249,7 @@ int OverheadShotsStep(int32_t side, double scale) {
             AdvanceAnimPhase();
             return 1;
         }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int i = 0; i < 3; ++i) {
-            if (double(SkillAnimParamA[i]) > double(f)) continue;
-            MoveSprite(i);
-            if (f == int(SkillAnimParamA[i])) {
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(71);
-            }
-        }
-        for (int i = 0; i < 3; ++i)
-            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                SkillAnimAlpha[i] = 0.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        if (!AnyLevel(0, 3)) SkillAnimFrame = 255;
+        if (!LaunchThenStrikeFrame(side, f, 3, 71)) SkillAnimFrame = 255;
         return 1;
     }
     case 3:
@@ -272,14 +286,8 @@ void TurnTriangle(int32_t side) {
 
 }  // namespace
 
-// S: in front of the actor at its body radius, at its centre's height.
-Vec2 FrontPoint(int32_t side) {
-    const Vec2 a = DollCentre(AnimActor(side));
-    return Vec2{float(double(a.x) + 32.0 * ActorSize(side) * AnimDirection(side)), a.y};
-}
-
 void ScaleFanWavesSetUp(int32_t side, int waves) {
-    const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
     const double d = AnimDirection(side), a = AngleTo(s, t);
     for (int g = 0; g < waves; ++g)
         for (int j = 0; j < 3; ++j)
@@ -287,7 +295,7 @@ void ScaleFanWavesSetUp(int32_t side, int waves) {
 }
 
 void OrbStreamSetUp(int32_t side, int count, double speed, double scale, int launchStep, bool colourCells) {
-    const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
     const double st = DollSize(AnimTarget(side)), d = AnimDirection(side);
     for (int k = 0; k < count; ++k) {
         const double a = AngleTo(s, t) + st * double(GetRandom(20) - 10) * 0.25 * PI / 180.0;
@@ -302,7 +310,7 @@ int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int ti
     switch (SkillAnimPhase) {
     case 0:
         setUp(side);
-        StartChargeAura(FrontPoint(side));
+        StartChargeAura(UprightAuraPlace(side));
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         return 1;
@@ -320,7 +328,7 @@ int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int ti
 }
 
 void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross) {
-    const Vec2 s = FrontPoint(side), t = DollCentre(AnimTarget(side));
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
     const double d = AnimDirection(side), a = AngleTo(s, t), st = DollSize(AnimTarget(side));
     for (int k = 0; k < 3; ++k) {
         const double dir = a + double(GetRandom(6) - 3) * st * (PI / 180.0) * -d;
@@ -426,7 +434,7 @@ void OrbFanGroupsSetUp(int32_t side, int groups, double speed) {
     const double d = AnimDirection(side);
     for (int g = 0; g < groups; ++g)
         for (int j = 0; j < 4; ++j) {
-            const Vec2 start{FrontPoint(side).x, float(double(a.y) - 30.0 + 20.0 * j)};
+            const Vec2 start{UprightAuraPlace(side).x, float(double(a.y) - 30.0 + 20.0 * j)};
             const double dir = AngleTo(start, t) + d * (-PI / 20.0 + double(j) * PI / 30.0);
             SetUpShot(4 * g + j, start, dir, speed, PI / 2.0 * d, 4.0, 10 * g);
         }
@@ -476,7 +484,6 @@ int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
             return 0;
         }
         OncePerCallSound shown, hit;
-        Battler& target = AnimTarget(side);
         for (int k = 0; k < 9; ++k) {
             if (SkillAnimParamA[k] <= f) MoveSprite(k);
             if (SkillAnimParamA[k] == f) {
@@ -484,12 +491,7 @@ int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
                 shown.Play(71);
             }
         }
-        for (int k = 0; k < 9; ++k)
-            if (HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0) && SkillAnimAlpha[k] != 0.0f) {
-                SkillAnimAlpha[k] = 0.0f;
-                hit.Play(68);
-                SetDollPose(target, PoseHit);
-            }
+        PutOutStruckShots(side, 9, hit);
         return 1;
     }
     default:
@@ -500,24 +502,9 @@ int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
 int DiamondFanVolleyStep(int32_t side, double scale) { return DiamondVolley(side, DiamondLines::Fan, scale); }
 
 int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
-    Battler& actor = AnimActor(side);
-    const float s = DollSize(actor);
     switch (SkillAnimPhase) {
     case 0: {
-        const Vec2 a = DollCentre(actor);
-        const Vec2 p{a.x, float(double(a.y) - double(s) * 64.0)};
-        const double theta = AngleTo(p, DollCentre(AnimTarget(side)));
-        const int launches[3] = {1, 10, 19};
-        for (int i = 0; i < 3; ++i) {
-            SkillAnimPos[i] = p;
-            PolarToVector(SkillAnimVel[i], float(theta), 16.0f);
-            SkillAnimAngle[i] = float(theta + v.angleOffset);
-            SkillAnimScale[i] = float(v.scale);
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = float(launches[i]);
-            SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;
-        }
-        StartChargeAura(p);
+        SetUpOverheadShots(side, v.angleOffset, v.scale);
         SkillAnimPhase = 1;
         SkillAnimFrame = 0;
         StandardChargePhase(side);
@@ -544,16 +531,7 @@ int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
                 else
                     SkillAnimParamB[i] = float(((c - at) / 2) % 3);
             }
-            bool anyShown = false;
-            for (int i = 0; i < 3; ++i) {
-                if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                    SkillAnimAlpha[i] = 0.0f;
-                    hit.Play(68);
-                    SetDollPose(AnimTarget(side), PoseHit);
-                }
-                anyShown = anyShown || LevelOf(SkillAnimAlpha[i]) > 0;
-            }
-            if (!anyShown) SkillAnimFrame = 255;
+            if (!PutOutStruckShots(side, 3, hit)) SkillAnimFrame = 255;
             return 1;
         }
         AdvanceAnimPhase();
@@ -598,6 +576,10 @@ int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
         return 1;
     case 2: {
         const int c = ++SkillAnimFrame;
+        if (c < v.limit && v.strikeAfterLaunches) {
+            if (!LaunchThenStrikeFrame(side, c, 3, v.launchSound) && v.endWhenNoneVisible) SkillAnimFrame = 255;
+            return 1;
+        }
         if (c < v.limit) {
             TurnChargeAura();
             OncePerCallSound launch, hit;

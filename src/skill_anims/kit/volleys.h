@@ -43,6 +43,15 @@ void BladeVolleySetUp(int32_t side, const BladeVolleyValues& values);
 int BladeVolleyPhases(int32_t side, const BladeVolleyValues& values);
 // The whole step: set-up, the standard charge, the volley and the fade.
 int BladeVolleyStep(int32_t side, const BladeVolleyValues& values);
+// Each shown shot of slots 0..count - 1 that touches the target goes out:
+// sound 68 (once a call through `hit`) and the target's hit pose. Answers
+// whether any of them still has a level.
+bool PutOutStruckShots(int32_t side, int count, OncePerCallSound& hit);
+// Frame c of shots 0..count - 1 (ParamA their launch frame) that go out as
+// they strike: the charge aura turns, every launched shot moves and shows at
+// full level on its launch frame (`launchSound`, once a call), then the
+// struck ones go out (PutOutStruckShots, whose answer this is).
+bool LaunchThenStrikeFrame(int32_t side, int c, int count, uint8_t launchSound);
 // Three projectiles from above the actor's head at `scale`, 9 frames apart,
 // under a ground aura (skill 29 at scale 4).
 int OverheadShotsStep(int32_t side, double scale);
@@ -96,8 +105,6 @@ int SpinFlightStep(int32_t side, const SpinFlightValues& values);
 // position, scale and angle, mirrored for side 1.
 void DrawSpinningSprite(int32_t side, int image);
 
-// S: in front of the actor at its body radius, at its centre's height.
-Vec2 FrontPoint(int32_t side);
 
 // --- Routines that later skills reuse ------------------------------------------------------
 // Skill 58's three lines of three diamonds fanned out from the actor's front
@@ -134,6 +141,10 @@ struct FrontVolleyValues {
     int limit;
     bool endWhenNoneVisible;
     uint8_t launchSound;
+    // Every shot moves before any is tested against the target (a frame's
+    // sounds in that order: LaunchThenStrikeFrame); else each shot is
+    // tested as soon as it has moved.
+    bool strikeAfterLaunches = false;
 };
 int FrontVolleyStep(int32_t side, const FrontVolleyValues& values);
 

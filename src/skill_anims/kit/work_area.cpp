@@ -134,13 +134,7 @@ void PulseFactor(float& value, float& rising) {
     }
 }
 
-void StandardChargePhase(int32_t side) {
-    Battler& actor = AnimActor(side);
-    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-    GrowChargeAura(DollSize(actor), 3.0, 32.0);
-    TurnChargeAura();
-    if (SkillAnimFrame >= 16) AdvanceAnimPhase();
-}
+void StandardChargePhase(int32_t side) { ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0); }
 
 int StandardFadePhase(int32_t side, int first, int count) {
     Battler& actor = AnimActor(side);

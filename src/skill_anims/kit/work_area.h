@@ -165,8 +165,9 @@ double AimSprite(int slot, Vec2 goal, double speed);
 // slot's position to `goal`, and the velocity that covers that distance in
 // `frames` calls.
 void AimInFrames(int slot, Vec2 goal, float& distance, float& direction, double frames);
-// The point beside the actor toward the target (the upright aura's x) at the
-// height of the target's centre.
+// The point beside the actor toward the target (the upright aura's x) at
+// height `y`, and at the height of the target's centre.
+inline Vec2 FrontOf(int32_t side, float y) { return Vec2{UprightAuraPlace(side).x, y}; }
 inline Vec2 ActorFrontAtTarget(int32_t side) { return Vec2{UprightAuraPlace(side).x, DollCentre(AnimTarget(side)).y}; }
 
 // --- The charge aura's usual courses --------------------------------------------------
