@@ -1,11 +1,7 @@
 #include "battle_net/replay_files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,15 +40,13 @@ bool EndsWithRep(const std::string& name) {
     return tail == ".rep";
 }
 
-bool IsRegularFile(const std::string& path) {
-    struct stat st{};
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// A replay opens only as a regular file, never through a link.
+FILE* OpenReplayForReading(const std::string& path) {
+    return StreamOverDescriptor(OpenRegularFileForReading(path, false, nullptr), "rb");
 }
 
 double ReadVersionOf(const std::string& name) {
-    const std::string path = HostFolder() + "/" + name;
-    if (!IsRegularFile(path)) return 0.0;
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenReplayForReading(HostFolder() + "/" + name);
     if (!f) return 0.0;
     double version = 0.0;
     if (std::fread(&version, 8, 1, f) != 1) version = 0.0;
@@ -92,9 +86,7 @@ int OpenReplayFile(const char* fileName, uint8_t mode) {
     if (folder.empty()) return 0;
     if (mode == ReplayPlayback) {
         if (!SafeFileName(fileName)) return 0;
-        const std::string path = folder + "/" + fileName;
-        if (!IsRegularFile(path)) return 0;
-        g_file = std::fopen(path.c_str(), "rb");
+        g_file = OpenReplayForReading(folder + "/" + fileName);
         if (!g_file) return 0;
         g_name = fileName;
         double version = 0.0;
@@ -118,17 +110,14 @@ int OpenReplayFile(const char* fileName, uint8_t mode) {
         else
             std::snprintf(name, sizeof name, "%s_%d.rep", base, n);
         const std::string path = folder + "/" + name;
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int fd = CreateNewFile(path, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             LogPrintf("The replay %s can't be made: %s\n", path.c_str(), std::strerror(errno));
             return 0;
         }
-        g_file = fdopen(fd, "wb");
-        if (!g_file) {
-            close(fd);
-            return 0;
-        }
+        g_file = StreamOverDescriptor(fd, "wb");
+        if (!g_file) return 0;
         g_name = name;
     }
     if (!g_file) return 0;
@@ -206,15 +195,13 @@ bool BeginReplayRecording() {
 
 int ListReplayFiles() {
     const std::string folder = HostFolder();
-    DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
-    if (!dir) return -1;
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name[0] == '.' || !EndsWithRep(name) || !IsRegularFile(folder + "/" + name)) continue;
-        names.push_back(name);
+    std::vector<std::string> entries, names;
+    if (!ListHostFolder(folder, entries)) return -1;
+    for (std::string& name : entries) {
+        if (name[0] == '.' || !EndsWithRep(name) || HostEntryKindAt(folder + "/" + name) != HostEntryKind::RegularFile)
+            continue;
+        names.push_back(std::move(name));
     }
-    closedir(dir);
     if (names.empty()) return -1;
     std::stable_sort(names.begin(), names.end());
     ReplayList.names = std::move(names);

@@ -23,7 +23,6 @@ BattleImagesRecord BattleImages;
 
 namespace {
 
-constexpr const char* kTalkImageFolder = "dat\\rv_dat1\\talkImage";
 constexpr const char* kBattleFontFace = "MS Gothic";
 
 using K = ScreenImageKind;

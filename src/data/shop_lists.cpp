@@ -5,6 +5,7 @@
 
 #include "archive/data_file.h"
 #include "data/csv_rows.h"
+#include "data/data_paths.h"
 
 ShopHeaderRecord ShopHeader = {-1, 0, 0, 0};
 
@@ -12,7 +13,7 @@ namespace {
 
 std::string ShopListPath(int32_t list) {
     char path[96];
-    std::snprintf(path, sizeof path, "dat\\rv_dat5\\script\\shop\\ItemBuyList%03d.csv", int(list));
+    std::snprintf(path, sizeof path, "%s\\ItemBuyList%03d.csv", kShopListFolder, int(list));
     return path;
 }
 

@@ -5,6 +5,7 @@
 
 #include "battle_scene/menu_field_links.h"
 #include "battle_net/party_rules.h"
+#include "data/data_paths.h"
 #include "data/import.h"
 #include "data/new_game.h"
 #include "data/progress.h"
@@ -133,7 +134,7 @@ EventOutcome OpPicture(const EventCommand& c, uint8_t) {
     if (c.a1 != 0) {
         if (FirstFrame() && (pic.handle == 0 || pic.handle == -1)) {
             char path[128];
-            FormatPath128(path, "%s\\%04d.png", "dat\\rv_dat5\\graph", c.a1);
+            FormatPath128(path, "%s\\%04d.png", kEventPictureFolder, c.a1);
             QueueImageLoad(path, &pic.handle);
         }
         if (CountPendingLoads() > 0) return EventWait();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "field/event_opcodes.h"
 #include "field/event_layers.h"
@@ -53,7 +54,7 @@ void StartEventProgram(uint16_t object, int letterbox) {
 void LoadEventFile(uint16_t object, EventCommand* first, uint16_t file) {
     StartEventProgram(object, 1);
     char path[128];
-    FormatPath128(path, "%s\\%03d\\%05d.evs", "dat\\rv_dat5\\script\\event", file / 100, file);
+    FormatPath128(path, "%s\\%03d\\%05d.evs", kEventScriptFolder, file / 100, file);
     std::vector<uint8_t> bytes;
     const bool ok = GetDataFileSize(path) == kEventPageSize && ReadWholeDataFile(path, bytes) &&
                     ParseEventPage(bytes.data(), bytes.size(), &EventProgram);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "battle_scene/menu_field_links.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "data/town_map_data.h"
 #include "data/save_file.h"
@@ -140,7 +141,7 @@ int CreateFieldSurfaces() {
 
 void QueueObjectImages() {
     char path[128];
-    const char* objFolder = "dat\\rv_dat5\\map\\obj";
+    const char* objFolder = kMapObjectImageFolder;
     std::snprintf(path, sizeof path, "%s\\%03d.png", objFolder, 990);
     if (QueueDividedImageLoad(path, ObjectImage990, 4, 2, 2, 96, 64) != 0) return;
     std::snprintf(path, sizeof path, "%s\\%03d.png", objFolder, 991);
@@ -166,8 +167,8 @@ void QueueObjectImages() {
 
 void QueueFieldCommonImages() {
     FieldCommonImagesRecord& c = FieldCommonImages;
-    const char* map = kMapFolder;
-    const char* talk = "dat\\rv_dat1\\talkImage";
+    const char* map = kMapDataFolder;
+    const char* talk = kTalkImageFolder;
     QueueImageIn(talk, "box\\%s.png", "nameBox1", &c.nameBox[0]);
     QueueImageIn(talk, "box\\%s.png", "nameBox2", &c.nameBox[1]);
     QueueImageIn(map, "mapEfct\\%s.png", "mapNameBase", &c.mapNameBase);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
+#include "data/data_paths.h"
 #include "field/map_cells.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
@@ -25,7 +26,7 @@ uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 void MapPath(char (&out)[128], uint16_t map, const char* extension) {
-    std::snprintf(out, sizeof out, "%s\\data\\%03d\\%03d.%s", kMapFolder, map, map, extension);
+    std::snprintf(out, sizeof out, "%s\\data\\%03d\\%03d.%s", kMapDataFolder, map, map, extension);
 }
 
 }  // namespace
@@ -215,11 +216,11 @@ void QueueChipSets() {
     UseGameArchiveSettings();
     for (int s = 0; s < 4; ++s) {
         if (MapAttributes.chipSets[s] == 0) continue;
-        std::snprintf(path, sizeof path, "%s\\chip\\%03u.png", kMapFolder, unsigned(MapAttributes.chipSets[s]));
+        std::snprintf(path, sizeof path, "%s\\chip\\%03u.png", kMapDataFolder, unsigned(MapAttributes.chipSets[s]));
         if (QueueImageLoad(path, &MapLoad.chipPicture[s]) != 0) return;
     }
     for (int s = 0; s < 4; ++s) {
-        std::snprintf(path, sizeof path, "%s\\chip\\%03d.chp", kMapFolder, int(MapAttributes.chipSets[s]));
+        std::snprintf(path, sizeof path, "%s\\chip\\%03d.chp", kMapDataFolder, int(MapAttributes.chipSets[s]));
         if (QueueWholeFileLoad(path, &MapLoad.chipFile[s]) != 0) return;
     }
 }
@@ -231,7 +232,7 @@ void TakeChipAttributeFiles() {
         if (data != nullptr && !ParseChipAttributes(data, size_t(size), ChipAttributeTables[s])) {
             // A short file keeps the slot's previous table, like a missing one.
             char path[128];
-            std::snprintf(path, sizeof path, "%s\\chip\\%03d.chp", kMapFolder, int(MapAttributes.chipSets[s]));
+            std::snprintf(path, sizeof path, "%s\\chip\\%03d.chp", kMapDataFolder, int(MapAttributes.chipSets[s]));
             LogPrintf("%s can't be read\n", path);
         }
         if (MapLoad.chipFile[s] > 0) ReleaseWholeFile(&MapLoad.chipFile[s]);
@@ -247,7 +248,7 @@ void TakeChipAttributeFiles() {
 
 void LoadObjectImageFlags() {
     char path[128];
-    std::snprintf(path, sizeof path, "%s\\obj\\ObjGLoadFlag.bin", kMapFolder);
+    std::snprintf(path, sizeof path, "%s\\obj\\ObjGLoadFlag.bin", kMapDataFolder);
     UseGameArchiveSettings();
     ReadWholeFile(1024, path, ObjectPictureFlags);
 }

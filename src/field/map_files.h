@@ -12,7 +12,6 @@
 
 #include "field/field_cells.h"
 
-constexpr const char* kMapFolder = "dat\\rv_dat5\\map";
 constexpr int32_t kMaxMapSide = 512;
 constexpr size_t kFmfHeaderBytes = 20;
 constexpr uint8_t kFmfLayersRead = 13;  // layers 0-12; later layers are ignored

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "field/event_program.h"
@@ -99,7 +100,7 @@ void LoadPartyScript(uint16_t script) {
     StoredPuppet records[6];
     FillEmptyPartyScript(records);
     char path[128];
-    FormatPath128(path, "%s\\%03d.pts", "dat\\rv_dat5\\script\\party", script);
+    FormatPath128(path, "%s\\%03d.pts", kPartyScriptFolder, script);
     std::vector<uint8_t> bytes;
     if (GetDataFileSize(path) != kPartyScriptSize || !ReadWholeDataFile(path, bytes) ||
         !ParsePartyScript(bytes.data(), bytes.size(), records)) {

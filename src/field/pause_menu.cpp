@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "battle_scene/menu_field_links.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "field/event_program.h"
 #include "field/event_screens.h"
@@ -220,7 +221,7 @@ void UpdateToTitle() {
 }  // namespace
 
 void QueuePauseImages() {
-    const char* folder = "dat\\rv_dat1\\pause";
+    const char* folder = kPauseImageFolder;
     char path[128];
     std::snprintf(path, sizeof path, "%s\\textBox.png", folder);
     QueueImageLoad(path, &PauseImages.textBox);
@@ -250,7 +251,7 @@ void OpenPauseMenu() {
     m.open = 1;
     m.state = PauseSlidingIn;
     MessageList list;
-    LoadMessageList("NULL", 6, list, "PauseMessage.txt", MessageFolder);
+    LoadMessageList("NULL", 6, list, "PauseMessage.txt", kMessageFolder);
     for (int i = 0; i < 6; ++i) {
         const char* line = GetMessageLine(i, list);
         std::snprintf(m.help[i], sizeof m.help[i], "%s", line ? line : "");

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "archive/data_file.h"
+#include "data/data_paths.h"
 #include "field/player_move.h"
 #include "framework/load_queue.h"
 #include "platform/image.h"

@@ -7,9 +7,6 @@
 
 constexpr int kStandCharacters = 1024;
 constexpr int kStandExpressions = 12;
-constexpr const char* kPlayerImageFolder = "dat\\PlayerImage";
-constexpr const char* kPlayerImageSubFolder = "dat\\rv_dat1\\PlayerImageSub";
-constexpr const char* kTalkImageFolder = "dat\\rv_dat1\\talkImage";
 
 // Non-zero: the stand picture of character x 12 + expression exists.
 extern uint8_t StandCheckTable[kStandCharacters * kStandExpressions];

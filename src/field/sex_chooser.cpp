@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "field/event_opcodes.h"
 #include "field/talk_script.h"
@@ -51,7 +52,7 @@ void SlideOut() {
 
 void LoadSexSelectMessage() {
     MessageList list;
-    LoadMessageList("NULL", 1, list, "SexSelectMessage.txt", MessageFolder);
+    LoadMessageList("NULL", 1, list, "SexSelectMessage.txt", kMessageFolder);
     const char* line = GetMessageLine(0, list);
     Question = line ? line : "";
     FreeMessageList(list);
@@ -71,8 +72,8 @@ int RunSexChooser() {
     SexChooserRecord& s = SexChooser;
     switch (s.step) {
     case SexLoading:
-        if (s.images[0] == 0) QueueImageLoad("dat\\PlayerImage\\GirlStand.png", &s.images[0]);
-        if (s.images[1] == 0) QueueImageLoad("dat\\PlayerImage\\BoyStand.png", &s.images[1]);
+        if (s.images[0] == 0) QueueImageLoad(DataFilePath(kPlayerImageFolder, "GirlStand.png").c_str(), &s.images[0]);
+        if (s.images[1] == 0) QueueImageLoad(DataFilePath(kPlayerImageFolder, "BoyStand.png").c_str(), &s.images[1]);
         if (CountPendingLoads() != 0) return 1;
         ResetMessageWindow(Settings.messageSpeed);
         s.step = SexSlidingIn;

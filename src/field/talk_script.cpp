@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "data/tables.h"
 #include "field/event_program.h"
@@ -292,7 +293,7 @@ TalkNames CurrentTalkNames() {
 int LoadTalkText(uint16_t talk) {
     TalkText[0] = 0;
     char path[128];
-    FormatPath128(path, "%s\\%03d\\%05d.txt", "dat\\rv_dat5\\script\\talk", talk / 100, talk);
+    FormatPath128(path, "%s\\%03d\\%05d.txt", kTalkScriptFolder, talk / 100, talk);
     std::vector<uint8_t> bytes;
     if (!ReadWholeDataFile(path, bytes)) {
         LogPrintf("%s can't be read\n", path);
@@ -360,7 +361,7 @@ void ParseTalkList(const char* data, size_t size, uint16_t format) {
 void LoadTalkList(uint16_t list, uint16_t format) {
     TalkWindowStateRecord& w = W();
     char path[128];
-    FormatPath128(path, "%s\\%04d.csv", "dat\\rv_dat5\\script\\list", list);
+    FormatPath128(path, "%s\\%04d.csv", kListScriptFolder, list);
     std::vector<uint8_t> bytes;
     w.cursor = 0;
     w.scrollTop = 0;

@@ -13,9 +13,6 @@ struct MessageList {
     std::vector<std::string> lines;  // empty after FreeMessageList
 };
 
-// The message folder of the game's data.
-inline constexpr const char* MessageFolder = "dat\\rv_dat1\\common\\message";
-
 // Reads folder\fileName (CR LF lines, code page 932; at most 255 bytes of a
 // line are kept, ending on a whole character) into `out`, which it answers.
 MessageList& LoadMessageList(const char* prefix, int32_t count, MessageList& out, const char* fileName,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
+#include "data/data_paths.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"
@@ -23,7 +24,6 @@ OpeningStateRecord OpeningState;
 
 namespace {
 
-constexpr const char* kOpeningFolder = "dat\\rv_dat2\\opening";
 constexpr ScreenImage kOpeningImages[] = {{"opening.ogv", &OpeningState.movie, ScreenImageKind::Movie}};
 constexpr int kFadeStep = 12;
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/data_paths.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
@@ -24,7 +25,6 @@ OptionsStateRecord OptionsState;
 namespace {
 
 enum OptionsImage { kMainBack, kMainBox, kCursor, kVolArrow, kKeyBack, kKeyBox };
-constexpr const char* kOptionsFolder = "dat\\rv_dat1\\config";
 constexpr ScreenImage kOptionsImages[] = {
     {"mainBack.png", &OptionsState.images[kMainBack]}, {"mainBox.png", &OptionsState.images[kMainBox]},
     {"cursor.png", &OptionsState.images[kCursor]},     {"onVolChange.png", &OptionsState.images[kVolArrow]},
@@ -171,7 +171,7 @@ int OpenOptions(uint8_t returnScene) {
     return 0;
 }
 
-void QueueOptionsImages() { QueueScreenImages(kOptionsFolder, kOptionsImages); }
+void QueueOptionsImages() { QueueScreenImages(kOptionsImageFolder, kOptionsImages); }
 
 void FreeOptionsImages() { FreeScreenImages(kOptionsImages); }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/data_paths.h"
 #include "data/puppet.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
@@ -77,21 +78,19 @@ void QueueDivided(const char* format, const char* folder, int* handles, int coun
     QueueDividedImageLoad(path, handles, count, columns, rows, width, height);
 }
 
-constexpr const char* kLoadFolder = "dat\\rv_dat1\\load";
-
 void SetUpLoadingScreen() {
     LoadingScreen.target = MakeRenderTarget(265, 200, 0);
     FillImage(LoadingScreen.target, 120, 113, 255, 255);
     char path[128];
-    FormatPath128(path, "%s\\nowLoading1.png", kLoadFolder);
+    FormatPath128(path, "%s\\nowLoading1.png", kLoadingImageFolder);
     LoadingScreen.particle1 = LoadImage(path, 0);
-    FormatPath128(path, "%s\\nowLoading2.png", kLoadFolder);
+    FormatPath128(path, "%s\\nowLoading2.png", kLoadingImageFolder);
     LoadingScreen.particle2 = LoadImage(path, 0);
-    FormatPath128(path, "%s\\nowLoadingMask.png", kLoadFolder);
+    FormatPath128(path, "%s\\nowLoadingMask.png", kLoadingImageFolder);
     LoadingScreen.mask = LoadImage(path, 0);
-    FormatPath128(path, "%s\\nowLoadingStr.png", kLoadFolder);
+    FormatPath128(path, "%s\\nowLoadingStr.png", kLoadingImageFolder);
     LoadingScreen.caption = LoadImage(path, 0);
-    FormatPath128(path, "%s\\nowLoadingMessage.png", kLoadFolder);
+    FormatPath128(path, "%s\\nowLoadingMessage.png", kLoadingImageFolder);
     LoadingScreen.message = LoadImage(path, 0);
     for (int i = 0; i < 16; ++i) {
         LoadingScreen.particleX[i] = GetRandom(265);
@@ -102,7 +101,7 @@ void SetUpLoadingScreen() {
     int s = GetRandom(130);
     for (int i = 0; i < 1024; ++i) {
         s = (s + i) % 131;
-        std::snprintf(path, sizeof path, "%s\\obj\\%03d_000.png", "dat\\rv_dat5\\map", 401 + s);
+        std::snprintf(path, sizeof path, "%s\\obj\\%03d_000.png", kMapDataFolder, 401 + s);
         if (ObjectPictureExists != nullptr && ObjectPictureExists(401 + s)) break;
     }
     if (LoadImageDivided(path, 12, 3, 4, 32, 32, LoadingScreen.walker, 0) == -1) LoadingScreen.walker[0] = -1;
@@ -147,8 +146,8 @@ void QueueCommonResources() {
     QueueSoundLoads();
     RunGameHooks(HookQueueCommonResources);
     CommonImagesRecord& c = CommonImages;
-    QueueDivided("%s\\img\\dollIcon.png", "dat\\rv_dat6\\dollImage", c.dollIcons, 256, 16, 16, 40, 40);
-    const char* folder = "dat\\rv_dat1\\common\\graphic";
+    QueueDivided("%s\\img\\dollIcon.png", kDollImageFolder, c.dollIcons, 256, 16, 16, 40, 40);
+    const char* folder = kCommonGraphicFolder;
     QueueImage("%s\\menuBack.png", folder, &c.menuBack);
     QueueImage("%s\\textBox.png", folder, &c.textBox);
     QueueImage("%s\\yesNoBox.png", folder, &c.yesNoBox);

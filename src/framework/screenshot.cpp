@@ -1,7 +1,5 @@
 #include "framework/screenshot.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
@@ -23,9 +21,7 @@ constexpr int kScreenshotSlots = 512;
 // Anything under the name takes the number; nothing is opened (a FIFO there
 // would otherwise make the game wait).
 bool GameFileExists(const char* gamePath) {
-    const std::string host = MapGamePath(gamePath);
-    struct stat st;
-    return !host.empty() && ::lstat(host.c_str(), &st) == 0;
+    return HostEntryKindAt(MapGamePath(gamePath)) != HostEntryKind::Missing;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_paths.h"
 #include "data/save_file.h"
 
 #include "framework/constants.h"
@@ -125,7 +126,7 @@ void LoadSettings() {
     SaveSettingsFile();
 
     MessageList help;
-    LoadMessageList("message", 10, help, "ConfigMessage.txt", MessageFolder);
+    LoadMessageList("message", 10, help, "ConfigMessage.txt", kMessageFolder);
     for (int i = 0; i < 10; ++i) CopyTextCut(OptionsHelpLines[i], sizeof OptionsHelpLines[i], GetMessageLine(i, help));
     FreeMessageList(help);
     // The game always starts windowed; the file keeps its byte until the next save.

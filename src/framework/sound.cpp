@@ -55,7 +55,7 @@ void QueueLoads(const char* folder, const char* extension, int soundMode, int fi
 void LoadBgmTable() {
     UseGameArchiveSettings();
     std::vector<std::string> rows;
-    if (!ReadCsvRows("dat\\BgmData.csv", 1, kCsvEveryLine, rows))
+    if (!ReadCsvRows(DataFilePath(kDataFolder, kBgmListFile).c_str(), 1, kCsvEveryLine, rows))
         ReadCsvRows(DataFilePath(kNameFolder, kBgmListFile).c_str(), 1, kCsvEveryLine, rows);
     for (int id = 0; id < kBgmCount; ++id) {
         BgmEntry& e = BgmTable[id];

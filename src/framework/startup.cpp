@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "archive/data_file.h"
+#include "data/data_paths.h"
 #include "framework/constants.h"
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
@@ -113,7 +114,7 @@ int InitGame() {
     // The data version check: a missing file or one of another size fails
     // like a wrong number.
     char path[128];
-    std::snprintf(path, sizeof path, "%s\\ver.bin", "dat\\rv_dat6");
+    std::snprintf(path, sizeof path, "%s\\%s", kDataVersionFolder, kDataVersionFile);
     int32_t version = 0;
     UseGameArchiveSettings();
     ReadWholeFile(sizeof version, path, &version);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/data_paths.h"
 #include "data/new_game.h"
 #include "data/progress.h"
 #include "data/save_file.h"
@@ -27,7 +28,6 @@ TitleImagesRecord TitleImages;
 
 namespace {
 
-constexpr const char* kTitleFolder = "dat\\rv_dat1\\title";
 constexpr int32_t kFrameCounterPeriod = 207360;
 constexpr int kTitleMusic = 7;
 constexpr int kIdleFrames = 600;
@@ -92,7 +92,7 @@ void PrepareTitleScreen() {
     t.cursor = t.savePresent ? 1 : 0;
 }
 
-void QueueTitleImages() { QueueScreenImages(kTitleFolder, kTitleImages); }
+void QueueTitleImages() { QueueScreenImages(kTitleImageFolder, kTitleImages); }
 
 int FreeTitleImages() {
     if (TitleState.keepImages) return 0;

@@ -33,7 +33,6 @@ namespace {
 CostumeStateRecord& s = Costume;
 CostumeImagesRecord& img = CostumeImages;
 
-constexpr const char* kItemImageFolder = "dat\\rv_dat6\\item";
 constexpr int kReturnCell = 12, kYesCell = 10, kNoCell = 11;
 
 const ScreenImage kDollFolderImages[] = {
@@ -170,7 +169,7 @@ void BuildCostumeList() {
 
 void QueueCostumeImages() {
     QueueScreenImages(kDollImageFolder, kDollFolderImages);
-    QueueScreenImages(kItemImageFolder, kItemFolderImages);
+    QueueScreenImages(kItemDataFolder, kItemFolderImages);
     QueueDollImages(s.species);
 }
 

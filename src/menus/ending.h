@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-constexpr const char* kEndingFolder = "dat\\rv_dat1\\ending";
 constexpr int kEndingStates = 14;
 constexpr int kEndingDollRows = 1280;
 constexpr int kCreditRows = 46;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle_scene/menu_field_links.h"
+#include "data/data_paths.h"
 #include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/shop_lists.h"
@@ -28,7 +29,6 @@ namespace {
 ItemMenuStateRecord& m = ItemMenu;
 ItemScreenMemoryRecord& memory = ItemScreenMemory;
 
-constexpr const char* kItemImageFolder = "dat\\rv_dat6\\item";
 constexpr int kRefusalFrames = 60;
 constexpr int kDoneFrames = 90;
 
@@ -633,7 +633,7 @@ void OpenItemScreen(uint8_t returnScene, uint8_t mode, int32_t shopList) {
     m.windowSlide = 0;
     m.window = ItemWindowCommands;
     ItemMenuPickedItem = 0;
-    QueueScreenImages(kItemImageFolder, kItemImages);
+    QueueScreenImages(kItemDataFolder, kItemImages);
     if (mode != ItemModeBuy) return;
     std::memset(ShopBuyList, 0, sizeof ShopBuyList);
     std::memset(ShopBuyFlags, 0, sizeof ShopBuyFlags);
@@ -693,7 +693,7 @@ void ItemSceneUpdate() {
         m.life.state = MenuLoad;
         [[fallthrough]];
     case MenuLoad:
-        StepMenuLoad(m.life, kItemImageFolder, kItemImages);
+        StepMenuLoad(m.life, kItemDataFolder, kItemImages);
         return;
     case MenuFadeIn:
     case MenuFadeOut: StepMenuFade(m.life); break;

@@ -10,6 +10,7 @@
 #include "battle_net/network_session.h"
 #include "battle_net/party_rules.h"
 #include "battle_net/replay_files.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "framework/constants.h"
 #include "framework/scenes.h"
@@ -651,7 +652,7 @@ void LoadStandNames() {
         g_standNamePointers[n] = g_standNames[n];
     }
     UseGameArchiveSettings();
-    const int file = OpenDataFile("dat\\rv_dat5\\name\\StandName.csv", 0);
+    const int file = OpenDataFile(DataFilePath(kNameFolder, kStandNameFile).c_str(), 0);
     if (file > 0) {
         char line[256];
         for (int n = 0; n < 1024 && !DataFileAtEnd(file); ++n) {

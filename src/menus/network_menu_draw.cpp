@@ -8,6 +8,7 @@
 #include "battle_scene/network_battle_links.h"
 #include "battle_net/network_session.h"
 #include "battle_net/replay_files.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "framework/fonts.h"

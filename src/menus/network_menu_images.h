@@ -3,8 +3,6 @@
 
 #include "menus/party_pick.h"
 
-inline constexpr const char* kNetworkImageFolder = "dat\\rv_dat1\\network";
-
 struct NetworkImagesRecord {
     int menuBase, footer, header, header2, ret, retCsr, csr[2], inputBox, mBox, bgmBase, settingBack, settingCsr;
     int repBack, repBase, dollBase, matchCodeBase;

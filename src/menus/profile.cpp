@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle_scene/doll_pictures.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "field/player_images.h"
 #include "framework/fonts.h"
@@ -32,8 +33,8 @@ constexpr uint64_t kFramesPerHour = 216000;
 uint16_t PlayerCharacter() { return Progress.sex == 0 ? 1000 : 1001; }
 
 void QueueImages() {
-    QueueImageLoad("dat\\rv_dat1\\profile\\back.png", &s.back);
-    QueueImageLoad("dat\\rv_dat1\\profile\\base.png", &s.base);
+    QueueImageLoad(DataFilePath(kProfileImageFolder, "back.png").c_str(), &s.back);
+    QueueImageLoad(DataFilePath(kProfileImageFolder, "base.png").c_str(), &s.base);
     if (GetStoryFlag(kFavouritePictureFlag)) {
         const int number = Settings.picture != 0 ? Progress.favouriteSpecies : Progress.favouriteSpecies + 400;
         char path[96];

@@ -225,7 +225,7 @@ uint16_t FormVariantSpecies(uint16_t species, int variant) {
 
 int LoadDollSealMapMessages() {
     MessageList lines;
-    LoadMessageList("\\t で出会った。", kWhereMetLines, lines, "DollSealMapMessage.txt", MessageFolder);
+    LoadMessageList("\\t で出会った。", kWhereMetLines, lines, "DollSealMapMessage.txt", kMessageFolder);
     for (int i = 0; i < kWhereMetLines; ++i) {
         const char* line = GetMessageLine(i, lines);
         std::memset(WhereMetTexts[i], 0, sizeof WhereMetTexts[i]);

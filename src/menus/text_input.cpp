@@ -4,6 +4,7 @@
 
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "data/skill_doll.h"
 #include "field/event_program.h"
@@ -31,7 +32,6 @@ namespace {
 
 TextInputStateRecord& t = TextInputScreen;
 
-constexpr const char* kGraphicFolder = "dat\\rv_dat1\\common\\graphic";
 constexpr int kInvalidMessageFrames = 120;
 
 // Copies a text into a fixed buffer; a text that does not fit leaves it empty.
@@ -49,8 +49,8 @@ void SetResult(const char* text) {
 
 void LoadTexts() {
     MessageList messages, captions;
-    LoadMessageList("message", 4, messages, "TextInputMessage.txt", MessageFolder);
-    LoadMessageList("caption", 3, captions, "TextInputCaption.txt", MessageFolder);
+    LoadMessageList("message", 4, messages, "TextInputMessage.txt", kMessageFolder);
+    LoadMessageList("caption", 3, captions, "TextInputCaption.txt", kMessageFolder);
     const int mode = t.mode < 3 ? t.mode : 0;
     CopyWhole(t.prompt, sizeof t.prompt, GetMessageLine(mode, messages));
     CopyWhole(t.invalidMessage, sizeof t.invalidMessage, GetMessageLine(3, messages));
@@ -68,7 +68,7 @@ void LoadTexts() {
 
 void LoadConfirmation() {
     MessageList check;
-    LoadMessageList("message", 1, check, "TextInputCheckMessage.txt", MessageFolder);
+    LoadMessageList("message", 1, check, "TextInputCheckMessage.txt", kMessageFolder);
     CopyWhole(t.confirmation, sizeof t.confirmation, GetMessageLine(0, check));
     ReplaceAllInBuffer("\\t", t.confirmation, sizeof t.confirmation, t.candidate);
     FreeMessageList(check);
@@ -164,7 +164,7 @@ void TextInputSceneUpdate() {
     case TextInputSetup: Setup(); return;
     case TextInputLoad: {
         char path[64];
-        FormatMenuLine(path, sizeof path, "%s\\inputBox.png", kGraphicFolder);
+        FormatMenuLine(path, sizeof path, "%s\\inputBox.png", kCommonGraphicFolder);
         QueueImageLoad(path, &t.inputBox);
         if (CountPendingLoads() != 0) return;
         t.state = TextInputFadeIn;

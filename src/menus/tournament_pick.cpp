@@ -5,6 +5,7 @@
 #include "battle/battle_state.h"
 #include "battle_net/battle_records.h"
 #include "battle_scene/battle_scene.h"
+#include "data/data_paths.h"
 #include "data/doll_operator.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
@@ -66,7 +67,7 @@ void Draw2(int x, int y, int image) {
 
 }  // namespace
 
-void QueueTournamentPickImages() { QueueScreenImages("dat\\rv_dat1\\network", kTournamentImages); }
+void QueueTournamentPickImages() { QueueScreenImages(kNetworkImageFolder, kTournamentImages); }
 
 void FreeTournamentPickImages() {
     FreeScreenImages(kTournamentImages);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "data/town_map_data.h"
 #include "field/map_files.h"
@@ -31,8 +32,6 @@ namespace {
 
 TownMapStateRecord& s = TownMapState;
 
-constexpr const char* kFolder = "dat\\rv_dat5\\map\\town";
-
 struct TownMapImages {
     int back, base[4], csr[2], icon[4], pIcon, name, change;
 } img;
@@ -41,17 +40,17 @@ int townFont = 0;
 constexpr int kTravelItem = 579;
 
 void QueueImages() {
-    QueueImageLoad("dat\\rv_dat5\\map\\town\\back.png", &img.back);
+    QueueImageLoad(DataFilePath(kTownMapFolder, "back.png").c_str(), &img.back);
     char path[80];
     for (int r = 0; r < 4; ++r) {
-        std::snprintf(path, sizeof path, "%s\\town%dBase.png", kFolder, r);
+        std::snprintf(path, sizeof path, "%s\\town%dBase.png", kTownMapFolder, r);
         QueueImageLoad(path, &img.base[r]);
     }
-    QueueDividedImageLoad("dat\\rv_dat5\\map\\town\\csr.png", img.csr, 2, 2, 1, 32, 32);
-    QueueDividedImageLoad("dat\\rv_dat5\\map\\town\\icon.png", img.icon, 4, 4, 1, 16, 16);
-    QueueImageLoad("dat\\rv_dat5\\map\\town\\pIcon.png", &img.pIcon);
-    QueueImageLoad("dat\\rv_dat5\\map\\town\\name.png", &img.name);
-    QueueImageLoad("dat\\rv_dat5\\map\\town\\change.png", &img.change);
+    QueueDividedImageLoad(DataFilePath(kTownMapFolder, "csr.png").c_str(), img.csr, 2, 2, 1, 32, 32);
+    QueueDividedImageLoad(DataFilePath(kTownMapFolder, "icon.png").c_str(), img.icon, 4, 4, 1, 16, 16);
+    QueueImageLoad(DataFilePath(kTownMapFolder, "pIcon.png").c_str(), &img.pIcon);
+    QueueImageLoad(DataFilePath(kTownMapFolder, "name.png").c_str(), &img.name);
+    QueueImageLoad(DataFilePath(kTownMapFolder, "change.png").c_str(), &img.change);
 }
 
 void Free(int& handle) {

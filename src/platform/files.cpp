@@ -307,6 +307,42 @@ bool ReadWholeDescriptor(int fd, std::vector<uint8_t>& bytes, size_t limit) {
     return true;
 }
 
+int CreateNewFile(const std::string& hostPath, unsigned permissions) {
+    return ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(permissions));
+}
+
+std::FILE* StreamOverDescriptor(int fd, const char* mode) {
+    if (fd < 0) return nullptr;
+    std::FILE* stream = ::fdopen(fd, mode);
+    if (!stream) {
+        const int code = errno;
+        ::close(fd);
+        errno = code;
+    }
+    return stream;
+}
+
+HostEntryKind HostEntryKindAt(const std::string& hostPath) {
+    struct stat st;
+    if (hostPath.empty() || ::lstat(hostPath.c_str(), &st) != 0) return HostEntryKind::Missing;
+    if (S_ISREG(st.st_mode)) return HostEntryKind::RegularFile;
+    if (S_ISDIR(st.st_mode)) return HostEntryKind::Folder;
+    if (S_ISLNK(st.st_mode)) return HostEntryKind::Link;
+    return HostEntryKind::Other;
+}
+
+bool ListHostFolder(const std::string& hostFolder, std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = hostFolder.empty() ? nullptr : ::opendir(hostFolder.c_str());
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
 std::string AtomicTemporaryPath(const std::string& hostPath) { return hostPath + ".tmp"; }
 
 bool ReplaceFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error) {
@@ -315,14 +351,13 @@ bool ReplaceFileAtomically(const std::string& hostPath, const void* data, size_t
         return false;
     }
     const std::string temp = AtomicTemporaryPath(hostPath);
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(temp.c_str(), flags, 0666);
+    int fd = CreateNewFile(temp, 0666);
     if (fd < 0 && errno == EEXIST) {
         // Left by a write that was cut short (only this game writes here); a
         // folder in its way is not removed.
-        struct stat st;
-        if (::lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(temp.c_str()) == 0)
-            fd = ::open(temp.c_str(), flags, 0666);
+        const HostEntryKind kind = HostEntryKindAt(temp);
+        if (kind != HostEntryKind::Missing && kind != HostEntryKind::Folder && ::unlink(temp.c_str()) == 0)
+            fd = CreateNewFile(temp, 0666);
         else
             errno = EEXIST;
     }
@@ -364,6 +399,6 @@ void RemoveStaleTemporaryFile(std::string_view gamePath) {
     const std::string host = MapInsideGameFolder(gamePath, nullptr);
     if (host.empty()) return;
     const std::string temp = AtomicTemporaryPath(host);
-    struct stat st;
-    if (::lstat(temp.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(temp.c_str());
+    const HostEntryKind kind = HostEntryKindAt(temp);
+    if (kind == HostEntryKind::RegularFile || kind == HostEntryKind::Link) ::unlink(temp.c_str());
 }

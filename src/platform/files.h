@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,27 @@ int OpenRegularFileForReading(const std::string& hostPath, bool followLink, std:
 // link is resolved (ENOENT when that folder is missing, EXDEV when it leads
 // elsewhere).
 int OpenGameFileForReading(std::string_view gamePath, std::string* error);
+
+// Creates a new file at a host path for writing: exclusively (EEXIST when
+// anything is already there, a dangling link too), never through a link,
+// close-on-exec, with `permissions` less the umask. Answers the descriptor,
+// or -1 with errno set.
+int CreateNewFile(const std::string& hostPath, unsigned permissions);
+
+// A stdio stream ("rb", "wb"...) over a descriptor opened here, which it
+// takes over: fclose closes both, and when no stream can be made the
+// descriptor is closed at once (nullptr, errno set). nullptr for fd < 0.
+std::FILE* StreamOverDescriptor(int fd, const char* mode);
+
+// What stands at a host path as the path itself names it: a link in the last
+// component is told as a link and never followed, nothing is opened.
+// Missing also when the path can't be looked at.
+enum class HostEntryKind { Missing, RegularFile, Folder, Link, Other };
+HostEntryKind HostEntryKindAt(const std::string& hostPath);
+
+// The names in a host folder ("." and ".." left out), in the folder's own
+// order. False (and no names) when the folder can't be read.
+bool ListHostFolder(const std::string& hostFolder, std::vector<std::string>& names);
 
 // Reads the whole regular file at `fd` (at most `limit` bytes); false on a
 // read error.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/data_paths.h"
 #include "framework/load_queue.h"
 #include "platform/image.h"
 #include "skill_anims/skill_anims.h"
@@ -107,7 +108,7 @@ namespace {
 char g_path[128];
 
 const char* EffectPath(const char* file) {
-    std::snprintf(g_path, sizeof g_path, "%s\\skillGrEffect\\%s", kSkillEffectFolder, file);
+    std::snprintf(g_path, sizeof g_path, "%s\\skillGrEffect\\%s", kBattleDataFolder, file);
     return g_path;
 }
 

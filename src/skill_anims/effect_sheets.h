@@ -119,8 +119,6 @@ void LoadSkillAnimImages();
 void FreeSkillAnimImages();
 
 // --- For the animations' own images ---------------------------------------------------
-// The battle data folder that the effect paths are formatted with.
-constexpr const char* kSkillEffectFolder = "dat\\rv_dat1\\battle";
 // Queues "<battle folder>\skillGrEffect\<file>" as one image, or divided into
 // a grid of `cells` cells, unless its (first) handle is already nonzero.
 void QueueSkillEffectImage(const char* file, int32_t* handle);

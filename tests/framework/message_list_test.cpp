@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/data_paths.h"
 #include "framework/message_list.h"
 #include "platform/text.h"
 #include "framework_fixture.h"
@@ -16,7 +17,7 @@ class MessageListTest : public FrameworkTest {
 protected:
     MessageList list;
     void Write(const std::string& text) { WriteGameText("dat\\rv_dat1\\common\\message\\Test.txt", text); }
-    void Load(int count) { LoadMessageList("pre", count, list, "Test.txt", MessageFolder); }
+    void Load(int count) { LoadMessageList("pre", count, list, "Test.txt", kMessageFolder); }
     std::string Line(int i) const { return GetMessageLine(i, list); }
 };
 
@@ -72,14 +73,14 @@ TEST_F(MessageListTest, DemoListsAreCodePage932ThroughTheArchives) {
                  {"ConfigMessage.txt", 10}};
     for (const auto& l : lists) {
         SCOPED_TRACE(l.file);
-        LoadMessageList("pre", l.count, list, l.file, MessageFolder);
+        LoadMessageList("pre", l.count, list, l.file, kMessageFolder);
         for (int i = 0; i < l.count; ++i) {
             const std::string line = Line(i);
             EXPECT_NE(line.substr(0, 3), "pre") << "line " << i << " missing";
             EXPECT_EQ(Utf8ToCp932(Cp932ToUtf8(line)), line) << "line " << i << " is not code page 932";
         }
     }
-    LoadMessageList("pre", 1, list, "PauseMessage.txt", MessageFolder);
+    LoadMessageList("pre", 1, list, "PauseMessage.txt", kMessageFolder);
     EXPECT_EQ(Line(0), "See how \\p's puppets are doing.");
 }
 

@@ -297,3 +297,53 @@ TEST(AtomicReplace, StaleTemporaryFilesAreRemovedButNotFolders) {
     EXPECT_FALSE(fs::is_symlink(game.save + "/b.tmp"));
     EXPECT_TRUE(fs::is_directory(game.save + "/c.tmp"));
 }
+
+TEST(HostFolders, EntriesAreToldWithoutFollowingLinksAndListed) {
+    TempFolder dir;
+    const std::string d = dir.path;
+    std::ofstream(d + "/file") << "x";
+    fs::create_directory(d + "/folder");
+    fs::create_symlink(d + "/file", d + "/link");
+    fs::create_symlink("/nonexistent", d + "/dangling");
+    ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        HostEntryKind kind;
+    } cases[] = {
+        {"file", HostEntryKind::RegularFile}, {"folder", HostEntryKind::Folder},
+        {"link", HostEntryKind::Link},        {"dangling", HostEntryKind::Link},
+        {"fifo", HostEntryKind::Other},       {"missing", HostEntryKind::Missing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HostEntryKindAt(d + "/" + c.name), c.kind) << c.name;
+    EXPECT_EQ(HostEntryKindAt(""), HostEntryKind::Missing);
+
+    std::vector<std::string> names{"stale"};
+    ASSERT_TRUE(ListHostFolder(d, names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dangling", "fifo", "file", "folder", "link"}));
+    EXPECT_FALSE(ListHostFolder(d + "/missing", names));
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(ListHostFolder(d + "/file", names));
+}
+
+TEST(HostFolders, NewFilesAreMadeExclusivelyAndNeverThroughALink) {
+    TempFolder dir, outside;
+    const std::string d = dir.path, target = outside.path + "/target";
+    std::FILE* f = StreamOverDescriptor(CreateNewFile(d + "/new", 0600), "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_GE(std::fputs("made", f), 0);
+    EXPECT_EQ(std::fclose(f), 0);
+    EXPECT_EQ(ReadText(d + "/new"), "made");
+    EXPECT_EQ(fs::status(d + "/new").permissions() & fs::perms::group_all, fs::perms::none);
+    // Anything already there, a file or a link (even one that leads nowhere yet), is kept.
+    fs::create_symlink(target, d + "/link");
+    for (const char* name : {"new", "link"}) {
+        errno = 0;
+        EXPECT_EQ(CreateNewFile(d + "/" + name, 0644), -1) << name;
+        EXPECT_EQ(errno, EEXIST) << name;
+    }
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(ReadText(d + "/new"), "made");
+    // A failed open gives no stream.
+    EXPECT_EQ(StreamOverDescriptor(-1, "rb"), nullptr);
+}

@@ -10,12 +10,15 @@
 // (a whole image is one cell of its own size), which the tests hold the load
 // callbacks to.
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data_paths.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
+#include "skill_anims/effect_sheets.h"
 
 namespace {
 
@@ -25,97 +28,22 @@ struct AnimImage {
     int cells, columns, rows, cellWidth, cellHeight;
 };
 
-// The shared effect sheets in their queueing order; whole sheets have no grid
-// of their own, and the sizes given them here are the demo's choice.
-const AnimImage kAnimImages[] = {
-    {"hisigata.png", true, 15, 5, 3, 18, 18},
-    {"hosi.png", true, 15, 5, 3, 18, 18},
-    {"kometubu.png", true, 15, 5, 3, 18, 18},
-    {"kunai.png", true, 15, 5, 3, 18, 18},
-    {"nijuu.png", true, 15, 5, 3, 18, 18},
-    {"tyuudama.png", true, 15, 5, 3, 18, 18},
-    {"uroko.png", true, 15, 5, 3, 18, 18},
-    {"oodama.png", true, 15, 5, 3, 34, 34},
-    {"oodama2.png", true, 15, 5, 3, 34, 34},
-    {"fuda.png", true, 15, 5, 3, 18, 18},
-    {"heart.png", true, 15, 5, 3, 26, 24},
-    {"knife.png", true, 15, 5, 3, 16, 32},
-    {"shot.png", true, 15, 5, 3, 18, 36},
-    {"cutter.png", true, 15, 5, 3, 50, 50},
-    {"yadan.png", true, 15, 5, 3, 16, 48},
-    {"uzudan.png", true, 15, 5, 3, 61, 61},
-    {"kazeuzudan.png", true, 15, 5, 3, 22, 66},
-    {"hikariken.png", true, 15, 5, 3, 32, 50},
-    {"maru.png", true, 12, 4, 3, 66, 66},
-    {"en.png", true, 12, 4, 3, 66, 66},
-    {"fazer.png", true, 15, 5, 3, 16, 32},
-    {"petal.png", true, 15, 5, 3, 18, 18},
-    {"spotlight.png", true, 4, 2, 2, 56, 24},
-    {"moon.png", true, 15, 5, 3, 34, 34},
-    {"beam.png", true, 15, 5, 3, 64, 16},
-    {"beamEnd.png", true, 15, 5, 3, 64, 64},
-    {"yari.png", true, 15, 5, 3, 32, 96},
-    {"tyoudan.png", true, 15, 5, 3, 32, 32},
-    {"note0.png", true, 15, 5, 3, 18, 18},
-    {"note1.png", true, 15, 5, 3, 18, 18},
-    {"note2.png", true, 15, 5, 3, 18, 18},
-    {"note3.png", true, 15, 5, 3, 26, 24},
-    {"mgc5.png", true, 15, 5, 3, 64, 64},
-    {"mgc6.png", true, 15, 5, 3, 64, 64},
-    {"mgc8.png", true, 15, 5, 3, 64, 64},
-    {"laser.png", true, 15, 1, 15, 122, 10},
-    {"kabe.png", true, 4, 2, 2, 56, 14},
-    {"shockWave.png", true, 6, 2, 3, 144, 80},
-    {"shockWave_2.png", true, 6, 2, 3, 144, 80},
-    {"ironBall.png", false, 1, 1, 1, 64, 64},
-    {"bale.png", true, 18, 3, 6, 64, 48},
-    {"teppeki.png", false, 1, 1, 1, 128, 128},
-    {"kemuridan.png", true, 4, 4, 1, 36, 36},
-    {"kaminari.png", true, 3, 3, 1, 26, 48},
-    {"kaminari_2.png", true, 3, 3, 1, 23, 82},
-    {"kurokiri.png", true, 4, 4, 1, 80, 80},
-    {"denki.png", true, 9, 3, 3, 32, 32},
-    {"denki_dai.png", true, 9, 3, 3, 50, 50},
-    {"suiteki.png", true, 10, 5, 2, 64, 50},
-    {"doku.png", true, 10, 5, 2, 64, 50},
-    {"hadoudan_1.png", true, 24, 6, 4, 48, 80},
-    {"hadoudan_2.png", true, 24, 6, 4, 48, 96},
-    {"hadoudan_3.png", true, 24, 6, 4, 64, 112},
-    {"hinotama.png", true, 15, 3, 5, 32, 48},
-    {"tatumaki.png", true, 3, 3, 1, 126, 142},
-    {"kobusi.png", true, 2, 2, 1, 32, 64},
-    {"kobusi_dai.png", false, 1, 1, 1, 64, 128},
-    {"doroyukidama.png", true, 8, 4, 2, 32, 32},
-    {"hekomi.png", true, 2, 1, 2, 96, 64},
-    {"ironBall_dai.png", false, 1, 1, 1, 128, 128},
-    {"touketu.png", true, 4, 4, 1, 130, 130},
-    {"isibasira.png", true, 3, 3, 1, 32, 64},
-    {"isibasira_dai.png", true, 3, 3, 1, 80, 96},
-    {"tutikemuri.png", false, 1, 1, 1, 256, 64},
-    {"funka.png", true, 7, 7, 1, 30, 90},
-    {"funka_2.png", true, 7, 7, 1, 30, 90},
-    {"funka_3.png", true, 7, 7, 1, 30, 90},
-    {"jiware.png", true, 3, 1, 3, 94, 30},
-    {"kizuato.png", true, 3, 3, 1, 43, 43},
-    {"hanabira.png", true, 9, 3, 3, 22, 16},
-    {"iwa_temae.png", false, 1, 1, 1, 256, 128},
-    {"bakuhatsu_s.png", true, 6, 6, 1, 40, 42},
-    {"kiran.png", true, 3, 3, 1, 19, 23},
-    {"kyupin.png", true, 4, 1, 4, 58, 18},
-    {"ekitaiShot.png", true, 8, 4, 2, 32, 32},
-    {"eigan.png", false, 1, 1, 1, 96, 96},
-    {"totsueigan.png", true, 3, 3, 1, 48, 64},
-    {"ishi.png", true, 6, 3, 2, 32, 34},
-    {"syuutyuusen.png", true, 6, 6, 1, 80, 80},
-    {"syuutyuusen1.png", false, 1, 1, 1, 480, 360},
-    {"maintrap.png", false, 1, 1, 1, 128, 64},
-    {"toukokyokushi_1.png", true, 6, 3, 2, 52, 52},
-    {"toukokyokushi_2.png", true, 2, 1, 2, 169, 38},
-    {"aura.png", true, 7, 7, 1, 51, 74},
-    {"kedama.png", true, 8, 4, 2, 37, 32},
-    {"overTsuchi.png", true, 6, 6, 1, 40, 42},
-    // Each animation's own images follow, block by block; whole images get
-    // a size of the demo's choice.
+// The demo's sizes for the shared effect sheets that are whole images (a
+// whole sheet has no grid of its own); the grids of the divided ones are the
+// game's own (kSkillEffectSheets).
+struct WholeSize {
+    const char* file;
+    int width, height;
+};
+const WholeSize kWholeSheetSizes[] = {
+    {"ironBall.png", 64, 64},       {"teppeki.png", 128, 128},  {"kobusi_dai.png", 64, 128},
+    {"ironBall_dai.png", 128, 128}, {"tutikemuri.png", 256, 64}, {"iwa_temae.png", 256, 128},
+    {"eigan.png", 96, 96},          {"syuutyuusen1.png", 480, 360}, {"maintrap.png", 128, 64},
+};
+
+// Each animation's own images, block by block, in the order of their loads;
+// whole images get a size of the demo's choice.
+const AnimImage kOwnImages[] = {
     // Skills 1-41.
     {"charge_orange.png", true, 16, 8, 2, 96, 96},
     {"syoujun.png", true, 3, 3, 1, 37, 37},
@@ -588,31 +516,39 @@ struct PictureLook {
     bool byElement;
 };
 
-PictureLook LookOf(const AnimImage& image) {
+PictureLook LookOf(const AnimImage& image, bool shared) {
     const std::string file = image.file;
     for (const Look& l : kLooks)
-        if (file.find(l.part) != std::string::npos) {
-            // The animations' own pictures begin with charge_orange.png.
-            static const AnimImage* const firstOwn = std::find_if(
-                std::begin(kAnimImages), std::end(kAnimImages),
-                [](const AnimImage& i) { return std::string(i.file) == "charge_orange.png"; });
-            const bool shared = &image < firstOwn;
+        if (file.find(l.part) != std::string::npos)
             return {l.look, l.colour, shared && (image.cells == 15 || image.cells == 12) && l.look != EffectLook::Flame};
-        }
     return {EffectLook::Orb, kWhite, false};
+}
+
+// A shared sheet as the demo draws it: the game's grid, or a whole image of
+// the demo's size (64 x 64 for one it has none for).
+AnimImage SharedSheetImage(const SkillEffectSheetInfo& sheet) {
+    if (sheet.cells != 0)
+        return {sheet.file, true, sheet.cells, sheet.columns, sheet.rows, sheet.cellWidth, sheet.cellHeight};
+    for (const WholeSize& size : kWholeSheetSizes)
+        if (std::strcmp(size.file, sheet.file) == 0) return {sheet.file, false, 1, 1, 1, size.width, size.height};
+    return {sheet.file, false, 1, 1, 1, 64, 64};
 }
 
 }  // namespace
 
 void WriteSkillAnimsDemoData(DemoWriter& out) {
+    // The shared sheets in the game's queueing order, then the animations' own.
+    std::vector<std::pair<AnimImage, bool>> images;  // the image, shared
+    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets) images.emplace_back(SharedSheetImage(sheet), true);
+    for (const AnimImage& image : kOwnImages) images.emplace_back(image, false);
     std::string manifest;
-    for (const AnimImage& image : kAnimImages) {
+    for (const auto& [image, shared] : images) {
         const std::string path = std::string(kBattleDataFolder) + "\\skillGrEffect\\" + image.file;
         const int width = image.cellWidth * image.columns, height = image.cellHeight * image.rows;
         if (out.animPictures == DemoAnimPictures::TestPatterns) {
             out.WritePng(path, width, height, MakeAnimSheet(image));
         } else {
-            const PictureLook look = LookOf(image);
+            const PictureLook look = LookOf(image, shared);
             out.WritePng(path, width, height,
                          LookSheet(look.look, look.colour, image.cellWidth, image.cellHeight, image.columns, image.rows,
                                    image.cells, look.byElement)

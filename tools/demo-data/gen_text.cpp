@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_paths.h"
 #include "demo_writer.h"
 #include "framework/message_list.h"
 #include "platform/text.h"
@@ -13,7 +14,7 @@ namespace {
 void WriteList(DemoWriter& out, const char* name, const std::vector<std::string>& utf8Lines) {
     std::string text;
     for (const std::string& line : utf8Lines) text += Utf8ToCp932(line) + "\r\n";
-    out.WriteText(std::string(MessageFolder) + "\\" + name, text);
+    out.WriteText(std::string(kMessageFolder) + "\\" + name, text);
 }
 
 }  // namespace
