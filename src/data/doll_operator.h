@@ -64,6 +64,9 @@ void InitDollOperatorRecord();
 // survive: both are `forTournament`. A record with the use-player's-party flag
 // takes a copy of the party. A tournament operator's dolls fight at level 50.
 void LoadDollOperator(uint16_t id, uint8_t forTournament);
+// What the load does with a record once DollOperator holds the file's bytes:
+// the flags above, the party copy and the tournament levels.
+void TakeDollOperatorRecord(uint8_t forTournament);
 // The operator's dolls := the party's six stored records; a copy holding
 // item 354 holds nothing.
 void CopyPartyToOperator();

@@ -51,6 +51,10 @@ void LoadDollOperator(uint16_t id, uint8_t forTournament) {
         ClearDollOperator(DollOperator);
         return;
     }
+    TakeDollOperatorRecord(forTournament);
+}
+
+void TakeDollOperatorRecord(uint8_t forTournament) {
     DollOperator.tournament = 0;
     DollOperator.noItems = 0;
     if (DollOperator.copyParty) CopyPartyToOperator();

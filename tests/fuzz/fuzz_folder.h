@@ -46,3 +46,12 @@ inline void WriteFuzzFile(const std::string& relative, const uint8_t* data, size
     }
     ::close(fd);
 }
+
+// True for one input in 32, picked by a hash of its bytes: the inputs that
+// also go the whole way through a file, where the file's way in does not
+// depend on its bytes and costs far more than the record.
+inline bool FuzzTakesFileWay(const uint8_t* data, size_t size) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
+    return h % 32 == 0;
+}

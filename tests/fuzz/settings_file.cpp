@@ -11,16 +11,6 @@
 #include "fuzz_folder.h"
 #include "platform/log.h"
 
-namespace {
-
-uint32_t Hash(const uint8_t* data, size_t size) {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
-    return h;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = [] {
         SetLogEcho(false);
@@ -34,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(&read, data, sizeof read);
         TakeSettingsRecord(read);
     }
-    if (Hash(data, size) % 32 == 0) {
+    if (FuzzTakesFileWay(data, size)) {
         WriteFuzzFile("save/tarn_ap.cnf", data, size);
         LoadSettings();
     }
