@@ -1,7 +1,8 @@
 // The floor of a frame benchmark, measured in the same run: the command list
 // of one frame recorded, then drawn again and again through a minimal batched
 // path of plain GL ES 3 calls that shares nothing with the renderer's back end
-// but the surfaces' textures (MinimalFloor), in rounds that alternate with
+// but the surfaces' textures and each blend mode's GL blend function
+// (MinimalFloor), in rounds that alternate with
 // rounds of real frames, each round waiting until its frames are drawn. The
 // counters give both per-frame wall times (the best round of each, as load
 // from elsewhere on the shared machine only adds) and their ratio.
@@ -325,25 +326,7 @@ void main() { outColour = texture(uTexture, vUv) * vColour; })");
             return;
         }
         if (was < 0) glEnable(GL_BLEND);  // off, or not known
-        switch (mode) {
-            case kBlendAdd:
-            case kBlendAddStraight:
-                glBlendEquation(GL_FUNC_ADD);
-                glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-                break;
-            case kBlendSubtract:
-                glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
-                glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-                break;
-            case kBlendMultiply:
-                glBlendEquation(GL_FUNC_ADD);
-                glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
-                break;
-            default:
-                glBlendEquation(GL_FUNC_ADD);
-                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                break;
-        }
+        GlSetBlendFunction(mode);
     }
 
     void Use(GLuint texture, int filter) {

@@ -299,8 +299,9 @@ void SetFilter(Surface& s, int filter) {
     s.filter = filter;
 }
 
-void SetBlend(int mode) {
-    glEnable(GL_BLEND);
+}  // namespace
+
+void GlSetBlendFunction(int mode) {
     switch (mode) {
         case kBlendAdd:
         case kBlendAddStraight:
@@ -320,6 +321,13 @@ void SetBlend(int mode) {
             glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
     }
+}
+
+namespace {
+
+void SetBlend(int mode) {
+    glEnable(GL_BLEND);
+    GlSetBlendFunction(mode);
 }
 
 // Copies a surface into a scratch texture of the same size, for operations

@@ -53,6 +53,9 @@ void GlExecute(const DrawCommand* commands, size_t count);
 void GlFinish();
 bool GlReadPixels(Surface& surface, int x, int y, int width, int height, std::vector<uint8_t>& rgba);
 void GlPresent(Surface& backBuffer, int windowWidth, int windowHeight);
+// The blend equation and factors of a blend mode (blending itself is switched
+// on by the caller).
+void GlSetBlendFunction(int mode);
 
 // How the GL back end executes a run of commands: first a plan (the draw
 // calls, with every quad's vertices), then the plan's run.
