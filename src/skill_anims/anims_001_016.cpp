@@ -217,8 +217,8 @@ void SkillAnimDrawFront011(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad011() { QueueSkillEffectCells("charge_orange.png", ChargeOrangeImage, 16, 8, 2, 96, 96); }
-void SkillAnimFree011() { FreeSkillEffectImage(ChargeOrangeImage, 16); }
+void SkillAnimLoad011() { QueueSkillAnimOwnImages(11); }
+void SkillAnimFree011() { FreeSkillAnimOwnImages(11); }
 
 // ================================ Skill 12 ================================================
 
@@ -351,8 +351,8 @@ void SkillAnimDrawFront012(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad012() { QueueSkillEffectCells("syoujun.png", SyoujunImage, 3, 3, 1, 37, 37); }
-void SkillAnimFree012() { FreeSkillEffectImage(SyoujunImage, 3); }
+void SkillAnimLoad012() { QueueSkillAnimOwnImages(12); }
+void SkillAnimFree012() { FreeSkillAnimOwnImages(12); }
 
 // ================================ Skill 13 ================================================
 
@@ -524,8 +524,8 @@ void SkillAnimDrawFront014(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad014() { QueueSkillEffectImage("surprise.png", &SurpriseImage); }
-void SkillAnimFree014() { FreeSkillEffectImage(&SurpriseImage); }
+void SkillAnimLoad014() { QueueSkillAnimOwnImages(14); }
+void SkillAnimFree014() { FreeSkillAnimOwnImages(14); }
 
 // ================================ Skill 15 ================================================
 
@@ -634,5 +634,5 @@ void SkillAnimDrawFront016(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad016() { QueueSkillEffectImage("syuutyuusen2.png", &SpeedLines2Image); }
-void SkillAnimFree016() { FreeSkillEffectImage(&SpeedLines2Image); }
+void SkillAnimLoad016() { QueueSkillAnimOwnImages(16); }
+void SkillAnimFree016() { FreeSkillAnimOwnImages(16); }

@@ -186,8 +186,8 @@ void SkillAnimDrawFront017(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad017() { QueueSkillEffectImage("punpun.png", &PunpunImage); }
-void SkillAnimFree017() { FreeSkillEffectImage(&PunpunImage); }
+void SkillAnimLoad017() { QueueSkillAnimOwnImages(17); }
+void SkillAnimFree017() { FreeSkillAnimOwnImages(17); }
 
 // ================================ Skill 18 ================================================
 

@@ -493,8 +493,8 @@ void SkillAnimDrawFront026(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[13], GatotsuImage, SkillEffectSheets.yari[13], false);
 }
 
-void SkillAnimLoad026() { QueueSkillEffectCells("gatotsu.png", GatotsuImage, 4, 4, 1, 37, 36); }
-void SkillAnimFree026() { FreeSkillEffectImage(GatotsuImage, 4); }
+void SkillAnimLoad026() { QueueSkillAnimOwnImages(26); }
+void SkillAnimFree026() { FreeSkillAnimOwnImages(26); }
 
 // ================================ Skill 27 ================================================
 

@@ -165,8 +165,8 @@ int SkillAnimStep034(int32_t side) { return SpinFlightStep(side, SpinFlightValue
 
 void SkillAnimDrawFront034(int32_t side) { DrawSpinningSprite(side, TriEffectImage); }
 
-void SkillAnimLoad034() { QueueSkillEffectImage("trieffect.png", &TriEffectImage); }
-void SkillAnimFree034() { FreeSkillEffectImage(&TriEffectImage); }
+void SkillAnimLoad034() { QueueSkillAnimOwnImages(34); }
+void SkillAnimFree034() { FreeSkillAnimOwnImages(34); }
 
 // ================================ Skill 35 ================================================
 // An orb: ParamA launch (unused: 0), ParamB hit, ParamC 1 once it is a shot.

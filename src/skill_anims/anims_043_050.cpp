@@ -11,9 +11,9 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 
-namespace {
-
 int32_t BansoukouImage = 0;
+
+namespace {
 
 // Slot 100 keeps what a step remembers of the actor's picture and its own
 // counters.
@@ -193,8 +193,8 @@ int SkillAnimStep044(int32_t side) {
 }
 
 void SkillAnimDrawFront044(int32_t) { DrawSpriteFront(0, 2, kBlendAlpha, BansoukouImage); }
-void SkillAnimLoad044() { QueueSkillEffectImage("bansoukou.png", &BansoukouImage); }
-void SkillAnimFree044() { FreeSkillEffectImage(&BansoukouImage); }
+void SkillAnimLoad044() { QueueSkillAnimOwnImages(44); }
+void SkillAnimFree044() { FreeSkillAnimOwnImages(44); }
 
 // --- Skill 45 ----------------------------------------------------------------------------------
 // Rings in slots 0-1 (launch frame ParamA, level ParamD: it falls below 0);

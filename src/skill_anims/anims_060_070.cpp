@@ -15,6 +15,8 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 
+int32_t RecordBarImages[3] = {};
+
 namespace {
 
 // A level that rises to or falls from `limit` by `step`, held there.
@@ -22,8 +24,6 @@ void RaiseTo(float& level, double step, double limit) {
     level += step;
     if (level > limit) level = float(limit);
 }
-
-int32_t RecordBarImages[3] = {};
 
 }  // namespace
 
@@ -543,8 +543,8 @@ void SkillAnimDrawFront067(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad067() { QueueSkillEffectCells("yuukyuunokiroku.png", RecordBarImages, 3, 3, 1, 4, 19); }
-void SkillAnimFree067() { FreeSkillEffectImage(RecordBarImages, 3); }
+void SkillAnimLoad067() { QueueSkillAnimOwnImages(67); }
+void SkillAnimFree067() { FreeSkillAnimOwnImages(67); }
 
 // --- Skill 68: the eye -----------------------------------------------------------------------------
 // The eye in slot 0: cell ParamA, cell timer ParamB.

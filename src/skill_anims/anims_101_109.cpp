@@ -191,8 +191,8 @@ void SkillAnimDrawFront101(int32_t) {
     DrawAuraAndCellSprites(SkillEffectSheets.mgc5[1], 8, kBlendAdd, HibashiraImage, 6, SkillAnimParamA);
 }
 
-void SkillAnimLoad101() { QueueSkillEffectCells("hibashira.png", HibashiraImage, 6, 6, 1, 48, 128); }
-void SkillAnimFree101() { FreeSkillEffectImage(HibashiraImage, 6); }
+void SkillAnimLoad101() { QueueSkillAnimOwnImages(101); }
+void SkillAnimFree101() { FreeSkillAnimOwnImages(101); }
 
 // ================================ Skill 102 ===============================================
 
@@ -284,8 +284,8 @@ void SkillAnimDrawFront102(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad102() { QueueSkillEffectImage("endan.png", &EndanImage); }
-void SkillAnimFree102() { FreeSkillEffectImage(&EndanImage); }
+void SkillAnimLoad102() { QueueSkillAnimOwnImages(102); }
+void SkillAnimFree102() { FreeSkillAnimOwnImages(102); }
 
 // ================================ Skill 103 ===============================================
 // Streaks 0-15, bursts 16-31.
@@ -495,8 +495,8 @@ void SkillAnimDrawFront105(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad105() { QueueSkillEffectCells("enkusa.png", EnkusaImage, 9, 1, 9, 16, 32); }
-void SkillAnimFree105() { FreeSkillEffectImage(EnkusaImage, 9); }
+void SkillAnimLoad105() { QueueSkillAnimOwnImages(105); }
+void SkillAnimFree105() { FreeSkillAnimOwnImages(105); }
 
 // ================================ Skill 106 ===============================================
 
@@ -506,8 +506,8 @@ void SkillAnimDrawFront106(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[1], FireJavelinImage, SkillEffectSheets.yari[1], true);
 }
 
-void SkillAnimLoad106() { QueueSkillEffectCells("firejavelin.png", FireJavelinImage, 4, 4, 1, 33, 44); }
-void SkillAnimFree106() { FreeSkillEffectImage(FireJavelinImage, 4); }
+void SkillAnimLoad106() { QueueSkillAnimOwnImages(106); }
+void SkillAnimFree106() { FreeSkillAnimOwnImages(106); }
 
 // ================================ Skill 107 ===============================================
 // Sprites 0-23: ParamA launch counter.
@@ -660,8 +660,8 @@ void SkillAnimDrawFront108(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad108() { QueueSkillEffectCells("hienbuyuu.png", HienbuyuuImage, 3, 3, 1, 80, 64); }
-void SkillAnimFree108() { FreeSkillEffectImage(HienbuyuuImage, 3); }
+void SkillAnimLoad108() { QueueSkillAnimOwnImages(108); }
+void SkillAnimFree108() { FreeSkillAnimOwnImages(108); }
 
 // ================================ Skill 109 ===============================================
 // Streaks 0-15; blasts A_i at 16 + i and B_i at 24 + i (ParamA cell, ParamB
@@ -764,5 +764,5 @@ void SkillAnimDrawFront109(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad109() { QueueSkillEffectImage("explosion.png", &ExplosionImage); }
-void SkillAnimFree109() { FreeSkillEffectImage(&ExplosionImage); }
+void SkillAnimLoad109() { QueueSkillAnimOwnImages(109); }
+void SkillAnimFree109() { FreeSkillAnimOwnImages(109); }

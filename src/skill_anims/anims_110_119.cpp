@@ -160,8 +160,8 @@ void SkillAnimDrawFront111(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad111() { QueueSkillEffectCells("inferno.png", InfernoImage, 9, 1, 9, 48, 48); }
-void SkillAnimFree111() { FreeSkillEffectImage(InfernoImage, 9); }
+void SkillAnimLoad111() { QueueSkillAnimOwnImages(111); }
+void SkillAnimFree111() { FreeSkillAnimOwnImages(111); }
 
 // ================================ Skill 112 ===============================================
 // Javelins 0-4 (ParamA launch counter, ParamB hit), lava columns 10-14.

@@ -181,8 +181,8 @@ void SkillAnimDrawFront121(int32_t side) {
 
 void SkillAnimDrawFront122(int32_t) { DrawBeastSummon(SuzakuImage); }
 
-void SkillAnimLoad122() { QueueSkillEffectCells("suzaku.png", SuzakuImage, 2, 2, 1, 118, 102); }
-void SkillAnimFree122() { FreeSkillEffectImage(SuzakuImage, 2); }
+void SkillAnimLoad122() { QueueSkillAnimOwnImages(122); }
+void SkillAnimFree122() { FreeSkillAnimOwnImages(122); }
 
 // ================================ Skill 123 ===============================================
 // Shots 0-2: ParamA launch frame, ParamB cell.

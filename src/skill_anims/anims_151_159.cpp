@@ -120,14 +120,8 @@ void SkillAnimDrawFront151(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad151() {
-    QueueSkillEffectImage("nami.png", &NamiImage);
-    QueueSkillEffectImage("koutyoubugwave.png", &KoutyouBigWaveImage);
-}
-void SkillAnimFree151() {
-    FreeSkillEffectImage(&NamiImage);
-    FreeSkillEffectImage(&KoutyouBigWaveImage);
-}
+void SkillAnimLoad151() { QueueSkillAnimOwnImages(151); }
+void SkillAnimFree151() { FreeSkillAnimOwnImages(151); }
 
 // ================================ Skill 152 ===============================================
 // Drops 0-5: ParamA start frame, ParamB hit, ParamC floor. The column: copies
@@ -225,8 +219,8 @@ void SkillAnimDrawFront152(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad152() { QueueSkillEffectImage("takiotoshi.png", &TakiotoshiImage); }
-void SkillAnimFree152() { FreeSkillEffectImage(&TakiotoshiImage); }
+void SkillAnimLoad152() { QueueSkillAnimOwnImages(152); }
+void SkillAnimFree152() { FreeSkillAnimOwnImages(152); }
 
 // ================================ Skill 153 ===============================================
 // Bubbles 0-7: ParamA age, ParamB delay. The puddle in slot 20.
@@ -376,8 +370,8 @@ void SkillAnimDrawFront155(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[2], AquaJavelinImage, SkillEffectSheets.yari[2], true);
 }
 
-void SkillAnimLoad155() { QueueSkillEffectCells("aquajavelin.png", AquaJavelinImage, 4, 4, 1, 24, 29); }
-void SkillAnimFree155() { FreeSkillEffectImage(AquaJavelinImage, 4); }
+void SkillAnimLoad155() { QueueSkillAnimOwnImages(155); }
+void SkillAnimFree155() { FreeSkillAnimOwnImages(155); }
 
 // ================================ Skill 156 ===============================================
 // Geysers 0-2: ParamA cell, ParamB start frame, ParamC cell timer.

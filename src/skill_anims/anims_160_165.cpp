@@ -158,12 +158,12 @@ void SkillAnimDrawFront160(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad160() { QueueSkillEffectImage("waterCanon.png", &WaterCanonImage); }
+void SkillAnimLoad160() { QueueSkillAnimOwnImages(160); }
 // Skill 164 has no free callback of its own: its pillars are released here,
 // with the other images of this block, so that no battle leaves them loaded.
 void SkillAnimFree160() {
-    FreeSkillEffectImage(&WaterCanonImage);
-    FreeSkillEffectImage(HyougokuImage, 6);
+    FreeSkillAnimOwnImages(160);
+    FreeSkillAnimOwnImages(164);
 }
 
 // ================================ Skill 161 ===============================================
@@ -279,8 +279,8 @@ void SkillAnimDrawFront161(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad161() { QueueSkillEffectImage("aquaBreath.png", &AquaBreathImage); }
-void SkillAnimFree161() { FreeSkillEffectImage(&AquaBreathImage); }
+void SkillAnimLoad161() { QueueSkillAnimOwnImages(161); }
+void SkillAnimFree161() { FreeSkillAnimOwnImages(161); }
 
 // ================================ Skills 162 and 163 ======================================
 // The needle rain: needles 0-255, ParamA launch frame. The ice block of 162
@@ -479,7 +479,7 @@ void SkillAnimDrawFront164(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad164() { QueueSkillEffectCells("hyougoku.png", HyougokuImage, 6, 3, 2, 38, 63); }
+void SkillAnimLoad164() { QueueSkillAnimOwnImages(164); }
 
 // ================================ Skill 165 ===============================================
 // Puffs 0-7: ParamA orbit angle, ParamE start frame, ParamF depth flag (1:

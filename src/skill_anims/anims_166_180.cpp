@@ -124,8 +124,8 @@ void SkillAnimDrawFront166(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad166() { QueueSkillEffectCells("kanketsusen.png", KanketsusenImage, 9, 9, 1, 82, 81); }
-void SkillAnimFree166() { FreeSkillEffectImage(KanketsusenImage, 9); }
+void SkillAnimLoad166() { QueueSkillAnimOwnImages(166); }
+void SkillAnimFree166() { FreeSkillAnimOwnImages(166); }
 
 // ================================ Skill 167 ===============================================
 // Shots 0-2: ParamB launch frame, ParamC hit, ParamD splash timer, ParamF cell.
@@ -341,14 +341,8 @@ void SkillAnimDrawFront170(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad170() {
-    QueueSkillEffectImage("rain_mae.png", &RainFrontImage);
-    QueueSkillEffectImage("rain_oku.png", &RainBackImage);
-}
-void SkillAnimFree170() {
-    FreeSkillEffectImage(&RainFrontImage);
-    FreeSkillEffectImage(&RainBackImage);
-}
+void SkillAnimLoad170() { QueueSkillAnimOwnImages(170); }
+void SkillAnimFree170() { FreeSkillAnimOwnImages(170); }
 
 // ================================ Skill 171 ===============================================
 
@@ -487,8 +481,8 @@ void SkillAnimDrawBack173(int32_t) {
 // The beast summon (step of skill 122) with genbu.png.
 
 void SkillAnimDrawFront174(int32_t) { DrawBeastSummon(GenbuImage); }
-void SkillAnimLoad174() { QueueSkillEffectCells("genbu.png", GenbuImage, 2, 2, 1, 118, 102); }
-void SkillAnimFree174() { FreeSkillEffectImage(GenbuImage, 2); }
+void SkillAnimLoad174() { QueueSkillAnimOwnImages(174); }
+void SkillAnimFree174() { FreeSkillAnimOwnImages(174); }
 
 // ================================ Skill 175 ===============================================
 // The volley from above the head of skill 123 with launch sound 71.
@@ -591,8 +585,8 @@ void SkillAnimDrawFront177(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad177() { QueueSkillEffectCells("syabondama.png", SyabondamaImage, 3, 3, 1, 20, 20); }
-void SkillAnimFree177() { FreeSkillEffectImage(SyabondamaImage, 3); }
+void SkillAnimLoad177() { QueueSkillAnimOwnImages(177); }
+void SkillAnimFree177() { FreeSkillAnimOwnImages(177); }
 
 // ================================ Skill 178 ===============================================
 // Balls 0-2: ParamB launch frame, ParamC hit, ParamF frames since the hit,
@@ -694,5 +688,5 @@ void SkillAnimDrawFront180(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad180() { QueueSkillEffectCells("nukarumi.png", NukarumiImage, 10, 5, 2, 32, 48); }
-void SkillAnimFree180() { FreeSkillEffectImage(NukarumiImage, 10); }
+void SkillAnimLoad180() { QueueSkillAnimOwnImages(180); }
+void SkillAnimFree180() { FreeSkillAnimOwnImages(180); }

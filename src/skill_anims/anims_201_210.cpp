@@ -118,8 +118,8 @@ void SkillAnimDrawFront201(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad201() { QueueSkillEffectCells("tanburuPlant.png", TanburuPlantImage, 5, 5, 1, 84, 66); }
-void SkillAnimFree201() { FreeSkillEffectImage(TanburuPlantImage, 5); }
+void SkillAnimLoad201() { QueueSkillAnimOwnImages(201); }
+void SkillAnimFree201() { FreeSkillAnimOwnImages(201); }
 
 // ================================ Skill 202 ===============================================
 
@@ -562,8 +562,8 @@ void SkillAnimDrawFront206(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[3], GrassJavelinImage, SkillEffectSheets.yari[3], true);
 }
 
-void SkillAnimLoad206() { QueueSkillEffectCells("grassjavelin.png", GrassJavelinImage, 4, 4, 1, 66, 49); }
-void SkillAnimFree206() { FreeSkillEffectImage(GrassJavelinImage, 4); }
+void SkillAnimLoad206() { QueueSkillAnimOwnImages(206); }
+void SkillAnimFree206() { FreeSkillAnimOwnImages(206); }
 
 // ================================ Skill 207 ===============================================
 // The pod in slot 0, seeds 1-5.
@@ -664,8 +664,8 @@ void SkillAnimDrawFront209(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad209() { QueueSkillEffectImage("sakurafubuki.png", &SakurafubukiImage); }
-void SkillAnimFree209() { FreeSkillEffectImage(&SakurafubukiImage); }
+void SkillAnimLoad209() { QueueSkillAnimOwnImages(209); }
+void SkillAnimFree209() { FreeSkillAnimOwnImages(209); }
 
 // ================================ Skill 210 ===============================================
 // Flowers 0-5 (ParamA launch delay), their glows in 10-15; the aim point in
@@ -752,5 +752,5 @@ void SkillAnimDrawFront210(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad210() { QueueSkillEffectCells("hanadan.png", HanadanImage, 4, 2, 2, 58, 58); }
-void SkillAnimFree210() { FreeSkillEffectImage(HanadanImage, 4); }
+void SkillAnimLoad210() { QueueSkillAnimOwnImages(210); }
+void SkillAnimFree210() { FreeSkillAnimOwnImages(210); }

@@ -158,8 +158,8 @@ int SkillAnimStep215(int32_t side) { return SpinFlightStep(side, SpinFlightValue
 
 void SkillAnimDrawFront215(int32_t side) { DrawSpinningSprite(side, KonohanorasenmichiImage); }
 
-void SkillAnimLoad215() { QueueSkillEffectImage("konohanorasenmichi.png", &KonohanorasenmichiImage); }
-void SkillAnimFree215() { FreeSkillEffectImage(&KonohanorasenmichiImage); }
+void SkillAnimLoad215() { QueueSkillAnimOwnImages(215); }
+void SkillAnimFree215() { FreeSkillAnimOwnImages(215); }
 
 // ================================ Skill 216 ===============================================
 // The forest in slot 0.
@@ -200,8 +200,8 @@ int SkillAnimStep216(int32_t side) {
 
 void SkillAnimDrawBack216(int32_t) { DrawForestBack(ShinrinyokuImage, 60.0f); }
 
-void SkillAnimLoad216() { QueueSkillEffectImage("shinrinyoku.png", &ShinrinyokuImage); }
-void SkillAnimFree216() { FreeSkillEffectImage(&ShinrinyokuImage); }
+void SkillAnimLoad216() { QueueSkillAnimOwnImages(216); }
+void SkillAnimFree216() { FreeSkillAnimOwnImages(216); }
 
 // ================================ Skill 217 ===============================================
 // The seed in slot 0, the sprout in 1, the splash in 2 (counter ParamA);
@@ -385,8 +385,8 @@ void SkillAnimDrawFront218(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad218() { QueueSkillEffectCells("ibaranotsuta.png", IbaranotsutaImage, 2, 2, 1, 55, 14); }
-void SkillAnimFree218() { FreeSkillEffectImage(IbaranotsutaImage, 2); }
+void SkillAnimLoad218() { QueueSkillAnimOwnImages(218); }
+void SkillAnimFree218() { FreeSkillAnimOwnImages(218); }
 
 // ================================ Skill 219 ===============================================
 // Seeds 0-2 (launch frame ParamA, landed ParamB); the ring is the flat aura,
@@ -560,5 +560,5 @@ int SkillAnimStep222(int32_t side) {
 void SkillAnimDrawBack222(int32_t) { DrawActorOrbiters(1, YouseiImage); }
 void SkillAnimDrawFront222(int32_t) { DrawActorOrbiters(0, YouseiImage); }
 
-void SkillAnimLoad222() { QueueSkillEffectImage("yousei.png", &YouseiImage); }
-void SkillAnimFree222() { FreeSkillEffectImage(&YouseiImage); }
+void SkillAnimLoad222() { QueueSkillAnimOwnImages(222); }
+void SkillAnimFree222() { FreeSkillAnimOwnImages(222); }

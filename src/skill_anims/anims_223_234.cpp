@@ -92,13 +92,13 @@ void DrawScrollingPicture(int image) {
 
 int SkillAnimStep223(int32_t side) { return ScrollingPictureStep(side, 8.0); }
 void SkillAnimDrawBack223(int32_t) { DrawScrollingPicture(IyashinoameImage); }
-void SkillAnimLoad223() { QueueSkillEffectImage("iyashinoame.png", &IyashinoameImage); }
-void SkillAnimFree223() { FreeSkillEffectImage(&IyashinoameImage); }
+void SkillAnimLoad223() { QueueSkillAnimOwnImages(223); }
+void SkillAnimFree223() { FreeSkillAnimOwnImages(223); }
 
 int SkillAnimStep224(int32_t side) { return ScrollingPictureStep(side, -8.0); }
 void SkillAnimDrawBack224(int32_t) { DrawScrollingPicture(ShinpinokazeImage); }
-void SkillAnimLoad224() { QueueSkillEffectImage("shinpinokaze.png", &ShinpinokazeImage); }
-void SkillAnimFree224() { FreeSkillEffectImage(&ShinpinokazeImage); }
+void SkillAnimLoad224() { QueueSkillAnimOwnImages(224); }
+void SkillAnimFree224() { FreeSkillAnimOwnImages(224); }
 
 // ================================ Skills 225, 226 and 234 =================================
 // Drops 0-15: age ParamA, start frame ParamB.
@@ -166,8 +166,8 @@ void SkillAnimDrawFront234(int32_t) { DrawDrops(11); }
 
 int SkillAnimStep227(int32_t side) { return SkillAnimStep122(side); }
 void SkillAnimDrawFront227(int32_t) { DrawBeastSummon(SeiryuuImage); }
-void SkillAnimLoad227() { QueueSkillEffectCells("seiryuu.png", SeiryuuImage, 2, 2, 1, 118, 102); }
-void SkillAnimFree227() { FreeSkillEffectImage(SeiryuuImage, 2); }
+void SkillAnimLoad227() { QueueSkillAnimOwnImages(227); }
+void SkillAnimFree227() { FreeSkillAnimOwnImages(227); }
 
 // ================================ Skill 228 ===============================================
 

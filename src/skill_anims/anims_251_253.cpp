@@ -401,17 +401,8 @@ void SkillAnimDrawFront251(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad251() {
-    QueueSkillEffectImage("shintendouchi.png", &ShintendouchiImage);
-    QueueSkillEffectImage("shintendouchi_0.png", &ShintendouchiImage0);
-    QueueSkillEffectImage("shintendouchi_1.png", &ShintendouchiImage1);
-}
-
-void SkillAnimFree251() {
-    FreeSkillEffectImage(&ShintendouchiImage);
-    FreeSkillEffectImage(&ShintendouchiImage0);
-    FreeSkillEffectImage(&ShintendouchiImage1);
-}
+void SkillAnimLoad251() { QueueSkillAnimOwnImages(251); }
+void SkillAnimFree251() { FreeSkillAnimOwnImages(251); }
 
 // --- Skill 252 ------------------------------------------------------------------------
 

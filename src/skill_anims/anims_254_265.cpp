@@ -37,8 +37,8 @@ void SkillAnimDrawFront254(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[4], GroundliberateImage, SkillEffectSheets.eigan, true, kBlendAlpha);
 }
 
-void SkillAnimLoad254() { QueueSkillEffectCells("groundliberate.png", GroundliberateImage, 4, 4, 1, 70, 47); }
-void SkillAnimFree254() { FreeSkillEffectImage(GroundliberateImage, 4); }
+void SkillAnimLoad254() { QueueSkillAnimOwnImages(254); }
+void SkillAnimFree254() { FreeSkillAnimOwnImages(254); }
 
 // ================================ Skill 255 ===============================================
 // Beams 0-6: SkillAnimPos start, SkillAnimGoal end, SkillAnimAngle direction,

@@ -82,8 +82,8 @@ int SkillAnimStep268(int32_t side) {
 }
 
 void SkillAnimDrawBack268(int32_t side) { DrawWindBand(side, KousaImage, kBandCopies, true); }
-void SkillAnimLoad268() { QueueSkillEffectImage("kousa.png", &KousaImage); }
-void SkillAnimFree268() { FreeSkillEffectImage(&KousaImage); }
+void SkillAnimLoad268() { QueueSkillAnimOwnImages(268); }
+void SkillAnimFree268() { FreeSkillAnimOwnImages(268); }
 
 // ================================ Skill 269 ===============================================
 
@@ -171,8 +171,8 @@ void SkillAnimDrawFront274(int32_t) { DrawSpiralFront(SkillEffectSheets.tyuudama
 // ================================ Skill 275 ===============================================
 
 void SkillAnimDrawFront275(int32_t) { DrawBeastSummon(KouryuuImages); }
-void SkillAnimLoad275() { QueueSkillEffectCells("kouryuu.png", KouryuuImages, 2, 2, 1, 118, 102); }
-void SkillAnimFree275() { FreeSkillEffectImage(KouryuuImages, 2); }
+void SkillAnimLoad275() { QueueSkillAnimOwnImages(275); }
+void SkillAnimFree275() { FreeSkillAnimOwnImages(275); }
 
 // ================================ Skill 276 ===============================================
 // Eruptions 0-4: ParamA frame counter, ParamB cell, ParamC start delay. The
@@ -287,15 +287,8 @@ void SkillAnimDrawFront276(int32_t) {
 void SkillAnimDrawBack277(int32_t) { DrawHangingLight(0, kBlendAlpha, Ougon1Image); }
 void SkillAnimDrawFront277(int32_t) { DrawHangingLight(1, kBlendAdd, Ougon2Image); }
 
-void SkillAnimLoad277() {
-    QueueSkillEffectImage("ougon1.png", &Ougon1Image);
-    QueueSkillEffectImage("ougon2.png", &Ougon2Image);
-}
-
-void SkillAnimFree277() {
-    FreeSkillEffectImage(&Ougon1Image);
-    FreeSkillEffectImage(&Ougon2Image);
-}
+void SkillAnimLoad277() { QueueSkillAnimOwnImages(277); }
+void SkillAnimFree277() { FreeSkillAnimOwnImages(277); }
 
 // ================================ Skill 278 ===============================================
 // The ball in slot 0 (ParamB hit), the flash in slot 1 (ParamA started,

@@ -104,8 +104,8 @@ void SkillAnimDrawFront302(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad302() { QueueSkillEffectImage("reflectionmirror.png", &ReflectionMirrorImage); }
-void SkillAnimFree302() { FreeSkillEffectImage(&ReflectionMirrorImage); }
+void SkillAnimLoad302() { QueueSkillAnimOwnImages(302); }
+void SkillAnimFree302() { FreeSkillAnimOwnImages(302); }
 
 // ================================ Skill 303 ===============================================
 // Balls 0-3: orbit radius ParamA, orbit angle ParamB.
@@ -278,8 +278,8 @@ void SkillAnimDrawFront305(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad305() { QueueSkillEffectImage("hamon.png", &HamonImage); }
-void SkillAnimFree305() { FreeSkillEffectImage(&HamonImage); }
+void SkillAnimLoad305() { QueueSkillAnimOwnImages(305); }
+void SkillAnimFree305() { FreeSkillAnimOwnImages(305); }
 
 // ================================ Skill 306 ===============================================
 // Bolt segments 0-6 (0 the head, 6 the tail); the curtain halves in slots 20
@@ -375,8 +375,8 @@ void SkillAnimDrawFront306(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad306() { QueueSkillEffectImage("anmaku.png", &AnmakuImage); }
-void SkillAnimFree306() { FreeSkillEffectImage(&AnmakuImage); }
+void SkillAnimLoad306() { QueueSkillAnimOwnImages(306); }
+void SkillAnimFree306() { FreeSkillAnimOwnImages(306); }
 
 // ================================ Skills 307 and 309 ======================================
 // Swords 0-3: the direction to the target in ParamA.

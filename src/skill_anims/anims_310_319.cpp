@@ -278,8 +278,8 @@ void SkillAnimDrawFront314(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad314() { QueueSkillEffectCells("shakegear.png", ShakegearImage, 2, 2, 1, 44, 44); }
-void SkillAnimFree314() { FreeSkillEffectImage(ShakegearImage, 2); }
+void SkillAnimLoad314() { QueueSkillAnimOwnImages(314); }
+void SkillAnimFree314() { FreeSkillAnimOwnImages(314); }
 
 // ================================ Skill 315 ===============================================
 

@@ -70,8 +70,8 @@ void SkillAnimDrawFront320(int32_t) { DrawSparkleFront(0, SkillEffectSheets.kyup
 
 int SkillAnimStep321(int32_t side) { return SkillAnimStep122(side); }
 void SkillAnimDrawFront321(int32_t) { DrawBeastSummon(ByakkoImage); }
-void SkillAnimLoad321() { QueueSkillEffectCells("byakko.png", ByakkoImage, 2, 2, 1, 118, 102); }
-void SkillAnimFree321() { FreeSkillEffectImage(ByakkoImage, 2); }
+void SkillAnimLoad321() { QueueSkillAnimOwnImages(321); }
+void SkillAnimFree321() { FreeSkillAnimOwnImages(321); }
 
 // ================================ Skill 322 ===============================================
 // Traps 0-2: launch frame ParamA, landed ParamB.
@@ -402,8 +402,8 @@ void SkillAnimDrawFront328(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad328() { QueueSkillEffectImage("bale_2.png", &Bale2Image); }
-void SkillAnimFree328() { FreeSkillEffectImage(&Bale2Image); }
+void SkillAnimLoad328() { QueueSkillAnimOwnImages(328); }
+void SkillAnimFree328() { FreeSkillAnimOwnImages(328); }
 
 // ================================ Skill 329 ===============================================
 // Skill 304's drop without the metal pieces: the ball falls from the first

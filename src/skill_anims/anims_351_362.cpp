@@ -253,8 +253,8 @@ void SkillAnimDrawFront352(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad352() { QueueSkillEffectImage("fuuenfoehn.png", &FuuenfoehnImage); }
-void SkillAnimFree352() { FreeSkillEffectImage(&FuuenfoehnImage); }
+void SkillAnimLoad352() { QueueSkillAnimOwnImages(352); }
+void SkillAnimFree352() { FreeSkillAnimOwnImages(352); }
 
 // ================================ Skill 353 ===============================================
 
@@ -264,8 +264,8 @@ void SkillAnimDrawFront353(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[6], WindJavelinImage, SkillEffectSheets.yari[6], true);
 }
 
-void SkillAnimLoad353() { QueueSkillEffectCells("windjavelin.png", WindJavelinImage, 4, 4, 1, 61, 41); }
-void SkillAnimFree353() { FreeSkillEffectImage(WindJavelinImage, 4); }
+void SkillAnimLoad353() { QueueSkillAnimOwnImages(353); }
+void SkillAnimFree353() { FreeSkillAnimOwnImages(353); }
 
 // ================================ Skill 354 ===============================================
 // The ball in slot 0: ParamA cell, ParamB cell timer, ParamC hit.
@@ -579,14 +579,8 @@ void SkillAnimDrawFront359(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad359() {
-    QueueSkillEffectCells("macroburst.png", MacroburstImage, 3, 3, 1, 180, 180);
-    QueueSkillEffectImage("macroburst_h.png", &MacroburstBandImage);
-}
-void SkillAnimFree359() {
-    FreeSkillEffectImage(MacroburstImage, 3);
-    FreeSkillEffectImage(&MacroburstBandImage);
-}
+void SkillAnimLoad359() { QueueSkillAnimOwnImages(359); }
+void SkillAnimFree359() { FreeSkillAnimOwnImages(359); }
 
 // ================================ Skill 360 ===============================================
 // Blades 0-4: ParamA launch frame, ParamB cell timer, ParamC hit, ParamD
@@ -691,8 +685,8 @@ void SkillAnimDrawFront360(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad360() { QueueSkillEffectImage("shinsokuairraid.png", &ShinsokuairraidImage); }
-void SkillAnimFree360() { FreeSkillEffectImage(&ShinsokuairraidImage); }
+void SkillAnimLoad360() { QueueSkillAnimOwnImages(360); }
+void SkillAnimFree360() { FreeSkillAnimOwnImages(360); }
 
 // ================================ Skill 362 ===============================================
 

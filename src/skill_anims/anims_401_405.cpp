@@ -128,14 +128,8 @@ void SkillAnimDrawFront401(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad401() {
-    QueueSkillEffectCells("rakurai_dai.png", RakuraiDaiImages, 3, 3, 1, 80, 80);
-    QueueSkillEffectCells("toujoukaminari.png", ToujouKaminariImages, 4, 4, 1, 100, 100);
-}
-void SkillAnimFree401() {
-    FreeSkillEffectImage(RakuraiDaiImages, 3);
-    FreeSkillEffectImage(ToujouKaminariImages, 4);
-}
+void SkillAnimLoad401() { QueueSkillAnimOwnImages(401); }
+void SkillAnimFree401() { FreeSkillAnimOwnImages(401); }
 
 // ================================ Skill 402 ===============================================
 // Bolt pieces 0-3 (ParamA the cell, ParamB the launch frame); the spark in
@@ -246,8 +240,8 @@ void SkillAnimDrawFront403(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[7], SparkJavelinImages, SkillEffectSheets.yari[7], true);
 }
 
-void SkillAnimLoad403() { QueueSkillEffectCells("sparkjavelin.png", SparkJavelinImages, 4, 4, 1, 50, 52); }
-void SkillAnimFree403() { FreeSkillEffectImage(SparkJavelinImages, 4); }
+void SkillAnimLoad403() { QueueSkillAnimOwnImages(403); }
+void SkillAnimFree403() { FreeSkillAnimOwnImages(403); }
 
 // ================================ Skill 404 ===============================================
 // Sparks 0-3: ParamA the cell, ParamB its timer, ParamC the spreading

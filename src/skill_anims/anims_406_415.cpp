@@ -87,8 +87,8 @@ void SkillAnimDrawFront406(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad406() { QueueSkillEffectCells("godcry.png", GodCryImages, 3, 3, 1, 320, 320); }
-void SkillAnimFree406() { FreeSkillEffectImage(GodCryImages, 3); }
+void SkillAnimLoad406() { QueueSkillAnimOwnImages(406); }
+void SkillAnimFree406() { FreeSkillAnimOwnImages(406); }
 
 // ================================ Skill 407 ===============================================
 // The spark in slot 0, the strike in slot 1.
@@ -142,8 +142,8 @@ void SkillAnimDrawFront407(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad407() { QueueSkillEffectCells("thunderforce.png", ThunderForceImages, 3, 3, 1, 101, 112); }
-void SkillAnimFree407() { FreeSkillEffectImage(ThunderForceImages, 3); }
+void SkillAnimLoad407() { QueueSkillAnimOwnImages(407); }
+void SkillAnimFree407() { FreeSkillAnimOwnImages(407); }
 
 // ================================ Skill 408 ===============================================
 // The ball in slot 0 (ParamC 1 once it has hit); the charge aura.
@@ -197,8 +197,8 @@ void SkillAnimDrawFront408(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad408() { QueueSkillEffectCells("kyouryokujiba.png", KyouryokuJibaImages, 3, 3, 1, 98, 98); }
-void SkillAnimFree408() { FreeSkillEffectImage(KyouryokuJibaImages, 3); }
+void SkillAnimLoad408() { QueueSkillAnimOwnImages(408); }
+void SkillAnimFree408() { FreeSkillAnimOwnImages(408); }
 
 // ================================ Skill 409 ===============================================
 
@@ -304,8 +304,8 @@ void SkillAnimDrawFront411(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad411() { QueueSkillEffectCells("rakurai_syo.png", RakuraiSyoImages, 9, 3, 3, 26, 48); }
-void SkillAnimFree411() { FreeSkillEffectImage(RakuraiSyoImages, 9); }
+void SkillAnimLoad411() { QueueSkillAnimOwnImages(411); }
+void SkillAnimFree411() { FreeSkillAnimOwnImages(411); }
 
 // ================================ Skill 412 ===============================================
 // Sparks 0-7 (pair k in slots 2k and 2k + 1; ParamA the cell, ParamC the
@@ -387,8 +387,8 @@ void SkillAnimDrawFront412(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad412() { QueueSkillEffectCells("shiden.png", ShidenImages, 3, 3, 1, 26, 48); }
-void SkillAnimFree412() { FreeSkillEffectImage(ShidenImages, 3); }
+void SkillAnimLoad412() { QueueSkillAnimOwnImages(412); }
+void SkillAnimFree412() { FreeSkillAnimOwnImages(412); }
 
 int SkillAnimStep413(int32_t side) {
     switch (SkillAnimPhase) {
@@ -428,8 +428,8 @@ int SkillAnimStep413(int32_t side) {
 
 void SkillAnimDrawFront413(int32_t side) { DrawSpinningSprite(side, LightningChargeImage); }
 
-void SkillAnimLoad413() { QueueSkillEffectImage("lightningcharge.png", &LightningChargeImage); }
-void SkillAnimFree413() { FreeSkillEffectImage(&LightningChargeImage); }
+void SkillAnimLoad413() { QueueSkillAnimOwnImages(413); }
+void SkillAnimFree413() { FreeSkillAnimOwnImages(413); }
 
 // ================================ Skill 414 ===============================================
 // The field in slot 0.

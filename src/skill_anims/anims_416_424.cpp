@@ -140,8 +140,8 @@ void DrawFallingBolts(int count) {
 
 int SkillAnimStep416(int32_t side) { return SpinnerOnTargetStep(side, false); }
 void SkillAnimDrawFront416(int32_t side) { DrawSpinningSprite(side, ThunderBaleImage); }
-void SkillAnimLoad416() { QueueSkillEffectImage("thunderbale.png", &ThunderBaleImage); }
-void SkillAnimFree416() { FreeSkillEffectImage(&ThunderBaleImage); }
+void SkillAnimLoad416() { QueueSkillAnimOwnImages(416); }
+void SkillAnimFree416() { FreeSkillAnimOwnImages(416); }
 
 // ================================ Skill 417 ===============================================
 // Skill 28's javelin volley with three javelins at alternating heights.

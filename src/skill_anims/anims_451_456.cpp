@@ -118,8 +118,8 @@ void SkillAnimDrawFront454(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[8], LightJavelinImages, SkillEffectSheets.yari[8], true);
 }
 
-void SkillAnimLoad454() { QueueSkillEffectCells("lightjavelin.png", LightJavelinImages, 4, 4, 1, 43, 35); }
-void SkillAnimFree454() { FreeSkillEffectImage(LightJavelinImages, 4); }
+void SkillAnimLoad454() { QueueSkillAnimOwnImages(454); }
+void SkillAnimFree454() { FreeSkillAnimOwnImages(454); }
 
 // ================================ Skill 455 ===============================================
 

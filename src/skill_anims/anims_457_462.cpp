@@ -272,8 +272,8 @@ void SkillAnimDrawFront458(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad458() { QueueSkillEffectImage("arclight.png", &ArcLightImage); }
-void SkillAnimFree458() { FreeSkillEffectImage(&ArcLightImage); }
+void SkillAnimLoad458() { QueueSkillAnimOwnImages(458); }
+void SkillAnimFree458() { FreeSkillAnimOwnImages(458); }
 
 // ================================ Skill 459 ===============================================
 // The moon in slot 0 (ParamA its wobble phase); arrows 1-3 (ParamC 1 once
@@ -362,8 +362,8 @@ void SkillAnimDrawFront459(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad459() { QueueSkillEffectCells("moonboo.png", MoonBooImages, 2, 2, 1, 26, 90); }
-void SkillAnimFree459() { FreeSkillEffectImage(MoonBooImages, 2); }
+void SkillAnimLoad459() { QueueSkillAnimOwnImages(459); }
+void SkillAnimFree459() { FreeSkillAnimOwnImages(459); }
 
 // ================================ Skill 460 ===============================================
 // Flares 0-2 (ParamC the launch frame); ParamD[0] 1 when the last frame
@@ -432,8 +432,8 @@ void SkillAnimDrawFront460(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad460() { QueueSkillEffectCells("starflare.png", StarFlareImages, 2, 2, 1, 18, 86); }
-void SkillAnimFree460() { FreeSkillEffectImage(StarFlareImages, 2); }
+void SkillAnimLoad460() { QueueSkillAnimOwnImages(460); }
+void SkillAnimFree460() { FreeSkillAnimOwnImages(460); }
 
 // ================================ Skills 461 and 462 ======================================
 // The field in slot 0, the burst in slot 1 (ParamA its cell, ParamB its
@@ -496,19 +496,7 @@ void DrawFieldAndBurst(int field, const int32_t* burst) {
 void SkillAnimDrawFront461(int32_t) { DrawFieldAndBurst(FieldBarrierImage, FieldBarrierBurst); }
 void SkillAnimDrawFront462(int32_t) { DrawFieldAndBurst(FieldProtectImage, FieldProtectBurst); }
 
-void SkillAnimLoad461() {
-    QueueSkillEffectImage("fieldbarrier_1.png", &FieldBarrierImage);
-    QueueSkillEffectCells("fieldbarrier_2.png", FieldBarrierBurst, 4, 4, 1, 113, 83);
-}
-void SkillAnimFree461() {
-    FreeSkillEffectImage(&FieldBarrierImage);
-    FreeSkillEffectImage(FieldBarrierBurst, 4);
-}
-void SkillAnimLoad462() {
-    QueueSkillEffectImage("fieldprotect_1.png", &FieldProtectImage);
-    QueueSkillEffectCells("fieldprotect_2.png", FieldProtectBurst, 4, 4, 1, 90, 78);
-}
-void SkillAnimFree462() {
-    FreeSkillEffectImage(&FieldProtectImage);
-    FreeSkillEffectImage(FieldProtectBurst, 4);
-}
+void SkillAnimLoad461() { QueueSkillAnimOwnImages(461); }
+void SkillAnimFree461() { FreeSkillAnimOwnImages(461); }
+void SkillAnimLoad462() { QueueSkillAnimOwnImages(462); }
+void SkillAnimFree462() { FreeSkillAnimOwnImages(462); }

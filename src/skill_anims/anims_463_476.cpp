@@ -82,8 +82,8 @@ int SkillAnimStep463(int32_t side) {
 }
 
 void SkillAnimDrawFront463(int32_t) { DrawSpriteFront(0, kArcSegments - 1, kBlendAdd, NijiImage); }
-void SkillAnimLoad463() { QueueSkillEffectImage("niji.png", &NijiImage); }
-void SkillAnimFree463() { FreeSkillEffectImage(&NijiImage); }
+void SkillAnimLoad463() { QueueSkillAnimOwnImages(463); }
+void SkillAnimFree463() { FreeSkillAnimOwnImages(463); }
 
 // ================================ Skills 464 and 465 ======================================
 // The cage in slot 0 (where the forest draw-back of skill 216 reads it); the
@@ -135,16 +135,16 @@ int CageStep(int32_t side, bool darkens) {
 
 int SkillAnimStep464(int32_t side) { return CageStep(side, false); }
 void SkillAnimDrawBack464(int32_t) { DrawForestBack(TaiyouNoKagoImage, 24.0f); }
-void SkillAnimLoad464() { QueueSkillEffectImage("taiyounokago.png", &TaiyouNoKagoImage); }
-void SkillAnimFree464() { FreeSkillEffectImage(&TaiyouNoKagoImage); }
+void SkillAnimLoad464() { QueueSkillAnimOwnImages(464); }
+void SkillAnimFree464() { FreeSkillAnimOwnImages(464); }
 
 int SkillAnimStep465(int32_t side) { return CageStep(side, true); }
 void SkillAnimDrawBack465(int32_t side) {
     DrawScreenDarken(side);
     DrawForestBack(TsukiNoKagoImage, 24.0f);
 }
-void SkillAnimLoad465() { QueueSkillEffectImage("tsukinokago.png", &TsukiNoKagoImage); }
-void SkillAnimFree465() { FreeSkillEffectImage(&TsukiNoKagoImage); }
+void SkillAnimLoad465() { QueueSkillAnimOwnImages(465); }
+void SkillAnimFree465() { FreeSkillAnimOwnImages(465); }
 
 // ================================ Skill 466 ===============================================
 // Stars 0-3 (ParamA the start frame).
@@ -334,8 +334,8 @@ void SkillAnimDrawFront468(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad468() { QueueSkillEffectCells("senkoudan.png", SenkoudanImages, 3, 3, 1, 20, 20); }
-void SkillAnimFree468() { FreeSkillEffectImage(SenkoudanImages, 3); }
+void SkillAnimLoad468() { QueueSkillAnimOwnImages(468); }
+void SkillAnimFree468() { FreeSkillAnimOwnImages(468); }
 
 // ================================ Skills 469 and 476 ======================================
 
@@ -346,20 +346,13 @@ void SkillAnimDrawBack469(int32_t) {
     DrawHangingLight(1, kBlendAdd, Kyokukou2Image);
 }
 
-void SkillAnimLoad469() {
-    QueueSkillEffectImage("kyokukou1.png", &Kyokukou1Image);
-    QueueSkillEffectImage("kyokukou2.png", &Kyokukou2Image);
-}
-
-void SkillAnimFree469() {
-    FreeSkillEffectImage(&Kyokukou1Image);
-    FreeSkillEffectImage(&Kyokukou2Image);
-}
+void SkillAnimLoad469() { QueueSkillAnimOwnImages(469); }
+void SkillAnimFree469() { FreeSkillAnimOwnImages(469); }
 
 void SkillAnimDrawBack476(int32_t) { DrawHangingLight(0, kBlendAlpha, Byakukou1Image); }
 void SkillAnimDrawFront476(int32_t) { DrawHangingLight(1, kBlendAdd, Kyokukou2Image); }
-void SkillAnimLoad476() { QueueSkillEffectImage("byakukou1.png", &Byakukou1Image); }
-void SkillAnimFree476() { FreeSkillEffectImage(&Byakukou1Image); }
+void SkillAnimLoad476() { QueueSkillAnimOwnImages(476); }
+void SkillAnimFree476() { FreeSkillAnimOwnImages(476); }
 
 // ================================ Skill 470 ===============================================
 

@@ -566,8 +566,8 @@ void SkillAnimDrawFront501(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad501() { QueueSkillEffectImage("yoiyami.png", &YoiyamiImage); }
-void SkillAnimFree501() { FreeSkillEffectImage(&YoiyamiImage); }
+void SkillAnimLoad501() { QueueSkillAnimOwnImages(501); }
+void SkillAnimFree501() { FreeSkillAnimOwnImages(501); }
 
 // --- 502 -------------------------------------------------------------------------------
 namespace {
@@ -774,15 +774,15 @@ void SkillAnimDrawFront506(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad506() { QueueSkillEffectImage("lostcrysis_2.png", &LostCrysisImage); }
-void SkillAnimFree506() { FreeSkillEffectImage(&LostCrysisImage); }
+void SkillAnimLoad506() { QueueSkillAnimOwnImages(506); }
+void SkillAnimFree506() { FreeSkillAnimOwnImages(506); }
 
 int SkillAnimStep507(int32_t side) { return ArrowCourseStep(side, 1); }
 
 void SkillAnimDrawFront507(int32_t side) { DrawArrowCourse(side, 1); }
 
-void SkillAnimLoad507() { QueueSkillEffectCells("darkarrow.png", DarkArrowImages, 2, 2, 1, 26, 90); }
-void SkillAnimFree507() { FreeSkillEffectImage(DarkArrowImages, 2); }
+void SkillAnimLoad507() { QueueSkillAnimOwnImages(507); }
+void SkillAnimFree507() { FreeSkillAnimOwnImages(507); }
 
 // --- 508 -------------------------------------------------------------------------------
 int SkillAnimStep508(int32_t side) { return ChargedStep(side, SetUp508, Orbs508); }
@@ -835,8 +835,8 @@ void SkillAnimDrawFront509(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad509() { QueueSkillEffectImage("ankokuenbu.png", &AnkokuenbuImage); }
-void SkillAnimFree509() { FreeSkillEffectImage(&AnkokuenbuImage); }
+void SkillAnimLoad509() { QueueSkillAnimOwnImages(509); }
+void SkillAnimFree509() { FreeSkillAnimOwnImages(509); }
 
 // --- 510 -------------------------------------------------------------------------------
 int SkillAnimStep510(int32_t side) {
@@ -884,5 +884,5 @@ void SkillAnimDrawFront510(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad510() { QueueSkillEffectCells("spotlight_2.png", Spotlight2Images, 4, 2, 2, 56, 24); }
-void SkillAnimFree510() { FreeSkillEffectImage(Spotlight2Images, 4); }
+void SkillAnimLoad510() { QueueSkillAnimOwnImages(510); }
+void SkillAnimFree510() { FreeSkillAnimOwnImages(510); }

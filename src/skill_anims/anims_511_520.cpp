@@ -336,8 +336,8 @@ void SkillAnimDrawFront511(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad511() { QueueSkillEffectCells("laplacenome.png", LaplacenomeImages, 3, 1, 3, 40, 18); }
-void SkillAnimFree511() { FreeSkillEffectImage(LaplacenomeImages, 3); }
+void SkillAnimLoad511() { QueueSkillAnimOwnImages(511); }
+void SkillAnimFree511() { FreeSkillAnimOwnImages(511); }
 
 // --- 512 -------------------------------------------------------------------------------
 int SkillAnimStep512(int32_t side) { return ArrowCourseStep(side, 3); }
@@ -354,8 +354,8 @@ void SkillAnimDrawFront513(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad513() { QueueSkillEffectCells("sharktrade.png", SharktradeImages, 4, 4, 1, 15, 20); }
-void SkillAnimFree513() { FreeSkillEffectImage(SharktradeImages, 4); }
+void SkillAnimLoad513() { QueueSkillAnimOwnImages(513); }
+void SkillAnimFree513() { FreeSkillAnimOwnImages(513); }
 
 // --- 514 -------------------------------------------------------------------------------
 int SkillAnimStep514(int32_t side) {
@@ -407,8 +407,8 @@ void SkillAnimDrawBack514(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad514() { QueueSkillEffectImage("blackhole.png", &BlackholeImage); }
-void SkillAnimFree514() { FreeSkillEffectImage(&BlackholeImage); }
+void SkillAnimLoad514() { QueueSkillAnimOwnImages(514); }
+void SkillAnimFree514() { FreeSkillAnimOwnImages(514); }
 
 // --- 515 -------------------------------------------------------------------------------
 int SkillAnimStep515(int32_t side) {
@@ -533,12 +533,12 @@ int SkillAnimStep519(int32_t side) {
 }
 
 void SkillAnimDrawBack519(int32_t side) { DrawWindBand(side, NoumuImage, 2, true); }
-void SkillAnimLoad519() { QueueSkillEffectImage("noumu.png", &NoumuImage); }
-void SkillAnimFree519() { FreeSkillEffectImage(&NoumuImage); }
+void SkillAnimLoad519() { QueueSkillAnimOwnImages(519); }
+void SkillAnimFree519() { FreeSkillAnimOwnImages(519); }
 
 void SkillAnimDrawBack528(int32_t side) { DrawWindBand(side, KoumuImage, 2, false); }
-void SkillAnimLoad528() { QueueSkillEffectImage("koumu.png", &KoumuImage); }
-void SkillAnimFree528() { FreeSkillEffectImage(&KoumuImage); }
+void SkillAnimLoad528() { QueueSkillAnimOwnImages(528); }
+void SkillAnimFree528() { FreeSkillAnimOwnImages(528); }
 
 // --- 520 -------------------------------------------------------------------------------
 int SkillAnimStep520(int32_t side) { return MistOrBallsStep(side, SetUp520, Balls520); }

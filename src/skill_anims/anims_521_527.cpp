@@ -407,8 +407,8 @@ void SkillAnimDrawFront521(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad521() { QueueSkillEffectCells("kage.png", KageImages, 10, 5, 2, 32, 48); }
-void SkillAnimFree521() { FreeSkillEffectImage(KageImages, 10); }
+void SkillAnimLoad521() { QueueSkillAnimOwnImages(521); }
+void SkillAnimFree521() { FreeSkillAnimOwnImages(521); }
 
 // --- 522 -------------------------------------------------------------------------------
 int SkillAnimStep522(int32_t side) {
@@ -581,5 +581,5 @@ void SkillAnimDrawBack527(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad527() { QueueSkillEffectImage("shadow.png", &ShadowImage); }
-void SkillAnimFree527() { FreeSkillEffectImage(&ShadowImage); }
+void SkillAnimLoad527() { QueueSkillAnimOwnImages(527); }
+void SkillAnimFree527() { FreeSkillAnimOwnImages(527); }

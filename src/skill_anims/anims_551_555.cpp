@@ -498,8 +498,8 @@ void SkillAnimDrawFront552(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad552() { QueueSkillEffectImage("dokudama.png", &DokudamaImage); }
-void SkillAnimFree552() { FreeSkillEffectImage(&DokudamaImage); }
+void SkillAnimLoad552() { QueueSkillAnimOwnImages(552); }
+void SkillAnimFree552() { FreeSkillAnimOwnImages(552); }
 
 // --- 554 -------------------------------------------------------------------------------
 

@@ -10,13 +10,14 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 
+int32_t KansenImages[4];
+int32_t DokunamiImage;
+int32_t KanketsusenDImages[9];
+
 namespace {
 
 constexpr int kColumn = 1001;
 
-int32_t KansenImages[4];
-int32_t DokunamiImage;
-int32_t KanketsusenDImages[9];
 
 // ================================ The waves of 568 and 570 ================================
 // Slots 0-11, a row 256 pixels apart below the screen that starts 1280 pixels
@@ -148,8 +149,8 @@ void SkillAnimDrawFront567(int32_t) {
     DrawSlotSprite(kCloud, kBlendAdd, KansenImages[int(SkillAnimParamB[kCloud])], double(SkillAnimScale[kCloud]), 0.0);
     EndAnimDraw();
 }
-void SkillAnimLoad567() { QueueSkillEffectCells("kansen.png", KansenImages, 4, 4, 1, 80, 80); }
-void SkillAnimFree567() { FreeSkillEffectImage(KansenImages, 4); }
+void SkillAnimLoad567() { QueueSkillAnimOwnImages(567); }
+void SkillAnimFree567() { FreeSkillAnimOwnImages(567); }
 
 // --- 568 -------------------------------------------------------------------------------
 // SkillAnimAlpha[1000] and [1001] only time the closing phase: the second
@@ -215,8 +216,8 @@ void SkillAnimDrawFront568(int32_t) {
     DrawWaves(kBlendAlpha);
     EndAnimDraw();
 }
-void SkillAnimLoad568() { QueueSkillEffectImage("dokunami.png", &DokunamiImage); }
-void SkillAnimFree568() { FreeSkillEffectImage(&DokunamiImage); }
+void SkillAnimLoad568() { QueueSkillAnimOwnImages(568); }
+void SkillAnimFree568() { FreeSkillAnimOwnImages(568); }
 
 // --- 569 -------------------------------------------------------------------------------
 int SkillAnimStep569(int32_t side) {
@@ -356,8 +357,8 @@ void SkillAnimDrawFront570(int32_t) {
         DrawSlotSprite(kSlash, kBlendAlpha, KanketsusenDImages[cell], double(SkillAnimScale[kSlash]), 0.0);
     EndAnimDraw();
 }
-void SkillAnimLoad570() { QueueSkillEffectCells("kanketsusenD.png", KanketsusenDImages, 9, 9, 1, 82, 81); }
-void SkillAnimFree570() { FreeSkillEffectImage(KanketsusenDImages, 9); }
+void SkillAnimLoad570() { QueueSkillAnimOwnImages(570); }
+void SkillAnimFree570() { FreeSkillAnimOwnImages(570); }
 
 int SkillAnimStep571(int32_t side) { return FallingColumnStep(side, 0, 0); }
 
@@ -371,5 +372,5 @@ void SkillAnimDrawFront571(int32_t) {
     if (level > 0) DrawFallingColumn(kBlendSubtract, level);
     EndAnimDraw();
 }
-void SkillAnimLoad571() { QueueSkillEffectImage("sannrui.png", &SannruiImage); }
-void SkillAnimFree571() { FreeSkillEffectImage(&SannruiImage); }
+void SkillAnimLoad571() { QueueSkillAnimOwnImages(571); }
+void SkillAnimFree571() { FreeSkillAnimOwnImages(571); }

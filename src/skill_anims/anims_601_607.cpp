@@ -412,8 +412,8 @@ void SkillAnimDrawFront601(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad601() { QueueSkillEffectCells("boureimidnight.png", BoureiMidnightImages, 3, 1, 3, 76, 25); }
-void SkillAnimFree601() { FreeSkillEffectImage(BoureiMidnightImages, 3); }
+void SkillAnimLoad601() { QueueSkillAnimOwnImages(601); }
+void SkillAnimFree601() { FreeSkillAnimOwnImages(601); }
 
 // ================================ Skill 602 ===============================================
 

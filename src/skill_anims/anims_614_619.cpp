@@ -452,8 +452,8 @@ void SkillAnimDrawFront614(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad614() { QueueSkillEffectImage("noroikaeshi.png", &NoroikaeshiImage); }
-void SkillAnimFree614() { FreeSkillEffectImage(&NoroikaeshiImage); }
+void SkillAnimLoad614() { QueueSkillAnimOwnImages(614); }
+void SkillAnimFree614() { FreeSkillAnimOwnImages(614); }
 
 // ================================ Skill 615 ===============================================
 
@@ -550,8 +550,8 @@ void SkillAnimDrawBack617(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad617() { QueueSkillEffectImage("funotyousyou.png", &FunotyousyouImage); }
-void SkillAnimFree617() { FreeSkillEffectImage(&FunotyousyouImage); }
+void SkillAnimLoad617() { QueueSkillAnimOwnImages(617); }
+void SkillAnimFree617() { FreeSkillAnimOwnImages(617); }
 
 // ================================ Skill 618 ===============================================
 

@@ -16,6 +16,8 @@
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 
+int32_t TsumiiwaImages[3];
+
 namespace {
 
 constexpr int kFlames = 3;
@@ -174,7 +176,6 @@ void Fly622(int32_t side) {
 // Blocks 0-2, block 0 the lowest: ParamB start frame, ParamC height of its
 // resting place above the ground line, ParamD landed.
 constexpr int kBlocks = 3;
-int32_t TsumiiwaImages[3];
 
 void SetUp624(int32_t side) {
     const Battler& actor = AnimActor(side);
@@ -429,8 +430,8 @@ void SkillAnimDrawFront624(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad624() { QueueSkillEffectCells("tsumiiwa.png", TsumiiwaImages, 3, 1, 3, 34, 16); }
-void SkillAnimFree624() { FreeSkillEffectImage(TsumiiwaImages, 3); }
+void SkillAnimLoad624() { QueueSkillAnimOwnImages(624); }
+void SkillAnimFree624() { FreeSkillAnimOwnImages(624); }
 
 // ================================ Skill 625 ===============================================
 

@@ -533,15 +533,9 @@ void SkillAnimDrawFront656(int32_t side) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad654() { QueueSkillEffectImage("fuuzennotomoshi.png", &FuuzenNoTomoshiImage); }
-void SkillAnimFree654() { FreeSkillEffectImage(&FuuzenNoTomoshiImage); }
-void SkillAnimLoad655() {
-    QueueSkillEffectImage("shinkuuhadanken_1.png", &ShinkuuHadanken1Image);
-    QueueSkillEffectImage("shinkuuhadanken_2.png", &ShinkuuHadanken2Image);
-}
-void SkillAnimFree655() {
-    FreeSkillEffectImage(&ShinkuuHadanken1Image);
-    FreeSkillEffectImage(&ShinkuuHadanken2Image);
-}
-void SkillAnimLoad656() { QueueSkillEffectImage("meteoimpact.png", &MeteoImpactImage); }
-void SkillAnimFree656() { FreeSkillEffectImage(&MeteoImpactImage); }
+void SkillAnimLoad654() { QueueSkillAnimOwnImages(654); }
+void SkillAnimFree654() { FreeSkillAnimOwnImages(654); }
+void SkillAnimLoad655() { QueueSkillAnimOwnImages(655); }
+void SkillAnimFree655() { FreeSkillAnimOwnImages(655); }
+void SkillAnimLoad656() { QueueSkillAnimOwnImages(656); }
+void SkillAnimFree656() { FreeSkillAnimOwnImages(656); }

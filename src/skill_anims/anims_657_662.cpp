@@ -590,7 +590,7 @@ void SkillAnimDrawFront662(int32_t side) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad658() { QueueSkillEffectImage("bakuretsugenkotsu.png", &BakuretsuGenkotsuImage); }
-void SkillAnimFree658() { FreeSkillEffectImage(&BakuretsuGenkotsuImage); }
-void SkillAnimLoad662() { QueueSkillEffectImage("lifeburst.png", &LifeBurstImage); }
-void SkillAnimFree662() { FreeSkillEffectImage(&LifeBurstImage); }
+void SkillAnimLoad658() { QueueSkillAnimOwnImages(658); }
+void SkillAnimFree658() { FreeSkillAnimOwnImages(658); }
+void SkillAnimLoad662() { QueueSkillAnimOwnImages(662); }
+void SkillAnimFree662() { FreeSkillAnimOwnImages(662); }

@@ -375,5 +375,5 @@ void SkillAnimDrawFront674(int32_t side) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad671() { QueueSkillEffectCells("shintou.png", ShintouImages, 2, 2, 1, 74, 23); }
-void SkillAnimFree671() { FreeSkillEffectImage(ShintouImages, 2); }
+void SkillAnimLoad671() { QueueSkillAnimOwnImages(671); }
+void SkillAnimFree671() { FreeSkillAnimOwnImages(671); }

@@ -187,8 +187,8 @@ int SkillAnimStep701(int32_t side) { return StarVolleyStep(side, true, 89, false
 
 void SkillAnimDrawFront701(int32_t) { DrawStarVolley(HoshiDaiImage, SkillEffectSheets.hosi[2]); }
 
-void SkillAnimLoad701() { QueueSkillEffectImage("hoshi_dai.png", &HoshiDaiImage); }
-void SkillAnimFree701() { FreeSkillEffectImage(&HoshiDaiImage); }
+void SkillAnimLoad701() { QueueSkillAnimOwnImages(701); }
+void SkillAnimFree701() { FreeSkillAnimOwnImages(701); }
 
 // ================================ Skill 702 ===============================================
 
@@ -226,8 +226,8 @@ void SkillAnimDrawFront702(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad702() { QueueSkillEffectImage("mawarugensou.png", &MawaruGensouImage); }
-void SkillAnimFree702() { FreeSkillEffectImage(&MawaruGensouImage); }
+void SkillAnimLoad702() { QueueSkillAnimOwnImages(702); }
+void SkillAnimFree702() { FreeSkillAnimOwnImages(702); }
 
 // ================================ Skill 703 ===============================================
 

@@ -354,8 +354,8 @@ void SkillAnimDrawFront706(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad706() { QueueSkillEffectImage("narakunohana.png", &NarakuNoHanaImage); }
-void SkillAnimFree706() { FreeSkillEffectImage(&NarakuNoHanaImage); }
+void SkillAnimLoad706() { QueueSkillAnimOwnImages(706); }
+void SkillAnimFree706() { FreeSkillAnimOwnImages(706); }
 
 // ================================ Skill 707 ===============================================
 

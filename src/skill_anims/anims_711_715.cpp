@@ -471,8 +471,8 @@ void SkillAnimDrawFront713(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad713() { QueueSkillEffectImage("mizukagami.png", &MizukagamiImage); }
-void SkillAnimFree713() { FreeSkillEffectImage(&MizukagamiImage); }
+void SkillAnimLoad713() { QueueSkillAnimOwnImages(713); }
+void SkillAnimFree713() { FreeSkillAnimOwnImages(713); }
 
 // ================================ Skill 714 ===============================================
 

@@ -147,10 +147,10 @@ void SkillAnimDrawFront723(int32_t) { DrawEmblem(MeanImages[0]); }
 void SkillAnimDrawFront726(int32_t) { DrawEmblem(MeanImages[1]); }
 void SkillAnimDrawFront724(int32_t) { DrawEmblem(CrossChangeImage); }
 
-void SkillAnimLoad723() { QueueSkillEffectCells("mean.png", MeanImages, 2, 2, 1, 98, 98); }
-void SkillAnimFree723() { FreeSkillEffectImage(MeanImages, 2); }
-void SkillAnimLoad724() { QueueSkillEffectImage("crosschange.png", &CrossChangeImage); }
-void SkillAnimFree724() { FreeSkillEffectImage(&CrossChangeImage); }
+void SkillAnimLoad723() { QueueSkillAnimOwnImages(723); }
+void SkillAnimFree723() { FreeSkillAnimOwnImages(723); }
+void SkillAnimLoad724() { QueueSkillAnimOwnImages(724); }
+void SkillAnimFree724() { FreeSkillAnimOwnImages(724); }
 
 // ================================ Skill 727 ===============================================
 // Scale[1] the growth, ParamB[1] the frames of a change, ParamC[1] and
@@ -279,8 +279,8 @@ void SkillAnimDrawFront728(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad728() { QueueSkillEffectImage("doppelganger.png", &DoppelgangerImage); }
-void SkillAnimFree728() { FreeSkillEffectImage(&DoppelgangerImage); }
+void SkillAnimLoad728() { QueueSkillAnimOwnImages(728); }
+void SkillAnimFree728() { FreeSkillAnimOwnImages(728); }
 
 // ================================ Skill 729 ===============================================
 

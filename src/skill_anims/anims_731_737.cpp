@@ -338,8 +338,8 @@ void SkillAnimDrawBack732(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad732() { QueueSkillEffectCells("utsushimi.png", UtsushimiImages, 5, 5, 1, 50, 64); }
-void SkillAnimFree732() { FreeSkillEffectImage(UtsushimiImages, 5); }
+void SkillAnimLoad732() { QueueSkillAnimOwnImages(732); }
+void SkillAnimFree732() { FreeSkillAnimOwnImages(732); }
 
 // ================================ Skill 733 ===============================================
 
@@ -417,10 +417,10 @@ int SkillAnimStep735(int32_t side) {
 void SkillAnimDrawBack734(int32_t) { DrawPictureInDarkness(MindControlImage); }
 void SkillAnimDrawBack735(int32_t) { DrawPictureInDarkness(GorgonEyeImages[int(SkillAnimParamC[0])]); }
 
-void SkillAnimLoad734() { QueueSkillEffectImage("mindcontrol.png", &MindControlImage); }
-void SkillAnimFree734() { FreeSkillEffectImage(&MindControlImage); }
-void SkillAnimLoad735() { QueueSkillEffectCells("gorgoneye.png", GorgonEyeImages, 3, 1, 3, 90, 32); }
-void SkillAnimFree735() { FreeSkillEffectImage(GorgonEyeImages, 3); }
+void SkillAnimLoad734() { QueueSkillAnimOwnImages(734); }
+void SkillAnimFree734() { FreeSkillAnimOwnImages(734); }
+void SkillAnimLoad735() { QueueSkillAnimOwnImages(735); }
+void SkillAnimFree735() { FreeSkillAnimOwnImages(735); }
 
 // ================================ Skill 736 ===============================================
 
@@ -470,14 +470,8 @@ void SkillAnimDrawFront736(int32_t side) {
     SetSampleFilter(0);
 }
 
-void SkillAnimLoad736() {
-    QueueSkillEffectCells("syusuiteki.png", SyusuitekiImages, 10, 5, 2, 64, 50);
-    QueueSkillEffectCells("sleep.png", SleepImages, 6, 6, 1, 26, 29);
-}
-void SkillAnimFree736() {
-    FreeSkillEffectImage(SyusuitekiImages, 10);
-    FreeSkillEffectImage(SleepImages, 6);
-}
+void SkillAnimLoad736() { QueueSkillAnimOwnImages(736); }
+void SkillAnimFree736() { FreeSkillAnimOwnImages(736); }
 
 // ================================ Skill 737 ===============================================
 

@@ -495,5 +495,5 @@ void SkillAnimDrawFront744(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad744() { QueueSkillEffectImage("wordbreak.png", &WordBreakImage); }
-void SkillAnimFree744() { FreeSkillEffectImage(&WordBreakImage); }
+void SkillAnimLoad744() { QueueSkillAnimOwnImages(744); }
+void SkillAnimFree744() { FreeSkillAnimOwnImages(744); }

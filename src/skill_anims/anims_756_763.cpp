@@ -15,9 +15,9 @@
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 
-namespace {
-
 int32_t UltraHighToneImage = 0;
+
+namespace {
 
 // Frame f of the rising notes 0..count - 1 (start frame SkillAnimParamB): a
 // note comes on at its start frame (level 255; `onStart(i)` requests its
@@ -631,5 +631,5 @@ void SkillAnimDrawFront763(int32_t) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad756() { QueueSkillEffectImage("ultrahightone.png", &UltraHighToneImage); }
-void SkillAnimFree756() { FreeSkillEffectImage(&UltraHighToneImage); }
+void SkillAnimLoad756() { QueueSkillAnimOwnImages(756); }
+void SkillAnimFree756() { FreeSkillAnimOwnImages(756); }

@@ -13,11 +13,12 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 
+int32_t AseMarkImages[3] = {};
+
 namespace {
 
 constexpr uint8_t kWaveSound = 71;
 
-int32_t MarkImages[3] = {};
 
 constexpr int kMark = 100;  // Pos, Scale, Alpha; ParamB: cell timer, ParamC: cell, ParamD: cycles
 
@@ -408,7 +409,7 @@ void SkillAnimDrawFront764(int32_t side) {
     DrawSoundWaveLayer(side);
     const int cell = int(SkillAnimParamC[kMark]);
     if (cell >= 0 && cell < 3)
-        DrawSlotSprite(kMark, kBlendAlpha, MarkImages[cell], double(SkillAnimScale[kMark]),
+        DrawSlotSprite(kMark, kBlendAlpha, AseMarkImages[cell], double(SkillAnimScale[kMark]),
                        double(SkillAnimAngle[kMark]), side == 1 ? 1 : 0);
     EndAnimDraw();
 }
@@ -436,12 +437,5 @@ void SkillAnimDrawFront768(int32_t) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad764() {
-    QueueSkillEffectImage("noise.png", &NoiseImage);
-    QueueSkillEffectCells("ase.png", MarkImages, 3, 3, 1, 27, 27);
-}
-
-void SkillAnimFree764() {
-    FreeSkillEffectImage(&NoiseImage);
-    FreeSkillEffectImage(MarkImages, 3);
-}
+void SkillAnimLoad764() { QueueSkillAnimOwnImages(764); }
+void SkillAnimFree764() { FreeSkillAnimOwnImages(764); }

@@ -14,14 +14,15 @@
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
 
+int32_t AngerMarkImages[2] = {};
+int32_t ShiromomoImage = 0;
+
 namespace {
 
 constexpr uint8_t kWaveSound = 71;
 constexpr int kFinalPhase = 4;
 constexpr int kTwoWaves = 2;
 
-int32_t AngerMarkImages[2] = {};
-int32_t PictureImage = 0;
 
 // --- The squash of the actor (771, 773) ------------------------------------------------
 // Slot 100: Scale the swing of the scales (0.2), ParamB the calls it takes (30).
@@ -558,7 +559,7 @@ void SkillAnimDrawFront775(int32_t side) {
 // The picture laid behind the dolls at the field's centre.
 void SkillAnimDrawBack777(int32_t) {
     BeginAnimDraw();
-    DrawBackdropLayer(kPicture, PictureImage, 1, 0);
+    DrawBackdropLayer(kPicture, ShiromomoImage, 1, 0);
     EndAnimDraw();
 }
 
@@ -568,7 +569,7 @@ void SkillAnimDrawFront777(int32_t) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad773() { QueueSkillEffectCells("ikari.png", AngerMarkImages, 2, 2, 1, 21, 21); }
-void SkillAnimFree773() { FreeSkillEffectImage(AngerMarkImages, 2); }
-void SkillAnimLoad777() { QueueSkillEffectImage("shiromomo.png", &PictureImage); }
-void SkillAnimFree777() { FreeSkillEffectImage(&PictureImage); }
+void SkillAnimLoad773() { QueueSkillAnimOwnImages(773); }
+void SkillAnimFree773() { FreeSkillAnimOwnImages(773); }
+void SkillAnimLoad777() { QueueSkillAnimOwnImages(777); }
+void SkillAnimFree777() { FreeSkillAnimOwnImages(777); }

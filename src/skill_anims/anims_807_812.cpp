@@ -377,8 +377,8 @@ void SkillAnimDrawFront810(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad810() { QueueSkillEffectImage("fukagyaku.png", &FukagyakuImage); }
-void SkillAnimFree810() { FreeSkillEffectImage(&FukagyakuImage); }
+void SkillAnimLoad810() { QueueSkillAnimOwnImages(810); }
+void SkillAnimFree810() { FreeSkillAnimOwnImages(810); }
 
 // ================================ Skill 811 ===============================================
 

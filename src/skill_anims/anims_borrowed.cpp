@@ -3,5 +3,5 @@
 #include "skill_anims/effect_sheets.h"
 #include "skill_anims/kit/sheets.h"
 
-void SkillAnimLoad627() { QueueSkillEffectCells("hametsuEye.png", HametsuEyeImages, 3, 1, 3, 90, 32); }
-void SkillAnimFree627() { FreeSkillEffectImage(HametsuEyeImages, 3); }
+void SkillAnimLoad627() { QueueSkillAnimOwnImages(627); }
+void SkillAnimFree627() { FreeSkillAnimOwnImages(627); }

@@ -112,34 +112,43 @@ const char* EffectPath(const char* file) {
     return g_path;
 }
 
-}  // namespace
-
-void QueueSkillEffectImage(const char* file, int32_t* handle) { QueueImageLoad(EffectPath(file), handle); }
-
-void QueueSkillEffectCells(const char* file, int32_t* handles, int32_t cells, int32_t columns, int32_t rows,
-                           int32_t cellWidth, int32_t cellHeight) {
-    QueueDividedImageLoad(EffectPath(file), handles, cells, columns, rows, cellWidth, cellHeight);
+// Queues one image unless its (first) handle is already nonzero.
+void QueueSheet(const SkillEffectSheetInfo& sheet) {
+    if (sheet.cells == 0) QueueImageLoad(EffectPath(sheet.file), sheet.handles);
+    else
+        QueueDividedImageLoad(EffectPath(sheet.file), sheet.handles, sheet.cells, sheet.columns, sheet.rows,
+                              sheet.cellWidth, sheet.cellHeight);
 }
 
-void FreeSkillEffectImage(int32_t* handles, int32_t cells) {
-    if (handles[0] != 0 && handles[0] != -1) DeleteImage(handles[0]);
-    for (int32_t i = 0; i < cells; ++i) handles[i] = 0;
+// Deletes the image behind the first handle (unless 0 or -1), which frees
+// every cell of a divided image, and sets every handle to 0.
+void FreeSheet(const SkillEffectSheetInfo& sheet) {
+    const int32_t cells = sheet.cells == 0 ? 1 : sheet.cells;
+    if (sheet.handles[0] != 0 && sheet.handles[0] != -1) DeleteImage(sheet.handles[0]);
+    for (int32_t i = 0; i < cells; ++i) sheet.handles[i] = 0;
+}
+
+}  // namespace
+
+void QueueSkillAnimOwnImages(uint16_t id) {
+    for (const SkillAnimOwnImage& own : kSkillAnimOwnImages)
+        if (own.id == id) QueueSheet(own.image);
+}
+
+void FreeSkillAnimOwnImages(uint16_t id) {
+    for (const SkillAnimOwnImage& own : kSkillAnimOwnImages)
+        if (own.id == id) FreeSheet(own.image);
 }
 
 void LoadSkillAnimImages() {
     // A refused request (full queue) is made again next frame: the loading
     // phase lasts until nothing is pending.
-    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets) {
-        if (sheet.cells == 0) QueueSkillEffectImage(sheet.file, sheet.handles);
-        else
-            QueueSkillEffectCells(sheet.file, sheet.handles, sheet.cells, sheet.columns, sheet.rows, sheet.cellWidth,
-                                  sheet.cellHeight);
-    }
+    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets) QueueSheet(sheet);
     for (int id = 0; id < kSkillAnimIdCount; ++id) SkillAnimTables.load[id]();
 }
 
 void FreeSkillAnimImages() {
-    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets)
-        FreeSkillEffectImage(sheet.handles, sheet.cells == 0 ? 1 : sheet.cells);
+    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets) FreeSheet(sheet);
     for (int id = 0; id < kSkillAnimIdCount; ++id) SkillAnimTables.free[id]();
 }
+

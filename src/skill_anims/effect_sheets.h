@@ -118,13 +118,22 @@ void LoadSkillAnimImages();
 // Deletes the shared sheets, then calls every id's free callback.
 void FreeSkillAnimImages();
 
-// --- For the animations' own images ---------------------------------------------------
-// Queues "<battle folder>\skillGrEffect\<file>" as one image, or divided into
-// a grid of `cells` cells, unless its (first) handle is already nonzero.
-void QueueSkillEffectImage(const char* file, int32_t* handle);
-void QueueSkillEffectCells(const char* file, int32_t* handles, int32_t cells, int32_t columns, int32_t rows,
-                           int32_t cellWidth, int32_t cellHeight);
-// Deletes the image behind the first handle (unless 0 or -1), which frees
-// every cell of a divided image, and sets all `cells` handles to 0, so a
-// failed load next battle leaves no stale cell behind.
-void FreeSkillEffectImage(int32_t* handles, int32_t cells = 1);
+// --- The animations' own images ------------------------------------------------------
+// One of them: the id whose load callback queues it (a callback that serves a
+// second id queues its owner's), and the image as it is queued.
+struct SkillAnimOwnImage {
+    uint16_t id;
+    SkillEffectSheetInfo image;
+};
+constexpr int kSkillAnimOwnImageCount = 145;
+// Every id's images in the order its load queues them, the ids in increasing
+// order: the order in which LoadSkillAnimImages queues them (own_images.cpp).
+extern const SkillAnimOwnImage kSkillAnimOwnImages[kSkillAnimOwnImageCount];
+
+// Queues the images of `id` from "<battle folder>\skillGrEffect", each unless
+// its (first) handle is already nonzero: the body of every load callback.
+void QueueSkillAnimOwnImages(uint16_t id);
+// Deletes the images of `id`: each image behind its first handle (unless 0 or
+// -1), which frees every cell of a divided image, and sets all its handles to
+// 0, so a failed load next battle leaves no stale cell behind.
+void FreeSkillAnimOwnImages(uint16_t id);

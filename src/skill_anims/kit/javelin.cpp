@@ -110,12 +110,12 @@ int SkillAnimStep553(int32_t side) { return JavelinStep(side, 45); }
 void SkillAnimDrawFront553(int32_t side) {
     DrawJavelinFront(side, SkillEffectSheets.mgc6[11], DokuyaImages, SkillEffectSheets.yadan[11]);
 }
-void SkillAnimLoad553() { QueueSkillEffectCells("dokuya.png", DokuyaImages, 4, 4, 1, 24, 29); }
-void SkillAnimFree553() { FreeSkillEffectImage(DokuyaImages, 4); }
+void SkillAnimLoad553() { QueueSkillAnimOwnImages(553); }
+void SkillAnimFree553() { FreeSkillAnimOwnImages(553); }
 
 int SkillAnimStep603(int32_t side) { return JavelinStep(side, 47); }
 void SkillAnimDrawFront603(int32_t side) {
     DrawJavelinFront(side, SkillEffectSheets.mgc6[10], ShadowJavelinImages, SkillEffectSheets.yari[10]);
 }
-void SkillAnimLoad603() { QueueSkillEffectCells("shadowjavelin.png", ShadowJavelinImages, 4, 4, 1, 44, 40); }
-void SkillAnimFree603() { FreeSkillEffectImage(ShadowJavelinImages, 4); }
+void SkillAnimLoad603() { QueueSkillAnimOwnImages(603); }
+void SkillAnimFree603() { FreeSkillAnimOwnImages(603); }

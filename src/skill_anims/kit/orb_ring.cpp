@@ -218,5 +218,5 @@ void SkillAnimDrawFront716(int32_t) {
 
 int SkillAnimStep820(int32_t side) { return OrbRingStep(side, kOrbRing820); }
 void SkillAnimDrawBack820(int32_t) { DrawOrbRingBack(TennchimukyokuImage, kBlendAlpha); }
-void SkillAnimLoad820() { QueueSkillEffectImage("tennchimukyoku.png", &TennchimukyokuImage); }
-void SkillAnimFree820() { FreeSkillEffectImage(&TennchimukyokuImage); }
+void SkillAnimLoad820() { QueueSkillAnimOwnImages(820); }
+void SkillAnimFree820() { FreeSkillAnimOwnImages(820); }

@@ -107,8 +107,8 @@ int SkillAnimStep664(int32_t side) { return SpinShotStep(side); }
 void SkillAnimDrawFront664(int32_t side) {
     DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[12], kBlendAdd, BreakShotImages);
 }
-void SkillAnimLoad664() { QueueSkillEffectCells("breakshot.png", BreakShotImages, kBurstCells, 6, 1, 64, 64); }
-void SkillAnimFree664() { FreeSkillEffectImage(BreakShotImages, kBurstCells); }
+void SkillAnimLoad664() { QueueSkillAnimOwnImages(664); }
+void SkillAnimFree664() { FreeSkillAnimOwnImages(664); }
 
 int SkillAnimStep809(int32_t side) { return SpinShotStep(side); }
 void SkillAnimDrawFront809(int32_t side) {
