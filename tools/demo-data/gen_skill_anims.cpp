@@ -28,221 +28,141 @@ struct AnimImage {
     int cells, columns, rows, cellWidth, cellHeight;
 };
 
-// The demo's sizes for the shared effect sheets that are whole images (a
-// whole sheet has no grid of its own); the grids of the divided ones are the
-// game's own (kSkillEffectSheets).
+// The demo's sizes for the whole images (a whole image has no grid of its
+// own): the shared effect sheets', then the animations' own. The grids of the
+// divided ones are the game's own (kSkillEffectSheets, kSkillAnimOwnImages);
+// a whole image missing here is 64 x 64.
 struct WholeSize {
     const char* file;
     int width, height;
 };
-const WholeSize kWholeSheetSizes[] = {
+const WholeSize kWholeImageSizes[] = {
+    // The shared sheets.
     {"ironBall.png", 64, 64},       {"teppeki.png", 128, 128},  {"kobusi_dai.png", 64, 128},
     {"ironBall_dai.png", 128, 128}, {"tutikemuri.png", 256, 64}, {"iwa_temae.png", 256, 128},
     {"eigan.png", 96, 96},          {"syuutyuusen1.png", 480, 360}, {"maintrap.png", 128, 64},
-};
-
-// Each animation's own images, block by block, in the order of their loads;
-// whole images get a size of the demo's choice.
-const AnimImage kOwnImages[] = {
-    // Skills 1-41.
-    {"charge_orange.png", true, 16, 8, 2, 96, 96},
-    {"syoujun.png", true, 3, 3, 1, 37, 37},
-    {"surprise.png", false, 1, 1, 1, 32, 32},
-    {"syuutyuusen2.png", false, 1, 1, 1, 240, 180},
-    {"punpun.png", false, 1, 1, 1, 24, 24},
-    {"gatotsu.png", true, 4, 4, 1, 37, 36},
-    {"trieffect.png", false, 1, 1, 1, 48, 48},
-    // Skills 43-70 (bansoukou.png is a whole image; its size is the demo's).
-    {"bansoukou.png", false, 1, 1, 1, 32, 16},
-    {"yuukyuunokiroku.png", true, 3, 3, 1, 4, 19},
+    // Skills 1-70.
+    {"surprise.png", 32, 32},
+    {"syuutyuusen2.png", 240, 180},
+    {"punpun.png", 24, 24},
+    {"trieffect.png", 48, 48},
+    {"bansoukou.png", 32, 16},
     // Skills 101-128 (explosion.png: two copies 880 pixels apart at scale 4
     // make one backdrop).
-    {"hibashira.png", true, 6, 6, 1, 48, 128},
-    {"endan.png", false, 1, 1, 1, 32, 48},
-    {"enkusa.png", true, 9, 1, 9, 16, 32},
-    {"firejavelin.png", true, 4, 4, 1, 33, 44},
-    {"hienbuyuu.png", true, 3, 3, 1, 80, 64},
-    {"explosion.png", false, 1, 1, 1, 240, 220},
-    {"inferno.png", true, 9, 1, 9, 48, 48},
-    {"suzaku.png", true, 2, 2, 1, 118, 102},
-    // Skills 151-159.
-    {"nami.png", false, 1, 1, 1, 64, 24},
-    {"koutyoubugwave.png", false, 1, 1, 1, 240, 120},
-    {"takiotoshi.png", false, 1, 1, 1, 64, 128},
-    {"aquajavelin.png", true, 4, 4, 1, 24, 29},
-    // Skills 160-165.
-    {"waterCanon.png", false, 1, 1, 1, 64, 128},
-    {"aquaBreath.png", false, 1, 1, 1, 270, 60},
-    {"hyougoku.png", true, 6, 3, 2, 38, 63},
-    // Skills 166-180.
-    {"kanketsusen.png", true, 9, 9, 1, 82, 81},
-    {"rain_mae.png", false, 1, 1, 1, 240, 220},
-    {"rain_oku.png", false, 1, 1, 1, 240, 180},
-    {"genbu.png", true, 2, 2, 1, 118, 102},
-    {"syabondama.png", true, 3, 3, 1, 20, 20},
-    {"nukarumi.png", true, 10, 5, 2, 32, 48},
+    {"endan.png", 32, 48},
+    {"explosion.png", 240, 220},
+    // Skills 151-180.
+    {"nami.png", 64, 24},
+    {"koutyoubugwave.png", 240, 120},
+    {"takiotoshi.png", 64, 128},
+    {"waterCanon.png", 64, 128},
+    {"aquaBreath.png", 270, 60},
+    {"rain_mae.png", 240, 220},
+    {"rain_oku.png", 240, 180},
     // Skills 201-234.
-    {"tanburuPlant.png", true, 5, 5, 1, 84, 66},
-    {"grassjavelin.png", true, 4, 4, 1, 66, 49},
-    {"sakurafubuki.png", false, 1, 1, 1, 240, 220},
-    {"hanadan.png", true, 4, 2, 2, 58, 58},
-    {"konohanorasenmichi.png", false, 1, 1, 1, 48, 48},
-    {"shinrinyoku.png", false, 1, 1, 1, 120, 160},
-    {"ibaranotsuta.png", true, 2, 2, 1, 55, 14},
-    {"yousei.png", false, 1, 1, 1, 24, 24},
-    {"iyashinoame.png", false, 1, 1, 1, 240, 144},
-    {"shinpinokaze.png", false, 1, 1, 1, 240, 144},
-    {"seiryuu.png", true, 2, 2, 1, 118, 102},
+    {"sakurafubuki.png", 240, 220},
+    {"konohanorasenmichi.png", 48, 48},
+    {"shinrinyoku.png", 120, 160},
+    {"yousei.png", 24, 24},
+    {"iyashinoame.png", 240, 144},
+    {"shinpinokaze.png", 240, 144},
     // Skills 251-278.
-    {"shintendouchi.png", false, 1, 1, 1, 240, 220},
-    {"shintendouchi_0.png", false, 1, 1, 1, 233, 288},
-    {"shintendouchi_1.png", false, 1, 1, 1, 235, 250},
-    {"groundliberate.png", true, 4, 4, 1, 70, 47},
-    {"kousa.png", false, 1, 1, 1, 240, 64},
-    {"kouryuu.png", true, 2, 2, 1, 118, 102},
-    {"ougon1.png", false, 1, 1, 1, 270, 180},
-    {"ougon2.png", false, 1, 1, 1, 270, 180},
-    // Skills 301-309 (whole images; anmaku.png is the two curtain halves of
-    // a full screen, pivoted at its bottom and top centre).
-    {"reflectionmirror.png", false, 1, 1, 1, 18, 21},
-    {"hamon.png", false, 1, 1, 1, 32, 32},
-    {"anmaku.png", false, 1, 1, 1, 960, 720},
-    // Skills 310-319.
-    {"shakegear.png", true, 2, 2, 1, 44, 44},
-    // Skills 320-329 (bale_2.png: a spike on its point (4, 42); its size is the demo's).
-    {"byakko.png", true, 2, 2, 1, 118, 102},
-    {"bale_2.png", false, 1, 1, 1, 8, 48},
+    {"shintendouchi.png", 240, 220},
+    {"shintendouchi_0.png", 233, 288},
+    {"shintendouchi_1.png", 235, 250},
+    {"kousa.png", 240, 64},
+    {"ougon1.png", 270, 180},
+    {"ougon2.png", 270, 180},
+    // Skills 301-309 (anmaku.png is the two curtain halves of a full screen,
+    // pivoted at its bottom and top centre).
+    {"reflectionmirror.png", 18, 21},
+    {"hamon.png", 32, 32},
+    {"anmaku.png", 960, 720},
+    // Skills 320-329 (bale_2.png: a spike on its point (4, 42)).
+    {"bale_2.png", 8, 48},
     // Skills 351-361 (the bands: copies 1080 pixels apart at scale 4; the
     // backdrop of skill 352: copies 512 pixels apart at scale 4).
-    {"fuuenfoehn.png", false, 1, 1, 1, 240, 128},
-    {"windjavelin.png", true, 4, 4, 1, 61, 41},
-    {"macroburst.png", true, 3, 3, 1, 180, 180},
-    {"macroburst_h.png", false, 1, 1, 1, 270, 96},
-    {"shinsokuairraid.png", false, 1, 1, 1, 270, 96},
+    {"fuuenfoehn.png", 240, 128},
+    {"macroburst_h.png", 270, 96},
+    {"shinsokuairraid.png", 270, 96},
     // Skills 363-380 (the calm pictures hang from (135, 0) and (135, 83.5)).
-    {"junpuu.png", false, 1, 1, 1, 96, 96},
-    {"idaten.png", false, 1, 1, 1, 96, 96},
-    {"nagi1.png", false, 1, 1, 1, 270, 40},
-    {"nagi2.png", false, 1, 1, 1, 270, 167},
-    {"sayoarashi.png", false, 1, 1, 1, 64, 64},
-    {"tachikaze.png", false, 1, 1, 1, 270, 64},
-    {"seion1.png", false, 1, 1, 1, 270, 40},
-    {"seion2.png", false, 1, 1, 1, 270, 167},
-    // Skills 401-405.
-    {"rakurai_dai.png", true, 3, 3, 1, 80, 80},
-    {"toujoukaminari.png", true, 4, 4, 1, 100, 100},
-    {"sparkjavelin.png", true, 4, 4, 1, 50, 52},
-    // Skills 406-415 (lightningcharge.png is a whole image; its size is the demo's).
-    {"godcry.png", true, 3, 3, 1, 320, 320},
-    {"thunderforce.png", true, 3, 3, 1, 101, 112},
-    {"kyouryokujiba.png", true, 3, 3, 1, 98, 98},
-    {"rakurai_syo.png", true, 9, 3, 3, 26, 48},
-    {"shiden.png", true, 3, 3, 1, 26, 48},
-    {"lightningcharge.png", false, 1, 1, 1, 64, 64},
-    // Skills 416-424 (thunderbale.png is a whole image; its size is the demo's).
-    {"thunderbale.png", false, 1, 1, 1, 64, 64},
-    // Skills 451-456.
-    {"lightjavelin.png", true, 4, 4, 1, 43, 35},
-    // Skills 457-462 (whole images: the arc 270 x 92 about its point
-    // (135, 46), the two fields of the demo's size).
-    {"arclight.png", false, 1, 1, 1, 270, 92},
-    {"moonboo.png", true, 2, 2, 1, 26, 90},
-    {"starflare.png", true, 2, 2, 1, 18, 86},
-    {"fieldbarrier_1.png", false, 1, 1, 1, 128, 128},
-    {"fieldbarrier_2.png", true, 4, 4, 1, 113, 83},
-    {"fieldprotect_1.png", false, 1, 1, 1, 128, 128},
-    {"fieldprotect_2.png", true, 4, 4, 1, 90, 78},
-    // Skills 463-476 (whole images of the demo's size; the lights hang from
-    // their top centre (135, 0), the cages stand on (24, 150)).
-    {"niji.png", false, 1, 1, 1, 16, 8},
-    {"taiyounokago.png", false, 1, 1, 1, 48, 150},
-    {"tsukinokago.png", false, 1, 1, 1, 48, 150},
-    {"senkoudan.png", true, 3, 3, 1, 20, 20},
-    {"kyokukou1.png", false, 1, 1, 1, 270, 180},
-    {"kyokukou2.png", false, 1, 1, 1, 270, 180},
-    {"byakukou1.png", false, 1, 1, 1, 270, 180},
+    {"junpuu.png", 96, 96},
+    {"idaten.png", 96, 96},
+    {"nagi1.png", 270, 40},
+    {"nagi2.png", 270, 167},
+    {"sayoarashi.png", 64, 64},
+    {"tachikaze.png", 270, 64},
+    {"seion1.png", 270, 40},
+    {"seion2.png", 270, 167},
+    // Skills 406-424.
+    {"lightningcharge.png", 64, 64},
+    {"thunderbale.png", 64, 64},
+    // Skills 457-462 (the arc 270 x 92 about its point (135, 46)).
+    {"arclight.png", 270, 92},
+    {"fieldbarrier_1.png", 128, 128},
+    {"fieldprotect_1.png", 128, 128},
+    // Skills 463-476 (the lights hang from their top centre (135, 0), the
+    // cages stand on (24, 150)).
+    {"niji.png", 16, 8},
+    {"taiyounokago.png", 48, 150},
+    {"tsukinokago.png", 48, 150},
+    {"kyokukou1.png", 270, 180},
+    {"kyokukou2.png", 270, 180},
+    {"byakukou1.png", 270, 180},
     // Skills 501-510: pictures laid over the whole field at scale 4.
-    {"yoiyami.png", false, 1, 1, 1, 240, 180},
-    {"lostcrysis_2.png", false, 1, 1, 1, 240, 180},
-    {"darkarrow.png", true, 2, 2, 1, 26, 90},
-    {"ankokuenbu.png", false, 1, 1, 1, 240, 180},
-    {"spotlight_2.png", true, 4, 2, 2, 56, 24},
-    // Skills 511-528 in the order of their loads (the bands of 519 and 528:
-    // copies 1080 pixels apart at scale 4).
-    {"laplacenome.png", true, 3, 1, 3, 40, 18},
-    {"sharktrade.png", true, 4, 4, 1, 15, 20},
-    {"blackhole.png", false, 1, 1, 1, 240, 180},
-    {"noumu.png", false, 1, 1, 1, 270, 96},
-    {"kage.png", true, 10, 5, 2, 32, 48},
-    {"shadow.png", false, 1, 1, 1, 64, 24},
-    {"koumu.png", false, 1, 1, 1, 270, 96},
+    {"yoiyami.png", 240, 180},
+    {"lostcrysis_2.png", 240, 180},
+    {"ankokuenbu.png", 240, 180},
+    // Skills 511-528 (the bands of 519 and 528: copies 1080 pixels apart at
+    // scale 4).
+    {"blackhole.png", 240, 180},
+    {"noumu.png", 270, 96},
+    {"shadow.png", 64, 24},
+    {"koumu.png", 270, 96},
     // Skill 552 (also drawn by 554).
-    {"dokudama.png", false, 1, 1, 1, 40, 40},
-    // The javelins, spinning shots and orb ring (553, 603, 664, 820).
-    {"dokuya.png", true, 4, 4, 1, 24, 29},
-    // Skills 567-571 (dokunami.png and sannrui.png are whole images whose
-    // sizes are the demo's; both are drawn at scale 4).
-    {"kansen.png", true, 4, 4, 1, 80, 80},
-    {"dokunami.png", false, 1, 1, 1, 64, 48},
-    {"kanketsusenD.png", true, 9, 9, 1, 82, 81},
-    {"sannrui.png", false, 1, 1, 1, 48, 64},
-    // Skill 601: the flickering sprite at the target's feet.
-    {"boureimidnight.png", true, 3, 1, 3, 76, 25},
-    {"shadowjavelin.png", true, 4, 4, 1, 44, 40},
-    // Skills 614 and 617 (whole images of the demo's size; 617's is drawn
-    // opaque at scale 4 over the whole field).
-    {"noroikaeshi.png", false, 1, 1, 1, 64, 64},
-    {"funotyousyou.png", false, 1, 1, 1, 240, 180},
-    // Skill 624: three stone blocks, one above another.
-    {"tsumiiwa.png", true, 3, 1, 3, 34, 16},
-    // Drawn by skill 68, loaded with id 627.
-    {"hametsuEye.png", true, 3, 1, 3, 90, 32},
+    {"dokudama.png", 40, 40},
+    // Skills 567-571 (dokunami.png and sannrui.png are drawn at scale 4).
+    {"dokunami.png", 64, 48},
+    {"sannrui.png", 48, 64},
+    // Skills 614 and 617 (617's is drawn opaque at scale 4 over the whole
+    // field).
+    {"noroikaeshi.png", 64, 64},
+    {"funotyousyou.png", 240, 180},
     // Skills 654-656: backdrops at scale 4 (654's copies 1080 pixels apart
     // side by side, 656's 880 apart one above the other).
-    {"fuuzennotomoshi.png", false, 1, 1, 1, 270, 180},
-    {"shinkuuhadanken_1.png", false, 1, 1, 1, 240, 180},
-    {"shinkuuhadanken_2.png", false, 1, 1, 1, 240, 180},
-    {"meteoimpact.png", false, 1, 1, 1, 240, 220},
+    {"fuuzennotomoshi.png", 270, 180},
+    {"shinkuuhadanken_1.png", 240, 180},
+    {"shinkuuhadanken_2.png", 240, 180},
+    {"meteoimpact.png", 240, 220},
     // Skill 658: an opaque backdrop at scale 4; skill 662: the wave, pivoted
     // at (17.5, 32).
-    {"bakuretsugenkotsu.png", false, 1, 1, 1, 240, 180},
-    {"lifeburst.png", false, 1, 1, 1, 35, 64},
-    {"breakshot.png", true, 6, 6, 1, 64, 64},
-    // Skill 671: the mark at the target's feet.
-    {"shintou.png", true, 2, 2, 1, 74, 23},
-    // Skills 701-705 (whole images; their sizes are the demo's).
-    {"hoshi_dai.png", false, 1, 1, 1, 34, 34},
-    {"mawarugensou.png", false, 1, 1, 1, 48, 48},
-    // Skill 706: the flower (its size is the demo's); skill 806 draws it too.
-    {"narakunohana.png", false, 1, 1, 1, 40, 40},
+    {"bakuretsugenkotsu.png", 240, 180},
+    {"lifeburst.png", 35, 64},
+    // Skills 701-705.
+    {"hoshi_dai.png", 34, 34},
+    {"mawarugensou.png", 48, 48},
+    // Skill 706: the flower; skill 806 draws it too.
+    {"narakunohana.png", 40, 40},
     // Skill 713: the mirror, laid on the aura's corners.
-    {"mizukagami.png", false, 1, 1, 1, 64, 64},
-    // Skills 722-730 (crosschange.png's size is the demo's; doppelganger.png
-    // is 128 x 192, hung from its top and its bottom centre).
-    {"mean.png", true, 2, 2, 1, 98, 98},
-    {"crosschange.png", false, 1, 1, 1, 98, 98},
-    {"doppelganger.png", false, 1, 1, 1, 128, 192},
-    // Skills 731-737 (mindcontrol.png is a whole image of the demo's size).
-    {"utsushimi.png", true, 5, 5, 1, 50, 64},
-    {"mindcontrol.png", false, 1, 1, 1, 64, 64},
-    {"gorgoneye.png", true, 3, 1, 3, 90, 32},
-    {"syusuiteki.png", true, 10, 5, 2, 64, 50},
-    {"sleep.png", true, 6, 6, 1, 26, 29},
-    // Skill 744: the falling picture (the demo's size).
-    {"wordbreak.png", false, 1, 1, 1, 48, 32},
+    {"mizukagami.png", 64, 64},
+    // Skills 722-730 (doppelganger.png is 128 x 192, hung from its top and
+    // its bottom centre).
+    {"crosschange.png", 98, 98},
+    {"doppelganger.png", 128, 192},
+    // Skills 731-737.
+    {"mindcontrol.png", 64, 64},
+    // Skill 744: the falling picture.
+    {"wordbreak.png", 48, 32},
     // Skill 756: the emblem, drawn at scale 4.
-    {"ultrahightone.png", false, 1, 1, 1, 64, 64},
-    // Skill 764: the wave band (pivoted at (0, 8.5)) and the three-cell mark.
-    {"noise.png", false, 1, 1, 1, 32, 17},
-    {"ase.png", true, 3, 3, 1, 27, 27},
-    // Skills 773 and 776: the two-cell anger mark; skill 777: the picture
-    // laid behind the dolls at scale 4 (its size is the demo's).
-    {"ikari.png", true, 2, 2, 1, 21, 21},
-    {"shiromomo.png", false, 1, 1, 1, 240, 180},
-    // Skill 810: the column's picture, copies 512 pixels apart at scale 4
-    // (its size is the demo's).
-    {"fukagyaku.png", false, 1, 1, 1, 240, 128},
-    {"tennchimukyoku.png", false, 1, 1, 1, 64, 64},
+    {"ultrahightone.png", 64, 64},
+    // Skill 764: the wave band (pivoted at (0, 8.5)).
+    {"noise.png", 32, 17},
+    // Skill 777: the picture laid behind the dolls at scale 4.
+    {"shiromomo.png", 240, 180},
+    // Skill 810: the column's picture, copies 512 pixels apart at scale 4;
+    // skill 820: the orb ring's picture.
+    {"fukagyaku.png", 240, 128},
+    {"tennchimukyoku.png", 64, 64},
 };
 
 // Digits 0-9 in a 3 x 5 font, one row a byte (bit 2 the left column).
@@ -524,12 +444,12 @@ PictureLook LookOf(const AnimImage& image, bool shared) {
     return {EffectLook::Orb, kWhite, false};
 }
 
-// A shared sheet as the demo draws it: the game's grid, or a whole image of
-// the demo's size (64 x 64 for one it has none for).
-AnimImage SharedSheetImage(const SkillEffectSheetInfo& sheet) {
+// An image as the demo draws it: the game's grid, or a whole image of the
+// demo's size.
+AnimImage DemoImage(const SkillEffectSheetInfo& sheet) {
     if (sheet.cells != 0)
         return {sheet.file, true, sheet.cells, sheet.columns, sheet.rows, sheet.cellWidth, sheet.cellHeight};
-    for (const WholeSize& size : kWholeSheetSizes)
+    for (const WholeSize& size : kWholeImageSizes)
         if (std::strcmp(size.file, sheet.file) == 0) return {sheet.file, false, 1, 1, 1, size.width, size.height};
     return {sheet.file, false, 1, 1, 1, 64, 64};
 }
@@ -539,8 +459,8 @@ AnimImage SharedSheetImage(const SkillEffectSheetInfo& sheet) {
 void WriteSkillAnimsDemoData(DemoWriter& out) {
     // The shared sheets in the game's queueing order, then the animations' own.
     std::vector<std::pair<AnimImage, bool>> images;  // the image, shared
-    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets) images.emplace_back(SharedSheetImage(sheet), true);
-    for (const AnimImage& image : kOwnImages) images.emplace_back(image, false);
+    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets) images.emplace_back(DemoImage(sheet), true);
+    for (const SkillAnimOwnImage& own : kSkillAnimOwnImages) images.emplace_back(DemoImage(own.image), false);
     std::string manifest;
     for (const auto& [image, shared] : images) {
         const std::string path = std::string(kBattleDataFolder) + "\\skillGrEffect\\" + image.file;
