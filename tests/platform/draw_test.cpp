@@ -489,6 +489,55 @@ TEST_F(DrawPixels, InPlaceOperationsOnPartOfASurfaceKeepTheRest) {
     }
 }
 
+// Two or more channel-wise operations in a row on one image (the filters, and
+// screen and hard light against an image of one colour) go as one lookup in a
+// table; every channel value beside every alpha comes out exactly as the
+// operations one at a time make it.
+TEST_F(DrawPixels, RunsOfChannelWiseOperationsGiveWhatEachInTurnGives) {
+    std::vector<uint8_t> colours(256 * 256 * 4), alphas(256 * 256 * 4);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* c = &colours[size_t(y * 256 + x) * 4];
+            c[0] = uint8_t(x), c[1] = uint8_t(255 - x), c[2] = uint8_t(x * 37 + y), c[3] = 255;
+            uint8_t* a = &alphas[size_t(y * 256 + x) * 4];
+            a[0] = a[1] = a[2] = 255, a[3] = uint8_t(y);
+        }
+    const int colour = LoadPicture(256, 256, colours), alpha = LoadPicture(256, 256, alphas);
+    const int sheet = MakeRenderTarget(260, 260, 1);
+    const int image = DeriveImage(2, 2, 256, 256, sheet);
+    struct Case {
+        const char* name;
+        int type, ratio;
+        Rgba water;
+        int waterSize;  // smaller than the image: read with clamping
+    };
+    const Case cases[] = {
+        {"screen", kImageBlendScreen, 255, {131, 163, 196, 255}, 256},
+        {"screen_half", kImageBlendScreen, 128, {129, 221, 255, 255}, 256},
+        {"hard_light_clamped", kImageBlendHardLight, 77, {40, 90, 250, 200}, 64},
+        {"filters_alone", 0, 0, {}, 0},
+    };
+    for (const Case& k : cases) {
+        const int water = k.type ? MakeRenderTarget(k.waterSize, k.waterSize, 1) : 0;
+        const auto run = [&](bool oneAtATime) {
+            // Every channel value beside every alpha, colour above alpha included.
+            FillImage(sheet, 0, 0, 0, 0);
+            if (water) FillImage(water, k.water.r, k.water.g, k.water.b, k.water.a);
+            EXPECT_EQ(ImageBlendCopy(colour, alpha, image, 255, kImageBlendChannelSelect, 0, 1, 2, 7), 0);
+            FlushDrawCommands();
+            ImageFilter(image, kImageFilterUnpremultiply);
+            if (oneAtATime) FlushDrawCommands();
+            if (water) ImageBlendCopy(image, water, image, k.ratio, k.type);
+            if (oneAtATime) FlushDrawCommands();
+            ImageFilter(image, kImageFilterPremultiply);
+            return ReadPixels(sheet);
+        };
+        const PixelImage each = run(true);
+        EXPECT_TRUE(ImagesNear(run(false), each, 0, std::string("channel_table_") + k.name));
+        EXPECT_TRUE(PixelNear(each, 0, 0, {0, 0, 0, 0}, 0, std::string("channel_table_edge_") + k.name));
+    }
+}
+
 TEST_F(DrawPixels, BackBufferIsPresentedAndReadable) {
     const int main = MakeRenderTarget(960, 720, 0);
     FillImage(main, 0, 0, 255, 255);
