@@ -15,7 +15,9 @@
 // row on one image that treat each channel on its own (the filters, and screen
 // and hard light against an image of one colour) go as a single pass: a lookup
 // in a table made by running those very operations over every pair of channel
-// value and alpha, so the pixels are the same to the bit.
+// value and alpha, so the pixels are the same to the bit. What is known to
+// change nothing is left out: a picture of nothing but transparent black drawn
+// (not opaque), and operations on one that end with a filter.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -707,6 +709,11 @@ const Spare* TableFor(const std::vector<TableStep>& steps) {
 
 bool IsPixelOperation(DrawKind kind) { return kind == DrawKind::BlendCopy || kind == DrawKind::Filter; }
 
+// A surface known to hold transparent black everywhere.
+bool Blank(const Surface& s) {
+    return s.cleared && Empty(s.drawn) && std::all_of(s.clearColour, s.clearColour + 4, [](float c) { return c == 0; });
+}
+
 // Runs the pixel operation at `first` of the plan's steps, and returns how many
 // steps it took: two or more channel-wise operations in a row on one image go
 // as one lookup in their table, a single pass instead of one each.
@@ -720,6 +727,9 @@ size_t RunPixelOperations(const GlPlan& plan, size_t first) {
         if (!IsPixelOperation(s.kind) || s.command.target != head.target || !ChannelWise(s.command, step)) break;
         steps.push_back(step);
     }
+    // Transparent black stays so through a run that ends with a filter: the
+    // last multiplies every colour by its alpha of 0, or gives 0 for it.
+    if (!steps.empty() && steps.back().slot >= 3 && Blank(*FindImage(head.target)->surface)) return steps.size();
     if (steps.size() >= 2)
         if (const Spare* table = TableFor(steps)) {
             PixelOperation(head, table);
@@ -786,6 +796,9 @@ void AppendQuad(std::vector<Vertex>& vertices, const DrawCommand& c, const Image
 void DrawBatch(const GlStep& step) {
     ImageEntry* target = FindImage(step.target);
     if (!target) return;
+    // A picture of nothing but transparent black, unless drawn opaque, leaves
+    // the target as it is in every blend mode.
+    if (step.texture && !step.opaque && Blank(*step.texture)) return;
     const Program& p = SpriteProgram(step.mode, step.opaque, step.wipe);
     if (!p.id) return;
     GLuint texture = step.texture ? step.texture->texture : gl.white;
