@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "frame_floor.h"
 #include "field/field_module.h"
 #include "field/map_files.h"
+#include "field/pause_menu.h"
+#include "field/player_move.h"
 #include "framework/frame_loop.h"
 #include "framework/kit_files.h"
 #include "framework/load_queue.h"
@@ -67,6 +70,16 @@ void StopField() {
     FieldSceneState = {};
     ClearLoadQueue();
     KitShutdown();
+    // The kit's images are gone: the next start loads every picture again (a
+    // handle variable that is not 0 counts as loaded, and the old handles
+    // would draw nothing, or another picture).
+    FieldCommonImages = {};
+    PlayerImages = {};
+    PauseImages = {};
+    std::memset(ObjectImages, 0, sizeof ObjectImages);
+    std::memset(ObjectImage990, 0, sizeof ObjectImage990);
+    std::memset(ObjectImage991, 0, sizeof ObjectImage991);
+    std::memset(PlayerObjectImages, 0, sizeof PlayerObjectImages);
 }
 
 void RunFrames(benchmark::State& state, bool graphics) {

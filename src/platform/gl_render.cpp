@@ -11,7 +11,13 @@
 // mode and pixel operation gets a program of its own. An operation that
 // writes a whole surface it also reads draws into a spare texture that then
 // takes the surface's place, instead of copying the surface first: a copy
-// makes the CPU wait for everything drawn so far.
+// makes the CPU wait for everything drawn so far. Two or more operations in a
+// row on one image that treat each channel on its own (the filters, and screen
+// and hard light against an image of one colour) go as a single pass: a lookup
+// in a table made by running those very operations over every pair of channel
+// value and alpha, so the pixels are the same to the bit. What is known to
+// change nothing is left out: a picture of nothing but transparent black drawn
+// (not opaque), and operations on one that end with a filter.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -57,8 +63,9 @@ int SpriteModeSlot(int mode) {
 }
 
 // Pixel operations: 0 channel select, 1 screen, 2 hard light, 3 premultiply,
-// 4 unpremultiply.
-constexpr int kPixelOps = 5;
+// 4 unpremultiply, 5 a table lookup (ChannelTable).
+constexpr int kPixelOps = 6;
+constexpr int kTableSlot = 5;
 int PixelOpSlot(const DrawCommand& c) {
     if (c.kind == DrawKind::Filter) return c.param[0] == kImageFilterPremultiply ? 3 : 4;
     if (c.param[1] == kImageBlendChannelSelect) return 0;
@@ -76,6 +83,25 @@ struct Spare {
     int width = 0, height = 0;
 };
 
+// One operation of a run that a table can stand for (ChannelTable).
+struct TableStep {
+    int slot = 0, ratio = 0;
+    bool plain = false;
+    float blendColour[4] = {};  // screen and hard light: the blend image's one colour
+
+    bool operator==(const TableStep& o) const {
+        return slot == o.slot && ratio == o.ratio && plain == o.plain &&
+               std::equal(blendColour, blendColour + 4, o.blendColour);
+    }
+};
+
+// What a run of such operations makes of every (channel value, alpha) pair.
+struct ChannelTable {
+    std::vector<TableStep> steps;
+    Spare target;  // 256 x 256: x the channel value, y the alpha
+};
+constexpr size_t kChannelTables = 8;
+
 struct Gl {
     bool active = false;
     Program sprite[kSpriteModes][2][2];  // mode slot, opaque, wipe; made on first use
@@ -86,6 +112,11 @@ struct Gl {
     GLuint quad = 0;  // single quads: pixel operations, presentation
     Scratch scratch[2];
     std::vector<Spare> spares;
+    // Channel tables: the input (every channel value beside every alpha), the
+    // work targets their operations pass between, the tables made, newest last.
+    GLuint tableInput = 0;
+    Spare tableWork[2], tableBlend;
+    std::vector<ChannelTable> tables;
     GlPlan plan;  // GlExecute's, kept for its storage
 } gl;
 
@@ -169,7 +200,13 @@ float Pick(vec4 s, vec4 b, int i) { return i < 4 ? s[i] : b[i - 4]; }
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
     vec4 s = FETCH_SOURCE;
-#if OP == 3
+#if OP == 5
+    // Each colour channel looked up at (its value, the alpha), in its own
+    // channel of the table; the alpha from the red channel's entry.
+    ivec4 k = ivec4(s * 255.0 + 0.5);
+    vec4 red = texelFetch(uBlend, ivec2(k.r, k.a), 0);
+    outColour = vec4(red.r, texelFetch(uBlend, ivec2(k.g, k.a), 0).g, texelFetch(uBlend, ivec2(k.b, k.a), 0).b, red.a);
+#elif OP == 3
     outColour = vec4(s.rgb * s.a, s.a);
 #elif OP == 4
     outColour = s.a > 0.0 ? vec4(min(s.rgb / s.a, vec3(1.0)), s.a) : vec4(0.0);
@@ -346,19 +383,33 @@ GLuint CopyToScratch(Surface& s, int slot) {
     return sc.texture;
 }
 
+// A texture of the given size with a complete framebuffer (an empty one when
+// that fails).
+Spare MakeTarget(int width, int height) {
+    Spare target{MakeTexture(width, height, nullptr), 0, width, height};
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &target.framebuffer);
+        glDeleteTextures(1, &target.texture);
+        return {};
+    }
+    return target;
+}
+
+void DeleteTarget(Spare& target) {
+    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.texture) glDeleteTextures(1, &target.texture);
+    target = {};
+}
+
 // A spare texture of the surface's size, with a complete framebuffer.
 Spare* SpareFor(const Surface& s) {
     for (Spare& spare : gl.spares)
         if (spare.width == s.width && spare.height == s.height) return &spare;
-    Spare spare{MakeTexture(s.width, s.height, nullptr), 0, s.width, s.height};
-    glGenFramebuffers(1, &spare.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, spare.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, spare.texture, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        glDeleteFramebuffers(1, &spare.framebuffer);
-        glDeleteTextures(1, &spare.texture);
-        return nullptr;
-    }
+    const Spare spare = MakeTarget(s.width, s.height);
+    if (!spare.texture) return nullptr;
     gl.spares.push_back(spare);
     return &gl.spares.back();
 }
@@ -457,16 +508,70 @@ void PointAttributes(size_t firstQuad) {
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, mu)));
 }
 
-void PixelOperation(const DrawCommand& c) {
+// A source or blend rectangle of a pixel pass, in its texture.
+struct PassImage {
+    GLuint texture = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    int textureWidth = 0, textureHeight = 0;
+};
+
+PassImage PassImageOf(const ImageEntry& e, GLuint texture) {
+    return {texture, e.x, e.y, e.width, e.height, e.surface->width, e.surface->height};
+}
+
+// Draws a pixel operation's quad into the bound framebuffer (of the given
+// size): its destination w x h at (x, y), every pixel from the texels at the
+// same offsets in the source and blend rectangles.
+void RunPixelPass(const PixelProgram& p, bool plain, const int param[6], const PassImage& src,
+                  const PassImage& blend, int x, int y, int w, int h, int framebufferWidth, int framebufferHeight) {
+    glDisable(GL_BLEND);
+    glUseProgram(p.id);
+    const float sx = 2.0f / framebufferWidth, sy = 2.0f / framebufferHeight;
+    glUniform4f(p.projection, sx, sy, x * sx - 1.0f, y * sy - 1.0f);
+    glUniform1f(p.ratio, param[0] / 255.0f);
+    glUniform4i(p.select, param[2], param[3], param[4], param[5]);
+    glUniform4i(p.srcRect, src.x, src.y, src.width, src.height);
+    glUniform4i(p.blendRect, blend.x, blend.y, blend.width, blend.height);
+    glUniform2i(p.origin, x, y);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, blend.texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, src.texture);
+    const float fw = float(w), fh = float(h);
+    const float u0 = float(src.x) / src.textureWidth, v0 = float(src.y) / src.textureHeight;
+    const float u1 = (src.x + fw) / src.textureWidth, v1 = (src.y + fh) / src.textureHeight;
+    const float m0 = float(blend.x) / blend.textureWidth, n0 = float(blend.y) / blend.textureHeight;
+    const float m1 = (blend.x + fw) / blend.textureWidth, n1 = (blend.y + fh) / blend.textureHeight;
+    const Vertex quad[4] = {{0, 0, u0, v0, 1, 1, 1, 1, m0, n0},
+                            {fw, 0, u1, v0, 1, 1, 1, 1, m1, n0},
+                            {fw, fh, u1, v1, 1, 1, 1, 1, m1, n1},
+                            {0, fh, u0, v1, 1, 1, 1, 1, m0, n1}};
+    if (plain) {
+        glBindSampler(0, gl.nearest);
+        glBindSampler(1, gl.nearest);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gl.quad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    PointAttributes(0);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    if (plain) {
+        glBindSampler(0, 0);
+        glBindSampler(1, 0);
+    }
+}
+
+// Runs a pixel operation; with a channel table, the table stands for it and
+// the operations after it that the table was made of (RunPixelOperations).
+void PixelOperation(const DrawCommand& c, const Spare* table = nullptr) {
     ImageEntry* dst = FindImage(c.target);
     ImageEntry* src = FindImage(c.image);
-    ImageEntry* blend = c.kind == DrawKind::BlendCopy ? FindImage(c.mask) : src;
+    ImageEntry* blend = c.kind == DrawKind::BlendCopy && !table ? FindImage(c.mask) : src;
     if (!dst || !src || !blend) return;
     // Without clamping at the edges of the source or blend rectangle, each
     // destination pixel reads one texel of each at a texel centre.
     const bool plain = dst->width <= src->width && dst->height <= src->height && dst->width <= blend->width &&
                        dst->height <= blend->height;
-    const PixelProgram& p = gl.pixel[PixelOpSlot(c)][plain];
+    const PixelProgram& p = gl.pixel[table ? kTableSlot : PixelOpSlot(c)][plain];
     if (!p.id) return;
     Surface& out = *dst->surface;
     const bool readsTarget = src->surface == dst->surface || blend->surface == dst->surface;
@@ -488,7 +593,7 @@ void PixelOperation(const DrawCommand& c) {
         // Reads of the destination's own surface go through a copy.
         if (src->surface == dst->surface) srcTexture = CopyToScratch(out, 0);
         if (blend->surface == dst->surface)
-            blendTexture = c.kind == DrawKind::Filter ? srcTexture : CopyToScratch(out, 1);
+            blendTexture = c.kind == DrawKind::Filter || table ? srcTexture : CopyToScratch(out, 1);
     }
     if (spare) {
         glBindFramebuffer(GL_FRAMEBUFFER, spare->framebuffer);
@@ -512,46 +617,126 @@ void PixelOperation(const DrawCommand& c) {
     } else {
         BeginTarget(*dst, false);
     }
-    glDisable(GL_BLEND);
-    glUseProgram(p.id);
-    SetProjection(p.projection, out, *dst);
-    glUniform1f(p.ratio, c.param[0] / 255.0f);
-    glUniform4i(p.select, c.param[2], c.param[3], c.param[4], c.param[5]);
-    glUniform4i(p.srcRect, src->x, src->y, src->width, src->height);
-    glUniform4i(p.blendRect, blend->x, blend->y, blend->width, blend->height);
-    glUniform2i(p.origin, dst->x, dst->y);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, blendTexture);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, srcTexture);
-    const float w = float(dst->width), h = float(dst->height);
-    const Surface &ss = *src->surface, &bs = *blend->surface;
-    const float u0 = float(src->x) / ss.width, v0 = float(src->y) / ss.height;
-    const float u1 = (src->x + w) / ss.width, v1 = (src->y + h) / ss.height;
-    const float m0 = float(blend->x) / bs.width, n0 = float(blend->y) / bs.height;
-    const float m1 = (blend->x + w) / bs.width, n1 = (blend->y + h) / bs.height;
-    const Vertex quad[4] = {{0, 0, u0, v0, 1, 1, 1, 1, m0, n0},
-                            {w, 0, u1, v0, 1, 1, 1, 1, m1, n0},
-                            {w, h, u1, v1, 1, 1, 1, 1, m1, n1},
-                            {0, h, u0, v1, 1, 1, 1, 1, m0, n1}};
-    if (plain) {
-        glBindSampler(0, gl.nearest);
-        glBindSampler(1, gl.nearest);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, gl.quad);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    PointAttributes(0);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    if (plain) {
-        glBindSampler(0, 0);
-        glBindSampler(1, 0);
-    }
+    const PassImage blendImage = table ? PassImage{table->texture, 0, 0, 256, 256, 256, 256}
+                                       : PassImageOf(*blend, blendTexture);
+    RunPixelPass(p, plain, c.param, PassImageOf(*src, srcTexture), blendImage, dst->x, dst->y, dst->width,
+                 dst->height, out.width, out.height);
     if (spare) {
         std::swap(out.texture, spare->texture);
         std::swap(out.framebuffer, spare->framebuffer);
         // The spare's texture has never had its sampling set.
         out.filter = -1;
     }
+}
+
+// Whether an operation makes each colour channel of the image it reads into a
+// function of that channel and the pixel's alpha alone, and the alpha into a
+// function of the alpha: the filters, and screen and hard light against an
+// image known to hold one colour (whose pixels, then, are all alike).
+bool ChannelWise(const DrawCommand& c, TableStep& step) {
+    const ImageEntry* dst = FindImage(c.target);
+    const ImageEntry* src = FindImage(c.image);
+    if (!dst || !src || src->surface != dst->surface || src->x != dst->x || src->y != dst->y ||
+        src->width != dst->width || src->height != dst->height || !dst->surface->hasAlpha)
+        return false;
+    step = {};
+    step.slot = PixelOpSlot(c);
+    step.plain = true;
+    if (c.kind == DrawKind::Filter) return true;
+    const ImageEntry* blend = FindImage(c.mask);
+    if (!blend || step.slot == 0 || blend->surface == dst->surface || !blend->surface->cleared ||
+        !Empty(blend->surface->drawn))
+        return false;
+    step.ratio = c.param[0];
+    step.plain = dst->width <= blend->width && dst->height <= blend->height;
+    std::copy(blend->surface->clearColour, blend->surface->clearColour + 4, step.blendColour);
+    return true;
+}
+
+// The table for a run of channel-wise operations, made by running the very
+// same operations over every (channel value, alpha) pair: a lookup in it gives
+// each pixel exactly what the operations one after the other would. Null when
+// it can't be made.
+const Spare* TableFor(const std::vector<TableStep>& steps) {
+    for (size_t i = 0; i < gl.tables.size(); ++i)
+        if (gl.tables[i].steps == steps) {
+            std::rotate(gl.tables.begin() + long(i), gl.tables.begin() + long(i) + 1, gl.tables.end());
+            return &gl.tables.back().target;
+        }
+    if (!gl.tableInput) {
+        std::vector<uint8_t> pairs(256 * 256 * 4);
+        for (int alpha = 0; alpha < 256; ++alpha)
+            for (int value = 0; value < 256; ++value) {
+                uint8_t* p = &pairs[size_t(alpha * 256 + value) * 4];
+                p[0] = p[1] = p[2] = uint8_t(value);
+                p[3] = uint8_t(alpha);
+            }
+        gl.tableInput = MakeTexture(256, 256, pairs.data());
+        for (Spare& work : gl.tableWork) work = MakeTarget(256, 256);
+        gl.tableBlend = MakeTarget(256, 256);
+    }
+    if (!gl.tableWork[0].texture || !gl.tableWork[1].texture || !gl.tableBlend.texture) return nullptr;
+    if (gl.tables.size() == kChannelTables) {
+        DeleteTarget(gl.tables.front().target);
+        gl.tables.erase(gl.tables.begin());
+    }
+    ChannelTable table{steps, MakeTarget(256, 256)};
+    if (!table.target.texture) return nullptr;
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLuint input = gl.tableInput;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const TableStep& step = steps[i];
+        const PassImage in{input, 0, 0, 256, 256, 256, 256};
+        PassImage blend = in;
+        if (step.slot == 1 || step.slot == 2) {
+            glBindFramebuffer(GL_FRAMEBUFFER, gl.tableBlend.framebuffer);
+            glViewport(0, 0, 256, 256);
+            glClearColor(step.blendColour[0], step.blendColour[1], step.blendColour[2], step.blendColour[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            blend.texture = gl.tableBlend.texture;
+        }
+        const Spare& out = i + 1 == steps.size() ? table.target : gl.tableWork[i % 2];
+        glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
+        glViewport(0, 0, 256, 256);
+        const int param[6] = {step.ratio, step.slot == 1 ? kImageBlendScreen : kImageBlendHardLight};
+        RunPixelPass(gl.pixel[step.slot][step.plain], step.plain, param, in, blend, 0, 0, 256, 256, 256, 256);
+        input = out.texture;
+    }
+    gl.tables.push_back(std::move(table));
+    return &gl.tables.back().target;
+}
+
+bool IsPixelOperation(DrawKind kind) { return kind == DrawKind::BlendCopy || kind == DrawKind::Filter; }
+
+// A surface known to hold transparent black everywhere.
+bool Blank(const Surface& s) {
+    return s.cleared && Empty(s.drawn) && std::all_of(s.clearColour, s.clearColour + 4, [](float c) { return c == 0; });
+}
+
+// Runs the pixel operation at `first` of the plan's steps, and returns how many
+// steps it took: two or more channel-wise operations in a row on one image go
+// as one lookup in their table, a single pass instead of one each.
+size_t RunPixelOperations(const GlPlan& plan, size_t first) {
+    static std::vector<TableStep> steps;
+    steps.clear();
+    const DrawCommand& head = plan.steps[first].command;
+    TableStep step;
+    for (size_t i = first; i < plan.steps.size(); ++i) {
+        const GlStep& s = plan.steps[i];
+        if (!IsPixelOperation(s.kind) || s.command.target != head.target || !ChannelWise(s.command, step)) break;
+        steps.push_back(step);
+    }
+    // Transparent black stays so through a run that ends with a filter: the
+    // last multiplies every colour by its alpha of 0, or gives 0 for it.
+    if (!steps.empty() && steps.back().slot >= 3 && Blank(*FindImage(head.target)->surface)) return steps.size();
+    if (steps.size() >= 2)
+        if (const Spare* table = TableFor(steps)) {
+            PixelOperation(head, table);
+            return steps.size();
+        }
+    PixelOperation(head);
+    return 1;
 }
 
 bool SameBatch(const GlStep& a, const GlStep& b) {
@@ -611,6 +796,9 @@ void AppendQuad(std::vector<Vertex>& vertices, const DrawCommand& c, const Image
 void DrawBatch(const GlStep& step) {
     ImageEntry* target = FindImage(step.target);
     if (!target) return;
+    // A picture of nothing but transparent black, unless drawn opaque, leaves
+    // the target as it is in every blend mode.
+    if (step.texture && !step.opaque && Blank(*step.texture)) return;
     const Program& p = SpriteProgram(step.mode, step.opaque, step.wipe);
     if (!p.id) return;
     GLuint texture = step.texture ? step.texture->texture : gl.white;
@@ -697,7 +885,8 @@ void GlRunPlan(const GlPlan& plan) {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.vertices.size() * sizeof(Vertex)), plan.vertices.data(),
                      GL_STREAM_DRAW);
     }
-    for (const GlStep& step : plan.steps) {
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+        const GlStep& step = plan.steps[i];
         switch (step.kind) {
             case DrawKind::Quad: DrawBatch(step); break;
             case DrawKind::Clear:
@@ -705,7 +894,7 @@ void GlRunPlan(const GlPlan& plan) {
                 if (ImageEntry* target = FindImage(step.command.target))
                     FillRect(*target, step.command, step.kind == DrawKind::Clear);
                 break;
-            default: PixelOperation(step.command); break;
+            default: i += RunPixelOperations(plan, i) - 1; break;
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -768,10 +957,11 @@ void GlShutdown() {
     if (gl.white) glDeleteTextures(1, &gl.white);
     for (Scratch& s : gl.scratch)
         if (s.texture) glDeleteTextures(1, &s.texture);
-    for (Spare& s : gl.spares) {
-        glDeleteFramebuffers(1, &s.framebuffer);
-        glDeleteTextures(1, &s.texture);
-    }
+    for (Spare& s : gl.spares) DeleteTarget(s);
+    for (ChannelTable& t : gl.tables) DeleteTarget(t.target);
+    for (Spare& s : gl.tableWork) DeleteTarget(s);
+    DeleteTarget(gl.tableBlend);
+    if (gl.tableInput) glDeleteTextures(1, &gl.tableInput);
     gl = Gl{};
 }
 

@@ -489,6 +489,86 @@ TEST_F(DrawPixels, InPlaceOperationsOnPartOfASurfaceKeepTheRest) {
     }
 }
 
+// Two or more channel-wise operations in a row on one image (the filters, and
+// screen and hard light against an image of one colour) go as one lookup in a
+// table, and on an image of nothing but transparent black a run that ends with
+// a filter is left out; every channel value beside every alpha, and the blank
+// image, come out exactly as the operations one at a time make them.
+TEST_F(DrawPixels, RunsOfChannelWiseOperationsGiveWhatEachInTurnGives) {
+    std::vector<uint8_t> colours(256 * 256 * 4), alphas(256 * 256 * 4);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* c = &colours[size_t(y * 256 + x) * 4];
+            c[0] = uint8_t(x), c[1] = uint8_t(255 - x), c[2] = uint8_t(x * 37 + y), c[3] = 255;
+            uint8_t* a = &alphas[size_t(y * 256 + x) * 4];
+            a[0] = a[1] = a[2] = 255, a[3] = uint8_t(y);
+        }
+    const int colour = LoadPicture(256, 256, colours), alpha = LoadPicture(256, 256, alphas);
+    const int sheet = MakeRenderTarget(260, 260, 1);
+    const int image = DeriveImage(2, 2, 256, 256, sheet);
+    struct Case {
+        const char* name;
+        int type, ratio;
+        Rgba water;
+        int waterSize;  // smaller than the image: read with clamping
+        bool premultiplyLast;
+    };
+    const Case cases[] = {
+        {"screen", kImageBlendScreen, 255, {131, 163, 196, 255}, 256, true},
+        {"screen_half", kImageBlendScreen, 128, {129, 221, 255, 255}, 256, true},
+        {"hard_light_clamped", kImageBlendHardLight, 77, {40, 90, 250, 200}, 64, true},
+        {"filters_alone", 0, 0, {}, 0, true},
+        {"screen_last", kImageBlendScreen, 200, {90, 60, 30, 255}, 256, false},
+    };
+    for (const Case& k : cases)
+        for (bool blank : {false, true}) {
+            const int water = k.type ? MakeRenderTarget(k.waterSize, k.waterSize, 1) : 0;
+            const auto run = [&](bool oneAtATime) {
+                // Every channel value beside every alpha, colour above alpha
+                // included; or nothing.
+                FillImage(sheet, 0, 0, 0, 0);
+                if (water) FillImage(water, k.water.r, k.water.g, k.water.b, k.water.a);
+                if (!blank)
+                    EXPECT_EQ(ImageBlendCopy(colour, alpha, image, 255, kImageBlendChannelSelect, 0, 1, 2, 7), 0);
+                FlushDrawCommands();
+                ImageFilter(image, kImageFilterUnpremultiply);
+                if (oneAtATime) FlushDrawCommands();
+                if (water) ImageBlendCopy(image, water, image, k.ratio, k.type);
+                if (oneAtATime) FlushDrawCommands();
+                if (k.premultiplyLast) ImageFilter(image, kImageFilterPremultiply);
+                return ReadPixels(sheet);
+            };
+            const std::string name = std::string(blank ? "blank_" : "channel_table_") + k.name;
+            const PixelImage each = run(true);
+            EXPECT_TRUE(ImagesNear(run(false), each, 0, name));
+            EXPECT_TRUE(PixelNear(each, 0, 0, {0, 0, 0, 0}, 0, name + "_edge"));
+            if (blank && !k.premultiplyLast)  // screen leaves colour at alpha 0
+                EXPECT_TRUE(PixelNear(each, 2, 2, {Round(90 * 200 / 255.0), Round(60 * 200 / 255.0), Round(30 * 200 / 255.0), 0}, 1, name + "_coloured"));
+        }
+}
+
+// A picture of nothing but transparent black leaves the target as it is in
+// every blend mode (and is left out), unless drawn opaque.
+TEST_F(DrawPixels, BlankPicturesDrawAsTheirModesSay) {
+    const int blank = MakeRenderTarget(8, 8, 1);
+    const int target = MakeRenderTarget(8, 8, 1);
+    const Rgba d{200, 120, 40, 255};
+    for (int mode : {kBlendNone, kBlendAlpha, kBlendAdd, kBlendAddStraight, kBlendSubtract, kBlendMultiply})
+        for (int transparent : {1, 0}) {
+            SetDrawTarget(blank);
+            ClearDrawTarget();
+            FillImage(target, d.r, d.g, d.b, d.a);
+            SetDrawTarget(target);
+            SetBlendMode(mode, 255);
+            DrawImage(0, 0, blank, transparent);
+            SetBlendMode(kBlendAlpha, 255);
+            // Drawn opaque, the picture is black at full alpha.
+            const Rgba want = Expected(mode, 255, transparent ? Rgba{0, 0, 0, 0} : Rgba{0, 0, 0, 255}, d);
+            EXPECT_TRUE(PixelNear(ReadPixels(target), 3, 3, want, 1,
+                                  "blank_mode_" + std::to_string(mode) + (transparent ? "" : "_opaque")));
+        }
+}
+
 TEST_F(DrawPixels, BackBufferIsPresentedAndReadable) {
     const int main = MakeRenderTarget(960, 720, 0);
     FillImage(main, 0, 0, 255, 255);
