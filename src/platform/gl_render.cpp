@@ -63,9 +63,10 @@ int SpriteModeSlot(int mode) {
 }
 
 // Pixel operations: 0 channel select, 1 screen, 2 hard light, 3 premultiply,
-// 4 unpremultiply, 5 a table lookup (ChannelTable).
-constexpr int kPixelOps = 6;
-constexpr int kTableSlot = 5;
+// 4 unpremultiply, 5 a table lookup (ChannelTable), 6 channel select and then
+// a table lookup.
+constexpr int kPixelOps = 7;
+constexpr int kTableSlot = 5, kSelectTableSlot = 6;
 int PixelOpSlot(const DrawCommand& c) {
     if (c.kind == DrawKind::Filter) return c.param[0] == kImageFilterPremultiply ? 3 : 4;
     if (c.param[1] == kImageBlendChannelSelect) return 0;
@@ -178,6 +179,7 @@ in vec2 vUv;
 in vec2 vMaskUv;
 uniform sampler2D uSource;
 uniform sampler2D uBlend;
+uniform sampler2D uTable;
 uniform ivec4 uSourceRect;  // x, y, width, height in the texture
 uniform ivec4 uBlendRect;
 uniform ivec2 uOrigin;      // destination rectangle's corner in its framebuffer
@@ -197,15 +199,21 @@ vec4 Fetch(sampler2D s, ivec4 rect, ivec2 p) {
 #define FETCH_BLEND Fetch(uBlend, uBlendRect, p)
 #endif
 float Pick(vec4 s, vec4 b, int i) { return i < 4 ? s[i] : b[i - 4]; }
+// Each colour channel looked up at (its value, the alpha), in its own channel
+// of the table; the alpha from the red channel's entry.
+vec4 LookUp(vec4 v) {
+    ivec4 k = ivec4(v * 255.0 + 0.5);
+    vec4 red = texelFetch(uTable, ivec2(k.r, k.a), 0);
+    return vec4(red.r, texelFetch(uTable, ivec2(k.g, k.a), 0).g, texelFetch(uTable, ivec2(k.b, k.a), 0).b, red.a);
+}
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
     vec4 s = FETCH_SOURCE;
 #if OP == 5
-    // Each colour channel looked up at (its value, the alpha), in its own
-    // channel of the table; the alpha from the red channel's entry.
-    ivec4 k = ivec4(s * 255.0 + 0.5);
-    vec4 red = texelFetch(uBlend, ivec2(k.r, k.a), 0);
-    outColour = vec4(red.r, texelFetch(uBlend, ivec2(k.g, k.a), 0).g, texelFetch(uBlend, ivec2(k.b, k.a), 0).b, red.a);
+    outColour = LookUp(s);
+#elif OP == 6
+    vec4 b = FETCH_BLEND;
+    outColour = LookUp(vec4(Pick(s, b, uSelect.x), Pick(s, b, uSelect.y), Pick(s, b, uSelect.z), Pick(s, b, uSelect.w)));
 #elif OP == 3
     outColour = vec4(s.rgb * s.a, s.a);
 #elif OP == 4
@@ -290,6 +298,7 @@ bool MakePixelProgram(PixelProgram& p, int op, bool plain) {
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "uSource"), 0);
     glUniform1i(glGetUniformLocation(p.id, "uBlend"), 1);
+    glUniform1i(glGetUniformLocation(p.id, "uTable"), 2);
     p.projection = glGetUniformLocation(p.id, "uProjection");
     p.ratio = glGetUniformLocation(p.id, "uRatio");
     p.select = glGetUniformLocation(p.id, "uSelect");
@@ -523,7 +532,8 @@ PassImage PassImageOf(const ImageEntry& e, GLuint texture) {
 // size): its destination w x h at (x, y), every pixel from the texels at the
 // same offsets in the source and blend rectangles.
 void RunPixelPass(const PixelProgram& p, bool plain, const int param[6], const PassImage& src,
-                  const PassImage& blend, int x, int y, int w, int h, int framebufferWidth, int framebufferHeight) {
+                  const PassImage& blend, int x, int y, int w, int h, int framebufferWidth, int framebufferHeight,
+                  GLuint table = 0) {
     glDisable(GL_BLEND);
     glUseProgram(p.id);
     const float sx = 2.0f / framebufferWidth, sy = 2.0f / framebufferHeight;
@@ -533,6 +543,10 @@ void RunPixelPass(const PixelProgram& p, bool plain, const int param[6], const P
     glUniform4i(p.srcRect, src.x, src.y, src.width, src.height);
     glUniform4i(p.blendRect, blend.x, blend.y, blend.width, blend.height);
     glUniform2i(p.origin, x, y);
+    if (table) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, table);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, blend.texture);
     glActiveTexture(GL_TEXTURE0);
@@ -560,18 +574,20 @@ void RunPixelPass(const PixelProgram& p, bool plain, const int param[6], const P
     }
 }
 
-// Runs a pixel operation; with a channel table, the table stands for it and
-// the operations after it that the table was made of (RunPixelOperations).
+// Runs a pixel operation; with a channel table, the table stands for the
+// operations after it that it was made of, and for the operation itself too
+// unless that is a channel select (RunPixelOperations).
 void PixelOperation(const DrawCommand& c, const Spare* table = nullptr) {
+    const bool select = c.kind == DrawKind::BlendCopy && PixelOpSlot(c) == 0;
     ImageEntry* dst = FindImage(c.target);
     ImageEntry* src = FindImage(c.image);
-    ImageEntry* blend = c.kind == DrawKind::BlendCopy && !table ? FindImage(c.mask) : src;
+    ImageEntry* blend = c.kind == DrawKind::BlendCopy && (!table || select) ? FindImage(c.mask) : src;
     if (!dst || !src || !blend) return;
     // Without clamping at the edges of the source or blend rectangle, each
     // destination pixel reads one texel of each at a texel centre.
     const bool plain = dst->width <= src->width && dst->height <= src->height && dst->width <= blend->width &&
                        dst->height <= blend->height;
-    const PixelProgram& p = gl.pixel[table ? kTableSlot : PixelOpSlot(c)][plain];
+    const PixelProgram& p = gl.pixel[!table ? PixelOpSlot(c) : select ? kSelectTableSlot : kTableSlot][plain];
     if (!p.id) return;
     Surface& out = *dst->surface;
     const bool readsTarget = src->surface == dst->surface || blend->surface == dst->surface;
@@ -593,7 +609,7 @@ void PixelOperation(const DrawCommand& c, const Spare* table = nullptr) {
         // Reads of the destination's own surface go through a copy.
         if (src->surface == dst->surface) srcTexture = CopyToScratch(out, 0);
         if (blend->surface == dst->surface)
-            blendTexture = c.kind == DrawKind::Filter || table ? srcTexture : CopyToScratch(out, 1);
+            blendTexture = c.kind == DrawKind::Filter || (table && !select) ? srcTexture : CopyToScratch(out, 1);
     }
     if (spare) {
         glBindFramebuffer(GL_FRAMEBUFFER, spare->framebuffer);
@@ -617,10 +633,8 @@ void PixelOperation(const DrawCommand& c, const Spare* table = nullptr) {
     } else {
         BeginTarget(*dst, false);
     }
-    const PassImage blendImage = table ? PassImage{table->texture, 0, 0, 256, 256, 256, 256}
-                                       : PassImageOf(*blend, blendTexture);
-    RunPixelPass(p, plain, c.param, PassImageOf(*src, srcTexture), blendImage, dst->x, dst->y, dst->width,
-                 dst->height, out.width, out.height);
+    RunPixelPass(p, plain, c.param, PassImageOf(*src, srcTexture), PassImageOf(*blend, blendTexture), dst->x,
+                 dst->y, dst->width, dst->height, out.width, out.height, table ? table->texture : 0);
     if (spare) {
         std::swap(out.texture, spare->texture);
         std::swap(out.framebuffer, spare->framebuffer);
@@ -716,24 +730,28 @@ bool Blank(const Surface& s) {
 
 // Runs the pixel operation at `first` of the plan's steps, and returns how many
 // steps it took: two or more channel-wise operations in a row on one image go
-// as one lookup in their table, a single pass instead of one each.
+// as one lookup in their table, a single pass instead of one each; so do the
+// channel-wise operations right after a full channel select into an image
+// (whose picks are exact channel values), looked up as the select writes.
 size_t RunPixelOperations(const GlPlan& plan, size_t first) {
     static std::vector<TableStep> steps;
     steps.clear();
     const DrawCommand& head = plan.steps[first].command;
+    const bool selectHead = head.kind == DrawKind::BlendCopy && PixelOpSlot(head) == 0 && head.param[0] == 255;
     TableStep step;
-    for (size_t i = first; i < plan.steps.size(); ++i) {
+    for (size_t i = first + (selectHead ? 1 : 0); i < plan.steps.size(); ++i) {
         const GlStep& s = plan.steps[i];
         if (!IsPixelOperation(s.kind) || s.command.target != head.target || !ChannelWise(s.command, step)) break;
         steps.push_back(step);
     }
     // Transparent black stays so through a run that ends with a filter: the
     // last multiplies every colour by its alpha of 0, or gives 0 for it.
-    if (!steps.empty() && steps.back().slot >= 3 && Blank(*FindImage(head.target)->surface)) return steps.size();
-    if (steps.size() >= 2)
+    if (!selectHead && !steps.empty() && steps.back().slot >= 3 && Blank(*FindImage(head.target)->surface))
+        return steps.size();
+    if (steps.size() >= (selectHead ? 1u : 2u))
         if (const Spare* table = TableFor(steps)) {
             PixelOperation(head, table);
-            return steps.size();
+            return steps.size() + (selectHead ? 1 : 0);
         }
     PixelOperation(head);
     return 1;

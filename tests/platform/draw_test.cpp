@@ -491,9 +491,10 @@ TEST_F(DrawPixels, InPlaceOperationsOnPartOfASurfaceKeepTheRest) {
 
 // Two or more channel-wise operations in a row on one image (the filters, and
 // screen and hard light against an image of one colour) go as one lookup in a
-// table, and on an image of nothing but transparent black a run that ends with
-// a filter is left out; every channel value beside every alpha, and the blank
-// image, come out exactly as the operations one at a time make them.
+// table, as do those right after a channel select into the image; on an image
+// of nothing but transparent black a run that ends with a filter is left out.
+// Every channel value beside every alpha, and the blank image, come out
+// exactly as the operations one at a time make them.
 TEST_F(DrawPixels, RunsOfChannelWiseOperationsGiveWhatEachInTurnGives) {
     std::vector<uint8_t> colours(256 * 256 * 4), alphas(256 * 256 * 4);
     for (int y = 0; y < 256; ++y)
@@ -520,8 +521,10 @@ TEST_F(DrawPixels, RunsOfChannelWiseOperationsGiveWhatEachInTurnGives) {
         {"filters_alone", 0, 0, {}, 0, true},
         {"screen_last", kImageBlendScreen, 200, {90, 60, 30, 255}, 256, false},
     };
+    enum Start { kBlank, kFilled, kSelectJoins };
     for (const Case& k : cases)
-        for (bool blank : {false, true}) {
+        for (Start start : {kBlank, kFilled, kSelectJoins}) {
+            const bool blank = start == kBlank;
             const int water = k.type ? MakeRenderTarget(k.waterSize, k.waterSize, 1) : 0;
             const auto run = [&](bool oneAtATime) {
                 // Every channel value beside every alpha, colour above alpha
@@ -530,7 +533,7 @@ TEST_F(DrawPixels, RunsOfChannelWiseOperationsGiveWhatEachInTurnGives) {
                 if (water) FillImage(water, k.water.r, k.water.g, k.water.b, k.water.a);
                 if (!blank)
                     EXPECT_EQ(ImageBlendCopy(colour, alpha, image, 255, kImageBlendChannelSelect, 0, 1, 2, 7), 0);
-                FlushDrawCommands();
+                if (oneAtATime || start != kSelectJoins) FlushDrawCommands();
                 ImageFilter(image, kImageFilterUnpremultiply);
                 if (oneAtATime) FlushDrawCommands();
                 if (water) ImageBlendCopy(image, water, image, k.ratio, k.type);
@@ -538,7 +541,8 @@ TEST_F(DrawPixels, RunsOfChannelWiseOperationsGiveWhatEachInTurnGives) {
                 if (k.premultiplyLast) ImageFilter(image, kImageFilterPremultiply);
                 return ReadPixels(sheet);
             };
-            const std::string name = std::string(blank ? "blank_" : "channel_table_") + k.name;
+            const std::string name =
+                std::string(blank ? "blank_" : start == kFilled ? "channel_table_" : "select_table_") + k.name;
             const PixelImage each = run(true);
             EXPECT_TRUE(ImagesNear(run(false), each, 0, name));
             EXPECT_TRUE(PixelNear(each, 0, 0, {0, 0, 0, 0}, 0, name + "_edge"));
