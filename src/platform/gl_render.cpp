@@ -423,11 +423,11 @@ Spare* SpareFor(const Surface& s) {
     return &gl.spares.back();
 }
 
-// Points the projection at a target rectangle: target pixel (0, 0) is the
-// rectangle's top-left, stored at the framebuffer's first row.
-void SetProjection(GLint location, const Surface& s, const ImageEntry& target) {
-    const float sx = 2.0f / s.width, sy = 2.0f / s.height;
-    glUniform4f(location, sx, sy, target.x * sx - 1.0f, target.y * sy - 1.0f);
+// Points the projection at a rectangle with its top-left at (x, y) of a
+// framebuffer: rectangle pixel (0, 0) is stored at the framebuffer's first row.
+void SetProjection(GLint location, int framebufferWidth, int framebufferHeight, int x, int y) {
+    const float sx = 2.0f / framebufferWidth, sy = 2.0f / framebufferHeight;
+    glUniform4f(location, sx, sy, x * sx - 1.0f, y * sy - 1.0f);
 }
 
 bool Empty(const KitRect& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -536,8 +536,7 @@ void RunPixelPass(const PixelProgram& p, bool plain, const int param[6], const P
                   GLuint table = 0) {
     glDisable(GL_BLEND);
     glUseProgram(p.id);
-    const float sx = 2.0f / framebufferWidth, sy = 2.0f / framebufferHeight;
-    glUniform4f(p.projection, sx, sy, x * sx - 1.0f, y * sy - 1.0f);
+    SetProjection(p.projection, framebufferWidth, framebufferHeight, x, y);
     glUniform1f(p.ratio, param[0] / 255.0f);
     glUniform4i(p.select, param[2], param[3], param[4], param[5]);
     glUniform4i(p.srcRect, src.x, src.y, src.width, src.height);
@@ -825,7 +824,7 @@ void DrawBatch(const GlStep& step) {
     if (step.replace) glDisable(GL_BLEND);
     else SetBlend(step.mode);
     glUseProgram(p.id);
-    SetProjection(p.projection, *target->surface, *target);
+    SetProjection(p.projection, target->surface->width, target->surface->height, target->x, target->y);
     if (step.wipe) {
         // The border sweeps the fade band over the whole grey scale: at 0 every
         // pixel shows, at 255 none does.
