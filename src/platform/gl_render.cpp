@@ -21,6 +21,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -45,7 +46,7 @@ struct Program {
 // Pixel operations: image blends and filters.
 struct PixelProgram {
     GLuint id = 0;
-    GLint projection = -1, ratio = -1, select = -1, srcRect = -1, blendRect = -1, origin = -1;
+    GLint projection = -1, ratio = -1, select = -1, srcRect = -1, blendRect = -1, origin = -1, copyOpaque = -1;
 };
 
 // The sprite programs: blend modes 0, 2, 11, 17, 18, 19 (18 and 19 differ only
@@ -118,6 +119,7 @@ struct Gl {
     GLuint tableInput = 0;
     Spare tableWork[2], tableBlend;
     std::vector<ChannelTable> tables;
+    GLuint twoTargets = 0;  // a pixel pass writing its result into a second surface too (CopyAfter)
     GlPlan plan;  // GlExecute's, kept for its storage
 } gl;
 
@@ -185,7 +187,9 @@ uniform ivec4 uBlendRect;
 uniform ivec2 uOrigin;      // destination rectangle's corner in its framebuffer
 uniform float uRatio;
 uniform ivec4 uSelect;
-out vec4 outColour;
+uniform float uCopyOpaque;  // 1: the second target's alpha is 1
+layout(location = 0) out vec4 outColour;
+layout(location = 1) out vec4 outCopy;  // the same, where a second target is bound
 #if PLAIN
 // Every destination pixel has its own source and blend texel: sampled at
 // texel centres, nearest.
@@ -231,6 +235,7 @@ void main() {
 #endif
     outColour = mix(s, r, uRatio);
 #endif
+    outCopy = vec4(outColour.rgb, max(outColour.a, uCopyOpaque));
 }
 )";
 
@@ -305,6 +310,7 @@ bool MakePixelProgram(PixelProgram& p, int op, bool plain) {
     p.srcRect = glGetUniformLocation(p.id, "uSourceRect");
     p.blendRect = glGetUniformLocation(p.id, "uBlendRect");
     p.origin = glGetUniformLocation(p.id, "uOrigin");
+    p.copyOpaque = glGetUniformLocation(p.id, "uCopyOpaque");
     return true;
 }
 
@@ -446,16 +452,20 @@ void MarkDrawn(Surface& s, const KitRect& r) {
 // The surface pixels of an image.
 KitRect SurfaceRect(const ImageEntry& e) { return {e.x, e.y, e.x + e.width, e.y + e.height}; }
 
+// The surface pixels that drawing into an image may change: the image, or the
+// part of it inside a clip rectangle.
+KitRect ScissorOf(const ImageEntry& target, const KitRect* clip) {
+    if (!clip) return SurfaceRect(target);
+    const int left = std::clamp(clip->left, 0, target.width), top = std::clamp(clip->top, 0, target.height);
+    const int right = std::clamp(clip->right, left, target.width);
+    const int bottom = std::clamp(clip->bottom, top, target.height);
+    return {target.x + left, target.y + top, target.x + right, target.y + bottom};
+}
+
 void BeginTarget(ImageEntry& target, bool colourOnly, const KitRect* clip = nullptr) {
     BindFramebuffer(*target.surface);
     glEnable(GL_SCISSOR_TEST);
-    KitRect scissor = SurfaceRect(target);
-    if (clip) {
-        const int left = std::clamp(clip->left, 0, target.width), top = std::clamp(clip->top, 0, target.height);
-        const int right = std::clamp(clip->right, left, target.width);
-        const int bottom = std::clamp(clip->bottom, top, target.height);
-        scissor = {target.x + left, target.y + top, target.x + right, target.y + bottom};
-    }
+    const KitRect scissor = ScissorOf(target, clip);
     glScissor(scissor.left, scissor.top, scissor.right - scissor.left, scissor.bottom - scissor.top);
     MarkDrawn(*target.surface, scissor);
     // A target without alpha keeps alpha 255.
@@ -573,21 +583,94 @@ void RunPixelPass(const PixelProgram& p, bool plain, const int param[6], const P
     }
 }
 
+// A surface known to hold transparent black everywhere.
+bool Blank(const Surface& s) {
+    return s.cleared && Empty(s.drawn) && std::all_of(s.clearColour, s.clearColour + 4, [](float c) { return c == 0; });
+}
+
+// A batch right after a pixel operation that copies the operation's result
+// onto another surface of the same size, texel for texel at the same place,
+// where that surface holds black of alpha 0 or 1 (cleared, nothing drawn
+// since): drawn "over" at full level and brightness, each pixel becomes its
+// texel (s + 0 * (1 - a)), with alpha 1 where the surface had it. The pass
+// then writes that surface too, which spares the copy a pass of its own.
+struct CopyAfter {
+    Surface* target = nullptr;  // null: none
+    bool opaque = false;        // the copy's alpha is 1
+};
+
+CopyAfter FindCopyAfter(const GlPlan& plan, size_t next, const ImageEntry& dst) {
+    if (next >= plan.steps.size()) return {};
+    const Surface& out = *dst.surface;
+    const GlStep& b = plan.steps[next];
+    const ImageEntry* target = FindImage(b.target);
+    if (b.kind != DrawKind::Quad || b.quadCount != 1 || b.texture != &out || b.wipe || b.opaque || b.filter ||
+        (b.mode != kBlendNone && b.mode != kBlendAlpha) || !target || !out.hasAlpha)
+        return {};
+    Surface& to = *target->surface;
+    const float* below = to.clearColour;
+    if (&to == &out || !to.texture || to.width != out.width || to.height != out.height || !to.cleared ||
+        !Empty(to.drawn) || below[0] != 0 || below[1] != 0 || below[2] != 0 || (below[3] != 0 && below[3] != 1))
+        return {};
+    // Every corner at full brightness and level, on the texel it shows, the
+    // quad a whole-pixel rectangle covering the pass's destination and no more.
+    const GlVertex* v = &plan.vertices[b.firstQuad * 4];
+    for (int k = 0; k < 4; ++k)
+        if (v[k].r != 1 || v[k].g != 1 || v[k].b != 1 || v[k].a != 1 || v[k].x != std::floor(v[k].x) ||
+            v[k].y != std::floor(v[k].y) || std::fabs(v[k].u * out.width - (v[k].x + target->x)) > 1e-3f ||
+            std::fabs(v[k].v * out.height - (v[k].y + target->y)) > 1e-3f)
+            return {};
+    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x) return {};
+    const KitRect scissor = ScissorOf(*target, b.clipped ? &b.clip : nullptr);
+    const KitRect quad{target->x + int(std::min(v[0].x, v[1].x)), target->y + int(std::min(v[0].y, v[3].y)),
+                       target->x + int(std::max(v[0].x, v[1].x)), target->y + int(std::max(v[0].y, v[3].y))};
+    const KitRect drawn{std::max(scissor.left, quad.left), std::max(scissor.top, quad.top),
+                        std::min(scissor.right, quad.right), std::min(scissor.bottom, quad.bottom)};
+    const KitRect part = SurfaceRect(dst);
+    if (drawn.left != part.left || drawn.top != part.top || drawn.right != part.right || drawn.bottom != part.bottom)
+        return {};
+    return {&to, below[3] == 1};
+}
+
+// Leaves nothing attached to the bound two-target framebuffer.
+void DetachTwoTargets() {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, 0, 0);
+}
+
+// The framebuffer of a pass that writes two textures of one size, bound; 0
+// when they can't be drawn into together.
+GLuint TwoTargets(GLuint first, GLuint second) {
+    if (!gl.twoTargets) {
+        glGenFramebuffers(1, &gl.twoTargets);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.twoTargets);
+        const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(2, buffers);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.twoTargets);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, first, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, second, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return gl.twoTargets;
+    DetachTwoTargets();
+    return 0;
+}
+
 // Runs a pixel operation; with a channel table, the table stands for the
 // operations after it that it was made of, and for the operation itself too
-// unless that is a channel select (RunPixelOperations).
-void PixelOperation(const DrawCommand& c, const Spare* table = nullptr) {
+// unless that is a channel select (RunPixelOperations). With a copy, the pass
+// writes the copy's surface too, if it can: returns whether it did.
+bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const CopyAfter& copy = {}) {
     const bool select = c.kind == DrawKind::BlendCopy && PixelOpSlot(c) == 0;
     ImageEntry* dst = FindImage(c.target);
     ImageEntry* src = FindImage(c.image);
     ImageEntry* blend = c.kind == DrawKind::BlendCopy && (!table || select) ? FindImage(c.mask) : src;
-    if (!dst || !src || !blend) return;
+    if (!dst || !src || !blend) return false;
     // Without clamping at the edges of the source or blend rectangle, each
     // destination pixel reads one texel of each at a texel centre.
     const bool plain = dst->width <= src->width && dst->height <= src->height && dst->width <= blend->width &&
                        dst->height <= blend->height;
     const PixelProgram& p = gl.pixel[!table ? PixelOpSlot(c) : select ? kSelectTableSlot : kTableSlot][plain];
-    if (!p.id) return;
+    if (!p.id) return false;
     Surface& out = *dst->surface;
     const bool readsTarget = src->surface == dst->surface || blend->surface == dst->surface;
     // Writing the whole of a surface it reads: the result goes to a spare
@@ -610,13 +693,15 @@ void PixelOperation(const DrawCommand& c, const Spare* table = nullptr) {
         if (blend->surface == dst->surface)
             blendTexture = c.kind == DrawKind::Filter || (table && !select) ? srcTexture : CopyToScratch(out, 1);
     }
-    if (spare) {
-        glBindFramebuffer(GL_FRAMEBUFFER, spare->framebuffer);
+    // The copy's surface beside the pass's own target.
+    const GLuint twoTargets = copy.target ? TwoTargets(spare ? spare->texture : out.texture, copy.target->texture) : 0;
+    if (spare || twoTargets) {
+        glBindFramebuffer(GL_FRAMEBUFFER, twoTargets ? twoTargets : spare->framebuffer);
         glViewport(0, 0, out.width, out.height);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        if (!whole) {
+        glDisable(GL_SCISSOR_TEST);
+        if (spare && !whole) {
             glEnable(GL_SCISSOR_TEST);
-            glClearColor(out.clearColour[0], out.clearColour[1], out.clearColour[2], out.clearColour[3]);
             const KitRect around[4] = {{0, 0, out.width, part.top},
                                        {0, part.bottom, out.width, out.height},
                                        {0, part.top, part.left, part.bottom},
@@ -624,22 +709,35 @@ void PixelOperation(const DrawCommand& c, const Spare* table = nullptr) {
             for (const KitRect& r : around) {
                 if (Empty(r)) continue;
                 glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
-                glClear(GL_COLOR_BUFFER_BIT);
+                glClearBufferfv(GL_COLOR, 0, out.clearColour);
             }
+            glDisable(GL_SCISSOR_TEST);
         }
-        glDisable(GL_SCISSOR_TEST);
+        if (!spare) {  // in place: the destination's pixels alone
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(part.left, part.top, part.right - part.left, part.bottom - part.top);
+        }
         MarkDrawn(out, part);
     } else {
         BeginTarget(*dst, false);
     }
+    if (twoTargets) {
+        glUseProgram(p.id);
+        glUniform1f(p.copyOpaque, copy.opaque ? 1.0f : 0.0f);
+    }
     RunPixelPass(p, plain, c.param, PassImageOf(*src, srcTexture), PassImageOf(*blend, blendTexture), dst->x,
                  dst->y, dst->width, dst->height, out.width, out.height, table ? table->texture : 0);
+    if (twoTargets) {
+        DetachTwoTargets();
+        MarkDrawn(*copy.target, part);
+    }
     if (spare) {
         std::swap(out.texture, spare->texture);
         std::swap(out.framebuffer, spare->framebuffer);
         // The spare's texture has never had its sampling set.
         out.filter = -1;
     }
+    return twoTargets != 0;
 }
 
 // Whether an operation makes each colour channel of the image it reads into a
@@ -722,16 +820,12 @@ const Spare* TableFor(const std::vector<TableStep>& steps) {
 
 bool IsPixelOperation(DrawKind kind) { return kind == DrawKind::BlendCopy || kind == DrawKind::Filter; }
 
-// A surface known to hold transparent black everywhere.
-bool Blank(const Surface& s) {
-    return s.cleared && Empty(s.drawn) && std::all_of(s.clearColour, s.clearColour + 4, [](float c) { return c == 0; });
-}
-
 // Runs the pixel operation at `first` of the plan's steps, and returns how many
 // steps it took: two or more channel-wise operations in a row on one image go
 // as one lookup in their table, a single pass instead of one each; so do the
 // channel-wise operations right after a full channel select into an image
-// (whose picks are exact channel values), looked up as the select writes.
+// (whose picks are exact channel values), looked up as the select writes. A
+// copy of the result right after goes with the pass (CopyAfter).
 size_t RunPixelOperations(const GlPlan& plan, size_t first) {
     static std::vector<TableStep> steps;
     steps.clear();
@@ -747,13 +841,11 @@ size_t RunPixelOperations(const GlPlan& plan, size_t first) {
     // last multiplies every colour by its alpha of 0, or gives 0 for it.
     if (!selectHead && !steps.empty() && steps.back().slot >= 3 && Blank(*FindImage(head.target)->surface))
         return steps.size();
-    if (steps.size() >= (selectHead ? 1u : 2u))
-        if (const Spare* table = TableFor(steps)) {
-            PixelOperation(head, table);
-            return steps.size() + (selectHead ? 1 : 0);
-        }
-    PixelOperation(head);
-    return 1;
+    const Spare* table = steps.size() >= (selectHead ? 1u : 2u) ? TableFor(steps) : nullptr;
+    const size_t taken = table ? steps.size() + (selectHead ? 1 : 0) : 1;
+    const ImageEntry* dst = FindImage(head.target);
+    const CopyAfter copy = dst ? FindCopyAfter(plan, first + taken, *dst) : CopyAfter{};
+    return taken + (PixelOperation(head, table, copy) ? 1 : 0);
 }
 
 bool SameBatch(const GlStep& a, const GlStep& b) {
@@ -975,6 +1067,7 @@ void GlShutdown() {
     for (Scratch& s : gl.scratch)
         if (s.texture) glDeleteTextures(1, &s.texture);
     for (Spare& s : gl.spares) DeleteTarget(s);
+    if (gl.twoTargets) glDeleteFramebuffers(1, &gl.twoTargets);
     for (ChannelTable& t : gl.tables) DeleteTarget(t.target);
     for (Spare& s : gl.tableWork) DeleteTarget(s);
     DeleteTarget(gl.tableBlend);

@@ -531,8 +531,9 @@ TEST_F(DrawPixels, RunsOfChannelWiseOperationsGiveWhatEachInTurnGives) {
                 // included; or nothing.
                 FillImage(sheet, 0, 0, 0, 0);
                 if (water) FillImage(water, k.water.r, k.water.g, k.water.b, k.water.a);
-                if (!blank)
+                if (!blank) {
                     EXPECT_EQ(ImageBlendCopy(colour, alpha, image, 255, kImageBlendChannelSelect, 0, 1, 2, 7), 0);
+                }
                 if (oneAtATime || start != kSelectJoins) FlushDrawCommands();
                 ImageFilter(image, kImageFilterUnpremultiply);
                 if (oneAtATime) FlushDrawCommands();
@@ -546,9 +547,94 @@ TEST_F(DrawPixels, RunsOfChannelWiseOperationsGiveWhatEachInTurnGives) {
             const PixelImage each = run(true);
             EXPECT_TRUE(ImagesNear(run(false), each, 0, name));
             EXPECT_TRUE(PixelNear(each, 0, 0, {0, 0, 0, 0}, 0, name + "_edge"));
-            if (blank && !k.premultiplyLast)  // screen leaves colour at alpha 0
+            if (blank && !k.premultiplyLast) {  // screen leaves colour at alpha 0
                 EXPECT_TRUE(PixelNear(each, 2, 2, {Round(90 * 200 / 255.0), Round(60 * 200 / 255.0), Round(30 * 200 / 255.0), 0}, 1, name + "_coloured"));
+            }
         }
+}
+
+// The result of pixel operations drawn right after, texel for texel and "over",
+// onto a surface that holds black (cleared, nothing drawn since), as the field
+// draws its reflection onto the water: both surfaces come out as they do with
+// each call carried out on its own, whether the draw is a plain copy of the
+// result or not. A second round goes without clearing the drawn-onto surface
+// first, so the screen reads what the first drew there.
+TEST_F(DrawPixels, AResultDrawnOntoBlackComesOutAsEachCallInTurnMakesIt) {
+    std::vector<uint8_t> rgba(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &rgba[size_t(y * 32 + x) * 4];
+            const int alpha = x < 8 ? 0 : x < 24 ? (x * 37 + y * 11) % 256 : 255;
+            p[0] = uint8_t(x * 8), p[1] = uint8_t(255 - y * 8), p[2] = uint8_t(x * y % 256), p[3] = uint8_t(alpha);
+        }
+    const int picture = LoadPicture(32, 32, rgba);
+    const int pattern = TwoColourPicture(40, 40, {30, 200, 90, 255}, {220, 40, 160, 128});
+    const int sheet = MakeRenderTarget(40, 40, 1);
+    const int region = DeriveImage(4, 6, 32, 28, sheet);
+    const KitRect regionClip{4, 6, 36, 34};
+    struct Case {
+        const char* name;
+        int copyAlpha;      // the drawn-onto surface has alpha
+        Rgba below;         // what it holds (straight); alpha 0 on a surface with alpha: a clear
+        KitRect clip;
+        int brightness;
+        bool drawnOutside;  // the sheet has pixels drawn outside the region
+        bool tableRun;      // unpremultiply, screen against the surface below, premultiply; else one screen
+    };
+    const Case cases[] = {
+        {"water", 0, {0, 0, 0, 255}, regionClip, 255, false, true},
+        {"transparent", 1, {0, 0, 0, 0}, regionClip, 255, false, true},
+        {"opaque_black", 1, {0, 0, 0, 255}, regionClip, 255, false, true},
+        {"grey_below", 1, {40, 40, 40, 255}, regionClip, 255, false, true},
+        {"smaller_clip", 0, {0, 0, 0, 255}, {5, 6, 36, 34}, 255, false, true},
+        {"dimmed", 0, {0, 0, 0, 255}, regionClip, 200, false, true},
+        {"drawn_outside", 1, {0, 0, 0, 0}, regionClip, 255, true, true},
+        {"one_operation", 0, {0, 0, 0, 255}, regionClip, 255, false, false},
+    };
+    for (const Case& k : cases) {
+        const int copy = MakeRenderTarget(40, 40, k.copyAlpha);
+        const auto run = [&](bool oneAtATime) {
+            const auto step = [&] {
+                if (oneAtATime) FlushDrawCommands();
+            };
+            if (k.below.a) {
+                FillImage(copy, k.below.r, k.below.g, k.below.b, k.below.a);
+            } else {
+                SetDrawTarget(copy);
+                ClearDrawTarget();
+            }
+            for (int round = 0; round < 2; ++round) {
+                SetDrawTarget(sheet);
+                ClearDrawTarget();
+                SetDrawClip(&regionClip);
+                SetBlendMode(kBlendAlpha, 255);
+                DrawImage(4 + round * 3, 6, picture, 1);
+                SetDrawClip(nullptr);
+                if (k.drawnOutside) DrawRect(0, 0, 3, 3, MakeColor(255, 255, 255), 1);
+                step();
+                if (k.tableRun) {
+                    EXPECT_EQ(ImageFilter(region, kImageFilterUnpremultiply), 0);
+                    step();
+                    EXPECT_EQ(ImageBlendCopy(region, copy, region, 200, kImageBlendScreen), 0);
+                    step();
+                    EXPECT_EQ(ImageFilter(region, kImageFilterPremultiply), 0);
+                } else {
+                    EXPECT_EQ(ImageBlendCopy(region, pattern, region, 255, kImageBlendScreen), 0);
+                }
+                step();
+                SetDrawTarget(copy);
+                SetDrawClip(&k.clip);
+                SetDrawBrightness(k.brightness, k.brightness, k.brightness);
+                DrawImage(0, 0, sheet, 1);
+                SetDrawBrightness(255, 255, 255);
+                SetDrawClip(nullptr);
+            }
+            return std::make_pair(ReadPixels(sheet), ReadPixels(copy));
+        };
+        const auto each = run(true), joined = run(false);
+        EXPECT_TRUE(ImagesNear(joined.first, each.first, 0, std::string(k.name) + "_sheet"));
+        EXPECT_TRUE(ImagesNear(joined.second, each.second, 0, std::string(k.name) + "_copy"));
+    }
 }
 
 // A picture of nothing but transparent black leaves the target as it is in
