@@ -830,6 +830,8 @@ size_t RunPixelOperations(const GlPlan& plan, size_t first) {
     static std::vector<TableStep> steps;
     steps.clear();
     const DrawCommand& head = plan.steps[first].command;
+    const ImageEntry* dst = FindImage(head.target);
+    if (!dst) return 1;
     const bool selectHead = head.kind == DrawKind::BlendCopy && PixelOpSlot(head) == 0 && head.param[0] == 255;
     TableStep step;
     for (size_t i = first + (selectHead ? 1 : 0); i < plan.steps.size(); ++i) {
@@ -839,12 +841,11 @@ size_t RunPixelOperations(const GlPlan& plan, size_t first) {
     }
     // Transparent black stays so through a run that ends with a filter: the
     // last multiplies every colour by its alpha of 0, or gives 0 for it.
-    if (!selectHead && !steps.empty() && steps.back().slot >= 3 && Blank(*FindImage(head.target)->surface))
+    if (!selectHead && !steps.empty() && steps.back().slot >= 3 && Blank(*dst->surface))
         return steps.size();
     const Spare* table = steps.size() >= (selectHead ? 1u : 2u) ? TableFor(steps) : nullptr;
     const size_t taken = table ? steps.size() + (selectHead ? 1 : 0) : 1;
-    const ImageEntry* dst = FindImage(head.target);
-    const CopyAfter copy = dst ? FindCopyAfter(plan, first + taken, *dst) : CopyAfter{};
+    const CopyAfter copy = FindCopyAfter(plan, first + taken, *dst);
     return taken + (PixelOperation(head, table, copy) ? 1 : 0);
 }
 
