@@ -14,8 +14,9 @@
 // joins an earlier batch of the same state on its target when nothing drawn
 // since overlaps it), state set only when it changes. Clears and fills are
 // scissored clears; a pixel operation is one unblended quad over its
-// destination, reading its source once (into a scratch target of the
-// destination's size when it writes the surface it reads).
+// destination, reading its source once, and its blend image once where it has
+// one not known to hold a single colour (into a scratch target of the
+// destination's size when it writes a surface it reads).
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -47,6 +48,7 @@ public:
         glDeleteBuffers(1, &ibo_);
         glDeleteVertexArrays(1, &vao_);
         glDeleteProgram(program_);
+        glDeleteProgram(twoProgram_);
     }
     MinimalFloor(const MinimalFloor&) = delete;
     MinimalFloor& operator=(const MinimalFloor&) = delete;
@@ -75,6 +77,7 @@ private:
         Op op = Op::Quads;
         int target = 0;           // image handle drawn into
         int image = 0;            // picture (0: solid); Copy: the source
+        int blendImage = 0;       // Copy: the blend image (0: none)
         int blend = 0, filter = 0;  // blend -1: none
         int left = 0, top = 0, right = 0, bottom = 0;  // bounds in target pixels
         float colour[4] = {};     // Clear
@@ -90,6 +93,8 @@ private:
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0, samplers_[2] = {};
     GLint projection_ = -1;
+    GLuint twoProgram_ = 0;  // a copy that reads a source and a blend image
+    GLint twoProjection_ = -1;
     std::vector<Step> steps_;
     std::vector<Vertex> vertices_;
     std::vector<Vertex> quadVertices_;  // vertices per quad, before batches are laid out
@@ -107,8 +112,20 @@ private:
         return shader;
     }
 
+    static GLuint Link(const char* vertex, const char* fragment) {
+        const GLuint vs = Shader(GL_VERTEX_SHADER, vertex);
+        const GLuint fs = Shader(GL_FRAGMENT_SHADER, fragment);
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return program;
+    }
+
     void MakeObjects() {
-        const GLuint vs = Shader(GL_VERTEX_SHADER, R"(#version 300 es
+        const char* vertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -119,21 +136,26 @@ void main() {
     vUv = aUv;
     vColour = aColour;
     gl_Position = vec4(aPos * uProjection.xy + uProjection.zw, 0.0, 1.0);
-})");
-        const GLuint fs = Shader(GL_FRAGMENT_SHADER, R"(#version 300 es
+})";
+        program_ = Link(vertex, R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
 out vec4 outColour;
 void main() { outColour = texture(uTexture, vUv) * vColour; })");
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
         projection_ = glGetUniformLocation(program_, "uProjection");
+        twoProgram_ = Link(vertex, R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+uniform sampler2D uBlend;
+out vec4 outColour;
+void main() { outColour = texture(uTexture, vUv) * texture(uBlend, vUv); })");
+        twoProjection_ = glGetUniformLocation(twoProgram_, "uProjection");
+        glUseProgram(twoProgram_);
+        glUniform1i(glGetUniformLocation(twoProgram_, "uBlend"), 1);
         glGenVertexArrays(1, &vao_);
         glBindVertexArray(vao_);
         glGenBuffers(1, &vbo_);
@@ -177,6 +199,7 @@ void main() { outColour = texture(uTexture, vUv) * vColour; })");
             step.op = c.kind == DrawKind::Clear || c.kind == DrawKind::Fill ? Op::Clear : Op::Copy;
             step.target = c.target;
             step.image = c.image;
+            if (c.kind == DrawKind::BlendCopy) step.blendImage = c.mask;
             const ImageEntry* target = FindImage(c.target);
             if (!target) return;
             step.right = target->width;
@@ -369,11 +392,29 @@ void main() { outColour = texture(uTexture, vUv) * vColour; })");
         }
         uniform_.erase(out.texture);
         if (step.op == Op::Copy) {
+            // A blend image known to hold one colour needs no reading.
+            const ImageEntry* blend = step.blendImage ? FindImage(step.blendImage) : nullptr;
+            if (blend && uniform_.count(blend->surface->texture)) blend = nullptr;
+            const GLuint blendTexture = blend ? blend->surface->texture : 0;
             // Into a scratch target when it would read what it writes.
-            if (texture == out.texture) BindTarget(ScratchOf(out.width, out.height), out.width, out.height);
+            if (texture == out.texture || blendTexture == out.texture)
+                BindTarget(ScratchOf(out.width, out.height), out.width, out.height);
             else BindTarget(out.texture, out.width, out.height);
             SetBlend(-1);
             Use(texture, 0);
+            if (blend) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, blendTexture);
+                glBindSampler(1, samplers_[0]);
+                glActiveTexture(GL_TEXTURE0);
+                glUseProgram(twoProgram_);
+                glUniform4f(twoProjection_, 2.0f / out.width, 2.0f / out.height, -1.0f, -1.0f);
+                glDrawElements(GL_TRIANGLES, GLsizei(step.quadCount * 6), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(step.firstQuad * 6 * sizeof(GLuint)));
+                glUseProgram(program_);
+                glBindSampler(1, 0);
+                return;
+            }
         } else {
             BindTarget(out.texture, out.width, out.height);
             SetBlend(step.blend);
