@@ -24,6 +24,7 @@
 #include "framework/kit_files.h"
 #include "framework/load_queue.h"
 #include "framework/startup.h"
+#include "game_modules.h"
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/image.h"
@@ -40,6 +41,7 @@ bool StartField(bool graphics) {
         return path;
     }();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    RegisterGameModules();  // the per-frame draw resets (the water colour among them)
     SetLogEcho(false);
     SetGameFolder(folder);
     InstallFileFunctions();
