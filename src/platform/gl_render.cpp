@@ -462,19 +462,25 @@ KitRect ScissorOf(const ImageEntry& target, const KitRect* clip) {
     return {target.x + left, target.y + top, target.x + right, target.y + bottom};
 }
 
-void BeginTarget(ImageEntry& target, bool colourOnly, const KitRect* clip = nullptr) {
+KitRect Intersect(const KitRect& a, const KitRect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// Binds a target for drawing into the part of it inside `clip` (image pixels)
+// and `within` (surface pixels), where given.
+void BeginTarget(ImageEntry& target, bool colourOnly, const KitRect* clip = nullptr, const KitRect* within = nullptr) {
     BindFramebuffer(*target.surface);
     glEnable(GL_SCISSOR_TEST);
-    const KitRect scissor = ScissorOf(target, clip);
+    KitRect scissor = ScissorOf(target, clip);
+    if (within) {
+        scissor = Intersect(scissor, *within);
+        if (Empty(scissor)) scissor = {scissor.left, scissor.top, scissor.left, scissor.top};
+    }
     glScissor(scissor.left, scissor.top, scissor.right - scissor.left, scissor.bottom - scissor.top);
     MarkDrawn(*target.surface, scissor);
     // A target without alpha keeps alpha 255.
     const bool keepAlpha = colourOnly || !target.surface->hasAlpha;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, keepAlpha ? GL_FALSE : GL_TRUE);
-}
-
-bool CoversSurface(const ImageEntry& e) {
-    return e.x == 0 && e.y == 0 && e.width == e.surface->width && e.height == e.surface->height;
 }
 
 void FillRect(ImageEntry& target, const DrawCommand& c, bool clear) {
@@ -583,9 +589,32 @@ void RunPixelPass(const PixelProgram& p, bool plain, const int param[6], const P
     }
 }
 
+
+// A surface known to hold transparent black everywhere outside `drawn`.
+bool ClearedToNothing(const Surface& s) {
+    return s.cleared && std::all_of(s.clearColour, s.clearColour + 4, [](float c) { return c == 0; });
+}
+
 // A surface known to hold transparent black everywhere.
-bool Blank(const Surface& s) {
-    return s.cleared && Empty(s.drawn) && std::all_of(s.clearColour, s.clearColour + 4, [](float c) { return c == 0; });
+bool Blank(const Surface& s) { return ClearedToNothing(s) && Empty(s.drawn); }
+
+// Whether a quad (four corners from `v`) shows its texture texel for texel:
+// a whole-pixel rectangle, not mirrored, each pixel on the texel at a fixed
+// offset from it (`offset`: texel minus target surface pixel).
+bool TexelForTexel(const GlVertex* v, const Surface& texture, const ImageEntry& target, int offset[2]) {
+    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x || v[1].x <= v[0].x ||
+        v[3].y <= v[0].y)
+        return false;
+    const float dx = std::round(v[0].u * texture.width - (v[0].x + target.x));
+    const float dy = std::round(v[0].v * texture.height - (v[0].y + target.y));
+    for (int k = 0; k < 4; ++k)
+        if (v[k].x != std::floor(v[k].x) || v[k].y != std::floor(v[k].y) ||
+            std::fabs(v[k].u * texture.width - (v[k].x + target.x) - dx) > 1e-3f ||
+            std::fabs(v[k].v * texture.height - (v[k].y + target.y) - dy) > 1e-3f)
+            return false;
+    offset[0] = int(dx);
+    offset[1] = int(dy);
+    return true;
 }
 
 // A batch right after a pixel operation that copies the operation's result
@@ -615,12 +644,10 @@ CopyAfter FindCopyAfter(const GlPlan& plan, size_t next, const ImageEntry& dst) 
     // Every corner at full brightness and level, on the texel it shows, the
     // quad a whole-pixel rectangle covering the pass's destination and no more.
     const GlVertex* v = &plan.vertices[b.firstQuad * 4];
+    int offset[2] = {};
     for (int k = 0; k < 4; ++k)
-        if (v[k].r != 1 || v[k].g != 1 || v[k].b != 1 || v[k].a != 1 || v[k].x != std::floor(v[k].x) ||
-            v[k].y != std::floor(v[k].y) || std::fabs(v[k].u * out.width - (v[k].x + target->x)) > 1e-3f ||
-            std::fabs(v[k].v * out.height - (v[k].y + target->y)) > 1e-3f)
-            return {};
-    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x) return {};
+        if (v[k].r != 1 || v[k].g != 1 || v[k].b != 1 || v[k].a != 1) return {};
+    if (!TexelForTexel(v, out, *target, offset) || offset[0] != 0 || offset[1] != 0) return {};
     const KitRect scissor = ScissorOf(*target, b.clipped ? &b.clip : nullptr);
     const KitRect quad{target->x + int(std::min(v[0].x, v[1].x)), target->y + int(std::min(v[0].y, v[3].y)),
                        target->x + int(std::max(v[0].x, v[1].x)), target->y + int(std::max(v[0].y, v[3].y))};
@@ -659,7 +686,8 @@ GLuint TwoTargets(GLuint first, GLuint second) {
 // operations after it that it was made of, and for the operation itself too
 // unless that is a channel select (RunPixelOperations). With a copy, the pass
 // writes the copy's surface too, if it can: returns whether it did.
-bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const CopyAfter& copy = {}) {
+bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const CopyAfter& copy = {},
+                    const KitRect* within = nullptr) {
     const bool select = c.kind == DrawKind::BlendCopy && PixelOpSlot(c) == 0;
     ImageEntry* dst = FindImage(c.target);
     ImageEntry* src = FindImage(c.image);
@@ -672,6 +700,11 @@ bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const Co
     const PixelProgram& p = gl.pixel[!table ? PixelOpSlot(c) : select ? kSelectTableSlot : kTableSlot][plain];
     if (!p.id) return false;
     Surface& out = *dst->surface;
+    // Where every pixel reads the texels at its own offsets, the pass can
+    // cover part of the destination alone.
+    KitRect part = SurfaceRect(*dst);
+    if (within && plain) part = Intersect(part, *within);
+    if (Empty(part)) return copy.target != nullptr;
     const bool readsTarget = src->surface == dst->surface || blend->surface == dst->surface;
     // Writing the whole of a surface it reads: the result goes to a spare
     // texture, which then becomes the surface's. Every pixel is written, so
@@ -679,11 +712,10 @@ bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const Co
     // its alpha, so it takes the copy). Writing part of it, where the rest is
     // known to hold its clear colour: the spare is cleared to that around the
     // part.
-    const KitRect part = SurfaceRect(*dst);
     const bool restCleared = out.cleared && (Empty(out.drawn) || (out.drawn.left >= part.left && out.drawn.top >= part.top &&
                                                                   out.drawn.right <= part.right &&
                                                                   out.drawn.bottom <= part.bottom));
-    const bool whole = CoversSurface(*dst);
+    const bool whole = part.left == 0 && part.top == 0 && part.right == out.width && part.bottom == out.height;
     Spare* spare = readsTarget && out.hasAlpha && (whole || restCleared) ? SpareFor(out) : nullptr;
     if (spare && !out.framebuffer && !BindFramebuffer(out)) spare = nullptr;  // the spare takes it over
     GLuint srcTexture = src->surface->texture, blendTexture = blend->surface->texture;
@@ -719,14 +751,20 @@ bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const Co
         }
         MarkDrawn(out, part);
     } else {
-        BeginTarget(*dst, false);
+        BeginTarget(*dst, false, nullptr, &part);
     }
     if (twoTargets) {
         glUseProgram(p.id);
         glUniform1f(p.copyOpaque, copy.opaque ? 1.0f : 0.0f);
     }
-    RunPixelPass(p, plain, c.param, PassImageOf(*src, srcTexture), PassImageOf(*blend, blendTexture), dst->x,
-                 dst->y, dst->width, dst->height, out.width, out.height, table ? table->texture : 0);
+    const int dx = part.left - dst->x, dy = part.top - dst->y, w = part.right - part.left, h = part.bottom - part.top;
+    PassImage srcPart = PassImageOf(*src, srcTexture), blendPart = PassImageOf(*blend, blendTexture);
+    if (w != dst->width || h != dst->height) {
+        srcPart = {srcTexture, src->x + dx, src->y + dy, w, h, srcPart.textureWidth, srcPart.textureHeight};
+        blendPart = {blendTexture, blend->x + dx, blend->y + dy, w, h, blendPart.textureWidth, blendPart.textureHeight};
+    }
+    RunPixelPass(p, plain, c.param, srcPart, blendPart, part.left, part.top, w, h, out.width, out.height,
+                 table ? table->texture : 0);
     if (twoTargets) {
         DetachTwoTargets();
         MarkDrawn(*copy.target, part);
@@ -845,8 +883,13 @@ size_t RunPixelOperations(const GlPlan& plan, size_t first) {
         return steps.size();
     const Spare* table = steps.size() >= (selectHead ? 1u : 2u) ? TableFor(steps) : nullptr;
     const size_t taken = table ? steps.size() + (selectHead ? 1 : 0) : 1;
+    // So it does outside what was drawn into the surface since a clear to
+    // it: the pass covers that part alone.
+    const KitRect drawn = dst->surface->drawn;
+    const bool bounded = !selectHead && !steps.empty() && (table ? steps.back() : steps.front()).slot >= 3 &&
+                         ClearedToNothing(*dst->surface);
     const CopyAfter copy = FindCopyAfter(plan, first + taken, *dst);
-    return taken + (PixelOperation(head, table, copy) ? 1 : 0);
+    return taken + (PixelOperation(head, table, copy, bounded ? &drawn : nullptr) ? 1 : 0);
 }
 
 bool SameBatch(const GlStep& a, const GlStep& b) {
@@ -903,17 +946,29 @@ void AppendQuad(std::vector<Vertex>& vertices, const DrawCommand& c, const Image
     }
 }
 
-void DrawBatch(const GlStep& step) {
+void DrawBatch(const GlPlan& plan, const GlStep& step) {
     ImageEntry* target = FindImage(step.target);
     if (!target) return;
     // A picture of nothing but transparent black, unless drawn opaque, leaves
     // the target as it is in every blend mode.
     if (step.texture && !step.opaque && Blank(*step.texture)) return;
+    // Nor do the parts of one shown texel for texel that hold it, when all
+    // but what was drawn into it since its clear does: only that is drawn.
+    KitRect within{};
+    int offset[2] = {};
+    const bool bounded = step.texture && !step.opaque && !step.wipe && step.quadCount == 1 &&
+                         step.texture != target->surface.get() && ClearedToNothing(*step.texture) &&
+                         TexelForTexel(&plan.vertices[step.firstQuad * 4], *step.texture, *target, offset);
+    if (bounded) {
+        const KitRect& d = step.texture->drawn;
+        within = {d.left - offset[0], d.top - offset[1], d.right - offset[0], d.bottom - offset[1]};
+    }
     const Program& p = SpriteProgram(step.mode, step.opaque, step.wipe);
     if (!p.id) return;
     GLuint texture = step.texture ? step.texture->texture : gl.white;
     if (step.texture == target->surface.get()) texture = CopyToScratch(*target->surface, 0);
-    BeginTarget(*target, step.mode != kBlendNone && step.mode != kBlendAlpha, step.clipped ? &step.clip : nullptr);
+    BeginTarget(*target, step.mode != kBlendNone && step.mode != kBlendAlpha, step.clipped ? &step.clip : nullptr,
+                bounded ? &within : nullptr);
     if (step.replace) glDisable(GL_BLEND);
     else SetBlend(step.mode);
     glUseProgram(p.id);
@@ -998,7 +1053,7 @@ void GlRunPlan(const GlPlan& plan) {
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         const GlStep& step = plan.steps[i];
         switch (step.kind) {
-            case DrawKind::Quad: DrawBatch(step); break;
+            case DrawKind::Quad: DrawBatch(plan, step); break;
             case DrawKind::Clear:
             case DrawKind::Fill:
                 if (ImageEntry* target = FindImage(step.command.target))

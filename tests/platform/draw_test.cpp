@@ -637,6 +637,98 @@ TEST_F(DrawPixels, AResultDrawnOntoBlackComesOutAsEachCallInTurnMakesIt) {
     }
 }
 
+// What a surface holds outside the part drawn into it since it was cleared to
+// nothing is transparent black, which operations ending with a filter keep
+// and which pictures drawn texel for texel leave as it is below them: both
+// come out as they do where something (a picture with nothing in it) has
+// been drawn over the whole surface first.
+TEST_F(DrawPixels, PartsHoldingNothingComeOutAsWhereEverythingWasDrawn) {
+    std::vector<uint8_t> rgba(12 * 10 * 4);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            uint8_t* p = &rgba[size_t(y * 12 + x) * 4];
+            p[0] = uint8_t(x * 20), p[1] = uint8_t(250 - y * 25), p[2] = uint8_t(x * y * 3), p[3] = uint8_t(x < 2 ? 0 : 40 + x * 18);
+        }
+    const int picture = LoadPicture(12, 10, rgba);
+    const int nothing = LoadPicture(40, 40, std::vector<uint8_t>(40 * 40 * 4, 0));
+    const int pattern = TwoColourPicture(40, 40, {30, 200, 90, 255}, {220, 40, 160, 128});
+    const int sheet = MakeRenderTarget(40, 40, 1);
+    const int region = DeriveImage(4, 6, 32, 28, sheet);
+    const KitRect pictureClip{14, 12, 30, 24};
+    enum Ops { None, Premultiply, Reflection, ScreenLast };
+    struct Case {
+        const char* name;
+        Ops ops;
+        int x, y;  // where the copy goes
+        int mode;
+        int copyAlpha;
+        Rgba below;  // what the copy goes onto (straight); alpha 0 on a surface with alpha: a clear
+        bool drawRegion;    // the copy shows the region, not the whole sheet
+        bool drawnOutside;  // the sheet has pixels drawn outside the region
+    };
+    const Case cases[] = {
+        {"onto_black", Reflection, 0, 0, kBlendAlpha, 0, {0, 0, 0, 255}, false, false},
+        {"onto_colour", Reflection, 0, 0, kBlendAlpha, 0, {80, 160, 245, 255}, false, false},
+        {"shifted_onto_nothing", Reflection, 3, -2, kBlendAlpha, 1, {0, 0, 0, 0}, false, false},
+        {"one_filter_added", Premultiply, 0, 0, kBlendAdd, 1, {60, 30, 200, 255}, false, false},
+        {"region_multiplied", Reflection, 5, 4, kBlendMultiply, 0, {200, 180, 160, 255}, true, false},
+        {"screen_last", ScreenLast, 0, 0, kBlendAlpha, 0, {80, 160, 245, 255}, false, false},
+        {"no_operation_subtracted", None, -6, 7, kBlendSubtract, 1, {90, 90, 90, 200}, true, false},
+        {"drawn_outside", Reflection, 0, 0, kBlendAlpha, 0, {80, 160, 245, 255}, false, true},
+    };
+    for (const Case& k : cases) {
+        const int copy = MakeRenderTarget(40, 40, k.copyAlpha);
+        const int copyRegion = DeriveImage(4, 6, 32, 28, copy);
+        const auto run = [&](bool reference, bool oneAtATime) {
+            const auto step = [&] {
+                if (oneAtATime) FlushDrawCommands();
+            };
+            if (k.below.a) {
+                FillImage(copy, k.below.r, k.below.g, k.below.b, k.below.a);
+            } else {
+                SetDrawTarget(copy);
+                ClearDrawTarget();
+            }
+            SetDrawTarget(sheet);
+            ClearDrawTarget();
+            if (reference) DrawImage(0, 0, nothing, 1);
+            SetDrawClip(&pictureClip);
+            DrawImage(10, 9, picture, 1);
+            SetDrawClip(nullptr);
+            if (k.drawnOutside) DrawRect(0, 0, 3, 3, MakeColor(255, 255, 255), 1);
+            step();
+            if (k.ops == Premultiply) {
+                EXPECT_EQ(ImageFilter(region, kImageFilterPremultiply), 0);
+            } else if (k.ops == Reflection) {
+                EXPECT_EQ(ImageFilter(region, kImageFilterUnpremultiply), 0);
+                step();
+                EXPECT_EQ(ImageBlendCopy(region, copyRegion, region, 255, kImageBlendScreen), 0);
+                step();
+                EXPECT_EQ(ImageFilter(region, kImageFilterPremultiply), 0);
+            } else if (k.ops == ScreenLast) {
+                EXPECT_EQ(ImageFilter(region, kImageFilterUnpremultiply), 0);
+                step();
+                EXPECT_EQ(ImageBlendCopy(region, copyRegion, region, 255, kImageBlendScreen), 0);
+                step();
+                EXPECT_EQ(ImageBlendCopy(region, pattern, region, 128, kImageBlendScreen), 0);
+            }
+            step();
+            SetDrawTarget(copy);
+            SetBlendMode(k.mode, 255);
+            DrawImage(k.x, k.y, k.drawRegion ? region : sheet, 1);
+            SetBlendMode(kBlendAlpha, 255);
+            return std::make_pair(ReadPixels(sheet), ReadPixels(copy));
+        };
+        const auto want = run(true, false);
+        for (bool oneAtATime : {false, true}) {
+            const std::string name = std::string(k.name) + (oneAtATime ? "_each" : "_joined");
+            const auto got = run(false, oneAtATime);
+            EXPECT_TRUE(ImagesNear(got.first, want.first, 0, name + "_sheet"));
+            EXPECT_TRUE(ImagesNear(got.second, want.second, 0, name + "_copy"));
+        }
+    }
+}
+
 // A picture of nothing but transparent black leaves the target as it is in
 // every blend mode (and is left out), unless drawn opaque.
 TEST_F(DrawPixels, BlankPicturesDrawAsTheirModesSay) {
