@@ -1,7 +1,9 @@
 #include "field/field_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "field/field_module.h"
 #include "field/camera_queue.h"
@@ -38,6 +40,79 @@ bool LocationIn(uint8_t location, std::initializer_list<uint8_t> list) {
     return false;
 }
 
+// What of the composed field the map hides: the cells of the view that one
+// of their chips covers whole and opaque, drawn while the blend gives it
+// alpha 255, which every later draw into the map keeps (none lowers it). The
+// map goes over the water at full level, one chip pixel to 4 x 4, so there
+// nothing of the water shows.
+struct MapCover {
+    static constexpr int kCells = 21;  // the view (GetViewRect)
+    CellRect view{};
+    int originX = 0, originY = 0;  // map pixel of the view's first cell
+    uint8_t hidden[kCells][kCells] = {};
+
+    void Reset(const CellRect& v, int cx, int cy) {
+        view = v;
+        originX = v.left * 16 + cx;
+        originY = v.top * 16 + cy;
+        std::memset(hidden, 0, sizeof hidden);
+    }
+    void Mark(int32_t x, int32_t y) {
+        if (x >= view.left && y >= view.top && x - view.left < kCells && y - view.top < kCells)
+            hidden[y - view.top][x - view.left] = 1;
+    }
+    // Whether the map hides every composed pixel of a rectangle.
+    bool Hides(KitRect r) const {
+        if (r.right <= r.left || r.bottom <= r.top) return true;
+        const int left = CellOf(r.left, originX), top = CellOf(r.top, originY);
+        const int right = CellOf(r.right - 1, originX), bottom = CellOf(r.bottom - 1, originY);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (x < 0 || y < 0 || x >= kCells || y >= kCells || !hidden[y][x]) return false;
+        return true;
+    }
+    // The bounds of the composed pixels inside `shown` that the map doesn't
+    // hide (empty when it hides them all).
+    KitRect Showing(const KitRect& shown) const {
+        KitRect bounds{0, 0, 0, 0};
+        bool any = false;
+        for (int y = 0; y < kCells; ++y)
+            for (int x = 0; x < kCells; ++x) {
+                if (hidden[y][x]) continue;
+                const KitRect cell{std::max(shown.left, (originX + x * 16) * 4), std::max(shown.top, (originY + y * 16) * 4),
+                                   std::min(shown.right, (originX + x * 16 + 16) * 4),
+                                   std::min(shown.bottom, (originY + y * 16 + 16) * 4)};
+                if (cell.right <= cell.left || cell.bottom <= cell.top) continue;
+                bounds = any ? KitRect{std::min(bounds.left, cell.left), std::min(bounds.top, cell.top),
+                                       std::max(bounds.right, cell.right), std::max(bounds.bottom, cell.bottom)}
+                             : cell;
+                any = true;
+            }
+        // Pixels of the map outside the view's cells: no chip hides them.
+        const KitRect viewPixels{originX * 4, originY * 4, (originX + kCells * 16) * 4, (originY + kCells * 16) * 4};
+        const KitRect mapPixels{std::max(shown.left, 0), std::max(shown.top, 0), std::min(shown.right, 1024),
+                                std::min(shown.bottom, 1024)};
+        if (mapPixels.left < viewPixels.left || mapPixels.top < viewPixels.top || mapPixels.right > viewPixels.right ||
+            mapPixels.bottom > viewPixels.bottom)
+            return mapPixels;
+        return bounds;
+    }
+
+    static int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    // The view cell (from the first) of a composed pixel.
+    static int CellOf(int composed, int origin) { return FloorDiv(FloorDiv(composed, 4) - origin, 16); }
+};
+MapCover Cover;
+bool CoverKnown = false;  // false: the map is taken to hide nothing
+
+// A chip at a cell of the view.
+void DrawChip(int32_t x, int32_t y, int px, int py, int image) {
+    DrawImage(px, py, image, 1);
+    int level = 0;
+    const int mode = GetBlendMode(&level);
+    if (CoverKnown && level == 255 && (mode == kBlendAlpha || mode == kBlendNone) && OpaqueChip(image)) Cover.Mark(x, y);
+}
+
 void DrawOverlay(const MapCell& c, int kind, int px, int py) {
     if (c.overlayImage[kind] == 0) return;
     DrawImage(px + int(c.overlayOffset[kind][0]), py + int(c.overlayOffset[kind][1]), c.overlayImage[kind], 1);
@@ -50,9 +125,9 @@ void DrawChipLayer(uint8_t floor, int layer, const CellRect& view, int cx, int c
         for (int32_t x = view.left; x < view.right; ++x) {
             const int px = x * 16 + cx, py = y * 16 + cy;
             if (InMap(x, y)) {
-                DrawImage(px, py, CellAt(floor, x, y)->chipImage[layer], 1);
+                DrawChip(x, y, px, py, CellAt(floor, x, y)->chipImage[layer]);
             } else if (floor == 0) {
-                DrawImage(px, py, OutOfMapPattern[layer][std::abs(y) % 2][std::abs(x) % 2], 1);
+                DrawChip(x, y, px, py, OutOfMapPattern[layer][std::abs(y) % 2][std::abs(x) % 2]);
             }
         }
 }
@@ -68,10 +143,12 @@ void DrawSky(int image) {
     }
 }
 
-void DrawWater() {
+// The water under the composed field, but for the cells of it that the map
+// hides whole.
+void DrawWater(const KitRect& shown) {
     const int32_t counter = FieldDraw.wobble;
     if (counter == 0) {
-        DrawImage(0, 0, FieldSurfaces.waterSurface, 0);
+        if (!CoverKnown || !Cover.Hides(shown)) DrawImage(0, 0, FieldSurfaces.waterSurface, 0);
         return;
     }
     const double w = 100 + 8 * std::sin(11.25 * PI / 180 * counter);
@@ -82,6 +159,13 @@ void DrawWater() {
         if (cx < -32 || cy < -32 || cx > 1056 || cy > 1056) continue;
         const float width = float(col % 2 ? 32 * w / 100 : 32 * (200 - w) / 100);
         const float height = float(row % 2 ? 32 * h / 100 : 32 * (200 - h) / 100);
+        if (CoverKnown) {
+            const KitRect covers{std::max(shown.left, int(std::floor(cx - width / 2))),
+                                 std::max(shown.top, int(std::floor(cy - height / 2))),
+                                 std::min(shown.right, int(std::ceil(cx + width / 2))),
+                                 std::min(shown.bottom, int(std::ceil(cy + height / 2)))};
+            if (Cover.Hides(covers)) continue;
+        }
         DrawImageTrapezoid(FieldSurfaces.waterPieces[k], cx, cy, width, height, height, width);
     }
 }
@@ -147,12 +231,12 @@ void DrawFieldFloor(uint8_t floor, int32_t playerRow, const CellRect& view, floa
                     if (half == 1) {
                         for (int kind : {DrawKindLanding, DrawKindGrass, DrawKindCherry, DrawKindPinkCherry})
                             DrawOverlay(c, kind, px, py);
-                        DrawImage(px, py, c.chipImage[3], 1);
+                        DrawChip(x, y, px, py, c.chipImage[3]);
                     } else {
-                        DrawImage(px, py, c.chipImage[2], 1);
+                        DrawChip(x, y, px, py, c.chipImage[2]);
                     }
                 } else if (floor == 0) {
-                    DrawImage(px, py, OutOfMapPattern[2 + half][std::abs(y) % 2][std::abs(x) % 2], 1);
+                    DrawChip(x, y, px, py, OutOfMapPattern[2 + half][std::abs(y) % 2][std::abs(x) % 2]);
                 }
             }
         }
@@ -182,14 +266,31 @@ void DrawField() {
 
     SetDrawTarget(s.mapSurface);
     ClearDrawTarget();
+    // The heat shimmer reads the composed field away from where it shows it:
+    // there all of the water is drawn.
+    Cover.Reset(view, int(camera.x), int(camera.y));
+    CoverKnown = weather != 6;
     DrawFieldFloor(0, playerRow, view, camera.x, camera.y);
     DrawFieldFloor(1, playerRow, view, camera.x, camera.y);
     for (uint16_t id = 0; id < 1024; ++id) DrawObjectEmote(id, camera.x, camera.y);
     DrawPlayerOverlay(camera.x, camera.y);
 
+    // Of the reflection, only what the water can show through the map: the
+    // composed pixels that it doesn't hide, with the 36 pixels around them
+    // that a wobbling cell over one of them can sample (half a cell's
+    // stretched width, and the cell's own half width, with a texel to spare).
+    KitRect reflected = waterRows;
+    if (CoverKnown) {
+        const KitRect showing = Cover.Showing(shown);
+        reflected = showing.right <= showing.left
+                        ? KitRect{0, 0, 0, 0}
+                        : KitRect{std::max(waterRows.left, showing.left - 36), std::max(waterRows.top, showing.top - 36),
+                                  std::min(waterRows.right, showing.right + 36),
+                                  std::min(waterRows.bottom, showing.bottom + 36)};
+    }
     SetDrawTarget(s.reflection);
     ClearDrawTarget();
-    SetDrawClip(&waterRows);
+    SetDrawClip(&reflected);
     const LocationSky sky = GetLocationSky(location);
     if (sky.sky != SkyNone) DrawSky(FieldCommonImages.sky[sky.sky]);
     if (sky.reflections) {
@@ -241,7 +342,7 @@ void DrawField() {
         FieldDraw.wobble = 0;
         SetSampleFilter(0);
     }
-    DrawWater();
+    DrawWater(shown);
     SetSampleFilter(0);
     DrawImageStretched(0, 0, 1024, 1024, s.mapSurface, 1);
     ComposeWeatherLayer();

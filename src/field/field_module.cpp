@@ -1,6 +1,7 @@
 #include "field/field_module.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "battle_scene/menu_field_links.h"
 #include "data/data_paths.h"
@@ -230,6 +231,24 @@ void BuildChipAtlas() {
         for (int s = 0; s < 4; ++s) DrawImage(0, s * 512, MapLoad.chipPicture[s], 1);
     }
     SetDrawTarget(previous);
+    // Which chips hide whatever lies below them (the field leaves out the
+    // water that they hide): read off the atlas, so nothing without graphics.
+    std::bitset<1024>& opaque = FieldSurfaces.opaqueChips;
+    opaque.reset();
+    std::vector<uint8_t> rgba;
+    if (!ReadImagePixels(FieldSurfaces.chipAtlas, rgba, true) || rgba.size() != size_t(128 * 2048 * 4)) return;
+    for (int k = 0; k < 1024; ++k) {
+        bool all = true;
+        for (int y = (k / 8) * 16; all && y < (k / 8) * 16 + 16; ++y)
+            for (int x = (k % 8) * 16; all && x < (k % 8) * 16 + 16; ++x) all = rgba[size_t(y * 128 + x) * 4 + 3] == 255;
+        opaque[size_t(k)] = all;
+    }
+}
+
+bool OpaqueChip(int32_t image) {
+    const FieldSurfacesRecord& s = FieldSurfaces;
+    const int32_t k = image - s.chipImages[0];
+    return image > 0 && k >= 0 && k < 1024 && s.chipImages[k] == image && s.opaqueChips[size_t(k)];
 }
 
 void SetUpField() {

@@ -3,6 +3,7 @@
 // its fixed order, and the registration of the field with the framework.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "field/map_cells.h"
@@ -44,8 +45,12 @@ struct FieldSurfacesRecord {
     // the plain view, 1 under the heat shimmer (see DrawField).
     int reflectionRows[2];
     int waterRows[2];
+    // Chips opaque all over (BuildChipAtlas), by their place in the atlas.
+    std::bitset<1024> opaqueChips;
 };
 extern FieldSurfacesRecord FieldSurfaces;
+// Whether an image is one of the atlas's chips that are opaque all over.
+bool OpaqueChip(int32_t image);
 
 // Images every map shares, queued once at boot.
 struct FieldCommonImagesRecord {

@@ -173,6 +173,11 @@ int SetBlendMode(int mode, int parameter) {
     return 0;
 }
 
+int GetBlendMode(int* parameter) {
+    if (parameter) *parameter = gState.blendLevel;
+    return gState.blendMode;
+}
+
 void GetBlendMode(int* mode, int* parameter) {
     if (mode) *mode = gState.blendMode;
     if (parameter) *parameter = gState.blendLevel;

@@ -27,6 +27,7 @@ enum BlendMode { kBlendNone = 0, kBlendAddStraight = 2, kBlendMultiply = 11, kBl
 int SetDrawTarget(int image);  // a render target, or kBackBuffer; -1 when invalid (unchanged); ends a clip
 int GetDrawTarget();
 int SetBlendMode(int mode, int parameter);  // -1 for an unknown mode (unchanged)
+int GetBlendMode(int* parameter);           // the mode; its parameter too, where asked
 void GetBlendMode(int* mode, int* parameter);
 int SetDrawBrightness(int r, int g, int b);
 int SetSampleFilter(int mode);  // 0 nearest, 1 bilinear

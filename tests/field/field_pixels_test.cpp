@@ -6,11 +6,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "archive/data_file.h"
 #include "data/new_game.h"
 #include "data/progress.h"
 #include "demo_writer.h"
+#include "field/field_draw.h"
 #include "field/field_module.h"
 #include "data/doll_operator.h"
 #include "field/builtin_events.h"
@@ -170,6 +172,53 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
     const PixelImage again = ReadPixels(MainScreen, false);
     EXPECT_TRUE(PixelNear(again, 73, 433, {40, 110, 36, 255}, 6, "field_white_fade_colour"));
     SetClearColor(0, 0, 0);
+}
+
+// The field leaves out the water that the ground chips hide: the pond of the
+// first view shows through its half transparent chips, the rest of the view is
+// opaque ground. Frame by frame, through a whole turn of the water's wobble
+// (whose frame 0 draws the water unwobbled), the screen is the one drawn with
+// no chip taken as hiding anything.
+TEST_F(DemoFieldPixels, WaterLeftOutUnderTheGroundChangesNoPixel) {
+    QueueFieldCommonImages();
+    LoadEverything();
+    const auto run = [&](bool hideNothing) {
+        ReleaseMapFiles();
+        MapLoad = {};
+        FieldSceneState = {};
+        FieldDraw = {};
+        EventLayers = {};  // the map name's banner shows again
+        ResetNewGame(Progress);
+        SetStoryFlag(100, 1);
+        ResetField();
+        EventRun.running = 0;
+        EventRun.overlay.alpha = 0;
+        FieldSceneState.state = FieldLoadFiles;
+        std::vector<PixelImage> screens;
+        int running = 0;  // frames drawn since the map was set up
+        for (int frame = 0; frame < 200 && running < 100; ++frame) {
+            if (hideNothing) FieldSurfaces.opaqueChips.reset();
+            SetDrawTarget(MainScreen);
+            ResetFrameDrawState();
+            DrawFrameFlag = 1;
+            FieldSceneUpdate();
+            RunLoadQueue();
+            ResetLoadQueueFrame();
+            WaitAsyncLoads();
+            if (FieldSceneState.state != FieldRunning) continue;
+            if (running % 12 == 0 || FieldDraw.wobble == 0) screens.push_back(ReadPixels(MainScreen, false));
+            ++running;
+        }
+        EXPECT_EQ(running, 100);
+        return screens;
+    };
+    const std::vector<PixelImage> left = run(false);
+    EXPECT_TRUE(FieldSurfaces.opaqueChips.any()) << "no chip of the demo set is opaque all over";
+    const std::vector<PixelImage> whole = run(true);
+    ASSERT_EQ(left.size(), whole.size());
+    ASSERT_GE(left.size(), 9u);
+    for (size_t i = 0; i < left.size(); ++i)
+        EXPECT_TRUE(ImagesNear(left[i], whole[i], 0, "field_water_left_out_" + std::to_string(i)));
 }
 
 }  // namespace
