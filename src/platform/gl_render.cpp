@@ -18,7 +18,7 @@
 // value and alpha, so the pixels are the same to the bit. What is known to
 // change nothing is left out: a picture of nothing but transparent black drawn
 // (not opaque), and operations on one that end with a filter.
-#include <GLES3/gl3.h>
+#include <GLES3/gl32.h>
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +120,7 @@ struct Gl {
     Spare tableWork[2], tableBlend;
     std::vector<ChannelTable> tables;
     GLuint twoTargets = 0;  // a pixel pass writing its result into a second surface too (CopyAfter)
+    bool blendEach = false;  // blending set draw buffer by draw buffer (GL ES 3.2)
     GlPlan plan;  // GlExecute's, kept for its storage
 } gl;
 
@@ -549,8 +550,13 @@ PassImage PassImageOf(const ImageEntry& e, GLuint texture) {
 // same offsets in the source and blend rectangles.
 void RunPixelPass(const PixelProgram& p, bool plain, const int param[6], const PassImage& src,
                   const PassImage& blend, int x, int y, int w, int h, int framebufferWidth, int framebufferHeight,
-                  GLuint table = 0) {
+                  GLuint table = 0, bool overSecond = false) {
     glDisable(GL_BLEND);
+    if (overSecond) {  // the second draw buffer takes the result "over" what it holds
+        glEnablei(GL_BLEND, 1);
+        glBlendEquationSeparatei(1, GL_FUNC_ADD, GL_FUNC_ADD);
+        glBlendFuncSeparatei(1, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glUseProgram(p.id);
     SetProjection(p.projection, framebufferWidth, framebufferHeight, x, y);
     glUniform1f(p.ratio, param[0] / 255.0f);
@@ -619,13 +625,16 @@ bool TexelForTexel(const GlVertex* v, const Surface& texture, const ImageEntry& 
 
 // A batch right after a pixel operation that copies the operation's result
 // onto another surface of the same size, texel for texel at the same place,
-// where that surface holds black of alpha 0 or 1 (cleared, nothing drawn
-// since): drawn "over" at full level and brightness, each pixel becomes its
-// texel (s + 0 * (1 - a)), with alpha 1 where the surface had it. The pass
-// then writes that surface too, which spares the copy a pass of its own.
+// where that surface holds one colour (cleared, nothing drawn since): drawn
+// "over" at full level and brightness. The pass then writes that surface too,
+// which spares the copy a pass of its own. Onto black of alpha 0 or 1 each
+// pixel becomes its texel (s + 0 * (1 - a)), with alpha 1 where the surface
+// had it; onto any other colour the pass's second draw buffer blends as the
+// copy would, where the GL can blend draw buffers each their own way.
 struct CopyAfter {
     Surface* target = nullptr;  // null: none
     bool opaque = false;        // the copy's alpha is 1
+    bool over = false;          // the copy is blended "over" the colour below
 };
 
 CopyAfter FindCopyAfter(const GlPlan& plan, size_t next, const ImageEntry& dst) {
@@ -639,8 +648,10 @@ CopyAfter FindCopyAfter(const GlPlan& plan, size_t next, const ImageEntry& dst) 
     Surface& to = *target->surface;
     const float* below = to.clearColour;
     if (&to == &out || !to.texture || to.width != out.width || to.height != out.height || !to.cleared ||
-        !Empty(to.drawn) || below[0] != 0 || below[1] != 0 || below[2] != 0 || (below[3] != 0 && below[3] != 1))
+        !Empty(to.drawn))
         return {};
+    const bool black = below[0] == 0 && below[1] == 0 && below[2] == 0 && (below[3] == 0 || below[3] == 1);
+    if (!black && !gl.blendEach) return {};
     // Every corner at full brightness and level, on the texel it shows, the
     // quad a whole-pixel rectangle covering the pass's destination and no more.
     const GlVertex* v = &plan.vertices[b.firstQuad * 4];
@@ -656,7 +667,7 @@ CopyAfter FindCopyAfter(const GlPlan& plan, size_t next, const ImageEntry& dst) 
     const KitRect part = SurfaceRect(dst);
     if (drawn.left != part.left || drawn.top != part.top || drawn.right != part.right || drawn.bottom != part.bottom)
         return {};
-    return {&to, below[3] == 1};
+    return {&to, black && below[3] == 1, !black};
 }
 
 // Leaves nothing attached to the bound two-target framebuffer.
@@ -731,6 +742,8 @@ bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const Co
         glBindFramebuffer(GL_FRAMEBUFFER, twoTargets ? twoTargets : spare->framebuffer);
         glViewport(0, 0, out.width, out.height);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // Blended, a copy onto a surface without alpha keeps alpha 255.
+        if (twoTargets && copy.over && !copy.target->hasAlpha) glColorMaski(1, GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glDisable(GL_SCISSOR_TEST);
         if (spare && !whole) {
             glEnable(GL_SCISSOR_TEST);
@@ -764,10 +777,11 @@ bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const Co
         blendPart = {blendTexture, blend->x + dx, blend->y + dy, w, h, blendPart.textureWidth, blendPart.textureHeight};
     }
     RunPixelPass(p, plain, c.param, srcPart, blendPart, part.left, part.top, w, h, out.width, out.height,
-                 table ? table->texture : 0);
+                 table ? table->texture : 0, twoTargets && copy.over);
     if (twoTargets) {
         DetachTwoTargets();
         MarkDrawn(*copy.target, part);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     if (spare) {
         std::swap(out.texture, spare->texture);
@@ -1097,6 +1111,10 @@ bool GlStartup() {
     gl.white = MakeTexture(1, 1, white);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    gl.blendEach = major > 3 || (major == 3 && minor >= 2);
     gl.active = true;
     // The programs every frame uses; the rest are made when first drawn with.
     if (!SpriteProgram(kBlendNone, true, false).id || !SpriteProgram(kBlendAlpha, false, false).id) {

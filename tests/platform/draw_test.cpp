@@ -553,13 +553,13 @@ TEST_F(DrawPixels, RunsOfChannelWiseOperationsGiveWhatEachInTurnGives) {
         }
 }
 
-// The result of pixel operations drawn right after, texel for texel and "over",
-// onto a surface that holds black (cleared, nothing drawn since), as the field
-// draws its reflection onto the water: both surfaces come out as they do with
-// each call carried out on its own, whether the draw is a plain copy of the
-// result or not. A second round goes without clearing the drawn-onto surface
-// first, so the screen reads what the first drew there.
-TEST_F(DrawPixels, AResultDrawnOntoBlackComesOutAsEachCallInTurnMakesIt) {
+// The result of pixel operations drawn right after, texel for texel and
+// "over", onto a surface that holds one colour (cleared, nothing drawn since),
+// as the field draws its reflection onto the water: both surfaces come out as
+// they do with each call carried out on its own, whether the draw is a plain
+// copy of the result or not. A second round goes without clearing the
+// drawn-onto surface first, so the screen reads what the first drew there.
+TEST_F(DrawPixels, AResultDrawnOntoOneColourComesOutAsEachCallInTurnMakesIt) {
     std::vector<uint8_t> rgba(32 * 32 * 4);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
@@ -586,6 +586,8 @@ TEST_F(DrawPixels, AResultDrawnOntoBlackComesOutAsEachCallInTurnMakesIt) {
         {"transparent", 1, {0, 0, 0, 0}, regionClip, 255, false, true},
         {"opaque_black", 1, {0, 0, 0, 255}, regionClip, 255, false, true},
         {"grey_below", 1, {40, 40, 40, 255}, regionClip, 255, false, true},
+        {"coloured_water", 0, {80, 160, 245, 255}, regionClip, 255, false, true},
+        {"half_covered_colour", 1, {200, 90, 30, 128}, regionClip, 255, false, true},
         {"smaller_clip", 0, {0, 0, 0, 255}, {5, 6, 36, 34}, 255, false, true},
         {"dimmed", 0, {0, 0, 0, 255}, regionClip, 200, false, true},
         {"drawn_outside", 1, {0, 0, 0, 0}, regionClip, 255, true, true},
