@@ -17,7 +17,9 @@
 // in a table made by running those very operations over every pair of channel
 // value and alpha, so the pixels are the same to the bit. What is known to
 // change nothing is left out: a picture of nothing but transparent black drawn
-// (not opaque), and operations on one that end with a filter.
+// (not opaque), and operations on one that end with a filter; and so, of a
+// surface cleared to nothing, are the parts not drawn into since, where such
+// operations run on it or it is drawn texel for texel.
 #include <GLES3/gl32.h>
 
 #include <algorithm>
