@@ -1,9 +1,10 @@
 // One field frame of the demo world (map 23, the player at its start marker):
 // the update with its chip pass over the 21 x 21 view, and the drawing of both
-// floors, the water, the wobble and the composition. Once through the real
-// renderer on Mesa's software rasteriser (SDL_VIDEODRIVER=offscreen unless set
-// otherwise), with its floor (frame_floor.h), and once recorded only, without
-// graphics.
+// floors, the water (the pond shows it), the wobble and the composition; the
+// same frame again with the water taken to show everywhere. Once through the
+// real renderer on Mesa's software rasteriser (SDL_VIDEODRIVER=offscreen
+// unless set otherwise), with its floor (frame_floor.h), and once recorded
+// only, without graphics.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -84,12 +85,15 @@ void StopField() {
     std::memset(PlayerObjectImages, 0, sizeof PlayerObjectImages);
 }
 
-void RunFrames(benchmark::State& state, bool graphics) {
+// With `waterEverywhere`, no chip counts as hiding the water below it: the
+// frame costs what a view whose water shows all over does.
+void RunFrames(benchmark::State& state, bool graphics, bool waterEverywhere = false) {
     if (!StartField(graphics)) {
         state.SkipWithError("the field did not start on the demo data");
         StopField();
         return;
     }
+    if (waterEverywhere) FieldSurfaces.opaqueChips.reset();
     const auto recordFrame = [] {
         ResetFrameDrawState();
         DrawFrameFlag = 1;
@@ -110,10 +114,12 @@ void RunFrames(benchmark::State& state, bool graphics) {
 }
 
 void BM_FieldFrameRendered(benchmark::State& state) { RunFrames(state, true); }
+void BM_FieldFrameRenderedWaterEverywhere(benchmark::State& state) { RunFrames(state, true, true); }
 void BM_FieldFrameRecordedOnly(benchmark::State& state) { RunFrames(state, false); }
 
 // Mesa draws on threads of its own: the process CPU time counts them.
 BENCHMARK(BM_FieldFrameRendered)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FieldFrameRenderedWaterEverywhere)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_FieldFrameRecordedOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
