@@ -83,6 +83,16 @@ protected:
         SetGameFolder(".");
         SetLogEcho(true);
     }
+    // One pass of the frame loop over the field scene.
+    static void RunFieldFrame() {
+        SetDrawTarget(MainScreen);
+        ResetFrameDrawState();  // as the frame loop does before every scene
+        DrawFrameFlag = 1;
+        FieldSceneUpdate();
+        RunLoadQueue();
+        ResetLoadQueueFrame();
+        WaitAsyncLoads();
+    }
     // Works the load queue until everything queued has arrived.
     static void LoadEverything() {
         for (int i = 0; i < 200 && CountPendingLoads() != 0; ++i) {
@@ -109,26 +119,10 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
     EventRun.overlay.alpha = 0;
     FieldSceneState.state = FieldLoadFiles;
     int frames = 0;
-    while (FieldSceneState.state != FieldRunning && frames++ < 20) {
-        SetDrawTarget(MainScreen);
-        ResetFrameDrawState();  // as the frame loop does before every scene
-        DrawFrameFlag = 1;
-        FieldSceneUpdate();
-        RunLoadQueue();
-        ResetLoadQueueFrame();
-        WaitAsyncLoads();
-    }
+    while (FieldSceneState.state != FieldRunning && frames++ < 20) RunFieldFrame();
     ASSERT_EQ(FieldSceneState.state, FieldRunning);
     // The people come in with the frames after the map's own.
-    for (int i = 0; i < 3; ++i) {
-        SetDrawTarget(MainScreen);
-        ResetFrameDrawState();
-        DrawFrameFlag = 1;
-        FieldSceneUpdate();
-        RunLoadQueue();
-        ResetLoadQueueFrame();
-        WaitAsyncLoads();
-    }
+    for (int i = 0; i < 3; ++i) RunFieldFrame();
     EXPECT_EQ(PlayerMoveState.x, 12);
     EXPECT_EQ(PlayerMoveState.y, 12);
     EXPECT_STREQ(MapLoad.bannerText, "Birchwood Village");
@@ -198,13 +192,7 @@ TEST_F(DemoFieldPixels, WaterLeftOutUnderTheGroundChangesNoPixel) {
         int running = 0;  // frames drawn since the map was set up
         for (int frame = 0; frame < 200 && running < 100; ++frame) {
             if (hideNothing) FieldSurfaces.opaqueChips.reset();
-            SetDrawTarget(MainScreen);
-            ResetFrameDrawState();
-            DrawFrameFlag = 1;
-            FieldSceneUpdate();
-            RunLoadQueue();
-            ResetLoadQueueFrame();
-            WaitAsyncLoads();
+            RunFieldFrame();
             if (FieldSceneState.state != FieldRunning) continue;
             if (running % 12 == 0 || FieldDraw.wobble == 0) screens.push_back(ReadPixels(MainScreen, false));
             ++running;

@@ -32,6 +32,16 @@ int TwoColourPicture(int width, int height, Rgba left, Rgba right) {
 
 int Round(double v) { return int(std::lround(std::clamp(v, 0.0, 255.0))); }
 
+// Fills an image with a colour (straight), or clears it where the alpha is 0.
+void FillOrClear(int image, Rgba colour) {
+    if (colour.a) {
+        FillImage(image, colour.r, colour.g, colour.b, colour.a);
+    } else {
+        SetDrawTarget(image);
+        ClearDrawTarget();
+    }
+}
+
 // The documented formulas on premultiplied values 0..255.
 Rgba Expected(int mode, double level, Rgba s, Rgba d) {
     const double L = level / 255.0, sa = s.a / 255.0;
@@ -599,12 +609,7 @@ TEST_F(DrawPixels, AResultDrawnOntoOneColourComesOutAsEachCallInTurnMakesIt) {
             const auto step = [&] {
                 if (oneAtATime) FlushDrawCommands();
             };
-            if (k.below.a) {
-                FillImage(copy, k.below.r, k.below.g, k.below.b, k.below.a);
-            } else {
-                SetDrawTarget(copy);
-                ClearDrawTarget();
-            }
+            FillOrClear(copy, k.below);
             for (int round = 0; round < 2; ++round) {
                 SetDrawTarget(sheet);
                 ClearDrawTarget();
@@ -685,12 +690,7 @@ TEST_F(DrawPixels, PartsHoldingNothingComeOutAsWhereEverythingWasDrawn) {
             const auto step = [&] {
                 if (oneAtATime) FlushDrawCommands();
             };
-            if (k.below.a) {
-                FillImage(copy, k.below.r, k.below.g, k.below.b, k.below.a);
-            } else {
-                SetDrawTarget(copy);
-                ClearDrawTarget();
-            }
+            FillOrClear(copy, k.below);
             SetDrawTarget(sheet);
             ClearDrawTarget();
             if (reference) DrawImage(0, 0, nothing, 1);
@@ -699,19 +699,15 @@ TEST_F(DrawPixels, PartsHoldingNothingComeOutAsWhereEverythingWasDrawn) {
             SetDrawClip(nullptr);
             if (k.drawnOutside) DrawRect(0, 0, 3, 3, MakeColor(255, 255, 255), 1);
             step();
-            if (k.ops == Premultiply) {
-                EXPECT_EQ(ImageFilter(region, kImageFilterPremultiply), 0);
-            } else if (k.ops == Reflection) {
+            if (k.ops == Reflection || k.ops == ScreenLast) {
                 EXPECT_EQ(ImageFilter(region, kImageFilterUnpremultiply), 0);
                 step();
                 EXPECT_EQ(ImageBlendCopy(region, copyRegion, region, 255, kImageBlendScreen), 0);
                 step();
+            }
+            if (k.ops == Premultiply || k.ops == Reflection) {
                 EXPECT_EQ(ImageFilter(region, kImageFilterPremultiply), 0);
             } else if (k.ops == ScreenLast) {
-                EXPECT_EQ(ImageFilter(region, kImageFilterUnpremultiply), 0);
-                step();
-                EXPECT_EQ(ImageBlendCopy(region, copyRegion, region, 255, kImageBlendScreen), 0);
-                step();
                 EXPECT_EQ(ImageBlendCopy(region, pattern, region, 128, kImageBlendScreen), 0);
             }
             step();
