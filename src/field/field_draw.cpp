@@ -47,11 +47,13 @@ bool LocationIn(uint8_t location, std::initializer_list<uint8_t> list) {
 // nothing of the water shows.
 struct MapCover {
     static constexpr int kCells = 21;  // the view (GetViewRect)
+    bool known = false;  // false: the map is taken to hide nothing
     CellRect view{};
     int originX = 0, originY = 0;  // map pixel of the view's first cell
     uint8_t hidden[kCells][kCells] = {};
 
-    void Reset(const CellRect& v, int cx, int cy) {
+    void Reset(bool isKnown, const CellRect& v, int cx, int cy) {
+        known = isKnown;
         view = v;
         originX = v.left * 16 + cx;
         originY = v.top * 16 + cy;
@@ -103,14 +105,13 @@ struct MapCover {
     static int CellOf(int composed, int origin) { return FloorDiv(FloorDiv(composed, 4) - origin, 16); }
 };
 MapCover Cover;
-bool CoverKnown = false;  // false: the map is taken to hide nothing
 
 // A chip at a cell of the view.
 void DrawChip(int32_t x, int32_t y, int px, int py, int image) {
     DrawImage(px, py, image, 1);
     int level = 0;
     const int mode = GetBlendMode(&level);
-    if (CoverKnown && level == 255 && (mode == kBlendAlpha || mode == kBlendNone) && OpaqueChip(image)) Cover.Mark(x, y);
+    if (Cover.known && level == 255 && (mode == kBlendAlpha || mode == kBlendNone) && OpaqueChip(image)) Cover.Mark(x, y);
 }
 
 void DrawOverlay(const MapCell& c, int kind, int px, int py) {
@@ -148,7 +149,7 @@ void DrawSky(int image) {
 void DrawWater(const KitRect& shown) {
     const int32_t counter = FieldDraw.wobble;
     if (counter == 0) {
-        if (!CoverKnown || !Cover.Hides(shown)) DrawImage(0, 0, FieldSurfaces.waterSurface, 0);
+        if (!Cover.known || !Cover.Hides(shown)) DrawImage(0, 0, FieldSurfaces.waterSurface, 0);
         return;
     }
     const double w = 100 + 8 * std::sin(11.25 * PI / 180 * counter);
@@ -159,7 +160,7 @@ void DrawWater(const KitRect& shown) {
         if (cx < -32 || cy < -32 || cx > 1056 || cy > 1056) continue;
         const float width = float(col % 2 ? 32 * w / 100 : 32 * (200 - w) / 100);
         const float height = float(row % 2 ? 32 * h / 100 : 32 * (200 - h) / 100);
-        if (CoverKnown) {
+        if (Cover.known) {
             const KitRect covers{std::max(shown.left, int(std::floor(cx - width / 2))),
                                  std::max(shown.top, int(std::floor(cy - height / 2))),
                                  std::min(shown.right, int(std::ceil(cx + width / 2))),
@@ -268,8 +269,7 @@ void DrawField() {
     ClearDrawTarget();
     // The heat shimmer reads the composed field away from where it shows it:
     // there all of the water is drawn.
-    Cover.Reset(view, int(camera.x), int(camera.y));
-    CoverKnown = weather != 6;
+    Cover.Reset(weather != 6, view, int(camera.x), int(camera.y));
     DrawFieldFloor(0, playerRow, view, camera.x, camera.y);
     DrawFieldFloor(1, playerRow, view, camera.x, camera.y);
     for (uint16_t id = 0; id < 1024; ++id) DrawObjectEmote(id, camera.x, camera.y);
@@ -280,7 +280,7 @@ void DrawField() {
     // that a wobbling cell over one of them can sample (half a cell's
     // stretched width, and the cell's own half width, with a texel to spare).
     KitRect reflected = waterRows;
-    if (CoverKnown) {
+    if (Cover.known) {
         const KitRect showing = Cover.Showing(shown);
         reflected = showing.right <= showing.left
                         ? KitRect{0, 0, 0, 0}

@@ -662,10 +662,9 @@ CopyAfter FindCopyAfter(const GlPlan& plan, size_t next, const ImageEntry& dst) 
         if (v[k].r != 1 || v[k].g != 1 || v[k].b != 1 || v[k].a != 1) return {};
     if (!TexelForTexel(v, out, *target, offset) || offset[0] != 0 || offset[1] != 0) return {};
     const KitRect scissor = ScissorOf(*target, b.clipped ? &b.clip : nullptr);
-    const KitRect quad{target->x + int(std::min(v[0].x, v[1].x)), target->y + int(std::min(v[0].y, v[3].y)),
-                       target->x + int(std::max(v[0].x, v[1].x)), target->y + int(std::max(v[0].y, v[3].y))};
-    const KitRect drawn{std::max(scissor.left, quad.left), std::max(scissor.top, quad.top),
-                        std::min(scissor.right, quad.right), std::min(scissor.bottom, quad.bottom)};
+    const KitRect quad{target->x + int(v[0].x), target->y + int(v[0].y), target->x + int(v[2].x),
+                       target->y + int(v[2].y)};
+    const KitRect drawn = Intersect(scissor, quad);
     const KitRect part = SurfaceRect(dst);
     if (drawn.left != part.left || drawn.top != part.top || drawn.right != part.right || drawn.bottom != part.bottom)
         return {};
