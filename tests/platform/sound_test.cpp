@@ -281,6 +281,25 @@ TEST_F(NoDevice, PlaysCountFromWhenTheyStartAtTheirOwnRate) {
     EXPECT_EQ(GetSoundPosition(full), kMixerFrequency / 5);
 }
 
+// A driver that starts but whose device can't be opened (as ALSA without a
+// sound card): the same clock.
+TEST_F(NoDevice, ADeviceThatCannotBeOpenedKeepsTimeToo) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
+    Write("second.wav", MakeWavBytes(Ramp(kMixerFrequency), 1, kMixerFrequency));
+    const int s = LoadSound("second.wav");
+    PlaySound(s, kPlayBackground, 1);
+    Milliseconds(250);
+    EXPECT_EQ(GetSoundPosition(s), kMixerFrequency / 4);
+    Milliseconds(750);
+    EXPECT_EQ(IsSoundPlaying(s), 0);
+    unsetenv("SDL_DISKAUDIOFILE");
+    const std::vector<std::string> lines = TakeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("audio: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("nonexistent-folder"), std::string::npos) << lines[0];  // the device's own failure
+}
+
 // Hours of play: whole seconds fold into the clock's start, and no frame is
 // lost or gained to rounding.
 TEST_F(NoDevice, TheClockKeepsExactTimeOverHours) {
