@@ -26,15 +26,16 @@ constexpr uint8_t kDefaultPadInputs[kButtonCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 
 }  // namespace
 
 void UpdateInputCounters() {
-    char keys[256];
-    GetKeyState(keys);
+    // One sample a frame: a tap shorter than a frame still shows as one press.
+    InputSample sample;
+    SampleInput(sample);
     for (int code = 0; code < 256; ++code) {
-        InputState.keyStates[code] = keys[code] != 0 ? 1 : 0;
-        Count(InputState.keyCounters[code], keys[code] != 0);
+        InputState.keyStates[code] = sample.keys[code] != 0 ? 1 : 0;
+        Count(InputState.keyCounters[code], sample.keys[code] != 0);
     }
     for (int pad = 1; pad <= PadCount(); ++pad) {
-        const int pov = GetJoypadPov(pad, 0);
-        const uint32_t word = GetJoypadState(pad);
+        const int pov = sample.padPovs[pad];
+        const uint32_t word = sample.padWords[pad];
         // Only the four straight hat angles count; a diagonal names no direction.
         const bool hat[4] = {pov == 18000, pov == 27000, pov == 9000, pov == 0};
         for (int input = 0; input < 32; ++input) {

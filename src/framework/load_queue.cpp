@@ -57,7 +57,7 @@ void UseDataFilesForSounds() {
 int LoadDataFileWhole(const char* path) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeDataFile(path, bytes)) {
-        LogPrintf("%s can't be read\n", path);
+        LogUnreadableFile(path);
         return -1;
     }
     const int handle = NextWholeFile++;
@@ -70,7 +70,7 @@ int LoadDataFileWhole(const char* path) {
 // is logged (a screen then draws without it).
 bool PictureMissing(const std::string& path, int32_t* target) {
     if (GetDataFileSize(path.c_str()) >= 0) return false;
-    LogPrintf("%s can't be read\n", path.c_str());
+    LogUnreadableFile(path);
     *target = -1;
     return true;
 }

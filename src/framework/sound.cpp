@@ -200,15 +200,19 @@ void UpdateSound() {
         StopSound(BgmHandles[id]);
     }
 
-    // Requests above 106 name no music; they are not switched to.
-    if (m.currentBgm != m.requestedBgm && m.requestedBgm < kBgmCount) {
-        if (m.currentBgm < kBgmCount) {
-            m.slotState[m.currentBgm] = 1;
-            SetSoundVolume(BgmHandles[m.currentBgm], 0);
+    // Requests above 106 name no music; they are not switched to. The ids are
+    // read once: the records are globals that every call below may touch, as
+    // far as the compiler knows, and the switch goes to the id checked here.
+    const uint8_t requested = m.requestedBgm;
+    if (m.currentBgm != requested && requested < kBgmCount) {
+        const uint8_t replaced = m.currentBgm;
+        if (replaced < kBgmCount) {
+            m.slotState[replaced] = 1;
+            SetSoundVolume(BgmHandles[replaced], 0);
         }
-        m.previousBgm = m.currentBgm;
-        m.currentBgm = m.requestedBgm;
-        const uint8_t id = m.currentBgm;
+        m.previousBgm = replaced;
+        m.currentBgm = requested;
+        const uint8_t id = requested;
         if (id != 0) {
             SetBgmFadeVolume(static_cast<float>(static_cast<int>(m.fadeLevel)));
             const int handle = BgmHandles[id];

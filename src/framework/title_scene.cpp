@@ -80,6 +80,10 @@ void PrepareTitleScreen() {
     t.flashLevel = 255;
     t.frameCounter = 0;
     t.keepImages = 0;
+    // Each visit counts its own idle time. Kept from the visit that timed out,
+    // the count would end the next visit's menu on its first frame whenever the
+    // title music isn't heard (it failed to load), and no key would ever reach it.
+    t.idleCounter = 0;
     for (TitleStar& star : t.stars) {
         star.angle = GetRandom(360);
         star.x = GetRandom(960);

@@ -342,7 +342,7 @@ void FinishAsyncJob(const std::shared_ptr<AsyncJob>& job) {
     for (int i = 0; i < job->handleCount; ++i) gPendingHandles.erase(job->firstHandle + i);
     gPendingJobs.erase(std::remove(gPendingJobs.begin(), gPendingJobs.end(), job), gPendingJobs.end());
     if (!job->ok) {
-        LogPrintf("%s can't be read\n", job->path.c_str());
+        LogUnreadableFile(job->path);
         return;
     }
     if (job->deleted || !IsKitStarted()) return;

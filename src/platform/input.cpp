@@ -98,8 +98,45 @@ constexpr std::array<uint8_t, SDL_NUM_SCANCODES> MakeScancodeTable() {
 }
 constexpr std::array<uint8_t, SDL_NUM_SCANCODES> kScancodeTable = MakeScancodeTable();
 
+// ---- Latches ----
+
+// Inputs as the frame loop samples them, once per frame. Between two samples a
+// bit may go down and up again (a short tap on a busy machine): the sample
+// then shows it down, and the next one up, so the tap counts as one press. A
+// bit shown down that goes up and down again before the next sample shows up
+// once and then down, so that press counts too. Held bits follow the device.
+struct Latch {
+    uint32_t live = 0;      // the device now
+    uint32_t shown = 0;     // as the last sample showed it
+    uint32_t pressed = 0;   // went down since the last sample
+    uint32_t released = 0;  // went up since the last sample
+
+    void Set(uint32_t now) {
+        pressed |= now & ~live;
+        released |= live & ~now;
+        live = now;
+    }
+    uint32_t Sample() {
+        const uint32_t up = shown & released;     // a release not shown yet comes first
+        const uint32_t down = ~shown & pressed;   // then a press not shown yet
+        shown = (live | down) & ~up;
+        pressed &= ~shown;  // a press after a release shown now waits for the next sample
+        released = 0;
+        return shown;
+    }
+};
+
+// The 256 keys, 32 to a latch.
+Latch g_keyLatches[8];
 uint8_t g_keys[256];
 int g_mouseButtons;
+
+void SetKey(int code, bool down) {
+    g_keys[code] = down;
+    Latch& latch = g_keyLatches[code / 32];
+    const uint32_t bit = 1u << (code % 32);
+    latch.Set(down ? latch.live | bit : latch.live & ~bit);
+}
 
 // ---- Joypads ----
 
@@ -142,6 +179,8 @@ struct PadSlot {
     int16_t stickX, stickY;
     int16_t leftTrigger, rightTrigger;
     uint8_t hats[kMaxHats];  // SDL hat bits (plain joysticks)
+    Latch word;              // the state word
+    Latch hat;               // the direction bits of hat 0
 };
 
 PadSlot g_pads[MaxJoypads + 1];  // index 0 unused: pads are numbered from 1
@@ -203,6 +242,18 @@ uint32_t PadWord(const PadSlot& pad) {
     return word;
 }
 
+// Direction bits of hat 0: a game controller's d-pad, a plain joystick's first hat.
+uint32_t Hat0Bits(const PadSlot& pad) {
+    if (!pad.open) return 0;
+    return pad.controller ? pad.buttons & 0xf : HatBits(pad.hats[0]);
+}
+
+// After every event of a pad: its latches follow the new state.
+void LatchPad(PadSlot& pad) {
+    pad.word.Set(PadWord(pad));
+    pad.hat.Set(Hat0Bits(pad));
+}
+
 PadSlot* FindPad(SDL_JoystickID id, bool controller) {
     for (int i = 1; i <= MaxJoypads; ++i)
         if (g_pads[i].open && g_pads[i].id == id && g_pads[i].controller == controller) return &g_pads[i];
@@ -253,6 +304,7 @@ void HandleControllerEvent(const SDL_Event& e) {
         if (PadSlot* pad = FindPad(e.cbutton.which, true)) {
             int bit = e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX ? kControllerButtonBits[e.cbutton.button] : -1;
             if (bit >= 0) SetBit(pad->buttons, bit, e.type == SDL_CONTROLLERBUTTONDOWN);
+            LatchPad(*pad);
         }
         break;
     case SDL_CONTROLLERAXISMOTION:
@@ -264,6 +316,7 @@ void HandleControllerEvent(const SDL_Event& e) {
             case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: pad->rightTrigger = e.caxis.value; break;
             default: break;
             }
+            LatchPad(*pad);
         }
         break;
     default: break;
@@ -277,17 +330,20 @@ void HandleJoystickEvent(const SDL_Event& e) {
     case SDL_JOYBUTTONUP:
         if (PadSlot* pad = FindPad(e.jbutton.which, false)) {
             if (e.jbutton.button < 28) SetBit(pad->buttons, 4 + e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+            LatchPad(*pad);
         }
         break;
     case SDL_JOYAXISMOTION:
         if (PadSlot* pad = FindPad(e.jaxis.which, false)) {
             if (e.jaxis.axis == 0) pad->stickX = e.jaxis.value;
             if (e.jaxis.axis == 1) pad->stickY = e.jaxis.value;
+            LatchPad(*pad);
         }
         break;
     case SDL_JOYHATMOTION:
         if (PadSlot* pad = FindPad(e.jhat.which, false)) {
             if (e.jhat.hat < kMaxHats) pad->hats[e.jhat.hat] = e.jhat.value;
+            LatchPad(*pad);
         }
         break;
     default: break;
@@ -298,6 +354,7 @@ void HandleJoystickEvent(const SDL_Event& e) {
 
 void InputStartup() {
     std::memset(g_keys, 0, sizeof g_keys);
+    for (Latch& latch : g_keyLatches) latch = Latch{};
     g_mouseButtons = 0;
     if (!g_subsystemStarted) g_subsystemStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!g_subsystemStarted) return;
@@ -321,7 +378,7 @@ void InputHandleSdlEvent(const SDL_Event& e) {
     case SDL_KEYUP: {
         int scancode = e.key.keysym.scancode;
         if (scancode >= 0 && scancode < SDL_NUM_SCANCODES && kScancodeTable[scancode])
-            g_keys[kScancodeTable[scancode]] = e.type == SDL_KEYDOWN;
+            SetKey(kScancodeTable[scancode], e.type == SDL_KEYDOWN);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -377,6 +434,26 @@ int GetJoypadPov(int pad, int hat) {
 }
 
 int GetMouseButtons() { return g_scripted ? g_scriptedMouse : g_mouseButtons; }
+
+void SampleInput(InputSample& out) {
+    for (int pad = 1; pad <= MaxJoypads; ++pad) {
+        // Every pad's latches are sampled, so none carries an old tap forward.
+        PadSlot& slot = g_pads[pad];
+        const uint32_t word = slot.word.Sample();
+        const uint32_t hat = slot.hat.Sample();
+        out.padWords[pad] = g_scripted ? g_scriptedWords[pad] : slot.open ? word : 0;
+        out.padPovs[pad] = g_scripted ? g_scriptedPovs[pad] : slot.open ? PovFromBits(hat) : -1;
+    }
+    out.padWords[0] = 0;
+    out.padPovs[0] = -1;
+    for (int latch = 0; latch < 8; ++latch) {
+        const uint32_t bits = g_keyLatches[latch].Sample();
+        for (int i = 0; i < 32; ++i) {
+            const int code = latch * 32 + i;
+            out.keys[code] = g_scripted ? (g_scriptedKeys[code] ? 1 : 0) : ((bits >> i) & 1u);
+        }
+    }
+}
 
 void SetScriptedInput(bool on) {
     ClearScripted();

@@ -55,6 +55,9 @@ enum KeyCode : uint8_t {
 constexpr uint32_t PadDown = 1u << 0, PadLeft = 1u << 1, PadRight = 1u << 2, PadUp = 1u << 3;
 constexpr int MaxJoypads = 16;
 
+// The queries below answer the devices as they are now. The frame loop reads
+// SampleInput instead, once per frame.
+
 // Copies the keyboard state of all 256 scan codes (1 = down). Answers 0.
 int GetKeyState(char out[256]);
 
@@ -69,6 +72,22 @@ uint32_t GetJoypadState(int pad);
 int GetJoypadPov(int pad, int hat);
 // Bit 0 left, bit 1 right, bit 2 middle.
 int GetMouseButtons();
+
+// The keys and joypads as one frame sees them. Presses and releases are
+// latched from SDL's events until the next sample takes them, so no tap is
+// lost however long a frame takes: an input pressed and released again
+// between two samples shows down in the first sample after the press and up
+// in the next one (one press), and an input shown down that is released and
+// pressed again shows up once, then down (a second press). An input held
+// across samples shows as the device has it.
+struct InputSample {
+    uint8_t keys[256];                   // by scan code, 1 = down
+    uint32_t padWords[MaxJoypads + 1];   // state words of joypads 1-16 (0 for none); [0] is 0
+    int padPovs[MaxJoypads + 1];         // hat 0 of joypads 1-16 (-1 centred); [0] is -1
+};
+// Takes the sample, and with it the presses and releases latched since the
+// last one. While scripted input is on the sample is the scripted state.
+void SampleInput(InputSample& out);
 
 // Scripted input for tests and the harness: while on, the queries above answer
 // the scripted state instead of the devices (which keep being tracked).

@@ -7,6 +7,7 @@
 #include <deque>
 #include <iterator>
 #include <mutex>
+#include <set>
 
 namespace {
 std::mutex g_logMutex;
@@ -26,6 +27,24 @@ void LogPrintf(const char* format, ...) {
     if (g_logEcho) std::fputs(buffer, stderr);
     if (g_logLines.size() >= kMaxKeptLines) g_logLines.pop_front();
     g_logLines.emplace_back(buffer);
+}
+
+namespace {
+std::mutex g_unreadableMutex;
+std::set<std::string> g_unreadableFiles;
+}  // namespace
+
+void LogUnreadableFile(const std::string& gamePath) {
+    {
+        std::lock_guard<std::mutex> lock(g_unreadableMutex);
+        if (!g_unreadableFiles.insert(gamePath).second) return;
+    }
+    LogPrintf("%s can't be read\n", gamePath.c_str());
+}
+
+void ForgetUnreadableFiles() {
+    std::lock_guard<std::mutex> lock(g_unreadableMutex);
+    g_unreadableFiles.clear();
 }
 
 std::vector<std::string> TakeLogLines() {

@@ -8,6 +8,14 @@
 
 void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// "PATH can't be read", logged once per path in a run: a missing or damaged
+// file is asked for again by every id whose list row names it (an empty list
+// names "NULL" for all of them) and at every visit of a screen, and one line
+// says all there is to say. Thread-safe.
+void LogUnreadableFile(const std::string& gamePath);
+// Forgets the files reported so far (tests: each test is a run of its own).
+void ForgetUnreadableFiles();
+
 // Lines logged since the last call (tests). Thread-safe.
 std::vector<std::string> TakeLogLines();
 

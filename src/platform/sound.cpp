@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -242,7 +243,8 @@ int gNextHandle = 1;
 int gDataMode = kSoundDecoded;
 uint64_t gPlayCounter = 0;
 bool gPullMode = false;
-bool gNoDevice = false;  // no device could be opened: plays made once end at once
+// No device could be opened: the mixer keeps time by the clock (below).
+bool gClockMode = false;
 SDL_AudioDeviceID gDevice = 0;
 bool gAudioSubsystem = false;
 std::vector<int32_t> gMixBuffer;
@@ -361,6 +363,64 @@ void MixLocked(int16_t* out, int frames) {
     for (size_t i = 0; i < gMixBuffer.size(); ++i) out[i] = static_cast<int16_t>(std::clamp(gMixBuffer[i], -32768, 32767));
 }
 
+// Moves a play on by `frames` output frames without reading its samples: the
+// same positions, loops and ends as MixVoice gives, in one step.
+void AdvanceVoice(const Sound& s, Voice& v, int64_t frames) {
+    if (!WrapOrStop(s, v)) return;
+    const uint64_t step = (static_cast<uint64_t>(s.pcm.frequency) << 16) / kMixerFrequency;
+    const uint64_t moved = v.fraction + step * static_cast<uint64_t>(frames);
+    v.position += static_cast<int64_t>(moved >> 16);
+    v.fraction = static_cast<uint32_t>(moved & 0xFFFF);
+    const int64_t end = v.loop && s.loopEnd > s.loopBack ? s.loopEnd : s.pcm.frames;
+    if (v.loop && v.position >= end) v.position = s.loopBack + (v.position - end) % (end - s.loopBack);
+    WrapOrStop(s, v);
+}
+
+// ---- Keeping time without a device ---------------------------------------------
+// With no device nothing is mixed, yet every play advances as a device would
+// play it: by the output frames that the clock (GetMicrosecondCount, the fake
+// clock in tests) says have passed since the mixer started keeping time.
+// Positions, loop points and ends follow, so whatever waits on a sound's end
+// or a piece's position behaves as with sound.
+int64_t gClockStart = 0;   // microseconds: output frame 0
+int64_t gClockFrames = 0;  // output frames played since gClockStart (under one second's worth)
+
+void StartClock() {
+    gClockMode = true;
+    gClockStart = GetMicrosecondCount();
+    gClockFrames = 0;
+}
+
+// Called with the mutex held before every call that reads or changes a play.
+void CatchUpWithClock() {
+    if (!gClockMode) return;
+    const int64_t now = GetMicrosecondCount();
+    const int64_t elapsed = now - gClockStart;
+    const int64_t target = elapsed >= 0 ? elapsed * kMixerFrequency / 1000000 : -1;
+    if (target < gClockFrames) {  // the clock was set back (a test's fake clock): count on from here
+        gClockStart = now;
+        gClockFrames = 0;
+        return;
+    }
+    const int64_t frames = target - gClockFrames;
+    if (frames > 0)
+        for (auto& [handle, sound] : gSounds)
+            for (Voice& v : sound->voices)
+                if (v.playing) AdvanceVoice(*sound, v, frames);
+    // Whole seconds are folded into the start, so the products stay small and
+    // no frame is lost to rounding (a second is exactly kMixerFrequency frames).
+    const int64_t seconds = elapsed / 1000000;
+    gClockStart += seconds * 1000000;
+    gClockFrames = target - seconds * kMixerFrequency;
+}
+
+// The mixer's lock, taken by every call on the sound table; without a device
+// the plays are first brought up to the clock.
+struct MixerLock {
+    std::lock_guard<std::recursive_mutex> guard{gMutex};
+    MixerLock() { CatchUpWithClock(); }
+};
+
 void AudioCallback(void*, Uint8* stream, int bytes) {
     std::lock_guard lock(gMutex);
     MixLocked(reinterpret_cast<int16_t*>(stream), bytes / (2 * kMixerChannels));
@@ -382,13 +442,12 @@ void CloseDevice() {
 // Opens the device at the first play (not in pull mode). Called with the
 // mutex held; opening does not call back before it is unpaused.
 void EnsureDevice() {
-    if (gPullMode || gDevice != 0) return;
+    if (gPullMode || gClockMode || gDevice != 0) return;
     static bool atExitSet = false;
     if (!gAudioSubsystem) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             LogPrintf("audio: %s\n", SDL_GetError());
-            gPullMode = true;  // no device: keep quiet from here on
-            gNoDevice = true;
+            StartClock();  // no device: keep time without one from here on
             return;
         }
         gAudioSubsystem = true;
@@ -405,8 +464,7 @@ void EnsureDevice() {
         LogPrintf("audio: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         gAudioSubsystem = false;
-        gPullMode = true;
-        gNoDevice = true;
+        StartClock();
         return;
     }
     if (!atExitSet) {
@@ -446,7 +504,7 @@ int LoadSound(std::string_view gamePath, int playBuffers, int reserved) {
         if (ReadWholeSoundFile(path.c_str(), bytes)) ok = IsOgg(bytes) ? DecodeVorbis(bytes, sound->pcm) : DecodeWav(bytes, sound->pcm);
     }
     if (!ok) {
-        LogPrintf("%s can't be read\n", path.c_str());
+        LogUnreadableFile(path);
         return -1;
     }
     sound->voices.resize(sound->stream ? 1 : static_cast<size_t>(std::max(playBuffers, 1)));
@@ -477,14 +535,11 @@ int SoundCount() {
 }
 
 int PlaySound(int handle, int playType, int restart) {
-    std::lock_guard lock(gMutex);
+    MixerLock lock;
     Sound* s = Find(handle);
     if (!s) return -1;
     const bool loop = playType == kPlayLoop;
     EnsureDevice();
-    // Nothing ever mixes without a device: a play made once is over at once, so
-    // whatever waits for it to end goes on; a looping play keeps playing.
-    if (gNoDevice && !loop) return 0;
     if (restart) {
         size_t pick = s->voices.size();
         for (size_t i = 0; i < s->voices.size() && pick == s->voices.size(); ++i)
@@ -508,7 +563,7 @@ int PlaySound(int handle, int playType, int restart) {
 }
 
 int StopSound(int handle) {
-    std::lock_guard lock(gMutex);
+    MixerLock lock;
     Sound* s = Find(handle);
     if (!s) return -1;
     for (Voice& v : s->voices) v.playing = false;
@@ -516,7 +571,7 @@ int StopSound(int handle) {
 }
 
 int IsSoundPlaying(int handle) {
-    std::lock_guard lock(gMutex);
+    MixerLock lock;
     Sound* s = Find(handle);
     if (!s) return -1;
     for (const Voice& v : s->voices)
@@ -525,7 +580,7 @@ int IsSoundPlaying(int handle) {
 }
 
 int SetSoundVolume(int handle, int volume) {
-    std::lock_guard lock(gMutex);
+    MixerLock lock;
     Sound* s = Find(handle);
     if (!s) return -1;
     s->volume = std::clamp(volume, 0, 255);
@@ -545,13 +600,13 @@ int64_t GetSoundLength(int handle) {
 }
 
 int64_t GetSoundPosition(int handle) {
-    std::lock_guard lock(gMutex);
+    MixerLock lock;
     Sound* s = Find(handle);
     return s ? s->voices[s->lastVoice].position : -1;
 }
 
 int SetSoundPosition(int handle, int64_t position) {
-    std::lock_guard lock(gMutex);
+    MixerLock lock;
     Sound* s = Find(handle);
     if (!s || position < 0 || position >= s->pcm.frames) return -1;
     s->voices[s->lastVoice].position = position;
@@ -566,7 +621,7 @@ int GetSoundFrequency(int handle) {
 }
 
 int SetSoundLoopBackPosition(int handle, int64_t position) {
-    std::lock_guard lock(gMutex);
+    MixerLock lock;
     Sound* s = Find(handle);
     if (!s || position < 0 || position >= s->pcm.frames || (s->loopEnd >= 0 && position >= s->loopEnd)) return -1;
     s->loopBack = position;
@@ -574,7 +629,7 @@ int SetSoundLoopBackPosition(int handle, int64_t position) {
 }
 
 int SetSoundLoopEndPosition(int handle, int64_t position) {
-    std::lock_guard lock(gMutex);
+    MixerLock lock;
     Sound* s = Find(handle);
     if (!s || position <= s->loopBack || position >= s->pcm.frames) return -1;
     s->loopEnd = position;
@@ -585,7 +640,7 @@ void SetSoundPullMode(bool on) {
     if (on) CloseDevice();
     std::lock_guard lock(gMutex);
     gPullMode = on;
-    gNoDevice = false;
+    gClockMode = false;
 }
 
 void MixSoundSamples(int16_t* out, int frames) {
@@ -597,4 +652,6 @@ void MixSoundSamples(int16_t* out, int frames) {
 void SoundShutdown() {
     CloseDevice();
     DeleteAllSounds();
+    std::lock_guard lock(gMutex);
+    gClockMode = false;  // the next play tries a device again
 }

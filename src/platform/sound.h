@@ -73,8 +73,11 @@ int SetSoundLoopEndPosition(int sound, int64_t position);
 // ---- The mixer -------------------------------------------------------------
 // The mixer's output: 44100 sample frames per second, two channels, signed
 // 16-bit. The device is opened at the first play. When no device can be
-// opened nothing is mixed: plays made once end at once (so nothing waits on
-// them for ever), looping plays count as playing until stopped.
+// opened (logged once) nothing is heard, yet the mixer keeps time as a device
+// would: every play advances by the output frames that GetMicrosecondCount
+// (the fake clock in tests) says have passed, so positions, loop points and
+// ends are those of a device, a play made once ends when its length has
+// played, and a looping one plays until stopped.
 constexpr int kMixerFrequency = 44100;
 constexpr int kMixerChannels = 2;
 
@@ -84,5 +87,5 @@ constexpr int kMixerChannels = 2;
 void SetSoundPullMode(bool on);
 // Mixes the next `frames` frames into out (frames * 2 interleaved samples).
 void MixSoundSamples(int16_t* out, int frames);
-// Frees every sound and closes the device.
+// Frees every sound and closes the device; the next play tries to open one again.
 void SoundShutdown();

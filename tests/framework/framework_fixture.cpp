@@ -23,6 +23,7 @@ void FrameworkTest::SetUp() {
     SetLogEcho(false);
     SetMessageBoxesHeadless(true);
     TakeLogLines();
+    ForgetUnreadableFiles();
     TakeShownMessageBoxes();
     SetGameFolder(folder.path);
     ResetFrameLoopState();

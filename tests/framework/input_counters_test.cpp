@@ -1,6 +1,9 @@
 // Hold counters of keys, joypad inputs and the hat; logical buttons through
-// the key assignment; joypad capture on the options screen's key page.
+// the key assignment; joypad capture on the options screen's key page; taps
+// shorter than a frame, from the devices' events as the frame loop samples them.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cstring>
 
@@ -8,6 +11,7 @@
 #include "framework/settings.h"
 #include "framework_fixture.h"
 #include "platform/input.h"
+#include "platform/sdl_events.h"
 
 namespace {
 
@@ -179,6 +183,126 @@ TEST_F(InputCounters, CaptureRefusesADirectionForAButtonRowAndWorksOnlyWithJoypa
     SetScriptedPad(1, 1u << 8, -1);
     UpdateInputCounters();
     EXPECT_EQ(CaptureJoypadInput(ButtonCancel), 0);
+}
+
+// The devices themselves, not scripted: SDL's events go to the input layer as
+// the window's message pump hands them over, and each frame's counters come
+// from UpdateInputCounters as the frame loop calls it. The joypad is a
+// virtual game controller (SDL's virtual joystick driver works headless).
+class CountersFromDevices : public FrameworkTest {
+protected:
+    int index = -1;
+    SDL_JoystickID controller = -1;
+
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        SetScriptedInput(false);
+        InputStartup();
+        index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        Pump();
+        controller = SDL_JoystickGetDeviceInstanceID(index);
+        InputState.joypadCount = GetJoypadCount();
+        KeyConfig keys;
+        SetDefaultKeyConfig(&keys);
+        for (uint16_t& pad : LiveKeyConfig.padNumbers) pad = static_cast<uint16_t>(InputState.joypadCount);
+        for (int i = 0; i < 3; ++i) UpdateInputCounters();  // nothing left latched from before
+    }
+    void TearDown() override {
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        Pump();
+        InputShutdown();
+        FrameworkTest::TearDown();
+    }
+    static void Pump() {
+        SDL_JoystickUpdate();
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) InputHandleSdlEvent(e);
+    }
+    static void Key(SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        InputHandleSdlEvent(e);
+    }
+    void PadButton(int button, bool down) const {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = controller;
+        e.cbutton.button = uint8_t(button);
+        InputHandleSdlEvent(e);
+    }
+    // One frame: the counter `button` shows after it.
+    static int32_t Frame(Button button) {
+        UpdateInputCounters();
+        return GetButtonCount(button);
+    }
+};
+
+TEST_F(CountersFromDevices, APressAndReleaseBetweenTwoFramesCountAsOnePress) {
+    // Z on the keyboard.
+    Key(SDL_SCANCODE_Z, true);
+    Key(SDL_SCANCODE_Z, false);
+    EXPECT_EQ(Frame(ButtonConfirm), 1);
+    EXPECT_EQ(Frame(ButtonConfirm), -1);
+    EXPECT_EQ(Frame(ButtonConfirm), 0);
+    // A on the joypad.
+    PadButton(SDL_CONTROLLER_BUTTON_A, true);
+    PadButton(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(Frame(ButtonConfirm), 1);
+    EXPECT_EQ(Frame(ButtonConfirm), -1);
+    EXPECT_EQ(Frame(ButtonConfirm), 0);
+    // The d-pad, which also moves the hat.
+    PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    EXPECT_EQ(Frame(ButtonRight), 1);
+    EXPECT_EQ(Frame(ButtonRight), -1);
+    // Two taps of Down in the time of one frame, then one in the next: two presses.
+    Key(SDL_SCANCODE_DOWN, true);
+    Key(SDL_SCANCODE_DOWN, false);
+    EXPECT_EQ(Frame(ButtonDown), 1);
+    Key(SDL_SCANCODE_DOWN, true);
+    Key(SDL_SCANCODE_DOWN, false);
+    EXPECT_EQ(Frame(ButtonDown), -1);
+    EXPECT_EQ(Frame(ButtonDown), 1);
+    EXPECT_EQ(Frame(ButtonDown), -1);
+    EXPECT_EQ(Frame(ButtonDown), 0);
+}
+
+TEST_F(CountersFromDevices, HeldInputsKeepTheCountersRules) {
+    for (bool pad : {false, true}) {
+        const auto set = [&](bool down) {
+            if (pad) PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, down);
+            else Key(SDL_SCANCODE_DOWN, down);
+        };
+        set(true);
+        std::vector<int> repeats;
+        for (int frame = 1; frame <= 49; ++frame) {
+            EXPECT_EQ(Frame(ButtonDown), frame) << pad;
+            if (ButtonRepeat16(ButtonDown)) repeats.push_back(frame);
+        }
+        EXPECT_EQ(repeats, (std::vector<int>{1, 17, 33, 49})) << pad;
+        // Let go and pressed again within one frame: the release shows, then a new press.
+        set(false);
+        set(true);
+        EXPECT_EQ(Frame(ButtonDown), -1) << pad;
+        EXPECT_EQ(Frame(ButtonDown), 1) << pad;
+        EXPECT_EQ(Frame(ButtonDown), 2) << pad;
+        set(false);
+        EXPECT_EQ(Frame(ButtonDown), -1) << pad;
+        EXPECT_EQ(Frame(ButtonDown), 0) << pad;
+    }
+    // The key and the joypad together: the larger counter, either release.
+    Key(SDL_SCANCODE_Z, true);
+    EXPECT_EQ(Frame(ButtonConfirm), 1);
+    PadButton(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(Frame(ButtonConfirm), 2);
+    Key(SDL_SCANCODE_Z, false);
+    EXPECT_EQ(Frame(ButtonConfirm), 2);  // the joypad's counter
+    PadButton(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(Frame(ButtonConfirm), -1);
 }
 
 }  // namespace

@@ -155,6 +155,16 @@ TEST_F(Sound, ListRowsMapToIdsOneByOneWhateverTheirFieldsHold) {
 
 TEST_F(Sound, WithoutListsEveryLoadFailsAndTheGameRunsSilent) {
     LoadSounds();
+    // Every id names "NULL": 106 pieces and 254 effects ask for the same two
+    // files, and each is logged once.
+    std::vector<std::string> lines = TakeLogLines();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"dat\\rv_dat3\\se\\NULL.wav can't be read\n",
+                                                "dat\\rv_dat4\\bgm\\NULL.ogg can't be read\n"}));
+    // Queued again (a reset of the handles, as a test makes): still not logged again.
+    std::fill(std::begin(SeHandles), std::end(SeHandles), 0);
+    LoadSounds();
+    EXPECT_TRUE(TakeLogLines().empty());
     EXPECT_EQ(BgmHandles[1], -1);
     EXPECT_EQ(SeHandles[254], -1);
     EXPECT_EQ(BgmHandles[0], 0);  // id 0 is never loaded
@@ -284,6 +294,39 @@ TEST_F(Sound, TheTitleMusicPlayedOnceEndsInSilence) {
     EXPECT_EQ(GetBgmPlayState(7), 0);
     EXPECT_EQ(IsSoundPlaying(BgmHandles[2]), 0);
     EXPECT_EQ(PullLeft(1)[0], 0);
+}
+
+// No sound device: the music state machine runs on the clock as it does on a
+// device. A piece played once holds for its length (nothing that waits on it
+// goes on at once), then the previous piece returns where it stopped.
+TEST_F(Sound, WithoutADeviceAPiecePlayedOnceLastsItsLengthThenThePreviousReturns) {
+    WriteGameText("dat\\rv_dat5\\name\\BgmData.csv", "id,file,title,loop\n0,x,t,0\n1,field,t,22050\n2,jingle,t,0\n");
+    WriteGameFile("dat\\rv_dat4\\bgm\\field.ogg", MakeWavBytes(RampPiece(2 * kMixerFrequency, 1000), 1, kMixerFrequency));
+    WriteGameFile("dat\\rv_dat4\\bgm\\jingle.ogg", MakeWavBytes(RampPiece(kMixerFrequency, 5000), 1, kMixerFrequency));
+    NoSoundDevice noDevice;
+    LoadSounds();
+    const auto frame = [] {
+        UpdateSound();
+        AdvanceFakeClock(kFrameMicroseconds);
+    };
+    Request(1);
+    for (int i = 0; i < 150; ++i) frame();  // two and a half seconds: the field piece looped once
+    const int64_t fieldAt = GetSoundPosition(BgmHandles[1]);
+    EXPECT_NEAR(fieldAt, 22050 + (150 * kFrameMicroseconds * kMixerFrequency / 1000000 - 88200), 2);
+    Request(2, 0);
+    int frames = 0;
+    frame();
+    while (GetBgmPlayState(2) != 0 && frames < 200) {
+        frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 60, 1);  // one second
+    EXPECT_EQ(MusicState.currentBgm, 2);
+    frame();
+    EXPECT_EQ(MusicState.currentBgm, 1);
+    EXPECT_EQ(GetBgmPlayState(1), 1);
+    // Stopped one frame after the switch, the field piece goes on from there.
+    EXPECT_NEAR(GetSoundPosition(BgmHandles[1]), fieldAt + 735 + 735, 2);
 }
 
 // The demo data's sounds, through the boot chain and its archives.

@@ -1,11 +1,12 @@
 // The title screen: its menu with and without a save, the cursor's repeat,
 // leaving to the field, the options and the quit scene, and the idle return
-// to the opening.
+// to the opening, also with no sound device.
 #include "scene_fixture.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "data/progress.h"
@@ -13,6 +14,7 @@
 #include "framework/title_scene.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "support/sound_pull.h"
 
 namespace {
 
@@ -173,32 +175,131 @@ TEST_F(Title, IdleAfterTheTitleMusicGoesBackToTheOpeningKeepingTheImages) {
     EXPECT_TRUE(IsImageValid(sky));
 }
 
-// No audio device: the title music is never heard to end by the mixer, yet the
-// title goes back to the opening after the same idle time.
-TEST_F(Title, WithoutAnAudioDeviceTheIdleRuleStillApplies) {
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    const std::string savedDriver = driver ? driver : "";
-    SoundShutdown();
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SetSoundPullMode(false);
-    QueueSoundLoads();  // as start-up does; the title waits for the load queue
-    int frames = 0;
-    const auto frame = [this, &frames] {
-        Frames(1);
-        UpdateSound();
-        ++frames;
-    };
-    while (TitleState.step != 3 && frames < 200) frame();
-    ASSERT_EQ(TitleState.step, 3);
+// A visit that follows an idle return counts its own idle time: with the
+// title music never heard (it failed to load), the menu again takes keys for
+// about ten seconds instead of ending on its first frame.
+TEST_F(Title, AVisitAfterAnIdleReturnCountsItsOwnIdleTime) {
+    ToMenu();
+    MusicState.requestedBgm = MusicState.currentBgm = 0;  // no title music to wait for
+    Frames(602);
+    ASSERT_EQ(TitleState.step, 4);
+    for (int i = 0; i < 20 && CurrentScene == TitleScene; ++i) Frames(1);
+    ASSERT_EQ(CurrentScene, BootLoadTitleScene);
+    // The opening has played again; the chain comes back to the title.
+    CurrentScene = TitleScene;
+    ToMenu();
+    MusicState.requestedBgm = MusicState.currentBgm = 0;
+    Frames(300);
+    EXPECT_EQ(TitleState.step, 3);
+    HoldButton(ButtonConfirm);
+    EXPECT_EQ(TitleState.nextScene, FieldScene);
+    EXPECT_EQ(TitleState.step, 4);
+}
+
+// No sound device at all: the game from its start as the frame loop runs it
+// (every pass, paced on the fake clock), with the game's modules registered.
+// The title music keeps time by the clock as it would on a device.
+class TitleWithoutDevice : public DemoSceneTest {
+protected:
+    std::optional<NoSoundDevice> noDevice;
+
+    void SetUp() override {
+        DemoSceneTest::SetUp();
+        if (HasFatalFailure()) return;
+        noDevice.emplace();
+        SettingsConfirmed = 1;
+        CurrentScene = BootResetScene;
+        TitleState = {};
+    }
+    void TearDown() override {
+        TitleState.keepImages = 0;
+        FreeTitleImages();
+        noDevice.reset();
+        DemoSceneTest::TearDown();
+    }
+    // Passes of the frame loop; answers false when the loop would end.
+    bool Passes(int count) {
+        for (int i = 0; i < count; ++i)
+            if (RunFramePass() != 0) return false;
+        return true;
+    }
+    bool AtTheMenu() const { return CurrentScene == TitleScene && TitleState.step == 3; }
+    // Runs passes until the title's menu takes keys; answers the passes run.
+    int PassesToTheMenu(int limit = 3000) {
+        int passes = 0;
+        while (!AtTheMenu() && passes < limit && Passes(1)) ++passes;
+        return passes;
+    }
+    // A key pressed for one pass, then let go.
+    void Tap(int scanCode) {
+        SetScriptedKey(scanCode, true);
+        Passes(1);
+        SetScriptedKey(scanCode, false);
+    }
+    double MusicSeconds(int id) const {
+        return double(GetSoundPosition(BgmHandles[id])) / GetSoundFrequency(BgmHandles[id]);
+    }
+};
+
+TEST_F(TitleWithoutDevice, IdlingHalfAMinuteKeepsTheTitleUpAndZStartsANewGame) {
+    PassesToTheMenu();
+    ASSERT_TRUE(AtTheMenu());
     ASSERT_GT(BgmHandles[7], 0);
-    const int menuFrame = frames;
-    while (TitleState.step == 3 && frames < menuFrame + 700) frame();
+    EXPECT_EQ(GetBgmPlayState(7), 1);
+    int openings = 0;
+    for (int i = 0; i < 30 * 60; ++i) {
+        const uint8_t before = CurrentScene;
+        ASSERT_TRUE(Passes(1));
+        if (CurrentScene == OpeningScene && before != OpeningScene) ++openings;
+    }
+    EXPECT_LE(openings, 1);
+    ASSERT_TRUE(AtTheMenu());
+    // The title music (a minute long) has played half a minute and some.
+    EXPECT_EQ(GetBgmPlayState(7), 1);
+    EXPECT_NEAR(MusicSeconds(7), 30.3, 0.2);
+
+    Tap(KeyZ);
+    EXPECT_EQ(TitleState.nextScene, FieldScene);
+    int passes = 0;
+    while (CurrentScene != FieldScene && passes < 100 && Passes(1)) ++passes;
+    EXPECT_EQ(CurrentScene, FieldScene);
+}
+
+// The idle rule as with sound: the opening comes back about ten seconds after
+// the title music has played out (not before), once, and the title that
+// follows takes keys again.
+TEST_F(TitleWithoutDevice, TheOpeningComesBackTenSecondsAfterTheTitleMusicEndsAndTheNextTitleTakesKeys) {
+    PassesToTheMenu();
+    ASSERT_TRUE(AtTheMenu());
+    const double musicLeft =
+        double(GetSoundLength(BgmHandles[7]) - GetSoundPosition(BgmHandles[7])) / GetSoundFrequency(BgmHandles[7]);
+    ASSERT_GT(musicLeft, 50.0);
+    int passes = 0;
+    while (AtTheMenu() && passes < 100 * 60 && Passes(1)) ++passes;
     EXPECT_EQ(TitleState.nextScene, BootLoadTitleScene);
-    EXPECT_NEAR(frames - menuFrame, 603, 3);
-    SoundShutdown();
-    SetSoundPullMode(true);
-    if (driver) setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    EXPECT_NEAR(passes / 60.0, musicLeft + 602 / 60.0, 0.1);
+
+    // Through the loading screen and the opening back to the title.
+    int openings = 0;
+    passes = 0;
+    while (!AtTheMenu() && passes < 3000) {
+        const uint8_t before = CurrentScene;
+        ASSERT_TRUE(Passes(1));
+        if (CurrentScene == OpeningScene && before != OpeningScene) ++openings;
+        ++passes;
+    }
+    EXPECT_EQ(openings, 1);
+    ASSERT_TRUE(AtTheMenu());
+    EXPECT_EQ(GetBgmPlayState(7), 1);  // from its start again
+    ASSERT_TRUE(Passes(5 * 60));
+    ASSERT_TRUE(AtTheMenu());
+    Tap(KeyDown);
+    Passes(1);
+    Tap(KeyUp);
+    Passes(1);
+    Tap(KeySpace);
+    EXPECT_EQ(TitleState.cursor, 0);
+    EXPECT_EQ(TitleState.nextScene, FieldScene);
 }
 
 }  // namespace

@@ -79,6 +79,26 @@ void PumpIntoInput() {
     while (SDL_PollEvent(&e)) Feed(e);
 }
 
+// The frame loop's view: one sample per frame.
+InputSample Sample() {
+    InputSample sample;
+    SampleInput(sample);
+    return sample;
+}
+
+std::vector<int> SampledKeys() {
+    const InputSample sample = Sample();
+    std::vector<int> down;
+    for (int i = 0; i < 256; ++i)
+        if (sample.keys[i]) down.push_back(i);
+    return down;
+}
+
+// Samples until whatever earlier tests left latched has been shown.
+void SettleSamples() {
+    for (int i = 0; i < 3; ++i) Sample();
+}
+
 // Input started on SDL's joystick layer, with virtual devices plugged in by
 // the tests (SDL's virtual joystick driver works headless).
 class Pads : public testing::Test {
@@ -404,4 +424,128 @@ TEST(ScriptedInput, ReplacesTheDevicesWhileOn) {
     EXPECT_TRUE(KeysDown().empty());
     EXPECT_EQ(GetJoypadCount(), 0);
     SetScriptedInput(false);
+}
+
+namespace {
+
+// Taps on a busy machine: a press and its release that both fall between two
+// samples show as a press in the first sample and a release in the next.
+TEST(KeySamples, ATapBetweenTwoSamplesShowsDownOnceThenUp) {
+    SetScriptedInput(false);
+    SettleSamples();
+    Key(SDL_SCANCODE_Z, true);
+    Key(SDL_SCANCODE_Z, false);
+    EXPECT_TRUE(KeysDown().empty());  // the device itself is up again
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyZ});
+    EXPECT_TRUE(SampledKeys().empty());
+    EXPECT_TRUE(SampledKeys().empty());
+    // Two taps between two samples are one press.
+    Key(SDL_SCANCODE_LEFT, true);
+    Key(SDL_SCANCODE_LEFT, false);
+    Key(SDL_SCANCODE_LEFT, true);
+    Key(SDL_SCANCODE_LEFT, false);
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyLeft});
+    EXPECT_TRUE(SampledKeys().empty());
+}
+
+TEST(KeySamples, AHeldKeyShowsDownEverySampleAndARepressBetweenTwoSamplesShowsUpOnceThenDown) {
+    SetScriptedInput(false);
+    SettleSamples();
+    Key(SDL_SCANCODE_DOWN, true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SampledKeys(), std::vector<int>{KeyDown}) << i;
+    Key(SDL_SCANCODE_DOWN, true);  // a key repeat changes nothing
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyDown});
+    // Let go and pressed again before the next sample: the release shows,
+    // then the second press.
+    Key(SDL_SCANCODE_DOWN, false);
+    Key(SDL_SCANCODE_DOWN, true);
+    EXPECT_TRUE(SampledKeys().empty());
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyDown});
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyDown});
+    // ... also when it is let go again at once: one more press, then up.
+    Key(SDL_SCANCODE_DOWN, false);
+    Key(SDL_SCANCODE_DOWN, true);
+    Key(SDL_SCANCODE_DOWN, false);
+    EXPECT_TRUE(SampledKeys().empty());
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyDown});
+    EXPECT_TRUE(SampledKeys().empty());
+    // A tap of another key leaves a held one alone.
+    Key(SDL_SCANCODE_X, true);
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyX});
+    Key(SDL_SCANCODE_Z, true);
+    Key(SDL_SCANCODE_Z, false);
+    EXPECT_EQ(SampledKeys(), (std::vector<int>{KeyZ, KeyX}));
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyX});
+    Key(SDL_SCANCODE_X, false);
+    EXPECT_TRUE(SampledKeys().empty());
+}
+
+TEST(KeySamples, ScriptedInputIsSampledAsItStands) {
+    SetScriptedInput(true);
+    SetScriptedKey(KeyS, true);
+    SetScriptedJoypadCount(1);
+    SetScriptedPad(1, PadLeft, 27000);
+    const InputSample sample = Sample();
+    EXPECT_EQ(sample.keys[KeyS], 1);
+    EXPECT_EQ(sample.padWords[1], PadLeft);
+    EXPECT_EQ(sample.padPovs[1], 27000);
+    EXPECT_EQ(sample.padPovs[2], -1);
+    SetScriptedKey(KeyS, false);
+    EXPECT_EQ(Sample().keys[KeyS], 0);
+    SetScriptedInput(false);
+}
+
+}  // namespace
+
+TEST_F(Pads, ATapOfAButtonTheDpadAHatOrTheStickBetweenTwoSamplesShowsDownOnceThenUp) {
+    SDL_JoystickID controller = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                       SDL_CONTROLLER_BUTTON_MAX, 0);
+    SDL_JoystickID joystick = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 8, 1);
+    SetScriptedInput(false);
+    SettleSamples();
+    const auto shown = [this](int n) {
+        const InputSample sample = Sample();
+        return std::pair(sample.padWords[Pad(n)], sample.padPovs[Pad(n)]);
+    };
+    const std::pair<uint32_t, int> none{0u, -1};
+
+    ControllerButton(controller, SDL_CONTROLLER_BUTTON_A, true);
+    ControllerButton(controller, SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(shown(1), std::pair(1u << 5, -1));
+    EXPECT_EQ(shown(1), none);
+
+    ControllerButton(controller, SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    ControllerButton(controller, SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    EXPECT_EQ(shown(1), std::pair(PadUp, 0));
+    EXPECT_EQ(shown(1), none);
+
+    ControllerAxis(controller, SDL_CONTROLLER_AXIS_LEFTX, -30000);  // a flick of the stick
+    ControllerAxis(controller, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    EXPECT_EQ(shown(1), std::pair(PadLeft, -1));
+    EXPECT_EQ(shown(1), none);
+
+    JoyHat(joystick, 0, SDL_HAT_DOWN);
+    JoyHat(joystick, 0, SDL_HAT_CENTERED);
+    JoyButton(joystick, 2, true);
+    JoyButton(joystick, 2, false);
+    EXPECT_EQ(shown(2), std::pair(PadDown | (1u << 6), 18000));
+    EXPECT_EQ(shown(2), none);
+
+    // Held, let go and pressed again between two samples: up once, then down.
+    ControllerButton(controller, SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_EQ(shown(1), std::pair(1u << 6, -1));
+    ControllerButton(controller, SDL_CONTROLLER_BUTTON_B, false);
+    ControllerButton(controller, SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_EQ(shown(1), none);
+    EXPECT_EQ(shown(1), std::pair(1u << 6, -1));
+    EXPECT_EQ(shown(1), std::pair(1u << 6, -1));
+    ControllerButton(controller, SDL_CONTROLLER_BUTTON_B, false);
+    EXPECT_EQ(shown(1), none);
+
+    // A pad unplugged with a tap still latched shows nothing.
+    JoyButton(joystick, 0, true);
+    SDL_JoystickDetachVirtual(attached[1]);
+    attached.pop_back();
+    PumpIntoInput();
+    EXPECT_EQ(shown(2), none);
 }

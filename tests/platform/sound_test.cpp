@@ -1,15 +1,18 @@
-// Kit sounds and the mixer, in pull mode: every position is exact.
+// Kit sounds and the mixer, in pull mode: every position is exact; and the
+// mixer without a device, keeping time by the clock.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <optional>
 
 #include "demo_writer.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/sound.h"
+#include "platform/system.h"
 #include "support/sound_pull.h"
 #include "support/temp_folder.h"
 
@@ -30,6 +33,7 @@ protected:
     void SetUp() override {
         SetLogEcho(false);
         TakeLogLines();
+        ForgetUnreadableFiles();
         SetGameFolder(folder.path);
         SetSoundFileFunctions(nullptr);
         SetSoundPullMode(true);
@@ -154,7 +158,10 @@ TEST_F(SoundTest, UnreadableFilesFailWithMinusOneAndBadHandlesAreRefused) {
     SetSoundDataMode(kSoundStreamed);
     EXPECT_EQ(LoadSound("junk.ogg"), -1);
     SetSoundDataMode(kSoundDecoded);
-    EXPECT_EQ(TakeLogLines().size(), 4u);
+    EXPECT_EQ(LoadSound("missing.wav"), -1);
+    // Each file is logged once, however often it is asked for.
+    EXPECT_EQ(TakeLogLines(), (std::vector<std::string>{"missing.wav can't be read\n", "junk.wav can't be read\n",
+                                                        "junk.ogg can't be read\n"}));
     EXPECT_EQ(SoundCount(), 0);
     for (int bad : {0, -1, 999}) {
         EXPECT_EQ(PlaySound(bad, kPlayBackground, 1), -1);
@@ -184,25 +191,130 @@ TEST_F(SoundTest, AStereoSoundAtAnotherRateKeepsItsChannelsAndCountsItsOwnFrames
     EXPECT_EQ(GetSoundPosition(s), 2);
 }
 
-// When no device can be opened nothing mixes: a play made once is over at
-// once (whatever waits for it goes on), a looping play plays until stopped.
-TEST_F(SoundTest, WithoutADevicePlaysMadeOnceEndAtOnceAndLoopsKeepPlaying) {
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    const std::string savedDriver = driver ? driver : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SetSoundPullMode(false);
-    Write("ramp.wav", MakeWavBytes(Ramp(1000), 1, kMixerFrequency));
-    const int once = LoadSound("ramp.wav");
-    const int loop = LoadSound("ramp.wav");
-    EXPECT_EQ(PlaySound(once, kPlayBackground, 1), 0);
-    EXPECT_EQ(IsSoundPlaying(once), 0);
-    EXPECT_EQ(PlaySound(loop, kPlayLoop, 1), 0);
-    EXPECT_EQ(IsSoundPlaying(loop), 1);
-    EXPECT_EQ(StopSound(loop), 0);
-    EXPECT_EQ(IsSoundPlaying(loop), 0);
-    TakeLogLines();  // the device's failure is logged
-    if (driver) setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+// No device can be opened: nothing is heard, yet every play keeps time as a
+// device would, by the clock (the fake clock here), so whatever waits for a
+// sound's end or reads a piece's position behaves as with sound.
+class NoDevice : public SoundTest {
+protected:
+    std::optional<NoSoundDevice> noDevice;
+    void SetUp() override {
+        SoundTest::SetUp();
+        UseFakeClock(true);
+        SetFakeClock(5'000'000);
+        noDevice.emplace();
+    }
+    void TearDown() override {
+        noDevice.reset();
+        UseFakeClock(false);
+        SoundTest::TearDown();
+    }
+    static void Milliseconds(int64_t ms) { AdvanceFakeClock(ms * 1000); }
+};
+
+TEST_F(NoDevice, APlayMadeOnceEndsWhenItsLengthHasPlayed) {
+    Write("second.wav", MakeWavBytes(Ramp(kMixerFrequency), 1, kMixerFrequency));  // one second
+    const int s = LoadSound("second.wav");
+    ASSERT_EQ(PlaySound(s, kPlayBackground, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(s), 1);
+    Milliseconds(500);
+    EXPECT_EQ(GetSoundPosition(s), kMixerFrequency / 2);
+    EXPECT_EQ(IsSoundPlaying(s), 1);
+    AdvanceFakeClock(499'978);  // 44099 frames in all: the last one is still to play
+    EXPECT_EQ(GetSoundPosition(s), kMixerFrequency - 1);
+    EXPECT_EQ(IsSoundPlaying(s), 1);
+    AdvanceFakeClock(22);  // one second
+    EXPECT_EQ(IsSoundPlaying(s), 0);
+    EXPECT_EQ(GetSoundPosition(s), 0);  // a finished play starts over next time
+    // The failure to open a device was logged once.
+    const std::vector<std::string> lines = TakeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("audio: ", 0), 0u) << lines[0];
+}
+
+TEST_F(NoDevice, ALoopingPlayWrapsAtItsLoopPointsAndPlaysUntilStopped) {
+    Write("second.wav", MakeWavBytes(Ramp(kMixerFrequency), 1, kMixerFrequency));
+    const int s = LoadSound("second.wav");
+    ASSERT_EQ(SetSoundLoopBackPosition(s, 30000), 0);
+    PlaySound(s, kPlayLoop, 1);
+    Milliseconds(1500);  // 66150 frames: to the end (44100), then 22050 more over loops of 14100
+    EXPECT_EQ(GetSoundPosition(s), 30000 + 22050 % 14100);
+    Milliseconds(60'000);
+    EXPECT_EQ(IsSoundPlaying(s), 1);
+    // A loop end inside the sound wraps there.
+    ASSERT_EQ(SetSoundLoopEndPosition(s, 40000), 0);
+    SetSoundPosition(s, 39000);
+    Milliseconds(100);  // 4410 frames: 1000 to the loop end, then 3410 from 30000
+    EXPECT_EQ(GetSoundPosition(s), 33410);
+    // Stopped, it keeps its place while the clock runs; restart 0 goes on from there.
+    StopSound(s);
+    Milliseconds(10'000);
+    EXPECT_EQ(IsSoundPlaying(s), 0);
+    EXPECT_EQ(GetSoundPosition(s), 33410);
+    PlaySound(s, kPlayLoop, 0);
+    Milliseconds(10);
+    EXPECT_EQ(GetSoundPosition(s), 33410 + 441);
+}
+
+TEST_F(NoDevice, PlaysCountFromWhenTheyStartAtTheirOwnRate) {
+    Write("full.wav", MakeWavBytes(Ramp(kMixerFrequency), 1, kMixerFrequency));
+    Write("half.wav", MakeWavBytes(Ramp(kMixerFrequency / 2, 2), 2, kMixerFrequency / 2));  // one second too
+    const int full = LoadSound("full.wav");
+    const int half = LoadSound("half.wav");
+    PlaySound(full, kPlayBackground, 1);
+    Milliseconds(200);
+    PlaySound(half, kPlayBackground, 1);
+    Milliseconds(300);
+    EXPECT_EQ(GetSoundPosition(full), kMixerFrequency / 2);
+    EXPECT_EQ(GetSoundPosition(half), kMixerFrequency / 2 * 3 / 10);  // its own frames
+    Milliseconds(500);
+    EXPECT_EQ(IsSoundPlaying(full), 0);
+    EXPECT_EQ(IsSoundPlaying(half), 1);
+    Milliseconds(200);
+    EXPECT_EQ(IsSoundPlaying(half), 0);
+    // A clock set back (a test's fake clock) does not move or end anything.
+    PlaySound(full, kPlayBackground, 1);
+    Milliseconds(100);
+    EXPECT_EQ(GetSoundPosition(full), kMixerFrequency / 10);
+    SetFakeClock(0);
+    EXPECT_EQ(GetSoundPosition(full), kMixerFrequency / 10);
+    Milliseconds(100);
+    EXPECT_EQ(GetSoundPosition(full), kMixerFrequency / 5);
+}
+
+// A driver that starts but whose device can't be opened (as ALSA without a
+// sound card): the same clock.
+TEST_F(NoDevice, ADeviceThatCannotBeOpenedKeepsTimeToo) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
+    Write("second.wav", MakeWavBytes(Ramp(kMixerFrequency), 1, kMixerFrequency));
+    const int s = LoadSound("second.wav");
+    PlaySound(s, kPlayBackground, 1);
+    Milliseconds(250);
+    EXPECT_EQ(GetSoundPosition(s), kMixerFrequency / 4);
+    Milliseconds(750);
+    EXPECT_EQ(IsSoundPlaying(s), 0);
+    unsetenv("SDL_DISKAUDIOFILE");
+    const std::vector<std::string> lines = TakeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("audio: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("nonexistent-folder"), std::string::npos) << lines[0];  // the device's own failure
+}
+
+// Hours of play: whole seconds fold into the clock's start, and no frame is
+// lost or gained to rounding.
+TEST_F(NoDevice, TheClockKeepsExactTimeOverHours) {
+    Write("second.wav", MakeWavBytes(Ramp(kMixerFrequency), 1, kMixerFrequency));
+    const int s = LoadSound("second.wav");
+    PlaySound(s, kPlayLoop, 1);
+    for (int frame = 0; frame < 3 * 60 * 60 * 60; ++frame) {
+        AdvanceFakeClock(frame % 3 == 2 ? 16666 : 16667);  // 60 frames a second, 1000000 µs
+        if (frame % 997 == 0) IsSoundPlaying(s);
+    }
+    EXPECT_EQ(GetSoundPosition(s), 0);  // three hours of a one-second loop: back at its start
+    AdvanceFakeClock(1);
+    EXPECT_EQ(GetSoundPosition(s), 0);
+    AdvanceFakeClock(22);
+    EXPECT_EQ(GetSoundPosition(s), 1);
 }
 
 }  // namespace

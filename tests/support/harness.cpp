@@ -19,6 +19,7 @@ bool StartKitForTest(const KitHarnessOptions& options) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     UseFakeClock(true);
     SetScriptedInput(true);
+    ForgetUnreadableFiles();  // each test is a run of its own: its missing files are logged
     SetNoGraphicsMode(!options.graphics);
     SetScreenMode(options.screenWidth, options.screenHeight, 32, 60);
     SetWindowSize(options.screenWidth, options.screenHeight);
