@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Reads the libraries' link dependencies (written at configure time, one line
 # "target: dep;dep;..." each) and checks the layering of the code base:
-# - no library depends on itself through others (no cycle between folders);
+# - the lines come in the game's order of libraries, from the bottom up: every library links only
+#   libraries listed before it (so no cycle between folders), and only the game's own libraries;
 # - the platform core links no SDL, GL or curl, nor the rest of the platform;
 # - the framework links no subsystem above it;
 # - the battle rules, skill rules and network play link only the platform core and the data;
@@ -49,11 +50,19 @@ function(forbid target pattern why)
   endforeach()
 endfunction()
 
+set(below)
 foreach(target ${targets})
-  closure(${target} all)
-  if(target IN_LIST all)
-    message(SEND_ERROR "${target} depends on itself: a cycle between folders")
-  endif()
+  foreach(dep ${direct_${target}})
+    if(NOT dep MATCHES "^game_")
+      continue()
+    endif()
+    if(dep IN_LIST targets AND NOT dep IN_LIST below)
+      message(SEND_ERROR "${target} links ${dep}, which comes after it in the order of the game's libraries")
+    elseif(NOT dep IN_LIST targets)
+      message(SEND_ERROR "${target} links ${dep}, which is not in the order of the game's libraries")
+    endif()
+  endforeach()
+  list(APPEND below ${target})
 endforeach()
 
 set(display "SDL|GLES|EGL|CURL|curl|^game_platform$")
