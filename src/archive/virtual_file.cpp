@@ -189,7 +189,8 @@ int RouteLocked(std::string_view path, int& archiveIndex, std::string& innerPath
     // looked for with one read of the folder its parent's lookup found, and
     // the walk stops at the first folder that is not on disk, since neither
     // an archive nor the plain file can lie below it.
-    const std::string extension = "." + GetArchiveExtension();
+    std::string extension = ".";
+    extension += GetArchiveExtension();
     std::string folder = GetGameFolder();
     for (size_t n = 1; n < parts.size(); ++n) {
         std::string host, below;

@@ -311,6 +311,17 @@ EventOutcome OpTournamentBattle(const EventCommand& c, uint8_t) {
     return OperatorBattle(id, 1, false, c.a1, c.a2);
 }
 
+namespace {
+
+// The text just entered, as the parameter the talks show where they have "\t";
+// an entry is shorter than the parameter's buffer.
+void TakeEnteredText() {
+    std::memset(TalkTextParameter, 0, sizeof TalkTextParameter);
+    std::memcpy(TalkTextParameter, TextInputResult, strnlen(TextInputResult, sizeof TalkTextParameter - 1));
+}
+
+}  // namespace
+
 EventOutcome OpTextInput(const EventCommand& c, uint8_t) {
     if (FirstFrame()) R().screenPending = 1;
     const Screen s = StepScreen(TextInputScene, [&] {
@@ -319,7 +330,7 @@ EventOutcome OpTextInput(const EventCommand& c, uint8_t) {
     });
     if (s == Screen::Waiting) return EventWait();
     if (c.a1 == 1) {
-        std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", TextInputResult);
+        TakeEnteredText();
         SetPartyNickname(TalkTextParameter, PartyMenuResult);
     }
     return EventGoOn();
@@ -386,7 +397,7 @@ EventOutcome OpGivePuppet(const EventCommand& c, uint8_t) {
     case 2:
         if (StepScreen(TextInputScene, [] { OpenTextInput(EventDollRecord.nickname, FieldScene, 1, &EventDollRecord); }) ==
             Screen::Back) {
-            std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", TextInputResult);
+            TakeEnteredText();
             std::memcpy(EventDollRecord.nickname, TalkTextParameter, sizeof EventDollRecord.nickname);
             r.subState = 10;
         }

@@ -41,8 +41,9 @@ void CopyWhole(char* out, size_t size, const char* text) {
 }
 
 void SetResult(const char* text) {
+    static_assert(kTextInputMaxBytes < sizeof TextInputResult);
     std::memset(TextInputResult, 0, sizeof TextInputResult);
-    std::strncpy(TextInputResult, text, kTextInputMaxBytes);
+    std::memcpy(TextInputResult, text, strnlen(text, kTextInputMaxBytes));
     // Talks show the entry where their text has "\t".
     CopyWhole(TalkTextParameter, sizeof TalkTextParameter, TextInputResult);
 }

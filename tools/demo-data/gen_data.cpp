@@ -178,7 +178,7 @@ std::string TypeChartCsv() {
     csv += "\r\n";
     for (int r = 0; r < kTypeCount; ++r) {
         csv += kTypeNames[r];
-        for (int c = 0; c < kTypeCount; ++c) csv += "," + std::to_string(cell[r][c]);
+        for (int c = 0; c < kTypeCount; ++c) (csv += ',') += std::to_string(cell[r][c]);
         csv += "\r\n";
     }
     return csv;
@@ -298,7 +298,7 @@ void WriteSpecies(DemoWriter& out) {
             names += std::string(s.name) + "\r\n";
             otherNames += std::string(s.otherName) + "," + s.name + "\r\n";
             heights += std::to_string(s.id) + "," + s.name;
-            for (int h : s.heights) heights += "," + std::to_string(h);
+            for (int h : s.heights) (heights += ',') += std::to_string(h);
             heights += "\r\n";
         }
     }

@@ -24,6 +24,10 @@ struct Tune {
     std::vector<float> notes;  // frequencies in Hz, one a quarter second
 };
 
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    for (; *tag != '\0'; ++tag) out.push_back(static_cast<uint8_t>(*tag));
+}
+
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
@@ -90,9 +94,9 @@ std::vector<uint8_t> EncodeVorbisAtQuality(const std::vector<int16_t>& samples, 
 std::vector<uint8_t> MakeWavBytes(const std::vector<int16_t>& samples, int channels, int rate) {
     std::vector<uint8_t> out;
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutTag(out, "RIFF");
     PutLe(out, 36 + dataBytes, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVEfmt ");
     PutLe(out, 16, 4);
     PutLe(out, 1, 2);  // PCM
     PutLe(out, static_cast<uint32_t>(channels), 2);
@@ -100,7 +104,7 @@ std::vector<uint8_t> MakeWavBytes(const std::vector<int16_t>& samples, int chann
     PutLe(out, static_cast<uint32_t>(rate * channels * 2), 4);
     PutLe(out, static_cast<uint32_t>(channels * 2), 2);
     PutLe(out, 16, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     PutLe(out, dataBytes, 4);
     for (int16_t s : samples) PutLe(out, static_cast<uint16_t>(s), 2);
     return out;
