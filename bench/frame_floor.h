@@ -82,7 +82,7 @@ private:
         int left = 0, top = 0, right = 0, bottom = 0;  // bounds in target pixels
         float colour[4] = {};     // Clear
         bool clipped = false;     // Quads: scissored to `clip`
-        KitRect clip{};
+        IntRect clip{};
         size_t firstQuad = 0, quadCount = 0;
     };
     struct Current {

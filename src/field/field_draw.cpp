@@ -64,7 +64,7 @@ struct MapCover {
             hidden[y - view.top][x - view.left] = 1;
     }
     // Whether the map hides every composed pixel of a rectangle.
-    bool Hides(KitRect r) const {
+    bool Hides(IntRect r) const {
         if (r.right <= r.left || r.bottom <= r.top) return true;
         const int left = CellOf(r.left, originX), top = CellOf(r.top, originY);
         const int right = CellOf(r.right - 1, originX), bottom = CellOf(r.bottom - 1, originY);
@@ -75,24 +75,24 @@ struct MapCover {
     }
     // The bounds of the composed pixels inside `shown` that the map doesn't
     // hide (empty when it hides them all).
-    KitRect Showing(const KitRect& shown) const {
-        KitRect bounds{0, 0, 0, 0};
+    IntRect Showing(const IntRect& shown) const {
+        IntRect bounds{0, 0, 0, 0};
         bool any = false;
         for (int y = 0; y < kCells; ++y)
             for (int x = 0; x < kCells; ++x) {
                 if (hidden[y][x]) continue;
-                const KitRect cell{std::max(shown.left, (originX + x * 16) * 4), std::max(shown.top, (originY + y * 16) * 4),
+                const IntRect cell{std::max(shown.left, (originX + x * 16) * 4), std::max(shown.top, (originY + y * 16) * 4),
                                    std::min(shown.right, (originX + x * 16 + 16) * 4),
                                    std::min(shown.bottom, (originY + y * 16 + 16) * 4)};
                 if (cell.right <= cell.left || cell.bottom <= cell.top) continue;
-                bounds = any ? KitRect{std::min(bounds.left, cell.left), std::min(bounds.top, cell.top),
+                bounds = any ? IntRect{std::min(bounds.left, cell.left), std::min(bounds.top, cell.top),
                                        std::max(bounds.right, cell.right), std::max(bounds.bottom, cell.bottom)}
                              : cell;
                 any = true;
             }
         // Pixels of the map outside the view's cells: no chip hides them.
-        const KitRect viewPixels{originX * 4, originY * 4, (originX + kCells * 16) * 4, (originY + kCells * 16) * 4};
-        const KitRect mapPixels{std::max(shown.left, 0), std::max(shown.top, 0), std::min(shown.right, 1024),
+        const IntRect viewPixels{originX * 4, originY * 4, (originX + kCells * 16) * 4, (originY + kCells * 16) * 4};
+        const IntRect mapPixels{std::max(shown.left, 0), std::max(shown.top, 0), std::min(shown.right, 1024),
                                 std::min(shown.bottom, 1024)};
         if (mapPixels.left < viewPixels.left || mapPixels.top < viewPixels.top || mapPixels.right > viewPixels.right ||
             mapPixels.bottom > viewPixels.bottom)
@@ -146,7 +146,7 @@ void DrawSky(int image) {
 
 // The water under the composed field, but for the cells of it that the map
 // hides whole.
-void DrawWater(const KitRect& shown) {
+void DrawWater(const IntRect& shown) {
     const int32_t counter = FieldDraw.wobble;
     if (counter == 0) {
         if (!Cover.known || !Cover.Hides(shown)) DrawImage(0, 0, FieldSurfaces.waterSurface, 0);
@@ -161,7 +161,7 @@ void DrawWater(const KitRect& shown) {
         const float width = float(col % 2 ? 32 * w / 100 : 32 * (200 - w) / 100);
         const float height = float(row % 2 ? 32 * h / 100 : 32 * (200 - h) / 100);
         if (Cover.known) {
-            const KitRect covers{std::max(shown.left, int(std::floor(cx - width / 2))),
+            const IntRect covers{std::max(shown.left, int(std::floor(cx - width / 2))),
                                  std::max(shown.top, int(std::floor(cy - height / 2))),
                                  std::min(shown.right, int(std::ceil(cx + width / 2))),
                                  std::min(shown.bottom, int(std::ceil(cy + height / 2)))};
@@ -187,10 +187,10 @@ CameraPoint GetCameraOffset(float playerPixelX, float playerPixelY) {
     return {128 - playerPixelX - CameraOffset[0], 128 - playerPixelY - CameraOffset[1]};
 }
 
-KitRect FieldShownRect(bool heatShimmer) { return heatShimmer ? KitRect{0, 96, 1024, 928} : KitRect{32, 152, 992, 872}; }
+IntRect FieldShownRect(bool heatShimmer) { return heatShimmer ? IntRect{0, 96, 1024, 928} : IntRect{32, 152, 992, 872}; }
 
-KitRect FieldWaterRows(bool heatShimmer) {
-    const KitRect shown = FieldShownRect(heatShimmer);
+IntRect FieldWaterRows(bool heatShimmer) {
+    const IntRect shown = FieldShownRect(heatShimmer);
     return {0, shown.top - 64, 1024, shown.bottom + 64};
 }
 
@@ -257,8 +257,8 @@ void DrawField() {
     const uint8_t weather = MapAttributes.weather;
     // Only the part of the composed field that reaches the screen is drawn,
     // and of the water and its reflection only the rows that part can sample.
-    const KitRect shown = FieldShownRect(weather == 6);
-    const KitRect waterRows = FieldWaterRows(weather == 6);
+    const IntRect shown = FieldShownRect(weather == 6);
+    const IntRect waterRows = FieldWaterRows(weather == 6);
     if (location == 9 || location == 44) FillImage(s.waterSurface, 129, 221, 255, 255);
     else if (weather == 1 || weather == 4 || weather == 9) FillImage(s.waterSurface, 131, 163, 196, 255);
     else
@@ -279,12 +279,12 @@ void DrawField() {
     // composed pixels that it doesn't hide, with the 36 pixels around them
     // that a wobbling cell over one of them can sample (half a cell's
     // stretched width, and the cell's own half width, with a texel to spare).
-    KitRect reflected = waterRows;
+    IntRect reflected = waterRows;
     if (Cover.known) {
-        const KitRect showing = Cover.Showing(shown);
+        const IntRect showing = Cover.Showing(shown);
         reflected = showing.right <= showing.left
-                        ? KitRect{0, 0, 0, 0}
-                        : KitRect{std::max(waterRows.left, showing.left - 36), std::max(waterRows.top, showing.top - 36),
+                        ? IntRect{0, 0, 0, 0}
+                        : IntRect{std::max(waterRows.left, showing.left - 36), std::max(waterRows.top, showing.top - 36),
                                   std::min(waterRows.right, showing.right + 36),
                                   std::min(waterRows.bottom, showing.bottom + 36)};
     }

@@ -41,10 +41,10 @@ int32_t DrawRowOf(float pixelY);
 // The part of the composed field that reaches the screen: the window of it
 // drawn at (-32, -152), or under the heat shimmer the pieces drawn, which
 // sample one texel beyond their cells.
-KitRect FieldShownRect(bool heatShimmer);
+IntRect FieldShownRect(bool heatShimmer);
 // The rows of the water and its reflection that the wobbling pieces can sample
 // (up to 1.28 pixels beyond their cells, one texel further) for that part.
-KitRect FieldWaterRows(bool heatShimmer);
+IntRect FieldWaterRows(bool heatShimmer);
 
 void DrawField();
 void DrawFieldFloor(uint8_t floor, int32_t playerRow, const CellRect& view, float cameraX, float cameraY);

@@ -130,7 +130,7 @@ int CreateFieldSurfaces() {
     for (int k = 0; k < 1024; ++k) s.waterPieces[k] = DeriveImage((k % 32) * 32, (k / 32) * 32, 32, 32, s.waterSurface);
     for (int k = 0; k < 4096; ++k) s.composedPieces[k] = DeriveImage((k % 64) * 16, (k / 64) * 16, 16, 16, s.composed);
     for (int i = 0; i < 2; ++i) {
-        const KitRect rows = FieldWaterRows(i == 1);
+        const IntRect rows = FieldWaterRows(i == 1);
         s.reflectionRows[i] = DeriveImage(0, rows.top, 1024, rows.bottom - rows.top, s.reflection);
         s.waterRows[i] = DeriveImage(0, rows.top, 1024, rows.bottom - rows.top, s.waterSurface);
     }

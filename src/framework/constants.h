@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/draw.h"
+
 // Two floats: positions, sizes and velocities. Default (0, 0).
 struct Vec2 {
     float x = 0.0f;
@@ -21,12 +23,6 @@ inline constexpr double PI = 3.1415926535897935601;
 inline constexpr Vec2 ScreenCenter{ScreenSize.x * 0.5f, ScreenSize.y * 0.5f};
 inline constexpr Vec2 ScreenQuarter{ScreenSize.x * 0.25f, ScreenSize.y * 0.25f};
 
-struct IntRect {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-};
 inline constexpr IntRect ScreenRect{0, 0, static_cast<int32_t>(ScreenSize.x), static_cast<int32_t>(ScreenSize.y)};
 
 // The window's text at start-up; the frame loop's title starts with it.

@@ -16,7 +16,7 @@ struct DrawState {
     uint8_t brightness[3] = {255, 255, 255};
     uint8_t clearColour[3] = {0, 0, 0};
     bool clipped = false;
-    KitRect clip{};
+    IntRect clip{};
 };
 
 DrawState gState;
@@ -159,9 +159,9 @@ int SetDrawTarget(int image) {
     return 0;
 }
 
-int SetDrawClip(const KitRect* rect) {
+int SetDrawClip(const IntRect* rect) {
     gState.clipped = rect != nullptr;
-    gState.clip = rect ? *rect : KitRect{};
+    gState.clip = rect ? *rect : IntRect{};
     return 0;
 }
 int GetDrawTarget() { return gState.target; }
@@ -202,7 +202,7 @@ void SetClearColor(int r, int g, int b) {
     gState.clearColour[2] = uint8_t(std::clamp(b, 0, 255));
 }
 
-int ClearDrawTarget(const KitRect* rect) {
+int ClearDrawTarget(const IntRect* rect) {
     ImageEntry* target = FindImage(gState.target);
     if (!target) return -1;
     DrawCommand c = StateCommand(DrawKind::Clear, 0, 1);

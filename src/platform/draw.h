@@ -33,19 +33,23 @@ int SetDrawBrightness(int r, int g, int b);
 int SetSampleFilter(int mode);  // 0 nearest, 1 bilinear
 void SetClearColor(int r, int g, int b);
 
-struct KitRect {
-    int left, top, right, bottom;
+// A rectangle of whole pixels; right and bottom lie just outside it.
+struct IntRect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
 };
 // Pictures and shapes drawn into the current target from here on change only
 // its pixels inside `rect` (target pixels, right and bottom excluded), until
 // the clip is ended (null) or another target is set. For a caller that knows
 // where the rest of the target is never shown; clears, fills and image
 // operations are not clipped.
-int SetDrawClip(const KitRect* rect);
+int SetDrawClip(const IntRect* rect);
 
 // Fills the current target (or a rectangle of it) with the clear colour; a
 // target with alpha becomes fully transparent.
-int ClearDrawTarget(const KitRect* rect = nullptr);
+int ClearDrawTarget(const IntRect* rect = nullptr);
 
 uint32_t MakeColor(int r, int g, int b);
 void SplitColor(uint32_t colour, int* r, int* g, int* b);
@@ -103,7 +107,7 @@ struct DrawCommand {
     uint8_t colour[4];  // Solid, Fill, Clear: r, g, b, a (straight)
     int param[6];       // Wipe: border, range. BlendCopy: ratio, type, selectors. Filter: type.
     bool clipped;       // Quad, Solid, Wipe: only the pixels inside `clip` change
-    KitRect clip;
+    IntRect clip;
 };
 
 // This frame's commands, in call order.

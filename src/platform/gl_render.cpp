@@ -439,10 +439,10 @@ void SetProjection(GLint location, int framebufferWidth, int framebufferHeight, 
     glUniform4f(location, sx, sy, x * sx - 1.0f, y * sy - 1.0f);
 }
 
-bool Empty(const KitRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Empty(const IntRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // Grows the bounds of what was drawn into a surface since its last clear.
-void MarkDrawn(Surface& s, const KitRect& r) {
+void MarkDrawn(Surface& s, const IntRect& r) {
     if (!s.cleared || Empty(r)) return;
     if (Empty(s.drawn)) {
         s.drawn = r;
@@ -453,11 +453,11 @@ void MarkDrawn(Surface& s, const KitRect& r) {
 }
 
 // The surface pixels of an image.
-KitRect SurfaceRect(const ImageEntry& e) { return {e.x, e.y, e.x + e.width, e.y + e.height}; }
+IntRect SurfaceRect(const ImageEntry& e) { return {e.x, e.y, e.x + e.width, e.y + e.height}; }
 
 // The surface pixels that drawing into an image may change: the image, or the
 // part of it inside a clip rectangle.
-KitRect ScissorOf(const ImageEntry& target, const KitRect* clip) {
+IntRect ScissorOf(const ImageEntry& target, const IntRect* clip) {
     if (!clip) return SurfaceRect(target);
     const int left = std::clamp(clip->left, 0, target.width), top = std::clamp(clip->top, 0, target.height);
     const int right = std::clamp(clip->right, left, target.width);
@@ -465,16 +465,16 @@ KitRect ScissorOf(const ImageEntry& target, const KitRect* clip) {
     return {target.x + left, target.y + top, target.x + right, target.y + bottom};
 }
 
-KitRect Intersect(const KitRect& a, const KitRect& b) {
+IntRect Intersect(const IntRect& a, const IntRect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 // Binds a target for drawing into the part of it inside `clip` (image pixels)
 // and `within` (surface pixels), where given.
-void BeginTarget(ImageEntry& target, bool colourOnly, const KitRect* clip = nullptr, const KitRect* within = nullptr) {
+void BeginTarget(ImageEntry& target, bool colourOnly, const IntRect* clip = nullptr, const IntRect* within = nullptr) {
     BindFramebuffer(*target.surface);
     glEnable(GL_SCISSOR_TEST);
-    KitRect scissor = ScissorOf(target, clip);
+    IntRect scissor = ScissorOf(target, clip);
     if (within) {
         scissor = Intersect(scissor, *within);
         if (Empty(scissor)) scissor = {scissor.left, scissor.top, scissor.left, scissor.top};
@@ -661,11 +661,11 @@ CopyAfter FindCopyAfter(const GlPlan& plan, size_t next, const ImageEntry& dst) 
     for (int k = 0; k < 4; ++k)
         if (v[k].r != 1 || v[k].g != 1 || v[k].b != 1 || v[k].a != 1) return {};
     if (!TexelForTexel(v, out, *target, offset) || offset[0] != 0 || offset[1] != 0) return {};
-    const KitRect scissor = ScissorOf(*target, b.clipped ? &b.clip : nullptr);
-    const KitRect quad{target->x + int(v[0].x), target->y + int(v[0].y), target->x + int(v[2].x),
+    const IntRect scissor = ScissorOf(*target, b.clipped ? &b.clip : nullptr);
+    const IntRect quad{target->x + int(v[0].x), target->y + int(v[0].y), target->x + int(v[2].x),
                        target->y + int(v[2].y)};
-    const KitRect drawn = Intersect(scissor, quad);
-    const KitRect part = SurfaceRect(dst);
+    const IntRect drawn = Intersect(scissor, quad);
+    const IntRect part = SurfaceRect(dst);
     if (drawn.left != part.left || drawn.top != part.top || drawn.right != part.right || drawn.bottom != part.bottom)
         return {};
     return {&to, black && below[3] == 1, !black};
@@ -699,7 +699,7 @@ GLuint TwoTargets(GLuint first, GLuint second) {
 // unless that is a channel select (RunPixelOperations). With a copy, the pass
 // writes the copy's surface too, if it can: returns whether it did.
 bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const CopyAfter& copy = {},
-                    const KitRect* within = nullptr) {
+                    const IntRect* within = nullptr) {
     const bool select = c.kind == DrawKind::BlendCopy && PixelOpSlot(c) == 0;
     ImageEntry* dst = FindImage(c.target);
     ImageEntry* src = FindImage(c.image);
@@ -714,7 +714,7 @@ bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const Co
     Surface& out = *dst->surface;
     // Where every pixel reads the texels at its own offsets, the pass can
     // cover part of the destination alone.
-    KitRect part = SurfaceRect(*dst);
+    IntRect part = SurfaceRect(*dst);
     if (within && plain) part = Intersect(part, *within);
     if (Empty(part)) return copy.target != nullptr;
     const bool readsTarget = src->surface == dst->surface || blend->surface == dst->surface;
@@ -748,11 +748,11 @@ bool PixelOperation(const DrawCommand& c, const Spare* table = nullptr, const Co
         glDisable(GL_SCISSOR_TEST);
         if (spare && !whole) {
             glEnable(GL_SCISSOR_TEST);
-            const KitRect around[4] = {{0, 0, out.width, part.top},
+            const IntRect around[4] = {{0, 0, out.width, part.top},
                                        {0, part.bottom, out.width, out.height},
                                        {0, part.top, part.left, part.bottom},
                                        {part.right, part.top, out.width, part.bottom}};
-            for (const KitRect& r : around) {
+            for (const IntRect& r : around) {
                 if (Empty(r)) continue;
                 glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
                 glClearBufferfv(GL_COLOR, 0, out.clearColour);
@@ -900,7 +900,7 @@ size_t RunPixelOperations(const GlPlan& plan, size_t first) {
     const size_t taken = table ? steps.size() + (selectHead ? 1 : 0) : 1;
     // So it does outside what was drawn into the surface since a clear to
     // it: the pass covers that part alone.
-    const KitRect drawn = dst->surface->drawn;
+    const IntRect drawn = dst->surface->drawn;
     const bool bounded = !selectHead && !steps.empty() && (table ? steps.back() : steps.front()).slot >= 3 &&
                          ClearedToNothing(*dst->surface);
     const CopyAfter copy = FindCopyAfter(plan, first + taken, *dst);
@@ -969,13 +969,13 @@ void DrawBatch(const GlPlan& plan, const GlStep& step) {
     if (step.texture && !step.opaque && Blank(*step.texture)) return;
     // Nor do the parts of one shown texel for texel that hold it, when all
     // but what was drawn into it since its clear does: only that is drawn.
-    KitRect within{};
+    IntRect within{};
     int offset[2] = {};
     const bool bounded = step.texture && !step.opaque && !step.wipe && step.quadCount == 1 &&
                          step.texture != target->surface.get() && ClearedToNothing(*step.texture) &&
                          TexelForTexel(&plan.vertices[step.firstQuad * 4], *step.texture, *target, offset);
     if (bounded) {
-        const KitRect& d = step.texture->drawn;
+        const IntRect& d = step.texture->drawn;
         within = {d.left - offset[0], d.top - offset[1], d.right - offset[0], d.bottom - offset[1]};
     }
     const Program& p = SpriteProgram(step.mode, step.opaque, step.wipe);

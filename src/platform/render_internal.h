@@ -23,7 +23,7 @@ struct Surface {
     // of everything drawn into it (surface pixels, right and bottom excluded).
     bool cleared = false;
     float clearColour[4] = {};
-    KitRect drawn{};
+    IntRect drawn{};
     std::vector<int> handles;  // every handle sharing these pixels
 };
 
@@ -74,7 +74,7 @@ struct GlStep {
     bool opaque = false, wipe = false;
     bool replace = false;  // the quads' pixels replace the target's: no blend
     bool clipped = false;  // only the target's pixels inside `clip` change
-    KitRect clip{};
+    IntRect clip{};
     size_t firstQuad = 0, quadCount = 0;  // quads of the plan's vertices
     DrawCommand command{};               // Clear, Fill, BlendCopy, Filter
 };

@@ -153,7 +153,7 @@ TEST_F(DrawPixels, ClearFillsWithTheClearColourOrTransparency) {
     const int opaque = MakeRenderTarget(4, 4, 0), alpha = MakeRenderTarget(4, 4, 1);
     SetClearColor(255, 255, 255);
     SetDrawTarget(opaque);
-    KitRect right{2, 0, 4, 4};
+    IntRect right{2, 0, 4, 4};
     ClearDrawTarget(&right);
     const PixelImage px = ReadPixels(opaque);
     EXPECT_TRUE(PixelNear(px, 1, 1, {0, 0, 0, 255}, 0, "clear_outside"));
@@ -248,7 +248,7 @@ TEST_F(DrawPixels, ClipLimitsQuadsUntilTheTargetChanges) {
     const int inner = DeriveImage(4, 4, 8, 8, surface);
     const int red = LoadPicture(8, 8, SolidPicture(8, 8, {255, 0, 0, 255}));
     SetDrawTarget(inner);
-    const KitRect clip{2, 1, 5, 3};
+    const IntRect clip{2, 1, 5, 3};
     SetDrawClip(&clip);
     DrawImage(0, 0, red, 0);
     DrawRect(0, 0, 8, 8, MakeColor(0, 255, 0), 0);
@@ -581,12 +581,12 @@ TEST_F(DrawPixels, AResultDrawnOntoOneColourComesOutAsEachCallInTurnMakesIt) {
     const int pattern = TwoColourPicture(40, 40, {30, 200, 90, 255}, {220, 40, 160, 128});
     const int sheet = MakeRenderTarget(40, 40, 1);
     const int region = DeriveImage(4, 6, 32, 28, sheet);
-    const KitRect regionClip{4, 6, 36, 34};
+    const IntRect regionClip{4, 6, 36, 34};
     struct Case {
         const char* name;
         int copyAlpha;      // the drawn-onto surface has alpha
         Rgba below;         // what it holds (straight); alpha 0 on a surface with alpha: a clear
-        KitRect clip;
+        IntRect clip;
         int brightness;
         bool drawnOutside;  // the sheet has pixels drawn outside the region
         bool tableRun;      // unpremultiply, screen against the surface below, premultiply; else one screen
@@ -661,7 +661,7 @@ TEST_F(DrawPixels, PartsHoldingNothingComeOutAsWhereEverythingWasDrawn) {
     const int pattern = TwoColourPicture(40, 40, {30, 200, 90, 255}, {220, 40, 160, 128});
     const int sheet = MakeRenderTarget(40, 40, 1);
     const int region = DeriveImage(4, 6, 32, 28, sheet);
-    const KitRect pictureClip{14, 12, 30, 24};
+    const IntRect pictureClip{14, 12, 30, 24};
     enum Ops { None, Premultiply, Reflection, ScreenLast };
     struct Case {
         const char* name;
