@@ -13,7 +13,8 @@ ScreenShakeRecord ScreenShake;
 
 namespace {
 
-BackgroundSprite* S = BattleBackgroundSprites;
+// The background's sprites, by their slot in the battle's sprite table.
+BackgroundSprite* const Sprites = BattleBackgroundSprites;
 
 constexpr double kDegree = PI / 180.0;
 
@@ -34,99 +35,101 @@ void PairFrom(int32_t counter, int period, int32_t& first, int32_t& partner) {
 
 int Picture(int i) { return BattleImages.background[i]; }
 
-void Parts(int from, const int* xs, int count) {
+// Cuts 270 x 220 pieces out of the second picture at the given x offsets into
+// the sprites from `from` on, each starting fully transparent.
+void CutHiddenPieces(int from, const int* xs, int count) {
     for (int i = 0; i < count; ++i) {
-        S[from + i].image = DeriveImage(xs[i], 0, 270, 220, Picture(1));
-        S[from + i].alpha = 0.0;
+        Sprites[from + i].image = DeriveImage(xs[i], 0, 270, 220, Picture(1));
+        Sprites[from + i].alpha = 0.0;
     }
 }
 
 void FirstAssignment(char pattern) {
     switch (pattern) {
     case 'A':
-    case 'F': S[0].image = S[1].image = Picture(0); S[2].image = Picture(1); break;
+    case 'F': Sprites[0].image = Sprites[1].image = Picture(0); Sprites[2].image = Picture(1); break;
     case 'B': {
-        S[0].image = S[1].image = Picture(0);
+        Sprites[0].image = Sprites[1].image = Picture(0);
         const int xs[3] = {0, 540, 270};
-        Parts(5, xs, 3);
+        CutHiddenPieces(5, xs, 3);
         break;
     }
     case 'C':
-        S[0].image = S[1].image = Picture(0);
-        S[2].image = Picture(1);
-        S[13].image = S[14].image = Picture(2);
+        Sprites[0].image = Sprites[1].image = Picture(0);
+        Sprites[2].image = Picture(1);
+        Sprites[13].image = Sprites[14].image = Picture(2);
         break;
     case 'D': {
-        S[0].image = S[1].image = Picture(0);
+        Sprites[0].image = Sprites[1].image = Picture(0);
         const int xs[2] = {0, 270};
-        Parts(5, xs, 2);
+        CutHiddenPieces(5, xs, 2);
         break;
     }
     case 'E':
-        S[0].image = Picture(0);
-        S[1].image = S[2].image = Picture(1);
-        S[1].scale = S[2].scale = 0.5;
-        S[3].image = S[4].image = Picture(2);
-        S[3].alpha = S[4].alpha = 32.0;
-        S[5].image = S[6].image = Picture(3);
-        for (int i = 1; i <= 8; ++i) S[i].blendMode = kBlendAdd;
+        Sprites[0].image = Picture(0);
+        Sprites[1].image = Sprites[2].image = Picture(1);
+        Sprites[1].scale = Sprites[2].scale = 0.5;
+        Sprites[3].image = Sprites[4].image = Picture(2);
+        Sprites[3].alpha = Sprites[4].alpha = 32.0;
+        Sprites[5].image = Sprites[6].image = Picture(3);
+        for (int i = 1; i <= 8; ++i) Sprites[i].blendMode = kBlendAdd;
         break;
-    case 'G': S[0].image = S[1].image = Picture(0); break;
-    case 'H': S[0].image = Picture(0); S[10].image = Picture(1); break;
+    case 'G': Sprites[0].image = Sprites[1].image = Picture(0); break;
+    case 'H': Sprites[0].image = Picture(0); Sprites[10].image = Picture(1); break;
     case 'I':
         for (int i = 0; i < 8; ++i) {
-            S[i].image = Picture(i / 2);
-            S[i].scale = 1.0;
+            Sprites[i].image = Picture(i / 2);
+            Sprites[i].scale = 1.0;
         }
-        S[2].y = S[3].y = S[6].y = S[7].y = 280;
-        S[0].y = S[1].y = S[4].y = S[5].y = -160;
-        for (int i = 4; i <= 7; ++i) S[i].blendMode = kBlendAdd;
+        Sprites[2].y = Sprites[3].y = Sprites[6].y = Sprites[7].y = 280;
+        Sprites[0].y = Sprites[1].y = Sprites[4].y = Sprites[5].y = -160;
+        for (int i = 4; i <= 7; ++i) Sprites[i].blendMode = kBlendAdd;
         break;
-    case 'J': S[0].image = Picture(0); S[1].image = Picture(1); break;
+    case 'J': Sprites[0].image = Picture(0); Sprites[1].image = Picture(1); break;
     default: break;
     }
 }
 
 void Step(char pattern) {
     switch (pattern) {
-    case 'A': ScrollPair(S[0].counter, 2, 1080, S[0].x, S[1].x); break;
+    case 'A': ScrollPair(Sprites[0].counter, 2, 1080, Sprites[0].x, Sprites[1].x); break;
     case 'B':
-        ++S[2].counter;
-        S[2].image = S[5 + S[2].counter % 3].image;
-        ScrollPair(S[0].counter, 2, 1080, S[0].x, S[1].x);
+        ++Sprites[2].counter;
+        Sprites[2].image = Sprites[5 + Sprites[2].counter % 3].image;
+        ScrollPair(Sprites[0].counter, 2, 1080, Sprites[0].x, Sprites[1].x);
         break;
     case 'C':
-        ScrollPair(S[0].counter, 2, 1080, S[0].x, S[1].x);
-        ScrollPair(S[13].counter, 1, 1080, S[13].x, S[14].x);
+        ScrollPair(Sprites[0].counter, 2, 1080, Sprites[0].x, Sprites[1].x);
+        ScrollPair(Sprites[13].counter, 1, 1080, Sprites[13].x, Sprites[14].x);
         break;
     case 'D':
-        ++S[2].counter;
-        S[2].image = S[5 + (S[2].counter / 4) % 2].image;
-        ScrollPair(S[0].counter, 2, 1080, S[0].x, S[1].x);
+        ++Sprites[2].counter;
+        Sprites[2].image = Sprites[5 + (Sprites[2].counter / 4) % 2].image;
+        ScrollPair(Sprites[0].counter, 2, 1080, Sprites[0].x, Sprites[1].x);
         break;
     case 'E': {
-        ScrollPair(S[1].counter, 4, 1080, S[1].x, S[2].x);
-        ScrollPair(S[3].counter, -80, 1760, S[3].y, S[4].y);
-        const int32_t c = ++S[5].counter;
-        S[5].alpha = S[6].alpha = 128.0;
-        S[5].angle = S[6].angle = double(c / 10) * kDegree;
-        S[5].scale = double(c % 140) / 100.0;
-        S[6].scale = double((c + 70) % 140) / 100.0;
+        ScrollPair(Sprites[1].counter, 4, 1080, Sprites[1].x, Sprites[2].x);
+        ScrollPair(Sprites[3].counter, -80, 1760, Sprites[3].y, Sprites[4].y);
+        const int32_t c = ++Sprites[5].counter;
+        Sprites[5].alpha = Sprites[6].alpha = 128.0;
+        Sprites[5].angle = Sprites[6].angle = double(c / 10) * kDegree;
+        Sprites[5].scale = double(c % 140) / 100.0;
+        Sprites[6].scale = double((c + 70) % 140) / 100.0;
         break;
     }
     case 'F':
-    case 'G': ScrollPair(S[0].counter, -8, 1024, S[0].y, S[1].y); break;
+    case 'G': ScrollPair(Sprites[0].counter, -8, 1024, Sprites[0].y, Sprites[1].y); break;
     case 'I': {
-        S[0].counter = (S[0].counter + 8) % 21600;
-        S[1].counter = (S[1].counter + 32) % 21600;
+        Sprites[0].counter = (Sprites[0].counter + 8) % 21600;
+        Sprites[1].counter = (Sprites[1].counter + 32) % 21600;
         int32_t a, b, c, d;
-        PairFrom(S[0].counter, 1080, a, b);
-        PairFrom(S[1].counter, 1080, c, d);
-        S[0].x = a, S[1].x = b, S[2].x = -a, S[3].x = -b;
-        S[4].x = -c, S[5].x = -d, S[6].x = c, S[7].x = d;
-        const double t = double(S[0].counter) * kDegree;
-        S[4].alpha = S[5].alpha = 192.0 + 64.0 * std::sin(t);
-        S[6].alpha = S[7].alpha = 192.0 + 64.0 * std::cos(t);
+        PairFrom(Sprites[0].counter, 1080, a, b);
+        PairFrom(Sprites[1].counter, 1080, c, d);
+        Sprites[0].x = a, Sprites[1].x = b, Sprites[2].x = -a, Sprites[3].x = -b;
+        Sprites[4].x = -c, Sprites[5].x = -d, Sprites[6].x = c, Sprites[7].x = d;
+        const double t = double(Sprites[0].counter) * kDegree;
+        Sprites[4].alpha = Sprites[5].alpha = 192.0 + 64.0 * std::sin(t);
+        Sprites[6].alpha = Sprites[7].alpha = 192.0 + 64.0 * std::cos(t);
         break;
     }
     default: break;
@@ -161,14 +164,14 @@ void UpdateBattleBackground() {
     const char pattern = BackgroundPattern(GetBattleState().backgroundKind);
     if (pattern == 'K') return;
     const int marker = (pattern == 'C' || pattern == 'E' || pattern == 'J') ? 1 : 0;
-    if (S[marker].image == -1) FirstAssignment(pattern);
+    if (Sprites[marker].image == -1) FirstAssignment(pattern);
     Step(pattern);
 }
 
 void DrawBackgroundSprites(int first, int last) {
     int lastMode = -1, lastAlpha = -1;  // a fresh cache for each pass
     for (int i = first; i <= last; ++i) {
-        const BackgroundSprite& s = S[i];
+        const BackgroundSprite& s = Sprites[i];
         if (!(s.alpha > 0.0) || !(s.scale > 0.0) || s.image <= 0) continue;
         const int alpha = int(s.alpha);
         if (s.blendMode != lastMode || alpha != lastAlpha) {
