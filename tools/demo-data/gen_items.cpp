@@ -53,21 +53,26 @@ std::vector<std::string> LabelsOf(const std::string& folder, const std::string& 
     return {};
 }
 
-// The profile's pictures: a soft sky (back.png, and the same behind the
-// panels of base.png, since the screen lays base.png's half-size surface over
-// everything without transparency), the record's names on the left, each on
-// the row of the figure the screen writes beside it, and the party strip
-// along the bottom.
+// The profile's pictures: a soft sky over a green (back.png, which the screen
+// draws at twice its size under everything), and base.png, laid over it at
+// twice its size with transparency: clear but for a frame round the screen
+// and the panels, so the sky and the stand pictures show through. The record's
+// names are on the left, each on the row of the figure the screen writes
+// beside it (the panel reaches the left edge: the win rate's words end at a
+// fixed x and start near it), and the party strip runs along the bottom.
 Canvas ProfilePicture(const DemoPicture& p) {
     Canvas c(p.width, p.height);
-    for (int y = 0; y < p.height; ++y) {
-        const float t = float(y) / float(p.height - 1);
-        c.Fill(0, y, p.width, 1, {uint8_t(120 + 80 * t), uint8_t(160 + 60 * t), uint8_t(220 + 20 * t), 255});
+    if (std::string(p.file) == "back.png") {
+        for (int y = 0; y < p.height; ++y) {
+            const float t = float(y) / float(p.height - 1);
+            c.Fill(0, y, p.width, 1, {uint8_t(120 + 80 * t), uint8_t(160 + 60 * t), uint8_t(220 + 20 * t), 255});
+        }
+        c.Fill(0, p.height * 3 / 4, p.width, p.height - p.height * 3 / 4, {140, 190, 110, 255});
+        return c;
     }
-    c.Fill(0, p.height * 3 / 4, p.width, p.height - p.height * 3 / 4, {140, 190, 110, 255});
-    if (std::string(p.file) == "back.png") return c;
+    c.Frame(0, 0, p.width, p.height, kPanelEdge, 10);
     const Labeller title(16), name(12);
-    c.Panel(6, 8, 260, 270, kPanelFill, kPanelEdge, 2);
+    c.Panel(2, 8, 264, 270, kPanelFill, kPanelEdge, 2);
     title.At(c, 14, 14, "Profile", 0x604020);
     // (the battles, wins and win rate below carry their own words)
     const std::pair<int, const char*> rows[] = {
