@@ -72,7 +72,12 @@ void WriteFrameworkDemoData(DemoWriter& out) {
     for (int species = 1; species <= 5; ++species) icons.Paste(DemoDollIcon(species, 40), (species % 16) * 40, (species / 16) * 40);
     write("dat\\rv_dat6\\dollImage\\img\\dollIcon.png", icons);
     const std::string graphic = "dat\\rv_dat1\\common\\graphic\\";
-    write(graphic + "menuBack.png", MenuPicture("menuBack.png", 960, 720, 1, 1));
+    // The menus' background (its top-left 480 x 360 shows on the half-size
+    // screens): a soft gradient, with a dark tab in the top right corner
+    // where the party menu's decision clock is written in white.
+    Canvas menuBack = MenuPicture("menuBack.png", 960, 720, 1, 1);
+    menuBack.Panel(424, -8, 64, 30, {40, 50, 80, 255}, {20, 25, 45, 255}, 2);
+    write(graphic + "menuBack.png", menuBack);
     // Boxes for dark text: light panels.
     for (const auto& [file, w, h] : {std::tuple<const char*, int, int>{"textBox.png", 900, 150}, {"yesNoBox.png", 120, 90},
                                      {"shopBox.png", 300, 400}, {"listBox.png", 400, 500}}) {
