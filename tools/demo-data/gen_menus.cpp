@@ -205,9 +205,17 @@ void WriteNetworkPictures(DemoWriter& out) {
     Canvas menu(480, 360);
     menu.Fill(0, 0, 480, 360, light);
     menu.Fill(0, 0, 480, 40, band);
-    for (int y : {48, 118}) menu.Frame(40, y, 400, 26, {160, 170, 200, 255}, 1);
-    rowName.At(menu, 46, 52, "Rules", kInk);
-    rowName.At(menu, 46, 122, "Music", kInk);
+    // The rows of the rule set, the party and the music, each a frame round
+    // where the screen writes its value (at twice these sizes: the rule set
+    // at y 116, the dolls from 160 to 240, the music at 274).
+    const struct {
+        int y, h;
+        const char* name;
+    } frames[] = {{50, 26, "Rules"}, {80, 42, "Party"}, {128, 24, "Music"}};
+    for (const auto& f : frames) {
+        menu.Frame(40, f.y, 400, f.h, {160, 170, 200, 255}, 1);
+        rowName.At(menu, 46, f.y + 3, f.name, kInk);
+    }
     for (int i = 0; i < 6; ++i) menu.Frame(100, 75 + 28 * (i + 3) - 4, 280, 24, {160, 170, 200, 255}, 1);
     write("menuBase.png", menu);
     Canvas settings(480, 360);
@@ -228,7 +236,12 @@ void WriteNetworkPictures(DemoWriter& out) {
     Canvas box(200, 80);
     box.Panel(0, 0, 200, 80, {250, 250, 244, 245}, kPanelEdge, 3);
     write("mBox.png", box);
-    for (const char* file : {"footer.png", "header.png", "header2.png", "bgmBase.png"}) {
+    // The music title's plate, drawn at (0, 256): a pill between the row's
+    // arrows, clear elsewhere so the row's name and the next row show.
+    Canvas bgm(480, 24);
+    bgm.Panel(116, 4, 248, 17, kPanelFill, kPanelEdge, 1);
+    write("bgmBase.png", bgm);
+    for (const char* file : {"footer.png", "header.png", "header2.png"}) {
         Canvas strip(480, 40);
         strip.Panel(0, 0, 480, 40, kPanelFill, kPanelEdge);
         write(file, strip);
