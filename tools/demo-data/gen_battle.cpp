@@ -279,6 +279,39 @@ void WriteBattleControls(DemoWriter& out) {
         corners.Fill(ox + (right ? 15 : 2), oy + (bottom ? 4 : 2), 3, 14, gold);
     }
     WritePicture(out, "mainGr\\commandCsr.png", corners);
+    // The result panel (all at twice these sizes): the title plate, one
+    // base per doll (cells 466 x 136 apart on the screen, with the groove of
+    // the experience bar), the item plate above the message window, and
+    // small badges that sit above the doll's icon, left of its name, or on
+    // its experience bar.
+    WritePicture(out, "mainGr\\resultTitle.png", LabelledCells(200, 28, 1, 1, {"Battle Results"}, 18, cream, brown));
+    Canvas resultBase(226, 64);
+    resultBase.Panel(0, 0, 226, 64, {250, 246, 232, 240}, brown);
+    resultBase.Fill(120, 30, 101, 5, {200, 190, 165, 255});
+    WritePicture(out, "mainGr\\resultBase.png", resultBase);
+    Canvas resultItem(280, 36);
+    resultItem.Panel(0, 0, 280, 36, {250, 246, 232, 240}, brown);
+    WritePicture(out, "mainGr\\resultItem.png", resultItem);
+    const struct {
+        const char* file;
+        const char* label;
+        Rgba fill;
+    } badges[] = {{"mainGr\\resultLvUp.png", "Lv Up", {255, 200, 60, 255}},
+                  {"mainGr\\resultNewDoll.png", "New", {120, 210, 120, 255}},
+                  {"mainGr\\resultNewSkill.png", "Skill", {120, 180, 255, 255}},
+                  {"mainGr\\resultStyleChange.png", "Style", {230, 140, 220, 255}}};
+    for (const auto& b : badges) WritePicture(out, b.file, LabelledCells(40, 14, 1, 1, {b.label}, 10, b.fill, brown));
+    // The network result: a backdrop with a panel for each player (name,
+    // dolls, and the win or loss mark under them), and the marks.
+    Canvas netBack(480, 360);
+    for (int y = 0; y < 360; ++y)
+        netBack.Fill(0, y, 480, 1, {uint8_t(60 + y / 8), uint8_t(70 + y / 8), uint8_t(120 + y / 6), 255});
+    netBack.Panel(12, 76, 220, 136, {250, 246, 232, 240}, brown);
+    netBack.Panel(248, 76, 220, 136, {250, 246, 232, 240}, brown);
+    Labeller(20, 0, 2).Centred(netBack, 240, 24, "Battle Result", 0xFFFFFF, 0x202040);
+    WritePicture(out, "mainGr\\netResultBack.png", netBack);
+    WritePicture(out, "mainGr\\netResultWL.png",
+                 LabelledCells(106, 36, 1, 3, {"WIN", "LOSE", "DRAW"}, 24, {255, 236, 170, 255}, brown));
     // The message window: light, for dark text.
     Canvas message(960, 180);
     message.Panel(0, 0, 960, 180, {250, 246, 232, 255}, brown, 6);
@@ -325,7 +358,9 @@ void WriteBattleDemoData(DemoWriter& out) {
     // shadow are drawn by WriteBattleControls; the other sheets here.
     const std::string drawnApart[] = {"command.png", "escCommand.png", "commandBase.png", "skillBack.png",
                                       "skillBase.png", "commandCsr.png", "messageBase.png", "statusBase1.png",
-                                      "statusBase2.png", "shadow.png"};
+                                      "statusBase2.png", "shadow.png", "resultBase.png", "resultTitle.png",
+                                      "resultItem.png", "resultLvUp.png", "resultNewDoll.png", "resultNewSkill.png",
+                                      "resultStyleChange.png", "netResultBack.png", "netResultWL.png"};
     for (const DemoSheet& s : kBattleSheets) {
         const std::string file = s.file;
         if (std::find(std::begin(drawnApart), std::end(drawnApart), file.substr(file.rfind('\\') + 1)) !=
