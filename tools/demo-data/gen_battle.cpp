@@ -333,6 +333,9 @@ void WriteBattleControls(DemoWriter& out) {
     WritePicture(out, "mainGr\\netResultBack.png", netBack);
     WritePicture(out, "mainGr\\netResultWL.png",
                  LabelledCells(106, 36, 1, 3, {"WIN", "LOSE", "DRAW"}, 24, {255, 236, 170, 255}, brown));
+    // The circle over a sealed doll, added to what is under it for the rest
+    // of the battle: thin lines of a magic circle, so the doll stays in view.
+    WritePicture(out, "mainGr\\sealMgc.png", LookSheet(EffectLook::MagicCircle, {110, 80, 170, 255}, 128, 128, 1, 1, 1, false));
     // The message window: light, for dark text.
     Canvas message(960, 180);
     message.Panel(0, 0, 960, 180, {250, 246, 232, 255}, brown, 6);
@@ -381,7 +384,8 @@ void WriteBattleDemoData(DemoWriter& out) {
                                       "skillBase.png", "commandCsr.png", "messageBase.png", "statusBase1.png",
                                       "statusBase2.png", "shadow.png", "resultBase.png", "resultTitle.png",
                                       "resultItem.png", "resultLvUp.png", "resultNewDoll.png", "resultNewSkill.png",
-                                      "resultStyleChange.png", "netResultBack.png", "netResultWL.png"};
+                                      "resultStyleChange.png", "netResultBack.png", "netResultWL.png",
+                                      "sealMgc.png"};
     for (const DemoSheet& s : kBattleSheets) {
         const std::string file = s.file;
         if (std::find(std::begin(drawnApart), std::end(drawnApart), file.substr(file.rfind('\\') + 1)) !=
