@@ -543,13 +543,22 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
 void DrawListFrame(int image, int left, int top) {
     const int srcX[4] = {0, 6, 168, 174}, srcY[4] = {0, 6, 70, 76};
     const int dstX[4] = {left, left + 6, 466, 472}, dstY[4] = {top, top + 6, 259, 265};
+    // The nine slices share the picture's pixels and live as long as it does
+    // (deleting one would free the picture itself), so they are cut once per
+    // picture and cut again only when it was replaced or freed.
+    static int source = 0;
+    static int pieces[9] = {};
+    if (image != source || !IsImageValid(pieces[0])) {
+        source = image;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                pieces[r * 3 + c] =
+                    DeriveImage(srcX[c], srcY[r], srcX[c + 1] - srcX[c], srcY[r + 1] - srcY[r], image);
+    }
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const int piece = DeriveImage(srcX[c], srcY[r], srcX[c + 1] - srcX[c], srcY[r + 1] - srcY[r], image);
-            if (piece < 0) continue;
-            DrawImageStretched(dstX[c], dstY[r], dstX[c + 1], dstY[r + 1], piece, 1);
-            DeleteImage(piece);
-        }
+        for (int c = 0; c < 3; ++c)
+            if (pieces[r * 3 + c] > 0)
+                DrawImageStretched(dstX[c], dstY[r], dstX[c + 1], dstY[r + 1], pieces[r * 3 + c], 1);
 }
 
 void DrawTalkWindow() {

@@ -220,7 +220,9 @@ void DrawItemScreen() {
     }
     for (int p = 0; p < pocket; ++p) before += m.pocketEnabled[p];
     EaseThird(m.pocketCursorX, float(66 * before));
-    const int cx = 11 + int(m.pocketCursorX);
+    // The cursor's own x (0 for the first tab, which is drawn from x 11): its
+    // halves bracket the tab from 6 to 77.
+    const int cx = int(m.pocketCursorX);
     DrawImageRotated(cx + 12, 27, 1.0, 0.0, img.genreCsr, 1);
     DrawImageRotated(cx + 71, 27, 1.0, 0.0, img.genreCsr, 1, 1);
     if (m.mode == ItemModeBuy) {

@@ -193,6 +193,8 @@ void DrawProfile() {
         DrawStand(680, player, false);
         if (GetStoryFlag(kFavouritePictureFlag)) DrawStand(840, s.favourite, Settings.picture != 0);
     }
-    DrawImageStretched(0, 0, 960, 720, HalfScreen, 0);
+    // The half-size surface goes over the pictures with its transparency, so
+    // they show wherever base.png and the figures leave it clear.
+    DrawImageStretched(0, 0, 960, 720, HalfScreen, 1);
     DrawFadeOverlay(s.fadeAlpha);
 }

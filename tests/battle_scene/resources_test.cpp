@@ -14,6 +14,9 @@
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
+#include "battle_scene/network_battle_links.h"
+#include "battle_net/battle_records.h"
+#include "menus/party_pick.h"
 #include "battle_scene_fixture.h"
 #include "data/doll_operator.h"
 #include "framework/load_queue.h"
@@ -52,8 +55,8 @@ TEST_F(BattleResources, EveryPictureIsQueuedOnceAndLoads) {
     const std::map<std::string, int> paths = Queued();
     for (const auto& [path, count] : paths) EXPECT_EQ(count, 1) << path;
     const size_t rows = BattleImageTable().size();
-    // The table, location 0's three backgrounds, side 0's two doll sheets and the stand picture.
-    EXPECT_EQ(paths.size(), rows + 3 + 2 + 1);
+    // The table, location 0's four backgrounds, side 0's two doll sheets and the stand picture.
+    EXPECT_EQ(paths.size(), rows + 4 + 2 + 1);
     EXPECT_TRUE(Has(paths, "battle\\mainGr\\kisyo0.png"));
     EXPECT_TRUE(Has(paths, "battle\\mainGr\\chiso5W.png"));
     EXPECT_TRUE(Has(paths, "battle\\entry\\yugami.png"));
@@ -69,8 +72,8 @@ TEST_F(BattleResources, EveryPictureIsQueuedOnceAndLoads) {
     for (const ScreenImage& row : BattleImageTable()) EXPECT_GT(*row.handle, 0) << row.file;
     EXPECT_GT(BattleImages.disease[83], 0);
     EXPECT_GT(BattleImages.stand, 0);
-    EXPECT_GT(BattleImages.background[2], 0);
-    EXPECT_EQ(BattleImages.background[3], 0);  // no load flag
+    EXPECT_GT(BattleImages.background[3], 0);
+    EXPECT_EQ(BattleImages.background[4], 0);  // no load flag
     int w = 0, h = 0;
     GetImageSize(BattleImages.skillBase[17], &w, &h);
     EXPECT_EQ(w * 1000 + h, 210 * 1000 + 52);
@@ -100,12 +103,30 @@ TEST_F(BattleResources, TheReleaseFreesEverythingAndTheNextBattleLoadsAgain) {
 
 TEST_F(BattleResources, ALocationWithoutLoadFlagsLoadsNoBackground) {
     const BattleFieldLinkRecord link = BattleFieldLink;
-    BattleFieldLink.battleBackground = [] { return uint8_t(7); };
+    BattleFieldLink.battleBackground = [] { return uint8_t(13); };  // no network battle draws it either
     SetWildBattleParams(5, 0, 3);
     StartBattle(FieldScene, BattleWild, 3, 1, 0);
     BattleFieldLink = link;
-    EXPECT_EQ(GetBattleState().backgroundKind, 7);
+    EXPECT_EQ(GetBattleState().backgroundKind, 13);
     for (const auto& [path, count] : Queued()) EXPECT_EQ(path.find("locationBG"), std::string::npos) << path;
+}
+
+// A network battle is fought on any of the backgrounds the pick draws, with
+// the stand picture the peer chose: the demo has every one of them.
+TEST_F(BattleResources, EveryNetworkBackgroundAndStandPictureLoads) {
+    for (int i = 0; i < std::max(kNetworkBackgroundCount, kStandPictureCount); ++i) {
+        const int kind = NetworkBattleBackgrounds[i % kNetworkBackgroundCount];
+        const int stand = StandPictureTable[i % kStandPictureCount];
+        PickedBattleBackground = uint8_t(kind);
+        BattlePartyRecords.peerPicked.standPicture = stand;
+        StartBattle(NetworkScene, BattleNetwork, 0, 1, 0);
+        CurrentScene = BattleScene;
+        ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] != 0; }, 200), 0) << kind;
+        EXPECT_GT(BattleImages.background[0], 0) << "background " << kind;
+        EXPECT_GT(BattleImages.background[1], 0) << "background " << kind;
+        EXPECT_GT(BattleImages.stand, 0) << "stand picture " << stand;
+        ReleaseBattleResources();
+    }
 }
 
 class MessageWindowPacing : public BattleSceneTest {};

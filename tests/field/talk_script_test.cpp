@@ -5,7 +5,12 @@
 // shop and list boxes under scripted buttons.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "data/progress.h"
+#include "platform/draw.h"
+#include "platform/image.h"
 #include "event_fixture.h"
 
 namespace {
@@ -153,6 +158,26 @@ TEST_F(TalkTest, YesNoAndShopBoxesAnswerWithTheirReturnCodes) {
         EXPECT_EQ(Press(c.finish), c.result);
         EXPECT_EQ(TalkWindowState.state, 0);
     }
+}
+
+// The list box is drawn in nine slices of its picture, frame after frame:
+// cutting them must leave the picture itself in place.
+TEST_F(TalkTest, TheListFrameKeepsItsPictureFromFrameToFrame) {
+    const std::vector<uint8_t> white(174 * 76 * 4, 255);
+    const int box = MakeImageFromPixels(174, 76, white.data());
+    ASSERT_GT(box, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        ResetDrawTrace();
+        DrawListFrame(box, 300, 100);
+        ASSERT_TRUE(IsImageValid(box)) << "frame " << frame;
+        std::vector<std::pair<float, float>> corners;
+        for (const DrawCommand& d : GetDrawTrace())
+            if (d.kind == DrawKind::Quad) corners.emplace_back(d.x[0], d.y[0]);
+        const std::vector<std::pair<float, float>> expected = {
+            {300, 100}, {306, 100}, {466, 100}, {300, 106}, {306, 106}, {466, 106}, {300, 259}, {306, 259}, {466, 259}};
+        EXPECT_EQ(corners, expected) << "frame " << frame;
+    }
+    DeleteImage(box);
 }
 
 TEST_F(TalkTest, ListsShowRowsByStoryFlagsAndScrollFiveAtATime) {

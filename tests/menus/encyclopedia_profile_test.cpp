@@ -1,5 +1,6 @@
 // The encyclopedia's list and cursor, the favourite chooser, and the
 // profile's figures and ways out.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@
 #include "menu_fixture.h"
 #include "menus/encyclopedia.h"
 #include "menus/profile.h"
+#include "field/player_images.h"
+#include "framework/settings.h"
+#include "framework/startup.h"
+#include "platform/draw.h"
+#include "support/pixels.h"
 
 namespace {
 
@@ -152,6 +158,41 @@ TEST_F(ProfileTest, CancelReturnsAndSpaceClosesTheMenus) {
         EXPECT_EQ(CurrentScene, FieldScene);
         EXPECT_EQ(CloseAllMenusFlag, b == ButtonSpace ? 1 : 0);
     }
+}
+
+// The stand picture shows through the clear parts of the half-size surface:
+// with the picture setting 1 only the player's picture is drawn, centred at
+// x 720 with its bottom at y 890.
+class ProfilePixels : public MenuTest {
+protected:
+    ProfilePixels() { graphics = true; }
+};
+
+TEST_F(ProfilePixels, ThePlayersStandPictureShowsThroughTheSurface) {
+    Settings.picture = 1;
+    Progress.sex = 0;
+    SetStoryFlag(105, 0);
+    OpenProfile();
+    CurrentScene = ProfileScene;
+    ASSERT_GT(FramesUntil([] { return Profile.state == 3; }), 0);
+    FlushDrawCommands();
+    const PixelImage screen = ReadPixels(MainScreen, false);
+    const PixelImage stand = ReadPixels(StandImageTable[1000][0], false);
+    ASSERT_EQ(screen.width, 960);
+    ASSERT_GT(stand.width, 0);
+    const int left = 720 - stand.width / 2, top = 890 - stand.height / 2 - stand.height / 2;
+    // The head and shoulders, above the party strip: every opaque pixel of
+    // the picture is on the screen as it stands.
+    int compared = 0;
+    for (int y = std::max(0, -top); y < std::min(stand.height, 540 - top); y += 3)
+        for (int x = 0; x < stand.width; x += 3) {
+            const Rgba c = stand.At(x, y);
+            if (c.a != 255 || left + x < 0 || left + x >= 960) continue;
+            ASSERT_TRUE(PixelNear(screen, left + x, top + y, {c.r, c.g, c.b, 255}, 3, "profile_stand"))
+                << "picture pixel (" << x << ", " << y << ")";
+            ++compared;
+        }
+    EXPECT_GT(compared, 1000);
 }
 
 }  // namespace

@@ -95,6 +95,13 @@ TEST_F(ItemScreen, EachModeShowsItsPockets) {
         EXPECT_EQ(Enabled(), c.pockets) << int(c.mode);
         EXPECT_EQ(ItemScreenMemory.pocket, c.current) << int(c.mode);
         EXPECT_FLOAT_EQ(ItemMenu.pocketCursorX, 66.0f * (c.mode == 0 ? 6 : 0)) << int(c.mode);
+        // The tab cursor's two halves bracket the current tab (drawn from
+        // x 11, one every 66): centred 12 and 71 past the cursor's x.
+        std::vector<float> halves;
+        for (const DrawCommand& d : GetDrawTrace())
+            if (d.image == ItemImages.genreCsr) halves.push_back((d.x[0] + d.x[1] + d.x[2] + d.x[3]) / 4);
+        const float tab = ItemMenu.pocketCursorX;
+        EXPECT_EQ(halves, (std::vector<float>{tab + 12, tab + 71})) << int(c.mode);
         Press(ButtonCancel);
         EXPECT_EQ(RunUntilLeft(), FieldScene);
     }

@@ -31,7 +31,7 @@
 #include "support/scene_frames.h"
 
 void MenuTest::SetUp() {
-    StartDemoSceneKit();
+    StartDemoSceneKit(graphics);
     if (HasFatalFailure()) return;
     CreateWorkScreens();
     SetUpMessageWindow();

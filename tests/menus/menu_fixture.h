@@ -1,4 +1,5 @@
-// The menus on the demo data, without graphics: the kit started headless,
+// The menus on the demo data, without graphics (or drawn on the offscreen GL
+// context where a test asks for it): the kit started headless,
 // the game's modules registered, a fresh progress record with a small party,
 // and frames run as the frame loop runs them (scene update, load queue) with
 // scripted buttons.
@@ -13,6 +14,7 @@
 
 class MenuTest : public ::testing::Test {
 protected:
+    bool graphics = false;  // set before SetUp: drawn on the offscreen GL context
     void SetUp() override;
     void TearDown() override;
 

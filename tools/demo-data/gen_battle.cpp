@@ -10,7 +10,9 @@
 #include "data/data_paths.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
+#include "battle_scene/network_battle_links.h"
 #include "demo_paint.h"
+#include "menus/party_pick.h"
 #include "demo_writer.h"
 
 namespace {
@@ -89,9 +91,10 @@ const DemoSheet kBattleSheets[] = {
     {"mainGr\\escCommand.png", 91, 32, 1, 2},
 };
 
-// Locations whose backgrounds exist, and how many of their 16 sprites.
-constexpr int kBackgroundLocations[] = {0, 1, 2};
-constexpr int kBackgroundsPerLocation = 3;
+// How many of a location's 16 background pictures exist: enough for every
+// pattern of the locations a network battle draws (pattern E takes four).
+// Those locations (which include the demo maps' 0, 1 and 2) all have them.
+constexpr int kBackgroundsPerLocation = 4;
 // Species with a doll sheet in style 0.
 constexpr int kSheetSpecies[] = {1, 2, 3, 4, 5};
 
@@ -207,9 +210,11 @@ Canvas DollSheet(int species, int top, int bottom) {
 // grassy ground with a lighter patch where each doll stands.
 Canvas BattleBackground(int location) {
     Canvas c(960, 720);
-    const Rgba skyTop[3] = {{90, 150, 230, 255}, {250, 170, 120, 255}, {120, 170, 220, 255}};
-    const Rgba groundTone[3] = {{110, 170, 80, 255}, {150, 160, 90, 255}, {190, 170, 120, 255}};
-    const Rgba top = skyTop[location % 3], ground = groundTone[location % 3];
+    const Rgba skyTop[6] = {{90, 150, 230, 255}, {250, 170, 120, 255}, {120, 170, 220, 255},
+                            {70, 90, 160, 255},  {150, 200, 235, 255}, {200, 140, 180, 255}};
+    const Rgba groundTone[5] = {{110, 170, 80, 255}, {150, 160, 90, 255}, {190, 170, 120, 255}, {120, 140, 150, 255},
+                                {90, 150, 110, 255}};
+    const Rgba top = skyTop[location % 6], ground = groundTone[location % 5];
     for (int y = 0; y < 400; ++y) {
         const float t = y / 400.0f;
         c.Fill(0, y, 960, 1, {uint8_t(top.r + (235 - top.r) * t), uint8_t(top.g + (240 - top.g) * t),
@@ -231,6 +236,22 @@ Canvas BattleBackground(int location) {
     }
     c.Ellipse(180, 495, 150, 30, {255, 255, 230, 50});
     c.Ellipse(780, 495, 150, 30, {255, 255, 230, 50});
+    return c;
+}
+
+// A picture shrunk to w x h, each pixel the mean of the pixels it covers.
+Canvas Shrunk(const Canvas& big, int w, int h) {
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * big.width / w, x1 = std::max(x0 + 1, (x + 1) * big.width / w);
+            const int y0 = y * big.height / h, y1 = std::max(y0 + 1, (y + 1) * big.height / h);
+            int sum[4] = {}, n = 0;
+            for (int yy = y0; yy < y1; ++yy)
+                for (int xx = x0; xx < x1; ++xx, ++n)
+                    for (int k = 0; k < 4; ++k) sum[k] += big.px[(size_t(yy) * big.width + xx) * 4 + k];
+            c.Put(x, y, {uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n), uint8_t(sum[3] / n)});
+        }
     return c;
 }
 
@@ -279,6 +300,42 @@ void WriteBattleControls(DemoWriter& out) {
         corners.Fill(ox + (right ? 15 : 2), oy + (bottom ? 4 : 2), 3, 14, gold);
     }
     WritePicture(out, "mainGr\\commandCsr.png", corners);
+    // The result panel (all at twice these sizes): the title plate, one
+    // base per doll (cells 466 x 136 apart on the screen, with the groove of
+    // the experience bar), the item plate above the message window, and
+    // small badges that sit above the doll's icon, left of its name, or on
+    // its experience bar.
+    WritePicture(out, "mainGr\\resultTitle.png", LabelledCells(200, 28, 1, 1, {"Battle Results"}, 18, cream, brown));
+    Canvas resultBase(226, 64);
+    resultBase.Panel(0, 0, 226, 64, {250, 246, 232, 240}, brown);
+    resultBase.Fill(120, 30, 101, 5, {200, 190, 165, 255});
+    WritePicture(out, "mainGr\\resultBase.png", resultBase);
+    Canvas resultItem(280, 36);
+    resultItem.Panel(0, 0, 280, 36, {250, 246, 232, 240}, brown);
+    WritePicture(out, "mainGr\\resultItem.png", resultItem);
+    const struct {
+        const char* file;
+        const char* label;
+        Rgba fill;
+    } badges[] = {{"mainGr\\resultLvUp.png", "Lv Up", {255, 200, 60, 255}},
+                  {"mainGr\\resultNewDoll.png", "New", {120, 210, 120, 255}},
+                  {"mainGr\\resultNewSkill.png", "Skill", {120, 180, 255, 255}},
+                  {"mainGr\\resultStyleChange.png", "Style", {230, 140, 220, 255}}};
+    for (const auto& b : badges) WritePicture(out, b.file, LabelledCells(40, 14, 1, 1, {b.label}, 10, b.fill, brown));
+    // The network result: a backdrop with a panel for each player (name,
+    // dolls, and the win or loss mark under them), and the marks.
+    Canvas netBack(480, 360);
+    for (int y = 0; y < 360; ++y)
+        netBack.Fill(0, y, 480, 1, {uint8_t(60 + y / 8), uint8_t(70 + y / 8), uint8_t(120 + y / 6), 255});
+    netBack.Panel(12, 76, 220, 136, {250, 246, 232, 240}, brown);
+    netBack.Panel(248, 76, 220, 136, {250, 246, 232, 240}, brown);
+    Labeller(20, 0, 2).Centred(netBack, 240, 24, "Battle Result", 0xFFFFFF, 0x202040);
+    WritePicture(out, "mainGr\\netResultBack.png", netBack);
+    WritePicture(out, "mainGr\\netResultWL.png",
+                 LabelledCells(106, 36, 1, 3, {"WIN", "LOSE", "DRAW"}, 24, {255, 236, 170, 255}, brown));
+    // The circle over a sealed doll, added to what is under it for the rest
+    // of the battle: thin lines of a magic circle, so the doll stays in view.
+    WritePicture(out, "mainGr\\sealMgc.png", LookSheet(EffectLook::MagicCircle, {110, 80, 170, 255}, 128, 128, 1, 1, 1, false));
     // The message window: light, for dark text.
     Canvas message(960, 180);
     message.Panel(0, 0, 960, 180, {250, 246, 232, 255}, brown, 6);
@@ -325,7 +382,10 @@ void WriteBattleDemoData(DemoWriter& out) {
     // shadow are drawn by WriteBattleControls; the other sheets here.
     const std::string drawnApart[] = {"command.png", "escCommand.png", "commandBase.png", "skillBack.png",
                                       "skillBase.png", "commandCsr.png", "messageBase.png", "statusBase1.png",
-                                      "statusBase2.png", "shadow.png"};
+                                      "statusBase2.png", "shadow.png", "resultBase.png", "resultTitle.png",
+                                      "resultItem.png", "resultLvUp.png", "resultNewDoll.png", "resultNewSkill.png",
+                                      "resultStyleChange.png", "netResultBack.png", "netResultWL.png",
+                                      "sealMgc.png"};
     for (const DemoSheet& s : kBattleSheets) {
         const std::string file = s.file;
         if (std::find(std::begin(drawnApart), std::end(drawnApart), file.substr(file.rfind('\\') + 1)) !=
@@ -345,22 +405,50 @@ void WriteBattleDemoData(DemoWriter& out) {
     // "bg<k>_"), with their load flags; the flags written by the data tables
     // are replaced.
     std::vector<uint8_t> flags(kLocationBgFlagCount, 0);
-    for (int k : kBackgroundLocations)
+    for (int k : NetworkBattleBackgrounds)
         for (int n = 0; n < kBackgroundsPerLocation; ++n) {
             flags[size_t(k * 16 + n)] = 1;
             const std::string file = "locationBG\\bg" + std::to_string(k) + "_" + std::to_string(n) + ".png";
-            WritePicture(out, file, n == 0 ? BattleBackground(k) : Cloud(256, 128));
+            // The village's and the road's locations keep their large
+            // pictures; the others are drawn at the size the scene's four
+            // times scale fills (270 x 180, the width its scrolls repeat
+            // at). Patterns B and D cut their second picture into 270 x 220
+            // parts: theirs is a strip of three clouds.
+            Canvas picture = Cloud(256, 128);
+            if (n == 0) picture = k <= 2 ? BattleBackground(k) : Shrunk(BattleBackground(k), 270, 180);
+            else if (n == 1 && (k == 5 || k == 18)) {
+                picture = Canvas(810, 220);
+                for (int part = 0; part < 3; ++part) picture.Paste(Cloud(270, 160 + 20 * part), 270 * part, 20);
+            }
+            WritePicture(out, file, picture);
         }
     out.WriteFile(DataFilePath(kBattleDataFolder, kLocationBgFlagsFile), flags);
 
     // Stand pictures of opponents 0 and 2 (Mira's); picture 1 is the old
     // man's of the village talks, written with the field's pictures.
     const Rgba shirts[3] = {{90, 130, 200, 255}, {}, {60, 150, 110, 255}}, hair[3] = {{60, 45, 30, 255}, {}, {200, 120, 50, 255}};
-    for (int i : {0, 2}) {
+    const auto writeStand = [&out](int number, const Canvas& stand) {
         char file[64];
-        std::snprintf(file, sizeof file, "stand\\%03d_00.png", i);
-        const Canvas stand = DemoStandPicture(shirts[i], hair[i], true);
+        std::snprintf(file, sizeof file, "stand\\%03d_00.png", number);
         out.WritePng(DataFilePath("dat\\rv_dat1\\talkImage", file), stand.width, stand.height, stand.px);
+    };
+    for (int i : {0, 2}) writeStand(i, DemoStandPicture(shirts[i], hair[i], true));
+    // Every picture a network player can show the peer: the player's own
+    // figures (1000 the girl, 1001 the boy, dressed as in the field) and the
+    // others, each in its own colours.
+    for (uint16_t number : StandPictureTable) {
+        if (number == 1000 || number == 1001) {
+            const bool girl = number == 1000;
+            writeStand(number, DemoStandPicture(girl ? Rgba{230, 110, 150, 255} : Rgba{60, 120, 210, 255},
+                                                girl ? Rgba{160, 60, 40, 255} : Rgba{60, 45, 30, 255}, true));
+            continue;
+        }
+        const uint32_t h = DemoHash(number * 7u + 3u);
+        writeStand(number, DemoStandPicture({uint8_t(60 + h % 170), uint8_t(60 + (h >> 8) % 170),
+                                             uint8_t(60 + (h >> 16) % 170), 255},
+                                            {uint8_t(40 + (h >> 4) % 180), uint8_t(30 + (h >> 12) % 120),
+                                             uint8_t(20 + (h >> 20) % 120), 255},
+                                            (h >> 24) % 2 == 0));
     }
 
     // Doll sheets: 16 cells of 128 x 128, 8 across, 2 down, and the load flags.

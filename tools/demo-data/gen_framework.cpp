@@ -72,23 +72,34 @@ void WriteFrameworkDemoData(DemoWriter& out) {
     for (int species = 1; species <= 5; ++species) icons.Paste(DemoDollIcon(species, 40), (species % 16) * 40, (species / 16) * 40);
     write("dat\\rv_dat6\\dollImage\\img\\dollIcon.png", icons);
     const std::string graphic = "dat\\rv_dat1\\common\\graphic\\";
-    write(graphic + "menuBack.png", MenuPicture("menuBack.png", 960, 720, 1, 1));
-    // Boxes for dark text: light panels.
-    for (const auto& [file, w, h] : {std::tuple<const char*, int, int>{"textBox.png", 900, 150}, {"yesNoBox.png", 120, 90},
-                                     {"shopBox.png", 300, 400}, {"listBox.png", 400, 500}}) {
+    // The menus' background (its top-left 480 x 360 shows on the half-size
+    // screens): a soft gradient, with a dark tab in the top right corner
+    // where the party menu's decision clock is written in white.
+    Canvas menuBack = MenuPicture("menuBack.png", 960, 720, 1, 1);
+    menuBack.Panel(424, -8, 64, 30, {40, 50, 80, 255}, {20, 25, 45, 255}, 2);
+    write(graphic + "menuBack.png", menuBack);
+    // Boxes for dark text: light panels, each the size its window asks for
+    // (the yes/no box under its two rows, the shop box under its three, the
+    // list box cut in nine slices with 6-pixel corners).
+    for (const auto& [file, w, h, border] :
+         {std::tuple<const char*, int, int, int>{"textBox.png", 900, 150, 4}, {"yesNoBox.png", 80, 54, 3},
+          {"shopBox.png", 80, 76, 3}, {"listBox.png", 174, 76, 3}}) {
         Canvas box(w, h);
-        box.Panel(0, 0, w, h, {252, 248, 236, 240}, kPanelEdge, 4);
+        box.Panel(0, 0, w, h, {252, 248, 236, 240}, kPanelEdge, border);
         write(graphic + file, box);
     }
-    // The cursor: a gem that points the same whichever way it is turned.
+    // The cursor, 12 x 12: a triangle pointing down whose tip is the
+    // picture's centre, so a cursor turned to point right ends just left of
+    // the row it stands beside; the page cursor points down as it stands.
     for (const auto& [file, colour] : {std::pair<const char*, Rgba>{"cursor.png", {230, 80, 60, 255}},
                                        {"cursorW.png", {255, 255, 255, 255}}}) {
-        Canvas gem(32, 32);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                if (std::abs(x - 16) + std::abs(y - 16) <= 9) gem.Put(x, y, colour);
-        gem.Ellipse(13, 13, 2.5f, 2.5f, {255, 255, 255, 200});
-        write(graphic + file, gem);
+        Canvas arrow(12, 12);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const float half = 5.5f * float(6 - y) / 6.0f + 0.5f;
+                if (std::abs(x + 0.5f - 6.0f) <= half) arrow.Put(x, y, y == 0 ? Rgba{120, 30, 20, 255} : colour);
+            }
+        write(graphic + file, arrow);
     }
     write(graphic + "disease.png", MenuPicture("disease.png", 64, 15, 2, 7,
                                                {"", "Poison", "Toxic", "Burn", "Freeze", "Paralysis", "Sleep",

@@ -53,21 +53,26 @@ std::vector<std::string> LabelsOf(const std::string& folder, const std::string& 
     return {};
 }
 
-// The profile's pictures: a soft sky (back.png, and the same behind the
-// panels of base.png, since the screen lays base.png's half-size surface over
-// everything without transparency), the record's names on the left, each on
-// the row of the figure the screen writes beside it, and the party strip
-// along the bottom.
+// The profile's pictures: a soft sky over a green (back.png, which the screen
+// draws at twice its size under everything), and base.png, laid over it at
+// twice its size with transparency: clear but for a frame round the screen
+// and the panels, so the sky and the stand pictures show through. The record's
+// names are on the left, each on the row of the figure the screen writes
+// beside it (the panel reaches the left edge: the win rate's words end at a
+// fixed x and start near it), and the party strip runs along the bottom.
 Canvas ProfilePicture(const DemoPicture& p) {
     Canvas c(p.width, p.height);
-    for (int y = 0; y < p.height; ++y) {
-        const float t = float(y) / float(p.height - 1);
-        c.Fill(0, y, p.width, 1, {uint8_t(120 + 80 * t), uint8_t(160 + 60 * t), uint8_t(220 + 20 * t), 255});
+    if (std::string(p.file) == "back.png") {
+        for (int y = 0; y < p.height; ++y) {
+            const float t = float(y) / float(p.height - 1);
+            c.Fill(0, y, p.width, 1, {uint8_t(120 + 80 * t), uint8_t(160 + 60 * t), uint8_t(220 + 20 * t), 255});
+        }
+        c.Fill(0, p.height * 3 / 4, p.width, p.height - p.height * 3 / 4, {140, 190, 110, 255});
+        return c;
     }
-    c.Fill(0, p.height * 3 / 4, p.width, p.height - p.height * 3 / 4, {140, 190, 110, 255});
-    if (std::string(p.file) == "back.png") return c;
+    c.Frame(0, 0, p.width, p.height, kPanelEdge, 10);
     const Labeller title(16), name(12);
-    c.Panel(6, 8, 260, 270, kPanelFill, kPanelEdge, 2);
+    c.Panel(2, 8, 264, 270, kPanelFill, kPanelEdge, 2);
     title.At(c, 14, 14, "Profile", 0x604020);
     // (the battles, wins and win rate below carry their own words)
     const std::pair<int, const char*> rows[] = {
@@ -81,12 +86,63 @@ Canvas ProfilePicture(const DemoPicture& p) {
     return c;
 }
 
+// The item list's cells: 0 empty, 1 an item and 4 Back are panels; 2 (the
+// cursor) and 3 (the item being moved) are drawn over an item's name and
+// count, so they are frames with a light tint that keep those readable.
+// The pocket tab cursor is one bracket, drawn on the left of the tab and
+// mirrored on its right.
+Canvas ItemPicture(const DemoPicture& p) {
+    const std::string file = p.file;
+    if (file == "genreCsr.png") {
+        Canvas c(p.width, p.height);
+        const Rgba gold{255, 190, 30, 255}, dark{120, 70, 10, 255};
+        c.Fill(0, 0, 5, p.height, dark), c.Fill(0, 0, p.width, 5, dark), c.Fill(0, p.height - 5, p.width, 5, dark);
+        c.Fill(1, 1, 3, p.height - 2, gold), c.Fill(1, 1, p.width - 2, 3, gold);
+        c.Fill(1, p.height - 4, p.width - 2, 3, gold);
+        return c;
+    }
+    Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows);
+    if (file != "itemBase.png") return c;
+    const int h = p.height;
+    for (int cell : {2, 3}) {
+        const Rgba tint = cell == 2 ? Rgba{255, 200, 40, 60} : Rgba{80, 160, 255, 60};
+        const Rgba edge = cell == 2 ? Rgba{230, 150, 0, 255} : Rgba{40, 110, 220, 255};
+        c.Fill(0, cell * h, p.width, h, {0, 0, 0, 0});
+        c.Fill(3, cell * h + 3, p.width - 6, h - 6, tint);
+        c.Frame(0, cell * h, p.width, h, edge, 3);
+    }
+    return c;
+}
+
+// The encyclopedia's overlays (base1.png for the list, base2.png for the
+// favourite chooser), laid over the list rows and the doll's picture: clear
+// where those show, with a frame round the screen, a groove for the scroll
+// bar, a tab for the caught count (mode 0) and a panel along the bottom for
+// the caption or the question.
+Canvas BookOverlay(const DemoPicture& p, bool chooser) {
+    Canvas c(p.width, p.height);
+    c.Frame(0, 0, p.width, p.height, kPanelEdge, 3);
+    const int barX = chooser ? 294 : 252, barH = chooser ? 224 : 206;
+    c.Panel(barX - 1, 37, 6, barH + 18, {90, 70, 50, 120}, kPanelEdge, 1);
+    if (!chooser) {
+        c.Panel(392, 2, 86, 22, kPanelFill, kPanelEdge, 2);
+        c.Panel(328, 226, 150, 24, kPanelFill, kPanelEdge, 2);  // the growth cost
+    }
+    const int top = chooser ? 286 : 266;
+    c.Panel(6, top, p.width - 12, p.height - top - 6, kPanelFill, kPanelEdge, 2);
+    return c;
+}
+
 void WritePictures(DemoWriter& out, const std::string& folder, const DemoPicture* pictures, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const DemoPicture& p = pictures[i];
-        const Canvas c = folder == "dat\\rv_dat1\\profile"
-                             ? ProfilePicture(p)
-                             : MenuPicture(p.file, p.width, p.height, p.cols, p.rows, LabelsOf(folder, p.file));
+        const std::string file = p.file;
+        const bool book = folder == std::string(kDollImageFolder) + "\\book";
+        const Canvas c = folder == "dat\\rv_dat1\\profile"       ? ProfilePicture(p)
+                         : book && file.rfind("base", 0) == 0 ? BookOverlay(p, file == "base2.png")
+                         : folder == kItemDataFolder && LabelsOf(folder, file).empty() ? ItemPicture(p)
+                                                              : MenuPicture(p.file, p.width, p.height, p.cols,
+                                                                            p.rows, LabelsOf(folder, p.file));
         out.WritePng(folder + "\\" + p.file, c.width, c.height, c.px);
     }
 }

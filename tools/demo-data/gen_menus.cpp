@@ -205,9 +205,17 @@ void WriteNetworkPictures(DemoWriter& out) {
     Canvas menu(480, 360);
     menu.Fill(0, 0, 480, 360, light);
     menu.Fill(0, 0, 480, 40, band);
-    for (int y : {48, 118}) menu.Frame(40, y, 400, 26, {160, 170, 200, 255}, 1);
-    rowName.At(menu, 46, 52, "Rules", kInk);
-    rowName.At(menu, 46, 122, "Music", kInk);
+    // The rows of the rule set, the party and the music, each a frame round
+    // where the screen writes its value (at twice these sizes: the rule set
+    // at y 116, the dolls from 160 to 240, the music at 274).
+    const struct {
+        int y, h;
+        const char* name;
+    } frames[] = {{50, 26, "Rules"}, {80, 42, "Party"}, {128, 24, "Music"}};
+    for (const auto& f : frames) {
+        menu.Frame(40, f.y, 400, f.h, {160, 170, 200, 255}, 1);
+        rowName.At(menu, 46, f.y + 3, f.name, kInk);
+    }
     for (int i = 0; i < 6; ++i) menu.Frame(100, 75 + 28 * (i + 3) - 4, 280, 24, {160, 170, 200, 255}, 1);
     write("menuBase.png", menu);
     Canvas settings(480, 360);
@@ -228,7 +236,12 @@ void WriteNetworkPictures(DemoWriter& out) {
     Canvas box(200, 80);
     box.Panel(0, 0, 200, 80, {250, 250, 244, 245}, kPanelEdge, 3);
     write("mBox.png", box);
-    for (const char* file : {"footer.png", "header.png", "header2.png", "bgmBase.png"}) {
+    // The music title's plate, drawn at (0, 256): a pill between the row's
+    // arrows, clear elsewhere so the row's name and the next row show.
+    Canvas bgm(480, 24);
+    bgm.Panel(116, 4, 248, 17, kPanelFill, kPanelEdge, 1);
+    write("bgmBase.png", bgm);
+    for (const char* file : {"footer.png", "header.png", "header2.png"}) {
         Canvas strip(480, 40);
         strip.Panel(0, 0, 480, 40, kPanelFill, kPanelEdge);
         write(file, strip);
@@ -242,10 +255,29 @@ void WriteNetworkPictures(DemoWriter& out) {
         for (int x = 0; x < reach; ++x) arrows.Put(x, y, {230, 90, 40, 255}), arrows.Put(19 - x, y, {230, 90, 40, 255});
     }
     write("csr.png", arrows);
-    for (const char* file : {"selectBack.png", "repBack.png"}) write(file, MenuPicture(file, 480, 360, 1, 1));
-    for (const char* file : {"selectBase.png", "repBase.png", "dollBase.png", "matchCodeBase.png", "selectBlack.png"})
+    write("repBack.png", MenuPicture("repBack.png", 480, 360, 1, 1));
+    for (const char* file : {"repBase.png", "dollBase.png", "matchCodeBase.png"})
         write(file, MenuPicture(file, 200, 60, 1, 1));
-    write("selectCsr.png", MenuPicture("selectCsr.png", 200, 60, 1, 1));
+    // The party pick writes its names, levels and labels in white: a dark
+    // backdrop and dark slot bases (each 100 x 60, two to a player's row of
+    // 208 on the screen, so both parties fit), a light plate under the clock
+    // (written in black until its last half minute), the dimming plate of a
+    // picked slot, and a cursor that marks the top-left corner of the slot or
+    // the OK button it stands on.
+    Canvas pickBack(480, 360);
+    for (int y = 0; y < 360; ++y)
+        pickBack.Fill(0, y, 480, 1, {uint8_t(30 + y / 12), uint8_t(40 + y / 12), uint8_t(80 + y / 8), 255});
+    pickBack.Fill(239, 50, 2, 232, {90, 100, 150, 255});
+    pickBack.Panel(200, 278, 80, 19, {240, 236, 220, 255}, kPanelEdge, 1);
+    write("selectBack.png", pickBack);
+    Canvas slot(100, 60), dim(100, 60), corner(24, 24);
+    slot.Panel(0, 0, 100, 60, {55, 65, 105, 255}, {150, 160, 210, 255}, 2);
+    dim.Panel(0, 0, 100, 60, {0, 0, 0, 255}, {0, 0, 0, 255}, 2);
+    const Rgba gold{255, 200, 40, 255};
+    corner.Fill(0, 0, 24, 5, gold), corner.Fill(0, 0, 5, 24, gold);
+    write("selectBase.png", slot);
+    write("selectBlack.png", dim);
+    write("selectCsr.png", corner);
     write("okCommand.png", LabelledCells(64, 32, 1, 1, {"OK"}, 16));
     write("elmIcon.png", MenuPicture("elmIcon.png", 12, 8, 18, 1));
 }

@@ -325,7 +325,16 @@ void WriteTitleDemoData(DemoWriter& out) {
     Canvas byline(400, 60);
     Labeller(22, 1, 2).InBox(byline, 0, 0, 400, 60, "a demo of the game", 0xF0E8D0, 0x202040);
     out.WritePng(title + "brindlecast.png", 400, 60, byline.px);
-    out.WritePng(title + "tuki.png", 24, 24, Plain(24, 24, 240, 240, 200));
+    // A crescent moon in the top right corner (drawn at four times this
+    // size), clear around it.
+    Canvas crescent(24, 24);
+    crescent.Glow(12, 12, 12, {255, 250, 210, 50});
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const float dx = x + 0.5f - 12, dy = y + 0.5f - 12, ex = dx - 4, ey = dy + 3;
+            if (dx * dx + dy * dy <= 64 && ex * ex + ey * ey > 49) crescent.Put(x, y, {250, 240, 200, 255});
+        }
+    out.WritePng(title + "tuki.png", 24, 24, crescent.px);
     Canvas moon(160, 240);
     moon.Glow(80, 120, 78, {255, 250, 210, 120});
     moon.Ellipse(80, 120, 40, 40, {250, 245, 215, 255});
