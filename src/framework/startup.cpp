@@ -19,6 +19,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
+#include "platform/shutdown.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -41,6 +42,13 @@ WorkerThread SaveThread;
 // drawing them from the main generator would race with the game's draws.
 RandomState SaveThreadRandom = kUnseededRandom;
 std::atomic<int> SaveThreadResult{0};
+
+// After the display was lost nothing more is shown: the running save
+// finishes and the settings (the window size among them) are kept.
+void KeepFilesAfterDisplayLoss() {
+    WaitSaveThread();
+    SaveSettingsFile();
+}
 
 // Shuts the kit down after a failed start-up step.
 int FailStartup() {
@@ -166,7 +174,9 @@ int WinMain() {
         CloseInstanceMutex();
         return 0;
     }
+    SetDisplayLossCleanup(KeepFilesAfterDisplayLoss);
     RunFrameLoop();
+    SetDisplayLossCleanup(nullptr);
     WaitSaveThread();
     SaveSettingsFile();
     KitShutdown();
