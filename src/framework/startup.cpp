@@ -1,5 +1,7 @@
 #include "framework/startup.h"
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <cstdio>
 
@@ -16,8 +18,10 @@
 #include "framework/update_check.h"
 #include "data/tables.h"
 #include "platform/draw.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/shutdown.h"
 #include "platform/system.h"
@@ -48,6 +52,23 @@ std::atomic<int> SaveThreadResult{0};
 void KeepFilesAfterDisplayLoss() {
     WaitSaveThread();
     SaveSettingsFile();
+}
+
+constexpr const char* kCorruptDataText =
+    "Game data is corrupt. Why? We don't know.\n"
+    "Did you update/patch the game properly? If you think you did, try reinstalling.";
+
+// A game folder holds the data folder. Started elsewhere (from another
+// folder, say) the game says its data is corrupt and leaves that folder as it
+// was: no save folder, no settings file.
+bool GameFolderHoldsData() {
+    const std::string& folder = GetGameFolder();
+    char* real = realpath(folder.c_str(), nullptr);
+    const std::string shown = real ? real : folder;
+    std::free(real);
+    if (!FindFolderEntry(folder, "dat").empty()) return true;
+    LogPrintf("No game data in %s: its dat folder is missing\n", shown.c_str());
+    return false;
 }
 
 // Shuts the kit down after a failed start-up step.
@@ -113,6 +134,10 @@ void RestoreDeviceCallback() { RunGameHooks(HookDeviceRestored); }
 int InitGame() {
     // The kit's log never goes to a file here, and the GL device needs no
     // FPU or multithreading options: nothing to set before the start.
+    if (!GameFolderHoldsData()) {
+        ShowMessageBox(kCorruptDataText, "Error");
+        return FailStartup();
+    }
     LoadSettings();
     SetUpWindow(Settings.windowMode);
     SetWaitVSync(1);
@@ -127,9 +152,7 @@ int InitGame() {
     UseGameArchiveSettings();
     ReadWholeFile(sizeof version, path, &version);
     if (version != DataVersion) {
-        ShowMessageBox("Game data is corrupt. Why? We don't know.\n"
-                       "Did you update/patch the game properly? If you think you did, try reinstalling.",
-                       "Error");
+        ShowMessageBox(kCorruptDataText, "Error");
         return FailStartup();
     }
 
