@@ -134,10 +134,6 @@ void RestoreDeviceCallback() { RunGameHooks(HookDeviceRestored); }
 int InitGame() {
     // The kit's log never goes to a file here, and the GL device needs no
     // FPU or multithreading options: nothing to set before the start.
-    if (!GameFolderHoldsData()) {
-        ShowMessageBox(kCorruptDataText, "Error");
-        return FailStartup();
-    }
     LoadSettings();
     SetUpWindow(Settings.windowMode);
     SetWaitVSync(1);
@@ -183,6 +179,11 @@ int InitGame() {
 }
 
 int WinMain() {
+    // Before anything reads the data (and logs what it lacks) or writes.
+    if (!GameFolderHoldsData()) {
+        ShowMessageBox(kCorruptDataText, "Error");
+        return -1;
+    }
     InitStaticState();
     // A second copy would write the same settings and save files as the first:
     // it shows its message and ends.
