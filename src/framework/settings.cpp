@@ -111,6 +111,7 @@ void LoadSettings() {
     switch (ReadSettingsFile(read)) {
     case SettingsRead::Read:
         if (TakeSettingsRecord(read)) SettingsConfirmed = 1;
+        else LogPrintf("%s holds impossible settings: the defaults are used\n", SettingsFilePath);
         break;
     case SettingsRead::Missing:
         // The first start: no settings yet.

@@ -1,5 +1,7 @@
 #include "framework/startup.h"
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <cstdio>
 
@@ -16,9 +18,12 @@
 #include "framework/update_check.h"
 #include "data/tables.h"
 #include "platform/draw.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
+#include "platform/shutdown.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -41,6 +46,30 @@ WorkerThread SaveThread;
 // drawing them from the main generator would race with the game's draws.
 RandomState SaveThreadRandom = kUnseededRandom;
 std::atomic<int> SaveThreadResult{0};
+
+// After the display was lost nothing more is shown: the running save
+// finishes and the settings (the window size among them) are kept.
+void KeepFilesAfterDisplayLoss() {
+    WaitSaveThread();
+    SaveSettingsFile();
+}
+
+constexpr const char* kCorruptDataText =
+    "Game data is corrupt. Why? We don't know.\n"
+    "Did you update/patch the game properly? If you think you did, try reinstalling.";
+
+// A game folder holds the data folder. Started elsewhere (from another
+// folder, say) the game says its data is corrupt and leaves that folder as it
+// was: no save folder, no settings file.
+bool GameFolderHoldsData() {
+    const std::string& folder = GetGameFolder();
+    char* real = realpath(folder.c_str(), nullptr);
+    const std::string shown = real ? real : folder;
+    std::free(real);
+    if (!FindFolderEntry(folder, "dat").empty()) return true;
+    LogPrintf("No game data in %s: its dat folder is missing\n", shown.c_str());
+    return false;
+}
 
 // Shuts the kit down after a failed start-up step.
 int FailStartup() {
@@ -119,9 +148,7 @@ int InitGame() {
     UseGameArchiveSettings();
     ReadWholeFile(sizeof version, path, &version);
     if (version != DataVersion) {
-        ShowMessageBox("Game data is corrupt. Why? We don't know.\n"
-                       "Did you update/patch the game properly? If you think you did, try reinstalling.",
-                       "Error");
+        ShowMessageBox(kCorruptDataText, "Error");
         return FailStartup();
     }
 
@@ -152,6 +179,11 @@ int InitGame() {
 }
 
 int WinMain() {
+    // Before anything reads the data (and logs what it lacks) or writes.
+    if (!GameFolderHoldsData()) {
+        ShowMessageBox(kCorruptDataText, "Error");
+        return -1;
+    }
     InitStaticState();
     // A second copy would write the same settings and save files as the first:
     // it shows its message and ends.
@@ -166,7 +198,9 @@ int WinMain() {
         CloseInstanceMutex();
         return 0;
     }
+    SetDisplayLossCleanup(KeepFilesAfterDisplayLoss);
     RunFrameLoop();
+    SetDisplayLossCleanup(nullptr);
     WaitSaveThread();
     SaveSettingsFile();
     KitShutdown();

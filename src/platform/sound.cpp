@@ -238,7 +238,10 @@ struct Sound {
 };
 
 std::recursive_mutex gMutex;  // the sound table and the mixer
-std::map<int, std::unique_ptr<Sound>> gSounds;
+// Never destroyed: a sound's destructor closes its file through the file
+// functions, whose table (the archives) may be gone by the time static
+// destructors run. SoundShutdown empties it on a regular end.
+std::map<int, std::unique_ptr<Sound>>& gSounds = *new std::map<int, std::unique_ptr<Sound>>;
 int gNextHandle = 1;
 int gDataMode = kSoundDecoded;
 uint64_t gPlayCounter = 0;

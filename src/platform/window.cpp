@@ -1,12 +1,15 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <string>
 
 #include "platform/log.h"
 #include "platform/render_internal.h"
 #include "platform/sdl_events.h"
+#include "platform/shutdown.h"
 #include "platform/sound.h"
 
 namespace {
@@ -26,6 +29,28 @@ bool gStarted = false;
 bool gClosed = false;
 SDL_Window* gWindow = nullptr;
 SDL_GLContext gContext = nullptr;
+
+// Xlib's own handler for a broken connection calls exit(), which would run
+// the static destructors in the middle of a frame; this one ends the game as
+// a lost display does.
+int OnDisplayConnectionBroken(Display*) { EndAfterDisplayLoss("the X display connection broke"); }
+
+// Under X11: the connection's breaking ends the game through
+// EndAfterDisplayLoss, whether Xlib notices it first or the watchdog sees its
+// socket hang up. Xlib is the window library's (loaded by it), not linked here.
+void WatchX11Display() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!gWindow || SDL_GetWindowWMInfo(gWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using IoErrorHandler = int (*)(Display*);
+    auto setIoErrorHandler = reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    auto connectionNumber = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XConnectionNumber"));
+    if (setIoErrorHandler) setIoErrorHandler(OnDisplayConnectionBroken);
+    if (connectionNumber) WatchDisplayConnection(connectionNumber(info.info.x11.display));
+    dlclose(xlib);  // still loaded by the window library
+}
 
 Uint32 SdlSubsystems() { return gOptions.noGraphics ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS; }
 
@@ -51,10 +76,12 @@ bool OpenWindow() {
         return false;
     }
     SDL_GL_SetSwapInterval(gOptions.vsync ? 1 : 0);
+    WatchX11Display();
     return GlStartup();
 }
 
 void CloseWindow() {
+    WatchDisplayConnection(-1);  // closed on purpose from here on
     GlShutdown();
     if (gContext) SDL_GL_DeleteContext(gContext);
     if (gWindow) SDL_DestroyWindow(gWindow);
@@ -132,6 +159,8 @@ int IsKitStarted() { return gStarted ? 1 : 0; }
 
 int ProcessMessages() {
     if (!gStarted) return -1;
+    if (IsDisplayLost()) EndAfterDisplayLoss("the display was lost");
+    if (IsEndRequested()) gClosed = true;  // a signal: ended as a window close is
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         InputHandleSdlEvent(event);
@@ -143,6 +172,8 @@ int ProcessMessages() {
 
 int PresentFrame() {
     if (!gStarted) return -1;
+    // Presenting on a dead connection may never return.
+    if (IsDisplayLost()) EndAfterDisplayLoss("the display was lost");
     FlushDrawCommands();
     if (gWindow && GlActive()) {
         int w = 0, h = 0;

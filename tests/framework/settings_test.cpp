@@ -86,6 +86,20 @@ TEST_F(SettingsFile, DamagedOrImplausibleFilesAreReplacedByTheDefaults) {
         {"too narrow", 410, 200, 720},     {"too low", 410, 960, 179},       {"width NaN", 410, nan, 720},
         {"height infinite", 410, 960, inf}, {"too wide", 410, 7681, 720},    {"too high", 410, 960, 5761},
     };
+    const auto check = [&](const std::vector<uint8_t>& file) {
+        WriteGameFile(kSettingsPath, file);
+        TakeLogLines();
+        LoadSettings();
+        EXPECT_EQ(SettingsConfirmed, 0);
+        EXPECT_EQ(RecordBytes(Settings), DefaultSettingsBytes());
+        EXPECT_EQ(ReadGameFile(kSettingsPath), DefaultSettingsBytes());
+        // Every replaced file is logged: one of the wrong size can't be read,
+        // one of the right size holds values no settings have.
+        const auto log = TakeLogLines();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0], file.size() == 410 ? "save\\tarn_ap.cnf holds impossible settings: the defaults are used\n"
+                                             : "save\\tarn_ap.cnf can't be read\n");
+    };
     for (const RejectedFile& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> file = DefaultSettingsBytes();
@@ -94,12 +108,13 @@ TEST_F(SettingsFile, DamagedOrImplausibleFilesAreReplacedByTheDefaults) {
         PutF32(file, 0, c.width);
         PutF32(file, 4, c.height);
         file.resize(c.size, 0);
-        WriteGameFile(kSettingsPath, file);
-        LoadSettings();
-        EXPECT_EQ(SettingsConfirmed, 0);
-        EXPECT_EQ(RecordBytes(Settings), DefaultSettingsBytes());
-        EXPECT_EQ(ReadGameFile(kSettingsPath), DefaultSettingsBytes());
+        check(file);
     }
+    SCOPED_TRACE("random bytes");
+    std::vector<uint8_t> noise(410);
+    uint32_t state = 12345;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+    check(noise);
 }
 
 TEST_F(SettingsFile, AFifoOrALinkInPlaceOfTheFileIsNotReadAndIsReplaced) {

@@ -65,6 +65,8 @@ TEST_F(StartUp, AMissingShortLongOrWrongDataVersionFileEndsTheStart) {
         {"5 bytes", five, true},
         {"older data", Int32Bytes(22102), false},
     };
+    // A game folder whose version file is damaged or gone.
+    std::filesystem::create_directories(folder.path + "/dat/rv_dat6");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder.path + "/dat/rv_dat6/ver.bin");
@@ -114,6 +116,32 @@ TEST_F(StartUp, ASecondCopyShowsItsMessageAndEndsWithoutWritingAnything) {
     EXPECT_EQ(boxes[0].text, "Already running.");
     EXPECT_EQ(boxes[0].caption, "Error");
     EXPECT_FALSE(GameFileExists("save\\tarn_ap.cnf"));
+    ReleaseSingleInstance();
+}
+
+TEST_F(StartUp, OutsideAGameFolderNothingIsCreatedAndTheLogNamesTheFolder) {
+    // A folder with files of its own but no data folder (a home folder, say).
+    WriteGameText("notes.txt", "mine");
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder.path))
+            names.push_back(e.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = entries();
+
+    EXPECT_EQ(WinMain(), -1);
+    const auto boxes = TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kCorrupt);
+    EXPECT_EQ(entries(), before);
+    const auto log = TakeLogLines();
+    ASSERT_EQ(log.size(), 1u);
+    const std::string real = std::filesystem::canonical(folder.path).string();
+    EXPECT_EQ(log[0], "No game data in " + real + ": its dat folder is missing\n");
+    // The lock is free again for the next start.
+    EXPECT_EQ(AcquireSingleInstance("rv_tarn_ap"), 0);
     ReleaseSingleInstance();
 }
 

@@ -1,0 +1,192 @@
+#include "platform/shutdown.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/log.h"
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Bytes on the wake pipe.
+constexpr char kWakeSignal = 's';    // a signal arrived (from the handler)
+constexpr char kWakeDeadline = 'd';  // the end has begun: arm the deadline
+constexpr char kWakeWatch = 'w';     // the display socket changed
+constexpr char kWakeStop = 'q';      // the run is over
+
+std::atomic<bool> gEndRequested{false};
+std::atomic<bool> gDisplayLost{false};
+std::atomic<int> gEndSignal{0};
+std::atomic<bool> gEnding{false};
+int gWakePipe[2] = {-1, -1};
+pid_t gMainPid = 0;
+void (*gCleanup)() = nullptr;
+
+// Set once and never destroyed: the thread may outlive static destructors
+// only if the program ends without them, and it is joined otherwise.
+std::thread* gWatchdog = nullptr;
+std::mutex gWatchMutex;
+std::condition_variable gWatchChanged;
+int gWatchFd = -1;           // guarded by gWatchMutex
+unsigned gWatchRequest = 0;  // guarded by gWatchMutex
+unsigned gWatchTaken = 0;    // guarded by gWatchMutex
+
+// Without a started watch every caller counts as the main thread.
+bool InForkedChild() { return gMainPid != 0 && getpid() != gMainPid; }
+bool OnMainThread() { return gMainPid == 0 || syscall(SYS_gettid) == gMainPid; }
+
+void Wake(char what) {
+    if (gWakePipe[1] < 0) return;
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t written = ::write(gWakePipe[1], &what, 1);
+    errno = saved;
+}
+
+void OnEndSignal(int signal) {
+    gEndSignal.store(signal);
+    gEndRequested.store(true);
+    Wake(kWakeSignal);
+}
+
+// A child forked by a library (the message box): it must not outlive the
+// game, and SIGTERM must end it rather than reach the game's handler, whose
+// watchdog does not exist in the child.
+void OnForkChild() {
+    for (const int signal : kEndSignals) std::signal(signal, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != gMainPid) _exit(1);  // the game died before the line above
+}
+
+const char* SignalName(int signal) {
+    switch (signal) {
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    default: return "a signal";
+    }
+}
+
+void RunWatchdog() {
+    using Clock = std::chrono::steady_clock;
+    bool armed = false;
+    Clock::time_point deadline;
+    const auto arm = [&] {
+        if (armed) return;
+        armed = true;
+        deadline = Clock::now() + std::chrono::milliseconds(kEndDeadlineMs);
+    };
+    int fd = -1;
+    for (;;) {
+        pollfd fds[2] = {{gWakePipe[0], POLLIN, 0}, {fd, POLLRDHUP, 0}};
+        int timeout = -1;
+        if (armed) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            timeout = static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        const int ready = ::poll(fds, fd >= 0 ? 2 : 1, timeout);
+        if (ready < 0 && errno != EINTR) return;
+        if (armed && Clock::now() >= deadline) {
+            LogPrintf("The game did not end within %d ms of being asked to: ending it now\n", kEndDeadlineMs);
+            _exit(1);
+        }
+        if (ready <= 0) continue;
+        if (fds[0].revents & POLLIN) {
+            char bytes[64];
+            const ssize_t n = ::read(gWakePipe[0], bytes, sizeof bytes);
+            for (ssize_t i = 0; i < n; ++i) {
+                switch (bytes[i]) {
+                case kWakeStop: return;
+                case kWakeSignal:
+                    if (!armed) LogPrintf("Ending: %s received\n", SignalName(gEndSignal.load()));
+                    arm();
+                    break;
+                case kWakeDeadline: arm(); break;
+                case kWakeWatch: {
+                    std::lock_guard lock(gWatchMutex);
+                    fd = gWatchFd;
+                    gWatchTaken = gWatchRequest;
+                    gWatchChanged.notify_all();
+                    break;
+                }
+                default: break;
+                }
+            }
+        }
+        if (fd >= 0 && (fds[1].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))) {
+            fd = -1;
+            if (!gDisplayLost.exchange(true)) LogPrintf("Ending: the connection to the display was lost\n");
+            gEndRequested.store(true);
+            arm();
+        }
+    }
+}
+
+}  // namespace
+
+void StartShutdownWatch() {
+    if (gWatchdog) return;
+    gMainPid = getpid();
+    if (::pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        LogPrintf("shutdown watch: %s\n", std::strerror(errno));
+        return;
+    }
+    gWatchdog = new std::thread(RunWatchdog);
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kEndSignals) sigaction(signal, &action, nullptr);
+    pthread_atfork(nullptr, nullptr, OnForkChild);
+}
+
+void StopShutdownWatch() {
+    if (!gWatchdog) return;
+    Wake(kWakeStop);
+    gWatchdog->join();
+    delete gWatchdog;
+    gWatchdog = nullptr;
+}
+
+bool IsEndRequested() { return gEndRequested.load(); }
+bool IsDisplayLost() { return gDisplayLost.load(); }
+
+void WatchDisplayConnection(int fd) {
+    std::unique_lock lock(gWatchMutex);
+    if (!gWatchdog) return;
+    gWatchFd = fd;
+    const unsigned request = ++gWatchRequest;
+    Wake(kWakeWatch);
+    // The watchdog must not poll a socket that is about to be closed (and
+    // whose number may be reused): wait until it took the new one.
+    gWatchChanged.wait(lock, [request] { return gWatchTaken >= request; });
+}
+
+void SetDisplayLossCleanup(void (*cleanup)()) { gCleanup = cleanup; }
+
+void EndAfterDisplayLoss(const char* how) {
+    if (InForkedChild()) _exit(1);  // a forked child's own connection
+    if (!gDisplayLost.exchange(true)) LogPrintf("Ending: %s\n", how);
+    gEndRequested.store(true);
+    Wake(kWakeDeadline);
+    if (!OnMainThread() || gEnding.exchange(true)) {
+        // Another thread (or a second call during the clean-up): the main
+        // thread or the watchdog ends the program.
+        for (;;) pause();
+    }
+    if (gCleanup) gCleanup();
+    _exit(1);
+}

@@ -1,0 +1,43 @@
+// Ending the game from outside: a signal (SIGTERM, SIGHUP, SIGINT) or the
+// loss of the display connection.
+//
+// A signal asks the frame loop to end as a window close does (the running
+// save finishes, the settings are written, the window closes); the program
+// then ends with exit code 1. A lost display can't be closed any more: the
+// game logs why, lets the running save finish, writes the settings and ends
+// at once with exit code 1, without static destructors or further calls into
+// the window system. Either way a watchdog thread ends the process (logged,
+// exit code 1) when the end has not come within kEndDeadlineMs, as a call into
+// a dead display connection may never return.
+//
+// Children forked while the watch runs (the desktop message box is shown by a
+// child of the window library) end when this process dies and keep the
+// default signal actions, so SIGTERM ends them.
+#pragma once
+
+inline constexpr int kEndDeadlineMs = 1500;
+
+// Starts the watch (the game's main, once). Tests that start the kit without it
+// see none of this.
+void StartShutdownWatch();
+// Ends the watchdog thread at the end of a run. Safe without a start.
+void StopShutdownWatch();
+
+// True once a signal or the lost display asked the program to end.
+bool IsEndRequested();
+bool IsDisplayLost();
+
+// The display connection's socket: its hang-up counts as a lost display from
+// now on; -1 before the connection is closed on purpose. Returns once the
+// watchdog uses the new socket. Without a running watch it does nothing.
+void WatchDisplayConnection(int fd);
+
+// What still has to happen after the display is lost (the running save
+// finished, the settings written). Runs once, on the main thread.
+void SetDisplayLossCleanup(void (*cleanup)());
+
+// Ends the program after its display was lost, with exit code 1: logs `how`,
+// runs the clean-up and ends without static destructors. Called off the main
+// thread (or in a forked child) it ends nothing there: the main thread or the
+// watchdog does.
+[[noreturn]] void EndAfterDisplayLoss(const char* how);

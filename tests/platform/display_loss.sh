@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The game loses its display, or is ended by a signal, at several moments:
+# each row starts a virtual X server of its own (Xvfb) and the game in one
+# demo-data folder (each run leaves its settings file for the next, so the
+# first start's options screen shows once), drives the game to the moment by
+# key presses, waiting for its developer trace (TARN_TRACE=1), then kills the
+# server (or signals the game). Expects, for every row: the game ends within
+# 2 s of it (a deadline on waiting for the process), with exit code 1, not
+# by a signal; its log names why; the settings file (and a save, if any) is
+# whole.
+# DISPLAY_LOSS_ROWS="boot field" runs only the rows named.
+#   tests/platform/display_loss.sh BUILD_DIR
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_game.sh"
+
+xvfb_game_prepare display_loss "${1:-}" tools/x11-keys/x11-keys tools/demo-data/demo-data
+keys="$build/tools/x11-keys/x11-keys"
+export XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+folder="$work/game"
+cd "$folder"
+log="$folder/game.log"
+failed=0
+xpid=""
+gpid=""
+cleanup_row() {
+  [ -n "$gpid" ] && kill -9 "$gpid" 2>/dev/null || true
+  [ -n "$xpid" ] && kill -9 "$xpid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  gpid="" xpid=""
+}
+trap 'cleanup_row; rm -rf "$work"' EXIT
+
+fail() { echo "display_loss ($row): $*" >&2; return 1; }
+tap() { "$keys" --pid "$gpid" --timeout 60 --hold 150 "$@"; }
+
+# The player's last traced place: sets x, y and state (free or busy).
+player() {
+  local line
+  line=$(trace_last "$log" "field ")
+  read -r _ _ _ _ x y _ _ state <<<"$line"
+  [ -n "$line" ]
+}
+# hold KEY SECONDS TEST: holds KEY with X (running) until TEST succeeds.
+hold() {
+  local key=$1 seconds=$2 test=$3 ok=1
+  tap down:x "down:$key" || return 1
+  for _ in $(seq $((seconds * 20))); do
+    if player && eval "$test"; then ok=0; break; fi
+    sleep 0.05
+  done
+  tap "up:$key" up:x || return 1
+  return "$ok"
+}
+
+# step_to x|y TARGET: single steps along one axis until the player's
+# coordinate is TARGET (after a held key ran one cell too far).
+step_to() {
+  local axis=$1 target=$2 at key start
+  for _ in $(seq 8); do
+    settle || return 1
+    if [ "$axis" = x ]; then at=$x; else at=$y; fi
+    [ "$at" -eq "$target" ] && return 0
+    if [ "$axis" = x ]; then [ "$at" -gt "$target" ] && key=Left || key=Right
+    else [ "$at" -gt "$target" ] && key=Up || key=Down; fi
+    start=$(trace_mark "$log")
+    tap "$key" || return 1
+    trace_await "$log" "$start" 5 "field .* free" >/dev/null || true
+  done
+  fail "the player never reached $axis = $target (at $x $y)"
+}
+# settle: waits until the field is free and no trace line came for half a
+# second (a step started before a release ends).
+settle() {
+  local seen=-1 now
+  for _ in $(seq 60); do
+    now=$(trace_mark "$log")
+    if [ "$now" = "$seen" ] && player && [ "$state" = free ]; then return 0; fi
+    seen=$now
+    sleep 0.5
+  done
+  fail "the field stayed busy"
+}
+
+# Each moment: the steps that reach it, after the game's start.
+to_boot() { trace_await "$log" 0 120 "scene" >/dev/null || fail "no scene was traced"; }
+to_title() {
+  # The first start of the folder shows the options screen: Up reaches its
+  # Leave row, Z leaves it; Z then skips the opening.
+  trace_await "$log" 0 300 "options phase 3|title step 3" >/dev/null || fail "neither options nor title showed" || return 1
+  if trace_await "$log" 0 0 "options phase 3" >/dev/null; then
+    tap Up || return 1
+    press_until "$log" 0 10 3 "scene (5|6)" z || fail "the options screen was never left" || return 1
+  fi
+  press_until "$log" 0 20 3 "title step 3" z || fail "the title never took keys"
+}
+to_field() {
+  to_title || return 1
+  press_until "$log" 0 20 3 "scene 8" z || fail "New game never opened the field" || return 1
+  trace_await "$log" 0 180 "field map" >/dev/null || fail "the field never took control"
+}
+to_battle() {
+  to_field || return 1
+  # Z through the opening event until the field is free.
+  for _ in $(seq 60); do
+    player && [ "$state" = free ] && break
+    tap z || return 1
+  done
+  # Up to the path, west to the tall grass, then down and up through it
+  # until a wild doll appears.
+  hold Up 30 '[ "$y" -le 10 ]' || fail "the path was never reached" || return 1
+  step_to y 10 || return 1
+  hold Left 30 '[ "$x" -le 6 ]' || fail "the grass was never reached" || return 1
+  local start
+  start=$(trace_mark "$log")
+  for _ in $(seq 30); do
+    trace_await "$log" "$start" 0 "scene 20" >/dev/null && return 0
+    hold Down 10 '[ "$y" -ge 16 ] || [ "$state" = busy ]' || true
+    trace_await "$log" "$start" 0 "scene 20" >/dev/null && return 0
+    hold Up 10 '[ "$y" -le 11 ] || [ "$state" = busy ]' || true
+  done
+  trace_await "$log" "$start" 120 "scene 20" >/dev/null || fail "no battle came in the grass"
+}
+
+# run_row NAME STEPS END REASON: starts a server and the game, runs STEPS,
+# then ends it by END (xvfb: the server is killed; a signal name: sent to the
+# game) and checks how the game ended and that the log holds REASON.
+run_row() {
+  row=$1
+  local steps=$2 end=$3 reason=$4
+  local fifo="$work/display.$row"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  xpid=$!
+  local display=""
+  read -r -t 30 display <"$fifo" || true
+  [ -n "$display" ] || fail "Xvfb gave no display number" || return 1
+  export DISPLAY=":$display"
+  TARN_TRACE=1 "$game" 2>"$log" &
+  gpid=$!
+  "$steps" || return 1
+
+  # The end, and a deadline of 2 s on waiting for the game.
+  if [ "$end" = xvfb ]; then kill -TERM "$xpid"; else kill -"$end" "$gpid"; fi
+  local begun=$EPOCHREALTIME
+  (sleep 2; kill -9 "$gpid" 2>/dev/null) &
+  local deadline=$!
+  local rc=0
+  wait "$gpid" || rc=$?
+  local took=$(( (${EPOCHREALTIME/./} - ${begun/./}) / 1000 ))
+  kill "$deadline" 2>/dev/null || true
+  wait "$deadline" 2>/dev/null || true
+  gpid=""
+  local ok=0
+  if [ "$rc" -gt 128 ]; then
+    fail "ended by signal $((rc - 128)) after ${took} ms (killed at the 2 s deadline: 9)" || ok=1
+  elif [ "$rc" -ne 1 ]; then
+    fail "exit code $rc, not 1" || ok=1
+  fi
+  grep -q "$reason" "$log" || fail "the log does not say '$reason'" || ok=1
+  local size
+  size=$(stat -c %s save/tarn_ap.cnf 2>/dev/null || echo none)
+  [ "$size" = 410 ] || fail "the settings file holds $size bytes, not 410" || ok=1
+  if [ -e save/tarn_ap.sav ]; then
+    size=$(stat -c %s save/tarn_ap.sav)
+    [ "$size" -ge 65536 ] || fail "the save holds $size bytes" || ok=1
+  fi
+  [ "$ok" -eq 0 ] && echo "display_loss: $row ended with exit code 1 after ${took} ms"
+  cleanup_row
+  return "$ok"
+}
+
+rows=(
+  "boot      to_boot    xvfb connection to the display was lost"
+  "title     to_title   xvfb connection to the display was lost"
+  "sigterm   to_title   TERM SIGTERM received"
+  "sighup    to_title   HUP  SIGHUP received"
+  "field     to_field   xvfb connection to the display was lost"
+  "battle    to_battle  xvfb connection to the display was lost"
+)
+for entry in "${rows[@]}"; do
+  read -r name steps end reason <<<"$entry"
+  [ -z "${DISPLAY_LOSS_ROWS:-}" ] || [[ " $DISPLAY_LOSS_ROWS " == *" $name "* ]] || continue
+  if ! run_row "$name" "$steps" "$end" "$reason"; then
+    failed=1
+    echo "--- trace ($name):" >&2
+    tail -n 15 "$log" >&2 || true
+    cleanup_row
+  fi
+done
+exit "$failed"
