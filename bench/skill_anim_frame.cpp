@@ -1,13 +1,22 @@
-// The heaviest frame of each registered skill animation: the animation run
-// once on the demo dolls to find the frame whose two layers draw the most,
-// then that frame's layers drawn again and again through the real renderer
-// (Mesa's software rasteriser, SDL_VIDEODRIVER=offscreen unless set
-// otherwise), with its floor (frame_floor.h).
+// The heaviest frame of skill animations: the animation run once on the demo
+// dolls to find the frame whose two layers draw the most, then that frame's
+// layers drawn again and again through the real renderer (Mesa's software
+// rasteriser, SDL_VIDEODRIVER=offscreen unless set otherwise), with its floor
+// (frame_floor.h).
+//
+// A plain run measures the 12 animations whose heaviest frames make the most
+// draw commands (found by running every animation once without graphics);
+// --all-ids measures every registered animation (with --benchmark_filter to
+// pick among them, say --benchmark_filter='/4[0-9][0-9]/').
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/data_file.h"
@@ -31,7 +40,7 @@
 
 namespace {
 
-bool StartKitWithAnimImages() {
+bool StartKitWithAnimImages(bool graphics = true) {
     static const std::string folder = [] {
         const std::string path = (std::filesystem::temp_directory_path() / "bench_skill_anim_frame").string();
         std::filesystem::remove_all(path);
@@ -48,6 +57,7 @@ bool StartKitWithAnimImages() {
     UseGameArchiveSettings();
     UseFakeClock(true);
     SetWaitVSync(0);
+    SetNoGraphicsMode(!graphics);
     if (KitStartup() != 0 || CreateMainScreen() == -1) return false;
     CreateWorkScreens();
     ClearLoadQueue();
@@ -71,8 +81,9 @@ bool StartKitWithAnimImages() {
 }
 
 // Runs the animation to the start of its heaviest frame: the frame whose
-// layers make the most draw commands.
-bool StepToHeaviestFrame(uint16_t id) {
+// layers make the most draw commands. Answers that frame's command count (0:
+// the animation draws nothing).
+size_t StepToHeaviestFrame(uint16_t id) {
     ResetSkillAnimWork();
     int heaviest = 0;
     size_t most = 0;
@@ -87,12 +98,20 @@ bool StepToHeaviestFrame(uint16_t id) {
     ResetDrawTrace();
     ResetSkillAnimWork();
     for (int frame = 0; frame <= heaviest; ++frame) RunSkillAnim(id, 0);
-    return most > 0;
+    return most;
+}
+
+void StopKit() {
+    SkillAnimLink.FreeSkillAnimImages();
+    ClearLoadQueue();
+    KitShutdown();
+    UseFakeClock(false);
+    SetNoGraphicsMode(false);
 }
 
 void BM_SkillAnimHeaviestFrame(benchmark::State& state) {
     const uint16_t id = uint16_t(state.range(0));
-    if (!StartKitWithAnimImages() || !StepToHeaviestFrame(id)) {
+    if (!StartKitWithAnimImages() || StepToHeaviestFrame(id) == 0) {
         state.SkipWithError("the animation images did not load, or the animation draws nothing");
     } else {
         const auto recordFrame = [] {
@@ -110,18 +129,47 @@ void BM_SkillAnimHeaviestFrame(benchmark::State& state) {
         std::vector<uint8_t> pixels;
         ReadImagePixels(MainScreen, pixels);  // waits for the last frame
     }
-    SkillAnimLink.FreeSkillAnimImages();
-    ClearLoadQueue();
-    KitShutdown();
-    UseFakeClock(false);
+    StopKit();
 }
 
-// Every registered animation, by skill id.
-void RegisteredIds(benchmark::internal::Benchmark* b) {
-    for (int k = 0; k < kSkillAnimRowCount; ++k) b->Arg(kSkillAnimRows[k].id);
+std::vector<uint16_t> AllIds() {
+    std::vector<uint16_t> ids;
+    for (int k = 0; k < kSkillAnimRowCount; ++k) ids.push_back(kSkillAnimRows[k].id);
+    return ids;
 }
 
-// Mesa draws on threads of its own: the process CPU time counts them.
-BENCHMARK(BM_SkillAnimHeaviestFrame)->Apply(RegisteredIds)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+// The `count` animations whose heaviest frames make the most draw commands,
+// in id order; every animation run once with the commands recorded only.
+std::vector<uint16_t> HeaviestIds(size_t count) {
+    std::vector<std::pair<size_t, uint16_t>> weights;
+    if (StartKitWithAnimImages(false))
+        for (const uint16_t id : AllIds()) weights.emplace_back(StepToHeaviestFrame(id), id);
+    StopKit();
+    std::stable_sort(weights.begin(), weights.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<uint16_t> ids;
+    for (size_t i = 0; i < weights.size() && i < count; ++i) ids.push_back(weights[i].second);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bool all = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--all-ids") == 0) {
+            all = true;
+        } else {
+            std::fprintf(stderr, "%s: unknown option %s (--all-ids measures every animation)\n", argv[0], argv[i]);
+            return 2;
+        }
+    }
+    // Mesa draws on threads of its own: the process CPU time counts them.
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark("BM_SkillAnimHeaviestFrame", BM_SkillAnimHeaviestFrame);
+    for (const uint16_t id : all ? AllIds() : HeaviestIds(12)) b->Arg(id);
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -299,7 +299,10 @@ enum BattleType : uint8_t {
 };
 
 // Battle-wide working values shared by the rules. Step counters of the
-// frame-stepped routines live here too; each Part's routine owns its own.
+// frame-stepped routines live here too: each routine (an ability trigger,
+// the send-out, a stat change, an ailment, the end of turn, ...) steps only
+// its own counters, so one routine waiting over several frames never moves
+// another's place.
 struct BattleState {
     uint8_t battleType;
     uint8_t returnScene;

@@ -512,7 +512,7 @@ EventOutcome OpShop(const EventCommand& c, uint8_t) {
     case 2:
     case 3: {
         const bool buy = r.subState == 2;
-        if (StepScreen(ItemScene, [&] { OpenItemMenu(FieldScene, buy ? 4 : 3, buy ? uint8_t(c.a1) : 0); }) ==
+        if (StepScreen(ItemScene, [&] { OpenItemMenu(FieldScene, buy ? 4 : 3, buy ? int32_t(c.a1) : 0); }) ==
             Screen::Back)
             r.subState = 5;
         return EventWait();

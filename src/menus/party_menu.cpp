@@ -584,7 +584,10 @@ void OpenPartyMenuScreen(uint8_t mode, uint8_t returnScene, uint8_t cancellable,
     m.layer = PartyLayerList;
     m.subMode = PartySubList;
     m.commandCount = 0;
-    m.cursor = 0;
+    // The battle's switch and its replacement after a faint open on the doll
+    // in battle; every other list opens on its first row.
+    const uint8_t active = GetBattleSide(0).activeIndex;
+    m.cursor = int8_t(mode == PartyModeBattle && active < 6 ? active : 0);
     m.item = 0;
     LoadPartyMenuImages();
 }

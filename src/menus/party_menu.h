@@ -71,7 +71,8 @@ struct PartyMenuStateRecord {
 extern PartyMenuStateRecord PartyMenu;
 
 // The opener behind OpenPartyMenu: resets the menu (scene state 0, layer 0,
-// sub-mode 0, no commands, cursor 0, item 0) and queues its pictures.
+// sub-mode 0, no commands, item 0; the cursor on battle side 0's active doll
+// in the battle mode, else on row 0) and queues its pictures.
 void OpenPartyMenuScreen(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed);
 // Scene 12, once per frame.
 void PartyMenuSceneUpdate();

@@ -3,6 +3,7 @@
 // the rules deciding every result.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "battle/battle_phase.h"
@@ -46,6 +47,47 @@ TEST_F(PlayThrough, AFaintedDollIsReplacedByTheDollThePlayerPicks) {
     ASSERT_GT(FramesUntil([] { return GetBattler(0).onField == 1; }, 2000), 0);
     EXPECT_EQ(GetBattleSide(0).activeIndex, 2);
     EXPECT_EQ(GetBattler(0).species, 4);
+}
+
+std::string PartyMenuMessage() {
+    char text[256];
+    FormatPartyMenuMessage(text, sizeof text);
+    return text;
+}
+
+// The lead fainted before the battle, so the doll in battle is row 1: both
+// the switch and the replacement after a faint open the party menu on it,
+// and the switch's refusals name it.
+TEST_F(PlayThrough, ThePartyMenuOpensOnTheDollInBattleWhereverItStands) {
+    GivePartyDoll(1, 2, 1);
+    GivePartyDoll(2, 4, 9);
+    GetPartySlot(0)->hp = 0;
+    Wild(3, 40);
+    ASSERT_EQ(GetBattleSide(0).activeIndex, 1);
+    Press(ButtonRight);  // Switch
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene == PartyMenuScene && PartyMenu.life.state == MenuInput; }, 200), 0);
+    EXPECT_EQ(PartyMenu.cursor, 1);
+    Press(ButtonConfirm);  // its commands: Switch first
+    Press(ButtonConfirm);
+    Frames(1);
+    EXPECT_EQ(PartyMenuMessage(), "Emberkit is already in battle!");
+    ASSERT_GT(FramesUntil([] { return PartyMenu.layer == PartyLayerList; }, 70), 0);
+    Press(ButtonCancel);
+    Press(ButtonUp);  // the fainted lead
+    Press(ButtonConfirm);
+    Press(ButtonConfirm);
+    Frames(1);
+    EXPECT_EQ(PartyMenuMessage(), "Emberkit has no will to fight!");
+    ASSERT_GT(FramesUntil([] { return PartyMenu.layer == PartyLayerList; }, 70), 0);
+    Press(ButtonCancel);
+    Press(ButtonCancel);  // back to the battle without a choice
+    ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 200), 0);
+
+    ASSERT_TRUE(FightUntil([] { return CurrentScene == PartyMenuScene; }, 3000)) << "the replacement opens";
+    EXPECT_EQ(GetBattler(0).fainted, 1);
+    ASSERT_GT(FramesUntil([] { return PartyMenu.life.state == MenuInput; }, 200), 0);
+    EXPECT_EQ(PartyMenu.cursor, 1);
 }
 
 TEST_F(PlayThrough, AWonBattleRequestsTheVictoryMusic) {

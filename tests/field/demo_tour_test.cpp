@@ -26,7 +26,7 @@
 #include "platform/log.h"
 #include "platform/sdl_events.h"
 #include "skill_anims/kit/work_area.h"
-#include "road_fixture.h"
+#include "support/scripted_play.h"
 
 #include <SDL2/SDL.h>
 
@@ -37,7 +37,7 @@ const char* ScreenshotFolder() {
     return folder && *folder ? folder : nullptr;
 }
 
-class DemoTour : public DemoRoadTest {
+class DemoTour : public ScriptedPlayTest {
 protected:
     DemoTour() { graphics = ScreenshotFolder() != nullptr; }
 

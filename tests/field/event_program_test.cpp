@@ -1,6 +1,7 @@
 // Event pages run by the interpreter: one frame of each opcode against a
 // marker page (go on, jump, wait or end), the waiting moves, fades, sounds,
-// screens and battles through their stand-ins, skipped opcodes, the loop
+// screens and battles through the links' fallbacks (no menus or battle
+// registered, so each opener answers at once), skipped opcodes, the loop
 // guard and the event files of the wrong size.
 #include <gtest/gtest.h>
 

@@ -193,29 +193,36 @@ TEST_F(EventScreensTest, TheTournamentPrizeGrowsWithTheRoundsAndTheTopTierSetsIt
     }
 }
 
+// The shop's list number is 16 bits: list 300 reaches the header and the
+// item screen whole (a byte would make it list 44).
 TEST_F(EventScreensTest, TheShopGoesBackToItsQuestionAfterEachVisitOfTheItemScreen) {
     static uint16_t lastList = 0;
+    static int32_t screenList = -1;
     FieldScreenLink.loadShopHeader = [](uint16_t list, uint16_t talks[3]) {
         lastList = list;
         talks[0] = talks[1] = talks[2] = 0;
         return true;
     };
-    Start({{28, 4}, {6, 60, 1}});
+    const auto keptOpener = ItemMenuOpener;
+    ItemMenuOpener = [](uint8_t, uint8_t mode, int32_t list) { screenList = mode == 4 ? list : -1; };
+    Start({{28, 300}, {6, 60, 1}});
     Tick();
-    EXPECT_EQ(lastList, 4);
+    EXPECT_EQ(lastList, 300);
     EXPECT_EQ(EventRun.subState, 10) << "no talk: the Leave answer";
     // Buy: the item screen, then the after-deal talk and the question again.
-    Start({{28, 4}, {6, 60, 1}});
+    Start({{28, 300}, {6, 60, 1}});
     Tick();
     EventRun.subState = 2;
     EventRun.screenPending = 1;
     RunUntilSceneLeaves();
     EXPECT_EQ(CurrentScene, ItemScene);
+    EXPECT_EQ(screenList, 300);
     CurrentScene = FieldScene;
     for (int i = 0; i < 12 && EventRun.subState != 6; ++i) Tick();
     EXPECT_EQ(EventRun.subState, 6) << "the after-deal talk";
     RunUntilProgramEnds(10);
     EXPECT_TRUE(Flag(60));
+    ItemMenuOpener = keptOpener;
 }
 
 TEST_F(EventScreensTest, TheSaveMessageStaysWhileTheThreadRunsAndAFailedSaveSaysSo) {

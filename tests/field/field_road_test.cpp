@@ -35,11 +35,11 @@
 #include "support/demo_game.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
-#include "road_fixture.h"
+#include "support/scripted_play.h"
 
 namespace {
 
-using FieldRoad = DemoRoadTest;
+using FieldRoad = ScriptedPlayTest;
 
 TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     // Boot, opening and title.

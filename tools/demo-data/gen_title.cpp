@@ -137,10 +137,9 @@ std::vector<uint8_t> Ramp(int width, int height) {
     return px;
 }
 
-// Stand-in letters for the logo: opaque blocks on a transparent picture, so
-// the sheen (which shows only where the letters are) can be seen.
-// The logo's word in large letters, centred, in one colour (the title stacks
-// three of them: letters, shade and flare).
+// The logo's word in large letters, centred, in one colour, opaque on a
+// transparent picture, so the sheen (which shows only where the letters are)
+// can be seen. The title stacks three of them: letters, shade and flare.
 std::vector<uint8_t> LogoLetters(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4, 0);
     const Labeller logo(150, 8, 6, 9);

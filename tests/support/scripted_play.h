@@ -1,5 +1,6 @@
 // The demo game driven headless by key presses through the real scenes and
-// the real frame pass, on a copy of the demo game folder of its own.
+// the real frame pass (every module registered as the game registers them),
+// on a copy of the demo game folder of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,13 +26,14 @@
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/startup.h"
+#include "framework/title_scene.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "support/demo_game.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
 
-class DemoRoadTest : public ::testing::Test {
+class ScriptedPlayTest : public ::testing::Test {
 protected:
     std::optional<DemoGameCopy> copy;
     bool graphics = false;  // set before SetUp: drawn on the offscreen GL context
@@ -122,6 +124,14 @@ protected:
             down = !down;
         }
         return FramesUntil([] { return CurrentScene == BattleScene; }, 200);
+    }
+    // Boot, the title's New game and the opening event, to the field at rest.
+    bool NewGameToField() {
+        if (!FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == 3; }, 3000)) return false;
+        Press(KeyZ);
+        if (!FramesUntil([] { return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning; }))
+            return false;
+        return ConfirmUntil(FieldIdle);
     }
     static bool FieldIdle() {
         return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning && !EventRun.running &&
