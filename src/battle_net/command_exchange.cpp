@@ -12,6 +12,7 @@
 #include "battle_net/network_session.h"
 #include "battle_net/replay_files.h"
 #include "data/puppet.h"
+#include "data/scrambler.h"
 #include "platform/network.h"
 #include "platform/system.h"
 
@@ -332,6 +333,37 @@ void StartHeadlessNetworkBattle(void (*prepareSides)()) {
     ResetCommandExchange();
 }
 
+void SetUpBattleSides() {
+    for (int s = 0; s < 2; ++s) {
+        BattleSide& side = GetBattleSide(s);
+        CommandPacket& packet = GetCommandPacket(s);
+        const int32_t command = packet.menuCommand;
+        packet = CommandPacket{command, -1, 0, 0, 0, 0, 0, 0, kBattleDataVersion, 0, 0, 0};
+        side.activeIndex = 0;
+        std::memset(reinterpret_cast<uint8_t*>(&side.battler) + kBattlerLastingOffset, 0,
+                    sizeof(Battler) - kBattlerLastingOffset);
+        LoadActiveBattler(side);
+        GetBattleSceneServices().ResetBattlerSprite(side.battler);
+        side.battler.onField = 0;
+    }
+    BattleSide& own = GetBattleSide(0);
+    for (BattleSlot& slot : own.slots) {
+        PuppetRecord record;
+        DecodePuppetRecord(&slot.puppet.stored, &record);
+        slot.partyMark = (record.species != 0 && slot.puppet.hp > 0) ? 1 : 3;
+    }
+    for (int i = 0; i < 6; ++i)
+        if (own.slots[i].puppet.hp > 0) {
+            own.activeIndex = uint8_t(i);
+            GetCommandPacket(0).switchSlot = uint8_t(i);
+            break;
+        }
+    const uint8_t type = CurrentBattleType();
+    if (type == BattleWild || type == BattleSpecialWild) GetBattler(1).onField = 1;
+    GetFieldState() = FieldState{};
+    GetCommandPacket(0).menuCommand = 0;
+}
+
 bool RunExchangedBattleFrame(void (*beforeTurnStart)()) {
     BattleState& state = GetBattleState();
     const uint8_t phase = GetBattlePhaseQueue()[0];
@@ -345,6 +377,7 @@ bool RunExchangedBattleFrame(void (*beforeTurnStart)()) {
     }
     if (turnStart && beforeTurnStart) beforeTurnStart();
     const bool draw = RunBattlePhaseFrame();
+    if (phase == uint8_t(BattlePhase::PhaseIntroSetup) && exchanged) SetUpBattleSides();
     if (turnStart && exchanged) BattleTurnStartExchange();
     return draw;
 }

@@ -69,7 +69,17 @@ void RestoreExchangedHostFlags();
 // rules' start from the picked records' shared seed, RestoreExchangedHostFlags,
 // and the exchange at its start serving the rules.
 void StartHeadlessNetworkBattle(void (*prepareSides)() = nullptr);
+// The set-up phase's work on the sides, as the battle scene does it for every
+// battle after the rules' set-up: each side's packet reset (its menu command
+// kept, switch slot 0), its first slot active with the battler loaded from it
+// (the lasting part of the battler cleared first) and off the field; side 0's
+// party marks, and its first puppet with HP as its active slot and its
+// packet's send-out; a wild puppet already on the field; the field state
+// cleared. Side 1 sends out its first slot, whatever the sides a replay
+// recorded name as active.
+void SetUpBattleSides();
 // One frame of the battle phase machine with the turn-start exchange of
 // network battles and playbacks around it; `beforeTurnStart` (may be null)
-// runs before the rules' turn start. Answers whether the frame is drawn.
+// runs before the rules' turn start. The set-up phase of these battles ends
+// with SetUpBattleSides, as in the scene. Answers whether the frame is drawn.
 bool RunExchangedBattleFrame(void (*beforeTurnStart)());
