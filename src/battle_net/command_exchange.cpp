@@ -70,7 +70,25 @@ void CopyToBattler(const CommandPacket& packet, int side) {
     b.commandArg = packet.argument;
 }
 
+// The peer's command has arrived: its side ends a rampage as the peer's own
+// choice did (before the command replaces last turn's argument).
+void TakePeerCommand(const CommandPacket& packet) {
+    if (GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand)) CommandIsForced(GetBattler(1));
+    CopyToBattler(packet, 1);
+}
+
 }  // namespace
+
+bool CommandIsForced(Battler& b) {
+    if (b.rechargeTurns > 0) return true;
+    if (b.windTurns > 0 || b.concentrateTurns > 0 || b.lightTurns > 0 || b.shadowTurns > 0 || b.mistTurns > 0)
+        return true;
+    if (b.drunkTurns > 0) {
+        if (b.commandArg >= 0 && b.commandArg < 4 && b.skillSP[b.commandArg] > 0) return true;
+        b.drunkTurns = 0;
+    }
+    return false;
+}
 
 bool IsCommandPacketWellFormed(const CommandPacket& p) {
     return p.menuCommand >= 0 && p.menuCommand <= 3 && p.argument >= -1 && p.argument <= 3 && p.skillId < 1024 &&
@@ -101,6 +119,9 @@ void BattleTurnStartExchange() {
         }
         queue[0] = uint8_t(BattlePhase::PhaseTurnStart);
         own.argument = GetBattler(0).commandArg;
+        // The peer's menu cursor is its own: this turn's command comes in its
+        // packet, and until then nothing here takes last turn's for it.
+        peer.menuCommand = 0;
         x.waitFrames = 0;
         x.waitStart = GetMillisecondCount();
         if (type == kReplay) {
@@ -210,7 +231,7 @@ int ExchangeBattleCommand() {
             own = a;
             peer = b;
             CopyToBattler(own, 0);
-            CopyToBattler(peer, 1);
+            TakePeerCommand(peer);
             return 0;
         }
         x.commandStep = 4;
@@ -247,7 +268,7 @@ int ExchangeBattleCommand() {
         }
         peer = received;
         Record(&peer, sizeof peer);
-        CopyToBattler(peer, 1);
+        TakePeerCommand(peer);
         x.commandStep = 0;
         return 0;
     }

@@ -43,6 +43,14 @@ int ExchangeBattleCommand();
 void StartNetworkTimer(int32_t milliseconds);
 // Milliseconds left of the time limit (negative when passed).
 int32_t NetworkTimeLeft();
+// Whether a side's command is forced this turn without a choice: a forced
+// action, one of the five multi-turn skills, or a rampage while last turn's
+// skill slot has SP left. A rampage whose slot has none ends here (its counter
+// 0). Each side's own choice asks it (the command menu; the opponent AI keeps
+// the same rule), and the exchange asks it for the peer's battler when the
+// peer's command arrives, so both programs end a rampage alike.
+struct Battler;
+bool CommandIsForced(Battler& battler);
 // Sends bytes to the network peer of the battle (none: nothing).
 void SendToBattlePeer(const void* data, int size);
 // Every command field of a packet from outside is in range.
