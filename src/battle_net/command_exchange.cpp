@@ -12,6 +12,7 @@
 #include "battle_net/network_session.h"
 #include "battle_net/replay_files.h"
 #include "data/puppet.h"
+#include "data/scrambler.h"
 #include "platform/network.h"
 #include "platform/system.h"
 
@@ -69,7 +70,25 @@ void CopyToBattler(const CommandPacket& packet, int side) {
     b.commandArg = packet.argument;
 }
 
+// The peer's command has arrived: its side ends a rampage as the peer's own
+// choice did (before the command replaces last turn's argument).
+void TakePeerCommand(const CommandPacket& packet) {
+    if (GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand)) CommandIsForced(GetBattler(1));
+    CopyToBattler(packet, 1);
+}
+
 }  // namespace
+
+bool CommandIsForced(Battler& b) {
+    if (b.rechargeTurns > 0) return true;
+    if (b.windTurns > 0 || b.concentrateTurns > 0 || b.lightTurns > 0 || b.shadowTurns > 0 || b.mistTurns > 0)
+        return true;
+    if (b.drunkTurns > 0) {
+        if (b.commandArg >= 0 && b.commandArg < 4 && b.skillSP[b.commandArg] > 0) return true;
+        b.drunkTurns = 0;
+    }
+    return false;
+}
 
 bool IsCommandPacketWellFormed(const CommandPacket& p) {
     return p.menuCommand >= 0 && p.menuCommand <= 3 && p.argument >= -1 && p.argument <= 3 && p.skillId < 1024 &&
@@ -100,6 +119,9 @@ void BattleTurnStartExchange() {
         }
         queue[0] = uint8_t(BattlePhase::PhaseTurnStart);
         own.argument = GetBattler(0).commandArg;
+        // The peer's menu cursor is its own: this turn's command comes in its
+        // packet, and until then nothing here takes last turn's for it.
+        peer.menuCommand = 0;
         x.waitFrames = 0;
         x.waitStart = GetMillisecondCount();
         if (type == kReplay) {
@@ -209,7 +231,7 @@ int ExchangeBattleCommand() {
             own = a;
             peer = b;
             CopyToBattler(own, 0);
-            CopyToBattler(peer, 1);
+            TakePeerCommand(peer);
             return 0;
         }
         x.commandStep = 4;
@@ -246,7 +268,7 @@ int ExchangeBattleCommand() {
         }
         peer = received;
         Record(&peer, sizeof peer);
-        CopyToBattler(peer, 1);
+        TakePeerCommand(peer);
         x.commandStep = 0;
         return 0;
     }
@@ -332,6 +354,37 @@ void StartHeadlessNetworkBattle(void (*prepareSides)()) {
     ResetCommandExchange();
 }
 
+void SetUpBattleSides() {
+    for (int s = 0; s < 2; ++s) {
+        BattleSide& side = GetBattleSide(s);
+        CommandPacket& packet = GetCommandPacket(s);
+        const int32_t command = packet.menuCommand;
+        packet = CommandPacket{command, -1, 0, 0, 0, 0, 0, 0, kBattleDataVersion, 0, 0, 0};
+        side.activeIndex = 0;
+        std::memset(reinterpret_cast<uint8_t*>(&side.battler) + kBattlerLastingOffset, 0,
+                    sizeof(Battler) - kBattlerLastingOffset);
+        LoadActiveBattler(side);
+        GetBattleSceneServices().ResetBattlerSprite(side.battler);
+        side.battler.onField = 0;
+    }
+    BattleSide& own = GetBattleSide(0);
+    for (BattleSlot& slot : own.slots) {
+        PuppetRecord record;
+        DecodePuppetRecord(&slot.puppet.stored, &record);
+        slot.partyMark = (record.species != 0 && slot.puppet.hp > 0) ? 1 : 3;
+    }
+    for (int i = 0; i < 6; ++i)
+        if (own.slots[i].puppet.hp > 0) {
+            own.activeIndex = uint8_t(i);
+            GetCommandPacket(0).switchSlot = uint8_t(i);
+            break;
+        }
+    const uint8_t type = CurrentBattleType();
+    if (type == BattleWild || type == BattleSpecialWild) GetBattler(1).onField = 1;
+    GetFieldState() = FieldState{};
+    GetCommandPacket(0).menuCommand = 0;
+}
+
 bool RunExchangedBattleFrame(void (*beforeTurnStart)()) {
     BattleState& state = GetBattleState();
     const uint8_t phase = GetBattlePhaseQueue()[0];
@@ -345,6 +398,7 @@ bool RunExchangedBattleFrame(void (*beforeTurnStart)()) {
     }
     if (turnStart && beforeTurnStart) beforeTurnStart();
     const bool draw = RunBattlePhaseFrame();
+    if (phase == uint8_t(BattlePhase::PhaseIntroSetup) && exchanged) SetUpBattleSides();
     if (turnStart && exchanged) BattleTurnStartExchange();
     return draw;
 }

@@ -43,6 +43,14 @@ int ExchangeBattleCommand();
 void StartNetworkTimer(int32_t milliseconds);
 // Milliseconds left of the time limit (negative when passed).
 int32_t NetworkTimeLeft();
+// Whether a side's command is forced this turn without a choice: a forced
+// action, one of the five multi-turn skills, or a rampage while last turn's
+// skill slot has SP left. A rampage whose slot has none ends here (its counter
+// 0). Each side's own choice asks it (the command menu; the opponent AI keeps
+// the same rule), and the exchange asks it for the peer's battler when the
+// peer's command arrives, so both programs end a rampage alike.
+struct Battler;
+bool CommandIsForced(Battler& battler);
 // Sends bytes to the network peer of the battle (none: nothing).
 void SendToBattlePeer(const void* data, int size);
 // Every command field of a packet from outside is in range.
@@ -69,7 +77,17 @@ void RestoreExchangedHostFlags();
 // rules' start from the picked records' shared seed, RestoreExchangedHostFlags,
 // and the exchange at its start serving the rules.
 void StartHeadlessNetworkBattle(void (*prepareSides)() = nullptr);
+// The set-up phase's work on the sides, as the battle scene does it for every
+// battle after the rules' set-up: each side's packet reset (its menu command
+// kept, switch slot 0), its first slot active with the battler loaded from it
+// (the lasting part of the battler cleared first) and off the field; side 0's
+// party marks, and its first puppet with HP as its active slot and its
+// packet's send-out; a wild puppet already on the field; the field state
+// cleared. Side 1 sends out its first slot, whatever the sides a replay
+// recorded name as active.
+void SetUpBattleSides();
 // One frame of the battle phase machine with the turn-start exchange of
 // network battles and playbacks around it; `beforeTurnStart` (may be null)
-// runs before the rules' turn start. Answers whether the frame is drawn.
+// runs before the rules' turn start. The set-up phase of these battles ends
+// with SetUpBattleSides, as in the scene. Answers whether the frame is drawn.
 bool RunExchangedBattleFrame(void (*beforeTurnStart)());

@@ -10,6 +10,7 @@
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
+#include "data/sound_ids.h"
 #include "match_key_setting.h"
 #include "match_server_setting.h"
 #include "platform/log.h"
@@ -33,8 +34,6 @@ void PlainDigits(char* out, int size, int32_t value) {
 constexpr NetworkSessionLink kHeadlessLink{NoButton, NoButton, NoSound, NoClipboard, NoPick, RuleSetZero,
                                            NoStandPicture, PlainDigits};
 NetworkSessionLink g_link = kHeadlessLink;
-
-void PlaySoundEffect(int sound) { g_link.playSound(sound); }
 
 constexpr int kRecordBytes = int(sizeof(BattlePartyRecord));
 constexpr int kRecordWaitFrames = 600;
@@ -85,7 +84,7 @@ bool ConnectionLost() {
 }
 
 int Cancel() {
-    PlaySoundEffect(4);
+    g_link.playSound(SoundCancel);
     TearDownNetworkSession();
     return NetworkCancelled;
 }
@@ -120,7 +119,7 @@ int ReceivePeerRecord() {
 // The common success: sound, the party pick, the peer's nicknames hidden when
 // it does not share them.
 int Succeed() {
-    PlaySoundEffect(10);
+    g_link.playSound(SoundAnnounce);
     g_link.beginPartyPick();
     BattlePartyRecord& peer = BattlePartyRecords.peerFull;
     if (peer.shareNicknames == 0)
@@ -195,7 +194,7 @@ int MatchStep(uint8_t requestKind) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", s.matchCode);
             g_link.setClipboard(text);
-            PlaySoundEffect(3);
+            g_link.playSound(SoundConfirm);
             s.clipboardCounter = 2;
         }
         return NetworkWaiting;

@@ -342,7 +342,7 @@ void BattleAftermath() {
     case 202:
         if (++a.wait >= 60) {
             a.step = 203;
-            PlaySoundEffect(10);
+            PlaySoundEffect(SoundAnnounce);
         }
         break;
     case 203:

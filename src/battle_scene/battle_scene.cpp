@@ -215,18 +215,9 @@ int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, ui
 
 void RunSetUpPhase() {
     PhaseIntroSetup();  // fade in, then intro, send-out, turn start; the send-out order
+    SetUpBattleSides();
     BattleSceneStateRecord& scene = BattleSceneState;
     for (int s = 0; s < 2; ++s) {
-        BattleSide& side = GetBattleSide(s);
-        CommandPacket& packet = GetCommandPacket(s);
-        const int32_t command = packet.menuCommand;
-        packet = CommandPacket{command, -1, 0, 0, 0, 0, 0, 0, kBattleDataVersion, 0, 0, 0};
-        side.activeIndex = 0;
-        std::memset(reinterpret_cast<uint8_t*>(&side.battler) + kBattlerLastingOffset, 0,
-                    sizeof(Battler) - kBattlerLastingOffset);
-        LoadActiveBattler(side);
-        ResetBattlerSprite(side.battler);
-        side.battler.onField = 0;
         scene.shownPose[s] = 0;
         scene.actorHold[s] = 0;
         scene.pictureCounter[s] = GetRandom(64);
@@ -239,27 +230,12 @@ void RunSetUpPhase() {
     Aftermath.resultPanelShown = Aftermath.resultsShown = 0;
     Aftermath.sealed = 0;
     Aftermath.lastTypewriter = -1;
-    BattleSide& own = GetBattleSide(0);
-    for (BattleSlot& slot : own.slots) {
-        PuppetRecord record;
-        DecodePuppetRecord(&slot.puppet.stored, &record);
-        slot.partyMark = (record.species != 0 && slot.puppet.hp > 0) ? 1 : 3;
-    }
-    for (int i = 0; i < 6; ++i)
-        if (own.slots[i].puppet.hp > 0) {
-            own.activeIndex = uint8_t(i);
-            GetCommandPacket(0).switchSlot = uint8_t(i);
-            break;
-        }
-    const uint8_t type = GetBattleState().battleType;
-    if (type == BattleWild || type == BattleSpecialWild) GetBattler(1).onField = 1;
     scene.introWait = 0;
     ClearMessageWindow();
     scene.slidePosition = 0;
     scene.trainerOverlay = 0;
     scene.resultPanelShown = 0;
     scene.faintOrder = 0;
-    GetCommandPacket(0).menuCommand = 0;
     ResetEffectAnims();
     ResetDollSpriteAnims();
     ResetDollDrawState();
@@ -267,7 +243,6 @@ void RunSetUpPhase() {
         MakeWorkTarget(BattleImages.bannerTarget[i], 206, 22);
         MakeWorkTarget(BattleImages.dollTarget[i], 128, 128);
     }
-    GetFieldState() = FieldState{};
     scene.messageColour = MakeColor(0, 0, 0);
     SkillAnimLink.ResetSkillAnimWork();
 }

@@ -37,19 +37,6 @@ std::string ItemName(uint16_t id) {
 }
 uint16_t SlotSkill(int slot) { return slot >= 0 && slot < 4 ? Own().skills[slot] : 0; }
 
-// The counters that force this turn's command: a forced action, the five
-// multi-turn skills, and a repeating skill.
-bool CommandIsForced(Battler& b) {
-    if (b.rechargeTurns > 0) return true;
-    if (b.windTurns > 0 || b.concentrateTurns > 0 || b.lightTurns > 0 || b.shadowTurns > 0 || b.mistTurns > 0)
-        return true;
-    if (b.randomSkillTurns > 0) {
-        if (b.commandArg >= 0 && b.commandArg < 4 && b.skillSP[b.commandArg] > 0) return true;
-        b.randomSkillTurns = 0;
-    }
-    return false;
-}
-
 void UnlockRefusedLockedSlot(Battler& b) {
     if (b.lockSlot >= 0 && b.lockSlot < 4 && CheckSkillUsable(b, b.lockSlot, 0, b.ability) != 0) {
         b.lockSlot = -1;

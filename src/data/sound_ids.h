@@ -12,6 +12,7 @@ enum SoundId : uint8_t {
     SoundRefusal = 5,         // a choice that is not allowed
     SoundPauseMenu = 6,       // the field's pause menu opens
     SoundHeal = 8,            // the party is healed, an item takes effect
+    SoundAnnounce = 10,       // a network session is made; a network battle's or replay's result shows
     SoundBump = 27,           // walking against an obstacle; a jump lands
     SoundHop = 28,            // a hop or a ledge jump takes off
     SoundArrival = 29,        // a map change's closing screen, when the warp asks for it

@@ -4,20 +4,14 @@
 // sees the battle), and battle-sim ends with exit 0 and its result line. The
 // hashes leave out what only the pictures keep in the battlers (sprite state,
 // HP bar widths), which the scene moves as it draws and battle-sim never does.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "battle/battle_phase.h"
@@ -28,38 +22,13 @@
 #include "battle_net/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle_net/network_session.h"
-#include "battle_scene_fixture.h"
+#include "network_fixture.h"
 #include "data/progress.h"
 #include "framework/scenes.h"
 #include "platform/network.h"
 #include "support/demo_game.h"
 
 namespace {
-
-// A port nobody listens on now.
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    socklen_t length = sizeof addr;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
-}
-
-// Until bytes arrive on the battle's link, at most a frame's time: the peer
-// is another process.
-void WaitForPeer() {
-    const int handle = NetworkConnection();
-    const int before = handle > 0 ? GetNetWorkDataLength(handle) : -1;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(17);
-    while (std::chrono::steady_clock::now() < until)
-        if (handle > 0 && GetNetWorkDataLength(handle) != before) return;
-        else std::this_thread::yield();
-}
 
 uint32_t FreeRules() { return 1; }
 
@@ -135,7 +104,7 @@ protected:
         int step = NetworkWaiting;
         for (int i = 0; i < 3000 && step == NetworkWaiting; ++i) {
             step = NetworkSessionStep();
-            if (step == NetworkWaiting) WaitForPeer();
+            if (step == NetworkWaiting) WaitForPeerBytes();
         }
         ASSERT_EQ(step, NetworkSucceeded) << NetworkSession.errorCode;
         NetworkSession.pickCount = 3;
@@ -143,7 +112,7 @@ protected:
         int picked = 1;
         for (int i = 0; i < 3000 && picked == 1; ++i) {
             picked = ExchangePickedParty();
-            if (picked == 1) WaitForPeer();
+            if (picked == 1) WaitForPeerBytes();
         }
         ASSERT_EQ(picked, 0);
     }
@@ -183,7 +152,7 @@ protected:
                 }
                 lastTurn = state.turnCount;
             }
-            if (CommandExchange.turnStep == 1 || CommandExchange.commandStep == 1) WaitForPeer();
+            if (CommandExchange.turnStep == 1 || CommandExchange.commandStep == 1) WaitForPeerBytes();
         }
         EXPECT_NE(CurrentScene, BattleScene) << "the battle did not end";
         std::snprintf(line, sizeof line, "turn %d draws %d hash %016" PRIx64, lastTurn, GetBattleState().randomDraws,
@@ -219,7 +188,7 @@ TEST_F(AgainstBattleSim, TheGameJoinsBattleSimAndWins) {
 }
 
 TEST_F(AgainstBattleSim, BattleSimJoinsTheGameWhichSurrendersAtTheFourthTurn) {
-    const int port = FreePort();
+    const int port = FreeLoopbackPort();
     ASSERT_GT(port, 0);
     Progress.listenPort = uint32_t(port);
     Connect(NetworkHost, "--connect 127.0.0.1:" + std::to_string(port));

@@ -365,6 +365,8 @@ TEST_F(NetworkBattle, ThePeersCommandIsReadAlikeByTheSceneAndHeadless) {
         }
         EXPECT_EQ(Shown(texts, "A communication error occurred."), c.refused);
         EXPECT_EQ(GetBattleSide(1).activeIndex, c.peerActive);
+        // A new turn: the peer's menu command is not taken as this turn's.
+        if (!c.refused) EXPECT_EQ(GetCommandPacket(1).menuCommand, 0);
         const int sceneDraws = GetBattleState().randomDraws;
         const uint64_t sceneHash = HashBattleSides();
         FakeNetPeerClose(peer);
@@ -397,10 +399,35 @@ TEST_F(NetworkBattle, ThePeersCommandIsReadAlikeByTheSceneAndHeadless) {
         EXPECT_EQ(CommandExchange.peerGone, c.refused ? 1 : 0);
         EXPECT_EQ(GetBattleSide(1).activeIndex, c.peerActive);
         if (!c.refused) {
+            EXPECT_EQ(GetCommandPacket(1).menuCommand, 0);
             EXPECT_EQ(GetBattleState().randomDraws, sceneDraws);
             EXPECT_EQ(HashBattleSides(), sceneHash);
         }
         FakeNetPeerClose(peer);
+    }
+}
+
+// A rampage whose slot has no SP left ends in its side's own choice; here the
+// peer's side ends it when the peer's command arrives, and keeps it while the
+// slot has SP, so both programs go on with the same counter.
+TEST_F(NetworkBattle, APeersRampageEndsHereAsItEndsInThePeersChoice) {
+    for (const uint8_t sp : {uint8_t(0), uint8_t(5)}) {
+        SCOPED_TRACE(int(sp));
+        peer = ConnectFakePeer();
+        pending.clear();
+        Start();
+        ToTurnStart();
+        Battler& foe = GetBattler(1);
+        foe.drunkTurns = 2;
+        foe.commandArg = 0;
+        foe.skillSP[0] = BattlerSlot(foe).spLeft[0] = sp;
+        FakeNetPeerSend(peer, &kWord, 4);
+        const CommandPacket answer = Answer(ChooseFirstSkill());
+        FakeNetPeerSend(peer, &answer, sizeof answer);
+        EXPECT_TRUE(Until([this] { return Phase() != uint8_t(BattlePhase::PhaseCommand); }, 50));
+        EXPECT_EQ(GetBattler(1).drunkTurns, sp == 0 ? 0 : 2);
+        FakeNetPeerClose(peer);
+        RunToEnd();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
+#include "battle/battler.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
 #include "battle_net/command_exchange.h"
@@ -125,6 +126,33 @@ TEST_F(CommandMenu, AForcedCommandShowsNoMenu) {
     EXPECT_EQ(Own().chosenSkill, 7);
     FinishDecision();
     EXPECT_EQ(q[0], 7);
+}
+
+// A rampage repeats last turn's skill while its slot has SP; then it ends and
+// the menu opens. The random skill of a Stopped puppet is the executor's: it
+// opens the menu as usual.
+TEST_F(CommandMenu, ARampageRepeatsItsSkillUntilItsSlotRunsOutOfSP) {
+    struct Case {
+        int32_t drunk, randomSkill;
+        uint8_t sp;
+        int step;
+        int32_t drunkAfter;
+    };
+    const Case cases[] = {{2, 0, 5, 50, 2}, {1, 0, 0, 1, 0}, {0, 2, 5, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drunk * 100 + c.randomSkill * 10 + c.sp);
+        CommandMenuState.step = 0;
+        Own().drunkTurns = c.drunk;
+        Own().randomSkillTurns = c.randomSkill;
+        Own().lastChosenSkill = Own().skills[1];
+        Own().commandArg = 1;
+        Own().skillSP[1] = BattlerSlot(Own()).spLeft[1] = c.sp;
+        Frames(1);
+        EXPECT_EQ(CommandMenuState.step, c.step);
+        EXPECT_EQ(Own().drunkTurns, c.drunkAfter);
+        EXPECT_EQ(Own().randomSkillTurns, c.randomSkill);
+        if (c.step == 50) EXPECT_EQ(Own().chosenSkill, Own().skills[1]);
+    }
 }
 
 TEST_F(CommandMenu, ItemsAreRefusedInNetworkBattles) {

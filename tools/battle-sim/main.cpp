@@ -30,8 +30,9 @@
 // per-turn hashes are taken as the host sees the battle (its side first), so
 // both programs print the same lines; after the battle the result message is
 // sent to the peer as the game does. --record DIR writes the game's replay
-// file into DIR; --replay FILE plays a replay back to the same per-turn
-// lines. A battle that ends by a surrender (either side's) ends normally.
+// file into DIR (as the game's save-replays switch does: whatever the peer's
+// recording preference); --replay FILE plays a replay that the game or
+// battle-sim wrote back to the same per-turn lines and result. A battle that ends by a surrender (either side's) ends normally.
 // Exit 3 when the session failed, the peer was lost or sent a bad packet, or
 // the replay is short or damaged.
 //
@@ -78,7 +79,9 @@ int Usage(const char* why) {
                  "       battle-sim --anim ID [--side S] --frames-png DIR [--every K] --data GAME_FOLDER\n"
                  "       battle-sim --data GAME_FOLDER (--host PORT | --connect ADDR:PORT | --match ADDR:PORT [--key K])"
                  " [--party-a FILE] [--ai-a K] [--record DIR] [--quiet]\n"
-                 "       battle-sim --data GAME_FOLDER --replay FILE [--quiet]\n",
+                 "       battle-sim --data GAME_FOLDER --replay FILE [--quiet]\n"
+                 "--record DIR keeps the game's replay of the battle, whatever the peer's recording preference;\n"
+                 "--replay FILE plays a replay the game or battle-sim wrote to its turns and result.\n",
                  why);
     return 2;
 }
