@@ -292,7 +292,7 @@ int InflictAilmentWithMessage(int a, int side, int k) {
         case 12:
         case 14:
             SideName(name, t);
-            std::snprintf(text, sizeof text, "%s's %s didn't change!", name, AilmentName(state.ailmentStep == 12 ? a : k));
+            std::snprintf(text, sizeof text, "%.31s's %.15s didn't change!", name, AilmentName(state.ailmentStep == 12 ? a : k));
             if (StepBattleMessage(text, state.ailmentFrames)) return 1;
             return finish();
         case 15:

@@ -69,9 +69,9 @@ int SendOutMessage(int s) {
         ShownName(name, s);
         std::snprintf(text, sizeof text, "%s was dragged out into\\nbattle!", name);
     } else if (s == 0) {
-        std::snprintf(text, sizeof text, "Go! %s!", b.shownName);
+        std::snprintf(text, sizeof text, "Go! %.32s!", b.shownName);
     } else {
-        std::snprintf(text, sizeof text, "%s sent out %s!", side.trainerName, b.shownName);
+        std::snprintf(text, sizeof text, "%.32s sent out %.32s!", side.trainerName, b.shownName);
     }
     const int half = Scene().MessageHoldFrames() / 2;
     if (state.sendOutSubStep == 0) {

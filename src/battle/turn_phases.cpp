@@ -383,11 +383,11 @@ void RunSwitchPhase(int order) {
         }
         ShownName(name, s);
         if (b.command == 1 && s == 1)
-            std::snprintf(text, sizeof text, "%s has withdrawn\\n%s!", side.trainerName, b.shownName);
+            std::snprintf(text, sizeof text, "%.32s has withdrawn\\n%.32s!", side.trainerName, b.shownName);
         else if (b.command == 1)
-            std::snprintf(text, sizeof text, "%s! Come back!", b.shownName);
+            std::snprintf(text, sizeof text, "%.32s! Come back!", b.shownName);
         else if (b.command == 2)
-            std::snprintf(text, sizeof text, "%s has returned to\\n%s!", name, side.trainerName);
+            std::snprintf(text, sizeof text, "%s has returned to\\n%.32s!", name, side.trainerName);
         else
             std::snprintf(text, sizeof text, "%s was blown away!", name);
         if (b.command == 3) {

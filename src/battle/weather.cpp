@@ -63,7 +63,7 @@ int ShowWeatherChange() {
     FieldState& field = GetFieldState();
     const uint8_t weather = field.weather < 6 ? field.weather : 0;
     return ShowChange(state.weatherShowStep, state.weatherFlash, state.weatherHoldFrames, field.shownWeather,
-                      field.weather, weather, "The weather became %s!", "The weather returned to normal!");
+                      field.weather, weather, "The weather became %.31s!", "The weather returned to normal!");
 }
 
 int ShowTerrainChange() {
@@ -71,7 +71,7 @@ int ShowTerrainChange() {
     FieldState& field = GetFieldState();
     const uint8_t terrain = field.terrain < 6 ? field.terrain : 0;
     return ShowChange(state.terrainShowStep, state.terrainFlash, state.terrainHoldFrames, field.shownTerrain,
-                      field.terrain, 6 + terrain, "The terrain became %s!", "The terrain returned to normal!");
+                      field.terrain, 6 + terrain, "The terrain became %.31s!", "The terrain returned to normal!");
 }
 
 int32_t GetAbilityWeatherTurns(int side, int weather) {

@@ -44,7 +44,7 @@ void FormatAnnouncement(char out[160], int32_t side, const AnnouncedEffect& e) {
     case NamesIn::Target: std::snprintf(out, 160, e.format, target); break;
     case NamesIn::UserTarget: std::snprintf(out, 160, e.format, user, target); break;
     case NamesIn::TargetUser: std::snprintf(out, 160, e.format, target, user); break;
-    default: std::snprintf(out, 160, "%s", e.format); break;
+    default: std::snprintf(out, 160, "%s", e.format ? e.format : ""); break;
     }
 }
 
