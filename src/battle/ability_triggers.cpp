@@ -20,6 +20,7 @@
 #include "data/scrambler.h"
 #include "data/sound_ids.h"
 #include "data/tables.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -352,11 +353,11 @@ int RunIncomingSkillAbility(int side) {
         enum Reaction { None, Heal, SpAtk, FoAtk, Speed, Cure, FoAtkSpAtk } reaction = None;
         bool caught = false;
         if (ability == 120) {
-            caught = r.type == 10 && aimed;
+            caught = r.type == TypeDark && aimed;
             reaction = Heal;
         } else if ((ability >= 138 && ability <= 151 && ability != 141) || ability == 152 || ability == 157 ||
                    ability == 141) {
-            const int type = ability == 152 ? 17 : ability == 157 ? 11 : ability - 136;
+            const int type = ability == 152 ? TypeWarped : ability == 157 ? TypeNether : ability - 136;
             caught = r.type == type && aimed && striking;
             if (ability == 141 && WeatherIs(WeatherDuststorm)) caught = false;
             if (OneOf(ability, {138, 139, 147, 148})) reaction = Heal;
@@ -375,7 +376,7 @@ int RunIncomingSkillAbility(int side) {
             caught = r.effectId == 197;
         } else if (ability == 313) {
             const long double e = bounced ? CalcTypeEffectiveness(d, &D, 0, &D) : CalcTypeEffectiveness(o, &O, 0, &D);
-            caught = aimed && r.type != 16 && r.category != kCategoryStatus && !(e > 1.0L);
+            caught = aimed && r.type != TypeDream && r.category != kCategoryStatus && !(e > 1.0L);
         } else if (ability == 340) {
             caught = r.priority > 0 && aimed;
         } else if (ability == 378) {
@@ -418,10 +419,10 @@ int AbilityBlocksSkill(uint16_t ability, int side, uint16_t skillId) {
     const SkillRecord& r = GetSkillData(skillId);
     const bool aimed = r.targetKind == 1;
     bool blocked = false;
-    if (a == 120) blocked = r.type == 10;
-    else if (a == 141) blocked = r.type == 5 && !WeatherIs(WeatherDuststorm);
+    if (a == 120) blocked = r.type == TypeDark;
+    else if (a == 141) blocked = r.type == TypeEarth && !WeatherIs(WeatherDuststorm);
     else if (a >= 138 && a <= 151) blocked = r.type == a - 136;
-    else if (a == 152) blocked = r.type == 17;
+    else if (a == 152) blocked = r.type == TypeWarped;
     else if (a == 183 || a == 301) blocked = r.effectId == 57 || r.effectId == 223;
     else if (a == 186) blocked = r.effectId == 174;
     else if (a == 187) blocked = OneOf(r.effectId, {173, 174, 207, 225});
@@ -543,7 +544,7 @@ int RunDefenderHitAbility(int side, uint8_t critical, double effectiveness) {
         case 156: {
             const bool hit = ability == 153   ? OneOf(r.type, {8, 9, 14})
                              : ability == 154 ? OneOf(r.type, {10, 11, 12})
-                                              : r.type == 15;
+                                              : r.type == TypeSound;
             if (dActive && hit) s.Banner(dside).Stat(dside, ability == 156 ? StatSpAtk : StatSpeed, 1, true);
             return;
         }
@@ -719,7 +720,7 @@ void DecideEndOfTurn(AbilityScript& s, int h, int d) {
     }
     case 321: {
         const bool hurtsOpponent = oActive && O.ability != 297;
-        if (field.terrain == 0 || !(anyAilment || hurtsOpponent)) return;
+        if (field.terrain == TerrainNone || !(anyAilment || hurtsOpponent)) return;
         s.Banner(h);
         if (anyAilment) AddCure(s, h, true);
         if (hurtsOpponent) AddLoss(s, o, MaxHP(o) / 8, "%s has lost health from the\\nbarrier...");

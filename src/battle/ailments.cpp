@@ -115,7 +115,7 @@ int CanInflictAilment(int side, int a, uint8_t ignoreTypes, int k) {
 
     if (!IsBattlerActive(t)) return InflictNotOnField;
     if (weatherIs(WeatherCalm) && t.ability == 114) return InflictAbilityProtects;
-    if (field.terrain != 0 && t.ability == 321 && !opponentIgnores) return InflictAbilityProtects;
+    if (field.terrain != TerrainNone && t.ability == 321 && !opponentIgnores) return InflictAbilityProtects;
     if (a == AilmentConfusion) {
         if (!opponentIgnores &&
             (t.ability == 185 || (t.ability == 109 && weatherIs(WeatherAurora)) ||

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "battle/ailments.h"
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
 #include "battle/command_packet.h"
 #include "data/item_ids.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -160,8 +162,8 @@ namespace {
 // Everything of a reset but what the battler takes from its puppet record.
 void ClearBattlerState(Battler& b, int side, uint8_t keepStages) {
     b.sideIndex = side;
-    b.type1 = 0;
-    b.type2 = 0;
+    b.type1 = TypeNone;
+    b.type2 = TypeNone;
     if (!keepStages) {
         std::memset(b.statStages, 0, sizeof b.statStages);
         b.critStage = b.evasionStage = b.accuracyStage = 0;
@@ -379,7 +381,7 @@ void ApplyTransformItem(Battler& b, uint16_t item) {
     PuppetSlot& slot = BattlerSlot(b);
     PuppetRecord record = DecodeSlot(slot);
     b.type1 = t.type;
-    b.type2 = 0;
+    b.type2 = TypeNone;
     b.stats[t.stat] = int16_t(2 * CalcPuppetStat(record, slot.level, t.stat, 0));
     b.ability = t.ability;
 }
@@ -400,9 +402,9 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
     const FieldState& field = GetFieldState();
     auto weatherIs = [&](uint8_t w) { return field.weather == w && !field.weatherSuppressed; };
     const bool anyWeather = field.weather != 0 && !field.weatherSuppressed;
-    const bool anyTerrain = field.terrain != 0;
+    const bool anyTerrain = field.terrain != TerrainNone;
     auto has = [&](int ailment) { return PuppetSlotHasAilment(ailment, slot) != 0; };
-    const bool anyAilment = !has(0);
+    const bool anyAilment = !has(AilmentNone);
     const bool confused = b.confusionTurns > 0;
     const uint16_t ability = b.ability;
     const int stage = StageIndex(GetStatStage(stat, b));
@@ -417,7 +419,7 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
         if (stat == StatFoAtk) {
             if (weatherIs(WeatherDuststorm) && ability == 105) mult = 13.0;
             if (weatherIs(WeatherSunshower) && ability == 370) mult *= 1.3;
-            if ((has(1) || has(7)) && ability == 192) mult *= 1.5;
+            if ((has(AilmentPoisoned) || has(AilmentBadlyPoisoned)) && ability == 192) mult *= 1.5;
             if ((anyAilment || confused) && ability == 198) mult *= 1.5;
             if (ability == 274) mult *= 1.5;
             if (anyWeather && ability == 320) mult *= 2;
@@ -460,7 +462,7 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
         }
         if (weatherIs(WeatherAurora) && ability == 107) mult = 20.0;
         if (weatherIs(WeatherHeavyFog) && ability == 110) mult *= 2;
-        if ((has(6) || has(11)) && ability != 190) mult *= 0.25;
+        if ((has(AilmentParalyzed) || has(AilmentShocked)) && ability != 190) mult *= 0.25;
         if ((anyAilment || confused) && ability == 190) mult *= 1.5;
         if (ability == 246 && b.heldItem != 0 && heldItem == 0) mult *= 2;
         if (weatherIs(WeatherDuststorm) && ability == 106) mult *= 2;

@@ -15,6 +15,7 @@
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
 #include "data/tables.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ uint8_t HitCheck(int side) {
     if (PuppetSlotHasAilment(AilmentShocked, tSlot) && e != 138) hit = 1;
     if (WeatherIs(WeatherHeavyFog) && e == 165) hit = 1;
     if (A.ability == 279 || T.ability == 279) hit = 1;
-    if (HasType(A, 12) && e == 27) hit = 1;
+    if (HasType(A, TypePoison) && e == 27) hit = 1;
     if (A.copyFoeSkill > 0) hit = 1;
     if (!aimed) hit = 1;
     if (aimed && IsTwoTurnEffect(e) && GetMultiTurnCounter(A, MultiTurnCounterIndex(e)) == 0) hit = 1;
@@ -169,9 +170,9 @@ double CalcTypeEffectiveness(int side, Battler* attacker, uint16_t skillId, Batt
     const uint16_t id = skillId != 0 ? skillId : attacker->chosenSkill;
 
     uint8_t t[2] = {defender->type1, defender->type2};
-    if (defender->forceShieldUp) t[0] = t[1] = 16;
+    if (defender->forceShieldUp) t[0] = t[1] = TypeDream;
     for (uint8_t& type : t)
-        if (Chart(R.type, type) == 0.0 && (attacker->ability == 158 || BattlerHasItem(*defender, 291))) type = 16;
+        if (Chart(R.type, type) == 0.0 && (attacker->ability == 158 || BattlerHasItem(*defender, 291))) type = TypeDream;
     double m = Chart(R.type, t[0]) * Chart(R.type, t[1]);
     if (CurrentTerrain() == TerrainSeiryu) {
         if (m != 0.0) m = 1.0;
@@ -182,9 +183,9 @@ double CalcTypeEffectiveness(int side, Battler* attacker, uint16_t skillId, Batt
         m = 1.0 / m;
     }
     if (R.category == kCategoryStatus) m = 1.0;
-    if (R.type == 13 && defender->fightImmune) m = 0.0;
-    if (id == 225 && HasType(*defender, 4)) m = 0.0;
-    if (id == 424 && HasType(*defender, 5)) m = 0.0;
+    if (R.type == TypeFighting && defender->fightImmune) m = 0.0;
+    if (id == 225 && HasType(*defender, TypeNature)) m = 0.0;
+    if (id == 424 && HasType(*defender, TypeEarth)) m = 0.0;
     return m;
 }
 
@@ -241,7 +242,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
         return hp >= maxHP ? std::trunc(P * hp / mx) : std::trunc((2.0 * P / 3.0) * hp / mx);
     };
     auto stageSum = [&](const Battler& b) {
-        static constexpr int kStats[7] = {1, 2, 3, 4, 5, 7, 8};
+        static constexpr int kStats[7] = {StatFoAtk, StatFoDef, StatSpAtk, StatSpDef, StatSpeed, StatAccuracy, StatEvasion};
         for (int stat : kStats) {
             const int stage = GetStatStage(stat, b);
             if (stage > 0) P += stage * base;
@@ -294,7 +295,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     }
     case 148: if (D.command != 0) P *= 2; break;
     case 163: if (WeatherActive()) P *= 2; break;
-    case 164: if (CurrentTerrain() != 0) P *= 2; break;
+    case 164: if (CurrentTerrain() != TerrainNone) P *= 2; break;
     case 166: if (WeatherActive() && !WeatherIs(WeatherAurora)) P *= 0.5; break;
     case 228:
         if (GetSkillSharedState().statusSkillUsed[ds] && D.chosenSkill != 0 && A.turnOrderIndex == 1) P *= 1.5;
@@ -307,11 +308,13 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     if (D.ability != 335) {
         const uint8_t terrain = CurrentTerrain();
         const uint8_t type = R.type;
-        if ((A.ability == 328 && terrain == 4 && type == 3) || (A.ability == 329 && terrain == 2 && type == 2) ||
-            (A.ability == 330 && terrain == 3 && type == 6) || (A.ability == 331 && terrain == 1 && type == 4) ||
-            (A.ability == 332 && terrain == 5 && type == 5))
+        if ((A.ability == 328 && terrain == TerrainGenbu && type == TypeWater) ||
+            (A.ability == 329 && terrain == TerrainSuzaku && type == TypeFire) ||
+            (A.ability == 330 && terrain == TerrainByakko && type == TypeSteel) ||
+            (A.ability == 331 && terrain == TerrainSeiryu && type == TypeNature) ||
+            (A.ability == 332 && terrain == TerrainKohryu && type == TypeEarth))
             P *= 1.5;
-        if (A.ability == 334 && A.turnsOnField < 2 && A.turnOrderIndex == 0 && terrain != 5) P *= 1.2;
+        if (A.ability == 334 && A.turnsOnField < 2 && A.turnOrderIndex == 0 && terrain != TerrainKohryu) P *= 1.2;
     }
 
     // 6-7. Power, then the base damage.
@@ -345,12 +348,12 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
         d = (2 * d) / 3;
     }
     if (WeatherIs(WeatherAurora)) {
-        if (R.type == 9) d = Scale(d, 1.5);
-        if (R.type == 10) d = Scale(d, 0.5);
+        if (R.type == TypeLight) d = Scale(d, 1.5);
+        if (R.type == TypeDark) d = Scale(d, 0.5);
     }
     if (WeatherIs(WeatherHeavyFog)) {
-        if (R.type == 10) d = Scale(d, 1.5);
-        if (R.type == 9) d = Scale(d, 0.5);
+        if (R.type == TypeDark) d = Scale(d, 1.5);
+        if (R.type == TypeLight) d = Scale(d, 0.5);
     }
     if (D.strikeGuardFlag) d = Scale(d, 0.5);
     if (A.strikeBoostFlag) d = Scale(d, 1.4);
@@ -371,7 +374,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
                 d = Scale(d, 1.0 + 2.0 * A.sameSkillChain / 10.0);
             }
             break;
-        case 330: if (R.type == 17) d = Scale(d, 1.2); break;
+        case 330: if (R.type == TypeWarped) d = Scale(d, 1.2); break;
         case 353:
             if (id == 106 || id == 155 || id == 206 || id == 353 || id == 403 || id == 454 || id == 603)
                 d = Scale(d, 1.2);
@@ -408,7 +411,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
             if (R.type == ab - 346) d = Scale(d, 1.4);
         } else {
             switch (ab) {
-            case 137: if (aHP > 0 && R.type == 17 && ratio() >= 3) d = Scale(d, 1.5); break;
+            case 137: if (aHP > 0 && R.type == TypeWarped && ratio() >= 3) d = Scale(d, 1.5); break;
             case 237: if (effectIn({51, 52, 97, 98, 99, 108, 124})) d = Scale(d, 1.2); break;
             case 258:
                 if (effectIn({1, 2, 3, 4, 5, 6, 17, 18, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 55, 63, 64, 65, 77, 78,
@@ -431,7 +434,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
             case 343: if (IsTwoTurnEffect(e)) d = Scale(d, 0.9); break;
             case 344: d = Scale(d, 1.2); break;
             case 345: d = Scale(d, 0.6); break;
-            case 362: if (R.type == 17) d = Scale(d, 1.4); break;
+            case 362: if (R.type == TypeWarped) d = Scale(d, 1.4); break;
             case 387: if (e == 150) d = Scale(d, 0.9); break;
             case 389:
                 if (aHP > 0 && (R.type == A.type1 || R.type == A.type2) && ratio() >= 3) d = Scale(d, 1.5);
@@ -443,29 +446,29 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
 
     // 15.
     if (A.typeChangedByAbility) d = Scale(d, 1.3);
-    if (A.charged && R.type == 8) d *= 2;
+    if (A.charged && R.type == TypeElectric) d *= 2;
     if (A.copyFoeSkill > 0) d = Scale(d, 1.5);
 
     // 16. The defender's ability.
     if (CurrentTerrain() == TerrainKohryu) {
-        if (D.ability == 332 && R.type == 4 && A.ability != 335 && A.ability != 293 && A.ability != 390 &&
+        if (D.ability == 332 && R.type == TypeNature && A.ability != 335 && A.ability != 293 && A.ability != 390 &&
             A.ability != 267)
             d = Scale(d, 0.5);
     } else if (!ignoreAbility && A.ability != 335) {
         const uint8_t type = R.type, terrain = CurrentTerrain();
         switch (D.ability) {
-        case 120: if (type == 9) d = Scale(d, 1.5); break;
-        case 153: if (type == 8 || type == 9 || type == 14) d = Scale(d, 0.8); break;
-        case 154: if (type == 10 || type == 11 || type == 12) d = Scale(d, 0.8); break;
-        case 155: if (type == 9 || type == 10) d = Scale(d, 0.5); break;
+        case 120: if (type == TypeLight) d = Scale(d, 1.5); break;
+        case 153: if (type == TypeElectric || type == TypeLight || type == TypeIllusion) d = Scale(d, 0.8); break;
+        case 154: if (type == TypeDark || type == TypeNether || type == TypePoison) d = Scale(d, 0.8); break;
+        case 155: if (type == TypeLight || type == TypeDark) d = Scale(d, 0.5); break;
         case 271: if (D.turnOrderIndex == 1) d = Scale(d, 0.9); break;
         case 306: if (dHP >= dMax()) d = Scale(d, 0.5); break;
         case 315:
         case 317: if (focus) d = Scale(d, 0.5); break;
-        case 328: if (terrain == 4 && type == 5) d = Scale(d, 0.5); break;
-        case 329: if (terrain == 2 && type == 3) d = Scale(d, 0.5); break;
-        case 330: if (terrain == 3 && type == 2) d = Scale(d, 0.5); break;
-        case 331: if (terrain == 1 && type == 6) d = Scale(d, 0.5); break;
+        case 328: if (terrain == TerrainGenbu && type == TypeEarth) d = Scale(d, 0.5); break;
+        case 329: if (terrain == TerrainSuzaku && type == TypeWater) d = Scale(d, 0.5); break;
+        case 330: if (terrain == TerrainByakko && type == TypeFire) d = Scale(d, 0.5); break;
+        case 331: if (terrain == TerrainSeiryu && type == TypeSteel) d = Scale(d, 0.5); break;
         default: break;
         }
     }

@@ -17,6 +17,7 @@
 #include "battle/skill_exec.h"
 #include "data/sound_ids.h"
 #include "data/tables.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -565,7 +566,7 @@ int BoostItemReaction(int side) {
     if (shared.reactionStep == 0) {
         const SkillRecord& R = GetEffectiveSkillRecord(s, 0);
         const uint16_t item = GetBattlerHeldItem(H);
-        const bool match = (item >= 201 && item <= 215 && R.type == item - 200) || (item == 216 && R.type == 17);
+        const bool match = (item >= 201 && item <= 215 && R.type == item - 200) || (item == 216 && R.type == TypeWarped);
         if (R.category == kCategoryStatus || !match || !CanUseHeldItem(H) || Either252()) {
             shared.reactionStep = kDone;
             return 0;
@@ -596,7 +597,7 @@ int WeakenItemReaction(int side, const SkillRecord& skill) {
     Name(name, s);
     if (shared.reactionStep == 0) {
         const uint16_t item = GetBattlerHeldItem(H);
-        const bool match = (item >= 132 && item <= 145 && skill.type == item - 130) || (item == 146 && skill.type == 17);
+        const bool match = (item >= 132 && item <= 145 && skill.type == item - 130) || (item == 146 && skill.type == TypeWarped);
         if (H.magicBarrier || !IsBattlerActive(H) || !match || !CanUseHeldItem(H) || Either252()) {
             shared.reactionStep = kDone;
             return 0;
@@ -709,7 +710,7 @@ int HeldItemReaction(int order) {
                     int stat = StatSpeed;
                     for (int tries = 0; tries < 1025; ++tries) {
                         const int v = BattleRandom(8) + 1;
-                        if ((v <= 5 || v == 7 || v == 8) && ChangeStatStage(H, 2, v, 1, O.ability) != 0) {
+                        if ((v <= StatSpeed || v == StatAccuracy || v == StatEvasion) && ChangeStatStage(H, 2, v, 1, O.ability) != 0) {
                             stat = v;
                             break;
                         }
@@ -720,32 +721,32 @@ int HeldItemReaction(int order) {
                 go = slot.hp <= GetBattlerMaxHP(H) / 2 &&
                      (BattlerHealthState(H) == 0 || (GetFieldState().terrain == TerrainSuzaku && H.ability != 324));
             } else if (item == 165) {
-                go = !has(0) || H.confusionTurns > 0;
+                go = !has(AilmentNone) || H.confusionTurns > 0;
             } else if (item == 166) {
-                go = has(6) || has(11);
+                go = has(AilmentParalyzed) || has(AilmentShocked);
             } else if (item == 167) {
-                go = has(9);
+                go = has(AilmentStopped);
             } else if (item == 168) {
-                go = has(1) || has(7);
+                go = has(AilmentPoisoned) || has(AilmentBadlyPoisoned);
             } else if (item == 169) {
-                go = has(2) || has(8);
+                go = has(AilmentBurned) || has(AilmentHeavilyBurned);
             } else if (item == 170) {
-                go = has(3);
+                go = has(AilmentBlinded);
             } else if (item == 171) {
-                go = has(4);
+                go = has(AilmentScared);
             } else if (item == 172) {
-                go = has(5) || has(12);
+                go = has(AilmentWeakened) || has(AilmentBadlyWeakened);
             } else if (item == 173) {
                 go = H.confusionTurns > 0;
             } else if (item == 177) {
                 go = H.lockTurns > 0 || H.tauntTurns > 0 || H.curseTurns > 0 || H.claimFlag;
             } else if (item == 189) {
-                for (int stat = 0; stat <= 9; ++stat) go = go || GetStatStage(stat, H) < 0;
+                for (int stat = 0; stat <= StatCritRate; ++stat) go = go || GetStatStage(stat, H) < 0;
             } else if (item == 190) {
                 for (int i = 0; i < 5; ++i) go = go || GetMultiTurnCounter(H, i) == 2;
             } else if (item == 222) {
                 if (IsBattlerActive(O)) {
-                    for (int stat = 0; stat <= 9; ++stat) {
+                    for (int stat = 0; stat <= StatCritRate; ++stat) {
                         const int diff = GetStatStage(stat, O) - shared.statSnapshot[1 - s][stat];
                         if (diff > 0 && g_statRaiseCount < 10) g_statRaiseList[g_statRaiseCount++] = {stat, diff};
                     }
@@ -788,7 +789,8 @@ int HeldItemReaction(int order) {
                              (item == 168 && PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) ||
                              (item == 169 && PuppetSlotHasAilment(AilmentHeavilyBurned, slot)) ||
                              (item == 172 && PuppetSlotHasAilment(AilmentBadlyWeakened, slot));
-            static constexpr uint8_t kCured[9] = {0, 6, 9, 1, 2, 3, 4, 5, 0};
+            static constexpr uint8_t kCured[9] = {AilmentNone,    AilmentParalyzed, AilmentStopped, AilmentPoisoned, AilmentBurned,
+                                                  AilmentBlinded, AilmentScared,    AilmentWeakened, AilmentNone};
             if (all) {
                 slot.ailment1 = slot.ailment2 = 0;
                 slot.slotExtra = 0;
@@ -804,7 +806,7 @@ int HeldItemReaction(int order) {
             H.lockSlot = H.cursedSlotA = H.cursedSlotB = -1;
             H.claimFlag = 0;
         } else if (item == 189) {
-            for (int stat = 0; stat <= 9; ++stat)
+            for (int stat = 0; stat <= StatCritRate; ++stat)
                 if (GetStatStage(stat, H) < 0) SetStatStage(H, 0, stat);
         } else if (item == 190) {
             for (int i = 0; i < 5; ++i)
@@ -864,7 +866,7 @@ int EndOfTurnItemReaction(int order) {
         bool go = false;
         g_reactionSub = 0;
         if (IsBattlerActive(H) && CanUseHeldItem(H)) {
-            if (item == 283 && (H.type1 == 12 || H.type2 == 12)) item = 282;
+            if (item == 283 && (H.type1 == TypePoison || H.type2 == TypePoison)) item = 282;
             if (item == 282) {
                 go = BattlerHealthState(H) == 0 || drained;
                 g_reactionSub = drained ? 2 : 1;  // 1 heals, 2 drains

@@ -16,6 +16,7 @@
 #include "battle/weather.h"
 #include "data/skill_doll.h"
 #include "data/sound_ids.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ int PerSideStep(int step, int s) {
         if (k == 0) {
             const auto immune = [](uint16_t a) { return a == 104 || a == 105 || a == 106 || a == 117 || a == 297; };
             if (field.weather != WeatherDuststorm || field.weatherSuppressed || !IsBattlerActive(b)) return 0;
-            if (b.type1 == 5 || b.type2 == 5 || b.type1 == 6 || b.type2 == 6 || immune(b.ability) || o.ability == 117)
+            if (b.type1 == TypeEarth || b.type2 == TypeEarth || b.type1 == TypeSteel || b.type2 == TypeSteel || immune(b.ability) || o.ability == 117)
                 return 0;
             Scene().RequestSoundEffect(SoundDamage);
             DamageBattlerHP(b, maxHPOf() / 16);
@@ -406,9 +407,9 @@ void Bookkeeping() {
         b.borderUp = b.forceShieldUp = b.thornsUp = b.endureUp = b.mirageUp = 0;
         if (b.windTypeLost) {
             b.windTypeLost = 0;
-            if (b.type1 == 0) b.type1 = 7;
-            if (b.type2 == 0) b.type2 = 7;
-            if (b.type1 == b.type2) b.type2 = 0;
+            if (b.type1 == TypeNone) b.type1 = TypeWind;
+            if (b.type2 == TypeNone) b.type2 = TypeWind;
+            if (b.type1 == b.type2) b.type2 = TypeNone;
         }
         if (b.claimFlag) b.claimedSlot = b.commandArg;
     }

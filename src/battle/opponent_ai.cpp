@@ -15,6 +15,7 @@
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "platform/random.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -355,7 +356,7 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     if (!active) ev.slotScore += ev.skillScore[best];
     // Speed against the player, with the Bind Trap's drop.
     const int8_t saved = v.E.statStages[StatSpeed];
-    if (mine.battler.bindTrap && v.E.type1 != 10 && v.E.type2 != 10) AddStatStage(v.E, -1, StatSpeed);
+    if (mine.battler.bindTrap && v.E.type1 != TypeDark && v.E.type2 != TypeDark) AddStatStage(v.E, -1, StatSpeed);
     if (SpeedAbove(v)) ev.slotScore += 2;
     v.E.statStages[StatSpeed] = saved;
     if (v.E.ability == 199 || v.E.ability == 200) ev.slotScore += 1;
@@ -515,7 +516,7 @@ int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideI
     const uint8_t critical = 0;
     int damage = CalcDamage(attackerSide, attacker, defender, s, 100, critical, defenderSide, skillId);
     const SkillRecord& R = Skill(skillId != 0 ? skillId : attacker->chosenSkill);
-    if (BattlerHasItem(*defender, 219) && R.type == 5) return 0;
+    if (BattlerHasItem(*defender, 219) && R.type == TypeEarth) return 0;
     if (R.effectId == 53) damage = attacker->ability == 288 ? damage * 5 : int(damage * 3.5);
     else if (R.effectId == 224) damage *= 2;
     return damage;

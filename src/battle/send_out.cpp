@@ -13,6 +13,7 @@
 #include "battle/skill_exec.h"
 #include "battle/turn_order.h"
 #include "data/tables.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ int WhiteLily(int s) {
 bool TypeImmuneTo(const Battler& b, int attackType) {
     const TypeChart& chart = GetTypeChart();
     return chart.chart[attackType][b.type1 % kTypeCount] == 0.0 ||
-           (b.type2 != 0 && chart.chart[attackType][b.type2 % kTypeCount] == 0.0);
+           (b.type2 != TypeNone && chart.chart[attackType][b.type2 % kTypeCount] == 0.0);
 }
 
 }  // namespace
@@ -155,8 +156,8 @@ int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
 int StealthTrapLoss(const Battler& b) {
     if (b.ability == 297) return 0;
     const TypeChart& chart = GetTypeChart();
-    double factor = chart.chart[6][b.type1 % kTypeCount];
-    if (b.type2 != 0) factor *= chart.chart[6][b.type2 % kTypeCount];
+    double factor = chart.chart[TypeSteel][b.type1 % kTypeCount];
+    if (b.type2 != TypeNone) factor *= chart.chart[TypeSteel][b.type2 % kTypeCount];
     const int loss = int(GetBattlerMaxHP(b) * factor) / 8;
     return loss < 1 ? 1 : loss;
 }
@@ -188,11 +189,11 @@ int Trap(int trap, int s) {
             DamageBattlerHP(b, StealthTrapLoss(b));
             break;
         case 2:
-            if (!b.bindTrap || b.type1 == 10 || b.type2 == 10) return 0;
+            if (!b.bindTrap || b.type1 == TypeDark || b.type2 == TypeDark) return 0;
             break;
         case 3: {
             if (b.poisonTrap <= 0 || b.ability == 141 || b.ability == 148) return 0;
-            if (b.type1 == 12 || b.type2 == 12) {
+            if (b.type1 == TypePoison || b.type2 == TypePoison) {
                 state.sendOutSubStep = Clear;
                 break;
             }

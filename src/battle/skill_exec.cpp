@@ -18,6 +18,7 @@
 #include "battle/skill_usability.h"
 #include "data/effect_ids.h"
 #include "data/sound_ids.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -640,11 +641,11 @@ Step StepTypeChangeAbility(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (A.ability == 282 && !(A.type1 == R.type && A.type2 == 0)) {
+    if (A.ability == 282 && !(A.type1 == R.type && A.type2 == TypeNone)) {
         if (Banner(f.act, 0)) return kWait;
         if (sub == 2) {
             A.type1 = R.type;
-            A.type2 = 0;
+            A.type2 = TypeNone;
             sub = 3;
         }
         std::snprintf(text, sizeof text, "%s has become %s-type!", ActorName(f),
@@ -759,7 +760,7 @@ Step StepImmunity(Frame& f) {
     if (sub == 0) {
         st.effectiveness = CalcTypeEffectiveness(f.act, nullptr,
                                                  st.skillBounced ? GetBattler(f.user).chosenSkill : 0, nullptr);
-        if ((R.type == 5 && BattlerHasItem(T, 219) && Aimed(R)) || (e == 223 && BattlerHasItem(T, 350)))
+        if ((R.type == TypeEarth && BattlerHasItem(T, 219) && Aimed(R)) || (e == 223 && BattlerHasItem(T, 350)))
             st.effectiveness = 0.0;
         sub = 1;
     }

@@ -9,6 +9,7 @@
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "data/tables.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 SkillRecord MakeDefaultRecord() {
     SkillRecord r;
     std::memset(&r, 0, sizeof r);
-    r.type = 1;
+    r.type = TypeVoid;
     r.power = 50;
     r.accuracy = 100;
     r.sp = 15;
@@ -136,7 +137,7 @@ const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
             DecodePuppetRecord(&own.slots[i].puppet.stored, &record);
             if (record.species == 0) continue;
             const DollStyle& style = GetPuppetStyle(record);
-            if (style.kind != 0 && style.type1 != 0) {
+            if (style.kind != 0 && style.type1 != TypeNone) {
                 r.type = style.type1;
                 break;
             }
@@ -158,18 +159,18 @@ const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
         }
     }
     b.typeChangedByAbility = 0;
-    if (r.type == 1) {
+    if (r.type == TypeVoid) {
         if (b.ability >= 165 && b.ability <= 178) {
             r.type = uint8_t(b.ability - 163);
             b.typeChangedByAbility = 1;
         } else if (b.ability == 179) {
-            r.type = 17;
+            r.type = TypeWarped;
             b.typeChangedByAbility = 1;
         }
     }
     if (b.ability == 272 && r.category == kCategoryStatus) r.priority = int8_t(r.priority + 1);
     if ((field.weather == WeatherCalm && !field.weatherSuppressed) || b.ability == 258) r.effectChance = 0;
-    if (b.magneticField && r.category != kCategoryStatus) r.type = 8;
+    if (b.magneticField && r.category != kCategoryStatus) r.type = TypeElectric;
     if ((b.ability == 341 || o.ability == 341) && r.priority > 0) r.priority = 0;
     return r;
 }
@@ -178,14 +179,14 @@ int CanBattlerLeave(int side) {
     const int s = side == 1 ? 1 : 0;
     const Battler& b = GetBattler(s);
     const Battler& o = GetBattler(1 - s);
-    if (HasType(b, 11)) return 1;
+    if (HasType(b, TypeNether)) return 1;
     if (b.ability == 302) return 1;
     if (BattlerHasItem(b, 286)) return 1;
     if (b.bindSkill != 0 && b.bindTurns > 0) return 0;
     if (o.noLeave || b.fountainOfLife || b.restrictTurns > 0) return 0;
     if (o.ability == 160 && b.ability != 160) return 0;
-    if (o.ability == 161 && HasType(b, 13)) return 0;
-    if (o.ability == 162 && !HasType(b, 7) && b.ability != 141) return 0;
-    if (o.ability == 383 && !HasType(b, 12) && b.ability != 148 && b.ability != 193 && b.ability != 303) return 0;
+    if (o.ability == 161 && HasType(b, TypeFighting)) return 0;
+    if (o.ability == 162 && !HasType(b, TypeWind) && b.ability != 141) return 0;
+    if (o.ability == 383 && !HasType(b, TypePoison) && b.ability != 148 && b.ability != 193 && b.ability != 303) return 0;
     return 1;
 }
