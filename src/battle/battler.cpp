@@ -6,6 +6,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
 #include "battle/command_packet.h"
+#include "data/ability_ids.h"
 #include "data/item_ids.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
@@ -279,7 +280,7 @@ void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b, bool rebuildEmp
     const int maxHP = b.stats[StatHP];  // the record's HP stat, at least 1
     const float bar = float(hp * 190 / maxHP);
     for (int i = 0; i < 3; ++i) b.hpBar[i] = bar;
-    if (hp <= maxHP / 2 && b.ability == 311) SetAbility311Form(b, 1);
+    if (hp <= maxHP / 2 && b.ability == kAbilityHalfHPForm) SetAbility311Form(b, 1);
 }
 
 void LoadActiveBattler(BattleSide& side) {
@@ -289,12 +290,12 @@ void LoadActiveBattler(BattleSide& side) {
         return;
     }
     LoadBattlerFromSlot(side.sideIndex, *active, side.battler);
-    if (side.battler.ability == 284) {
+    if (side.battler.ability == kAbilityDisguise) {
         for (int i = 5; i >= 0; --i) {
             BattleSlot& slot = side.slots[i];
             const PuppetRecord record = DecodeSlot(slot.puppet);
             if (record.species == 0 || slot.puppet.hp <= 0) continue;
-            if (GetPuppetAbility(record) == 284) continue;
+            if (GetPuppetAbility(record) == kAbilityDisguise) continue;
             side.battler.disguised = 1;
             DisguiseBattler(side.battler, slot);
             break;
@@ -417,18 +418,18 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
             if (!critical) den = kStageDen[stage];  // a critical hit ignores a lowered attack
         }
         if (stat == StatFoAtk) {
-            if (weatherIs(WeatherDuststorm) && ability == 105) mult = 13.0;
-            if (weatherIs(WeatherSunshower) && ability == 370) mult *= 1.3;
-            if ((has(AilmentPoisoned) || has(AilmentBadlyPoisoned)) && ability == 192) mult *= 1.5;
-            if ((anyAilment || confused) && ability == 198) mult *= 1.5;
-            if (ability == 274) mult *= 1.5;
-            if (anyWeather && ability == 320) mult *= 2;
+            if (weatherIs(WeatherDuststorm) && ability == kAbilityDuststormFoAtk) mult = 13.0;
+            if (weatherIs(WeatherSunshower) && ability == kAbilitySunshowerFoAtk) mult *= 1.3;
+            if ((has(AilmentPoisoned) || has(AilmentBadlyPoisoned)) && ability == kAbilityPoisonedFoAtk) mult *= 1.5;
+            if ((anyAilment || confused) && ability == kAbilityAilingFoAtk) mult *= 1.5;
+            if (ability == kAbilityFoAtkInaccurate) mult *= 1.5;
+            if (anyWeather && ability == kAbilityWeatherDoubler) mult *= 2;
         } else {
-            if ((anyAilment || confused) && ability == 339) mult = 15.0;
-            if (weatherIs(WeatherCalm) && ability == 113) mult *= 1.5;
-            if (anyWeather && ability == 320) mult *= 2;
-            if (ability == 273) mult *= 1.5;
-            if (weatherIs(WeatherHeavyFog) && ability == 111) mult *= 1.5;
+            if ((anyAilment || confused) && ability == kAbilityAilingSpAtk) mult = 15.0;
+            if (weatherIs(WeatherCalm) && ability == kAbilityCalmSpecial) mult *= 1.5;
+            if (anyWeather && ability == kAbilityWeatherDoubler) mult *= 2;
+            if (ability == kAbilitySpAtkInaccurate) mult *= 1.5;
+            if (weatherIs(WeatherHeavyFog) && ability == kAbilityHeavyFogSpAtk) mult *= 1.5;
         }
         break;
     case StatFoDef:
@@ -439,18 +440,18 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
         }
         if (stat == StatFoDef) {
             if (!ignoreAbility) {
-                if (weatherIs(WeatherCalm) && ability == 115) mult = 15.0;
-                if (anyAilment && ability == 191) mult *= 1.5;
-                if (anyWeather && ability == 320) mult *= 2;
-                if (anyTerrain && ability == 321) mult *= 2;
+                if (weatherIs(WeatherCalm) && ability == kAbilityCalmFoDef) mult = 15.0;
+                if (anyAilment && ability == kAbilityAilingFoDef) mult *= 1.5;
+                if (anyWeather && ability == kAbilityWeatherDoubler) mult *= 2;
+                if (anyTerrain && ability == kAbilityTerrainBarrier) mult *= 2;
             }
             if (usableItem == 287) mult *= 1.5;
         } else {
             if (!ignoreAbility) {
-                if (weatherIs(WeatherCalm) && ability == 113) mult = 15.0;
-                if (weatherIs(WeatherAurora) && ability == 108) mult *= 1.5;
-                if (anyWeather && ability == 320) mult *= 2;
-                if (anyTerrain && ability == 321) mult *= 2;
+                if (weatherIs(WeatherCalm) && ability == kAbilityCalmSpecial) mult = 15.0;
+                if (weatherIs(WeatherAurora) && ability == kAbilityAuroraRecovery) mult *= 1.5;
+                if (anyWeather && ability == kAbilityWeatherDoubler) mult *= 2;
+                if (anyTerrain && ability == kAbilityTerrainBarrier) mult *= 2;
             }
             if (usableItem == 288) mult *= 1.5;
         }
@@ -460,19 +461,19 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
             num = kStageNum[stage];
             den = kStageDen[stage];
         }
-        if (weatherIs(WeatherAurora) && ability == 107) mult = 20.0;
-        if (weatherIs(WeatherHeavyFog) && ability == 110) mult *= 2;
-        if ((has(AilmentParalyzed) || has(AilmentShocked)) && ability != 190) mult *= 0.25;
-        if ((anyAilment || confused) && ability == 190) mult *= 1.5;
-        if (ability == 246 && b.heldItem != 0 && heldItem == 0) mult *= 2;
-        if (weatherIs(WeatherDuststorm) && ability == 106) mult *= 2;
-        if (weatherIs(WeatherSunshower) && ability == 371) mult *= 2;
-        if (ability == 268 && b.abilityCounter > 0) mult *= 0.5;
-        if (ability == 323 && field.terrain == TerrainGenbu) mult *= 0.5;
-        if (ability == 333 && b.turnsOnField < 2) mult *= 1.5;
+        if (weatherIs(WeatherAurora) && ability == kAbilityAuroraSpeed) mult = 20.0;
+        if (weatherIs(WeatherHeavyFog) && ability == kAbilityHeavyFogSpeed) mult *= 2;
+        if ((has(AilmentParalyzed) || has(AilmentShocked)) && ability != kAbilityAilingSpeed) mult *= 0.25;
+        if ((anyAilment || confused) && ability == kAbilityAilingSpeed) mult *= 1.5;
+        if (ability == kAbilityUnloaded && b.heldItem != 0 && heldItem == 0) mult *= 2;
+        if (weatherIs(WeatherDuststorm) && ability == kAbilityDuststormSpeed) mult *= 2;
+        if (weatherIs(WeatherSunshower) && ability == kAbilitySunshowerSpeed) mult *= 2;
+        if (ability == kAbilityCalmExpression && b.abilityCounter > 0) mult *= 0.5;
+        if (ability == kAbilityGenbuSlow && field.terrain == TerrainGenbu) mult *= 0.5;
+        if (ability == kAbilityFreshSpeed && b.turnsOnField < 2) mult *= 1.5;
         if (usableItem == 267) mult *= 1.5;
         if (usableItem == 269) mult *= 0.5;
-        if (ability == 337 && slot.hp == 1) mult *= 3;
+        if (ability == kAbilityLastStand && slot.hp == 1) mult *= 3;
         break;
     default:
         break;
@@ -487,7 +488,8 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
         if (trained && heldItem == 354) mult *= 1.1;
         if (trained && heldItem == 339) mult *= 2;
     }
-    if (ability == 269 && (stat == StatFoAtk || stat == StatSpAtk) && slot.hp <= GetBattlerMaxHP(b) / 2) mult *= 0.5;
+    if (ability == kAbilityHalfHPWeak && (stat == StatFoAtk || stat == StatSpAtk) && slot.hp <= GetBattlerMaxHP(b) / 2)
+        mult *= 0.5;
 
     int stored = stat;
     if (weatherIs(WeatherSunshower)) {
@@ -547,8 +549,8 @@ const PuppetRecord& DecodeBattlerRecord(const Battler& b) {
 uint16_t GetBattlerHeldItem(const Battler& b) { return StoredHeldItem(BattlerSlot(b).stored); }
 
 int CanUseHeldItem(const Battler& b) {
-    if (b.ability != 327 && GetFieldState().terrain == TerrainKohryu) return 0;
-    if (b.ability == 245 || b.ability == 390) return 0;
+    if (b.ability != kAbilityKohryuMaster && GetFieldState().terrain == TerrainKohryu) return 0;
+    if (b.ability == kAbilityClumsy || b.ability == kAbilityIgnoresAll) return 0;
     return 1;
 }
 
@@ -560,12 +562,18 @@ int BattlerHasItem(const Battler& b, uint16_t item) {
 
 int IgnoresOpponentAbility(int side) {
     const uint16_t ability = GetBattler(side).ability;
-    return GetFieldState().terrain == TerrainKohryu || ability == 267 || ability == 293 || ability == 390 ? 1 : 0;
+    return GetFieldState().terrain == TerrainKohryu || ability == kAbilityDrunkard ||
+                   ability == kAbilityIgnoresFoeAbility || ability == kAbilityIgnoresAll
+               ? 1
+               : 0;
 }
 
 int IgnoresOpponentStages(int side) {
     const uint16_t ability = GetBattler(side).ability;
-    return ability == 265 || (ability == 327 && GetFieldState().terrain == TerrainKohryu) ? 1 : 0;
+    return ability == kAbilityIgnoresFoeStages ||
+                   (ability == kAbilityKohryuMaster && GetFieldState().terrain == TerrainKohryu)
+               ? 1
+               : 0;
 }
 
 // --- Picture helpers ------------------------------------------------------------------------

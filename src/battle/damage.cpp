@@ -14,6 +14,7 @@
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
+#include "data/ability_ids.h"
 #include "data/tables.h"
 #include "data/type_ids.h"
 
@@ -82,7 +83,7 @@ uint8_t HitCheck(int side) {
         f = IgnoresOpponentStages(t) && !aIgnoresAbility ? 6 : acc + 6;
     } else if (e == 138) {
         f = 6;
-    } else if (IgnoresOpponentStages(s) || A.ability == 280) {
+    } else if (IgnoresOpponentStages(s) || A.ability == kAbilityKeenEye) {
         f = acc + 6;
     } else if (IgnoresOpponentStages(t) && !aIgnoresAbility) {
         f = 6 - eva;
@@ -91,16 +92,17 @@ uint8_t HitCheck(int side) {
     }
     const bool status = R.category == kCategoryStatus;
     const bool aimed = R.targetKind == 1;
-    if (T.ability == 314 && status && aimed && !aIgnoresAbility) --f;
+    if (T.ability == kAbilityEvasiveToStatus && status && aimed && !aIgnoresAbility) --f;
     f = f < 0 ? 0 : f > 12 ? 12 : f;
     const int scaled = R.accuracy * kAccNum[f] / kAccDen[f];
 
     double x = double(scaled);
     if (WeatherIs(WeatherCalm) && e == 165) x *= 0.5;
-    if (A.ability == 274 && R.category == kCategoryFocus) x *= 0.8;
-    if (A.ability == 273 && R.category == kCategorySpread) x *= 0.8;
-    if (A.ability == 278) x *= 1.3;
-    if (((T.ability == 104 && WeatherIs(WeatherDuststorm)) || (T.ability == 112 && WeatherIs(WeatherHeavyFog))) &&
+    if (A.ability == kAbilityFoAtkInaccurate && R.category == kCategoryFocus) x *= 0.8;
+    if (A.ability == kAbilitySpAtkInaccurate && R.category == kCategorySpread) x *= 0.8;
+    if (A.ability == kAbilityTrueAim) x *= 1.3;
+    if (((T.ability == kAbilityDuststormEvasion && WeatherIs(WeatherDuststorm)) ||
+         (T.ability == kAbilityHeavyFogEvasion && WeatherIs(WeatherHeavyFog))) &&
         !aIgnoresAbility)
         x *= 0.8;
     if (CanUseHeldItem(A)) {
@@ -123,7 +125,7 @@ uint8_t HitCheck(int side) {
     if (CurrentTerrain() == TerrainByakko && e != 138) hit = 1;
     if (PuppetSlotHasAilment(AilmentShocked, tSlot) && e != 138) hit = 1;
     if (WeatherIs(WeatherHeavyFog) && e == 165) hit = 1;
-    if (A.ability == 279 || T.ability == 279) hit = 1;
+    if (A.ability == kAbilitySureHits || T.ability == kAbilitySureHits) hit = 1;
     if (HasType(A, TypePoison) && e == 27) hit = 1;
     if (A.copyFoeSkill > 0) hit = 1;
     if (!aimed) hit = 1;
@@ -144,14 +146,14 @@ uint8_t RollCriticalHit(BattleSide* defenderSide, BattleSide* ownSide, int side,
     const uint16_t e = R.effectId;
 
     int stage = own->critStage;
-    if (own->ability == 231) ++stage;
+    if (own->ability == kAbilityCriticalStage) ++stage;
     if (e == 19 || e == 55 || e == 93 || e == 100) stage = R.effectChance >= 100 ? 4 : stage + 1;
     if (BattlerHasItem(*own, 275)) ++stage;
     const int rate = stage <= 0 ? 16 : stage == 1 ? 8 : stage == 2 ? 4 : 1;
 
     uint8_t critical = 0;
     if (roll) critical = BattleRandom(rate - 1) == 0 ? 1 : 0;  // spent even when cancelled below
-    if (defender->ability == 295 && !IgnoresOpponentAbility(s)) critical = 0;
+    if (defender->ability == kAbilityNoCriticals && !IgnoresOpponentAbility(s)) critical = 0;
     if (CurrentTerrain() == TerrainByakko) critical = 0;
     if (BattlerHasItem(*defender, 294)) critical = 0;
     if (e >= 133 && e <= 140) critical = 0;
@@ -172,13 +174,17 @@ double CalcTypeEffectiveness(int side, Battler* attacker, uint16_t skillId, Batt
     uint8_t t[2] = {defender->type1, defender->type2};
     if (defender->forceShieldUp) t[0] = t[1] = TypeDream;
     for (uint8_t& type : t)
-        if (Chart(R.type, type) == 0.0 && (attacker->ability == 158 || BattlerHasItem(*defender, 291))) type = TypeDream;
+        if (Chart(R.type, type) == 0.0 &&
+            (attacker->ability == kAbilityPiercesImmunity || BattlerHasItem(*defender, 291)))
+            type = TypeDream;
     double m = Chart(R.type, t[0]) * Chart(R.type, t[1]);
     if (CurrentTerrain() == TerrainSeiryu) {
         if (m != 0.0) m = 1.0;
-        else if (attacker->ability == 326) m = 1.0;
+        else if (attacker->ability == kAbilitySeiryuMaster)
+            m = 1.0;
     }
-    if (attacker->ability == 346 || defender->ability == 346 || defender->elementReversed) {
+    if (attacker->ability == kAbilityAffinityTwist || defender->ability == kAbilityAffinityTwist ||
+        defender->elementReversed) {
         if (m == 0.0) m = 1.0;
         m = 1.0 / m;
     }
@@ -216,13 +222,13 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
         atk = e == 129 ? GetEffectiveStat(D, StatFoAtk, critical, defenderStages, ignoreAbility)
                        : GetEffectiveStat(A, StatFoAtk, critical, attackerStages, ignoreAbility);
         def = GetEffectiveStat(D, e == 130 ? StatSpDef : StatFoDef, critical, defenderStages, ignoreAbility);
-        if (PuppetSlotHasAilment(AilmentBlinded, aSlot) && e != 123 && A.ability != 198)
+        if (PuppetSlotHasAilment(AilmentBlinded, aSlot) && e != 123 && A.ability != kAbilityAilingFoAtk)
             atk = atk / 2 < 1 ? 1 : atk / 2;
     } else {
         atk = e == 129 ? GetEffectiveStat(D, StatSpAtk, critical, defenderStages, ignoreAbility)
                        : GetEffectiveStat(A, StatSpAtk, critical, attackerStages, ignoreAbility);
         def = GetEffectiveStat(D, e == 130 ? StatFoDef : StatSpDef, critical, defenderStages, ignoreAbility);
-        if (PuppetSlotHasAilment(AilmentScared, aSlot) && e != 123 && A.ability != 339)
+        if (PuppetSlotHasAilment(AilmentScared, aSlot) && e != 123 && A.ability != kAbilityAilingSpAtk)
             atk = atk / 2 < 1 ? 1 : atk / 2;
     }
 
@@ -290,7 +296,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     case 143: {
         const uint16_t item = GetBattlerHeldItem(D);
         const bool flagged = item != 0 && (GetItemTable().flagH[item < kItemCount ? item : 0] || CurrentTerrain() == TerrainKohryu);
-        if (flagged && D.ability != 250) P *= 1.5;
+        if (flagged && D.ability != kAbilityItemThief) P *= 1.5;
         break;
     }
     case 148: if (D.command != 0) P *= 2; break;
@@ -305,16 +311,18 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     }
 
     // 5. The attacker's abilities on power.
-    if (D.ability != 335) {
+    if (D.ability != kAbilityNeutraliser) {
         const uint8_t terrain = CurrentTerrain();
         const uint8_t type = R.type;
-        if ((A.ability == 328 && terrain == TerrainGenbu && type == TypeWater) ||
-            (A.ability == 329 && terrain == TerrainSuzaku && type == TypeFire) ||
-            (A.ability == 330 && terrain == TerrainByakko && type == TypeSteel) ||
-            (A.ability == 331 && terrain == TerrainSeiryu && type == TypeNature) ||
-            (A.ability == 332 && terrain == TerrainKohryu && type == TypeEarth))
+        if ((A.ability == kAbilityGenbuWater && terrain == TerrainGenbu && type == TypeWater) ||
+            (A.ability == kAbilitySuzakuFire && terrain == TerrainSuzaku && type == TypeFire) ||
+            (A.ability == kAbilityByakkoSteel && terrain == TerrainByakko && type == TypeSteel) ||
+            (A.ability == kAbilitySeiryuNature && terrain == TerrainSeiryu && type == TypeNature) ||
+            (A.ability == kAbilityKohryuEarth && terrain == TerrainKohryu && type == TypeEarth))
             P *= 1.5;
-        if (A.ability == 334 && A.turnsOnField < 2 && A.turnOrderIndex == 0 && terrain != TerrainKohryu) P *= 1.2;
+        if (A.ability == kAbilityFirstTurnsPower && A.turnsOnField < 2 && A.turnOrderIndex == 0 &&
+            terrain != TerrainKohryu)
+            P *= 1.2;
     }
 
     // 6-7. Power, then the base damage.
@@ -325,9 +333,9 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     if (defence < 1) defence = 1;  // a defence halved to nothing counts as 1
     int64_t d = int64_t(double(power) * double(L) * double(atk) / double(defence) / 50.0 + 2.0);
 
-    const bool suppressed = D.ability == 335 || CurrentTerrain() == TerrainKohryu;
+    const bool suppressed = D.ability == kAbilityNeutraliser || CurrentTerrain() == TerrainKohryu;
     // 8. Critical hit.
-    if (critical) d = Scale(d, A.ability == 232 && !suppressed ? 2.25 : 1.5);
+    if (critical) d = Scale(d, A.ability == kAbilityCriticalDamage && !suppressed ? 2.25 : 1.5);
     // 9. Random factor.
     d = d * randomFactor / 100;
     // 10. Effectiveness.
@@ -335,15 +343,19 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     d = Scale(d, eff);
 
     // 11.
-    if (A.ability == 292 && eff < 1.0 && !suppressed) d *= 2;
-    if (D.ability == 298 && eff > 1.0 && !ignoreAbility && CurrentTerrain() != TerrainKohryu) d = Scale(d, 0.75);
-    if (A.ability == 374 && eff > 1.0 && !suppressed) d = Scale(d, 1.4);
+    if (A.ability == kAbilityWeakHitsDouble && eff < 1.0 && !suppressed) d *= 2;
+    if (D.ability == kAbilityStrongHitsSoftened && eff > 1.0 && !ignoreAbility && CurrentTerrain() != TerrainKohryu)
+        d = Scale(d, 0.75);
+    if (A.ability == kAbilityStrongHitsBoost && eff > 1.0 && !suppressed) d = Scale(d, 1.4);
     if (HasType(A, R.type)) {
-        const bool strong = (A.ability == 289 || (A.ability == 326 && CurrentTerrain() == TerrainSeiryu)) && !suppressed;
+        const bool strong = (A.ability == kAbilityOwnTypeDouble ||
+                             (A.ability == kAbilitySeiryuMaster && CurrentTerrain() == TerrainSeiryu)) &&
+                            !suppressed;
         if (strong) d *= 2;
         else d = Scale(d, 1.5);
         if (id == 17) d = Scale(d, 1.3);
-    } else if ((A.ability == 342 || (D.ability == 342 && !ignoreAbility)) && A.ability != 335 && D.ability != 335 &&
+    } else if ((A.ability == kAbilityOtherTypesWeaker || (D.ability == kAbilityOtherTypesWeaker && !ignoreAbility)) &&
+               A.ability != kAbilityNeutraliser && D.ability != kAbilityNeutraliser &&
                CurrentTerrain() != TerrainKohryu) {
         d = (2 * d) / 3;
     }
@@ -405,38 +417,62 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
                 if (e == v) return true;
             return false;
         };
-        if (ab >= 123 && ab <= 136) {
-            if (aHP > 0 && R.type == ab - 121 && ratio() >= 3) d = Scale(d, 1.5);
-        } else if (ab >= 347 && ab <= 361) {
-            if (R.type == ab - 346) d = Scale(d, 1.4);
+        if (ab >= kFirstPinchTypeAbility && ab <= kLastPinchTypeAbility) {
+            if (aHP > 0 && R.type == ab - kPinchTypeAbilityOffset && ratio() >= 3) d = Scale(d, 1.5);
+        } else if (ab >= kFirstTypeBoostAbility && ab <= kLastTypeBoostAbility) {
+            if (R.type == ab - kTypeBoostAbilityOffset) d = Scale(d, 1.4);
         } else {
             switch (ab) {
-            case 137: if (aHP > 0 && R.type == TypeWarped && ratio() >= 3) d = Scale(d, 1.5); break;
-            case 237: if (effectIn({51, 52, 97, 98, 99, 108, 124})) d = Scale(d, 1.2); break;
-            case 258:
+            case kAbilityPinchWarped:
+                if (aHP > 0 && R.type == TypeWarped && ratio() >= 3) d = Scale(d, 1.5);
+                break;
+            case kAbilityRecoilBoost:
+                if (effectIn({51, 52, 97, 98, 99, 108, 124})) d = Scale(d, 1.2);
+                break;
+            case kAbilitySheerForce:
                 if (effectIn({1, 2, 3, 4, 5, 6, 17, 18, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 55, 63, 64, 65, 77, 78,
                               93, 94, 95, 96, 98, 99, 100, 105, 106, 108, 128, 165}))
                     d = Scale(d, 1.3);
                 break;
-            case 268: if (A.abilityCounter > 0) d = Scale(d, 0.5); break;
-            case 275: if (!focus) d *= 2; break;
-            case 280: if (R.accuracy == 0) d = Scale(d, 1.5); break;
-            case 286: if (A.switchOrderIndex == 1) d = Scale(d, 1.3); break;
-            case 291: if (power <= 60) d = Scale(d, 1.5); break;
-            case 317: if (focus) d *= 2; break;
-            case 325:
+            case kAbilityCalmExpression:
+                if (A.abilityCounter > 0) d = Scale(d, 0.5);
+                break;
+            case kAbilitySpreadDouble:
+                if (!focus) d *= 2;
+                break;
+            case kAbilityKeenEye:
+                if (R.accuracy == 0) d = Scale(d, 1.5);
+                break;
+            case kAbilityLateStrike:
+                if (A.switchOrderIndex == 1) d = Scale(d, 1.3);
+                break;
+            case kAbilityTechnician:
+                if (power <= 60) d = Scale(d, 1.5);
+                break;
+            case kAbilityFocusFighter:
+                if (focus) d *= 2;
+                break;
+            case kAbilityByakkoAim:
                 if (CurrentTerrain() == TerrainByakko) {
                     if (R.accuracy == 100) d = Scale(d, 1.2);
                     else if (R.accuracy == 0) d = Scale(d, 1.5);
                 }
                 break;
-            case 337: if (aHP == 1) d = Scale(d, 1.3); break;
-            case 343: if (IsTwoTurnEffect(e)) d = Scale(d, 0.9); break;
-            case 344: d = Scale(d, 1.2); break;
-            case 345: d = Scale(d, 0.6); break;
-            case 362: if (R.type == TypeWarped) d = Scale(d, 1.4); break;
-            case 387: if (e == 150) d = Scale(d, 0.9); break;
-            case 389:
+            case kAbilityLastStand:
+                if (aHP == 1) d = Scale(d, 1.3);
+                break;
+            case kAbilityFastBreak:
+                if (IsTwoTurnEffect(e)) d = Scale(d, 0.9);
+                break;
+            case kAbilityDamageRecoil: d = Scale(d, 1.2); break;
+            case kAbilityDoubleStrike: d = Scale(d, 0.6); break;
+            case kAbilityWarpedBoost:
+                if (R.type == TypeWarped) d = Scale(d, 1.4);
+                break;
+            case kAbilityRampageGuard:
+                if (e == 150) d = Scale(d, 0.9);
+                break;
+            case kAbilityPinchOwnTypes:
                 if (aHP > 0 && (R.type == A.type1 || R.type == A.type2) && ratio() >= 3) d = Scale(d, 1.5);
                 break;
             default: break;
@@ -451,30 +487,52 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
 
     // 16. The defender's ability.
     if (CurrentTerrain() == TerrainKohryu) {
-        if (D.ability == 332 && R.type == TypeNature && A.ability != 335 && A.ability != 293 && A.ability != 390 &&
-            A.ability != 267)
+        if (D.ability == kAbilityKohryuEarth && R.type == TypeNature && A.ability != kAbilityNeutraliser &&
+            A.ability != kAbilityIgnoresFoeAbility && A.ability != kAbilityIgnoresAll && A.ability != kAbilityDrunkard)
             d = Scale(d, 0.5);
-    } else if (!ignoreAbility && A.ability != 335) {
+    } else if (!ignoreAbility && A.ability != kAbilityNeutraliser) {
         const uint8_t type = R.type, terrain = CurrentTerrain();
         switch (D.ability) {
-        case 120: if (type == TypeLight) d = Scale(d, 1.5); break;
-        case 153: if (type == TypeElectric || type == TypeLight || type == TypeIllusion) d = Scale(d, 0.8); break;
-        case 154: if (type == TypeDark || type == TypeNether || type == TypePoison) d = Scale(d, 0.8); break;
-        case 155: if (type == TypeLight || type == TypeDark) d = Scale(d, 0.5); break;
-        case 271: if (D.turnOrderIndex == 1) d = Scale(d, 0.9); break;
-        case 306: if (dHP >= dMax()) d = Scale(d, 0.5); break;
-        case 315:
-        case 317: if (focus) d = Scale(d, 0.5); break;
-        case 328: if (terrain == TerrainGenbu && type == TypeEarth) d = Scale(d, 0.5); break;
-        case 329: if (terrain == TerrainSuzaku && type == TypeWater) d = Scale(d, 0.5); break;
-        case 330: if (terrain == TerrainByakko && type == TypeFire) d = Scale(d, 0.5); break;
-        case 331: if (terrain == TerrainSeiryu && type == TypeSteel) d = Scale(d, 0.5); break;
+        case kAbilityDarkDweller:
+            if (type == TypeLight) d = Scale(d, 1.5);
+            break;
+        case kAbilitySpeedFromBrightHits:
+            if (type == TypeElectric || type == TypeLight || type == TypeIllusion) d = Scale(d, 0.8);
+            break;
+        case kAbilitySpeedFromGloomHits:
+            if (type == TypeDark || type == TypeNether || type == TypePoison) d = Scale(d, 0.8);
+            break;
+        case kAbilityHalvesLightAndDark:
+            if (type == TypeLight || type == TypeDark) d = Scale(d, 0.5);
+            break;
+        case kAbilityMovesLast:
+            if (D.turnOrderIndex == 1) d = Scale(d, 0.9);
+            break;
+        case kAbilityFullHPGuard:
+            if (dHP >= dMax()) d = Scale(d, 0.5);
+            break;
+        case kAbilityFocusGuard:
+        case kAbilityFocusFighter:
+            if (focus) d = Scale(d, 0.5);
+            break;
+        case kAbilityGenbuWater:
+            if (terrain == TerrainGenbu && type == TypeEarth) d = Scale(d, 0.5);
+            break;
+        case kAbilitySuzakuFire:
+            if (terrain == TerrainSuzaku && type == TypeWater) d = Scale(d, 0.5);
+            break;
+        case kAbilityByakkoSteel:
+            if (terrain == TerrainByakko && type == TypeFire) d = Scale(d, 0.5);
+            break;
+        case kAbilitySeiryuNature:
+            if (terrain == TerrainSeiryu && type == TypeSteel) d = Scale(d, 0.5);
+            break;
         default: break;
         }
     }
 
     // 17. Screens.
-    if (e != 142 && e != 169 && !critical && A.ability != 287) {
+    if (e != 142 && e != 169 && !critical && A.ability != kAbilityBarrierPiercer) {
         if (focus && D.fieldProtectTurns > 0) d = Scale(d, 0.5);
         if (!focus && D.fieldBarrierTurns > 0) d = Scale(d, 0.5);
     }

@@ -15,6 +15,7 @@
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
+#include "data/ability_ids.h"
 #include "data/sound_ids.h"
 #include "data/tables.h"
 #include "data/type_ids.h"
@@ -53,7 +54,7 @@ int StepRing(int side, int32_t& sub) {
     return 0;
 }
 
-bool Either252() { return GetBattler(0).ability == 252 || GetBattler(1).ability == 252; }
+bool Either252() { return GetBattler(0).ability == kAbilityNoItems || GetBattler(1).ability == kAbilityNoItems; }
 
 // --- ApplySkillDamage state ---
 int32_t g_damageSubStep = 0;
@@ -112,7 +113,8 @@ DamageStep DamageStrike(DamageFrame& f) {
     A.strikeBoostFlag = 0;
     D.strikeGuardFlag = 0;
     D.valueThisTurn = 0;
-    if (D.magicBarrier && R.effectId != 169 && R.effectId != 228 && R.effectId != 243 && A.ability != 287) {
+    if (D.magicBarrier && R.effectId != 169 && R.effectId != 228 && R.effectId != 243 &&
+        A.ability != kAbilityBarrierPiercer) {
         const int left = int(D.barrierStrength) - d;
         if (left < 0) {
             d = D.barrierStrength;
@@ -135,8 +137,8 @@ DamageStep DamageStrike(DamageFrame& f) {
         g_enduredByFlag = 1;
         --D.valueThisTurn;
     }
-    if (dSlot.hp <= 0 && (D.ability == 295 || D.ability == 296) && !IgnoresOpponentAbility(as) &&
-        D.valueThisTurn >= dMax) {
+    if (dSlot.hp <= 0 && (D.ability == kAbilityNoCriticals || D.ability == kAbilityNoOneHitKnockOut) &&
+        !IgnoresOpponentAbility(as) && D.valueThisTurn >= dMax) {
         HealBattlerHP(D, 1);
         g_enduredByAbility = 1;
         --D.valueThisTurn;
@@ -357,7 +359,7 @@ DamageStep DamageThornCharm(DamageFrame& f) {
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
         if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 184 && !Either252() && IsBattlerActive(A) &&
-              A.ability != 297)) {
+              A.ability != kAbilityNoIndirectDamage)) {
             step = 13;
             return kNext;
         }
@@ -422,7 +424,7 @@ DamageStep DamageReflection(DamageFrame& f) {
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
         const uint16_t item = GetBattlerHeldItem(D);
-        if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != 297 &&
+        if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != kAbilityNoIndirectDamage &&
               ((item == 290 && R.power <= 70) || (item == 348 && R.markIndex == 1) ||
                (item == 349 && R.markIndex == 2)))) {
             step = 15;
@@ -693,7 +695,7 @@ int HeldItemReaction(int order) {
         // out only for the items that do.
         auto pinch = [&] {
             const int maxHP = GetBattlerMaxHP(H);
-            return slot.hp <= (H.ability == 253 ? maxHP / 2 : maxHP / 4);
+            return slot.hp <= (H.ability == kAbilityGluttony ? maxHP / 2 : maxHP / 4);
         };
         auto has = [&](int a) { return PuppetSlotHasAilment(a, slot) != 0; };
         bool go = false;
@@ -719,7 +721,8 @@ int HeldItemReaction(int order) {
                 }
             } else if (item == 161 || item == 180) {
                 go = slot.hp <= GetBattlerMaxHP(H) / 2 &&
-                     (BattlerHealthState(H) == 0 || (GetFieldState().terrain == TerrainSuzaku && H.ability != 324));
+                     (BattlerHealthState(H) == 0 ||
+                      (GetFieldState().terrain == TerrainSuzaku && H.ability != kAbilitySuzakuHealer));
             } else if (item == 165) {
                 go = !has(AilmentNone) || H.confusionTurns > 0;
             } else if (item == 166) {
@@ -767,7 +770,7 @@ int HeldItemReaction(int order) {
     const char* itemName = ItemName(item);
     PuppetSlot& slot = BattlerSlot(H);
     const int maxHP = GetBattlerMaxHP(H);
-    const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != 324;
+    const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != kAbilitySuzakuHealer;
     switch (shared.reactionStep) {
     case 1:
         if (StepRing(s, g_reactionRing)) return 1;
@@ -779,7 +782,7 @@ int HeldItemReaction(int order) {
                 HealBattlerHP(H, item == 161 ? maxHP / 4 : 20);
                 StartRecoveryEffect(s, 0);
                 shared.reactionStep = 3;
-            } else if (H.ability != 297) {
+            } else if (H.ability != kAbilityNoIndirectDamage) {
                 const int loss = item == 161 ? maxHP / 4 : (maxHP / 4 < 20 ? maxHP / 4 : 20);
                 DamageBattlerHP(H, loss);
             }
@@ -820,7 +823,8 @@ int HeldItemReaction(int order) {
     case 2: {
         if (item == 161 || item == 180) {
             if (!drained) std::snprintf(text, sizeof text, "%s recovered HP with\\n%s!", name, itemName);
-            else if (H.ability != 297) std::snprintf(text, sizeof text, "%s's health was drained by\\n%s...", name, itemName);
+            else if (H.ability != kAbilityNoIndirectDamage)
+                std::snprintf(text, sizeof text, "%s's health was drained by\\n%s...", name, itemName);
             else std::snprintf(text, sizeof text, "%s used %s,\\nbut it had no effect...", name, itemName);
         } else if (item >= 165 && item <= 173) {
             std::snprintf(text, sizeof text, "%s's %s healed its status!", name, itemName);
@@ -862,7 +866,7 @@ int EndOfTurnItemReaction(int order) {
         g_reactionHolder = s;
         Battler& H = GetBattler(s);
         uint16_t item = GetBattlerHeldItem(H);
-        const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != 324;
+        const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != kAbilitySuzakuHealer;
         bool go = false;
         g_reactionSub = 0;
         if (IsBattlerActive(H) && CanUseHeldItem(H)) {
@@ -871,7 +875,7 @@ int EndOfTurnItemReaction(int order) {
                 go = BattlerHealthState(H) == 0 || drained;
                 g_reactionSub = drained ? 2 : 1;  // 1 heals, 2 drains
             } else if (item == 283) {
-                go = H.ability != 297;
+                go = H.ability != kAbilityNoIndirectDamage;
                 g_reactionSub = 3;
             } else if (item == 284 || item == 285) {
                 go = CanInflictAilment(s, item == 284 ? 7 : 8, 0, 0) == 0;
@@ -904,7 +908,7 @@ int EndOfTurnItemReaction(int order) {
         if (StepBattleMessage(text, g_reactionFrames)) return 1;
         break;
     case 21:
-        if (H.ability == 297) break;
+        if (H.ability == kAbilityNoIndirectDamage) break;
         DamageBattlerHP(H, maxHP / 16);
         shared.reactionStep = 2;
         [[fallthrough]];

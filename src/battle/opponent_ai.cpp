@@ -12,6 +12,7 @@
 #include "battle/skill_usability.h"
 #include "battle/turn_order.h"
 #include "battle/turn_phases.h"
+#include "data/ability_ids.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "platform/random.h"
@@ -165,9 +166,9 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         if (est >= pHp / 2) score += eFirst ? 3 : 2;
         else if (v.playerHeals) score -= 2;
         if (v.P.magicBarrier && (e == 53 || e == 224)) score += 4;
-        const bool pItemUsable = !(GetFieldState().terrain == TerrainKohryu && v.P.ability != 327) &&
-                                 v.P.ability != 245 && v.P.ability != 390;
-        if (R.power < 71 && GetBattlerHeldItem(v.P) == 290 && pItemUsable && v.E.ability != 297) {
+        const bool pItemUsable = !(GetFieldState().terrain == TerrainKohryu && v.P.ability != kAbilityKohryuMaster) &&
+                                 v.P.ability != kAbilityClumsy && v.P.ability != kAbilityIgnoresAll;
+        if (R.power < 71 && GetBattlerHeldItem(v.P) == 290 && pItemUsable && v.E.ability != kAbilityNoIndirectDamage) {
             score -= 1;
             if (e == 53) score -= 3;
         }
@@ -192,7 +193,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
     const PuppetSlot& slot = BattlerSlot(v.E);
     const auto hasAilment = [&](int a) { return slot.ailment1 == a || slot.ailment2 == a; };
     int score = v.strategyB ? 0 : -20;
-    if ((R.targetKind == 1 || R.targetKind == 3) && v.P.ability == 304) score -= 50;
+    if ((R.targetKind == 1 || R.targetKind == 3) && v.P.ability == kAbilityBouncesSkills) score -= 50;
     if (!works) score -= 50;
     const int anyOther = v.strategyB ? 5 : 6;
     if (InRange(e, 7, 11) || InRange(e, 39, 43) || InRange(e, 66, 76) || InRange(e, 79, 85) || e == 200 || e == 201) {
@@ -359,7 +360,7 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     if (mine.battler.bindTrap && v.E.type1 != TypeDark && v.E.type2 != TypeDark) AddStatStage(v.E, -1, StatSpeed);
     if (SpeedAbove(v)) ev.slotScore += 2;
     v.E.statStages[StatSpeed] = saved;
-    if (v.E.ability == 199 || v.E.ability == 200) ev.slotScore += 1;
+    if (v.E.ability == kAbilityLowersSpAtk || v.E.ability == kAbilityLowersFoAtk) ev.slotScore += 1;
     const int hp = Hp(v.E);
     if (active) {
         ev.slotScore -= int(v.E.badPoisonCount / 1.5) + int(v.E.heavyBurnCount / 1.5);
@@ -370,7 +371,7 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
         if (lasting.stealthTrap) loss += StealthTrapLoss(v.E);
         loss += MineTrapLoss(v.E, lasting.mineTrap, v.strategyB);
         if ((lasting.stealthTrap || lasting.mineTrap > 0) && hp <= loss) ev.slotScore -= 4;
-        if (v.E.ability == 199 || v.E.ability == 200) ev.slotScore += 3;
+        if (v.E.ability == kAbilityLowersSpAtk || v.E.ability == kAbilityLowersFoAtk) ev.slotScore += 3;
     }
     // The player's best attack against this puppet, with the order of this
     // puppet's best skill (an estimate leaves the order as it is, so it is
@@ -517,7 +518,8 @@ int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideI
     int damage = CalcDamage(attackerSide, attacker, defender, s, 100, critical, defenderSide, skillId);
     const SkillRecord& R = Skill(skillId != 0 ? skillId : attacker->chosenSkill);
     if (BattlerHasItem(*defender, 219) && R.type == TypeEarth) return 0;
-    if (R.effectId == 53) damage = attacker->ability == 288 ? damage * 5 : int(damage * 3.5);
+    if (R.effectId == 53)
+        damage = attacker->ability == kAbilityMaxHits ? damage * 5 : int(damage * 3.5);
     else if (R.effectId == 224) damage *= 2;
     return damage;
 }

@@ -12,6 +12,7 @@
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"
 #include "battle/turn_order.h"
+#include "data/ability_ids.h"
 #include "data/tables.h"
 #include "data/type_ids.h"
 
@@ -101,7 +102,7 @@ int WhiteLily(int s) {
     enum { Decide, Sparkle, Healed, Failed };
     if (state.sendOutSubStep == Decide) {
         NormaliseAilmentBytes(slot);
-        const bool fails = (GetFieldState().terrain == TerrainSuzaku && b.ability != 324) ||
+        const bool fails = (GetFieldState().terrain == TerrainSuzaku && b.ability != kAbilitySuzakuHealer) ||
                            slot.ailment1 == AilmentWeakened || slot.ailment2 == AilmentWeakened;
         if (fails) {
             state.sendOutSubStep = Failed;
@@ -142,8 +143,8 @@ bool TypeImmuneTo(const Battler& b, int attackType) {
 // estimate exempts ability 141 always unless `weatherAware`.
 int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
     if (layers <= 0) return 0;
-    if (TypeImmuneTo(b, 5) || b.ability == 297) return 0;
-    if (b.ability == 141) {
+    if (TypeImmuneTo(b, 5) || b.ability == kAbilityNoIndirectDamage) return 0;
+    if (b.ability == kAbilityCatchesEarth) {
         const FieldState& field = GetFieldState();
         if (!weatherAware || !(field.weather == WeatherDuststorm && field.weatherSuppressed == 0)) return 0;
     }
@@ -154,7 +155,7 @@ int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
 
 // HP lost to the Stealth Trap: max HP times both Steel factors, / 8.
 int StealthTrapLoss(const Battler& b) {
-    if (b.ability == 297) return 0;
+    if (b.ability == kAbilityNoIndirectDamage) return 0;
     const TypeChart& chart = GetTypeChart();
     double factor = chart.chart[TypeSteel][b.type1 % kTypeCount];
     if (b.type2 != TypeNone) factor *= chart.chart[TypeSteel][b.type2 % kTypeCount];
@@ -185,14 +186,14 @@ int Trap(int trap, int s) {
             break;
         }
         case 1:
-            if (!b.stealthTrap || b.ability == 297) return 0;
+            if (!b.stealthTrap || b.ability == kAbilityNoIndirectDamage) return 0;
             DamageBattlerHP(b, StealthTrapLoss(b));
             break;
         case 2:
             if (!b.bindTrap || b.type1 == TypeDark || b.type2 == TypeDark) return 0;
             break;
         case 3: {
-            if (b.poisonTrap <= 0 || b.ability == 141 || b.ability == 148) return 0;
+            if (b.poisonTrap <= 0 || b.ability == kAbilityCatchesEarth || b.ability == kAbilityCatchesPoison) return 0;
             if (b.type1 == TypePoison || b.type2 == TypePoison) {
                 state.sendOutSubStep = Clear;
                 break;
@@ -235,7 +236,8 @@ int FaintCheck(int s) {
 // Steps 58, 59.
 int EntryItemMessage(int s) {
     Battler& b = GetBattler(s);
-    if (b.turnsOnField != 0 || b.ability == 245 || b.ability == 390 || b.entryItemShown) return 0;
+    if (b.turnsOnField != 0 || b.ability == kAbilityClumsy || b.ability == kAbilityIgnoresAll || b.entryItemShown)
+        return 0;
     char name[32], text[200];
     ShownName(name, s);
     const uint16_t item = CanUseHeldItem(b) ? GetBattlerHeldItem(b) : 0;
@@ -270,7 +272,9 @@ int EntryItemMessage(int s) {
 void FinishSendOut() {
     BattleState& state = St();
     FieldState& field = GetFieldState();
-    field.weatherSuppressed = (GetBattler(0).ability == 117 || GetBattler(1).ability == 117) ? 1 : 0;
+    field.weatherSuppressed =
+        (GetBattler(0).ability == kAbilitySuppressesWeather || GetBattler(1).ability == kAbilitySuppressesWeather) ? 1
+                                                                                                                   : 0;
     state.sendOutSubStep = 0;
     uint8_t* queue = GetBattlePhaseQueue();
     if (CheckBattleEnd() == 0) QueueBattleClose(queue);

@@ -16,6 +16,7 @@
 #include "battle/ability_triggers.h"
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
+#include "data/ability_ids.h"
 #include "data/effect_ids.h"
 #include "data/sound_ids.h"
 #include "data/type_ids.h"
@@ -157,8 +158,8 @@ int RevealDisguise(int side) {
     int32_t& sub = g_action.actionSubStep;
     char name[32], text[128];
     if (sub == 0) {
-        if (!(b.disguised && !b.fainted && !(b.ability == 284 && b.valueThisTurn <= 0))) return 0;
-        sub = b.ability == 284 ? 1 : 3;
+        if (!(b.disguised && !b.fainted && !(b.ability == kAbilityDisguise && b.valueThisTurn <= 0))) return 0;
+        sub = b.ability == kAbilityDisguise ? 1 : 3;
         if (sub == 1) GetBattleState().bannerFrames[side] = 0;
     }
     if (sub == 1 || sub == 2) {
@@ -350,7 +351,7 @@ Step StepStartAction(Frame& f) {
     A.hitCount = 0;
     Scene().ClearMessageWindow();
     st.followUp = 0;
-    if (A.ability == 183 || A.ability == 301 || BattlerHasItem(A, 350)) A.flinched = 0;
+    if (A.ability == kAbilityUnflinching || A.ability == kAbilityUnflinching2 || BattlerHasItem(A, 350)) A.flinched = 0;
     if (!A.actedThisTurn) {
         A.deathBond = 0;
         if (A.chosenSkill != 0 && IsBattlerActive(A)) {
@@ -397,7 +398,7 @@ Step StepFormTriggerOnSkill(Frame& f) {
 Step StepTooDrunk(Frame& f) {
     Battler& A = *f.A;
     char text[128];
-    if (A.ability == 267 && A.turnParity != 0) {
+    if (A.ability == kAbilityDrunkard && A.turnParity != 0) {
         if (Banner(f.act, 0)) return kWait;
         std::snprintf(text, sizeof text, "%s is too drunk to move!", ActorName(f));
         return RefuseWith(f, text);
@@ -418,7 +419,7 @@ Step StepStopped(Frame& f) {
     }
     PuppetSlot& slot = BattlerSlot(A);
     if (sub == 0) {
-        st.stopTurns = int8_t(st.stopTurns - (A.ability == 194 ? 2 : 1));
+        st.stopTurns = int8_t(st.stopTurns - (A.ability == kAbilityEarlyRiser ? 2 : 1));
         slot.slotExtra = uint8_t(st.stopTurns);
         if (st.stopTurns <= 0) {
             if (slot.ailment1 == AilmentStopped) slot.ailment1 = 0;
@@ -580,7 +581,7 @@ Step StepPrepareStrike(Frame& f) {
             st.noSPLeft = 1;
         } else {
             AddSkillSP(slot, A, -1);
-            if (T.ability == 309) AddSkillSP(slot, A, -1);
+            if (T.ability == kAbilityUnreasonable) AddSkillSP(slot, A, -1);
             PuppetSlot& ps = BattlerSlot(A);
             if (ps.ailment1 == AilmentBadlyWeakened || ps.ailment2 == AilmentBadlyWeakened) AddSkillSP(slot, A, -1);
             A.skillFlags[slot] = 1;
@@ -641,7 +642,7 @@ Step StepTypeChangeAbility(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (A.ability == 282 && !(A.type1 == R.type && A.type2 == TypeNone)) {
+    if (A.ability == kAbilityTakesSkillType && !(A.type1 == R.type && A.type2 == TypeNone)) {
         if (Banner(f.act, 0)) return kWait;
         if (sub == 2) {
             A.type1 = R.type;
@@ -666,7 +667,7 @@ Step StepBounce(Frame& f) {
     if (sub == 0) {
         const bool bounceable = R.category == kCategoryStatus && (R.targetKind == 1 || R.targetKind == 3) &&
                                 IsBattlerActive(T);
-        const bool byAbility = T.ability == 304 && !IgnoresOpponentAbility(f.act) && !T.borderUp;
+        const bool byAbility = T.ability == kAbilityBouncesSkills && !IgnoresOpponentAbility(f.act) && !T.borderUp;
         if (!bounceable || !(byAbility || T.mirageUp)) {
             return Pass(12);
         }
@@ -788,7 +789,9 @@ Step StepImmunity(Frame& f) {
         std::snprintf(text, sizeof text, "%s wasn't affected...", TargetName(f));
         if (Message(text)) return kWait;
         const uint16_t ab = T.ability;
-        const bool reacts = !IgnoresOpponentAbility(f.act) && (ab == 221 || ab == 222 || (ab >= 363 && ab <= 367));
+        const bool reacts =
+            !IgnoresOpponentAbility(f.act) && (ab == kAbilityWeakensFoAtk || ab == kAbilityWeakensAttack ||
+                                               (ab >= kAbilityHitRaisesFoAtk && ab <= kAbilityHitRaisesSpeed));
         if (!reacts) {
             GoTo(22);
             return kNext;
@@ -804,19 +807,26 @@ Step StepImmunity(Frame& f) {
     const uint16_t ab = T.ability;
     if (sub == 4) {
         int r = 0;
-        if (ab == 221) r = RunStatStageChange(StatFoAtk, f.act, -1, 1, 1, 0, nullptr);
-        else if (ab == 222)
+        if (ab == kAbilityWeakensFoAtk)
+            r = RunStatStageChange(StatFoAtk, f.act, -1, 1, 1, 0, nullptr);
+        else if (ab == kAbilityWeakensAttack)
             r = RunStatStageChange(R.category == kCategoryFocus ? StatFoAtk : StatSpAtk, f.act, -1, 1, 1, 0, nullptr);
-        else if (ab == 363) r = RunStatStageChange(StatFoAtk, f.tgt, 1, 1, 1, 1, nullptr);
-        else if (ab == 364) r = RunStatStageChange(StatFoDef, f.tgt, 1, 1, 1, 1, nullptr);
-        else if (ab == 365) r = RunStatStageChange(StatSpAtk, f.tgt, 1, 1, 1, 1, nullptr);
-        else if (ab == 366) r = RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr);
-        else if (ab == 367) r = RunStatStageChange(StatSpeed, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == kAbilityHitRaisesFoAtk)
+            r = RunStatStageChange(StatFoAtk, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == kAbilityHitRaisesFoDef)
+            r = RunStatStageChange(StatFoDef, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == kAbilityHitRaisesSpAtk)
+            r = RunStatStageChange(StatSpAtk, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == kAbilityHitRaisesSpDef)
+            r = RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == kAbilityHitRaisesSpeed)
+            r = RunStatStageChange(StatSpeed, f.tgt, 1, 1, 1, 1, nullptr);
         if (r) return kWait;
         state.statChangeStep = 0;
         sub = 5;
     }
-    if (sub == 5 && ab == 364 && RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr)) return kWait;
+    if (sub == 5 && ab == kAbilityHitRaisesFoDef && RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr))
+        return kWait;
     GoTo(22);
     return kNext;
 }
@@ -979,7 +989,7 @@ Step StepDamage(Frame& f) {
                 T.deathBond = 0;
             }
         }
-    } else if (e == 124 && A.ability != 297) {
+    } else if (e == 124 && A.ability != kAbilityNoIndirectDamage) {
         if (sub == 0) {
             DamageBattlerHP(A, GetBattlerMaxHP(A) / 2);
             sub = 1;
@@ -1000,7 +1010,8 @@ Step StepThorns(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (sub == 0) {
-        if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 && A.ability != 297)) {
+        if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 &&
+              A.ability != kAbilityNoIndirectDamage)) {
             GoTo(26);
             return kNext;
         }
@@ -1102,9 +1113,10 @@ Step StepRuleApply(Frame& f) {
         }
         sub = 1;
     }
-    const int chance = A.ability == 257 ? 2 * R.effectChance : R.effectChance;
+    const int chance = A.ability == kAbilityDoubleChance ? 2 * R.effectChance : R.effectChance;
     if (GetSkillRuleHooks().RunSkillRuleApply(e, f.act, chance) == 1) return kWait;
-    if (A.ability == 345 && A.damageThisTurn > 0 && IsBattlerActive(A) && IsBattlerActive(T) && A.hitCount == 0)
+    if (A.ability == kAbilityDoubleStrike && A.damageThisTurn > 0 && IsBattlerActive(A) && IsBattlerActive(T) &&
+        A.hitCount == 0)
         st.followUp = 1;
     GoTo(34);
     return kNext;
@@ -1129,7 +1141,7 @@ Step StepRecoilAbility(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (IsBattlerActive(A) && A.damageThisTurn > 0 && A.hitCount == 0 && A.ability == 344) {
+    if (IsBattlerActive(A) && A.damageThisTurn > 0 && A.hitCount == 0 && A.ability == kAbilityDamageRecoil) {
         if (Banner(f.act, 0)) return kWait;
         if (sub == 2) {
             DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
@@ -1150,7 +1162,7 @@ Step StepStrawDoll(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, 264) && A.hitCount == 0 &&
-        A.ability != 297) {
+        A.ability != kAbilityNoIndirectDamage) {
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
         sub = 1;
     }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "battle/battler.h"
+#include "data/ability_ids.h"
 #include "data/effect_ids.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
@@ -75,7 +76,8 @@ int CheckSkillUsable(Battler& b, int i, uint8_t randomPick, uint16_t opponentAbi
         if ((item == 287 || item == 288) && r.category == kCategoryStatus) return SkillStatusByItem;
     }
     if (randomPick && OneOf(r.effectId, {55, 109, 145, 151, 166, 169, 235, 144})) return SkillNotByRandomPick;
-    if (OneOf(r.effectId, {88, 89, 134, 138, kEffectWhiteLilyDance}) && (b.ability == 296 || opponentAbility == 296))
+    if (OneOf(r.effectId, {88, 89, 134, 138, kEffectWhiteLilyDance}) &&
+        (b.ability == kAbilityNoOneHitKnockOut || opponentAbility == kAbilityNoOneHitKnockOut))
         return SkillForbiddenByAbility;
     if (r.effectId == 144) return OnlySkillCheck(b, i);
     if (r.effectId == 147 && GetBattlerHeldItem(b) != 0) return SkillNeedsNoItem;
@@ -160,18 +162,19 @@ const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
     }
     b.typeChangedByAbility = 0;
     if (r.type == TypeVoid) {
-        if (b.ability >= 165 && b.ability <= 178) {
-            r.type = uint8_t(b.ability - 163);
+        if (b.ability >= kFirstVoidTypeAbility && b.ability <= kLastVoidTypeAbility) {
+            r.type = uint8_t(b.ability - kVoidTypeAbilityOffset);
             b.typeChangedByAbility = 1;
-        } else if (b.ability == 179) {
+        } else if (b.ability == kAbilityVoidToWarped) {
             r.type = TypeWarped;
             b.typeChangedByAbility = 1;
         }
     }
-    if (b.ability == 272 && r.category == kCategoryStatus) r.priority = int8_t(r.priority + 1);
-    if ((field.weather == WeatherCalm && !field.weatherSuppressed) || b.ability == 258) r.effectChance = 0;
+    if (b.ability == kAbilityStatusPriority && r.category == kCategoryStatus) r.priority = int8_t(r.priority + 1);
+    if ((field.weather == WeatherCalm && !field.weatherSuppressed) || b.ability == kAbilitySheerForce)
+        r.effectChance = 0;
     if (b.magneticField && r.category != kCategoryStatus) r.type = TypeElectric;
-    if ((b.ability == 341 || o.ability == 341) && r.priority > 0) r.priority = 0;
+    if ((b.ability == kAbilityNoSideEffects || o.ability == kAbilityNoSideEffects) && r.priority > 0) r.priority = 0;
     return r;
 }
 
@@ -180,13 +183,15 @@ int CanBattlerLeave(int side) {
     const Battler& b = GetBattler(s);
     const Battler& o = GetBattler(1 - s);
     if (HasType(b, TypeNether)) return 1;
-    if (b.ability == 302) return 1;
+    if (b.ability == kAbilitySureEscape) return 1;
     if (BattlerHasItem(b, 286)) return 1;
     if (b.bindSkill != 0 && b.bindTurns > 0) return 0;
     if (o.noLeave || b.fountainOfLife || b.restrictTurns > 0) return 0;
-    if (o.ability == 160 && b.ability != 160) return 0;
-    if (o.ability == 161 && HasType(b, TypeFighting)) return 0;
-    if (o.ability == 162 && !HasType(b, TypeWind) && b.ability != 141) return 0;
-    if (o.ability == 383 && !HasType(b, TypePoison) && b.ability != 148 && b.ability != 193 && b.ability != 303) return 0;
+    if (o.ability == kAbilityTrapsFoe && b.ability != kAbilityTrapsFoe) return 0;
+    if (o.ability == kAbilityTrapsFighting && HasType(b, TypeFighting)) return 0;
+    if (o.ability == kAbilityTrapsGrounded && !HasType(b, TypeWind) && b.ability != kAbilityCatchesEarth) return 0;
+    if (o.ability == kAbilityTrapsNonPoison && !HasType(b, TypePoison) && b.ability != kAbilityCatchesPoison &&
+        b.ability != kAbilityPoisonHeals && b.ability != kAbilityAbsorbsPoison)
+        return 0;
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "battle/battle_random.h"
 #include "battle/battler.h"
+#include "data/ability_ids.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void DecideTurnOrder(Battler* a, Battler* b, BattleSide* sideA, BattleSide* side
         else if (BattlerHasItem(*b, 281)) order = AFirst;
     }
     if (order == Undecided) {
-        const bool a271 = a->ability == 271, b271 = b->ability == 271;
+        const bool a271 = a->ability == kAbilityMovesLast, b271 = b->ability == kAbilityMovesLast;
         if (a271 && !b271) order = BFirst;
         else if (b271 && !a271) order = AFirst;
     }

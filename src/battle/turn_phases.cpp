@@ -12,6 +12,7 @@
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
+#include "data/ability_ids.h"
 #include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
@@ -432,13 +433,13 @@ void RunSwitchPhase(int order) {
         b.onField = 0;
         b.actedThisTurn = 1;
         PuppetSlot& slot = BattlerSlot(b);
-        if (b.ability == 299) {
+        if (b.ability == kAbilityCuresOnSwitch) {
             slot.ailment1 = slot.ailment2 = 0;
             slot.slotExtra = 0;
-        } else if (b.ability == 300 && slot.hp > 0 && slot.ailment1 != AilmentWeakened &&
-                   slot.ailment1 != AilmentBadlyWeakened &&
-                   slot.ailment2 != AilmentWeakened && slot.ailment2 != AilmentBadlyWeakened &&
-                   !(GetFieldState().terrain == TerrainSuzaku && b.ability != 324)) {
+        } else if (b.ability == kAbilityHealsOnSwitch && slot.hp > 0 && slot.ailment1 != AilmentWeakened &&
+                   slot.ailment1 != AilmentBadlyWeakened && slot.ailment2 != AilmentWeakened &&
+                   slot.ailment2 != AilmentBadlyWeakened &&
+                   !(GetFieldState().terrain == TerrainSuzaku && b.ability != kAbilitySuzakuHealer)) {
             HealBattlerHP(b, GetBattlerMaxHP(b) / 3);
         }
         state.switchStep = 2;

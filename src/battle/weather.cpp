@@ -5,6 +5,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "data/ability_ids.h"
 #include "data/item_ids.h"
 
 const char kFieldNames[12][32] = {
@@ -82,8 +83,8 @@ int32_t GetAbilityWeatherTurns(int side, int weather) {
         const bool ownWeather = item >= kCalmItem && item <= kCalmItem + 4 && weather == item - kCalmItem + WeatherCalm;
         if (item == 303 || ownWeather) turns = 8;
     }
-    if (b.ability == 318) turns = 2147483637;
+    if (b.ability == kAbilityEndlessWeather) turns = 2147483637;
     return turns;
 }
 
-int32_t GetWeatherDuration(int side) { return GetBattler(side).ability == 319 ? 8 : 5; }
+int32_t GetWeatherDuration(int side) { return GetBattler(side).ability == kAbilityLongTerrain ? 8 : 5; }

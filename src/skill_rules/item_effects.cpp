@@ -10,6 +10,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "data/ability_ids.h"
 #include "data/tables.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
@@ -39,7 +40,7 @@ bool ItemProtected(const Battler& target, uint16_t item) { return ItemFlagH(item
 
 // The target's ability 250 keeps its item, unless the user ignores its ability.
 bool StickyHolder(int32_t side) {
-    return EffectTarget(side).ability == 250 && IgnoresOpponentAbility(UserSide(side)) == 0;
+    return EffectTarget(side).ability == kAbilityItemThief && IgnoresOpponentAbility(UserSide(side)) == 0;
 }
 
 // The side's active party slot forgets the item it used up.
@@ -351,11 +352,11 @@ int SkillRuleCheck197(int32_t s) {
     const Battler& target = EffectTarget(s);
     const uint16_t userItem = GetBattlerHeldItem(user);
     const uint16_t targetItem = GetBattlerHeldItem(target);
-    const bool answer = (target.magicBarrier == 0 || user.ability == 287) && IsBattlerActive(target) &&
-                        IsBattlerActive(user) &&
-                        (target.ability != 250 || targetItem == 0 || IgnoresOpponentAbility(UserSide(s)) == 1) &&
-                        (ItemFlagH(targetItem) != 0 || CanUseHeldItem(target) == 0) &&
-                        (userItem != 0 || targetItem != 0);
+    const bool answer =
+        (target.magicBarrier == 0 || user.ability == kAbilityBarrierPiercer) && IsBattlerActive(target) &&
+        IsBattlerActive(user) &&
+        (target.ability != kAbilityItemThief || targetItem == 0 || IgnoresOpponentAbility(UserSide(s)) == 1) &&
+        (ItemFlagH(targetItem) != 0 || CanUseHeldItem(target) == 0) && (userItem != 0 || targetItem != 0);
     return AnswerCheck(answer);
 }
 

@@ -11,6 +11,7 @@
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"
+#include "data/ability_ids.h"
 
 namespace {
 
@@ -348,8 +349,8 @@ int SkillRuleCheck231(int32_t s) {
     const Battler& user = EffectUser(s);
     const Battler& target = EffectTarget(s);
     if (!(user.fieldBarrierTurns < 1 || user.fieldProtectTurns < 1 || user.rainbowTurns < 1)) return AnswerCheck(0);
-    if (IsBattlerActive(target) && target.ability == 296) return AnswerCheck(0);
-    return AnswerCheck(user.ability != 296);
+    if (IsBattlerActive(target) && target.ability == kAbilityNoOneHitKnockOut) return AnswerCheck(0);
+    return AnswerCheck(user.ability != kAbilityNoOneHitKnockOut);
 }
 
 int SkillRuleApply231(int32_t s, int32_t) {
