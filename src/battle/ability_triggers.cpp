@@ -509,13 +509,13 @@ int RunAfterHitAbility(int attackerSide) {
         case kAbilityFlinchChance:
             if (Active(o) && d < 10) O.flinched = 1;
             return;
-        case kAbilityPoisonTouch: {
+        case kAbilityPoisonsOnHit: {
             const int code = CanInflictAilment(o, AilmentPoisoned, 0, 0);
             if (!Active(o) || d >= 30 || (code != InflictOk && code != InflictUpgrade)) return;
             s.Banner(a).Ailment(o, AilmentPoisoned);
             return;
         }
-        case kAbilityMomentum:
+        case kAbilityKnockOutFoAtk:
             if (!Active(a) || Active(o)) return;
             s.Banner(a).Stat(a, StatFoAtk, 1, true);
             return;
@@ -561,26 +561,26 @@ int RunDefenderHitAbility(int side, uint8_t critical, double effectiveness) {
         };
         const uint16_t ability = D.ability;
         switch (ability) {
-        case kAbilityPoisonSpikes:
-        case kAbilityBurnSpikes:
-        case kAbilityWeakeningSpikes: {
-            const int ailment = ability == kAbilityPoisonSpikes ? AilmentPoisoned
-                                : ability == kAbilityBurnSpikes ? AilmentBurned
-                                                                : AilmentWeakened;
+        case kAbilityPoisonsAttacker:
+        case kAbilityBurnsAttacker:
+        case kAbilityWeakensAttacker: {
+            const int ailment = ability == kAbilityPoisonsAttacker ? AilmentPoisoned
+                                : ability == kAbilityBurnsAttacker ? AilmentBurned
+                                                                   : AilmentWeakened;
             if (aActive && attack && d < 30 && inflictable(ailment, true)) s.Banner(dside).Ailment(a, ailment);
             return;
         }
-        case kAbilityShockSpikes:
-        case kAbilityConfusingSpikes: {
-            const int ailment = ability == kAbilityShockSpikes ? AilmentShocked : AilmentConfusion;
+        case kAbilityShocksAttacker:
+        case kAbilityConfusesAttacker: {
+            const int ailment = ability == kAbilityShocksAttacker ? AilmentShocked : AilmentConfusion;
             if (aActive && attack && d < 30 && inflictable(ailment, false)) s.Banner(dside).Ailment(a, ailment);
             return;
         }
-        case kAbilityBlindingSpikes:
+        case kAbilityBlindsAttacker:
             if (aActive && r.category == kCategoryFocus && d < 10 && inflictable(AilmentBlinded, false))
                 s.Banner(dside).Ailment(a, AilmentBlinded);
             return;
-        case kAbilityScaringSpikes:
+        case kAbilityScaresAttacker:
             if (aActive && r.category == kCategorySpread && d < 10 && inflictable(AilmentScared, false))
                 s.Banner(dside).Ailment(a, AilmentScared);
             return;
@@ -621,11 +621,12 @@ int RunDefenderHitAbility(int side, uint8_t critical, double effectiveness) {
         case kAbilitySlowsStrongHitters:
             if (aActive && r.power >= 80) s.Banner(dside).Stat(a, StatSpeed, -1, false);
             return;
-        case kAbilityWeakensFoAtk:
-        case kAbilityWeakensAttack:
+        case kAbilityLowersFoAtkOfWeakHitters:
+        case kAbilityLowersAttackOfWeakHitters:
             if (!aActive || !(effectiveness < 1.0)) return;
             s.Banner(dside).Stat(
-                a, ability == kAbilityWeakensFoAtk || r.category == kCategoryFocus ? StatFoAtk : StatSpAtk, -1, false);
+                a, ability == kAbilityLowersFoAtkOfWeakHitters || r.category == kCategoryFocus ? StatFoAtk : StatSpAtk,
+                -1, false);
             return;
         case kAbilityCursesSkill: {
             if (!aActive || d >= 30 || A.curseTurns > 0 || A.commandArg == -1) return;
@@ -776,7 +777,7 @@ void DecideEndOfTurn(AbilityScript& s, int h, int d) {
         if (hurtsOpponent) AddLoss(s, o, MaxHP(o) / 8, "%s has lost health from the\\nbarrier...");
         return;
     }
-    case kAbilityNightmare:
+    case kAbilityHurtsStoppedFoe:
         if (oActive && PuppetSlotHasAilment(AilmentStopped, BattlerSlot(O)) && O.ability != kAbilityNoIndirectDamage)
             AddLoss(s.Banner(h), o, MaxHP(o) / 8, "%s has lost health from the\\nnightmare...");
         return;

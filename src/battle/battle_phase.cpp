@@ -9,6 +9,7 @@
 #include "battle/skill_usability.h"
 #include "battle/turn_order.h"
 #include "data/ability_ids.h"
+#include "data/item_ids.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void PlanCommandTurn() {
     state.itemStep = 0;
     state.itemFrames = 0;
     const Battler& own = GetBattler(0);
-    state.sureEscape = (BattlerHasItem(own, 333) || own.ability == kAbilitySureEscape) ? 1 : 0;
+    state.sureEscape = (BattlerHasItem(own, kSureEscapeItem) || own.ability == kAbilitySureEscape) ? 1 : 0;
 }
 
 bool RunBattlePhaseFrame() {

@@ -445,7 +445,7 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
                 if (anyWeather && ability == kAbilityWeatherDoubler) mult *= 2;
                 if (anyTerrain && ability == kAbilityTerrainBarrier) mult *= 2;
             }
-            if (usableItem == 287) mult *= 1.5;
+            if (usableItem == kFoDefNoStatusItem) mult *= 1.5;
         } else {
             if (!ignoreAbility) {
                 if (weatherIs(WeatherCalm) && ability == kAbilityCalmSpecial) mult = 15.0;
@@ -453,7 +453,7 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
                 if (anyWeather && ability == kAbilityWeatherDoubler) mult *= 2;
                 if (anyTerrain && ability == kAbilityTerrainBarrier) mult *= 2;
             }
-            if (usableItem == 288) mult *= 1.5;
+            if (usableItem == kSpDefNoStatusItem) mult *= 1.5;
         }
         break;
     case StatSpeed:
@@ -465,28 +465,28 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
         if (weatherIs(WeatherHeavyFog) && ability == kAbilityHeavyFogSpeed) mult *= 2;
         if ((has(AilmentParalyzed) || has(AilmentShocked)) && ability != kAbilityAilingSpeed) mult *= 0.25;
         if ((anyAilment || confused) && ability == kAbilityAilingSpeed) mult *= 1.5;
-        if (ability == kAbilityUnloaded && b.heldItem != 0 && heldItem == 0) mult *= 2;
+        if (ability == kAbilitySpeedWithoutItem && b.heldItem != 0 && heldItem == 0) mult *= 2;
         if (weatherIs(WeatherDuststorm) && ability == kAbilityDuststormSpeed) mult *= 2;
         if (weatherIs(WeatherSunshower) && ability == kAbilitySunshowerSpeed) mult *= 2;
         if (ability == kAbilityCalmExpression && b.abilityCounter > 0) mult *= 0.5;
         if (ability == kAbilityGenbuSlow && field.terrain == TerrainGenbu) mult *= 0.5;
         if (ability == kAbilityFreshSpeed && b.turnsOnField < 2) mult *= 1.5;
-        if (usableItem == 267) mult *= 1.5;
-        if (usableItem == 269) mult *= 0.5;
-        if (ability == kAbilityLastStand && slot.hp == 1) mult *= 3;
+        if (usableItem == kSpeedLockItem) mult *= 1.5;
+        if (usableItem == kSlowItem) mult *= 0.5;
+        if (ability == kAbilityAtOneHP && slot.hp == 1) mult *= 3;
         break;
     default:
         break;
     }
 
-    if (stat != StatHP && (heldItem == 354 || heldItem == 339)) {
+    if (stat != StatHP && (heldItem == kTrainedBoostItem || heldItem == kTrainedDoubleItem)) {
         uint16_t levelUpCount;
         uint8_t partnerMark;
         DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, levelUpCount), sizeof levelUpCount, &levelUpCount);
         DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, partnerMark), sizeof partnerMark, &partnerMark);
         const bool trained = levelUpCount >= 100 || (levelUpCount >= 99 && slot.level == 100) || partnerMark != 0;
-        if (trained && heldItem == 354) mult *= 1.1;
-        if (trained && heldItem == 339) mult *= 2;
+        if (trained && heldItem == kTrainedBoostItem) mult *= 1.1;
+        if (trained && heldItem == kTrainedDoubleItem) mult *= 2;
     }
     if (ability == kAbilityHalfHPWeak && (stat == StatFoAtk || stat == StatSpAtk) && slot.hp <= GetBattlerMaxHP(b) / 2)
         mult *= 0.5;
@@ -550,7 +550,7 @@ uint16_t GetBattlerHeldItem(const Battler& b) { return StoredHeldItem(BattlerSlo
 
 int CanUseHeldItem(const Battler& b) {
     if (b.ability != kAbilityKohryuMaster && GetFieldState().terrain == TerrainKohryu) return 0;
-    if (b.ability == kAbilityClumsy || b.ability == kAbilityIgnoresAll) return 0;
+    if (b.ability == kAbilityNoOwnItems || b.ability == kAbilityIgnoresAll) return 0;
     return 1;
 }
 

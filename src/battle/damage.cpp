@@ -15,6 +15,7 @@
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
 #include "data/ability_ids.h"
+#include "data/item_ids.h"
 #include "data/tables.h"
 #include "data/type_ids.h"
 
@@ -83,7 +84,7 @@ uint8_t HitCheck(int side) {
         f = IgnoresOpponentStages(t) && !aIgnoresAbility ? 6 : acc + 6;
     } else if (e == 138) {
         f = 6;
-    } else if (IgnoresOpponentStages(s) || A.ability == kAbilityKeenEye) {
+    } else if (IgnoresOpponentStages(s) || A.ability == kAbilityIgnoresEvasion) {
         f = acc + 6;
     } else if (IgnoresOpponentStages(t) && !aIgnoresAbility) {
         f = 6 - eva;
@@ -100,15 +101,15 @@ uint8_t HitCheck(int side) {
     if (WeatherIs(WeatherCalm) && e == 165) x *= 0.5;
     if (A.ability == kAbilityFoAtkInaccurate && R.category == kCategoryFocus) x *= 0.8;
     if (A.ability == kAbilitySpAtkInaccurate && R.category == kCategorySpread) x *= 0.8;
-    if (A.ability == kAbilityTrueAim) x *= 1.3;
+    if (A.ability == kAbilityAccuracyBoost) x *= 1.3;
     if (((T.ability == kAbilityDuststormEvasion && WeatherIs(WeatherDuststorm)) ||
          (T.ability == kAbilityHeavyFogEvasion && WeatherIs(WeatherHeavyFog))) &&
         !aIgnoresAbility)
         x *= 0.8;
     if (CanUseHeldItem(A)) {
         const uint16_t item = GetBattlerHeldItem(A);
-        if (item == 271) x *= 1.1;
-        if (item == 272 && A.turnOrderIndex == 1) x *= 1.2;
+        if (item == kAccuracyItem) x *= 1.1;
+        if (item == kLateAccuracyItem && A.turnOrderIndex == 1) x *= 1.2;
     }
     if (CanUseHeldItem(T) && GetBattlerHeldItem(T) == 270) x *= 0.9;
     if (e == 138) x = double(R.accuracy);
@@ -148,14 +149,14 @@ uint8_t RollCriticalHit(BattleSide* defenderSide, BattleSide* ownSide, int side,
     int stage = own->critStage;
     if (own->ability == kAbilityCriticalStage) ++stage;
     if (e == 19 || e == 55 || e == 93 || e == 100) stage = R.effectChance >= 100 ? 4 : stage + 1;
-    if (BattlerHasItem(*own, 275)) ++stage;
+    if (BattlerHasItem(*own, kCriticalStageItem)) ++stage;
     const int rate = stage <= 0 ? 16 : stage == 1 ? 8 : stage == 2 ? 4 : 1;
 
     uint8_t critical = 0;
     if (roll) critical = BattleRandom(rate - 1) == 0 ? 1 : 0;  // spent even when cancelled below
     if (defender->ability == kAbilityNoCriticals && !IgnoresOpponentAbility(s)) critical = 0;
     if (CurrentTerrain() == TerrainByakko) critical = 0;
-    if (BattlerHasItem(*defender, 294)) critical = 0;
+    if (BattlerHasItem(*defender, kNoCriticalItem)) critical = 0;
     if (e >= 133 && e <= 140) critical = 0;
     return critical;
 }
@@ -175,7 +176,7 @@ double CalcTypeEffectiveness(int side, Battler* attacker, uint16_t skillId, Batt
     if (defender->forceShieldUp) t[0] = t[1] = TypeDream;
     for (uint8_t& type : t)
         if (Chart(R.type, type) == 0.0 &&
-            (attacker->ability == kAbilityPiercesImmunity || BattlerHasItem(*defender, 291)))
+            (attacker->ability == kAbilityPiercesImmunity || BattlerHasItem(*defender, kNoImmunityItem)))
             type = TypeDream;
     double m = Chart(R.type, t[0]) * Chart(R.type, t[1]);
     if (CurrentTerrain() == TerrainSeiryu) {
@@ -374,35 +375,48 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     if (CanUseHeldItem(A)) {
         const uint16_t item = GetBattlerHeldItem(A);
         switch (item) {
-        case 261: if (focus) d = Scale(d, 1.1); break;
-        case 262: if (!focus) d = Scale(d, 1.1); break;
-        case 263: if (eff > 1.0) d = Scale(d, 1.2); break;
-        case 264: d = Scale(d, 1.3); break;
-        case 265: if (focus) d = Scale(d, 1.5); break;
-        case 266: if (!focus) d = Scale(d, 1.5); break;
-        case 268:
+        case kFocusBoostItem:
+            if (focus) d = Scale(d, 1.1);
+            break;
+        case kSpreadBoostItem:
+            if (!focus) d = Scale(d, 1.1);
+            break;
+        case kStrongHitBoostItem:
+            if (eff > 1.0) d = Scale(d, 1.2);
+            break;
+        case kLifeCostItem: d = Scale(d, 1.3); break;
+        case kFocusLockItem:
+            if (focus) d = Scale(d, 1.5);
+            break;
+        case kSpreadLockItem:
+            if (!focus) d = Scale(d, 1.5);
+            break;
+        case kRepeatBoostItem:
             if (A.lastUsedSlot == A.commandArg) {
                 if (A.sameSkillChain > 5) A.sameSkillChain = 5;
                 d = Scale(d, 1.0 + 2.0 * A.sameSkillChain / 10.0);
             }
             break;
-        case 330: if (R.type == TypeWarped) d = Scale(d, 1.2); break;
-        case 353:
+        case kWarpedTypeBoostItem:
+            if (R.type == TypeWarped) d = Scale(d, 1.2);
+            break;
+        case kSignatureBoostItem:
             if (id == 106 || id == 155 || id == 206 || id == 353 || id == 403 || id == 454 || id == 603)
                 d = Scale(d, 1.2);
             break;
         default:
-            if (item >= 315 && item <= 329 && R.type == item - 314) d = Scale(d, 1.2);
+            if (item >= kFirstTypeBoostItem && item <= kLastTypeBoostItem && R.type == item - kTypeBoostItemOffset)
+                d = Scale(d, 1.2);
             break;
         }
     }
 
     // 13. The defender's held items.
-    if (BattlerHasItem(D, 293)) {
+    if (BattlerHasItem(D, kExtremesItem)) {
         if (eff > 1.0) d *= 2;
         else if (eff < 1.0) d = Scale(d, 0.5);
     }
-    if (BattlerHasItem(D, 351)) {
+    if (BattlerHasItem(D, kFewSkillsGuardItem)) {
         bool empty = false;
         for (int i = 0; i < 4; ++i) empty = empty || D.skills[i] == 0;
         if (empty) d = Scale(d, 0.9);
@@ -429,7 +443,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
             case kAbilityRecoilBoost:
                 if (effectIn({51, 52, 97, 98, 99, 108, 124})) d = Scale(d, 1.2);
                 break;
-            case kAbilitySheerForce:
+            case kAbilityTradesEffectsForPower:
                 if (effectIn({1, 2, 3, 4, 5, 6, 17, 18, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 55, 63, 64, 65, 77, 78,
                               93, 94, 95, 96, 98, 99, 100, 105, 106, 108, 128, 165}))
                     d = Scale(d, 1.3);
@@ -440,13 +454,13 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
             case kAbilitySpreadDouble:
                 if (!focus) d *= 2;
                 break;
-            case kAbilityKeenEye:
+            case kAbilityIgnoresEvasion:
                 if (R.accuracy == 0) d = Scale(d, 1.5);
                 break;
             case kAbilityLateStrike:
                 if (A.switchOrderIndex == 1) d = Scale(d, 1.3);
                 break;
-            case kAbilityTechnician:
+            case kAbilityWeakSkillBoost:
                 if (power <= 60) d = Scale(d, 1.5);
                 break;
             case kAbilityFocusFighter:
@@ -458,7 +472,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
                     else if (R.accuracy == 0) d = Scale(d, 1.5);
                 }
                 break;
-            case kAbilityLastStand:
+            case kAbilityAtOneHP:
                 if (aHP == 1) d = Scale(d, 1.3);
                 break;
             case kAbilityFastBreak:

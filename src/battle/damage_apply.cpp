@@ -16,6 +16,7 @@
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
 #include "data/ability_ids.h"
+#include "data/item_ids.h"
 #include "data/sound_ids.h"
 #include "data/tables.h"
 #include "data/type_ids.h"
@@ -394,7 +395,7 @@ DamageStep DamageReflectBoost(DamageFrame& f) {
         const uint16_t item = GetBattlerHeldItem(D);
         const bool focus = R.category == kCategoryFocus, spread = R.category == kCategorySpread;
         if (!(D.valueThisTurn > 0 && CanUseHeldItem(D) && !Either252() && IsBattlerActive(A) &&
-              ((focus && item == 224) || (spread && item == 225)))) {
+              ((focus && item == kFocusHitFoDefItem) || (spread && item == kSpreadHitSpDefItem)))) {
             step = 14;
             return kNext;
         }
@@ -407,7 +408,8 @@ DamageStep DamageReflectBoost(DamageFrame& f) {
         GetBattleState().statChangeStep = 0;
         g_damageSubStep = 2;
     }
-    if (RunStatStageChange(g_reflectItem == 224 ? StatFoDef : StatSpDef, ds, 1, 1, 1, 1, nullptr)) return kWait;
+    if (RunStatStageChange(g_reflectItem == kFocusHitFoDefItem ? StatFoDef : StatSpDef, ds, 1, 1, 1, 1, nullptr))
+        return kWait;
     g_damageSubStep = 0;
     step = 14;
     return kNext;
@@ -425,8 +427,8 @@ DamageStep DamageReflection(DamageFrame& f) {
     if (g_damageSubStep == 0) {
         const uint16_t item = GetBattlerHeldItem(D);
         if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != kAbilityNoIndirectDamage &&
-              ((item == 290 && R.power <= 70) || (item == 348 && R.markIndex == 1) ||
-               (item == 349 && R.markIndex == 2)))) {
+              ((item == kWeakHitRecoilItem && R.power <= 70) || (item == kMarkRecoilItem1 && R.markIndex == 1) ||
+               (item == kMarkRecoilItem2 && R.markIndex == 2)))) {
             step = 15;
             return kNext;
         }
@@ -568,7 +570,9 @@ int BoostItemReaction(int side) {
     if (shared.reactionStep == 0) {
         const SkillRecord& R = GetEffectiveSkillRecord(s, 0);
         const uint16_t item = GetBattlerHeldItem(H);
-        const bool match = (item >= 201 && item <= 215 && R.type == item - 200) || (item == 216 && R.type == TypeWarped);
+        const bool match =
+            (item >= kFirstBoostItem && item <= kLastBoostItem && R.type == item - kBoostItemTypeOffset) ||
+            (item == kWarpedBoostItem && R.type == TypeWarped);
         if (R.category == kCategoryStatus || !match || !CanUseHeldItem(H) || Either252()) {
             shared.reactionStep = kDone;
             return 0;
@@ -583,7 +587,8 @@ int BoostItemReaction(int side) {
         shared.reactionStep = 2;
     }
     if (shared.reactionStep == 2) {
-        const char* type = g_reactionItem == 216 ? "Warped" : TypeName(g_reactionItem - 200);
+        const char* type =
+            g_reactionItem == kWarpedBoostItem ? "Warped" : TypeName(g_reactionItem - kBoostItemTypeOffset);
         std::snprintf(text, sizeof text, "%s boosted the power of its\\n%s-type skill!", ItemName(g_reactionItem), type);
         if (StepBattleMessage(text, g_reactionFrames)) return 1;
         shared.reactionStep = kDone;
@@ -599,7 +604,9 @@ int WeakenItemReaction(int side, const SkillRecord& skill) {
     Name(name, s);
     if (shared.reactionStep == 0) {
         const uint16_t item = GetBattlerHeldItem(H);
-        const bool match = (item >= 132 && item <= 145 && skill.type == item - 130) || (item == 146 && skill.type == TypeWarped);
+        const bool match =
+            (item >= kFirstResistItem && item <= kLastResistItem && skill.type == item - kResistItemTypeOffset) ||
+            (item == kWarpedResistItem && skill.type == TypeWarped);
         if (H.magicBarrier || !IsBattlerActive(H) || !match || !CanUseHeldItem(H) || Either252()) {
             shared.reactionStep = kDone;
             return 0;
@@ -644,8 +651,10 @@ int AfterHitItemReaction(int side) {
         const bool notWild = GetBattleState().battleType != BattleWild;
         bool go = false;
         if (!CanUseHeldItem(H) || Either252()) go = false;
-        else if (item == 194) go = IsBattlerActive(A) && notWild && A.command == 0 && HasOtherPuppet(GetBattleSide(o));
-        else if (item == 195) go = IsBattlerActive(H) && notWild && H.command == 0 && HasOtherPuppet(GetBattleSide(s));
+        else if (item == kEjectFoeItem)
+            go = IsBattlerActive(A) && notWild && A.command == 0 && HasOtherPuppet(GetBattleSide(o));
+        else if (item == kEjectSelfItem)
+            go = IsBattlerActive(H) && notWild && H.command == 0 && HasOtherPuppet(GetBattleSide(s));
         if (!go) {
             shared.reactionStep = kDone;
             return 0;
@@ -658,10 +667,11 @@ int AfterHitItemReaction(int side) {
         shared.reactionStep = 2;
     }
     if (shared.reactionStep == 2) {
-        if (g_reactionItem == 194) std::snprintf(text, sizeof text, "%s executed its %s\\non the attacker!", hName, aName);
+        if (g_reactionItem == kEjectFoeItem)
+            std::snprintf(text, sizeof text, "%s executed its %s\\non the attacker!", hName, aName);
         else std::snprintf(text, sizeof text, "%s obeyed %s!", hName, ItemName(g_reactionItem));
         if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        if (g_reactionItem == 194) {
+        if (g_reactionItem == kEjectFoeItem) {
             GetCommandPacket(o).switchKind = 1;
             GetCommandPacket(o).switchSlot = 255;
             A.command = 3;
@@ -695,18 +705,20 @@ int HeldItemReaction(int order) {
         // out only for the items that do.
         auto pinch = [&] {
             const int maxHP = GetBattlerMaxHP(H);
-            return slot.hp <= (H.ability == kAbilityGluttony ? maxHP / 2 : maxHP / 4);
+            return slot.hp <= (H.ability == kAbilityEarlyPinchItems ? maxHP / 2 : maxHP / 4);
         };
         auto has = [&](int a) { return PuppetSlotHasAilment(a, slot) != 0; };
         bool go = false;
         if (IsBattlerActive(H) && CanUseHeldItem(H) && !Either252()) {
-            if (item >= 148 && item <= 153) {
+            if (item >= kFirstPinchStatItem && item <= kPinchCriticalItem) {
                 go = pinch();
-                g_statRaiseList[g_statRaiseCount++] = {item == 153 ? int(StatCritRate) : item - 147, 1};
-            } else if (item == 155 || item == 156) {
+                g_statRaiseList[g_statRaiseCount++] = {
+                    item == kPinchCriticalItem ? int(StatCritRate) : item - kPinchStatItemOffset, 1};
+            } else if (item == kPinchAccuracyItem || item == kPinchEvasionItem) {
                 go = pinch();
-                g_statRaiseList[g_statRaiseCount++] = {item == 155 ? int(StatAccuracy) : int(StatEvasion), 1};
-            } else if (item == 154) {
+                g_statRaiseList[g_statRaiseCount++] = {
+                    item == kPinchAccuracyItem ? int(StatAccuracy) : int(StatEvasion), 1};
+            } else if (item == kPinchRandomStatItem) {
                 go = pinch();
                 if (go) {
                     int stat = StatSpeed;
@@ -719,35 +731,35 @@ int HeldItemReaction(int order) {
                     }
                     g_statRaiseList[g_statRaiseCount++] = {stat, 2};
                 }
-            } else if (item == 161 || item == 180) {
+            } else if (item == kHalfHPHealItem || item == kHalfHPTwentyItem) {
                 go = slot.hp <= GetBattlerMaxHP(H) / 2 &&
                      (BattlerHealthState(H) == 0 ||
                       (GetFieldState().terrain == TerrainSuzaku && H.ability != kAbilitySuzakuHealer));
-            } else if (item == 165) {
+            } else if (item == kCureAllItem) {
                 go = !has(AilmentNone) || H.confusionTurns > 0;
-            } else if (item == 166) {
+            } else if (item == kCureParalysisItem) {
                 go = has(AilmentParalyzed) || has(AilmentShocked);
-            } else if (item == 167) {
+            } else if (item == kCureStopItem) {
                 go = has(AilmentStopped);
-            } else if (item == 168) {
+            } else if (item == kCurePoisonItem) {
                 go = has(AilmentPoisoned) || has(AilmentBadlyPoisoned);
-            } else if (item == 169) {
+            } else if (item == kCureBurnItem) {
                 go = has(AilmentBurned) || has(AilmentHeavilyBurned);
-            } else if (item == 170) {
+            } else if (item == kCureBlindnessItem) {
                 go = has(AilmentBlinded);
-            } else if (item == 171) {
+            } else if (item == kCureFearItem) {
                 go = has(AilmentScared);
-            } else if (item == 172) {
+            } else if (item == kCureWeaknessItem) {
                 go = has(AilmentWeakened) || has(AilmentBadlyWeakened);
-            } else if (item == 173) {
+            } else if (item == kCureConfusionItem) {
                 go = H.confusionTurns > 0;
-            } else if (item == 177) {
+            } else if (item == kUnsealItem) {
                 go = H.lockTurns > 0 || H.tauntTurns > 0 || H.curseTurns > 0 || H.claimFlag;
-            } else if (item == 189) {
+            } else if (item == kStageResetItem) {
                 for (int stat = 0; stat <= StatCritRate; ++stat) go = go || GetStatStage(stat, H) < 0;
-            } else if (item == 190) {
+            } else if (item == kFullChargeItem) {
                 for (int i = 0; i < 5; ++i) go = go || GetMultiTurnCounter(H, i) == 2;
-            } else if (item == 222) {
+            } else if (item == kMirrorRiseItem) {
                 if (IsBattlerActive(O)) {
                     for (int stat = 0; stat <= StatCritRate; ++stat) {
                         const int diff = GetStatStage(stat, O) - shared.statSnapshot[1 - s][stat];
@@ -777,41 +789,42 @@ int HeldItemReaction(int order) {
         ConsumeHeldItem(H);
         shared.reactionStep = 2;
         g_reactionSub = 0;
-        if (item == 161 || item == 180) {
+        if (item == kHalfHPHealItem || item == kHalfHPTwentyItem) {
             if (!drained) {
-                HealBattlerHP(H, item == 161 ? maxHP / 4 : 20);
+                HealBattlerHP(H, item == kHalfHPHealItem ? maxHP / 4 : 20);
                 StartRecoveryEffect(s, 0);
                 shared.reactionStep = 3;
             } else if (H.ability != kAbilityNoIndirectDamage) {
-                const int loss = item == 161 ? maxHP / 4 : (maxHP / 4 < 20 ? maxHP / 4 : 20);
+                const int loss = item == kHalfHPHealItem ? maxHP / 4 : (maxHP / 4 < 20 ? maxHP / 4 : 20);
                 DamageBattlerHP(H, loss);
             }
-        } else if (item >= 165 && item <= 173) {
-            const bool all = (item == 165) || (item == 166 && PuppetSlotHasAilment(AilmentShocked, slot)) ||
-                             item == 167 ||
-                             (item == 168 && PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) ||
-                             (item == 169 && PuppetSlotHasAilment(AilmentHeavilyBurned, slot)) ||
-                             (item == 172 && PuppetSlotHasAilment(AilmentBadlyWeakened, slot));
+        } else if (item >= kFirstCureItem && item <= kLastCureItem) {
+            const bool all = (item == kCureAllItem) ||
+                             (item == kCureParalysisItem && PuppetSlotHasAilment(AilmentShocked, slot)) ||
+                             item == kCureStopItem ||
+                             (item == kCurePoisonItem && PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) ||
+                             (item == kCureBurnItem && PuppetSlotHasAilment(AilmentHeavilyBurned, slot)) ||
+                             (item == kCureWeaknessItem && PuppetSlotHasAilment(AilmentBadlyWeakened, slot));
             static constexpr uint8_t kCured[9] = {AilmentNone,    AilmentParalyzed, AilmentStopped, AilmentPoisoned, AilmentBurned,
                                                   AilmentBlinded, AilmentScared,    AilmentWeakened, AilmentNone};
             if (all) {
                 slot.ailment1 = slot.ailment2 = 0;
                 slot.slotExtra = 0;
-            } else if (const uint8_t a = kCured[item - 165]) {
+            } else if (const uint8_t a = kCured[item - kFirstCureItem]) {
                 if (slot.ailment1 == a) slot.ailment1 = 0;
                 else if (slot.ailment2 == a) slot.ailment2 = 0;
             }
             H.confusionTurns = 0;
             StartRecoveryEffect(s, 1);
             shared.reactionStep = 3;
-        } else if (item == 177) {
+        } else if (item == kUnsealItem) {
             H.lockTurns = H.tauntTurns = H.curseTurns = 0;
             H.lockSlot = H.cursedSlotA = H.cursedSlotB = -1;
             H.claimFlag = 0;
-        } else if (item == 189) {
+        } else if (item == kStageResetItem) {
             for (int stat = 0; stat <= StatCritRate; ++stat)
                 if (GetStatStage(stat, H) < 0) SetStatStage(H, 0, stat);
-        } else if (item == 190) {
+        } else if (item == kFullChargeItem) {
             for (int i = 0; i < 5; ++i)
                 if (GetMultiTurnCounter(H, i) == 2) SetMultiTurnCounter(H, i, 3);
         }
@@ -821,20 +834,20 @@ int HeldItemReaction(int order) {
         shared.reactionStep = 2;
         [[fallthrough]];
     case 2: {
-        if (item == 161 || item == 180) {
+        if (item == kHalfHPHealItem || item == kHalfHPTwentyItem) {
             if (!drained) std::snprintf(text, sizeof text, "%s recovered HP with\\n%s!", name, itemName);
             else if (H.ability != kAbilityNoIndirectDamage)
                 std::snprintf(text, sizeof text, "%s's health was drained by\\n%s...", name, itemName);
             else std::snprintf(text, sizeof text, "%s used %s,\\nbut it had no effect...", name, itemName);
-        } else if (item >= 165 && item <= 173) {
+        } else if (item >= kFirstCureItem && item <= kLastCureItem) {
             std::snprintf(text, sizeof text, "%s's %s healed its status!", name, itemName);
-        } else if (item == 177) {
+        } else if (item == kUnsealItem) {
             std::snprintf(text, sizeof text, "%s has unsealed its skills\\nusing its %s!", name, itemName);
-        } else if (item == 189) {
+        } else if (item == kStageResetItem) {
             std::snprintf(text, sizeof text, "%s returned its status to\\nnormal using its %s!", name, itemName);
-        } else if (item == 190) {
+        } else if (item == kFullChargeItem) {
             std::snprintf(text, sizeof text, "%s became fully charged due to\\nits %s!", name, itemName);
-        } else if (item == 222) {
+        } else if (item == kMirrorRiseItem) {
             std::snprintf(text, sizeof text, "%s's %s reacted!", name, itemName);
         } else {
             std::snprintf(text, sizeof text, "%s used %s!", name, itemName);
@@ -870,15 +883,17 @@ int EndOfTurnItemReaction(int order) {
         bool go = false;
         g_reactionSub = 0;
         if (IsBattlerActive(H) && CanUseHeldItem(H)) {
-            if (item == 283 && (H.type1 == TypePoison || H.type2 == TypePoison)) item = 282;
-            if (item == 282) {
+            if (item == kPoisonTypeHealItem && (H.type1 == TypePoison || H.type2 == TypePoison))
+                item = kTurnEndHealItem;
+            if (item == kTurnEndHealItem) {
                 go = BattlerHealthState(H) == 0 || drained;
                 g_reactionSub = drained ? 2 : 1;  // 1 heals, 2 drains
-            } else if (item == 283) {
+            } else if (item == kPoisonTypeHealItem) {
                 go = H.ability != kAbilityNoIndirectDamage;
                 g_reactionSub = 3;
-            } else if (item == 284 || item == 285) {
-                go = CanInflictAilment(s, item == 284 ? 7 : 8, 0, 0) == 0;
+            } else if (item == kSelfPoisonItem || item == kSelfBurnItem) {
+                go = CanInflictAilment(s, item == kSelfPoisonItem ? AilmentBadlyPoisoned : AilmentHeavilyBurned, 0,
+                                       0) == 0;
                 g_reactionSub = 4;
             }
         }
@@ -938,7 +953,9 @@ int EndOfTurnItemReaction(int order) {
         shared.reactionStep = 3;
         return 1;
     case 43:
-        if (InflictAilmentWithMessage(g_reactionItem == 284 ? 7 : 8, s, 0)) return 1;
+        if (InflictAilmentWithMessage(g_reactionItem == kSelfPoisonItem ? AilmentBadlyPoisoned : AilmentHeavilyBurned,
+                                      s, 0))
+            return 1;
         break;
     default:
         break;

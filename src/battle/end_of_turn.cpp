@@ -15,6 +15,7 @@
 #include "battle/skill_usability.h"
 #include "battle/weather.h"
 #include "data/ability_ids.h"
+#include "data/item_ids.h"
 #include "data/skill_doll.h"
 #include "data/sound_ids.h"
 #include "data/type_ids.h"
@@ -104,7 +105,7 @@ int RunDrainSeed(int d) {
         } else {
             k = Siphon;
             if (BattlerHealthState(S) == 0) {
-                if (BattlerHasItem(S, 274)) drained = int(drained * 1.3);
+                if (BattlerHasItem(S, kDrainBoostItem)) drained = int(drained * 1.3);
                 if (S.ability == kAbilityDrainBoost) drained = int(drained * 1.3);
                 HealBattlerHP(S, drained);
                 StartRecoveryEffect(sd, 0);
@@ -309,7 +310,7 @@ int PerSideStep(int step, int s) {
             --b.bindTurns;
             if (!IsBattlerActive(o)) b.bindTurns = 0;
             if (b.bindTurns >= 1 && b.ability != kAbilityNoIndirectDamage)
-                DamageBattlerHP(b, BattlerHasItem(o, 278) ? maxHPOf() / 6 : maxHPOf() / 8);
+                DamageBattlerHP(b, BattlerHasItem(o, kBindBoostItem) ? maxHPOf() / 6 : maxHPOf() / 8);
             k = 1;
         }
         std::snprintf(text, sizeof text, b.bindTurns == 0 ? "%s was freed by\\n%s!" : "%s was restricted by\\n%s!",

@@ -13,6 +13,7 @@
 #include "battle/turn_order.h"
 #include "battle/turn_phases.h"
 #include "data/ability_ids.h"
+#include "data/item_ids.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "platform/random.h"
@@ -167,7 +168,7 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         else if (v.playerHeals) score -= 2;
         if (v.P.magicBarrier && (e == 53 || e == 224)) score += 4;
         const bool pItemUsable = !(GetFieldState().terrain == TerrainKohryu && v.P.ability != kAbilityKohryuMaster) &&
-                                 v.P.ability != kAbilityClumsy && v.P.ability != kAbilityIgnoresAll;
+                                 v.P.ability != kAbilityNoOwnItems && v.P.ability != kAbilityIgnoresAll;
         if (R.power < 71 && GetBattlerHeldItem(v.P) == 290 && pItemUsable && v.E.ability != kAbilityNoIndirectDamage) {
             score -= 1;
             if (e == 53) score -= 3;
@@ -260,7 +261,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         if (eFirst) score += 2;
         if (hp <= maxHP / 2) score += 6;
         if (hp >= maxHP) score = 0;
-        if (in > maxHP / 2 && !(GetBattlerHeldItem(v.E) == 165 || v.E.heldItem == 167)) score = 0;
+        if (in > maxHP / 2 && !(GetBattlerHeldItem(v.E) == 165 || v.E.heldItem == kCureStopItem)) score = 0;
         if (hasAilment(5)) score -= 50;
         healer = true;
     } else if (e == 181) {
@@ -517,7 +518,7 @@ int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideI
     const uint8_t critical = 0;
     int damage = CalcDamage(attackerSide, attacker, defender, s, 100, critical, defenderSide, skillId);
     const SkillRecord& R = Skill(skillId != 0 ? skillId : attacker->chosenSkill);
-    if (BattlerHasItem(*defender, 219) && R.type == TypeEarth) return 0;
+    if (BattlerHasItem(*defender, kFloatStone) && R.type == TypeEarth) return 0;
     if (R.effectId == 53)
         damage = attacker->ability == kAbilityMaxHits ? damage * 5 : int(damage * 3.5);
     else if (R.effectId == 224) damage *= 2;

@@ -13,6 +13,7 @@
 #include "battle/skill_exec.h"
 #include "battle/turn_order.h"
 #include "data/ability_ids.h"
+#include "data/item_ids.h"
 #include "data/tables.h"
 #include "data/type_ids.h"
 
@@ -236,16 +237,16 @@ int FaintCheck(int s) {
 // Steps 58, 59.
 int EntryItemMessage(int s) {
     Battler& b = GetBattler(s);
-    if (b.turnsOnField != 0 || b.ability == kAbilityClumsy || b.ability == kAbilityIgnoresAll || b.entryItemShown)
+    if (b.turnsOnField != 0 || b.ability == kAbilityNoOwnItems || b.ability == kAbilityIgnoresAll || b.entryItemShown)
         return 0;
     char name[32], text[200];
     ShownName(name, s);
     const uint16_t item = CanUseHeldItem(b) ? GetBattlerHeldItem(b) : 0;
     const Battler& o = GetOpposingBattler(b);
     int holds = 1;
-    if (item == 219 && b.onField) {
+    if (item == kFloatStone && b.onField) {
         std::snprintf(text, sizeof text, "%s is floating with a Float\\nStone!", name);
-    } else if (item == 352 && o.onField) {
+    } else if (item == kOutlookGlasses && o.onField) {
         holds = 2;
         const uint16_t foeItem = GetBattlerHeldItem(o);
         if (foeItem == 0)
@@ -253,7 +254,7 @@ int EntryItemMessage(int s) {
         else
             std::snprintf(text, sizeof text, "%s can see the foe's\\n%swith their Outlook\\nGlasses!", name,
                           TableStringAt(GetItemTable().names, foeItem));
-    } else if (item == 358 && b.onField) {
+    } else if (item == kSealingThread && b.onField) {
         std::snprintf(text, sizeof text, "%s has set the Sealing Thread!", name);
     } else {
         b.entryItemShown = 1;

@@ -18,6 +18,7 @@
 #include "battle/skill_usability.h"
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
+#include "data/item_ids.h"
 #include "data/sound_ids.h"
 #include "data/type_ids.h"
 
@@ -222,7 +223,7 @@ void FinishAction(Frame& f) {
 int EndOfAction(Frame& f) {
     Battler& A = GetBattler(f.user);
     Battler& T = GetBattler(1 - f.user);
-    if (BattlerHasItem(A, 279) && T.valueThisTurn > 0 && BattleRandom(99) < 10) T.flinched = 1;
+    if (BattlerHasItem(A, kFlinchItem) && T.valueThisTurn > 0 && BattleRandom(99) < 10) T.flinched = 1;
     if (A.hitCount > 0) {
         Scene().ResetSkillAnimWork();
         return 21;
@@ -272,7 +273,8 @@ int EndOfAction(Frame& f) {
     A.randomSkillTurns = 0;
 
     if (A.shadowTurns != 2) Scene().ResetBattlerSprite(A);
-    if (A.lastUsedSlot == A.commandArg && BattlerHasItem(A, 268)) ++A.sameSkillChain;
+    if (A.lastUsedSlot == A.commandArg && BattlerHasItem(A, kRepeatBoostItem))
+        ++A.sameSkillChain;
     else A.sameSkillChain = 0;
     A.skillUsed = A.chosenSkill;
     T.skillReceived = A.chosenSkill;
@@ -291,7 +293,7 @@ int EndOfAction(Frame& f) {
         }
     }
     const uint16_t item = GetBattlerHeldItem(A);
-    if (CanUseHeldItem(A) && (item == 265 || item == 266 || item == 267)) {
+    if (CanUseHeldItem(A) && (item == kFocusLockItem || item == kSpreadLockItem || item == kSpeedLockItem)) {
         if (A.repeatSlot == -1 && A.commandArg != -1) A.repeatSlot = A.commandArg;
     } else {
         A.repeatSlot = -1;
@@ -351,7 +353,8 @@ Step StepStartAction(Frame& f) {
     A.hitCount = 0;
     Scene().ClearMessageWindow();
     st.followUp = 0;
-    if (A.ability == kAbilityUnflinching || A.ability == kAbilityUnflinching2 || BattlerHasItem(A, 350)) A.flinched = 0;
+    if (A.ability == kAbilityUnflinching || A.ability == kAbilityUnflinching2 || BattlerHasItem(A, kNoFlinchItem))
+        A.flinched = 0;
     if (!A.actedThisTurn) {
         A.deathBond = 0;
         if (A.chosenSkill != 0 && IsBattlerActive(A)) {
@@ -419,7 +422,7 @@ Step StepStopped(Frame& f) {
     }
     PuppetSlot& slot = BattlerSlot(A);
     if (sub == 0) {
-        st.stopTurns = int8_t(st.stopTurns - (A.ability == kAbilityEarlyRiser ? 2 : 1));
+        st.stopTurns = int8_t(st.stopTurns - (A.ability == kAbilityWakesFast ? 2 : 1));
         slot.slotExtra = uint8_t(st.stopTurns);
         if (st.stopTurns <= 0) {
             if (slot.ailment1 == AilmentStopped) slot.ailment1 = 0;
@@ -537,7 +540,8 @@ Step StepHairpin(Frame& f) {
     const SkillRecord& R = f.R;
     Battler& A = *f.A;
     char text[128];
-    if (R.category == kCategoryStatus && (BattlerHasItem(A, 287) || BattlerHasItem(A, 288))) {
+    if (R.category == kCategoryStatus &&
+        (BattlerHasItem(A, kFoDefNoStatusItem) || BattlerHasItem(A, kSpDefNoStatusItem))) {
         std::snprintf(text, sizeof text, "%s couldn't use\\n%s because of its Hairpin!", ActorName(f), R.name);
         return RefuseWith(f, text);
     }
@@ -761,7 +765,8 @@ Step StepImmunity(Frame& f) {
     if (sub == 0) {
         st.effectiveness = CalcTypeEffectiveness(f.act, nullptr,
                                                  st.skillBounced ? GetBattler(f.user).chosenSkill : 0, nullptr);
-        if ((R.type == TypeEarth && BattlerHasItem(T, 219) && Aimed(R)) || (e == 223 && BattlerHasItem(T, 350)))
+        if ((R.type == TypeEarth && BattlerHasItem(T, kFloatStone) && Aimed(R)) ||
+            (e == 223 && BattlerHasItem(T, kNoFlinchItem)))
             st.effectiveness = 0.0;
         sub = 1;
     }
@@ -789,9 +794,9 @@ Step StepImmunity(Frame& f) {
         std::snprintf(text, sizeof text, "%s wasn't affected...", TargetName(f));
         if (Message(text)) return kWait;
         const uint16_t ab = T.ability;
-        const bool reacts =
-            !IgnoresOpponentAbility(f.act) && (ab == kAbilityWeakensFoAtk || ab == kAbilityWeakensAttack ||
-                                               (ab >= kAbilityHitRaisesFoAtk && ab <= kAbilityHitRaisesSpeed));
+        const bool reacts = !IgnoresOpponentAbility(f.act) &&
+                            (ab == kAbilityLowersFoAtkOfWeakHitters || ab == kAbilityLowersAttackOfWeakHitters ||
+                             (ab >= kAbilityHitRaisesFoAtk && ab <= kAbilityHitRaisesSpeed));
         if (!reacts) {
             GoTo(22);
             return kNext;
@@ -807,9 +812,9 @@ Step StepImmunity(Frame& f) {
     const uint16_t ab = T.ability;
     if (sub == 4) {
         int r = 0;
-        if (ab == kAbilityWeakensFoAtk)
+        if (ab == kAbilityLowersFoAtkOfWeakHitters)
             r = RunStatStageChange(StatFoAtk, f.act, -1, 1, 1, 0, nullptr);
-        else if (ab == kAbilityWeakensAttack)
+        else if (ab == kAbilityLowersAttackOfWeakHitters)
             r = RunStatStageChange(R.category == kCategoryFocus ? StatFoAtk : StatSpAtk, f.act, -1, 1, 1, 0, nullptr);
         else if (ab == kAbilityHitRaisesFoAtk)
             r = RunStatStageChange(StatFoAtk, f.tgt, 1, 1, 1, 1, nullptr);
@@ -1161,7 +1166,7 @@ Step StepStrawDoll(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, 264) && A.hitCount == 0 &&
+    if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, kLifeCostItem) && A.hitCount == 0 &&
         A.ability != kAbilityNoIndirectDamage) {
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
         sub = 1;

@@ -7,6 +7,7 @@
 #include "battle/battler.h"
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
+#include "data/item_ids.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "data/tables.h"
@@ -65,7 +66,8 @@ int CheckSkillUsable(Battler& b, int i, uint8_t randomPick, uint16_t opponentAbi
     if (b.curseTurns > 0 && (i == b.cursedSlotA || i == b.cursedSlotB)) return SkillCursed;
     if (b.claimFlag && i == b.claimedSlot) return SkillClaimed;
     if (b.repeatSlot != -1) {
-        if (BattlerHasItem(b, 265) || BattlerHasItem(b, 266) || BattlerHasItem(b, 267)) {
+        if (BattlerHasItem(b, kFocusLockItem) || BattlerHasItem(b, kSpreadLockItem) ||
+            BattlerHasItem(b, kSpeedLockItem)) {
             if (i != b.repeatSlot) return SkillForcedByItem;
         } else {
             b.repeatSlot = -1;
@@ -73,7 +75,8 @@ int CheckSkillUsable(Battler& b, int i, uint8_t randomPick, uint16_t opponentAbi
     }
     if (CanUseHeldItem(b)) {
         const uint16_t item = GetBattlerHeldItem(b);
-        if ((item == 287 || item == 288) && r.category == kCategoryStatus) return SkillStatusByItem;
+        if ((item == kFoDefNoStatusItem || item == kSpDefNoStatusItem) && r.category == kCategoryStatus)
+            return SkillStatusByItem;
     }
     if (randomPick && OneOf(r.effectId, {55, 109, 145, 151, 166, 169, 235, 144})) return SkillNotByRandomPick;
     if (OneOf(r.effectId, {88, 89, 134, 138, kEffectWhiteLilyDance}) &&
@@ -171,7 +174,7 @@ const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
         }
     }
     if (b.ability == kAbilityStatusPriority && r.category == kCategoryStatus) r.priority = int8_t(r.priority + 1);
-    if ((field.weather == WeatherCalm && !field.weatherSuppressed) || b.ability == kAbilitySheerForce)
+    if ((field.weather == WeatherCalm && !field.weatherSuppressed) || b.ability == kAbilityTradesEffectsForPower)
         r.effectChance = 0;
     if (b.magneticField && r.category != kCategoryStatus) r.type = TypeElectric;
     if ((b.ability == kAbilityNoSideEffects || o.ability == kAbilityNoSideEffects) && r.priority > 0) r.priority = 0;
@@ -184,7 +187,7 @@ int CanBattlerLeave(int side) {
     const Battler& o = GetBattler(1 - s);
     if (HasType(b, TypeNether)) return 1;
     if (b.ability == kAbilitySureEscape) return 1;
-    if (BattlerHasItem(b, 286)) return 1;
+    if (BattlerHasItem(b, kSureSwitchItem)) return 1;
     if (b.bindSkill != 0 && b.bindTurns > 0) return 0;
     if (o.noLeave || b.fountainOfLife || b.restrictTurns > 0) return 0;
     if (o.ability == kAbilityTrapsFoe && b.ability != kAbilityTrapsFoe) return 0;

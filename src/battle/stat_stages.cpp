@@ -219,7 +219,7 @@ int RunStatStageChange(int stat, int side, int amount, uint8_t showRefusal, uint
             if (amount < 0 && !selfInflicted) {
                 const bool blockedByAbility =
                     (t.ability == kAbilityNoStatDrops && o.ability != kAbilityNoStatDrops) ||
-                    (t.ability == kAbilityKeenEye && stat == StatAccuracy && !IgnoresOpponentAbility(1 - s));
+                    (t.ability == kAbilityIgnoresEvasion && stat == StatAccuracy && !IgnoresOpponentAbility(1 - s));
                 if (t.waterVeilTurns > 0) {
                     next = 12;
                 } else if (blockedByAbility) {

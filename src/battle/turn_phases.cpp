@@ -217,9 +217,12 @@ int SealChance(uint16_t item, int targetLevel, bool userHolds340, bool sealInPro
     int64_t chance = 2000 - 30 * targetLevel;
     if (chance < 100) chance = 100;
     if (userHolds340) chance *= 2;
-    if (item == 532) chance = int64_t(double(chance) * 1.5);
-    else if (item == 533) chance *= 2;
-    else if (item == 534) chance = 2147483637;
+    if (item == kBetterSealingItem)
+        chance = int64_t(double(chance) * 1.5);
+    else if (item == kStrongSealingItem)
+        chance *= 2;
+    else if (item == kSureSealingItem)
+        chance = 2147483637;
     if (sealInProgress) chance = 0;
     return int(chance);
 }
@@ -259,7 +262,7 @@ int ItemPhaseFrame(int order) {
         state.itemStep = 11;
         return 1;
     case 11:
-        if (item == 525 && wild) {
+        if (item == kWildEscapeItem && wild) {
             Queue()[1] = uint8_t(BattlePhase::PhaseEscape);
             state.escapeStep = 0;
             state.sureEscape = 1;
@@ -267,7 +270,7 @@ int ItemPhaseFrame(int order) {
             state.sealCount = BattleRandom(2) + 3;
             int chance = SealChance(item, BattlerSlot(target).level, GetBattlerHeldItem(user) == 340,
                                     target.sealTurns > 0);
-            if (item == 534) state.sealCount = 500;
+            if (item == kSureSealingItem) state.sealCount = 500;
             if (BattleRandom(1999) >= chance) state.sealCount = 0;
             state.sealSucceeded = state.sealCount > 0 ? 1 : 0;
         }
@@ -295,7 +298,7 @@ int ItemPhaseFrame(int order) {
         state.itemStep = 14;
         return 1;
     case 14: {
-        if (item == 525 && wild) {
+        if (item == kWildEscapeItem && wild) {
             packet.leaveFlag = 1;
             std::snprintf(text, sizeof text, "Wild %s\\nwas distracted by %s!", target.shownName, ItemName(item));
         } else if (IsSealingItem(item)) {

@@ -81,7 +81,7 @@ int32_t GetAbilityWeatherTurns(int side, int weather) {
     if (CanUseHeldItem(b)) {
         const uint16_t item = GetBattlerHeldItem(b);
         const bool ownWeather = item >= kCalmItem && item <= kCalmItem + 4 && weather == item - kCalmItem + WeatherCalm;
-        if (item == 303 || ownWeather) turns = 8;
+        if (item == kLongWeatherItem || ownWeather) turns = 8;
     }
     if (b.ability == kAbilityEndlessWeather) turns = 2147483637;
     return turns;

@@ -9,6 +9,7 @@
 #include "battle/battle_services.h"
 #include "battle/battler.h"
 #include "data/ability_ids.h"
+#include "data/item_ids.h"
 #include "data/puppet.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
@@ -135,7 +136,7 @@ int SkillRuleApply141(int32_t side, int32_t) {
             } else {
                 // A Weakened user on Suzaku is refused here, without a loss.
                 if (BattlerHealthState(user) != 0) return FinishRule();
-                if (BattlerHasItem(user, 274)) amount = int(amount * 1.3);
+                if (BattlerHasItem(user, kDrainBoostItem)) amount = int(amount * 1.3);
                 if (user.ability == kAbilityDrainBoost) amount = int(amount * 1.3);
                 HealBattlerHP(user, amount);
                 StartRecoveryEffect(UserSide(side), 0);

@@ -12,6 +12,7 @@
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"
 #include "data/ability_ids.h"
+#include "data/item_ids.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int ApplyScreen(int32_t side, Screen screen, const char* format) {
         side, true,
         [&] {
             Battler& user = EffectUser(side);
-            ScreenTurns(user, screen) = BattlerHasItem(user, 292) ? 8 : 5;
+            ScreenTurns(user, screen) = BattlerHasItem(user, kLongScreenItem) ? 8 : 5;
             return true;
         },
         [&](char* out) { NameText(out, format, UserSide(side)); });

@@ -15,6 +15,7 @@
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"
 #include "data/ability_ids.h"
+#include "data/item_ids.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ bool ItemHolds(int32_t side) {
     const Battler& target = EffectTarget(side);
     const uint16_t a = target.ability;
     return a != kAbilityTrapsFoe && a != kAbilityTrapsFighting && a != kAbilityTrapsGrounded &&
-           a != kAbilityTrapsNonPoison && BattlerHasItem(target, 358);
+           a != kAbilityTrapsNonPoison && BattlerHasItem(target, kSealingThread);
 }
 
 void StartBanner(int side) { GetBattleState().bannerFrames[side] = 0; }
