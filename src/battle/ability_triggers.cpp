@@ -16,6 +16,7 @@
 #include "battle/skill_usability.h"
 #include "battle/weather.h"
 #include "data/ability_ids.h"
+#include "data/effect_ids.h"
 #include "data/item_ids.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
@@ -183,7 +184,8 @@ void DecideEntry(AbilityScript& s, int h) {
         for (int i = 0; i < 4; ++i) {
             const uint16_t skill = O.skills[i];
             if (skill == 0) continue;
-            if (GetSkillData(skill).effectId == 138 || CalcTypeEffectiveness(o, &O, skill, &H) > 1.0L) frightened = true;
+            if (GetSkillData(skill).effectId == kEffectOneHitKnockOut || CalcTypeEffectiveness(o, &O, skill, &H) > 1.0L)
+                frightened = true;
         }
         if (!frightened) return;
         s.Banner(h).Text(Format("%s has become frightened...", Name(h).c_str()).c_str()).Do(done);
@@ -317,7 +319,9 @@ int RunForm379Trigger(int side, uint8_t category, uint16_t effectId) {
         if (H.ability != kAbilityStatsForm || !Active(h)) return;
         int on;
         if ((category == kCategoryFocus || category == kCategorySpread) && !H.form379) on = 1;
-        else if (category == kCategoryStatus && OneOf(effectId, {167, 168, 230}) && H.form379) on = 0;
+        else if (category == kCategoryStatus &&
+                 OneOf(effectId, {kEffectSupernaturalBorder, kEffectThornedIvy, kEffectForceShield}) && H.form379)
+            on = 0;
         else return;
         AddFormChange(s, h, [h, on] {
             GetBattleState().formSelector = on;
@@ -350,8 +354,6 @@ int RunCalmCountdown(int side) {
 namespace {
 
 int32_t g_incomingResult = 0;
-
-bool IsTwoTurnEffect(uint16_t effectId) { return OneOf(effectId, {55, 145, 166, 169, 235}); }
 
 }  // namespace
 
@@ -398,13 +400,14 @@ int RunIncomingSkillAbility(int side) {
             else if (ability == kAbilityCatchesSound)
                 reaction = FoAtkSpAtk;
         } else if (ability == kAbilityUnflinching || ability == kAbilityUnflinching2) {
-            caught = r.effectId == 223 || r.effectId == 57;
+            caught = r.effectId == kEffectTargetFlinches || r.effectId == kEffectBlowAway;
         } else if (ability == kAbilityAttacksOnly) {
-            caught = r.effectId == 174;
+            caught = r.effectId == kEffectAttacksOnly;
         } else if (ability == kAbilityUnrestricted) {
-            caught = OneOf(r.effectId, {173, 174, 207, 225});
+            caught = OneOf(r.effectId,
+                           {kEffectHoldToLastSkill, kEffectAttacksOnly, kEffectSealLastSkill, kEffectSealTwoSkills});
         } else if (ability == kAbilityItemThief) {
-            caught = r.effectId == 197;
+            caught = r.effectId == kEffectExchangeItems;
         } else if (ability == kAbilityOnlyStrongHits) {
             const long double e = bounced ? CalcTypeEffectiveness(d, &D, 0, &D) : CalcTypeEffectiveness(o, &O, 0, &D);
             caught = aimed && r.type != TypeDream && r.category != kCategoryStatus && !(e > 1.0L);
@@ -459,13 +462,14 @@ int AbilityBlocksSkill(uint16_t ability, int side, uint16_t skillId) {
     else if (a == kAbilityCatchesWarped)
         blocked = r.type == TypeWarped;
     else if (a == kAbilityUnflinching || a == kAbilityUnflinching2)
-        blocked = r.effectId == 57 || r.effectId == 223;
+        blocked = r.effectId == kEffectBlowAway || r.effectId == kEffectTargetFlinches;
     else if (a == kAbilityAttacksOnly)
-        blocked = r.effectId == 174;
+        blocked = r.effectId == kEffectAttacksOnly;
     else if (a == kAbilityUnrestricted)
-        blocked = OneOf(r.effectId, {173, 174, 207, 225});
+        blocked =
+            OneOf(r.effectId, {kEffectHoldToLastSkill, kEffectAttacksOnly, kEffectSealLastSkill, kEffectSealTwoSkills});
     else if (a == kAbilityItemThief)
-        blocked = r.effectId == 197;
+        blocked = r.effectId == kEffectExchangeItems;
     else if (a == kAbilityOnlyStrongHits)
         blocked = CalcTypeEffectiveness(1 - s, &GetBattler(1 - s), skillId, &GetBattler(s)) <= 1.0L;
     else if (a == kAbilityPriorityGuard)
@@ -648,7 +652,7 @@ int RunDefenderHitAbility(int side, uint8_t critical, double effectiveness) {
             s.Text(Format("%s had their ability become\\n\"Infectious\"!", Name(a).c_str()).c_str());
             return;
         case kAbilityAbsorbsPoison: {
-            if (!aActive || r.effectId != 141 || D.valueThisTurn == 0) return;
+            if (!aActive || r.effectId != kEffectDrainHalf || D.valueThisTurn == 0) return;
             const int amount = D.valueThisTurn / 2;
             s.Banner(dside).Do([a, amount] { DamageBattlerHP(GetBattler(a), amount); });
             s.Text(Format("%s has absorbed poison!", Name(a).c_str()).c_str());

@@ -15,6 +15,7 @@
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
 #include "data/ability_ids.h"
+#include "data/effect_ids.h"
 #include "data/item_ids.h"
 #include "data/tables.h"
 #include "data/type_ids.h"
@@ -64,8 +65,6 @@ bool HasAnyAilment(const Battler& b) { return PuppetSlotHasAilment(0, BattlerSlo
 constexpr int kAccNum[13] = {3, 3, 3, 3, 3, 3, 3, 4, 5, 6, 7, 8, 9};
 constexpr int kAccDen[13] = {9, 8, 7, 6, 5, 4, 3, 3, 3, 3, 3, 3, 3};
 
-bool IsTwoTurnEffect(uint16_t e) { return e == 55 || e == 145 || e == 166 || e == 169 || e == 235; }
-
 }  // namespace
 
 // --- Hit check ---------------------------------------------------------------------
@@ -80,9 +79,9 @@ uint8_t HitCheck(int side) {
     const int acc = GetStatStage(StatAccuracy, A), eva = GetStatStage(StatEvasion, T);
 
     int f;
-    if (e == 132) {
+    if (e == kEffectIgnoresStages) {
         f = IgnoresOpponentStages(t) && !aIgnoresAbility ? 6 : acc + 6;
-    } else if (e == 138) {
+    } else if (e == kEffectOneHitKnockOut) {
         f = 6;
     } else if (IgnoresOpponentStages(s) || A.ability == kAbilityIgnoresEvasion) {
         f = acc + 6;
@@ -98,7 +97,7 @@ uint8_t HitCheck(int side) {
     const int scaled = R.accuracy * kAccNum[f] / kAccDen[f];
 
     double x = double(scaled);
-    if (WeatherIs(WeatherCalm) && e == 165) x *= 0.5;
+    if (WeatherIs(WeatherCalm) && e == kEffectClearsFog) x *= 0.5;
     if (A.ability == kAbilityFoAtkInaccurate && R.category == kCategoryFocus) x *= 0.8;
     if (A.ability == kAbilitySpAtkInaccurate && R.category == kCategorySpread) x *= 0.8;
     if (A.ability == kAbilityAccuracyBoost) x *= 1.3;
@@ -112,7 +111,7 @@ uint8_t HitCheck(int side) {
         if (item == kLateAccuracyItem && A.turnOrderIndex == 1) x *= 1.2;
     }
     if (CanUseHeldItem(T) && GetBattlerHeldItem(T) == 270) x *= 0.9;
-    if (e == 138) x = double(R.accuracy);
+    if (e == kEffectOneHitKnockOut) x = double(R.accuracy);
 
     const int r = BattleRandom(99);  // drawn whatever the overrides decide
     uint8_t hit = double(r) < x ? 1 : 0;
@@ -122,12 +121,12 @@ uint8_t HitCheck(int side) {
     if (R.accuracy == 0) hit = 1;
     if (T.stanceTurns != 0) hit = 1;
     if (T.forceShieldUp) hit = 1;
-    if (e == 105 && T.evasionMark) hit = 1;
-    if (CurrentTerrain() == TerrainByakko && e != 138) hit = 1;
-    if (PuppetSlotHasAilment(AilmentShocked, tSlot) && e != 138) hit = 1;
-    if (WeatherIs(WeatherHeavyFog) && e == 165) hit = 1;
+    if (e == kEffectStrikesEvasionMark && T.evasionMark) hit = 1;
+    if (CurrentTerrain() == TerrainByakko && e != kEffectOneHitKnockOut) hit = 1;
+    if (PuppetSlotHasAilment(AilmentShocked, tSlot) && e != kEffectOneHitKnockOut) hit = 1;
+    if (WeatherIs(WeatherHeavyFog) && e == kEffectClearsFog) hit = 1;
     if (A.ability == kAbilitySureHits || T.ability == kAbilitySureHits) hit = 1;
-    if (HasType(A, TypePoison) && e == 27) hit = 1;
+    if (HasType(A, TypePoison) && e == kEffectBadlyPoison) hit = 1;
     if (A.copyFoeSkill > 0) hit = 1;
     if (!aimed) hit = 1;
     if (aimed && IsTwoTurnEffect(e) && GetMultiTurnCounter(A, MultiTurnCounterIndex(e)) == 0) hit = 1;
@@ -148,7 +147,8 @@ uint8_t RollCriticalHit(BattleSide* defenderSide, BattleSide* ownSide, int side,
 
     int stage = own->critStage;
     if (own->ability == kAbilityCriticalStage) ++stage;
-    if (e == 19 || e == 55 || e == 93 || e == 100) stage = R.effectChance >= 100 ? 4 : stage + 1;
+    if (e == kEffectHighCritical || e == kEffectWindCharge || e == kEffectPoisonCritical || e == kEffectBurnCritical)
+        stage = R.effectChance >= 100 ? 4 : stage + 1;
     if (BattlerHasItem(*own, kCriticalStageItem)) ++stage;
     const int rate = stage <= 0 ? 16 : stage == 1 ? 8 : stage == 2 ? 4 : 1;
 
@@ -157,7 +157,7 @@ uint8_t RollCriticalHit(BattleSide* defenderSide, BattleSide* ownSide, int side,
     if (defender->ability == kAbilityNoCriticals && !IgnoresOpponentAbility(s)) critical = 0;
     if (CurrentTerrain() == TerrainByakko) critical = 0;
     if (BattlerHasItem(*defender, kNoCriticalItem)) critical = 0;
-    if (e >= 133 && e <= 140) critical = 0;
+    if (e >= kEffectLevelDamage && e <= kEffectEvenHP) critical = 0;  // fixed damage
     return critical;
 }
 
@@ -214,29 +214,33 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     // 2. Who counts whose stages and abilities.
     const uint8_t ignoreAbility = uint8_t(IgnoresOpponentAbility(s));
     const uint8_t attackerStages = !(IgnoresOpponentStages(ds) && ignoreAbility == 0);
-    const uint8_t defenderStages = !(IgnoresOpponentStages(s) || e == 132);
+    const uint8_t defenderStages = !(IgnoresOpponentStages(s) || e == kEffectIgnoresStages);
 
     // 3. Stats.
     int atk, def;
     PuppetSlot& aSlot = BattlerSlot(A);
     if (focus) {
-        atk = e == 129 ? GetEffectiveStat(D, StatFoAtk, critical, defenderStages, ignoreAbility)
-                       : GetEffectiveStat(A, StatFoAtk, critical, attackerStages, ignoreAbility);
-        def = GetEffectiveStat(D, e == 130 ? StatSpDef : StatFoDef, critical, defenderStages, ignoreAbility);
-        if (PuppetSlotHasAilment(AilmentBlinded, aSlot) && e != 123 && A.ability != kAbilityAilingFoAtk)
+        atk = e == kEffectFoeAttack ? GetEffectiveStat(D, StatFoAtk, critical, defenderStages, ignoreAbility)
+                                    : GetEffectiveStat(A, StatFoAtk, critical, attackerStages, ignoreAbility);
+        def = GetEffectiveStat(D, e == kEffectOtherDefence ? StatSpDef : StatFoDef, critical, defenderStages,
+                               ignoreAbility);
+        if (PuppetSlotHasAilment(AilmentBlinded, aSlot) && e != kEffectUnhinderedAttack &&
+            A.ability != kAbilityAilingFoAtk)
             atk = atk / 2 < 1 ? 1 : atk / 2;
     } else {
-        atk = e == 129 ? GetEffectiveStat(D, StatSpAtk, critical, defenderStages, ignoreAbility)
-                       : GetEffectiveStat(A, StatSpAtk, critical, attackerStages, ignoreAbility);
-        def = GetEffectiveStat(D, e == 130 ? StatFoDef : StatSpDef, critical, defenderStages, ignoreAbility);
-        if (PuppetSlotHasAilment(AilmentScared, aSlot) && e != 123 && A.ability != kAbilityAilingSpAtk)
+        atk = e == kEffectFoeAttack ? GetEffectiveStat(D, StatSpAtk, critical, defenderStages, ignoreAbility)
+                                    : GetEffectiveStat(A, StatSpAtk, critical, attackerStages, ignoreAbility);
+        def = GetEffectiveStat(D, e == kEffectOtherDefence ? StatFoDef : StatSpDef, critical, defenderStages,
+                               ignoreAbility);
+        if (PuppetSlotHasAilment(AilmentScared, aSlot) && e != kEffectUnhinderedAttack &&
+            A.ability != kAbilityAilingSpAtk)
             atk = atk / 2 < 1 ? 1 : atk / 2;
     }
 
     // 4. Power rules by effect id.
     const double base = R.power;
     double P = base;
-    double m = e == 88 ? 0.5 : 1.0;
+    double m = e == kEffectHalfDefence ? 0.5 : 1.0;
     const int aHP = SlotHP(A), dHP = SlotHP(D);
     // Only some rules read the maximum HP, and the AI estimates damage for
     // every candidate: each is worked out on its first use.
@@ -256,58 +260,84 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
         }
     };
     switch (e) {
-    case 105: if (D.evasionMark) P *= 2; break;
-    case 110: if (D.actedThisTurn) P *= 2; break;
-    case 111: if (GetBattlerHeldItem(A) == 0) P *= 2; break;
-    case 112:
+    case kEffectStrikesEvasionMark:
+        if (D.evasionMark) P *= 2;
+        break;
+    case kEffectAfterFoe:
+        if (D.actedThisTurn) P *= 2;
+        break;
+    case kEffectWithoutItem:
+        if (GetBattlerHeldItem(A) == 0) P *= 2;
+        break;
+    case kEffectAgainstPoisoned:
         if (dSlot.ailment1 == AilmentPoisoned || dSlot.ailment1 == AilmentBadlyPoisoned ||
             dSlot.ailment2 == AilmentPoisoned)
             P *= 2;
         break;
-    case 113: if (HasAnyAilment(D)) P *= 2; break;
-    case 114: if (dHP < dMax() / 2) P *= 2; break;
-    case 115: if (A.valueThisTurn > 0) P *= 2; break;
-    case 116: if (A.revengeTurns > 0) P *= 2; break;
-    case 117: P = hpScaled(aHP, aMax()); break;
-    case 118: P = hpScaled(dHP, dMax()); break;
-    case 119: stageSum(A); break;
-    case 120: stageSum(D); break;
-    case 121: {
+    case kEffectAgainstAilment:
+        if (HasAnyAilment(D)) P *= 2;
+        break;
+    case kEffectAgainstHalfHP:
+        if (dHP < dMax() / 2) P *= 2;
+        break;
+    case kEffectAfterDamage:
+        if (A.valueThisTurn > 0) P *= 2;
+        break;
+    case kEffectRevenge:
+        if (A.revengeTurns > 0) P *= 2;
+        break;
+    case kEffectOwnHP: P = hpScaled(aHP, aMax()); break;
+    case kEffectFoeHP: P = hpScaled(dHP, dMax()); break;
+    case kEffectOwnStages: stageSum(A); break;
+    case kEffectFoeStages: stageSum(D); break;
+    case kEffectClassPower: {
         const int ca = ClassValue(A), cd = ClassValue(D);
         P = 60;
         if (ca > cd) P = 60 + std::trunc((ca - cd) * 1.5);
         break;
     }
-    case 122: {
+    case kEffectLowHPPower: {
         const double r = double(aHP) / double(aMax() > 0 ? aMax() : 1);
         P = (r < 1.0 / 24 || aHP < 2) ? 200 : r < 5.0 / 48 ? 150 : r < 5.0 / 24 ? 100 : r < 17.0 / 48 ? 80
             : r < 0.6875                 ? 40
                                          : 20;
         break;
     }
-    case 123: if (HasAnyAilment(A)) P *= 2; break;
-    case 125: {
+    case kEffectUnhinderedAttack:
+        if (HasAnyAilment(A)) P *= 2;
+        break;
+    case kEffectSpeedRatio: {
         const int aSpeed = GetEffectiveStat(A, StatSpeed, 0, 1, 0);
         const int dSpeed = GetEffectiveStat(D, StatSpeed, 0, 1, 0);
         const int p = 40 * dSpeed / aSpeed + 1;
         P = p < 150 ? p : 150;
         break;
     }
-    case 126: P = 2 * ClassValue(D) - 120; break;
-    case 143: {
+    case kEffectFoeClass: P = 2 * ClassValue(D) - 120; break;
+    case kEffectKnockOffItem: {
         const uint16_t item = GetBattlerHeldItem(D);
         const bool flagged = item != 0 && (GetItemTable().flagH[item < kItemCount ? item : 0] || CurrentTerrain() == TerrainKohryu);
         if (flagged && D.ability != kAbilityItemThief) P *= 1.5;
         break;
     }
-    case 148: if (D.command != 0) P *= 2; break;
-    case 163: if (WeatherActive()) P *= 2; break;
-    case 164: if (CurrentTerrain() != TerrainNone) P *= 2; break;
-    case 166: if (WeatherActive() && !WeatherIs(WeatherAurora)) P *= 0.5; break;
-    case 228:
+    case kEffectHitsSwitching:
+        if (D.command != 0) P *= 2;
+        break;
+    case kEffectWeatherPower:
+        if (WeatherActive()) P *= 2;
+        break;
+    case kEffectTerrainPower:
+        if (CurrentTerrain() != TerrainNone) P *= 2;
+        break;
+    case kEffectAbsorbLight:
+        if (WeatherActive() && !WeatherIs(WeatherAurora)) P *= 0.5;
+        break;
+    case kEffectAfterStatus:
         if (GetSkillSharedState().statusSkillUsed[ds] && D.chosenSkill != 0 && A.turnOrderIndex == 1) P *= 1.5;
         break;
-    case 235: if (WeatherActive() && !WeatherIs(WeatherHeavyFog)) P *= 0.5; break;
+    case kEffectMistCharge:
+        if (WeatherActive() && !WeatherIs(WeatherHeavyFog)) P *= 0.5;
+        break;
     default: break;
     }
 
@@ -484,7 +514,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
                 if (R.type == TypeWarped) d = Scale(d, 1.4);
                 break;
             case kAbilityRampageGuard:
-                if (e == 150) d = Scale(d, 0.9);
+                if (e == kEffectRampage) d = Scale(d, 0.9);
                 break;
             case kAbilityPinchOwnTypes:
                 if (aHP > 0 && (R.type == A.type1 || R.type == A.type2) && ratio() >= 3) d = Scale(d, 1.5);
@@ -546,23 +576,24 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     }
 
     // 17. Screens.
-    if (e != 142 && e != 169 && !critical && A.ability != kAbilityBarrierPiercer) {
+    if (e != kEffectBreakScreens && e != kEffectShadowHide && !critical && A.ability != kAbilityBarrierPiercer) {
         if (focus && D.fieldProtectTurns > 0) d = Scale(d, 0.5);
         if (!focus && D.fieldBarrierTurns > 0) d = Scale(d, 0.5);
     }
     // 18. The guard.
-    if (D.forceShieldUp && e != 138 && e != 169 && e != 170 && e != 228 && CurrentTerrain() != TerrainByakko)
+    if (D.forceShieldUp && e != kEffectOneHitKnockOut && e != kEffectShadowHide && e != kEffectPiercesShield &&
+        e != kEffectAfterStatus && CurrentTerrain() != TerrainByakko)
         d = dMax() / 16;
     // 19. Fixed damage.
     switch (e) {
-    case 133: d = level; break;
-    case 134: d = aHP; break;
-    case 135:
-    case 136: d = 2 * int64_t(A.valueThisTurn); break;
-    case 137: d = int64_t(1.5 * A.valueThisTurn); break;
-    case 138: d = 999; break;
-    case 139: d = dHP / 2; break;
-    case 140: d = dHP - aHP; break;
+    case kEffectLevelDamage: d = level; break;
+    case kEffectSelfFaintHP: d = aHP; break;
+    case kEffectReturnFocus:
+    case kEffectReturnSpread: d = 2 * int64_t(A.valueThisTurn); break;
+    case kEffectReturnHalf: d = int64_t(1.5 * A.valueThisTurn); break;
+    case kEffectOneHitKnockOut: d = 999; break;
+    case kEffectHalveHP: d = dHP / 2; break;
+    case kEffectEvenHP: d = dHP - aHP; break;
     default: break;
     }
     // 20-22.

@@ -16,6 +16,7 @@
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
 #include "data/ability_ids.h"
+#include "data/effect_ids.h"
 #include "data/item_ids.h"
 #include "data/sound_ids.h"
 #include "data/tables.h"
@@ -109,13 +110,13 @@ DamageStep DamageStrike(DamageFrame& f) {
         return kEnd;
     }
     int d = CalcDamage(nullptr, nullptr, nullptr, as, action.randomFactor, action.criticalHit, nullptr, 0);
-    if (R.effectId == 134) d = DamageBattlerHP(A, 999);
+    if (R.effectId == kEffectSelfFaintHP) d = DamageBattlerHP(A, 999);
     A.charged = 0;
     A.strikeBoostFlag = 0;
     D.strikeGuardFlag = 0;
     D.valueThisTurn = 0;
-    if (D.magicBarrier && R.effectId != 169 && R.effectId != 228 && R.effectId != 243 &&
-        A.ability != kAbilityBarrierPiercer) {
+    if (D.magicBarrier && R.effectId != kEffectShadowHide && R.effectId != kEffectAfterStatus &&
+        R.effectId != kEffectPiercesBarrier && A.ability != kAbilityBarrierPiercer) {
         const int left = int(D.barrierStrength) - d;
         if (left < 0) {
             d = D.barrierStrength;
@@ -191,7 +192,8 @@ DamageStep DamageOneHitKO(DamageFrame& f) {
     Battler& D = *f.D;
     const SkillRecord& R = f.R;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (R.effectId == 138 && BattlerSlot(D).hp == 0 && StepBattleMessage("It's a one-hit KO!", g_damageFrames))
+    if (R.effectId == kEffectOneHitKnockOut && BattlerSlot(D).hp == 0 &&
+        StepBattleMessage("It's a one-hit KO!", g_damageFrames))
         return kWait;
     step = 4;
     return kNext;

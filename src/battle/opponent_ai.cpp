@@ -13,6 +13,7 @@
 #include "battle/turn_order.h"
 #include "battle/turn_phases.h"
 #include "data/ability_ids.h"
+#include "data/effect_ids.h"
 #include "data/item_ids.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
@@ -133,9 +134,9 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         if (est > 0 && R.effectChance >= 50) score += 2;
     }
     const bool active = slotIndex == GetBattleSide(v.me).activeIndex;
-    if (e == 106) score += (est < 1 || v.E.turnsOnField > 1 || !active) ? -9 : 9;
-    if (e == 135 || e == 136) {
-        if (xCat == (e == 135 ? kCategoryFocus : kCategorySpread)) {
+    if (e == kEffectFirstTurnFlinch) score += (est < 1 || v.E.turnsOnField > 1 || !active) ? -9 : 9;
+    if (e == kEffectReturnFocus || e == kEffectReturnSpread) {
+        if (xCat == (e == kEffectReturnFocus ? kCategoryFocus : kCategorySpread)) {
             score += 2;
             est = 2 * in;
         } else {
@@ -144,7 +145,7 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         }
         if (Hp(v.E) <= in) est = 0;
     }
-    if (e == 137) {
+    if (e == kEffectReturnHalf) {
         if (xCat == kCategoryStatus) {
             est = 0;
             score = 0;
@@ -159,19 +160,19 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         score += 2;
         if (Hp(v.E) <= in) score += 2;
     }
-    if (Skill(v.X).effectId == 59 && v.X != 0) score += 3;
+    if (Skill(v.X).effectId == kEffectMagicBarrier && v.X != 0) score += 3;
     if (R.category == kCategoryFocus) score += int(v.E.statStages[StatFoAtk] / 1.5);
     else score += int(v.E.statStages[StatSpAtk] / 1.5);
     const int pHp = Hp(v.P);
     if (est < pHp) {
         if (est >= pHp / 2) score += eFirst ? 3 : 2;
         else if (v.playerHeals) score -= 2;
-        if (v.P.magicBarrier && (e == 53 || e == 224)) score += 4;
+        if (v.P.magicBarrier && (e == kEffectMultiHit || e == kEffectTwoStrikes)) score += 4;
         const bool pItemUsable = !(GetFieldState().terrain == TerrainKohryu && v.P.ability != kAbilityKohryuMaster) &&
                                  v.P.ability != kAbilityNoOwnItems && v.P.ability != kAbilityIgnoresAll;
         if (R.power < 71 && GetBattlerHeldItem(v.P) == 290 && pItemUsable && v.E.ability != kAbilityNoIndirectDamage) {
             score -= 1;
-            if (e == 53) score -= 3;
+            if (e == kEffectMultiHit) score -= 3;
         }
     } else {
         score += 5;
@@ -218,18 +219,18 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         if (!works) score = 0;
         if (hasAilment(5)) score -= 50;
         healer = true;
-    } else if (e == 61) {
+    } else if (e == kEffectWithdrawPassStages) {
         score += 2 * (v.E.statStages[1] + v.E.statStages[2] + v.E.statStages[3] + v.E.statStages[4] +
                       v.E.statStages[5]);
     } else if (In(e, {90, 91}) || InRange(e, 152, 158) || InRange(e, 214, 217)) {
         if (works) score += 8;
-    } else if (e == 151) {
+    } else if (e == kEffectRandomSkills) {
         if (slot.slotExtra > 1) score += 8;
     } else if (e == 159) {
         if (GetEffectiveStat(v.E, StatSpeed, 0, 1, 0) < GetEffectiveStat(v.P, StatSpeed, 0, 1, 0) && works) score += 8;
     } else if (In(e, {167, 168, 230})) {
         if ((EstPToE(v, v.X) > 0 || GetRandom(1) == 0) && v.E.protectChain == 0) score += 10;
-    } else if (e == 173) {
+    } else if (e == kEffectHoldToLastSkill) {
         if (v.P.lockTurns < 1) {
             const bool poisonedOrBurned = hasAilment(1) || hasAilment(2);
             const int counts = v.E.badPoisonCount + v.E.heavyBurnCount;
@@ -245,7 +246,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
             if (!active) score -= 6;
             if (!works) score = 0;
         }
-    } else if (e == 174) {
+    } else if (e == kEffectAttacksOnly) {
         if (v.P.tauntTurns < 1) {
             if (eFirst && Skill(v.X).category == kCategoryStatus) {
                 score += 10;
@@ -257,14 +258,14 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
                     }
             }
         }
-    } else if (e == 177) {
+    } else if (e == kEffectRest) {
         if (eFirst) score += 2;
         if (hp <= maxHP / 2) score += 6;
         if (hp >= maxHP) score = 0;
         if (in > maxHP / 2 && !(GetBattlerHeldItem(v.E) == 165 || v.E.heldItem == kCureStopItem)) score = 0;
         if (hasAilment(5)) score -= 50;
         healer = true;
-    } else if (e == 181) {
+    } else if (e == kEffectDeathBond) {
         if (active) {
             if (eFirst && hp <= in) score += 11;
             if (!eFirst && in < hp && in >= hp / 2) score += 11;
@@ -278,7 +279,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         }
     }
     if (v.P.lockTurns > 0 && eFirst && NoDamageToE(v, v.P.lastUsedSlot)) score += 3;
-    if (Skill(v.X).effectId == 174 && v.X != 0 && !eFirst) score = 0;
+    if (Skill(v.X).effectId == kEffectAttacksOnly && v.X != 0 && !eFirst) score = 0;
     if (active) score -= int(v.E.badPoisonCount / 1.5) + int(v.E.heavyBurnCount / 1.5);
     return score;
 }
@@ -462,7 +463,7 @@ void RunStrategy(int mode, int me, bool strategyB) {
     if (attractive) {
         for (int k = 0; k < 4; ++k) {
             const uint16_t e = Skill(mine.battler.skills[k]).effectId;
-            if (mine.battler.skills[k] == 0 || (e != 60 && e != 86)) continue;
+            if (mine.battler.skills[k] == 0 || (e != kEffectHitAndWithdraw && e != kEffectLowerAndWithdraw)) continue;
             if (!(state.aiEval[a].incomingDamage < activeIn || activeEFirst[k])) continue;
             const bool big = activeEFirst[k] || (strategyB && foePacket.menuCommand == 1 && v.anticipated);
             state.aiEval[a].skillScore[k] += big ? 7 : 3;
@@ -519,9 +520,10 @@ int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideI
     int damage = CalcDamage(attackerSide, attacker, defender, s, 100, critical, defenderSide, skillId);
     const SkillRecord& R = Skill(skillId != 0 ? skillId : attacker->chosenSkill);
     if (BattlerHasItem(*defender, kFloatStone) && R.type == TypeEarth) return 0;
-    if (R.effectId == 53)
+    if (R.effectId == kEffectMultiHit)
         damage = attacker->ability == kAbilityMaxHits ? damage * 5 : int(damage * 3.5);
-    else if (R.effectId == 224) damage *= 2;
+    else if (R.effectId == kEffectTwoStrikes)
+        damage *= 2;
     return damage;
 }
 

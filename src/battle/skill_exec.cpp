@@ -47,8 +47,6 @@ constexpr int kEndStep = 49;
 
 const BattleSceneServices& Scene() { return GetBattleSceneServices(); }
 
-bool IsTwoTurnEffect(uint16_t e) { return e == 55 || e == 145 || e == 166 || e == 169 || e == 235; }
-
 }  // namespace
 
 SkillActionState& GetSkillActionState() { return g_action; }
@@ -58,10 +56,10 @@ void ResetSkillRuleHooks() { g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps}; 
 
 int MultiTurnCounterIndex(uint16_t effectId) {
     switch (effectId) {
-    case 145: return 1;
-    case 166: return 2;
-    case 169: return 3;
-    case 235: return 4;
+    case kEffectConcentrate: return 1;
+    case kEffectAbsorbLight: return 2;
+    case kEffectShadowHide: return 3;
+    case kEffectMistCharge: return 4;
     default: return 0;
     }
 }
@@ -439,7 +437,8 @@ Step StepStopped(Frame& f) {
     std::snprintf(text, sizeof text, st.stopTurns == 0 ? "%s could move again!" : "%s is stopped!",
                   ActorName(f));
     if (Message(text)) return kWait;
-    if (st.stopTurns != 0 && e != 151) CannotAct(f);
+    if (st.stopTurns != 0 && e != kEffectRandomSkills)
+        CannotAct(f);
     else GoTo(NextStep(4));
     return kNext;
 }
@@ -528,7 +527,7 @@ Step StepSealed(Frame& f) {
     const uint16_t e = R.effectId;
     Battler& A = *f.A;
     char text[128];
-    if (e != 1023 && A.curseTurns > 0 && (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
+    if (e != kEffectRecharge && A.curseTurns > 0 && (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
         std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", ActorName(f), R.name);
         return RefuseWith(f, text);
     }
@@ -570,9 +569,10 @@ Step StepPrepareStrike(Frame& f) {
             st.chargeTurn = st.noAnimation = st.noDamage = 1;
             st.blockedByGuard = 0;
         }
-    } else if (e == 88 || e == 89 || e == kEffectWhiteLilyDance || e == 231) {
+    } else if (e == kEffectHalfDefence || e == kEffectSelfFaintWeaken || e == kEffectWhiteLilyDance ||
+               e == kEffectSideGuards) {
         A.hiddenA = 1;
-    } else if (e == 185) {
+    } else if (e == kEffectUseLastSkill) {
         st.noAnimation = 1;
     }
     if (R.category == kCategoryStatus || !IsBattlerActive(T)) st.noDamage = 1;
@@ -612,7 +612,7 @@ Step StepNoSkillsLeft(Frame& f) {
     const uint16_t e = R.effectId;
     Battler& A = *f.A;
     char text[128];
-    if (e == 1023) {
+    if (e == kEffectRecharge) {
         std::snprintf(text, sizeof text, "%s has no skills left!", ActorName(f));
         if (Message(text)) return kWait;
         A.drunkTurns = 0;
@@ -698,7 +698,7 @@ Step StepBreakScreens(Frame& f) {
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (e == 142 && (T.fieldProtectTurns > 0 || T.fieldBarrierTurns > 0 || sub == 1)) {
+    if (e == kEffectBreakScreens && (T.fieldProtectTurns > 0 || T.fieldBarrierTurns > 0 || sub == 1)) {
         T.fieldProtectTurns = T.fieldBarrierTurns = 0;
         sub = 1;
         std::snprintf(text, sizeof text, "%s broke through the screens!", ActorName(f));
@@ -714,7 +714,7 @@ Step StepBlowAwayHazards(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (e == 171) {
+    if (e == kEffectClearOwnSide) {
         if (sub == 0) {
             A.drainSeeded = 0;
             A.stealthTrap = A.bindTrap = 0;
@@ -766,7 +766,7 @@ Step StepImmunity(Frame& f) {
         st.effectiveness = CalcTypeEffectiveness(f.act, nullptr,
                                                  st.skillBounced ? GetBattler(f.user).chosenSkill : 0, nullptr);
         if ((R.type == TypeEarth && BattlerHasItem(T, kFloatStone) && Aimed(R)) ||
-            (e == 223 && BattlerHasItem(T, kNoFlinchItem)))
+            (e == kEffectTargetFlinches && BattlerHasItem(T, kNoFlinchItem)))
             st.effectiveness = 0.0;
         sub = 1;
     }
@@ -845,7 +845,8 @@ Step StepGuard(Frame& f) {
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    const bool breaks = e == 169 || e == 170 || e == 228 || GetFieldState().terrain == TerrainByakko;
+    const bool breaks = e == kEffectShadowHide || e == kEffectPiercesShield || e == kEffectAfterStatus ||
+                        GetFieldState().terrain == TerrainByakko;
     if (sub == 0) {
         if ((st.guardBreakable || st.blockedByGuard) && breaks) {
             T.borderUp = T.forceShieldUp = 0;
@@ -994,7 +995,7 @@ Step StepDamage(Frame& f) {
                 T.deathBond = 0;
             }
         }
-    } else if (e == 124 && A.ability != kAbilityNoIndirectDamage) {
+    } else if (e == kEffectRecoilBlow && A.ability != kAbilityNoIndirectDamage) {
         if (sub == 0) {
             DamageBattlerHP(A, GetBattlerMaxHP(A) / 2);
             sub = 1;

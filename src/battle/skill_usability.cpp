@@ -45,7 +45,7 @@ const char* SkillName(uint16_t skill) { return GetSkillData(skill).name; }
 int OnlySkillCheck(const Battler& b, int slot) {
     int others = 0, used = 0;
     for (int j = 0; j < 4; ++j) {
-        if (j == slot || b.skills[j] == 0 || GetSkillData(b.skills[j]).effectId == 144) continue;
+        if (j == slot || b.skills[j] == 0 || GetSkillData(b.skills[j]).effectId == kEffectLastResort) continue;
         ++others;
         if (b.skillFlags[j]) ++used;
     }
@@ -78,12 +78,15 @@ int CheckSkillUsable(Battler& b, int i, uint8_t randomPick, uint16_t opponentAbi
         if ((item == kFoDefNoStatusItem || item == kSpDefNoStatusItem) && r.category == kCategoryStatus)
             return SkillStatusByItem;
     }
-    if (randomPick && OneOf(r.effectId, {55, 109, 145, 151, 166, 169, 235, 144})) return SkillNotByRandomPick;
-    if (OneOf(r.effectId, {88, 89, 134, 138, kEffectWhiteLilyDance}) &&
+    if (randomPick && OneOf(r.effectId, {kEffectWindCharge, kEffectUnhurtOnly, kEffectConcentrate, kEffectRandomSkills,
+                                         kEffectAbsorbLight, kEffectShadowHide, kEffectMistCharge, kEffectLastResort}))
+        return SkillNotByRandomPick;
+    if (OneOf(r.effectId, {kEffectHalfDefence, kEffectSelfFaintWeaken, kEffectSelfFaintHP, kEffectOneHitKnockOut,
+                           kEffectWhiteLilyDance}) &&
         (b.ability == kAbilityNoOneHitKnockOut || opponentAbility == kAbilityNoOneHitKnockOut))
         return SkillForbiddenByAbility;
-    if (r.effectId == 144) return OnlySkillCheck(b, i);
-    if (r.effectId == 147 && GetBattlerHeldItem(b) != 0) return SkillNeedsNoItem;
+    if (r.effectId == kEffectLastResort) return OnlySkillCheck(b, i);
+    if (r.effectId == kEffectPoisonWithoutItem && GetBattlerHeldItem(b) != 0) return SkillNeedsNoItem;
     return SkillUsable;
 }
 
@@ -136,7 +139,7 @@ const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
     SkillRecord& r = g_effective;
     r = GetSkillData(skillId != 0 ? skillId : b.chosenSkill);
 
-    if (r.effectId == 227) {
+    if (r.effectId == kEffectPartyType) {
         for (int i = 5; i >= 1; --i) {
             PuppetRecord record;
             DecodePuppetRecord(&own.slots[i].puppet.stored, &record);
@@ -148,7 +151,7 @@ const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
             }
         }
     }
-    if (r.effectId == 160) {
+    if (r.effectId == kEffectWeatherType) {
         static constexpr uint8_t kWeatherTypes[6] = {0, 7, 9, 10, 5, 17};
         const uint8_t weather = field.weatherSuppressed ? 0 : field.weather;
         if (weather >= 1 && weather <= 5) {
@@ -156,7 +159,7 @@ const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
             r.power = uint8_t(r.power * 2);
         }
     }
-    if (r.effectId == 161) {
+    if (r.effectId == kEffectTerrainType) {
         static constexpr uint8_t kTerrainTypes[6] = {0, 4, 2, 6, 3, 5};
         if (field.terrain >= 1 && field.terrain <= 5) {
             r.type = kTerrainTypes[field.terrain];

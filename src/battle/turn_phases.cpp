@@ -13,6 +13,7 @@
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
 #include "data/ability_ids.h"
+#include "data/effect_ids.h"
 #include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
@@ -407,7 +408,7 @@ void RunSwitchPhase(int order) {
         state.switchStep = 8;
         return;
     case 8:
-        if (GetSkillData(opp.chosenSkill).effectId == 148 && !opp.actedThisTurn) {
+        if (GetSkillData(opp.chosenSkill).effectId == kEffectHitsSwitching && !opp.actedThisTurn) {
             Scene().ClearMessageWindow();
             SkillActionState& action = GetSkillActionState();
             action.actionStep = action.actionSubStep = action.actionFrames = 0;
