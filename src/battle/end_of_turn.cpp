@@ -9,6 +9,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battler.h"
 #include "battle/damage_apply.h"
+#include "battle/held_item_reactions.h"
 #include "battle/opponent_ai.h"
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"

@@ -13,6 +13,7 @@
 #include "battle/command_packet.h"
 #include "battle/damage.h"
 #include "battle/damage_apply.h"
+#include "battle/held_item_reactions.h"
 #include "battle/ability_triggers.h"
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"

@@ -10,7 +10,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battler.h"
 #include "battle/command_packet.h"
-#include "battle/damage_apply.h"
+#include "battle/held_item_reactions.h"
 #include "battle/skill_exec.h"
 #include "data/ability_ids.h"
 #include "data/item_ids.h"
