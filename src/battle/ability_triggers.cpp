@@ -15,11 +15,14 @@
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
 #include "battle/weather.h"
+#include "data/ability_ids.h"
+#include "data/effect_ids.h"
 #include "data/item_ids.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "data/sound_ids.h"
 #include "data/tables.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -138,7 +141,12 @@ void DecideEntry(AbilityScript& s, int h) {
     const uint16_t ability = H.ability;
     auto done = [h] { SetEntryDone(h); };
 
-    static constexpr uint16_t kWeatherAbilities[6] = {0, 100, 101, 102, 103, 386};
+    static constexpr uint16_t kWeatherAbilities[6] = {0,
+                                                      kAbilityBringsCalm,
+                                                      kAbilityBringsAurora,
+                                                      kAbilityBringsHeavyFog,
+                                                      kAbilityBringsDuststorm,
+                                                      kAbilityBringsSunshower};
     for (uint8_t w = 1; w <= 5; ++w) {
         if (ability != kWeatherAbilities[w]) continue;
         if (!hActive || WeatherIs(w)) return;
@@ -152,35 +160,38 @@ void DecideEntry(AbilityScript& s, int h) {
         return;
     }
     switch (ability) {
-    case 199:
-    case 200:
+    case kAbilityLowersSpAtk:
+    case kAbilityLowersFoAtk:
         if (!oActive || O.magicBarrier) return;
-        s.Banner(h).Stat(o, ability == 199 ? StatSpAtk : StatFoAtk, -1, false).Do(done);
+        s.Banner(h).Stat(o, ability == kAbilityLowersSpAtk ? StatSpAtk : StatFoAtk, -1, false).Do(done);
         return;
-    case 201:
-        if (!oActive || OneOf(O.ability, {0, 201, 284, 313}) || !IsAbilityReplaceable(O.ability)) return;
+    case kAbilityProjects:
+        if (!oActive || OneOf(O.ability, {0, kAbilityProjects, kAbilityDisguise, kAbilityOnlyStrongHits}) ||
+            !IsAbilityReplaceable(O.ability))
+            return;
         s.Banner(h).BannerKeep(h, kKeepFrames);
         s.Do([h, o] { GetBattler(h).ability = GetBattler(o).ability; });
         s.BannerRelease(h);
         s.Text(Format("%s projected %s!", Name(h).c_str(), AbilityName(O.ability)).c_str());
         return;  // the copied ability's own entry follows
-    case 202:
+    case kAbilityReadsDefence:
         if (!oActive) return;
         s.Banner(h).Stat(h, O.stats[StatFoDef] > O.stats[StatSpDef] ? StatSpAtk : StatFoAtk, 1, true).Do(done);
         return;
-    case 203: {
+    case kAbilityFrightened: {
         if (!oActive) return;
         bool frightened = false;
         for (int i = 0; i < 4; ++i) {
             const uint16_t skill = O.skills[i];
             if (skill == 0) continue;
-            if (GetSkillData(skill).effectId == 138 || CalcTypeEffectiveness(o, &O, skill, &H) > 1.0L) frightened = true;
+            if (GetSkillData(skill).effectId == kEffectOneHitKnockOut || CalcTypeEffectiveness(o, &O, skill, &H) > 1.0L)
+                frightened = true;
         }
         if (!frightened) return;
         s.Banner(h).Text(Format("%s has become frightened...", Name(h).c_str()).c_str()).Do(done);
         return;
     }
-    case 205: {
+    case kAbilityIdentifies: {
         if (!oActive) return;
         s.Banner(h);
         if (O.ability != 0)
@@ -195,14 +206,18 @@ void DecideEntry(AbilityScript& s, int h) {
         s.Do(done);
         return;
     }
-    case 252: s.Banner(h).Text("The weight of the atmosphere prevented the\\nuse of items for both parties!").Do(done); return;
-    case 268:
+    case kAbilityNoItems:
+        s.Banner(h).Text("The weight of the atmosphere prevented the\\nuse of items for both parties!").Do(done);
+        return;
+    case kAbilityCalmExpression:
         s.Banner(h).Text(Format("%s has a calm expression!", Name(h).c_str()).c_str());
         s.Do([h] { GetBattler(h).abilityCounter = 5; }).Do(done);
         return;
-    case 296: s.Banner(h).Text("OHKO skills are unusable!").Do(done); return;
-    case 309: s.Banner(h).Text(Format("%s is being unreasonable!", Name(h).c_str()).c_str()).Do(done); return;
-    case 338: {
+    case kAbilityNoOneHitKnockOut: s.Banner(h).Text("OHKO skills are unusable!").Do(done); return;
+    case kAbilityUnreasonable:
+        s.Banner(h).Text(Format("%s is being unreasonable!", Name(h).c_str()).c_str()).Do(done);
+        return;
+    case kAbilityRemovesAbility: {
         if (!hActive || !oActive || O.ability == 0 || O.magicBarrier || !IsAbilityReplaceable(O.ability)) return;
         AddAbilityOverwrite(s, o, 0);
         s.Text(Format("%s has lost their ability!", Name(o).c_str()).c_str());
@@ -224,9 +239,11 @@ void DecideEntry(AbilityScript& s, int h) {
         s.Do(done);
         return;
     }
-    case 341: s.Banner(h).Text("Secondary skill effects cannot be activated!").Do(done); return;
-    case 346: s.Banner(h).Text("Affinity Twist has inverted everyone's type\\neffectiveness!").Do(done); return;
-    case 377: {
+    case kAbilityNoSideEffects: s.Banner(h).Text("Secondary skill effects cannot be activated!").Do(done); return;
+    case kAbilityAffinityTwist:
+        s.Banner(h).Text("Affinity Twist has inverted everyone's type\\neffectiveness!").Do(done);
+        return;
+    case kAbilityUsesTransformItem: {
         const uint16_t item = GetBattlerHeldItem(H);
         if (!hActive || !IsTransformingItem(item)) return;
         s.Banner(h).Do([h, item] { ApplyTransformItem(GetBattler(h), item); });
@@ -239,9 +256,14 @@ void DecideEntry(AbilityScript& s, int h) {
 
 }  // namespace
 
-bool IsAbilityReplaceable(uint16_t ability) { return !OneOf(ability, {311, 377, 379, 382}); }
+bool IsAbilityReplaceable(uint16_t ability) {
+    return !OneOf(ability, {kAbilityHalfHPForm, kAbilityUsesTransformItem, kAbilityStatsForm, kAbilityAppearanceForm});
+}
 
-bool IsAbilityCopyable(uint16_t ability) { return !OneOf(ability, {284, 311, 313, 377, 379, 382}); }
+bool IsAbilityCopyable(uint16_t ability) {
+    return !OneOf(ability, {kAbilityDisguise, kAbilityHalfHPForm, kAbilityOnlyStrongHits, kAbilityUsesTransformItem,
+                            kAbilityStatsForm, kAbilityAppearanceForm});
+}
 
 int RunEntryAbility(int side) {
     const int h = Side(side);
@@ -266,7 +288,7 @@ int RunForm311Trigger(int side) {
     const int h = Side(side);
     return RunRoutine([h](AbilityScript& s) {
         Battler& H = GetBattler(h);
-        if (H.ability != 311 || !Active(h)) return;
+        if (H.ability != kAbilityHalfHPForm || !Active(h)) return;
         const int hp = BattlerSlot(H).hp, half = MaxHP(h) / 2;
         uint8_t on;
         if (hp <= half && !H.form311) on = 1;
@@ -280,7 +302,7 @@ int RunForm382Trigger(int side, uint8_t category) {
     const int h = Side(side);
     return RunRoutine([h, category](AbilityScript& s) {
         Battler& H = GetBattler(h);
-        if (H.ability != 382 || !Active(h)) return;
+        if (H.ability != kAbilityAppearanceForm || !Active(h)) return;
         const int wanted = category == kCategoryFocus ? 1 : category == kCategorySpread ? 2 : 0;
         if (wanted == H.form382) return;
         AddFormChange(s, h, [h, wanted] {
@@ -294,10 +316,12 @@ int RunForm379Trigger(int side, uint8_t category, uint16_t effectId) {
     const int h = Side(side);
     return RunRoutine([h, category, effectId](AbilityScript& s) {
         Battler& H = GetBattler(h);
-        if (H.ability != 379 || !Active(h)) return;
+        if (H.ability != kAbilityStatsForm || !Active(h)) return;
         int on;
         if ((category == kCategoryFocus || category == kCategorySpread) && !H.form379) on = 1;
-        else if (category == kCategoryStatus && OneOf(effectId, {167, 168, 230}) && H.form379) on = 0;
+        else if (category == kCategoryStatus &&
+                 OneOf(effectId, {kEffectSupernaturalBorder, kEffectThornedIvy, kEffectForceShield}) && H.form379)
+            on = 0;
         else return;
         AddFormChange(s, h, [h, on] {
             GetBattleState().formSelector = on;
@@ -310,14 +334,14 @@ int RunCalmCountdown(int side) {
     const int h = Side(side);
     return RunRoutine([h](AbilityScript& s) {
         Battler& H = GetBattler(h);
-        if (H.ability != 268 || !Active(h)) return;
+        if (H.ability != kAbilityCalmExpression || !Active(h)) return;
         if (H.abilityCounter < 1) {
             H.abilityCounter = 0;
             return;
         }
         if (--H.abilityCounter != 0) return;
         s.Banner(h).BannerKeep(h, kKeepFrames);
-        s.Do([h] { GetBattler(h).ability = 400; });
+        s.Do([h] { GetBattler(h).ability = kAbilitySerious; });
         s.BannerKeep(h, kKeepFrames).BannerRelease(h);
         if (H.species == 55) s.Flash(h, [h] { GetBattler(h).shownSpecies = 304; });
         s.Text(Format("%s has gotten serious!", Name(h).c_str()).c_str());
@@ -330,8 +354,6 @@ int RunCalmCountdown(int side) {
 namespace {
 
 int32_t g_incomingResult = 0;
-
-bool IsTwoTurnEffect(uint16_t effectId) { return OneOf(effectId, {55, 145, 166, 169, 235}); }
 
 }  // namespace
 
@@ -351,34 +373,47 @@ int RunIncomingSkillAbility(int side) {
         const uint16_t ability = D.ability;
         enum Reaction { None, Heal, SpAtk, FoAtk, Speed, Cure, FoAtkSpAtk } reaction = None;
         bool caught = false;
-        if (ability == 120) {
-            caught = r.type == 10 && aimed;
+        if (ability == kAbilityDarkDweller) {
+            caught = r.type == TypeDark && aimed;
             reaction = Heal;
-        } else if ((ability >= 138 && ability <= 151 && ability != 141) || ability == 152 || ability == 157 ||
-                   ability == 141) {
-            const int type = ability == 152 ? 17 : ability == 157 ? 11 : ability - 136;
+        } else if ((ability >= kFirstCatchTypeAbility && ability <= kLastCatchTypeAbility &&
+                    ability != kAbilityCatchesEarth) ||
+                   ability == kAbilityCatchesWarped || ability == kAbilityCatchesNetherFoAtk ||
+                   ability == kAbilityCatchesEarth) {
+            const int type = ability == kAbilityCatchesWarped        ? TypeWarped
+                             : ability == kAbilityCatchesNetherFoAtk ? TypeNether
+                                                                     : ability - kCatchTypeAbilityOffset;
             caught = r.type == type && aimed && striking;
-            if (ability == 141 && WeatherIs(WeatherDuststorm)) caught = false;
-            if (OneOf(ability, {138, 139, 147, 148})) reaction = Heal;
-            else if (OneOf(ability, {140, 144, 145})) reaction = SpAtk;
-            else if (OneOf(ability, {142, 146, 149, 157})) reaction = FoAtk;
-            else if (ability == 143) reaction = Speed;
-            else if (ability == 150 || ability == 152) reaction = Cure;
-            else if (ability == 151) reaction = FoAtkSpAtk;
-        } else if (ability == 183 || ability == 301) {
-            caught = r.effectId == 223 || r.effectId == 57;
-        } else if (ability == 186) {
-            caught = r.effectId == 174;
-        } else if (ability == 187) {
-            caught = OneOf(r.effectId, {173, 174, 207, 225});
-        } else if (ability == 250) {
-            caught = r.effectId == 197;
-        } else if (ability == 313) {
+            if (ability == kAbilityCatchesEarth && WeatherIs(WeatherDuststorm)) caught = false;
+            if (OneOf(ability,
+                      {kAbilityCatchesFire, kAbilityCatchesWater, kAbilityCatchesNether, kAbilityCatchesPoison}))
+                reaction = Heal;
+            else if (OneOf(ability, {kAbilityCatchesNature, kAbilityCatchesElectric, kAbilityCatchesLight}))
+                reaction = SpAtk;
+            else if (OneOf(ability, {kAbilityCatchesSteel, kAbilityCatchesDark, kAbilityCatchesFighting,
+                                     kAbilityCatchesNetherFoAtk}))
+                reaction = FoAtk;
+            else if (ability == kAbilityCatchesWind)
+                reaction = Speed;
+            else if (ability == kAbilityCatchesIllusion || ability == kAbilityCatchesWarped)
+                reaction = Cure;
+            else if (ability == kAbilityCatchesSound)
+                reaction = FoAtkSpAtk;
+        } else if (ability == kAbilityUnflinching || ability == kAbilityUnflinching2) {
+            caught = r.effectId == kEffectTargetFlinches || r.effectId == kEffectBlowAway;
+        } else if (ability == kAbilityAttacksOnly) {
+            caught = r.effectId == kEffectAttacksOnly;
+        } else if (ability == kAbilityUnrestricted) {
+            caught = OneOf(r.effectId,
+                           {kEffectHoldToLastSkill, kEffectAttacksOnly, kEffectSealLastSkill, kEffectSealTwoSkills});
+        } else if (ability == kAbilityItemThief) {
+            caught = r.effectId == kEffectExchangeItems;
+        } else if (ability == kAbilityOnlyStrongHits) {
             const long double e = bounced ? CalcTypeEffectiveness(d, &D, 0, &D) : CalcTypeEffectiveness(o, &O, 0, &D);
-            caught = aimed && r.type != 16 && r.category != kCategoryStatus && !(e > 1.0L);
-        } else if (ability == 340) {
+            caught = aimed && r.type != TypeDream && r.category != kCategoryStatus && !(e > 1.0L);
+        } else if (ability == kAbilityPriorityGuard) {
             caught = r.priority > 0 && aimed;
-        } else if (ability == 378) {
+        } else if (ability == kAbilityWeakSkillGuard) {
             caught = r.category != kCategoryStatus && r.power <= 50 && aimed;
         }
         if (!caught) return;
@@ -418,17 +453,29 @@ int AbilityBlocksSkill(uint16_t ability, int side, uint16_t skillId) {
     const SkillRecord& r = GetSkillData(skillId);
     const bool aimed = r.targetKind == 1;
     bool blocked = false;
-    if (a == 120) blocked = r.type == 10;
-    else if (a == 141) blocked = r.type == 5 && !WeatherIs(WeatherDuststorm);
-    else if (a >= 138 && a <= 151) blocked = r.type == a - 136;
-    else if (a == 152) blocked = r.type == 17;
-    else if (a == 183 || a == 301) blocked = r.effectId == 57 || r.effectId == 223;
-    else if (a == 186) blocked = r.effectId == 174;
-    else if (a == 187) blocked = OneOf(r.effectId, {173, 174, 207, 225});
-    else if (a == 250) blocked = r.effectId == 197;
-    else if (a == 313) blocked = CalcTypeEffectiveness(1 - s, &GetBattler(1 - s), skillId, &GetBattler(s)) <= 1.0L;
-    else if (a == 340) blocked = r.priority > 0 && aimed;
-    else if (a == 378) blocked = r.category != kCategoryStatus && r.power <= 50 && aimed;
+    if (a == kAbilityDarkDweller)
+        blocked = r.type == TypeDark;
+    else if (a == kAbilityCatchesEarth)
+        blocked = r.type == TypeEarth && !WeatherIs(WeatherDuststorm);
+    else if (a >= kFirstCatchTypeAbility && a <= kLastCatchTypeAbility)
+        blocked = r.type == a - kCatchTypeAbilityOffset;
+    else if (a == kAbilityCatchesWarped)
+        blocked = r.type == TypeWarped;
+    else if (a == kAbilityUnflinching || a == kAbilityUnflinching2)
+        blocked = r.effectId == kEffectBlowAway || r.effectId == kEffectTargetFlinches;
+    else if (a == kAbilityAttacksOnly)
+        blocked = r.effectId == kEffectAttacksOnly;
+    else if (a == kAbilityUnrestricted)
+        blocked =
+            OneOf(r.effectId, {kEffectHoldToLastSkill, kEffectAttacksOnly, kEffectSealLastSkill, kEffectSealTwoSkills});
+    else if (a == kAbilityItemThief)
+        blocked = r.effectId == kEffectExchangeItems;
+    else if (a == kAbilityOnlyStrongHits)
+        blocked = CalcTypeEffectiveness(1 - s, &GetBattler(1 - s), skillId, &GetBattler(s)) <= 1.0L;
+    else if (a == kAbilityPriorityGuard)
+        blocked = r.priority > 0 && aimed;
+    else if (a == kAbilityWeakSkillGuard)
+        blocked = r.category != kCategoryStatus && r.power <= 50 && aimed;
     return blocked ? 0 : 1;
 }
 
@@ -443,15 +490,16 @@ int RunAfterHitAbility(int attackerSide) {
         Battler& O = GetBattler(o);
         const SkillRecord r = GetEffectiveSkillRecord(a, 0);
         switch (A.ability) {
-        case 226:
-            if (!Active(o) || r.power > 95 || !IsAbilityReplaceable(O.ability) || O.ability == 226) return;
+        case kAbilityInfectious:
+            if (!Active(o) || r.power > 95 || !IsAbilityReplaceable(O.ability) || O.ability == kAbilityInfectious)
+                return;
             s.Banner(a);
-            AddAbilityOverwrite(s, o, 226);
+            AddAbilityOverwrite(s, o, kAbilityInfectious);
             s.Text(Format("%s had their ability become\\n\"Infectious\"!", Name(o).c_str()).c_str());
             return;
-        case 250: {
+        case kAbilityItemThief: {
             const uint16_t item = GetBattlerHeldItem(O);
-            if (!Active(a) || GetBattlerHeldItem(A) != 0 || item == 0 || O.ability == 250) return;
+            if (!Active(a) || GetBattlerHeldItem(A) != 0 || item == 0 || O.ability == kAbilityItemThief) return;
             if (ItemFlagH(item) == 0 && CanUseHeldItem(O)) return;
             s.Banner(a).Do([a, o, item] {
                 SetPuppetHeldItem(BattlerSlot(GetBattler(a)), item);
@@ -462,16 +510,16 @@ int RunAfterHitAbility(int attackerSide) {
             s.Text(Format("%s has stolen\\n%s!", Name(a).c_str(), ItemName(item)).c_str());
             return;
         }
-        case 255:
+        case kAbilityFlinchChance:
             if (Active(o) && d < 10) O.flinched = 1;
             return;
-        case 256: {
+        case kAbilityPoisonsOnHit: {
             const int code = CanInflictAilment(o, AilmentPoisoned, 0, 0);
             if (!Active(o) || d >= 30 || (code != InflictOk && code != InflictUpgrade)) return;
             s.Banner(a).Ailment(o, AilmentPoisoned);
             return;
         }
-        case 290:
+        case kAbilityKnockOutFoAtk:
             if (!Active(a) || Active(o)) return;
             s.Banner(a).Stat(a, StatFoAtk, 1, true);
             return;
@@ -485,7 +533,7 @@ int RunFastBreakAbility(int side) {
     return RunRoutine([a](AbilityScript& s) {
         BattleRandom(99);
         Battler& A = GetBattler(a);
-        if (A.ability != 343 || !Active(a) || !ChargeCounterAt(A, 2)) return;
+        if (A.ability != kAbilityFastBreak || !Active(a) || !ChargeCounterAt(A, 2)) return;
         s.Banner(a).Do([a] {
             Battler& b = GetBattler(a);
             auto strike = [](int32_t counter) { return counter == 2 ? 3 : counter; };
@@ -517,66 +565,74 @@ int RunDefenderHitAbility(int side, uint8_t critical, double effectiveness) {
         };
         const uint16_t ability = D.ability;
         switch (ability) {
-        case 211:
-        case 213:
-        case 216: {
-            const int ailment = ability == 211 ? AilmentPoisoned : ability == 213 ? AilmentBurned : AilmentWeakened;
+        case kAbilityPoisonsAttacker:
+        case kAbilityBurnsAttacker:
+        case kAbilityWeakensAttacker: {
+            const int ailment = ability == kAbilityPoisonsAttacker ? AilmentPoisoned
+                                : ability == kAbilityBurnsAttacker ? AilmentBurned
+                                                                   : AilmentWeakened;
             if (aActive && attack && d < 30 && inflictable(ailment, true)) s.Banner(dside).Ailment(a, ailment);
             return;
         }
-        case 214:
-        case 215: {
-            const int ailment = ability == 214 ? AilmentShocked : AilmentConfusion;
+        case kAbilityShocksAttacker:
+        case kAbilityConfusesAttacker: {
+            const int ailment = ability == kAbilityShocksAttacker ? AilmentShocked : AilmentConfusion;
             if (aActive && attack && d < 30 && inflictable(ailment, false)) s.Banner(dside).Ailment(a, ailment);
             return;
         }
-        case 217:
+        case kAbilityBlindsAttacker:
             if (aActive && r.category == kCategoryFocus && d < 10 && inflictable(AilmentBlinded, false))
                 s.Banner(dside).Ailment(a, AilmentBlinded);
             return;
-        case 218:
+        case kAbilityScaresAttacker:
             if (aActive && r.category == kCategorySpread && d < 10 && inflictable(AilmentScared, false))
                 s.Banner(dside).Ailment(a, AilmentScared);
             return;
-        case 153:
-        case 154:
-        case 156: {
-            const bool hit = ability == 153   ? OneOf(r.type, {8, 9, 14})
-                             : ability == 154 ? OneOf(r.type, {10, 11, 12})
-                                              : r.type == 15;
-            if (dActive && hit) s.Banner(dside).Stat(dside, ability == 156 ? StatSpAtk : StatSpeed, 1, true);
+        case kAbilitySpeedFromBrightHits:
+        case kAbilitySpeedFromGloomHits:
+        case kAbilitySpAtkFromSoundHits: {
+            const bool hit = ability == kAbilitySpeedFromBrightHits  ? OneOf(r.type, {8, 9, 14})
+                             : ability == kAbilitySpeedFromGloomHits ? OneOf(r.type, {10, 11, 12})
+                                                                     : r.type == TypeSound;
+            if (dActive && hit)
+                s.Banner(dside).Stat(dside, ability == kAbilitySpAtkFromSoundHits ? StatSpAtk : StatSpeed, 1, true);
             return;
         }
-        case 228:
+        case kAbilityFocusHitStance:
             if (dActive && r.category == kCategoryFocus)
                 s.Banner(dside).Stat(dside, StatFoDef, -1, true).Stat(dside, StatFoAtk, 1, true).Stat(dside, StatSpeed, 1, true);
             return;
-        case 234:
+        case kAbilityCriticalAnger:
             if (dActive && critical) s.Banner(dside).Stat(dside, StatFoAtk, 13, true);
             return;
-        case 208:
-        case 209:
-        case 368:
-        case 369:
-        case 210: {
+        case kAbilityStrongHitRecoil:
+        case kAbilityStrongHitRecoil2:
+        case kAbilityMarkRecoil1:
+        case kAbilityMarkRecoil2:
+        case kAbilityFinalRecoil: {
             bool hit;
-            if (ability == 208 || ability == 209) hit = r.power >= 90;
-            else if (ability == 210) hit = r.power >= 70 && !dActive;
-            else hit = r.markIndex == (ability == 368 ? 1 : 2);
-            if (!aActive || !hit || A.ability == 297) return;
+            if (ability == kAbilityStrongHitRecoil || ability == kAbilityStrongHitRecoil2)
+                hit = r.power >= 90;
+            else if (ability == kAbilityFinalRecoil)
+                hit = r.power >= 70 && !dActive;
+            else
+                hit = r.markIndex == (ability == kAbilityMarkRecoil1 ? 1 : 2);
+            if (!aActive || !hit || A.ability == kAbilityNoIndirectDamage) return;
             s.Banner(dside);
-            AddRecoil(s, a, GetBattlerMaxHP(A) / (ability == 210 ? 4 : 8));
+            AddRecoil(s, a, GetBattlerMaxHP(A) / (ability == kAbilityFinalRecoil ? 4 : 8));
             return;
         }
-        case 220:
+        case kAbilitySlowsStrongHitters:
             if (aActive && r.power >= 80) s.Banner(dside).Stat(a, StatSpeed, -1, false);
             return;
-        case 221:
-        case 222:
+        case kAbilityLowersFoAtkOfWeakHitters:
+        case kAbilityLowersAttackOfWeakHitters:
             if (!aActive || !(effectiveness < 1.0)) return;
-            s.Banner(dside).Stat(a, ability == 221 || r.category == kCategoryFocus ? StatFoAtk : StatSpAtk, -1, false);
+            s.Banner(dside).Stat(
+                a, ability == kAbilityLowersFoAtkOfWeakHitters || r.category == kCategoryFocus ? StatFoAtk : StatSpAtk,
+                -1, false);
             return;
-        case 308: {
+        case kAbilityCursesSkill: {
             if (!aActive || d >= 30 || A.curseTurns > 0 || A.commandArg == -1) return;
             const int32_t slot = A.commandArg;
             // The slot comes from a command: one out of range names no skill.
@@ -589,14 +645,14 @@ int RunDefenderHitAbility(int side, uint8_t critical, double effectiveness) {
             s.Text(Format("%s has had their\\n%s cursed!", Name(a).c_str(), GetSkillData(skill).name).c_str());
             return;
         }
-        case 226:
-            if (!aActive || r.power > 95 || !IsAbilityReplaceable(A.ability) || A.ability == 226) return;
+        case kAbilityInfectious:
+            if (!aActive || r.power > 95 || !IsAbilityReplaceable(A.ability) || A.ability == kAbilityInfectious) return;
             s.Banner(dside);
-            AddAbilityOverwrite(s, a, 226);
+            AddAbilityOverwrite(s, a, kAbilityInfectious);
             s.Text(Format("%s had their ability become\\n\"Infectious\"!", Name(a).c_str()).c_str());
             return;
-        case 303: {
-            if (!aActive || r.effectId != 141 || D.valueThisTurn == 0) return;
+        case kAbilityAbsorbsPoison: {
+            if (!aActive || r.effectId != kEffectDrainHalf || D.valueThisTurn == 0) return;
             const int amount = D.valueThisTurn / 2;
             s.Banner(dside).Do([a, amount] { DamageBattlerHP(GetBattler(a), amount); });
             s.Text(Format("%s has absorbed poison!", Name(a).c_str()).c_str());
@@ -615,7 +671,7 @@ namespace {
 // holder without ability 324 loses that much instead.
 void AddHealOrLoss(AbilityScript& s, int h, int n) {
     const int amount = MaxHP(h) / n;
-    if (GetFieldState().terrain == TerrainSuzaku && GetBattler(h).ability != 324) {
+    if (GetFieldState().terrain == TerrainSuzaku && GetBattler(h).ability != kAbilitySuzakuHealer) {
         AddSuzakuLoss(s, h, amount);
         return;
     }
@@ -665,41 +721,41 @@ void DecideEndOfTurn(AbilityScript& s, int h, int d) {
     const bool anyAilment = slotAilment || H.confusionTurns > 0;
     const bool oActive = Active(o);
     switch (H.ability) {
-    case 108:
+    case kAbilityAuroraRecovery:
         if (WeatherIs(WeatherAurora) && healOrSuzaku) AddHealOrLoss(s.Banner(h), h, 16);
         return;
-    case 114:
-    case 115:
+    case kAbilityCalmGuard:
+    case kAbilityCalmFoDef:
         if (WeatherIs(WeatherCalm) && healOrSuzaku) AddHealOrLoss(s.Banner(h), h, 16);
         return;
-    case 324:
+    case kAbilitySuzakuHealer:
         if (suzaku && canHeal) AddHealOrLoss(s.Banner(h), h, 16);
         return;
-    case 316:
+    case kAbilityHealthyRecovery:
         if (slot.ailment1 == 0 && slot.ailment2 == 0 && healOrSuzaku) AddHealOrLoss(s.Banner(h), h, 16);
         return;
-    case 193:
+    case kAbilityPoisonHeals:
         if ((PuppetSlotHasAilment(AilmentPoisoned, slot) || PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) &&
             healOrSuzaku)
             AddHealOrLoss(s.Banner(h), h, 8);
         return;
-    case 111:
+    case kAbilityHeavyFogSpAtk:
         if (WeatherIs(WeatherHeavyFog)) AddLoss(s.Banner(h), h, MaxHP(h) / 8, nullptr);
         return;
-    case 120:
+    case kAbilityDarkDweller:
         if (WeatherIs(WeatherHeavyFog) && healOrSuzaku) AddHealOrLoss(s.Banner(h), h, 8);
         else if (WeatherIs(WeatherAurora)) AddLoss(s.Banner(h), h, MaxHP(h) / 8, nullptr);
         return;
-    case 109:
+    case kAbilityAuroraCure:
         if (anyAilment && WeatherIs(WeatherAurora)) AddCure(s.Banner(h), h, true);
         return;
-    case 372:
+    case kAbilitySunshowerCure:
         if (slotAilment && WeatherIs(WeatherSunshower)) AddCure(s.Banner(h), h, true);
         return;
-    case 197:
+    case kAbilityShedsAilments:
         if (slotAilment && d < 30) AddCure(s.Banner(h), h, false);
         return;
-    case 121: {
+    case kAbilityRecoversItem: {
         const uint16_t item = GetBattlerConsumedItem(H);
         if (H.consumedItemRef == 0 || GetBattlerHeldItem(H) != 0 || GetItemCategory(item) != 2) return;
         if (!(d < 50 || WeatherIs(WeatherCalm))) return;
@@ -707,29 +763,29 @@ void DecideEndOfTurn(AbilityScript& s, int h, int d) {
         s.Text(Format("%s withdraws %s!", Name(h).c_str(), ItemName(item)).c_str());
         return;
     }
-    case 294:
+    case kAbilitySpeedEachTurn:
         if (H.turnsOnField > 0) s.Banner(h).Stat(h, StatSpeed, 1, true);
         return;
-    case 307: {
+    case kAbilityRandomStages: {
         if (H.turnsOnField == 0) return;
         int up, down;
         PickMoodyStats(h, up, down);
         s.Banner(h).Stat(h, up, 2, true).Stat(h, down, -1, true);
         return;
     }
-    case 321: {
-        const bool hurtsOpponent = oActive && O.ability != 297;
-        if (field.terrain == 0 || !(anyAilment || hurtsOpponent)) return;
+    case kAbilityTerrainBarrier: {
+        const bool hurtsOpponent = oActive && O.ability != kAbilityNoIndirectDamage;
+        if (field.terrain == TerrainNone || !(anyAilment || hurtsOpponent)) return;
         s.Banner(h);
         if (anyAilment) AddCure(s, h, true);
         if (hurtsOpponent) AddLoss(s, o, MaxHP(o) / 8, "%s has lost health from the\\nbarrier...");
         return;
     }
-    case 381:
-        if (oActive && PuppetSlotHasAilment(AilmentStopped, BattlerSlot(O)) && O.ability != 297)
+    case kAbilityHurtsStoppedFoe:
+        if (oActive && PuppetSlotHasAilment(AilmentStopped, BattlerSlot(O)) && O.ability != kAbilityNoIndirectDamage)
             AddLoss(s.Banner(h), o, MaxHP(o) / 8, "%s has lost health from the\\nnightmare...");
         return;
-    case 400:
+    case kAbilitySerious:
         if (H.turnsOnField <= 0) return;
         s.Banner(h).Stat(h, StatSpAtk, 1, true).Stat(h, StatSpeed, 1, true, 2);
         s.Text(Format("%s is serious!", Name(h).c_str()).c_str());
@@ -758,7 +814,7 @@ int RunStatMirrorAbility(int order) {
         const int o = 1 - h;
         const Battler& H = GetBattler(h);
         const Battler& O = GetBattler(o);
-        if (H.ability != 385 || !Active(h) || !Active(o)) return;
+        if (H.ability != kAbilityStatMirror || !Active(h) || !Active(o)) return;
         int8_t(&snapshot)[2][10] = GetSkillSharedState().statSnapshot;
         bool triggered = false;
         for (int stat = 0; stat < 10; ++stat)

@@ -6,6 +6,8 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "data/ability_ids.h"
+#include "data/type_ids.h"
 
 const char kAilmentNames[kAilmentCount][16] = {
     "None",          "Poisoned",       "Burned",  "Blinded", "Scared",  "Weakened",       "Paralyzed",
@@ -37,24 +39,24 @@ int Immunity(const Battler& t, int ailment, uint8_t ignoreTypes) {
     uint16_t ability = 0;
     bool typeImmune = false;
     switch (ailment) {
-    case 1:
-    case 7:
-        ability = 180;
-        typeImmune = Type(t, 12) || Type(t, 6);
+    case AilmentPoisoned:
+    case AilmentBadlyPoisoned:
+        ability = kAbilityNoPoison;
+        typeImmune = Type(t, TypePoison) || Type(t, TypeSteel);
         break;
-    case 2:
-    case 8:
-        ability = 181;
-        typeImmune = Type(t, 2);
+    case AilmentBurned:
+    case AilmentHeavilyBurned:
+        ability = kAbilityNoBurns;
+        typeImmune = Type(t, TypeFire);
         break;
-    case 6:
-    case 11:
-        ability = 184;
-        typeImmune = Type(t, 8);
+    case AilmentParalyzed:
+    case AilmentShocked:
+        ability = kAbilityNoParalysis;
+        typeImmune = Type(t, TypeElectric);
         break;
-    case 9:
-        ability = 182;
-        typeImmune = Type(t, 16);
+    case AilmentStopped:
+        ability = kAbilityActive;
+        typeImmune = Type(t, TypeDream);
         break;
     default:
         return -1;
@@ -114,12 +116,13 @@ int CanInflictAilment(int side, int a, uint8_t ignoreTypes, int k) {
     const bool opponentIgnores = IgnoresOpponentAbility(1 - s) != 0;
 
     if (!IsBattlerActive(t)) return InflictNotOnField;
-    if (weatherIs(WeatherCalm) && t.ability == 114) return InflictAbilityProtects;
-    if (field.terrain != 0 && t.ability == 321 && !opponentIgnores) return InflictAbilityProtects;
+    if (weatherIs(WeatherCalm) && t.ability == kAbilityCalmGuard) return InflictAbilityProtects;
+    if (field.terrain != TerrainNone && t.ability == kAbilityTerrainBarrier && !opponentIgnores)
+        return InflictAbilityProtects;
     if (a == AilmentConfusion) {
         if (!opponentIgnores &&
-            (t.ability == 185 || (t.ability == 109 && weatherIs(WeatherAurora)) ||
-             (t.ability == 372 && weatherIs(WeatherSunshower))))
+            (t.ability == kAbilityNoAilments || (t.ability == kAbilityAuroraCure && weatherIs(WeatherAurora)) ||
+             (t.ability == kAbilitySunshowerCure && weatherIs(WeatherSunshower))))
             return InflictAbilityProtects;
         return t.confusionTurns > 0 ? InflictNoEffect : InflictOk;
     }
@@ -258,7 +261,7 @@ int InflictAilmentWithMessage(int a, int side, int k) {
             const int r = InflictAilmentStep(a, t, 0, k);
             if (r == 1) return 1;
             const int back = CanInflictAilment(o, a, 1, k);
-            if (r == 0 && GetBattler(t).ability == 189 && a != AilmentConfusion &&
+            if (r == 0 && GetBattler(t).ability == kAbilityReflectsAilments && a != AilmentConfusion &&
                 (back == InflictOk || back == InflictUpgrade)) {
                 state.bannerFrames[t] = 0;
                 state.ailmentStep = 2;
@@ -292,7 +295,7 @@ int InflictAilmentWithMessage(int a, int side, int k) {
         case 12:
         case 14:
             SideName(name, t);
-            std::snprintf(text, sizeof text, "%s's %s didn't change!", name, AilmentName(state.ailmentStep == 12 ? a : k));
+            std::snprintf(text, sizeof text, "%.31s's %.15s didn't change!", name, AilmentName(state.ailmentStep == 12 ? a : k));
             if (StepBattleMessage(text, state.ailmentFrames)) return 1;
             return finish();
         case 15:

@@ -8,6 +8,8 @@
 #include "battle/battler.h"
 #include "battle/skill_usability.h"
 #include "battle/turn_order.h"
+#include "data/ability_ids.h"
+#include "data/item_ids.h"
 
 namespace {
 
@@ -85,7 +87,7 @@ void PlanCommandTurn() {
     state.itemStep = 0;
     state.itemFrames = 0;
     const Battler& own = GetBattler(0);
-    state.sureEscape = (BattlerHasItem(own, 333) || own.ability == 302) ? 1 : 0;
+    state.sureEscape = (BattlerHasItem(own, kSureEscapeItem) || own.ability == kAbilitySureEscape) ? 1 : 0;
 }
 
 bool RunBattlePhaseFrame() {
@@ -143,7 +145,9 @@ void BattleTurnStartSync() {
     for (int side = 0; side < 2; ++side) ResetCommandPacket(GetCommandPacket(side));
     for (int side = 0; side < 2; ++side) AdvanceBattlerTurn(GetBattler(side));
     FieldState& field = GetFieldState();
-    field.weatherSuppressed = (GetBattler(0).ability == 117 || GetBattler(1).ability == 117) ? 1 : 0;
+    field.weatherSuppressed =
+        (GetBattler(0).ability == kAbilitySuppressesWeather || GetBattler(1).ability == kAbilitySuppressesWeather) ? 1
+                                                                                                                   : 0;
     state.endOfTurnStep = 0;
     state.firstTurnStarted = 1;
     g_queue[0] = uint8_t(BattlePhase::PhaseCommand);

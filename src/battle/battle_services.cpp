@@ -9,6 +9,7 @@
 #include "battle/command_packet.h"
 #include "battle/opponent_ai.h"
 #include "battle/turn_phases.h"
+#include "data/sound_ids.h"
 #include "data/tables.h"
 
 namespace {
@@ -135,7 +136,7 @@ int HeadlessAilmentAnimation(uint8_t kind, int) {
 // The whole faint in one frame: its sound, its text, and its end.
 int HeadlessFaint(int side) {
     Battler& b = GetBattler(side);
-    HeadlessSound(63);
+    HeadlessSound(SoundFaint);
     b.spriteMode = 4;
     b.bindTurns = b.restrictTurns = 0;
     Battler& o = GetOpposingBattler(b);
@@ -171,11 +172,11 @@ void HeadlessResetSprite(Battler& b) {
 
 void HeadlessStartRing(int) {}
 int HeadlessStepRing() {
-    HeadlessSound(8);
+    HeadlessSound(SoundHeal);
     return 0;
 }
 int HeadlessStepRecovery() {
-    HeadlessSound(65);
+    HeadlessSound(SoundRecovery);
     return 0;
 }
 void HeadlessResetAnimWork() {}

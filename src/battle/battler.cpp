@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "battle/ailments.h"
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
 #include "battle/command_packet.h"
+#include "data/ability_ids.h"
 #include "data/item_ids.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -160,8 +163,8 @@ namespace {
 // Everything of a reset but what the battler takes from its puppet record.
 void ClearBattlerState(Battler& b, int side, uint8_t keepStages) {
     b.sideIndex = side;
-    b.type1 = 0;
-    b.type2 = 0;
+    b.type1 = TypeNone;
+    b.type2 = TypeNone;
     if (!keepStages) {
         std::memset(b.statStages, 0, sizeof b.statStages);
         b.critStage = b.evasionStage = b.accuracyStage = 0;
@@ -277,7 +280,7 @@ void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b, bool rebuildEmp
     const int maxHP = b.stats[StatHP];  // the record's HP stat, at least 1
     const float bar = float(hp * 190 / maxHP);
     for (int i = 0; i < 3; ++i) b.hpBar[i] = bar;
-    if (hp <= maxHP / 2 && b.ability == 311) SetAbility311Form(b, 1);
+    if (hp <= maxHP / 2 && b.ability == kAbilityHalfHPForm) SetAbility311Form(b, 1);
 }
 
 void LoadActiveBattler(BattleSide& side) {
@@ -287,12 +290,12 @@ void LoadActiveBattler(BattleSide& side) {
         return;
     }
     LoadBattlerFromSlot(side.sideIndex, *active, side.battler);
-    if (side.battler.ability == 284) {
+    if (side.battler.ability == kAbilityDisguise) {
         for (int i = 5; i >= 0; --i) {
             BattleSlot& slot = side.slots[i];
             const PuppetRecord record = DecodeSlot(slot.puppet);
             if (record.species == 0 || slot.puppet.hp <= 0) continue;
-            if (GetPuppetAbility(record) == 284) continue;
+            if (GetPuppetAbility(record) == kAbilityDisguise) continue;
             side.battler.disguised = 1;
             DisguiseBattler(side.battler, slot);
             break;
@@ -379,7 +382,7 @@ void ApplyTransformItem(Battler& b, uint16_t item) {
     PuppetSlot& slot = BattlerSlot(b);
     PuppetRecord record = DecodeSlot(slot);
     b.type1 = t.type;
-    b.type2 = 0;
+    b.type2 = TypeNone;
     b.stats[t.stat] = int16_t(2 * CalcPuppetStat(record, slot.level, t.stat, 0));
     b.ability = t.ability;
 }
@@ -400,9 +403,9 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
     const FieldState& field = GetFieldState();
     auto weatherIs = [&](uint8_t w) { return field.weather == w && !field.weatherSuppressed; };
     const bool anyWeather = field.weather != 0 && !field.weatherSuppressed;
-    const bool anyTerrain = field.terrain != 0;
+    const bool anyTerrain = field.terrain != TerrainNone;
     auto has = [&](int ailment) { return PuppetSlotHasAilment(ailment, slot) != 0; };
-    const bool anyAilment = !has(0);
+    const bool anyAilment = !has(AilmentNone);
     const bool confused = b.confusionTurns > 0;
     const uint16_t ability = b.ability;
     const int stage = StageIndex(GetStatStage(stat, b));
@@ -415,18 +418,18 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
             if (!critical) den = kStageDen[stage];  // a critical hit ignores a lowered attack
         }
         if (stat == StatFoAtk) {
-            if (weatherIs(WeatherDuststorm) && ability == 105) mult = 13.0;
-            if (weatherIs(WeatherSunshower) && ability == 370) mult *= 1.3;
-            if ((has(1) || has(7)) && ability == 192) mult *= 1.5;
-            if ((anyAilment || confused) && ability == 198) mult *= 1.5;
-            if (ability == 274) mult *= 1.5;
-            if (anyWeather && ability == 320) mult *= 2;
+            if (weatherIs(WeatherDuststorm) && ability == kAbilityDuststormFoAtk) mult = 13.0;
+            if (weatherIs(WeatherSunshower) && ability == kAbilitySunshowerFoAtk) mult *= 1.3;
+            if ((has(AilmentPoisoned) || has(AilmentBadlyPoisoned)) && ability == kAbilityPoisonedFoAtk) mult *= 1.5;
+            if ((anyAilment || confused) && ability == kAbilityAilingFoAtk) mult *= 1.5;
+            if (ability == kAbilityFoAtkInaccurate) mult *= 1.5;
+            if (anyWeather && ability == kAbilityWeatherDoubler) mult *= 2;
         } else {
-            if ((anyAilment || confused) && ability == 339) mult = 15.0;
-            if (weatherIs(WeatherCalm) && ability == 113) mult *= 1.5;
-            if (anyWeather && ability == 320) mult *= 2;
-            if (ability == 273) mult *= 1.5;
-            if (weatherIs(WeatherHeavyFog) && ability == 111) mult *= 1.5;
+            if ((anyAilment || confused) && ability == kAbilityAilingSpAtk) mult = 15.0;
+            if (weatherIs(WeatherCalm) && ability == kAbilityCalmSpecial) mult *= 1.5;
+            if (anyWeather && ability == kAbilityWeatherDoubler) mult *= 2;
+            if (ability == kAbilitySpAtkInaccurate) mult *= 1.5;
+            if (weatherIs(WeatherHeavyFog) && ability == kAbilityHeavyFogSpAtk) mult *= 1.5;
         }
         break;
     case StatFoDef:
@@ -437,20 +440,20 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
         }
         if (stat == StatFoDef) {
             if (!ignoreAbility) {
-                if (weatherIs(WeatherCalm) && ability == 115) mult = 15.0;
-                if (anyAilment && ability == 191) mult *= 1.5;
-                if (anyWeather && ability == 320) mult *= 2;
-                if (anyTerrain && ability == 321) mult *= 2;
+                if (weatherIs(WeatherCalm) && ability == kAbilityCalmFoDef) mult = 15.0;
+                if (anyAilment && ability == kAbilityAilingFoDef) mult *= 1.5;
+                if (anyWeather && ability == kAbilityWeatherDoubler) mult *= 2;
+                if (anyTerrain && ability == kAbilityTerrainBarrier) mult *= 2;
             }
-            if (usableItem == 287) mult *= 1.5;
+            if (usableItem == kFoDefNoStatusItem) mult *= 1.5;
         } else {
             if (!ignoreAbility) {
-                if (weatherIs(WeatherCalm) && ability == 113) mult = 15.0;
-                if (weatherIs(WeatherAurora) && ability == 108) mult *= 1.5;
-                if (anyWeather && ability == 320) mult *= 2;
-                if (anyTerrain && ability == 321) mult *= 2;
+                if (weatherIs(WeatherCalm) && ability == kAbilityCalmSpecial) mult = 15.0;
+                if (weatherIs(WeatherAurora) && ability == kAbilityAuroraRecovery) mult *= 1.5;
+                if (anyWeather && ability == kAbilityWeatherDoubler) mult *= 2;
+                if (anyTerrain && ability == kAbilityTerrainBarrier) mult *= 2;
             }
-            if (usableItem == 288) mult *= 1.5;
+            if (usableItem == kSpDefNoStatusItem) mult *= 1.5;
         }
         break;
     case StatSpeed:
@@ -458,34 +461,35 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
             num = kStageNum[stage];
             den = kStageDen[stage];
         }
-        if (weatherIs(WeatherAurora) && ability == 107) mult = 20.0;
-        if (weatherIs(WeatherHeavyFog) && ability == 110) mult *= 2;
-        if ((has(6) || has(11)) && ability != 190) mult *= 0.25;
-        if ((anyAilment || confused) && ability == 190) mult *= 1.5;
-        if (ability == 246 && b.heldItem != 0 && heldItem == 0) mult *= 2;
-        if (weatherIs(WeatherDuststorm) && ability == 106) mult *= 2;
-        if (weatherIs(WeatherSunshower) && ability == 371) mult *= 2;
-        if (ability == 268 && b.abilityCounter > 0) mult *= 0.5;
-        if (ability == 323 && field.terrain == TerrainGenbu) mult *= 0.5;
-        if (ability == 333 && b.turnsOnField < 2) mult *= 1.5;
-        if (usableItem == 267) mult *= 1.5;
-        if (usableItem == 269) mult *= 0.5;
-        if (ability == 337 && slot.hp == 1) mult *= 3;
+        if (weatherIs(WeatherAurora) && ability == kAbilityAuroraSpeed) mult = 20.0;
+        if (weatherIs(WeatherHeavyFog) && ability == kAbilityHeavyFogSpeed) mult *= 2;
+        if ((has(AilmentParalyzed) || has(AilmentShocked)) && ability != kAbilityAilingSpeed) mult *= 0.25;
+        if ((anyAilment || confused) && ability == kAbilityAilingSpeed) mult *= 1.5;
+        if (ability == kAbilitySpeedWithoutItem && b.heldItem != 0 && heldItem == 0) mult *= 2;
+        if (weatherIs(WeatherDuststorm) && ability == kAbilityDuststormSpeed) mult *= 2;
+        if (weatherIs(WeatherSunshower) && ability == kAbilitySunshowerSpeed) mult *= 2;
+        if (ability == kAbilityCalmExpression && b.abilityCounter > 0) mult *= 0.5;
+        if (ability == kAbilityGenbuSlow && field.terrain == TerrainGenbu) mult *= 0.5;
+        if (ability == kAbilityFreshSpeed && b.turnsOnField < 2) mult *= 1.5;
+        if (usableItem == kSpeedLockItem) mult *= 1.5;
+        if (usableItem == kSlowItem) mult *= 0.5;
+        if (ability == kAbilityAtOneHP && slot.hp == 1) mult *= 3;
         break;
     default:
         break;
     }
 
-    if (stat != StatHP && (heldItem == 354 || heldItem == 339)) {
+    if (stat != StatHP && (heldItem == kTrainedBoostItem || heldItem == kTrainedDoubleItem)) {
         uint16_t levelUpCount;
         uint8_t partnerMark;
         DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, levelUpCount), sizeof levelUpCount, &levelUpCount);
         DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, partnerMark), sizeof partnerMark, &partnerMark);
         const bool trained = levelUpCount >= 100 || (levelUpCount >= 99 && slot.level == 100) || partnerMark != 0;
-        if (trained && heldItem == 354) mult *= 1.1;
-        if (trained && heldItem == 339) mult *= 2;
+        if (trained && heldItem == kTrainedBoostItem) mult *= 1.1;
+        if (trained && heldItem == kTrainedDoubleItem) mult *= 2;
     }
-    if (ability == 269 && (stat == StatFoAtk || stat == StatSpAtk) && slot.hp <= GetBattlerMaxHP(b) / 2) mult *= 0.5;
+    if (ability == kAbilityHalfHPWeak && (stat == StatFoAtk || stat == StatSpAtk) && slot.hp <= GetBattlerMaxHP(b) / 2)
+        mult *= 0.5;
 
     int stored = stat;
     if (weatherIs(WeatherSunshower)) {
@@ -545,8 +549,8 @@ const PuppetRecord& DecodeBattlerRecord(const Battler& b) {
 uint16_t GetBattlerHeldItem(const Battler& b) { return StoredHeldItem(BattlerSlot(b).stored); }
 
 int CanUseHeldItem(const Battler& b) {
-    if (b.ability != 327 && GetFieldState().terrain == TerrainKohryu) return 0;
-    if (b.ability == 245 || b.ability == 390) return 0;
+    if (b.ability != kAbilityKohryuMaster && GetFieldState().terrain == TerrainKohryu) return 0;
+    if (b.ability == kAbilityNoOwnItems || b.ability == kAbilityIgnoresAll) return 0;
     return 1;
 }
 
@@ -558,12 +562,18 @@ int BattlerHasItem(const Battler& b, uint16_t item) {
 
 int IgnoresOpponentAbility(int side) {
     const uint16_t ability = GetBattler(side).ability;
-    return GetFieldState().terrain == TerrainKohryu || ability == 267 || ability == 293 || ability == 390 ? 1 : 0;
+    return GetFieldState().terrain == TerrainKohryu || ability == kAbilityDrunkard ||
+                   ability == kAbilityIgnoresFoeAbility || ability == kAbilityIgnoresAll
+               ? 1
+               : 0;
 }
 
 int IgnoresOpponentStages(int side) {
     const uint16_t ability = GetBattler(side).ability;
-    return ability == 265 || (ability == 327 && GetFieldState().terrain == TerrainKohryu) ? 1 : 0;
+    return ability == kAbilityIgnoresFoeStages ||
+                   (ability == kAbilityKohryuMaster && GetFieldState().terrain == TerrainKohryu)
+               ? 1
+               : 0;
 }
 
 // --- Picture helpers ------------------------------------------------------------------------

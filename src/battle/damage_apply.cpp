@@ -1,5 +1,4 @@
-// A strike's damage and its consequences, the faint check, and the held items
-// that act on their own.
+// A strike's damage and its consequences, and the faint check.
 #include "battle/damage_apply.h"
 
 #include <cstdio>
@@ -11,12 +10,17 @@
 #include "battle/battler.h"
 #include "battle/command_packet.h"
 #include "battle/damage.h"
+#include "battle/held_item_reactions.h"
 #include "battle/ability_triggers.h"
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
+#include "data/ability_ids.h"
+#include "data/effect_ids.h"
+#include "data/item_ids.h"
 #include "data/sound_ids.h"
 #include "data/tables.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -24,10 +28,7 @@ constexpr int kDone = 100;
 
 const BattleSceneServices& Scene() { return GetBattleSceneServices(); }
 
-void Name(char out[32], int side) { FormatBattlerName(out, side, GetBattler(side).shownName); }
-
 const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names, item); }
-const char* TypeName(int type) { return kTypeNames[type >= 0 && type < kTypeCount ? type : 0]; }
 
 // The blink of a hit doll: 30 frames; answers 1 while it runs.
 int StepBlink(Battler& b, int32_t& frames) {
@@ -41,19 +42,6 @@ int StepBlink(Battler& b, int32_t& frames) {
     return 0;
 }
 
-// The ring on a side's doll: started on sub-step 0, stepped until done.
-int StepRing(int side, int32_t& sub) {
-    if (sub == 0) {
-        Scene().StartItemActivationEffect(side);
-        sub = 1;
-    }
-    if (Scene().StepItemActivationEffect()) return 1;
-    sub = 0;
-    return 0;
-}
-
-bool Either252() { return GetBattler(0).ability == 252 || GetBattler(1).ability == 252; }
-
 // --- ApplySkillDamage state ---
 int32_t g_damageSubStep = 0;
 int32_t g_damageFrames = 0;
@@ -62,13 +50,6 @@ uint8_t g_enduredByFlag = 0, g_enduredByAbility = 0, g_enduredByItem198 = 0, g_e
 uint16_t g_reflectItem = 0;
 
 }  // namespace
-
-void ConsumeHeldItem(Battler& b) {
-    const uint16_t item = GetBattlerHeldItem(b);
-    if (item == 0) return;
-    SetBattlerConsumedItem(b, item);
-    SetPuppetHeldItem(BattlerSlot(b), 0);
-}
 
 namespace {
 
@@ -106,12 +87,13 @@ DamageStep DamageStrike(DamageFrame& f) {
         return kEnd;
     }
     int d = CalcDamage(nullptr, nullptr, nullptr, as, action.randomFactor, action.criticalHit, nullptr, 0);
-    if (R.effectId == 134) d = DamageBattlerHP(A, 999);
+    if (R.effectId == kEffectSelfFaintHP) d = DamageBattlerHP(A, 999);
     A.charged = 0;
     A.strikeBoostFlag = 0;
     D.strikeGuardFlag = 0;
     D.valueThisTurn = 0;
-    if (D.magicBarrier && R.effectId != 169 && R.effectId != 228 && R.effectId != 243 && A.ability != 287) {
+    if (D.magicBarrier && R.effectId != kEffectShadowHide && R.effectId != kEffectAfterStatus &&
+        R.effectId != kEffectPiercesBarrier && A.ability != kAbilityBarrierPiercer) {
         const int left = int(D.barrierStrength) - d;
         if (left < 0) {
             d = D.barrierStrength;
@@ -134,13 +116,13 @@ DamageStep DamageStrike(DamageFrame& f) {
         g_enduredByFlag = 1;
         --D.valueThisTurn;
     }
-    if (dSlot.hp <= 0 && (D.ability == 295 || D.ability == 296) && !IgnoresOpponentAbility(as) &&
-        D.valueThisTurn >= dMax) {
+    if (dSlot.hp <= 0 && (D.ability == kAbilityNoCriticals || D.ability == kAbilityNoOneHitKnockOut) &&
+        !IgnoresOpponentAbility(as) && D.valueThisTurn >= dMax) {
         HealBattlerHP(D, 1);
         g_enduredByAbility = 1;
         --D.valueThisTurn;
     }
-    if (dSlot.hp <= 0 && !Either252() && CanUseHeldItem(D) && GetBattlerHeldItem(D) == 198 &&
+    if (dSlot.hp <= 0 && !HeldItemsStopped() && CanUseHeldItem(D) && GetBattlerHeldItem(D) == 198 &&
         D.valueThisTurn >= dMax) {
         HealBattlerHP(D, 1);
         g_enduredByItem198 = 1;
@@ -187,7 +169,8 @@ DamageStep DamageOneHitKO(DamageFrame& f) {
     Battler& D = *f.D;
     const SkillRecord& R = f.R;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (R.effectId == 138 && BattlerSlot(D).hp == 0 && StepBattleMessage("It's a one-hit KO!", g_damageFrames))
+    if (R.effectId == kEffectOneHitKnockOut && BattlerSlot(D).hp == 0 &&
+        StepBattleMessage("It's a one-hit KO!", g_damageFrames))
         return kWait;
     step = 4;
     return kNext;
@@ -276,7 +259,7 @@ DamageStep DamageEnduredByItem(DamageFrame& f) {
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_enduredByItem198 || g_enduredByItem276) {
         if (g_damageSubStep == 0) {
-            if (StepRing(ds, g_ringStep)) return kWait;
+            if (StepItemRing(ds, g_ringStep)) return kWait;
             g_damageSubStep = 1;
         }
         std::snprintf(text, sizeof text, g_enduredByItem198 ? "%s hung on with its Black\\nChoker!"
@@ -317,7 +300,7 @@ DamageStep DamageRetreatManual(DamageFrame& f) {
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
-        if (!(GetBattlerHeldItem(D) == 220 && !Either252() && eff > 1.0 && IsBattlerActive(D) &&
+        if (!(GetBattlerHeldItem(D) == 220 && !HeldItemsStopped() && eff > 1.0 && IsBattlerActive(D) &&
               D.valueThisTurn > 0)) {
             step = 12;
             return kNext;
@@ -325,7 +308,7 @@ DamageStep DamageRetreatManual(DamageFrame& f) {
         g_damageSubStep = 1;
     }
     if (g_damageSubStep == 1) {
-        if (StepRing(ds, g_ringStep)) return kWait;
+        if (StepItemRing(ds, g_ringStep)) return kWait;
         ConsumeHeldItem(D);
         g_damageSubStep = 2;
     }
@@ -355,15 +338,15 @@ DamageStep DamageThornCharm(DamageFrame& f) {
     DeferredBattlerName& aName = f.aName;
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
-        if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 184 && !Either252() && IsBattlerActive(A) &&
-              A.ability != 297)) {
+        if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 184 && !HeldItemsStopped() && IsBattlerActive(A) &&
+              A.ability != kAbilityNoIndirectDamage)) {
             step = 13;
             return kNext;
         }
         g_damageSubStep = 1;
     }
     if (g_damageSubStep == 1) {
-        if (StepRing(ds, g_ringStep)) return kWait;
+        if (StepItemRing(ds, g_ringStep)) return kWait;
         ConsumeHeldItem(D);
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
         Scene().RequestSoundEffect(SoundDamage);
@@ -390,8 +373,8 @@ DamageStep DamageReflectBoost(DamageFrame& f) {
     if (g_damageSubStep == 0) {
         const uint16_t item = GetBattlerHeldItem(D);
         const bool focus = R.category == kCategoryFocus, spread = R.category == kCategorySpread;
-        if (!(D.valueThisTurn > 0 && CanUseHeldItem(D) && !Either252() && IsBattlerActive(A) &&
-              ((focus && item == 224) || (spread && item == 225)))) {
+        if (!(D.valueThisTurn > 0 && CanUseHeldItem(D) && !HeldItemsStopped() && IsBattlerActive(A) &&
+              ((focus && item == kFocusHitFoDefItem) || (spread && item == kSpreadHitSpDefItem)))) {
             step = 14;
             return kNext;
         }
@@ -399,12 +382,13 @@ DamageStep DamageReflectBoost(DamageFrame& f) {
         g_damageSubStep = 1;
     }
     if (g_damageSubStep == 1) {
-        if (StepRing(ds, g_ringStep)) return kWait;
+        if (StepItemRing(ds, g_ringStep)) return kWait;
         ConsumeHeldItem(D);
         GetBattleState().statChangeStep = 0;
         g_damageSubStep = 2;
     }
-    if (RunStatStageChange(g_reflectItem == 224 ? StatFoDef : StatSpDef, ds, 1, 1, 1, 1, nullptr)) return kWait;
+    if (RunStatStageChange(g_reflectItem == kFocusHitFoDefItem ? StatFoDef : StatSpDef, ds, 1, 1, 1, 1, nullptr))
+        return kWait;
     g_damageSubStep = 0;
     step = 14;
     return kNext;
@@ -421,9 +405,9 @@ DamageStep DamageReflection(DamageFrame& f) {
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
         const uint16_t item = GetBattlerHeldItem(D);
-        if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != 297 &&
-              ((item == 290 && R.power <= 70) || (item == 348 && R.markIndex == 1) ||
-               (item == 349 && R.markIndex == 2)))) {
+        if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != kAbilityNoIndirectDamage &&
+              ((item == kWeakHitRecoilItem && R.power <= 70) || (item == kMarkRecoilItem1 && R.markIndex == 1) ||
+               (item == kMarkRecoilItem2 && R.markIndex == 2)))) {
             step = 15;
             return kNext;
         }
@@ -518,425 +502,5 @@ int CheckFaint(int side) {
         if (Scene().RunFaintAnimation(s)) return 1;
     }
     Scene().ClearMessageWindow();
-    return 0;
-}
-
-// --- Held-item reactions ---------------------------------------------------------------
-
-namespace {
-
-int32_t g_reactionFrames = 0;
-int32_t g_reactionSub = 0;
-int32_t g_reactionRing = 0;
-uint16_t g_reactionItem = 0;
-int g_reactionHolder = 0;
-
-// A reaction begins with its item: the ring and message counters start over
-// and the reaction moves to its first step.
-void BeginReaction(uint16_t item) {
-    g_reactionItem = item;
-    g_reactionRing = 0;
-    g_reactionFrames = 0;
-    GetSkillSharedState().reactionStep = 1;
-}
-
-struct StatRaise {
-    int stat;
-    int amount;
-};
-StatRaise g_statRaiseList[10];
-int g_statRaiseCount = 0;
-int g_statRaiseNext = 0;
-
-int HolderOfOrder(int order) {
-    const BattleState& state = GetBattleState();
-    const BattleSide* side = order == 0 ? state.switchFirst : state.switchSecond;
-    if (!side) return order == 0 ? 1 : 0;
-    return side->sideIndex == 1 ? 1 : 0;
-}
-
-}  // namespace
-
-int BoostItemReaction(int side) {
-    SkillSharedState& shared = GetSkillSharedState();
-    const int s = side == 1 ? 1 : 0;
-    Battler& H = GetBattler(s);
-    char text[128];
-    if (shared.reactionStep == 0) {
-        const SkillRecord& R = GetEffectiveSkillRecord(s, 0);
-        const uint16_t item = GetBattlerHeldItem(H);
-        const bool match = (item >= 201 && item <= 215 && R.type == item - 200) || (item == 216 && R.type == 17);
-        if (R.category == kCategoryStatus || !match || !CanUseHeldItem(H) || Either252()) {
-            shared.reactionStep = kDone;
-            return 0;
-        }
-        BeginReaction(item);
-    }
-    if (shared.reactionStep == 1) {
-        if (StepRing(s, g_reactionRing)) return 1;
-        Scene().ClearMessageWindow();
-        ConsumeHeldItem(H);
-        H.strikeBoostFlag = 1;
-        shared.reactionStep = 2;
-    }
-    if (shared.reactionStep == 2) {
-        const char* type = g_reactionItem == 216 ? "Warped" : TypeName(g_reactionItem - 200);
-        std::snprintf(text, sizeof text, "%s boosted the power of its\\n%s-type skill!", ItemName(g_reactionItem), type);
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        shared.reactionStep = kDone;
-    }
-    return 0;
-}
-
-int WeakenItemReaction(int side, const SkillRecord& skill) {
-    SkillSharedState& shared = GetSkillSharedState();
-    const int s = side == 1 ? 1 : 0;
-    Battler& H = GetBattler(s);
-    char text[128], name[32];
-    Name(name, s);
-    if (shared.reactionStep == 0) {
-        const uint16_t item = GetBattlerHeldItem(H);
-        const bool match = (item >= 132 && item <= 145 && skill.type == item - 130) || (item == 146 && skill.type == 17);
-        if (H.magicBarrier || !IsBattlerActive(H) || !match || !CanUseHeldItem(H) || Either252()) {
-            shared.reactionStep = kDone;
-            return 0;
-        }
-        BeginReaction(item);
-    }
-    if (shared.reactionStep == 1) {
-        if (StepRing(s, g_reactionRing)) return 1;
-        H.strikeGuardFlag = 1;
-        ConsumeHeldItem(H);
-        shared.reactionStep = 2;
-    }
-    if (shared.reactionStep == 2) {
-        std::snprintf(text, sizeof text, "%s used %s\\nto weaken the %s-type skill!", name, ItemName(g_reactionItem),
-                      TypeName(skill.type));
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        shared.reactionStep = kDone;
-    }
-    return 0;
-}
-
-namespace {
-
-bool HasOtherPuppet(const BattleSide& side) {
-    for (int i = 0; i < 6; ++i)
-        if (CanSwitchToSlot(i, side)) return true;
-    return false;
-}
-
-}  // namespace
-
-int AfterHitItemReaction(int side) {
-    SkillSharedState& shared = GetSkillSharedState();
-    const int s = side == 1 ? 1 : 0, o = 1 - s;
-    Battler& H = GetBattler(s);
-    Battler& A = GetBattler(o);
-    char text[128], hName[32], aName[32];
-    Name(hName, s);
-    Name(aName, o);
-    if (shared.reactionStep == 0) {
-        const uint16_t item = GetBattlerHeldItem(H);
-        const bool notWild = GetBattleState().battleType != BattleWild;
-        bool go = false;
-        if (!CanUseHeldItem(H) || Either252()) go = false;
-        else if (item == 194) go = IsBattlerActive(A) && notWild && A.command == 0 && HasOtherPuppet(GetBattleSide(o));
-        else if (item == 195) go = IsBattlerActive(H) && notWild && H.command == 0 && HasOtherPuppet(GetBattleSide(s));
-        if (!go) {
-            shared.reactionStep = kDone;
-            return 0;
-        }
-        BeginReaction(item);
-    }
-    if (shared.reactionStep == 1) {
-        if (StepRing(s, g_reactionRing)) return 1;
-        ConsumeHeldItem(H);
-        shared.reactionStep = 2;
-    }
-    if (shared.reactionStep == 2) {
-        if (g_reactionItem == 194) std::snprintf(text, sizeof text, "%s executed its %s\\non the attacker!", hName, aName);
-        else std::snprintf(text, sizeof text, "%s obeyed %s!", hName, ItemName(g_reactionItem));
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        if (g_reactionItem == 194) {
-            GetCommandPacket(o).switchKind = 1;
-            GetCommandPacket(o).switchSlot = 255;
-            A.command = 3;
-        } else {
-            H.command = 2;
-            GetCommandPacket(s).switchSlot = 255;
-        }
-        // The switch happens at once; the turn then goes on.
-        static constexpr uint8_t kAfter[8] = {10, 4, 11, 4, 12, 13, 14, 5};
-        std::memcpy(GetBattlePhaseQueue() + 1, kAfter, sizeof kAfter);
-        shared.reactionStep = kDone;
-    }
-    return 0;
-}
-
-int HeldItemReaction(int order) {
-    SkillSharedState& shared = GetSkillSharedState();
-    BattleState& state = GetBattleState();
-    char text[128], name[32];
-    if (shared.reactionStep == 0) {
-        const int s = HolderOfOrder(order);
-        g_reactionHolder = s;
-        Battler& H = GetBattler(s);
-        Battler& O = GetBattler(1 - s);
-        g_statRaiseCount = g_statRaiseNext = 0;
-        g_reactionSub = 0;
-        const uint16_t item = GetBattlerHeldItem(H);
-        PuppetSlot& slot = BattlerSlot(H);
-        PuppetSlotHasAilment(0, slot);  // a lone second ailment moves first
-        // Most puppets hold nothing that looks at HP: the maximum is worked
-        // out only for the items that do.
-        auto pinch = [&] {
-            const int maxHP = GetBattlerMaxHP(H);
-            return slot.hp <= (H.ability == 253 ? maxHP / 2 : maxHP / 4);
-        };
-        auto has = [&](int a) { return PuppetSlotHasAilment(a, slot) != 0; };
-        bool go = false;
-        if (IsBattlerActive(H) && CanUseHeldItem(H) && !Either252()) {
-            if (item >= 148 && item <= 153) {
-                go = pinch();
-                g_statRaiseList[g_statRaiseCount++] = {item == 153 ? int(StatCritRate) : item - 147, 1};
-            } else if (item == 155 || item == 156) {
-                go = pinch();
-                g_statRaiseList[g_statRaiseCount++] = {item == 155 ? int(StatAccuracy) : int(StatEvasion), 1};
-            } else if (item == 154) {
-                go = pinch();
-                if (go) {
-                    int stat = StatSpeed;
-                    for (int tries = 0; tries < 1025; ++tries) {
-                        const int v = BattleRandom(8) + 1;
-                        if ((v <= 5 || v == 7 || v == 8) && ChangeStatStage(H, 2, v, 1, O.ability) != 0) {
-                            stat = v;
-                            break;
-                        }
-                    }
-                    g_statRaiseList[g_statRaiseCount++] = {stat, 2};
-                }
-            } else if (item == 161 || item == 180) {
-                go = slot.hp <= GetBattlerMaxHP(H) / 2 &&
-                     (BattlerHealthState(H) == 0 || (GetFieldState().terrain == TerrainSuzaku && H.ability != 324));
-            } else if (item == 165) {
-                go = !has(0) || H.confusionTurns > 0;
-            } else if (item == 166) {
-                go = has(6) || has(11);
-            } else if (item == 167) {
-                go = has(9);
-            } else if (item == 168) {
-                go = has(1) || has(7);
-            } else if (item == 169) {
-                go = has(2) || has(8);
-            } else if (item == 170) {
-                go = has(3);
-            } else if (item == 171) {
-                go = has(4);
-            } else if (item == 172) {
-                go = has(5) || has(12);
-            } else if (item == 173) {
-                go = H.confusionTurns > 0;
-            } else if (item == 177) {
-                go = H.lockTurns > 0 || H.tauntTurns > 0 || H.curseTurns > 0 || H.claimFlag;
-            } else if (item == 189) {
-                for (int stat = 0; stat <= 9; ++stat) go = go || GetStatStage(stat, H) < 0;
-            } else if (item == 190) {
-                for (int i = 0; i < 5; ++i) go = go || GetMultiTurnCounter(H, i) == 2;
-            } else if (item == 222) {
-                if (IsBattlerActive(O)) {
-                    for (int stat = 0; stat <= 9; ++stat) {
-                        const int diff = GetStatStage(stat, O) - shared.statSnapshot[1 - s][stat];
-                        if (diff > 0 && g_statRaiseCount < 10) g_statRaiseList[g_statRaiseCount++] = {stat, diff};
-                    }
-                    go = g_statRaiseCount > 0;
-                }
-            }
-        }
-        if (!go) {
-            shared.reactionStep = kDone;
-            return 0;
-        }
-        BeginReaction(item);
-    }
-    const int s = g_reactionHolder;
-    Battler& H = GetBattler(s);
-    Name(name, s);
-    const uint16_t item = g_reactionItem;
-    const char* itemName = ItemName(item);
-    PuppetSlot& slot = BattlerSlot(H);
-    const int maxHP = GetBattlerMaxHP(H);
-    const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != 324;
-    switch (shared.reactionStep) {
-    case 1:
-        if (StepRing(s, g_reactionRing)) return 1;
-        ConsumeHeldItem(H);
-        shared.reactionStep = 2;
-        g_reactionSub = 0;
-        if (item == 161 || item == 180) {
-            if (!drained) {
-                HealBattlerHP(H, item == 161 ? maxHP / 4 : 20);
-                StartRecoveryEffect(s, 0);
-                shared.reactionStep = 3;
-            } else if (H.ability != 297) {
-                const int loss = item == 161 ? maxHP / 4 : (maxHP / 4 < 20 ? maxHP / 4 : 20);
-                DamageBattlerHP(H, loss);
-            }
-        } else if (item >= 165 && item <= 173) {
-            const bool all = (item == 165) || (item == 166 && PuppetSlotHasAilment(AilmentShocked, slot)) ||
-                             item == 167 ||
-                             (item == 168 && PuppetSlotHasAilment(AilmentBadlyPoisoned, slot)) ||
-                             (item == 169 && PuppetSlotHasAilment(AilmentHeavilyBurned, slot)) ||
-                             (item == 172 && PuppetSlotHasAilment(AilmentBadlyWeakened, slot));
-            static constexpr uint8_t kCured[9] = {0, 6, 9, 1, 2, 3, 4, 5, 0};
-            if (all) {
-                slot.ailment1 = slot.ailment2 = 0;
-                slot.slotExtra = 0;
-            } else if (const uint8_t a = kCured[item - 165]) {
-                if (slot.ailment1 == a) slot.ailment1 = 0;
-                else if (slot.ailment2 == a) slot.ailment2 = 0;
-            }
-            H.confusionTurns = 0;
-            StartRecoveryEffect(s, 1);
-            shared.reactionStep = 3;
-        } else if (item == 177) {
-            H.lockTurns = H.tauntTurns = H.curseTurns = 0;
-            H.lockSlot = H.cursedSlotA = H.cursedSlotB = -1;
-            H.claimFlag = 0;
-        } else if (item == 189) {
-            for (int stat = 0; stat <= 9; ++stat)
-                if (GetStatStage(stat, H) < 0) SetStatStage(H, 0, stat);
-        } else if (item == 190) {
-            for (int i = 0; i < 5; ++i)
-                if (GetMultiTurnCounter(H, i) == 2) SetMultiTurnCounter(H, i, 3);
-        }
-        return 1;
-    case 3:
-        if (Scene().StepRecoveryEffect()) return 1;
-        shared.reactionStep = 2;
-        [[fallthrough]];
-    case 2: {
-        if (item == 161 || item == 180) {
-            if (!drained) std::snprintf(text, sizeof text, "%s recovered HP with\\n%s!", name, itemName);
-            else if (H.ability != 297) std::snprintf(text, sizeof text, "%s's health was drained by\\n%s...", name, itemName);
-            else std::snprintf(text, sizeof text, "%s used %s,\\nbut it had no effect...", name, itemName);
-        } else if (item >= 165 && item <= 173) {
-            std::snprintf(text, sizeof text, "%s's %s healed its status!", name, itemName);
-        } else if (item == 177) {
-            std::snprintf(text, sizeof text, "%s has unsealed its skills\\nusing its %s!", name, itemName);
-        } else if (item == 189) {
-            std::snprintf(text, sizeof text, "%s returned its status to\\nnormal using its %s!", name, itemName);
-        } else if (item == 190) {
-            std::snprintf(text, sizeof text, "%s became fully charged due to\\nits %s!", name, itemName);
-        } else if (item == 222) {
-            std::snprintf(text, sizeof text, "%s's %s reacted!", name, itemName);
-        } else {
-            std::snprintf(text, sizeof text, "%s used %s!", name, itemName);
-        }
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        state.statChangeStep = 0;
-        shared.reactionStep = 4;
-        return 1;
-    }
-    case 4:
-        while (g_statRaiseNext < g_statRaiseCount) {
-            const StatRaise& r = g_statRaiseList[g_statRaiseNext];
-            if (RunStatStageChange(r.stat, s, r.amount, 1, 1, 1, nullptr)) return 1;
-            state.statChangeStep = 0;
-            ++g_statRaiseNext;
-        }
-        shared.reactionStep = kDone;
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-int EndOfTurnItemReaction(int order) {
-    SkillSharedState& shared = GetSkillSharedState();
-    char text[128], name[32];
-    if (shared.reactionStep == 0) {
-        const int s = HolderOfOrder(order);
-        g_reactionHolder = s;
-        Battler& H = GetBattler(s);
-        uint16_t item = GetBattlerHeldItem(H);
-        const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != 324;
-        bool go = false;
-        g_reactionSub = 0;
-        if (IsBattlerActive(H) && CanUseHeldItem(H)) {
-            if (item == 283 && (H.type1 == 12 || H.type2 == 12)) item = 282;
-            if (item == 282) {
-                go = BattlerHealthState(H) == 0 || drained;
-                g_reactionSub = drained ? 2 : 1;  // 1 heals, 2 drains
-            } else if (item == 283) {
-                go = H.ability != 297;
-                g_reactionSub = 3;
-            } else if (item == 284 || item == 285) {
-                go = CanInflictAilment(s, item == 284 ? 7 : 8, 0, 0) == 0;
-                g_reactionSub = 4;
-            }
-        }
-        if (!go) {
-            shared.reactionStep = kDone;
-            return 0;
-        }
-        BeginReaction(GetBattlerHeldItem(H));
-    }
-    const int s = g_reactionHolder;
-    Battler& H = GetBattler(s);
-    Name(name, s);
-    const char* itemName = ItemName(g_reactionItem);
-    const int maxHP = GetBattlerMaxHP(H);
-    switch (g_reactionSub * 10 + shared.reactionStep) {
-    case 11:
-        HealBattlerHP(H, maxHP / 16);
-        StartRecoveryEffect(s, 0);
-        shared.reactionStep = 2;
-        return 1;
-    case 12:
-        if (Scene().StepRecoveryEffect()) return 1;
-        shared.reactionStep = 3;
-        [[fallthrough]];
-    case 13:
-        std::snprintf(text, sizeof text, "%s recovered HP with\\n%s!", name, itemName);
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        break;
-    case 21:
-        if (H.ability == 297) break;
-        DamageBattlerHP(H, maxHP / 16);
-        shared.reactionStep = 2;
-        [[fallthrough]];
-    case 22:
-        std::snprintf(text, sizeof text, "%s's health is taken by\\n%s...", name, itemName);
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        break;
-    case 31:
-        DamageBattlerHP(H, maxHP / 16);
-        shared.reactionStep = 2;
-        [[fallthrough]];
-    case 32:
-        if (Scene().PlayAilmentAnimation(AilmentPoisoned, s)) return 1;
-        shared.reactionStep = 3;
-        [[fallthrough]];
-    case 33:
-        std::snprintf(text, sizeof text, "%s took damage from\\n%s!", name, itemName);
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        break;
-    case 41:
-        if (StepRing(s, g_reactionRing)) return 1;
-        shared.reactionStep = 2;
-        [[fallthrough]];
-    case 42:
-        std::snprintf(text, sizeof text, "%s's %s took\\nits effect!", name, itemName);
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        shared.reactionStep = 3;
-        return 1;
-    case 43:
-        if (InflictAilmentWithMessage(g_reactionItem == 284 ? 7 : 8, s, 0)) return 1;
-        break;
-    default:
-        break;
-    }
-    shared.reactionStep = kDone;
     return 0;
 }

@@ -9,13 +9,17 @@
 #include "battle/battle_phase.h"
 #include "battle/battler.h"
 #include "battle/damage_apply.h"
+#include "battle/held_item_reactions.h"
 #include "battle/opponent_ai.h"
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
 #include "battle/weather.h"
+#include "data/ability_ids.h"
+#include "data/item_ids.h"
 #include "data/skill_doll.h"
 #include "data/sound_ids.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -48,7 +52,7 @@ int HealOrHarm(int s, int amount, const char* healText, const char* harmText) {
     if (k == 0) {
         const int health = BattlerHealthState(b);
         if (health == -1) return 0;
-        if (GetFieldState().terrain == TerrainSuzaku && b.ability != 324) {
+        if (GetFieldState().terrain == TerrainSuzaku && b.ability != kAbilitySuzakuHealer) {
             DamageBattlerHP(b, amount);
             k = 3;
         } else {
@@ -77,9 +81,10 @@ int RunDrainSeed(int d) {
     ShownName(sName, sd);
     enum { Start, Banner, Anim, Drain, Both, Sparkle, Siphon };
     if (k == Start) {
-        if (!IsBattlerActive(B) || !IsBattlerActive(S) || !B.drainSeeded || B.ability == 297) return 0;
+        if (!IsBattlerActive(B) || !IsBattlerActive(S) || !B.drainSeeded || B.ability == kAbilityNoIndirectDamage)
+            return 0;
         St().bannerFrames[d] = 0;
-        k = B.ability == 303 ? Banner : Anim;
+        k = B.ability == kAbilityAbsorbsPoison ? Banner : Anim;
         // The drain's animation starts on a cleared work area, in the frame of its first step.
         if (k == Anim) Scene().ResetSkillAnimWork();
     }
@@ -94,14 +99,15 @@ int RunDrainSeed(int d) {
     }
     if (k == Drain) {
         int drained = DamageBattlerHP(B, GetBattlerMaxHP(B) / 8);
-        if ((GetFieldState().terrain == TerrainSuzaku && S.ability != 324) || B.ability == 303) {
+        if ((GetFieldState().terrain == TerrainSuzaku && S.ability != kAbilitySuzakuHealer) ||
+            B.ability == kAbilityAbsorbsPoison) {
             DamageBattlerHP(S, drained);
             k = Both;
         } else {
             k = Siphon;
             if (BattlerHealthState(S) == 0) {
-                if (BattlerHasItem(S, 274)) drained = int(drained * 1.3);
-                if (S.ability == 384) drained = int(drained * 1.3);
+                if (BattlerHasItem(S, kDrainBoostItem)) drained = int(drained * 1.3);
+                if (S.ability == kAbilityDrainBoost) drained = int(drained * 1.3);
                 HealBattlerHP(S, drained);
                 StartRecoveryEffect(sd, 0);
                 k = Sparkle;
@@ -129,7 +135,7 @@ int AilmentDamage(int s, int kind) {
         NormaliseAilmentBytes(slot);
         if (!IsBattlerActive(b)) return 0;
         if (!(slot.ailment1 == kind || slot.ailment2 == kind || slot.ailment1 == heavy)) return 0;
-        if (b.ability == 297 || (kind == 1 && b.ability == 193)) return 0;
+        if (b.ability == kAbilityNoIndirectDamage || (kind == 1 && b.ability == kAbilityPoisonHeals)) return 0;
         ResetAilmentAnimation();
         k = 1;
     }
@@ -222,7 +228,8 @@ int PerSideStep(int step, int s) {
         if (k == 0 && !COUNT_DOWN(b.powerSpotTurns)) return 0;
         if (k == 0) {
             b.powerSpotTurns = 0;
-            if (GetFieldState().terrain == TerrainSuzaku && b.ability != 324 && b.powerSpotA > maxHPOf() / 4)
+            if (GetFieldState().terrain == TerrainSuzaku && b.ability != kAbilitySuzakuHealer &&
+                b.powerSpotA > maxHPOf() / 4)
                 b.powerSpotA = uint16_t(maxHPOf() / 4);
         }
         const int running = HealOrHarm(s, b.powerSpotA, "%s received the grace of the\\nPower Spot!",
@@ -238,9 +245,13 @@ int PerSideStep(int step, int s) {
     case 4: {
         const FieldState& field = GetFieldState();
         if (k == 0) {
-            const auto immune = [](uint16_t a) { return a == 104 || a == 105 || a == 106 || a == 117 || a == 297; };
+            const auto immune = [](uint16_t a) {
+                return a == kAbilityDuststormEvasion || a == kAbilityDuststormFoAtk || a == kAbilityDuststormSpeed ||
+                       a == kAbilitySuppressesWeather || a == kAbilityNoIndirectDamage;
+            };
             if (field.weather != WeatherDuststorm || field.weatherSuppressed || !IsBattlerActive(b)) return 0;
-            if (b.type1 == 5 || b.type2 == 5 || b.type1 == 6 || b.type2 == 6 || immune(b.ability) || o.ability == 117)
+            if (b.type1 == TypeEarth || b.type2 == TypeEarth || b.type1 == TypeSteel || b.type2 == TypeSteel ||
+                immune(b.ability) || o.ability == kAbilitySuppressesWeather)
                 return 0;
             Scene().RequestSoundEffect(SoundDamage);
             DamageBattlerHP(b, maxHPOf() / 16);
@@ -299,8 +310,8 @@ int PerSideStep(int step, int s) {
             }
             --b.bindTurns;
             if (!IsBattlerActive(o)) b.bindTurns = 0;
-            if (b.bindTurns >= 1 && b.ability != 297)
-                DamageBattlerHP(b, BattlerHasItem(o, 278) ? maxHPOf() / 6 : maxHPOf() / 8);
+            if (b.bindTurns >= 1 && b.ability != kAbilityNoIndirectDamage)
+                DamageBattlerHP(b, BattlerHasItem(o, kBindBoostItem) ? maxHPOf() / 6 : maxHPOf() / 8);
             k = 1;
         }
         std::snprintf(text, sizeof text, b.bindTurns == 0 ? "%s was freed by\\n%s!" : "%s was restricted by\\n%s!",
@@ -308,7 +319,7 @@ int PerSideStep(int step, int s) {
         return Message(text);
     case 15:
         if (k == 0) {
-            if (!IsBattlerActive(b) || !b.shinigamiMark || b.ability == 297) return 0;
+            if (!IsBattlerActive(b) || !b.shinigamiMark || b.ability == kAbilityNoIndirectDamage) return 0;
             DamageBattlerHP(b, maxHPOf() / 4);
             k = 1;
         }
@@ -406,9 +417,9 @@ void Bookkeeping() {
         b.borderUp = b.forceShieldUp = b.thornsUp = b.endureUp = b.mirageUp = 0;
         if (b.windTypeLost) {
             b.windTypeLost = 0;
-            if (b.type1 == 0) b.type1 = 7;
-            if (b.type2 == 0) b.type2 = 7;
-            if (b.type1 == b.type2) b.type2 = 0;
+            if (b.type1 == TypeNone) b.type1 = TypeWind;
+            if (b.type2 == TypeNone) b.type2 = TypeWind;
+            if (b.type1 == b.type2) b.type2 = TypeNone;
         }
         if (b.claimFlag) b.claimedSlot = b.commandArg;
     }

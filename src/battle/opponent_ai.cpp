@@ -12,9 +12,13 @@
 #include "battle/skill_usability.h"
 #include "battle/turn_order.h"
 #include "battle/turn_phases.h"
+#include "data/ability_ids.h"
+#include "data/effect_ids.h"
+#include "data/item_ids.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "platform/random.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -130,9 +134,9 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         if (est > 0 && R.effectChance >= 50) score += 2;
     }
     const bool active = slotIndex == GetBattleSide(v.me).activeIndex;
-    if (e == 106) score += (est < 1 || v.E.turnsOnField > 1 || !active) ? -9 : 9;
-    if (e == 135 || e == 136) {
-        if (xCat == (e == 135 ? kCategoryFocus : kCategorySpread)) {
+    if (e == kEffectFirstTurnFlinch) score += (est < 1 || v.E.turnsOnField > 1 || !active) ? -9 : 9;
+    if (e == kEffectReturnFocus || e == kEffectReturnSpread) {
+        if (xCat == (e == kEffectReturnFocus ? kCategoryFocus : kCategorySpread)) {
             score += 2;
             est = 2 * in;
         } else {
@@ -141,7 +145,7 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         }
         if (Hp(v.E) <= in) est = 0;
     }
-    if (e == 137) {
+    if (e == kEffectReturnHalf) {
         if (xCat == kCategoryStatus) {
             est = 0;
             score = 0;
@@ -156,19 +160,19 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         score += 2;
         if (Hp(v.E) <= in) score += 2;
     }
-    if (Skill(v.X).effectId == 59 && v.X != 0) score += 3;
+    if (Skill(v.X).effectId == kEffectMagicBarrier && v.X != 0) score += 3;
     if (R.category == kCategoryFocus) score += int(v.E.statStages[StatFoAtk] / 1.5);
     else score += int(v.E.statStages[StatSpAtk] / 1.5);
     const int pHp = Hp(v.P);
     if (est < pHp) {
         if (est >= pHp / 2) score += eFirst ? 3 : 2;
         else if (v.playerHeals) score -= 2;
-        if (v.P.magicBarrier && (e == 53 || e == 224)) score += 4;
-        const bool pItemUsable = !(GetFieldState().terrain == TerrainKohryu && v.P.ability != 327) &&
-                                 v.P.ability != 245 && v.P.ability != 390;
-        if (R.power < 71 && GetBattlerHeldItem(v.P) == 290 && pItemUsable && v.E.ability != 297) {
+        if (v.P.magicBarrier && (e == kEffectMultiHit || e == kEffectTwoStrikes)) score += 4;
+        const bool pItemUsable = !(GetFieldState().terrain == TerrainKohryu && v.P.ability != kAbilityKohryuMaster) &&
+                                 v.P.ability != kAbilityNoOwnItems && v.P.ability != kAbilityIgnoresAll;
+        if (R.power < 71 && GetBattlerHeldItem(v.P) == 290 && pItemUsable && v.E.ability != kAbilityNoIndirectDamage) {
             score -= 1;
-            if (e == 53) score -= 3;
+            if (e == kEffectMultiHit) score -= 3;
         }
     } else {
         score += 5;
@@ -191,7 +195,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
     const PuppetSlot& slot = BattlerSlot(v.E);
     const auto hasAilment = [&](int a) { return slot.ailment1 == a || slot.ailment2 == a; };
     int score = v.strategyB ? 0 : -20;
-    if ((R.targetKind == 1 || R.targetKind == 3) && v.P.ability == 304) score -= 50;
+    if ((R.targetKind == 1 || R.targetKind == 3) && v.P.ability == kAbilityBouncesSkills) score -= 50;
     if (!works) score -= 50;
     const int anyOther = v.strategyB ? 5 : 6;
     if (InRange(e, 7, 11) || InRange(e, 39, 43) || InRange(e, 66, 76) || InRange(e, 79, 85) || e == 200 || e == 201) {
@@ -215,18 +219,18 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         if (!works) score = 0;
         if (hasAilment(5)) score -= 50;
         healer = true;
-    } else if (e == 61) {
+    } else if (e == kEffectWithdrawPassStages) {
         score += 2 * (v.E.statStages[1] + v.E.statStages[2] + v.E.statStages[3] + v.E.statStages[4] +
                       v.E.statStages[5]);
     } else if (In(e, {90, 91}) || InRange(e, 152, 158) || InRange(e, 214, 217)) {
         if (works) score += 8;
-    } else if (e == 151) {
+    } else if (e == kEffectRandomSkills) {
         if (slot.slotExtra > 1) score += 8;
     } else if (e == 159) {
         if (GetEffectiveStat(v.E, StatSpeed, 0, 1, 0) < GetEffectiveStat(v.P, StatSpeed, 0, 1, 0) && works) score += 8;
     } else if (In(e, {167, 168, 230})) {
         if ((EstPToE(v, v.X) > 0 || GetRandom(1) == 0) && v.E.protectChain == 0) score += 10;
-    } else if (e == 173) {
+    } else if (e == kEffectHoldToLastSkill) {
         if (v.P.lockTurns < 1) {
             const bool poisonedOrBurned = hasAilment(1) || hasAilment(2);
             const int counts = v.E.badPoisonCount + v.E.heavyBurnCount;
@@ -242,7 +246,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
             if (!active) score -= 6;
             if (!works) score = 0;
         }
-    } else if (e == 174) {
+    } else if (e == kEffectAttacksOnly) {
         if (v.P.tauntTurns < 1) {
             if (eFirst && Skill(v.X).category == kCategoryStatus) {
                 score += 10;
@@ -254,14 +258,14 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
                     }
             }
         }
-    } else if (e == 177) {
+    } else if (e == kEffectRest) {
         if (eFirst) score += 2;
         if (hp <= maxHP / 2) score += 6;
         if (hp >= maxHP) score = 0;
-        if (in > maxHP / 2 && !(GetBattlerHeldItem(v.E) == 165 || v.E.heldItem == 167)) score = 0;
+        if (in > maxHP / 2 && !(GetBattlerHeldItem(v.E) == 165 || v.E.heldItem == kCureStopItem)) score = 0;
         if (hasAilment(5)) score -= 50;
         healer = true;
-    } else if (e == 181) {
+    } else if (e == kEffectDeathBond) {
         if (active) {
             if (eFirst && hp <= in) score += 11;
             if (!eFirst && in < hp && in >= hp / 2) score += 11;
@@ -275,7 +279,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         }
     }
     if (v.P.lockTurns > 0 && eFirst && NoDamageToE(v, v.P.lastUsedSlot)) score += 3;
-    if (Skill(v.X).effectId == 174 && v.X != 0 && !eFirst) score = 0;
+    if (Skill(v.X).effectId == kEffectAttacksOnly && v.X != 0 && !eFirst) score = 0;
     if (active) score -= int(v.E.badPoisonCount / 1.5) + int(v.E.heavyBurnCount / 1.5);
     return score;
 }
@@ -355,10 +359,10 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     if (!active) ev.slotScore += ev.skillScore[best];
     // Speed against the player, with the Bind Trap's drop.
     const int8_t saved = v.E.statStages[StatSpeed];
-    if (mine.battler.bindTrap && v.E.type1 != 10 && v.E.type2 != 10) AddStatStage(v.E, -1, StatSpeed);
+    if (mine.battler.bindTrap && v.E.type1 != TypeDark && v.E.type2 != TypeDark) AddStatStage(v.E, -1, StatSpeed);
     if (SpeedAbove(v)) ev.slotScore += 2;
     v.E.statStages[StatSpeed] = saved;
-    if (v.E.ability == 199 || v.E.ability == 200) ev.slotScore += 1;
+    if (v.E.ability == kAbilityLowersSpAtk || v.E.ability == kAbilityLowersFoAtk) ev.slotScore += 1;
     const int hp = Hp(v.E);
     if (active) {
         ev.slotScore -= int(v.E.badPoisonCount / 1.5) + int(v.E.heavyBurnCount / 1.5);
@@ -369,7 +373,7 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
         if (lasting.stealthTrap) loss += StealthTrapLoss(v.E);
         loss += MineTrapLoss(v.E, lasting.mineTrap, v.strategyB);
         if ((lasting.stealthTrap || lasting.mineTrap > 0) && hp <= loss) ev.slotScore -= 4;
-        if (v.E.ability == 199 || v.E.ability == 200) ev.slotScore += 3;
+        if (v.E.ability == kAbilityLowersSpAtk || v.E.ability == kAbilityLowersFoAtk) ev.slotScore += 3;
     }
     // The player's best attack against this puppet, with the order of this
     // puppet's best skill (an estimate leaves the order as it is, so it is
@@ -459,7 +463,7 @@ void RunStrategy(int mode, int me, bool strategyB) {
     if (attractive) {
         for (int k = 0; k < 4; ++k) {
             const uint16_t e = Skill(mine.battler.skills[k]).effectId;
-            if (mine.battler.skills[k] == 0 || (e != 60 && e != 86)) continue;
+            if (mine.battler.skills[k] == 0 || (e != kEffectHitAndWithdraw && e != kEffectLowerAndWithdraw)) continue;
             if (!(state.aiEval[a].incomingDamage < activeIn || activeEFirst[k])) continue;
             const bool big = activeEFirst[k] || (strategyB && foePacket.menuCommand == 1 && v.anticipated);
             state.aiEval[a].skillScore[k] += big ? 7 : 3;
@@ -515,9 +519,11 @@ int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideI
     const uint8_t critical = 0;
     int damage = CalcDamage(attackerSide, attacker, defender, s, 100, critical, defenderSide, skillId);
     const SkillRecord& R = Skill(skillId != 0 ? skillId : attacker->chosenSkill);
-    if (BattlerHasItem(*defender, 219) && R.type == 5) return 0;
-    if (R.effectId == 53) damage = attacker->ability == 288 ? damage * 5 : int(damage * 3.5);
-    else if (R.effectId == 224) damage *= 2;
+    if (BattlerHasItem(*defender, kFloatStone) && R.type == TypeEarth) return 0;
+    if (R.effectId == kEffectMultiHit)
+        damage = attacker->ability == kAbilityMaxHits ? damage * 5 : int(damage * 3.5);
+    else if (R.effectId == kEffectTwoStrikes)
+        damage *= 2;
     return damage;
 }
 

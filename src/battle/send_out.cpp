@@ -9,10 +9,14 @@
 #include "battle/battle_phase.h"
 #include "battle/battler.h"
 #include "battle/damage_apply.h"
+#include "battle/held_item_reactions.h"
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"
 #include "battle/turn_order.h"
+#include "data/ability_ids.h"
+#include "data/item_ids.h"
 #include "data/tables.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -69,9 +73,9 @@ int SendOutMessage(int s) {
         ShownName(name, s);
         std::snprintf(text, sizeof text, "%s was dragged out into\\nbattle!", name);
     } else if (s == 0) {
-        std::snprintf(text, sizeof text, "Go! %s!", b.shownName);
+        std::snprintf(text, sizeof text, "Go! %.32s!", b.shownName);
     } else {
-        std::snprintf(text, sizeof text, "%s sent out %s!", side.trainerName, b.shownName);
+        std::snprintf(text, sizeof text, "%.32s sent out %.32s!", side.trainerName, b.shownName);
     }
     const int half = Scene().MessageHoldFrames() / 2;
     if (state.sendOutSubStep == 0) {
@@ -100,7 +104,7 @@ int WhiteLily(int s) {
     enum { Decide, Sparkle, Healed, Failed };
     if (state.sendOutSubStep == Decide) {
         NormaliseAilmentBytes(slot);
-        const bool fails = (GetFieldState().terrain == TerrainSuzaku && b.ability != 324) ||
+        const bool fails = (GetFieldState().terrain == TerrainSuzaku && b.ability != kAbilitySuzakuHealer) ||
                            slot.ailment1 == AilmentWeakened || slot.ailment2 == AilmentWeakened;
         if (fails) {
             state.sendOutSubStep = Failed;
@@ -132,7 +136,7 @@ int WhiteLily(int s) {
 bool TypeImmuneTo(const Battler& b, int attackType) {
     const TypeChart& chart = GetTypeChart();
     return chart.chart[attackType][b.type1 % kTypeCount] == 0.0 ||
-           (b.type2 != 0 && chart.chart[attackType][b.type2 % kTypeCount] == 0.0);
+           (b.type2 != TypeNone && chart.chart[attackType][b.type2 % kTypeCount] == 0.0);
 }
 
 }  // namespace
@@ -141,8 +145,8 @@ bool TypeImmuneTo(const Battler& b, int attackType) {
 // estimate exempts ability 141 always unless `weatherAware`.
 int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
     if (layers <= 0) return 0;
-    if (TypeImmuneTo(b, 5) || b.ability == 297) return 0;
-    if (b.ability == 141) {
+    if (TypeImmuneTo(b, 5) || b.ability == kAbilityNoIndirectDamage) return 0;
+    if (b.ability == kAbilityCatchesEarth) {
         const FieldState& field = GetFieldState();
         if (!weatherAware || !(field.weather == WeatherDuststorm && field.weatherSuppressed == 0)) return 0;
     }
@@ -153,10 +157,10 @@ int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
 
 // HP lost to the Stealth Trap: max HP times both Steel factors, / 8.
 int StealthTrapLoss(const Battler& b) {
-    if (b.ability == 297) return 0;
+    if (b.ability == kAbilityNoIndirectDamage) return 0;
     const TypeChart& chart = GetTypeChart();
-    double factor = chart.chart[6][b.type1 % kTypeCount];
-    if (b.type2 != 0) factor *= chart.chart[6][b.type2 % kTypeCount];
+    double factor = chart.chart[TypeSteel][b.type1 % kTypeCount];
+    if (b.type2 != TypeNone) factor *= chart.chart[TypeSteel][b.type2 % kTypeCount];
     const int loss = int(GetBattlerMaxHP(b) * factor) / 8;
     return loss < 1 ? 1 : loss;
 }
@@ -184,15 +188,15 @@ int Trap(int trap, int s) {
             break;
         }
         case 1:
-            if (!b.stealthTrap || b.ability == 297) return 0;
+            if (!b.stealthTrap || b.ability == kAbilityNoIndirectDamage) return 0;
             DamageBattlerHP(b, StealthTrapLoss(b));
             break;
         case 2:
-            if (!b.bindTrap || b.type1 == 10 || b.type2 == 10) return 0;
+            if (!b.bindTrap || b.type1 == TypeDark || b.type2 == TypeDark) return 0;
             break;
         case 3: {
-            if (b.poisonTrap <= 0 || b.ability == 141 || b.ability == 148) return 0;
-            if (b.type1 == 12 || b.type2 == 12) {
+            if (b.poisonTrap <= 0 || b.ability == kAbilityCatchesEarth || b.ability == kAbilityCatchesPoison) return 0;
+            if (b.type1 == TypePoison || b.type2 == TypePoison) {
                 state.sendOutSubStep = Clear;
                 break;
             }
@@ -234,15 +238,16 @@ int FaintCheck(int s) {
 // Steps 58, 59.
 int EntryItemMessage(int s) {
     Battler& b = GetBattler(s);
-    if (b.turnsOnField != 0 || b.ability == 245 || b.ability == 390 || b.entryItemShown) return 0;
+    if (b.turnsOnField != 0 || b.ability == kAbilityNoOwnItems || b.ability == kAbilityIgnoresAll || b.entryItemShown)
+        return 0;
     char name[32], text[200];
     ShownName(name, s);
     const uint16_t item = CanUseHeldItem(b) ? GetBattlerHeldItem(b) : 0;
     const Battler& o = GetOpposingBattler(b);
     int holds = 1;
-    if (item == 219 && b.onField) {
+    if (item == kFloatStone && b.onField) {
         std::snprintf(text, sizeof text, "%s is floating with a Float\\nStone!", name);
-    } else if (item == 352 && o.onField) {
+    } else if (item == kOutlookGlasses && o.onField) {
         holds = 2;
         const uint16_t foeItem = GetBattlerHeldItem(o);
         if (foeItem == 0)
@@ -250,7 +255,7 @@ int EntryItemMessage(int s) {
         else
             std::snprintf(text, sizeof text, "%s can see the foe's\\n%swith their Outlook\\nGlasses!", name,
                           TableStringAt(GetItemTable().names, foeItem));
-    } else if (item == 358 && b.onField) {
+    } else if (item == kSealingThread && b.onField) {
         std::snprintf(text, sizeof text, "%s has set the Sealing Thread!", name);
     } else {
         b.entryItemShown = 1;
@@ -269,7 +274,9 @@ int EntryItemMessage(int s) {
 void FinishSendOut() {
     BattleState& state = St();
     FieldState& field = GetFieldState();
-    field.weatherSuppressed = (GetBattler(0).ability == 117 || GetBattler(1).ability == 117) ? 1 : 0;
+    field.weatherSuppressed =
+        (GetBattler(0).ability == kAbilitySuppressesWeather || GetBattler(1).ability == kAbilitySuppressesWeather) ? 1
+                                                                                                                   : 0;
     state.sendOutSubStep = 0;
     uint8_t* queue = GetBattlePhaseQueue();
     if (CheckBattleEnd() == 0) QueueBattleClose(queue);

@@ -13,11 +13,15 @@
 #include "battle/command_packet.h"
 #include "battle/damage.h"
 #include "battle/damage_apply.h"
+#include "battle/held_item_reactions.h"
 #include "battle/ability_triggers.h"
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
+#include "data/ability_ids.h"
 #include "data/effect_ids.h"
+#include "data/item_ids.h"
 #include "data/sound_ids.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -44,8 +48,6 @@ constexpr int kEndStep = 49;
 
 const BattleSceneServices& Scene() { return GetBattleSceneServices(); }
 
-bool IsTwoTurnEffect(uint16_t e) { return e == 55 || e == 145 || e == 166 || e == 169 || e == 235; }
-
 }  // namespace
 
 SkillActionState& GetSkillActionState() { return g_action; }
@@ -55,10 +57,10 @@ void ResetSkillRuleHooks() { g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps}; 
 
 int MultiTurnCounterIndex(uint16_t effectId) {
     switch (effectId) {
-    case 145: return 1;
-    case 166: return 2;
-    case 169: return 3;
-    case 235: return 4;
+    case kEffectConcentrate: return 1;
+    case kEffectAbsorbLight: return 2;
+    case kEffectShadowHide: return 3;
+    case kEffectMistCharge: return 4;
     default: return 0;
     }
 }
@@ -156,8 +158,8 @@ int RevealDisguise(int side) {
     int32_t& sub = g_action.actionSubStep;
     char name[32], text[128];
     if (sub == 0) {
-        if (!(b.disguised && !b.fainted && !(b.ability == 284 && b.valueThisTurn <= 0))) return 0;
-        sub = b.ability == 284 ? 1 : 3;
+        if (!(b.disguised && !b.fainted && !(b.ability == kAbilityDisguise && b.valueThisTurn <= 0))) return 0;
+        sub = b.ability == kAbilityDisguise ? 1 : 3;
         if (sub == 1) GetBattleState().bannerFrames[side] = 0;
     }
     if (sub == 1 || sub == 2) {
@@ -220,7 +222,7 @@ void FinishAction(Frame& f) {
 int EndOfAction(Frame& f) {
     Battler& A = GetBattler(f.user);
     Battler& T = GetBattler(1 - f.user);
-    if (BattlerHasItem(A, 279) && T.valueThisTurn > 0 && BattleRandom(99) < 10) T.flinched = 1;
+    if (BattlerHasItem(A, kFlinchItem) && T.valueThisTurn > 0 && BattleRandom(99) < 10) T.flinched = 1;
     if (A.hitCount > 0) {
         Scene().ResetSkillAnimWork();
         return 21;
@@ -270,7 +272,8 @@ int EndOfAction(Frame& f) {
     A.randomSkillTurns = 0;
 
     if (A.shadowTurns != 2) Scene().ResetBattlerSprite(A);
-    if (A.lastUsedSlot == A.commandArg && BattlerHasItem(A, 268)) ++A.sameSkillChain;
+    if (A.lastUsedSlot == A.commandArg && BattlerHasItem(A, kRepeatBoostItem))
+        ++A.sameSkillChain;
     else A.sameSkillChain = 0;
     A.skillUsed = A.chosenSkill;
     T.skillReceived = A.chosenSkill;
@@ -289,7 +292,7 @@ int EndOfAction(Frame& f) {
         }
     }
     const uint16_t item = GetBattlerHeldItem(A);
-    if (CanUseHeldItem(A) && (item == 265 || item == 266 || item == 267)) {
+    if (CanUseHeldItem(A) && (item == kFocusLockItem || item == kSpreadLockItem || item == kSpeedLockItem)) {
         if (A.repeatSlot == -1 && A.commandArg != -1) A.repeatSlot = A.commandArg;
     } else {
         A.repeatSlot = -1;
@@ -349,7 +352,8 @@ Step StepStartAction(Frame& f) {
     A.hitCount = 0;
     Scene().ClearMessageWindow();
     st.followUp = 0;
-    if (A.ability == 183 || A.ability == 301 || BattlerHasItem(A, 350)) A.flinched = 0;
+    if (A.ability == kAbilityUnflinching || A.ability == kAbilityUnflinching2 || BattlerHasItem(A, kNoFlinchItem))
+        A.flinched = 0;
     if (!A.actedThisTurn) {
         A.deathBond = 0;
         if (A.chosenSkill != 0 && IsBattlerActive(A)) {
@@ -396,7 +400,7 @@ Step StepFormTriggerOnSkill(Frame& f) {
 Step StepTooDrunk(Frame& f) {
     Battler& A = *f.A;
     char text[128];
-    if (A.ability == 267 && A.turnParity != 0) {
+    if (A.ability == kAbilityDrunkard && A.turnParity != 0) {
         if (Banner(f.act, 0)) return kWait;
         std::snprintf(text, sizeof text, "%s is too drunk to move!", ActorName(f));
         return RefuseWith(f, text);
@@ -417,7 +421,7 @@ Step StepStopped(Frame& f) {
     }
     PuppetSlot& slot = BattlerSlot(A);
     if (sub == 0) {
-        st.stopTurns = int8_t(st.stopTurns - (A.ability == 194 ? 2 : 1));
+        st.stopTurns = int8_t(st.stopTurns - (A.ability == kAbilityWakesFast ? 2 : 1));
         slot.slotExtra = uint8_t(st.stopTurns);
         if (st.stopTurns <= 0) {
             if (slot.ailment1 == AilmentStopped) slot.ailment1 = 0;
@@ -434,7 +438,8 @@ Step StepStopped(Frame& f) {
     std::snprintf(text, sizeof text, st.stopTurns == 0 ? "%s could move again!" : "%s is stopped!",
                   ActorName(f));
     if (Message(text)) return kWait;
-    if (st.stopTurns != 0 && e != 151) CannotAct(f);
+    if (st.stopTurns != 0 && e != kEffectRandomSkills)
+        CannotAct(f);
     else GoTo(NextStep(4));
     return kNext;
 }
@@ -523,7 +528,7 @@ Step StepSealed(Frame& f) {
     const uint16_t e = R.effectId;
     Battler& A = *f.A;
     char text[128];
-    if (e != 1023 && A.curseTurns > 0 && (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
+    if (e != kEffectRecharge && A.curseTurns > 0 && (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
         std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", ActorName(f), R.name);
         return RefuseWith(f, text);
     }
@@ -535,7 +540,8 @@ Step StepHairpin(Frame& f) {
     const SkillRecord& R = f.R;
     Battler& A = *f.A;
     char text[128];
-    if (R.category == kCategoryStatus && (BattlerHasItem(A, 287) || BattlerHasItem(A, 288))) {
+    if (R.category == kCategoryStatus &&
+        (BattlerHasItem(A, kFoDefNoStatusItem) || BattlerHasItem(A, kSpDefNoStatusItem))) {
         std::snprintf(text, sizeof text, "%s couldn't use\\n%s because of its Hairpin!", ActorName(f), R.name);
         return RefuseWith(f, text);
     }
@@ -564,9 +570,10 @@ Step StepPrepareStrike(Frame& f) {
             st.chargeTurn = st.noAnimation = st.noDamage = 1;
             st.blockedByGuard = 0;
         }
-    } else if (e == 88 || e == 89 || e == kEffectWhiteLilyDance || e == 231) {
+    } else if (e == kEffectHalfDefence || e == kEffectSelfFaintWeaken || e == kEffectWhiteLilyDance ||
+               e == kEffectSideGuards) {
         A.hiddenA = 1;
-    } else if (e == 185) {
+    } else if (e == kEffectUseLastSkill) {
         st.noAnimation = 1;
     }
     if (R.category == kCategoryStatus || !IsBattlerActive(T)) st.noDamage = 1;
@@ -579,7 +586,7 @@ Step StepPrepareStrike(Frame& f) {
             st.noSPLeft = 1;
         } else {
             AddSkillSP(slot, A, -1);
-            if (T.ability == 309) AddSkillSP(slot, A, -1);
+            if (T.ability == kAbilityUnreasonable) AddSkillSP(slot, A, -1);
             PuppetSlot& ps = BattlerSlot(A);
             if (ps.ailment1 == AilmentBadlyWeakened || ps.ailment2 == AilmentBadlyWeakened) AddSkillSP(slot, A, -1);
             A.skillFlags[slot] = 1;
@@ -606,7 +613,7 @@ Step StepNoSkillsLeft(Frame& f) {
     const uint16_t e = R.effectId;
     Battler& A = *f.A;
     char text[128];
-    if (e == 1023) {
+    if (e == kEffectRecharge) {
         std::snprintf(text, sizeof text, "%s has no skills left!", ActorName(f));
         if (Message(text)) return kWait;
         A.drunkTurns = 0;
@@ -640,11 +647,11 @@ Step StepTypeChangeAbility(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (A.ability == 282 && !(A.type1 == R.type && A.type2 == 0)) {
+    if (A.ability == kAbilityTakesSkillType && !(A.type1 == R.type && A.type2 == TypeNone)) {
         if (Banner(f.act, 0)) return kWait;
         if (sub == 2) {
             A.type1 = R.type;
-            A.type2 = 0;
+            A.type2 = TypeNone;
             sub = 3;
         }
         std::snprintf(text, sizeof text, "%s has become %s-type!", ActorName(f),
@@ -665,7 +672,7 @@ Step StepBounce(Frame& f) {
     if (sub == 0) {
         const bool bounceable = R.category == kCategoryStatus && (R.targetKind == 1 || R.targetKind == 3) &&
                                 IsBattlerActive(T);
-        const bool byAbility = T.ability == 304 && !IgnoresOpponentAbility(f.act) && !T.borderUp;
+        const bool byAbility = T.ability == kAbilityBouncesSkills && !IgnoresOpponentAbility(f.act) && !T.borderUp;
         if (!bounceable || !(byAbility || T.mirageUp)) {
             return Pass(12);
         }
@@ -692,7 +699,7 @@ Step StepBreakScreens(Frame& f) {
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (e == 142 && (T.fieldProtectTurns > 0 || T.fieldBarrierTurns > 0 || sub == 1)) {
+    if (e == kEffectBreakScreens && (T.fieldProtectTurns > 0 || T.fieldBarrierTurns > 0 || sub == 1)) {
         T.fieldProtectTurns = T.fieldBarrierTurns = 0;
         sub = 1;
         std::snprintf(text, sizeof text, "%s broke through the screens!", ActorName(f));
@@ -708,7 +715,7 @@ Step StepBlowAwayHazards(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (e == 171) {
+    if (e == kEffectClearOwnSide) {
         if (sub == 0) {
             A.drainSeeded = 0;
             A.stealthTrap = A.bindTrap = 0;
@@ -759,7 +766,8 @@ Step StepImmunity(Frame& f) {
     if (sub == 0) {
         st.effectiveness = CalcTypeEffectiveness(f.act, nullptr,
                                                  st.skillBounced ? GetBattler(f.user).chosenSkill : 0, nullptr);
-        if ((R.type == 5 && BattlerHasItem(T, 219) && Aimed(R)) || (e == 223 && BattlerHasItem(T, 350)))
+        if ((R.type == TypeEarth && BattlerHasItem(T, kFloatStone) && Aimed(R)) ||
+            (e == kEffectTargetFlinches && BattlerHasItem(T, kNoFlinchItem)))
             st.effectiveness = 0.0;
         sub = 1;
     }
@@ -787,7 +795,9 @@ Step StepImmunity(Frame& f) {
         std::snprintf(text, sizeof text, "%s wasn't affected...", TargetName(f));
         if (Message(text)) return kWait;
         const uint16_t ab = T.ability;
-        const bool reacts = !IgnoresOpponentAbility(f.act) && (ab == 221 || ab == 222 || (ab >= 363 && ab <= 367));
+        const bool reacts = !IgnoresOpponentAbility(f.act) &&
+                            (ab == kAbilityLowersFoAtkOfWeakHitters || ab == kAbilityLowersAttackOfWeakHitters ||
+                             (ab >= kAbilityHitRaisesFoAtk && ab <= kAbilityHitRaisesSpeed));
         if (!reacts) {
             GoTo(22);
             return kNext;
@@ -803,19 +813,26 @@ Step StepImmunity(Frame& f) {
     const uint16_t ab = T.ability;
     if (sub == 4) {
         int r = 0;
-        if (ab == 221) r = RunStatStageChange(StatFoAtk, f.act, -1, 1, 1, 0, nullptr);
-        else if (ab == 222)
+        if (ab == kAbilityLowersFoAtkOfWeakHitters)
+            r = RunStatStageChange(StatFoAtk, f.act, -1, 1, 1, 0, nullptr);
+        else if (ab == kAbilityLowersAttackOfWeakHitters)
             r = RunStatStageChange(R.category == kCategoryFocus ? StatFoAtk : StatSpAtk, f.act, -1, 1, 1, 0, nullptr);
-        else if (ab == 363) r = RunStatStageChange(StatFoAtk, f.tgt, 1, 1, 1, 1, nullptr);
-        else if (ab == 364) r = RunStatStageChange(StatFoDef, f.tgt, 1, 1, 1, 1, nullptr);
-        else if (ab == 365) r = RunStatStageChange(StatSpAtk, f.tgt, 1, 1, 1, 1, nullptr);
-        else if (ab == 366) r = RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr);
-        else if (ab == 367) r = RunStatStageChange(StatSpeed, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == kAbilityHitRaisesFoAtk)
+            r = RunStatStageChange(StatFoAtk, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == kAbilityHitRaisesFoDef)
+            r = RunStatStageChange(StatFoDef, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == kAbilityHitRaisesSpAtk)
+            r = RunStatStageChange(StatSpAtk, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == kAbilityHitRaisesSpDef)
+            r = RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr);
+        else if (ab == kAbilityHitRaisesSpeed)
+            r = RunStatStageChange(StatSpeed, f.tgt, 1, 1, 1, 1, nullptr);
         if (r) return kWait;
         state.statChangeStep = 0;
         sub = 5;
     }
-    if (sub == 5 && ab == 364 && RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr)) return kWait;
+    if (sub == 5 && ab == kAbilityHitRaisesFoDef && RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr))
+        return kWait;
     GoTo(22);
     return kNext;
 }
@@ -829,7 +846,8 @@ Step StepGuard(Frame& f) {
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    const bool breaks = e == 169 || e == 170 || e == 228 || GetFieldState().terrain == TerrainByakko;
+    const bool breaks = e == kEffectShadowHide || e == kEffectPiercesShield || e == kEffectAfterStatus ||
+                        GetFieldState().terrain == TerrainByakko;
     if (sub == 0) {
         if ((st.guardBreakable || st.blockedByGuard) && breaks) {
             T.borderUp = T.forceShieldUp = 0;
@@ -978,7 +996,7 @@ Step StepDamage(Frame& f) {
                 T.deathBond = 0;
             }
         }
-    } else if (e == 124 && A.ability != 297) {
+    } else if (e == kEffectRecoilBlow && A.ability != kAbilityNoIndirectDamage) {
         if (sub == 0) {
             DamageBattlerHP(A, GetBattlerMaxHP(A) / 2);
             sub = 1;
@@ -999,7 +1017,8 @@ Step StepThorns(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (sub == 0) {
-        if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 && A.ability != 297)) {
+        if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 &&
+              A.ability != kAbilityNoIndirectDamage)) {
             GoTo(26);
             return kNext;
         }
@@ -1101,9 +1120,10 @@ Step StepRuleApply(Frame& f) {
         }
         sub = 1;
     }
-    const int chance = A.ability == 257 ? 2 * R.effectChance : R.effectChance;
+    const int chance = A.ability == kAbilityDoubleChance ? 2 * R.effectChance : R.effectChance;
     if (GetSkillRuleHooks().RunSkillRuleApply(e, f.act, chance) == 1) return kWait;
-    if (A.ability == 345 && A.damageThisTurn > 0 && IsBattlerActive(A) && IsBattlerActive(T) && A.hitCount == 0)
+    if (A.ability == kAbilityDoubleStrike && A.damageThisTurn > 0 && IsBattlerActive(A) && IsBattlerActive(T) &&
+        A.hitCount == 0)
         st.followUp = 1;
     GoTo(34);
     return kNext;
@@ -1128,7 +1148,7 @@ Step StepRecoilAbility(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (IsBattlerActive(A) && A.damageThisTurn > 0 && A.hitCount == 0 && A.ability == 344) {
+    if (IsBattlerActive(A) && A.damageThisTurn > 0 && A.hitCount == 0 && A.ability == kAbilityDamageRecoil) {
         if (Banner(f.act, 0)) return kWait;
         if (sub == 2) {
             DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
@@ -1148,8 +1168,8 @@ Step StepStrawDoll(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, 264) && A.hitCount == 0 &&
-        A.ability != 297) {
+    if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, kLifeCostItem) && A.hitCount == 0 &&
+        A.ability != kAbilityNoIndirectDamage) {
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
         sub = 1;
     }

@@ -5,10 +5,13 @@
 #include <initializer_list>
 
 #include "battle/battler.h"
+#include "data/ability_ids.h"
 #include "data/effect_ids.h"
+#include "data/item_ids.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "data/tables.h"
+#include "data/type_ids.h"
 
 namespace {
 
@@ -16,7 +19,7 @@ namespace {
 SkillRecord MakeDefaultRecord() {
     SkillRecord r;
     std::memset(&r, 0, sizeof r);
-    r.type = 1;
+    r.type = TypeVoid;
     r.power = 50;
     r.accuracy = 100;
     r.sp = 15;
@@ -42,7 +45,7 @@ const char* SkillName(uint16_t skill) { return GetSkillData(skill).name; }
 int OnlySkillCheck(const Battler& b, int slot) {
     int others = 0, used = 0;
     for (int j = 0; j < 4; ++j) {
-        if (j == slot || b.skills[j] == 0 || GetSkillData(b.skills[j]).effectId == 144) continue;
+        if (j == slot || b.skills[j] == 0 || GetSkillData(b.skills[j]).effectId == kEffectLastResort) continue;
         ++others;
         if (b.skillFlags[j]) ++used;
     }
@@ -63,7 +66,8 @@ int CheckSkillUsable(Battler& b, int i, uint8_t randomPick, uint16_t opponentAbi
     if (b.curseTurns > 0 && (i == b.cursedSlotA || i == b.cursedSlotB)) return SkillCursed;
     if (b.claimFlag && i == b.claimedSlot) return SkillClaimed;
     if (b.repeatSlot != -1) {
-        if (BattlerHasItem(b, 265) || BattlerHasItem(b, 266) || BattlerHasItem(b, 267)) {
+        if (BattlerHasItem(b, kFocusLockItem) || BattlerHasItem(b, kSpreadLockItem) ||
+            BattlerHasItem(b, kSpeedLockItem)) {
             if (i != b.repeatSlot) return SkillForcedByItem;
         } else {
             b.repeatSlot = -1;
@@ -71,13 +75,18 @@ int CheckSkillUsable(Battler& b, int i, uint8_t randomPick, uint16_t opponentAbi
     }
     if (CanUseHeldItem(b)) {
         const uint16_t item = GetBattlerHeldItem(b);
-        if ((item == 287 || item == 288) && r.category == kCategoryStatus) return SkillStatusByItem;
+        if ((item == kFoDefNoStatusItem || item == kSpDefNoStatusItem) && r.category == kCategoryStatus)
+            return SkillStatusByItem;
     }
-    if (randomPick && OneOf(r.effectId, {55, 109, 145, 151, 166, 169, 235, 144})) return SkillNotByRandomPick;
-    if (OneOf(r.effectId, {88, 89, 134, 138, kEffectWhiteLilyDance}) && (b.ability == 296 || opponentAbility == 296))
+    if (randomPick && OneOf(r.effectId, {kEffectWindCharge, kEffectUnhurtOnly, kEffectConcentrate, kEffectRandomSkills,
+                                         kEffectAbsorbLight, kEffectShadowHide, kEffectMistCharge, kEffectLastResort}))
+        return SkillNotByRandomPick;
+    if (OneOf(r.effectId, {kEffectHalfDefence, kEffectSelfFaintWeaken, kEffectSelfFaintHP, kEffectOneHitKnockOut,
+                           kEffectWhiteLilyDance}) &&
+        (b.ability == kAbilityNoOneHitKnockOut || opponentAbility == kAbilityNoOneHitKnockOut))
         return SkillForbiddenByAbility;
-    if (r.effectId == 144) return OnlySkillCheck(b, i);
-    if (r.effectId == 147 && GetBattlerHeldItem(b) != 0) return SkillNeedsNoItem;
+    if (r.effectId == kEffectLastResort) return OnlySkillCheck(b, i);
+    if (r.effectId == kEffectPoisonWithoutItem && GetBattlerHeldItem(b) != 0) return SkillNeedsNoItem;
     return SkillUsable;
 }
 
@@ -130,19 +139,19 @@ const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
     SkillRecord& r = g_effective;
     r = GetSkillData(skillId != 0 ? skillId : b.chosenSkill);
 
-    if (r.effectId == 227) {
+    if (r.effectId == kEffectPartyType) {
         for (int i = 5; i >= 1; --i) {
             PuppetRecord record;
             DecodePuppetRecord(&own.slots[i].puppet.stored, &record);
             if (record.species == 0) continue;
             const DollStyle& style = GetPuppetStyle(record);
-            if (style.kind != 0 && style.type1 != 0) {
+            if (style.kind != 0 && style.type1 != TypeNone) {
                 r.type = style.type1;
                 break;
             }
         }
     }
-    if (r.effectId == 160) {
+    if (r.effectId == kEffectWeatherType) {
         static constexpr uint8_t kWeatherTypes[6] = {0, 7, 9, 10, 5, 17};
         const uint8_t weather = field.weatherSuppressed ? 0 : field.weather;
         if (weather >= 1 && weather <= 5) {
@@ -150,7 +159,7 @@ const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
             r.power = uint8_t(r.power * 2);
         }
     }
-    if (r.effectId == 161) {
+    if (r.effectId == kEffectTerrainType) {
         static constexpr uint8_t kTerrainTypes[6] = {0, 4, 2, 6, 3, 5};
         if (field.terrain >= 1 && field.terrain <= 5) {
             r.type = kTerrainTypes[field.terrain];
@@ -158,19 +167,20 @@ const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {
         }
     }
     b.typeChangedByAbility = 0;
-    if (r.type == 1) {
-        if (b.ability >= 165 && b.ability <= 178) {
-            r.type = uint8_t(b.ability - 163);
+    if (r.type == TypeVoid) {
+        if (b.ability >= kFirstVoidTypeAbility && b.ability <= kLastVoidTypeAbility) {
+            r.type = uint8_t(b.ability - kVoidTypeAbilityOffset);
             b.typeChangedByAbility = 1;
-        } else if (b.ability == 179) {
-            r.type = 17;
+        } else if (b.ability == kAbilityVoidToWarped) {
+            r.type = TypeWarped;
             b.typeChangedByAbility = 1;
         }
     }
-    if (b.ability == 272 && r.category == kCategoryStatus) r.priority = int8_t(r.priority + 1);
-    if ((field.weather == WeatherCalm && !field.weatherSuppressed) || b.ability == 258) r.effectChance = 0;
-    if (b.magneticField && r.category != kCategoryStatus) r.type = 8;
-    if ((b.ability == 341 || o.ability == 341) && r.priority > 0) r.priority = 0;
+    if (b.ability == kAbilityStatusPriority && r.category == kCategoryStatus) r.priority = int8_t(r.priority + 1);
+    if ((field.weather == WeatherCalm && !field.weatherSuppressed) || b.ability == kAbilityTradesEffectsForPower)
+        r.effectChance = 0;
+    if (b.magneticField && r.category != kCategoryStatus) r.type = TypeElectric;
+    if ((b.ability == kAbilityNoSideEffects || o.ability == kAbilityNoSideEffects) && r.priority > 0) r.priority = 0;
     return r;
 }
 
@@ -178,14 +188,16 @@ int CanBattlerLeave(int side) {
     const int s = side == 1 ? 1 : 0;
     const Battler& b = GetBattler(s);
     const Battler& o = GetBattler(1 - s);
-    if (HasType(b, 11)) return 1;
-    if (b.ability == 302) return 1;
-    if (BattlerHasItem(b, 286)) return 1;
+    if (HasType(b, TypeNether)) return 1;
+    if (b.ability == kAbilitySureEscape) return 1;
+    if (BattlerHasItem(b, kSureSwitchItem)) return 1;
     if (b.bindSkill != 0 && b.bindTurns > 0) return 0;
     if (o.noLeave || b.fountainOfLife || b.restrictTurns > 0) return 0;
-    if (o.ability == 160 && b.ability != 160) return 0;
-    if (o.ability == 161 && HasType(b, 13)) return 0;
-    if (o.ability == 162 && !HasType(b, 7) && b.ability != 141) return 0;
-    if (o.ability == 383 && !HasType(b, 12) && b.ability != 148 && b.ability != 193 && b.ability != 303) return 0;
+    if (o.ability == kAbilityTrapsFoe && b.ability != kAbilityTrapsFoe) return 0;
+    if (o.ability == kAbilityTrapsFighting && HasType(b, TypeFighting)) return 0;
+    if (o.ability == kAbilityTrapsGrounded && !HasType(b, TypeWind) && b.ability != kAbilityCatchesEarth) return 0;
+    if (o.ability == kAbilityTrapsNonPoison && !HasType(b, TypePoison) && b.ability != kAbilityCatchesPoison &&
+        b.ability != kAbilityPoisonHeals && b.ability != kAbilityAbsorbsPoison)
+        return 0;
     return 1;
 }

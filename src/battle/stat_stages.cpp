@@ -3,6 +3,7 @@
 #include "battle/ailments.h"
 #include "battle/battle_services.h"
 #include "battle/battler.h"
+#include "data/ability_ids.h"
 #include "data/scrambler.h"
 
 const char kStatNames[10][16] = {"HP",     "FoAtk", "FoDef",    "SpAtk",   "SpDef",
@@ -67,7 +68,9 @@ int AddStatStage(Battler& battler, int amount, int stat) {
 
 int ChangeStatStage(const Battler& battler, int amount, int stat, uint8_t respectInversion, uint16_t opposingAbility) {
     if (!HasStage(stat)) return 0;
-    if (respectInversion && (battler.ability == 264 || opposingAbility == 380)) amount = -amount;
+    if (respectInversion &&
+        (battler.ability == kAbilityInvertsOwnChanges || opposingAbility == kAbilityInvertsFoeChanges))
+        amount = -amount;
     const int old = GetStatStage(stat, battler);
     return ClampStage(stat, old + amount) - old;
 }
@@ -200,9 +203,9 @@ int RunStatStageChange(int stat, int side, int amount, uint8_t showRefusal, uint
     const int s = side == 1 ? 1 : 0;
     Battler& t = GetBattler(s);
     const Battler& o = GetBattler(1 - s);
-    if (t.ability == 264) amount = -amount;
-    if (o.ability == 380) amount = -amount;
-    if (t.ability == 310) amount *= 2;
+    if (t.ability == kAbilityInvertsOwnChanges) amount = -amount;
+    if (o.ability == kAbilityInvertsFoeChanges) amount = -amount;
+    if (t.ability == kAbilityDoublesChanges) amount *= 2;
     if (amount == 0 || stat < StatFoAtk || stat > StatCritRate || stat == StatNull) return 0;
 
     char text[128];
@@ -215,8 +218,8 @@ int RunStatStageChange(int stat, int side, int amount, uint8_t showRefusal, uint
             int next = 1;
             if (amount < 0 && !selfInflicted) {
                 const bool blockedByAbility =
-                    (t.ability == 261 && o.ability != 261) ||
-                    (t.ability == 280 && stat == StatAccuracy && !IgnoresOpponentAbility(1 - s));
+                    (t.ability == kAbilityNoStatDrops && o.ability != kAbilityNoStatDrops) ||
+                    (t.ability == kAbilityIgnoresEvasion && stat == StatAccuracy && !IgnoresOpponentAbility(1 - s));
                 if (t.waterVeilTurns > 0) {
                     next = 12;
                 } else if (blockedByAbility) {
@@ -233,7 +236,8 @@ int RunStatStageChange(int stat, int side, int amount, uint8_t showRefusal, uint
         }
         case 1:
             if (ChangeStatWithMessage(s, stat, amount, showRefusal, showGlow, doneFlag)) return 1;
-            if (GetStatStage(stat, t) < state.statStageBefore && !selfInflicted && (t.ability == 262 || t.ability == 263)) {
+            if (GetStatStage(stat, t) < state.statStageBefore && !selfInflicted &&
+                (t.ability == kAbilityDropRaisesFoAtk || t.ability == kAbilityDropRaisesSpAtk)) {
                 state.bannerFrames[s] = 0;
                 state.statChangeStep = 10;
                 continue;
@@ -244,7 +248,10 @@ int RunStatStageChange(int stat, int side, int amount, uint8_t showRefusal, uint
             if (GetBattleSceneServices().StepAbilityBanner(0, s)) return 1;
             state.statMessageStep = 0;
             state.statMessageFrames = 0;
-            state.statChangeStep = t.ability == 261 ? 11 : t.ability == 262 ? 20 : t.ability == 263 ? 30 : kStepDone;
+            state.statChangeStep = t.ability == kAbilityNoStatDrops       ? 11
+                                   : t.ability == kAbilityDropRaisesFoAtk ? 20
+                                   : t.ability == kAbilityDropRaisesSpAtk ? 30
+                                                                          : kStepDone;
             if (state.statChangeStep == kStepDone) return 0;
             continue;
         case 11:

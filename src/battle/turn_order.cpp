@@ -2,6 +2,8 @@
 
 #include "battle/battle_random.h"
 #include "battle/battler.h"
+#include "data/ability_ids.h"
+#include "data/item_ids.h"
 
 namespace {
 
@@ -44,11 +46,13 @@ void DecideTurnOrder(Battler* a, Battler* b, BattleSide* sideA, BattleSide* side
     if (priorityA > priorityB) order = AFirst;
     else if (priorityB > priorityA) order = BFirst;
     if (order == Undecided) {
-        if (BattlerHasItem(*a, 281)) order = BFirst;
-        else if (BattlerHasItem(*b, 281)) order = AFirst;
+        if (BattlerHasItem(*a, kMovesLastItem))
+            order = BFirst;
+        else if (BattlerHasItem(*b, kMovesLastItem))
+            order = AFirst;
     }
     if (order == Undecided) {
-        const bool a271 = a->ability == 271, b271 = b->ability == 271;
+        const bool a271 = a->ability == kAbilityMovesLast, b271 = b->ability == kAbilityMovesLast;
         if (a271 && !b271) order = BFirst;
         else if (b271 && !a271) order = AFirst;
     }

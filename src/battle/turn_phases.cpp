@@ -12,6 +12,8 @@
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
+#include "data/ability_ids.h"
+#include "data/effect_ids.h"
 #include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
@@ -216,9 +218,12 @@ int SealChance(uint16_t item, int targetLevel, bool userHolds340, bool sealInPro
     int64_t chance = 2000 - 30 * targetLevel;
     if (chance < 100) chance = 100;
     if (userHolds340) chance *= 2;
-    if (item == 532) chance = int64_t(double(chance) * 1.5);
-    else if (item == 533) chance *= 2;
-    else if (item == 534) chance = 2147483637;
+    if (item == kBetterSealingItem)
+        chance = int64_t(double(chance) * 1.5);
+    else if (item == kStrongSealingItem)
+        chance *= 2;
+    else if (item == kSureSealingItem)
+        chance = 2147483637;
     if (sealInProgress) chance = 0;
     return int(chance);
 }
@@ -258,7 +263,7 @@ int ItemPhaseFrame(int order) {
         state.itemStep = 11;
         return 1;
     case 11:
-        if (item == 525 && wild) {
+        if (item == kWildEscapeItem && wild) {
             Queue()[1] = uint8_t(BattlePhase::PhaseEscape);
             state.escapeStep = 0;
             state.sureEscape = 1;
@@ -266,7 +271,7 @@ int ItemPhaseFrame(int order) {
             state.sealCount = BattleRandom(2) + 3;
             int chance = SealChance(item, BattlerSlot(target).level, GetBattlerHeldItem(user) == 340,
                                     target.sealTurns > 0);
-            if (item == 534) state.sealCount = 500;
+            if (item == kSureSealingItem) state.sealCount = 500;
             if (BattleRandom(1999) >= chance) state.sealCount = 0;
             state.sealSucceeded = state.sealCount > 0 ? 1 : 0;
         }
@@ -294,7 +299,7 @@ int ItemPhaseFrame(int order) {
         state.itemStep = 14;
         return 1;
     case 14: {
-        if (item == 525 && wild) {
+        if (item == kWildEscapeItem && wild) {
             packet.leaveFlag = 1;
             std::snprintf(text, sizeof text, "Wild %s\\nwas distracted by %s!", target.shownName, ItemName(item));
         } else if (IsSealingItem(item)) {
@@ -383,11 +388,11 @@ void RunSwitchPhase(int order) {
         }
         ShownName(name, s);
         if (b.command == 1 && s == 1)
-            std::snprintf(text, sizeof text, "%s has withdrawn\\n%s!", side.trainerName, b.shownName);
+            std::snprintf(text, sizeof text, "%.32s has withdrawn\\n%.32s!", side.trainerName, b.shownName);
         else if (b.command == 1)
-            std::snprintf(text, sizeof text, "%s! Come back!", b.shownName);
+            std::snprintf(text, sizeof text, "%.32s! Come back!", b.shownName);
         else if (b.command == 2)
-            std::snprintf(text, sizeof text, "%s has returned to\\n%s!", name, side.trainerName);
+            std::snprintf(text, sizeof text, "%s has returned to\\n%.32s!", name, side.trainerName);
         else
             std::snprintf(text, sizeof text, "%s was blown away!", name);
         if (b.command == 3) {
@@ -403,7 +408,7 @@ void RunSwitchPhase(int order) {
         state.switchStep = 8;
         return;
     case 8:
-        if (GetSkillData(opp.chosenSkill).effectId == 148 && !opp.actedThisTurn) {
+        if (GetSkillData(opp.chosenSkill).effectId == kEffectHitsSwitching && !opp.actedThisTurn) {
             Scene().ClearMessageWindow();
             SkillActionState& action = GetSkillActionState();
             action.actionStep = action.actionSubStep = action.actionFrames = 0;
@@ -432,13 +437,13 @@ void RunSwitchPhase(int order) {
         b.onField = 0;
         b.actedThisTurn = 1;
         PuppetSlot& slot = BattlerSlot(b);
-        if (b.ability == 299) {
+        if (b.ability == kAbilityCuresOnSwitch) {
             slot.ailment1 = slot.ailment2 = 0;
             slot.slotExtra = 0;
-        } else if (b.ability == 300 && slot.hp > 0 && slot.ailment1 != AilmentWeakened &&
-                   slot.ailment1 != AilmentBadlyWeakened &&
-                   slot.ailment2 != AilmentWeakened && slot.ailment2 != AilmentBadlyWeakened &&
-                   !(GetFieldState().terrain == TerrainSuzaku && b.ability != 324)) {
+        } else if (b.ability == kAbilityHealsOnSwitch && slot.hp > 0 && slot.ailment1 != AilmentWeakened &&
+                   slot.ailment1 != AilmentBadlyWeakened && slot.ailment2 != AilmentWeakened &&
+                   slot.ailment2 != AilmentBadlyWeakened &&
+                   !(GetFieldState().terrain == TerrainSuzaku && b.ability != kAbilitySuzakuHealer)) {
             HealBattlerHP(b, GetBattlerMaxHP(b) / 3);
         }
         state.switchStep = 2;

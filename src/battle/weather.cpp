@@ -5,6 +5,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "data/ability_ids.h"
 #include "data/item_ids.h"
 
 const char kFieldNames[12][32] = {
@@ -63,7 +64,7 @@ int ShowWeatherChange() {
     FieldState& field = GetFieldState();
     const uint8_t weather = field.weather < 6 ? field.weather : 0;
     return ShowChange(state.weatherShowStep, state.weatherFlash, state.weatherHoldFrames, field.shownWeather,
-                      field.weather, weather, "The weather became %s!", "The weather returned to normal!");
+                      field.weather, weather, "The weather became %.31s!", "The weather returned to normal!");
 }
 
 int ShowTerrainChange() {
@@ -71,7 +72,7 @@ int ShowTerrainChange() {
     FieldState& field = GetFieldState();
     const uint8_t terrain = field.terrain < 6 ? field.terrain : 0;
     return ShowChange(state.terrainShowStep, state.terrainFlash, state.terrainHoldFrames, field.shownTerrain,
-                      field.terrain, 6 + terrain, "The terrain became %s!", "The terrain returned to normal!");
+                      field.terrain, 6 + terrain, "The terrain became %.31s!", "The terrain returned to normal!");
 }
 
 int32_t GetAbilityWeatherTurns(int side, int weather) {
@@ -80,10 +81,10 @@ int32_t GetAbilityWeatherTurns(int side, int weather) {
     if (CanUseHeldItem(b)) {
         const uint16_t item = GetBattlerHeldItem(b);
         const bool ownWeather = item >= kCalmItem && item <= kCalmItem + 4 && weather == item - kCalmItem + WeatherCalm;
-        if (item == 303 || ownWeather) turns = 8;
+        if (item == kLongWeatherItem || ownWeather) turns = 8;
     }
-    if (b.ability == 318) turns = 2147483637;
+    if (b.ability == kAbilityEndlessWeather) turns = 2147483637;
     return turns;
 }
 
-int32_t GetWeatherDuration(int side) { return GetBattler(side).ability == 319 ? 8 : 5; }
+int32_t GetWeatherDuration(int side) { return GetBattler(side).ability == kAbilityLongTerrain ? 8 : 5; }

@@ -10,6 +10,7 @@
 #include "battle/battle_services.h"
 #include "battle/battler.h"
 #include "battle/skill_exec.h"
+#include "data/ability_ids.h"
 #include "data/skill_doll.h"
 #include "skill_rules/announced_effects.h"
 #include "skill_rules/handlers.h"
@@ -127,7 +128,7 @@ int SkillRuleCheck199(int32_t s) {
 int SkillRuleCheck210(int32_t s) {
     const Battler& target = EffectTarget(s);
     return AnswerCheck(TargetOnField(s) && IsAbilityReplaceable(target.ability) && target.magicBarrier == 0 &&
-                       target.ability != 182);
+                       target.ability != kAbilityActive);
 }
 
 int SkillRuleCheck211(int32_t s) {
@@ -150,7 +151,7 @@ int SkillRuleCheck205(int32_t s) {
 int SkillRuleCheck220(int32_t s) {
     const Battler& target = EffectTarget(s);
     return AnswerCheck(TargetOnField(s) && !(target.type1 == 3 && target.type2 == 0) &&
-                       (target.magicBarrier == 0 || EffectUser(s).ability == 287));
+                       (target.magicBarrier == 0 || EffectUser(s).ability == kAbilityBarrierPiercer));
 }
 
 // --- Effect 190: the two abilities exchanged ---------------------------------------------
@@ -256,7 +257,7 @@ int ApplyAbilityChange(int32_t side, const AbilityChange& c) {
             if (!BannerWaitOver(changed)) return 1;
             Battler& b = GetBattler(changed);
             const Battler& source = c.from == AbilityFrom::Target ? EffectTarget(side) : EffectUser(side);
-            b.ability = c.from == AbilityFrom::Fixed182 ? uint16_t(182) : source.ability;
+            b.ability = c.from == AbilityFrom::Fixed182 ? kAbilityActive : source.ability;
             if (c.entryStage) b.entryAbilityDone = 0;
             RestartBanner(changed);
             tables.ruleStep = 2;

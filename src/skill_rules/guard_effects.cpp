@@ -11,6 +11,7 @@
 #include "battle/battle_services.h"
 #include "battle/battler.h"
 #include "battle/skill_exec.h"
+#include "data/ability_ids.h"
 #include "data/skill_doll.h"
 #include "skill_rules/announced_effects.h"
 #include "skill_rules/handlers.h"
@@ -44,7 +45,7 @@ void FormatAnnouncement(char out[160], int32_t side, const AnnouncedEffect& e) {
     case NamesIn::Target: std::snprintf(out, 160, e.format, target); break;
     case NamesIn::UserTarget: std::snprintf(out, 160, e.format, user, target); break;
     case NamesIn::TargetUser: std::snprintf(out, 160, e.format, target, user); break;
-    default: std::snprintf(out, 160, "%s", e.format); break;
+    default: std::snprintf(out, 160, "%s", e.format ? e.format : ""); break;
     }
 }
 
@@ -101,7 +102,9 @@ bool UserOnField(int32_t side) { return IsBattlerActive(EffectUser(side)); }
 bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
 bool ActsSecond(int32_t side) { return EffectUser(side).turnOrderIndex == 1; }
 // The target's Magic Barrier does not stop it (or ability 287 passes it).
-bool BarrierPassed(int32_t side) { return EffectTarget(side).magicBarrier == 0 || EffectUser(side).ability == 287; }
+bool BarrierPassed(int32_t side) {
+    return EffectTarget(side).magicBarrier == 0 || EffectUser(side).ability == kAbilityBarrierPiercer;
+}
 
 }  // namespace
 
@@ -136,7 +139,9 @@ int SkillRuleCheck185(int32_t s) {
 }
 
 int SkillRuleCheck189(int32_t s) {
-    if (EffectUser(s).ability == 296 || (TargetOnField(s) && EffectTarget(s).ability == 296)) return AnswerCheck(0);
+    if (EffectUser(s).ability == kAbilityNoOneHitKnockOut ||
+        (TargetOnField(s) && EffectTarget(s).ability == kAbilityNoOneHitKnockOut))
+        return AnswerCheck(0);
     return AnswerCheck(1);
 }
 

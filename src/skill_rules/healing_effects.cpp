@@ -8,6 +8,8 @@
 #include "battle/ailments.h"
 #include "battle/battle_services.h"
 #include "battle/battler.h"
+#include "data/ability_ids.h"
+#include "data/item_ids.h"
 #include "data/puppet.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
@@ -30,7 +32,7 @@ int HoldNamed(const char* format, int side) {
 
 // Suzaku terrain hurts healers that lack ability 324.
 bool SuzakuHurts(const Battler& user) {
-    return GetFieldState().terrain == TerrainSuzaku && user.ability != 324;
+    return GetFieldState().terrain == TerrainSuzaku && user.ability != kAbilitySuzakuHealer;
 }
 
 // Steps shared by the heals: the sparkle, then the text.
@@ -125,7 +127,7 @@ int SkillRuleApply141(int32_t side, int32_t) {
             tables.ruleStep = kStepFailure;
         } else {
             const int dealt = int16_t(user.damageThisTurn);
-            if (EffectTarget(side).ability == 303 || dealt == 0) return FinishRule();
+            if (EffectTarget(side).ability == kAbilityAbsorbsPoison || dealt == 0) return FinishRule();
             int amount = dealt / 2 < 1 ? 1 : dealt / 2;
             if (SuzakuHurts(user) && !PuppetSlotHasAilment(AilmentWeakened, BattlerSlot(user))) {
                 const int quarter = GetBattlerMaxHP(user) / 4;
@@ -134,8 +136,8 @@ int SkillRuleApply141(int32_t side, int32_t) {
             } else {
                 // A Weakened user on Suzaku is refused here, without a loss.
                 if (BattlerHealthState(user) != 0) return FinishRule();
-                if (BattlerHasItem(user, 274)) amount = int(amount * 1.3);
-                if (user.ability == 384) amount = int(amount * 1.3);
+                if (BattlerHasItem(user, kDrainBoostItem)) amount = int(amount * 1.3);
+                if (user.ability == kAbilityDrainBoost) amount = int(amount * 1.3);
                 HealBattlerHP(user, amount);
                 StartRecoveryEffect(UserSide(side), 0);
                 tables.ruleStep = HealSparkle;
@@ -204,9 +206,9 @@ int SkillRuleApply059(int32_t side, int32_t) {
 int SkillRuleCheck177(int32_t side) {
     const Battler& user = EffectUser(side);
     PuppetSlot& slot = BattlerSlot(user);
-    const bool rests = IsBattlerActive(user) && !PuppetSlotHasAilment(AilmentStopped, slot) && user.ability != 182 &&
-                       BattlerHealthState(user) == 0 &&
-                       (GetFieldState().terrain != TerrainSuzaku || user.ability == 324);
+    const bool rests = IsBattlerActive(user) && !PuppetSlotHasAilment(AilmentStopped, slot) &&
+                       user.ability != kAbilityActive && BattlerHealthState(user) == 0 &&
+                       (GetFieldState().terrain != TerrainSuzaku || user.ability == kAbilitySuzakuHealer);
     return AnswerCheck(rests);
 }
 

@@ -10,6 +10,8 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "data/ability_ids.h"
+#include "data/item_ids.h"
 #include "data/tables.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
@@ -39,7 +41,7 @@ bool ItemProtected(const Battler& target, uint16_t item) { return ItemFlagH(item
 
 // The target's ability 250 keeps its item, unless the user ignores its ability.
 bool StickyHolder(int32_t side) {
-    return EffectTarget(side).ability == 250 && IgnoresOpponentAbility(UserSide(side)) == 0;
+    return EffectTarget(side).ability == kAbilityItemThief && IgnoresOpponentAbility(UserSide(side)) == 0;
 }
 
 // The side's active party slot forgets the item it used up.
@@ -121,39 +123,40 @@ int32_t UseTakenItem(int32_t side) {
     Battler& user = EffectUser(side);
     PuppetSlot& slot = BattlerSlot(user);
     const uint16_t item = g_taken.item;
-    if (item >= 148 && item <= 152) return UseStatItem(side, item - 147, 1);
+    if (item >= kFirstPinchStatItem && item <= kLastPinchStatItem)
+        return UseStatItem(side, item - kPinchStatItemOffset, 1);
     switch (item) {
-    case 153: return UseStatItem(side, StatCritRate, 1);
-    case 154: return UseStatItem(side, DrawRandomRaise(user, EffectTarget(side)), 2);
-    case 155: return UseStatItem(side, StatAccuracy, 1);
-    case 156: return UseStatItem(side, StatEvasion, 1);
-    case 161: {
+    case kPinchCriticalItem: return UseStatItem(side, StatCritRate, 1);
+    case kPinchRandomStatItem: return UseStatItem(side, DrawRandomRaise(user, EffectTarget(side)), 2);
+    case kPinchAccuracyItem: return UseStatItem(side, StatAccuracy, 1);
+    case kPinchEvasionItem: return UseStatItem(side, StatEvasion, 1);
+    case kHalfHPHealItem: {
         if (BattlerHealthState(user) != 0) return TakeNothingText;
         int quarter = GetBattlerMaxHP(user) / 4;
         HealBattlerHP(user, quarter < 1 ? 1 : quarter);
         return TakeHealSparkle;
     }
-    case 180:
+    case kHalfHPTwentyItem:
         if (BattlerHealthState(user) != 0) return TakeNothingText;
         HealPuppetSlot(20, slot);
         return TakeHealSparkle;
-    case 165:
+    case kCureAllItem:
         if (PuppetSlotHasAilment(0, slot)) return TakeNothingText;
         slot.ailment1 = slot.ailment2 = slot.slotExtra = 0;
         user.confusionTurns = 0;
         return TakeCureSparkle;
-    case 166: return UseCureItem(slot, 6, 0);
-    case 167:
+    case kCureParalysisItem: return UseCureItem(slot, 6, 0);
+    case kCureStopItem:
         // Curing Stopped clears both ailment bytes and the counter.
         if (!PuppetSlotHasAilment(AilmentStopped, slot)) return TakeNothingText;
         slot.ailment1 = slot.ailment2 = slot.slotExtra = 0;
         return TakeCureSparkle;
-    case 168: return UseCureItem(slot, 1, 7);
-    case 169: return UseCureItem(slot, 2, 8);
-    case 170: return UseCureItem(slot, 3, 0);
-    case 171: return UseCureItem(slot, 4, 0);
-    case 172: return UseCureItem(slot, 5, 0);
-    case 177:
+    case kCurePoisonItem: return UseCureItem(slot, 1, 7);
+    case kCureBurnItem: return UseCureItem(slot, 2, 8);
+    case kCureBlindnessItem: return UseCureItem(slot, 3, 0);
+    case kCureFearItem: return UseCureItem(slot, 4, 0);
+    case kCureWeaknessItem: return UseCureItem(slot, 5, 0);
+    case kUnsealItem:
         if (!(user.lockTurns > 0 || user.tauntTurns > 0 || user.curseTurns > 0 || user.claimFlag != 0))
             return TakeNothingText;
         user.lockTurns = 0;
@@ -164,7 +167,7 @@ int32_t UseTakenItem(int32_t side) {
         user.tauntTurns = 0;
         user.claimFlag = 0;
         return TakeReleaseText;
-    case 189: {
+    case kStageResetItem: {
         bool lowered = false;
         for (int stat = 0; stat <= 9; ++stat) {
             if (GetStatStage(stat, user) < 0) {
@@ -351,11 +354,11 @@ int SkillRuleCheck197(int32_t s) {
     const Battler& target = EffectTarget(s);
     const uint16_t userItem = GetBattlerHeldItem(user);
     const uint16_t targetItem = GetBattlerHeldItem(target);
-    const bool answer = (target.magicBarrier == 0 || user.ability == 287) && IsBattlerActive(target) &&
-                        IsBattlerActive(user) &&
-                        (target.ability != 250 || targetItem == 0 || IgnoresOpponentAbility(UserSide(s)) == 1) &&
-                        (ItemFlagH(targetItem) != 0 || CanUseHeldItem(target) == 0) &&
-                        (userItem != 0 || targetItem != 0);
+    const bool answer =
+        (target.magicBarrier == 0 || user.ability == kAbilityBarrierPiercer) && IsBattlerActive(target) &&
+        IsBattlerActive(user) &&
+        (target.ability != kAbilityItemThief || targetItem == 0 || IgnoresOpponentAbility(UserSide(s)) == 1) &&
+        (ItemFlagH(targetItem) != 0 || CanUseHeldItem(target) == 0) && (userItem != 0 || targetItem != 0);
     return AnswerCheck(answer);
 }
 

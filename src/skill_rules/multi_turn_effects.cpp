@@ -12,6 +12,7 @@
 #include "battle/battler.h"
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
+#include "data/ability_ids.h"
 #include "data/puppet.h"
 #include "data/skill_doll.h"
 #include "skill_rules/handlers.h"
@@ -114,7 +115,7 @@ int ApplyStrikeSeries(int32_t side, SeriesLength length) {
             if (user.hitCount < 1) {
                 if (length == SeriesDrawn) {
                     user.hitCount = BattleRandom(3) + 2;
-                    if (user.ability == 288) user.hitCount = 5;
+                    if (user.ability == kAbilityMaxHits) user.hitCount = 5;
                 } else {
                     user.hitCount = 2;
                 }
@@ -326,7 +327,7 @@ int SkillRuleApply150(int32_t side, int32_t) {
     if (tables.ruleStep == 0) {
         if (!StartOrFail()) return FailThenFinish();
         if (user.drunkTurns < 1) {
-            if (user.ability != 387) user.drunkTurns = BattleRandom(1) + 1;
+            if (user.ability != kAbilityRampageGuard) user.drunkTurns = BattleRandom(1) + 1;
             return FinishRule();
         }
         if (--user.drunkTurns > 0) return FinishRule();

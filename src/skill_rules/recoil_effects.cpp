@@ -5,6 +5,7 @@
 
 #include "battle/battle_services.h"
 #include "battle/battler.h"
+#include "data/ability_ids.h"
 #include "data/skill_doll.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
@@ -41,7 +42,7 @@ int ApplyRecoil(int32_t side, const RecoilRow& row) {
             tables.ruleStep = kStepFailure;
         } else {
             Battler& user = EffectUser(side);
-            if (user.ability == 236 || user.ability == 297) return FinishRule();
+            if (user.ability == kAbilityNoRecoil || user.ability == kAbilityNoIndirectDamage) return FinishRule();
             if (row.needsUserOnField && !IsBattlerActive(user)) return FinishRule();
             const int share = int16_t(user.damageThisTurn) / row.divisor;
             DamageBattlerHP(user, share < 1 ? 1 : share);
@@ -55,7 +56,10 @@ int ApplyRecoil(int32_t side, const RecoilRow& row) {
 }
 
 bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
-bool NoAbility296(int32_t side) { return EffectUser(side).ability != 296 && EffectTarget(side).ability != 296; }
+bool NoAbility296(int32_t side) {
+    return EffectUser(side).ability != kAbilityNoOneHitKnockOut &&
+           EffectTarget(side).ability != kAbilityNoOneHitKnockOut;
+}
 uint8_t CategoryOf(uint16_t skill) { return GetSkillData(skill).category; }
 
 // A check on the category of the skill that hit the user this turn:

@@ -11,6 +11,7 @@
 #include "battle/battler.h"
 #include "battle/skill_exec.h"
 #include "skill_rules/skill_rules.h"
+#include "data/ability_ids.h"
 
 namespace {
 
@@ -50,10 +51,12 @@ int EndRoutine() {
 Battler& EffectUser(int32_t side) { return GetBattler(UserSide(side)); }
 Battler& EffectTarget(int32_t side) { return GetBattler(TargetSide(side)); }
 
-bool BarrierHolds(int32_t side) { return EffectTarget(side).magicBarrier != 0 && EffectUser(side).ability != 287; }
+bool BarrierHolds(int32_t side) {
+    return EffectTarget(side).magicBarrier != 0 && EffectUser(side).ability != kAbilityBarrierPiercer;
+}
 
 bool ShieldHolds(int32_t side) {
-    return EffectTarget(side).ability == 305 && IgnoresOpponentAbility(UserSide(side)) == 0;
+    return EffectTarget(side).ability == kAbilityShield && IgnoresOpponentAbility(UserSide(side)) == 0;
 }
 
 void NormaliseTargetAilments(int32_t side) {
@@ -178,7 +181,7 @@ int ApplyChanceAilment(int32_t side, int ailment, int32_t chance, uint8_t recoil
                 continue;
             }
             Battler& user = EffectUser(side);
-            if (recoil && user.ability != 236 && user.ability != 297) {
+            if (recoil && user.ability != kAbilityNoRecoil && user.ability != kAbilityNoIndirectDamage) {
                 const int dealt = user.damageThisTurn / 3;
                 DamageBattlerHP(user, dealt < 1 ? 1 : dealt);
                 SubStep() = 1;

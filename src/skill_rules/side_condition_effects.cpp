@@ -11,6 +11,8 @@
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"
+#include "data/ability_ids.h"
+#include "data/item_ids.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ int ApplyScreen(int32_t side, Screen screen, const char* format) {
         side, true,
         [&] {
             Battler& user = EffectUser(side);
-            ScreenTurns(user, screen) = BattlerHasItem(user, 292) ? 8 : 5;
+            ScreenTurns(user, screen) = BattlerHasItem(user, kLongScreenItem) ? 8 : 5;
             return true;
         },
         [&](char* out) { NameText(out, format, UserSide(side)); });
@@ -348,8 +350,8 @@ int SkillRuleCheck231(int32_t s) {
     const Battler& user = EffectUser(s);
     const Battler& target = EffectTarget(s);
     if (!(user.fieldBarrierTurns < 1 || user.fieldProtectTurns < 1 || user.rainbowTurns < 1)) return AnswerCheck(0);
-    if (IsBattlerActive(target) && target.ability == 296) return AnswerCheck(0);
-    return AnswerCheck(user.ability != 296);
+    if (IsBattlerActive(target) && target.ability == kAbilityNoOneHitKnockOut) return AnswerCheck(0);
+    return AnswerCheck(user.ability != kAbilityNoOneHitKnockOut);
 }
 
 int SkillRuleApply231(int32_t s, int32_t) {

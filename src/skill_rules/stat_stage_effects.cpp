@@ -13,6 +13,7 @@
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"
+#include "data/ability_ids.h"
 
 namespace {
 
@@ -408,8 +409,8 @@ int SkillRuleApply087(int32_t s, int32_t c) {
 // --- Effect 89: the target's FoAtk and SpAtk -2 ------------------------------------
 int SkillRuleCheck089(int32_t s) {
     const Battler& target = EffectTarget(s);
-    return AnswerCheck(!BarrierHolds(s) && IsBattlerActive(target) && target.ability != 296 &&
-                       EffectUser(s).ability != 296);
+    return AnswerCheck(!BarrierHolds(s) && IsBattlerActive(target) && target.ability != kAbilityNoOneHitKnockOut &&
+                       EffectUser(s).ability != kAbilityNoOneHitKnockOut);
 }
 
 int SkillRuleApply089(int32_t s, int32_t c) {

@@ -14,6 +14,8 @@
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"
+#include "data/ability_ids.h"
+#include "data/item_ids.h"
 
 namespace {
 
@@ -90,15 +92,17 @@ bool ReplacementExists(int side) {
 // The target's ability 376 holds the user on the field.
 bool RestraintHolds(int32_t side) {
     const Battler& target = EffectTarget(side);
-    return target.ability == 376 && IsBattlerActive(target) && IgnoresOpponentAbility(UserSide(side)) == 0;
+    return target.ability == kAbilityRestrains && IsBattlerActive(target) &&
+           IgnoresOpponentAbility(UserSide(side)) == 0;
 }
 
-// The target's item 358 keeps the user from withdrawing, unless the target's
-// ability is one of 160, 161, 162, 383.
+// The target's item 358 keeps the user from withdrawing, unless the target
+// has one of the trapping abilities.
 bool ItemHolds(int32_t side) {
     const Battler& target = EffectTarget(side);
     const uint16_t a = target.ability;
-    return a != 160 && a != 161 && a != 162 && a != 383 && BattlerHasItem(target, 358);
+    return a != kAbilityTrapsFoe && a != kAbilityTrapsFighting && a != kAbilityTrapsGrounded &&
+           a != kAbilityTrapsNonPoison && BattlerHasItem(target, kSealingThread);
 }
 
 void StartBanner(int side) { GetBattleState().bannerFrames[side] = 0; }
@@ -181,7 +185,8 @@ int ApplyBlowAway(int32_t side, const BlowRow& row) {
     if (!IsBattlerActive(target) || target.command != 0) return FinishRule();
     bool replaced = true;
     if (row.afterHit) {
-        if (BarrierHolds(side) || target.fountainOfLife != 0 || target.ability == 183 || target.ability == 301)
+        if (BarrierHolds(side) || target.fountainOfLife != 0 || target.ability == kAbilityUnflinching ||
+            target.ability == kAbilityUnflinching2)
             return FinishRule();
         replaced = ReplacementExists(targetSide);
     }

@@ -46,7 +46,9 @@ TEST_P(AbilityTriggerCases, ActAsTheirRowSays) {
     GetBattleState().routineStep = GetBattleState().routineFrames = 0;
     ASSERT_GT(battle.RunRoutine(c.routine, 3000), 0) << c.what;
     if (c.check) c.check(battle);
-    if (c.lastMessage) EXPECT_EQ(battle.LastMessage(), c.lastMessage) << c.what;
+    if (c.lastMessage) {
+        EXPECT_EQ(battle.LastMessage(), c.lastMessage) << c.what;
+    }
 }
 
 int Entry() { return RunEntryAbility(0); }

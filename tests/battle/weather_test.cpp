@@ -17,8 +17,12 @@ TEST(WeatherDisplay, HighlightRisesSwitchesTheIndicatorFallsThenTheTextIsHeld) {
     int frames = 0;
     while (ShowWeatherChange() == 1 && frames < 500) {
         flashes.push_back(state.weatherFlash);
-        if (frames == 14) EXPECT_EQ(field.shownWeather, 0);
-        if (frames == 15) EXPECT_EQ(field.shownWeather, WeatherAurora);
+        if (frames == 14) {
+            EXPECT_EQ(field.shownWeather, 0);
+        }
+        if (frames == 15) {
+            EXPECT_EQ(field.shownWeather, WeatherAurora);
+        }
         ++frames;
     }
     ASSERT_GE(flashes.size(), 32u);
