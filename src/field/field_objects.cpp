@@ -4,6 +4,7 @@
 
 #include "data/progress.h"
 #include "data/puppet_make.h"
+#include "field/action_steps.h"
 #include "field/field_module.h"
 #include "field/party_script.h"
 #include "field/player_move.h"
@@ -25,193 +26,152 @@ bool HasHandlers(uint16_t id) {
     return (id >= 1 && id <= 767) || (id >= kObjectTournamentOpponent && id <= kObjectPartnerDoll);
 }
 
-uint8_t StandingFrame(uint8_t facing) { return uint8_t((facing >= 1 && facing <= 4 ? facing - 1 : 0) * 3); }
-uint8_t SteppingFrame(const FieldObjectStateRecord& o) { return uint8_t(StandingFrame(o.facing) + o.foot + 1); }
-
-// Pixel movement in tenths, as the walkers have always moved.
-void MovePixels(float& px, float& py, uint8_t facing, float pixels) {
-    const TilePoint v = FacingVector(facing);
-    const float speed = 10 * pixels;
-    px = (px * 10 + v.x * speed) / 10;
-    py = (py * 10 + v.y * speed) / 10;
-}
-
-void StepTile(FieldObjectStateRecord& o, uint8_t facing) {
-    const TilePoint v = FacingVector(facing);
-    o.x += v.x;
-    o.y += v.y;
-}
-
 void TrackMark(const FieldObjectStateRecord& o, uint8_t facing, float x, float y) {
     MarkCellTrack(o.floor, 0, facing, o.foot, x, y);
 }
 
 float Arc(double degrees) { return float(-8 * std::sin(degrees * kDegree)); }
 
-// The sound of an emote balloon: none for 13, p + 9 below it, p - 107 above.
-void EmoteSound(uint8_t p) {
-    if (p == 13) return;
-    PlaySoundEffect(p < 13 ? uint8_t(p + 9) : uint8_t((p - 107) & 0xFF));
+// An object's action steps, one frame each; `image` is the object's image id.
+// The kinds the player has too run the shared step.
+
+void ObjectStand(FieldObjectStateRecord& o, uint16_t) { o.frame = StandStep(o); }
+void ObjectTurn(FieldObjectStateRecord& o, uint16_t) { o.frame = TurnStep(o); }
+void ObjectWait(FieldObjectStateRecord& o, uint16_t) { o.frame = WaitStep(o); }
+void ObjectEmote(FieldObjectStateRecord& o, uint16_t) { o.frame = EmoteStep(o); }
+void ObjectWalkInPlace(FieldObjectStateRecord& o, uint16_t) { o.frame = WalkInPlaceStep(o); }
+void ObjectHop(FieldObjectStateRecord& o, uint16_t) { o.frame = HopStep(o, Arc(o.actionCounter * 11.25)); }
+void ObjectSpin(FieldObjectStateRecord& o, uint16_t) { o.frame = SpinStep(o); }
+void ObjectToggleHidden(FieldObjectStateRecord& o, uint16_t) { o.frame = ToggleHiddenStep(o); }
+void ObjectSlide(FieldObjectStateRecord& o, uint16_t) { o.frame = SlideStep(o); }
+void ObjectPaceSlowly(FieldObjectStateRecord& o, uint16_t) { o.frame = PaceSlowlyStep(o); }
+
+// Leaves the map in 18 frames, showing its facing's three frames 6 frames
+// each; inactive as it ends (its cell entry stays).
+void ObjectVanish(FieldObjectStateRecord& o, uint16_t) {
+    o.frame = uint8_t(StandingPose(o.facing) + o.actionCounter / 6);
+    o.actionCounter = uint8_t((o.actionCounter + 1) % 18);
+    AdvanceStep(o, 18);
+    if (o.stepCounter == 0) o.active = 0;
 }
 
+// A tile ahead in 16 frames, a pixel a frame.
+void ObjectWalk(FieldObjectStateRecord& o, uint16_t) {
+    if (o.stepCounter == 0) {
+        TrackMark(o, o.facing, o.x, o.y);
+        StepToNextTile(o, o.facing);
+    }
+    if (o.actionCounter == 0) o.foot ^= 1;
+    MoveWalkerPixels(o, o.facing, 1);
+    o.frame = o.actionCounter < 8 ? SteppingPose(o) : StandingPose(o.facing);
+    o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
+    AdvanceStep(o, 16);
+}
+
+// The running pose: doll sheets (images 400-656) change feet every 4 frames,
+// the others every 8; image 991 runs in its own rows.
 uint8_t RunFrame(const FieldObjectStateRecord& o, uint16_t image) {
     const bool stepping = image >= 400 && image <= 656 ? (o.actionCounter / 4) % 2 == 0 : (o.actionCounter / 8) % 2 == 0;
-    uint8_t frame = stepping ? SteppingFrame(o) : StandingFrame(o.facing);
+    uint8_t frame = uint8_t(stepping ? SteppingPose(o) : StandingPose(o.facing));
     if (image == 991) frame = uint8_t(frame + 12);
     return frame;
 }
 
-void Advance(FieldObjectStateRecord& o, int length) { o.stepCounter = uint8_t((o.stepCounter + 1) % length); }
-
-void RunHandler(uint16_t id, FieldObjectStateRecord& o) {
-    const uint16_t image = MapObjects[id].image;
-    const bool first = o.stepCounter == 0;
-    o.offsetX = o.offsetY = 0;
-    switch (o.actionKind) {
-    case ActTurn:
-        o.frame = SteppingFrame(o);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 8);
-        if (o.actionCounter == 0) o.foot ^= 1;
-        Advance(o, 8);
-        break;
-    case ActWaitLong:
-    case ActWaitShort:
-        o.frame = StandingFrame(o.facing);
-        o.actionCounter = 0;
-        Advance(o, o.actionKind == ActWaitLong ? 32 : 8);
-        break;
-    case ActEmote:
-        if (first) EmoteSound(o.actionParameter);
-        o.frame = StandingFrame(o.facing);
-        o.actionCounter = 0;
-        Advance(o, 48);
-        break;
-    case ActWalkInPlace:
-        if (o.actionCounter == 0) o.foot ^= 1;
-        o.frame = o.actionCounter < 4 ? SteppingFrame(o) : StandingFrame(o.facing);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 8);
-        Advance(o, 16);
-        break;
-    case ActHop:
-        if (first) PlaySoundEffect(SoundHop);
-        o.frame = StandingFrame(o.facing);
-        o.offsetY = Arc(o.actionCounter * 11.25);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
-        Advance(o, 16);
-        if (o.stepCounter == 0) MarkCellLanding(o.floor, o.x, o.y);
-        break;
-    case ActSpinA:
-    case ActSpinB:
-        if ((o.actionCounter + 1) % 4 == 0) {
-            const int f = o.facing;
-            o.facing = uint8_t(((o.actionKind == ActSpinA ? f % 3 + f : f / 2 + f) & 3) + 1);
-        }
-        o.frame = StandingFrame(o.facing);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
-        Advance(o, 16);
-        break;
-    case ActToggleHidden:
-        o.hidden = o.hidden ? 0 : 1;
-        o.frame = StandingFrame(o.facing);
-        o.actionCounter = 0;
-        o.stepCounter = 0;
-        break;
-    case ActVanish:
-        o.frame = uint8_t(StandingFrame(o.facing) + o.actionCounter / 6);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 18);
-        Advance(o, 18);
-        if (o.stepCounter == 0) o.active = 0;  // the cell entry stays
-        break;
-    case ActWalk:
-        if (first) {
-            TrackMark(o, o.facing, o.x, o.y);
-            StepTile(o, o.facing);
-        }
-        if (o.actionCounter == 0) o.foot ^= 1;
-        MovePixels(o.pixelX, o.pixelY, o.facing, 1);
-        o.frame = o.actionCounter < 8 ? SteppingFrame(o) : StandingFrame(o.facing);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
-        Advance(o, 16);
-        break;
-    case ActRun:
-    case ActDash: {
-        if (first) StepTile(o, o.facing);
-        if (o.actionCounter == 0) {
-            o.foot ^= 1;
-            const TilePoint v = FacingVector(o.facing);
-            TrackMark(o, o.facing, o.x - v.x, o.y - v.y);
-        }
-        const bool dash = o.actionKind == ActDash;
-        MovePixels(o.pixelX, o.pixelY, o.facing, dash ? 8.0f : o.fast ? 3.2f : 2.0f);
-        o.frame = RunFrame(o, image);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
-        Advance(o, dash ? 2 : o.fast ? 5 : 8);
-        break;
+// A tile ahead in 8 frames (5 when fast); a dash takes 2 frames, 8 pixels a
+// frame.
+void ObjectRun(FieldObjectStateRecord& o, uint16_t image) {
+    if (o.stepCounter == 0) StepToNextTile(o, o.facing);
+    if (o.actionCounter == 0) {
+        o.foot ^= 1;
+        const TilePoint v = FacingVector(o.facing);
+        TrackMark(o, o.facing, o.x - v.x, o.y - v.y);
     }
-    case ActSlide:
-        if (first) StepTile(o, o.facing);
-        MovePixels(o.pixelX, o.pixelY, o.facing, 2);
-        o.frame = SteppingFrame(o);
-        o.actionCounter = 1;
-        Advance(o, 8);
-        if (o.stepCounter == 0) o.actionCounter = 0;
-        break;
-    case ActStepBack: {
-        const uint8_t back = OppositeFacing(o.facing);
-        if (first) StepTile(o, back);
-        if (o.actionCounter == 0) {
-            o.foot ^= 1;
-            const TilePoint v = FacingVector(back);
-            TrackMark(o, o.facing, o.x - v.x, o.y - v.y);
-        }
-        MovePixels(o.pixelX, o.pixelY, back, 1);
-        o.frame = o.actionCounter < 8 ? SteppingFrame(o) : StandingFrame(o.facing);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
-        Advance(o, 16);
-        break;
-    }
-    case ActLedgeJump:
-        if (first) {
-            PlaySoundEffect(SoundHop);
-            TrackMark(o, o.facing, o.x, o.y);
-        }
-        if (o.stepCounter == 0 || o.stepCounter == 8) StepTile(o, o.facing);
-        if (o.actionCounter == 0) o.foot ^= 1;
-        MovePixels(o.pixelX, o.pixelY, o.facing, 2);
-        o.offsetY = Arc(o.actionCounter * 11.25);
-        o.frame = o.actionCounter < 16 ? SteppingFrame(o) : StandingFrame(o.facing);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 32);
-        Advance(o, 16);
-        break;
-    case ActLunge: {
-        const int s = o.stepCounter;
-        if (s < 4) {
-            if (s == 0) TrackMark(o, o.actionCounter == 0 ? o.facing : 0, o.x, o.y);
-            MovePixels(o.pixelX, o.pixelY, o.facing, 2);
-        } else {
-            if (s == 4) PlaySoundEffect(SoundBump);
-            MovePixels(o.pixelX, o.pixelY, OppositeFacing(o.facing), 1);
-            o.offsetY = Arc((s - 3) * 22.5);
-        }
-        o.frame = o.actionCounter < 8 ? SteppingFrame(o) : StandingFrame(o.facing);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 12);
-        Advance(o, 12);
-        if (o.stepCounter == 0) MarkCellLanding(o.floor, o.x, o.y);
-        break;
-    }
-    case ActPaceSlowly:
-        if (o.actionCounter == 0) o.foot ^= 1;
-        o.frame = o.actionCounter < 16 ? SteppingFrame(o) : StandingFrame(o.facing);
-        o.actionCounter = uint8_t((o.actionCounter + 1) % 32);
-        Advance(o, 64);
-        break;
-    default:  // 0, 1, 11, 18, 19, 21, 23 and unknown kinds stand
-        o.frame = StandingFrame(o.facing);
-        o.actionCounter = 0;
-        o.stepCounter = 0;
-        break;
-    }
+    const bool dash = o.actionKind == ActDash;
+    MoveWalkerPixels(o, o.facing, dash ? 8.0f : o.fast ? 3.2f : 2.0f);
+    o.frame = RunFrame(o, image);
+    o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
+    AdvanceStep(o, dash ? 2 : o.fast ? 5 : 8);
 }
+
+// A tile back in 16 frames, still facing ahead.
+void ObjectStepBack(FieldObjectStateRecord& o, uint16_t) {
+    const uint8_t back = OppositeFacing(o.facing);
+    if (o.stepCounter == 0) StepToNextTile(o, back);
+    if (o.actionCounter == 0) {
+        o.foot ^= 1;
+        const TilePoint v = FacingVector(back);
+        TrackMark(o, o.facing, o.x - v.x, o.y - v.y);
+    }
+    MoveWalkerPixels(o, back, 1);
+    o.frame = o.actionCounter < 8 ? SteppingPose(o) : StandingPose(o.facing);
+    o.actionCounter = uint8_t((o.actionCounter + 1) % 16);
+    AdvanceStep(o, 16);
+}
+
+// Over a ledge: two tiles in 16 frames on an arc, with the hop sound as it
+// takes off.
+void ObjectLedgeJump(FieldObjectStateRecord& o, uint16_t) {
+    if (o.stepCounter == 0) {
+        PlaySoundEffect(SoundHop);
+        TrackMark(o, o.facing, o.x, o.y);
+    }
+    if (o.stepCounter == 0 || o.stepCounter == 8) StepToNextTile(o, o.facing);
+    if (o.actionCounter == 0) o.foot ^= 1;
+    MoveWalkerPixels(o, o.facing, 2);
+    o.offsetY = Arc(o.actionCounter * 11.25);
+    o.frame = o.actionCounter < 16 ? SteppingPose(o) : StandingPose(o.facing);
+    o.actionCounter = uint8_t((o.actionCounter + 1) % 32);
+    AdvanceStep(o, 16);
+}
+
+// A lunge at the tile ahead without leaving its own, 12 frames: 4 frames
+// forward 2 pixels a frame, the bump, 8 frames back on an arc and a landing
+// mark.
+void ObjectLunge(FieldObjectStateRecord& o, uint16_t) {
+    const int s = o.stepCounter;
+    if (s < 4) {
+        if (s == 0) TrackMark(o, o.actionCounter == 0 ? o.facing : 0, o.x, o.y);
+        MoveWalkerPixels(o, o.facing, 2);
+    } else {
+        if (s == 4) PlaySoundEffect(SoundBump);
+        MoveWalkerPixels(o, OppositeFacing(o.facing), 1);
+        o.offsetY = Arc((s - 3) * 22.5);
+    }
+    o.frame = o.actionCounter < 8 ? SteppingPose(o) : StandingPose(o.facing);
+    o.actionCounter = uint8_t((o.actionCounter + 1) % 12);
+    AdvanceStep(o, 12);
+    if (o.stepCounter == 0) MarkCellLanding(o.floor, o.x, o.y);
+}
+
+using ObjectActionStep = void (*)(FieldObjectStateRecord&, uint16_t image);
+constexpr ActionTableEntry<ObjectActionStep> kObjectActions[] = {
+    {ActStand, ObjectStand},
+    {ActBump, ObjectStand},             // the player's only
+    {ActTurn, ObjectTurn},
+    {ActWaitLong, ObjectWait},
+    {ActWaitShort, ObjectWait},
+    {ActEmote, ObjectEmote},
+    {ActWalkInPlace, ObjectWalkInPlace},
+    {ActHop, ObjectHop},
+    {ActSpinA, ObjectSpin},
+    {ActSpinB, ObjectSpin},
+    {ActToggleHidden, ObjectToggleHidden},
+    {ActChangeForm, ObjectStand},       // the player's only
+    {ActVanish, ObjectVanish},
+    {ActWalk, ObjectWalk},
+    {ActRun, ObjectRun},
+    {ActSlide, ObjectSlide},
+    {ActStepBack, ObjectStepBack},
+    {ActLedgeJump, ObjectLedgeJump},
+    {ActBoardBoat, ObjectStand},        // the player's only
+    {ActLeaveBoat, ObjectStand},        // the player's only
+    {ActLunge, ObjectLunge},
+    {ActFaceTarget, ObjectStand},       // no step of its own
+    {ActPaceSlowly, ObjectPaceSlowly},
+    {ActWarpFlash, ObjectStand},        // the player's only
+    {ActDash, ObjectRun},
+};
+static_assert(CoversEveryActionKind(kObjectActions), "an object step for every action kind, at its index");
 
 // Takes an object out of the cell at its tile, bringing back what stood
 // linked below it.
@@ -246,7 +206,10 @@ uint8_t OppositeFacing(uint8_t facing) {
 
 void RunObjectAction(uint16_t object) {
     if (!HasHandlers(object)) return;
-    RunHandler(object, FieldObjectState[object]);
+    FieldObjectStateRecord& o = FieldObjectState[object];
+    o.offsetX = o.offsetY = 0;
+    const ObjectActionStep step = o.actionKind < kActionKinds ? kObjectActions[o.actionKind].step : ObjectStand;
+    step(o, MapObjects[object].image);
 }
 
 void QueueObjectAction(uint16_t object, uint8_t kind, uint8_t direction, uint8_t parameter) {

@@ -87,7 +87,8 @@ int GetCharaFrameHandle(uint32_t chara, uint32_t sheet, uint32_t frame);
 void RestoreFollower();
 bool CanLeadDollFollow();
 
-// The action handler of one kind for an object (ids 1-767 and 891-893).
+// One frame of an object's current action (ids 1-767 and 891-893): the step
+// of its kind from the objects' action table (kinds beyond the table stand).
 void RunObjectAction(uint16_t object);
 
 void DrawFieldObject(uint16_t object, int pass, float cameraX, float cameraY);

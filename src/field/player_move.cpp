@@ -4,6 +4,7 @@
 
 #include "data/progress.h"
 #include "data/puppet.h"
+#include "field/action_steps.h"
 #include "field/field_module.h"
 #include "field/field_objects.h"
 #include "field/event_program.h"
@@ -22,23 +23,10 @@ namespace {
 
 PlayerMoveStateRecord& P() { return PlayerMoveState; }
 
-int32_t Standing() { return (P().facing >= 1 && P().facing <= 4 ? P().facing - 1 : 0) * 3; }
-int32_t Stepping() { return Standing() + P().foot + 1; }
+int32_t Standing() { return StandingPose(P().facing); }
+int32_t Stepping() { return SteppingPose(P()); }
 int32_t DollAdd() { return P().moveForm == MoveFormDoll ? 36 : 0; }
 bool InBoat() { return P().moveForm == MoveFormBoat; }
-
-void Move(uint8_t facing, float pixels) {
-    const TilePoint v = FacingVector(facing);
-    const float speed = 10 * pixels;
-    P().pixelX = (P().pixelX * 10 + v.x * speed) / 10;
-    P().pixelY = (P().pixelY * 10 + v.y * speed) / 10;
-}
-
-void StepTile(uint8_t facing) {
-    const TilePoint v = FacingVector(facing);
-    P().x += v.x;
-    P().y += v.y;
-}
 
 // The track on the tile being left: the foot, or the previous facing when
 // moving with the doll.
@@ -49,231 +37,255 @@ uint8_t TrackExtra() { return P().moveForm == MoveFormDoll ? P().previousFacing 
 
 float Arc(double degrees) { return float(-8 * std::sin(degrees * PI / 180.0)); }
 
-void Advance(int32_t length) { P().stepCounter = (P().stepCounter + 1) % length; }
+// The player's action steps, one frame each. The kinds an object has too run
+// the shared step and draw its pose in the player's block (the riding doll's
+// rows with the doll; in the boat the boat's frame stays).
 
-void EmoteSound(uint8_t p) {
-    if (p == 13) return;
-    PlaySoundEffect(p < 13 ? uint8_t(p + 9) : uint8_t((p - 107) & 0xFF));
+void PlayerStand(PlayerMoveStateRecord& p) { p.frame = StandStep(p) + DollAdd(); }
+
+// Walking into a wall: the bump sound every 32 frames; the step counter
+// stays 0, so a wall never holds the player.
+void PlayerBump(PlayerMoveStateRecord& p) {
+    if (p.actionCounter == 0) {
+        p.foot ^= 1;
+        PlaySoundEffect(SoundBump);
+    }
+    p.frame = (p.actionCounter < 16 ? Stepping() : Standing()) + DollAdd();
+    p.actionCounter = (p.actionCounter + 1) % 32;
+    p.stepCounter = 0;
 }
 
-void RunHandler() {
-    PlayerMoveStateRecord& p = P();
-    const bool first = p.stepCounter == 0;
-    p.offsetX = p.offsetY = 0;
-    switch (p.actionKind) {
-    case ActBump:
-        if (p.actionCounter == 0) {
-            p.foot ^= 1;
-            PlaySoundEffect(SoundBump);
-        }
-        p.frame = (p.actionCounter < 16 ? Stepping() : Standing()) + DollAdd();
-        p.actionCounter = (p.actionCounter + 1) % 32;
-        p.stepCounter = 0;
-        break;
-    case ActTurn:
-        p.frame = Stepping() + DollAdd();
-        p.actionCounter = (p.actionCounter + 1) % 8;
-        if (p.actionCounter == 0) p.foot ^= 1;
-        Advance(8);
-        break;
-    case ActWaitLong:
-    case ActWaitShort:
-        p.frame = Standing() + DollAdd();
-        p.actionCounter = 0;
-        Advance(p.actionKind == ActWaitLong ? 32 : 8);
-        break;
-    case ActEmote:
-        if (first) EmoteSound(p.actionParameter);
-        p.frame = Standing() + DollAdd();
-        p.actionCounter = 0;
-        Advance(48);
-        break;
-    case ActWalkInPlace:
-        if (p.actionCounter == 0) p.foot ^= 1;
-        if (!InBoat()) p.frame = (p.actionCounter < 4 ? Stepping() : Standing()) + DollAdd();
-        p.actionCounter = (p.actionCounter + 1) % 8;
-        Advance(16);
-        break;
-    case ActHop:
-        if (first) PlaySoundEffect(SoundHop);
-        p.frame = Standing() + DollAdd();
-        p.offsetY = Arc(p.actionCounter * 11.25);
-        p.actionCounter = (p.actionCounter + 1) % 16;
-        Advance(16);
-        if (p.stepCounter == 0) MarkCellLanding(p.floor, p.x, p.y);
-        break;
-    case ActSpinA:
-    case ActSpinB:
-        if ((p.actionCounter + 1) % 4 == 0) {
-            const int f = p.facing;
-            p.facing = uint8_t(((p.actionKind == ActSpinA ? f % 3 + f : f / 2 + f) & 3) + 1);
-        }
-        p.frame = Standing();
-        p.actionCounter = (p.actionCounter + 1) % 16;
-        Advance(16);
-        break;
-    case ActToggleHidden:
-        p.hidden = p.hidden ? 0 : 1;
-        p.frame = Standing() + DollAdd();
-        p.actionCounter = p.stepCounter = 0;
-        break;
-    case ActChangeForm:
-        if (first) {
-            if (p.moveForm == MoveFormDoll) {
-                p.moveForm = MoveFormWalk;
-            } else if (p.moveForm == MoveFormWalk) {
-                p.moveForm = MoveFormDoll;
-                PlaySoundEffect(SoundFormChange);
-                SetObjectActive(kObjectFollower, CurrentMap, 0, 1);
-            }
-        }
-        p.frame = Standing() + DollAdd();
-        p.actionCounter = 0;
-        Advance(8);
-        break;
-    case ActWalk: {
-        if (first) {
-            Track(p.moveForm, p.facing, TrackExtra(), p.x, p.y);
-            StepTile(p.facing);
-        }
-        if (p.actionCounter == 0) p.foot ^= 1;
-        Move(p.facing, InBoat() ? 2 : 1);
-        const int32_t c = p.actionCounter;
-        const bool stepping = p.moveForm == MoveFormDoll ? (c < 8 || (c >= 16 && c < 24)) : c < 8;
-        p.frame = (stepping ? Stepping() : Standing()) + DollAdd();
-        p.actionCounter = (c + 1) % (p.moveForm == MoveFormDoll ? 32 : 16);
-        Advance(InBoat() ? 8 : 16);
-        break;
-    }
-    case ActRun:
-    case ActLunge: {
-        const bool lunge = p.actionKind == ActLunge;
-        const bool doll = p.moveForm == MoveFormDoll;
-        if (lunge && p.stepCounter >= 8) {
-            if (p.stepCounter == 8) PlaySoundEffect(SoundBump);
-            Move(OppositeFacing(p.facing), 1);
-            p.offsetY = Arc((p.stepCounter - 7) * 11.25);
-        } else {
-            if (first) {
-                if (!lunge) StepTile(p.facing);
-                const TilePoint v = FacingVector(p.facing);
-                const float lx = lunge ? p.x : p.x - v.x, ly = lunge ? p.y : p.y - v.y;
-                if (doll) Track(p.moveForm, p.facing, p.previousFacing, lx, ly);
-                else Track(p.moveForm, p.actionCounter == 0 ? p.facing : 0, p.foot, lx, ly);
-            }
-            if (p.actionCounter == 0 && !lunge) p.foot ^= 1;
-            Move(p.facing, doll && !lunge ? 3.2f : 2.0f);
-            p.frame = Standing() + 12 + (p.actionCounter < 8 ? p.foot + 1 : 0) + (doll ? 24 : 0);
-        }
-        p.actionCounter = (p.actionCounter + 1) % (lunge ? 24 : 16);
-        Advance(lunge ? 24 : doll ? 5 : 8);
-        if (lunge && p.stepCounter == 0) MarkCellLanding(p.floor, p.x, p.y);
-        break;
-    }
-    case ActSlide:
-        if (first) StepTile(p.facing);
-        Move(p.facing, 2);
-        if (!InBoat()) p.frame = Stepping() + DollAdd();
-        p.actionCounter = 1;
-        Advance(8);
-        if (p.stepCounter == 0) p.actionCounter = 0;
-        break;
-    case ActStepBack: {
-        const uint8_t back = OppositeFacing(p.facing);
-        const float fromX = p.x, fromY = p.y;
-        if (first) StepTile(back);
-        if (p.actionCounter == 0) {
-            p.foot ^= 1;
-            if (p.moveForm != MoveFormDoll) {
-                const TilePoint v = FacingVector(back);
-                Track(p.moveForm, p.facing, p.foot, p.x - v.x, p.y - v.y);
-            }
-        }
-        if (first && p.moveForm == MoveFormDoll) Track(p.moveForm, p.facing, p.previousFacing, fromX, fromY);
-        Move(back, 1);
-        p.frame = (p.actionCounter < 8 ? Stepping() : Standing()) + DollAdd();
-        p.actionCounter = (p.actionCounter + 1) % 16;
-        Advance(16);
-        break;
-    }
-    case ActLedgeJump: {
-        if (first) {
-            Track(p.moveForm, p.facing, TrackExtra(), p.x, p.y);
-            PlaySoundEffect(SoundHop);
-        }
-        if (p.stepCounter == 0 || p.stepCounter == 8) StepTile(p.facing);
-        if (p.actionCounter == 0) p.foot ^= 1;
-        Move(p.facing, 2);
-        p.offsetY = Arc(p.actionCounter * 11.25);
-        const int32_t base = p.actionCounter < 16 ? Stepping() : Standing();
-        if (p.moveForm == MoveFormWalk) p.frame = base + 12;
-        else if (p.moveForm == MoveFormDoll) p.frame = base + 36;
-        else p.frame = base;
-        p.actionCounter = (p.actionCounter + 1) % 32;
-        Advance(16);
-        if (p.stepCounter == 0) MarkCellLanding(p.floor, p.x, p.y);
-        break;
-    }
-    case ActBoardBoat:
-        if (first) {
-            p.onWater = 1;
+void PlayerTurn(PlayerMoveStateRecord& p) { p.frame = TurnStep(p) + DollAdd(); }
+void PlayerWait(PlayerMoveStateRecord& p) { p.frame = WaitStep(p) + DollAdd(); }
+void PlayerEmote(PlayerMoveStateRecord& p) { p.frame = EmoteStep(p) + DollAdd(); }
+
+void PlayerWalkInPlace(PlayerMoveStateRecord& p) {
+    const int32_t pose = WalkInPlaceStep(p);
+    if (!InBoat()) p.frame = pose + DollAdd();
+}
+
+void PlayerHop(PlayerMoveStateRecord& p) { p.frame = HopStep(p, Arc(p.actionCounter * 11.25)) + DollAdd(); }
+
+// The spins show the walking rows even with the doll.
+void PlayerSpin(PlayerMoveStateRecord& p) { p.frame = SpinStep(p); }
+
+void PlayerToggleHidden(PlayerMoveStateRecord& p) { p.frame = ToggleHiddenStep(p) + DollAdd(); }
+
+// Gets on the doll or off it in 8 frames; the follower steps in as the
+// player mounts.
+void PlayerChangeForm(PlayerMoveStateRecord& p) {
+    if (p.stepCounter == 0) {
+        if (p.moveForm == MoveFormDoll) {
             p.moveForm = MoveFormWalk;
-            Track(0, p.facing, p.foot, p.x, p.y);
-            StepTile(p.facing);
-            p.boatX = p.x * 16 + 8;
-            p.boatY = p.y * 16 + 8;
+        } else if (p.moveForm == MoveFormWalk) {
+            p.moveForm = MoveFormDoll;
+            PlaySoundEffect(SoundFormChange);
             SetObjectActive(kObjectFollower, CurrentMap, 0, 1);
         }
-        if (p.stepCounter < 8) {
-            p.frame = Standing();
-            p.actionCounter = 0;
-        } else {
-            if (p.actionCounter == 0) p.foot ^= 1;
-            Move(p.facing, 1);
-            p.offsetY = Arc(p.actionCounter * 11.25);
-            p.frame = Stepping();
-            p.actionCounter = (p.actionCounter + 1) % 16;
+    }
+    p.frame = Standing() + DollAdd();
+    p.actionCounter = 0;
+    AdvanceStep(p, 8);
+}
+
+// A tile ahead in 16 frames (8 in the boat, twice as fast); with the doll a
+// stride spans two tiles.
+void PlayerWalk(PlayerMoveStateRecord& p) {
+    if (p.stepCounter == 0) {
+        Track(p.moveForm, p.facing, TrackExtra(), p.x, p.y);
+        StepToNextTile(p, p.facing);
+    }
+    if (p.actionCounter == 0) p.foot ^= 1;
+    MoveWalkerPixels(p, p.facing, InBoat() ? 2 : 1);
+    const int32_t c = p.actionCounter;
+    const bool stepping = p.moveForm == MoveFormDoll ? (c < 8 || (c >= 16 && c < 24)) : c < 8;
+    p.frame = (stepping ? Stepping() : Standing()) + DollAdd();
+    p.actionCounter = (c + 1) % (p.moveForm == MoveFormDoll ? 32 : 16);
+    AdvanceStep(p, InBoat() ? 8 : 16);
+}
+
+// The track a run leaves at (x, y): with the doll the previous facing,
+// on foot the facing on the run's first frame and the foot.
+void RunTrack(float x, float y) {
+    const PlayerMoveStateRecord& p = P();
+    if (p.moveForm == MoveFormDoll) Track(p.moveForm, p.facing, p.previousFacing, x, y);
+    else Track(p.moveForm, p.actionCounter == 0 ? p.facing : 0, p.foot, x, y);
+}
+// The running rows: on foot 12 on, with the doll 36 on.
+int32_t RunFrame() {
+    const PlayerMoveStateRecord& p = P();
+    return Standing() + 12 + (p.actionCounter < 8 ? p.foot + 1 : 0) + (p.moveForm == MoveFormDoll ? 24 : 0);
+}
+
+// A tile ahead in 8 frames, 2 pixels a frame; with the doll in 5 frames,
+// 3.2 pixels a frame.
+void PlayerRun(PlayerMoveStateRecord& p) {
+    const bool doll = p.moveForm == MoveFormDoll;
+    if (p.stepCounter == 0) {
+        StepToNextTile(p, p.facing);
+        const TilePoint v = FacingVector(p.facing);
+        RunTrack(p.x - v.x, p.y - v.y);
+    }
+    if (p.actionCounter == 0) p.foot ^= 1;
+    MoveWalkerPixels(p, p.facing, doll ? 3.2f : 2.0f);
+    p.frame = RunFrame();
+    p.actionCounter = (p.actionCounter + 1) % 16;
+    AdvanceStep(p, doll ? 5 : 8);
+}
+
+// A lunge at the tile ahead without leaving its own, 24 frames: 8 frames
+// forward 2 pixels a frame, the bump, 16 frames back on an arc and a landing
+// mark.
+void PlayerLunge(PlayerMoveStateRecord& p) {
+    if (p.stepCounter >= 8) {
+        if (p.stepCounter == 8) PlaySoundEffect(SoundBump);
+        MoveWalkerPixels(p, OppositeFacing(p.facing), 1);
+        p.offsetY = Arc((p.stepCounter - 7) * 11.25);
+    } else {
+        if (p.stepCounter == 0) RunTrack(p.x, p.y);
+        MoveWalkerPixels(p, p.facing, 2.0f);
+        p.frame = RunFrame();
+    }
+    p.actionCounter = (p.actionCounter + 1) % 24;
+    AdvanceStep(p, 24);
+    if (p.stepCounter == 0) MarkCellLanding(p.floor, p.x, p.y);
+}
+
+void PlayerSlide(PlayerMoveStateRecord& p) {
+    const int32_t pose = SlideStep(p);
+    if (!InBoat()) p.frame = pose + DollAdd();
+}
+
+// A tile back in 16 frames, still facing ahead.
+void PlayerStepBack(PlayerMoveStateRecord& p) {
+    const bool first = p.stepCounter == 0;
+    const uint8_t back = OppositeFacing(p.facing);
+    const float fromX = p.x, fromY = p.y;
+    if (first) StepToNextTile(p, back);
+    if (p.actionCounter == 0) {
+        p.foot ^= 1;
+        if (p.moveForm != MoveFormDoll) {
+            const TilePoint v = FacingVector(back);
+            Track(p.moveForm, p.facing, p.foot, p.x - v.x, p.y - v.y);
         }
-        Advance(24);
-        if (p.stepCounter == 0) {
-            p.moveForm = MoveFormBoat;
-            p.offsetY = 0;
-        }
-        break;
-    case ActLeaveBoat:
-        if (first) {
-            p.onWater = 0;
-            p.moveForm = MoveFormWalk;
-            Track(0, p.facing, p.foot, p.x, p.y);
-            StepTile(p.facing);
-        }
-        if (p.actionCounter == 0) p.foot ^= 1;
-        Move(p.facing, 1);
-        p.offsetY = Arc(p.actionCounter * 11.25);
-        p.frame = Stepping();
-        p.actionCounter = (p.actionCounter + 1) % 16;
-        Advance(16);
-        break;
-    case ActPaceSlowly:
-        if (p.actionCounter == 0) p.foot ^= 1;
-        if (!InBoat()) p.frame = (p.actionCounter < 16 ? Stepping() : Standing()) + DollAdd();
-        p.actionCounter = (p.actionCounter + 1) % 32;
-        Advance(64);
-        break;
-    case ActWarpFlash:
-        if (first) p.flash = 1;
-        p.frame = Standing() + DollAdd();
-        p.actionCounter = (p.actionCounter + 1) % 64;
-        if (p.actionCounter == 32) p.hidden = p.hidden ? 0 : 1;
-        Advance(64);
-        if (p.stepCounter == 0) p.flash = 0;
-        break;
-    default:  // 0, 12, 21, 24 and unknown kinds stand
-        p.frame = Standing() + DollAdd();
-        p.actionCounter = p.stepCounter = 0;
-        break;
+    }
+    if (first && p.moveForm == MoveFormDoll) Track(p.moveForm, p.facing, p.previousFacing, fromX, fromY);
+    MoveWalkerPixels(p, back, 1);
+    p.frame = (p.actionCounter < 8 ? Stepping() : Standing()) + DollAdd();
+    p.actionCounter = (p.actionCounter + 1) % 16;
+    AdvanceStep(p, 16);
+}
+
+// Over a ledge: two tiles in 16 frames on an arc, the hop sound as it takes
+// off and a landing mark as it ends.
+void PlayerLedgeJump(PlayerMoveStateRecord& p) {
+    if (p.stepCounter == 0) {
+        Track(p.moveForm, p.facing, TrackExtra(), p.x, p.y);
+        PlaySoundEffect(SoundHop);
+    }
+    if (p.stepCounter == 0 || p.stepCounter == 8) StepToNextTile(p, p.facing);
+    if (p.actionCounter == 0) p.foot ^= 1;
+    MoveWalkerPixels(p, p.facing, 2);
+    p.offsetY = Arc(p.actionCounter * 11.25);
+    const int32_t base = p.actionCounter < 16 ? Stepping() : Standing();
+    if (p.moveForm == MoveFormWalk) p.frame = base + 12;
+    else if (p.moveForm == MoveFormDoll) p.frame = base + 36;
+    else p.frame = base;
+    p.actionCounter = (p.actionCounter + 1) % 32;
+    AdvanceStep(p, 16);
+    if (p.stepCounter == 0) MarkCellLanding(p.floor, p.x, p.y);
+}
+
+// The first frame of a step between land and water: on foot for the step,
+// the track left and the tile ahead taken.
+void StartShoreStep(PlayerMoveStateRecord& p, uint8_t onWater) {
+    p.onWater = onWater;
+    p.moveForm = MoveFormWalk;
+    Track(0, p.facing, p.foot, p.x, p.y);
+    StepToNextTile(p, p.facing);
+}
+// A frame of the hop across the shore: a pixel a frame on a 16-frame arc.
+void HopAcrossShore(PlayerMoveStateRecord& p) {
+    if (p.actionCounter == 0) p.foot ^= 1;
+    MoveWalkerPixels(p, p.facing, 1);
+    p.offsetY = Arc(p.actionCounter * 11.25);
+    p.frame = Stepping();
+    p.actionCounter = (p.actionCounter + 1) % 16;
+}
+
+// Onto the water in 24 frames: the boat launched on the tile ahead, 8 frames
+// standing, then a hop into it; the player is in the boat as it ends.
+void PlayerBoardBoat(PlayerMoveStateRecord& p) {
+    if (p.stepCounter == 0) {
+        StartShoreStep(p, 1);
+        p.boatX = p.x * 16 + 8;
+        p.boatY = p.y * 16 + 8;
+        SetObjectActive(kObjectFollower, CurrentMap, 0, 1);
+    }
+    if (p.stepCounter < 8) {
+        p.frame = Standing();
+        p.actionCounter = 0;
+    } else {
+        HopAcrossShore(p);
+    }
+    AdvanceStep(p, 24);
+    if (p.stepCounter == 0) {
+        p.moveForm = MoveFormBoat;
+        p.offsetY = 0;
     }
 }
+
+// A hop from the boat onto the shore ahead in 16 frames.
+void PlayerLeaveBoat(PlayerMoveStateRecord& p) {
+    if (p.stepCounter == 0) StartShoreStep(p, 0);
+    HopAcrossShore(p);
+    AdvanceStep(p, 16);
+}
+
+void PlayerPaceSlowly(PlayerMoveStateRecord& p) {
+    const int32_t pose = PaceSlowlyStep(p);
+    if (!InBoat()) p.frame = pose + DollAdd();
+}
+
+// The warp flash for 64 frames; the player hides or shows at its height.
+void PlayerWarpFlash(PlayerMoveStateRecord& p) {
+    if (p.stepCounter == 0) p.flash = 1;
+    p.frame = Standing() + DollAdd();
+    p.actionCounter = (p.actionCounter + 1) % 64;
+    if (p.actionCounter == 32) p.hidden = p.hidden ? 0 : 1;
+    AdvanceStep(p, 64);
+    if (p.stepCounter == 0) p.flash = 0;
+}
+
+using PlayerActionStep = void (*)(PlayerMoveStateRecord&);
+constexpr ActionTableEntry<PlayerActionStep> kPlayerActions[] = {
+    {ActStand, PlayerStand},
+    {ActBump, PlayerBump},
+    {ActTurn, PlayerTurn},
+    {ActWaitLong, PlayerWait},
+    {ActWaitShort, PlayerWait},
+    {ActEmote, PlayerEmote},
+    {ActWalkInPlace, PlayerWalkInPlace},
+    {ActHop, PlayerHop},
+    {ActSpinA, PlayerSpin},
+    {ActSpinB, PlayerSpin},
+    {ActToggleHidden, PlayerToggleHidden},
+    {ActChangeForm, PlayerChangeForm},
+    {ActVanish, PlayerStand},           // objects only
+    {ActWalk, PlayerWalk},
+    {ActRun, PlayerRun},
+    {ActSlide, PlayerSlide},
+    {ActStepBack, PlayerStepBack},
+    {ActLedgeJump, PlayerLedgeJump},
+    {ActBoardBoat, PlayerBoardBoat},
+    {ActLeaveBoat, PlayerLeaveBoat},
+    {ActLunge, PlayerLunge},
+    {ActFaceTarget, PlayerStand},       // the player's is queued as a turn
+    {ActPaceSlowly, PlayerPaceSlowly},
+    {ActWarpFlash, PlayerWarpFlash},
+    {ActDash, PlayerStand},             // objects only
+};
+static_assert(CoversEveryActionKind(kPlayerActions), "a player step for every action kind, at its index");
 
 TilePoint Beside(uint8_t facing) {
     const TilePoint v = FacingVector(facing >= 1 && facing <= 4 ? facing : 0);
@@ -295,7 +307,12 @@ uint8_t TerrainUnderPlayer() { return GetTerrainCode(P().floor, P().x, P().y) & 
 
 }  // namespace
 
-void RunPlayerAction() { RunHandler(); }
+void RunPlayerAction() {
+    PlayerMoveStateRecord& p = P();
+    p.offsetX = p.offsetY = 0;
+    const PlayerActionStep step = p.actionKind < kActionKinds ? kPlayerActions[p.actionKind].step : PlayerStand;
+    step(p);
+}
 
 void ResetPlayerMovement() {
     PlayerMoveStateRecord& p = P();
@@ -367,7 +384,7 @@ int32_t UpdatePlayerMovement() {
     PlayerMoveStateRecord& p = P();
     const float oldX = p.x, oldY = p.y;
     MarkPlayerCell(p.x, p.y, 0);
-    RunHandler();
+    RunPlayerAction();
     if (p.stepCounter == 0) {
         const uint8_t code = TerrainUnderPlayer();
         if (code == TerrainToFloor0 || code == TerrainToFloor1) {

@@ -77,7 +77,8 @@ uint8_t DirectionToTileLeftOfPlayer(float x, float y);
 bool CanLaunchBoat();
 bool CanChangeMoveForm();
 int GetPlayerWalkFrame(uint32_t set);
-// The player's handler of the current action kind, one frame.
+// One frame of the player's current action: the step of its kind from the
+// player's action table (kinds beyond the table stand).
 void RunPlayerAction();
 void DrawPlayer(int pass, float cameraX, float cameraY);
 void DrawPlayerOverlay(float cameraX, float cameraY);

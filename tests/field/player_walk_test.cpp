@@ -1,9 +1,10 @@
 // The player on small maps driven by scripted keys: turning, walking,
 // running and bumping, ledges, ice and currents, floor switches, the step
-// counters, talking to objects, placing the player on a map and the riding
-// doll's frames.
+// counters, talking to objects, placing the player on a map, the riding
+// doll's frames and the actions scripts give the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "field/step_events.h"
@@ -307,6 +308,64 @@ TEST_F(PlayerWalkTest, WithTheDollTheRunKeyWalksAndRunningMoves3Point2Pixels) {
     Hold(ButtonCancel);
     Frame();
     EXPECT_EQ(PlayerMoveState.actionKind, ActWalk);
+}
+
+TEST_F(PlayerWalkTest, TracesOfThePlayersScriptedActions) {
+    struct Case {
+        uint8_t kind, form;
+        int length;
+        TilePoint tileAfter;
+        std::vector<int> sounds;
+        bool arcs;
+        uint8_t formAfter;
+    };
+    const Case cases[] = {
+        {ActHop, MoveFormWalk, 16, {5, 5}, {SoundHop}, true, MoveFormWalk},
+        {ActEmote, MoveFormWalk, 48, {5, 5}, {11}, false, MoveFormWalk},
+        {ActStepBack, MoveFormWalk, 16, {5, 4}, {}, false, MoveFormWalk},
+        {ActLunge, MoveFormWalk, 24, {5, 5}, {SoundBump}, true, MoveFormWalk},
+        {ActChangeForm, MoveFormWalk, 8, {5, 5}, {SoundFormChange}, false, MoveFormDoll},
+        {ActBoardBoat, MoveFormWalk, 24, {5, 6}, {}, true, MoveFormBoat},
+        {ActLeaveBoat, MoveFormBoat, 16, {5, 6}, {}, true, MoveFormWalk},
+        {ActWarpFlash, MoveFormWalk, 64, {5, 5}, {}, false, MoveFormWalk},
+    };
+    Enter(map, 5, 5, 1);
+    PlayerMoveStateRecord& p = PlayerMoveState;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        PlacePlayer(5, 5, 0);
+        p.facing = 1;
+        p.moveForm = c.form;
+        p.actionKind = c.kind;
+        p.actionParameter = 2;
+        p.actionCounter = 0;
+        p.hidden = 0;
+        p.onWater = c.form == MoveFormBoat;
+        std::vector<int> sounds;
+        float lowest = 0;
+        int frames = 0;
+        do {
+            ClearEffects();
+            RunPlayerAction();
+            for (int e : Effects()) sounds.push_back(e);
+            lowest = std::min(lowest, p.offsetY);
+            ++frames;
+        } while (p.stepCounter != 0 && frames < 100);
+        EXPECT_EQ(frames, c.length);
+        EXPECT_EQ(p.x, c.tileAfter.x);
+        EXPECT_EQ(p.y, c.tileAfter.y);
+        EXPECT_FLOAT_EQ(p.pixelY, c.tileAfter.y * 16 + 8) << "the sprite ends on the tile";
+        EXPECT_EQ(sounds, c.sounds);
+        EXPECT_EQ(c.arcs, lowest < -7.9f);
+        EXPECT_EQ(p.moveForm, c.formAfter);
+        EXPECT_EQ(p.facing, 1);
+        if (c.kind == ActBoardBoat || c.kind == ActLeaveBoat) { EXPECT_EQ(p.onWater, c.kind == ActBoardBoat); }
+        if (c.kind == ActBoardBoat) { EXPECT_EQ(p.offsetY, 0) << "the boat takes the player in level"; }
+        if (c.kind == ActWarpFlash) {
+            EXPECT_EQ(p.hidden, 1) << "the flash hides the player halfway";
+            EXPECT_EQ(p.flash, 0);
+        }
+    }
 }
 
 }  // namespace
