@@ -65,7 +65,7 @@ int SkillAnimStep406(int32_t side) {
         if (PhaseOver(90)) return 1;
         ++SkillAnimFrame;
         CycleSlotCells(0);
-        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - 0.02 * kNearestPi * AnimDirection(side));
+        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - 0.02 * PI * AnimDirection(side));
         return 1;
     case 3:  // fade
         SkillAnimAlpha[0] -= 15.0;
@@ -172,7 +172,7 @@ int SkillAnimStep408(int32_t side) {
         MoveSprite(0);
         SkillAnimScale[0] += 0.05;
         CycleSlotCells(0);
-        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.02 * kNearestPi * d);
+        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.02 * PI * d);
         if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
             SkillAnimParamC[0] = 1.0f;
             PlaySoundEffect(SoundHit);
@@ -237,7 +237,7 @@ void SetUpCrossingBolt(int head, Vec2 from, Vec2 to, double speed) {
         SkillAnimVel[head + k] = SkillAnimVel[head];
     }
     SkillAnimScale[head] = 4.0f;
-    SkillAnimAngle[head] = float(a - kNearestPi / 2.0);
+    SkillAnimAngle[head] = float(a - PI / 2.0);
     SkillAnimAlpha[head] = 0.0f;
 }
 }  // namespace
@@ -326,7 +326,7 @@ int SkillAnimStep412(int32_t side) {
                 const int i = 2 * k + n;
                 PlaceSprite(i, Vec2{x, float(double(t.y) + (n == 0 ? -8.0 : 8.0) * st)}, 4.0, 0.0);
                 SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
-                SkillAnimAngle[i] = float(-kNearestPi / 2.0 * d);
+                SkillAnimAngle[i] = float(-PI / 2.0 * d);
                 SkillAnimParamC[i] = float(6 * k);
                 SkillAnimParamA[i] = k == 0 ? 0.0f : 1.0f;
             }

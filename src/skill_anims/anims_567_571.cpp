@@ -71,7 +71,7 @@ void SetUpBeams(int32_t side) {
         SkillAnimParamB[i] = float(4 * i);
         SkillAnimParamC[i] = 0.0f;
         SkillAnimVel[i] = Vec2{0.0f, 32.0f};
-        SkillAnimAngle[i] = float(-kNearestPi / 2.0);
+        SkillAnimAngle[i] = float(-PI / 2.0);
         SkillAnimAlpha[i] = 255.0f;
     }
 }

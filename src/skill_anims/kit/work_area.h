@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "data/sound_ids.h"
 #include "framework/constants.h"
@@ -68,9 +67,6 @@ inline double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
 // Angles: every animation works with PI (framework/constants.h, 6 x asin(0.5)
 // in double); kPiF is that value rounded to a float.
 inline constexpr double kPiF = double(float(PI));
-// The double nearest pi (std::numbers::pi), one step below PI: the angle
-// some animations turn and aim by.
-inline constexpr double kNearestPi = std::numbers::pi;
 
 // --- Poses ----------------------------------------------------------------------------
 // The picture the battle scene shows for a doll: 0 normal, 1 acting, 2 hit.
