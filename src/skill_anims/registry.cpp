@@ -77,7 +77,6 @@
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/volley.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_rules/skill_rules.h"
 
 SkillAnimTablesRecord SkillAnimTables;
 uint16_t CurrentSkillAnimId = 0;
@@ -85,8 +84,7 @@ int32_t CurrentSkillAnimSide = 0;
 
 // Every id that owns an animation, in id order: its step and whichever
 // companions it has (null: the default). A callback that serves several ids
-// stands in the row of each. A row without a step only loads images that
-// other ids' animations draw, until its own animation is built.
+// stands in the row of each.
 const SkillAnimRow kSkillAnimRows[] = {
     // id    step               draw-back  draw-front               load     free
     {1, SkillAnimStep001, SkillAnimDrawBack001, SkillAnimDrawFront001, nullptr, nullptr},  // eruption
@@ -612,16 +610,20 @@ const SkillAnimRow kSkillAnimRows[] = {
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);
 
+int SkillAnimNoStep(int32_t) { return 0; }
+void SkillAnimNoLayer(int32_t) {}
+void SkillAnimNoImages() {}
+
 void RegisterSkillAnims() {
     CurrentSkillAnimId = 0;
     CurrentSkillAnimSide = 0;
     SkillAnimTablesRecord& t = SkillAnimTables;
     for (int id = 0; id < kSkillAnimIdCount; ++id) {
-        t.load[id] = EffectNoop;
-        t.step[id] = ReturnZero;
-        t.drawBack[id] = EffectNoopDraw;
-        t.drawFront[id] = EffectNoopDraw;
-        t.free[id] = EffectNoop;
+        t.load[id] = SkillAnimNoImages;
+        t.step[id] = SkillAnimNoStep;
+        t.drawBack[id] = SkillAnimNoLayer;
+        t.drawFront[id] = SkillAnimNoLayer;
+        t.free[id] = SkillAnimNoImages;
     }
     for (int k = 0; k < kSkillAnimRowCount; ++k) {
         const SkillAnimRow& row = kSkillAnimRows[k];
