@@ -164,7 +164,7 @@ void SkillAnimDrawFront234(int32_t) { DrawDrops(11); }
 
 // ================================ Skill 227 ===============================================
 
-int SkillAnimStep227(int32_t side) { return SkillAnimStep122(side); }
+int SkillAnimStep227(int32_t side) { return BeastSummonStep(side); }
 void SkillAnimDrawFront227(int32_t) { DrawBeastSummon(SeiryuuImage); }
 void SkillAnimLoad227() { QueueSkillAnimOwnImages(227); }
 void SkillAnimFree227() { FreeSkillAnimOwnImages(227); }
@@ -402,3 +402,5 @@ void SkillAnimDrawFront233(int32_t) {
     DrawSpriteLayer(0, 8, kBlendAlpha, SkillEffectSheets.fuda[3]);
     EndAnimDraw();
 }
+
+int SkillAnimStep233(int32_t side) { return DiamondFanVolleyStep(side, 4.0); }

@@ -87,7 +87,7 @@ void SkillAnimFree268() { FreeSkillAnimOwnImages(268); }
 
 // ================================ Skill 269 ===============================================
 
-int SkillAnimStep269(int32_t side) { return SkillAnimStep178(side); }
+int SkillAnimStep269(int32_t side) { return LobbedMudBallsStep(side); }
 void SkillAnimDrawFront269(int32_t) { DrawMudBalls(SkillEffectSheets.mgc5[4], &SkillEffectSheets.doroyukidama[0]); }
 
 // ================================ Skills 270 and 272 ======================================

@@ -68,7 +68,7 @@ void SkillAnimDrawFront320(int32_t) { DrawSparkleFront(0, SkillEffectSheets.kyup
 
 // ================================ Skill 321 ===============================================
 
-int SkillAnimStep321(int32_t side) { return SkillAnimStep122(side); }
+int SkillAnimStep321(int32_t side) { return BeastSummonStep(side); }
 void SkillAnimDrawFront321(int32_t) { DrawBeastSummon(ByakkoImage); }
 void SkillAnimLoad321() { QueueSkillAnimOwnImages(321); }
 void SkillAnimFree321() { FreeSkillAnimOwnImages(321); }
@@ -294,7 +294,7 @@ void SkillAnimDrawFront326(int32_t) {
 
 // ================================ Skill 327 ===============================================
 
-int SkillAnimStep327(int32_t side) { return SkillAnimStep233(side); }
+int SkillAnimStep327(int32_t side) { return DiamondFanVolleyStep(side, 4.0); }
 void SkillAnimDrawFront327(int32_t) { DrawSpriteFront(0, 8, kBlendAlpha, SkillEffectSheets.fuda[5]); }
 
 // ================================ Skill 328 ===============================================

@@ -202,7 +202,7 @@ void SkillAnimFree408() { FreeSkillAnimOwnImages(408); }
 
 // ================================ Skill 409 ===============================================
 
-int SkillAnimStep409(int32_t side) { return SkillAnimStep207(side); }
+int SkillAnimStep409(int32_t side) { return SeedBurstStep(side); }
 void SkillAnimDrawFront409(int32_t) { DrawPodAndSeeds(7); }
 
 // ================================ Skill 410 ===============================================

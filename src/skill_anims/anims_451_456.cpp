@@ -106,7 +106,7 @@ void SkillAnimDrawFront452(int32_t side) { DrawChargedShot(side, 3, SkillEffectS
 
 // ================================ Skill 453 ===============================================
 
-int SkillAnimStep453(int32_t side) { return SkillAnimStep214(side); }
+int SkillAnimStep453(int32_t side) { return RipeningPodsStep(side); }
 void SkillAnimDrawBack453(int32_t) { DrawPodRing(SkillEffectSheets.mgc6[2]); }
 void SkillAnimDrawFront453(int32_t) { DrawPodsAndSparks(SkillEffectSheets.tyuudama[8]); }
 
@@ -123,7 +123,7 @@ void SkillAnimFree454() { FreeSkillAnimOwnImages(454); }
 
 // ================================ Skill 455 ===============================================
 
-int SkillAnimStep455(int32_t side) { return SkillAnimStep380(side); }
+int SkillAnimStep455(int32_t side) { return LightColumnStep(side); }
 void SkillAnimDrawFront455(int32_t) { DrawLightColumnFront(SkillEffectSheets.spotlight); }
 
 // ================================ Skill 456 ===============================================

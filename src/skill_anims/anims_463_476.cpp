@@ -339,7 +339,7 @@ void SkillAnimFree468() { FreeSkillAnimOwnImages(468); }
 
 // ================================ Skills 469 and 476 ======================================
 
-int SkillAnimStep469(int32_t side) { return SkillAnimStep277(side); }
+int SkillAnimStep469(int32_t side) { return HangingLightsStep(side); }
 
 void SkillAnimDrawBack469(int32_t) {
     DrawHangingLight(0, kBlendAlpha, Kyokukou1Image);

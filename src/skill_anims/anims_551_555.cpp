@@ -14,6 +14,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/javelin.h"
 
 int32_t DokudamaImage;
 
@@ -574,3 +575,11 @@ void SkillAnimDrawFront555(int32_t) {
     DrawSpriteLayer(0, kDrops - 1, kBlendAdd, Sheets().tyuudama[11]);
     EndAnimDraw();
 }
+
+// --- 553: the javelin course (kit/javelin.h) ------------------------------------------
+int SkillAnimStep553(int32_t side) { return JavelinStep(side, 45); }
+void SkillAnimDrawFront553(int32_t side) {
+    DrawJavelinFront(side, SkillEffectSheets.mgc6[11], DokuyaImages, SkillEffectSheets.yadan[11]);
+}
+void SkillAnimLoad553() { QueueSkillAnimOwnImages(553); }
+void SkillAnimFree553() { FreeSkillAnimOwnImages(553); }

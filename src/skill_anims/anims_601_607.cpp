@@ -10,6 +10,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/javelin.h"
 
 int32_t BoureiMidnightImages[3];
 
@@ -574,3 +575,11 @@ void SkillAnimDrawFront607(int32_t) {
     DrawSpriteLayer(0, kGlowOrbs - 1, kBlendAdd, SkillEffectSheets.oodama2[2], false);
     EndAnimDraw();
 }
+
+// --- 603: the javelin course (kit/javelin.h) ------------------------------------------
+int SkillAnimStep603(int32_t side) { return JavelinStep(side, 47); }
+void SkillAnimDrawFront603(int32_t side) {
+    DrawJavelinFront(side, SkillEffectSheets.mgc6[10], ShadowJavelinImages, SkillEffectSheets.yari[10]);
+}
+void SkillAnimLoad603() { QueueSkillAnimOwnImages(603); }
+void SkillAnimFree603() { FreeSkillAnimOwnImages(603); }

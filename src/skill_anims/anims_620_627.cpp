@@ -15,6 +15,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/volley.h"
 
 int32_t TsumiiwaImages[3];
 
@@ -585,3 +586,6 @@ void SkillAnimDrawBack627(int32_t) {
                    double(SkillAnimAngle[kEye]));
     EndAnimDraw();
 }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 10.
+void SkillAnimDrawFront623(int32_t) { DrawVolleyFront(10, kBlendAlpha); }

@@ -13,6 +13,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/spin_shot.h"
 
 namespace {
 
@@ -287,3 +288,10 @@ void SkillAnimDrawFront668(int32_t side) {
     }
     EndAnimDraw();
 }
+
+// --- 664: the triple spinning shot (kit/spin_shot.h), added ---------------------------
+void SkillAnimDrawFront664(int32_t side) {
+    DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[12], kBlendAdd, BreakShotImages);
+}
+void SkillAnimLoad664() { QueueSkillAnimOwnImages(664); }
+void SkillAnimFree664() { FreeSkillAnimOwnImages(664); }

@@ -13,6 +13,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/volley.h"
 
 namespace {
 
@@ -590,3 +591,6 @@ void SkillAnimDrawFront682(int32_t side) {
     }
     EndAnimDraw();
 }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 12.
+void SkillAnimDrawFront680(int32_t) { DrawVolleyFront(12, kBlendAlpha); }

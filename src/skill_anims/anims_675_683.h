@@ -28,3 +28,5 @@ int SkillAnimStep681(int32_t side);
 // are fired at the target with a random spread.
 int SkillAnimStep682(int32_t side);
 void SkillAnimDrawFront682(int32_t side);
+// 680: the fanned triple volley (kit/volley.h) in its own cell.
+void SkillAnimDrawFront680(int32_t side);

@@ -13,6 +13,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/orb_ring.h"
 
 int32_t MizukagamiImage = 0;
 
@@ -545,3 +546,12 @@ void SkillAnimDrawFront715(int32_t) {
         DrawSlotSprite(i, kBlendAdd, s.tyuudama[int(SkillAnimParamD[i]) - 1], SkillAnimScale[i], SkillAnimAngle[i]);
     EndAnimDraw();
 }
+
+// --- 716: the orb ring burst (kit/orb_ring.h), slow, hitting the target ---------------
+namespace {
+const OrbRingMember kOrbRing716{1.0, 1.0, 32.0, true, false, false};
+}  // namespace
+
+int SkillAnimStep716(int32_t side) { return OrbRingStep(side, kOrbRing716); }
+void SkillAnimDrawBack716(int32_t) { DrawOrbRingBack(SkillEffectSheets.mgc6[13], kBlendAdd); }
+void SkillAnimDrawFront716(int32_t) { DrawOrbRingFront(SkillEffectSheets.oodama[5], SkillEffectSheets.laser[5]); }

@@ -13,6 +13,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/volley.h"
 
 int32_t WordBreakImage = 0;
 
@@ -497,3 +498,6 @@ void SkillAnimDrawFront744(int32_t) {
 
 void SkillAnimLoad744() { QueueSkillAnimOwnImages(744); }
 void SkillAnimFree744() { FreeSkillAnimOwnImages(744); }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 13.
+void SkillAnimDrawFront741(int32_t) { DrawVolleyFront(13, kBlendAlpha); }

@@ -11,6 +11,8 @@
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "platform/draw.h"
+#include "skill_anims/kit/volley.h"
 
 namespace {
 
@@ -303,3 +305,6 @@ void SkillAnimDrawFront780(int32_t) {
 void SkillAnimDrawFront781(int32_t) {
     DrawAuraAndNotes(SkillEffectSheets.mgc6[14], kVolleyNotes, SkillAnimParamD, SkillAnimParamF);
 }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 14.
+void SkillAnimDrawFront782(int32_t) { DrawVolleyFront(14, kBlendAlpha); }

@@ -13,6 +13,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/spin_shot.h"
 
 int32_t FukagyakuImage = 0;
 
@@ -439,4 +440,10 @@ void SkillAnimDrawFront812(int32_t) {
         DrawImageRotatedF(SkillAnimPos[0].x, SkillAnimPos[0].y, double(SkillAnimScale[0]), 0.0, Sheets().bale[cell], 1);
     }
     EndAnimDraw();
+}
+
+// --- 809: the triple spinning shot (kit/spin_shot.h), subtracted ----------------------
+void SkillAnimDrawFront809(int32_t side) {
+    DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[6], kBlendSubtract,
+                      BreakShotImages);
 }

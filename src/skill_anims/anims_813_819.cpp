@@ -14,6 +14,8 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/volley.h"
+#include "skill_anims/kit/orb_ring.h"
 
 namespace {
 
@@ -399,3 +401,16 @@ void SkillAnimDrawFront819(int32_t side) {
     DrawSpriteLayer(0, kWhirls - 1, kBlendSubtract, SkillEffectSheets.kazeuzudan[6], false, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 6.
+void SkillAnimDrawFront817(int32_t) { DrawVolleyFront(6, kBlendSubtract); }
+
+// --- 820: the orb ring (kit/orb_ring.h), fast, both dolls tinted, its own aura --------
+namespace {
+const OrbRingMember kOrbRing820{5.0, 5.0, 128.0, false, true, true};
+}  // namespace
+
+int SkillAnimStep820(int32_t side) { return OrbRingStep(side, kOrbRing820); }
+void SkillAnimDrawBack820(int32_t) { DrawOrbRingBack(TennchimukyokuImage, kBlendAlpha); }
+void SkillAnimLoad820() { QueueSkillAnimOwnImages(820); }
+void SkillAnimFree820() { FreeSkillAnimOwnImages(820); }

@@ -226,12 +226,12 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[321], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawFront[329], SkillAnimDrawFront304);
     // The volley's members share four steps; 809 draws the burst that 664 loads.
-    EXPECT_EQ(SkillAnimTables.step[566], SkillAnimStep524);
-    EXPECT_EQ(SkillAnimTables.step[680], SkillAnimStep623);
-    EXPECT_EQ(SkillAnimTables.step[782], SkillAnimStep741);
+    EXPECT_EQ(SkillAnimTables.step[566], VolleyStep);
+    EXPECT_EQ(SkillAnimTables.step[680], VolleyStep);
+    EXPECT_EQ(SkillAnimTables.step[782], VolleyStep);
     EXPECT_EQ(SkillAnimTables.load[809], SkillAnimNoImages);
     EXPECT_EQ(SkillAnimTables.drawBack[168], SkillAnimDrawBack156);
-    EXPECT_EQ(SkillAnimTables.step[174], SkillAnimStep122);
+    EXPECT_EQ(SkillAnimTables.step[174], BeastSummonStep);
     EXPECT_EQ(SkillAnimTables.drawBack[174], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[179], SkillAnimStep127);
     EXPECT_EQ(SkillAnimTables.drawBack[601], DrawScreenDarken);

@@ -240,7 +240,7 @@ constexpr double kFrontLightStep = 4.25;
 
 }  // namespace
 
-int SkillAnimStep277(int32_t side) {
+int HangingLightsStep(int32_t side) {
     Battler& actor = AnimActor(side);
     float& back = SkillAnimAlpha[0];
     float& front = SkillAnimAlpha[1];
@@ -313,7 +313,7 @@ constexpr int kTint = 1001, kFlash = 1002;
 
 }  // namespace
 
-int SkillAnimStep380(int32_t side) {
+int LightColumnStep(int32_t side) {
     Battler& actor = AnimActor(side);
     switch (SkillAnimPhase) {
     case 0:

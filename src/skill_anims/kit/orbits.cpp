@@ -230,7 +230,7 @@ void DrawSpiralFront(int sphereImage) {
     EndAnimDraw();
 }
 
-int SkillAnimStep178(int32_t side) {
+int LobbedMudBallsStep(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
         SetUpLobbedShots(side, 3.0, 16, 1);

@@ -45,7 +45,7 @@ void SetLayerFlag(float& flag, float angle) {
     else if (angle < 0.0f) flag = 0.0f;
 }
 
-int SkillAnimStep207(int32_t side) {
+int SeedBurstStep(int32_t side) {
     Battler& actor = AnimActor(side);
     switch (SkillAnimPhase) {
     case 0: {
@@ -240,7 +240,7 @@ void DrawLeafStorm() {
     EndAnimDraw();
 }
 
-int SkillAnimStep214(int32_t side) {
+int RipeningPodsStep(int32_t side) {
     Battler& actor = AnimActor(side);
     const Battler& target = AnimTarget(side);
     const double st = SizeOf(target);
@@ -490,5 +490,3 @@ int BouncingSeedStep(int32_t side, bool bounceOffTarget) {
         return 0;
     }
 }
-
-int SkillAnimStep233(int32_t side) { return DiamondFanVolleyStep(side, 4.0); }

@@ -102,16 +102,3 @@ void DrawSpinShotFront(int32_t side, int auraImage, int shotImage, int shotMode,
     }
     EndAnimDraw();
 }
-
-int SkillAnimStep664(int32_t side) { return SpinShotStep(side); }
-void SkillAnimDrawFront664(int32_t side) {
-    DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[12], kBlendAdd, BreakShotImages);
-}
-void SkillAnimLoad664() { QueueSkillAnimOwnImages(664); }
-void SkillAnimFree664() { FreeSkillAnimOwnImages(664); }
-
-int SkillAnimStep809(int32_t side) { return SpinShotStep(side); }
-void SkillAnimDrawFront809(int32_t side) {
-    DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[6], kBlendSubtract,
-                      BreakShotImages);
-}

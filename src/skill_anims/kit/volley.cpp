@@ -97,16 +97,3 @@ void DrawVolleyFront(int cell, int mode) {
     DrawSpriteLayer(0, kSprites - 1, mode, SkillEffectSheets.fuda[cell]);
     EndAnimDraw();
 }
-
-int SkillAnimStep524(int32_t side) { return VolleyStep(side); }
-int SkillAnimStep623(int32_t side) { return VolleyStep(side); }
-int SkillAnimStep741(int32_t side) { return VolleyStep(side); }
-int SkillAnimStep817(int32_t side) { return VolleyStep(side); }
-
-void SkillAnimDrawFront524(int32_t) { DrawVolleyFront(9, kBlendAlpha); }
-void SkillAnimDrawFront566(int32_t) { DrawVolleyFront(11, kBlendAlpha); }
-void SkillAnimDrawFront623(int32_t) { DrawVolleyFront(10, kBlendAlpha); }
-void SkillAnimDrawFront680(int32_t) { DrawVolleyFront(12, kBlendAlpha); }
-void SkillAnimDrawFront741(int32_t) { DrawVolleyFront(13, kBlendAlpha); }
-void SkillAnimDrawFront782(int32_t) { DrawVolleyFront(14, kBlendAlpha); }
-void SkillAnimDrawFront817(int32_t) { DrawVolleyFront(6, kBlendSubtract); }
