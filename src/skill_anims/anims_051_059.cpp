@@ -101,8 +101,6 @@ void SkillAnimDrawFront052(int32_t side) {
     EndAnimDraw();
 }
 
-void DrawSparkleFront(int slot) { DrawSparkleFront(slot, SkillEffectSheets.kiran); }
-
 // The sparkle in slot 0, the band in slot 1 (thickness ParamA).
 int SkillAnimStep053(int32_t side) {
     Battler& actor = AnimActor(side);

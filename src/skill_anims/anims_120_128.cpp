@@ -187,10 +187,6 @@ void SkillAnimFree122() { FreeSkillAnimOwnImages(122); }
 // ================================ Skill 123 ===============================================
 // Shots 0-2: ParamA launch frame, ParamB cell.
 
-int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
-    return ThreeShotVolleyStep(side, ThreeShotValues{launchSound, -PI / 2.0, 3.0, false});
-}
-
 int SkillAnimStep123(int32_t side) { return ThreeShotVolleyStep(side, 75); }
 void SkillAnimDrawFront123(int32_t) { DrawThreeShotVolley(SkillEffectSheets.mgc6[1], SkillEffectSheets.hinotama); }
 

@@ -430,8 +430,6 @@ int SkillAnimStep551(int32_t side) {
     }
 }
 
-void DrawAuraAndPuddle(AuraForm form) { DrawAuraAndPuddle(form, Sheets().mgc5[11], Sheets().doku[9]); }
-
 void SkillAnimDrawBack551(int32_t) { DrawAuraAndPuddle(AuraForm::Full); }
 
 void SkillAnimDrawFront551(int32_t) {

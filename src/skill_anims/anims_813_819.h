@@ -1,5 +1,5 @@
 // Skill animations of ids 813-820 (817 is a fanned volley, kit/volley.h;
-// 820 an orb ring, kit/orb_ring.h). None loads an image of its own: 814 draws skill 462's
+// 820 an orb ring, kit/orb_ring.h). Of 813-819 none loads an image of its own: 814 draws skill 462's
 // shield, 816 and 818 skill 458's arc and skill 571's column picture.
 #pragma once
 

@@ -225,6 +225,8 @@ void DrawSparkleFront(int slot, const int32_t* cells) {
     EndAnimDraw();
 }
 
+void DrawSparkleFront(int slot) { DrawSparkleFront(slot, SkillEffectSheets.kiran); }
+
 void DrawGroundRingBack(int image) {
     BeginAnimDraw();
     DrawAuraLayer(AuraForm::Ground, kBlendAdd, image, kAuraSlot, LevelOf(SkillAnimAlpha[kAuraSlot]));

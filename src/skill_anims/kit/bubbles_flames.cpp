@@ -258,6 +258,10 @@ void DrawAuraAndPuddle(AuraForm form, int auraImage, int puddleImage) {
     EndAnimDraw();
 }
 
+void DrawAuraAndPuddle(AuraForm form) {
+    DrawAuraAndPuddle(form, SkillEffectSheets.mgc5[11], SkillEffectSheets.doku[9]);
+}
+
 namespace {
 
 // ================================ Skill 561 ===============================================

@@ -544,6 +544,10 @@ int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
     }
 }
 
+int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
+    return ThreeShotVolleyStep(side, ThreeShotValues{launchSound, -PI / 2.0, 3.0, false});
+}
+
 void DrawThreeShotVolley(int auraImage, const int32_t* shotCells) {
     BeginAnimDraw();
     DrawAuraLayer(AuraForm::Ground, kBlendAdd, auraImage);
