@@ -6,7 +6,7 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"

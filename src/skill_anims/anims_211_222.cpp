@@ -7,7 +7,7 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
@@ -16,6 +16,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t KonohanorasenmichiImage;
 int32_t ShinrinyokuImage;

@@ -6,7 +6,7 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
@@ -14,6 +14,7 @@
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t ByakkoImage[2];
 int32_t Bale2Image;

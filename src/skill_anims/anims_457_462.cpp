@@ -7,10 +7,11 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t MoonBooImages[2];
 int32_t StarFlareImages[2];

@@ -9,9 +9,10 @@
 #include "platform/random.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volley.h"
+#include "skill_anims/anim_images.h"
 
 int32_t KageImages[10];
 int32_t ShadowImage;

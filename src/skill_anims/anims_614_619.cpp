@@ -7,12 +7,13 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t NoroikaeshiImage = 0;
 int32_t FunotyousyouImage = 0;

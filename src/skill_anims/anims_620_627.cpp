@@ -8,7 +8,7 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
@@ -16,6 +16,7 @@
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volley.h"
+#include "skill_anims/anim_images.h"
 
 int32_t TsumiiwaImages[3];
 

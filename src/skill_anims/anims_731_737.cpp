@@ -6,12 +6,13 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t MindControlImage = 0;
 int32_t GorgonEyeImages[3] = {};

@@ -6,7 +6,7 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/volleys.h"

@@ -7,7 +7,7 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
@@ -16,6 +16,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volley.h"
 #include "skill_anims/kit/orb_ring.h"
+#include "skill_anims/anim_images.h"
 
 namespace {
 

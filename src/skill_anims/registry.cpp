@@ -65,7 +65,7 @@
 #include "skill_anims/anims_807_812.h"
 #include "skill_anims/anims_813_819.h"
 #include "skill_anims/anims_borrowed.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/javelin.h"
@@ -77,6 +77,7 @@
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/volley.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 SkillAnimTablesRecord SkillAnimTables;
 uint16_t CurrentSkillAnimId = 0;

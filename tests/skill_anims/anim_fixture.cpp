@@ -8,11 +8,12 @@
 #include "platform/draw.h"
 #include "platform/log.h"
 #include "platform/sound.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
+#include "skill_anims/anim_images.h"
 
 void SkillAnimTest::SetUp() {
     // The test patterns: every cell its own plain colour (DemoCellColour).

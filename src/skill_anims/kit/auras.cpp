@@ -7,7 +7,7 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 

@@ -1,7 +1,7 @@
 #include "skill_anims/kit/spin_shot.h"
 
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
