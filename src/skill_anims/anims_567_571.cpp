@@ -26,7 +26,7 @@ constexpr int kColumn = 1001;
 // frame; SkillAnimAlpha[0] is the level of them all. Only waves 0-9 are drawn.
 constexpr int kWaves = 12;
 constexpr int kDrawnWaves = 10;
-constexpr uint8_t kWaveSound = 144;
+constexpr uint8_t kWaterWaveSound = 144;
 constexpr int32_t kWaveMoves = 90;
 constexpr int32_t kWavePhaseEnd = 240;
 constexpr int32_t kLeavePhase = 250;
@@ -116,7 +116,7 @@ void SetUp570(int32_t side) {
     SkillAnimAlpha[kRing] = 255.0f;
     SkillAnimParamB[kRing] = DollSize(target);
     SkillAnimAlpha[kAuraSlot] = 255.0f;
-    PlaySoundEffect(kWaveSound);
+    PlaySoundEffect(kWaterWaveSound);
     SetDollPose(AnimActor(side), 1);
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
@@ -164,7 +164,7 @@ int SkillAnimStep568(int32_t side) {
         SetUpWaves(side);
         closeA = 255.0f;
         closeB = 0.0f;
-        PlaySoundEffect(kWaveSound);
+        PlaySoundEffect(kWaterWaveSound);
         SetDollPose(AnimActor(side), 1);
         SkillAnimFrame = 0;
         SkillAnimPhase = 1;

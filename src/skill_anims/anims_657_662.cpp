@@ -23,7 +23,6 @@ namespace {
 // pi rounded to a float, as the orbs and the fist take it.
 const float kPiF = float(PI);
 // A phase's counter past every bound: the next call leaves it.
-constexpr int32_t kPhaseOver = 255;
 constexpr int kBackdrop = kScreenTintSlot;
 // The squash and stretch steps are float constants.
 const double kSquashStep = double(0.05f);

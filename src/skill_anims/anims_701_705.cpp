@@ -22,7 +22,6 @@ namespace {
 const double kHalfPiF = kPiF * 0.5;
 
 // The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // --- 702 -------------------------------------------------------------------------------
 // Strand A lights in slots 0-15 (ParamB: the pair behind the doll), strand B
@@ -131,7 +130,7 @@ void Fade702(int32_t side) {
         for (int i = 0; i < kPairs; ++i) SkillAnimAlpha[i] = 0.0f;
         SkillAnimAlpha[kPicture] = 0.0f;
         SkillAnimFrame = 0;
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
     }
@@ -283,7 +282,7 @@ int SkillAnimStep703(int32_t side) {
         if (f >= 30) {
             SetPillarLevels(0.0f);
             SkillAnimFrame = 0;
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
             return 1;
         }

@@ -21,7 +21,6 @@ namespace {
 const double kHalfPiF = double(float(PI * 0.5));
 
 // The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // x += v, y += v: a point moved by a velocity, each part rounded once.
 void Advance(Vec2& p, Vec2 v) {
@@ -336,7 +335,7 @@ int SkillAnimStep706(int32_t side) {
         Beams706(side);
         return 1;
     case 3:
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         SkillAnimAlpha[kFlower] = 0.0f;
         return 1;
@@ -462,7 +461,7 @@ int SkillAnimStep709(int32_t side) {
             SkillAnimFrame = 0;
             for (int i = 0; i < kHearts; ++i) SkillAnimAlpha[i] = 0.0f;
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             return 1;
         }
         if (n > 32)
@@ -496,7 +495,7 @@ int SkillAnimStep710(int32_t side) {
         return 1;
     case 3:
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;

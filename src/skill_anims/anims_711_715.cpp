@@ -21,7 +21,6 @@ int32_t MizukagamiImage = 0;
 namespace {
 
 // The last phase: every call answers 0.
-constexpr int32_t kDone = 4;
 
 // --- 712 -------------------------------------------------------------------------------
 // Rays 0-15 (the converging beams); balls 100-115: ParamB start frame, ParamC
@@ -100,7 +99,7 @@ void Close712(int32_t side) {
     float& darkness = SkillAnimAlpha[kScreenTintSlot];
     darkness -= 4.0;
     if (darkness > 0.0f) return;
-    SkillAnimPhase = kDone;
+    SkillAnimPhase = kDonePhase;
     SetDollPose(AnimActor(side), PoseNormal);
 }
 
@@ -160,7 +159,7 @@ void Close713(int32_t side) {
     level -= 8.5;
     if (level > 0.0f) return;
     level = 0.0f;
-    if (ShrinkChargeAura(DollSize(actor), 3.0)) SkillAnimPhase = kDone;
+    if (ShrinkChargeAura(DollSize(actor), 3.0)) SkillAnimPhase = kDonePhase;
 }
 
 // Frames m = 1-89: each far end swings 256 above and below the start's
@@ -297,7 +296,7 @@ void Close714(int32_t side) {
     }
     TurnChargeAura();
     SkillAnimScale[kAuraSlot] = LoweredLevel(SkillAnimScale[kAuraSlot], 12.0);
-    if (SkillAnimScale[kAuraSlot] == 0.0f) SkillAnimPhase = kDone;
+    if (SkillAnimScale[kAuraSlot] == 0.0f) SkillAnimPhase = kDonePhase;
 }
 
 // Up to 279 frames of the ring; an orb whose level runs out ends it early.
@@ -384,7 +383,7 @@ void Close715(int32_t side) {
     SkillAnimScale[kAuraSlot] = 0.0f;
     for (int i = 0; i < kLights; ++i) SkillAnimAlpha[i] = 0.0f;
     tint = 0.0f;
-    SkillAnimPhase = kDone;
+    SkillAnimPhase = kDonePhase;
 }
 
 }  // namespace
@@ -413,7 +412,7 @@ int SkillAnimStep712(int32_t side) {
     case 3:
         Close712(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -444,7 +443,7 @@ int SkillAnimStep713(int32_t side) {
     case 3:
         Close713(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -492,7 +491,7 @@ int SkillAnimStep714(int32_t side) {
     case 3:
         Close714(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -532,7 +531,7 @@ int SkillAnimStep715(int32_t side) {
     case 3:
         Close715(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;

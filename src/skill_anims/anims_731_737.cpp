@@ -23,7 +23,6 @@ namespace {
 
 // pi as a 32-bit float, where the angles are built from it.
 // The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // ================================ Skill 731 ===============================================
 constexpr int kSparks = 4;  // ParamA direction, ParamB distance, ParamC start frame of the flight
@@ -181,7 +180,7 @@ void WindDown736(int32_t side) {
     if (puddle <= 0.0f) {
         if (puddle < 0.0f) puddle = 0.0f;
         actor.tintLevel = 0.0f;
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -222,7 +221,7 @@ int Flight737(int32_t side) {
     if (f >= 90) {
         SetDollPose(AnimActor(side), PoseNormal);
         for (int i = 0; i < kShots737; ++i) SkillAnimAlpha[i] = 0.0f;
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         return 0;
     }
     const double sigma = AnimDirection(side);
@@ -274,13 +273,13 @@ int SkillAnimStep731(int32_t side) {
         if (SkillAnimFrame >= 30) {
             SetDollPose(AnimActor(side), PoseNormal);
             for (int i = 0; i < kSparks; ++i) SkillAnimAlpha[i] = 0.0f;
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             return 1;
         }
         for (int i = 0; i < kSparks; ++i) LowerLevel(SkillAnimAlpha[i], 8.5);
         ++SkillAnimFrame;
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -321,10 +320,10 @@ int SkillAnimStep732(int32_t side) {
             SkillAnimFrame = 0;
             SkillAnimAlpha[0] = SkillAnimAlpha[1] = 0.0f;
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -389,11 +388,11 @@ int SkillAnimStep733(int32_t side) {
         if (darkness <= 0.0f) {
             SkillAnimAlpha[0] = 0.0f;
             darkness = 0.0f;
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
         }
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -446,7 +445,7 @@ int SkillAnimStep736(int32_t side) {
     case 3:
         WindDown736(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -488,7 +487,7 @@ int SkillAnimStep737(int32_t side) {
         return 1;
     case 2:
         return Flight737(side);
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;

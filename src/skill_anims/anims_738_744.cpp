@@ -21,7 +21,6 @@ int32_t WordBreakImage = 0;
 namespace {
 
 // The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = kAuraClosedPhase;
 
 // The upright aura (slot 1000) added at 255 in `auraImage`, then the
 // member's sprites: the draw-front shape of 738, 739 and 740.
@@ -311,7 +310,7 @@ int SkillAnimStep742(int32_t side) {
     case 3:
         actor.spriteX = 0.0f;
         SetDollPose(actor, PoseNormal);
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;
@@ -390,7 +389,7 @@ int SkillAnimStep743(int32_t side) {
     case 3:  // the darkening lifts
         SetDollPose(actor, PoseNormal);
         if (LowerLevel(darkening, 4.0)) {
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
             SkillAnimAlpha[kOrb] = 0.0f;
         }
@@ -483,7 +482,7 @@ int SkillAnimStep744(int32_t side) {
     }
     case 3:
         SetDollPose(actor, PoseNormal);
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;

@@ -18,7 +18,6 @@ int32_t AseMarkImages[3] = {};
 
 namespace {
 
-constexpr uint8_t kWaveSound = 71;
 
 
 constexpr int kMark = 100;  // Pos, Scale, Alpha; ParamB: cell timer, ParamC: cell, ParamD: cycles

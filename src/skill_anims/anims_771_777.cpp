@@ -20,7 +20,6 @@ int32_t ShiromomoImage = 0;
 
 namespace {
 
-constexpr uint8_t kWaveSound = 71;
 constexpr int kFinalPhase = 4;
 constexpr int kTwoWaves = 2;
 

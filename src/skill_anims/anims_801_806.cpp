@@ -18,7 +18,6 @@
 namespace {
 
 // The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // The thin beams: sixteen converging beams growing and pulling back by 0.2
 // (in single precision) a frame.
@@ -69,7 +68,7 @@ void Brighten(First first, Each each) {
     each();
     float& dark = SkillAnimAlpha[kScreenTintSlot];
     LowerLevel(dark, 4.0);
-    if (dark <= 0.0f) SkillAnimPhase = kDone;
+    if (dark <= 0.0f) SkillAnimPhase = kDonePhase;
 }
 
 // The actor's sprite slides back to its place and its white glow goes.
@@ -81,7 +80,7 @@ void Close801(int32_t side) {
                  if (actor.spriteX >= 0.0f) actor.spriteX = 0.0f;
                  actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
              });
-    if (SkillAnimPhase == kDone) actor.tintLevel = 0.0f;
+    if (SkillAnimPhase == kDonePhase) actor.tintLevel = 0.0f;
 }
 
 void Glow801(int32_t side) {
@@ -589,7 +588,7 @@ int SkillAnimStep805(int32_t side) {
         LowerLevel(SkillAnimAlpha[kScreenTintSlot], 6.375);
         if (SkillAnimAlpha[kScreenTintSlot] <= 0.0f) {
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:

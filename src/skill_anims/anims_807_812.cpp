@@ -23,7 +23,6 @@ namespace {
 // pi as a 32-bit float, where the angles are built from it.
 const float kPiF = float(PI);
 // The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // ================================ Skill 807 ===============================================
 constexpr int kBalls = 7;      // ParamC 1 once it has struck
@@ -246,7 +245,7 @@ int SkillAnimStep807(int32_t side) {
     case 3:
         CloseAuraClearing(side, kBalls);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -282,7 +281,7 @@ int SkillAnimStep808(int32_t side) {
     case 3:
         Fade808(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -354,10 +353,10 @@ int SkillAnimStep810(int32_t side) {
         LowerLevel(level, kFadeStep);
         if (level <= 0.0f) {
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -405,11 +404,11 @@ int SkillAnimStep811(int32_t side) {
         SkillAnimAlpha[kAfterImage] = float(double(SkillAnimAlpha[kAfterImage]) - 8.5);
         if (SkillAnimAlpha[kAfterImage] < 0.0f) {
             SkillAnimAlpha[kAfterImage] = 0.0f;
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
         }
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;

@@ -799,7 +799,6 @@ namespace {
 constexpr int32_t kShotFrames = 90;
 
 // A phase's counter past every bound: the next call leaves it.
-constexpr int32_t kPhaseOver = 255;
 
 constexpr int kStar = 0;
 
@@ -951,7 +950,6 @@ void ShotsPhase654(int32_t side, int32_t length) {
 namespace {
 
 // The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // The point in front of the actor at the target's height from which the
 // volleys of 701 and 705 leave.
