@@ -30,6 +30,20 @@ void SkillAnimTest::Stage(const AnimStage& s) {
     stage = std::make_unique<AnimStageScope>(s);
 }
 
+std::array<AnimRun, 2> SkillAnimTest::RunWholeFromBothSides(uint16_t id, int framesRunning, float actorSize,
+                                                            float targetSize, uint32_t seed) {
+    std::array<AnimRun, 2> runs;
+    for (int32_t side : {0, 1}) {
+        AnimStage s{{4.0f, 4.0f}, {}, seed};
+        s.size[side] = actorSize;
+        s.size[1 - side] = targetSize;
+        Stage(s);
+        SCOPED_TRACE(testing::Message() << "id " << id << " sizes " << actorSize << ", " << targetSize);
+        runs[size_t(side)] = RunWholeCount(id, side, framesRunning);
+    }
+    return runs;
+}
+
 void SkillAnimTest::TearDown() {
     stage.reset();
     SkillAnimLink.FreeSkillAnimImages();

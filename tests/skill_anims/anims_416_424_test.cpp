@@ -25,12 +25,6 @@ std::vector<std::pair<int, int>> SoundsBut68(const AnimRun& run) {
     return out;
 }
 
-int FirstPose(const AnimRun& run, int side, int pose) {
-    for (size_t f = 0; f < run.poses.size(); ++f)
-        if (run.poses[f][size_t(side)] == pose) return int(f);
-    return -1;
-}
-
 // Calls the step until it answers 0; the number of calls that answered 1.
 int RunToEnd(uint16_t id, int32_t side) {
     ResetSkillAnimWork();
