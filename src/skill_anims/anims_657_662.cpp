@@ -360,7 +360,7 @@ void SetUp660(int32_t side) {
         PlaceOrb(i, side);
         SkillAnimParamA[i] = float(double(kPiF) * double(i) * sigma);
     }
-    SetUpProjectile651(side, 1.0f);
+    SetUpLaunchedProjectile(side, 1.0f);
     PlaySoundEffect(23);
     SetDollPose(AnimActor(side), PoseActing);
     SkillAnimFrame = 0;
@@ -471,7 +471,7 @@ int SkillAnimStep660(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: SetUp660(side); return 1;
     case 1: Spiral660(side); return 1;
-    case 2: ProjectilePhase651(side, true, true, 110); return 1;
+    case 2: LaunchedProjectilePhase(side, true, true, 110); return 1;
     case 3:
         SkillAnimFrame = 0;
         SkillAnimPhase = 4;
@@ -563,7 +563,7 @@ void SkillAnimDrawFront659(int32_t) {
 void SkillAnimDrawFront660(int32_t side) {
     BeginAnimDraw();
     DrawSpriteLayer(0, kOrbs - 1, kBlendAdd, Sheets().nijuu[12], false, FlipOf(side));
-    DrawProjectile651(side, Sheets().hadoudan_3[18 + int(SkillAnimParamE[kShot])]);
+    DrawLaunchedProjectile(side, Sheets().hadoudan_3[18 + int(SkillAnimParamE[kShot])]);
     EndAnimDraw();
 }
 

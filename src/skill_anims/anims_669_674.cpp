@@ -238,7 +238,7 @@ void Shots672(int32_t side) {
 
 // --- 673 -------------------------------------------------------------------------------
 void SetUp673(int32_t side) {
-    SetUpShots654(side);
+    SetUpTwinShots(side);
     StartChargeAura(ActorFrontAtTarget(side));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
@@ -325,7 +325,7 @@ int SkillAnimStep671(int32_t side) {
 int SkillAnimStep672(int32_t side) { return ChargedStep(side, SetUp672, Shots672); }
 
 int SkillAnimStep673(int32_t side) {
-    return ChargedStep(side, SetUp673, [](int32_t s) { ShotsPhase654(s, 90); });
+    return ChargedStep(side, SetUp673, [](int32_t s) { TwinShotsPhase(s, 90); });
 }
 
 int SkillAnimStep674(int32_t side) { return ChargedStep(side, SetUp674, Fists674, Close674); }

@@ -802,11 +802,11 @@ constexpr int32_t kShotFrames = 90;
 
 constexpr int kStar = 0;
 
-constexpr int kShots654 = 2;
+constexpr int kTwinShots = 2;
 
 }  // namespace
 
-void SetUpStar651(int32_t side) {
+void SetUpFlashStar(int32_t side) {
     const Battler& actor = AnimActor(side);
     const double sigma = AnimDirection(side), size = DollSize(actor);
     const Vec2 a = DollCentre(actor);
@@ -821,7 +821,7 @@ void SetUpStar651(int32_t side) {
 // The darkening to 64, then the star: cells 0, 1, 2 and back to 1 six calls
 // each (the first five), gone as it reaches cell 0 again; then the aura grows
 // to 32 x size.
-void Flash651(int32_t side) {
+void FlashStarPhase(int32_t side) {
     float& dark = SkillAnimAlpha[kScreenTintSlot];
     if (dark < 64.0f) {
         dark += 2.0;
@@ -849,7 +849,7 @@ void Flash651(int32_t side) {
     OpenAuraFrame(DollSize(AnimActor(side)));
 }
 
-void DrawStar651() {
+void DrawFlashStar() {
     if (SkillAnimParamC[kStar] <= 2.0f)
         DrawSlotSprite(kStar, kBlendAlpha, Sheets().kiran[int(SkillAnimParamC[kStar])],
                        double(SkillAnimScale[kStar]), 0.0);
@@ -858,7 +858,7 @@ void DrawStar651() {
 // --- The projectile of 651, 652, 653 and 660 (and 666-668) ------------------------------------
 // It waits in front of the actor at the target's height for its start frame,
 // then flies at 46 a frame toward the target, turned a quarter, at scale 4.
-void SetUpProjectile651(int32_t side, float startFrame, int slot) {
+void SetUpLaunchedProjectile(int32_t side, float startFrame, int slot) {
     const double sigma = AnimDirection(side);
     SkillAnimPos[slot] = ActorFrontAtTarget(side);
     SkillAnimVel[slot] = Vec2{float(46.0 * sigma), 0.0f};
@@ -889,7 +889,7 @@ static void StrikeAndFade(int32_t side, int slot) {
 // each, then striking and fading. `countedFirst`: the frame tested against the
 // bounds is the counter after its raise (651, 652), else before it (653).
 // `zeroCounter`: the counter goes back to 0 as the phase ends.
-void ProjectilePhase651(int32_t side, bool cells, bool countedFirst, uint8_t launchSound, int slot,
+void LaunchedProjectilePhase(int32_t side, bool cells, bool countedFirst, uint8_t launchSound, int slot,
                         bool zeroCounter) {
     const int32_t before = SkillAnimFrame;
     const int32_t f = countedFirst ? before + 1 : before;
@@ -913,18 +913,18 @@ void ProjectilePhase651(int32_t side, bool cells, bool countedFirst, uint8_t lau
 }
 
 // Added at its level, mirrored on side 1.
-void DrawProjectile651(int32_t side, int image, int slot) {
+void DrawLaunchedProjectile(int32_t side, int image, int slot) {
     DrawSlotSprite(slot, kBlendAdd, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]),
                    side == 1 ? 1 : 0);
 }
 
 // --- The two shots of 654 (and 673) ------------------------------------------------------------
-void SetUpShots654(int32_t side) {
+void SetUpTwinShots(int32_t side) {
     const Battler& actor = AnimActor(side);
     const double sigma = AnimDirection(side);
     const double x = double(DollCentre(actor).x) + 32.0 * double(DollSize(actor)) * sigma;
     const double y = DollCentre(AnimTarget(side)).y;
-    for (int k = 0; k < kShots654; ++k) {
+    for (int k = 0; k < kTwinShots; ++k) {
         SkillAnimPos[k] = Vec2{float(x), float(y + 64.0 * k - 32.0)};
         SkillAnimVel[k] = Vec2{float(46.0 * sigma), 0.0f};
         SkillAnimAngle[k] = float(sigma * (PI * 0.5));
@@ -936,10 +936,10 @@ void SetUpShots654(int32_t side) {
 }
 
 // The strike of the first shot starts the second at once.
-void ShotsPhase654(int32_t side, int32_t length) {
+void TwinShotsPhase(int32_t side, int32_t length) {
     OncePerCallSound launch, strike;
     ShotCourseFrame(
-        side, kShots654, length,
+        side, kTwinShots, length,
         [&](int k, bool moving) { MoveOrLaunchShot(k, moving, launch, 89); },
         [&](int k) {
             if (k == 0) SkillAnimParamB[1] = 1.0f;
@@ -961,14 +961,14 @@ Vec2 ThrowPoint(int32_t side) {
 
 constexpr int kStars = 4;
 
-void SetUp701(int32_t side) {
+void SetUpStarVolley(int32_t side) {
     const double rows[kStars] = {0.0, 0.0, 16.0, -16.0};
     SetUpThrows(side, kStars, rows, 16.0, 0.0f, 6);
 }
 
 // The stars spin 10 degrees a frame when `spinning`; the launch sound is
 // star 0's alone (89) or, with `everyLaunch`, every launch's once a call.
-void Volley701(int32_t side, int32_t f, bool spinning, uint8_t launchSound, bool everyLaunch) {
+void StarVolleyFrame(int32_t side, int32_t f, bool spinning, uint8_t launchSound, bool everyLaunch) {
     const double turn = AnimDirection(side) * double(float(PI / 18.0));
     OncePerCallSound launch, strike;
     FlyAtTarget(
@@ -1021,7 +1021,7 @@ void SetUpThrows(int32_t side, int count, const double* rows, double speed, floa
 }
 
 int StarVolleyStep(int32_t side, bool spinning, uint8_t launchSound, bool soundEveryLaunch) {
-    return ThrowStep(side, SetUp701, [=](int32_t f) { Volley701(side, f, spinning, launchSound, soundEveryLaunch); });
+    return ThrowStep(side, SetUpStarVolley, [=](int32_t f) { StarVolleyFrame(side, f, spinning, launchSound, soundEveryLaunch); });
 }
 
 void DrawStarVolley(int bigImage, int smallImage) {
