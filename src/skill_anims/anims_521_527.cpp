@@ -11,7 +11,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volley.h"
+#include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/anim_images.h"
 
 int32_t KageImages[10];

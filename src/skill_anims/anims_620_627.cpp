@@ -15,7 +15,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/kit/volley.h"
+#include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/anim_images.h"
 
 int32_t TsumiiwaImages[3];

@@ -13,7 +13,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/kit/volley.h"
+#include "skill_anims/kit/fanned_volley.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "platform/draw.h"
-#include "skill_anims/kit/volley.h"
+#include "skill_anims/kit/fanned_volley.h"
 
 namespace {
 

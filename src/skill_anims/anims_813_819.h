@@ -1,4 +1,4 @@
-// Skill animations of ids 813-820 (817 is a fanned volley, kit/volley.h;
+// Skill animations of ids 813-820 (817 is a fanned volley, kit/fanned_volley.h;
 // 820 an orb ring, kit/orb_ring.h). Of 813-819 none loads an image of its own: 814 draws skill 462's
 // shield, 816 and 818 skill 458's arc and skill 571's column picture.
 #pragma once
@@ -29,7 +29,7 @@ void SkillAnimDrawFront818(int32_t side);
 // it, and fade as they fly on.
 int SkillAnimStep819(int32_t side);
 void SkillAnimDrawFront819(int32_t side);
-// 817: the fanned triple volley (kit/volley.h) in its own cell.
+// 817: the fanned triple volley (kit/fanned_volley.h) in its own cell.
 void SkillAnimDrawFront817(int32_t side);
 // 820: the orb ring (kit/orb_ring.h), five times faster, both dolls tinted,
 // its own picture as the aura; nothing in front.

@@ -75,7 +75,7 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/spin_shot.h"
 #include "skill_anims/kit/summons.h"
-#include "skill_anims/kit/volley.h"
+#include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/anim_images.h"
 

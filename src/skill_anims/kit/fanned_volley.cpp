@@ -1,4 +1,4 @@
-#include "skill_anims/kit/volley.h"
+#include "skill_anims/kit/fanned_volley.h"
 
 #include <cmath>
 
