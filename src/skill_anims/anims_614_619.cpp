@@ -20,8 +20,6 @@ int32_t FunotyousyouImage = 0;
 
 namespace {
 
-// The last phase: every call answers 0.
-
 // The flames' three cells of hinotama.png (3, 4, 5), each shown 4 frames.
 void FlickerFlame(float& timer, float& cell) { CycleCells(timer, cell, 0, 3); }
 int FlameCell(float cell) { return SkillEffectSheets.hinotama[3 + int(cell)]; }

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kBeamPhaseEnd = 239;
 constexpr int32_t kBeamsOver = 1024;
-// The phase's counter past every bound: the next call leaves it.
 
 // A beam's end and tip as they stand before it charges: both at `base`, the
 // tip leaving with `velocity` on call `start`.

@@ -21,8 +21,6 @@ namespace {
 // Constants that some angles are stepped with, rounded to 32-bit floats.
 const double kHalfPiF = kPiF * 0.5;
 
-// The last phase: the step answers 0 from then on.
-
 // --- 702 -------------------------------------------------------------------------------
 // Strand A lights in slots 0-15 (ParamB: the pair behind the doll), strand B
 // in 100-115; ParamA the orbit angle, ParamE the start frame, Goal.y the

@@ -20,8 +20,6 @@ namespace {
 // some of these animations step with.
 const double kHalfPiF = double(float(PI * 0.5));
 
-// The last phase: the step answers 0 from then on.
-
 // x += v, y += v: a point moved by a velocity, each part rounded once.
 void Advance(Vec2& p, Vec2 v) {
     p.x = float(double(p.x) + double(v.x));

@@ -20,8 +20,6 @@ int32_t MizukagamiImage = 0;
 
 namespace {
 
-// The last phase: every call answers 0.
-
 // --- 712 -------------------------------------------------------------------------------
 // Rays 0-15 (the converging beams); balls 100-115: ParamB start frame, ParamC
 // step divisor, ParamD struck.

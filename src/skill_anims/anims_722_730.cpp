@@ -17,8 +17,6 @@ int32_t DoppelgangerImage = 0;
 
 namespace {
 
-// The last phase: the step answers 0 from then on.
-
 // --- 722, 725 --------------------------------------------------------------------------
 // The darkening step: the 32-bit float nearest 32 / 15.
 constexpr double kRingTintStep = 2.133333444595337;

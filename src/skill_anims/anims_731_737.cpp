@@ -21,9 +21,6 @@ int32_t SleepImages[6] = {};
 
 namespace {
 
-// pi as a 32-bit float, where the angles are built from it.
-// The last phase: the step answers 0 from then on.
-
 // ================================ Skill 731 ===============================================
 constexpr int kSparks = 4;  // ParamA direction, ParamB distance, ParamC start frame of the flight
 

@@ -20,8 +20,6 @@ int32_t WordBreakImage = 0;
 
 namespace {
 
-// The last phase: the step answers 0 from then on.
-
 // The upright aura (slot 1000) added at 255 in `auraImage`, then the
 // member's sprites: the draw-front shape of 738, 739 and 740.
 void DrawAuraAndSprites(int auraImage, void (*sprites)()) {

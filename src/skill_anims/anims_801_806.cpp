@@ -17,8 +17,6 @@
 
 namespace {
 
-// The last phase: the step answers 0 from then on.
-
 // The thin beams: sixteen converging beams growing and pulling back by 0.2
 // (in single precision) a frame.
 constexpr int kThinBeams = 16;

@@ -22,7 +22,6 @@ namespace {
 
 // pi as a 32-bit float, where the angles are built from it.
 const float kPiF = float(PI);
-// The last phase: the step answers 0 from then on.
 
 // ================================ Skill 807 ===============================================
 constexpr int kBalls = 7;      // ParamC 1 once it has struck

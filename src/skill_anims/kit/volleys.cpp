@@ -798,8 +798,6 @@ namespace {
 
 constexpr int32_t kShotFrames = 90;
 
-// A phase's counter past every bound: the next call leaves it.
-
 constexpr int kStar = 0;
 
 constexpr int kTwinShots = 2;
@@ -948,8 +946,6 @@ void TwinShotsPhase(int32_t side, int32_t length) {
 }
 
 namespace {
-
-// The last phase: the step answers 0 from then on.
 
 // The point in front of the actor at the target's height from which the
 // volleys of 701 and 705 leave.
