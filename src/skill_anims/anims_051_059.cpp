@@ -10,8 +10,8 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/volleys.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/summons.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t SuzakuImage[2];
 

@@ -13,9 +13,9 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t GroundliberateImage[4];
 

@@ -16,9 +16,9 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/summons.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t KousaImage;
 int32_t KouryuuImages[2];

@@ -12,9 +12,9 @@
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t JunpuuImage;
 int32_t IdatenImage;

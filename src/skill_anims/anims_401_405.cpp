@@ -10,9 +10,9 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t RakuraiDaiImages[3];
 int32_t ToujouKaminariImages[4];

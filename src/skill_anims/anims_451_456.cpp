@@ -10,9 +10,9 @@
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/plants.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t LightJavelinImages[4];
 

@@ -10,9 +10,9 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/anim_images.h"
+#include "skill_anims/kit/launched_shots.h"
 
 int32_t FuuzenNoTomoshiImage;
 int32_t ShinkuuHadanken1Image;

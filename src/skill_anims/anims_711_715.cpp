@@ -11,10 +11,11 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/orb_ring.h"
 #include "skill_anims/anim_images.h"
+#include "skill_anims/kit/throws.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t MizukagamiImage = 0;
 

@@ -11,10 +11,10 @@
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/anim_images.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t WordBreakImage = 0;
 

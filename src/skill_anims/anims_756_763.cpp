@@ -12,9 +12,9 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/phases.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/anim_images.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t UltraHighToneImage = 0;
 

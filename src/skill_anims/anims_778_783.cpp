@@ -9,10 +9,10 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/notes.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
 #include "platform/draw.h"
 #include "skill_anims/kit/fanned_volley.h"
+#include "skill_anims/kit/shot_courses.h"
 
 namespace {
 

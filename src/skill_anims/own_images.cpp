@@ -64,7 +64,7 @@
 #include "skill_anims/kit/orb_ring.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/spin_shot.h"
-#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/arrows.h"
 
 const SkillAnimOwnImage kSkillAnimOwnImages[] = {
     // Skills 11-16 (anims_001_016).

@@ -10,8 +10,8 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/volleys.h"
 
 double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
