@@ -6,12 +6,12 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/volleys.h"
 
 namespace {
 
@@ -100,8 +100,6 @@ void SkillAnimDrawFront052(int32_t side) {
     }
     EndAnimDraw();
 }
-
-void DrawSparkleFront(int slot) { DrawSparkleFront(slot, SkillEffectSheets.kiran); }
 
 // The sparkle in slot 0, the band in slot 1 (thickness ParamA).
 int SkillAnimStep053(int32_t side) {

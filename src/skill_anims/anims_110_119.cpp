@@ -7,12 +7,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t InfernoImage[9];
 

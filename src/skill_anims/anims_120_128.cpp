@@ -6,13 +6,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/summons.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t SuzakuImage[2];
 
@@ -186,10 +187,6 @@ void SkillAnimFree122() { FreeSkillAnimOwnImages(122); }
 
 // ================================ Skill 123 ===============================================
 // Shots 0-2: ParamA launch frame, ParamB cell.
-
-int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
-    return ThreeShotVolleyStep(side, ThreeShotValues{launchSound, -PI / 2.0, 3.0, false});
-}
 
 int SkillAnimStep123(int32_t side) { return ThreeShotVolleyStep(side, 75); }
 void SkillAnimDrawFront123(int32_t) { DrawThreeShotVolley(SkillEffectSheets.mgc6[1], SkillEffectSheets.hinotama); }

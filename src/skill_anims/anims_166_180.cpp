@@ -7,7 +7,7 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/falls.h"
@@ -15,8 +15,9 @@
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/summons.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t KanketsusenImage[9] = {};
 int32_t RainFrontImage = 0;

@@ -7,13 +7,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/summons.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t IyashinoameImage;
 int32_t ShinpinokazeImage;
@@ -164,7 +165,7 @@ void SkillAnimDrawFront234(int32_t) { DrawDrops(11); }
 
 // ================================ Skill 227 ===============================================
 
-int SkillAnimStep227(int32_t side) { return SkillAnimStep122(side); }
+int SkillAnimStep227(int32_t side) { return BeastSummonStep(side); }
 void SkillAnimDrawFront227(int32_t) { DrawBeastSummon(SeiryuuImage); }
 void SkillAnimLoad227() { QueueSkillAnimOwnImages(227); }
 void SkillAnimFree227() { FreeSkillAnimOwnImages(227); }
@@ -402,3 +403,5 @@ void SkillAnimDrawFront233(int32_t) {
     DrawSpriteLayer(0, 8, kBlendAlpha, SkillEffectSheets.fuda[3]);
     EndAnimDraw();
 }
+
+int SkillAnimStep233(int32_t side) { return DiamondFanVolleyStep(side, 4.0); }

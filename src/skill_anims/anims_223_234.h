@@ -51,3 +51,5 @@ void SkillAnimDrawBack232(int32_t side);
 void SkillAnimDrawFront232(int32_t side);
 void SkillAnimDrawFront233(int32_t side);
 void SkillAnimDrawFront234(int32_t side);
+// Three lines of talismans: the diamond fan volley (kit/plants.h) at spread 4.
+int SkillAnimStep233(int32_t side);

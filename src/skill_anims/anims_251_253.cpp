@@ -11,7 +11,8 @@
 #include "platform/image.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
+#include "skill_anims/anim_images.h"
 
 int32_t ShintendouchiImage;
 int32_t ShintendouchiImage0;

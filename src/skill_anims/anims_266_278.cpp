@@ -7,7 +7,7 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/falls.h"
@@ -16,8 +16,9 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/summons.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t KousaImage;
 int32_t KouryuuImages[2];
@@ -87,7 +88,7 @@ void SkillAnimFree268() { FreeSkillAnimOwnImages(268); }
 
 // ================================ Skill 269 ===============================================
 
-int SkillAnimStep269(int32_t side) { return SkillAnimStep178(side); }
+int SkillAnimStep269(int32_t side) { return LobbedMudBallsStep(side); }
 void SkillAnimDrawFront269(int32_t) { DrawMudBalls(SkillEffectSheets.mgc5[4], &SkillEffectSheets.doroyukidama[0]); }
 
 // ================================ Skills 270 and 272 ======================================

@@ -7,12 +7,13 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t ReflectionMirrorImage;
 int32_t HamonImage;
@@ -112,7 +113,7 @@ void SkillAnimFree302() { FreeSkillAnimOwnImages(302); }
 namespace {
 void OrbitBalls(int32_t side, double levelStep, double radiusStep) {
     const Vec2 t = DollCentre(AnimTarget(side));
-    const double turn = 0.04 * kNearestPi * AnimDirection(side);
+    const double turn = 0.04 * PI * AnimDirection(side);
     for (int k = 0; k < 4; ++k) {
         SkillAnimAlpha[k] += levelStep;
         SkillAnimParamA[k] -= radiusStep;
@@ -131,7 +132,7 @@ int SkillAnimStep303(int32_t side) {
         const double d = AnimDirection(side);
         for (int k = 0; k < 4; ++k) {
             SkillAnimParamA[k] = 150.0f;
-            SkillAnimParamB[k] = float(double(k) * kNearestPi / 2.0 * d);
+            SkillAnimParamB[k] = float(double(k) * PI / 2.0 * d);
             const double r = SkillAnimParamA[k], a = SkillAnimParamB[k];
             SkillAnimPos[k] = Vec2{float(double(t.x) + r * std::cos(a)), float(double(t.y) + r * std::sin(a))};
             SkillAnimScale[k] = 4.0f;
@@ -217,7 +218,7 @@ int SkillAnimStep305(int32_t side) {
     case 0: {
         const Vec2 t = DollCentre(AnimTarget(side));
         const double d = AnimDirection(side);
-        const double angles[3] = {kNearestPi / 8.0 * d, -kNearestPi / 8.0 * d, 0.0};
+        const double angles[3] = {PI / 8.0 * d, -PI / 8.0 * d, 0.0};
         for (int i = 0; i < 3; ++i) {
             SkillAnimPos[i] = t;
             SkillAnimScale[i] = 4.0f;
@@ -305,7 +306,7 @@ int SkillAnimStep306(int32_t side) {
             SkillAnimPos[k] = Vec2{float(480.0 - 480.0 * d - 192.0 * double(k) * d), y};
             SkillAnimVel[k] = Vec2{float(128.0 * d), 0.0f};
             SkillAnimScale[k] = 4.0f;
-            SkillAnimAngle[k] = float(kNearestPi / 2.0 * d);
+            SkillAnimAngle[k] = float(PI / 2.0 * d);
             SkillAnimAlpha[k] = 255.0f;
         }
         SkillAnimParamA[kBoltHit] = 0.0f;
@@ -399,7 +400,7 @@ int SwordStrikeStep(int32_t side, uint8_t strikeSound) {
             const double speed = k == 0 ? 36.0 : 36.0 * distance / firstDistance;
             PolarToVector(SkillAnimVel[k], float(dir), float(speed));
             SkillAnimParamA[k] = float(dir);
-            SkillAnimAngle[k] = float(dir + kNearestPi / 2.0);
+            SkillAnimAngle[k] = float(dir + PI / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
         }
@@ -409,13 +410,13 @@ int SwordStrikeStep(int32_t side, uint8_t strikeSound) {
     }
     case 1:  // the swords appear turning
         if (PhaseOver(32)) {
-            for (int k = 0; k < 4; ++k) SkillAnimAngle[k] = float(double(SkillAnimParamA[k]) + kNearestPi / 2.0);
+            for (int k = 0; k < 4; ++k) SkillAnimAngle[k] = float(double(SkillAnimParamA[k]) + PI / 2.0);
             SetLevels(0, 4, 0.0f);
             return 1;
         }
         if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
         for (int k = 0; k < 4; ++k) {
-            SkillAnimAngle[k] += kNearestPi / 16.0;
+            SkillAnimAngle[k] += PI / 16.0;
             SkillAnimAlpha[k] += kFadeStep;
         }
         return 1;
@@ -469,7 +470,7 @@ int SkillAnimStep308(int32_t side) {
                                        float(double(t.y) - 360.0 + 720.0 * double(i))};
                 SkillAnimVel[k] = Vec2{0.0f, i == 0 ? 64.0f : -64.0f};
                 SkillAnimScale[k] = 2.0f;
-                SkillAnimAngle[k] = float(kNearestPi / 2.0);
+                SkillAnimAngle[k] = float(PI / 2.0);
                 SkillAnimAlpha[k] = 0.0f;
             }
         SkillAnimPhase = 1;

@@ -6,14 +6,15 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/summons.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t ByakkoImage[2];
 int32_t Bale2Image;
@@ -68,7 +69,7 @@ void SkillAnimDrawFront320(int32_t) { DrawSparkleFront(0, SkillEffectSheets.kyup
 
 // ================================ Skill 321 ===============================================
 
-int SkillAnimStep321(int32_t side) { return SkillAnimStep122(side); }
+int SkillAnimStep321(int32_t side) { return BeastSummonStep(side); }
 void SkillAnimDrawFront321(int32_t) { DrawBeastSummon(ByakkoImage); }
 void SkillAnimLoad321() { QueueSkillAnimOwnImages(321); }
 void SkillAnimFree321() { FreeSkillAnimOwnImages(321); }
@@ -294,7 +295,7 @@ void SkillAnimDrawFront326(int32_t) {
 
 // ================================ Skill 327 ===============================================
 
-int SkillAnimStep327(int32_t side) { return SkillAnimStep233(side); }
+int SkillAnimStep327(int32_t side) { return DiamondFanVolleyStep(side, 4.0); }
 void SkillAnimDrawFront327(int32_t) { DrawSpriteFront(0, 8, kBlendAlpha, SkillEffectSheets.fuda[5]); }
 
 // ================================ Skill 328 ===============================================

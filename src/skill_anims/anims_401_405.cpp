@@ -7,11 +7,12 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t RakuraiDaiImages[3];
 int32_t ToujouKaminariImages[4];
@@ -150,7 +151,7 @@ int SkillAnimStep402(int32_t side) {
             SkillAnimPos[i] = Vec2{float(double(a.x) + 16.0 * size * d), t.y};
             SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
             SkillAnimScale[i] = 4.0f;
-            SkillAnimAngle[i] = float(-(kNearestPi / 2.0) * d);
+            SkillAnimAngle[i] = float(-(PI / 2.0) * d);
             SkillAnimAlpha[i] = 0.0f;
             SkillAnimParamA[i] = i == 0 ? 0.0f : 1.0f;
             SkillAnimParamB[i] = float(8 * i);
@@ -256,7 +257,7 @@ int SkillAnimStep404(int32_t side) {
         for (int k = 0; k < 4; ++k) {
             SkillAnimPos[k] = a;
             SkillAnimParamC[k] =
-                float(side == 1 ? -3.0 * kNearestPi / 4.0 - double(k) * (kNearestPi / 2.0) : -kNearestPi / 4.0 + double(k) * (kNearestPi / 2.0));
+                float(side == 1 ? -3.0 * PI / 4.0 - double(k) * (PI / 2.0) : -PI / 4.0 + double(k) * (PI / 2.0));
             SkillAnimParamD[k] = 0.0f;
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
@@ -368,7 +369,7 @@ int SkillAnimStep405(int32_t side) {
                 SkillAnimAlpha[s] = 0.0f;
                 const int degrees = GetRandom(180);
                 const int speed = GetRandom(4) + 4;
-                PolarToVector(SkillAnimVel[s], float(-double(degrees) * kNearestPi / 180.0), float(speed));
+                PolarToVector(SkillAnimVel[s], float(-double(degrees) * PI / 180.0), float(speed));
             }
         }
         SkillAnimAlpha[kScreenTintSlot] = 0.0f;
@@ -399,13 +400,13 @@ int SkillAnimStep405(int32_t side) {
             const float c = SkillAnimParamA[k] += 1.0;
             if (c < 5.0f) continue;
             if (c < 32.0f) {
-                SkillAnimAngle[k] = float(double(GetRandom(360)) * kNearestPi / 180.0);
+                SkillAnimAngle[k] = float(double(GetRandom(360)) * PI / 180.0);
                 SkillAnimParamB[k] = float(GetRandom(2));
                 SkillAnimParamD[k] += 0.4;
                 if (SkillAnimParamD[k] > 3.0f) SkillAnimParamD[k] = 3.0f;
                 continue;
             }
-            SkillAnimAngle[k] = float(double(GetRandom(360)) * kNearestPi / 180.0);
+            SkillAnimAngle[k] = float(double(GetRandom(360)) * PI / 180.0);
             LowerLevel(SkillAnimAlpha[k], 8.0);
             for (int n = 0; n < 4; ++n) {
                 const int s = SparkOf(k, n);

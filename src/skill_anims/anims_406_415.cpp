@@ -6,13 +6,14 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/plants.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t GodCryImages[3];
 int32_t ThunderForceImages[3];
@@ -65,7 +66,7 @@ int SkillAnimStep406(int32_t side) {
         if (PhaseOver(90)) return 1;
         ++SkillAnimFrame;
         CycleSlotCells(0);
-        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - 0.02 * kNearestPi * AnimDirection(side));
+        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - 0.02 * PI * AnimDirection(side));
         return 1;
     case 3:  // fade
         SkillAnimAlpha[0] -= 15.0;
@@ -172,7 +173,7 @@ int SkillAnimStep408(int32_t side) {
         MoveSprite(0);
         SkillAnimScale[0] += 0.05;
         CycleSlotCells(0);
-        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.02 * kNearestPi * d);
+        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.02 * PI * d);
         if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
             SkillAnimParamC[0] = 1.0f;
             PlaySoundEffect(SoundHit);
@@ -202,7 +203,7 @@ void SkillAnimFree408() { FreeSkillAnimOwnImages(408); }
 
 // ================================ Skill 409 ===============================================
 
-int SkillAnimStep409(int32_t side) { return SkillAnimStep207(side); }
+int SkillAnimStep409(int32_t side) { return SeedBurstStep(side); }
 void SkillAnimDrawFront409(int32_t) { DrawPodAndSeeds(7); }
 
 // ================================ Skill 410 ===============================================
@@ -237,7 +238,7 @@ void SetUpCrossingBolt(int head, Vec2 from, Vec2 to, double speed) {
         SkillAnimVel[head + k] = SkillAnimVel[head];
     }
     SkillAnimScale[head] = 4.0f;
-    SkillAnimAngle[head] = float(a - kNearestPi / 2.0);
+    SkillAnimAngle[head] = float(a - PI / 2.0);
     SkillAnimAlpha[head] = 0.0f;
 }
 }  // namespace
@@ -326,7 +327,7 @@ int SkillAnimStep412(int32_t side) {
                 const int i = 2 * k + n;
                 PlaceSprite(i, Vec2{x, float(double(t.y) + (n == 0 ? -8.0 : 8.0) * st)}, 4.0, 0.0);
                 SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
-                SkillAnimAngle[i] = float(-kNearestPi / 2.0 * d);
+                SkillAnimAngle[i] = float(-PI / 2.0 * d);
                 SkillAnimParamC[i] = float(6 * k);
                 SkillAnimParamA[i] = k == 0 ? 0.0f : 1.0f;
             }

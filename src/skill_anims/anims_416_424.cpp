@@ -6,12 +6,13 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t ThunderBaleImage;
 
@@ -149,7 +150,7 @@ void SkillAnimFree416() { FreeSkillAnimOwnImages(416); }
 int SkillAnimStep417(int32_t side) {
     static const double kDy[3] = {32.0, -32.0, 32.0};
     static const int kLaunch[3] = {0, 10, 20};
-    return BladeVolleyStep(side, {3, kDy, kLaunch, kNearestPi / 2.0, 0.0, 76, true, false, true});
+    return BladeVolleyStep(side, {3, kDy, kLaunch, PI / 2.0, 0.0, 76, true, false, true});
 }
 
 void SkillAnimDrawFront417(int32_t side) {
@@ -160,7 +161,7 @@ void SkillAnimDrawFront417(int32_t side) {
 // Skill 123's volley from above the actor's head: sparks drawn across their
 // course at scale 4, cycling their cells.
 
-int SkillAnimStep418(int32_t side) { return ThreeShotVolleyStep(side, ThreeShotValues{76, kNearestPi / 2.0, 4.0, true}); }
+int SkillAnimStep418(int32_t side) { return ThreeShotVolleyStep(side, ThreeShotValues{76, PI / 2.0, 4.0, true}); }
 
 void SkillAnimDrawFront418(int32_t) { DrawThreeShotVolley(SkillEffectSheets.mgc6[7], SkillEffectSheets.denki); }
 
@@ -200,8 +201,8 @@ int SkillAnimStep419(int32_t side) {
         if (f < 90) {
             for (int k = 0; k < 3; ++k) {
                 SkillAnimParamA[k] = float((f / 4) % 2);
-                if ((f + 5 * k) % 8 == 0) SkillAnimParamB[k] = float(double(GetRandom(360)) * kNearestPi / 180.0);
-                SkillAnimAngle[k] = float(kNearestPi / 2.0 * d + 0.5 * std::sin(double(SkillAnimParamB[k])));
+                if ((f + 5 * k) % 8 == 0) SkillAnimParamB[k] = float(double(GetRandom(360)) * PI / 180.0);
+                SkillAnimAngle[k] = float(PI / 2.0 * d + 0.5 * std::sin(double(SkillAnimParamB[k])));
             }
             if (f == 1) {
                 for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 255.0f;
@@ -237,7 +238,7 @@ void SkillAnimDrawFront419(int32_t) {
         const int flip = SkillAnimParamA[k] == 1.0f ? 1 : 0;
         float x = SkillAnimPos[k].x, y = SkillAnimPos[k].y;
         DrawImageRotated3F(x, y, 13.0f, 48.0f, scale, scale, angle, SkillEffectSheets.kaminari[2], 1, flip);
-        const double along = angle - kNearestPi / 2.0;
+        const double along = angle - PI / 2.0;
         for (int n = 0; n < 10; ++n) {
             x = float(double(x) + 48.0 * scale * std::cos(along));
             y = float(double(y) + 48.0 * scale * std::sin(along));
@@ -302,7 +303,7 @@ int SkillAnimStep423(int32_t side) {
         const Vec2 p{float(double(a.x) + double(DollSize(actor)) * 32.0 * d), t.y};
         SkillAnimPos[0] = p;
         SkillAnimVel[0] = Vec2{float(48.0 * d), 0.0f};
-        SkillAnimAngle[0] = float(kNearestPi / 2.0 * d);
+        SkillAnimAngle[0] = float(PI / 2.0 * d);
         SkillAnimScale[0] = 4.0f;
         SkillAnimAlpha[0] = 0.0f;
         for (int k = 1; k <= 4; ++k) {

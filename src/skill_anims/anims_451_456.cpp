@@ -5,13 +5,14 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/plants.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t LightJavelinImages[4];
 
@@ -106,7 +107,7 @@ void SkillAnimDrawFront452(int32_t side) { DrawChargedShot(side, 3, SkillEffectS
 
 // ================================ Skill 453 ===============================================
 
-int SkillAnimStep453(int32_t side) { return SkillAnimStep214(side); }
+int SkillAnimStep453(int32_t side) { return RipeningPodsStep(side); }
 void SkillAnimDrawBack453(int32_t) { DrawPodRing(SkillEffectSheets.mgc6[2]); }
 void SkillAnimDrawFront453(int32_t) { DrawPodsAndSparks(SkillEffectSheets.tyuudama[8]); }
 
@@ -123,7 +124,7 @@ void SkillAnimFree454() { FreeSkillAnimOwnImages(454); }
 
 // ================================ Skill 455 ===============================================
 
-int SkillAnimStep455(int32_t side) { return SkillAnimStep380(side); }
+int SkillAnimStep455(int32_t side) { return LightColumnStep(side); }
 void SkillAnimDrawFront455(int32_t) { DrawLightColumnFront(SkillEffectSheets.spotlight); }
 
 // ================================ Skill 456 ===============================================

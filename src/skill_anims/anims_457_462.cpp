@@ -7,10 +7,11 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t MoonBooImages[2];
 int32_t StarFlareImages[2];
@@ -83,7 +84,7 @@ void DrawCannon(int j) {
     DrawImageRotatedF(SkillAnimPos[orb].x, SkillAnimPos[orb].y, scale, 0.0, SkillEffectSheets.beamEnd[8], 1, 0);
     DrawImageRotatedF(SkillAnimPos[head].x, SkillAnimPos[head].y, scale, 0.0, SkillEffectSheets.beamEnd[8], 1, 0);
     DrawImageRotated3F(SkillAnimPos[orb].x, SkillAnimPos[orb].y, 32.0f, 16.0f, scale,
-                       (double(SkillAnimPos[head].x) - double(SkillAnimPos[orb].x)) / 16.0, kNearestPi / 2.0,
+                       (double(SkillAnimPos[head].x) - double(SkillAnimPos[orb].x)) / 16.0, PI / 2.0,
                        SkillEffectSheets.beam[8], 1);
 }
 }  // namespace
@@ -97,7 +98,7 @@ int SkillAnimStep457(int32_t side) {
         const Vec2 t = DollCentre(target);
         const double gx = double(DollCentre(AnimActor(side)).x) - 64.0 * d, gy = t.y;
         for (int j = 0; j < 3; ++j) {
-            const double a = -kNearestPi / 2.0 - (2.0 * kNearestPi / 3.0) * j * d;
+            const double a = -PI / 2.0 - (2.0 * PI / 3.0) * j * d;
             const double ox = 16.0 * st * std::cos(a), oy = 32.0 * st * std::sin(a);
             SkillAnimPos[kAuraSlot + j] = Vec2{float(gx + ox), float(gy + oy)};
             SkillAnimParamC[kAuraSlot + j] = 0.0f;
@@ -115,7 +116,7 @@ int SkillAnimStep457(int32_t side) {
                 SkillAnimPos[s] = at;
                 SkillAnimScale[s] = 4.0f;
                 SkillAnimAngle[s] = SkillAnimAlpha[s] = 0.0f;
-                const double dir = -kNearestPi / 4.0 + 0.1 * kNearestPi * GetRandom(5);
+                const double dir = -PI / 4.0 + 0.1 * PI * GetRandom(5);
                 SkillAnimVel[s] = Vec2{float(12.0 * d * std::cos(dir)), float(12.0 * d * std::sin(dir))};
                 SkillAnimParamC[s] = float(60 + 10 * n);
             }
@@ -290,7 +291,7 @@ int SkillAnimStep459(int32_t side) {
         SkillAnimAngle[0] = SkillAnimAlpha[0] = 0.0f;
         const double dist = std::hypot(double(t.x) - double(m.x), double(t.y) - double(m.y));
         PolarToVector(SkillAnimVel[0], float(AngleTo(m, t)), float(dist / 60.0));
-        SkillAnimParamA[0] = float(-kNearestPi / 2.0);
+        SkillAnimParamA[0] = float(-PI / 2.0);
         for (int k = 1; k <= 3; ++k) {
             SkillAnimPos[k] = DollCentre(actor);
             SkillAnimScale[k] = 4.0f;
@@ -315,7 +316,7 @@ int SkillAnimStep459(int32_t side) {
             }
             MoveSprite(0);
             SkillAnimPos[0].y = float(double(SkillAnimPos[0].y) + 10.0 * std::sin(double(SkillAnimParamA[0])));
-            SkillAnimParamA[0] = float(double(SkillAnimParamA[0]) - kNearestPi / 60.0);
+            SkillAnimParamA[0] = float(double(SkillAnimParamA[0]) - PI / 60.0);
             SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.1 * d);
         } else if (b < 46) {
             LowerLevel(SkillAnimAlpha[0], 15.9375);
@@ -328,7 +329,7 @@ int SkillAnimStep459(int32_t side) {
                     SkillAnimPos[arrow] = SkillAnimPos[0];
                     const Vec2 goal{t.x, float(double(t.y) - 16.0 * st + 16.0 * st * k)};
                     const double a = AimSprite(arrow, goal, 24.0);
-                    SkillAnimAngle[arrow] = float(a + kNearestPi / 2.0);
+                    SkillAnimAngle[arrow] = float(a + PI / 2.0);
                 }
             }
             for (int arrow = 1; arrow <= 3; ++arrow) RaiseLevel(SkillAnimAlpha[arrow], 15.9375);
@@ -379,7 +380,7 @@ int SkillAnimStep460(int32_t side) {
             SkillAnimPos[k] = Vec2{float(double(t.x) + st * d * (16.0 * k - 32.0)), -200.0f};
             const double off = st * d * (16.0 * k - 16.0);
             const double a = AimSprite(k, Vec2{float(double(t.x) + off), float(double(t.y) + off)}, 16.0);
-            SkillAnimAngle[k] = float(a + kNearestPi / 2.0);
+            SkillAnimAngle[k] = float(a + PI / 2.0);
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;
             SkillAnimParamC[k] = float(9 * k + 1);

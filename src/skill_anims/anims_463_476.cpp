@@ -6,13 +6,14 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/plants.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/volleys.h"
 
 int32_t NijiImage;
 int32_t TaiyouNoKagoImage;
@@ -45,7 +46,7 @@ int SkillAnimStep463(int32_t side) {
         const double d = AnimDirection(side);
         const double cx = side == 1 ? 960.0 : 0.0, cy = kGroundLine;
         for (int j = 0; j < kArcSegments; ++j) {
-            const double a = -kNearestPi / 2.0 + double(j) * (kNearestPi / 180.0) * d;
+            const double a = -PI / 2.0 + double(j) * (PI / 180.0) * d;
             SkillAnimPos[j] = Vec2{float(cx + 420.0 * std::cos(a)), float(cy + 420.0 * std::sin(a))};
             SkillAnimAngle[j] = float(a);
             SkillAnimScale[j] = 4.0f;
@@ -268,7 +269,7 @@ int SkillAnimStep468(int32_t side) {
         PolarToVector(SkillAnimVel[0], float(AngleTo(SkillAnimPos[0], goal)), float(std::sqrt(dx * dx + dy * dy) / 60.0));
         SkillAnimScale[0] = 4.0f;
         SkillAnimAlpha[0] = 0.0f;
-        SkillAnimParamA[0] = float(-kNearestPi / 2.0);
+        SkillAnimParamA[0] = float(-PI / 2.0);
         SkillAnimParamB[0] = SkillAnimParamC[0] = SkillAnimParamD[0] = 0.0f;
         StartChargeAura(SkillAnimPos[0]);
         tint = 0.0f;
@@ -289,7 +290,7 @@ int SkillAnimStep468(int32_t side) {
             }
             MoveSprite(0);
             SkillAnimPos[0].y += 10.0 * std::sin(double(SkillAnimParamA[0]));
-            SkillAnimParamA[0] += -kNearestPi / 60.0;
+            SkillAnimParamA[0] += -PI / 60.0;
             ++SkillAnimFrame;
         } else if (b < 86) {
             TurnChargeAura();
@@ -339,7 +340,7 @@ void SkillAnimFree468() { FreeSkillAnimOwnImages(468); }
 
 // ================================ Skills 469 and 476 ======================================
 
-int SkillAnimStep469(int32_t side) { return SkillAnimStep277(side); }
+int SkillAnimStep469(int32_t side) { return HangingLightsStep(side); }
 
 void SkillAnimDrawBack469(int32_t) {
     DrawHangingLight(0, kBlendAlpha, Kyokukou1Image);
@@ -452,7 +453,7 @@ void SkillAnimDrawFront471(int32_t) {
     if (LevelOf(SkillAnimAlpha[kHead]) > 0) {
         DrawImageRotatedF(orb.x, orb.y, scale, 0.0, end, 1, 0);
         DrawImageRotatedF(head.x, head.y, scale, 0.0, end, 1, 0);
-        DrawImageRotated3F(orb.x, orb.y, 32.0f, 16.0f, scale, (double(head.x) - double(orb.x)) / 16.0, kNearestPi / 2.0,
+        DrawImageRotated3F(orb.x, orb.y, 32.0f, 16.0f, scale, (double(head.x) - double(orb.x)) / 16.0, PI / 2.0,
                            SkillEffectSheets.beam[8], 1);
     }
     EndAnimDraw();
@@ -487,7 +488,7 @@ int SkillAnimStep473(int32_t side) {
         const double aim = AngleTo(s, t);
         for (int k = 0; k < kFanBeams; ++k) {
             Vec2 v;
-            PolarToVector(v, float(aim - 3.0 * kNearestPi / 32.0 + double(k) * kNearestPi / 16.0), 960.0f);
+            PolarToVector(v, float(aim - 3.0 * PI / 32.0 + double(k) * PI / 16.0), 960.0f);
             SkillAnimPos[k] = s;
             SkillAnimGoal[k] = Vec2{float(double(s.x) + double(v.x)), float(double(s.y) + double(v.y))};
             SkillAnimAngle[k] = float(AngleTo(s, SkillAnimGoal[k]));
@@ -515,7 +516,7 @@ int SkillAnimStep473(int32_t side) {
         TurnChargeAura();
         const Vec2 s = SkillAnimPos[0];
         for (int k = 0; k < kFanBeams; ++k) {
-            SkillAnimGoal[k].y = float(double(s.y) + 1024.0 * std::sin((90.0 * k + 3.0 * f) * kNearestPi / 180.0));
+            SkillAnimGoal[k].y = float(double(s.y) + 1024.0 * std::sin((90.0 * k + 3.0 * f) * PI / 180.0));
             SkillAnimAngle[k] = float(AngleTo(s, SkillAnimGoal[k]));
         }
         if (f == 1) PlaySoundEffect(82);
@@ -542,8 +543,8 @@ void SkillAnimDrawFront473(int32_t) {
     SetBlendMode(kBlendAdd, 255);
     for (int k = 0; k < kBeams473; ++k) {
         const double w = SkillAnimScale[k], th = SkillAnimAngle[k];
-        const double ux = w * std::cos(th - kNearestPi / 2.0), uy = w * std::sin(th - kNearestPi / 2.0);
-        const double lx = w * std::cos(th + kNearestPi / 2.0), ly = w * std::sin(th + kNearestPi / 2.0);
+        const double ux = w * std::cos(th - PI / 2.0), uy = w * std::sin(th - PI / 2.0);
+        const double lx = w * std::cos(th + PI / 2.0), ly = w * std::sin(th + PI / 2.0);
         const double sx = SkillAnimPos[k].x, sy = SkillAnimPos[k].y, ex = SkillAnimGoal[k].x, ey = SkillAnimGoal[k].y;
         DrawImageQuadF(float(sx + ux), float(sy + uy), float(ex + ux), float(ey + uy), float(ex + lx), float(ey + ly),
                        float(sx + lx), float(sy + ly), SkillEffectSheets.laser[8], 1);

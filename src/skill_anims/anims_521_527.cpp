@@ -9,8 +9,10 @@
 #include "platform/random.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/sheets.h"
+#include "skill_anims/kit/fanned_volley.h"
+#include "skill_anims/anim_images.h"
 
 int32_t KageImages[10];
 int32_t ShadowImage;
@@ -583,3 +585,6 @@ void SkillAnimDrawBack527(int32_t) {
 
 void SkillAnimLoad527() { QueueSkillAnimOwnImages(527); }
 void SkillAnimFree527() { FreeSkillAnimOwnImages(527); }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 9.
+void SkillAnimDrawFront524(int32_t) { DrawVolleyFront(9, kBlendAlpha); }

@@ -37,3 +37,5 @@ int SkillAnimStep527(int32_t side);
 void SkillAnimDrawBack527(int32_t side);
 void SkillAnimLoad527();
 void SkillAnimFree527();
+// 524: the fanned triple volley (kit/fanned_volley.h) in its own cell.
+void SkillAnimDrawFront524(int32_t side);

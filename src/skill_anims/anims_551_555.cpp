@@ -8,12 +8,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/javelin.h"
+#include "skill_anims/anim_images.h"
 
 int32_t DokudamaImage;
 
@@ -429,8 +431,6 @@ int SkillAnimStep551(int32_t side) {
     }
 }
 
-void DrawAuraAndPuddle(AuraForm form) { DrawAuraAndPuddle(form, Sheets().mgc5[11], Sheets().doku[9]); }
-
 void SkillAnimDrawBack551(int32_t) { DrawAuraAndPuddle(AuraForm::Full); }
 
 void SkillAnimDrawFront551(int32_t) {
@@ -574,3 +574,11 @@ void SkillAnimDrawFront555(int32_t) {
     DrawSpriteLayer(0, kDrops - 1, kBlendAdd, Sheets().tyuudama[11]);
     EndAnimDraw();
 }
+
+// --- 553: the javelin course (kit/javelin.h) ------------------------------------------
+int SkillAnimStep553(int32_t side) { return JavelinStep(side, 45); }
+void SkillAnimDrawFront553(int32_t side) {
+    DrawJavelinFront(side, SkillEffectSheets.mgc6[11], DokuyaImages, SkillEffectSheets.yadan[11]);
+}
+void SkillAnimLoad553() { QueueSkillAnimOwnImages(553); }
+void SkillAnimFree553() { FreeSkillAnimOwnImages(553); }

@@ -33,3 +33,8 @@ void SkillAnimDrawFront554(int32_t side);
 int SkillAnimStep555(int32_t side);
 void SkillAnimDrawFront555(int32_t side);
 
+// Three poison javelins (kit/javelin.h): sound 45 on the last hit.
+int SkillAnimStep553(int32_t side);
+void SkillAnimDrawFront553(int32_t side);
+void SkillAnimLoad553();
+void SkillAnimFree553();

@@ -5,12 +5,13 @@
 #include "battle/battle_state.h"
 #include "framework/geometry.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/fanned_volley.h"
 
 namespace {
 
@@ -390,3 +391,6 @@ void SkillAnimDrawFront564(int32_t) { DrawAuraAndShots(3 * kPellets564.volleys, 
 
 int SkillAnimStep565(int32_t side) { return FanVolleyStep(side, kSmoke565); }
 void SkillAnimDrawFront565(int32_t) { DrawAuraAndShots(3 * kSmoke565.volleys, Sheets().kemuridan[0]); }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 11.
+void SkillAnimDrawFront566(int32_t) { DrawVolleyFront(11, kBlendAlpha); }

@@ -1,5 +1,5 @@
 // Skill animations of the block 561-565 (566 is a member of the fanned
-// triple volley, kit/volley.h).
+// triple volley, kit/fanned_volley.h).
 #pragma once
 
 #include <cstdint>
@@ -25,3 +25,5 @@ void SkillAnimDrawFront564(int32_t side);
 // Two volleys of three slower smoke shots that fly on through the target.
 int SkillAnimStep565(int32_t side);
 void SkillAnimDrawFront565(int32_t side);
+// 566: the fanned triple volley (kit/fanned_volley.h) in its own cell.
+void SkillAnimDrawFront566(int32_t side);

@@ -5,10 +5,11 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t KansenImages[4];
 int32_t DokunamiImage;
@@ -25,7 +26,7 @@ constexpr int kColumn = 1001;
 // frame; SkillAnimAlpha[0] is the level of them all. Only waves 0-9 are drawn.
 constexpr int kWaves = 12;
 constexpr int kDrawnWaves = 10;
-constexpr uint8_t kWaveSound = 144;
+constexpr uint8_t kWaterWaveSound = 144;
 constexpr int32_t kWaveMoves = 90;
 constexpr int32_t kWavePhaseEnd = 240;
 constexpr int32_t kLeavePhase = 250;
@@ -71,7 +72,7 @@ void SetUpBeams(int32_t side) {
         SkillAnimParamB[i] = float(4 * i);
         SkillAnimParamC[i] = 0.0f;
         SkillAnimVel[i] = Vec2{0.0f, 32.0f};
-        SkillAnimAngle[i] = float(-kNearestPi / 2.0);
+        SkillAnimAngle[i] = float(-PI / 2.0);
         SkillAnimAlpha[i] = 255.0f;
     }
 }
@@ -115,7 +116,7 @@ void SetUp570(int32_t side) {
     SkillAnimAlpha[kRing] = 255.0f;
     SkillAnimParamB[kRing] = DollSize(target);
     SkillAnimAlpha[kAuraSlot] = 255.0f;
-    PlaySoundEffect(kWaveSound);
+    PlaySoundEffect(kWaterWaveSound);
     SetDollPose(AnimActor(side), 1);
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
@@ -163,7 +164,7 @@ int SkillAnimStep568(int32_t side) {
         SetUpWaves(side);
         closeA = 255.0f;
         closeB = 0.0f;
-        PlaySoundEffect(kWaveSound);
+        PlaySoundEffect(kWaterWaveSound);
         SetDollPose(AnimActor(side), 1);
         SkillAnimFrame = 0;
         SkillAnimPhase = 1;

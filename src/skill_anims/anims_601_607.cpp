@@ -6,10 +6,12 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/javelin.h"
+#include "skill_anims/anim_images.h"
 
 int32_t BoureiMidnightImages[3];
 
@@ -574,3 +576,11 @@ void SkillAnimDrawFront607(int32_t) {
     DrawSpriteLayer(0, kGlowOrbs - 1, kBlendAdd, SkillEffectSheets.oodama2[2], false);
     EndAnimDraw();
 }
+
+// --- 603: the javelin course (kit/javelin.h) ------------------------------------------
+int SkillAnimStep603(int32_t side) { return JavelinStep(side, 47); }
+void SkillAnimDrawFront603(int32_t side) {
+    DrawJavelinFront(side, SkillEffectSheets.mgc6[10], ShadowJavelinImages, SkillEffectSheets.yari[10]);
+}
+void SkillAnimLoad603() { QueueSkillAnimOwnImages(603); }
+void SkillAnimFree603() { FreeSkillAnimOwnImages(603); }

@@ -33,3 +33,8 @@ void SkillAnimDrawFront606(int32_t side);
 // stay, and fade out.
 int SkillAnimStep607(int32_t side);
 void SkillAnimDrawFront607(int32_t side);
+// Three shadow javelins (kit/javelin.h): sound 47 on the last hit.
+int SkillAnimStep603(int32_t side);
+void SkillAnimDrawFront603(int32_t side);
+void SkillAnimLoad603();
+void SkillAnimFree603();

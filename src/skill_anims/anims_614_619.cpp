@@ -7,20 +7,18 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/phases.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t NoroikaeshiImage = 0;
 int32_t FunotyousyouImage = 0;
 
 namespace {
-
-// The last phase: every call answers 0.
-constexpr int32_t kDone = 4;
 
 // The flames' three cells of hinotama.png (3, 4, 5), each shown 4 frames.
 void FlickerFlame(float& timer, float& cell) { CycleCells(timer, cell, 0, 3); }
@@ -91,7 +89,7 @@ void Lighten614(int32_t side) {
     SkillAnimAlpha[kPicture] = 0.0f;
     SetDollPose(AnimActor(side), PoseNormal);
     darkness = 0.0f;
-    SkillAnimPhase = kDone;
+    SkillAnimPhase = kDonePhase;
 }
 
 // --- 615 -------------------------------------------------------------------------------
@@ -177,7 +175,7 @@ void Shrink615() {
     disc = float(double(disc) - double(SkillAnimParamB[kDisc]) / 30.0);
     if (disc > 0.0f) return;
     SkillAnimAlpha[kDisc] = 0.0f;
-    SkillAnimPhase = kDone;
+    SkillAnimPhase = kDonePhase;
 }
 
 // The flames of 615 at `depth` (0 in front of the dolls, 1 behind).
@@ -253,7 +251,7 @@ void Notes616() {
 // 16 frames of the flames fading by 16 and the aura closing, then the end.
 void Close616(int32_t side) {
     if (SkillAnimFrame >= 16) {
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         for (int i = 0; i < kNotes; ++i) SkillAnimAlpha[i] = SkillAnimAlpha[kNoteFlame + i] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
@@ -313,7 +311,7 @@ void Hide617(int32_t side) {
     if (level > 0.0f) return;
     if (level < 0.0f) level = 0.0f;
     SetDollPose(AnimActor(side), PoseNormal);
-    SkillAnimPhase = kDone;
+    SkillAnimPhase = kDonePhase;
 }
 
 // --- 618 -------------------------------------------------------------------------------
@@ -367,7 +365,7 @@ void Drift618() {
 // 16 frames of fading out, then the end.
 void Fade618(int32_t side) {
     if (SkillAnimFrame >= 16) {
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         SkillAnimAlpha[kDrifter] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
@@ -428,7 +426,7 @@ int SkillAnimStep614(int32_t side) {
     case 3:
         Lighten614(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -471,7 +469,7 @@ int SkillAnimStep615(int32_t side) {
     case 3:
         Shrink615();
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -535,7 +533,7 @@ int SkillAnimStep617(int32_t side) {
     case 3:
         Hide617(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -569,7 +567,7 @@ int SkillAnimStep618(int32_t side) {
     case 3:
         Fade618(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;

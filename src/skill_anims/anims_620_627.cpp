@@ -8,13 +8,15 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/fanned_volley.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t TsumiiwaImages[3];
 
@@ -585,3 +587,6 @@ void SkillAnimDrawBack627(int32_t) {
                    double(SkillAnimAngle[kEye]));
     EndAnimDraw();
 }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 10.
+void SkillAnimDrawFront623(int32_t) { DrawVolleyFront(10, kBlendAlpha); }

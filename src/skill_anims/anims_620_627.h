@@ -41,3 +41,5 @@ void SkillAnimDrawFront626(int32_t side);
 // (Its load and free are the borrowed images' SkillAnimLoad627/Free627.)
 int SkillAnimStep627(int32_t side);
 void SkillAnimDrawBack627(int32_t side);
+// 623: the fanned triple volley (kit/fanned_volley.h) in its own cell.
+void SkillAnimDrawFront623(int32_t side);

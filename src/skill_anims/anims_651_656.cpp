@@ -5,13 +5,14 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/launched_shots.h"
 
 int32_t FuuzenNoTomoshiImage;
 int32_t ShinkuuHadanken1Image;
@@ -34,8 +35,8 @@ constexpr int kStar = 0;
 
 void SetUp651(int32_t side) {
     Battler& actor = AnimActor(side);
-    SetUpStar651(side);
-    SetUpProjectile651(side, 1.0f);
+    SetUpFlashStar(side);
+    SetUpLaunchedProjectile(side, 1.0f);
     StartChargeAura(UprightAuraPlace(side));
     SetDollPose(actor, PoseActing);
     SkillAnimFrame = 0;
@@ -70,7 +71,7 @@ constexpr int kGlow = 0;
 
 void SetUp652(int32_t side) {
     Battler& actor = AnimActor(side);
-    SetUpProjectile651(side, 1.0f);
+    SetUpLaunchedProjectile(side, 1.0f);
     SkillAnimPos[kGlow] = DollCentre(actor);
     SkillAnimScale[kGlow] = DollSize(actor);
     SkillAnimAlpha[kGlow] = 255.0f;
@@ -117,7 +118,7 @@ void SetUp653(int32_t side) {
         SkillAnimAlpha[i] = 0.0f;
         SkillAnimScale[i] = size;
     }
-    SetUpProjectile651(side, 0.0f);
+    SetUpLaunchedProjectile(side, 0.0f);
     SkillAnimAlpha[kScreenTintSlot] = 0.0f;
     StartChargeAura(ActorFrontAtTarget(side));
     SetDollPose(actor, PoseActing);
@@ -183,7 +184,7 @@ void Close653(int32_t side) {
 }
 
 // --- 654 -------------------------------------------------------------------------------
-constexpr int kShots654 = 2;
+constexpr int kTwinShots = 2;
 
 void Slide654() {
     SkillAnimPos[kBackdrop].x += double(SkillAnimVel[kBackdrop].x);
@@ -192,7 +193,7 @@ void Slide654() {
 
 void SetUp654(int32_t side) {
     const double sigma = AnimDirection(side);
-    SetUpShots654(side);
+    SetUpTwinShots(side);
     StartChargeAura(UprightAuraPlace(side));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
@@ -219,7 +220,7 @@ void Charge654(int32_t side) {
 
 void Shots654(int32_t side) {
     if (SkillAnimFrame < kShotFrames) Slide654();
-    ShotsPhase654(side, kShotFrames);
+    TwinShotsPhase(side, kShotFrames);
 }
 
 void Close654(int32_t side) {
@@ -411,8 +412,8 @@ void FadeOut656(int32_t side) {
 int SkillAnimStep651(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: SetUp651(side); return 1;
-    case 1: Flash651(side); return 1;
-    case 2: ProjectilePhase651(side, true, true, kLaunchSound); return 1;
+    case 1: FlashStarPhase(side); return 1;
+    case 2: LaunchedProjectilePhase(side, true, true, kLaunchSound); return 1;
     case 3: Close651(side); return 1;
     case 4: return 0;
     default: return 1;
@@ -423,7 +424,7 @@ int SkillAnimStep652(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: SetUp652(side); return 1;
     case 1: Glow652(side); return 1;
-    case 2: ProjectilePhase651(side, false, true, kLaunchSound); return 1;
+    case 2: LaunchedProjectilePhase(side, false, true, kLaunchSound); return 1;
     case 3:
         if (CloseAuraFrame(side, 3.0)) {
             SkillAnimPhase = 4;
@@ -440,7 +441,7 @@ int SkillAnimStep653(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: SetUp653(side); return 1;
     case 1: Rings653(side); return 1;
-    case 2: ProjectilePhase651(side, true, false, kLaunchSound); return 1;
+    case 2: LaunchedProjectilePhase(side, true, false, kLaunchSound); return 1;
     case 3: Close653(side); return 1;
     case 4: return 0;
     default: return 1;
@@ -458,15 +459,15 @@ int SkillAnimStep656(int32_t side) { return ThreePhaseStep(side, SetUp656, FadeI
 void SkillAnimDrawFront651(int32_t side) {
     BeginAnimDraw();
     DrawUprightAura(Sheets().mgc6[12]);
-    DrawProjectile651(side, HadoudanCell(SkillAnimParamE[kShot]));
-    DrawStar651();
+    DrawLaunchedProjectile(side, HadoudanCell(SkillAnimParamE[kShot]));
+    DrawFlashStar();
     EndAnimDraw();
 }
 
 void SkillAnimDrawFront652(int32_t side) {
     BeginAnimDraw();
     DrawUprightAura(Sheets().mgc6[12]);
-    DrawProjectile651(side, Sheets().kobusi[0]);
+    DrawLaunchedProjectile(side, Sheets().kobusi[0]);
     DrawSlotSprite(kGlow, kBlendAdd, Sheets().aura[int(SkillAnimParamC[kGlow])], double(SkillAnimScale[kGlow]), 0.0,
                    side == 1 ? 1 : 0);
     EndAnimDraw();
@@ -476,7 +477,7 @@ void SkillAnimDrawFront653(int32_t side) {
     BeginAnimDraw();
     DrawUprightAura(Sheets().mgc6[12]);
     DrawSpriteLayer(0, kRings - 1, kBlendAdd, Sheets().en[0], false);
-    DrawProjectile651(side, HadoudanCell(SkillAnimParamE[kShot]));
+    DrawLaunchedProjectile(side, HadoudanCell(SkillAnimParamE[kShot]));
     EndAnimDraw();
 }
 
@@ -485,7 +486,7 @@ void SkillAnimDrawBack654(int32_t side) { DrawWindBand(side, FuuzenNoTomoshiImag
 void SkillAnimDrawFront654(int32_t side) {
     BeginAnimDraw();
     DrawUprightAura(Sheets().mgc6[12]);
-    DrawSpriteLayer(0, kShots654 - 1, kBlendAdd, Sheets().shot[12]);
+    DrawSpriteLayer(0, kTwinShots - 1, kBlendAdd, Sheets().shot[12]);
     EndAnimDraw();
 }
 

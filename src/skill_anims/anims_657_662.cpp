@@ -7,12 +7,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/launched_shots.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t BakuretsuGenkotsuImage;
 int32_t LifeBurstImage;
@@ -22,7 +24,6 @@ namespace {
 // pi rounded to a float, as the orbs and the fist take it.
 const float kPiF = float(PI);
 // A phase's counter past every bound: the next call leaves it.
-constexpr int32_t kPhaseOver = 255;
 constexpr int kBackdrop = kScreenTintSlot;
 // The squash and stretch steps are float constants.
 const double kSquashStep = double(0.05f);
@@ -360,7 +361,7 @@ void SetUp660(int32_t side) {
         PlaceOrb(i, side);
         SkillAnimParamA[i] = float(double(kPiF) * double(i) * sigma);
     }
-    SetUpProjectile651(side, 1.0f);
+    SetUpLaunchedProjectile(side, 1.0f);
     PlaySoundEffect(23);
     SetDollPose(AnimActor(side), PoseActing);
     SkillAnimFrame = 0;
@@ -471,7 +472,7 @@ int SkillAnimStep660(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: SetUp660(side); return 1;
     case 1: Spiral660(side); return 1;
-    case 2: ProjectilePhase651(side, true, true, 110); return 1;
+    case 2: LaunchedProjectilePhase(side, true, true, 110); return 1;
     case 3:
         SkillAnimFrame = 0;
         SkillAnimPhase = 4;
@@ -563,7 +564,7 @@ void SkillAnimDrawFront659(int32_t) {
 void SkillAnimDrawFront660(int32_t side) {
     BeginAnimDraw();
     DrawSpriteLayer(0, kOrbs - 1, kBlendAdd, Sheets().nijuu[12], false, FlipOf(side));
-    DrawProjectile651(side, Sheets().hadoudan_3[18 + int(SkillAnimParamE[kShot])]);
+    DrawLaunchedProjectile(side, Sheets().hadoudan_3[18 + int(SkillAnimParamE[kShot])]);
     EndAnimDraw();
 }
 

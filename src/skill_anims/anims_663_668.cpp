@@ -6,13 +6,15 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/spin_shot.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/launched_shots.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ void SetUp665(int32_t side) {
     Battler& actor = AnimActor(side);
     const Battler& target = AnimTarget(side);
     const double sigma = AnimDirection(side), size = DollSize(actor), targetSize = DollSize(target);
-    SetUpStar651(side);
+    SetUpFlashStar(side);
     const double x = double(DollCentre(actor).x) + (24.0 * size + 64.0) * sigma;
     const double y = DollCentre(target).y;
     for (int k = 0; k < kBeams665; ++k) {
@@ -159,7 +161,7 @@ constexpr int kFlash = 100;
 constexpr int32_t kFlashEnd = 23;
 
 void SetUpBolt(int32_t side) {
-    SetUpProjectile651(side, 0.0f, kBolt);
+    SetUpLaunchedProjectile(side, 0.0f, kBolt);
     StartChargeAura(SkillAnimPos[kBolt]);
 }
 
@@ -205,7 +207,7 @@ void DrawFront666(int32_t side, int image) {
         DrawImageRotatedF(SkillAnimPos[kFlash].x, SkillAnimPos[kFlash].y, double(SkillAnimScale[kFlash]), 0.0,
                           Sheets().syuutyuusen[int(SkillAnimParamC[kFlash])], 1, 0);
     }
-    DrawProjectile651(side, image, kBolt);
+    DrawLaunchedProjectile(side, image, kBolt);
     EndAnimDraw();
 }
 
@@ -215,14 +217,14 @@ void DrawFront666(int32_t side, int image) {
 
 int SkillAnimStep663(int32_t side) { return ChargedStep(side, SetUp663, Burst663, Close663); }
 
-int SkillAnimStep665(int32_t side) { return ThreePhaseStep(side, SetUp665, Flash651, Beams665, Close665); }
+int SkillAnimStep665(int32_t side) { return ThreePhaseStep(side, SetUp665, FlashStarPhase, Beams665, Close665); }
 
 // 666 and 667: the bolt leaves with sound 92.
 int SkillAnimStep666(int32_t side) {
     switch (SkillAnimPhase) {
     case 0: SetUp666(side); return 1;
     case 1: Flash666(side); return 1;
-    case 2: ProjectilePhase651(side, true, false, 92, kBolt, false); return 1;
+    case 2: LaunchedProjectilePhase(side, true, false, 92, kBolt, false); return 1;
     case 3: CloseAuraClearing(side, 0); return 1;
     case 4: return 0;
     default: return 1;
@@ -237,7 +239,7 @@ int SkillAnimStep668(int32_t side) {
         SkillAnimPhase = 1;
         return 1;
     case 1: StandardChargePhase(side); return 1;
-    case 2: ProjectilePhase651(side, true, false, 89, kBolt, false); return 1;
+    case 2: LaunchedProjectilePhase(side, true, false, 89, kBolt, false); return 1;
     case 3: CloseAuraClearing(side, 0); return 1;
     case 4: return 0;
     default: return 1;
@@ -264,7 +266,7 @@ void SkillAnimDrawFront665(int32_t) {
         // While its beam shows, the end is drawn a second time.
         DrawBeam(end, kBeamTips + k, 0.25, Sheets().beamEnd[cell], Sheets().beam[cell], true, true);
     }
-    DrawStar651();
+    DrawFlashStar();
     EndAnimDraw();
 }
 
@@ -287,3 +289,10 @@ void SkillAnimDrawFront668(int32_t side) {
     }
     EndAnimDraw();
 }
+
+// --- 664: the triple spinning shot (kit/spin_shot.h), added ---------------------------
+void SkillAnimDrawFront664(int32_t side) {
+    DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[12], kBlendAdd, BreakShotImages);
+}
+void SkillAnimLoad664() { QueueSkillAnimOwnImages(664); }
+void SkillAnimFree664() { FreeSkillAnimOwnImages(664); }

@@ -22,3 +22,8 @@ void SkillAnimDrawFront667(int32_t side);
 // the target and fades where it strikes.
 int SkillAnimStep668(int32_t side);
 void SkillAnimDrawFront668(int32_t side);
+// 664: the triple spinning shot (kit/spin_shot.h, step SpinShotStep), added;
+// it loads the burst picture that 809 draws too.
+void SkillAnimDrawFront664(int32_t side);
+void SkillAnimLoad664();
+void SkillAnimFree664();

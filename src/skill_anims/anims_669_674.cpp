@@ -7,13 +7,15 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/launched_shots.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t ShintouImages[2];
 
@@ -21,8 +23,6 @@ namespace {
 
 constexpr int32_t kBeamPhaseEnd = 239;
 constexpr int32_t kBeamsOver = 1024;
-// The phase's counter past every bound: the next call leaves it.
-constexpr int32_t kPhaseOver = 255;
 
 // A beam's end and tip as they stand before it charges: both at `base`, the
 // tip leaving with `velocity` on call `start`.
@@ -238,7 +238,7 @@ void Shots672(int32_t side) {
 
 // --- 673 -------------------------------------------------------------------------------
 void SetUp673(int32_t side) {
-    SetUpShots654(side);
+    SetUpTwinShots(side);
     StartChargeAura(ActorFrontAtTarget(side));
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
@@ -325,7 +325,7 @@ int SkillAnimStep671(int32_t side) {
 int SkillAnimStep672(int32_t side) { return ChargedStep(side, SetUp672, Shots672); }
 
 int SkillAnimStep673(int32_t side) {
-    return ChargedStep(side, SetUp673, [](int32_t s) { ShotsPhase654(s, 90); });
+    return ChargedStep(side, SetUp673, [](int32_t s) { TwinShotsPhase(s, 90); });
 }
 
 int SkillAnimStep674(int32_t side) { return ChargedStep(side, SetUp674, Fists674, Close674); }

@@ -7,12 +7,13 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/fanned_volley.h"
+#include "skill_anims/kit/shot_courses.h"
 
 namespace {
 
@@ -590,3 +591,6 @@ void SkillAnimDrawFront682(int32_t side) {
     }
     EndAnimDraw();
 }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 12.
+void SkillAnimDrawFront680(int32_t) { DrawVolleyFront(12, kBlendAlpha); }

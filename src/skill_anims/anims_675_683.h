@@ -1,5 +1,5 @@
 // Skill animations of the block 675-683 (680 is a member of the fanned
-// triple volley, kit/volley.h). All draw cells of the shared sheets.
+// triple volley, kit/fanned_volley.h). All draw cells of the shared sheets.
 #pragma once
 
 #include <cstdint>
@@ -28,3 +28,5 @@ int SkillAnimStep681(int32_t side);
 // are fired at the target with a random spread.
 int SkillAnimStep682(int32_t side);
 void SkillAnimDrawFront682(int32_t side);
+// 680: the fanned triple volley (kit/fanned_volley.h) in its own cell.
+void SkillAnimDrawFront680(int32_t side);

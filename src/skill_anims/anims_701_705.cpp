@@ -5,13 +5,14 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/throws.h"
 
 int32_t HoshiDaiImage = 0;
 
@@ -19,9 +20,6 @@ namespace {
 
 // Constants that some angles are stepped with, rounded to 32-bit floats.
 const double kHalfPiF = kPiF * 0.5;
-
-// The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // --- 702 -------------------------------------------------------------------------------
 // Strand A lights in slots 0-15 (ParamB: the pair behind the doll), strand B
@@ -130,7 +128,7 @@ void Fade702(int32_t side) {
         for (int i = 0; i < kPairs; ++i) SkillAnimAlpha[i] = 0.0f;
         SkillAnimAlpha[kPicture] = 0.0f;
         SkillAnimFrame = 0;
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
     }
@@ -282,7 +280,7 @@ int SkillAnimStep703(int32_t side) {
         if (f >= 30) {
             SetPillarLevels(0.0f);
             SkillAnimFrame = 0;
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
             return 1;
         }

@@ -6,21 +6,19 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/shot_courses.h"
 
 namespace {
 
 // pi rounded to a float, and half of it rounded again: the angle constants
 // some of these animations step with.
 const double kHalfPiF = double(float(PI * 0.5));
-
-// The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // x += v, y += v: a point moved by a velocity, each part rounded once.
 void Advance(Vec2& p, Vec2 v) {
@@ -335,7 +333,7 @@ int SkillAnimStep706(int32_t side) {
         Beams706(side);
         return 1;
     case 3:
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         SkillAnimAlpha[kFlower] = 0.0f;
         return 1;
@@ -461,7 +459,7 @@ int SkillAnimStep709(int32_t side) {
             SkillAnimFrame = 0;
             for (int i = 0; i < kHearts; ++i) SkillAnimAlpha[i] = 0.0f;
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             return 1;
         }
         if (n > 32)
@@ -495,7 +493,7 @@ int SkillAnimStep710(int32_t side) {
         return 1;
     case 3:
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;

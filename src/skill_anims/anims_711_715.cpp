@@ -8,18 +8,18 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/orb_ring.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/throws.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t MizukagamiImage = 0;
 
 namespace {
-
-// The last phase: every call answers 0.
-constexpr int32_t kDone = 4;
 
 // --- 712 -------------------------------------------------------------------------------
 // Rays 0-15 (the converging beams); balls 100-115: ParamB start frame, ParamC
@@ -98,7 +98,7 @@ void Close712(int32_t side) {
     float& darkness = SkillAnimAlpha[kScreenTintSlot];
     darkness -= 4.0;
     if (darkness > 0.0f) return;
-    SkillAnimPhase = kDone;
+    SkillAnimPhase = kDonePhase;
     SetDollPose(AnimActor(side), PoseNormal);
 }
 
@@ -158,7 +158,7 @@ void Close713(int32_t side) {
     level -= 8.5;
     if (level > 0.0f) return;
     level = 0.0f;
-    if (ShrinkChargeAura(DollSize(actor), 3.0)) SkillAnimPhase = kDone;
+    if (ShrinkChargeAura(DollSize(actor), 3.0)) SkillAnimPhase = kDonePhase;
 }
 
 // Frames m = 1-89: each far end swings 256 above and below the start's
@@ -295,7 +295,7 @@ void Close714(int32_t side) {
     }
     TurnChargeAura();
     SkillAnimScale[kAuraSlot] = LoweredLevel(SkillAnimScale[kAuraSlot], 12.0);
-    if (SkillAnimScale[kAuraSlot] == 0.0f) SkillAnimPhase = kDone;
+    if (SkillAnimScale[kAuraSlot] == 0.0f) SkillAnimPhase = kDonePhase;
 }
 
 // Up to 279 frames of the ring; an orb whose level runs out ends it early.
@@ -382,7 +382,7 @@ void Close715(int32_t side) {
     SkillAnimScale[kAuraSlot] = 0.0f;
     for (int i = 0; i < kLights; ++i) SkillAnimAlpha[i] = 0.0f;
     tint = 0.0f;
-    SkillAnimPhase = kDone;
+    SkillAnimPhase = kDonePhase;
 }
 
 }  // namespace
@@ -411,7 +411,7 @@ int SkillAnimStep712(int32_t side) {
     case 3:
         Close712(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -442,7 +442,7 @@ int SkillAnimStep713(int32_t side) {
     case 3:
         Close713(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -490,7 +490,7 @@ int SkillAnimStep714(int32_t side) {
     case 3:
         Close714(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -530,7 +530,7 @@ int SkillAnimStep715(int32_t side) {
     case 3:
         Close715(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -545,3 +545,12 @@ void SkillAnimDrawFront715(int32_t) {
         DrawSlotSprite(i, kBlendAdd, s.tyuudama[int(SkillAnimParamD[i]) - 1], SkillAnimScale[i], SkillAnimAngle[i]);
     EndAnimDraw();
 }
+
+// --- 716: the orb ring burst (kit/orb_ring.h), slow, hitting the target ---------------
+namespace {
+const OrbRingMember kOrbRing716{1.0, 1.0, 32.0, true, false, false};
+}  // namespace
+
+int SkillAnimStep716(int32_t side) { return OrbRingStep(side, kOrbRing716); }
+void SkillAnimDrawBack716(int32_t) { DrawOrbRingBack(SkillEffectSheets.mgc6[13], kBlendAdd); }
+void SkillAnimDrawFront716(int32_t) { DrawOrbRingFront(SkillEffectSheets.oodama[5], SkillEffectSheets.laser[5]); }

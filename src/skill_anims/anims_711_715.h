@@ -1,4 +1,4 @@
-// Skill animations of the block 711-715.
+// Skill animations of the block 711-715, and 716 (an orb ring burst, kit/orb_ring.h).
 #pragma once
 
 #include <cstdint>
@@ -30,3 +30,7 @@ void SkillAnimDrawFront714(int32_t side);
 // the actor at the target in a slight fan and fade where they strike.
 int SkillAnimStep715(int32_t side);
 void SkillAnimDrawFront715(int32_t side);
+// 716: the orb ring burst (kit/orb_ring.h), slow; the target tinted and hit.
+int SkillAnimStep716(int32_t side);
+void SkillAnimDrawBack716(int32_t side);
+void SkillAnimDrawFront716(int32_t side);

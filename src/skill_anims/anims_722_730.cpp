@@ -5,19 +5,17 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t MeanImages[2] = {0, 0};
 int32_t CrossChangeImage = 0;
 int32_t DoppelgangerImage = 0;
 
 namespace {
-
-// The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // --- 722, 725 --------------------------------------------------------------------------
 // The darkening step: the 32-bit float nearest 32 / 15.
@@ -127,7 +125,7 @@ int SkillAnimStep722(int32_t side) {
         tint = float(double(tint) - kRingTintStep);
         if (tint <= 0.0f) {
             tint = 0.0f;
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -196,7 +194,7 @@ int SkillAnimStep727(int32_t side) {
             actor.spriteScaleX = SkillAnimParamC[1];
             actor.spriteScaleY = SkillAnimParamD[1];
             SkillAnimFrame = 0;
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -258,7 +256,7 @@ int SkillAnimStep728(int32_t side) {
         if (tint <= 0.0f) {
             SkillAnimAlpha[0] = 0.0f;
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -319,7 +317,7 @@ int SkillAnimStep729(int32_t side) {
             SkillAnimAlpha[0] = float(double(SkillAnimAlpha[0]) - 4.0);
             if (SkillAnimAlpha[0] <= 0.0f) {
                 SkillAnimAlpha[0] = 0.0f;
-                SkillAnimPhase = kDone;
+                SkillAnimPhase = kDonePhase;
                 SetDollPose(AnimActor(side), PoseNormal);
             }
         }
@@ -381,7 +379,7 @@ int SkillAnimStep730(int32_t side) {
         if (RunFootBurst()) AdvanceAnimPhase();
         return 1;
     case 3:
-        if (CloseFootBurst(side)) SkillAnimPhase = kDone;
+        if (CloseFootBurst(side)) SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;

@@ -6,12 +6,13 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t MindControlImage = 0;
 int32_t GorgonEyeImages[3] = {};
@@ -19,10 +20,6 @@ int32_t SyusuitekiImages[10] = {};
 int32_t SleepImages[6] = {};
 
 namespace {
-
-// pi as a 32-bit float, where the angles are built from it.
-// The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // ================================ Skill 731 ===============================================
 constexpr int kSparks = 4;  // ParamA direction, ParamB distance, ParamC start frame of the flight
@@ -180,7 +177,7 @@ void WindDown736(int32_t side) {
     if (puddle <= 0.0f) {
         if (puddle < 0.0f) puddle = 0.0f;
         actor.tintLevel = 0.0f;
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -221,7 +218,7 @@ int Flight737(int32_t side) {
     if (f >= 90) {
         SetDollPose(AnimActor(side), PoseNormal);
         for (int i = 0; i < kShots737; ++i) SkillAnimAlpha[i] = 0.0f;
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         return 0;
     }
     const double sigma = AnimDirection(side);
@@ -273,13 +270,13 @@ int SkillAnimStep731(int32_t side) {
         if (SkillAnimFrame >= 30) {
             SetDollPose(AnimActor(side), PoseNormal);
             for (int i = 0; i < kSparks; ++i) SkillAnimAlpha[i] = 0.0f;
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             return 1;
         }
         for (int i = 0; i < kSparks; ++i) LowerLevel(SkillAnimAlpha[i], 8.5);
         ++SkillAnimFrame;
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -320,10 +317,10 @@ int SkillAnimStep732(int32_t side) {
             SkillAnimFrame = 0;
             SkillAnimAlpha[0] = SkillAnimAlpha[1] = 0.0f;
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -388,11 +385,11 @@ int SkillAnimStep733(int32_t side) {
         if (darkness <= 0.0f) {
             SkillAnimAlpha[0] = 0.0f;
             darkness = 0.0f;
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
         }
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -445,7 +442,7 @@ int SkillAnimStep736(int32_t side) {
     case 3:
         WindDown736(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -487,7 +484,7 @@ int SkillAnimStep737(int32_t side) {
         return 1;
     case 2:
         return Flight737(side);
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;

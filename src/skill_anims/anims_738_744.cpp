@@ -7,19 +7,18 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/fanned_volley.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t WordBreakImage = 0;
 
 namespace {
-
-// The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = kAuraClosedPhase;
 
 // The upright aura (slot 1000) added at 255 in `auraImage`, then the
 // member's sprites: the draw-front shape of 738, 739 and 740.
@@ -309,7 +308,7 @@ int SkillAnimStep742(int32_t side) {
     case 3:
         actor.spriteX = 0.0f;
         SetDollPose(actor, PoseNormal);
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;
@@ -388,7 +387,7 @@ int SkillAnimStep743(int32_t side) {
     case 3:  // the darkening lifts
         SetDollPose(actor, PoseNormal);
         if (LowerLevel(darkening, 4.0)) {
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
             SkillAnimAlpha[kOrb] = 0.0f;
         }
@@ -481,7 +480,7 @@ int SkillAnimStep744(int32_t side) {
     }
     case 3:
         SetDollPose(actor, PoseNormal);
-        SkillAnimPhase = kDone;
+        SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;
@@ -497,3 +496,6 @@ void SkillAnimDrawFront744(int32_t) {
 
 void SkillAnimLoad744() { QueueSkillAnimOwnImages(744); }
 void SkillAnimFree744() { FreeSkillAnimOwnImages(744); }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 13.
+void SkillAnimDrawFront741(int32_t) { DrawVolleyFront(13, kBlendAlpha); }

@@ -35,3 +35,5 @@ int SkillAnimStep744(int32_t side);
 void SkillAnimDrawFront744(int32_t side);
 void SkillAnimLoad744();
 void SkillAnimFree744();
+// 741: the fanned triple volley (kit/fanned_volley.h) in its own cell.
+void SkillAnimDrawFront741(int32_t side);

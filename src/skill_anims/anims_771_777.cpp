@@ -7,19 +7,19 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 
 int32_t AngerMarkImages[2] = {};
 int32_t ShiromomoImage = 0;
 
 namespace {
 
-constexpr uint8_t kWaveSound = 71;
 constexpr int kFinalPhase = 4;
 constexpr int kTwoWaves = 2;
 

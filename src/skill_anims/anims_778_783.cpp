@@ -6,11 +6,13 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/notes.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "platform/draw.h"
+#include "skill_anims/kit/fanned_volley.h"
+#include "skill_anims/kit/shot_courses.h"
 
 namespace {
 
@@ -303,3 +305,6 @@ void SkillAnimDrawFront780(int32_t) {
 void SkillAnimDrawFront781(int32_t) {
     DrawAuraAndNotes(SkillEffectSheets.mgc6[14], kVolleyNotes, SkillAnimParamD, SkillAnimParamF);
 }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 14.
+void SkillAnimDrawFront782(int32_t) { DrawVolleyFront(14, kBlendAlpha); }

@@ -25,3 +25,5 @@ void SkillAnimDrawFront781(int32_t side);
 // three tones and fade out (drawn by 762's note layer).
 int SkillAnimStep783(int32_t side);
 
+// 782: the fanned triple volley (kit/fanned_volley.h) in its own cell.
+void SkillAnimDrawFront782(int32_t side);

@@ -6,19 +6,16 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/shot_courses.h"
 
 namespace {
-
-// The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // The thin beams: sixteen converging beams growing and pulling back by 0.2
 // (in single precision) a frame.
@@ -69,7 +66,7 @@ void Brighten(First first, Each each) {
     each();
     float& dark = SkillAnimAlpha[kScreenTintSlot];
     LowerLevel(dark, 4.0);
-    if (dark <= 0.0f) SkillAnimPhase = kDone;
+    if (dark <= 0.0f) SkillAnimPhase = kDonePhase;
 }
 
 // The actor's sprite slides back to its place and its white glow goes.
@@ -81,7 +78,7 @@ void Close801(int32_t side) {
                  if (actor.spriteX >= 0.0f) actor.spriteX = 0.0f;
                  actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
              });
-    if (SkillAnimPhase == kDone) actor.tintLevel = 0.0f;
+    if (SkillAnimPhase == kDonePhase) actor.tintLevel = 0.0f;
 }
 
 void Glow801(int32_t side) {
@@ -589,7 +586,7 @@ int SkillAnimStep805(int32_t side) {
         LowerLevel(SkillAnimAlpha[kScreenTintSlot], 6.375);
         if (SkillAnimAlpha[kScreenTintSlot] <= 0.0f) {
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:

@@ -7,12 +7,14 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/spin_shot.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/shot_courses.h"
 
 int32_t FukagyakuImage = 0;
 
@@ -20,8 +22,6 @@ namespace {
 
 // pi as a 32-bit float, where the angles are built from it.
 const float kPiF = float(PI);
-// The last phase: the step answers 0 from then on.
-constexpr int32_t kDone = 4;
 
 // ================================ Skill 807 ===============================================
 constexpr int kBalls = 7;      // ParamC 1 once it has struck
@@ -244,7 +244,7 @@ int SkillAnimStep807(int32_t side) {
     case 3:
         CloseAuraClearing(side, kBalls);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -280,7 +280,7 @@ int SkillAnimStep808(int32_t side) {
     case 3:
         Fade808(side);
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -352,10 +352,10 @@ int SkillAnimStep810(int32_t side) {
         LowerLevel(level, kFadeStep);
         if (level <= 0.0f) {
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -403,11 +403,11 @@ int SkillAnimStep811(int32_t side) {
         SkillAnimAlpha[kAfterImage] = float(double(SkillAnimAlpha[kAfterImage]) - 8.5);
         if (SkillAnimAlpha[kAfterImage] < 0.0f) {
             SkillAnimAlpha[kAfterImage] = 0.0f;
-            SkillAnimPhase = kDone;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
         }
         return 1;
-    case kDone:
+    case kDonePhase:
         return 0;
     default:
         return 1;
@@ -439,4 +439,10 @@ void SkillAnimDrawFront812(int32_t) {
         DrawImageRotatedF(SkillAnimPos[0].x, SkillAnimPos[0].y, double(SkillAnimScale[0]), 0.0, Sheets().bale[cell], 1);
     }
     EndAnimDraw();
+}
+
+// --- 809: the triple spinning shot (kit/spin_shot.h), subtracted ----------------------
+void SkillAnimDrawFront809(int32_t side) {
+    DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[6], kBlendSubtract,
+                      BreakShotImages);
 }

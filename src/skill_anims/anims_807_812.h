@@ -32,3 +32,6 @@ void SkillAnimDrawFront812(int32_t side);
 
 // The own image, for the tests.
 extern int32_t FukagyakuImage;
+// 809: the triple spinning shot (kit/spin_shot.h, step SpinShotStep),
+// subtracted, with the burst picture 664 loads.
+void SkillAnimDrawFront809(int32_t side);

@@ -7,13 +7,16 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/fanned_volley.h"
+#include "skill_anims/kit/orb_ring.h"
+#include "skill_anims/anim_images.h"
+#include "skill_anims/kit/shot_courses.h"
 
 namespace {
 
@@ -399,3 +402,16 @@ void SkillAnimDrawFront819(int32_t side) {
     DrawSpriteLayer(0, kWhirls - 1, kBlendSubtract, SkillEffectSheets.kazeuzudan[6], false, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
+
+// The fanned triple volley (step VolleyStep) in fuda.png cell 6.
+void SkillAnimDrawFront817(int32_t) { DrawVolleyFront(6, kBlendSubtract); }
+
+// --- 820: the orb ring (kit/orb_ring.h), fast, both dolls tinted, its own aura --------
+namespace {
+const OrbRingMember kOrbRing820{5.0, 5.0, 128.0, false, true, true};
+}  // namespace
+
+int SkillAnimStep820(int32_t side) { return OrbRingStep(side, kOrbRing820); }
+void SkillAnimDrawBack820(int32_t) { DrawOrbRingBack(TennchimukyokuImage, kBlendAlpha); }
+void SkillAnimLoad820() { QueueSkillAnimOwnImages(820); }
+void SkillAnimFree820() { FreeSkillAnimOwnImages(820); }

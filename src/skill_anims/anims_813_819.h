@@ -1,5 +1,5 @@
-// Skill animations of ids 813-816, 818 and 819 (817 is a fanned volley,
-// 820 an orb ring). None loads an image of its own: 814 draws skill 462's
+// Skill animations of ids 813-820 (817 is a fanned volley, kit/fanned_volley.h;
+// 820 an orb ring, kit/orb_ring.h). Of 813-819 none loads an image of its own: 814 draws skill 462's
 // shield, 816 and 818 skill 458's arc and skill 571's column picture.
 #pragma once
 
@@ -29,3 +29,11 @@ void SkillAnimDrawFront818(int32_t side);
 // it, and fade as they fly on.
 int SkillAnimStep819(int32_t side);
 void SkillAnimDrawFront819(int32_t side);
+// 817: the fanned triple volley (kit/fanned_volley.h) in its own cell.
+void SkillAnimDrawFront817(int32_t side);
+// 820: the orb ring (kit/orb_ring.h), five times faster, both dolls tinted,
+// its own picture as the aura; nothing in front.
+int SkillAnimStep820(int32_t side);
+void SkillAnimDrawBack820(int32_t side);
+void SkillAnimLoad820();
+void SkillAnimFree820();

@@ -6,7 +6,7 @@
 // while they are missing: 104 takes 102's, 512 507's, 711 701's and 776
 // 773's. Skill 164's images are freed by 160's free callback.
 
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/anim_images.h"
 
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_020_029.h"
@@ -64,7 +64,7 @@
 #include "skill_anims/kit/orb_ring.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/spin_shot.h"
-#include "skill_anims/kit/volleys.h"
+#include "skill_anims/kit/arrows.h"
 
 const SkillAnimOwnImage kSkillAnimOwnImages[] = {
     // Skills 11-16 (anims_001_016).

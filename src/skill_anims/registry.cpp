@@ -65,7 +65,7 @@
 #include "skill_anims/anims_807_812.h"
 #include "skill_anims/anims_813_819.h"
 #include "skill_anims/anims_borrowed.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/javelin.h"
@@ -75,9 +75,9 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/spin_shot.h"
 #include "skill_anims/kit/summons.h"
-#include "skill_anims/kit/volley.h"
+#include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_rules/skill_rules.h"
+#include "skill_anims/anim_images.h"
 
 SkillAnimTablesRecord SkillAnimTables;
 uint16_t CurrentSkillAnimId = 0;
@@ -85,8 +85,7 @@ int32_t CurrentSkillAnimSide = 0;
 
 // Every id that owns an animation, in id order: its step and whichever
 // companions it has (null: the default). A callback that serves several ids
-// stands in the row of each. A row without a step only loads images that
-// other ids' animations draw, until its own animation is built.
+// stands in the row of each.
 const SkillAnimRow kSkillAnimRows[] = {
     // id    step               draw-back  draw-front               load     free
     {1, SkillAnimStep001, SkillAnimDrawBack001, SkillAnimDrawFront001, nullptr, nullptr},  // eruption
@@ -173,7 +172,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {119, SkillAnimStep119, SkillAnimDrawBack119, SkillAnimDrawFront119, nullptr, nullptr},  // circling flames
     {120, SkillAnimStep120, SkillAnimDrawBack120, SkillAnimDrawFront120, nullptr, nullptr},  // burning orbit
     {121, SkillAnimStep121, nullptr, SkillAnimDrawFront121, nullptr, nullptr},  // grass and rising balls
-    {122, SkillAnimStep122, DrawScreenDarken, SkillAnimDrawFront122, SkillAnimLoad122, SkillAnimFree122},  // beast summon
+    {122, BeastSummonStep, DrawScreenDarken, SkillAnimDrawFront122, SkillAnimLoad122, SkillAnimFree122},  // beast summon
     {123, SkillAnimStep123, nullptr, SkillAnimDrawFront123, nullptr, nullptr},  // three-shot volley
     {124, SkillAnimStep124, nullptr, SkillAnimDrawFront124, nullptr, nullptr},  // two eruptions
     {125, SkillAnimStep125, nullptr, SkillAnimDrawFront125, nullptr, nullptr},  // balls at the feet
@@ -203,11 +202,11 @@ const SkillAnimRow kSkillAnimRows[] = {
     {171, SkillAnimStep171, SkillAnimDrawBack171, nullptr, nullptr, nullptr},  // waves rolling away
     {172, SkillAnimStep172, SkillAnimDrawBack172, SkillAnimDrawFront172, nullptr, nullptr},  // double spiral
     {173, SkillAnimStep173, SkillAnimDrawBack173, DrawEmptyLayer, nullptr, nullptr},  // pool and cracks
-    {174, SkillAnimStep122, DrawScreenDarken, SkillAnimDrawFront174, SkillAnimLoad174, SkillAnimFree174},  // beast
+    {174, BeastSummonStep, DrawScreenDarken, SkillAnimDrawFront174, SkillAnimLoad174, SkillAnimFree174},  // beast
     {175, SkillAnimStep175, nullptr, SkillAnimDrawFront175, nullptr, nullptr},  // shots from above the head
     {176, SkillAnimStep176, nullptr, SkillAnimDrawFront176, nullptr, nullptr},  // three blades
     {177, SkillAnimStep177, nullptr, SkillAnimDrawFront177, SkillAnimLoad177, SkillAnimFree177},  // bubbles
-    {178, SkillAnimStep178, nullptr, SkillAnimDrawFront178, nullptr, nullptr},  // bouncing mud balls
+    {178, LobbedMudBallsStep, nullptr, SkillAnimDrawFront178, nullptr, nullptr},  // bouncing mud balls
     {179, SkillAnimStep127, nullptr, SkillAnimDrawFront179, nullptr, nullptr},  // lines of talismans
     {180, SkillAnimStep180, nullptr, SkillAnimDrawFront180, SkillAnimLoad180, SkillAnimFree180},  // mud field
     {201, SkillAnimStep201, SkillAnimDrawBack201, SkillAnimDrawFront201, SkillAnimLoad201, SkillAnimFree201},  // plants toss the target
@@ -216,14 +215,14 @@ const SkillAnimRow kSkillAnimRows[] = {
     {204, SkillAnimStep204, DrawScreenTintGreen, SkillAnimDrawFront204, nullptr, nullptr},  // orbs under a green tint
     {205, SkillAnimStep205, nullptr, SkillAnimDrawFront205, nullptr, nullptr},  // ball of light bursts into petals
     {206, SkillAnimStep206, nullptr, SkillAnimDrawFront206, SkillAnimLoad206, SkillAnimFree206},  // grass lance volley
-    {207, SkillAnimStep207, nullptr, SkillAnimDrawFront207, nullptr, nullptr},  // seeds burst and fly back
+    {207, SeedBurstStep, nullptr, SkillAnimDrawFront207, nullptr, nullptr},  // seeds burst and fly back
     {208, SkillAnimStep208, nullptr, SkillAnimDrawFront208, nullptr, nullptr},  // kunai from the front
     {209, SkillAnimStep209, SkillAnimDrawBack209, SkillAnimDrawFront209, SkillAnimLoad209, SkillAnimFree209},  // petal storm
     {210, SkillAnimStep210, nullptr, SkillAnimDrawFront210, SkillAnimLoad210, SkillAnimFree210},  // ring of flowers
     {211, SkillAnimStep211, DrawScreenTintGreen, SkillAnimDrawFront211, nullptr, nullptr},  // storm of leaves
     {212, SkillAnimStep212, nullptr, SkillAnimDrawFront212, nullptr, nullptr},  // rainbow beams
     {213, SkillAnimStep213, DrawScreenTintWhite, SkillAnimDrawFront213, nullptr, nullptr},  // darts under a white tint
-    {214, SkillAnimStep214, SkillAnimDrawBack214, SkillAnimDrawFront214, nullptr, nullptr},  // sparks ripen into pods
+    {214, RipeningPodsStep, SkillAnimDrawBack214, SkillAnimDrawFront214, nullptr, nullptr},  // sparks ripen into pods
     {215, SkillAnimStep215, nullptr, SkillAnimDrawFront215, SkillAnimLoad215, SkillAnimFree215},  // spinning leaf disc
     {216, SkillAnimStep216, SkillAnimDrawBack216, nullptr, SkillAnimLoad216, SkillAnimFree216},  // forest
     {217, SkillAnimStep217, SkillAnimDrawBack217, SkillAnimDrawFront217, nullptr, nullptr},  // seed sprouts
@@ -272,7 +271,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {274, SkillAnimStep274, SkillAnimDrawBack274, SkillAnimDrawFront274, nullptr, nullptr},  // spiral round the actor
     {275, SkillAnimStep227, DrawScreenDarken, SkillAnimDrawFront275, SkillAnimLoad275, SkillAnimFree275},  // earth beast
     {276, SkillAnimStep276, SkillAnimDrawBack276, SkillAnimDrawFront276, nullptr, nullptr},  // eruptions, quake
-    {277, SkillAnimStep277, SkillAnimDrawBack277, SkillAnimDrawFront277, SkillAnimLoad277, SkillAnimFree277},  // golden lights
+    {277, HangingLightsStep, SkillAnimDrawBack277, SkillAnimDrawFront277, SkillAnimLoad277, SkillAnimFree277},  // golden lights
     {278, SkillAnimStep278, SkillAnimDrawBack278, SkillAnimDrawFront278, nullptr, nullptr},  // thrown earth ball
     // Skills 301-309.
     {301, SkillAnimStep301, SkillAnimDrawBack301, SkillAnimDrawFront301, nullptr, nullptr},  // floor wave, flash
@@ -336,7 +335,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {377, SkillAnimStep377, nullptr, SkillAnimDrawFront377, nullptr, nullptr},  // balls one after another
     {378, SkillAnimStep378, SkillAnimDrawBack360, SkillAnimDrawFront378, nullptr, nullptr},  // blades over a band
     {379, SkillAnimStep370, SkillAnimDrawBack379, nullptr, SkillAnimLoad379, SkillAnimFree379},  // calm pictures
-    {380, SkillAnimStep380, DrawScreenDarkenAndSprite, SkillAnimDrawFront380, nullptr, nullptr},  // column of light, flash
+    {380, LightColumnStep, DrawScreenDarkenAndSprite, SkillAnimDrawFront380, nullptr, nullptr},  // column of light, flash
     // Skills 401-405.
     {401, SkillAnimStep401, DrawScreenDarken, SkillAnimDrawFront401, SkillAnimLoad401, SkillAnimFree401},  // falling bolt
     {402, SkillAnimStep402, nullptr, SkillAnimDrawFront402, nullptr, nullptr},  // bolt thrown sideways
@@ -416,7 +415,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {521, SkillAnimStep521, nullptr, SkillAnimDrawFront521, SkillAnimLoad521, SkillAnimFree521},  // rising shadows
     {522, SkillAnimStep522, nullptr, SkillAnimDrawFront522, nullptr, nullptr},  // spinning crescents
     {523, SkillAnimStep523, nullptr, SkillAnimDrawFront523, nullptr, nullptr},  // fanned balls
-    {524, SkillAnimStep524, nullptr, SkillAnimDrawFront524, nullptr, nullptr},  // the fanned triple volley
+    {524, VolleyStep, nullptr, SkillAnimDrawFront524, nullptr, nullptr},  // the fanned triple volley
     {525, SkillAnimStep525, SkillAnimDrawBack525, SkillAnimDrawFront525, nullptr, nullptr},  // split screen
     {526, SkillAnimStep526, DrawScreenDarken, SkillAnimDrawFront526, nullptr, nullptr},  // converging orbs
     {527, SkillAnimStep527, SkillAnimDrawBack527, nullptr, SkillAnimLoad527, SkillAnimFree527},  // shadow
@@ -436,7 +435,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {563, SkillAnimStep563, nullptr, SkillAnimDrawFront563, nullptr, nullptr},  // lobbed liquid, splashes
     {564, SkillAnimStep564, nullptr, SkillAnimDrawFront564, nullptr, nullptr},  // fanned pellet volleys
     {565, SkillAnimStep565, nullptr, SkillAnimDrawFront565, nullptr, nullptr},  // fanned smoke volleys
-    {566, SkillAnimStep524, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley
+    {566, VolleyStep, nullptr, SkillAnimDrawFront566, nullptr, nullptr},  // the volley
     {567, SkillAnimStep518, nullptr, SkillAnimDrawFront567, SkillAnimLoad567, SkillAnimFree567},  // bright mist
     {568, SkillAnimStep568, DrawEmptyLayer, SkillAnimDrawFront568, SkillAnimLoad568, SkillAnimFree568},  // rising waves
     {569, SkillAnimStep569, SkillAnimDrawBack569, SkillAnimDrawFront569, nullptr, nullptr},  // falling beams
@@ -464,7 +463,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {620, SkillAnimStep620, nullptr, SkillAnimDrawFront620, nullptr, nullptr},  // three flames abreast
     {621, SkillAnimStep621, nullptr, SkillAnimDrawFront621, nullptr, nullptr},  // bouncing flames
     {622, SkillAnimStep622, nullptr, SkillAnimDrawFront620, nullptr, nullptr},  // flames in a narrow fan
-    {623, SkillAnimStep623, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
+    {623, VolleyStep, nullptr, SkillAnimDrawFront623, nullptr, nullptr},  // the volley
     {624, SkillAnimStep624, nullptr, SkillAnimDrawFront624, SkillAnimLoad624, SkillAnimFree624},  // falling blocks
     {625, SkillAnimStep625, SkillAnimDrawBack625, SkillAnimDrawFront625, nullptr, nullptr},  // circling flames, beams
     {626, SkillAnimStep626, nullptr, SkillAnimDrawFront626, nullptr, nullptr},  // flames, the actor fades
@@ -483,7 +482,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {661, SkillAnimStep661, nullptr, SkillAnimDrawFront661, nullptr, nullptr},  // three blades
     {662, SkillAnimStep662, nullptr, SkillAnimDrawFront662, SkillAnimLoad662, SkillAnimFree662},  // three waves
     {663, SkillAnimStep663, nullptr, SkillAnimDrawFront663, nullptr, nullptr},  // orb, five fragments
-    {664, SkillAnimStep664, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
+    {664, SpinShotStep, nullptr, SkillAnimDrawFront664, SkillAnimLoad664, SkillAnimFree664},  // spinning shots
     {665, SkillAnimStep665, DrawScreenDarken, SkillAnimDrawFront665, nullptr, nullptr},  // star, two beams
     {666, SkillAnimStep666, nullptr, SkillAnimDrawFront666, nullptr, nullptr},  // flash, bolt
     {667, SkillAnimStep666, nullptr, SkillAnimDrawFront667, nullptr, nullptr},  // flash, fist
@@ -499,7 +498,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {677, SkillAnimStep677, nullptr, SkillAnimDrawFront677, nullptr, nullptr},  // two fists
     {678, SkillAnimStep678, nullptr, SkillAnimDrawFront678, nullptr, nullptr},  // lobbed balls
     {679, SkillAnimStep679, nullptr, SkillAnimDrawFront679, nullptr, nullptr},  // wind orbs
-    {680, SkillAnimStep623, nullptr, SkillAnimDrawFront680, nullptr, nullptr},  // the volley
+    {680, VolleyStep, nullptr, SkillAnimDrawFront680, nullptr, nullptr},  // the volley
     {681, SkillAnimStep681, nullptr, nullptr, nullptr, nullptr},  // leap
     {682, SkillAnimStep682, nullptr, SkillAnimDrawFront682, nullptr, nullptr},  // needle volley
     {683, SkillAnimStep683, nullptr, SkillAnimDrawFront683, nullptr, nullptr},  // two waves
@@ -545,7 +544,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {738, SkillAnimStep738, nullptr, SkillAnimDrawFront738, nullptr, nullptr},  // bouncing stars
     {739, SkillAnimStep739, nullptr, SkillAnimDrawFront739, nullptr, nullptr},  // fanned coloured balls
     {740, SkillAnimStep740, nullptr, SkillAnimDrawFront740, nullptr, nullptr},  // ball bursting through
-    {741, SkillAnimStep741, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
+    {741, VolleyStep, nullptr, SkillAnimDrawFront741, nullptr, nullptr},  // the volley
     {742, SkillAnimStep742, nullptr, nullptr, nullptr, nullptr},  // flickering doll
     {743, SkillAnimStep743, SkillAnimDrawBack743, SkillAnimDrawFront743, nullptr, nullptr},  // rays, dive, pillar
     {744, SkillAnimStep744, nullptr, SkillAnimDrawFront744, SkillAnimLoad744, SkillAnimFree744},  // falling pictures
@@ -584,7 +583,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {779, SkillAnimStep779, nullptr, SkillAnimDrawFront779, nullptr, nullptr},  // wave notes
     {780, SkillAnimStep780, nullptr, SkillAnimDrawFront780, nullptr, nullptr},  // stacked wave notes
     {781, SkillAnimStep781, nullptr, SkillAnimDrawFront781, nullptr, nullptr},  // fanned volleys
-    {782, SkillAnimStep741, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
+    {782, VolleyStep, nullptr, SkillAnimDrawFront782, nullptr, nullptr},  // the volley
     {783, SkillAnimStep783, nullptr, SkillAnimDrawFront762, nullptr, nullptr},  // rising notes
     // Skills 801-806.
     {801, SkillAnimStep801, DrawScreenDarkenKeepMode, SkillAnimDrawFront801, nullptr, nullptr},  // beams, flash, probe
@@ -595,7 +594,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {806, SkillAnimStep806, DrawScreenDarkenKeepMode, SkillAnimDrawFront806, nullptr, nullptr},  // circling flowers
     {807, SkillAnimStep807, nullptr, SkillAnimDrawFront807, nullptr, nullptr},  // orbs with trails
     {808, SkillAnimStep808, SkillAnimDrawBack808, SkillAnimDrawFront808, nullptr, nullptr},  // circling notes
-    {809, SkillAnimStep809, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
+    {809, SpinShotStep, nullptr, SkillAnimDrawFront809, nullptr, nullptr},  // spinning shots
     {810, SkillAnimStep810, SkillAnimDrawBack810, SkillAnimDrawFront810, SkillAnimLoad810, SkillAnimFree810},  // column
     {811, SkillAnimStep811, nullptr, SkillAnimDrawFront811, nullptr, nullptr},  // after-image, streaks
     {812, SkillAnimStep041, SkillAnimDrawBack812, SkillAnimDrawFront812, nullptr, nullptr},  // dark burst
@@ -604,7 +603,7 @@ const SkillAnimRow kSkillAnimRows[] = {
     {814, SkillAnimStep814, nullptr, SkillAnimDrawFront814, nullptr, nullptr},  // parting and closing shields
     {815, SkillAnimStep815, nullptr, SkillAnimDrawFront316, nullptr, nullptr},  // shrinking rings
     {816, SkillAnimStep816, DrawEmptyLayer, SkillAnimDrawFront816, nullptr, nullptr},  // glowing column
-    {817, SkillAnimStep817, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley
+    {817, VolleyStep, nullptr, SkillAnimDrawFront817, nullptr, nullptr},  // the volley
     {818, SkillAnimStep816, SkillAnimDrawBack818, SkillAnimDrawFront818, nullptr, nullptr},  // dark column
     {819, SkillAnimStep819, nullptr, SkillAnimDrawFront819, nullptr, nullptr},  // dark whirls
     {820, SkillAnimStep820, SkillAnimDrawBack820, nullptr, SkillAnimLoad820, SkillAnimFree820},  // the orb ring
@@ -612,16 +611,20 @@ const SkillAnimRow kSkillAnimRows[] = {
 };
 const int kSkillAnimRowCount = int(sizeof kSkillAnimRows / sizeof kSkillAnimRows[0]);
 
+int SkillAnimNoStep(int32_t) { return 0; }
+void SkillAnimNoLayer(int32_t) {}
+void SkillAnimNoImages() {}
+
 void RegisterSkillAnims() {
     CurrentSkillAnimId = 0;
     CurrentSkillAnimSide = 0;
     SkillAnimTablesRecord& t = SkillAnimTables;
     for (int id = 0; id < kSkillAnimIdCount; ++id) {
-        t.load[id] = EffectNoop;
-        t.step[id] = ReturnZero;
-        t.drawBack[id] = EffectNoopDraw;
-        t.drawFront[id] = EffectNoopDraw;
-        t.free[id] = EffectNoop;
+        t.load[id] = SkillAnimNoImages;
+        t.step[id] = SkillAnimNoStep;
+        t.drawBack[id] = SkillAnimNoLayer;
+        t.drawFront[id] = SkillAnimNoLayer;
+        t.free[id] = SkillAnimNoImages;
     }
     for (int k = 0; k < kSkillAnimRowCount; ++k) {
         const SkillAnimRow& row = kSkillAnimRows[k];

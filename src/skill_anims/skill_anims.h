@@ -29,8 +29,14 @@ struct SkillAnimTablesRecord {
     SkillAnimImageFunction free[kSkillAnimIdCount];
 };
 // Filled once at start-up; every entry without a callback of its own holds
-// the shared defaults (ReturnZero, EffectNoopDraw, EffectNoop).
+// the defaults below.
 extern SkillAnimTablesRecord SkillAnimTables;
+
+// The defaults: a step that answers 0 (done), a layer that draws nothing,
+// images that need no loading or freeing.
+int SkillAnimNoStep(int32_t side);
+void SkillAnimNoLayer(int32_t side);
+void SkillAnimNoImages();
 
 // The animation last run (0: none) and the side it was run for.
 extern uint16_t CurrentSkillAnimId;

@@ -8,11 +8,12 @@
 #include "platform/draw.h"
 #include "platform/log.h"
 #include "platform/sound.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
+#include "skill_anims/anim_images.h"
 
 void SkillAnimTest::SetUp() {
     // The test patterns: every cell its own plain colour (DemoCellColour).
@@ -27,6 +28,20 @@ void SkillAnimTest::SetUp() {
 void SkillAnimTest::Stage(const AnimStage& s) {
     stage.reset();
     stage = std::make_unique<AnimStageScope>(s);
+}
+
+std::array<AnimRun, 2> SkillAnimTest::RunWholeFromBothSides(uint16_t id, int framesRunning, float actorSize,
+                                                            float targetSize, uint32_t seed) {
+    std::array<AnimRun, 2> runs;
+    for (int32_t side : {0, 1}) {
+        AnimStage s{{4.0f, 4.0f}, {}, seed};
+        s.size[side] = actorSize;
+        s.size[1 - side] = targetSize;
+        Stage(s);
+        SCOPED_TRACE(testing::Message() << "id " << id << " sizes " << actorSize << ", " << targetSize);
+        runs[size_t(side)] = RunWholeCount(id, side, framesRunning);
+    }
+    return runs;
 }
 
 void SkillAnimTest::TearDown() {

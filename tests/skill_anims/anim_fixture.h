@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "support/anim_bench.h"
@@ -21,6 +24,12 @@ protected:
     void TearDown() override;
     // Replaces the stage.
     void Stage(const AnimStage& stage);
+    // RunWholeCount of `id` from side 0 and from side 1, each on a stage with
+    // the actor (the running side's doll) at size class `actorSize`, its
+    // target at `targetSize` and the generator seeded with `seed`; the two
+    // runs, by side.
+    std::array<AnimRun, 2> RunWholeFromBothSides(uint16_t id, int framesRunning, float actorSize = 4.0f,
+                                                 float targetSize = 4.0f, uint32_t seed = 1);
 };
 
 // The same through the real renderer: one layer drawn on a black screen and
@@ -59,6 +68,23 @@ void RunCalls(uint16_t id, int32_t side, int calls);
 // none of the bench's rules and has `framesRunning` calls that answered 1.
 // The run is answered for the caller's own checks.
 AnimRun RunWholeCount(uint16_t id, int32_t side, int framesRunning, const AnimRunOptions& options = {});
+
+// The first call after which the doll of `side` shows `pose` (-1: never).
+inline int FirstPose(const AnimRun& run, int side, int pose) {
+    for (size_t f = 0; f < run.poses.size(); ++f)
+        if (run.poses[f][size_t(side)] == pose) return int(f);
+    return -1;
+}
+
+// (frame, id) of every request of one of the sounds `ids`, in order.
+inline std::vector<std::pair<int, int>> SoundsOf(const AnimRun& run, std::initializer_list<int> ids) {
+    std::vector<std::pair<int, int>> out;
+    for (size_t f = 0; f < run.sounds.size(); ++f)
+        for (int id : run.sounds[f])
+            for (int want : ids)
+                if (id == want) out.emplace_back(int(f), id);
+    return out;
+}
 
 // The frames (step calls from 0) of a run in which `sound` was requested.
 inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {

@@ -20,13 +20,6 @@ std::vector<std::pair<int, int>> SoundFrames(const AnimRun& run) {
     return out;
 }
 
-// The first call after which the doll of `side` shows `pose` (-1: never).
-int FirstPose(const AnimRun& run, int side, int pose) {
-    for (size_t f = 0; f < run.poses.size(); ++f)
-        if (run.poses[f][size_t(side)] == pose) return int(f);
-    return -1;
-}
-
 }  // namespace
 
 TEST_F(SkillAnimTest, Skills301To309RunAsTheirPhasesAddUp) {

@@ -10,35 +10,12 @@
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
 #include "framework/constants.h"
-#include "framework/startup.h"
 #include "platform/draw.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 #include "support/pixels.h"
 
-namespace {
-
-class KnifeFrames : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage DrawFront() {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        DrawSkillAnimFront();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
-};
-
-}  // namespace
-
-TEST_F(KnifeFrames, ThrownKnifeTurnsAlongItsArcAtFullLevel) {
+TEST_F(SkillAnimPixelTest, ThrownKnifeTurnsAlongItsArcAtFullLevel) {
     // Flight frame 10 (call 1 + 16 + 11): knife 0 left at frame 0 from 128
     // pixels in front of the actor's centre and has moved 11 times, its
     // vertical speed growing by 1 after each move and its angle by pi/10.

@@ -23,12 +23,6 @@ std::vector<std::pair<int, int>> SoundsBut68(const AnimRun& run) {
     return out;
 }
 
-int FirstPose(const AnimRun& run, int side, int pose) {
-    for (size_t f = 0; f < run.poses.size(); ++f)
-        if (run.poses[f][size_t(side)] == pose) return int(f);
-    return -1;
-}
-
 }  // namespace
 
 TEST_F(SkillAnimTest, Skills406To415RunAsTheirPhasesAddUp) {

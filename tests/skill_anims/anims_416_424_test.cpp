@@ -10,7 +10,7 @@
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {
@@ -23,12 +23,6 @@ std::vector<std::pair<int, int>> SoundsBut68(const AnimRun& run) {
         for (int id : run.sounds[f])
             if (id != 68) out.emplace_back(int(f), id);
     return out;
-}
-
-int FirstPose(const AnimRun& run, int side, int pose) {
-    for (size_t f = 0; f < run.poses.size(); ++f)
-        if (run.poses[f][size_t(side)] == pose) return int(f);
-    return -1;
 }
 
 // Calls the step until it answers 0; the number of calls that answered 1.

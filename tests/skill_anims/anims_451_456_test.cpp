@@ -12,7 +12,7 @@
 #include "skill_anims/anims_201_210.h"
 #include "skill_anims/anims_451_456.h"
 #include "skill_anims/anims_501_510.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"

@@ -12,25 +12,6 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
-namespace {
-
-std::vector<std::pair<int, int>> SoundsOf(const AnimRun& run, std::initializer_list<int> ids) {
-    std::vector<std::pair<int, int>> out;
-    for (size_t f = 0; f < run.sounds.size(); ++f)
-        for (int id : run.sounds[f])
-            for (int want : ids)
-                if (id == want) out.emplace_back(int(f), id);
-    return out;
-}
-
-int FirstPose(const AnimRun& run, int side, int pose) {
-    for (size_t f = 0; f < run.poses.size(); ++f)
-        if (run.poses[f][size_t(side)] == pose) return int(f);
-    return -1;
-}
-
-}  // namespace
-
 TEST_F(SkillAnimTest, Skills457To462RunAsTheirPhasesAddUp) {
     struct Case {
         uint16_t id;

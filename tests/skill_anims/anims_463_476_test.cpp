@@ -18,21 +18,6 @@
 
 namespace {
 
-std::vector<std::pair<int, int>> SoundsOf(const AnimRun& run, std::initializer_list<int> ids) {
-    std::vector<std::pair<int, int>> out;
-    for (size_t f = 0; f < run.sounds.size(); ++f)
-        for (int id : run.sounds[f])
-            for (int want : ids)
-                if (id == want) out.emplace_back(int(f), id);
-    return out;
-}
-
-int FirstPose(const AnimRun& run, int side, int pose) {
-    for (size_t f = 0; f < run.poses.size(); ++f)
-        if (run.poses[f][size_t(side)] == pose) return int(f);
-    return -1;
-}
-
 constexpr double kPi = std::numbers::pi;
 
 }  // namespace

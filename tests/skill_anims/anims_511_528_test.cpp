@@ -10,7 +10,7 @@
 #include "battle/battle_state.h"
 #include "framework/constants.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
 
 TEST_F(SkillAnimTest, SkillsOf511To528RunTheirWholeCounts) {

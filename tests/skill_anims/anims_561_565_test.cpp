@@ -14,7 +14,7 @@
 #include "framework/constants.h"
 #include "platform/draw.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
 
 TEST_F(SkillAnimTest, SkillsOf561To565RunTheirWholeCounts) {

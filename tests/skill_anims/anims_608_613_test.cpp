@@ -43,14 +43,7 @@ TEST_F(SkillAnimTest, SkillsOf608To613RunTheirWholeCounts) {
         {611, 0.0f, 1 + 16 + 90 + 1},
         {613, 0.0f, 1 + 16 + 120 + 1},
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            AnimStage stage{{4.0f, 4.0f}, {}, uint32_t(c.id)};
-            stage.size[side] = c.actorSize;
-            Stage(stage);
-            SCOPED_TRACE(testing::Message() << "size " << c.actorSize);
-            RunWholeCount(c.id, side, c.framesRunning);
-        }
+    for (const Case& c : cases) RunWholeFromBothSides(c.id, c.framesRunning, c.actorSize, 4.0f, c.id);
 }
 
 TEST_F(SkillAnimTest, TheFlamesOf608FadeInInTurnAndBurstIntoSparksThatOutlastThem) {

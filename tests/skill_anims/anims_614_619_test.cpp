@@ -46,15 +46,7 @@ TEST_F(SkillAnimTest, SkillsOf614To619RunTheirWholeCounts) {
         // strikes on the 22nd moves, the last fades on frame 56.
         {619, 0.0f, 4.0f, 1 + 16 + 57 + 1},
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            AnimStage stage{{4.0f, 4.0f}, {}, uint32_t(c.id)};
-            stage.size[side] = c.actorSize;
-            stage.size[1 - side] = c.targetSize;
-            Stage(stage);
-            SCOPED_TRACE(testing::Message() << "sizes " << c.actorSize << "/" << c.targetSize);
-            RunWholeCount(c.id, side, c.framesRunning);
-        }
+    for (const Case& c : cases) RunWholeFromBothSides(c.id, c.framesRunning, c.actorSize, c.targetSize, c.id);
 }
 
 TEST_F(SkillAnimTest, ThePictureOf614ComesUpWithTheDarkeningAndTurnsUnderAFlameThatDoesNot) {

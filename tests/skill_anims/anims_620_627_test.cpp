@@ -45,15 +45,7 @@ TEST_F(SkillAnimTest, SkillsOf620To627RunTheirWholeCounts) {
         {620, 0.0f, 4.0f, 1 + 16 + 90 + 1},
         {625, 4.0f, 0.0f, 1 + 16 + 180 + 1},
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            AnimStage stage{{4.0f, 4.0f}, {}, uint32_t(c.id)};
-            stage.size[side] = c.actorSize;
-            stage.size[1 - side] = c.targetSize;
-            Stage(stage);
-            SCOPED_TRACE(testing::Message() << "sizes " << c.actorSize << ", " << c.targetSize);
-            RunWholeCount(c.id, side, c.framesRunning);
-        }
+    for (const Case& c : cases) RunWholeFromBothSides(c.id, c.framesRunning, c.actorSize, c.targetSize, c.id);
 }
 
 TEST_F(SkillAnimTest, TheFlamesOf620FlyAbreastAndTouchTheTargetOnceEach) {

@@ -11,7 +11,7 @@
 #include "battle/battle_state.h"
 #include "platform/random.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {

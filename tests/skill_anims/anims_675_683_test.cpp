@@ -50,14 +50,10 @@ TEST_F(SkillAnimTest, SkillsOf675To683RunTheirWholeCounts) {
         // Set-up 1, charging 41, volley 60, the leaving call, the pose call.
         {682, 4.0f, 104},
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            AnimStage stage;
-            stage.size[side] = c.actorSize;
-            Stage(stage);
-            const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
-            EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;
-        }
+    for (const Case& c : cases) {
+        const std::array<AnimRun, 2> runs = RunWholeFromBothSides(c.id, c.framesRunning, c.actorSize);
+        for (int32_t side : {0, 1}) EXPECT_EQ(runs[size_t(side)].poses.back()[size_t(side)], 0) << "id " << c.id;
+    }
 }
 
 TEST_F(SkillAnimTest, LaunchesAndStrikesOf675To683SoundOnTheirFrames) {

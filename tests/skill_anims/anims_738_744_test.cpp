@@ -22,12 +22,6 @@ void CalmDolls() {
     }
 }
 
-int FirstPose(const AnimRun& run, int side, int pose) {
-    for (size_t f = 0; f < run.poses.size(); ++f)
-        if (run.poses[f][size_t(side)] == pose) return int(f);
-    return -1;
-}
-
 }  // namespace
 
 TEST_F(SkillAnimTest, Skills738To744KeepTheirTimelines) {

@@ -11,7 +11,7 @@
 #include "platform/draw.h"
 #include "skill_anims/anims_731_737.h"
 #include "skill_anims/anims_807_812.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"

@@ -9,7 +9,7 @@
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
 #include "support/pixels.h"
 

@@ -4,6 +4,11 @@
 // small golden file per id in tests/skill_anims/goldens/. A missing file, or
 // UPDATE_GOLDEN=1 in the environment, writes the file instead (check the
 // frames with `battle-sim --anim` before committing a new one).
+//
+// ANIM_FRAME_HASHES=path writes a fuller record for comparing two builds:
+// every frame's hash, sounds and poses of every animation from each side at
+// three stages of other size classes, and the generator's next word after each
+// run (so a change in how many numbers are drawn shows too).
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -14,6 +19,7 @@
 #include <string>
 
 #include "anim_fixture.h"
+#include "platform/random.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {
@@ -63,5 +69,36 @@ TEST_F(SkillAnimTest, EveryAnimationMatchesItsGoldenFrames) {
         std::stringstream kept;
         kept << in.rdbuf();
         EXPECT_EQ(now, kept.str()) << "id " << id << " draws other frames than " << path;
+    }
+}
+
+TEST_F(SkillAnimTest, EveryFrameHashedWhenAsked) {
+    const char* path = std::getenv("ANIM_FRAME_HASHES");
+    if (!path) GTEST_SKIP() << "set ANIM_FRAME_HASHES=path to write every frame's hash";
+    std::ofstream out(path);
+    ASSERT_TRUE(out) << path;
+    const AnimStage stages[] = {{{1.0f, 8.0f}}, {{4.0f, 4.0f}}, {{8.0f, 2.0f}}};
+    for (int k = 0; k < kSkillAnimRowCount; ++k) {
+        if (!kSkillAnimRows[k].step) continue;
+        const uint16_t id = kSkillAnimRows[k].id;
+        for (int st = 0; st < 3; ++st) {
+            for (int32_t side : {0, 1}) {
+                AnimStage stage = stages[st];
+                stage.seed = uint32_t(id * 16 + side);
+                Stage(stage);
+                const AnimRun run = RunAnimOnStage(id, side);
+                for (size_t f = 0; f < run.traceHashes.size(); ++f) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "%u %d %d %zu %016" PRIx64 " pose %d %d sounds", unsigned(id), st,
+                                  int(side), f, run.traceHashes[f], run.poses[f][0], run.poses[f][1]);
+                    out << line;
+                    for (int s : run.sounds[f]) out << ' ' << s;
+                    out << '\n';
+                }
+                RandomState after = SharedRandom();
+                out << id << ' ' << st << ' ' << side << " ended " << run.ended << " faults " << run.faults.size()
+                    << " next random " << NextRandomWord(after) << '\n';
+            }
+        }
     }
 }

@@ -43,10 +43,9 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/spin_shot.h"
 #include "skill_anims/kit/summons.h"
-#include "skill_anims/kit/volley.h"
+#include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
-#include "skill_rules/skill_rules.h"
 
 namespace {
 
@@ -172,11 +171,11 @@ bool MayOwnAnimation(int id) {
 std::string Owned(int id) {
     const SkillAnimTablesRecord& t = SkillAnimTables;
     std::string s = "-----";
-    if (t.step[id] != static_cast<SkillAnimStepFunction>(ReturnZero)) s[0] = 'S';
-    if (t.drawBack[id] != EffectNoopDraw) s[1] = 'B';
-    if (t.drawFront[id] != EffectNoopDraw) s[2] = 'F';
-    if (t.load[id] != EffectNoop) s[3] = 'L';
-    if (t.free[id] != EffectNoop) s[4] = 'R';
+    if (t.step[id] != SkillAnimNoStep) s[0] = 'S';
+    if (t.drawBack[id] != SkillAnimNoLayer) s[1] = 'B';
+    if (t.drawFront[id] != SkillAnimNoLayer) s[2] = 'F';
+    if (t.load[id] != SkillAnimNoImages) s[3] = 'L';
+    if (t.free[id] != SkillAnimNoImages) s[4] = 'R';
     return s;
 }
 
@@ -227,12 +226,12 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[321], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawFront[329], SkillAnimDrawFront304);
     // The volley's members share four steps; 809 draws the burst that 664 loads.
-    EXPECT_EQ(SkillAnimTables.step[566], SkillAnimStep524);
-    EXPECT_EQ(SkillAnimTables.step[680], SkillAnimStep623);
-    EXPECT_EQ(SkillAnimTables.step[782], SkillAnimStep741);
-    EXPECT_EQ(SkillAnimTables.load[809], EffectNoop);
+    EXPECT_EQ(SkillAnimTables.step[566], VolleyStep);
+    EXPECT_EQ(SkillAnimTables.step[680], VolleyStep);
+    EXPECT_EQ(SkillAnimTables.step[782], VolleyStep);
+    EXPECT_EQ(SkillAnimTables.load[809], SkillAnimNoImages);
     EXPECT_EQ(SkillAnimTables.drawBack[168], SkillAnimDrawBack156);
-    EXPECT_EQ(SkillAnimTables.step[174], SkillAnimStep122);
+    EXPECT_EQ(SkillAnimTables.step[174], BeastSummonStep);
     EXPECT_EQ(SkillAnimTables.drawBack[174], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[179], SkillAnimStep127);
     EXPECT_EQ(SkillAnimTables.drawBack[601], DrawScreenDarken);
@@ -307,18 +306,18 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     };
     const Row rows813[] = {
         {813, SkillAnimStep813, DrawScreenDarken, SkillAnimDrawFront813},
-        {814, SkillAnimStep814, EffectNoopDraw, SkillAnimDrawFront814},
-        {815, SkillAnimStep815, EffectNoopDraw, SkillAnimDrawFront316},
+        {814, SkillAnimStep814, SkillAnimNoLayer, SkillAnimDrawFront814},
+        {815, SkillAnimStep815, SkillAnimNoLayer, SkillAnimDrawFront316},
         {816, SkillAnimStep816, DrawEmptyLayer, SkillAnimDrawFront816},
         {818, SkillAnimStep816, SkillAnimDrawBack818, SkillAnimDrawFront818},
-        {819, SkillAnimStep819, EffectNoopDraw, SkillAnimDrawFront819},
+        {819, SkillAnimStep819, SkillAnimNoLayer, SkillAnimDrawFront819},
     };
     for (const Row& r : rows813) {
         EXPECT_EQ(SkillAnimTables.step[r.id], r.step) << r.id;
         EXPECT_EQ(SkillAnimTables.drawBack[r.id], r.back) << r.id;
         EXPECT_EQ(SkillAnimTables.drawFront[r.id], r.front) << r.id;
-        EXPECT_EQ(SkillAnimTables.load[r.id], EffectNoop) << r.id;
-        EXPECT_EQ(SkillAnimTables.free[r.id], EffectNoop) << r.id;
+        EXPECT_EQ(SkillAnimTables.load[r.id], SkillAnimNoImages) << r.id;
+        EXPECT_EQ(SkillAnimTables.free[r.id], SkillAnimNoImages) << r.id;
     }
     // Skills 771-777: the shared darkening and red tint; 776 loads with 773's
     // load and leaves the free to it.

@@ -12,8 +12,9 @@
 #include "battle_scene/skill_anim_link.h"
 #include "framework/load_queue.h"
 #include "platform/image.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "support/demo_game.h"
+#include "skill_anims/anim_images.h"
 
 namespace {
 

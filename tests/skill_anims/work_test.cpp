@@ -10,7 +10,7 @@
 #include "platform/draw.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 
 TEST(SkillAnimWork, TheResetLeavesTheFrameCounterAndSetsEverySlot) {
     SkillAnimFrame = 77;

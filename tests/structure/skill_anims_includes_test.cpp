@@ -1,6 +1,7 @@
 // The layering inside src/skill_anims, read from the files' own includes: the
 // registry includes the blocks, a block includes the kit and no other block,
-// the kit includes no block, and no file reaches itself through its includes.
+// the kit includes no block, and no file reaches itself through its includes;
+// and everything a kit header declares, the kit defines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +92,81 @@ TEST(SkillAnimStructure, IncludesHaveNoCycle) {
     };
     for (const auto& entry : includes)
         if (state[entry.first] == 0) visit(entry.first);
+}
+
+// The text of a file without its comments.
+std::string ReadCode(const fs::path& path) {
+    std::ifstream in(path);
+    std::string code;
+    for (std::string line; std::getline(in, line);) code += line.substr(0, line.find("//")) + "\n";
+    return code;
+}
+
+// The code outside every brace pair: a header's declarations without the
+// bodies of its inline functions and structs.
+std::string TopLevel(const std::string& code) {
+    std::string out;
+    int depth = 0;
+    for (char c : code) {
+        if (c == '{') ++depth;
+        if (depth == 0) out += c;
+        if (c == '}') --depth;
+    }
+    return out;
+}
+
+// How often each function of `code` is declared (a statement ending in its
+// parameter list) and each variable declared extern.
+std::map<std::string, int> Declared(const std::string& code) {
+    std::map<std::string, int> names;
+    static const std::regex function(R"re((\w+)\s*\(([^;()]|\([^;()]*\))*\)\s*(const\s*)?(=\s*\w+\s*)?;)re");
+    static const std::regex variable(R"re(\bextern\s[^;(]*?(\w+)\s*(\[[^\]]*\]\s*)*;)re");
+    static const std::set<std::string> keywords = {"if", "for", "while", "switch", "return", "sizeof", "static_assert",
+                                                   "decltype", "alignof", "bool", "int", "float", "double"};
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), function); it != std::sregex_iterator(); ++it)
+        if (!keywords.count((*it)[1])) ++names[(*it)[1]];
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), variable); it != std::sregex_iterator(); ++it)
+        ++names[(*it)[1]];
+    return names;
+}
+
+// How often each name is defined in `code`: a function with its body, or a
+// variable at the start of a line outside every brace pair.
+std::map<std::string, int> Defined(const std::string& code) {
+    std::map<std::string, int> names;
+    static const std::regex function(R"re((\w+)\s*\(([^;{}()]|\([^;{}()]*\))*\)\s*(const\s*)?\{)re");
+    static const std::regex variable(
+        R"re(\n(const\s+|constexpr\s+)?[\w:<>]+\s*\*?\s+(\w+)\s*(\[[^\]\n]*\]\s*)*(=|;))re");
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), function); it != std::sregex_iterator(); ++it)
+        ++names[(*it)[1]];
+    const std::string top = TopLevel(code);
+    for (auto it = std::sregex_iterator(top.begin(), top.end(), variable); it != std::sregex_iterator(); ++it)
+        ++names[(*it)[2]];
+    return names;
+}
+
+// The kit is a library of its own that links without the animations: what one
+// of its headers declares (each overload counted) is defined in the kit, not
+// in a block or the registry.
+TEST(SkillAnimStructure, KitHeadersDeclareOnlyWhatTheKitDefines) {
+    const char* root = std::getenv("TEST_SOURCE_DIR");
+    ASSERT_NE(root, nullptr) << "TEST_SOURCE_DIR names the source tree";
+    const fs::path kit = fs::path(root) / "src" / "skill_anims" / "kit";
+    std::map<std::string, int> declared;
+    std::string definitions;
+    for (const auto& entry : fs::directory_iterator(kit)) {
+        const std::string code = ReadCode(entry.path());
+        definitions += code;
+        if (entry.path().extension() == ".h")
+            for (const auto& [name, count] : Declared(TopLevel(code))) declared[name] += count;
+    }
+    ASSERT_GT(declared.size(), 100u);
+    const std::map<std::string, int> defined = Defined(definitions);
+    for (const auto& [name, count] : declared) {
+        const auto it = defined.find(name);
+        EXPECT_GE(it == defined.end() ? 0 : it->second, count) << name << " is declared in a kit header " << count
+                                                     << " time(s) and defined fewer times in the kit";
+    }
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 #include "data/data_paths.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
+#include "skill_anims/anim_images.h"
 
 namespace {
 

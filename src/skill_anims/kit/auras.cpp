@@ -7,7 +7,7 @@
 #include "framework/geometry.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 
@@ -225,6 +225,8 @@ void DrawSparkleFront(int slot, const int32_t* cells) {
     EndAnimDraw();
 }
 
+void DrawSparkleFront(int slot) { DrawSparkleFront(slot, SkillEffectSheets.kiran); }
+
 void DrawGroundRingBack(int image) {
     BeginAnimDraw();
     DrawAuraLayer(AuraForm::Ground, kBlendAdd, image, kAuraSlot, LevelOf(SkillAnimAlpha[kAuraSlot]));
@@ -240,7 +242,7 @@ constexpr double kFrontLightStep = 4.25;
 
 }  // namespace
 
-int SkillAnimStep277(int32_t side) {
+int HangingLightsStep(int32_t side) {
     Battler& actor = AnimActor(side);
     float& back = SkillAnimAlpha[0];
     float& front = SkillAnimAlpha[1];
@@ -313,7 +315,7 @@ constexpr int kTint = 1001, kFlash = 1002;
 
 }  // namespace
 
-int SkillAnimStep380(int32_t side) {
+int LightColumnStep(int32_t side) {
     Battler& actor = AnimActor(side);
     switch (SkillAnimPhase) {
     case 0:

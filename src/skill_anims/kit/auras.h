@@ -56,7 +56,8 @@ void DrawGroundRingBack(int image);
 // The hanging lights: the light of `slot`, if visible, in blend `mode` at its
 // level, hung by its top centre (135, 0) at its position and scale.
 void DrawHangingLight(int slot, int mode, int image);
-int SkillAnimStep277(int32_t side);
+// Two lights hung over the screen: the step of skills 277 and 469.
+int HangingLightsStep(int32_t side);
 
 // Frame c of those three rings on a doll of size class `size`: ring i shows
 // (level 255) when c equals starts[i]; while shown it shrinks by size / 30 a
@@ -69,7 +70,8 @@ void ShrinkingRingsFrame(int c, double size, const float* starts);
 // Slot 0: the column at (480, 0), its width factor in SkillAnimScale[0] and
 // level in SkillAnimAlpha[0]; the screen darkening in SkillAnimAlpha[1001],
 // the white flash in SkillAnimAlpha[1002].
-int SkillAnimStep380(int32_t side);
+// The step of skills 380 and 455.
+int LightColumnStep(int32_t side);
 // The same with cells 0 (the column) and 3 (its pool) of another spotlight
 // sheet of 4 cells.
 void DrawLightColumnFront(const int32_t* spotlightCells);

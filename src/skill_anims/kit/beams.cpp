@@ -7,7 +7,7 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 
@@ -140,7 +140,7 @@ int MirrorBeamStep(int32_t side, uint8_t riseSound) {
         const double d = AnimDirection(side);
         const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
         for (int k = 0; k < 4; ++k) {
-            const double dir = -kNearestPi / 2.0 * d - double(k < 2 ? k : k + 1) * kNearestPi / 4.0;
+            const double dir = -PI / 2.0 * d - double(k < 2 ? k : k + 1) * PI / 4.0;
             SkillAnimPos[k] = Vec2{float(double(a.x) + 150.0 * std::cos(dir)), float(double(a.y) + 150.0 * std::sin(dir))};
             SkillAnimScale[k] = 4.0f;
             SkillAnimAlpha[k] = 0.0f;

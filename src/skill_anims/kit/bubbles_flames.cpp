@@ -9,7 +9,7 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 
@@ -258,6 +258,10 @@ void DrawAuraAndPuddle(AuraForm form, int auraImage, int puddleImage) {
     EndAnimDraw();
 }
 
+void DrawAuraAndPuddle(AuraForm form) {
+    DrawAuraAndPuddle(form, SkillEffectSheets.mgc5[11], SkillEffectSheets.doku[9]);
+}
+
 namespace {
 
 // ================================ Skill 561 ===============================================
@@ -273,7 +277,7 @@ constexpr int kBubbles = 8;
 
 // The drop has landed: it splashes over 32 frames while the puddle spreads,
 // the target turns purple and the aura shrinks.
-void Splash561(double sT, Battler& target, bool tintTarget) {
+void LandedDropSplash(double sT, Battler& target, bool tintTarget) {
     LowerLevel(SkillAnimScale[kAuraSlot], sT);
     SkillAnimScale[kDrop] = SkillAnimAlpha[kDrop] = 0.0f;
     float& puddle = SkillAnimScale[kPuddle];
@@ -301,7 +305,7 @@ void DropCourseFrame(int32_t side, bool tintTarget) {
         SkillAnimVel[kDrop].y += 1.0;
         if (double(SkillAnimPos[kDrop].y) > floor) SkillAnimPos[kDrop].y = float(floor);
     } else if (SkillAnimParamC[kSplash] < 8.0f) {
-        Splash561(sT, target, tintTarget);
+        LandedDropSplash(sT, target, tintTarget);
     } else {
         if (SkillAnimParamC[kSplash] == 8.0f) {
             PlaySoundEffect(45);

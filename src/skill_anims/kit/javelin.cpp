@@ -1,7 +1,7 @@
 #include "skill_anims/kit/javelin.h"
 
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
@@ -105,17 +105,3 @@ void DrawJavelinFront(int32_t side, int auraImage, const int32_t* impactCells, i
     DrawSpriteLayer(0, kJavelins - 1, kBlendAdd, javelinImage);
     EndAnimDraw();
 }
-
-int SkillAnimStep553(int32_t side) { return JavelinStep(side, 45); }
-void SkillAnimDrawFront553(int32_t side) {
-    DrawJavelinFront(side, SkillEffectSheets.mgc6[11], DokuyaImages, SkillEffectSheets.yadan[11]);
-}
-void SkillAnimLoad553() { QueueSkillAnimOwnImages(553); }
-void SkillAnimFree553() { FreeSkillAnimOwnImages(553); }
-
-int SkillAnimStep603(int32_t side) { return JavelinStep(side, 47); }
-void SkillAnimDrawFront603(int32_t side) {
-    DrawJavelinFront(side, SkillEffectSheets.mgc6[10], ShadowJavelinImages, SkillEffectSheets.yari[10]);
-}
-void SkillAnimLoad603() { QueueSkillAnimOwnImages(603); }
-void SkillAnimFree603() { FreeSkillAnimOwnImages(603); }

@@ -22,12 +22,3 @@ void DrawJavelinFront(int32_t side, int auraImage, const int32_t* impactCells, i
 // dokuya.png: 4 cells of 24 x 29 in one row; shadowjavelin.png: 4 of 44 x 40.
 extern int32_t DokuyaImages[4];
 extern int32_t ShadowJavelinImages[4];
-
-int SkillAnimStep553(int32_t side);
-void SkillAnimDrawFront553(int32_t side);
-void SkillAnimLoad553();
-void SkillAnimFree553();
-int SkillAnimStep603(int32_t side);
-void SkillAnimDrawFront603(int32_t side);
-void SkillAnimLoad603();
-void SkillAnimFree603();

@@ -6,7 +6,7 @@
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/work_area.h"
 
 void BeginAnimDraw() { SetSampleFilter(1); }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint8_t kWaveSound = 71;
 
 constexpr int kWaves = 2;
 

@@ -5,6 +5,9 @@
 #include "framework/constants.h"
 #include "skill_anims/kit/work_area.h"
 
+// The sound of the sound waves going out.
+constexpr uint8_t kWaveSound = 71;
+
 // The two sound waves in slots 0 and 1, which later skills also send: set-up
 // (96 px above and below the actor's centre, at its front), one frame of
 // growth of the waves in slots 0..count - 1 (a wave starts again once its
@@ -14,7 +17,7 @@
 void SetUpSoundWaves(int32_t side);
 void SoundWaveFrame(int count = 2);
 void DrawSoundWaveLayer(int32_t side, int count = 2, bool mirrored = true);
-// One call of 60 of the two waves sent twice, the sound (71) going again with
+// One call of 60 of the two waves sent twice, the sound (kWaveSound) going again with
 // the second pair on call 30; true on the call after, which begins the next
 // phase.
 bool SoundWavesTwiceFrame();

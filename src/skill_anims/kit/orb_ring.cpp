@@ -5,12 +5,10 @@
 #include "battle/battle_state.h"
 #include "framework/sound.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 
-const OrbRingMember kOrbRing716{1.0, 1.0, 32.0, true, false, false};
-const OrbRingMember kOrbRing820{5.0, 5.0, 128.0, false, true, true};
 int32_t TennchimukyokuImage;
 
 namespace {
@@ -190,10 +188,7 @@ void DrawOrbRingBack(int auraImage, int auraMode) {
     EndAnimDraw();
 }
 
-int SkillAnimStep716(int32_t side) { return OrbRingStep(side, kOrbRing716); }
-void SkillAnimDrawBack716(int32_t) { DrawOrbRingBack(SkillEffectSheets.mgc6[13], kBlendAdd); }
-
-void SkillAnimDrawFront716(int32_t) {
+void DrawOrbRingFront(int orbImage, int streakImage) {
     BeginAnimDraw();
     for (int k = 0; k < kOrbs; ++k) {
         if (SkillAnimAlpha[k] > 0.0f && SkillAnimScale[k] > 0.0f) {
@@ -201,7 +196,7 @@ void SkillAnimDrawFront716(int32_t) {
             // The orb's picture turns over every 8 timer units.
             const int flip = (int(SkillAnimParamC[k]) / 8) % 2;
             DrawImageRotatedF(SkillAnimPos[k].x, SkillAnimPos[k].y, double(SkillAnimScale[k]), 0.0,
-                              SkillEffectSheets.oodama[5], 1, flip);
+                              orbImage, 1, flip);
         }
         // Each streak's left end, at mid-height, on its position.
         for (int i = 0; i < kStreaks; ++i) {
@@ -210,13 +205,8 @@ void SkillAnimDrawFront716(int32_t) {
             if (level <= 0) continue;
             SetBlendMode(kBlendSubtract, level);
             DrawImageRotated2F(SkillAnimPos[j].x, SkillAnimPos[j].y, 0.0f, 5.0f, double(SkillAnimScale[j]),
-                               double(SkillAnimAngle[j]), SkillEffectSheets.laser[5], 1, 0);
+                               double(SkillAnimAngle[j]), streakImage, 1, 0);
         }
     }
     EndAnimDraw();
 }
-
-int SkillAnimStep820(int32_t side) { return OrbRingStep(side, kOrbRing820); }
-void SkillAnimDrawBack820(int32_t) { DrawOrbRingBack(TennchimukyokuImage, kBlendAlpha); }
-void SkillAnimLoad820() { QueueSkillAnimOwnImages(820); }
-void SkillAnimFree820() { FreeSkillAnimOwnImages(820); }

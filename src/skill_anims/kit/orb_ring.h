@@ -23,22 +23,15 @@ struct OrbRingMember {
     bool tintsActor;    // the actor's doll darkens with the target's
     bool auraGoesEarly; // the aura's size is 0 on each frame once the orbs are spent
 };
-extern const OrbRingMember kOrbRing716;
-extern const OrbRingMember kOrbRing820;
 
 // The shared course.
 int OrbRingStep(int32_t side, const OrbRingMember& member);
 // The full (unsqueezed) aura of `auraImage` in blend `auraMode`, then the
 // glow; both drawn every call without a level or size test.
 void DrawOrbRingBack(int auraImage, int auraMode);
+// The orbs (`orbImage`, turned over every 8 timer units) and their streaks
+// (`streakImage`, each by its left end at mid-height), all subtracted.
+void DrawOrbRingFront(int orbImage, int streakImage);
 
 // tennchimukyoku.png: one picture.
 extern int32_t TennchimukyokuImage;
-
-int SkillAnimStep716(int32_t side);
-void SkillAnimDrawBack716(int32_t side);
-void SkillAnimDrawFront716(int32_t side);
-int SkillAnimStep820(int32_t side);
-void SkillAnimDrawBack820(int32_t side);
-void SkillAnimLoad820();
-void SkillAnimFree820();

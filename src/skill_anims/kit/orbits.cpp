@@ -230,7 +230,7 @@ void DrawSpiralFront(int sphereImage) {
     EndAnimDraw();
 }
 
-int SkillAnimStep178(int32_t side) {
+int LobbedMudBallsStep(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
         SetUpLobbedShots(side, 3.0, 16, 1);
@@ -291,8 +291,8 @@ void DrawActorOrbiters(int depth, int image) {
 // The sphere in slot 0.
 void TurnSphere(int32_t side) {
     float& angle = SkillAnimAngle[0];
-    angle = float(double(angle) + 0.02 * kNearestPi * AnimDirection(side));
-    if (double(angle) >= 2.0 * kNearestPi) angle = 0.0f;
+    angle = float(double(angle) + 0.02 * PI * AnimDirection(side));
+    if (double(angle) >= 2.0 * PI) angle = 0.0f;
 }
 
 void PlaceOnTargetOrbit(int slot, int32_t side) { PlaceOnDollOrbit(slot, AnimTarget(side)); }

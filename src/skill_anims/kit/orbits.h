@@ -31,7 +31,8 @@ int SpiralPairsStep(int32_t side, bool aroundActor, uint8_t chargeSound);
 // doll, then the spheres in front, all of `sphereImage`.
 void DrawSpiralBack(int auraImage, int sphereImage);
 void DrawSpiralFront(int sphereImage);
-int SkillAnimStep178(int32_t side);
+// Bouncing mud balls lobbed at the target: the step of skills 178 and 269.
+int LobbedMudBallsStep(int32_t side);
 
 // Shots lobbed from the actor's front: at S, flying to stand 16 pixels above
 // the target's centre after 32 frames.

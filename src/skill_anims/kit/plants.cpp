@@ -7,11 +7,11 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
-#include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/kit/volleys.h"
 
 double SizeOf(const Battler& b) { return double(DollSize(b)); }
 
@@ -45,7 +45,7 @@ void SetLayerFlag(float& flag, float angle) {
     else if (angle < 0.0f) flag = 0.0f;
 }
 
-int SkillAnimStep207(int32_t side) {
+int SeedBurstStep(int32_t side) {
     Battler& actor = AnimActor(side);
     switch (SkillAnimPhase) {
     case 0: {
@@ -240,7 +240,7 @@ void DrawLeafStorm() {
     EndAnimDraw();
 }
 
-int SkillAnimStep214(int32_t side) {
+int RipeningPodsStep(int32_t side) {
     Battler& actor = AnimActor(side);
     const Battler& target = AnimTarget(side);
     const double st = SizeOf(target);
@@ -490,5 +490,3 @@ int BouncingSeedStep(int32_t side, bool bounceOffTarget) {
         return 0;
     }
 }
-
-int SkillAnimStep233(int32_t side) { return DiamondFanVolleyStep(side, 4.0); }

@@ -4,7 +4,9 @@
 
 #include "skill_anims/kit/work_area.h"
 
-int SkillAnimStep207(int32_t side);
+// Seeds that burst out of the target and fly back: the step of skills 207
+// and 409.
+int SeedBurstStep(int32_t side);
 // Skill 207's layer in the colour of `cell`: the upright aura (mgc6.png), the
 // pod (oodama.png) of slot 0 and the seeds (tyuudama.png) of slots 1-5.
 void DrawPodAndSeeds(int cell);
@@ -41,7 +43,9 @@ void DrawLeafStorm();
 // The forest's draw: slot 0 while its level shows, added at it, `image`
 // turned about its point (pivotX, 150) at the slot's scale.
 void DrawForestBack(int image, float pivotX);
-int SkillAnimStep214(int32_t side);
+// Sparks that ripen into pods around the target: the step of skills 214 and
+// 453.
+int RipeningPodsStep(int32_t side);
 // Its layers: the ring on the target added at 255 in `image`, and the pods
 // and their sparks added at their levels in `image`.
 void DrawPodRing(int image);
@@ -59,4 +63,3 @@ void RaiseTo(float& level, double step, double top);
 // off it (vertical speed -0.8 times itself, horizontal halved) instead of
 // vanishing.
 int BouncingSeedStep(int32_t side, bool bounceOffTarget);
-int SkillAnimStep233(int32_t side);

@@ -1,7 +1,7 @@
 // The shared effect sheets as the animations read them.
 #pragma once
 
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/work_area.h"
 
 // The loaded sheets of the effect pictures.

@@ -1,7 +1,7 @@
 #include "skill_anims/kit/spin_shot.h"
 
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
@@ -101,17 +101,4 @@ void DrawSpinShotFront(int32_t side, int auraImage, int shotImage, int shotMode,
                           side == 1 ? 1 : 0);
     }
     EndAnimDraw();
-}
-
-int SkillAnimStep664(int32_t side) { return SpinShotStep(side); }
-void SkillAnimDrawFront664(int32_t side) {
-    DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[12], kBlendAdd, BreakShotImages);
-}
-void SkillAnimLoad664() { QueueSkillAnimOwnImages(664); }
-void SkillAnimFree664() { FreeSkillAnimOwnImages(664); }
-
-int SkillAnimStep809(int32_t side) { return SpinShotStep(side); }
-void SkillAnimDrawFront809(int32_t side) {
-    DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[6], kBlendSubtract,
-                      BreakShotImages);
 }

@@ -11,7 +11,7 @@
 
 #include "skill_anims/kit/work_area.h"
 
-// The shared course of both members.
+// The course of both members: their registry rows name it as their step.
 int SpinShotStep(int32_t side);
 // The aura in `auraImage` (added), the shots in `shotImage` and blend
 // `shotMode`, the burst from the six `burstCells` (mirrored on side 1).
@@ -19,10 +19,3 @@ void DrawSpinShotFront(int32_t side, int auraImage, int shotImage, int shotMode,
 
 // breakshot.png: 6 cells of 64 x 64 in one row.
 extern int32_t BreakShotImages[6];
-
-int SkillAnimStep664(int32_t side);
-void SkillAnimDrawFront664(int32_t side);
-void SkillAnimLoad664();
-void SkillAnimFree664();
-int SkillAnimStep809(int32_t side);
-void SkillAnimDrawFront809(int32_t side);

@@ -8,7 +8,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 
-int SkillAnimStep122(int32_t side) {
+int BeastSummonStep(int32_t side) {
     Battler& actor = AnimActor(side);
     float& tint = SkillAnimAlpha[kScreenTintSlot];
     switch (SkillAnimPhase) {

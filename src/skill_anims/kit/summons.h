@@ -9,4 +9,4 @@
 // skill 122 and of the skills that summon another beast; its draw-front
 // draws cell 0 (the beast) and cell 1 (the glow) of `sheet`.
 void DrawBeastSummon(const int32_t* sheet);
-int SkillAnimStep122(int32_t side);
+int BeastSummonStep(int32_t side);

@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "data/sound_ids.h"
 #include "framework/constants.h"
@@ -68,9 +67,6 @@ inline double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
 // Angles: every animation works with PI (framework/constants.h, 6 x asin(0.5)
 // in double); kPiF is that value rounded to a float.
 inline constexpr double kPiF = double(float(PI));
-// The double nearest pi (std::numbers::pi), one step below PI: the angle
-// some animations turn and aim by.
-inline constexpr double kNearestPi = std::numbers::pi;
 
 // --- Poses ----------------------------------------------------------------------------
 // The picture the battle scene shows for a doll: 0 normal, 1 acting, 2 hit.
@@ -116,6 +112,9 @@ struct OncePerCallSound {
 // --- Early end ------------------------------------------------------------------------
 // A phase that counts up to `bound` ends at its next test: every sprite done.
 inline void EndPhaseEarly(int32_t bound) { SkillAnimFrame = bound; }
+// A frame count past every phase's bound: a counter set to it ends its phase
+// at the next test.
+constexpr int32_t kPhaseOver = 255;
 
 // --- The field shake ------------------------------------------------------------------
 // The backdrop's offset while a field shakes; both parts back to 0 at the end.
@@ -140,6 +139,9 @@ inline bool PhaseOver(int32_t bound) {
     AdvanceAnimPhase();
     return true;
 }
+// The phase after the usual set-up and phases 1-3, in which such a step is
+// over and answers 0.
+constexpr int32_t kDonePhase = 4;
 // A phase past every animation's last: its step answers 0 from then on.
 constexpr int32_t kAnimStepsOver = 90;
 inline void FinishAnimSteps() { SkillAnimPhase = kAnimStepsOver; }

@@ -1,11 +1,10 @@
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 
 #include <cstdio>
 
 #include "data/data_paths.h"
 #include "framework/load_queue.h"
 #include "platform/image.h"
-#include "skill_anims/skill_anims.h"
 
 SkillEffectSheetsRecord SkillEffectSheets;
 
@@ -112,43 +111,25 @@ const char* EffectPath(const char* file) {
     return g_path;
 }
 
-// Queues one image unless its (first) handle is already nonzero.
-void QueueSheet(const SkillEffectSheetInfo& sheet) {
+}  // namespace
+
+void QueueEffectImage(const SkillEffectSheetInfo& sheet) {
     if (sheet.cells == 0) QueueImageLoad(EffectPath(sheet.file), sheet.handles);
     else
         QueueDividedImageLoad(EffectPath(sheet.file), sheet.handles, sheet.cells, sheet.columns, sheet.rows,
                               sheet.cellWidth, sheet.cellHeight);
 }
 
-// Deletes the image behind the first handle (unless 0 or -1), which frees
-// every cell of a divided image, and sets every handle to 0.
-void FreeSheet(const SkillEffectSheetInfo& sheet) {
+void FreeEffectImage(const SkillEffectSheetInfo& sheet) {
     const int32_t cells = sheet.cells == 0 ? 1 : sheet.cells;
     if (sheet.handles[0] != 0 && sheet.handles[0] != -1) DeleteImage(sheet.handles[0]);
     for (int32_t i = 0; i < cells; ++i) sheet.handles[i] = 0;
 }
 
-}  // namespace
-
-void QueueSkillAnimOwnImages(uint16_t id) {
-    for (const SkillAnimOwnImage& own : kSkillAnimOwnImages)
-        if (own.id == id) QueueSheet(own.image);
+void QueueSharedEffectSheets() {
+    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets) QueueEffectImage(sheet);
 }
 
-void FreeSkillAnimOwnImages(uint16_t id) {
-    for (const SkillAnimOwnImage& own : kSkillAnimOwnImages)
-        if (own.id == id) FreeSheet(own.image);
+void FreeSharedEffectSheets() {
+    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets) FreeEffectImage(sheet);
 }
-
-void LoadSkillAnimImages() {
-    // A refused request (full queue) is made again next frame: the loading
-    // phase lasts until nothing is pending.
-    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets) QueueSheet(sheet);
-    for (int id = 0; id < kSkillAnimIdCount; ++id) SkillAnimTables.load[id]();
-}
-
-void FreeSkillAnimImages() {
-    for (const SkillEffectSheetInfo& sheet : kSkillEffectSheets) FreeSheet(sheet);
-    for (int id = 0; id < kSkillAnimIdCount; ++id) SkillAnimTables.free[id]();
-}
-

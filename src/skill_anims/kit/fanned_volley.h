@@ -14,19 +14,7 @@
 
 #include "skill_anims/kit/work_area.h"
 
-// The shared course of every member; the four step callbacks are this.
+// The course of every member: their registry rows name it as their step.
 int VolleyStep(int32_t side);
 // Slots 0-8 as sprites of fuda.png `cell`, in blend `mode`.
 void DrawVolleyFront(int cell, int mode);
-
-int SkillAnimStep524(int32_t side);  // also 566
-int SkillAnimStep623(int32_t side);  // also 680
-int SkillAnimStep741(int32_t side);  // also 782
-int SkillAnimStep817(int32_t side);
-void SkillAnimDrawFront524(int32_t side);
-void SkillAnimDrawFront566(int32_t side);
-void SkillAnimDrawFront623(int32_t side);
-void SkillAnimDrawFront680(int32_t side);
-void SkillAnimDrawFront741(int32_t side);
-void SkillAnimDrawFront782(int32_t side);
-void SkillAnimDrawFront817(int32_t side);

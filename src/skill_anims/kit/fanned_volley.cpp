@@ -1,10 +1,10 @@
-#include "skill_anims/kit/volley.h"
+#include "skill_anims/kit/fanned_volley.h"
 
 #include <cmath>
 
 #include "framework/geometry.h"
 #include "platform/draw.h"
-#include "skill_anims/effect_sheets.h"
+#include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 
@@ -97,16 +97,3 @@ void DrawVolleyFront(int cell, int mode) {
     DrawSpriteLayer(0, kSprites - 1, mode, SkillEffectSheets.fuda[cell]);
     EndAnimDraw();
 }
-
-int SkillAnimStep524(int32_t side) { return VolleyStep(side); }
-int SkillAnimStep623(int32_t side) { return VolleyStep(side); }
-int SkillAnimStep741(int32_t side) { return VolleyStep(side); }
-int SkillAnimStep817(int32_t side) { return VolleyStep(side); }
-
-void SkillAnimDrawFront524(int32_t) { DrawVolleyFront(9, kBlendAlpha); }
-void SkillAnimDrawFront566(int32_t) { DrawVolleyFront(11, kBlendAlpha); }
-void SkillAnimDrawFront623(int32_t) { DrawVolleyFront(10, kBlendAlpha); }
-void SkillAnimDrawFront680(int32_t) { DrawVolleyFront(12, kBlendAlpha); }
-void SkillAnimDrawFront741(int32_t) { DrawVolleyFront(13, kBlendAlpha); }
-void SkillAnimDrawFront782(int32_t) { DrawVolleyFront(14, kBlendAlpha); }
-void SkillAnimDrawFront817(int32_t) { DrawVolleyFront(6, kBlendSubtract); }

@@ -1,8 +1,7 @@
 // The 86 shared effect sheets that many skill animations draw (projectiles,
 // bullets, beams, the charge aura's circles, sparks, explosions), loaded at the
 // start of every battle with every animation's own images and deleted at its
-// end; and the image helpers that every animation's load and free callbacks
-// use.
+// end; and the image helpers that load and free those images.
 //
 // A divided sheet is one handle per cell, numbered from 0 left to right and
 // top to bottom; a whole sheet one handle. Handles are 0 when not loaded and
@@ -111,29 +110,15 @@ constexpr int kSkillEffectSheetCount = 86;
 // In the order in which they are queued.
 extern const SkillEffectSheetInfo kSkillEffectSheets[kSkillEffectSheetCount];
 
-// Queues the shared sheets, then every id's load callback from 0 to 1023;
-// called every frame of the battle's loading phase, it queues only what is
-// still missing.
-void LoadSkillAnimImages();
-// Deletes the shared sheets, then calls every id's free callback.
-void FreeSkillAnimImages();
+// Queues one image unless its (first) handle is already nonzero: a whole
+// image, or a divided one cell by cell.
+void QueueEffectImage(const SkillEffectSheetInfo& image);
+// Deletes the image behind the first handle (unless 0 or -1), which frees
+// every cell of a divided image, and sets all its handles to 0, so a failed
+// load next battle leaves no stale cell behind.
+void FreeEffectImage(const SkillEffectSheetInfo& image);
 
-// --- The animations' own images ------------------------------------------------------
-// One of them: the id whose load callback queues it (a callback that serves a
-// second id queues its owner's), and the image as it is queued.
-struct SkillAnimOwnImage {
-    uint16_t id;
-    SkillEffectSheetInfo image;
-};
-constexpr int kSkillAnimOwnImageCount = 145;
-// Every id's images in the order its load queues them, the ids in increasing
-// order: the order in which LoadSkillAnimImages queues them (own_images.cpp).
-extern const SkillAnimOwnImage kSkillAnimOwnImages[kSkillAnimOwnImageCount];
-
-// Queues the images of `id` from "<battle folder>\skillGrEffect", each unless
-// its (first) handle is already nonzero: the body of every load callback.
-void QueueSkillAnimOwnImages(uint16_t id);
-// Deletes the images of `id`: each image behind its first handle (unless 0 or
-// -1), which frees every cell of a divided image, and sets all its handles to
-// 0, so a failed load next battle leaves no stale cell behind.
-void FreeSkillAnimOwnImages(uint16_t id);
+// Queues the shared sheets (only what is still missing).
+void QueueSharedEffectSheets();
+// Deletes the shared sheets.
+void FreeSharedEffectSheets();
