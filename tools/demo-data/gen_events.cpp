@@ -97,7 +97,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 21, "\r\n0\r\nThe bag has no room for \\t.");
     WriteTalk(out, 30, "\r\n0\r\nIs this you?");
     WriteTalk(out, 43, "\r\n0\r\nWelcome to the world of puppets.");
-    WriteTalk(out, 44, "Old Bren\r\n1_1\r\nHere, \\p, take this puppet along. The grass west of the path is wild.");
+    WriteTalk(out, 44, "Old Bren\r\n1_1\r\nHere, \\p, take this puppet along.\\nThe grass west of the path is wild.");
     WriteTalk(out, 46, "Villager\r\n0\r\nWhat a fine day for a walk.");
     // Three pages, each waiting for the button (\b): Old Bren smiling, then
     // serious, then his grandson, whose own picture slides in (\s).
