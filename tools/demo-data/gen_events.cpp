@@ -78,7 +78,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     // The sign (event object 4): a talk without a speaker.
     WriteEvent(out, 10, {{Talk, 31}});
     // The gift (event object 5): three Doll Tonics, once.
-    WriteEvent(out, 11, {{JumpIfFlag, 401, 5}, {Talk, 32}, {GiveItem, 1, 3, 34}, {SetFlag, 401, 1}, {End},
+    WriteEvent(out, 11, {{JumpIfFlag, 401, 5}, {Talk, 32}, {GiveItem, 71, 3, 34}, {SetFlag, 401, 1}, {End},
                          {Talk, 33}});
     // The choice list (event object 3): its rows load event files 13-15.
     WriteEvent(out, 12, {{SetFlag, 402, 1}, {ChoiceList, 34, 1, 0, 0}});
