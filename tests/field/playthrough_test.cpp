@@ -38,6 +38,7 @@
 #include "framework/startup.h"
 #include "framework/title_scene.h"
 #include "framework/typewriter.h"
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "support/demo_game.h"
@@ -141,6 +142,42 @@ protected:
         StartEventProgram(0, 1);
     }
 };
+
+// The courier's yes/no question and Trainer Ida's choice list, as their event
+// pages run them: the text types, waits at its end for one press, and that
+// press opens the choice; the yes/no cursor stays left of the answers.
+TEST_F(NewGame, AChoiceOpensOnThePressThatEndsItsTextAndItsCursorKeepsClearOfTheAnswers) {
+    const struct {
+        uint16_t object, file;
+        uint8_t mode;
+    } cases[] = {{6, 16, TalkYesNo}, {3, 12, TalkList}};
+    for (const auto& c : cases) {
+        LoadEventFile(c.object, nullptr, c.file);
+        ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state == 3 && TalkWindowState.lastResult == 3; }, 600))
+            << c.file;
+        for (int i = 0; i < 20; ++i) Frame();
+        EXPECT_EQ(TalkWindowState.state, 3) << c.file << ": the typed text waits for a press";
+        Press(KeyZ);
+        ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state == 5; }, 60)) << c.file << ": one press opens it";
+        EXPECT_EQ(TalkWindowState.windowMode, c.mode);
+        if (c.mode == TalkYesNo) {
+            // The answers are written from x 404 of the half-size layer. (A
+            // frame of the scene alone: its trace stays to be read.)
+            ASSERT_TRUE(RunSceneFrame());
+            float right = 0;
+            int cursors = 0;
+            for (const DrawCommand& d : GetDrawTrace())
+                if (d.kind == DrawKind::Quad && d.image == CommonImages.cursor) {
+                    ++cursors;
+                    for (float x : d.x) right = std::max(right, x);
+                }
+            EXPECT_EQ(cursors, 1);
+            EXPECT_LE(right, 404.0f) << "the cursor covers the first letter of Yes";
+        }
+        Press(KeyX);
+        ASSERT_TRUE(ConfirmUntil(FieldIdle)) << c.file;
+    }
+}
 
 TEST_F(NewGame, ALostPracticeBattleGivesNoRewardAndTheTrainerHealsTheParty) {
     WeakParty();

@@ -80,15 +80,21 @@ void WriteFrameworkDemoData(DemoWriter& out) {
         box.Panel(0, 0, w, h, {252, 248, 236, 240}, kPanelEdge, 4);
         write(graphic + file, box);
     }
-    // The cursor: a gem that points the same whichever way it is turned.
+    // The cursor: a small arrow pointing down, filling its 12 x 8 picture.
+    // Drawn as it is it marks the end of a talk page; turned a quarter to the
+    // left and centred 4 pixels before a choice's text it points at the
+    // choice from just clear of its first letter; turned over it is the up
+    // arrow of a list.
     for (const auto& [file, colour] : {std::pair<const char*, Rgba>{"cursor.png", {230, 80, 60, 255}},
                                        {"cursorW.png", {255, 255, 255, 255}}}) {
-        Canvas gem(32, 32);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                if (std::abs(x - 16) + std::abs(y - 16) <= 9) gem.Put(x, y, colour);
-        gem.Ellipse(13, 13, 2.5f, 2.5f, {255, 255, 255, 200});
-        write(graphic + file, gem);
+        Canvas arrow(12, 8);
+        const Rgba edge{uint8_t(colour.r / 2), uint8_t(colour.g / 2), uint8_t(colour.b / 2), 255};
+        for (int y = 0; y < 8; ++y) {
+            const int half = 6 * (8 - y) / 8;
+            arrow.Fill(6 - half, y, 2 * half, 1, edge);
+            if (half > 1) arrow.Fill(7 - half, y, 2 * half - 2, 1, colour);
+        }
+        write(graphic + file, arrow);
     }
     write(graphic + "disease.png", MenuPicture("disease.png", 64, 15, 2, 7,
                                                {"", "Poison", "Toxic", "Burn", "Freeze", "Paralysis", "Sleep",
