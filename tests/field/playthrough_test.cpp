@@ -164,15 +164,24 @@ TEST_F(NewGame, AChoiceOpensOnThePressThatEndsItsTextAndItsCursorKeepsClearOfThe
             // The answers are written from x 404 of the half-size layer. (A
             // frame of the scene alone: its trace stays to be read.)
             ASSERT_TRUE(RunSceneFrame());
-            float right = 0;
-            int cursors = 0;
-            for (const DrawCommand& d : GetDrawTrace())
-                if (d.kind == DrawKind::Quad && d.image == CommonImages.cursor) {
+            float right = 0, boxRight = 0, boxBottom = 0;
+            int cursors = 0, boxes = 0;
+            for (const DrawCommand& d : GetDrawTrace()) {
+                if (d.kind != DrawKind::Quad) continue;
+                if (d.image == CommonImages.cursor) {
                     ++cursors;
                     for (float x : d.x) right = std::max(right, x);
+                } else if (d.image == CommonImages.yesNoBox) {
+                    ++boxes;
+                    for (int k = 0; k < 4; ++k) boxRight = std::max(boxRight, d.x[k]), boxBottom = std::max(boxBottom, d.y[k]);
                 }
+            }
             EXPECT_EQ(cursors, 1);
             EXPECT_LE(right, 404.0f) << "the cursor covers the first letter of Yes";
+            // The box stays on the half-size layer and above the text box.
+            EXPECT_EQ(boxes, 1);
+            EXPECT_LE(boxRight, 480.0f);
+            EXPECT_LE(boxBottom, 272.0f);
         }
         Press(KeyX);
         ASSERT_TRUE(ConfirmUntil(FieldIdle)) << c.file;

@@ -73,9 +73,12 @@ void WriteFrameworkDemoData(DemoWriter& out) {
     write("dat\\rv_dat6\\dollImage\\img\\dollIcon.png", icons);
     const std::string graphic = "dat\\rv_dat1\\common\\graphic\\";
     write(graphic + "menuBack.png", MenuPicture("menuBack.png", 960, 720, 1, 1));
-    // Boxes for dark text: light panels.
-    for (const auto& [file, w, h] : {std::tuple<const char*, int, int>{"textBox.png", 900, 150}, {"yesNoBox.png", 120, 90},
-                                     {"shopBox.png", 300, 400}, {"listBox.png", 400, 500}}) {
+    // Boxes for dark text: light panels. The yes/no and Buy/Sell/Leave boxes
+    // are drawn at (380, 211) and (380, 189) of the half-size layer with
+    // their answers from x 404, 22 pixels a row: they fit those rows and end
+    // above the text box (y 272) and inside the layer (x 480).
+    for (const auto& [file, w, h] : {std::tuple<const char*, int, int>{"textBox.png", 900, 150}, {"yesNoBox.png", 80, 56},
+                                     {"shopBox.png", 80, 78}, {"listBox.png", 400, 500}}) {
         Canvas box(w, h);
         box.Panel(0, 0, w, h, {252, 248, 236, 240}, kPanelEdge, 4);
         write(graphic + file, box);
