@@ -67,6 +67,9 @@ protected:
         Settings.drawingRate = 0;
         Settings.messageSpeed = 1;
         SettingsConfirmed = 1;
+        // As in a fresh process, the boot loads the shared pictures (an
+        // earlier test's kit has freed the ones it loaded).
+        CommonImages = {};
         CurrentScene = 0;
         // Boot, title, New game, and the opening event read through.
         ASSERT_TRUE(FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == 3; }, 3200));
