@@ -653,7 +653,7 @@ void LoadStandNames() {
     }
     UseGameArchiveSettings();
     const int file = OpenDataFile(DataFilePath(kNameFolder, kStandNameFile).c_str(), 0);
-    if (file > 0) {
+    if (file != 0) {
         char line[256];
         for (int n = 0; n < 1024 && !DataFileAtEnd(file); ++n) {
             if (ReadDataFileLine(line, sizeof line, file) < 0) break;

@@ -212,23 +212,25 @@ void DrawSettingsPage() {
     for (int r = 0; r < 9; ++r) Centred(26 + 54 * r + 14, values[r], kBlack, r == 2 ? 650 : 628);
     if (m.settingsRow == 10) Draw2(354, 510, img.settingCsr);
     else Draw2(54, 24 + 54 * m.settingsRow, img.settingCsr);
+    // The help texts break their lines with the two characters backslash
+    // and n, where the wrapped drawing starts a new line.
     static const char* const kRuleHelp[3] = {
-        "3+ Puppets. Puppets are maxed to level 50.\nNo repeat Puppets. No repeat items.\nCan choose 3 puppets.",
-        "3+ Puppets. Can choose 3-6 Puppets.\nNo other restrictions",
-        "3+ Puppets. Puppets are maxed to level 50.\nNo repeat Puppets. No repeat items.\nCan choose 3-6 puppets.",
+        "3+ Puppets. Puppets are maxed to level 50.\\nNo repeat Puppets. No repeat items.\\nCan choose 3 puppets.",
+        "3+ Puppets. Can choose 3-6 Puppets.\\nNo other restrictions",
+        "3+ Puppets. Puppets are maxed to level 50.\\nNo repeat Puppets. No repeat items.\\nCan choose 3-6 puppets.",
     };
     static const char* const kRecordingHelp[3] = {
-        "Will ask to record replays after a match.\nCan battle anyone in Random Match.",
-        "Will not record replays after a match.\n\"!\" appears next to your nickname.\nCannot battle \"@\" users in "
+        "Will ask to record replays after a match.\\nCan battle anyone in Random Match.",
+        "Will not record replays after a match.\\n\"!\" appears next to your nickname.\\nCannot battle \"@\" users in "
         "Random Match.",
-        "Will always record replays after a match.\n\"@\" appears next to your nickname.\nCannot battle \"!\" users in "
+        "Will always record replays after a match.\\n\"@\" appears next to your nickname.\\nCannot battle \"!\" users in "
         "Random Match.",
     };
     static const char* const kNicknameHelp[4] = {
-        "Don't share Puppets' nicknames with the\nopponent. Hide opponent's nicknames.",
-        "Share Puppets' nicknames with the opponent.\nShow opponent's nicknames.",
-        "Share Puppets' nicknames with the opponent.\nHide opponent's nicknames.",
-        "Don't share Puppets' nicknames with the\nopponent. Show opponent's nicknames.",
+        "Don't share Puppets' nicknames with the\\nopponent. Hide opponent's nicknames.",
+        "Share Puppets' nicknames with the opponent.\\nShow opponent's nicknames.",
+        "Share Puppets' nicknames with the opponent.\\nHide opponent's nicknames.",
+        "Don't share Puppets' nicknames with the\\nopponent. Show opponent's nicknames.",
     };
     char help[256] = "";
     switch (m.settingsRow) {
@@ -237,16 +239,16 @@ void DrawSettingsPage() {
     case 4:
         if (!Progress.netShowName)
             std::snprintf(help, sizeof help, "%s",
-                          "Your opponent cannot see your nickname\nduring Puppet Selection or during a match.\nBut, "
+                          "Your opponent cannot see your nickname\\nduring Puppet Selection or during a match.\\nBut, "
                           "can see it during the result screen.");
         break;
     case 6: std::snprintf(help, sizeof help, "%s", kNicknameHelp[Progress.netNicknameOption & 3]); break;
     case 8:
         if (Progress.netStatistics)
-            std::snprintf(help, sizeof help, "%s", "Don't send information about used Puppets to\nthe server.");
+            std::snprintf(help, sizeof help, "%s", "Don't send information about used Puppets to\\nthe server.");
         else
             std::snprintf(help, sizeof help,
-                          "Send information about used Puppets to the\nserver. Information can be viewed at\n%s",
+                          "Send information about used Puppets to the\\nserver. Information can be viewed at\\n%s",
                           "the statistics site of the game's server.");
         break;
     default: break;

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "archive/data_file.h"
+#include "battle_scene/network_battle_links.h"
+#include "framework/kit_files.h"
 #include "battle/battle_state.h"
 #include "battle_net/battle_records.h"
 #include "battle_net/command_exchange.h"
@@ -32,7 +35,9 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/network.h"
+#include "platform/text.h"
 #include "platform/text_input.h"
+#include "support/demo_game.h"
 
 namespace {
 
@@ -315,6 +320,43 @@ TEST_F(NetworkMenuTest, TheSettingsPageNamesTitlesFromItsOwnTable) {
             EXPECT_FALSE(TraceHolds(intro)) << c.introTitle;
         }
     }
+}
+
+TEST_F(NetworkMenuTest, TheRuleHelpStartsEachOfItsSentencesOnItsOwnLine) {
+    ToItem(7);
+    Press(ButtonConfirm);
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageSettings);
+    ASSERT_EQ(NetworkMenu.settingsRow, 0);
+    const auto atLeft = [](const char* text) {
+        ResetDrawTrace();
+        SetDrawTarget(MainScreen);
+        DrawText(30, 600, text, MakeColor(0, 0, 0), FontHandles.medium);
+        std::vector<std::pair<int, float>> out;
+        for (const DrawCommand& c : GetDrawTrace())
+            if (c.kind == DrawKind::Quad) out.push_back({c.image, c.x[0]});
+        return out;
+    };
+    for (const char* line : {"3+ Puppets. Puppets are maxed to level 50.", "No repeat Puppets. No repeat items.",
+                             "Can choose 3 puppets."}) {
+        atLeft(line);  // new glyphs re-cut the glyph pictures: draw everything once first
+        Frames(1);
+        const auto glyphs = atLeft(line);
+        Frames(1);
+        EXPECT_TRUE(TraceHolds(glyphs)) << line;
+    }
+}
+
+TEST(NetworkMenuDemo, TheDemoNamesThePlayersOwnStandPictures) {
+    const std::string saved = GetGameFolder();
+    SetGameFolder(DemoGameFolder());
+    InstallFileFunctions();
+    UseGameArchiveSettings();
+    LoadStandNames();
+    EXPECT_STREQ(GetStandNameTable()[StandPictureNumber(0)], "Girl traveller");
+    EXPECT_STREQ(GetStandNameTable()[StandPictureNumber(1)], "Boy traveller");
+    EXPECT_STREQ(GetStandNameTable()[StandPictureNumber(2)], "Chara300") << "no name in the file: the default";
+    SetGameFolder(saved);
+    LoadStandNames();
 }
 
 TEST_F(NetworkMenuTest, WithoutTheBoxFlagThePartySourceStaysTheParty) {

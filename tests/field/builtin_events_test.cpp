@@ -153,11 +153,11 @@ TEST_F(BuiltinTest, TheDemoVillagersGiftOnceAndLendAParty) {
     LoadEventFile(5, nullptr, 11);
     RunWithConfirm(600);
     EXPECT_FALSE(IsEventProgramRunning());
-    EXPECT_EQ(GetItemCount(1), 3) << "three Doll Tonics";
+    EXPECT_EQ(GetItemCount(71), 3) << "three Doll Tonics";
     EXPECT_TRUE(Flag(401));
     LoadEventFile(5, nullptr, 11);
     RunWithConfirm(600);
-    EXPECT_EQ(GetItemCount(1), 3) << "only once";
+    EXPECT_EQ(GetItemCount(71), 3) << "only once";
     // The choice list's second row borrows party script 1: three dolls, closed up.
     LoadEventFile(3, nullptr, 14);
     RunWithConfirm(600);

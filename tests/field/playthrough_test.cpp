@@ -38,6 +38,7 @@
 #include "framework/startup.h"
 #include "framework/title_scene.h"
 #include "framework/typewriter.h"
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "support/demo_game.h"
@@ -66,6 +67,9 @@ protected:
         Settings.drawingRate = 0;
         Settings.messageSpeed = 1;
         SettingsConfirmed = 1;
+        // As in a fresh process, the boot loads the shared pictures (an
+        // earlier test's kit has freed the ones it loaded).
+        CommonImages = {};
         CurrentScene = 0;
         // Boot, title, New game, and the opening event read through.
         ASSERT_TRUE(FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == 3; }, 3200));
@@ -141,6 +145,51 @@ protected:
         StartEventProgram(0, 1);
     }
 };
+
+// The courier's yes/no question and Trainer Ida's choice list, as their event
+// pages run them: the text types, waits at its end for one press, and that
+// press opens the choice; the yes/no cursor stays left of the answers.
+TEST_F(NewGame, AChoiceOpensOnThePressThatEndsItsTextAndItsCursorKeepsClearOfTheAnswers) {
+    const struct {
+        uint16_t object, file;
+        uint8_t mode;
+    } cases[] = {{6, 16, TalkYesNo}, {3, 12, TalkList}};
+    for (const auto& c : cases) {
+        LoadEventFile(c.object, nullptr, c.file);
+        ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state == 3 && TalkWindowState.lastResult == 3; }, 600))
+            << c.file;
+        for (int i = 0; i < 20; ++i) Frame();
+        EXPECT_EQ(TalkWindowState.state, 3) << c.file << ": the typed text waits for a press";
+        Press(KeyZ);
+        ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state == 5; }, 60)) << c.file << ": one press opens it";
+        EXPECT_EQ(TalkWindowState.windowMode, c.mode);
+        if (c.mode == TalkYesNo) {
+            // The answers are written from x 404 of the half-size layer. (A
+            // frame of the scene alone: its trace stays to be read.)
+            ASSERT_TRUE(RunSceneFrame());
+            float right = 0, boxRight = 0, boxBottom = 0;
+            int cursors = 0, boxes = 0;
+            for (const DrawCommand& d : GetDrawTrace()) {
+                if (d.kind != DrawKind::Quad) continue;
+                if (d.image == CommonImages.cursor) {
+                    ++cursors;
+                    for (float x : d.x) right = std::max(right, x);
+                } else if (d.image == CommonImages.yesNoBox) {
+                    ++boxes;
+                    for (int k = 0; k < 4; ++k) boxRight = std::max(boxRight, d.x[k]), boxBottom = std::max(boxBottom, d.y[k]);
+                }
+            }
+            EXPECT_EQ(cursors, 1);
+            EXPECT_LE(right, 404.0f) << "the cursor covers the first letter of Yes";
+            // The box stays on the half-size layer and above the text box.
+            EXPECT_EQ(boxes, 1);
+            EXPECT_LE(boxRight, 480.0f);
+            EXPECT_LE(boxBottom, 272.0f);
+        }
+        Press(KeyX);
+        ASSERT_TRUE(ConfirmUntil(FieldIdle)) << c.file;
+    }
+}
 
 TEST_F(NewGame, ALostPracticeBattleGivesNoRewardAndTheTrainerHealsTheParty) {
     WeakParty();

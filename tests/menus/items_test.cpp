@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle_scene/menu_field_links.h"
+#include "data/new_game.h"
 #include "data/progress.h"
 #include "data/shop_lists.h"
 #include "data/tables.h"
@@ -135,8 +136,8 @@ TEST_F(ItemScreen, ShopListsWhatMayBeSoldInIdOrder) {
     AddItem(1, 385);  // an owned skill card is not offered again
     Open(4);
     std::vector<int> onSale(ShopBuyList, ShopBuyList + ItemMenu.count[0]);
-    // The file: 513, 2, 1, 65, 2, 385, 700 (no pocket), 2000, 577 (key), 386, 129.
-    EXPECT_EQ(onSale, (std::vector<int>{1, 2, 65, 129, 386, 513}));
+    // The file: 513, 2, 71, 65, 2, 385, 700 (no pocket), 2000, 577 (key), 386, 129.
+    EXPECT_EQ(onSale, (std::vector<int>{2, 65, 71, 129, 386, 513}));
     Press(ButtonRight);  // Right in the buy list never changes pocket
     Press(ButtonRight);
     EXPECT_EQ(ItemScreenMemory.pocket, 0);
@@ -173,8 +174,7 @@ TEST_F(ItemScreen, BuyMaximumFollowsMoneyPriceAndRoom) {
 
 TEST_F(ItemScreen, BuyingTakesTheMoneyForWhatTheBagTook) {
     Progress.money = 1000;
-    Open(4);
-    Press(ButtonRight);  // Antidote Drop, 100
+    Open(4);  // on Antidote Drop, 100
     Press(ButtonConfirm);
     Frames(1);
     EXPECT_EQ(ItemMenu.buyMaximum, 10);
@@ -199,27 +199,27 @@ TEST_F(ItemScreen, BuyingTakesTheMoneyForWhatTheBagTook) {
     EXPECT_EQ(Progress.money, 0u);
     Press(ButtonConfirm);
     std::vector<int> onSale(ShopBuyList, ShopBuyList + ItemMenu.count[0]);
-    EXPECT_EQ(onSale, (std::vector<int>{1, 2, 65, 129, 385, 513}));
+    EXPECT_EQ(onSale, (std::vector<int>{2, 65, 71, 129, 385, 513}));
 
     // No money: refused; a free item with a negative price never pays out.
-    ItemScreenMemory.cursor[0] = 0;
+    ItemScreenMemory.cursor[0] = 2;  // 71, 200
     Press(ButtonConfirm);
     Frames(1);
     EXPECT_EQ(Message(), "You don't have enough money!");
     Frames(95);
-    Table().price[1] = -1000;
+    Table().price[71] = -1000;
     Progress.money = 9999999;
     Press(ButtonConfirm);
     Frames(1);
     Press(ButtonConfirm);
-    EXPECT_EQ(GetItemCount(1), 1);
+    EXPECT_EQ(GetItemCount(71), 1);
     EXPECT_EQ(Progress.money, 9999999u);
     Press(ButtonConfirm);
 
     // Carrying 255: refused, and nothing is paid.
     Progress.itemCounts[2] = 255;
     Progress.money = 500;
-    ItemScreenMemory.cursor[0] = 1;
+    ItemScreenMemory.cursor[0] = 0;
     Press(ButtonConfirm);
     Frames(1);
     EXPECT_EQ(Message(), "You're carrying too many!");
@@ -241,12 +241,12 @@ TEST_F(ItemScreen, SellingPaysHalfThePriceRoundedDown) {
     Press(ButtonConfirm);
     Frames(12);
     EXPECT_EQ(CurrentItemCommand(), ItemCommandNo);
-    EXPECT_EQ(Message(), "You can sell Doll Tonic x3.\\nWould that be OK?");
+    EXPECT_EQ(Message(), "You can sell Old Coin x3.\\nWould that be OK?");
     Press(ButtonUp);
     Press(ButtonConfirm);
     EXPECT_EQ(Progress.money, 46u);
     EXPECT_EQ(GetItemCount(1), 2);
-    EXPECT_EQ(Message(), "You turned over Doll Tonic x3.");
+    EXPECT_EQ(Message(), "You turned over Old Coin x3.");
     Press(ButtonConfirm);
     // A price of 0 cannot be sold.
     Press(ButtonRight);
@@ -282,7 +282,7 @@ TEST_F(ItemScreen, QuantityWindowWrapsAtItsEnds) {
     Press(ButtonUp);  // No -> Yes
     Press(ButtonConfirm);
     EXPECT_EQ(GetItemCount(1), 23);
-    EXPECT_EQ(Message(), "Threw away Doll Tonic x2.");
+    EXPECT_EQ(Message(), "Threw away Old Coin x2.");
 }
 
 TEST_F(ItemScreen, EachUseLeavesForItsScreenWithItsRequest) {
@@ -325,7 +325,7 @@ TEST_F(ItemScreen, EachUseLeavesForItsScreenWithItsRequest) {
 TEST_F(ItemScreen, RefusedUsesShowTheirMessageThenTheCommands) {
     AddItem(1, 10);
     PlayerMoveState.repelSteps = 5;
-    PlayerMoveState.lastRepelItem = 1;
+    PlayerMoveState.lastRepelItem = 71;
     Open(0);
     Press(ButtonConfirm);
     Press(ButtonConfirm);
@@ -382,6 +382,26 @@ TEST_F(ItemScreen, PickersAnswerTheirItemAndGreyTheRest) {
     Press(ButtonConfirm);
     EXPECT_EQ(RunUntilLeft(), ReincarnationScene);
     EXPECT_EQ(ItemMenuPickedItem, 2);
+}
+
+TEST_F(ItemScreen, TheDemosTonicsHealInBattleAndANewGamesBagHoldsNoPlaceholder) {
+    ProgressRecord fresh;
+    ResetNewGame(fresh);
+    for (int item = 1; item < kItemCount; ++item) {
+        if (fresh.itemCounts[item] == 0) continue;
+        EXPECT_NE(std::string(TableStringAt(GetItemTable().names, item)), "Item" + std::to_string(item));
+        EXPECT_NE(std::string(TableStringAt(GetItemTable().descriptions, item)), "-") << item;
+    }
+    // The villager's gift: three Doll Tonics, which the battle's bag offers.
+    ASSERT_EQ(GetItemCategory(71), PocketHealing);
+    AddItem(3, 71);
+    Open(ItemModeBattle, BattleScene, PocketHealing);
+    EXPECT_TRUE(ItemChoosable(71));
+    Press(ButtonConfirm);
+    Press(ButtonConfirm);
+    EXPECT_EQ(RunUntilLeft(), PartyMenuScene);
+    EXPECT_EQ(PartyMenu.mode, PartyModeBattleItem);
+    EXPECT_EQ(PartyMenu.item, 71);
 }
 
 TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {

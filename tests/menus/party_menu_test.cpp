@@ -234,7 +234,7 @@ TEST_F(PartyMenuFlows, TheLastItemClosesTheMenuAndABattleUseReturnsToTheBattle) 
         Press(ButtonConfirm);
         ASSERT_GT(FramesUntil([] { return PartyMenu.step >= 100; }, 70), 0);
         if (c.mode == 2) {
-            EXPECT_EQ(Message(), "Item71 was destroyed.");
+            EXPECT_EQ(Message(), "Doll Tonic was destroyed.");
         }
         EXPECT_EQ(RunUntilLeft(), c.scene);
     }

@@ -78,7 +78,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     // The sign (event object 4): a talk without a speaker.
     WriteEvent(out, 10, {{Talk, 31}});
     // The gift (event object 5): three Doll Tonics, once.
-    WriteEvent(out, 11, {{JumpIfFlag, 401, 5}, {Talk, 32}, {GiveItem, 1, 3, 34}, {SetFlag, 401, 1}, {End},
+    WriteEvent(out, 11, {{JumpIfFlag, 401, 5}, {Talk, 32}, {GiveItem, 71, 3, 34}, {SetFlag, 401, 1}, {End},
                          {Talk, 33}});
     // The choice list (event object 3): its rows load event files 13-15.
     WriteEvent(out, 12, {{SetFlag, 402, 1}, {ChoiceList, 34, 1, 0, 0}});
@@ -97,7 +97,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 21, "\r\n0\r\nThe bag has no room for \\t.");
     WriteTalk(out, 30, "\r\n0\r\nIs this you?");
     WriteTalk(out, 43, "\r\n0\r\nWelcome to the world of puppets.");
-    WriteTalk(out, 44, "Old Bren\r\n1_1\r\nHere, \\p, take this puppet along. The grass west of the path is wild.");
+    WriteTalk(out, 44, "Old Bren\r\n1_1\r\nHere, \\p, take this puppet along.\\nThe grass west of the path is wild.");
     WriteTalk(out, 46, "Villager\r\n0\r\nWhat a fine day for a walk.");
     // Three pages, each waiting for the button (\b): Old Bren smiling, then
     // serious, then his grandson, whose own picture slides in (\s).
@@ -109,15 +109,15 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 31, "\r\n0\r\nNorth: the old house.\\nEast: Mistral Road.");
     WriteTalk(out, 32, "Villager\r\n0\r\nYou look like you're heading out.\\nTake these along.");
     WriteTalk(out, 33, "Villager\r\n0\r\nUse those tonics well, \\p.");
-    WriteTalk(out, 34, "Trainer Ida\r\n1_1\r\nWhat can I do for you?");
-    WriteTalk(out, 35, "Trainer Ida\r\n1_0\r\nLet's see how your puppets fare!");
-    WriteTalk(out, 36, "Trainer Ida\r\n1_1\r\nWell fought!");
-    WriteTalk(out, 37, "Trainer Ida\r\n1_0\r\nDon't worry, I'll patch them up.");
-    WriteTalk(out, 38, "Trainer Ida\r\n1_0\r\nWant to borrow a party of mine?\\nIt replaces your own.");
-    WriteTalk(out, 39, "Trainer Ida\r\n1_1\r\nThere you go. Look after them.");
+    WriteTalk(out, 34, "Trainer Ida\r\n2_1\r\nWhat can I do for you?");
+    WriteTalk(out, 35, "Trainer Ida\r\n2_0\r\nLet's see how your puppets fare!");
+    WriteTalk(out, 36, "Trainer Ida\r\n2_1\r\nWell fought!");
+    WriteTalk(out, 37, "Trainer Ida\r\n2_0\r\nDon't worry, I'll patch them up.");
+    WriteTalk(out, 38, "Trainer Ida\r\n2_0\r\nWant to borrow a party of mine?\\nIt replaces your own.");
+    WriteTalk(out, 39, "Trainer Ida\r\n2_1\r\nThere you go. Look after them.");
     WriteTalk(out, 40, "\r\n0\r\n\\p has no puppets left to fight...");
     WriteTalk(out, 41, "\r\n0\r\n\\p hurried back to safety.");
-    WriteTalk(out, 42, "Trainer Ida\r\n1_0\r\nCome back any time.");
+    WriteTalk(out, 42, "Trainer Ida\r\n2_0\r\nCome back any time.");
     // Mira, the trainer on Mistral Road (doll operator 1): before the battle,
     // after a win and after a loss.
     WriteTalk(out, 11, "Mira\r\n0\r\nYou walked right into my sight!\\nLet's see what your puppets can do.");

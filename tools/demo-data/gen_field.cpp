@@ -289,7 +289,7 @@ void WriteVillage(DemoWriter& out) {
     m.Place(12, 12, 895);  // where a new game starts
     m.Place(10, 8, 1);
     m.Place(16, 12, 2);
-    m.Place(12, 16, 3);    // a second villager wandering the green
+    m.Place(12, 16, 3);    // Trainer Ida, wandering the green
     m.Place(7, 9, 4);      // a sign below the house's east end, where the path begins
     m.Place(14, 6, 256);   // a talker
     m.Place(11, 12, 257);  // a villager beside the start
@@ -299,7 +299,7 @@ void WriteVillage(DemoWriter& out) {
     m.Place(22, 10, 769);  // where the player arrives from map 24
     WriteMap(out, 23, m,
              Attributes(1, 0, "Birchwood Village", {{1, 3, 0, 60}, {2, 4, 0, 40}}, {{3, 5, 0, 100}}),
-             Objects({{1, 1, 6, 0, 0, 1, 60}, {2, 532, 2, 0, 0, 1}, {3, 1, 7, 12, 0, 1, 90}, {4, 1, 0, 10, 0, 1},
+             Objects({{1, 1, 6, 0, 0, 1, 60}, {2, 532, 2, 0, 0, 1}, {3, 3, 7, 12, 0, 1, 90}, {4, 2, 0, 10, 0, 1},
                       {5, 1, 0, 11, 0, 1}, {6, 1, 0, 16, 0, 1}, {256, 1, 0, 45, 0, 1}, {257, 1, 3, 46, 0, 1},
                       {769, 0, 0, 0, 0, 0}, {895, 0, 0, 0, 0, 0},
                       {896, 0, 0, 24, 768, 1}}));
@@ -483,6 +483,9 @@ void WriteEffects(DemoWriter& out) {
     out.WritePng(kMap + "back\\mugen.png", 256, 256, Clouds(256));
 }
 
+// Trainer Ida's colours, on the field and in her stand pictures.
+constexpr Rgba kIdaShirt{150, 80, 170, 255}, kIdaHair{215, 150, 50, 255};
+
 // A small person in a 32 x 32 cell, standing on the cell's bottom: facing 0
 // down, 1 left, 2 right, 3 up (the rows of the walking sheets); frame 0
 // stands, 1 and 2 step with one leg or the other. The face shows which way
@@ -583,14 +586,33 @@ Canvas StandPicture(Rgba shirt, Rgba hair, bool smile, bool old) {
     return c;
 }
 
+// A wooden signboard on two posts in a 32 x 32 cell, the same in all 12
+// cells of a 3 x 4 sheet (a sign looks the same whichever way it "faces").
+Canvas SignboardSheet() {
+    Canvas cell(32, 32);
+    const Rgba post{110, 75, 40, 255}, board{190, 140, 80, 255}, edge{100, 65, 30, 255}, ink{90, 60, 30, 255};
+    cell.Fill(8, 16, 3, 16, post), cell.Fill(21, 16, 3, 16, post);
+    cell.Panel(3, 6, 26, 15, board, edge, 2);
+    for (int y : {10, 13, 16}) cell.Fill(7, y, y == 16 ? 11 : 18, 1, ink);
+    Canvas sheet(96, 128);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col) sheet.Paste(cell, col * 32, row * 32);
+    return sheet;
+}
+
 void WriteObjectPictures(DemoWriter& out) {
-    // Pictures 1 (a villager, 3 x 4 cells) and 532 (a character in four
-    // sheets of 3 x 12 cells); every other picture is absent.
+    // Pictures 1 (a villager, 3 x 4 cells), 2 (a signboard), 3 (Trainer
+    // Ida) and 532 (a character in four sheets of 3 x 12 cells); every other
+    // picture is absent.
     std::vector<uint8_t> flags(1024, 0);
-    flags[1] = flags[532] = 1;
+    flags[1] = flags[2] = flags[3] = flags[532] = 1;
     out.WriteFile(kMap + "obj\\ObjGLoadFlag.bin", flags);
     const Canvas villager = PersonSheetOf(4, {70, 140, 90, 255}, {120, 80, 40, 255});
     out.WritePng(kMap + "obj\\001.png", villager.width, villager.height, villager.px);
+    const Canvas sign = SignboardSheet();
+    out.WritePng(kMap + "obj\\002.png", sign.width, sign.height, sign.px);
+    const Canvas ida = PersonSheetOf(4, kIdaShirt, kIdaHair);
+    out.WritePng(kMap + "obj\\003.png", ida.width, ida.height, ida.px);
     const Rgba shirts[4] = {{200, 70, 70, 255}, {70, 100, 200, 255}, {220, 170, 60, 255}, {150, 90, 180, 255}};
     for (int sheet = 0; sheet < 4; ++sheet) {
         char path[64];
@@ -626,11 +648,15 @@ void WritePlayerPictures(DemoWriter& out) {
     nameEnd.Panel(-8, 0, 16, 23, kPanelFill, kPanelEdge);
     out.WritePng(talk + "box\\nameBox1.png", nameBox.width, nameBox.height, nameBox.px);
     out.WritePng(talk + "box\\nameBox2.png", nameEnd.width, nameEnd.height, nameEnd.px);
-    // Character 1 (Old Bren) has stand pictures for expressions 0 and 1,
-    // character 3 (Young Bren) for expression 0.
+    // Characters 1 (Old Bren) and 2 (Trainer Ida) have stand pictures for
+    // expressions 0 and 1, character 3 (Young Bren) for expression 0.
     std::vector<uint8_t> check(1024 * 12, 0);
-    check[1 * 12] = check[1 * 12 + 1] = check[3 * 12] = 1;
+    check[1 * 12] = check[1 * 12 + 1] = check[2 * 12] = check[2 * 12 + 1] = check[3 * 12] = 1;
     out.WriteFile(talk + "stand\\charaStandCheck.bin", check);
+    const Canvas ida = StandPicture(kIdaShirt, kIdaHair, false, false);
+    const Canvas idaSmiling = StandPicture(kIdaShirt, kIdaHair, true, false);
+    out.WritePng(talk + "stand\\002_00.png", ida.width, ida.height, ida.px);
+    out.WritePng(talk + "stand\\002_01.png", idaSmiling.width, idaSmiling.height, idaSmiling.px);
     const Canvas oldMan = StandPicture({120, 100, 80, 255}, {200, 200, 200, 255}, false, true);
     const Canvas oldManSmiling = StandPicture({120, 100, 80, 255}, {200, 200, 200, 255}, true, true);
     const Canvas youngBren = StandPicture({70, 140, 90, 255}, {120, 80, 40, 255}, true, false);

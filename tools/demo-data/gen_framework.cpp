@@ -78,27 +78,32 @@ void WriteFrameworkDemoData(DemoWriter& out) {
     Canvas menuBack = MenuPicture("menuBack.png", 960, 720, 1, 1);
     menuBack.Panel(424, -8, 64, 30, {40, 50, 80, 255}, {20, 25, 45, 255}, 2);
     write(graphic + "menuBack.png", menuBack);
-    // Boxes for dark text: light panels, each the size its window asks for
-    // (the yes/no box under its two rows, the shop box under its three, the
-    // list box cut in nine slices with 6-pixel corners).
+    // Boxes for dark text: light panels. The yes/no and Buy/Sell/Leave boxes
+    // are drawn at (380, 211) and (380, 189) of the half-size layer with
+    // their answers from x 404, 22 pixels a row: they fit those rows and end
+    // above the text box (y 272) and inside the layer (x 480). The list box
+    // is cut in nine slices with 6-pixel corners.
     for (const auto& [file, w, h, border] :
-         {std::tuple<const char*, int, int, int>{"textBox.png", 900, 150, 4}, {"yesNoBox.png", 80, 54, 3},
-          {"shopBox.png", 80, 76, 3}, {"listBox.png", 174, 76, 3}}) {
+         {std::tuple<const char*, int, int, int>{"textBox.png", 900, 150, 4}, {"yesNoBox.png", 80, 56, 3},
+          {"shopBox.png", 80, 78, 3}, {"listBox.png", 174, 76, 3}}) {
         Canvas box(w, h);
         box.Panel(0, 0, w, h, {252, 248, 236, 240}, kPanelEdge, border);
         write(graphic + file, box);
     }
-    // The cursor, 12 x 12: a triangle pointing down whose tip is the
-    // picture's centre, so a cursor turned to point right ends just left of
-    // the row it stands beside; the page cursor points down as it stands.
+    // The cursor: a small arrow pointing down, filling its 12 x 8 picture.
+    // Drawn as it is it marks the end of a talk page; turned a quarter to the
+    // left and centred 4 pixels before a choice's text it points at the
+    // choice from just clear of its first letter; turned over it is the up
+    // arrow of a list.
     for (const auto& [file, colour] : {std::pair<const char*, Rgba>{"cursor.png", {230, 80, 60, 255}},
                                        {"cursorW.png", {255, 255, 255, 255}}}) {
-        Canvas arrow(12, 12);
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 12; ++x) {
-                const float half = 5.5f * float(6 - y) / 6.0f + 0.5f;
-                if (std::abs(x + 0.5f - 6.0f) <= half) arrow.Put(x, y, y == 0 ? Rgba{120, 30, 20, 255} : colour);
-            }
+        Canvas arrow(12, 8);
+        const Rgba edge{uint8_t(colour.r / 2), uint8_t(colour.g / 2), uint8_t(colour.b / 2), 255};
+        for (int y = 0; y < 8; ++y) {
+            const int half = 6 * (8 - y) / 8;
+            arrow.Fill(6 - half, y, 2 * half, 1, edge);
+            if (half > 1) arrow.Fill(7 - half, y, 2 * half - 2, 1, colour);
+        }
         write(graphic + file, arrow);
     }
     write(graphic + "disease.png", MenuPicture("disease.png", 64, 15, 2, 7,

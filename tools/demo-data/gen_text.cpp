@@ -48,4 +48,13 @@ void WriteTextDemoData(DemoWriter& out) {
               });
     WriteList(out, "TextInputCaption.txt", {"Your name", "Name for \\t", "Box name"});
     WriteList(out, "TextInputCheckMessage.txt", {"Is \"\\t\" all right?\\nEnter: yes  Backspace: no"});
+    // The names of the stand pictures a player shows in network battles, line
+    // n naming picture n: the demo has the player's own two (1000 and 1001);
+    // the lines before them are empty, which keeps the game's default names.
+    std::vector<std::string> standNames(1002);
+    standNames[1000] = "Girl traveller";
+    standNames[1001] = "Boy traveller";
+    std::string names;
+    for (const std::string& name : standNames) names += name + "\r\n";
+    out.WriteText(DataFilePath(kNameFolder, kStandNameFile), names);
 }

@@ -1,0 +1,74 @@
+// The demo's talk texts as the game loads and types them: each is read by the
+// real talk loader from the packed demo folder, with the names a player may
+// have, and typed through the message typewriter one character a call; the
+// window's wrap must never cut a word in two.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "archive/data_file.h"
+#include "data/progress.h"
+#include "field/event_program.h"
+#include "field/talk_script.h"
+#include "framework/fonts.h"
+#include "framework/kit_files.h"
+#include "framework/typewriter.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "support/demo_game.h"
+
+namespace {
+
+bool WordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '\''; }
+
+// Types `text` at the slowest pace (one character a call, the button pressed
+// only at its waits) and answers each wrap that fell inside a word, as the
+// line it ended and the character that went to the next line.
+std::vector<std::string> WordsCutByTheWrap(const char* text) {
+    ResetMessageWindow(1);
+    std::vector<std::string> cuts;
+    for (int call = 0; call < 100000; ++call) {
+        const int before = MessageWindow.readPos, column = MessageWindow.column;
+        const std::string line(MessageWindow.text + MessageWindow.line * MessageWindow.lineLength);
+        const int r = RunMessageTypewriter(text, 0, 0);
+        if (r == 3 || r == -1) break;
+        if (r == 2) {
+            RunMessageTypewriter(text, 1, 0);
+            continue;
+        }
+        const std::string typed(text + before, text + MessageWindow.readPos);
+        const bool ownBreak = typed.find('\n') != std::string::npos || typed.find("\\n") != std::string::npos ||
+                              typed.find("\\c") != std::string::npos;
+        const bool wrapped = !ownBreak && column > 0 && MessageWindow.column < column;
+        if (wrapped && !line.empty() && WordByte(line.back()) && WordByte(typed.back()))
+            cuts.push_back(line + " | " + typed.back());
+    }
+    return cuts;
+}
+
+TEST(DemoTexts, NoTalkTextHasAWordCutByTheWrapForNamesUpToTenLetters) {
+    SetLogEcho(false);
+    const std::string previous = GetGameFolder();
+    SetGameFolder(DemoGameFolder());
+    InstallFileFunctions();
+    UseGameArchiveSettings();
+    SetUpMessageWindow();
+    std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", "Great Seal Tag x10");
+    int talks = 0;
+    for (const char* player : {"Al", "Rowan", "Maximilian"}) {
+        std::snprintf(Progress.playerName, sizeof Progress.playerName, "%s", player);
+        for (int talk = 0; talk < 100; ++talk) {
+            if (LoadTalkText(uint16_t(talk)) != 0) continue;
+            ++talks;
+            for (const std::string& cut : WordsCutByTheWrap(TalkText))
+                ADD_FAILURE() << "talk " << talk << " with the name " << player << ": " << cut;
+        }
+    }
+    EXPECT_GT(talks, 3 * 20) << "the demo's talk texts were not found";
+    SetGameFolder(previous);
+    TakeLogLines();
+}
+
+}  // namespace
