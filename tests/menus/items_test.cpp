@@ -388,8 +388,10 @@ TEST_F(ItemScreen, TheDemosTonicsHealInBattleAndANewGamesBagHoldsNoPlaceholder) 
     // The villager's gift: three Doll Tonics, which the battle's bag offers.
     ASSERT_EQ(GetItemCategory(71), PocketHealing);
     AddItem(3, 71);
+    AddItem(1, 65);  // a stone to hold: no use in battle
     Open(ItemModeBattle, BattleScene, PocketHealing);
     EXPECT_TRUE(ItemChoosable(71));
+    EXPECT_FALSE(ItemChoosable(65));
     Press(ButtonConfirm);
     Press(ButtonConfirm);
     EXPECT_EQ(RunUntilLeft(), PartyMenuScene);

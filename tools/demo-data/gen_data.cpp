@@ -227,12 +227,12 @@ std::string ItemCsv() {
         for (const Named& n : kNamed)
             if (n.id == id) name = n.name, description = n.description, price = n.price;
         // Flags B, C, E, D in file order; F, the card's skill and H follow.
-        // Demo values: B (usable in battle) on the pockets the battle's bag
-        // shows and on Tools, C on every ownable item, D (can be held) on the
-        // healing pocket's items other than the ones a doll is healed with,
-        // F 1 on skill cards, H on battle items.
+        // Demo values: B (usable in battle) on Tools, the battle items and
+        // the items a doll is healed with, C on every ownable item, D (can be
+        // held) on the healing pocket's other items, F 1 on skill cards, H on
+        // battle items.
         const bool healing = (id >= 71 && id <= 79) || id == 92 || id == 93;
-        const int useFlag = (pocket == 0 || pocket == 1 || pocket == 5) ? 1 : 0;
+        const int useFlag = (pocket == 0 || pocket == 5 || healing) ? 1 : 0;
         const int holdFlag = (pocket == 1 && !healing) ? 1 : 0;
         const int skill = (id == 385) ? 1 : (id == 386) ? 3 : 0;
         const int battleFlag = (pocket == 5) ? 1 : 0;
