@@ -202,11 +202,12 @@ std::string ItemCsv() {
     };
     static const Named kNamed[] = {
         {1, "Old Coin", 200, "A coin from long ago.\\nShops will take it."},
-        {2, "Antidote Drop", 100, "Cures poison."},
+        {2, "Smooth Pebble", 100, "A pretty pebble.\\nShops will take it."},
         {26, "Travel Journal", 0, "Every journey starts\\nwith one of these."},
         {65, "Charm Stone", 500, "A stone that puppets like\\nto hold."},
         {66, "Lucky Ribbon", 800, "A ribbon to hold."},
         {71, "Doll Tonic", 200, "Restores 20 HP of\\none puppet."},
+        {79, "Antidote Drop", 100, "Cures a puppet's\\nailments."},
         {129, "Puppet Box Key", 0, "A key item."},
         {385, "Skill Card 000", 1000, "Teaches Tackle Blow."},
         {386, "Skill Card 001", 1500, "Teaches Cinder Fang."},
