@@ -51,10 +51,10 @@ TEST(DemoTables, ItemsSitInThePocketOfTheirIdRange) {
     for (const Case& c : cases) EXPECT_EQ(items.pocket[c.id], c.pocket) << c.id;
     EXPECT_STREQ(TableStringAt(items.names, 513), "Battle Orb");
     EXPECT_EQ(items.flagH[513], 1);
-    EXPECT_EQ(items.price[1], 200);
+    EXPECT_EQ(items.price[71], 200);
     EXPECT_EQ(items.skillId[385], 1);
     // "\n" in a description becomes a line break.
-    EXPECT_STREQ(TableStringAt(items.descriptions, 1), "Restores 20 HP of\none puppet.");
+    EXPECT_STREQ(TableStringAt(items.descriptions, 71), "Restores 20 HP of\none puppet.");
     EXPECT_STREQ(TableStringAt(items.names, 5000 % 65536), "");
 }
 

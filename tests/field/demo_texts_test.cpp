@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,17 +57,21 @@ TEST(DemoTexts, NoTalkTextHasAWordCutByTheWrapForNamesUpToTenLetters) {
     UseGameArchiveSettings();
     SetUpMessageWindow();
     std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", "Great Seal Tag x10");
-    int talks = 0;
+    // The talk texts the demo wrote, by the folder's list of written files.
+    std::vector<int> talks;
+    std::ifstream manifest(DemoGameFolder() + "/manifest.txt");
+    const std::string folder = "dat\\rv_dat5\\script\\talk\\";
+    for (std::string path; std::getline(manifest, path);)
+        if (path.rfind(folder, 0) == 0 && path.size() >= 9) talks.push_back(std::stoi(path.substr(path.size() - 9, 5)));
+    EXPECT_GT(talks.size(), 20u) << "the demo's talk texts were not found";
     for (const char* player : {"Al", "Rowan", "Maximilian"}) {
         std::snprintf(Progress.playerName, sizeof Progress.playerName, "%s", player);
-        for (int talk = 0; talk < 100; ++talk) {
-            if (LoadTalkText(uint16_t(talk)) != 0) continue;
-            ++talks;
+        for (int talk : talks) {
+            ASSERT_EQ(LoadTalkText(uint16_t(talk)), 0) << talk;
             for (const std::string& cut : WordsCutByTheWrap(TalkText))
                 ADD_FAILURE() << "talk " << talk << " with the name " << player << ": " << cut;
         }
     }
-    EXPECT_GT(talks, 3 * 20) << "the demo's talk texts were not found";
     SetGameFolder(previous);
     TakeLogLines();
 }

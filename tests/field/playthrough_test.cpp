@@ -27,6 +27,7 @@
 #include "field/map_files.h"
 #include "field/pause_menu.h"
 #include "field/player_move.h"
+#include "field/sex_chooser.h"
 #include "field/talk_script.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
@@ -146,16 +147,25 @@ protected:
     }
 };
 
-// The courier's yes/no question and Trainer Ida's choice list, as their event
-// pages run them: the text types, waits at its end for one press, and that
-// press opens the choice; the yes/no cursor stays left of the answers.
+// The sex chooser's "Is this you?", the courier's yes/no question and Trainer
+// Ida's choice list, as their event pages run them: the text types, waits at
+// its end for one press, and that press opens the choice; the yes/no cursor
+// stays left of the answers.
 TEST_F(NewGame, AChoiceOpensOnThePressThatEndsItsTextAndItsCursorKeepsClearOfTheAnswers) {
     const struct {
-        uint16_t object, file;
+        uint16_t object, file;  // file 0: the sex chooser's page
         uint8_t mode;
-    } cases[] = {{6, 16, TalkYesNo}, {3, 12, TalkList}};
+    } cases[] = {{0, 0, TalkYesNo}, {6, 16, TalkYesNo}, {3, 12, TalkList}};
     for (const auto& c : cases) {
-        LoadEventFile(c.object, nullptr, c.file);
+        if (c.file == 0) {
+            EventProgramRecord page{};
+            page.commands[0].opcode = 17;
+            StartProgram(page);
+            ASSERT_TRUE(FramesUntil([] { return SexChooser.step == 2; }, 600));
+            Press(KeyZ);  // the girl
+        } else {
+            LoadEventFile(c.object, nullptr, c.file);
+        }
         ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state == 3 && TalkWindowState.lastResult == 3; }, 600))
             << c.file;
         for (int i = 0; i < 20; ++i) Frame();

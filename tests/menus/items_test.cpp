@@ -136,8 +136,8 @@ TEST_F(ItemScreen, ShopListsWhatMayBeSoldInIdOrder) {
     AddItem(1, 385);  // an owned skill card is not offered again
     Open(4);
     std::vector<int> onSale(ShopBuyList, ShopBuyList + ItemMenu.count[0]);
-    // The file: 513, 2, 71, 65, 2, 385, 700 (no pocket), 2000, 577 (key), 386, 129.
-    EXPECT_EQ(onSale, (std::vector<int>{2, 65, 71, 129, 386, 513}));
+    // The file: 513, 79, 71, 65, 79, 385, 700 (no pocket), 2000, 577 (key), 386, 129.
+    EXPECT_EQ(onSale, (std::vector<int>{65, 71, 79, 129, 386, 513}));
     Press(ButtonRight);  // Right in the buy list never changes pocket
     Press(ButtonRight);
     EXPECT_EQ(ItemScreenMemory.pocket, 0);
@@ -174,14 +174,15 @@ TEST_F(ItemScreen, BuyMaximumFollowsMoneyPriceAndRoom) {
 
 TEST_F(ItemScreen, BuyingTakesTheMoneyForWhatTheBagTook) {
     Progress.money = 1000;
-    Open(4);  // on Antidote Drop, 100
+    Open(4);
+    ItemScreenMemory.cursor[0] = 2;  // 79, Antidote Drop, 100
     Press(ButtonConfirm);
     Frames(1);
     EXPECT_EQ(ItemMenu.buyMaximum, 10);
     PressTimes(ButtonUp, 2);
     EXPECT_EQ(ItemMenu.quantity, 3);
     Press(ButtonConfirm);
-    EXPECT_EQ(GetItemCount(2), 3);
+    EXPECT_EQ(GetItemCount(79), 3);
     EXPECT_EQ(Progress.money, 700u);
     EXPECT_EQ(Message(), "Thank you for your purchase of\\nAntidote Drop x3!");
     Press(ButtonConfirm);
@@ -199,10 +200,10 @@ TEST_F(ItemScreen, BuyingTakesTheMoneyForWhatTheBagTook) {
     EXPECT_EQ(Progress.money, 0u);
     Press(ButtonConfirm);
     std::vector<int> onSale(ShopBuyList, ShopBuyList + ItemMenu.count[0]);
-    EXPECT_EQ(onSale, (std::vector<int>{2, 65, 71, 129, 385, 513}));
+    EXPECT_EQ(onSale, (std::vector<int>{65, 71, 79, 129, 385, 513}));
 
     // No money: refused; a free item with a negative price never pays out.
-    ItemScreenMemory.cursor[0] = 2;  // 71, 200
+    ItemScreenMemory.cursor[0] = 1;  // 71, 200
     Press(ButtonConfirm);
     Frames(1);
     EXPECT_EQ(Message(), "You don't have enough money!");
@@ -217,9 +218,9 @@ TEST_F(ItemScreen, BuyingTakesTheMoneyForWhatTheBagTook) {
     Press(ButtonConfirm);
 
     // Carrying 255: refused, and nothing is paid.
-    Progress.itemCounts[2] = 255;
+    Progress.itemCounts[79] = 255;
     Progress.money = 500;
-    ItemScreenMemory.cursor[0] = 0;
+    ItemScreenMemory.cursor[0] = 2;
     Press(ButtonConfirm);
     Frames(1);
     EXPECT_EQ(Message(), "You're carrying too many!");
@@ -395,8 +396,10 @@ TEST_F(ItemScreen, TheDemosTonicsHealInBattleAndANewGamesBagHoldsNoPlaceholder) 
     // The villager's gift: three Doll Tonics, which the battle's bag offers.
     ASSERT_EQ(GetItemCategory(71), PocketHealing);
     AddItem(3, 71);
+    AddItem(1, 65);  // a stone to hold: no use in battle
     Open(ItemModeBattle, BattleScene, PocketHealing);
     EXPECT_TRUE(ItemChoosable(71));
+    EXPECT_FALSE(ItemChoosable(65));
     Press(ButtonConfirm);
     Press(ButtonConfirm);
     EXPECT_EQ(RunUntilLeft(), PartyMenuScene);

@@ -202,11 +202,12 @@ std::string ItemCsv() {
     };
     static const Named kNamed[] = {
         {1, "Old Coin", 200, "A coin from long ago.\\nShops will take it."},
-        {2, "Antidote Drop", 100, "Cures poison."},
+        {2, "Smooth Pebble", 100, "A pretty pebble.\\nShops will take it."},
         {26, "Travel Journal", 0, "Every journey starts\\nwith one of these."},
         {65, "Charm Stone", 500, "A stone that puppets like\\nto hold."},
         {66, "Lucky Ribbon", 800, "A ribbon to hold."},
         {71, "Doll Tonic", 200, "Restores 20 HP of\\none puppet."},
+        {79, "Antidote Drop", 100, "Cures a puppet's\\nailments."},
         {129, "Puppet Box Key", 0, "A key item."},
         {385, "Skill Card 000", 1000, "Teaches Tackle Blow."},
         {386, "Skill Card 001", 1500, "Teaches Cinder Fang."},
@@ -227,12 +228,12 @@ std::string ItemCsv() {
         for (const Named& n : kNamed)
             if (n.id == id) name = n.name, description = n.description, price = n.price;
         // Flags B, C, E, D in file order; F, the card's skill and H follow.
-        // Demo values: B (usable in battle) on the pockets the battle's bag
-        // shows and on Tools, C on every ownable item, D (can be held) on the
-        // healing pocket's items other than the ones a doll is healed with,
-        // F 1 on skill cards, H on battle items.
+        // Demo values: B (usable in battle) on Tools, the battle items and
+        // the items a doll is healed with, C on every ownable item, D (can be
+        // held) on the healing pocket's other items, F 1 on skill cards, H on
+        // battle items.
         const bool healing = (id >= 71 && id <= 79) || id == 92 || id == 93;
-        const int useFlag = (pocket == 0 || pocket == 1 || pocket == 5) ? 1 : 0;
+        const int useFlag = (pocket == 0 || pocket == 5 || healing) ? 1 : 0;
         const int holdFlag = (pocket == 1 && !healing) ? 1 : 0;
         const int skill = (id == 385) ? 1 : (id == 386) ? 3 : 0;
         const int battleFlag = (pocket == 5) ? 1 : 0;

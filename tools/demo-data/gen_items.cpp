@@ -162,7 +162,7 @@ void WriteItemsDemoData(DemoWriter& out) {
     // Shop 0 sells tonics, a hold item, two skill cards and battle orbs; the
     // key item in its list is never offered.
     WriteText(out, "dat\\rv_dat5\\script\\shop\\ItemBuyList000.csv",
-              "65539,4,70000\r\n513,Battle Orb\r\n2,Antidote Drop\r\n71,Doll Tonic\r\n65,Charm Stone\r\n2,Antidote Drop\r\n"
+              "65539,4,70000\r\n513,Battle Orb\r\n79,Antidote Drop\r\n71,Doll Tonic\r\n65,Charm Stone\r\n79,Antidote Drop\r\n"
               "385,Skill Card 000\r\n700,Nothing\r\n2000,Nothing\r\n577,Travel Charm\r\n"
               "386,Skill Card 001\r\n129,Puppet Box Key\r\n");
 
