@@ -71,8 +71,8 @@ void PlayerSpin(PlayerMoveStateRecord& p) { p.frame = SpinStep(p); }
 
 void PlayerToggleHidden(PlayerMoveStateRecord& p) { p.frame = ToggleHiddenStep(p) + DollAdd(); }
 
-// Gets on the doll or off it in 8 frames; the follower steps in as the
-// player mounts.
+// Gets on the doll or off it in 8 frames; the following doll leaves the map
+// as the player mounts it.
 void PlayerChangeForm(PlayerMoveStateRecord& p) {
     if (p.stepCounter == 0) {
         if (p.moveForm == MoveFormDoll) {

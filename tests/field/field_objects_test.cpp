@@ -70,17 +70,11 @@ TEST_F(ObjectTest, TracesOfTheAnimatedKinds) {
         o.facing = 1;
         o.actionKind = c.kind;
         o.actionCounter = 0;
-        float lowest = 0;
-        int frames = 0;
-        do {
-            Run(10, 1);
-            lowest = std::min(lowest, o.offsetY);
-            ++frames;
-        } while (o.stepCounter != 0 && frames < 100);
-        EXPECT_EQ(frames, c.length);
+        const ActionTrace t = TraceAction(o, [] { Run(10, 1); });
+        EXPECT_EQ(t.frames, c.length);
         EXPECT_EQ(o.x, c.tileAfter.x);
         EXPECT_EQ(o.y, c.tileAfter.y);
-        if (c.kind == ActHop || c.kind == ActLedgeJump || c.kind == ActLunge) { EXPECT_LT(lowest, -7.9f); }
+        if (c.kind == ActHop || c.kind == ActLedgeJump || c.kind == ActLunge) { EXPECT_LT(t.lowest, -7.9f); }
         if (c.kind == ActVanish) { EXPECT_EQ(o.active, 0); }
         if (c.kind == ActLunge) { EXPECT_FLOAT_EQ(o.pixelY, 5 * 16 + 8) << "the lunge comes back"; }
         if (c.kind == ActLedgeJump) { EXPECT_FLOAT_EQ(o.pixelY, 7 * 16 + 8); }

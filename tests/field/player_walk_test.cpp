@@ -4,7 +4,6 @@
 // doll's frames and the actions scripts give the player.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "field/step_events.h"
@@ -341,22 +340,13 @@ TEST_F(PlayerWalkTest, TracesOfThePlayersScriptedActions) {
         p.actionCounter = 0;
         p.hidden = 0;
         p.onWater = c.form == MoveFormBoat;
-        std::vector<int> sounds;
-        float lowest = 0;
-        int frames = 0;
-        do {
-            ClearEffects();
-            RunPlayerAction();
-            for (int e : Effects()) sounds.push_back(e);
-            lowest = std::min(lowest, p.offsetY);
-            ++frames;
-        } while (p.stepCounter != 0 && frames < 100);
-        EXPECT_EQ(frames, c.length);
+        const ActionTrace t = TraceAction(p, RunPlayerAction);
+        EXPECT_EQ(t.frames, c.length);
         EXPECT_EQ(p.x, c.tileAfter.x);
         EXPECT_EQ(p.y, c.tileAfter.y);
         EXPECT_FLOAT_EQ(p.pixelY, c.tileAfter.y * 16 + 8) << "the sprite ends on the tile";
-        EXPECT_EQ(sounds, c.sounds);
-        EXPECT_EQ(c.arcs, lowest < -7.9f);
+        EXPECT_EQ(t.sounds, c.sounds);
+        EXPECT_EQ(c.arcs, t.lowest < -7.9f);
         EXPECT_EQ(p.moveForm, c.formAfter);
         EXPECT_EQ(p.facing, 1);
         if (c.kind == ActBoardBoat || c.kind == ActLeaveBoat) { EXPECT_EQ(p.onWater, c.kind == ActBoardBoat); }

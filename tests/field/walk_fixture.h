@@ -2,6 +2,7 @@
 // per-frame update on it, frame by frame, with the buttons held by the test.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "data/progress.h"
@@ -66,6 +67,26 @@ protected:
             if (PlayerMoveState.stepCounter == 0) return i;
         }
         return -1;
+    }
+    // One action of `walker` run to its end (at most 100 frames), `step`
+    // running one frame of it: its length, the walker's lowest offset (the
+    // top of an arc) and the sounds it made.
+    struct ActionTrace {
+        int frames = 0;
+        float lowest = 0;
+        std::vector<int> sounds;
+    };
+    template <class Walker, class Step>
+    static ActionTrace TraceAction(const Walker& walker, Step step) {
+        ActionTrace t;
+        do {
+            ClearEffects();
+            step();
+            for (int e : Effects()) t.sounds.push_back(e);
+            t.lowest = std::min(t.lowest, walker.offsetY);
+            ++t.frames;
+        } while (walker.stepCounter != 0 && t.frames < 100);
+        return t;
     }
     // Puts object `id` with `image` at (x, y) on floor 0 of the loaded records.
     static void PutObject(uint16_t id, int32_t x, int32_t y, uint16_t image = 5, uint8_t movement = 1) {
