@@ -74,6 +74,7 @@ TEST(DemoTexts, NoTalkTextHasAWordCutByTheWrapForNamesUpToTenLetters) {
     }
     SetGameFolder(previous);
     TakeLogLines();
+    SetLogEcho(true);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The demo world's scripts: event pages, talk texts, a choice list and a
 // party script for Birchwood Village (map 23): a sign, a talker with a stand
-// picture that changes expression, a villager who gives a gift once, and a
-// villager whose choice list offers a practice battle or a borrowed party.
+// picture that changes expression, a villager who gives a gift once, and
+// Trainer Ida, whose choice list offers a practice battle or a borrowed party.
 #include <cstdio>
 #include <cstring>
 #include <string>
