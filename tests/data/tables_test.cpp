@@ -54,7 +54,7 @@ TEST(DemoTables, ItemsSitInThePocketOfTheirIdRange) {
     EXPECT_EQ(items.price[71], 200);
     EXPECT_EQ(items.skillId[385], 1);
     // "\n" in a description becomes a line break.
-    EXPECT_STREQ(TableStringAt(items.descriptions, 71), "Restores 20 HP of\none puppet.");
+    EXPECT_STREQ(TableStringAt(items.descriptions, 71), "Restores 20 HP of \none puppet.");
     EXPECT_STREQ(TableStringAt(items.names, 5000 % 65536), "");
 }
 

@@ -110,9 +110,9 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     Press(KeyLeft);
     Press(KeyZ);
     ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state != 0; }, 30));
+    ASSERT_TRUE(ConfirmUntil(FieldIdle));
     for (int i = 0; i < 30; ++i) Frame();
     Shot("field");
-    ASSERT_TRUE(ConfirmUntil(FieldIdle));
     ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 7; }));
     ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 14; }));
     Press(KeyUp);
@@ -126,6 +126,7 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     // End's question (answered No).
     Press(KeyS);
     ASSERT_TRUE(FramesUntil(PauseMenuReady, 120));
+    for (int i = 0; i < 90; ++i) Frame();  // the row's description typed out
     Shot("menu");
     VisitPauseEntry(0, PartyMenuScene, "party");
     VisitPauseEntry(1, ItemScene, "bag");

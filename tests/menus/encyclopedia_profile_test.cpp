@@ -116,7 +116,7 @@ TEST_F(EncyclopediaTest, ShortListsKeepTheTopAndTheBarInRange) {
     EXPECT_EQ(Encyclopedia.count, 1);
     EXPECT_EQ(EncyclopediaCursor.scroll, 0);
     EXPECT_EQ(EncyclopediaBarY(), 76);
-    EXPECT_EQ(DollCaption(1), "A demo doll, number 1.\nIt likes the village green.");
+    EXPECT_EQ(DollCaption(1), "A demo doll, number 1. \nIt likes the village green.");
     EXPECT_EQ(DollCaption(300), "doll300");
 }
 

@@ -31,7 +31,7 @@ struct DemoSkill {
 const DemoSkill kSkills[] = {
     {1, "Tackle Blow", "A full-body charge.", 1, 40, 100, 35, 0, kCategoryFocus, 0, 0, 1},
     {2, "Gale Sweep", "A gust that sweeps the foe.", 7, 60, 95, 20, 0, kCategorySpread, 0, 0, 1},
-    {3, "Cinder Fang", "A burning bite. It may\\nleave a burn.", 2, 60, 100, 25, 0, kCategoryFocus, 2, 10, 1},
+    {3, "Cinder Fang", "A burning bite. It may \\nleave a burn.", 2, 60, 100, 25, 0, kCategoryFocus, 2, 10, 1},
     {4, "Toxic Mist", "A mist that poisons the foe.", 12, 0, 90, 20, 0, kCategoryStatus, 20, 0, 1},
     {5, "Iron Guard", "Raises the user's FoDef.", 6, 0, 0, 20, 0, kCategoryStatus, 8, 0, 0},
     {6, "Tide Burst", "A burst of water.", 3, 80, 100, 15, 0, kCategorySpread, 0, 0, 1},
@@ -201,13 +201,13 @@ std::string ItemCsv() {
         const char* description;
     };
     static const Named kNamed[] = {
-        {1, "Old Coin", 200, "A coin from long ago.\\nShops will take it."},
-        {2, "Smooth Pebble", 100, "A pretty pebble.\\nShops will take it."},
-        {26, "Travel Journal", 0, "Every journey starts\\nwith one of these."},
-        {65, "Charm Stone", 500, "A stone that puppets like\\nto hold."},
+        {1, "Old Coin", 200, "A coin from long ago. \\nShops will take it."},
+        {2, "Smooth Pebble", 100, "A pretty pebble. \\nShops will take it."},
+        {26, "Travel Journal", 0, "Every journey starts \\nwith one of these."},
+        {65, "Charm Stone", 500, "A stone that puppets like \\nto hold."},
         {66, "Lucky Ribbon", 800, "A ribbon to hold."},
-        {71, "Doll Tonic", 200, "Restores 20 HP of\\none puppet."},
-        {79, "Antidote Drop", 100, "Cures a puppet's\\nailments."},
+        {71, "Doll Tonic", 200, "Restores 20 HP of \\none puppet."},
+        {79, "Antidote Drop", 100, "Cures a puppet's \\nailments."},
         {129, "Puppet Box Key", 0, "A key item."},
         {385, "Skill Card 000", 1000, "Teaches Tackle Blow."},
         {386, "Skill Card 001", 1500, "Teaches Cinder Fang."},

@@ -193,7 +193,7 @@ void WriteItemsDemoData(DemoWriter& out) {
 
     std::string captions;
     for (int species = 0; species < 8; ++species) {
-        std::snprintf(row, sizeof row, "%d,Doll%d,A demo doll, number %d.\\nIt likes the village green.\r\n", species,
+        std::snprintf(row, sizeof row, "%d,Doll%d,A demo doll, number %d. \\nIt likes the village green.\r\n", species,
                       species, species);
         captions += row;
     }
