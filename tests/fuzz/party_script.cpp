@@ -1,15 +1,22 @@
 // Fuzz target: party scripts. An accepted image replaces the party, whose
-// records are then read back.
+// records are then read back. The demo data's tables are the game's, so that
+// records of real species reach the level, stat and skill paths (its kept
+// inputs hold the demo's parties, one with an empty slot between dolls).
 #include <cstdint>
 #include <vector>
 
 #include "data/progress.h"
 #include "field/party_script.h"
+#include "demo_folder.h"
 #include "platform/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (SetLogEcho(false), true);
-    (void)quiet;
+    static const bool ready = [] {
+        SetLogEcho(false);
+        UseDemoDataTables();
+        return true;
+    }();
+    (void)ready;
     std::vector<uint8_t> bytes(data ? data : nullptr, data ? data + size : nullptr);
     StoredPuppet records[6];
     FillEmptyPartyScript(records);
