@@ -53,9 +53,6 @@ protected:
         ScriptedPlayTest::SetUp();
         if (HasFatalFailure()) return;
         fightAtCommandMenu = true;
-        // As start-up does: the registries (the skill rule and skill
-        // animation tables among them) of every module.
-        RunGameHooks(HookStartupRegistries);
         // Boot, title, New game, and the opening event read through.
         ASSERT_TRUE(NewGameToField());
         ASSERT_GT(CountPartyPuppets(), 0);

@@ -54,6 +54,9 @@ protected:
         RunGameHooks(HookLoadStartupTables);
         SetUpMessageWindow();
         CreateWorkScreens();
+        // The registries: the skill rule tables among them, or no skill
+        // does what it should.
+        RunGameHooks(HookStartupRegistries);
         // Earlier tests of this program may have built the tables without
         // the demo files: the road reads them from the demo game.
         LoadDollTable(&EditDollSpeciesForTest(0));
