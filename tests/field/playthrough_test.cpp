@@ -45,74 +45,19 @@
 #include "support/demo_game.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
+#include "support/scripted_play.h"
 
 namespace {
 
-class NewGame : public ::testing::Test {
+class NewGame : public ScriptedPlayTest {
 protected:
-    std::optional<DemoGameCopy> copy;
-
     void SetUp() override {
-        StartDemoSceneKit();
+        ScriptedPlayTest::SetUp();
         if (HasFatalFailure()) return;
-        copy.emplace();
-        // As start-up does: the tables and the registries (the skill rule and
-        // skill animation tables among them) of every module.
-        LoadDollTable(&EditDollSpeciesForTest(0));
-        LoadSkillTable();
-        RunGameHooks(HookLoadStartupTables);
-        SetUpMessageWindow();
-        RunGameHooks(HookStartupRegistries);
-        SetDefaultKeyConfig(&Settings.keys);
-        LiveKeyConfig = Settings.keys;
-        Settings.drawingRate = 0;
-        Settings.messageSpeed = 1;
-        SettingsConfirmed = 1;
-        // As in a fresh process, the boot loads the shared pictures (an
-        // earlier test's kit has freed the ones it loaded).
-        CommonImages = {};
-        CurrentScene = 0;
+        fightAtCommandMenu = true;
         // Boot, title, New game, and the opening event read through.
-        ASSERT_TRUE(FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == 3; }, 3200));
-        Press(KeyZ);
-        ASSERT_TRUE(ConfirmUntil(FieldIdle));
+        ASSERT_TRUE(NewGameToField());
         ASSERT_GT(CountPartyPuppets(), 0);
-    }
-    void TearDown() override {
-        WaitSaveThread();
-        copy.reset();
-        StopKitForTest();
-    }
-
-    void Frame() {
-        ASSERT_EQ(RunFramePass(), 0);
-        while (IsSaveThreadRunning()) std::this_thread::yield();
-    }
-    bool FramesUntil(const std::function<bool()>& done, int limit = 2000) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Frame();
-            if (HasFatalFailure()) return false;
-        }
-        return done();
-    }
-    void Press(int key) {
-        SetScriptedKey(key, true);
-        Frame();
-        SetScriptedKey(key, false);
-        Frame();
-    }
-    // Presses Z every few frames until `done` holds; at a battle's command
-    // menu that is Fight with the first skill.
-    bool ConfirmUntil(const std::function<bool()>& done, int limit = 6000) {
-        for (int i = 0; i < limit; i += 6) {
-            if (done()) return true;
-            if (CurrentScene == BattleScene && GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1)
-                while (GetCommandPacket(0).menuCommand != 0) Press(KeyLeft);
-            Press(KeyZ);
-            for (int k = 0; k < 4; ++k) Frame();
-        }
-        return done();
     }
     static std::string Where() {
         return "scene " + std::to_string(CurrentScene) + " phase " + std::to_string(GetBattlePhaseQueue()[0]) +
@@ -122,10 +67,6 @@ protected:
                std::to_string(GetBattler(0).chosenSkill) + "," + std::to_string(GetBattler(1).chosenSkill) +
                " turn " + std::to_string(GetBattleState().turnCount) + " foe hp " + std::to_string(GetBattleSide(1).slots[GetBattleSide(1).activeIndex].puppet.hp) + " rule " + std::to_string(GetSkillRuleTables().currentEffectId) + " step " +
                std::to_string(GetSkillRuleTables().ruleStep);
-    }
-    static bool FieldIdle() {
-        return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning && !EventRun.running &&
-               EventInputLock == 0;
     }
     // The party becomes one level-1 doll: it loses every battle.
     static void WeakParty() {

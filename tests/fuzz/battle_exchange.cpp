@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@
 #include "data/puppet.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
-#include "demo_writer.h"
+#include "demo_folder.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/network.h"
@@ -60,12 +59,7 @@ struct Input {
 bool SetUpOnce() {
     SetLogEcho(false);
     UseFakeClock(true);
-    // A demo game folder of its own, removed when the program ends.
-    static char folder[] = "/tmp/fuzz_battle_exchange_XXXXXX";
-    if (!mkdtemp(folder)) return false;
-    std::atexit([] { std::filesystem::remove_all(folder); });
-    if (!WriteDemoData(folder, false)) return false;
-    SetGameFolder(folder);
+    UseDemoDataTables();
     RegisterSkillRules();
     UseFastHeadlessMessages(true);
     return true;

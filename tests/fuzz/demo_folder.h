@@ -1,6 +1,8 @@
-// The demo game folder (plain files) as the game folder of a fuzz target, made
-// once per process in the target's own folder, so that species, skills and
-// items are the demo data's and records that use them can pass their checks.
+// The demo game's data tables (species, skills, type chart, items, names:
+// what the network records' checks and the battle rules read) as plain files
+// in the game folder of a fuzz target, written once per process. Only the
+// tables: the whole demo game (pictures, sounds, movies, archives) would
+// take a busy machine a minute before the first input.
 #pragma once
 
 #include <cstdlib>
@@ -8,9 +10,11 @@
 #include "demo_writer.h"
 #include "fuzz_folder.h"
 
-inline void UseDemoGameFolder() {
+inline void UseDemoDataTables() {
     static const bool written = [] {
-        if (!WriteDemoData(FuzzGameFolder(), false)) std::abort();
+        DemoWriter out;
+        out.root = FuzzGameFolder();
+        WriteDataDemoData(out);
         SetGameFolder(FuzzGameFolder());
         return true;
     }();

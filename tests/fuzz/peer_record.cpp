@@ -25,7 +25,7 @@ uint32_t g_ruleSet = 0;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         SetLogEcho(false);
-        UseDemoGameFolder();
+        UseDemoDataTables();
         GetNetworkSessionLink().ruleSet = [] { return g_ruleSet; };
         Progress.listenPort = 10800;  // the port a direct connection dials
         return true;

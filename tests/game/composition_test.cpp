@@ -16,6 +16,7 @@
 #include "battle_scene/network_battle_links.h"
 #include "battle_scene/skill_anim_link.h"
 #include "data/doll_operator.h"
+#include "data/puppet_make.h"
 #include "data/save_file.h"
 #include "field/event_program.h"
 #include "field/event_screens.h"
@@ -157,7 +158,7 @@ void StartPage(const std::vector<EventCommand>& page) {
 // up and the field runs again, its event finished. The shop sells list 300,
 // a list of the test's own whose talks are the trainer's. Last, the
 // tournament: the round's opponent picked, the pick of three, and the battle
-// against that entrant.
+// against that entrant, fought with the first skill until the field is back.
 TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
     copy.reset();
     copy.emplace(DemoLayout::PlainFolders);
@@ -194,9 +195,12 @@ TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
         ASSERT_TRUE(back) << "back to the field, in scene " << int(CurrentScene);
     }
 
-    PuppetRecord lead;
-    ASSERT_NE(DecodePartyPuppet(0, &lead), nullptr);
-    for (uint32_t slot = 1; slot < 3; ++slot) SetPartyPuppet(slot, &lead);
+    // Three level-45 dolls whose first skill is Tackle Blow: the entrants
+    // (levels 10 to 35) fall before any of them does.
+    PuppetRecord strong;
+    MakePuppet(0, &strong, 1, 45);
+    strong.skills[0] = 1;
+    for (uint32_t slot = 0; slot < 3; ++slot) SetPartyPuppet(slot, &strong);
     StartPage({Op(52), Op(56, kEventNext, kEventNext)});
     ASSERT_TRUE(FramesUntil([] { return CurrentScene == TournamentPickScene && TournamentPick.state == 3; }, 600));
     for (int key : {KeyZ, KeyRight, KeyZ, KeyLeft, KeyDown, KeyZ}) Press(key);  // slots 0, 1 and 2
@@ -207,6 +211,9 @@ TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
     EXPECT_EQ(DollOperator.tournament, 1);
     const uint16_t entrant = TournamentLink.pickedOperatorId();
     EXPECT_TRUE(entrant >= 4 && entrant <= 9) << entrant;  // the demo's entrants
+    fightAtCommandMenu = true;
+    ASSERT_TRUE(ConfirmUntil(FieldIdle, 20000)) << "back from the battle, in scene " << int(CurrentScene);
+    EXPECT_EQ(GetBattleState().lastBattleResult, 1) << "the battle was won";
 }
 
 }  // namespace

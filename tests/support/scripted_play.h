@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "battle/battle_phase.h"
+#include "battle/command_packet.h"
+#include "battle_scene/command_menu.h"
 #include "data/progress.h"
 #include "data/save_file.h"
 #include "data/skill_doll.h"
@@ -51,6 +54,9 @@ protected:
         RunGameHooks(HookLoadStartupTables);
         SetUpMessageWindow();
         CreateWorkScreens();
+        // The registries: the skill rule tables among them, or no skill
+        // does what it should.
+        RunGameHooks(HookStartupRegistries);
         // Earlier tests of this program may have built the tables without
         // the demo files: the road reads them from the demo game.
         LoadDollTable(&EditDollSpeciesForTest(0));
@@ -61,6 +67,9 @@ protected:
         Settings.drawingRate = 0;
         Settings.messageSpeed = 1;
         SettingsConfirmed = 1;
+        // As in a fresh process, the boot loads the shared pictures (an
+        // earlier test's kit has freed the ones it loaded).
+        CommonImages = {};
         CurrentScene = 0;
     }
     void TearDown() override {
@@ -95,10 +104,16 @@ protected:
         SetScriptedKey(key, false);
         Frame();
     }
+    // Set: at a battle's command menu, ConfirmUntil moves the cursor to
+    // Fight first, so that its confirms fight with the first skill.
+    bool fightAtCommandMenu = false;
     // Presses Z every few frames until `done` holds.
-    bool ConfirmUntil(const std::function<bool()>& done, int limit = 3000) {
+    bool ConfirmUntil(const std::function<bool()>& done, int limit = 6000) {
         for (int i = 0; i < limit; i += 6) {
             if (done()) return true;
+            if (fightAtCommandMenu && CurrentScene == BattleScene && GetBattlePhaseQueue()[0] == 6 &&
+                CommandMenuState.step == 1)
+                while (GetCommandPacket(0).menuCommand != 0) Press(KeyLeft);
             Press(KeyZ);
             for (int k = 0; k < 4; ++k) Frame();
         }
@@ -127,7 +142,7 @@ protected:
     }
     // Boot, the title's New game and the opening event, to the field at rest.
     bool NewGameToField() {
-        if (!FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == 3; }, 3000)) return false;
+        if (!FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == 3; }, 3200)) return false;
         Press(KeyZ);
         if (!FramesUntil([] { return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning; }))
             return false;
