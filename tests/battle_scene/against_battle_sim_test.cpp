@@ -1,7 +1,9 @@
 // The game's battle scene plays a network battle on loopback against
 // battle-sim (another process running the rules headless), in both roles, to
 // a normal end: both print the same per-turn lines (the hashes as the host
-// sees the battle), and battle-sim ends with exit 0 and its result line. The
+// sees the battle), and battle-sim ends with exit 0 and its result line; the
+// replay battle-sim recorded (as host or as guest) plays back to the same lines
+// and result. The
 // hashes leave out what only the pictures keep in the battlers (sprite state,
 // HP bar widths), which the scene moves as it draws and battle-sim never does.
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,8 +78,11 @@ protected:
         BattleSceneTest::TearDown();
     }
 
+    // battle-sim records its replay of the battle here.
+    std::string SimReplays() const { return folder.path + "/sim-replays"; }
     void StartSim(const std::string& role) {
-        const std::string command = std::string(BATTLE_SIM_PATH) + " --data " + DemoGameFolder() + " " + role;
+        const std::string command = std::string(BATTLE_SIM_PATH) + " --data " + DemoGameFolder() + " " + role +
+                                    " --record " + SimReplays();
         sim = popen(command.c_str(), "r");
         ASSERT_NE(sim, nullptr);
     }
@@ -168,6 +174,22 @@ protected:
         EXPECT_NE(out.find("\nresult "), std::string::npos) << out;
         EXPECT_GE(game.size(), 3u);
         EXPECT_EQ(TurnLines(out), game) << out;
+        // Its replay plays back to the same battle and result.
+        std::string replay;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(SimReplays(), ec))
+            if (entry.path().extension() == ".rep") replay = entry.path().string();
+        ASSERT_NE(replay, "") << out;
+        FILE* playback =
+            popen((std::string(BATTLE_SIM_PATH) + " --data " + DemoGameFolder() + " --replay " + replay).c_str(), "r");
+        ASSERT_NE(playback, nullptr);
+        std::string played;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, playback)) > 0;) played.append(buffer, n);
+        const int playedStatus = pclose(playback);
+        EXPECT_TRUE(WIFEXITED(playedStatus) && WEXITSTATUS(playedStatus) == 0) << played;
+        EXPECT_EQ(TurnLines(played), game) << played;
+        EXPECT_EQ(played.substr(played.rfind("\nresult ")), out.substr(out.rfind("\nresult "))) << played;
     }
 };
 
