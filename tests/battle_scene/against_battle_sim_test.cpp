@@ -210,7 +210,7 @@ TEST_F(AgainstBattleSim, TheGameJoinsBattleSimAndWins) {
 }
 
 TEST_F(AgainstBattleSim, BattleSimJoinsTheGameWhichSurrendersAtTheFourthTurn) {
-    const int port = FreeLoopbackPort();
+    const int port = PickFreeTcpPort();
     ASSERT_GT(port, 0);
     Progress.listenPort = uint32_t(port);
     Connect(NetworkHost, "--connect 127.0.0.1:" + std::to_string(port));
