@@ -366,7 +366,9 @@ TEST_F(NetworkBattle, ThePeersCommandIsReadAlikeByTheSceneAndHeadless) {
         EXPECT_EQ(Shown(texts, "A communication error occurred."), c.refused);
         EXPECT_EQ(GetBattleSide(1).activeIndex, c.peerActive);
         // A new turn: the peer's menu command is not taken as this turn's.
-        if (!c.refused) EXPECT_EQ(GetCommandPacket(1).menuCommand, 0);
+        if (!c.refused) {
+            EXPECT_EQ(GetCommandPacket(1).menuCommand, 0);
+        }
         const int sceneDraws = GetBattleState().randomDraws;
         const uint64_t sceneHash = HashBattleSides();
         FakeNetPeerClose(peer);

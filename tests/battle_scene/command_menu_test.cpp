@@ -151,7 +151,9 @@ TEST_F(CommandMenu, ARampageRepeatsItsSkillUntilItsSlotRunsOutOfSP) {
         EXPECT_EQ(CommandMenuState.step, c.step);
         EXPECT_EQ(Own().drunkTurns, c.drunkAfter);
         EXPECT_EQ(Own().randomSkillTurns, c.randomSkill);
-        if (c.step == 50) EXPECT_EQ(Own().chosenSkill, Own().skills[1]);
+        if (c.step == 50) {
+            EXPECT_EQ(Own().chosenSkill, Own().skills[1]);
+        }
     }
 }
 
