@@ -3,7 +3,7 @@
 // a normal end: both print the same per-turn lines (the hashes as the host
 // sees the battle), and battle-sim ends with exit 0 and its result line; the
 // replay battle-sim recorded (as host or as guest) plays back to the same lines
-// and result. The
+// and result in battle-sim and in the game. The
 // hashes leave out what only the pictures keep in the battlers (sprite state,
 // HP bar widths), which the scene moves as it draws and battle-sim never does.
 #include <sys/wait.h>
@@ -25,6 +25,7 @@
 #include "battle_net/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle_net/network_session.h"
+#include "battle_net/replay_files.h"
 #include "network_fixture.h"
 #include "data/progress.h"
 #include "framework/scenes.h"
@@ -128,6 +129,10 @@ protected:
     // never); the per-turn lines as battle-sim prints them.
     std::vector<std::string> PlayBattle(int surrenderAt) {
         StartBattle(NetworkScene, BattleNetwork, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
+        return BattleLines(surrenderAt);
+    }
+    // The started battle run to its end in the scene; its per-turn lines.
+    std::vector<std::string> BattleLines(int surrenderAt) {
         CurrentScene = BattleScene;
         std::vector<std::string> lines;
         char line[96];
@@ -189,7 +194,17 @@ protected:
         const int playedStatus = pclose(playback);
         EXPECT_TRUE(WIFEXITED(playedStatus) && WEXITSTATUS(playedStatus) == 0) << played;
         EXPECT_EQ(TurnLines(played), game) << played;
-        EXPECT_EQ(played.substr(played.rfind("\nresult ")), out.substr(out.rfind("\nresult "))) << played;
+        const std::string result = out.substr(out.rfind("\nresult "));
+        EXPECT_EQ(played.substr(played.rfind("\nresult ")), result) << played;
+        // And the game plays it back to them too, from battle-sim's side.
+        SetReplayHostFolder(SimReplays());
+        ASSERT_EQ(OpenReplayFile(std::filesystem::path(replay).filename().c_str(), ReplayPlayback), 1);
+        ASSERT_TRUE(ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked));
+        StartBattle(NetworkScene, BattleReplay, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
+        EXPECT_EQ(BattleLines(0), game);
+        EXPECT_EQ("\nresult " + std::to_string(GetBattleState().lastBattleResult), result.substr(0, 9));
+        CloseReplayFile();
+        SetReplayHostFolder("");
     }
 };
 
