@@ -139,9 +139,18 @@ int RunFramesTool(char** argv) {
 // A battle message as one line of UTF-8: the typewriter's line breaks ("\\n")
 // become spaces.
 void PrintBattleLine(const std::string& cp932) {
-    std::string text = Cp932ToUtf8(cp932);
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) text.replace(at, 2, " ");
-    std::printf("%s\n", text.c_str());
+    const std::string text = Cp932ToUtf8(cp932);
+    std::string line;
+    line.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 2, "\\n") == 0) {
+            line += ' ';
+            ++at;
+        } else {
+            line += text[at];
+        }
+    }
+    std::printf("%s\n", line.c_str());
 }
 
 int main(int argc, char** argv) {
