@@ -354,6 +354,19 @@ void StartHeadlessNetworkBattle(void (*prepareSides)()) {
     ResetCommandExchange();
 }
 
+bool StartHeadlessReplayPlayback() {
+    constexpr uint8_t kNetworkMenuScene = 22;
+    if (!ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked)) return false;
+    for (int side = 0; side < 2; ++side) GetBattleSide(side).sideIndex = side;
+    ResetBattlersForNewBattle();
+    if (!FillReplayBattleSides()) return false;
+    StartBattleRules(kReplay, kNetworkMenuScene, 0, BattlePartyRecords.ownPicked.sharedSeed);
+    RestoreExchangedHostFlags();
+    GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
+    ResetCommandExchange();
+    return true;
+}
+
 void SetUpBattleSides() {
     for (int s = 0; s < 2; ++s) {
         BattleSide& side = GetBattleSide(s);

@@ -86,6 +86,15 @@ void StartHeadlessNetworkBattle(void (*prepareSides)() = nullptr);
 // cleared. Side 1 sends out its first slot, whatever the sides a replay
 // recorded name as active.
 void SetUpBattleSides();
+// The playback of the open replay without the scene (battle-sim), as the
+// network menu and the scene start it: the two picked records read into the
+// battle's records, the sides read as the scene reads them (the battlers
+// reset first), the rules' start of a kind-4 battle that returns to the
+// network menu (scene 22) from the own record's shared seed, the host flags
+// the replay recorded, and the exchange at its start serving the rules.
+// False when the records or the sides are missing or damaged (nothing is
+// started then).
+bool StartHeadlessReplayPlayback();
 // One frame of the battle phase machine with the turn-start exchange of
 // network battles and playbacks around it; `beforeTurnStart` (may be null)
 // runs before the rules' turn start. The set-up phase of these battles ends

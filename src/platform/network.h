@@ -50,6 +50,9 @@ int CloseNetWork(int handle);
 int GetNetWorkIP(int handle, uint8_t ip[4]);
 // Closes everything and stops listening (program end, tests).
 void ResetNetwork();
+// A local TCP port that nobody listens on now (the system's choice), for a
+// host that was asked for any port; -1 when none can be had.
+int PickFreeTcpPort();
 
 // ---- The fake network ----------------------------------------------------------------
 // While it is on, the calls above work on in-memory links instead of sockets

@@ -1,7 +1,9 @@
 // The game's battle scene plays a network battle on loopback against
 // battle-sim (another process running the rules headless), in both roles, to
 // a normal end: both print the same per-turn lines (the hashes as the host
-// sees the battle), and battle-sim ends with exit 0 and its result line. The
+// sees the battle), and battle-sim ends with exit 0 and its result line; the
+// replay battle-sim recorded (as host or as guest) plays back to the same lines
+// and result in battle-sim and in the game. The
 // hashes leave out what only the pictures keep in the battlers (sprite state,
 // HP bar widths), which the scene moves as it draws and battle-sim never does.
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "battle_net/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle_net/network_session.h"
+#include "battle_net/replay_files.h"
 #include "network_fixture.h"
 #include "data/progress.h"
 #include "framework/scenes.h"
@@ -75,8 +79,11 @@ protected:
         BattleSceneTest::TearDown();
     }
 
+    // battle-sim records its replay of the battle here.
+    std::string SimReplays() const { return folder.path + "/sim-replays"; }
     void StartSim(const std::string& role) {
-        const std::string command = std::string(BATTLE_SIM_PATH) + " --data " + DemoGameFolder() + " " + role;
+        const std::string command = std::string(BATTLE_SIM_PATH) + " --data " + DemoGameFolder() + " " + role +
+                                    " --record " + SimReplays();
         sim = popen(command.c_str(), "r");
         ASSERT_NE(sim, nullptr);
     }
@@ -122,6 +129,10 @@ protected:
     // never); the per-turn lines as battle-sim prints them.
     std::vector<std::string> PlayBattle(int surrenderAt) {
         StartBattle(NetworkScene, BattleNetwork, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
+        return BattleLines(surrenderAt);
+    }
+    // The started battle run to its end in the scene; its per-turn lines.
+    std::vector<std::string> BattleLines(int surrenderAt) {
         CurrentScene = BattleScene;
         std::vector<std::string> lines;
         char line[96];
@@ -168,6 +179,32 @@ protected:
         EXPECT_NE(out.find("\nresult "), std::string::npos) << out;
         EXPECT_GE(game.size(), 3u);
         EXPECT_EQ(TurnLines(out), game) << out;
+        // Its replay plays back to the same battle and result.
+        std::string replay;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(SimReplays(), ec))
+            if (entry.path().extension() == ".rep") replay = entry.path().string();
+        ASSERT_NE(replay, "") << out;
+        FILE* playback =
+            popen((std::string(BATTLE_SIM_PATH) + " --data " + DemoGameFolder() + " --replay " + replay).c_str(), "r");
+        ASSERT_NE(playback, nullptr);
+        std::string played;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, playback)) > 0;) played.append(buffer, n);
+        const int playedStatus = pclose(playback);
+        EXPECT_TRUE(WIFEXITED(playedStatus) && WEXITSTATUS(playedStatus) == 0) << played;
+        EXPECT_EQ(TurnLines(played), game) << played;
+        const std::string result = out.substr(out.rfind("\nresult "));
+        EXPECT_EQ(played.substr(played.rfind("\nresult ")), result) << played;
+        // And the game plays it back to them too, from battle-sim's side.
+        SetReplayHostFolder(SimReplays());
+        ASSERT_EQ(OpenReplayFile(std::filesystem::path(replay).filename().c_str(), ReplayPlayback), 1);
+        ASSERT_TRUE(ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked));
+        StartBattle(NetworkScene, BattleReplay, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
+        EXPECT_EQ(BattleLines(0), game);
+        EXPECT_EQ("\nresult " + std::to_string(GetBattleState().lastBattleResult), result.substr(0, 9));
+        CloseReplayFile();
+        SetReplayHostFolder("");
     }
 };
 
@@ -188,7 +225,7 @@ TEST_F(AgainstBattleSim, TheGameJoinsBattleSimAndWins) {
 }
 
 TEST_F(AgainstBattleSim, BattleSimJoinsTheGameWhichSurrendersAtTheFourthTurn) {
-    const int port = FreeLoopbackPort();
+    const int port = PickFreeTcpPort();
     ASSERT_GT(port, 0);
     Progress.listenPort = uint32_t(port);
     Connect(NetworkHost, "--connect 127.0.0.1:" + std::to_string(port));

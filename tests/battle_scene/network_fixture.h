@@ -4,10 +4,8 @@
 // 6 is not listed. The fake network is on; each test's records start empty.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -19,6 +17,7 @@
 #include "data/tables.h"
 #include "battle_net/network_session.h"
 #include "platform/network.h"
+#include "platform/text_input.h"
 
 inline constexpr uint16_t kSpecial1 = 900, kSpecial2 = 901;
 
@@ -65,21 +64,6 @@ protected:
 
 // --- Loopback: the real network between processes on this machine ---------------
 
-// A port nobody listens on now (-1 when none can be had).
-inline int FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    socklen_t length = sizeof addr;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
-}
-
 // Until bytes arrive on the battle's link, at most a frame's time: the peer
 // is another process, which may still be drawing what this one has done.
 inline void WaitForPeerBytes() {
@@ -89,4 +73,13 @@ inline void WaitForPeerBytes() {
     while (std::chrono::steady_clock::now() < until)
         if (handle > 0 && GetNetWorkDataLength(handle) != before) return;
         else std::this_thread::yield();
+}
+
+// Types `text` into a text input and presses Enter.
+inline void SubmitTextInput(int handle, const char* text) {
+    SetTextInputString(text, handle);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    TextInputHandleSdlEvent(e);
 }

@@ -134,11 +134,7 @@ protected:
     void Type(const char* text) {
         ASSERT_GT(NetworkMenu.textInput, 0);
         EXPECT_EQ(InputState.textInputLock, 1);
-        SetTextInputString(text, NetworkMenu.textInput);
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_RETURN;
-        TextInputHandleSdlEvent(e);
+        SubmitTextInput(NetworkMenu.textInput, text);
         Frames(2);
         EXPECT_EQ(InputState.textInputLock, 0);
     }

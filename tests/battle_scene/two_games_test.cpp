@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <SDL.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -164,14 +163,6 @@ private:
         }
         return done();
     }
-    void TypeLine(const char* text) {
-        SetTextInputString(text, NetworkMenu.textInput);
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_RETURN;
-        TextInputHandleSdlEvent(e);
-        Frames(2);
-    }
     void ToMenuItem(int item) {
         for (int i = 0; i < 12 && (NetworkMenu.cursor != item || NetworkMenu.onReturn); ++i) Tap(ButtonDown);
     }
@@ -210,7 +201,8 @@ bool GameProcess::Connect(bool host, int port, int syncFd) {
         Tap(ButtonConfirm);
         Frames(1);
         if (NetworkMenu.textInput <= 0) return Fail("no address page");
-        TypeLine(("127.0.0.1:" + std::to_string(port)).c_str());
+        SubmitTextInput(NetworkMenu.textInput, ("127.0.0.1:" + std::to_string(port)).c_str());
+        Frames(2);
         Tap(ButtonConfirm);
     }
     if (!StepUntil([] { return NetworkMenu.state == NetStatePick; }, 3000))
@@ -447,7 +439,7 @@ TEST(TwoGames, PlayANetworkBattleWhoseReplaysBattleSimPlaysToTheSameTurnsAndResu
         const std::string hostDir = replays.path + "/host", guestDir = replays.path + "/guest";
         std::filesystem::create_directories(hostDir);
         std::filesystem::create_directories(guestDir);
-        const int port = FreeLoopbackPort();
+        const int port = PickFreeTcpPort();
         ASSERT_GT(port, 0);
         int sync[2], report[2];
         ASSERT_EQ(pipe(sync), 0);

@@ -40,3 +40,8 @@ execute_process(COMMAND ${SIM} --draws 4357 3 2147483646 RESULT_VARIABLE rc OUTP
 if(NOT rc EQUAL 0 OR NOT draws STREQUAL "1450186621\n1794683176\n1736041188\n")
   message(FATAL_ERROR "battle-sim --draws 4357 gave ${rc}: ${draws}")
 endif()
+# --help: the usage on standard output, exit 0; what recording and playback do.
+execute_process(COMMAND ${SIM} --help RESULT_VARIABLE rc OUTPUT_VARIABLE help)
+if(NOT rc EQUAL 0 OR NOT help MATCHES "^usage: battle-sim" OR NOT help MATCHES "whatever the peer's recording preference")
+  message(FATAL_ERROR "battle-sim --help gave ${rc}: ${help}")
+endif()

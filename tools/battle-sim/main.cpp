@@ -10,6 +10,7 @@
 //   battle-sim --data GAME_FOLDER (--host PORT | --connect ADDR:PORT | --match ADDR:PORT [--key K])
 //              [--party-a FILE] [--ai-a K] [--record DIR] [--quiet]
 //   battle-sim --data GAME_FOLDER --replay FILE [--quiet]
+//   battle-sim --help
 //
 // Side A is side 0 (the player's side), side B side 1 (a doll operator); K is
 // the AI level of each (0 random, 1 strategy A, 2 strategy B; default 1). The
@@ -70,19 +71,19 @@ namespace {
 
 constexpr int kFrameCap = 500000;
 
+const char* const kUsage =
+    "usage: battle-sim --data GAME_FOLDER --seed N [--party-a FILE] [--party-b FILE] [--ai-a K] "
+    "[--ai-b K] [--battles M] [--quiet]\n"
+    "       battle-sim --draws SEED COUNT MAX\n"
+    "       battle-sim --anim ID [--side S] --frames-png DIR [--every K] --data GAME_FOLDER\n"
+    "       battle-sim --data GAME_FOLDER (--host PORT | --connect ADDR:PORT | --match ADDR:PORT [--key K])"
+    " [--party-a FILE] [--ai-a K] [--record DIR] [--quiet]\n"
+    "       battle-sim --data GAME_FOLDER --replay FILE [--quiet]\n"
+    "--record DIR keeps the game's replay of the battle, whatever the peer's recording preference;\n"
+    "--replay FILE plays a replay the game or battle-sim wrote to its turns and result.\n";
+
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "battle-sim: %s\n"
-                 "usage: battle-sim --data GAME_FOLDER --seed N [--party-a FILE] [--party-b FILE] [--ai-a K] "
-                 "[--ai-b K] [--battles M] [--quiet]\n"
-                 "       battle-sim --draws SEED COUNT MAX\n"
-                 "       battle-sim --anim ID [--side S] --frames-png DIR [--every K] --data GAME_FOLDER\n"
-                 "       battle-sim --data GAME_FOLDER (--host PORT | --connect ADDR:PORT | --match ADDR:PORT [--key K])"
-                 " [--party-a FILE] [--ai-a K] [--record DIR] [--quiet]\n"
-                 "       battle-sim --data GAME_FOLDER --replay FILE [--quiet]\n"
-                 "--record DIR keeps the game's replay of the battle, whatever the peer's recording preference;\n"
-                 "--replay FILE plays a replay the game or battle-sim wrote to its turns and result.\n",
-                 why);
+    std::fprintf(stderr, "battle-sim: %s\n%s", why, kUsage);
     return 2;
 }
 
@@ -140,6 +141,7 @@ int RunFramesTool(char** argv) {
 void PrintBattleLine(const std::string& cp932) {
     const std::string text = Cp932ToUtf8(cp932);
     std::string line;
+    line.reserve(text.size());
     for (size_t at = 0; at < text.size(); ++at) {
         if (text.compare(at, 2, "\\n") == 0) {
             line += ' ';
@@ -152,6 +154,10 @@ void PrintBattleLine(const std::string& cp932) {
 }
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--draws") == 0) return RunDraws(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--frames-png") == 0 || std::strcmp(argv[i], "--anim") == 0)

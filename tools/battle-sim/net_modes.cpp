@@ -1,8 +1,5 @@
 #include "net_modes.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cinttypes>
@@ -45,23 +42,6 @@ void WaitOneFrame() {
         if (handle > 0 && GetNetWorkDataLength(handle) != before) return;
         usleep(1000);
     }
-}
-
-// A free local port for hosting (the session listens on a fixed port, which
-// it takes again after refusing a peer).
-int PickFreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t length = sizeof addr;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
 }
 
 bool Waiting() { return CommandExchange.turnStep == 1 || CommandExchange.commandStep == 1; }
@@ -146,7 +126,7 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
 
     int32_t kind = NetworkDirect;
     if (options.kind == NetModeOptions::Host) {
-        const int port = options.port != 0 ? options.port : PickFreePort();
+        const int port = options.port != 0 ? options.port : PickFreeTcpPort();
         if (port <= 0) return SessionFailed("no free port to listen on");
         Progress.listenPort = uint32_t(port);
         kind = NetworkHost;
@@ -219,13 +199,11 @@ int RunPlayback(const NetModeOptions& options) {
         std::fprintf(stderr, "battle-sim: %s is not a replay of this game\n", options.replayFile.c_str());
         return 2;
     }
-    if (!ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked) || !FillReplayBattleSides()) {
+    if (!StartHeadlessReplayPlayback()) {
         std::fprintf(stderr, "battle-sim: the replay %s is short or damaged\n", options.replayFile.c_str());
         CloseReplayFile();
         return 2;
     }
-    StartBattleRules(BattleReplay, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
-    RestoreExchangedHostFlags();
     SetHeadlessPlayer(0, kScriptedPlayer);
     const int result = RunBattle(options);
     CloseReplayFile();

@@ -87,7 +87,6 @@ const DemoSheet kBattleSheets[] = {
     {"entry\\yume.png", 75, 61, 6, 1},
     {"entry\\yugami.png", 55, 55, 7, 1},
     {"mainGr\\netResultBack.png", 960, 720, 1, 1},
-    {"mainGr\\netResultWL.png", 106, 36, 1, 3},
     {"mainGr\\escCommand.png", 91, 32, 1, 2},
 };
 
@@ -269,6 +268,8 @@ void WriteBattleControls(DemoWriter& out) {
     const Rgba cream{250, 244, 225, 255}, brown{120, 80, 50, 255};
     WritePicture(out, "mainGr\\command.png", LabelledCells(91, 32, 1, 4, {"Fight", "Party", "Bag", "Run"}, 16, cream, brown));
     WritePicture(out, "mainGr\\escCommand.png", LabelledCells(91, 32, 1, 2, {"Yes", "No"}, 16, cream, brown));
+    // The result of a network battle or replay, for each side: win, loss, draw.
+    WritePicture(out, "mainGr\\netResultWL.png", LabelledCells(106, 36, 1, 3, {"Win", "Lose", "Draw"}, 16, cream, brown));
     Canvas band(400, 48);
     band.Fill(0, 0, 400, 48, {40, 50, 90, 255});
     band.Fill(0, 0, 400, 2, {200, 190, 150, 255});
