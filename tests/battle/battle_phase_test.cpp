@@ -22,7 +22,7 @@ TEST(PhaseQueue, PoppingAnEmptyQueueMakesLoadingCurrentAndTheIntroFollows) {
     uint8_t* queue = GetBattlePhaseQueue();
     std::memset(queue, 0, kPhaseQueueSize);
     queue[0] = P(BattlePhase::PhaseEscape);
-    battle.StepFrame();  // the escape stand-in pops
+    battle.StepFrame();  // the escape phase, alone in the queue, ends and pops
     EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseLoad));
     battle.StepFrame();  // nothing is loading
     EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseIntroSetup));
