@@ -11,6 +11,7 @@
 #include "data/ability_ids.h"
 #include "data/item_ids.h"
 #include "data/puppet.h"
+#include "data/type_ids.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"
@@ -18,10 +19,6 @@
 namespace {
 
 constexpr int32_t kStepFailure = 9;
-constexpr uint8_t kWindType = 7;
-
-
-
 
 int HoldNamed(const char* format, int side) {
     char name[32], text[128];
@@ -64,12 +61,12 @@ int ApplyHalfHeal(int32_t side, bool setsAsideWind) {
         } else {
             HealBattlerHP(user, GetBattlerMaxHP(user) / 2);
             if (setsAsideWind) {
-                if (user.type1 == kWindType) {
+                if (user.type1 == TypeWind) {
                     user.type1 = user.type2;
                     user.type2 = 0;
                     user.windTypeLost = 1;
                 }
-                if (user.type2 == kWindType) {
+                if (user.type2 == TypeWind) {
                     user.type2 = 0;
                     user.windTypeLost = 1;
                 }

@@ -74,3 +74,8 @@ int ApplyChanceAilment(int32_t side, int ailment, int32_t chance, uint8_t recoil
 // Check of a status skill inflicting `ailment` (and `second`, 0 for none).
 int CheckInflictAilment(int32_t side, int ailment, int second);
 int ApplyInflictAilment(int32_t side, int ailment, int second);
+// The check and apply handlers of effect `id`, a status skill inflicting
+// (ailment, second ailment).
+#define INFLICT_EFFECT(id, ailment, second)                                               \
+    int SkillRuleCheck##id(int32_t s) { return CheckInflictAilment(s, ailment, second); } \
+    int SkillRuleApply##id(int32_t s, int32_t) { return ApplyInflictAilment(s, ailment, second); }
