@@ -17,6 +17,7 @@
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
 #include "data/item_ids.h"
+#include "data/skill_ids.h"
 #include "data/tables.h"
 #include "data/type_ids.h"
 
@@ -108,7 +109,7 @@ uint8_t HitCheck(int side) {
         if (item == kAccuracyItem) x *= 1.1;
         if (item == kLateAccuracyItem && A.turnOrderIndex == 1) x *= 1.2;
     }
-    if (CanUseHeldItem(T) && GetBattlerHeldItem(T) == 270) x *= 0.9;
+    if (CanUseHeldItem(T) && GetBattlerHeldItem(T) == kEvasionItem) x *= 0.9;
     if (e == kEffectOneHitKnockOut) x = double(R.accuracy);
 
     const int r = BattleRandom(99);  // drawn whatever the overrides decide
@@ -189,8 +190,8 @@ double CalcTypeEffectiveness(int side, Battler* attacker, uint16_t skillId, Batt
     }
     if (R.category == kCategoryStatus) m = 1.0;
     if (R.type == TypeFighting && defender->fightImmune) m = 0.0;
-    if (id == 225 && HasType(*defender, TypeNature)) m = 0.0;
-    if (id == 424 && HasType(*defender, TypeEarth)) m = 0.0;
+    if (id == kSkillMissesNature && HasType(*defender, TypeNature)) m = 0.0;
+    if (id == kSkillMissesEarth && HasType(*defender, TypeEarth)) m = 0.0;
     return m;
 }
 
@@ -420,7 +421,7 @@ void DamageCalc::ApplyEffectiveness() {
                             !suppressed;
         if (strong) d *= 2;
         else d = Scale(d, 1.5);
-        if (id == 17) d = Scale(d, 1.3);
+        if (id == kSkillOwnTypeBonusBoost) d = Scale(d, 1.3);
     } else if ((A.ability == kAbilityOtherTypesWeaker || (D.ability == kAbilityOtherTypesWeaker && !ignoreAbility)) &&
                A.ability != kAbilityNeutraliser && D.ability != kAbilityNeutraliser &&
                CurrentTerrain() != TerrainKohryu) {
@@ -468,7 +469,7 @@ void DamageCalc::ApplyAttackerItem() {
         if (R.type == TypeWarped) d = Scale(d, 1.2);
         break;
     case kSignatureBoostItem:
-        if (id == 106 || id == 155 || id == 206 || id == 353 || id == 403 || id == 454 || id == 603) d = Scale(d, 1.2);
+        if (IsSignatureBoostedSkill(id)) d = Scale(d, 1.2);
         break;
     default:
         if (item >= kFirstTypeBoostItem && item <= kLastTypeBoostItem && R.type == item - kTypeBoostItemOffset)

@@ -48,7 +48,7 @@ int StepBlink(Battler& b, int32_t& frames) {
 int32_t g_damageSubStep = 0;
 int32_t g_damageFrames = 0;
 int32_t g_ringStep = 0;
-uint8_t g_enduredByFlag = 0, g_enduredByAbility = 0, g_enduredByItem198 = 0, g_enduredByItem276 = 0;
+uint8_t g_enduredByFlag = 0, g_enduredByAbility = 0, g_enduredByChoker = 0, g_enduredByRing = 0;
 uint16_t g_reflectItem = 0;
 
 }  // namespace
@@ -98,7 +98,7 @@ StepResult DamageStrike(DamageFrame& f) {
     g_damageFrames = 0;
     g_damageSubStep = 0;
     g_ringStep = 0;
-    g_enduredByFlag = g_enduredByAbility = g_enduredByItem198 = g_enduredByItem276 = 0;
+    g_enduredByFlag = g_enduredByAbility = g_enduredByChoker = g_enduredByRing = 0;
     if (R.category == kCategoryStatus) {
         D.spriteMode = 0;
         step = kDone;
@@ -140,18 +140,18 @@ StepResult DamageStrike(DamageFrame& f) {
         g_enduredByAbility = 1;
         --D.valueThisTurn;
     }
-    if (dSlot.hp <= 0 && !HeldItemsStopped() && CanUseHeldItem(D) && GetBattlerHeldItem(D) == 198 &&
+    if (dSlot.hp <= 0 && !HeldItemsStopped() && CanUseHeldItem(D) && GetBattlerHeldItem(D) == kBlackChoker &&
         D.valueThisTurn >= dMax) {
         HealBattlerHP(D, 1);
-        g_enduredByItem198 = 1;
+        g_enduredByChoker = 1;
         --D.valueThisTurn;
         ConsumeHeldItem(D);
     }
-    if (CanUseHeldItem(D) && GetBattlerHeldItem(D) == 276) {
+    if (CanUseHeldItem(D) && GetBattlerHeldItem(D) == kBlackRing) {
         const int r = BattleRandom(99);  // drawn on every strike the item is held through
         if (r < 10 && D.valueThisTurn >= dMax && dSlot.hp <= 0) {
             HealBattlerHP(D, 1);
-            g_enduredByItem276 = 1;
+            g_enduredByRing = 1;
             --D.valueThisTurn;
         }
     }
@@ -266,13 +266,13 @@ StepResult DamageEnduredByItem(DamageFrame& f) {
     char text[128];
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (g_enduredByItem198 || g_enduredByItem276) {
+    if (g_enduredByChoker || g_enduredByRing) {
         if (g_damageSubStep == 0) {
             if (StepItemRing(ds, g_ringStep)) return kWait;
             g_damageSubStep = 1;
         }
-        std::snprintf(text, sizeof text, g_enduredByItem198 ? "%s hung on with its Black\\nChoker!"
-                                                            : "%s hung on with its Black\\nRing!",
+        std::snprintf(text, sizeof text,
+                      g_enduredByChoker ? "%s hung on with its Black\\nChoker!" : "%s hung on with its Black\\nRing!",
                       dName.Text());
         if (StepBattleMessage(text, g_damageFrames)) return kWait;
         g_damageSubStep = 0;
@@ -307,7 +307,7 @@ StepResult DamageRetreatManual(DamageFrame& f) {
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
-        if (!(GetBattlerHeldItem(D) == 220 && !HeldItemsStopped() && eff > 1.0 && IsBattlerActive(D) &&
+        if (!(GetBattlerHeldItem(D) == kRetreatManual && !HeldItemsStopped() && eff > 1.0 && IsBattlerActive(D) &&
               D.valueThisTurn > 0)) {
             step = kAtThornCharm;
             return kNext;
@@ -344,8 +344,8 @@ StepResult DamageThornCharm(DamageFrame& f) {
     DeferredBattlerName& aName = f.aName;
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
-        if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 184 && !HeldItemsStopped() && IsBattlerActive(A) &&
-              A.ability != kAbilityNoIndirectDamage)) {
+        if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == kThornCharm && !HeldItemsStopped() &&
+              IsBattlerActive(A) && A.ability != kAbilityNoIndirectDamage)) {
             step = kAtReflectBoost;
             return kNext;
         }

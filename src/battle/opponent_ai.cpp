@@ -170,7 +170,8 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         if (v.P.magicBarrier && (e == kEffectMultiHit || e == kEffectTwoStrikes)) score += 4;
         const bool pItemUsable = !(GetFieldState().terrain == TerrainKohryu && v.P.ability != kAbilityKohryuMaster) &&
                                  v.P.ability != kAbilityNoOwnItems && v.P.ability != kAbilityIgnoresAll;
-        if (R.power < 71 && GetBattlerHeldItem(v.P) == 290 && pItemUsable && v.E.ability != kAbilityNoIndirectDamage) {
+        if (R.power < 71 && GetBattlerHeldItem(v.P) == kWeakHitRecoilItem && pItemUsable &&
+            v.E.ability != kAbilityNoIndirectDamage) {
             score -= 1;
             if (e == kEffectMultiHit) score -= 3;
         }
@@ -262,7 +263,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         if (eFirst) score += 2;
         if (hp <= maxHP / 2) score += 6;
         if (hp >= maxHP) score = 0;
-        if (in > maxHP / 2 && !(GetBattlerHeldItem(v.E) == 165 || v.E.heldItem == kCureStopItem)) score = 0;
+        if (in > maxHP / 2 && !(GetBattlerHeldItem(v.E) == kCureAllItem || v.E.heldItem == kCureStopItem)) score = 0;
         if (hasAilment(5)) score -= 50;
         healer = true;
     } else if (e == kEffectDeathBond) {

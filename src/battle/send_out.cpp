@@ -52,7 +52,7 @@ void StartSendOut() {
         LoadActiveBattler(side);
         Scene().StartSendOutAnimation(s);
         state.sendOutPending[s] = 1;
-        if (s == 0 && GetBattlerHeldItem(side.battler) == 337) state.doubleDrop = 1;
+        if (s == 0 && GetBattlerHeldItem(side.battler) == kDoubleDropItem) state.doubleDrop = 1;
     }
     state.sendOutSubStep = 0;
     state.sendOutFrames = 0;

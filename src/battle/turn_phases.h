@@ -12,7 +12,7 @@
 // the escape is sure.
 int EscapeChance(int s0Speed, int s1Speed, bool sure);
 // The sealing items' chance out of 2000 against a target's level.
-int SealChance(uint16_t item, int targetLevel, bool userHolds340, bool sealInProgress);
+int SealChance(uint16_t item, int targetLevel, bool userHoldsBoost, bool sealInProgress);
 // HP lost to the Mine Trap's layers (0 when immune); the AI's strategy A
 // estimate passes weatherAware false, which always exempts ability 141.
 int MineTrapLoss(const Battler& b, int layers, bool weatherAware);
