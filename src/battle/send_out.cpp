@@ -142,7 +142,7 @@ bool TypeImmuneTo(const Battler& b, int attackType) {
 }  // namespace
 
 // HP a puppet loses to the Mine Trap's layers; 0 when it is immune. The AI's
-// estimate exempts ability 141 always unless `weatherAware`.
+// estimate exempts kAbilityCatchesEarth always unless `weatherAware`.
 int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
     if (layers <= 0) return 0;
     if (TypeImmuneTo(b, 5) || b.ability == kAbilityNoIndirectDamage) return 0;

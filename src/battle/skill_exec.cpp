@@ -319,7 +319,7 @@ void FinishAction(Frame& f) {
 
 // Step 49: another strike or pass, or the bookkeeping that ends the action.
 // Answers the next step, or -1 when the action is over. The bookkeeping
-// (acted flag, last skill, item 279's flinch draw, lock and repeat slots)
+// (acted flag, last skill, kFlinchItem's flinch draw, lock and repeat slots)
 // belongs to the side whose skill this is, f.user, also when the skill was
 // bounced back: the bouncer only answered it and still has its own action,
 // last skill and slots for this turn.

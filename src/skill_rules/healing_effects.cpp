@@ -2,7 +2,7 @@
 // setting the Wind type aside until the end of the turn), the drain, the
 // Magic Barrier bought with a quarter of the user's HP, the rest into
 // Stopped, and sharing HP with the target. On Suzaku terrain the heals and
-// the drain turn into a loss of HP, unless the user has ability 324.
+// the drain turn into a loss of HP, unless the user has kAbilitySuzakuHealer.
 #include <cstdio>
 
 #include "battle/ailments.h"
@@ -27,7 +27,7 @@ int HoldNamed(const char* format, int side) {
     return HoldRuleMessage(text);
 }
 
-// Suzaku terrain hurts healers that lack ability 324.
+// Suzaku terrain hurts healers that lack kAbilitySuzakuHealer.
 bool SuzakuHurts(const Battler& user) {
     return GetFieldState().terrain == TerrainSuzaku && user.ability != kAbilitySuzakuHealer;
 }
@@ -198,8 +198,8 @@ int SkillRuleApply059(int32_t side, int32_t) {
 
 // --- Rest -------------------------------------------------------------------------------------------
 
-// A puppet on the field, not Stopped, without ability 182, that can be healed,
-// and off Suzaku terrain unless it has ability 324. Never at full HP.
+// A puppet on the field, not Stopped, without kAbilityActive, that can be healed,
+// and off Suzaku terrain unless it has kAbilitySuzakuHealer. Never at full HP.
 int SkillRuleCheck177(int32_t side) {
     const Battler& user = EffectUser(side);
     PuppetSlot& slot = BattlerSlot(user);

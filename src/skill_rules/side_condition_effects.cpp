@@ -70,7 +70,7 @@ uint8_t& ScreenTurns(Battler& b, Screen screen) {
 
 int CheckScreen(int32_t side, Screen screen) { return AnswerCheck(ScreenTurns(EffectUser(side), screen) < 1); }
 
-// 5 turns, 8 while the user holds item 292.
+// 5 turns, 8 while the user holds kLongScreenItem.
 int ApplyScreen(int32_t side, Screen screen, const char* format) {
     return ActThenAnnounce(
         side, true,
