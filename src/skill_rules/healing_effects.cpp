@@ -63,11 +63,11 @@ int ApplyHalfHeal(int32_t side, bool setsAsideWind) {
             if (setsAsideWind) {
                 if (user.type1 == TypeWind) {
                     user.type1 = user.type2;
-                    user.type2 = 0;
+                    user.type2 = TypeNone;
                     user.windTypeLost = 1;
                 }
                 if (user.type2 == TypeWind) {
-                    user.type2 = 0;
+                    user.type2 = TypeNone;
                     user.windTypeLost = 1;
                 }
             }
