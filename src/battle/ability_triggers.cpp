@@ -668,7 +668,7 @@ int RunDefenderHitAbility(int side, uint8_t critical, double effectiveness) {
 namespace {
 
 // Heal max HP / n with the sparkle and no text; under terrain Suzaku a
-// holder without ability 324 loses that much instead.
+// holder without kAbilitySuzakuHealer loses that much instead.
 void AddHealOrLoss(AbilityScript& s, int h, int n) {
     const int amount = MaxHP(h) / n;
     if (GetFieldState().terrain == TerrainSuzaku && GetBattler(h).ability != kAbilitySuzakuHealer) {
@@ -683,7 +683,7 @@ void AddLoss(AbilityScript& s, int side, int amount, const char* format) {
     if (format) s.Text(Format(format, Name(side).c_str()).c_str());
 }
 
-// Ability 307: a stat that can rise by 2 and another that can fall by 1,
+// kAbilityRandomStages: a stat that can rise by 2 and another that can fall by 1,
 // each drawn from 1-5, 7, 8 (Speed after 1025 draws without one).
 void PickMoodyStats(int h, int& up, int& down) {
     const Battler& H = GetBattler(h);

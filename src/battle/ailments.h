@@ -53,6 +53,6 @@ int CanInflictAilment(int side, int ailment, uint8_t ignoreTypes, int second);
 int InflictAilmentStep(int ailment, int side, uint8_t resonated, int second);
 
 // Frame-stepped on the battle state's ailmentStep (set it to 0 first): the full
-// infliction with the protection texts and the reflection by ability 189.
+// infliction with the protection texts and the reflection by kAbilityReflectsAilments.
 // 1 running, 0 done.
 int InflictAilmentWithMessage(int ailment, int side, int second);

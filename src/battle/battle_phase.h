@@ -50,7 +50,7 @@ void WriteTurnPlan(uint8_t* queue);
 // The end of the command phase once both sides' commands are known: the
 // switch-in and turn orders decided (with both chosen skills' priorities),
 // the turn plan written, the item phase's values cleared and the sure-escape
-// flag set when side 0's battler holds item 333 or has ability 302. The
+// flag set when side 0's battler holds kSureEscapeItem or has kAbilitySureEscape. The
 // command menu of the scene and the headless one both end with it.
 void PlanCommandTurn();
 

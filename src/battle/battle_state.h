@@ -287,7 +287,7 @@ struct FieldState {
     int32_t weatherTurns;
     int32_t terrainTurns;
     uint16_t lastSkillUsed;
-    uint8_t weatherSuppressed;  // either puppet out has ability 117
+    uint8_t weatherSuppressed;  // either puppet out has kAbilitySuppressesWeather
 };
 
 enum BattleType : uint8_t {
@@ -345,7 +345,7 @@ struct BattleState {
     int8_t statStageBefore;
     int32_t statGlowFrames;
     int32_t statMessageFrames;
-    // Form selector of abilities 382 and 379, set by their trigger routine.
+    // Form selector of kAbilityAppearanceForm and kAbilityStatsForm, set by their trigger routine.
     int32_t formSelector;
     // Ability banner frame counters by side.
     int32_t bannerFrames[2];

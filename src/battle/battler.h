@@ -35,7 +35,8 @@ void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& battler, bool rebu
 void LoadActiveBattler(BattleSide& side);
 void AdvanceBattlerTurn(Battler& battler);
 void SetAbility311Form(Battler& battler, uint8_t on);
-// Ability 382 and 379 forms, from the battle state's formSelector.
+// The forms of kAbilityAppearanceForm and kAbilityStatsForm, from the battle
+// state's formSelector.
 void SetAbility382Form(Battler& battler);
 void SetAbility379Form(Battler& battler);
 void ApplyTransformItem(Battler& battler, uint16_t item);
@@ -63,7 +64,8 @@ void SetStatStage(Battler& battler, int value, int stat);
 // Answers the change actually made.
 int AddStatStage(Battler& battler, int amount, int stat);
 // The change that adding would make; nothing changes. With respectInversion,
-// the battler's ability 264 or the opposing ability 380 negates the amount.
+// the battler's kAbilityInvertsOwnChanges or the opposing
+// kAbilityInvertsFoeChanges negates the amount.
 int ChangeStatStage(const Battler& battler, int amount, int stat, uint8_t respectInversion, uint16_t opposingAbility);
 bool IsBattlerActive(const Battler& battler);
 // -1 not active, 1 full HP, 2 Weakened or Badly Weakened, 0 otherwise.
@@ -85,7 +87,7 @@ int RunStatStageChange(int stat, int side, int amount, uint8_t showRefusal, uint
 const PuppetRecord& DecodeBattlerRecord(const Battler& battler);
 uint16_t GetBattlerHeldItem(const Battler& battler);
 // 0 while held items are suppressed for the battler (terrain Kohryu without
-// ability 327, or ability 245 or 390).
+// kAbilityKohryuMaster, or kAbilityNoOwnItems or kAbilityIgnoresAll).
 int CanUseHeldItem(const Battler& battler);
 int BattlerHasItem(const Battler& battler, uint16_t item);
 

@@ -17,6 +17,7 @@
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
 #include "data/item_ids.h"
+#include "data/skill_ids.h"
 #include "data/tables.h"
 #include "data/type_ids.h"
 
@@ -46,8 +47,6 @@ double Chart(uint8_t attacking, uint8_t defending) {
     const TypeChart& chart = GetTypeChart();
     return chart.chart[attacking < kTypeCount ? attacking : 0][defending < kTypeCount ? defending : 0];
 }
-
-int SlotHP(const Battler& b) { return BattlerSlot(b).hp; }
 
 // x m on the running damage, truncated toward zero.
 int64_t Scale(int64_t d, double m) { return int64_t(double(d) * m); }
@@ -110,7 +109,7 @@ uint8_t HitCheck(int side) {
         if (item == kAccuracyItem) x *= 1.1;
         if (item == kLateAccuracyItem && A.turnOrderIndex == 1) x *= 1.2;
     }
-    if (CanUseHeldItem(T) && GetBattlerHeldItem(T) == 270) x *= 0.9;
+    if (CanUseHeldItem(T) && GetBattlerHeldItem(T) == kEvasionItem) x *= 0.9;
     if (e == kEffectOneHitKnockOut) x = double(R.accuracy);
 
     const int r = BattleRandom(99);  // drawn whatever the overrides decide
@@ -191,189 +190,227 @@ double CalcTypeEffectiveness(int side, Battler* attacker, uint16_t skillId, Batt
     }
     if (R.category == kCategoryStatus) m = 1.0;
     if (R.type == TypeFighting && defender->fightImmune) m = 0.0;
-    if (id == 225 && HasType(*defender, TypeNature)) m = 0.0;
-    if (id == 424 && HasType(*defender, TypeEarth)) m = 0.0;
+    if (id == kSkillMissesNature && HasType(*defender, TypeNature)) m = 0.0;
+    if (id == kSkillMissesEarth && HasType(*defender, TypeEarth)) m = 0.0;
     return m;
 }
 
 // --- Damage ---------------------------------------------------------------------------------
 
-uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defender, int side, int32_t randomFactor,
-                    uint8_t critical, BattleSide* defenderSide, uint16_t skillId) {
-    const int s = side == 1 ? 1 : 0, ds = 1 - s;
-    if (!attackerSide) attackerSide = &GetBattleSide(s);
-    if (!defenderSide) defenderSide = &GetBattleSide(ds);
-    Battler& A = attacker ? *attacker : attackerSide->battler;
-    Battler& D = defender ? *defender : defenderSide->battler;
-    const SkillRecord R = EffectiveSkill(s, skillId);
-    if (R.category == kCategoryStatus) return 0;
-    const uint16_t e = R.effectId;
-    const uint16_t id = skillId != 0 ? skillId : A.chosenSkill;
-    const bool focus = R.category == kCategoryFocus;
+namespace {
 
-    // 2. Who counts whose stages and abilities.
-    const uint8_t ignoreAbility = uint8_t(IgnoresOpponentAbility(s));
-    const uint8_t attackerStages = !(IgnoresOpponentStages(ds) && ignoreAbility == 0);
-    const uint8_t defenderStages = !(IgnoresOpponentStages(s) || e == kEffectIgnoresStages);
+// One damage calculation: the two battlers, the skill, and the values the
+// stages below pass on. Every multiplier is applied, and truncated toward
+// zero, in the order of the stages.
+struct DamageCalc {
+    DamageCalc(Battler& attacker, Battler& defender, const SkillRecord& record, int side, uint16_t skill,
+               uint8_t isCritical)
+        : A(attacker),
+          D(defender),
+          R(record),
+          s(side),
+          ds(1 - side),
+          skillId(skill),
+          e(record.effectId),
+          id(skill != 0 ? skill : attacker.chosenSkill),
+          focus(record.category == kCategoryFocus),
+          critical(isCritical),
+          aSlot(BattlerSlot(attacker)),
+          dSlot(BattlerSlot(defender)),
+          aHP(aSlot.hp),
+          dHP(dSlot.hp) {}
 
-    // 3. Stats.
-    int atk, def;
-    PuppetSlot& aSlot = BattlerSlot(A);
-    if (focus) {
-        atk = e == kEffectFoeAttack ? GetEffectiveStat(D, StatFoAtk, critical, defenderStages, ignoreAbility)
-                                    : GetEffectiveStat(A, StatFoAtk, critical, attackerStages, ignoreAbility);
-        def = GetEffectiveStat(D, e == kEffectOtherDefence ? StatSpDef : StatFoDef, critical, defenderStages,
-                               ignoreAbility);
-        if (PuppetSlotHasAilment(AilmentBlinded, aSlot) && e != kEffectUnhinderedAttack &&
-            A.ability != kAbilityAilingFoAtk)
-            atk = atk / 2 < 1 ? 1 : atk / 2;
-    } else {
-        atk = e == kEffectFoeAttack ? GetEffectiveStat(D, StatSpAtk, critical, defenderStages, ignoreAbility)
-                                    : GetEffectiveStat(A, StatSpAtk, critical, attackerStages, ignoreAbility);
-        def = GetEffectiveStat(D, e == kEffectOtherDefence ? StatFoDef : StatSpDef, critical, defenderStages,
-                               ignoreAbility);
-        if (PuppetSlotHasAilment(AilmentScared, aSlot) && e != kEffectUnhinderedAttack &&
-            A.ability != kAbilityAilingSpAtk)
-            atk = atk / 2 < 1 ? 1 : atk / 2;
-    }
+    Battler& A;
+    Battler& D;
+    const SkillRecord& R;
+    const int s, ds;
+    const uint16_t skillId;
+    const uint16_t e;   // the skill's effect id
+    const uint16_t id;  // the skill id
+    const bool focus;
+    const uint8_t critical;
+    PuppetSlot& aSlot;
+    PuppetSlot& dSlot;
+    const int aHP, dHP;
 
-    // 4. Power rules by effect id.
-    const double base = R.power;
-    double P = base;
-    double m = e == kEffectHalfDefence ? 0.5 : 1.0;
-    const int aHP = SlotHP(A), dHP = SlotHP(D);
+    uint8_t ignoreAbility = 0;  // the attacker's side ignores the defender's ability
+    int atk = 0, def = 0;
+    double P = 0;    // the power
+    double m = 1.0;  // the defence factor
+    int64_t power = 0;
+    double eff = 0;           // the type effectiveness
+    bool suppressed = false;  // the attacker's damage abilities do nothing
+    int64_t d = 0;
+
     // Only some rules read the maximum HP, and the AI estimates damage for
     // every candidate: each is worked out on its first use.
     int aMaxHP = -1, dMaxHP = -1;
-    auto aMax = [&] { return aMaxHP >= 0 ? aMaxHP : (aMaxHP = GetBattlerMaxHP(A)); };
-    auto dMax = [&] { return dMaxHP >= 0 ? dMaxHP : (dMaxHP = GetBattlerMaxHP(D)); };
-    PuppetSlot& dSlot = BattlerSlot(D);
-    auto hpScaled = [&](int hp, int maxHP) {
-        const int mx = maxHP > 0 ? maxHP : 1;
-        return hp >= maxHP ? std::trunc(P * hp / mx) : std::trunc((2.0 * P / 3.0) * hp / mx);
-    };
-    auto stageSum = [&](const Battler& b) {
-        static constexpr int kStats[7] = {StatFoAtk, StatFoDef, StatSpAtk, StatSpDef, StatSpeed, StatAccuracy, StatEvasion};
-        for (int stat : kStats) {
-            const int stage = GetStatStage(stat, b);
-            if (stage > 0) P += stage * base;
-        }
-    };
-    switch (e) {
-    case kEffectStrikesEvasionMark:
-        if (D.evasionMark) P *= 2;
-        break;
-    case kEffectAfterFoe:
-        if (D.actedThisTurn) P *= 2;
-        break;
-    case kEffectWithoutItem:
-        if (GetBattlerHeldItem(A) == 0) P *= 2;
-        break;
-    case kEffectAgainstPoisoned:
-        if (dSlot.ailment1 == AilmentPoisoned || dSlot.ailment1 == AilmentBadlyPoisoned ||
-            dSlot.ailment2 == AilmentPoisoned)
-            P *= 2;
-        break;
-    case kEffectAgainstAilment:
-        if (HasAnyAilment(D)) P *= 2;
-        break;
-    case kEffectAgainstHalfHP:
-        if (dHP < dMax() / 2) P *= 2;
-        break;
-    case kEffectAfterDamage:
-        if (A.valueThisTurn > 0) P *= 2;
-        break;
-    case kEffectRevenge:
-        if (A.revengeTurns > 0) P *= 2;
-        break;
-    case kEffectOwnHP: P = hpScaled(aHP, aMax()); break;
-    case kEffectFoeHP: P = hpScaled(dHP, dMax()); break;
-    case kEffectOwnStages: stageSum(A); break;
-    case kEffectFoeStages: stageSum(D); break;
-    case kEffectClassPower: {
-        const int ca = ClassValue(A), cd = ClassValue(D);
-        P = 60;
-        if (ca > cd) P = 60 + std::trunc((ca - cd) * 1.5);
-        break;
-    }
-    case kEffectLowHPPower: {
-        const double r = double(aHP) / double(aMax() > 0 ? aMax() : 1);
-        P = (r < 1.0 / 24 || aHP < 2) ? 200 : r < 5.0 / 48 ? 150 : r < 5.0 / 24 ? 100 : r < 17.0 / 48 ? 80
-            : r < 0.6875                 ? 40
-                                         : 20;
-        break;
-    }
-    case kEffectUnhinderedAttack:
-        if (HasAnyAilment(A)) P *= 2;
-        break;
-    case kEffectSpeedRatio: {
-        const int aSpeed = GetEffectiveStat(A, StatSpeed, 0, 1, 0);
-        const int dSpeed = GetEffectiveStat(D, StatSpeed, 0, 1, 0);
-        const int p = 40 * dSpeed / aSpeed + 1;
-        P = p < 150 ? p : 150;
-        break;
-    }
-    case kEffectFoeClass: P = 2 * ClassValue(D) - 120; break;
-    case kEffectKnockOffItem: {
-        const uint16_t item = GetBattlerHeldItem(D);
-        const bool flagged = item != 0 && (GetItemTable().flagH[item < kItemCount ? item : 0] || CurrentTerrain() == TerrainKohryu);
-        if (flagged && D.ability != kAbilityItemThief) P *= 1.5;
-        break;
-    }
-    case kEffectHitsSwitching:
-        if (D.command != 0) P *= 2;
-        break;
-    case kEffectWeatherPower:
-        if (WeatherActive()) P *= 2;
-        break;
-    case kEffectTerrainPower:
-        if (CurrentTerrain() != TerrainNone) P *= 2;
-        break;
-    case kEffectAbsorbLight:
-        if (WeatherActive() && !WeatherIs(WeatherAurora)) P *= 0.5;
-        break;
-    case kEffectAfterStatus:
-        if (GetSkillSharedState().statusSkillUsed[ds] && D.chosenSkill != 0 && A.turnOrderIndex == 1) P *= 1.5;
-        break;
-    case kEffectMistCharge:
-        if (WeatherActive() && !WeatherIs(WeatherHeavyFog)) P *= 0.5;
-        break;
-    default: break;
-    }
+    int aMax() { return aMaxHP >= 0 ? aMaxHP : (aMaxHP = GetBattlerMaxHP(A)); }
+    int dMax() { return dMaxHP >= 0 ? dMaxHP : (dMaxHP = GetBattlerMaxHP(D)); }
 
-    // 5. The attacker's abilities on power.
-    if (D.ability != kAbilityNeutraliser) {
-        const uint8_t terrain = CurrentTerrain();
-        const uint8_t type = R.type;
-        if ((A.ability == kAbilityGenbuWater && terrain == TerrainGenbu && type == TypeWater) ||
-            (A.ability == kAbilitySuzakuFire && terrain == TerrainSuzaku && type == TypeFire) ||
-            (A.ability == kAbilityByakkoSteel && terrain == TerrainByakko && type == TypeSteel) ||
-            (A.ability == kAbilitySeiryuNature && terrain == TerrainSeiryu && type == TypeNature) ||
-            (A.ability == kAbilityKohryuEarth && terrain == TerrainKohryu && type == TypeEarth))
-            P *= 1.5;
-        if (A.ability == kAbilityFirstTurnsPower && A.turnsOnField < 2 && A.turnOrderIndex == 0 &&
-            terrain != TerrainKohryu)
-            P *= 1.2;
-    }
+    void ReadStats();
+    void ApplyPowerRules();
+    void ApplyTerrainPowerAbilities();
+    void BaseDamage(int32_t randomFactor);
+    void ApplyEffectiveness();
+    void ApplyAttackerItem();
+    void ApplyDefenderItems();
+    void ApplyAttackerAbility();
+    void ApplyAttackerState();
+    void ApplyDefenderAbility();
+    void ApplyScreensAndGuard();
+    void ApplyFixedDamage();
+    uint16_t Limited();
+};
 
-    // 6-7. Power, then the base damage.
-    const int64_t power = std::max<int64_t>(int64_t(P), 1);
-    const int level = aSlot.level;
-    const int64_t L = (2 * level) / 5 + 2;
+// Who counts whose stages and abilities, then the attack and the defence.
+void DamageCalc::ReadStats() {
+    ignoreAbility = uint8_t(IgnoresOpponentAbility(s));
+    const uint8_t attackerStages = !(IgnoresOpponentStages(ds) && ignoreAbility == 0);
+    const uint8_t defenderStages = !(IgnoresOpponentStages(s) || e == kEffectIgnoresStages);
+    const int atkStat = focus ? StatFoAtk : StatSpAtk;
+    const int defStat = focus ? StatFoDef : StatSpDef;
+    const int otherDefStat = focus ? StatSpDef : StatFoDef;
+    atk = e == kEffectFoeAttack ? GetEffectiveStat(D, atkStat, critical, defenderStages, ignoreAbility)
+                                : GetEffectiveStat(A, atkStat, critical, attackerStages, ignoreAbility);
+    def =
+        GetEffectiveStat(D, e == kEffectOtherDefence ? otherDefStat : defStat, critical, defenderStages, ignoreAbility);
+    // Blindness halves a Focus attack, fear a Spread one.
+    const bool weakened = focus ? PuppetSlotHasAilment(AilmentBlinded, aSlot) && A.ability != kAbilityAilingFoAtk
+                                : PuppetSlotHasAilment(AilmentScared, aSlot) && A.ability != kAbilityAilingSpAtk;
+    if (weakened && e != kEffectUnhinderedAttack) atk = atk / 2 < 1 ? 1 : atk / 2;
+}
+
+// --- Power rules by effect id ---
+
+double HPScaled(double P, int hp, int maxHP) {
+    const int mx = maxHP > 0 ? maxHP : 1;
+    return hp >= maxHP ? std::trunc(P * hp / mx) : std::trunc((2.0 * P / 3.0) * hp / mx);
+}
+
+// The skill's base power again for every raised stage of `b`.
+double StageSum(double P, double base, const Battler& b) {
+    static constexpr int kStats[7] = {StatFoAtk, StatFoDef, StatSpAtk, StatSpDef, StatSpeed, StatAccuracy, StatEvasion};
+    for (int stat : kStats) {
+        const int stage = GetStatStage(stat, b);
+        if (stage > 0) P += stage * base;
+    }
+    return P;
+}
+
+double LowHPPower(DamageCalc& c) {
+    const double r = double(c.aHP) / double(c.aMax() > 0 ? c.aMax() : 1);
+    if (r < 1.0 / 24 || c.aHP < 2) return 200;
+    if (r < 5.0 / 48) return 150;
+    if (r < 5.0 / 24) return 100;
+    if (r < 17.0 / 48) return 80;
+    if (r < 0.6875) return 40;
+    return 20;
+}
+
+double SpeedRatioPower(DamageCalc& c) {
+    const int aSpeed = GetEffectiveStat(c.A, StatSpeed, 0, 1, 0);
+    const int dSpeed = GetEffectiveStat(c.D, StatSpeed, 0, 1, 0);
+    const int p = 40 * dSpeed / aSpeed + 1;
+    return p < 150 ? p : 150;
+}
+
+double ClassPower(DamageCalc& c) {
+    const int ca = ClassValue(c.A), cd = ClassValue(c.D);
+    return ca > cd ? 60 + std::trunc((ca - cd) * 1.5) : 60;
+}
+
+bool KnockOffBoosts(DamageCalc& c) {
+    const uint16_t item = GetBattlerHeldItem(c.D);
+    const bool flagged =
+        item != 0 && (GetItemTable().flagH[item < kItemCount ? item : 0] || CurrentTerrain() == TerrainKohryu);
+    return flagged && c.D.ability != kAbilityItemThief;
+}
+
+struct PowerRule {
+    uint16_t effect;
+    double (*power)(DamageCalc& c, double P);  // the power from the skill's power P
+};
+
+constexpr PowerRule kPowerRules[] = {
+    {kEffectStrikesEvasionMark, [](DamageCalc& c, double P) { return c.D.evasionMark ? P * 2 : P; }},
+    {kEffectAfterFoe, [](DamageCalc& c, double P) { return c.D.actedThisTurn ? P * 2 : P; }},
+    {kEffectWithoutItem, [](DamageCalc& c, double P) { return GetBattlerHeldItem(c.A) == 0 ? P * 2 : P; }},
+    {kEffectAgainstPoisoned,
+     [](DamageCalc& c, double P) {
+         const PuppetSlot& slot = c.dSlot;
+         const bool poisoned = slot.ailment1 == AilmentPoisoned || slot.ailment1 == AilmentBadlyPoisoned ||
+                               slot.ailment2 == AilmentPoisoned;
+         return poisoned ? P * 2 : P;
+     }},
+    {kEffectAgainstAilment, [](DamageCalc& c, double P) { return HasAnyAilment(c.D) ? P * 2 : P; }},
+    {kEffectAgainstHalfHP, [](DamageCalc& c, double P) { return c.dHP < c.dMax() / 2 ? P * 2 : P; }},
+    {kEffectAfterDamage, [](DamageCalc& c, double P) { return c.A.valueThisTurn > 0 ? P * 2 : P; }},
+    {kEffectRevenge, [](DamageCalc& c, double P) { return c.A.revengeTurns > 0 ? P * 2 : P; }},
+    {kEffectOwnHP, [](DamageCalc& c, double P) { return HPScaled(P, c.aHP, c.aMax()); }},
+    {kEffectFoeHP, [](DamageCalc& c, double P) { return HPScaled(P, c.dHP, c.dMax()); }},
+    {kEffectOwnStages, [](DamageCalc& c, double P) { return StageSum(P, c.R.power, c.A); }},
+    {kEffectFoeStages, [](DamageCalc& c, double P) { return StageSum(P, c.R.power, c.D); }},
+    {kEffectClassPower, [](DamageCalc& c, double) { return ClassPower(c); }},
+    {kEffectLowHPPower, [](DamageCalc& c, double) { return LowHPPower(c); }},
+    {kEffectUnhinderedAttack, [](DamageCalc& c, double P) { return HasAnyAilment(c.A) ? P * 2 : P; }},
+    {kEffectSpeedRatio, [](DamageCalc& c, double) { return SpeedRatioPower(c); }},
+    {kEffectFoeClass, [](DamageCalc& c, double) { return double(2 * ClassValue(c.D) - 120); }},
+    {kEffectKnockOffItem, [](DamageCalc& c, double P) { return KnockOffBoosts(c) ? P * 1.5 : P; }},
+    {kEffectHitsSwitching, [](DamageCalc& c, double P) { return c.D.command != 0 ? P * 2 : P; }},
+    {kEffectWeatherPower, [](DamageCalc&, double P) { return WeatherActive() ? P * 2 : P; }},
+    {kEffectTerrainPower, [](DamageCalc&, double P) { return CurrentTerrain() != TerrainNone ? P * 2 : P; }},
+    {kEffectAbsorbLight,
+     [](DamageCalc&, double P) { return WeatherActive() && !WeatherIs(WeatherAurora) ? P * 0.5 : P; }},
+    {kEffectAfterStatus,
+     [](DamageCalc& c, double P) {
+         const bool after =
+             GetSkillSharedState().statusSkillUsed[c.ds] && c.D.chosenSkill != 0 && c.A.turnOrderIndex == 1;
+         return after ? P * 1.5 : P;
+     }},
+    {kEffectMistCharge,
+     [](DamageCalc&, double P) { return WeatherActive() && !WeatherIs(WeatherHeavyFog) ? P * 0.5 : P; }},
+};
+
+void DamageCalc::ApplyPowerRules() {
+    P = R.power;
+    m = e == kEffectHalfDefence ? 0.5 : 1.0;
+    for (const PowerRule& rule : kPowerRules)
+        if (rule.effect == e) P = rule.power(*this, P);
+}
+
+// The attacker's terrain abilities on power.
+void DamageCalc::ApplyTerrainPowerAbilities() {
+    if (D.ability == kAbilityNeutraliser) return;
+    const uint8_t terrain = CurrentTerrain();
+    const uint8_t type = R.type;
+    if ((A.ability == kAbilityGenbuWater && terrain == TerrainGenbu && type == TypeWater) ||
+        (A.ability == kAbilitySuzakuFire && terrain == TerrainSuzaku && type == TypeFire) ||
+        (A.ability == kAbilityByakkoSteel && terrain == TerrainByakko && type == TypeSteel) ||
+        (A.ability == kAbilitySeiryuNature && terrain == TerrainSeiryu && type == TypeNature) ||
+        (A.ability == kAbilityKohryuEarth && terrain == TerrainKohryu && type == TypeEarth))
+        P *= 1.5;
+    if (A.ability == kAbilityFirstTurnsPower && A.turnsOnField < 2 && A.turnOrderIndex == 0 && terrain != TerrainKohryu)
+        P *= 1.2;
+}
+
+// Power x level x attack / defence, then the critical hit and the random factor.
+void DamageCalc::BaseDamage(int32_t randomFactor) {
+    power = std::max<int64_t>(int64_t(P), 1);
+    const int64_t L = (2 * aSlot.level) / 5 + 2;
     int64_t defence = int64_t(double(def) * m);
     if (defence < 1) defence = 1;  // a defence halved to nothing counts as 1
-    int64_t d = int64_t(double(power) * double(L) * double(atk) / double(defence) / 50.0 + 2.0);
-
-    const bool suppressed = D.ability == kAbilityNeutraliser || CurrentTerrain() == TerrainKohryu;
-    // 8. Critical hit.
+    d = int64_t(double(power) * double(L) * double(atk) / double(defence) / 50.0 + 2.0);
+    suppressed = D.ability == kAbilityNeutraliser || CurrentTerrain() == TerrainKohryu;
     if (critical) d = Scale(d, A.ability == kAbilityCriticalDamage && !suppressed ? 2.25 : 1.5);
-    // 9. Random factor.
     d = d * randomFactor / 100;
-    // 10. Effectiveness.
-    const double eff = CalcTypeEffectiveness(s, &A, skillId, &D);
-    d = Scale(d, eff);
+}
 
-    // 11.
+// The type effectiveness and what reads it, the own-type bonus, the weather
+// and the flags of the strike's held items.
+void DamageCalc::ApplyEffectiveness() {
+    eff = CalcTypeEffectiveness(s, &A, skillId, &D);
+    d = Scale(d, eff);
     if (A.ability == kAbilityWeakHitsDouble && eff < 1.0 && !suppressed) d *= 2;
     if (D.ability == kAbilityStrongHitsSoftened && eff > 1.0 && !ignoreAbility && CurrentTerrain() != TerrainKohryu)
         d = Scale(d, 0.75);
@@ -384,7 +421,7 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
                             !suppressed;
         if (strong) d *= 2;
         else d = Scale(d, 1.5);
-        if (id == 17) d = Scale(d, 1.3);
+        if (id == kSkillOwnTypeBonusBoost) d = Scale(d, 1.3);
     } else if ((A.ability == kAbilityOtherTypesWeaker || (D.ability == kAbilityOtherTypesWeaker && !ignoreAbility)) &&
                A.ability != kAbilityNeutraliser && D.ability != kAbilityNeutraliser &&
                CurrentTerrain() != TerrainKohryu) {
@@ -400,48 +437,48 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     }
     if (D.strikeGuardFlag) d = Scale(d, 0.5);
     if (A.strikeBoostFlag) d = Scale(d, 1.4);
+}
 
-    // 12. The attacker's held item.
-    if (CanUseHeldItem(A)) {
-        const uint16_t item = GetBattlerHeldItem(A);
-        switch (item) {
-        case kFocusBoostItem:
-            if (focus) d = Scale(d, 1.1);
-            break;
-        case kSpreadBoostItem:
-            if (!focus) d = Scale(d, 1.1);
-            break;
-        case kStrongHitBoostItem:
-            if (eff > 1.0) d = Scale(d, 1.2);
-            break;
-        case kLifeCostItem: d = Scale(d, 1.3); break;
-        case kFocusLockItem:
-            if (focus) d = Scale(d, 1.5);
-            break;
-        case kSpreadLockItem:
-            if (!focus) d = Scale(d, 1.5);
-            break;
-        case kRepeatBoostItem:
-            if (A.lastUsedSlot == A.commandArg) {
-                if (A.sameSkillChain > 5) A.sameSkillChain = 5;
-                d = Scale(d, 1.0 + 2.0 * A.sameSkillChain / 10.0);
-            }
-            break;
-        case kWarpedTypeBoostItem:
-            if (R.type == TypeWarped) d = Scale(d, 1.2);
-            break;
-        case kSignatureBoostItem:
-            if (id == 106 || id == 155 || id == 206 || id == 353 || id == 403 || id == 454 || id == 603)
-                d = Scale(d, 1.2);
-            break;
-        default:
-            if (item >= kFirstTypeBoostItem && item <= kLastTypeBoostItem && R.type == item - kTypeBoostItemOffset)
-                d = Scale(d, 1.2);
-            break;
+void DamageCalc::ApplyAttackerItem() {
+    if (!CanUseHeldItem(A)) return;
+    const uint16_t item = GetBattlerHeldItem(A);
+    switch (item) {
+    case kFocusBoostItem:
+        if (focus) d = Scale(d, 1.1);
+        break;
+    case kSpreadBoostItem:
+        if (!focus) d = Scale(d, 1.1);
+        break;
+    case kStrongHitBoostItem:
+        if (eff > 1.0) d = Scale(d, 1.2);
+        break;
+    case kLifeCostItem: d = Scale(d, 1.3); break;
+    case kFocusLockItem:
+        if (focus) d = Scale(d, 1.5);
+        break;
+    case kSpreadLockItem:
+        if (!focus) d = Scale(d, 1.5);
+        break;
+    case kRepeatBoostItem:
+        if (A.lastUsedSlot == A.commandArg) {
+            if (A.sameSkillChain > 5) A.sameSkillChain = 5;
+            d = Scale(d, 1.0 + 2.0 * A.sameSkillChain / 10.0);
         }
+        break;
+    case kWarpedTypeBoostItem:
+        if (R.type == TypeWarped) d = Scale(d, 1.2);
+        break;
+    case kSignatureBoostItem:
+        if (IsSignatureBoostedSkill(id)) d = Scale(d, 1.2);
+        break;
+    default:
+        if (item >= kFirstTypeBoostItem && item <= kLastTypeBoostItem && R.type == item - kTypeBoostItemOffset)
+            d = Scale(d, 1.2);
+        break;
     }
+}
 
-    // 13. The defender's held items.
+void DamageCalc::ApplyDefenderItems() {
     if (BattlerHasItem(D, kExtremesItem)) {
         if (eff > 1.0) d *= 2;
         else if (eff < 1.0) d = Scale(d, 0.5);
@@ -451,142 +488,156 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
         for (int i = 0; i < 4; ++i) empty = empty || D.skills[i] == 0;
         if (empty) d = Scale(d, 0.9);
     }
+}
 
-    // 14. The attacker's ability.
-    if (!suppressed) {
-        const uint16_t ab = A.ability;
-        auto ratio = [&] { return aHP > 0 ? aMax() / aHP : 0; };
-        auto effectIn = [&](std::initializer_list<int> ids) {
-            for (int v : ids)
-                if (e == v) return true;
-            return false;
-        };
-        if (ab >= kFirstPinchTypeAbility && ab <= kLastPinchTypeAbility) {
-            if (aHP > 0 && R.type == ab - kPinchTypeAbilityOffset && ratio() >= 3) d = Scale(d, 1.5);
-        } else if (ab >= kFirstTypeBoostAbility && ab <= kLastTypeBoostAbility) {
-            if (R.type == ab - kTypeBoostAbilityOffset) d = Scale(d, 1.4);
-        } else {
-            switch (ab) {
-            case kAbilityPinchWarped:
-                if (aHP > 0 && R.type == TypeWarped && ratio() >= 3) d = Scale(d, 1.5);
-                break;
-            case kAbilityRecoilBoost:
-                if (effectIn({51, 52, 97, 98, 99, 108, 124})) d = Scale(d, 1.2);
-                break;
-            case kAbilityTradesEffectsForPower:
-                if (effectIn({1, 2, 3, 4, 5, 6, 17, 18, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 55, 63, 64, 65, 77, 78,
-                              93, 94, 95, 96, 98, 99, 100, 105, 106, 108, 128, 165}))
-                    d = Scale(d, 1.3);
-                break;
-            case kAbilityCalmExpression:
-                if (A.abilityCounter > 0) d = Scale(d, 0.5);
-                break;
-            case kAbilitySpreadDouble:
-                if (!focus) d *= 2;
-                break;
-            case kAbilityIgnoresEvasion:
-                if (R.accuracy == 0) d = Scale(d, 1.5);
-                break;
-            case kAbilityLateStrike:
-                if (A.switchOrderIndex == 1) d = Scale(d, 1.3);
-                break;
-            case kAbilityWeakSkillBoost:
-                if (power <= 60) d = Scale(d, 1.5);
-                break;
-            case kAbilityFocusFighter:
-                if (focus) d *= 2;
-                break;
-            case kAbilityByakkoAim:
-                if (CurrentTerrain() == TerrainByakko) {
-                    if (R.accuracy == 100) d = Scale(d, 1.2);
-                    else if (R.accuracy == 0) d = Scale(d, 1.5);
-                }
-                break;
-            case kAbilityAtOneHP:
-                if (aHP == 1) d = Scale(d, 1.3);
-                break;
-            case kAbilityFastBreak:
-                if (IsTwoTurnEffect(e)) d = Scale(d, 0.9);
-                break;
-            case kAbilityDamageRecoil: d = Scale(d, 1.2); break;
-            case kAbilityDoubleStrike: d = Scale(d, 0.6); break;
-            case kAbilityWarpedBoost:
-                if (R.type == TypeWarped) d = Scale(d, 1.4);
-                break;
-            case kAbilityRampageGuard:
-                if (e == kEffectRampage) d = Scale(d, 0.9);
-                break;
-            case kAbilityPinchOwnTypes:
-                if (aHP > 0 && (R.type == A.type1 || R.type == A.type2) && ratio() >= 3) d = Scale(d, 1.5);
-                break;
-            default: break;
-            }
-        }
+bool EffectIn(uint16_t e, std::initializer_list<int> ids) {
+    for (int v : ids)
+        if (e == v) return true;
+    return false;
+}
+
+void DamageCalc::ApplyAttackerAbility() {
+    if (suppressed) return;
+    const uint16_t ab = A.ability;
+    // At a third of max HP or less.
+    auto pinch = [&] { return aHP > 0 && aMax() / aHP >= 3; };
+    if (ab >= kFirstPinchTypeAbility && ab <= kLastPinchTypeAbility) {
+        if (R.type == ab - kPinchTypeAbilityOffset && pinch()) d = Scale(d, 1.5);
+        return;
     }
+    if (ab >= kFirstTypeBoostAbility && ab <= kLastTypeBoostAbility) {
+        if (R.type == ab - kTypeBoostAbilityOffset) d = Scale(d, 1.4);
+        return;
+    }
+    switch (ab) {
+    case kAbilityPinchWarped:
+        if (R.type == TypeWarped && pinch()) d = Scale(d, 1.5);
+        break;
+    case kAbilityRecoilBoost:
+        if (EffectIn(e, {51, 52, 97, 98, 99, 108, 124})) d = Scale(d, 1.2);
+        break;
+    case kAbilityTradesEffectsForPower:
+        if (EffectIn(e, {1,  2,  3,  4,  5,  6,  17, 18, 29, 30, 31, 32, 33,  34,  35,  36,  37,  38,
+                         55, 63, 64, 65, 77, 78, 93, 94, 95, 96, 98, 99, 100, 105, 106, 108, 128, 165}))
+            d = Scale(d, 1.3);
+        break;
+    case kAbilityCalmExpression:
+        if (A.abilityCounter > 0) d = Scale(d, 0.5);
+        break;
+    case kAbilitySpreadDouble:
+        if (!focus) d *= 2;
+        break;
+    case kAbilityIgnoresEvasion:
+        if (R.accuracy == 0) d = Scale(d, 1.5);
+        break;
+    case kAbilityLateStrike:
+        if (A.switchOrderIndex == 1) d = Scale(d, 1.3);
+        break;
+    case kAbilityWeakSkillBoost:
+        if (power <= 60) d = Scale(d, 1.5);
+        break;
+    case kAbilityFocusFighter:
+        if (focus) d *= 2;
+        break;
+    case kAbilityByakkoAim:
+        if (CurrentTerrain() == TerrainByakko) {
+            if (R.accuracy == 100)
+                d = Scale(d, 1.2);
+            else if (R.accuracy == 0)
+                d = Scale(d, 1.5);
+        }
+        break;
+    case kAbilityAtOneHP:
+        if (aHP == 1) d = Scale(d, 1.3);
+        break;
+    case kAbilityFastBreak:
+        if (IsTwoTurnEffect(e)) d = Scale(d, 0.9);
+        break;
+    case kAbilityDamageRecoil: d = Scale(d, 1.2); break;
+    case kAbilityDoubleStrike: d = Scale(d, 0.6); break;
+    case kAbilityWarpedBoost:
+        if (R.type == TypeWarped) d = Scale(d, 1.4);
+        break;
+    case kAbilityRampageGuard:
+        if (e == kEffectRampage) d = Scale(d, 0.9);
+        break;
+    case kAbilityPinchOwnTypes:
+        if ((R.type == A.type1 || R.type == A.type2) && pinch()) d = Scale(d, 1.5);
+        break;
+    default: break;
+    }
+}
 
-    // 15.
+// The attacker's own state: a type taken by its ability, a charge, a copied skill.
+void DamageCalc::ApplyAttackerState() {
     if (A.typeChangedByAbility) d = Scale(d, 1.3);
     if (A.charged && R.type == TypeElectric) d *= 2;
     if (A.copyFoeSkill > 0) d = Scale(d, 1.5);
+}
 
-    // 16. The defender's ability.
+void DamageCalc::ApplyDefenderAbility() {
     if (CurrentTerrain() == TerrainKohryu) {
         if (D.ability == kAbilityKohryuEarth && R.type == TypeNature && A.ability != kAbilityNeutraliser &&
             A.ability != kAbilityIgnoresFoeAbility && A.ability != kAbilityIgnoresAll && A.ability != kAbilityDrunkard)
             d = Scale(d, 0.5);
-    } else if (!ignoreAbility && A.ability != kAbilityNeutraliser) {
-        const uint8_t type = R.type, terrain = CurrentTerrain();
-        switch (D.ability) {
-        case kAbilityDarkDweller:
-            if (type == TypeLight) d = Scale(d, 1.5);
-            break;
-        case kAbilitySpeedFromBrightHits:
-            if (type == TypeElectric || type == TypeLight || type == TypeIllusion) d = Scale(d, 0.8);
-            break;
-        case kAbilitySpeedFromGloomHits:
-            if (type == TypeDark || type == TypeNether || type == TypePoison) d = Scale(d, 0.8);
-            break;
-        case kAbilityHalvesLightAndDark:
-            if (type == TypeLight || type == TypeDark) d = Scale(d, 0.5);
-            break;
-        case kAbilityMovesLast:
-            if (D.turnOrderIndex == 1) d = Scale(d, 0.9);
-            break;
-        case kAbilityFullHPGuard:
-            if (dHP >= dMax()) d = Scale(d, 0.5);
-            break;
-        case kAbilityFocusGuard:
-        case kAbilityFocusFighter:
-            if (focus) d = Scale(d, 0.5);
-            break;
-        case kAbilityGenbuWater:
-            if (terrain == TerrainGenbu && type == TypeEarth) d = Scale(d, 0.5);
-            break;
-        case kAbilitySuzakuFire:
-            if (terrain == TerrainSuzaku && type == TypeWater) d = Scale(d, 0.5);
-            break;
-        case kAbilityByakkoSteel:
-            if (terrain == TerrainByakko && type == TypeFire) d = Scale(d, 0.5);
-            break;
-        case kAbilitySeiryuNature:
-            if (terrain == TerrainSeiryu && type == TypeSteel) d = Scale(d, 0.5);
-            break;
-        default: break;
-        }
+        return;
     }
+    if (ignoreAbility || A.ability == kAbilityNeutraliser) return;
+    const uint8_t type = R.type, terrain = CurrentTerrain();
+    switch (D.ability) {
+    case kAbilityDarkDweller:
+        if (type == TypeLight) d = Scale(d, 1.5);
+        break;
+    case kAbilitySpeedFromBrightHits:
+        if (type == TypeElectric || type == TypeLight || type == TypeIllusion) d = Scale(d, 0.8);
+        break;
+    case kAbilitySpeedFromGloomHits:
+        if (type == TypeDark || type == TypeNether || type == TypePoison) d = Scale(d, 0.8);
+        break;
+    case kAbilityHalvesLightAndDark:
+        if (type == TypeLight || type == TypeDark) d = Scale(d, 0.5);
+        break;
+    case kAbilityMovesLast:
+        if (D.turnOrderIndex == 1) d = Scale(d, 0.9);
+        break;
+    case kAbilityFullHPGuard:
+        if (dHP >= dMax()) d = Scale(d, 0.5);
+        break;
+    case kAbilityFocusGuard:
+    case kAbilityFocusFighter:
+        if (focus) d = Scale(d, 0.5);
+        break;
+    case kAbilityGenbuWater:
+        if (terrain == TerrainGenbu && type == TypeEarth) d = Scale(d, 0.5);
+        break;
+    case kAbilitySuzakuFire:
+        if (terrain == TerrainSuzaku && type == TypeWater) d = Scale(d, 0.5);
+        break;
+    case kAbilityByakkoSteel:
+        if (terrain == TerrainByakko && type == TypeFire) d = Scale(d, 0.5);
+        break;
+    case kAbilitySeiryuNature:
+        if (terrain == TerrainSeiryu && type == TypeSteel) d = Scale(d, 0.5);
+        break;
+    default: break;
+    }
+}
 
-    // 17. Screens.
+// The defender side's screens halve a strike of their kind; a Force Shield
+// lets a sixteenth of max HP through.
+void DamageCalc::ApplyScreensAndGuard() {
     if (e != kEffectBreakScreens && e != kEffectShadowHide && !critical && A.ability != kAbilityBarrierPiercer) {
         if (focus && D.fieldProtectTurns > 0) d = Scale(d, 0.5);
         if (!focus && D.fieldBarrierTurns > 0) d = Scale(d, 0.5);
     }
-    // 18. The guard.
     if (D.forceShieldUp && e != kEffectOneHitKnockOut && e != kEffectShadowHide && e != kEffectPiercesShield &&
         e != kEffectAfterStatus && CurrentTerrain() != TerrainByakko)
         d = dMax() / 16;
-    // 19. Fixed damage.
+}
+
+void DamageCalc::ApplyFixedDamage() {
     switch (e) {
-    case kEffectLevelDamage: d = level; break;
+    case kEffectLevelDamage: d = aSlot.level; break;
     case kEffectSelfFaintHP: d = aHP; break;
     case kEffectReturnFocus:
     case kEffectReturnSpread: d = 2 * int64_t(A.valueThisTurn); break;
@@ -596,9 +647,40 @@ uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defend
     case kEffectEvenHP: d = dHP - aHP; break;
     default: break;
     }
-    // 20-22.
+}
+
+// A negative result becomes 1; an ability that blocks the named skill makes
+// it 0; the most is 999.
+uint16_t DamageCalc::Limited() {
     if (d < 0) d = 1;
     if (skillId != 0 && !D.forceShieldUp) d *= AbilityBlocksSkill(D.ability, ds, skillId);
     if (d > 999) d = 999;
     return uint16_t(d);
+}
+
+}  // namespace
+
+uint16_t CalcDamage(BattleSide* attackerSide, Battler* attacker, Battler* defender, int side, int32_t randomFactor,
+                    uint8_t critical, BattleSide* defenderSide, uint16_t skillId) {
+    const int s = side == 1 ? 1 : 0, ds = 1 - s;
+    if (!attackerSide) attackerSide = &GetBattleSide(s);
+    if (!defenderSide) defenderSide = &GetBattleSide(ds);
+    Battler& A = attacker ? *attacker : attackerSide->battler;
+    Battler& D = defender ? *defender : defenderSide->battler;
+    const SkillRecord R = EffectiveSkill(s, skillId);
+    if (R.category == kCategoryStatus) return 0;
+    DamageCalc calc(A, D, R, s, skillId, critical);
+    calc.ReadStats();
+    calc.ApplyPowerRules();
+    calc.ApplyTerrainPowerAbilities();
+    calc.BaseDamage(randomFactor);
+    calc.ApplyEffectiveness();
+    calc.ApplyAttackerItem();
+    calc.ApplyDefenderItems();
+    calc.ApplyAttackerAbility();
+    calc.ApplyAttackerState();
+    calc.ApplyDefenderAbility();
+    calc.ApplyScreensAndGuard();
+    calc.ApplyFixedDamage();
+    return calc.Limited();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
@@ -15,6 +16,7 @@
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
 #include "battle/skill_exec.h"
+#include "battle/step_runner.h"
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
 #include "data/item_ids.h"
@@ -46,7 +48,7 @@ int StepBlink(Battler& b, int32_t& frames) {
 int32_t g_damageSubStep = 0;
 int32_t g_damageFrames = 0;
 int32_t g_ringStep = 0;
-uint8_t g_enduredByFlag = 0, g_enduredByAbility = 0, g_enduredByItem198 = 0, g_enduredByItem276 = 0;
+uint8_t g_enduredByFlag = 0, g_enduredByAbility = 0, g_enduredByChoker = 0, g_enduredByRing = 0;
 uint16_t g_reflectItem = 0;
 
 }  // namespace
@@ -63,12 +65,28 @@ struct DamageFrame {
     DeferredBattlerName dName, aName;
 };
 
-// What a step tells the loop: show this frame and come back (kWait), the
-// strike is over (kEnd), or run the step now in damageStep (kNext).
-enum DamageStep { kWait, kEnd, kNext };
+// The steps of a strike, by number (damageStep), in the order a strike passes
+// them; kDone and any other number end the strike.
+enum DamageStepId : int32_t {
+    kAtStrike,
+    kAtBlink,
+    kAtCriticalHit,
+    kAtOneHitKO,
+    kAtBarrier,
+    kAtDefenderAbility,
+    kAtMagicBarrier,
+    kAtEnduredByFlag,
+    kAtEnduredByAbility,
+    kAtEnduredByItem,
+    kAtFloatingStone,
+    kAtRetreatManual,
+    kAtThornCharm,
+    kAtReflectBoost,
+    kAtReflection,
+    kAtDone,
+};
 
-// 0
-DamageStep DamageStrike(DamageFrame& f) {
+StepResult DamageStrike(DamageFrame& f) {
     const SkillActionState& action = GetSkillActionState();
     const int as = f.as;
     Battler& A = *f.A;
@@ -80,7 +98,7 @@ DamageStep DamageStrike(DamageFrame& f) {
     g_damageFrames = 0;
     g_damageSubStep = 0;
     g_ringStep = 0;
-    g_enduredByFlag = g_enduredByAbility = g_enduredByItem198 = g_enduredByItem276 = 0;
+    g_enduredByFlag = g_enduredByAbility = g_enduredByChoker = g_enduredByRing = 0;
     if (R.category == kCategoryStatus) {
         D.spriteMode = 0;
         step = kDone;
@@ -122,62 +140,58 @@ DamageStep DamageStrike(DamageFrame& f) {
         g_enduredByAbility = 1;
         --D.valueThisTurn;
     }
-    if (dSlot.hp <= 0 && !HeldItemsStopped() && CanUseHeldItem(D) && GetBattlerHeldItem(D) == 198 &&
+    if (dSlot.hp <= 0 && !HeldItemsStopped() && CanUseHeldItem(D) && GetBattlerHeldItem(D) == kBlackChoker &&
         D.valueThisTurn >= dMax) {
         HealBattlerHP(D, 1);
-        g_enduredByItem198 = 1;
+        g_enduredByChoker = 1;
         --D.valueThisTurn;
         ConsumeHeldItem(D);
     }
-    if (CanUseHeldItem(D) && GetBattlerHeldItem(D) == 276) {
+    if (CanUseHeldItem(D) && GetBattlerHeldItem(D) == kBlackRing) {
         const int r = BattleRandom(99);  // drawn on every strike the item is held through
         if (r < 10 && D.valueThisTurn >= dMax && dSlot.hp <= 0) {
             HealBattlerHP(D, 1);
-            g_enduredByItem276 = 1;
+            g_enduredByRing = 1;
             --D.valueThisTurn;
         }
     }
     D.spriteMode = 3;
     Scene().RequestSoundEffect(eff > 1.0 ? SoundDamageStrong : eff < 1.0 ? SoundDamageWeak : SoundDamage);
-    step = 1;
+    step = kAtBlink;
     return kWait;
 }
 
-// 1
-DamageStep DamageBlink(DamageFrame& f) {
+StepResult DamageBlink(DamageFrame& f) {
     Battler& A = *f.A;
     Battler& D = *f.D;
     int32_t& step = GetSkillSharedState().damageStep;
     if (StepBlink(D, g_damageFrames)) return kWait;
     A.spriteMode = D.spriteMode = 0;
     Scene().ClearMessageWindow();
-    step = 2;
+    step = kAtCriticalHit;
     return kNext;
 }
 
-// 2
-DamageStep DamageCriticalHit(DamageFrame& f) {
+StepResult DamageCriticalHit(DamageFrame& f) {
     const SkillActionState& action = GetSkillActionState();
     int32_t& step = GetSkillSharedState().damageStep;
     if (action.criticalHit == 1 && StepBattleMessage("Critical hit!", g_damageFrames)) return kWait;
-    step = 3;
+    step = kAtOneHitKO;
     return kNext;
 }
 
-// 3
-DamageStep DamageOneHitKO(DamageFrame& f) {
+StepResult DamageOneHitKO(DamageFrame& f) {
     Battler& D = *f.D;
     const SkillRecord& R = f.R;
     int32_t& step = GetSkillSharedState().damageStep;
     if (R.effectId == kEffectOneHitKnockOut && BattlerSlot(D).hp == 0 &&
         StepBattleMessage("It's a one-hit KO!", g_damageFrames))
         return kWait;
-    step = 4;
+    step = kAtBarrier;
     return kNext;
 }
 
-// 4
-DamageStep DamageBarrier(DamageFrame& f) {
+StepResult DamageBarrier(DamageFrame& f) {
     SkillSharedState& shared = GetSkillSharedState();
     const double eff = f.eff;
     int32_t& step = GetSkillSharedState().damageStep;
@@ -187,48 +201,44 @@ DamageStep DamageBarrier(DamageFrame& f) {
                           g_damageFrames))
         return kWait;
     GetBattleState().routineStep = GetBattleState().routineFrames = 0;
-    step = 5;
+    step = kAtDefenderAbility;
     return kNext;
 }
 
-// 5
-DamageStep DamageDefenderAbility(DamageFrame& f) {
+StepResult DamageDefenderAbility(DamageFrame& f) {
     const SkillActionState& action = GetSkillActionState();
     const int ds = f.ds;
     Battler& D = *f.D;
     const double eff = f.eff;
     int32_t& step = GetSkillSharedState().damageStep;
     if (D.valueThisTurn > 0 && RunDefenderHitAbility(ds, action.criticalHit, eff) == 1) return kWait;
-    step = 6;
+    step = kAtMagicBarrier;
     return kNext;
 }
 
-// 6
-DamageStep DamageMagicBarrier(DamageFrame& f) {
+StepResult DamageMagicBarrier(DamageFrame& f) {
     SkillSharedState& shared = GetSkillSharedState();
     Battler& D = *f.D;
     int32_t& step = GetSkillSharedState().damageStep;
     if (shared.firstStrike && D.magicBarrier && D.valueThisTurn == 0 &&
         StepBattleMessage("Damage was blocked by the Magic Barrier!", g_damageFrames))
         return kWait;
-    step = 7;
+    step = kAtEnduredByFlag;
     return kNext;
 }
 
-// 7
-DamageStep DamageEnduredByFlag(DamageFrame& f) {
+StepResult DamageEnduredByFlag(DamageFrame& f) {
     SkillSharedState& shared = GetSkillSharedState();
     char text[128];
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
     std::snprintf(text, sizeof text, "%s \"courageously\" endured the\\nattack!", dName.Text());
     if (shared.firstStrike && g_enduredByFlag && StepBattleMessage(text, g_damageFrames)) return kWait;
-    step = 8;
+    step = kAtEnduredByAbility;
     return kNext;
 }
 
-// 8
-DamageStep DamageEnduredByAbility(DamageFrame& f) {
+StepResult DamageEnduredByAbility(DamageFrame& f) {
     SkillSharedState& shared = GetSkillSharedState();
     const int ds = f.ds;
     char text[128];
@@ -247,33 +257,31 @@ DamageStep DamageEnduredByAbility(DamageFrame& f) {
         if (shared.firstStrike && StepBattleMessage(text, g_damageFrames)) return kWait;
         g_damageSubStep = 0;
     }
-    step = 9;
+    step = kAtEnduredByItem;
     return kNext;
 }
 
-// 9
-DamageStep DamageEnduredByItem(DamageFrame& f) {
+StepResult DamageEnduredByItem(DamageFrame& f) {
     const int ds = f.ds;
     char text[128];
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (g_enduredByItem198 || g_enduredByItem276) {
+    if (g_enduredByChoker || g_enduredByRing) {
         if (g_damageSubStep == 0) {
             if (StepItemRing(ds, g_ringStep)) return kWait;
             g_damageSubStep = 1;
         }
-        std::snprintf(text, sizeof text, g_enduredByItem198 ? "%s hung on with its Black\\nChoker!"
-                                                            : "%s hung on with its Black\\nRing!",
+        std::snprintf(text, sizeof text,
+                      g_enduredByChoker ? "%s hung on with its Black\\nChoker!" : "%s hung on with its Black\\nRing!",
                       dName.Text());
         if (StepBattleMessage(text, g_damageFrames)) return kWait;
         g_damageSubStep = 0;
     }
-    step = 10;
+    step = kAtFloatingStone;
     return kNext;
 }
 
-// 10
-DamageStep DamageFloatingStone(DamageFrame& f) {
+StepResult DamageFloatingStone(DamageFrame& f) {
     Battler& D = *f.D;
     char text[128];
     DeferredBattlerName& dName = f.dName;
@@ -287,12 +295,11 @@ DamageStep DamageFloatingStone(DamageFrame& f) {
         if (StepBattleMessage(text, g_damageFrames)) return kWait;
         g_damageSubStep = 0;
     }
-    step = 11;
+    step = kAtRetreatManual;
     return kNext;
 }
 
-// 11
-DamageStep DamageRetreatManual(DamageFrame& f) {
+StepResult DamageRetreatManual(DamageFrame& f) {
     const int ds = f.ds;
     Battler& D = *f.D;
     const double eff = f.eff;
@@ -300,9 +307,9 @@ DamageStep DamageRetreatManual(DamageFrame& f) {
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
-        if (!(GetBattlerHeldItem(D) == 220 && !HeldItemsStopped() && eff > 1.0 && IsBattlerActive(D) &&
+        if (!(GetBattlerHeldItem(D) == kRetreatManual && !HeldItemsStopped() && eff > 1.0 && IsBattlerActive(D) &&
               D.valueThisTurn > 0)) {
-            step = 12;
+            step = kAtThornCharm;
             return kNext;
         }
         g_damageSubStep = 1;
@@ -325,12 +332,11 @@ DamageStep DamageRetreatManual(DamageFrame& f) {
     }
     if (RunStatStageChange(StatSpAtk, ds, 2, 1, 1, 1, nullptr)) return kWait;
     g_damageSubStep = 0;
-    step = 12;
+    step = kAtThornCharm;
     return kNext;
 }
 
-// 12
-DamageStep DamageThornCharm(DamageFrame& f) {
+StepResult DamageThornCharm(DamageFrame& f) {
     const int ds = f.ds;
     Battler& A = *f.A;
     Battler& D = *f.D;
@@ -338,9 +344,9 @@ DamageStep DamageThornCharm(DamageFrame& f) {
     DeferredBattlerName& aName = f.aName;
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
-        if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 184 && !HeldItemsStopped() && IsBattlerActive(A) &&
-              A.ability != kAbilityNoIndirectDamage)) {
-            step = 13;
+        if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == kThornCharm && !HeldItemsStopped() &&
+              IsBattlerActive(A) && A.ability != kAbilityNoIndirectDamage)) {
+            step = kAtReflectBoost;
             return kNext;
         }
         g_damageSubStep = 1;
@@ -359,12 +365,11 @@ DamageStep DamageThornCharm(DamageFrame& f) {
     std::snprintf(text, sizeof text, "%s took damage from the Thorn\\nCharm!", aName.Text());
     if (StepBattleMessage(text, g_damageFrames)) return kWait;
     g_damageSubStep = 0;
-    step = 13;
+    step = kAtReflectBoost;
     return kNext;
 }
 
-// 13
-DamageStep DamageReflectBoost(DamageFrame& f) {
+StepResult DamageReflectBoost(DamageFrame& f) {
     const int ds = f.ds;
     Battler& A = *f.A;
     Battler& D = *f.D;
@@ -375,7 +380,7 @@ DamageStep DamageReflectBoost(DamageFrame& f) {
         const bool focus = R.category == kCategoryFocus, spread = R.category == kCategorySpread;
         if (!(D.valueThisTurn > 0 && CanUseHeldItem(D) && !HeldItemsStopped() && IsBattlerActive(A) &&
               ((focus && item == kFocusHitFoDefItem) || (spread && item == kSpreadHitSpDefItem)))) {
-            step = 14;
+            step = kAtReflection;
             return kNext;
         }
         g_reflectItem = item;
@@ -390,12 +395,11 @@ DamageStep DamageReflectBoost(DamageFrame& f) {
     if (RunStatStageChange(g_reflectItem == kFocusHitFoDefItem ? StatFoDef : StatSpDef, ds, 1, 1, 1, 1, nullptr))
         return kWait;
     g_damageSubStep = 0;
-    step = 14;
+    step = kAtReflection;
     return kNext;
 }
 
-// 14
-DamageStep DamageReflection(DamageFrame& f) {
+StepResult DamageReflection(DamageFrame& f) {
     SkillSharedState& shared = GetSkillSharedState();
     Battler& A = *f.A;
     Battler& D = *f.D;
@@ -408,7 +412,7 @@ DamageStep DamageReflection(DamageFrame& f) {
         if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != kAbilityNoIndirectDamage &&
               ((item == kWeakHitRecoilItem && R.power <= 70) || (item == kMarkRecoilItem1 && R.markIndex == 1) ||
                (item == kMarkRecoilItem2 && R.markIndex == 2)))) {
-            step = 15;
+            step = kAtDone;
             return kNext;
         }
         g_reflectItem = item;
@@ -426,12 +430,11 @@ DamageStep DamageReflection(DamageFrame& f) {
         if (StepBattleMessage(text, g_damageFrames)) return kWait;
     }
     g_damageSubStep = 0;
-    step = 15;
+    step = kAtDone;
     return kNext;
 }
 
-// 15
-DamageStep DamageDone(DamageFrame& f) {
+StepResult DamageDone(DamageFrame& f) {
     SkillSharedState& shared = GetSkillSharedState();
     int32_t& step = GetSkillSharedState().damageStep;
     step = kDone;
@@ -439,27 +442,14 @@ DamageStep DamageDone(DamageFrame& f) {
     return kEnd;
 }
 
-using DamageStepFunction = DamageStep (*)(DamageFrame& f);
-
-// By step number (damageStep); kDone and any other number end the strike.
-constexpr DamageStepFunction kDamageSteps[] = {
-    DamageStrike,            // 0
-    DamageBlink,             // 1
-    DamageCriticalHit,       // 2
-    DamageOneHitKO,          // 3
-    DamageBarrier,           // 4
-    DamageDefenderAbility,   // 5
-    DamageMagicBarrier,      // 6
-    DamageEnduredByFlag,     // 7
-    DamageEnduredByAbility,  // 8
-    DamageEnduredByItem,     // 9
-    DamageFloatingStone,     // 10
-    DamageRetreatManual,     // 11
-    DamageThornCharm,        // 12
-    DamageReflectBoost,      // 13
-    DamageReflection,        // 14
-    DamageDone,              // 15
+// By step number (DamageStepId).
+constexpr StepFunction<DamageFrame> kDamageSteps[] = {
+    DamageStrike,           DamageBlink,           DamageCriticalHit,   DamageOneHitKO,
+    DamageBarrier,          DamageDefenderAbility, DamageMagicBarrier,  DamageEnduredByFlag,
+    DamageEnduredByAbility, DamageEnduredByItem,   DamageFloatingStone, DamageRetreatManual,
+    DamageThornCharm,       DamageReflectBoost,    DamageReflection,    DamageDone,
 };
+static_assert(std::size(kDamageSteps) == kAtDone + 1);
 
 }  // namespace
 
@@ -473,16 +463,8 @@ int ApplySkillDamage(int side) {
     f.eff = GetSkillActionState().effectiveness;
     f.dName.Take(f.ds, f.D->shownName);
     f.aName.Take(f.as, f.A->shownName);
-    const int32_t& step = GetSkillSharedState().damageStep;
-
-    for (;;) {
-        if (step < 0 || step >= int32_t(std::size(kDamageSteps))) return 0;
-        switch (kDamageSteps[step](f)) {
-        case kWait: return 1;
-        case kEnd: return 0;
-        case kNext: break;
-        }
-    }
+    return RunSteps(
+        kDamageSteps, GetSkillSharedState().damageStep, f, [](DamageFrame&) {}, [](DamageFrame&) { return kEnd; });
 }
 
 int CheckFaint(int side) {

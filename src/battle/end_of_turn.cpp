@@ -159,30 +159,48 @@ int AilmentDamage(int s, int kind) {
     return Message(text);
 }
 
-// A message shown when a side-condition counter ran out.
-int SideCountdown(int s, uint8_t& counter, const char* text) {
-    int& k = Inner();
-    if (k == 0) {
-        if (!CountDown(counter)) return 0;
-        k = 1;
-    }
-    char out[160];
-    std::snprintf(out, sizeof out, text, kSideNames[s]);
-    return Message(out);
-}
+// The countdowns that only show a message when they run out, by step: a side
+// condition names the side; a battler's counter names the doll and, unless
+// `anywhere`, runs only while it is on the field.
+struct Countdown {
+    int step;
+    bool side;
+    bool anywhere;
+    bool (*countDown)(Battler&);  // true when the counter reached 0 now
+    const char* text;
+};
 
-// A battler countdown with a message at 0.
-template <typename F>
-int BattlerCountdown(int s, F countDown, const char* text, bool needsField = true) {
+constexpr Countdown kCountdowns[] = {
+    {17, true, false, [](Battler& b) { return CountDown(b.fieldProtectTurns); },
+     "%s had their Field Protect wear\\noff!"},
+    {18, true, false, [](Battler& b) { return CountDown(b.fieldBarrierTurns); },
+     "%s had their Field Barrier wear\\noff!"},
+    {20, true, false, [](Battler& b) { return CountDown(b.waterVeilTurns); }, "%s had their Veil of Water wear\\noff!"},
+    {19, true, false, [](Battler& b) { return CountDown(b.tailwindTurns); },
+     "%s had their Wind God's Protection\\nwear off!"},
+    {21, true, false, [](Battler& b) { return CountDown(b.rainbowTurns); },
+     "%s had their Lucky Rainbow effects\\nwear off!"},
+    {22, false, false, [](Battler& b) { return COUNT_DOWN(b.stanceTurns); }, "%s restored their stance!"},
+    {24, false, false, [](Battler& b) { return COUNT_DOWN(b.tauntTurns); }, "%s has recovered their cool!"},
+    {25, false, false, [](Battler& b) { return COUNT_DOWN(b.curseTurns); }, "%s released the curse on their\\nskill!"},
+    {26, false, true, [](Battler& b) { return COUNT_DOWN(b.sealTurns); }, "%s had their seal released!"},
+};
+
+int RunCountdown(const Countdown& c, int s) {
     int& k = Inner();
+    Battler& b = GetBattler(s);
     if (k == 0) {
-        if (needsField && !IsBattlerActive(GetBattler(s))) return 0;
-        if (!countDown()) return 0;
+        if (!c.side && !c.anywhere && !IsBattlerActive(b)) return 0;
+        if (!c.countDown(b)) return 0;
         k = 1;
     }
     char name[32], out[160];
-    ShownName(name, s);
-    std::snprintf(out, sizeof out, text, name);
+    if (c.side)
+        std::snprintf(out, sizeof out, c.text, kSideNames[s]);
+    else {
+        ShownName(name, s);
+        std::snprintf(out, sizeof out, c.text, name);
+    }
     return Message(out);
 }
 
@@ -205,6 +223,10 @@ int PerSideStep(int step, int s) {
         ShownName(nameBuffer, s);
         return nameBuffer;
     };
+    // The curse frees its cursed skills on its last turn, before the count.
+    if (step == 25 && k == 0 && IsBattlerActive(b) && b.curseTurns == 1) b.cursedSlotA = b.cursedSlotB = -1;
+    for (const Countdown& c : kCountdowns)
+        if (c.step == step) return RunCountdown(c, s);
     switch (step) {
     case 1:
         if (k == 0) {
@@ -326,14 +348,7 @@ int PerSideStep(int step, int s) {
         std::snprintf(text, sizeof text, "%s had their life taken by the\\nShinigami...", name());
         return Message(text);
     case 16:
-    case 29:
-        return FaintCheck(s);
-    case 17: return SideCountdown(s, b.fieldProtectTurns, "%s had their Field Protect wear\\noff!");
-    case 18: return SideCountdown(s, b.fieldBarrierTurns, "%s had their Field Barrier wear\\noff!");
-    case 20: return SideCountdown(s, b.waterVeilTurns, "%s had their Veil of Water wear\\noff!");
-    case 19: return SideCountdown(s, b.tailwindTurns, "%s had their Wind God's Protection\\nwear off!");
-    case 21: return SideCountdown(s, b.rainbowTurns, "%s had their Lucky Rainbow effects\\nwear off!");
-    case 22: return BattlerCountdown(s, [&] { return COUNT_DOWN(b.stanceTurns); }, "%s restored their stance!");
+    case 29: return FaintCheck(s);
     case 23:
         if (k == 0) {
             if (!IsBattlerActive(b) || b.lockTurns < 1) return 0;
@@ -346,11 +361,6 @@ int PerSideStep(int step, int s) {
         }
         std::snprintf(text, sizeof text, "%s has calmed down!", name());
         return Message(text);
-    case 24: return BattlerCountdown(s, [&] { return COUNT_DOWN(b.tauntTurns); }, "%s has recovered their cool!");
-    case 25:
-        if (k == 0 && IsBattlerActive(b) && b.curseTurns == 1) b.cursedSlotA = b.cursedSlotB = -1;
-        return BattlerCountdown(s, [&] { return COUNT_DOWN(b.curseTurns); }, "%s released the curse on their\\nskill!");
-    case 26: return BattlerCountdown(s, [&] { return COUNT_DOWN(b.sealTurns); }, "%s had their seal released!", false);
     case 27:
         if (k == 0) {
             if (!IsBattlerActive(b) || !COUNT_DOWN(b.delayedAilmentTurns)) return 0;

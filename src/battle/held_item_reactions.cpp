@@ -271,11 +271,11 @@ constexpr const char* kCured = "%s's %s healed its status!";
 constexpr const char* kHealed = "%s recovered HP with\\n%s!";
 
 constexpr HeldItemRule kHeldItemRules[] = {
-    {148, Looks::Pinch, Does::RaiseStat, StatFoAtk, 0, 0, false, kUsed},
-    {149, Looks::Pinch, Does::RaiseStat, StatFoDef, 0, 0, false, kUsed},
-    {150, Looks::Pinch, Does::RaiseStat, StatSpAtk, 0, 0, false, kUsed},
-    {151, Looks::Pinch, Does::RaiseStat, StatSpDef, 0, 0, false, kUsed},
-    {kLastPinchStatItem, Looks::Pinch, Does::RaiseStat, StatSpeed, 0, 0, false, kUsed},
+    {kPinchFoAtkItem, Looks::Pinch, Does::RaiseStat, StatFoAtk, 0, 0, false, kUsed},
+    {kPinchFoDefItem, Looks::Pinch, Does::RaiseStat, StatFoDef, 0, 0, false, kUsed},
+    {kPinchSpAtkItem, Looks::Pinch, Does::RaiseStat, StatSpAtk, 0, 0, false, kUsed},
+    {kPinchSpDefItem, Looks::Pinch, Does::RaiseStat, StatSpDef, 0, 0, false, kUsed},
+    {kPinchSpeedItem, Looks::Pinch, Does::RaiseStat, StatSpeed, 0, 0, false, kUsed},
     {kPinchCriticalItem, Looks::Pinch, Does::RaiseStat, StatCritRate, 0, 0, false, kUsed},
     {kPinchAccuracyItem, Looks::Pinch, Does::RaiseStat, StatAccuracy, 0, 0, false, kUsed},
     {kPinchEvasionItem, Looks::Pinch, Does::RaiseStat, StatEvasion, 0, 0, false, kUsed},

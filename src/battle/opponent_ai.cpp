@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "battle/battle_random.h"
+#include "battle/ailments.h"
 #include "battle/battler.h"
 #include "battle/command_packet.h"
 #include "battle/damage.h"
@@ -170,7 +171,8 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         if (v.P.magicBarrier && (e == kEffectMultiHit || e == kEffectTwoStrikes)) score += 4;
         const bool pItemUsable = !(GetFieldState().terrain == TerrainKohryu && v.P.ability != kAbilityKohryuMaster) &&
                                  v.P.ability != kAbilityNoOwnItems && v.P.ability != kAbilityIgnoresAll;
-        if (R.power < 71 && GetBattlerHeldItem(v.P) == 290 && pItemUsable && v.E.ability != kAbilityNoIndirectDamage) {
+        if (R.power < 71 && GetBattlerHeldItem(v.P) == kWeakHitRecoilItem && pItemUsable &&
+            v.E.ability != kAbilityNoIndirectDamage) {
             score -= 1;
             if (e == kEffectMultiHit) score -= 3;
         }
@@ -217,22 +219,22 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         if (hp <= maxHP / 2) score += 2;
         if (hp >= maxHP || in > maxHP / 2) score = 0;
         if (!works) score = 0;
-        if (hasAilment(5)) score -= 50;
+        if (hasAilment(AilmentWeakened)) score -= 50;
         healer = true;
     } else if (e == kEffectWithdrawPassStages) {
-        score += 2 * (v.E.statStages[1] + v.E.statStages[2] + v.E.statStages[3] + v.E.statStages[4] +
-                      v.E.statStages[5]);
+        score += 2 * (v.E.statStages[StatFoAtk] + v.E.statStages[StatFoDef] + v.E.statStages[StatSpAtk] +
+                      v.E.statStages[StatSpDef] + v.E.statStages[StatSpeed]);
     } else if (In(e, {90, 91}) || InRange(e, 152, 158) || InRange(e, 214, 217)) {
         if (works) score += 8;
     } else if (e == kEffectRandomSkills) {
         if (slot.slotExtra > 1) score += 8;
-    } else if (e == 159) {
+    } else if (e == kEffectGenbuTerrain) {
         if (GetEffectiveStat(v.E, StatSpeed, 0, 1, 0) < GetEffectiveStat(v.P, StatSpeed, 0, 1, 0) && works) score += 8;
-    } else if (In(e, {167, 168, 230})) {
+    } else if (In(e, {kEffectSupernaturalBorder, kEffectThornedIvy, kEffectForceShield})) {
         if ((EstPToE(v, v.X) > 0 || GetRandom(1) == 0) && v.E.protectChain == 0) score += 10;
     } else if (e == kEffectHoldToLastSkill) {
         if (v.P.lockTurns < 1) {
-            const bool poisonedOrBurned = hasAilment(1) || hasAilment(2);
+            const bool poisonedOrBurned = hasAilment(AilmentPoisoned) || hasAilment(AilmentBurned);
             const int counts = v.E.badPoisonCount + v.E.heavyBurnCount;
             if (eFirst && v.P.lastUsedSlot != -1) {
                 if (NoDamageToE(v, v.P.lastUsedSlot)) score += 12;
@@ -262,8 +264,8 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         if (eFirst) score += 2;
         if (hp <= maxHP / 2) score += 6;
         if (hp >= maxHP) score = 0;
-        if (in > maxHP / 2 && !(GetBattlerHeldItem(v.E) == 165 || v.E.heldItem == kCureStopItem)) score = 0;
-        if (hasAilment(5)) score -= 50;
+        if (in > maxHP / 2 && !(GetBattlerHeldItem(v.E) == kCureAllItem || v.E.heldItem == kCureStopItem)) score = 0;
+        if (hasAilment(AilmentWeakened)) score -= 50;
         healer = true;
     } else if (e == kEffectDeathBond) {
         if (active) {

@@ -52,7 +52,7 @@ void StartSendOut() {
         LoadActiveBattler(side);
         Scene().StartSendOutAnimation(s);
         state.sendOutPending[s] = 1;
-        if (s == 0 && GetBattlerHeldItem(side.battler) == 337) state.doubleDrop = 1;
+        if (s == 0 && GetBattlerHeldItem(side.battler) == kDoubleDropItem) state.doubleDrop = 1;
     }
     state.sendOutSubStep = 0;
     state.sendOutFrames = 0;
@@ -142,7 +142,7 @@ bool TypeImmuneTo(const Battler& b, int attackType) {
 }  // namespace
 
 // HP a puppet loses to the Mine Trap's layers; 0 when it is immune. The AI's
-// estimate exempts ability 141 always unless `weatherAware`.
+// estimate exempts kAbilityCatchesEarth always unless `weatherAware`.
 int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
     if (layers <= 0) return 0;
     if (TypeImmuneTo(b, 5) || b.ability == kAbilityNoIndirectDamage) return 0;

@@ -17,6 +17,7 @@
 #include "battle/ability_triggers.h"
 #include "battle/ailments.h"
 #include "battle/skill_usability.h"
+#include "battle/step_runner.h"
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
 #include "data/item_ids.h"
@@ -33,18 +34,78 @@ int NoRuleApply(uint16_t, int, int) { return 0; }
 void NoRuleSteps() {}
 SkillRuleHooks g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps};
 
-// The steps in the order an action passes them.
-constexpr int kOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  37, 38, 39, 14, 40, 10, 11, 9,
-                          12, 16, 17, 13, 18, 36, 15, 19, 20, 21, 22, 24, 23, 25, 26, 27, 31,
-                          28, 29, 30, 32, 33, 34, 35, 41, 42, 43, 44, 45, 46, 47, 48, 49};
+// The steps of an action, by number (actionStep); kOrder gives the order an
+// action passes them.
+enum ActionStepId : int32_t {
+    kAtStartAction,
+    kAtFormTriggerBefore,
+    kAtFormTriggerOnSkill,
+    kAtTooDrunk,
+    kAtStopped,
+    kAtRecharge,
+    kAtFlinched,
+    kAtNumbness,
+    kAtConfusion,
+    kAtTypeChangeAbility,
+    kAtNoSkillsLeft,
+    kAtUsedMessage,
+    kAtBounce,
+    kAtRuleCheck,
+    kAtPrepareStrike,
+    kAtHitCheck,
+    kAtBreakScreens,
+    kAtBlowAwayHazards,
+    kAtImmunity,
+    kAtBoostItem,
+    kAtWeakenItem,
+    kAtAnimation,
+    kAtStrikeRolls,
+    kAtDamage,
+    kAtHiddenFaint,
+    kAtThorns,
+    kAtRevealActor,
+    kAtRevealTarget,
+    kAtTargetFaint,
+    kAtActorFaint,
+    kAtDraggedDown,
+    kAtAfterHitItem,
+    kAtActorFaintAgain,
+    kAtRuleApply,
+    kAtRevealActorAfter,
+    kAtRevealTargetAfter,
+    kAtGuard,
+    kAtTaunt,
+    kAtSealed,
+    kAtHairpin,
+    kAtNoSPLeft,
+    kAtMagicBarrier,
+    kAtRecoilAbility,
+    kAtStrawDoll,
+    kAtActorFaintAfterRecoil,
+    kAtFormTriggerAfter,
+    kAtAfterHitAbility,
+    kAtFastBreak,
+    kAtHeldItemReactions,
+    kAtEndOfAction,
+};
+
+constexpr ActionStepId kOrder[] = {
+    kAtStartAction, kAtFormTriggerBefore, kAtFormTriggerOnSkill, kAtTooDrunk, kAtStopped, kAtRecharge, kAtFlinched,
+    kAtNumbness, kAtConfusion, kAtTaunt, kAtSealed, kAtHairpin, kAtPrepareStrike, kAtNoSPLeft, kAtNoSkillsLeft,
+    kAtUsedMessage, kAtTypeChangeAbility, kAtBounce, kAtBreakScreens, kAtBlowAwayHazards, kAtRuleCheck, kAtImmunity,
+    kAtGuard, kAtHitCheck, kAtBoostItem, kAtWeakenItem, kAtAnimation, kAtStrikeRolls, kAtHiddenFaint, kAtDamage,
+    kAtThorns, kAtRevealActor, kAtRevealTarget, kAtAfterHitItem, kAtTargetFaint, kAtActorFaint, kAtDraggedDown,
+    kAtActorFaintAgain, kAtRuleApply, kAtRevealActorAfter, kAtRevealTargetAfter, kAtMagicBarrier, kAtRecoilAbility,
+    kAtStrawDoll, kAtActorFaintAfterRecoil, kAtFormTriggerAfter, kAtAfterHitAbility, kAtFastBreak,
+    kAtHeldItemReactions, kAtEndOfAction};
 
 int NextStep(int step) {
     for (size_t i = 0; i + 1 < std::size(kOrder); ++i)
         if (kOrder[i] == step) return kOrder[i + 1];
-    return 49;
+    return kAtEndOfAction;
 }
 
-constexpr int kEndStep = 49;
+constexpr int kEndStep = kAtEndOfAction;
 
 const BattleSceneServices& Scene() { return GetBattleSceneServices(); }
 
@@ -215,7 +276,7 @@ void FinishAction(Frame& f) {
 
 // Step 49: another strike or pass, or the bookkeeping that ends the action.
 // Answers the next step, or -1 when the action is over. The bookkeeping
-// (acted flag, last skill, item 279's flinch draw, lock and repeat slots)
+// (acted flag, last skill, kFlinchItem's flinch draw, lock and repeat slots)
 // belongs to the side whose skill this is, f.user, also when the skill was
 // bounced back: the bouncer only answered it and still has its own action,
 // last skill and slots for this turn.
@@ -225,9 +286,9 @@ int EndOfAction(Frame& f) {
     if (BattlerHasItem(A, kFlinchItem) && T.valueThisTurn > 0 && BattleRandom(99) < 10) T.flinched = 1;
     if (A.hitCount > 0) {
         Scene().ResetSkillAnimWork();
-        return 21;
+        return kAtAnimation;
     }
-    if (g_action.followUp) return 22;
+    if (g_action.followUp) return kAtStrikeRolls;
     bool charged = false;
     for (int i = 0; i < 5; ++i)
         if (GetMultiTurnCounter(A, i) == 3) {
@@ -236,19 +297,19 @@ int EndOfAction(Frame& f) {
         }
     if (charged) {
         g_action.repeatPass = 1;
-        return 14;
+        return kAtPrepareStrike;
     }
     if (A.copyLastSkill) {
         A.copyLastSkill = 0;
         A.chosenSkill = GetFieldState().lastSkillUsed;
         g_action.repeatPass = 1;
-        return 14;
+        return kAtPrepareStrike;
     }
     if (A.copyFoeSkill == 2) {
         A.copyFoeSkill = 1;
         A.chosenSkill = T.chosenSkill;
         g_action.repeatPass = 1;
-        return 14;
+        return kAtPrepareStrike;
     }
     A.copyFoeSkill = 0;
     A.magneticField = 0;
@@ -267,7 +328,7 @@ int EndOfAction(Frame& f) {
         }
         --A.randomSkillTurns;
         g_action.repeatPass = 1;
-        return 14;
+        return kAtPrepareStrike;
     }
     A.randomSkillTurns = 0;
 
@@ -316,18 +377,14 @@ int EndOfAction(Frame& f) {
     return -1;
 }
 
-// What a step tells the loop: show this frame and come back (kWait), the
-// action is over (kEnd), or run the step now in actionStep (kNext).
-enum Step { kWait, kEnd, kNext };
-
 // The step's check passed: the action goes on after step `step`.
-Step Pass(int step) {
+StepResult Pass(int step) {
     GoTo(NextStep(step));
     return kNext;
 }
 
 // The actor can't act: `text` is shown, then the action ends.
-Step RefuseWith(Frame& f, const char* text) {
+StepResult RefuseWith(Frame& f, const char* text) {
     if (Message(text)) return kWait;
     CannotAct(f);
     return kNext;
@@ -335,14 +392,13 @@ Step RefuseWith(Frame& f, const char* text) {
 
 // A disguised puppet of the side shows itself, then the action goes on at
 // step `next`.
-Step Reveal(int side, int next) {
+StepResult Reveal(int side, int next) {
     if (RevealDisguise(side)) return kWait;
     GoTo(next);
     return kNext;
 }
 
-// 0
-Step StepStartAction(Frame& f) {
+StepResult StepStartAction(Frame& f) {
     BattleState& state = GetBattleState();
     SkillActionState& st = g_action;
     Battler& A = *f.A;
@@ -368,7 +424,7 @@ Step StepStartAction(Frame& f) {
             st.confused = A.confusionTurns > 0 ? 1 : 0;
             if (!st.confused) A.confusionTurns = 0;
             state.routineStep = state.routineFrames = 0;
-            GoTo(1);
+            GoTo(kAtFormTriggerBefore);
             return kWait;
         }
         A.commandArg = -1;
@@ -378,26 +434,23 @@ Step StepStartAction(Frame& f) {
     return kEnd;
 }
 
-// 1
-Step StepFormTriggerBefore(Frame& f) {
+StepResult StepFormTriggerBefore(Frame& f) {
     BattleState& state = GetBattleState();
     const SkillRecord& R = f.R;
     if (RunForm382Trigger(f.act, R.category)) return kWait;
     state.routineStep = state.routineFrames = 0;
-    GoTo(2);
+    GoTo(kAtFormTriggerOnSkill);
     return kNext;
 }
 
-// 2
-Step StepFormTriggerOnSkill(Frame& f) {
+StepResult StepFormTriggerOnSkill(Frame& f) {
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
     if (RunForm379Trigger(f.act, R.category, e)) return kWait;
-    return Pass(2);
+    return Pass(kAtFormTriggerOnSkill);
 }
 
-// 3
-Step StepTooDrunk(Frame& f) {
+StepResult StepTooDrunk(Frame& f) {
     Battler& A = *f.A;
     char text[128];
     if (A.ability == kAbilityDrunkard && A.turnParity != 0) {
@@ -405,11 +458,10 @@ Step StepTooDrunk(Frame& f) {
         std::snprintf(text, sizeof text, "%s is too drunk to move!", ActorName(f));
         return RefuseWith(f, text);
     }
-    return Pass(3);
+    return Pass(kAtTooDrunk);
 }
 
-// 4
-Step StepStopped(Frame& f) {
+StepResult StepStopped(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
@@ -417,7 +469,7 @@ Step StepStopped(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (!st.stopped) {
-        return Pass(4);
+        return Pass(kAtStopped);
     }
     PuppetSlot& slot = BattlerSlot(A);
     if (sub == 0) {
@@ -440,43 +492,40 @@ Step StepStopped(Frame& f) {
     if (Message(text)) return kWait;
     if (st.stopTurns != 0 && e != kEffectRandomSkills)
         CannotAct(f);
-    else GoTo(NextStep(4));
+    else
+        GoTo(NextStep(kAtStopped));
     return kNext;
 }
 
-// 5
-Step StepRecharge(Frame& f) {
+StepResult StepRecharge(Frame& f) {
     Battler& A = *f.A;
     char text[128];
     if (A.rechargeTurns > 0) {
         std::snprintf(text, sizeof text, "%s must recharge!", ActorName(f));
         return RefuseWith(f, text);
     }
-    return Pass(5);
+    return Pass(kAtRecharge);
 }
 
-// 6
-Step StepFlinched(Frame& f) {
+StepResult StepFlinched(Frame& f) {
     Battler& A = *f.A;
     char text[128];
     if (A.flinched) {
         std::snprintf(text, sizeof text, "%s flinched and was unable to\\nmove!", ActorName(f));
         return RefuseWith(f, text);
     }
-    return Pass(6);
+    return Pass(kAtFlinched);
 }
 
-// 7
-Step StepNumbness(Frame& f) {
+StepResult StepNumbness(Frame& f) {
     SkillActionState& st = g_action;
     int32_t& sub = g_action.actionSubStep;
     // Numbness lets the actor pass: nothing here decides to stop it.
     if (sub == 0) st.confusedBlocked = 0;
-    return Pass(7);
+    return Pass(kAtNumbness);
 }
 
-// 8
-Step StepConfusion(Frame& f) {
+StepResult StepConfusion(Frame& f) {
     SkillActionState& st = g_action;
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
@@ -499,7 +548,7 @@ Step StepConfusion(Frame& f) {
             } else {
                 std::snprintf(text, sizeof text, "%s snapped out of its\\nconfusion!", ActorName(f));
                 if (Message(text)) return kWait;
-                return Pass(8);
+                return Pass(kAtConfusion);
             }
         }
         if (st.confusedBlocked) {
@@ -507,11 +556,10 @@ Step StepConfusion(Frame& f) {
             return RefuseWith(f, text);
         }
     }
-    return Pass(8);
+    return Pass(kAtConfusion);
 }
 
-// 37
-Step StepTaunt(Frame& f) {
+StepResult StepTaunt(Frame& f) {
     const SkillRecord& R = f.R;
     Battler& A = *f.A;
     char text[128];
@@ -519,11 +567,10 @@ Step StepTaunt(Frame& f) {
         std::snprintf(text, sizeof text, "%s was stimulated by %s!", ActorName(f), R.name);
         return RefuseWith(f, text);
     }
-    return Pass(37);
+    return Pass(kAtTaunt);
 }
 
-// 38
-Step StepSealed(Frame& f) {
+StepResult StepSealed(Frame& f) {
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
     Battler& A = *f.A;
@@ -532,11 +579,10 @@ Step StepSealed(Frame& f) {
         std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", ActorName(f), R.name);
         return RefuseWith(f, text);
     }
-    return Pass(38);
+    return Pass(kAtSealed);
 }
 
-// 39
-Step StepHairpin(Frame& f) {
+StepResult StepHairpin(Frame& f) {
     const SkillRecord& R = f.R;
     Battler& A = *f.A;
     char text[128];
@@ -545,11 +591,10 @@ Step StepHairpin(Frame& f) {
         std::snprintf(text, sizeof text, "%s couldn't use\\n%s because of its Hairpin!", ActorName(f), R.name);
         return RefuseWith(f, text);
     }
-    return Pass(39);
+    return Pass(kAtHairpin);
 }
 
-// 14
-Step StepPrepareStrike(Frame& f) {
+StepResult StepPrepareStrike(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
@@ -592,11 +637,10 @@ Step StepPrepareStrike(Frame& f) {
             A.skillFlags[slot] = 1;
         }
     }
-    return Pass(14);
+    return Pass(kAtPrepareStrike);
 }
 
-// 40
-Step StepNoSPLeft(Frame& f) {
+StepResult StepNoSPLeft(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     char text[128];
@@ -604,11 +648,10 @@ Step StepNoSPLeft(Frame& f) {
         std::snprintf(text, sizeof text, "%s didn't have any SP left for\\n%s!", ActorName(f), R.name);
         return RefuseWith(f, text);
     }
-    return Pass(40);
+    return Pass(kAtNoSPLeft);
 }
 
-// 10
-Step StepNoSkillsLeft(Frame& f) {
+StepResult StepNoSkillsLeft(Frame& f) {
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
     Battler& A = *f.A;
@@ -618,11 +661,10 @@ Step StepNoSkillsLeft(Frame& f) {
         if (Message(text)) return kWait;
         A.drunkTurns = 0;
     }
-    return Pass(10);
+    return Pass(kAtNoSkillsLeft);
 }
 
-// 11
-Step StepUsedMessage(Frame& f) {
+StepResult StepUsedMessage(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     int32_t& sub = g_action.actionSubStep;
@@ -638,11 +680,10 @@ Step StepUsedMessage(Frame& f) {
         if (++st.actionFrames <= Scene().MessageHoldFrames()) return kWait;
         st.actionFrames = 0;
     }
-    return Pass(11);
+    return Pass(kAtUsedMessage);
 }
 
-// 9
-Step StepTypeChangeAbility(Frame& f) {
+StepResult StepTypeChangeAbility(Frame& f) {
     const SkillRecord& R = f.R;
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
@@ -658,12 +699,11 @@ Step StepTypeChangeAbility(Frame& f) {
                       kTypeNames[R.type < kTypeCount ? R.type : 0]);
         if (Message(text)) return kWait;
     }
-    GoTo(12);
+    GoTo(kAtBounce);
     return kNext;
 }
 
-// 12
-Step StepBounce(Frame& f) {
+StepResult StepBounce(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     Battler& T = *f.T;
@@ -674,7 +714,7 @@ Step StepBounce(Frame& f) {
                                 IsBattlerActive(T);
         const bool byAbility = T.ability == kAbilityBouncesSkills && !IgnoresOpponentAbility(f.act) && !T.borderUp;
         if (!bounceable || !(byAbility || T.mirageUp)) {
-            return Pass(12);
+            return Pass(kAtBounce);
         }
         sub = byAbility ? 1 : 3;
     }
@@ -689,11 +729,10 @@ Step StepBounce(Frame& f) {
     std::snprintf(text, sizeof text, "%s bounced %s back!", TargetName(f), R.name);
     if (Message(text)) return kWait;
     st.skillBounced = 1;
-    return Pass(12);
+    return Pass(kAtBounce);
 }
 
-// 16
-Step StepBreakScreens(Frame& f) {
+StepResult StepBreakScreens(Frame& f) {
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
     Battler& T = *f.T;
@@ -705,11 +744,10 @@ Step StepBreakScreens(Frame& f) {
         std::snprintf(text, sizeof text, "%s broke through the screens!", ActorName(f));
         if (Message(text)) return kWait;
     }
-    return Pass(16);
+    return Pass(kAtBreakScreens);
 }
 
-// 17
-Step StepBlowAwayHazards(Frame& f) {
+StepResult StepBlowAwayHazards(Frame& f) {
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
     Battler& A = *f.A;
@@ -727,11 +765,10 @@ Step StepBlowAwayHazards(Frame& f) {
         std::snprintf(text, sizeof text, "%s blew away the surrounding\\nhazards!", ActorName(f));
         if (Message(text)) return kWait;
     }
-    return Pass(17);
+    return Pass(kAtBlowAwayHazards);
 }
 
-// 13
-Step StepRuleCheck(Frame& f) {
+StepResult StepRuleCheck(Frame& f) {
     BattleState& state = GetBattleState();
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
@@ -743,18 +780,17 @@ Step StepRuleCheck(Frame& f) {
         Scene().ClearMessageWindow();
         GetSkillRuleHooks().ResetSkillRuleSteps();
         A.drunkTurns = 0;
-        GoTo(33);
+        GoTo(kAtRuleApply);
         return kNext;
     }
     st.checkPassed = 1;
     if (GetSkillData(GetBattler(f.user).chosenSkill).category == kCategoryStatus)
         g_shared.statusSkillUsed[A.sideIndex == 1 ? 1 : 0] = 1;
     state.routineStep = state.routineFrames = 0;
-    return Pass(13);
+    return Pass(kAtRuleCheck);
 }
 
-// 18
-Step StepImmunity(Frame& f) {
+StepResult StepImmunity(Frame& f) {
     BattleState& state = GetBattleState();
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
@@ -777,14 +813,14 @@ Step StepImmunity(Frame& f) {
         if (answer == 20) {
             st.effectiveness = 0.0;
             A.drunkTurns = 0;
-            GoTo(22);
+            GoTo(kAtStrikeRolls);
             return kNext;
         }
         if (answer == 10) {
             st.effectiveness = 0.0;
             A.drunkTurns = 0;
         } else if (answer == 0 && st.effectiveness != 0.0) {
-            GoTo(36);
+            GoTo(kAtGuard);
             return kNext;
         } else if (answer != 0) {
             return kWait;  // still running
@@ -799,7 +835,7 @@ Step StepImmunity(Frame& f) {
                             (ab == kAbilityLowersFoAtkOfWeakHitters || ab == kAbilityLowersAttackOfWeakHitters ||
                              (ab >= kAbilityHitRaisesFoAtk && ab <= kAbilityHitRaisesSpeed));
         if (!reacts) {
-            GoTo(22);
+            GoTo(kAtStrikeRolls);
             return kNext;
         }
         GetBattleState().bannerFrames[f.tgt] = 0;
@@ -833,12 +869,11 @@ Step StepImmunity(Frame& f) {
     }
     if (sub == 5 && ab == kAbilityHitRaisesFoDef && RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr))
         return kWait;
-    GoTo(22);
+    GoTo(kAtStrikeRolls);
     return kNext;
 }
 
-// 36
-Step StepGuard(Frame& f) {
+StepResult StepGuard(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
@@ -858,25 +893,24 @@ Step StepGuard(Frame& f) {
         } else if (st.blockedByGuard) {
             sub = 2;
         } else {
-            GoTo(15);
+            GoTo(kAtHitCheck);
             return kNext;
         }
     }
     if (sub == 1) {
         std::snprintf(text, sizeof text, "%s's barrier couldn't block\\nthe attack!", TargetName(f));
         if (Message(text)) return kWait;
-        GoTo(15);
+        GoTo(kAtHitCheck);
         return kNext;
     }
     std::snprintf(text, sizeof text, "%s's barrier blocked the\\nattack!", TargetName(f));
     if (Message(text)) return kWait;
     A.drunkTurns = 0;
-    GoTo(22);
+    GoTo(kAtStrikeRolls);
     return kNext;
 }
 
-// 15
-Step StepHitCheck(Frame& f) {
+StepResult StepHitCheck(Frame& f) {
     SkillActionState& st = g_action;
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
@@ -887,14 +921,13 @@ Step StepHitCheck(Frame& f) {
     if (!st.hitFlag) {
         if (Message("But it missed.")) return kWait;
         A.drunkTurns = 0;
-        GoTo(22);
+        GoTo(kAtStrikeRolls);
         return kNext;
     }
-    return Pass(15);
+    return Pass(kAtHitCheck);
 }
 
-// 19
-Step StepBoostItem(Frame& f) {
+StepResult StepBoostItem(Frame& f) {
     SkillActionState& st = g_action;
     int32_t& sub = g_action.actionSubStep;
     if (sub == 0) {
@@ -902,12 +935,11 @@ Step StepBoostItem(Frame& f) {
         sub = 1;
     }
     if (!st.noDamage && BoostItemReaction(f.act)) return kWait;
-    GoTo(20);
+    GoTo(kAtWeakenItem);
     return kNext;
 }
 
-// 20
-Step StepWeakenItem(Frame& f) {
+StepResult StepWeakenItem(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     int32_t& sub = g_action.actionSubStep;
@@ -917,12 +949,11 @@ Step StepWeakenItem(Frame& f) {
     }
     if (!st.noDamage && WeakenItemReaction(f.tgt, R)) return kWait;
     Scene().ResetSkillAnimWork();
-    GoTo(21);
+    GoTo(kAtAnimation);
     return kNext;
 }
 
-// 21
-Step StepAnimation(Frame& f) {
+StepResult StepAnimation(Frame& f) {
     BattleState& state = GetBattleState();
     SkillActionState& st = g_action;
     Battler& A = *f.A;
@@ -936,12 +967,11 @@ Step StepAnimation(Frame& f) {
         }
     }
     if (A.shadowTurns != 2) Scene().ResetBattlerSprite(A);
-    GoTo(22);
+    GoTo(kAtStrikeRolls);
     return kNext;
 }
 
-// 22
-Step StepStrikeRolls(Frame& f) {
+StepResult StepStrikeRolls(Frame& f) {
     SkillActionState& st = g_action;
     Battler& A = *f.A;
     Scene().ClearMessageWindow();
@@ -953,12 +983,11 @@ Step StepStrikeRolls(Frame& f) {
     GetSkillRuleHooks().ResetSkillRuleSteps();
     g_shared.damageStep = 0;
     g_shared.faintStep = 0;
-    GoTo(24);
+    GoTo(kAtHiddenFaint);
     return kNext;
 }
 
-// 24
-Step StepHiddenFaint(Frame& f) {
+StepResult StepHiddenFaint(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     if (sub == 0) {
@@ -972,12 +1001,11 @@ Step StepHiddenFaint(Frame& f) {
     const int r = CheckFaint(f.act);
     if (r != 0 && r != 10) return kWait;
     g_shared.faintStep = 0;
-    GoTo(23);
+    GoTo(kAtDamage);
     return kNext;
 }
 
-// 23
-Step StepDamage(Frame& f) {
+StepResult StepDamage(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
@@ -1004,12 +1032,11 @@ Step StepDamage(Frame& f) {
         std::snprintf(text, sizeof text, "%s is hit with recoil from the\\nskill!", ActorName(f));
         if (Message(text)) return kWait;
     }
-    GoTo(25);
+    GoTo(kAtThorns);
     return kNext;
 }
 
-// 25
-Step StepThorns(Frame& f) {
+StepResult StepThorns(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     Battler& A = *f.A;
@@ -1019,7 +1046,7 @@ Step StepThorns(Frame& f) {
     if (sub == 0) {
         if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 &&
               A.ability != kAbilityNoIndirectDamage)) {
-            GoTo(26);
+            GoTo(kAtRevealActor);
             return kNext;
         }
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
@@ -1029,18 +1056,15 @@ Step StepThorns(Frame& f) {
     std::snprintf(text, sizeof text, "%s took damage from the\\nthorns!", ActorName(f));
     if (Message(text)) return kWait;
     Scene().ResetBattlerSprite(A);
-    GoTo(26);
+    GoTo(kAtRevealActor);
     return kNext;
 }
 
-// 26
-Step StepRevealActor(Frame& f) { return Reveal(f.act, 27); }
+StepResult StepRevealActor(Frame& f) { return Reveal(f.act, kAtRevealTarget); }
 
-// 27
-Step StepRevealTarget(Frame& f) { return Reveal(f.tgt, 31); }
+StepResult StepRevealTarget(Frame& f) { return Reveal(f.tgt, kAtAfterHitItem); }
 
-// 31
-Step StepAfterHitItem(Frame& f) {
+StepResult StepAfterHitItem(Frame& f) {
     SkillActionState& st = g_action;
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
@@ -1052,28 +1076,25 @@ Step StepAfterHitItem(Frame& f) {
         if (AfterHitItemReaction(f.tgt) == 1) return kWait;
     }
     g_shared.faintStep = 0;
-    GoTo(28);
+    GoTo(kAtTargetFaint);
     return kNext;
 }
 
-// 28
-Step StepTargetFaint(Frame& f) {
+StepResult StepTargetFaint(Frame& f) {
     if (CheckFaint(f.tgt) == 1) return kWait;
     g_shared.faintStep = 0;
-    GoTo(29);
+    GoTo(kAtActorFaint);
     return kNext;
 }
 
-// 29
-Step StepActorFaint(Frame& f) {
+StepResult StepActorFaint(Frame& f) {
     if (CheckFaint(f.act) == 1) return kWait;
     g_shared.faintStep = 0;
-    GoTo(30);
+    GoTo(kAtDraggedDown);
     return kNext;
 }
 
-// 30
-Step StepDraggedDown(Frame& f) {
+StepResult StepDraggedDown(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
@@ -1088,19 +1109,17 @@ Step StepDraggedDown(Frame& f) {
         if (Message(text)) return kWait;
     }
     g_shared.faintStep = 0;
-    GoTo(32);
+    GoTo(kAtActorFaintAgain);
     return kNext;
 }
 
-// 32
-Step StepActorFaintAgain(Frame& f) {
+StepResult StepActorFaintAgain(Frame& f) {
     if (CheckFaint(f.act) == 1) return kWait;
-    GoTo(33);
+    GoTo(kAtRuleApply);
     return kNext;
 }
 
-// 33
-Step StepRuleApply(Frame& f) {
+StepResult StepRuleApply(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
@@ -1115,7 +1134,7 @@ Step StepRuleApply(Frame& f) {
             st.followUp = 0;
             for (int i = 0; i < 5; ++i)
                 if (GetMultiTurnCounter(A, i) > 0) SetMultiTurnCounter(A, i, 0);
-            GoTo(34);
+            GoTo(kAtRevealActorAfter);
             return kNext;
         }
         sub = 1;
@@ -1125,26 +1144,22 @@ Step StepRuleApply(Frame& f) {
     if (A.ability == kAbilityDoubleStrike && A.damageThisTurn > 0 && IsBattlerActive(A) && IsBattlerActive(T) &&
         A.hitCount == 0)
         st.followUp = 1;
-    GoTo(34);
+    GoTo(kAtRevealActorAfter);
     return kNext;
 }
 
-// 34
-Step StepRevealActorAfter(Frame& f) { return Reveal(f.act, 35); }
+StepResult StepRevealActorAfter(Frame& f) { return Reveal(f.act, kAtRevealTargetAfter); }
 
-// 35
-Step StepRevealTargetAfter(Frame& f) { return Reveal(f.tgt, 41); }
+StepResult StepRevealTargetAfter(Frame& f) { return Reveal(f.tgt, kAtMagicBarrier); }
 
-// 41
-Step StepMagicBarrier(Frame& f) {
+StepResult StepMagicBarrier(Frame& f) {
     Battler& T = *f.T;
     if (T.barrierStrength <= 0 && T.magicBarrier && Scene().BreakMagicBarrier(f.tgt)) return kWait;
-    GoTo(42);
+    GoTo(kAtRecoilAbility);
     return kNext;
 }
 
-// 42
-Step StepRecoilAbility(Frame& f) {
+StepResult StepRecoilAbility(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
@@ -1159,12 +1174,11 @@ Step StepRecoilAbility(Frame& f) {
         std::snprintf(text, sizeof text, "%s is hit with recoil.", ActorName(f));
         if (Message(text)) return kWait;
     }
-    GoTo(43);
+    GoTo(kAtStrawDoll);
     return kNext;
 }
 
-// 43
-Step StepStrawDoll(Frame& f) {
+StepResult StepStrawDoll(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
@@ -1178,30 +1192,27 @@ Step StepStrawDoll(Frame& f) {
         if (Message(text)) return kWait;
     }
     g_shared.faintStep = 0;
-    GoTo(44);
+    GoTo(kAtActorFaintAfterRecoil);
     return kNext;
 }
 
-// 44
-Step StepActorFaintAfterRecoil(Frame& f) {
+StepResult StepActorFaintAfterRecoil(Frame& f) {
     BattleState& state = GetBattleState();
     if (CheckFaint(f.act) == 1) return kWait;
     state.routineStep = state.routineFrames = 0;
-    GoTo(45);
+    GoTo(kAtFormTriggerAfter);
     return kNext;
 }
 
-// 45
-Step StepFormTriggerAfter(Frame& f) {
+StepResult StepFormTriggerAfter(Frame& f) {
     if (RunEach(2, [&](int k) { return RunForm311Trigger(k == 0 ? f.act : f.tgt); },
                 [] { GetBattleState().routineStep = GetBattleState().routineFrames = 0; }))
         return kWait;
-    GoTo(46);
+    GoTo(kAtAfterHitAbility);
     return kNext;
 }
 
-// 46
-Step StepAfterHitAbility(Frame& f) {
+StepResult StepAfterHitAbility(Frame& f) {
     BattleState& state = GetBattleState();
     SkillActionState& st = g_action;
     Battler& A = *f.A;
@@ -1210,20 +1221,18 @@ Step StepAfterHitAbility(Frame& f) {
         IsBattlerActive(A) && RunAfterHitAbility(f.act))
         return kWait;
     state.routineStep = state.routineFrames = 0;
-    GoTo(47);
+    GoTo(kAtFastBreak);
     return kNext;
 }
 
-// 47
-Step StepFastBreak(Frame& f) {
+StepResult StepFastBreak(Frame& f) {
     if (RunFastBreakAbility(f.act)) return kWait;
     ResetReaction();
-    GoTo(48);
+    GoTo(kAtHeldItemReactions);
     return kNext;
 }
 
-// 48
-Step StepHeldItemReactions(Frame& f) {
+StepResult StepHeldItemReactions(Frame& f) {
     if (RunEach(6,
                 [](int k) {
                     static constexpr int kOrderIndex[6] = {0, 1, 0, 1, 0, 1};
@@ -1231,12 +1240,11 @@ Step StepHeldItemReactions(Frame& f) {
                 },
                 ResetReaction))
         return kWait;
-    GoTo(49);
+    GoTo(kAtEndOfAction);
     return kNext;
 }
 
-// 49
-Step StepEndOfAction(Frame& f) {
+StepResult StepEndOfAction(Frame& f) {
     const uint16_t skillBefore = GetBattler(f.user).chosenSkill;
     const int next = EndOfAction(f);
     if (next < 0) return kEnd;
@@ -1245,70 +1253,68 @@ Step StepEndOfAction(Frame& f) {
     // foe's skill, a random pick) starts in the next frame, which reads
     // that skill's record: run on this frame's record, a skill whose
     // effect takes over a skill would take it over again and again.
-    if (next == 14 && GetBattler(f.user).chosenSkill != skillBefore) return kWait;
+    if (next == kAtPrepareStrike && GetBattler(f.user).chosenSkill != skillBefore) return kWait;
     return kNext;
 }
 
 // A step number that is out of range ends the action.
-Step StepOutOfRange(Frame&) {
-    GoTo(49);
+StepResult StepOutOfRange(Frame&) {
+    GoTo(kAtEndOfAction);
     return kNext;
 }
 
-using StepFunction = Step (*)(Frame& f);
-
-// By step number; kOrder gives the order an action passes them.
-constexpr StepFunction kSteps[] = {
-    StepStartAction,            // 0
-    StepFormTriggerBefore,      // 1
-    StepFormTriggerOnSkill,     // 2
-    StepTooDrunk,               // 3
-    StepStopped,                // 4
-    StepRecharge,               // 5
-    StepFlinched,               // 6
-    StepNumbness,               // 7
-    StepConfusion,              // 8
-    StepTypeChangeAbility,      // 9
-    StepNoSkillsLeft,           // 10
-    StepUsedMessage,            // 11
-    StepBounce,                 // 12
-    StepRuleCheck,              // 13
-    StepPrepareStrike,          // 14
-    StepHitCheck,               // 15
-    StepBreakScreens,           // 16
-    StepBlowAwayHazards,        // 17
-    StepImmunity,               // 18
-    StepBoostItem,              // 19
-    StepWeakenItem,             // 20
-    StepAnimation,              // 21
-    StepStrikeRolls,            // 22
-    StepDamage,                 // 23
-    StepHiddenFaint,            // 24
-    StepThorns,                 // 25
-    StepRevealActor,            // 26
-    StepRevealTarget,           // 27
-    StepTargetFaint,            // 28
-    StepActorFaint,             // 29
-    StepDraggedDown,            // 30
-    StepAfterHitItem,           // 31
-    StepActorFaintAgain,        // 32
-    StepRuleApply,              // 33
-    StepRevealActorAfter,       // 34
-    StepRevealTargetAfter,      // 35
-    StepGuard,                  // 36
-    StepTaunt,                  // 37
-    StepSealed,                 // 38
-    StepHairpin,                // 39
-    StepNoSPLeft,               // 40
-    StepMagicBarrier,           // 41
-    StepRecoilAbility,          // 42
-    StepStrawDoll,              // 43
-    StepActorFaintAfterRecoil,  // 44
-    StepFormTriggerAfter,       // 45
-    StepAfterHitAbility,        // 46
-    StepFastBreak,              // 47
-    StepHeldItemReactions,      // 48
-    StepEndOfAction,            // 49
+// By step number (ActionStepId).
+constexpr StepFunction<Frame> kSteps[] = {
+    StepStartAction,
+    StepFormTriggerBefore,
+    StepFormTriggerOnSkill,
+    StepTooDrunk,
+    StepStopped,
+    StepRecharge,
+    StepFlinched,
+    StepNumbness,
+    StepConfusion,
+    StepTypeChangeAbility,
+    StepNoSkillsLeft,
+    StepUsedMessage,
+    StepBounce,
+    StepRuleCheck,
+    StepPrepareStrike,
+    StepHitCheck,
+    StepBreakScreens,
+    StepBlowAwayHazards,
+    StepImmunity,
+    StepBoostItem,
+    StepWeakenItem,
+    StepAnimation,
+    StepStrikeRolls,
+    StepDamage,
+    StepHiddenFaint,
+    StepThorns,
+    StepRevealActor,
+    StepRevealTarget,
+    StepTargetFaint,
+    StepActorFaint,
+    StepDraggedDown,
+    StepAfterHitItem,
+    StepActorFaintAgain,
+    StepRuleApply,
+    StepRevealActorAfter,
+    StepRevealTargetAfter,
+    StepGuard,
+    StepTaunt,
+    StepSealed,
+    StepHairpin,
+    StepNoSPLeft,
+    StepMagicBarrier,
+    StepRecoilAbility,
+    StepStrawDoll,
+    StepActorFaintAfterRecoil,
+    StepFormTriggerAfter,
+    StepAfterHitAbility,
+    StepFastBreak,
+    StepHeldItemReactions,
+    StepEndOfAction,
 };
 static_assert(std::size(kSteps) == kEndStep + 1);
 
@@ -1323,20 +1329,16 @@ int ExecuteSkillAction(int order, uint8_t outOfTurn) {
     f.outOfTurn = outOfTurn;
     std::memcpy(&f.R, &GetEffectiveSkillRecord(f.user, 0), sizeof f.R);
 
-    for (;;) {
-        // From the bounce on, the bouncing side acts.
-        f.act = st.skillBounced ? 1 - f.user : f.user;
-        f.tgt = 1 - f.act;
-        f.A = &GetBattler(f.act);
-        f.T = &GetBattler(f.tgt);
-        f.aName.Take(f.act, f.A->shownName);
-        f.tName.Take(f.tgt, f.T->shownName);
-        const int step = st.actionStep;
-        const StepFunction run = step >= 0 && step <= kEndStep ? kSteps[step] : StepOutOfRange;
-        switch (run(f)) {
-        case kWait: return 1;
-        case kEnd: return 0;
-        case kNext: break;
-        }
-    }
+    return RunSteps(
+        kSteps, st.actionStep, f,
+        [](Frame& frame) {
+            // From the bounce on, the bouncing side acts.
+            frame.act = g_action.skillBounced ? 1 - frame.user : frame.user;
+            frame.tgt = 1 - frame.act;
+            frame.A = &GetBattler(frame.act);
+            frame.T = &GetBattler(frame.tgt);
+            frame.aName.Take(frame.act, frame.A->shownName);
+            frame.tName.Take(frame.tgt, frame.T->shownName);
+        },
+        StepOutOfRange);
 }

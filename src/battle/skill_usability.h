@@ -22,13 +22,13 @@ enum SkillRefusal : int {
     SkillTaunted = 11,
     SkillCursed = 12,
     SkillClaimed = 13,
-    SkillForbiddenByAbility = 14,  // ability 296 against effects 88, 89, 134, 138, 189
+    SkillForbiddenByAbility = 14,  // kAbilityNoOneHitKnockOut against effects 88, 89, 134, 138, 189
     SkillOthersUnused = 15,      // effect 144 before the other skills were used
 };
 
 // The refusal code of slot `slot` (0-3; anything else answers 2). The random
 // pick flag refuses the charging and calling skills. Resets repeatSlot to -1
-// once the battler no longer holds item 265, 266 or 267.
+// once the battler no longer holds kFocusLockItem, kSpreadLockItem or kSpeedLockItem.
 int CheckSkillUsable(Battler& battler, int slot, uint8_t randomPick, uint16_t opponentAbility);
 // The slots 0-3 that CheckSkillUsable answers 0 for.
 int CountUsableSkills(Battler& battler, uint8_t randomPick, uint16_t opponentAbility);

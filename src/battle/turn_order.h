@@ -17,7 +17,7 @@ int16_t GetTurnOrderSpeed(Battler& battler);
 void DecideSwitchInOrder();
 
 // Sets turnFirst, turnSecond and both turnOrderIndex values by priority,
-// item 281, ability 271 and Speed. A null battler or side means side 0's (A)
+// kMovesLastItem, kAbilityMovesLast and Speed. A null battler or side means side 0's (A)
 // or side 1's (B). With `drawRandom` one bit is drawn whether or not an
 // earlier rule decided.
 void DecideTurnOrder(Battler* a, Battler* b, BattleSide* sideA, BattleSide* sideB, int8_t priorityA, int8_t priorityB,

@@ -214,10 +214,10 @@ void RunEscapePhase() {
 
 // --- Items (phases 8, 9) ----------------------------------------------------------------
 
-int SealChance(uint16_t item, int targetLevel, bool userHolds340, bool sealInProgress) {
+int SealChance(uint16_t item, int targetLevel, bool userHoldsBoost, bool sealInProgress) {
     int64_t chance = 2000 - 30 * targetLevel;
     if (chance < 100) chance = 100;
-    if (userHolds340) chance *= 2;
+    if (userHoldsBoost) chance *= 2;
     if (item == kBetterSealingItem)
         chance = int64_t(double(chance) * 1.5);
     else if (item == kStrongSealingItem)
@@ -269,7 +269,7 @@ int ItemPhaseFrame(int order) {
             state.sureEscape = 1;
         } else if (IsSealingItem(item) && wild && !state.noEscapeBattle) {
             state.sealCount = BattleRandom(2) + 3;
-            int chance = SealChance(item, BattlerSlot(target).level, GetBattlerHeldItem(user) == 340,
+            int chance = SealChance(item, BattlerSlot(target).level, GetBattlerHeldItem(user) == kSealingBoostItem,
                                     target.sealTurns > 0);
             if (item == kSureSealingItem) state.sealCount = 500;
             if (BattleRandom(1999) >= chance) state.sealCount = 0;

@@ -12,11 +12,11 @@
 // the escape is sure.
 int EscapeChance(int s0Speed, int s1Speed, bool sure);
 // The sealing items' chance out of 2000 against a target's level.
-int SealChance(uint16_t item, int targetLevel, bool userHolds340, bool sealInProgress);
+int SealChance(uint16_t item, int targetLevel, bool userHoldsBoost, bool sealInProgress);
 // HP lost to the Mine Trap's layers (0 when immune); the AI's strategy A
-// estimate passes weatherAware false, which always exempts ability 141.
+// estimate passes weatherAware false, which always exempts kAbilityCatchesEarth.
 int MineTrapLoss(const Battler& b, int layers, bool weatherAware);
-// HP lost to the Stealth Trap (0 with ability 297).
+// HP lost to the Stealth Trap (0 with kAbilityNoIndirectDamage).
 int StealthTrapLoss(const Battler& b);
 // One battle random draw picks a start slot; the first of seven probes with
 // a puppet that can fight and is not out (else the last probe).

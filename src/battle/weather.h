@@ -16,7 +16,7 @@ int ShowWeatherChange();
 int ShowTerrainChange();
 
 // Turns a weather set by side `side`'s entry ability lasts: 5, 8 with a held
-// item that extends it, and practically forever with ability 318.
+// item that extends it, and practically forever with kAbilityEndlessWeather.
 int32_t GetAbilityWeatherTurns(int side, int weather);
-// Turns a terrain set by side `side`'s skill lasts: 8 with ability 319, else 5.
+// Turns a terrain set by side `side`'s skill lasts: 8 with kAbilityLongTerrain, else 5.
 int32_t GetWeatherDuration(int side);

@@ -85,6 +85,7 @@ constexpr uint16_t kEffectWithdrawPassStages = 61;
 constexpr uint16_t kEffectLowerAndWithdraw = 86;
 constexpr uint16_t kEffectUnhurtOnly = 109;   // fails when the user was hurt this turn
 constexpr uint16_t kEffectLastResort = 144;   // usable only after the user's other skills
+constexpr uint16_t kEffectGenbuTerrain = 159;
 constexpr uint16_t kEffectWeatherType = 160;  // type by the weather
 constexpr uint16_t kEffectTerrainType = 161;  // type by the terrain
 constexpr uint16_t kEffectSupernaturalBorder = 167;

@@ -38,6 +38,11 @@ constexpr uint16_t kWarpedBoostItem = 216;
 constexpr uint16_t kFirstPinchStatItem = 148;
 constexpr uint16_t kLastPinchStatItem = 152;
 constexpr uint16_t kPinchStatItemOffset = 147;
+constexpr uint16_t kPinchFoAtkItem = 148;
+constexpr uint16_t kPinchFoDefItem = 149;
+constexpr uint16_t kPinchSpAtkItem = 150;
+constexpr uint16_t kPinchSpDefItem = 151;
+constexpr uint16_t kPinchSpeedItem = 152;
 constexpr uint16_t kPinchCriticalItem = 153;    // critical stage +1
 constexpr uint16_t kPinchRandomStatItem = 154;  // a random stat +2
 constexpr uint16_t kPinchAccuracyItem = 155;    // accuracy +1
@@ -109,6 +114,13 @@ constexpr uint16_t kOutlookGlasses = 352;      // shows the foe's item when sent
 constexpr uint16_t kSignatureBoostItem = 353;  // some skills x1.2
 constexpr uint16_t kTrainedBoostItem = 354;    // every stat but HP x1.1 for a trained puppet
 constexpr uint16_t kSealingThread = 358;       // the foe cannot withdraw itself by a skill
+constexpr uint16_t kThornCharm = 184;          // a hitting attacker loses 1/8
+constexpr uint16_t kBlackChoker = 198;         // a knock-out blow at full HP leaves 1 HP; used up
+constexpr uint16_t kRetreatManual = 220;       // a super effective hit: FoAtk +2; used up
+constexpr uint16_t kEvasionItem = 270;         // skills aimed at the holder: accuracy x0.9
+constexpr uint16_t kBlackRing = 276;           // 10%: a knock-out blow at full HP leaves 1 HP
+constexpr uint16_t kDoubleDropItem = 337;      // side 0 sent out holding it: wild dolls drop twice
+constexpr uint16_t kSealingBoostItem = 340;    // the user's sealing chance x2
 constexpr uint16_t kWildEscapeItem = 525;      // leaves a wild battle
 
 inline bool IsRepelItem(uint16_t item) { return item >= kFirstRepelItem && item <= kLastRepelItem; }

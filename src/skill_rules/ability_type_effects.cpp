@@ -12,6 +12,7 @@
 #include "battle/skill_exec.h"
 #include "data/ability_ids.h"
 #include "data/skill_doll.h"
+#include "data/type_ids.h"
 #include "skill_rules/announced_effects.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
@@ -138,19 +139,19 @@ int SkillRuleCheck211(int32_t s) {
 
 int SkillRuleCheck204(int32_t s) {
     const uint16_t first = EffectUser(s).skills[0];
-    return AnswerCheck(first != 0 && GetSkillData(first).type != 0);
+    return AnswerCheck(first != 0 && GetSkillData(first).type != TypeNone);
 }
 
 int SkillRuleCheck205(int32_t s) {
     const Battler& user = EffectUser(s);
     const Battler& target = EffectTarget(s);
-    return AnswerCheck(TargetOnField(s) && (target.type1 != 0 || target.type2 != 0) &&
+    return AnswerCheck(TargetOnField(s) && (target.type1 != TypeNone || target.type2 != TypeNone) &&
                        (user.type1 != target.type1 || user.type2 != target.type2));
 }
 
 int SkillRuleCheck220(int32_t s) {
     const Battler& target = EffectTarget(s);
-    return AnswerCheck(TargetOnField(s) && !(target.type1 == 3 && target.type2 == 0) &&
+    return AnswerCheck(TargetOnField(s) && !(target.type1 == TypeWater && target.type2 == TypeNone) &&
                        (target.magicBarrier == 0 || EffectUser(s).ability == kAbilityBarrierPiercer));
 }
 
@@ -346,19 +347,22 @@ void TypeText(char* out, int side) {
     char name[32];
     EffectName(name, side);
     const Battler& b = GetBattler(side);
-    if (b.type2 != 0) std::snprintf(out, 160, "%s became \\n%s/%s-Type!", name, TypeName(b.type1), TypeName(b.type2));
+    if (b.type2 != TypeNone)
+        std::snprintf(out, 160, "%s became \\n%s/%s-Type!", name, TypeName(b.type1), TypeName(b.type2));
     else std::snprintf(out, 160, "%s became %s-Type!", name, TypeName(b.type1));
 }
 
-constexpr AnnouncedEffect kTypeOfFirstSkill = {
-    0, M::Nobody,
-    [](int32_t s) {
-        Battler& user = EffectUser(s);
-        user.windTypeLost = 0;
-        user.type1 = GetSkillData(user.skills[0]).type;
-        user.type2 = 0;
-    },
-    nullptr, N::None, [](char* out, int32_t s) { TypeText(out, UserSide(s)); }};
+constexpr AnnouncedEffect kTypeOfFirstSkill = {0,
+                                               M::Nobody,
+                                               [](int32_t s) {
+                                                   Battler& user = EffectUser(s);
+                                                   user.windTypeLost = 0;
+                                                   user.type1 = GetSkillData(user.skills[0]).type;
+                                                   user.type2 = TypeNone;
+                                               },
+                                               nullptr,
+                                               N::None,
+                                               [](char* out, int32_t s) { TypeText(out, UserSide(s)); }};
 constexpr AnnouncedEffect kTargetsTypes = {
     0, M::Nobody,
     [](int32_t s) {
@@ -368,15 +372,17 @@ constexpr AnnouncedEffect kTargetsTypes = {
         user.type2 = EffectTarget(s).type2;
     },
     nullptr, N::None, [](char* out, int32_t s) { TypeText(out, UserSide(s)); }};
-constexpr AnnouncedEffect kWaterType = {
-    0, M::Nobody,
-    [](int32_t s) {
-        Battler& target = EffectTarget(s);
-        target.windTypeLost = 0;
-        target.type1 = 3;
-        target.type2 = 0;
-    },
-    nullptr, N::None, [](char* out, int32_t s) { TypeText(out, TargetSide(s)); }};
+constexpr AnnouncedEffect kWaterType = {0,
+                                        M::Nobody,
+                                        [](int32_t s) {
+                                            Battler& target = EffectTarget(s);
+                                            target.windTypeLost = 0;
+                                            target.type1 = TypeWater;
+                                            target.type2 = TypeNone;
+                                        },
+                                        nullptr,
+                                        N::None,
+                                        [](char* out, int32_t s) { TypeText(out, TargetSide(s)); }};
 
 }  // namespace
 

@@ -30,10 +30,6 @@ int SkillRuleApply099(int32_t s, int32_t c) { return ApplyChanceAilment(s, Ailme
 int SkillRuleApply108(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentScared, c, 1); }
 
 // --- Status skills that inflict (ailment, second ailment) ---------------------------
-#define INFLICT_EFFECT(id, ailment, second)                                              \
-    int SkillRuleCheck##id(int32_t s) { return CheckInflictAilment(s, ailment, second); } \
-    int SkillRuleApply##id(int32_t s, int32_t) { return ApplyInflictAilment(s, ailment, second); }
-
 INFLICT_EFFECT(020, AilmentPoisoned, 0)
 INFLICT_EFFECT(021, AilmentBurned, 0)
 INFLICT_EFFECT(022, AilmentBlinded, 0)
@@ -47,8 +43,6 @@ INFLICT_EFFECT(101, AilmentWeakened, 0)
 INFLICT_EFFECT(102, AilmentBurned, AilmentBlinded)
 INFLICT_EFFECT(103, AilmentScared, AilmentConfusion)
 INFLICT_EFFECT(104, AilmentParalyzed, AilmentConfusion)
-
-#undef INFLICT_EFFECT
 
 // --- Effect 147: poison, only while the user holds no item --------------------------
 namespace {

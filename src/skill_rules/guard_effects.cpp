@@ -101,7 +101,7 @@ int DrawProtectionChance(int32_t side) {
 bool UserOnField(int32_t side) { return IsBattlerActive(EffectUser(side)); }
 bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
 bool ActsSecond(int32_t side) { return EffectUser(side).turnOrderIndex == 1; }
-// The target's Magic Barrier does not stop it (or ability 287 passes it).
+// The target's Magic Barrier does not stop it (or kAbilityBarrierPiercer passes it).
 bool BarrierPassed(int32_t side) {
     return EffectTarget(side).magicBarrier == 0 || EffectUser(side).ability == kAbilityBarrierPiercer;
 }

@@ -2,7 +2,7 @@
 // setting the Wind type aside until the end of the turn), the drain, the
 // Magic Barrier bought with a quarter of the user's HP, the rest into
 // Stopped, and sharing HP with the target. On Suzaku terrain the heals and
-// the drain turn into a loss of HP, unless the user has ability 324.
+// the drain turn into a loss of HP, unless the user has kAbilitySuzakuHealer.
 #include <cstdio>
 
 #include "battle/ailments.h"
@@ -11,6 +11,7 @@
 #include "data/ability_ids.h"
 #include "data/item_ids.h"
 #include "data/puppet.h"
+#include "data/type_ids.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"
@@ -18,10 +19,6 @@
 namespace {
 
 constexpr int32_t kStepFailure = 9;
-constexpr uint8_t kWindType = 7;
-
-
-
 
 int HoldNamed(const char* format, int side) {
     char name[32], text[128];
@@ -30,7 +27,7 @@ int HoldNamed(const char* format, int side) {
     return HoldRuleMessage(text);
 }
 
-// Suzaku terrain hurts healers that lack ability 324.
+// Suzaku terrain hurts healers that lack kAbilitySuzakuHealer.
 bool SuzakuHurts(const Battler& user) {
     return GetFieldState().terrain == TerrainSuzaku && user.ability != kAbilitySuzakuHealer;
 }
@@ -64,13 +61,13 @@ int ApplyHalfHeal(int32_t side, bool setsAsideWind) {
         } else {
             HealBattlerHP(user, GetBattlerMaxHP(user) / 2);
             if (setsAsideWind) {
-                if (user.type1 == kWindType) {
+                if (user.type1 == TypeWind) {
                     user.type1 = user.type2;
-                    user.type2 = 0;
+                    user.type2 = TypeNone;
                     user.windTypeLost = 1;
                 }
-                if (user.type2 == kWindType) {
-                    user.type2 = 0;
+                if (user.type2 == TypeWind) {
+                    user.type2 = TypeNone;
                     user.windTypeLost = 1;
                 }
             }
@@ -201,8 +198,8 @@ int SkillRuleApply059(int32_t side, int32_t) {
 
 // --- Rest -------------------------------------------------------------------------------------------
 
-// A puppet on the field, not Stopped, without ability 182, that can be healed,
-// and off Suzaku terrain unless it has ability 324. Never at full HP.
+// A puppet on the field, not Stopped, without kAbilityActive, that can be healed,
+// and off Suzaku terrain unless it has kAbilitySuzakuHealer. Never at full HP.
 int SkillRuleCheck177(int32_t side) {
     const Battler& user = EffectUser(side);
     PuppetSlot& slot = BattlerSlot(user);

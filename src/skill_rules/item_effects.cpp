@@ -39,7 +39,7 @@ uint8_t ItemPocket(uint16_t item) { return GetItemTable().pocket[ItemIndex(item)
 // The target's item cannot be taken: its flag H is 0 while its held items work.
 bool ItemProtected(const Battler& target, uint16_t item) { return ItemFlagH(item) == 0 && CanUseHeldItem(target) == 1; }
 
-// The target's ability 250 keeps its item, unless the user ignores its ability.
+// The target's kAbilityItemThief keeps its item, unless the user ignores its ability.
 bool StickyHolder(int32_t side) {
     return EffectTarget(side).ability == kAbilityItemThief && IgnoresOpponentAbility(UserSide(side)) == 0;
 }

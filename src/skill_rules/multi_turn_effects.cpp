@@ -95,7 +95,7 @@ int SkillRuleApply050(int32_t side, int32_t) {
 // --- Strike series ------------------------------------------------------------------------
 namespace {
 
-// How a series starts: two to five strikes by a draw (ability 288: five, the
+// How a series starts: two to five strikes by a draw (kAbilityMaxHits: five, the
 // draw still made), or exactly two without one.
 enum SeriesLength : uint8_t { SeriesDrawn, SeriesOfTwo };
 
@@ -297,7 +297,7 @@ int SkillRuleApply128(int32_t side, int32_t chance) {
 
 // --- Binding ------------------------------------------------------------------------------------
 
-// Never renews a running binding; ability 287 does not pass the barrier here.
+// Never renews a running binding; kAbilityBarrierPiercer does not pass the barrier here.
 int SkillRuleApply149(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     Battler& target = EffectTarget(side);

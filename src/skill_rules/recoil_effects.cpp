@@ -32,8 +32,8 @@ struct RecoilRow {
     uint8_t needsUserOnField;
 };
 
-// The user loses its share of the damage it dealt (at least 1); abilities 236
-// and 297 spare it.
+// The user loses its share of the damage it dealt (at least 1);
+// kAbilityNoRecoil and kAbilityNoIndirectDamage spare it.
 int ApplyRecoil(int32_t side, const RecoilRow& row) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
@@ -123,7 +123,7 @@ int SkillRuleApply1023(int32_t side, int32_t) {
 
 // --- Conditions of damaging skills ---------------------------------------------------------------
 
-// Effects 88 and 134: not while either puppet has ability 296.
+// Effects 88 and 134: not while either puppet has kAbilityNoOneHitKnockOut.
 int SkillRuleCheck088(int32_t side) { return AnswerCheck(TargetOnField(side) && NoAbility296(side)); }
 
 // Only before a target that has not acted and chose no Status skill.
@@ -142,7 +142,7 @@ int SkillRuleCheck135(int32_t s) { return CheckHitBy(s, {0, 0}); }
 int SkillRuleCheck136(int32_t s) { return CheckHitBy(s, {1, 0}); }
 int SkillRuleCheck137(int32_t s) { return CheckHitBy(s, {2, 1}); }
 
-// Not while either puppet has ability 296, nor in Calm that is not suppressed.
+// Not while either puppet has kAbilityNoOneHitKnockOut, nor in Calm that is not suppressed.
 int SkillRuleCheck138(int32_t side) {
     const FieldState& field = GetFieldState();
     return AnswerCheck(TargetOnField(side) && NoAbility296(side) &&

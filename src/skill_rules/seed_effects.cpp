@@ -9,31 +9,25 @@
 #include "battle/ailments.h"
 #include "battle/battler.h"
 #include "battle/skill_exec.h"
+#include "data/type_ids.h"
 #include "skill_rules/announced_effects.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
 #include "skill_rules/skill_rules.h"
 
 // --- Status skills that inflict (ailment, second ailment) ---------------------------
-#define INFLICT_EFFECT(id, ailment, second)                                              \
-    int SkillRuleCheck##id(int32_t s) { return CheckInflictAilment(s, ailment, second); } \
-    int SkillRuleApply##id(int32_t s, int32_t) { return ApplyInflictAilment(s, ailment, second); }
-
 INFLICT_EFFECT(238, AilmentShocked, 0)
 INFLICT_EFFECT(239, AilmentPoisoned, AilmentBlinded)
 INFLICT_EFFECT(240, AilmentPoisoned, AilmentScared)
 INFLICT_EFFECT(242, AilmentBurned, AilmentScared)
 INFLICT_EFFECT(246, AilmentBlinded, AilmentConfusion)
 
-#undef INFLICT_EFFECT
-
 namespace {
 
 constexpr int32_t kStepFailure = 9;
-constexpr uint8_t kNatureType = 4;
 
 bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
-bool IsNatureType(const Battler& b) { return b.type1 == kNatureType || b.type2 == kNatureType; }
+bool IsNatureType(const Battler& b) { return b.type1 == TypeNature || b.type2 == TypeNature; }
 
 void NormaliseAilments(PuppetSlot& slot) {
     if (slot.ailment1 == 0 && slot.ailment2 != 0) {

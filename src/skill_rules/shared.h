@@ -20,7 +20,7 @@ Battler& EffectTarget(int32_t side);
 
 // The target's Magic Barrier holds: it is up and the user's ability is not 287.
 bool BarrierHolds(int32_t side);
-// The target's ability 305 shields it, unless the user ignores its ability.
+// The target's kAbilityShield shields it, unless the user ignores its ability.
 bool ShieldHolds(int32_t side);
 // Moves a lone second ailment of the target's active puppet into the first byte.
 void NormaliseTargetAilments(int32_t side);
@@ -29,8 +29,9 @@ void NormaliseTargetAilments(int32_t side);
 int AnswerCheck(int answer);
 // One draw of 0-99 from the battle random table.
 int DrawPercent();
-// Whether `stat` of a battler could still move by `amount` (its own ability
-// 264 and the opposing ability 380 turning the direction).
+// Whether `stat` of a battler could still move by `amount` (its own
+// kAbilityInvertsOwnChanges and the opposing kAbilityInvertsFoeChanges
+// turning the direction).
 bool StageCanMove(const Battler& battler, int amount, int stat, const Battler& opponent);
 
 // "%s" for side 0, "Enemy %s" for side 1.
@@ -74,3 +75,8 @@ int ApplyChanceAilment(int32_t side, int ailment, int32_t chance, uint8_t recoil
 // Check of a status skill inflicting `ailment` (and `second`, 0 for none).
 int CheckInflictAilment(int32_t side, int ailment, int second);
 int ApplyInflictAilment(int32_t side, int ailment, int second);
+// The check and apply handlers of effect `id`, a status skill inflicting
+// (ailment, second ailment).
+#define INFLICT_EFFECT(id, ailment, second)                                               \
+    int SkillRuleCheck##id(int32_t s) { return CheckInflictAilment(s, ailment, second); } \
+    int SkillRuleApply##id(int32_t s, int32_t) { return ApplyInflictAilment(s, ailment, second); }

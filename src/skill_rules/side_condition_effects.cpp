@@ -5,6 +5,7 @@
 // They live in the side part of the Battler; the damage, the turn order, the
 // send-out and the end of the turn read them and count them down.
 #include <cstdio>
+#include <iterator>
 
 #include "battle/battle_state.h"
 #include "battle/battler.h"
@@ -69,7 +70,7 @@ uint8_t& ScreenTurns(Battler& b, Screen screen) {
 
 int CheckScreen(int32_t side, Screen screen) { return AnswerCheck(ScreenTurns(EffectUser(side), screen) < 1); }
 
-// 5 turns, 8 while the user holds item 292.
+// 5 turns, 8 while the user holds kLongScreenItem.
 int ApplyScreen(int32_t side, Screen screen, const char* format) {
     return ActThenAnnounce(
         side, true,
@@ -176,6 +177,23 @@ bool StealTimer(uint8_t& mine, uint8_t& theirs) {
     theirs = 0;
     return true;
 }
+
+// The timers effect 245 steals after the barrier, in order: the step that
+// tries the theft, the step that announces it, the timer and the text. (The
+// last text's step skips 9, the failure ending.)
+struct StolenTimer {
+    int32_t tryStep, textStep;
+    uint8_t& (*timer)(Battler&);
+    const char* text;
+};
+
+constexpr StolenTimer kStolenTimers[] = {
+    {4, 5, [](Battler& b) -> uint8_t& { return b.fieldProtectTurns; },
+     "%s stole Field Protect and\\nbecame more resistant to Focus attack!"},
+    {6, 7, [](Battler& b) -> uint8_t& { return b.fieldBarrierTurns; },
+     "%s stole Field Barrier and\\nbecame more resistant to Spread attack!"},
+    {8, 11, [](Battler& b) -> uint8_t& { return b.rainbowTurns; }, "%s stole Lucky Rainbow!"},
+};
 
 }  // namespace
 
@@ -462,34 +480,29 @@ int SkillRuleApply245(int32_t s, int32_t) {
             if (HoldRuleMessage(text)) return 1;
             tables.ruleStep = 4;
             continue;
-        case 4:
-            tables.ruleStep = StealTimer(user.fieldProtectTurns, target.fieldProtectTurns) ? 5 : 6;
-            continue;
-        case 5:
-            NameText(text, "%s stole Field Protect and\\nbecame more resistant to Focus attack!", UserSide(s));
-            if (HoldRuleMessage(text)) return 1;
-            tables.ruleStep = 6;
-            continue;
-        case 6:
-            tables.ruleStep = StealTimer(user.fieldBarrierTurns, target.fieldBarrierTurns) ? 7 : 8;
-            continue;
-        case 7:
-            NameText(text, "%s stole Field Barrier and\\nbecame more resistant to Spread attack!", UserSide(s));
-            if (HoldRuleMessage(text)) return 1;
-            tables.ruleStep = 8;
-            continue;
-        case 8:
-            if (!StealTimer(user.rainbowTurns, target.rainbowTurns)) return FinishRule();
-            tables.ruleStep = 11;
-            continue;
-        case 11:
-            NameText(text, "%s stole Lucky Rainbow!", UserSide(s));
-            if (HoldRuleMessage(text)) return 1;
-            return FinishRule();
         case kStepFailure:
             return FailThenFinish();
-        default:
-            return 0;
+        default: {
+            // The timers, one after the other; after the last one the rule ends.
+            size_t i = 0;
+            while (i < std::size(kStolenTimers) && tables.ruleStep != kStolenTimers[i].tryStep &&
+                   tables.ruleStep != kStolenTimers[i].textStep)
+                ++i;
+            if (i == std::size(kStolenTimers)) return 0;
+            const StolenTimer& t = kStolenTimers[i];
+            if (tables.ruleStep == t.tryStep) {
+                if (StealTimer(t.timer(user), t.timer(target))) {
+                    tables.ruleStep = t.textStep;
+                    continue;
+                }
+            } else {
+                NameText(text, t.text, UserSide(s));
+                if (HoldRuleMessage(text)) return 1;
+            }
+            if (i + 1 == std::size(kStolenTimers)) return FinishRule();
+            tables.ruleStep = kStolenTimers[i + 1].tryStep;
+            continue;
+        }
         }
     }
 }

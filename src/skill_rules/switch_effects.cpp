@@ -89,14 +89,14 @@ bool ReplacementExists(int side) {
     return exists;
 }
 
-// The target's ability 376 holds the user on the field.
+// The target's kAbilityRestrains holds the user on the field.
 bool RestraintHolds(int32_t side) {
     const Battler& target = EffectTarget(side);
     return target.ability == kAbilityRestrains && IsBattlerActive(target) &&
            IgnoresOpponentAbility(UserSide(side)) == 0;
 }
 
-// The target's item 358 keeps the user from withdrawing, unless the target
+// The target's kSealingThread keeps the user from withdrawing, unless the target
 // has one of the trapping abilities.
 bool ItemHolds(int32_t side) {
     const Battler& target = EffectTarget(side);

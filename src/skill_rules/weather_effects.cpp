@@ -52,7 +52,7 @@ int CheckCallTerrain(uint8_t terrain) {
 }
 
 // The weather for 5 turns, 8 while the user's working held item is 303 or the
-// weather's own item, practically for ever with ability 318; then its display.
+// weather's own item, practically for ever with kAbilityEndlessWeather; then its display.
 int ApplyCallWeather(int32_t side, uint8_t weather, int32_t& failureFrames) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
@@ -70,7 +70,7 @@ int ApplyCallWeather(int32_t side, uint8_t weather, int32_t& failureFrames) {
     return FinishRule();
 }
 
-// The terrain for 5 turns, 8 with the user's ability 319; then its display.
+// The terrain for 5 turns, 8 with the user's kAbilityLongTerrain; then its display.
 int ApplyCallTerrain(int32_t side, uint8_t terrain) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
