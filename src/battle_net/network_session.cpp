@@ -222,6 +222,8 @@ bool SameDecodedIgnoringNickname(const StoredPuppet& a, const StoredPuppet& b) {
 
 }  // namespace
 
+uint32_t (*HostSessionSeed)() = UnpredictableSeed;
+
 NetworkSessionLink& GetNetworkSessionLink() { return g_link; }
 void ResetNetworkSessionLink() { g_link = kHeadlessLink; }
 
@@ -314,7 +316,7 @@ int HostSessionStep() {
         s.connection = accepted;
         GetNetWorkIP(accepted, s.peerAddress);
         BattlePartyRecord& own = BattlePartyRecords.ownFull;
-        own.sharedSeed = UnpredictableSeed();
+        own.sharedSeed = HostSessionSeed();
         s.connectingSide = 0;
         SendOwnRecord();
         s.step = 1;

@@ -126,6 +126,9 @@ uint32_t MatchChallengeAnswer(uint32_t challenge, uint32_t key);
 void GetNetworkPartyPuppets(StoredPuppet out[6]);
 
 void StartNetworkSession(int32_t kind);
+// The battle seed a hosting session offers its peer: one no peer can predict.
+// Tests that replay one battle set their own.
+extern uint32_t (*HostSessionSeed)();
 int HostSessionStep();
 int DirectConnectStep();
 int RandomMatchStep();

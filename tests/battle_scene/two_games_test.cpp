@@ -433,6 +433,14 @@ GameOutcome PlayBack(const std::string& replay) {
 
 TEST(TwoGames, PlayANetworkBattleWhoseReplaysBattleSimPlaysToTheSameTurnsAndResult) {
     DemoGameFolder();  // made once, before the games part
+    // One battle each time: the host offers a fixed seed, under which every
+    // scenario's planned events (a faint that asks for a replacement among
+    // them) come about.
+    struct FixedHostSeed {
+        uint32_t (*unpredictable)() = HostSessionSeed;
+        FixedHostSeed() { HostSessionSeed = [] { return 2u; }; }
+        ~FixedHostSeed() { HostSessionSeed = unpredictable; }
+    } fixedSeed;
     for (const TwoGamesScenario& scenario : kTwoGamesScenarios) {
         SCOPED_TRACE(scenario.name);
         TempFolder replays;
