@@ -16,7 +16,7 @@
 #include "battle/battler.h"
 #include "battle_scene/menu_field_links.h"
 #include "battle/command_packet.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "data/doll_operator.h"
 #include "platform/network.h"
 #include "data/progress.h"

@@ -26,7 +26,7 @@
 #include "battle_scene/command_menu.h"
 #include "battle_net/network_session.h"
 #include "battle_net/replay_files.h"
-#include "network_fixture.h"
+#include "support/network_fixture.h"
 #include "data/progress.h"
 #include "framework/scenes.h"
 #include "platform/network.h"

@@ -19,7 +19,7 @@
 #include "battle_scene/doll_draw.h"
 #include "battle_scene/effect_anims.h"
 #include "battle_scene/sprite_anims.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "battle_scene/battle_message.h"
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"

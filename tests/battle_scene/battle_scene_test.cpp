@@ -14,7 +14,7 @@
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene/command_menu.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "data/doll_operator.h"
 #include "support/demo_game.h"
 #include "data/progress.h"

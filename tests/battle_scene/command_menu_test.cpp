@@ -14,7 +14,7 @@
 #include "battle_net/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle/command_packet.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "framework/scenes.h"
 #include "framework/typewriter.h"
 #include "platform/input.h"

@@ -12,7 +12,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle_scene/battle_scene.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "framework/scenes.h"
 #include "game_modules.h"
 

@@ -14,7 +14,7 @@
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/doll_draw.h"
 #include "battle_scene/sprite_anims.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "framework/scenes.h"
 #include "framework/startup.h"
 #include "platform/draw.h"

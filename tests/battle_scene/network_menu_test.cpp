@@ -30,7 +30,7 @@
 #include "framework/text_draw.h"
 #include "menus/network_menu.h"
 #include "menus/party_pick.h"
-#include "network_fixture.h"
+#include "support/network_fixture.h"
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/input.h"

@@ -12,7 +12,7 @@
 #include "battle/battler.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/command_menu.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "data/progress.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle_scene/doll_pictures.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "data/new_game.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"

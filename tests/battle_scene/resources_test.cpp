@@ -17,7 +17,7 @@
 #include "battle_scene/network_battle_links.h"
 #include "battle_net/battle_records.h"
 #include "menus/party_pick.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "data/doll_operator.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"

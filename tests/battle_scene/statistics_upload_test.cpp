@@ -19,7 +19,7 @@
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
-#include "network_fixture.h"
+#include "support/network_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "data/scrambler.h"
 #include "framework/scenes.h"
 #include "menus/tournament_pick.h"
-#include "network_fixture.h"
+#include "support/network_fixture.h"
 
 namespace {
 

@@ -37,8 +37,9 @@
 #include "menus/network_menu.h"
 #include "menus/party_menu.h"
 #include "menus/party_pick.h"
-#include "network_fixture.h"
+#include "support/network_fixture.h"
 #include "platform/input.h"
+#include "platform/random.h"
 #include "platform/system.h"
 #include "platform/text_input.h"
 #include "support/demo_game.h"
@@ -345,6 +346,9 @@ GameOutcome GameProcess::Play(const TwoGamesScenario& scenario, bool host, int p
                               const std::string& replayDir) {
     script = host ? &scenario.host : &scenario.guest;
     const PartyMember* party = host ? kHostParty : kGuestParty;
+    // The dolls' own random values (and so the battle) are the same whatever
+    // tests this program ran before.
+    SeedRandom(host ? 1u : 2u);
     for (int i = 0; i < 6; ++i) {
         if (i < 5) GivePartyDoll(i, party[i].species, party[i].level, scenario.heldItems ? party[i].item : 0);
         else SetPartyPuppet(uint32_t(i), nullptr);

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "battle_net/network_session.h"

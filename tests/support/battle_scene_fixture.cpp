@@ -1,4 +1,4 @@
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -21,7 +21,7 @@
 #include "battle_scene/command_menu.h"
 #include "battle_net/network_session.h"
 #include "battle_net/replay_files.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle_net/party_rules.h"
-#include "network_fixture.h"
+#include "support/network_fixture.h"
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"

@@ -9,7 +9,7 @@
 #include "battle_net/battle_records.h"
 #include "battle_scene/battle_scene_module.h"
 #include "battle_scene/menu_field_links.h"
-#include "battle_scene_fixture.h"
+#include "support/battle_scene_fixture.h"
 #include "data/doll_operator.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"

@@ -13,7 +13,7 @@
 #include "framework/input_counters.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
-#include "network_fixture.h"
+#include "support/network_fixture.h"
 #include "platform/input.h"
 
 namespace {
