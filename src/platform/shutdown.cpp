@@ -57,6 +57,12 @@ void Wake(char what) {
 }
 
 void OnEndSignal(int signal) {
+    if (getpid() != gMainPid) {
+        // A forked child whose fork handler has not run yet: its default.
+        std::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
     gEndSignal.store(signal);
     gEndRequested.store(true);
     Wake(kWakeSignal);
