@@ -84,6 +84,7 @@ settle() {
 }
 
 # Each moment: the steps that reach it, after the game's start.
+to_start() { :; }
 to_boot() { trace_await "$log" 0 120 "scene" >/dev/null || fail "no scene was traced"; }
 to_title() {
   # The first start of the folder shows the options screen: Up reaches its
@@ -125,7 +126,9 @@ to_battle() {
 
 # run_row NAME STEPS END REASON: starts a server and the game, runs STEPS,
 # then ends it by END (xvfb: the server is killed; a signal name: sent to the
-# game) and checks how the game ended and that the log holds REASON.
+# game) and checks how the game ended and that the log matches REASON (an
+# extended regular expression). Row "start" ends the server at once: the
+# game may not have reached it yet.
 run_row() {
   row=$1
   local steps=$2 end=$3 reason=$4
@@ -158,7 +161,7 @@ run_row() {
   elif [ "$rc" -ne 1 ]; then
     fail "exit code $rc, not 1" || ok=1
   fi
-  grep -q "$reason" "$log" || fail "the log does not say '$reason'" || ok=1
+  grep -qE "$reason" "$log" || fail "the log does not say '$reason'" || ok=1
   local size
   size=$(stat -c %s save/tarn_ap.cnf 2>/dev/null || echo none)
   [ "$size" = 410 ] || fail "the settings file holds $size bytes, not 410" || ok=1
@@ -172,6 +175,7 @@ run_row() {
 }
 
 rows=(
+  "start     to_start   xvfb connection to the display was lost|display connection broke|No display could be opened"
   "boot      to_boot    xvfb connection to the display was lost"
   "title     to_title   xvfb connection to the display was lost"
   "sigterm   to_title   TERM SIGTERM received"
