@@ -181,6 +181,19 @@ void WatchDisplayConnection(int fd) {
     gWatchChanged.wait(lock, [request] { return gWatchTaken >= request; });
 }
 
+void EndIfDisplayLost(const char* how) {
+    int fd;
+    {
+        std::lock_guard lock(gWatchMutex);
+        fd = gWatchdog ? gWatchFd : -1;
+    }
+    if (gDisplayLost.load()) EndAfterDisplayLoss(how);
+    if (fd < 0) return;
+    pollfd p{fd, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)))
+        EndAfterDisplayLoss("the connection to the display was lost");
+}
+
 void SetDisplayLossCleanup(void (*cleanup)()) { gCleanup = cleanup; }
 
 void EndAfterDisplayLoss(const char* how) {

@@ -186,7 +186,7 @@ int IsKitStarted() { return gStarted ? 1 : 0; }
 
 int ProcessMessages() {
     if (!gStarted) return -1;
-    if (IsDisplayLost()) EndAfterDisplayLoss("the display was lost");
+    EndIfDisplayLost("the display was lost");
     if (IsEndRequested()) gClosed = true;  // a signal: ended as a window close is
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -199,13 +199,13 @@ int ProcessMessages() {
 
 int PresentFrame() {
     if (!gStarted) return -1;
-    // Presenting on a dead connection may never return.
-    if (IsDisplayLost()) EndAfterDisplayLoss("the display was lost");
     FlushDrawCommands();
     if (gWindow && GlActive()) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(gWindow, &w, &h);
         if (ImageEntry* back = FindImage(kBackBuffer)) GlPresent(*back->surface, w, h);
+        // Swapping on a dead connection never returns.
+        EndIfDisplayLost("the display was lost");
         SDL_GL_SwapWindow(gWindow);
     }
     ResetDrawTrace();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The game loses its display, or is ended by a signal, at several moments:
+# The game loses its display, or is ended by a signal, at several moments
+# (start-up, the loading screen, the title, the field, a menu, a battle):
 # each row starts a virtual X server of its own (Xvfb) and the game in one
 # demo-data folder (each run leaves its settings file for the next, so the
 # first start's options screen shows once), drives the game to the moment by
@@ -101,13 +102,26 @@ to_field() {
   press_until "$log" 0 20 3 "scene 8" z || fail "New game never opened the field" || return 1
   trace_await "$log" 0 180 "field map" >/dev/null || fail "the field never took control"
 }
-to_battle() {
+# Z through the opening event of a new game until the field is free.
+to_free_field() {
   to_field || return 1
-  # Z through the opening event until the field is free.
   for _ in $(seq 60); do
-    player && [ "$state" = free ] && break
+    player && [ "$state" = free ] && return 0
     tap z || return 1
   done
+  fail "the opening event never ended"
+}
+to_menu() {
+  to_free_field || return 1
+  settle || return 1
+  # S opens the pause menu, Z its first screen.
+  local start
+  start=$(trace_mark "$log")
+  tap s wait:500 z || return 1
+  trace_await "$log" "$start" 60 "scene (9|1[0-9])" >/dev/null || fail "no menu screen opened"
+}
+to_battle() {
+  to_free_field || return 1
   # Up to the path, west to the tall grass, then down and up through it
   # until a wild doll appears.
   hold Up 30 '[ "$y" -le 10 ]' || fail "the path was never reached" || return 1
@@ -174,14 +188,18 @@ run_row() {
   return "$ok"
 }
 
+# The log says the connection was lost (its socket hung up) or broke (Xlib
+# noticed first); killed at the start, the game may find no display at all.
+lost="connection to the display was lost|display connection broke"
 rows=(
-  "start     to_start   xvfb connection to the display was lost|display connection broke|No display could be opened"
-  "boot      to_boot    xvfb connection to the display was lost"
-  "title     to_title   xvfb connection to the display was lost"
+  "start     to_start   xvfb $lost|No display could be opened"
+  "boot      to_boot    xvfb $lost"
+  "title     to_title   xvfb $lost"
   "sigterm   to_title   TERM SIGTERM received"
   "sighup    to_title   HUP  SIGHUP received"
-  "field     to_field   xvfb connection to the display was lost"
-  "battle    to_battle  xvfb connection to the display was lost"
+  "field     to_field   xvfb $lost"
+  "menu      to_menu    xvfb $lost"
+  "battle    to_battle  xvfb $lost"
 )
 for entry in "${rows[@]}"; do
   read -r name steps end reason <<<"$entry"
