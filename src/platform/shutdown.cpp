@@ -35,6 +35,7 @@ std::atomic<bool> gEnding{false};
 int gWakePipe[2] = {-1, -1};
 pid_t gMainPid = 0;
 void (*gCleanup)() = nullptr;
+bool gHandled[NSIG] = {};  // the signals this watch handles
 
 // Set once and never destroyed: the thread may outlive static destructors
 // only if the program ends without them, and it is joined otherwise.
@@ -72,7 +73,8 @@ void OnEndSignal(int signal) {
 // game, and SIGTERM must end it rather than reach the game's handler, whose
 // watchdog does not exist in the child.
 void OnForkChild() {
-    for (const int signal : kEndSignals) std::signal(signal, SIG_DFL);
+    for (const int signal : kEndSignals)
+        if (gHandled[signal]) std::signal(signal, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != gMainPid) _exit(1);  // the game died before the line above
 }
@@ -155,7 +157,13 @@ void StartShutdownWatch() {
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kEndSignals) sigaction(signal, &action, nullptr);
+    for (const int signal : kEndSignals) {
+        // A signal ignored from the start stays ignored (nohup, a background
+        // job's SIGINT).
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        gHandled[signal] = sigaction(signal, &action, nullptr) == 0;
+    }
     pthread_atfork(nullptr, nullptr, OnForkChild);
 }
 
