@@ -36,54 +36,6 @@ trap 'cleanup_row; rm -rf "$work"' EXIT
 fail() { echo "display_loss ($row): $*" >&2; return 1; }
 tap() { "$keys" --pid "$gpid" --timeout 60 --hold 150 "$@"; }
 
-# The player's last traced place: sets x, y and state (free or busy).
-player() {
-  local line
-  line=$(trace_last "$log" "field ")
-  read -r _ _ _ _ x y _ _ state <<<"$line"
-  [ -n "$line" ]
-}
-# hold KEY SECONDS TEST: holds KEY with X (running) until TEST succeeds.
-hold() {
-  local key=$1 seconds=$2 test=$3 ok=1
-  tap down:x "down:$key" || return 1
-  for _ in $(seq $((seconds * 20))); do
-    if player && eval "$test"; then ok=0; break; fi
-    sleep 0.05
-  done
-  tap "up:$key" up:x || return 1
-  return "$ok"
-}
-
-# step_to x|y TARGET: single steps along one axis until the player's
-# coordinate is TARGET (after a held key ran one cell too far).
-step_to() {
-  local axis=$1 target=$2 at key start
-  for _ in $(seq 8); do
-    settle || return 1
-    if [ "$axis" = x ]; then at=$x; else at=$y; fi
-    [ "$at" -eq "$target" ] && return 0
-    if [ "$axis" = x ]; then [ "$at" -gt "$target" ] && key=Left || key=Right
-    else [ "$at" -gt "$target" ] && key=Up || key=Down; fi
-    start=$(trace_mark "$log")
-    tap "$key" || return 1
-    trace_await "$log" "$start" 5 "field .* free" >/dev/null || true
-  done
-  fail "the player never reached $axis = $target (at $x $y)"
-}
-# settle: waits until the field is free and no trace line came for half a
-# second (a step started before a release ends).
-settle() {
-  local seen=-1 now
-  for _ in $(seq 60); do
-    now=$(trace_mark "$log")
-    if [ "$now" = "$seen" ] && player && [ "$state" = free ]; then return 0; fi
-    seen=$now
-    sleep 0.5
-  done
-  fail "the field stayed busy"
-}
-
 # Each moment: the steps that reach it, after the game's start.
 to_start() { :; }
 to_boot() { trace_await "$log" 0 120 "scene" >/dev/null || fail "no scene was traced"; }
@@ -124,16 +76,15 @@ to_battle() {
   to_free_field || return 1
   # Up to the path, west to the tall grass, then down and up through it
   # until a wild doll appears.
-  hold Up 30 '[ "$y" -le 10 ]' || fail "the path was never reached" || return 1
-  step_to y 10 || return 1
-  hold Left 30 '[ "$x" -le 6 ]' || fail "the grass was never reached" || return 1
+  walk Up y 10 || return 1
+  walk Left x 6 || return 1
   local start
   start=$(trace_mark "$log")
   for _ in $(seq 30); do
     trace_await "$log" "$start" 0 "scene 20" >/dev/null && return 0
-    hold Down 10 '[ "$y" -ge 16 ] || [ "$state" = busy ]' || true
+    hold_until Down 10 '[ "$y" -ge 16 ] || [ "$state" = busy ]' || true
     trace_await "$log" "$start" 0 "scene 20" >/dev/null && return 0
-    hold Up 10 '[ "$y" -le 11 ] || [ "$state" = busy ]' || true
+    hold_until Up 10 '[ "$y" -le 11 ] || [ "$state" = busy ]' || true
   done
   trace_await "$log" "$start" 120 "scene 20" >/dev/null || fail "no battle came in the grass"
 }
