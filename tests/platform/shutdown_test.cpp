@@ -83,15 +83,25 @@ TEST(ShutdownWatch, SigtermEndsAChildShowingABox) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the box ignored SIGTERM";
 }
 
-// The game's main thread never comes back (a frame stuck on a dead display
-// connection): the watchdog ends the process with exit code 1, and a lost
-// display's clean-up does not run off the main thread.
-TEST(ShutdownWatch, AStuckGameIsEndedWithExitCodeOne) {
+// How the game is asked to end, and whether its main thread comes back to
+// notice: a main thread stuck in a frame (on a dead display connection) is
+// ended by the watchdog with exit code 1, and a lost display's clean-up runs
+// only on the main thread.
+enum class Ending { Sigterm, HangUpUnseen, HangUpBeforeSwap, XlibError };
+
+TEST(ShutdownWatch, EveryEndHasExitCodeOneAndTheCleanUpRunsOnTheMainThreadOnly) {
     struct Case {
         const char* name;
-        bool displayLost;  // else SIGTERM
+        Ending ending;
+        bool cleanedUp;
     };
-    for (const Case c : {Case{"SIGTERM", false}, Case{"display socket hung up", true}}) {
+    const Case cases[] = {
+        {"SIGTERM, main thread stuck", Ending::Sigterm, false},
+        {"display socket hung up, main thread stuck", Ending::HangUpUnseen, false},
+        {"display socket hung up, seen before the swap", Ending::HangUpBeforeSwap, true},
+        {"Xlib's connection error on the main thread", Ending::XlibError, true},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int pipe[2];
         ASSERT_EQ(::pipe(pipe), 0);
@@ -99,48 +109,31 @@ TEST(ShutdownWatch, AStuckGameIsEndedWithExitCodeOne) {
         if (game == 0) {
             ::close(pipe[0]);
             StartShutdownWatch();
-            static int cleanupPipe = pipe[1];
+            static int cleanupPipe;
+            cleanupPipe = pipe[1];
             SetDisplayLossCleanup([] { [[maybe_unused]] auto n = ::write(cleanupPipe, "c", 1); });
-            if (c.displayLost) {
-                int display[2];
-                ::socketpair(AF_UNIX, SOCK_STREAM, 0, display);
-                WatchDisplayConnection(display[0]);
-                ::close(display[1]);  // the server went away
-            } else {
-                ::raise(SIGTERM);
+            int display[2];
+            ::socketpair(AF_UNIX, SOCK_STREAM, 0, display);
+            WatchDisplayConnection(display[0]);
+            switch (c.ending) {
+            case Ending::Sigterm: ::raise(SIGTERM); break;
+            case Ending::HangUpUnseen: ::close(display[1]); break;  // the server went away
+            case Ending::HangUpBeforeSwap:
+                ::close(display[1]);
+                EndIfDisplayLost("the display was lost");
+                break;
+            case Ending::XlibError: EndAfterDisplayLoss("the X display connection broke");
             }
             BlockForever();
         }
         ::close(pipe[1]);
         int status = 0;
-        ASSERT_TRUE(WaitWithDeadline(game, &status)) << "the watchdog never ended the game";
+        ASSERT_TRUE(WaitWithDeadline(game, &status)) << "the game never ended";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
         char byte;
-        EXPECT_EQ(::read(pipe[0], &byte, 1), 0) << "the clean-up ran off the main thread";
+        EXPECT_EQ(::read(pipe[0], &byte, 1), c.cleanedUp ? 1 : 0);
         ::close(pipe[0]);
     }
-}
-
-// A lost display noticed on the main thread (by Xlib's error or the frame
-// loop): the clean-up runs there and the game ends with exit code 1.
-TEST(ShutdownWatch, ALostDisplayOnTheMainThreadRunsTheCleanUpAndEnds) {
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t game = ::fork();
-    if (game == 0) {
-        ::close(pipe[0]);
-        StartShutdownWatch();
-        static int cleanupPipe = pipe[1];
-        SetDisplayLossCleanup([] { [[maybe_unused]] auto n = ::write(cleanupPipe, "c", 1); });
-        EndAfterDisplayLoss("the X display connection broke");
-    }
-    ::close(pipe[1]);
-    int status = 0;
-    ASSERT_TRUE(WaitWithDeadline(game, &status));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-    char byte = 0;
-    EXPECT_EQ(::read(pipe[0], &byte, 1), 1);
-    ::close(pipe[0]);
 }
 
 }  // namespace
