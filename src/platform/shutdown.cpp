@@ -8,7 +8,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -36,15 +38,17 @@ int gWakePipe[2] = {-1, -1};
 pid_t gMainPid = 0;
 void (*gCleanup)() = nullptr;
 bool gHandled[NSIG] = {};  // the signals this watch handles
+pid_t gForkingPid = 0;     // the process calling fork(), as its child sees it
 
-// Set once and never destroyed: the thread may outlive static destructors
-// only if the program ends without them, and it is joined otherwise.
+// Held by pointer: a program ending by exit() without StopShutdownWatch must
+// not meet a joinable thread's destructor (std::terminate).
 std::thread* gWatchdog = nullptr;
 std::mutex gWatchMutex;
 std::condition_variable gWatchChanged;
 int gWatchFd = -1;           // guarded by gWatchMutex
 unsigned gWatchRequest = 0;  // guarded by gWatchMutex
 unsigned gWatchTaken = 0;    // guarded by gWatchMutex
+bool gWatchdogRunning = false;  // guarded by gWatchMutex
 
 // Without a started watch every caller counts as the main thread.
 bool InForkedChild() { return gMainPid != 0 && getpid() != gMainPid; }
@@ -72,11 +76,12 @@ void OnEndSignal(int signal) {
 // A child forked by a library (the message box): it must not outlive the
 // game, and SIGTERM must end it rather than reach the game's handler, whose
 // watchdog does not exist in the child.
+void OnForkPrepare() { gForkingPid = getpid(); }
 void OnForkChild() {
     for (const int signal : kEndSignals)
         if (gHandled[signal]) std::signal(signal, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != gMainPid) _exit(1);  // the game died before the line above
+    if (getppid() != gForkingPid) _exit(1);  // the parent died before the line above
 }
 
 const char* SignalName(int signal) {
@@ -88,7 +93,16 @@ const char* SignalName(int signal) {
     }
 }
 
+void WatchLoop();
+
 void RunWatchdog() {
+    WatchLoop();
+    std::lock_guard lock(gWatchMutex);
+    gWatchdogRunning = false;
+    gWatchChanged.notify_all();
+}
+
+void WatchLoop() {
     using Clock = std::chrono::steady_clock;
     bool armed = false;
     Clock::time_point deadline;
@@ -106,7 +120,10 @@ void RunWatchdog() {
             timeout = static_cast<int>(std::max<int64_t>(0, left.count()));
         }
         const int ready = ::poll(fds, fd >= 0 ? 2 : 1, timeout);
-        if (ready < 0 && errno != EINTR) return;
+        if (ready < 0 && errno != EINTR) {
+            LogPrintf("shutdown watch: %s\n", std::strerror(errno));
+            return;
+        }
         if (armed && Clock::now() >= deadline) {
             LogPrintf("The game did not end within %d ms of being asked to: ending it now\n", kEndDeadlineMs);
             _exit(1);
@@ -152,6 +169,7 @@ void StartShutdownWatch() {
         LogPrintf("shutdown watch: %s\n", std::strerror(errno));
         return;
     }
+    gWatchdogRunning = true;
     gWatchdog = new std::thread(RunWatchdog);
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
@@ -164,7 +182,7 @@ void StartShutdownWatch() {
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
         gHandled[signal] = sigaction(signal, &action, nullptr) == 0;
     }
-    pthread_atfork(nullptr, nullptr, OnForkChild);
+    pthread_atfork(OnForkPrepare, nullptr, OnForkChild);
 }
 
 void StopShutdownWatch() {
@@ -186,7 +204,7 @@ void WatchDisplayConnection(int fd) {
     Wake(kWakeWatch);
     // The watchdog must not poll a socket that is about to be closed (and
     // whose number may be reused): wait until it took the new one.
-    gWatchChanged.wait(lock, [request] { return gWatchTaken >= request; });
+    gWatchChanged.wait(lock, [request] { return gWatchTaken >= request || !gWatchdogRunning; });
 }
 
 void EndIfDisplayLost(const char* how) {
