@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game loses its display, or is ended by a signal, at several moments
-# (start-up, the loading screen, the title, the field, a menu, a battle):
+# (start-up, the loading screen, the title, the field, a menu, saving, a
+# battle):
 # each row starts a virtual X server of its own (Xvfb) and the game in one
 # demo-data folder (each run leaves its settings file for the next, so the
 # first start's options screen shows once), drives the game to the moment by
@@ -72,6 +73,19 @@ to_menu() {
   tap s wait:500 z || return 1
   trace_await "$log" "$start" 60 "scene (9|1[0-9])" >/dev/null || fail "no menu screen opened"
 }
+to_saving() {
+  to_free_field || return 1
+  settle || return 1
+  # S opens the pause menu; Right moves its cursor to Save (4); Z asks
+  # "Do you want to save your game?", Z again says Yes: the save is written
+  # while "saving" shows.
+  local start
+  start=$(trace_mark "$log")
+  press_until "$log" "$start" 10 3 "pause state 2 " s || fail "the pause menu never opened" || return 1
+  press_until "$log" "$start" 10 3 "pause state 2 step 0 cursor 4" Right || fail "Save was never selected" || return 1
+  press_until "$log" "$start" 10 3 "pause state 3 step 1" z || fail "the save question never came" || return 1
+  press_until "$log" "$start" 10 3 "pause state 3 step 2" z || fail "Yes never started the save"
+}
 to_battle() {
   to_free_field || return 1
   # Up to the path, west to the tall grass, then down and up through it
@@ -130,6 +144,8 @@ run_row() {
   local size
   size=$(stat -c %s save/tarn_ap.cnf 2>/dev/null || echo none)
   [ "$size" = 410 ] || fail "the settings file holds $size bytes, not 410" || ok=1
+  # The save being written at the loss is finished (no earlier row saves).
+  [ "$row" != saving ] || [ -e save/tarn_ap.sav ] || fail "the save being written was lost" || ok=1
   if [ -e save/tarn_ap.sav ]; then
     size=$(stat -c %s save/tarn_ap.sav)
     [ "$size" -ge 65536 ] || fail "the save holds $size bytes" || ok=1
@@ -151,6 +167,7 @@ rows=(
   "field     to_field   xvfb $lost"
   "menu      to_menu    xvfb $lost"
   "battle    to_battle  xvfb $lost"
+  "saving    to_saving  xvfb $lost"
 )
 for entry in "${rows[@]}"; do
   read -r name steps end reason <<<"$entry"
