@@ -17,8 +17,9 @@
 
 inline constexpr int kEndDeadlineMs = 1200;
 
-// Starts the watch (the game's main, once). Tests that start the kit without it
-// see none of this.
+// Starts the watch (the game's main, once). Without it (the test programs)
+// no signal is handled and there is no watchdog; a display loss that Xlib
+// reports still ends the program through EndAfterDisplayLoss.
 void StartShutdownWatch();
 // Ends the watchdog thread at the end of a run. Safe without a start.
 void StopShutdownWatch();
