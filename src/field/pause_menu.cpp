@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "battle_scene/menu_field_links.h"
 #include "data/data_paths.h"
@@ -22,6 +23,7 @@
 #include "framework/text_draw.h"
 #include "framework/typewriter.h"
 #include "platform/draw.h"
+#include "platform/log.h"
 #include "platform/text.h"
 
 PauseMenuRecord PauseMenuState;
@@ -279,6 +281,8 @@ bool PauseMenuOpen() { return M().open != 0; }
 void PauseMenuUpdate() {
     PauseMenuRecord& m = M();
     if (!m.open) return;
+    static std::string traced;
+    TraceOnChange(traced, "pause state %d step %d cursor %d", int(m.state), int(m.dialogStep), int(m.cursor));
     EventOverlayRecord& overlay = EventRun.overlay;
     switch (m.state) {
     case PauseSlidingIn: {

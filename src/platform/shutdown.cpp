@@ -8,7 +8,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -35,15 +37,18 @@ std::atomic<bool> gEnding{false};
 int gWakePipe[2] = {-1, -1};
 pid_t gMainPid = 0;
 void (*gCleanup)() = nullptr;
+bool gHandled[NSIG] = {};  // the signals this watch handles
+pid_t gForkingPid = 0;     // the process calling fork(), as its child sees it
 
-// Set once and never destroyed: the thread may outlive static destructors
-// only if the program ends without them, and it is joined otherwise.
+// Held by pointer: a program ending by exit() without StopShutdownWatch must
+// not meet a joinable thread's destructor (std::terminate).
 std::thread* gWatchdog = nullptr;
 std::mutex gWatchMutex;
 std::condition_variable gWatchChanged;
 int gWatchFd = -1;           // guarded by gWatchMutex
 unsigned gWatchRequest = 0;  // guarded by gWatchMutex
 unsigned gWatchTaken = 0;    // guarded by gWatchMutex
+bool gWatchdogRunning = false;  // guarded by gWatchMutex
 
 // Without a started watch every caller counts as the main thread.
 bool InForkedChild() { return gMainPid != 0 && getpid() != gMainPid; }
@@ -57,6 +62,12 @@ void Wake(char what) {
 }
 
 void OnEndSignal(int signal) {
+    if (getpid() != gMainPid) {
+        // A forked child whose fork handler has not run yet: its default.
+        std::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
     gEndSignal.store(signal);
     gEndRequested.store(true);
     Wake(kWakeSignal);
@@ -65,10 +76,12 @@ void OnEndSignal(int signal) {
 // A child forked by a library (the message box): it must not outlive the
 // game, and SIGTERM must end it rather than reach the game's handler, whose
 // watchdog does not exist in the child.
+void OnForkPrepare() { gForkingPid = getpid(); }
 void OnForkChild() {
-    for (const int signal : kEndSignals) std::signal(signal, SIG_DFL);
+    for (const int signal : kEndSignals)
+        if (gHandled[signal]) std::signal(signal, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != gMainPid) _exit(1);  // the game died before the line above
+    if (getppid() != gForkingPid) _exit(1);  // the parent died before the line above
 }
 
 const char* SignalName(int signal) {
@@ -80,7 +93,16 @@ const char* SignalName(int signal) {
     }
 }
 
+void WatchLoop();
+
 void RunWatchdog() {
+    WatchLoop();
+    std::lock_guard lock(gWatchMutex);
+    gWatchdogRunning = false;
+    gWatchChanged.notify_all();
+}
+
+void WatchLoop() {
     using Clock = std::chrono::steady_clock;
     bool armed = false;
     Clock::time_point deadline;
@@ -98,7 +120,10 @@ void RunWatchdog() {
             timeout = static_cast<int>(std::max<int64_t>(0, left.count()));
         }
         const int ready = ::poll(fds, fd >= 0 ? 2 : 1, timeout);
-        if (ready < 0 && errno != EINTR) return;
+        if (ready < 0 && errno != EINTR) {
+            LogPrintf("shutdown watch: %s\n", std::strerror(errno));
+            return;
+        }
         if (armed && Clock::now() >= deadline) {
             LogPrintf("The game did not end within %d ms of being asked to: ending it now\n", kEndDeadlineMs);
             _exit(1);
@@ -144,13 +169,20 @@ void StartShutdownWatch() {
         LogPrintf("shutdown watch: %s\n", std::strerror(errno));
         return;
     }
+    gWatchdogRunning = true;
     gWatchdog = new std::thread(RunWatchdog);
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kEndSignals) sigaction(signal, &action, nullptr);
-    pthread_atfork(nullptr, nullptr, OnForkChild);
+    for (const int signal : kEndSignals) {
+        // A signal ignored from the start stays ignored (nohup, a background
+        // job's SIGINT).
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        gHandled[signal] = sigaction(signal, &action, nullptr) == 0;
+    }
+    pthread_atfork(OnForkPrepare, nullptr, OnForkChild);
 }
 
 void StopShutdownWatch() {
@@ -172,7 +204,20 @@ void WatchDisplayConnection(int fd) {
     Wake(kWakeWatch);
     // The watchdog must not poll a socket that is about to be closed (and
     // whose number may be reused): wait until it took the new one.
-    gWatchChanged.wait(lock, [request] { return gWatchTaken >= request; });
+    gWatchChanged.wait(lock, [request] { return gWatchTaken >= request || !gWatchdogRunning; });
+}
+
+void EndIfDisplayLost(const char* how) {
+    int fd;
+    {
+        std::lock_guard lock(gWatchMutex);
+        fd = gWatchdog ? gWatchFd : -1;
+    }
+    if (gDisplayLost.load()) EndAfterDisplayLoss(how);
+    if (fd < 0) return;
+    pollfd p{fd, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)))
+        EndAfterDisplayLoss("the connection to the display was lost");
 }
 
 void SetDisplayLossCleanup(void (*cleanup)()) { gCleanup = cleanup; }

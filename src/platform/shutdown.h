@@ -15,10 +15,11 @@
 // default signal actions, so SIGTERM ends them.
 #pragma once
 
-inline constexpr int kEndDeadlineMs = 1500;
+inline constexpr int kEndDeadlineMs = 1200;
 
-// Starts the watch (the game's main, once). Tests that start the kit without it
-// see none of this.
+// Starts the watch (the game's main, once). Without it (the test programs)
+// no signal is handled and there is no watchdog; a display loss that Xlib
+// reports still ends the program through EndAfterDisplayLoss.
 void StartShutdownWatch();
 // Ends the watchdog thread at the end of a run. Safe without a start.
 void StopShutdownWatch();
@@ -31,6 +32,11 @@ bool IsDisplayLost();
 // now on; -1 before the connection is closed on purpose. Returns once the
 // watchdog uses the new socket. Without a running watch it does nothing.
 void WatchDisplayConnection(int fd);
+
+// Ends the program as EndAfterDisplayLoss does when the display is lost, as
+// the watchdog saw or as the display socket shows now: called before a call
+// that would never return on a dead connection.
+void EndIfDisplayLost(const char* how);
 
 // What still has to happen after the display is lost (the running save
 // finished, the settings written). Runs once, on the main thread.

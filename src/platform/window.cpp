@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/display.h"
 #include "platform/log.h"
 #include "platform/render_internal.h"
 #include "platform/sdl_events.h"
@@ -35,21 +36,42 @@ SDL_GLContext gContext = nullptr;
 // a lost display does.
 int OnDisplayConnectionBroken(Display*) { EndAfterDisplayLoss("the X display connection broke"); }
 
-// Under X11: the connection's breaking ends the game through
+// Under X11 the connection's breaking ends the game through
 // EndAfterDisplayLoss, whether Xlib notices it first or the watchdog sees its
 // socket hang up. Xlib is the window library's (loaded by it), not linked here.
+void* LoadedXlibFunction(const char* name) {
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || std::string(driver) != "x11") return nullptr;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return nullptr;
+    void* function = dlsym(xlib, name);
+    dlclose(xlib);  // still loaded by the window library
+    return function;
+}
+
+// From the video start on, before the window exists.
+void HandleXlibConnectionErrors() {
+    using IoErrorHandler = int (*)(Display*);
+    if (void* set = LoadedXlibFunction("XSetIOErrorHandler"))
+        reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(set)(OnDisplayConnectionBroken);
+}
+
 void WatchX11Display() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!gWindow || SDL_GetWindowWMInfo(gWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!xlib) return;
-    using IoErrorHandler = int (*)(Display*);
-    auto setIoErrorHandler = reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
-    auto connectionNumber = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XConnectionNumber"));
-    if (setIoErrorHandler) setIoErrorHandler(OnDisplayConnectionBroken);
-    if (connectionNumber) WatchDisplayConnection(connectionNumber(info.info.x11.display));
-    dlclose(xlib);  // still loaded by the window library
+    if (void* number = LoadedXlibFunction("XConnectionNumber"))
+        WatchDisplayConnection(reinterpret_cast<int (*)(Display*)>(number)(info.info.x11.display));
+}
+
+// Without a display SDL falls back on a driver that shows nothing: the game
+// would run on unseen. Those drivers are for the tests, which ask for them.
+bool HasRealVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (VideoDriverIsHeadless() || (name != "offscreen" && name != "dummy")) return true;
+    LogPrintf("No display could be opened (DISPLAY=%s): SDL fell back on its %s driver\n",
+              SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "", name.c_str());
+    return false;
 }
 
 Uint32 SdlSubsystems() { return gOptions.noGraphics ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS; }
@@ -127,6 +149,11 @@ int KitStartup() {
         LogPrintf("SDL: %s\n", SDL_GetError());
         return -1;
     }
+    if (!gOptions.noGraphics && !HasRealVideoDriver()) {
+        SDL_QuitSubSystem(SdlSubsystems());
+        return -1;
+    }
+    if (!gOptions.noGraphics) HandleXlibConnectionErrors();
     if (!gOptions.noGraphics && !OpenWindow()) {
         CloseWindow();
         SDL_QuitSubSystem(SdlSubsystems());
@@ -159,7 +186,7 @@ int IsKitStarted() { return gStarted ? 1 : 0; }
 
 int ProcessMessages() {
     if (!gStarted) return -1;
-    if (IsDisplayLost()) EndAfterDisplayLoss("the display was lost");
+    EndIfDisplayLost("the display was lost");
     if (IsEndRequested()) gClosed = true;  // a signal: ended as a window close is
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -172,13 +199,13 @@ int ProcessMessages() {
 
 int PresentFrame() {
     if (!gStarted) return -1;
-    // Presenting on a dead connection may never return.
-    if (IsDisplayLost()) EndAfterDisplayLoss("the display was lost");
     FlushDrawCommands();
     if (gWindow && GlActive()) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(gWindow, &w, &h);
         if (ImageEntry* back = FindImage(kBackBuffer)) GlPresent(*back->surface, w, h);
+        // Swapping on a dead connection never returns.
+        EndIfDisplayLost("the display was lost");
         SDL_GL_SwapWindow(gWindow);
     }
     ResetDrawTrace();

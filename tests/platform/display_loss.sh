@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The game loses its display, or is ended by a signal, at several moments:
+# The game loses its display, or is ended by a signal, at several moments
+# (start-up, the loading screen, the title, the field, a menu, saving, a
+# battle):
 # each row starts a virtual X server of its own (Xvfb) and the game in one
 # demo-data folder (each run leaves its settings file for the next, so the
 # first start's options screen shows once), drives the game to the moment by
@@ -35,55 +37,8 @@ trap 'cleanup_row; rm -rf "$work"' EXIT
 fail() { echo "display_loss ($row): $*" >&2; return 1; }
 tap() { "$keys" --pid "$gpid" --timeout 60 --hold 150 "$@"; }
 
-# The player's last traced place: sets x, y and state (free or busy).
-player() {
-  local line
-  line=$(trace_last "$log" "field ")
-  read -r _ _ _ _ x y _ _ state <<<"$line"
-  [ -n "$line" ]
-}
-# hold KEY SECONDS TEST: holds KEY with X (running) until TEST succeeds.
-hold() {
-  local key=$1 seconds=$2 test=$3 ok=1
-  tap down:x "down:$key" || return 1
-  for _ in $(seq $((seconds * 20))); do
-    if player && eval "$test"; then ok=0; break; fi
-    sleep 0.05
-  done
-  tap "up:$key" up:x || return 1
-  return "$ok"
-}
-
-# step_to x|y TARGET: single steps along one axis until the player's
-# coordinate is TARGET (after a held key ran one cell too far).
-step_to() {
-  local axis=$1 target=$2 at key start
-  for _ in $(seq 8); do
-    settle || return 1
-    if [ "$axis" = x ]; then at=$x; else at=$y; fi
-    [ "$at" -eq "$target" ] && return 0
-    if [ "$axis" = x ]; then [ "$at" -gt "$target" ] && key=Left || key=Right
-    else [ "$at" -gt "$target" ] && key=Up || key=Down; fi
-    start=$(trace_mark "$log")
-    tap "$key" || return 1
-    trace_await "$log" "$start" 5 "field .* free" >/dev/null || true
-  done
-  fail "the player never reached $axis = $target (at $x $y)"
-}
-# settle: waits until the field is free and no trace line came for half a
-# second (a step started before a release ends).
-settle() {
-  local seen=-1 now
-  for _ in $(seq 60); do
-    now=$(trace_mark "$log")
-    if [ "$now" = "$seen" ] && player && [ "$state" = free ]; then return 0; fi
-    seen=$now
-    sleep 0.5
-  done
-  fail "the field stayed busy"
-}
-
 # Each moment: the steps that reach it, after the game's start.
+to_start() { :; }
 to_boot() { trace_await "$log" 0 120 "scene" >/dev/null || fail "no scene was traced"; }
 to_title() {
   # The first start of the folder shows the options screen: Up reaches its
@@ -100,32 +55,59 @@ to_field() {
   press_until "$log" 0 20 3 "scene 8" z || fail "New game never opened the field" || return 1
   trace_await "$log" 0 180 "field map" >/dev/null || fail "the field never took control"
 }
-to_battle() {
+# Z through the opening event of a new game until the field is free.
+to_free_field() {
   to_field || return 1
-  # Z through the opening event until the field is free.
   for _ in $(seq 60); do
-    player && [ "$state" = free ] && break
+    player && [ "$state" = free ] && return 0
     tap z || return 1
   done
+  fail "the opening event never ended"
+}
+to_menu() {
+  to_free_field || return 1
+  settle || return 1
+  # S opens the pause menu, Z its first screen.
+  local start
+  start=$(trace_mark "$log")
+  tap s wait:500 z || return 1
+  trace_await "$log" "$start" 60 "scene (9|1[0-9])" >/dev/null || fail "no menu screen opened"
+}
+to_saving() {
+  to_free_field || return 1
+  settle || return 1
+  # S opens the pause menu; Right moves its cursor to Save (4); Z asks
+  # "Do you want to save your game?", Z again says Yes: the save is written
+  # while "saving" shows.
+  local start
+  start=$(trace_mark "$log")
+  press_until "$log" "$start" 10 3 "pause state 2 " s || fail "the pause menu never opened" || return 1
+  press_until "$log" "$start" 10 3 "pause state 2 step 0 cursor 4" Right || fail "Save was never selected" || return 1
+  press_until "$log" "$start" 10 3 "pause state 3 step 1" z || fail "the save question never came" || return 1
+  press_until "$log" "$start" 10 3 "pause state 3 step 2" z || fail "Yes never started the save"
+}
+to_battle() {
+  to_free_field || return 1
   # Up to the path, west to the tall grass, then down and up through it
   # until a wild doll appears.
-  hold Up 30 '[ "$y" -le 10 ]' || fail "the path was never reached" || return 1
-  step_to y 10 || return 1
-  hold Left 30 '[ "$x" -le 6 ]' || fail "the grass was never reached" || return 1
+  walk Up y 10 || return 1
+  walk Left x 6 || return 1
   local start
   start=$(trace_mark "$log")
   for _ in $(seq 30); do
     trace_await "$log" "$start" 0 "scene 20" >/dev/null && return 0
-    hold Down 10 '[ "$y" -ge 16 ] || [ "$state" = busy ]' || true
+    hold_until Down 10 '[ "$y" -ge 16 ] || [ "$state" = busy ]' || true
     trace_await "$log" "$start" 0 "scene 20" >/dev/null && return 0
-    hold Up 10 '[ "$y" -le 11 ] || [ "$state" = busy ]' || true
+    hold_until Up 10 '[ "$y" -le 11 ] || [ "$state" = busy ]' || true
   done
   trace_await "$log" "$start" 120 "scene 20" >/dev/null || fail "no battle came in the grass"
 }
 
 # run_row NAME STEPS END REASON: starts a server and the game, runs STEPS,
 # then ends it by END (xvfb: the server is killed; a signal name: sent to the
-# game) and checks how the game ended and that the log holds REASON.
+# game) and checks how the game ended and that the log matches REASON (an
+# extended regular expression). Row "start" ends the server at once: the
+# game may not have reached it yet.
 run_row() {
   row=$1
   local steps=$2 end=$3 reason=$4
@@ -158,10 +140,12 @@ run_row() {
   elif [ "$rc" -ne 1 ]; then
     fail "exit code $rc, not 1" || ok=1
   fi
-  grep -q "$reason" "$log" || fail "the log does not say '$reason'" || ok=1
+  grep -qE "$reason" "$log" || fail "the log does not say '$reason'" || ok=1
   local size
   size=$(stat -c %s save/tarn_ap.cnf 2>/dev/null || echo none)
   [ "$size" = 410 ] || fail "the settings file holds $size bytes, not 410" || ok=1
+  # The save being written at the loss is finished (no earlier row saves).
+  [ "$row" != saving ] || [ -e save/tarn_ap.sav ] || fail "the save being written was lost" || ok=1
   if [ -e save/tarn_ap.sav ]; then
     size=$(stat -c %s save/tarn_ap.sav)
     [ "$size" -ge 65536 ] || fail "the save holds $size bytes" || ok=1
@@ -171,13 +155,19 @@ run_row() {
   return "$ok"
 }
 
+# The log says the connection was lost (its socket hung up) or broke (Xlib
+# noticed first); killed at the start, the game may find no display at all.
+lost="connection to the display was lost|display connection broke"
 rows=(
-  "boot      to_boot    xvfb connection to the display was lost"
-  "title     to_title   xvfb connection to the display was lost"
+  "start     to_start   xvfb $lost|No display could be opened"
+  "boot      to_boot    xvfb $lost"
+  "title     to_title   xvfb $lost"
   "sigterm   to_title   TERM SIGTERM received"
   "sighup    to_title   HUP  SIGHUP received"
-  "field     to_field   xvfb connection to the display was lost"
-  "battle    to_battle  xvfb connection to the display was lost"
+  "field     to_field   xvfb $lost"
+  "menu      to_menu    xvfb $lost"
+  "battle    to_battle  xvfb $lost"
+  "saving    to_saving  xvfb $lost"
 )
 for entry in "${rows[@]}"; do
   read -r name steps end reason <<<"$entry"

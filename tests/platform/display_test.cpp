@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/log.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -37,4 +39,18 @@ TEST(Display, TheDriverAndTheDesktopVariablesDecide) {
         EXPECT_EQ(VideoDriverIsHeadless(), c.headless);
         EXPECT_EQ(HasDisplay(), c.display);
     }
+}
+
+// A display that can't be opened, with no headless driver asked for: SDL
+// falls back on one that shows nothing, and the game would run unseen.
+TEST(Display, WithoutADisplayTheKitDoesNotStartOnAnUnseenDriver) {
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr), x11("DISPLAY", ":987"), wayland("WAYLAND_DISPLAY", nullptr);
+    SetLogEcho(false);
+    TakeLogLines();
+    EXPECT_EQ(KitStartup(), -1);
+    EXPECT_EQ(IsKitStarted(), 0);
+    const auto log = TakeLogLines();
+    SetLogEcho(true);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().rfind("No display could be opened (DISPLAY=:987)", 0), 0u) << log.back();
 }

@@ -1,5 +1,5 @@
 # Shared by the checks that run the game under a virtual X display (Xvfb):
-# sourced by tests/platform/window_close.sh and tests/framework/title_xvfb.sh.
+# sourced by the *_xvfb.sh scripts, window_close.sh and display_loss.sh.
 
 # xvfb_game_prepare NAME BUILD_DIR [TOOL...]: sets `build` (BUILD_DIR made
 # absolute), `game` and `demo`; checks that the game and each TOOL (a path
@@ -103,4 +103,62 @@ press_until() {
     trace_await "$log" "$start" "$seconds" "$pattern" >/dev/null && return 0
   done
   return 1
+}
+
+# Walking the field by the trace. These use the caller's `log` (the game's
+# standard error), `tap KEY...` (its key tool) and `fail TEXT`.
+
+# The player as the trace last saw it between steps: sets map, x, y,
+# facing and state (free or busy).
+player() {
+  local line
+  line=$(trace_last "$log" "field ")
+  read -r _ _ map _ x y _ facing state <<<"$line"
+  [ -n "$line" ]
+}
+# hold_until KEY SECONDS TEST: holds KEY with X (running) until TEST (a
+# shell command on the player's last trace line) succeeds, at most SECONDS.
+hold_until() {
+  local key=$1 seconds=$2 test=$3 ok=1
+  tap down:x "down:$key" || return 1
+  for _ in $(seq $((seconds * 20))); do
+    if player && eval "$test"; then ok=0; break; fi
+    sleep 0.05
+  done
+  tap "up:$key" up:x || return 1
+  return "$ok"
+}
+# settle: waits until the field is free with the player between steps and
+# no line came for half a second (a step started before a release ends).
+settle() {
+  local seen=-1 now
+  for _ in $(seq 100); do
+    now=$(trace_mark "$log")
+    if [ "$now" = "$seen" ] && player && [ "$state" = free ]; then return 0; fi
+    seen=$now
+    sleep 0.5
+  done
+  fail "the field stayed busy (last: map $map cell $x $y $state)"
+}
+# walk KEY x|y TARGET: walks along one axis of the village until the
+# player's coordinate is TARGET: held while far, then single steps.
+walk() {
+  local key=$1 axis=$2 target=$3 at
+  at() { player; [ "$axis" = x ] && echo "$x" || echo "$y"; }
+  if [ $(( $(at) - target )) -gt 1 ] || [ $(( target - $(at) )) -gt 1 ]; then
+    hold_until "$key" 60 "[ \$(( $axis - $target )) -le 1 ] && [ \$(( $target - $axis )) -le 1 ]" ||
+      fail "walking $key never came near $axis = $target (at $x $y)" || return 1
+  fi
+  settle || return 1
+  for _ in $(seq 6); do
+    [ "$(at)" -eq "$target" ] && return 0
+    local k=$key start
+    if [ "$axis" = x ]; then [ "$(at)" -gt "$target" ] && k=Left || k=Right
+    else [ "$(at)" -gt "$target" ] && k=Up || k=Down; fi
+    start=$(trace_mark "$log")
+    tap "$k" || return 1
+    trace_await "$log" "$start" 5 "field .* free" >/dev/null || true
+    settle || return 1
+  done
+  fail "the player never reached $axis = $target (at $x $y)"
 }

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/shutdown.h"
+
+// Each case runs a "game" in a forked process of its own: the watch installs
+// signal handlers and a fork handler that must not reach this test program.
+namespace {
+
+constexpr int kDeadlineMs = 10000;  // far above any end the watch allows
+
+// Waits for `pid` (a child of this process) until the deadline; true with its
+// wait status once it ended, false (after killing it) when it did not.
+bool WaitWithDeadline(pid_t pid, int* status) {
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) return false;
+    pollfd p{pidfd, POLLIN, 0};
+    const bool ended = ::poll(&p, 1, kDeadlineMs) == 1;
+    ::close(pidfd);
+    if (!ended) ::kill(pid, SIGKILL);
+    ::waitpid(pid, status, 0);
+    return ended;
+}
+
+// A child forked by the game that waits for ever, as a message box waits
+// for its button.
+pid_t ForkWaitingChild() {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        for (;;) ::pause();
+    return pid;
+}
+
+[[noreturn]] void BlockForever() {
+    for (;;) ::pause();
+}
+
+TEST(ShutdownWatch, AChildShowingABoxEndsWhenTheGameIsKilled) {
+    // Orphans come back to this process, so the box can be waited for.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t game = ::fork();
+    if (game == 0) {
+        StartShutdownWatch();
+        const pid_t box = ForkWaitingChild();
+        [[maybe_unused]] const ssize_t n = ::write(pipe[1], &box, sizeof box);
+        ::raise(SIGKILL);
+        _exit(2);
+    }
+    pid_t box = 0;
+    ASSERT_EQ(::read(pipe[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    int status = 0;
+    ::waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(WaitWithDeadline(box, &status)) << "the box outlived the game";
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+TEST(ShutdownWatch, SigtermEndsAChildShowingABox) {
+    const pid_t game = ::fork();
+    if (game == 0) {
+        StartShutdownWatch();
+        const pid_t box = ForkWaitingChild();
+        ::kill(box, SIGTERM);
+        int status = 0;
+        const bool ended = WaitWithDeadline(box, &status);
+        _exit(ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_TRUE(WaitWithDeadline(game, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the box ignored SIGTERM";
+}
+
+// How the game is asked to end, and whether its main thread comes back to
+// notice: a main thread stuck in a frame (on a dead display connection) is
+// ended by the watchdog with exit code 1, and a lost display's clean-up runs
+// only on the main thread.
+enum class Ending { Sigterm, HangUpUnseen, HangUpBeforeSwap, XlibError };
+
+TEST(ShutdownWatch, EveryEndHasExitCodeOneAndTheCleanUpRunsOnTheMainThreadOnly) {
+    struct Case {
+        const char* name;
+        Ending ending;
+        bool cleanedUp;
+    };
+    const Case cases[] = {
+        {"SIGTERM, main thread stuck", Ending::Sigterm, false},
+        {"display socket hung up, main thread stuck", Ending::HangUpUnseen, false},
+        {"display socket hung up, seen before the swap", Ending::HangUpBeforeSwap, true},
+        {"Xlib's connection error on the main thread", Ending::XlibError, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t game = ::fork();
+        if (game == 0) {
+            ::close(pipe[0]);
+            StartShutdownWatch();
+            static int cleanupPipe;
+            cleanupPipe = pipe[1];
+            SetDisplayLossCleanup([] { [[maybe_unused]] auto n = ::write(cleanupPipe, "c", 1); });
+            int display[2];
+            ::socketpair(AF_UNIX, SOCK_STREAM, 0, display);
+            WatchDisplayConnection(display[0]);
+            switch (c.ending) {
+            case Ending::Sigterm: ::raise(SIGTERM); break;
+            case Ending::HangUpUnseen: ::close(display[1]); break;  // the server went away
+            case Ending::HangUpBeforeSwap:
+                ::close(display[1]);
+                EndIfDisplayLost("the display was lost");
+                break;
+            case Ending::XlibError: EndAfterDisplayLoss("the X display connection broke");
+            }
+            BlockForever();
+        }
+        ::close(pipe[1]);
+        int status = 0;
+        ASSERT_TRUE(WaitWithDeadline(game, &status)) << "the game never ended";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        char byte;
+        EXPECT_EQ(::read(pipe[0], &byte, 1), c.cleanedUp ? 1 : 0);
+        ::close(pipe[0]);
+    }
+}
+
+}  // namespace
