@@ -3,8 +3,8 @@
 // Waits until a mapped top-level window of process PID (by _NET_WM_PID)
 // appears on $DISPLAY, gives it the input focus, then runs the steps in order:
 //   KEYSYM        press the key, hold it (--hold, default 150 ms), release it
-//                 and wait as long again, e.g. p, z, Down. A slow program
-//                 needs a hold of a few of its frames, or it misses the key.
+//                 and wait as long again, e.g. p, z, Down. The game takes a
+//                 tap shorter than its frame as one press, so any hold works.
 //                 A keysym on the shifted level of its key (colon,
 //                 exclam...) is sent with the Shift state, as typed.
 //   wait:MS       wait MS milliseconds
