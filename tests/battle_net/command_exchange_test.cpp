@@ -34,15 +34,6 @@
 
 namespace {
 
-std::string WindowText() {
-    std::string shown;
-    for (int line = 0; line < MessageWindow.lineCount; ++line) {
-        if (line) shown += "|";
-        shown += MessageWindow.text + line * MessageWindow.lineLength;
-    }
-    return shown;
-}
-
 uint64_t SidesHash() {
     uint64_t h = 1469598103934665603ull;
     uint8_t bytes[kBattleSideBytes];
@@ -169,7 +160,7 @@ protected:
         for (int i = 0; i < limit && CurrentScene == BattleScene; ++i) {
             AdvanceFakeNetwork();
             Frames(1);
-            const std::string t = WindowText();
+            const std::string t = ShownMessageLines();
             if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
         }
         return texts;
@@ -188,7 +179,7 @@ TEST_F(NetworkBattle, TurnsRunInLockStepWithSplitAndDelayedDelivery) {
     EXPECT_EQ(FakeNetPeerTake(peer), std::vector<uint8_t>({0x57, 0x56, 0, 0}));  // 22103
     for (int i = 0; i < 20; ++i) Frames(1);
     EXPECT_EQ(Phase(), uint8_t(BattlePhase::PhaseTurnStart));  // waiting for the peer's word
-    EXPECT_NE(WindowText().find("Standby..."), std::string::npos);
+    EXPECT_NE(ShownMessageLines().find("Standby..."), std::string::npos);
     FakeNetPeerSend(peer, &kWord, 4, 2);
     AdvanceFakeNetwork();
     AdvanceFakeNetwork();
@@ -228,7 +219,7 @@ TEST_F(NetworkBattle, APacketThatDisagreesEndsTheBattleWithACommunicationError) 
     for (int i = 0; i < 400 && CommandMenuState.step == 52; ++i) {
         AdvanceFakeNetwork();
         Frames(1);
-        texts.push_back(WindowText());
+        texts.push_back(ShownMessageLines());
     }
     EXPECT_TRUE(Shown(texts, "A communication error occurred."));
     EXPECT_EQ(GetCommandPacket(1).leaveFlag, 1);
@@ -296,7 +287,7 @@ TEST_F(NetworkBattle, APeerSlotThatCantBeUsedEndsTheBattleWithACommunicationErro
             AnswerDecisions();
             AdvanceFakeNetwork();
             Frames(1);
-            const std::string t = WindowText();
+            const std::string t = ShownMessageLines();
             if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
             if (!c.refused && Shown(texts, "Rin sent out")) break;
         }
@@ -360,7 +351,7 @@ TEST_F(NetworkBattle, ThePeersCommandIsReadAlikeByTheSceneAndHeadless) {
             AnswerDecisions();
             AdvanceFakeNetwork();
             Frames(1);
-            const std::string t = WindowText();
+            const std::string t = ShownMessageLines();
             if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
         }
         EXPECT_EQ(Shown(texts, "A communication error occurred."), c.refused);
@@ -473,7 +464,7 @@ TEST_F(NetworkBattle, ASilentPeerEndsTheBattleAfterTwoMinutesHoweverSlowTheFrame
         Frames(1);
     }
     EXPECT_EQ(CommandMenuState.step, 52);  // still waiting, "Standby..."
-    EXPECT_NE(WindowText().find("Standby..."), std::string::npos);
+    EXPECT_NE(ShownMessageLines().find("Standby..."), std::string::npos);
     AdvanceFakeClock(2000000);
     EXPECT_TRUE(Shown(RunToEnd(200), "Disconnected from server."));
 }
@@ -535,7 +526,7 @@ TEST_F(NetworkBattle, ARecordedBattlePlaysBackToTheSameStates) {
         if (Phase() == uint8_t(BattlePhase::PhaseTurnStart) && CommandExchange.turnStep == 0)
             played.push_back(SidesHash());
         Frames(1);
-        const std::string t = WindowText();
+        const std::string t = ShownMessageLines();
         if (!t.empty() && (texts.empty() || texts.back() != t)) texts.push_back(t);
     }
     CloseReplayFile();

@@ -21,43 +21,12 @@ namespace {
 const uint8_t kPeerIp[4] = {10, 0, 0, 2};
 const uint8_t kServerIp[4] = {10, 0, 0, 9};
 
-PuppetRecord Valid(uint16_t species, uint8_t level = 30) {
-    PuppetRecord r;
-    InitPuppetRecord(r);
-    r.species = species;
-    r.skills[0] = 20;
-    r.exp = GetPuppetLevel(r) >= level ? 0 : 0;
-    // The experience for the level of the species' curve.
-    for (uint32_t exp = 0; GetPuppetLevel(r) < level; exp += 50) r.exp = exp;
-    std::strcpy(r.nickname, "Mine");
-    return r;
-}
-
-BattlePartyRecord PeerRecord(uint32_t kind = 1, std::vector<uint16_t> species = {4, 5, 1}) {
-    BattlePartyRecord r{};
-    InitBattlePartyRecord(r);
-    ClearBattlePartyRecord(r);
-    std::strcpy(r.gameId, kBattleGameId);
-    std::strcpy(r.name, "Rin");
-    r.dataVersion = kBattleDataVersion;
-    r.recordKind = kind;
-    r.ruleSet = 0;
-    r.sharedSeed = 4242;
-    r.shareNicknames = 0;
-    for (size_t i = 0; i < species.size(); ++i) {
-        PuppetRecord p = Valid(species[i]);
-        std::strcpy(p.nickname, "Secret");
-        EncodePuppetRecord(&r.puppets[i], &p);
-    }
-    return r;
-}
-
 class NetworkSessionTest : public RuleSpeciesTest {
 protected:
     void SetUp() override {
         RuleSpeciesTest::SetUp();
         for (uint32_t i = 0; i < 6; ++i) {
-            PuppetRecord r = Valid(uint16_t(i + 1));
+            PuppetRecord r = ValidPuppet(uint16_t(i + 1));
             SetPartyPuppet(i, i < 3 ? &r : nullptr);
         }
         Progress.networkTeam = 0;
@@ -117,7 +86,7 @@ TEST_F(NetworkSessionTest, ADirectConnectionExchangesRecordsAndTakesTheHostsSeed
     EXPECT_EQ(own.recordKind, 1u);
     EXPECT_EQ(own.dataVersion, kBattleDataVersion);
     EXPECT_EQ(own.shareNicknames, 1);
-    Send(peer, PeerRecord());
+    Send(peer, PeerRecord(1, {4, 5, 1}, "Secret"));
     EXPECT_EQ(Step(2), NetworkWaiting);  // two pieces are not a record
     EXPECT_EQ(Step(5), NetworkSucceeded);
     EXPECT_EQ(BattlePartyRecords.ownFull.sharedSeed, 4242u);
@@ -132,7 +101,7 @@ TEST_F(NetworkSessionTest, TheOwnRecordTakesABoxRowWithItsEmptySlotsLast) {
     Progress.networkTeam = 1;  // box 50, row 0: empty, 2, empty, 4, empty, 6
     for (uint32_t i = 0; i < 6; ++i) *GetBoxPuppet(50, i) = EmptyStoredPuppet();
     for (uint32_t i : {1u, 3u, 5u}) {
-        PuppetRecord r = Valid(uint16_t(i + 1));
+        PuppetRecord r = ValidPuppet(uint16_t(i + 1));
         EncodePuppetRecord(GetBoxPuppet(50, i), &r);
     }
     const int peer = DirectToStep1();
@@ -159,7 +128,7 @@ TEST_F(NetworkSessionTest, ARefusedPeerRecordEndsADirectConnectionWithItsCode) {
         {"name without end", [](BattlePartyRecord& r) { std::memset(r.name, 'x', 32); }, 9},
         {"above the level cap",
          [](BattlePartyRecord& r) {
-             PuppetRecord p = Valid(4, 62);
+             PuppetRecord p = ValidPuppet(4, 62);
              EncodePuppetRecord(&r.puppets[0], &p);
          },
          9},
@@ -167,7 +136,7 @@ TEST_F(NetworkSessionTest, ARefusedPeerRecordEndsADirectConnectionWithItsCode) {
          [](BattlePartyRecord& r) { r.puppets[1] = r.puppets[0]; }, 9},
         {"a damaged puppet",
          [](BattlePartyRecord& r) {
-             PuppetRecord p = Valid(4);
+             PuppetRecord p = ValidPuppet(4);
              p.skills[2] = 5000;
              EncodePuppetRecord(&r.puppets[0], &p);
          },
@@ -176,7 +145,7 @@ TEST_F(NetworkSessionTest, ARefusedPeerRecordEndsADirectConnectionWithItsCode) {
     for (const Case& c : cases) {
         UseFakeNetwork(true);
         const int peer = DirectToStep1();
-        BattlePartyRecord r = PeerRecord();
+        BattlePartyRecord r = PeerRecord(1, {4, 5, 1}, "Secret");
         c.spoil(r);
         Send(peer, r);
         EXPECT_EQ(Step(10), NetworkFailed) << c.what;
@@ -222,7 +191,7 @@ TEST_F(NetworkSessionTest, AHostServesOnePeerRelistensAfterAStrangerAndSharesAnU
     EXPECT_EQ(Step(1), NetworkWaiting);
     EXPECT_EQ(NetworkSession.step, 1);
     const BattlePartyRecord first = Received(stranger);
-    BattlePartyRecord other = PeerRecord();
+    BattlePartyRecord other = PeerRecord(1, {4, 5, 1}, "Secret");
     std::strcpy(other.gameId, "OtherGame");
     FakeNetPeerSend(stranger, &other, sizeof other);
     EXPECT_EQ(Step(1), NetworkWaiting);
@@ -236,7 +205,7 @@ TEST_F(NetworkSessionTest, AHostServesOnePeerRelistensAfterAStrangerAndSharesAnU
     // A second caller from elsewhere is shut out at once.
     const uint8_t elsewhere[4] = {10, 0, 7, 2};
     EXPECT_EQ(FakeNetDial(elsewhere, 10800), -1);  // no longer listening
-    Send(peer, PeerRecord());
+    Send(peer, PeerRecord(1, {4, 5, 1}, "Secret"));
     EXPECT_EQ(Step(5), NetworkSucceeded);
     EXPECT_EQ(BattlePartyRecords.peerFull.sharedSeed, own.sharedSeed);
     EXPECT_EQ(NetworkSession.connectingSide, 0);
@@ -296,7 +265,7 @@ TEST_F(NetworkSessionTest, TheMatchingServerGreetsPairsAndRelays) {
     FakeNetPeerSend(server, &found, sizeof found);
     EXPECT_EQ(Step(1), NetworkWaiting);
     EXPECT_EQ(Received(server).sharedSeed, 999u);
-    Send(server, PeerRecord());
+    Send(server, PeerRecord(1, {4, 5, 1}, "Secret"));
     EXPECT_EQ(Step(5), NetworkSucceeded);
     EXPECT_EQ(NetworkSession.connectingSide, 1);
     EXPECT_EQ(BattlePartyRecords.ownFull.sharedSeed, 999u);
@@ -358,7 +327,7 @@ TEST_F(NetworkSessionTest, MatchingFailsOnAWrongTagAStrangeGameOrALostServer) {
 TEST_F(NetworkSessionTest, PickedPartiesAreExchangedAndCheckedAgainstTheShownParty) {
     const int peer = DirectToStep1();
     Received(peer);
-    Send(peer, PeerRecord());
+    Send(peer, PeerRecord(1, {4, 5, 1}, "Secret"));
     ASSERT_EQ(Step(5), NetworkSucceeded);
     NetworkSession.picks[0] = 2;
     NetworkSession.picks[1] = 0;

@@ -21,15 +21,6 @@
 
 namespace {
 
-std::string WindowText() {
-    std::string shown;
-    for (int line = 0; line < MessageWindow.lineCount; ++line) {
-        if (line) shown += "|";
-        shown += MessageWindow.text + line * MessageWindow.lineLength;
-    }
-    return shown;
-}
-
 // A wild battle at its first command menu; side 0 is a level-10 Sprigling
 // (skills Tackle Blow, Vine Lash, Iron Guard).
 class CommandMenu : public BattleSceneTest {
@@ -173,8 +164,8 @@ TEST_F(CommandMenu, RunningIsRefusedWhenTheWildDollPreventsEscape) {
     GetBattleState().noEscapeBattle = 1;
     Press(ButtonLeft);
     Press(ButtonConfirm);
-    FramesUntil([] { return WindowText().find("Can't escape!") != std::string::npos; }, 60);
-    EXPECT_NE(WindowText().find("Can't escape!"), std::string::npos) << WindowText();
+    FramesUntil([] { return ShownMessageLines().find("Can't escape!") != std::string::npos; }, 60);
+    EXPECT_NE(ShownMessageLines().find("Can't escape!"), std::string::npos) << ShownMessageLines();
     ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 1; }, 200), 0);
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
 }

@@ -43,33 +43,6 @@ namespace {
 
 const uint8_t kPeerIp[4] = {10, 0, 0, 2};
 
-PuppetRecord Valid(uint16_t species, uint8_t level = 30) {
-    PuppetRecord r;
-    InitPuppetRecord(r);
-    r.species = species;
-    r.skills[0] = 20;
-    for (uint32_t exp = 0; GetPuppetLevel(r) < level; exp += 50) r.exp = exp;
-    std::strcpy(r.nickname, "Mine");
-    return r;
-}
-
-BattlePartyRecord PeerRecord(uint32_t kind, std::vector<uint16_t> species = {4, 5, 1}) {
-    BattlePartyRecord r{};
-    InitBattlePartyRecord(r);
-    ClearBattlePartyRecord(r);
-    std::strcpy(r.gameId, kBattleGameId);
-    std::strcpy(r.name, "Rin");
-    r.dataVersion = kBattleDataVersion;
-    r.recordKind = kind;
-    r.ruleSet = 0;
-    r.sharedSeed = 4242;
-    for (size_t i = 0; i < species.size(); ++i) {
-        PuppetRecord p = Valid(species[i]);
-        EncodePuppetRecord(&r.puppets[i], &p);
-    }
-    return r;
-}
-
 std::vector<uint16_t> Species(const BattlePartyRecord& r) {
     std::vector<uint16_t> out;
     for (const StoredPuppet& s : r.puppets) {
@@ -90,7 +63,7 @@ protected:
         savedFolder = GetGameFolder();
         SetGameFolder(folder.path);
         for (uint32_t i = 0; i < 6; ++i) {
-            PuppetRecord r = Valid(uint16_t(i + 1));
+            PuppetRecord r = ValidPuppet(uint16_t(i + 1));
             SetPartyPuppet(i, i < 3 ? &r : nullptr);
         }
         Progress.listenPort = 10800;
@@ -176,7 +149,7 @@ TEST_F(NetworkMenuTest, RefusalsShowTheirErrorPageAndLeadBackToTheMenu) {
 
     // A party the rules refuse is named by its rule.
     Settings.networkRules = 0;
-    PuppetRecord twin = Valid(1);
+    PuppetRecord twin = ValidPuppet(1);
     SetPartyPuppet(1, &twin);
     ToItem(5);
     Press(ButtonConfirm);
@@ -414,7 +387,7 @@ TEST_F(NetworkMenuTest, ALostPeerDuringThePickLeadsToTheDisconnectedPage) {
 }
 
 TEST_F(NetworkMenuTest, TheGridRefusesAFourthPickAndRenumbersAfterARemoval) {
-    PuppetRecord fourth = Valid(4);
+    PuppetRecord fourth = ValidPuppet(4);
     SetPartyPuppet(3, &fourth);
     DirectConnect();
     UntilPicking();

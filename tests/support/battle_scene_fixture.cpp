@@ -26,6 +26,7 @@
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
+#include "framework/typewriter.h"
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "game_modules.h"
@@ -157,4 +158,13 @@ std::vector<int> PhaseTrace(BattleSceneTest& test, int frames) {
         test.Frames(1);
     }
     return trace;
+}
+
+std::string ShownMessageLines() {
+    std::string shown;
+    for (int line = 0; line < MessageWindow.lineCount; ++line) {
+        if (line) shown += "|";
+        shown += MessageWindow.text + line * MessageWindow.lineLength;
+    }
+    return shown;
 }

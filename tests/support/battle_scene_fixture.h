@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/input_counters.h"
@@ -57,3 +58,6 @@ public:
 // Phases the battle went through, one entry per frame in which the current
 // phase changed.
 std::vector<int> PhaseTrace(BattleSceneTest& test, int frames);
+
+// The message window's lines as shown, joined by "|".
+std::string ShownMessageLines();

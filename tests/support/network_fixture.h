@@ -15,11 +15,49 @@
 #include "support/battle_scene_fixture.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
+#include "battle_net/battle_records.h"
 #include "battle_net/network_session.h"
+#include "data/puppet.h"
+#include "data/scrambler.h"
 #include "platform/network.h"
 #include "platform/text_input.h"
 
 inline constexpr uint16_t kSpecial1 = 900, kSpecial2 = 901;
+
+// A puppet within the rules: the species at the level (by its curve), skill
+// 20 known, nicknamed "Mine".
+inline PuppetRecord ValidPuppet(uint16_t species, uint8_t level = 30) {
+    PuppetRecord r;
+    InitPuppetRecord(r);
+    r.species = species;
+    r.skills[0] = 20;
+    for (uint32_t exp = 0; GetPuppetLevel(r) < level; exp += 50) r.exp = exp;
+    std::strcpy(r.nickname, "Mine");
+    return r;
+}
+
+// A peer's party record of the kind (1 the full party, 2 the picked one)
+// holding valid puppets of the species; with a nickname, the peer keeps its
+// nicknames to itself and every puppet carries that one.
+inline BattlePartyRecord PeerRecord(uint32_t kind = 1, const std::vector<uint16_t>& species = {4, 5, 1},
+                                    const char* nickname = nullptr) {
+    BattlePartyRecord r{};
+    InitBattlePartyRecord(r);
+    ClearBattlePartyRecord(r);
+    std::strcpy(r.gameId, kBattleGameId);
+    std::strcpy(r.name, "Rin");
+    r.dataVersion = kBattleDataVersion;
+    r.recordKind = kind;
+    r.ruleSet = 0;
+    r.sharedSeed = 4242;
+    if (nickname) r.shareNicknames = 0;
+    for (size_t i = 0; i < species.size(); ++i) {
+        PuppetRecord p = ValidPuppet(species[i]);
+        if (nickname) std::strcpy(p.nickname, nickname);
+        EncodePuppetRecord(&r.puppets[i], &p);
+    }
+    return r;
+}
 
 class RuleSpeciesTest : public BattleSceneTest {
 protected:
