@@ -11,7 +11,6 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 
 int32_t ChargeOrangeImage[16];
 int32_t SyoujunImage[3];
@@ -218,8 +217,6 @@ void SkillAnimDrawFront011(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad011() { QueueSkillAnimOwnImages(11); }
-void SkillAnimFree011() { FreeSkillAnimOwnImages(11); }
 
 // ================================ Skill 12 ================================================
 
@@ -352,8 +349,6 @@ void SkillAnimDrawFront012(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad012() { QueueSkillAnimOwnImages(12); }
-void SkillAnimFree012() { FreeSkillAnimOwnImages(12); }
 
 // ================================ Skill 13 ================================================
 
@@ -525,8 +520,6 @@ void SkillAnimDrawFront014(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad014() { QueueSkillAnimOwnImages(14); }
-void SkillAnimFree014() { FreeSkillAnimOwnImages(14); }
 
 // ================================ Skill 15 ================================================
 
@@ -635,5 +628,3 @@ void SkillAnimDrawFront016(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad016() { QueueSkillAnimOwnImages(16); }
-void SkillAnimFree016() { FreeSkillAnimOwnImages(16); }

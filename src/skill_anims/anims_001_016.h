@@ -18,26 +18,18 @@ void SkillAnimDrawFront001(int32_t side);
 
 int SkillAnimStep011(int32_t side);
 void SkillAnimDrawFront011(int32_t side);
-void SkillAnimLoad011();
-void SkillAnimFree011();
 
 int SkillAnimStep012(int32_t side);
 void SkillAnimDrawFront012(int32_t side);
-void SkillAnimLoad012();
-void SkillAnimFree012();
 
 int SkillAnimStep013(int32_t side);
 void SkillAnimDrawFront013(int32_t side);
 
 int SkillAnimStep014(int32_t side);
 void SkillAnimDrawFront014(int32_t side);
-void SkillAnimLoad014();
-void SkillAnimFree014();
 
 int SkillAnimStep015(int32_t side);
 void SkillAnimDrawFront015(int32_t side);
 
 int SkillAnimStep016(int32_t side);
 void SkillAnimDrawFront016(int32_t side);
-void SkillAnimLoad016();
-void SkillAnimFree016();

@@ -32,8 +32,6 @@ void SkillAnimDrawFront025(int32_t side);
 // `clearLevels` the fade's end sets the blades' levels to 0.
 int SkillAnimStep026(int32_t side);
 void SkillAnimDrawFront026(int32_t side);
-void SkillAnimLoad026();
-void SkillAnimFree026();
 int SkillAnimStep027(int32_t side);
 int SkillAnimStep028(int32_t side);
 void SkillAnimDrawFront028(int32_t side);

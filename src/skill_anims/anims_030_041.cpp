@@ -10,7 +10,6 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 
 int32_t TriEffectImage;
@@ -166,8 +165,6 @@ int SkillAnimStep034(int32_t side) { return SpinFlightStep(side, SpinFlightValue
 
 void SkillAnimDrawFront034(int32_t side) { DrawSpinningSprite(side, TriEffectImage); }
 
-void SkillAnimLoad034() { QueueSkillAnimOwnImages(34); }
-void SkillAnimFree034() { FreeSkillAnimOwnImages(34); }
 
 // ================================ Skill 35 ================================================
 // An orb: ParamA launch (unused: 0), ParamB hit, ParamC 1 once it is a shot.

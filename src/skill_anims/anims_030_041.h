@@ -20,8 +20,6 @@ int SkillAnimStep033(int32_t side);
 void SkillAnimDrawFront033(int32_t side);
 int SkillAnimStep034(int32_t side);
 void SkillAnimDrawFront034(int32_t side);
-void SkillAnimLoad034();
-void SkillAnimFree034();
 int SkillAnimStep035(int32_t side);
 void SkillAnimDrawFront035(int32_t side);
 int SkillAnimStep036(int32_t side);

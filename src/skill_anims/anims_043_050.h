@@ -18,8 +18,6 @@ void SkillAnimDrawFront043(int32_t side);
 // Three plasters stick to the actor, which squashes and springs back.
 int SkillAnimStep044(int32_t side);
 void SkillAnimDrawFront044(int32_t side);
-void SkillAnimLoad044();
-void SkillAnimFree044();
 // Two hops, then two rings spread from the actor.
 int SkillAnimStep045(int32_t side);
 void SkillAnimDrawFront045(int32_t side);

@@ -14,7 +14,6 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 
 int32_t RecordBarImages[3] = {};
 
@@ -544,8 +543,6 @@ void SkillAnimDrawFront067(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad067() { QueueSkillAnimOwnImages(67); }
-void SkillAnimFree067() { FreeSkillAnimOwnImages(67); }
 
 // --- Skill 68: the eye -----------------------------------------------------------------------------
 // The eye in slot 0: cell ParamA, cell timer ParamB.

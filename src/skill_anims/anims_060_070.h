@@ -26,8 +26,6 @@ int SkillAnimStep066(int32_t side);
 void SkillAnimDrawFront066(int32_t side);
 int SkillAnimStep067(int32_t side);
 void SkillAnimDrawFront067(int32_t side);
-void SkillAnimLoad067();
-void SkillAnimFree067();
 int SkillAnimStep068(int32_t side);
 void SkillAnimDrawFront068(int32_t side);
 void SkillAnimDrawBack069(int32_t side);

@@ -10,7 +10,6 @@
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/shot_courses.h"
 
@@ -193,8 +192,6 @@ void SkillAnimDrawFront101(int32_t) {
     DrawAuraAndCellSprites(SkillEffectSheets.mgc5[1], 8, kBlendAdd, HibashiraImage, 6, SkillAnimParamA);
 }
 
-void SkillAnimLoad101() { QueueSkillAnimOwnImages(101); }
-void SkillAnimFree101() { FreeSkillAnimOwnImages(101); }
 
 // ================================ Skill 102 ===============================================
 
@@ -286,8 +283,6 @@ void SkillAnimDrawFront102(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad102() { QueueSkillAnimOwnImages(102); }
-void SkillAnimFree102() { FreeSkillAnimOwnImages(102); }
 
 // ================================ Skill 103 ===============================================
 // Streaks 0-15, bursts 16-31.
@@ -497,8 +492,6 @@ void SkillAnimDrawFront105(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad105() { QueueSkillAnimOwnImages(105); }
-void SkillAnimFree105() { FreeSkillAnimOwnImages(105); }
 
 // ================================ Skill 106 ===============================================
 
@@ -508,8 +501,6 @@ void SkillAnimDrawFront106(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[1], FireJavelinImage, SkillEffectSheets.yari[1], true);
 }
 
-void SkillAnimLoad106() { QueueSkillAnimOwnImages(106); }
-void SkillAnimFree106() { FreeSkillAnimOwnImages(106); }
 
 // ================================ Skill 107 ===============================================
 // Sprites 0-23: ParamA launch counter.
@@ -662,8 +653,6 @@ void SkillAnimDrawFront108(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad108() { QueueSkillAnimOwnImages(108); }
-void SkillAnimFree108() { FreeSkillAnimOwnImages(108); }
 
 // ================================ Skill 109 ===============================================
 // Streaks 0-15; blasts A_i at 16 + i and B_i at 24 + i (ParamA cell, ParamB
@@ -766,5 +755,3 @@ void SkillAnimDrawFront109(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad109() { QueueSkillAnimOwnImages(109); }
-void SkillAnimFree109() { FreeSkillAnimOwnImages(109); }

@@ -20,13 +20,9 @@ void DrawScrollingBackdrop(int image);
 
 int SkillAnimStep101(int32_t side);
 void SkillAnimDrawFront101(int32_t side);
-void SkillAnimLoad101();
-void SkillAnimFree101();
 
 int SkillAnimStep102(int32_t side);
 void SkillAnimDrawFront102(int32_t side);
-void SkillAnimLoad102();
-void SkillAnimFree102();
 
 int SkillAnimStep103(int32_t side);
 void SkillAnimDrawFront103(int32_t side);
@@ -36,24 +32,16 @@ void SkillAnimDrawFront104(int32_t side);
 
 int SkillAnimStep105(int32_t side);
 void SkillAnimDrawFront105(int32_t side);
-void SkillAnimLoad105();
-void SkillAnimFree105();
 
 int SkillAnimStep106(int32_t side);
 void SkillAnimDrawFront106(int32_t side);
-void SkillAnimLoad106();
-void SkillAnimFree106();
 
 int SkillAnimStep107(int32_t side);
 void SkillAnimDrawFront107(int32_t side);
 
 int SkillAnimStep108(int32_t side);
 void SkillAnimDrawFront108(int32_t side);
-void SkillAnimLoad108();
-void SkillAnimFree108();
 
 int SkillAnimStep109(int32_t side);
 void SkillAnimDrawBack109(int32_t side);
 void SkillAnimDrawFront109(int32_t side);
-void SkillAnimLoad109();
-void SkillAnimFree109();

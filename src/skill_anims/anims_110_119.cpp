@@ -12,7 +12,6 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/shot_courses.h"
 
@@ -162,8 +161,6 @@ void SkillAnimDrawFront111(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad111() { QueueSkillAnimOwnImages(111); }
-void SkillAnimFree111() { FreeSkillAnimOwnImages(111); }
 
 // ================================ Skill 112 ===============================================
 // Javelins 0-4 (ParamA launch counter, ParamB hit), lava columns 10-14.

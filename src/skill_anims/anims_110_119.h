@@ -18,8 +18,6 @@ void SkillAnimDrawBack110(int32_t side);
 int SkillAnimStep111(int32_t side);
 void SkillAnimDrawBack111(int32_t side);
 void SkillAnimDrawFront111(int32_t side);
-void SkillAnimLoad111();
-void SkillAnimFree111();
 
 int SkillAnimStep112(int32_t side);
 void SkillAnimDrawFront112(int32_t side);

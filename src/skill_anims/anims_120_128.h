@@ -18,8 +18,6 @@ int SkillAnimStep121(int32_t side);
 void SkillAnimDrawFront121(int32_t side);
 
 void SkillAnimDrawFront122(int32_t side);
-void SkillAnimLoad122();
-void SkillAnimFree122();
 
 int SkillAnimStep123(int32_t side);
 void SkillAnimDrawFront123(int32_t side);

@@ -19,14 +19,10 @@ void DrawMirroredSpriteList(int32_t side, int count, int image);
 int SkillAnimStep151(int32_t side);
 void SkillAnimDrawBack151(int32_t side);
 void SkillAnimDrawFront151(int32_t side);
-void SkillAnimLoad151();
-void SkillAnimFree151();
 
 int SkillAnimStep152(int32_t side);
 void SkillAnimDrawBack152(int32_t side);
 void SkillAnimDrawFront152(int32_t side);
-void SkillAnimLoad152();
-void SkillAnimFree152();
 
 int SkillAnimStep153(int32_t side);
 void SkillAnimDrawBack153(int32_t side);
@@ -37,8 +33,6 @@ void SkillAnimDrawFront154(int32_t side);
 
 int SkillAnimStep155(int32_t side);
 void SkillAnimDrawFront155(int32_t side);
-void SkillAnimLoad155();
-void SkillAnimFree155();
 
 int SkillAnimStep156(int32_t side);
 void SkillAnimDrawBack156(int32_t side);

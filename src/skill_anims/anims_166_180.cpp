@@ -16,7 +16,6 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 
 int32_t KanketsusenImage[9] = {};
@@ -125,8 +124,6 @@ void SkillAnimDrawFront166(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad166() { QueueSkillAnimOwnImages(166); }
-void SkillAnimFree166() { FreeSkillAnimOwnImages(166); }
 
 // ================================ Skill 167 ===============================================
 // Shots 0-2: ParamB launch frame, ParamC hit, ParamD splash timer, ParamF cell.
@@ -342,8 +339,6 @@ void SkillAnimDrawFront170(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad170() { QueueSkillAnimOwnImages(170); }
-void SkillAnimFree170() { FreeSkillAnimOwnImages(170); }
 
 // ================================ Skill 171 ===============================================
 
@@ -482,8 +477,6 @@ void SkillAnimDrawBack173(int32_t) {
 // The beast summon (step of skill 122) with genbu.png.
 
 void SkillAnimDrawFront174(int32_t) { DrawBeastSummon(GenbuImage); }
-void SkillAnimLoad174() { QueueSkillAnimOwnImages(174); }
-void SkillAnimFree174() { FreeSkillAnimOwnImages(174); }
 
 // ================================ Skill 175 ===============================================
 // The volley from above the head of skill 123 with launch sound 71.
@@ -586,8 +579,6 @@ void SkillAnimDrawFront177(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad177() { QueueSkillAnimOwnImages(177); }
-void SkillAnimFree177() { FreeSkillAnimOwnImages(177); }
 
 // ================================ Skill 178 ===============================================
 // Balls 0-2: ParamB launch frame, ParamC hit, ParamF frames since the hit,
@@ -689,5 +680,3 @@ void SkillAnimDrawFront180(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad180() { QueueSkillAnimOwnImages(180); }
-void SkillAnimFree180() { FreeSkillAnimOwnImages(180); }

@@ -27,8 +27,6 @@ void DrawEmptyLayer(int32_t side);
 int SkillAnimStep166(int32_t side);
 void SkillAnimDrawBack166(int32_t side);
 void SkillAnimDrawFront166(int32_t side);
-void SkillAnimLoad166();
-void SkillAnimFree166();
 
 int SkillAnimStep167(int32_t side);
 void SkillAnimDrawFront167(int32_t side);
@@ -42,8 +40,6 @@ void SkillAnimDrawFront169(int32_t side);
 int SkillAnimStep170(int32_t side);
 void SkillAnimDrawBack170(int32_t side);
 void SkillAnimDrawFront170(int32_t side);
-void SkillAnimLoad170();
-void SkillAnimFree170();
 
 int SkillAnimStep171(int32_t side);
 void SkillAnimDrawBack171(int32_t side);
@@ -56,8 +52,6 @@ int SkillAnimStep173(int32_t side);
 void SkillAnimDrawBack173(int32_t side);
 
 void SkillAnimDrawFront174(int32_t side);
-void SkillAnimLoad174();
-void SkillAnimFree174();
 
 int SkillAnimStep175(int32_t side);
 void SkillAnimDrawFront175(int32_t side);
@@ -67,8 +61,6 @@ void SkillAnimDrawFront176(int32_t side);
 
 int SkillAnimStep177(int32_t side);
 void SkillAnimDrawFront177(int32_t side);
-void SkillAnimLoad177();
-void SkillAnimFree177();
 
 void SkillAnimDrawFront178(int32_t side);
 
@@ -76,5 +68,3 @@ void SkillAnimDrawFront179(int32_t side);
 
 int SkillAnimStep180(int32_t side);
 void SkillAnimDrawFront180(int32_t side);
-void SkillAnimLoad180();
-void SkillAnimFree180();

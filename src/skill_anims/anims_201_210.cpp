@@ -12,7 +12,6 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 
 int32_t TanburuPlantImage[5];
@@ -119,8 +118,6 @@ void SkillAnimDrawFront201(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad201() { QueueSkillAnimOwnImages(201); }
-void SkillAnimFree201() { FreeSkillAnimOwnImages(201); }
 
 // ================================ Skill 202 ===============================================
 
@@ -563,8 +560,6 @@ void SkillAnimDrawFront206(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[3], GrassJavelinImage, SkillEffectSheets.yari[3], true);
 }
 
-void SkillAnimLoad206() { QueueSkillAnimOwnImages(206); }
-void SkillAnimFree206() { FreeSkillAnimOwnImages(206); }
 
 // ================================ Skill 207 ===============================================
 // The pod in slot 0, seeds 1-5.
@@ -665,8 +660,6 @@ void SkillAnimDrawFront209(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad209() { QueueSkillAnimOwnImages(209); }
-void SkillAnimFree209() { FreeSkillAnimOwnImages(209); }
 
 // ================================ Skill 210 ===============================================
 // Flowers 0-5 (ParamA launch delay), their glows in 10-15; the aim point in
@@ -753,5 +746,3 @@ void SkillAnimDrawFront210(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad210() { QueueSkillAnimOwnImages(210); }
-void SkillAnimFree210() { FreeSkillAnimOwnImages(210); }

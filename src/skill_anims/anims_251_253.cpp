@@ -12,7 +12,6 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/effect_sheets.h"
-#include "skill_anims/anim_images.h"
 
 int32_t ShintendouchiImage;
 int32_t ShintendouchiImage0;
@@ -402,8 +401,6 @@ void SkillAnimDrawFront251(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad251() { QueueSkillAnimOwnImages(251); }
-void SkillAnimFree251() { FreeSkillAnimOwnImages(251); }
 
 // --- Skill 252 ------------------------------------------------------------------------
 

@@ -21,8 +21,6 @@ bool EarthQuakeFrame(float& amplitude, int32_t frame);
 int SkillAnimStep251(int32_t side);
 void SkillAnimDrawBack251(int32_t side);
 void SkillAnimDrawFront251(int32_t side);
-void SkillAnimLoad251();
-void SkillAnimFree251();
 int SkillAnimStep252(int32_t side);
 void SkillAnimDrawBack252(int32_t side);
 void SkillAnimDrawFront252(int32_t side);

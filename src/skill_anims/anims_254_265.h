@@ -16,8 +16,6 @@ extern int32_t GroundliberateImage[4];
 
 int SkillAnimStep254(int32_t side);
 void SkillAnimDrawFront254(int32_t side);
-void SkillAnimLoad254();
-void SkillAnimFree254();
 int SkillAnimStep255(int32_t side);
 void SkillAnimDrawFront255(int32_t side);
 int SkillAnimStep256(int32_t side);

@@ -28,8 +28,6 @@ void SkillAnimDrawFront267(int32_t side);
 // MoveWindBand, DrawWindBand).
 int SkillAnimStep268(int32_t side);
 void SkillAnimDrawBack268(int32_t side);
-void SkillAnimLoad268();
-void SkillAnimFree268();
 
 int SkillAnimStep269(int32_t side);
 void SkillAnimDrawFront269(int32_t side);
@@ -54,8 +52,6 @@ void SkillAnimDrawBack274(int32_t side);
 void SkillAnimDrawFront274(int32_t side);
 
 void SkillAnimDrawFront275(int32_t side);
-void SkillAnimLoad275();
-void SkillAnimFree275();
 
 int SkillAnimStep276(int32_t side);
 void SkillAnimDrawBack276(int32_t side);
@@ -63,8 +59,6 @@ void SkillAnimDrawFront276(int32_t side);
 
 void SkillAnimDrawBack277(int32_t side);
 void SkillAnimDrawFront277(int32_t side);
-void SkillAnimLoad277();
-void SkillAnimFree277();
 
 int SkillAnimStep278(int32_t side);
 void SkillAnimDrawBack278(int32_t side);

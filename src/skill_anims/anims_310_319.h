@@ -23,8 +23,6 @@ void SkillAnimDrawBack313(int32_t side);
 void SkillAnimDrawFront313(int32_t side);
 int SkillAnimStep314(int32_t side);
 void SkillAnimDrawFront314(int32_t side);
-void SkillAnimLoad314();
-void SkillAnimFree314();
 int SkillAnimStep315(int32_t side);
 void SkillAnimDrawFront315(int32_t side);
 // Three rings from slots 0-2 (position, scale, level in SkillAnimAlpha),

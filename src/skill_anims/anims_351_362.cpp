@@ -12,7 +12,6 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 
 int32_t FuuenfoehnImage;
@@ -254,8 +253,6 @@ void SkillAnimDrawFront352(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad352() { QueueSkillAnimOwnImages(352); }
-void SkillAnimFree352() { FreeSkillAnimOwnImages(352); }
 
 // ================================ Skill 353 ===============================================
 
@@ -265,8 +262,6 @@ void SkillAnimDrawFront353(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[6], WindJavelinImage, SkillEffectSheets.yari[6], true);
 }
 
-void SkillAnimLoad353() { QueueSkillAnimOwnImages(353); }
-void SkillAnimFree353() { FreeSkillAnimOwnImages(353); }
 
 // ================================ Skill 354 ===============================================
 // The ball in slot 0: ParamA cell, ParamB cell timer, ParamC hit.
@@ -580,8 +575,6 @@ void SkillAnimDrawFront359(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad359() { QueueSkillAnimOwnImages(359); }
-void SkillAnimFree359() { FreeSkillAnimOwnImages(359); }
 
 // ================================ Skill 360 ===============================================
 // Blades 0-4: ParamA launch frame, ParamB cell timer, ParamC hit, ParamD
@@ -686,8 +679,6 @@ void SkillAnimDrawFront360(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad360() { QueueSkillAnimOwnImages(360); }
-void SkillAnimFree360() { FreeSkillAnimOwnImages(360); }
 
 // ================================ Skill 362 ===============================================
 

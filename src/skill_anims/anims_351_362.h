@@ -27,13 +27,9 @@ void SkillAnimDrawFront351(int32_t side);
 int SkillAnimStep352(int32_t side);
 void SkillAnimDrawBack352(int32_t side);
 void SkillAnimDrawFront352(int32_t side);
-void SkillAnimLoad352();
-void SkillAnimFree352();
 
 int SkillAnimStep353(int32_t side);
 void SkillAnimDrawFront353(int32_t side);
-void SkillAnimLoad353();
-void SkillAnimFree353();
 
 int SkillAnimStep354(int32_t side);
 void SkillAnimDrawFront354(int32_t side);
@@ -54,14 +50,10 @@ void SkillAnimDrawFront358(int32_t side);
 int SkillAnimStep359(int32_t side);
 void SkillAnimDrawBack359(int32_t side);
 void SkillAnimDrawFront359(int32_t side);
-void SkillAnimLoad359();
-void SkillAnimFree359();
 
 int SkillAnimStep360(int32_t side);
 void SkillAnimDrawBack360(int32_t side);
 void SkillAnimDrawFront360(int32_t side);
-void SkillAnimLoad360();
-void SkillAnimFree360();
 
 int SkillAnimStep361(int32_t side);
 void SkillAnimDrawFront361(int32_t side);

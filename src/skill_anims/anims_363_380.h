@@ -84,17 +84,11 @@ void SkillAnimDrawFront367(int32_t side);
 
 int SkillAnimStep368(int32_t side);
 void SkillAnimDrawFront368(int32_t side);
-void SkillAnimLoad368();
-void SkillAnimFree368();
 
 int SkillAnimStep369(int32_t side);
 void SkillAnimDrawFront369(int32_t side);
-void SkillAnimLoad369();
-void SkillAnimFree369();
 
 void SkillAnimDrawBack370(int32_t side);
-void SkillAnimLoad370();
-void SkillAnimFree370();
 
 int SkillAnimStep374(int32_t side);
 void SkillAnimDrawFront374(int32_t side);
@@ -107,13 +101,9 @@ void SkillAnimDrawFront372(int32_t side);
 
 int SkillAnimStep373(int32_t side);
 void SkillAnimDrawFront373(int32_t side);
-void SkillAnimLoad373();
-void SkillAnimFree373();
 
 int SkillAnimStep376(int32_t side);
 void SkillAnimDrawBack376(int32_t side);
-void SkillAnimLoad376();
-void SkillAnimFree376();
 
 // Skill 375 runs skill 327's step; its nine talismans are drawn here.
 void SkillAnimDrawFront375(int32_t side);
@@ -126,5 +116,3 @@ int SkillAnimStep378(int32_t side);
 void SkillAnimDrawFront378(int32_t side);
 
 void SkillAnimDrawBack379(int32_t side);
-void SkillAnimLoad379();
-void SkillAnimFree379();

@@ -11,7 +11,6 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 
 int32_t RakuraiDaiImages[3];
@@ -129,8 +128,6 @@ void SkillAnimDrawFront401(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad401() { QueueSkillAnimOwnImages(401); }
-void SkillAnimFree401() { FreeSkillAnimOwnImages(401); }
 
 // ================================ Skill 402 ===============================================
 // Bolt pieces 0-3 (ParamA the cell, ParamB the launch frame); the spark in
@@ -241,8 +238,6 @@ void SkillAnimDrawFront403(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[7], SparkJavelinImages, SkillEffectSheets.yari[7], true);
 }
 
-void SkillAnimLoad403() { QueueSkillAnimOwnImages(403); }
-void SkillAnimFree403() { FreeSkillAnimOwnImages(403); }
 
 // ================================ Skill 404 ===============================================
 // Sparks 0-3: ParamA the cell, ParamB its timer, ParamC the spreading

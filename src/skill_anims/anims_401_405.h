@@ -11,14 +11,10 @@ extern int32_t ToujouKaminariImages[4];   // toujoukaminari.png: 4 x 1 cells of 
 
 int SkillAnimStep401(int32_t side);
 void SkillAnimDrawFront401(int32_t side);
-void SkillAnimLoad401();
-void SkillAnimFree401();
 int SkillAnimStep402(int32_t side);
 void SkillAnimDrawFront402(int32_t side);
 int SkillAnimStep403(int32_t side);
 void SkillAnimDrawFront403(int32_t side);
-void SkillAnimLoad403();
-void SkillAnimFree403();
 int SkillAnimStep404(int32_t side);
 void SkillAnimDrawFront404(int32_t side);
 int SkillAnimStep405(int32_t side);

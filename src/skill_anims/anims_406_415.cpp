@@ -12,7 +12,6 @@
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 
 int32_t GodCryImages[3];
@@ -88,8 +87,6 @@ void SkillAnimDrawFront406(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad406() { QueueSkillAnimOwnImages(406); }
-void SkillAnimFree406() { FreeSkillAnimOwnImages(406); }
 
 // ================================ Skill 407 ===============================================
 // The spark in slot 0, the strike in slot 1.
@@ -143,8 +140,6 @@ void SkillAnimDrawFront407(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad407() { QueueSkillAnimOwnImages(407); }
-void SkillAnimFree407() { FreeSkillAnimOwnImages(407); }
 
 // ================================ Skill 408 ===============================================
 // The ball in slot 0 (ParamC 1 once it has hit); the charge aura.
@@ -198,8 +193,6 @@ void SkillAnimDrawFront408(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad408() { QueueSkillAnimOwnImages(408); }
-void SkillAnimFree408() { FreeSkillAnimOwnImages(408); }
 
 // ================================ Skill 409 ===============================================
 
@@ -305,8 +298,6 @@ void SkillAnimDrawFront411(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad411() { QueueSkillAnimOwnImages(411); }
-void SkillAnimFree411() { FreeSkillAnimOwnImages(411); }
 
 // ================================ Skill 412 ===============================================
 // Sparks 0-7 (pair k in slots 2k and 2k + 1; ParamA the cell, ParamC the
@@ -388,8 +379,6 @@ void SkillAnimDrawFront412(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad412() { QueueSkillAnimOwnImages(412); }
-void SkillAnimFree412() { FreeSkillAnimOwnImages(412); }
 
 int SkillAnimStep413(int32_t side) {
     switch (SkillAnimPhase) {
@@ -429,8 +418,6 @@ int SkillAnimStep413(int32_t side) {
 
 void SkillAnimDrawFront413(int32_t side) { DrawSpinningSprite(side, LightningChargeImage); }
 
-void SkillAnimLoad413() { QueueSkillAnimOwnImages(413); }
-void SkillAnimFree413() { FreeSkillAnimOwnImages(413); }
 
 // ================================ Skill 414 ===============================================
 // The field in slot 0.

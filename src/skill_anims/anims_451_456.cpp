@@ -11,7 +11,6 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 
 int32_t LightJavelinImages[4];
@@ -119,8 +118,6 @@ void SkillAnimDrawFront454(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[8], LightJavelinImages, SkillEffectSheets.yari[8], true);
 }
 
-void SkillAnimLoad454() { QueueSkillAnimOwnImages(454); }
-void SkillAnimFree454() { FreeSkillAnimOwnImages(454); }
 
 // ================================ Skill 455 ===============================================
 

@@ -23,8 +23,6 @@ void SkillAnimDrawFront453(int32_t side);
 // Skill 26's lance volley with the flash upright and sound 10.
 int SkillAnimStep454(int32_t side);
 void SkillAnimDrawFront454(int32_t side);
-void SkillAnimLoad454();
-void SkillAnimFree454();
 // Skill 380's column of light, drawn from the shared spotlight sheet.
 int SkillAnimStep455(int32_t side);
 void SkillAnimDrawFront455(int32_t side);

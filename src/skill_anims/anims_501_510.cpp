@@ -13,7 +13,6 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/arrows.h"
 #include "skill_anims/kit/shot_courses.h"
 
@@ -568,8 +567,6 @@ void SkillAnimDrawFront501(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad501() { QueueSkillAnimOwnImages(501); }
-void SkillAnimFree501() { FreeSkillAnimOwnImages(501); }
 
 // --- 502 -------------------------------------------------------------------------------
 namespace {
@@ -776,15 +773,11 @@ void SkillAnimDrawFront506(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad506() { QueueSkillAnimOwnImages(506); }
-void SkillAnimFree506() { FreeSkillAnimOwnImages(506); }
 
 int SkillAnimStep507(int32_t side) { return ArrowCourseStep(side, 1); }
 
 void SkillAnimDrawFront507(int32_t side) { DrawArrowCourse(side, 1); }
 
-void SkillAnimLoad507() { QueueSkillAnimOwnImages(507); }
-void SkillAnimFree507() { FreeSkillAnimOwnImages(507); }
 
 // --- 508 -------------------------------------------------------------------------------
 int SkillAnimStep508(int32_t side) { return ChargedStep(side, SetUp508, Orbs508); }
@@ -837,8 +830,6 @@ void SkillAnimDrawFront509(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad509() { QueueSkillAnimOwnImages(509); }
-void SkillAnimFree509() { FreeSkillAnimOwnImages(509); }
 
 // --- 510 -------------------------------------------------------------------------------
 int SkillAnimStep510(int32_t side) {
@@ -886,5 +877,3 @@ void SkillAnimDrawFront510(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad510() { QueueSkillAnimOwnImages(510); }
-void SkillAnimFree510() { FreeSkillAnimOwnImages(510); }

@@ -17,8 +17,6 @@ extern int32_t AnkokuenbuImage;
 int SkillAnimStep501(int32_t side);
 void SkillAnimDrawBack501(int32_t side);
 void SkillAnimDrawFront501(int32_t side);
-void SkillAnimLoad501();
-void SkillAnimFree501();
 // A dark orb charges in front of the actor, a pulsing one grows farther out
 // and a dark beam shoots from it across the target.
 int SkillAnimStep502(int32_t side);
@@ -39,14 +37,10 @@ void SkillAnimDrawFront505(int32_t side);
 int SkillAnimStep506(int32_t side);
 void SkillAnimDrawBack506(int32_t side);
 void SkillAnimDrawFront506(int32_t side);
-void SkillAnimLoad506();
-void SkillAnimFree506();
 // After a dark aura, a dark arrow rises in a spinning arc and turns into a
 // second arrow that flies at the target.
 int SkillAnimStep507(int32_t side);
 void SkillAnimDrawFront507(int32_t side);
-void SkillAnimLoad507();
-void SkillAnimFree507();
 // After a dark aura, three small dark orbs fly at the target ten frames apart.
 int SkillAnimStep508(int32_t side);
 void SkillAnimDrawFront508(int32_t side);
@@ -56,13 +50,9 @@ void SkillAnimDrawFront508(int32_t side);
 int SkillAnimStep509(int32_t side);
 void SkillAnimDrawBack509(int32_t side);
 void SkillAnimDrawFront509(int32_t side);
-void SkillAnimLoad509();
-void SkillAnimFree509();
 // A ring gathers under the target, a pillar of light falls on it and sixteen
 // pairs of small lights spiral up around it while the screen darkens a little.
 int SkillAnimStep510(int32_t side);
 void SkillAnimDrawBack510(int32_t side);
 void SkillAnimDrawFront510(int32_t side);
-void SkillAnimLoad510();
-void SkillAnimFree510();
 

@@ -13,7 +13,6 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/arrows.h"
 
 int32_t LaplacenomeImages[3];
@@ -337,8 +336,6 @@ void SkillAnimDrawFront511(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad511() { QueueSkillAnimOwnImages(511); }
-void SkillAnimFree511() { FreeSkillAnimOwnImages(511); }
 
 // --- 512 -------------------------------------------------------------------------------
 int SkillAnimStep512(int32_t side) { return ArrowCourseStep(side, 3); }
@@ -355,8 +352,6 @@ void SkillAnimDrawFront513(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad513() { QueueSkillAnimOwnImages(513); }
-void SkillAnimFree513() { FreeSkillAnimOwnImages(513); }
 
 // --- 514 -------------------------------------------------------------------------------
 int SkillAnimStep514(int32_t side) {
@@ -408,8 +403,6 @@ void SkillAnimDrawBack514(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad514() { QueueSkillAnimOwnImages(514); }
-void SkillAnimFree514() { FreeSkillAnimOwnImages(514); }
 
 // --- 515 -------------------------------------------------------------------------------
 int SkillAnimStep515(int32_t side) {
@@ -534,12 +527,8 @@ int SkillAnimStep519(int32_t side) {
 }
 
 void SkillAnimDrawBack519(int32_t side) { DrawWindBand(side, NoumuImage, 2, true); }
-void SkillAnimLoad519() { QueueSkillAnimOwnImages(519); }
-void SkillAnimFree519() { FreeSkillAnimOwnImages(519); }
 
 void SkillAnimDrawBack528(int32_t side) { DrawWindBand(side, KoumuImage, 2, false); }
-void SkillAnimLoad528() { QueueSkillAnimOwnImages(528); }
-void SkillAnimFree528() { FreeSkillAnimOwnImages(528); }
 
 // --- 520 -------------------------------------------------------------------------------
 int SkillAnimStep520(int32_t side) { return MistOrBallsStep(side, SetUp520, Balls520); }

@@ -16,8 +16,6 @@ extern int32_t KoumuImage;
 // their three cells and fade.
 int SkillAnimStep511(int32_t side);
 void SkillAnimDrawFront511(int32_t side);
-void SkillAnimLoad511();
-void SkillAnimFree511();
 // Skill 507's course with three striking arrows spread over the target's
 // height (loads and frees with 507's callbacks).
 int SkillAnimStep512(int32_t side);
@@ -26,13 +24,9 @@ void SkillAnimDrawFront512(int32_t side);
 // target, strike it and hop back.
 int SkillAnimStep513(int32_t side);
 void SkillAnimDrawFront513(int32_t side);
-void SkillAnimLoad513();
-void SkillAnimFree513();
 // A picture fades in over the whole field, stays and fades out slowly.
 int SkillAnimStep514(int32_t side);
 void SkillAnimDrawBack514(int32_t side);
-void SkillAnimLoad514();
-void SkillAnimFree514();
 // Four flickering flames appear one after another around the actor, burn and
 // fade.
 int SkillAnimStep515(int32_t side);
@@ -53,11 +47,7 @@ void SkillAnimDrawFront518(int32_t side);
 // koumu.png drawn with the sampling in force.
 int SkillAnimStep519(int32_t side);
 void SkillAnimDrawBack519(int32_t side);
-void SkillAnimLoad519();
-void SkillAnimFree519();
 void SkillAnimDrawBack528(int32_t side);
-void SkillAnimLoad528();
-void SkillAnimFree528();
 // After a dark aura, three dark balls are lobbed at the target, bounce on the
 // ground and roll on; one that touches the target vanishes.
 int SkillAnimStep520(int32_t side);

@@ -12,7 +12,6 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/fanned_volley.h"
-#include "skill_anims/anim_images.h"
 
 int32_t KageImages[10];
 int32_t ShadowImage;
@@ -409,8 +408,6 @@ void SkillAnimDrawFront521(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad521() { QueueSkillAnimOwnImages(521); }
-void SkillAnimFree521() { FreeSkillAnimOwnImages(521); }
 
 // --- 522 -------------------------------------------------------------------------------
 int SkillAnimStep522(int32_t side) {
@@ -583,8 +580,6 @@ void SkillAnimDrawBack527(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad527() { QueueSkillAnimOwnImages(527); }
-void SkillAnimFree527() { FreeSkillAnimOwnImages(527); }
 
 // The fanned triple volley (step VolleyStep) in fuda.png cell 9.
 void SkillAnimDrawFront524(int32_t) { DrawVolleyFront(9, kBlendAlpha); }

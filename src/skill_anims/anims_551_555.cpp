@@ -15,7 +15,6 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/javelin.h"
-#include "skill_anims/anim_images.h"
 
 int32_t DokudamaImage;
 
@@ -498,8 +497,6 @@ void SkillAnimDrawFront552(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad552() { QueueSkillAnimOwnImages(552); }
-void SkillAnimFree552() { FreeSkillAnimOwnImages(552); }
 
 // --- 554 -------------------------------------------------------------------------------
 
@@ -580,5 +577,3 @@ int SkillAnimStep553(int32_t side) { return JavelinStep(side, 45); }
 void SkillAnimDrawFront553(int32_t side) {
     DrawJavelinFront(side, SkillEffectSheets.mgc6[11], DokuyaImages, SkillEffectSheets.yadan[11]);
 }
-void SkillAnimLoad553() { QueueSkillAnimOwnImages(553); }
-void SkillAnimFree553() { FreeSkillAnimOwnImages(553); }

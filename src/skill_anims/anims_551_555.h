@@ -20,8 +20,6 @@ void SkillAnimDrawFront551(int32_t side);
 // when it touches the target it vanishes and sixteen bubbles swell around it.
 int SkillAnimStep552(int32_t side);
 void SkillAnimDrawFront552(int32_t side);
-void SkillAnimLoad552();
-void SkillAnimFree552();
 // The screen turns magenta while a ball spins up in front of the actor;
 // thirty-two pellets of random size shoot at the target one every five
 // frames and fade where they strike.
@@ -36,5 +34,3 @@ void SkillAnimDrawFront555(int32_t side);
 // Three poison javelins (kit/javelin.h): sound 45 on the last hit.
 int SkillAnimStep553(int32_t side);
 void SkillAnimDrawFront553(int32_t side);
-void SkillAnimLoad553();
-void SkillAnimFree553();

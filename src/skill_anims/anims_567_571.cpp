@@ -9,7 +9,6 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 
 int32_t KansenImages[4];
 int32_t DokunamiImage;
@@ -150,8 +149,6 @@ void SkillAnimDrawFront567(int32_t) {
     DrawSlotSprite(kCloud, kBlendAdd, KansenImages[int(SkillAnimParamB[kCloud])], double(SkillAnimScale[kCloud]), 0.0);
     EndAnimDraw();
 }
-void SkillAnimLoad567() { QueueSkillAnimOwnImages(567); }
-void SkillAnimFree567() { FreeSkillAnimOwnImages(567); }
 
 // --- 568 -------------------------------------------------------------------------------
 // SkillAnimAlpha[1000] and [1001] only time the closing phase: the second
@@ -217,8 +214,6 @@ void SkillAnimDrawFront568(int32_t) {
     DrawWaves(kBlendAlpha);
     EndAnimDraw();
 }
-void SkillAnimLoad568() { QueueSkillAnimOwnImages(568); }
-void SkillAnimFree568() { FreeSkillAnimOwnImages(568); }
 
 // --- 569 -------------------------------------------------------------------------------
 int SkillAnimStep569(int32_t side) {
@@ -358,8 +353,6 @@ void SkillAnimDrawFront570(int32_t) {
         DrawSlotSprite(kSlash, kBlendAlpha, KanketsusenDImages[cell], double(SkillAnimScale[kSlash]), 0.0);
     EndAnimDraw();
 }
-void SkillAnimLoad570() { QueueSkillAnimOwnImages(570); }
-void SkillAnimFree570() { FreeSkillAnimOwnImages(570); }
 
 int SkillAnimStep571(int32_t side) { return FallingColumnStep(side, 0, 0); }
 
@@ -373,5 +366,3 @@ void SkillAnimDrawFront571(int32_t) {
     if (level > 0) DrawFallingColumn(kBlendSubtract, level);
     EndAnimDraw();
 }
-void SkillAnimLoad571() { QueueSkillAnimOwnImages(571); }
-void SkillAnimFree571() { FreeSkillAnimOwnImages(571); }

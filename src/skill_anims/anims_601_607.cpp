@@ -11,7 +11,6 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/javelin.h"
-#include "skill_anims/anim_images.h"
 
 int32_t BoureiMidnightImages[3];
 
@@ -414,8 +413,6 @@ void SkillAnimDrawFront601(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad601() { QueueSkillAnimOwnImages(601); }
-void SkillAnimFree601() { FreeSkillAnimOwnImages(601); }
 
 // ================================ Skill 602 ===============================================
 
@@ -582,5 +579,3 @@ int SkillAnimStep603(int32_t side) { return JavelinStep(side, 47); }
 void SkillAnimDrawFront603(int32_t side) {
     DrawJavelinFront(side, SkillEffectSheets.mgc6[10], ShadowJavelinImages, SkillEffectSheets.yari[10]);
 }
-void SkillAnimLoad603() { QueueSkillAnimOwnImages(603); }
-void SkillAnimFree603() { FreeSkillAnimOwnImages(603); }

@@ -12,8 +12,6 @@ extern int32_t BoureiMidnightImages[3];
 // the ground line under the target while a large sprite flickers at its feet.
 int SkillAnimStep601(int32_t side);
 void SkillAnimDrawFront601(int32_t side);
-void SkillAnimLoad601();
-void SkillAnimFree601();
 // The screen goes dark and the actor's picture vanishes; eight beams strike
 // down around the target and sink into the ground; the actor fades in, out
 // and in again. Drawn by skill 169's beam layer.
@@ -36,5 +34,3 @@ void SkillAnimDrawFront607(int32_t side);
 // Three shadow javelins (kit/javelin.h): sound 47 on the last hit.
 int SkillAnimStep603(int32_t side);
 void SkillAnimDrawFront603(int32_t side);
-void SkillAnimLoad603();
-void SkillAnimFree603();

@@ -12,7 +12,6 @@
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
 
 int32_t NoroikaeshiImage = 0;
@@ -450,8 +449,6 @@ void SkillAnimDrawFront614(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad614() { QueueSkillAnimOwnImages(614); }
-void SkillAnimFree614() { FreeSkillAnimOwnImages(614); }
 
 // ================================ Skill 615 ===============================================
 
@@ -548,8 +545,6 @@ void SkillAnimDrawBack617(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad617() { QueueSkillAnimOwnImages(617); }
-void SkillAnimFree617() { FreeSkillAnimOwnImages(617); }
 
 // ================================ Skill 618 ===============================================
 

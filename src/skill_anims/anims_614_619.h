@@ -13,8 +13,6 @@ extern int32_t FunotyousyouImage;
 // in above the field and turns slowly with a flickering flame over its centre.
 int SkillAnimStep614(int32_t side);
 void SkillAnimDrawFront614(int32_t side);
-void SkillAnimLoad614();
-void SkillAnimFree614();
 // Two flames circle the actor on a flat ellipse, passing behind and in front
 // of it; they fade while a flat disc spreads on the ground under the target.
 int SkillAnimStep615(int32_t side);
@@ -28,8 +26,6 @@ void SkillAnimDrawFront616(int32_t side);
 // second and fades out.
 int SkillAnimStep617(int32_t side);
 void SkillAnimDrawBack617(int32_t side);
-void SkillAnimLoad617();
-void SkillAnimFree617();
 // One flame fades in on the target's far side and drifts into its centre.
 int SkillAnimStep618(int32_t side);
 void SkillAnimDrawFront618(int32_t side);

@@ -15,7 +15,6 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
 
 int32_t TsumiiwaImages[3];
@@ -432,8 +431,6 @@ void SkillAnimDrawFront624(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad624() { QueueSkillAnimOwnImages(624); }
-void SkillAnimFree624() { FreeSkillAnimOwnImages(624); }
 
 // ================================ Skill 625 ===============================================
 

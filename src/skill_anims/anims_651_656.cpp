@@ -11,7 +11,6 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/launched_shots.h"
 
 int32_t FuuzenNoTomoshiImage;
@@ -534,9 +533,3 @@ void SkillAnimDrawFront656(int32_t side) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad654() { QueueSkillAnimOwnImages(654); }
-void SkillAnimFree654() { FreeSkillAnimOwnImages(654); }
-void SkillAnimLoad655() { QueueSkillAnimOwnImages(655); }
-void SkillAnimFree655() { FreeSkillAnimOwnImages(655); }
-void SkillAnimLoad656() { QueueSkillAnimOwnImages(656); }
-void SkillAnimFree656() { FreeSkillAnimOwnImages(656); }

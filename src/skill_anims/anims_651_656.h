@@ -30,20 +30,14 @@ void SkillAnimDrawFront653(int32_t side);
 int SkillAnimStep654(int32_t side);
 void SkillAnimDrawBack654(int32_t side);
 void SkillAnimDrawFront654(int32_t side);
-void SkillAnimLoad654();
-void SkillAnimFree654();
 // A backdrop fades in and rocks rise through the picture; a beam end swells
 // in front of the actor, a second one races to the target with a beam between
 // them, a second backdrop replaces the first and the beam end shrinks away.
 int SkillAnimStep655(int32_t side);
 void SkillAnimDrawBack655(int32_t side);
 void SkillAnimDrawFront655(int32_t side);
-void SkillAnimLoad655();
-void SkillAnimFree655();
 // A backdrop scrolls down while a three-cell meteor falls onto the target.
 int SkillAnimStep656(int32_t side);
 void SkillAnimDrawBack656(int32_t side);
 void SkillAnimDrawFront656(int32_t side);
-void SkillAnimLoad656();
-void SkillAnimFree656();
 

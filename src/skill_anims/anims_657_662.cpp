@@ -12,7 +12,6 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/launched_shots.h"
 #include "skill_anims/kit/shot_courses.h"
 
@@ -591,7 +590,3 @@ void SkillAnimDrawFront662(int32_t side) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad658() { QueueSkillAnimOwnImages(658); }
-void SkillAnimFree658() { FreeSkillAnimOwnImages(658); }
-void SkillAnimLoad662() { QueueSkillAnimOwnImages(662); }
-void SkillAnimFree662() { FreeSkillAnimOwnImages(662); }

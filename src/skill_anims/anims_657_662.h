@@ -20,8 +20,6 @@ void SkillAnimDrawFront657(int32_t side);
 int SkillAnimStep658(int32_t side);
 void SkillAnimDrawBack658(int32_t side);
 void SkillAnimDrawFront658(int32_t side);
-void SkillAnimLoad658();
-void SkillAnimFree658();
 // A ground aura opens under the target; a fist shoots up out of the ground and
 // the target is thrown up spinning and shaking, lands, and the aura closes.
 // The draw-back is the ground aura SkillAnimDrawBack659 (kit/layers.h).
@@ -39,5 +37,3 @@ void SkillAnimDrawFront661(int32_t side);
 // stretching as they go, and fade where they strike.
 int SkillAnimStep662(int32_t side);
 void SkillAnimDrawFront662(int32_t side);
-void SkillAnimLoad662();
-void SkillAnimFree662();

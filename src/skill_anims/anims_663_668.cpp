@@ -13,7 +13,6 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/spin_shot.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/launched_shots.h"
 
 namespace {
@@ -294,5 +293,3 @@ void SkillAnimDrawFront668(int32_t side) {
 void SkillAnimDrawFront664(int32_t side) {
     DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[12], kBlendAdd, BreakShotImages);
 }
-void SkillAnimLoad664() { QueueSkillAnimOwnImages(664); }
-void SkillAnimFree664() { FreeSkillAnimOwnImages(664); }

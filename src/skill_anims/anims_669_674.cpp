@@ -13,7 +13,6 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/launched_shots.h"
 #include "skill_anims/kit/shot_courses.h"
 
@@ -375,5 +374,3 @@ void SkillAnimDrawFront674(int32_t side) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad671() { QueueSkillAnimOwnImages(671); }
-void SkillAnimFree671() { FreeSkillAnimOwnImages(671); }

@@ -19,8 +19,6 @@ void SkillAnimDrawFront670(int32_t side);
 // ground under and beside the target, one after another, and draw back up.
 int SkillAnimStep671(int32_t side);
 void SkillAnimDrawFront671(int32_t side);
-void SkillAnimLoad671();
-void SkillAnimFree671();
 // After a charge aura five shots fan out toward the target.
 int SkillAnimStep672(int32_t side);
 void SkillAnimDrawFront672(int32_t side);

@@ -11,7 +11,6 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/throws.h"
 
 int32_t HoshiDaiImage = 0;
@@ -185,8 +184,6 @@ int SkillAnimStep701(int32_t side) { return StarVolleyStep(side, true, 89, false
 
 void SkillAnimDrawFront701(int32_t) { DrawStarVolley(HoshiDaiImage, SkillEffectSheets.hosi[2]); }
 
-void SkillAnimLoad701() { QueueSkillAnimOwnImages(701); }
-void SkillAnimFree701() { FreeSkillAnimOwnImages(701); }
 
 // ================================ Skill 702 ===============================================
 
@@ -224,8 +221,6 @@ void SkillAnimDrawFront702(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad702() { QueueSkillAnimOwnImages(702); }
-void SkillAnimFree702() { FreeSkillAnimOwnImages(702); }
 
 // ================================ Skill 703 ===============================================
 

@@ -11,7 +11,6 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
 
 namespace {
@@ -352,8 +351,6 @@ void SkillAnimDrawFront706(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad706() { QueueSkillAnimOwnImages(706); }
-void SkillAnimFree706() { FreeSkillAnimOwnImages(706); }
 
 // ================================ Skill 707 ===============================================
 

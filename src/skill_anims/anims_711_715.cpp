@@ -13,7 +13,6 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/orb_ring.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/throws.h"
 #include "skill_anims/kit/shot_courses.h"
 
@@ -471,8 +470,6 @@ void SkillAnimDrawFront713(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad713() { QueueSkillAnimOwnImages(713); }
-void SkillAnimFree713() { FreeSkillAnimOwnImages(713); }
 
 // ================================ Skill 714 ===============================================
 

@@ -20,8 +20,6 @@ void SkillAnimDrawFront712(int32_t side);
 // from the mirror toward the target, sweep up and down and narrow away.
 int SkillAnimStep713(int32_t side);
 void SkillAnimDrawFront713(int32_t side);
-void SkillAnimLoad713();
-void SkillAnimFree713();
 // Eight coloured orbs circle on a flat ring above the target; the ring closes
 // in and sinks to the ground, where each orb raises a swaying light pillar.
 int SkillAnimStep714(int32_t side);

@@ -13,7 +13,6 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
 
 int32_t WordBreakImage = 0;
@@ -494,8 +493,6 @@ void SkillAnimDrawFront744(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad744() { QueueSkillAnimOwnImages(744); }
-void SkillAnimFree744() { FreeSkillAnimOwnImages(744); }
 
 // The fanned triple volley (step VolleyStep) in fuda.png cell 13.
 void SkillAnimDrawFront741(int32_t) { DrawVolleyFront(13, kBlendAlpha); }

@@ -33,7 +33,5 @@ void SkillAnimDrawFront743(int32_t side);
 // rebounded).
 int SkillAnimStep744(int32_t side);
 void SkillAnimDrawFront744(int32_t side);
-void SkillAnimLoad744();
-void SkillAnimFree744();
 // 741: the fanned triple volley (kit/fanned_volley.h) in its own cell.
 void SkillAnimDrawFront741(int32_t side);

@@ -13,7 +13,6 @@
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
 
 int32_t UltraHighToneImage = 0;
@@ -632,5 +631,3 @@ void SkillAnimDrawFront763(int32_t) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad756() { QueueSkillAnimOwnImages(756); }
-void SkillAnimFree756() { FreeSkillAnimOwnImages(756); }

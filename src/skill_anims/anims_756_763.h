@@ -12,8 +12,6 @@ extern int32_t UltraHighToneImage;  // ultrahightone.png
 // frames and fades out there (its own image, mirrored on side 1).
 int SkillAnimStep756(int32_t side);
 void SkillAnimDrawFront756(int32_t side);
-void SkillAnimLoad756();
-void SkillAnimFree756();
 // After an upright aura grows at the actor, 32 notes shoot at the target in a
 // narrow fan, one every five frames, and fade where they strike.
 int SkillAnimStep757(int32_t side);

@@ -12,7 +12,6 @@
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 
 int32_t AseMarkImages[3] = {};
 
@@ -437,5 +436,3 @@ void SkillAnimDrawFront768(int32_t) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad764() { QueueSkillAnimOwnImages(764); }
-void SkillAnimFree764() { FreeSkillAnimOwnImages(764); }

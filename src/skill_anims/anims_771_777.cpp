@@ -13,7 +13,6 @@
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 
 int32_t AngerMarkImages[2] = {};
 int32_t ShiromomoImage = 0;
@@ -569,7 +568,3 @@ void SkillAnimDrawFront777(int32_t) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad773() { QueueSkillAnimOwnImages(773); }
-void SkillAnimFree773() { FreeSkillAnimOwnImages(773); }
-void SkillAnimLoad777() { QueueSkillAnimOwnImages(777); }
-void SkillAnimFree777() { FreeSkillAnimOwnImages(777); }

@@ -22,8 +22,6 @@ void SkillAnimDrawFront772(int32_t side);
 // callback also serves 776, whose mark is freed here.
 int SkillAnimStep773(int32_t side);
 void SkillAnimDrawFront773(int32_t side);
-void SkillAnimLoad773();
-void SkillAnimFree773();
 // Two notes circle the target, passing behind and in front of it, then stop
 // and swing.
 int SkillAnimStep774(int32_t side);
@@ -42,5 +40,3 @@ void SkillAnimDrawFront776(int32_t side);
 int SkillAnimStep777(int32_t side);
 void SkillAnimDrawBack777(int32_t side);
 void SkillAnimDrawFront777(int32_t side);
-void SkillAnimLoad777();
-void SkillAnimFree777();

@@ -13,7 +13,6 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/spin_shot.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
 
 int32_t FukagyakuImage = 0;
@@ -377,8 +376,6 @@ void SkillAnimDrawFront810(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad810() { QueueSkillAnimOwnImages(810); }
-void SkillAnimFree810() { FreeSkillAnimOwnImages(810); }
 
 // ================================ Skill 811 ===============================================
 

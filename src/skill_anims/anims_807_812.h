@@ -20,8 +20,6 @@ void SkillAnimDrawFront808(int32_t side);
 int SkillAnimStep810(int32_t side);
 void SkillAnimDrawBack810(int32_t side);
 void SkillAnimDrawFront810(int32_t side);
-void SkillAnimLoad810();
-void SkillAnimFree810();
 // An after-image of the actor cycles through five pictures in front of it
 // while three dark streaks dash from the actor across the screen.
 int SkillAnimStep811(int32_t side);

@@ -15,7 +15,6 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/kit/orb_ring.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
 
 namespace {
@@ -413,5 +412,3 @@ const OrbRingMember kOrbRing820{5.0, 5.0, 128.0, false, true, true};
 
 int SkillAnimStep820(int32_t side) { return OrbRingStep(side, kOrbRing820); }
 void SkillAnimDrawBack820(int32_t) { DrawOrbRingBack(TennchimukyokuImage, kBlendAlpha); }
-void SkillAnimLoad820() { QueueSkillAnimOwnImages(820); }
-void SkillAnimFree820() { FreeSkillAnimOwnImages(820); }

@@ -223,7 +223,7 @@ const SkillAnimOwnImage kSkillAnimOwnImages[] = {
     {617, {"funotyousyou.png", &FunotyousyouImage, 0, 0, 0, 0, 0}},
     // Skill 624 (anims_620_627).
     {624, {"tsumiiwa.png", TsumiiwaImages, 3, 1, 3, 34, 16}},
-    // Skill 627 (anims_borrowed).
+    // Skill 627, whose images earlier ids draw too.
     {627, {"hametsuEye.png", HametsuEyeImages, 3, 1, 3, 90, 32}},
     // Skills 654-656 (anims_651_656).
     {654, {"fuuzennotomoshi.png", &FuuzenNoTomoshiImage, 0, 0, 0, 0, 0}},
