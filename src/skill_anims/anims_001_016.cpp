@@ -11,11 +11,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-
-int32_t ChargeOrangeImage[16];
-int32_t SyoujunImage[3];
-int32_t SurpriseImage;
-int32_t SpeedLines2Image;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -217,7 +213,6 @@ void SkillAnimDrawFront011(int32_t side) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 12 ================================================
 
 int SkillAnimStep012(int32_t side) {
@@ -348,7 +343,6 @@ void SkillAnimDrawFront012(int32_t) {
     DrawSlotSprite(kFlash, kBlendAlpha, s.maru[0], 0.5, 0.0);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 13 ================================================
 
@@ -519,7 +513,6 @@ void SkillAnimDrawFront014(int32_t side) {
     for (int k = 0; k < kObjects; ++k) DrawSlotSprite(k, kBlendAdd, SkillEffectSheets.tyuudama[1], 4.0, 0.0, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 15 ================================================
 

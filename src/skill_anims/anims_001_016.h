@@ -7,12 +7,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t ChargeOrangeImage[16];  // charge_orange.png, 8 x 2 cells of 96 x 96
-extern int32_t SyoujunImage[3];        // syoujun.png, 3 x 1 cells of 37 x 37
-extern int32_t SurpriseImage;          // surprise.png
-extern int32_t SpeedLines2Image;       // syuutyuusen2.png
-
 int SkillAnimStep001(int32_t side);
 void SkillAnimDrawFront001(int32_t side);
 

@@ -10,8 +10,6 @@
 
 #include "platform/draw.h"
 
-extern int32_t GatotsuImage[4];  // gatotsu.png, 4 x 1 cells of 37 x 36
-
 int SkillAnimStep020(int32_t side);
 void SkillAnimDrawBack020(int32_t side);
 void SkillAnimDrawFront020(int32_t side);

@@ -11,8 +11,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t TriEffectImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -164,7 +163,6 @@ void SkillAnimDrawFront039(int32_t) {
 int SkillAnimStep034(int32_t side) { return SpinFlightStep(side, SpinFlightValues{30, 31, 8.0, 89}); }
 
 void SkillAnimDrawFront034(int32_t side) { DrawSpinningSprite(side, TriEffectImage); }
-
 
 // ================================ Skill 35 ================================================
 // An orb: ParamA launch (unused: 0), ParamB hit, ParamC 1 once it is a shot.

@@ -9,8 +9,6 @@
 
 #include "platform/draw.h"
 
-extern int32_t TriEffectImage;  // trieffect.png
-
 int SkillAnimStep030(int32_t side);
 void SkillAnimDrawFront030(int32_t side);
 void SkillAnimDrawFront031(int32_t side);

@@ -10,8 +10,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-
-int32_t BansoukouImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 

@@ -7,9 +7,6 @@
 
 #include "skill_anims/kit/work_area.h"
 
-// The skill's own image.
-extern int32_t BansoukouImage;  // bansoukou.png
-
 // The spotlight: L in SkillAnimPos[0] and the spread S in SkillAnimScale[0]
 // (the draw-front also serves skill 220, which fills both itself).
 int SkillAnimStep043(int32_t side);

@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// The skill's own image.
-extern int32_t RecordBarImages[3];  // yuukyuunokiroku.png
-
 int SkillAnimStep060(int32_t side);
 void SkillAnimDrawFront060(int32_t side);
 int SkillAnimStep061(int32_t side);

@@ -12,12 +12,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t HibashiraImage[6];
-int32_t EndanImage;
-int32_t FireJavelinImage[4];
-int32_t HienbuyuuImage[3];
-int32_t ExplosionImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -192,7 +187,6 @@ void SkillAnimDrawFront101(int32_t) {
     DrawAuraAndCellSprites(SkillEffectSheets.mgc5[1], 8, kBlendAdd, HibashiraImage, 6, SkillAnimParamA);
 }
 
-
 // ================================ Skill 102 ===============================================
 
 int SkillAnimStep102(int32_t side) {
@@ -282,7 +276,6 @@ void SkillAnimDrawFront102(int32_t side) {
     DrawWithTrail(kBall, kTrail, EndanImage, flip);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 103 ===============================================
 // Streaks 0-15, bursts 16-31.
@@ -492,7 +485,6 @@ void SkillAnimDrawFront105(int32_t side) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 106 ===============================================
 
 int SkillAnimStep106(int32_t side) { return LanceVolleyStep(side, false, 46); }
@@ -500,7 +492,6 @@ int SkillAnimStep106(int32_t side) { return LanceVolleyStep(side, false, 46); }
 void SkillAnimDrawFront106(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[1], FireJavelinImage, SkillEffectSheets.yari[1], true);
 }
-
 
 // ================================ Skill 107 ===============================================
 // Sprites 0-23: ParamA launch counter.
@@ -652,7 +643,6 @@ void SkillAnimDrawFront108(int32_t) {
         }
     EndAnimDraw();
 }
-
 
 // ================================ Skill 109 ===============================================
 // Streaks 0-15; blasts A_i at 16 + i and B_i at 24 + i (ParamA cell, ParamB

@@ -7,13 +7,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t HibashiraImage[6];   // hibashira.png, 6 x 1 cells of 48 x 128
-extern int32_t EndanImage;          // endan.png
-extern int32_t FireJavelinImage[4]; // firejavelin.png, 4 x 1 cells of 33 x 44
-extern int32_t HienbuyuuImage[3];   // hienbuyuu.png, 3 x 1 cells of 80 x 64
-extern int32_t ExplosionImage;      // explosion.png
-
 // The scrolling backdrop of two copies of `image` (slots 40 and 41), drawn
 // at the screen tint level while it is above 0: the draw-back of skill 109.
 void DrawScrollingBackdrop(int image);

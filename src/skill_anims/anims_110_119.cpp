@@ -14,8 +14,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t InfernoImage[9];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -160,7 +159,6 @@ void SkillAnimDrawFront111(int32_t) {
     }
     EndAnimDraw();
 }
-
 
 // ================================ Skill 112 ===============================================
 // Javelins 0-4 (ParamA launch counter, ParamB hit), lava columns 10-14.

@@ -10,8 +10,6 @@
 
 #include <cstdint>
 
-extern int32_t InfernoImage[9];  // inferno.png, 1 x 9 cells of 48 x 48
-
 int SkillAnimStep110(int32_t side);
 void SkillAnimDrawBack110(int32_t side);
 

@@ -13,8 +13,7 @@
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t SuzakuImage[2];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -180,7 +179,6 @@ void SkillAnimDrawFront121(int32_t side) {
 // The beast in slot 0, its ground glow in slot 1.
 
 void SkillAnimDrawFront122(int32_t) { DrawBeastSummon(SuzakuImage); }
-
 
 // ================================ Skill 123 ===============================================
 // Shots 0-2: ParamA launch frame, ParamB cell.

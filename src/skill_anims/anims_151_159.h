@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t KoutyouBigWaveImage;  // koutyoubugwave.png
-extern int32_t TakiotoshiImage;      // takiotoshi.png
-extern int32_t AquaJavelinImage[4];  // aquajavelin.png, 4 x 1 cells of 24 x 29
-
 // Elements 0..count - 1 added at their levels, `image` at their position,
 // scale and angle, mirrored for side 1.
 void DrawMirroredSpriteList(int32_t side, int count, int image);

@@ -6,11 +6,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t WaterCanonImage;    // waterCanon.png
-extern int32_t AquaBreathImage;    // aquaBreath.png
-extern int32_t HyougokuImage[6];   // hyougoku.png, 3 x 2 cells of 38 x 63
-
 int SkillAnimStep160(int32_t side);
 void SkillAnimDrawBack160(int32_t side);
 void SkillAnimDrawFront160(int32_t side);

@@ -17,13 +17,7 @@
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t KanketsusenImage[9] = {};
-int32_t RainFrontImage = 0;
-int32_t RainBackImage = 0;
-int32_t SyabondamaImage[3] = {};
-int32_t NukarumiImage[10] = {};
-int32_t GenbuImage[2] = {};
+#include "skill_anims/own_images.h"
 
 void DrawEmptyLayer(int32_t) {
     BeginAnimDraw();
@@ -123,7 +117,6 @@ void SkillAnimDrawFront166(int32_t) {
     if (Shown(0) && cell > 0 && cell < 9) DrawAt(0, kBlendAlpha, KanketsusenImage[cell], 0.0);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 167 ===============================================
 // Shots 0-2: ParamB launch frame, ParamC hit, ParamD splash timer, ParamF cell.
@@ -338,7 +331,6 @@ void SkillAnimDrawFront170(int32_t) {
     DrawFallingColumn(RainFrontImage, 0, 6);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 171 ===============================================
 
@@ -578,7 +570,6 @@ void SkillAnimDrawFront177(int32_t) {
         if (Shown(i)) DrawAt(i, kBlendAdd, SyabondamaImage[int(SkillAnimParamD[i]) % 3], double(SkillAnimAngle[i]));
     EndAnimDraw();
 }
-
 
 // ================================ Skill 178 ===============================================
 // Balls 0-2: ParamB launch frame, ParamC hit, ParamF frames since the hit,

@@ -10,14 +10,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t KanketsusenImage[9];  // kanketsusen.png, 9 x 1 cells of 82 x 81
-extern int32_t RainFrontImage;       // rain_mae.png
-extern int32_t RainBackImage;        // rain_oku.png
-extern int32_t SyabondamaImage[3];   // syabondama.png, 3 x 1 cells of 20 x 20
-extern int32_t NukarumiImage[10];    // nukarumi.png, 5 x 2 cells of 32 x 48
-extern int32_t GenbuImage[2];        // genbu.png, 2 x 1 cells of 118 x 102: the beast, its ground glow
-
 // The mud field's step with the colour its large splash tints the target.
 int MudFieldStep(int32_t side, int r, int g, int b);
 

@@ -13,10 +13,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t TanburuPlantImage[5];
-int32_t GrassJavelinImage[4];
-int32_t SakurafubukiImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -117,7 +114,6 @@ void SkillAnimDrawFront201(int32_t) {
     }
     EndAnimDraw();
 }
-
 
 // ================================ Skill 202 ===============================================
 
@@ -560,7 +556,6 @@ void SkillAnimDrawFront206(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[3], GrassJavelinImage, SkillEffectSheets.yari[3], true);
 }
 
-
 // ================================ Skill 207 ===============================================
 // The pod in slot 0, seeds 1-5.
 
@@ -659,7 +654,6 @@ void SkillAnimDrawFront209(int32_t) {
     DrawSwirlPetals(1.0f, 16, kBlendAlpha, 3);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 210 ===============================================
 // Flowers 0-5 (ParamA launch delay), their glows in 10-15; the aim point in

@@ -9,11 +9,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t TanburuPlantImage[5];  // tanburuPlant.png, 5 x 1 cells of 84 x 66
-extern int32_t GrassJavelinImage[4];  // grassjavelin.png, 4 x 1 cells of 66 x 49
-extern int32_t SakurafubukiImage;     // sakurafubuki.png
-
 int SkillAnimStep201(int32_t side);
 void SkillAnimDrawBack201(int32_t side);
 void SkillAnimDrawFront201(int32_t side);

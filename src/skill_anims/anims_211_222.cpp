@@ -16,11 +16,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t KonohanorasenmichiImage;
-int32_t ShinrinyokuImage;
-int32_t IbaranotsutaImage[2];
-int32_t YouseiImage;
+#include "skill_anims/own_images.h"
 
 // ================================ Skill 211 ===============================================
 
@@ -158,7 +154,6 @@ int SkillAnimStep215(int32_t side) { return SpinFlightStep(side, SpinFlightValue
 
 void SkillAnimDrawFront215(int32_t side) { DrawSpinningSprite(side, KonohanorasenmichiImage); }
 
-
 // ================================ Skill 216 ===============================================
 // The forest in slot 0.
 
@@ -197,7 +192,6 @@ int SkillAnimStep216(int32_t side) {
 }
 
 void SkillAnimDrawBack216(int32_t) { DrawForestBack(ShinrinyokuImage, 60.0f); }
-
 
 // ================================ Skill 217 ===============================================
 // The seed in slot 0, the sprout in 1, the splash in 2 (counter ParamA);
@@ -380,7 +374,6 @@ void SkillAnimDrawFront218(int32_t) {
     DrawTrailRings(IbaranotsutaImage[0], 1.0f, SkillAnimAlpha, kBlendAlpha);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 219 ===============================================
 // Seeds 0-2 (launch frame ParamA, landed ParamB); the ring is the flat aura,

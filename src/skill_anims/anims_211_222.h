@@ -9,12 +9,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t KonohanorasenmichiImage;  // konohanorasenmichi.png
-extern int32_t ShinrinyokuImage;         // shinrinyoku.png
-extern int32_t IbaranotsutaImage[2];     // ibaranotsuta.png, 2 x 1 cells of 55 x 14
-extern int32_t YouseiImage;              // yousei.png
-
 int SkillAnimStep211(int32_t side);
 void SkillAnimDrawFront211(int32_t side);
 int SkillAnimStep212(int32_t side);

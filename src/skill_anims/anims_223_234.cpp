@@ -14,10 +14,7 @@
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t IyashinoameImage;
-int32_t ShinpinokazeImage;
-int32_t SeiryuuImage[2];
+#include "skill_anims/own_images.h"
 
 namespace {
 

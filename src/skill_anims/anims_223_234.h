@@ -9,11 +9,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t IyashinoameImage;   // iyashinoame.png
-extern int32_t ShinpinokazeImage;  // shinpinokaze.png
-extern int32_t SeiryuuImage[2];    // seiryuu.png, 2 x 1 cells of 118 x 102: the dragon, its ground glow
-
 // The scrolling picture of skills 223 and 224: three copies 576 apart in
 // SkillAnimPos[1001..1003] (scale SkillAnimScale[1001], level
 // SkillAnimAlpha[1001]) moving by `speed` down the screen a frame (negative:

@@ -15,8 +15,7 @@
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t GroundliberateImage[4];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -36,7 +35,6 @@ int SkillAnimStep254(int32_t side) { return LanceVolleyStep(side, false, 112); }
 void SkillAnimDrawFront254(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[4], GroundliberateImage, SkillEffectSheets.eigan, true, kBlendAlpha);
 }
-
 
 // ================================ Skill 255 ===============================================
 // Beams 0-6: SkillAnimPos start, SkillAnimGoal end, SkillAnimAngle direction,

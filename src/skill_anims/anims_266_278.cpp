@@ -18,11 +18,7 @@
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t KousaImage;
-int32_t KouryuuImages[2];
-int32_t Ougon1Image;
-int32_t Ougon2Image;
+#include "skill_anims/own_images.h"
 
 // ================================ Skill 266 ===============================================
 
@@ -282,7 +278,6 @@ void SkillAnimDrawFront276(int32_t) {
 
 void SkillAnimDrawBack277(int32_t) { DrawHangingLight(0, kBlendAlpha, Ougon1Image); }
 void SkillAnimDrawFront277(int32_t) { DrawHangingLight(1, kBlendAdd, Ougon2Image); }
-
 
 // ================================ Skill 278 ===============================================
 // The ball in slot 0 (ParamB hit), the flash in slot 1 (ParamA started,

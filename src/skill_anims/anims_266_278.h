@@ -9,14 +9,6 @@
 
 #include <cstdint>
 
-// Own images: kousa.png (268, the sand band), kouryuu.png (275: 2 x 1 cells
-// of 118 x 102, the beast and its ground glow), ougon1.png and ougon2.png
-// (277, the back and the front light).
-extern int32_t KousaImage;
-extern int32_t KouryuuImages[2];
-extern int32_t Ougon1Image;
-extern int32_t Ougon2Image;
-
 int SkillAnimStep266(int32_t side);
 void SkillAnimDrawFront266(int32_t side);
 

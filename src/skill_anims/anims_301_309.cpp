@@ -13,10 +13,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-
-int32_t ReflectionMirrorImage;
-int32_t HamonImage;
-int32_t AnmakuImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -103,7 +100,6 @@ void SkillAnimDrawFront302(int32_t) {
     }
     EndAnimDraw();
 }
-
 
 // ================================ Skill 303 ===============================================
 // Balls 0-3: orbit radius ParamA, orbit angle ParamB.
@@ -276,7 +272,6 @@ void SkillAnimDrawFront305(int32_t) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 306 ===============================================
 // Bolt segments 0-6 (0 the head, 6 the tail); the curtain halves in slots 20
 // (upper) and 21 (lower); the bolt's first hit in ParamA of slot 30.
@@ -370,7 +365,6 @@ void SkillAnimDrawFront306(int32_t) {
     }
     EndAnimDraw();
 }
-
 
 // ================================ Skills 307 and 309 ======================================
 // Swords 0-3: the direction to the target in ParamA.

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t ReflectionMirrorImage;  // reflectionmirror.png
-extern int32_t HamonImage;             // hamon.png
-extern int32_t AnmakuImage;            // anmaku.png
-
 // The four swords that strike together, with the sound of the strike's first
 // frame (150 for skill 307, 71 for skill 309).
 int SwordStrikeStep(int32_t side, uint8_t strikeSound);

@@ -13,8 +13,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t ShakegearImage[2];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -277,7 +276,6 @@ void SkillAnimDrawFront314(int32_t) {
     }
     EndAnimDraw();
 }
-
 
 // ================================ Skill 315 ===============================================
 

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-// Skill 314's own image: shakegear.png, 2 x 1 cells of 44 x 44 (two gear
-// wheels drawn one over the other).
-extern int32_t ShakegearImage[2];
-
 int SkillAnimStep310(int32_t side);
 void SkillAnimDrawFront310(int32_t side);
 int SkillAnimStep311(int32_t side);

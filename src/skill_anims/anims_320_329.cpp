@@ -14,9 +14,7 @@
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t ByakkoImage[2];
-int32_t Bale2Image;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -399,7 +397,6 @@ void SkillAnimDrawFront328(int32_t side) {
     DrawSpikeRow(2, DollSize(AnimActor(side)));
     EndAnimDraw();
 }
-
 
 // ================================ Skill 329 ===============================================
 // Skill 304's drop without the metal pieces: the ball falls from the first

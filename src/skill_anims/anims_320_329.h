@@ -8,9 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t ByakkoImage[2];  // byakko.png, 2 x 1 cells of 118 x 102: the beast, its ground glow
-extern int32_t Bale2Image;      // bale_2.png: a spike standing on its point (4, 42)
-
 int SkillAnimStep320(int32_t side);
 void SkillAnimDrawFront320(int32_t side);
 int SkillAnimStep321(int32_t side);

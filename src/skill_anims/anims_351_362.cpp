@@ -13,11 +13,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t FuuenfoehnImage;
-int32_t WindJavelinImage[4];
-int32_t MacroburstImage[3];
-int32_t MacroburstBandImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -253,7 +249,6 @@ void SkillAnimDrawFront352(int32_t) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 353 ===============================================
 
 int SkillAnimStep353(int32_t side) { return LanceVolleyStep(side, false, 79); }
@@ -261,7 +256,6 @@ int SkillAnimStep353(int32_t side) { return LanceVolleyStep(side, false, 79); }
 void SkillAnimDrawFront353(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[6], WindJavelinImage, SkillEffectSheets.yari[6], true);
 }
-
 
 // ================================ Skill 354 ===============================================
 // The ball in slot 0: ParamA cell, ParamB cell timer, ParamC hit.
@@ -575,7 +569,6 @@ void SkillAnimDrawFront359(int32_t) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 360 ===============================================
 // Blades 0-4: ParamA launch frame, ParamB cell timer, ParamC hit, ParamD
 // cell. The band: eight copies from slot 1001.
@@ -678,7 +671,6 @@ void SkillAnimDrawFront360(int32_t) {
     }
     EndAnimDraw();
 }
-
 
 // ================================ Skill 362 ===============================================
 

@@ -9,12 +9,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t FuuenfoehnImage;       // fuuenfoehn.png
-extern int32_t WindJavelinImage[4];   // windjavelin.png, 4 x 1 cells of 61 x 41
-extern int32_t MacroburstImage[3];    // macroburst.png, 3 x 1 cells of 180 x 180
-extern int32_t MacroburstBandImage;   // macroburst_h.png
-
 // --- Draw layers that several wind skills share -----------------------------------------
 // Elements 0..count - 1 added at their levels, `image` at their position,
 // scale and angle, mirrored for side 1 (a whole draw callback).

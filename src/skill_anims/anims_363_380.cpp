@@ -14,13 +14,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t JunpuuImage;
-int32_t IdatenImage;
-int32_t NagiImage[2];
-int32_t SayoarashiImage;
-int32_t TachikazeImage;
-int32_t SeionImage[2];
+#include "skill_anims/own_images.h"
 
 namespace {
 

@@ -11,14 +11,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t JunpuuImage;      // junpuu.png
-extern int32_t IdatenImage;      // idaten.png
-extern int32_t NagiImage[2];     // nagi1.png, nagi2.png
-extern int32_t SayoarashiImage;  // sayoarashi.png
-extern int32_t TachikazeImage;   // tachikaze.png
-extern int32_t SeionImage[2];    // seion1.png, seion2.png
-
 // --- The wind ring turning around the actor --------------------------------------------
 // Slot 0 at the actor's centre, scale 4; it appears (`startSound`, the actor
 // acting, the level rising by `levelStep`), holds for 30 frames and fades by

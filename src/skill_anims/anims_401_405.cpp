@@ -12,9 +12,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t RakuraiDaiImages[3];
-int32_t ToujouKaminariImages[4];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -128,7 +126,6 @@ void SkillAnimDrawFront401(int32_t) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 402 ===============================================
 // Bolt pieces 0-3 (ParamA the cell, ParamB the launch frame); the spark in
 // slot 4 (ParamA its cell, ParamB its cell timer); ParamC[0] 1 once the bolt
@@ -237,7 +234,6 @@ int SkillAnimStep403(int32_t side) { return LanceVolleyStep(side, false, 76, tru
 void SkillAnimDrawFront403(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[7], SparkJavelinImages, SkillEffectSheets.yari[7], true);
 }
-
 
 // ================================ Skill 404 ===============================================
 // Sparks 0-3: ParamA the cell, ParamB its timer, ParamC the spreading

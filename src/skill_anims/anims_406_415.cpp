@@ -13,13 +13,7 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t GodCryImages[3];
-int32_t ThunderForceImages[3];
-int32_t KyouryokuJibaImages[3];
-int32_t RakuraiSyoImages[9];
-int32_t ShidenImages[3];
-int32_t LightningChargeImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -87,7 +81,6 @@ void SkillAnimDrawFront406(int32_t) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 407 ===============================================
 // The spark in slot 0, the strike in slot 1.
 
@@ -140,7 +133,6 @@ void SkillAnimDrawFront407(int32_t) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 408 ===============================================
 // The ball in slot 0 (ParamC 1 once it has hit); the charge aura.
 
@@ -192,7 +184,6 @@ void SkillAnimDrawFront408(int32_t) {
     DrawCellSprite(0, KyouryokuJibaImages);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 409 ===============================================
 
@@ -298,7 +289,6 @@ void SkillAnimDrawFront411(int32_t) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 412 ===============================================
 // Sparks 0-7 (pair k in slots 2k and 2k + 1; ParamA the cell, ParamC the
 // launch frame); ParamD[0] 1 once the volley has sounded, ParamE[0] 1 once a
@@ -379,7 +369,6 @@ void SkillAnimDrawFront412(int32_t side) {
     EndAnimDraw();
 }
 
-
 int SkillAnimStep413(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
@@ -417,7 +406,6 @@ int SkillAnimStep413(int32_t side) {
 }
 
 void SkillAnimDrawFront413(int32_t side) { DrawSpinningSprite(side, LightningChargeImage); }
-
 
 // ================================ Skill 414 ===============================================
 // The field in slot 0.

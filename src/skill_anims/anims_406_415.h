@@ -8,13 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t GodCryImages[3];          // godcry.png: 3 x 1 cells of 320 x 320
-extern int32_t ThunderForceImages[3];    // thunderforce.png: 3 x 1 cells of 101 x 112
-extern int32_t KyouryokuJibaImages[3];   // kyouryokujiba.png: 3 x 1 cells of 98 x 98
-extern int32_t RakuraiSyoImages[9];      // rakurai_syo.png: 3 x 3 cells of 26 x 48
-extern int32_t ShidenImages[3];          // shiden.png: 3 x 1 cells of 26 x 48
-extern int32_t LightningChargeImage;     // lightningcharge.png
-
 int SkillAnimStep406(int32_t side);
 void SkillAnimDrawFront406(int32_t side);
 int SkillAnimStep407(int32_t side);

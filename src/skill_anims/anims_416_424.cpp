@@ -12,8 +12,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t ThunderBaleImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t ThunderBaleImage;  // thunderbale.png
-
 int SkillAnimStep416(int32_t side);
 void SkillAnimDrawFront416(int32_t side);
 int SkillAnimStep417(int32_t side);

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-extern int32_t LightJavelinImages[4];  // lightjavelin.png: 4 x 1 cells of 43 x 35
-
 // Streaks 0-15 gather into the orb (the converging beams), the orb and the
 // beam head in the slots of the gathered beam (20 and 21); the screen
 // darkening in the screen tint level; the actor tinted red.

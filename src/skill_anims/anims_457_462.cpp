@@ -11,12 +11,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-
-int32_t MoonBooImages[2];
-int32_t StarFlareImages[2];
-int32_t FieldBarrierImage;
-int32_t FieldBarrierBurst[4];
-int32_t FieldProtectBurst[4];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -272,7 +267,6 @@ void SkillAnimDrawFront458(int32_t) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 459 ===============================================
 // The moon in slot 0 (ParamA its wobble phase); arrows 1-3 (ParamC 1 once
 // they have hit); the charge aura.
@@ -360,7 +354,6 @@ void SkillAnimDrawFront459(int32_t side) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 460 ===============================================
 // Flares 0-2 (ParamC the launch frame); ParamD[0] 1 when the last frame
 // ended with every flare gone.
@@ -427,7 +420,6 @@ void SkillAnimDrawFront460(int32_t) {
     for (int k = 0; k < 3; ++k) DrawAdded(k, StarFlareImages[0]);
     EndAnimDraw();
 }
-
 
 // ================================ Skills 461 and 462 ======================================
 // The field in slot 0, the burst in slot 1 (ParamA its cell, ParamB its

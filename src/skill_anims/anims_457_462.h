@@ -6,12 +6,6 @@
 
 #include <cstdint>
 
-extern int32_t MoonBooImages[2];        // moonboo.png: 2 x 1 cells of 26 x 90
-extern int32_t StarFlareImages[2];      // starflare.png: 2 x 1 cells of 18 x 86
-extern int32_t FieldBarrierImage;       // fieldbarrier_1.png
-extern int32_t FieldBarrierBurst[4];    // fieldbarrier_2.png: 4 x 1 cells of 113 x 83
-extern int32_t FieldProtectBurst[4];    // fieldprotect_2.png: 4 x 1 cells of 90 x 78
-
 int SkillAnimStep457(int32_t side);
 void SkillAnimDrawBack457(int32_t side);
 void SkillAnimDrawFront457(int32_t side);

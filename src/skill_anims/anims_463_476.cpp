@@ -13,14 +13,7 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t NijiImage;
-int32_t TaiyouNoKagoImage;
-int32_t TsukiNoKagoImage;
-int32_t SenkoudanImages[3];
-int32_t Kyokukou1Image;
-int32_t Kyokukou2Image;
-int32_t Byakukou1Image;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -328,7 +321,6 @@ void SkillAnimDrawFront468(int32_t side) {
     EndAnimDraw();
 }
 
-
 // ================================ Skills 469 and 476 ======================================
 
 int SkillAnimStep469(int32_t side) { return HangingLightsStep(side); }
@@ -337,7 +329,6 @@ void SkillAnimDrawBack469(int32_t) {
     DrawHangingLight(0, kBlendAlpha, Kyokukou1Image);
     DrawHangingLight(1, kBlendAdd, Kyokukou2Image);
 }
-
 
 void SkillAnimDrawBack476(int32_t) { DrawHangingLight(0, kBlendAlpha, Byakukou1Image); }
 void SkillAnimDrawFront476(int32_t) { DrawHangingLight(1, kBlendAdd, Kyokukou2Image); }

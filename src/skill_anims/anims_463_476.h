@@ -8,14 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t NijiImage;            // niji.png
-extern int32_t TaiyouNoKagoImage;    // taiyounokago.png
-extern int32_t TsukiNoKagoImage;     // tsukinokago.png
-extern int32_t SenkoudanImages[3];   // senkoudan.png: 3 x 1 cells of 20 x 20
-extern int32_t Kyokukou1Image;       // kyokukou1.png
-extern int32_t Kyokukou2Image;       // kyokukou2.png (skill 476 draws it too)
-extern int32_t Byakukou1Image;       // byakukou1.png
-
 int SkillAnimStep463(int32_t side);
 void SkillAnimDrawFront463(int32_t side);
 int SkillAnimStep464(int32_t side);

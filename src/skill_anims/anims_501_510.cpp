@@ -15,9 +15,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/arrows.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t YoiyamiImage;
-int32_t AnkokuenbuImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -567,7 +565,6 @@ void SkillAnimDrawFront501(int32_t) {
     EndAnimDraw();
 }
 
-
 // --- 502 -------------------------------------------------------------------------------
 namespace {
 constexpr int kBall = 0, kMuzzle = 100, kHead = 101;
@@ -773,11 +770,9 @@ void SkillAnimDrawFront506(int32_t) {
     EndAnimDraw();
 }
 
-
 int SkillAnimStep507(int32_t side) { return ArrowCourseStep(side, 1); }
 
 void SkillAnimDrawFront507(int32_t side) { DrawArrowCourse(side, 1); }
-
 
 // --- 508 -------------------------------------------------------------------------------
 int SkillAnimStep508(int32_t side) { return ChargedStep(side, SetUp508, Orbs508); }
@@ -829,7 +824,6 @@ void SkillAnimDrawFront509(int32_t) {
     }
     EndAnimDraw();
 }
-
 
 // --- 510 -------------------------------------------------------------------------------
 int SkillAnimStep510(int32_t side) {

@@ -5,13 +5,6 @@
 
 #include "framework/constants.h"
 
-// Own images: yoiyami.png (501), lostcrysis_2.png (506, also drawn by skill
-// 278), darkarrow.png (507 and 512: 2 cells of 26 x 90 in one row),
-// ankokuenbu.png (509), spotlight_2.png (510, also drawn by skill 380: 4
-// cells of 56 x 24, 2 x 2).
-extern int32_t YoiyamiImage;
-extern int32_t AnkokuenbuImage;
-
 // Sixteen beams of light converge on the screen centre under a picture fading
 // in over the field, then two rows of glowing orbs swell outward from it.
 int SkillAnimStep501(int32_t side);

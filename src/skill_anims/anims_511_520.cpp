@@ -14,12 +14,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/arrows.h"
-
-int32_t LaplacenomeImages[3];
-int32_t SharktradeImages[4];
-int32_t BlackholeImage;
-int32_t NoumuImage;
-int32_t KoumuImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -336,7 +331,6 @@ void SkillAnimDrawFront511(int32_t) {
     EndAnimDraw();
 }
 
-
 // --- 512 -------------------------------------------------------------------------------
 int SkillAnimStep512(int32_t side) { return ArrowCourseStep(side, 3); }
 void SkillAnimDrawFront512(int32_t side) { DrawArrowCourse(side, 3); }
@@ -351,7 +345,6 @@ void SkillAnimDrawFront513(int32_t) {
         DrawSlotSprite(i, kBlendAlpha, SharktradeImages[i], double(SkillAnimScale[i]), 0.0);
     EndAnimDraw();
 }
-
 
 // --- 514 -------------------------------------------------------------------------------
 int SkillAnimStep514(int32_t side) {
@@ -402,7 +395,6 @@ void SkillAnimDrawBack514(int32_t) {
     DrawFieldPicture(BlackholeImage);
     EndAnimDraw();
 }
-
 
 // --- 515 -------------------------------------------------------------------------------
 int SkillAnimStep515(int32_t side) {

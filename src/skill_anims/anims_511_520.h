@@ -3,15 +3,6 @@
 
 #include <cstdint>
 
-// Own images: laplacenome.png (511: 3 cells of 40 x 18 in one column),
-// sharktrade.png (513: 4 cells of 15 x 20 in one row), blackhole.png (514),
-// noumu.png (519), koumu.png (528). Skill 512 draws 507's darkarrow.png.
-extern int32_t LaplacenomeImages[3];
-extern int32_t SharktradeImages[4];
-extern int32_t BlackholeImage;
-extern int32_t NoumuImage;
-extern int32_t KoumuImage;
-
 // Four pictures open one after another left and right of the target, play
 // their three cells and fade.
 int SkillAnimStep511(int32_t side);

@@ -12,9 +12,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/fanned_volley.h"
-
-int32_t KageImages[10];
-int32_t ShadowImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -408,7 +406,6 @@ void SkillAnimDrawFront521(int32_t side) {
     EndAnimDraw();
 }
 
-
 // --- 522 -------------------------------------------------------------------------------
 int SkillAnimStep522(int32_t side) {
     switch (SkillAnimPhase) {
@@ -579,7 +576,6 @@ void SkillAnimDrawBack527(int32_t) {
                      ShadowImage, 1, 0);
     EndAnimDraw();
 }
-
 
 // The fanned triple volley (step VolleyStep) in fuda.png cell 9.
 void SkillAnimDrawFront524(int32_t) { DrawVolleyFront(9, kBlendAlpha); }

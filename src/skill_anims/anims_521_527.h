@@ -4,10 +4,6 @@
 
 #include <cstdint>
 
-// Own images: kage.png (521: 10 cells of 32 x 48, 5 x 2), shadow.png (527).
-extern int32_t KageImages[10];
-extern int32_t ShadowImage;
-
 // Eight shadows rise one after another from the ground line between the two
 // dolls, the last under the target, while the target's picture darkens.
 int SkillAnimStep521(int32_t side);

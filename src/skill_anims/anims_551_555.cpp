@@ -15,8 +15,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/javelin.h"
-
-int32_t DokudamaImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -496,7 +495,6 @@ void SkillAnimDrawFront552(int32_t) {
     DrawSpriteLayer(0, kBubbles - 1, kBlendAdd, Sheets().oodama[11], false);
     EndAnimDraw();
 }
-
 
 // --- 554 -------------------------------------------------------------------------------
 

@@ -6,9 +6,6 @@
 
 #include "skill_anims/kit/layers.h"
 
-// dokudama.png: one picture, loaded by 552 and drawn by 552 and 554.
-extern int32_t DokudamaImage;
-
 // A large aura turns behind the actor; sixteen sparks gather into an orb
 // above the target; a drop forms under it, falls and splashes; a puddle
 // spreads under the target, whose picture turns purple, and thirty light

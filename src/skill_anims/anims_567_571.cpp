@@ -9,15 +9,11 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-
-int32_t KansenImages[4];
-int32_t DokunamiImage;
-int32_t KanketsusenDImages[9];
+#include "skill_anims/own_images.h"
 
 namespace {
 
 constexpr int kColumn = 1001;
-
 
 // ================================ The waves of 568 and 570 ================================
 // Slots 0-11, a row 256 pixels apart below the screen that starts 1280 pixels

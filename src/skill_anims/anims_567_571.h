@@ -3,11 +3,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t KansenImages[4];        // kansen.png
-extern int32_t DokunamiImage;          // dokunami.png
-extern int32_t KanketsusenDImages[9];  // kanketsusenD.png
-
 // 567: the black mist course of skill 518 (its step), with the pulsing cloud
 // drawn added from a picture of its own.
 void SkillAnimDrawFront567(int32_t side);

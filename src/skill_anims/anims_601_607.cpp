@@ -11,8 +11,7 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/javelin.h"
-
-int32_t BoureiMidnightImages[3];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -412,7 +411,6 @@ void SkillAnimDrawFront601(int32_t side) {
     }
     EndAnimDraw();
 }
-
 
 // ================================ Skill 602 ===============================================
 

@@ -4,10 +4,6 @@
 
 #include <cstdint>
 
-// Own image of skill 601: boureimidnight.png, 3 cells of 76 x 25 in one
-// column.
-extern int32_t BoureiMidnightImages[3];
-
 // The screen darkens; eighteen beams and balls rise one after another from
 // the ground line under the target while a large sprite flickers at its feet.
 int SkillAnimStep601(int32_t side);

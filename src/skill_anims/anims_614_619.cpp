@@ -13,9 +13,7 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t NoroikaeshiImage = 0;
-int32_t FunotyousyouImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -449,7 +447,6 @@ void SkillAnimDrawFront614(int32_t) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 615 ===============================================
 
 int SkillAnimStep615(int32_t side) {
@@ -544,7 +541,6 @@ void SkillAnimDrawBack617(int32_t) {
     DrawBackdropLayer(kField, FunotyousyouImage, 0, 0);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 618 ===============================================
 

@@ -4,11 +4,6 @@
 
 #include <cstdint>
 
-// Own images (whole pictures): the turning picture of 614 and the field
-// picture of 617.
-extern int32_t NoroikaeshiImage;
-extern int32_t FunotyousyouImage;
-
 // The whole picture darkens a little, dolls included; a large picture fades
 // in above the field and turns slowly with a flickering flame over its centre.
 int SkillAnimStep614(int32_t side);

@@ -16,8 +16,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t TsumiiwaImages[3];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -430,7 +429,6 @@ void SkillAnimDrawFront624(int32_t side) {
         DrawSlotSprite(i, kBlendAlpha, TsumiiwaImages[2 - i], double(SkillAnimScale[i]), 0.0, side == 1 ? 1 : 0);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 625 ===============================================
 

@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// The skill's own image.
-extern int32_t TsumiiwaImages[3];  // tsumiiwa.png
-
 // After a charge aura three small flames fly abreast at the target and on
 // through it; the target takes its hit pose when the first one touches it.
 int SkillAnimStep620(int32_t side);

@@ -12,10 +12,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/launched_shots.h"
-
-int32_t FuuzenNoTomoshiImage;
-int32_t ShinkuuHadanken1Image;
-int32_t MeteoImpactImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 

@@ -3,13 +3,6 @@
 
 #include <cstdint>
 
-// Own images, whole pictures: fuuzennotomoshi.png (654's sliding backdrop),
-// shinkuuhadanken_1.png and shinkuuhadanken_2.png (655's two backdrops),
-// meteoimpact.png (656's scrolling backdrop).
-extern int32_t FuuzenNoTomoshiImage;
-extern int32_t ShinkuuHadanken1Image;
-extern int32_t MeteoImpactImage;
-
 // The screen darkens a little, a small star flashes in front of the actor, a
 // charge aura opens and a three-cell projectile flies at the target and fades
 // where it strikes.

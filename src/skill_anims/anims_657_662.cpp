@@ -14,9 +14,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/launched_shots.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t BakuretsuGenkotsuImage;
-int32_t LifeBurstImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 

@@ -3,11 +3,6 @@
 
 #include <cstdint>
 
-// Own images, whole pictures: bakuretsugenkotsu.png (658's opaque backdrop),
-// lifeburst.png (662's wave).
-extern int32_t BakuretsuGenkotsuImage;
-extern int32_t LifeBurstImage;
-
 // The actor's picture fades out under a swelling sphere; the sphere flies off
 // the top, a backdrop fades in, a projectile crosses the screen through the
 // target, the backdrop fades out and the sphere drops back, shrinks and gives

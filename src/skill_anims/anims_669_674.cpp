@@ -15,8 +15,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/launched_shots.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t ShintouImages[2];
+#include "skill_anims/own_images.h"
 
 namespace {
 

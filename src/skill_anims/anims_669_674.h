@@ -3,10 +3,6 @@
 
 #include <cstdint>
 
-// Own images: shintou.png (671's mark at the target's feet), 2 cells of
-// 74 x 23 in one row.
-extern int32_t ShintouImages[2];
-
 // Two beams strike down from the top of the screen onto the target, the
 // second thicker and later.
 int SkillAnimStep669(int32_t side);

@@ -12,8 +12,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/throws.h"
-
-int32_t HoshiDaiImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -184,7 +183,6 @@ int SkillAnimStep701(int32_t side) { return StarVolleyStep(side, true, 89, false
 
 void SkillAnimDrawFront701(int32_t) { DrawStarVolley(HoshiDaiImage, SkillEffectSheets.hosi[2]); }
 
-
 // ================================ Skill 702 ===============================================
 
 int SkillAnimStep702(int32_t side) {
@@ -220,7 +218,6 @@ void SkillAnimDrawFront702(int32_t) {
     DrawHelixLights(0.0f);
     EndAnimDraw();
 }
-
 
 // ================================ Skill 703 ===============================================
 

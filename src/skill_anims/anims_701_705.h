@@ -30,5 +30,3 @@ void SkillAnimDrawFront704(int32_t side);
 int SkillAnimStep705(int32_t side);
 void SkillAnimDrawFront705(int32_t side);
 
-// The own images, for the tests.
-extern int32_t HoshiDaiImage;

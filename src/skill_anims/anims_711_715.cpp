@@ -15,8 +15,7 @@
 #include "skill_anims/kit/orb_ring.h"
 #include "skill_anims/kit/throws.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t MizukagamiImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -469,7 +468,6 @@ void SkillAnimDrawFront713(int32_t) {
     }
     EndAnimDraw();
 }
-
 
 // ================================ Skill 714 ===============================================
 

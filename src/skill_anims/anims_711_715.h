@@ -3,9 +3,6 @@
 
 #include <cstdint>
 
-// The mirror of 713 (a whole picture).
-extern int32_t MizukagamiImage;
-
 // A charge aura opens in front of the actor; four balls, one big and three
 // small, fly at the target one after another and fade where they strike
 // (skill 701's course without the spin). Loads with 701's callback.

@@ -9,10 +9,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-
-int32_t MeanImages[2] = {0, 0};
-int32_t CrossChangeImage = 0;
-int32_t DoppelgangerImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -144,7 +141,6 @@ void SkillAnimDrawFront723(int32_t) { DrawEmblem(MeanImages[0]); }
 void SkillAnimDrawFront726(int32_t) { DrawEmblem(MeanImages[1]); }
 void SkillAnimDrawFront724(int32_t) { DrawEmblem(CrossChangeImage); }
 
-
 // ================================ Skill 727 ===============================================
 // Scale[1] the growth, ParamB[1] the frames of a change, ParamC[1] and
 // ParamD[1] the actor's sprite scales found at the start.
@@ -271,7 +267,6 @@ void SkillAnimDrawFront728(int32_t) {
     }
     EndAnimDraw();
 }
-
 
 // ================================ Skill 729 ===============================================
 

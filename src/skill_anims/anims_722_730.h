@@ -31,7 +31,3 @@ void SkillAnimDrawFront729(int32_t side);
 // (drawn by skill 168's draw-front), and shrinks away.
 int SkillAnimStep730(int32_t side);
 
-// The own images, for the tests.
-extern int32_t MeanImages[2];
-extern int32_t CrossChangeImage;
-extern int32_t DoppelgangerImage;

@@ -12,11 +12,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-
-int32_t MindControlImage = 0;
-int32_t GorgonEyeImages[3] = {};
-int32_t SyusuitekiImages[10] = {};
-int32_t SleepImages[6] = {};
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -334,7 +330,6 @@ void SkillAnimDrawBack732(int32_t side) {
     EndAnimDraw();
 }
 
-
 // ================================ Skill 733 ===============================================
 
 int SkillAnimStep733(int32_t side) {
@@ -411,7 +406,6 @@ int SkillAnimStep735(int32_t side) {
 void SkillAnimDrawBack734(int32_t) { DrawPictureInDarkness(MindControlImage); }
 void SkillAnimDrawBack735(int32_t) { DrawPictureInDarkness(GorgonEyeImages[int(SkillAnimParamC[0])]); }
 
-
 // ================================ Skill 736 ===============================================
 
 int SkillAnimStep736(int32_t side) {
@@ -459,7 +453,6 @@ void SkillAnimDrawFront736(int32_t side) {
     SetBlendMode(kBlendAlpha, 255);
     SetSampleFilter(0);
 }
-
 
 // ================================ Skill 737 ===============================================
 

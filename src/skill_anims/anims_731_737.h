@@ -31,7 +31,3 @@ void SkillAnimDrawFront736(int32_t side);
 int SkillAnimStep737(int32_t side);
 void SkillAnimDrawFront737(int32_t side);
 
-extern int32_t MindControlImage;
-extern int32_t GorgonEyeImages[3];
-extern int32_t SyusuitekiImages[10];
-extern int32_t SleepImages[6];

@@ -14,8 +14,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t WordBreakImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -492,7 +491,6 @@ void SkillAnimDrawFront744(int32_t) {
         DrawSlotSprite(i, kBlendAlpha, WordBreakImage, 2.0, double(SkillAnimAngle[i]));
     EndAnimDraw();
 }
-
 
 // The fanned triple volley (step VolleyStep) in fuda.png cell 13.
 void SkillAnimDrawFront741(int32_t) { DrawVolleyFront(13, kBlendAlpha); }

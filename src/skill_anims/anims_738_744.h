@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t WordBreakImage;  // wordbreak.png
-
 // Stars 0-3 (ParamB launch frame, ParamC contacts so far) leave the aura in
 // front of the actor 8 frames apart and bounce along the ground.
 int SkillAnimStep738(int32_t side);

@@ -14,8 +14,7 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t UltraHighToneImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 

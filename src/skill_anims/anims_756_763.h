@@ -5,9 +5,6 @@
 
 #include <cstdint>
 
-// The skill's own image.
-extern int32_t UltraHighToneImage;  // ultrahightone.png
-
 // A large spinning emblem fades in on the actor, flies to the target in 60
 // frames and fades out there (its own image, mirrored on side 1).
 int SkillAnimStep756(int32_t side);

@@ -12,12 +12,9 @@
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
-
-int32_t AseMarkImages[3] = {};
+#include "skill_anims/own_images.h"
 
 namespace {
-
-
 
 constexpr int kMark = 100;  // Pos, Scale, Alpha; ParamB: cell timer, ParamC: cell, ParamD: cycles
 

@@ -7,9 +7,6 @@
 
 #include "framework/constants.h"
 
-// The skill's own image.
-extern int32_t AseMarkImages[3];  // ase.png
-
 // Two sound waves spread from the actor toward the target, twice; then a
 // three-cell mark plays three times beside the target's head.
 int SkillAnimStep764(int32_t side);

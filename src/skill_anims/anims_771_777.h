@@ -5,10 +5,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t AngerMarkImages[2];  // ikari.png
-extern int32_t ShiromomoImage;      // shiromomo.png
-
 // Under a darkened screen two sound waves spread from the actor four times
 // while its picture squashes and stretches.
 int SkillAnimStep771(int32_t side);

@@ -14,8 +14,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/spin_shot.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t FukagyakuImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -375,7 +374,6 @@ void SkillAnimDrawFront810(int32_t) {
             if (SkillAnimAlpha[i] > 0.0f) SetBlendMode(kBlendAdd, LevelOf(SkillAnimAlpha[i]));
     EndAnimDraw();
 }
-
 
 // ================================ Skill 811 ===============================================
 

@@ -28,8 +28,6 @@ void SkillAnimDrawFront811(int32_t side);
 // and the ground aura are skill 41's and the shared member's).
 void SkillAnimDrawFront812(int32_t side);
 
-// The own image, for the tests.
-extern int32_t FukagyakuImage;
 // 809: the triple spinning shot (kit/spin_shot.h, step SpinShotStep),
 // subtracted, with the burst picture 664 loads.
 void SkillAnimDrawFront809(int32_t side);

@@ -13,6 +13,7 @@
 #include "skill_anims/anims_722_730.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
+#include "skill_anims/own_images.h"
 #include "step_through.h"
 
 TEST_F(SkillAnimTest, SkillsOf703To705And722To730RunTheirWholeCounts) {
