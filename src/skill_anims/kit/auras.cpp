@@ -90,6 +90,9 @@ int FootBurstStep(int32_t side, bool setUpRunsCharge) {
     }
 }
 
+namespace {
+
+// The burst's sprite, between a draw callback's begin and end.
 void DrawFeetBurst(int firstCell) {
     const float counter = SkillAnimParamB[0];
     const int level = LevelOf(SkillAnimAlpha[0]);
@@ -103,6 +106,8 @@ void DrawFeetBurst(int firstCell) {
     DrawImageRotatedF(SkillAnimPos[0].x, SkillAnimPos[0].y, double(SkillAnimScale[0]), 0.0,
                       SkillEffectSheets.bale[cell], 1);
 }
+
+}  // namespace
 
 void DrawFootBurst(int firstCell) {
     BeginAnimDraw();
