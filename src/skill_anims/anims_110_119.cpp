@@ -57,7 +57,7 @@ void CycleFlame(int i) { CycleCells(SkillAnimParamB[i], SkillAnimParamA[i], 0, 3
 // ================================ Skill 110 ===============================================
 
 int SkillAnimStep110(int32_t side) { return EruptionStep(side, 80); }
-void SkillAnimDrawBack110(int32_t side) { SkillAnimDrawBack001(side); }
+void SkillAnimDrawBack110(int32_t side) { DrawEruptionBack(side); }
 
 // ================================ Skill 111 ===============================================
 // Row A in 0-3, row B in 4-7: ParamA cell, ParamB cell timer, ParamC the

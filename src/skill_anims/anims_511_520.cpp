@@ -531,3 +531,7 @@ void SkillAnimDrawFront520(int32_t) {
     DrawSpriteLayer(0, kBalls - 1, kBlendSubtract, Sheets().tyuudama[5], false);
     EndAnimDraw();
 }
+
+void SkillAnimDrawBack516(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[11]); }
+
+void SkillAnimDrawBack517(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[2]); }

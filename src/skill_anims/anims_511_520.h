@@ -43,3 +43,7 @@ void SkillAnimDrawBack528(int32_t side);
 // ground and roll on; one that touches the target vanishes.
 int SkillAnimStep520(int32_t side);
 void SkillAnimDrawFront520(int32_t side);
+// 516's draw-back: nothing but the ground aura (mgc5.png cell 11) in blend add.
+void SkillAnimDrawBack516(int32_t side);
+// 517's draw-back: nothing but the ground aura (mgc6.png cell 2) in blend add.
+void SkillAnimDrawBack517(int32_t side);

@@ -588,3 +588,5 @@ void SkillAnimDrawFront662(int32_t side) {
 
 // --- Images ----------------------------------------------------------------------------
 
+
+void SkillAnimDrawBack659(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[12]); }

@@ -17,7 +17,7 @@ void SkillAnimDrawBack658(int32_t side);
 void SkillAnimDrawFront658(int32_t side);
 // A ground aura opens under the target; a fist shoots up out of the ground and
 // the target is thrown up spinning and shaking, lands, and the aura closes.
-// The draw-back is the ground aura SkillAnimDrawBack659 (kit/layers.h).
+// The draw-back is the ground aura SkillAnimDrawBack659.
 int SkillAnimStep659(int32_t side);
 void SkillAnimDrawFront659(int32_t side);
 // Two orbs spiral in onto the actor, then a projectile flies at the target and
@@ -32,3 +32,5 @@ void SkillAnimDrawFront661(int32_t side);
 // stretching as they go, and fade where they strike.
 int SkillAnimStep662(int32_t side);
 void SkillAnimDrawFront662(int32_t side);
+// 659's draw-back: nothing but the ground aura (mgc6.png cell 12) in blend add.
+void SkillAnimDrawBack659(int32_t side);

@@ -373,3 +373,5 @@ int SkillAnimStep730(int32_t side) {
         return 0;
     }
 }
+
+void SkillAnimDrawBack730(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[2]); }

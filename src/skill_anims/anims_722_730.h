@@ -31,3 +31,5 @@ void SkillAnimDrawFront729(int32_t side);
 // (drawn by skill 168's draw-front), and shrinks away.
 int SkillAnimStep730(int32_t side);
 
+// 730's draw-back: nothing but the ground aura (mgc5.png cell 2) in blend add.
+void SkillAnimDrawBack730(int32_t side);

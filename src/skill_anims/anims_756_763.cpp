@@ -630,3 +630,5 @@ void SkillAnimDrawFront763(int32_t) {
 
 // --- Images ----------------------------------------------------------------------------
 
+
+void SkillAnimDrawBack760(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[14]); }

@@ -37,3 +37,5 @@ void SkillAnimDrawFront762(int32_t side);
 int SkillAnimStep763(int32_t side);
 void SkillAnimDrawFront763(int32_t side);
 
+// 760's draw-back: nothing but the ground aura (mgc6.png cell 14) in blend add.
+void SkillAnimDrawBack760(int32_t side);

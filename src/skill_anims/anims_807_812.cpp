@@ -441,3 +441,5 @@ void SkillAnimDrawFront809(int32_t side) {
     DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[6], kBlendSubtract,
                       BreakShotImages);
 }
+
+void SkillAnimDrawBack812(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[3]); }

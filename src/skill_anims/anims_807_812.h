@@ -31,3 +31,5 @@ void SkillAnimDrawFront812(int32_t side);
 // 809: the triple spinning shot (kit/spin_shot.h, step SpinShotStep),
 // subtracted, with the burst picture 664 loads.
 void SkillAnimDrawFront809(int32_t side);
+// 812's draw-back: nothing but the ground aura (mgc5.png cell 3) in blend add.
+void SkillAnimDrawBack812(int32_t side);

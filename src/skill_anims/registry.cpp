@@ -89,7 +89,7 @@ int32_t CurrentSkillAnimSide = 0;
 // draws) and the ids whose images they free (164's pillars go with 160's).
 const SkillAnimRow kSkillAnimRows[] = {
     // id    step               draw-back  draw-front               load     free
-    {1, SkillAnimStep001, SkillAnimDrawBack001, SkillAnimDrawFront001, nullptr, nullptr},  // eruption
+    {1, SkillAnimStep001, DrawEruptionBack, SkillAnimDrawFront001, nullptr, nullptr},  // eruption
     {11, SkillAnimStep011, nullptr, SkillAnimDrawFront011, LoadImagesOf<11>, FreeImagesOf<11>},  // wave bullet
     {12, SkillAnimStep012, DrawScreenTintWhite, SkillAnimDrawFront012, LoadImagesOf<12>, FreeImagesOf<12>},  // sniper
     {13, SkillAnimStep013, nullptr, SkillAnimDrawFront013, nullptr, nullptr},  // talismans
