@@ -738,24 +738,7 @@ void SkillAnimDrawFront505(int32_t) {
 }
 
 // --- 506 -------------------------------------------------------------------------------
-int SkillAnimStep506(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp506(side);
-        return 1;
-    case 1:
-        Swell506(side);
-        return 1;
-    case 2:
-        Strike506(side);
-        return 1;
-    case 3:
-        Fade506(side);
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep506(int32_t side) { return ThreePhaseStep(side, SetUp506, Swell506, Strike506, Fade506); }
 
 void SkillAnimDrawBack506(int32_t) {
     BeginAnimDraw();
@@ -826,24 +809,7 @@ void SkillAnimDrawFront509(int32_t) {
 }
 
 // --- 510 -------------------------------------------------------------------------------
-int SkillAnimStep510(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp510(side);
-        return 1;
-    case 1:
-        Gather510(side);
-        return 1;
-    case 2:
-        Spiral510(side);
-        return 1;
-    case 3:
-        Close510(side);
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep510(int32_t side) { return ThreePhaseStep(side, SetUp510, Gather510, Spiral510, Close510); }
 
 void SkillAnimDrawBack510(int32_t) {
     BeginAnimDraw();

@@ -8,6 +8,7 @@
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/sheets.h"
@@ -523,24 +524,7 @@ void SkillAnimDrawFront525(int32_t) {
 }
 
 // --- 526 -------------------------------------------------------------------------------
-int SkillAnimStep526(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp526(side);
-        return 1;
-    case 1:
-        Gather526(side);
-        return 1;
-    case 2:
-        Flight526(side);
-        return 1;
-    case 3:
-        Lighten526(side);
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep526(int32_t side) { return ThreePhaseStep(side, SetUp526, Gather526, Flight526, Lighten526); }
 
 void SkillAnimDrawFront526(int32_t) {
     BeginAnimDraw();

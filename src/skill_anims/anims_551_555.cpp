@@ -12,6 +12,7 @@
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/javelin.h"
@@ -498,26 +499,7 @@ void SkillAnimDrawFront552(int32_t) {
 
 // --- 554 -------------------------------------------------------------------------------
 
-int SkillAnimStep554(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp554(side);
-        return 1;
-    case 1:
-        Charge554(side);
-        return 1;
-    case 2:
-        Volley554(side);
-        return 1;
-    case 3:
-        WindDown554(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep554(int32_t side) { return ThreePhaseStep(side, SetUp554, Charge554, Volley554, WindDown554); }
 
 void SkillAnimDrawBack554(int32_t) {
     BeginAnimDraw();

@@ -8,6 +8,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 
@@ -348,26 +349,7 @@ void Flatten560() {
 
 // ================================ Skill 556 ===============================================
 
-int SkillAnimStep556(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp556(side);
-        return 1;
-    case 1:
-        FadeIn556(side);
-        return 1;
-    case 2:
-        Shot556(side);
-        return 1;
-    case 3:
-        Slash556(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep556(int32_t side) { return ThreePhaseStep(side, SetUp556, FadeIn556, Shot556, Slash556); }
 
 void SkillAnimDrawFront556(int32_t side) {
     BeginAnimDraw();
@@ -415,26 +397,7 @@ void SkillAnimDrawFront557(int32_t) {
 
 // ================================ Skill 558 ===============================================
 
-int SkillAnimStep558(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp558(side);
-        return 1;
-    case 1:
-        Darken558(side);
-        return 1;
-    case 2:
-        Circle558(side);
-        return 1;
-    case 3:
-        Fade558(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep558(int32_t side) { return ThreePhaseStep(side, SetUp558, Darken558, Circle558, Fade558); }
 
 void SkillAnimDrawBack558(int32_t) {
     BeginAnimDraw();

@@ -409,26 +409,7 @@ void Orbs619(int32_t side) {
 
 // ================================ Skill 614 ===============================================
 
-int SkillAnimStep614(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp614(side);
-        return 1;
-    case 1:
-        Darken614(side);
-        return 1;
-    case 2:
-        Turn614(side);
-        return 1;
-    case 3:
-        Lighten614(side);
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep614(int32_t side) { return ThreePhaseStep(side, SetUp614, Darken614, Turn614, Lighten614); }
 
 // The darkening is drawn in front of the dolls, so it darkens them too; the
 // flame 32 pixels over the picture's centre does not turn with it.

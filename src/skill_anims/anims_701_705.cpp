@@ -185,24 +185,7 @@ void SkillAnimDrawFront701(int32_t) { DrawStarVolley(HoshiDaiImage, SkillEffectS
 
 // ================================ Skill 702 ===============================================
 
-int SkillAnimStep702(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp702(side);
-        return 1;
-    case 1:
-        Rise702(side);
-        return 1;
-    case 2:
-        Helix702(side);
-        return 1;
-    case 3:
-        Fade702(side);
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep702(int32_t side) { return ThreePhaseStep(side, SetUp702, Rise702, Helix702, Fade702); }
 
 void SkillAnimDrawBack702(int32_t) {
     BeginAnimDraw();

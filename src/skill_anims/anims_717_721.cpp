@@ -10,6 +10,7 @@
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 
 namespace {
@@ -206,26 +207,7 @@ void Circle721(int32_t side) {
 
 // ================================ Skill 717 ===============================================
 
-int SkillAnimStep717(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp717(side);
-        return 1;
-    case 1:
-        GrowAuras717(side);
-        return 1;
-    case 2:
-        Beams717(side);
-        return 1;
-    case 3:
-        ShrinkAuras717(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep717(int32_t side) { return ThreePhaseStep(side, SetUp717, GrowAuras717, Beams717, ShrinkAuras717); }
 
 // Each aura, then (while its head is shown) its orb, its head and the beam
 // between them: beam.png's 64 x 16 cell turned a quarter about its bottom
