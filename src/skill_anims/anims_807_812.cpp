@@ -10,6 +10,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/spin_shot.h"
@@ -229,24 +230,11 @@ void Dash811(int32_t side) {
 // ================================ Skill 807 ===============================================
 
 int SkillAnimStep807(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp807(side);
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        Flight807(side);
-        return 1;
-    case 3:
-        CloseAuraClearing(side, kBalls);
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
+    return ChargedShotStep(
+        side,
+        SetUp807,
+        Flight807,
+        [](int32_t side) { CloseAuraClearing(side, kBalls); });
 }
 
 void SkillAnimDrawFront807(int32_t) {

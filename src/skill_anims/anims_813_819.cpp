@@ -11,6 +11,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
@@ -377,22 +378,11 @@ void SkillAnimDrawFront818(int32_t) {
 
 // --- 819 -------------------------------------------------------------------------------
 int SkillAnimStep819(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp819(side);
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        Whirls819(side);
-        return 1;
-    case 3:
-        if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
-        return 1;
-    default:
-        return 0;
-    }
+    return ChargedShotStep(
+        side,
+        SetUp819,
+        Whirls819,
+        [](int32_t side) { if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4; });
 }
 
 void SkillAnimDrawFront819(int32_t side) {
