@@ -297,7 +297,7 @@ int SkillAnimStep012(int32_t side) {
             }
         }
         if (e + 1 >= 239) {  // never reached: the hit ends the phase first
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SkillAnimFrame = 0;
         }
         return 1;

@@ -287,7 +287,7 @@ int SkillAnimStep404(int32_t side) {
     }
     case 2: {  // the flight, frames 0-239
         if (SkillAnimFrame > 239) {
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SkillAnimFrame = 0;
             return 1;
         }

@@ -125,7 +125,7 @@ void Close503(int32_t side) {
     if (n >= 32) {
         target.tintLevel = 0.0f;
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     TurnChargeAura();
@@ -306,7 +306,7 @@ void Fade506(int32_t side) {
         SkillAnimAlpha[kDarkness] = 0.0f;
         SkillAnimAlpha[0] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -397,7 +397,7 @@ void Streaks509(int32_t side) {
 void Close509(int32_t side) {
     const int32_t n = SkillAnimFrame;
     if (n >= 16) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SkillAnimFrame = 0;
         for (int s = 0; s < kStreaks509; ++s) SkillAnimAlpha[s] = 0.0f;
         return;
@@ -495,7 +495,7 @@ void Close510(int32_t side) {
     if (n >= 16) {
         SetDollPose(AnimActor(side), PoseNormal);
         for (int k = 0; k < kPairs; ++k) SkillAnimAlpha[k] = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SkillAnimFrame = 0;
         return;
     }
@@ -544,7 +544,7 @@ int SkillAnimStep501(int32_t side) {
     case 3:
         if (LowerLevel(SkillAnimAlpha[kPicture], kFadeStep) || SkillAnimAlpha[kPicture] == 0.0f) {
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -651,7 +651,7 @@ int SkillAnimStep502(int32_t side) {
     }
     case 3:
         SetDollPose(AnimActor(side), PoseNormal);  // the target keeps its hit pose
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;
@@ -703,7 +703,7 @@ int SkillAnimStep504(int32_t side) {
             ++SkillAnimFrame;
         } else {
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:

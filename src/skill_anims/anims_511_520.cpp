@@ -46,7 +46,7 @@ void FadeFourAround(int32_t side, bool flicker) {
     const int32_t n = SkillAnimFrame;
     if (n >= 30) {
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     for (int i = 0; i < kFour; ++i) {
@@ -382,7 +382,7 @@ int SkillAnimStep514(int32_t side) {
         if (level <= 0.0f) {
             level = 0.0f;
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -454,7 +454,7 @@ int SkillAnimStep517(int32_t side) {
         return 1;
     case 3:
         TurnChargeAura();
-        if (ShrinkChargeAura(DollSize(target), 4.0)) SkillAnimPhase = 4;
+        if (ShrinkChargeAura(DollSize(target), 4.0)) SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;
@@ -510,7 +510,7 @@ int SkillAnimStep519(int32_t side) {
         if (level <= 0.0f) {
             level = 0.0f;
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:

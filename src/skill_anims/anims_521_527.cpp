@@ -133,7 +133,7 @@ int Flight522(int32_t side) {
     if (f >= 90) {
         SetDollPose(AnimActor(side), PoseNormal);
         for (int i = 0; i < kCrescents; ++i) SkillAnimAlpha[i] = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 0;
     }
     Battler& target = AnimTarget(side);
@@ -313,7 +313,7 @@ void Lighten526(int32_t side) {
     dark -= 8.0;
     if (dark < 0.0f) {
         dark = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
     SetDollPose(AnimActor(side), PoseNormal);
 }
@@ -502,7 +502,7 @@ int SkillAnimStep525(int32_t side) {
         dark -= 4.25;
         if (dark <= 0.0f) {
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -546,7 +546,7 @@ int SkillAnimStep527(int32_t side) {
         return 1;
     case 3:
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;

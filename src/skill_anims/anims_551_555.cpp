@@ -171,7 +171,7 @@ void WindDown551(int32_t side) {
     LowerLevel(SkillAnimScale[kPuddle], sT / 16.0);
     if (SkillAnimScale[kPuddle] == 0.0f && target.tintLevel == 0.0f && SkillAnimScale[kAuraSlot] == 0.0f) {
         actor.tintLevel = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -331,7 +331,7 @@ void WindDown554(int32_t side) {
         SkillAnimAlpha[kScreenTintSlot] = 0.0f;
         SkillAnimScale[kSpinBall] = 0.0f;
         for (int i = 0; i < kPellets; ++i) SkillAnimAlpha[i] = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
     SetDollPose(AnimActor(side), PoseNormal);
 }
@@ -535,7 +535,7 @@ int SkillAnimStep555(int32_t side) {
         Rain555(side);
         return 1;
     case 3:
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return 1;
     case 4:

@@ -81,7 +81,7 @@ void Slash556(int32_t side) {
         SkillAnimAlpha[kSlash] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     if (SkillAnimParamB[kSlash] == 0.0f) {
@@ -131,7 +131,7 @@ void Bubbles557(int32_t side) {
 void Close557(int32_t side) {
     if (SkillAnimFrame++ == 0) SetDollPose(AnimActor(side), PoseNormal);
     TurnChargeAura();
-    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
+    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = kDonePhase;
 }
 
 // ============================ Skills 558 and 559 ==========================================
@@ -229,7 +229,7 @@ void Fade558(int32_t side) {
         SkillAnimAlpha[kScreenTintSlot] = 0.0f;
         for (int i = 0; i < kPuffs558; ++i) SkillAnimAlpha[i] = 0.0f;
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     LowerLevel(SkillAnimAlpha[kScreenTintSlot], 4.0);
@@ -275,7 +275,7 @@ void Fade559(int32_t side) {
         SetDollPose(AnimActor(side), PoseNormal);
         for (int j = 0; j < kPairs; ++j) SkillAnimAlpha[j] = 0.0f;
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     TurnChargeAura();
@@ -342,7 +342,7 @@ void Flatten560() {
     SkillAnimParamC[kRing] = float(double(SkillAnimParamC[kRing]) - d);
     if (SkillAnimParamC[kRing] > 0.0f) return;
     SkillAnimAlpha[kRing] = 0.0f;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
 }
 
 }  // namespace

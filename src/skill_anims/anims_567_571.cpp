@@ -195,7 +195,7 @@ int SkillAnimStep568(int32_t side) {
         if (closeA <= 0.0f && closeB <= 0.0f) {
             closeA = closeB = 0.0f;
             SetDollPose(AnimActor(side), 0);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     case 4:
@@ -239,7 +239,7 @@ int SkillAnimStep569(int32_t side) {
     case 3:
         for (int i = 0; i < kBeams; ++i) SkillAnimAlpha[i] = 0.0f;
         SetDollPose(AnimActor(side), 0);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 1;
     case 4:
         return 0;
@@ -316,7 +316,7 @@ int SkillAnimStep570(int32_t side) {
         if (SkillAnimAlpha[kAuraSlot] <= 0.0f) {
             SkillAnimAlpha[kAuraSlot] = 0.0f;
             SetDollPose(AnimActor(side), 0);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     case 4:

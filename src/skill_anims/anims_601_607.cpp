@@ -69,7 +69,7 @@ void Rise601(int32_t side) {
 
 void Close601(int32_t side) {
     if (SkillAnimFrame > 16) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
     }
@@ -272,7 +272,7 @@ void Charge606(int32_t side) {
 
 void Close606(int32_t side) {
     if (CloseAuraFrame(side, 3.0)) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SkillAnimAlpha[kOrb] = 0.0f;
     }
     SkillAnimAlpha[kCloud] = 0.0f;
@@ -359,7 +359,7 @@ void FadeOut607(int32_t side) {
     darkness -= 4.0;
     if (darkness <= 0.0f) {
         darkness = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
     }
 }
@@ -435,7 +435,7 @@ int SkillAnimStep602(int32_t side) {
         SkillAnimAlpha[kScreenTintSlot] -= 8.5;
         if (SkillAnimAlpha[kScreenTintSlot] < 0.0f) {
             SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
         }
         return 1;
@@ -486,7 +486,7 @@ int SkillAnimStep604(int32_t side) {
             SetLevels604(0.0f);
             SetDollPose(AnimActor(side), PoseNormal);
             SkillAnimFrame = 0;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             return 1;
         }
         SkillAnimFrame = f + 1;

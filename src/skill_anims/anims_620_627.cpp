@@ -222,7 +222,7 @@ void Fall624() {
 void Fade624(int32_t side) {
     if (SkillAnimFrame >= 30) {
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
     }
@@ -321,7 +321,7 @@ void Close625(int32_t side) {
     const int closed = ShrinkChargeAura(DollSize(AnimTarget(side)), 3.0);
     SetDollPose(AnimActor(side), PoseNormal);
     if (!closed) return;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
     ZeroLevels(kCircleFirst, kCircleCount);
 }
 
@@ -495,7 +495,7 @@ int SkillAnimStep626(int32_t side) {
         Orbit626(actor);
         float opacity = actor.spriteAlpha;
         if (RaiseLevel(opacity, 8.5)) {
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(actor, PoseNormal);
         }
         actor.spriteAlpha = opacity;
@@ -559,7 +559,7 @@ int SkillAnimStep627(int32_t side) {
         for (int slot : {kEye, kBehindEye, kScreenTintSlot}) SkillAnimAlpha[slot] -= 15.0;
         if (SkillAnimAlpha[kEye] <= 0.0f) {
             SkillAnimAlpha[kBehindEye] = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SkillAnimAlpha[kEye] = 0.0f;
             SetDollPose(actor, PoseNormal);
             SkillAnimAlpha[kScreenTintSlot] = 0.0f;

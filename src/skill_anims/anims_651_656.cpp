@@ -57,7 +57,7 @@ void Close651(int32_t side) {
     if (dark <= 0.0f) {
         dark = 0.0f;
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(actor, PoseNormal);
     }
 }
@@ -175,7 +175,7 @@ void Close653(int32_t side) {
     if (actor.spriteX < 0.0f) actor.spriteX = 0.0f;
     if (CloseAuraFrame(side, 3.0)) {
         actor.spriteX = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -226,7 +226,7 @@ void Close654(int32_t side) {
     Slide654();
     LowerLevel(SkillAnimAlpha[kBackdrop], kFadeStep);
     if (SkillAnimScale[kAuraSlot] <= 0.0f && SkillAnimAlpha[kBackdrop] <= 0.0f) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(actor, PoseNormal);
     }
 }
@@ -323,7 +323,7 @@ void Close655(int32_t side) {
     if (second <= 0.0f) {
         SkillAnimAlpha[kBackdrop] = SkillAnimAlpha[kSecondBackdrop] = SkillAnimAlpha[kRocks] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -397,7 +397,7 @@ void FadeOut656(int32_t side) {
     LowerLevel(SkillAnimAlpha[kBackdrop], kFadeStep);
     if (SkillAnimAlpha[kBackdrop] <= 0.0f) {
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -423,7 +423,7 @@ int SkillAnimStep652(int32_t side) {
     case 2: LaunchedProjectilePhase(side, false, true, kLaunchSound); return 1;
     case 3:
         if (CloseAuraFrame(side, 3.0)) {
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SkillAnimAlpha[kShot] = 0.0f;
             SkillAnimAlpha[kGlow] = 0.0f;
         }

@@ -97,7 +97,7 @@ void Close663(int32_t side) {
     if (!closed) return;
     for (int i = 0; i < kFragments; ++i) SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
     SkillAnimScale[kAuraSlot] = 0.0f;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
 }
 
 // --- 665 -------------------------------------------------------------------------------
@@ -151,7 +151,7 @@ void Beams665(int32_t side) {
 // The aura closes while the darkening clears by 4 a call.
 void Close665(int32_t side) {
     CloseAuraFrame(side, 3.0);
-    if (LowerLevel(SkillAnimAlpha[kScreenTintSlot], 4.0)) SkillAnimPhase = 4;
+    if (LowerLevel(SkillAnimAlpha[kScreenTintSlot], 4.0)) SkillAnimPhase = kDonePhase;
 }
 
 // --- 666-668 ---------------------------------------------------------------------------

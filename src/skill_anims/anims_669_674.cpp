@@ -120,7 +120,7 @@ void TintOut670(int32_t side) {
     tint -= kTintStep;
     if (tint <= 0.0f) {
         tint = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
     }
 }
@@ -186,7 +186,7 @@ void Spikes671(int32_t side) {
 void FadeMark671(int32_t side) {
     const int32_t f = SkillAnimFrame;
     if (f > kMarkFade) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SkillAnimAlpha[kMark] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
         return;

@@ -130,7 +130,7 @@ void ShrinkAuras717(int32_t side) {
     if (++SkillAnimFrame > 16) {
         SetDollPose(AnimActor(side), PoseNormal);
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -271,7 +271,7 @@ int SkillAnimStep718(int32_t side) {
         darkness -= 2.0;
         if (darkness < 0.0f) {
             darkness = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
         }
         return 1;
@@ -325,7 +325,7 @@ int SkillAnimStep719(int32_t side) {
     case 3:
         actor.spriteAlpha = float(double(actor.spriteAlpha) + 8.5);
         if (actor.spriteAlpha > 255.0f) {
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(actor, PoseNormal);
             actor.spriteAlpha = 255.0f;
         }
@@ -404,7 +404,7 @@ int SkillAnimStep720(int32_t side) {
         if (actor.tintLevel < 0.0f) {
             actor.tintLevel = 0.0f;
             SkillAnimFrame = 0;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(actor, PoseNormal);
         }
         return 1;
@@ -449,7 +449,7 @@ int SkillAnimStep721(int32_t side) {
         SkillAnimScale[kDisc] = float(double(SkillAnimScale[kDisc]) - double(SkillAnimParamB[kDisc]) / 30.0);
         if (SkillAnimScale[kDisc] <= 0.0f) {
             SkillAnimAlpha[kDisc] = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     case 4:

@@ -208,7 +208,7 @@ int RingStep(int32_t side, bool lightRings) {
         TurnChargeAura();
         if (ShrinkChargeAura(1.0f, kRingTimerStep)) {
             if (lightRings) PutOutLightRings();
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     }
@@ -286,7 +286,7 @@ void Hop768(int32_t side) {
 
 void Fade768(int32_t side) {
     if (SkillAnimFrame >= 30) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
     }
@@ -370,7 +370,7 @@ int SkillAnimStep764(int32_t side) {
     case 1: Waves764(); return 1;
     case 2: Mark764(); return 1;
     case 3:
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return 1;
     case 4: return 0;

@@ -80,7 +80,7 @@ void Fade813(int32_t side) {
     if (SkillAnimFrame >= kOrbFadeCalls) {
         SetDollPose(AnimActor(side), PoseNormal);
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     for (int i = 0; i < kOrbs; ++i) LowerLevel(SkillAnimAlpha[i], 7.0);
@@ -259,7 +259,7 @@ int SkillAnimStep814(int32_t side) {
             }
         } else if (f > 2 * kShieldFlight) {
             SkillAnimFrame = 0;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             PlaceShieldsAtActor(side, 0.0);
         }
         return 1;
@@ -322,7 +322,7 @@ int SkillAnimStep815(int32_t side) {
         return 1;
     }
     case 3:
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return 1;
     default:
@@ -382,7 +382,7 @@ int SkillAnimStep819(int32_t side) {
         side,
         SetUp819,
         Whirls819,
-        [](int32_t side) { if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4; });
+        [](int32_t side) { if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = kDonePhase; });
 }
 
 void SkillAnimDrawFront819(int32_t side) {

@@ -425,7 +425,7 @@ int EmblemStep(int32_t side, float y, uint8_t sound, bool darken, EmblemFrame fr
         if (SkillAnimAlpha[0] <= 0.0f) {
             SkillAnimAlpha[0] = 0.0f;
             if (darken) SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(actor, PoseNormal);
         }
         return 1;
@@ -438,7 +438,7 @@ bool GroundAuraCharge(int32_t side) { return ChargeAuraFrame(side, DollSize(Anim
 
 void CloseGroundAura(int32_t side) {
     TurnChargeAura();
-    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
+    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = kDonePhase;
 }
 
 void SetUpLightRings(Vec2 at, int firstCount) {
