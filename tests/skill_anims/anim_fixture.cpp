@@ -54,9 +54,9 @@ void SkillAnimTest::TearDown() {
     SetLogEcho(true);
 }
 
-PixelImage SkillAnimPixelTest::DrawLayer(bool back) {
+PixelImage SkillAnimPixelTest::DrawLayer(bool back, int clear) {
     SetDrawTarget(MainScreen);
-    SetClearColor(0, 0, 0);
+    SetClearColor(clear, clear, clear);
     ClearDrawTarget();
     SetBlendMode(kBlendAlpha, 255);
     SetSampleFilter(0);

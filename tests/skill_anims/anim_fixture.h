@@ -40,7 +40,10 @@ protected:
         graphics = true;
         SkillAnimTest::SetUp();
     }
-    PixelImage DrawLayer(bool back);
+    // One layer drawn over a screen cleared to grey level `clear` (black
+    // unless given), as the battle draws it (mode alpha at 255, nearest
+    // sampling before it), and read back.
+    PixelImage DrawLayer(bool back, int clear = 0);
     PixelImage DrawBack() { return DrawLayer(true); }
     PixelImage DrawFront() { return DrawLayer(false); }
 };
