@@ -10,6 +10,7 @@
 #include <set>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
@@ -20,8 +21,6 @@
 #include "support/pixels.h"
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 // The calls an f32 ramp of `step` a frame takes to pass below 0 from `top`.
 int CallsToFallBelowZero(double top, double step) {
@@ -268,7 +267,7 @@ TEST_F(Nature211Pixels, EachTemplateDrawsItsPictureWhereItsWordsPutIt) {
     // leaf 0's.
     SeedRandom(5);
     const int rise = GetRandom(20), turnSteps = GetRandom(18);
-    const double leafTurn = turnSteps * kPi / 18.0;
+    const double leafTurn = turnSteps * PI / 18.0;
     const auto leaf = At(60.0, 382.0 + (rise - 10) * 16.0, 5.0, 3.0, 4.0, leafTurn);
     // Skill 214: pod 0 sits on the diagonal pi / 4 at 30 x 4 from the
     // target's centre; its fourth spark arrives at ripening frame 45, making
@@ -283,7 +282,7 @@ TEST_F(Nature211Pixels, EachTemplateDrawsItsPictureWhereItsWordsPutIt) {
     // Skill 219: seed 0 at x 804 - 64 falls from -128 by 16 a frame from the
     // first fall frame; after 20, y 192; cell 3 of hisigata.png (18 x 18)
     // turned by pi / 4 at scale 4.
-    const auto seed = At(740.0, 192.0, 4.5, 4.5, 4.0, kPi / 4.0);
+    const auto seed = At(740.0, 192.0, 4.5, 4.5, 4.0, PI / 4.0);
     struct Case {
         const char* name;
         uint16_t id;
@@ -299,7 +298,7 @@ TEST_F(Nature211Pixels, EachTemplateDrawsItsPictureWhereItsWordsPutIt) {
     // Skill 225: drop 0 starts at (804 - 128 + 8, 382 - 128), scale 1, from
     // rain frame 1, falling 4 and swaying 4 cos(age pi / 11.25) a frame:
     // after two, cell 10 of tyuudama.png; its point (3, 3) from the middle.
-    const double dropX = 684.0 + 4.0 * std::cos(kPi / 11.25) + 4.0 * std::cos(2.0 * kPi / 11.25);
+    const double dropX = 684.0 + 4.0 * std::cos(PI / 11.25) + 4.0 * std::cos(2.0 * PI / 11.25);
     // Skill 230: seed 0 leaves S = (284, 382) in throw frame 1 with velocity
     // (520 / 32, -16), gravity 1 after each move: after 8 frames at
     // (414, 382 - 100); cell 1 of tyuudama.png at scale 3, clear of the
