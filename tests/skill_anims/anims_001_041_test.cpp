@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "battle_scene/background_anim.h"
 #include "skill_anims/kit/work_area.h"
@@ -133,9 +134,8 @@ TEST_F(AnimMasterPixels, EachMasterDrawsItsSpriteWhereItsWordsPutIt) {
     const Vec2 actor = DollCentre(GetBattler(0)), target = DollCentre(GetBattler(1));
     static Vec2 a, t;
     a = actor, t = target;
-    const double kPi = 6.0 * std::asin(0.5);
     static double pi;
-    pi = kPi;
+    pi = PI;
     const Case cases[] = {
         // Orb 0 after the 30 gathering frames: radius 120, angle 30 x 0.02 pi;
         // cell 0 of oodama.png (34 x 34) at scale 4, its point (25, 17).

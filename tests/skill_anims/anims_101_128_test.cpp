@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
@@ -18,8 +19,6 @@
 #include "support/pixels.h"
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 struct WholeRun {
     uint16_t id;
@@ -126,11 +125,11 @@ TEST_F(SkillAnimTest, TheTargetOrbitPlacesTurnsAndWrapsItsElements) {
         float expectedFlag;
     };
     const Case cases[] = {
-        {0, float(kPi / 2.0), 1.0f, kPi / 2.0 - kPi / 20.0, 0.0f},   // lower half: in front
-        {0, float(-kPi / 2.0), 0.0f, -kPi / 2.0 - kPi / 20.0, 1.0f},  // upper half: behind
-        {0, 0.0f, 1.0f, -kPi / 20.0, 1.0f},                           // on the axis: the flag stays
-        {0, float(-kPi + 0.01), 1.0f, -kPi + 0.01 - kPi / 20.0 + 2.0 * kPi, 1.0f},  // wraps below -pi
-        {1, float(kPi - 0.01), 0.0f, kPi - 0.01 + kPi / 20.0 - 2.0 * kPi, 0.0f},    // side 1 turns the other way
+        {0, float(PI / 2.0), 1.0f, PI / 2.0 - PI / 20.0, 0.0f},   // lower half: in front
+        {0, float(-PI / 2.0), 0.0f, -PI / 2.0 - PI / 20.0, 1.0f},  // upper half: behind
+        {0, 0.0f, 1.0f, -PI / 20.0, 1.0f},                           // on the axis: the flag stays
+        {0, float(-PI + 0.01), 1.0f, -PI + 0.01 - PI / 20.0 + 2.0 * PI, 1.0f},  // wraps below -pi
+        {1, float(PI - 0.01), 0.0f, PI - 0.01 + PI / 20.0 - 2.0 * PI, 0.0f},    // side 1 turns the other way
     };
     const Vec2 t0 = DollCentre(GetBattler(1)), t1 = DollCentre(GetBattler(0));
     for (const Case& c : cases) {
@@ -227,7 +226,7 @@ TEST_F(FireAnimPixels, TheThreeShotVolleyFliesFromAboveTheActorsHeadAtTheTarget)
     const Vec2 a = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
     const double px = a.x, py = a.y - 256.0;
     const double aim = std::atan2(t.y - py, t.x - px);
-    const double turn = aim - kPi / 2.0;
+    const double turn = aim - PI / 2.0;
     const double x = px + 192.0 * std::cos(aim) + 24.0 * std::cos(turn);
     const double y = py + 192.0 * std::sin(aim) + 24.0 * std::sin(turn);
     const PixelImage out = DrawLayer(false);
