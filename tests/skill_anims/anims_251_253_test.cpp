@@ -1,4 +1,4 @@
-// Skill animations of the earth block (ids 251 onward): whole runs with their
+// Skill animations of ids 251-253, the start of the earth block: whole runs with their
 // exact frame counts, the field quake and the tosses, and frames through the
 // real renderer.
 #include <gtest/gtest.h>
