@@ -83,3 +83,9 @@ AnimRun RunWholeCount(uint16_t id, int32_t side, int framesRunning, const AnimRu
     EXPECT_EQ(run.framesRunning, framesRunning) << "id " << id << " side " << side;
     return run;
 }
+
+void ExpectEndPoses(const AnimRun& run, int32_t side, int actorPose, int targetPose) {
+    ASSERT_FALSE(run.poses.empty()) << "side " << side;
+    EXPECT_EQ(run.poses.back()[size_t(side)], actorPose) << "side " << side;
+    EXPECT_EQ(run.poses.back()[size_t(1 - side)], targetPose) << "side " << side;
+}

@@ -89,6 +89,10 @@ inline std::vector<std::pair<int, int>> SoundsOf(const AnimRun& run, std::initia
     return out;
 }
 
+// The last poses of a run from `side`: its actor's (the doll of `side`) and
+// its target's.
+void ExpectEndPoses(const AnimRun& run, int32_t side, int actorPose, int targetPose);
+
 // The frames (step calls from 0) of a run in which `sound` was requested.
 inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {
     std::vector<int> out;

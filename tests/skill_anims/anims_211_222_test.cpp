@@ -58,14 +58,10 @@ TEST_F(SkillAnimTest, NatureAnimations211To234TakeTheirExactFrameCounts) {
         {222, 1 + 16 + 89 + 16, 0},      // set-up, appear, circle, fade
         {362, 1 + 16 + 120 + 16, 2},     // skill 211's storm
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
-            ASSERT_FALSE(run.poses.empty());
-            EXPECT_EQ(run.poses.back()[size_t(side)], 0) << c.id;
-            EXPECT_EQ(run.poses.back()[size_t(1 - side)], c.targetPose) << c.id;
-        }
+    for (const Case& c : cases) {
+        const std::array<AnimRun, 2> runs = RunWholeFromBothSides(c.id, c.framesRunning, 4.0f, 4.0f, c.id);
+        for (int32_t side : {0, 1}) ExpectEndPoses(runs[size_t(side)], side, 0, c.targetPose);
+    }
 }
 
 TEST_F(SkillAnimTest, TheLeafStormTintsGreenTo102AndSkill362MixesTwoPetalColours) {

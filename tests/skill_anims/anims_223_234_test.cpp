@@ -34,14 +34,10 @@ TEST_F(SkillAnimTest, NatureAnimations223To234TakeTheirExactFrameCounts) {
         {229, 1 + 16 + 110 + 11, 2},      // set-up, charge, burst, fade 128 / 12 -> 11
         {232, 1 + 16 + 179 + 12, 2},      // set-up, charge, cloud, fade 192 / 16
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
-            ASSERT_FALSE(run.poses.empty());
-            EXPECT_EQ(run.poses.back()[size_t(side)], 0) << c.id;
-            EXPECT_EQ(run.poses.back()[size_t(1 - side)], c.targetPose) << c.id;
-        }
+    for (const Case& c : cases) {
+        const std::array<AnimRun, 2> runs = RunWholeFromBothSides(c.id, c.framesRunning, 4.0f, 4.0f, c.id);
+        for (int32_t side : {0, 1}) ExpectEndPoses(runs[size_t(side)], side, 0, c.targetPose);
+    }
     // The beast, the seeds, the fans and the talismans end by their own
     // courses; they run clean, strike the target and end with the actor at
     // rest.
