@@ -230,3 +230,53 @@ TEST_F(EruptionAndBeamPixels, RandomlyScatteredMastersDrawWhereTheirNumbersPutTh
                           DemoCellColour(0), 4, "plasters"));
   }
 }
+
+TEST_F(EruptionAndBeamPixels, EachMasterDrawsItsSpriteWhereItsWordsPutIt) {
+    struct Case {
+        const char* name;
+        uint16_t id;
+        int calls;
+        bool back;
+        int cell;
+        Vec2 (*point)();  // a plain point of the sprite, worked out from the layout
+    };
+    const Vec2 actor = DollCentre(GetBattler(0)), target = DollCentre(GetBattler(1));
+    static Vec2 a, t;
+    a = actor, t = target;
+    static double pi;
+    pi = PI;
+    const Case cases[] = {
+        // Orb 0 after the 30 gathering frames: radius 120, angle 30 x 0.02 pi;
+        // cell 0 of oodama.png (34 x 34) at scale 4, its point (25, 17).
+        {"circling-orbs", 15, 30, false, 0,
+         [] { return Vec2{float(t.x + 120 * std::cos(0.6 * pi) + 32), float(t.y + 120 * std::sin(0.6 * pi))}; }},
+        // The shock wave's first run frame: 32 pixels on from the actor's x,
+        // 34 x 4 above the ground; cell 3 (the toggle is 1) of shockWave.png
+        // (144 x 80) at scale 4, its point (108, 40).
+        {"shock-wave", 23, 17, false, 3, [] { return Vec2{a.x + 32 + 144, 490.0f - 136}; }},
+        // The burst's first frame: bale.png cell 15 (64 x 48) at scale 4, 32
+        // above the ground under the actor, its point (48, 24).
+        {"feet-burst", 41, 17, false, 15, [] { return Vec2{a.x + 64, 490.0f - 32}; }},
+        // Lance 0 after six volley calls: 6 x 46 on from in front of the actor,
+        // 64 above the target's centre, yari.png cell 13 (32 x 96) turned a
+        // quarter clockwise at scale 4: its point (24, 48) lies 32 below.
+        {"lance", 26, 1 + 16 + 6, false, 13, [] { return Vec2{a.x + 128 + 276, t.y - 64 + 32}; }},
+    };
+    for (const Case& c : cases) {
+        ResetSkillAnimWork();
+        for (int k = 0; k < c.calls; ++k) ASSERT_EQ(RunSkillAnim(c.id, 0), 1) << c.name;
+        const PixelImage out = DrawLayer(c.back);
+        const Vec2 p = c.point();
+        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), DemoCellColour(c.cell), 4, c.name));
+    }
+}
+
+TEST_F(EruptionAndBeamPixels, TheWhiteTintAddsItsLevelOverTheWholeScreen) {
+    // Skill 12: the hit 143 calls in, then 15.9375 more each flash frame:
+    // after four, 63.75, drawn at 63.
+    ResetSkillAnimWork();
+    for (int k = 0; k < 143 + 4; ++k) ASSERT_EQ(RunSkillAnim(12, 0), 1);
+    EXPECT_EQ(SkillAnimAlpha[1001], 63.75f);
+    const PixelImage out = DrawLayer(true);
+    for (int x : {0, 480, 959}) EXPECT_TRUE(PixelNear(out, x, 700, Rgba{63, 63, 63, 255}, 1, "white-tint"));
+}

@@ -23,8 +23,8 @@ struct WholeRun {
     int framesRunning;  // step calls answering 1 on the standard stage (size class 4 on both sides)
 };
 
-
 // Worked out from each animation's phases; the charge radius of size 4 is
+// 128, which a closing of 12 a frame takes 11 frames to bring to 0.
 const WholeRun kWholeRuns[] = {
     {101, 119},  // set-up 1, charge 16, pillars 90 + the switching call, fade 11
     {103, 258},  // set-up 1, gathering 60, bursts 180 + 1, fade 102 / 6.375 = 16

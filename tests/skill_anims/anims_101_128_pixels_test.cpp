@@ -17,10 +17,6 @@
 
 using FireAnimPixels = SkillAnimPixelTest;
 
-namespace {
-// The plain colour of cell c of every demo sheet.
-}  // namespace
-
 TEST_F(FireAnimPixels, EachMasterLayerDrawsItsPictureWhereItsWordsPutIt) {
     struct Case {
         const char* name;

@@ -23,8 +23,8 @@ struct WholeRun {
     int framesRunning;  // step calls answering 1 on the standard stage (size class 4 on both sides)
 };
 
-
 // Worked out from each animation's phases; the charge radius of size 4 is
+// 128, which a closing of 12 a frame takes 11 frames to bring to 0.
 const WholeRun kWholeRuns[] = {
     {110, 211},  // as skill 1
     {111, 199},  // set-up 1, two sweeps of 90 + 1, fade 16

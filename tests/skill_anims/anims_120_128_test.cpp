@@ -22,8 +22,8 @@ struct WholeRun {
     int framesRunning;  // step calls answering 1 on the standard stage (size class 4 on both sides)
 };
 
-
 // Worked out from each animation's phases; the charge radius of size 4 is
+// 128, which a closing of 12 a frame takes 11 frames to bring to 0.
 const WholeRun kWholeRuns[] = {
     {120, 124},  // as 119
     {121, 101},  // set-up 1, start 1, burning 80 + 1, fade 17 + 1
