@@ -32,3 +32,15 @@ void QueueSkillAnimOwnImages(uint16_t id);
 // -1), which frees every cell of a divided image, and sets all its handles to
 // 0, so a failed load next battle leaves no stale cell behind.
 void FreeSkillAnimOwnImages(uint16_t id);
+
+// The image callbacks a registry row names: the load of an id whose own images
+// are those of `Id` (its own, or another id's it draws), and the free of the
+// own images of each of `Ids`.
+template <uint16_t Id>
+void LoadImagesOf() {
+    QueueSkillAnimOwnImages(Id);
+}
+template <uint16_t... Ids>
+void FreeImagesOf() {
+    (FreeSkillAnimOwnImages(Ids), ...);
+}

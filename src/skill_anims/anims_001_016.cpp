@@ -11,12 +11,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t ChargeOrangeImage[16];
-int32_t SyoujunImage[3];
-int32_t SurpriseImage;
-int32_t SpeedLines2Image;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -218,9 +213,6 @@ void SkillAnimDrawFront011(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad011() { QueueSkillAnimOwnImages(11); }
-void SkillAnimFree011() { FreeSkillAnimOwnImages(11); }
-
 // ================================ Skill 12 ================================================
 
 int SkillAnimStep012(int32_t side) {
@@ -305,7 +297,7 @@ int SkillAnimStep012(int32_t side) {
             }
         }
         if (e + 1 >= 239) {  // never reached: the hit ends the phase first
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SkillAnimFrame = 0;
         }
         return 1;
@@ -351,9 +343,6 @@ void SkillAnimDrawFront012(int32_t) {
     DrawSlotSprite(kFlash, kBlendAlpha, s.maru[0], 0.5, 0.0);
     EndAnimDraw();
 }
-
-void SkillAnimLoad012() { QueueSkillAnimOwnImages(12); }
-void SkillAnimFree012() { FreeSkillAnimOwnImages(12); }
 
 // ================================ Skill 13 ================================================
 
@@ -525,9 +514,6 @@ void SkillAnimDrawFront014(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad014() { QueueSkillAnimOwnImages(14); }
-void SkillAnimFree014() { FreeSkillAnimOwnImages(14); }
-
 // ================================ Skill 15 ================================================
 
 int SkillAnimStep015(int32_t side) { return CirclingOrbsStep(side, 71, 68); }
@@ -635,5 +621,3 @@ void SkillAnimDrawFront016(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad016() { QueueSkillAnimOwnImages(16); }
-void SkillAnimFree016() { FreeSkillAnimOwnImages(16); }

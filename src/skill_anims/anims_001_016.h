@@ -7,37 +7,23 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t ChargeOrangeImage[16];  // charge_orange.png, 8 x 2 cells of 96 x 96
-extern int32_t SyoujunImage[3];        // syoujun.png, 3 x 1 cells of 37 x 37
-extern int32_t SurpriseImage;          // surprise.png
-extern int32_t SpeedLines2Image;       // syuutyuusen2.png
-
 int SkillAnimStep001(int32_t side);
 void SkillAnimDrawFront001(int32_t side);
 
 int SkillAnimStep011(int32_t side);
 void SkillAnimDrawFront011(int32_t side);
-void SkillAnimLoad011();
-void SkillAnimFree011();
 
 int SkillAnimStep012(int32_t side);
 void SkillAnimDrawFront012(int32_t side);
-void SkillAnimLoad012();
-void SkillAnimFree012();
 
 int SkillAnimStep013(int32_t side);
 void SkillAnimDrawFront013(int32_t side);
 
 int SkillAnimStep014(int32_t side);
 void SkillAnimDrawFront014(int32_t side);
-void SkillAnimLoad014();
-void SkillAnimFree014();
 
 int SkillAnimStep015(int32_t side);
 void SkillAnimDrawFront015(int32_t side);
 
 int SkillAnimStep016(int32_t side);
 void SkillAnimDrawFront016(int32_t side);
-void SkillAnimLoad016();
-void SkillAnimFree016();

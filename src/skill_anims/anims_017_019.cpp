@@ -11,7 +11,6 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 
 namespace {
 
@@ -187,8 +186,6 @@ void SkillAnimDrawFront017(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad017() { QueueSkillAnimOwnImages(17); }
-void SkillAnimFree017() { FreeSkillAnimOwnImages(17); }
 
 // ================================ Skill 18 ================================================
 

@@ -7,8 +7,6 @@
 
 int SkillAnimStep017(int32_t side);
 void SkillAnimDrawFront017(int32_t side);
-void SkillAnimLoad017();
-void SkillAnimFree017();
 
 int SkillAnimStep018(int32_t side);
 void SkillAnimDrawFront018(int32_t side);

@@ -14,10 +14,8 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t GatotsuImage[4];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -493,9 +491,6 @@ int SkillAnimStep026(int32_t side) { return LanceVolleyStep(side, true, 142); }
 void SkillAnimDrawFront026(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[13], GatotsuImage, SkillEffectSheets.yari[13], false);
 }
-
-void SkillAnimLoad026() { QueueSkillAnimOwnImages(26); }
-void SkillAnimFree026() { FreeSkillAnimOwnImages(26); }
 
 // ================================ Skill 27 ================================================
 

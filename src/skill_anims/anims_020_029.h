@@ -10,8 +10,6 @@
 
 #include "platform/draw.h"
 
-extern int32_t GatotsuImage[4];  // gatotsu.png, 4 x 1 cells of 37 x 36
-
 int SkillAnimStep020(int32_t side);
 void SkillAnimDrawBack020(int32_t side);
 void SkillAnimDrawFront020(int32_t side);
@@ -32,8 +30,6 @@ void SkillAnimDrawFront025(int32_t side);
 // `clearLevels` the fade's end sets the blades' levels to 0.
 int SkillAnimStep026(int32_t side);
 void SkillAnimDrawFront026(int32_t side);
-void SkillAnimLoad026();
-void SkillAnimFree026();
 int SkillAnimStep027(int32_t side);
 int SkillAnimStep028(int32_t side);
 void SkillAnimDrawFront028(int32_t side);

@@ -10,10 +10,8 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t TriEffectImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -165,9 +163,6 @@ void SkillAnimDrawFront039(int32_t) {
 int SkillAnimStep034(int32_t side) { return SpinFlightStep(side, SpinFlightValues{30, 31, 8.0, 89}); }
 
 void SkillAnimDrawFront034(int32_t side) { DrawSpinningSprite(side, TriEffectImage); }
-
-void SkillAnimLoad034() { QueueSkillAnimOwnImages(34); }
-void SkillAnimFree034() { FreeSkillAnimOwnImages(34); }
 
 // ================================ Skill 35 ================================================
 // An orb: ParamA launch (unused: 0), ParamB hit, ParamC 1 once it is a shot.

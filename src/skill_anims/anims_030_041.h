@@ -9,8 +9,6 @@
 
 #include "platform/draw.h"
 
-extern int32_t TriEffectImage;  // trieffect.png
-
 int SkillAnimStep030(int32_t side);
 void SkillAnimDrawFront030(int32_t side);
 void SkillAnimDrawFront031(int32_t side);
@@ -20,8 +18,6 @@ int SkillAnimStep033(int32_t side);
 void SkillAnimDrawFront033(int32_t side);
 int SkillAnimStep034(int32_t side);
 void SkillAnimDrawFront034(int32_t side);
-void SkillAnimLoad034();
-void SkillAnimFree034();
 int SkillAnimStep035(int32_t side);
 void SkillAnimDrawFront035(int32_t side);
 int SkillAnimStep036(int32_t side);

@@ -10,9 +10,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t BansoukouImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -194,8 +192,6 @@ int SkillAnimStep044(int32_t side) {
 }
 
 void SkillAnimDrawFront044(int32_t) { DrawSpriteFront(0, 2, kBlendAlpha, BansoukouImage); }
-void SkillAnimLoad044() { QueueSkillAnimOwnImages(44); }
-void SkillAnimFree044() { FreeSkillAnimOwnImages(44); }
 
 // --- Skill 45 ----------------------------------------------------------------------------------
 // Rings in slots 0-1 (launch frame ParamA, level ParamD: it falls below 0);

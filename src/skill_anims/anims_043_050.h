@@ -7,9 +7,6 @@
 
 #include "skill_anims/kit/work_area.h"
 
-// The skill's own image.
-extern int32_t BansoukouImage;  // bansoukou.png
-
 // The spotlight: L in SkillAnimPos[0] and the spread S in SkillAnimScale[0]
 // (the draw-front also serves skill 220, which fills both itself).
 int SkillAnimStep043(int32_t side);
@@ -18,8 +15,6 @@ void SkillAnimDrawFront043(int32_t side);
 // Three plasters stick to the actor, which squashes and springs back.
 int SkillAnimStep044(int32_t side);
 void SkillAnimDrawFront044(int32_t side);
-void SkillAnimLoad044();
-void SkillAnimFree044();
 // Two hops, then two rings spread from the actor.
 int SkillAnimStep045(int32_t side);
 void SkillAnimDrawFront045(int32_t side);

@@ -14,9 +14,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t RecordBarImages[3] = {};
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -543,9 +541,6 @@ void SkillAnimDrawFront067(int32_t) {
     DrawImageRotated3F(float(x + w), y, 0.0f, 9.0f, 4.0, 4.0, 0.0, RecordBarImages[2], 1, 0);
     EndAnimDraw();
 }
-
-void SkillAnimLoad067() { QueueSkillAnimOwnImages(67); }
-void SkillAnimFree067() { FreeSkillAnimOwnImages(67); }
 
 // --- Skill 68: the eye -----------------------------------------------------------------------------
 // The eye in slot 0: cell ParamA, cell timer ParamB.

@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// The skill's own image.
-extern int32_t RecordBarImages[3];  // yuukyuunokiroku.png
-
 int SkillAnimStep060(int32_t side);
 void SkillAnimDrawFront060(int32_t side);
 int SkillAnimStep061(int32_t side);
@@ -26,8 +23,6 @@ int SkillAnimStep066(int32_t side);
 void SkillAnimDrawFront066(int32_t side);
 int SkillAnimStep067(int32_t side);
 void SkillAnimDrawFront067(int32_t side);
-void SkillAnimLoad067();
-void SkillAnimFree067();
 int SkillAnimStep068(int32_t side);
 void SkillAnimDrawFront068(int32_t side);
 void SkillAnimDrawBack069(int32_t side);

@@ -10,15 +10,9 @@
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t HibashiraImage[6];
-int32_t EndanImage;
-int32_t FireJavelinImage[4];
-int32_t HienbuyuuImage[3];
-int32_t ExplosionImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -193,9 +187,6 @@ void SkillAnimDrawFront101(int32_t) {
     DrawAuraAndCellSprites(SkillEffectSheets.mgc5[1], 8, kBlendAdd, HibashiraImage, 6, SkillAnimParamA);
 }
 
-void SkillAnimLoad101() { QueueSkillAnimOwnImages(101); }
-void SkillAnimFree101() { FreeSkillAnimOwnImages(101); }
-
 // ================================ Skill 102 ===============================================
 
 int SkillAnimStep102(int32_t side) {
@@ -285,9 +276,6 @@ void SkillAnimDrawFront102(int32_t side) {
     DrawWithTrail(kBall, kTrail, EndanImage, flip);
     EndAnimDraw();
 }
-
-void SkillAnimLoad102() { QueueSkillAnimOwnImages(102); }
-void SkillAnimFree102() { FreeSkillAnimOwnImages(102); }
 
 // ================================ Skill 103 ===============================================
 // Streaks 0-15, bursts 16-31.
@@ -497,9 +485,6 @@ void SkillAnimDrawFront105(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad105() { QueueSkillAnimOwnImages(105); }
-void SkillAnimFree105() { FreeSkillAnimOwnImages(105); }
-
 // ================================ Skill 106 ===============================================
 
 int SkillAnimStep106(int32_t side) { return LanceVolleyStep(side, false, 46); }
@@ -507,9 +492,6 @@ int SkillAnimStep106(int32_t side) { return LanceVolleyStep(side, false, 46); }
 void SkillAnimDrawFront106(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[1], FireJavelinImage, SkillEffectSheets.yari[1], true);
 }
-
-void SkillAnimLoad106() { QueueSkillAnimOwnImages(106); }
-void SkillAnimFree106() { FreeSkillAnimOwnImages(106); }
 
 // ================================ Skill 107 ===============================================
 // Sprites 0-23: ParamA launch counter.
@@ -662,9 +644,6 @@ void SkillAnimDrawFront108(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad108() { QueueSkillAnimOwnImages(108); }
-void SkillAnimFree108() { FreeSkillAnimOwnImages(108); }
-
 // ================================ Skill 109 ===============================================
 // Streaks 0-15; blasts A_i at 16 + i and B_i at 24 + i (ParamA cell, ParamB
 // cell timer, ParamC start counter); the backdrop copies in 40 and 41.
@@ -766,5 +745,3 @@ void SkillAnimDrawFront109(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad109() { QueueSkillAnimOwnImages(109); }
-void SkillAnimFree109() { FreeSkillAnimOwnImages(109); }

@@ -7,26 +7,15 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t HibashiraImage[6];   // hibashira.png, 6 x 1 cells of 48 x 128
-extern int32_t EndanImage;          // endan.png
-extern int32_t FireJavelinImage[4]; // firejavelin.png, 4 x 1 cells of 33 x 44
-extern int32_t HienbuyuuImage[3];   // hienbuyuu.png, 3 x 1 cells of 80 x 64
-extern int32_t ExplosionImage;      // explosion.png
-
 // The scrolling backdrop of two copies of `image` (slots 40 and 41), drawn
 // at the screen tint level while it is above 0: the draw-back of skill 109.
 void DrawScrollingBackdrop(int image);
 
 int SkillAnimStep101(int32_t side);
 void SkillAnimDrawFront101(int32_t side);
-void SkillAnimLoad101();
-void SkillAnimFree101();
 
 int SkillAnimStep102(int32_t side);
 void SkillAnimDrawFront102(int32_t side);
-void SkillAnimLoad102();
-void SkillAnimFree102();
 
 int SkillAnimStep103(int32_t side);
 void SkillAnimDrawFront103(int32_t side);
@@ -36,24 +25,16 @@ void SkillAnimDrawFront104(int32_t side);
 
 int SkillAnimStep105(int32_t side);
 void SkillAnimDrawFront105(int32_t side);
-void SkillAnimLoad105();
-void SkillAnimFree105();
 
 int SkillAnimStep106(int32_t side);
 void SkillAnimDrawFront106(int32_t side);
-void SkillAnimLoad106();
-void SkillAnimFree106();
 
 int SkillAnimStep107(int32_t side);
 void SkillAnimDrawFront107(int32_t side);
 
 int SkillAnimStep108(int32_t side);
 void SkillAnimDrawFront108(int32_t side);
-void SkillAnimLoad108();
-void SkillAnimFree108();
 
 int SkillAnimStep109(int32_t side);
 void SkillAnimDrawBack109(int32_t side);
 void SkillAnimDrawFront109(int32_t side);
-void SkillAnimLoad109();
-void SkillAnimFree109();

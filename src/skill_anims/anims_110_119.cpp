@@ -12,11 +12,9 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t InfernoImage[9];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -59,7 +57,7 @@ void CycleFlame(int i) { CycleCells(SkillAnimParamB[i], SkillAnimParamA[i], 0, 3
 // ================================ Skill 110 ===============================================
 
 int SkillAnimStep110(int32_t side) { return EruptionStep(side, 80); }
-void SkillAnimDrawBack110(int32_t side) { SkillAnimDrawBack001(side); }
+void SkillAnimDrawBack110(int32_t side) { DrawEruptionBack(side); }
 
 // ================================ Skill 111 ===============================================
 // Row A in 0-3, row B in 4-7: ParamA cell, ParamB cell timer, ParamC the
@@ -161,9 +159,6 @@ void SkillAnimDrawFront111(int32_t) {
     }
     EndAnimDraw();
 }
-
-void SkillAnimLoad111() { QueueSkillAnimOwnImages(111); }
-void SkillAnimFree111() { FreeSkillAnimOwnImages(111); }
 
 // ================================ Skill 112 ===============================================
 // Javelins 0-4 (ParamA launch counter, ParamB hit), lava columns 10-14.

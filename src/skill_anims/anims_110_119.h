@@ -10,16 +10,12 @@
 
 #include <cstdint>
 
-extern int32_t InfernoImage[9];  // inferno.png, 1 x 9 cells of 48 x 48
-
 int SkillAnimStep110(int32_t side);
 void SkillAnimDrawBack110(int32_t side);
 
 int SkillAnimStep111(int32_t side);
 void SkillAnimDrawBack111(int32_t side);
 void SkillAnimDrawFront111(int32_t side);
-void SkillAnimLoad111();
-void SkillAnimFree111();
 
 int SkillAnimStep112(int32_t side);
 void SkillAnimDrawFront112(int32_t side);

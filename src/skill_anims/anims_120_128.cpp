@@ -12,10 +12,8 @@
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t SuzakuImage[2];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -181,9 +179,6 @@ void SkillAnimDrawFront121(int32_t side) {
 // The beast in slot 0, its ground glow in slot 1.
 
 void SkillAnimDrawFront122(int32_t) { DrawBeastSummon(SuzakuImage); }
-
-void SkillAnimLoad122() { QueueSkillAnimOwnImages(122); }
-void SkillAnimFree122() { FreeSkillAnimOwnImages(122); }
 
 // ================================ Skill 123 ===============================================
 // Shots 0-2: ParamA launch frame, ParamB cell.

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t SuzakuImage[2];  // suzaku.png, 2 x 1 cells of 118 x 102: the beast, its ground glow
-
 int SkillAnimStep120(int32_t side);
 void SkillAnimDrawBack120(int32_t side);
 void SkillAnimDrawFront120(int32_t side);
@@ -18,8 +16,6 @@ int SkillAnimStep121(int32_t side);
 void SkillAnimDrawFront121(int32_t side);
 
 void SkillAnimDrawFront122(int32_t side);
-void SkillAnimLoad122();
-void SkillAnimFree122();
 
 int SkillAnimStep123(int32_t side);
 void SkillAnimDrawFront123(int32_t side);

@@ -13,12 +13,8 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t KoutyouBigWaveImage = 0;
-int32_t TakiotoshiImage = 0;
-int32_t AquaJavelinImage[4] = {};
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -121,9 +117,6 @@ void SkillAnimDrawFront151(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad151() { QueueSkillAnimOwnImages(151); }
-void SkillAnimFree151() { FreeSkillAnimOwnImages(151); }
-
 // ================================ Skill 152 ===============================================
 // Drops 0-5: ParamA start frame, ParamB hit, ParamC floor. The column: copies
 // 1001-1012, its level the tint slot's.
@@ -219,9 +212,6 @@ void SkillAnimDrawFront152(int32_t side) {
     DrawMirroredSpriteList(side, 6, SkillEffectSheets.tyuudama[2]);
     EndAnimDraw();
 }
-
-void SkillAnimLoad152() { QueueSkillAnimOwnImages(152); }
-void SkillAnimFree152() { FreeSkillAnimOwnImages(152); }
 
 // ================================ Skill 153 ===============================================
 // Bubbles 0-7: ParamA age, ParamB delay. The puddle in slot 20.
@@ -370,9 +360,6 @@ int SkillAnimStep155(int32_t side) { return LanceVolleyStep(side, false, 45); }
 void SkillAnimDrawFront155(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[2], AquaJavelinImage, SkillEffectSheets.yari[2], true);
 }
-
-void SkillAnimLoad155() { QueueSkillAnimOwnImages(155); }
-void SkillAnimFree155() { FreeSkillAnimOwnImages(155); }
 
 // ================================ Skill 156 ===============================================
 // Geysers 0-2: ParamA cell, ParamB start frame, ParamC cell timer.

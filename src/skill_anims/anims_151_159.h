@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t KoutyouBigWaveImage;  // koutyoubugwave.png
-extern int32_t TakiotoshiImage;      // takiotoshi.png
-extern int32_t AquaJavelinImage[4];  // aquajavelin.png, 4 x 1 cells of 24 x 29
-
 // Elements 0..count - 1 added at their levels, `image` at their position,
 // scale and angle, mirrored for side 1.
 void DrawMirroredSpriteList(int32_t side, int count, int image);
@@ -19,14 +15,10 @@ void DrawMirroredSpriteList(int32_t side, int count, int image);
 int SkillAnimStep151(int32_t side);
 void SkillAnimDrawBack151(int32_t side);
 void SkillAnimDrawFront151(int32_t side);
-void SkillAnimLoad151();
-void SkillAnimFree151();
 
 int SkillAnimStep152(int32_t side);
 void SkillAnimDrawBack152(int32_t side);
 void SkillAnimDrawFront152(int32_t side);
-void SkillAnimLoad152();
-void SkillAnimFree152();
 
 int SkillAnimStep153(int32_t side);
 void SkillAnimDrawBack153(int32_t side);
@@ -37,8 +29,6 @@ void SkillAnimDrawFront154(int32_t side);
 
 int SkillAnimStep155(int32_t side);
 void SkillAnimDrawFront155(int32_t side);
-void SkillAnimLoad155();
-void SkillAnimFree155();
 
 int SkillAnimStep156(int32_t side);
 void SkillAnimDrawBack156(int32_t side);

@@ -12,11 +12,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t WaterCanonImage = 0;
-int32_t AquaBreathImage = 0;
-int32_t HyougokuImage[6] = {};
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -159,14 +155,6 @@ void SkillAnimDrawFront160(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad160() { QueueSkillAnimOwnImages(160); }
-// Skill 164 has no free callback of its own: its pillars are released here,
-// with the other images of this block, so that no battle leaves them loaded.
-void SkillAnimFree160() {
-    FreeSkillAnimOwnImages(160);
-    FreeSkillAnimOwnImages(164);
-}
-
 // ================================ Skill 161 ===============================================
 // Jets 0-47 (pair i in slots 2i, 2i + 1): ParamA launch frame, ParamB cell,
 // ParamC cell timer, ParamD hit. The band: copies 1001 and 1002.
@@ -279,9 +267,6 @@ void SkillAnimDrawFront161(int32_t side) {
                 side == 1 ? 1 : 0);
     EndAnimDraw();
 }
-
-void SkillAnimLoad161() { QueueSkillAnimOwnImages(161); }
-void SkillAnimFree161() { FreeSkillAnimOwnImages(161); }
 
 // ================================ Skills 162 and 163 ======================================
 // The needle rain: needles 0-255, ParamA launch frame. The ice block of 162
@@ -479,8 +464,6 @@ void SkillAnimDrawFront164(int32_t side) {
     }
     EndAnimDraw();
 }
-
-void SkillAnimLoad164() { QueueSkillAnimOwnImages(164); }
 
 // ================================ Skill 165 ===============================================
 // Puffs 0-7: ParamA orbit angle, ParamE start frame, ParamF depth flag (1:

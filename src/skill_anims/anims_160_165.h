@@ -6,22 +6,13 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t WaterCanonImage;    // waterCanon.png
-extern int32_t AquaBreathImage;    // aquaBreath.png
-extern int32_t HyougokuImage[6];   // hyougoku.png, 3 x 2 cells of 38 x 63
-
 int SkillAnimStep160(int32_t side);
 void SkillAnimDrawBack160(int32_t side);
 void SkillAnimDrawFront160(int32_t side);
-void SkillAnimLoad160();
-void SkillAnimFree160();
 
 int SkillAnimStep161(int32_t side);
 void SkillAnimDrawBack161(int32_t side);
 void SkillAnimDrawFront161(int32_t side);
-void SkillAnimLoad161();
-void SkillAnimFree161();
 
 int SkillAnimStep162(int32_t side);
 void SkillAnimDrawFront162(int32_t side);
@@ -31,7 +22,6 @@ void SkillAnimDrawFront163(int32_t side);
 
 int SkillAnimStep164(int32_t side);
 void SkillAnimDrawFront164(int32_t side);
-void SkillAnimLoad164();
 
 int SkillAnimStep165(int32_t side);
 void SkillAnimDrawBack165(int32_t side);

@@ -16,15 +16,8 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t KanketsusenImage[9] = {};
-int32_t RainFrontImage = 0;
-int32_t RainBackImage = 0;
-int32_t SyabondamaImage[3] = {};
-int32_t NukarumiImage[10] = {};
-int32_t GenbuImage[2] = {};
+#include "skill_anims/own_images.h"
 
 void DrawEmptyLayer(int32_t) {
     BeginAnimDraw();
@@ -124,9 +117,6 @@ void SkillAnimDrawFront166(int32_t) {
     if (Shown(0) && cell > 0 && cell < 9) DrawAt(0, kBlendAlpha, KanketsusenImage[cell], 0.0);
     EndAnimDraw();
 }
-
-void SkillAnimLoad166() { QueueSkillAnimOwnImages(166); }
-void SkillAnimFree166() { FreeSkillAnimOwnImages(166); }
 
 // ================================ Skill 167 ===============================================
 // Shots 0-2: ParamB launch frame, ParamC hit, ParamD splash timer, ParamF cell.
@@ -342,9 +332,6 @@ void SkillAnimDrawFront170(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad170() { QueueSkillAnimOwnImages(170); }
-void SkillAnimFree170() { FreeSkillAnimOwnImages(170); }
-
 // ================================ Skill 171 ===============================================
 
 int SkillAnimStep171(int32_t side) {
@@ -482,8 +469,6 @@ void SkillAnimDrawBack173(int32_t) {
 // The beast summon (step of skill 122) with genbu.png.
 
 void SkillAnimDrawFront174(int32_t) { DrawBeastSummon(GenbuImage); }
-void SkillAnimLoad174() { QueueSkillAnimOwnImages(174); }
-void SkillAnimFree174() { FreeSkillAnimOwnImages(174); }
 
 // ================================ Skill 175 ===============================================
 // The volley from above the head of skill 123 with launch sound 71.
@@ -586,9 +571,6 @@ void SkillAnimDrawFront177(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad177() { QueueSkillAnimOwnImages(177); }
-void SkillAnimFree177() { FreeSkillAnimOwnImages(177); }
-
 // ================================ Skill 178 ===============================================
 // Balls 0-2: ParamB launch frame, ParamC hit, ParamF frames since the hit,
 // ParamE cell.
@@ -689,5 +671,3 @@ void SkillAnimDrawFront180(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad180() { QueueSkillAnimOwnImages(180); }
-void SkillAnimFree180() { FreeSkillAnimOwnImages(180); }

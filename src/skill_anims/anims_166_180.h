@@ -10,14 +10,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t KanketsusenImage[9];  // kanketsusen.png, 9 x 1 cells of 82 x 81
-extern int32_t RainFrontImage;       // rain_mae.png
-extern int32_t RainBackImage;        // rain_oku.png
-extern int32_t SyabondamaImage[3];   // syabondama.png, 3 x 1 cells of 20 x 20
-extern int32_t NukarumiImage[10];    // nukarumi.png, 5 x 2 cells of 32 x 48
-extern int32_t GenbuImage[2];        // genbu.png, 2 x 1 cells of 118 x 102: the beast, its ground glow
-
 // The mud field's step with the colour its large splash tints the target.
 int MudFieldStep(int32_t side, int r, int g, int b);
 
@@ -27,8 +19,6 @@ void DrawEmptyLayer(int32_t side);
 int SkillAnimStep166(int32_t side);
 void SkillAnimDrawBack166(int32_t side);
 void SkillAnimDrawFront166(int32_t side);
-void SkillAnimLoad166();
-void SkillAnimFree166();
 
 int SkillAnimStep167(int32_t side);
 void SkillAnimDrawFront167(int32_t side);
@@ -42,8 +32,6 @@ void SkillAnimDrawFront169(int32_t side);
 int SkillAnimStep170(int32_t side);
 void SkillAnimDrawBack170(int32_t side);
 void SkillAnimDrawFront170(int32_t side);
-void SkillAnimLoad170();
-void SkillAnimFree170();
 
 int SkillAnimStep171(int32_t side);
 void SkillAnimDrawBack171(int32_t side);
@@ -56,8 +44,6 @@ int SkillAnimStep173(int32_t side);
 void SkillAnimDrawBack173(int32_t side);
 
 void SkillAnimDrawFront174(int32_t side);
-void SkillAnimLoad174();
-void SkillAnimFree174();
 
 int SkillAnimStep175(int32_t side);
 void SkillAnimDrawFront175(int32_t side);
@@ -67,8 +53,6 @@ void SkillAnimDrawFront176(int32_t side);
 
 int SkillAnimStep177(int32_t side);
 void SkillAnimDrawFront177(int32_t side);
-void SkillAnimLoad177();
-void SkillAnimFree177();
 
 void SkillAnimDrawFront178(int32_t side);
 
@@ -76,5 +60,3 @@ void SkillAnimDrawFront179(int32_t side);
 
 int SkillAnimStep180(int32_t side);
 void SkillAnimDrawFront180(int32_t side);
-void SkillAnimLoad180();
-void SkillAnimFree180();

@@ -12,12 +12,8 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t TanburuPlantImage[5];
-int32_t GrassJavelinImage[4];
-int32_t SakurafubukiImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -118,9 +114,6 @@ void SkillAnimDrawFront201(int32_t) {
     }
     EndAnimDraw();
 }
-
-void SkillAnimLoad201() { QueueSkillAnimOwnImages(201); }
-void SkillAnimFree201() { FreeSkillAnimOwnImages(201); }
 
 // ================================ Skill 202 ===============================================
 
@@ -563,9 +556,6 @@ void SkillAnimDrawFront206(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[3], GrassJavelinImage, SkillEffectSheets.yari[3], true);
 }
 
-void SkillAnimLoad206() { QueueSkillAnimOwnImages(206); }
-void SkillAnimFree206() { FreeSkillAnimOwnImages(206); }
-
 // ================================ Skill 207 ===============================================
 // The pod in slot 0, seeds 1-5.
 
@@ -665,9 +655,6 @@ void SkillAnimDrawFront209(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad209() { QueueSkillAnimOwnImages(209); }
-void SkillAnimFree209() { FreeSkillAnimOwnImages(209); }
-
 // ================================ Skill 210 ===============================================
 // Flowers 0-5 (ParamA launch delay), their glows in 10-15; the aim point in
 // Goal of slot 0.
@@ -753,5 +740,3 @@ void SkillAnimDrawFront210(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad210() { QueueSkillAnimOwnImages(210); }
-void SkillAnimFree210() { FreeSkillAnimOwnImages(210); }

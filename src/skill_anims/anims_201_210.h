@@ -9,16 +9,9 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t TanburuPlantImage[5];  // tanburuPlant.png, 5 x 1 cells of 84 x 66
-extern int32_t GrassJavelinImage[4];  // grassjavelin.png, 4 x 1 cells of 66 x 49
-extern int32_t SakurafubukiImage;     // sakurafubuki.png
-
 int SkillAnimStep201(int32_t side);
 void SkillAnimDrawBack201(int32_t side);
 void SkillAnimDrawFront201(int32_t side);
-void SkillAnimLoad201();
-void SkillAnimFree201();
 int SkillAnimStep202(int32_t side);
 void SkillAnimDrawBack202(int32_t side);
 void SkillAnimDrawFront202(int32_t side);
@@ -32,17 +25,11 @@ int SkillAnimStep205(int32_t side);
 void SkillAnimDrawFront205(int32_t side);
 int SkillAnimStep206(int32_t side);
 void SkillAnimDrawFront206(int32_t side);
-void SkillAnimLoad206();
-void SkillAnimFree206();
 void SkillAnimDrawFront207(int32_t side);
 int SkillAnimStep208(int32_t side);
 void SkillAnimDrawFront208(int32_t side);
 int SkillAnimStep209(int32_t side);
 void SkillAnimDrawBack209(int32_t side);
 void SkillAnimDrawFront209(int32_t side);
-void SkillAnimLoad209();
-void SkillAnimFree209();
 int SkillAnimStep210(int32_t side);
 void SkillAnimDrawFront210(int32_t side);
-void SkillAnimLoad210();
-void SkillAnimFree210();

@@ -15,13 +15,8 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t KonohanorasenmichiImage;
-int32_t ShinrinyokuImage;
-int32_t IbaranotsutaImage[2];
-int32_t YouseiImage;
+#include "skill_anims/own_images.h"
 
 // ================================ Skill 211 ===============================================
 
@@ -159,9 +154,6 @@ int SkillAnimStep215(int32_t side) { return SpinFlightStep(side, SpinFlightValue
 
 void SkillAnimDrawFront215(int32_t side) { DrawSpinningSprite(side, KonohanorasenmichiImage); }
 
-void SkillAnimLoad215() { QueueSkillAnimOwnImages(215); }
-void SkillAnimFree215() { FreeSkillAnimOwnImages(215); }
-
 // ================================ Skill 216 ===============================================
 // The forest in slot 0.
 
@@ -200,9 +192,6 @@ int SkillAnimStep216(int32_t side) {
 }
 
 void SkillAnimDrawBack216(int32_t) { DrawForestBack(ShinrinyokuImage, 60.0f); }
-
-void SkillAnimLoad216() { QueueSkillAnimOwnImages(216); }
-void SkillAnimFree216() { FreeSkillAnimOwnImages(216); }
 
 // ================================ Skill 217 ===============================================
 // The seed in slot 0, the sprout in 1, the splash in 2 (counter ParamA);
@@ -386,9 +375,6 @@ void SkillAnimDrawFront218(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad218() { QueueSkillAnimOwnImages(218); }
-void SkillAnimFree218() { FreeSkillAnimOwnImages(218); }
-
 // ================================ Skill 219 ===============================================
 // Seeds 0-2 (launch frame ParamA, landed ParamB); the ring is the flat aura,
 // its level in SkillAnimAlpha of the aura's slot.
@@ -561,5 +547,3 @@ int SkillAnimStep222(int32_t side) {
 void SkillAnimDrawBack222(int32_t) { DrawActorOrbiters(1, YouseiImage); }
 void SkillAnimDrawFront222(int32_t) { DrawActorOrbiters(0, YouseiImage); }
 
-void SkillAnimLoad222() { QueueSkillAnimOwnImages(222); }
-void SkillAnimFree222() { FreeSkillAnimOwnImages(222); }

@@ -9,12 +9,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t KonohanorasenmichiImage;  // konohanorasenmichi.png
-extern int32_t ShinrinyokuImage;         // shinrinyoku.png
-extern int32_t IbaranotsutaImage[2];     // ibaranotsuta.png, 2 x 1 cells of 55 x 14
-extern int32_t YouseiImage;              // yousei.png
-
 int SkillAnimStep211(int32_t side);
 void SkillAnimDrawFront211(int32_t side);
 int SkillAnimStep212(int32_t side);
@@ -25,20 +19,14 @@ void SkillAnimDrawBack214(int32_t side);
 void SkillAnimDrawFront214(int32_t side);
 int SkillAnimStep215(int32_t side);
 void SkillAnimDrawFront215(int32_t side);
-void SkillAnimLoad215();
-void SkillAnimFree215();
 int SkillAnimStep216(int32_t side);
 void SkillAnimDrawBack216(int32_t side);
-void SkillAnimLoad216();
-void SkillAnimFree216();
 int SkillAnimStep217(int32_t side);
 void SkillAnimDrawBack217(int32_t side);
 void SkillAnimDrawFront217(int32_t side);
 int SkillAnimStep218(int32_t side);
 void SkillAnimDrawBack218(int32_t side);
 void SkillAnimDrawFront218(int32_t side);
-void SkillAnimLoad218();
-void SkillAnimFree218();
 int SkillAnimStep219(int32_t side);
 void SkillAnimDrawBack219(int32_t side);
 void SkillAnimDrawFront219(int32_t side);
@@ -50,5 +38,3 @@ void SkillAnimDrawFront221(int32_t side);
 int SkillAnimStep222(int32_t side);
 void SkillAnimDrawBack222(int32_t side);
 void SkillAnimDrawFront222(int32_t side);
-void SkillAnimLoad222();
-void SkillAnimFree222();

@@ -13,12 +13,8 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t IyashinoameImage;
-int32_t ShinpinokazeImage;
-int32_t SeiryuuImage[2];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -93,13 +89,9 @@ void DrawScrollingPicture(int image) {
 
 int SkillAnimStep223(int32_t side) { return ScrollingPictureStep(side, 8.0); }
 void SkillAnimDrawBack223(int32_t) { DrawScrollingPicture(IyashinoameImage); }
-void SkillAnimLoad223() { QueueSkillAnimOwnImages(223); }
-void SkillAnimFree223() { FreeSkillAnimOwnImages(223); }
 
 int SkillAnimStep224(int32_t side) { return ScrollingPictureStep(side, -8.0); }
 void SkillAnimDrawBack224(int32_t) { DrawScrollingPicture(ShinpinokazeImage); }
-void SkillAnimLoad224() { QueueSkillAnimOwnImages(224); }
-void SkillAnimFree224() { FreeSkillAnimOwnImages(224); }
 
 // ================================ Skills 225, 226 and 234 =================================
 // Drops 0-15: age ParamA, start frame ParamB.
@@ -167,8 +159,6 @@ void SkillAnimDrawFront234(int32_t) { DrawDrops(11); }
 
 int SkillAnimStep227(int32_t side) { return BeastSummonStep(side); }
 void SkillAnimDrawFront227(int32_t) { DrawBeastSummon(SeiryuuImage); }
-void SkillAnimLoad227() { QueueSkillAnimOwnImages(227); }
-void SkillAnimFree227() { FreeSkillAnimOwnImages(227); }
 
 // ================================ Skill 228 ===============================================
 

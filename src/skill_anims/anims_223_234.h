@@ -9,11 +9,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t IyashinoameImage;   // iyashinoame.png
-extern int32_t ShinpinokazeImage;  // shinpinokaze.png
-extern int32_t SeiryuuImage[2];    // seiryuu.png, 2 x 1 cells of 118 x 102: the dragon, its ground glow
-
 // The scrolling picture of skills 223 and 224: three copies 576 apart in
 // SkillAnimPos[1001..1003] (scale SkillAnimScale[1001], level
 // SkillAnimAlpha[1001]) moving by `speed` down the screen a frame (negative:
@@ -25,19 +20,13 @@ void DrawScrollingPicture(int image);
 
 int SkillAnimStep223(int32_t side);
 void SkillAnimDrawBack223(int32_t side);
-void SkillAnimLoad223();
-void SkillAnimFree223();
 int SkillAnimStep224(int32_t side);
 void SkillAnimDrawBack224(int32_t side);
-void SkillAnimLoad224();
-void SkillAnimFree224();
 int SkillAnimStep225(int32_t side);
 void SkillAnimDrawFront225(int32_t side);
 void SkillAnimDrawFront226(int32_t side);
 int SkillAnimStep227(int32_t side);
 void SkillAnimDrawFront227(int32_t side);
-void SkillAnimLoad227();
-void SkillAnimFree227();
 void SkillAnimDrawBack228(int32_t side);
 void SkillAnimDrawFront228(int32_t side);
 int SkillAnimStep229(int32_t side);

@@ -12,11 +12,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/effect_sheets.h"
-#include "skill_anims/anim_images.h"
-
-int32_t ShintendouchiImage;
-int32_t ShintendouchiImage0;
-int32_t ShintendouchiImage1;
+#include "skill_anims/own_images.h"
 
 bool EarthQuakeFrame(float& amplitude, int32_t frame) {
     amplitude = float(double(amplitude) - 0.2);
@@ -401,9 +397,6 @@ void SkillAnimDrawFront251(int32_t) {
     DrawImage(0, 0, TintScreen, 1);
     EndAnimDraw();
 }
-
-void SkillAnimLoad251() { QueueSkillAnimOwnImages(251); }
-void SkillAnimFree251() { FreeSkillAnimOwnImages(251); }
 
 // --- Skill 252 ------------------------------------------------------------------------
 

@@ -7,11 +7,6 @@
 
 #include <cstdint>
 
-// Skill 251's own images.
-extern int32_t ShintendouchiImage;   // shintendouchi.png: the scrolling background
-extern int32_t ShintendouchiImage0;  // shintendouchi_0.png: the figure, first half
-extern int32_t ShintendouchiImage1;  // shintendouchi_1.png: the figure, second half
-
 // The field quake of the earth block: amplitude `amplitude` falls by 0.2 (held
 // at 0) and the field's vertical offset jumps between -A/2 and +A/2 every two
 // frames of the counter `frame`. Answers true when the amplitude fell below 0
@@ -21,8 +16,6 @@ bool EarthQuakeFrame(float& amplitude, int32_t frame);
 int SkillAnimStep251(int32_t side);
 void SkillAnimDrawBack251(int32_t side);
 void SkillAnimDrawFront251(int32_t side);
-void SkillAnimLoad251();
-void SkillAnimFree251();
 int SkillAnimStep252(int32_t side);
 void SkillAnimDrawBack252(int32_t side);
 void SkillAnimDrawFront252(int32_t side);

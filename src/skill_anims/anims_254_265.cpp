@@ -14,10 +14,8 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t GroundliberateImage[4];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -37,9 +35,6 @@ int SkillAnimStep254(int32_t side) { return LanceVolleyStep(side, false, 112); }
 void SkillAnimDrawFront254(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[4], GroundliberateImage, SkillEffectSheets.eigan, true, kBlendAlpha);
 }
-
-void SkillAnimLoad254() { QueueSkillAnimOwnImages(254); }
-void SkillAnimFree254() { FreeSkillAnimOwnImages(254); }
 
 // ================================ Skill 255 ===============================================
 // Beams 0-6: SkillAnimPos start, SkillAnimGoal end, SkillAnimAngle direction,

@@ -10,14 +10,8 @@
 
 #include <cstdint>
 
-// Skill 254's own image: groundliberate.png, 4 x 1 cells of 70 x 47 (the
-// impact flash).
-extern int32_t GroundliberateImage[4];
-
 int SkillAnimStep254(int32_t side);
 void SkillAnimDrawFront254(int32_t side);
-void SkillAnimLoad254();
-void SkillAnimFree254();
 int SkillAnimStep255(int32_t side);
 void SkillAnimDrawFront255(int32_t side);
 int SkillAnimStep256(int32_t side);

@@ -17,13 +17,8 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t KousaImage;
-int32_t KouryuuImages[2];
-int32_t Ougon1Image;
-int32_t Ougon2Image;
+#include "skill_anims/own_images.h"
 
 // ================================ Skill 266 ===============================================
 
@@ -83,8 +78,6 @@ int SkillAnimStep268(int32_t side) {
 }
 
 void SkillAnimDrawBack268(int32_t side) { DrawWindBand(side, KousaImage, kBandCopies, true); }
-void SkillAnimLoad268() { QueueSkillAnimOwnImages(268); }
-void SkillAnimFree268() { FreeSkillAnimOwnImages(268); }
 
 // ================================ Skill 269 ===============================================
 
@@ -172,8 +165,6 @@ void SkillAnimDrawFront274(int32_t) { DrawSpiralFront(SkillEffectSheets.tyuudama
 // ================================ Skill 275 ===============================================
 
 void SkillAnimDrawFront275(int32_t) { DrawBeastSummon(KouryuuImages); }
-void SkillAnimLoad275() { QueueSkillAnimOwnImages(275); }
-void SkillAnimFree275() { FreeSkillAnimOwnImages(275); }
 
 // ================================ Skill 276 ===============================================
 // Eruptions 0-4: ParamA frame counter, ParamB cell, ParamC start delay. The
@@ -287,9 +278,6 @@ void SkillAnimDrawFront276(int32_t) {
 
 void SkillAnimDrawBack277(int32_t) { DrawHangingLight(0, kBlendAlpha, Ougon1Image); }
 void SkillAnimDrawFront277(int32_t) { DrawHangingLight(1, kBlendAdd, Ougon2Image); }
-
-void SkillAnimLoad277() { QueueSkillAnimOwnImages(277); }
-void SkillAnimFree277() { FreeSkillAnimOwnImages(277); }
 
 // ================================ Skill 278 ===============================================
 // The ball in slot 0 (ParamB hit), the flash in slot 1 (ParamA started,

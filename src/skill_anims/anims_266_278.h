@@ -9,14 +9,6 @@
 
 #include <cstdint>
 
-// Own images: kousa.png (268, the sand band), kouryuu.png (275: 2 x 1 cells
-// of 118 x 102, the beast and its ground glow), ougon1.png and ougon2.png
-// (277, the back and the front light).
-extern int32_t KousaImage;
-extern int32_t KouryuuImages[2];
-extern int32_t Ougon1Image;
-extern int32_t Ougon2Image;
-
 int SkillAnimStep266(int32_t side);
 void SkillAnimDrawFront266(int32_t side);
 
@@ -28,8 +20,6 @@ void SkillAnimDrawFront267(int32_t side);
 // MoveWindBand, DrawWindBand).
 int SkillAnimStep268(int32_t side);
 void SkillAnimDrawBack268(int32_t side);
-void SkillAnimLoad268();
-void SkillAnimFree268();
 
 int SkillAnimStep269(int32_t side);
 void SkillAnimDrawFront269(int32_t side);
@@ -54,8 +44,6 @@ void SkillAnimDrawBack274(int32_t side);
 void SkillAnimDrawFront274(int32_t side);
 
 void SkillAnimDrawFront275(int32_t side);
-void SkillAnimLoad275();
-void SkillAnimFree275();
 
 int SkillAnimStep276(int32_t side);
 void SkillAnimDrawBack276(int32_t side);
@@ -63,8 +51,6 @@ void SkillAnimDrawFront276(int32_t side);
 
 void SkillAnimDrawBack277(int32_t side);
 void SkillAnimDrawFront277(int32_t side);
-void SkillAnimLoad277();
-void SkillAnimFree277();
 
 int SkillAnimStep278(int32_t side);
 void SkillAnimDrawBack278(int32_t side);

@@ -13,11 +13,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t ReflectionMirrorImage;
-int32_t HamonImage;
-int32_t AnmakuImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -104,9 +100,6 @@ void SkillAnimDrawFront302(int32_t) {
     }
     EndAnimDraw();
 }
-
-void SkillAnimLoad302() { QueueSkillAnimOwnImages(302); }
-void SkillAnimFree302() { FreeSkillAnimOwnImages(302); }
 
 // ================================ Skill 303 ===============================================
 // Balls 0-3: orbit radius ParamA, orbit angle ParamB.
@@ -279,9 +272,6 @@ void SkillAnimDrawFront305(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad305() { QueueSkillAnimOwnImages(305); }
-void SkillAnimFree305() { FreeSkillAnimOwnImages(305); }
-
 // ================================ Skill 306 ===============================================
 // Bolt segments 0-6 (0 the head, 6 the tail); the curtain halves in slots 20
 // (upper) and 21 (lower); the bolt's first hit in ParamA of slot 30.
@@ -375,9 +365,6 @@ void SkillAnimDrawFront306(int32_t) {
     }
     EndAnimDraw();
 }
-
-void SkillAnimLoad306() { QueueSkillAnimOwnImages(306); }
-void SkillAnimFree306() { FreeSkillAnimOwnImages(306); }
 
 // ================================ Skills 307 and 309 ======================================
 // Swords 0-3: the direction to the target in ParamA.

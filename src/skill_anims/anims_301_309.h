@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t ReflectionMirrorImage;  // reflectionmirror.png
-extern int32_t HamonImage;             // hamon.png
-extern int32_t AnmakuImage;            // anmaku.png
-
 // The four swords that strike together, with the sound of the strike's first
 // frame (150 for skill 307, 71 for skill 309).
 int SwordStrikeStep(int32_t side, uint8_t strikeSound);
@@ -21,8 +17,6 @@ void SkillAnimDrawBack301(int32_t side);
 void SkillAnimDrawFront301(int32_t side);
 int SkillAnimStep302(int32_t side);
 void SkillAnimDrawFront302(int32_t side);
-void SkillAnimLoad302();
-void SkillAnimFree302();
 int SkillAnimStep303(int32_t side);
 void SkillAnimDrawFront303(int32_t side);
 int SkillAnimStep304(int32_t side);
@@ -33,12 +27,8 @@ void SkillAnimDrawBack304(int32_t side);
 void SkillAnimDrawFront304(int32_t side);
 int SkillAnimStep305(int32_t side);
 void SkillAnimDrawFront305(int32_t side);
-void SkillAnimLoad305();
-void SkillAnimFree305();
 int SkillAnimStep306(int32_t side);
 void SkillAnimDrawFront306(int32_t side);
-void SkillAnimLoad306();
-void SkillAnimFree306();
 int SkillAnimStep307(int32_t side);
 void SkillAnimDrawFront307(int32_t side);
 int SkillAnimStep308(int32_t side);

@@ -12,10 +12,8 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t ShakegearImage[2];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -278,9 +276,6 @@ void SkillAnimDrawFront314(int32_t) {
     }
     EndAnimDraw();
 }
-
-void SkillAnimLoad314() { QueueSkillAnimOwnImages(314); }
-void SkillAnimFree314() { FreeSkillAnimOwnImages(314); }
 
 // ================================ Skill 315 ===============================================
 

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-// Skill 314's own image: shakegear.png, 2 x 1 cells of 44 x 44 (two gear
-// wheels drawn one over the other).
-extern int32_t ShakegearImage[2];
-
 int SkillAnimStep310(int32_t side);
 void SkillAnimDrawFront310(int32_t side);
 int SkillAnimStep311(int32_t side);
@@ -23,8 +19,6 @@ void SkillAnimDrawBack313(int32_t side);
 void SkillAnimDrawFront313(int32_t side);
 int SkillAnimStep314(int32_t side);
 void SkillAnimDrawFront314(int32_t side);
-void SkillAnimLoad314();
-void SkillAnimFree314();
 int SkillAnimStep315(int32_t side);
 void SkillAnimDrawFront315(int32_t side);
 // Three rings from slots 0-2 (position, scale, level in SkillAnimAlpha),

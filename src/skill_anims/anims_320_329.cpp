@@ -13,11 +13,8 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t ByakkoImage[2];
-int32_t Bale2Image;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -71,8 +68,6 @@ void SkillAnimDrawFront320(int32_t) { DrawSparkleFront(0, SkillEffectSheets.kyup
 
 int SkillAnimStep321(int32_t side) { return BeastSummonStep(side); }
 void SkillAnimDrawFront321(int32_t) { DrawBeastSummon(ByakkoImage); }
-void SkillAnimLoad321() { QueueSkillAnimOwnImages(321); }
-void SkillAnimFree321() { FreeSkillAnimOwnImages(321); }
 
 // ================================ Skill 322 ===============================================
 // Traps 0-2: launch frame ParamA, landed ParamB.
@@ -402,9 +397,6 @@ void SkillAnimDrawFront328(int32_t side) {
     DrawSpikeRow(2, DollSize(AnimActor(side)));
     EndAnimDraw();
 }
-
-void SkillAnimLoad328() { QueueSkillAnimOwnImages(328); }
-void SkillAnimFree328() { FreeSkillAnimOwnImages(328); }
 
 // ================================ Skill 329 ===============================================
 // Skill 304's drop without the metal pieces: the ball falls from the first

@@ -8,15 +8,10 @@
 
 #include <cstdint>
 
-extern int32_t ByakkoImage[2];  // byakko.png, 2 x 1 cells of 118 x 102: the beast, its ground glow
-extern int32_t Bale2Image;      // bale_2.png: a spike standing on its point (4, 42)
-
 int SkillAnimStep320(int32_t side);
 void SkillAnimDrawFront320(int32_t side);
 int SkillAnimStep321(int32_t side);
 void SkillAnimDrawFront321(int32_t side);
-void SkillAnimLoad321();
-void SkillAnimFree321();
 int SkillAnimStep322(int32_t side);
 void SkillAnimDrawFront322(int32_t side);
 int SkillAnimStep323(int32_t side);
@@ -34,6 +29,4 @@ void SkillAnimDrawFront327(int32_t side);
 int SkillAnimStep328(int32_t side);
 void SkillAnimDrawBack328(int32_t side);
 void SkillAnimDrawFront328(int32_t side);
-void SkillAnimLoad328();
-void SkillAnimFree328();
 int SkillAnimStep329(int32_t side);

@@ -12,13 +12,8 @@
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t FuuenfoehnImage;
-int32_t WindJavelinImage[4];
-int32_t MacroburstImage[3];
-int32_t MacroburstBandImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -254,9 +249,6 @@ void SkillAnimDrawFront352(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad352() { QueueSkillAnimOwnImages(352); }
-void SkillAnimFree352() { FreeSkillAnimOwnImages(352); }
-
 // ================================ Skill 353 ===============================================
 
 int SkillAnimStep353(int32_t side) { return LanceVolleyStep(side, false, 79); }
@@ -264,9 +256,6 @@ int SkillAnimStep353(int32_t side) { return LanceVolleyStep(side, false, 79); }
 void SkillAnimDrawFront353(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[6], WindJavelinImage, SkillEffectSheets.yari[6], true);
 }
-
-void SkillAnimLoad353() { QueueSkillAnimOwnImages(353); }
-void SkillAnimFree353() { FreeSkillAnimOwnImages(353); }
 
 // ================================ Skill 354 ===============================================
 // The ball in slot 0: ParamA cell, ParamB cell timer, ParamC hit.
@@ -580,9 +569,6 @@ void SkillAnimDrawFront359(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad359() { QueueSkillAnimOwnImages(359); }
-void SkillAnimFree359() { FreeSkillAnimOwnImages(359); }
-
 // ================================ Skill 360 ===============================================
 // Blades 0-4: ParamA launch frame, ParamB cell timer, ParamC hit, ParamD
 // cell. The band: eight copies from slot 1001.
@@ -685,9 +671,6 @@ void SkillAnimDrawFront360(int32_t) {
     }
     EndAnimDraw();
 }
-
-void SkillAnimLoad360() { QueueSkillAnimOwnImages(360); }
-void SkillAnimFree360() { FreeSkillAnimOwnImages(360); }
 
 // ================================ Skill 362 ===============================================
 

@@ -9,12 +9,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t FuuenfoehnImage;       // fuuenfoehn.png
-extern int32_t WindJavelinImage[4];   // windjavelin.png, 4 x 1 cells of 61 x 41
-extern int32_t MacroburstImage[3];    // macroburst.png, 3 x 1 cells of 180 x 180
-extern int32_t MacroburstBandImage;   // macroburst_h.png
-
 // --- Draw layers that several wind skills share -----------------------------------------
 // Elements 0..count - 1 added at their levels, `image` at their position,
 // scale and angle, mirrored for side 1 (a whole draw callback).
@@ -27,13 +21,9 @@ void SkillAnimDrawFront351(int32_t side);
 int SkillAnimStep352(int32_t side);
 void SkillAnimDrawBack352(int32_t side);
 void SkillAnimDrawFront352(int32_t side);
-void SkillAnimLoad352();
-void SkillAnimFree352();
 
 int SkillAnimStep353(int32_t side);
 void SkillAnimDrawFront353(int32_t side);
-void SkillAnimLoad353();
-void SkillAnimFree353();
 
 int SkillAnimStep354(int32_t side);
 void SkillAnimDrawFront354(int32_t side);
@@ -54,14 +44,10 @@ void SkillAnimDrawFront358(int32_t side);
 int SkillAnimStep359(int32_t side);
 void SkillAnimDrawBack359(int32_t side);
 void SkillAnimDrawFront359(int32_t side);
-void SkillAnimLoad359();
-void SkillAnimFree359();
 
 int SkillAnimStep360(int32_t side);
 void SkillAnimDrawBack360(int32_t side);
 void SkillAnimDrawFront360(int32_t side);
-void SkillAnimLoad360();
-void SkillAnimFree360();
 
 int SkillAnimStep361(int32_t side);
 void SkillAnimDrawFront361(int32_t side);

@@ -13,15 +13,8 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t JunpuuImage;
-int32_t IdatenImage;
-int32_t NagiImage[2];
-int32_t SayoarashiImage;
-int32_t TachikazeImage;
-int32_t SeionImage[2];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -182,8 +175,6 @@ int SkillAnimStep376(int32_t side) {
     return WindSweepStep(side, 7, double(DollCentre(AnimActor(side)).y), 48.0, 150);
 }
 void SkillAnimDrawBack376(int32_t side) { DrawWindBand(side, TachikazeImage, 7, true); }
-void SkillAnimLoad376() { QueueSkillAnimOwnImages(376); }
-void SkillAnimFree376() { FreeSkillAnimOwnImages(376); }
 
 // ================================ Skill 366 ===============================================
 // The whirlwind in slot 0 (ParamA its cell, ParamB the cell timer); the flight
@@ -404,15 +395,11 @@ int WindRingStep(int32_t side, const WindRingValues& v) {
 
 int SkillAnimStep368(int32_t side) { return WindRingStep(side, WindRingValues{147, 4.0, 30, 60, false, 0.04, 4.0}); }
 void SkillAnimDrawFront368(int32_t side) { DrawSpinningSprite(side, JunpuuImage); }
-void SkillAnimLoad368() { QueueSkillAnimOwnImages(368); }
-void SkillAnimFree368() { FreeSkillAnimOwnImages(368); }
 
 int SkillAnimStep369(int32_t side) {
     return WindRingStep(side, WindRingValues{23, kFadeStep, 0, 0, true, 0.06, kFadeStep});
 }
 void SkillAnimDrawFront369(int32_t side) { DrawSpinningSprite(side, IdatenImage); }
-void SkillAnimLoad369() { QueueSkillAnimOwnImages(369); }
-void SkillAnimFree369() { FreeSkillAnimOwnImages(369); }
 
 // ================================ Skills 370 and 379 ======================================
 
@@ -480,12 +467,8 @@ void DrawCalmPictures(int32_t side, const int32_t* pictures) {
 }
 
 void SkillAnimDrawBack370(int32_t side) { DrawCalmPictures(side, NagiImage); }
-void SkillAnimLoad370() { QueueSkillAnimOwnImages(370); }
-void SkillAnimFree370() { FreeSkillAnimOwnImages(370); }
 
 void SkillAnimDrawBack379(int32_t side) { DrawCalmPictures(side, SeionImage); }
-void SkillAnimLoad379() { QueueSkillAnimOwnImages(379); }
-void SkillAnimFree379() { FreeSkillAnimOwnImages(379); }
 
 // ================================ Skill 371 ===============================================
 // Skill 159's volley: slower shots, 5 frames apart, for 60 frames whatever
@@ -688,8 +671,6 @@ void SkillAnimDrawFront378(int32_t side) {
 
 int SkillAnimStep373(int32_t side) { return SpinFlightStep(side, SpinFlightValues{61, 61, 8.0, 79}); }
 void SkillAnimDrawFront373(int32_t side) { DrawSpinningSprite(side, SayoarashiImage); }
-void SkillAnimLoad373() { QueueSkillAnimOwnImages(373); }
-void SkillAnimFree373() { FreeSkillAnimOwnImages(373); }
 
 // ================================ Skill 374 ===============================================
 // A ball: ParamA launch frame, ParamB hit.

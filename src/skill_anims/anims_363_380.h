@@ -11,14 +11,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t JunpuuImage;      // junpuu.png
-extern int32_t IdatenImage;      // idaten.png
-extern int32_t NagiImage[2];     // nagi1.png, nagi2.png
-extern int32_t SayoarashiImage;  // sayoarashi.png
-extern int32_t TachikazeImage;   // tachikaze.png
-extern int32_t SeionImage[2];    // seion1.png, seion2.png
-
 // --- The wind ring turning around the actor --------------------------------------------
 // Slot 0 at the actor's centre, scale 4; it appears (`startSound`, the actor
 // acting, the level rising by `levelStep`), holds for 30 frames and fades by
@@ -84,17 +76,11 @@ void SkillAnimDrawFront367(int32_t side);
 
 int SkillAnimStep368(int32_t side);
 void SkillAnimDrawFront368(int32_t side);
-void SkillAnimLoad368();
-void SkillAnimFree368();
 
 int SkillAnimStep369(int32_t side);
 void SkillAnimDrawFront369(int32_t side);
-void SkillAnimLoad369();
-void SkillAnimFree369();
 
 void SkillAnimDrawBack370(int32_t side);
-void SkillAnimLoad370();
-void SkillAnimFree370();
 
 int SkillAnimStep374(int32_t side);
 void SkillAnimDrawFront374(int32_t side);
@@ -107,13 +93,9 @@ void SkillAnimDrawFront372(int32_t side);
 
 int SkillAnimStep373(int32_t side);
 void SkillAnimDrawFront373(int32_t side);
-void SkillAnimLoad373();
-void SkillAnimFree373();
 
 int SkillAnimStep376(int32_t side);
 void SkillAnimDrawBack376(int32_t side);
-void SkillAnimLoad376();
-void SkillAnimFree376();
 
 // Skill 375 runs skill 327's step; its nine talismans are drawn here.
 void SkillAnimDrawFront375(int32_t side);
@@ -126,5 +108,3 @@ int SkillAnimStep378(int32_t side);
 void SkillAnimDrawFront378(int32_t side);
 
 void SkillAnimDrawBack379(int32_t side);
-void SkillAnimLoad379();
-void SkillAnimFree379();

@@ -11,11 +11,8 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t RakuraiDaiImages[3];
-int32_t ToujouKaminariImages[4];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -129,9 +126,6 @@ void SkillAnimDrawFront401(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad401() { QueueSkillAnimOwnImages(401); }
-void SkillAnimFree401() { FreeSkillAnimOwnImages(401); }
-
 // ================================ Skill 402 ===============================================
 // Bolt pieces 0-3 (ParamA the cell, ParamB the launch frame); the spark in
 // slot 4 (ParamA its cell, ParamB its cell timer); ParamC[0] 1 once the bolt
@@ -241,9 +235,6 @@ void SkillAnimDrawFront403(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[7], SparkJavelinImages, SkillEffectSheets.yari[7], true);
 }
 
-void SkillAnimLoad403() { QueueSkillAnimOwnImages(403); }
-void SkillAnimFree403() { FreeSkillAnimOwnImages(403); }
-
 // ================================ Skill 404 ===============================================
 // Sparks 0-3: ParamA the cell, ParamB its timer, ParamC the spreading
 // direction, ParamD the radius. Phases: 1 spread, 2 flight, 3 the end after
@@ -296,7 +287,7 @@ int SkillAnimStep404(int32_t side) {
     }
     case 2: {  // the flight, frames 0-239
         if (SkillAnimFrame > 239) {
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SkillAnimFrame = 0;
             return 1;
         }

@@ -6,19 +6,12 @@
 
 #include <cstdint>
 
-extern int32_t RakuraiDaiImages[3];       // rakurai_dai.png: 3 x 1 cells of 80 x 80
-extern int32_t ToujouKaminariImages[4];   // toujoukaminari.png: 4 x 1 cells of 100 x 100
-
 int SkillAnimStep401(int32_t side);
 void SkillAnimDrawFront401(int32_t side);
-void SkillAnimLoad401();
-void SkillAnimFree401();
 int SkillAnimStep402(int32_t side);
 void SkillAnimDrawFront402(int32_t side);
 int SkillAnimStep403(int32_t side);
 void SkillAnimDrawFront403(int32_t side);
-void SkillAnimLoad403();
-void SkillAnimFree403();
 int SkillAnimStep404(int32_t side);
 void SkillAnimDrawFront404(int32_t side);
 int SkillAnimStep405(int32_t side);

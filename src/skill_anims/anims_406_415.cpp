@@ -12,15 +12,8 @@
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t GodCryImages[3];
-int32_t ThunderForceImages[3];
-int32_t KyouryokuJibaImages[3];
-int32_t RakuraiSyoImages[9];
-int32_t ShidenImages[3];
-int32_t LightningChargeImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -88,9 +81,6 @@ void SkillAnimDrawFront406(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad406() { QueueSkillAnimOwnImages(406); }
-void SkillAnimFree406() { FreeSkillAnimOwnImages(406); }
-
 // ================================ Skill 407 ===============================================
 // The spark in slot 0, the strike in slot 1.
 
@@ -143,9 +133,6 @@ void SkillAnimDrawFront407(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad407() { QueueSkillAnimOwnImages(407); }
-void SkillAnimFree407() { FreeSkillAnimOwnImages(407); }
-
 // ================================ Skill 408 ===============================================
 // The ball in slot 0 (ParamC 1 once it has hit); the charge aura.
 
@@ -197,9 +184,6 @@ void SkillAnimDrawFront408(int32_t) {
     DrawCellSprite(0, KyouryokuJibaImages);
     EndAnimDraw();
 }
-
-void SkillAnimLoad408() { QueueSkillAnimOwnImages(408); }
-void SkillAnimFree408() { FreeSkillAnimOwnImages(408); }
 
 // ================================ Skill 409 ===============================================
 
@@ -305,9 +289,6 @@ void SkillAnimDrawFront411(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad411() { QueueSkillAnimOwnImages(411); }
-void SkillAnimFree411() { FreeSkillAnimOwnImages(411); }
-
 // ================================ Skill 412 ===============================================
 // Sparks 0-7 (pair k in slots 2k and 2k + 1; ParamA the cell, ParamC the
 // launch frame); ParamD[0] 1 once the volley has sounded, ParamE[0] 1 once a
@@ -388,9 +369,6 @@ void SkillAnimDrawFront412(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad412() { QueueSkillAnimOwnImages(412); }
-void SkillAnimFree412() { FreeSkillAnimOwnImages(412); }
-
 int SkillAnimStep413(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
@@ -428,9 +406,6 @@ int SkillAnimStep413(int32_t side) {
 }
 
 void SkillAnimDrawFront413(int32_t side) { DrawSpinningSprite(side, LightningChargeImage); }
-
-void SkillAnimLoad413() { QueueSkillAnimOwnImages(413); }
-void SkillAnimFree413() { FreeSkillAnimOwnImages(413); }
 
 // ================================ Skill 414 ===============================================
 // The field in slot 0.

@@ -11,10 +11,8 @@
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t ThunderBaleImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -141,8 +139,6 @@ void DrawFallingBolts(int count) {
 
 int SkillAnimStep416(int32_t side) { return SpinnerOnTargetStep(side, false); }
 void SkillAnimDrawFront416(int32_t side) { DrawSpinningSprite(side, ThunderBaleImage); }
-void SkillAnimLoad416() { QueueSkillAnimOwnImages(416); }
-void SkillAnimFree416() { FreeSkillAnimOwnImages(416); }
 
 // ================================ Skill 417 ===============================================
 // Skill 28's javelin volley with three javelins at alternating heights.

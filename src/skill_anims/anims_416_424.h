@@ -8,12 +8,8 @@
 
 #include <cstdint>
 
-extern int32_t ThunderBaleImage;  // thunderbale.png
-
 int SkillAnimStep416(int32_t side);
 void SkillAnimDrawFront416(int32_t side);
-void SkillAnimLoad416();
-void SkillAnimFree416();
 int SkillAnimStep417(int32_t side);
 void SkillAnimDrawFront417(int32_t side);
 int SkillAnimStep418(int32_t side);

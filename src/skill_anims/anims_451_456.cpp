@@ -11,10 +11,8 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t LightJavelinImages[4];
+#include "skill_anims/own_images.h"
 
 // ================================ Skill 451 ===============================================
 // Streaks 0-15 (the converging beams), the orb in kBeamMuzzleSlot (ParamA
@@ -118,9 +116,6 @@ int SkillAnimStep454(int32_t side) { return LanceVolleyStep(side, false, 10); }
 void SkillAnimDrawFront454(int32_t side) {
     DrawLanceVolley(side, SkillEffectSheets.mgc6[8], LightJavelinImages, SkillEffectSheets.yari[8], true);
 }
-
-void SkillAnimLoad454() { QueueSkillAnimOwnImages(454); }
-void SkillAnimFree454() { FreeSkillAnimOwnImages(454); }
 
 // ================================ Skill 455 ===============================================
 

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-extern int32_t LightJavelinImages[4];  // lightjavelin.png: 4 x 1 cells of 43 x 35
-
 // Streaks 0-15 gather into the orb (the converging beams), the orb and the
 // beam head in the slots of the gathered beam (20 and 21); the screen
 // darkening in the screen tint level; the actor tinted red.
@@ -23,8 +21,6 @@ void SkillAnimDrawFront453(int32_t side);
 // Skill 26's lance volley with the flash upright and sound 10.
 int SkillAnimStep454(int32_t side);
 void SkillAnimDrawFront454(int32_t side);
-void SkillAnimLoad454();
-void SkillAnimFree454();
 // Skill 380's column of light, drawn from the shared spotlight sheet.
 int SkillAnimStep455(int32_t side);
 void SkillAnimDrawFront455(int32_t side);

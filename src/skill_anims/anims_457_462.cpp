@@ -11,13 +11,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t MoonBooImages[2];
-int32_t StarFlareImages[2];
-int32_t FieldBarrierImage;
-int32_t FieldBarrierBurst[4];
-int32_t FieldProtectBurst[4];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -273,9 +267,6 @@ void SkillAnimDrawFront458(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad458() { QueueSkillAnimOwnImages(458); }
-void SkillAnimFree458() { FreeSkillAnimOwnImages(458); }
-
 // ================================ Skill 459 ===============================================
 // The moon in slot 0 (ParamA its wobble phase); arrows 1-3 (ParamC 1 once
 // they have hit); the charge aura.
@@ -363,9 +354,6 @@ void SkillAnimDrawFront459(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad459() { QueueSkillAnimOwnImages(459); }
-void SkillAnimFree459() { FreeSkillAnimOwnImages(459); }
-
 // ================================ Skill 460 ===============================================
 // Flares 0-2 (ParamC the launch frame); ParamD[0] 1 when the last frame
 // ended with every flare gone.
@@ -433,9 +421,6 @@ void SkillAnimDrawFront460(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad460() { QueueSkillAnimOwnImages(460); }
-void SkillAnimFree460() { FreeSkillAnimOwnImages(460); }
-
 // ================================ Skills 461 and 462 ======================================
 // The field in slot 0, the burst in slot 1 (ParamA its cell, ParamB its
 // cell timer).
@@ -497,7 +482,3 @@ void DrawFieldAndBurst(int field, const int32_t* burst) {
 void SkillAnimDrawFront461(int32_t) { DrawFieldAndBurst(FieldBarrierImage, FieldBarrierBurst); }
 void SkillAnimDrawFront462(int32_t) { DrawFieldAndBurst(FieldProtectImage, FieldProtectBurst); }
 
-void SkillAnimLoad461() { QueueSkillAnimOwnImages(461); }
-void SkillAnimFree461() { FreeSkillAnimOwnImages(461); }
-void SkillAnimLoad462() { QueueSkillAnimOwnImages(462); }
-void SkillAnimFree462() { FreeSkillAnimOwnImages(462); }

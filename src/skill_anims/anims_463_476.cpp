@@ -12,16 +12,8 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/volleys.h"
-
-int32_t NijiImage;
-int32_t TaiyouNoKagoImage;
-int32_t TsukiNoKagoImage;
-int32_t SenkoudanImages[3];
-int32_t Kyokukou1Image;
-int32_t Kyokukou2Image;
-int32_t Byakukou1Image;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -83,8 +75,6 @@ int SkillAnimStep463(int32_t side) {
 }
 
 void SkillAnimDrawFront463(int32_t) { DrawSpriteFront(0, kArcSegments - 1, kBlendAdd, NijiImage); }
-void SkillAnimLoad463() { QueueSkillAnimOwnImages(463); }
-void SkillAnimFree463() { FreeSkillAnimOwnImages(463); }
 
 // ================================ Skills 464 and 465 ======================================
 // The cage in slot 0 (where the forest draw-back of skill 216 reads it); the
@@ -136,16 +126,12 @@ int CageStep(int32_t side, bool darkens) {
 
 int SkillAnimStep464(int32_t side) { return CageStep(side, false); }
 void SkillAnimDrawBack464(int32_t) { DrawForestBack(TaiyouNoKagoImage, 24.0f); }
-void SkillAnimLoad464() { QueueSkillAnimOwnImages(464); }
-void SkillAnimFree464() { FreeSkillAnimOwnImages(464); }
 
 int SkillAnimStep465(int32_t side) { return CageStep(side, true); }
 void SkillAnimDrawBack465(int32_t side) {
     DrawScreenDarken(side);
     DrawForestBack(TsukiNoKagoImage, 24.0f);
 }
-void SkillAnimLoad465() { QueueSkillAnimOwnImages(465); }
-void SkillAnimFree465() { FreeSkillAnimOwnImages(465); }
 
 // ================================ Skill 466 ===============================================
 // Stars 0-3 (ParamA the start frame).
@@ -335,9 +321,6 @@ void SkillAnimDrawFront468(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad468() { QueueSkillAnimOwnImages(468); }
-void SkillAnimFree468() { FreeSkillAnimOwnImages(468); }
-
 // ================================ Skills 469 and 476 ======================================
 
 int SkillAnimStep469(int32_t side) { return HangingLightsStep(side); }
@@ -347,13 +330,8 @@ void SkillAnimDrawBack469(int32_t) {
     DrawHangingLight(1, kBlendAdd, Kyokukou2Image);
 }
 
-void SkillAnimLoad469() { QueueSkillAnimOwnImages(469); }
-void SkillAnimFree469() { FreeSkillAnimOwnImages(469); }
-
 void SkillAnimDrawBack476(int32_t) { DrawHangingLight(0, kBlendAlpha, Byakukou1Image); }
 void SkillAnimDrawFront476(int32_t) { DrawHangingLight(1, kBlendAdd, Kyokukou2Image); }
-void SkillAnimLoad476() { QueueSkillAnimOwnImages(476); }
-void SkillAnimFree476() { FreeSkillAnimOwnImages(476); }
 
 // ================================ Skill 470 ===============================================
 

@@ -8,39 +8,21 @@
 
 #include <cstdint>
 
-extern int32_t NijiImage;            // niji.png
-extern int32_t TaiyouNoKagoImage;    // taiyounokago.png
-extern int32_t TsukiNoKagoImage;     // tsukinokago.png
-extern int32_t SenkoudanImages[3];   // senkoudan.png: 3 x 1 cells of 20 x 20
-extern int32_t Kyokukou1Image;       // kyokukou1.png
-extern int32_t Kyokukou2Image;       // kyokukou2.png (skill 476 draws it too)
-extern int32_t Byakukou1Image;       // byakukou1.png
-
 int SkillAnimStep463(int32_t side);
 void SkillAnimDrawFront463(int32_t side);
-void SkillAnimLoad463();
-void SkillAnimFree463();
 int SkillAnimStep464(int32_t side);
 void SkillAnimDrawBack464(int32_t side);
-void SkillAnimLoad464();
-void SkillAnimFree464();
 int SkillAnimStep465(int32_t side);
 void SkillAnimDrawBack465(int32_t side);
-void SkillAnimLoad465();
-void SkillAnimFree465();
 int SkillAnimStep466(int32_t side);
 void SkillAnimDrawFront466(int32_t side);
 int SkillAnimStep467(int32_t side);
 void SkillAnimDrawFront467(int32_t side);
 int SkillAnimStep468(int32_t side);
 void SkillAnimDrawFront468(int32_t side);
-void SkillAnimLoad468();
-void SkillAnimFree468();
 // The two hanging lights of skill 277 (back light slot 0, front light slot 1).
 int SkillAnimStep469(int32_t side);
 void SkillAnimDrawBack469(int32_t side);
-void SkillAnimLoad469();
-void SkillAnimFree469();
 int SkillAnimStep470(int32_t side);
 void SkillAnimDrawFront470(int32_t side);
 int SkillAnimStep471(int32_t side);
@@ -54,5 +36,3 @@ int SkillAnimStep475(int32_t side);
 void SkillAnimDrawFront475(int32_t side);
 void SkillAnimDrawBack476(int32_t side);
 void SkillAnimDrawFront476(int32_t side);
-void SkillAnimLoad476();
-void SkillAnimFree476();

@@ -13,12 +13,9 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/arrows.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t YoiyamiImage;
-int32_t AnkokuenbuImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -128,7 +125,7 @@ void Close503(int32_t side) {
     if (n >= 32) {
         target.tintLevel = 0.0f;
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     TurnChargeAura();
@@ -309,7 +306,7 @@ void Fade506(int32_t side) {
         SkillAnimAlpha[kDarkness] = 0.0f;
         SkillAnimAlpha[0] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -400,7 +397,7 @@ void Streaks509(int32_t side) {
 void Close509(int32_t side) {
     const int32_t n = SkillAnimFrame;
     if (n >= 16) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SkillAnimFrame = 0;
         for (int s = 0; s < kStreaks509; ++s) SkillAnimAlpha[s] = 0.0f;
         return;
@@ -498,7 +495,7 @@ void Close510(int32_t side) {
     if (n >= 16) {
         SetDollPose(AnimActor(side), PoseNormal);
         for (int k = 0; k < kPairs; ++k) SkillAnimAlpha[k] = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SkillAnimFrame = 0;
         return;
     }
@@ -547,7 +544,7 @@ int SkillAnimStep501(int32_t side) {
     case 3:
         if (LowerLevel(SkillAnimAlpha[kPicture], kFadeStep) || SkillAnimAlpha[kPicture] == 0.0f) {
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -567,9 +564,6 @@ void SkillAnimDrawFront501(int32_t) {
     DrawSpriteLayer(100, 100 + 2 * kOrbRow - 1, kBlendAdd, Sheets().oodama2[9], false);
     EndAnimDraw();
 }
-
-void SkillAnimLoad501() { QueueSkillAnimOwnImages(501); }
-void SkillAnimFree501() { FreeSkillAnimOwnImages(501); }
 
 // --- 502 -------------------------------------------------------------------------------
 namespace {
@@ -657,7 +651,7 @@ int SkillAnimStep502(int32_t side) {
     }
     case 3:
         SetDollPose(AnimActor(side), PoseNormal);  // the target keeps its hit pose
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;
@@ -709,7 +703,7 @@ int SkillAnimStep504(int32_t side) {
             ++SkillAnimFrame;
         } else {
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -744,24 +738,7 @@ void SkillAnimDrawFront505(int32_t) {
 }
 
 // --- 506 -------------------------------------------------------------------------------
-int SkillAnimStep506(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp506(side);
-        return 1;
-    case 1:
-        Swell506(side);
-        return 1;
-    case 2:
-        Strike506(side);
-        return 1;
-    case 3:
-        Fade506(side);
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep506(int32_t side) { return ThreePhaseStep(side, SetUp506, Swell506, Strike506, Fade506); }
 
 void SkillAnimDrawBack506(int32_t) {
     BeginAnimDraw();
@@ -776,15 +753,9 @@ void SkillAnimDrawFront506(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad506() { QueueSkillAnimOwnImages(506); }
-void SkillAnimFree506() { FreeSkillAnimOwnImages(506); }
-
 int SkillAnimStep507(int32_t side) { return ArrowCourseStep(side, 1); }
 
 void SkillAnimDrawFront507(int32_t side) { DrawArrowCourse(side, 1); }
-
-void SkillAnimLoad507() { QueueSkillAnimOwnImages(507); }
-void SkillAnimFree507() { FreeSkillAnimOwnImages(507); }
 
 // --- 508 -------------------------------------------------------------------------------
 int SkillAnimStep508(int32_t side) { return ChargedStep(side, SetUp508, Orbs508); }
@@ -837,28 +808,8 @@ void SkillAnimDrawFront509(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad509() { QueueSkillAnimOwnImages(509); }
-void SkillAnimFree509() { FreeSkillAnimOwnImages(509); }
-
 // --- 510 -------------------------------------------------------------------------------
-int SkillAnimStep510(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp510(side);
-        return 1;
-    case 1:
-        Gather510(side);
-        return 1;
-    case 2:
-        Spiral510(side);
-        return 1;
-    case 3:
-        Close510(side);
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep510(int32_t side) { return ThreePhaseStep(side, SetUp510, Gather510, Spiral510, Close510); }
 
 void SkillAnimDrawBack510(int32_t) {
     BeginAnimDraw();
@@ -886,5 +837,3 @@ void SkillAnimDrawFront510(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad510() { QueueSkillAnimOwnImages(510); }
-void SkillAnimFree510() { FreeSkillAnimOwnImages(510); }

@@ -5,20 +5,11 @@
 
 #include "framework/constants.h"
 
-// Own images: yoiyami.png (501), lostcrysis_2.png (506, also drawn by skill
-// 278), darkarrow.png (507 and 512: 2 cells of 26 x 90 in one row),
-// ankokuenbu.png (509), spotlight_2.png (510, also drawn by skill 380: 4
-// cells of 56 x 24, 2 x 2).
-extern int32_t YoiyamiImage;
-extern int32_t AnkokuenbuImage;
-
 // Sixteen beams of light converge on the screen centre under a picture fading
 // in over the field, then two rows of glowing orbs swell outward from it.
 int SkillAnimStep501(int32_t side);
 void SkillAnimDrawBack501(int32_t side);
 void SkillAnimDrawFront501(int32_t side);
-void SkillAnimLoad501();
-void SkillAnimFree501();
 // A dark orb charges in front of the actor, a pulsing one grows farther out
 // and a dark beam shoots from it across the target.
 int SkillAnimStep502(int32_t side);
@@ -39,14 +30,10 @@ void SkillAnimDrawFront505(int32_t side);
 int SkillAnimStep506(int32_t side);
 void SkillAnimDrawBack506(int32_t side);
 void SkillAnimDrawFront506(int32_t side);
-void SkillAnimLoad506();
-void SkillAnimFree506();
 // After a dark aura, a dark arrow rises in a spinning arc and turns into a
 // second arrow that flies at the target.
 int SkillAnimStep507(int32_t side);
 void SkillAnimDrawFront507(int32_t side);
-void SkillAnimLoad507();
-void SkillAnimFree507();
 // After a dark aura, three small dark orbs fly at the target ten frames apart.
 int SkillAnimStep508(int32_t side);
 void SkillAnimDrawFront508(int32_t side);
@@ -56,13 +43,9 @@ void SkillAnimDrawFront508(int32_t side);
 int SkillAnimStep509(int32_t side);
 void SkillAnimDrawBack509(int32_t side);
 void SkillAnimDrawFront509(int32_t side);
-void SkillAnimLoad509();
-void SkillAnimFree509();
 // A ring gathers under the target, a pillar of light falls on it and sixteen
 // pairs of small lights spiral up around it while the screen darkens a little.
 int SkillAnimStep510(int32_t side);
 void SkillAnimDrawBack510(int32_t side);
 void SkillAnimDrawFront510(int32_t side);
-void SkillAnimLoad510();
-void SkillAnimFree510();
 

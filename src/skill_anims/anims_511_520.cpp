@@ -13,14 +13,8 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/arrows.h"
-
-int32_t LaplacenomeImages[3];
-int32_t SharktradeImages[4];
-int32_t BlackholeImage;
-int32_t NoumuImage;
-int32_t KoumuImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -52,7 +46,7 @@ void FadeFourAround(int32_t side, bool flicker) {
     const int32_t n = SkillAnimFrame;
     if (n >= 30) {
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     for (int i = 0; i < kFour; ++i) {
@@ -337,9 +331,6 @@ void SkillAnimDrawFront511(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad511() { QueueSkillAnimOwnImages(511); }
-void SkillAnimFree511() { FreeSkillAnimOwnImages(511); }
-
 // --- 512 -------------------------------------------------------------------------------
 int SkillAnimStep512(int32_t side) { return ArrowCourseStep(side, 3); }
 void SkillAnimDrawFront512(int32_t side) { DrawArrowCourse(side, 3); }
@@ -354,9 +345,6 @@ void SkillAnimDrawFront513(int32_t) {
         DrawSlotSprite(i, kBlendAlpha, SharktradeImages[i], double(SkillAnimScale[i]), 0.0);
     EndAnimDraw();
 }
-
-void SkillAnimLoad513() { QueueSkillAnimOwnImages(513); }
-void SkillAnimFree513() { FreeSkillAnimOwnImages(513); }
 
 // --- 514 -------------------------------------------------------------------------------
 int SkillAnimStep514(int32_t side) {
@@ -394,7 +382,7 @@ int SkillAnimStep514(int32_t side) {
         if (level <= 0.0f) {
             level = 0.0f;
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -407,9 +395,6 @@ void SkillAnimDrawBack514(int32_t) {
     DrawFieldPicture(BlackholeImage);
     EndAnimDraw();
 }
-
-void SkillAnimLoad514() { QueueSkillAnimOwnImages(514); }
-void SkillAnimFree514() { FreeSkillAnimOwnImages(514); }
 
 // --- 515 -------------------------------------------------------------------------------
 int SkillAnimStep515(int32_t side) {
@@ -469,7 +454,7 @@ int SkillAnimStep517(int32_t side) {
         return 1;
     case 3:
         TurnChargeAura();
-        if (ShrinkChargeAura(DollSize(target), 4.0)) SkillAnimPhase = 4;
+        if (ShrinkChargeAura(DollSize(target), 4.0)) SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;
@@ -525,7 +510,7 @@ int SkillAnimStep519(int32_t side) {
         if (level <= 0.0f) {
             level = 0.0f;
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -534,12 +519,8 @@ int SkillAnimStep519(int32_t side) {
 }
 
 void SkillAnimDrawBack519(int32_t side) { DrawWindBand(side, NoumuImage, 2, true); }
-void SkillAnimLoad519() { QueueSkillAnimOwnImages(519); }
-void SkillAnimFree519() { FreeSkillAnimOwnImages(519); }
 
 void SkillAnimDrawBack528(int32_t side) { DrawWindBand(side, KoumuImage, 2, false); }
-void SkillAnimLoad528() { QueueSkillAnimOwnImages(528); }
-void SkillAnimFree528() { FreeSkillAnimOwnImages(528); }
 
 // --- 520 -------------------------------------------------------------------------------
 int SkillAnimStep520(int32_t side) { return MistOrBallsStep(side, SetUp520, Balls520); }
@@ -550,3 +531,7 @@ void SkillAnimDrawFront520(int32_t) {
     DrawSpriteLayer(0, kBalls - 1, kBlendSubtract, Sheets().tyuudama[5], false);
     EndAnimDraw();
 }
+
+void SkillAnimDrawBack516(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[11]); }
+
+void SkillAnimDrawBack517(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[2]); }

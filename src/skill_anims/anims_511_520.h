@@ -3,21 +3,10 @@
 
 #include <cstdint>
 
-// Own images: laplacenome.png (511: 3 cells of 40 x 18 in one column),
-// sharktrade.png (513: 4 cells of 15 x 20 in one row), blackhole.png (514),
-// noumu.png (519), koumu.png (528). Skill 512 draws 507's darkarrow.png.
-extern int32_t LaplacenomeImages[3];
-extern int32_t SharktradeImages[4];
-extern int32_t BlackholeImage;
-extern int32_t NoumuImage;
-extern int32_t KoumuImage;
-
 // Four pictures open one after another left and right of the target, play
 // their three cells and fade.
 int SkillAnimStep511(int32_t side);
 void SkillAnimDrawFront511(int32_t side);
-void SkillAnimLoad511();
-void SkillAnimFree511();
 // Skill 507's course with three striking arrows spread over the target's
 // height (loads and frees with 507's callbacks).
 int SkillAnimStep512(int32_t side);
@@ -26,13 +15,9 @@ void SkillAnimDrawFront512(int32_t side);
 // target, strike it and hop back.
 int SkillAnimStep513(int32_t side);
 void SkillAnimDrawFront513(int32_t side);
-void SkillAnimLoad513();
-void SkillAnimFree513();
 // A picture fades in over the whole field, stays and fades out slowly.
 int SkillAnimStep514(int32_t side);
 void SkillAnimDrawBack514(int32_t side);
-void SkillAnimLoad514();
-void SkillAnimFree514();
 // Four flickering flames appear one after another around the actor, burn and
 // fade.
 int SkillAnimStep515(int32_t side);
@@ -53,12 +38,12 @@ void SkillAnimDrawFront518(int32_t side);
 // koumu.png drawn with the sampling in force.
 int SkillAnimStep519(int32_t side);
 void SkillAnimDrawBack519(int32_t side);
-void SkillAnimLoad519();
-void SkillAnimFree519();
 void SkillAnimDrawBack528(int32_t side);
-void SkillAnimLoad528();
-void SkillAnimFree528();
 // After a dark aura, three dark balls are lobbed at the target, bounce on the
 // ground and roll on; one that touches the target vanishes.
 int SkillAnimStep520(int32_t side);
 void SkillAnimDrawFront520(int32_t side);
+// 516's draw-back: nothing but the ground aura (mgc5.png cell 11) in blend add.
+void SkillAnimDrawBack516(int32_t side);
+// 517's draw-back: nothing but the ground aura (mgc6.png cell 2) in blend add.
+void SkillAnimDrawBack517(int32_t side);

@@ -8,14 +8,12 @@
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/fanned_volley.h"
-#include "skill_anims/anim_images.h"
-
-int32_t KageImages[10];
-int32_t ShadowImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -135,7 +133,7 @@ int Flight522(int32_t side) {
     if (f >= 90) {
         SetDollPose(AnimActor(side), PoseNormal);
         for (int i = 0; i < kCrescents; ++i) SkillAnimAlpha[i] = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 0;
     }
     Battler& target = AnimTarget(side);
@@ -315,7 +313,7 @@ void Lighten526(int32_t side) {
     dark -= 8.0;
     if (dark < 0.0f) {
         dark = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
     SetDollPose(AnimActor(side), PoseNormal);
 }
@@ -408,9 +406,6 @@ void SkillAnimDrawFront521(int32_t side) {
     }
     EndAnimDraw();
 }
-
-void SkillAnimLoad521() { QueueSkillAnimOwnImages(521); }
-void SkillAnimFree521() { FreeSkillAnimOwnImages(521); }
 
 // --- 522 -------------------------------------------------------------------------------
 int SkillAnimStep522(int32_t side) {
@@ -507,7 +502,7 @@ int SkillAnimStep525(int32_t side) {
         dark -= 4.25;
         if (dark <= 0.0f) {
             SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -529,24 +524,7 @@ void SkillAnimDrawFront525(int32_t) {
 }
 
 // --- 526 -------------------------------------------------------------------------------
-int SkillAnimStep526(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp526(side);
-        return 1;
-    case 1:
-        Gather526(side);
-        return 1;
-    case 2:
-        Flight526(side);
-        return 1;
-    case 3:
-        Lighten526(side);
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep526(int32_t side) { return ThreePhaseStep(side, SetUp526, Gather526, Flight526, Lighten526); }
 
 void SkillAnimDrawFront526(int32_t) {
     BeginAnimDraw();
@@ -568,7 +546,7 @@ int SkillAnimStep527(int32_t side) {
         return 1;
     case 3:
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 1;
     default:
         return 0;
@@ -582,9 +560,6 @@ void SkillAnimDrawBack527(int32_t) {
                      ShadowImage, 1, 0);
     EndAnimDraw();
 }
-
-void SkillAnimLoad527() { QueueSkillAnimOwnImages(527); }
-void SkillAnimFree527() { FreeSkillAnimOwnImages(527); }
 
 // The fanned triple volley (step VolleyStep) in fuda.png cell 9.
 void SkillAnimDrawFront524(int32_t) { DrawVolleyFront(9, kBlendAlpha); }

@@ -4,16 +4,10 @@
 
 #include <cstdint>
 
-// Own images: kage.png (521: 10 cells of 32 x 48, 5 x 2), shadow.png (527).
-extern int32_t KageImages[10];
-extern int32_t ShadowImage;
-
 // Eight shadows rise one after another from the ground line between the two
 // dolls, the last under the target, while the target's picture darkens.
 int SkillAnimStep521(int32_t side);
 void SkillAnimDrawFront521(int32_t side);
-void SkillAnimLoad521();
-void SkillAnimFree521();
 // Four spinning crescents fly from in front of the actor at the target, one
 // straight, three with a random spread.
 int SkillAnimStep522(int32_t side);
@@ -35,7 +29,5 @@ void SkillAnimDrawFront526(int32_t side);
 // target's picture turns black and back.
 int SkillAnimStep527(int32_t side);
 void SkillAnimDrawBack527(int32_t side);
-void SkillAnimLoad527();
-void SkillAnimFree527();
 // 524: the fanned triple volley (kit/fanned_volley.h) in its own cell.
 void SkillAnimDrawFront524(int32_t side);

@@ -12,12 +12,11 @@
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/javelin.h"
-#include "skill_anims/anim_images.h"
-
-int32_t DokudamaImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -172,7 +171,7 @@ void WindDown551(int32_t side) {
     LowerLevel(SkillAnimScale[kPuddle], sT / 16.0);
     if (SkillAnimScale[kPuddle] == 0.0f && target.tintLevel == 0.0f && SkillAnimScale[kAuraSlot] == 0.0f) {
         actor.tintLevel = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -332,7 +331,7 @@ void WindDown554(int32_t side) {
         SkillAnimAlpha[kScreenTintSlot] = 0.0f;
         SkillAnimScale[kSpinBall] = 0.0f;
         for (int i = 0; i < kPellets; ++i) SkillAnimAlpha[i] = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
     SetDollPose(AnimActor(side), PoseNormal);
 }
@@ -498,31 +497,9 @@ void SkillAnimDrawFront552(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad552() { QueueSkillAnimOwnImages(552); }
-void SkillAnimFree552() { FreeSkillAnimOwnImages(552); }
-
 // --- 554 -------------------------------------------------------------------------------
 
-int SkillAnimStep554(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp554(side);
-        return 1;
-    case 1:
-        Charge554(side);
-        return 1;
-    case 2:
-        Volley554(side);
-        return 1;
-    case 3:
-        WindDown554(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep554(int32_t side) { return ThreePhaseStep(side, SetUp554, Charge554, Volley554, WindDown554); }
 
 void SkillAnimDrawBack554(int32_t) {
     BeginAnimDraw();
@@ -558,7 +535,7 @@ int SkillAnimStep555(int32_t side) {
         Rain555(side);
         return 1;
     case 3:
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return 1;
     case 4:
@@ -580,5 +557,3 @@ int SkillAnimStep553(int32_t side) { return JavelinStep(side, 45); }
 void SkillAnimDrawFront553(int32_t side) {
     DrawJavelinFront(side, SkillEffectSheets.mgc6[11], DokuyaImages, SkillEffectSheets.yadan[11]);
 }
-void SkillAnimLoad553() { QueueSkillAnimOwnImages(553); }
-void SkillAnimFree553() { FreeSkillAnimOwnImages(553); }

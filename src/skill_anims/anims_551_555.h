@@ -6,9 +6,6 @@
 
 #include "skill_anims/kit/layers.h"
 
-// dokudama.png: one picture, loaded by 552 and drawn by 552 and 554.
-extern int32_t DokudamaImage;
-
 // A large aura turns behind the actor; sixteen sparks gather into an orb
 // above the target; a drop forms under it, falls and splashes; a puddle
 // spreads under the target, whose picture turns purple, and thirty light
@@ -20,8 +17,6 @@ void SkillAnimDrawFront551(int32_t side);
 // when it touches the target it vanishes and sixteen bubbles swell around it.
 int SkillAnimStep552(int32_t side);
 void SkillAnimDrawFront552(int32_t side);
-void SkillAnimLoad552();
-void SkillAnimFree552();
 // The screen turns magenta while a ball spins up in front of the actor;
 // thirty-two pellets of random size shoot at the target one every five
 // frames and fade where they strike.
@@ -36,5 +31,3 @@ void SkillAnimDrawFront555(int32_t side);
 // Three poison javelins (kit/javelin.h): sound 45 on the last hit.
 int SkillAnimStep553(int32_t side);
 void SkillAnimDrawFront553(int32_t side);
-void SkillAnimLoad553();
-void SkillAnimFree553();

@@ -8,6 +8,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 
@@ -80,7 +81,7 @@ void Slash556(int32_t side) {
         SkillAnimAlpha[kSlash] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     if (SkillAnimParamB[kSlash] == 0.0f) {
@@ -130,7 +131,7 @@ void Bubbles557(int32_t side) {
 void Close557(int32_t side) {
     if (SkillAnimFrame++ == 0) SetDollPose(AnimActor(side), PoseNormal);
     TurnChargeAura();
-    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
+    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = kDonePhase;
 }
 
 // ============================ Skills 558 and 559 ==========================================
@@ -228,7 +229,7 @@ void Fade558(int32_t side) {
         SkillAnimAlpha[kScreenTintSlot] = 0.0f;
         for (int i = 0; i < kPuffs558; ++i) SkillAnimAlpha[i] = 0.0f;
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     LowerLevel(SkillAnimAlpha[kScreenTintSlot], 4.0);
@@ -274,7 +275,7 @@ void Fade559(int32_t side) {
         SetDollPose(AnimActor(side), PoseNormal);
         for (int j = 0; j < kPairs; ++j) SkillAnimAlpha[j] = 0.0f;
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     TurnChargeAura();
@@ -341,33 +342,14 @@ void Flatten560() {
     SkillAnimParamC[kRing] = float(double(SkillAnimParamC[kRing]) - d);
     if (SkillAnimParamC[kRing] > 0.0f) return;
     SkillAnimAlpha[kRing] = 0.0f;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
 }
 
 }  // namespace
 
 // ================================ Skill 556 ===============================================
 
-int SkillAnimStep556(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp556(side);
-        return 1;
-    case 1:
-        FadeIn556(side);
-        return 1;
-    case 2:
-        Shot556(side);
-        return 1;
-    case 3:
-        Slash556(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep556(int32_t side) { return ThreePhaseStep(side, SetUp556, FadeIn556, Shot556, Slash556); }
 
 void SkillAnimDrawFront556(int32_t side) {
     BeginAnimDraw();
@@ -415,26 +397,7 @@ void SkillAnimDrawFront557(int32_t) {
 
 // ================================ Skill 558 ===============================================
 
-int SkillAnimStep558(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp558(side);
-        return 1;
-    case 1:
-        Darken558(side);
-        return 1;
-    case 2:
-        Circle558(side);
-        return 1;
-    case 3:
-        Fade558(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep558(int32_t side) { return ThreePhaseStep(side, SetUp558, Darken558, Circle558, Fade558); }
 
 void SkillAnimDrawBack558(int32_t) {
     BeginAnimDraw();

@@ -55,7 +55,7 @@ void WindDown561(int32_t side) {
     LowerLevel(SkillAnimScale[kPuddle], double(DollSize(target)) / 16.0);
     if (SkillAnimScale[kPuddle] == 0.0f && target.tintLevel == 0.0f) {
         actor.tintLevel = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 

@@ -9,16 +9,11 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t KansenImages[4];
-int32_t DokunamiImage;
-int32_t KanketsusenDImages[9];
+#include "skill_anims/own_images.h"
 
 namespace {
 
 constexpr int kColumn = 1001;
-
 
 // ================================ The waves of 568 and 570 ================================
 // Slots 0-11, a row 256 pixels apart below the screen that starts 1280 pixels
@@ -150,8 +145,6 @@ void SkillAnimDrawFront567(int32_t) {
     DrawSlotSprite(kCloud, kBlendAdd, KansenImages[int(SkillAnimParamB[kCloud])], double(SkillAnimScale[kCloud]), 0.0);
     EndAnimDraw();
 }
-void SkillAnimLoad567() { QueueSkillAnimOwnImages(567); }
-void SkillAnimFree567() { FreeSkillAnimOwnImages(567); }
 
 // --- 568 -------------------------------------------------------------------------------
 // SkillAnimAlpha[1000] and [1001] only time the closing phase: the second
@@ -202,7 +195,7 @@ int SkillAnimStep568(int32_t side) {
         if (closeA <= 0.0f && closeB <= 0.0f) {
             closeA = closeB = 0.0f;
             SetDollPose(AnimActor(side), 0);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     case 4:
@@ -217,8 +210,6 @@ void SkillAnimDrawFront568(int32_t) {
     DrawWaves(kBlendAlpha);
     EndAnimDraw();
 }
-void SkillAnimLoad568() { QueueSkillAnimOwnImages(568); }
-void SkillAnimFree568() { FreeSkillAnimOwnImages(568); }
 
 // --- 569 -------------------------------------------------------------------------------
 int SkillAnimStep569(int32_t side) {
@@ -248,7 +239,7 @@ int SkillAnimStep569(int32_t side) {
     case 3:
         for (int i = 0; i < kBeams; ++i) SkillAnimAlpha[i] = 0.0f;
         SetDollPose(AnimActor(side), 0);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 1;
     case 4:
         return 0;
@@ -325,7 +316,7 @@ int SkillAnimStep570(int32_t side) {
         if (SkillAnimAlpha[kAuraSlot] <= 0.0f) {
             SkillAnimAlpha[kAuraSlot] = 0.0f;
             SetDollPose(AnimActor(side), 0);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     case 4:
@@ -358,8 +349,6 @@ void SkillAnimDrawFront570(int32_t) {
         DrawSlotSprite(kSlash, kBlendAlpha, KanketsusenDImages[cell], double(SkillAnimScale[kSlash]), 0.0);
     EndAnimDraw();
 }
-void SkillAnimLoad570() { QueueSkillAnimOwnImages(570); }
-void SkillAnimFree570() { FreeSkillAnimOwnImages(570); }
 
 int SkillAnimStep571(int32_t side) { return FallingColumnStep(side, 0, 0); }
 
@@ -373,5 +362,3 @@ void SkillAnimDrawFront571(int32_t) {
     if (level > 0) DrawFallingColumn(kBlendSubtract, level);
     EndAnimDraw();
 }
-void SkillAnimLoad571() { QueueSkillAnimOwnImages(571); }
-void SkillAnimFree571() { FreeSkillAnimOwnImages(571); }

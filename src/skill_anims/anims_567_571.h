@@ -3,22 +3,13 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t KansenImages[4];        // kansen.png
-extern int32_t DokunamiImage;          // dokunami.png
-extern int32_t KanketsusenDImages[9];  // kanketsusenD.png
-
 // 567: the black mist course of skill 518 (its step), with the pulsing cloud
 // drawn added from a picture of its own.
 void SkillAnimDrawFront567(int32_t side);
-void SkillAnimLoad567();
-void SkillAnimFree567();
 // 568: a row of large waves sweeps diagonally up the screen toward the
 // target's side, holds and fades.
 int SkillAnimStep568(int32_t side);
 void SkillAnimDrawFront568(int32_t side);
-void SkillAnimLoad568();
-void SkillAnimFree568();
 // 569: twelve vertical light beams fall from above the screen one after
 // another in a row across the target and pass through it.
 int SkillAnimStep569(int32_t side);
@@ -30,13 +21,9 @@ void SkillAnimDrawFront569(int32_t side);
 int SkillAnimStep570(int32_t side);
 void SkillAnimDrawBack570(int32_t side);
 void SkillAnimDrawFront570(int32_t side);
-void SkillAnimLoad570();
-void SkillAnimFree570();
 // 571: the screen darkens while a column of twelve pictures, far apart, falls
 // down the middle of the screen, darkening what it passes over.
 int SkillAnimStep571(int32_t side);
 void SkillAnimDrawBack571(int32_t side);
 void SkillAnimDrawFront571(int32_t side);
-void SkillAnimLoad571();
-void SkillAnimFree571();
 

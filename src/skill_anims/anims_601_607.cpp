@@ -11,9 +11,7 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/javelin.h"
-#include "skill_anims/anim_images.h"
-
-int32_t BoureiMidnightImages[3];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -71,7 +69,7 @@ void Rise601(int32_t side) {
 
 void Close601(int32_t side) {
     if (SkillAnimFrame > 16) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
     }
@@ -274,7 +272,7 @@ void Charge606(int32_t side) {
 
 void Close606(int32_t side) {
     if (CloseAuraFrame(side, 3.0)) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SkillAnimAlpha[kOrb] = 0.0f;
     }
     SkillAnimAlpha[kCloud] = 0.0f;
@@ -361,7 +359,7 @@ void FadeOut607(int32_t side) {
     darkness -= 4.0;
     if (darkness <= 0.0f) {
         darkness = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
     }
 }
@@ -414,9 +412,6 @@ void SkillAnimDrawFront601(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad601() { QueueSkillAnimOwnImages(601); }
-void SkillAnimFree601() { FreeSkillAnimOwnImages(601); }
-
 // ================================ Skill 602 ===============================================
 
 int SkillAnimStep602(int32_t side) {
@@ -440,7 +435,7 @@ int SkillAnimStep602(int32_t side) {
         SkillAnimAlpha[kScreenTintSlot] -= 8.5;
         if (SkillAnimAlpha[kScreenTintSlot] < 0.0f) {
             SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
         }
         return 1;
@@ -491,7 +486,7 @@ int SkillAnimStep604(int32_t side) {
             SetLevels604(0.0f);
             SetDollPose(AnimActor(side), PoseNormal);
             SkillAnimFrame = 0;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             return 1;
         }
         SkillAnimFrame = f + 1;
@@ -582,5 +577,3 @@ int SkillAnimStep603(int32_t side) { return JavelinStep(side, 47); }
 void SkillAnimDrawFront603(int32_t side) {
     DrawJavelinFront(side, SkillEffectSheets.mgc6[10], ShadowJavelinImages, SkillEffectSheets.yari[10]);
 }
-void SkillAnimLoad603() { QueueSkillAnimOwnImages(603); }
-void SkillAnimFree603() { FreeSkillAnimOwnImages(603); }

@@ -4,16 +4,10 @@
 
 #include <cstdint>
 
-// Own image of skill 601: boureimidnight.png, 3 cells of 76 x 25 in one
-// column.
-extern int32_t BoureiMidnightImages[3];
-
 // The screen darkens; eighteen beams and balls rise one after another from
 // the ground line under the target while a large sprite flickers at its feet.
 int SkillAnimStep601(int32_t side);
 void SkillAnimDrawFront601(int32_t side);
-void SkillAnimLoad601();
-void SkillAnimFree601();
 // The screen goes dark and the actor's picture vanishes; eight beams strike
 // down around the target and sink into the ground; the actor fades in, out
 // and in again. Drawn by skill 169's beam layer.
@@ -36,5 +30,3 @@ void SkillAnimDrawFront607(int32_t side);
 // Three shadow javelins (kit/javelin.h): sound 47 on the last hit.
 int SkillAnimStep603(int32_t side);
 void SkillAnimDrawFront603(int32_t side);
-void SkillAnimLoad603();
-void SkillAnimFree603();

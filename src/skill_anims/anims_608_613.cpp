@@ -80,7 +80,7 @@ void Close608(int32_t side) {
     TurnChargeAura();
     const int shrunk = ShrinkChargeAura(DollSize(actor), 3.0);
     LowerLevel(SkillAnimAlpha[kScreenTintSlot], 4.0);
-    if (shrunk && SkillAnimAlpha[kScreenTintSlot] <= 0.0f) SkillAnimPhase = 4;
+    if (shrunk && SkillAnimAlpha[kScreenTintSlot] <= 0.0f) SkillAnimPhase = kDonePhase;
 }
 
 // A flame counts from the call after its start frame; from its 5th count it
@@ -184,7 +184,7 @@ void Lighten609(int32_t side) {
     darkness = 0.0f;
     ZeroLevels(kCrossing);
     SetDollPose(AnimActor(side), PoseNormal);
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
 }
 
 // --- 610 -------------------------------------------------------------------------------
@@ -214,7 +214,7 @@ void Close610(int32_t side) {
     LowerLevels(kWavy, 15.9375);
     if (CloseAuraFrame(side, 3.0)) {
         ZeroLevels(kWavy);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -360,7 +360,7 @@ void Fade612(int32_t side) {
     if (SkillAnimFrame >= 30) {
         SetDollPose(AnimActor(side), PoseNormal);
         ZeroLevels(kDiagonals);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     LowerLevels(kDiagonals, 8.5);
@@ -401,7 +401,7 @@ void Close613(int32_t side) {
     const int shrunk = ShrinkChargeAura(DollSize(actor), 3.0);
     SetDollPose(AnimActor(side), PoseNormal);
     if (!shrunk) return;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
     ZeroLevels(kCircling);
 }
 

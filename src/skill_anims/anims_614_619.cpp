@@ -12,11 +12,8 @@
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t NoroikaeshiImage = 0;
-int32_t FunotyousyouImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -412,26 +409,7 @@ void Orbs619(int32_t side) {
 
 // ================================ Skill 614 ===============================================
 
-int SkillAnimStep614(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp614(side);
-        return 1;
-    case 1:
-        Darken614(side);
-        return 1;
-    case 2:
-        Turn614(side);
-        return 1;
-    case 3:
-        Lighten614(side);
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep614(int32_t side) { return ThreePhaseStep(side, SetUp614, Darken614, Turn614, Lighten614); }
 
 // The darkening is drawn in front of the dolls, so it darkens them too; the
 // flame 32 pixels over the picture's centre does not turn with it.
@@ -449,9 +427,6 @@ void SkillAnimDrawFront614(int32_t) {
     }
     EndAnimDraw();
 }
-
-void SkillAnimLoad614() { QueueSkillAnimOwnImages(614); }
-void SkillAnimFree614() { FreeSkillAnimOwnImages(614); }
 
 // ================================ Skill 615 ===============================================
 
@@ -547,9 +522,6 @@ void SkillAnimDrawBack617(int32_t) {
     DrawBackdropLayer(kField, FunotyousyouImage, 0, 0);
     EndAnimDraw();
 }
-
-void SkillAnimLoad617() { QueueSkillAnimOwnImages(617); }
-void SkillAnimFree617() { FreeSkillAnimOwnImages(617); }
 
 // ================================ Skill 618 ===============================================
 

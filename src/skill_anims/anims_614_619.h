@@ -4,17 +4,10 @@
 
 #include <cstdint>
 
-// Own images (whole pictures): the turning picture of 614 and the field
-// picture of 617.
-extern int32_t NoroikaeshiImage;
-extern int32_t FunotyousyouImage;
-
 // The whole picture darkens a little, dolls included; a large picture fades
 // in above the field and turns slowly with a flickering flame over its centre.
 int SkillAnimStep614(int32_t side);
 void SkillAnimDrawFront614(int32_t side);
-void SkillAnimLoad614();
-void SkillAnimFree614();
 // Two flames circle the actor on a flat ellipse, passing behind and in front
 // of it; they fade while a flat disc spreads on the ground under the target.
 int SkillAnimStep615(int32_t side);
@@ -28,8 +21,6 @@ void SkillAnimDrawFront616(int32_t side);
 // second and fades out.
 int SkillAnimStep617(int32_t side);
 void SkillAnimDrawBack617(int32_t side);
-void SkillAnimLoad617();
-void SkillAnimFree617();
 // One flame fades in on the target's far side and drifts into its centre.
 int SkillAnimStep618(int32_t side);
 void SkillAnimDrawFront618(int32_t side);

@@ -15,10 +15,8 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t TsumiiwaImages[3];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -224,7 +222,7 @@ void Fall624() {
 void Fade624(int32_t side) {
     if (SkillAnimFrame >= 30) {
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
     }
@@ -323,7 +321,7 @@ void Close625(int32_t side) {
     const int closed = ShrinkChargeAura(DollSize(AnimTarget(side)), 3.0);
     SetDollPose(AnimActor(side), PoseNormal);
     if (!closed) return;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
     ZeroLevels(kCircleFirst, kCircleCount);
 }
 
@@ -432,9 +430,6 @@ void SkillAnimDrawFront624(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad624() { QueueSkillAnimOwnImages(624); }
-void SkillAnimFree624() { FreeSkillAnimOwnImages(624); }
-
 // ================================ Skill 625 ===============================================
 
 int SkillAnimStep625(int32_t side) { return ThreePhaseStep(side, SetUp625, Charge625, Burn625, Close625); }
@@ -500,7 +495,7 @@ int SkillAnimStep626(int32_t side) {
         Orbit626(actor);
         float opacity = actor.spriteAlpha;
         if (RaiseLevel(opacity, 8.5)) {
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(actor, PoseNormal);
         }
         actor.spriteAlpha = opacity;
@@ -564,7 +559,7 @@ int SkillAnimStep627(int32_t side) {
         for (int slot : {kEye, kBehindEye, kScreenTintSlot}) SkillAnimAlpha[slot] -= 15.0;
         if (SkillAnimAlpha[kEye] <= 0.0f) {
             SkillAnimAlpha[kBehindEye] = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SkillAnimAlpha[kEye] = 0.0f;
             SetDollPose(actor, PoseNormal);
             SkillAnimAlpha[kScreenTintSlot] = 0.0f;

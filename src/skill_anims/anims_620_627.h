@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// The skill's own image.
-extern int32_t TsumiiwaImages[3];  // tsumiiwa.png
-
 // After a charge aura three small flames fly abreast at the target and on
 // through it; the target takes its hit pose when the first one touches it.
 int SkillAnimStep620(int32_t side);
@@ -26,8 +23,6 @@ int SkillAnimStep622(int32_t side);
 // the actor, pile up on the ground and fade out.
 int SkillAnimStep624(int32_t side);
 void SkillAnimDrawFront624(int32_t side);
-void SkillAnimLoad624();
-void SkillAnimFree624();
 // The field dims a little; eight flames come up beside the target and circle
 // it while six beams flash across its centre at random slants.
 int SkillAnimStep625(int32_t side);
@@ -38,7 +33,7 @@ int SkillAnimStep626(int32_t side);
 void SkillAnimDrawFront626(int32_t side);
 // The field goes dark behind the dolls; an eye opens near the middle of the
 // screen, a second picture comes up behind it later, and all fades out.
-// (Its load and free are the borrowed images' SkillAnimLoad627/Free627.)
+// (Its images are loaded with every battle's: earlier ids draw them too.)
 int SkillAnimStep627(int32_t side);
 void SkillAnimDrawBack627(int32_t side);
 // 623: the fanned triple volley (kit/fanned_volley.h) in its own cell.

@@ -11,12 +11,8 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/launched_shots.h"
-
-int32_t FuuzenNoTomoshiImage;
-int32_t ShinkuuHadanken1Image;
-int32_t MeteoImpactImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -61,7 +57,7 @@ void Close651(int32_t side) {
     if (dark <= 0.0f) {
         dark = 0.0f;
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(actor, PoseNormal);
     }
 }
@@ -179,7 +175,7 @@ void Close653(int32_t side) {
     if (actor.spriteX < 0.0f) actor.spriteX = 0.0f;
     if (CloseAuraFrame(side, 3.0)) {
         actor.spriteX = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -230,7 +226,7 @@ void Close654(int32_t side) {
     Slide654();
     LowerLevel(SkillAnimAlpha[kBackdrop], kFadeStep);
     if (SkillAnimScale[kAuraSlot] <= 0.0f && SkillAnimAlpha[kBackdrop] <= 0.0f) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(actor, PoseNormal);
     }
 }
@@ -327,7 +323,7 @@ void Close655(int32_t side) {
     if (second <= 0.0f) {
         SkillAnimAlpha[kBackdrop] = SkillAnimAlpha[kSecondBackdrop] = SkillAnimAlpha[kRocks] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -401,7 +397,7 @@ void FadeOut656(int32_t side) {
     LowerLevel(SkillAnimAlpha[kBackdrop], kFadeStep);
     if (SkillAnimAlpha[kBackdrop] <= 0.0f) {
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -427,7 +423,7 @@ int SkillAnimStep652(int32_t side) {
     case 2: LaunchedProjectilePhase(side, false, true, kLaunchSound); return 1;
     case 3:
         if (CloseAuraFrame(side, 3.0)) {
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SkillAnimAlpha[kShot] = 0.0f;
             SkillAnimAlpha[kGlow] = 0.0f;
         }
@@ -534,9 +530,3 @@ void SkillAnimDrawFront656(int32_t side) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad654() { QueueSkillAnimOwnImages(654); }
-void SkillAnimFree654() { FreeSkillAnimOwnImages(654); }
-void SkillAnimLoad655() { QueueSkillAnimOwnImages(655); }
-void SkillAnimFree655() { FreeSkillAnimOwnImages(655); }
-void SkillAnimLoad656() { QueueSkillAnimOwnImages(656); }
-void SkillAnimFree656() { FreeSkillAnimOwnImages(656); }

@@ -3,13 +3,6 @@
 
 #include <cstdint>
 
-// Own images, whole pictures: fuuzennotomoshi.png (654's sliding backdrop),
-// shinkuuhadanken_1.png and shinkuuhadanken_2.png (655's two backdrops),
-// meteoimpact.png (656's scrolling backdrop).
-extern int32_t FuuzenNoTomoshiImage;
-extern int32_t ShinkuuHadanken1Image;
-extern int32_t MeteoImpactImage;
-
 // The screen darkens a little, a small star flashes in front of the actor, a
 // charge aura opens and a three-cell projectile flies at the target and fades
 // where it strikes.
@@ -30,20 +23,14 @@ void SkillAnimDrawFront653(int32_t side);
 int SkillAnimStep654(int32_t side);
 void SkillAnimDrawBack654(int32_t side);
 void SkillAnimDrawFront654(int32_t side);
-void SkillAnimLoad654();
-void SkillAnimFree654();
 // A backdrop fades in and rocks rise through the picture; a beam end swells
 // in front of the actor, a second one races to the target with a beam between
 // them, a second backdrop replaces the first and the beam end shrinks away.
 int SkillAnimStep655(int32_t side);
 void SkillAnimDrawBack655(int32_t side);
 void SkillAnimDrawFront655(int32_t side);
-void SkillAnimLoad655();
-void SkillAnimFree655();
 // A backdrop scrolls down while a three-cell meteor falls onto the target.
 int SkillAnimStep656(int32_t side);
 void SkillAnimDrawBack656(int32_t side);
 void SkillAnimDrawFront656(int32_t side);
-void SkillAnimLoad656();
-void SkillAnimFree656();
 

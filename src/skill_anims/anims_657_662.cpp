@@ -12,12 +12,9 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/launched_shots.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t BakuretsuGenkotsuImage;
-int32_t LifeBurstImage;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -168,7 +165,7 @@ void Return657(int32_t side) {
     actor.spriteAlpha += double(start) / 30.0;
     if (actor.spriteAlpha >= start && size <= 0.0f) {
         size = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(actor, PoseNormal);
         actor.spriteAlpha = start;
     }
@@ -262,7 +259,7 @@ void FadeOut658(int32_t side) {
     level -= kFadeStep;
     if (level <= 0.0f) {
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -280,7 +277,7 @@ void Close659(int32_t side) {
     target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
     TurnChargeAura();
     if (ShrinkChargeAura(1.0f, 16.0)) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SkillAnimAlpha[kRisingFist] = 0.0f;
     }
     SetDollPose(AnimActor(side), PoseNormal);
@@ -414,7 +411,7 @@ void SetUpRow(int32_t side, double speed, double angle, float scale, const doubl
 void Charge(int32_t side) { ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0); }
 
 void WindDown(int32_t side) {
-    if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
+    if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = kDonePhase;
 }
 
 // 90 calls; the blades fly on through the target and never fade.
@@ -475,7 +472,7 @@ int SkillAnimStep660(int32_t side) {
     case 2: LaunchedProjectilePhase(side, true, true, 110); return 1;
     case 3:
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return 1;
     case 4: return 0;
@@ -591,7 +588,5 @@ void SkillAnimDrawFront662(int32_t side) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad658() { QueueSkillAnimOwnImages(658); }
-void SkillAnimFree658() { FreeSkillAnimOwnImages(658); }
-void SkillAnimLoad662() { QueueSkillAnimOwnImages(662); }
-void SkillAnimFree662() { FreeSkillAnimOwnImages(662); }
+
+void SkillAnimDrawBack659(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[12]); }

@@ -3,11 +3,6 @@
 
 #include <cstdint>
 
-// Own images, whole pictures: bakuretsugenkotsu.png (658's opaque backdrop),
-// lifeburst.png (662's wave).
-extern int32_t BakuretsuGenkotsuImage;
-extern int32_t LifeBurstImage;
-
 // The actor's picture fades out under a swelling sphere; the sphere flies off
 // the top, a backdrop fades in, a projectile crosses the screen through the
 // target, the backdrop fades out and the sphere drops back, shrinks and gives
@@ -20,11 +15,9 @@ void SkillAnimDrawFront657(int32_t side);
 int SkillAnimStep658(int32_t side);
 void SkillAnimDrawBack658(int32_t side);
 void SkillAnimDrawFront658(int32_t side);
-void SkillAnimLoad658();
-void SkillAnimFree658();
 // A ground aura opens under the target; a fist shoots up out of the ground and
 // the target is thrown up spinning and shaking, lands, and the aura closes.
-// The draw-back is the ground aura SkillAnimDrawBack659 (kit/layers.h).
+// The draw-back is the ground aura SkillAnimDrawBack659.
 int SkillAnimStep659(int32_t side);
 void SkillAnimDrawFront659(int32_t side);
 // Two orbs spiral in onto the actor, then a projectile flies at the target and
@@ -39,5 +32,5 @@ void SkillAnimDrawFront661(int32_t side);
 // stretching as they go, and fade where they strike.
 int SkillAnimStep662(int32_t side);
 void SkillAnimDrawFront662(int32_t side);
-void SkillAnimLoad662();
-void SkillAnimFree662();
+// 659's draw-back: nothing but the ground aura (mgc6.png cell 12) in blend add.
+void SkillAnimDrawBack659(int32_t side);

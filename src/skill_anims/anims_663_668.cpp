@@ -13,7 +13,6 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/spin_shot.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/launched_shots.h"
 
 namespace {
@@ -98,7 +97,7 @@ void Close663(int32_t side) {
     if (!closed) return;
     for (int i = 0; i < kFragments; ++i) SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
     SkillAnimScale[kAuraSlot] = 0.0f;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
 }
 
 // --- 665 -------------------------------------------------------------------------------
@@ -152,7 +151,7 @@ void Beams665(int32_t side) {
 // The aura closes while the darkening clears by 4 a call.
 void Close665(int32_t side) {
     CloseAuraFrame(side, 3.0);
-    if (LowerLevel(SkillAnimAlpha[kScreenTintSlot], 4.0)) SkillAnimPhase = 4;
+    if (LowerLevel(SkillAnimAlpha[kScreenTintSlot], 4.0)) SkillAnimPhase = kDonePhase;
 }
 
 // --- 666-668 ---------------------------------------------------------------------------
@@ -294,5 +293,3 @@ void SkillAnimDrawFront668(int32_t side) {
 void SkillAnimDrawFront664(int32_t side) {
     DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[12], kBlendAdd, BreakShotImages);
 }
-void SkillAnimLoad664() { QueueSkillAnimOwnImages(664); }
-void SkillAnimFree664() { FreeSkillAnimOwnImages(664); }

@@ -25,5 +25,3 @@ void SkillAnimDrawFront668(int32_t side);
 // 664: the triple spinning shot (kit/spin_shot.h, step SpinShotStep), added;
 // it loads the burst picture that 809 draws too.
 void SkillAnimDrawFront664(int32_t side);
-void SkillAnimLoad664();
-void SkillAnimFree664();

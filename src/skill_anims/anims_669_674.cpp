@@ -13,11 +13,9 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/launched_shots.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t ShintouImages[2];
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -122,7 +120,7 @@ void TintOut670(int32_t side) {
     tint -= kTintStep;
     if (tint <= 0.0f) {
         tint = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
     }
 }
@@ -188,7 +186,7 @@ void Spikes671(int32_t side) {
 void FadeMark671(int32_t side) {
     const int32_t f = SkillAnimFrame;
     if (f > kMarkFade) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SkillAnimAlpha[kMark] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
@@ -375,5 +373,3 @@ void SkillAnimDrawFront674(int32_t side) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad671() { QueueSkillAnimOwnImages(671); }
-void SkillAnimFree671() { FreeSkillAnimOwnImages(671); }

@@ -3,10 +3,6 @@
 
 #include <cstdint>
 
-// Own images: shintou.png (671's mark at the target's feet), 2 cells of
-// 74 x 23 in one row.
-extern int32_t ShintouImages[2];
-
 // Two beams strike down from the top of the screen onto the target, the
 // second thicker and later.
 int SkillAnimStep669(int32_t side);
@@ -19,8 +15,6 @@ void SkillAnimDrawFront670(int32_t side);
 // ground under and beside the target, one after another, and draw back up.
 int SkillAnimStep671(int32_t side);
 void SkillAnimDrawFront671(int32_t side);
-void SkillAnimLoad671();
-void SkillAnimFree671();
 // After a charge aura five shots fan out toward the target.
 int SkillAnimStep672(int32_t side);
 void SkillAnimDrawFront672(int32_t side);

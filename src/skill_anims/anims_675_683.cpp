@@ -114,7 +114,7 @@ void CloseFists(int32_t side, const FistVolley& m) {
     if (!CloseAuraFrame(side, 3.0)) return;
     if (!m.waves)
         for (int i = 0; i < m.count; ++i) SkillAnimAlpha[i] = 0.0f;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
 }
 
 int FistVolleyStep(int32_t side, const FistVolley& m) {
@@ -343,7 +343,7 @@ void Charge682() {
 void Volley682(int32_t side) {
     const int32_t f = SkillAnimFrame;
     if (f >= kVolleyFrames) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     LowerLevel(SkillAnimScale[kBallScale], double(0.1f));
@@ -400,7 +400,7 @@ int SkillAnimStep675(int32_t side) {
         if (SkillAnimAlpha[0] <= 0.0f) {
             SkillAnimAlpha[0] = 0.0f;
             SkillAnimFrame = 0;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
         }
         return 1;
@@ -448,7 +448,7 @@ int SkillAnimStep678(int32_t side) {
     case 3:
         if (CloseAuraFrame(side, 3.0)) {
             for (int i = 0; i < kBalls; ++i) SkillAnimAlpha[i] = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     case 4:
@@ -486,7 +486,7 @@ int SkillAnimStep679(int32_t side) {
             return 1;
         }
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 1;
     case 4:
         return 0;
@@ -533,7 +533,7 @@ int SkillAnimStep681(int32_t side) {
     case 3:
         if (SkillAnimFrame >= 30) {
             SetDollPose(actor, PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         } else {
             ++SkillAnimFrame;
         }

@@ -11,10 +11,8 @@
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/throws.h"
-
-int32_t HoshiDaiImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -185,29 +183,9 @@ int SkillAnimStep701(int32_t side) { return StarVolleyStep(side, true, 89, false
 
 void SkillAnimDrawFront701(int32_t) { DrawStarVolley(HoshiDaiImage, SkillEffectSheets.hosi[2]); }
 
-void SkillAnimLoad701() { QueueSkillAnimOwnImages(701); }
-void SkillAnimFree701() { FreeSkillAnimOwnImages(701); }
-
 // ================================ Skill 702 ===============================================
 
-int SkillAnimStep702(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp702(side);
-        return 1;
-    case 1:
-        Rise702(side);
-        return 1;
-    case 2:
-        Helix702(side);
-        return 1;
-    case 3:
-        Fade702(side);
-        return 1;
-    default:
-        return 0;
-    }
-}
+int SkillAnimStep702(int32_t side) { return ThreePhaseStep(side, SetUp702, Rise702, Helix702, Fade702); }
 
 void SkillAnimDrawBack702(int32_t) {
     BeginAnimDraw();
@@ -223,9 +201,6 @@ void SkillAnimDrawFront702(int32_t) {
     DrawHelixLights(0.0f);
     EndAnimDraw();
 }
-
-void SkillAnimLoad702() { QueueSkillAnimOwnImages(702); }
-void SkillAnimFree702() { FreeSkillAnimOwnImages(702); }
 
 // ================================ Skill 703 ===============================================
 

@@ -9,16 +9,12 @@
 int SkillAnimStep701(int32_t side);
 void SkillAnimDrawFront701(int32_t side);
 // The big star (hoshi_dai.png); skill 711 loads it too.
-void SkillAnimLoad701();
-void SkillAnimFree701();
 // A ground aura opens under the target under a light darkening; a picture
 // rises to the top of the target, then two strands of lights wind upward
 // around it, passing behind and in front of the doll.
 int SkillAnimStep702(int32_t side);
 void SkillAnimDrawBack702(int32_t side);
 void SkillAnimDrawFront702(int32_t side);
-void SkillAnimLoad702();
-void SkillAnimFree702();
 // A pink tint while a row of 61 light pillars along the bottom of the screen
 // rises and falls as a travelling wave.
 int SkillAnimStep703(int32_t side);
@@ -34,5 +30,3 @@ void SkillAnimDrawFront704(int32_t side);
 int SkillAnimStep705(int32_t side);
 void SkillAnimDrawFront705(int32_t side);
 
-// The own images, for the tests.
-extern int32_t HoshiDaiImage;

@@ -9,9 +9,9 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
 
 namespace {
@@ -352,8 +352,6 @@ void SkillAnimDrawFront706(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad706() { QueueSkillAnimOwnImages(706); }
-void SkillAnimFree706() { FreeSkillAnimOwnImages(706); }
 
 // ================================ Skill 707 ===============================================
 
@@ -396,23 +394,14 @@ void SkillAnimDrawFront707(int32_t) {
 // ================================ Skill 708 ===============================================
 
 int SkillAnimStep708(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp708(side);
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        Balls708(side);
-        return 1;
-    case 3:
-        // The big ball goes out with the small one.
-        if (CloseAuraClearing(side, 1)) SkillAnimAlpha[kBigBall] = 0.0f;
-        return 1;
-    default:
-        return 0;
-    }
+    return ChargedShotStep(
+        side,
+        SetUp708,
+        Balls708,
+        [](int32_t side) {
+            // The big ball goes out with the small one.
+            if (CloseAuraClearing(side, 1)) SkillAnimAlpha[kBigBall] = 0.0f;
+        });
 }
 
 void SkillAnimDrawFront708(int32_t side) {

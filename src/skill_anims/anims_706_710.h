@@ -9,8 +9,6 @@
 int SkillAnimStep706(int32_t side);
 void SkillAnimDrawFront706(int32_t side);
 // The flower (narakunohana.png); skill 806 draws it too.
-void SkillAnimLoad706();
-void SkillAnimFree706();
 // A charge aura opens in front of the actor; three flickering fireballs drift
 // at the target on a wavy course and vanish where they hit.
 int SkillAnimStep707(int32_t side);

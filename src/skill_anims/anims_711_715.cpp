@@ -11,13 +11,12 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/orb_ring.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/throws.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t MizukagamiImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -397,26 +396,7 @@ void SkillAnimDrawFront711(int32_t) {
 
 // ================================ Skill 712 ===============================================
 
-int SkillAnimStep712(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp712(side);
-        return 1;
-    case 1:
-        Rays712(side);
-        return 1;
-    case 2:
-        Balls712(side);
-        return 1;
-    case 3:
-        Close712(side);
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep712(int32_t side) { return ThreePhaseStep(side, SetUp712, Rays712, Balls712, Close712); }
 
 // The rays have no level: they show whenever their scale is above 0.
 void SkillAnimDrawFront712(int32_t) {
@@ -428,26 +408,7 @@ void SkillAnimDrawFront712(int32_t) {
 
 // ================================ Skill 713 ===============================================
 
-int SkillAnimStep713(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp713(side);
-        return 1;
-    case 1:
-        Mirror713(side);
-        return 1;
-    case 2:
-        Sweep713(side);
-        return 1;
-    case 3:
-        Close713(side);
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep713(int32_t side) { return ThreePhaseStep(side, SetUp713, Mirror713, Sweep713, Close713); }
 
 // The mirror lies on the aura's corners (turned by half a turn with it); each
 // beam is a band twice its half width wide from its start to its far point,
@@ -470,9 +431,6 @@ void SkillAnimDrawFront713(int32_t) {
     }
     EndAnimDraw();
 }
-
-void SkillAnimLoad713() { QueueSkillAnimOwnImages(713); }
-void SkillAnimFree713() { FreeSkillAnimOwnImages(713); }
 
 // ================================ Skill 714 ===============================================
 
@@ -516,26 +474,7 @@ void SkillAnimDrawFront714(int32_t) {
 
 // ================================ Skill 715 ===============================================
 
-int SkillAnimStep715(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp715(side);
-        return 1;
-    case 1:
-        Charge715(side);
-        return 1;
-    case 2:
-        Stream715(side);
-        return 1;
-    case 3:
-        Close715(side);
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep715(int32_t side) { return ThreePhaseStep(side, SetUp715, Charge715, Stream715, Close715); }
 
 void SkillAnimDrawFront715(int32_t) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;

@@ -3,9 +3,6 @@
 
 #include <cstdint>
 
-// The mirror of 713 (a whole picture).
-extern int32_t MizukagamiImage;
-
 // A charge aura opens in front of the actor; four balls, one big and three
 // small, fly at the target one after another and fade where they strike
 // (skill 701's course without the spin). Loads with 701's callback.
@@ -20,8 +17,6 @@ void SkillAnimDrawFront712(int32_t side);
 // from the mirror toward the target, sweep up and down and narrow away.
 int SkillAnimStep713(int32_t side);
 void SkillAnimDrawFront713(int32_t side);
-void SkillAnimLoad713();
-void SkillAnimFree713();
 // Eight coloured orbs circle on a flat ring above the target; the ring closes
 // in and sinks to the ground, where each orb raises a swaying light pillar.
 int SkillAnimStep714(int32_t side);

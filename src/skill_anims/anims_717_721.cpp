@@ -10,6 +10,7 @@
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 
 namespace {
@@ -129,7 +130,7 @@ void ShrinkAuras717(int32_t side) {
     if (++SkillAnimFrame > 16) {
         SetDollPose(AnimActor(side), PoseNormal);
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -206,26 +207,7 @@ void Circle721(int32_t side) {
 
 // ================================ Skill 717 ===============================================
 
-int SkillAnimStep717(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp717(side);
-        return 1;
-    case 1:
-        GrowAuras717(side);
-        return 1;
-    case 2:
-        Beams717(side);
-        return 1;
-    case 3:
-        ShrinkAuras717(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillAnimStep717(int32_t side) { return ThreePhaseStep(side, SetUp717, GrowAuras717, Beams717, ShrinkAuras717); }
 
 // Each aura, then (while its head is shown) its orb, its head and the beam
 // between them: beam.png's 64 x 16 cell turned a quarter about its bottom
@@ -289,7 +271,7 @@ int SkillAnimStep718(int32_t side) {
         darkness -= 2.0;
         if (darkness < 0.0f) {
             darkness = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(AnimActor(side), PoseNormal);
         }
         return 1;
@@ -343,7 +325,7 @@ int SkillAnimStep719(int32_t side) {
     case 3:
         actor.spriteAlpha = float(double(actor.spriteAlpha) + 8.5);
         if (actor.spriteAlpha > 255.0f) {
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(actor, PoseNormal);
             actor.spriteAlpha = 255.0f;
         }
@@ -422,7 +404,7 @@ int SkillAnimStep720(int32_t side) {
         if (actor.tintLevel < 0.0f) {
             actor.tintLevel = 0.0f;
             SkillAnimFrame = 0;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(actor, PoseNormal);
         }
         return 1;
@@ -467,7 +449,7 @@ int SkillAnimStep721(int32_t side) {
         SkillAnimScale[kDisc] = float(double(SkillAnimScale[kDisc]) - double(SkillAnimParamB[kDisc]) / 30.0);
         if (SkillAnimScale[kDisc] <= 0.0f) {
             SkillAnimAlpha[kDisc] = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     case 4:

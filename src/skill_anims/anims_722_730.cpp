@@ -9,11 +9,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t MeanImages[2] = {0, 0};
-int32_t CrossChangeImage = 0;
-int32_t DoppelgangerImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -145,11 +141,6 @@ void SkillAnimDrawFront723(int32_t) { DrawEmblem(MeanImages[0]); }
 void SkillAnimDrawFront726(int32_t) { DrawEmblem(MeanImages[1]); }
 void SkillAnimDrawFront724(int32_t) { DrawEmblem(CrossChangeImage); }
 
-void SkillAnimLoad723() { QueueSkillAnimOwnImages(723); }
-void SkillAnimFree723() { FreeSkillAnimOwnImages(723); }
-void SkillAnimLoad724() { QueueSkillAnimOwnImages(724); }
-void SkillAnimFree724() { FreeSkillAnimOwnImages(724); }
-
 // ================================ Skill 727 ===============================================
 // Scale[1] the growth, ParamB[1] the frames of a change, ParamC[1] and
 // ParamD[1] the actor's sprite scales found at the start.
@@ -277,9 +268,6 @@ void SkillAnimDrawFront728(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad728() { QueueSkillAnimOwnImages(728); }
-void SkillAnimFree728() { FreeSkillAnimOwnImages(728); }
-
 // ================================ Skill 729 ===============================================
 
 int SkillAnimStep729(int32_t side) {
@@ -385,3 +373,5 @@ int SkillAnimStep730(int32_t side) {
         return 0;
     }
 }
+
+void SkillAnimDrawBack730(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[2]); }

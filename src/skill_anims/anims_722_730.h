@@ -15,12 +15,8 @@ void SkillAnimDrawBack725(int32_t side);
 int SkillAnimStep723(int32_t side);
 void SkillAnimDrawFront723(int32_t side);
 void SkillAnimDrawFront726(int32_t side);
-void SkillAnimLoad723();
-void SkillAnimFree723();
 int SkillAnimStep724(int32_t side);
 void SkillAnimDrawFront724(int32_t side);
-void SkillAnimLoad724();
-void SkillAnimFree724();
 // The actor's own picture swells by a fifth while turning half transparent,
 // holds, and returns.
 int SkillAnimStep727(int32_t side);
@@ -28,8 +24,6 @@ int SkillAnimStep727(int32_t side);
 // at the target's x and a second one sinks from the top at the actor's x.
 int SkillAnimStep728(int32_t side);
 void SkillAnimDrawFront728(int32_t side);
-void SkillAnimLoad728();
-void SkillAnimFree728();
 // The emblem of 724 fades in over the actor and turns there.
 int SkillAnimStep729(int32_t side);
 void SkillAnimDrawFront729(int32_t side);
@@ -37,7 +31,5 @@ void SkillAnimDrawFront729(int32_t side);
 // (drawn by skill 168's draw-front), and shrinks away.
 int SkillAnimStep730(int32_t side);
 
-// The own images, for the tests.
-extern int32_t MeanImages[2];
-extern int32_t CrossChangeImage;
-extern int32_t DoppelgangerImage;
+// 730's draw-back: nothing but the ground aura (mgc5.png cell 2) in blend add.
+void SkillAnimDrawBack730(int32_t side);

@@ -12,12 +12,7 @@
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t MindControlImage = 0;
-int32_t GorgonEyeImages[3] = {};
-int32_t SyusuitekiImages[10] = {};
-int32_t SleepImages[6] = {};
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -335,9 +330,6 @@ void SkillAnimDrawBack732(int32_t side) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad732() { QueueSkillAnimOwnImages(732); }
-void SkillAnimFree732() { FreeSkillAnimOwnImages(732); }
-
 // ================================ Skill 733 ===============================================
 
 int SkillAnimStep733(int32_t side) {
@@ -414,11 +406,6 @@ int SkillAnimStep735(int32_t side) {
 void SkillAnimDrawBack734(int32_t) { DrawPictureInDarkness(MindControlImage); }
 void SkillAnimDrawBack735(int32_t) { DrawPictureInDarkness(GorgonEyeImages[int(SkillAnimParamC[0])]); }
 
-void SkillAnimLoad734() { QueueSkillAnimOwnImages(734); }
-void SkillAnimFree734() { FreeSkillAnimOwnImages(734); }
-void SkillAnimLoad735() { QueueSkillAnimOwnImages(735); }
-void SkillAnimFree735() { FreeSkillAnimOwnImages(735); }
-
 // ================================ Skill 736 ===============================================
 
 int SkillAnimStep736(int32_t side) {
@@ -466,9 +453,6 @@ void SkillAnimDrawFront736(int32_t side) {
     SetBlendMode(kBlendAlpha, 255);
     SetSampleFilter(0);
 }
-
-void SkillAnimLoad736() { QueueSkillAnimOwnImages(736); }
-void SkillAnimFree736() { FreeSkillAnimOwnImages(736); }
 
 // ================================ Skill 737 ===============================================
 

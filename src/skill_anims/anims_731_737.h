@@ -11,8 +11,6 @@ void SkillAnimDrawFront731(int32_t side);
 // other, plays its five cells and fades out (behind the dolls).
 int SkillAnimStep732(int32_t side);
 void SkillAnimDrawBack732(int32_t side);
-void SkillAnimLoad732();
-void SkillAnimFree732();
 // Under a light darkening a large glowing ball swells at the top middle of
 // the screen.
 int SkillAnimStep733(int32_t side);
@@ -21,25 +19,15 @@ void SkillAnimDrawFront733(int32_t side);
 // stands in the middle of the field behind the dolls; then all fades back.
 int SkillAnimStep734(int32_t side);
 void SkillAnimDrawBack734(int32_t side);
-void SkillAnimLoad734();
-void SkillAnimFree734();
 int SkillAnimStep735(int32_t side);
 void SkillAnimDrawBack735(int32_t side);
-void SkillAnimLoad735();
-void SkillAnimFree735();
 // A halo over the target drops a drop that splashes on the ground, balls
 // rise from it, and sleep marks float beside the target.
 int SkillAnimStep736(int32_t side);
 void SkillAnimDrawBack736(int32_t side);
 void SkillAnimDrawFront736(int32_t side);
-void SkillAnimLoad736();
-void SkillAnimFree736();
 // Nine diamonds fly from three points round the actor; near the target each
 // turns into a ball and shoots straight into it.
 int SkillAnimStep737(int32_t side);
 void SkillAnimDrawFront737(int32_t side);
 
-extern int32_t MindControlImage;
-extern int32_t GorgonEyeImages[3];
-extern int32_t SyusuitekiImages[10];
-extern int32_t SleepImages[6];

@@ -10,13 +10,12 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t WordBreakImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -194,29 +193,19 @@ void SkillAnimDrawFront738(int32_t) { DrawAuraAndSprites(SkillEffectSheets.mgc5[
 // ================================ Skill 739 ===============================================
 
 int SkillAnimStep739(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        SetUpFan(side, UprightAuraPlace(side), 24.0);
-        SkillAnimParamD[0] = 2.0f;
-        SkillAnimParamD[1] = 4.0f;
-        SkillAnimParamD[2] = 3.0f;
-        StartChargeAura(UprightAuraPlace(side));
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        Volleys739(side);
-        return 1;
-    case 3:
-        CloseAuraClearing(side, kBalls);
-        return 1;
-    default:
-        return 0;
-    }
+    return ChargedShotStep(
+        side,
+        [](int32_t side) {
+            SetUpFan(side, UprightAuraPlace(side), 24.0);
+            SkillAnimParamD[0] = 2.0f;
+            SkillAnimParamD[1] = 4.0f;
+            SkillAnimParamD[2] = 3.0f;
+            StartChargeAura(UprightAuraPlace(side));
+            SkillAnimFrame = 0;
+            SkillAnimPhase = 1;
+        },
+        Volleys739,
+        [](int32_t side) { CloseAuraClearing(side, kBalls); });
 }
 
 void SkillAnimDrawFront739(int32_t) { DrawAuraAndSprites(SkillEffectSheets.mgc6[13], DrawColouredBalls); }
@@ -224,46 +213,37 @@ void SkillAnimDrawFront739(int32_t) { DrawAuraAndSprites(SkillEffectSheets.mgc6[
 // ================================ Skill 740 ===============================================
 
 int SkillAnimStep740(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& actor = AnimActor(side);
-        const Battler& target = AnimTarget(side);
-        const Vec2 a = DollCentre(actor), t = DollCentre(target);
-        const double d = AnimDirection(side);
-        const Vec2 q{float(double(a.x) + d * 32.0 * double(DollSize(actor))), t.y};
-        const Vec2 r{float(double(t.x) - d * 32.0 * double(DollSize(target))), t.y};
-        SetUpFan(side, r, 8.0);
-        SkillAnimPos[kBigBall] = q;
-        SkillAnimVel[kBigBall] = Vec2{float(d * 16.0), 0.0f};
-        SkillAnimAngle[kBigBall] = float(d * PI / 2.0);
-        SkillAnimScale[kBigBall] = 8.0f;
-        SkillAnimAlpha[kBigBall] = SkillAnimParamB[kBigBall] = 0.0f;
-        SkillAnimParamC[kBigBall] = SkillAnimParamD[kBigBall] = 0.0f;
-        StartChargeAura(q);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int32_t n = SkillAnimFrame;
-        if (n >= 90) {
+    return ChargedShotStep(
+        side,
+        [](int32_t side) {
+            const Battler& actor = AnimActor(side);
+            const Battler& target = AnimTarget(side);
+            const Vec2 a = DollCentre(actor), t = DollCentre(target);
+            const double d = AnimDirection(side);
+            const Vec2 q{float(double(a.x) + d * 32.0 * double(DollSize(actor))), t.y};
+            const Vec2 r{float(double(t.x) - d * 32.0 * double(DollSize(target))), t.y};
+            SetUpFan(side, r, 8.0);
+            SkillAnimPos[kBigBall] = q;
+            SkillAnimVel[kBigBall] = Vec2{float(d * 16.0), 0.0f};
+            SkillAnimAngle[kBigBall] = float(d * PI / 2.0);
+            SkillAnimScale[kBigBall] = 8.0f;
+            SkillAnimAlpha[kBigBall] = SkillAnimParamB[kBigBall] = 0.0f;
+            SkillAnimParamC[kBigBall] = SkillAnimParamD[kBigBall] = 0.0f;
+            StartChargeAura(q);
             SkillAnimFrame = 0;
-            SkillAnimPhase = 3;
-            return 1;
-        }
-        Burst740(side, n);
-        SkillAnimFrame = n + 1;
-        return 1;
-    }
-    case 3:
-        CloseAuraClearing(side, kBalls);
-        return 1;
-    default:
-        return 0;
-    }
+            SkillAnimPhase = 1;
+        },
+        [](int32_t side) {
+            const int32_t n = SkillAnimFrame;
+            if (n >= 90) {
+                SkillAnimFrame = 0;
+                SkillAnimPhase = 3;
+                return;
+            }
+            Burst740(side, n);
+            SkillAnimFrame = n + 1;
+        },
+        [](int32_t side) { CloseAuraClearing(side, kBalls); });
 }
 
 void SkillAnimDrawFront740(int32_t) { DrawAuraAndSprites(SkillEffectSheets.mgc6[13], DrawBurst); }
@@ -493,9 +473,6 @@ void SkillAnimDrawFront744(int32_t) {
         DrawSlotSprite(i, kBlendAlpha, WordBreakImage, 2.0, double(SkillAnimAngle[i]));
     EndAnimDraw();
 }
-
-void SkillAnimLoad744() { QueueSkillAnimOwnImages(744); }
-void SkillAnimFree744() { FreeSkillAnimOwnImages(744); }
 
 // The fanned triple volley (step VolleyStep) in fuda.png cell 13.
 void SkillAnimDrawFront741(int32_t) { DrawVolleyFront(13, kBlendAlpha); }

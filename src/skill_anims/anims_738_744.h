@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-extern int32_t WordBreakImage;  // wordbreak.png
-
 // Stars 0-3 (ParamB launch frame, ParamC contacts so far) leave the aura in
 // front of the actor 8 frames apart and bounce along the ground.
 int SkillAnimStep738(int32_t side);
@@ -33,7 +31,5 @@ void SkillAnimDrawFront743(int32_t side);
 // rebounded).
 int SkillAnimStep744(int32_t side);
 void SkillAnimDrawFront744(int32_t side);
-void SkillAnimLoad744();
-void SkillAnimFree744();
 // 741: the fanned triple volley (kit/fanned_volley.h) in its own cell.
 void SkillAnimDrawFront741(int32_t side);

@@ -104,7 +104,7 @@ void CloseBeamsAndNotes(int32_t side) {
     const float size = DollSize(actor);
     if (ShrinkChargeAura(size, 3.0) || !(size > 0.0f)) {
         SkillAnimScale[kAuraSlot] = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -332,7 +332,7 @@ void FadeFlames754(int32_t side) {
         SkillAnimAlpha[0] = SkillAnimAlpha[1] = 0.0f;
         for (int s = kFlameNotes; s < kFlameNotes + kFlames * kNotesPerFlame; ++s) SkillAnimAlpha[s] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     for (int i = 0; i < kFlames; ++i) {
@@ -495,7 +495,7 @@ void Close755(int32_t side) {
         SetDollPose(AnimActor(side), PoseNormal);
     }
     TurnChargeAura();
-    if (ShrinkChargeAura(1.0f, 12.0)) SkillAnimPhase = 4;
+    if (ShrinkChargeAura(1.0f, 12.0)) SkillAnimPhase = kDonePhase;
 }
 
 void Ring755(int32_t side) {

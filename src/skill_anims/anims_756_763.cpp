@@ -13,10 +13,8 @@
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t UltraHighToneImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -121,7 +119,7 @@ void FadeOut756(int32_t side) {
     SkillAnimAlpha[0] -= 4.0;
     if (SkillAnimAlpha[0] <= 0.0f) {
         SkillAnimAlpha[0] = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
     }
 }
@@ -190,7 +188,7 @@ void Close757(int32_t side) {
     if (r < 0.0f || !(size > 0.0f)) {
         r = 0.0f;
         for (int i = 0; i < kFanNotes; ++i) SkillAnimAlpha[i] = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
     SetDollPose(actor, PoseNormal);
 }
@@ -303,7 +301,7 @@ void Close759(int32_t side) {
     SetDollPose(actor, PoseNormal);
     if (SkillAnimAlpha[kScreenTintSlot] <= 0.0f) {
         SkillAnimAlpha[kOrb] = SkillAnimAlpha[kScreenTintSlot] = SkillAnimScale[kAuraSlot] = 0.0f;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
     }
 }
 
@@ -541,7 +539,7 @@ int SkillAnimStep758(int32_t side) {
     case 3:
         for (int i = 0; i < kRowNotes; ++i) SkillAnimAlpha[i] = 0.0f;
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 1;
     case 4: return 0;
     default: return 1;
@@ -632,5 +630,5 @@ void SkillAnimDrawFront763(int32_t) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad756() { QueueSkillAnimOwnImages(756); }
-void SkillAnimFree756() { FreeSkillAnimOwnImages(756); }
+
+void SkillAnimDrawBack760(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[14]); }

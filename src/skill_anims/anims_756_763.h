@@ -5,15 +5,10 @@
 
 #include <cstdint>
 
-// The skill's own image.
-extern int32_t UltraHighToneImage;  // ultrahightone.png
-
 // A large spinning emblem fades in on the actor, flies to the target in 60
 // frames and fades out there (its own image, mirrored on side 1).
 int SkillAnimStep756(int32_t side);
 void SkillAnimDrawFront756(int32_t side);
-void SkillAnimLoad756();
-void SkillAnimFree756();
 // After an upright aura grows at the actor, 32 notes shoot at the target in a
 // narrow fan, one every five frames, and fade where they strike.
 int SkillAnimStep757(int32_t side);
@@ -42,3 +37,5 @@ void SkillAnimDrawFront762(int32_t side);
 int SkillAnimStep763(int32_t side);
 void SkillAnimDrawFront763(int32_t side);
 
+// 760's draw-back: nothing but the ground aura (mgc6.png cell 14) in blend add.
+void SkillAnimDrawBack760(int32_t side);

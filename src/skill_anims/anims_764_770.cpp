@@ -12,13 +12,9 @@
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t AseMarkImages[3] = {};
+#include "skill_anims/own_images.h"
 
 namespace {
-
-
 
 constexpr int kMark = 100;  // Pos, Scale, Alpha; ParamB: cell timer, ParamC: cell, ParamD: cycles
 
@@ -212,7 +208,7 @@ int RingStep(int32_t side, bool lightRings) {
         TurnChargeAura();
         if (ShrinkChargeAura(1.0f, kRingTimerStep)) {
             if (lightRings) PutOutLightRings();
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     }
@@ -290,7 +286,7 @@ void Hop768(int32_t side) {
 
 void Fade768(int32_t side) {
     if (SkillAnimFrame >= 30) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return;
     }
@@ -374,7 +370,7 @@ int SkillAnimStep764(int32_t side) {
     case 1: Waves764(); return 1;
     case 2: Mark764(); return 1;
     case 3:
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return 1;
     case 4: return 0;
@@ -437,5 +433,3 @@ void SkillAnimDrawFront768(int32_t) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad764() { QueueSkillAnimOwnImages(764); }
-void SkillAnimFree764() { FreeSkillAnimOwnImages(764); }

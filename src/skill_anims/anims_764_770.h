@@ -7,15 +7,10 @@
 
 #include "framework/constants.h"
 
-// The skill's own image.
-extern int32_t AseMarkImages[3];  // ase.png
-
 // Two sound waves spread from the actor toward the target, twice; then a
 // three-cell mark plays three times beside the target's head.
 int SkillAnimStep764(int32_t side);
 void SkillAnimDrawFront764(int32_t side);
-void SkillAnimLoad764();
-void SkillAnimFree764();
 // Under a darkened screen eight notes fall at fixed columns, swinging.
 int SkillAnimStep765(int32_t side);
 void SkillAnimDrawFront765(int32_t side);

@@ -13,16 +13,12 @@
 #include "skill_anims/kit/notes.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
-#include "skill_anims/anim_images.h"
-
-int32_t AngerMarkImages[2] = {};
-int32_t ShiromomoImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
 constexpr int kFinalPhase = 4;
 constexpr int kTwoWaves = 2;
-
 
 // --- The squash of the actor (771, 773) ------------------------------------------------
 // Slot 100: Scale the swing of the scales (0.2), ParamB the calls it takes (30).
@@ -569,7 +565,3 @@ void SkillAnimDrawFront777(int32_t) {
 
 // --- Images ----------------------------------------------------------------------------
 
-void SkillAnimLoad773() { QueueSkillAnimOwnImages(773); }
-void SkillAnimFree773() { FreeSkillAnimOwnImages(773); }
-void SkillAnimLoad777() { QueueSkillAnimOwnImages(777); }
-void SkillAnimFree777() { FreeSkillAnimOwnImages(777); }

@@ -5,10 +5,6 @@
 
 #include <cstdint>
 
-// The skills' own images.
-extern int32_t AngerMarkImages[2];  // ikari.png
-extern int32_t ShiromomoImage;      // shiromomo.png
-
 // Under a darkened screen two sound waves spread from the actor four times
 // while its picture squashes and stretches.
 int SkillAnimStep771(int32_t side);
@@ -22,8 +18,6 @@ void SkillAnimDrawFront772(int32_t side);
 // callback also serves 776, whose mark is freed here.
 int SkillAnimStep773(int32_t side);
 void SkillAnimDrawFront773(int32_t side);
-void SkillAnimLoad773();
-void SkillAnimFree773();
 // Two notes circle the target, passing behind and in front of it, then stop
 // and swing.
 int SkillAnimStep774(int32_t side);
@@ -42,5 +36,3 @@ void SkillAnimDrawFront776(int32_t side);
 int SkillAnimStep777(int32_t side);
 void SkillAnimDrawBack777(int32_t side);
 void SkillAnimDrawFront777(int32_t side);
-void SkillAnimLoad777();
-void SkillAnimFree777();

@@ -90,7 +90,7 @@ int SkillAnimStep1023(int32_t side) {
         if (SkillAnimAlpha[0] <= 0.0f) {
             for (int i = 0; i < kDrainOrbs; ++i) SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
             SkillAnimScale[kAuraSlot] = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:

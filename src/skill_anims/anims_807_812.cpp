@@ -10,13 +10,12 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/spin_shot.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
-
-int32_t FukagyakuImage = 0;
+#include "skill_anims/own_images.h"
 
 namespace {
 
@@ -231,24 +230,11 @@ void Dash811(int32_t side) {
 // ================================ Skill 807 ===============================================
 
 int SkillAnimStep807(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp807(side);
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        Flight807(side);
-        return 1;
-    case 3:
-        CloseAuraClearing(side, kBalls);
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
+    return ChargedShotStep(
+        side,
+        SetUp807,
+        Flight807,
+        [](int32_t side) { CloseAuraClearing(side, kBalls); });
 }
 
 void SkillAnimDrawFront807(int32_t) {
@@ -377,9 +363,6 @@ void SkillAnimDrawFront810(int32_t) {
     EndAnimDraw();
 }
 
-void SkillAnimLoad810() { QueueSkillAnimOwnImages(810); }
-void SkillAnimFree810() { FreeSkillAnimOwnImages(810); }
-
 // ================================ Skill 811 ===============================================
 
 int SkillAnimStep811(int32_t side) {
@@ -446,3 +429,5 @@ void SkillAnimDrawFront809(int32_t side) {
     DrawSpinShotFront(side, SkillEffectSheets.mgc6[12], SkillEffectSheets.uzudan[6], kBlendSubtract,
                       BreakShotImages);
 }
+
+void SkillAnimDrawBack812(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[3]); }

@@ -20,8 +20,6 @@ void SkillAnimDrawFront808(int32_t side);
 int SkillAnimStep810(int32_t side);
 void SkillAnimDrawBack810(int32_t side);
 void SkillAnimDrawFront810(int32_t side);
-void SkillAnimLoad810();
-void SkillAnimFree810();
 // An after-image of the actor cycles through five pictures in front of it
 // while three dark streaks dash from the actor across the screen.
 int SkillAnimStep811(int32_t side);
@@ -30,8 +28,8 @@ void SkillAnimDrawFront811(int32_t side);
 // and the ground aura are skill 41's and the shared member's).
 void SkillAnimDrawFront812(int32_t side);
 
-// The own image, for the tests.
-extern int32_t FukagyakuImage;
 // 809: the triple spinning shot (kit/spin_shot.h, step SpinShotStep),
 // subtracted, with the burst picture 664 loads.
 void SkillAnimDrawFront809(int32_t side);
+// 812's draw-back: nothing but the ground aura (mgc5.png cell 3) in blend add.
+void SkillAnimDrawBack812(int32_t side);

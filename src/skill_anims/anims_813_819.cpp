@@ -11,11 +11,11 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/kit/orb_ring.h"
-#include "skill_anims/anim_images.h"
 #include "skill_anims/kit/shot_courses.h"
 
 namespace {
@@ -80,7 +80,7 @@ void Fade813(int32_t side) {
     if (SkillAnimFrame >= kOrbFadeCalls) {
         SetDollPose(AnimActor(side), PoseNormal);
         SkillAnimFrame = 0;
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return;
     }
     for (int i = 0; i < kOrbs; ++i) LowerLevel(SkillAnimAlpha[i], 7.0);
@@ -259,7 +259,7 @@ int SkillAnimStep814(int32_t side) {
             }
         } else if (f > 2 * kShieldFlight) {
             SkillAnimFrame = 0;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             PlaceShieldsAtActor(side, 0.0);
         }
         return 1;
@@ -322,7 +322,7 @@ int SkillAnimStep815(int32_t side) {
         return 1;
     }
     case 3:
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         SetDollPose(AnimActor(side), PoseNormal);
         return 1;
     default:
@@ -378,22 +378,11 @@ void SkillAnimDrawFront818(int32_t) {
 
 // --- 819 -------------------------------------------------------------------------------
 int SkillAnimStep819(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp819(side);
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        Whirls819(side);
-        return 1;
-    case 3:
-        if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
-        return 1;
-    default:
-        return 0;
-    }
+    return ChargedShotStep(
+        side,
+        SetUp819,
+        Whirls819,
+        [](int32_t side) { if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = kDonePhase; });
 }
 
 void SkillAnimDrawFront819(int32_t side) {
@@ -413,5 +402,3 @@ const OrbRingMember kOrbRing820{5.0, 5.0, 128.0, false, true, true};
 
 int SkillAnimStep820(int32_t side) { return OrbRingStep(side, kOrbRing820); }
 void SkillAnimDrawBack820(int32_t) { DrawOrbRingBack(TennchimukyokuImage, kBlendAlpha); }
-void SkillAnimLoad820() { QueueSkillAnimOwnImages(820); }
-void SkillAnimFree820() { FreeSkillAnimOwnImages(820); }

@@ -35,5 +35,3 @@ void SkillAnimDrawFront817(int32_t side);
 // its own picture as the aura; nothing in front.
 int SkillAnimStep820(int32_t side);
 void SkillAnimDrawBack820(int32_t side);
-void SkillAnimLoad820();
-void SkillAnimFree820();

@@ -7,55 +7,8 @@
 // 773's. Skill 164's images are freed by 160's free callback.
 
 #include "skill_anims/anim_images.h"
+#include "skill_anims/own_images.h"
 
-#include "skill_anims/anims_001_016.h"
-#include "skill_anims/anims_020_029.h"
-#include "skill_anims/anims_030_041.h"
-#include "skill_anims/anims_043_050.h"
-#include "skill_anims/anims_060_070.h"
-#include "skill_anims/anims_101_109.h"
-#include "skill_anims/anims_110_119.h"
-#include "skill_anims/anims_120_128.h"
-#include "skill_anims/anims_151_159.h"
-#include "skill_anims/anims_160_165.h"
-#include "skill_anims/anims_166_180.h"
-#include "skill_anims/anims_201_210.h"
-#include "skill_anims/anims_211_222.h"
-#include "skill_anims/anims_223_234.h"
-#include "skill_anims/anims_251_253.h"
-#include "skill_anims/anims_254_265.h"
-#include "skill_anims/anims_266_278.h"
-#include "skill_anims/anims_301_309.h"
-#include "skill_anims/anims_310_319.h"
-#include "skill_anims/anims_320_329.h"
-#include "skill_anims/anims_351_362.h"
-#include "skill_anims/anims_363_380.h"
-#include "skill_anims/anims_401_405.h"
-#include "skill_anims/anims_406_415.h"
-#include "skill_anims/anims_416_424.h"
-#include "skill_anims/anims_451_456.h"
-#include "skill_anims/anims_457_462.h"
-#include "skill_anims/anims_463_476.h"
-#include "skill_anims/anims_501_510.h"
-#include "skill_anims/anims_511_520.h"
-#include "skill_anims/anims_521_527.h"
-#include "skill_anims/anims_551_555.h"
-#include "skill_anims/anims_567_571.h"
-#include "skill_anims/anims_601_607.h"
-#include "skill_anims/anims_614_619.h"
-#include "skill_anims/anims_620_627.h"
-#include "skill_anims/anims_651_656.h"
-#include "skill_anims/anims_657_662.h"
-#include "skill_anims/anims_669_674.h"
-#include "skill_anims/anims_701_705.h"
-#include "skill_anims/anims_711_715.h"
-#include "skill_anims/anims_722_730.h"
-#include "skill_anims/anims_731_737.h"
-#include "skill_anims/anims_738_744.h"
-#include "skill_anims/anims_756_763.h"
-#include "skill_anims/anims_764_770.h"
-#include "skill_anims/anims_771_777.h"
-#include "skill_anims/anims_807_812.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/javelin.h"
@@ -65,6 +18,176 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/spin_shot.h"
 #include "skill_anims/kit/arrows.h"
+
+// anims_001_016
+int32_t ChargeOrangeImage[16];
+int32_t SyoujunImage[3];
+int32_t SurpriseImage;
+int32_t SpeedLines2Image;
+// anims_020_029
+int32_t GatotsuImage[4];
+// anims_030_041
+int32_t TriEffectImage;
+// anims_043_050
+int32_t BansoukouImage = 0;
+// anims_060_070
+int32_t RecordBarImages[3] = {};
+// anims_101_109
+int32_t HibashiraImage[6];
+int32_t EndanImage;
+int32_t FireJavelinImage[4];
+int32_t HienbuyuuImage[3];
+int32_t ExplosionImage;
+// anims_110_119
+int32_t InfernoImage[9];
+// anims_120_128
+int32_t SuzakuImage[2];
+// anims_151_159
+int32_t KoutyouBigWaveImage = 0;
+int32_t TakiotoshiImage = 0;
+int32_t AquaJavelinImage[4] = {};
+// anims_160_165
+int32_t WaterCanonImage = 0;
+int32_t AquaBreathImage = 0;
+int32_t HyougokuImage[6] = {};
+// anims_166_180
+int32_t KanketsusenImage[9] = {};
+int32_t RainFrontImage = 0;
+int32_t RainBackImage = 0;
+int32_t SyabondamaImage[3] = {};
+int32_t NukarumiImage[10] = {};
+int32_t GenbuImage[2] = {};
+// anims_201_210
+int32_t TanburuPlantImage[5];
+int32_t GrassJavelinImage[4];
+int32_t SakurafubukiImage;
+// anims_211_222
+int32_t KonohanorasenmichiImage;
+int32_t ShinrinyokuImage;
+int32_t IbaranotsutaImage[2];
+int32_t YouseiImage;
+// anims_223_234
+int32_t IyashinoameImage;
+int32_t ShinpinokazeImage;
+int32_t SeiryuuImage[2];
+// anims_251_253
+int32_t ShintendouchiImage;
+int32_t ShintendouchiImage0;
+int32_t ShintendouchiImage1;
+// anims_254_265
+int32_t GroundliberateImage[4];
+// anims_266_278
+int32_t KousaImage;
+int32_t KouryuuImages[2];
+int32_t Ougon1Image;
+int32_t Ougon2Image;
+// anims_301_309
+int32_t ReflectionMirrorImage;
+int32_t HamonImage;
+int32_t AnmakuImage;
+// anims_310_319
+int32_t ShakegearImage[2];
+// anims_320_329
+int32_t ByakkoImage[2];
+int32_t Bale2Image;
+// anims_351_362
+int32_t FuuenfoehnImage;
+int32_t WindJavelinImage[4];
+int32_t MacroburstImage[3];
+int32_t MacroburstBandImage;
+// anims_363_380
+int32_t JunpuuImage;
+int32_t IdatenImage;
+int32_t NagiImage[2];
+int32_t SayoarashiImage;
+int32_t TachikazeImage;
+int32_t SeionImage[2];
+// anims_401_405
+int32_t RakuraiDaiImages[3];
+int32_t ToujouKaminariImages[4];
+// anims_406_415
+int32_t GodCryImages[3];
+int32_t ThunderForceImages[3];
+int32_t KyouryokuJibaImages[3];
+int32_t RakuraiSyoImages[9];
+int32_t ShidenImages[3];
+int32_t LightningChargeImage;
+// anims_416_424
+int32_t ThunderBaleImage;
+// anims_451_456
+int32_t LightJavelinImages[4];
+// anims_457_462
+int32_t MoonBooImages[2];
+int32_t StarFlareImages[2];
+int32_t FieldBarrierImage;
+int32_t FieldBarrierBurst[4];
+int32_t FieldProtectBurst[4];
+// anims_463_476
+int32_t NijiImage;
+int32_t TaiyouNoKagoImage;
+int32_t TsukiNoKagoImage;
+int32_t SenkoudanImages[3];
+int32_t Kyokukou1Image;
+int32_t Kyokukou2Image;
+int32_t Byakukou1Image;
+// anims_501_510
+int32_t YoiyamiImage;
+int32_t AnkokuenbuImage;
+// anims_511_520
+int32_t LaplacenomeImages[3];
+int32_t SharktradeImages[4];
+int32_t BlackholeImage;
+int32_t NoumuImage;
+int32_t KoumuImage;
+// anims_521_527
+int32_t KageImages[10];
+int32_t ShadowImage;
+// anims_551_555
+int32_t DokudamaImage;
+// anims_567_571
+int32_t KansenImages[4];
+int32_t DokunamiImage;
+int32_t KanketsusenDImages[9];
+// anims_601_607
+int32_t BoureiMidnightImages[3];
+// anims_614_619
+int32_t NoroikaeshiImage = 0;
+int32_t FunotyousyouImage = 0;
+// anims_620_627
+int32_t TsumiiwaImages[3];
+// anims_651_656
+int32_t FuuzenNoTomoshiImage;
+int32_t ShinkuuHadanken1Image;
+int32_t MeteoImpactImage;
+// anims_657_662
+int32_t BakuretsuGenkotsuImage;
+int32_t LifeBurstImage;
+// anims_669_674
+int32_t ShintouImages[2];
+// anims_701_705
+int32_t HoshiDaiImage = 0;
+// anims_711_715
+int32_t MizukagamiImage = 0;
+// anims_722_730
+int32_t MeanImages[2] = {0, 0};
+int32_t CrossChangeImage = 0;
+int32_t DoppelgangerImage = 0;
+// anims_731_737
+int32_t MindControlImage = 0;
+int32_t GorgonEyeImages[3] = {};
+int32_t SyusuitekiImages[10] = {};
+int32_t SleepImages[6] = {};
+// anims_738_744
+int32_t WordBreakImage = 0;
+// anims_756_763
+int32_t UltraHighToneImage = 0;
+// anims_764_770
+int32_t AseMarkImages[3] = {};
+// anims_771_777
+int32_t AngerMarkImages[2] = {};
+int32_t ShiromomoImage = 0;
+// anims_807_812
+int32_t FukagyakuImage = 0;
 
 const SkillAnimOwnImage kSkillAnimOwnImages[] = {
     // Skills 11-16 (anims_001_016).
@@ -223,7 +346,7 @@ const SkillAnimOwnImage kSkillAnimOwnImages[] = {
     {617, {"funotyousyou.png", &FunotyousyouImage, 0, 0, 0, 0, 0}},
     // Skill 624 (anims_620_627).
     {624, {"tsumiiwa.png", TsumiiwaImages, 3, 1, 3, 34, 16}},
-    // Skill 627 (anims_borrowed).
+    // Skill 627, whose images earlier ids draw too.
     {627, {"hametsuEye.png", HametsuEyeImages, 3, 1, 3, 90, 32}},
     // Skills 654-656 (anims_651_656).
     {654, {"fuuzennotomoshi.png", &FuuzenNoTomoshiImage, 0, 0, 0, 0, 0}},

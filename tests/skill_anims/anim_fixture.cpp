@@ -54,9 +54,9 @@ void SkillAnimTest::TearDown() {
     SetLogEcho(true);
 }
 
-PixelImage SkillAnimPixelTest::DrawLayer(bool back) {
+PixelImage SkillAnimPixelTest::DrawLayer(bool back, int clear) {
     SetDrawTarget(MainScreen);
-    SetClearColor(0, 0, 0);
+    SetClearColor(clear, clear, clear);
     ClearDrawTarget();
     SetBlendMode(kBlendAlpha, 255);
     SetSampleFilter(0);
@@ -82,4 +82,10 @@ AnimRun RunWholeCount(uint16_t id, int32_t side, int framesRunning, const AnimRu
                                     << (run.faults.empty() ? "" : run.faults.front());
     EXPECT_EQ(run.framesRunning, framesRunning) << "id " << id << " side " << side;
     return run;
+}
+
+void ExpectEndPoses(const AnimRun& run, int32_t side, int actorPose, int targetPose) {
+    ASSERT_FALSE(run.poses.empty()) << "side " << side;
+    EXPECT_EQ(run.poses.back()[size_t(side)], actorPose) << "side " << side;
+    EXPECT_EQ(run.poses.back()[size_t(1 - side)], targetPose) << "side " << side;
 }

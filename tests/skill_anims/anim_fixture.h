@@ -40,7 +40,10 @@ protected:
         graphics = true;
         SkillAnimTest::SetUp();
     }
-    PixelImage DrawLayer(bool back);
+    // One layer drawn over a screen cleared to grey level `clear` (black
+    // unless given), as the battle draws it (mode alpha at 255, nearest
+    // sampling before it), and read back.
+    PixelImage DrawLayer(bool back, int clear = 0);
     PixelImage DrawBack() { return DrawLayer(true); }
     PixelImage DrawFront() { return DrawLayer(false); }
 };
@@ -85,6 +88,10 @@ inline std::vector<std::pair<int, int>> SoundsOf(const AnimRun& run, std::initia
                 if (id == want) out.emplace_back(int(f), id);
     return out;
 }
+
+// The last poses of a run from `side`: its actor's (the doll of `side`) and
+// its target's.
+void ExpectEndPoses(const AnimRun& run, int32_t side, int actorPose, int targetPose);
 
 // The frames (step calls from 0) of a run in which `sound` was requested.
 inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
-
 struct WholeRun {
     uint16_t id;
     int framesRunning;
@@ -75,7 +73,7 @@ TEST_F(SkillAnimTest, SevenBeamsWidenHoldAndNarrowAcrossTheField) {
         EXPECT_EQ(SkillAnimPos[6].x, float(a.x + 128.0 * d));
         EXPECT_EQ(SkillAnimPos[6].y, float(t.y + 40.0));
         EXPECT_EQ(SkillAnimGoal[6].x, float(SkillAnimPos[6].x + 960.0 * d));
-        EXPECT_FLOAT_EQ(SkillAnimAngle[6], side == 0 ? 0.0f : float(kPi));
+        EXPECT_FLOAT_EQ(SkillAnimAngle[6], side == 0 ? 0.0f : float(PI));
     }
 }
 
@@ -85,8 +83,8 @@ TEST_F(SkillAnimTest, FourRocksCircleThenCrossTheTargetToTheFarSide) {
         const double d = side == 0 ? 1.0 : -1.0;
         // After the circle: 60 turns of 0.04 pi; rock 1 started at pi/2 x d.
         RunCalls(256, side, 1 + 60);
-        float a = float(kPi / 2.0 * d);
-        for (int k = 0; k < 60; ++k) a = float(double(a) + 0.04 * kPi * d);
+        float a = float(PI / 2.0 * d);
+        for (int k = 0; k < 60; ++k) a = float(double(a) + 0.04 * PI * d);
         EXPECT_EQ(SkillAnimParamA[1], a);
         EXPECT_NEAR(SkillAnimPos[1].x, t.x + 200.0 * std::cos(a), 1e-3);
         EXPECT_NEAR(SkillAnimPos[1].y, t.y + 200.0 * std::sin(a), 1e-3);
@@ -97,7 +95,7 @@ TEST_F(SkillAnimTest, FourRocksCircleThenCrossTheTargetToTheFarSide) {
         EXPECT_EQ(SkillAnimParamB[1], -200.0f);
         EXPECT_NEAR(SkillAnimPos[1].x, t.x - 200.0 * std::cos(a), 1e-3);
         EXPECT_NEAR(SkillAnimPos[1].y, t.y - 200.0 * std::sin(a), 1e-3);
-        EXPECT_FLOAT_EQ(SkillAnimAngle[1], float(double(a) - kPi / 2.0));
+        EXPECT_FLOAT_EQ(SkillAnimAngle[1], float(double(a) - PI / 2.0));
     }
 }
 
@@ -179,7 +177,7 @@ TEST_F(SkillAnimTest, AStoneThatMissesLetsTheThrowRunItsFullLength) {
 TEST_F(SkillAnimTest, OrbsSpiralUpAroundTheTargetSwitchingLayers) {
     for (int32_t side : {0, 1}) {
         RunCalls(260, side, 1);
-        EXPECT_EQ(SkillAnimAngle[0], side == 0 ? float(kPi) : 0.0f);
+        EXPECT_EQ(SkillAnimAngle[0], side == 0 ? float(PI) : 0.0f);
         const AnimRun run = RunAnimOnStage(260, side);
         EXPECT_EQ(CallsWithSound(run, 112), std::vector<int>{17});
         EXPECT_EQ(run.poses[16][size_t(1 - side)], 2);
@@ -190,7 +188,7 @@ TEST_F(SkillAnimTest, OrbsSpiralUpAroundTheTargetSwitchingLayers) {
         EXPECT_EQ(SkillAnimGoal[0].y, 426.0f - 120 * 2.0f);
         EXPECT_EQ(SkillAnimAlpha[0], 255.0f);
         const double before =
-            std::remainder(double(SkillAnimAngle[0]) + (side == 0 ? 1.0 : -1.0) * kPi / 20.0, 2.0 * kPi);
+            std::remainder(double(SkillAnimAngle[0]) + (side == 0 ? 1.0 : -1.0) * PI / 20.0, 2.0 * PI);
         if (std::fabs(before) > 1e-6) { EXPECT_EQ(SkillAnimParamF[0], before < 0.0 ? 1.0f : 0.0f); }
         // The fade: the aura is gone after 12 of its 16 frames.
         for (int k = 0; k < 1 + 12; ++k) ASSERT_EQ(RunSkillAnim(260, side), 1);
@@ -251,9 +249,9 @@ TEST_F(SkillAnimTest, FourteenGrainsFanOutButAllPointAtTheTarget) {
             for (int j = 0; j < 2; ++j) {
                 const int k = 2 * g + j;
                 const double course = std::atan2(double(SkillAnimVel[k].y), double(SkillAnimVel[k].x));
-                EXPECT_NEAR(std::remainder(course - b, 2.0 * kPi), (4 * g - 14) * kPi / 180.0 * d, 1e-6) << k;
+                EXPECT_NEAR(std::remainder(course - b, 2.0 * PI), (4 * g - 14) * PI / 180.0 * d, 1e-6) << k;
                 EXPECT_NEAR(std::hypot(SkillAnimVel[k].x, SkillAnimVel[k].y), 24.0, 1e-4);
-                EXPECT_FLOAT_EQ(SkillAnimAngle[k], float(kPi / 2.0 + b));
+                EXPECT_FLOAT_EQ(SkillAnimAngle[k], float(PI / 2.0 + b));
                 EXPECT_EQ(SkillAnimParamA[k], float(8 * j));
             }
         const AnimRun run = RunAnimOnStage(264, side);

@@ -8,14 +8,13 @@
 #include <cmath>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "platform/draw.h"
 #include "skill_anims/kit/work_area.h"
 #include "support/pixels.h"
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 const Rgba kBlack{0, 0, 0, 255};
 
 class EarthEndFrames : public SkillAnimPixelTest {};
@@ -48,7 +47,7 @@ TEST_F(EarthEndFrames, TheNearestEruptionStandsOnItsFootTwiceAsTallAsWide) {
     // pixels up, 3 columns right of it 12 pixels right.
     RunCalls(276, 0, 16 + 18);
     const double gx = DollCentre(GetBattler(1)).x;
-    const double e = kPi / 10.0 + 4.0 * kPi / 5.0;
+    const double e = PI / 10.0 + 4.0 * PI / 5.0;
     const int x = int(std::floor(gx + 160.0 * std::cos(e))), y = int(std::floor(490.0 + 80.0 * std::sin(e)));
     const PixelImage out = DrawFront();
     EXPECT_TRUE(PixelNear(out, x + 12, y - 160, DemoCellColour(0), 6, "eruption"));
@@ -56,7 +55,7 @@ TEST_F(EarthEndFrames, TheNearestEruptionStandsOnItsFootTwiceAsTallAsWide) {
     // 15 columns right of the foot (60 pixels) the cell ends.
     EXPECT_TRUE(PixelNear(out, x + 70, y - 160, kBlack, 6, "beside the eruption"));
     // The farthest one has not begun.
-    const double ef = kPi / 10.0;
+    const double ef = PI / 10.0;
     EXPECT_TRUE(PixelNear(out, int(gx + 160.0 * std::cos(ef)) - 30, int(490.0 + 80.0 * std::sin(ef)) - 160, kBlack, 6,
                           "farthest"));
 }

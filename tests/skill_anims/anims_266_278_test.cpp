@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "battle_scene/background_anim.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
-
 bool TargetEverHit(const AnimRun& run, int32_t side) {
     for (const auto& p : run.poses)
         if (p[size_t(1 - side)] == PoseHit) return true;
@@ -151,7 +149,7 @@ TEST_F(SkillAnimTest, TheQuakeAlternatesTheShakeAndEruptsNearestFirst) {
         const int nearest = side == 0 ? 4 : 0, farthest = side == 0 ? 0 : 4;
         EXPECT_LT(std::fabs(SkillAnimPos[nearest].x - actorX), std::fabs(SkillAnimPos[farthest].x - actorX));
         const float gx = DollCentre(GetBattler(1 - side)).x;
-        EXPECT_EQ(SkillAnimPos[2].x, float(double(gx) + 160.0 * std::cos(kPi / 2.0)));
+        EXPECT_EQ(SkillAnimPos[2].x, float(double(gx) + 160.0 * std::cos(PI / 2.0)));
         EXPECT_EQ(SkillAnimPos[2].y, float(490.0 + 80.0));
         const int starts[5] = {18, 33, 49, 65, 81};  // nearest to farthest
         double a = 32.0;
@@ -208,7 +206,7 @@ TEST_F(SkillAnimTest, TheEarthBallBurstsOnItsHitOrFliesTheWholeThrowWhenItMisses
     const Vec2 a = DollCentre(GetBattler(0)), t = DollCentre(GetBattler(1));
     EXPECT_EQ(SkillAnimPos[0].y, float(double(a.y) - 256.0));
     const double theta = std::atan2(double(t.y) - double(SkillAnimPos[0].y), double(t.x) - double(a.x));
-    EXPECT_EQ(SkillAnimAngle[0], float(theta + kPi / 2.0));
+    EXPECT_EQ(SkillAnimAngle[0], float(theta + PI / 2.0));
     EXPECT_NEAR(SkillAnimVel[0].x, 32.0 * std::cos(theta), 1e-4);
 
     // A target of size class 0 has no body to hit: no flash, no sound 154,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
@@ -103,24 +104,23 @@ TEST_F(SkillAnimTest, TheLightningPodRunsAsTheGrassPod) {
 }
 
 TEST_F(SkillAnimTest, TheDiscAndTheSphereTurnWithTheSideTheSphereWrapsOnlyUpward) {
-    constexpr double kPi = std::numbers::pi;
     // The disc stands at (480, 180) on both sides and turns against d.
     for (int32_t side : {0, 1}) {
         ResetSkillAnimWork();
         for (int k = 0; k < 28; ++k) RunSkillAnim(406, side);  // 10 spin frames
         EXPECT_EQ(SkillAnimPos[0].x, 480.0f);
         EXPECT_EQ(SkillAnimPos[0].y, 180.0f);
-        EXPECT_NEAR(SkillAnimAngle[0], (side == 0 ? -1.0 : 1.0) * 10 * 0.02 * kPi, 1e-5);
+        EXPECT_NEAR(SkillAnimAngle[0], (side == 0 ? -1.0 : 1.0) * 10 * 0.02 * PI, 1e-5);
     }
     // The sphere turns 151 times by 0.02 pi d: side 0 is set back to 0 each
     // time it reaches 2 pi, side 1 goes on below -2 pi.
     ResetSkillAnimWork();
     while (RunSkillAnim(413, 0)) {}
     EXPECT_GE(SkillAnimAngle[0], 0.0f);
-    EXPECT_LT(double(SkillAnimAngle[0]), 2.0 * kPi);
+    EXPECT_LT(double(SkillAnimAngle[0]), 2.0 * PI);
     ResetSkillAnimWork();
     while (RunSkillAnim(413, 1)) {}
-    EXPECT_NEAR(SkillAnimAngle[0], -151 * 0.02 * kPi, 1e-4);
+    EXPECT_NEAR(SkillAnimAngle[0], -151 * 0.02 * PI, 1e-4);
 }
 
 TEST_F(SkillAnimTest, ABallThatPassesAboveTheTargetNeitherSoundsNorStrikes) {

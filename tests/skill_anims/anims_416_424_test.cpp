@@ -4,18 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 std::vector<std::pair<int, int>> SoundsBut68(const AnimRun& run) {
     std::vector<std::pair<int, int>> out;
@@ -144,9 +142,9 @@ TEST_F(SkillAnimTest, TheCageAndTheBallTurnWithTheSideAndWrapOnlyUpward) {
     for (uint16_t id : {uint16_t(416), uint16_t(424)}) {
         RunToEnd(id, 0);
         EXPECT_GE(SkillAnimAngle[0], 0.0f) << id;
-        EXPECT_LT(double(SkillAnimAngle[0]), 2.0 * kPi) << id;
+        EXPECT_LT(double(SkillAnimAngle[0]), 2.0 * PI) << id;
         RunToEnd(id, 1);
-        EXPECT_NEAR(SkillAnimAngle[0], -143 * 0.02 * kPi, 1e-4) << id;
+        EXPECT_NEAR(SkillAnimAngle[0], -143 * 0.02 * PI, 1e-4) << id;
     }
 }
 
@@ -170,7 +168,7 @@ TEST_F(SkillAnimTest, TheSparkBallShowsItsCellsTwoFramesEach) {
 
 TEST_F(SkillAnimTest, TheChainsReRollTheirJitterStaggeredAndLieStraightUntilThen) {
     for (int32_t side : {0, 1}) {
-        const float straight = float(kPi / 2.0 * AnimDirection(side));
+        const float straight = float(PI / 2.0 * AnimDirection(side));
         ResetSkillAnimWork();
         // The set-up and 15 more charge frames, then chain frames f = 1 ... 7.
         for (int k = 0; k < 16 + 2; ++k) RunSkillAnim(419, side);

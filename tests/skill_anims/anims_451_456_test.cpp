@@ -17,6 +17,7 @@
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
+#include "skill_anims/own_images.h"
 
 namespace {
 

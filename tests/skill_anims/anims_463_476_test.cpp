@@ -7,20 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "platform/draw.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
-
-namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-}  // namespace
 
 TEST_F(SkillAnimTest, Skills463To476RunAsTheirPhasesAddUp) {
     struct Case {
@@ -100,7 +94,7 @@ TEST_F(SkillAnimTest, TheRainbowSweepsFromTheTopOfTheActorsCornerAndWarmsTheActo
         // a half-turn on toward the other side.
         EXPECT_NEAR(SkillAnimPos[0].x, cx, 1e-3);
         EXPECT_NEAR(SkillAnimPos[0].y, 490.0 - 420.0, 1e-3);
-        const double a30 = -kPi / 2.0 + (side == 0 ? 1 : -1) * kPi / 6.0;
+        const double a30 = -PI / 2.0 + (side == 0 ? 1 : -1) * PI / 6.0;
         EXPECT_NEAR(SkillAnimPos[30].x, cx + 420.0 * std::cos(a30), 1e-3);
         EXPECT_NEAR(SkillAnimPos[30].y, 490.0 + 420.0 * std::sin(a30), 1e-3);
         EXPECT_EQ(actor.tintColour, int32_t(MakeColor(255, 230, 136)));
@@ -183,13 +177,13 @@ TEST_F(SkillAnimTest, TheLightFanFlipsWithTheSideAndSweepsAlike) {
         for (int k = 0; k < 16 + 20; ++k) RunSkillAnim(473, side);  // sweep f = 20
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(SkillAnimPos[k].x, float(a.x + (4.0 * 32.0 + 128.0) * d));
-            EXPECT_NEAR(SkillAnimGoal[k].y, a.y + 1024.0 * std::sin((90.0 * k + 60.0) * kPi / 180.0), 1e-3);
+            EXPECT_NEAR(SkillAnimGoal[k].y, a.y + 1024.0 * std::sin((90.0 * k + 60.0) * PI / 180.0), 1e-3);
             farY[side][k] = SkillAnimGoal[k].y;
             EXPECT_EQ((SkillAnimGoal[k].x - SkillAnimPos[k].x) * d > 0.0, true) << k;
         }
         // The joining beam runs from the actor's front to the source.
         EXPECT_EQ(SkillAnimPos[4].x, float(a.x + 4.0 * 32.0 * d));
-        EXPECT_NEAR(SkillAnimAngle[4], side == 0 ? 0.0 : kPi, 1e-6);
+        EXPECT_NEAR(SkillAnimAngle[4], side == 0 ? 0.0 : PI, 1e-6);
         EXPECT_EQ(SkillAnimScale[4], 20.0f);  // 4 a frame, held at 20
     }
     for (int k = 0; k < 4; ++k) EXPECT_EQ(farY[0][k], farY[1][k]);

@@ -40,11 +40,7 @@ TEST_F(SkillAnimTest, SkillsOf501To510RunTheirWholeCounts) {
         // set-up 1, gathering 16, spiral 120 and the leaving call, closing 17
         {510, 155},
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            RunWholeCount(c.id, side, c.framesRunning);
-        }
+    for (const Case& c : cases) RunWholeFromBothSides(c.id, c.framesRunning, 4.0f, 4.0f, c.id);
 }
 
 TEST_F(SkillAnimTest, TheOrbsOf501StartFromTheCentrePairByPairWithOneSoundEach) {

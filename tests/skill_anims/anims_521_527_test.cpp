@@ -43,11 +43,7 @@ TEST_F(SkillAnimTest, SkillsOf521To527RunTheirWholeCounts) {
         // set-up 1, fade-in 33, stage 0 33, stage 1 33, closing 1
         {527, 101},
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            RunWholeCount(c.id, side, c.framesRunning);
-        }
+    for (const Case& c : cases) RunWholeFromBothSides(c.id, c.framesRunning, 4.0f, 4.0f, c.id);
 }
 
 TEST_F(SkillAnimTest, TheLastShadowOf521DarkensTheTargetAndEndsTheRun) {

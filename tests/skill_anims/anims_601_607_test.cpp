@@ -34,11 +34,7 @@ TEST_F(SkillAnimTest, SkillsOf601To607RunTheirWholeCounts) {
         {606, 16 + 74 + 11},
         {607, 229},  // set-up 1, fade-in 91, holding 31, fade-out 90 and 16
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            RunWholeCount(c.id, side, c.framesRunning);
-        }
+    for (const Case& c : cases) RunWholeFromBothSides(c.id, c.framesRunning, 4.0f, 4.0f, c.id);
 }
 
 TEST_F(SkillAnimTest, EachRisingSpriteOf601StartsWithItsOwnSoundAndHitsTheTarget) {

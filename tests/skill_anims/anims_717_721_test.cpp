@@ -26,11 +26,7 @@ TEST_F(SkillAnimTest, SkillsOf717To721RunTheirWholeCounts) {
         {720, 1 + 33 + 60 + 1 + 33},   // the glow by 4 passes 128 on its 33rd call
         {721, 1 + 30 + 90 + 30},       // the disc opens in 30 calls at size class 4
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            RunWholeCount(c.id, side, c.framesRunning);
-        }
+    for (const Case& c : cases) RunWholeFromBothSides(c.id, c.framesRunning, 4.0f, 4.0f, c.id);
 }
 
 TEST_F(SkillAnimTest, TheBeamsOf717FireInThreeWavesAndStrikeTheTargetOnce) {

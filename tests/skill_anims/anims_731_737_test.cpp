@@ -12,6 +12,7 @@
 #include "skill_anims/anims_731_737.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
+#include "skill_anims/own_images.h"
 #include "step_through.h"
 
 namespace {

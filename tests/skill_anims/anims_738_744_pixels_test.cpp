@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
@@ -20,9 +21,8 @@ TEST_F(SkillAnimPixelTest, AStarStandsOnItsFootAndRocksAsItTravels) {
     // toward the target) in the first of them with the velocity
     // ((target x - p.x) x 0.5 / 28, (490 - p.y) / 28 - 14); every frame it
     // moves, then gains 1 of downward speed, and is turned by
-    // sin(-x / 64) x pi / 8. Cell 2 of hosi.png (18 x 18) at scale 4 stands
+    // sin(-x / 64) x PI / 8. Cell 2 of hosi.png (18 x 18) at scale 4 stands
     // with its point (9, 17), the middle of its foot, on the position.
-    const double pi = 6.0 * std::asin(0.5);
     for (int32_t side : {0, 1}) {
         const double d = side == 1 ? -1.0 : 1.0;
         const Vec2 a = DollCentre(GetBattler(side)), t = DollCentre(GetBattler(1 - side));
@@ -33,7 +33,7 @@ TEST_F(SkillAnimPixelTest, AStarStandsOnItsFootAndRocksAsItTravels) {
             x += vx;
             y += vy;
             vy += 1.0;
-            angle = std::sin(-x / 64.0) * pi / 8.0;
+            angle = std::sin(-x / 64.0) * PI / 8.0;
         }
         ResetSkillAnimWork();
         for (int k = 0; k < 16 + 16; ++k) ASSERT_EQ(RunSkillAnim(738, side), 1);

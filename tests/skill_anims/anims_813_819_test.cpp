@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -39,8 +40,6 @@ std::vector<DrawCommand> QuadsOf(void (*draw)(int32_t), int32_t side) {
 
 float CentreX(const DrawCommand& c) { return (c.x[0] + c.x[1] + c.x[2] + c.x[3]) / 4.0f; }
 float CentreY(const DrawCommand& c) { return (c.y[0] + c.y[1] + c.y[2] + c.y[3]) / 4.0f; }
-
-const double kPi = 6.0 * std::asin(0.5);
 
 AnimRun RunKeepingTraces(uint16_t id, int32_t side) {
     AnimRunOptions options;
@@ -125,11 +124,11 @@ TEST_F(SkillAnimTest, The813OrbsStandClockwiseAroundTheTargetAndTurnDark) {
             // On a circle of 32 x 4 around the target's centre, orb 0 at
             // the top and each next one 45 degrees on, clockwise on the
             // screen from side 0; each turned by its own 45 degrees.
-            const double phi = sigma * i * kPi / 4.0 - kPi / 2.0;
+            const double phi = sigma * i * PI / 4.0 - PI / 2.0;
             EXPECT_NEAR(CentreX(orb), t.x + 128.0 * std::cos(phi), 0.01) << i;
             EXPECT_NEAR(CentreY(orb), t.y + 128.0 * std::sin(phi), 0.01) << i;
             const double turned = std::atan2(orb.y[1] - orb.y[0], orb.x[1] - orb.x[0]);
-            EXPECT_NEAR(std::remainder(turned - sigma * i * kPi / 4.0, 2.0 * kPi), 0.0, 1e-4) << i;
+            EXPECT_NEAR(std::remainder(turned - sigma * i * PI / 4.0, 2.0 * PI), 0.0, 1e-4) << i;
             // Mirrored on side 1.
             EXPECT_EQ(orb.u[0] > orb.u[1], side == 1) << i;
         }
@@ -222,7 +221,7 @@ TEST_F(SkillAnimTest, The815RingsFadeFromACallSetByTheSizeClassAndTheTargetWobbl
             level.push_back(SkillAnimAlpha[0]);
             // The squash and stretch: 0.25 sin(6 F degrees) out of the width
             // and into the height.
-            const double v = 0.25 * std::sin(kPi / 180.0 * f * 6.0);
+            const double v = 0.25 * std::sin(PI / 180.0 * f * 6.0);
             EXPECT_NEAR(target.spriteScaleX, 1.0 + v, 1e-6) << f;
             EXPECT_NEAR(target.spriteScaleY, 1.0 - v, 1e-6) << f;
         }

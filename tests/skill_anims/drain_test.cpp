@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
@@ -41,7 +42,6 @@ TEST_F(SkillAnimTest, TheDrainBurstsARingOnTheDrainedDollAndMeetsAtTheGainingOne
     SkillAnimFrame = 1024;  // whatever the previous animation left
     ResetSkillAnimWork();
     const float flash[] = {255, 255, 255, 255, 255, 207, 159, 111, 63, 15, 0, 0};
-    const double kPi = 6.0 * std::asin(0.5);
     for (int frame = 0; frame < 72; ++frame) {
         ASSERT_EQ(RunSkillAnim(kDrainAnimId, kGainingSide), 1) << frame;
         if (frame < 12) {
@@ -52,8 +52,8 @@ TEST_F(SkillAnimTest, TheDrainBurstsARingOnTheDrainedDollAndMeetsAtTheGainingOne
         }
         if (frame == 14 || frame == 24)  // ten moves of 12 pixels: a ring of radius 120, then held
             for (int i = 0; i < 5; ++i) {
-                EXPECT_NEAR(SkillAnimPos[i].x, drained.x + 120.0 * std::cos(i * 2 * kPi / 5), 1e-3) << i;
-                EXPECT_NEAR(SkillAnimPos[i].y, drained.y + 120.0 * std::sin(i * 2 * kPi / 5), 1e-3) << i;
+                EXPECT_NEAR(SkillAnimPos[i].x, drained.x + 120.0 * std::cos(i * 2 * PI / 5), 1e-3) << i;
+                EXPECT_NEAR(SkillAnimPos[i].y, drained.y + 120.0 * std::sin(i * 2 * PI / 5), 1e-3) << i;
                 EXPECT_EQ(SkillAnimAlpha[i], 255.0f);
             }
         if (frame == 54)  // thirty moves from frame 25: at the gaining doll

@@ -29,6 +29,7 @@
 #include "skill_anims/anims_511_520.h"
 #include "skill_anims/anims_620_627.h"
 #include "skill_anims/anims_651_656.h"
+#include "skill_anims/anims_657_662.h"
 #include "skill_anims/anims_663_668.h"
 #include "skill_anims/anims_701_705.h"
 #include "skill_anims/anims_722_730.h"
@@ -37,14 +38,15 @@
 #include "skill_anims/anims_771_777.h"
 #include "skill_anims/anims_801_806.h"
 #include "skill_anims/anims_801_820.h"
+#include "skill_anims/anims_807_812.h"
 #include "skill_anims/anims_813_819.h"
-#include "skill_anims/anims_borrowed.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/spin_shot.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/fanned_volley.h"
 #include "skill_anims/kit/work_area.h"
+#include "skill_anims/anim_images.h"
 #include "skill_anims/skill_anims.h"
 
 namespace {
@@ -200,8 +202,8 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[102], DrawScreenTintRed);
     EXPECT_EQ(SkillAnimTables.drawBack[103], DrawScreenTintRed);
     EXPECT_EQ(SkillAnimTables.drawBack[122], DrawScreenDarken);
-    EXPECT_EQ(SkillAnimTables.load[104], SkillAnimLoad102);
-    EXPECT_EQ(SkillAnimTables.free[104], SkillAnimFree102);
+    EXPECT_EQ(SkillAnimTables.load[104], LoadImagesOf<102>);
+    EXPECT_EQ(SkillAnimTables.free[104], FreeImagesOf<102>);
     EXPECT_EQ(SkillAnimTables.drawFront[110], SkillAnimDrawFront001);
     EXPECT_EQ(SkillAnimTables.drawBack[154], DrawScreenTintWhite);
     EXPECT_EQ(SkillAnimTables.drawBack[163], DrawScreenTintWhite);
@@ -256,8 +258,8 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.step[476], SkillAnimStep469);
     // 512 loads with 507's callbacks, 528 runs 519's step, 516 and 517 draw
     // the ground aura members.
-    EXPECT_EQ(SkillAnimTables.load[512], SkillAnimLoad507);
-    EXPECT_EQ(SkillAnimTables.free[512], SkillAnimFree507);
+    EXPECT_EQ(SkillAnimTables.load[512], LoadImagesOf<507>);
+    EXPECT_EQ(SkillAnimTables.free[512], FreeImagesOf<507>);
     EXPECT_EQ(SkillAnimTables.step[528], SkillAnimStep519);
     EXPECT_EQ(SkillAnimTables.drawBack[516], SkillAnimDrawBack516);
     EXPECT_EQ(SkillAnimTables.drawBack[517], SkillAnimDrawBack517);
@@ -275,7 +277,7 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     EXPECT_EQ(SkillAnimTables.drawBack[730], SkillAnimDrawBack730);
     EXPECT_EQ(SkillAnimTables.drawFront[730], SkillAnimDrawFront168);
     // Skills 711-715: 711 loads with 701's callback; 712 darkens; 715 takes 703's pink tint.
-    EXPECT_EQ(SkillAnimTables.load[711], SkillAnimLoad701);
+    EXPECT_EQ(SkillAnimTables.load[711], LoadImagesOf<701>);
     EXPECT_EQ(SkillAnimTables.drawBack[712], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[715], SkillAnimDrawBack703);
     EXPECT_EQ(SkillAnimTables.step[1023], SkillAnimStep1023);
@@ -323,13 +325,13 @@ TEST(SkillAnimRegistry, EveryIdHoldsTheCallbacksOfItsInterfaceTable) {
     // load and leaves the free to it.
     EXPECT_EQ(SkillAnimTables.drawBack[771], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.drawBack[773], DrawScreenTintRed);
-    EXPECT_EQ(SkillAnimTables.load[776], SkillAnimLoad773);
+    EXPECT_EQ(SkillAnimTables.load[776], LoadImagesOf<773>);
     // Skills 778-783: 783 borrows 762's notes.
     EXPECT_EQ(SkillAnimTables.drawFront[783], SkillAnimDrawFront762);
     // Skills 620-627: 622 draws with 620's layer; 627 loads the eye that 68 draws.
     EXPECT_EQ(SkillAnimTables.drawFront[622], SkillAnimDrawFront620);
-    EXPECT_EQ(SkillAnimTables.load[627], SkillAnimLoad627);
-    EXPECT_EQ(SkillAnimTables.free[627], SkillAnimFree627);
+    EXPECT_EQ(SkillAnimTables.load[627], LoadImagesOf<627>);
+    EXPECT_EQ(SkillAnimTables.free[627], FreeImagesOf<627>);
     // Skills 663-668: 665 darkens the screen; 666 and 667 share one step.
     EXPECT_EQ(SkillAnimTables.drawBack[665], DrawScreenDarken);
     EXPECT_EQ(SkillAnimTables.step[667], SkillAnimStep666);

@@ -8,6 +8,7 @@
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "platform/draw.h"
+#include "skill_anims/anims_511_520.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/effect_sheets.h"

@@ -90,6 +90,9 @@ int FootBurstStep(int32_t side, bool setUpRunsCharge) {
     }
 }
 
+namespace {
+
+// The burst's sprite, between a draw callback's begin and end.
 void DrawFeetBurst(int firstCell) {
     const float counter = SkillAnimParamB[0];
     const int level = LevelOf(SkillAnimAlpha[0]);
@@ -103,6 +106,8 @@ void DrawFeetBurst(int firstCell) {
     DrawImageRotatedF(SkillAnimPos[0].x, SkillAnimPos[0].y, double(SkillAnimScale[0]), 0.0,
                       SkillEffectSheets.bale[cell], 1);
 }
+
+}  // namespace
 
 void DrawFootBurst(int firstCell) {
     BeginAnimDraw();
@@ -420,7 +425,7 @@ int EmblemStep(int32_t side, float y, uint8_t sound, bool darken, EmblemFrame fr
         if (SkillAnimAlpha[0] <= 0.0f) {
             SkillAnimAlpha[0] = 0.0f;
             if (darken) SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
             SetDollPose(actor, PoseNormal);
         }
         return 1;
@@ -433,7 +438,7 @@ bool GroundAuraCharge(int32_t side) { return ChargeAuraFrame(side, DollSize(Anim
 
 void CloseGroundAura(int32_t side) {
     TurnChargeAura();
-    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = 4;
+    if (ShrinkChargeAura(DollSize(AnimTarget(side)), 4.0)) SkillAnimPhase = kDonePhase;
 }
 
 void SetUpLightRings(Vec2 at, int firstCount) {

@@ -5,11 +5,9 @@
 #include "platform/draw.h"
 #include "skill_anims/kit/work_area.h"
 
-// The burst at the actor's feet, read by its draw layers: position
+// The burst at the actor's feet as a whole draw callback: position
 // SkillAnimPos[0], scale SkillAnimScale[0], level SkillAnimAlpha[0], counter
-// SkillAnimParamB[0]. Cells firstCell..firstCell + 2 of bale.png.
-void DrawFeetBurst(int firstCell);
-// The same burst as a whole draw callback.
+// SkillAnimParamB[0]; cells firstCell..firstCell + 2 of bale.png.
 void DrawFootBurst(int firstCell);
 // The burst's own phase: 12 frames at 255 (sound 88 in the first), then the
 // fall by 24 a frame; 1 in the call whose counter passes 36.

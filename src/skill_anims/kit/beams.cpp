@@ -262,9 +262,15 @@ void SetUpConvergingBeam(int slot, int j, Vec2 goal, bool floatAngle) {
     const double t = double(GetRandom(360)) * PI / 180.0;
     double c = std::cos(t), s = std::sin(t);
     if (floatAngle) {
+        // The cosine and sine rounded to floats. They pass through volatile
+        // floats: GCC 12 at -O2 merges this branch's sin/cos call with the
+        // one above and drops the rounding, which moved skill 712's rays by
+        // a unit in the last place in optimised builds only.
         const float tf = float(t);
-        c = double(float(std::cos(double(tf))));
-        s = double(float(std::sin(double(tf))));
+        const volatile float cf = float(std::cos(double(tf)));
+        const volatile float sf = float(std::sin(double(tf)));
+        c = double(cf);
+        s = double(sf);
     }
     SkillAnimPos[slot] = Vec2{float(double(goal.x) + 244.0 * c), float(double(goal.y) + 244.0 * s)};
     SkillAnimParamB[slot] = float(double(GetRandom(32) + 10) / 42.0);  // thickness

@@ -160,7 +160,7 @@ int EruptionStep(int32_t side, uint8_t eruptionSound) {
     }
 }
 
-void SkillAnimDrawBack001(int32_t) {
+void DrawEruptionBack(int32_t) {
     const int level = LevelOf(SkillAnimAlpha[kCrack]);
     if (level > 0) {
         SetBlendMode(kBlendAlpha, level);

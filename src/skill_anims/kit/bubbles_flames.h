@@ -7,7 +7,8 @@
 
 // The eruption, requesting `eruptionSound` as it breaks out (71 for skill 1).
 int EruptionStep(int32_t side, uint8_t eruptionSound);
-void SkillAnimDrawBack001(int32_t side);
+// Its draw-back: the ground crack and the ground aura.
+void DrawEruptionBack(int32_t side);
 
 extern int32_t EnkusaImage[9];      // enkusa.png, 1 x 9 cells of 16 x 32 (also drawn by skill 121)
 // Five tiles of burning grass in slots first..first + 4, in a row under the

@@ -165,7 +165,7 @@ int FallingColumnStep(int32_t side, int unreadRandoms, uint8_t secondSound) {
         if (level < 0.0f) level = 0.0f;
         if (level <= 0.0f) {
             SetDollPose(AnimActor(side), 0);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     case 4:

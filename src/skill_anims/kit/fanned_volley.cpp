@@ -62,7 +62,7 @@ void Flight(int32_t side) {
 int End(int32_t side) {
     SetDollPose(AnimActor(side), PoseNormal);
     for (int i = 0; i < kSprites; ++i) SkillAnimAlpha[i] = 0.0f;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
     return 0;
 }
 

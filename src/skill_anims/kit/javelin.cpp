@@ -81,7 +81,7 @@ void WindDown(int32_t side) {
     const int closed = CloseAuraFrame(side, 3.0);
     SkillAnimAlpha[kImpact] = 0.0f;
     if (closed) {
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         for (int i = 0; i < kJavelins; ++i) SkillAnimAlpha[i] = 0.0f;
     }
 }

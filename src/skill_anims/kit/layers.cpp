@@ -62,12 +62,6 @@ void DrawScreenDarken(int32_t) { TintDrawBack(255, 255, 255, kBlendSubtract); }
 void DrawScreenTintOrange(int32_t) { TintDrawBack(245, 140, 20, kBlendAdd); }
 void DrawScreenTintRed(int32_t) { TintDrawBack(255, 0, 0, kBlendAdd); }
 
-void SkillAnimDrawBack516(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[11]); }
-void SkillAnimDrawBack517(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[2]); }
-void SkillAnimDrawBack659(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[12]); }
-void SkillAnimDrawBack730(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[2]); }
-void SkillAnimDrawBack760(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[14]); }
-void SkillAnimDrawBack812(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[3]); }
 
 void DrawScreenTintWhite(int32_t) { TintDrawBack(255, 255, 255, kBlendAdd); }
 

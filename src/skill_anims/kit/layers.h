@@ -43,14 +43,6 @@ void DrawScreenDarken(int32_t side);
 void DrawScreenTintOrange(int32_t side);
 void DrawScreenTintRed(int32_t side);
 
-// The ground aura draw-back: nothing but a ground aura in blend add, of one
-// cell per member (registered with the steps of their skills).
-void SkillAnimDrawBack516(int32_t side);  // mgc5.png cell 11
-void SkillAnimDrawBack517(int32_t side);  // mgc6.png cell 2
-void SkillAnimDrawBack659(int32_t side);  // mgc6.png cell 12
-void SkillAnimDrawBack730(int32_t side);  // mgc5.png cell 2
-void SkillAnimDrawBack760(int32_t side);  // mgc6.png cell 14
-void SkillAnimDrawBack812(int32_t side);  // mgc5.png cell 3
 
 // White added over the whole screen at the screen tint level (the side is not
 // used): the draw-back of skill 12 and of later skills that flash white.

@@ -106,7 +106,7 @@ void CloseAura(const OrbRingMember& m) {
     SkillAnimParamC[kAuraSlot] += m.auraTurn;
     float& size = SkillAnimScale[kAuraSlot];
     LowerLevel(size, kAuraStep);
-    if (size == 0.0f) SkillAnimPhase = 4;
+    if (size == 0.0f) SkillAnimPhase = kDonePhase;
 }
 
 void Orbs(int32_t side, const OrbRingMember& m) {

@@ -209,6 +209,11 @@ int SpiralPairsStep(int32_t side, bool aroundActor, uint8_t chargeSound) {
     }
 }
 
+namespace {
+
+// The rising double spiral's layers: the pairs of spheres (a in slot i, b in
+// slot 100 + i) whose depth flag is `depth`, added at their levels at their
+// own scale, a in `cellA` and b in `cellB`.
 void DrawSpiralPairs(int depth, int cellA, int cellB) {
     for (int i = 0; i < kPairs; ++i) {
         if (SkillAnimParamB[i] != float(depth)) continue;
@@ -216,6 +221,8 @@ void DrawSpiralPairs(int depth, int cellA, int cellB) {
         if (Shown(kSphereB + i)) DrawAt(kSphereB + i, kBlendAdd, cellB, 0.0);
     }
 }
+
+}  // namespace
 
 void DrawSpiralBack(int auraImage, int sphereImage) {
     BeginAnimDraw();

@@ -19,10 +19,6 @@ void RiseOnOrbit(int slot, float targetX, double rise, double s, double phi);
 // An orbit angle turned by `turn` and brought back into [-pi, pi].
 float TurnOrbitAngle(float phi, double turn);
 
-// The rising double spiral's layers: the pairs of spheres (a in slot i, b in
-// slot 100 + i) whose depth flag is `depth`, added at their levels at their
-// own scale, a in `cellA` and b in `cellB`.
-void DrawSpiralPairs(int depth, int cellA, int cellB);
 // Skill 172's rising double spiral around the target (tinting it and hitting
 // it at the end of the charge, with `chargeSound`), or around the actor with
 // the target left alone.

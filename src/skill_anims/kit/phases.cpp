@@ -27,7 +27,7 @@ int VanishingActorStep(int32_t side, void (*setUp)(int32_t), void (*attack)(int3
         if (actor.spriteAlpha > 255.0f) {
             actor.spriteAlpha = 255.0f;
             SetDollPose(actor, PoseNormal);
-            SkillAnimPhase = 4;
+            SkillAnimPhase = kDonePhase;
         }
         return 1;
     default:
@@ -46,7 +46,7 @@ int ActingPoseStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t)) 
     case 2: body(side); return 1;
     case 3:
         SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = 4;
+        SkillAnimPhase = kDonePhase;
         return 1;
     case 4: return 0;
     default: return 1;
@@ -58,7 +58,7 @@ int ChargedStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t), voi
     if (SkillAnimPhase < 0 || SkillAnimPhase > 3) return 0;
     const auto closing = [close](int32_t s) {
         if (close) close(s);
-        else if (CloseAuraFrame(s, 3.0)) SkillAnimPhase = 4;
+        else if (CloseAuraFrame(s, 3.0)) SkillAnimPhase = kDonePhase;
     };
     return ChargedShotStep(side, setUp, body, closing);
 }

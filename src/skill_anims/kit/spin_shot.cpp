@@ -82,7 +82,7 @@ void Shots(int32_t side) {
 }
 
 void WindDown(int32_t side) {
-    if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = 4;
+    if (CloseAuraFrame(side, 3.0)) SkillAnimPhase = kDonePhase;
 }
 
 }  // namespace

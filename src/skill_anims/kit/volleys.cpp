@@ -305,37 +305,9 @@ void OrbStreamSetUp(int32_t side, int count, double speed, double scale, int lau
     }
 }
 
-int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound,
-                         bool hitLaunchesNext, double turn) {
-    switch (SkillAnimPhase) {
-    case 0:
-        setUp(side);
-        StartChargeAura(UprightAuraPlace(side));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        HitAndFadeVolley(side, count, timeOut, launchSound, hitLaunchesNext, turn);
-        return 1;
-    case 3:
-        return StandardFadePhase(side, 0, count);
-    default:
-        return 0;
-    }
-}
+namespace {
 
-void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross) {
-    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-    const double d = AnimDirection(side), a = AngleTo(s, t), st = DollSize(AnimTarget(side));
-    for (int k = 0; k < 3; ++k) {
-        const double dir = a + double(GetRandom(6) - 3) * st * (PI / 180.0) * -d;
-        SetUpShot(k, s, dir, speed, turnedAcross ? a + PI / 2.0 : 0.0, 4.0, 10 * k);
-    }
-}
-
+// The hit-and-fade volley's phase 2.
 void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound, bool hitLaunchesNext,
                       double turn) {
     const int c = SkillAnimFrame;
@@ -367,6 +339,39 @@ void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound,
     for (int i = 0; i < count; ++i)
         if (SkillAnimAlpha[i] != 0.0f) return;
     SkillAnimFrame = 255;
+}
+
+}  // namespace
+
+int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound,
+                         bool hitLaunchesNext, double turn) {
+    switch (SkillAnimPhase) {
+    case 0:
+        setUp(side);
+        StartChargeAura(UprightAuraPlace(side));
+        SkillAnimPhase = 1;
+        SkillAnimFrame = 0;
+        return 1;
+    case 1:
+        StandardChargePhase(side);
+        return 1;
+    case 2:
+        HitAndFadeVolley(side, count, timeOut, launchSound, hitLaunchesNext, turn);
+        return 1;
+    case 3:
+        return StandardFadePhase(side, 0, count);
+    default:
+        return 0;
+    }
+}
+
+void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross) {
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    const double d = AnimDirection(side), a = AngleTo(s, t), st = DollSize(AnimTarget(side));
+    for (int k = 0; k < 3; ++k) {
+        const double dir = a + double(GetRandom(6) - 3) * st * (PI / 180.0) * -d;
+        SetUpShot(k, s, dir, speed, turnedAcross ? a + PI / 2.0 : 0.0, 4.0, 10 * k);
+    }
 }
 
 int SpinFlightStep(int32_t side, const SpinFlightValues& v) {

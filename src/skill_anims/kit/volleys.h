@@ -63,16 +63,14 @@ void DrawFlatAuraShots(int auraImage, int shotImage);
 float FrontX(int32_t side, double extra = 0.0);
 void DrawSlotAsIs(int slot, int mode, int image);
 
-// The hit-and-fade volley of `count` projectiles from slot 0 (ParamA launch
-// frame, ParamB hit), ending in the fade once the counter reaches `timeOut`;
-// each launch requests `launchSound`. With `hitLaunchesNext` the first hit of
-// a projectile sends the next one off at once when it is still waiting.
-// From its launch on a projectile turns by `turn` a frame.
-void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound = 71, bool hitLaunchesNext = false,
-                      double turn = 0.0);
 // The step of the hit-and-fade volley templates: the set-up (`setUp`, then
 // the charge aura at the actor's front), the standard charge, the volley and
-// the standard fade, which ends with the `count` levels at 0.
+// the standard fade, which ends with the `count` levels at 0. The volley of
+// `count` projectiles from slot 0 (ParamA launch frame, ParamB hit) gives way
+// to the fade once the counter reaches `timeOut`; each launch requests
+// `launchSound`. With `hitLaunchesNext` the first hit of a projectile sends
+// the next one off at once when it is still waiting. From its launch on a
+// projectile turns by `turn` a frame.
 int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound = 71,
                          bool hitLaunchesNext = false, double turn = 0.0);
 // Skill 36's set-up: `waves` fans of three shots from the actor's front,

@@ -236,6 +236,6 @@ void LiftLevelToEnd(int32_t side, float& level, double step, bool restEveryCall)
     if (restEveryCall) SetDollPose(AnimActor(side), PoseNormal);
     if (level > 0.0f) return;
     level = 0.0f;
-    SkillAnimPhase = 4;
+    SkillAnimPhase = kDonePhase;
     if (!restEveryCall) SetDollPose(AnimActor(side), PoseNormal);
 }

@@ -45,11 +45,7 @@ TEST_F(SkillAnimTest, SkillsOf511To528RunTheirWholeCounts) {
         {519, 126},
         {528, 126},
     };
-    for (const Case& c : cases)
-        for (int32_t side : {0, 1}) {
-            Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)});
-            RunWholeCount(c.id, side, c.framesRunning);
-        }
+    for (const Case& c : cases) RunWholeFromBothSides(c.id, c.framesRunning, 4.0f, 4.0f, c.id);
 }
 
 TEST_F(SkillAnimTest, ThePicturesOf511OpenOneByOneAndAllEndOnTheirLastCell) {

@@ -12,7 +12,6 @@
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
 #include "framework/constants.h"
-#include "framework/startup.h"
 #include "platform/draw.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
@@ -22,24 +21,8 @@ namespace {
 
 const Rgba kBlack{0, 0, 0, 255};
 
-class Frames722To730 : public SkillAnimTest {
-protected:
-    void SetUp() override {
-        graphics = true;
-        SkillAnimTest::SetUp();
-    }
-    PixelImage Draw(void (*layer)()) {
-        SetDrawTarget(MainScreen);
-        SetClearColor(0, 0, 0);
-        ClearDrawTarget();
-        SetBlendMode(kBlendAlpha, 255);
-        SetSampleFilter(0);
-        layer();
-        FlushDrawCommands();
-        return ReadPixels(MainScreen);
-    }
-    static int Round(double v) { return int(std::lround(v)); }
-};
+using Frames722To730 = SkillAnimPixelTest;
+int Round(double v) { return int(std::lround(v)); }
 
 }  // namespace
 
@@ -68,7 +51,7 @@ TEST_F(Frames722To730, TheRingOf722LiesOnTheGroundUnderTheActorTurnedThirtyDegre
     ASSERT_LT(64.0 * u, 19.0);
     ASSERT_GT(64.0 * v, 26.0);
     ASSERT_LT(64.0 * v, 31.0);
-    const PixelImage out = Draw(DrawSkillAnimBack);
+    const PixelImage out = DrawBack();
     EXPECT_TRUE(PixelNear(out, Round(ax + 60.0), 490, DemoCellColour(1), 3, "722-ring"));
     // 100 below the centre lies 200 from it in the square's terms: outside.
     EXPECT_TRUE(PixelNear(out, Round(ax), 590, kBlack, 3, "722-below"));
@@ -80,7 +63,7 @@ TEST_F(Frames722To730, TheEmblemOf724StandsAt480By300AndTurnsAQuarterIn15Frames)
     // about (480, 300), turned -90 degrees: a cell offset (dx, dy) from its
     // middle (49, 49) lands at 4 x (dy, -dx), so the arrow points left.
     RunCalls(724, 0, 1 + 16 + 15);
-    const PixelImage out = Draw(DrawSkillAnimFront);
+    const PixelImage out = DrawFront();
     // The shaft (cell column 49, rows 8-85) runs across the middle: 100 left
     // of the centre is on it (black; rows 296-299), while 100 above, where it stood
     // unturned, is plain cell colour.

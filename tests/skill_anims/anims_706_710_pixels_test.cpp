@@ -1,4 +1,4 @@
-// Frames of skills 706-710 and 801-806 through the renderer, on the demo
+// Frames of skills 706-710 through the renderer, on the demo
 // sheets (cell N of every sheet is DemoCellColour(N) inside a white border,
 // with its index at the top left, an arrow down its middle column and an
 // alpha ramp along its bottom rows).
@@ -16,12 +16,12 @@
 
 namespace {
 
-using Frames706To806 = SkillAnimPixelTest;
+using Frames706To710 = SkillAnimPixelTest;
 const Rgba kBlack{0, 0, 0, 255};
 
 }  // namespace
 
-TEST_F(Frames706To806, TheFirstBeamOf706StandsOnTheGroundOneAndAHalfTimesItsLength) {
+TEST_F(Frames706To710, TheFirstBeamOf706StandsOnTheGroundOneAndAHalfTimesItsLength) {
     // The set-up, 30 fading calls, the fall from -96 to 490 by 8 (74 calls)
     // and beam frames 0-11: beam 0 (96 toward the actor from the target's
     // centre) reaches scale 2.0 on frame 11. The laser cell (122 x 10) hangs
@@ -41,7 +41,7 @@ TEST_F(Frames706To806, TheFirstBeamOf706StandsOnTheGroundOneAndAHalfTimesItsLeng
     EXPECT_TRUE(PixelNear(out, x + 48, 394, kBlack, 3, "706-next"));
 }
 
-TEST_F(Frames706To806, TheFlowerOf706IsMirroredOnlyFromSide1) {
+TEST_F(Frames706To710, TheFlowerOf706IsMirroredOnlyFromSide1) {
     // Mid-fall the flower is the one picture of narakunohana.png drawn;
     // mirrored, its left edge takes the picture's right.
     for (int32_t side : {0, 1}) {

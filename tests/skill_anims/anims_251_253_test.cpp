@@ -1,4 +1,4 @@
-// Skill animations of the earth block (ids 251 onward): whole runs with their
+// Skill animations of ids 251-253, the start of the earth block: whole runs with their
 // exact frame counts, the field quake and the tosses, and frames through the
 // real renderer.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "battle_scene/background_anim.h"
 #include "framework/startup.h"
@@ -16,8 +17,6 @@
 #include "support/pixels.h"
 
 namespace {
-
-const double kPi = 6.0 * std::asin(0.5);
 
 struct WholeRun {
     uint16_t id;
@@ -86,7 +85,7 @@ TEST_F(SkillAnimTest, ThePillarsQuakeTheFieldTossTheTargetAndSettle) {
     EXPECT_EQ(offsetY[q + 118], 0.0f);
     EXPECT_EQ(angle[q + 118], angle[q + 117]);
     float spun = 0.0f;
-    for (int k = 0; k < 65; ++k) spun = float(double(spun) - kPi / 16.0);
+    for (int k = 0; k < 65; ++k) spun = float(double(spun) - PI / 16.0);
     EXPECT_EQ(angle[q + 118], spun);
     // The settle puts the picture back; the target stays hit.
     EXPECT_EQ(offsetY.back(), 0.0f);
@@ -123,7 +122,7 @@ TEST_F(SkillAnimTest, TheBoulderEruptionTossesTheTargetUntilItLands) {
         EXPECT_EQ(angle[s], 0.0f);
         EXPECT_EQ(offsetY[s + 1], -32.0f);
         float spun = 0.0f;
-        for (int k = 0; k < 65; ++k) spun = float(double(spun) - kPi / 18.0);
+        for (int k = 0; k < 65; ++k) spun = float(double(spun) - PI / 18.0);
         EXPECT_EQ(angle[s + 65], spun) << side;
         EXPECT_EQ(angle[s + 66], spun) << side;
         EXPECT_NE(shake[s + 66], 0.0f);

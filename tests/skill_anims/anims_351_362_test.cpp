@@ -30,11 +30,7 @@ const WholeRun kWholeRuns[] = {
 }  // namespace
 
 TEST_F(SkillAnimTest, WindAnimationsTakeTheirExactFrameCounts) {
-    for (const WholeRun& w : kWholeRuns)
-        for (int32_t side : {0, 1}) {
-            Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(w.id)});
-            RunWholeCount(w.id, side, w.framesRunning);
-        }
+    for (const WholeRun& w : kWholeRuns) RunWholeFromBothSides(w.id, w.framesRunning, 4.0f, 4.0f, w.id);
 }
 
 TEST_F(SkillAnimTest, TheWhirlwindLiftsTheTargetBouncesItAndSetsItBack) {
