@@ -93,6 +93,22 @@ inline std::vector<std::pair<int, int>> SoundsOf(const AnimRun& run, std::initia
 // its target's.
 void ExpectEndPoses(const AnimRun& run, int32_t side, int actorPose, int targetPose);
 
+// (frame, id) of every sound a run requested, in order.
+inline std::vector<std::pair<int, int>> SoundFrames(const AnimRun& run) {
+    std::vector<std::pair<int, int>> out;
+    for (size_t f = 0; f < run.sounds.size(); ++f)
+        for (int id : run.sounds[f]) out.emplace_back(int(f), id);
+    return out;
+}
+
+// The same without the hits' sound (68).
+inline std::vector<std::pair<int, int>> SoundsBut68(const AnimRun& run) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& [frame, id] : SoundFrames(run))
+        if (id != 68) out.emplace_back(frame, id);
+    return out;
+}
+
 // The frames (step calls from 0) of a run in which `sound` was requested.
 inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {
     std::vector<int> out;
