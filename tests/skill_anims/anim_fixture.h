@@ -46,6 +46,10 @@ protected:
     PixelImage DrawLayer(bool back, int clear = 0);
     PixelImage DrawBack() { return DrawLayer(true); }
     PixelImage DrawFront() { return DrawLayer(false); }
+    // `calls` calls of `id` from side 0 after a reset, then one layer drawn:
+    // the plain colour of cell `cell` stands at `point()` (worked out after
+    // the calls).
+    void ExpectCellAfterCalls(const char* name, uint16_t id, int calls, bool back, int cell, Vec2 (*point)());
 };
 
 // The plain colour of cell n of every sheet of the fixture's demo folder
