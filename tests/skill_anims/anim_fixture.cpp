@@ -66,6 +66,15 @@ PixelImage SkillAnimPixelTest::DrawLayer(bool back, int clear) {
     return ReadPixels(MainScreen);
 }
 
+void SkillAnimPixelTest::ExpectCellAfterCalls(const char* name, uint16_t id, int calls, bool back, int cell,
+                                              Vec2 (*point)()) {
+    ResetSkillAnimWork();
+    for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, 0), 1) << name;
+    const PixelImage out = DrawLayer(back);
+    const Vec2 p = point();
+    EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), DemoCellColour(cell), 4, name));
+}
+
 void ContinueCalls(uint16_t id, int32_t side, int calls) {
     for (int k = 0; k < calls; ++k) ASSERT_EQ(RunSkillAnim(id, side), 1) << "id " << id << " call " << k + 1;
 }

@@ -46,6 +46,10 @@ protected:
     PixelImage DrawLayer(bool back, int clear = 0);
     PixelImage DrawBack() { return DrawLayer(true); }
     PixelImage DrawFront() { return DrawLayer(false); }
+    // `calls` calls of `id` from side 0 after a reset, then one layer drawn:
+    // the plain colour of cell `cell` stands at `point()` (worked out after
+    // the calls).
+    void ExpectCellAfterCalls(const char* name, uint16_t id, int calls, bool back, int cell, Vec2 (*point)());
 };
 
 // The plain colour of cell n of every sheet of the fixture's demo folder
@@ -92,6 +96,22 @@ inline std::vector<std::pair<int, int>> SoundsOf(const AnimRun& run, std::initia
 // The last poses of a run from `side`: its actor's (the doll of `side`) and
 // its target's.
 void ExpectEndPoses(const AnimRun& run, int32_t side, int actorPose, int targetPose);
+
+// (frame, id) of every sound a run requested, in order.
+inline std::vector<std::pair<int, int>> SoundFrames(const AnimRun& run) {
+    std::vector<std::pair<int, int>> out;
+    for (size_t f = 0; f < run.sounds.size(); ++f)
+        for (int id : run.sounds[f]) out.emplace_back(int(f), id);
+    return out;
+}
+
+// The same without the hits' sound (68).
+inline std::vector<std::pair<int, int>> SoundsBut68(const AnimRun& run) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& [frame, id] : SoundFrames(run))
+        if (id != 68) out.emplace_back(frame, id);
+    return out;
+}
 
 // The frames (step calls from 0) of a run in which `sound` was requested.
 inline std::vector<int> SoundFrames(const AnimRun& run, int sound) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "anim_fixture.h"
 #include "framework/constants.h"
@@ -262,13 +263,7 @@ TEST_F(EruptionAndBeamPixels, EachMasterDrawsItsSpriteWhereItsWordsPutIt) {
         // quarter clockwise at scale 4: its point (24, 48) lies 32 below.
         {"lance", 26, 1 + 16 + 6, false, 13, [] { return Vec2{a.x + 128 + 276, t.y - 64 + 32}; }},
     };
-    for (const Case& c : cases) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < c.calls; ++k) ASSERT_EQ(RunSkillAnim(c.id, 0), 1) << c.name;
-        const PixelImage out = DrawLayer(c.back);
-        const Vec2 p = c.point();
-        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), DemoCellColour(c.cell), 4, c.name));
-    }
+    for (const Case& c : cases) ExpectCellAfterCalls(c.name, c.id, c.calls, c.back, c.cell, c.point);
 }
 
 TEST_F(EruptionAndBeamPixels, TheWhiteTintAddsItsLevelOverTheWholeScreen) {

@@ -54,13 +54,7 @@ TEST_F(FireAnimPixels, EachMasterLayerDrawsItsPictureWhereItsWordsPutIt) {
         {"orb-front", 128, 1 + 16 + 1 + 1, false, 1, [] { return Vec2{t.x + 128 + 16, t.y}; }},
         {"orb-back", 128, 1 + 16 + 1 + 1, true, 1, [] { return Vec2{t.x - 128 + 16, t.y}; }},
     };
-    for (const Case& c : cases) {
-        ResetSkillAnimWork();
-        for (int k = 0; k < c.calls; ++k) ASSERT_EQ(RunSkillAnim(c.id, 0), 1) << c.name;
-        const PixelImage out = DrawLayer(c.back);
-        const Vec2 p = c.point();
-        EXPECT_TRUE(PixelNear(out, int(p.x), int(p.y), DemoCellColour(c.cell), 4, c.name));
-    }
+    for (const Case& c : cases) ExpectCellAfterCalls(c.name, c.id, c.calls, c.back, c.cell, c.point);
 }
 
 TEST_F(FireAnimPixels, TheThreeShotVolleyFliesFromAboveTheActorsHeadAtTheTarget) {

@@ -11,17 +11,6 @@
 #include "skill_anims/anims_301_309.h"
 #include "skill_anims/skill_anims.h"
 
-namespace {
-
-std::vector<std::pair<int, int>> SoundFrames(const AnimRun& run) {
-    std::vector<std::pair<int, int>> out;
-    for (size_t f = 0; f < run.sounds.size(); ++f)
-        for (int id : run.sounds[f]) out.emplace_back(int(f), id);
-    return out;
-}
-
-}  // namespace
-
 TEST_F(SkillAnimTest, Skills301To309RunAsTheirPhasesAddUp) {
     struct Case {
         uint16_t id;

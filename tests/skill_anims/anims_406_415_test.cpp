@@ -14,18 +14,6 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
-namespace {
-
-std::vector<std::pair<int, int>> SoundsBut68(const AnimRun& run) {
-    std::vector<std::pair<int, int>> out;
-    for (size_t f = 0; f < run.sounds.size(); ++f)
-        for (int id : run.sounds[f])
-            if (id != 68) out.emplace_back(int(f), id);
-    return out;
-}
-
-}  // namespace
-
 TEST_F(SkillAnimTest, Skills406To415RunAsTheirPhasesAddUp) {
     struct Case {
         uint16_t id;

@@ -15,14 +15,6 @@
 
 namespace {
 
-std::vector<std::pair<int, int>> SoundsBut68(const AnimRun& run) {
-    std::vector<std::pair<int, int>> out;
-    for (size_t f = 0; f < run.sounds.size(); ++f)
-        for (int id : run.sounds[f])
-            if (id != 68) out.emplace_back(int(f), id);
-    return out;
-}
-
 // Calls the step until it answers 0; the number of calls that answered 1.
 int RunToEnd(uint16_t id, int32_t side) {
     ResetSkillAnimWork();

@@ -395,3 +395,19 @@ TEST_F(SkillAnimTest, TheRunnerClearsTheCurrentAnimationForIdsOutside1To1023) {
     // 1's doll, size 4 x 32 pixels from its centre.
     EXPECT_EQ(SkillAnimPos[kAuraSlot].x, DollCentre(GetBattler(1)).x - 128.0f);
 }
+
+TEST(SkillAnimRegistry, SharedCallbacksOf43To70StandUnderEveryIdThatUsesThem) {
+    RegisterSkillAnims();
+    const SkillAnimTablesRecord& t = SkillAnimTables;
+    EXPECT_EQ(t.step[46], SkillAnimStep041);
+    EXPECT_EQ(t.step[62], t.step[61]);
+    EXPECT_EQ(t.step[69], SkillAnimStep037);
+    EXPECT_EQ(t.step[70], SkillAnimStep038);
+    EXPECT_EQ(t.drawFront[58], t.drawFront[56]);
+    EXPECT_EQ(t.drawFront[69], SkillAnimDrawFront037);
+    EXPECT_EQ(t.drawFront[70], SkillAnimDrawFront037);
+    EXPECT_EQ(t.drawBack[69], t.drawBack[70]);
+    EXPECT_EQ(t.drawBack[67], SkillAnimDrawBack041);
+    for (int id : {47, 60, 68}) EXPECT_EQ(t.drawBack[id], DrawScreenDarken) << id;
+    for (int id : {63, 64}) EXPECT_EQ(t.drawBack[id], DrawScreenDarkenKeepMode) << id;
+}
