@@ -315,7 +315,7 @@ TEST_F(NetworkMenuTest, TheRuleHelpStartsEachOfItsSentencesOnItsOwnLine) {
     }
 }
 
-TEST(NetworkMenuDemo, TheDemoNamesThePlayersOwnStandPictures) {
+TEST(NetworkMenuDemo, TheDemoNamesEveryStandPictureAPlayerCanChoose) {
     const std::string saved = GetGameFolder();
     SetGameFolder(DemoGameFolder());
     InstallFileFunctions();
@@ -323,7 +323,12 @@ TEST(NetworkMenuDemo, TheDemoNamesThePlayersOwnStandPictures) {
     LoadStandNames();
     EXPECT_STREQ(GetStandNameTable()[StandPictureNumber(0)], "Girl traveller");
     EXPECT_STREQ(GetStandNameTable()[StandPictureNumber(1)], "Boy traveller");
-    EXPECT_STREQ(GetStandNameTable()[StandPictureNumber(2)], "Chara300") << "no name in the file: the default";
+    // Every picture a player can choose has a name of its own; the others keep
+    // the default.
+    for (int index = 2; index < kStandPictureCount; ++index)
+        EXPECT_STRNE(GetStandNameTable()[StandPictureNumber(index)], ("Chara" + std::to_string(StandPictureNumber(index))).c_str())
+            << index;
+    EXPECT_STREQ(GetStandNameTable()[301], "Chara301") << "no name in the file: the default";
     SetGameFolder(saved);
     LoadStandNames();
 }
