@@ -42,6 +42,7 @@
 // battle-sim-frames from its own folder.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
@@ -177,6 +178,11 @@ int main(int argc, char** argv) {
             quiet = true;
             continue;
         }
+        static const char* const kValueOptions[] = {"--data", "--party-a", "--party-b", "--seed",   "--ai-a",
+                                                     "--ai-b", "--host",    "--connect", "--match", "--key",
+                                                     "--record", "--replay", "--battles"};
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions))
+            return Usage(("unknown argument " + arg).c_str());
         if (!value) return needs("a value");
         ++i;
         if (arg == "--data") data = value;
@@ -208,8 +214,6 @@ int main(int argc, char** argv) {
             net.replayFile = value;
         } else if (arg == "--battles") {
             if (!ParseInt(value, 1, 1000000, battles)) return needs("a number 1-1000000");
-        } else {
-            return Usage(("unknown argument " + arg).c_str());
         }
     }
     if (!data) return Usage("--data GAME_FOLDER is required");
