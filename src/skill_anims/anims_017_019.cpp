@@ -9,6 +9,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 
@@ -189,105 +190,102 @@ void SkillAnimDrawFront017(int32_t side) {
 
 // ================================ Skill 18 ================================================
 
-int SkillAnimStep018(int32_t side) {
+namespace {
+
+void SetUp018(int32_t side) {
     Battler& actor = AnimActor(side);
     Battler& target = AnimTarget(side);
     const double size = ActorSize(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor), t = DollCentre(target);
-        const double st = DollSize(target);
-        const Vec2 start{float(double(a.x) + size * 32.0 * AnimDirection(side)), a.y};
-        SkillAnimPos[kBomb] = start;
-        SkillAnimVel[kBomb] = Vec2{float((double(t.x) - double(start.x)) / 32.0),
-                                   float((double(t.y) - double(start.y)) / 32.0 - 16.0)};
-        SkillAnimScale[kBomb] = 6.0f;
+    const Vec2 a = DollCentre(actor), t = DollCentre(target);
+    const double st = DollSize(target);
+    const Vec2 start{float(double(a.x) + size * 32.0 * AnimDirection(side)), a.y};
+    SkillAnimPos[kBomb] = start;
+    SkillAnimVel[kBomb] = Vec2{float((double(t.x) - double(start.x)) / 32.0),
+                               float((double(t.y) - double(start.y)) / 32.0 - 16.0)};
+    SkillAnimScale[kBomb] = 6.0f;
+    SkillAnimAlpha[kBomb] = 0.0f;
+    SkillAnimParamA[kBomb] = 1.0f;
+    SkillAnimParamB[kBomb] = 0.0f;
+    for (int k = 0; k < kBlasts; ++k) {
+        const int b = kBlast + k;
+        const double ox = double(GetRandom(32) - 16) * st;
+        const double oy = double(GetRandom(32) - 16) * st;
+        SkillAnimPos[b] = Vec2{float(double(t.x) + ox), float(double(t.y) + oy)};
+        SkillAnimScale[b] = 4.0f;
+        SkillAnimAlpha[b] = 0.0f;
+        SkillAnimParamA[b] = float(5 * k);
+        SkillAnimParamB[b] = SkillAnimParamC[b] = SkillAnimParamD[b] = 0.0f;
+    }
+    StartChargeAura(start);
+    EnterFirstPhase();
+}
+
+void Throw018(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const int c = SkillAnimFrame;
+    if (c >= 239) {
+        AdvanceAnimPhase();
+        return;
+    }
+    SkillAnimFrame = c + 1;
+    TurnChargeAura();
+    OncePerCallSound loud;
+    const bool hitBefore = SkillAnimParamB[kBomb] != 0.0f;
+    if (!hitBefore && double(c) >= double(SkillAnimParamA[kBomb])) {
+        if (c == int(SkillAnimParamA[kBomb])) {
+            SkillAnimAlpha[kBomb] = 255.0f;
+            loud.Play(102);
+        }
+        MoveSprite(kBomb);
+        SkillAnimVel[kBomb].y += 1.0;
+        if (double(SkillAnimPos[kBomb].y) > kGroundLine) {
+            SkillAnimPos[kBomb].y = float(kGroundLine);
+            SkillAnimVel[kBomb].y = float(-0.8 * double(SkillAnimVel[kBomb].y));
+        }
+    }
+    if (!hitBefore && HitTestDollImage(target, SkillAnimPos[kBomb].x, SkillAnimPos[kBomb].y, 0.0)) {
+        SkillAnimParamB[kBomb] = 1.0f;
         SkillAnimAlpha[kBomb] = 0.0f;
-        SkillAnimParamA[kBomb] = 1.0f;
-        SkillAnimParamB[kBomb] = 0.0f;
+        PlaySoundEffect(SoundHit);
+        SetDollPose(target, PoseHit);
+    }
+    bool showing = false;
+    if (SkillAnimParamB[kBomb] != 0.0f) {
         for (int k = 0; k < kBlasts; ++k) {
             const int b = kBlast + k;
-            const double ox = double(GetRandom(32) - 16) * st;
-            const double oy = double(GetRandom(32) - 16) * st;
-            SkillAnimPos[b] = Vec2{float(double(t.x) + ox), float(double(t.y) + oy)};
-            SkillAnimScale[b] = 4.0f;
-            SkillAnimAlpha[b] = 0.0f;
-            SkillAnimParamA[b] = float(5 * k);
-            SkillAnimParamB[b] = SkillAnimParamC[b] = SkillAnimParamD[b] = 0.0f;
-        }
-        StartChargeAura(start);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // throw
-        const int c = SkillAnimFrame;
-        if (c >= 239) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        SkillAnimFrame = c + 1;
-        TurnChargeAura();
-        OncePerCallSound loud;
-        const bool hitBefore = SkillAnimParamB[kBomb] != 0.0f;
-        if (!hitBefore && double(c) >= double(SkillAnimParamA[kBomb])) {
-            if (c == int(SkillAnimParamA[kBomb])) {
-                SkillAnimAlpha[kBomb] = 255.0f;
-                loud.Play(102);
-            }
-            MoveSprite(kBomb);
-            SkillAnimVel[kBomb].y += 1.0;
-            if (double(SkillAnimPos[kBomb].y) > kGroundLine) {
-                SkillAnimPos[kBomb].y = float(kGroundLine);
-                SkillAnimVel[kBomb].y = float(-0.8 * double(SkillAnimVel[kBomb].y));
-            }
-        }
-        if (!hitBefore && HitTestDollImage(target, SkillAnimPos[kBomb].x, SkillAnimPos[kBomb].y, 0.0)) {
-            SkillAnimParamB[kBomb] = 1.0f;
-            SkillAnimAlpha[kBomb] = 0.0f;
-            PlaySoundEffect(SoundHit);
-            SetDollPose(target, PoseHit);
-        }
-        bool showing = false;
-        if (SkillAnimParamB[kBomb] != 0.0f) {
-            for (int k = 0; k < kBlasts; ++k) {
-                const int b = kBlast + k;
-                if (SkillAnimParamA[b] <= SkillAnimParamB[b]) {
-                    if (SkillAnimParamA[b] == SkillAnimParamB[b]) {
-                        SkillAnimAlpha[b] = 255.0f;
-                        loud.Play(110);
-                    }
-                    if (LevelOf(SkillAnimAlpha[b]) > 0) {
-                        SkillAnimParamC[b] += 1.0;
-                        if (int(SkillAnimParamC[b]) % 4 == 0) SkillAnimParamD[b] += 1.0;
-                        if (SkillAnimParamD[b] >= 6.0f) SkillAnimAlpha[b] = 0.0f;
-                    }
+            if (SkillAnimParamA[b] <= SkillAnimParamB[b]) {
+                if (SkillAnimParamA[b] == SkillAnimParamB[b]) {
+                    SkillAnimAlpha[b] = 255.0f;
+                    loud.Play(110);
                 }
-                SkillAnimParamB[b] += 1.0;
+                if (LevelOf(SkillAnimAlpha[b]) > 0) {
+                    SkillAnimParamC[b] += 1.0;
+                    if (int(SkillAnimParamC[b]) % 4 == 0) SkillAnimParamD[b] += 1.0;
+                    if (SkillAnimParamD[b] >= 6.0f) SkillAnimAlpha[b] = 0.0f;
+                }
             }
+            SkillAnimParamB[b] += 1.0;
         }
-        for (int k = 0; k < kBlasts; ++k) showing = showing || LevelOf(SkillAnimAlpha[kBlast + k]) > 0;
-        const double px = double(SkillAnimPos[kBomb].x) - 4.0 * double(SkillAnimVel[kBomb].x);
-        const double py = double(SkillAnimPos[kBomb].y) - 4.0 * double(SkillAnimVel[kBomb].y);
-        if (!showing && !(px >= 0.0 && px < 960.0 && py >= 0.0 && py < 720.0)) EndPhaseEarly(239);
-        return 1;
     }
-    case 3:  // closing
-        TurnChargeAura();
-        SkillAnimAlpha[kBlast] = 0.0f;
-        SetDollPose(actor, PoseNormal);
-        if (ShrinkChargeAura(float(size), 3.0)) {
-            SkillAnimAlpha[kBomb] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    for (int k = 0; k < kBlasts; ++k) showing = showing || LevelOf(SkillAnimAlpha[kBlast + k]) > 0;
+    const double px = double(SkillAnimPos[kBomb].x) - 4.0 * double(SkillAnimVel[kBomb].x);
+    const double py = double(SkillAnimPos[kBomb].y) - 4.0 * double(SkillAnimVel[kBomb].y);
+    if (!showing && !(px >= 0.0 && px < 960.0 && py >= 0.0 && py < 720.0)) EndPhaseEarly(239);
+}
+
+void Close018(int32_t side) {
+    TurnChargeAura();
+    SkillAnimAlpha[kBlast] = 0.0f;
+    SetDollPose(AnimActor(side), PoseNormal);
+    if (ShrinkChargeAura(float(ActorSize(side)), 3.0)) {
+        SkillAnimAlpha[kBomb] = 0.0f;
+        FinishAnimSteps();
     }
 }
+
+}  // namespace
+
+int SkillAnimStep018(int32_t side) { return ChargedShotStep(side, SetUp018, Throw018, Close018); }
 
 void SkillAnimDrawFront018(int32_t) {
     const SkillEffectSheetsRecord& s = SkillEffectSheets;
