@@ -9,6 +9,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/kit/shot_courses.h"
@@ -128,60 +129,60 @@ void PlaceFlame(int i, Vec2 centre) {
 // Pillars 0-7: ParamA cell, ParamB cell timer, ParamC appear counter,
 // SkillAnimVel the jump that takes a burnt-out pillar off the screen.
 
-int SkillAnimStep101(int32_t side) {
-    Battler& actor = AnimActor(side);
+namespace {
+
+void SetUp101(int32_t side) {
     const double s = ActorSize(side), d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor);
-        for (int i = 0; i < 8; ++i) {
-            SkillAnimPos[i] = Vec2{float(double(a.x) + s * 32.0 * d + 96.0 * i * d), 260.0f};
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
-            SkillAnimParamC[i] = float(4 * i);
-            SkillAnimVel[i] = Vec2{float(768.0 * d), 0.0f};
-        }
-        StartChargeAura(UprightAuraPlace(side));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    const Vec2 a = DollCentre(AnimActor(side));
+    for (int i = 0; i < 8; ++i) {
+        SkillAnimPos[i] = Vec2{float(double(a.x) + s * 32.0 * d + 96.0 * i * d), 260.0f};
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
+        SkillAnimParamC[i] = float(4 * i);
+        SkillAnimVel[i] = Vec2{float(768.0 * d), 0.0f};
     }
-    case 1:
-        StandardChargePhase(side);
-        if (SkillAnimPhase != 1) PlaySoundEffect(80);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (PhaseOver(90)) return 1;
-        TurnChargeAura();
-        for (int i = 0; i < 8; ++i) {
-            if (double(SkillAnimParamC[i]) > double(c)) continue;
-            if (double(SkillAnimParamC[i]) == double(c)) SkillAnimAlpha[i] = 255.0f;
-            if (AdvanceCellTimer(SkillAnimParamB[i], SkillAnimParamA[i]) && SkillAnimParamA[i] >= 6.0f) {
-                SkillAnimParamA[i] = 0.0f;
-                MoveSprite(i);
-            }
+    StartChargeAura(UprightAuraPlace(side));
+    EnterFirstPhase();
+}
+
+// The usual charge, a roar as it ends.
+void Charge101(int32_t side) {
+    StandardChargePhase(side);
+    if (SkillAnimPhase != 1) PlaySoundEffect(80);
+}
+
+void Pillars101(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (PhaseOver(90)) return;
+    TurnChargeAura();
+    for (int i = 0; i < 8; ++i) {
+        if (double(SkillAnimParamC[i]) > double(c)) continue;
+        if (double(SkillAnimParamC[i]) == double(c)) SkillAnimAlpha[i] = 255.0f;
+        if (AdvanceCellTimer(SkillAnimParamB[i], SkillAnimParamA[i]) && SkillAnimParamA[i] >= 6.0f) {
+            SkillAnimParamA[i] = 0.0f;
+            MoveSprite(i);
         }
-        if (c == 20) {  // pillar 5 comes into view
-            PlaySoundEffect(SoundHit);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-        SkillAnimFrame = c + 1;
-        return 1;
     }
-    case 3:
-        TurnChargeAura();
-        SetDollPose(actor, PoseNormal);
-        if (ShrinkChargeAura(float(s), 3.0)) {
-            for (int i = 0; i < 8; ++i) SkillAnimAlpha[i] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    if (c == 20) {  // pillar 5 comes into view
+        PlaySoundEffect(SoundHit);
+        SetDollPose(AnimTarget(side), PoseHit);
+    }
+    SkillAnimFrame = c + 1;
+}
+
+void Close101(int32_t side) {
+    TurnChargeAura();
+    SetDollPose(AnimActor(side), PoseNormal);
+    if (ShrinkChargeAura(float(ActorSize(side)), 3.0)) {
+        for (int i = 0; i < 8; ++i) SkillAnimAlpha[i] = 0.0f;
+        FinishAnimSteps();
     }
 }
+
+}  // namespace
+
+int SkillAnimStep101(int32_t side) { return ThreePhaseStep(side, SetUp101, Charge101, Pillars101, Close101); }
 
 void SkillAnimDrawFront101(int32_t) {
     DrawAuraAndCellSprites(SkillEffectSheets.mgc5[1], 8, kBlendAdd, HibashiraImage, 6, SkillAnimParamA);
@@ -496,50 +497,44 @@ void SkillAnimDrawFront106(int32_t side) {
 // ================================ Skill 107 ===============================================
 // Sprites 0-23: ParamA launch counter.
 
-int SkillAnimStep107(int32_t side) {
-    Battler& actor = AnimActor(side);
+namespace {
+
+void SetUp107(int32_t side) {
     const double s = ActorSize(side), d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-        const double offsets[3] = {-64.0, 0.0, 64.0};
-        for (int n = 0; n < 8; ++n)
-            for (int m = 0; m < 3; ++m) {
-                const int i = 3 * n + m;
-                const Vec2 start{float(double(a.x) + s * 32.0 * d), float(double(a.y) + offsets[m])};
-                const double aim = std::atan2(double(t.y) + offsets[m] - double(start.y), double(t.x) - double(start.x));
-                SkillAnimPos[i] = start;
-                SkillAnimVel[i] = Vec2{float(16.0 * std::cos(aim)), float(16.0 * std::sin(aim))};
-                SkillAnimAngle[i] = float(aim + PI / 2.0);
-                SkillAnimScale[i] = 4.0f;
-                SkillAnimAlpha[i] = 0.0f;
-                SkillAnimParamA[i] = float(9 * n - 24 * (n / 3) + 1);
-            }
-        StartChargeAura(UprightAuraPlace(side));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c > 89) {
-            AdvanceAnimPhase();
-            return 1;
+    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+    const double offsets[3] = {-64.0, 0.0, 64.0};
+    for (int n = 0; n < 8; ++n)
+        for (int m = 0; m < 3; ++m) {
+            const int i = 3 * n + m;
+            const Vec2 start{float(double(a.x) + s * 32.0 * d), float(double(a.y) + offsets[m])};
+            const double aim = std::atan2(double(t.y) + offsets[m] - double(start.y), double(t.x) - double(start.x));
+            SkillAnimPos[i] = start;
+            SkillAnimVel[i] = Vec2{float(16.0 * std::cos(aim)), float(16.0 * std::sin(aim))};
+            SkillAnimAngle[i] = float(aim + PI / 2.0);
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimParamA[i] = float(9 * n - 24 * (n / 3) + 1);
         }
-        if (!LaunchThenStrikeFrame(side, c, 24, 71)) SkillAnimFrame = 255;
-        return 1;
-    }
-    case 3:
-        // The end clears the levels of the first three sprites only; the
-        // others have hit or flown off the screen by then.
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+    StartChargeAura(UprightAuraPlace(side));
+    EnterFirstPhase();
 }
+
+void Volley107(int32_t side) {
+    const int c = ++SkillAnimFrame;
+    if (c > 89) {
+        AdvanceAnimPhase();
+        return;
+    }
+    if (!LaunchThenStrikeFrame(side, c, 24, 71)) SkillAnimFrame = kPhaseOver;
+}
+
+// The end clears the levels of the first three sprites only; the others have
+// hit or flown off the screen by then.
+void Fade107(int32_t side) { StandardFadePhase(side, 0, 3); }
+
+}  // namespace
+
+int SkillAnimStep107(int32_t side) { return ChargedShotStep(side, SetUp107, Volley107, Fade107); }
 
 void SkillAnimDrawFront107(int32_t) {
     DrawAuraAndShots(SkillEffectSheets.mgc6[1], 24, &SkillEffectSheets.tyuudama[8], false, true);
