@@ -10,6 +10,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
@@ -166,71 +167,64 @@ namespace {
 constexpr int kColumns = 10;
 }  // namespace
 
-int SkillAnimStep112(int32_t side) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-        const double st = DollSize(AnimTarget(side)), d = AnimDirection(side);
-        const Vec2 s{a.x, float(double(a.y) - ActorSize(side) * 64.0)};
-        for (int k = 0; k < 5; ++k) {
-            const Vec2 ground{float(double(t.x) + st * double(8 * k - 12) * d), float(kGroundLine)};
-            const double angle = AngleTo(s, ground);
-            SkillAnimPos[k] = s;
-            SkillAnimVel[k] = Vec2{float(32.0 * std::cos(angle)), float(32.0 * std::sin(angle))};
-            SkillAnimAngle[k] = float(angle + PI / 2.0);
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = float(10 * k + 1);
-            SkillAnimParamB[k] = 0.0f;
-            SetUpLavaColumn(kColumns + k);
-        }
-        StartChargeAura(s);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        StandardChargePhase(side);
-        return 1;
+namespace {
+
+void SetUp112(int32_t side) {
+    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+    const double st = DollSize(AnimTarget(side)), d = AnimDirection(side);
+    const Vec2 s{a.x, float(double(a.y) - ActorSize(side) * 64.0)};
+    for (int k = 0; k < 5; ++k) {
+        const Vec2 ground{float(double(t.x) + st * double(8 * k - 12) * d), float(kGroundLine)};
+        const double angle = AngleTo(s, ground);
+        SkillAnimPos[k] = s;
+        SkillAnimVel[k] = Vec2{float(32.0 * std::cos(angle)), float(32.0 * std::sin(angle))};
+        SkillAnimAngle[k] = float(angle + PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamA[k] = float(10 * k + 1);
+        SkillAnimParamB[k] = 0.0f;
+        SetUpLavaColumn(kColumns + k);
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c > 119) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        TurnChargeAura();
-        OncePerCallSound launch, thud, column;
-        for (int k = 0; k < 5; ++k) {
-            if (double(SkillAnimParamA[k]) <= double(c)) {
-                MoveSprite(k);
-                if (double(SkillAnimParamA[k]) == double(c)) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    launch.Play(139);
-                }
-            }
-            if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
-                SkillAnimParamB[k] = 1.0f;
-                thud.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            if (SkillAnimPos[k].y > 474.0f && SkillAnimAlpha[k] != 0.0f) {
-                SkillAnimAlpha[k] = 0.0f;
-                thud.Play(68);
-                StartLavaColumn(kColumns + k, SkillAnimPos[k].x, column);
-            }
-            LavaColumnFrame(kColumns + k);
-        }
-        if (SkillAnimParamA[kColumns + 4] >= 7.0f) SkillAnimFrame = 255;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 0);
-    default:
-        return 0;
-    }
+    StartChargeAura(s);
+    EnterFirstPhase();
 }
+
+void Javelins112(int32_t side) {
+    const int c = ++SkillAnimFrame;
+    if (c > 119) {
+        AdvanceAnimPhase();
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound launch, thud, column;
+    for (int k = 0; k < 5; ++k) {
+        if (double(SkillAnimParamA[k]) <= double(c)) {
+            MoveSprite(k);
+            if (double(SkillAnimParamA[k]) == double(c)) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(139);
+            }
+        }
+        if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamB[k] = 1.0f;
+            thud.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        if (SkillAnimPos[k].y > 474.0f && SkillAnimAlpha[k] != 0.0f) {
+            SkillAnimAlpha[k] = 0.0f;
+            thud.Play(68);
+            StartLavaColumn(kColumns + k, SkillAnimPos[k].x, column);
+        }
+        LavaColumnFrame(kColumns + k);
+    }
+    if (SkillAnimParamA[kColumns + 4] >= 7.0f) SkillAnimFrame = kPhaseOver;
+}
+
+void Fade112(int32_t side) { StandardFadePhase(side, 0, 0); }
+
+}  // namespace
+
+int SkillAnimStep112(int32_t side) { return ChargedShotStep(side, SetUp112, Javelins112, Fade112, true); }
 
 void SkillAnimDrawFront112(int32_t) {
     BeginAnimDraw();
@@ -339,69 +333,67 @@ void SkillAnimDrawFront113(int32_t) {
 // Sprites 0-7: ParamA cell, ParamB cell timer, ParamC launch counter, ParamD
 // wave angle, ParamE hit, ParamF depth flag, SkillAnimAngle the orbit angle.
 
-int SkillAnimStep114(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-        for (int k = 0; k < 8; ++k) {
-            SkillAnimPos[k] = s;
-            PolarToVector(SkillAnimVel[k], float(AngleTo(s, t)), float(DistanceTo(s, t) / 60.0));
-            SkillAnimParamD[k] = float(-PI / 2.0);
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamC[k] = float(5 * k + 1);
-            SkillAnimParamA[k] = SkillAnimParamB[k] = SkillAnimParamE[k] = SkillAnimParamF[k] = 0.0f;
-        }
-        StartChargeAura(s);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        StandardChargePhase(side);
-        return 1;
+namespace {
+
+void SetUp114(int32_t side) {
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    for (int k = 0; k < 8; ++k) {
+        SkillAnimPos[k] = s;
+        PolarToVector(SkillAnimVel[k], float(AngleTo(s, t)), float(DistanceTo(s, t) / 60.0));
+        SkillAnimParamD[k] = float(-PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamC[k] = float(5 * k + 1);
+        SkillAnimParamA[k] = SkillAnimParamB[k] = SkillAnimParamE[k] = SkillAnimParamF[k] = 0.0f;
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c < 180) {
-            TurnChargeAura();
-            OncePerCallSound launch, hit;
-            for (int k = 0; k < 8; ++k) {
-                const int launchAt = int(SkillAnimParamC[k]);
-                if (launchAt <= c) {
-                    if (c < launchAt + 60) {
-                        MoveSprite(k);
-                        SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + 16.0 * std::sin(double(SkillAnimParamD[k])));
-                        SkillAnimParamD[k] = float(double(SkillAnimParamD[k]) - PI / 30.0);
-                        if (c == launchAt) {
-                            SkillAnimAlpha[k] = 255.0f;
-                            launch.Play(75);
-                        }
-                    } else {
-                        if (c == launchAt + 60) SkillAnimAngle[k] = float(PI / 2.0);
-                        TargetOrbitFrame(k, side);
-                    }
-                }
-                if (SkillAnimParamE[k] == 0.0f && HitsTarget(side, k)) {
-                    SkillAnimParamE[k] = 1.0f;
-                    hit.Play(68);
-                    SetDollPose(AnimTarget(side), PoseHit);
-                }
-                if (SkillAnimAlpha[k] > 0.0f) CycleFlame(k);
-            }
-            if (c == 120 && !hit.requested) PlaySoundEffect(80);
-            return 1;
-        }
-        AdvanceAnimPhase();
-        [[fallthrough]];
-    }
-    case 3:
-        for (int k = 0; k < 8; ++k) LowerLevel(SkillAnimAlpha[k], 15.9375);
-        return StandardFadePhase(side, 0, 8);
-    default:
-        return 0;
-    }
+    StartChargeAura(s);
+    EnterFirstPhase();
 }
+
+void Fade114(int32_t side) {
+    for (int k = 0; k < 8; ++k) LowerLevel(SkillAnimAlpha[k], 15.9375);
+    StandardFadePhase(side, 0, 8);
+}
+
+// The orbits' last frame is the fade's first.
+void Orbits114(int32_t side) {
+    const int c = ++SkillAnimFrame;
+    if (c >= 180) {
+        AdvanceAnimPhase();
+        Fade114(side);
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int k = 0; k < 8; ++k) {
+        const int launchAt = int(SkillAnimParamC[k]);
+        if (launchAt <= c) {
+            if (c < launchAt + 60) {
+                MoveSprite(k);
+                SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + 16.0 * std::sin(double(SkillAnimParamD[k])));
+                SkillAnimParamD[k] = float(double(SkillAnimParamD[k]) - PI / 30.0);
+                if (c == launchAt) {
+                    SkillAnimAlpha[k] = 255.0f;
+                    launch.Play(75);
+                }
+            } else {
+                if (c == launchAt + 60) SkillAnimAngle[k] = float(PI / 2.0);
+                TargetOrbitFrame(k, side);
+            }
+        }
+        if (SkillAnimParamE[k] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamE[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        if (SkillAnimAlpha[k] > 0.0f) CycleFlame(k);
+    }
+    if (c == 120 && !hit.requested) PlaySoundEffect(80);
+}
+
+}  // namespace
+
+int SkillAnimStep114(int32_t side) { return ChargedShotStep(side, SetUp114, Orbits114, Fade114, true); }
 
 void SkillAnimDrawBack114(int32_t) {
     BeginAnimDraw();
