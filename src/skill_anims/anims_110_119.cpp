@@ -524,67 +524,62 @@ void LaunchBall(int k, OncePerCallSound& sound) {
 }
 }  // namespace
 
+namespace {
+
+void SetUp117(int32_t side) {
+    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+    const double d = AnimDirection(side);
+    const float x = float(double(a.x) + ActorSize(side) * 32.0 * d);
+    const double dy[3] = {0.0, 64.0, -64.0};
+    for (int k = 0; k < 3; ++k) {
+        SkillAnimPos[k] = Vec2{x, float(double(t.y) + dy[k])};
+        for (int j = 0; j < 3; ++j) SkillAnimPos[kBallTrails + 3 * k + j] = SkillAnimPos[k];
+        SkillAnimVel[k] = Vec2{float(46.0 * d), 0.0f};
+        SkillAnimAngle[k] = float(PI / 2.0 * d);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamC[k] = float(10 * k);
+        SkillAnimParamA[k] = SkillAnimParamB[k] = SkillAnimParamD[k] = SkillAnimParamE[k] = 0.0f;
+    }
+    StartChargeAura(Vec2{x, t.y});
+    EnterFirstPhase();
+}
+
+void Balls117(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (PhaseOver(90)) return;
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int k = 0; k < 3; ++k) {
+        MoveTrailUp(k, kBallTrails + 3 * k);
+        if (double(SkillAnimParamC[k]) <= double(c) && SkillAnimParamD[k] == 0.0f) {
+            MoveSprite(k);
+            if (SkillAnimParamE[k] == 0.0f) LaunchBall(k, launch);
+        }
+        if (SkillAnimParamE[k] != 0.0f) CycleFlame(k);
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (SkillAnimParamD[k] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamD[k] = 1.0f;
+            // The next ball, still waiting, leaves at once (and flies from
+            // the next frame on).
+            if (k + 1 < 3 && SkillAnimParamE[k + 1] == 0.0f) {
+                SkillAnimParamC[k + 1] = float(c);
+                LaunchBall(k + 1, launch);
+            }
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        if (SkillAnimParamD[k] != 0.0f) LowerLevel(SkillAnimAlpha[k], 16.0);
+    }
+    SkillAnimFrame = c + 1;
+    if (SkillAnimAlpha[0] == 0.0f && SkillAnimAlpha[1] == 0.0f && SkillAnimAlpha[2] == 0.0f) SkillAnimFrame = kPhaseOver;
+}
+
+}  // namespace
+
 int SkillAnimStep117(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
-        const double d = AnimDirection(side);
-        const float x = float(double(a.x) + ActorSize(side) * 32.0 * d);
-        const double dy[3] = {0.0, 64.0, -64.0};
-        for (int k = 0; k < 3; ++k) {
-            SkillAnimPos[k] = Vec2{x, float(double(t.y) + dy[k])};
-            for (int j = 0; j < 3; ++j) SkillAnimPos[kBallTrails + 3 * k + j] = SkillAnimPos[k];
-            SkillAnimVel[k] = Vec2{float(46.0 * d), 0.0f};
-            SkillAnimAngle[k] = float(PI / 2.0 * d);
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamC[k] = float(10 * k);
-            SkillAnimParamA[k] = SkillAnimParamB[k] = SkillAnimParamD[k] = SkillAnimParamE[k] = 0.0f;
-        }
-        StartChargeAura(Vec2{x, t.y});
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (PhaseOver(90)) return 1;
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int k = 0; k < 3; ++k) {
-            MoveTrailUp(k, kBallTrails + 3 * k);
-            if (double(SkillAnimParamC[k]) <= double(c) && SkillAnimParamD[k] == 0.0f) {
-                MoveSprite(k);
-                if (SkillAnimParamE[k] == 0.0f) LaunchBall(k, launch);
-            }
-            if (SkillAnimParamE[k] != 0.0f) CycleFlame(k);
-        }
-        for (int k = 0; k < 3; ++k) {
-            if (SkillAnimParamD[k] == 0.0f && HitsTarget(side, k)) {
-                SkillAnimParamD[k] = 1.0f;
-                // The next ball, still waiting, leaves at once (and flies from
-                // the next frame on).
-                if (k + 1 < 3 && SkillAnimParamE[k + 1] == 0.0f) {
-                    SkillAnimParamC[k + 1] = float(c);
-                    LaunchBall(k + 1, launch);
-                }
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            if (SkillAnimParamD[k] != 0.0f) LowerLevel(SkillAnimAlpha[k], 16.0);
-        }
-        SkillAnimFrame = c + 1;
-        if (SkillAnimAlpha[0] == 0.0f && SkillAnimAlpha[1] == 0.0f && SkillAnimAlpha[2] == 0.0f) SkillAnimFrame = 255;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 0);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp117, Balls117, [](int32_t s) { StandardFadePhase(s, 0, 0); });
 }
 
 void SkillAnimDrawFront117(int32_t side) {
@@ -599,52 +594,47 @@ void SkillAnimDrawFront117(int32_t side) {
 // ================================ Skill 118 ===============================================
 // Sprites 0-6 (ParamA hit).
 
+namespace {
+
+void SetUp118(int32_t side) {
+    const Vec2 s = UprightAuraPlace(side);
+    for (int k = 0; k < 7; ++k) {
+        const Vec2 goal{480.0f, float(490.0 - 54.0 * k)};
+        SkillAnimPos[k] = s;
+        PolarToVector(SkillAnimVel[k], float(AngleTo(s, goal)), float(DistanceTo(s, goal) / 20.0));
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamA[k] = 0.0f;
+    }
+    StartChargeAura(s);
+    EnterFirstPhase();
+}
+
+void Volley118(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (PhaseOver(60)) return;
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int k = 0; k < 7; ++k) {
+        if (c == 0) {
+            SkillAnimAlpha[k] = 255.0f;
+            launch.Play(92);
+        }
+        if (c <= 19) MoveSprite(k);
+        else SkillAnimPos[k].x = float(double(SkillAnimPos[k].x) + 16.0 * AnimDirection(side));
+        if (SkillAnimParamA[k] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamA[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
 int SkillAnimStep118(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = UprightAuraPlace(side);
-        for (int k = 0; k < 7; ++k) {
-            const Vec2 goal{480.0f, float(490.0 - 54.0 * k)};
-            SkillAnimPos[k] = s;
-            PolarToVector(SkillAnimVel[k], float(AngleTo(s, goal)), float(DistanceTo(s, goal) / 20.0));
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = 0.0f;
-        }
-        StartChargeAura(s);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (PhaseOver(60)) return 1;
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int k = 0; k < 7; ++k) {
-            if (c == 0) {
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(92);
-            }
-            if (c <= 19) MoveSprite(k);
-            else SkillAnimPos[k].x = float(double(SkillAnimPos[k].x) + 16.0 * AnimDirection(side));
-            if (SkillAnimParamA[k] == 0.0f && HitsTarget(side, k)) {
-                SkillAnimParamA[k] = 1.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-        SkillAnimFrame = c + 1;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 7);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp118, Volley118, [](int32_t s) { StandardFadePhase(s, 0, 7); });
 }
 
 void SkillAnimDrawFront118(int32_t) {
