@@ -11,6 +11,7 @@
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
@@ -439,46 +440,41 @@ void SkillAnimDrawFront156(int32_t) { DrawSpriteList(3, SkillEffectSheets.funka_
 // ================================ Skill 157 ===============================================
 // The cutter in slot 0: ParamB hit.
 
-int SkillAnimStep157(int32_t side) {
+namespace {
+
+void SetUp157(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 front = UprightAuraPlace(side);
-        SkillAnimPos[0] = Vec2{front.x, DollCentre(AnimTarget(side)).y};
-        SkillAnimVel[0] = Vec2{float(46.0 * d), 0.0f};
-        SkillAnimAngle[0] = float(d * PI / 2.0);
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimParamB[0] = 0.0f;
-        StartChargeAura(front);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    const Vec2 front = UprightAuraPlace(side);
+    SkillAnimPos[0] = Vec2{front.x, DollCentre(AnimTarget(side)).y};
+    SkillAnimVel[0] = Vec2{float(46.0 * d), 0.0f};
+    SkillAnimAngle[0] = float(d * PI / 2.0);
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimParamB[0] = 0.0f;
+    StartChargeAura(front);
+    EnterFirstPhase();
+}
+
+void Shot157(int32_t side) {
+    const int c = SkillAnimFrame;
+    TurnChargeAura();
+    MoveSprite(0);
+    if (c == 0) {
+        SkillAnimAlpha[0] = 255.0f;
+        PlaySoundEffect(107);
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        TurnChargeAura();
-        MoveSprite(0);
-        if (c == 0) {
-            SkillAnimAlpha[0] = 255.0f;
-            PlaySoundEffect(107);
-        }
-        if (SkillAnimParamB[0] == 0.0f && HitsTarget(side, 0)) {
-            SkillAnimParamB[0] = 1.0f;
-            PlaySoundEffect(SoundHit);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-        if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
-        return 1;
+    if (SkillAnimParamB[0] == 0.0f && HitsTarget(side, 0)) {
+        SkillAnimParamB[0] = 1.0f;
+        PlaySoundEffect(SoundHit);
+        SetDollPose(AnimTarget(side), PoseHit);
     }
-    case 3:
-        return StandardFadePhase(side, 0, 1);
-    default:
-        return 0;
-    }
+    if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep157(int32_t side) {
+    return ChargedShotStep(side, SetUp157, Shot157, [](int32_t s) { StandardFadePhase(s, 0, 1); });
 }
 
 void SkillAnimDrawFront157(int32_t) {

@@ -13,6 +13,7 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
@@ -121,59 +122,55 @@ void SkillAnimDrawFront166(int32_t) {
 // ================================ Skill 167 ===============================================
 // Shots 0-2: ParamB launch frame, ParamC hit, ParamD splash timer, ParamF cell.
 
+namespace {
+
+void SetUp167(int32_t side) {
+    SetUpLobbedShots(side, 6.0, 16, 0);
+    EnterFirstPhase();
+}
+
+void Lobs167(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (c >= 180) {
+        AdvanceAnimPhase();
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int i = 0; i < 3; ++i) {
+        if (double(c) >= double(SkillAnimParamB[i])) {
+            if (c == int(SkillAnimParamB[i])) {
+                SkillAnimAlpha[i] = 255.0f;
+                launch.Play(102);
+            }
+            if (SkillAnimParamC[i] == 0.0f) {
+                FlyLobbed(i);
+            } else {
+                SkillAnimParamD[i] += 1.0;
+                if (SkillAnimParamD[i] >= 4.0f) {
+                    SkillAnimParamD[i] = 0.0f;
+                    SkillAnimParamF[i] += 1.0;
+                    if (SkillAnimParamF[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        GroundBounce(i);
+        if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
+            SkillAnimParamC[i] = 1.0f;
+            hit.Play(12);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    }
+    SkillAnimFrame = c + 1;
+    if (SkillAnimAlpha[0] <= 0.0f && SkillAnimAlpha[1] <= 0.0f && SkillAnimAlpha[2] <= 0.0f) SkillAnimFrame = kPhaseOver;
+}
+
+}  // namespace
+
 int SkillAnimStep167(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpLobbedShots(side, 6.0, 16, 0);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 180) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int i = 0; i < 3; ++i) {
-            if (double(c) >= double(SkillAnimParamB[i])) {
-                if (c == int(SkillAnimParamB[i])) {
-                    SkillAnimAlpha[i] = 255.0f;
-                    launch.Play(102);
-                }
-                if (SkillAnimParamC[i] == 0.0f) {
-                    FlyLobbed(i);
-                } else {
-                    SkillAnimParamD[i] += 1.0;
-                    if (SkillAnimParamD[i] >= 4.0f) {
-                        SkillAnimParamD[i] = 0.0f;
-                        SkillAnimParamF[i] += 1.0;
-                        if (SkillAnimParamF[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
-                    }
-                }
-            }
-        }
-        for (int i = 0; i < 3; ++i) {
-            GroundBounce(i);
-            if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
-                SkillAnimParamC[i] = 1.0f;
-                hit.Play(12);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-        SkillAnimFrame = c + 1;
-        if (SkillAnimAlpha[0] <= 0.0f && SkillAnimAlpha[1] <= 0.0f && SkillAnimAlpha[2] <= 0.0f) SkillAnimFrame = 255;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp167, Lobs167, [](int32_t s) { StandardFadePhase(s, 0, 3); });
 }
 
 void SkillAnimDrawFront167(int32_t) {
@@ -493,74 +490,69 @@ void SkillAnimDrawFront176(int32_t side) {
 // Bubbles 0-1: SkillAnimGoal path point, ParamA launch frame, ParamB hit,
 // ParamC burst timer, ParamD cell.
 
-int SkillAnimStep177(int32_t side) {
+namespace {
+
+void SetUp177(int32_t side) {
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    const double a = std::atan2(double(t.y) - double(s.y), double(t.x) - double(s.x));
+    for (int i = 0; i < 2; ++i) {
+        SkillAnimPos[i] = SkillAnimGoal[i] = s;
+        PolarToVector(SkillAnimVel[i], float(a), 8.0f);
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = i == 0 ? 4.0f : 2.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamA[i] = float(8 * i);
+        SkillAnimParamB[i] = SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
+    }
+    StartChargeAura(s);
+    EnterFirstPhase();
+}
+
+void Swaying177(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-        const double a = std::atan2(double(t.y) - double(s.y), double(t.x) - double(s.x));
-        for (int i = 0; i < 2; ++i) {
-            SkillAnimPos[i] = SkillAnimGoal[i] = s;
-            PolarToVector(SkillAnimVel[i], float(a), 8.0f);
-            SkillAnimAngle[i] = 0.0f;
-            SkillAnimScale[i] = i == 0 ? 4.0f : 2.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = float(8 * i);
-            SkillAnimParamB[i] = SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
-        }
-        StartChargeAura(s);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
+    const int c = SkillAnimFrame;
+    if (c >= 90) {
+        AdvanceAnimPhase();
+        return;
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 90) {
-            AdvanceAnimPhase();
-            return 1;
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int i = 0; i < 2; ++i) {
+        if (double(SkillAnimParamA[i]) > double(c)) continue;
+        if (c == int(SkillAnimParamA[i])) {
+            SkillAnimAlpha[i] = 255.0f;
+            launch.Play(71);
         }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int i = 0; i < 2; ++i) {
-            if (double(SkillAnimParamA[i]) > double(c)) continue;
-            if (c == int(SkillAnimParamA[i])) {
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(71);
-            }
-            if (SkillAnimParamB[i] == 0.0f) {
-                Vec2& path = SkillAnimGoal[i];
-                path.x += SkillAnimVel[i].x;
-                path.y += SkillAnimVel[i].y;
-                const double sway = d * (double(c) - double(SkillAnimParamA[i])) / 8.0;
-                SkillAnimPos[i] = Vec2{path.x, float(double(path.y) + 32.0 * std::sin(sway))};
-                SkillAnimAngle[i] = float(PI / 8.0 * std::sin(-double(SkillAnimPos[i].x) / 64.0));
-            } else {
-                SkillAnimParamC[i] += 1.0;
-                if (SkillAnimParamC[i] >= 6.0f) {
-                    SkillAnimParamC[i] = 0.0f;
-                    SkillAnimParamD[i] += 1.0;
-                    if (SkillAnimParamD[i] >= 3.0f) SkillAnimAlpha[i] = 0.0f;
-                }
+        if (SkillAnimParamB[i] == 0.0f) {
+            Vec2& path = SkillAnimGoal[i];
+            path.x += SkillAnimVel[i].x;
+            path.y += SkillAnimVel[i].y;
+            const double sway = d * (double(c) - double(SkillAnimParamA[i])) / 8.0;
+            SkillAnimPos[i] = Vec2{path.x, float(double(path.y) + 32.0 * std::sin(sway))};
+            SkillAnimAngle[i] = float(PI / 8.0 * std::sin(-double(SkillAnimPos[i].x) / 64.0));
+        } else {
+            SkillAnimParamC[i] += 1.0;
+            if (SkillAnimParamC[i] >= 6.0f) {
+                SkillAnimParamC[i] = 0.0f;
+                SkillAnimParamD[i] += 1.0;
+                if (SkillAnimParamD[i] >= 3.0f) SkillAnimAlpha[i] = 0.0f;
             }
         }
-        for (int i = 0; i < 2; ++i) {
-            if (SkillAnimParamB[i] == 0.0f && HitsTarget(side, i)) {
-                SkillAnimParamB[i] = 1.0f;
-                hit.Play(100);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (SkillAnimParamB[i] == 0.0f && HitsTarget(side, i)) {
+            SkillAnimParamB[i] = 1.0f;
+            hit.Play(100);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
-        SkillAnimFrame = c + 1;
-        return 1;
     }
-    case 3:
-        return StandardFadePhase(side, 0, 2);
-    default:
-        return 0;
-    }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep177(int32_t side) {
+    return ChargedShotStep(side, SetUp177, Swaying177, [](int32_t s) { StandardFadePhase(s, 0, 2); }, true);
 }
 
 void SkillAnimDrawFront177(int32_t) {

@@ -13,6 +13,7 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/own_images.h"
@@ -43,45 +44,40 @@ namespace {
 const int kBeamCells[7] = {1, 12, 7, 6, 3, 2, 11};
 }  // namespace
 
+namespace {
+
+void SetUp255(int32_t side) {
+    const double d = AnimDirection(side);
+    const Vec2 t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < 7; ++i) {
+        const Vec2 s = FrontOf(side, float(double(t.y) - 56.0 + 16.0 * i));
+        const Vec2 e{float(double(s.x) + 960.0 * d), s.y};
+        SkillAnimPos[i] = s;
+        SkillAnimGoal[i] = e;
+        SkillAnimAngle[i] = float(AngleTo(s, e));
+        SkillAnimParamA[i] = 0.0f;
+    }
+    StartChargeAura(FrontOf(side, t.y));
+    EnterFirstPhase();
+}
+
+void Beams255(int32_t side) {
+    if (PhaseOver(89)) return;
+    const int f = ++SkillAnimFrame;
+    TurnChargeAura();
+    if (f == 1) PlaySoundEffect(82);
+    if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
+    for (int i = 0; i < 7; ++i) {
+        float& w = SkillAnimParamA[i];
+        if (f <= 59) w = std::min(float(double(w) + 2.0), 10.0f);
+        else if (f >= 80) w = std::max(float(double(w) - 1.0), 0.0f);
+    }
+}
+
+}  // namespace
+
 int SkillAnimStep255(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        const Vec2 t = DollCentre(AnimTarget(side));
-        for (int i = 0; i < 7; ++i) {
-            const Vec2 s = FrontOf(side, float(double(t.y) - 56.0 + 16.0 * i));
-            const Vec2 e{float(double(s.x) + 960.0 * d), s.y};
-            SkillAnimPos[i] = s;
-            SkillAnimGoal[i] = e;
-            SkillAnimAngle[i] = float(AngleTo(s, e));
-            SkillAnimParamA[i] = 0.0f;
-        }
-        StartChargeAura(FrontOf(side, t.y));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        if (PhaseOver(89)) return 1;
-        const int f = ++SkillAnimFrame;
-        TurnChargeAura();
-        if (f == 1) PlaySoundEffect(82);
-        if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
-        for (int i = 0; i < 7; ++i) {
-            float& w = SkillAnimParamA[i];
-            if (f <= 59) w = std::min(float(double(w) + 2.0), 10.0f);
-            else if (f >= 80) w = std::max(float(double(w) - 1.0), 0.0f);
-        }
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 0);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp255, Beams255, [](int32_t s) { StandardFadePhase(s, 0, 0); });
 }
 
 void SkillAnimDrawFront255(int32_t) {

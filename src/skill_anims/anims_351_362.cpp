@@ -9,6 +9,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
@@ -260,50 +261,45 @@ void SkillAnimDrawFront353(int32_t side) {
 // ================================ Skill 354 ===============================================
 // The ball in slot 0: ParamA cell, ParamB cell timer, ParamC hit.
 
+namespace {
+
+void SetUp354(int32_t side) {
+    const double d = AnimDirection(side);
+    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+    const Vec2 p{float(double(a.x) + double(DollSize(AnimActor(side))) * 32.0 * d), t.y};
+    SkillAnimPos[0] = p;
+    SkillAnimVel[0] = Vec2{float(46.0 * d), 0.0f};
+    SkillAnimAngle[0] = float(PI / 2.0 * d);
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimParamA[0] = SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
+    StartChargeAura(p);
+    EnterFirstPhase();
+}
+
+void Shot354(int32_t side) {
+    const int c = SkillAnimFrame;
+    TurnChargeAura();
+    if (SkillAnimParamC[0] == 0.0f) MoveSprite(0);
+    if (c == 0) {
+        SkillAnimAlpha[0] = 255.0f;
+        PlaySoundEffect(92);
+    }
+    CycleCells(SkillAnimParamB[0], SkillAnimParamA[0], 0, 3);
+    if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
+        SkillAnimParamC[0] = 1.0f;
+        PlaySoundEffect(SoundHit);
+        SetDollPose(AnimTarget(side), PoseHit);
+    }
+    if (SkillAnimParamC[0] != 0.0f) LowerLevel(SkillAnimAlpha[0], 16.0);
+    SkillAnimFrame = c + 1;
+    if (SkillAnimFrame >= 90 || SkillAnimAlpha[0] == 0.0f) AdvanceAnimPhase();
+}
+
+}  // namespace
+
 int SkillAnimStep354(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
-        const Vec2 p{float(double(a.x) + double(DollSize(AnimActor(side))) * 32.0 * d), t.y};
-        SkillAnimPos[0] = p;
-        SkillAnimVel[0] = Vec2{float(46.0 * d), 0.0f};
-        SkillAnimAngle[0] = float(PI / 2.0 * d);
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimParamA[0] = SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
-        StartChargeAura(p);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        TurnChargeAura();
-        if (SkillAnimParamC[0] == 0.0f) MoveSprite(0);
-        if (c == 0) {
-            SkillAnimAlpha[0] = 255.0f;
-            PlaySoundEffect(92);
-        }
-        CycleCells(SkillAnimParamB[0], SkillAnimParamA[0], 0, 3);
-        if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
-            SkillAnimParamC[0] = 1.0f;
-            PlaySoundEffect(SoundHit);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-        if (SkillAnimParamC[0] != 0.0f) LowerLevel(SkillAnimAlpha[0], 16.0);
-        SkillAnimFrame = c + 1;
-        if (SkillAnimFrame >= 90 || SkillAnimAlpha[0] == 0.0f) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 0);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp354, Shot354, [](int32_t s) { StandardFadePhase(s, 0, 0); });
 }
 
 void SkillAnimDrawFront354(int32_t side) {
