@@ -10,6 +10,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
@@ -172,83 +173,83 @@ namespace {
 constexpr int kPods = 0, kSeeds = 3;
 }  // namespace
 
-int SkillAnimStep229(int32_t side) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-        const double dir = AngleTo(s, t);
-        for (int k = 0; k < 3; ++k) {
-            const int pod = kPods + k, seed = kSeeds + k;
-            SkillAnimPos[pod] = s;
-            AimInFrames(pod, t, 30.0);
-            SkillAnimAngle[pod] = float(dir + PI / 2.0);
-            SkillAnimScale[pod] = 4.0f;
-            SkillAnimAlpha[pod] = 0.0f;
-            SkillAnimParamA[pod] = float(5 * k);
-            SkillAnimPos[seed] = t;
-            PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 3.0), 8.0f);
-            SkillAnimScale[seed] = 4.0f;
-            SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
-        }
-        StartChargeAura(s);
-        EnterFirstPhase();
-        return 1;
+namespace {
+
+void SetUp229(int32_t side) {
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    const double dir = AngleTo(s, t);
+    for (int k = 0; k < 3; ++k) {
+        const int pod = kPods + k, seed = kSeeds + k;
+        SkillAnimPos[pod] = s;
+        AimInFrames(pod, t, 30.0);
+        SkillAnimAngle[pod] = float(dir + PI / 2.0);
+        SkillAnimScale[pod] = 4.0f;
+        SkillAnimAlpha[pod] = 0.0f;
+        SkillAnimParamA[pod] = float(5 * k);
+        SkillAnimPos[seed] = t;
+        PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 3.0), 8.0f);
+        SkillAnimScale[seed] = 4.0f;
+        SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // burst, frames 0-109
-        const int c = SkillAnimFrame++;
-        TurnChargeAura();
-        if (c <= 49) {
-            OncePerCallSound launch, hit;
-            for (int pod = kPods; pod < kPods + 3; ++pod) {
-                const int l = int(SkillAnimParamA[pod]);
-                if (c >= l && c < l + 30) MoveSprite(pod);
-                if (c == l) {
-                    SkillAnimAlpha[pod] = 255.0f;
-                    launch.Play(71);
-                }
-                if (c == l + 30) {
-                    hit.Play(68);
-                    SetDollPose(AnimTarget(side), PoseHit);
-                }
+    StartChargeAura(s);
+    EnterFirstPhase();
+}
+
+void Burst229(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const int c = SkillAnimFrame++;
+    TurnChargeAura();
+    if (c <= 49) {
+        OncePerCallSound launch, hit;
+        for (int pod = kPods; pod < kPods + 3; ++pod) {
+            const int l = int(SkillAnimParamA[pod]);
+            if (c >= l && c < l + 30) MoveSprite(pod);
+            if (c == l) {
+                SkillAnimAlpha[pod] = 255.0f;
+                launch.Play(71);
             }
-        } else if (c < 65) {
-            if (c == 50) {
-                for (int seed = kSeeds; seed < kSeeds + 3; ++seed) SkillAnimAlpha[seed] = 255.0f;
-                PlaySoundEffect(138);
+            if (c == l + 30) {
+                hit.Play(68);
                 SetDollPose(AnimTarget(side), PoseHit);
             }
-            for (int k = 0; k < 3; ++k) {
-                LowerLevel(SkillAnimAlpha[kPods + k], 16.0);
-                MoveSprite(kSeeds + k);
-            }
-        } else if (c >= 80) {
-            if (c == 80)
-                for (int seed = kSeeds; seed < kSeeds + 3; ++seed) AimInFrames(seed, DollCentre(actor), 30.0);
-            for (int seed = kSeeds; seed < kSeeds + 3; ++seed) MoveSprite(seed);
         }
-        if (c + 1 >= 110) AdvanceAnimPhase();
-        return 1;
+    } else if (c < 65) {
+        if (c == 50) {
+            for (int seed = kSeeds; seed < kSeeds + 3; ++seed) SkillAnimAlpha[seed] = 255.0f;
+            PlaySoundEffect(138);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        for (int k = 0; k < 3; ++k) {
+            LowerLevel(SkillAnimAlpha[kPods + k], 16.0);
+            MoveSprite(kSeeds + k);
+        }
+    } else if (c >= 80) {
+        if (c == 80)
+            for (int seed = kSeeds; seed < kSeeds + 3; ++seed) AimInFrames(seed, DollCentre(actor), 30.0);
+        for (int seed = kSeeds; seed < kSeeds + 3; ++seed) MoveSprite(seed);
     }
-    case 3:  // fade
-        TurnChargeAura();
-        SetDollPose(actor, PoseNormal);
-        for (int seed = kSeeds; seed < kSeeds + 3; ++seed) {
-            LowerLevel(SkillAnimAlpha[seed], 15.9375);
-            SkillAnimScale[seed] -= 0.25;
-        }
-        if (ShrinkChargeAura(DollSize(actor), 3.0)) {
-            for (int k = 0; k < 6; ++k) SkillAnimAlpha[k] = 0.0f;
-            for (int seed = kSeeds; seed < kSeeds + 3; ++seed) SkillAnimScale[seed] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    if (c + 1 >= 110) AdvanceAnimPhase();
+}
+
+void Fade229(int32_t side) {
+    Battler& actor = AnimActor(side);
+    TurnChargeAura();
+    SetDollPose(actor, PoseNormal);
+    for (int seed = kSeeds; seed < kSeeds + 3; ++seed) {
+        LowerLevel(SkillAnimAlpha[seed], 15.9375);
+        SkillAnimScale[seed] -= 0.25;
     }
+    if (ShrinkChargeAura(DollSize(actor), 3.0)) {
+        for (int k = 0; k < 6; ++k) SkillAnimAlpha[k] = 0.0f;
+        for (int seed = kSeeds; seed < kSeeds + 3; ++seed) SkillAnimScale[seed] = 0.0f;
+        FinishAnimSteps();
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep229(int32_t side) {
+    return ChargedShotStep(side, SetUp229, Burst229, Fade229);
 }
 
 void SkillAnimDrawFront229(int32_t) {

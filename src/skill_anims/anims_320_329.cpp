@@ -10,6 +10,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
@@ -72,64 +73,62 @@ void SkillAnimDrawFront321(int32_t) { DrawBeastSummon(ByakkoImage); }
 // ================================ Skill 322 ===============================================
 // Traps 0-2: launch frame ParamA, landed ParamB.
 
+namespace {
+
+void SetUp322(int32_t side) {
+    const Vec2 start = UprightAuraPlace(side);
+    const Battler& target = AnimTarget(side);
+    const double d = AnimDirection(side), ts = DollSize(target), tx = DollCentre(target).x;
+    for (int k = 0; k < 3; ++k) {
+        const double x = tx + d * ts * 16.0 * double(k - 1);
+        SkillAnimPos[k] = start;
+        SkillAnimVel[k] = Vec2{float((x - double(start.x)) / 32.0),
+                               float((kGroundLine - double(start.y)) / 32.0 - 16.0)};
+        SkillAnimScale[k] = 2.0f;
+        SkillAnimAngle[k] = SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamA[k] = float(16 * k);
+        SkillAnimParamB[k] = 0.0f;
+    }
+    StartChargeAura(start);
+    EnterFirstPhase();
+}
+
+void Bombs322(int32_t side) {
+    const int f = SkillAnimFrame;
+    TurnChargeAura();
+    OncePerCallSound launch;
+    for (int k = 0; k < 3; ++k) {
+        if (f == int(SkillAnimParamA[k])) {
+            SkillAnimAlpha[k] = 255.0f;
+            launch.Play(102);
+        }
+        if (double(SkillAnimParamA[k]) > double(f) || SkillAnimParamB[k] != 0.0f) continue;
+        MoveSprite(k);
+        SkillAnimVel[k].y += 1.0;
+        if (double(SkillAnimPos[k].y) > kGroundLine) {
+            SkillAnimPos[k].y = float(kGroundLine);
+            SkillAnimParamB[k] = 1.0f;
+        }
+    }
+    if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
+}
+
+void Close322(int32_t side) {
+    Battler& actor = AnimActor(side);
+    TurnChargeAura();
+    for (int k = 0; k < 3; ++k) LowerLevel(SkillAnimAlpha[k], 15.9375);
+    ShrinkChargeAura(DollSize(actor), 3.0);
+    if (++SkillAnimFrame >= 16) {
+        for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+    }
+}
+
+}  // namespace
+
 int SkillAnimStep322(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 start = UprightAuraPlace(side);
-        const Battler& target = AnimTarget(side);
-        const double d = AnimDirection(side), ts = DollSize(target), tx = DollCentre(target).x;
-        for (int k = 0; k < 3; ++k) {
-            const double x = tx + d * ts * 16.0 * double(k - 1);
-            SkillAnimPos[k] = start;
-            SkillAnimVel[k] = Vec2{float((x - double(start.x)) / 32.0),
-                                   float((kGroundLine - double(start.y)) / 32.0 - 16.0)};
-            SkillAnimScale[k] = 2.0f;
-            SkillAnimAngle[k] = SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = float(16 * k);
-            SkillAnimParamB[k] = 0.0f;
-        }
-        StartChargeAura(start);
-        EnterFirstPhase();
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // the throw: frames 0-119
-        const int f = SkillAnimFrame;
-        TurnChargeAura();
-        OncePerCallSound launch;
-        for (int k = 0; k < 3; ++k) {
-            if (f == int(SkillAnimParamA[k])) {
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(102);
-            }
-            if (double(SkillAnimParamA[k]) > double(f) || SkillAnimParamB[k] != 0.0f) continue;
-            MoveSprite(k);
-            SkillAnimVel[k].y += 1.0;
-            if (double(SkillAnimPos[k].y) > kGroundLine) {
-                SkillAnimPos[k].y = float(kGroundLine);
-                SkillAnimParamB[k] = 1.0f;
-            }
-        }
-        if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3: {  // the fade: 16 frames
-        Battler& actor = AnimActor(side);
-        TurnChargeAura();
-        for (int k = 0; k < 3; ++k) LowerLevel(SkillAnimAlpha[k], 15.9375);
-        ShrinkChargeAura(DollSize(actor), 3.0);
-        if (++SkillAnimFrame >= 16) {
-            for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    }
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp322, Bombs322, Close322);
 }
 
 void SkillAnimDrawFront322(int32_t) {
