@@ -11,6 +11,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/own_images.h"
@@ -188,66 +189,61 @@ void SkillAnimDrawFront312(int32_t) {
 
 // ================================ Skill 313 ===============================================
 // Shots 0-8 (row g, turn j in slot 3j + g): ParamA launch frame, ParamB hit.
-int SkillAnimStep313(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& actor = AnimActor(side);
-        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-        const double sa = DollSize(actor), d = AnimDirection(side);
-        const float bx = float(double(a.x) - 32.0 * sa * d);
-        for (int j = 0; j < 3; ++j)
-            for (int g = 0; g < 3; ++g) {
-                const int k = 3 * j + g;
-                const Vec2 s{bx, float(double(a.y) + 16.0 * sa * double(g - 1))};
-                const double dir = AngleTo(s, t);
-                SkillAnimPos[k] = s;
-                SkillAnimVel[k] = Vec2{float(48.0 * std::cos(dir)), float(48.0 * std::sin(dir))};
-                SkillAnimAngle[k] = float(dir);
-                SkillAnimScale[k] = 2.0f;
-                SkillAnimAlpha[k] = 0.0f;
-                SkillAnimParamA[k] = float(24 * j + 8 * g + 1);
-                SkillAnimParamB[k] = 0.0f;
-            }
-        StartChargeAura(Vec2{bx, a.y});
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // the volley
-        if (PhaseOver(89)) return 1;
-        const int f = ++SkillAnimFrame;
-        TurnChargeAura();
-        Battler& target = AnimTarget(side);
-        OncePerCallSound launch, hit;
-        bool anyInside = false;
-        static const IntRect kGrownScreen{-130, -130, 1090, 850};
-        for (int k = 0; k < 9; ++k) {
-            const bool launched = double(SkillAnimParamA[k]) <= double(f);
-            if (launched) {
-                MoveSprite(k);
-                if (double(SkillAnimParamA[k]) == double(f)) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    launch.Play(107);
-                }
-            }
-            if (SkillAnimParamB[k] == 0.0f && HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0)) {
-                SkillAnimParamB[k] = 1.0f;
-                hit.Play(68);
-                SetDollPose(target, PoseHit);
-            }
-            if (launched && RectContainsPoint(kGrownScreen, SkillAnimPos[k])) anyInside = true;
+namespace {
+
+void SetUp313(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+    const double sa = DollSize(actor), d = AnimDirection(side);
+    const float bx = float(double(a.x) - 32.0 * sa * d);
+    for (int j = 0; j < 3; ++j)
+        for (int g = 0; g < 3; ++g) {
+            const int k = 3 * j + g;
+            const Vec2 s{bx, float(double(a.y) + 16.0 * sa * double(g - 1))};
+            const double dir = AngleTo(s, t);
+            SkillAnimPos[k] = s;
+            SkillAnimVel[k] = Vec2{float(48.0 * std::cos(dir)), float(48.0 * std::sin(dir))};
+            SkillAnimAngle[k] = float(dir);
+            SkillAnimScale[k] = 2.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamA[k] = float(24 * j + 8 * g + 1);
+            SkillAnimParamB[k] = 0.0f;
         }
-        if (!anyInside) EndPhaseEarly(89);
-        return 1;
+    StartChargeAura(Vec2{bx, a.y});
+    EnterFirstPhase();
+}
+
+void Volley313(int32_t side) {
+    if (PhaseOver(89)) return;
+    const int f = ++SkillAnimFrame;
+    TurnChargeAura();
+    Battler& target = AnimTarget(side);
+    OncePerCallSound launch, hit;
+    bool anyInside = false;
+    static const IntRect kGrownScreen{-130, -130, 1090, 850};
+    for (int k = 0; k < 9; ++k) {
+        const bool launched = double(SkillAnimParamA[k]) <= double(f);
+        if (launched) {
+            MoveSprite(k);
+            if (double(SkillAnimParamA[k]) == double(f)) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(107);
+            }
+        }
+        if (SkillAnimParamB[k] == 0.0f && HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0)) {
+            SkillAnimParamB[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(target, PoseHit);
+        }
+        if (launched && RectContainsPoint(kGrownScreen, SkillAnimPos[k])) anyInside = true;
     }
-    case 3:
-        return StandardFadePhase(side, 0, 9);
-    default:
-        return 0;
-    }
+    if (!anyInside) EndPhaseEarly(89);
+}
+
+}  // namespace
+
+int SkillAnimStep313(int32_t side) {
+    return ChargedShotStep(side, SetUp313, Volley313, [](int32_t s) { StandardFadePhase(s, 0, 9); });
 }
 
 void SkillAnimDrawBack313(int32_t) {

@@ -138,64 +138,60 @@ void SkillAnimDrawFront322(int32_t) {
 // ================================ Skill 323 ===============================================
 // Knives 0-2: launch frame ParamA, hit ParamB.
 
+namespace {
+
+void SetUp323(int32_t side) {
+    const Vec2 start = UprightAuraPlace(side);
+    const Vec2 t = DollCentre(AnimTarget(side)), a = DollCentre(AnimActor(side));
+    for (int k = 0; k < 3; ++k) {
+        SkillAnimPos[k] = start;
+        SkillAnimVel[k] = Vec2{float((double(t.x) - double(start.x)) / 32.0),
+                               float((double(t.y) - double(a.y)) / 32.0 - 16.0)};
+        SkillAnimAngle[k] = 0.0f;
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamA[k] = float(16 * k);
+        SkillAnimParamB[k] = 0.0f;
+    }
+    StartChargeAura(start);
+    EnterFirstPhase();
+}
+
+void Knives323(int32_t side) {
+    const int f = SkillAnimFrame;
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int k = 0; k < 3; ++k) {
+        if (f == int(SkillAnimParamA[k])) {
+            SkillAnimAlpha[k] = 255.0f;
+            launch.Play(102);
+        }
+        if (double(SkillAnimParamA[k]) <= double(f)) {
+            if (SkillAnimParamB[k] == 0.0f) {
+                MoveSprite(k);
+                SkillAnimVel[k].y += 1.0;
+                SkillAnimAngle[k] += PI / 10.0;
+            } else {
+                SkillAnimAlpha[k] = 0.0f;
+            }
+        }
+        if (double(SkillAnimPos[k].y) > kGroundLine) {
+            SkillAnimPos[k].y = float(kGroundLine);
+            SkillAnimVel[k].y = float(-0.8 * double(SkillAnimVel[k].y));
+        }
+        if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamB[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    }
+    if (++SkillAnimFrame > 179 || !AnyLevel(0, 3)) AdvanceAnimPhase();
+}
+
+}  // namespace
+
 int SkillAnimStep323(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 start = UprightAuraPlace(side);
-        const Vec2 t = DollCentre(AnimTarget(side)), a = DollCentre(AnimActor(side));
-        for (int k = 0; k < 3; ++k) {
-            SkillAnimPos[k] = start;
-            SkillAnimVel[k] = Vec2{float((double(t.x) - double(start.x)) / 32.0),
-                                   float((double(t.y) - double(a.y)) / 32.0 - 16.0)};
-            SkillAnimAngle[k] = 0.0f;
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = float(16 * k);
-            SkillAnimParamB[k] = 0.0f;
-        }
-        StartChargeAura(start);
-        EnterFirstPhase();
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // the flight: frames 0-179
-        const int f = SkillAnimFrame;
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int k = 0; k < 3; ++k) {
-            if (f == int(SkillAnimParamA[k])) {
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(102);
-            }
-            if (double(SkillAnimParamA[k]) <= double(f)) {
-                if (SkillAnimParamB[k] == 0.0f) {
-                    MoveSprite(k);
-                    SkillAnimVel[k].y += 1.0;
-                    SkillAnimAngle[k] += PI / 10.0;
-                } else {
-                    SkillAnimAlpha[k] = 0.0f;
-                }
-            }
-            if (double(SkillAnimPos[k].y) > kGroundLine) {
-                SkillAnimPos[k].y = float(kGroundLine);
-                SkillAnimVel[k].y = float(-0.8 * double(SkillAnimVel[k].y));
-            }
-            if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
-                SkillAnimParamB[k] = 1.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-        if (++SkillAnimFrame > 179 || !AnyLevel(0, 3)) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp323, Knives323, [](int32_t s) { StandardFadePhase(s, 0, 3); });
 }
 
 void SkillAnimDrawFront323(int32_t) {
