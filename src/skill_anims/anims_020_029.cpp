@@ -12,6 +12,7 @@
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
@@ -428,43 +429,42 @@ namespace {
 const double kMarkBladeDy[2] = {-32.0, 32.0};
 const int kMarkBladeLaunch[2] = {0, 10};
 const BladeVolleyValues kMarkBlades{2, kMarkBladeDy, kMarkBladeLaunch, PI / 2.0, 0.0, 92, true, false};
+
+void SetUp025(int32_t side) {
+    BladeVolleySetUp(side, kMarkBlades);
+    const double size = ActorSize(side), d = AnimDirection(side);
+    const Vec2 a = DollCentre(AnimActor(side));
+    SkillAnimPos[kMarkA] = Vec2{float(double(a.x) - 24.0 * size * d), float(double(a.y) - 24.0 * size)};
+    SkillAnimPos[kMarkB] = Vec2{float(double(a.x) + 24.0 * size * d), float(double(a.y) - 24.0 * size)};
+    SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 0.0f;
+    SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = 0.0f;
+    EnterFirstPhase();
+}
+
+// The marks pop up twice, then the aura charges.
+void Marks025(int32_t side) {
+    const double size = ActorSize(side);
+    const int f = ++SkillAnimFrame;
+    if (f == 1 || f == 16) SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 255.0f;
+    if (f == 1) PlaySoundEffect(SoundHit);
+    if (f <= 15) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f) / 16.0);
+    else if (f <= 31) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f - 16) / 16.0);
+    if (f >= 41) {
+        SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 0.0f;
+        GrowChargeAura(float(size), 3.0, 32.0);
+        TurnChargeAura();
+    }
+    if (f >= 86) {
+        SetDollPose(AnimActor(side), PoseActing);
+        AdvanceAnimPhase();
+    }
+}
+
 }  // namespace
 
 int SkillAnimStep025(int32_t side) {
-    Battler& actor = AnimActor(side);
-    const double size = ActorSize(side), d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        BladeVolleySetUp(side, kMarkBlades);
-        const Vec2 a = DollCentre(actor);
-        SkillAnimPos[kMarkA] = Vec2{float(double(a.x) - 24.0 * size * d), float(double(a.y) - 24.0 * size)};
-        SkillAnimPos[kMarkB] = Vec2{float(double(a.x) + 24.0 * size * d), float(double(a.y) - 24.0 * size)};
-        SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 0.0f;
-        SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1: {  // the marks
-        const int f = ++SkillAnimFrame;
-        if (f == 1 || f == 16) SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 255.0f;
-        if (f == 1) PlaySoundEffect(SoundHit);
-        if (f <= 15) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f) / 16.0);
-        else if (f <= 31) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f - 16) / 16.0);
-        if (f >= 41) {
-            SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 0.0f;
-            GrowChargeAura(float(size), 3.0, 32.0);
-            TurnChargeAura();
-        }
-        if (f >= 86) {
-            SetDollPose(actor, PoseActing);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    }
-    default:
-        return BladeVolleyPhases(side, kMarkBlades);
-    }
+    return ThreePhaseStep(side, SetUp025, Marks025, [](int32_t s) { BladeVolley(s, kMarkBlades); },
+                          [](int32_t s) { BladeVolleyFade(s, kMarkBlades); });
 }
 
 void SkillAnimDrawFront025(int32_t side) {

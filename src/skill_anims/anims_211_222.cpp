@@ -11,6 +11,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/orbits.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
@@ -114,26 +115,25 @@ const BladeVolleyValues kDarts{3, kDartDy, kDartLaunch, PI / 2.0, 0.0, 92, true,
 }  // namespace
 
 int SkillAnimStep213(int32_t side) {
-    float& tint = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        BladeVolleySetUp(side, kDarts);
-        StartChargeAura(UprightAuraPlace(side));
-        tint = 0.0f;
+    // The screen darkens to 64 while the aura charges and lightens again in
+    // the fade.
+    const auto setUp = [](int32_t s) {
+        BladeVolleySetUp(s, kDarts);
+        StartChargeAura(UprightAuraPlace(s));
+        SkillAnimAlpha[kScreenTintSlot] = 0.0f;
         EnterFirstPhase();
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        RaiseTo(tint, 4.0, 64.0);
-        return 1;
-    case 3:
+    };
+    const auto charge = [](int32_t s) {
+        StandardChargePhase(s);
+        RaiseTo(SkillAnimAlpha[kScreenTintSlot], 4.0, 64.0);
+    };
+    const auto fade = [](int32_t s) {
+        float& tint = SkillAnimAlpha[kScreenTintSlot];
         LowerLevel(tint, 4.0);
-        BladeVolleyPhases(side, kDarts);
+        BladeVolleyFade(s, kDarts);
         if (SkillAnimPhase != 3) tint = 0.0f;
-        return 1;
-    default:
-        return BladeVolleyPhases(side, kDarts);
-    }
+    };
+    return ThreePhaseStep(side, setUp, charge, [](int32_t s) { BladeVolley(s, kDarts); }, fade);
 }
 
 void SkillAnimDrawFront213(int32_t side) {

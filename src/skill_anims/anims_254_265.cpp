@@ -305,27 +305,26 @@ void DrawPickedCells(int count, int mode, const int32_t* cells, int flip) {
 }  // namespace
 
 int SkillAnimStep258(int32_t side) {
-    float& tint = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        BladeVolleySetUp(side, kGrains);
-        tint = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
+    // The screen darkens to 64 while the aura charges and lightens again in
+    // the fade.
+    const auto setUp = [](int32_t s) {
+        BladeVolleySetUp(s, kGrains);
+        SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+        EnterFirstPhase();
+    };
+    const auto charge = [](int32_t s) {
+        float& tint = SkillAnimAlpha[kScreenTintSlot];
+        StandardChargePhase(s);
         RaiseLevel(tint, 4.0);
         if (tint > 64.0f) tint = 64.0f;
-        return 1;
-    case 3:
+    };
+    const auto fade = [](int32_t s) {
+        float& tint = SkillAnimAlpha[kScreenTintSlot];
         LowerLevel(tint, 4.0);
-        BladeVolleyPhases(side, kGrains);
+        BladeVolleyFade(s, kGrains);
         if (SkillAnimPhase == kAnimStepsOver) tint = 0.0f;
-        return 1;
-    default:
-        return BladeVolleyPhases(side, kGrains);
-    }
+    };
+    return ThreePhaseStep(side, setUp, charge, [](int32_t s) { BladeVolley(s, kGrains); }, fade);
 }
 
 void SkillAnimDrawBack258(int32_t) {
@@ -371,14 +370,9 @@ const int kFanCells[7] = {1, 12, 7, 6, 3, 2, 11};
 const BladeVolleyValues kFan{14, nullptr, nullptr, 0.0, 0.0, 71, false, false, true, 24.0, 60};
 }  // namespace
 
-int SkillAnimStep264(int32_t side) {
-    if (SkillAnimPhase != 0) {
-        if (SkillAnimPhase == 1) {
-            StandardChargePhase(side);
-            return 1;
-        }
-        return BladeVolleyPhases(side, kFan);
-    }
+namespace {
+
+void SetUp264(int32_t side) {
     const double d = AnimDirection(side);
     const Vec2 s = FrontOf(side, DollCentre(AnimActor(side)).y);
     const double b = AngleTo(s, DollCentre(AnimTarget(side)));
@@ -396,9 +390,14 @@ int SkillAnimStep264(int32_t side) {
             SkillAnimParamD[k] = float(kFanCells[g]);
         }
     StartChargeAura(s);
-    SkillAnimPhase = 1;
-    SkillAnimFrame = 0;
-    return 1;
+    EnterFirstPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep264(int32_t side) {
+    return ChargedShotStep(side, SetUp264, [](int32_t s) { BladeVolley(s, kFan); },
+                           [](int32_t s) { BladeVolleyFade(s, kFan); });
 }
 
 void SkillAnimDrawFront264(int32_t) {

@@ -48,6 +48,30 @@ bool AnyLevel(int first, int count) {
     return false;
 }
 
+
+// --- Skill 26: the lance volley -------------------------------------------------------
+constexpr int kLanceFlash = 3;
+
+}  // namespace
+
+// In front of the actor at the body radius: (centre.x + 32 x size x d, y).
+float FrontX(int32_t side, double extra) {
+    return float(double(DollCentre(AnimActor(side)).x) + (32.0 * ActorSize(side) + extra) * AnimDirection(side));
+}
+
+void DrawSlotAsIs(int slot, int mode, int image) {
+    DrawSlotSprite(slot, mode, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]));
+}
+
+void BladeVolleySetUp(int32_t side, const BladeVolleyValues& v) {
+    const double d = AnimDirection(side);
+    const Vec2 t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < v.count; ++i)
+        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + v.dy[i])}, Vec2{float(v.speed * d), 0.0f},
+                        v.angle * d, 4.0, v.launch[i]);
+    StartChargeAura(Vec2{FrontX(side), t.y});
+}
+
 void BladeVolley(int32_t side, const BladeVolleyValues& v) {
     const int c = SkillAnimFrame;
     if (c >= v.frames) {
@@ -77,54 +101,19 @@ void BladeVolley(int32_t side, const BladeVolleyValues& v) {
     for (int i = 0; i < v.count; ++i)
         if (SkillAnimParamC[i] != 0.0f && v.fadeHit) LowerLevel(SkillAnimAlpha[i], 16.0);
     SkillAnimFrame = c + 1;
-    if (!AnyLevel(0, v.count)) SkillAnimFrame = 255;
+    if (!AnyLevel(0, v.count)) SkillAnimFrame = kPhaseOver;
 }
 
-// --- Skill 26: the lance volley -------------------------------------------------------
-constexpr int kLanceFlash = 3;
-
-}  // namespace
-
-// In front of the actor at the body radius: (centre.x + 32 x size x d, y).
-float FrontX(int32_t side, double extra) {
-    return float(double(DollCentre(AnimActor(side)).x) + (32.0 * ActorSize(side) + extra) * AnimDirection(side));
-}
-
-void DrawSlotAsIs(int slot, int mode, int image) {
-    DrawSlotSprite(slot, mode, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]));
-}
-
-void BladeVolleySetUp(int32_t side, const BladeVolleyValues& v) {
-    const double d = AnimDirection(side);
-    const Vec2 t = DollCentre(AnimTarget(side));
-    for (int i = 0; i < v.count; ++i)
-        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + v.dy[i])}, Vec2{float(v.speed * d), 0.0f},
-                        v.angle * d, 4.0, v.launch[i]);
-    StartChargeAura(Vec2{FrontX(side), t.y});
-}
-
-int BladeVolleyPhases(int32_t side, const BladeVolleyValues& v) {
-    if (SkillAnimPhase == 2) {
-        BladeVolley(side, v);
-        return 1;
-    }
-    if (SkillAnimPhase == 3) return StandardFadePhase(side, 0, v.keepLevels ? 0 : v.count);
-    return 0;
-}
+void BladeVolleyFade(int32_t side, const BladeVolleyValues& v) { StandardFadePhase(side, 0, v.keepLevels ? 0 : v.count); }
 
 int BladeVolleyStep(int32_t side, const BladeVolleyValues& v) {
-    switch (SkillAnimPhase) {
-    case 0:
-        BladeVolleySetUp(side, v);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    default:
-        return BladeVolleyPhases(side, v);
-    }
+    return ChargedShotStep(
+        side,
+        [&v](int32_t s) {
+            BladeVolleySetUp(s, v);
+            EnterFirstPhase();
+        },
+        [&v](int32_t s) { BladeVolley(s, v); }, [&v](int32_t s) { BladeVolleyFade(s, v); });
 }
 
 int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bool impactOwnGuard) {
