@@ -497,74 +497,75 @@ namespace {
 constexpr int kOrbitCentre = 10;
 }
 
-int SkillAnimStep158(int32_t side) {
+namespace {
+
+void SetUp158(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 g = UprightAuraPlace(side);
-        const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
-        SkillAnimPos[kOrbitCentre] = g;
-        SkillAnimAlpha[kOrbitCentre] = 255.0f;
-        SkillAnimParamB[kOrbitCentre] = 0.0f;
-        const double theta = std::atan2(double(t.y) - double(a.y), double(t.x) - double(a.x));
-        const double dx = double(t.x) - double(g.x), dy = double(t.y) - double(g.y);
-        PolarToVector(SkillAnimVel[kOrbitCentre], float(theta), float(std::sqrt(dx * dx + dy * dy) / 60.0));
-        for (int i = 0; i < 3; ++i) {
-            SkillAnimScale[i] = 2.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = float(d * 2.0 * PI * double(i) / 3.0 - PI / 2.0);
-            SkillAnimAngle[i] = float(-double(i) * PI / 3.0);
-            SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
-        }
-        StartChargeAura(g);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    const Vec2 g = UprightAuraPlace(side);
+    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+    SkillAnimPos[kOrbitCentre] = g;
+    SkillAnimAlpha[kOrbitCentre] = 255.0f;
+    SkillAnimParamB[kOrbitCentre] = 0.0f;
+    const double theta = std::atan2(double(t.y) - double(a.y), double(t.x) - double(a.x));
+    const double dx = double(t.x) - double(g.x), dy = double(t.y) - double(g.y);
+    PolarToVector(SkillAnimVel[kOrbitCentre], float(theta), float(std::sqrt(dx * dx + dy * dy) / 60.0));
+    for (int i = 0; i < 3; ++i) {
+        SkillAnimScale[i] = 2.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamA[i] = float(d * 2.0 * PI * double(i) / 3.0 - PI / 2.0);
+        SkillAnimAngle[i] = float(-double(i) * PI / 3.0);
+        SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
     }
-    case 1:
-        StandardChargePhase(side);
-        if (SkillAnimPhase == 2) {
-            SkillAnimAlpha[0] = SkillAnimAlpha[1] = SkillAnimAlpha[2] = 255.0f;
-            PlaySoundEffect(107);
-        }
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c > 60) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        MoveSprite(kOrbitCentre);
-        const Vec2 g = SkillAnimPos[kOrbitCentre];
-        for (int i = 0; i < 3; ++i) {
-            SkillAnimParamA[i] += 0.02 * PI * d;
-            const double phi = SkillAnimParamA[i];
-            SkillAnimPos[i] = Vec2{float(double(g.x) + 48.0 * std::cos(phi)), float(double(g.y) + 48.0 * std::sin(phi))};
-            SkillAnimAngle[i] += 0.2 * PI;
-            SkillAnimParamD[i] += 1.0;
-            if (SkillAnimParamD[i] >= 4.0f) {
-                SkillAnimParamD[i] = 0.0f;
-                SkillAnimParamC[i] = float((int(SkillAnimParamC[i]) + 1) % 3);
-            }
-        }
-        if (SkillAnimParamB[kOrbitCentre] == 0.0f && HitsTarget(side, kOrbitCentre)) {
-            SkillAnimParamB[kOrbitCentre] = 1.0f;
-            PlaySoundEffect(SoundHit);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-        SkillAnimFrame = c + 1;
-        if (SkillAnimParamB[kOrbitCentre] != 0.0f) {
-            for (int i = 0; i < 3; ++i) LowerLevel(SkillAnimAlpha[i], 16.0);
-            LowerLevel(SkillAnimAlpha[kOrbitCentre], 16.0);
-            if (SkillAnimAlpha[kOrbitCentre] == 0.0f) SkillAnimFrame = 255;
-        }
-        return 1;
+    StartChargeAura(g);
+    EnterFirstPhase();
+}
+
+// The usual charge; the three orbs show as it ends.
+void Charge158(int32_t side) {
+    StandardChargePhase(side);
+    if (SkillAnimPhase == 2) {
+        SkillAnimAlpha[0] = SkillAnimAlpha[1] = SkillAnimAlpha[2] = 255.0f;
+        PlaySoundEffect(107);
     }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
+}
+
+void Orbit158(int32_t side) {
+    const double d = AnimDirection(side);
+    const int c = SkillAnimFrame;
+    if (c > 60) {
+        AdvanceAnimPhase();
+        return;
     }
+    MoveSprite(kOrbitCentre);
+    const Vec2 g = SkillAnimPos[kOrbitCentre];
+    for (int i = 0; i < 3; ++i) {
+        SkillAnimParamA[i] += 0.02 * PI * d;
+        const double phi = SkillAnimParamA[i];
+        SkillAnimPos[i] = Vec2{float(double(g.x) + 48.0 * std::cos(phi)), float(double(g.y) + 48.0 * std::sin(phi))};
+        SkillAnimAngle[i] += 0.2 * PI;
+        SkillAnimParamD[i] += 1.0;
+        if (SkillAnimParamD[i] >= 4.0f) {
+            SkillAnimParamD[i] = 0.0f;
+            SkillAnimParamC[i] = float((int(SkillAnimParamC[i]) + 1) % 3);
+        }
+    }
+    if (SkillAnimParamB[kOrbitCentre] == 0.0f && HitsTarget(side, kOrbitCentre)) {
+        SkillAnimParamB[kOrbitCentre] = 1.0f;
+        PlaySoundEffect(SoundHit);
+        SetDollPose(AnimTarget(side), PoseHit);
+    }
+    SkillAnimFrame = c + 1;
+    if (SkillAnimParamB[kOrbitCentre] != 0.0f) {
+        for (int i = 0; i < 3; ++i) LowerLevel(SkillAnimAlpha[i], 16.0);
+        LowerLevel(SkillAnimAlpha[kOrbitCentre], 16.0);
+        if (SkillAnimAlpha[kOrbitCentre] == 0.0f) SkillAnimFrame = kPhaseOver;
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep158(int32_t side) {
+    return ThreePhaseStep(side, SetUp158, Charge158, Orbit158, [](int32_t s) { StandardFadePhase(s, 0, 3); });
 }
 
 void SkillAnimDrawFront158(int32_t) {
