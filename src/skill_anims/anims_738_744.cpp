@@ -170,22 +170,10 @@ void RaisePillar() {
 // ================================ Skill 738 ===============================================
 
 int SkillAnimStep738(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpBounceCourse(side, kStars);
-        [[fallthrough]];
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        BounceCourseFrame(side, kStars, kStarCourse);
-        return 1;
-    case 3:
-        CloseAuraClearing(side, kStars);
-        return 1;
-    default:
-        return 0;
-    }
+    return ChargedShotStep(
+        side, [](int32_t s) { SetUpBounceCourse(s, kStars); },
+        [](int32_t s) { BounceCourseFrame(s, kStars, kStarCourse); }, [](int32_t s) { CloseAuraClearing(s, kStars); },
+        true);
 }
 
 void SkillAnimDrawFront738(int32_t) { DrawAuraAndSprites(SkillEffectSheets.mgc5[13], DrawStars); }
