@@ -223,29 +223,19 @@ bool LaunchThenStrikeFrame(int32_t side, int c, int count, uint8_t launchSound) 
 }
 
 int OverheadShotsStep(int32_t side, double scale) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpOverheadShots(side, PI / 2.0, scale);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
+    const auto setUp = [scale](int32_t s) {
+        SetUpOverheadShots(s, PI / 2.0, scale);
+        EnterFirstPhase();
+    };
+    const auto flight = [](int32_t s) {
         const int f = ++SkillAnimFrame;
         if (f >= 90) {
             AdvanceAnimPhase();
-            return 1;
+            return;
         }
-        if (!LaunchThenStrikeFrame(side, f, 3, 71)) SkillAnimFrame = 255;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+        if (!LaunchThenStrikeFrame(s, f, 3, 71)) SkillAnimFrame = kPhaseOver;
+    };
+    return ChargedShotStep(side, setUp, flight, [](int32_t s) { StandardFadePhase(s, 0, 3); }, true);
 }
 
 void DrawFlatAuraShots(int auraImage, int shotImage) {
@@ -334,24 +324,13 @@ void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound,
 
 int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound,
                          bool hitLaunchesNext, double turn) {
-    switch (SkillAnimPhase) {
-    case 0:
-        setUp(side);
-        StartChargeAura(UprightAuraPlace(side));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        HitAndFadeVolley(side, count, timeOut, launchSound, hitLaunchesNext, turn);
-        return 1;
-    case 3:
-        return StandardFadePhase(side, 0, count);
-    default:
-        return 0;
-    }
+    const auto start = [setUp](int32_t s) {
+        setUp(s);
+        StartChargeAura(UprightAuraPlace(s));
+        EnterFirstPhase();
+    };
+    const auto volley = [=](int32_t s) { HitAndFadeVolley(s, count, timeOut, launchSound, hitLaunchesNext, turn); };
+    return ChargedShotStep(side, start, volley, [count](int32_t s) { StandardFadePhase(s, 0, count); });
 }
 
 void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross) {
