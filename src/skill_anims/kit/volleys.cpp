@@ -475,46 +475,37 @@ int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
 int DiamondFanVolleyStep(int32_t side, double scale) { return DiamondVolley(side, DiamondLines::Fan, scale); }
 
 int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        SetUpOverheadShots(side, v.angleOffset, v.scale);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        StandardChargePhase(side);
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
+    const auto setUp = [&v](int32_t s) {
+        SetUpOverheadShots(s, v.angleOffset, v.scale);
+        EnterFirstPhase();
+    };
+    const auto fade = [](int32_t s) { StandardFadePhase(s, 0, 3); };
+    // The volley's last frame is the fade's first.
+    const auto volley = [&v, fade](int32_t s) {
         const int c = ++SkillAnimFrame;
-        if (c < 90) {
-            TurnChargeAura();
-            OncePerCallSound launch, hit;
-            for (int i = 0; i < 3; ++i) {
-                const int at = int(SkillAnimParamA[i]);
-                if (c < at) continue;
-                MoveSprite(i);
-                if (c == at) {
-                    SkillAnimAlpha[i] = 255.0f;
-                    launch.Play(v.launchSound);
-                }
-                if (v.cellCycle)
-                    CycleCells(SkillAnimParamC[i], SkillAnimParamB[i], 0, 3);
-                else
-                    SkillAnimParamB[i] = float(((c - at) / 2) % 3);
-            }
-            if (!PutOutStruckShots(side, 3, hit)) SkillAnimFrame = 255;
-            return 1;
+        if (c >= 90) {
+            AdvanceAnimPhase();
+            fade(s);
+            return;
         }
-        AdvanceAnimPhase();
-        [[fallthrough]];
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+        TurnChargeAura();
+        OncePerCallSound launch, hit;
+        for (int i = 0; i < 3; ++i) {
+            const int at = int(SkillAnimParamA[i]);
+            if (c < at) continue;
+            MoveSprite(i);
+            if (c == at) {
+                SkillAnimAlpha[i] = 255.0f;
+                launch.Play(v.launchSound);
+            }
+            if (v.cellCycle)
+                CycleCells(SkillAnimParamC[i], SkillAnimParamB[i], 0, 3);
+            else
+                SkillAnimParamB[i] = float(((c - at) / 2) % 3);
+        }
+        if (!PutOutStruckShots(s, 3, hit)) SkillAnimFrame = kPhaseOver;
+    };
+    return ChargedShotStep(side, setUp, volley, fade, true);
 }
 
 int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
