@@ -522,9 +522,8 @@ void DrawThreeShotVolley(int auraImage, const int32_t* shotCells) {
 }
 
 int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 p = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    const auto setUp = [&v](int32_t s) {
+        const Vec2 p = UprightAuraPlace(s), t = DollCentre(AnimTarget(s));
         const double theta = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
         for (int i = 0; i < 3; ++i) {
             SkillAnimPos[i] = p;
@@ -535,50 +534,43 @@ int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
             SkillAnimParamA[i] = float(1 + v.launchSpacing * i);
         }
         StartChargeAura(p);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
+        EnterFirstPhase();
+    };
+    const auto fade = [](int32_t s) { StandardFadePhase(s, 0, 3); };
+    // The volley's last frame is the fade's first.
+    const auto volley = [&v, fade](int32_t s) {
         const int c = ++SkillAnimFrame;
-        if (c < v.limit && v.strikeAfterLaunches) {
-            if (!LaunchThenStrikeFrame(side, c, 3, v.launchSound) && v.endWhenNoneVisible) SkillAnimFrame = 255;
-            return 1;
+        if (c >= v.limit) {
+            AdvanceAnimPhase();
+            fade(s);
+            return;
         }
-        if (c < v.limit) {
-            TurnChargeAura();
-            OncePerCallSound launch, hit;
-            Battler& target = AnimTarget(side);
-            bool anyShown = false;
-            for (int i = 0; i < 3; ++i) {
-                if (double(c) >= double(SkillAnimParamA[i])) {
-                    MoveSprite(i);
-                    if (c == int(SkillAnimParamA[i])) {
-                        SkillAnimAlpha[i] = 255.0f;
-                        launch.Play(v.launchSound);
-                    }
+        if (v.strikeAfterLaunches) {
+            if (!LaunchThenStrikeFrame(s, c, 3, v.launchSound) && v.endWhenNoneVisible) SkillAnimFrame = kPhaseOver;
+            return;
+        }
+        TurnChargeAura();
+        OncePerCallSound launch, hit;
+        Battler& target = AnimTarget(s);
+        bool anyShown = false;
+        for (int i = 0; i < 3; ++i) {
+            if (double(c) >= double(SkillAnimParamA[i])) {
+                MoveSprite(i);
+                if (c == int(SkillAnimParamA[i])) {
+                    SkillAnimAlpha[i] = 255.0f;
+                    launch.Play(v.launchSound);
                 }
-                if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                    SkillAnimAlpha[i] = 0.0f;
-                    hit.Play(68);
-                    SetDollPose(target, PoseHit);
-                }
-                if (SkillAnimAlpha[i] != 0.0f) anyShown = true;
             }
-            if (!anyShown && v.endWhenNoneVisible) SkillAnimFrame = 255;
-            return 1;
+            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(s, i)) {
+                SkillAnimAlpha[i] = 0.0f;
+                hit.Play(68);
+                SetDollPose(target, PoseHit);
+            }
+            if (SkillAnimAlpha[i] != 0.0f) anyShown = true;
         }
-        AdvanceAnimPhase();
-        [[fallthrough]];
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+        if (!anyShown && v.endWhenNoneVisible) SkillAnimFrame = kPhaseOver;
+    };
+    return ChargedShotStep(side, setUp, volley, fade, true);
 }
 
 // The slot, when its level truncates above 0, in blend `mode` at that level.
