@@ -117,32 +117,26 @@ int BladeVolleyStep(int32_t side, const BladeVolleyValues& v) {
 }
 
 int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bool impactOwnGuard) {
-    const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(AnimTarget(side));
+    const auto setUp = [flashAlongFlight](int32_t s) {
+        const double d = AnimDirection(s);
+        const Vec2 t = DollCentre(AnimTarget(s));
         const double dy[3] = {-64.0, 64.0, 0.0};
         for (int i = 0; i < 3; ++i)
-            SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f},
+            SetUpProjectile(i, Vec2{FrontX(s), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f},
                             PI / 2.0 * d, 4.0, 10 * i);
         SkillAnimPos[kLanceFlash] = t;
-        SkillAnimScale[kLanceFlash] = DollSize(AnimTarget(side));
+        SkillAnimScale[kLanceFlash] = DollSize(AnimTarget(s));
         SkillAnimAngle[kLanceFlash] = flashAlongFlight ? float(PI / 2.0 * d) : 0.0f;
         SkillAnimAlpha[kLanceFlash] = 0.0f;
         SkillAnimParamA[kLanceFlash] = SkillAnimParamB[kLanceFlash] = 0.0f;
-        StartChargeAura(UprightAuraPlace(side));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
+        StartChargeAura(UprightAuraPlace(s));
+        EnterFirstPhase();
+    };
+    const auto volley = [impactSound, impactOwnGuard](int32_t s) {
         const int c = SkillAnimFrame;
         if (c >= 90) {
             AdvanceAnimPhase();
-            return 1;
+            return;
         }
         TurnChargeAura();
         OncePerCallSound launchOrImpact, ownImpact, hit;
@@ -155,10 +149,10 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bo
                     launchOrImpact.Play(139);
                 }
             }
-            if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
+            if (SkillAnimParamC[i] == 0.0f && HitsTarget(s, i)) {
                 SkillAnimParamC[i] = 1.0f;
                 hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
+                SetDollPose(AnimTarget(s), PoseHit);
                 if (i == 2) {
                     SkillAnimAlpha[kLanceFlash] = 255.0f;
                     (impactOwnGuard ? ownImpact : launchOrImpact).Play(impactSound);
@@ -173,18 +167,16 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bo
                 SkillAnimParamB[kLanceFlash] = 0.0f;
                 if (SkillAnimParamA[kLanceFlash] >= 4.0f) {
                     SkillAnimAlpha[kLanceFlash] = 0.0f;
-                    SkillAnimFrame = 255;
+                    SkillAnimFrame = kPhaseOver;
                 }
             }
         }
-        return 1;
-    }
-    case 3:
+    };
+    const auto fade = [](int32_t s) {
         SkillAnimAlpha[kLanceFlash] = 0.0f;
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+        StandardFadePhase(s, 0, 3);
+    };
+    return ChargedShotStep(side, setUp, volley, fade);
 }
 
 void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash,
