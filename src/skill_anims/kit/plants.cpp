@@ -10,6 +10,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 
@@ -45,75 +46,75 @@ void SetLayerFlag(float& flag, float angle) {
     else if (angle < 0.0f) flag = 0.0f;
 }
 
-int SeedBurstStep(int32_t side) {
+namespace {
+
+void FadeSeedBurst(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = FrontOf(side, DollCentre(actor).y), t = DollCentre(AnimTarget(side));
-        SkillAnimPos[0] = s;
-        PolarToVector(SkillAnimVel[0], float(AngleTo(s, t)), float(DistanceTo(s, t) / 30.0));
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = SkillAnimAngle[0] = 0.0f;
-        for (int k = 0; k < 5; ++k) {
-            const int seed = 1 + k;
-            SkillAnimPos[seed] = t;
-            PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 5.0), 8.0f);
-            SkillAnimScale[seed] = 4.0f;
-            SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
-        }
-        StartChargeAura(s);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
+    TurnChargeAura();
+    SetDollPose(actor, PoseNormal);
+    for (int seed = 1; seed <= 5; ++seed) {
+        LowerLevel(SkillAnimAlpha[seed], 15.9375);
+        SkillAnimScale[seed] -= 0.25;
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // flight, frames 0-89
-        const int c = SkillAnimFrame++;
-        TurnChargeAura();
-        if (c < 30) {
-            MoveSprite(0);
-            if (c == 0) {
-                SkillAnimAlpha[0] = 255.0f;
-                PlaySoundEffect(89);
-            }
-        } else if (c < 45) {
-            if (c == 30) {
-                for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = 255.0f;
-                PlaySoundEffect(SoundHit);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            LowerLevel(SkillAnimAlpha[0], 16.0);
-            for (int seed = 1; seed <= 5; ++seed) MoveSprite(seed);
-            if (c % 4 == 0) PlaySoundEffect(138);
-        } else if (c >= 60) {
-            if (c == 60) {
-                const Vec2 a = DollCentre(actor);
-                for (int seed = 1; seed <= 5; ++seed)
-                    PolarToVector(SkillAnimVel[seed], float(AngleTo(SkillAnimPos[seed], a)),
-                                  float(DistanceTo(SkillAnimPos[seed], a) / 30.0));
-            }
-            for (int seed = 1; seed <= 5; ++seed) MoveSprite(seed);
-        }
-        if (c + 1 >= 90) AdvanceAnimPhase();
-        return 1;
+    if (ShrinkChargeAura(DollSize(actor), 3.0)) {
+        for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = SkillAnimScale[seed] = 0.0f;
+        FinishAnimSteps();
     }
-    case 3:  // fade
-        TurnChargeAura();
-        SetDollPose(actor, PoseNormal);
-        for (int seed = 1; seed <= 5; ++seed) {
-            LowerLevel(SkillAnimAlpha[seed], 15.9375);
-            SkillAnimScale[seed] -= 0.25;
-        }
-        if (ShrinkChargeAura(DollSize(actor), 3.0)) {
-            for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = SkillAnimScale[seed] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+}
+
+void SetUpSeedBurst(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Vec2 s = FrontOf(side, DollCentre(actor).y), t = DollCentre(AnimTarget(side));
+    SkillAnimPos[0] = s;
+    PolarToVector(SkillAnimVel[0], float(AngleTo(s, t)), float(DistanceTo(s, t) / 30.0));
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = SkillAnimAngle[0] = 0.0f;
+    for (int k = 0; k < 5; ++k) {
+        const int seed = 1 + k;
+        SkillAnimPos[seed] = t;
+        PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 5.0), 8.0f);
+        SkillAnimScale[seed] = 4.0f;
+        SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
     }
+    StartChargeAura(s);
+    EnterFirstPhase();
+}
+
+void SeedBurst(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const int c = SkillAnimFrame++;
+    TurnChargeAura();
+    if (c < 30) {
+        MoveSprite(0);
+        if (c == 0) {
+            SkillAnimAlpha[0] = 255.0f;
+            PlaySoundEffect(89);
+        }
+    } else if (c < 45) {
+        if (c == 30) {
+            for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = 255.0f;
+            PlaySoundEffect(SoundHit);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        LowerLevel(SkillAnimAlpha[0], 16.0);
+        for (int seed = 1; seed <= 5; ++seed) MoveSprite(seed);
+        if (c % 4 == 0) PlaySoundEffect(138);
+    } else if (c >= 60) {
+        if (c == 60) {
+            const Vec2 a = DollCentre(actor);
+            for (int seed = 1; seed <= 5; ++seed)
+                PolarToVector(SkillAnimVel[seed], float(AngleTo(SkillAnimPos[seed], a)),
+                              float(DistanceTo(SkillAnimPos[seed], a) / 30.0));
+        }
+        for (int seed = 1; seed <= 5; ++seed) MoveSprite(seed);
+    }
+    if (c + 1 >= 90) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SeedBurstStep(int32_t side) {
+    return ChargedShotStep(side, SetUpSeedBurst, SeedBurst, FadeSeedBurst, true);
 }
 
 void DrawPodAndSeeds(int cell) {
