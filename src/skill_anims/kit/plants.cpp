@@ -241,96 +241,104 @@ void DrawLeafStorm() {
     EndAnimDraw();
 }
 
-int RipeningPodsStep(int32_t side) {
+namespace {
+
+void FadePods(int32_t side) {
     Battler& actor = AnimActor(side);
     const Battler& target = AnimTarget(side);
     const double st = SizeOf(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target), a = DollCentre(actor);
+    SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
+    SkillAnimScale[kRing] = float(double(SkillAnimScale[kRing]) - st / 16.0);
+    for (int i = 0; i < kPods; ++i) {
+        LowerLevel(SkillAnimAlpha[i], 15.9375);
+        SkillAnimScale[i] -= 0.25;
+    }
+    SetDollPose(actor, PoseNormal);
+    if (SkillAnimScale[kRing] <= 0.0f) {
+        for (int i = 0; i < kPods; ++i) SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
+        SkillAnimScale[kRing] = 0.0f;
+        FinishAnimSteps();
+    }
+}
+
+void SetUpPods(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const double st = SizeOf(target);
+    const Vec2 t = DollCentre(target), a = DollCentre(actor);
+    for (int i = 0; i < kPods; ++i) {
+        const double dir = PI / 4.0 + double(i) * PI / 2.0;
+        Vec2 off;
+        PolarToVector(off, float(dir), float(30.0 * st));
+        SkillAnimPos[i] = Vec2{float(double(t.x) + double(off.x)), float(double(t.y) + double(off.y))};
+        SkillAnimScale[i] = SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
+        SkillAnimParamA[i] = 0.0f;
+        const double dx = double(a.x) - double(SkillAnimPos[i].x), dy = double(a.y) - double(SkillAnimPos[i].y);
+        PolarToVector(SkillAnimVel[i], float(std::atan2(dy, dx)), float(std::sqrt(dx * dx + dy * dy) / 30.0));
+        for (int j = 0; j < 4; ++j) {
+            const int s = SparkOf(i, j);
+            SkillAnimPos[s] = t;
+            PolarToVector(SkillAnimVel[s], float(dir), float(2.0 * st));
+            SkillAnimScale[s] = 1.0f;
+            SkillAnimAlpha[s] = SkillAnimAngle[s] = 0.0f;
+            SkillAnimParamA[s] = float(10 * j);
+        }
+    }
+    SkillAnimPos[kRing] = t;
+    SkillAnimScale[kRing] = SkillAnimAngle[kRing] = 0.0f;
+    EnterFirstPhase();
+}
+
+void PodsGrow(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const double st = SizeOf(target);
+    const int f = ++SkillAnimFrame;
+    if (f == 1) SetDollPose(actor, PoseActing);
+    SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
+    RaiseTo(SkillAnimScale[kRing], st / 16.0, st);
+    if (f >= 16) {
+        SetDollPose(AnimTarget(side), PoseHit);
+        AdvanceAnimPhase();
+    }
+}
+
+void Pods(int32_t side) {
+    const int c = SkillAnimFrame++;
+    SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
+    // The fourth spark arrives at its pod in frame 45, with the others.
+    if (c <= 45) {
+        OncePerCallSound show;
         for (int i = 0; i < kPods; ++i) {
-            const double dir = PI / 4.0 + double(i) * PI / 2.0;
-            Vec2 off;
-            PolarToVector(off, float(dir), float(30.0 * st));
-            SkillAnimPos[i] = Vec2{float(double(t.x) + double(off.x)), float(double(t.y) + double(off.y))};
-            SkillAnimScale[i] = SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
-            SkillAnimParamA[i] = 0.0f;
-            const double dx = double(a.x) - double(SkillAnimPos[i].x), dy = double(a.y) - double(SkillAnimPos[i].y);
-            PolarToVector(SkillAnimVel[i], float(std::atan2(dy, dx)), float(std::sqrt(dx * dx + dy * dy) / 30.0));
             for (int j = 0; j < 4; ++j) {
-                const int s = SparkOf(i, j);
-                SkillAnimPos[s] = t;
-                PolarToVector(SkillAnimVel[s], float(dir), float(2.0 * st));
-                SkillAnimScale[s] = 1.0f;
-                SkillAnimAlpha[s] = SkillAnimAngle[s] = 0.0f;
-                SkillAnimParamA[s] = float(10 * j);
-            }
-        }
-        SkillAnimPos[kRing] = t;
-        SkillAnimScale[kRing] = SkillAnimAngle[kRing] = 0.0f;
-        EnterFirstPhase();
-        return 1;
-    }
-    case 1: {  // ring, 16 frames
-        const int f = ++SkillAnimFrame;
-        if (f == 1) SetDollPose(actor, PoseActing);
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
-        RaiseTo(SkillAnimScale[kRing], st / 16.0, st);
-        if (f >= 16) {
-            SetDollPose(AnimTarget(side), PoseHit);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    }
-    case 2: {  // ripen and return, frames 0-89
-        const int c = SkillAnimFrame++;
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
-        // The fourth spark arrives at its pod in frame 45, with the others.
-        if (c <= 45) {
-            OncePerCallSound show;
-            for (int i = 0; i < kPods; ++i) {
-                for (int j = 0; j < 4; ++j) {
-                    const int s = SparkOf(i, j), launch = int(SkillAnimParamA[s]);
-                    if (c == launch) {
-                        SkillAnimAlpha[s] = 255.0f;
-                        show.Play(138);
-                    }
-                    if (SkillAnimAlpha[s] > 0.0f) MoveSprite(s);
-                    if (c == launch + 15) {
-                        SkillAnimAlpha[s] = 0.0f;
-                        SkillAnimScale[i] += 1.0;
-                    }
+                const int s = SparkOf(i, j), launch = int(SkillAnimParamA[s]);
+                if (c == launch) {
+                    SkillAnimAlpha[s] = 255.0f;
+                    show.Play(138);
                 }
-                if (SkillAnimScale[i] == 1.0f && SkillAnimParamA[i] == 0.0f) {
-                    SkillAnimParamA[i] = 1.0f;
-                    SkillAnimAlpha[i] = 255.0f;
+                if (SkillAnimAlpha[s] > 0.0f) MoveSprite(s);
+                if (c == launch + 15) {
+                    SkillAnimAlpha[s] = 0.0f;
+                    SkillAnimScale[i] += 1.0;
                 }
             }
+            if (SkillAnimScale[i] == 1.0f && SkillAnimParamA[i] == 0.0f) {
+                SkillAnimParamA[i] = 1.0f;
+                SkillAnimAlpha[i] = 255.0f;
+            }
         }
-        if (c == 45)
-            for (int s = kSparks; s < kSparks + 4 * kPods; ++s) SkillAnimAlpha[s] = 0.0f;
-        if (c >= 60)
-            for (int i = 0; i < kPods; ++i) MoveSprite(i);
-        if (c + 1 >= 90) AdvanceAnimPhase();
-        return 1;
     }
-    case 3:  // fade
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
-        SkillAnimScale[kRing] = float(double(SkillAnimScale[kRing]) - st / 16.0);
-        for (int i = 0; i < kPods; ++i) {
-            LowerLevel(SkillAnimAlpha[i], 15.9375);
-            SkillAnimScale[i] -= 0.25;
-        }
-        SetDollPose(actor, PoseNormal);
-        if (SkillAnimScale[kRing] <= 0.0f) {
-            for (int i = 0; i < kPods; ++i) SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
-            SkillAnimScale[kRing] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
+    if (c == 45)
+        for (int s = kSparks; s < kSparks + 4 * kPods; ++s) SkillAnimAlpha[s] = 0.0f;
+    if (c >= 60)
+        for (int i = 0; i < kPods; ++i) MoveSprite(i);
+    if (c + 1 >= 90) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int RipeningPodsStep(int32_t side) {
+    return ThreePhaseStep(side, SetUpPods, PodsGrow, Pods, FadePods);
 }
 
 void DrawPodRing(int image) {
