@@ -88,92 +88,101 @@ constexpr int kBomb = 0, kBlast = 10, kBlasts = 8;
 
 // ================================ Skill 17 ================================================
 
-int SkillAnimStep017(int32_t side) {
+namespace {
+
+// Calm.
+void Close017(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& darkening = SkillAnimAlpha[kScreenTintSlot];
+    TurnChargeAura();
+    ShrinkChargeAura(1.0f, 24.0);
+    ComeBackFromRecoil(side);
+    actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
+    darkening = LoweredLevel(darkening, 4.0);
+    BlinkLines();
+    if (++SkillAnimFrame >= 16) {
+        SkillAnimScale[kAuraSlot] = darkening = SkillAnimParamA[kLines] = 0.0f;
+        actor.tintLevel = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+    }
+}
+
+void SetUp017(int32_t side) {
     Battler& actor = AnimActor(side);
     const double size = ActorSize(side), d = AnimDirection(side);
     float& darkening = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0: {
-        BeamSetUp(side);
-        const Vec2 a = DollCentre(actor);
-        for (int i = 0; i < 2; ++i) {
-            const double side24 = (i == 0 ? -1.0 : 1.0) * size * 24.0 * d;
-            SkillAnimPos[kMarks + i] = Vec2{float(double(a.x) + side24), float(double(a.y) - size * 24.0)};
-            SkillAnimScale[kMarks + i] = SkillAnimAlpha[kMarks + i] = 0.0f;
-        }
-        actor.tintColour = int32_t(MakeColor(255, 0, 0));
-        actor.tintLevel = 0.0f;
-        darkening = 0.0f;
-        SkillAnimPos[kLines] = Vec2{480.0f, 278.0f};
-        SkillAnimScale[kLines] = 4.0f;
-        SkillAnimAlpha[kLines] = SkillAnimParamA[kLines] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    BeamSetUp(side);
+    const Vec2 a = DollCentre(actor);
+    for (int i = 0; i < 2; ++i) {
+        const double side24 = (i == 0 ? -1.0 : 1.0) * size * 24.0 * d;
+        SkillAnimPos[kMarks + i] = Vec2{float(double(a.x) + side24), float(double(a.y) - size * 24.0)};
+        SkillAnimScale[kMarks + i] = SkillAnimAlpha[kMarks + i] = 0.0f;
     }
-    case 1: {  // rage
-        const int w = SkillAnimFrame++, a = w + 1;
-        if (w == 0) {
-            SkillAnimAlpha[kMarks] = SkillAnimAlpha[kMarks + 1] = 255.0f;
-            SetDollPose(actor, PoseActing);
-            PlaySoundEffect(SoundHit);
-        }
-        if (a == 16) SkillAnimAlpha[kMarks] = SkillAnimAlpha[kMarks + 1] = 255.0f;
-        if (a < 16) SkillAnimScale[kMarks] = SkillAnimScale[kMarks + 1] = float(size * double(a) / 16.0);
-        else if (a <= 31) SkillAnimScale[kMarks] = SkillAnimScale[kMarks + 1] = float(size * double(a - 16) / 16.0);
-        if (a > 40) SkillAnimAlpha[kMarks] = SkillAnimAlpha[kMarks + 1] = 0.0f;
-        darkening = RaisedLevel(darkening, 4.0, 64.0);
-        actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
-        GrowChargeAura(1.0f, 24.0, 256.0);
-        TurnChargeAura();
-        if (a > 75) {
-            SkillAnimScale[kAuraSlot] = 256.0f;
-            SetDollPose(actor, PoseActing);
-            AdvanceAnimPhase();
-        }
-        return 1;
+    actor.tintColour = int32_t(MakeColor(255, 0, 0));
+    actor.tintLevel = 0.0f;
+    darkening = 0.0f;
+    SkillAnimPos[kLines] = Vec2{480.0f, 278.0f};
+    SkillAnimScale[kLines] = 4.0f;
+    SkillAnimAlpha[kLines] = SkillAnimParamA[kLines] = 0.0f;
+    EnterFirstPhase();
+}
+
+// Rage.
+void Open017(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double size = ActorSize(side);
+    float& darkening = SkillAnimAlpha[kScreenTintSlot];
+    const int w = SkillAnimFrame++, a = w + 1;
+    if (w == 0) {
+        SkillAnimAlpha[kMarks] = SkillAnimAlpha[kMarks + 1] = 255.0f;
+        SetDollPose(actor, PoseActing);
+        PlaySoundEffect(SoundHit);
     }
-    case 2: {  // beam
-        const int w = SkillAnimFrame;
-        if (w >= 239) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        SkillAnimFrame = w + 1;
-        TurnChargeAura();
-        PulseFactor(SkillAnimParamA[kMuzzle], SkillAnimParamB[kMuzzle]);
-        if (w < 59) {
-            if (w == 0) PlaySoundEffect(SoundCharge);
-            RunRays(w);
-            ScaleMuzzle(0.1875, 6.0);
-        } else if (w < 159) {
-            if (w == 59) PlaySoundEffect(SoundFire);
-            RecoilBehindMuzzle(side);
-            FireBeamHead(side);
-            BlinkLines();
-        } else {
-            BlinkLines();
-            if (ScaleMuzzle(-0.1875, 6.0)) EndPhaseEarly(239);
-        }
-        return 1;
+    if (a == 16) SkillAnimAlpha[kMarks] = SkillAnimAlpha[kMarks + 1] = 255.0f;
+    if (a < 16) SkillAnimScale[kMarks] = SkillAnimScale[kMarks + 1] = float(size * double(a) / 16.0);
+    else if (a <= 31) SkillAnimScale[kMarks] = SkillAnimScale[kMarks + 1] = float(size * double(a - 16) / 16.0);
+    if (a > 40) SkillAnimAlpha[kMarks] = SkillAnimAlpha[kMarks + 1] = 0.0f;
+    darkening = RaisedLevel(darkening, 4.0, 64.0);
+    actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
+    GrowChargeAura(1.0f, 24.0, 256.0);
+    TurnChargeAura();
+    if (a > 75) {
+        SkillAnimScale[kAuraSlot] = 256.0f;
+        SetDollPose(actor, PoseActing);
+        AdvanceAnimPhase();
     }
-    case 3:  // calm
-        TurnChargeAura();
-        ShrinkChargeAura(1.0f, 24.0);
-        ComeBackFromRecoil(side);
-        actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
-        darkening = LoweredLevel(darkening, 4.0);
+}
+
+// Beam.
+void Body017(int32_t side) {
+    const int w = SkillAnimFrame;
+    if (w >= 239) {
+        AdvanceAnimPhase();
+        return;
+    }
+    SkillAnimFrame = w + 1;
+    TurnChargeAura();
+    PulseFactor(SkillAnimParamA[kMuzzle], SkillAnimParamB[kMuzzle]);
+    if (w < 59) {
+        if (w == 0) PlaySoundEffect(SoundCharge);
+        RunRays(w);
+        ScaleMuzzle(0.1875, 6.0);
+    } else if (w < 159) {
+        if (w == 59) PlaySoundEffect(SoundFire);
+        RecoilBehindMuzzle(side);
+        FireBeamHead(side);
         BlinkLines();
-        if (++SkillAnimFrame >= 16) {
-            SkillAnimScale[kAuraSlot] = darkening = SkillAnimParamA[kLines] = 0.0f;
-            actor.tintLevel = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    } else {
+        BlinkLines();
+        if (ScaleMuzzle(-0.1875, 6.0)) EndPhaseEarly(239);
     }
+}
+
+}  // namespace
+
+int SkillAnimStep017(int32_t side) {
+    return ThreePhaseStep(side, SetUp017, Open017, Body017, Close017);
 }
 
 void SkillAnimDrawFront017(int32_t side) {
@@ -308,61 +317,66 @@ void SkillAnimDrawFront018(int32_t) {
 
 // ================================ Skill 19 ================================================
 
-int SkillAnimStep019(int32_t side) {
+namespace {
+
+void Close019(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        BeamSetUp(side);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1: {  // gather
-        const int c = SkillAnimFrame++;
-        if (c == 0) {
-            PlaySoundEffect(41);
-            SetDollPose(actor, PoseActing);
-        }
-        RunRays(c);
-        if (c >= 60) {
-            TurnChargeAura();
-            SkillAnimScale[kAuraSlot] += 24.0;
-            if (SkillAnimScale[kAuraSlot] > 256.0f) {
-                SkillAnimScale[kAuraSlot] = 256.0f;
-                AdvanceAnimPhase();
-            }
-        }
-        return 1;
+    TurnChargeAura();
+    if (ShrinkChargeAura(1.0f, 24.0)) {
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
     }
-    case 2: {  // beam
-        const int w = SkillAnimFrame;
-        if (w >= 239) {
+}
+
+void SetUp019(int32_t side) {
+    BeamSetUp(side);
+    EnterFirstPhase();
+}
+
+// Gather.
+void Open019(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const int c = SkillAnimFrame++;
+    if (c == 0) {
+        PlaySoundEffect(41);
+        SetDollPose(actor, PoseActing);
+    }
+    RunRays(c);
+    if (c >= 60) {
+        TurnChargeAura();
+        SkillAnimScale[kAuraSlot] += 24.0;
+        if (SkillAnimScale[kAuraSlot] > 256.0f) {
+            SkillAnimScale[kAuraSlot] = 256.0f;
             AdvanceAnimPhase();
-            return 1;
         }
-        SkillAnimFrame = w + 1;
-        TurnChargeAura();
-        PulseFactor(SkillAnimParamA[kMuzzle], SkillAnimParamB[kMuzzle]);
-        if (w < 29) {
-            if (w == 0) PlaySoundEffect(SoundCharge);
-            ScaleMuzzle(0.1875, 6.0);
-        } else if (w < 129) {
-            if (w == 29) PlaySoundEffect(SoundFire);
-            FireBeamHead(side);
-        } else if (ScaleMuzzle(-0.1875, 6.0)) {
-            EndPhaseEarly(239);
-        }
-        return 1;
     }
-    case 3:
-        TurnChargeAura();
-        if (ShrinkChargeAura(1.0f, 24.0)) {
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+}
+
+// Beam.
+void Body019(int32_t side) {
+    const int w = SkillAnimFrame;
+    if (w >= 239) {
+        AdvanceAnimPhase();
+        return;
     }
+    SkillAnimFrame = w + 1;
+    TurnChargeAura();
+    PulseFactor(SkillAnimParamA[kMuzzle], SkillAnimParamB[kMuzzle]);
+    if (w < 29) {
+        if (w == 0) PlaySoundEffect(SoundCharge);
+        ScaleMuzzle(0.1875, 6.0);
+    } else if (w < 129) {
+        if (w == 29) PlaySoundEffect(SoundFire);
+        FireBeamHead(side);
+    } else if (ScaleMuzzle(-0.1875, 6.0)) {
+        EndPhaseEarly(239);
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep019(int32_t side) {
+    return ThreePhaseStep(side, SetUp019, Open019, Body019, Close019);
 }
 
 void SkillAnimDrawFront019(int32_t) {

@@ -165,52 +165,60 @@ void SkillAnimDrawBack053(int32_t) {
 
 void SkillAnimDrawFront053(int32_t) { DrawSparkleFront(0); }
 
-int SkillAnimStep054(int32_t side) {
+namespace {
+
+void Close054(int32_t side) {
     Battler& actor = AnimActor(side);
     const Battler& target = AnimTarget(side);
     const double t = DollSize(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 ground = GroundAuraPlace(DollCentre(target).x);
-        for (int k = 0; k < 16; ++k) {
-            SkillAnimPos[k] = ground;
-            SkillAnimScale[k] = 0.0f;
-            SkillAnimParamD[k] = k == 0 ? 0.0f : 255.0f;
-        }
-        StartChargeAura(ground);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        [[fallthrough]];
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
+    for (int k = 0; k <= 14; ++k) SkillAnimParamD[k] -= 15.9375;
+    TurnChargeAura();
+    if (ShrinkChargeAura(float(t), 4.0)) FinishAnimSteps();
+}
+
+void SetUp054(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const Vec2 ground = GroundAuraPlace(DollCentre(target).x);
+    for (int k = 0; k < 16; ++k) {
+        SkillAnimPos[k] = ground;
+        SkillAnimScale[k] = 0.0f;
+        SkillAnimParamD[k] = k == 0 ? 0.0f : 255.0f;
     }
-    case 1:
-        ChargeAuraFrame(side, float(t), 4.0, 48.0);
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f < 32) {
-            if (f == 1) PlaySoundEffect(88);
-            TurnChargeAura();
-            ShiftTrail();
-            if (f <= 16) {
-                SkillAnimScale[0] += t / 16.0;
-                if (SkillAnimScale[0] > t) SkillAnimScale[0] = float(t);
-            } else {
-                SkillAnimPos[0].y -= 4.0 * t;
-            }
-            return 1;
-        }
+    StartChargeAura(ground);
+    EnterFirstPhase();
+}
+
+void Open054(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const double t = DollSize(target);
+    ChargeAuraFrame(side, float(t), 4.0, 48.0);
+}
+
+void Body054(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const double t = DollSize(target);
+    const int f = ++SkillAnimFrame;
+    if (f >= 32) {
         AdvanceAnimPhase();
-        [[fallthrough]];
+        Close054(side);
+        return;
     }
-    case 3:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
-        for (int k = 0; k <= 14; ++k) SkillAnimParamD[k] -= 15.9375;
-        TurnChargeAura();
-        if (ShrinkChargeAura(float(t), 4.0)) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+    if (f == 1) PlaySoundEffect(88);
+    TurnChargeAura();
+    ShiftTrail();
+    if (f <= 16) {
+        SkillAnimScale[0] += t / 16.0;
+        if (SkillAnimScale[0] > t) SkillAnimScale[0] = float(t);
+    } else {
+        SkillAnimPos[0].y -= 4.0 * t;
     }
+}
+
+}  // namespace
+
+int SkillAnimStep054(int32_t side) {
+    return ThreePhaseStep(side, SetUp054, Open054, Body054, Close054, true);
 }
 
 void SkillAnimDrawBack054(int32_t) {
@@ -230,55 +238,62 @@ void SkillAnimDrawFront054(int32_t) {
 // Aura A in slot 1000, aura B in slot 1002; their speed in ParamA[1000].
 constexpr int kSecondAura = 1002;
 
-int SkillAnimStep055(int32_t side) {
+namespace {
+
+void Close055(int32_t side) {
     Battler& actor = AnimActor(side);
     const float s = DollSize(actor);
-    switch (SkillAnimPhase) {
-    case 0:
-        StartChargeAura(DollCentre(actor));
-        StartChargeAura(DollCentre(actor), kSecondAura);
-        SkillAnimParamA[kAuraSlot] = float(24.0 * double(s) / 32.0);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        [[fallthrough]];
-    case 1:
-        if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(88);
-            SetDollPose(actor, PoseActing);
-        }
-        SkillAnimPos[kAuraSlot].y += SkillAnimParamA[kAuraSlot];
-        SkillAnimPos[kSecondAura].y -= SkillAnimParamA[kAuraSlot];
-        for (int slot : {kAuraSlot, kSecondAura}) {
-            GrowChargeAura(s, 2.0, 48.0, slot);
-            TurnChargeAura(slot);
-        }
-        if (SkillAnimFrame == 32) AdvanceAnimPhase();
-        return 1;
-    case 2:
-        if (++SkillAnimFrame > 32) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        TurnChargeAura();
-        TurnChargeAura(kSecondAura);
-        return 1;
-    case 3: {
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
-        int closed = 0;
-        for (int slot : {kAuraSlot, kSecondAura}) {
-            TurnChargeAura(slot);
-            SkillAnimScale[slot] -= 2.0 * double(s);
-            if (SkillAnimScale[slot] <= 0.0f) ++closed;
-        }
-        if (closed == 2) {
-            SkillAnimScale[kAuraSlot] = SkillAnimScale[kSecondAura] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
+    int closed = 0;
+    for (int slot : {kAuraSlot, kSecondAura}) {
+        TurnChargeAura(slot);
+        SkillAnimScale[slot] -= 2.0 * double(s);
+        if (SkillAnimScale[slot] <= 0.0f) ++closed;
     }
-    default:
-        return 0;
+    if (closed == 2) {
+        SkillAnimScale[kAuraSlot] = SkillAnimScale[kSecondAura] = 0.0f;
+        FinishAnimSteps();
     }
+}
+
+void SetUp055(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const float s = DollSize(actor);
+    StartChargeAura(DollCentre(actor));
+    StartChargeAura(DollCentre(actor), kSecondAura);
+    SkillAnimParamA[kAuraSlot] = float(24.0 * double(s) / 32.0);
+    EnterFirstPhase();
+}
+
+void Open055(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const float s = DollSize(actor);
+    if (++SkillAnimFrame == 1) {
+        PlaySoundEffect(88);
+        SetDollPose(actor, PoseActing);
+    }
+    SkillAnimPos[kAuraSlot].y += SkillAnimParamA[kAuraSlot];
+    SkillAnimPos[kSecondAura].y -= SkillAnimParamA[kAuraSlot];
+    for (int slot : {kAuraSlot, kSecondAura}) {
+        GrowChargeAura(s, 2.0, 48.0, slot);
+        TurnChargeAura(slot);
+    }
+    if (SkillAnimFrame == 32) AdvanceAnimPhase();
+}
+
+void Body055(int32_t side) {
+    if (++SkillAnimFrame > 32) {
+        AdvanceAnimPhase();
+        return;
+    }
+    TurnChargeAura();
+    TurnChargeAura(kSecondAura);
+}
+
+}  // namespace
+
+int SkillAnimStep055(int32_t side) {
+    return ThreePhaseStep(side, SetUp055, Open055, Body055, Close055, true);
 }
 
 void SkillAnimDrawBack055(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[1]); }
