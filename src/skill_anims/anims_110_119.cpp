@@ -84,61 +84,66 @@ void WallSweepFrame(int c) {
 }
 }  // namespace
 
-int SkillAnimStep111(int32_t side) {
+namespace {
+
+void Close111(int32_t side) {
     Battler& actor = AnimActor(side);
     float& tint = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        PlaceWallRows(426.0f, 270.0f);
-        for (int i = 0; i < 8; ++i) {
-            const int tile = i % 4;
-            SkillAnimVel[i] = Vec2{i < kRowB ? 32.0f : -32.0f, 0.0f};
-            SkillAnimScale[i] = 8.0f;
-            SkillAnimAlpha[i] = 255.0f;
-            SkillAnimParamB[i] = 0.0f;
-            SkillAnimParamC[i] = float(tile == 0 ? 0 : tile == 3 ? 6 : 3);
-            SkillAnimParamA[i] = SkillAnimParamC[i];
-            SkillAnimParamD[i] = 0.0f;
-        }
-        SetDollPose(actor, PoseActing);
+    if (LowerLevel(tint, 6.375) || tint == 0.0f) {
         tint = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1: {
-        const int c = SkillAnimFrame;
-        if (c >= 90) {
-            PlaceWallRows(330.0f, 330.0f);
-            for (int i = kRowB; i < 8; ++i) SkillAnimParamD[i] = 1.0f;
-            PlaySoundEffect(SoundHit);
-            SetDollPose(AnimTarget(side), PoseHit);
-            AdvanceAnimPhase();
-            return 1;
-        }
-        RaiseLevel(tint, 6.375);
-        if (tint > 102.0f) tint = 102.0f;
-        WallSweepFrame(c);
-        SkillAnimFrame = c + 1;
-        return 1;
+        for (int i = 0; i < 8; ++i) SkillAnimAlpha[i] = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
     }
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (PhaseOver(90)) return 1;
-        WallSweepFrame(c);
-        SkillAnimFrame = c + 1;
-        return 1;
+}
+
+void SetUp111(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    PlaceWallRows(426.0f, 270.0f);
+    for (int i = 0; i < 8; ++i) {
+        const int tile = i % 4;
+        SkillAnimVel[i] = Vec2{i < kRowB ? 32.0f : -32.0f, 0.0f};
+        SkillAnimScale[i] = 8.0f;
+        SkillAnimAlpha[i] = 255.0f;
+        SkillAnimParamB[i] = 0.0f;
+        SkillAnimParamC[i] = float(tile == 0 ? 0 : tile == 3 ? 6 : 3);
+        SkillAnimParamA[i] = SkillAnimParamC[i];
+        SkillAnimParamD[i] = 0.0f;
     }
-    case 3:
-        if (LowerLevel(tint, 6.375) || tint == 0.0f) {
-            tint = 0.0f;
-            for (int i = 0; i < 8; ++i) SkillAnimAlpha[i] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    SetDollPose(actor, PoseActing);
+    tint = 0.0f;
+    EnterFirstPhase();
+}
+
+void Open111(int32_t side) {
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    const int c = SkillAnimFrame;
+    if (c >= 90) {
+        PlaceWallRows(330.0f, 330.0f);
+        for (int i = kRowB; i < 8; ++i) SkillAnimParamD[i] = 1.0f;
+        PlaySoundEffect(SoundHit);
+        SetDollPose(AnimTarget(side), PoseHit);
+        AdvanceAnimPhase();
+        return;
     }
+    RaiseLevel(tint, 6.375);
+    if (tint > 102.0f) tint = 102.0f;
+    WallSweepFrame(c);
+    SkillAnimFrame = c + 1;
+}
+
+void Body111(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (PhaseOver(90)) return;
+    WallSweepFrame(c);
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep111(int32_t side) {
+    return ThreePhaseStep(side, SetUp111, Open111, Body111, Close111);
 }
 
 void SkillAnimDrawBack111(int32_t) {
@@ -244,76 +249,79 @@ namespace {
 constexpr int kBurntOut = 20;
 }  // namespace
 
-int SkillAnimStep113(int32_t side) {
+namespace {
+
+void Close113(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double x = DollCentre(AnimTarget(side)).x;
-        for (int k = 0; k < 8; ++k) {
-            const float xk = float(x + 6.0 * double(GetRandom(48)) - 144.0);
-            SkillAnimPos[k] = Vec2{xk, -32.0f};
-            SkillAnimGoal[k] = Vec2{xk, float(kGroundLine)};
-            SkillAnimAngle[k] = float(-PI / 2.0);
-            SkillAnimParamA[k] = float(double(GetRandom(32) + 10) / 42.0);
-            SkillAnimParamC[k] = float(4 * k + 1);
-            SkillAnimParamB[k] = 0.0f;
-            SkillAnimScale[k] = 0.0f;
-            SkillAnimAlpha[k] = 255.0f;
-            SetUpLavaColumn(kColumns + k);
-        }
-        SkillAnimParamA[kBurntOut] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    if (SkillAnimFrame <= 16) {
+        ++SkillAnimFrame;
+        return;
     }
-    case 1:
-        SetDollPose(actor, PoseActing);
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp113(int32_t side) {
+    const double x = DollCentre(AnimTarget(side)).x;
+    for (int k = 0; k < 8; ++k) {
+        const float xk = float(x + 6.0 * double(GetRandom(48)) - 144.0);
+        SkillAnimPos[k] = Vec2{xk, -32.0f};
+        SkillAnimGoal[k] = Vec2{xk, float(kGroundLine)};
+        SkillAnimAngle[k] = float(-PI / 2.0);
+        SkillAnimParamA[k] = float(double(GetRandom(32) + 10) / 42.0);
+        SkillAnimParamC[k] = float(4 * k + 1);
+        SkillAnimParamB[k] = 0.0f;
+        SkillAnimScale[k] = 0.0f;
+        SkillAnimAlpha[k] = 255.0f;
+        SetUpLavaColumn(kColumns + k);
+    }
+    SkillAnimParamA[kBurntOut] = 0.0f;
+    EnterFirstPhase();
+}
+
+void Open113(int32_t side) {
+    Battler& actor = AnimActor(side);
+    SetDollPose(actor, PoseActing);
+    AdvanceAnimPhase();
+}
+
+void Body113(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (c > 89) {
         AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c > 89) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        OncePerCallSound fall, column;
-        for (int k = 0; k < 8; ++k) {
-            if (double(SkillAnimParamC[k]) <= double(c)) {
-                if (double(SkillAnimParamC[k]) == double(c)) fall.Play(82);
-                if (SkillAnimParamB[k] == 0.0f) {
-                    SkillAnimScale[k] += 0.4;
-                    if (SkillAnimScale[k] > 4.0f) {
-                        SkillAnimScale[k] = 4.0f;
-                        SetDollPose(AnimTarget(side), PoseHit);
-                        SkillAnimParamB[k] = 1.0f;
-                    }
-                } else {
-                    SkillAnimPos[k] = SkillAnimGoal[k];
-                    SkillAnimScale[k] -= 0.4;
-                    if (SkillAnimScale[k] < 0.0f) {
-                        SkillAnimScale[k] = 0.0f;
-                        if (SkillAnimParamC[kColumns + k] == 0.0f)
-                            StartLavaColumn(kColumns + k, SkillAnimPos[k].x, column);
-                    }
+        return;
+    }
+    OncePerCallSound fall, column;
+    for (int k = 0; k < 8; ++k) {
+        if (double(SkillAnimParamC[k]) <= double(c)) {
+            if (double(SkillAnimParamC[k]) == double(c)) fall.Play(82);
+            if (SkillAnimParamB[k] == 0.0f) {
+                SkillAnimScale[k] += 0.4;
+                if (SkillAnimScale[k] > 4.0f) {
+                    SkillAnimScale[k] = 4.0f;
+                    SetDollPose(AnimTarget(side), PoseHit);
+                    SkillAnimParamB[k] = 1.0f;
+                }
+            } else {
+                SkillAnimPos[k] = SkillAnimGoal[k];
+                SkillAnimScale[k] -= 0.4;
+                if (SkillAnimScale[k] < 0.0f) {
+                    SkillAnimScale[k] = 0.0f;
+                    if (SkillAnimParamC[kColumns + k] == 0.0f)
+                        StartLavaColumn(kColumns + k, SkillAnimPos[k].x, column);
                 }
             }
-            if (LavaColumnFrame(kColumns + k)) SkillAnimParamA[kBurntOut] += 1.0;
         }
-        if (SkillAnimParamA[kBurntOut] >= 8.0f) SkillAnimFrame = 255;
-        ++SkillAnimFrame;
-        return 1;
+        if (LavaColumnFrame(kColumns + k)) SkillAnimParamA[kBurntOut] += 1.0;
     }
-    case 3:
-        if (SkillAnimFrame <= 16) {
-            ++SkillAnimFrame;
-            return 1;
-        }
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+    if (SkillAnimParamA[kBurntOut] >= 8.0f) SkillAnimFrame = kPhaseOver;
+    ++SkillAnimFrame;
+}
+
+}  // namespace
+
+int SkillAnimStep113(int32_t side) {
+    return ThreePhaseStep(side, SetUp113, Open113, Body113, Close113);
 }
 
 void SkillAnimDrawFront113(int32_t) {
@@ -425,69 +433,71 @@ void TurnRing(int32_t side) {
 }
 }  // namespace
 
-int SkillAnimStep115(int32_t side) {
+namespace {
+
+void Close115(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 c = DollCentre(actor), t = DollCentre(AnimTarget(side));
-        const double d = AnimDirection(side);
-        SkillAnimPos[kRing] = c;
-        PolarToVector(SkillAnimVel[kRing], float(AngleTo(c, t)), float(DistanceTo(c, t) / 60.0));
-        for (int i = 0; i < 12; ++i) {
-            SkillAnimParamD[i] = float(-PI / 2.0 + double(i) * PI / 6.0 * d);
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
-            SkillAnimPos[i] = Vec2{float(double(c.x) + 120.0), c.y};
-        }
-        SkillAnimPhase = 1;
+    const int c = SkillAnimFrame;
+    if (c >= 65) {
+        for (int i = 0; i < 12; ++i) SkillAnimAlpha[i] = 0.0f;
+        SetDollPose(actor, PoseNormal);
         SkillAnimFrame = 0;
-        return 1;
+        FinishAnimSteps();
+        return;
     }
-    case 1: {
-        const int c = SkillAnimFrame;
-        if (c >= 33) {
-            PlaySoundEffect(75);
-            SetDollPose(actor, PoseActing);
-            AdvanceAnimPhase();
-            return 1;
-        }
-        for (int i = 0; i < 12; ++i) RaiseLevel(SkillAnimAlpha[i], 15.9375);
-        TurnRing(side);
-        SkillAnimFrame = c + 1;
-        return 1;
+    TurnRing(side);
+    if (c >= 49)
+        for (int i = 0; i < 12; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
+    SkillAnimFrame = c + 1;
+}
+
+void SetUp115(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Vec2 c = DollCentre(actor), t = DollCentre(AnimTarget(side));
+    const double d = AnimDirection(side);
+    SkillAnimPos[kRing] = c;
+    PolarToVector(SkillAnimVel[kRing], float(AngleTo(c, t)), float(DistanceTo(c, t) / 60.0));
+    for (int i = 0; i < 12; ++i) {
+        SkillAnimParamD[i] = float(-PI / 2.0 + double(i) * PI / 6.0 * d);
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
+        SkillAnimPos[i] = Vec2{float(double(c.x) + 120.0), c.y};
     }
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 61) {
-            PlaySoundEffect(80);
-            SetDollPose(AnimTarget(side), PoseHit);
-            AdvanceAnimPhase();
-            return 1;
-        }
-        MoveSprite(kRing);
-        TurnRing(side);
-        SkillAnimFrame = c + 1;
-        return 1;
+    EnterFirstPhase();
+}
+
+void Open115(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const int c = SkillAnimFrame;
+    if (c >= 33) {
+        PlaySoundEffect(75);
+        SetDollPose(actor, PoseActing);
+        AdvanceAnimPhase();
+        return;
     }
-    case 3: {
-        const int c = SkillAnimFrame;
-        if (c >= 65) {
-            for (int i = 0; i < 12; ++i) SkillAnimAlpha[i] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            SkillAnimFrame = 0;
-            FinishAnimSteps();
-            return 1;
-        }
-        TurnRing(side);
-        if (c >= 49)
-            for (int i = 0; i < 12; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
-        SkillAnimFrame = c + 1;
-        return 1;
+    for (int i = 0; i < 12; ++i) RaiseLevel(SkillAnimAlpha[i], 15.9375);
+    TurnRing(side);
+    SkillAnimFrame = c + 1;
+}
+
+void Body115(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (c >= 61) {
+        PlaySoundEffect(80);
+        SetDollPose(AnimTarget(side), PoseHit);
+        AdvanceAnimPhase();
+        return;
     }
-    default:
-        return 0;
-    }
+    MoveSprite(kRing);
+    TurnRing(side);
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep115(int32_t side) {
+    return ThreePhaseStep(side, SetUp115, Open115, Body115, Close115);
 }
 
 void SkillAnimDrawFront115(int32_t) {
@@ -645,63 +655,68 @@ void SkillAnimDrawFront118(int32_t) {
 // Flames 0-7: ParamA cell, ParamB cell timer, ParamF depth flag,
 // SkillAnimAngle the orbit angle.
 
-int SkillAnimStep119(int32_t side) {
+namespace {
+
+void Close119(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
+    if (SkillAnimFrame < 16) {
         for (int k = 0; k < 8; ++k) {
-            SkillAnimAngle[k] = float(PI / 2.0 - double(k) * AnimDirection(side) * PI / 4.0);
-            PlaceOnTargetOrbit(k, side);
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = SkillAnimParamB[k] = SkillAnimParamF[k] = 0.0f;
-        }
-        SetDollPose(actor, PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:
-        if (SkillAnimFrame < 16) {
-            SetDollPose(actor, PoseActing);
-            for (int k = 0; k < 8; ++k) {
-                RaiseLevel(SkillAnimAlpha[k], 15.9375);
-                if (SkillAnimAlpha[k] > 0.0f) CycleFlame(k);
-            }
-            ++SkillAnimFrame;
-            return 1;
-        }
-        PlaySoundEffect(80);
-        SetDollPose(AnimTarget(side), PoseHit);
-        AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c >= 90) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        for (int k = 0; k < 8; ++k) {
-            TargetOrbitFrame(k, side);
+            LowerLevel(SkillAnimAlpha[k], 15.9375);
             if (SkillAnimAlpha[k] > 0.0f) CycleFlame(k);
         }
-        return 1;
+        ++SkillAnimFrame;
+        return;
     }
-    case 3:
-        if (SkillAnimFrame < 16) {
-            for (int k = 0; k < 8; ++k) {
-                LowerLevel(SkillAnimAlpha[k], 15.9375);
-                if (SkillAnimAlpha[k] > 0.0f) CycleFlame(k);
-            }
-            ++SkillAnimFrame;
-            return 1;
+    for (int k = 0; k < 8; ++k) SkillAnimAlpha[k] = 0.0f;
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp119(int32_t side) {
+    Battler& actor = AnimActor(side);
+    for (int k = 0; k < 8; ++k) {
+        SkillAnimAngle[k] = float(PI / 2.0 - double(k) * AnimDirection(side) * PI / 4.0);
+        PlaceOnTargetOrbit(k, side);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamA[k] = SkillAnimParamB[k] = SkillAnimParamF[k] = 0.0f;
+    }
+    SetDollPose(actor, PoseActing);
+    EnterFirstPhase();
+}
+
+void Open119(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (SkillAnimFrame < 16) {
+        SetDollPose(actor, PoseActing);
+        for (int k = 0; k < 8; ++k) {
+            RaiseLevel(SkillAnimAlpha[k], 15.9375);
+            if (SkillAnimAlpha[k] > 0.0f) CycleFlame(k);
         }
-        for (int k = 0; k < 8; ++k) SkillAnimAlpha[k] = 0.0f;
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+        ++SkillAnimFrame;
+        return;
     }
+    PlaySoundEffect(80);
+    SetDollPose(AnimTarget(side), PoseHit);
+    AdvanceAnimPhase();
+}
+
+void Body119(int32_t side) {
+    const int c = ++SkillAnimFrame;
+    if (c >= 90) {
+        AdvanceAnimPhase();
+        return;
+    }
+    for (int k = 0; k < 8; ++k) {
+        TargetOrbitFrame(k, side);
+        if (SkillAnimAlpha[k] > 0.0f) CycleFlame(k);
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep119(int32_t side) {
+    return ThreePhaseStep(side, SetUp119, Open119, Body119, Close119, true);
 }
 
 void SkillAnimDrawBack119(int32_t) {

@@ -34,76 +34,83 @@ namespace {
 constexpr int kGeyserPuddle = 50;
 }
 
-int SkillAnimStep166(int32_t side) {
+namespace {
+
+void Close166(int32_t side) {
     Battler& target = AnimTarget(side);
     const double st = DollSize(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target);
-        SkillAnimPos[0] = Vec2{t.x, 369.0f};
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimParamA[0] = 30.0f;
-        SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
-        SkillAnimParamD[0] = -32.0f;
-        SkillAnimPos[kGeyserPuddle] = Vec2{t.x, float(kGroundLine)};
-        SkillAnimScale[kGeyserPuddle] = 0.0f;
-        SkillAnimAlpha[kGeyserPuddle] = 255.0f;
-        SkillAnimParamA[kGeyserPuddle] = float(st);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    SetDollPose(AnimActor(side), PoseNormal);
+    SkillAnimScale[kGeyserPuddle] -= st / 30.0;
+    if (SkillAnimScale[kGeyserPuddle] <= 0.0f) {
+        SkillAnimAlpha[kGeyserPuddle] = 0.0f;
+        FinishAnimSteps();
     }
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimScale[kGeyserPuddle] += st / 30.0;
-        if (double(SkillAnimScale[kGeyserPuddle]) >= st) {
-            SkillAnimScale[kGeyserPuddle] = float(st);
-            SkillAnimAlpha[0] = 255.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c > 179) {
-            target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
-            AdvanceAnimPhase();
-            return 1;
-        }
-        if (c < 30) {
-            SkillAnimFrame = c + 1;
-            return 1;
-        }
-        if (c == 30) PlaySoundEffect(98);
-        SkillAnimParamB[0] += 1.0;
-        if (SkillAnimParamB[0] >= 4.0f) {
-            SkillAnimParamB[0] = 0.0f;
-            SkillAnimParamC[0] += 1.0;
-            if (SkillAnimParamC[0] >= 9.0f) SkillAnimParamC[0] = SkillAnimAlpha[0] = 0.0f;
-        }
-        SetDollPose(target, PoseHit);
-        target.spriteY += double(SkillAnimParamD[0]);
-        SkillAnimParamD[0] += 1.0;
+}
+
+void SetUp166(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double st = DollSize(target);
+    const Vec2 t = DollCentre(target);
+    SkillAnimPos[0] = Vec2{t.x, 369.0f};
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimParamA[0] = 30.0f;
+    SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
+    SkillAnimParamD[0] = -32.0f;
+    SkillAnimPos[kGeyserPuddle] = Vec2{t.x, float(kGroundLine)};
+    SkillAnimScale[kGeyserPuddle] = 0.0f;
+    SkillAnimAlpha[kGeyserPuddle] = 255.0f;
+    SkillAnimParamA[kGeyserPuddle] = float(st);
+    EnterFirstPhase();
+}
+
+void Open166(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double st = DollSize(target);
+    if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
+    SkillAnimScale[kGeyserPuddle] += st / 30.0;
+    if (double(SkillAnimScale[kGeyserPuddle]) >= st) {
+        SkillAnimScale[kGeyserPuddle] = float(st);
+        SkillAnimAlpha[0] = 255.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+void Body166(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const int c = SkillAnimFrame;
+    if (c > 179) {
+        target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
+        AdvanceAnimPhase();
+        return;
+    }
+    if (c < 30) {
         SkillAnimFrame = c + 1;
-        if (target.spriteY <= 0.0f) {
-            target.spriteAngle -= PI / 18.0;
-        } else {
-            target.spriteY = 0.0f;
-            SkillAnimFrame = 255;
-        }
-        return 1;
+        return;
     }
-    case 3:
-        SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimScale[kGeyserPuddle] -= st / 30.0;
-        if (SkillAnimScale[kGeyserPuddle] <= 0.0f) {
-            SkillAnimAlpha[kGeyserPuddle] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    if (c == 30) PlaySoundEffect(98);
+    SkillAnimParamB[0] += 1.0;
+    if (SkillAnimParamB[0] >= 4.0f) {
+        SkillAnimParamB[0] = 0.0f;
+        SkillAnimParamC[0] += 1.0;
+        if (SkillAnimParamC[0] >= 9.0f) SkillAnimParamC[0] = SkillAnimAlpha[0] = 0.0f;
     }
+    SetDollPose(target, PoseHit);
+    target.spriteY += double(SkillAnimParamD[0]);
+    SkillAnimParamD[0] += 1.0;
+    SkillAnimFrame = c + 1;
+    if (target.spriteY <= 0.0f) {
+        target.spriteAngle -= PI / 18.0;
+    } else {
+        target.spriteY = 0.0f;
+        SkillAnimFrame = kPhaseOver;
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep166(int32_t side) {
+    return ThreePhaseStep(side, SetUp166, Open166, Body166, Close166);
 }
 
 void SkillAnimDrawBack166(int32_t) {
@@ -271,46 +278,50 @@ void FallCurtain() {
 }
 }  // namespace
 
-int SkillAnimStep170(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int k = 0; k < 6; ++k) SkillAnimPos[k] = Vec2{480.0f, float(278 - 880 * k)};
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimPos[kBackCurtain] = Vec2{480.0f, 278.0f};
-        SkillAnimScale[kBackCurtain] = 4.0f;
-        SkillAnimAlpha[kBackCurtain] = 0.0f;
-        PlaySoundEffect(146);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        FallCurtain();
-        SkillAnimAlpha[0] += 8.5;
-        SkillAnimAlpha[kBackCurtain] += 8.5;
-        if (SkillAnimAlpha[0] >= 255.0f && SkillAnimAlpha[kBackCurtain] >= 255.0f) {
-            SkillAnimAlpha[0] = SkillAnimAlpha[kBackCurtain] = 255.0f;
-            SetDollPose(AnimActor(side), PoseActing);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:
-        FallCurtain();
-        if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
-        return 1;
-    case 3:
-        FallCurtain();
-        SkillAnimAlpha[0] -= 8.5;
-        SkillAnimAlpha[kBackCurtain] -= 8.5;
-        if (SkillAnimAlpha[0] <= 0.0f && SkillAnimAlpha[kBackCurtain] <= 0.0f) {
-            SkillAnimAlpha[0] = SkillAnimAlpha[kBackCurtain] = 0.0f;
-            SetDollPose(AnimActor(side), PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+namespace {
+
+void Close170(int32_t side) {
+    FallCurtain();
+    SkillAnimAlpha[0] -= 8.5;
+    SkillAnimAlpha[kBackCurtain] -= 8.5;
+    if (SkillAnimAlpha[0] <= 0.0f && SkillAnimAlpha[kBackCurtain] <= 0.0f) {
+        SkillAnimAlpha[0] = SkillAnimAlpha[kBackCurtain] = 0.0f;
+        SetDollPose(AnimActor(side), PoseNormal);
+        FinishAnimSteps();
     }
+}
+
+void SetUp170(int32_t side) {
+    for (int k = 0; k < 6; ++k) SkillAnimPos[k] = Vec2{480.0f, float(278 - 880 * k)};
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimPos[kBackCurtain] = Vec2{480.0f, 278.0f};
+    SkillAnimScale[kBackCurtain] = 4.0f;
+    SkillAnimAlpha[kBackCurtain] = 0.0f;
+    PlaySoundEffect(146);
+    EnterFirstPhase();
+}
+
+void Open170(int32_t side) {
+    FallCurtain();
+    SkillAnimAlpha[0] += 8.5;
+    SkillAnimAlpha[kBackCurtain] += 8.5;
+    if (SkillAnimAlpha[0] >= 255.0f && SkillAnimAlpha[kBackCurtain] >= 255.0f) {
+        SkillAnimAlpha[0] = SkillAnimAlpha[kBackCurtain] = 255.0f;
+        SetDollPose(AnimActor(side), PoseActing);
+        AdvanceAnimPhase();
+    }
+}
+
+void Body170(int32_t side) {
+    FallCurtain();
+    if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep170(int32_t side) {
+    return ThreePhaseStep(side, SetUp170, Open170, Body170, Close170);
 }
 
 void SkillAnimDrawBack170(int32_t) {
@@ -331,43 +342,47 @@ void SkillAnimDrawFront170(int32_t) {
 
 // ================================ Skill 171 ===============================================
 
-int SkillAnimStep171(int32_t side) {
+namespace {
+
+void Close171(int32_t side) {
+    SetDollPose(AnimActor(side), PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp171(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int i = 0; i < 10; ++i) {
-            SkillAnimPos[i] = Vec2{float(480.0 - 1024.0 * d + 256.0 * i * d), 424.0f};
-            SkillAnimVel[i] = Vec2{float(-8.0 * d), 8.0f};
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = 0.0f;
-        }
-        PlaySoundEffect(144);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        if (SkillAnimFrame >= 16) {
-            SetDollPose(AnimActor(side), PoseActing);
-            AdvanceAnimPhase();
-            return 1;
-        }
-        for (int i = 0; i < 10; ++i) {
-            SkillAnimAlpha[i] += 12.75;
-            if (SkillAnimAlpha[i] > 204.0f) SkillAnimAlpha[i] = 204.0f;
-        }
-        ++SkillAnimFrame;
-        return 1;
-    case 2:
-        for (int i = 0; i < 10; ++i) MoveSprite(i);
-        if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
-        return 1;
-    case 3:
-        SetDollPose(AnimActor(side), PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+    for (int i = 0; i < 10; ++i) {
+        SkillAnimPos[i] = Vec2{float(480.0 - 1024.0 * d + 256.0 * i * d), 424.0f};
+        SkillAnimVel[i] = Vec2{float(-8.0 * d), 8.0f};
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
     }
+    PlaySoundEffect(144);
+    EnterFirstPhase();
+}
+
+void Open171(int32_t side) {
+    if (SkillAnimFrame >= 16) {
+        SetDollPose(AnimActor(side), PoseActing);
+        AdvanceAnimPhase();
+        return;
+    }
+    for (int i = 0; i < 10; ++i) {
+        SkillAnimAlpha[i] += 12.75;
+        if (SkillAnimAlpha[i] > 204.0f) SkillAnimAlpha[i] = 204.0f;
+    }
+    ++SkillAnimFrame;
+}
+
+void Body171(int32_t side) {
+    for (int i = 0; i < 10; ++i) MoveSprite(i);
+    if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep171(int32_t side) {
+    return ThreePhaseStep(side, SetUp171, Open171, Body171, Close171);
 }
 
 void SkillAnimDrawBack171(int32_t) {
@@ -395,54 +410,59 @@ constexpr int kPool = 100;
 constexpr int kPoolSecond = 101;
 }  // namespace
 
-int SkillAnimStep173(int32_t side) {
+namespace {
+
+void Close173(int32_t side) {
     const double st = DollSize(AnimTarget(side));
-    switch (SkillAnimPhase) {
-    case 0:
-        SkillAnimPos[kPool] = Vec2{DollCentre(AnimTarget(side)).x, float(kGroundLine)};
-        SkillAnimScale[kPool] = 0.0f;
-        SkillAnimAlpha[kPool] = 255.0f;
-        SkillAnimAlpha[kPoolSecond] = 0.0f;
-        SkillAnimParamB[kPool] = SkillAnimParamC[kPool] = SkillAnimParamD[kPool] = 0.0f;
-        SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        SkillAnimScale[kPool] += st / 30.0;
-        if (double(SkillAnimScale[kPool]) >= st) {
-            SkillAnimScale[kPool] = float(st);
-            PlaySoundEffect(98);
-            SkillAnimParamD[kPool] = 255.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:
-        if (SkillAnimFrame >= 90) {
-            SetDollPose(AnimActor(side), PoseNormal);
-            AdvanceAnimPhase();
-            return 1;
-        }
-        if (SkillAnimParamB[kPool] < 2.0f) {
-            SkillAnimParamC[kPool] += 1.0;
-            if (SkillAnimParamC[kPool] >= 10.0f) {
-                SkillAnimParamC[kPool] = 0.0f;
-                SkillAnimParamB[kPool] += 1.0;
-            }
-        }
-        if (SkillAnimAlpha[kPoolSecond] < 128.0f) SkillAnimAlpha[kPoolSecond] += 128.0f / 90.0f;
-        ++SkillAnimFrame;
-        return 1;
-    case 3:
-        SkillAnimScale[kPool] -= st / 30.0;
-        if (SkillAnimScale[kPool] <= 0.0f) {
-            SkillAnimParamD[kPool] = SkillAnimAlpha[kPool] = SkillAnimAlpha[kPoolSecond] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    SkillAnimScale[kPool] -= st / 30.0;
+    if (SkillAnimScale[kPool] <= 0.0f) {
+        SkillAnimParamD[kPool] = SkillAnimAlpha[kPool] = SkillAnimAlpha[kPoolSecond] = 0.0f;
+        FinishAnimSteps();
     }
+}
+
+void SetUp173(int32_t side) {
+    SkillAnimPos[kPool] = Vec2{DollCentre(AnimTarget(side)).x, float(kGroundLine)};
+    SkillAnimScale[kPool] = 0.0f;
+    SkillAnimAlpha[kPool] = 255.0f;
+    SkillAnimAlpha[kPoolSecond] = 0.0f;
+    SkillAnimParamB[kPool] = SkillAnimParamC[kPool] = SkillAnimParamD[kPool] = 0.0f;
+    SetDollPose(AnimActor(side), PoseActing);
+    EnterFirstPhase();
+}
+
+void Open173(int32_t side) {
+    const double st = DollSize(AnimTarget(side));
+    SkillAnimScale[kPool] += st / 30.0;
+    if (double(SkillAnimScale[kPool]) >= st) {
+        SkillAnimScale[kPool] = float(st);
+        PlaySoundEffect(98);
+        SkillAnimParamD[kPool] = 255.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+void Body173(int32_t side) {
+    if (SkillAnimFrame >= 90) {
+        SetDollPose(AnimActor(side), PoseNormal);
+        AdvanceAnimPhase();
+        return;
+    }
+    if (SkillAnimParamB[kPool] < 2.0f) {
+        SkillAnimParamC[kPool] += 1.0;
+        if (SkillAnimParamC[kPool] >= 10.0f) {
+            SkillAnimParamC[kPool] = 0.0f;
+            SkillAnimParamB[kPool] += 1.0;
+        }
+    }
+    if (SkillAnimAlpha[kPoolSecond] < 128.0f) SkillAnimAlpha[kPoolSecond] += 128.0f / 90.0f;
+    ++SkillAnimFrame;
+}
+
+}  // namespace
+
+int SkillAnimStep173(int32_t side) {
+    return ThreePhaseStep(side, SetUp173, Open173, Body173, Close173);
 }
 
 void SkillAnimDrawBack173(int32_t) {
