@@ -166,63 +166,73 @@ void SkillAnimDrawFront418(int32_t) { DrawThreeShotVolley(SkillEffectSheets.mgc6
 // Chains in slots 0-2: root SkillAnimPos, ParamA the flip flag, ParamB the
 // jitter phase. The charge radius (never drawn) is the aura slot's.
 
-int SkillAnimStep419(int32_t side) {
+namespace {
+
+// End: the radius closing.
+void Close419(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double s = DollSize(actor);
+    if (SkillAnimFrame++ == 0) {
+        for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 0.0f;
+        SetDollPose(actor, PoseNormal);
+    }
+    if (ShrinkChargeAura(float(s), 3.0)) FinishAnimSteps();
+}
+
+void SetUp419(int32_t side) {
     Battler& actor = AnimActor(side);
     const double s = DollSize(actor), d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor);
-        const Vec2 root{float(double(a.x) + 8.0 * s * d), a.y};
-        for (int k = 0; k < 3; ++k) {
-            SkillAnimPos[k] = root;
-            SkillAnimScale[k] = 3.0f;
-            SkillAnimAlpha[k] = SkillAnimParamA[k] = SkillAnimParamB[k] = 0.0f;
-        }
-        StartChargeAura(root);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
+    const Vec2 a = DollCentre(actor);
+    const Vec2 root{float(double(a.x) + 8.0 * s * d), a.y};
+    for (int k = 0; k < 3; ++k) {
+        SkillAnimPos[k] = root;
+        SkillAnimScale[k] = 3.0f;
+        SkillAnimAlpha[k] = SkillAnimParamA[k] = SkillAnimParamB[k] = 0.0f;
     }
-    case 1: {  // charge, 16 frames with the set-up's
-        const int c = ++SkillAnimFrame;
-        if (c == 1) SetDollPose(actor, PoseActing);
-        GrowChargeAura(float(s), 3.0, 32.0);
-        if (c >= 16) {
-            SkillAnimScale[kAuraSlot] = float(s * 32.0);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    }
-    case 2: {  // chains, f = 1 ... 89
-        const int f = ++SkillAnimFrame;
-        if (f < 90) {
-            for (int k = 0; k < 3; ++k) {
-                SkillAnimParamA[k] = float((f / 4) % 2);
-                if ((f + 5 * k) % 8 == 0) SkillAnimParamB[k] = float(double(GetRandom(360)) * PI / 180.0);
-                SkillAnimAngle[k] = float(PI / 2.0 * d + 0.5 * std::sin(double(SkillAnimParamB[k])));
-            }
-            if (f == 1) {
-                for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 255.0f;
-                PlaySoundEffect(50);
-            }
-            if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
-            if (f >= 80)
-                for (int k = 0; k < 3; ++k) LowerLevel(SkillAnimAlpha[k], 25.5);
-            return 1;
-        }
+    StartChargeAura(root);
+    EnterFirstPhase();
+}
+
+// Charge, 16 frames with the set-up's.
+void Open419(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double s = DollSize(actor);
+    const int c = ++SkillAnimFrame;
+    if (c == 1) SetDollPose(actor, PoseActing);
+    GrowChargeAura(float(s), 3.0, 32.0);
+    if (c >= 16) {
+        SkillAnimScale[kAuraSlot] = float(s * 32.0);
         AdvanceAnimPhase();
-        [[fallthrough]];
     }
-    case 3:  // end: the radius closing
-        if (SkillAnimFrame++ == 0) {
-            for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-        }
-        if (ShrinkChargeAura(float(s), 3.0)) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+}
+
+// Chains, f = 1 ... 89.
+void Body419(int32_t side) {
+    const double d = AnimDirection(side);
+    const int f = ++SkillAnimFrame;
+    if (f >= 90) {
+        AdvanceAnimPhase();
+        Close419(side);
+        return;
     }
+    for (int k = 0; k < 3; ++k) {
+        SkillAnimParamA[k] = float((f / 4) % 2);
+        if ((f + 5 * k) % 8 == 0) SkillAnimParamB[k] = float(double(GetRandom(360)) * PI / 180.0);
+        SkillAnimAngle[k] = float(PI / 2.0 * d + 0.5 * std::sin(double(SkillAnimParamB[k])));
+    }
+    if (f == 1) {
+        for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 255.0f;
+        PlaySoundEffect(50);
+    }
+    if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
+    if (f >= 80)
+        for (int k = 0; k < 3; ++k) LowerLevel(SkillAnimAlpha[k], 25.5);
+}
+
+}  // namespace
+
+int SkillAnimStep419(int32_t side) {
+    return ThreePhaseStep(side, SetUp419, Open419, Body419, Close419, true);
 }
 
 void SkillAnimDrawFront419(int32_t) {
