@@ -10,6 +10,7 @@
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/own_images.h"
 
@@ -524,91 +525,94 @@ void SkillAnimDrawFront015(int32_t side) { DrawCirclingOrbs(side, kBlendAdd, Ski
 // A spark: ParamA start radius, ParamB radius, ParamC appearance frame,
 // ParamD life, ParamE its angle from the star.
 
-int SkillAnimStep016(int32_t side) {
+namespace {
+
+void Close016(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        SkillAnimPos[kStar] = Vec2{480.0f, 180.0f};
-        SkillAnimVel[kStar] = Vec2{};
-        SkillAnimScale[kStar] = 0.0f;
-        SkillAnimAlpha[kStar] = 0.0f;
-        for (int k = 0; k < kSparks; ++k) {
-            const int p = kSpark + k;
-            SkillAnimParamA[p] = SkillAnimParamB[p] = 480.0f;
-            SkillAnimParamC[p] = float(GetRandom(60));
-            SkillAnimParamD[p] = 30.0f;
-            SkillAnimParamE[p] = float(double(GetRandom(20)) * PI / 10.0);
-            PlaceSpark(p);
-            SkillAnimScale[p] = 4.0f;
-            SkillAnimAlpha[p] = 0.0f;
-        }
-        SkillAnimPos[kRock] = Vec2{480.0f, 1020.0f};
-        SkillAnimVel[kRock] = Vec2{0.0f, -16.0f};
-        SkillAnimScale[kRock] = 4.0f;
-        SkillAnimAlpha[kRock] = 255.0f;
-        SkillAnimPos[kLines] = Vec2{480.0f, 278.0f};
-        SkillAnimScale[kLines] = 4.0f;
-        SkillAnimAlpha[kLines] = 0.0f;
-        SkillAnimParamA[kLines] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1: {
-        const int c = SkillAnimFrame++;
-        if (c == 0) {
-            SetDollPose(actor, PoseActing);
-            PlaySoundEffect(41);
-            SkillAnimAlpha[kStar] = 255.0f;
-        }
-        if (c <= 60) SkillAnimScale[kStar] += 0.25;
-        for (int k = 0; k < kSparks; ++k) {
-            const int p = kSpark + k;
-            if (c <= 60 && c == int(SkillAnimParamC[p])) SkillAnimAlpha[p] = 255.0f;
-            if (!Shown(p)) continue;
-            const double start = SkillAnimParamA[p];
-            SkillAnimParamB[p] = float(start - double(c - int(SkillAnimParamC[p])) * (start / 30.0));
-            PlaceSpark(p);
-            SkillAnimParamD[p] -= 1.0;
-            if (SkillAnimParamD[p] <= 0.0f) SkillAnimAlpha[p] = 0.0f;
-        }
-        if (c > 89) {
-            for (int k = 0; k < kSparks; ++k) SkillAnimAlpha[kSpark + k] = 0.0f;
-            SkillAnimVel[kStar].y += 1.0;
-            MoveSprite(kStar);
-            if (SkillAnimPos[kStar].y >= 490.0f) {
-                PlaySoundEffect(111);
-                AdvanceAnimPhase();
-            }
-        }
-        return 1;
+    LowerLevel(SkillAnimAlpha[kStar], 2.0);
+    MoveSprite(kRock);
+    BlinkLines(kLines);
+    SetDollPose(AnimTarget(side), PoseHit);
+    if (++SkillAnimFrame >= 120) {
+        SetDollPose(actor, PoseNormal);
+        SkillAnimAlpha[kStar] = SkillAnimAlpha[kRock] = SkillAnimAlpha[kLines] = 0.0f;
+        FinishAnimSteps();
     }
-    case 2: {
-        const int n = ++SkillAnimFrame;
-        SkillAnimScale[kStar] += 0.5;
-        if (n >= 121) {
-            MoveSprite(kRock);
-            BlinkLines(kLines);
-        }
-        if (n >= 180) {
-            PlaySoundEffect(SoundHit);
+}
+
+void SetUp016(int32_t side) {
+    SkillAnimPos[kStar] = Vec2{480.0f, 180.0f};
+    SkillAnimVel[kStar] = Vec2{};
+    SkillAnimScale[kStar] = 0.0f;
+    SkillAnimAlpha[kStar] = 0.0f;
+    for (int k = 0; k < kSparks; ++k) {
+        const int p = kSpark + k;
+        SkillAnimParamA[p] = SkillAnimParamB[p] = 480.0f;
+        SkillAnimParamC[p] = float(GetRandom(60));
+        SkillAnimParamD[p] = 30.0f;
+        SkillAnimParamE[p] = float(double(GetRandom(20)) * PI / 10.0);
+        PlaceSpark(p);
+        SkillAnimScale[p] = 4.0f;
+        SkillAnimAlpha[p] = 0.0f;
+    }
+    SkillAnimPos[kRock] = Vec2{480.0f, 1020.0f};
+    SkillAnimVel[kRock] = Vec2{0.0f, -16.0f};
+    SkillAnimScale[kRock] = 4.0f;
+    SkillAnimAlpha[kRock] = 255.0f;
+    SkillAnimPos[kLines] = Vec2{480.0f, 278.0f};
+    SkillAnimScale[kLines] = 4.0f;
+    SkillAnimAlpha[kLines] = 0.0f;
+    SkillAnimParamA[kLines] = 0.0f;
+    EnterFirstPhase();
+}
+
+void Open016(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const int c = SkillAnimFrame++;
+    if (c == 0) {
+        SetDollPose(actor, PoseActing);
+        PlaySoundEffect(41);
+        SkillAnimAlpha[kStar] = 255.0f;
+    }
+    if (c <= 60) SkillAnimScale[kStar] += 0.25;
+    for (int k = 0; k < kSparks; ++k) {
+        const int p = kSpark + k;
+        if (c <= 60 && c == int(SkillAnimParamC[p])) SkillAnimAlpha[p] = 255.0f;
+        if (!Shown(p)) continue;
+        const double start = SkillAnimParamA[p];
+        SkillAnimParamB[p] = float(start - double(c - int(SkillAnimParamC[p])) * (start / 30.0));
+        PlaceSpark(p);
+        SkillAnimParamD[p] -= 1.0;
+        if (SkillAnimParamD[p] <= 0.0f) SkillAnimAlpha[p] = 0.0f;
+    }
+    if (c > 89) {
+        for (int k = 0; k < kSparks; ++k) SkillAnimAlpha[kSpark + k] = 0.0f;
+        SkillAnimVel[kStar].y += 1.0;
+        MoveSprite(kStar);
+        if (SkillAnimPos[kStar].y >= 490.0f) {
+            PlaySoundEffect(111);
             AdvanceAnimPhase();
         }
-        return 1;
     }
-    case 3:
-        LowerLevel(SkillAnimAlpha[kStar], 2.0);
+}
+
+void Body016(int32_t side) {
+    const int n = ++SkillAnimFrame;
+    SkillAnimScale[kStar] += 0.5;
+    if (n >= 121) {
         MoveSprite(kRock);
         BlinkLines(kLines);
-        SetDollPose(AnimTarget(side), PoseHit);
-        if (++SkillAnimFrame >= 120) {
-            SetDollPose(actor, PoseNormal);
-            SkillAnimAlpha[kStar] = SkillAnimAlpha[kRock] = SkillAnimAlpha[kLines] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
     }
+    if (n >= 180) {
+        PlaySoundEffect(SoundHit);
+        AdvanceAnimPhase();
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep016(int32_t side) {
+    return ThreePhaseStep(side, SetUp016, Open016, Body016, Close016);
 }
 
 void SkillAnimDrawFront016(int32_t) {

@@ -12,6 +12,7 @@
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
@@ -30,74 +31,80 @@ constexpr int kMarkA = 5, kMarkB = 6;
 // ================================ Skill 20 ================================================
 // A ball: ParamA maximum scale, ParamB start frame, ParamC colour cell.
 
-int SkillAnimStep020(int32_t side) {
+namespace {
+
+void Close020(int32_t side) {
     Battler& actor = AnimActor(side);
     const double size = ActorSize(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-        for (int k = 0; k < 16; ++k) {
-            const float x = float(double(a.x) - 256.0 + double(GetRandom(512)));
-            const float y = float(kGroundLine - double(GetRandom(256)));
-            SkillAnimPos[k] = Vec2{x, y};
-            const double dir = std::atan2(double(t.y) - double(y), double(t.x) - double(x));
-            PolarToVector(SkillAnimVel[k], float(dir), float(10 + GetRandom(6)));
-            SkillAnimAngle[k] = float(dir + PI / 2.0);
-            SkillAnimScale[k] = 0.0f;
-            SkillAnimParamA[k] = float(1.0 + double(GetRandom(75)) / 10.0);
-            SkillAnimParamB[k] = float(1 + GetRandom(20));
-            SkillAnimParamC[k] = float(GetRandom(14));
-            SkillAnimAlpha[k] = 64.0f;
-        }
-        SkillAnimParamB[0] = 1.0f;
-        actor.tintColour = int32_t(MakeColor(255, 0, 0));
-        actor.tintLevel = 0.0f;
-        StartChargeAura(a);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
+    if (SkillAnimFrame++ == 0) {
+        SetDollPose(actor, PoseNormal);
+        for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 0.0f;
     }
-    case 1:
-        actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
-        ChargeAuraFrame(side, float(size), 4.0, 48.0);
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f < 180) {
-            if (f == 1) PlaySoundEffect(SoundCharge);
-            TurnChargeAura();
-            OncePerCallSound hit;
-            for (int k = 0; k < 16; ++k) {
-                if (f < 40 && double(SkillAnimParamB[k]) <= double(f)) {
-                    SkillAnimScale[k] += 0.1;
-                    if (SkillAnimScale[k] > SkillAnimParamA[k]) SkillAnimScale[k] = SkillAnimParamA[k];
-                }
-                if (f >= 40 && f < 80) RaiseLevel(SkillAnimAlpha[k], 16.0);
-                if (f >= 80) MoveSprite(k);
-                if (SkillAnimAlpha[k] != 0.0f && HitsTarget(side, k)) {
-                    SkillAnimAlpha[k] = 0.0f;
-                    hit.Play(68);
-                    SetDollPose(AnimTarget(side), PoseHit);
-                }
-            }
-            if (f == 80) PlaySoundEffect(89);
-            return 1;
-        }
+    actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
+    TurnChargeAura();
+    if (ShrinkChargeAura(float(size), 4.0) && actor.tintLevel == 0.0f) FinishAnimSteps();
+}
+
+void SetUp020(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+    for (int k = 0; k < 16; ++k) {
+        const float x = float(double(a.x) - 256.0 + double(GetRandom(512)));
+        const float y = float(kGroundLine - double(GetRandom(256)));
+        SkillAnimPos[k] = Vec2{x, y};
+        const double dir = std::atan2(double(t.y) - double(y), double(t.x) - double(x));
+        PolarToVector(SkillAnimVel[k], float(dir), float(10 + GetRandom(6)));
+        SkillAnimAngle[k] = float(dir + PI / 2.0);
+        SkillAnimScale[k] = 0.0f;
+        SkillAnimParamA[k] = float(1.0 + double(GetRandom(75)) / 10.0);
+        SkillAnimParamB[k] = float(1 + GetRandom(20));
+        SkillAnimParamC[k] = float(GetRandom(14));
+        SkillAnimAlpha[k] = 64.0f;
+    }
+    SkillAnimParamB[0] = 1.0f;
+    actor.tintColour = int32_t(MakeColor(255, 0, 0));
+    actor.tintLevel = 0.0f;
+    StartChargeAura(a);
+    EnterFirstPhase();
+}
+
+void Open020(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double size = ActorSize(side);
+    actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
+    ChargeAuraFrame(side, float(size), 4.0, 48.0);
+}
+
+void Body020(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    if (f >= 180) {
         AdvanceAnimPhase();
-        [[fallthrough]];
+        Close020(side);
+        return;
     }
-    case 3:
-        if (SkillAnimFrame++ == 0) {
-            SetDollPose(actor, PoseNormal);
-            for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 0.0f;
+    if (f == 1) PlaySoundEffect(SoundCharge);
+    TurnChargeAura();
+    OncePerCallSound hit;
+    for (int k = 0; k < 16; ++k) {
+        if (f < 40 && double(SkillAnimParamB[k]) <= double(f)) {
+            SkillAnimScale[k] += 0.1;
+            if (SkillAnimScale[k] > SkillAnimParamA[k]) SkillAnimScale[k] = SkillAnimParamA[k];
         }
-        actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
-        TurnChargeAura();
-        if (ShrinkChargeAura(float(size), 4.0) && actor.tintLevel == 0.0f) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+        if (f >= 40 && f < 80) RaiseLevel(SkillAnimAlpha[k], 16.0);
+        if (f >= 80) MoveSprite(k);
+        if (SkillAnimAlpha[k] != 0.0f && HitsTarget(side, k)) {
+            SkillAnimAlpha[k] = 0.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
     }
+    if (f == 80) PlaySoundEffect(89);
+}
+
+}  // namespace
+
+int SkillAnimStep020(int32_t side) {
+    return ThreePhaseStep(side, SetUp020, Open020, Body020, Close020, true);
 }
 
 void SkillAnimDrawBack020(int32_t) {
@@ -127,101 +134,106 @@ void PlaceOrbs(int32_t side) {
 }
 }  // namespace
 
-int SkillAnimStep021(int32_t side) {
+namespace {
+
+// End.
+void Close021(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const int f = ++SkillAnimFrame;
+    if (f < 30) {
+        for (int k = 0; k < 4; ++k) LowerLevel(SkillAnimAlpha[k], 8.0);
+        return;
+    }
+    for (int g : {kShotsA, kShotsB})
+        for (int i = g; i < g + 12; ++i) SkillAnimAlpha[i] = 0.0f;
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp021(int32_t side) {
     Battler& actor = AnimActor(side);
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor);
-        const double dirs[4] = {-PI / 2.0, -PI / 2.0 + PI / 4.0 * d, -PI / 2.0 + 3.0 * PI / 4.0 * d,
-                                -PI / 2.0 + PI * d};
-        for (int k = 0; k < 4; ++k) {
-            SkillAnimPos[k] = a;
-            SkillAnimParamA[k] = 0.0f;
-            SkillAnimParamB[k] = float(dirs[k]);
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimScale[k] = 4.0f;
+    const Vec2 a = DollCentre(actor);
+    const double dirs[4] = {-PI / 2.0, -PI / 2.0 + PI / 4.0 * d, -PI / 2.0 + 3.0 * PI / 4.0 * d,
+                            -PI / 2.0 + PI * d};
+    for (int k = 0; k < 4; ++k) {
+        SkillAnimPos[k] = a;
+        SkillAnimParamA[k] = 0.0f;
+        SkillAnimParamB[k] = float(dirs[k]);
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimScale[k] = 4.0f;
+    }
+    for (int g : {kShotsA, kShotsB})
+        for (int i = g; i < g + 12; ++i) {
+            SkillAnimAlpha[i] = 0.0f;
+            SkillAnimScale[i] = 4.0f;
+            SkillAnimAngle[i] = float(PI / 2.0 * d);
+            SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
+        }
+    SkillAnimParamA[kFired] = 0.0f;
+    const Vec2 m{FrontX(side, 64.0), a.y};
+    SkillAnimPos[kBeamMuzzleSlot] = SkillAnimPos[kBeamHeadSlot] = m;
+    SkillAnimScale[kBeamMuzzleSlot] = 0.0f;
+    SkillAnimParamA[kBeamMuzzleSlot] = SkillAnimParamB[kBeamMuzzleSlot] = 0.0f;
+    SkillAnimVel[kBeamHeadSlot] = Vec2{float(64.0 * d), 0.0f};
+    SkillAnimAlpha[kBeamHeadSlot] = SkillAnimParamA[kBeamHeadSlot] = 0.0f;
+    EnterFirstPhase();
+}
+
+// Spread.
+void Open021(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const int f = ++SkillAnimFrame;
+    if (f == 1) {
+        SetDollPose(actor, PoseActing);
+        for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 255.0f;
+    }
+    for (int k = 0; k < 4; ++k) {
+        SkillAnimParamA[k] += 4.0;
+        if (SkillAnimParamA[k] > 128.0f) SkillAnimParamA[k] = 128.0f;
+    }
+    PlaceOrbs(side);
+    if (f >= 60) AdvanceAnimPhase();
+}
+
+// Beam.
+void Body021(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    if (f >= 240) {
+        AdvanceAnimPhase();
+        return;
+    }
+    PulseFactor(SkillAnimParamA[kBeamMuzzleSlot], SkillAnimParamB[kBeamMuzzleSlot]);
+    if (f < 30) {
+        if (f == 1) PlaySoundEffect(SoundCharge);
+        ScaleMuzzle(0.1875, 3.0);
+    } else if (f < 120) {
+        if (f == 30) PlaySoundEffect(SoundFire);
+        FireBeamHead(side);
+        const int fired = int(SkillAnimParamA[kFired]);
+        if (f % 10 == 0 && fired < 12) {
+            PlaySoundEffect(71);
+            const int from[2][2] = {{0, 3}, {1, 2}};
+            for (int g = 0; g < 2; ++g)
+                for (int j = 0; j < 2; ++j) {
+                    const int shot = (g == 0 ? kShotsA : kShotsB) + fired + j;
+                    SkillAnimPos[shot] = SkillAnimPos[from[g][j]];
+                    SkillAnimAlpha[shot] = 255.0f;
+                }
+            SkillAnimParamA[kFired] = float(fired + 2);
         }
         for (int g : {kShotsA, kShotsB})
-            for (int i = g; i < g + 12; ++i) {
-                SkillAnimAlpha[i] = 0.0f;
-                SkillAnimScale[i] = 4.0f;
-                SkillAnimAngle[i] = float(PI / 2.0 * d);
-                SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
-            }
-        SkillAnimParamA[kFired] = 0.0f;
-        const Vec2 m{FrontX(side, 64.0), a.y};
-        SkillAnimPos[kBeamMuzzleSlot] = SkillAnimPos[kBeamHeadSlot] = m;
-        SkillAnimScale[kBeamMuzzleSlot] = 0.0f;
-        SkillAnimParamA[kBeamMuzzleSlot] = SkillAnimParamB[kBeamMuzzleSlot] = 0.0f;
-        SkillAnimVel[kBeamHeadSlot] = Vec2{float(64.0 * d), 0.0f};
-        SkillAnimAlpha[kBeamHeadSlot] = SkillAnimParamA[kBeamHeadSlot] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+            for (int i = g; i < g + 12; ++i)
+                if (SkillAnimAlpha[i] > 0.0f) MoveSprite(i);
+    } else if (ScaleMuzzle(-0.1875, 3.0)) {
+        SkillAnimFrame = 1024;
     }
-    case 1: {  // spread
-        const int f = ++SkillAnimFrame;
-        if (f == 1) {
-            SetDollPose(actor, PoseActing);
-            for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 255.0f;
-        }
-        for (int k = 0; k < 4; ++k) {
-            SkillAnimParamA[k] += 4.0;
-            if (SkillAnimParamA[k] > 128.0f) SkillAnimParamA[k] = 128.0f;
-        }
-        PlaceOrbs(side);
-        if (f >= 60) AdvanceAnimPhase();
-        return 1;
-    }
-    case 2: {  // beam
-        const int f = ++SkillAnimFrame;
-        if (f >= 240) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        PulseFactor(SkillAnimParamA[kBeamMuzzleSlot], SkillAnimParamB[kBeamMuzzleSlot]);
-        if (f < 30) {
-            if (f == 1) PlaySoundEffect(SoundCharge);
-            ScaleMuzzle(0.1875, 3.0);
-        } else if (f < 120) {
-            if (f == 30) PlaySoundEffect(SoundFire);
-            FireBeamHead(side);
-            const int fired = int(SkillAnimParamA[kFired]);
-            if (f % 10 == 0 && fired < 12) {
-                PlaySoundEffect(71);
-                const int from[2][2] = {{0, 3}, {1, 2}};
-                for (int g = 0; g < 2; ++g)
-                    for (int j = 0; j < 2; ++j) {
-                        const int shot = (g == 0 ? kShotsA : kShotsB) + fired + j;
-                        SkillAnimPos[shot] = SkillAnimPos[from[g][j]];
-                        SkillAnimAlpha[shot] = 255.0f;
-                    }
-                SkillAnimParamA[kFired] = float(fired + 2);
-            }
-            for (int g : {kShotsA, kShotsB})
-                for (int i = g; i < g + 12; ++i)
-                    if (SkillAnimAlpha[i] > 0.0f) MoveSprite(i);
-        } else if (ScaleMuzzle(-0.1875, 3.0)) {
-            SkillAnimFrame = 1024;
-        }
-        return 1;
-    }
-    case 3: {  // end
-        const int f = ++SkillAnimFrame;
-        if (f < 30) {
-            for (int k = 0; k < 4; ++k) LowerLevel(SkillAnimAlpha[k], 8.0);
-            return 1;
-        }
-        for (int g : {kShotsA, kShotsB})
-            for (int i = g; i < g + 12; ++i) SkillAnimAlpha[i] = 0.0f;
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    }
-    default:
-        return 0;
-    }
+}
+
+}  // namespace
+
+int SkillAnimStep021(int32_t side) {
+    return ThreePhaseStep(side, SetUp021, Open021, Body021, Close021);
 }
 
 void SkillAnimDrawFront021(int32_t side) {
@@ -237,79 +249,85 @@ void SkillAnimDrawFront021(int32_t side) {
 
 // ================================ Skill 22 ================================================
 
-int SkillAnimStep022(int32_t side) {
+namespace {
+
+// End.
+void Close022(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (SkillAnimFrame++ == 0) {
+        for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 0.0f;
+        return;
+    }
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp022(int32_t side) {
     Battler& actor = AnimActor(side);
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor);
-        for (int k = 0; k < 4; ++k) {
-            SkillAnimPos[k] = a;
-            SkillAnimParamA[k] = 0.0f;
-            SkillAnimParamB[k] = float(d > 0.0 ? -PI / 4.0 + double(k) * PI / 2.0 : -3.0 * PI / 4.0 - double(k) * PI / 2.0);
-            SkillAnimScale[k] = 4.0f;
+    const Vec2 a = DollCentre(actor);
+    for (int k = 0; k < 4; ++k) {
+        SkillAnimPos[k] = a;
+        SkillAnimParamA[k] = 0.0f;
+        SkillAnimParamB[k] = float(d > 0.0 ? -PI / 4.0 + double(k) * PI / 2.0 : -3.0 * PI / 4.0 - double(k) * PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamC[k] = float(10 * k);
+        SkillAnimGoal[k] = DollCentre(AnimTarget(side));
+    }
+    EnterFirstPhase();
+}
+
+// Spread.
+void Open022(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const int f = ++SkillAnimFrame;
+    if (f == 1) {
+        PlaySoundEffect(71);
+        SetDollPose(actor, PoseActing);
+    }
+    for (int k = 0; k < 4; ++k) {
+        RaiseLevel(SkillAnimAlpha[k], 3.0);
+        SkillAnimParamA[k] += 4.0;
+        if (SkillAnimParamA[k] > 256.0f) SkillAnimParamA[k] = 256.0f;
+    }
+    PlaceOrbs(side);
+    if (f == 64) {
+        for (int k = 0; k < 4; ++k) SkillAnimParamB[k] = float(AimSprite(k, SkillAnimGoal[k], 32.0));
+        AdvanceAnimPhase();
+    }
+}
+
+// Volley.
+void Body022(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (c >= 240) {
+        AdvanceAnimPhase();
+        return;
+    }
+    OncePerCallSound hit;
+    for (int k = 0; k < 4; ++k) {
+        if (double(SkillAnimParamC[k]) > double(c) || SkillAnimAlpha[k] <= 0.0f) continue;
+        MoveSprite(k);
+        if (HitsTarget(side, k)) {
             SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamC[k] = float(10 * k);
-            SkillAnimGoal[k] = DollCentre(AnimTarget(side));
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
     }
-    case 1: {  // spread
-        const int f = ++SkillAnimFrame;
-        if (f == 1) {
-            PlaySoundEffect(71);
-            SetDollPose(actor, PoseActing);
-        }
-        for (int k = 0; k < 4; ++k) {
-            RaiseLevel(SkillAnimAlpha[k], 3.0);
-            SkillAnimParamA[k] += 4.0;
-            if (SkillAnimParamA[k] > 256.0f) SkillAnimParamA[k] = 256.0f;
-        }
-        PlaceOrbs(side);
-        if (f == 64) {
-            for (int k = 0; k < 4; ++k) SkillAnimParamB[k] = float(AimSprite(k, SkillAnimGoal[k], 32.0));
-            AdvanceAnimPhase();
-        }
-        return 1;
+    SkillAnimFrame = c + 1;
+    bool any = false;
+    for (int k = 0; k < 4; ++k) any = any || SkillAnimAlpha[k] > 0.0f;
+    if (!any) {
+        SkillAnimPhase = 3;
+        SkillAnimFrame = 1;
     }
-    case 2: {  // volley
-        const int c = SkillAnimFrame;
-        if (c >= 240) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        OncePerCallSound hit;
-        for (int k = 0; k < 4; ++k) {
-            if (double(SkillAnimParamC[k]) > double(c) || SkillAnimAlpha[k] <= 0.0f) continue;
-            MoveSprite(k);
-            if (HitsTarget(side, k)) {
-                SkillAnimAlpha[k] = 0.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-        SkillAnimFrame = c + 1;
-        bool any = false;
-        for (int k = 0; k < 4; ++k) any = any || SkillAnimAlpha[k] > 0.0f;
-        if (!any) {
-            SkillAnimPhase = 3;
-            SkillAnimFrame = 1;
-        }
-        return 1;
-    }
-    case 3:  // end
-        if (SkillAnimFrame++ == 0) {
-            for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 0.0f;
-            return 1;
-        }
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+}
+
+}  // namespace
+
+int SkillAnimStep022(int32_t side) {
+    return ThreePhaseStep(side, SetUp022, Open022, Body022, Close022);
 }
 
 void SkillAnimDrawFront022(int32_t) {
@@ -326,84 +344,90 @@ void SkillAnimDrawFront023(int32_t side) { DrawShockWave(side, &SkillEffectSheet
 
 // ================================ Skill 24 ================================================
 
-int SkillAnimStep024(int32_t side) {
+namespace {
+
+void Close024(int32_t side) {
     Battler& actor = AnimActor(side);
     float& darkening = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 m{FrontX(side, 64.0), DollCentre(AnimTarget(side)).y};
-        for (int k = 0; k < 16; ++k) {
-            const double a = double(GetRandom(360)) * PI / 180.0;
-            SkillAnimGoal[k] = m;
-            SkillAnimPos[k] = Vec2{float(double(m.x) + 244.0 * std::cos(a)), float(double(m.y) + 244.0 * std::sin(a))};
-            SkillAnimAngle[k] = float(a);
-            SkillAnimScale[k] = 0.0f;
-            SkillAnimParamA[k] = float(double(10 + GetRandom(32)) / 42.0);
-            SkillAnimParamB[k] = 0.0f;
-        }
-        SkillAnimPos[kBeamMuzzleSlot] = SkillAnimPos[kBeamHeadSlot] = m;
-        SkillAnimScale[kBeamMuzzleSlot] = 0.0f;
-        SkillAnimParamA[kBeamMuzzleSlot] = SkillAnimParamB[kBeamMuzzleSlot] = 0.0f;
-        SkillAnimVel[kBeamHeadSlot] = Vec2{float(64.0 * AnimDirection(side)), 0.0f};
-        SkillAnimAlpha[kBeamHeadSlot] = SkillAnimParamA[kBeamHeadSlot] = 0.0f;
-        actor.tintColour = int32_t(MakeColor(255, 255, 255));
+    if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
+    TurnChargeAura();
+    ShrinkChargeAura(1.0f, 24.0);
+    darkening = LoweredLevel(darkening, 4.0);
+    if (SkillAnimScale[kAuraSlot] == 0.0f && darkening == 0.0f) {
         actor.tintLevel = 0.0f;
-        StartChargeAura(Vec2{FrontX(side), m.y});
-        darkening = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
+        FinishAnimSteps();
     }
-    case 1: {
-        const int f = ++SkillAnimFrame;
-        GrowChargeAura(1.0f, 24.0, 256.0);
-        TurnChargeAura();
-        darkening = RaisedLevel(darkening, 4.0, 64.0);
-        if (f < 16) actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
-        if (f >= 32) actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
-        if (f >= 48) {
-            SkillAnimScale[kAuraSlot] = 256.0f;
-            SetDollPose(actor, PoseActing);
-            actor.tintLevel = 0.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
+}
+
+void SetUp024(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& darkening = SkillAnimAlpha[kScreenTintSlot];
+    const Vec2 m{FrontX(side, 64.0), DollCentre(AnimTarget(side)).y};
+    for (int k = 0; k < 16; ++k) {
+        const double a = double(GetRandom(360)) * PI / 180.0;
+        SkillAnimGoal[k] = m;
+        SkillAnimPos[k] = Vec2{float(double(m.x) + 244.0 * std::cos(a)), float(double(m.y) + 244.0 * std::sin(a))};
+        SkillAnimAngle[k] = float(a);
+        SkillAnimScale[k] = 0.0f;
+        SkillAnimParamA[k] = float(double(10 + GetRandom(32)) / 42.0);
+        SkillAnimParamB[k] = 0.0f;
     }
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f < 240) {
-            TurnChargeAura();
-            PulseFactor(SkillAnimParamA[kBeamMuzzleSlot], SkillAnimParamB[kBeamMuzzleSlot]);
-            if (f < 60) {
-                if (f == 1) PlaySoundEffect(SoundCharge);
-                RunRays(f);
-                ScaleMuzzle(0.1875, 6.0);
-            } else if (f < 160) {
-                if (f == 60) PlaySoundEffect(SoundFire);
-                SkillAnimPos[kBeamMuzzleSlot].x = FrontX(side, 64.0);
-                SkillAnimPos[kAuraSlot].x = FrontX(side);
-                FireBeamHead(side);
-            } else if (ScaleMuzzle(-0.1875, 6.0)) {
-                SkillAnimFrame = 1024;
-            }
-            return 1;
-        }
+    SkillAnimPos[kBeamMuzzleSlot] = SkillAnimPos[kBeamHeadSlot] = m;
+    SkillAnimScale[kBeamMuzzleSlot] = 0.0f;
+    SkillAnimParamA[kBeamMuzzleSlot] = SkillAnimParamB[kBeamMuzzleSlot] = 0.0f;
+    SkillAnimVel[kBeamHeadSlot] = Vec2{float(64.0 * AnimDirection(side)), 0.0f};
+    SkillAnimAlpha[kBeamHeadSlot] = SkillAnimParamA[kBeamHeadSlot] = 0.0f;
+    actor.tintColour = int32_t(MakeColor(255, 255, 255));
+    actor.tintLevel = 0.0f;
+    StartChargeAura(Vec2{FrontX(side), m.y});
+    darkening = 0.0f;
+    EnterFirstPhase();
+}
+
+void Open024(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& darkening = SkillAnimAlpha[kScreenTintSlot];
+    const int f = ++SkillAnimFrame;
+    GrowChargeAura(1.0f, 24.0, 256.0);
+    TurnChargeAura();
+    darkening = RaisedLevel(darkening, 4.0, 64.0);
+    if (f < 16) actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
+    if (f >= 32) actor.tintLevel = LoweredLevel(actor.tintLevel, 8.0);
+    if (f >= 48) {
+        SkillAnimScale[kAuraSlot] = 256.0f;
+        SetDollPose(actor, PoseActing);
+        actor.tintLevel = 0.0f;
         AdvanceAnimPhase();
-        [[fallthrough]];
     }
-    case 3:
-        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
-        TurnChargeAura();
-        ShrinkChargeAura(1.0f, 24.0);
-        darkening = LoweredLevel(darkening, 4.0);
-        if (SkillAnimScale[kAuraSlot] == 0.0f && darkening == 0.0f) {
-            actor.tintLevel = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+}
+
+void Body024(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    if (f >= 240) {
+        AdvanceAnimPhase();
+        Close024(side);
+        return;
     }
+    TurnChargeAura();
+    PulseFactor(SkillAnimParamA[kBeamMuzzleSlot], SkillAnimParamB[kBeamMuzzleSlot]);
+    if (f < 60) {
+        if (f == 1) PlaySoundEffect(SoundCharge);
+        RunRays(f);
+        ScaleMuzzle(0.1875, 6.0);
+    } else if (f < 160) {
+        if (f == 60) PlaySoundEffect(SoundFire);
+        SkillAnimPos[kBeamMuzzleSlot].x = FrontX(side, 64.0);
+        SkillAnimPos[kAuraSlot].x = FrontX(side);
+        FireBeamHead(side);
+    } else if (ScaleMuzzle(-0.1875, 6.0)) {
+        SkillAnimFrame = 1024;
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep024(int32_t side) {
+    return ThreePhaseStep(side, SetUp024, Open024, Body024, Close024, true);
 }
 
 void SkillAnimDrawFront024(int32_t) {
@@ -428,43 +452,42 @@ namespace {
 const double kMarkBladeDy[2] = {-32.0, 32.0};
 const int kMarkBladeLaunch[2] = {0, 10};
 const BladeVolleyValues kMarkBlades{2, kMarkBladeDy, kMarkBladeLaunch, PI / 2.0, 0.0, 92, true, false};
+
+void SetUp025(int32_t side) {
+    BladeVolleySetUp(side, kMarkBlades);
+    const double size = ActorSize(side), d = AnimDirection(side);
+    const Vec2 a = DollCentre(AnimActor(side));
+    SkillAnimPos[kMarkA] = Vec2{float(double(a.x) - 24.0 * size * d), float(double(a.y) - 24.0 * size)};
+    SkillAnimPos[kMarkB] = Vec2{float(double(a.x) + 24.0 * size * d), float(double(a.y) - 24.0 * size)};
+    SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 0.0f;
+    SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = 0.0f;
+    EnterFirstPhase();
+}
+
+// The marks pop up twice, then the aura charges.
+void Marks025(int32_t side) {
+    const double size = ActorSize(side);
+    const int f = ++SkillAnimFrame;
+    if (f == 1 || f == 16) SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 255.0f;
+    if (f == 1) PlaySoundEffect(SoundHit);
+    if (f <= 15) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f) / 16.0);
+    else if (f <= 31) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f - 16) / 16.0);
+    if (f >= 41) {
+        SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 0.0f;
+        GrowChargeAura(float(size), 3.0, 32.0);
+        TurnChargeAura();
+    }
+    if (f >= 86) {
+        SetDollPose(AnimActor(side), PoseActing);
+        AdvanceAnimPhase();
+    }
+}
+
 }  // namespace
 
 int SkillAnimStep025(int32_t side) {
-    Battler& actor = AnimActor(side);
-    const double size = ActorSize(side), d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        BladeVolleySetUp(side, kMarkBlades);
-        const Vec2 a = DollCentre(actor);
-        SkillAnimPos[kMarkA] = Vec2{float(double(a.x) - 24.0 * size * d), float(double(a.y) - 24.0 * size)};
-        SkillAnimPos[kMarkB] = Vec2{float(double(a.x) + 24.0 * size * d), float(double(a.y) - 24.0 * size)};
-        SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 0.0f;
-        SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1: {  // the marks
-        const int f = ++SkillAnimFrame;
-        if (f == 1 || f == 16) SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 255.0f;
-        if (f == 1) PlaySoundEffect(SoundHit);
-        if (f <= 15) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f) / 16.0);
-        else if (f <= 31) SkillAnimScale[kMarkA] = SkillAnimScale[kMarkB] = float(size * double(f - 16) / 16.0);
-        if (f >= 41) {
-            SkillAnimAlpha[kMarkA] = SkillAnimAlpha[kMarkB] = 0.0f;
-            GrowChargeAura(float(size), 3.0, 32.0);
-            TurnChargeAura();
-        }
-        if (f >= 86) {
-            SetDollPose(actor, PoseActing);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    }
-    default:
-        return BladeVolleyPhases(side, kMarkBlades);
-    }
+    return ThreePhaseStep(side, SetUp025, Marks025, [](int32_t s) { BladeVolley(s, kMarkBlades); },
+                          [](int32_t s) { BladeVolleyFade(s, kMarkBlades); });
 }
 
 void SkillAnimDrawFront025(int32_t side) {
@@ -494,44 +517,51 @@ void SkillAnimDrawFront026(int32_t side) {
 
 // ================================ Skill 27 ================================================
 
-int SkillAnimStep027(int32_t side) {
+namespace {
+
+void Close027(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
+    actor.tintLevel = float(double(actor.tintLevel) - 8.0);
+    if (actor.tintLevel < 0.0f) {
+        actor.tintLevel = 0.0f;
+        FinishAnimSteps();
+    }
+}
+
+void SetUp027(int32_t side) {
+    Battler& actor = AnimActor(side);
+    actor.tintColour = int32_t(MakeColor(255, 0, 0));
+    EnterFirstPhase();
+}
+
+void Open027(int32_t side) {
+    Battler& actor = AnimActor(side);
+    actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
+    if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
+}
+
+void Body027(int32_t side) {
     Battler& actor = AnimActor(side);
     const double size = ActorSize(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        actor.tintColour = int32_t(MakeColor(255, 0, 0));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:
-        actor.tintLevel = RaisedLevel(actor.tintLevel, 8.0, 128.0);
-        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f < 60) {
-            if (f == 1) {
-                PlaySoundEffect(SoundHit);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            if (f <= 3) actor.spriteX = float(double(actor.spriteX) + 4.0 * size);
-            if (f >= 17) actor.spriteX = float(std::max(0.0, double(actor.spriteX) - size));
-            return 1;
-        }
+    const int f = ++SkillAnimFrame;
+    if (f >= 60) {
         AdvanceAnimPhase();
-        [[fallthrough]];
+        Close027(side);
+        return;
     }
-    case 3:
-        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseNormal);
-        actor.tintLevel = float(double(actor.tintLevel) - 8.0);
-        if (actor.tintLevel < 0.0f) {
-            actor.tintLevel = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    if (f == 1) {
+        PlaySoundEffect(SoundHit);
+        SetDollPose(AnimTarget(side), PoseHit);
     }
+    if (f <= 3) actor.spriteX = float(double(actor.spriteX) + 4.0 * size);
+    if (f >= 17) actor.spriteX = float(std::max(0.0, double(actor.spriteX) - size));
+}
+
+}  // namespace
+
+int SkillAnimStep027(int32_t side) {
+    return ThreePhaseStep(side, SetUp027, Open027, Body027, Close027, true);
 }
 
 // ================================ Skill 28 ================================================

@@ -9,6 +9,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/own_images.h"
@@ -167,79 +168,82 @@ void SkillAnimDrawFront034(int32_t side) { DrawSpinningSprite(side, TriEffectIma
 // ================================ Skill 35 ================================================
 // An orb: ParamA launch (unused: 0), ParamB hit, ParamC 1 once it is a shot.
 
-int SkillAnimStep035(int32_t side) {
+namespace {
+
+void Close035(int32_t side) {
     Battler& actor = AnimActor(side);
     const double size = ActorSize(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = UprightAuraPlace(side);
-        const double d = AnimDirection(side), dy[4] = {-128.0, -96.0, 64.0, 96.0};
+    SetDollPose(actor, PoseNormal);
+    if (ShrinkChargeAura(float(size), 3.0)) {
+        for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 0.0f;
+        FinishAnimSteps();
+    }
+}
+
+void SetUp035(int32_t side) {
+    const Vec2 s = UprightAuraPlace(side);
+    const double d = AnimDirection(side), dy[4] = {-128.0, -96.0, 64.0, 96.0};
+    for (int k = 0; k < 4; ++k) {
+        SkillAnimPos[k] = s;
+        const Vec2 spread{float(double(s.x) + 128.0 * d), float(double(s.y) + dy[k])};
+        SkillAnimVel[k] = Vec2{float((double(spread.x) - double(s.x)) / 30.0), float((double(spread.y) - double(s.y)) / 30.0)};
+        SkillAnimAngle[k] = float(PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 255.0f;
+        SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
+    }
+    StartChargeAura(s);
+    EnterFirstPhase();
+}
+
+void Open035(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double size = ActorSize(side);
+    const int f = ++SkillAnimFrame;
+    if (f == 1) {
+        PlaySoundEffect(71);
+        SetDollPose(actor, PoseActing);
+    }
+    GrowChargeAura(float(size), 3.0, 32.0);
+    TurnChargeAura();
+    if (f >= 16)
+        for (int k = 0; k < 4; ++k) MoveSprite(k);
+    if (f >= 46) {
+        PlaySoundEffect(71);
+        const Vec2 t = DollCentre(AnimTarget(side));
         for (int k = 0; k < 4; ++k) {
-            SkillAnimPos[k] = s;
-            const Vec2 spread{float(double(s.x) + 128.0 * d), float(double(s.y) + dy[k])};
-            SkillAnimVel[k] = Vec2{float((double(spread.x) - double(s.x)) / 30.0), float((double(spread.y) - double(s.y)) / 30.0)};
-            SkillAnimAngle[k] = float(PI / 2.0);
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 255.0f;
-            SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
+            const Vec2 aim{t.x, float(double(t.y) + (k % 2 == 0 ? -32.0 : 32.0))};
+            const double a = AimSprite(k, aim, 24.0);
+            SkillAnimAngle[k] = float(PI / 2.0 + a);
+            SkillAnimParamC[k] = 1.0f;
         }
-        StartChargeAura(s);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
+        AdvanceAnimPhase();
     }
-    case 1: {
-        const int f = ++SkillAnimFrame;
-        if (f == 1) {
-            PlaySoundEffect(71);
-            SetDollPose(actor, PoseActing);
-        }
-        GrowChargeAura(float(size), 3.0, 32.0);
-        TurnChargeAura();
-        if (f >= 16)
-            for (int k = 0; k < 4; ++k) MoveSprite(k);
-        if (f >= 46) {
-            PlaySoundEffect(71);
-            const Vec2 t = DollCentre(AnimTarget(side));
-            for (int k = 0; k < 4; ++k) {
-                const Vec2 aim{t.x, float(double(t.y) + (k % 2 == 0 ? -32.0 : 32.0))};
-                const double a = AimSprite(k, aim, 24.0);
-                SkillAnimAngle[k] = float(PI / 2.0 + a);
-                SkillAnimParamC[k] = 1.0f;
-            }
-            AdvanceAnimPhase();
-        }
-        return 1;
+}
+
+void Body035(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (c >= 60) {
+        AdvanceAnimPhase();
+        return;
     }
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 60) {
-            AdvanceAnimPhase();
-            return 1;
+    OncePerCallSound hit;
+    Battler& target = AnimTarget(side);
+    for (int k = 0; k < 4; ++k) {
+        MoveSprite(k);
+        if (SkillAnimParamB[k] == 0.0f && HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0)) {
+            SkillAnimParamB[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(target, PoseHit);
         }
-        OncePerCallSound hit;
-        Battler& target = AnimTarget(side);
-        for (int k = 0; k < 4; ++k) {
-            MoveSprite(k);
-            if (SkillAnimParamB[k] == 0.0f && HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0)) {
-                SkillAnimParamB[k] = 1.0f;
-                hit.Play(68);
-                SetDollPose(target, PoseHit);
-            }
-        }
-        SkillAnimFrame = c + 1;
-        return 1;
     }
-    case 3:
-        SetDollPose(actor, PoseNormal);
-        if (ShrinkChargeAura(float(size), 3.0)) {
-            for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep035(int32_t side) {
+    return ThreePhaseStep(side, SetUp035, Open035, Body035, Close035, true);
 }
 
 void SkillAnimDrawFront035(int32_t) {
@@ -275,49 +279,58 @@ void SkillAnimDrawFront037(int32_t) {
 
 // ================================ Skill 40 ================================================
 
-int SkillAnimStep040(int32_t side) {
+namespace {
+
+void Close040(int32_t side) {
+    Battler& actor = AnimActor(side);
+    actor.tintLevel = float(double(actor.tintLevel) - 8.0);
+    if (actor.tintLevel < 0.0f) {
+        actor.tintLevel = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+    }
+}
+
+void SetUp040(int32_t side) {
     Battler& actor = AnimActor(side);
     const double size = ActorSize(side);
     float& speed = SkillAnimParamA[0];
-    switch (SkillAnimPhase) {
-    case 0:
-        speed = float(size);
-        actor.tintColour = int32_t(MakeColor(255, 0, 0));
-        actor.tintLevel = 0.0f;
-        PlaySoundEffect(29);
-        SetDollPose(actor, PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        actor.spriteX = float(double(actor.spriteX) + double(speed));
-        if (double(actor.spriteX) < -3.0 * size || double(actor.spriteX) > 3.0 * size) speed = -speed;
-        if (SkillAnimFrame < 30) {
-            ++SkillAnimFrame;
-        } else {
-            PlaySoundEffect(32);
-            actor.spriteX = 0.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:
-        actor.tintLevel = float(double(actor.tintLevel) + 8.0);
-        if (actor.tintLevel > 128.0f) {
-            actor.tintLevel = 128.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 3:
-        actor.tintLevel = float(double(actor.tintLevel) - 8.0);
-        if (actor.tintLevel < 0.0f) {
-            actor.tintLevel = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    speed = float(size);
+    actor.tintColour = int32_t(MakeColor(255, 0, 0));
+    actor.tintLevel = 0.0f;
+    PlaySoundEffect(29);
+    SetDollPose(actor, PoseActing);
+    EnterFirstPhase();
+}
+
+void Open040(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double size = ActorSize(side);
+    float& speed = SkillAnimParamA[0];
+    actor.spriteX = float(double(actor.spriteX) + double(speed));
+    if (double(actor.spriteX) < -3.0 * size || double(actor.spriteX) > 3.0 * size) speed = -speed;
+    if (SkillAnimFrame < 30) {
+        ++SkillAnimFrame;
+    } else {
+        PlaySoundEffect(32);
+        actor.spriteX = 0.0f;
+        AdvanceAnimPhase();
     }
+}
+
+void Body040(int32_t side) {
+    Battler& actor = AnimActor(side);
+    actor.tintLevel = float(double(actor.tintLevel) + 8.0);
+    if (actor.tintLevel > 128.0f) {
+        actor.tintLevel = 128.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep040(int32_t side) {
+    return ThreePhaseStep(side, SetUp040, Open040, Body040, Close040);
 }
 
 // ================================ Skill 41 ================================================

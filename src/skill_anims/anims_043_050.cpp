@@ -9,6 +9,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/own_images.h"
 
@@ -26,57 +27,67 @@ void RememberPictureScale(const Battler& actor) {
 }  // namespace
 
 // --- Skill 43 ----------------------------------------------------------------------------------
-int SkillAnimStep043(int32_t side) {
+namespace {
+
+void Close043(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    SetDollPose(actor, PoseNormal);
+    tint -= 4.0;
+    if (tint < 0.0f) {
+        tint = 0.0f;
+        FinishAnimSteps();
+    }
+}
+
+void SetUp043(int32_t side) {
     Battler& actor = AnimActor(side);
     const double s = DollSize(actor);
     float& tint = SkillAnimAlpha[kScreenTintSlot];
     float& spread = SkillAnimScale[0];
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 c = DollCentre(actor);
-        SkillAnimPos[0] = Vec2{c.x, float(double(c.y) - 256.0 * s)};
-        spread = 0.0f;
-        tint = 0.0f;
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        [[fallthrough]];
-    }
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        tint += 4.0;
-        if (tint > 64.0f) tint = 64.0f;
-        if (SkillAnimFrame == 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f < 120) {
-            if (f == 1) PlaySoundEffect(105);
-            if (f <= 31) {
-                spread += s / 30.0;
-                if (spread > s) spread = float(s);
-            } else if (f >= 89) {
-                spread -= s / 30.0;
-                if (spread < 0.0f) {
-                    spread = 0.0f;
-                    SkillAnimFrame = 120;
-                }
-            }
-            return 1;
-        }
+    const Vec2 c = DollCentre(actor);
+    SkillAnimPos[0] = Vec2{c.x, float(double(c.y) - 256.0 * s)};
+    spread = 0.0f;
+    tint = 0.0f;
+    EnterFirstPhase();
+}
+
+void Open043(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+    tint += 4.0;
+    if (tint > 64.0f) tint = 64.0f;
+    if (SkillAnimFrame == 16) AdvanceAnimPhase();
+}
+
+void Body043(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double s = DollSize(actor);
+    float& spread = SkillAnimScale[0];
+    const int f = ++SkillAnimFrame;
+    if (f >= 120) {
         AdvanceAnimPhase();
-        [[fallthrough]];
+        Close043(side);
+        return;
     }
-    case 3:
-        SetDollPose(actor, PoseNormal);
-        tint -= 4.0;
-        if (tint < 0.0f) {
-            tint = 0.0f;
-            FinishAnimSteps();
+    if (f == 1) PlaySoundEffect(105);
+    if (f <= 31) {
+        spread += s / 30.0;
+        if (spread > s) spread = float(s);
+    } else if (f >= 89) {
+        spread -= s / 30.0;
+        if (spread < 0.0f) {
+            spread = 0.0f;
+            SkillAnimFrame = 120;
         }
-        return 1;
-    default:
-        return 0;
     }
+}
+
+}  // namespace
+
+int SkillAnimStep043(int32_t side) {
+    return ThreePhaseStep(side, SetUp043, Open043, Body043, Close043, true);
 }
 
 namespace {

@@ -10,16 +10,19 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 
 namespace {
 
-// The closing of the upright aura: the actor's pose back in its first frame.
-int StandardClose(Battler& actor) {
+// The closing of the upright aura: the actor's pose back in its first frame;
+// once the aura has shrunk away the steps are over.
+void StandardClose(int32_t side) {
+    Battler& actor = AnimActor(side);
     if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
     TurnChargeAura();
-    return ShrinkChargeAura(DollSize(actor), 3.0);
+    if (ShrinkChargeAura(DollSize(actor), 3.0)) FinishAnimSteps();
 }
 
 }  // namespace
@@ -162,52 +165,60 @@ void SkillAnimDrawBack053(int32_t) {
 
 void SkillAnimDrawFront053(int32_t) { DrawSparkleFront(0); }
 
-int SkillAnimStep054(int32_t side) {
+namespace {
+
+void Close054(int32_t side) {
     Battler& actor = AnimActor(side);
     const Battler& target = AnimTarget(side);
     const double t = DollSize(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 ground = GroundAuraPlace(DollCentre(target).x);
-        for (int k = 0; k < 16; ++k) {
-            SkillAnimPos[k] = ground;
-            SkillAnimScale[k] = 0.0f;
-            SkillAnimParamD[k] = k == 0 ? 0.0f : 255.0f;
-        }
-        StartChargeAura(ground);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        [[fallthrough]];
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
+    for (int k = 0; k <= 14; ++k) SkillAnimParamD[k] -= 15.9375;
+    TurnChargeAura();
+    if (ShrinkChargeAura(float(t), 4.0)) FinishAnimSteps();
+}
+
+void SetUp054(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const Vec2 ground = GroundAuraPlace(DollCentre(target).x);
+    for (int k = 0; k < 16; ++k) {
+        SkillAnimPos[k] = ground;
+        SkillAnimScale[k] = 0.0f;
+        SkillAnimParamD[k] = k == 0 ? 0.0f : 255.0f;
     }
-    case 1:
-        ChargeAuraFrame(side, float(t), 4.0, 48.0);
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f < 32) {
-            if (f == 1) PlaySoundEffect(88);
-            TurnChargeAura();
-            ShiftTrail();
-            if (f <= 16) {
-                SkillAnimScale[0] += t / 16.0;
-                if (SkillAnimScale[0] > t) SkillAnimScale[0] = float(t);
-            } else {
-                SkillAnimPos[0].y -= 4.0 * t;
-            }
-            return 1;
-        }
+    StartChargeAura(ground);
+    EnterFirstPhase();
+}
+
+void Open054(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const double t = DollSize(target);
+    ChargeAuraFrame(side, float(t), 4.0, 48.0);
+}
+
+void Body054(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const double t = DollSize(target);
+    const int f = ++SkillAnimFrame;
+    if (f >= 32) {
         AdvanceAnimPhase();
-        [[fallthrough]];
+        Close054(side);
+        return;
     }
-    case 3:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
-        for (int k = 0; k <= 14; ++k) SkillAnimParamD[k] -= 15.9375;
-        TurnChargeAura();
-        if (ShrinkChargeAura(float(t), 4.0)) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+    if (f == 1) PlaySoundEffect(88);
+    TurnChargeAura();
+    ShiftTrail();
+    if (f <= 16) {
+        SkillAnimScale[0] += t / 16.0;
+        if (SkillAnimScale[0] > t) SkillAnimScale[0] = float(t);
+    } else {
+        SkillAnimPos[0].y -= 4.0 * t;
     }
+}
+
+}  // namespace
+
+int SkillAnimStep054(int32_t side) {
+    return ThreePhaseStep(side, SetUp054, Open054, Body054, Close054, true);
 }
 
 void SkillAnimDrawBack054(int32_t) {
@@ -227,55 +238,62 @@ void SkillAnimDrawFront054(int32_t) {
 // Aura A in slot 1000, aura B in slot 1002; their speed in ParamA[1000].
 constexpr int kSecondAura = 1002;
 
-int SkillAnimStep055(int32_t side) {
+namespace {
+
+void Close055(int32_t side) {
     Battler& actor = AnimActor(side);
     const float s = DollSize(actor);
-    switch (SkillAnimPhase) {
-    case 0:
-        StartChargeAura(DollCentre(actor));
-        StartChargeAura(DollCentre(actor), kSecondAura);
-        SkillAnimParamA[kAuraSlot] = float(24.0 * double(s) / 32.0);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        [[fallthrough]];
-    case 1:
-        if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(88);
-            SetDollPose(actor, PoseActing);
-        }
-        SkillAnimPos[kAuraSlot].y += SkillAnimParamA[kAuraSlot];
-        SkillAnimPos[kSecondAura].y -= SkillAnimParamA[kAuraSlot];
-        for (int slot : {kAuraSlot, kSecondAura}) {
-            GrowChargeAura(s, 2.0, 48.0, slot);
-            TurnChargeAura(slot);
-        }
-        if (SkillAnimFrame == 32) AdvanceAnimPhase();
-        return 1;
-    case 2:
-        if (++SkillAnimFrame > 32) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        TurnChargeAura();
-        TurnChargeAura(kSecondAura);
-        return 1;
-    case 3: {
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
-        int closed = 0;
-        for (int slot : {kAuraSlot, kSecondAura}) {
-            TurnChargeAura(slot);
-            SkillAnimScale[slot] -= 2.0 * double(s);
-            if (SkillAnimScale[slot] <= 0.0f) ++closed;
-        }
-        if (closed == 2) {
-            SkillAnimScale[kAuraSlot] = SkillAnimScale[kSecondAura] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
+    int closed = 0;
+    for (int slot : {kAuraSlot, kSecondAura}) {
+        TurnChargeAura(slot);
+        SkillAnimScale[slot] -= 2.0 * double(s);
+        if (SkillAnimScale[slot] <= 0.0f) ++closed;
     }
-    default:
-        return 0;
+    if (closed == 2) {
+        SkillAnimScale[kAuraSlot] = SkillAnimScale[kSecondAura] = 0.0f;
+        FinishAnimSteps();
     }
+}
+
+void SetUp055(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const float s = DollSize(actor);
+    StartChargeAura(DollCentre(actor));
+    StartChargeAura(DollCentre(actor), kSecondAura);
+    SkillAnimParamA[kAuraSlot] = float(24.0 * double(s) / 32.0);
+    EnterFirstPhase();
+}
+
+void Open055(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const float s = DollSize(actor);
+    if (++SkillAnimFrame == 1) {
+        PlaySoundEffect(88);
+        SetDollPose(actor, PoseActing);
+    }
+    SkillAnimPos[kAuraSlot].y += SkillAnimParamA[kAuraSlot];
+    SkillAnimPos[kSecondAura].y -= SkillAnimParamA[kAuraSlot];
+    for (int slot : {kAuraSlot, kSecondAura}) {
+        GrowChargeAura(s, 2.0, 48.0, slot);
+        TurnChargeAura(slot);
+    }
+    if (SkillAnimFrame == 32) AdvanceAnimPhase();
+}
+
+void Body055(int32_t side) {
+    if (++SkillAnimFrame > 32) {
+        AdvanceAnimPhase();
+        return;
+    }
+    TurnChargeAura();
+    TurnChargeAura(kSecondAura);
+}
+
+}  // namespace
+
+int SkillAnimStep055(int32_t side) {
+    return ThreePhaseStep(side, SetUp055, Open055, Body055, Close055, true);
 }
 
 void SkillAnimDrawBack055(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[1]); }
@@ -290,68 +308,64 @@ void SkillAnimDrawFront056(int32_t) { DrawSpriteFront(0, 8, kBlendAdd, SkillEffe
 
 // --- Skill 57: a fan that homes in -----------------------------------------------------------------
 // Diamonds in slots 0-7 (direction ParamA).
-int SkillAnimStep057(int32_t side) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double s = DollSize(actor);
-        const Vec2 start = Muzzle(side);
-        const double aim = AngleTo(start, DollCentre(AnimTarget(side)));
-        for (int k = 0; k < 8; ++k) {
-            const double direction = aim - 7.0 * PI / 16.0 + k * PI / 8.0;
-            SkillAnimPos[k] = start;
-            SkillAnimParamA[k] = float(direction);
-            PolarToVector(SkillAnimVel[k], float(direction), float(3.0 * s));
-            SkillAnimAngle[k] = float(direction + PI / 2.0);
-            SkillAnimScale[k] = float(s / 2.0);
-            SkillAnimAlpha[k] = 0.0f;
-        }
-        StartChargeAura(start);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        [[fallthrough]];
+namespace {
+
+void SetUp057(int32_t side) {
+    const double s = DollSize(AnimActor(side));
+    const Vec2 start = Muzzle(side);
+    const double aim = AngleTo(start, DollCentre(AnimTarget(side)));
+    for (int k = 0; k < 8; ++k) {
+        const double direction = aim - 7.0 * PI / 16.0 + k * PI / 8.0;
+        SkillAnimPos[k] = start;
+        SkillAnimParamA[k] = float(direction);
+        PolarToVector(SkillAnimVel[k], float(direction), float(3.0 * s));
+        SkillAnimAngle[k] = float(direction + PI / 2.0);
+        SkillAnimScale[k] = float(s / 2.0);
+        SkillAnimAlpha[k] = 0.0f;
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f < 90) {
-            OncePerCallSound shown, hit;
-            Battler& target = AnimTarget(side);
-            const Vec2 aimAt = DollCentre(target);
-            TurnChargeAura();
-            for (int k = 0; k < 8; ++k) {
-                if (f <= 9) MoveSprite(k);
-                if (f == 1) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    shown.Play(71);
-                }
-                if (f == 9) {
-                    SkillAnimParamA[k] = float(AngleTo(SkillAnimPos[k], aimAt));
-                    PolarToVector(SkillAnimVel[k], SkillAnimParamA[k], 16.0f);
-                }
-                if (f == 25) {
-                    SkillAnimAngle[k] = float(double(SkillAnimParamA[k]) + PI / 2.0);
-                    shown.Play(71);
-                }
-                if (f >= 25) MoveSprite(k);
-            }
-            PutOutStruckShots(side, 8, hit);
-            return 1;
-        }
-        AdvanceAnimPhase();
-        [[fallthrough]];
-    }
-    case 3:
-        if (SkillAnimFrame == 0)
-            for (int k = 0; k < 8; ++k) SkillAnimAlpha[k] = 0.0f;
-        if (StandardClose(actor)) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+    StartChargeAura(start);
+    EnterFirstPhase();
 }
+
+// The fan's last frame is the closing's first.
+void Close057(int32_t side) {
+    if (SkillAnimFrame == 0)
+        for (int k = 0; k < 8; ++k) SkillAnimAlpha[k] = 0.0f;
+    StandardClose(side);
+}
+
+void Fan057(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    if (f >= 90) {
+        AdvanceAnimPhase();
+        Close057(side);
+        return;
+    }
+    OncePerCallSound shown, hit;
+    const Vec2 aimAt = DollCentre(AnimTarget(side));
+    TurnChargeAura();
+    for (int k = 0; k < 8; ++k) {
+        if (f <= 9) MoveSprite(k);
+        if (f == 1) {
+            SkillAnimAlpha[k] = 255.0f;
+            shown.Play(71);
+        }
+        if (f == 9) {
+            SkillAnimParamA[k] = float(AngleTo(SkillAnimPos[k], aimAt));
+            PolarToVector(SkillAnimVel[k], SkillAnimParamA[k], 16.0f);
+        }
+        if (f == 25) {
+            SkillAnimAngle[k] = float(double(SkillAnimParamA[k]) + PI / 2.0);
+            shown.Play(71);
+        }
+        if (f >= 25) MoveSprite(k);
+    }
+    PutOutStruckShots(side, 8, hit);
+}
+
+}  // namespace
+
+int SkillAnimStep057(int32_t side) { return ChargedShotStep(side, SetUp057, Fan057, Close057, true); }
 
 void SkillAnimDrawFront057(int32_t) {
     BeginAnimDraw();
@@ -360,58 +374,51 @@ void SkillAnimDrawFront057(int32_t) {
     EndAnimDraw();
 }
 
-int SkillAnimStep059(int32_t side) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 start = Muzzle(side);
-        const double aim = AngleTo(start, DollCentre(AnimTarget(side)));
-        for (int k = 0; k < 4; ++k) {
-            const double direction = aim - 3.0 * PI / 32.0 + k * PI / 16.0;
-            Vec2 reach;
-            PolarToVector(reach, float(direction), 960.0f);
-            SkillAnimPos[k] = start;
-            SkillAnimGoal[k] = Vec2{float(double(start.x) + double(reach.x)), float(double(start.y) + double(reach.y))};
-            SkillAnimAngle[k] = float(AngleTo(start, SkillAnimGoal[k]));
-            SkillAnimParamA[k] = 0.0f;
-        }
-        StartChargeAura(start);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        [[fallthrough]];
+namespace {
+
+void SetUp059(int32_t side) {
+    const Vec2 start = Muzzle(side);
+    const double aim = AngleTo(start, DollCentre(AnimTarget(side)));
+    for (int k = 0; k < 4; ++k) {
+        const double direction = aim - 3.0 * PI / 32.0 + k * PI / 16.0;
+        Vec2 reach;
+        PolarToVector(reach, float(direction), 960.0f);
+        SkillAnimPos[k] = start;
+        SkillAnimGoal[k] = Vec2{float(double(start.x) + double(reach.x)), float(double(start.y) + double(reach.y))};
+        SkillAnimAngle[k] = float(AngleTo(start, SkillAnimGoal[k]));
+        SkillAnimParamA[k] = 0.0f;
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f < 90) {
-            SweepBeams(0, 4, f);
-            TurnChargeAura();
-            if (f == 1) PlaySoundEffect(82);
-            if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
-            for (int k = 0; k < 4; ++k) {
-                float& w = SkillAnimParamA[k];
-                if (f < 60) {
-                    w += 4.0;
-                    if (w > 20.0f) w = 20.0f;
-                } else if (f >= 80) {
-                    w -= 2.0;
-                    if (w < 0.0f) w = 0.0f;
-                }
-            }
-            return 1;
-        }
+    StartChargeAura(start);
+    EnterFirstPhase();
+}
+
+// The sweep's last frame is the closing's first.
+void Sweep059(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    if (f >= 90) {
         AdvanceAnimPhase();
-        [[fallthrough]];
+        StandardClose(side);
+        return;
     }
-    case 3:
-        if (StandardClose(actor)) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+    SweepBeams(0, 4, f);
+    TurnChargeAura();
+    if (f == 1) PlaySoundEffect(82);
+    if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
+    for (int k = 0; k < 4; ++k) {
+        float& w = SkillAnimParamA[k];
+        if (f < 60) {
+            w += 4.0;
+            if (w > 20.0f) w = 20.0f;
+        } else if (f >= 80) {
+            w -= 2.0;
+            if (w < 0.0f) w = 0.0f;
+        }
     }
 }
+
+}  // namespace
+
+int SkillAnimStep059(int32_t side) { return ChargedShotStep(side, SetUp059, Sweep059, StandardClose, true); }
 
 void SkillAnimDrawFront059(int32_t) {
     BeginAnimDraw();

@@ -12,6 +12,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/own_images.h"
@@ -31,50 +32,58 @@ int SkillAnimStep060(int32_t side) { return RunLightRing(side, LightRingVariant{
 void SkillAnimDrawFront060(int32_t side) { DrawLightRing(side, SkillEffectSheets.fuda, kBlendAlpha); }
 
 // --- Skills 61 and 62: the rising ring ------------------------------------------------------------
-int SkillAnimStep061(int32_t side) {
+namespace {
+
+void Close061(int32_t side) {
     Battler& actor = AnimActor(side);
     const double s = DollSize(actor);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 ground = GroundAuraPlace(DollCentre(actor).x);
-        for (int k = 0; k < 16; ++k) {
-            SkillAnimPos[k] = ground;
-            SkillAnimScale[k] = 0.0f;
-        }
-        StartChargeAura(ground);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        [[fallthrough]];
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
+    TurnChargeAura();
+    if (ShrinkChargeAura(float(s), 4.0)) FinishAnimSteps();
+}
+
+void SetUp061(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Vec2 ground = GroundAuraPlace(DollCentre(actor).x);
+    for (int k = 0; k < 16; ++k) {
+        SkillAnimPos[k] = ground;
+        SkillAnimScale[k] = 0.0f;
     }
-    case 1:
-        ChargeAuraFrame(side, float(s), 4.0, 48.0);
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f < 64) {
-            if (f == 1) PlaySoundEffect(88);
-            TurnChargeAura();
-            ShiftTrail();
-            float& head = SkillAnimScale[0];
-            if (f <= 16) RaiseTo(head, s / 16.0, s);
-            else if (f <= 32) SkillAnimPos[0].y -= s * 4.0;
-            else {
-                head -= s / 16.0;
-                if (head < 0.0f) head = 0.0f;
-            }
-            return 1;
-        }
+    StartChargeAura(ground);
+    EnterFirstPhase();
+}
+
+void Open061(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double s = DollSize(actor);
+    ChargeAuraFrame(side, float(s), 4.0, 48.0);
+}
+
+void Body061(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double s = DollSize(actor);
+    const int f = ++SkillAnimFrame;
+    if (f >= 64) {
         AdvanceAnimPhase();
-        [[fallthrough]];
+        Close061(side);
+        return;
     }
-    case 3:
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseNormal);
-        TurnChargeAura();
-        if (ShrinkChargeAura(float(s), 4.0)) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+    if (f == 1) PlaySoundEffect(88);
+    TurnChargeAura();
+    ShiftTrail();
+    float& head = SkillAnimScale[0];
+    if (f <= 16) RaiseTo(head, s / 16.0, s);
+    else if (f <= 32) SkillAnimPos[0].y -= s * 4.0;
+    else {
+        head -= s / 16.0;
+        if (head < 0.0f) head = 0.0f;
     }
+}
+
+}  // namespace
+
+int SkillAnimStep061(int32_t side) {
+    return ThreePhaseStep(side, SetUp061, Open061, Body061, Close061, true);
 }
 
 namespace {

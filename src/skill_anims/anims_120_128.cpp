@@ -10,6 +10,7 @@
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
@@ -106,64 +107,67 @@ namespace {
 constexpr int kTufts = 8;
 }  // namespace
 
-int SkillAnimStep121(int32_t side) {
+namespace {
+
+void Close121(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double x = DollCentre(AnimTarget(side)).x;
-        for (int k = 0; k < 8; ++k) {
-            const double bx = x - 96.0 + 6.0 * double(GetRandom(32));
-            const double speed = 4.0 + double(GetRandom(4));
-            SkillAnimPos[k] = Vec2{float(bx), 458.0f};
-            SkillAnimVel[k] = Vec2{0.0f, float(-speed)};
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 255.0f;
-            SkillAnimParamA[k] = SkillAnimParamB[k] = 0.0f;
-            SkillAnimParamC[k] = float(4 * k + 1);
-        }
-        SetUpGrassRow(kTufts, side);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    if (SkillAnimFrame <= 16) {
+        BurnGrassRow(kTufts, -15.9375);
+        ++SkillAnimFrame;
+        return;
     }
-    case 1:
-        SetDollPose(actor, PoseActing);
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp121(int32_t side) {
+    const double x = DollCentre(AnimTarget(side)).x;
+    for (int k = 0; k < 8; ++k) {
+        const double bx = x - 96.0 + 6.0 * double(GetRandom(32));
+        const double speed = 4.0 + double(GetRandom(4));
+        SkillAnimPos[k] = Vec2{float(bx), 458.0f};
+        SkillAnimVel[k] = Vec2{0.0f, float(-speed)};
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 255.0f;
+        SkillAnimParamA[k] = SkillAnimParamB[k] = 0.0f;
+        SkillAnimParamC[k] = float(4 * k + 1);
+    }
+    SetUpGrassRow(kTufts, side);
+    EnterFirstPhase();
+}
+
+void Open121(int32_t side) {
+    Battler& actor = AnimActor(side);
+    SetDollPose(actor, PoseActing);
+    AdvanceAnimPhase();
+}
+
+void Body121(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (c >= 80) {
         AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 80) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        BurnGrassRow(kTufts, 15.9375);
-        OncePerCallSound rise;
-        for (int k = 0; k < 8; ++k) {
-            if (!(double(SkillAnimParamC[k]) < double(c))) continue;
-            MoveSprite(k);
-            CycleBall(k);
-            if (SkillAnimScale[k] == 4.0f) {  // its first moving frame
-                SetDollPose(AnimTarget(side), PoseHit);
-                rise.Play(75);
-            }
-            if (SkillAnimScale[k] > 0.0f) SkillAnimScale[k] -= 0.1;
-            else SkillAnimAlpha[k] = 0.0f;
-        }
-        SkillAnimFrame = c + 1;
-        return 1;
+        return;
     }
-    case 3:
-        if (SkillAnimFrame <= 16) {
-            BurnGrassRow(kTufts, -15.9375);
-            ++SkillAnimFrame;
-            return 1;
+    BurnGrassRow(kTufts, 15.9375);
+    OncePerCallSound rise;
+    for (int k = 0; k < 8; ++k) {
+        if (!(double(SkillAnimParamC[k]) < double(c))) continue;
+        MoveSprite(k);
+        CycleBall(k);
+        if (SkillAnimScale[k] == 4.0f) {  // its first moving frame
+            SetDollPose(AnimTarget(side), PoseHit);
+            rise.Play(75);
         }
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+        if (SkillAnimScale[k] > 0.0f) SkillAnimScale[k] -= 0.1;
+        else SkillAnimAlpha[k] = 0.0f;
     }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep121(int32_t side) {
+    return ThreePhaseStep(side, SetUp121, Open121, Body121, Close121);
 }
 
 void SkillAnimDrawFront121(int32_t side) {
@@ -302,35 +306,39 @@ void SkillAnimDrawFront125(int32_t) { DrawSpriteList(3, SkillEffectSheets.hinota
 
 // ================================ Skill 126 ===============================================
 
-int SkillAnimStep126(int32_t side) {
+namespace {
+
+void Close126(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpFireBubbles(0, side);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        SetDollPose(actor, PoseActing);
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp126(int32_t side) {
+    SetUpFireBubbles(0, side);
+    EnterFirstPhase();
+}
+
+void Open126(int32_t side) {
+    Battler& actor = AnimActor(side);
+    SetDollPose(actor, PoseActing);
+    AdvanceAnimPhase();
+}
+
+void Body126(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (c >= 180) {
         AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 180) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        FireBubblesFrame(0, side, c);
-        SkillAnimFrame = c + 1;
-        return 1;
+        return;
     }
-    case 3:
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+    FireBubblesFrame(0, side, c);
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep126(int32_t side) {
+    return ThreePhaseStep(side, SetUp126, Open126, Body126, Close126);
 }
 
 void SkillAnimDrawFront126(int32_t) {

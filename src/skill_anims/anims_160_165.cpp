@@ -11,6 +11,7 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/own_images.h"
 
@@ -39,100 +40,103 @@ void MoveColumn(int count, double fall) {
 }
 }  // namespace
 
-int SkillAnimStep160(int32_t side) {
-    Battler& target = AnimTarget(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target);
-        const double st = DollSize(target);
-        for (int k = 0; k < 4; ++k) {
-            SkillAnimPos[k] = Vec2{float(double(t.x) + st * double(GetRandom(30) - 15)), -128.0f};
-            SkillAnimVel[k] = Vec2{0.0f, 16.0f};
-            SkillAnimAngle[k] = float(PI);
-            SkillAnimScale[k] = 2.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = float(10 * k);
-            SkillAnimParamB[k] = SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;
-            const int s = kSplash + k;
-            SkillAnimPos[s] = Vec2{0.0f, 570.0f};
-            SkillAnimScale[s] = 8.0f;
-            SkillAnimAlpha[s] = 0.0f;
-            SkillAnimParamB[s] = SkillAnimParamC[s] = SkillAnimParamD[s] = 0.0f;
-        }
-        for (int j = 0; j < 8; ++j) SkillAnimPos[kColumn + j] = Vec2{480.0f, float(278 - 512 * j)};
-        SkillAnimScale[kColumn] = 4.0f;
+namespace {
+
+void Close160(int32_t side) {
+    MoveColumn(8, 16.0);
+    SkillAnimAlpha[kColumn] -= kFadeStep;
+    if (SkillAnimAlpha[kColumn] <= 0.0f) {
         SkillAnimAlpha[kColumn] = 0.0f;
-        SkillAnimParamA[kFinished] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+        SetDollPose(AnimActor(side), PoseNormal);
+        FinishAnimSteps();
     }
-    case 1:
-        MoveColumn(8, 16.0);
-        if (RaiseLevel(SkillAnimAlpha[kColumn], kFadeStep) || SkillAnimAlpha[kColumn] >= 255.0f) {
-            SetDollPose(AnimActor(side), PoseActing);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 120) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        MoveColumn(8, 16.0);
-        OncePerCallSound launch, hit, splash;
-        for (int k = 0; k < 4; ++k) {
-            if (double(SkillAnimParamA[k]) <= double(c)) {
-                if (c == int(SkillAnimParamA[k])) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    launch.Play(89);
-                }
-                if (AdvanceCellTimer(SkillAnimParamC[k], SkillAnimParamB[k]) && SkillAnimParamB[k] >= 3.0f)
-                    SkillAnimParamB[k] = 0.0f;
-                if (SkillAnimParamD[k] == 0.0f) {
-                    SkillAnimPos[k].y += 16.0;
-                } else {
-                    LowerLevel(SkillAnimAlpha[k], 15.9375);
-                }
-                if (SkillAnimParamD[k] == 0.0f && double(SkillAnimPos[k].y) > kGroundLine - 28.0 * SkillAnimScale[k]) {
-                    SkillAnimParamD[k] = 1.0f;
-                    SkillAnimPos[kSplash + k] = Vec2{SkillAnimPos[k].x, 570.0f};
-                    SkillAnimParamD[kSplash + k] = 1.0f;
-                    hit.Play(68);
-                    SetDollPose(target, PoseHit);
-                }
-            }
-            const int s = kSplash + k;
-            if (SkillAnimParamD[s] == 1.0f) {
-                splash.Play(98);
-                SkillAnimAlpha[s] = 255.0f;
-                SkillAnimParamD[s] = 2.0f;
-            }
-            if (SkillAnimParamD[s] == 2.0f) {
-                AdvanceCellTimer(SkillAnimParamC[s], SkillAnimParamB[s]);
-                if (SkillAnimParamB[s] >= 7.0f && SkillAnimAlpha[s] != 0.0f) {
-                    SkillAnimAlpha[s] = 0.0f;
-                    SkillAnimParamD[s] = 3.0f;
-                    SkillAnimParamA[kFinished] += 1.0;
-                }
-            }
-        }
-        SkillAnimFrame = SkillAnimParamA[kFinished] >= 4.0f ? 255 : c + 1;
-        return 1;
+}
+
+void SetUp160(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const Vec2 t = DollCentre(target);
+    const double st = DollSize(target);
+    for (int k = 0; k < 4; ++k) {
+        SkillAnimPos[k] = Vec2{float(double(t.x) + st * double(GetRandom(30) - 15)), -128.0f};
+        SkillAnimVel[k] = Vec2{0.0f, 16.0f};
+        SkillAnimAngle[k] = float(PI);
+        SkillAnimScale[k] = 2.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamA[k] = float(10 * k);
+        SkillAnimParamB[k] = SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;
+        const int s = kSplash + k;
+        SkillAnimPos[s] = Vec2{0.0f, 570.0f};
+        SkillAnimScale[s] = 8.0f;
+        SkillAnimAlpha[s] = 0.0f;
+        SkillAnimParamB[s] = SkillAnimParamC[s] = SkillAnimParamD[s] = 0.0f;
     }
-    case 3:
-        MoveColumn(8, 16.0);
-        SkillAnimAlpha[kColumn] -= kFadeStep;
-        if (SkillAnimAlpha[kColumn] <= 0.0f) {
-            SkillAnimAlpha[kColumn] = 0.0f;
-            SetDollPose(AnimActor(side), PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    for (int j = 0; j < 8; ++j) SkillAnimPos[kColumn + j] = Vec2{480.0f, float(278 - 512 * j)};
+    SkillAnimScale[kColumn] = 4.0f;
+    SkillAnimAlpha[kColumn] = 0.0f;
+    SkillAnimParamA[kFinished] = 0.0f;
+    EnterFirstPhase();
+}
+
+void Open160(int32_t side) {
+    MoveColumn(8, 16.0);
+    if (RaiseLevel(SkillAnimAlpha[kColumn], kFadeStep) || SkillAnimAlpha[kColumn] >= 255.0f) {
+        SetDollPose(AnimActor(side), PoseActing);
+        AdvanceAnimPhase();
     }
+}
+
+void Body160(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const int c = SkillAnimFrame;
+    if (c >= 120) {
+        AdvanceAnimPhase();
+        return;
+    }
+    MoveColumn(8, 16.0);
+    OncePerCallSound launch, hit, splash;
+    for (int k = 0; k < 4; ++k) {
+        if (double(SkillAnimParamA[k]) <= double(c)) {
+            if (c == int(SkillAnimParamA[k])) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(89);
+            }
+            if (AdvanceCellTimer(SkillAnimParamC[k], SkillAnimParamB[k]) && SkillAnimParamB[k] >= 3.0f)
+                SkillAnimParamB[k] = 0.0f;
+            if (SkillAnimParamD[k] == 0.0f) {
+                SkillAnimPos[k].y += 16.0;
+            } else {
+                LowerLevel(SkillAnimAlpha[k], 15.9375);
+            }
+            if (SkillAnimParamD[k] == 0.0f && double(SkillAnimPos[k].y) > kGroundLine - 28.0 * SkillAnimScale[k]) {
+                SkillAnimParamD[k] = 1.0f;
+                SkillAnimPos[kSplash + k] = Vec2{SkillAnimPos[k].x, 570.0f};
+                SkillAnimParamD[kSplash + k] = 1.0f;
+                hit.Play(68);
+                SetDollPose(target, PoseHit);
+            }
+        }
+        const int s = kSplash + k;
+        if (SkillAnimParamD[s] == 1.0f) {
+            splash.Play(98);
+            SkillAnimAlpha[s] = 255.0f;
+            SkillAnimParamD[s] = 2.0f;
+        }
+        if (SkillAnimParamD[s] == 2.0f) {
+            AdvanceCellTimer(SkillAnimParamC[s], SkillAnimParamB[s]);
+            if (SkillAnimParamB[s] >= 7.0f && SkillAnimAlpha[s] != 0.0f) {
+                SkillAnimAlpha[s] = 0.0f;
+                SkillAnimParamD[s] = 3.0f;
+                SkillAnimParamA[kFinished] += 1.0;
+            }
+        }
+    }
+    SkillAnimFrame = SkillAnimParamA[kFinished] >= 4.0f ? 255 : c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep160(int32_t side) {
+    return ThreePhaseStep(side, SetUp160, Open160, Body160, Close160);
 }
 
 void SkillAnimDrawBack160(int32_t) {
@@ -168,82 +172,88 @@ void SlideBand(double d) {
 }
 }  // namespace
 
-int SkillAnimStep161(int32_t side) {
+namespace {
+
+void Close161(int32_t side) {
     const Battler& actor = AnimActor(side);
     const double d = AnimDirection(side), sa = DollSize(actor);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-        const double st = DollSize(AnimTarget(side));
-        for (int i = 0; i < kJets / 2; ++i)
-            for (int j = 0; j < 2; ++j) {
-                const int k = 2 * i + j;
-                SkillAnimPos[k] = Vec2{float(double(a.x) + sa * 32.0 * d), float(double(t.y) - 16.0 * st + 32.0 * st * j)};
-                SkillAnimVel[k] = Vec2{float(46.0 * d), 0.0f};
-                SkillAnimAngle[k] = float(d * PI / 2.0);
-                SkillAnimScale[k] = 2.0f;
-                SkillAnimAlpha[k] = 0.0f;
-                SkillAnimParamA[k] = float(4 * i);
-                SkillAnimParamB[k] = SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;
-            }
-        StartChargeAura(UprightAuraPlace(side));
-        SkillAnimPos[kBand] = Vec2{480.0f, 278.0f};
-        SkillAnimPos[kBand + 1] = Vec2{float(480.0 - 1080.0 * d), 278.0f};
-        SkillAnimScale[kBand] = 4.0f;
+    TurnChargeAura();
+    const int radiusOut = ShrinkChargeAura(float(sa), 3.0);
+    SlideBand(d);
+    LowerLevel(SkillAnimAlpha[kBand], kFadeStep);
+    if (radiusOut && SkillAnimAlpha[kBand] <= 0.0f) {
         SkillAnimAlpha[kBand] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+        SetDollPose(AnimActor(side), PoseNormal);
+        FinishAnimSteps();
     }
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
-        GrowChargeAura(float(sa), 3.0, 32.0);
-        TurnChargeAura();
-        SlideBand(d);
-        if (RaiseLevel(SkillAnimAlpha[kBand], kFadeStep) || SkillAnimAlpha[kBand] >= 255.0f) AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 120) {
-            AdvanceAnimPhase();
-            return 1;
+}
+
+void SetUp161(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const double d = AnimDirection(side), sa = DollSize(actor);
+    const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+    const double st = DollSize(AnimTarget(side));
+    for (int i = 0; i < kJets / 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const int k = 2 * i + j;
+            SkillAnimPos[k] = Vec2{float(double(a.x) + sa * 32.0 * d), float(double(t.y) - 16.0 * st + 32.0 * st * j)};
+            SkillAnimVel[k] = Vec2{float(46.0 * d), 0.0f};
+            SkillAnimAngle[k] = float(d * PI / 2.0);
+            SkillAnimScale[k] = 2.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamA[k] = float(4 * i);
+            SkillAnimParamB[k] = SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;
         }
-        TurnChargeAura();
-        SlideBand(d);
-        OncePerCallSound launch, hit;
-        for (int k = 0; k < kJets; ++k) {
-            if (double(SkillAnimParamA[k]) > double(c)) continue;
-            MoveSprite(k);
-            if (AdvanceCellTimer(SkillAnimParamC[k], SkillAnimParamB[k]) && SkillAnimParamB[k] >= 3.0f)
-                SkillAnimParamB[k] = 0.0f;
-            if (c == int(SkillAnimParamA[k])) {
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(92);
-            }
-            if (SkillAnimParamD[k] == 0.0f && HitsTarget(side, k)) {
-                SkillAnimParamD[k] = 1.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
+    StartChargeAura(UprightAuraPlace(side));
+    SkillAnimPos[kBand] = Vec2{480.0f, 278.0f};
+    SkillAnimPos[kBand + 1] = Vec2{float(480.0 - 1080.0 * d), 278.0f};
+    SkillAnimScale[kBand] = 4.0f;
+    SkillAnimAlpha[kBand] = 0.0f;
+    EnterFirstPhase();
+}
+
+void Open161(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const double d = AnimDirection(side), sa = DollSize(actor);
+    if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
+    GrowChargeAura(float(sa), 3.0, 32.0);
+    TurnChargeAura();
+    SlideBand(d);
+    if (RaiseLevel(SkillAnimAlpha[kBand], kFadeStep) || SkillAnimAlpha[kBand] >= 255.0f) AdvanceAnimPhase();
+}
+
+void Body161(int32_t side) {
+    const double d = AnimDirection(side);
+    const int c = SkillAnimFrame;
+    if (c >= 120) {
+        AdvanceAnimPhase();
+        return;
+    }
+    TurnChargeAura();
+    SlideBand(d);
+    OncePerCallSound launch, hit;
+    for (int k = 0; k < kJets; ++k) {
+        if (double(SkillAnimParamA[k]) > double(c)) continue;
+        MoveSprite(k);
+        if (AdvanceCellTimer(SkillAnimParamC[k], SkillAnimParamB[k]) && SkillAnimParamB[k] >= 3.0f)
+            SkillAnimParamB[k] = 0.0f;
+        if (c == int(SkillAnimParamA[k])) {
+            SkillAnimAlpha[k] = 255.0f;
+            launch.Play(92);
         }
-        SkillAnimFrame = c + 1;
-        return 1;
-    }
-    case 3: {
-        TurnChargeAura();
-        const int radiusOut = ShrinkChargeAura(float(sa), 3.0);
-        SlideBand(d);
-        LowerLevel(SkillAnimAlpha[kBand], kFadeStep);
-        if (radiusOut && SkillAnimAlpha[kBand] <= 0.0f) {
-            SkillAnimAlpha[kBand] = 0.0f;
-            SetDollPose(AnimActor(side), PoseNormal);
-            FinishAnimSteps();
+        if (SkillAnimParamD[k] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamD[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
-        return 1;
     }
-    default:
-        return 0;
-    }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep161(int32_t side) {
+    return ThreePhaseStep(side, SetUp161, Open161, Body161, Close161);
 }
 
 void SkillAnimDrawBack161(int32_t side) {
@@ -346,43 +356,46 @@ void SkillAnimDrawFront162(int32_t) {
     EndAnimDraw();
 }
 
-int SkillAnimStep163(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        NeedleRainSetUp(side);
+namespace {
+
+void Close163(int32_t side) {
+    if (double(Tint()) - 4.0 > 0.0) {
+        Tint() -= 4.0;
+    } else {
         Tint() = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
-        Tint() += 4.0;
-        if (Tint() >= 64.0f) {
-            Tint() = 64.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c >= 180) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        NeedleRainFrame(side, c);
-        return 1;
+        SetDollPose(AnimActor(side), PoseNormal);
+        FinishAnimSteps();
     }
-    case 3:
-        if (double(Tint()) - 4.0 > 0.0) {
-            Tint() -= 4.0;
-        } else {
-            Tint() = 0.0f;
-            SetDollPose(AnimActor(side), PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+}
+
+void SetUp163(int32_t side) {
+    NeedleRainSetUp(side);
+    Tint() = 0.0f;
+    EnterFirstPhase();
+}
+
+void Open163(int32_t side) {
+    if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
+    Tint() += 4.0;
+    if (Tint() >= 64.0f) {
+        Tint() = 64.0f;
+        AdvanceAnimPhase();
     }
+}
+
+void Body163(int32_t side) {
+    const int c = ++SkillAnimFrame;
+    if (c >= 180) {
+        AdvanceAnimPhase();
+        return;
+    }
+    NeedleRainFrame(side, c);
+}
+
+}  // namespace
+
+int SkillAnimStep163(int32_t side) {
+    return ThreePhaseStep(side, SetUp163, Open163, Body163, Close163);
 }
 
 void SkillAnimDrawFront163(int32_t) {

@@ -13,6 +13,7 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
@@ -33,76 +34,83 @@ namespace {
 constexpr int kGeyserPuddle = 50;
 }
 
-int SkillAnimStep166(int32_t side) {
+namespace {
+
+void Close166(int32_t side) {
     Battler& target = AnimTarget(side);
     const double st = DollSize(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target);
-        SkillAnimPos[0] = Vec2{t.x, 369.0f};
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimParamA[0] = 30.0f;
-        SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
-        SkillAnimParamD[0] = -32.0f;
-        SkillAnimPos[kGeyserPuddle] = Vec2{t.x, float(kGroundLine)};
-        SkillAnimScale[kGeyserPuddle] = 0.0f;
-        SkillAnimAlpha[kGeyserPuddle] = 255.0f;
-        SkillAnimParamA[kGeyserPuddle] = float(st);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    SetDollPose(AnimActor(side), PoseNormal);
+    SkillAnimScale[kGeyserPuddle] -= st / 30.0;
+    if (SkillAnimScale[kGeyserPuddle] <= 0.0f) {
+        SkillAnimAlpha[kGeyserPuddle] = 0.0f;
+        FinishAnimSteps();
     }
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimScale[kGeyserPuddle] += st / 30.0;
-        if (double(SkillAnimScale[kGeyserPuddle]) >= st) {
-            SkillAnimScale[kGeyserPuddle] = float(st);
-            SkillAnimAlpha[0] = 255.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c > 179) {
-            target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
-            AdvanceAnimPhase();
-            return 1;
-        }
-        if (c < 30) {
-            SkillAnimFrame = c + 1;
-            return 1;
-        }
-        if (c == 30) PlaySoundEffect(98);
-        SkillAnimParamB[0] += 1.0;
-        if (SkillAnimParamB[0] >= 4.0f) {
-            SkillAnimParamB[0] = 0.0f;
-            SkillAnimParamC[0] += 1.0;
-            if (SkillAnimParamC[0] >= 9.0f) SkillAnimParamC[0] = SkillAnimAlpha[0] = 0.0f;
-        }
-        SetDollPose(target, PoseHit);
-        target.spriteY += double(SkillAnimParamD[0]);
-        SkillAnimParamD[0] += 1.0;
+}
+
+void SetUp166(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double st = DollSize(target);
+    const Vec2 t = DollCentre(target);
+    SkillAnimPos[0] = Vec2{t.x, 369.0f};
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimParamA[0] = 30.0f;
+    SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
+    SkillAnimParamD[0] = -32.0f;
+    SkillAnimPos[kGeyserPuddle] = Vec2{t.x, float(kGroundLine)};
+    SkillAnimScale[kGeyserPuddle] = 0.0f;
+    SkillAnimAlpha[kGeyserPuddle] = 255.0f;
+    SkillAnimParamA[kGeyserPuddle] = float(st);
+    EnterFirstPhase();
+}
+
+void Open166(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double st = DollSize(target);
+    if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
+    SkillAnimScale[kGeyserPuddle] += st / 30.0;
+    if (double(SkillAnimScale[kGeyserPuddle]) >= st) {
+        SkillAnimScale[kGeyserPuddle] = float(st);
+        SkillAnimAlpha[0] = 255.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+void Body166(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const int c = SkillAnimFrame;
+    if (c > 179) {
+        target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
+        AdvanceAnimPhase();
+        return;
+    }
+    if (c < 30) {
         SkillAnimFrame = c + 1;
-        if (target.spriteY <= 0.0f) {
-            target.spriteAngle -= PI / 18.0;
-        } else {
-            target.spriteY = 0.0f;
-            SkillAnimFrame = 255;
-        }
-        return 1;
+        return;
     }
-    case 3:
-        SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimScale[kGeyserPuddle] -= st / 30.0;
-        if (SkillAnimScale[kGeyserPuddle] <= 0.0f) {
-            SkillAnimAlpha[kGeyserPuddle] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    if (c == 30) PlaySoundEffect(98);
+    SkillAnimParamB[0] += 1.0;
+    if (SkillAnimParamB[0] >= 4.0f) {
+        SkillAnimParamB[0] = 0.0f;
+        SkillAnimParamC[0] += 1.0;
+        if (SkillAnimParamC[0] >= 9.0f) SkillAnimParamC[0] = SkillAnimAlpha[0] = 0.0f;
     }
+    SetDollPose(target, PoseHit);
+    target.spriteY += double(SkillAnimParamD[0]);
+    SkillAnimParamD[0] += 1.0;
+    SkillAnimFrame = c + 1;
+    if (target.spriteY <= 0.0f) {
+        target.spriteAngle -= PI / 18.0;
+    } else {
+        target.spriteY = 0.0f;
+        SkillAnimFrame = kPhaseOver;
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep166(int32_t side) {
+    return ThreePhaseStep(side, SetUp166, Open166, Body166, Close166);
 }
 
 void SkillAnimDrawBack166(int32_t) {
@@ -121,59 +129,55 @@ void SkillAnimDrawFront166(int32_t) {
 // ================================ Skill 167 ===============================================
 // Shots 0-2: ParamB launch frame, ParamC hit, ParamD splash timer, ParamF cell.
 
+namespace {
+
+void SetUp167(int32_t side) {
+    SetUpLobbedShots(side, 6.0, 16, 0);
+    EnterFirstPhase();
+}
+
+void Lobs167(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (c >= 180) {
+        AdvanceAnimPhase();
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int i = 0; i < 3; ++i) {
+        if (double(c) >= double(SkillAnimParamB[i])) {
+            if (c == int(SkillAnimParamB[i])) {
+                SkillAnimAlpha[i] = 255.0f;
+                launch.Play(102);
+            }
+            if (SkillAnimParamC[i] == 0.0f) {
+                FlyLobbed(i);
+            } else {
+                SkillAnimParamD[i] += 1.0;
+                if (SkillAnimParamD[i] >= 4.0f) {
+                    SkillAnimParamD[i] = 0.0f;
+                    SkillAnimParamF[i] += 1.0;
+                    if (SkillAnimParamF[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        GroundBounce(i);
+        if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
+            SkillAnimParamC[i] = 1.0f;
+            hit.Play(12);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    }
+    SkillAnimFrame = c + 1;
+    if (SkillAnimAlpha[0] <= 0.0f && SkillAnimAlpha[1] <= 0.0f && SkillAnimAlpha[2] <= 0.0f) SkillAnimFrame = kPhaseOver;
+}
+
+}  // namespace
+
 int SkillAnimStep167(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpLobbedShots(side, 6.0, 16, 0);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 180) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int i = 0; i < 3; ++i) {
-            if (double(c) >= double(SkillAnimParamB[i])) {
-                if (c == int(SkillAnimParamB[i])) {
-                    SkillAnimAlpha[i] = 255.0f;
-                    launch.Play(102);
-                }
-                if (SkillAnimParamC[i] == 0.0f) {
-                    FlyLobbed(i);
-                } else {
-                    SkillAnimParamD[i] += 1.0;
-                    if (SkillAnimParamD[i] >= 4.0f) {
-                        SkillAnimParamD[i] = 0.0f;
-                        SkillAnimParamF[i] += 1.0;
-                        if (SkillAnimParamF[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
-                    }
-                }
-            }
-        }
-        for (int i = 0; i < 3; ++i) {
-            GroundBounce(i);
-            if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
-                SkillAnimParamC[i] = 1.0f;
-                hit.Play(12);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-        SkillAnimFrame = c + 1;
-        if (SkillAnimAlpha[0] <= 0.0f && SkillAnimAlpha[1] <= 0.0f && SkillAnimAlpha[2] <= 0.0f) SkillAnimFrame = 255;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp167, Lobs167, [](int32_t s) { StandardFadePhase(s, 0, 3); });
 }
 
 void SkillAnimDrawFront167(int32_t) {
@@ -274,46 +278,50 @@ void FallCurtain() {
 }
 }  // namespace
 
-int SkillAnimStep170(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int k = 0; k < 6; ++k) SkillAnimPos[k] = Vec2{480.0f, float(278 - 880 * k)};
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimPos[kBackCurtain] = Vec2{480.0f, 278.0f};
-        SkillAnimScale[kBackCurtain] = 4.0f;
-        SkillAnimAlpha[kBackCurtain] = 0.0f;
-        PlaySoundEffect(146);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        FallCurtain();
-        SkillAnimAlpha[0] += 8.5;
-        SkillAnimAlpha[kBackCurtain] += 8.5;
-        if (SkillAnimAlpha[0] >= 255.0f && SkillAnimAlpha[kBackCurtain] >= 255.0f) {
-            SkillAnimAlpha[0] = SkillAnimAlpha[kBackCurtain] = 255.0f;
-            SetDollPose(AnimActor(side), PoseActing);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:
-        FallCurtain();
-        if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
-        return 1;
-    case 3:
-        FallCurtain();
-        SkillAnimAlpha[0] -= 8.5;
-        SkillAnimAlpha[kBackCurtain] -= 8.5;
-        if (SkillAnimAlpha[0] <= 0.0f && SkillAnimAlpha[kBackCurtain] <= 0.0f) {
-            SkillAnimAlpha[0] = SkillAnimAlpha[kBackCurtain] = 0.0f;
-            SetDollPose(AnimActor(side), PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+namespace {
+
+void Close170(int32_t side) {
+    FallCurtain();
+    SkillAnimAlpha[0] -= 8.5;
+    SkillAnimAlpha[kBackCurtain] -= 8.5;
+    if (SkillAnimAlpha[0] <= 0.0f && SkillAnimAlpha[kBackCurtain] <= 0.0f) {
+        SkillAnimAlpha[0] = SkillAnimAlpha[kBackCurtain] = 0.0f;
+        SetDollPose(AnimActor(side), PoseNormal);
+        FinishAnimSteps();
     }
+}
+
+void SetUp170(int32_t side) {
+    for (int k = 0; k < 6; ++k) SkillAnimPos[k] = Vec2{480.0f, float(278 - 880 * k)};
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimPos[kBackCurtain] = Vec2{480.0f, 278.0f};
+    SkillAnimScale[kBackCurtain] = 4.0f;
+    SkillAnimAlpha[kBackCurtain] = 0.0f;
+    PlaySoundEffect(146);
+    EnterFirstPhase();
+}
+
+void Open170(int32_t side) {
+    FallCurtain();
+    SkillAnimAlpha[0] += 8.5;
+    SkillAnimAlpha[kBackCurtain] += 8.5;
+    if (SkillAnimAlpha[0] >= 255.0f && SkillAnimAlpha[kBackCurtain] >= 255.0f) {
+        SkillAnimAlpha[0] = SkillAnimAlpha[kBackCurtain] = 255.0f;
+        SetDollPose(AnimActor(side), PoseActing);
+        AdvanceAnimPhase();
+    }
+}
+
+void Body170(int32_t side) {
+    FallCurtain();
+    if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep170(int32_t side) {
+    return ThreePhaseStep(side, SetUp170, Open170, Body170, Close170);
 }
 
 void SkillAnimDrawBack170(int32_t) {
@@ -334,43 +342,47 @@ void SkillAnimDrawFront170(int32_t) {
 
 // ================================ Skill 171 ===============================================
 
-int SkillAnimStep171(int32_t side) {
+namespace {
+
+void Close171(int32_t side) {
+    SetDollPose(AnimActor(side), PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp171(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int i = 0; i < 10; ++i) {
-            SkillAnimPos[i] = Vec2{float(480.0 - 1024.0 * d + 256.0 * i * d), 424.0f};
-            SkillAnimVel[i] = Vec2{float(-8.0 * d), 8.0f};
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = 0.0f;
-        }
-        PlaySoundEffect(144);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        if (SkillAnimFrame >= 16) {
-            SetDollPose(AnimActor(side), PoseActing);
-            AdvanceAnimPhase();
-            return 1;
-        }
-        for (int i = 0; i < 10; ++i) {
-            SkillAnimAlpha[i] += 12.75;
-            if (SkillAnimAlpha[i] > 204.0f) SkillAnimAlpha[i] = 204.0f;
-        }
-        ++SkillAnimFrame;
-        return 1;
-    case 2:
-        for (int i = 0; i < 10; ++i) MoveSprite(i);
-        if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
-        return 1;
-    case 3:
-        SetDollPose(AnimActor(side), PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+    for (int i = 0; i < 10; ++i) {
+        SkillAnimPos[i] = Vec2{float(480.0 - 1024.0 * d + 256.0 * i * d), 424.0f};
+        SkillAnimVel[i] = Vec2{float(-8.0 * d), 8.0f};
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
     }
+    PlaySoundEffect(144);
+    EnterFirstPhase();
+}
+
+void Open171(int32_t side) {
+    if (SkillAnimFrame >= 16) {
+        SetDollPose(AnimActor(side), PoseActing);
+        AdvanceAnimPhase();
+        return;
+    }
+    for (int i = 0; i < 10; ++i) {
+        SkillAnimAlpha[i] += 12.75;
+        if (SkillAnimAlpha[i] > 204.0f) SkillAnimAlpha[i] = 204.0f;
+    }
+    ++SkillAnimFrame;
+}
+
+void Body171(int32_t side) {
+    for (int i = 0; i < 10; ++i) MoveSprite(i);
+    if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep171(int32_t side) {
+    return ThreePhaseStep(side, SetUp171, Open171, Body171, Close171);
 }
 
 void SkillAnimDrawBack171(int32_t) {
@@ -398,54 +410,59 @@ constexpr int kPool = 100;
 constexpr int kPoolSecond = 101;
 }  // namespace
 
-int SkillAnimStep173(int32_t side) {
+namespace {
+
+void Close173(int32_t side) {
     const double st = DollSize(AnimTarget(side));
-    switch (SkillAnimPhase) {
-    case 0:
-        SkillAnimPos[kPool] = Vec2{DollCentre(AnimTarget(side)).x, float(kGroundLine)};
-        SkillAnimScale[kPool] = 0.0f;
-        SkillAnimAlpha[kPool] = 255.0f;
-        SkillAnimAlpha[kPoolSecond] = 0.0f;
-        SkillAnimParamB[kPool] = SkillAnimParamC[kPool] = SkillAnimParamD[kPool] = 0.0f;
-        SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        SkillAnimScale[kPool] += st / 30.0;
-        if (double(SkillAnimScale[kPool]) >= st) {
-            SkillAnimScale[kPool] = float(st);
-            PlaySoundEffect(98);
-            SkillAnimParamD[kPool] = 255.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:
-        if (SkillAnimFrame >= 90) {
-            SetDollPose(AnimActor(side), PoseNormal);
-            AdvanceAnimPhase();
-            return 1;
-        }
-        if (SkillAnimParamB[kPool] < 2.0f) {
-            SkillAnimParamC[kPool] += 1.0;
-            if (SkillAnimParamC[kPool] >= 10.0f) {
-                SkillAnimParamC[kPool] = 0.0f;
-                SkillAnimParamB[kPool] += 1.0;
-            }
-        }
-        if (SkillAnimAlpha[kPoolSecond] < 128.0f) SkillAnimAlpha[kPoolSecond] += 128.0f / 90.0f;
-        ++SkillAnimFrame;
-        return 1;
-    case 3:
-        SkillAnimScale[kPool] -= st / 30.0;
-        if (SkillAnimScale[kPool] <= 0.0f) {
-            SkillAnimParamD[kPool] = SkillAnimAlpha[kPool] = SkillAnimAlpha[kPoolSecond] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    SkillAnimScale[kPool] -= st / 30.0;
+    if (SkillAnimScale[kPool] <= 0.0f) {
+        SkillAnimParamD[kPool] = SkillAnimAlpha[kPool] = SkillAnimAlpha[kPoolSecond] = 0.0f;
+        FinishAnimSteps();
     }
+}
+
+void SetUp173(int32_t side) {
+    SkillAnimPos[kPool] = Vec2{DollCentre(AnimTarget(side)).x, float(kGroundLine)};
+    SkillAnimScale[kPool] = 0.0f;
+    SkillAnimAlpha[kPool] = 255.0f;
+    SkillAnimAlpha[kPoolSecond] = 0.0f;
+    SkillAnimParamB[kPool] = SkillAnimParamC[kPool] = SkillAnimParamD[kPool] = 0.0f;
+    SetDollPose(AnimActor(side), PoseActing);
+    EnterFirstPhase();
+}
+
+void Open173(int32_t side) {
+    const double st = DollSize(AnimTarget(side));
+    SkillAnimScale[kPool] += st / 30.0;
+    if (double(SkillAnimScale[kPool]) >= st) {
+        SkillAnimScale[kPool] = float(st);
+        PlaySoundEffect(98);
+        SkillAnimParamD[kPool] = 255.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+void Body173(int32_t side) {
+    if (SkillAnimFrame >= 90) {
+        SetDollPose(AnimActor(side), PoseNormal);
+        AdvanceAnimPhase();
+        return;
+    }
+    if (SkillAnimParamB[kPool] < 2.0f) {
+        SkillAnimParamC[kPool] += 1.0;
+        if (SkillAnimParamC[kPool] >= 10.0f) {
+            SkillAnimParamC[kPool] = 0.0f;
+            SkillAnimParamB[kPool] += 1.0;
+        }
+    }
+    if (SkillAnimAlpha[kPoolSecond] < 128.0f) SkillAnimAlpha[kPoolSecond] += 128.0f / 90.0f;
+    ++SkillAnimFrame;
+}
+
+}  // namespace
+
+int SkillAnimStep173(int32_t side) {
+    return ThreePhaseStep(side, SetUp173, Open173, Body173, Close173);
 }
 
 void SkillAnimDrawBack173(int32_t) {
@@ -493,74 +510,69 @@ void SkillAnimDrawFront176(int32_t side) {
 // Bubbles 0-1: SkillAnimGoal path point, ParamA launch frame, ParamB hit,
 // ParamC burst timer, ParamD cell.
 
-int SkillAnimStep177(int32_t side) {
+namespace {
+
+void SetUp177(int32_t side) {
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    const double a = std::atan2(double(t.y) - double(s.y), double(t.x) - double(s.x));
+    for (int i = 0; i < 2; ++i) {
+        SkillAnimPos[i] = SkillAnimGoal[i] = s;
+        PolarToVector(SkillAnimVel[i], float(a), 8.0f);
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = i == 0 ? 4.0f : 2.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamA[i] = float(8 * i);
+        SkillAnimParamB[i] = SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
+    }
+    StartChargeAura(s);
+    EnterFirstPhase();
+}
+
+void Swaying177(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-        const double a = std::atan2(double(t.y) - double(s.y), double(t.x) - double(s.x));
-        for (int i = 0; i < 2; ++i) {
-            SkillAnimPos[i] = SkillAnimGoal[i] = s;
-            PolarToVector(SkillAnimVel[i], float(a), 8.0f);
-            SkillAnimAngle[i] = 0.0f;
-            SkillAnimScale[i] = i == 0 ? 4.0f : 2.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = float(8 * i);
-            SkillAnimParamB[i] = SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
-        }
-        StartChargeAura(s);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
+    const int c = SkillAnimFrame;
+    if (c >= 90) {
+        AdvanceAnimPhase();
+        return;
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        if (c >= 90) {
-            AdvanceAnimPhase();
-            return 1;
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    for (int i = 0; i < 2; ++i) {
+        if (double(SkillAnimParamA[i]) > double(c)) continue;
+        if (c == int(SkillAnimParamA[i])) {
+            SkillAnimAlpha[i] = 255.0f;
+            launch.Play(71);
         }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        for (int i = 0; i < 2; ++i) {
-            if (double(SkillAnimParamA[i]) > double(c)) continue;
-            if (c == int(SkillAnimParamA[i])) {
-                SkillAnimAlpha[i] = 255.0f;
-                launch.Play(71);
-            }
-            if (SkillAnimParamB[i] == 0.0f) {
-                Vec2& path = SkillAnimGoal[i];
-                path.x += SkillAnimVel[i].x;
-                path.y += SkillAnimVel[i].y;
-                const double sway = d * (double(c) - double(SkillAnimParamA[i])) / 8.0;
-                SkillAnimPos[i] = Vec2{path.x, float(double(path.y) + 32.0 * std::sin(sway))};
-                SkillAnimAngle[i] = float(PI / 8.0 * std::sin(-double(SkillAnimPos[i].x) / 64.0));
-            } else {
-                SkillAnimParamC[i] += 1.0;
-                if (SkillAnimParamC[i] >= 6.0f) {
-                    SkillAnimParamC[i] = 0.0f;
-                    SkillAnimParamD[i] += 1.0;
-                    if (SkillAnimParamD[i] >= 3.0f) SkillAnimAlpha[i] = 0.0f;
-                }
+        if (SkillAnimParamB[i] == 0.0f) {
+            Vec2& path = SkillAnimGoal[i];
+            path.x += SkillAnimVel[i].x;
+            path.y += SkillAnimVel[i].y;
+            const double sway = d * (double(c) - double(SkillAnimParamA[i])) / 8.0;
+            SkillAnimPos[i] = Vec2{path.x, float(double(path.y) + 32.0 * std::sin(sway))};
+            SkillAnimAngle[i] = float(PI / 8.0 * std::sin(-double(SkillAnimPos[i].x) / 64.0));
+        } else {
+            SkillAnimParamC[i] += 1.0;
+            if (SkillAnimParamC[i] >= 6.0f) {
+                SkillAnimParamC[i] = 0.0f;
+                SkillAnimParamD[i] += 1.0;
+                if (SkillAnimParamD[i] >= 3.0f) SkillAnimAlpha[i] = 0.0f;
             }
         }
-        for (int i = 0; i < 2; ++i) {
-            if (SkillAnimParamB[i] == 0.0f && HitsTarget(side, i)) {
-                SkillAnimParamB[i] = 1.0f;
-                hit.Play(100);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (SkillAnimParamB[i] == 0.0f && HitsTarget(side, i)) {
+            SkillAnimParamB[i] = 1.0f;
+            hit.Play(100);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
-        SkillAnimFrame = c + 1;
-        return 1;
     }
-    case 3:
-        return StandardFadePhase(side, 0, 2);
-    default:
-        return 0;
-    }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep177(int32_t side) {
+    return ChargedShotStep(side, SetUp177, Swaying177, [](int32_t s) { StandardFadePhase(s, 0, 2); }, true);
 }
 
 void SkillAnimDrawFront177(int32_t) {

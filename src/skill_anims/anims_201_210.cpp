@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
@@ -36,71 +37,79 @@ constexpr int kBall = 0, kTrail = 1, kBeams = 10, kPetals = 30, kOrb = 40;
 // ================================ Skill 201 ===============================================
 // Plants L and R in slots 0 and 1: ParamA cell, ParamB cell timer.
 
-int SkillAnimStep201(int32_t side) {
+namespace {
+
+// Fade.
+void Close201(int32_t side) {
     Battler& actor = AnimActor(side);
     Battler& target = AnimTarget(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target);
-        const double st = SizeOf(target);
-        SkillAnimPos[0] = Vec2{float(double(t.x) - 20.0 * st), float(kGroundLine)};
-        SkillAnimPos[1] = Vec2{float(double(t.x) + 20.0 * st), float(kGroundLine)};
+    if (SkillAnimFrame++ == 0) {
+        SetDollPose(actor, PoseNormal);
+        target.spriteY = 0.0f;
+    }
+    TurnChargeAura();
+    if (ShrinkChargeAura(1.0f, 16.0)) FinishAnimSteps();
+}
+
+void SetUp201(int32_t side) {
+    Battler& actor = AnimActor(side);
+    Battler& target = AnimTarget(side);
+    const Vec2 t = DollCentre(target);
+    const double st = SizeOf(target);
+    SkillAnimPos[0] = Vec2{float(double(t.x) - 20.0 * st), float(kGroundLine)};
+    SkillAnimPos[1] = Vec2{float(double(t.x) + 20.0 * st), float(kGroundLine)};
+    for (int i = 0; i < 2; ++i) {
+        SkillAnimScale[i] = SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
+        SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
+    }
+    StartChargeAura(GroundAuraPlace(t.x));
+    PlaySoundEffect(138);
+    SetDollPose(actor, PoseActing);
+    EnterFirstPhase();
+}
+
+// Grow, then hold.
+void Open201(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const int f = ++SkillAnimFrame;
+    if (f <= 16) {
+        target.spriteY = float(double(target.spriteY) - 10.0);
+        SetDollPose(target, PoseHit);
         for (int i = 0; i < 2; ++i) {
-            SkillAnimScale[i] = SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
-            SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
+            SkillAnimScale[i] += 0.25;
+            if (SkillAnimScale[i] > 4.0f) SkillAnimScale[i] = 4.0f;
+            RaiseLevel(SkillAnimAlpha[i], 15.9375);
         }
-        StartChargeAura(GroundAuraPlace(t.x));
-        PlaySoundEffect(138);
-        SetDollPose(actor, PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1: {  // grow, then hold
-        const int f = ++SkillAnimFrame;
-        if (f <= 16) {
-            target.spriteY = float(double(target.spriteY) - 10.0);
-            SetDollPose(target, PoseHit);
-            for (int i = 0; i < 2; ++i) {
-                SkillAnimScale[i] += 0.25;
-                if (SkillAnimScale[i] > 4.0f) SkillAnimScale[i] = 4.0f;
-                RaiseLevel(SkillAnimAlpha[i], 15.9375);
-            }
-            GrowChargeAura(1.0f, 16.0, 256.0);
-            TurnChargeAura();
-        }
-        if (f >= 46) {
-            PlaySoundEffect(SoundHit);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    }
-    case 2: {  // drop
-        const int f = ++SkillAnimFrame;
+        GrowChargeAura(1.0f, 16.0, 256.0);
         TurnChargeAura();
-        target.spriteY = float(double(target.spriteY) + 40.0);
-        if (target.spriteY > 0.0f) target.spriteY = 0.0f;
-        for (int i = 0; i < 2; ++i) {
-            SkillAnimParamB[i] += 1.0;
-            if (SkillAnimParamB[i] < 4.0f) continue;
-            SkillAnimParamB[i] = 0.0f;
-            if (SkillAnimParamA[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
-            else SkillAnimParamA[i] += 1.0;
-        }
-        if (f >= 20) AdvanceAnimPhase();
-        return 1;
     }
-    case 3:  // fade
-        if (SkillAnimFrame++ == 0) {
-            SetDollPose(actor, PoseNormal);
-            target.spriteY = 0.0f;
-        }
-        TurnChargeAura();
-        if (ShrinkChargeAura(1.0f, 16.0)) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+    if (f >= 46) {
+        PlaySoundEffect(SoundHit);
+        AdvanceAnimPhase();
     }
+}
+
+// Drop.
+void Body201(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const int f = ++SkillAnimFrame;
+    TurnChargeAura();
+    target.spriteY = float(double(target.spriteY) + 40.0);
+    if (target.spriteY > 0.0f) target.spriteY = 0.0f;
+    for (int i = 0; i < 2; ++i) {
+        SkillAnimParamB[i] += 1.0;
+        if (SkillAnimParamB[i] < 4.0f) continue;
+        SkillAnimParamB[i] = 0.0f;
+        if (SkillAnimParamA[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
+        else SkillAnimParamA[i] += 1.0;
+    }
+    if (f >= 20) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep201(int32_t side) {
+    return ThreePhaseStep(side, SetUp201, Open201, Body201, Close201);
 }
 
 void SkillAnimDrawBack201(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc6[3]); }
@@ -117,106 +126,116 @@ void SkillAnimDrawFront201(int32_t) {
 
 // ================================ Skill 202 ===============================================
 
-int SkillAnimStep202(int32_t side) {
+namespace {
+
+// Fade, 16 frames.
+void Close202(int32_t side) {
     Battler& actor = AnimActor(side);
     Battler& target = AnimTarget(side);
+    const double st = SizeOf(target);
+    const int f = ++SkillAnimFrame;
+    TurnChargeAura();
+    ShrinkChargeAura(float(st), 4.0);
+    for (int v = 0; v < 2 * kVinePairs; ++v) LowerLevel(SkillAnimAlpha[v], 15.9375);
+    if (f >= 16) {
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+    }
+}
+
+void SetUp202(int32_t side) {
+    Battler& target = AnimTarget(side);
     const double d = AnimDirection(side), st = SizeOf(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target);
-        for (int i = 0; i < kVinePairs; ++i) {
-            SkillAnimGoal[i] = Vec2{t.x, 426.0f};
-            SkillAnimParamA[i] = float(d > 0.0 ? PI : 0.0);
-            SkillAnimParamA[kVineB + i] = float(d > 0.0 ? 0.0 : PI);
-            for (int v : {i, kVineB + i}) {
-                PlaceOnEllipse(v, SkillAnimGoal[i], 32.0 * st, 8.0 * st, SkillAnimParamA[v]);
-                SkillAnimScale[v] = 3.0f;
-                SkillAnimAlpha[v] = 0.0f;
-            }
-            SkillAnimParamB[i] = 1.0f;
-            SkillAnimParamC[i] = float(10 * i);
+    const Vec2 t = DollCentre(target);
+    for (int i = 0; i < kVinePairs; ++i) {
+        SkillAnimGoal[i] = Vec2{t.x, 426.0f};
+        SkillAnimParamA[i] = float(d > 0.0 ? PI : 0.0);
+        SkillAnimParamA[kVineB + i] = float(d > 0.0 ? 0.0 : PI);
+        for (int v : {i, kVineB + i}) {
+            PlaceOnEllipse(v, SkillAnimGoal[i], 32.0 * st, 8.0 * st, SkillAnimParamA[v]);
+            SkillAnimScale[v] = 3.0f;
+            SkillAnimAlpha[v] = 0.0f;
         }
-        const Vec2 g = GroundAuraPlace(t.x);
-        for (int k = 1; k <= 3; ++k)
-            for (int ring : {kRingA, kRingB}) {
-                const int slot = ring + k;
-                const double radius = ring == kRingA ? 100 + GetRandom(50) : 300 + GetRandom(100);
-                const double psi = double(GetRandom(180)) * PI / 180.0;
-                const double cx = radius * std::cos(psi), cy = radius * std::sin(psi);
-                SkillAnimPos[slot] = Vec2{float(double(g.x) - cx), float(double(g.y) - cy)};
-                SkillAnimVel[slot] = Vec2{float(cx / 16.0), float(cy / 16.0)};
-                SkillAnimScale[slot] = 4.0f;
-                SkillAnimAlpha[slot] = 0.0f;
-                SkillAnimParamA[slot] = float(4 * k);
-            }
-        StartChargeAura(g);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+        SkillAnimParamB[i] = 1.0f;
+        SkillAnimParamC[i] = float(10 * i);
     }
-    case 1: {  // gather, frames 1-61
-        const int f = ++SkillAnimFrame;
-        if (f == 1) {
-            PlaySoundEffect(71);
-            SetDollPose(actor, PoseActing);
-        } else if (f <= 16) {
-            GrowChargeAura(float(st), 4.0, 48.0);
-            TurnChargeAura();
-        } else if (f <= 60) {
-            TurnChargeAura();
-            const int g = f - 16;
-            for (int ring : {kRingA, kRingB})
-                for (int slot = ring + 1; slot <= ring + 3; ++slot) {
-                    const int s = int(SkillAnimParamA[slot]);
-                    if (g < s) continue;
-                    MoveSprite(slot);
-                    if (g == s) SkillAnimAlpha[slot] = 255.0f;
-                    if (g >= s + 16) SkillAnimAlpha[slot] = 0.0f;
-                }
-        } else {
-            for (int ring : {kRingA, kRingB})
-                for (int slot = ring + 1; slot <= ring + 3; ++slot) SkillAnimAlpha[slot] = 0.0f;
-            SetDollPose(target, PoseHit);
-            AdvanceAnimPhase();
+    const Vec2 g = GroundAuraPlace(t.x);
+    for (int k = 1; k <= 3; ++k)
+        for (int ring : {kRingA, kRingB}) {
+            const int slot = ring + k;
+            const double radius = ring == kRingA ? 100 + GetRandom(50) : 300 + GetRandom(100);
+            const double psi = double(GetRandom(180)) * PI / 180.0;
+            const double cx = radius * std::cos(psi), cy = radius * std::sin(psi);
+            SkillAnimPos[slot] = Vec2{float(double(g.x) - cx), float(double(g.y) - cy)};
+            SkillAnimVel[slot] = Vec2{float(cx / 16.0), float(cy / 16.0)};
+            SkillAnimScale[slot] = 4.0f;
+            SkillAnimAlpha[slot] = 0.0f;
+            SkillAnimParamA[slot] = float(4 * k);
         }
-        return 1;
-    }
-    case 2: {  // spiral, frames 0-119
-        const int c = SkillAnimFrame++;
+    StartChargeAura(g);
+    EnterFirstPhase();
+}
+
+// Gather, frames 1-61.
+void Open202(int32_t side) {
+    Battler& actor = AnimActor(side);
+    Battler& target = AnimTarget(side);
+    const double st = SizeOf(target);
+    const int f = ++SkillAnimFrame;
+    if (f == 1) {
+        PlaySoundEffect(71);
+        SetDollPose(actor, PoseActing);
+    } else if (f <= 16) {
+        GrowChargeAura(float(st), 4.0, 48.0);
         TurnChargeAura();
-        if (c == 0) PlaySoundEffect(SoundCharge);
-        const float baseX = DollCentre(target).x;
-        for (int i = 0; i < kVinePairs; ++i) {
-            if (double(SkillAnimParamC[i]) > double(c)) continue;
-            RaiseLevel(SkillAnimAlpha[i], 15.9375);
-            RaiseLevel(SkillAnimAlpha[kVineB + i], 15.9375);
-            SkillAnimGoal[i].x = baseX;
-            SkillAnimGoal[i].y = float(double(SkillAnimGoal[i].y) - st);
-            PlaceOnEllipse(i, SkillAnimGoal[i], 32.0 * st, 8.0 * st, SkillAnimParamA[i]);
-            PlaceOnEllipse(kVineB + i, SkillAnimGoal[i], 32.0 * st, 8.0 * st, SkillAnimParamA[kVineB + i]);
-            SetLayerFlag(SkillAnimParamB[i], SkillAnimParamA[i]);
-            SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) - d * PI / 20.0);
-            SkillAnimParamA[kVineB + i] = float(double(SkillAnimParamA[kVineB + i]) + d * PI / 20.0);
-            WrapOrbitAngle(SkillAnimParamA[i]);
-            WrapOrbitAngle(SkillAnimParamA[kVineB + i]);
-        }
-        if (c + 1 >= 120) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3: {  // fade, 16 frames
-        const int f = ++SkillAnimFrame;
+    } else if (f <= 60) {
         TurnChargeAura();
-        ShrinkChargeAura(float(st), 4.0);
-        for (int v = 0; v < 2 * kVinePairs; ++v) LowerLevel(SkillAnimAlpha[v], 15.9375);
-        if (f >= 16) {
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
+        const int g = f - 16;
+        for (int ring : {kRingA, kRingB})
+            for (int slot = ring + 1; slot <= ring + 3; ++slot) {
+                const int s = int(SkillAnimParamA[slot]);
+                if (g < s) continue;
+                MoveSprite(slot);
+                if (g == s) SkillAnimAlpha[slot] = 255.0f;
+                if (g >= s + 16) SkillAnimAlpha[slot] = 0.0f;
+            }
+    } else {
+        for (int ring : {kRingA, kRingB})
+            for (int slot = ring + 1; slot <= ring + 3; ++slot) SkillAnimAlpha[slot] = 0.0f;
+        SetDollPose(target, PoseHit);
+        AdvanceAnimPhase();
     }
-    default:
-        return 0;
+}
+
+// Spiral, frames 0-119.
+void Body202(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double d = AnimDirection(side), st = SizeOf(target);
+    const int c = SkillAnimFrame++;
+    TurnChargeAura();
+    if (c == 0) PlaySoundEffect(SoundCharge);
+    const float baseX = DollCentre(target).x;
+    for (int i = 0; i < kVinePairs; ++i) {
+        if (double(SkillAnimParamC[i]) > double(c)) continue;
+        RaiseLevel(SkillAnimAlpha[i], 15.9375);
+        RaiseLevel(SkillAnimAlpha[kVineB + i], 15.9375);
+        SkillAnimGoal[i].x = baseX;
+        SkillAnimGoal[i].y = float(double(SkillAnimGoal[i].y) - st);
+        PlaceOnEllipse(i, SkillAnimGoal[i], 32.0 * st, 8.0 * st, SkillAnimParamA[i]);
+        PlaceOnEllipse(kVineB + i, SkillAnimGoal[i], 32.0 * st, 8.0 * st, SkillAnimParamA[kVineB + i]);
+        SetLayerFlag(SkillAnimParamB[i], SkillAnimParamA[i]);
+        SkillAnimParamA[i] = float(double(SkillAnimParamA[i]) - d * PI / 20.0);
+        SkillAnimParamA[kVineB + i] = float(double(SkillAnimParamA[kVineB + i]) + d * PI / 20.0);
+        WrapOrbitAngle(SkillAnimParamA[i]);
+        WrapOrbitAngle(SkillAnimParamA[kVineB + i]);
     }
+    if (c + 1 >= 120) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep202(int32_t side) {
+    return ThreePhaseStep(side, SetUp202, Open202, Body202, Close202);
 }
 
 namespace {
@@ -250,59 +269,64 @@ void SkillAnimDrawFront202(int32_t) {
 // The charge sprite: slot 0 (ParamB cell timer, ParamC cell index). The shot:
 // slot 1 (ParamA launched, ParamB hit, ParamF pivot x).
 
-int SkillAnimStep203(int32_t side) {
+namespace {
+
+// End.
+void Close203(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 p = FrontOf(side, DollCentre(AnimTarget(side)).y);
-        SkillAnimPos[0] = SkillAnimPos[1] = p;
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = 255.0f;
-        SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
-        SkillAnimVel[1] = Vec2{float(46.0 * AnimDirection(side)), 0.0f};
-        SkillAnimAngle[1] = 0.0f;
-        SkillAnimScale[1] = 3.0f;
-        SkillAnimAlpha[1] = 0.0f;
-        SkillAnimParamA[1] = SkillAnimParamB[1] = 0.0f;
-        SkillAnimParamF[1] = side == 1 ? 105.0f : 64.0f;
-        PlaySoundEffect(79);
-        SetDollPose(actor, PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp203(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Vec2 p = FrontOf(side, DollCentre(AnimTarget(side)).y);
+    SkillAnimPos[0] = SkillAnimPos[1] = p;
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = 255.0f;
+    SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
+    SkillAnimVel[1] = Vec2{float(46.0 * AnimDirection(side)), 0.0f};
+    SkillAnimAngle[1] = 0.0f;
+    SkillAnimScale[1] = 3.0f;
+    SkillAnimAlpha[1] = 0.0f;
+    SkillAnimParamA[1] = SkillAnimParamB[1] = 0.0f;
+    SkillAnimParamF[1] = side == 1 ? 105.0f : 64.0f;
+    PlaySoundEffect(79);
+    SetDollPose(actor, PoseActing);
+    EnterFirstPhase();
+}
+
+// Charge.
+void Open203(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    if (CycleCell(SkillAnimParamB[0], SkillAnimParamC[0], 3)) PlaySoundEffect(79);
+    if (f >= 36) {
+        SkillAnimAlpha[0] = 0.0f;
+        AdvanceAnimPhase();
     }
-    case 1: {  // charge
-        const int f = ++SkillAnimFrame;
-        if (CycleCell(SkillAnimParamB[0], SkillAnimParamC[0], 3)) PlaySoundEffect(79);
-        if (f >= 36) {
-            SkillAnimAlpha[0] = 0.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
+}
+
+// Shot.
+void Body203(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    MoveSprite(1);
+    if (f == 1) {
+        SkillAnimParamA[1] = 1.0f;
+        SkillAnimAlpha[1] = 255.0f;
+        PlaySoundEffect(89);
     }
-    case 2: {  // shot
-        const int f = ++SkillAnimFrame;
-        MoveSprite(1);
-        if (f == 1) {
-            SkillAnimParamA[1] = 1.0f;
-            SkillAnimAlpha[1] = 255.0f;
-            PlaySoundEffect(89);
-        }
-        if (SkillAnimParamB[1] == 0.0f && HitsTarget(side, 1)) {
-            SkillAnimParamB[1] = 1.0f;
-            PlaySoundEffect(141);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-        if (f >= 60) AdvanceAnimPhase();
-        return 1;
+    if (SkillAnimParamB[1] == 0.0f && HitsTarget(side, 1)) {
+        SkillAnimParamB[1] = 1.0f;
+        PlaySoundEffect(141);
+        SetDollPose(AnimTarget(side), PoseHit);
     }
-    case 3:  // end
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+    if (f >= 60) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep203(int32_t side) {
+    return ThreePhaseStep(side, SetUp203, Open203, Body203, Close203);
 }
 
 void SkillAnimDrawFront203(int32_t side) { DrawChargedShot(side, 0, SkillEffectSheets.toukokyokushi_2[0]); }
@@ -588,50 +612,56 @@ void ScrollStorm() {
 }
 }  // namespace
 
-int SkillAnimStep209(int32_t side) {
+namespace {
+
+// Fade, 16 frames.
+void Close209(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        PetalSwirlSetUp(side);
-        SkillAnimPos[kStorm] = Vec2{480.0f, 278.0f};
-        SkillAnimPos[kStorm + 1] = Vec2{480.0f, 1158.0f};
-        SkillAnimScale[kStorm] = SkillAnimScale[kStorm + 1] = 4.0f;
+    ScrollStorm();
+    const int f = ++SkillAnimFrame;
+    LowerLevel(SkillAnimAlpha[kStorm], 15.9375);
+    for (int i = 0; i < 9; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
+    if (f >= 16) {
         SkillAnimAlpha[kStorm] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:  // storm in
-        ScrollStorm();
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        if (RaiseLevel(SkillAnimAlpha[kStorm], 7.96875) || SkillAnimAlpha[kStorm] == 255.0f) {
-            PlaySoundEffect(149);
-            SetDollPose(AnimTarget(side), PoseHit);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2: {  // swirl, frames 0-89
-        ScrollStorm();
-        const int c = SkillAnimFrame++;
-        PetalSwirlFrame(side, c);
-        if (c + 1 >= 90) AdvanceAnimPhase();
-        return 1;
+        for (int i = 0; i < 9; ++i) SkillAnimAlpha[i] = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
     }
-    case 3: {  // fade, 16 frames
-        ScrollStorm();
-        const int f = ++SkillAnimFrame;
-        LowerLevel(SkillAnimAlpha[kStorm], 15.9375);
-        for (int i = 0; i < 9; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
-        if (f >= 16) {
-            SkillAnimAlpha[kStorm] = 0.0f;
-            for (int i = 0; i < 9; ++i) SkillAnimAlpha[i] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
+}
+
+void SetUp209(int32_t side) {
+    PetalSwirlSetUp(side);
+    SkillAnimPos[kStorm] = Vec2{480.0f, 278.0f};
+    SkillAnimPos[kStorm + 1] = Vec2{480.0f, 1158.0f};
+    SkillAnimScale[kStorm] = SkillAnimScale[kStorm + 1] = 4.0f;
+    SkillAnimAlpha[kStorm] = 0.0f;
+    EnterFirstPhase();
+}
+
+// Storm in.
+void Open209(int32_t side) {
+    Battler& actor = AnimActor(side);
+    ScrollStorm();
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+    if (RaiseLevel(SkillAnimAlpha[kStorm], 7.96875) || SkillAnimAlpha[kStorm] == 255.0f) {
+        PlaySoundEffect(149);
+        SetDollPose(AnimTarget(side), PoseHit);
+        AdvanceAnimPhase();
     }
-    default:
-        return 0;
-    }
+}
+
+// Swirl, frames 0-89.
+void Body209(int32_t side) {
+    ScrollStorm();
+    const int c = SkillAnimFrame++;
+    PetalSwirlFrame(side, c);
+    if (c + 1 >= 90) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep209(int32_t side) {
+    return ThreePhaseStep(side, SetUp209, Open209, Body209, Close209);
 }
 
 void SkillAnimDrawBack209(int32_t) {

@@ -10,6 +10,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/summons.h"
 #include "skill_anims/kit/work_area.h"
@@ -96,51 +97,60 @@ void SkillAnimDrawBack224(int32_t) { DrawScrollingPicture(ShinpinokazeImage); }
 // ================================ Skills 225, 226 and 234 =================================
 // Drops 0-15: age ParamA, start frame ParamB.
 
-int SkillAnimStep225(int32_t side) {
+namespace {
+
+// End.
+void Close225(int32_t side) {
     Battler& actor = AnimActor(side);
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp225(int32_t side) {
     const Battler& target = AnimTarget(side);
     const double st = SizeOf(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target);
-        for (int k = 0; k < 16; ++k) {
-            SkillAnimPos[k] = Vec2{float(double(t.x) - 32.0 * st + 16.0 * st * double(k % 4) + 8.0),
-                                   float(double(t.y) - 32.0 * st)};
-            SkillAnimScale[k] = float(st / 4.0);
-            SkillAnimAlpha[k] = SkillAnimAngle[k] = 0.0f;
-            SkillAnimParamA[k] = 0.0f;
-            SkillAnimParamB[k] = float(8 * (k / 4) + 1);
-        }
-        EnterFirstPhase();
-        [[fallthrough]];
+    const Vec2 t = DollCentre(target);
+    for (int k = 0; k < 16; ++k) {
+        SkillAnimPos[k] = Vec2{float(double(t.x) - 32.0 * st + 16.0 * st * double(k % 4) + 8.0),
+                               float(double(t.y) - 32.0 * st)};
+        SkillAnimScale[k] = float(st / 4.0);
+        SkillAnimAlpha[k] = SkillAnimAngle[k] = 0.0f;
+        SkillAnimParamA[k] = 0.0f;
+        SkillAnimParamB[k] = float(8 * (k / 4) + 1);
     }
-    case 1:  // wait, 16 frames
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {  // rain, frames 1-89
-        const int f = ++SkillAnimFrame;
-        if (f == 1) PlaySoundEffect(106);
-        const double centreY = DollCentre(target).y;
-        for (int k = 0; k < 16; ++k) {
-            if (double(SkillAnimParamB[k]) > double(f)) continue;
-            SkillAnimParamA[k] += 1.0;
-            if (f == int(SkillAnimParamB[k])) SkillAnimAlpha[k] = 255.0f;
-            SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + st);
-            SkillAnimPos[k].x =
-                float(double(SkillAnimPos[k].x) + std::cos(double(SkillAnimParamA[k]) * PI / 11.25) * st);
-            if (double(SkillAnimPos[k].y) > centreY) LowerLevel(SkillAnimAlpha[k], 16.0);
-        }
-        if (f >= 89) AdvanceAnimPhase();
-        return 1;
+    EnterFirstPhase();
+}
+
+// Wait, 16 frames.
+void Open225(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+    if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+}
+
+// Rain, frames 1-89.
+void Body225(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const double st = SizeOf(target);
+    const int f = ++SkillAnimFrame;
+    if (f == 1) PlaySoundEffect(106);
+    const double centreY = DollCentre(target).y;
+    for (int k = 0; k < 16; ++k) {
+        if (double(SkillAnimParamB[k]) > double(f)) continue;
+        SkillAnimParamA[k] += 1.0;
+        if (f == int(SkillAnimParamB[k])) SkillAnimAlpha[k] = 255.0f;
+        SkillAnimPos[k].y = float(double(SkillAnimPos[k].y) + st);
+        SkillAnimPos[k].x =
+            float(double(SkillAnimPos[k].x) + std::cos(double(SkillAnimParamA[k]) * PI / 11.25) * st);
+        if (double(SkillAnimPos[k].y) > centreY) LowerLevel(SkillAnimAlpha[k], 16.0);
     }
-    case 3:  // end
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+    if (f >= 89) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep225(int32_t side) {
+    return ThreePhaseStep(side, SetUp225, Open225, Body225, Close225, true);
 }
 
 namespace {
@@ -172,83 +182,83 @@ namespace {
 constexpr int kPods = 0, kSeeds = 3;
 }  // namespace
 
-int SkillAnimStep229(int32_t side) {
-    Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-        const double dir = AngleTo(s, t);
-        for (int k = 0; k < 3; ++k) {
-            const int pod = kPods + k, seed = kSeeds + k;
-            SkillAnimPos[pod] = s;
-            AimInFrames(pod, t, 30.0);
-            SkillAnimAngle[pod] = float(dir + PI / 2.0);
-            SkillAnimScale[pod] = 4.0f;
-            SkillAnimAlpha[pod] = 0.0f;
-            SkillAnimParamA[pod] = float(5 * k);
-            SkillAnimPos[seed] = t;
-            PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 3.0), 8.0f);
-            SkillAnimScale[seed] = 4.0f;
-            SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
-        }
-        StartChargeAura(s);
-        EnterFirstPhase();
-        return 1;
+namespace {
+
+void SetUp229(int32_t side) {
+    const Vec2 s = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    const double dir = AngleTo(s, t);
+    for (int k = 0; k < 3; ++k) {
+        const int pod = kPods + k, seed = kSeeds + k;
+        SkillAnimPos[pod] = s;
+        AimInFrames(pod, t, 30.0);
+        SkillAnimAngle[pod] = float(dir + PI / 2.0);
+        SkillAnimScale[pod] = 4.0f;
+        SkillAnimAlpha[pod] = 0.0f;
+        SkillAnimParamA[pod] = float(5 * k);
+        SkillAnimPos[seed] = t;
+        PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 3.0), 8.0f);
+        SkillAnimScale[seed] = 4.0f;
+        SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // burst, frames 0-109
-        const int c = SkillAnimFrame++;
-        TurnChargeAura();
-        if (c <= 49) {
-            OncePerCallSound launch, hit;
-            for (int pod = kPods; pod < kPods + 3; ++pod) {
-                const int l = int(SkillAnimParamA[pod]);
-                if (c >= l && c < l + 30) MoveSprite(pod);
-                if (c == l) {
-                    SkillAnimAlpha[pod] = 255.0f;
-                    launch.Play(71);
-                }
-                if (c == l + 30) {
-                    hit.Play(68);
-                    SetDollPose(AnimTarget(side), PoseHit);
-                }
+    StartChargeAura(s);
+    EnterFirstPhase();
+}
+
+void Burst229(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const int c = SkillAnimFrame++;
+    TurnChargeAura();
+    if (c <= 49) {
+        OncePerCallSound launch, hit;
+        for (int pod = kPods; pod < kPods + 3; ++pod) {
+            const int l = int(SkillAnimParamA[pod]);
+            if (c >= l && c < l + 30) MoveSprite(pod);
+            if (c == l) {
+                SkillAnimAlpha[pod] = 255.0f;
+                launch.Play(71);
             }
-        } else if (c < 65) {
-            if (c == 50) {
-                for (int seed = kSeeds; seed < kSeeds + 3; ++seed) SkillAnimAlpha[seed] = 255.0f;
-                PlaySoundEffect(138);
+            if (c == l + 30) {
+                hit.Play(68);
                 SetDollPose(AnimTarget(side), PoseHit);
             }
-            for (int k = 0; k < 3; ++k) {
-                LowerLevel(SkillAnimAlpha[kPods + k], 16.0);
-                MoveSprite(kSeeds + k);
-            }
-        } else if (c >= 80) {
-            if (c == 80)
-                for (int seed = kSeeds; seed < kSeeds + 3; ++seed) AimInFrames(seed, DollCentre(actor), 30.0);
-            for (int seed = kSeeds; seed < kSeeds + 3; ++seed) MoveSprite(seed);
         }
-        if (c + 1 >= 110) AdvanceAnimPhase();
-        return 1;
+    } else if (c < 65) {
+        if (c == 50) {
+            for (int seed = kSeeds; seed < kSeeds + 3; ++seed) SkillAnimAlpha[seed] = 255.0f;
+            PlaySoundEffect(138);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        for (int k = 0; k < 3; ++k) {
+            LowerLevel(SkillAnimAlpha[kPods + k], 16.0);
+            MoveSprite(kSeeds + k);
+        }
+    } else if (c >= 80) {
+        if (c == 80)
+            for (int seed = kSeeds; seed < kSeeds + 3; ++seed) AimInFrames(seed, DollCentre(actor), 30.0);
+        for (int seed = kSeeds; seed < kSeeds + 3; ++seed) MoveSprite(seed);
     }
-    case 3:  // fade
-        TurnChargeAura();
-        SetDollPose(actor, PoseNormal);
-        for (int seed = kSeeds; seed < kSeeds + 3; ++seed) {
-            LowerLevel(SkillAnimAlpha[seed], 15.9375);
-            SkillAnimScale[seed] -= 0.25;
-        }
-        if (ShrinkChargeAura(DollSize(actor), 3.0)) {
-            for (int k = 0; k < 6; ++k) SkillAnimAlpha[k] = 0.0f;
-            for (int seed = kSeeds; seed < kSeeds + 3; ++seed) SkillAnimScale[seed] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    if (c + 1 >= 110) AdvanceAnimPhase();
+}
+
+void Fade229(int32_t side) {
+    Battler& actor = AnimActor(side);
+    TurnChargeAura();
+    SetDollPose(actor, PoseNormal);
+    for (int seed = kSeeds; seed < kSeeds + 3; ++seed) {
+        LowerLevel(SkillAnimAlpha[seed], 15.9375);
+        SkillAnimScale[seed] -= 0.25;
     }
+    if (ShrinkChargeAura(DollSize(actor), 3.0)) {
+        for (int k = 0; k < 6; ++k) SkillAnimAlpha[k] = 0.0f;
+        for (int seed = kSeeds; seed < kSeeds + 3; ++seed) SkillAnimScale[seed] = 0.0f;
+        FinishAnimSteps();
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep229(int32_t side) {
+    return ChargedShotStep(side, SetUp229, Burst229, Fade229);
 }
 
 void SkillAnimDrawFront229(int32_t) {
@@ -303,74 +313,84 @@ bool ApproachAxis(float& p, float goal) {
 }
 }  // namespace
 
-int SkillAnimStep232(int32_t side) {
+namespace {
+
+// Fade.
+void Close232(int32_t side) {
     Battler& actor = AnimActor(side);
     const double sa = SizeOf(actor);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-        const double aim = AngleTo(a, t);
-        double s = 1.0;
-        for (int i = 0; i < kPetals; ++i) {
-            if (i % 2 == 1) s = -s;
-            SkillAnimPos[i] = a;
-            const double hx = double(GetRandom(32)) * s * sa, hy = -double(GetRandom(32)) * sa;
-            SkillAnimGoal[i] = Vec2{float(double(a.x) + hx), float(double(a.y) + hy)};
-            PolarToVector(SkillAnimVel[i], float(aim + double(i) * s * (45.0 / 16.0) * PI / 180.0), 12.0f);
-            SkillAnimAngle[i] = float(AngleTo(a, SkillAnimGoal[i]) + PI / 2.0);
-            SkillAnimScale[i] = 2.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
-            SkillAnimParamC[i] = float(2 * i + 1);
-        }
-        StartChargeAura(a);
-        EnterFirstPhase();
-        return 1;
+    TurnChargeAura();
+    SetDollPose(actor, PoseNormal);
+    if (ShrinkChargeAura(float(sa), 4.0)) FinishAnimSteps();
+}
+
+void SetUp232(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double sa = SizeOf(actor);
+    const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+    const double aim = AngleTo(a, t);
+    double s = 1.0;
+    for (int i = 0; i < kPetals; ++i) {
+        if (i % 2 == 1) s = -s;
+        SkillAnimPos[i] = a;
+        const double hx = double(GetRandom(32)) * s * sa, hy = -double(GetRandom(32)) * sa;
+        SkillAnimGoal[i] = Vec2{float(double(a.x) + hx), float(double(a.y) + hy)};
+        PolarToVector(SkillAnimVel[i], float(aim + double(i) * s * (45.0 / 16.0) * PI / 180.0), 12.0f);
+        SkillAnimAngle[i] = float(AngleTo(a, SkillAnimGoal[i]) + PI / 2.0);
+        SkillAnimScale[i] = 2.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
+        SkillAnimParamC[i] = float(2 * i + 1);
     }
-    case 1:  // charge, 16 frames
-        ChargeAuraFrame(side, float(sa), 4.0, 48.0);
-        return 1;
-    case 2: {  // cloud, frames 1-179
-        const int f = ++SkillAnimFrame;
-        TurnChargeAura();
-        OncePerCallSound show, hit;
-        for (int i = 0; i < kPetals; ++i) {
-            if (double(SkillAnimParamC[i]) > double(f)) continue;
-            if (f == int(SkillAnimParamC[i])) {
-                SkillAnimAlpha[i] = 255.0f;
-                show.Play(71);
-            }
-            if (SkillAnimParamA[i] == 0.0f) {
-                const bool onX = ApproachAxis(SkillAnimPos[i].x, SkillAnimGoal[i].x);
-                const bool onY = ApproachAxis(SkillAnimPos[i].y, SkillAnimGoal[i].y);
-                if (onX && onY) SkillAnimParamA[i] = 1.0f;
+    StartChargeAura(a);
+    EnterFirstPhase();
+}
+
+// Charge, 16 frames.
+void Open232(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double sa = SizeOf(actor);
+    ChargeAuraFrame(side, float(sa), 4.0, 48.0);
+}
+
+// Cloud, frames 1-179.
+void Body232(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    TurnChargeAura();
+    OncePerCallSound show, hit;
+    for (int i = 0; i < kPetals; ++i) {
+        if (double(SkillAnimParamC[i]) > double(f)) continue;
+        if (f == int(SkillAnimParamC[i])) {
+            SkillAnimAlpha[i] = 255.0f;
+            show.Play(71);
+        }
+        if (SkillAnimParamA[i] == 0.0f) {
+            const bool onX = ApproachAxis(SkillAnimPos[i].x, SkillAnimGoal[i].x);
+            const bool onY = ApproachAxis(SkillAnimPos[i].y, SkillAnimGoal[i].y);
+            if (onX && onY) SkillAnimParamA[i] = 1.0f;
+        } else {
+            SkillAnimParamB[i] += 1.0;
+            const double age = SkillAnimParamB[i];
+            if (age < 45.0) {
+                const double sway = std::cos(age * PI / 45.0);
+                SkillAnimPos[i].y += 1.0;
+                SkillAnimPos[i].x = float(double(SkillAnimPos[i].x) + 2.0 * sway);
+                SkillAnimAngle[i] = float(PI / 2.0 + sway);
             } else {
-                SkillAnimParamB[i] += 1.0;
-                const double age = SkillAnimParamB[i];
-                if (age < 45.0) {
-                    const double sway = std::cos(age * PI / 45.0);
-                    SkillAnimPos[i].y += 1.0;
-                    SkillAnimPos[i].x = float(double(SkillAnimPos[i].x) + 2.0 * sway);
-                    SkillAnimAngle[i] = float(PI / 2.0 + sway);
-                } else {
-                    MoveSprite(i);
-                    SkillAnimAngle[i] =
-                        float(std::atan2(double(SkillAnimVel[i].y), double(SkillAnimVel[i].x)) + PI / 2.0);
-                }
+                MoveSprite(i);
+                SkillAnimAngle[i] =
+                    float(std::atan2(double(SkillAnimVel[i].y), double(SkillAnimVel[i].x)) + PI / 2.0);
             }
         }
-        PutOutStruckShots(side, kPetals, hit);
-        if (f >= 179) AdvanceAnimPhase();
-        return 1;
     }
-    case 3:  // fade
-        TurnChargeAura();
-        SetDollPose(actor, PoseNormal);
-        if (ShrinkChargeAura(float(sa), 4.0)) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+    PutOutStruckShots(side, kPetals, hit);
+    if (f >= 179) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep232(int32_t side) {
+    return ThreePhaseStep(side, SetUp232, Open232, Body232, Close232);
 }
 
 void SkillAnimDrawBack232(int32_t) {

@@ -10,6 +10,7 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/own_images.h"
@@ -330,37 +331,44 @@ void BoulderFallFrame(int32_t side) {
 
 // --- Skill 251 ------------------------------------------------------------------------
 
-int SkillAnimStep251(int32_t side) {
+namespace {
+
+// The white flash fades.
+void Close251(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        FigureSetUp();
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:  // the picture fades in as it scrolls
-        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseActing);
-        ScrollScenery(kBackdrop, kBackdrop + 1, 0.0);
-        SkillAnimAlpha[kBackdrop] = float(double(SkillAnimAlpha[kBackdrop]) + kFadeStep);
-        if (SkillAnimAlpha[kBackdrop] > 255.0f) {
-            SkillAnimAlpha[kBackdrop] = 255.0f;
-            PlaySoundEffect(112);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:
-        FigureDescentFrame();
-        return 1;
-    case 3:  // the white flash fades
-        SkillAnimParamA[kFlash] = float(double(SkillAnimParamA[kFlash]) - kFadeStep);
-        if (SkillAnimParamA[kFlash] <= 0.0f) {
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    SkillAnimParamA[kFlash] = float(double(SkillAnimParamA[kFlash]) - kFadeStep);
+    if (SkillAnimParamA[kFlash] <= 0.0f) {
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
     }
+}
+
+void SetUp251(int32_t side) {
+    FigureSetUp();
+    EnterFirstPhase();
+}
+
+// The picture fades in as it scrolls.
+void Open251(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseActing);
+    ScrollScenery(kBackdrop, kBackdrop + 1, 0.0);
+    SkillAnimAlpha[kBackdrop] = float(double(SkillAnimAlpha[kBackdrop]) + kFadeStep);
+    if (SkillAnimAlpha[kBackdrop] > 255.0f) {
+        SkillAnimAlpha[kBackdrop] = 255.0f;
+        PlaySoundEffect(112);
+        AdvanceAnimPhase();
+    }
+}
+
+void Body251(int32_t side) {
+    FigureDescentFrame();
+}
+
+}  // namespace
+
+int SkillAnimStep251(int32_t side) {
+    return ThreePhaseStep(side, SetUp251, Open251, Body251, Close251);
 }
 
 void SkillAnimDrawBack251(int32_t) {
@@ -439,37 +447,42 @@ void SkillAnimDrawFront252(int32_t) {
 
 // --- Skill 253 ------------------------------------------------------------------------
 
-int SkillAnimStep253(int32_t side) {
+namespace {
+
+void Close253(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        BoulderSetUp(side);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:  // the boulder swells above the actor
-        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseActing);
-        SkillAnimScale[kBoulder] = float(double(SkillAnimScale[kBoulder]) + 0.25);
-        if (SkillAnimFrame >= 32) {
-            SkillAnimScale[kBoulder] = 8.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:
-        BoulderFallFrame(side);
-        return 1;
-    case 3: {
-        ClearFieldShake();
-        Battler& target = AnimTarget(side);
-        target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
-        SkillAnimAlpha[kBoulder] = 0.0f;
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
+    ClearFieldShake();
+    Battler& target = AnimTarget(side);
+    target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
+    SkillAnimAlpha[kBoulder] = 0.0f;
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp253(int32_t side) {
+    BoulderSetUp(side);
+    EnterFirstPhase();
+}
+
+// The boulder swells above the actor.
+void Open253(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseActing);
+    SkillAnimScale[kBoulder] = float(double(SkillAnimScale[kBoulder]) + 0.25);
+    if (SkillAnimFrame >= 32) {
+        SkillAnimScale[kBoulder] = 8.0f;
+        AdvanceAnimPhase();
     }
-    default:
-        return 0;
-    }
+}
+
+void Body253(int32_t side) {
+    BoulderFallFrame(side);
+}
+
+}  // namespace
+
+int SkillAnimStep253(int32_t side) {
+    return ThreePhaseStep(side, SetUp253, Open253, Body253, Close253);
 }
 
 void SkillAnimDrawFront253(int32_t) {

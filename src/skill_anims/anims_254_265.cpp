@@ -13,6 +13,7 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/own_images.h"
@@ -43,45 +44,40 @@ namespace {
 const int kBeamCells[7] = {1, 12, 7, 6, 3, 2, 11};
 }  // namespace
 
+namespace {
+
+void SetUp255(int32_t side) {
+    const double d = AnimDirection(side);
+    const Vec2 t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < 7; ++i) {
+        const Vec2 s = FrontOf(side, float(double(t.y) - 56.0 + 16.0 * i));
+        const Vec2 e{float(double(s.x) + 960.0 * d), s.y};
+        SkillAnimPos[i] = s;
+        SkillAnimGoal[i] = e;
+        SkillAnimAngle[i] = float(AngleTo(s, e));
+        SkillAnimParamA[i] = 0.0f;
+    }
+    StartChargeAura(FrontOf(side, t.y));
+    EnterFirstPhase();
+}
+
+void Beams255(int32_t side) {
+    if (PhaseOver(89)) return;
+    const int f = ++SkillAnimFrame;
+    TurnChargeAura();
+    if (f == 1) PlaySoundEffect(82);
+    if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
+    for (int i = 0; i < 7; ++i) {
+        float& w = SkillAnimParamA[i];
+        if (f <= 59) w = std::min(float(double(w) + 2.0), 10.0f);
+        else if (f >= 80) w = std::max(float(double(w) - 1.0), 0.0f);
+    }
+}
+
+}  // namespace
+
 int SkillAnimStep255(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        const Vec2 t = DollCentre(AnimTarget(side));
-        for (int i = 0; i < 7; ++i) {
-            const Vec2 s = FrontOf(side, float(double(t.y) - 56.0 + 16.0 * i));
-            const Vec2 e{float(double(s.x) + 960.0 * d), s.y};
-            SkillAnimPos[i] = s;
-            SkillAnimGoal[i] = e;
-            SkillAnimAngle[i] = float(AngleTo(s, e));
-            SkillAnimParamA[i] = 0.0f;
-        }
-        StartChargeAura(FrontOf(side, t.y));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        if (PhaseOver(89)) return 1;
-        const int f = ++SkillAnimFrame;
-        TurnChargeAura();
-        if (f == 1) PlaySoundEffect(82);
-        if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
-        for (int i = 0; i < 7; ++i) {
-            float& w = SkillAnimParamA[i];
-            if (f <= 59) w = std::min(float(double(w) + 2.0), 10.0f);
-            else if (f >= 80) w = std::max(float(double(w) - 1.0), 0.0f);
-        }
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 0);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp255, Beams255, [](int32_t s) { StandardFadePhase(s, 0, 0); });
 }
 
 void SkillAnimDrawFront255(int32_t) {
@@ -113,62 +109,69 @@ void PlaceRocks(int32_t side) {
 }
 }  // namespace
 
-int SkillAnimStep256(int32_t side) {
+namespace {
+
+// Fading.
+void Close256(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (SkillAnimFrame >= 30) {
+        SetLevels(0, 4, 0.0f);
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return;
+    }
+    ++SkillAnimFrame;
+    for (int j = 0; j < 4; ++j) LowerLevel(SkillAnimAlpha[j], 8.0);
+    PlaceRocks(side);
+}
+
+void SetUp256(int32_t side) {
+    const double d = AnimDirection(side);
+    for (int j = 0; j < 4; ++j) {
+        SkillAnimParamA[j] = float(double(j) * PI / 2.0 * d);
+        SkillAnimParamB[j] = 200.0f;
+        SkillAnimScale[j] = 4.0f;
+        SkillAnimAlpha[j] = 0.0f;
+    }
+    PlaceRocks(side);
+    EnterFirstPhase();
+}
+
+// Circling.
+void Open256(int32_t side) {
     Battler& actor = AnimActor(side);
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int j = 0; j < 4; ++j) {
-            SkillAnimParamA[j] = float(double(j) * PI / 2.0 * d);
-            SkillAnimParamB[j] = 200.0f;
-            SkillAnimScale[j] = 4.0f;
-            SkillAnimAlpha[j] = 0.0f;
-        }
-        PlaceRocks(side);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1: {  // circling
-        if (PhaseOver(60)) return 1;
-        const int f = ++SkillAnimFrame;
-        if (f == 1) {
-            PlaySoundEffect(89);
-            SetDollPose(actor, PoseActing);
-        }
-        for (int j = 0; j < 4; ++j) {
-            RaiseLevel(SkillAnimAlpha[j], 8.0);
-            SkillAnimParamA[j] = float(double(SkillAnimParamA[j]) + 0.04 * PI * d);
-        }
-        PlaceRocks(side);
-        if (f == 60) {
-            SetLevels(0, 4, 255.0f);
-            PlaySoundEffect(140);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-        return 1;
+    if (PhaseOver(60)) return;
+    const int f = ++SkillAnimFrame;
+    if (f == 1) {
+        PlaySoundEffect(89);
+        SetDollPose(actor, PoseActing);
     }
-    case 2: {  // the crash through the target
-        if (PhaseOver(20)) return 1;
-        if (++SkillAnimFrame > 10) {
-            for (int j = 0; j < 4; ++j) SkillAnimParamB[j] = float(double(SkillAnimParamB[j]) - 40.0);
-            PlaceRocks(side);
-        }
-        return 1;
+    for (int j = 0; j < 4; ++j) {
+        RaiseLevel(SkillAnimAlpha[j], 8.0);
+        SkillAnimParamA[j] = float(double(SkillAnimParamA[j]) + 0.04 * PI * d);
     }
-    case 3:  // fading
-        if (SkillAnimFrame >= 30) {
-            SetLevels(0, 4, 0.0f);
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-            return 1;
-        }
-        ++SkillAnimFrame;
-        for (int j = 0; j < 4; ++j) LowerLevel(SkillAnimAlpha[j], 8.0);
+    PlaceRocks(side);
+    if (f == 60) {
+        SetLevels(0, 4, 255.0f);
+        PlaySoundEffect(140);
+        SetDollPose(AnimTarget(side), PoseHit);
+    }
+}
+
+// The crash through the target.
+void Body256(int32_t side) {
+    if (PhaseOver(20)) return;
+    if (++SkillAnimFrame > 10) {
+        for (int j = 0; j < 4; ++j) SkillAnimParamB[j] = float(double(SkillAnimParamB[j]) - 40.0);
         PlaceRocks(side);
-        return 1;
-    default:
-        return 0;
     }
+}
+
+}  // namespace
+
+int SkillAnimStep256(int32_t side) {
+    return ThreePhaseStep(side, SetUp256, Open256, Body256, Close256);
 }
 
 void SkillAnimDrawFront256(int32_t) {
@@ -185,73 +188,81 @@ namespace {
 constexpr int kSpikeDust = 3;
 }  // namespace
 
-int SkillAnimStep257(int32_t side) {
+namespace {
+
+// Settling.
+void Close257(int32_t side) {
     Battler& target = AnimTarget(side);
     const float st = DollSize(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double tx = DollCentre(target).x, d = AnimDirection(side);
-        for (int i = 0; i < 3; ++i) {
-            const Vec2 at{float(tx + 16.0 * double(st) * d * double(i - 1)), float(kGroundLine)};
-            SkillAnimPos[i] = SkillAnimPos[kSpikeDust + i] = at;
-            SkillAnimScale[i] = float(double(st) / 2.0);
-            SkillAnimScale[kSpikeDust + i] = float(double(st) / 4.0);
-            SkillAnimAlpha[i] = SkillAnimAlpha[kSpikeDust + i] = 0.0f;
-            SkillAnimAngle[i] = 0.0f;
-            SkillAnimParamA[i] = SkillAnimParamB[i] = SkillAnimParamD[i] = 0.0f;
-            SkillAnimParamC[i] = float(10 * i);
-        }
-        StartChargeAura(GroundAuraPlace(float(tx)));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    const int f = ++SkillAnimFrame;
+    TurnChargeAura();
+    for (int i = 0; i < 3; ++i)
+        SkillAnimScale[kSpikeDust + i] = float(double(SkillAnimScale[kSpikeDust + i]) + 0.01);
+    if (f <= 30) return;
+    if (f <= 60) {
+        for (int i = 0; i < 6; ++i) LowerLevel(SkillAnimAlpha[i], 8.5);
+        return;
     }
-    case 1:
-        ChargeAuraFrame(side, st, 4.0, 48.0);
-        return 1;
-    case 2: {  // the spikes
-        const int c = SkillAnimFrame;
-        if (PhaseOver(90)) return 1;
-        TurnChargeAura();
-        OncePerCallSound burst;
-        for (int i = 0; i < 3; ++i) {
-            if (double(SkillAnimParamC[i]) > double(c)) continue;
-            if (double(SkillAnimParamC[i]) == double(c)) {
-                SkillAnimAlpha[i] = 255.0f;
-                burst.Play(112);
-            }
-            if (SkillAnimParamA[i] < 2.0f) AdvanceCellTimer(SkillAnimParamB[i], SkillAnimParamA[i]);
-            if (SkillAnimParamA[i] >= 2.0f && SkillAnimParamD[i] == 0.0f) {
-                SkillAnimParamD[i] = 1.0f;
-                SetDollPose(target, PoseHit);
-            }
-            const int dust = kSpikeDust + i;
-            RaiseLevel(SkillAnimAlpha[dust], 15.9375);
-            SkillAnimScale[dust] = float(double(SkillAnimScale[dust]) + 0.005);
-        }
-        SkillAnimFrame = c + 1;
-        return 1;
+    if (ShrinkChargeAura(st, 4.0)) {
+        SetDollPose(AnimActor(side), PoseNormal);
+        SetLevels(0, 6, 0.0f);
+        FinishAnimSteps();
     }
-    case 3: {  // settling
-        const int f = ++SkillAnimFrame;
-        TurnChargeAura();
-        for (int i = 0; i < 3; ++i)
-            SkillAnimScale[kSpikeDust + i] = float(double(SkillAnimScale[kSpikeDust + i]) + 0.01);
-        if (f <= 30) return 1;
-        if (f <= 60) {
-            for (int i = 0; i < 6; ++i) LowerLevel(SkillAnimAlpha[i], 8.5);
-            return 1;
-        }
-        if (ShrinkChargeAura(st, 4.0)) {
-            SetDollPose(AnimActor(side), PoseNormal);
-            SetLevels(0, 6, 0.0f);
-            FinishAnimSteps();
-        }
-        return 1;
+}
+
+void SetUp257(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const float st = DollSize(target);
+    const double tx = DollCentre(target).x, d = AnimDirection(side);
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 at{float(tx + 16.0 * double(st) * d * double(i - 1)), float(kGroundLine)};
+        SkillAnimPos[i] = SkillAnimPos[kSpikeDust + i] = at;
+        SkillAnimScale[i] = float(double(st) / 2.0);
+        SkillAnimScale[kSpikeDust + i] = float(double(st) / 4.0);
+        SkillAnimAlpha[i] = SkillAnimAlpha[kSpikeDust + i] = 0.0f;
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimParamA[i] = SkillAnimParamB[i] = SkillAnimParamD[i] = 0.0f;
+        SkillAnimParamC[i] = float(10 * i);
     }
-    default:
-        return 0;
+    StartChargeAura(GroundAuraPlace(float(tx)));
+    EnterFirstPhase();
+}
+
+void Open257(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const float st = DollSize(target);
+    ChargeAuraFrame(side, st, 4.0, 48.0);
+}
+
+// The spikes.
+void Body257(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const int c = SkillAnimFrame;
+    if (PhaseOver(90)) return;
+    TurnChargeAura();
+    OncePerCallSound burst;
+    for (int i = 0; i < 3; ++i) {
+        if (double(SkillAnimParamC[i]) > double(c)) continue;
+        if (double(SkillAnimParamC[i]) == double(c)) {
+            SkillAnimAlpha[i] = 255.0f;
+            burst.Play(112);
+        }
+        if (SkillAnimParamA[i] < 2.0f) AdvanceCellTimer(SkillAnimParamB[i], SkillAnimParamA[i]);
+        if (SkillAnimParamA[i] >= 2.0f && SkillAnimParamD[i] == 0.0f) {
+            SkillAnimParamD[i] = 1.0f;
+            SetDollPose(target, PoseHit);
+        }
+        const int dust = kSpikeDust + i;
+        RaiseLevel(SkillAnimAlpha[dust], 15.9375);
+        SkillAnimScale[dust] = float(double(SkillAnimScale[dust]) + 0.005);
     }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep257(int32_t side) {
+    return ThreePhaseStep(side, SetUp257, Open257, Body257, Close257);
 }
 
 void SkillAnimDrawBack257(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[4]); }
@@ -309,27 +320,26 @@ void DrawPickedCells(int count, int mode, const int32_t* cells, int flip) {
 }  // namespace
 
 int SkillAnimStep258(int32_t side) {
-    float& tint = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        BladeVolleySetUp(side, kGrains);
-        tint = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
+    // The screen darkens to 64 while the aura charges and lightens again in
+    // the fade.
+    const auto setUp = [](int32_t s) {
+        BladeVolleySetUp(s, kGrains);
+        SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+        EnterFirstPhase();
+    };
+    const auto charge = [](int32_t s) {
+        float& tint = SkillAnimAlpha[kScreenTintSlot];
+        StandardChargePhase(s);
         RaiseLevel(tint, 4.0);
         if (tint > 64.0f) tint = 64.0f;
-        return 1;
-    case 3:
+    };
+    const auto fade = [](int32_t s) {
+        float& tint = SkillAnimAlpha[kScreenTintSlot];
         LowerLevel(tint, 4.0);
-        BladeVolleyPhases(side, kGrains);
+        BladeVolleyFade(s, kGrains);
         if (SkillAnimPhase == kAnimStepsOver) tint = 0.0f;
-        return 1;
-    default:
-        return BladeVolleyPhases(side, kGrains);
-    }
+    };
+    return ThreePhaseStep(side, setUp, charge, [](int32_t s) { BladeVolley(s, kGrains); }, fade);
 }
 
 void SkillAnimDrawBack258(int32_t) {
@@ -375,14 +385,9 @@ const int kFanCells[7] = {1, 12, 7, 6, 3, 2, 11};
 const BladeVolleyValues kFan{14, nullptr, nullptr, 0.0, 0.0, 71, false, false, true, 24.0, 60};
 }  // namespace
 
-int SkillAnimStep264(int32_t side) {
-    if (SkillAnimPhase != 0) {
-        if (SkillAnimPhase == 1) {
-            StandardChargePhase(side);
-            return 1;
-        }
-        return BladeVolleyPhases(side, kFan);
-    }
+namespace {
+
+void SetUp264(int32_t side) {
     const double d = AnimDirection(side);
     const Vec2 s = FrontOf(side, DollCentre(AnimActor(side)).y);
     const double b = AngleTo(s, DollCentre(AnimTarget(side)));
@@ -400,9 +405,14 @@ int SkillAnimStep264(int32_t side) {
             SkillAnimParamD[k] = float(kFanCells[g]);
         }
     StartChargeAura(s);
-    SkillAnimPhase = 1;
-    SkillAnimFrame = 0;
-    return 1;
+    EnterFirstPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep264(int32_t side) {
+    return ChargedShotStep(side, SetUp264, [](int32_t s) { BladeVolley(s, kFan); },
+                           [](int32_t s) { BladeVolleyFade(s, kFan); });
 }
 
 void SkillAnimDrawFront264(int32_t) {
@@ -424,63 +434,73 @@ void PlaceSpiralOrb(int i, float size) {
 }
 }  // namespace
 
-int SkillAnimStep260(int32_t side) {
+namespace {
+
+// Fading.
+void Close260(int32_t side) {
     Battler& target = AnimTarget(side);
     const float st = DollSize(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const float tx = DollCentre(target).x;
-        for (int i = 0; i < 16; ++i) {
-            SkillAnimGoal[i] = Vec2{tx, 426.0f};
-            SkillAnimAngle[i] = side == 1 ? 0.0f : float(PI);
-            SkillAnimParamB[i] = float(10 * i);
-            SkillAnimParamC[i] = float(double(st) / 2.0);
-            SkillAnimScale[i] = 3.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamF[i] = 0.0f;
-            PlaceSpiralOrb(i, st);
-        }
-        StartChargeAura(GroundAuraPlace(tx));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    if (SkillAnimFrame >= 16) {
+        SetLevels(0, 16, 0.0f);
+        SetDollPose(AnimActor(side), PoseNormal);
+        FinishAnimSteps();
+        return;
     }
-    case 1:
-        if (ChargeAuraFrame(side, st, 4.0, 48.0)) {
-            PlaySoundEffect(112);
-            SetDollPose(target, PoseHit);
-        }
-        return 1;
-    case 2: {  // the spiral
-        const int c = SkillAnimFrame;
-        if (PhaseOver(120)) return 1;
-        TurnChargeAura();
-        const float tx = DollCentre(target).x;
-        for (int i = 0; i < 16; ++i) {
-            if (double(SkillAnimParamB[i]) > double(c)) continue;
-            RaiseLevel(SkillAnimAlpha[i], 15.9375);
-            SkillAnimGoal[i] = Vec2{tx, float(double(SkillAnimGoal[i].y) - double(SkillAnimParamC[i]))};
-            PlaceSpiralOrb(i, st);
-            TurnOrbitElement(i, side);
-        }
-        SkillAnimFrame = c + 1;
-        return 1;
+    ++SkillAnimFrame;
+    TurnChargeAura();
+    ShrinkChargeAura(st, 4.0);
+    for (int i = 0; i < 16; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
+}
+
+void SetUp260(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const float st = DollSize(target);
+    const float tx = DollCentre(target).x;
+    for (int i = 0; i < 16; ++i) {
+        SkillAnimGoal[i] = Vec2{tx, 426.0f};
+        SkillAnimAngle[i] = side == 1 ? 0.0f : float(PI);
+        SkillAnimParamB[i] = float(10 * i);
+        SkillAnimParamC[i] = float(double(st) / 2.0);
+        SkillAnimScale[i] = 3.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamF[i] = 0.0f;
+        PlaceSpiralOrb(i, st);
     }
-    case 3:  // fading
-        if (SkillAnimFrame >= 16) {
-            SetLevels(0, 16, 0.0f);
-            SetDollPose(AnimActor(side), PoseNormal);
-            FinishAnimSteps();
-            return 1;
-        }
-        ++SkillAnimFrame;
-        TurnChargeAura();
-        ShrinkChargeAura(st, 4.0);
-        for (int i = 0; i < 16; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
-        return 1;
-    default:
-        return 0;
+    StartChargeAura(GroundAuraPlace(tx));
+    EnterFirstPhase();
+}
+
+void Open260(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const float st = DollSize(target);
+    if (ChargeAuraFrame(side, st, 4.0, 48.0)) {
+        PlaySoundEffect(112);
+        SetDollPose(target, PoseHit);
     }
+}
+
+// The spiral.
+void Body260(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const float st = DollSize(target);
+    const int c = SkillAnimFrame;
+    if (PhaseOver(120)) return;
+    TurnChargeAura();
+    const float tx = DollCentre(target).x;
+    for (int i = 0; i < 16; ++i) {
+        if (double(SkillAnimParamB[i]) > double(c)) continue;
+        RaiseLevel(SkillAnimAlpha[i], 15.9375);
+        SkillAnimGoal[i] = Vec2{tx, float(double(SkillAnimGoal[i].y) - double(SkillAnimParamC[i]))};
+        PlaceSpiralOrb(i, st);
+        TurnOrbitElement(i, side);
+    }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep260(int32_t side) {
+    return ThreePhaseStep(side, SetUp260, Open260, Body260, Close260);
 }
 
 void SkillAnimDrawBack260(int32_t) {
@@ -505,71 +525,76 @@ constexpr int kEruption = 8;
 constexpr float kEruptionCells = 7.0f;
 }  // namespace
 
-int SkillAnimStep262(int32_t side) {
+namespace {
+
+void Close262(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int i = 0; i < 8; ++i) {
-            SkillAnimPos[i] = AboveTheTarget(side);
-            SkillAnimVel[i] = Vec2{0.0f, 16.0f};
-            SkillAnimAngle[i] = float(PI);
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = float(10 * i);
-            SkillAnimParamB[i] = 0.0f;
-            const int e = kEruption + i;
-            SkillAnimPos[e] = Vec2{0.0f, float(kGroundLine)};
-            SkillAnimAlpha[e] = 0.0f;
-            SkillAnimScale[e] = 8.0f;
-            SkillAnimAngle[e] = 0.0f;
-            SkillAnimParamA[e] = SkillAnimParamB[e] = SkillAnimParamC[e] = 0.0f;
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        SetDollPose(actor, PoseActing);
-        AdvanceAnimPhase();
-        return 1;
-    case 2: {  // the rain
-        const int c = SkillAnimFrame;
-        if (PhaseOver(120)) return 1;
-        OncePerCallSound fall, erupt;
-        for (int i = 0; i < 8; ++i) {
-            const int e = kEruption + i;
-            if (double(SkillAnimParamA[i]) <= double(c)) {
-                if (double(SkillAnimParamA[i]) == double(c)) {
-                    SkillAnimAlpha[i] = 255.0f;
-                    fall.Play(113);
-                }
-                if (SkillAnimParamB[i] == 0.0f) {
-                    MoveSprite(i);
-                    if (double(SkillAnimPos[i].y) > kGroundLine - double(SkillAnimScale[i])) {
-                        SkillAnimParamB[i] = 1.0f;
-                        SetDollPose(AnimTarget(side), PoseHit);
-                        SkillAnimAlpha[i] = 0.0f;
-                        SkillAnimPos[e] = Vec2{SkillAnimPos[i].x, float(kGroundLine)};
-                        SkillAnimParamB[e] = 1.0f;
-                        SkillAnimAlpha[e] = 255.0f;
-                        erupt.Play(80);
-                    }
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp262(int32_t side) {
+    for (int i = 0; i < 8; ++i) {
+        SkillAnimPos[i] = AboveTheTarget(side);
+        SkillAnimVel[i] = Vec2{0.0f, 16.0f};
+        SkillAnimAngle[i] = float(PI);
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamA[i] = float(10 * i);
+        SkillAnimParamB[i] = 0.0f;
+        const int e = kEruption + i;
+        SkillAnimPos[e] = Vec2{0.0f, float(kGroundLine)};
+        SkillAnimAlpha[e] = 0.0f;
+        SkillAnimScale[e] = 8.0f;
+        SkillAnimAngle[e] = 0.0f;
+        SkillAnimParamA[e] = SkillAnimParamB[e] = SkillAnimParamC[e] = 0.0f;
+    }
+    EnterFirstPhase();
+}
+
+void Open262(int32_t side) {
+    Battler& actor = AnimActor(side);
+    SetDollPose(actor, PoseActing);
+    AdvanceAnimPhase();
+}
+
+// The rain.
+void Body262(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (PhaseOver(120)) return;
+    OncePerCallSound fall, erupt;
+    for (int i = 0; i < 8; ++i) {
+        const int e = kEruption + i;
+        if (double(SkillAnimParamA[i]) <= double(c)) {
+            if (double(SkillAnimParamA[i]) == double(c)) {
+                SkillAnimAlpha[i] = 255.0f;
+                fall.Play(113);
+            }
+            if (SkillAnimParamB[i] == 0.0f) {
+                MoveSprite(i);
+                if (double(SkillAnimPos[i].y) > kGroundLine - double(SkillAnimScale[i])) {
+                    SkillAnimParamB[i] = 1.0f;
+                    SetDollPose(AnimTarget(side), PoseHit);
+                    SkillAnimAlpha[i] = 0.0f;
+                    SkillAnimPos[e] = Vec2{SkillAnimPos[i].x, float(kGroundLine)};
+                    SkillAnimParamB[e] = 1.0f;
+                    SkillAnimAlpha[e] = 255.0f;
+                    erupt.Play(80);
                 }
             }
-            // The eruption's cells run out once; the timer stops with them.
-            if (SkillAnimParamB[e] != 0.0f && SkillAnimParamA[e] < kEruptionCells &&
-                AdvanceCellTimer(SkillAnimParamC[e], SkillAnimParamA[e]) && SkillAnimParamA[e] >= kEruptionCells)
-                SkillAnimAlpha[e] = 0.0f;
         }
-        SkillAnimFrame = c + 1;
-        return 1;
+        // The eruption's cells run out once; the timer stops with them.
+        if (SkillAnimParamB[e] != 0.0f && SkillAnimParamA[e] < kEruptionCells &&
+            AdvanceCellTimer(SkillAnimParamC[e], SkillAnimParamA[e]) && SkillAnimParamA[e] >= kEruptionCells)
+            SkillAnimAlpha[e] = 0.0f;
     }
-    case 3:
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep262(int32_t side) {
+    return ThreePhaseStep(side, SetUp262, Open262, Body262, Close262);
 }
 
 void SkillAnimDrawFront262(int32_t) {
@@ -601,55 +626,62 @@ void WaveBars(double levelStep) {
 }
 }  // namespace
 
-int SkillAnimStep263(int32_t side) {
+namespace {
+
+// Falling.
+void Close263(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        for (int i = 0; i < kBars; ++i) {
-            SkillAnimPos[i] = Vec2{float(16 * i), float(360.0 * 1.5)};
-            SkillAnimAngle[i] = float(PI / 2.0);
-            SkillAnimParamA[i] = 2.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamB[i] = float(-double(i) * PI / 15.0 * d);
-            SkillAnimParamC[i] = float(std::cos(double(SkillAnimParamB[i])) + 2.0);
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    if (SkillAnimFrame >= 30) {
+        SetLevels(0, kBars, 0.0f);
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return;
     }
-    case 1:  // rising
-        if (PhaseOver(30)) {
-            SetLevels(0, kBars, 255.0f);
-            return 1;
-        }
-        if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(82);
-            SetDollPose(actor, PoseActing);
-        }
-        WaveBars(8.5);
-        return 1;
-    case 2:  // waving
-        if (PhaseOver(90)) return 1;
-        if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(SoundHit);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-        WaveBars(0.0);
-        return 1;
-    case 3:  // falling
-        if (SkillAnimFrame >= 30) {
-            SetLevels(0, kBars, 0.0f);
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-            return 1;
-        }
-        ++SkillAnimFrame;
-        WaveBars(-8.5);
-        return 1;
-    default:
-        return 0;
+    ++SkillAnimFrame;
+    WaveBars(-8.5);
+}
+
+void SetUp263(int32_t side) {
+    const double d = AnimDirection(side);
+    for (int i = 0; i < kBars; ++i) {
+        SkillAnimPos[i] = Vec2{float(16 * i), float(360.0 * 1.5)};
+        SkillAnimAngle[i] = float(PI / 2.0);
+        SkillAnimParamA[i] = 2.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamB[i] = float(-double(i) * PI / 15.0 * d);
+        SkillAnimParamC[i] = float(std::cos(double(SkillAnimParamB[i])) + 2.0);
     }
+    EnterFirstPhase();
+}
+
+// Rising.
+void Open263(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (PhaseOver(30)) {
+        SetLevels(0, kBars, 255.0f);
+        return;
+    }
+    if (++SkillAnimFrame == 1) {
+        PlaySoundEffect(82);
+        SetDollPose(actor, PoseActing);
+    }
+    WaveBars(8.5);
+}
+
+// Waving.
+void Body263(int32_t side) {
+    if (PhaseOver(90)) return;
+    if (++SkillAnimFrame == 1) {
+        PlaySoundEffect(SoundHit);
+        SetDollPose(AnimTarget(side), PoseHit);
+    }
+    WaveBars(0.0);
+}
+
+}  // namespace
+
+int SkillAnimStep263(int32_t side) {
+    return ThreePhaseStep(side, SetUp263, Open263, Body263, Close263);
 }
 
 void SkillAnimDrawFront263(int32_t) {
@@ -667,37 +699,42 @@ void SkillAnimDrawFront263(int32_t) {
 // ================================ Skill 265 ===============================================
 // Stones 0-11: ParamA launch frame, ParamB hit the target, ParamC bounced off
 // the floor, ParamD picture.
-int SkillAnimStep265(int32_t side) {
+namespace {
+
+void Close265(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int i = 0; i < 12; ++i) {
-            SkillAnimPos[i] = AboveTheTarget(side);
-            SkillAnimVel[i] = Vec2{0.0f, 0.0f};
-            SkillAnimAngle[i] = 0.0f;
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = float(4 * i);
-            SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;
-            SkillAnimParamD[i] = float(GetRandom(5));
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        SetDollPose(actor, PoseActing);
-        AdvanceAnimPhase();
-        return 1;
-    case 2:
-        StoneRainFrame(side, 12, 150, true);
-        return 1;
-    case 3:
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp265(int32_t side) {
+    for (int i = 0; i < 12; ++i) {
+        SkillAnimPos[i] = AboveTheTarget(side);
+        SkillAnimVel[i] = Vec2{0.0f, 0.0f};
+        SkillAnimAngle[i] = 0.0f;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamA[i] = float(4 * i);
+        SkillAnimParamB[i] = SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = float(GetRandom(5));
     }
+    EnterFirstPhase();
+}
+
+void Open265(int32_t side) {
+    Battler& actor = AnimActor(side);
+    SetDollPose(actor, PoseActing);
+    AdvanceAnimPhase();
+}
+
+void Body265(int32_t side) {
+    StoneRainFrame(side, 12, 150, true);
+}
+
+}  // namespace
+
+int SkillAnimStep265(int32_t side) {
+    return ThreePhaseStep(side, SetUp265, Open265, Body265, Close265);
 }
 
 void SkillAnimDrawFront265(int32_t) {

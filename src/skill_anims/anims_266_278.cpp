@@ -13,6 +13,7 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/summons.h"
@@ -38,43 +39,52 @@ namespace {
 constexpr int kBandCopies = 3;
 }  // namespace
 
-int SkillAnimStep268(int32_t side) {
+namespace {
+
+// Fade out.
+void Close268(int32_t side) {
     Battler& actor = AnimActor(side);
     float& level = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpWindBand(side, kBandCopies, 278.0, 8.0);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:  // fade in
-        if (SkillAnimFrame++ == 0) {
-            PlaySoundEffect(146);
-            SetDollPose(actor, PoseActing);
-        }
-        MoveWindBand(kBandCopies);
-        level = float(double(level) + kFadeStep);
-        if (level >= 255.0f) {
-            level = 255.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:  // sweep
-        MoveWindBand(kBandCopies);
-        if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
-        return 1;
-    case 3:  // fade out
-        MoveWindBand(kBandCopies);
-        level = float(double(level) - kFadeStep);
-        if (level <= 0.0f) {
-            level = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    MoveWindBand(kBandCopies);
+    level = float(double(level) - kFadeStep);
+    if (level <= 0.0f) {
+        level = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
     }
+}
+
+void SetUp268(int32_t side) {
+    SetUpWindBand(side, kBandCopies, 278.0, 8.0);
+    EnterFirstPhase();
+}
+
+// Fade in.
+void Open268(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& level = SkillAnimAlpha[kScreenTintSlot];
+    if (SkillAnimFrame++ == 0) {
+        PlaySoundEffect(146);
+        SetDollPose(actor, PoseActing);
+    }
+    MoveWindBand(kBandCopies);
+    level = float(double(level) + kFadeStep);
+    if (level >= 255.0f) {
+        level = 255.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+// Sweep.
+void Body268(int32_t side) {
+    MoveWindBand(kBandCopies);
+    if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep268(int32_t side) {
+    return ThreePhaseStep(side, SetUp268, Open268, Body268, Close268);
 }
 
 void SkillAnimDrawBack268(int32_t side) { DrawWindBand(side, KousaImage, kBandCopies, true); }
@@ -175,82 +185,95 @@ namespace {
 constexpr int kEruptions = 5, kDark = 10;
 }  // namespace
 
-int SkillAnimStep276(int32_t side) {
+namespace {
+
+// Settle.
+void Close276(int32_t side) {
     Battler& actor = AnimActor(side);
+    Battler& target = AnimTarget(side);
+    float& dark = SkillAnimAlpha[kDark];
+    LowerLevel(dark, 16.0);
+    ClearFieldShake();
+    target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
+    TurnChargeAura();
+    SetDollPose(actor, PoseNormal);
+    if (ShrinkChargeAura(1.0f, 16.0) != 0) FinishAnimSteps();
+}
+
+void SetUp276(int32_t side) {
     Battler& target = AnimTarget(side);
     float& dark = SkillAnimAlpha[kDark];
     float& rising = SkillAnimParamA[kDark];
     float& amplitude = SkillAnimParamB[kDark];
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 g{DollCentre(target).x, float(kGroundLine)};
-        for (int i = 0; i < kEruptions; ++i) {
-            const double e = PI / 10.0 + double(i) * PI / 5.0;
-            SkillAnimPos[i] = Vec2{float(double(g.x) + 160.0 * std::cos(e)), float(double(g.y) + 80.0 * std::sin(e))};
-            SkillAnimScale[i] = 4.0f;
+    const Vec2 g{DollCentre(target).x, float(kGroundLine)};
+    for (int i = 0; i < kEruptions; ++i) {
+        const double e = PI / 10.0 + double(i) * PI / 5.0;
+        SkillAnimPos[i] = Vec2{float(double(g.x) + 160.0 * std::cos(e)), float(double(g.y) + 80.0 * std::sin(e))};
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
+        SkillAnimParamC[i] = float(side == 0 ? 16 * (4 - i) : 16 * i);
+    }
+    dark = 0.0f;
+    rising = 1.0f;
+    amplitude = 32.0f;
+    StartChargeAura(g);
+    EnterFirstPhase();
+}
+
+// Charge.
+void Open276(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (SkillAnimFrame == 0) SetDollPose(actor, PoseActing);
+    GrowChargeAura(1.0f, 16.0, 256.0);
+    TurnChargeAura();
+    if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
+}
+
+// Quake, frames 1-179.
+void Body276(int32_t side) {
+    Battler& target = AnimTarget(side);
+    float& dark = SkillAnimAlpha[kDark];
+    float& rising = SkillAnimParamA[kDark];
+    float& amplitude = SkillAnimParamB[kDark];
+    if (SkillAnimFrame >= 179) {
+        AdvanceAnimPhase();
+        Close276(side);  // the settle begins in this call
+        return;
+    }
+    const int n = ++SkillAnimFrame;
+    TurnChargeAura();
+    if (n == 1) PlaySoundEffect(80);
+    amplitude = float(double(amplitude) - 0.2);
+    if (amplitude < 0.0f) amplitude = 0.0f;
+    const double half = double(amplitude) / 2.0;
+    SetFieldShake(0.0f, float((n / 2) % 2 == 1 ? half : -half));
+    if (rising != 0.0f) {
+        if (double(dark) + 8.0 > 128.0) {
+            dark = 128.0f;
+            rising = 0.0f;
+        } else {
+            dark = float(double(dark) + 8.0);
+        }
+        return;
+    }
+    SetDollPose(target, PoseHit);
+    for (int i = 0; i < kEruptions; ++i) {
+        if (!(double(SkillAnimParamC[i]) + 16.0 < double(n))) continue;
+        SkillAnimAlpha[i] = 255.0f;
+        SkillAnimParamA[i] += 1.0;
+        SkillAnimParamB[i] = float(int(SkillAnimParamA[i]) / 4);
+        if (SkillAnimParamA[i] >= 28.0f) {
+            SkillAnimParamB[i] = 6.0f;
             SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = SkillAnimParamB[i] = 0.0f;
-            SkillAnimParamC[i] = float(side == 0 ? 16 * (4 - i) : 16 * i);
         }
-        dark = 0.0f;
-        rising = 1.0f;
-        amplitude = 32.0f;
-        StartChargeAura(g);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
     }
-    case 1:  // charge
-        if (SkillAnimFrame == 0) SetDollPose(actor, PoseActing);
-        GrowChargeAura(1.0f, 16.0, 256.0);
-        TurnChargeAura();
-        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {  // quake, frames 1-179
-        if (SkillAnimFrame >= 179) {
-            AdvanceAnimPhase();
-            return SkillAnimStep276(side);  // the settle begins in this call
-        }
-        const int n = ++SkillAnimFrame;
-        TurnChargeAura();
-        if (n == 1) PlaySoundEffect(80);
-        amplitude = float(double(amplitude) - 0.2);
-        if (amplitude < 0.0f) amplitude = 0.0f;
-        const double half = double(amplitude) / 2.0;
-        SetFieldShake(0.0f, float((n / 2) % 2 == 1 ? half : -half));
-        if (rising != 0.0f) {
-            if (double(dark) + 8.0 > 128.0) {
-                dark = 128.0f;
-                rising = 0.0f;
-            } else {
-                dark = float(double(dark) + 8.0);
-            }
-            return 1;
-        }
-        SetDollPose(target, PoseHit);
-        for (int i = 0; i < kEruptions; ++i) {
-            if (!(double(SkillAnimParamC[i]) + 16.0 < double(n))) continue;
-            SkillAnimAlpha[i] = 255.0f;
-            SkillAnimParamA[i] += 1.0;
-            SkillAnimParamB[i] = float(int(SkillAnimParamA[i]) / 4);
-            if (SkillAnimParamA[i] >= 28.0f) {
-                SkillAnimParamB[i] = 6.0f;
-                SkillAnimAlpha[i] = 0.0f;
-            }
-        }
-        return 1;
-    }
-    case 3:  // settle
-        LowerLevel(dark, 16.0);
-        ClearFieldShake();
-        target.spriteX = target.spriteY = target.spriteAngle = 0.0f;
-        TurnChargeAura();
-        SetDollPose(actor, PoseNormal);
-        if (ShrinkChargeAura(1.0f, 16.0) != 0) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+}
+
+}  // namespace
+
+int SkillAnimStep276(int32_t side) {
+    return ThreePhaseStep(side, SetUp276, Open276, Body276, Close276, true);
 }
 
 void SkillAnimDrawBack276(int32_t) {
@@ -287,73 +310,83 @@ namespace {
 constexpr int kBall = 0, kFlash = 1, kEarthDark = 2;
 }  // namespace
 
-int SkillAnimStep278(int32_t side) {
+namespace {
+
+// Fade.
+void Close278(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& dark = SkillAnimAlpha[kEarthDark];
+    LowerLevel(SkillAnimAlpha[kFlash], 8.5);
+    dark = float(double(dark) - 8.0);
+    if (dark <= 0.0f) {
+        SkillAnimAlpha[kBall] = 0.0f;
+        dark = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+    }
+}
+
+void SetUp278(int32_t side) {
     Battler& actor = AnimActor(side);
     Battler& target = AnimTarget(side);
     float& dark = SkillAnimAlpha[kEarthDark];
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor);
-        const Vec2 p{a.x, float(double(a.y) - 64.0 * double(DollSize(actor)))};
-        const double theta = AngleTo(p, DollCentre(target));
-        SkillAnimPos[kBall] = p;
-        PolarToVector(SkillAnimVel[kBall], float(theta), 32.0f);
-        SkillAnimAngle[kBall] = float(theta + PI / 2.0);
-        SkillAnimScale[kBall] = 0.0f;
-        SkillAnimAlpha[kBall] = 255.0f;
-        SkillAnimParamA[kBall] = 1.0f;
-        SkillAnimParamB[kBall] = 0.0f;
-        SkillAnimPos[kFlash] = Vec2{480.0f, 278.0f};
-        SkillAnimScale[kFlash] = 4.0f;
-        SkillAnimAlpha[kFlash] = 0.0f;
-        SkillAnimParamA[kFlash] = SkillAnimParamB[kFlash] = 0.0f;
-        dark = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    const Vec2 a = DollCentre(actor);
+    const Vec2 p{a.x, float(double(a.y) - 64.0 * double(DollSize(actor)))};
+    const double theta = AngleTo(p, DollCentre(target));
+    SkillAnimPos[kBall] = p;
+    PolarToVector(SkillAnimVel[kBall], float(theta), 32.0f);
+    SkillAnimAngle[kBall] = float(theta + PI / 2.0);
+    SkillAnimScale[kBall] = 0.0f;
+    SkillAnimAlpha[kBall] = 255.0f;
+    SkillAnimParamA[kBall] = 1.0f;
+    SkillAnimParamB[kBall] = 0.0f;
+    SkillAnimPos[kFlash] = Vec2{480.0f, 278.0f};
+    SkillAnimScale[kFlash] = 4.0f;
+    SkillAnimAlpha[kFlash] = 0.0f;
+    SkillAnimParamA[kFlash] = SkillAnimParamB[kFlash] = 0.0f;
+    dark = 0.0f;
+    EnterFirstPhase();
+}
+
+// The ball grows.
+void Open278(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& dark = SkillAnimAlpha[kEarthDark];
+    if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseActing);
+    RaiseLevel(dark, 15.9375);
+    SkillAnimScale[kBall] += 0.25;
+    if (SkillAnimFrame >= 32) AdvanceAnimPhase();
+}
+
+// The throw, frames 1-119.
+void Body278(int32_t side) {
+    Battler& target = AnimTarget(side);
+    if (SkillAnimFrame >= 119) {
+        AdvanceAnimPhase();
+        return;
     }
-    case 1:  // the ball grows
-        if (SkillAnimFrame++ == 0) SetDollPose(actor, PoseActing);
-        RaiseLevel(dark, 15.9375);
-        SkillAnimScale[kBall] += 0.25;
-        if (SkillAnimFrame >= 32) AdvanceAnimPhase();
-        return 1;
-    case 2: {  // the throw, frames 1-119
-        if (SkillAnimFrame >= 119) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        const int n = ++SkillAnimFrame;
-        MoveSprite(kBall);
-        if (n == 1) PlaySoundEffect(89);
-        if (SkillAnimParamB[kBall] == 0.0f &&
-            HitTestDollImage(target, SkillAnimPos[kBall].x, SkillAnimPos[kBall].y, 0.0)) {
-            SkillAnimParamB[kBall] = 1.0f;
-            PlaySoundEffect(154);
-            SetDollPose(target, PoseHit);
-            SkillAnimAlpha[kBall] = 0.0f;
-            SkillAnimParamA[kFlash] = 1.0f;
-        }
-        if (SkillAnimParamA[kFlash] != 0.0f) {
-            RaiseLevel(SkillAnimAlpha[kFlash], 31.0);
-            SkillAnimParamB[kFlash] += 1.0;
-            if (SkillAnimParamB[kFlash] >= 60.0f) AdvanceAnimPhase();
-        }
-        return 1;
+    const int n = ++SkillAnimFrame;
+    MoveSprite(kBall);
+    if (n == 1) PlaySoundEffect(89);
+    if (SkillAnimParamB[kBall] == 0.0f &&
+        HitTestDollImage(target, SkillAnimPos[kBall].x, SkillAnimPos[kBall].y, 0.0)) {
+        SkillAnimParamB[kBall] = 1.0f;
+        PlaySoundEffect(154);
+        SetDollPose(target, PoseHit);
+        SkillAnimAlpha[kBall] = 0.0f;
+        SkillAnimParamA[kFlash] = 1.0f;
     }
-    case 3:  // fade
-        LowerLevel(SkillAnimAlpha[kFlash], 8.5);
-        dark = float(double(dark) - 8.0);
-        if (dark <= 0.0f) {
-            SkillAnimAlpha[kBall] = 0.0f;
-            dark = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    if (SkillAnimParamA[kFlash] != 0.0f) {
+        RaiseLevel(SkillAnimAlpha[kFlash], 31.0);
+        SkillAnimParamB[kFlash] += 1.0;
+        if (SkillAnimParamB[kFlash] >= 60.0f) AdvanceAnimPhase();
     }
+}
+
+}  // namespace
+
+int SkillAnimStep278(int32_t side) {
+    return ThreePhaseStep(side, SetUp278, Open278, Body278, Close278);
 }
 
 void SkillAnimDrawBack278(int32_t) {

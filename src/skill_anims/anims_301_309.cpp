@@ -12,6 +12,7 @@
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/own_images.h"
 
@@ -35,45 +36,53 @@ namespace {
 constexpr ShockWaveValues kFloorWave{34.0, 24.0, 1.0, 0, 45};
 }
 
-int SkillAnimStep301(int32_t side) {
+namespace {
+
+void Close301(int32_t side) {
     Battler& actor = AnimActor(side);
     float& flash = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        ShockWaveSetUp(side, kFloorWave);
+    flash -= 5.0;
+    if (flash <= 0.0f) {
         flash = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:  // the flash rises for 32 frames, the set-up's included
-        flash += 5.0;
-        if (flash >= 160.0f) {
-            flash = 160.0f;
-            SetDollPose(actor, PoseActing);
-        }
-        if (++SkillAnimFrame >= 32) AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        if (f < 60) {
-            ShockWaveRunFrame(side, f, kFloorWave);
-            return 1;
-        }
+        SkillAnimAlpha[0] = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+    }
+}
+
+void SetUp301(int32_t side) {
+    float& flash = SkillAnimAlpha[kScreenTintSlot];
+    ShockWaveSetUp(side, kFloorWave);
+    flash = 0.0f;
+    EnterFirstPhase();
+}
+
+// The flash rises for 32 frames, the set-up's included.
+void Open301(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& flash = SkillAnimAlpha[kScreenTintSlot];
+    flash += 5.0;
+    if (flash >= 160.0f) {
+        flash = 160.0f;
+        SetDollPose(actor, PoseActing);
+    }
+    if (++SkillAnimFrame >= 32) AdvanceAnimPhase();
+}
+
+void Body301(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    if (f >= 60) {
         AdvanceAnimPhase();
-        [[fallthrough]];
+        Close301(side);
+        return;
     }
-    case 3:
-        flash -= 5.0;
-        if (flash <= 0.0f) {
-            flash = 0.0f;
-            SkillAnimAlpha[0] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
+    ShockWaveRunFrame(side, f, kFloorWave);
+}
+
+}  // namespace
+
+int SkillAnimStep301(int32_t side) {
+    return ThreePhaseStep(side, SetUp301, Open301, Body301, Close301, true);
 }
 
 void SkillAnimDrawBack301(int32_t) {
@@ -117,54 +126,61 @@ void OrbitBalls(int32_t side, double levelStep, double radiusStep) {
 }
 }  // namespace
 
-int SkillAnimStep303(int32_t side) {
+namespace {
+
+// Fading.
+void Close303(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(AnimTarget(side));
-        const double d = AnimDirection(side);
-        for (int k = 0; k < 4; ++k) {
-            SkillAnimParamA[k] = 150.0f;
-            SkillAnimParamB[k] = float(double(k) * PI / 2.0 * d);
-            const double r = SkillAnimParamA[k], a = SkillAnimParamB[k];
-            SkillAnimPos[k] = Vec2{float(double(t.x) + r * std::cos(a)), float(double(t.y) + r * std::sin(a))};
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    if (PhaseOver(30)) {
+        SetLevels(0, 4, 0.0f);
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return;
     }
-    case 1:  // circling in view
-        if (PhaseOver(30)) {
-            SetDollPose(AnimTarget(side), PoseHit);
-            SetLevels(0, 4, 255.0f);
-            return 1;
-        }
-        if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(89);
-            SetDollPose(actor, PoseActing);
-        }
-        OrbitBalls(side, 8.0, 0.0);
-        return 1;
-    case 2:  // closing in
-        if (PhaseOver(60)) return 1;
-        ++SkillAnimFrame;
-        OrbitBalls(side, 0.0, 2.0);
-        return 1;
-    case 3:  // fading
-        if (PhaseOver(30)) {
-            SetLevels(0, 4, 0.0f);
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-            return 1;
-        }
-        ++SkillAnimFrame;
-        OrbitBalls(side, -8.0, 1.0);
-        return 1;
-    default:
-        return 0;
+    ++SkillAnimFrame;
+    OrbitBalls(side, -8.0, 1.0);
+}
+
+void SetUp303(int32_t side) {
+    const Vec2 t = DollCentre(AnimTarget(side));
+    const double d = AnimDirection(side);
+    for (int k = 0; k < 4; ++k) {
+        SkillAnimParamA[k] = 150.0f;
+        SkillAnimParamB[k] = float(double(k) * PI / 2.0 * d);
+        const double r = SkillAnimParamA[k], a = SkillAnimParamB[k];
+        SkillAnimPos[k] = Vec2{float(double(t.x) + r * std::cos(a)), float(double(t.y) + r * std::sin(a))};
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
     }
+    EnterFirstPhase();
+}
+
+// Circling in view.
+void Open303(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (PhaseOver(30)) {
+        SetDollPose(AnimTarget(side), PoseHit);
+        SetLevels(0, 4, 255.0f);
+        return;
+    }
+    if (++SkillAnimFrame == 1) {
+        PlaySoundEffect(89);
+        SetDollPose(actor, PoseActing);
+    }
+    OrbitBalls(side, 8.0, 0.0);
+}
+
+// Closing in.
+void Body303(int32_t side) {
+    if (PhaseOver(60)) return;
+    ++SkillAnimFrame;
+    OrbitBalls(side, 0.0, 2.0);
+}
+
+}  // namespace
+
+int SkillAnimStep303(int32_t side) {
+    return ThreePhaseStep(side, SetUp303, Open303, Body303, Close303);
 }
 
 void SkillAnimDrawFront303(int32_t side) { DrawCirclingOrbs(side, kBlendAlpha, SkillEffectSheets.ironBall); }
@@ -205,58 +221,62 @@ void SkillAnimDrawFront304(int32_t) {
 // Elements 0-2: beam level in SkillAnimAlpha, width ParamA, width step ParamB,
 // ripple level ParamC, start frame ParamD.
 
-int SkillAnimStep305(int32_t side) {
+namespace {
+
+void Close305(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(AnimTarget(side));
-        const double d = AnimDirection(side);
-        const double angles[3] = {PI / 8.0 * d, -PI / 8.0 * d, 0.0};
-        for (int i = 0; i < 3; ++i) {
-            SkillAnimPos[i] = t;
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAngle[i] = float(angles[i]);
-            SkillAnimAlpha[i] = 255.0f;
-            SkillAnimParamA[i] = 0.0f;
-            SkillAnimParamB[i] = 0.2f;
-            SkillAnimParamC[i] = 0.0f;
-            SkillAnimParamD[i] = float(20 * i);
+    SetDollPose(actor, PoseNormal);
+    FinishAnimSteps();
+}
+
+void SetUp305(int32_t side) {
+    const Vec2 t = DollCentre(AnimTarget(side));
+    const double d = AnimDirection(side);
+    const double angles[3] = {PI / 8.0 * d, -PI / 8.0 * d, 0.0};
+    for (int i = 0; i < 3; ++i) {
+        SkillAnimPos[i] = t;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAngle[i] = float(angles[i]);
+        SkillAnimAlpha[i] = 255.0f;
+        SkillAnimParamA[i] = 0.0f;
+        SkillAnimParamB[i] = 0.2f;
+        SkillAnimParamC[i] = 0.0f;
+        SkillAnimParamD[i] = float(20 * i);
+    }
+    EnterFirstPhase();
+}
+
+void Open305(int32_t side) {
+    Battler& actor = AnimActor(side);
+    SetDollPose(actor, PoseActing);
+    AdvanceAnimPhase();
+}
+
+// Frames 0-59.
+void Body305(int32_t side) {
+    if (PhaseOver(60)) return;
+    const int f = SkillAnimFrame++;
+    OncePerCallSound start;
+    for (int i = 0; i < 3; ++i) {
+        if (double(SkillAnimParamD[i]) > double(f)) continue;
+        if (double(SkillAnimParamD[i]) == double(f)) {
+            start.Play(141);
+            SkillAnimParamC[i] = 255.0f;
         }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        SetDollPose(actor, PoseActing);
-        AdvanceAnimPhase();
-        return 1;
-    case 2: {  // frames 0-59
-        if (PhaseOver(60)) return 1;
-        const int f = SkillAnimFrame++;
-        OncePerCallSound start;
-        for (int i = 0; i < 3; ++i) {
-            if (double(SkillAnimParamD[i]) > double(f)) continue;
-            if (double(SkillAnimParamD[i]) == double(f)) {
-                start.Play(141);
-                SkillAnimParamC[i] = 255.0f;
-            }
-            SkillAnimScale[i] += 0.2;
-            SkillAnimParamA[i] += double(SkillAnimParamB[i]);
-            if (SkillAnimParamB[i] > 0.0f && SkillAnimParamA[i] >= 2.0f) {
-                SetDollPose(AnimTarget(side), PoseHit);
-                SkillAnimParamB[i] = -SkillAnimParamB[i];
-            }
-            if (SkillAnimParamA[i] < 0.0f) SkillAnimAlpha[i] = SkillAnimParamC[i] = 0.0f;
+        SkillAnimScale[i] += 0.2;
+        SkillAnimParamA[i] += double(SkillAnimParamB[i]);
+        if (SkillAnimParamB[i] > 0.0f && SkillAnimParamA[i] >= 2.0f) {
+            SetDollPose(AnimTarget(side), PoseHit);
+            SkillAnimParamB[i] = -SkillAnimParamB[i];
         }
-        return 1;
+        if (SkillAnimParamA[i] < 0.0f) SkillAnimAlpha[i] = SkillAnimParamC[i] = 0.0f;
     }
-    case 3:
-        SetDollPose(actor, PoseNormal);
-        FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+}
+
+}  // namespace
+
+int SkillAnimStep305(int32_t side) {
+    return ThreePhaseStep(side, SetUp305, Open305, Body305, Close305);
 }
 
 void SkillAnimDrawFront305(int32_t) {
@@ -279,68 +299,74 @@ namespace {
 constexpr int kSegments = 7, kUpperHalf = 20, kLowerHalf = 21, kBoltHit = 30;
 }
 
-int SkillAnimStep306(int32_t side) {
+namespace {
+
+// The curtain parts.
+void Close306(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        const float y = DollCentre(AnimTarget(side)).y;
-        for (int h : {kUpperHalf, kLowerHalf}) {
-            SkillAnimPos[h] = Vec2{480.0f, y};
-            SkillAnimScale[h] = 1.0f;
-            SkillAnimAlpha[h] = 0.0f;
-        }
-        SkillAnimVel[kUpperHalf] = Vec2{0.0f, -48.0f};
-        SkillAnimVel[kLowerHalf] = Vec2{0.0f, 48.0f};
-        for (int k = 0; k < kSegments; ++k) {
-            SkillAnimPos[k] = Vec2{float(480.0 - 480.0 * d - 192.0 * double(k) * d), y};
-            SkillAnimVel[k] = Vec2{float(128.0 * d), 0.0f};
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAngle[k] = float(PI / 2.0 * d);
-            SkillAnimAlpha[k] = 255.0f;
-        }
-        SkillAnimParamA[kBoltHit] = 0.0f;
-        SetDollPose(actor, PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    MoveSprite(kUpperHalf);
+    MoveSprite(kLowerHalf);
+    if (SkillAnimPos[kUpperHalf].y <= 0.0f && SkillAnimPos[kLowerHalf].y >= 720.0f) {
+        SetLevels(0, kSegments, 0.0f);
+        SkillAnimAlpha[kUpperHalf] = SkillAnimAlpha[kLowerHalf] = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
     }
-    case 1:  // the curtain closes and holds
-        if (PhaseOver(60)) return 1;
-        ++SkillAnimFrame;
-        RaiseLevel(SkillAnimAlpha[kUpperHalf], 8.5);
-        RaiseLevel(SkillAnimAlpha[kLowerHalf], 8.5);
-        return 1;
-    case 2: {  // the bolt: frames 0-59 at most
-        if (PhaseOver(60)) return 1;
-        if (SkillAnimFrame++ == 0) PlaySoundEffect(152);
-        bool inside = false;
-        for (int k = 0; k < kSegments; ++k) {
-            MoveSprite(k);
-            if (SkillAnimParamA[kBoltHit] == 0.0f && HitsTarget(side, k)) {
-                SkillAnimParamA[kBoltHit] = 1.0f;
-                PlaySoundEffect(141);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-        for (int k = 0; k < kSegments; ++k)
-            if (SkillAnimPos[k].x >= 0.0f && SkillAnimPos[k].x <= 960.0f) inside = true;
-        if (!inside) EndPhaseEarly(60);
-        return 1;
+}
+
+void SetUp306(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double d = AnimDirection(side);
+    const float y = DollCentre(AnimTarget(side)).y;
+    for (int h : {kUpperHalf, kLowerHalf}) {
+        SkillAnimPos[h] = Vec2{480.0f, y};
+        SkillAnimScale[h] = 1.0f;
+        SkillAnimAlpha[h] = 0.0f;
     }
-    case 3:  // the curtain parts
-        MoveSprite(kUpperHalf);
-        MoveSprite(kLowerHalf);
-        if (SkillAnimPos[kUpperHalf].y <= 0.0f && SkillAnimPos[kLowerHalf].y >= 720.0f) {
-            SetLevels(0, kSegments, 0.0f);
-            SkillAnimAlpha[kUpperHalf] = SkillAnimAlpha[kLowerHalf] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    SkillAnimVel[kUpperHalf] = Vec2{0.0f, -48.0f};
+    SkillAnimVel[kLowerHalf] = Vec2{0.0f, 48.0f};
+    for (int k = 0; k < kSegments; ++k) {
+        SkillAnimPos[k] = Vec2{float(480.0 - 480.0 * d - 192.0 * double(k) * d), y};
+        SkillAnimVel[k] = Vec2{float(128.0 * d), 0.0f};
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAngle[k] = float(PI / 2.0 * d);
+        SkillAnimAlpha[k] = 255.0f;
     }
+    SkillAnimParamA[kBoltHit] = 0.0f;
+    SetDollPose(actor, PoseActing);
+    EnterFirstPhase();
+}
+
+// The curtain closes and holds.
+void Open306(int32_t side) {
+    if (PhaseOver(60)) return;
+    ++SkillAnimFrame;
+    RaiseLevel(SkillAnimAlpha[kUpperHalf], 8.5);
+    RaiseLevel(SkillAnimAlpha[kLowerHalf], 8.5);
+}
+
+// The bolt: frames 0-59 at most.
+void Body306(int32_t side) {
+    if (PhaseOver(60)) return;
+    if (SkillAnimFrame++ == 0) PlaySoundEffect(152);
+    bool inside = false;
+    for (int k = 0; k < kSegments; ++k) {
+        MoveSprite(k);
+        if (SkillAnimParamA[kBoltHit] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamA[kBoltHit] = 1.0f;
+            PlaySoundEffect(141);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    }
+    for (int k = 0; k < kSegments; ++k)
+        if (SkillAnimPos[k].x >= 0.0f && SkillAnimPos[k].x <= 960.0f) inside = true;
+    if (!inside) EndPhaseEarly(60);
+}
+
+}  // namespace
+
+int SkillAnimStep306(int32_t side) {
+    return ThreePhaseStep(side, SetUp306, Open306, Body306, Close306);
 }
 
 void SkillAnimDrawFront306(int32_t) {
@@ -444,60 +470,66 @@ void SkillAnimDrawFront309(int32_t) { DrawSpriteFront(0, 3, kBlendAdd, SkillEffe
 // ================================ Skill 308 ===============================================
 // Bars 0-11: column c, upper (i 0) or lower (i 1) in slot 2c + i.
 
-int SkillAnimStep308(int32_t side) {
+namespace {
+
+// Fading.
+void Close308(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        const Vec2 t = DollCentre(AnimTarget(side));
-        for (int c = 0; c < 6; ++c)
-            for (int i = 0; i < 2; ++i) {
-                const int k = 2 * c + i;
-                SkillAnimPos[k] = Vec2{float(double(t.x) - (80.0 - 16.0 * double(i)) * d + 32.0 * double(c) * d),
-                                       float(double(t.y) - 360.0 + 720.0 * double(i))};
-                SkillAnimVel[k] = Vec2{0.0f, i == 0 ? 64.0f : -64.0f};
-                SkillAnimScale[k] = 2.0f;
-                SkillAnimAngle[k] = float(PI / 2.0);
-                SkillAnimAlpha[k] = 0.0f;
-            }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    if (PhaseOver(30)) {
+        SetLevels(0, 12, 0.0f);
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return;
     }
-    case 1:  // the bars rise into view
-        if (PhaseOver(30)) {
-            SetLevels(0, 12, 255.0f);
-            return 1;
+    ++SkillAnimFrame;
+    for (int k = 0; k < 12; ++k) SkillAnimAlpha[k] -= 8.5;
+}
+
+void SetUp308(int32_t side) {
+    const double d = AnimDirection(side);
+    const Vec2 t = DollCentre(AnimTarget(side));
+    for (int c = 0; c < 6; ++c)
+        for (int i = 0; i < 2; ++i) {
+            const int k = 2 * c + i;
+            SkillAnimPos[k] = Vec2{float(double(t.x) - (80.0 - 16.0 * double(i)) * d + 32.0 * double(c) * d),
+                                   float(double(t.y) - 360.0 + 720.0 * double(i))};
+            SkillAnimVel[k] = Vec2{0.0f, i == 0 ? 64.0f : -64.0f};
+            SkillAnimScale[k] = 2.0f;
+            SkillAnimAngle[k] = float(PI / 2.0);
+            SkillAnimAlpha[k] = 0.0f;
         }
-        if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(150);
-            SetDollPose(actor, PoseActing);
-        }
-        for (int k = 0; k < 12; ++k) SkillAnimAlpha[k] += 8.5;
-        return 1;
-    case 2: {  // the sweep: frames 0-14
-        if (PhaseOver(15)) return 1;
-        const int f = SkillAnimFrame++;
-        for (int k = 0; k < 12; ++k) MoveSprite(k);
-        if (f == 8) {
-            PlaySoundEffect(141);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-        return 1;
+    EnterFirstPhase();
+}
+
+// The bars rise into view.
+void Open308(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (PhaseOver(30)) {
+        SetLevels(0, 12, 255.0f);
+        return;
     }
-    case 3:  // fading
-        if (PhaseOver(30)) {
-            SetLevels(0, 12, 0.0f);
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-            return 1;
-        }
-        ++SkillAnimFrame;
-        for (int k = 0; k < 12; ++k) SkillAnimAlpha[k] -= 8.5;
-        return 1;
-    default:
-        return 0;
+    if (++SkillAnimFrame == 1) {
+        PlaySoundEffect(150);
+        SetDollPose(actor, PoseActing);
     }
+    for (int k = 0; k < 12; ++k) SkillAnimAlpha[k] += 8.5;
+}
+
+// The sweep: frames 0-14.
+void Body308(int32_t side) {
+    if (PhaseOver(15)) return;
+    const int f = SkillAnimFrame++;
+    for (int k = 0; k < 12; ++k) MoveSprite(k);
+    if (f == 8) {
+        PlaySoundEffect(141);
+        SetDollPose(AnimTarget(side), PoseHit);
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep308(int32_t side) {
+    return ThreePhaseStep(side, SetUp308, Open308, Body308, Close308);
 }
 
 void SkillAnimDrawFront308(int32_t) {

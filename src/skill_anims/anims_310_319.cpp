@@ -11,6 +11,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 #include "skill_anims/own_images.h"
@@ -18,17 +19,15 @@
 namespace {
 
 // The one-frame start of the animations without a charge.
-int StartFrame(int32_t side) {
+void StartFrame(int32_t side) {
     SetDollPose(AnimActor(side), PoseActing);
     AdvanceAnimPhase();
-    return 1;
 }
 
 // The one-frame end: the actor back to normal, the next call answers 0.
-int EndFrame(int32_t side) {
+void EndFrame(int32_t side) {
     SetDollPose(AnimActor(side), PoseNormal);
     FinishAnimSteps();
-    return 1;
 }
 
 }  // namespace
@@ -63,40 +62,46 @@ void AimBolt(int slot, double direction) {
 }
 }  // namespace
 
+namespace {
+
+void Close311(int32_t side) {
+    EndFrame(side);
+}
+
+void SetUp311(int32_t side) {
+    for (int j = 0; j < 5; ++j) {
+        SetUpBolt(j, 0.0f, 5 * j);
+        AimBolt(j, PI / 18.0 + PI / 36.0 * double(GetRandom(4)));
+        SetUpBolt(5 + j, 960.0f, 5 * j + 5);
+        AimBolt(5 + j, PI + PI / 18.0 - PI / 36.0 * double(GetRandom(4)));
+    }
+    EnterFirstPhase();
+}
+
+void Open311(int32_t side) {
+    StartFrame(side);
+}
+
+// The crossfire.
+void Body311(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (PhaseOver(60)) return;
+    OncePerCallSound launch;
+    for (int k = 0; k < 10; ++k) {
+        if (double(SkillAnimParamA[k]) > double(c)) continue;
+        MoveSprite(k);
+        if (double(SkillAnimParamA[k]) == double(c)) {
+            SkillAnimAlpha[k] = 255.0f;
+            launch.Play(141);
+        }
+    }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
 int SkillAnimStep311(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int j = 0; j < 5; ++j) {
-            SetUpBolt(j, 0.0f, 5 * j);
-            AimBolt(j, PI / 18.0 + PI / 36.0 * double(GetRandom(4)));
-            SetUpBolt(5 + j, 960.0f, 5 * j + 5);
-            AimBolt(5 + j, PI + PI / 18.0 - PI / 36.0 * double(GetRandom(4)));
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        return StartFrame(side);
-    case 2: {  // the crossfire
-        const int c = SkillAnimFrame;
-        if (PhaseOver(60)) return 1;
-        OncePerCallSound launch;
-        for (int k = 0; k < 10; ++k) {
-            if (double(SkillAnimParamA[k]) > double(c)) continue;
-            MoveSprite(k);
-            if (double(SkillAnimParamA[k]) == double(c)) {
-                SkillAnimAlpha[k] = 255.0f;
-                launch.Play(141);
-            }
-        }
-        SkillAnimFrame = c + 1;
-        return 1;
-    }
-    case 3:
-        return EndFrame(side);
-    default:
-        return 0;
-    }
+    return ThreePhaseStep(side, SetUp311, Open311, Body311, Close311);
 }
 
 void SkillAnimDrawFront311(int32_t) {
@@ -115,62 +120,70 @@ void SkillAnimDrawFront311(int32_t) {
 // ================================ Skill 312 ===============================================
 // Beams 0-7: SkillAnimGoal ground point, ParamA thickness, ParamB 0 falling /
 // 1 sinking / 2 sunk, ParamC start frame.
-int SkillAnimStep312(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& target = AnimTarget(side);
-        const double tx = DollCentre(target).x, st = DollSize(target), d = AnimDirection(side);
-        for (int i = 0; i < 8; ++i) {
-            const float x = float(tx + st * d * double(8 * i - 28));
-            SkillAnimPos[i] = Vec2{x, -32.0f};
-            SkillAnimGoal[i] = Vec2{x, float(kGroundLine)};
-            SkillAnimAngle[i] = float(-PI / 2.0);
-            SkillAnimScale[i] = 0.0f;
-            SkillAnimAlpha[i] = 255.0f;
-            SkillAnimParamA[i] = float(double(GetRandom(32) + 10) / 42.0);
-            SkillAnimParamB[i] = 0.0f;
-            SkillAnimParamC[i] = float(4 * i);
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+namespace {
+
+// The wait.
+void Close312(int32_t side) {
+    if (SkillAnimFrame >= 17) {
+        EndFrame(side);
+        return;
     }
-    case 1:
-        return StartFrame(side);
-    case 2: {  // the beams
-        const int c = SkillAnimFrame;
-        if (PhaseOver(60)) return 1;
-        OncePerCallSound drop;
-        for (int i = 0; i < 8; ++i) {
-            if (double(SkillAnimParamC[i]) > double(c)) continue;
-            if (double(SkillAnimParamC[i]) == double(c)) drop.Play(82);
-            float& scale = SkillAnimScale[i];
-            if (SkillAnimParamB[i] == 0.0f) {
-                scale = float(double(scale) + 0.4);
-                if (scale > 4.0f) {
-                    SetDollPose(AnimTarget(side), PoseHit);
-                    scale = 4.0f;
-                    SkillAnimParamB[i] = 1.0f;
-                }
-            } else if (SkillAnimParamB[i] == 1.0f) {
-                SkillAnimPos[i] = SkillAnimGoal[i];
-                scale = float(double(scale) - 0.4);
-                if (scale < 0.0f) {
-                    scale = 0.0f;
-                    SkillAnimParamB[i] = 2.0f;
-                }
+    ++SkillAnimFrame;
+}
+
+void SetUp312(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const double tx = DollCentre(target).x, st = DollSize(target), d = AnimDirection(side);
+    for (int i = 0; i < 8; ++i) {
+        const float x = float(tx + st * d * double(8 * i - 28));
+        SkillAnimPos[i] = Vec2{x, -32.0f};
+        SkillAnimGoal[i] = Vec2{x, float(kGroundLine)};
+        SkillAnimAngle[i] = float(-PI / 2.0);
+        SkillAnimScale[i] = 0.0f;
+        SkillAnimAlpha[i] = 255.0f;
+        SkillAnimParamA[i] = float(double(GetRandom(32) + 10) / 42.0);
+        SkillAnimParamB[i] = 0.0f;
+        SkillAnimParamC[i] = float(4 * i);
+    }
+    EnterFirstPhase();
+}
+
+void Open312(int32_t side) {
+    StartFrame(side);
+}
+
+// The beams.
+void Body312(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (PhaseOver(60)) return;
+    OncePerCallSound drop;
+    for (int i = 0; i < 8; ++i) {
+        if (double(SkillAnimParamC[i]) > double(c)) continue;
+        if (double(SkillAnimParamC[i]) == double(c)) drop.Play(82);
+        float& scale = SkillAnimScale[i];
+        if (SkillAnimParamB[i] == 0.0f) {
+            scale = float(double(scale) + 0.4);
+            if (scale > 4.0f) {
+                SetDollPose(AnimTarget(side), PoseHit);
+                scale = 4.0f;
+                SkillAnimParamB[i] = 1.0f;
+            }
+        } else if (SkillAnimParamB[i] == 1.0f) {
+            SkillAnimPos[i] = SkillAnimGoal[i];
+            scale = float(double(scale) - 0.4);
+            if (scale < 0.0f) {
+                scale = 0.0f;
+                SkillAnimParamB[i] = 2.0f;
             }
         }
-        SkillAnimFrame = c + 1;
-        return 1;
     }
-    case 3:  // the wait
-        if (SkillAnimFrame >= 17) return EndFrame(side);
-        ++SkillAnimFrame;
-        return 1;
-    default:
-        return 0;
-    }
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep312(int32_t side) {
+    return ThreePhaseStep(side, SetUp312, Open312, Body312, Close312);
 }
 
 void SkillAnimDrawFront312(int32_t) {
@@ -188,66 +201,61 @@ void SkillAnimDrawFront312(int32_t) {
 
 // ================================ Skill 313 ===============================================
 // Shots 0-8 (row g, turn j in slot 3j + g): ParamA launch frame, ParamB hit.
-int SkillAnimStep313(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& actor = AnimActor(side);
-        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-        const double sa = DollSize(actor), d = AnimDirection(side);
-        const float bx = float(double(a.x) - 32.0 * sa * d);
-        for (int j = 0; j < 3; ++j)
-            for (int g = 0; g < 3; ++g) {
-                const int k = 3 * j + g;
-                const Vec2 s{bx, float(double(a.y) + 16.0 * sa * double(g - 1))};
-                const double dir = AngleTo(s, t);
-                SkillAnimPos[k] = s;
-                SkillAnimVel[k] = Vec2{float(48.0 * std::cos(dir)), float(48.0 * std::sin(dir))};
-                SkillAnimAngle[k] = float(dir);
-                SkillAnimScale[k] = 2.0f;
-                SkillAnimAlpha[k] = 0.0f;
-                SkillAnimParamA[k] = float(24 * j + 8 * g + 1);
-                SkillAnimParamB[k] = 0.0f;
-            }
-        StartChargeAura(Vec2{bx, a.y});
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // the volley
-        if (PhaseOver(89)) return 1;
-        const int f = ++SkillAnimFrame;
-        TurnChargeAura();
-        Battler& target = AnimTarget(side);
-        OncePerCallSound launch, hit;
-        bool anyInside = false;
-        static const IntRect kGrownScreen{-130, -130, 1090, 850};
-        for (int k = 0; k < 9; ++k) {
-            const bool launched = double(SkillAnimParamA[k]) <= double(f);
-            if (launched) {
-                MoveSprite(k);
-                if (double(SkillAnimParamA[k]) == double(f)) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    launch.Play(107);
-                }
-            }
-            if (SkillAnimParamB[k] == 0.0f && HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0)) {
-                SkillAnimParamB[k] = 1.0f;
-                hit.Play(68);
-                SetDollPose(target, PoseHit);
-            }
-            if (launched && RectContainsPoint(kGrownScreen, SkillAnimPos[k])) anyInside = true;
+namespace {
+
+void SetUp313(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+    const double sa = DollSize(actor), d = AnimDirection(side);
+    const float bx = float(double(a.x) - 32.0 * sa * d);
+    for (int j = 0; j < 3; ++j)
+        for (int g = 0; g < 3; ++g) {
+            const int k = 3 * j + g;
+            const Vec2 s{bx, float(double(a.y) + 16.0 * sa * double(g - 1))};
+            const double dir = AngleTo(s, t);
+            SkillAnimPos[k] = s;
+            SkillAnimVel[k] = Vec2{float(48.0 * std::cos(dir)), float(48.0 * std::sin(dir))};
+            SkillAnimAngle[k] = float(dir);
+            SkillAnimScale[k] = 2.0f;
+            SkillAnimAlpha[k] = 0.0f;
+            SkillAnimParamA[k] = float(24 * j + 8 * g + 1);
+            SkillAnimParamB[k] = 0.0f;
         }
-        if (!anyInside) EndPhaseEarly(89);
-        return 1;
+    StartChargeAura(Vec2{bx, a.y});
+    EnterFirstPhase();
+}
+
+void Volley313(int32_t side) {
+    if (PhaseOver(89)) return;
+    const int f = ++SkillAnimFrame;
+    TurnChargeAura();
+    Battler& target = AnimTarget(side);
+    OncePerCallSound launch, hit;
+    bool anyInside = false;
+    static const IntRect kGrownScreen{-130, -130, 1090, 850};
+    for (int k = 0; k < 9; ++k) {
+        const bool launched = double(SkillAnimParamA[k]) <= double(f);
+        if (launched) {
+            MoveSprite(k);
+            if (double(SkillAnimParamA[k]) == double(f)) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(107);
+            }
+        }
+        if (SkillAnimParamB[k] == 0.0f && HitTestDollImage(target, SkillAnimPos[k].x, SkillAnimPos[k].y, 0.0)) {
+            SkillAnimParamB[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(target, PoseHit);
+        }
+        if (launched && RectContainsPoint(kGrownScreen, SkillAnimPos[k])) anyInside = true;
     }
-    case 3:
-        return StandardFadePhase(side, 0, 9);
-    default:
-        return 0;
-    }
+    if (!anyInside) EndPhaseEarly(89);
+}
+
+}  // namespace
+
+int SkillAnimStep313(int32_t side) {
+    return ChargedShotStep(side, SetUp313, Volley313, [](int32_t s) { StandardFadePhase(s, 0, 9); });
 }
 
 void SkillAnimDrawBack313(int32_t) {
@@ -287,35 +295,43 @@ void SkillAnimDrawFront315(int32_t) {
 
 // Rings 0-2: ParamA start frame, ParamD the level, which falls below 0 and is
 // not held there; SkillAnimAlpha shows it, held at 0, for the layer.
-int SkillAnimStep316(int32_t side) {
+namespace {
+
+void Close316(int32_t side) {
+    EndFrame(side);
+}
+
+void SetUp316(int32_t side) {
     const Battler& actor = AnimActor(side);
     const double sa = DollSize(actor);
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int i = 0; i < 3; ++i) {
-            SkillAnimPos[i] = DollCentre(actor);
-            SkillAnimScale[i] = float(sa);
-            SkillAnimAlpha[i] = SkillAnimParamD[i] = 0.0f;
-            SkillAnimParamA[i] = float(10 * i);
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        PlaySoundEffect(35);
-        return StartFrame(side);
-    case 2: {  // the rings
-        const int c = SkillAnimFrame;
-        if (PhaseOver(60)) return 1;
-        ShrinkingRingsFrame(c, sa, SkillAnimParamA);
-        SkillAnimFrame = c + 1;
-        return 1;
+    for (int i = 0; i < 3; ++i) {
+        SkillAnimPos[i] = DollCentre(actor);
+        SkillAnimScale[i] = float(sa);
+        SkillAnimAlpha[i] = SkillAnimParamD[i] = 0.0f;
+        SkillAnimParamA[i] = float(10 * i);
     }
-    case 3:
-        return EndFrame(side);
-    default:
-        return 0;
-    }
+    EnterFirstPhase();
+}
+
+void Open316(int32_t side) {
+    PlaySoundEffect(35);
+    StartFrame(side);
+}
+
+// The rings.
+void Body316(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const double sa = DollSize(actor);
+    const int c = SkillAnimFrame;
+    if (PhaseOver(60)) return;
+    ShrinkingRingsFrame(c, sa, SkillAnimParamA);
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep316(int32_t side) {
+    return ThreePhaseStep(side, SetUp316, Open316, Body316, Close316);
 }
 
 void SkillAnimDrawFront316(int32_t) { DrawRingsFront(0, 2, SkillEffectSheets.en[0], SkillAnimAlpha); }
@@ -355,28 +371,34 @@ void FocusLinesFrame(int c, double cellStep, float fadeFrom, float lastCell) {
 }
 }  // namespace
 
+namespace {
+
+void Close317(int32_t side) {
+    SkillAnimAlpha[0] = 0.0f;
+    EndFrame(side);
+}
+
+void SetUp317(int32_t side) {
+    SetUpFocusLines(side, 5.0f);
+    EnterFirstPhase();
+}
+
+void Open317(int32_t side) {
+    StartFrame(side);
+}
+
+// The lines.
+void Body317(int32_t side) {
+    const int c = SkillAnimFrame;
+    if (PhaseOver(24)) return;
+    FocusLinesFrame(c, -1.0, 3.0f, 0.0f);
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
 int SkillAnimStep317(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpFocusLines(side, 5.0f);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        return StartFrame(side);
-    case 2: {  // the lines
-        const int c = SkillAnimFrame;
-        if (PhaseOver(24)) return 1;
-        FocusLinesFrame(c, -1.0, 3.0f, 0.0f);
-        SkillAnimFrame = c + 1;
-        return 1;
-    }
-    case 3:
-        SkillAnimAlpha[0] = 0.0f;
-        return EndFrame(side);
-    default:
-        return 0;
-    }
+    return ThreePhaseStep(side, SetUp317, Open317, Body317, Close317);
 }
 
 void SkillAnimDrawFront317(int32_t) {
@@ -387,81 +409,102 @@ void SkillAnimDrawFront317(int32_t) {
     EndAnimDraw();
 }
 
-int SkillAnimStep318(int32_t side) {
+namespace {
+
+// The return.
+void Close318(int32_t side) {
     Battler& actor = AnimActor(side);
     const double sa = DollSize(actor);
     float& tint = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpFocusLines(side, 0.0f);
+    SkillAnimAlpha[0] = 0.0f;
+    tint = float(double(tint) - 3.4);
+    actor.spriteX = float(double(actor.spriteX) - sa);
+    if (actor.spriteX < 0.0f) actor.spriteX = 0.0f;
+    if (tint < 0.0f) {
         tint = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:  // the tint comes
-        tint = float(double(tint) + 3.4);
-        if (tint > 102.0f) {
-            tint = 102.0f;
-            SetDollPose(actor, PoseActing);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2: {  // the lunge
-        const int c = SkillAnimFrame;
-        if (PhaseOver(24)) return 1;
-        actor.spriteX = float(double(actor.spriteX) + sa);
-        if (double(actor.spriteX) > 5.0 * sa) actor.spriteX = float(5.0 * sa);
-        if (c == 0 || SkillAnimAlpha[0] > 0.0f) SkillAnimPos[0] = DollCentre(actor);
-        FocusLinesFrame(c, 1.0, 3.0f, 6.0f);
-        SkillAnimFrame = c + 1;
-        return 1;
+        EndFrame(side);
+        return;
     }
-    case 3:  // the return
-        SkillAnimAlpha[0] = 0.0f;
-        tint = float(double(tint) - 3.4);
-        actor.spriteX = float(double(actor.spriteX) - sa);
-        if (actor.spriteX < 0.0f) actor.spriteX = 0.0f;
-        if (tint < 0.0f) {
-            tint = 0.0f;
-            return EndFrame(side);
-        }
-        return 1;
-    default:
-        return 0;
+}
+
+void SetUp318(int32_t side) {
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    SetUpFocusLines(side, 0.0f);
+    tint = 0.0f;
+    EnterFirstPhase();
+}
+
+// The tint comes.
+void Open318(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    tint = float(double(tint) + 3.4);
+    if (tint > 102.0f) {
+        tint = 102.0f;
+        SetDollPose(actor, PoseActing);
+        AdvanceAnimPhase();
     }
+}
+
+// The lunge.
+void Body318(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double sa = DollSize(actor);
+    const int c = SkillAnimFrame;
+    if (PhaseOver(24)) return;
+    actor.spriteX = float(double(actor.spriteX) + sa);
+    if (double(actor.spriteX) > 5.0 * sa) actor.spriteX = float(5.0 * sa);
+    if (c == 0 || SkillAnimAlpha[0] > 0.0f) SkillAnimPos[0] = DollCentre(actor);
+    FocusLinesFrame(c, 1.0, 3.0f, 6.0f);
+    SkillAnimFrame = c + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep318(int32_t side) {
+    return ThreePhaseStep(side, SetUp318, Open318, Body318, Close318);
 }
 
 // ================================ Skill 319 ===============================================
 
-int SkillAnimStep319(int32_t side) {
+namespace {
+
+// Glowing down; the pose and the colour stay.
+void Close319(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        actor.tintColour = int32_t(MakeColor(170, 170, 190));
+    actor.tintLevel = float(double(actor.tintLevel) - 16.0);
+    if (actor.tintLevel < 0.0f) {
         actor.tintLevel = 0.0f;
-        PlaySoundEffect(108);
-        SetDollPose(actor, PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:  // glowing up
-        actor.tintLevel = float(double(actor.tintLevel) + 16.0);
-        if (actor.tintLevel > 255.0f) {
-            actor.tintLevel = 255.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:  // holding
-        if (!PhaseOver(30)) ++SkillAnimFrame;
-        return 1;
-    case 3:  // glowing down; the pose and the colour stay
-        actor.tintLevel = float(double(actor.tintLevel) - 16.0);
-        if (actor.tintLevel < 0.0f) {
-            actor.tintLevel = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+        FinishAnimSteps();
     }
+}
+
+void SetUp319(int32_t side) {
+    Battler& actor = AnimActor(side);
+    actor.tintColour = int32_t(MakeColor(170, 170, 190));
+    actor.tintLevel = 0.0f;
+    PlaySoundEffect(108);
+    SetDollPose(actor, PoseActing);
+    EnterFirstPhase();
+}
+
+// Glowing up.
+void Open319(int32_t side) {
+    Battler& actor = AnimActor(side);
+    actor.tintLevel = float(double(actor.tintLevel) + 16.0);
+    if (actor.tintLevel > 255.0f) {
+        actor.tintLevel = 255.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+// Holding.
+void Body319(int32_t side) {
+    if (!PhaseOver(30)) ++SkillAnimFrame;
+}
+
+}  // namespace
+
+int SkillAnimStep319(int32_t side) {
+    return ThreePhaseStep(side, SetUp319, Open319, Body319, Close319);
 }

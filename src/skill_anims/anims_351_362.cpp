@@ -9,6 +9,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
@@ -47,73 +48,77 @@ namespace {
 constexpr int kLift = 1;
 }
 
-int SkillAnimStep351(int32_t side) {
+namespace {
+
+void Close351(int32_t side) {
+    Battler& target = AnimTarget(side);
+    Battler& actor = AnimActor(side);
+    target.spriteX = target.spriteY = 0.0f;
+    TurnChargeAura();
+    SetDollPose(actor, PoseNormal);
+    if (ShrinkChargeAura(DollSize(actor), 4.0)) {
+        SkillAnimAlpha[0] = 0.0f;
+        FinishAnimSteps();
+    }
+}
+
+void SetUp351(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const Vec2 t = DollCentre(target);
+    SkillAnimPos[0] = Vec2{t.x, float(kGroundLine)};
+    SkillAnimParamA[0] = 0.0f;
+    SkillAnimAlpha[0] = 255.0f;
+    SkillAnimParamB[0] = 0.0f;
+    SkillAnimParamC[kLift] = -32.0f;
+    SkillAnimParamD[kLift] = -8.0f;
+    StartChargeAura(GroundAuraPlace(t.x));
+    EnterFirstPhase();
+}
+
+void Open351(int32_t side) {
+    if (GroundRingCharge(side) >= 16) AdvanceAnimPhase();
+}
+
+void Body351(int32_t side) {
     Battler& target = AnimTarget(side);
     const double st = DollSize(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target);
-        SkillAnimPos[0] = Vec2{t.x, float(kGroundLine)};
-        SkillAnimParamA[0] = 0.0f;
-        SkillAnimAlpha[0] = 255.0f;
-        SkillAnimParamB[0] = 0.0f;
-        SkillAnimParamC[kLift] = -32.0f;
-        SkillAnimParamD[kLift] = -8.0f;
-        StartChargeAura(GroundAuraPlace(t.x));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    }
-    case 1:
-        if (GroundRingCharge(side) >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c < 180) {
-            TurnChargeAura();
-            SkillAnimParamB[0] = float((c / 4) % 3);
-            if (c == 1) {
-                SetDollPose(target, PoseHit);
-                PlaySoundEffect(81);
-            }
-            if (c <= 7) SkillAnimParamA[0] += st * 0.125;
-            if (c >= 121) {
-                SkillAnimAlpha[0] -= 8.0;
-                if (SkillAnimAlpha[0] < 0.0f) {
-                    SkillAnimAlpha[0] = 0.0f;
-                    SkillAnimFrame = 180;
-                }
-            }
-            float& lift = SkillAnimParamC[kLift];
-            float& bounce = SkillAnimParamD[kLift];
-            lift += 1.0;
-            target.spriteY += double(lift);
-            target.spriteX = c % 2 == 0 ? -4.0f : 4.0f;
-            if (target.spriteY >= 0.0f) {
-                target.spriteY = 0.0f;
-                lift = bounce;
-                if (std::fabs(double(bounce)) >= 2.0) bounce = float(double(bounce) / 2.0);
-                else bounce = 0.0f;
-            }
-            return 1;
-        }
+    const int c = ++SkillAnimFrame;
+    if (c >= 180) {
         AdvanceAnimPhase();
-        [[fallthrough]];
+        Close351(side);
+        return;
     }
-    case 3: {
-        Battler& actor = AnimActor(side);
-        target.spriteX = target.spriteY = 0.0f;
-        TurnChargeAura();
-        SetDollPose(actor, PoseNormal);
-        if (ShrinkChargeAura(DollSize(actor), 4.0)) {
+    TurnChargeAura();
+    SkillAnimParamB[0] = float((c / 4) % 3);
+    if (c == 1) {
+        SetDollPose(target, PoseHit);
+        PlaySoundEffect(81);
+    }
+    if (c <= 7) SkillAnimParamA[0] += st * 0.125;
+    if (c >= 121) {
+        SkillAnimAlpha[0] -= 8.0;
+        if (SkillAnimAlpha[0] < 0.0f) {
             SkillAnimAlpha[0] = 0.0f;
-            FinishAnimSteps();
+            SkillAnimFrame = 180;
         }
-        return 1;
     }
-    default:
-        return 0;
+    float& lift = SkillAnimParamC[kLift];
+    float& bounce = SkillAnimParamD[kLift];
+    lift += 1.0;
+    target.spriteY += double(lift);
+    target.spriteX = c % 2 == 0 ? -4.0f : 4.0f;
+    if (target.spriteY >= 0.0f) {
+        target.spriteY = 0.0f;
+        lift = bounce;
+        if (std::fabs(double(bounce)) >= 2.0) bounce = float(double(bounce) / 2.0);
+        else bounce = 0.0f;
     }
+}
+
+}  // namespace
+
+int SkillAnimStep351(int32_t side) {
+    return ThreePhaseStep(side, SetUp351, Open351, Body351, Close351, true);
 }
 
 void SkillAnimDrawBack351(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc8[6]); }
@@ -151,78 +156,85 @@ void ScrollBackdrop(const int offsets[8]) {
 }
 }  // namespace
 
-int SkillAnimStep352(int32_t side) {
+namespace {
+
+void Close352(int32_t side) {
     Battler& actor = AnimActor(side);
     float& speed = SkillAnimVel[kBackdrop].y;
     float& level = SkillAnimAlpha[kBackdrop];
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        const Vec2 t = DollCentre(AnimTarget(side));
-        for (int k = 0; k < 12; ++k) {
-            SkillAnimPos[k] = Vec2{float(double(t.x) + d * (32.0 * k - 208.0)), -288.0f};
-            SkillAnimVel[k] = Vec2{0.0f, 32.0f};
-            SkillAnimAngle[k] = float(-PI / 2.0);
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 255.0f;
-            SkillAnimParamA[k] = float(4 * k);
-            SkillAnimParamC[k] = 0.0f;
-        }
-        for (int j = 0; j < 8; ++j) SkillAnimPos[kBackdrop + j] = Vec2{480.0f, float(278.0 + 512.0 * j)};
-        SkillAnimScale[kBackdrop] = 4.0f;
+    for (int j = 0; j < 8; ++j) SkillAnimPos[kBackdrop + j].y += double(speed);
+    level -= kFadeStep;
+    if (level <= 0.0f) {
         level = 0.0f;
-        speed = -32.0f;
-        PlaySoundEffect(81);
-        SetDollPose(actor, PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+        for (int k = 0; k < 12; ++k) SkillAnimAlpha[k] = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
     }
-    case 1: {
-        static const int kRising[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-        const int f = ++SkillAnimFrame;
-        ScrollBackdrop(kRising);
-        RaiseLevel(level, kFadeStep);
-        if (f >= 60) {
-            speed += 1.0666667;
-            if (speed > 0.0f) speed = 0.0f;
-        }
-        if (f >= 90) AdvanceAnimPhase();
-        return 1;
+}
+
+void SetUp352(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& speed = SkillAnimVel[kBackdrop].y;
+    float& level = SkillAnimAlpha[kBackdrop];
+    const double d = AnimDirection(side);
+    const Vec2 t = DollCentre(AnimTarget(side));
+    for (int k = 0; k < 12; ++k) {
+        SkillAnimPos[k] = Vec2{float(double(t.x) + d * (32.0 * k - 208.0)), -288.0f};
+        SkillAnimVel[k] = Vec2{0.0f, 32.0f};
+        SkillAnimAngle[k] = float(-PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 255.0f;
+        SkillAnimParamA[k] = float(4 * k);
+        SkillAnimParamC[k] = 0.0f;
     }
-    case 2: {
-        static const int kFalling[8] = {0, 1, 2, 3, 4, 5, -1, -2};
-        const int c = SkillAnimFrame;
+    for (int j = 0; j < 8; ++j) SkillAnimPos[kBackdrop + j] = Vec2{480.0f, float(278.0 + 512.0 * j)};
+    SkillAnimScale[kBackdrop] = 4.0f;
+    level = 0.0f;
+    speed = -32.0f;
+    PlaySoundEffect(81);
+    SetDollPose(actor, PoseActing);
+    EnterFirstPhase();
+}
+
+void Open352(int32_t side) {
+    float& speed = SkillAnimVel[kBackdrop].y;
+    float& level = SkillAnimAlpha[kBackdrop];
+    static const int kRising[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    const int f = ++SkillAnimFrame;
+    ScrollBackdrop(kRising);
+    RaiseLevel(level, kFadeStep);
+    if (f >= 60) {
         speed += 1.0666667;
-        if (speed > 32.0f) speed = 32.0f;
-        ScrollBackdrop(kFalling);
-        OncePerCallSound launch, hit;
-        for (int k = 0; k < 12; ++k) {
-            if (double(SkillAnimParamA[k]) > double(c)) continue;
-            MoveSprite(k);
-            if (double(SkillAnimParamA[k]) == double(c)) launch.Play(82);
-            if (SkillAnimParamC[k] == 0.0f && HitsTarget(side, k)) {
-                SkillAnimParamC[k] = 1.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-        if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
-        return 1;
+        if (speed > 0.0f) speed = 0.0f;
     }
-    case 3:
-        for (int j = 0; j < 8; ++j) SkillAnimPos[kBackdrop + j].y += double(speed);
-        level -= kFadeStep;
-        if (level <= 0.0f) {
-            level = 0.0f;
-            for (int k = 0; k < 12; ++k) SkillAnimAlpha[k] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
+    if (f >= 90) AdvanceAnimPhase();
+}
+
+void Body352(int32_t side) {
+    float& speed = SkillAnimVel[kBackdrop].y;
+    static const int kFalling[8] = {0, 1, 2, 3, 4, 5, -1, -2};
+    const int c = SkillAnimFrame;
+    speed += 1.0666667;
+    if (speed > 32.0f) speed = 32.0f;
+    ScrollBackdrop(kFalling);
+    OncePerCallSound launch, hit;
+    for (int k = 0; k < 12; ++k) {
+        if (double(SkillAnimParamA[k]) > double(c)) continue;
+        MoveSprite(k);
+        if (double(SkillAnimParamA[k]) == double(c)) launch.Play(82);
+        if (SkillAnimParamC[k] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamC[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
-        return 1;
-    default:
-        return 0;
     }
+    if (++SkillAnimFrame >= 90) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep352(int32_t side) {
+    return ThreePhaseStep(side, SetUp352, Open352, Body352, Close352);
 }
 
 void SkillAnimDrawBack352(int32_t) {
@@ -260,50 +272,45 @@ void SkillAnimDrawFront353(int32_t side) {
 // ================================ Skill 354 ===============================================
 // The ball in slot 0: ParamA cell, ParamB cell timer, ParamC hit.
 
+namespace {
+
+void SetUp354(int32_t side) {
+    const double d = AnimDirection(side);
+    const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
+    const Vec2 p{float(double(a.x) + double(DollSize(AnimActor(side))) * 32.0 * d), t.y};
+    SkillAnimPos[0] = p;
+    SkillAnimVel[0] = Vec2{float(46.0 * d), 0.0f};
+    SkillAnimAngle[0] = float(PI / 2.0 * d);
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimParamA[0] = SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
+    StartChargeAura(p);
+    EnterFirstPhase();
+}
+
+void Shot354(int32_t side) {
+    const int c = SkillAnimFrame;
+    TurnChargeAura();
+    if (SkillAnimParamC[0] == 0.0f) MoveSprite(0);
+    if (c == 0) {
+        SkillAnimAlpha[0] = 255.0f;
+        PlaySoundEffect(92);
+    }
+    CycleCells(SkillAnimParamB[0], SkillAnimParamA[0], 0, 3);
+    if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
+        SkillAnimParamC[0] = 1.0f;
+        PlaySoundEffect(SoundHit);
+        SetDollPose(AnimTarget(side), PoseHit);
+    }
+    if (SkillAnimParamC[0] != 0.0f) LowerLevel(SkillAnimAlpha[0], 16.0);
+    SkillAnimFrame = c + 1;
+    if (SkillAnimFrame >= 90 || SkillAnimAlpha[0] == 0.0f) AdvanceAnimPhase();
+}
+
+}  // namespace
+
 int SkillAnimStep354(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        const Vec2 a = DollCentre(AnimActor(side)), t = DollCentre(AnimTarget(side));
-        const Vec2 p{float(double(a.x) + double(DollSize(AnimActor(side))) * 32.0 * d), t.y};
-        SkillAnimPos[0] = p;
-        SkillAnimVel[0] = Vec2{float(46.0 * d), 0.0f};
-        SkillAnimAngle[0] = float(PI / 2.0 * d);
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimParamA[0] = SkillAnimParamB[0] = SkillAnimParamC[0] = 0.0f;
-        StartChargeAura(p);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        TurnChargeAura();
-        if (SkillAnimParamC[0] == 0.0f) MoveSprite(0);
-        if (c == 0) {
-            SkillAnimAlpha[0] = 255.0f;
-            PlaySoundEffect(92);
-        }
-        CycleCells(SkillAnimParamB[0], SkillAnimParamA[0], 0, 3);
-        if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
-            SkillAnimParamC[0] = 1.0f;
-            PlaySoundEffect(SoundHit);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-        if (SkillAnimParamC[0] != 0.0f) LowerLevel(SkillAnimAlpha[0], 16.0);
-        SkillAnimFrame = c + 1;
-        if (SkillAnimFrame >= 90 || SkillAnimAlpha[0] == 0.0f) AdvanceAnimPhase();
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 0);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp354, Shot354, [](int32_t s) { StandardFadePhase(s, 0, 0); });
 }
 
 void SkillAnimDrawFront354(int32_t side) {
@@ -419,60 +426,64 @@ void SkillAnimDrawFront361(int32_t side) {
 // ================================ Skill 358 ===============================================
 // Whirlwinds 0-2: SkillAnimVel x the speed, ParamA the sway offset.
 
-int SkillAnimStep358(int32_t side) {
+namespace {
+
+void Close358(int32_t side) {
     Battler& target = AnimTarget(side);
     const double st = DollSize(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        const Vec2 t = DollCentre(target);
-        for (int k = 0; k < 3; ++k) {
-            SkillAnimPos[k] = Vec2{t.x, float(double(t.y) + d * st * 16.0 * (k - 1))};
-            SkillAnimAngle[k] = float(PI / 2.0);
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimVel[k] = Vec2{float((k == 1 ? 8.0 : -8.0) * d), 0.0f};
-            SkillAnimParamA[k] = 0.0f;
-        }
-        StartChargeAura(GroundAuraPlace(t.x));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    const int f = ++SkillAnimFrame;
+    TurnChargeAura();
+    ShrinkChargeAura(float(st), 4.0);
+    target.tintLevel = LoweredLevel(target.tintLevel, 8.0);
+    for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] -= 15.9375;
+    if (f >= 16) {
+        SetDollPose(AnimActor(side), PoseNormal);
+        for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 0.0f;
+        FinishAnimSteps();
     }
-    case 1:
-        if (GroundRingCharge(side) >= 16) {
-            PlaySoundEffect(81);
-            SetDollPose(target, PoseHit);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2: {
-        const int f = ++SkillAnimFrame;
-        for (int k = 0; k < 3; ++k) {
-            if (SkillAnimAlpha[k] < 255.0f) RaiseLevel(SkillAnimAlpha[k], 15.9375);
-            SkillAnimPos[k].x += double(SkillAnimVel[k].x);
-            SkillAnimParamA[k] += double(SkillAnimVel[k].x);
-            if (SkillAnimParamA[k] > 16.0f || SkillAnimParamA[k] < -16.0f) SkillAnimVel[k].x = -SkillAnimVel[k].x;
-        }
-        if (f >= 60) AdvanceAnimPhase();
-        return 1;
+}
+
+void SetUp358(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const double st = DollSize(target);
+    const double d = AnimDirection(side);
+    const Vec2 t = DollCentre(target);
+    for (int k = 0; k < 3; ++k) {
+        SkillAnimPos[k] = Vec2{t.x, float(double(t.y) + d * st * 16.0 * (k - 1))};
+        SkillAnimAngle[k] = float(PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimVel[k] = Vec2{float((k == 1 ? 8.0 : -8.0) * d), 0.0f};
+        SkillAnimParamA[k] = 0.0f;
     }
-    case 3: {
-        const int f = ++SkillAnimFrame;
-        TurnChargeAura();
-        ShrinkChargeAura(float(st), 4.0);
-        target.tintLevel = LoweredLevel(target.tintLevel, 8.0);
-        for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] -= 15.9375;
-        if (f >= 16) {
-            SetDollPose(AnimActor(side), PoseNormal);
-            for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
+    StartChargeAura(GroundAuraPlace(t.x));
+    EnterFirstPhase();
+}
+
+void Open358(int32_t side) {
+    Battler& target = AnimTarget(side);
+    if (GroundRingCharge(side) >= 16) {
+        PlaySoundEffect(81);
+        SetDollPose(target, PoseHit);
+        AdvanceAnimPhase();
     }
-    default:
-        return 0;
+}
+
+void Body358(int32_t side) {
+    const int f = ++SkillAnimFrame;
+    for (int k = 0; k < 3; ++k) {
+        if (SkillAnimAlpha[k] < 255.0f) RaiseLevel(SkillAnimAlpha[k], 15.9375);
+        SkillAnimPos[k].x += double(SkillAnimVel[k].x);
+        SkillAnimParamA[k] += double(SkillAnimVel[k].x);
+        if (SkillAnimParamA[k] > 16.0f || SkillAnimParamA[k] < -16.0f) SkillAnimVel[k].x = -SkillAnimVel[k].x;
     }
+    if (f >= 60) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep358(int32_t side) {
+    return ThreePhaseStep(side, SetUp358, Open358, Body358, Close358);
 }
 
 void SkillAnimDrawBack358(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[6]); }
@@ -487,74 +498,78 @@ constexpr int kWhirl = 4;
 constexpr int kMacroburstCopies = 9;
 }  // namespace
 
-int SkillAnimStep359(int32_t side) {
+namespace {
+
+void Close359(int32_t side) {
     float& band = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
+    MoveWindBand(kMacroburstCopies);
+    band -= kFadeStep;
+    if (band <= 0.0f) {
+        band = 0.0f;
+        SetDollPose(AnimActor(side), PoseNormal);
+        FinishAnimSteps();
+    }
+}
+
+void SetUp359(int32_t side) {
+    for (int k = 0; k < 4; ++k) {
+        const double a = PI / 4.0 + k * PI / 6.0;
+        SkillAnimPos[k] = Vec2{480.0f, 0.0f};
+        PolarToVector(SkillAnimVel[k], float(a), 32.0f);
+        SkillAnimAngle[k] = float(a + PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamA[k] = SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
+    }
+    SkillAnimPos[kWhirl] = Vec2{480.0f, 278.0f};
+    SkillAnimScale[kWhirl] = 4.0f;
+    SkillAnimAlpha[kWhirl] = SkillAnimAngle[kWhirl] = 0.0f;
+    SkillAnimParamA[kWhirl] = SkillAnimParamB[kWhirl] = 0.0f;
+    SetUpWindBand(side, kMacroburstCopies, 278.0, 48.0);
+    EnterFirstPhase();
+}
+
+void Open359(int32_t side) {
+    float& band = SkillAnimAlpha[kScreenTintSlot];
+    if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
+    MoveWindBand(kMacroburstCopies);
+    band += kFadeStep;
+    if (band >= 255.0f) {
+        band = 255.0f;
+        PlaySoundEffect(81);
+        SkillAnimAlpha[kWhirl] = 255.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+void Body359(int32_t side) {
+    const int c = SkillAnimFrame;
+    MoveWindBand(kMacroburstCopies);
+    if (c < 60) CycleCells(SkillAnimParamB[kWhirl], SkillAnimParamA[kWhirl], 0, 3);
+    if (c == 60) {
+        for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 255.0f;
+        PlaySoundEffect(92);
+    }
+    if (c >= 60) {
+        OncePerCallSound hit;
         for (int k = 0; k < 4; ++k) {
-            const double a = PI / 4.0 + k * PI / 6.0;
-            SkillAnimPos[k] = Vec2{480.0f, 0.0f};
-            PolarToVector(SkillAnimVel[k], float(a), 32.0f);
-            SkillAnimAngle[k] = float(a + PI / 2.0);
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = SkillAnimParamB[k] = SkillAnimParamC[k] = 0.0f;
-        }
-        SkillAnimPos[kWhirl] = Vec2{480.0f, 278.0f};
-        SkillAnimScale[kWhirl] = 4.0f;
-        SkillAnimAlpha[kWhirl] = SkillAnimAngle[kWhirl] = 0.0f;
-        SkillAnimParamA[kWhirl] = SkillAnimParamB[kWhirl] = 0.0f;
-        SetUpWindBand(side, kMacroburstCopies, 278.0, 48.0);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
-        MoveWindBand(kMacroburstCopies);
-        band += kFadeStep;
-        if (band >= 255.0f) {
-            band = 255.0f;
-            PlaySoundEffect(81);
-            SkillAnimAlpha[kWhirl] = 255.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2: {
-        const int c = SkillAnimFrame;
-        MoveWindBand(kMacroburstCopies);
-        if (c < 60) CycleCells(SkillAnimParamB[kWhirl], SkillAnimParamA[kWhirl], 0, 3);
-        if (c == 60) {
-            for (int k = 0; k < 4; ++k) SkillAnimAlpha[k] = 255.0f;
-            PlaySoundEffect(92);
-        }
-        if (c >= 60) {
-            OncePerCallSound hit;
-            for (int k = 0; k < 4; ++k) {
-                MoveSprite(k);
-                CycleCells(SkillAnimParamB[k], SkillAnimParamA[k], 0, 3);
-                if (SkillAnimParamC[k] == 0.0f && HitsTarget(side, k)) {
-                    SkillAnimParamC[k] = 1.0f;
-                    hit.Play(68);
-                    SetDollPose(AnimTarget(side), PoseHit);
-                }
+            MoveSprite(k);
+            CycleCells(SkillAnimParamB[k], SkillAnimParamA[k], 0, 3);
+            if (SkillAnimParamC[k] == 0.0f && HitsTarget(side, k)) {
+                SkillAnimParamC[k] = 1.0f;
+                hit.Play(68);
+                SetDollPose(AnimTarget(side), PoseHit);
             }
-            if (SkillAnimAlpha[kWhirl] > 0.0f) SkillAnimAlpha[kWhirl] -= 15.9375;
         }
-        if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
-        return 1;
+        if (SkillAnimAlpha[kWhirl] > 0.0f) SkillAnimAlpha[kWhirl] -= 15.9375;
     }
-    case 3:
-        MoveWindBand(kMacroburstCopies);
-        band -= kFadeStep;
-        if (band <= 0.0f) {
-            band = 0.0f;
-            SetDollPose(AnimActor(side), PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
+    if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep359(int32_t side) {
+    return ThreePhaseStep(side, SetUp359, Open359, Body359, Close359);
 }
 
 void SkillAnimDrawBack359(int32_t side) { DrawWindBand(side, MacroburstBandImage, kMacroburstCopies, true); }
@@ -577,83 +592,88 @@ namespace {
 constexpr int kAirRaidCopies = 8;
 }
 
-int SkillAnimStep360(int32_t side) {
+namespace {
+
+void Close360(int32_t side) {
     Battler& actor = AnimActor(side);
     const double sa = DollSize(actor);
     float& band = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0: {
-        const double d = AnimDirection(side);
-        const Battler& target = AnimTarget(side);
-        const Vec2 a = DollCentre(actor), t = DollCentre(target);
-        const Vec2 s{a.x, float(double(a.y) - sa * 64.0)};
-        for (int k = 0; k < 5; ++k) {
-            const double gx = double(t.x) + d * double(DollSize(target)) * (16.0 * k - 24.0);
-            const double dir = std::atan2(kGroundLine - double(s.y), gx - double(s.x));
-            SkillAnimPos[k] = s;
-            PolarToVector(SkillAnimVel[k], float(dir), 32.0f);
-            SkillAnimAngle[k] = float(dir + PI / 2.0);
-            SkillAnimScale[k] = 4.0f;
+    TurnChargeAura();
+    MoveWindBand(kAirRaidCopies);
+    LowerLevel(band, 15.9375);
+    SetDollPose(actor, PoseNormal);
+    if (ShrinkChargeAura(float(sa), 3.0)) {
+        band = 0.0f;
+        for (int k = 0; k < 5; ++k) SkillAnimAlpha[k] = 0.0f;
+        FinishAnimSteps();
+    }
+}
+
+void SetUp360(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double sa = DollSize(actor);
+    const double d = AnimDirection(side);
+    const Battler& target = AnimTarget(side);
+    const Vec2 a = DollCentre(actor), t = DollCentre(target);
+    const Vec2 s{a.x, float(double(a.y) - sa * 64.0)};
+    for (int k = 0; k < 5; ++k) {
+        const double gx = double(t.x) + d * double(DollSize(target)) * (16.0 * k - 24.0);
+        const double dir = std::atan2(kGroundLine - double(s.y), gx - double(s.x));
+        SkillAnimPos[k] = s;
+        PolarToVector(SkillAnimVel[k], float(dir), 32.0f);
+        SkillAnimAngle[k] = float(dir + PI / 2.0);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+        SkillAnimParamA[k] = float(10 * k + 1);
+        SkillAnimParamB[k] = SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;
+    }
+    StartChargeAura(s);
+    SetUpWindBand(side, kAirRaidCopies, 278.0, 48.0);
+    EnterFirstPhase();
+}
+
+void Open360(int32_t side) {
+    float& band = SkillAnimAlpha[kScreenTintSlot];
+    MoveWindBand(kAirRaidCopies);
+    RaiseLevel(band, 15.9375);
+    StandardChargePhase(side);
+}
+
+void Body360(int32_t side) {
+    const int c = ++SkillAnimFrame;
+    if (c > 119) {
+        AdvanceAnimPhase();
+        return;
+    }
+    TurnChargeAura();
+    MoveWindBand(kAirRaidCopies);
+    OncePerCallSound launch, hit;
+    for (int k = 0; k < 5; ++k) {
+        if (double(SkillAnimParamA[k]) <= double(c)) {
+            MoveSprite(k);
+            CycleCells(SkillAnimParamB[k], SkillAnimParamD[k], 0, 3);
+            if (double(SkillAnimParamA[k]) == double(c)) {
+                SkillAnimAlpha[k] = 255.0f;
+                launch.Play(79);
+            }
+        }
+        if (SkillAnimParamC[k] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamC[k] = 1.0f;
             SkillAnimAlpha[k] = 0.0f;
-            SkillAnimParamA[k] = float(10 * k + 1);
-            SkillAnimParamB[k] = SkillAnimParamC[k] = SkillAnimParamD[k] = 0.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
-        StartChargeAura(s);
-        SetUpWindBand(side, kAirRaidCopies, 278.0, 48.0);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
+        if (SkillAnimAlpha[k] > 0.0f && SkillAnimPos[k].y > 474.0f) {
+            SkillAnimAlpha[k] = 0.0f;
+            hit.Play(68);
+        }
     }
-    case 1:
-        MoveWindBand(kAirRaidCopies);
-        RaiseLevel(band, 15.9375);
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c > 119) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        TurnChargeAura();
-        MoveWindBand(kAirRaidCopies);
-        OncePerCallSound launch, hit;
-        for (int k = 0; k < 5; ++k) {
-            if (double(SkillAnimParamA[k]) <= double(c)) {
-                MoveSprite(k);
-                CycleCells(SkillAnimParamB[k], SkillAnimParamD[k], 0, 3);
-                if (double(SkillAnimParamA[k]) == double(c)) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    launch.Play(79);
-                }
-            }
-            if (SkillAnimParamC[k] == 0.0f && HitsTarget(side, k)) {
-                SkillAnimParamC[k] = 1.0f;
-                SkillAnimAlpha[k] = 0.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            if (SkillAnimAlpha[k] > 0.0f && SkillAnimPos[k].y > 474.0f) {
-                SkillAnimAlpha[k] = 0.0f;
-                hit.Play(68);
-            }
-        }
-        return 1;
-    }
-    case 3:
-        TurnChargeAura();
-        MoveWindBand(kAirRaidCopies);
-        LowerLevel(band, 15.9375);
-        SetDollPose(actor, PoseNormal);
-        if (ShrinkChargeAura(float(sa), 3.0)) {
-            band = 0.0f;
-            for (int k = 0; k < 5; ++k) SkillAnimAlpha[k] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
+}
+
+}  // namespace
+
+int SkillAnimStep360(int32_t side) {
+    return ThreePhaseStep(side, SetUp360, Open360, Body360, Close360, true);
 }
 
 void SkillAnimDrawBack360(int32_t side) { DrawWindBand(side, ShinsokuairraidImage, kAirRaidCopies, false); }

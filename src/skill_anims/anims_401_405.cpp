@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
@@ -47,65 +48,71 @@ namespace {
 constexpr int kCharge = 4;
 }
 
-int SkillAnimStep401(int32_t side) {
+namespace {
+
+// The darkness lifts.
+void Close401(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(AnimTarget(side));
-        for (int i = 0; i < 4; ++i) {
-            SkillAnimPos[i] = Vec2{t.x, float(-160.0 - 320.0 * i)};
-            SkillAnimVel[i] = Vec2{0.0f, 32.0f};
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = 255.0f;
-            SkillAnimParamA[i] = i == 0 ? 0.0f : 1.0f;
-            SkillAnimParamB[i] = 0.0f;
-        }
-        SkillAnimParamC[0] = 0.0f;
-        SkillAnimPos[kCharge] = Vec2{DollCentre(actor).x, float(kGroundLine)};
-        SkillAnimScale[kCharge] = 4.0f;
-        SkillAnimAlpha[kCharge] = 255.0f;
-        SkillAnimParamA[kCharge] = SkillAnimParamB[kCharge] = 0.0f;
-        SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-        PlaySoundEffect(76);
-        SetDollPose(actor, PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    if (LowerTint()) {
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
     }
-    case 1:  // the charge at the actor's feet
-        if (PhaseOver(32)) {
-            SkillAnimAlpha[kCharge] = 0.0f;
-            return 1;
-        }
-        ++SkillAnimFrame;
-        CycleSlotCells(kCharge, 4);
-        RaiseTint();
-        return 1;
-    case 2: {  // the strike, frames 0-89
-        if (PhaseOver(90)) return 1;
-        if (SkillAnimFrame++ == 0) {
-            PlaySoundEffect(109);
-            PlaySoundEffect(72);
-        }
-        for (int i = 0; i < 4; ++i) {
-            SkillAnimPos[i].y += 32.0;
-            if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, i)) {
-                SkillAnimParamC[0] = 1.0f;
-                PlaySoundEffect(SoundHit);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        }
-        return 1;
+}
+
+void SetUp401(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Vec2 t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < 4; ++i) {
+        SkillAnimPos[i] = Vec2{t.x, float(-160.0 - 320.0 * i)};
+        SkillAnimVel[i] = Vec2{0.0f, 32.0f};
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 255.0f;
+        SkillAnimParamA[i] = i == 0 ? 0.0f : 1.0f;
+        SkillAnimParamB[i] = 0.0f;
     }
-    case 3:  // the darkness lifts
-        if (LowerTint()) {
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    SkillAnimParamC[0] = 0.0f;
+    SkillAnimPos[kCharge] = Vec2{DollCentre(actor).x, float(kGroundLine)};
+    SkillAnimScale[kCharge] = 4.0f;
+    SkillAnimAlpha[kCharge] = 255.0f;
+    SkillAnimParamA[kCharge] = SkillAnimParamB[kCharge] = 0.0f;
+    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+    PlaySoundEffect(76);
+    SetDollPose(actor, PoseActing);
+    EnterFirstPhase();
+}
+
+// The charge at the actor's feet.
+void Open401(int32_t side) {
+    if (PhaseOver(32)) {
+        SkillAnimAlpha[kCharge] = 0.0f;
+        return;
     }
+    ++SkillAnimFrame;
+    CycleSlotCells(kCharge, 4);
+    RaiseTint();
+}
+
+// The strike, frames 0-89.
+void Body401(int32_t side) {
+    if (PhaseOver(90)) return;
+    if (SkillAnimFrame++ == 0) {
+        PlaySoundEffect(109);
+        PlaySoundEffect(72);
+    }
+    for (int i = 0; i < 4; ++i) {
+        SkillAnimPos[i].y += 32.0;
+        if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, i)) {
+            SkillAnimParamC[0] = 1.0f;
+            PlaySoundEffect(SoundHit);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep401(int32_t side) {
+    return ThreePhaseStep(side, SetUp401, Open401, Body401, Close401);
 }
 
 void SkillAnimDrawFront401(int32_t) {
@@ -134,83 +141,94 @@ namespace {
 constexpr int kSpark = 4;
 }
 
-int SkillAnimStep402(int32_t side) {
+namespace {
+
+// The spark shrinks, the picture comes back.
+void Close402(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double size = DollSize(actor);
+    if (PhaseOver(30)) {
+        for (int i = 0; i < 4; ++i) SkillAnimAlpha[i] = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
+        return;
+    }
+    ++SkillAnimFrame;
+    SkillAnimScale[kSpark] -= kSparkScaleStep;
+    CycleSlotCells(kSpark, 3);
+    actor.spriteX = float(double(actor.spriteX) + size);
+    if (actor.spriteX > 0.0f) actor.spriteX = 0.0f;
+}
+
+void SetUp402(int32_t side) {
     Battler& actor = AnimActor(side);
     const double d = AnimDirection(side);
     const double size = DollSize(actor);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
-        for (int i = 0; i < 4; ++i) {
-            SkillAnimPos[i] = Vec2{float(double(a.x) + 16.0 * size * d), t.y};
-            SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAngle[i] = float(-(PI / 2.0) * d);
-            SkillAnimAlpha[i] = 0.0f;
-            SkillAnimParamA[i] = i == 0 ? 0.0f : 1.0f;
-            SkillAnimParamB[i] = float(8 * i);
-        }
-        SkillAnimParamC[0] = SkillAnimParamD[0] = 0.0f;
-        SkillAnimPos[kSpark] = Vec2{float(double(a.x) + 32.0 * size * d), t.y};
-        SkillAnimScale[kSpark] = 0.0f;
-        SkillAnimAlpha[kSpark] = 255.0f;
-        SkillAnimParamA[kSpark] = SkillAnimParamB[kSpark] = 0.0f;
-        PlaySoundEffect(76);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    const Vec2 a = DollCentre(actor), t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < 4; ++i) {
+        SkillAnimPos[i] = Vec2{float(double(a.x) + 16.0 * size * d), t.y};
+        SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAngle[i] = float(-(PI / 2.0) * d);
+        SkillAnimAlpha[i] = 0.0f;
+        SkillAnimParamA[i] = i == 0 ? 0.0f : 1.0f;
+        SkillAnimParamB[i] = float(8 * i);
     }
-    case 1:  // the spark grows
-        if (PhaseOver(30)) {
-            SetDollPose(actor, PoseActing);
-            SkillAnimScale[kSpark] = 4.0f;
-            return 1;
-        }
-        ++SkillAnimFrame;
-        SkillAnimScale[kSpark] += kSparkScaleStep;
-        CycleSlotCells(kSpark, 3);
-        return 1;
-    case 2: {  // the throw, frames 0-89
-        if (PhaseOver(90)) return 1;
-        const int c = SkillAnimFrame++;
-        CycleSlotCells(kSpark, 3);
-        actor.spriteX = float(double(actor.spriteX) - size);
-        if (double(actor.spriteX) < -5.0 * size) actor.spriteX = float(-5.0 * size);
-        SkillAnimPos[kSpark].x = float(double(DollCentre(actor).x) + (16.0 * size + 64.0) * d);
-        for (int i = 0; i < 4; ++i) {
-            if (double(SkillAnimParamB[i]) > double(c)) continue;
-            if (double(SkillAnimParamB[i]) == double(c)) {
-                SkillAnimAlpha[i] = 255.0f;
-                if (SkillAnimParamD[0] == 0.0f) {
-                    SkillAnimParamD[0] = 1.0f;
-                    PlaySoundEffect(72);
-                }
-            }
-            SkillAnimPos[i].x += SkillAnimVel[i].x;
-            if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, i)) {
-                SkillAnimParamC[0] = 1.0f;
-                PlaySoundEffect(SoundHit);
-                SetDollPose(AnimTarget(side), PoseHit);
+    SkillAnimParamC[0] = SkillAnimParamD[0] = 0.0f;
+    SkillAnimPos[kSpark] = Vec2{float(double(a.x) + 32.0 * size * d), t.y};
+    SkillAnimScale[kSpark] = 0.0f;
+    SkillAnimAlpha[kSpark] = 255.0f;
+    SkillAnimParamA[kSpark] = SkillAnimParamB[kSpark] = 0.0f;
+    PlaySoundEffect(76);
+    EnterFirstPhase();
+}
+
+// The spark grows.
+void Open402(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (PhaseOver(30)) {
+        SetDollPose(actor, PoseActing);
+        SkillAnimScale[kSpark] = 4.0f;
+        return;
+    }
+    ++SkillAnimFrame;
+    SkillAnimScale[kSpark] += kSparkScaleStep;
+    CycleSlotCells(kSpark, 3);
+}
+
+// The throw, frames 0-89.
+void Body402(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double d = AnimDirection(side);
+    const double size = DollSize(actor);
+    if (PhaseOver(90)) return;
+    const int c = SkillAnimFrame++;
+    CycleSlotCells(kSpark, 3);
+    actor.spriteX = float(double(actor.spriteX) - size);
+    if (double(actor.spriteX) < -5.0 * size) actor.spriteX = float(-5.0 * size);
+    SkillAnimPos[kSpark].x = float(double(DollCentre(actor).x) + (16.0 * size + 64.0) * d);
+    for (int i = 0; i < 4; ++i) {
+        if (double(SkillAnimParamB[i]) > double(c)) continue;
+        if (double(SkillAnimParamB[i]) == double(c)) {
+            SkillAnimAlpha[i] = 255.0f;
+            if (SkillAnimParamD[0] == 0.0f) {
+                SkillAnimParamD[0] = 1.0f;
+                PlaySoundEffect(72);
             }
         }
-        return 1;
-    }
-    case 3:  // the spark shrinks, the picture comes back
-        if (PhaseOver(30)) {
-            for (int i = 0; i < 4; ++i) SkillAnimAlpha[i] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-            return 1;
+        SkillAnimPos[i].x += SkillAnimVel[i].x;
+        if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, i)) {
+            SkillAnimParamC[0] = 1.0f;
+            PlaySoundEffect(SoundHit);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
-        ++SkillAnimFrame;
-        SkillAnimScale[kSpark] -= kSparkScaleStep;
-        CycleSlotCells(kSpark, 3);
-        actor.spriteX = float(double(actor.spriteX) + size);
-        if (actor.spriteX > 0.0f) actor.spriteX = 0.0f;
-        return 1;
-    default:
-        return 0;
     }
+}
+
+}  // namespace
+
+int SkillAnimStep402(int32_t side) {
+    return ThreePhaseStep(side, SetUp402, Open402, Body402, Close402);
 }
 
 void SkillAnimDrawFront402(int32_t side) {
@@ -339,81 +357,88 @@ constexpr int kFirstSpark = 5;
 int SparkOf(int column, int n) { return 4 * column + kFirstSpark + n; }
 }
 
-int SkillAnimStep405(int32_t side) {
+namespace {
+
+// The darkness lifts.
+void Close405(int32_t side) {
+    if (LowerTint()) FinishAnimSteps();
+}
+
+void SetUp405(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const Vec2 t = DollCentre(target);
+    for (int k = 0; k < 5; ++k) {
+        const float x = float(double(t.x) - 102.4 + 51.2 * k);
+        SkillAnimPos[k] = Vec2{x, -230.0f};
+        SkillAnimParamD[k] = 0.0f;
+        SkillAnimAlpha[k] = 255.0f;
+        SkillAnimParamA[k] = SkillAnimParamB[k] = 0.0f;
+        SkillAnimAngle[k] = 0.0f;
+        SkillAnimParamC[k] = float(side == 1 ? 4 * (4 - k) + 1 : 4 * k + 1);
+        for (int n = 0; n < 4; ++n) {
+            const int s = SparkOf(k, n);
+            SkillAnimPos[s] = Vec2{x, float(kGroundLine)};
+            SkillAnimScale[s] = 3.0f;
+            SkillAnimAlpha[s] = 0.0f;
+            const int degrees = GetRandom(180);
+            const int speed = GetRandom(4) + 4;
+            PolarToVector(SkillAnimVel[s], float(-double(degrees) * PI / 180.0), float(speed));
+        }
+    }
+    SkillAnimAlpha[kScreenTintSlot] = 0.0f;
+    EnterFirstPhase();
+}
+
+// The charge, 16 frames from the set-up's.
+void Open405(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
+    RaiseTint();
+    if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+}
+
+// The strikes, f = 1..119.
+void Body405(int32_t side) {
     Battler& actor = AnimActor(side);
     Battler& target = AnimTarget(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target);
-        for (int k = 0; k < 5; ++k) {
-            const float x = float(double(t.x) - 102.4 + 51.2 * k);
-            SkillAnimPos[k] = Vec2{x, -230.0f};
-            SkillAnimParamD[k] = 0.0f;
-            SkillAnimAlpha[k] = 255.0f;
-            SkillAnimParamA[k] = SkillAnimParamB[k] = 0.0f;
-            SkillAnimAngle[k] = 0.0f;
-            SkillAnimParamC[k] = float(side == 1 ? 4 * (4 - k) + 1 : 4 * k + 1);
-            for (int n = 0; n < 4; ++n) {
-                const int s = SparkOf(k, n);
-                SkillAnimPos[s] = Vec2{x, float(kGroundLine)};
-                SkillAnimScale[s] = 3.0f;
-                SkillAnimAlpha[s] = 0.0f;
-                const int degrees = GetRandom(180);
-                const int speed = GetRandom(4) + 4;
-                PolarToVector(SkillAnimVel[s], float(-double(degrees) * PI / 180.0), float(speed));
-            }
-        }
-        SkillAnimAlpha[kScreenTintSlot] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    }
-    case 1:  // the charge, 16 frames from the set-up's
-        if (++SkillAnimFrame == 1) SetDollPose(actor, PoseActing);
-        RaiseTint();
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {  // the strikes, f = 1..119
-        const int f = ++SkillAnimFrame;
-        if (f >= 120) {
-            AdvanceAnimPhase();
-            for (int k = 0; k < 5; ++k) SkillAnimAlpha[k] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            if (LowerTint()) FinishAnimSteps();
-            return 1;
-        }
-        SetDollPose(target, PoseHit);
-        target.spriteX = float(double(DollSize(target)) * double((f / 2) % 3 - 1) / 2.0);
-        for (int k = 0; k < 5; ++k) {
-            const int launch = int(SkillAnimParamC[k]);
-            if (f == launch) PlaySoundEffect(72);
-            if (f <= launch) continue;
-            const float c = SkillAnimParamA[k] += 1.0;
-            if (c < 5.0f) continue;
-            if (c < 32.0f) {
-                SkillAnimAngle[k] = float(double(GetRandom(360)) * PI / 180.0);
-                SkillAnimParamB[k] = float(GetRandom(2));
-                SkillAnimParamD[k] += 0.4;
-                if (SkillAnimParamD[k] > 3.0f) SkillAnimParamD[k] = 3.0f;
-                continue;
-            }
-            SkillAnimAngle[k] = float(double(GetRandom(360)) * PI / 180.0);
-            LowerLevel(SkillAnimAlpha[k], 8.0);
-            for (int n = 0; n < 4; ++n) {
-                const int s = SparkOf(k, n);
-                MoveSprite(s);
-                if (SkillAnimAlpha[k] > 0.0f) SkillAnimAlpha[s] = 255.0f;
-                else LowerLevel(SkillAnimAlpha[s], 8.0);
-            }
-        }
-        return 1;
-    }
-    case 3:  // the darkness lifts
+    const int f = ++SkillAnimFrame;
+    if (f >= 120) {
+        AdvanceAnimPhase();
+        for (int k = 0; k < 5; ++k) SkillAnimAlpha[k] = 0.0f;
+        SetDollPose(actor, PoseNormal);
         if (LowerTint()) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+        return;
     }
+    SetDollPose(target, PoseHit);
+    target.spriteX = float(double(DollSize(target)) * double((f / 2) % 3 - 1) / 2.0);
+    for (int k = 0; k < 5; ++k) {
+        const int launch = int(SkillAnimParamC[k]);
+        if (f == launch) PlaySoundEffect(72);
+        if (f <= launch) continue;
+        const float c = SkillAnimParamA[k] += 1.0;
+        if (c < 5.0f) continue;
+        if (c < 32.0f) {
+            SkillAnimAngle[k] = float(double(GetRandom(360)) * PI / 180.0);
+            SkillAnimParamB[k] = float(GetRandom(2));
+            SkillAnimParamD[k] += 0.4;
+            if (SkillAnimParamD[k] > 3.0f) SkillAnimParamD[k] = 3.0f;
+            continue;
+        }
+        SkillAnimAngle[k] = float(double(GetRandom(360)) * PI / 180.0);
+        LowerLevel(SkillAnimAlpha[k], 8.0);
+        for (int n = 0; n < 4; ++n) {
+            const int s = SparkOf(k, n);
+            MoveSprite(s);
+            if (SkillAnimAlpha[k] > 0.0f) SkillAnimAlpha[s] = 255.0f;
+            else LowerLevel(SkillAnimAlpha[s], 8.0);
+        }
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep405(int32_t side) {
+    return ThreePhaseStep(side, SetUp405, Open405, Body405, Close405, true);
 }
 
 void SkillAnimDrawFront405(int32_t) {

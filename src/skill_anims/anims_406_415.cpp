@@ -10,6 +10,7 @@
 #include "skill_anims/kit/beams.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/plants.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
@@ -35,43 +36,52 @@ void PlaceSprite(int slot, Vec2 at, double scale, double level) {
 // ================================ Skill 406 ===============================================
 // The disc in slot 0; the darkening is the screen tint level.
 
-int SkillAnimStep406(int32_t side) {
+namespace {
+
+// Fade.
+void Close406(int32_t side) {
     float& tint = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        PlaceSprite(0, Vec2{480.0f, 180.0f}, 4.0, 0.0);
-        tint = 0.0f;
-        PlaySoundEffect(72);
-        SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:  // darken
-        tint += 4.0;
-        if (tint > 64.0f) {
-            tint = 64.0f;
-            SetDollPose(AnimTarget(side), PoseHit);
-            SkillAnimAlpha[0] = 255.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:  // spin
-        if (PhaseOver(90)) return 1;
-        ++SkillAnimFrame;
-        CycleSlotCells(0);
-        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - 0.02 * PI * AnimDirection(side));
-        return 1;
-    case 3:  // fade
-        SkillAnimAlpha[0] -= 15.0;
-        tint -= 4.0;
-        if (tint <= 0.0f) {
-            tint = SkillAnimAlpha[0] = 0.0f;
-            EndWithActorBack(side);
-        }
-        return 1;
-    default:
-        return 0;
+    SkillAnimAlpha[0] -= 15.0;
+    tint -= 4.0;
+    if (tint <= 0.0f) {
+        tint = SkillAnimAlpha[0] = 0.0f;
+        EndWithActorBack(side);
     }
+}
+
+void SetUp406(int32_t side) {
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    PlaceSprite(0, Vec2{480.0f, 180.0f}, 4.0, 0.0);
+    tint = 0.0f;
+    PlaySoundEffect(72);
+    SetDollPose(AnimActor(side), PoseActing);
+    EnterFirstPhase();
+}
+
+// Darken.
+void Open406(int32_t side) {
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    tint += 4.0;
+    if (tint > 64.0f) {
+        tint = 64.0f;
+        SetDollPose(AnimTarget(side), PoseHit);
+        SkillAnimAlpha[0] = 255.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+// Spin.
+void Body406(int32_t side) {
+    if (PhaseOver(90)) return;
+    ++SkillAnimFrame;
+    CycleSlotCells(0);
+    SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) - 0.02 * PI * AnimDirection(side));
+}
+
+}  // namespace
+
+int SkillAnimStep406(int32_t side) {
+    return ThreePhaseStep(side, SetUp406, Open406, Body406, Close406);
 }
 
 void SkillAnimDrawFront406(int32_t) {
@@ -84,46 +94,54 @@ void SkillAnimDrawFront406(int32_t) {
 // ================================ Skill 407 ===============================================
 // The spark in slot 0, the strike in slot 1.
 
-int SkillAnimStep407(int32_t side) {
+namespace {
+
+// Fade.
+void Close407(int32_t side) {
+    SkillAnimAlpha[1] -= 15.0;
+    if (SkillAnimAlpha[1] <= 0.0f) {
+        SkillAnimAlpha[1] = 0.0f;
+        EndWithActorBack(side);
+    }
+}
+
+void SetUp407(int32_t side) {
     const Battler& target = AnimTarget(side);
     const double s = DollSize(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target);
-        PlaceSprite(0, Vec2{t.x, float(double(t.y) - s * 64.0)}, 0.0, 255.0);
-        PlaceSprite(1, Vec2{t.x, float(double(t.y) - s * 32.0)}, s, 0.0);
-        PlaySoundEffect(76);
-        SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    const Vec2 t = DollCentre(target);
+    PlaceSprite(0, Vec2{t.x, float(double(t.y) - s * 64.0)}, 0.0, 255.0);
+    PlaceSprite(1, Vec2{t.x, float(double(t.y) - s * 32.0)}, s, 0.0);
+    PlaySoundEffect(76);
+    SetDollPose(AnimActor(side), PoseActing);
+    EnterFirstPhase();
+}
+
+// The spark grows.
+void Open407(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const double s = DollSize(target);
+    CycleSlotCells(0);
+    SkillAnimScale[0] = float(double(SkillAnimScale[0]) + s / 30.0);
+    if (double(SkillAnimScale[0]) >= s) {
+        PlaySoundEffect(72);
+        SetDollPose(AnimTarget(side), PoseHit);
+        SkillAnimAlpha[0] = 0.0f;
+        SkillAnimAlpha[1] = 255.0f;
+        AdvanceAnimPhase();
     }
-    case 1:  // the spark grows
-        CycleSlotCells(0);
-        SkillAnimScale[0] = float(double(SkillAnimScale[0]) + s / 30.0);
-        if (double(SkillAnimScale[0]) >= s) {
-            PlaySoundEffect(72);
-            SetDollPose(AnimTarget(side), PoseHit);
-            SkillAnimAlpha[0] = 0.0f;
-            SkillAnimAlpha[1] = 255.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:  // the strike
-        if (PhaseOver(90)) return 1;
-        ++SkillAnimFrame;
-        CycleSlotCells(1);
-        return 1;
-    case 3:  // fade
-        SkillAnimAlpha[1] -= 15.0;
-        if (SkillAnimAlpha[1] <= 0.0f) {
-            SkillAnimAlpha[1] = 0.0f;
-            EndWithActorBack(side);
-        }
-        return 1;
-    default:
-        return 0;
-    }
+}
+
+// The strike.
+void Body407(int32_t side) {
+    if (PhaseOver(90)) return;
+    ++SkillAnimFrame;
+    CycleSlotCells(1);
+}
+
+}  // namespace
+
+int SkillAnimStep407(int32_t side) {
+    return ThreePhaseStep(side, SetUp407, Open407, Body407, Close407);
 }
 
 void SkillAnimDrawFront407(int32_t) {
@@ -136,46 +154,52 @@ void SkillAnimDrawFront407(int32_t) {
 // ================================ Skill 408 ===============================================
 // The ball in slot 0 (ParamC 1 once it has hit); the charge aura.
 
-int SkillAnimStep408(int32_t side) {
-    Battler& actor = AnimActor(side);
+namespace {
+
+// Fade.
+void Close408(int32_t side) {
+    if (CloseAuraFrame(side, 3.0)) {
+        SkillAnimAlpha[0] = 0.0f;
+        FinishAnimSteps();
+    }
+}
+
+void SetUp408(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 place = UprightAuraPlace(side);
-        PlaceSprite(0, place, 0.0, 255.0);
-        SkillAnimVel[0] = Vec2{float(8.0 * d), 0.0f};
-        SkillAnimParamC[0] = 0.0f;
-        StartChargeAura(place);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    const Vec2 place = UprightAuraPlace(side);
+    PlaceSprite(0, place, 0.0, 255.0);
+    SkillAnimVel[0] = Vec2{float(8.0 * d), 0.0f};
+    SkillAnimParamC[0] = 0.0f;
+    StartChargeAura(place);
+    EnterFirstPhase();
+}
+
+void Open408(int32_t side) {
+    Battler& actor = AnimActor(side);
+    if (ChargeAuraFrame(side, DollSize(actor), 3.0, 32.0)) PlaySoundEffect(76);
+}
+
+// The roll.
+void Body408(int32_t side) {
+    const double d = AnimDirection(side);
+    if (PhaseOver(120)) return;
+    ++SkillAnimFrame;
+    TurnChargeAura();
+    MoveSprite(0);
+    SkillAnimScale[0] += 0.05;
+    CycleSlotCells(0);
+    SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.02 * PI * d);
+    if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
+        SkillAnimParamC[0] = 1.0f;
+        PlaySoundEffect(SoundHit);
+        SetDollPose(AnimTarget(side), PoseHit);
     }
-    case 1:
-        if (ChargeAuraFrame(side, DollSize(actor), 3.0, 32.0)) PlaySoundEffect(76);
-        return 1;
-    case 2:  // the roll
-        if (PhaseOver(120)) return 1;
-        ++SkillAnimFrame;
-        TurnChargeAura();
-        MoveSprite(0);
-        SkillAnimScale[0] += 0.05;
-        CycleSlotCells(0);
-        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.02 * PI * d);
-        if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, 0)) {
-            SkillAnimParamC[0] = 1.0f;
-            PlaySoundEffect(SoundHit);
-            SetDollPose(AnimTarget(side), PoseHit);
-        }
-        return 1;
-    case 3:  // fade
-        if (CloseAuraFrame(side, 3.0)) {
-            SkillAnimAlpha[0] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
+}
+
+}  // namespace
+
+int SkillAnimStep408(int32_t side) {
+    return ThreePhaseStep(side, SetUp408, Open408, Body408, Close408);
 }
 
 void SkillAnimDrawFront408(int32_t) {
@@ -227,53 +251,57 @@ void SetUpCrossingBolt(int head, Vec2 from, Vec2 to, double speed) {
 }
 }  // namespace
 
-int SkillAnimStep411(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& target = AnimTarget(side);
-        const Vec2 t = DollCentre(target);
-        const double s = DollSize(target), d = AnimDirection(side);
-        auto at = [&](double dx, double dy) {
-            return Vec2{float(double(t.x) + dx * 32.0 * s * d), float(double(t.y) + dy * 32.0 * s)};
-        };
-        SetUpCrossingBolt(kBoltHeads[0], at(-1, -1), at(1, 1), s * 6.0);
-        SetUpCrossingBolt(kBoltHeads[1], at(1, -1), at(-1, 1), s * 6.0);
-        SkillAnimParamC[0] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+namespace {
+
+// Fade, until both levels are below 0.
+void Close411(int32_t side) {
+    for (int i = 0; i < 6; ++i) MoveSprite(i);
+    float& a = SkillAnimAlpha[kBoltHeads[0]];
+    float& b = SkillAnimAlpha[kBoltHeads[1]];
+    a -= 15.9375;
+    b -= 15.9375;
+    if (a < 0.0f && b < 0.0f) {
+        a = b = 0.0f;
+        EndWithActorBack(side);
     }
-    case 1:
-        PlaySoundEffect(76);
-        AdvanceAnimPhase();
-        return 1;
-    case 2:  // the strike
-        if (PhaseOver(60)) return 1;
-        ++SkillAnimFrame;
-        for (int head : kBoltHeads) RaiseLevel(SkillAnimAlpha[head], 15.9375);
-        for (int i = 0; i < 6; ++i) MoveSprite(i);
-        for (int head : kBoltHeads)
-            if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, head)) {
-                SkillAnimParamC[0] = 1.0f;
-                PlaySoundEffect(SoundHit);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-        return 1;
-    case 3: {  // fade, until both levels are below 0
-        for (int i = 0; i < 6; ++i) MoveSprite(i);
-        float& a = SkillAnimAlpha[kBoltHeads[0]];
-        float& b = SkillAnimAlpha[kBoltHeads[1]];
-        a -= 15.9375;
-        b -= 15.9375;
-        if (a < 0.0f && b < 0.0f) {
-            a = b = 0.0f;
-            EndWithActorBack(side);
+}
+
+void SetUp411(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    const Vec2 t = DollCentre(target);
+    const double s = DollSize(target), d = AnimDirection(side);
+    auto at = [&](double dx, double dy) {
+        return Vec2{float(double(t.x) + dx * 32.0 * s * d), float(double(t.y) + dy * 32.0 * s)};
+    };
+    SetUpCrossingBolt(kBoltHeads[0], at(-1, -1), at(1, 1), s * 6.0);
+    SetUpCrossingBolt(kBoltHeads[1], at(1, -1), at(-1, 1), s * 6.0);
+    SkillAnimParamC[0] = 0.0f;
+    EnterFirstPhase();
+}
+
+void Open411(int32_t side) {
+    PlaySoundEffect(76);
+    AdvanceAnimPhase();
+}
+
+// The strike.
+void Body411(int32_t side) {
+    if (PhaseOver(60)) return;
+    ++SkillAnimFrame;
+    for (int head : kBoltHeads) RaiseLevel(SkillAnimAlpha[head], 15.9375);
+    for (int i = 0; i < 6; ++i) MoveSprite(i);
+    for (int head : kBoltHeads)
+        if (SkillAnimParamC[0] == 0.0f && HitsTarget(side, head)) {
+            SkillAnimParamC[0] = 1.0f;
+            PlaySoundEffect(SoundHit);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
-        return 1;
-    }
-    default:
-        return 0;
-    }
+}
+
+}  // namespace
+
+int SkillAnimStep411(int32_t side) {
+    return ThreePhaseStep(side, SetUp411, Open411, Body411, Close411);
 }
 
 void SkillAnimDrawFront411(int32_t) {
@@ -294,66 +322,71 @@ void SkillAnimDrawFront411(int32_t) {
 // launch frame); ParamD[0] 1 once the volley has sounded, ParamE[0] 1 once a
 // spark has hit; the charge aura.
 
-int SkillAnimStep412(int32_t side) {
+namespace {
+
+// Fade, 16 frames.
+void Close412(int32_t side) {
     Battler& actor = AnimActor(side);
+    TurnChargeAura();
+    ShrinkChargeAura(DollSize(actor), 3.0);
+    if (++SkillAnimFrame >= 16) {
+        for (int i = 0; i < 8; ++i) SkillAnimAlpha[i] = 0.0f;
+        EndWithActorBack(side);
+    }
+}
+
+void SetUp412(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& target = AnimTarget(side);
-        const Vec2 t = DollCentre(target);
-        const double st = DollSize(target);
-        const float x = UprightAuraPlace(side).x;
-        for (int k = 0; k < 4; ++k)
-            for (int n = 0; n < 2; ++n) {
-                const int i = 2 * k + n;
-                PlaceSprite(i, Vec2{x, float(double(t.y) + (n == 0 ? -8.0 : 8.0) * st)}, 4.0, 0.0);
-                SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
-                SkillAnimAngle[i] = float(-PI / 2.0 * d);
-                SkillAnimParamC[i] = float(6 * k);
-                SkillAnimParamA[i] = k == 0 ? 0.0f : 1.0f;
-            }
-        SkillAnimParamD[0] = SkillAnimParamE[0] = 0.0f;
-        StartChargeAura(Vec2{x, t.y});
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        ChargeAuraFrame(side, DollSize(actor), 3.0, 32.0);
-        return 1;
-    case 2: {  // the volley, frames 0-89
-        if (PhaseOver(90)) return 1;
-        const int c = SkillAnimFrame++;
-        TurnChargeAura();
-        for (int i = 0; i < 8; ++i) {
-            if (double(SkillAnimParamC[i]) > double(c)) continue;
-            if (double(SkillAnimParamC[i]) == double(c)) {
-                SkillAnimAlpha[i] = 255.0f;
-                if (SkillAnimParamD[0] == 0.0f) {
-                    SkillAnimParamD[0] = 1.0f;
-                    PlaySoundEffect(50);
-                }
-            }
-            MoveSprite(i);
-            if (SkillAnimParamE[0] == 0.0f && HitsTarget(side, i)) {
-                SkillAnimParamE[0] = 1.0f;
-                PlaySoundEffect(SoundHit);
-                SetDollPose(AnimTarget(side), PoseHit);
+    const Battler& target = AnimTarget(side);
+    const Vec2 t = DollCentre(target);
+    const double st = DollSize(target);
+    const float x = UprightAuraPlace(side).x;
+    for (int k = 0; k < 4; ++k)
+        for (int n = 0; n < 2; ++n) {
+            const int i = 2 * k + n;
+            PlaceSprite(i, Vec2{x, float(double(t.y) + (n == 0 ? -8.0 : 8.0) * st)}, 4.0, 0.0);
+            SkillAnimVel[i] = Vec2{float(32.0 * d), 0.0f};
+            SkillAnimAngle[i] = float(-PI / 2.0 * d);
+            SkillAnimParamC[i] = float(6 * k);
+            SkillAnimParamA[i] = k == 0 ? 0.0f : 1.0f;
+        }
+    SkillAnimParamD[0] = SkillAnimParamE[0] = 0.0f;
+    StartChargeAura(Vec2{x, t.y});
+    EnterFirstPhase();
+}
+
+void Open412(int32_t side) {
+    Battler& actor = AnimActor(side);
+    ChargeAuraFrame(side, DollSize(actor), 3.0, 32.0);
+}
+
+// The volley, frames 0-89.
+void Body412(int32_t side) {
+    if (PhaseOver(90)) return;
+    const int c = SkillAnimFrame++;
+    TurnChargeAura();
+    for (int i = 0; i < 8; ++i) {
+        if (double(SkillAnimParamC[i]) > double(c)) continue;
+        if (double(SkillAnimParamC[i]) == double(c)) {
+            SkillAnimAlpha[i] = 255.0f;
+            if (SkillAnimParamD[0] == 0.0f) {
+                SkillAnimParamD[0] = 1.0f;
+                PlaySoundEffect(50);
             }
         }
-        return 1;
-    }
-    case 3:  // fade, 16 frames
-        TurnChargeAura();
-        ShrinkChargeAura(DollSize(actor), 3.0);
-        if (++SkillAnimFrame >= 16) {
-            for (int i = 0; i < 8; ++i) SkillAnimAlpha[i] = 0.0f;
-            EndWithActorBack(side);
+        MoveSprite(i);
+        if (SkillAnimParamE[0] == 0.0f && HitsTarget(side, i)) {
+            SkillAnimParamE[0] = 1.0f;
+            PlaySoundEffect(SoundHit);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
-        return 1;
-    default:
-        return 0;
     }
+}
+
+}  // namespace
+
+int SkillAnimStep412(int32_t side) {
+    return ThreePhaseStep(side, SetUp412, Open412, Body412, Close412);
 }
 
 void SkillAnimDrawFront412(int32_t side) {
@@ -369,40 +402,47 @@ void SkillAnimDrawFront412(int32_t side) {
     EndAnimDraw();
 }
 
-int SkillAnimStep413(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        PlaceSprite(0, DollCentre(AnimActor(side)), 4.0, 0.0);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:  // charge
-        if (PhaseOver(61)) return 1;
-        if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(50);
-            SetDollPose(AnimActor(side), PoseActing);
+namespace {
+
+// Fade.
+void Close413(int32_t side) {
+    TurnSphere(side);
+    if (++SkillAnimFrame >= 31) {
+        SkillAnimAlpha[0] -= 4.0;
+        if (SkillAnimAlpha[0] <= 0.0f) {
+            SkillAnimAlpha[0] = 0.0f;
+            EndWithActorBack(side);
         }
-        if (SkillAnimFrame <= 30) SkillAnimAlpha[0] += 4.0;
-        TurnSphere(side);
-        return 1;
-    case 2:  // hold
-        if (PhaseOver(30)) return 1;
-        ++SkillAnimFrame;
-        TurnSphere(side);
-        return 1;
-    case 3:  // fade
-        TurnSphere(side);
-        if (++SkillAnimFrame >= 31) {
-            SkillAnimAlpha[0] -= 4.0;
-            if (SkillAnimAlpha[0] <= 0.0f) {
-                SkillAnimAlpha[0] = 0.0f;
-                EndWithActorBack(side);
-            }
-        }
-        return 1;
-    default:
-        return 0;
     }
+}
+
+void SetUp413(int32_t side) {
+    PlaceSprite(0, DollCentre(AnimActor(side)), 4.0, 0.0);
+    EnterFirstPhase();
+}
+
+// Charge.
+void Open413(int32_t side) {
+    if (PhaseOver(61)) return;
+    if (++SkillAnimFrame == 1) {
+        PlaySoundEffect(50);
+        SetDollPose(AnimActor(side), PoseActing);
+    }
+    if (SkillAnimFrame <= 30) SkillAnimAlpha[0] += 4.0;
+    TurnSphere(side);
+}
+
+// Hold.
+void Body413(int32_t side) {
+    if (PhaseOver(30)) return;
+    ++SkillAnimFrame;
+    TurnSphere(side);
+}
+
+}  // namespace
+
+int SkillAnimStep413(int32_t side) {
+    return ThreePhaseStep(side, SetUp413, Open413, Body413, Close413);
 }
 
 void SkillAnimDrawFront413(int32_t side) { DrawSpinningSprite(side, LightningChargeImage); }
@@ -410,46 +450,53 @@ void SkillAnimDrawFront413(int32_t side) { DrawSpinningSprite(side, LightningCha
 // ================================ Skill 414 ===============================================
 // The field in slot 0.
 
-int SkillAnimStep414(int32_t side) {
+namespace {
+
+// Fade.
+void Close414(int32_t side) {
+    CycleSlotCells(0);
+    SkillAnimAlpha[0] -= 4.0;
+    if (SkillAnimAlpha[0] <= 0.0f) {
+        SkillAnimAlpha[0] = 0.0f;
+        EndWithActorBack(side);
+    }
+}
+
+void SetUp414(int32_t side) {
     const Battler& target = AnimTarget(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        PlaceSprite(0, DollCentre(target), 0.0, 0.0);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1: {  // grow
-        if (PhaseOver(60)) {
-            SetDollPose(AnimTarget(side), PoseHit);
-            return 1;
-        }
-        if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(50);
-            SetDollPose(AnimActor(side), PoseActing);
-        }
-        const double s = DollSize(target);
-        SkillAnimScale[0] = float(double(SkillAnimScale[0]) + s / 30.0);
-        if (double(SkillAnimScale[0]) > s) SkillAnimScale[0] = float(s);
-        RaiseLevel(SkillAnimAlpha[0], 4.0);
-        CycleSlotCells(0);
-        return 1;
+    PlaceSprite(0, DollCentre(target), 0.0, 0.0);
+    EnterFirstPhase();
+}
+
+// Grow.
+void Open414(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    if (PhaseOver(60)) {
+        SetDollPose(AnimTarget(side), PoseHit);
+        return;
     }
-    case 2:  // hold
-        if (PhaseOver(60)) return 1;
-        ++SkillAnimFrame;
-        CycleSlotCells(0);
-        return 1;
-    case 3:  // fade
-        CycleSlotCells(0);
-        SkillAnimAlpha[0] -= 4.0;
-        if (SkillAnimAlpha[0] <= 0.0f) {
-            SkillAnimAlpha[0] = 0.0f;
-            EndWithActorBack(side);
-        }
-        return 1;
-    default:
-        return 0;
+    if (++SkillAnimFrame == 1) {
+        PlaySoundEffect(50);
+        SetDollPose(AnimActor(side), PoseActing);
     }
+    const double s = DollSize(target);
+    SkillAnimScale[0] = float(double(SkillAnimScale[0]) + s / 30.0);
+    if (double(SkillAnimScale[0]) > s) SkillAnimScale[0] = float(s);
+    RaiseLevel(SkillAnimAlpha[0], 4.0);
+    CycleSlotCells(0);
+}
+
+// Hold.
+void Body414(int32_t side) {
+    if (PhaseOver(60)) return;
+    ++SkillAnimFrame;
+    CycleSlotCells(0);
+}
+
+}  // namespace
+
+int SkillAnimStep414(int32_t side) {
+    return ThreePhaseStep(side, SetUp414, Open414, Body414, Close414);
 }
 
 void SkillAnimDrawFront414(int32_t side) { DrawFieldSprite(side, KyouryokuJibaImages); }
@@ -458,47 +505,51 @@ void SkillAnimDrawFront414(int32_t side) { DrawFieldSprite(side, KyouryokuJibaIm
 // Rings 0-2: level ParamD (as skill 45's ring layer reads it), start frame
 // ParamC.
 
-int SkillAnimStep415(int32_t side) {
+namespace {
+
+// End.
+void Close415(int32_t side) {
+    for (int i = 0; i < 3; ++i) SkillAnimParamD[i] = 0.0f;
+    EndWithActorBack(side);
+}
+
+void SetUp415(int32_t side) {
+    const Battler& target = AnimTarget(side);
+    for (int i = 0; i < 3; ++i) {
+        SkillAnimPos[i] = DollCentre(target);
+        SkillAnimScale[i] = DollSize(target);
+        SkillAnimParamD[i] = 0.0f;
+        SkillAnimParamC[i] = float(10 * i);
+    }
+    EnterFirstPhase();
+}
+
+void Open415(int32_t side) {
+    SetDollPose(AnimActor(side), PoseActing);
+    AdvanceAnimPhase();
+}
+
+// The rings, frames 0-59.
+void Body415(int32_t side) {
     const Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& target = AnimTarget(side);
-        for (int i = 0; i < 3; ++i) {
-            SkillAnimPos[i] = DollCentre(target);
-            SkillAnimScale[i] = DollSize(target);
-            SkillAnimParamD[i] = 0.0f;
-            SkillAnimParamC[i] = float(10 * i);
+    if (PhaseOver(60)) return;
+    const int c = SkillAnimFrame++;
+    const double s = DollSize(actor);
+    OncePerCallSound start;
+    for (int i = 0; i < 3; ++i) {
+        if (double(SkillAnimParamC[i]) == double(c)) {
+            SkillAnimParamD[i] = 255.0f;
+            start.Play(71);
         }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+        if (SkillAnimParamD[i] > 0.0f) SkillAnimScale[i] = float(double(SkillAnimScale[i]) - s / 30.0);
+        if (double(SkillAnimScale[i]) <= s / 2.0) SkillAnimParamD[i] -= 12.0;
     }
-    case 1:
-        SetDollPose(AnimActor(side), PoseActing);
-        AdvanceAnimPhase();
-        return 1;
-    case 2: {  // the rings, frames 0-59
-        if (PhaseOver(60)) return 1;
-        const int c = SkillAnimFrame++;
-        const double s = DollSize(actor);
-        OncePerCallSound start;
-        for (int i = 0; i < 3; ++i) {
-            if (double(SkillAnimParamC[i]) == double(c)) {
-                SkillAnimParamD[i] = 255.0f;
-                start.Play(71);
-            }
-            if (SkillAnimParamD[i] > 0.0f) SkillAnimScale[i] = float(double(SkillAnimScale[i]) - s / 30.0);
-            if (double(SkillAnimScale[i]) <= s / 2.0) SkillAnimParamD[i] -= 12.0;
-        }
-        return 1;
-    }
-    case 3:  // end
-        for (int i = 0; i < 3; ++i) SkillAnimParamD[i] = 0.0f;
-        EndWithActorBack(side);
-        return 1;
-    default:
-        return 0;
-    }
+}
+
+}  // namespace
+
+int SkillAnimStep415(int32_t side) {
+    return ThreePhaseStep(side, SetUp415, Open415, Body415, Close415);
 }
 
 void SkillAnimDrawFront415(int32_t) { DrawRingsFront(0, 2, SkillEffectSheets.en[6]); }

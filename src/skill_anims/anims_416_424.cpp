@@ -9,6 +9,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
 #include "skill_anims/kit/orbits.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
@@ -165,63 +166,73 @@ void SkillAnimDrawFront418(int32_t) { DrawThreeShotVolley(SkillEffectSheets.mgc6
 // Chains in slots 0-2: root SkillAnimPos, ParamA the flip flag, ParamB the
 // jitter phase. The charge radius (never drawn) is the aura slot's.
 
-int SkillAnimStep419(int32_t side) {
+namespace {
+
+// End: the radius closing.
+void Close419(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double s = DollSize(actor);
+    if (SkillAnimFrame++ == 0) {
+        for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 0.0f;
+        SetDollPose(actor, PoseNormal);
+    }
+    if (ShrinkChargeAura(float(s), 3.0)) FinishAnimSteps();
+}
+
+void SetUp419(int32_t side) {
     Battler& actor = AnimActor(side);
     const double s = DollSize(actor), d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 a = DollCentre(actor);
-        const Vec2 root{float(double(a.x) + 8.0 * s * d), a.y};
-        for (int k = 0; k < 3; ++k) {
-            SkillAnimPos[k] = root;
-            SkillAnimScale[k] = 3.0f;
-            SkillAnimAlpha[k] = SkillAnimParamA[k] = SkillAnimParamB[k] = 0.0f;
-        }
-        StartChargeAura(root);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
+    const Vec2 a = DollCentre(actor);
+    const Vec2 root{float(double(a.x) + 8.0 * s * d), a.y};
+    for (int k = 0; k < 3; ++k) {
+        SkillAnimPos[k] = root;
+        SkillAnimScale[k] = 3.0f;
+        SkillAnimAlpha[k] = SkillAnimParamA[k] = SkillAnimParamB[k] = 0.0f;
     }
-    case 1: {  // charge, 16 frames with the set-up's
-        const int c = ++SkillAnimFrame;
-        if (c == 1) SetDollPose(actor, PoseActing);
-        GrowChargeAura(float(s), 3.0, 32.0);
-        if (c >= 16) {
-            SkillAnimScale[kAuraSlot] = float(s * 32.0);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    }
-    case 2: {  // chains, f = 1 ... 89
-        const int f = ++SkillAnimFrame;
-        if (f < 90) {
-            for (int k = 0; k < 3; ++k) {
-                SkillAnimParamA[k] = float((f / 4) % 2);
-                if ((f + 5 * k) % 8 == 0) SkillAnimParamB[k] = float(double(GetRandom(360)) * PI / 180.0);
-                SkillAnimAngle[k] = float(PI / 2.0 * d + 0.5 * std::sin(double(SkillAnimParamB[k])));
-            }
-            if (f == 1) {
-                for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 255.0f;
-                PlaySoundEffect(50);
-            }
-            if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
-            if (f >= 80)
-                for (int k = 0; k < 3; ++k) LowerLevel(SkillAnimAlpha[k], 25.5);
-            return 1;
-        }
+    StartChargeAura(root);
+    EnterFirstPhase();
+}
+
+// Charge, 16 frames with the set-up's.
+void Open419(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const double s = DollSize(actor);
+    const int c = ++SkillAnimFrame;
+    if (c == 1) SetDollPose(actor, PoseActing);
+    GrowChargeAura(float(s), 3.0, 32.0);
+    if (c >= 16) {
+        SkillAnimScale[kAuraSlot] = float(s * 32.0);
         AdvanceAnimPhase();
-        [[fallthrough]];
     }
-    case 3:  // end: the radius closing
-        if (SkillAnimFrame++ == 0) {
-            for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 0.0f;
-            SetDollPose(actor, PoseNormal);
-        }
-        if (ShrinkChargeAura(float(s), 3.0)) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
+}
+
+// Chains, f = 1 ... 89.
+void Body419(int32_t side) {
+    const double d = AnimDirection(side);
+    const int f = ++SkillAnimFrame;
+    if (f >= 90) {
+        AdvanceAnimPhase();
+        Close419(side);
+        return;
     }
+    for (int k = 0; k < 3; ++k) {
+        SkillAnimParamA[k] = float((f / 4) % 2);
+        if ((f + 5 * k) % 8 == 0) SkillAnimParamB[k] = float(double(GetRandom(360)) * PI / 180.0);
+        SkillAnimAngle[k] = float(PI / 2.0 * d + 0.5 * std::sin(double(SkillAnimParamB[k])));
+    }
+    if (f == 1) {
+        for (int k = 0; k < 3; ++k) SkillAnimAlpha[k] = 255.0f;
+        PlaySoundEffect(50);
+    }
+    if (f == 10) SetDollPose(AnimTarget(side), PoseHit);
+    if (f >= 80)
+        for (int k = 0; k < 3; ++k) LowerLevel(SkillAnimAlpha[k], 25.5);
+}
+
+}  // namespace
+
+int SkillAnimStep419(int32_t side) {
+    return ThreePhaseStep(side, SetUp419, Open419, Body419, Close419, true);
 }
 
 void SkillAnimDrawFront419(int32_t) {
@@ -289,85 +300,86 @@ namespace {
 constexpr int kBurst = 5;
 }  // namespace
 
-int SkillAnimStep423(int32_t side) {
+namespace {
+
+void Fade423(int32_t side) {
+    SkillAnimAlpha[kBurst] = 0.0f;
+    StandardFadePhase(side, 0, 3);
+}
+
+void SetUp423(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& actor = AnimActor(side);
-        const Battler& target = AnimTarget(side);
-        const Vec2 a = DollCentre(actor), t = DollCentre(target);
-        const Vec2 p{float(double(a.x) + double(DollSize(actor)) * 32.0 * d), t.y};
-        SkillAnimPos[0] = p;
-        SkillAnimVel[0] = Vec2{float(48.0 * d), 0.0f};
-        SkillAnimAngle[0] = float(PI / 2.0 * d);
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = 0.0f;
-        for (int k = 1; k <= 4; ++k) {
-            SkillAnimPos[k] = p;
-            SkillAnimVel[k] = Vec2{float(32.0 * k * d), 0.0f};
-            SkillAnimScale[k] = float(128.0 / k);
-            SkillAnimAlpha[k] = SkillAnimParamB[k] = 0.0f;
-        }
-        SkillAnimPos[kBurst] = t;
-        SkillAnimScale[kBurst] = DollSize(target);
-        SkillAnimAngle[kBurst] = SkillAnimAlpha[kBurst] = 0.0f;
-        SkillAnimParamA[kBurst] = SkillAnimParamB[kBurst] = 0.0f;
-        StartChargeAura(p);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
+    const Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const Vec2 a = DollCentre(actor), t = DollCentre(target);
+    const Vec2 p{float(double(a.x) + double(DollSize(actor)) * 32.0 * d), t.y};
+    SkillAnimPos[0] = p;
+    SkillAnimVel[0] = Vec2{float(48.0 * d), 0.0f};
+    SkillAnimAngle[0] = float(PI / 2.0 * d);
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = 0.0f;
+    for (int k = 1; k <= 4; ++k) {
+        SkillAnimPos[k] = p;
+        SkillAnimVel[k] = Vec2{float(32.0 * k * d), 0.0f};
+        SkillAnimScale[k] = float(128.0 / k);
+        SkillAnimAlpha[k] = SkillAnimParamB[k] = 0.0f;
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // the strike
-        const int f = ++SkillAnimFrame;
-        if (f < 240) {
-            TurnChargeAura();
-            if (f < 30) {  // warm-up
-                if (f == 1) PlaySoundEffect(107);
-                for (int k = 1; k <= 2; ++k) {
-                    SkillAnimAlpha[k] = 255.0f;
-                    SkillAnimPos[k].x = float(double(SkillAnimPos[k].x) + (k == 1 ? 4.0 : 2.0) * d);
-                }
-                return 1;
-            }
-            MoveSprite(0);
-            if (f == 30) {
-                SkillAnimAlpha[0] = 255.0f;
-                PlaySoundEffect(76);
-            }
-            OncePerCallSound hit;
-            for (int k = 1; k <= 4; ++k) {
-                SkillAnimAlpha[k] = 255.0f;
-                SkillAnimScale[k] += 8.0;
-                const float x = SkillAnimPos[k].x, bolt = SkillAnimPos[0].x;
-                if (d > 0.0 ? x < bolt : x > bolt) MoveSprite(k);
-                if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
-                    SkillAnimParamB[k] = 1.0f;
-                    hit.Play(68);
-                    SetDollPose(AnimTarget(side), PoseHit);
-                    PlaySoundEffect(76);
-                    SkillAnimAlpha[kBurst] = 255.0f;
-                }
-            }
-            if (SkillAnimAlpha[kBurst] > 0.0f &&
-                AdvanceCellTimer(SkillAnimParamB[kBurst], SkillAnimParamA[kBurst]) &&
-                SkillAnimParamA[kBurst] >= 4.0f) {
-                SkillAnimAlpha[kBurst] = 0.0f;
-                SkillAnimFrame = 255;
-            }
-            return 1;
-        }
+    SkillAnimPos[kBurst] = t;
+    SkillAnimScale[kBurst] = DollSize(target);
+    SkillAnimAngle[kBurst] = SkillAnimAlpha[kBurst] = 0.0f;
+    SkillAnimParamA[kBurst] = SkillAnimParamB[kBurst] = 0.0f;
+    StartChargeAura(p);
+    EnterFirstPhase();
+}
+
+void Strike423(int32_t side) {
+    const double d = AnimDirection(side);
+    const int f = ++SkillAnimFrame;
+    if (f >= 240) {
         AdvanceAnimPhase();
-        [[fallthrough]];
+        Fade423(side);
+        return;
     }
-    case 3:  // fade
+    TurnChargeAura();
+    if (f < 30) {  // warm-up
+        if (f == 1) PlaySoundEffect(107);
+        for (int k = 1; k <= 2; ++k) {
+            SkillAnimAlpha[k] = 255.0f;
+            SkillAnimPos[k].x = float(double(SkillAnimPos[k].x) + (k == 1 ? 4.0 : 2.0) * d);
+        }
+        return;
+    }
+    MoveSprite(0);
+    if (f == 30) {
+        SkillAnimAlpha[0] = 255.0f;
+        PlaySoundEffect(76);
+    }
+    OncePerCallSound hit;
+    for (int k = 1; k <= 4; ++k) {
+        SkillAnimAlpha[k] = 255.0f;
+        SkillAnimScale[k] += 8.0;
+        const float x = SkillAnimPos[k].x, bolt = SkillAnimPos[0].x;
+        if (d > 0.0 ? x < bolt : x > bolt) MoveSprite(k);
+        if (SkillAnimParamB[k] == 0.0f && HitsTarget(side, k)) {
+            SkillAnimParamB[k] = 1.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+            PlaySoundEffect(76);
+            SkillAnimAlpha[kBurst] = 255.0f;
+        }
+    }
+    if (SkillAnimAlpha[kBurst] > 0.0f &&
+        AdvanceCellTimer(SkillAnimParamB[kBurst], SkillAnimParamA[kBurst]) &&
+        SkillAnimParamA[kBurst] >= 4.0f) {
         SkillAnimAlpha[kBurst] = 0.0f;
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
+        SkillAnimFrame = kPhaseOver;
     }
+}
+
+}  // namespace
+
+int SkillAnimStep423(int32_t side) {
+    return ChargedShotStep(side, SetUp423, Strike423, Fade423);
 }
 
 void SkillAnimDrawFront423(int32_t side) {

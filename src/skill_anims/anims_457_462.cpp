@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/own_images.h"
@@ -83,71 +84,76 @@ void DrawCannon(int j) {
 }
 }  // namespace
 
-int SkillAnimStep457(int32_t side) {
+namespace {
+
+// Fade, 17 frames.
+void Close457(int32_t side) {
+    for (int j = 0; j < 3; ++j) {
+        TurnChargeAura(kAuraSlot + j);
+        float& r = SkillAnimScale[kAuraSlot + j];
+        r -= 8.0;
+        if (r < 0.0f) r = 0.0f;
+    }
+    if (++SkillAnimFrame >= 17) EndWithActorBack(side);
+}
+
+void SetUp457(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& target = AnimTarget(side);
-        const double st = DollSize(target);
-        const Vec2 t = DollCentre(target);
-        const double gx = double(DollCentre(AnimActor(side)).x) - 64.0 * d, gy = t.y;
-        for (int j = 0; j < 3; ++j) {
-            const double a = -PI / 2.0 - (2.0 * PI / 3.0) * j * d;
-            const double ox = 16.0 * st * std::cos(a), oy = 32.0 * st * std::sin(a);
-            SkillAnimPos[kAuraSlot + j] = Vec2{float(gx + ox), float(gy + oy)};
-            SkillAnimParamC[kAuraSlot + j] = 0.0f;
-            const int orb = CannonOrb(j), head = CannonHead(j);
-            const Vec2 at{float(gx + 16.0 * d + ox), float(gy + oy)};
-            SkillAnimPos[orb] = at;
-            SkillAnimScale[orb] = SkillAnimParamA[orb] = SkillAnimParamB[orb] = 0.0f;
-            SkillAnimPos[head] = at;
-            SkillAnimAlpha[head] = 255.0f;
-            SkillAnimVel[head] = Vec2{float(64.0 * d), 0.0f};
-            SkillAnimParamC[head] = 0.0f;
-            if (j == 2) continue;
-            for (int n = 0; n < 8; ++n) {
-                const int s = CannonStar(j, n);
-                SkillAnimPos[s] = at;
-                SkillAnimScale[s] = 4.0f;
-                SkillAnimAngle[s] = SkillAnimAlpha[s] = 0.0f;
-                const double dir = -PI / 4.0 + 0.1 * PI * GetRandom(5);
-                SkillAnimVel[s] = Vec2{float(12.0 * d * std::cos(dir)), float(12.0 * d * std::sin(dir))};
-                SkillAnimParamC[s] = float(60 + 10 * n);
-            }
+    const Battler& target = AnimTarget(side);
+    const double st = DollSize(target);
+    const Vec2 t = DollCentre(target);
+    const double gx = double(DollCentre(AnimActor(side)).x) - 64.0 * d, gy = t.y;
+    for (int j = 0; j < 3; ++j) {
+        const double a = -PI / 2.0 - (2.0 * PI / 3.0) * j * d;
+        const double ox = 16.0 * st * std::cos(a), oy = 32.0 * st * std::sin(a);
+        SkillAnimPos[kAuraSlot + j] = Vec2{float(gx + ox), float(gy + oy)};
+        SkillAnimParamC[kAuraSlot + j] = 0.0f;
+        const int orb = CannonOrb(j), head = CannonHead(j);
+        const Vec2 at{float(gx + 16.0 * d + ox), float(gy + oy)};
+        SkillAnimPos[orb] = at;
+        SkillAnimScale[orb] = SkillAnimParamA[orb] = SkillAnimParamB[orb] = 0.0f;
+        SkillAnimPos[head] = at;
+        SkillAnimAlpha[head] = 255.0f;
+        SkillAnimVel[head] = Vec2{float(64.0 * d), 0.0f};
+        SkillAnimParamC[head] = 0.0f;
+        if (j == 2) continue;
+        for (int n = 0; n < 8; ++n) {
+            const int s = CannonStar(j, n);
+            SkillAnimPos[s] = at;
+            SkillAnimScale[s] = 4.0f;
+            SkillAnimAngle[s] = SkillAnimAlpha[s] = 0.0f;
+            const double dir = -PI / 4.0 + 0.1 * PI * GetRandom(5);
+            SkillAnimVel[s] = Vec2{float(12.0 * d * std::cos(dir)), float(12.0 * d * std::sin(dir))};
+            SkillAnimParamC[s] = float(60 + 10 * n);
         }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
     }
-    case 1:  // charge
-        if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
-        for (int j = 0; j < 3; ++j) {
-            float& r = SkillAnimScale[kAuraSlot + j];
-            r += 8.0;
-            if (r > 96.0f) r = 96.0f;
-            TurnChargeAura(kAuraSlot + j);
-        }
-        if (SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2: {  // fire: f = 0, 1, 2, ... until the call after the orbs are gone
-        if (PhaseOver(1000)) return 1;
-        const int f = SkillAnimFrame++;
-        OncePerCallSound starSound;
-        for (int j = 0; j < 3; ++j) CannonFireFrame(side, j, f, starSound);
-        return 1;
+    EnterFirstPhase();
+}
+
+// Charge.
+void Open457(int32_t side) {
+    if (++SkillAnimFrame == 1) SetDollPose(AnimActor(side), PoseActing);
+    for (int j = 0; j < 3; ++j) {
+        float& r = SkillAnimScale[kAuraSlot + j];
+        r += 8.0;
+        if (r > 96.0f) r = 96.0f;
+        TurnChargeAura(kAuraSlot + j);
     }
-    case 3:  // fade, 17 frames
-        for (int j = 0; j < 3; ++j) {
-            TurnChargeAura(kAuraSlot + j);
-            float& r = SkillAnimScale[kAuraSlot + j];
-            r -= 8.0;
-            if (r < 0.0f) r = 0.0f;
-        }
-        if (++SkillAnimFrame >= 17) EndWithActorBack(side);
-        return 1;
-    default:
-        return 0;
-    }
+    if (SkillAnimFrame >= 16) AdvanceAnimPhase();
+}
+
+// Fire: f = 0, 1, 2, ... until the call after the orbs are gone.
+void Body457(int32_t side) {
+    if (PhaseOver(1000)) return;
+    const int f = SkillAnimFrame++;
+    OncePerCallSound starSound;
+    for (int j = 0; j < 3; ++j) CannonFireFrame(side, j, f, starSound);
+}
+
+}  // namespace
+
+int SkillAnimStep457(int32_t side) {
+    return ThreePhaseStep(side, SetUp457, Open457, Body457, Close457);
 }
 
 void SkillAnimDrawBack457(int32_t) {
@@ -271,79 +277,84 @@ void SkillAnimDrawFront458(int32_t) {
 // The moon in slot 0 (ParamA its wobble phase); arrows 1-3 (ParamC 1 once
 // they have hit); the charge aura.
 
-int SkillAnimStep459(int32_t side) {
+namespace {
+
+// Fade.
+void Close459(int32_t side) {
+    if (CloseAuraFrame(side, 3.0)) FinishAnimSteps();
+}
+
+void SetUp459(int32_t side) {
     Battler& actor = AnimActor(side);
+    const Vec2 m = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    SkillAnimPos[0] = m;
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAngle[0] = SkillAnimAlpha[0] = 0.0f;
+    const double dist = std::hypot(double(t.x) - double(m.x), double(t.y) - double(m.y));
+    PolarToVector(SkillAnimVel[0], float(AngleTo(m, t)), float(dist / 60.0));
+    SkillAnimParamA[0] = float(-PI / 2.0);
+    for (int k = 1; k <= 3; ++k) {
+        SkillAnimPos[k] = DollCentre(actor);
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAngle[k] = SkillAnimAlpha[k] = SkillAnimParamC[k] = 0.0f;
+    }
+    StartChargeAura(m);
+    EnterFirstPhase();
+}
+
+void Open459(int32_t side) {
+    Battler& actor = AnimActor(side);
+    ChargeAuraFrame(side, DollSize(actor), 3.0, 32.0);
+}
+
+// The moon and the arrows, b = 0..85.
+void Body459(int32_t side) {
     const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 m = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
-        SkillAnimPos[0] = m;
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAngle[0] = SkillAnimAlpha[0] = 0.0f;
-        const double dist = std::hypot(double(t.x) - double(m.x), double(t.y) - double(m.y));
-        PolarToVector(SkillAnimVel[0], float(AngleTo(m, t)), float(dist / 60.0));
-        SkillAnimParamA[0] = float(-PI / 2.0);
-        for (int k = 1; k <= 3; ++k) {
-            SkillAnimPos[k] = DollCentre(actor);
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAngle[k] = SkillAnimAlpha[k] = SkillAnimParamC[k] = 0.0f;
+    if (PhaseOver(86)) return;
+    const int b = SkillAnimFrame++;
+    TurnChargeAura();
+    if (b < 30) {
+        if (b == 0) {
+            SkillAnimAlpha[0] = 255.0f;
+            PlaySoundEffect(92);
         }
-        StartChargeAura(m);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        ChargeAuraFrame(side, DollSize(actor), 3.0, 32.0);
-        return 1;
-    case 2: {  // the moon and the arrows, b = 0..85
-        if (PhaseOver(86)) return 1;
-        const int b = SkillAnimFrame++;
-        TurnChargeAura();
-        if (b < 30) {
-            if (b == 0) {
-                SkillAnimAlpha[0] = 255.0f;
-                PlaySoundEffect(92);
-            }
-            MoveSprite(0);
-            SkillAnimPos[0].y = float(double(SkillAnimPos[0].y) + 10.0 * std::sin(double(SkillAnimParamA[0])));
-            SkillAnimParamA[0] = float(double(SkillAnimParamA[0]) - PI / 60.0);
-            SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.1 * d);
-        } else if (b < 46) {
-            LowerLevel(SkillAnimAlpha[0], 15.9375);
-            if (b == 30) {
-                const Battler& target = AnimTarget(side);
-                const Vec2 t = DollCentre(target);
-                const double st = DollSize(target);
-                for (int k = 0; k < 3; ++k) {
-                    const int arrow = 1 + k;
-                    SkillAnimPos[arrow] = SkillAnimPos[0];
-                    const Vec2 goal{t.x, float(double(t.y) - 16.0 * st + 16.0 * st * k)};
-                    const double a = AimSprite(arrow, goal, 24.0);
-                    SkillAnimAngle[arrow] = float(a + PI / 2.0);
-                }
-            }
-            for (int arrow = 1; arrow <= 3; ++arrow) RaiseLevel(SkillAnimAlpha[arrow], 15.9375);
-        } else {
-            if (b == 46) PlaySoundEffect(89);
-            OncePerCallSound hit;
-            for (int arrow = 1; arrow <= 3; ++arrow) {
-                if (SkillAnimParamC[arrow] == 0.0f && HitsTarget(side, arrow)) {
-                    SkillAnimParamC[arrow] = 1.0f;
-                    hit.Play(68);
-                    SetDollPose(AnimTarget(side), PoseHit);
-                }
-                MoveSprite(arrow);
+        MoveSprite(0);
+        SkillAnimPos[0].y = float(double(SkillAnimPos[0].y) + 10.0 * std::sin(double(SkillAnimParamA[0])));
+        SkillAnimParamA[0] = float(double(SkillAnimParamA[0]) - PI / 60.0);
+        SkillAnimAngle[0] = float(double(SkillAnimAngle[0]) + 0.1 * d);
+    } else if (b < 46) {
+        LowerLevel(SkillAnimAlpha[0], 15.9375);
+        if (b == 30) {
+            const Battler& target = AnimTarget(side);
+            const Vec2 t = DollCentre(target);
+            const double st = DollSize(target);
+            for (int k = 0; k < 3; ++k) {
+                const int arrow = 1 + k;
+                SkillAnimPos[arrow] = SkillAnimPos[0];
+                const Vec2 goal{t.x, float(double(t.y) - 16.0 * st + 16.0 * st * k)};
+                const double a = AimSprite(arrow, goal, 24.0);
+                SkillAnimAngle[arrow] = float(a + PI / 2.0);
             }
         }
-        return 1;
+        for (int arrow = 1; arrow <= 3; ++arrow) RaiseLevel(SkillAnimAlpha[arrow], 15.9375);
+    } else {
+        if (b == 46) PlaySoundEffect(89);
+        OncePerCallSound hit;
+        for (int arrow = 1; arrow <= 3; ++arrow) {
+            if (SkillAnimParamC[arrow] == 0.0f && HitsTarget(side, arrow)) {
+                SkillAnimParamC[arrow] = 1.0f;
+                hit.Play(68);
+                SetDollPose(AnimTarget(side), PoseHit);
+            }
+            MoveSprite(arrow);
+        }
     }
-    case 3:  // fade
-        if (CloseAuraFrame(side, 3.0)) FinishAnimSteps();
-        return 1;
-    default:
-        return 0;
-    }
+}
+
+}  // namespace
+
+int SkillAnimStep459(int32_t side) {
+    return ThreePhaseStep(side, SetUp459, Open459, Body459, Close459);
 }
 
 void SkillAnimDrawFront459(int32_t side) {
@@ -425,49 +436,55 @@ void SkillAnimDrawFront460(int32_t) {
 // The field in slot 0, the burst in slot 1 (ParamA its cell, ParamB its
 // cell timer).
 
+namespace {
+
+// The field falls to 15.
+void Close461(int32_t side) {
+    if (PhaseOver(60)) {
+        EndWithActorBack(side);
+        return;
+    }
+    ++SkillAnimFrame;
+    LowerLevel(SkillAnimAlpha[0], 4.0);
+    LowerLevel(SkillAnimAlpha[1], 4.0);
+}
+
+void SetUp461(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const Vec2 a = DollCentre(actor);
+    const float s = DollSize(actor);
+    SkillAnimPos[0] = SkillAnimPos[1] = a;
+    SkillAnimScale[0] = SkillAnimScale[1] = s;
+    SkillAnimAlpha[0] = 0.0f;
+    SkillAnimAlpha[1] = 255.0f;
+    SkillAnimParamA[1] = SkillAnimParamB[1] = 0.0f;
+    EnterFirstPhase();
+}
+
+// The burst.
+void Open461(int32_t side) {
+    if (++SkillAnimFrame == 1) {
+        PlaySoundEffect(108);
+        SetDollPose(AnimActor(side), PoseActing);
+    }
+    AdvanceCellTimer(SkillAnimParamB[1], SkillAnimParamA[1]);
+    if (SkillAnimParamA[1] >= 4.0f) {
+        SkillAnimAlpha[1] = 0.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+// The field rises.
+void Body461(int32_t side) {
+    if (PhaseOver(90)) return;
+    ++SkillAnimFrame;
+    RaiseLevel(SkillAnimAlpha[0], 4.0);
+}
+
+}  // namespace
+
 int SkillAnimStep461(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& actor = AnimActor(side);
-        const Vec2 a = DollCentre(actor);
-        const float s = DollSize(actor);
-        SkillAnimPos[0] = SkillAnimPos[1] = a;
-        SkillAnimScale[0] = SkillAnimScale[1] = s;
-        SkillAnimAlpha[0] = 0.0f;
-        SkillAnimAlpha[1] = 255.0f;
-        SkillAnimParamA[1] = SkillAnimParamB[1] = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:  // the burst
-        if (++SkillAnimFrame == 1) {
-            PlaySoundEffect(108);
-            SetDollPose(AnimActor(side), PoseActing);
-        }
-        AdvanceCellTimer(SkillAnimParamB[1], SkillAnimParamA[1]);
-        if (SkillAnimParamA[1] >= 4.0f) {
-            SkillAnimAlpha[1] = 0.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:  // the field rises
-        if (PhaseOver(90)) return 1;
-        ++SkillAnimFrame;
-        RaiseLevel(SkillAnimAlpha[0], 4.0);
-        return 1;
-    case 3:  // the field falls to 15
-        if (PhaseOver(60)) {
-            EndWithActorBack(side);
-            return 1;
-        }
-        ++SkillAnimFrame;
-        LowerLevel(SkillAnimAlpha[0], 4.0);
-        LowerLevel(SkillAnimAlpha[1], 4.0);
-        return 1;
-    default:
-        return 0;
-    }
+    return ThreePhaseStep(side, SetUp461, Open461, Body461, Close461);
 }
 
 namespace {

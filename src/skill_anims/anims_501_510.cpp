@@ -570,92 +570,94 @@ namespace {
 constexpr int kBall = 0, kMuzzle = 100, kHead = 101;
 }  // namespace
 
-int SkillAnimStep502(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Battler& actor = AnimActor(side);
-        const double sign = AnimDirection(side);
-        SkillAnimPos[kBall] = Vec2{
-            float(double(DollCentre(actor).x) + sign * (double(DollSize(actor)) * 16.0 + 64.0)),
-            DollCentre(AnimTarget(side)).y};
-        SkillAnimScale[kBall] = 0.0f;
-        SkillAnimPos[kMuzzle] = Vec2{float(double(SkillAnimPos[kBall].x) + sign * 192.0), SkillAnimPos[kBall].y};
-        SkillAnimScale[kMuzzle] = 0.0f;
-        SkillAnimParamB[kMuzzle] = 0.0f;  // pulse factor
-        SkillAnimParamC[kMuzzle] = 0.0f;  // pulse direction: 0 falling
-        SkillAnimPos[kHead] = SkillAnimPos[kMuzzle];
-        SkillAnimVel[kHead] = Vec2{float(sign * 64.0), 0.0f};
-        SkillAnimAlpha[kHead] = 0.0f;
-        SkillAnimParamB[kHead] = 0.0f;  // hit
-        PlaySoundEffect(89);
-        SetDollPose(AnimActor(side), PoseActing);
+namespace {
+
+void Close502(int32_t side) {
+    SetDollPose(AnimActor(side), PoseNormal);  // the target keeps its hit pose
+    SkillAnimPhase = kDonePhase;
+}
+
+void SetUp502(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const double sign = AnimDirection(side);
+    SkillAnimPos[kBall] = Vec2{
+        float(double(DollCentre(actor).x) + sign * (double(DollSize(actor)) * 16.0 + 64.0)),
+        DollCentre(AnimTarget(side)).y};
+    SkillAnimScale[kBall] = 0.0f;
+    SkillAnimPos[kMuzzle] = Vec2{float(double(SkillAnimPos[kBall].x) + sign * 192.0), SkillAnimPos[kBall].y};
+    SkillAnimScale[kMuzzle] = 0.0f;
+    SkillAnimParamB[kMuzzle] = 0.0f;  // pulse factor
+    SkillAnimParamC[kMuzzle] = 0.0f;  // pulse direction: 0 falling
+    SkillAnimPos[kHead] = SkillAnimPos[kMuzzle];
+    SkillAnimVel[kHead] = Vec2{float(sign * 64.0), 0.0f};
+    SkillAnimAlpha[kHead] = 0.0f;
+    SkillAnimParamB[kHead] = 0.0f;  // hit
+    PlaySoundEffect(89);
+    SetDollPose(AnimActor(side), PoseActing);
+    EnterFirstPhase();
+}
+
+void Open502(int32_t side) {
+    if (SkillAnimFrame >= 30) {
+        SkillAnimPhase = 2;
         SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
+        return;
     }
-    case 1:
-        if (SkillAnimFrame >= 30) {
-            SkillAnimPhase = 2;
-            SkillAnimFrame = 0;
-            return 1;
-        }
-        SkillAnimScale[kBall] += double(float(1.0 / 15.0));
-        if (SkillAnimScale[kBall] > 2.0f) SkillAnimScale[kBall] = 2.0f;
-        ++SkillAnimFrame;
-        return 1;
-    case 2: {
-        const int32_t c = ++SkillAnimFrame;
-        if (c >= 240) {
-            SkillAnimPhase = 3;
-            SkillAnimFrame = 0;
-            return 1;
-        }
-        float& pulse = SkillAnimParamB[kMuzzle];
-        float& rising = SkillAnimParamC[kMuzzle];
-        if (rising == 0.0f) {
-            pulse -= 0.02;
-            if (pulse < 0.95f) {
-                pulse = 0.95f;
-                rising = 1.0f;
-            }
-        } else {
-            pulse += 0.02;
-            if (pulse > 1.0f) {
-                pulse = 1.0f;
-                rising = 0.0f;
-            }
-        }
-        if (c < 30) {
-            if (c == 1) PlaySoundEffect(SoundCharge);
-            SkillAnimScale[kMuzzle] += 0.1875;
-            if (SkillAnimScale[kMuzzle] > 6.0f) SkillAnimScale[kMuzzle] = 6.0f;
-        } else if (c < 130) {
-            if (c == 30) PlaySoundEffect(SoundFire);
-            SkillAnimAlpha[kHead] = 255.0f;
-            MoveSprite(kHead);
-            Battler& target = AnimTarget(side);
-            if (HitTestDollImage(target, SkillAnimPos[kHead].x, SkillAnimPos[kHead].y, 0.0) &&
-                SkillAnimParamB[kHead] == 0.0f) {
-                SetDollPose(target, PoseHit);
-                SkillAnimParamB[kHead] = 1.0f;
-            }
-        } else {
-            SkillAnimScale[kBall] -= 0.0625;
-            SkillAnimScale[kMuzzle] -= 0.1875;
-            if (SkillAnimScale[kMuzzle] < 0.0f) {
-                SkillAnimScale[kMuzzle] = 0.0f;
-                SkillAnimFrame = 1024;
-            }
-        }
-        return 1;
+    SkillAnimScale[kBall] += double(float(1.0 / 15.0));
+    if (SkillAnimScale[kBall] > 2.0f) SkillAnimScale[kBall] = 2.0f;
+    ++SkillAnimFrame;
+}
+
+void Body502(int32_t side) {
+    const int32_t c = ++SkillAnimFrame;
+    if (c >= 240) {
+        SkillAnimPhase = 3;
+        SkillAnimFrame = 0;
+        return;
     }
-    case 3:
-        SetDollPose(AnimActor(side), PoseNormal);  // the target keeps its hit pose
-        SkillAnimPhase = kDonePhase;
-        return 1;
-    default:
-        return 0;
+    float& pulse = SkillAnimParamB[kMuzzle];
+    float& rising = SkillAnimParamC[kMuzzle];
+    if (rising == 0.0f) {
+        pulse -= 0.02;
+        if (pulse < 0.95f) {
+            pulse = 0.95f;
+            rising = 1.0f;
+        }
+    } else {
+        pulse += 0.02;
+        if (pulse > 1.0f) {
+            pulse = 1.0f;
+            rising = 0.0f;
+        }
     }
+    if (c < 30) {
+        if (c == 1) PlaySoundEffect(SoundCharge);
+        SkillAnimScale[kMuzzle] += 0.1875;
+        if (SkillAnimScale[kMuzzle] > 6.0f) SkillAnimScale[kMuzzle] = 6.0f;
+    } else if (c < 130) {
+        if (c == 30) PlaySoundEffect(SoundFire);
+        SkillAnimAlpha[kHead] = 255.0f;
+        MoveSprite(kHead);
+        Battler& target = AnimTarget(side);
+        if (HitTestDollImage(target, SkillAnimPos[kHead].x, SkillAnimPos[kHead].y, 0.0) &&
+            SkillAnimParamB[kHead] == 0.0f) {
+            SetDollPose(target, PoseHit);
+            SkillAnimParamB[kHead] = 1.0f;
+        }
+    } else {
+        SkillAnimScale[kBall] -= 0.0625;
+        SkillAnimScale[kMuzzle] -= 0.1875;
+        if (SkillAnimScale[kMuzzle] < 0.0f) {
+            SkillAnimScale[kMuzzle] = 0.0f;
+            SkillAnimFrame = 1024;
+        }
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep502(int32_t side) {
+    return ThreePhaseStep(side, SetUp502, Open502, Body502, Close502);
 }
 
 void SkillAnimDrawFront502(int32_t) {

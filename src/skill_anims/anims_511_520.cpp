@@ -347,47 +347,52 @@ void SkillAnimDrawFront513(int32_t) {
 }
 
 // --- 514 -------------------------------------------------------------------------------
-int SkillAnimStep514(int32_t side) {
+namespace {
+
+void Close514(int32_t side) {
     float& level = SkillAnimAlpha[kPicture];
-    switch (SkillAnimPhase) {
-    case 0:
-        StartFieldPicture();
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
-    case 1:
-        if (SkillAnimFrame == 0) {
-            PlaySoundEffect(94);
-            SetDollPose(AnimActor(side), PoseActing);
-            SkillAnimFrame = 1;
-        }
-        level += kFadeStep;
-        if (level >= 255.0f) {
-            level = 255.0f;
-            SkillAnimFrame = 0;
-            SkillAnimPhase = 2;
-        }
-        return 1;
-    case 2:
-        if (SkillAnimFrame >= 60) {
-            SkillAnimFrame = 0;
-            SkillAnimPhase = 3;
-        } else {
-            ++SkillAnimFrame;
-        }
-        return 1;
-    case 3:
-        // A 60-frame fade.
-        level -= 4.25;
-        if (level <= 0.0f) {
-            level = 0.0f;
-            SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDonePhase;
-        }
-        return 1;
-    default:
-        return 0;
+    // A 60-frame fade.
+    level -= 4.25;
+    if (level <= 0.0f) {
+        level = 0.0f;
+        SetDollPose(AnimActor(side), PoseNormal);
+        SkillAnimPhase = kDonePhase;
     }
+}
+
+void SetUp514(int32_t side) {
+    StartFieldPicture();
+    EnterFirstPhase();
+}
+
+void Open514(int32_t side) {
+    float& level = SkillAnimAlpha[kPicture];
+    if (SkillAnimFrame == 0) {
+        PlaySoundEffect(94);
+        SetDollPose(AnimActor(side), PoseActing);
+        SkillAnimFrame = 1;
+    }
+    level += kFadeStep;
+    if (level >= 255.0f) {
+        level = 255.0f;
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 2;
+    }
+}
+
+void Body514(int32_t side) {
+    if (SkillAnimFrame >= 60) {
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 3;
+    } else {
+        ++SkillAnimFrame;
+    }
+}
+
+}  // namespace
+
+int SkillAnimStep514(int32_t side) {
+    return ThreePhaseStep(side, SetUp514, Open514, Body514, Close514);
 }
 
 void SkillAnimDrawBack514(int32_t) {
@@ -429,36 +434,42 @@ int SkillAnimStep516(int32_t side) { return FootBurstStep(side, true); }
 void SkillAnimDrawFront516(int32_t) { DrawFootBurst(9); }
 
 // --- 517 -------------------------------------------------------------------------------
-int SkillAnimStep517(int32_t side) {
+namespace {
+
+void Close517(int32_t side) {
     Battler& target = AnimTarget(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        StartChargeAura(GroundAuraPlace(DollCentre(target).x));
-        // The charge counts its 16 frames from 0 whatever an earlier
-        // animation left in the counter.
+    TurnChargeAura();
+    if (ShrinkChargeAura(DollSize(target), 4.0)) SkillAnimPhase = kDonePhase;
+}
+
+void SetUp517(int32_t side) {
+    Battler& target = AnimTarget(side);
+    StartChargeAura(GroundAuraPlace(DollCentre(target).x));
+    // The charge counts its 16 frames from 0 whatever an earlier
+    // animation left in the counter.
+    EnterFirstPhase();
+}
+
+void Open517(int32_t side) {
+    Battler& target = AnimTarget(side);
+    ChargeAuraFrame(side, DollSize(target), 4.0, 48.0);
+}
+
+void Body517(int32_t side) {
+    if (++SkillAnimFrame >= 32) {
+        SetDollPose(AnimActor(side), PoseNormal);
         SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        [[fallthrough]];
-    case 1:
-        ChargeAuraFrame(side, DollSize(target), 4.0, 48.0);
-        return 1;
-    case 2:
-        if (++SkillAnimFrame >= 32) {
-            SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimFrame = 0;
-            SkillAnimPhase = 3;
-            return 1;
-        }
-        if (SkillAnimFrame == 1) PlaySoundEffect(88);
-        TurnChargeAura();
-        return 1;
-    case 3:
-        TurnChargeAura();
-        if (ShrinkChargeAura(DollSize(target), 4.0)) SkillAnimPhase = kDonePhase;
-        return 1;
-    default:
-        return 0;
+        SkillAnimPhase = 3;
+        return;
     }
+    if (SkillAnimFrame == 1) PlaySoundEffect(88);
+    TurnChargeAura();
+}
+
+}  // namespace
+
+int SkillAnimStep517(int32_t side) {
+    return ThreePhaseStep(side, SetUp517, Open517, Body517, Close517, true);
 }
 
 // --- 518 -------------------------------------------------------------------------------
@@ -475,47 +486,52 @@ void SkillAnimDrawFront518(int32_t) {
 // --- 519 and 528 -----------------------------------------------------------------------
 // The band of wind of skills 351-361: two copies 1080 apart drifting 4 a
 // frame away from the actor.
-int SkillAnimStep519(int32_t side) {
+namespace {
+
+void Close519(int32_t side) {
     float& level = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpWindBand(side, 2, 278.0, 4.0);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
-    case 1:
-        if (SkillAnimFrame++ == 0) {
-            PlaySoundEffect(155);
-            SetDollPose(AnimActor(side), PoseActing);
-        }
-        MoveWindBand(2);
-        level += kFadeStep;
-        if (level >= 255.0f) {
-            level = 255.0f;
-            SkillAnimFrame = 0;
-            SkillAnimPhase = 2;
-        }
-        return 1;
-    case 2:
-        if (SkillAnimFrame >= 60) {
-            SkillAnimPhase = 3;
-            return 1;
-        }
-        ++SkillAnimFrame;
-        MoveWindBand(2);
-        return 1;
-    case 3:
-        MoveWindBand(2);
-        level -= kFadeStep;
-        if (level <= 0.0f) {
-            level = 0.0f;
-            SetDollPose(AnimActor(side), PoseNormal);
-            SkillAnimPhase = kDonePhase;
-        }
-        return 1;
-    default:
-        return 0;
+    MoveWindBand(2);
+    level -= kFadeStep;
+    if (level <= 0.0f) {
+        level = 0.0f;
+        SetDollPose(AnimActor(side), PoseNormal);
+        SkillAnimPhase = kDonePhase;
     }
+}
+
+void SetUp519(int32_t side) {
+    SetUpWindBand(side, 2, 278.0, 4.0);
+    EnterFirstPhase();
+}
+
+void Open519(int32_t side) {
+    float& level = SkillAnimAlpha[kScreenTintSlot];
+    if (SkillAnimFrame++ == 0) {
+        PlaySoundEffect(155);
+        SetDollPose(AnimActor(side), PoseActing);
+    }
+    MoveWindBand(2);
+    level += kFadeStep;
+    if (level >= 255.0f) {
+        level = 255.0f;
+        SkillAnimFrame = 0;
+        SkillAnimPhase = 2;
+    }
+}
+
+void Body519(int32_t side) {
+    if (SkillAnimFrame >= 60) {
+        SkillAnimPhase = 3;
+        return;
+    }
+    ++SkillAnimFrame;
+    MoveWindBand(2);
+}
+
+}  // namespace
+
+int SkillAnimStep519(int32_t side) {
+    return ThreePhaseStep(side, SetUp519, Open519, Body519, Close519);
 }
 
 void SkillAnimDrawBack519(int32_t side) { DrawWindBand(side, NoumuImage, 2, true); }

@@ -469,24 +469,7 @@ void SkillAnimDrawFront551(int32_t) {
 // --- 552 -------------------------------------------------------------------------------
 
 int SkillAnimStep552(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp552(side);
-        return 1;
-    case 1:
-        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
-        return 1;
-    case 2:
-        Main552(side);
-        return 1;
-    case 3:
-        WindDown552(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    return ChargedShotStep(side, SetUp552, Main552, WindDown552);
 }
 
 void SkillAnimDrawFront552(int32_t) {
@@ -524,25 +507,15 @@ void SkillAnimDrawFront554(int32_t) {
 // --- 555 -------------------------------------------------------------------------------
 
 int SkillAnimStep555(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp555(side);
-        return 1;
-    case 1:
-        Swell555(side);
-        return 1;
-    case 2:
-        Rain555(side);
-        return 1;
-    case 3:
-        SkillAnimPhase = kDonePhase;
-        SetDollPose(AnimActor(side), PoseNormal);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    return ThreePhaseStep(
+        side,
+        SetUp555,
+        Swell555,
+        Rain555,
+        [](int32_t s) {
+            SkillAnimPhase = kDonePhase;
+            SetDollPose(AnimActor(s), PoseNormal);
+        });
 }
 
 void SkillAnimDrawFront555(int32_t) {

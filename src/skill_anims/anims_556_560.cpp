@@ -369,24 +369,7 @@ void SkillAnimDrawFront556(int32_t side) {
 // ================================ Skill 557 ===============================================
 
 int SkillAnimStep557(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp557(side);
-        return 1;
-    case 1:
-        SpreadGroundAura(side, 45);
-        return 1;
-    case 2:
-        Bubbles557(side);
-        return 1;
-    case 3:
-        Close557(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    return ThreePhaseStep(side, SetUp557, [](int32_t s) { SpreadGroundAura(s, 45); }, Bubbles557, Close557);
 }
 
 void SkillAnimDrawFront557(int32_t) {
@@ -415,24 +398,7 @@ void SkillAnimDrawFront558(int32_t) {
 // ================================ Skill 559 ===============================================
 
 int SkillAnimStep559(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp559(side);
-        return 1;
-    case 1:
-        SpreadGroundAura(side, 89);
-        return 1;
-    case 2:
-        Circle559(side);
-        return 1;
-    case 3:
-        Fade559(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    return ThreePhaseStep(side, SetUp559, [](int32_t s) { SpreadGroundAura(s, 89); }, Circle559, Fade559);
 }
 
 void SkillAnimDrawBack559(int32_t) {
@@ -451,24 +417,7 @@ void SkillAnimDrawFront559(int32_t) {
 // ================================ Skill 560 ===============================================
 
 int SkillAnimStep560(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp560(side);
-        return 1;
-    case 1:
-        Open560();
-        return 1;
-    case 2:
-        Hold560(side);
-        return 1;
-    case 3:
-        Flatten560();
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    return ThreePhaseStep(side, SetUp560, [](int32_t) { Open560(); }, Hold560, [](int32_t) { Flatten560(); });
 }
 
 void SkillAnimDrawBack560(int32_t) {

@@ -9,6 +9,7 @@
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
@@ -327,24 +328,7 @@ void SkillAnimDrawFront561(int32_t) {
 // ================================ Skill 562 ===============================================
 
 int SkillAnimStep562(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp562(side);
-        return 1;
-    case 1:
-        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
-        return 1;
-    case 2:
-        Main562(side);
-        return 1;
-    case 3:
-        CloseAuraClearing(side, kShots562);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    return ChargedShotStep(side, SetUp562, Main562, [](int32_t s) { CloseAuraClearing(s, kShots562); });
 }
 
 void SkillAnimDrawFront562(int32_t) { DrawAuraAndShots(kShots562, Sheets().kemuridan[1]); }
@@ -352,24 +336,7 @@ void SkillAnimDrawFront562(int32_t) { DrawAuraAndShots(kShots562, Sheets().kemur
 // ================================ Skill 563 ===============================================
 
 int SkillAnimStep563(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp563(side);
-        return 1;
-    case 1:
-        ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0);
-        return 1;
-    case 2:
-        Main563(side);
-        return 1;
-    case 3:
-        CloseAuraClearing(side, kBlobs);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    return ChargedShotStep(side, SetUp563, Main563, [](int32_t s) { CloseAuraClearing(s, kBlobs); });
 }
 
 void SkillAnimDrawFront563(int32_t side) {

@@ -431,24 +431,7 @@ void SkillAnimDrawFront614(int32_t) {
 // ================================ Skill 615 ===============================================
 
 int SkillAnimStep615(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp615(side);
-        return 1;
-    case 1:
-        Kindle615(side);
-        return 1;
-    case 2:
-        Circle615(side);
-        return 1;
-    case 3:
-        Shrink615();
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
+    return ThreePhaseStep(side, SetUp615, Kindle615, Circle615, [](int32_t) { Shrink615(); });
 }
 
 // The disc lies on the ground under the target, 64 x size wide and 16 x size
@@ -495,24 +478,7 @@ void SkillAnimDrawFront616(int32_t) {
 // ================================ Skill 617 ===============================================
 
 int SkillAnimStep617(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp617();
-        return 1;
-    case 1:
-        Show617(side);
-        return 1;
-    case 2:
-        Hold617();
-        return 1;
-    case 3:
-        Hide617(side);
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
+    return ThreePhaseStep(side, [](int32_t) { SetUp617(); }, Show617, [](int32_t) { Hold617(); }, Hide617);
 }
 
 // Drawn without its transparent colour: an opaque picture four times its
@@ -526,24 +492,7 @@ void SkillAnimDrawBack617(int32_t) {
 // ================================ Skill 618 ===============================================
 
 int SkillAnimStep618(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp618(side);
-        return 1;
-    case 1:
-        Kindle618(side);
-        return 1;
-    case 2:
-        Drift618();
-        return 1;
-    case 3:
-        Fade618(side);
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
+    return ThreePhaseStep(side, SetUp618, Kindle618, [](int32_t) { Drift618(); }, Fade618);
 }
 
 void SkillAnimDrawFront618(int32_t) {

@@ -399,26 +399,16 @@ int SkillAnimStep622(int32_t side) {
 // ================================ Skill 624 ===============================================
 
 int SkillAnimStep624(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp624(side);
-        return 1;
-    case 1:
-        SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-        return 1;
-    case 2:
-        Fall624();
-        return 1;
-    case 3:
-        Fade624(side);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    return ThreePhaseStep(
+        side,
+        SetUp624,
+        [](int32_t s) {
+            SetDollPose(AnimActor(s), PoseActing);
+            SkillAnimFrame = 0;
+            SkillAnimPhase = 2;
+        },
+        [](int32_t) { Fall624(); },
+        Fade624);
 }
 
 // The lowest block shows the sheet's bottom cell, the highest its top cell;

@@ -406,14 +406,12 @@ void FadeOut656(int32_t side) {
 // --- Steps -----------------------------------------------------------------------------
 
 int SkillAnimStep651(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp651(side); return 1;
-    case 1: FlashStarPhase(side); return 1;
-    case 2: LaunchedProjectilePhase(side, true, true, kLaunchSound); return 1;
-    case 3: Close651(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(
+        side,
+        SetUp651,
+        FlashStarPhase,
+        [](int32_t s) { LaunchedProjectilePhase(s, true, true, kLaunchSound); },
+        Close651);
 }
 
 int SkillAnimStep652(int32_t side) {
@@ -434,14 +432,12 @@ int SkillAnimStep652(int32_t side) {
 }
 
 int SkillAnimStep653(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp653(side); return 1;
-    case 1: Rings653(side); return 1;
-    case 2: LaunchedProjectilePhase(side, true, false, kLaunchSound); return 1;
-    case 3: Close653(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(
+        side,
+        SetUp653,
+        Rings653,
+        [](int32_t s) { LaunchedProjectilePhase(s, true, false, kLaunchSound); },
+        Close653);
 }
 
 int SkillAnimStep654(int32_t side) { return ThreePhaseStep(side, SetUp654, Charge654, Shots654, Close654); }

@@ -466,18 +466,16 @@ int SkillAnimStep658(int32_t side) { return ThreePhaseStep(side, SetUp658, FadeI
 int SkillAnimStep659(int32_t side) { return ThreePhaseStep(side, SetUp659, Open659, Throw659, Close659); }
 
 int SkillAnimStep660(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp660(side); return 1;
-    case 1: Spiral660(side); return 1;
-    case 2: LaunchedProjectilePhase(side, true, true, 110); return 1;
-    case 3:
-        SkillAnimFrame = 0;
-        SkillAnimPhase = kDonePhase;
-        SetDollPose(AnimActor(side), PoseNormal);
-        return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(
+        side,
+        SetUp660,
+        Spiral660,
+        [](int32_t s) { LaunchedProjectilePhase(s, true, true, 110); },
+        [](int32_t s) {
+            SkillAnimFrame = 0;
+            SkillAnimPhase = kDonePhase;
+            SetDollPose(AnimActor(s), PoseNormal);
+        });
 }
 
 int SkillAnimStep661(int32_t side) {

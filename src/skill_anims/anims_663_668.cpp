@@ -218,31 +218,22 @@ int SkillAnimStep663(int32_t side) { return ChargedStep(side, SetUp663, Burst663
 
 int SkillAnimStep665(int32_t side) { return ThreePhaseStep(side, SetUp665, FlashStarPhase, Beams665, Close665); }
 
-// 666 and 667: the bolt leaves with sound 92.
+// 666 and 667: the bolt leaves with sound 92, 668's with sound 89.
 int SkillAnimStep666(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp666(side); return 1;
-    case 1: Flash666(side); return 1;
-    case 2: LaunchedProjectilePhase(side, true, false, 92, kBolt, false); return 1;
-    case 3: CloseAuraClearing(side, 0); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(
+        side, SetUp666, Flash666, [](int32_t s) { LaunchedProjectilePhase(s, true, false, 92, kBolt, false); },
+        [](int32_t s) { CloseAuraClearing(s, 0); });
 }
 
 int SkillAnimStep668(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpBolt(side);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
-    case 1: StandardChargePhase(side); return 1;
-    case 2: LaunchedProjectilePhase(side, true, false, 89, kBolt, false); return 1;
-    case 3: CloseAuraClearing(side, 0); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ChargedShotStep(
+        side,
+        [](int32_t s) {
+            SetUpBolt(s);
+            EnterFirstPhase();
+        },
+        [](int32_t s) { LaunchedProjectilePhase(s, true, false, 89, kBolt, false); },
+        [](int32_t s) { CloseAuraClearing(s, 0); });
 }
 
 // --- Draw callbacks --------------------------------------------------------------------

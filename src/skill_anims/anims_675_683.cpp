@@ -10,6 +10,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/fanned_volley.h"
@@ -467,33 +468,23 @@ void SkillAnimDrawFront678(int32_t) {
 
 // --- 679 -------------------------------------------------------------------------------
 
-int SkillAnimStep679(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp679(side);
-        return 1;
-    case 1:
-        Spread679(side);
-        return 1;
-    case 2:
-        Fly679(side);
-        return 1;
-    case 3:
-        // After the bound the orbs still flying go out first.
-        if (SkillAnimFrame == 0) {
-            SkillAnimAlpha[0] = SkillAnimAlpha[1] = 0.0f;
-            SkillAnimFrame = 1;
-            return 1;
-        }
-        SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = kDonePhase;
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
+namespace {
+
+// After the bound the orbs still flying go out first; the actor's pose goes
+// back to normal in the next call.
+void Close679(int32_t side) {
+    if (SkillAnimFrame == 0) {
+        SkillAnimAlpha[0] = SkillAnimAlpha[1] = 0.0f;
+        SkillAnimFrame = 1;
+        return;
     }
+    SetDollPose(AnimActor(side), PoseNormal);
+    SkillAnimPhase = kDonePhase;
 }
+
+}  // namespace
+
+int SkillAnimStep679(int32_t side) { return ThreePhaseStep(side, SetUp679, Spread679, Fly679, Close679); }
 
 void SkillAnimDrawFront679(int32_t side) {
     BeginAnimDraw();

@@ -356,30 +356,17 @@ void SkillAnimDrawFront706(int32_t side) {
 // ================================ Skill 707 ===============================================
 
 int SkillAnimStep707(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp707(side);
-        [[fallthrough]];
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
+    const auto flight = [](int32_t s) {
         const int32_t f = SkillAnimFrame;
         if (f >= 90) {
             AdvanceAnimPhase();
-            return 1;
+            return;
         }
         TurnChargeAura();
-        Flight707(side, f);
+        Flight707(s, f);
         SkillAnimFrame = f + 1;
-        return 1;
-    }
-    case 3:
-        CloseAuraClearing(side, kFireballs);
-        return 1;
-    default:
-        return 0;
-    }
+    };
+    return ChargedShotStep(side, SetUp707, flight, [](int32_t s) { CloseAuraClearing(s, kFireballs); }, true);
 }
 
 void SkillAnimDrawFront707(int32_t) {

@@ -8,6 +8,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/own_images.h"
 
@@ -325,53 +326,57 @@ void SkillAnimDrawFront729(int32_t side) {
 // The ground aura (slot 1000; Goal its end, Vel its move, ParamB its moving
 // frames) and the burst of slot 0 at the target's feet, run as skill 41's.
 
-int SkillAnimStep730(int32_t side) {
+namespace {
+
+void Close730(int32_t side) {
+    if (CloseFootBurst(side)) SkillAnimPhase = kDonePhase;
+}
+
+void SetUp730(int32_t side) {
     const Battler& actor = AnimActor(side);
     const double size = DollSize(actor);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const float ax = DollCentre(actor).x, tx = DollCentre(AnimTarget(side)).x;
-        SkillAnimPos[0] = Vec2{tx, float(kGroundLine - 8.0 * size)};
-        SkillAnimScale[0] = float(size);
-        SkillAnimAngle[0] = SkillAnimAlpha[0] = SkillAnimParamB[0] = 0.0f;
-        SkillAnimParamC[0] = 15.0f;
-        StartChargeAura(GroundAuraPlace(ax));
-        SkillAnimGoal[kAuraSlot] = GroundAuraPlace(tx);
-        SkillAnimVel[kAuraSlot] =
-            Vec2{float((double(SkillAnimGoal[kAuraSlot].x) - double(SkillAnimPos[kAuraSlot].x)) / 60.0), 0.0f};
-        SkillAnimParamB[kAuraSlot] = 0.0f;
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
+    const float ax = DollCentre(actor).x, tx = DollCentre(AnimTarget(side)).x;
+    SkillAnimPos[0] = Vec2{tx, float(kGroundLine - 8.0 * size)};
+    SkillAnimScale[0] = float(size);
+    SkillAnimAngle[0] = SkillAnimAlpha[0] = SkillAnimParamB[0] = 0.0f;
+    SkillAnimParamC[0] = 15.0f;
+    StartChargeAura(GroundAuraPlace(ax));
+    SkillAnimGoal[kAuraSlot] = GroundAuraPlace(tx);
+    SkillAnimVel[kAuraSlot] =
+        Vec2{float((double(SkillAnimGoal[kAuraSlot].x) - double(SkillAnimPos[kAuraSlot].x)) / 60.0), 0.0f};
+    SkillAnimParamB[kAuraSlot] = 0.0f;
+    EnterFirstPhase();
+}
+
+void Open730(int32_t side) {
+    const Battler& actor = AnimActor(side);
+    const double size = DollSize(actor);
+    if (SkillAnimFrame++ == 0) SetDollPose(AnimActor(side), PoseActing);
+    float& r = SkillAnimScale[kAuraSlot];
+    r = float(double(r) + 3.0 * size);
+    TurnChargeAura();
+    if (double(r) < 36.0 * size) return;
+    r = float(36.0 * size);
+    Vec2& p = SkillAnimPos[kAuraSlot];
+    p.x = float(double(p.x) + double(SkillAnimVel[kAuraSlot].x));
+    // The count is tested before it is raised: two steps past the goal's
+    // frame, and then the aura is put on the goal.
+    if (int32_t(SkillAnimParamB[kAuraSlot]) > 60) {
+        p.x = SkillAnimGoal[kAuraSlot].x;
+        AdvanceAnimPhase();
     }
-    case 1: {
-        if (SkillAnimFrame++ == 0) SetDollPose(AnimActor(side), PoseActing);
-        float& r = SkillAnimScale[kAuraSlot];
-        r = float(double(r) + 3.0 * size);
-        TurnChargeAura();
-        if (double(r) < 36.0 * size) return 1;
-        r = float(36.0 * size);
-        Vec2& p = SkillAnimPos[kAuraSlot];
-        p.x = float(double(p.x) + double(SkillAnimVel[kAuraSlot].x));
-        // The count is tested before it is raised: two steps past the goal's
-        // frame, and then the aura is put on the goal.
-        if (int32_t(SkillAnimParamB[kAuraSlot]) > 60) {
-            p.x = SkillAnimGoal[kAuraSlot].x;
-            AdvanceAnimPhase();
-        }
-        SkillAnimParamB[kAuraSlot] += 1.0;
-        return 1;
-    }
-    case 2:
-        TurnChargeAura();
-        if (RunFootBurst()) AdvanceAnimPhase();
-        return 1;
-    case 3:
-        if (CloseFootBurst(side)) SkillAnimPhase = kDonePhase;
-        return 1;
-    default:
-        return 0;
-    }
+    SkillAnimParamB[kAuraSlot] += 1.0;
+}
+
+void Body730(int32_t side) {
+    TurnChargeAura();
+    if (RunFootBurst()) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SkillAnimStep730(int32_t side) {
+    return ThreePhaseStep(side, SetUp730, Open730, Body730, Close730);
 }
 
 void SkillAnimDrawBack730(int32_t) { DrawGroundAuraBack(SkillEffectSheets.mgc5[2]); }

@@ -10,6 +10,7 @@
 #include "skill_anims/kit/auras.h"
 #include "skill_anims/kit/bubbles_flames.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/own_images.h"
@@ -244,39 +245,34 @@ int Flight737(int32_t side) {
 
 // ================================ Skill 731 ===============================================
 
-int SkillAnimStep731(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp731(side);
-        return 1;
-    case 1:
-        Spread731(side);
-        return 1;
-    case 2:
-        if (SkillAnimFrame >= 30) {
-            AdvanceAnimPhase();
-            return 1;
-        }
-        for (int i = 0; i < kSparks; ++i)
-            if (!(SkillAnimParamC[i] > float(SkillAnimFrame)) && SkillAnimAlpha[i] > 0.0f) MoveSprite(i);
-        ++SkillAnimFrame;
-        return 1;
-    case 3:
-        if (SkillAnimFrame >= 30) {
-            SetDollPose(AnimActor(side), PoseNormal);
-            for (int i = 0; i < kSparks; ++i) SkillAnimAlpha[i] = 0.0f;
-            SkillAnimPhase = kDonePhase;
-            return 1;
-        }
-        for (int i = 0; i < kSparks; ++i) LowerLevel(SkillAnimAlpha[i], 8.5);
-        ++SkillAnimFrame;
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
+namespace {
+
+// The sparks still shown fly on for 30 frames.
+void Fly731(int32_t) {
+    if (SkillAnimFrame >= 30) {
+        AdvanceAnimPhase();
+        return;
     }
+    for (int i = 0; i < kSparks; ++i)
+        if (!(SkillAnimParamC[i] > float(SkillAnimFrame)) && SkillAnimAlpha[i] > 0.0f) MoveSprite(i);
+    ++SkillAnimFrame;
 }
+
+// They fade for 30 frames; then the actor's pose goes back to normal.
+void Fade731(int32_t side) {
+    if (SkillAnimFrame >= 30) {
+        SetDollPose(AnimActor(side), PoseNormal);
+        for (int i = 0; i < kSparks; ++i) SkillAnimAlpha[i] = 0.0f;
+        SkillAnimPhase = kDonePhase;
+        return;
+    }
+    for (int i = 0; i < kSparks; ++i) LowerLevel(SkillAnimAlpha[i], 8.5);
+    ++SkillAnimFrame;
+}
+
+}  // namespace
+
+int SkillAnimStep731(int32_t side) { return ThreePhaseStep(side, SetUp731, Spread731, Fly731, Fade731); }
 
 void SkillAnimDrawFront731(int32_t) {
     BeginAnimDraw();
@@ -408,33 +404,26 @@ void SkillAnimDrawBack735(int32_t) { DrawPictureInDarkness(GorgonEyeImages[int(S
 
 // ================================ Skill 736 ===============================================
 
-int SkillAnimStep736(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp736(side);
-        return 1;
-    case 1: {
-        const float sT = DollSize(AnimTarget(side));
-        if (ChargeAuraFrame(side, sT, 3.0, 32.0)) SkillAnimScale[kAuraSlot] = float(32.0 * double(sT));
-        return 1;
-    }
-    case 2:
-        if (++SkillAnimFrame >= 180) {
-            Marks736();
-            return 1;
-        }
-        TurnChargeAura();
-        DropCourseFrame(side, false);
-        return 1;
-    case 3:
-        WindDown736(side);
-        return 1;
-    case kDonePhase:
-        return 0;
-    default:
-        return 1;
-    }
+namespace {
+
+// The usual charge, the aura sized by the target.
+void Charge736(int32_t side) {
+    const float sT = DollSize(AnimTarget(side));
+    if (ChargeAuraFrame(side, sT, 3.0, 32.0)) SkillAnimScale[kAuraSlot] = float(32.0 * double(sT));
 }
+
+void Drop736(int32_t side) {
+    if (++SkillAnimFrame >= 180) {
+        Marks736();
+        return;
+    }
+    TurnChargeAura();
+    DropCourseFrame(side, false);
+}
+
+}  // namespace
+
+int SkillAnimStep736(int32_t side) { return ThreePhaseStep(side, SetUp736, Charge736, Drop736, WindDown736); }
 
 void SkillAnimDrawBack736(int32_t) {
     DrawAuraAndPuddle(AuraForm::Ground, Sheets().mgc5[13], SyusuitekiImages[9]);

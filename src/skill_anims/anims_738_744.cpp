@@ -170,22 +170,10 @@ void RaisePillar() {
 // ================================ Skill 738 ===============================================
 
 int SkillAnimStep738(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpBounceCourse(side, kStars);
-        [[fallthrough]];
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        BounceCourseFrame(side, kStars, kStarCourse);
-        return 1;
-    case 3:
-        CloseAuraClearing(side, kStars);
-        return 1;
-    default:
-        return 0;
-    }
+    return ChargedShotStep(
+        side, [](int32_t s) { SetUpBounceCourse(s, kStars); },
+        [](int32_t s) { BounceCourseFrame(s, kStars, kStarCourse); }, [](int32_t s) { CloseAuraClearing(s, kStars); },
+        true);
 }
 
 void SkillAnimDrawFront738(int32_t) { DrawAuraAndSprites(SkillEffectSheets.mgc5[13], DrawStars); }
@@ -396,75 +384,79 @@ void SkillAnimDrawFront743(int32_t) {
 
 // ================================ Skill 744 ===============================================
 
-int SkillAnimStep744(int32_t side) {
+namespace {
+
+void Close744(int32_t side) {
     Battler& actor = AnimActor(side);
+    SetDollPose(actor, PoseNormal);
+    SkillAnimPhase = kDonePhase;
+}
+
+void SetUp744(int32_t side) {
     Battler& target = AnimTarget(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target);
-        const double size = DollSize(target);
-        for (int i = 0; i < 2; ++i) {
-            SkillAnimPos[i] = Vec2{float(double(t.x) + size * double(GetRandom(30) - 15)), -128.0f};
-            SkillAnimVel[i] = Vec2{0.0f, 0.0f};
-            SkillAnimAngle[i] = SkillAnimAlpha[i] = 0.0f;
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimParamB[i] = float(4 * i);
-            SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
-            SkillAnimParamF[i] = float(GetRandom(5));  // drawn, never read
-        }
+    const Vec2 t = DollCentre(target);
+    const double size = DollSize(target);
+    for (int i = 0; i < 2; ++i) {
+        SkillAnimPos[i] = Vec2{float(double(t.x) + size * double(GetRandom(30) - 15)), -128.0f};
+        SkillAnimVel[i] = Vec2{0.0f, 0.0f};
+        SkillAnimAngle[i] = SkillAnimAlpha[i] = 0.0f;
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimParamB[i] = float(4 * i);
+        SkillAnimParamC[i] = SkillAnimParamD[i] = 0.0f;
+        SkillAnimParamF[i] = float(GetRandom(5));  // drawn, never read
+    }
+    EnterFirstPhase();
+}
+
+void Open744(int32_t side) {
+    Battler& actor = AnimActor(side);
+    SetDollPose(actor, PoseActing);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 2;
+}
+
+void Body744(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const int32_t n = SkillAnimFrame;
+    if (n >= 100) {
         SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
+        SkillAnimPhase = 3;
+        return;
     }
-    case 1:
-        SetDollPose(actor, PoseActing);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-        return 1;
-    case 2: {
-        const int32_t n = SkillAnimFrame;
-        if (n >= 100) {
-            SkillAnimFrame = 0;
-            SkillAnimPhase = 3;
-            return 1;
+    const Vec2 t = DollCentre(target);
+    OncePerCallSound fall, strike;
+    for (int i = 0; i < 2; ++i) {
+        if (SkillAnimParamB[i] > float(n)) continue;
+        if (SkillAnimParamB[i] == float(n)) {
+            SkillAnimAlpha[i] = 255.0f;
+            fall.Play(113);
         }
-        const Vec2 t = DollCentre(target);
-        OncePerCallSound fall, strike;
-        for (int i = 0; i < 2; ++i) {
-            if (SkillAnimParamB[i] > float(n)) continue;
-            if (SkillAnimParamB[i] == float(n)) {
-                SkillAnimAlpha[i] = 255.0f;
-                fall.Play(113);
+        SkillAnimVel[i].y += 1.0;
+        MoveSprite(i);
+        // The contact point: 9 x scale up and to the left of the centre.
+        Vec2 c;
+        SubtractScalarVec2(c, SkillAnimPos[i], float(9.0 * double(SkillAnimScale[i])));
+        if (HitTestDollImage(target, c.x, c.y, 0.0) && SkillAnimParamC[i] == 0.0f) {
+            SkillAnimParamC[i] = 1.0f;
+            if (!strike.requested) {
+                PlaySoundEffect(5);
+                strike.Play(68);
             }
-            SkillAnimVel[i].y += 1.0;
-            MoveSprite(i);
-            // The contact point: 9 x scale up and to the left of the centre.
-            Vec2 c;
-            SubtractScalarVec2(c, SkillAnimPos[i], float(9.0 * double(SkillAnimScale[i])));
-            if (HitTestDollImage(target, c.x, c.y, 0.0) && SkillAnimParamC[i] == 0.0f) {
-                SkillAnimParamC[i] = 1.0f;
-                if (!strike.requested) {
-                    PlaySoundEffect(5);
-                    strike.Play(68);
-                }
-                SetDollPose(target, PoseHit);
-            }
-            if (HitTestDollImage(target, c.x, c.y, 0.0) && SkillAnimParamD[i] == 0.0f) {
-                SkillAnimVel[i].y = -12.0f;
-                SkillAnimVel[i].x = float(double(SkillAnimVel[i].x) - (double(t.x) - double(SkillAnimPos[i].x)) * 0.1);
-                SkillAnimParamD[i] = 1.0f;
-            }
+            SetDollPose(target, PoseHit);
         }
-        SkillAnimFrame = n + 1;
-        return 1;
+        if (HitTestDollImage(target, c.x, c.y, 0.0) && SkillAnimParamD[i] == 0.0f) {
+            SkillAnimVel[i].y = -12.0f;
+            SkillAnimVel[i].x = float(double(SkillAnimVel[i].x) - (double(t.x) - double(SkillAnimPos[i].x)) * 0.1);
+            SkillAnimParamD[i] = 1.0f;
+        }
     }
-    case 3:
-        SetDollPose(actor, PoseNormal);
-        SkillAnimPhase = kDonePhase;
-        return 1;
-    default:
-        return 0;
-    }
+    SkillAnimFrame = n + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep744(int32_t side) {
+    return ThreePhaseStep(side, SetUp744, Open744, Body744, Close744);
 }
 
 void SkillAnimDrawFront744(int32_t) {

@@ -517,49 +517,33 @@ void Ring755(int32_t side) {
 // --- Steps -----------------------------------------------------------------------------
 
 int SkillAnimStep751(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp751(side); return 1;
-    case 1: Converge751(side); return 1;
-    case 2: BeamsAndNotesPhase(side, kNotes751, 120, 110, false); return 1;
-    case 3: CloseBeamsAndNotes(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(
+        side,
+        SetUp751,
+        Converge751,
+        [](int32_t s) { BeamsAndNotesPhase(s, kNotes751, 120, 110, false); },
+        CloseBeamsAndNotes);
 }
 
 int SkillAnimStep752(int32_t side) { return ActingPoseStep(side, SetUp752, Rain752); }
 
 int SkillAnimStep753(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpBroadBeams(side);
-        SetUpFlyingNotes(side, 3);
-        StartChargeAura(ActorFrontAtTarget(side));
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
-    case 1: ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0); return 1;
-    case 2: BeamsAndNotesPhase(side, 3, 90, 80, true); return 1;
-    case 3: CloseBeamsAndNotes(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ChargedShotStep(
+        side,
+        [](int32_t s) {
+            SetUpBroadBeams(s);
+            SetUpFlyingNotes(s, 3);
+            StartChargeAura(ActorFrontAtTarget(s));
+            EnterFirstPhase();
+        },
+        [](int32_t s) { BeamsAndNotesPhase(s, 3, 90, 80, true); },
+        CloseBeamsAndNotes);
 }
 
 int SkillAnimStep754(int32_t side) { return ThreePhaseStep(side, SetUp754, FlyOut754, Fire754, FadeFlames754); }
 
 int SkillAnimStep755(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp755(side);
-        Hang755(side);
-        return 1;
-    case 1: Hang755(side); return 1;
-    case 2: Ring755(side); return 1;
-    case 3: Close755(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(side, SetUp755, Hang755, Ring755, Close755, true);
 }
 
 // --- Draw callbacks --------------------------------------------------------------------

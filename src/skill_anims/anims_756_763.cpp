@@ -521,45 +521,26 @@ void Close763(int32_t side) { LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlo
 int SkillAnimStep756(int32_t side) { return ThreePhaseStep(side, SetUp756, FadeIn756, Fly756, FadeOut756); }
 
 int SkillAnimStep757(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp757(side); return 1;
-    case 1: ChargeAuraFrame(side, DollSize(AnimActor(side)), 3.0, 32.0); return 1;
-    case 2: Shoot757(side); return 1;
-    case 3: Close757(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ChargedShotStep(side, SetUp757, Shoot757, Close757);
 }
 
 int SkillAnimStep758(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp758(side); return 1;
-    case 1: Wait758(side); return 1;
-    case 2: Rise758(side); return 1;
-    case 3:
-        for (int i = 0; i < kRowNotes; ++i) SkillAnimAlpha[i] = 0.0f;
-        SetDollPose(AnimActor(side), PoseNormal);
-        SkillAnimPhase = kDonePhase;
-        return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(
+        side,
+        SetUp758,
+        Wait758,
+        Rise758,
+        [](int32_t s) {
+            for (int i = 0; i < kRowNotes; ++i) SkillAnimAlpha[i] = 0.0f;
+            SetDollPose(AnimActor(s), PoseNormal);
+            SkillAnimPhase = kDonePhase;
+        });
 }
 
 int SkillAnimStep759(int32_t side) { return ThreePhaseStep(side, SetUp759, Charge759, Drop759, Close759); }
 
 int SkillAnimStep760(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp760(side);
-        Open760(side);
-        return 1;
-    case 1: Open760(side); return 1;
-    case 2: Rise760(side); return 1;
-    case 3: CloseGroundAura(side); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(side, SetUp760, Open760, Rise760, CloseGroundAura, true);
 }
 
 int SkillAnimStep761(int32_t side) {

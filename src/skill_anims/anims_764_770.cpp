@@ -365,28 +365,24 @@ void Close770(int32_t side) {
 // --- Steps -----------------------------------------------------------------------------
 
 int SkillAnimStep764(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp764(side); return 1;
-    case 1: Waves764(); return 1;
-    case 2: Mark764(); return 1;
-    case 3:
-        SkillAnimPhase = kDonePhase;
-        SetDollPose(AnimActor(side), PoseNormal);
-        return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(
+        side,
+        SetUp764,
+        [](int32_t) { Waves764(); },
+        [](int32_t) { Mark764(); },
+        [](int32_t s) {
+            SkillAnimPhase = kDonePhase;
+            SetDollPose(AnimActor(s), PoseNormal);
+        });
 }
 
 int SkillAnimStep765(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0: SetUp765(); return 1;
-    case 1: Darken765(side); return 1;
-    case 2: Fall765(); return 1;
-    case 3: LiftLevelToEnd(side, SkillAnimAlpha[kScreenTintSlot], kDarkStep, true); return 1;
-    case 4: return 0;
-    default: return 1;
-    }
+    return ThreePhaseStep(
+        side,
+        [](int32_t) { SetUp765(); },
+        Darken765,
+        [](int32_t) { Fall765(); },
+        [](int32_t s) { LiftLevelToEnd(s, SkillAnimAlpha[kScreenTintSlot], kDarkStep, true); });
 }
 
 int SkillAnimStep766(int32_t side) { return RingStep(side, false); }

@@ -526,21 +526,7 @@ void SkillAnimDrawFront802(int32_t) {
 // ================================ Skill 803 ===============================================
 
 int SkillAnimStep803(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUp803(side);
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        Column803(side);
-        return 1;
-    case 3:
-        return StandardFadePhase(side, 0, kOrbs);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUp803, Column803, [](int32_t s) { StandardFadePhase(s, 0, kOrbs); });
 }
 
 void SkillAnimDrawFront803(int32_t) {

@@ -288,46 +288,51 @@ void SkillAnimDrawFront814(int32_t) {
 // --- 815 -------------------------------------------------------------------------------
 // The rings' levels fall on below 0 in SkillAnimParamD (316's rings); what
 // the draw reads is held at 0.
-int SkillAnimStep815(int32_t side) {
+namespace {
+
+void Close815(int32_t side) {
+    SkillAnimPhase = kDonePhase;
+    SetDollPose(AnimActor(side), PoseNormal);
+}
+
+void SetUp815(int32_t side) {
     Battler& target = AnimTarget(side);
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int i = 0; i < kRings; ++i) {
-            SkillAnimPos[i] = DollCentre(target);
-            SkillAnimAlpha[i] = SkillAnimParamD[i] = 0.0f;
-            SkillAnimScale[i] = DollSize(target);
-            SkillAnimParamB[i] = float(10 * i);
-        }
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 1;
-        return 1;
-    case 1:
-        SetDollPose(AnimActor(side), PoseActing);
-        SkillAnimFrame = 0;
-        SkillAnimPhase = 2;
-        PlaySoundEffect(48);
-        SetDollPose(target, PoseHit);
-        return 1;
-    case 2: {
-        const int32_t f = SkillAnimFrame;
-        if (f >= kRingFrames) {
-            SkillAnimFrame = 0;
-            target.spriteScaleX = target.spriteScaleY = 1.0f;
-            SkillAnimPhase = 3;
-            return 1;
-        }
-        ShrinkingRingsFrame(f, double(DollSize(target)), SkillAnimParamB);
-        Wobble815(target, f);
-        SkillAnimFrame = f + 1;
-        return 1;
+    for (int i = 0; i < kRings; ++i) {
+        SkillAnimPos[i] = DollCentre(target);
+        SkillAnimAlpha[i] = SkillAnimParamD[i] = 0.0f;
+        SkillAnimScale[i] = DollSize(target);
+        SkillAnimParamB[i] = float(10 * i);
     }
-    case 3:
-        SkillAnimPhase = kDonePhase;
-        SetDollPose(AnimActor(side), PoseNormal);
-        return 1;
-    default:
-        return 0;
+    EnterFirstPhase();
+}
+
+void Open815(int32_t side) {
+    Battler& target = AnimTarget(side);
+    SetDollPose(AnimActor(side), PoseActing);
+    SkillAnimFrame = 0;
+    SkillAnimPhase = 2;
+    PlaySoundEffect(48);
+    SetDollPose(target, PoseHit);
+}
+
+void Body815(int32_t side) {
+    Battler& target = AnimTarget(side);
+    const int32_t f = SkillAnimFrame;
+    if (f >= kRingFrames) {
+        SkillAnimFrame = 0;
+        target.spriteScaleX = target.spriteScaleY = 1.0f;
+        SkillAnimPhase = 3;
+        return;
     }
+    ShrinkingRingsFrame(f, double(DollSize(target)), SkillAnimParamB);
+    Wobble815(target, f);
+    SkillAnimFrame = f + 1;
+}
+
+}  // namespace
+
+int SkillAnimStep815(int32_t side) {
+    return ThreePhaseStep(side, SetUp815, Open815, Body815, Close815);
 }
 
 // --- 816 and 818 -----------------------------------------------------------------------

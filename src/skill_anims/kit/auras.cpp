@@ -9,6 +9,7 @@
 #include "platform/draw.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 
 void DrawPillar(int i) {
@@ -247,47 +248,54 @@ constexpr double kFrontLightStep = 4.25;
 
 }  // namespace
 
-int HangingLightsStep(int32_t side) {
+namespace {
+
+void LightsOut(int32_t side) {
     Battler& actor = AnimActor(side);
     float& back = SkillAnimAlpha[0];
     float& front = SkillAnimAlpha[1];
-    switch (SkillAnimPhase) {
-    case 0:
-        for (int k = 0; k < 2; ++k) {
-            SkillAnimPos[k] = Vec2{480.0f, 0.0f};
-            SkillAnimScale[k] = 4.0f;
-            SkillAnimAlpha[k] = 0.0f;
-        }
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:  // the back light comes in
-        if (SkillAnimFrame++ == 0) {
-            PlaySoundEffect(153);
-            SetDollPose(actor, PoseActing);
-        }
-        back = float(double(back) + kBackLightStep);
-        if (back >= 128.0f) {
-            back = 128.0f;
-            AdvanceAnimPhase();
-        }
-        return 1;
-    case 2:  // the front light
-        RaiseLevel(front, kFrontLightStep);
-        if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
-        return 1;
-    case 3:  // fade
-        back = float(double(back) - kBackLightStep);
-        front = float(double(front) - kFrontLightStep);
-        if (back <= 0.0f && front <= 0.0f) {
-            back = front = 0.0f;
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    back = float(double(back) - kBackLightStep);
+    front = float(double(front) - kFrontLightStep);
+    if (back <= 0.0f && front <= 0.0f) {
+        back = front = 0.0f;
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
     }
+}
+
+void SetUpLights(int32_t side) {
+    for (int k = 0; k < 2; ++k) {
+        SkillAnimPos[k] = Vec2{480.0f, 0.0f};
+        SkillAnimScale[k] = 4.0f;
+        SkillAnimAlpha[k] = 0.0f;
+    }
+    EnterFirstPhase();
+}
+
+void BackLightIn(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& back = SkillAnimAlpha[0];
+    if (SkillAnimFrame++ == 0) {
+        PlaySoundEffect(153);
+        SetDollPose(actor, PoseActing);
+    }
+    back = float(double(back) + kBackLightStep);
+    if (back >= 128.0f) {
+        back = 128.0f;
+        AdvanceAnimPhase();
+    }
+}
+
+void FrontLightIn(int32_t side) {
+    float& front = SkillAnimAlpha[1];
+    RaiseLevel(front, kFrontLightStep);
+    if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int HangingLightsStep(int32_t side) {
+    return ThreePhaseStep(side, SetUpLights, BackLightIn, FrontLightIn, LightsOut);
 }
 
 void DrawHangingLight(int slot, int mode, int image) {

@@ -8,6 +8,7 @@
 #include "platform/draw.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 
 namespace {
@@ -237,54 +238,51 @@ void DrawSpiralFront(int sphereImage) {
     EndAnimDraw();
 }
 
+namespace {
+
+void SetUpMudBalls(int32_t side) {
+    SetUpLobbedShots(side, 3.0, 16, 1);
+    EnterFirstPhase();
+}
+
+void MudBalls(int32_t side) {
+    const int c = ++SkillAnimFrame;
+    if (c >= 180) {
+        AdvanceAnimPhase();
+        StandardFadePhase(side, 0, 3);
+        return;
+    }
+    TurnChargeAura();
+    OncePerCallSound launch, hit;
+    bool allBurst = true;
+    for (int i = 0; i < 3; ++i) {
+        if (double(c) >= double(SkillAnimParamB[i])) {
+            if (c == int(SkillAnimParamB[i])) {
+                SkillAnimAlpha[i] = 255.0f;
+                launch.Play(102);
+            }
+            if (SkillAnimParamC[i] == 0.0f) FlyLobbed(i);
+        }
+        GroundBounce(i);
+        if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
+            SkillAnimParamC[i] = 1.0f;
+            hit.Play(68);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        if (SkillAnimParamC[i] != 0.0f) {
+            SkillAnimParamF[i] += 1.0;
+            SkillAnimParamE[i] = float(int(SkillAnimParamF[i]) / 4);
+            if (SkillAnimParamE[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
+        }
+        if (SkillAnimParamC[i] == 0.0f || SkillAnimParamE[i] < 5.0f) allBurst = false;
+    }
+    if (allBurst) SkillAnimFrame = 180;
+}
+
+}  // namespace
+
 int LobbedMudBallsStep(int32_t side) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpLobbedShots(side, 3.0, 16, 1);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
-        const int c = ++SkillAnimFrame;
-        if (c >= 180) {
-            AdvanceAnimPhase();
-            return StandardFadePhase(side, 0, 3);
-        }
-        TurnChargeAura();
-        OncePerCallSound launch, hit;
-        bool allBurst = true;
-        for (int i = 0; i < 3; ++i) {
-            if (double(c) >= double(SkillAnimParamB[i])) {
-                if (c == int(SkillAnimParamB[i])) {
-                    SkillAnimAlpha[i] = 255.0f;
-                    launch.Play(102);
-                }
-                if (SkillAnimParamC[i] == 0.0f) FlyLobbed(i);
-            }
-            GroundBounce(i);
-            if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
-                SkillAnimParamC[i] = 1.0f;
-                hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            if (SkillAnimParamC[i] != 0.0f) {
-                SkillAnimParamF[i] += 1.0;
-                SkillAnimParamE[i] = float(int(SkillAnimParamF[i]) / 4);
-                if (SkillAnimParamE[i] >= 4.0f) SkillAnimAlpha[i] = 0.0f;
-            }
-            if (SkillAnimParamC[i] == 0.0f || SkillAnimParamE[i] < 5.0f) allBurst = false;
-        }
-        if (allBurst) SkillAnimFrame = 180;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+    return ChargedShotStep(side, SetUpMudBalls, MudBalls, [](int32_t s) { StandardFadePhase(s, 0, 3); }, true);
 }
 
 void DrawActorOrbiters(int depth, int image) {

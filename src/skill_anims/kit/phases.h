@@ -23,7 +23,8 @@ int ActingPoseStep(int32_t side, void (*setUp)(int32_t), void (*body)(int32_t));
 // The steps of an animation in three phases after its set-up: the set-up
 // (phase 0; with `setUpRunsFirst` the first phase's first call follows in the
 // same call), then `first`, `second` and `third` (phases 1-3, each moving on
-// by itself). In phase 4 the step answers 0.
+// by itself). In phase 4, and once a phase has finished the steps early
+// (FinishAnimSteps), the step answers 0.
 template <typename SetUp, typename First, typename Second, typename Third>
 int ThreePhaseStep(int32_t side, SetUp setUp, First first, Second second, Third third, bool setUpRunsFirst = false) {
     switch (SkillAnimPhase) {
@@ -40,7 +41,8 @@ int ThreePhaseStep(int32_t side, SetUp setUp, First first, Second second, Third 
     case 3:
         third(side);
         return 1;
-    case 4:
+    case kDonePhase:
+    case kAnimStepsOver:
         return 0;
     default:
         return 1;

@@ -10,6 +10,7 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/falls.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/volleys.h"
 
@@ -45,75 +46,75 @@ void SetLayerFlag(float& flag, float angle) {
     else if (angle < 0.0f) flag = 0.0f;
 }
 
-int SeedBurstStep(int32_t side) {
+namespace {
+
+void FadeSeedBurst(int32_t side) {
     Battler& actor = AnimActor(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 s = FrontOf(side, DollCentre(actor).y), t = DollCentre(AnimTarget(side));
-        SkillAnimPos[0] = s;
-        PolarToVector(SkillAnimVel[0], float(AngleTo(s, t)), float(DistanceTo(s, t) / 30.0));
-        SkillAnimScale[0] = 4.0f;
-        SkillAnimAlpha[0] = SkillAnimAngle[0] = 0.0f;
-        for (int k = 0; k < 5; ++k) {
-            const int seed = 1 + k;
-            SkillAnimPos[seed] = t;
-            PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 5.0), 8.0f);
-            SkillAnimScale[seed] = 4.0f;
-            SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
-        }
-        StartChargeAura(s);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
+    TurnChargeAura();
+    SetDollPose(actor, PoseNormal);
+    for (int seed = 1; seed <= 5; ++seed) {
+        LowerLevel(SkillAnimAlpha[seed], 15.9375);
+        SkillAnimScale[seed] -= 0.25;
     }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {  // flight, frames 0-89
-        const int c = SkillAnimFrame++;
-        TurnChargeAura();
-        if (c < 30) {
-            MoveSprite(0);
-            if (c == 0) {
-                SkillAnimAlpha[0] = 255.0f;
-                PlaySoundEffect(89);
-            }
-        } else if (c < 45) {
-            if (c == 30) {
-                for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = 255.0f;
-                PlaySoundEffect(SoundHit);
-                SetDollPose(AnimTarget(side), PoseHit);
-            }
-            LowerLevel(SkillAnimAlpha[0], 16.0);
-            for (int seed = 1; seed <= 5; ++seed) MoveSprite(seed);
-            if (c % 4 == 0) PlaySoundEffect(138);
-        } else if (c >= 60) {
-            if (c == 60) {
-                const Vec2 a = DollCentre(actor);
-                for (int seed = 1; seed <= 5; ++seed)
-                    PolarToVector(SkillAnimVel[seed], float(AngleTo(SkillAnimPos[seed], a)),
-                                  float(DistanceTo(SkillAnimPos[seed], a) / 30.0));
-            }
-            for (int seed = 1; seed <= 5; ++seed) MoveSprite(seed);
-        }
-        if (c + 1 >= 90) AdvanceAnimPhase();
-        return 1;
+    if (ShrinkChargeAura(DollSize(actor), 3.0)) {
+        for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = SkillAnimScale[seed] = 0.0f;
+        FinishAnimSteps();
     }
-    case 3:  // fade
-        TurnChargeAura();
-        SetDollPose(actor, PoseNormal);
-        for (int seed = 1; seed <= 5; ++seed) {
-            LowerLevel(SkillAnimAlpha[seed], 15.9375);
-            SkillAnimScale[seed] -= 0.25;
-        }
-        if (ShrinkChargeAura(DollSize(actor), 3.0)) {
-            for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = SkillAnimScale[seed] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+}
+
+void SetUpSeedBurst(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Vec2 s = FrontOf(side, DollCentre(actor).y), t = DollCentre(AnimTarget(side));
+    SkillAnimPos[0] = s;
+    PolarToVector(SkillAnimVel[0], float(AngleTo(s, t)), float(DistanceTo(s, t) / 30.0));
+    SkillAnimScale[0] = 4.0f;
+    SkillAnimAlpha[0] = SkillAnimAngle[0] = 0.0f;
+    for (int k = 0; k < 5; ++k) {
+        const int seed = 1 + k;
+        SkillAnimPos[seed] = t;
+        PolarToVector(SkillAnimVel[seed], float(double(k) * 2.0 * PI / 5.0), 8.0f);
+        SkillAnimScale[seed] = 4.0f;
+        SkillAnimAlpha[seed] = SkillAnimAngle[seed] = 0.0f;
     }
+    StartChargeAura(s);
+    EnterFirstPhase();
+}
+
+void SeedBurst(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const int c = SkillAnimFrame++;
+    TurnChargeAura();
+    if (c < 30) {
+        MoveSprite(0);
+        if (c == 0) {
+            SkillAnimAlpha[0] = 255.0f;
+            PlaySoundEffect(89);
+        }
+    } else if (c < 45) {
+        if (c == 30) {
+            for (int seed = 1; seed <= 5; ++seed) SkillAnimAlpha[seed] = 255.0f;
+            PlaySoundEffect(SoundHit);
+            SetDollPose(AnimTarget(side), PoseHit);
+        }
+        LowerLevel(SkillAnimAlpha[0], 16.0);
+        for (int seed = 1; seed <= 5; ++seed) MoveSprite(seed);
+        if (c % 4 == 0) PlaySoundEffect(138);
+    } else if (c >= 60) {
+        if (c == 60) {
+            const Vec2 a = DollCentre(actor);
+            for (int seed = 1; seed <= 5; ++seed)
+                PolarToVector(SkillAnimVel[seed], float(AngleTo(SkillAnimPos[seed], a)),
+                              float(DistanceTo(SkillAnimPos[seed], a) / 30.0));
+        }
+        for (int seed = 1; seed <= 5; ++seed) MoveSprite(seed);
+    }
+    if (c + 1 >= 90) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int SeedBurstStep(int32_t side) {
+    return ChargedShotStep(side, SetUpSeedBurst, SeedBurst, FadeSeedBurst, true);
 }
 
 void DrawPodAndSeeds(int cell) {
@@ -240,96 +241,104 @@ void DrawLeafStorm() {
     EndAnimDraw();
 }
 
-int RipeningPodsStep(int32_t side) {
+namespace {
+
+void FadePods(int32_t side) {
     Battler& actor = AnimActor(side);
     const Battler& target = AnimTarget(side);
     const double st = SizeOf(target);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(target), a = DollCentre(actor);
+    SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
+    SkillAnimScale[kRing] = float(double(SkillAnimScale[kRing]) - st / 16.0);
+    for (int i = 0; i < kPods; ++i) {
+        LowerLevel(SkillAnimAlpha[i], 15.9375);
+        SkillAnimScale[i] -= 0.25;
+    }
+    SetDollPose(actor, PoseNormal);
+    if (SkillAnimScale[kRing] <= 0.0f) {
+        for (int i = 0; i < kPods; ++i) SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
+        SkillAnimScale[kRing] = 0.0f;
+        FinishAnimSteps();
+    }
+}
+
+void SetUpPods(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const double st = SizeOf(target);
+    const Vec2 t = DollCentre(target), a = DollCentre(actor);
+    for (int i = 0; i < kPods; ++i) {
+        const double dir = PI / 4.0 + double(i) * PI / 2.0;
+        Vec2 off;
+        PolarToVector(off, float(dir), float(30.0 * st));
+        SkillAnimPos[i] = Vec2{float(double(t.x) + double(off.x)), float(double(t.y) + double(off.y))};
+        SkillAnimScale[i] = SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
+        SkillAnimParamA[i] = 0.0f;
+        const double dx = double(a.x) - double(SkillAnimPos[i].x), dy = double(a.y) - double(SkillAnimPos[i].y);
+        PolarToVector(SkillAnimVel[i], float(std::atan2(dy, dx)), float(std::sqrt(dx * dx + dy * dy) / 30.0));
+        for (int j = 0; j < 4; ++j) {
+            const int s = SparkOf(i, j);
+            SkillAnimPos[s] = t;
+            PolarToVector(SkillAnimVel[s], float(dir), float(2.0 * st));
+            SkillAnimScale[s] = 1.0f;
+            SkillAnimAlpha[s] = SkillAnimAngle[s] = 0.0f;
+            SkillAnimParamA[s] = float(10 * j);
+        }
+    }
+    SkillAnimPos[kRing] = t;
+    SkillAnimScale[kRing] = SkillAnimAngle[kRing] = 0.0f;
+    EnterFirstPhase();
+}
+
+void PodsGrow(int32_t side) {
+    Battler& actor = AnimActor(side);
+    const Battler& target = AnimTarget(side);
+    const double st = SizeOf(target);
+    const int f = ++SkillAnimFrame;
+    if (f == 1) SetDollPose(actor, PoseActing);
+    SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
+    RaiseTo(SkillAnimScale[kRing], st / 16.0, st);
+    if (f >= 16) {
+        SetDollPose(AnimTarget(side), PoseHit);
+        AdvanceAnimPhase();
+    }
+}
+
+void Pods(int32_t side) {
+    const int c = SkillAnimFrame++;
+    SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
+    // The fourth spark arrives at its pod in frame 45, with the others.
+    if (c <= 45) {
+        OncePerCallSound show;
         for (int i = 0; i < kPods; ++i) {
-            const double dir = PI / 4.0 + double(i) * PI / 2.0;
-            Vec2 off;
-            PolarToVector(off, float(dir), float(30.0 * st));
-            SkillAnimPos[i] = Vec2{float(double(t.x) + double(off.x)), float(double(t.y) + double(off.y))};
-            SkillAnimScale[i] = SkillAnimAlpha[i] = SkillAnimAngle[i] = 0.0f;
-            SkillAnimParamA[i] = 0.0f;
-            const double dx = double(a.x) - double(SkillAnimPos[i].x), dy = double(a.y) - double(SkillAnimPos[i].y);
-            PolarToVector(SkillAnimVel[i], float(std::atan2(dy, dx)), float(std::sqrt(dx * dx + dy * dy) / 30.0));
             for (int j = 0; j < 4; ++j) {
-                const int s = SparkOf(i, j);
-                SkillAnimPos[s] = t;
-                PolarToVector(SkillAnimVel[s], float(dir), float(2.0 * st));
-                SkillAnimScale[s] = 1.0f;
-                SkillAnimAlpha[s] = SkillAnimAngle[s] = 0.0f;
-                SkillAnimParamA[s] = float(10 * j);
-            }
-        }
-        SkillAnimPos[kRing] = t;
-        SkillAnimScale[kRing] = SkillAnimAngle[kRing] = 0.0f;
-        EnterFirstPhase();
-        return 1;
-    }
-    case 1: {  // ring, 16 frames
-        const int f = ++SkillAnimFrame;
-        if (f == 1) SetDollPose(actor, PoseActing);
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
-        RaiseTo(SkillAnimScale[kRing], st / 16.0, st);
-        if (f >= 16) {
-            SetDollPose(AnimTarget(side), PoseHit);
-            AdvanceAnimPhase();
-        }
-        return 1;
-    }
-    case 2: {  // ripen and return, frames 0-89
-        const int c = SkillAnimFrame++;
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
-        // The fourth spark arrives at its pod in frame 45, with the others.
-        if (c <= 45) {
-            OncePerCallSound show;
-            for (int i = 0; i < kPods; ++i) {
-                for (int j = 0; j < 4; ++j) {
-                    const int s = SparkOf(i, j), launch = int(SkillAnimParamA[s]);
-                    if (c == launch) {
-                        SkillAnimAlpha[s] = 255.0f;
-                        show.Play(138);
-                    }
-                    if (SkillAnimAlpha[s] > 0.0f) MoveSprite(s);
-                    if (c == launch + 15) {
-                        SkillAnimAlpha[s] = 0.0f;
-                        SkillAnimScale[i] += 1.0;
-                    }
+                const int s = SparkOf(i, j), launch = int(SkillAnimParamA[s]);
+                if (c == launch) {
+                    SkillAnimAlpha[s] = 255.0f;
+                    show.Play(138);
                 }
-                if (SkillAnimScale[i] == 1.0f && SkillAnimParamA[i] == 0.0f) {
-                    SkillAnimParamA[i] = 1.0f;
-                    SkillAnimAlpha[i] = 255.0f;
+                if (SkillAnimAlpha[s] > 0.0f) MoveSprite(s);
+                if (c == launch + 15) {
+                    SkillAnimAlpha[s] = 0.0f;
+                    SkillAnimScale[i] += 1.0;
                 }
             }
+            if (SkillAnimScale[i] == 1.0f && SkillAnimParamA[i] == 0.0f) {
+                SkillAnimParamA[i] = 1.0f;
+                SkillAnimAlpha[i] = 255.0f;
+            }
         }
-        if (c == 45)
-            for (int s = kSparks; s < kSparks + 4 * kPods; ++s) SkillAnimAlpha[s] = 0.0f;
-        if (c >= 60)
-            for (int i = 0; i < kPods; ++i) MoveSprite(i);
-        if (c + 1 >= 90) AdvanceAnimPhase();
-        return 1;
     }
-    case 3:  // fade
-        SkillAnimAngle[kRing] = float(double(SkillAnimAngle[kRing]) + 0.01 * PI);
-        SkillAnimScale[kRing] = float(double(SkillAnimScale[kRing]) - st / 16.0);
-        for (int i = 0; i < kPods; ++i) {
-            LowerLevel(SkillAnimAlpha[i], 15.9375);
-            SkillAnimScale[i] -= 0.25;
-        }
-        SetDollPose(actor, PoseNormal);
-        if (SkillAnimScale[kRing] <= 0.0f) {
-            for (int i = 0; i < kPods; ++i) SkillAnimAlpha[i] = SkillAnimScale[i] = 0.0f;
-            SkillAnimScale[kRing] = 0.0f;
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
-    }
+    if (c == 45)
+        for (int s = kSparks; s < kSparks + 4 * kPods; ++s) SkillAnimAlpha[s] = 0.0f;
+    if (c >= 60)
+        for (int i = 0; i < kPods; ++i) MoveSprite(i);
+    if (c + 1 >= 90) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int RipeningPodsStep(int32_t side) {
+    return ThreePhaseStep(side, SetUpPods, PodsGrow, Pods, FadePods);
 }
 
 void DrawPodRing(int image) {

@@ -6,44 +6,52 @@
 #include "framework/sound.h"
 #include "platform/draw.h"
 #include "skill_anims/kit/layers.h"
+#include "skill_anims/kit/phases.h"
 #include "skill_anims/kit/work_area.h"
 
-int BeastSummonStep(int32_t side) {
+namespace {
+
+void BeastOut(int32_t side) {
     Battler& actor = AnimActor(side);
     float& tint = SkillAnimAlpha[kScreenTintSlot];
-    switch (SkillAnimPhase) {
-    case 0:
-        SetDollPose(actor, PoseActing);
-        SkillAnimPos[0] = Vec2{480.0f, 310.0f};
-        SkillAnimPos[1] = Vec2{480.0f, 474.0f};
-        for (int i = 0; i < 2; ++i) {
-            SkillAnimScale[i] = 4.0f;
-            SkillAnimAlpha[i] = 0.0f;
-        }
-        tint = 0.0f;
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        for (int i = 0; i < 2; ++i) RaiseLevel(SkillAnimAlpha[i], 15.9375);
-        tint += 4.0;
-        if (tint > 64.0f) tint = 64.0f;
-        if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
-        return 1;
-    case 2:
-        if (SkillAnimFrame == 0) PlaySoundEffect(143);
-        if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
-        return 1;
-    case 3:
-        for (int i = 0; i < 2; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
-        if (LowerLevel(tint, 4.0)) {
-            SetDollPose(actor, PoseNormal);
-            FinishAnimSteps();
-        }
-        return 1;
-    default:
-        return 0;
+    for (int i = 0; i < 2; ++i) LowerLevel(SkillAnimAlpha[i], 15.9375);
+    if (LowerLevel(tint, 4.0)) {
+        SetDollPose(actor, PoseNormal);
+        FinishAnimSteps();
     }
+}
+
+void SetUpBeast(int32_t side) {
+    Battler& actor = AnimActor(side);
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    SetDollPose(actor, PoseActing);
+    SkillAnimPos[0] = Vec2{480.0f, 310.0f};
+    SkillAnimPos[1] = Vec2{480.0f, 474.0f};
+    for (int i = 0; i < 2; ++i) {
+        SkillAnimScale[i] = 4.0f;
+        SkillAnimAlpha[i] = 0.0f;
+    }
+    tint = 0.0f;
+    EnterFirstPhase();
+}
+
+void BeastIn(int32_t side) {
+    float& tint = SkillAnimAlpha[kScreenTintSlot];
+    for (int i = 0; i < 2; ++i) RaiseLevel(SkillAnimAlpha[i], 15.9375);
+    tint += 4.0;
+    if (tint > 64.0f) tint = 64.0f;
+    if (++SkillAnimFrame >= 16) AdvanceAnimPhase();
+}
+
+void BeastRoars(int32_t side) {
+    if (SkillAnimFrame == 0) PlaySoundEffect(143);
+    if (++SkillAnimFrame >= 60) AdvanceAnimPhase();
+}
+
+}  // namespace
+
+int BeastSummonStep(int32_t side) {
+    return ThreePhaseStep(side, SetUpBeast, BeastIn, BeastRoars, BeastOut);
 }
 
 void DrawBeastSummon(const int32_t* sheet) {

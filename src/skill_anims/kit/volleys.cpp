@@ -48,6 +48,30 @@ bool AnyLevel(int first, int count) {
     return false;
 }
 
+
+// --- Skill 26: the lance volley -------------------------------------------------------
+constexpr int kLanceFlash = 3;
+
+}  // namespace
+
+// In front of the actor at the body radius: (centre.x + 32 x size x d, y).
+float FrontX(int32_t side, double extra) {
+    return float(double(DollCentre(AnimActor(side)).x) + (32.0 * ActorSize(side) + extra) * AnimDirection(side));
+}
+
+void DrawSlotAsIs(int slot, int mode, int image) {
+    DrawSlotSprite(slot, mode, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]));
+}
+
+void BladeVolleySetUp(int32_t side, const BladeVolleyValues& v) {
+    const double d = AnimDirection(side);
+    const Vec2 t = DollCentre(AnimTarget(side));
+    for (int i = 0; i < v.count; ++i)
+        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + v.dy[i])}, Vec2{float(v.speed * d), 0.0f},
+                        v.angle * d, 4.0, v.launch[i]);
+    StartChargeAura(Vec2{FrontX(side), t.y});
+}
+
 void BladeVolley(int32_t side, const BladeVolleyValues& v) {
     const int c = SkillAnimFrame;
     if (c >= v.frames) {
@@ -77,83 +101,42 @@ void BladeVolley(int32_t side, const BladeVolleyValues& v) {
     for (int i = 0; i < v.count; ++i)
         if (SkillAnimParamC[i] != 0.0f && v.fadeHit) LowerLevel(SkillAnimAlpha[i], 16.0);
     SkillAnimFrame = c + 1;
-    if (!AnyLevel(0, v.count)) SkillAnimFrame = 255;
+    if (!AnyLevel(0, v.count)) SkillAnimFrame = kPhaseOver;
 }
 
-// --- Skill 26: the lance volley -------------------------------------------------------
-constexpr int kLanceFlash = 3;
-
-}  // namespace
-
-// In front of the actor at the body radius: (centre.x + 32 x size x d, y).
-float FrontX(int32_t side, double extra) {
-    return float(double(DollCentre(AnimActor(side)).x) + (32.0 * ActorSize(side) + extra) * AnimDirection(side));
-}
-
-void DrawSlotAsIs(int slot, int mode, int image) {
-    DrawSlotSprite(slot, mode, image, double(SkillAnimScale[slot]), double(SkillAnimAngle[slot]));
-}
-
-void BladeVolleySetUp(int32_t side, const BladeVolleyValues& v) {
-    const double d = AnimDirection(side);
-    const Vec2 t = DollCentre(AnimTarget(side));
-    for (int i = 0; i < v.count; ++i)
-        SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + v.dy[i])}, Vec2{float(v.speed * d), 0.0f},
-                        v.angle * d, 4.0, v.launch[i]);
-    StartChargeAura(Vec2{FrontX(side), t.y});
-}
-
-int BladeVolleyPhases(int32_t side, const BladeVolleyValues& v) {
-    if (SkillAnimPhase == 2) {
-        BladeVolley(side, v);
-        return 1;
-    }
-    if (SkillAnimPhase == 3) return StandardFadePhase(side, 0, v.keepLevels ? 0 : v.count);
-    return 0;
-}
+void BladeVolleyFade(int32_t side, const BladeVolleyValues& v) { StandardFadePhase(side, 0, v.keepLevels ? 0 : v.count); }
 
 int BladeVolleyStep(int32_t side, const BladeVolleyValues& v) {
-    switch (SkillAnimPhase) {
-    case 0:
-        BladeVolleySetUp(side, v);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    default:
-        return BladeVolleyPhases(side, v);
-    }
+    return ChargedShotStep(
+        side,
+        [&v](int32_t s) {
+            BladeVolleySetUp(s, v);
+            EnterFirstPhase();
+        },
+        [&v](int32_t s) { BladeVolley(s, v); }, [&v](int32_t s) { BladeVolleyFade(s, v); });
 }
 
 int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bool impactOwnGuard) {
-    const double d = AnimDirection(side);
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 t = DollCentre(AnimTarget(side));
+    const auto setUp = [flashAlongFlight](int32_t s) {
+        const double d = AnimDirection(s);
+        const Vec2 t = DollCentre(AnimTarget(s));
         const double dy[3] = {-64.0, 64.0, 0.0};
         for (int i = 0; i < 3; ++i)
-            SetUpProjectile(i, Vec2{FrontX(side), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f},
+            SetUpProjectile(i, Vec2{FrontX(s), float(double(t.y) + dy[i])}, Vec2{float(46.0 * d), 0.0f},
                             PI / 2.0 * d, 4.0, 10 * i);
         SkillAnimPos[kLanceFlash] = t;
-        SkillAnimScale[kLanceFlash] = DollSize(AnimTarget(side));
+        SkillAnimScale[kLanceFlash] = DollSize(AnimTarget(s));
         SkillAnimAngle[kLanceFlash] = flashAlongFlight ? float(PI / 2.0 * d) : 0.0f;
         SkillAnimAlpha[kLanceFlash] = 0.0f;
         SkillAnimParamA[kLanceFlash] = SkillAnimParamB[kLanceFlash] = 0.0f;
-        StartChargeAura(UprightAuraPlace(side));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
+        StartChargeAura(UprightAuraPlace(s));
+        EnterFirstPhase();
+    };
+    const auto volley = [impactSound, impactOwnGuard](int32_t s) {
         const int c = SkillAnimFrame;
         if (c >= 90) {
             AdvanceAnimPhase();
-            return 1;
+            return;
         }
         TurnChargeAura();
         OncePerCallSound launchOrImpact, ownImpact, hit;
@@ -166,10 +149,10 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bo
                     launchOrImpact.Play(139);
                 }
             }
-            if (SkillAnimParamC[i] == 0.0f && HitsTarget(side, i)) {
+            if (SkillAnimParamC[i] == 0.0f && HitsTarget(s, i)) {
                 SkillAnimParamC[i] = 1.0f;
                 hit.Play(68);
-                SetDollPose(AnimTarget(side), PoseHit);
+                SetDollPose(AnimTarget(s), PoseHit);
                 if (i == 2) {
                     SkillAnimAlpha[kLanceFlash] = 255.0f;
                     (impactOwnGuard ? ownImpact : launchOrImpact).Play(impactSound);
@@ -184,18 +167,16 @@ int LanceVolleyStep(int32_t side, bool flashAlongFlight, uint8_t impactSound, bo
                 SkillAnimParamB[kLanceFlash] = 0.0f;
                 if (SkillAnimParamA[kLanceFlash] >= 4.0f) {
                     SkillAnimAlpha[kLanceFlash] = 0.0f;
-                    SkillAnimFrame = 255;
+                    SkillAnimFrame = kPhaseOver;
                 }
             }
         }
-        return 1;
-    }
-    case 3:
+    };
+    const auto fade = [](int32_t s) {
         SkillAnimAlpha[kLanceFlash] = 0.0f;
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+        StandardFadePhase(s, 0, 3);
+    };
+    return ChargedShotStep(side, setUp, volley, fade);
 }
 
 void DrawLanceVolley(int32_t side, int auraImage, const int32_t* flashCells, int lanceImage, bool mirrorFlash,
@@ -234,29 +215,19 @@ bool LaunchThenStrikeFrame(int32_t side, int c, int count, uint8_t launchSound) 
 }
 
 int OverheadShotsStep(int32_t side, double scale) {
-    switch (SkillAnimPhase) {
-    case 0:
-        SetUpOverheadShots(side, PI / 2.0, scale);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
+    const auto setUp = [scale](int32_t s) {
+        SetUpOverheadShots(s, PI / 2.0, scale);
+        EnterFirstPhase();
+    };
+    const auto flight = [](int32_t s) {
         const int f = ++SkillAnimFrame;
         if (f >= 90) {
             AdvanceAnimPhase();
-            return 1;
+            return;
         }
-        if (!LaunchThenStrikeFrame(side, f, 3, 71)) SkillAnimFrame = 255;
-        return 1;
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+        if (!LaunchThenStrikeFrame(s, f, 3, 71)) SkillAnimFrame = kPhaseOver;
+    };
+    return ChargedShotStep(side, setUp, flight, [](int32_t s) { StandardFadePhase(s, 0, 3); }, true);
 }
 
 void DrawFlatAuraShots(int auraImage, int shotImage) {
@@ -345,24 +316,13 @@ void HitAndFadeVolley(int32_t side, int count, int timeOut, uint8_t launchSound,
 
 int HitAndFadeVolleyStep(int32_t side, void (*setUp)(int32_t), int count, int timeOut, uint8_t launchSound,
                          bool hitLaunchesNext, double turn) {
-    switch (SkillAnimPhase) {
-    case 0:
-        setUp(side);
-        StartChargeAura(UprightAuraPlace(side));
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        return 1;
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2:
-        HitAndFadeVolley(side, count, timeOut, launchSound, hitLaunchesNext, turn);
-        return 1;
-    case 3:
-        return StandardFadePhase(side, 0, count);
-    default:
-        return 0;
-    }
+    const auto start = [setUp](int32_t s) {
+        setUp(s);
+        StartChargeAura(UprightAuraPlace(s));
+        EnterFirstPhase();
+    };
+    const auto volley = [=](int32_t s) { HitAndFadeVolley(s, count, timeOut, launchSound, hitLaunchesNext, turn); };
+    return ChargedShotStep(side, start, volley, [count](int32_t s) { StandardFadePhase(s, 0, count); });
 }
 
 void AimedShotsSetUp(int32_t side, double speed, bool turnedAcross) {
@@ -507,46 +467,37 @@ int DiamondVolley(int32_t side, DiamondLines lines, double scale) {
 int DiamondFanVolleyStep(int32_t side, double scale) { return DiamondVolley(side, DiamondLines::Fan, scale); }
 
 int ThreeShotVolleyStep(int32_t side, const ThreeShotValues& v) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        SetUpOverheadShots(side, v.angleOffset, v.scale);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        StandardChargePhase(side);
-        return 1;
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
+    const auto setUp = [&v](int32_t s) {
+        SetUpOverheadShots(s, v.angleOffset, v.scale);
+        EnterFirstPhase();
+    };
+    const auto fade = [](int32_t s) { StandardFadePhase(s, 0, 3); };
+    // The volley's last frame is the fade's first.
+    const auto volley = [&v, fade](int32_t s) {
         const int c = ++SkillAnimFrame;
-        if (c < 90) {
-            TurnChargeAura();
-            OncePerCallSound launch, hit;
-            for (int i = 0; i < 3; ++i) {
-                const int at = int(SkillAnimParamA[i]);
-                if (c < at) continue;
-                MoveSprite(i);
-                if (c == at) {
-                    SkillAnimAlpha[i] = 255.0f;
-                    launch.Play(v.launchSound);
-                }
-                if (v.cellCycle)
-                    CycleCells(SkillAnimParamC[i], SkillAnimParamB[i], 0, 3);
-                else
-                    SkillAnimParamB[i] = float(((c - at) / 2) % 3);
-            }
-            if (!PutOutStruckShots(side, 3, hit)) SkillAnimFrame = 255;
-            return 1;
+        if (c >= 90) {
+            AdvanceAnimPhase();
+            fade(s);
+            return;
         }
-        AdvanceAnimPhase();
-        [[fallthrough]];
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+        TurnChargeAura();
+        OncePerCallSound launch, hit;
+        for (int i = 0; i < 3; ++i) {
+            const int at = int(SkillAnimParamA[i]);
+            if (c < at) continue;
+            MoveSprite(i);
+            if (c == at) {
+                SkillAnimAlpha[i] = 255.0f;
+                launch.Play(v.launchSound);
+            }
+            if (v.cellCycle)
+                CycleCells(SkillAnimParamC[i], SkillAnimParamB[i], 0, 3);
+            else
+                SkillAnimParamB[i] = float(((c - at) / 2) % 3);
+        }
+        if (!PutOutStruckShots(s, 3, hit)) SkillAnimFrame = kPhaseOver;
+    };
+    return ChargedShotStep(side, setUp, volley, fade, true);
 }
 
 int ThreeShotVolleyStep(int32_t side, uint8_t launchSound) {
@@ -563,9 +514,8 @@ void DrawThreeShotVolley(int auraImage, const int32_t* shotCells) {
 }
 
 int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
-    switch (SkillAnimPhase) {
-    case 0: {
-        const Vec2 p = UprightAuraPlace(side), t = DollCentre(AnimTarget(side));
+    const auto setUp = [&v](int32_t s) {
+        const Vec2 p = UprightAuraPlace(s), t = DollCentre(AnimTarget(s));
         const double theta = std::atan2(double(t.y) - double(p.y), double(t.x) - double(p.x));
         for (int i = 0; i < 3; ++i) {
             SkillAnimPos[i] = p;
@@ -576,50 +526,43 @@ int FrontVolleyStep(int32_t side, const FrontVolleyValues& v) {
             SkillAnimParamA[i] = float(1 + v.launchSpacing * i);
         }
         StartChargeAura(p);
-        SkillAnimPhase = 1;
-        SkillAnimFrame = 0;
-        [[fallthrough]];
-    }
-    case 1:
-        StandardChargePhase(side);
-        return 1;
-    case 2: {
+        EnterFirstPhase();
+    };
+    const auto fade = [](int32_t s) { StandardFadePhase(s, 0, 3); };
+    // The volley's last frame is the fade's first.
+    const auto volley = [&v, fade](int32_t s) {
         const int c = ++SkillAnimFrame;
-        if (c < v.limit && v.strikeAfterLaunches) {
-            if (!LaunchThenStrikeFrame(side, c, 3, v.launchSound) && v.endWhenNoneVisible) SkillAnimFrame = 255;
-            return 1;
+        if (c >= v.limit) {
+            AdvanceAnimPhase();
+            fade(s);
+            return;
         }
-        if (c < v.limit) {
-            TurnChargeAura();
-            OncePerCallSound launch, hit;
-            Battler& target = AnimTarget(side);
-            bool anyShown = false;
-            for (int i = 0; i < 3; ++i) {
-                if (double(c) >= double(SkillAnimParamA[i])) {
-                    MoveSprite(i);
-                    if (c == int(SkillAnimParamA[i])) {
-                        SkillAnimAlpha[i] = 255.0f;
-                        launch.Play(v.launchSound);
-                    }
+        if (v.strikeAfterLaunches) {
+            if (!LaunchThenStrikeFrame(s, c, 3, v.launchSound) && v.endWhenNoneVisible) SkillAnimFrame = kPhaseOver;
+            return;
+        }
+        TurnChargeAura();
+        OncePerCallSound launch, hit;
+        Battler& target = AnimTarget(s);
+        bool anyShown = false;
+        for (int i = 0; i < 3; ++i) {
+            if (double(c) >= double(SkillAnimParamA[i])) {
+                MoveSprite(i);
+                if (c == int(SkillAnimParamA[i])) {
+                    SkillAnimAlpha[i] = 255.0f;
+                    launch.Play(v.launchSound);
                 }
-                if (SkillAnimAlpha[i] != 0.0f && HitsTarget(side, i)) {
-                    SkillAnimAlpha[i] = 0.0f;
-                    hit.Play(68);
-                    SetDollPose(target, PoseHit);
-                }
-                if (SkillAnimAlpha[i] != 0.0f) anyShown = true;
             }
-            if (!anyShown && v.endWhenNoneVisible) SkillAnimFrame = 255;
-            return 1;
+            if (SkillAnimAlpha[i] != 0.0f && HitsTarget(s, i)) {
+                SkillAnimAlpha[i] = 0.0f;
+                hit.Play(68);
+                SetDollPose(target, PoseHit);
+            }
+            if (SkillAnimAlpha[i] != 0.0f) anyShown = true;
         }
-        AdvanceAnimPhase();
-        [[fallthrough]];
-    }
-    case 3:
-        return StandardFadePhase(side, 0, 3);
-    default:
-        return 0;
-    }
+        if (!anyShown && v.endWhenNoneVisible) SkillAnimFrame = kPhaseOver;
+    };
+    return ChargedShotStep(side, setUp, volley, fade, true);
 }
 
 // The slot, when its level truncates above 0, in blend `mode` at that level.

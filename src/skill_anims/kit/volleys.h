@@ -39,8 +39,10 @@ struct BladeVolleyValues {
     bool fadeHit = true;
 };
 void BladeVolleySetUp(int32_t side, const BladeVolleyValues& values);
-// Phases 2 (the volley) and 3 (the standard fade); 0 past them.
-int BladeVolleyPhases(int32_t side, const BladeVolleyValues& values);
+// Phase 2, the volley (to phase 3 after `frames`, or early once no blade is
+// shown), and phase 3, the standard fade.
+void BladeVolley(int32_t side, const BladeVolleyValues& values);
+void BladeVolleyFade(int32_t side, const BladeVolleyValues& values);
 // The whole step: set-up, the standard charge, the volley and the fade.
 int BladeVolleyStep(int32_t side, const BladeVolleyValues& values);
 // Each shown shot of slots 0..count - 1 that touches the target goes out:
