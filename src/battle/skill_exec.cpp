@@ -728,6 +728,12 @@ StepResult StepBounce(Frame& f) {
     }
     std::snprintf(text, sizeof text, "%s bounced %s back!", TargetName(f), R.name);
     if (Message(text)) return kWait;
+    // A skill its user leaves the field with (kAtPrepareStrike) takes nobody
+    // away once bounced: the bouncer answers it, and only the acting side's
+    // mark is taken at kAtHiddenFaint. Kept, the mark would keep the user off
+    // the field for good, neither acting nor fainting, and the battle could
+    // never end.
+    f.A->hiddenA = 0;
     st.skillBounced = 1;
     return Pass(kAtBounce);
 }
