@@ -4,6 +4,7 @@
 #include "battle/damage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <cstring>
@@ -372,11 +373,20 @@ constexpr PowerRule kPowerRules[] = {
      [](DamageCalc&, double P) { return WeatherActive() && !WeatherIs(WeatherHeavyFog) ? P * 0.5 : P; }},
 };
 
+// The rule of each effect id, by id: the AI estimates damage for every
+// candidate, so the rule is looked up here instead of searched for.
+constexpr int kEffectIdLimit = 1024;
+constexpr auto kPowerRuleOf = [] {
+    std::array<const PowerRule*, kEffectIdLimit> of{};
+    // One rule an effect (a second would throw here, and not compile).
+    for (const PowerRule& rule : kPowerRules) of.at(rule.effect) = of.at(rule.effect) ? throw : &rule;
+    return of;
+}();
+
 void DamageCalc::ApplyPowerRules() {
     P = R.power;
     m = e == kEffectHalfDefence ? 0.5 : 1.0;
-    for (const PowerRule& rule : kPowerRules)
-        if (rule.effect == e) P = rule.power(*this, P);
+    if (const PowerRule* rule = e < kEffectIdLimit ? kPowerRuleOf[e] : nullptr) P = rule->power(*this, P);
 }
 
 // The attacker's terrain abilities on power.

@@ -2,6 +2,7 @@
 // healing between turns are dealt, fainted puppets are replaced, and the turn
 // start or the battle's close follows. Per-side steps run for the first side
 // of the switch-in order, then the second.
+#include <array>
 #include <cstdio>
 
 #include "battle/ability_triggers.h"
@@ -186,6 +187,15 @@ constexpr Countdown kCountdowns[] = {
     {26, false, true, [](Battler& b) { return COUNT_DOWN(b.sealTurns); }, "%s had their seal released!"},
 };
 
+// The countdown of each per-side step, by step number: every step of both
+// sides asks on every frame of the end of the turn.
+constexpr int kStepLimit = 32;
+constexpr auto kCountdownOf = [] {
+    std::array<const Countdown*, kStepLimit> of{};
+    for (const Countdown& c : kCountdowns) of.at(size_t(c.step)) = &c;
+    return of;
+}();
+
 int RunCountdown(const Countdown& c, int s) {
     int& k = Inner();
     Battler& b = GetBattler(s);
@@ -225,8 +235,8 @@ int PerSideStep(int step, int s) {
     };
     // The curse frees its cursed skills on its last turn, before the count.
     if (step == 25 && k == 0 && IsBattlerActive(b) && b.curseTurns == 1) b.cursedSlotA = b.cursedSlotB = -1;
-    for (const Countdown& c : kCountdowns)
-        if (c.step == step) return RunCountdown(c, s);
+    if (const Countdown* c = step >= 0 && step < kStepLimit ? kCountdownOf[size_t(step)] : nullptr)
+        return RunCountdown(*c, s);
     switch (step) {
     case 1:
         if (k == 0) {

@@ -2,6 +2,7 @@
 // table: what each looks for, what it does when used up, and what it says.
 #include "battle/held_item_reactions.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -298,11 +299,18 @@ constexpr HeldItemRule kHeldItemRules[] = {
     {kMirrorRiseItem, Looks::FoeRises, Does::CopyRises, 0, 0, 0, false, "%s's %s reacted!"},
 };
 
-const HeldItemRule* FindHeldItemRule(uint16_t item) {
+// The rule of each item id, by id (the first rule that names the item): every
+// action asks for the rules of both puppets' items four times, and most items
+// have none.
+constexpr int kItemIdLimit = 1024;
+constexpr auto kHeldItemRuleOf = [] {
+    std::array<const HeldItemRule*, kItemIdLimit> of{};
     for (const HeldItemRule& rule : kHeldItemRules)
-        if (rule.item == item) return &rule;
-    return nullptr;
-}
+        if (!of.at(rule.item)) of.at(rule.item) = &rule;
+    return of;
+}();
+
+const HeldItemRule* FindHeldItemRule(uint16_t item) { return item < kItemIdLimit ? kHeldItemRuleOf[item] : nullptr; }
 
 const HeldItemRule* g_heldRule = nullptr;
 

@@ -3,6 +3,7 @@
 // a step that shows something answers 1 until it is done.
 #include "battle/skill_exec.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -99,11 +100,16 @@ constexpr ActionStepId kOrder[] = {
     kAtStrawDoll, kAtActorFaintAfterRecoil, kAtFormTriggerAfter, kAtAfterHitAbility, kAtFastBreak,
     kAtHeldItemReactions, kAtEndOfAction};
 
-int NextStep(int step) {
-    for (size_t i = 0; i + 1 < std::size(kOrder); ++i)
-        if (kOrder[i] == step) return kOrder[i + 1];
-    return kAtEndOfAction;
-}
+// The step after each step in kOrder, by step number (worked out once: an
+// action passes dozens of steps every frame).
+constexpr auto kNextStep = [] {
+    std::array<int32_t, kAtEndOfAction + 1> next{};
+    next.fill(kAtEndOfAction);
+    for (size_t i = std::size(kOrder) - 1; i-- > 0;) next.at(size_t(kOrder[i])) = kOrder[i + 1];
+    return next;
+}();
+
+int NextStep(int step) { return step >= 0 && step <= kAtEndOfAction ? kNextStep[size_t(step)] : kAtEndOfAction; }
 
 constexpr int kEndStep = kAtEndOfAction;
 
@@ -728,6 +734,12 @@ StepResult StepBounce(Frame& f) {
     }
     std::snprintf(text, sizeof text, "%s bounced %s back!", TargetName(f), R.name);
     if (Message(text)) return kWait;
+    // A skill its user leaves the field with (kAtPrepareStrike) takes nobody
+    // away once bounced: the bouncer answers it, and only the acting side's
+    // mark is taken at kAtHiddenFaint. Kept, the mark would keep the user off
+    // the field for good, neither acting nor fainting, and the battle could
+    // never end.
+    f.A->hiddenA = 0;
     st.skillBounced = 1;
     return Pass(kAtBounce);
 }

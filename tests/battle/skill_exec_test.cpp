@@ -6,6 +6,8 @@
 
 #include "battle_fixture.h"
 #include "battle/skill_exec.h"
+#include "data/ability_ids.h"
+#include "data/effect_ids.h"
 #include "skill_rules/skill_rules.h"
 
 namespace {
@@ -204,6 +206,49 @@ TEST_F(SkillExecution, LeavingAWildBattleByASkillEndsItThroughTheEscapeText) {
         // The player's own escape rolls (sure to succeed); a doll blown away does not.
         EXPECT_EQ(GetBattleState().randomDraws - before, c.next == BattlePhase::PhaseResult ? 1 : 0);
         EditSkillDataForTest(1) = kept.saved;
+    }
+}
+
+TEST_F(SkillExecution, ASkillThatTakesItsUserAwayStaysWithItsUserOnTheFieldWhenBounced) {
+    // The user of these skills leaves the field with them; bounced back, the
+    // skill is the bouncer's to answer, so its first user neither leaves nor
+    // faints, and it acts again the next turn.
+    struct Bounce {
+        const char* how;
+        void (*raise)(Battler& bouncer);
+    };
+    const Bounce bounces[] = {
+        {"mirage", [](Battler& b) { b.mirageUp = 1; }},
+        {"ability", [](Battler& b) { b.ability = kAbilityBouncesSkills; }},
+    };
+    KeptSkill1 kept;
+    for (const uint16_t effect :
+         {kEffectHalfDefence, kEffectSelfFaintWeaken, kEffectWhiteLilyDance, kEffectSideGuards}) {
+        for (const Bounce& bounce : bounces) {
+            SCOPED_TRACE(testing::Message() << "effect " << effect << ", bounced by " << bounce.how);
+            SetUp();
+            SkillRecord& r = EditSkillDataForTest(1);
+            r.effectId = effect, r.category = kCategoryStatus, r.power = 0, r.accuracy = 0, r.targetKind = 1;
+            Battler& alpha = GetBattler(0);
+            bounce.raise(GetBattler(1));
+            const int hpBefore = BattlerSlot(alpha).hp;
+            RunFirstAction();
+            EXPECT_TRUE(Shown("Enemy Beta bounced Skill001 back!"));
+            EXPECT_EQ(alpha.hiddenA, 0);
+            EXPECT_TRUE(IsBattlerActive(alpha));
+            EXPECT_EQ(BattlerSlot(alpha).hp, hpBefore);
+            EXPECT_EQ(GetBattler(1).hiddenA, 0);
+            EXPECT_TRUE(IsBattlerActive(GetBattler(1)));
+            // The next turn: Alpha acts again.
+            GetHeadlessBattleLog().messages.clear();
+            alpha.actedThisTurn = 0;
+            alpha.chosenSkill = 1, alpha.commandArg = 0;
+            GetBattler(1).mirageUp = 0, GetBattler(1).ability = 0;
+            GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseSkillFirst);
+            RunFirstAction();
+            EXPECT_TRUE(Shown("Alpha used Skill001!"));
+            EditSkillDataForTest(1) = kept.saved;
+        }
     }
 }
 

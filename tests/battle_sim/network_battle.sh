@@ -67,6 +67,15 @@ wait "$host_pid" || fail "the hosting battle-sim ended with $?"
 wait
 check_pair host guest
 
+# The host's replay cut short: played to where it ends, it names no winner.
+replays=(rec-host/*.rep)
+head -c $(($(stat -c %s "${replays[0]}") * 2 / 3)) "${replays[0]}" >cut.rep
+rc=0
+timeout 300 "$sim" --data game --replay cut.rep >cut.out 2>cut.err || rc=$?
+[ "$rc" -eq 3 ] || fail "the cut replay ended with $rc"
+grep -q '^result [0-9]' cut.out && fail "the cut replay named a winner"
+grep -q '^result unfinished' cut.out || fail "the cut replay printed no unfinished result"
+
 # Through the matching server: the first waits, the second is paired with it.
 # The key is given in hex and in decimal (0x5eed = 24301).
 start_listener server "$server" --port 0 --key 0x5eed

@@ -35,7 +35,8 @@
 // recording preference); --replay FILE plays a replay that the game or
 // battle-sim wrote back to the same per-turn lines and result. A battle that ends by a surrender (either side's) ends normally.
 // Exit 3 when the session failed, the peer was lost or sent a bad packet, or
-// the replay is short or damaged.
+// the replay is short or damaged; a battle cut short that way names no winner:
+// its result reads "unfinished" with the reason.
 //
 // --frames-png draws the battle through the battle scene, which needs the
 // renderer: battle-sim itself links no SDL, so it hands its arguments over to

@@ -80,12 +80,24 @@ int RunBattle(const NetModeOptions& options) {
     }
     const BattleState& state = GetBattleState();
     const uint64_t hash = HashBattleSidesAsHostSees();
-    if (options.quiet)
-        std::printf("turns %d draws %d result %d hash %016" PRIx64 "%s\n", state.turnCount, state.randomDraws,
-                    state.lastBattleResult, hash, finished ? "" : " unfinished");
-    else {
+    // A battle cut short by a lost peer, a bad packet or a damaged replay has
+    // no result: its line says so instead of naming a winner.
+    const char* cutShort = !CommandExchange.peerGone ? nullptr
+                           : network ? "the peer was lost or sent a bad packet"
+                                     : "the replay is short or damaged";
+    if (options.quiet) {
+        if (cutShort)
+            std::printf("turns %d draws %d result unfinished hash %016" PRIx64 "\n", state.turnCount,
+                        state.randomDraws, hash);
+        else
+            std::printf("turns %d draws %d result %d hash %016" PRIx64 "%s\n", state.turnCount, state.randomDraws,
+                        state.lastBattleResult, hash, finished ? "" : " unfinished");
+    } else {
         if (lastTurn > 0) std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws, hash);
-        std::printf("result %d%s\n", state.lastBattleResult, finished ? "" : " (unfinished: past the frame cap)");
+        if (cutShort)
+            std::printf("result unfinished (%s)\n", cutShort);
+        else
+            std::printf("result %d%s\n", state.lastBattleResult, finished ? "" : " (unfinished: past the frame cap)");
     }
     std::fflush(stdout);
     if (!finished) {
@@ -97,9 +109,8 @@ int RunBattle(const NetModeOptions& options) {
         const BattleResultMessage message{kBattleResultTag, state.lastBattleResult, {}};
         SendToBattlePeer(&message, sizeof message);
     }
-    if (CommandExchange.peerGone) {
-        std::fprintf(stderr, "battle-sim: the battle ended early: %s\n",
-                     network ? "the peer was lost or sent a bad packet" : "the replay is short or damaged");
+    if (cutShort) {
+        std::fprintf(stderr, "battle-sim: the battle ended early: %s\n", cutShort);
         return 3;
     }
     return 0;

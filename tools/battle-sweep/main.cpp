@@ -1,0 +1,236 @@
+// battle-sweep: fights battles of random parties and reports every battle that
+// does not end.
+//
+//   battle-sweep --data GAME_FOLDER [--seed N] [--battles M] [--keep DIR] [--list] [--any-ability]
+//              [--trace]
+//
+// Battle n (n = 0 .. M-1, default 1000) uses seed N + n (default 1): its two
+// parties are drawn from that seed (six dolls each: a species and style that
+// the species table holds, an ability slot, a level 1-100, a held item that
+// the item table names or none, four skills that the skill table names), and
+// its AI levels are S % 3 for side A and (S / 3) % 3 for side B (S its seed),
+// so every pairing comes round. The parties are loaded as battle-sim loads party files,
+// and the battle is started as battle-sim starts one, so with --keep DIR the
+// parties of a battle that ran past the frame cap are written there
+// (sweep-SEED-a.pts, sweep-SEED-b.pts) and the line printed for it is the
+// battle-sim command that fights it again. --list prints one line per battle
+// as battle-sim --quiet does, with the AI levels. The last line counts the
+// battles and those that ended. Exit 0 when every battle ended, 1 when one
+// did not, 2 for bad arguments or an unreadable game folder.
+//
+// --trace prints every battle's messages (as the battle keeps them) and, after
+// each turn, "turn T draws D".
+//
+// --any-ability reaches the abilities that the demo's species lack: before
+// each battle every style's four abilities are drawn from ids 1-400 (in this
+// program's copy of the species table only, so such a battle is fought again
+// with battle-sweep --seed S --battles 1 --any-ability, not with battle-sim).
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "battle/battle_runner.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
+#include "data/puppet.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
+#include "data/tables.h"
+#include "party_file.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "skill_rules/skill_rules.h"
+#include "tool_args.h"
+
+namespace {
+
+// battle-sim's frame cap for one battle.
+constexpr int kFrameCap = 500000;
+
+struct Kind {
+    uint16_t species;
+    uint8_t style;
+};
+
+// What the tables offer to draw from.
+struct Pool {
+    std::vector<Kind> kinds;
+    std::vector<uint16_t> items;
+    std::vector<uint16_t> skills;
+};
+
+Pool ReadPool() {
+    Pool pool;
+    for (uint32_t s = 1; s < kSpeciesCount; ++s)
+        for (uint8_t style = 0; style < 4; ++style)
+            if (GetDollSpecies(s).styles[style].kind != 0) pool.kinds.push_back({uint16_t(s), style});
+    const ItemTable& items = GetItemTable();
+    for (uint16_t id = 1; id < kItemCount; ++id)
+        if (TableStringAt(items.names, id)[0] != 0) pool.items.push_back(id);
+    const SkillNameTable& skills = GetSkillNameTable();
+    for (uint16_t id = 1; id < kSkillCount; ++id)
+        if (TableStringAt(skills.names, id)[0] != 0) pool.skills.push_back(id);
+    return pool;
+}
+
+// A number below `bound` from the generator (bound > 0).
+uint32_t Below(std::mt19937& random, size_t bound) { return uint32_t(random() % uint32_t(bound)); }
+
+// Every style of the drawable kinds gets four abilities from ids 1-400.
+void DrawAbilities(std::mt19937& random, const Pool& pool) {
+    constexpr uint32_t kHighestAbility = 400;
+    for (const Kind& kind : pool.kinds) {
+        DollStyle& style = EditDollSpeciesForTest(kind.species).styles[kind.style];
+        for (int i = 0; i < 4; ++i) style.abilities[i] = uint16_t(1 + Below(random, kHighestAbility));
+    }
+}
+
+// Six random puppets as a party file's bytes.
+std::vector<uint8_t> RandomParty(std::mt19937& random, const Pool& pool, const char* owner) {
+    const ExpTable& exp = BuildExpTables();
+    std::vector<uint8_t> bytes(kPartyFileBytes);
+    for (int k = 0; k < 6; ++k) {
+        PuppetRecord record;
+        std::memset(&record, 0, sizeof record);
+        InitPuppetRecord(record);
+        const Kind kind = pool.kinds[Below(random, pool.kinds.size())];
+        record.species = kind.species;
+        record.style = kind.style;
+        record.abilitySlot = uint8_t(Below(random, 4));
+        std::snprintf(record.nickname, sizeof record.nickname, "Doll%d", k + 1);
+        std::snprintf(record.ownerName, sizeof record.ownerName, "%s", owner);
+        const int level = 1 + int(Below(random, 100));
+        const uint8_t curve = GetDollSpecies(kind.species).growthCurve;
+        record.exp = curve < kGrowthCurveCount ? exp.threshold[curve][level] : 0;
+        record.potentials = uint32_t(random()) & 0xffffffu;
+        record.heldItem = Below(random, 2) && !pool.items.empty() ? pool.items[Below(random, pool.items.size())] : 0;
+        for (int i = 0; i < 4; ++i) record.skills[i] = pool.skills[Below(random, pool.skills.size())];
+        StoredPuppet stored;
+        EncodePuppetRecord(&stored, &record);
+        std::memcpy(bytes.data() + size_t(k) * sizeof stored, &stored, sizeof stored);
+    }
+    return bytes;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+int Usage(const char* why) {
+    std::fprintf(stderr,
+                 "battle-sweep: %s\nusage: battle-sweep --data GAME_FOLDER [--seed N] [--battles M] [--keep DIR] "
+                 "[--list] [--any-ability] [--trace]\n",
+                 why);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* data = nullptr;
+    const char* keep = nullptr;
+    long long seed = 1, battles = 1000;
+    bool list = false, anyAbility = false, trace = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--list" || arg == "--any-ability" || arg == "--trace") {
+            (arg == "--list" ? list : arg == "--trace" ? trace : anyAbility) = true;
+            continue;
+        }
+        const char* value = i + 1 < argc ? argv[++i] : nullptr;
+        if (!value) return Usage((arg + " needs a value").c_str());
+        if (arg == "--data") data = value;
+        else if (arg == "--keep") keep = value;
+        else if (arg == "--seed") {
+            if (!ParseInt(value, 0, UINT32_MAX, seed)) return Usage("--seed needs a number 0-4294967295");
+        } else if (arg == "--battles") {
+            if (!ParseInt(value, 1, 100000000, battles)) return Usage("--battles needs a number 1-100000000");
+        } else {
+            return Usage(("unknown argument " + arg).c_str());
+        }
+    }
+    if (!data) return Usage("--data GAME_FOLDER is required");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(data, ec)) {
+        std::fprintf(stderr, "battle-sweep: the game folder %s can't be read\n", data);
+        return 2;
+    }
+    if (keep) std::filesystem::create_directories(keep, ec);
+    SetLogEcho(false);
+    SetGameFolder(data);
+    const Pool pool = ReadPool();
+    if (pool.kinds.empty() || pool.skills.empty()) {
+        std::fprintf(stderr, "battle-sweep: the game folder %s holds no dolls or no skills\n", data);
+        return 2;
+    }
+    RegisterSkillRules();
+    UseFastHeadlessMessages(true);
+
+    long long ended = 0;
+    for (long long n = 0; n < battles; ++n) {
+        const uint32_t battleSeed = uint32_t(uint64_t(seed) + uint64_t(n));
+        const int aiA = int(battleSeed % 3), aiB = int((battleSeed / 3) % 3);
+        std::mt19937 random(battleSeed);
+        if (anyAbility) DrawAbilities(random, pool);
+        const std::vector<uint8_t> bytes[2] = {RandomParty(random, pool, "Player"),
+                                               RandomParty(random, pool, "Opponent")};
+        PuppetSlot parties[2][6];
+        std::string error;
+        for (int side = 0; side < 2; ++side)
+            if (!ReadPartyBytes(bytes[side], parties[side], error)) {
+                std::fprintf(stderr, "battle-sweep: seed %u: a drawn party is refused: %s\n", battleSeed,
+                             error.c_str());
+                return 2;
+            }
+        ClearHeadlessBattleLog();
+        FillBattleSide(0, "Player", parties[0]);
+        FillBattleSide(1, "Opponent", parties[1]);
+        StartBattleRules(BattleOperator, 8, 0, battleSeed);
+        GetBattleState().aiLevel = uint8_t(aiB);
+        SetHeadlessPlayer(0, aiA);
+        size_t printed = 0;
+        int lastTurn = 0;
+        const BattleRunResult run = RunBattleToEnd(kFrameCap, [&] {
+            if (!trace) return;
+            const auto& messages = GetHeadlessBattleLog().messages;
+            for (; printed < messages.size(); ++printed) std::printf("%s\n", messages[printed].c_str());
+            const BattleState& state = GetBattleState();
+            if (state.turnCount != lastTurn) {
+                if (lastTurn > 0) std::printf("turn %d draws %d\n", lastTurn, state.randomDraws);
+                lastTurn = state.turnCount;
+            }
+        });
+        if (list)
+            std::printf("seed %u ai %d %d turns %d draws %d result %d hash %016" PRIx64 "%s\n", battleSeed, aiA, aiB,
+                        run.turns, run.draws, run.result, HashBattleSides(), run.finished ? "" : " unfinished");
+        if (run.finished) {
+            ++ended;
+            continue;
+        }
+        std::string where = "(its parties are kept with --keep)";
+        if (keep) {
+            const std::string base = std::string(keep) + "/sweep-" + std::to_string(battleSeed);
+            if (WriteFile(base + "-a.pts", bytes[0]) && WriteFile(base + "-b.pts", bytes[1]))
+                where = base + "-a.pts --party-b " + base + "-b.pts";
+        }
+        if (anyAbility) {
+            std::printf("unfinished: battle-sweep --data %s --seed %u --battles 1 --any-ability\n", data,
+                        battleSeed);
+            std::fflush(stdout);
+            continue;
+        }
+        std::printf("unfinished: battle-sim --data %s --seed %u --ai-a %d --ai-b %d --party-a %s\n", data,
+                    battleSeed, aiA, aiB, where.c_str());
+        std::fflush(stdout);
+    }
+    std::printf("battles %lld ended %lld\n", battles, ended);
+    return ended == battles ? 0 : 1;
+}
