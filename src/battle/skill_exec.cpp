@@ -651,6 +651,8 @@ StepResult StepNoSPLeft(Frame& f) {
     const SkillRecord& R = f.R;
     char text[128];
     if (st.noSPLeft) {
+        // A skill that would take its user away is not used: the user stays.
+        f.A->hiddenA = 0;
         std::snprintf(text, sizeof text, "%s didn't have any SP left for\\n%s!", ActorName(f), R.name);
         return RefuseWith(f, text);
     }

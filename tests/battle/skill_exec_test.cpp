@@ -252,6 +252,26 @@ TEST_F(SkillExecution, ASkillThatTakesItsUserAwayStaysWithItsUserOnTheFieldWhenB
     }
 }
 
+TEST_F(SkillExecution, ASkillThatTakesItsUserAwayLeavesItsUserOnTheFieldWhenItHasNoSPLeft) {
+    KeptSkill1 kept;
+    for (const uint16_t effect :
+         {kEffectHalfDefence, kEffectSelfFaintWeaken, kEffectWhiteLilyDance, kEffectSideGuards}) {
+        SCOPED_TRACE(testing::Message() << "effect " << effect);
+        SetUp();
+        SkillRecord& r = EditSkillDataForTest(1);
+        r.effectId = effect, r.category = kCategoryStatus, r.power = 0, r.accuracy = 0, r.targetKind = 1;
+        Battler& alpha = GetBattler(0);
+        alpha.skillSP[0] = 0;
+        const int hpBefore = BattlerSlot(alpha).hp;
+        RunFirstAction();
+        EXPECT_TRUE(Shown("Alpha didn't have any SP left for\\nSkill001!"));
+        EXPECT_EQ(alpha.hiddenA, 0);
+        EXPECT_TRUE(IsBattlerActive(alpha));
+        EXPECT_EQ(BattlerSlot(alpha).hp, hpBefore);
+        EditSkillDataForTest(1) = kept.saved;
+    }
+}
+
 TEST_F(SkillExecution, APuppetThatHasActedFinishesAtOnce) {
     GetBattler(0).actedThisTurn = 1;
     EXPECT_EQ(RunFirstAction(), 0);
