@@ -402,8 +402,8 @@ struct BattleState {
     int32_t endTurnSubStep;
     int32_t endTurnFrames;
     int32_t replacementChosen;
-    int32_t drainStep;
-    int32_t drainSide;
+    int32_t endTurnPartStep;  // progress of the running step's part for one side
+    int32_t endTurnSide;      // the side that part runs for
     int32_t blinkFrames;
     // The doll operator's record, as far as the rules read it: its AI level
     // (0 random, 1 strategy A, 2 strategy B), the rule-battle flag and its

@@ -1,4 +1,4 @@
-// One side's skill, frame by frame. The steps run in a fixed order (kOrder);
+// One side's skill, frame by frame. The steps run in a fixed order (ACTION_STEPS);
 // a step with nothing to do passes on to the next within the same frame, and
 // a step that shows something answers 1 until it is done.
 #include "battle/skill_exec.h"
@@ -34,78 +34,61 @@ int NoRuleApply(uint16_t, int, int) { return 0; }
 void NoRuleSteps() {}
 SkillRuleHooks g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps};
 
-// The steps of an action, by number (actionStep); kOrder gives the order an
-// action passes them.
-enum ActionStepId : int32_t {
-    kAtStartAction,
-    kAtFormTriggerBefore,
-    kAtFormTriggerOnSkill,
-    kAtTooDrunk,
-    kAtStopped,
-    kAtRecharge,
-    kAtFlinched,
-    kAtNumbness,
-    kAtConfusion,
-    kAtTypeChangeAbility,
-    kAtNoSkillsLeft,
-    kAtUsedMessage,
-    kAtBounce,
-    kAtRuleCheck,
-    kAtPrepareStrike,
-    kAtHitCheck,
-    kAtBreakScreens,
-    kAtBlowAwayHazards,
-    kAtImmunity,
-    kAtBoostItem,
-    kAtWeakenItem,
-    kAtAnimation,
-    kAtStrikeRolls,
-    kAtDamage,
-    kAtHiddenFaint,
-    kAtThorns,
-    kAtRevealActor,
-    kAtRevealTarget,
-    kAtTargetFaint,
-    kAtActorFaint,
-    kAtDraggedDown,
-    kAtAfterHitItem,
-    kAtActorFaintAgain,
-    kAtRuleApply,
-    kAtRevealActorAfter,
-    kAtRevealTargetAfter,
-    kAtGuard,
-    kAtTaunt,
-    kAtSealed,
-    kAtHairpin,
-    kAtNoSPLeft,
-    kAtMagicBarrier,
-    kAtRecoilAbility,
-    kAtStrawDoll,
-    kAtActorFaintAfterRecoil,
-    kAtFormTriggerAfter,
-    kAtAfterHitAbility,
-    kAtFastBreak,
-    kAtHeldItemReactions,
-    kAtEndOfAction,
-};
+// The steps of an action, in the order an action passes them; actionStep
+// holds the place of the next one in this list.
+#define ACTION_STEPS(X) \
+    X(StartAction)              /* step 0 */ \
+    X(FormTriggerBefore)        /* step 1 */ \
+    X(FormTriggerOnSkill)       /* step 2 */ \
+    X(TooDrunk)                 /* step 3 */ \
+    X(Stopped)                  /* step 4 */ \
+    X(Recharge)                 /* step 5 */ \
+    X(Flinched)                 /* step 6 */ \
+    X(Numbness)                 /* step 7 */ \
+    X(Confusion)                /* step 8 */ \
+    X(Taunt)                    /* step 37 */ \
+    X(Sealed)                   /* step 38 */ \
+    X(Hairpin)                  /* step 39 */ \
+    X(PrepareStrike)            /* step 14 */ \
+    X(NoSPLeft)                 /* step 40 */ \
+    X(NoSkillsLeft)             /* step 10 */ \
+    X(UsedMessage)              /* step 11 */ \
+    X(TypeChangeAbility)        /* step 9 */ \
+    X(Bounce)                   /* step 12 */ \
+    X(BreakScreens)             /* step 16 */ \
+    X(BlowAwayHazards)          /* step 17 */ \
+    X(RuleCheck)                /* step 13 */ \
+    X(Immunity)                 /* step 18 */ \
+    X(Guard)                    /* step 36 */ \
+    X(HitCheck)                 /* step 15 */ \
+    X(BoostItem)                /* step 19 */ \
+    X(WeakenItem)               /* step 20 */ \
+    X(Animation)                /* step 21 */ \
+    X(StrikeRolls)              /* step 22 */ \
+    X(HiddenFaint)              /* step 24 */ \
+    X(Damage)                   /* step 23 */ \
+    X(Thorns)                   /* step 25 */ \
+    X(RevealActor)              /* step 26 */ \
+    X(RevealTarget)             /* step 27 */ \
+    X(AfterHitItem)             /* step 31 */ \
+    X(TargetFaint)              /* step 28 */ \
+    X(ActorFaint)               /* step 29 */ \
+    X(DraggedDown)              /* step 30 */ \
+    X(ActorFaintAgain)          /* step 32 */ \
+    X(RuleApply)                /* step 33 */ \
+    X(RevealActorAfter)         /* step 34 */ \
+    X(RevealTargetAfter)        /* step 35 */ \
+    X(MagicBarrier)             /* step 41 */ \
+    X(RecoilAbility)            /* step 42 */ \
+    X(StrawDoll)                /* step 43 */ \
+    X(ActorFaintAfterRecoil)    /* step 44 */ \
+    X(FormTriggerAfter)         /* step 45 */ \
+    X(AfterHitAbility)          /* step 46 */ \
+    X(FastBreak)                /* step 47 */ \
+    X(HeldItemReactions)        /* step 48 */ \
+    X(EndOfAction)              /* step 49 */
 
-constexpr ActionStepId kOrder[] = {
-    kAtStartAction, kAtFormTriggerBefore, kAtFormTriggerOnSkill, kAtTooDrunk, kAtStopped, kAtRecharge, kAtFlinched,
-    kAtNumbness, kAtConfusion, kAtTaunt, kAtSealed, kAtHairpin, kAtPrepareStrike, kAtNoSPLeft, kAtNoSkillsLeft,
-    kAtUsedMessage, kAtTypeChangeAbility, kAtBounce, kAtBreakScreens, kAtBlowAwayHazards, kAtRuleCheck, kAtImmunity,
-    kAtGuard, kAtHitCheck, kAtBoostItem, kAtWeakenItem, kAtAnimation, kAtStrikeRolls, kAtHiddenFaint, kAtDamage,
-    kAtThorns, kAtRevealActor, kAtRevealTarget, kAtAfterHitItem, kAtTargetFaint, kAtActorFaint, kAtDraggedDown,
-    kAtActorFaintAgain, kAtRuleApply, kAtRevealActorAfter, kAtRevealTargetAfter, kAtMagicBarrier, kAtRecoilAbility,
-    kAtStrawDoll, kAtActorFaintAfterRecoil, kAtFormTriggerAfter, kAtAfterHitAbility, kAtFastBreak,
-    kAtHeldItemReactions, kAtEndOfAction};
-
-int NextStep(int step) {
-    for (size_t i = 0; i + 1 < std::size(kOrder); ++i)
-        if (kOrder[i] == step) return kOrder[i + 1];
-    return kAtEndOfAction;
-}
-
-constexpr int kEndStep = kAtEndOfAction;
+enum ActionStepId : int32_t { ACTION_STEPS(STEP_ID) };
 
 const BattleSceneServices& Scene() { return GetBattleSceneServices(); }
 
@@ -188,7 +171,7 @@ void CannotAct(Frame& f) {
     f.A->drunkTurns = 0;
     g_action.actionFrames = 0;
     g_action.actionSubStep = 0;
-    g_action.actionStep = kEndStep;
+    g_action.actionStep = kAtEndOfAction;
 }
 
 void GoTo(int step) {
@@ -213,7 +196,7 @@ int Banner(int side, int at) {
 
 bool Aimed(const SkillRecord& R) { return R.targetKind == 1; }
 
-// Steps 26/27 and 34/35: a disguised puppet shows itself. 1 while running.
+// The reveal steps: a disguised puppet shows itself. 1 while running.
 int RevealDisguise(int side) {
     Battler& b = GetBattler(side);
     int32_t& sub = g_action.actionSubStep;
@@ -274,7 +257,7 @@ void FinishAction(Frame& f) {
     g_action.skillBounced = 0;
 }
 
-// Step 49: another strike or pass, or the bookkeeping that ends the action.
+// The end of the action: another strike or pass, or the bookkeeping that ends it.
 // Answers the next step, or -1 when the action is over. The bookkeeping
 // (acted flag, last skill, kFlinchItem's flinch draw, lock and repeat slots)
 // belongs to the side whose skill this is, f.user, also when the skill was
@@ -377,9 +360,9 @@ int EndOfAction(Frame& f) {
     return -1;
 }
 
-// The step's check passed: the action goes on after step `step`.
+// The step's check passed: the action goes on with the step after `step`.
 StepResult Pass(int step) {
-    GoTo(NextStep(step));
+    GoTo(step + 1);
     return kNext;
 }
 
@@ -493,7 +476,7 @@ StepResult StepStopped(Frame& f) {
     if (st.stopTurns != 0 && e != kEffectRandomSkills)
         CannotAct(f);
     else
-        GoTo(NextStep(kAtStopped));
+        GoTo(kAtStopped + 1);
     return kNext;
 }
 
@@ -1263,60 +1246,7 @@ StepResult StepOutOfRange(Frame&) {
     return kNext;
 }
 
-// By step number (ActionStepId).
-constexpr StepFunction<Frame> kSteps[] = {
-    StepStartAction,
-    StepFormTriggerBefore,
-    StepFormTriggerOnSkill,
-    StepTooDrunk,
-    StepStopped,
-    StepRecharge,
-    StepFlinched,
-    StepNumbness,
-    StepConfusion,
-    StepTypeChangeAbility,
-    StepNoSkillsLeft,
-    StepUsedMessage,
-    StepBounce,
-    StepRuleCheck,
-    StepPrepareStrike,
-    StepHitCheck,
-    StepBreakScreens,
-    StepBlowAwayHazards,
-    StepImmunity,
-    StepBoostItem,
-    StepWeakenItem,
-    StepAnimation,
-    StepStrikeRolls,
-    StepDamage,
-    StepHiddenFaint,
-    StepThorns,
-    StepRevealActor,
-    StepRevealTarget,
-    StepTargetFaint,
-    StepActorFaint,
-    StepDraggedDown,
-    StepAfterHitItem,
-    StepActorFaintAgain,
-    StepRuleApply,
-    StepRevealActorAfter,
-    StepRevealTargetAfter,
-    StepGuard,
-    StepTaunt,
-    StepSealed,
-    StepHairpin,
-    StepNoSPLeft,
-    StepMagicBarrier,
-    StepRecoilAbility,
-    StepStrawDoll,
-    StepActorFaintAfterRecoil,
-    StepFormTriggerAfter,
-    StepAfterHitAbility,
-    StepFastBreak,
-    StepHeldItemReactions,
-    StepEndOfAction,
-};
-static_assert(std::size(kSteps) == kEndStep + 1);
+constexpr StepFunction<Frame> kSteps[] = {ACTION_STEPS(STEP_FUNCTION)};
 
 }  // namespace
 
