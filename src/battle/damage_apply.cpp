@@ -286,7 +286,7 @@ StepResult DamageFloatingStone(DamageFrame& f) {
     char text[128];
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (g_damageSubStep == 0 && D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 219) {
+    if (g_damageSubStep == 0 && D.valueThisTurn > 0 && GetBattlerHeldItem(D) == kFloatStone) {
         SetPuppetHeldItem(BattlerSlot(D), 0);
         g_damageSubStep = 1;
     }
@@ -345,7 +345,7 @@ StepResult DamageThornCharm(DamageFrame& f) {
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
         if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == kThornCharm && !HeldItemsStopped() &&
-              IsBattlerActive(A) && A.ability != kAbilityNoIndirectDamage)) {
+              IsBattlerActive(A) && TakesIndirectDamage(A))) {
             step = kAtReflectBoost;
             return kNext;
         }
@@ -409,7 +409,7 @@ StepResult DamageReflection(DamageFrame& f) {
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
         const uint16_t item = GetBattlerHeldItem(D);
-        if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != kAbilityNoIndirectDamage &&
+        if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && TakesIndirectDamage(A) &&
               ((item == kWeakHitRecoilItem && R.power <= 70) || (item == kMarkRecoilItem1 && R.markIndex == 1) ||
                (item == kMarkRecoilItem2 && R.markIndex == 2)))) {
             step = kAtDone;
@@ -476,7 +476,7 @@ int CheckFaint(int side) {
         Scene().ClearMessageWindow();
         if (BattlerSlot(b).hp <= 1) {
             GetCommandPacket(s).leaveFlag = 1;
-            return 10;
+            return kFaintEndsSpecialWild;
         }
         return 0;
     }

@@ -86,7 +86,7 @@ int RunDrainSeed(int d) {
     ShownName(sName, sd);
     enum { Start, Banner, Anim, Drain, Both, Sparkle, Siphon };
     if (k == Start) {
-        if (!IsBattlerActive(B) || !IsBattlerActive(S) || !B.drainSeeded || B.ability == kAbilityNoIndirectDamage)
+        if (!IsBattlerActive(B) || !IsBattlerActive(S) || !B.drainSeeded || !TakesIndirectDamage(B))
             return 0;
         St().bannerFrames[d] = 0;
         k = B.ability == kAbilityAbsorbsPoison ? Banner : Anim;
@@ -130,17 +130,18 @@ int RunDrainSeed(int d) {
     return Message(text);
 }
 
-// Poison (kind 1) or burn (kind 2) damage.
-int AilmentDamage(int s, int kind) {
+// Poison or burn damage (`kind` AilmentPoisoned or AilmentBurned).
+int AilmentDamage(int s, Ailment kind) {
     Battler& b = GetBattler(s);
     PuppetSlot& slot = BattlerSlot(b);
     int& k = Inner();
-    const int heavy = kind == 1 ? 7 : 8;
+    const bool poison = kind == AilmentPoisoned;
+    const int heavy = poison ? AilmentBadlyPoisoned : AilmentHeavilyBurned;
     if (k == 0) {
         NormaliseAilmentBytes(slot);
         if (!IsBattlerActive(b)) return 0;
         if (!(slot.ailment1 == kind || slot.ailment2 == kind || slot.ailment1 == heavy)) return 0;
-        if (b.ability == kAbilityNoIndirectDamage || (kind == 1 && b.ability == kAbilityPoisonHeals)) return 0;
+        if (!TakesIndirectDamage(b) || (poison && b.ability == kAbilityPoisonHeals)) return 0;
         ResetAilmentAnimation();
         k = 1;
     }
@@ -150,7 +151,7 @@ int AilmentDamage(int s, int kind) {
         const int maxHP = GetBattlerMaxHP(b);
         if (slot.ailment1 == heavy) {
             int32_t count;
-            if (kind == 1) count = ++b.badPoisonCount;
+            if (poison) count = ++b.badPoisonCount;
             else count = ++b.heavyBurnCount;
             DamageBattlerHP(b, count * (maxHP / 16));
         } else {
@@ -160,7 +161,7 @@ int AilmentDamage(int s, int kind) {
     }
     char name[32], text[160];
     ShownName(name, s);
-    std::snprintf(text, sizeof text, kind == 1 ? "%s took damage from poison!" : "%s took damage from burn!", name);
+    std::snprintf(text, sizeof text, poison ? "%s took damage from poison!" : "%s took damage from burn!", name);
     return Message(text);
 }
 
@@ -281,11 +282,11 @@ int Duststorm(int s) {
     if (k == 0) {
         const auto immune = [](uint16_t a) {
             return a == kAbilityDuststormEvasion || a == kAbilityDuststormFoAtk || a == kAbilityDuststormSpeed ||
-                   a == kAbilitySuppressesWeather || a == kAbilityNoIndirectDamage;
+                   a == kAbilitySuppressesWeather;
         };
         if (field.weather != WeatherDuststorm || field.weatherSuppressed || !IsBattlerActive(b)) return 0;
         if (b.type1 == TypeEarth || b.type2 == TypeEarth || b.type1 == TypeSteel || b.type2 == TypeSteel ||
-            immune(b.ability) || o.ability == kAbilitySuppressesWeather)
+            immune(b.ability) || !TakesIndirectDamage(b) || o.ability == kAbilitySuppressesWeather)
             return 0;
         Scene().RequestSoundEffect(SoundDamage);
         DamageBattlerHP(b, GetBattlerMaxHP(b) / 16);
@@ -328,8 +329,8 @@ int FountainOfLife(int s) {
                       "%s lost vitality in the\\nFountain of Life...");
 }
 
-int PoisonDamage(int s) { return AilmentDamage(s, 1); }
-int BurnDamage(int s) { return AilmentDamage(s, 2); }
+int PoisonDamage(int s) { return AilmentDamage(s, AilmentPoisoned); }
+int BurnDamage(int s) { return AilmentDamage(s, AilmentBurned); }
 
 int Restriction(int s) {
     Battler& b = GetBattler(s);
@@ -361,7 +362,7 @@ int Bind(int s) {
         }
         --b.bindTurns;
         if (!IsBattlerActive(o)) b.bindTurns = 0;
-        if (b.bindTurns >= 1 && b.ability != kAbilityNoIndirectDamage) {
+        if (b.bindTurns >= 1 && TakesIndirectDamage(b)) {
             const int maxHP = GetBattlerMaxHP(b);
             DamageBattlerHP(b, BattlerHasItem(o, kBindBoostItem) ? maxHP / 6 : maxHP / 8);
         }
@@ -378,7 +379,7 @@ int ShinigamiMark(int s) {
     Battler& b = GetBattler(s);
     int& k = Inner();
     if (k == 0) {
-        if (!IsBattlerActive(b) || !b.shinigamiMark || b.ability == kAbilityNoIndirectDamage) return 0;
+        if (!IsBattlerActive(b) || !b.shinigamiMark || !TakesIndirectDamage(b)) return 0;
         DamageBattlerHP(b, GetBattlerMaxHP(b) / 4);
         k = 1;
     }
@@ -395,7 +396,7 @@ int LockCalms(int s) {
         if (!IsBattlerActive(b) || b.lockTurns < 1) return 0;
         --b.lockTurns;
         const bool noSP = b.lockSlot >= 0 && b.lockSlot <= 3 &&
-                          CheckSkillUsable(b, b.lockSlot, 0, GetOpposingBattler(b).ability) == 3;
+                          CheckSkillUsable(b, b.lockSlot, 0, GetOpposingBattler(b).ability) == SkillNoSP;
         if (b.lockTurns != 0 && !noSP) return 0;
         b.lockTurns = 0;
         b.lockSlot = -1;
@@ -412,11 +413,11 @@ int DelayedStop(int s) {
     int& k = Inner();
     if (k == 0) {
         if (!IsBattlerActive(b) || !COUNT_DOWN(b.delayedAilmentTurns)) return 0;
-        if (CanInflictAilment(s, 9, 0, 0) != InflictOk) return 0;
+        if (CanInflictAilment(s, AilmentStopped, 0, 0) != InflictOk) return 0;
         St().ailmentStep = 0;
         k = 1;
     }
-    return InflictAilmentWithMessage(9, s, 0);
+    return InflictAilmentWithMessage(AilmentStopped, s, 0);
 }
 
 int FormChange(int s) {
@@ -424,7 +425,7 @@ int FormChange(int s) {
         ClearRoutine();
         Inner() = 1;
     }
-    return RunForm311Trigger(s);
+    return RunHalfHPFormTrigger(s);
 }
 
 int CalmCountdown(int s) {

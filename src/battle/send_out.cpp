@@ -135,7 +135,7 @@ int WhiteLily(int s) {
     return 0;
 }
 
-bool TypeImmuneTo(const Battler& b, int attackType) {
+bool TypeImmuneTo(const Battler& b, ElementType attackType) {
     const TypeChart& chart = GetTypeChart();
     return chart.chart[attackType][b.type1 % kTypeCount] == 0.0 ||
            (b.type2 != TypeNone && chart.chart[attackType][b.type2 % kTypeCount] == 0.0);
@@ -147,7 +147,7 @@ bool TypeImmuneTo(const Battler& b, int attackType) {
 // estimate exempts kAbilityCatchesEarth always unless `weatherAware`.
 int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
     if (layers <= 0) return 0;
-    if (TypeImmuneTo(b, 5) || b.ability == kAbilityNoIndirectDamage) return 0;
+    if (TypeImmuneTo(b, TypeEarth) || !TakesIndirectDamage(b)) return 0;
     if (b.ability == kAbilityCatchesEarth) {
         const FieldState& field = GetFieldState();
         if (!weatherAware || !(field.weather == WeatherDuststorm && field.weatherSuppressed == 0)) return 0;
@@ -159,7 +159,7 @@ int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
 
 // HP lost to the Stealth Trap: max HP times both Steel factors, / 8.
 int StealthTrapLoss(const Battler& b) {
-    if (b.ability == kAbilityNoIndirectDamage) return 0;
+    if (!TakesIndirectDamage(b)) return 0;
     const TypeChart& chart = GetTypeChart();
     double factor = chart.chart[TypeSteel][b.type1 % kTypeCount];
     if (b.type2 != TypeNone) factor *= chart.chart[TypeSteel][b.type2 % kTypeCount];
@@ -192,7 +192,7 @@ int Trap(TrapKind trap, int s) {
             break;
         }
         case kStealthTrap:
-            if (!b.stealthTrap || b.ability == kAbilityNoIndirectDamage) return 0;
+            if (!b.stealthTrap || !TakesIndirectDamage(b)) return 0;
             DamageBattlerHP(b, StealthTrapLoss(b));
             break;
         case kBindTrap:
@@ -311,7 +311,7 @@ int AppearanceChange(int s) {
         ClearRoutine();
         state.sendOutSubStep = 1;
     }
-    if (RunForm311Trigger(s)) return 1;
+    if (RunHalfHPFormTrigger(s)) return 1;
     ClearRoutine();
     return 0;
 }

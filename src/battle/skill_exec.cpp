@@ -302,7 +302,7 @@ int EndOfAction(Frame& f) {
             uint16_t pick = 27;
             for (int k = 0; k < 4; ++k) {
                 const int slot = (first + k) % 4;
-                if (CheckSkillUsable(A, slot, 1, T.ability) == 0) {
+                if (CheckSkillUsable(A, slot, 1, T.ability) == SkillUsable) {
                     pick = A.skills[slot];
                     break;
                 }
@@ -420,7 +420,7 @@ StepResult StepStartAction(Frame& f) {
 StepResult StepFormTriggerBefore(Frame& f) {
     BattleState& state = GetBattleState();
     const SkillRecord& R = f.R;
-    if (RunForm382Trigger(f.act, R.category)) return kWait;
+    if (RunAppearanceFormTrigger(f.act, R.category)) return kWait;
     state.routineStep = state.routineFrames = 0;
     GoTo(kAtFormTriggerOnSkill);
     return kNext;
@@ -429,7 +429,7 @@ StepResult StepFormTriggerBefore(Frame& f) {
 StepResult StepFormTriggerOnSkill(Frame& f) {
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
-    if (RunForm379Trigger(f.act, R.category, e)) return kWait;
+    if (RunStatsFormTrigger(f.act, R.category, e)) return kWait;
     return Pass(kAtFormTriggerOnSkill);
 }
 
@@ -982,7 +982,7 @@ StepResult StepHiddenFaint(Frame& f) {
         sub = 1;
     }
     const int r = CheckFaint(f.act);
-    if (r != 0 && r != 10) return kWait;
+    if (r != 0 && r != kFaintEndsSpecialWild) return kWait;
     g_shared.faintStep = 0;
     GoTo(kAtDamage);
     return kNext;
@@ -1007,7 +1007,7 @@ StepResult StepDamage(Frame& f) {
                 T.deathBond = 0;
             }
         }
-    } else if (e == kEffectRecoilBlow && A.ability != kAbilityNoIndirectDamage) {
+    } else if (e == kEffectRecoilBlow && TakesIndirectDamage(A)) {
         if (sub == 0) {
             DamageBattlerHP(A, GetBattlerMaxHP(A) / 2);
             sub = 1;
@@ -1028,7 +1028,7 @@ StepResult StepThorns(Frame& f) {
     char text[128];
     if (sub == 0) {
         if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 &&
-              A.ability != kAbilityNoIndirectDamage)) {
+              TakesIndirectDamage(A))) {
             GoTo(kAtRevealActor);
             return kNext;
         }
@@ -1166,7 +1166,7 @@ StepResult StepStrawDoll(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, kLifeCostItem) && A.hitCount == 0 &&
-        A.ability != kAbilityNoIndirectDamage) {
+        TakesIndirectDamage(A)) {
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
         sub = 1;
     }
@@ -1188,7 +1188,7 @@ StepResult StepActorFaintAfterRecoil(Frame& f) {
 }
 
 StepResult StepFormTriggerAfter(Frame& f) {
-    if (RunEach(2, [&](int k) { return RunForm311Trigger(k == 0 ? f.act : f.tgt); },
+    if (RunEach(2, [&](int k) { return RunHalfHPFormTrigger(k == 0 ? f.act : f.tgt); },
                 [] { GetBattleState().routineStep = GetBattleState().routineFrames = 0; }))
         return kWait;
     GoTo(kAtAfterHitAbility);

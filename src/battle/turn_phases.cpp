@@ -325,11 +325,11 @@ int ItemPhaseFrame(int order) {
             state.itemFrames = 1;
         }
         if (state.itemFrames == 1) {
-            if (RunForm311Trigger(u)) return 1;
+            if (RunHalfHPFormTrigger(u)) return 1;
             state.routineStep = state.routineFrames = 0;
             state.itemFrames = 2;
         }
-        if (RunForm311Trigger(t)) return 1;
+        if (RunHalfHPFormTrigger(t)) return 1;
         Scene().ClearMessageWindow();
         PopBattlePhase(Queue());
         state.itemStep = 0;
