@@ -65,26 +65,28 @@ struct DamageFrame {
     DeferredBattlerName dName, aName;
 };
 
-// The steps of a strike, by number (damageStep), in the order a strike passes
-// them; kDone and any other number end the strike.
-enum DamageStepId : int32_t {
-    kAtStrike,
-    kAtBlink,
-    kAtCriticalHit,
-    kAtOneHitKO,
-    kAtBarrier,
-    kAtDefenderAbility,
-    kAtMagicBarrier,
-    kAtEnduredByFlag,
-    kAtEnduredByAbility,
-    kAtEnduredByItem,
-    kAtFloatingStone,
-    kAtRetreatManual,
-    kAtThornCharm,
-    kAtReflectBoost,
-    kAtReflection,
-    kAtDone,
-};
+// The steps of a strike, in the order a strike passes them; damageStep holds
+// the place of the next one in this list, and kDone or any other number
+// outside it ends the strike.
+#define DAMAGE_STEPS(X) \
+    X(Strike)              /* step 0 */ \
+    X(Blink)               /* step 1 */ \
+    X(CriticalHit)         /* step 2 */ \
+    X(OneHitKO)            /* step 3 */ \
+    X(Barrier)             /* step 4 */ \
+    X(DefenderAbility)     /* step 5 */ \
+    X(MagicBarrier)        /* step 6 */ \
+    X(EnduredByFlag)       /* step 7 */ \
+    X(EnduredByAbility)    /* step 8 */ \
+    X(EnduredByItem)       /* step 9 */ \
+    X(FloatingStone)       /* step 10 */ \
+    X(RetreatManual)       /* step 11 */ \
+    X(ThornCharm)          /* step 12 */ \
+    X(ReflectBoost)        /* step 13 */ \
+    X(Reflection)          /* step 14 */ \
+    X(Done)                /* step 15 */
+
+enum DamageStepId : int32_t { DAMAGE_STEPS(STEP_ID) };
 
 StepResult DamageStrike(DamageFrame& f) {
     const SkillActionState& action = GetSkillActionState();
@@ -442,14 +444,9 @@ StepResult DamageDone(DamageFrame& f) {
     return kEnd;
 }
 
-// By step number (DamageStepId).
-constexpr StepFunction<DamageFrame> kDamageSteps[] = {
-    DamageStrike,           DamageBlink,           DamageCriticalHit,   DamageOneHitKO,
-    DamageBarrier,          DamageDefenderAbility, DamageMagicBarrier,  DamageEnduredByFlag,
-    DamageEnduredByAbility, DamageEnduredByItem,   DamageFloatingStone, DamageRetreatManual,
-    DamageThornCharm,       DamageReflectBoost,    DamageReflection,    DamageDone,
-};
-static_assert(std::size(kDamageSteps) == kAtDone + 1);
+#define DAMAGE_STEP_FUNCTION(name) Damage##name,
+constexpr StepFunction<DamageFrame> kDamageSteps[] = {DAMAGE_STEPS(DAMAGE_STEP_FUNCTION)};
+#undef DAMAGE_STEP_FUNCTION
 
 }  // namespace
 
