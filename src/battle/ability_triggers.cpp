@@ -284,48 +284,48 @@ void AddFormChange(AbilityScript& s, int h, std::function<void()> change, const 
 
 }  // namespace
 
-int RunForm311Trigger(int side) {
+int RunHalfHPFormTrigger(int side) {
     const int h = Side(side);
     return RunRoutine([h](AbilityScript& s) {
         Battler& H = GetBattler(h);
         if (H.ability != kAbilityHalfHPForm || !Active(h)) return;
         const int hp = BattlerSlot(H).hp, half = MaxHP(h) / 2;
         uint8_t on;
-        if (hp <= half && !H.form311) on = 1;
-        else if (hp > half && H.form311) on = 0;
+        if (hp <= half && !H.halfHPForm) on = 1;
+        else if (hp > half && H.halfHPForm) on = 0;
         else return;
-        AddFormChange(s, h, [h, on] { SetAbility311Form(GetBattler(h), on); }, "%s has changed appearance!");
+        AddFormChange(s, h, [h, on] { SetHalfHPForm(GetBattler(h), on); }, "%s has changed appearance!");
     });
 }
 
-int RunForm382Trigger(int side, uint8_t category) {
+int RunAppearanceFormTrigger(int side, uint8_t category) {
     const int h = Side(side);
     return RunRoutine([h, category](AbilityScript& s) {
         Battler& H = GetBattler(h);
         if (H.ability != kAbilityAppearanceForm || !Active(h)) return;
         const int wanted = category == kCategoryFocus ? 1 : category == kCategorySpread ? 2 : 0;
-        if (wanted == H.form382) return;
+        if (wanted == H.appearanceForm) return;
         AddFormChange(s, h, [h, wanted] {
             GetBattleState().formSelector = wanted;
-            SetAbility382Form(GetBattler(h));
+            SetAppearanceForm(GetBattler(h));
         }, "%s has changed appearance!");
     });
 }
 
-int RunForm379Trigger(int side, uint8_t category, uint16_t effectId) {
+int RunStatsFormTrigger(int side, uint8_t category, uint16_t effectId) {
     const int h = Side(side);
     return RunRoutine([h, category, effectId](AbilityScript& s) {
         Battler& H = GetBattler(h);
         if (H.ability != kAbilityStatsForm || !Active(h)) return;
         int on;
-        if ((category == kCategoryFocus || category == kCategorySpread) && !H.form379) on = 1;
+        if ((category == kCategoryFocus || category == kCategorySpread) && !H.statsForm) on = 1;
         else if (category == kCategoryStatus &&
-                 OneOf(effectId, {kEffectSupernaturalBorder, kEffectThornedIvy, kEffectForceShield}) && H.form379)
+                 OneOf(effectId, {kEffectSupernaturalBorder, kEffectThornedIvy, kEffectForceShield}) && H.statsForm)
             on = 0;
         else return;
         AddFormChange(s, h, [h, on] {
             GetBattleState().formSelector = on;
-            SetAbility379Form(GetBattler(h));
+            SetStatsForm(GetBattler(h));
         }, "%s's stats have changed!");
     });
 }
@@ -591,8 +591,8 @@ int RunDefenderHitAbility(int side, uint8_t critical, double effectiveness) {
         case kAbilitySpeedFromBrightHits:
         case kAbilitySpeedFromGloomHits:
         case kAbilitySpAtkFromSoundHits: {
-            const bool hit = ability == kAbilitySpeedFromBrightHits  ? OneOf(r.type, {8, 9, 14})
-                             : ability == kAbilitySpeedFromGloomHits ? OneOf(r.type, {10, 11, 12})
+            const bool hit = ability == kAbilitySpeedFromBrightHits  ? OneOf(r.type, {TypeElectric, TypeLight, TypeIllusion})
+                             : ability == kAbilitySpeedFromGloomHits ? OneOf(r.type, {TypeDark, TypeNether, TypePoison})
                                                                      : r.type == TypeSound;
             if (dActive && hit)
                 s.Banner(dside).Stat(dside, ability == kAbilitySpAtkFromSoundHits ? StatSpAtk : StatSpeed, 1, true);
@@ -617,7 +617,7 @@ int RunDefenderHitAbility(int side, uint8_t critical, double effectiveness) {
                 hit = r.power >= 70 && !dActive;
             else
                 hit = r.markIndex == (ability == kAbilityMarkRecoil1 ? 1 : 2);
-            if (!aActive || !hit || A.ability == kAbilityNoIndirectDamage) return;
+            if (!aActive || !hit || !TakesIndirectDamage(A)) return;
             s.Banner(dside);
             AddRecoil(s, a, GetBattlerMaxHP(A) / (ability == kAbilityFinalRecoil ? 4 : 8));
             return;
@@ -774,7 +774,7 @@ void DecideEndOfTurn(AbilityScript& s, int h, int d) {
         return;
     }
     case kAbilityTerrainBarrier: {
-        const bool hurtsOpponent = oActive && O.ability != kAbilityNoIndirectDamage;
+        const bool hurtsOpponent = oActive && TakesIndirectDamage(O);
         if (field.terrain == TerrainNone || !(anyAilment || hurtsOpponent)) return;
         s.Banner(h);
         if (anyAilment) AddCure(s, h, true);
@@ -782,7 +782,7 @@ void DecideEndOfTurn(AbilityScript& s, int h, int d) {
         return;
     }
     case kAbilityHurtsStoppedFoe:
-        if (oActive && PuppetSlotHasAilment(AilmentStopped, BattlerSlot(O)) && O.ability != kAbilityNoIndirectDamage)
+        if (oActive && PuppetSlotHasAilment(AilmentStopped, BattlerSlot(O)) && TakesIndirectDamage(O))
             AddLoss(s.Banner(h), o, MaxHP(o) / 8, "%s has lost health from the\\nnightmare...");
         return;
     case kAbilitySerious:

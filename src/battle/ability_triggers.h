@@ -16,9 +16,9 @@ bool IsAbilityCopyable(uint16_t ability);
 
 // Each answers 1 while running and 0 when done, unless stated.
 int RunEntryAbility(int side);
-int RunForm311Trigger(int side);
-int RunForm382Trigger(int side, uint8_t category);
-int RunForm379Trigger(int side, uint8_t category, uint16_t effectId);
+int RunHalfHPFormTrigger(int side);
+int RunAppearanceFormTrigger(int side, uint8_t category);
+int RunStatsFormTrigger(int side, uint8_t category, uint16_t effectId);
 int RunCalmCountdown(int side);
 // The skill aimed at `side`: 0 nothing happened, 10 the skill is nullified,
 // 20 nullified with a reaction, 1 running.

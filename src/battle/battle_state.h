@@ -146,7 +146,7 @@ struct __attribute__((packed)) Battler {
     uint8_t poisonTrapHit;
     uint8_t mineTrapHit;
     uint8_t disguised;
-    uint8_t form311;
+    uint8_t halfHPForm;  // 1 while in the form of kAbilityHalfHPForm
     uint8_t typeChangedByAbility;
     uint8_t hiddenA;
     uint8_t turnParity;
@@ -160,8 +160,8 @@ struct __attribute__((packed)) Battler {
     uint8_t hiddenB;
     int32_t repeatSlot;
     int32_t sameSkillChain;
-    int32_t form382;
-    uint8_t form379;
+    int32_t appearanceForm;  // the form of kAbilityAppearanceForm shown (formSelector 0-2)
+    uint8_t statsForm;       // 1 while in the form of kAbilityStatsForm
     // The side's lasting conditions.
     int32_t faintStamp;
     int32_t switchOrderIndex;
@@ -239,15 +239,15 @@ static_assert(offsetof(Battler, skillUsed) == 330 && offsetof(Battler, commandAr
 static_assert(offsetof(Battler, lastCommandArg) == 336 && offsetof(Battler, lastUsedSlot) == 340);
 static_assert(offsetof(Battler, stealthTrapHit) == 344 && offsetof(Battler, bindTrapHit) == 345);
 static_assert(offsetof(Battler, poisonTrapHit) == 346 && offsetof(Battler, mineTrapHit) == 347);
-static_assert(offsetof(Battler, disguised) == 348 && offsetof(Battler, form311) == 349);
+static_assert(offsetof(Battler, disguised) == 348 && offsetof(Battler, halfHPForm) == 349);
 static_assert(offsetof(Battler, typeChangedByAbility) == 350 && offsetof(Battler, hiddenA) == 351);
 static_assert(offsetof(Battler, turnParity) == 352 && offsetof(Battler, entryAbilityDone) == 353);
 static_assert(offsetof(Battler, abilityCounter) == 354 && offsetof(Battler, consumedItemRef) == 358);
 static_assert(offsetof(Battler, strikeBoostFlag) == 362 && offsetof(Battler, entryItemShown) == 363);
 static_assert(offsetof(Battler, strikeGuardFlag) == 364 && offsetof(Battler, deathBond) == 365);
 static_assert(offsetof(Battler, hiddenB) == 366 && offsetof(Battler, repeatSlot) == 367);
-static_assert(offsetof(Battler, sameSkillChain) == 371 && offsetof(Battler, form382) == 375);
-static_assert(offsetof(Battler, form379) == 379 && offsetof(Battler, faintStamp) == 380);
+static_assert(offsetof(Battler, sameSkillChain) == 371 && offsetof(Battler, appearanceForm) == 375);
+static_assert(offsetof(Battler, statsForm) == 379 && offsetof(Battler, faintStamp) == 380);
 static_assert(offsetof(Battler, switchOrderIndex) == 384 && offsetof(Battler, turnOrderIndex) == 388);
 static_assert(offsetof(Battler, fieldBarrierTurns) == 392 && offsetof(Battler, fieldProtectTurns) == 393);
 static_assert(offsetof(Battler, rainbowTurns) == 394 && offsetof(Battler, waterVeilTurns) == 395);
@@ -402,8 +402,8 @@ struct BattleState {
     int32_t endTurnSubStep;
     int32_t endTurnFrames;
     int32_t replacementChosen;
-    int32_t drainStep;
-    int32_t drainSide;
+    int32_t endTurnPartStep;  // progress of the running step's part for one side
+    int32_t endTurnSide;      // the side that part runs for
     int32_t blinkFrames;
     // The doll operator's record, as far as the rules read it: its AI level
     // (0 random, 1 strategy A, 2 strategy B), the rule-battle flag and its

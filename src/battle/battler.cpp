@@ -205,12 +205,12 @@ void ClearBattlerState(Battler& b, int side, uint8_t keepStages) {
     b.damageThisTurn = b.valueThisTurn = b.damageLastTurn = b.valueLastTurn = 0;
     b.chosenSkill = b.lastChosenSkill = b.skillUsed = 0;
     b.stealthTrapHit = b.bindTrapHit = b.poisonTrapHit = b.mineTrapHit = 0;
-    b.disguised = b.form311 = b.hiddenA = b.entryAbilityDone = 0;
+    b.disguised = b.halfHPForm = b.hiddenA = b.entryAbilityDone = 0;
     b.abilityCounter = 0;
     b.consumedItemRef = 0;
     b.strikeBoostFlag = b.entryItemShown = b.strikeGuardFlag = b.deathBond = b.hiddenB = 0;
-    b.sameSkillChain = b.form382 = 0;
-    b.form379 = 0;
+    b.sameSkillChain = b.appearanceForm = 0;
+    b.statsForm = 0;
     b.fightImmune = b.elementReversed = 0;
 
     b.lockSlot = b.cursedSlotA = b.cursedSlotB = b.claimedSlot = -1;
@@ -280,7 +280,7 @@ void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& b, bool rebuildEmp
     const int maxHP = b.stats[StatHP];  // the record's HP stat, at least 1
     const float bar = float(hp * 190 / maxHP);
     for (int i = 0; i < 3; ++i) b.hpBar[i] = bar;
-    if (hp <= maxHP / 2 && b.ability == kAbilityHalfHPForm) SetAbility311Form(b, 1);
+    if (hp <= maxHP / 2 && b.ability == kAbilityHalfHPForm) SetHalfHPForm(b, 1);
 }
 
 void LoadActiveBattler(BattleSide& side) {
@@ -326,22 +326,22 @@ void AdvanceBattlerTurn(Battler& b) {
     b.turnParity = uint8_t(1 - b.turnParity);
 }
 
-void SetAbility311Form(Battler& b, uint8_t on) {
+void SetHalfHPForm(Battler& b, uint8_t on) {
     if (b.activeSlot == 0) return;
     if (on) {
-        b.form311 = 1;
+        b.halfHPForm = 1;
         b.shownSpecies = 300;
         RecomputeStats(b, 2);
         TypesFrom(b, 300, 1);
     } else {
-        b.form311 = 0;
+        b.halfHPForm = 0;
         b.shownSpecies = b.species;
         RecomputeStats(b, 0);
         TypesFrom(b, b.species, b.style);
     }
 }
 
-void SetAbility382Form(Battler& b) {
+void SetAppearanceForm(Battler& b) {
     struct Form {
         uint16_t species;
         int override;
@@ -350,20 +350,20 @@ void SetAbility382Form(Battler& b) {
     const int32_t selector = GetBattleState().formSelector;
     if (selector < 0 || selector > 2) return;
     const Form& form = kForms[selector];
-    b.form382 = selector;
+    b.appearanceForm = selector;
     b.shownSpecies = form.species;
     RecomputeStats(b, form.override);
     TypesFrom(b, form.species, 3);
 }
 
-void SetAbility379Form(Battler& b) {
+void SetStatsForm(Battler& b) {
     if (GetBattleState().formSelector != 0) {
         b.shownSpecies = 303;
-        b.form379 = 1;
+        b.statsForm = 1;
         RecomputeStats(b, 1);
     } else {
         b.shownSpecies = DecodeSlot(BattlerSlot(b)).species;
-        b.form379 = 0;
+        b.statsForm = 0;
         RecomputeStats(b, 0);
     }
 }

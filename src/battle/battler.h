@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "battle/battle_state.h"
+#include "data/ability_ids.h"
 #include "data/doll_geometry.h"
 
 // --- Battle set-up ---------------------------------------------------------------
@@ -34,11 +35,11 @@ void LoadBattlerFromSlot(int side, BattleSlot& slot, Battler& battler, bool rebu
 // Loads the side's active slot, or resets its battler when nobody is out.
 void LoadActiveBattler(BattleSide& side);
 void AdvanceBattlerTurn(Battler& battler);
-void SetAbility311Form(Battler& battler, uint8_t on);
+void SetHalfHPForm(Battler& battler, uint8_t on);
 // The forms of kAbilityAppearanceForm and kAbilityStatsForm, from the battle
 // state's formSelector.
-void SetAbility382Form(Battler& battler);
-void SetAbility379Form(Battler& battler);
+void SetAppearanceForm(Battler& battler);
+void SetStatsForm(Battler& battler);
 void ApplyTransformItem(Battler& battler, uint16_t item);
 void DisguiseBattler(Battler& battler, BattleSlot& slot);
 // Stat 0-5 (0 HP, 1 FoAtk, 2 FoDef, 3 SpAtk, 4 SpDef, 5 Speed) with stages,
@@ -74,6 +75,9 @@ int GetBattlerMaxHP(const Battler& battler);
 // Amounts below 1 count as 1. Answer the HP lost / gained.
 int DamageBattlerHP(Battler& battler, int amount);
 int HealBattlerHP(Battler& battler, int amount);
+// False for a puppet with kAbilityNoIndirectDamage, which loses HP to the
+// hits of skills only: every other source of damage asks this.
+inline bool TakesIndirectDamage(const Battler& battler) { return battler.ability != kAbilityNoIndirectDamage; }
 // Frame-stepped (1 while running, 0 when done). ChangeStatWithMessage steps on
 // the battle state's statMessageStep, RunStatStageChange on statChangeStep;
 // the caller sets the step to 0 before a new change. `doneFlag` may be null.

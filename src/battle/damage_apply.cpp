@@ -65,26 +65,28 @@ struct DamageFrame {
     DeferredBattlerName dName, aName;
 };
 
-// The steps of a strike, by number (damageStep), in the order a strike passes
-// them; kDone and any other number end the strike.
-enum DamageStepId : int32_t {
-    kAtStrike,
-    kAtBlink,
-    kAtCriticalHit,
-    kAtOneHitKO,
-    kAtBarrier,
-    kAtDefenderAbility,
-    kAtMagicBarrier,
-    kAtEnduredByFlag,
-    kAtEnduredByAbility,
-    kAtEnduredByItem,
-    kAtFloatingStone,
-    kAtRetreatManual,
-    kAtThornCharm,
-    kAtReflectBoost,
-    kAtReflection,
-    kAtDone,
-};
+// The steps of a strike, in the order a strike passes them; damageStep holds
+// the place of the next one in this list, and kDone or any other number
+// outside it ends the strike.
+#define DAMAGE_STEPS(X) \
+    X(Strike)              /* step 0 */ \
+    X(Blink)               /* step 1 */ \
+    X(CriticalHit)         /* step 2 */ \
+    X(OneHitKO)            /* step 3 */ \
+    X(Barrier)             /* step 4 */ \
+    X(DefenderAbility)     /* step 5 */ \
+    X(MagicBarrier)        /* step 6 */ \
+    X(EnduredByFlag)       /* step 7 */ \
+    X(EnduredByAbility)    /* step 8 */ \
+    X(EnduredByItem)       /* step 9 */ \
+    X(FloatingStone)       /* step 10 */ \
+    X(RetreatManual)       /* step 11 */ \
+    X(ThornCharm)          /* step 12 */ \
+    X(ReflectBoost)        /* step 13 */ \
+    X(Reflection)          /* step 14 */ \
+    X(Done)                /* step 15 */
+
+enum DamageStepId : int32_t { DAMAGE_STEPS(STEP_ID) };
 
 StepResult DamageStrike(DamageFrame& f) {
     const SkillActionState& action = GetSkillActionState();
@@ -286,7 +288,7 @@ StepResult DamageFloatingStone(DamageFrame& f) {
     char text[128];
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (g_damageSubStep == 0 && D.valueThisTurn > 0 && GetBattlerHeldItem(D) == 219) {
+    if (g_damageSubStep == 0 && D.valueThisTurn > 0 && GetBattlerHeldItem(D) == kFloatStone) {
         SetPuppetHeldItem(BattlerSlot(D), 0);
         g_damageSubStep = 1;
     }
@@ -345,7 +347,7 @@ StepResult DamageThornCharm(DamageFrame& f) {
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
         if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == kThornCharm && !HeldItemsStopped() &&
-              IsBattlerActive(A) && A.ability != kAbilityNoIndirectDamage)) {
+              IsBattlerActive(A) && TakesIndirectDamage(A))) {
             step = kAtReflectBoost;
             return kNext;
         }
@@ -409,7 +411,7 @@ StepResult DamageReflection(DamageFrame& f) {
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_damageSubStep == 0) {
         const uint16_t item = GetBattlerHeldItem(D);
-        if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && A.ability != kAbilityNoIndirectDamage &&
+        if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && TakesIndirectDamage(A) &&
               ((item == kWeakHitRecoilItem && R.power <= 70) || (item == kMarkRecoilItem1 && R.markIndex == 1) ||
                (item == kMarkRecoilItem2 && R.markIndex == 2)))) {
             step = kAtDone;
@@ -442,14 +444,9 @@ StepResult DamageDone(DamageFrame& f) {
     return kEnd;
 }
 
-// By step number (DamageStepId).
-constexpr StepFunction<DamageFrame> kDamageSteps[] = {
-    DamageStrike,           DamageBlink,           DamageCriticalHit,   DamageOneHitKO,
-    DamageBarrier,          DamageDefenderAbility, DamageMagicBarrier,  DamageEnduredByFlag,
-    DamageEnduredByAbility, DamageEnduredByItem,   DamageFloatingStone, DamageRetreatManual,
-    DamageThornCharm,       DamageReflectBoost,    DamageReflection,    DamageDone,
-};
-static_assert(std::size(kDamageSteps) == kAtDone + 1);
+#define DAMAGE_STEP_FUNCTION(name) Damage##name,
+constexpr StepFunction<DamageFrame> kDamageSteps[] = {DAMAGE_STEPS(DAMAGE_STEP_FUNCTION)};
+#undef DAMAGE_STEP_FUNCTION
 
 }  // namespace
 
@@ -476,7 +473,7 @@ int CheckFaint(int side) {
         Scene().ClearMessageWindow();
         if (BattlerSlot(b).hp <= 1) {
             GetCommandPacket(s).leaveFlag = 1;
-            return 10;
+            return kFaintEndsSpecialWild;
         }
         return 0;
     }

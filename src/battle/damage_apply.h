@@ -9,5 +9,6 @@
 #include "data/skill_doll.h"
 
 int ApplySkillDamage(int side);
-// 10 when a special wild battle ends instead of a faint.
+// kFaintEndsSpecialWild when a special wild battle ends instead of a faint.
+constexpr int kFaintEndsSpecialWild = 10;
 int CheckFaint(int side);

@@ -15,6 +15,7 @@
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
+#include "battle/step_runner.h"
 #include "battle/weather.h"
 #include "data/ability_ids.h"
 #include "data/item_ids.h"
@@ -25,7 +26,11 @@
 namespace {
 
 BattleState& St() { return GetBattleState(); }
-int& Inner() { return St().drainStep; }
+// The progress of the running step's part for one side.
+int& Inner() { return St().endTurnPartStep; }
+
+// The end-of-turn steps keep their state in BattleState.
+struct EndOfTurnFrame {};
 
 constexpr char kSideNames[2][32] = {"Your side", "Enemy's side"};
 
@@ -82,7 +87,7 @@ int RunDrainSeed(int d) {
     ShownName(sName, sd);
     enum { Start, Banner, Anim, Drain, Both, Sparkle, Siphon };
     if (k == Start) {
-        if (!IsBattlerActive(B) || !IsBattlerActive(S) || !B.drainSeeded || B.ability == kAbilityNoIndirectDamage)
+        if (!IsBattlerActive(B) || !IsBattlerActive(S) || !B.drainSeeded || !TakesIndirectDamage(B))
             return 0;
         St().bannerFrames[d] = 0;
         k = B.ability == kAbilityAbsorbsPoison ? Banner : Anim;
@@ -126,17 +131,18 @@ int RunDrainSeed(int d) {
     return Message(text);
 }
 
-// Poison (kind 1) or burn (kind 2) damage.
-int AilmentDamage(int s, int kind) {
+// Poison or burn damage (`kind` AilmentPoisoned or AilmentBurned).
+int AilmentDamage(int s, Ailment kind) {
     Battler& b = GetBattler(s);
     PuppetSlot& slot = BattlerSlot(b);
     int& k = Inner();
-    const int heavy = kind == 1 ? 7 : 8;
+    const bool poison = kind == AilmentPoisoned;
+    const int heavy = poison ? AilmentBadlyPoisoned : AilmentHeavilyBurned;
     if (k == 0) {
         NormaliseAilmentBytes(slot);
         if (!IsBattlerActive(b)) return 0;
         if (!(slot.ailment1 == kind || slot.ailment2 == kind || slot.ailment1 == heavy)) return 0;
-        if (b.ability == kAbilityNoIndirectDamage || (kind == 1 && b.ability == kAbilityPoisonHeals)) return 0;
+        if (!TakesIndirectDamage(b) || (poison && b.ability == kAbilityPoisonHeals)) return 0;
         ResetAilmentAnimation();
         k = 1;
     }
@@ -146,7 +152,7 @@ int AilmentDamage(int s, int kind) {
         const int maxHP = GetBattlerMaxHP(b);
         if (slot.ailment1 == heavy) {
             int32_t count;
-            if (kind == 1) count = ++b.badPoisonCount;
+            if (poison) count = ++b.badPoisonCount;
             else count = ++b.heavyBurnCount;
             DamageBattlerHP(b, count * (maxHP / 16));
         } else {
@@ -156,47 +162,41 @@ int AilmentDamage(int s, int kind) {
     }
     char name[32], text[160];
     ShownName(name, s);
-    std::snprintf(text, sizeof text, kind == 1 ? "%s took damage from poison!" : "%s took damage from burn!", name);
+    std::snprintf(text, sizeof text, poison ? "%s took damage from poison!" : "%s took damage from burn!", name);
     return Message(text);
 }
 
-// The countdowns that only show a message when they run out, by step: a side
+// The countdowns that only show a message when they run out: a side
 // condition names the side; a battler's counter names the doll and, unless
 // `anywhere`, runs only while it is on the field.
 struct Countdown {
-    int step;
     bool side;
     bool anywhere;
     bool (*countDown)(Battler&);  // true when the counter reached 0 now
     const char* text;
 };
 
-constexpr Countdown kCountdowns[] = {
-    {17, true, false, [](Battler& b) { return CountDown(b.fieldProtectTurns); },
-     "%s had their Field Protect wear\\noff!"},
-    {18, true, false, [](Battler& b) { return CountDown(b.fieldBarrierTurns); },
-     "%s had their Field Barrier wear\\noff!"},
-    {20, true, false, [](Battler& b) { return CountDown(b.waterVeilTurns); }, "%s had their Veil of Water wear\\noff!"},
-    {19, true, false, [](Battler& b) { return CountDown(b.tailwindTurns); },
-     "%s had their Wind God's Protection\\nwear off!"},
-    {21, true, false, [](Battler& b) { return CountDown(b.rainbowTurns); },
-     "%s had their Lucky Rainbow effects\\nwear off!"},
-    {22, false, false, [](Battler& b) { return COUNT_DOWN(b.stanceTurns); }, "%s restored their stance!"},
-    {24, false, false, [](Battler& b) { return COUNT_DOWN(b.tauntTurns); }, "%s has recovered their cool!"},
-    {25, false, false, [](Battler& b) { return COUNT_DOWN(b.curseTurns); }, "%s released the curse on their\\nskill!"},
-    {26, false, true, [](Battler& b) { return COUNT_DOWN(b.sealTurns); }, "%s had their seal released!"},
-};
+constexpr Countdown kFieldProtectEnds = {true, false, [](Battler& b) { return CountDown(b.fieldProtectTurns); },
+                                         "%s had their Field Protect wear\\noff!"};
+constexpr Countdown kFieldBarrierEnds = {true, false, [](Battler& b) { return CountDown(b.fieldBarrierTurns); },
+                                         "%s had their Field Barrier wear\\noff!"};
+constexpr Countdown kWaterVeilEnds = {true, false, [](Battler& b) { return CountDown(b.waterVeilTurns); },
+                                      "%s had their Veil of Water wear\\noff!"};
+constexpr Countdown kTailwindEnds = {true, false, [](Battler& b) { return CountDown(b.tailwindTurns); },
+                                     "%s had their Wind God's Protection\\nwear off!"};
+constexpr Countdown kRainbowEnds = {true, false, [](Battler& b) { return CountDown(b.rainbowTurns); },
+                                    "%s had their Lucky Rainbow effects\\nwear off!"};
+constexpr Countdown kStanceEnds = {false, false, [](Battler& b) { return COUNT_DOWN(b.stanceTurns); },
+                                   "%s restored their stance!"};
+constexpr Countdown kTauntEnds = {false, false, [](Battler& b) { return COUNT_DOWN(b.tauntTurns); },
+                                  "%s has recovered their cool!"};
+constexpr Countdown kCurseEnds = {false, false, [](Battler& b) { return COUNT_DOWN(b.curseTurns); },
+                                  "%s released the curse on their\\nskill!"};
+constexpr Countdown kSealEnds = {false, true, [](Battler& b) { return COUNT_DOWN(b.sealTurns); },
+                                 "%s had their seal released!"};
 
-// The countdown of each per-side step, by step number: every step of both
-// sides asks on every frame of the end of the turn.
-constexpr int kStepLimit = 32;
-constexpr auto kCountdownOf = [] {
-    std::array<const Countdown*, kStepLimit> of{};
-    for (const Countdown& c : kCountdowns) of.at(size_t(c.step)) = &c;
-    return of;
-}();
-
-int RunCountdown(const Countdown& c, int s) {
+template <const Countdown& c>
+int RunCountdown(int s) {
     int& k = Inner();
     Battler& b = GetBattler(s);
     if (k == 0) {
@@ -214,6 +214,13 @@ int RunCountdown(const Countdown& c, int s) {
     return Message(out);
 }
 
+// The curse frees its cursed skills on its last turn, before the count.
+int CurseCountdown(int s) {
+    Battler& b = GetBattler(s);
+    if (Inner() == 0 && IsBattlerActive(b) && b.curseTurns == 1) b.cursedSlotA = b.cursedSlotB = -1;
+    return RunCountdown<kCurseEnds>(s);
+}
+
 int FaintCheck(int s) {
     Battler& b = GetBattler(s);
     if (b.fainted || !b.onField) return 0;
@@ -221,197 +228,213 @@ int FaintCheck(int s) {
     return Scene().RunFaintAnimation(s);
 }
 
-// One per-side step for side `s`; 1 while running.
-int PerSideStep(int step, int s) {
+// The parts of the per-side steps for side `s`; 1 while running.
+
+int Calamity(int s) {
     Battler& b = GetBattler(s);
-    Battler& o = GetOpposingBattler(b);
-    // Names and the maximum HP are worked out only by the steps that apply.
-    const auto maxHPOf = [&] { return GetBattlerMaxHP(b); };
     int& k = Inner();
-    char nameBuffer[32], text[200];
-    const auto name = [&] {
-        ShownName(nameBuffer, s);
-        return nameBuffer;
-    };
-    // The curse frees its cursed skills on its last turn, before the count.
-    if (step == 25 && k == 0 && IsBattlerActive(b) && b.curseTurns == 1) b.cursedSlotA = b.cursedSlotB = -1;
-    if (const Countdown* c = step >= 0 && step < kStepLimit ? kCountdownOf[size_t(step)] : nullptr)
-        return RunCountdown(*c, s);
-    switch (step) {
-    case 1:
-        if (k == 0) {
-            if (b.calamityTurns < 1 || !IsBattlerActive(b)) return 0;
-            --b.calamityTurns;
-            if (b.calamityTurns == 0) {
-                PuppetSlot& slot = BattlerSlot(b);
-                slot.hp = int16_t(slot.hp - 999 < 0 ? 0 : slot.hp - 999);
-            }
-            k = b.calamityTurns == 0 ? 1 : 2;
+    char name[32], text[200];
+    if (k == 0) {
+        if (b.calamityTurns < 1 || !IsBattlerActive(b)) return 0;
+        --b.calamityTurns;
+        if (b.calamityTurns == 0) {
+            PuppetSlot& slot = BattlerSlot(b);
+            slot.hp = int16_t(slot.hp - 999 < 0 ? 0 : slot.hp - 999);
         }
-        if (k == 1) {
-            std::snprintf(text, sizeof text, "Calamity has been called upon\\n%s!", name());
-        } else {
-            char turns[32];
-            FormatFullWidthCount(turns, sizeof turns, b.calamityTurns);
-            std::snprintf(text, sizeof text, "%s has %s turns before they\\nreceive calamity!", name(), turns);
-        }
-        return Message(text);
-    case 2: {
-        if (k == 0 && !COUNT_DOWN(b.powerSpotTurns)) return 0;
-        if (k == 0) {
-            b.powerSpotTurns = 0;
-            if (GetFieldState().terrain == TerrainSuzaku && b.ability != kAbilitySuzakuHealer &&
-                b.powerSpotA > maxHPOf() / 4)
-                b.powerSpotA = uint16_t(maxHPOf() / 4);
-        }
-        const int running = HealOrHarm(s, b.powerSpotA, "%s received the grace of the\\nPower Spot!",
-                                       "%s suffered the miasma of the\\nPower Spot...");
-        if (running) return 1;
-        if (b.powerSpotFlag) {
-            b.powerSpotTurns = 1;
-            b.powerSpotFlag = 0;
-            b.powerSpotA = b.powerSpotB;
-        }
-        return 0;
+        k = b.calamityTurns == 0 ? 1 : 2;
     }
-    case 4: {
-        const FieldState& field = GetFieldState();
-        if (k == 0) {
-            const auto immune = [](uint16_t a) {
-                return a == kAbilityDuststormEvasion || a == kAbilityDuststormFoAtk || a == kAbilityDuststormSpeed ||
-                       a == kAbilitySuppressesWeather || a == kAbilityNoIndirectDamage;
-            };
-            if (field.weather != WeatherDuststorm || field.weatherSuppressed || !IsBattlerActive(b)) return 0;
-            if (b.type1 == TypeEarth || b.type2 == TypeEarth || b.type1 == TypeSteel || b.type2 == TypeSteel ||
-                immune(b.ability) || o.ability == kAbilitySuppressesWeather)
-                return 0;
-            Scene().RequestSoundEffect(SoundDamage);
-            DamageBattlerHP(b, maxHPOf() / 16);
-            St().blinkFrames = 0;
-            k = 1;
-        }
-        if (k == 1) {
-            b.spriteByte = uint8_t(St().blinkFrames % 6 < 2);
-            if (++St().blinkFrames < 20) return 1;
-            b.spriteByte = 0;
-            k = 2;
-        }
-        std::snprintf(text, sizeof text, "%s received damage from Dust\\nStorm!", name());
-        return Message(text);
+    ShownName(name, s);
+    if (k == 1) {
+        std::snprintf(text, sizeof text, "Calamity has been called upon\\n%s!", name);
+    } else {
+        char turns[32];
+        FormatFullWidthCount(turns, sizeof turns, b.calamityTurns);
+        std::snprintf(text, sizeof text, "%s has %s turns before they\\nreceive calamity!", name, turns);
     }
-    case 9:
-        return RunDrainSeed(s);
-    case 6:
-        if (k == 0) {
-            if (!IsBattlerActive(b)) return 0;
-            ClearRoutine();
-            k = 1;
-        }
-        return RunEndOfTurnAbility(s);
-    case 7:
-        if (k == 0 && !b.butterflyFlit) return 0;
-        return HealOrHarm(s, maxHPOf() / 16, "%s recovered health due to\\nButterfly's Flit!",
-                          "%s lost health due to\\nButterfly's Flit...");
-    case 8:
-        if (k == 0 && !b.fountainOfLife) return 0;
-        return HealOrHarm(s, maxHPOf() / 16, "%s received the grace of the\\nFountain of Life!",
-                          "%s lost vitality in the\\nFountain of Life...");
-    case 11:
-        return AilmentDamage(s, 1);
-    case 12:
-        return AilmentDamage(s, 2);
-    case 13:
-        if (k == 0) {
-            if (!IsBattlerActive(b) || b.restrictTurns < 1) {
-                b.restrictTurns = 0;
-                return 0;
-            }
-            --b.restrictTurns;
-            if (!IsBattlerActive(o)) b.restrictTurns = 0;
-            k = 1;
-        }
-        std::snprintf(text, sizeof text,
-                      b.restrictTurns == 0 ? "%s was freed from the\\nrestriction!" : "%s is completely restricted!",
-                      name());
-        return Message(text);
-    case 14:
-        if (k == 0) {
-            if (!IsBattlerActive(b) || b.bindSkill == 0 || b.bindTurns < 1) {
-                b.bindTurns = 0;
-                return 0;
-            }
-            --b.bindTurns;
-            if (!IsBattlerActive(o)) b.bindTurns = 0;
-            if (b.bindTurns >= 1 && b.ability != kAbilityNoIndirectDamage)
-                DamageBattlerHP(b, BattlerHasItem(o, kBindBoostItem) ? maxHPOf() / 6 : maxHPOf() / 8);
-            k = 1;
-        }
-        std::snprintf(text, sizeof text, b.bindTurns == 0 ? "%s was freed by\\n%s!" : "%s was restricted by\\n%s!",
-                      name(), GetSkillData(b.bindSkill < kSkillCount ? b.bindSkill : 0).name);
-        return Message(text);
-    case 15:
-        if (k == 0) {
-            if (!IsBattlerActive(b) || !b.shinigamiMark || b.ability == kAbilityNoIndirectDamage) return 0;
-            DamageBattlerHP(b, maxHPOf() / 4);
-            k = 1;
-        }
-        std::snprintf(text, sizeof text, "%s had their life taken by the\\nShinigami...", name());
-        return Message(text);
-    case 16:
-    case 29: return FaintCheck(s);
-    case 23:
-        if (k == 0) {
-            if (!IsBattlerActive(b) || b.lockTurns < 1) return 0;
-            --b.lockTurns;
-            const bool noSP = b.lockSlot >= 0 && b.lockSlot <= 3 && CheckSkillUsable(b, b.lockSlot, 0, o.ability) == 3;
-            if (b.lockTurns != 0 && !noSP) return 0;
-            b.lockTurns = 0;
-            b.lockSlot = -1;
-            k = 1;
-        }
-        std::snprintf(text, sizeof text, "%s has calmed down!", name());
-        return Message(text);
-    case 27:
-        if (k == 0) {
-            if (!IsBattlerActive(b) || !COUNT_DOWN(b.delayedAilmentTurns)) return 0;
-            if (CanInflictAilment(s, 9, 0, 0) != InflictOk) return 0;
-            St().ailmentStep = 0;
-            k = 1;
-        }
-        return InflictAilmentWithMessage(9, s, 0);
-    case 30:
-        if (k == 0) {
-            ClearRoutine();
-            k = 1;
-        }
-        return RunForm311Trigger(s);
-    case 31:
-        if (k == 0) {
-            ClearRoutine();
-            k = 1;
-        }
-        return RunCalmCountdown(s);
-    default:
-        return 0;
-    }
+    return Message(text);
 }
 
-// The order in which the steps run after step 0.
-constexpr int kOrder[] = {1, 2, 4, 9, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 20, 19, 21, 22, 23, 24, 25, 26, 27,
-                          3, 5, 28, 29, 30, 31, 32, 33};
-
-int NextOf(int step) {
-    for (size_t i = 0; i + 1 < std::size(kOrder); ++i)
-        if (kOrder[i] == step) return kOrder[i + 1];
-    return 33;
+int PowerSpot(int s) {
+    Battler& b = GetBattler(s);
+    int& k = Inner();
+    if (k == 0 && !COUNT_DOWN(b.powerSpotTurns)) return 0;
+    if (k == 0) {
+        b.powerSpotTurns = 0;
+        const int maxHP = GetBattlerMaxHP(b);
+        if (GetFieldState().terrain == TerrainSuzaku && b.ability != kAbilitySuzakuHealer && b.powerSpotA > maxHP / 4)
+            b.powerSpotA = uint16_t(maxHP / 4);
+    }
+    const int running = HealOrHarm(s, b.powerSpotA, "%s received the grace of the\\nPower Spot!",
+                                   "%s suffered the miasma of the\\nPower Spot...");
+    if (running) return 1;
+    if (b.powerSpotFlag) {
+        b.powerSpotTurns = 1;
+        b.powerSpotFlag = 0;
+        b.powerSpotA = b.powerSpotB;
+    }
+    return 0;
 }
 
-void GoTo(int step) {
-    BattleState& state = St();
-    state.endOfTurnStep = step;
-    state.endTurnSubStep = 0;
-    state.endTurnFrames = 0;
-    Inner() = 0;
+int Duststorm(int s) {
+    Battler& b = GetBattler(s);
+    const Battler& o = GetOpposingBattler(b);
+    const FieldState& field = GetFieldState();
+    int& k = Inner();
+    if (k == 0) {
+        const auto immune = [](uint16_t a) {
+            return a == kAbilityDuststormEvasion || a == kAbilityDuststormFoAtk || a == kAbilityDuststormSpeed ||
+                   a == kAbilitySuppressesWeather;
+        };
+        if (field.weather != WeatherDuststorm || field.weatherSuppressed || !IsBattlerActive(b)) return 0;
+        if (b.type1 == TypeEarth || b.type2 == TypeEarth || b.type1 == TypeSteel || b.type2 == TypeSteel ||
+            immune(b.ability) || !TakesIndirectDamage(b) || o.ability == kAbilitySuppressesWeather)
+            return 0;
+        Scene().RequestSoundEffect(SoundDamage);
+        DamageBattlerHP(b, GetBattlerMaxHP(b) / 16);
+        St().blinkFrames = 0;
+        k = 1;
+    }
+    if (k == 1) {
+        b.spriteByte = uint8_t(St().blinkFrames % 6 < 2);
+        if (++St().blinkFrames < 20) return 1;
+        b.spriteByte = 0;
+        k = 2;
+    }
+    char name[32], text[200];
+    ShownName(name, s);
+    std::snprintf(text, sizeof text, "%s received damage from Dust\\nStorm!", name);
+    return Message(text);
+}
+
+int EndOfTurnAbility(int s) {
+    int& k = Inner();
+    if (k == 0) {
+        if (!IsBattlerActive(GetBattler(s))) return 0;
+        ClearRoutine();
+        k = 1;
+    }
+    return RunEndOfTurnAbility(s);
+}
+
+int ButterflyFlit(int s) {
+    Battler& b = GetBattler(s);
+    if (Inner() == 0 && !b.butterflyFlit) return 0;
+    return HealOrHarm(s, GetBattlerMaxHP(b) / 16, "%s recovered health due to\\nButterfly's Flit!",
+                      "%s lost health due to\\nButterfly's Flit...");
+}
+
+int FountainOfLife(int s) {
+    Battler& b = GetBattler(s);
+    if (Inner() == 0 && !b.fountainOfLife) return 0;
+    return HealOrHarm(s, GetBattlerMaxHP(b) / 16, "%s received the grace of the\\nFountain of Life!",
+                      "%s lost vitality in the\\nFountain of Life...");
+}
+
+int PoisonDamage(int s) { return AilmentDamage(s, AilmentPoisoned); }
+int BurnDamage(int s) { return AilmentDamage(s, AilmentBurned); }
+
+int Restriction(int s) {
+    Battler& b = GetBattler(s);
+    int& k = Inner();
+    if (k == 0) {
+        if (!IsBattlerActive(b) || b.restrictTurns < 1) {
+            b.restrictTurns = 0;
+            return 0;
+        }
+        --b.restrictTurns;
+        if (!IsBattlerActive(GetOpposingBattler(b))) b.restrictTurns = 0;
+        k = 1;
+    }
+    char name[32], text[200];
+    ShownName(name, s);
+    std::snprintf(text, sizeof text,
+                  b.restrictTurns == 0 ? "%s was freed from the\\nrestriction!" : "%s is completely restricted!", name);
+    return Message(text);
+}
+
+int Bind(int s) {
+    Battler& b = GetBattler(s);
+    const Battler& o = GetOpposingBattler(b);
+    int& k = Inner();
+    if (k == 0) {
+        if (!IsBattlerActive(b) || b.bindSkill == 0 || b.bindTurns < 1) {
+            b.bindTurns = 0;
+            return 0;
+        }
+        --b.bindTurns;
+        if (!IsBattlerActive(o)) b.bindTurns = 0;
+        if (b.bindTurns >= 1 && TakesIndirectDamage(b)) {
+            const int maxHP = GetBattlerMaxHP(b);
+            DamageBattlerHP(b, BattlerHasItem(o, kBindBoostItem) ? maxHP / 6 : maxHP / 8);
+        }
+        k = 1;
+    }
+    char name[32], text[200];
+    ShownName(name, s);
+    std::snprintf(text, sizeof text, b.bindTurns == 0 ? "%s was freed by\\n%s!" : "%s was restricted by\\n%s!", name,
+                  GetSkillData(b.bindSkill < kSkillCount ? b.bindSkill : 0).name);
+    return Message(text);
+}
+
+int ShinigamiMark(int s) {
+    Battler& b = GetBattler(s);
+    int& k = Inner();
+    if (k == 0) {
+        if (!IsBattlerActive(b) || !b.shinigamiMark || !TakesIndirectDamage(b)) return 0;
+        DamageBattlerHP(b, GetBattlerMaxHP(b) / 4);
+        k = 1;
+    }
+    char name[32], text[200];
+    ShownName(name, s);
+    std::snprintf(text, sizeof text, "%s had their life taken by the\\nShinigami...", name);
+    return Message(text);
+}
+
+int LockCalms(int s) {
+    Battler& b = GetBattler(s);
+    int& k = Inner();
+    if (k == 0) {
+        if (!IsBattlerActive(b) || b.lockTurns < 1) return 0;
+        --b.lockTurns;
+        const bool noSP = b.lockSlot >= 0 && b.lockSlot <= 3 &&
+                          CheckSkillUsable(b, b.lockSlot, 0, GetOpposingBattler(b).ability) == SkillNoSP;
+        if (b.lockTurns != 0 && !noSP) return 0;
+        b.lockTurns = 0;
+        b.lockSlot = -1;
+        k = 1;
+    }
+    char name[32], text[200];
+    ShownName(name, s);
+    std::snprintf(text, sizeof text, "%s has calmed down!", name);
+    return Message(text);
+}
+
+int DelayedStop(int s) {
+    Battler& b = GetBattler(s);
+    int& k = Inner();
+    if (k == 0) {
+        if (!IsBattlerActive(b) || !COUNT_DOWN(b.delayedAilmentTurns)) return 0;
+        if (CanInflictAilment(s, AilmentStopped, 0, 0) != InflictOk) return 0;
+        St().ailmentStep = 0;
+        k = 1;
+    }
+    return InflictAilmentWithMessage(AilmentStopped, s, 0);
+}
+
+int FormChange(int s) {
+    if (Inner() == 0) {
+        ClearRoutine();
+        Inner() = 1;
+    }
+    return RunHalfHPFormTrigger(s);
+}
+
+int CalmCountdown(int s) {
+    if (Inner() == 0) {
+        ClearRoutine();
+        Inner() = 1;
+    }
+    return RunCalmCountdown(s);
 }
 
 void Bookkeeping() {
@@ -455,33 +478,39 @@ bool GoesOn() {
     return false;
 }
 
-int FieldStep(int step) {
+int WeatherEnds() {
     BattleState& state = St();
     FieldState& field = GetFieldState();
     int& k = Inner();
-    if (step == 3) {
-        if (k == 0) {
-            if (!CountDown(field.weatherTurns)) return 0;
-            field.weather = 0;
-            field.weatherTurns = 0;
-            Scene().ClearMessageWindow();
-            state.weatherShowStep = 0;
-            k = 1;
-        }
-        return ShowWeatherChange();
+    if (k == 0) {
+        if (!CountDown(field.weatherTurns)) return 0;
+        field.weather = 0;
+        field.weatherTurns = 0;
+        Scene().ClearMessageWindow();
+        state.weatherShowStep = 0;
+        k = 1;
     }
-    if (step == 5) {
-        if (k == 0) {
-            if (!CountDown(field.terrainTurns)) return 0;
-            field.terrain = 0;
-            field.terrainTurns = 0;
-            Scene().ClearMessageWindow();
-            state.terrainShowStep = 0;
-            k = 1;
-        }
-        return ShowTerrainChange();
+    return ShowWeatherChange();
+}
+
+int TerrainEnds() {
+    BattleState& state = St();
+    FieldState& field = GetFieldState();
+    int& k = Inner();
+    if (k == 0) {
+        if (!CountDown(field.terrainTurns)) return 0;
+        field.terrain = 0;
+        field.terrainTurns = 0;
+        Scene().ClearMessageWindow();
+        state.terrainShowStep = 0;
+        k = 1;
     }
-    // Step 28: held items twice, stat mirrors, end-of-turn items.
+    return ShowTerrainChange();
+}
+
+// Held items twice, stat mirrors, end-of-turn items.
+int HeldItems() {
+    int& k = Inner();
     while (k < 16) {
         if (k % 2 == 0) {
             ClearRoutine();
@@ -497,8 +526,103 @@ int FieldStep(int step) {
     return 0;
 }
 
-// Step 32: both sides' replacements.
-void Replacements() {
+void GoTo(int32_t step) {
+    BattleState& state = St();
+    state.endOfTurnStep = step;
+    state.endTurnSubStep = 0;
+    state.endTurnFrames = 0;
+    Inner() = 0;
+}
+
+// Every step but the first takes a frame of its own at least: the next step
+// runs in the next frame.
+StepResult NextFrameNextStep() {
+    GoTo(St().endOfTurnStep + 1);
+    return kWait;
+}
+
+// The ids come from the list of steps below.
+void GoToReplacements();
+void GoToEndCheck();
+
+// A step run once: `Part` runs every frame until it answers 0.
+template <int (*Part)()>
+StepResult Once(EndOfTurnFrame&) {
+    if (Part()) return kWait;
+    return NextFrameNextStep();
+}
+
+// The per-side steps: `part` for the first side of the switch-in order, then
+// for the second; true once both are done.
+bool BothSides(int (*part)(int side)) {
+    BattleState& state = St();
+    while (state.endTurnSubStep < 2) {
+        state.endTurnSide = SwitchOrderSide(state.endTurnSubStep);
+        if (part(state.endTurnSide)) return false;
+        ++state.endTurnSubStep;
+        state.endTurnFrames = 0;
+        Inner() = 0;
+    }
+    return true;
+}
+
+template <int (*Part)(int side)>
+StepResult ForBothSides(EndOfTurnFrame&) {
+    if (!BothSides(Part)) return kWait;
+    return NextFrameNextStep();
+}
+
+StepResult StepBookkeeping(EndOfTurnFrame&) {
+    Bookkeeping();
+    GoTo(St().endOfTurnStep + 1);
+    return kNext;
+}
+
+// Both sides' faint checks; the replacements follow when the battle is over.
+template <bool clearRoutine>
+StepResult FaintChecks(EndOfTurnFrame&) {
+    if (!BothSides(FaintCheck)) return kWait;
+    if (!GoesOn()) {
+        GoToReplacements();
+        return kWait;
+    }
+    if (clearRoutine) ClearRoutine();
+    return NextFrameNextStep();
+}
+
+constexpr StepFunction<EndOfTurnFrame> StepCalamity = ForBothSides<Calamity>;
+constexpr StepFunction<EndOfTurnFrame> StepPowerSpot = ForBothSides<PowerSpot>;
+constexpr StepFunction<EndOfTurnFrame> StepDuststorm = ForBothSides<Duststorm>;
+constexpr StepFunction<EndOfTurnFrame> StepDrainSeed = ForBothSides<RunDrainSeed>;
+constexpr StepFunction<EndOfTurnFrame> StepAbility = ForBothSides<EndOfTurnAbility>;
+constexpr StepFunction<EndOfTurnFrame> StepButterflyFlit = ForBothSides<ButterflyFlit>;
+constexpr StepFunction<EndOfTurnFrame> StepFountainOfLife = ForBothSides<FountainOfLife>;
+constexpr StepFunction<EndOfTurnFrame> StepPoison = ForBothSides<PoisonDamage>;
+constexpr StepFunction<EndOfTurnFrame> StepBurn = ForBothSides<BurnDamage>;
+constexpr StepFunction<EndOfTurnFrame> StepRestriction = ForBothSides<Restriction>;
+constexpr StepFunction<EndOfTurnFrame> StepBind = ForBothSides<Bind>;
+constexpr StepFunction<EndOfTurnFrame> StepShinigamiMark = ForBothSides<ShinigamiMark>;
+constexpr StepFunction<EndOfTurnFrame> StepFaintCheck = FaintChecks<false>;
+constexpr StepFunction<EndOfTurnFrame> StepFieldProtect = ForBothSides<RunCountdown<kFieldProtectEnds>>;
+constexpr StepFunction<EndOfTurnFrame> StepFieldBarrier = ForBothSides<RunCountdown<kFieldBarrierEnds>>;
+constexpr StepFunction<EndOfTurnFrame> StepWaterVeil = ForBothSides<RunCountdown<kWaterVeilEnds>>;
+constexpr StepFunction<EndOfTurnFrame> StepTailwind = ForBothSides<RunCountdown<kTailwindEnds>>;
+constexpr StepFunction<EndOfTurnFrame> StepRainbow = ForBothSides<RunCountdown<kRainbowEnds>>;
+constexpr StepFunction<EndOfTurnFrame> StepStance = ForBothSides<RunCountdown<kStanceEnds>>;
+constexpr StepFunction<EndOfTurnFrame> StepLock = ForBothSides<LockCalms>;
+constexpr StepFunction<EndOfTurnFrame> StepTaunt = ForBothSides<RunCountdown<kTauntEnds>>;
+constexpr StepFunction<EndOfTurnFrame> StepCurse = ForBothSides<CurseCountdown>;
+constexpr StepFunction<EndOfTurnFrame> StepSeal = ForBothSides<RunCountdown<kSealEnds>>;
+constexpr StepFunction<EndOfTurnFrame> StepDelayedStop = ForBothSides<DelayedStop>;
+constexpr StepFunction<EndOfTurnFrame> StepWeather = Once<WeatherEnds>;
+constexpr StepFunction<EndOfTurnFrame> StepTerrain = Once<TerrainEnds>;
+constexpr StepFunction<EndOfTurnFrame> StepHeldItems = Once<HeldItems>;
+constexpr StepFunction<EndOfTurnFrame> StepFaintCheckAgain = FaintChecks<true>;
+constexpr StepFunction<EndOfTurnFrame> StepFormChange = ForBothSides<FormChange>;
+constexpr StepFunction<EndOfTurnFrame> StepCalm = ForBothSides<CalmCountdown>;
+
+// Both sides' replacements.
+StepResult StepReplacements(EndOfTurnFrame&) {
     BattleState& state = St();
     const bool replay = state.battleType == BattleReplay;
     uint8_t* q = GetBattlePhaseQueue();
@@ -513,7 +637,7 @@ void Replacements() {
                 StartFade(0);
                 q[1] = uint8_t(BattlePhase::PhaseEndOfTurn);
                 k = 1;
-                return;
+                return kWait;
             }
         }
     }
@@ -524,7 +648,7 @@ void Replacements() {
         state.partyMenuChoice = 255;
         Scene().OpenPartyMenu(0);
         k = 2;
-        return;
+        return kWait;
     }
     if (k == 2) {
         if (!replay) {
@@ -542,8 +666,8 @@ void Replacements() {
                 CheckBattleEnd();
                 QueueBattleClose(q);
                 PopBattlePhase(q);
-                GoTo(33);
-                return;
+                GoToEndCheck();
+                return kWait;
             }
             state.replacementChosen = 1;
         }
@@ -551,11 +675,11 @@ void Replacements() {
     }
     if (state.replacementChosen) {
         const int exchanged = Scene().ExchangeBattleCommand();
-        if (exchanged == 1) return;
+        if (exchanged == 1) return kWait;
         if (exchanged == -1) {
             CloseBattleAfterExchangeError();
-            GoTo(33);
-            return;
+            GoToEndCheck();
+            return kWait;
         }
         if (!IsCommandPacketValid(1)) GetCommandPacket(1).switchSlot = 255;
         state.recomputeSwitchOrder = 1;
@@ -563,62 +687,79 @@ void Replacements() {
         q[0] = uint8_t(BattlePhase::PhaseSendOut);
         q[1] = uint8_t(BattlePhase::PhaseEndOfTurn);
     }
-    GoTo(33);
+    GoToEndCheck();
+    return kWait;
+}
+
+// The battle closes, the replacements are made, or the next turn starts.
+StepResult StepEndCheck(EndOfTurnFrame&) {
+    uint8_t* q = GetBattlePhaseQueue();
+    if (CheckBattleEnd() == 0) {
+        QueueBattleClose(q);
+        PopBattlePhase(q);
+        return kWait;
+    }
+    if (GetBattler(0).fainted || GetBattler(1).fainted) {
+        GoToReplacements();
+        return kWait;
+    }
+    q[1] = uint8_t(BattlePhase::PhaseTurnStart);
+    PopBattlePhase(q);
+    return kWait;
+}
+
+// The steps of the end of a turn, in run order; endOfTurnStep holds the
+// place of the next one in this list.
+#define END_OF_TURN_STEPS(X) \
+    X(Bookkeeping)          /* step 0 */ \
+    X(Calamity)             /* step 1 */ \
+    X(PowerSpot)            /* step 2 */ \
+    X(Duststorm)            /* step 4 */ \
+    X(DrainSeed)            /* step 9 */ \
+    X(Ability)              /* step 6 */ \
+    X(ButterflyFlit)        /* step 7 */ \
+    X(FountainOfLife)       /* step 8 */ \
+    X(Poison)               /* step 11 */ \
+    X(Burn)                 /* step 12 */ \
+    X(Restriction)          /* step 13 */ \
+    X(Bind)                 /* step 14 */ \
+    X(ShinigamiMark)        /* step 15 */ \
+    X(FaintCheck)           /* step 16 */ \
+    X(FieldProtect)         /* step 17 */ \
+    X(FieldBarrier)         /* step 18 */ \
+    X(WaterVeil)            /* step 20 */ \
+    X(Tailwind)             /* step 19 */ \
+    X(Rainbow)              /* step 21 */ \
+    X(Stance)               /* step 22 */ \
+    X(Lock)                 /* step 23 */ \
+    X(Taunt)                /* step 24 */ \
+    X(Curse)                /* step 25 */ \
+    X(Seal)                 /* step 26 */ \
+    X(DelayedStop)          /* step 27 */ \
+    X(Weather)              /* step 3 */ \
+    X(Terrain)              /* step 5 */ \
+    X(HeldItems)            /* step 28 */ \
+    X(FaintCheckAgain)      /* step 29 */ \
+    X(FormChange)           /* step 30 */ \
+    X(Calm)                 /* step 31 */ \
+    X(Replacements)         /* step 32 */ \
+    X(EndCheck)             /* step 33 */
+
+enum EndOfTurnStepId : int32_t { END_OF_TURN_STEPS(STEP_ID) };
+constexpr StepFunction<EndOfTurnFrame> kSteps[] = {END_OF_TURN_STEPS(STEP_FUNCTION)};
+
+void GoToReplacements() { GoTo(kAtReplacements); }
+void GoToEndCheck() { GoTo(kAtEndCheck); }
+
+// A step counter outside the list goes on with the replacements.
+StepResult StepOutside(EndOfTurnFrame&) {
+    GoToReplacements();
+    return kWait;
 }
 
 }  // namespace
 
 void RunEndOfTurnPhase() {
-    BattleState& state = St();
-    for (;;) {
-        const int step = state.endOfTurnStep;
-        if (step == 0) {
-            Bookkeeping();
-            GoTo(1);
-            continue;
-        }
-        if (step == 32) {
-            Replacements();
-            return;
-        }
-        if (step == 33) {
-            uint8_t* q = GetBattlePhaseQueue();
-            if (CheckBattleEnd() == 0) {
-                QueueBattleClose(q);
-                PopBattlePhase(q);
-                return;
-            }
-            if (GetBattler(0).fainted || GetBattler(1).fainted) {
-                GoTo(32);
-                return;
-            }
-            q[1] = uint8_t(BattlePhase::PhaseTurnStart);
-            PopBattlePhase(q);
-            return;
-        }
-        if (step == 3 || step == 5 || step == 28) {
-            if (FieldStep(step)) return;
-            GoTo(NextOf(step));
-            return;
-        }
-        if (step < 1 || step > 31 || step == 10) {
-            GoTo(32);
-            return;
-        }
-        // A per-side step: the first side's part, then the second's.
-        while (state.endTurnSubStep < 2) {
-            state.drainSide = SwitchOrderSide(state.endTurnSubStep);
-            if (PerSideStep(step, state.drainSide)) return;
-            ++state.endTurnSubStep;
-            state.endTurnFrames = 0;
-            Inner() = 0;
-        }
-        if ((step == 16 || step == 29) && !GoesOn()) {
-            GoTo(32);
-            return;
-        }
-        if (step == 29) ClearRoutine();
-        GoTo(NextOf(step));
-        return;
-    }
+    EndOfTurnFrame frame;
+    RunSteps(kSteps, St().endOfTurnStep, frame, [](EndOfTurnFrame&) {}, StepOutside);
 }

@@ -392,7 +392,7 @@ bool UseHeldItem(const HeldItemRule& rule, int s, bool drained) {
             StartRecoveryEffect(s, 0);
             return true;
         }
-        if (H.ability != kAbilityNoIndirectDamage)
+        if (TakesIndirectDamage(H))
             DamageBattlerHP(H, rule.value == 0 || quarter < rule.value ? quarter : rule.value);
         return false;
     }
@@ -469,7 +469,7 @@ int HeldItemReaction(int order) {
     case 2: {
         const char* format = rule.message;
         if (rule.does == Does::Heal && drained)
-            format = H.ability != kAbilityNoIndirectDamage ? "%s's health was drained by\\n%s..."
+            format = TakesIndirectDamage(H) ? "%s's health was drained by\\n%s..."
                                                            : "%s used %s,\\nbut it had no effect...";
         std::snprintf(text, sizeof text, format, name, itemName);
         if (StepBattleMessage(text, g_reactionFrames)) return 1;
@@ -510,7 +510,7 @@ int EndOfTurnItemReaction(int order) {
                 go = BattlerHealthState(H) == 0 || drained;
                 g_reactionSub = drained ? 2 : 1;  // 1 heals, 2 drains
             } else if (item == kPoisonTypeHealItem) {
-                go = H.ability != kAbilityNoIndirectDamage;
+                go = TakesIndirectDamage(H);
                 g_reactionSub = 3;
             } else if (item == kSelfPoisonItem || item == kSelfBurnItem) {
                 go = CanInflictAilment(s, item == kSelfPoisonItem ? AilmentBadlyPoisoned : AilmentHeavilyBurned, 0,
@@ -544,7 +544,7 @@ int EndOfTurnItemReaction(int order) {
         if (StepBattleMessage(text, g_reactionFrames)) return 1;
         break;
     case 21:
-        if (H.ability == kAbilityNoIndirectDamage) break;
+        if (!TakesIndirectDamage(H)) break;
         DamageBattlerHP(H, maxHP / 16);
         shared.reactionStep = 2;
         [[fallthrough]];

@@ -172,7 +172,7 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
         const bool pItemUsable = !(GetFieldState().terrain == TerrainKohryu && v.P.ability != kAbilityKohryuMaster) &&
                                  v.P.ability != kAbilityNoOwnItems && v.P.ability != kAbilityIgnoresAll;
         if (R.power < 71 && GetBattlerHeldItem(v.P) == kWeakHitRecoilItem && pItemUsable &&
-            v.E.ability != kAbilityNoIndirectDamage) {
+            TakesIndirectDamage(v.E)) {
             score -= 1;
             if (e == kEffectMultiHit) score -= 3;
         }
@@ -313,7 +313,7 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
             ev.skillScore[k] = -10000;
             continue;
         }
-        const bool unusable = active ? CheckSkillUsable(v.E, k, 0, v.P.ability) != 0 : v.E.skillSP[k] <= 0;
+        const bool unusable = active ? CheckSkillUsable(v.E, k, 0, v.P.ability) != SkillUsable : v.E.skillSP[k] <= 0;
         if (unusable) {
             ev.skillScore[k] = v.strategyB ? -50000 : -50;
             continue;
@@ -569,7 +569,7 @@ int ChooseCommandForSide(int side, int level) {
         for (int i = 0; i < 10; ++i) {
             const int code = state.aiRanking[i];
             if (code < 4) {
-                if (b.skills[code] != 0 && CheckSkillUsable(b, code, 0, foeAbility) == 0) {
+                if (b.skills[code] != 0 && CheckSkillUsable(b, code, 0, foeAbility) == SkillUsable) {
                     TakeSkill(s, code);
                     return 0;
                 }

@@ -12,6 +12,7 @@
 #include "battle/held_item_reactions.h"
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"
+#include "battle/step_runner.h"
 #include "battle/turn_order.h"
 #include "data/ability_ids.h"
 #include "data/item_ids.h"
@@ -21,6 +22,9 @@
 namespace {
 
 BattleState& St() { return GetBattleState(); }
+
+// The send-out steps keep their state in BattleState.
+struct SendOutFrame {};
 
 void NextStep() {
     St().sendOutStep += 1;
@@ -35,7 +39,7 @@ void ClearRoutine() {
     St().routineFrames = 0;
 }
 
-// Step 0: the sides whose packet names a slot send that puppet out.
+// The sides whose packet names a slot send that puppet out.
 void StartSendOut() {
     BattleState& state = St();
     for (int order = 0; order < 2; ++order) {
@@ -54,13 +58,11 @@ void StartSendOut() {
         state.sendOutPending[s] = 1;
         if (s == 0 && GetBattlerHeldItem(side.battler) == kDoubleDropItem) state.doubleDrop = 1;
     }
-    state.sendOutSubStep = 0;
-    state.sendOutFrames = 0;
-    state.sendOutStep = 1;
+    NextStep();
     Scene().ClearMessageWindow();
 }
 
-// Steps 1, 2: the send-out message and swing of one side. 1 while running.
+// The send-out message and swing of one side. 1 while running.
 int SendOutMessage(int s) {
     BattleState& state = St();
     if (!state.sendOutPending[s]) return 0;
@@ -95,7 +97,7 @@ int SendOutMessage(int s) {
     return 0;
 }
 
-// Steps 4, 5: White Lily Dance heals a puppet entering its side.
+// White Lily Dance heals a puppet entering its side.
 int WhiteLily(int s) {
     BattleState& state = St();
     Battler& b = GetBattler(s);
@@ -133,7 +135,7 @@ int WhiteLily(int s) {
     return 0;
 }
 
-bool TypeImmuneTo(const Battler& b, int attackType) {
+bool TypeImmuneTo(const Battler& b, ElementType attackType) {
     const TypeChart& chart = GetTypeChart();
     return chart.chart[attackType][b.type1 % kTypeCount] == 0.0 ||
            (b.type2 != TypeNone && chart.chart[attackType][b.type2 % kTypeCount] == 0.0);
@@ -145,7 +147,7 @@ bool TypeImmuneTo(const Battler& b, int attackType) {
 // estimate exempts kAbilityCatchesEarth always unless `weatherAware`.
 int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
     if (layers <= 0) return 0;
-    if (TypeImmuneTo(b, 5) || b.ability == kAbilityNoIndirectDamage) return 0;
+    if (TypeImmuneTo(b, TypeEarth) || !TakesIndirectDamage(b)) return 0;
     if (b.ability == kAbilityCatchesEarth) {
         const FieldState& field = GetFieldState();
         if (!weatherAware || !(field.weather == WeatherDuststorm && field.weatherSuppressed == 0)) return 0;
@@ -157,7 +159,7 @@ int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
 
 // HP lost to the Stealth Trap: max HP times both Steel factors, / 8.
 int StealthTrapLoss(const Battler& b) {
-    if (b.ability == kAbilityNoIndirectDamage) return 0;
+    if (!TakesIndirectDamage(b)) return 0;
     const TypeChart& chart = GetTypeChart();
     double factor = chart.chart[TypeSteel][b.type1 % kTypeCount];
     if (b.type2 != TypeNone) factor *= chart.chart[TypeSteel][b.type2 % kTypeCount];
@@ -167,8 +169,10 @@ int StealthTrapLoss(const Battler& b) {
 
 namespace {
 
-// Steps 6-13: one trap on one side. 1 while running.
-int Trap(int trap, int s) {
+enum TrapKind { kMineTrap, kStealthTrap, kBindTrap, kPoisonTrap };
+
+// One trap on one side. 1 while running.
+int Trap(TrapKind trap, int s) {
     BattleState& state = St();
     Battler& b = GetBattler(s);
     if (b.turnsOnField != 0) return 0;
@@ -181,20 +185,20 @@ int Trap(int trap, int s) {
         *hit[trap] = 1;
         if (!IsBattlerActive(b)) return 0;
         switch (trap) {
-        case 0: {
+        case kMineTrap: {
             const int loss = MineTrapLoss(b, b.mineTrap, true);
             if (loss <= 0) return 0;
             DamageBattlerHP(b, loss);
             break;
         }
-        case 1:
-            if (!b.stealthTrap || b.ability == kAbilityNoIndirectDamage) return 0;
+        case kStealthTrap:
+            if (!b.stealthTrap || !TakesIndirectDamage(b)) return 0;
             DamageBattlerHP(b, StealthTrapLoss(b));
             break;
-        case 2:
+        case kBindTrap:
             if (!b.bindTrap || b.type1 == TypeDark || b.type2 == TypeDark) return 0;
             break;
-        case 3: {
+        case kPoisonTrap: {
             if (b.poisonTrap <= 0 || b.ability == kAbilityCatchesEarth || b.ability == kAbilityCatchesPoison) return 0;
             if (b.type1 == TypePoison || b.type2 == TypePoison) {
                 state.sendOutSubStep = Clear;
@@ -223,19 +227,22 @@ int Trap(int trap, int s) {
         state.statChangeStep = 0;
         state.ailmentStep = 0;
     }
-    if (trap == 2) return RunStatStageChange(StatSpeed, s, -1, 1, 1, 0, nullptr);
-    if (trap == 3) return InflictAilmentWithMessage(b.poisonTrap >= 2 ? 7 : 1, s, 0);
+    if (trap == kBindTrap) return RunStatStageChange(StatSpeed, s, -1, 1, 1, 0, nullptr);
+    if (trap == kPoisonTrap) return InflictAilmentWithMessage(b.poisonTrap >= 2 ? 7 : 1, s, 0);
     return 0;
 }
 
-// Steps 50, 51.
+template <TrapKind trap>
+int RunTrap(int s) {
+    return Trap(trap, s);
+}
+
 int FaintCheck(int s) {
     Battler& b = GetBattler(s);
     if (b.fainted || !b.onField || BattlerSlot(b).hp > 0) return 0;
     return Scene().RunFaintAnimation(s);
 }
 
-// Steps 58, 59.
 int EntryItemMessage(int s) {
     Battler& b = GetBattler(s);
     if (b.turnsOnField != 0 || b.ability == kAbilityNoOwnItems || b.ability == kAbilityIgnoresAll || b.entryItemShown)
@@ -288,100 +295,161 @@ void FinishSendOut() {
     state.recomputeSwitchOrder = 0;
 }
 
+int EntryAbility(int s) {
+    BattleState& state = St();
+    if (state.sendOutSubStep == 0) {
+        ClearRoutine();
+        state.sendOutSubStep = 1;
+    }
+    const Battler& b = GetBattler(s);
+    return b.turnsOnField == 0 && !b.entryAbilityDone && IsBattlerActive(b) && RunEntryAbility(s);
+}
+
+int AppearanceChange(int s) {
+    BattleState& state = St();
+    if (state.sendOutSubStep == 0) {
+        ClearRoutine();
+        state.sendOutSubStep = 1;
+    }
+    if (RunHalfHPFormTrigger(s)) return 1;
+    ClearRoutine();
+    return 0;
+}
+
+// The part of a step for one side: `Part` runs every frame until it answers
+// 0, then the next step follows in the next frame.
+template <int (*Part)(int side), int order>
+StepResult OneSide(SendOutFrame&) {
+    if (Part(SwitchOrderSide(order))) return kWait;
+    NextStep();
+    return kWait;
+}
+
+StepResult StepStart(SendOutFrame&) {
+    StartSendOut();
+    return kNext;
+}
+
+// The second side's send-out is followed by the next step in the same frame.
+StepResult StepSendOutSecond(SendOutFrame&) {
+    if (SendOutMessage(SwitchOrderSide(1))) return kWait;
+    NextStep();
+    return kNext;
+}
+
+StepResult StepSwitchInOrder(SendOutFrame&) {
+    if (St().recomputeSwitchOrder) {
+        DecideSwitchInOrder();
+        ClearRoutine();
+    }
+    SnapshotStatStages(0);
+    SnapshotStatStages(1);
+    NextStep();
+    return kWait;
+}
+
+// The next step follows with its sub-step cleared and the frame count kept.
+StepResult NextKeepingFrames() {
+    St().sendOutSubStep = 0;
+    St().sendOutStep += 1;
+    return kWait;
+}
+
+StepResult StepTrapsDone(SendOutFrame&) { return NextKeepingFrames(); }
+
+// Held-item triggers, then stat mirrors, each for order 0 then 1.
+StepResult StepEntryItems(SendOutFrame&) {
+    int& sub = St().sendOutSubStep;
+    while (sub < 8) {
+        if (sub % 2 == 0) {
+            ClearRoutine();
+            GetSkillSharedState().reactionStep = 0;
+            ++sub;
+        }
+        const int k = sub / 2;
+        const int running = k < 2 ? HeldItemReaction(k) : RunStatMirrorAbility(k - 2);
+        if (running) return kWait;
+        ++sub;
+    }
+    return NextKeepingFrames();
+}
+
+// A puppet that entered this turn does not act any more.
+StepResult StepEnteredActed(SendOutFrame&) {
+    for (int s = 0; s < 2; ++s)
+        if (GetBattler(s).turnsOnField == 0) GetBattler(s).actedThisTurn = 1;
+    St().sendOutStep += 1;
+    return kWait;
+}
+
+// The phase is over; run again without a reset, it only repeats this step.
+StepResult StepFinish(SendOutFrame&) {
+    FinishSendOut();
+    return kWait;
+}
+
+constexpr StepFunction<SendOutFrame> StepSendOutFirst = OneSide<SendOutMessage, 0>;
+constexpr StepFunction<SendOutFrame> StepWhiteLilyFirst = OneSide<WhiteLily, 0>;
+constexpr StepFunction<SendOutFrame> StepWhiteLilySecond = OneSide<WhiteLily, 1>;
+constexpr StepFunction<SendOutFrame> StepMineTrapFirst = OneSide<RunTrap<kMineTrap>, 0>;
+constexpr StepFunction<SendOutFrame> StepMineTrapSecond = OneSide<RunTrap<kMineTrap>, 1>;
+constexpr StepFunction<SendOutFrame> StepStealthTrapFirst = OneSide<RunTrap<kStealthTrap>, 0>;
+constexpr StepFunction<SendOutFrame> StepStealthTrapSecond = OneSide<RunTrap<kStealthTrap>, 1>;
+constexpr StepFunction<SendOutFrame> StepBindTrapFirst = OneSide<RunTrap<kBindTrap>, 0>;
+constexpr StepFunction<SendOutFrame> StepBindTrapSecond = OneSide<RunTrap<kBindTrap>, 1>;
+constexpr StepFunction<SendOutFrame> StepPoisonTrapFirst = OneSide<RunTrap<kPoisonTrap>, 0>;
+constexpr StepFunction<SendOutFrame> StepPoisonTrapSecond = OneSide<RunTrap<kPoisonTrap>, 1>;
+constexpr StepFunction<SendOutFrame> StepFaintCheckFirst = OneSide<FaintCheck, 0>;
+constexpr StepFunction<SendOutFrame> StepFaintCheckSecond = OneSide<FaintCheck, 1>;
+constexpr StepFunction<SendOutFrame> StepEntryAbilityFirst = OneSide<EntryAbility, 0>;
+constexpr StepFunction<SendOutFrame> StepEntryAbilitySecond = OneSide<EntryAbility, 1>;
+constexpr StepFunction<SendOutFrame> StepAppearanceFirst = OneSide<AppearanceChange, 0>;
+constexpr StepFunction<SendOutFrame> StepAppearanceSecond = OneSide<AppearanceChange, 1>;
+constexpr StepFunction<SendOutFrame> StepEntryItemMessageFirst = OneSide<EntryItemMessage, 0>;
+constexpr StepFunction<SendOutFrame> StepEntryItemMessageSecond = OneSide<EntryItemMessage, 1>;
+
+// The steps of the phase, in run order; sendOutStep holds the place of the
+// next one in this list.
+#define SEND_OUT_STEPS(X) \
+    X(Start)                     /* step 0 */ \
+    X(SendOutFirst)              /* step 1 */ \
+    X(SendOutSecond)             /* step 2 */ \
+    X(SwitchInOrder)             /* step 3 */ \
+    X(WhiteLilyFirst)            /* step 4 */ \
+    X(WhiteLilySecond)           /* step 5 */ \
+    X(MineTrapFirst)             /* step 6 */ \
+    X(MineTrapSecond)            /* step 7 */ \
+    X(StealthTrapFirst)          /* step 8 */ \
+    X(StealthTrapSecond)         /* step 9 */ \
+    X(BindTrapFirst)             /* step 10 */ \
+    X(BindTrapSecond)            /* step 11 */ \
+    X(PoisonTrapFirst)           /* step 12 */ \
+    X(PoisonTrapSecond)          /* step 13 */ \
+    X(TrapsDone)                 /* step 14 */ \
+    X(FaintCheckFirst)           /* step 50 */ \
+    X(FaintCheckSecond)          /* step 51 */ \
+    X(EntryAbilityFirst)         /* step 52 */ \
+    X(EntryAbilitySecond)        /* step 53 */ \
+    X(EntryItems)                /* step 54 */ \
+    X(AppearanceFirst)           /* step 56 */ \
+    X(AppearanceSecond)          /* step 57 */ \
+    X(EntryItemMessageFirst)     /* step 58 */ \
+    X(EntryItemMessageSecond)    /* step 59 */ \
+    X(EnteredActed)              /* step 60 */ \
+    X(Finish)                    /* step 100 */
+
+enum SendOutStepId : int32_t { SEND_OUT_STEPS(STEP_ID) };
+constexpr StepFunction<SendOutFrame> kSteps[] = {SEND_OUT_STEPS(STEP_FUNCTION)};
+
+// A step counter outside the list ends the phase.
+StepResult StepOutside(SendOutFrame&) {
+    St().sendOutStep = kAtFinish;
+    return kWait;
+}
+
 }  // namespace
 
 void RunSendOutPhase() {
-    BattleState& state = St();
-    for (;;) {
-        const int step = state.sendOutStep;
-        switch (step) {
-        case 0:
-            StartSendOut();
-            continue;
-        case 1:
-        case 2:
-            if (SendOutMessage(SwitchOrderSide(step - 1))) return;
-            NextStep();
-            if (step == 2) continue;
-            return;
-        case 3:
-            if (state.recomputeSwitchOrder) {
-                DecideSwitchInOrder();
-                ClearRoutine();
-            }
-            SnapshotStatStages(0);
-            SnapshotStatStages(1);
-            NextStep();
-            return;
-        case 4: case 5:
-            if (WhiteLily(SwitchOrderSide(step - 4))) return;
-            NextStep();
-            return;
-        case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
-            if (Trap((step - 6) / 2, SwitchOrderSide((step - 6) % 2))) return;
-            NextStep();
-            return;
-        case 14:
-            state.sendOutSubStep = 0;
-            state.sendOutStep = 50;
-            return;
-        case 50: case 51:
-            if (FaintCheck(SwitchOrderSide(step - 50))) return;
-            NextStep();
-            return;
-        case 52: case 53: {
-            if (state.sendOutSubStep == 0) {
-                ClearRoutine();
-                state.sendOutSubStep = 1;
-            }
-            const int s = SwitchOrderSide(step - 52);
-            const Battler& b = GetBattler(s);
-            if (b.turnsOnField == 0 && !b.entryAbilityDone && IsBattlerActive(b) && RunEntryAbility(s)) return;
-            NextStep();
-            return;
-        }
-        case 54: {
-            // Held-item triggers, then stat mirrors, each for order 0 then 1.
-            int& sub = state.sendOutSubStep;
-            while (sub < 8) {
-                if (sub % 2 == 0) {
-                    ClearRoutine();
-                    GetSkillSharedState().reactionStep = 0;
-                    ++sub;
-                }
-                const int k = sub / 2;
-                const int running = k < 2 ? HeldItemReaction(k) : RunStatMirrorAbility(k - 2);
-                if (running) return;
-                ++sub;
-            }
-            state.sendOutSubStep = 0;
-            state.sendOutStep = 56;
-            return;
-        }
-        case 56: case 57:
-            if (state.sendOutSubStep == 0) {
-                ClearRoutine();
-                state.sendOutSubStep = 1;
-            }
-            if (RunForm311Trigger(SwitchOrderSide(step - 56))) return;
-            ClearRoutine();
-            NextStep();
-            return;
-        case 58: case 59:
-            if (EntryItemMessage(SwitchOrderSide(step - 58))) return;
-            NextStep();
-            return;
-        case 60:
-            for (int s = 0; s < 2; ++s)
-                if (GetBattler(s).turnsOnField == 0) GetBattler(s).actedThisTurn = 1;
-            state.sendOutStep = 100;
-            return;
-        case 100:
-            FinishSendOut();
-            return;
-        default:
-            state.sendOutStep = 100;
-            return;
-        }
-    }
+    SendOutFrame frame;
+    RunSteps(kSteps, St().sendOutStep, frame, [](SendOutFrame&) {}, StepOutside);
 }

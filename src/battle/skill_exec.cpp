@@ -1,4 +1,4 @@
-// One side's skill, frame by frame. The steps run in a fixed order (kOrder);
+// One side's skill, frame by frame. The steps run in a fixed order (ACTION_STEPS);
 // a step with nothing to do passes on to the next within the same frame, and
 // a step that shows something answers 1 until it is done.
 #include "battle/skill_exec.h"
@@ -35,83 +35,61 @@ int NoRuleApply(uint16_t, int, int) { return 0; }
 void NoRuleSteps() {}
 SkillRuleHooks g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps};
 
-// The steps of an action, by number (actionStep); kOrder gives the order an
-// action passes them.
-enum ActionStepId : int32_t {
-    kAtStartAction,
-    kAtFormTriggerBefore,
-    kAtFormTriggerOnSkill,
-    kAtTooDrunk,
-    kAtStopped,
-    kAtRecharge,
-    kAtFlinched,
-    kAtNumbness,
-    kAtConfusion,
-    kAtTypeChangeAbility,
-    kAtNoSkillsLeft,
-    kAtUsedMessage,
-    kAtBounce,
-    kAtRuleCheck,
-    kAtPrepareStrike,
-    kAtHitCheck,
-    kAtBreakScreens,
-    kAtBlowAwayHazards,
-    kAtImmunity,
-    kAtBoostItem,
-    kAtWeakenItem,
-    kAtAnimation,
-    kAtStrikeRolls,
-    kAtDamage,
-    kAtHiddenFaint,
-    kAtThorns,
-    kAtRevealActor,
-    kAtRevealTarget,
-    kAtTargetFaint,
-    kAtActorFaint,
-    kAtDraggedDown,
-    kAtAfterHitItem,
-    kAtActorFaintAgain,
-    kAtRuleApply,
-    kAtRevealActorAfter,
-    kAtRevealTargetAfter,
-    kAtGuard,
-    kAtTaunt,
-    kAtSealed,
-    kAtHairpin,
-    kAtNoSPLeft,
-    kAtMagicBarrier,
-    kAtRecoilAbility,
-    kAtStrawDoll,
-    kAtActorFaintAfterRecoil,
-    kAtFormTriggerAfter,
-    kAtAfterHitAbility,
-    kAtFastBreak,
-    kAtHeldItemReactions,
-    kAtEndOfAction,
-};
+// The steps of an action, in the order an action passes them; actionStep
+// holds the place of the next one in this list.
+#define ACTION_STEPS(X) \
+    X(StartAction)              /* step 0 */ \
+    X(FormTriggerBefore)        /* step 1 */ \
+    X(FormTriggerOnSkill)       /* step 2 */ \
+    X(TooDrunk)                 /* step 3 */ \
+    X(Stopped)                  /* step 4 */ \
+    X(Recharge)                 /* step 5 */ \
+    X(Flinched)                 /* step 6 */ \
+    X(Numbness)                 /* step 7 */ \
+    X(Confusion)                /* step 8 */ \
+    X(Taunt)                    /* step 37 */ \
+    X(Sealed)                   /* step 38 */ \
+    X(Hairpin)                  /* step 39 */ \
+    X(PrepareStrike)            /* step 14 */ \
+    X(NoSPLeft)                 /* step 40 */ \
+    X(NoSkillsLeft)             /* step 10 */ \
+    X(UsedMessage)              /* step 11 */ \
+    X(TypeChangeAbility)        /* step 9 */ \
+    X(Bounce)                   /* step 12 */ \
+    X(BreakScreens)             /* step 16 */ \
+    X(BlowAwayHazards)          /* step 17 */ \
+    X(RuleCheck)                /* step 13 */ \
+    X(Immunity)                 /* step 18 */ \
+    X(Guard)                    /* step 36 */ \
+    X(HitCheck)                 /* step 15 */ \
+    X(BoostItem)                /* step 19 */ \
+    X(WeakenItem)               /* step 20 */ \
+    X(Animation)                /* step 21 */ \
+    X(StrikeRolls)              /* step 22 */ \
+    X(HiddenFaint)              /* step 24 */ \
+    X(Damage)                   /* step 23 */ \
+    X(Thorns)                   /* step 25 */ \
+    X(RevealActor)              /* step 26 */ \
+    X(RevealTarget)             /* step 27 */ \
+    X(AfterHitItem)             /* step 31 */ \
+    X(TargetFaint)              /* step 28 */ \
+    X(ActorFaint)               /* step 29 */ \
+    X(DraggedDown)              /* step 30 */ \
+    X(ActorFaintAgain)          /* step 32 */ \
+    X(RuleApply)                /* step 33 */ \
+    X(RevealActorAfter)         /* step 34 */ \
+    X(RevealTargetAfter)        /* step 35 */ \
+    X(MagicBarrier)             /* step 41 */ \
+    X(RecoilAbility)            /* step 42 */ \
+    X(StrawDoll)                /* step 43 */ \
+    X(ActorFaintAfterRecoil)    /* step 44 */ \
+    X(FormTriggerAfter)         /* step 45 */ \
+    X(AfterHitAbility)          /* step 46 */ \
+    X(FastBreak)                /* step 47 */ \
+    X(HeldItemReactions)        /* step 48 */ \
+    X(EndOfAction)              /* step 49 */
 
-constexpr ActionStepId kOrder[] = {
-    kAtStartAction, kAtFormTriggerBefore, kAtFormTriggerOnSkill, kAtTooDrunk, kAtStopped, kAtRecharge, kAtFlinched,
-    kAtNumbness, kAtConfusion, kAtTaunt, kAtSealed, kAtHairpin, kAtPrepareStrike, kAtNoSPLeft, kAtNoSkillsLeft,
-    kAtUsedMessage, kAtTypeChangeAbility, kAtBounce, kAtBreakScreens, kAtBlowAwayHazards, kAtRuleCheck, kAtImmunity,
-    kAtGuard, kAtHitCheck, kAtBoostItem, kAtWeakenItem, kAtAnimation, kAtStrikeRolls, kAtHiddenFaint, kAtDamage,
-    kAtThorns, kAtRevealActor, kAtRevealTarget, kAtAfterHitItem, kAtTargetFaint, kAtActorFaint, kAtDraggedDown,
-    kAtActorFaintAgain, kAtRuleApply, kAtRevealActorAfter, kAtRevealTargetAfter, kAtMagicBarrier, kAtRecoilAbility,
-    kAtStrawDoll, kAtActorFaintAfterRecoil, kAtFormTriggerAfter, kAtAfterHitAbility, kAtFastBreak,
-    kAtHeldItemReactions, kAtEndOfAction};
-
-// The step after each step in kOrder, by step number (worked out once: an
-// action passes dozens of steps every frame).
-constexpr auto kNextStep = [] {
-    std::array<int32_t, kAtEndOfAction + 1> next{};
-    next.fill(kAtEndOfAction);
-    for (size_t i = std::size(kOrder) - 1; i-- > 0;) next.at(size_t(kOrder[i])) = kOrder[i + 1];
-    return next;
-}();
-
-int NextStep(int step) { return step >= 0 && step <= kAtEndOfAction ? kNextStep[size_t(step)] : kAtEndOfAction; }
-
-constexpr int kEndStep = kAtEndOfAction;
+enum ActionStepId : int32_t { ACTION_STEPS(STEP_ID) };
 
 const BattleSceneServices& Scene() { return GetBattleSceneServices(); }
 
@@ -194,7 +172,7 @@ void CannotAct(Frame& f) {
     f.A->drunkTurns = 0;
     g_action.actionFrames = 0;
     g_action.actionSubStep = 0;
-    g_action.actionStep = kEndStep;
+    g_action.actionStep = kAtEndOfAction;
 }
 
 void GoTo(int step) {
@@ -219,7 +197,7 @@ int Banner(int side, int at) {
 
 bool Aimed(const SkillRecord& R) { return R.targetKind == 1; }
 
-// Steps 26/27 and 34/35: a disguised puppet shows itself. 1 while running.
+// The reveal steps: a disguised puppet shows itself. 1 while running.
 int RevealDisguise(int side) {
     Battler& b = GetBattler(side);
     int32_t& sub = g_action.actionSubStep;
@@ -280,7 +258,7 @@ void FinishAction(Frame& f) {
     g_action.skillBounced = 0;
 }
 
-// Step 49: another strike or pass, or the bookkeeping that ends the action.
+// The end of the action: another strike or pass, or the bookkeeping that ends it.
 // Answers the next step, or -1 when the action is over. The bookkeeping
 // (acted flag, last skill, kFlinchItem's flinch draw, lock and repeat slots)
 // belongs to the side whose skill this is, f.user, also when the skill was
@@ -325,7 +303,7 @@ int EndOfAction(Frame& f) {
             uint16_t pick = 27;
             for (int k = 0; k < 4; ++k) {
                 const int slot = (first + k) % 4;
-                if (CheckSkillUsable(A, slot, 1, T.ability) == 0) {
+                if (CheckSkillUsable(A, slot, 1, T.ability) == SkillUsable) {
                     pick = A.skills[slot];
                     break;
                 }
@@ -383,9 +361,9 @@ int EndOfAction(Frame& f) {
     return -1;
 }
 
-// The step's check passed: the action goes on after step `step`.
+// The step's check passed: the action goes on with the step after `step`.
 StepResult Pass(int step) {
-    GoTo(NextStep(step));
+    GoTo(step + 1);
     return kNext;
 }
 
@@ -443,7 +421,7 @@ StepResult StepStartAction(Frame& f) {
 StepResult StepFormTriggerBefore(Frame& f) {
     BattleState& state = GetBattleState();
     const SkillRecord& R = f.R;
-    if (RunForm382Trigger(f.act, R.category)) return kWait;
+    if (RunAppearanceFormTrigger(f.act, R.category)) return kWait;
     state.routineStep = state.routineFrames = 0;
     GoTo(kAtFormTriggerOnSkill);
     return kNext;
@@ -452,7 +430,7 @@ StepResult StepFormTriggerBefore(Frame& f) {
 StepResult StepFormTriggerOnSkill(Frame& f) {
     const SkillRecord& R = f.R;
     const uint16_t e = R.effectId;
-    if (RunForm379Trigger(f.act, R.category, e)) return kWait;
+    if (RunStatsFormTrigger(f.act, R.category, e)) return kWait;
     return Pass(kAtFormTriggerOnSkill);
 }
 
@@ -499,7 +477,7 @@ StepResult StepStopped(Frame& f) {
     if (st.stopTurns != 0 && e != kEffectRandomSkills)
         CannotAct(f);
     else
-        GoTo(NextStep(kAtStopped));
+        GoTo(kAtStopped + 1);
     return kNext;
 }
 
@@ -1013,7 +991,7 @@ StepResult StepHiddenFaint(Frame& f) {
         sub = 1;
     }
     const int r = CheckFaint(f.act);
-    if (r != 0 && r != 10) return kWait;
+    if (r != 0 && r != kFaintEndsSpecialWild) return kWait;
     g_shared.faintStep = 0;
     GoTo(kAtDamage);
     return kNext;
@@ -1038,7 +1016,7 @@ StepResult StepDamage(Frame& f) {
                 T.deathBond = 0;
             }
         }
-    } else if (e == kEffectRecoilBlow && A.ability != kAbilityNoIndirectDamage) {
+    } else if (e == kEffectRecoilBlow && TakesIndirectDamage(A)) {
         if (sub == 0) {
             DamageBattlerHP(A, GetBattlerMaxHP(A) / 2);
             sub = 1;
@@ -1059,7 +1037,7 @@ StepResult StepThorns(Frame& f) {
     char text[128];
     if (sub == 0) {
         if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 &&
-              A.ability != kAbilityNoIndirectDamage)) {
+              TakesIndirectDamage(A))) {
             GoTo(kAtRevealActor);
             return kNext;
         }
@@ -1197,7 +1175,7 @@ StepResult StepStrawDoll(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, kLifeCostItem) && A.hitCount == 0 &&
-        A.ability != kAbilityNoIndirectDamage) {
+        TakesIndirectDamage(A)) {
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
         sub = 1;
     }
@@ -1219,7 +1197,7 @@ StepResult StepActorFaintAfterRecoil(Frame& f) {
 }
 
 StepResult StepFormTriggerAfter(Frame& f) {
-    if (RunEach(2, [&](int k) { return RunForm311Trigger(k == 0 ? f.act : f.tgt); },
+    if (RunEach(2, [&](int k) { return RunHalfHPFormTrigger(k == 0 ? f.act : f.tgt); },
                 [] { GetBattleState().routineStep = GetBattleState().routineFrames = 0; }))
         return kWait;
     GoTo(kAtAfterHitAbility);
@@ -1277,60 +1255,7 @@ StepResult StepOutOfRange(Frame&) {
     return kNext;
 }
 
-// By step number (ActionStepId).
-constexpr StepFunction<Frame> kSteps[] = {
-    StepStartAction,
-    StepFormTriggerBefore,
-    StepFormTriggerOnSkill,
-    StepTooDrunk,
-    StepStopped,
-    StepRecharge,
-    StepFlinched,
-    StepNumbness,
-    StepConfusion,
-    StepTypeChangeAbility,
-    StepNoSkillsLeft,
-    StepUsedMessage,
-    StepBounce,
-    StepRuleCheck,
-    StepPrepareStrike,
-    StepHitCheck,
-    StepBreakScreens,
-    StepBlowAwayHazards,
-    StepImmunity,
-    StepBoostItem,
-    StepWeakenItem,
-    StepAnimation,
-    StepStrikeRolls,
-    StepDamage,
-    StepHiddenFaint,
-    StepThorns,
-    StepRevealActor,
-    StepRevealTarget,
-    StepTargetFaint,
-    StepActorFaint,
-    StepDraggedDown,
-    StepAfterHitItem,
-    StepActorFaintAgain,
-    StepRuleApply,
-    StepRevealActorAfter,
-    StepRevealTargetAfter,
-    StepGuard,
-    StepTaunt,
-    StepSealed,
-    StepHairpin,
-    StepNoSPLeft,
-    StepMagicBarrier,
-    StepRecoilAbility,
-    StepStrawDoll,
-    StepActorFaintAfterRecoil,
-    StepFormTriggerAfter,
-    StepAfterHitAbility,
-    StepFastBreak,
-    StepHeldItemReactions,
-    StepEndOfAction,
-};
-static_assert(std::size(kSteps) == kEndStep + 1);
+constexpr StepFunction<Frame> kSteps[] = {ACTION_STEPS(STEP_FUNCTION)};
 
 }  // namespace
 

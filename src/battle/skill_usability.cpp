@@ -42,7 +42,7 @@ const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names,
 const char* SkillName(uint16_t skill) { return GetSkillData(skill).name; }
 
 // Effect 144: the other non-empty slots whose skill is not itself of effect 144.
-int OnlySkillCheck(const Battler& b, int slot) {
+SkillRefusal OnlySkillCheck(const Battler& b, int slot) {
     int others = 0, used = 0;
     for (int j = 0; j < 4; ++j) {
         if (j == slot || b.skills[j] == 0 || GetSkillData(b.skills[j]).effectId == kEffectLastResort) continue;
@@ -55,7 +55,7 @@ int OnlySkillCheck(const Battler& b, int slot) {
 
 }  // namespace
 
-int CheckSkillUsable(Battler& b, int i, uint8_t randomPick, uint16_t opponentAbility) {
+SkillRefusal CheckSkillUsable(Battler& b, int i, uint8_t randomPick, uint16_t opponentAbility) {
     if (i < 0 || i > 3) return SkillSlotOutOfRange;
     const uint16_t skill = b.skills[i];
     if (skill == 0) return SkillEmptySlot;

@@ -26,11 +26,11 @@ enum SkillRefusal : int {
     SkillOthersUnused = 15,      // effect 144 before the other skills were used
 };
 
-// The refusal code of slot `slot` (0-3; anything else answers 2). The random
+// The refusal code of slot `slot` (0-3; anything else answers SkillSlotOutOfRange). The random
 // pick flag refuses the charging and calling skills. Resets repeatSlot to -1
 // once the battler no longer holds kFocusLockItem, kSpreadLockItem or kSpeedLockItem.
-int CheckSkillUsable(Battler& battler, int slot, uint8_t randomPick, uint16_t opponentAbility);
-// The slots 0-3 that CheckSkillUsable answers 0 for.
+SkillRefusal CheckSkillUsable(Battler& battler, int slot, uint8_t randomPick, uint16_t opponentAbility);
+// The slots 0-3 that CheckSkillUsable answers SkillUsable for.
 int CountUsableSkills(Battler& battler, uint8_t randomPick, uint16_t opponentAbility);
 // The index-th usable slot in slot order (random pick clear); 0 when there
 // are not that many.

@@ -1,10 +1,18 @@
-// Frame-stepped routines written as numbered steps. Each step is a function
-// of the routine's frame; its answer tells the runner what comes next.
+// Frame-stepped routines written as steps. Each step is a function of the
+// routine's frame; its answer tells the runner what comes next.
+//
+// A routine lists its steps once, in run order, as a macro NAME_STEPS(X)
+// with X(Name) for each step. STEP_ID makes the step ids from it (kAtName,
+// the step's place in the list, which is what the step counter holds) and
+// STEP_FUNCTION the table of step functions (StepName) that RunSteps takes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+
+#define STEP_ID(name) kAt##name,
+#define STEP_FUNCTION(name) Step##name,
 
 // Show this frame and come back (kWait), the routine is over (kEnd), or run
 // the step now in the routine's step counter (kNext).

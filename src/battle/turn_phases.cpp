@@ -12,6 +12,7 @@
 #include "battle/phase_common.h"
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
+#include "battle/step_runner.h"
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
 #include "data/item_ids.h"
@@ -324,11 +325,11 @@ int ItemPhaseFrame(int order) {
             state.itemFrames = 1;
         }
         if (state.itemFrames == 1) {
-            if (RunForm311Trigger(u)) return 1;
+            if (RunHalfHPFormTrigger(u)) return 1;
             state.routineStep = state.routineFrames = 0;
             state.itemFrames = 2;
         }
-        if (RunForm311Trigger(t)) return 1;
+        if (RunHalfHPFormTrigger(t)) return 1;
         Scene().ClearMessageWindow();
         PopBattlePhase(Queue());
         state.itemStep = 0;
@@ -355,7 +356,7 @@ void RunItemPhase(int order) {
 
 // --- Switching (phases 10, 11) ---------------------------------------------------------
 
-// Step 3's pick: from a drawn slot, the first of seven probes with a species,
+// The random replacement: from a drawn slot, the first of seven probes with a species,
 // HP and not the active slot (the seventh probe when none qualifies).
 int RandomReplacementSlot(const BattleSide& side) {
     int slot = int(BattleRandomValue() % 6u);
@@ -366,161 +367,208 @@ int RandomReplacementSlot(const BattleSide& side) {
     return (slot + 5) % 6;
 }
 
+namespace {
+
+// The side switching out, by switch order.
+struct SwitchFrame {
+    int s;
+    BattleSide* side;
+    Battler* b;
+    Battler* opp;
+    CommandPacket* packet;
+    bool replay;
+};
+
+// Each switch step shows a frame; the step in switchStep runs in the next.
+void SwitchGoTo(int32_t step) { St().switchStep = step; }
+StepResult SwitchThen(int32_t step) {
+    SwitchGoTo(step);
+    return kWait;
+}
+
+#define SWITCH_STEPS(X) \
+    X(ClearWindow)           /* step 0 */ \
+    X(WithdrawMessage)       /* step 1 */ \
+    X(HitsSwitching)         /* step 8 */ \
+    X(HitsSwitchingSkill)    /* step 9 */ \
+    X(WithdrawAnimation)     /* step 6 */ \
+    X(LeaveField)            /* step 7 */ \
+    X(ChooseReplacement)     /* step 2 */ \
+    X(RandomReplacement)     /* step 3 */ \
+    X(OpenPartyMenu)         /* step 4 */ \
+    X(TakePartyChoice)       /* step 5 */ \
+    X(Exchange)              /* step 10 */
+
+enum SwitchStepId : int32_t { SWITCH_STEPS(STEP_ID) };
+
+StepResult StepClearWindow(SwitchFrame&) {
+    Scene().ClearMessageWindow();
+    St().switchFrames = 0;
+    return SwitchThen(kAtWithdrawMessage);
+}
+
+StepResult StepWithdrawMessage(SwitchFrame& f) {
+    BattleState& state = St();
+    Battler& b = *f.b;
+    Battler& opp = *f.opp;
+    char text[200], name[32];
+    if (b.command == 0 || !b.onField) return SwitchThen(kAtExchange);
+    ShownName(name, f.s);
+    if (b.command == 1 && f.s == 1)
+        std::snprintf(text, sizeof text, "%.32s has withdrawn\\n%.32s!", f.side->trainerName, b.shownName);
+    else if (b.command == 1)
+        std::snprintf(text, sizeof text, "%.32s! Come back!", b.shownName);
+    else if (b.command == 2)
+        std::snprintf(text, sizeof text, "%s has returned to\\n%.32s!", name, f.side->trainerName);
+    else
+        std::snprintf(text, sizeof text, "%s was blown away!", name);
+    if (b.command == 3) {
+        if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return kWait;
+        Scene().ClearMessageWindow();
+        state.switchFrames = 0;
+    } else if (StepBattleMessage(text, state.switchFrames)) {
+        return kWait;
+    }
+    b.bindTurns = b.restrictTurns = 0;
+    opp.bindTurns = opp.restrictTurns = 0;
+    opp.noLeave = 0;
+    return SwitchThen(kAtHitsSwitching);
+}
+
+StepResult StepHitsSwitching(SwitchFrame& f) {
+    const Battler& opp = *f.opp;
+    if (GetSkillData(opp.chosenSkill).effectId == kEffectHitsSwitching && !opp.actedThisTurn) {
+        Scene().ClearMessageWindow();
+        SkillActionState& action = GetSkillActionState();
+        action.actionStep = action.actionSubStep = action.actionFrames = 0;
+        action.skillBounced = 0;
+        return SwitchThen(kAtHitsSwitchingSkill);
+    }
+    Scene().StartWithdrawAnimation(f.s);
+    return SwitchThen(kAtWithdrawAnimation);
+}
+
+StepResult StepHitsSwitchingSkill(SwitchFrame& f) {
+    if (ExecuteSkillAction(f.opp->turnOrderIndex, 1)) return kWait;
+    if (!f.b->onField) {
+        f.packet->switchSlot = 255;
+        return SwitchThen(kAtExchange);
+    }
+    Scene().StartWithdrawAnimation(f.s);
+    return SwitchThen(kAtWithdrawAnimation);
+}
+
+StepResult StepWithdrawAnimation(SwitchFrame& f) {
+    if (Scene().StepWithdrawAnimation(f.s)) return kWait;
+    return SwitchThen(kAtLeaveField);
+}
+
+StepResult StepLeaveField(SwitchFrame& f) {
+    Battler& b = *f.b;
+    b.onField = 0;
+    b.actedThisTurn = 1;
+    PuppetSlot& slot = BattlerSlot(b);
+    if (b.ability == kAbilityCuresOnSwitch) {
+        slot.ailment1 = slot.ailment2 = 0;
+        slot.slotExtra = 0;
+    } else if (b.ability == kAbilityHealsOnSwitch && slot.hp > 0 && slot.ailment1 != AilmentWeakened &&
+               slot.ailment1 != AilmentBadlyWeakened && slot.ailment2 != AilmentWeakened &&
+               slot.ailment2 != AilmentBadlyWeakened &&
+               !(GetFieldState().terrain == TerrainSuzaku && b.ability != kAbilitySuzakuHealer)) {
+        HealBattlerHP(b, GetBattlerMaxHP(b) / 3);
+    }
+    SwitchGoTo(kAtChooseReplacement);
+    Scene().ClearMessageWindow();
+    return kWait;
+}
+
+StepResult StepChooseReplacement(SwitchFrame& f) {
+    BattleState& state = St();
+    switch (f.b->command) {
+    case 0: return SwitchThen(kAtExchange);
+    case 1: return SwitchThen(kAtRandomReplacement);
+    case 2:
+        if (f.s == 0) {
+            bool any = false;
+            for (int k = 0; k < 6; ++k)
+                if (k != f.side->activeIndex && CanSwitchToSlot(k, *f.side)) any = true;
+            if (!any) return SwitchThen(kAtRandomReplacement);
+            if (!f.replay) {
+                uint8_t* q = Queue();
+                state.savedPhase = q[0];
+                std::memcpy(state.savedQueue, q + 1, 16);
+                StartFade(0);
+                q[1] = state.savedPhase;
+            }
+            return SwitchThen(kAtOpenPartyMenu);
+        }
+        if (!f.replay) SelectAIStrategy();
+        return SwitchThen(kAtExchange);
+    default:
+        f.packet->switchSlot = 255;
+        return SwitchThen(kAtRandomReplacement);
+    }
+}
+
+StepResult StepRandomReplacement(SwitchFrame& f) {
+    const int pick = RandomReplacementSlot(*f.side);
+    if (f.packet->switchSlot == 255) f.packet->switchSlot = uint8_t(pick);
+    return SwitchThen(kAtExchange);
+}
+
+StepResult StepOpenPartyMenu(SwitchFrame& f) {
+    BattleState& state = St();
+    if (!f.replay) {
+        StartFade(1);
+        Queue()[1] = state.savedPhase;
+        Scene().StartNetworkTimer(90000);
+        state.partyMenuChoice = 255;
+        Scene().OpenPartyMenu(0);
+    }
+    return SwitchThen(kAtTakePartyChoice);
+}
+
+StepResult StepTakePartyChoice(SwitchFrame& f) {
+    BattleState& state = St();
+    if (!f.replay) {
+        std::memcpy(Queue() + 1, state.savedQueue, 16);
+        f.packet->switchSlot = uint8_t(state.partyMenuChoice);
+    }
+    return SwitchThen(kAtExchange);
+}
+
+// Also where a step counter outside the list goes.
+StepResult StepExchange(SwitchFrame& f) {
+    BattleState& state = St();
+    const int exchanged = Scene().ExchangeBattleCommand();
+    if (exchanged == 1) return kWait;
+    f.b->command = 0;
+    SwitchGoTo(kAtClearWindow);
+    state.switchFrames = 0;
+    if (exchanged == -1) {
+        CloseBattleAfterExchangeError();
+        return kWait;
+    }
+    if (!IsCommandPacketValid(1)) GetCommandPacket(1).switchSlot = 255;
+    PopBattlePhase(Queue());
+    state.sendOutStep = 0;
+    return kWait;
+}
+
+constexpr StepFunction<SwitchFrame> kSwitchSteps[] = {SWITCH_STEPS(STEP_FUNCTION)};
+
+}  // namespace
+
 void RunSwitchPhase(int order) {
     BattleState& state = St();
-    const int s = SwitchOrderSide(order), o = 1 - s;
-    BattleSide& side = GetBattleSide(s);
-    Battler& b = side.battler;
-    Battler& opp = GetBattler(o);
-    CommandPacket& packet = GetCommandPacket(s);
-    const bool replay = state.battleType == BattleReplay;
-    char text[200], name[32];
-    switch (state.switchStep) {
-    case 0:
-        Scene().ClearMessageWindow();
-        state.switchFrames = 0;
-        state.switchStep = 1;
-        return;
-    case 1:
-        if (b.command == 0 || !b.onField) {
-            state.switchStep = 10;
-            return;
-        }
-        ShownName(name, s);
-        if (b.command == 1 && s == 1)
-            std::snprintf(text, sizeof text, "%.32s has withdrawn\\n%.32s!", side.trainerName, b.shownName);
-        else if (b.command == 1)
-            std::snprintf(text, sizeof text, "%.32s! Come back!", b.shownName);
-        else if (b.command == 2)
-            std::snprintf(text, sizeof text, "%s has returned to\\n%.32s!", name, side.trainerName);
-        else
-            std::snprintf(text, sizeof text, "%s was blown away!", name);
-        if (b.command == 3) {
-            if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return;
-            Scene().ClearMessageWindow();
-            state.switchFrames = 0;
-        } else if (StepBattleMessage(text, state.switchFrames)) {
-            return;
-        }
-        b.bindTurns = b.restrictTurns = 0;
-        opp.bindTurns = opp.restrictTurns = 0;
-        opp.noLeave = 0;
-        state.switchStep = 8;
-        return;
-    case 8:
-        if (GetSkillData(opp.chosenSkill).effectId == kEffectHitsSwitching && !opp.actedThisTurn) {
-            Scene().ClearMessageWindow();
-            SkillActionState& action = GetSkillActionState();
-            action.actionStep = action.actionSubStep = action.actionFrames = 0;
-            action.skillBounced = 0;
-            state.switchStep = 9;
-            return;
-        }
-        Scene().StartWithdrawAnimation(s);
-        state.switchStep = 6;
-        return;
-    case 9:
-        if (ExecuteSkillAction(opp.turnOrderIndex, 1)) return;
-        if (!b.onField) {
-            packet.switchSlot = 255;
-            state.switchStep = 10;
-            return;
-        }
-        Scene().StartWithdrawAnimation(s);
-        state.switchStep = 6;
-        return;
-    case 6:
-        if (Scene().StepWithdrawAnimation(s)) return;
-        state.switchStep = 7;
-        return;
-    case 7: {
-        b.onField = 0;
-        b.actedThisTurn = 1;
-        PuppetSlot& slot = BattlerSlot(b);
-        if (b.ability == kAbilityCuresOnSwitch) {
-            slot.ailment1 = slot.ailment2 = 0;
-            slot.slotExtra = 0;
-        } else if (b.ability == kAbilityHealsOnSwitch && slot.hp > 0 && slot.ailment1 != AilmentWeakened &&
-                   slot.ailment1 != AilmentBadlyWeakened && slot.ailment2 != AilmentWeakened &&
-                   slot.ailment2 != AilmentBadlyWeakened &&
-                   !(GetFieldState().terrain == TerrainSuzaku && b.ability != kAbilitySuzakuHealer)) {
-            HealBattlerHP(b, GetBattlerMaxHP(b) / 3);
-        }
-        state.switchStep = 2;
-        Scene().ClearMessageWindow();
-        return;
-    }
-    case 2:
-        switch (b.command) {
-        case 0: state.switchStep = 10; return;
-        case 1: state.switchStep = 3; return;
-        case 2:
-            if (s == 0) {
-                bool any = false;
-                for (int k = 0; k < 6; ++k)
-                    if (k != side.activeIndex && CanSwitchToSlot(k, side)) any = true;
-                if (!any) {
-                    state.switchStep = 3;
-                    return;
-                }
-                if (!replay) {
-                    uint8_t* q = Queue();
-                    state.savedPhase = q[0];
-                    std::memcpy(state.savedQueue, q + 1, 16);
-                    StartFade(0);
-                    q[1] = state.savedPhase;
-                }
-                state.switchStep = 4;
-                return;
-            }
-            if (!replay) SelectAIStrategy();
-            state.switchStep = 10;
-            return;
-        default:
-            packet.switchSlot = 255;
-            state.switchStep = 3;
-            return;
-        }
-    case 3: {
-        const int pick = RandomReplacementSlot(side);
-        if (packet.switchSlot == 255) packet.switchSlot = uint8_t(pick);
-        state.switchStep = 10;
-        return;
-    }
-    case 4:
-        if (!replay) {
-            StartFade(1);
-            Queue()[1] = state.savedPhase;
-            Scene().StartNetworkTimer(90000);
-            state.partyMenuChoice = 255;
-            Scene().OpenPartyMenu(0);
-        }
-        state.switchStep = 5;
-        return;
-    case 5:
-        if (!replay) {
-            std::memcpy(Queue() + 1, state.savedQueue, 16);
-            packet.switchSlot = uint8_t(state.partyMenuChoice);
-        }
-        state.switchStep = 10;
-        return;
-    case 10:
-    default: {
-        const int exchanged = Scene().ExchangeBattleCommand();
-        if (exchanged == 1) return;
-        b.command = 0;
-        state.switchStep = 0;
-        state.switchFrames = 0;
-        if (exchanged == -1) {
-            CloseBattleAfterExchangeError();
-            return;
-        }
-        if (!IsCommandPacketValid(1)) GetCommandPacket(1).switchSlot = 255;
-        PopBattlePhase(Queue());
-        state.sendOutStep = 0;
-        return;
-    }
-    }
+    SwitchFrame f;
+    f.s = SwitchOrderSide(order);
+    f.side = &GetBattleSide(f.s);
+    f.b = &f.side->battler;
+    f.opp = &GetBattler(1 - f.s);
+    f.packet = &GetCommandPacket(f.s);
+    f.replay = state.battleType == BattleReplay;
+    RunSteps(kSwitchSteps, state.switchStep, f, [](SwitchFrame&) {}, StepExchange);
 }
 
 // --- Result (phase 15) ---------------------------------------------------------------

@@ -83,7 +83,7 @@ int CheckFullRules(const PuppetRecord puppets[6], bool network) {
             if (!Listed(p) || !HasAbility(p)) return 3;
         }
         if (EffortSum(p) > 130 || EffortOver64(p)) return 3;
-        if (network && (p.heldItem == 339 || p.heldItem == 354)) return 6;
+        if (network && (p.heldItem == kTrainedDoubleItem || p.heldItem == kTrainedBoostItem)) return 6;
     }
     if (count < 3) return 4;
     for (int i = 0; i < 6; ++i) {

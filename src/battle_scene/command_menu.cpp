@@ -38,7 +38,7 @@ std::string ItemName(uint16_t id) {
 uint16_t SlotSkill(int slot) { return slot >= 0 && slot < 4 ? Own().skills[slot] : 0; }
 
 void UnlockRefusedLockedSlot(Battler& b) {
-    if (b.lockSlot >= 0 && b.lockSlot < 4 && CheckSkillUsable(b, b.lockSlot, 0, b.ability) != 0) {
+    if (b.lockSlot >= 0 && b.lockSlot < 4 && CheckSkillUsable(b, b.lockSlot, 0, b.ability) != SkillUsable) {
         b.lockSlot = -1;
         b.lockTurns = 0;
     }
@@ -60,7 +60,7 @@ void ChooseAutomatically() {
         UnlockRefusedLockedSlot(b);
         CommandMenuState.rememberedSlot = GetBattleSide(0).activeIndex;
         for (int slot = 0; slot < 4; ++slot)
-            if (CheckSkillUsable(b, slot, 0, b.ability) == 0) {
+            if (CheckSkillUsable(b, slot, 0, b.ability) == SkillUsable) {
                 Packet().argument = slot;
                 b.chosenSkill = b.skills[slot];
                 CommandMenuState.rememberedCursor = slot;
@@ -164,7 +164,7 @@ void StepSkillGrid() {
         ClearMessageWindow();
         BattleSceneState.messageWindowShown = 1;
         const int code = CheckSkillUsable(b, p.argument, 0, b.ability);
-        if (code == 0) {
+        if (code == SkillUsable) {
             b.chosenSkill = b.skills[p.argument & 3];
             m.rememberedCursor = p.argument;
             m.step = 50;

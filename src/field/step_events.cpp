@@ -1,5 +1,6 @@
 #include "field/step_events.h"
 
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "field/builtin_events.h"
@@ -92,7 +93,7 @@ void RollEncounterSteps() {
     int32_t steps = r + (MapAttributes.encounterAnywhere ? 6 : 2);
     PuppetRecord lead;
     DecodePartyPuppet(0, &lead);
-    if (lead.heldItem == 356) steps *= 3;
-    else if (lead.heldItem == 355) steps /= 2;
+    if (lead.heldItem == kFewerEncountersItem) steps *= 3;
+    else if (lead.heldItem == kMoreEncountersItem) steps /= 2;
     PlayerMoveState.encounterSteps = steps;
 }

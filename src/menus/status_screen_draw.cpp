@@ -6,6 +6,7 @@
 
 #include "battle_net/command_exchange.h"
 #include "battle_scene/doll_pictures.h"
+#include "data/ability_ids.h"
 #include "data/item_ids.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
@@ -277,7 +278,7 @@ void DrawStatusScreen() {
     ClearDrawTarget();
     DrawImage(0, 0, img.statusBack, 1);
     const uint16_t ability = GetPuppetAbility(s.shownRecord);
-    if (ability == 311 || ability == 379 || ability == 382) DrawImage(358, 268, img.shift, 1);
+    if (ability == kAbilityHalfHPForm || ability == kAbilityStatsForm || ability == kAbilityAppearanceForm) DrawImage(358, 268, img.shift, 1);
     if (ready) DrawHeader(pictureSpecies);
     if (StatusSelection.timed) {
         int32_t left = NetworkTimeLeft();

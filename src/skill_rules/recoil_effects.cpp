@@ -42,7 +42,7 @@ int ApplyRecoil(int32_t side, const RecoilRow& row) {
             tables.ruleStep = kStepFailure;
         } else {
             Battler& user = EffectUser(side);
-            if (user.ability == kAbilityNoRecoil || user.ability == kAbilityNoIndirectDamage) return FinishRule();
+            if (user.ability == kAbilityNoRecoil || !TakesIndirectDamage(user)) return FinishRule();
             if (row.needsUserOnField && !IsBattlerActive(user)) return FinishRule();
             const int share = int16_t(user.damageThisTurn) / row.divisor;
             DamageBattlerHP(user, share < 1 ? 1 : share);

@@ -181,7 +181,7 @@ int ApplyChanceAilment(int32_t side, int ailment, int32_t chance, uint8_t recoil
                 continue;
             }
             Battler& user = EffectUser(side);
-            if (recoil && user.ability != kAbilityNoRecoil && user.ability != kAbilityNoIndirectDamage) {
+            if (recoil && user.ability != kAbilityNoRecoil && TakesIndirectDamage(user)) {
                 const int dealt = user.damageThisTurn / 3;
                 DamageBattlerHP(user, dealt < 1 ? 1 : dealt);
                 SubStep() = 1;

@@ -421,22 +421,22 @@ TEST(AbilityTriggers, AbilityBlocksSkillMatchesTheTriggerButNot157OrTheTwoTurnRu
     EXPECT_EQ(AbilityBlocksSkill(141, 0, 911), 1);
 }
 
-TEST(AbilityTriggers, Form311AtExactlyHalfHPTakesTheFormAndLeavesItAboveHalf) {
+TEST(AbilityTriggers, HalfHPFormAtExactlyHalfHPIsTakenAndLeavesItAboveHalf) {
     HeadlessBattle battle({{kFormSpecies, 50, 0, "Shifty"}}, {{kPlainSpecies}}, 3);
     battle.SendOutFirst();
     Battler& b = GetBattler(0);
     PuppetSlot& slot = BattlerSlot(b);
-    ASSERT_EQ(b.form311, 0);
+    ASSERT_EQ(b.halfHPForm, 0);
     slot.hp = int16_t(GetBattlerMaxHP(b) / 2);
     GetBattleState().routineStep = 0;
-    battle.RunRoutine([] { return RunForm311Trigger(0); });
-    EXPECT_EQ(b.form311, 1);
+    battle.RunRoutine([] { return RunHalfHPFormTrigger(0); });
+    EXPECT_EQ(b.halfHPForm, 1);
     EXPECT_EQ(b.flashLevel, 0);
     EXPECT_EQ(GetHeadlessBattleLog().messages.back(), "Shifty has changed appearance!");
     slot.hp = int16_t(slot.hp + 1);
     GetBattleState().routineStep = 0;
-    battle.RunRoutine([] { return RunForm311Trigger(0); });
-    EXPECT_EQ(b.form311, 0);
+    battle.RunRoutine([] { return RunHalfHPFormTrigger(0); });
+    EXPECT_EQ(b.halfHPForm, 0);
 }
 
 TEST(AbilityTriggers, CalmCountdownTurnsSeriousAtZero) {

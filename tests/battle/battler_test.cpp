@@ -113,13 +113,13 @@ TEST_F(BattlerSetUp, WithNobodyToImitateTheDisguisedPuppetShowsItself) {
 TEST_F(BattlerSetUp, TheLowHPFormTakesItsStatsAndTypesAtLoading) {
     Start({{kFormSpecies, 50, 0, "Shifter", 40}});
     Battler& b = GetBattler(0);
-    EXPECT_EQ(b.form311, 1);
+    EXPECT_EQ(b.halfHPForm, 1);
     EXPECT_EQ(b.shownSpecies, 300);
     EXPECT_EQ(b.type1, 2);
     EXPECT_EQ(b.type2, 13);
     EXPECT_EQ(b.stats[StatFoAtk], 105);  // species 300's base 100 at level 50
     EXPECT_EQ(b.stats[StatHP], 110);     // HP keeps the own base
-    SetAbility311Form(b, 0);
+    SetHalfHPForm(b, 0);
     EXPECT_EQ(b.shownSpecies, kFormSpecies);
     EXPECT_EQ(b.type1, 3);
     EXPECT_EQ(b.type2, 7);
@@ -130,23 +130,23 @@ TEST_F(BattlerSetUp, FormsOfTheOtherAbilitiesFollowTheSelector) {
     Start({{kFormSpecies, 50, 0, "Shifter"}});
     Battler& b = GetBattler(0);
     GetBattleState().formSelector = 1;
-    SetAbility382Form(b);
-    EXPECT_EQ(b.form382, 1);
+    SetAppearanceForm(b);
+    EXPECT_EQ(b.appearanceForm, 1);
     EXPECT_EQ(b.shownSpecies, 301);
     EXPECT_EQ(b.type1, 3);
     EXPECT_EQ(b.stats[StatSpeed], 85);
     GetBattleState().formSelector = 7;
-    SetAbility382Form(b);  // no such form: nothing changes
+    SetAppearanceForm(b);  // no such form: nothing changes
     EXPECT_EQ(b.shownSpecies, 301);
 
     GetBattleState().formSelector = 1;
-    SetAbility379Form(b);
+    SetStatsForm(b);
     EXPECT_EQ(b.shownSpecies, 303);
     EXPECT_EQ(b.stats[StatSpeed], 75);
     EXPECT_EQ(b.type1, 3);  // the types stay
     GetBattleState().formSelector = 0;
-    SetAbility379Form(b);
-    EXPECT_EQ(b.form379, 0);
+    SetStatsForm(b);
+    EXPECT_EQ(b.statsForm, 0);
     EXPECT_EQ(b.shownSpecies, kFormSpecies);
     EXPECT_EQ(b.stats[StatSpeed], 45);
 }
