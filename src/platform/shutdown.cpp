@@ -5,17 +5,23 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/log.h"
@@ -46,6 +52,7 @@ std::thread* gWatchdog = nullptr;
 std::mutex gWatchMutex;
 std::condition_variable gWatchChanged;
 int gWatchFd = -1;           // guarded by gWatchMutex
+std::atomic<int> gWatchedFd{-1};  // gWatchFd, for the fault handler
 unsigned gWatchRequest = 0;  // guarded by gWatchMutex
 unsigned gWatchTaken = 0;    // guarded by gWatchMutex
 bool gWatchdogRunning = false;  // guarded by gWatchMutex
@@ -82,6 +89,90 @@ void OnForkChild() {
         if (gHandled[signal]) std::signal(signal, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != gForkingPid) _exit(1);  // the parent died before the line above
+}
+
+// The local X server's socket that DISPLAY names (":0", "unix:0.1" or a
+// path), read at the start of the watch: the fault handler can't read the
+// environment.
+char gDisplaySocket[sizeof(sockaddr_un::sun_path)] = {};
+
+void NoteDisplaySocket() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return;
+    if (display[0] == '/') {  // a socket path, perhaps with ".screen" after it
+        std::snprintf(gDisplaySocket, sizeof gDisplaySocket, "%s", display);
+        return;
+    }
+    const char* colon = std::strrchr(display, ':');
+    if (!colon) return;
+    const std::string host(display, colon);
+    if (!host.empty() && host != "unix") return;  // over the network: only the watched socket counts
+    const int number = std::atoi(colon + 1);
+    std::snprintf(gDisplaySocket, sizeof gDisplaySocket, "/tmp/.X11-unix/X%d", number);
+}
+
+// Whether `fd` is a socket connected to the display's server (its abstract
+// name or its path). Async-signal-safe.
+bool ConnectsToDisplay(int fd) {
+    if (gDisplaySocket[0] == '\0') return false;
+    sockaddr_un peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sun_family != AF_UNIX) return false;
+    const size_t pathLength = length - offsetof(sockaddr_un, sun_path);
+    if (pathLength == 0 || pathLength > sizeof peer.sun_path) return false;
+    const char* path = peer.sun_path;
+    size_t size = strnlen(path, pathLength);
+    if (size == 0) {  // an abstract name: a NUL byte, then the name
+        ++path;
+        size = strnlen(path, pathLength - 1);
+    }
+    const size_t wanted = strlen(gDisplaySocket);
+    // A path given in DISPLAY may carry ".screen" after the socket's name.
+    return size > 0 && size <= wanted && std::memcmp(path, gDisplaySocket, size) == 0 &&
+           (size == wanted || gDisplaySocket[size] == '.');
+}
+
+bool HungUp(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+}
+
+constexpr int kHighestScannedFd = 1023;
+
+// Whether the display connection is known lost or its socket hung up: the
+// watched one, or before there is one, any socket connected to the display.
+// Async-signal-safe.
+bool DisplayConnectionDead() {
+    if (gDisplayLost.load()) return true;
+    if (const int fd = gWatchedFd.load(); fd >= 0) return HungUp(fd);
+    for (int fd = 0; fd <= kHighestScannedFd; ++fd)
+        if (ConnectsToDisplay(fd) && HungUp(fd)) return true;
+    return false;
+}
+
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS};
+struct sigaction gFaultBefore[NSIG];
+
+void OnFault(int signal, siginfo_t* info, void*) {
+    if (!InForkedChild() && DisplayConnectionDead()) {
+        static constexpr char kLine[] =
+            "Ending: the connection to the display was lost (a call into the window system failed on it)\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+        _exit(1);
+    }
+    // A real crash: the action from before the watch takes it. A fault comes
+    // back when the failed instruction runs again; a sent signal is sent again.
+    sigaction(signal, &gFaultBefore[signal], nullptr);
+    if (info->si_code <= 0) ::raise(signal);
+}
+
+void HandleFaults() {
+    NoteDisplaySocket();
+    struct sigaction action {};
+    action.sa_sigaction = OnFault;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    for (const int signal : kFaultSignals) sigaction(signal, &action, &gFaultBefore[signal]);
 }
 
 const char* SignalName(int signal) {
@@ -182,6 +273,7 @@ void StartShutdownWatch() {
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
         gHandled[signal] = sigaction(signal, &action, nullptr) == 0;
     }
+    HandleFaults();
     pthread_atfork(OnForkPrepare, nullptr, OnForkChild);
 }
 
@@ -200,6 +292,7 @@ void WatchDisplayConnection(int fd) {
     std::unique_lock lock(gWatchMutex);
     if (!gWatchdog) return;
     gWatchFd = fd;
+    gWatchedFd.store(fd);
     const unsigned request = ++gWatchRequest;
     Wake(kWakeWatch);
     // The watchdog must not poll a socket that is about to be closed (and
@@ -218,6 +311,12 @@ void EndIfDisplayLost(const char* how) {
     pollfd p{fd, POLLRDHUP, 0};
     if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)))
         EndAfterDisplayLoss("the connection to the display was lost");
+}
+
+int FindDisplayConnection() {
+    for (int fd = 0; fd <= kHighestScannedFd; ++fd)
+        if (ConnectsToDisplay(fd)) return fd;
+    return -1;
 }
 
 void SetDisplayLossCleanup(void (*cleanup)()) { gCleanup = cleanup; }

@@ -10,6 +10,12 @@
 // exit code 1) when the end has not come within kEndDeadlineMs, as a call into
 // a dead display connection may never return.
 //
+// A fault (SIGSEGV, SIGBUS) while the display connection is dead is the
+// window system's code failing on the lost connection: it ends the program as
+// a lost display, with a line in the log and exit code 1 (nothing more can run
+// safely). With the connection alive a fault stays a crash: the action set
+// before the watch (the default, or the sanitizer's report) takes it.
+//
 // Children forked while the watch runs (the desktop message box is shown by a
 // child of the window library) end when this process dies and keep the
 // default signal actions, so SIGTERM ends them.
@@ -32,6 +38,10 @@ bool IsDisplayLost();
 // now on; -1 before the connection is closed on purpose. Returns once the
 // watchdog uses the new socket. Without a running watch it does nothing.
 void WatchDisplayConnection(int fd);
+
+// The open socket connected to the local X server that DISPLAY names (found
+// before the window exists, so a loss during its creation is seen), or -1.
+int FindDisplayConnection();
 
 // Ends the program as EndAfterDisplayLoss does when the display is lost, as
 // the watchdog saw or as the display socket shows now: called before a call

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <string>
 
 #include "platform/display.h"
@@ -36,30 +37,74 @@ SDL_GLContext gContext = nullptr;
 // a lost display does.
 int OnDisplayConnectionBroken(Display*) { EndAfterDisplayLoss("the X display connection broke"); }
 
-// Under X11 the connection's breaking ends the game through
-// EndAfterDisplayLoss, whether Xlib notices it first or the watchdog sees its
-// socket hang up. Xlib is the window library's (loaded by it), not linked here.
-void* LoadedXlibFunction(const char* name) {
-    if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || std::string(driver) != "x11") return nullptr;
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!xlib) return nullptr;
-    void* function = dlsym(xlib, name);
-    dlclose(xlib);  // still loaded by the window library
-    return function;
+// The game's window as the X server knows it (0 before the first), kept after
+// the window is closed: destroying a window that is already gone brings its
+// errors too.
+std::atomic<unsigned long> gX11Window{0};
+// Set when a request on that window failed because the window is gone
+// (another program destroyed it): the game ends as on a close.
+std::atomic<bool> gWindowDestroyed{false};
+using XlibErrorHandler = int (*)(Display*, XErrorEvent*);
+XlibErrorHandler gFormerErrorHandler = nullptr;
+
+// Xlib's own error handler prints the error and calls exit(). An error
+// saying the game's window is gone is not the game's fault: it only asks
+// for the close. Any other error goes to the handler from before.
+int OnXlibError(Display* display, XErrorEvent* error) {
+    const unsigned long window = gX11Window.load();
+    if (window != 0 && error->resourceid == window &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        gWindowDestroyed.store(true);
+        return 0;
+    }
+    return gFormerErrorHandler ? gFormerErrorHandler(display, error) : 0;
 }
 
-// From the video start on, before the window exists.
-void HandleXlibConnectionErrors() {
+// SDL can be asked for another driver than X11 (the tests' offscreen one).
+bool MayUseX11() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    return !driver || !*driver || std::string(driver).find("x11") != std::string::npos;
+}
+
+// Xlib is the window library's: it loads it at the video start, and the same
+// library loaded here gets the handlers first (the game is not linked to it).
+void* XlibFunction(const char* name) {
+    static void* xlib = dlopen("libX11.so.6", RTLD_LAZY);  // kept loaded: it holds our handlers
+    return xlib ? dlsym(xlib, name) : nullptr;
+}
+
+// Before the video starts, so that a display lost while SDL connects, or
+// while it creates the window and GL context, ends the game by its own path.
+// Xlib's handlers are the whole process's; SDL keeps ours behind its own.
+void HandleXlibErrors() {
+    if (!MayUseX11()) return;
     using IoErrorHandler = int (*)(Display*);
-    if (void* set = LoadedXlibFunction("XSetIOErrorHandler"))
+    if (void* set = XlibFunction("XSetIOErrorHandler"))
         reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(set)(OnDisplayConnectionBroken);
+    if (void* set = XlibFunction("XSetErrorHandler")) {
+        const XlibErrorHandler before = reinterpret_cast<XlibErrorHandler (*)(XlibErrorHandler)>(set)(OnXlibError);
+        if (before != OnXlibError) gFormerErrorHandler = before;  // a second start finds its own
+    }
 }
 
-void WatchX11Display() {
+bool UsesX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string(driver) == "x11";
+}
+
+// The connection's socket is watched from the video start on (its hang-up
+// during the window's creation counts), then the window's own connection.
+void WatchX11Connection() {
+    if (!UsesX11()) return;
+    if (const int fd = FindDisplayConnection(); fd >= 0) WatchDisplayConnection(fd);
+}
+
+void WatchX11Window() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!gWindow || SDL_GetWindowWMInfo(gWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-    if (void* number = LoadedXlibFunction("XConnectionNumber"))
+    gX11Window.store(info.info.x11.window);
+    if (void* number = XlibFunction("XConnectionNumber"))
         WatchDisplayConnection(reinterpret_cast<int (*)(Display*)>(number)(info.info.x11.display));
 }
 
@@ -98,7 +143,7 @@ bool OpenWindow() {
         return false;
     }
     SDL_GL_SetSwapInterval(gOptions.vsync ? 1 : 0);
-    WatchX11Display();
+    WatchX11Window();
     return GlStartup();
 }
 
@@ -145,6 +190,7 @@ void SetWindowResizable(int resizable, int) {
 
 int KitStartup() {
     if (gStarted) return 0;
+    if (!gOptions.noGraphics) HandleXlibErrors();
     if (SDL_InitSubSystem(SdlSubsystems()) != 0) {
         LogPrintf("SDL: %s\n", SDL_GetError());
         return -1;
@@ -153,7 +199,8 @@ int KitStartup() {
         SDL_QuitSubSystem(SdlSubsystems());
         return -1;
     }
-    if (!gOptions.noGraphics) HandleXlibConnectionErrors();
+    if (!gOptions.noGraphics) WatchX11Connection();
+    gWindowDestroyed.store(false);
     if (!gOptions.noGraphics && !OpenWindow()) {
         CloseWindow();
         SDL_QuitSubSystem(SdlSubsystems());
@@ -194,13 +241,17 @@ int ProcessMessages() {
         if (event.type == SDL_QUIT) gClosed = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) gClosed = true;
     }
+    if (gWindowDestroyed.load() && !gClosed) {
+        LogPrintf("The window was destroyed by another program: ending as on a close\n");
+        gClosed = true;
+    }
     return gClosed ? -1 : 0;
 }
 
 int PresentFrame() {
     if (!gStarted) return -1;
     FlushDrawCommands();
-    if (gWindow && GlActive()) {
+    if (gWindow && GlActive() && !gWindowDestroyed.load()) {  // nothing to show a gone window
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(gWindow, &w, &h);
         if (ImageEntry* back = FindImage(kBackBuffer)) GlPresent(*back->surface, w, h);

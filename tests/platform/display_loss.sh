@@ -10,6 +10,13 @@
 # 2 s of it (a deadline on waiting for the process), with exit code 1, not
 # by a signal; its log names why; the settings file (and a save, if any) is
 # whole.
+# Row "early" then starts the game DISPLAY_LOSS_STARTS times (20 by default)
+# on one core kept busy by a loop, so that opening the window and its GL
+# context is slow, and ends its server at a random moment of the first
+# second after the game connected to it (by SIGTERM or SIGKILL, in turn):
+# whatever the moment, the game must
+# end by its own path (exit code 1 with a reason logged, no signal, no
+# sanitizer report, no Xlib message, whole settings).
 # DISPLAY_LOSS_ROWS="boot field" runs only the rows named.
 #   tests/platform/display_loss.sh BUILD_DIR
 set -euo pipefail
@@ -26,11 +33,13 @@ log="$folder/game.log"
 failed=0
 xpid=""
 gpid=""
+busy=""
 cleanup_row() {
   [ -n "$gpid" ] && kill -9 "$gpid" 2>/dev/null || true
   [ -n "$xpid" ] && kill -9 "$xpid" 2>/dev/null || true
+  [ -n "$busy" ] && kill -9 "$busy" 2>/dev/null || true
   wait 2>/dev/null || true
-  gpid="" xpid=""
+  gpid="" xpid="" busy=""
 }
 trap 'cleanup_row; rm -rf "$work"' EXIT
 
@@ -108,10 +117,11 @@ to_battle() {
 # game) and checks how the game ended and that the log matches REASON (an
 # extended regular expression). Row "start" ends the server at once: the
 # game may not have reached it yet.
-run_row() {
-  row=$1
-  local steps=$2 end=$3 reason=$4
-  local fifo="$work/display.$row"
+# start_server NAME: starts a virtual X server of its own (xpid) and points
+# DISPLAY at it.
+start_server() {
+  local fifo="$work/display.$1"
+  rm -f "$fifo"
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
   xpid=$!
@@ -119,6 +129,12 @@ run_row() {
   read -r -t 30 display <"$fifo" || true
   [ -n "$display" ] || fail "Xvfb gave no display number" || return 1
   export DISPLAY=":$display"
+}
+
+run_row() {
+  row=$1
+  local steps=$2 end=$3 reason=$4
+  start_server "$row" || return 1
   TARN_TRACE=1 "$game" 2>"$log" &
   gpid=$!
   "$steps" || return 1
@@ -169,9 +185,10 @@ rows=(
   "battle    to_battle  xvfb $lost"
   "saving    to_saving  xvfb $lost"
 )
+wanted() { [ -z "${DISPLAY_LOSS_ROWS:-}" ] || [[ " $DISPLAY_LOSS_ROWS " == *" $1 "* ]]; }
 for entry in "${rows[@]}"; do
   read -r name steps end reason <<<"$entry"
-  [ -z "${DISPLAY_LOSS_ROWS:-}" ] || [[ " $DISPLAY_LOSS_ROWS " == *" $name "* ]] || continue
+  wanted "$name" || continue
   if ! run_row "$name" "$steps" "$end" "$reason"; then
     failed=1
     echo "--- trace ($name):" >&2
@@ -179,4 +196,62 @@ for entry in "${rows[@]}"; do
     cleanup_row
   fi
 done
+
+# early_starts: the display lost at random moments while the game starts,
+# with the game sharing one core with a busy loop.
+early_starts() {
+  row=early
+  local cpus cpu starts=${DISPLAY_LOSS_STARTS:-20} bad=0 i
+  cpus=$(taskset -cp $$)
+  cpus=${cpus##*: }
+  cpu=${cpus%%[-,]*}
+  taskset -c "$cpu" bash -c 'while :; do :; done' &
+  busy=$!
+  for ((i = 1; i <= starts; i++)); do
+    start_server "early$i" || return 1
+    local delay=$((RANDOM % 1000)) signal=TERM
+    [ $((i % 2)) -eq 0 ] && signal=KILL
+    taskset -c "$cpu" "$game" 2>"$log" &
+    gpid=$!
+    # The first second counts from the game's connection to the server (its
+    # first socket): reading its data before that takes long in this build.
+    for _ in $(seq 6000); do
+      [ -n "$(find "/proc/$gpid/fd" -lname 'socket:*' 2>/dev/null | head -n 1)" ] && break
+      kill -0 "$gpid" 2>/dev/null || break
+      sleep 0.01
+    done
+    sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+    kill -"$signal" "$xpid"
+    (sleep 5; kill -9 "$gpid" 2>/dev/null) &
+    local deadline=$! rc=0 why=""
+    wait "$gpid" || rc=$?
+    kill "$deadline" 2>/dev/null || true
+    { wait "$deadline" "$xpid"; } 2>/dev/null || true  # no "Killed" line for the server
+    gpid="" xpid=""
+    local size
+    size=$(stat -c %s save/tarn_ap.cnf 2>/dev/null || echo none)
+    if [ "$rc" -gt 128 ]; then why="ended by signal $((rc - 128)) (9: not ended within 5 s)"
+    elif [ "$rc" -ne 1 ]; then why="exit code $rc, not 1"
+    elif grep -qE "AddressSanitizer|runtime error|XIO: |X Error of failed request" "$log"; then
+      why="a crash or Xlib's own handler ended it"
+    elif ! grep -qE "^(Ending: |No display could be opened|SDL: |window: |OpenGL ES 3.0 context: )" "$log"; then
+      why="the log gives no reason"
+    elif [ "$size" != 410 ]; then why="the settings file holds $size bytes, not 410"
+    fi
+    if [ -n "$why" ]; then
+      echo "display_loss (early): start $i, server ended by SIG$signal after $delay ms: $why" >&2
+      tail -n 15 "$log" >&2 || true
+      bad=1
+    fi
+  done
+  kill -9 "$busy" 2>/dev/null || true
+  wait "$busy" 2>/dev/null || true
+  busy=""
+  [ "$bad" -eq 0 ] && echo "display_loss: early: $starts starts, each ended by its own path"
+  return "$bad"
+}
+if wanted early && ! early_starts; then
+  failed=1
+  cleanup_row
+fi
 exit "$failed"

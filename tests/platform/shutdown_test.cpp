@@ -2,13 +2,17 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/shutdown.h"
 
@@ -133,6 +137,65 @@ TEST(ShutdownWatch, EveryEndHasExitCodeOneAndTheCleanUpRunsOnTheMainThreadOnly) 
         char byte;
         EXPECT_EQ(::read(pipe[0], &byte, 1), c.cleanedUp ? 1 : 0);
         ::close(pipe[0]);
+    }
+}
+
+// A fault inside the window system's code ends the game as a lost display
+// only when the display connection is really gone: the one watched since the
+// window exists, or, before that, a connection to the server DISPLAY names.
+// With the display alive the fault stays a crash.
+TEST(ShutdownWatch, AFaultEndsTheGameOnlyWhenTheDisplayIsGone) {
+    struct Case {
+        const char* name;
+        bool watched;     // the window's connection, or one found by DISPLAY
+        bool serverGone;  // the server closed its end
+        bool endsAsLoss;  // exit code 1; otherwise killed by SIGSEGV
+    };
+    const Case cases[] = {
+        {"watched connection hung up", true, true, true},
+        {"watched connection alive", true, false, false},
+        {"connection found by DISPLAY hung up, before any window", false, true, true},
+        {"connection found by DISPLAY alive", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t game = ::fork();
+        if (game == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            ::signal(SIGSEGV, SIG_DFL);  // a crash ends by the signal, whatever the sanitizer does
+            // A display of its own: a server socket under the abstract name
+            // Xlib connects to first.
+            const int number = 5000 + getpid() % 1000;
+            const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+            setenv("DISPLAY", (":" + std::to_string(number) + ".0").c_str(), 1);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            name.copy(address.sun_path + 1, name.size());
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::bind(server, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(server, 1) != 0 ||
+                ::connect(client, reinterpret_cast<sockaddr*>(&address), length) != 0)
+                _exit(3);
+            const int accepted = ::accept(server, nullptr, nullptr);
+            StartShutdownWatch();
+            if (FindDisplayConnection() != client) _exit(4);
+            if (c.watched) WatchDisplayConnection(client);
+            if (c.serverGone) {
+                ::close(accepted);
+                ::close(server);
+            }
+            // A fault as a library's on a dead connection: a write to a page
+            // that can't be written.
+            void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            *static_cast<volatile int*>(page) = 1;
+            _exit(5);
+        }
+        int status = 0;
+        ASSERT_TRUE(WaitWithDeadline(game, &status)) << "the game never ended";
+        if (c.endsAsLoss) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+        else EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
     }
 }
 

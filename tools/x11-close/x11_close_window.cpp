@@ -1,8 +1,11 @@
-// x11-close-window --pid PID [--timeout SECONDS]
+// x11-close-window --pid PID [--timeout SECONDS] [--destroy]
 //
 // Waits until a mapped top-level window of process PID (by _NET_WM_PID) that
 // takes part in WM_DELETE_WINDOW appears on $DISPLAY, then sends it the close
 // request a window manager sends when the user clicks the close button.
+// With --destroy it destroys the window instead (XDestroyWindow), as a kill
+// tool or a crashing window manager can: the program learns of it only from
+// the errors its next requests on the window bring.
 // Exit code 0 when the request was sent, 1 on timeout, 2 on bad use.
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +16,16 @@
 int main(int argc, char** argv) {
     long pid = -1;
     double timeout = 20;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--pid") == 0) pid = std::atol(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--timeout") == 0) timeout = std::atof(argv[i + 1]);
+    bool destroy = false, bad = false;
+    for (int i = 1; i < argc && !bad; ++i) {
+        const bool valued = i + 1 < argc;
+        if (std::strcmp(argv[i], "--destroy") == 0) destroy = true;
+        else if (valued && std::strcmp(argv[i], "--pid") == 0) pid = std::atol(argv[++i]);
+        else if (valued && std::strcmp(argv[i], "--timeout") == 0) timeout = std::atof(argv[++i]);
+        else bad = true;  // an unknown or incomplete option
     }
-    if (pid <= 0) {
-        std::fprintf(stderr, "usage: x11-close-window --pid PID [--timeout SECONDS]\n");
+    if (bad || pid <= 0) {
+        std::fprintf(stderr, "usage: x11-close-window --pid PID [--timeout SECONDS] [--destroy]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -32,6 +39,12 @@ int main(int argc, char** argv) {
     if (!window) {
         XCloseDisplay(display);
         return 1;
+    }
+    if (destroy) {
+        XDestroyWindow(display, window);
+        XSync(display, False);
+        XCloseDisplay(display);
+        return 0;
     }
     XEvent event;
     std::memset(&event, 0, sizeof event);
