@@ -8,5 +8,7 @@ int main() {
     RegisterGameModules();
     const int result = WinMain();
     StopShutdownWatch();
-    return result == 0 && !IsEndRequested() ? 0 : 1;
+    if (IsEndRequested()) return 1;
+    // WinMain answers the exit code; its -1 (a fatal error) reads as 255.
+    return result & 0xFF;
 }

@@ -149,10 +149,11 @@ int RunFramePass() {
     return 0;
 }
 
-void RunFrameLoop() {
+int RunFrameLoop() {
     while (ProcessMessages() == 0) {
         if (RunFramePass() != 0) break;
     }
+    return CurrentScene == ErrorExitScene ? -1 : 0;
 }
 
 void ResetFrameLoopState() {

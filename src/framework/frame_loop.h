@@ -24,8 +24,9 @@ struct FrameTimingRecord {
 extern FrameTimingRecord FrameTiming;
 
 // Runs the loop until the window closes, the quit scene runs, or the error
-// scene ends it.
-void RunFrameLoop();
+// scene ends it: -1 after the error scene (the game ends on a fatal error),
+// else 0.
+int RunFrameLoop();
 // One pass of the loop: 0 to go on, 1 to leave the loop.
 int RunFramePass();
 // The wait at the end of a pass; decides DrawFrameFlag for the next pass and

@@ -174,8 +174,7 @@ int InitGame() {
     CreateWorkScreens();
     RunGameHooks(HookStartupRegistries);
 
-    if (RunUpdateCheck() == 1) return 1;
-    return 0;
+    return RunUpdateCheck();
 }
 
 int WinMain() {
@@ -193,19 +192,19 @@ int WinMain() {
         CloseInstanceMutex();
         return -1;
     }
-    if (started == 1) {  // the updater runs instead
+    if (started != 0) {  // the updater runs instead, or could not be started
         KitShutdown();
         CloseInstanceMutex();
-        return 0;
+        return started == UpdaterFailed ? 1 : 0;
     }
     SetDisplayLossCleanup(KeepFilesAfterDisplayLoss);
-    RunFrameLoop();
+    const int ended = RunFrameLoop();
     SetDisplayLossCleanup(nullptr);
     WaitSaveThread();
     SaveSettingsFile();
     KitShutdown();
     CloseInstanceMutex();
-    return 0;
+    return ended;
 }
 
 void StartSaveThread() {

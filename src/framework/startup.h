@@ -21,10 +21,14 @@ extern double LatestVersion;
 void InitStaticState();
 
 // The program: static state, single instance, start-up, the frame loop,
-// shutdown. Answers 0, or -1 when start-up failed or another copy runs.
+// shutdown. Answers the exit code: 0 after a quit, a closed window or the
+// updater's start; -1 when start-up failed, another copy runs or a fatal
+// error ended the game (the error scene); 1 when the updater could not be
+// started.
 int WinMain();
 // The start-up sequence: 0, -1 when it failed (the kit is shut down again),
-// 1 when the program must end at once (the updater was started).
+// or the update check's UpdaterStarted or UpdaterFailed: the program must
+// end at once.
 int InitGame();
 
 // 0 taken; 1 another copy holds it ("Already running." shown); -1 it could not

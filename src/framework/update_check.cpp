@@ -92,30 +92,32 @@ double FetchLatestVersion() {
     return std::isfinite(version) ? version : 0.0;
 }
 
-// A newer version exists: asks whether to quit and start the updater. No: 0.
-// Yes: the instance lock is closed and the kit shut down, the updater started
-// (an error box when it can't be), and 1: the program must end with code 0.
+// A newer version exists: asks whether to quit and start the updater. No:
+// UpdateCheckGoOn. Yes: the instance lock is closed and the kit shut down,
+// and the updater started (UpdaterStarted) or, when it can't be, an error box
+// shown (UpdaterFailed); the program ends either way.
 static int OfferUpdate(double latestVersion) {
     char text[1024];
     std::snprintf(text, sizeof text,
                   "最新のバージョンは%.3fです。（現在のバージョン:%.3f）\nゲームを終了しアップデーターを起動しますか？\n"
                   "【いいえ】を選択すると現在のバージョンのまま続行します。",
                   latestVersion, ProgramVersion);
-    if (ShowYesNoBox(text, "Confirm") != 1) return 0;
+    if (ShowYesNoBox(text, "Confirm") != 1) return UpdateCheckGoOn;
     // The updater replaces the game's files: the game lets go of them first.
     CloseInstanceMutex();
     KitShutdown();
-    if (!StartUpdater()) ShowMessageBox("An error has occurred.", "Error");
-    return 1;
+    if (StartUpdater()) return UpdaterStarted;
+    ShowMessageBox("An error has occurred.", "Error");
+    return UpdaterFailed;
 }
 
 int RunUpdateCheck() {
-    if (GetUpdateHost().empty()) return 0;
+    if (GetUpdateHost().empty()) return UpdateCheckGoOn;
     LatestVersion = FetchLatestVersion();
     if (LatestVersion == 0.0) {
         ShowMessageBox("Couldn't check for the newest version.", "Confirm");
-        return 0;
+        return UpdateCheckGoOn;
     }
     if (LatestVersion > ProgramVersion) return OfferUpdate(LatestVersion);
-    return 0;
+    return UpdateCheckGoOn;
 }

@@ -31,6 +31,11 @@ std::string UpdateCheckFolder();
 // The latest published version, 0 when anything failed (no host, no folder,
 // the download or the file's key).
 double FetchLatestVersion();
-// The whole check as start-up runs it (sets LatestVersion): 1 when the
-// program must end, else 0.
+// What the check leaves start-up to do.
+enum UpdateCheckResult : int {
+    UpdateCheckGoOn = 0,  // start the game
+    UpdaterStarted = 1,   // end the program: the updater runs
+    UpdaterFailed = 2,    // end the program: the updater could not be started (an error shown)
+};
+// The whole check as start-up runs it (sets LatestVersion).
 int RunUpdateCheck();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -100,28 +101,38 @@ constexpr std::array<uint8_t, SDL_NUM_SCANCODES> kScancodeTable = MakeScancodeTa
 
 // ---- Latches ----
 
-// Inputs as the frame loop samples them, once per frame. Between two samples a
-// bit may go down and up again (a short tap on a busy machine): the sample
-// then shows it down, and the next one up, so the tap counts as one press. A
-// bit shown down that goes up and down again before the next sample shows up
-// once and then down, so that press counts too. Held bits follow the device.
+// Inputs as the frame loop samples them, once per frame. Every change of a bit
+// since the last sample waits in the bit's queue, and each sample shows the
+// next one: a tap between two samples shows down once, then up, and four taps
+// within one frame show as four presses over the following eight samples. A
+// bit with nothing queued follows the device, so a held input shows down in
+// every sample. The queue holds at most MaxQueuedPresses presses; taps beyond
+// them are dropped.
 struct Latch {
-    uint32_t live = 0;      // the device now
-    uint32_t shown = 0;     // as the last sample showed it
-    uint32_t pressed = 0;   // went down since the last sample
-    uint32_t released = 0;  // went up since the last sample
+    uint32_t live = 0;   // the device now
+    uint32_t shown = 0;  // as the last sample showed it
+    // Changes of each bit not shown yet. They alternate, so their number says
+    // it all: shown, flipped that many times, is live.
+    uint8_t queued[32] = {};
 
     void Set(uint32_t now) {
-        pressed |= now & ~live;
-        released |= live & ~now;
+        for (uint32_t changed = live ^ now; changed != 0; changed &= changed - 1) {
+            const int bit = std::countr_zero(changed);
+            uint8_t& count = queued[bit];
+            ++count;
+            // The presses among the changes: the first one is a press when
+            // the bit was shown up.
+            const bool firstIsPress = ((shown >> bit) & 1u) == 0;
+            if ((count + (firstIsPress ? 1 : 0)) / 2 > MaxQueuedPresses) count -= 2;
+        }
         live = now;
     }
     uint32_t Sample() {
-        const uint32_t up = shown & released;     // a release not shown yet comes first
-        const uint32_t down = ~shown & pressed;   // then a press not shown yet
-        shown = (live | down) & ~up;
-        pressed &= ~shown;  // a press after a release shown now waits for the next sample
-        released = 0;
+        for (int bit = 0; bit < 32; ++bit) {
+            if (queued[bit] == 0) continue;
+            shown ^= 1u << bit;
+            --queued[bit];
+        }
         return shown;
     }
 };
@@ -376,6 +387,8 @@ void InputHandleSdlEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        // A held key's auto-repeat is no new press.
+        if (e.key.repeat != 0) break;
         int scancode = e.key.keysym.scancode;
         if (scancode >= 0 && scancode < SDL_NUM_SCANCODES && kScancodeTable[scancode])
             SetKey(kScancodeTable[scancode], e.type == SDL_KEYDOWN);

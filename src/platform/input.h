@@ -74,19 +74,23 @@ int GetJoypadPov(int pad, int hat);
 int GetMouseButtons();
 
 // The keys and joypads as one frame sees them. Presses and releases are
-// latched from SDL's events until the next sample takes them, so no tap is
-// lost however long a frame takes: an input pressed and released again
-// between two samples shows down in the first sample after the press and up
-// in the next one (one press), and an input shown down that is released and
-// pressed again shows up once, then down (a second press). An input held
-// across samples shows as the device has it.
+// queued from SDL's events and each sample takes the next change of every
+// input, so no tap is lost however long a frame takes: an input pressed and
+// released again between two samples shows down in the first sample after the
+// press and up in the next one (one press); two taps between two samples show
+// down, up, down, up (two presses); an input shown down that is released and
+// pressed again shows up once, then down (a second press). Up to
+// MaxQueuedPresses presses of one input wait to be shown (taps beyond them
+// are dropped); a key's auto-repeat adds none. An input held across samples
+// shows as the device has it.
+constexpr int MaxQueuedPresses = 4;
 struct InputSample {
     uint8_t keys[256];                   // by scan code, 1 = down
     uint32_t padWords[MaxJoypads + 1];   // state words of joypads 1-16 (0 for none); [0] is 0
     int padPovs[MaxJoypads + 1];         // hat 0 of joypads 1-16 (-1 centred); [0] is -1
 };
-// Takes the sample, and with it the presses and releases latched since the
-// last one. While scripted input is on the sample is the scripted state.
+// Takes the sample: each input's next queued change, or its state. While
+// scripted input is on the sample is the scripted state.
 void SampleInput(InputSample& out);
 
 // Scripted input for tests and the harness: while on, the queries above answer

@@ -271,6 +271,25 @@ TEST_F(CountersFromDevices, APressAndReleaseBetweenTwoFramesCountAsOnePress) {
     EXPECT_EQ(Frame(ButtonDown), 0);
 }
 
+TEST_F(CountersFromDevices, FourTapsWithinOneFrameAreFourPressesOnTheFollowingFrames) {
+    for (bool pad : {false, true}) {
+        for (int tap = 0; tap < 4; ++tap) {
+            for (bool down : {true, false}) {
+                if (pad) PadButton(SDL_CONTROLLER_BUTTON_A, down);
+                else Key(SDL_SCANCODE_Z, down);
+            }
+        }
+        std::vector<int32_t> counts;
+        int presses = 0;
+        for (int frame = 0; frame < 9; ++frame) {
+            counts.push_back(Frame(ButtonConfirm));
+            presses += ButtonPressed(ButtonConfirm);
+        }
+        EXPECT_EQ(counts, (std::vector<int32_t>{1, -1, 1, -1, 1, -1, 1, -1, 0})) << pad;
+        EXPECT_EQ(presses, 4) << pad;
+    }
+}
+
 TEST_F(CountersFromDevices, HeldInputsKeepTheCountersRules) {
     for (bool pad : {false, true}) {
         const auto set = [&](bool down) {

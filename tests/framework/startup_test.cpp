@@ -9,6 +9,7 @@
 
 #include "framework/constants.h"
 #include "framework/frame_loop.h"
+#include "framework/game_hooks.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/input_counters.h"
@@ -17,6 +18,7 @@
 #include "framework/title_scene.h"
 #include "framework/startup.h"
 #include "framework_fixture.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -24,6 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "support/demo_game.h"
 #include "support/harness.h"
 
 namespace {
@@ -162,6 +165,62 @@ TEST_F(StartUp, ClosingTheWindowEndsTheLoopAndWritesTheSettings) {
     // The single-instance lock was released.
     EXPECT_EQ(AcquireSingleInstance("rv_tarn_ap"), 0);
     ReleaseSingleInstance();
+}
+
+// The game as a player runs it, through the real start-up and frame loop, with
+// Z tapped every few frames: it skips the opening and chooses New game on the
+// title (the cursor's first row without a save). Past the frame limit the
+// window is closed, so a game that never gets there ends too.
+bool TappingZ = false;
+int TapFrame = 0;
+int TapZ() {
+    if (!TappingZ) return 0;
+    ++TapFrame;
+    SetScriptedKey(KeyZ, TapFrame / 4 % 2 == 1);
+    if (TapFrame == 20000) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    return 0;
+}
+
+// A new game on the demo data whose map archive was zeroed or removed: the
+// map error, and WinMain's -1 (the exit code 255) after the usual shutdown.
+void NewGameEndsWithTheMapError(bool zeroed) {
+    static const bool hooked = (AddGameHook(HookFrameEnd, TapZ), true);
+    (void)hooked;
+    DemoGameCopy game;
+    const std::vector<uint8_t> settings = DefaultSettingsBytes();  // no options screen first
+    game.Write("save\\tarn_ap.cnf", std::string(settings.begin(), settings.end()));
+    const std::string archive = GamePathUnder(game.folder.path, "dat\\rv_dat5.arc");
+    ASSERT_TRUE(std::filesystem::exists(archive));
+    if (zeroed) game.Write("dat\\rv_dat5.arc", std::string(std::filesystem::file_size(archive), '\0'));
+    else game.Remove("dat\\rv_dat5.arc");
+    TakeShownMessageBoxes();
+
+    TappingZ = true;
+    TapFrame = 0;
+    EXPECT_EQ(WinMain(), -1);
+    TappingZ = false;
+    SetScriptedKey(KeyZ, false);
+    const auto boxes = TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "No Map exists");
+    EXPECT_EQ(boxes[0].caption, "Error 1");
+    EXPECT_EQ(IsKitStarted(), 0);
+    // Ended like any exit otherwise: the settings kept, the lock free again.
+    EXPECT_EQ(game.Read("save\\tarn_ap.cnf").size(), settings.size());
+    EXPECT_EQ(AcquireSingleInstance("rv_tarn_ap"), 0);
+    ReleaseSingleInstance();
+}
+
+TEST_F(StartUp, ANewGameWithAZeroedMapArchiveShowsTheMapErrorAndEndsWithMinusOne) {
+    NewGameEndsWithTheMapError(true);
+}
+
+TEST_F(StartUp, ANewGameWithoutTheMapArchiveShowsTheMapErrorAndEndsWithMinusOne) {
+    NewGameEndsWithTheMapError(false);
 }
 
 // --- The save writer's thread ------------------------------------------------

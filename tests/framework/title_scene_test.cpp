@@ -3,6 +3,8 @@
 // to the opening, also with no sound device.
 #include "scene_fixture.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "data/save_file.h"
 #include "framework/title_scene.h"
 #include "platform/random.h"
+#include "platform/sdl_events.h"
 #include "platform/sound.h"
 #include "support/sound_pull.h"
 
@@ -136,6 +139,31 @@ TEST_F(Title, HoldingDownRepeatsEvery16FramesAndWraps) {
     }
     SetScriptedKey(LiveKeyConfig.keyCodes[ButtonDown], false);
     EXPECT_EQ(cursors, (std::vector<int>{1, 1, 2, 3, 0}));
+}
+
+TEST_F(Title, FourQuickTapsOfDownWithinOneSlowFrameMoveTheCursorFourTimes) {
+    // The keyboard itself, its events handed over as the window's message
+    // pump does; the fade-in's frames take whatever earlier tests left.
+    SetScriptedInput(false);
+    ToMenu();
+    ASSERT_EQ(TitleState.cursor, 0);
+    for (int tap = 0; tap < 4; ++tap) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.scancode = SDL_SCANCODE_DOWN;
+            InputHandleSdlEvent(e);
+        }
+    }
+    std::vector<int> cursors;
+    for (int frame = 0; frame < 10; ++frame) {
+        Frames(1);
+        cursors.push_back(TitleState.cursor);
+    }
+    // One press a frame, each after its release: New game, Continue,
+    // Options, Quit and round to New game.
+    EXPECT_EQ(cursors, (std::vector<int>{1, 1, 2, 2, 3, 3, 0, 0, 0, 0}));
+    SetScriptedInput(true);
 }
 
 TEST_F(Title, OptionsAndQuitFadeOutToTheirScenes) {

@@ -53,7 +53,7 @@ const std::vector<std::string> kCouldNotCheck{"Confirm: Couldn't check for the n
 
 TEST_F(UpdateCheck, WithoutAHostNothingIsAskedOrShown) {
     EXPECT_EQ(GetUpdateHost(), "");
-    EXPECT_EQ(RunUpdateCheck(), 0);
+    EXPECT_EQ(RunUpdateCheck(), UpdateCheckGoOn);
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_EQ(FetchLatestVersion(), 0.0);
     EXPECT_FALSE(std::filesystem::exists(LocalCopy()));
@@ -79,7 +79,7 @@ TEST_F(UpdateCheck, TheLatestVersionDecidesWhatIsOffered) {
         ASSERT_TRUE(server.ok());
         SetUpdateHost(server.Origin());
         testing::internal::CaptureStderr();
-        EXPECT_EQ(RunUpdateCheck(), 0) << c.name;  // the question is answered No
+        EXPECT_EQ(RunUpdateCheck(), UpdateCheckGoOn) << c.name;  // the question is answered No
         const std::string questions = testing::internal::GetCapturedStderr();
         EXPECT_DOUBLE_EQ(LatestVersion, c.latest) << c.name;
         EXPECT_EQ(BoxTexts(), c.boxes) << c.name;
@@ -95,7 +95,7 @@ TEST_F(UpdateCheck, ASilentHostFailsWithinTheTimeLimit) {
     ASSERT_TRUE(server.ok());
     SetUpdateHost(server.Origin());
     SetUpdateCheckLimits({200, 200, 4096});
-    EXPECT_EQ(RunUpdateCheck(), 0);
+    EXPECT_EQ(RunUpdateCheck(), UpdateCheckGoOn);
     EXPECT_EQ(BoxTexts(), kCouldNotCheck);
     // The local copy is made, folder and all, and left empty.
     EXPECT_TRUE(std::filesystem::exists(LocalCopy()));
@@ -111,7 +111,7 @@ TEST_F(UpdateCheck, YesStartsTheUpdaterBesideTheGameOrReportsItMissing) {
     SetUpdaterFolder(gameFolder.path);
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunUpdateCheck(), 1);  // the game ends either way
+    EXPECT_EQ(RunUpdateCheck(), UpdaterFailed);  // the game ends either way, this time as a failure
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error: An error has occurred."});
 
@@ -121,7 +121,7 @@ TEST_F(UpdateCheck, YesStartsTheUpdaterBesideTheGameOrReportsItMissing) {
     std::ofstream(updater) << "#!/bin/sh\ntouch '" << marker << "'\n";
     chmod(updater.c_str(), 0755);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunUpdateCheck(), 1);
+    EXPECT_EQ(RunUpdateCheck(), UpdaterStarted);
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(BoxTexts().empty());
     // The updater runs on its own; wait (bounded) for its mark.

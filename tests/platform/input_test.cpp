@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/input.h"
@@ -439,12 +440,69 @@ TEST(KeySamples, ATapBetweenTwoSamplesShowsDownOnceThenUp) {
     EXPECT_EQ(SampledKeys(), std::vector<int>{KeyZ});
     EXPECT_TRUE(SampledKeys().empty());
     EXPECT_TRUE(SampledKeys().empty());
-    // Two taps between two samples are one press.
-    Key(SDL_SCANCODE_LEFT, true);
-    Key(SDL_SCANCODE_LEFT, false);
-    Key(SDL_SCANCODE_LEFT, true);
-    Key(SDL_SCANCODE_LEFT, false);
-    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyLeft});
+}
+
+// `taps` taps of `code` between two samples; then the samples until the key
+// has shown up twice in a row, as a string: 'D' down, '.' up.
+std::string TapsThenSamples(SDL_Scancode code, int key, int taps) {
+    for (int i = 0; i < taps; ++i) {
+        Key(code, true);
+        Key(code, false);
+    }
+    std::string shown;
+    while (shown.size() < 2 || shown.substr(shown.size() - 2) != "..")
+        shown += Sample().keys[key] ? 'D' : '.';
+    return shown;
+}
+
+TEST(KeySamples, EveryTapBetweenTwoSamplesShowsAsItsOwnPressUpToTheQueuesBound) {
+    SetScriptedInput(false);
+    SettleSamples();
+    const std::pair<int, const char*> table[] = {
+        {1, "D.."},
+        {2, "D.D.."},
+        {4, "D.D.D.D.."},  // four quick taps on a slow frame: four presses
+        {MaxQueuedPresses + 3, "D.D.D.D.."},  // a flood keeps the bound
+    };
+    for (auto [taps, shown] : table) EXPECT_EQ(TapsThenSamples(SDL_SCANCODE_DOWN, KeyDown, taps), shown) << taps;
+    // Taps while earlier ones are still being shown join the queue.
+    Key(SDL_SCANCODE_Z, true);
+    Key(SDL_SCANCODE_Z, false);
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyZ});
+    Key(SDL_SCANCODE_Z, true);
+    Key(SDL_SCANCODE_Z, false);
+    EXPECT_EQ(TapsThenSamples(SDL_SCANCODE_Z, KeyZ, 1), ".D.D..");
+    // Keys queue apart: a tap of one key leaves another's queue alone.
+    Key(SDL_SCANCODE_UP, true);
+    Key(SDL_SCANCODE_UP, false);
+    Key(SDL_SCANCODE_UP, true);
+    Key(SDL_SCANCODE_UP, false);
+    Key(SDL_SCANCODE_X, true);
+    Key(SDL_SCANCODE_X, false);
+    EXPECT_EQ(SampledKeys(), (std::vector<int>{KeyX, KeyUp}));
+    EXPECT_TRUE(SampledKeys().empty());
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyUp});
+    EXPECT_TRUE(SampledKeys().empty());
+}
+
+TEST(KeySamples, AHeldKeysAutoRepeatQueuesNoPress) {
+    SetScriptedInput(false);
+    SettleSamples();
+    const auto repeat = [](SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        e.key.repeat = 1;
+        Feed(e);
+    };
+    Key(SDL_SCANCODE_DOWN, true);
+    for (int i = 0; i < 10; ++i) repeat(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(SampledKeys(), std::vector<int>{KeyDown});
+    Key(SDL_SCANCODE_DOWN, false);
+    // A repeat that comes after the release presses nothing.
+    repeat(SDL_SCANCODE_DOWN);
+    EXPECT_TRUE(KeysDown().empty());
+    EXPECT_TRUE(SampledKeys().empty());
     EXPECT_TRUE(SampledKeys().empty());
 }
 
@@ -540,6 +598,16 @@ TEST_F(Pads, ATapOfAButtonTheDpadAHatOrTheStickBetweenTwoSamplesShowsDownOnceThe
     EXPECT_EQ(shown(1), std::pair(1u << 6, -1));
     EXPECT_EQ(shown(1), std::pair(1u << 6, -1));
     ControllerButton(controller, SDL_CONTROLLER_BUTTON_B, false);
+    EXPECT_EQ(shown(1), none);
+
+    // Two taps of the d-pad between two samples: two presses, on the hat too.
+    for (int i = 0; i < 2; ++i) {
+        ControllerButton(controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+        ControllerButton(controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    }
+    EXPECT_EQ(shown(1), std::pair(PadRight, 9000));
+    EXPECT_EQ(shown(1), none);
+    EXPECT_EQ(shown(1), std::pair(PadRight, 9000));
     EXPECT_EQ(shown(1), none);
 
     // A pad unplugged with a tap still latched shows nothing.
