@@ -20,6 +20,7 @@
 #include "battle_scene/doll_draw.h"
 #include "battle_scene/doll_pictures.h"
 #include "battle_scene/effect_anims.h"
+#include "data/battle_command_ids.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
@@ -284,12 +285,10 @@ void DrawResultPanel() {
             if (a.endCounter > 0) {
                 const int c = a.endCounter;
                 const int result = GetBattleState().lastBattleResult;
-                const int own = result == 1 ? 0 : result == 2 ? 1 : 2;
-                const int peer = result == 1 ? 1 : result == 2 ? 0 : 2;
                 SetBlendMode(kBlendAlpha, std::min(12 * c, 255));
                 const double scale = 2.0 * std::max(1.0, 2.0 - c / 12.0);
-                DrawImageRotated(234, 366, scale, 0.0, im.netResultWL[own], 1);
-                DrawImageRotated(722, 366, scale, 0.0, im.netResultWL[peer], 1);
+                DrawImageRotated(234, 366, scale, 0.0, im.netResultWL[NetResultMarkOf(result, 0)], 1);
+                DrawImageRotated(722, 366, scale, 0.0, im.netResultWL[NetResultMarkOf(result, 1)], 1);
                 SetBlendMode(kBlendAlpha, 255);
             }
         } else {
@@ -387,15 +386,16 @@ void DrawCommandPanel() {
     if (step == 15 || step == 16) {
         DrawTextCenteredScaled(480, 564, kWhite, 2.0, 2.0, "Are you sure you want to surrender?", im.font16);
         if (step == 16) {
-            DrawImageRotated(321, 660, 2.0, 0.0, im.escCommand[0], 1);
-            DrawImageRotated(641, 660, 2.0, 0.0, im.escCommand[1], 1);
-            const int c = CommandMenuState.surrenderCursor ? 1 : 0;
+            DrawImageRotated(321, 660, 2.0, 0.0, im.escCommand[SurrenderStay], 1);
+            DrawImageRotated(641, 660, 2.0, 0.0, im.escCommand[SurrenderGiveUp], 1);
+            const int c = CommandMenuState.surrenderCursor == SurrenderStay ? 0 : 1;
             Corners(216 + 320 * c, 614, 384 + 320 * c, 666, 2.0);
         }
         return;
     }
-    for (int i = 0; i < 4; ++i) DrawImageRotated(133 + 228 * i, 632, 2.0, 0.0, im.command[i], 1);
-    const int i = std::clamp(GetCommandPacket(0).menuCommand, 0, 3);
+    for (int i = BattleCommandFight; i <= BattleCommandRun; ++i)
+        DrawImageRotated(133 + 228 * i, 632, 2.0, 0.0, im.command[i], 1);
+    const int i = std::clamp(GetCommandPacket(0).menuCommand, int(BattleCommandFight), int(BattleCommandRun));
     Corners(28 + 228 * i, 586, 198 + 228 * i, 638, 2.0);
 }
 

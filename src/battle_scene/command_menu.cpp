@@ -14,6 +14,7 @@
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
 #include "battle_net/command_exchange.h"
+#include "data/battle_command_ids.h"
 #include "data/doll_operator.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
@@ -90,11 +91,11 @@ void StepTopMenu() {
     CommandPacket& p = Packet();
     Battler& b = Own();
     if (ButtonPressed(ButtonRight)) {
-        p.menuCommand = (p.menuCommand + 1) % 4;
+        p.menuCommand = (p.menuCommand + 1) % kBattleCommandCount;
         PlaySoundEffect(SoundCursor);
     }
     if (ButtonPressed(ButtonLeft)) {
-        p.menuCommand = (p.menuCommand + 3) % 4;
+        p.menuCommand = (p.menuCommand + kBattleCommandCount - 1) % kBattleCommandCount;
         PlaySoundEffect(SoundCursor);
     }
     if (!ButtonPressed(ButtonConfirm)) {
@@ -103,7 +104,7 @@ void StepTopMenu() {
     }
     const uint8_t type = GetBattleState().battleType;
     switch (p.menuCommand) {
-    case 0:
+    case BattleCommandFight:
         PlaySoundEffect(SoundConfirm);
         if (CountUsableSkills(b, 0, b.ability) == 0) {
             b.chosenSkill = kStruggleSkill;
@@ -119,12 +120,12 @@ void StepTopMenu() {
         m.rememberedSlot = GetBattleSide(0).activeIndex;
         if (p.argument == -1) p.argument = 0;
         break;
-    case 1:
+    case BattleCommandParty:
         PlaySoundEffect(SoundConfirm);
         CoverAndResumeCommand();
         m.step = 10;
         break;
-    case 2:
+    case BattleCommandBag:
         if (BattleSceneState.networkFlag || (type == BattleOperator && DollOperator.noItems)) {
             PlaySoundEffect(SoundRefusal);
             break;
@@ -133,8 +134,8 @@ void StepTopMenu() {
         CoverAndResumeCommand();
         m.step = 20;
         break;
-    default:
-        m.surrenderCursor = 0;
+    default:  // BattleCommandRun
+        m.surrenderCursor = SurrenderStay;
         PlaySoundEffect(SoundConfirm);
         m.step = 4;
         ClearMessageWindow();
@@ -214,7 +215,7 @@ void StepSurrender() {
         m.surrenderCursor ^= 1;
         PlaySoundEffect(SoundCursor);
     }
-    if (ButtonPressed(ButtonCancel) || (ButtonPressed(ButtonConfirm) && m.surrenderCursor == 0)) {
+    if (ButtonPressed(ButtonCancel) || (ButtonPressed(ButtonConfirm) && m.surrenderCursor == SurrenderStay)) {
         PlaySoundEffect(SoundCancel);
         m.step = 1;
     } else if (ButtonPressed(ButtonConfirm)) {

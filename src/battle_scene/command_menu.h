@@ -10,7 +10,7 @@
 struct CommandMenuStateRecord {
     int32_t step;              // 0 start ... 100 finished; above 100 nothing
     int32_t messageFrames;     // frames since a refusal message was typed
-    int32_t surrenderCursor;   // 1 = surrender
+    int32_t surrenderCursor;   // a SurrenderAnswer (1 = surrender)
     int32_t rememberedCursor;  // the skill grid reopens here ...
     uint8_t rememberedSlot;    // ... while this slot of side 0 is active
 };

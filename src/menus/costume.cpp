@@ -17,6 +17,7 @@
 #include "framework/startup.h"
 #include "framework/text_draw.h"
 #include "menus/menu_kit.h"
+#include "menus/party_menu.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/text.h"
@@ -33,7 +34,6 @@ namespace {
 CostumeStateRecord& s = Costume;
 CostumeImagesRecord& img = CostumeImages;
 
-constexpr int kReturnCell = 12, kYesCell = 10, kNoCell = 11;
 
 const ScreenImage kDollFolderImages[] = {
     {"visual\\back.png", &img.back},
@@ -277,10 +277,10 @@ void DrawCostumeScreen() {
     if (s.count > 0 && s.subState == CostumeList) Scaled(500, 130 + 110 * s.cursor, img.itemBase[2]);
     if (s.count > 0 && s.subState == CostumeConfirm) Scaled(500, 130 + 110 * s.cursor, img.itemBase[3]);
     Scaled(12, 620, img.footer);
-    Scaled(816, 626, img.command[kReturnCell]);
+    Scaled(816, 626, img.command[CommandReturn]);
     if (s.subState == CostumeConfirm) {
-        Scaled(816, 550, img.command[kYesCell]);
-        Scaled(816, 626, img.command[kNoCell]);
+        Scaled(816, 550, img.command[CommandYes]);
+        Scaled(816, 626, img.command[CommandNo]);
     }
     if (s.subState == CostumeReturnButton || s.subState == CostumeConfirm)
         Scaled(816, 550 + 76 * s.answerCursor, img.commandCsr);

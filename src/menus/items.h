@@ -39,6 +39,10 @@ enum ItemCommand : uint8_t {
     ItemCommandSell = 8,
     ItemCommandBuy = 9,
 };
+inline constexpr int kItemCommandCells = 10;
+// The command's words by id; "" for the cells no command uses.
+inline constexpr const char* kItemCommandNames[kItemCommandCells] = {"",       "Use", "Throw", "Give", "",
+                                                                     "Cancel", "Yes", "No",    "Sell", "Buy"};
 
 enum ItemWindow : uint8_t {
     ItemWindowCommands = 0,

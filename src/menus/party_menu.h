@@ -25,7 +25,7 @@ enum PartyMenuMode : uint8_t {
 enum PartyMenuLayer : uint8_t { PartyLayerList = 0, PartyLayerSwap = 3, PartyLayerItemWindow = 5, PartyLayerSwitch = 9 };
 enum PartyMenuSubMode : uint8_t { PartySubList = 0, PartySubCommands = 1, PartySubUseItem = 2, PartySubGiveItem = 3 };
 
-// Command ids: cell k of "command.png".
+// Command ids: cell k of "command.png" (the costume screen's answers too).
 enum PartyCommand : uint8_t {
     CommandStatus = 1,
     CommandGive = 2,
@@ -35,8 +35,14 @@ enum PartyCommand : uint8_t {
     CommandTrain = 7,
     CommandChoose = 8,
     CommandSwitch = 9,
+    CommandYes = 10,
+    CommandNo = 11,
     CommandReturn = 12,
 };
+inline constexpr int kPartyCommandCells = 13;
+// The command's words by id; "" for the cells no command uses.
+inline constexpr const char* kPartyCommandNames[kPartyCommandCells] = {
+    "", "Status", "Give", "Swap", "Take", "Item", "", "Train", "Choose", "Switch", "Yes", "No", "Return"};
 
 constexpr float kRowRaised = -16.0f;
 constexpr float kRowOutOfSight = -409.0f;

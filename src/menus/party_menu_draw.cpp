@@ -194,10 +194,12 @@ void FormatPartyMenuMessage(char* out, int size) {
         return;
     }
     if (m.layer == PartyLayerSwitch) {
+        // The refusals name the doll in battle, but a fainted doll is
+        // refused for itself: that one names the doll chosen.
         const Name active = Nickname(SlotRecord(GetBattleSide(0).activeIndex));
         switch (m.step) {
         case 1: FormatMenuLine(out, size, "%s is already in battle!", active.text); break;
-        case 2: FormatMenuLine(out, size, "%s has no will to fight!", active.text); break;
+        case 2: FormatMenuLine(out, size, "%s has no will to fight!", nick.text); break;
         case 3: FormatMenuLine(out, size, "Unable to withdraw %s!", active.text); break;
         default: break;
         }

@@ -57,7 +57,7 @@ std::string PartyMenuMessage() {
 
 // The lead fainted before the battle, so the doll in battle is row 1: both
 // the switch and the replacement after a faint open the party menu on it,
-// and the switch's refusals name it.
+// and "already in battle" names it (the fainted lead's refusal names the lead).
 TEST_F(PlayThrough, ThePartyMenuOpensOnTheDollInBattleWhereverItStands) {
     GivePartyDoll(1, 2, 1);
     GivePartyDoll(2, 4, 9);
@@ -74,11 +74,11 @@ TEST_F(PlayThrough, ThePartyMenuOpensOnTheDollInBattleWhereverItStands) {
     EXPECT_EQ(PartyMenuMessage(), "Emberkit is already in battle!");
     ASSERT_GT(FramesUntil([] { return PartyMenu.layer == PartyLayerList; }, 70), 0);
     Press(ButtonCancel);
-    Press(ButtonUp);  // the fainted lead
+    Press(ButtonUp);  // the fainted lead, which the refusal names
     Press(ButtonConfirm);
     Press(ButtonConfirm);
     Frames(1);
-    EXPECT_EQ(PartyMenuMessage(), "Emberkit has no will to fight!");
+    EXPECT_EQ(PartyMenuMessage(), "Sprigling has no will to fight!");
     ASSERT_GT(FramesUntil([] { return PartyMenu.layer == PartyLayerList; }, 70), 0);
     Press(ButtonCancel);
     Press(ButtonCancel);  // back to the battle without a choice

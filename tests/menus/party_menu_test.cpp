@@ -312,9 +312,9 @@ TEST_F(BattleSwitch, RefusalsShowTheirMessageAndReturnToTheCommands) {
     Press(ButtonCancel);
     Press(ButtonDown);
     Press(ButtonConfirm);
-    Press(ButtonConfirm);  // the fainted doll: the refusal names the doll in battle
+    Press(ButtonConfirm);  // the fainted doll: the refusal names the doll chosen
     Frames(1);
-    EXPECT_EQ(Message(), "Sprigling has no will to fight!");
+    EXPECT_EQ(Message(), "Emberkit has no will to fight!");
     ASSERT_GT(FramesUntil([] { return PartyMenu.layer == PartyLayerList; }, 70), 0);
     Press(ButtonCancel);
     Press(ButtonDown);

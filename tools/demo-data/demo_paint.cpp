@@ -184,10 +184,26 @@ Canvas MenuPicture(const std::string& file, int cellW, int cellH, int cols, int 
         }
     }
     if (!labels.empty()) {
-        const Labeller label(std::max(8, std::min(16, cellH - 6)));
-        for (int i = 0; i < cols * rows && size_t(i) < labels.size(); ++i)
-            if (!labels[size_t(i)].empty())
-                label.InBox(c, (i % cols) * cellW, (i / cols) * cellH, cellW, cellH, labels[size_t(i)].c_str(), kInk);
+        const int size = std::max(8, std::min(16, cellH - 6));
+        const Labeller label(size);
+        for (int i = 0; i < cols * rows && size_t(i) < labels.size(); ++i) {
+            const char* text = labels[size_t(i)].c_str();
+            const int x = (i % cols) * cellW, y = (i / cols) * cellH;
+            if (!*text) continue;
+            if (label.Width(text) <= cellW - 4) {
+                label.InBox(c, x, y, cellW, cellH, text, kInk);
+                continue;
+            }
+            // Words too long for the cell are written smaller and closer,
+            // down to what stays readable.
+            for (int smaller = size; smaller >= 6; --smaller) {
+                const Labeller narrow(smaller, -1);
+                if (narrow.Width(text) <= cellW - 2 || smaller == 6) {
+                    narrow.InBox(c, x, y, cellW, cellH, text, kInk);
+                    break;
+                }
+            }
+        }
     }
     return c;
 }

@@ -11,6 +11,7 @@
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "battle_scene/network_battle_links.h"
+#include "demo_labels.h"
 #include "demo_paint.h"
 #include "menus/party_pick.h"
 #include "demo_writer.h"
@@ -266,10 +267,10 @@ Canvas Cloud(int w, int h) {
 // answers, the skill cells by type and the corner marks of the cursor.
 void WriteBattleControls(DemoWriter& out) {
     const Rgba cream{250, 244, 225, 255}, brown{120, 80, 50, 255};
-    WritePicture(out, "mainGr\\command.png", LabelledCells(91, 32, 1, 4, {"Fight", "Party", "Bag", "Run"}, 16, cream, brown));
-    WritePicture(out, "mainGr\\escCommand.png", LabelledCells(91, 32, 1, 2, {"Yes", "No"}, 16, cream, brown));
-    // The result of a network battle or replay, for each side: win, loss, draw.
-    WritePicture(out, "mainGr\\netResultWL.png", LabelledCells(106, 36, 1, 3, {"Win", "Lose", "Draw"}, 16, cream, brown));
+    WritePicture(out, "mainGr\\command.png",
+                 LabelledCells(91, 32, 1, 4, IdCellLabels(IdPicture::BattleCommands), 16, cream, brown));
+    WritePicture(out, "mainGr\\escCommand.png",
+                 LabelledCells(91, 32, 1, 2, IdCellLabels(IdPicture::SurrenderAnswers), 16, cream, brown));
     Canvas band(400, 48);
     band.Fill(0, 0, 400, 48, {40, 50, 90, 255});
     band.Fill(0, 0, 400, 2, {200, 190, 150, 255});
@@ -332,8 +333,8 @@ void WriteBattleControls(DemoWriter& out) {
     netBack.Panel(248, 76, 220, 136, {250, 246, 232, 240}, brown);
     Labeller(20, 0, 2).Centred(netBack, 240, 24, "Battle Result", 0xFFFFFF, 0x202040);
     WritePicture(out, "mainGr\\netResultBack.png", netBack);
-    WritePicture(out, "mainGr\\netResultWL.png",
-                 LabelledCells(106, 36, 1, 3, {"WIN", "LOSE", "DRAW"}, 24, {255, 236, 170, 255}, brown));
+    WritePicture(out, "mainGr\\netResultWL.png", LabelledCells(106, 36, 1, 3, IdCellLabels(IdPicture::NetResultMarks),
+                                                                24, {255, 236, 170, 255}, brown));
     // The circle over a sealed doll, added to what is under it for the rest
     // of the battle: thin lines of a magic circle, so the doll stays in view.
     WritePicture(out, "mainGr\\sealMgc.png", LookSheet(EffectLook::MagicCircle, {110, 80, 170, 255}, 128, 128, 1, 1, 1, false));

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/skill_doll.h"
+#include "demo_labels.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
 
@@ -106,12 +107,9 @@ void WriteFrameworkDemoData(DemoWriter& out) {
         }
         write(graphic + file, arrow);
     }
-    write(graphic + "disease.png", MenuPicture("disease.png", 64, 15, 2, 7,
-                                               {"", "Poison", "Toxic", "Burn", "Freeze", "Paralysis", "Sleep",
-                                                "Confused", "Heavy", "Fear", "Weak", "Dark", "Stop", ""}));
-    std::vector<std::string> types;
-    for (const char* name : kTypeNames) types.push_back(name);
-    write(graphic + "elements.png", MenuPicture("elements.png", 32, 18, 4, 5, types));
+    write(graphic + "disease.png",
+          MenuPicture("disease.png", 64, 15, 2, 7, IdCellLabels(IdPicture::AilmentIcons)));
+    write(graphic + "elements.png", MenuPicture("elements.png", 32, 18, 4, 5, IdCellLabels(IdPicture::TypeIcons)));
     write(graphic + "elmBack.png", MenuPicture("elmBack.png", 180, 60, 4, 5));
     write(graphic + "styleIcon.png", MenuPicture("styleIcon.png", 43, 10, 1, 7));
     write(graphic + "styleIconH.png", MenuPicture("styleIconH.png", 8, 10, 1, 7));

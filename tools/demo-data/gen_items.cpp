@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "demo_labels.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
 
@@ -46,10 +47,8 @@ const DemoPicture kProfilePictures[] = {{"back.png", 462, 344, 1, 1}, {"base.png
 
 // The labels of the pictures that the screens draw as labelled controls.
 std::vector<std::string> LabelsOf(const std::string& folder, const std::string& file) {
-    if (folder == kItemDataFolder && file == "genreMenu.png")
-        return {"Tools", "Healing", "Hold 1", "Hold 2", "Skill", "Battle", "Key", ""};
-    if (folder == kItemDataFolder && file == "command.png")
-        return {"", "Use", "Throw", "Give", "", "Cancel", "Yes", "No", "Sell", "Buy"};
+    if (folder == kItemDataFolder && file == "genreMenu.png") return IdCellLabels(IdPicture::ItemPockets);
+    if (folder == kItemDataFolder && file == "command.png") return IdCellLabels(IdPicture::ItemCommands);
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include "data/puppet.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
+#include "demo_labels.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
 
@@ -285,9 +286,7 @@ void WriteNetworkPictures(DemoWriter& out) {
 }  // namespace
 
 void WriteMenusDemoData(DemoWriter& out) {
-    // The party menu's commands, by their cell numbers.
-    const std::vector<std::string> commands = {"",       "Status", "Give",  "Swap", "Take", "Item", "",
-                                               "Train",  "Choose", "Switch", "",    "",     "Return", ""};
+    const std::vector<std::string> commands = IdCellLabels(IdPicture::PartyCommands);
     for (const DemoPicture& p : kPartyMenuPictures) {
         Canvas c = MenuPicture(p.file, p.width, p.height, p.cols, p.rows,
                                std::string(p.file) == "command.png" ? commands : std::vector<std::string>{});

@@ -1,0 +1,27 @@
+// The words on the demo pictures whose cells stand for game ids: cell k of
+// each carries the name the game gives the id it draws that cell for, taken
+// from the game's own named ids and name tables, so a picture can never say
+// another thing than the screen means.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The pictures, by the cells their screens draw.
+enum class IdPicture {
+    AilmentIcons,      // common graphic disease.png: cell = ailment id
+    TypeIcons,         // common graphic elements.png: cell = element type
+    BattleCommands,    // battle mainGr\command.png: cell = top-menu command
+    SurrenderAnswers,  // battle mainGr\escCommand.png: cell = answer
+    NetResultMarks,    // battle mainGr\netResultWL.png: cell = result mark
+    PartyCommands,     // party menu command.png: cell = command id
+    ItemCommands,      // item command.png: cell = command id
+    ItemPockets,       // item genreMenu.png: cell = pocket
+};
+inline constexpr IdPicture kIdPictures[] = {
+    IdPicture::AilmentIcons,  IdPicture::TypeIcons,     IdPicture::BattleCommands, IdPicture::SurrenderAnswers,
+    IdPicture::NetResultMarks, IdPicture::PartyCommands, IdPicture::ItemCommands,   IdPicture::ItemPockets,
+};
+
+// One label per cell of the picture ("" for a cell no id uses).
+std::vector<std::string> IdCellLabels(IdPicture picture);

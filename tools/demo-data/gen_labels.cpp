@@ -1,0 +1,37 @@
+// The labels of the pictures whose cells stand for game ids (demo_labels.h).
+#include "demo_labels.h"
+
+#include "battle/ailments.h"
+#include "data/battle_command_ids.h"
+#include "data/skill_doll.h"
+#include "menus/items.h"
+#include "menus/party_menu.h"
+
+namespace {
+
+// `cells` labels, cell k the name of id k.
+template <typename Name>
+std::vector<std::string> ByCell(int cells, Name name) {
+    std::vector<std::string> labels;
+    for (int k = 0; k < cells; ++k) labels.emplace_back(name(k));
+    return labels;
+}
+
+}  // namespace
+
+std::vector<std::string> IdCellLabels(IdPicture picture) {
+    switch (picture) {
+    case IdPicture::AilmentIcons:
+        // Cells 1-12, the ailments a doll's slot holds; 0 (none) is never drawn.
+        return ByCell(13, [](int k) { return k == AilmentNone ? "" : AilmentName(k); });
+    case IdPicture::TypeIcons: return ByCell(kTypeCount, [](int k) { return kTypeNames[k]; });
+    case IdPicture::BattleCommands: return ByCell(kBattleCommandCount, [](int k) { return kBattleCommandNames[k]; });
+    case IdPicture::SurrenderAnswers:
+        return ByCell(kSurrenderAnswerCount, [](int k) { return kSurrenderAnswerNames[k]; });
+    case IdPicture::NetResultMarks: return ByCell(kNetResultMarkCount, [](int k) { return kNetResultMarkNames[k]; });
+    case IdPicture::PartyCommands: return ByCell(kPartyCommandCells, [](int k) { return kPartyCommandNames[k]; });
+    case IdPicture::ItemCommands: return ByCell(kItemCommandCells, [](int k) { return kItemCommandNames[k]; });
+    case IdPicture::ItemPockets: return ByCell(7, [](int k) { return PocketName(uint8_t(k)); });
+    }
+    return {};
+}
