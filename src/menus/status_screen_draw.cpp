@@ -46,6 +46,10 @@ void DrawCentred(int image, int x, int y) {
 
 void Number(char* out, int size, int value) { std::snprintf(out, size_t(size), "%d", value); }
 
+// The figures drawn at negative spacing are written in full-width digits,
+// which that spacing is made for: half-width ones would overlap.
+void WideNumber(char* out, int size, int value) { FormatFullWidthNumber(out, size, value, 1); }
+
 // The skills of the species and style, and the cards the style can learn.
 bool IsNativeSkill(const PuppetRecord& record, uint16_t skill) {
     const DollRecord& doll = GetDollSpecies(record.species);
@@ -102,8 +106,8 @@ void DrawHeader(uint16_t pictureSpecies) {
     FormatShownName(name, sizeof name, r.nickname, sizeof r.nickname, species);
     DrawText(4, 20, name, Black(), font);
     DrawText(188, 25, "Lv.", Black(), font);
-    char level[8];
-    Number(level, sizeof level, s.shownSlot.level);
+    char level[16];
+    WideNumber(level, sizeof level, s.shownSlot.level);
     DrawText(212, 25, level, Black(), GetMediumFont(-4));
     DrawText(4, 44, species, Black(), GetMediumFont(0));
     uint8_t first = s.shownSlot.ailment1, secondAilment = s.shownSlot.ailment2;
@@ -170,10 +174,10 @@ void DrawStatsPage(bool ready) {
     DrawImageStretched(x + 76, 83, x + 76 + width, 88, bars[StatusHpBarColour(hp, realMax)], 0);
     char text[32];
     const int numbers = GetMediumFont(-4);
-    Number(text, sizeof text, hp);
+    WideNumber(text, sizeof text, hp);
     DrawTextRightAligned(x + 114, numbers, text, 91, Black());
     DrawTextCentered(x + 123, numbers, " / ", 91, Black());
-    Number(text, sizeof text, CalcPuppetStat(r, uint8_t(statLevel), 0, 0));
+    WideNumber(text, sizeof text, CalcPuppetStat(r, uint8_t(statLevel), 0, 0));
     DrawTextRightAligned(x + 170, numbers, text, 91, Black());
     DrawCentred(img.indivi[Potential(r, 0)], x + 238, 98);
     std::snprintf(text, sizeof text, "(%d)", int(r.effort[0]));
@@ -209,13 +213,13 @@ void DrawSkillInfo(const PuppetRecord& r) {
     DrawImage(x + 545, 85, CommonImages.elements[k.type % 18], 1);
     const int font = GetMediumFont(-2);
     char text[16];
-    if (k.power) Number(text, sizeof text, k.power); else std::strcpy(text, "-");
+    if (k.power) WideNumber(text, sizeof text, k.power); else std::strcpy(text, "-");
     DrawTextCentered(x + 663, font, text, 86, Black());
-    if (k.accuracy) Number(text, sizeof text, k.accuracy); else std::strcpy(text, "-");
+    if (k.accuracy) WideNumber(text, sizeof text, k.accuracy); else std::strcpy(text, "-");
     DrawTextCentered(x + 663, font, text, 106, Black());
-    Number(text, sizeof text, k.sp);
+    WideNumber(text, sizeof text, k.sp);
     DrawTextCentered(x + 560, font, text, 126, Black());
-    Number(text, sizeof text, k.priority);
+    WideNumber(text, sizeof text, k.priority);
     DrawTextCentered(x + 663, font, text, 126, Black());
     static const char* const kCategories[3] = {"Foc.", "Spr.", "Sta."};
     DrawTextCentered(x + 562, GetSmallFont(0), kCategories[k.category < 3 ? k.category : 2], 108,

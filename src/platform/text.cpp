@@ -136,13 +136,25 @@ const Coverage& GetCoverage(Font& f, uint16_t code) {
     const uint32_t cp = CodePoint(code);
     if (cp < 0x20 || cp == 0x7F) return c;  // control characters take no room
     const bool mono = f.type == kFontTypeNormal || f.type == kFontTypeEdge;
-    FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+    const FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
     const uint32_t glyph = FT_Get_Char_Index(f.face, cp ? cp : '?');
-    if (FT_Load_Glyph(f.face, glyph, flags) != 0) return c;
     FT_GlyphSlot g = f.face->glyph;
-    if (f.thickness >= 7 && g->format == FT_GLYPH_FORMAT_OUTLINE)
-        FT_Outline_Embolden(&g->outline, 64 * std::min(3, f.thickness - 6));
-    if (FT_Render_Glyph(g, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return c;
+    // Answers whether the glyph has ink (an outline with contours).
+    const auto render = [&](FT_Int32 loadFlags, bool& inked) {
+        if (FT_Load_Glyph(f.face, glyph, loadFlags) != 0) return false;
+        inked = g->format == FT_GLYPH_FORMAT_OUTLINE && g->outline.n_contours > 0;
+        if (f.thickness >= 7 && g->format == FT_GLYPH_FORMAT_OUTLINE)
+            FT_Outline_Embolden(&g->outline, 64 * std::min(3, f.thickness - 6));
+        return FT_Render_Glyph(g, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0;
+    };
+    bool inked = false;
+    if (!render(flags, inked)) return c;
+    // The face's hinting can fit a thin line below the baseline (the
+    // underscore at 16 and 19 pixels) into no row at all; such a glyph is
+    // drawn with the light hinting, which keeps it.
+    if (inked && (g->bitmap.rows == 0 || g->bitmap.width == 0) &&
+        !render(FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT, inked))
+        return c;
     c.advance = int((g->advance.x + 32) >> 6);
     c.width = int(g->bitmap.width);
     c.height = int(g->bitmap.rows);

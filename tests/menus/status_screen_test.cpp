@@ -1,7 +1,9 @@
 // The status screen: stepping through a list with empty entries, the form
 // variants, skill reordering and its bytes, the timed leave and the caller's
 // cursor put back.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "battle_net/command_exchange.h"
@@ -10,10 +12,12 @@
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "framework/scenes.h"
+#include "framework/startup.h"
 #include "menu_fixture.h"
 #include "menus/party_menu.h"
 #include "menus/puppet_box.h"
 #include "menus/status_screen.h"
+#include "platform/draw.h"
 #include "platform/system.h"
 
 namespace {
@@ -128,6 +132,69 @@ TEST_F(StatusFlows, AFormChangingDollShowsItsFormsAndOthersDoNot) {
     Press(ButtonPageDown);  // no form: back to its own, silently
     EXPECT_EQ(StatusScreen.formVariant, 0);
     EXPECT_TRUE(AllEffects().empty());
+}
+
+// The boxes of the letters drawn on the half-size surface whose top-left
+// corners lie in [left, right) x [top, bottom): small quads (backgrounds,
+// bars and icons are larger).
+struct Box {
+    float x0, y0, x1, y1;
+};
+std::vector<Box> GlyphBoxes(int left, int top, int right, int bottom) {
+    std::vector<Box> out;
+    for (const DrawCommand& c : GetDrawTrace()) {
+        if (c.kind != DrawKind::Quad || c.target != HalfScreen) continue;
+        const Box b{c.x[0], c.y[0], c.x[2], c.y[2]};
+        if (b.x1 - b.x0 > 20 || b.y1 - b.y0 > 20) continue;
+        if (b.x0 >= left && b.x0 < right && b.y0 >= top && b.y0 < bottom) out.push_back(b);
+    }
+    return out;
+}
+
+// Describes the first two boxes that share pixels, or answers empty.
+std::string Overlap(const std::vector<Box>& boxes) {
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i], &b = boxes[j];
+            if (std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0))
+                return "glyphs at x " + std::to_string(a.x0) + " and " + std::to_string(b.x0) + ", y " +
+                       std::to_string(a.y0);
+        }
+    return "";
+}
+
+TEST_F(StatusFlows, NoTwoDigitsOfTheLevelHpAndSkillFiguresOverlap) {
+    // A skill whose power, accuracy and SP have two digits or more.
+    uint16_t skill = 0;
+    for (uint16_t id = 1; id < 1024 && skill == 0; ++id) {
+        const SkillRecord& k = GetSkillData(id);
+        if (k.power >= 10 && k.accuracy >= 10 && k.sp >= 10) skill = id;
+    }
+    ASSERT_NE(skill, 0);
+    GivePartyDoll(0, 1, 40);
+    PuppetRecord record;
+    DecodePartyPuppet(0, &record);
+    record.skills[0] = skill;
+    SetPartyPuppet(0, &record);
+    OpenParty(0);
+    const std::vector<Box> level = GlyphBoxes(211, 20, 275, 44);
+    EXPECT_EQ(level.size(), 2u);  // 40
+    EXPECT_EQ(Overlap(level), "") << "level";
+
+    Press(ButtonRight);
+    ASSERT_GT(FramesUntil([] { return StatusScreen.statsPanelX == 0.0f; }), 0);
+    Frames(1);
+    const std::vector<Box> hp = GlyphBoxes(60, 89, 175, 110);
+    EXPECT_GE(hp.size(), 5u);  // two figures of two digits or more and the slash
+    EXPECT_EQ(Overlap(hp), "") << "HP";
+
+    Press(ButtonRight);
+    Press(ButtonConfirm);  // the skill order mode slides the skill's panel in
+    ASSERT_GT(FramesUntil([] { return StatusScreen.skillInfoX == -211.0f; }), 0);
+    Frames(1);
+    const std::vector<Box> figures = GlyphBoxes(300, 84, 480, 140);
+    EXPECT_GE(figures.size(), 7u);
+    EXPECT_EQ(Overlap(figures), "") << "skill panel";
 }
 
 std::vector<int> Skills(const PuppetRecord& record) {

@@ -265,6 +265,32 @@ TEST_F(KitNoGraphicsTest, DrawingAFieldShowsTextAndCaret) {
     DeleteFontToHandle(font);
 }
 
+// Lines below the baseline: the underscore of a file name ("261214_104206.rep")
+// draws at every size the screens use, in both kinds of font, as a quad of the
+// kit and into a picture, and its ink lies under the letters' baseline.
+TEST_F(KitNoGraphicsTest, AnUnderscoreDrawsBelowTheBaselineAtEverySize) {
+    for (const int size : {14, 16, 19}) {
+        for (const int type : {kFontTypeAntialiased, kFontTypeNormal}) {
+            SCOPED_TRACE("size " + std::to_string(size) + ", type " + std::to_string(type));
+            const int font = Font(size, type);
+            ResetDrawTrace();
+            DrawText(0, 0, "a_b", 0, font);
+            ASSERT_EQ(QuadCount(), 3);
+            const DrawCommand& a = GetDrawTrace()[0];
+            const DrawCommand& line = GetDrawTrace()[1];
+            EXPECT_GE(line.y[0], a.y[2]) << "the line starts where the a's ink ends, at the baseline";
+            EXPECT_LE(line.y[2], float(size));
+            const int w = 3 * GetTextWidth("a", 1, font);
+            std::vector<uint8_t> px(size_t(w) * size * 4, 0);
+            ASSERT_EQ(DrawTextToPixels(px.data(), w, size, 0, 0, "_", 0xFFFFFF, font), 0);
+            int inked = 0;
+            for (size_t i = 3; i < px.size(); i += 4) inked += px[i] > 64;
+            EXPECT_GE(inked, GetTextWidth("a", 1, font) / 2);
+            DeleteFontToHandle(font);
+        }
+    }
+}
+
 }  // namespace
 
 // Text drawn into a picture in memory (no kit): the letters land where

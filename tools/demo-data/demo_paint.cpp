@@ -100,7 +100,8 @@ uint32_t DemoHash(uint32_t v) {
     return v ^ (v >> 16);
 }
 
-Labeller::Labeller(int size, int spacing, int edge, int thickness) {
+Labeller::Labeller(int size, int spacing, int edge, int thickness)
+    : size_(size), spacing_(spacing), edge_(edge), thickness_(thickness) {
     font_ = CreateFontToHandle("MS Gothic", size, thickness, edge ? kFontTypeAntialiasedEdge : kFontTypeAntialiased, -1,
                                edge ? edge : -1, 0);
     if (font_ < 0) throw std::runtime_error("no font for the demo pictures' labels (install fonts-ipafont-gothic)");
@@ -121,6 +122,11 @@ void Labeller::Centred(std::vector<uint8_t>& px, int width, int height, int x, i
 
 void Labeller::InBox(Canvas& c, int x, int y, int w, int h, const char* text, uint32_t colour,
                      uint32_t edgeColour) const {
+    // One pixel clear at each side, so a cell's edge never cuts a letter.
+    for (int size = size_; Width(text) > w - 2 && size > 6;) {
+        const Labeller smaller(--size, spacing_, edge_, thickness_);
+        if (smaller.Width(text) <= w - 2 || size == 6) return smaller.InBox(c, x, y, w, h, text, colour, edgeColour);
+    }
     Centred(c, x + w / 2, y + (h - Size()) / 2, text, colour, edgeColour);
 }
 

@@ -59,7 +59,8 @@ public:
     void Centred(Canvas& c, int x, int y, const char* text, uint32_t colour, uint32_t edgeColour = 0) const {
         Centred(c.px, c.width, c.height, x, y, text, colour, edgeColour);
     }
-    // Centred in the box (x, y, w, h) both ways.
+    // Centred in the box (x, y, w, h) both ways; a text wider than the box
+    // is written in the largest smaller size that fits.
     void InBox(Canvas& c, int x, int y, int w, int h, const char* text, uint32_t colour,
                uint32_t edgeColour = 0) const;
     int Size() const;
@@ -67,6 +68,7 @@ public:
 
 private:
     int font_ = -1;
+    int size_, spacing_, edge_, thickness_;
 };
 
 // Colours the demo's panels share: a cream panel with a brown edge (dark

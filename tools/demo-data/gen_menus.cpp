@@ -1,5 +1,6 @@
 // The menus' data: the party menu's pictures, the doll operator files and
 // the tournament's entrant list.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,9 +160,12 @@ Canvas StatusPicture(const DemoPicture& p) {
         c.Fill(0, 0, p.width, p.height, {40, 40, 60, 255});
         return c;
     }
+    // The pages' panels lie on each other (the skills page slides over the
+    // stats page, which stays in place), so they are opaque.
+    const Rgba solid{kPanelFill.r, kPanelFill.g, kPanelFill.b, 255};
     const auto page = [&](const std::vector<std::pair<int, const char*>>& rows) {
         Canvas c(p.width, p.height);
-        c.Panel(0, 0, p.width, p.height, kPanelFill, kPanelEdge, 2);
+        c.Panel(0, 0, p.width, p.height, solid, kPanelEdge, 2);
         const Labeller name(12);
         for (const auto& [y, text] : rows) {
             name.At(c, 10, y + 2, text, 0x705030);
@@ -178,6 +182,11 @@ Canvas StatusPicture(const DemoPicture& p) {
         c.Fill(73, 8, 98, 8, {90, 80, 70, 255});  // the HP bar's groove
         return c;
     }
+    if (file == "statusBase3.png" || file == "skillBase.png") {
+        Canvas c(p.width, p.height);
+        c.Panel(0, 0, p.width, p.height, solid, kPanelEdge, 2);
+        return c;
+    }
     return MenuPicture(file, p.width, p.height, p.cols, p.rows);
 }
 
@@ -191,7 +200,13 @@ void WriteStatusBoxAndInputPictures(DemoWriter& out) {
         out.WritePng(std::string(kDollImageFolder) + "\\status\\" + p.file, c.width, c.height, c.px);
     }
     for (const DemoPicture& p : kBoxPictures) write(std::string(kDollImageFolder) + "\\box", p);
-    write("dat\\rv_dat1\\common\\graphic", {"inputBox.png", 320, 80, 1, 1});
+    // The name entry's box, centred at (240, 160): the caption is written
+    // from (120, 128) and the typed name at (80, 178), in the white field a
+    // little inside the box's left edge.
+    Canvas input(360, 80);
+    input.Panel(0, 0, 360, 80, kPanelFill, kPanelEdge, 2);
+    input.Panel(12, 54, 336, 24, {255, 255, 255, 255}, {120, 120, 140, 255}, 1);
+    out.WritePng("dat\\rv_dat1\\common\\graphic\\inputBox.png", input.width, input.height, input.px);
 }
 
 // The network menu's pictures (drawn at twice their size): the main page
@@ -202,7 +217,9 @@ void WriteNetworkPictures(DemoWriter& out) {
     const std::string folder = "dat\\rv_dat1\\network\\";
     const auto write = [&](const char* file, const Canvas& c) { out.WritePng(folder + file, c.width, c.height, c.px); };
     const Rgba light{236, 240, 250, 255}, band{40, 60, 120, 255};
-    const Labeller rowName(10);
+    // Row names are written in a font that stays legible at twice the size,
+    // clear of the rows' arrows and cursor (from x 89 here, 178 on the screen).
+    const Labeller rowName(14);
     Canvas menu(480, 360);
     menu.Fill(0, 0, 480, 360, light);
     menu.Fill(0, 0, 480, 40, band);
@@ -215,7 +232,7 @@ void WriteNetworkPictures(DemoWriter& out) {
     } frames[] = {{50, 26, "Rules"}, {80, 42, "Party"}, {128, 24, "Music"}};
     for (const auto& f : frames) {
         menu.Frame(40, f.y, 400, f.h, {160, 170, 200, 255}, 1);
-        rowName.At(menu, 46, f.y + 3, f.name, kInk);
+        rowName.At(menu, 46, f.y + (std::min(f.h, 26) - rowName.Size()) / 2, f.name, kInk);
     }
     for (int i = 0; i < 6; ++i) menu.Frame(100, 75 + 28 * (i + 3) - 4, 280, 24, {160, 170, 200, 255}, 1);
     write("menuBase.png", menu);
@@ -225,14 +242,16 @@ void WriteNetworkPictures(DemoWriter& out) {
                             "Nicknames", "Replays",  "Statistics", "Back", "Defaults"};
     for (int r = 0; r < 10; ++r) {
         settings.Frame(30, 12 + 27 * r, 420, 24, {170, 180, 210, 255}, 1);
-        rowName.At(settings, 40, 18 + 27 * r, rows[r], kInk);
+        rowName.At(settings, 40, 17 + 27 * r, rows[r], kInk);
     }
-    rowName.At(settings, 190, 18 + 27 * 9, rows[10], kInk);
+    rowName.At(settings, 190, 17 + 27 * 9, rows[10], kInk);
     write("settingBack.png", settings);
     write("settingCsr.png", MenuPicture("settingCsr.png", 130, 27, 1, 1));
     Canvas input(400, 260);
     input.Panel(0, 0, 400, 260, {250, 250, 244, 245}, kPanelEdge, 3);
-    input.Panel(130, 90, 180, 22, {255, 255, 255, 255}, {120, 120, 140, 255}, 1);  // where the text is typed
+    // Where the text is typed: the page writes it at (400, 200) on the
+    // screen, under the prompt's lines and above the example.
+    input.Panel(150, 46, 160, 16, {255, 255, 255, 255}, {120, 120, 140, 255}, 1);
     write("inputBox.png", input);
     Canvas box(200, 80);
     box.Panel(0, 0, 200, 80, {250, 250, 244, 245}, kPanelEdge, 3);
@@ -242,13 +261,16 @@ void WriteNetworkPictures(DemoWriter& out) {
     Canvas bgm(480, 24);
     bgm.Panel(116, 4, 248, 17, kPanelFill, kPanelEdge, 1);
     write("bgmBase.png", bgm);
-    for (const char* file : {"footer.png", "header.png", "header2.png"}) {
-        Canvas strip(480, 40);
-        strip.Panel(0, 0, 480, 40, kPanelFill, kPanelEdge);
+    // The header band at the top (under "Network Battle"), the footer strip
+    // at (0, 688) that ends with the screen, and the return button at
+    // (814, 626) that ends above the footer.
+    for (const auto& [file, h] : {std::pair<const char*, int>{"header.png", 40}, {"header2.png", 40}, {"footer.png", 16}}) {
+        Canvas strip(480, h);
+        strip.Panel(0, 0, 480, h, kPanelFill, kPanelEdge);
         write(file, strip);
     }
-    write("return.png", LabelledCells(64, 40, 1, 1, {"Return"}, 14));
-    write("returnCsr.png", LabelledCells(64, 40, 1, 1, {"Return"}, 14, {255, 225, 120, 255}));
+    write("return.png", LabelledCells(64, 30, 1, 1, {"Return"}, 14));
+    write("returnCsr.png", LabelledCells(64, 30, 1, 1, {"Return"}, 14, {255, 225, 120, 255}));
     // The row arrows: cell 0 points right (left of a row), cell 1 left.
     Canvas arrows(20, 29);
     for (int y = 0; y < 29; ++y) {

@@ -321,9 +321,11 @@ void WriteTitleDemoData(DemoWriter& out) {
     out.WritePng(title + "cursor.png", 256, 80, Plain(256, 80, 200, 180, 60, 120));
     out.WritePng(title + "cursorBlend.png", 256, 80, Ramp(256, 80));
     out.WritePng(title + "hosi.png", 27, 9, Stars());
-    Canvas byline(400, 60);
-    Labeller(22, 1, 2).InBox(byline, 0, 0, 400, 60, "a demo of the game", 0xF0E8D0, 0x202040);
-    out.WritePng(title + "brindlecast.png", 400, 60, byline.px);
+    // The subtitle is drawn centred on the logo, so it is as large as the
+    // logo and writes its line under the letters.
+    Canvas byline(910, 390);
+    Labeller(22, 1, 2).InBox(byline, 255, 282, 400, 60, "a demo of the game", 0xF0E8D0, 0x202040);
+    out.WritePng(title + "brindlecast.png", 910, 390, byline.px);
     // A crescent moon in the top right corner (drawn at four times this
     // size), clear around it.
     Canvas crescent(24, 24);
