@@ -110,7 +110,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     // serious, then his grandson, whose own picture slides in (\s).
     WriteTalk(out, 45,
               "Old Bren\r\n1_1\r\nWelcome to Birchwood, \\p.\\b\r\n"
-              "\\x0\r\nThe grass south of here is full of puppets.\\n"
+              "\\x0\r\nThe grass west of here is full of puppets.\\n"
               "Careful\x81\x45" "careful. They bite when startled.\\b\r\n"
               "\\oYoung Bren\r\n\\s3_0\r\nGrandpa worries too much!");
     WriteTalk(out, 31, "\r\n0\r\nNorth: the old house.\\nEast: Mistral Road.");
