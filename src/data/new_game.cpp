@@ -70,7 +70,7 @@ void ResetNewGame(ProgressRecord& record, RandomState& random) {
     record.netShowName = 1;
     record.listenPort = 10800;
     ClearPuppetSlot(record.partnerPuppet);
-    record.currentMap = 23;
+    record.currentMap = kNewGameStartMap;
 }
 
 int StartNewGameWithCarryOver() {

@@ -13,6 +13,8 @@ inline constexpr const char* DefaultPlayerName = "Rowan";
 constexpr uint32_t kStoryClearedFlag = 3930;
 constexpr uint32_t kCarriedOverFlag = 97;
 constexpr uint16_t kCarriedOverPlace = 513;
+// The map a new game starts on, at its start marker.
+constexpr uint16_t kNewGameStartMap = 23;
 
 // The partner chosen while puppets are carried over or imported. A later
 // candidate replaces the chosen one, which is then stored where it would have

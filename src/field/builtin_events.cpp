@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "data/item_ids.h"
+#include "data/new_game.h"
 #include "data/progress.h"
 #include "data/tables.h"
 #include "field/event_program.h"
 #include "field/encounters.h"
 #include "field/field_objects.h"
+#include "field/map_files.h"
 #include "platform/random.h"
 
 namespace {
@@ -67,10 +69,25 @@ void StartWarpProgram(uint16_t warp, uint16_t map, uint8_t transition, uint16_t 
     Write({{0, 4, map, arrival != 0 ? arrival : warp, 0, transition, 0, 0}}, 0, warp);
 }
 
+namespace {
+
+// Where a lost battle sends the player: the recorded respawn map when it
+// places its respawn marker or at least a start marker; otherwise (none
+// recorded, or a map that would leave the player standing where the battle
+// was lost) the map a new game starts on.
+uint16_t DefeatRespawnMap() {
+    const uint16_t map = GetRespawnMap();
+    if (map != 0 && (MapPlacesObject(map, kObjectRespawnMarker) || MapPlacesObject(map, kObjectStartMarker)))
+        return map;
+    return kNewGameStartMap;
+}
+
+}  // namespace
+
 void StartDefeatProgram() {
     Write({{0, 51, 0, 0, 0, 0, 0, 0}, {1, 5, 40, 0, 0, 0, 0, 0}, {2, 11, 1, 8, 255, 0, 0, 0},
            {3, 5, 41, 0, 0, 0, 0, 0}, {4, 3, 6, 255, 1, 0, 0, 0}, {5, 29, 1, 0, 0, 0, 0, 0},
-           {6, 4, GetRespawnMap(), kObjectRespawnMarker, 1, 0, 0, 0}, {7, 11, 0, 8, 0, 0, 0, 0}},
+           {6, 4, DefeatRespawnMap(), kObjectRespawnMarker, 1, 0, 0, 0}, {7, 11, 0, 8, 0, 0, 0, 0}},
           0);
 }
 

@@ -191,6 +191,20 @@ void LoadMapObjects(uint16_t map) {
     for (int i = 1; i < kMapObjectCount; ++i) MapObjects[i].startFloor = 0, MapObjects[i].startX = 0, MapObjects[i].startY = 0;
 }
 
+bool MapPlacesObject(uint16_t map, uint16_t id) {
+    char path[128];
+    MapPath(path, map, "fmf");
+    UseGameArchiveSettings();
+    std::vector<uint8_t> bytes;
+    FieldMapView view;
+    if (!ReadWholeDataFile(path, bytes) || ParseFmf(bytes.data(), bytes.size(), &view) != MapFileOk) return false;
+    const size_t cells = size_t(view.width) * size_t(view.height);
+    for (size_t layer = 10; layer < 12; ++layer)
+        for (size_t i = 0; i < cells; ++i)
+            if (U16(view.layers + (layer * cells + i) * 2) == id) return true;
+    return false;
+}
+
 void LoadMapContents() {
     const FieldMapView& m = LoadedFieldMap;
     MapRect = CellRect{0, 0, m.width, m.height};

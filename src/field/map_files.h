@@ -138,6 +138,9 @@ int CheckMapFiles();
 // positions; frees the previous chip-set pictures; CurrentMap := requested.
 void LoadMapContents();
 void LoadMapObjects(uint16_t map);
+// True when the placement layers of map `map` (read from its .fmf, whichever
+// map is shown) put object `id` somewhere; false for a map that cannot be read.
+bool MapPlacesObject(uint16_t map, uint16_t id);
 // Queues the chip sets of the current attributes (idempotent).
 void QueueChipSets();
 // Copies the arrived .chp tables into their slots (SetUpField's first step).

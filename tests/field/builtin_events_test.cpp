@@ -2,6 +2,8 @@
 // event counters and the tournament reset.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "event_fixture.h"
@@ -57,6 +59,32 @@ TEST_F(BuiltinTest, StartersWriteTheirPagesAndEventObjects) {
     StartTravelWarpProgram(40);
     EXPECT_EQ(EventProgram.commands[0].a0, 1);
     EXPECT_EQ(EventProgram.commands[2].a5, 1) << "the travel warp is silent";
+}
+
+// A lost battle never leaves the player where it was lost: a respawn map
+// that places neither its respawn marker nor a start marker, or none recorded
+// at all, sends the player to the map a new game starts on.
+TEST_F(BuiltinTest, TheDefeatProgramReturnsToAMapThatPlacesThePlayer) {
+    const auto writeMap = [&](uint16_t number, uint16_t marker) {
+        FmfBuilder m{12, 12};
+        if (marker != 0) m.Set(10, 3, 4, marker);
+        char path[64];
+        std::snprintf(path, sizeof path, "dat\\rv_dat5\\map\\data\\%03d\\%03d.fmf", number, number);
+        WriteFile(path, m.Bytes());
+    };
+    writeMap(40, 894);
+    writeMap(41, 895);
+    writeMap(42, 0);
+    const struct {
+        uint16_t recorded, warpedTo;
+    } cases[] = {{40, 40}, {41, 41}, {42, 23}, {0, 23}, {43, 23} /* no such map */};
+    for (const auto& c : cases) {
+        RecordRespawnMap(c.recorded);
+        StartDefeatProgram();
+        EXPECT_EQ(EventProgram.commands[6].opcode, 4);
+        EXPECT_EQ(EventProgram.commands[6].a1, c.warpedTo) << "recorded " << c.recorded;
+        EXPECT_EQ(EventProgram.commands[6].a2, 894);
+    }
 }
 
 TEST_F(BuiltinTest, TheFollowerReactsByTheLeadDollsLevelsGained) {

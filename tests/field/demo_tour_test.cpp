@@ -113,9 +113,9 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
     for (int i = 0; i < 30; ++i) Frame();
     Shot("field");
-    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 7; }));
-    ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 14; }));
-    Press(KeyUp);
+    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
+    ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 16; }));
+    ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 11; }));
     Press(KeyZ);
     ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state != 0; }, 60));
     for (int i = 0; i < 50; ++i) Frame();  // his stand picture slides in
@@ -151,7 +151,7 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
 
     // Back to the start and the courier east of it: the network menu, its
     // address page with an address typed, and its settings page.
-    ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 10; }));
+    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
     ASSERT_TRUE(Walk(KeyLeft, [] { return PlayerMoveState.x == 12; }));
     ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 12; }));
     Press(KeyRight);

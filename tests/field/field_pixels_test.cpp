@@ -136,8 +136,8 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
     EXPECT_TRUE(PixelNear(screen, 73, 433, {40, 110, 36, 255}, 6, "field_first_frame"));
     // The player's shirt (pink), in its cell drawn from (448, 328).
     EXPECT_TRUE(PixelNear(screen, 480, 340, {230, 110, 150, 255}, 6, "field_first_frame"));
-    // The villager at (16, 12), facing left: its red shirt.
-    EXPECT_TRUE(PixelNear(screen, 740, 345, {150, 52, 52, 255}, 6, "field_first_frame"));
+    // Old Bren at (16, 12), just north of the pond: his brown shirt.
+    EXPECT_TRUE(PixelNear(screen, 740, 345, {120, 100, 80, 255}, 6, "field_first_frame"));
     // Plain water of cell (15, 14): the half transparent chip over the water
     // colour (80, 160, 245), or brighter under a cloud.
     const Rgba water = screen.At(649, 513);

@@ -21,6 +21,7 @@
 #include "data/save_file.h"
 #include "data/skill_doll.h"
 #include "field/builtin_events.h"
+#include "field/encounters.h"
 #include "field/event_program.h"
 #include "field/event_screens.h"
 #include "field/field_module.h"
@@ -140,6 +141,54 @@ TEST_F(NewGame, AChoiceOpensOnThePressThatEndsItsTextAndItsCursorKeepsClearOfThe
         Press(KeyX);
         ASSERT_TRUE(ConfirmUntil(FieldIdle)) << c.file;
     }
+}
+
+// The opening event gives the first doll as a gift: its owner, ID and the
+// time and place it was met are the new player's, it is named by its species,
+// and the village is recorded as the place to return to after a loss.
+TEST_F(NewGame, TheFirstDollIsAGiftOwnedByThePlayerAndMetInTheVillage) {
+    ASSERT_EQ(CountPartyPuppets(), 1);
+    const PuppetRecord first = Lead();
+    EXPECT_EQ(first.species, 1);
+    EXPECT_STREQ(first.nickname, GetDollSpecies(1).name);
+    EXPECT_EQ(GetPartySlot(0)->level, 5);
+    EXPECT_NE(Progress.playerId, 0u);
+    EXPECT_EQ(first.ownerId, Progress.playerId);
+    EXPECT_EQ(first.ownerSecondId, Progress.playerSecondId);
+    EXPECT_STREQ(first.ownerName, Progress.playerName);
+    EXPECT_EQ(first.metPlace, 23);
+    EXPECT_NE(first.metYear, 0) << "met now, not in 1900";
+    EXPECT_NE(first.metMonth, 0);
+    EXPECT_TRUE(GetCaughtBit(1));
+    EXPECT_EQ(GetItemCount(531), 10);
+    EXPECT_EQ(GetRespawnMap(), 23);
+}
+
+// Mira spots the player on Mistral Road and wins: the defeat program takes
+// the player to the village's respawn point below the house, healed, out of
+// her sight, and the field goes on taking keys with no new battle.
+TEST_F(NewGame, LosingToTheRoadsTrainerReturnsThePlayerToTheVillageRespawnPoint) {
+    WeakParty();
+    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
+    ASSERT_TRUE(Walk(KeyRight, [] { return CurrentMap == 24; }, 1500));
+    ASSERT_TRUE(FramesUntil(FieldIdle, 300));
+    PlayerMoveState.repelSteps = 500;  // no wild doll on the way to her
+    ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 10; }));
+    ASSERT_TRUE(Walk(KeyUp, [] { return EventRun.running != 0; }));
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }, 1200)) << "she walks up and battles";
+    EXPECT_EQ(GetBattleState().battleType, BattleOperator);
+    ASSERT_TRUE(ConfirmUntil(FieldIdle, 20000)) << Where();
+    EXPECT_EQ(GetBattleState().lastBattleResult, 2);
+    EXPECT_EQ(IsOperatorDefeated(1), 0);
+    EXPECT_EQ(CurrentMap, 23);
+    EXPECT_EQ(PlayerMoveState.x, 5);
+    EXPECT_EQ(PlayerMoveState.y, 9);
+    EXPECT_GT(GetPartySlot(0)->hp, 0) << "healed";
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_TRUE(FieldIdle()) << "no event starts on its own";
+    ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 6; }, 120)) << "the field takes keys";
+    EXPECT_EQ(CurrentScene, FieldScene);
+    EXPECT_FALSE(EventRun.running);
 }
 
 TEST_F(NewGame, ALostPracticeBattleGivesNoRewardAndTheTrainerHealsTheParty) {

@@ -195,10 +195,10 @@ TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
         ASSERT_TRUE(back) << "back to the field, in scene " << int(CurrentScene);
     }
 
-    // Three level-45 dolls whose first skill is Tackle Blow: the entrants
+    // Three level-70 dolls whose first skill is Tackle Blow: the entrants
     // (levels 10 to 35) fall before any of them does.
     PuppetRecord strong;
-    MakePuppet(0, &strong, 1, 45);
+    MakePuppet(0, &strong, 1, 70);
     strong.skills[0] = 1;
     for (uint32_t slot = 0; slot < 3; ++slot) SetPartyPuppet(slot, &strong);
     StartPage({Op(52), Op(56, kEventNext, kEventNext)});

@@ -3,6 +3,7 @@
 // on a copy of the demo game folder of its own.
 #pragma once
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,6 +33,7 @@
 #include "framework/title_scene.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/sdl_events.h"
 #include "support/demo_game.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
@@ -104,13 +106,27 @@ protected:
         SetScriptedKey(key, false);
         Frame();
     }
+    // Accepts the text input's text: Enter as its text field sees it (an SDL
+    // key event) and as the key press its confirmation waits for.
+    void AcceptTextInput() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_RETURN;
+        InputHandleSdlEvent(e);
+        Press(KeyReturn);
+    }
     // Set: at a battle's command menu, ConfirmUntil moves the cursor to
     // Fight first, so that its confirms fight with the first skill.
     bool fightAtCommandMenu = false;
-    // Presses Z every few frames until `done` holds.
+    // Presses Z every few frames until `done` holds; the text input (a
+    // gift's nickname) takes Enter, which keeps the name it offers.
     bool ConfirmUntil(const std::function<bool()>& done, int limit = 6000) {
         for (int i = 0; i < limit; i += 6) {
             if (done()) return true;
+            if (CurrentScene == TextInputScene) {
+                AcceptTextInput();
+                continue;
+            }
             if (fightAtCommandMenu && CurrentScene == BattleScene && GetBattlePhaseQueue()[0] == 6 &&
                 CommandMenuState.step == 1)
                 while (GetCommandPacket(0).menuCommand != 0) Press(KeyLeft);

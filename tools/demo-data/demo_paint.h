@@ -131,3 +131,5 @@ Canvas DemoPersonSheet(int rows, Rgba shirt, Rgba hair);
 // head and shoulders in the top half.
 Canvas DemoStandPicture(Rgba shirt, Rgba hair, bool smile);
 Canvas DemoDollIcon(int species, int size);
+// Frame `frame` of `frames` of the opening movie's scene, `width` x `height`.
+Canvas DemoOpeningFrame(int frame, int frames, int width, int height);

@@ -50,6 +50,12 @@ struct DollHeights {
 };
 DollHeights DemoDollHeights(int species);
 
+// A prepared doll of a demo species for party scripts and opponents: its
+// species' name as nickname, the experience of `level` on the species' growth
+// curve, skill 1 and mark 1, stored form. Species 0 gives an empty record.
+struct StoredPuppet;
+StoredPuppet DemoPreparedDoll(uint16_t species, uint8_t level);
+
 // Writes the whole demo game folder into `folder` (created when missing),
 // its data folders packed into archives as the game's own are, or left as
 // plain folders when `packArchives` is false, the skill animations' pictures
@@ -80,5 +86,9 @@ std::vector<uint8_t> MakeWavBytes(const std::vector<int16_t>& samples, int chann
 std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, int rate);
 
 // An Ogg Theora movie (sizes multiples of 16) of a changing colour with a
-// block moving left to right, with a Vorbis tone as its sound track when asked.
-std::vector<uint8_t> EncodeTheoraMovie(int width, int height, int frames, int fps, bool withSound);
+// block moving left to right, or of the pictures `scene` paints (frame,
+// frames, width, height), with a Vorbis tone as its sound track when asked.
+struct Canvas;
+using MovieScene = Canvas (*)(int frame, int frames, int width, int height);
+std::vector<uint8_t> EncodeTheoraMovie(int width, int height, int frames, int fps, bool withSound,
+                                       MovieScene scene = nullptr);

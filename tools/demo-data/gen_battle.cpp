@@ -426,15 +426,15 @@ void WriteBattleDemoData(DemoWriter& out) {
         }
     out.WriteFile(DataFilePath(kBattleDataFolder, kLocationBgFlagsFile), flags);
 
-    // Stand pictures of opponents 0 and 2 (Mira's); picture 1 is the old
-    // man's of the village talks, written with the field's pictures.
+    // The stand picture of opponent 0; pictures 1-4 are those of the village
+    // talks and of Mira, written with the field's pictures.
     const Rgba shirts[3] = {{90, 130, 200, 255}, {}, {60, 150, 110, 255}}, hair[3] = {{60, 45, 30, 255}, {}, {200, 120, 50, 255}};
     const auto writeStand = [&out](int number, const Canvas& stand) {
         char file[64];
         std::snprintf(file, sizeof file, "stand\\%03d_00.png", number);
         out.WritePng(DataFilePath("dat\\rv_dat1\\talkImage", file), stand.width, stand.height, stand.px);
     };
-    for (int i : {0, 2}) writeStand(i, DemoStandPicture(shirts[i], hair[i], true));
+    writeStand(0, DemoStandPicture(shirts[0], hair[0], true));
     // Every picture a network player can show the peer: the player's own
     // figures (1000 the girl, 1001 the boy, dressed as in the field) and the
     // others, each in its own colours.

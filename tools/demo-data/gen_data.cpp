@@ -223,7 +223,8 @@ std::string ItemCsv() {
     char row[512];
     for (int id = 0; id < kItemCount; ++id) {
         const int pocket = PocketOf(id);
-        std::string name = "Item" + std::to_string(id), description = "-";
+        // Item 0 is no item: its name is what a doll holding nothing shows.
+        std::string name = id == 0 ? "None" : "Item" + std::to_string(id), description = "-";
         int price = 0;
         for (const Named& n : kNamed)
             if (n.id == id) name = n.name, description = n.description, price = n.price;
@@ -427,6 +428,22 @@ DollHeights DemoDollHeights(int species) {
     for (const DemoSpecies& s : kSpecies)
         if (s.id == species && (s.heights[0] != 0 || s.heights[1] != 0)) return {s.heights[0], s.heights[1]};
     return {0, 127};
+}
+
+StoredPuppet DemoPreparedDoll(uint16_t species, uint8_t level) {
+    PuppetRecord record;
+    InitPuppetRecord(record);
+    for (const DemoSpecies& s : kSpecies) {
+        if (species == 0 || s.id != species) continue;
+        record.species = species;
+        record.mark = 1;
+        record.exp = BuildExpTables().threshold[s.growthCurve][level];
+        std::snprintf(record.nickname, sizeof record.nickname, "%s", s.name);
+        record.skills[0] = 1;
+    }
+    StoredPuppet stored;
+    EncodePuppetRecord(&stored, &record);
+    return stored;
 }
 
 void WriteDataDemoData(DemoWriter& out) {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/data_paths.h"
 #include "data/puppet.h"
-#include "data/scrambler.h"
+#include "demo_paint.h"
 #include "demo_writer.h"
 
 namespace {
@@ -44,20 +45,17 @@ void WriteTalk(DemoWriter& out, int talk, const std::string& text) {
     out.WriteText(kScript + path, text);
 }
 
-StoredPuppet Doll(uint16_t species, uint8_t level) {
-    PuppetRecord record;
-    InitPuppetRecord(record);
-    if (species != 0) {
-        static const uint8_t kCurves[6] = {0, 2, 1, 3, 0, 4};  // the demo species' growth curves
-        record.species = species;
-        record.mark = 1;
-        record.exp = BuildExpTables().threshold[kCurves[species % 6]][level];
-        std::snprintf(record.nickname, sizeof record.nickname, "Loan%u", unsigned(species));
-        record.skills[0] = 1;
-    }
-    StoredPuppet stored;
-    EncodePuppetRecord(&stored, &record);
-    return stored;
+StoredPuppet Doll(uint16_t species, uint8_t level) { return DemoPreparedDoll(species, level); }
+
+// Event picture 1, shown while a lost battle's words run: the screen gone
+// dark, a last faint light in the middle and the party's empty place.
+Canvas DefeatPicture() {
+    Canvas c(960, 720);
+    for (int y = 0; y < c.height; ++y) c.Fill(0, y, c.width, 1, {uint8_t(10 + y / 40), 8, uint8_t(24 + y / 24), 255});
+    c.Glow(480, 330, 260, {90, 70, 130, 255});
+    c.Glow(480, 330, 90, {200, 180, 230, 255});
+    for (int i = 0; i < 6; ++i) c.Ellipse(330 + i * 60.0f, 520, 18, 6, {60, 50, 90, 255});
+    return c;
 }
 
 }  // namespace
@@ -66,15 +64,18 @@ void WriteEventsDemoData(DemoWriter& out) {
     // Opcodes used below.
     enum : uint8_t {
         End = 0, Talk = 5, SetFlag = 6, JumpIfFlag = 9, WildBattle = 12, GiveItem = 20, HealParty = 29,
-        ChoiceList = 47, PartyScript = 49, Fade = 10, ChooseSex = 17, OpenNetworkMenu = 34,
+        ChoiceList = 47, PartyScript = 49, Fade = 10, ChooseSex = 17, OpenNetworkMenu = 34, SetMapVisited = 36,
+        GivePuppet = 19,
     };
     // The opening (a new game): the screen fades in, the player chooses a
-    // girl or a boy, receives a first party and a first bag (sealing items
-    // and battle orbs, given quietly), the encyclopedia is opened up (flag 3)
-    // and a welcome follows.
-    WriteEvent(out, 103, {{Fade, 0, 0, 16}, {Talk, 43}, {ChooseSex}, {PartyScript, 2}, {SetFlag, 100, 1},
-                          {GiveItem, 531, 10, 0, 1}, {GiveItem, 532, 5, 0, 1}, {GiveItem, 513, 3, 0, 1},
-                          {GiveItem, 514, 3, 0, 1}, {SetFlag, 3, 1}, {Talk, 44}});
+    // girl or a boy, the village becomes the place to return to after a lost
+    // battle, the player receives a first doll (a level-5 Sprigling, met
+    // here) and a first bag (sealing items and battle orbs, each announced),
+    // the encyclopedia is opened up (flag 3) and a welcome follows.
+    WriteEvent(out, 103, {{Fade, 0, 0, 16}, {Talk, 43}, {ChooseSex}, {SetMapVisited, 0, 1, 1},
+                          {GivePuppet, 1, 0, 5, 1, 33}, {SetFlag, 100, 1}, {GiveItem, 531, 10, 0, 0},
+                          {GiveItem, 532, 5, 0, 0}, {GiveItem, 513, 3, 0, 0}, {GiveItem, 514, 3, 0, 0},
+                          {SetFlag, 3, 1}, {Talk, 44}});
     // The sign (event object 4): a talk without a speaker.
     WriteEvent(out, 10, {{Talk, 31}});
     // The gift (event object 5): three Doll Tonics, once.
@@ -90,20 +91,26 @@ void WriteEventsDemoData(DemoWriter& out) {
     // The courier (event object 6): after a yes, the party becomes the
     // network-ready party of party script 198 and the network menu opens.
     WriteEvent(out, 16, {{Talk, 47, 1, 32}, {PartyScript, 198}, {OpenNetworkMenu}});
+    // The villager walking about the square (event object 1).
+    WriteEvent(out, 17, {{Talk, 48}});
 
     WriteTalk(out, 1, "\r\n0\r\nIt's locked.");
     WriteTalk(out, 5, "\r\n0\r\nThat can't be used here.");
+    // A doll given: its name is asked for (Yes names it); one stored in a box.
+    WriteTalk(out, 10, "\r\n0\r\n\\p received \\t!\\nGive \\t a nickname?");
+    WriteTalk(out, 11, "\r\n0\r\n\\t was sent to the puppet box.");
     WriteTalk(out, 20, "\r\n0\r\n\\p received \\t!");
     WriteTalk(out, 21, "\r\n0\r\nThe bag has no room for \\t.");
     WriteTalk(out, 30, "\r\n0\r\nIs this you?");
     WriteTalk(out, 43, "\r\n0\r\nWelcome to the world of puppets.");
-    WriteTalk(out, 44, "Old Bren\r\n1_1\r\nHere, \\p, take this puppet along.\\nThe grass west of the path is wild.");
+    WriteTalk(out, 44, "Old Bren\r\n1_1\r\nLook after that puppet, \\p.\\nThe grass west of the path is wild.");
+    WriteTalk(out, 48, "Young Bren\r\n3_0\r\nMistral Road is east along the path.\\nMira watches it. Don't let her see you!");
     WriteTalk(out, 46, "Villager\r\n0\r\nWhat a fine day for a walk.");
     // Three pages, each waiting for the button (\b): Old Bren smiling, then
     // serious, then his grandson, whose own picture slides in (\s).
     WriteTalk(out, 45,
               "Old Bren\r\n1_1\r\nWelcome to Birchwood, \\p.\\b\r\n"
-              "\\x0\r\nThe grass south of here is full of puppets.\\n"
+              "\\x0\r\nThe grass west of here is full of puppets.\\n"
               "Careful\x81\x45" "careful. They bite when startled.\\b\r\n"
               "\\oYoung Bren\r\n\\s3_0\r\nGrandpa worries too much!");
     WriteTalk(out, 31, "\r\n0\r\nNorth: the old house.\\nEast: Mistral Road.");
@@ -120,10 +127,13 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 42, "Trainer Ida\r\n2_0\r\nCome back any time.");
     // Mira, the trainer on Mistral Road (doll operator 1): before the battle,
     // after a win and after a loss.
-    WriteTalk(out, 11, "Mira\r\n0\r\nYou walked right into my sight!\\nLet's see what your puppets can do.");
-    WriteTalk(out, 12, "Mira\r\n0\r\nWell fought. The road is yours.");
-    WriteTalk(out, 13, "Mira\r\n0\r\nBetter luck next time!");
+    WriteTalk(out, 11, "Mira\r\n4_0\r\nYou walked right into my sight!\\nLet's see what your puppets can do.");
+    WriteTalk(out, 12, "Mira\r\n4_0\r\nWell fought. The road is yours.");
+    WriteTalk(out, 13, "Mira\r\n4_0\r\nBetter luck next time!");
     WriteTalk(out, 47, "Courier\r\n0\r\nBattle someone over the network?\\nI'll lend you a party that meets the rules.");
+
+    const Canvas defeat = DefeatPicture();
+    out.WritePng(std::string(kEventPictureFolder) + "\\0001.png", defeat.width, defeat.height, defeat.px);
 
     out.WriteText(kScript + "list\\0001.csv",
                   "flag,text,value\r\n402,Practice battle,13\r\n402,Borrow a party,14\r\n402,Never mind,15\r\n");
@@ -133,8 +143,4 @@ void WriteEventsDemoData(DemoWriter& out) {
     std::vector<uint8_t> bytes(sizeof party);
     std::memcpy(bytes.data(), party, sizeof party);
     out.WriteFile(kScript + "party\\001.pts", bytes);
-    // The first party of a new game: one strong doll.
-    const StoredPuppet first[6] = {Doll(1, 40), Doll(0, 0), Doll(0, 0), Doll(0, 0), Doll(0, 0), Doll(0, 0)};
-    std::memcpy(bytes.data(), first, sizeof first);
-    out.WriteFile(kScript + "party\\002.pts", bytes);
 }

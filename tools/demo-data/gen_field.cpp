@@ -17,6 +17,13 @@ namespace {
 
 const std::string kMap = "dat\\rv_dat5\\map\\";
 
+// The object pictures of the demo's people: each has its own colours, and
+// whoever also has a stand picture wears the same colours in both.
+enum DemoPicture : uint16_t {
+    kPictureVillager = 1, kPictureSign = 2, kPictureIda = 3, kPictureOldBren = 4, kPictureGiftVillager = 5,
+    kPictureCourier = 6, kPictureNeighbour = 7, kPictureMira = 532,
+};
+
 // Chip numbers of the demo chip set 1.
 enum DemoChip : uint16_t {
     ChipNone = 0, ChipGround = 1, ChipGrass = 2,  // grass rustles through chips 3-5
@@ -268,8 +275,10 @@ void WriteVillage(DemoWriter& out) {
     for (int y = 13; y < 17; ++y)
         for (int x = 14; x < 20; ++x) m.Ground(x, y, ChipWater, x == 17 ? 10 : 8);  // a current down column 17
     for (int x = 9; x < 24; ++x) m.Ground(x, 10, ChipPath, 0);
-    for (int x = 3; x < 7; ++x) m.Ground(x, 18, ChipFlowers, 0);
+    for (int x = 3; x < 7; ++x) m.Ground(x, 17, ChipFlowers, 0);
     for (int x = 0; x < m.width; ++x) m.Tree(x, 1), m.Tree(x, m.height - 1);
+    // Nobody walks under the crowns of the bottom row of trees.
+    for (int x = 0; x < m.width; ++x) m.Set(8, x, m.height - 2, 3);
     for (int y = 1; y < m.height; ++y) {
         m.Tree(0, y);
         if (y != 10) m.Tree(m.width - 1, y);
@@ -287,22 +296,23 @@ void WriteVillage(DemoWriter& out) {
     m.Set(8, 5, 8, 2);
     OutOfMapPattern(m);
     m.Place(12, 12, 895);  // where a new game starts
-    m.Place(10, 8, 1);
-    m.Place(16, 12, 2);
-    m.Place(12, 16, 3);    // Trainer Ida, wandering the green
+    m.Place(5, 9, 894);    // the respawn point, below the house's door
+    m.Place(10, 8, 1);     // a villager walking about the square
+    m.Place(12, 16, 3);    // Trainer Ida, running about the green
     m.Place(7, 9, 4);      // a sign below the house's east end, where the path begins
-    m.Place(14, 6, 256);   // a talker
+    m.Place(16, 12, 256);  // Old Bren, just north of the pond
     m.Place(11, 12, 257);  // a villager beside the start
-    m.Place(18, 8, 5);     // a villager with a gift
+    m.Place(18, 12, 5);    // a villager with a gift, east of Old Bren
     m.Place(13, 12, 6);    // a courier east of the start: the network menu
     m.Place(23, 10, 896);  // the warp east
     m.Place(22, 10, 769);  // where the player arrives from map 24
     WriteMap(out, 23, m,
              Attributes(1, 0, "Birchwood Village", {{1, 3, 0, 60}, {2, 4, 0, 40}}, {{3, 5, 0, 100}}),
-             Objects({{1, 1, 6, 0, 0, 1, 60}, {2, 532, 2, 0, 0, 1}, {3, 3, 7, 12, 0, 1, 90}, {4, 2, 0, 10, 0, 1},
-                      {5, 1, 0, 11, 0, 1}, {6, 1, 0, 16, 0, 1}, {256, 1, 0, 45, 0, 1}, {257, 1, 3, 46, 0, 1},
-                      {769, 0, 0, 0, 0, 0}, {895, 0, 0, 0, 0, 0},
-                      {896, 0, 0, 24, 768, 1}}));
+             Objects({{1, kPictureVillager, 6, 17, 0, 1, 60}, {3, kPictureIda, 7, 12, 0, 1, 90},
+                      {4, kPictureSign, 0, 10, 0, 1}, {5, kPictureGiftVillager, 0, 11, 0, 1},
+                      {6, kPictureCourier, 0, 16, 0, 1}, {256, kPictureOldBren, 0, 45, 0, 1},
+                      {257, kPictureNeighbour, 3, 46, 0, 1}, {769, 0, 0, 0, 0, 0}, {894, 0, 0, 0, 0, 0},
+                      {895, 0, 0, 0, 0, 0}, {896, 0, 0, 24, 768, 1}}));
 }
 
 // Map 24: a road north through tall grass with a ledge, an icy puddle and a
@@ -329,7 +339,7 @@ void WriteRoad(DemoWriter& out) {
     m.Place(1, 14, 768);  // where the player arrives from map 23
     m.Place(10, 4, 512);  // a trainer watching the path southwards
     WriteMap(out, 24, m, Attributes(2, 2, "Mistral Road", {{1, 5, 0, 50}, {3, 6, 0, 30}, {2, 5, 1, 20}}, {}, 5),
-             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, 532, 1, 1, 0, 1, 0, 4}}));
+             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, kPictureMira, 1, 1, 0, 1, 0, 4}}));
 }
 
 void WriteChipSet(DemoWriter& out) {
@@ -483,8 +493,13 @@ void WriteEffects(DemoWriter& out) {
     out.WritePng(kMap + "back\\mugen.png", 256, 256, Clouds(256));
 }
 
-// Trainer Ida's colours, on the field and in her stand pictures.
+// The colours of the people with stand pictures, on the field and in their
+// stand pictures: Trainer Ida (character 2), Old Bren (1), Young Bren (3, the
+// walking villager) and Mira (4, the trainer on Mistral Road).
 constexpr Rgba kIdaShirt{150, 80, 170, 255}, kIdaHair{215, 150, 50, 255};
+constexpr Rgba kOldBrenShirt{120, 100, 80, 255}, kOldBrenHair{200, 200, 200, 255};
+constexpr Rgba kYoungBrenShirt{70, 140, 90, 255}, kYoungBrenHair{120, 80, 40, 255};
+constexpr Rgba kMiraShirt{200, 70, 70, 255}, kMiraHair{50, 40, 40, 255};
 
 // A small person in a 32 x 32 cell, standing on the cell's bottom: facing 0
 // down, 1 left, 2 right, 3 up (the rows of the walking sheets); frame 0
@@ -601,25 +616,34 @@ Canvas SignboardSheet() {
 }
 
 void WriteObjectPictures(DemoWriter& out) {
-    // Pictures 1 (a villager, 3 x 4 cells), 2 (a signboard), 3 (Trainer
-    // Ida) and 532 (a character in four sheets of 3 x 12 cells); every other
-    // picture is absent.
+    // The people's pictures (3 x 4 cells each), the signboard and Mira's
+    // picture 532 (four sheets of 3 x 12 cells); every other picture is absent.
     std::vector<uint8_t> flags(1024, 0);
-    flags[1] = flags[2] = flags[3] = flags[532] = 1;
-    out.WriteFile(kMap + "obj\\ObjGLoadFlag.bin", flags);
-    const Canvas villager = PersonSheetOf(4, {70, 140, 90, 255}, {120, 80, 40, 255});
-    out.WritePng(kMap + "obj\\001.png", villager.width, villager.height, villager.px);
+    const auto person = [&](uint16_t picture, Rgba shirt, Rgba hair) {
+        flags[picture] = 1;
+        char path[64];
+        std::snprintf(path, sizeof path, "obj\\%03d.png", picture);
+        const Canvas sheet = PersonSheetOf(4, shirt, hair);
+        out.WritePng(kMap + path, sheet.width, sheet.height, sheet.px);
+    };
+    person(kPictureVillager, kYoungBrenShirt, kYoungBrenHair);
+    person(kPictureIda, kIdaShirt, kIdaHair);
+    person(kPictureOldBren, kOldBrenShirt, kOldBrenHair);
+    person(kPictureGiftVillager, {90, 170, 200, 255}, {230, 210, 120, 255});
+    person(kPictureCourier, {40, 60, 120, 255}, {20, 20, 30, 255});
+    person(kPictureNeighbour, {230, 180, 60, 255}, {140, 50, 30, 255});
+    flags[kPictureSign] = 1;
     const Canvas sign = SignboardSheet();
     out.WritePng(kMap + "obj\\002.png", sign.width, sign.height, sign.px);
-    const Canvas ida = PersonSheetOf(4, kIdaShirt, kIdaHair);
-    out.WritePng(kMap + "obj\\003.png", ida.width, ida.height, ida.px);
-    const Rgba shirts[4] = {{200, 70, 70, 255}, {70, 100, 200, 255}, {220, 170, 60, 255}, {150, 90, 180, 255}};
+    flags[kPictureMira] = 1;
+    const Rgba shirts[4] = {kMiraShirt, {70, 100, 200, 255}, {220, 170, 60, 255}, {150, 90, 180, 255}};
     for (int sheet = 0; sheet < 4; ++sheet) {
         char path[64];
         std::snprintf(path, sizeof path, "obj\\532_%03d.png", sheet);
-        const Canvas person = PersonSheetOf(12, shirts[sheet], {50, 40, 40, 255});
-        out.WritePng(kMap + path, person.width, person.height, person.px);
+        const Canvas mira = PersonSheetOf(12, shirts[sheet], kMiraHair);
+        out.WritePng(kMap + path, mira.width, mira.height, mira.px);
     }
+    out.WriteFile(kMap + "obj\\ObjGLoadFlag.bin", flags);
     out.WritePng(kMap + "obj\\990.png", 192, 128, MakeTestSheet(96, 64, 2, 2));
     out.WritePng(kMap + "obj\\991.png", 96, 256, MakeTestSheet(32, 32, 3, 8));
 }
@@ -649,20 +673,23 @@ void WritePlayerPictures(DemoWriter& out) {
     out.WritePng(talk + "box\\nameBox1.png", nameBox.width, nameBox.height, nameBox.px);
     out.WritePng(talk + "box\\nameBox2.png", nameEnd.width, nameEnd.height, nameEnd.px);
     // Characters 1 (Old Bren) and 2 (Trainer Ida) have stand pictures for
-    // expressions 0 and 1, character 3 (Young Bren) for expression 0.
+    // expressions 0 and 1, characters 3 (Young Bren) and 4 (Mira, also her
+    // picture in battle) for expression 0.
     std::vector<uint8_t> check(1024 * 12, 0);
-    check[1 * 12] = check[1 * 12 + 1] = check[2 * 12] = check[2 * 12 + 1] = check[3 * 12] = 1;
+    check[1 * 12] = check[1 * 12 + 1] = check[2 * 12] = check[2 * 12 + 1] = check[3 * 12] = check[4 * 12] = 1;
     out.WriteFile(talk + "stand\\charaStandCheck.bin", check);
-    const Canvas ida = StandPicture(kIdaShirt, kIdaHair, false, false);
-    const Canvas idaSmiling = StandPicture(kIdaShirt, kIdaHair, true, false);
-    out.WritePng(talk + "stand\\002_00.png", ida.width, ida.height, ida.px);
-    out.WritePng(talk + "stand\\002_01.png", idaSmiling.width, idaSmiling.height, idaSmiling.px);
-    const Canvas oldMan = StandPicture({120, 100, 80, 255}, {200, 200, 200, 255}, false, true);
-    const Canvas oldManSmiling = StandPicture({120, 100, 80, 255}, {200, 200, 200, 255}, true, true);
-    const Canvas youngBren = StandPicture({70, 140, 90, 255}, {120, 80, 40, 255}, true, false);
-    out.WritePng(talk + "stand\\001_00.png", oldMan.width, oldMan.height, oldMan.px);
-    out.WritePng(talk + "stand\\001_01.png", oldManSmiling.width, oldManSmiling.height, oldManSmiling.px);
-    out.WritePng(talk + "stand\\003_00.png", youngBren.width, youngBren.height, youngBren.px);
+    const auto stand = [&](int character, int expression, Rgba shirt, Rgba hair, bool smile, bool old) {
+        char path[64];
+        std::snprintf(path, sizeof path, "stand\\%03d_%02d.png", character, expression);
+        const Canvas c = StandPicture(shirt, hair, smile, old);
+        out.WritePng(talk + path, c.width, c.height, c.px);
+    };
+    stand(1, 0, kOldBrenShirt, kOldBrenHair, false, true);
+    stand(1, 1, kOldBrenShirt, kOldBrenHair, true, true);
+    stand(2, 0, kIdaShirt, kIdaHair, false, false);
+    stand(2, 1, kIdaShirt, kIdaHair, true, false);
+    stand(3, 0, kYoungBrenShirt, kYoungBrenHair, true, false);
+    stand(4, 0, kMiraShirt, kMiraHair, true, false);
 }
 
 }  // namespace

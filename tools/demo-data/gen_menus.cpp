@@ -34,22 +34,7 @@ const DemoPicture kPartyMenuPictures[] = {
     {"command.png", 73, 38, 2, 7},     {"commandCsr.png", 73, 38, 1, 1},  {"battleIcon.png", 16, 16, 1, 1},
 };
 
-StoredPuppet Doll(uint16_t species, uint8_t level) {
-    PuppetRecord record;
-    InitPuppetRecord(record);
-    if (species != 0) {
-        const ExpTable& table = BuildExpTables();
-        record.species = species;
-        record.mark = 1;
-        static const uint8_t kCurves[6] = {0, 2, 1, 3, 0, 4};  // the demo species' growth curves
-        record.exp = table.threshold[kCurves[species % 6]][level];
-        std::snprintf(record.nickname, sizeof record.nickname, "Foe%u", unsigned(species));
-        record.skills[0] = 1;
-    }
-    StoredPuppet stored;
-    EncodePuppetRecord(&stored, &record);
-    return stored;
-}
+StoredPuppet Doll(uint16_t species, uint8_t level) { return DemoPreparedDoll(species, level); }
 
 std::vector<uint8_t> Bytes(const DollOperatorRecord& record) {
     const auto* p = reinterpret_cast<const uint8_t*>(&record);
@@ -75,7 +60,7 @@ void WriteOperators(DemoWriter& out) {
     DollOperatorRecord mira = Operator("Mira", "Ranger");
     const uint8_t levels[6] = {12, 80, 20, 30, 40, 50};
     for (int i = 0; i < 6; ++i) mira.puppets[i] = Doll(uint16_t(1 + i % 5), levels[i]);
-    mira.standPicture = 2;
+    mira.standPicture = 4;  // her talks' picture
     mira.meetingMusic = 0;
     mira.battleMusic = 0;
     mira.talkBefore = 11;

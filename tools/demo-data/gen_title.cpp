@@ -74,26 +74,29 @@ void RepackVorbis(const std::vector<uint8_t>& vorbisFile, int rate, int serial, 
 
 uint8_t Clamp(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
-// One picture of the demo movie: a colour that changes with the frame and a
-// white block that moves across, as Y'CbCr 4:2:0 planes.
-void PaintFrame(int frame, int frames, int width, int height, std::vector<uint8_t>& y, std::vector<uint8_t>& cb,
-                std::vector<uint8_t>& cr) {
+// The plain test movie's picture: a colour that changes with the frame and a
+// white block that moves across.
+Canvas TestPatternFrame(int frame, int frames, int width, int height) {
     const double t = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 0.0;
-    const int r = static_cast<int>(40 + 180 * t), g = 60, b = static_cast<int>(200 - 160 * t);
-    const int luma = static_cast<int>(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256);
-    const int blue = static_cast<int>(128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256);
-    const int red = static_cast<int>(128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256);
-    std::fill(y.begin(), y.end(), Clamp(luma));
-    std::fill(cb.begin(), cb.end(), Clamp(blue));
-    std::fill(cr.begin(), cr.end(), Clamp(red));
+    Canvas c(width, height);
+    c.Fill(0, 0, width, height, {Clamp(static_cast<int>(40 + 180 * t)), 60, Clamp(static_cast<int>(200 - 160 * t)), 255});
     const int block = height / 4;
     const int left = static_cast<int>((width - block) * t);
-    for (int row = height / 2 - block / 2; row < height / 2 + block / 2; ++row)
-        for (int col = left; col < left + block; ++col) y[static_cast<size_t>(row) * width + col] = 235;
-    for (int row = (height / 2 - block / 2) / 2; row < (height / 2 + block / 2) / 2; ++row)
-        for (int col = left / 2; col < (left + block) / 2; ++col) {
-            cb[static_cast<size_t>(row) * (width / 2) + col] = 128;
-            cr[static_cast<size_t>(row) * (width / 2) + col] = 128;
+    c.Fill(left, height / 2 - block / 2, block, block, {255, 255, 255, 255});
+    return c;
+}
+
+// A picture of the scene as Y'CbCr 4:2:0 planes (BT.601, studio range).
+void ConvertFrame(const Canvas& c, std::vector<uint8_t>& y, std::vector<uint8_t>& cb, std::vector<uint8_t>& cr) {
+    for (int row = 0; row < c.height; ++row)
+        for (int col = 0; col < c.width; ++col) {
+            const uint8_t* p = &c.px[(static_cast<size_t>(row) * c.width + col) * 4];
+            y[static_cast<size_t>(row) * c.width + col] =
+                Clamp(static_cast<int>(16 + (65.738 * p[0] + 129.057 * p[1] + 25.064 * p[2]) / 256));
+            if (row % 2 != 0 || col % 2 != 0) continue;
+            const size_t at = static_cast<size_t>(row / 2) * (c.width / 2) + col / 2;
+            cb[at] = Clamp(static_cast<int>(128 + (-37.945 * p[0] - 74.494 * p[1] + 112.439 * p[2]) / 256));
+            cr[at] = Clamp(static_cast<int>(128 + (112.439 * p[0] - 94.154 * p[1] - 18.285 * p[2]) / 256));
         }
 }
 
@@ -235,7 +238,7 @@ std::vector<uint8_t> TitleMenu() {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeTheoraMovie(int width, int height, int frames, int fps, bool withSound) {
+std::vector<uint8_t> EncodeTheoraMovie(int width, int height, int frames, int fps, bool withSound, MovieScene scene) {
     if (width % 16 != 0 || height % 16 != 0 || frames <= 0 || fps <= 0)
         throw std::runtime_error("movie sizes must be multiples of 16");
     th_info info;
@@ -278,7 +281,7 @@ std::vector<uint8_t> EncodeTheoraMovie(int width, int height, int frames, int fp
 
     std::vector<uint8_t> y(static_cast<size_t>(width) * height), cb(y.size() / 4), cr(y.size() / 4);
     for (int f = 0; f < frames; ++f) {
-        PaintFrame(f, frames, width, height, y, cb, cr);
+        ConvertFrame((scene ? scene : TestPatternFrame)(f, frames, width, height), y, cb, cr);
         th_ycbcr_buffer planes;
         planes[0] = {width, height, width, y.data()};
         planes[1] = {width / 2, height / 2, width / 2, cb.data()};
@@ -305,8 +308,8 @@ std::vector<uint8_t> EncodeTheoraMovie(int width, int height, int frames, int fp
 }
 
 void WriteTitleDemoData(DemoWriter& out) {
-    // A three-second opening at 15 frames per second.
-    out.WriteFile("dat\\rv_dat2\\opening\\opening.ogv", EncodeTheoraMovie(320, 240, 45, 15, true));
+    // A four-second opening at 15 frames per second: a scene of the village.
+    out.WriteFile("dat\\rv_dat2\\opening\\opening.ogv", EncodeTheoraMovie(320, 240, 60, 15, true, DemoOpeningFrame));
 
     const std::string title = "dat\\rv_dat1\\title\\";
     out.WritePng(title + "logoStr.png", 910, 390, LogoLetters(910, 390, 230, 210, 150));
