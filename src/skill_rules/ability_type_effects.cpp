@@ -116,40 +116,40 @@ void TwoNames(char* out, const char* format, int first, int second) {
 
 // --- Checks -------------------------------------------------------------------------
 
-int SkillRuleCheck190(int32_t s) {
+int CheckSwapAbilities(int32_t s) {
     const uint16_t mine = EffectUser(s).ability, theirs = EffectTarget(s).ability;
     return AnswerCheck(TargetOnField(s) && IsAbilityCopyable(mine) && IsAbilityCopyable(theirs) && mine != theirs);
 }
 
-int SkillRuleCheck199(int32_t s) {
+int CheckTakeAbility(int32_t s) {
     const uint16_t mine = EffectUser(s).ability, theirs = EffectTarget(s).ability;
     return AnswerCheck(TargetOnField(s) && IsAbilityCopyable(theirs) && IsAbilityReplaceable(mine) && mine != theirs);
 }
 
-int SkillRuleCheck210(int32_t s) {
+int CheckAbilityActive(int32_t s) {
     const Battler& target = EffectTarget(s);
     return AnswerCheck(TargetOnField(s) && IsAbilityReplaceable(target.ability) && target.magicBarrier == 0 &&
                        target.ability != kAbilityActive);
 }
 
-int SkillRuleCheck211(int32_t s) {
+int CheckGiveAbility(int32_t s) {
     const uint16_t mine = EffectUser(s).ability, theirs = EffectTarget(s).ability;
     return AnswerCheck(TargetOnField(s) && IsAbilityCopyable(mine) && IsAbilityReplaceable(theirs) && mine != theirs);
 }
 
-int SkillRuleCheck204(int32_t s) {
+int CheckFirstSkillType(int32_t s) {
     const uint16_t first = EffectUser(s).skills[0];
     return AnswerCheck(first != 0 && GetSkillData(first).type != TypeNone);
 }
 
-int SkillRuleCheck205(int32_t s) {
+int CheckCopyTypes(int32_t s) {
     const Battler& user = EffectUser(s);
     const Battler& target = EffectTarget(s);
     return AnswerCheck(TargetOnField(s) && (target.type1 != TypeNone || target.type2 != TypeNone) &&
                        (user.type1 != target.type1 || user.type2 != target.type2));
 }
 
-int SkillRuleCheck220(int32_t s) {
+int CheckWaterType(int32_t s) {
     const Battler& target = EffectTarget(s);
     return AnswerCheck(TargetOnField(s) && !(target.type1 == TypeWater && target.type2 == TypeNone) &&
                        (target.magicBarrier == 0 || EffectUser(s).ability == kAbilityBarrierPiercer));
@@ -161,7 +161,7 @@ namespace {
 uint16_t g_exchangedAbility;  // the target's ability while the exchange runs
 }
 
-int SkillRuleApply190(int32_t side, int32_t) {
+int ApplySwapAbilities(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     const int user = UserSide(side), target = TargetSide(side);
     for (;;) {
@@ -283,9 +283,9 @@ int ApplyAbilityChange(int32_t side, const AbilityChange& c) {
 
 }  // namespace
 
-int SkillRuleApply199(int32_t s, int32_t) { return ApplyAbilityChange(s, kTakeOver); }
-int SkillRuleApply211(int32_t s, int32_t) { return ApplyAbilityChange(s, kGive); }
-int SkillRuleApply210(int32_t s, int32_t) { return ApplyAbilityChange(s, kBecomeActive); }
+int ApplyTakeAbility(int32_t s, int32_t) { return ApplyAbilityChange(s, kTakeOver); }
+int ApplyGiveAbility(int32_t s, int32_t) { return ApplyAbilityChange(s, kGive); }
+int ApplyAbilityActive(int32_t s, int32_t) { return ApplyAbilityChange(s, kBecomeActive); }
 
 // --- Effect 229: the target's traits copied --------------------------------------------
 
@@ -316,7 +316,7 @@ void CopyBattlerTraits(Battler& dest, const Battler& source, bool copy, bool rep
 
 }  // namespace
 
-int SkillRuleApply229(int32_t side, int32_t) {
+int ApplyCopyTraits(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
@@ -386,6 +386,6 @@ constexpr AnnouncedEffect kWaterType = {0,
 
 }  // namespace
 
-int SkillRuleApply204(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kTypeOfFirstSkill); }
-int SkillRuleApply205(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kTargetsTypes); }
-int SkillRuleApply220(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kWaterType); }
+int ApplyFirstSkillType(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kTypeOfFirstSkill); }
+int ApplyCopyTypes(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kTargetsTypes); }
+int ApplyWaterType(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kWaterType); }

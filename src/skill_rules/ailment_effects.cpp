@@ -15,46 +15,46 @@
 #include "skill_rules/skill_rules.h"
 
 // --- Chance ailments of damaging skills (ailment, recoil) ----------------------------
-int SkillRuleApply001(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentPoisoned, c, 0); }
-int SkillRuleApply002(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentBurned, c, 0); }
-int SkillRuleApply003(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentBlinded, c, 0); }
-int SkillRuleApply004(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentScared, c, 0); }
-int SkillRuleApply005(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentParalyzed, c, 0); }
-int SkillRuleApply006(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentStopped, c, 0); }
-int SkillRuleApply017(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentConfusion, c, 0); }
-int SkillRuleApply094(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentWeakened, c, 0); }
-int SkillRuleApply095(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentBadlyPoisoned, c, 0); }
-int SkillRuleApply096(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentNone, c, 0); }
-int SkillRuleApply098(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentParalyzed, c, 1); }
-int SkillRuleApply099(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentBurned, c, 1); }
-int SkillRuleApply108(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentScared, c, 1); }
+int ApplyPoison(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentPoisoned, c, 0); }
+int ApplyBurn(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentBurned, c, 0); }
+int ApplyBlind(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentBlinded, c, 0); }
+int ApplyScare(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentScared, c, 0); }
+int ApplyParalyze(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentParalyzed, c, 0); }
+int ApplyStop(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentStopped, c, 0); }
+int ApplyConfuse(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentConfusion, c, 0); }
+int ApplyWeakenHit(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentWeakened, c, 0); }
+int ApplyBadlyPoisonHit(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentBadlyPoisoned, c, 0); }
+int ApplyRandomAilmentHit(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentNone, c, 0); }
+int ApplyParalyzeRecoil(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentParalyzed, c, 1); }
+int ApplyBurnRecoil(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentBurned, c, 1); }
+int ApplyScareRecoil(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentScared, c, 1); }
 
 // --- Status skills that inflict (ailment, second ailment) ---------------------------
-INFLICT_EFFECT(020, AilmentPoisoned, 0)
-INFLICT_EFFECT(021, AilmentBurned, 0)
-INFLICT_EFFECT(022, AilmentBlinded, 0)
-INFLICT_EFFECT(023, AilmentScared, 0)
-INFLICT_EFFECT(024, AilmentParalyzed, 0)
-INFLICT_EFFECT(025, AilmentStopped, 0)
-INFLICT_EFFECT(026, AilmentConfusion, 0)
-INFLICT_EFFECT(027, AilmentBadlyPoisoned, 0)
-INFLICT_EFFECT(028, AilmentHeavilyBurned, 0)
-INFLICT_EFFECT(101, AilmentWeakened, 0)
-INFLICT_EFFECT(102, AilmentBurned, AilmentBlinded)
-INFLICT_EFFECT(103, AilmentScared, AilmentConfusion)
-INFLICT_EFFECT(104, AilmentParalyzed, AilmentConfusion)
+INFLICT_EFFECT(InflictPoison, AilmentPoisoned, 0)
+INFLICT_EFFECT(InflictBurn, AilmentBurned, 0)
+INFLICT_EFFECT(InflictBlind, AilmentBlinded, 0)
+INFLICT_EFFECT(InflictScare, AilmentScared, 0)
+INFLICT_EFFECT(InflictParalysis, AilmentParalyzed, 0)
+INFLICT_EFFECT(InflictStop, AilmentStopped, 0)
+INFLICT_EFFECT(InflictConfusion, AilmentConfusion, 0)
+INFLICT_EFFECT(BadlyPoison, AilmentBadlyPoisoned, 0)
+INFLICT_EFFECT(InflictHeavyBurn, AilmentHeavilyBurned, 0)
+INFLICT_EFFECT(InflictWeakness, AilmentWeakened, 0)
+INFLICT_EFFECT(InflictBurnBlind, AilmentBurned, AilmentBlinded)
+INFLICT_EFFECT(InflictScareConfusion, AilmentScared, AilmentConfusion)
+INFLICT_EFFECT(InflictParalysisConfusion, AilmentParalyzed, AilmentConfusion)
 
 // --- Effect 147: poison, only while the user holds no item --------------------------
 namespace {
 int32_t g_frames147;  // frames its failure text has been held
 }
 
-int SkillRuleCheck147(int32_t side) {
+int CheckPoisonWithoutItem(int32_t side) {
     if (!IsBattlerActive(EffectTarget(side)) || GetBattlerHeldItem(EffectUser(side)) != 0) return AnswerCheck(0);
-    return SkillRuleCheck000(side);
+    return CheckTargetOnField(side);
 }
 
-int SkillRuleApply147(int32_t side, int32_t chance) {
+int ApplyPoisonWithoutItem(int32_t side, int32_t chance) {
     SkillRuleTables& tables = GetSkillRuleTables();
     for (;;) {
         switch (tables.ruleStep) {
@@ -81,7 +81,7 @@ int SkillRuleApply147(int32_t side, int32_t chance) {
 }
 
 // --- Effect 165: Calm or Heavy Fog ends, then a chance of confusion -----------------
-int SkillRuleApply165(int32_t side, int32_t chance) {
+int ApplyClearsFog(int32_t side, int32_t chance) {
     SkillRuleTables& tables = GetSkillRuleTables();
     NormaliseTargetAilments(side);
     Battler& target = EffectTarget(side);

@@ -12,7 +12,7 @@ int ReturnZero(int32_t) { return 0; }
 int ReturnZero(int32_t, int32_t) { return 0; }
 
 // Works while the opposing puppet is on the field.
-int SkillRuleCheck000(int32_t side) {
+int CheckTargetOnField(int32_t side) {
     const int answer = IsBattlerActive(GetBattler(side == 1 ? 0 : 1)) ? 1 : 0;
     GetSkillSharedState().effectSucceeded = uint8_t(answer);
     GetSkillRuleTables().ruleFrame = 0;
@@ -20,10 +20,10 @@ int SkillRuleCheck000(int32_t side) {
 }
 
 // The same rule, for the damaging skills with a chance effect.
-int SkillRuleCheck001(int32_t side) { return SkillRuleCheck000(side); }
+int CheckChanceTargetOnField(int32_t side) { return CheckTargetOnField(side); }
 
 // Nothing more to do after the damage; "But the skill failed." when the check failed.
-int SkillRuleApply000(int32_t, int32_t) {
+int ApplyDamageOnly(int32_t, int32_t) {
     if (GetSkillSharedState().effectSucceeded == 1) return 0;
     const BattleSceneServices& scene = GetBattleSceneServices();
     SkillRuleTables& tables = GetSkillRuleTables();

@@ -110,26 +110,26 @@ bool BarrierPassed(int32_t side) {
 
 // The protection chance: 100 % at first, then 33, 20, 14 ... percent. The draw
 // is made also when the opponent's AI asks to score the skill.
-int SkillRuleCheck167(int32_t side) { return DrawProtectionChance(side); }
+int CheckProtectionChance(int32_t side) { return DrawProtectionChance(side); }
 
-int SkillRuleCheck178(int32_t s) { return AnswerCheck(UserOnField(s) && EffectUser(s).fountainOfLife == 0); }
+int CheckFountainOfLife(int32_t s) { return AnswerCheck(UserOnField(s) && EffectUser(s).fountainOfLife == 0); }
 
 // Bracing only works for the doll that acts first against one that has not
 // acted yet; only then is the chance drawn.
-int SkillRuleCheck179(int32_t s) {
+int CheckEndure(int32_t s) {
     if (ActsSecond(s) || EffectTarget(s).actedThisTurn) return AnswerCheck(0);
     return DrawProtectionChance(s);
 }
 
-int SkillRuleCheck180(int32_t s) { return AnswerCheck(!ActsSecond(s)); }
+int CheckMirage(int32_t s) { return AnswerCheck(!ActsSecond(s)); }
 
-int SkillRuleCheck181(int32_t) {
+int CheckDeathBond(int32_t) {
     GetSkillSharedState().effectSucceeded = 1;
     return 1;
 }
 
 // The battle's last skill can be taken over unless it guards or takes over itself.
-int SkillRuleCheck185(int32_t s) {
+int CheckUseLastSkill(int32_t s) {
     const uint16_t last = GetFieldState().lastSkillUsed;
     if (!TargetOnField(s) || last == 0) return AnswerCheck(0);
     switch (GetSkillData(last).effectId) {
@@ -138,7 +138,7 @@ int SkillRuleCheck185(int32_t s) {
     }
 }
 
-int SkillRuleCheck189(int32_t s) {
+int CheckWhiteLilyDance(int32_t s) {
     if (EffectUser(s).ability == kAbilityNoOneHitKnockOut ||
         (TargetOnField(s) && EffectTarget(s).ability == kAbilityNoOneHitKnockOut))
         return AnswerCheck(0);
@@ -146,25 +146,25 @@ int SkillRuleCheck189(int32_t s) {
 }
 
 // The target's chosen skill can be used first: a damaging one, not this one.
-int SkillRuleCheck208(int32_t s) {
+int CheckUseFoeSkillFirst(int32_t s) {
     const Battler& target = EffectTarget(s);
     if (!TargetOnField(s) || target.chosenSkill == 0 || ActsSecond(s)) return AnswerCheck(0);
     const SkillRecord& chosen = GetSkillData(target.chosenSkill);
     return AnswerCheck(chosen.category != kCategoryStatus && chosen.effectId != 208);
 }
 
-int SkillRuleCheck209(int32_t s) { return AnswerCheck(TargetOnField(s) && BarrierPassed(s)); }
-int SkillRuleCheck223(int32_t s) { return AnswerCheck(TargetOnField(s) && BarrierPassed(s)); }
+int CheckMagneticField(int32_t s) { return AnswerCheck(TargetOnField(s) && BarrierPassed(s)); }
+int CheckTargetFlinches(int32_t s) { return AnswerCheck(TargetOnField(s) && BarrierPassed(s)); }
 
 // No ability passes the Magic Barrier here.
-int SkillRuleCheck221(int32_t s) {
+int CheckTargetOffGuard(int32_t s) {
     const Battler& target = EffectTarget(s);
     return AnswerCheck(TargetOnField(s) && target.stanceTurns == 0 && target.magicBarrier == 0);
 }
 
-int SkillRuleCheck222(int32_t s) { return AnswerCheck(UserOnField(s) && EffectUser(s).butterflyFlit == 0); }
-int SkillRuleCheck241(int32_t s) { return AnswerCheck(UserOnField(s) && EffectUser(s).fightImmune == 0); }
-int SkillRuleCheck244(int32_t s) { return AnswerCheck(UserOnField(s) || TargetOnField(s)); }
+int CheckButterflies(int32_t s) { return AnswerCheck(UserOnField(s) && EffectUser(s).butterflyFlit == 0); }
+int CheckFightImmune(int32_t s) { return AnswerCheck(UserOnField(s) && EffectUser(s).fightImmune == 0); }
+int CheckReverseElements(int32_t s) { return AnswerCheck(UserOnField(s) || TargetOnField(s)); }
 
 // --- Applies: one mark and its announcement --------------------------------------------
 
@@ -220,23 +220,23 @@ constexpr AnnouncedEffect kElementReversed = {
 
 }  // namespace
 
-int SkillRuleApply178(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kFountainOfLife); }
-int SkillRuleApply179(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kEndure); }
-int SkillRuleApply180(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kMirage); }
-int SkillRuleApply181(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kDeathBond); }
-int SkillRuleApply185(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCopyLastSkill); }
-int SkillRuleApply189(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kWhiteLily); }
-int SkillRuleApply208(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCopyFoeSkill); }
-int SkillRuleApply209(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kMagneticField); }
-int SkillRuleApply221(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kOffGuard); }
-int SkillRuleApply222(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kButterflies); }
-int SkillRuleApply230(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kForceShield); }
-int SkillRuleApply241(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kFightImmune); }
-int SkillRuleApply244(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kElementReversed); }
+int ApplyFountainOfLife(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kFountainOfLife); }
+int ApplyEndure(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kEndure); }
+int ApplyMirage(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kMirage); }
+int ApplyDeathBond(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kDeathBond); }
+int ApplyUseLastSkill(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCopyLastSkill); }
+int ApplyWhiteLilyDance(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kWhiteLily); }
+int ApplyUseFoeSkillFirst(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCopyFoeSkill); }
+int ApplyMagneticField(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kMagneticField); }
+int ApplyTargetOffGuard(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kOffGuard); }
+int ApplyButterflies(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kButterflies); }
+int ApplyForceShield(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kForceShield); }
+int ApplyFightImmune(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kFightImmune); }
+int ApplyReverseElements(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kElementReversed); }
 
 // --- Effect 223: the target flinches -------------------------------------------------
 // Behind a Magic Barrier nothing happens, one frame later; no message either way.
-int SkillRuleApply223(int32_t side, int32_t) {
+int ApplyTargetFlinches(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
     SkillRuleTables& tables = GetSkillRuleTables();
     if (tables.ruleStep == 0) {

@@ -105,17 +105,17 @@ void PayHPForMagicBarrier(Battler& battler) {
 // --- Half-HP heals ---------------------------------------------------------------------------
 
 // Works on Suzaku terrain (where it hurts), else for a puppet that can be healed.
-int SkillRuleCheck054(int32_t side) {
+int CheckCanHealHalf(int32_t side) {
     const Battler& user = EffectUser(side);
     return AnswerCheck(SuzakuHurts(user) || BattlerHealthState(user) == 0);
 }
 
-int SkillRuleApply054(int32_t s, int32_t) { return ApplyHalfHeal(s, false); }
-int SkillRuleApply184(int32_t s, int32_t) { return ApplyHalfHeal(s, true); }
+int ApplyHealHalf(int32_t s, int32_t) { return ApplyHalfHeal(s, false); }
+int ApplyHealHalfSetAsideWind(int32_t s, int32_t) { return ApplyHalfHeal(s, true); }
 
 // --- Drain --------------------------------------------------------------------------------------
 
-int SkillRuleApply141(int32_t side, int32_t) {
+int ApplyDrainHalf(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
     if (tables.ruleStep == 0) {
@@ -158,12 +158,12 @@ int SkillRuleApply141(int32_t side, int32_t) {
 // --- Magic Barrier --------------------------------------------------------------------------------
 
 // Needs more HP than the price, and no barrier up yet.
-int SkillRuleCheck059(int32_t side) {
+int CheckMagicBarrier(int32_t side) {
     const Battler& user = EffectUser(side);
     return AnswerCheck(GetBattlerMaxHP(user) / 4 < BattlerSlot(user).hp && user.magicBarrier == 0);
 }
 
-int SkillRuleApply059(int32_t side, int32_t) {
+int ApplyMagicBarrier(int32_t side, int32_t) {
     enum : int32_t { Glow = 1, Text = 2 };
     SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
@@ -200,7 +200,7 @@ int SkillRuleApply059(int32_t side, int32_t) {
 
 // A puppet on the field, not Stopped, without kAbilityActive, that can be healed,
 // and off Suzaku terrain unless it has kAbilitySuzakuHealer. Never at full HP.
-int SkillRuleCheck177(int32_t side) {
+int CheckRest(int32_t side) {
     const Battler& user = EffectUser(side);
     PuppetSlot& slot = BattlerSlot(user);
     const bool rests = IsBattlerActive(user) && !PuppetSlotHasAilment(AilmentStopped, slot) &&
@@ -210,7 +210,7 @@ int SkillRuleCheck177(int32_t side) {
 }
 
 // Stopped is written directly, without the ailment rules' protections.
-int SkillRuleApply177(int32_t side, int32_t) {
+int ApplyRest(int32_t side, int32_t) {
     enum : int32_t { Icon = 1, Sparkle = 2, Text = 3 };
     SkillRuleTables& tables = RuleTables();
     const int user = UserSide(side);
@@ -253,10 +253,10 @@ int SkillRuleApply177(int32_t side, int32_t) {
 
 // --- Shared life ------------------------------------------------------------------------------------
 
-int SkillRuleCheck191(int32_t side) { return AnswerCheck(!BarrierHolds(side) && IsBattlerActive(EffectTarget(side))); }
+int CheckShareHP(int32_t side) { return AnswerCheck(!BarrierHolds(side) && IsBattlerActive(EffectTarget(side))); }
 
 // Both puppets get half the sum of their HP (at least 1), each capped at its own max HP.
-int SkillRuleApply191(int32_t side, int32_t) {
+int ApplyShareHP(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;

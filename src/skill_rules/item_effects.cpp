@@ -186,7 +186,7 @@ int32_t UseTakenItem(int32_t side) {
 
 // --- Effect 143: knocking the target's item off -------------------------------------------
 
-int SkillRuleApply143(int32_t s, int32_t) {
+int ApplyKnockOffItem(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
@@ -214,7 +214,7 @@ int SkillRuleApply143(int32_t s, int32_t) {
 
 // --- Effect 146: stealing the target's item for an empty-handed user -------------------------
 
-int SkillRuleApply146(int32_t s, int32_t) {
+int ApplyStealItem(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         if (RuleCheckFailed()) {
@@ -242,7 +242,7 @@ int SkillRuleApply146(int32_t s, int32_t) {
 
 // --- Effect 172: taking the target's item and using it at once -----------------------------
 
-int SkillRuleApply172(int32_t s, int32_t) {
+int ApplyTakeAndUseItem(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
     const BattleSceneServices& scene = GetBattleSceneServices();
     const int user = UserSide(s);
@@ -319,12 +319,12 @@ int SkillRuleApply172(int32_t s, int32_t) {
 
 // --- Effect 186: the used-up item back -------------------------------------------------------
 
-int SkillRuleCheck186(int32_t s) {
+int CheckRestoreItem(int32_t s) {
     const Battler& user = EffectUser(s);
     return AnswerCheck(IsBattlerActive(user) && GetBattlerHeldItem(user) == 0 && GetBattlerConsumedItem(user) != 0);
 }
 
-int SkillRuleApply186(int32_t s, int32_t) {
+int ApplyRestoreItem(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         tables.ruleFrame = 0;
@@ -349,7 +349,7 @@ int SkillRuleApply186(int32_t s, int32_t) {
 
 // --- Effect 197: the two dolls' items exchanged ----------------------------------------------
 
-int SkillRuleCheck197(int32_t s) {
+int CheckExchangeItems(int32_t s) {
     const Battler& user = EffectUser(s);
     const Battler& target = EffectTarget(s);
     const uint16_t userItem = GetBattlerHeldItem(user);
@@ -362,7 +362,7 @@ int SkillRuleCheck197(int32_t s) {
     return AnswerCheck(answer);
 }
 
-int SkillRuleApply197(int32_t s, int32_t) {
+int ApplyExchangeItems(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
     char text[kTextSize];
     for (;;) {

@@ -50,7 +50,7 @@ int HoldNamed(const char* format, int side) {
 // --- Flinch and recharge ----------------------------------------------------------------
 
 // Draws before asking whether the target is still on the field.
-int SkillRuleApply018(int32_t side, int32_t chance) {
+int ApplyFlinch(int32_t side, int32_t chance) {
     NormaliseTargetAilments(side);
     if (RuleTables().ruleStep == 0) {
         if (!StartOrFail()) return FailThenFinish();
@@ -64,7 +64,7 @@ int SkillRuleApply018(int32_t side, int32_t chance) {
 }
 
 // Effects 105 and 106: no draw for a target off the field or behind a barrier.
-int SkillRuleApply105(int32_t side, int32_t chance) {
+int ApplyFlinchIfReachable(int32_t side, int32_t chance) {
     NormaliseTargetAilments(side);
     if (RuleTables().ruleStep == 0) {
         if (!StartOrFail()) return FailThenFinish();
@@ -77,11 +77,11 @@ int SkillRuleApply105(int32_t side, int32_t chance) {
 }
 
 // Only on the user's first turn on the field.
-int SkillRuleCheck106(int32_t side) {
+int CheckFirstTurnFlinch(int32_t side) {
     return AnswerCheck(IsBattlerActive(EffectTarget(side)) && EffectUser(side).turnsOnField <= 1);
 }
 
-int SkillRuleApply050(int32_t side, int32_t) {
+int ApplyRechargeNextTurn(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
     if (RuleTables().ruleStep == 0) {
         if (!StartOrFail()) return FailThenFinish();
@@ -146,8 +146,8 @@ int ApplyStrikeSeries(int32_t side, SeriesLength length) {
 
 }  // namespace
 
-int SkillRuleApply053(int32_t s, int32_t) { return ApplyStrikeSeries(s, SeriesDrawn); }
-int SkillRuleApply224(int32_t s, int32_t) { return ApplyStrikeSeries(s, SeriesOfTwo); }
+int ApplyMultiHit(int32_t s, int32_t) { return ApplyStrikeSeries(s, SeriesDrawn); }
+int ApplyTwoStrikes(int32_t s, int32_t) { return ApplyStrikeSeries(s, SeriesOfTwo); }
 
 // --- Two-turn skills ----------------------------------------------------------------------
 namespace {
@@ -253,20 +253,20 @@ int ApplyCharge(int32_t side, int32_t chance, const ChargeRow& row) {
 
 }  // namespace
 
-int SkillRuleCheck055(int32_t s) { return CheckCharge(s, kWind); }
-int SkillRuleApply055(int32_t s, int32_t c) { return ApplyCharge(s, c, kWind); }
-int SkillRuleCheck145(int32_t s) { return CheckCharge(s, kConcentrate); }
-int SkillRuleApply145(int32_t s, int32_t c) { return ApplyCharge(s, c, kConcentrate); }
-int SkillRuleCheck166(int32_t s) { return CheckCharge(s, kLight); }
-int SkillRuleApply166(int32_t s, int32_t c) { return ApplyCharge(s, c, kLight); }
-int SkillRuleCheck169(int32_t s) { return CheckCharge(s, kShadow); }
-int SkillRuleApply169(int32_t s, int32_t c) { return ApplyCharge(s, c, kShadow); }
-int SkillRuleCheck235(int32_t s) { return CheckCharge(s, kMist); }
-int SkillRuleApply235(int32_t s, int32_t c) { return ApplyCharge(s, c, kMist); }
+int CheckWindCharge(int32_t s) { return CheckCharge(s, kWind); }
+int ApplyWindCharge(int32_t s, int32_t c) { return ApplyCharge(s, c, kWind); }
+int CheckConcentrate(int32_t s) { return CheckCharge(s, kConcentrate); }
+int ApplyConcentrate(int32_t s, int32_t c) { return ApplyCharge(s, c, kConcentrate); }
+int CheckAbsorbLight(int32_t s) { return CheckCharge(s, kLight); }
+int ApplyAbsorbLight(int32_t s, int32_t c) { return ApplyCharge(s, c, kLight); }
+int CheckShadowHide(int32_t s) { return CheckCharge(s, kShadow); }
+int ApplyShadowHide(int32_t s, int32_t c) { return ApplyCharge(s, c, kShadow); }
+int CheckMistCharge(int32_t s) { return CheckCharge(s, kMist); }
+int ApplyMistCharge(int32_t s, int32_t c) { return ApplyCharge(s, c, kMist); }
 
 // --- Off-guard stance ----------------------------------------------------------------------
 
-int SkillRuleApply127(int32_t side, int32_t) {
+int ApplyOwnOffGuard(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         if (!StartOrFail()) return FailThenFinish();
@@ -280,7 +280,7 @@ int SkillRuleApply127(int32_t side, int32_t) {
     return FinishRule();
 }
 
-int SkillRuleApply128(int32_t side, int32_t chance) {
+int ApplyOffGuardHit(int32_t side, int32_t chance) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
         if (!StartOrFail()) return FailThenFinish();
@@ -298,7 +298,7 @@ int SkillRuleApply128(int32_t side, int32_t chance) {
 // --- Binding ------------------------------------------------------------------------------------
 
 // Never renews a running binding; kAbilityBarrierPiercer does not pass the barrier here.
-int SkillRuleApply149(int32_t side, int32_t) {
+int ApplyBind(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     Battler& target = EffectTarget(side);
     if (tables.ruleStep == 0) {
@@ -321,7 +321,7 @@ int SkillRuleApply149(int32_t side, int32_t) {
 
 // The first use draws 1 or 2 further uses; the following ones count down
 // without a draw; the last confuses the user.
-int SkillRuleApply150(int32_t side, int32_t) {
+int ApplyRampage(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
     if (tables.ruleStep == 0) {
@@ -343,14 +343,14 @@ int SkillRuleApply150(int32_t side, int32_t) {
 
 // --- A random skill while Stopped ---------------------------------------------------------------
 
-int SkillRuleCheck151(int32_t side) {
+int CheckRandomSkills(int32_t side) {
     Battler& user = EffectUser(side);
     PuppetSlot& slot = BattlerSlot(user);
     PuppetSlotHasAilment(0, slot);  // a lone second ailment moves into the first byte
     return AnswerCheck(CountUsableSkills(user, 1, EffectTarget(side).ability) != 0 && slot.ailment1 == AilmentStopped);
 }
 
-int SkillRuleApply151(int32_t side, int32_t) {
+int ApplyRandomSkills(int32_t side, int32_t) {
     if (RuleTables().ruleStep == 0) {
         if (!StartOrFail()) return FailThenFinish();
         EffectUser(side).randomSkillTurns = 2;

@@ -84,14 +84,14 @@ constexpr RecoilRow kRecoilThird = {3, 0};
 constexpr RecoilRow kRecoilHalf = {2, 0};
 constexpr RecoilRow kRecoilQuarter = {4, 1};
 
-int SkillRuleApply051(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilThird); }
-int SkillRuleApply052(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilHalf); }
-int SkillRuleApply097(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilQuarter); }
+int ApplyRecoilThird(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilThird); }
+int ApplyRecoilHalf(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilHalf); }
+int ApplyRecoilQuarter(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilQuarter); }
 
 // The skill of a puppet with no usable skill left: a third of the user's max HP.
-int SkillRuleCheck1023(int32_t side) { return AnswerCheck(TargetOnField(side)); }
+int CheckRecharge(int32_t side) { return AnswerCheck(TargetOnField(side)); }
 
-int SkillRuleApply1023(int32_t side, int32_t) {
+int ApplyRecharge(int32_t side, int32_t) {
     enum : int32_t { Text = 1, Closing = 2 };
     SkillRuleTables& tables = RuleTables();
     switch (tables.ruleStep) {
@@ -124,32 +124,32 @@ int SkillRuleApply1023(int32_t side, int32_t) {
 // --- Conditions of damaging skills ---------------------------------------------------------------
 
 // Effects 88 and 134: not while either puppet has kAbilityNoOneHitKnockOut.
-int SkillRuleCheck088(int32_t side) { return AnswerCheck(TargetOnField(side) && NoAbility296(side)); }
+int CheckSelfFaintAllowed(int32_t side) { return AnswerCheck(TargetOnField(side) && NoAbility296(side)); }
 
 // Only before a target that has not acted and chose no Status skill.
-int SkillRuleCheck107(int32_t side) {
+int CheckBeforeFoeAttacks(int32_t side) {
     const Battler& target = EffectTarget(side);
     return AnswerCheck(TargetOnField(side) && target.actedThisTurn == 0 && CategoryOf(target.chosenSkill) != 2);
 }
 
 // Only when the user lost no HP to the opponent this turn.
-int SkillRuleCheck109(int32_t side) {
+int CheckUnhurtOnly(int32_t side) {
     return AnswerCheck(TargetOnField(side) && EffectUser(side).valueThisTurn < 1);
 }
 
 // Only after the user was hurt this turn by a Focus skill, a Spread skill, or either.
-int SkillRuleCheck135(int32_t s) { return CheckHitBy(s, {0, 0}); }
-int SkillRuleCheck136(int32_t s) { return CheckHitBy(s, {1, 0}); }
-int SkillRuleCheck137(int32_t s) { return CheckHitBy(s, {2, 1}); }
+int CheckReturnFocus(int32_t s) { return CheckHitBy(s, {0, 0}); }
+int CheckReturnSpread(int32_t s) { return CheckHitBy(s, {1, 0}); }
+int CheckReturnHalf(int32_t s) { return CheckHitBy(s, {2, 1}); }
 
 // Not while either puppet has kAbilityNoOneHitKnockOut, nor in Calm that is not suppressed.
-int SkillRuleCheck138(int32_t side) {
+int CheckOneHitKnockOut(int32_t side) {
     const FieldState& field = GetFieldState();
     return AnswerCheck(TargetOnField(side) && NoAbility296(side) &&
                        (field.weather != WeatherCalm || field.weatherSuppressed != 0));
 }
 
-int SkillRuleApply138(int32_t, int32_t) {
+int ApplyOneHitKnockOut(int32_t, int32_t) {
     SkillRuleTables& tables = RuleTables();
     if (RuleCheckFailed() && HoldFailure()) return 1;
     GetBattleSceneServices().ClearMessageWindow();
@@ -158,12 +158,12 @@ int SkillRuleApply138(int32_t, int32_t) {
 }
 
 // Only while the user has less HP than the target.
-int SkillRuleCheck140(int32_t side) {
+int CheckEvenHP(int32_t side) {
     return AnswerCheck(TargetOnField(side) && BattlerSlot(EffectUser(side)).hp < BattlerSlot(EffectTarget(side)).hp);
 }
 
 // Only once every other skill of the user has been used since its send-out.
-int SkillRuleCheck144(int32_t side) {
+int CheckLastResort(int32_t side) {
     const Battler& user = EffectUser(side);
     bool others = false, allUsed = true;
     for (int slot = 0; slot < 4; ++slot) {

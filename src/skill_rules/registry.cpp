@@ -2,6 +2,7 @@
 #include <array>
 
 #include "battle/skill_exec.h"
+#include "data/effect_ids.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/skill_rules.h"
 

@@ -35,7 +35,7 @@ void TargetAndSkillText(char* out, const char* format, int32_t side, int slot) {
 
 // Its last skill may be held to unless it is refused for anything but being
 // repeated, or is this skill itself.
-int SkillRuleCheck173(int32_t s) {
+int CheckHoldToLastSkill(int32_t s) {
     Battler& target = EffectTarget(s);
     if (!TargetOnField(s) || target.lockTurns >= 1 || target.lastUsedSlot == -1) return AnswerCheck(0);
     const int code = CheckSkillUsable(target, target.lastUsedSlot, 0, EffectUser(s).ability);
@@ -43,25 +43,25 @@ int SkillRuleCheck173(int32_t s) {
     return AnswerCheck(GetSkillData(target.skills[target.lastUsedSlot]).effectId != 173);
 }
 
-int SkillRuleCheck174(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectTarget(s).tauntTurns < 1); }
-int SkillRuleCheck183(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectUser(s).noLeave == 0); }
+int CheckAttacksOnly(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectTarget(s).tauntTurns < 1); }
+int CheckBlockLeaving(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectUser(s).noLeave == 0); }
 
-int SkillRuleCheck207(int32_t s) {
+int CheckSealLastSkill(int32_t s) {
     const Battler& target = EffectTarget(s);
     return AnswerCheck(TargetOnField(s) && target.curseTurns < 1 && target.lastUsedSlot != -1);
 }
 
 // A slot number outside 0-3 (a damaged record) holds no skill and has no SP.
-int SkillRuleCheck213(int32_t s) {
+int CheckReduceSP(int32_t s) {
     const Battler& target = EffectTarget(s);
     const int slot = target.lastUsedSlot;
     return AnswerCheck(TargetOnField(s) && SlotHoldsSkill(target, slot) && target.skillSP[slot] > 0);
 }
 
-int SkillRuleCheck219(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectTarget(s).claimFlag == 0); }
+int CheckClaim(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectTarget(s).claimFlag == 0); }
 
 // Two skills to seal: the slots counted from the first while they hold one.
-int SkillRuleCheck225(int32_t s) {
+int CheckSealTwoSkills(int32_t s) {
     const Battler& target = EffectTarget(s);
     int skills = 0;
     while (skills < 4 && target.skills[skills] != 0) ++skills;
@@ -116,12 +116,12 @@ constexpr AnnouncedEffect kClaim = {0, M::Nobody, [](int32_t s) { EffectTarget(s
 
 }  // namespace
 
-int SkillRuleApply173(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kLock); }
-int SkillRuleApply174(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kTaunt); }
-int SkillRuleApply183(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kNoLeave); }
-int SkillRuleApply207(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCurse); }
-int SkillRuleApply213(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kDrainSP); }
-int SkillRuleApply219(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kClaim); }
+int ApplyHoldToLastSkill(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kLock); }
+int ApplyAttacksOnly(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kTaunt); }
+int ApplyBlockLeaving(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kNoLeave); }
+int ApplySealLastSkill(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCurse); }
+int ApplyReduceSP(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kDrainSP); }
+int ApplyClaim(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kClaim); }
 
 // --- Effect 225: two random skills sealed ------------------------------------------------
 
@@ -143,7 +143,7 @@ bool DrawSealedSlot(Store store, Fits fits) {
 
 }  // namespace
 
-int SkillRuleApply225(int32_t side, int32_t) {
+int ApplySealTwoSkills(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
     SkillRuleTables& tables = GetSkillRuleTables();
     Battler& target = EffectTarget(side);

@@ -16,11 +16,11 @@
 #include "skill_rules/skill_rules.h"
 
 // --- Status skills that inflict (ailment, second ailment) ---------------------------
-INFLICT_EFFECT(238, AilmentShocked, 0)
-INFLICT_EFFECT(239, AilmentPoisoned, AilmentBlinded)
-INFLICT_EFFECT(240, AilmentPoisoned, AilmentScared)
-INFLICT_EFFECT(242, AilmentBurned, AilmentScared)
-INFLICT_EFFECT(246, AilmentBlinded, AilmentConfusion)
+INFLICT_EFFECT(InflictShock, AilmentShocked, 0)
+INFLICT_EFFECT(InflictPoisonBlind, AilmentPoisoned, AilmentBlinded)
+INFLICT_EFFECT(InflictPoisonScare, AilmentPoisoned, AilmentScared)
+INFLICT_EFFECT(InflictBurnScare, AilmentBurned, AilmentScared)
+INFLICT_EFFECT(InflictBlindConfusion, AilmentBlinded, AilmentConfusion)
 
 namespace {
 
@@ -47,36 +47,36 @@ void NameText(char* out, const char* format, int side) {
 
 // --- Checks -------------------------------------------------------------------------
 
-int SkillRuleCheck182(int32_t s) {
+int CheckDrainSeed(int32_t s) {
     const Battler& target = EffectTarget(s);
     return AnswerCheck(TargetOnField(s) && target.drainSeeded == 0 && !IsNatureType(target) && !BarrierHolds(s));
 }
 
 // Only a target that could be Stopped right now gets the delayed Stopped.
-int SkillRuleCheck188(int32_t s) {
+int CheckDelayedStop(int32_t s) {
     const Battler& target = EffectTarget(s);
     return AnswerCheck(!BarrierHolds(s) && TargetOnField(s) && target.delayedAilmentTurns < 1 &&
                        target.rainbowTurns == 0 && CanInflictAilment(TargetSide(s), AilmentStopped, 0, 0) == InflictOk);
 }
 
-int SkillRuleCheck198(int32_t s) {
+int CheckCalamity(int32_t s) {
     return AnswerCheck(IsBattlerActive(EffectUser(s)) &&
                        (EffectUser(s).calamityTurns <= 0 || EffectTarget(s).calamityTurns <= 0));
 }
 
 // The user's own ailments, as the target would get them.
-int SkillRuleCheck203(int32_t s) {
+int CheckPassAilments(int32_t s) {
     PuppetSlot& own = BattlerSlot(EffectUser(s));
     NormaliseAilments(own);
     if (own.ailment1 == 0 || BarrierHolds(s)) return AnswerCheck(0);
     return CheckInflictAilment(s, own.ailment1, own.ailment2);
 }
 
-int SkillRuleCheck206(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectTarget(s).shinigamiMark == 0); }
+int CheckReaperMark(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectTarget(s).shinigamiMark == 0); }
 
 // --- Effect 182: a drain seed --------------------------------------------------------------
 // A Nature-type target is unaffected, whatever the check said.
-int SkillRuleApply182(int32_t side, int32_t) {
+int ApplyDrainSeed(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
     SkillRuleTables& tables = RuleTables();
     enum : int32_t { kUnaffected = 1, kSeeded = 2 };
@@ -132,8 +132,8 @@ constexpr AnnouncedEffect kCalamity = {
 
 }  // namespace
 
-int SkillRuleApply188(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kDelayedStop); }
-int SkillRuleApply198(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCalamity); }
+int ApplyDelayedStop(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kDelayedStop); }
+int ApplyCalamity(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kCalamity); }
 
 // --- Effect 203: the user's ailments moved onto the target --------------------------------
 
@@ -142,7 +142,7 @@ uint8_t g_movedAilments[2];  // the user's ailments as the move began
 }
 
 // The user is cured and the move announced also when the target refused them.
-int SkillRuleApply203(int32_t side, int32_t) {
+int ApplyPassAilments(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     PuppetSlot& own = BattlerSlot(EffectUser(side));
     for (;;) {
@@ -183,7 +183,7 @@ int SkillRuleApply203(int32_t side, int32_t) {
 }
 
 // --- Effect 206: half the user's HP for the reaper's mark -------------------------------
-int SkillRuleApply206(int32_t side, int32_t) {
+int ApplyReaperMark(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
     SkillRuleTables& tables = RuleTables();
     char text[160];

@@ -77,6 +77,6 @@ int CheckInflictAilment(int32_t side, int ailment, int second);
 int ApplyInflictAilment(int32_t side, int ailment, int second);
 // The check and apply handlers of effect `id`, a status skill inflicting
 // (ailment, second ailment).
-#define INFLICT_EFFECT(id, ailment, second)                                               \
-    int SkillRuleCheck##id(int32_t s) { return CheckInflictAilment(s, ailment, second); } \
-    int SkillRuleApply##id(int32_t s, int32_t) { return ApplyInflictAilment(s, ailment, second); }
+#define INFLICT_EFFECT(name, ailment, second)                                      \
+    int Check##name(int32_t s) { return CheckInflictAilment(s, ailment, second); } \
+    int Apply##name(int32_t s, int32_t) { return ApplyInflictAilment(s, ailment, second); }

@@ -197,18 +197,18 @@ constexpr StolenTimer kStolenTimers[] = {
 
 }  // namespace
 
-int SkillRuleCheck090(int32_t s) { return CheckScreen(s, ScreenProtect); }
-int SkillRuleCheck091(int32_t s) { return CheckScreen(s, ScreenBarrier); }
-int SkillRuleApply090(int32_t s, int32_t) {
+int CheckFieldProtect(int32_t s) { return CheckScreen(s, ScreenProtect); }
+int CheckFieldBarrier(int32_t s) { return CheckScreen(s, ScreenBarrier); }
+int ApplyFieldProtect(int32_t s, int32_t) {
     return ApplyScreen(s, ScreenProtect, "%s's Field Protection will\\nweaken Focus skills!");
 }
-int SkillRuleApply091(int32_t s, int32_t) {
+int ApplyFieldBarrier(int32_t s, int32_t) {
     return ApplyScreen(s, ScreenBarrier, "%s's Field Barrier will\\nweaken Spread skills!");
 }
 
 // The whole party of the user cured of its ailments (the battler's own
 // counters stay). Side 0's text says "Your" in place of a name.
-int SkillRuleApply092(int32_t s, int32_t) {
+int ApplyCurePartyAilments(int32_t s, int32_t) {
     return ActThenAnnounce(
         s, true,
         [&] {
@@ -228,7 +228,7 @@ int SkillRuleApply092(int32_t s, int32_t) {
 
 // Breaks Field Protect, then Field Barrier, of the target's side, each with
 // its text; ends one frame after the last.
-int SkillRuleApply142(int32_t s, int32_t) {
+int ApplyBreakScreens(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
     char text[kTextSize];
     for (;;) {
@@ -261,7 +261,7 @@ int SkillRuleApply142(int32_t s, int32_t) {
 
 // Water Veil for 5 turns; nothing while it is up. The text holds a real line
 // feed between its two sentences.
-int SkillRuleApply162(int32_t s, int32_t) {
+int ApplyWaterVeil(int32_t s, int32_t) {
     return ActThenAnnounce(
         s, true,
         [&] {
@@ -273,12 +273,12 @@ int SkillRuleApply162(int32_t s, int32_t) {
         [&](char* out) { NameText(out, "%s is protected by Water Veil!\nIts stats can't be lowered!", UserSide(s)); });
 }
 
-int SkillRuleApply167(int32_t s, int32_t) { return ApplyGuard(s, 0, "%s is protected by the\\nSupernatural Border!"); }
-int SkillRuleApply168(int32_t s, int32_t) { return ApplyGuard(s, 1, "%s is covered in Thorned Ivy!"); }
+int ApplySupernaturalBorder(int32_t s, int32_t) { return ApplyGuard(s, 0, "%s is protected by the\\nSupernatural Border!"); }
+int ApplyThornedIvy(int32_t s, int32_t) { return ApplyGuard(s, 1, "%s is covered in Thorned Ivy!"); }
 
 // The seeds, traps and bindings of the user's own side swept away; the text
 // is the skill execution's.
-int SkillRuleApply171(int32_t s, int32_t) {
+int ApplyClearOwnSide(int32_t s, int32_t) {
     NormaliseTargetAilments(s);
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
@@ -303,8 +303,8 @@ int SkillRuleApply171(int32_t s, int32_t) {
 }
 
 // Wind God's Grace: 5 turns, 6 under a Calm that is not suppressed.
-int SkillRuleCheck175(int32_t s) { return AnswerCheck(EffectUser(s).tailwindTurns < 1); }
-int SkillRuleApply175(int32_t s, int32_t) {
+int CheckWindGodsGrace(int32_t s) { return AnswerCheck(EffectUser(s).tailwindTurns < 1); }
+int ApplyWindGodsGrace(int32_t s, int32_t) {
     return ActThenAnnounce(
         s, true,
         [&] {
@@ -319,8 +319,8 @@ int SkillRuleApply175(int32_t s, int32_t) {
 }
 
 // Lucky Rainbow for 5 turns; a pending delayed ailment is called off.
-int SkillRuleCheck176(int32_t s) { return AnswerCheck(EffectUser(s).rainbowTurns < 1); }
-int SkillRuleApply176(int32_t s, int32_t) {
+int CheckLuckyRainbow(int32_t s) { return AnswerCheck(EffectUser(s).rainbowTurns < 1); }
+int ApplyLuckyRainbow(int32_t s, int32_t) {
     return ActThenAnnounce(
         s, true,
         [&] {
@@ -334,7 +334,7 @@ int SkillRuleApply176(int32_t s, int32_t) {
 
 // The Power Spot acts in 2 turns with half the user's max HP (at least 1); a
 // second call while one is pending queues another.
-int SkillRuleApply187(int32_t s, int32_t) {
+int ApplyPowerSpot(int32_t s, int32_t) {
     return ActThenAnnounce(
         s, true,
         [&] {
@@ -353,18 +353,18 @@ int SkillRuleApply187(int32_t s, int32_t) {
         [&](char* out) { LabelText(out, "Power Spot has appeared around\\n%s!", UserSide(s)); });
 }
 
-int SkillRuleCheck214(int32_t s) { return CheckTrap(s, kTraps[0]); }
-int SkillRuleCheck215(int32_t s) { return CheckTrap(s, kTraps[1]); }
-int SkillRuleCheck216(int32_t s) { return CheckTrap(s, kTraps[2]); }
-int SkillRuleCheck217(int32_t s) { return CheckTrap(s, kTraps[3]); }
-int SkillRuleApply214(int32_t s, int32_t) { return ApplyTrap(s, kTraps[0]); }
-int SkillRuleApply215(int32_t s, int32_t) { return ApplyTrap(s, kTraps[1]); }
-int SkillRuleApply216(int32_t s, int32_t) { return ApplyTrap(s, kTraps[2]); }
-int SkillRuleApply217(int32_t s, int32_t) { return ApplyTrap(s, kTraps[3]); }
+int CheckStealthTrap(int32_t s) { return CheckTrap(s, kTraps[0]); }
+int CheckBindTrap(int32_t s) { return CheckTrap(s, kTraps[1]); }
+int CheckPoisonTrap(int32_t s) { return CheckTrap(s, kTraps[2]); }
+int CheckMineTrap(int32_t s) { return CheckTrap(s, kTraps[3]); }
+int ApplyStealthTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[0]); }
+int ApplyBindTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[1]); }
+int ApplyPoisonTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[2]); }
+int ApplyMineTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[3]); }
 
 // Field Protect, Field Barrier and Lucky Rainbow at once, each that is not up
 // yet. Ability 296 on either side forbids it.
-int SkillRuleCheck231(int32_t s) {
+int CheckSideGuards(int32_t s) {
     const Battler& user = EffectUser(s);
     const Battler& target = EffectTarget(s);
     if (!(user.fieldBarrierTurns < 1 || user.fieldProtectTurns < 1 || user.rainbowTurns < 1)) return AnswerCheck(0);
@@ -372,7 +372,7 @@ int SkillRuleCheck231(int32_t s) {
     return AnswerCheck(user.ability != kAbilityNoOneHitKnockOut);
 }
 
-int SkillRuleApply231(int32_t s, int32_t) {
+int ApplySideGuards(int32_t s, int32_t) {
     NormaliseTargetAilments(s);
     SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(s);
@@ -429,7 +429,7 @@ int SkillRuleApply231(int32_t s, int32_t) {
 
 // The target's Magic Barrier, Field Protect, Field Barrier and Lucky Rainbow,
 // each that the user lacks. No on-the-field test: they lie on the side.
-int SkillRuleCheck245(int32_t s) {
+int CheckStealBarriers(int32_t s) {
     const Battler& user = EffectUser(s);
     const Battler& target = EffectTarget(s);
     return AnswerCheck((user.magicBarrier == 0 && target.magicBarrier != 0) ||
@@ -438,7 +438,7 @@ int SkillRuleCheck245(int32_t s) {
                        (user.rainbowTurns < 1 && target.rainbowTurns > 0));
 }
 
-int SkillRuleApply245(int32_t s, int32_t) {
+int ApplyStealBarriers(int32_t s, int32_t) {
     NormaliseTargetAilments(s);
     SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(s);

@@ -240,76 +240,76 @@ int ApplyRandomRaise(int32_t side, int bound, int amount) {
 }  // namespace
 
 // --- Single-stat self raises -------------------------------------------------------
-int SkillRuleCheck007(int32_t s) { return CheckSelfRaise(s, StatFoAtk); }
-int SkillRuleCheck008(int32_t s) { return CheckSelfRaise(s, StatFoDef); }
-int SkillRuleCheck009(int32_t s) { return CheckSelfRaise(s, StatSpAtk); }
-int SkillRuleCheck010(int32_t s) { return CheckSelfRaise(s, StatSpDef); }
-int SkillRuleCheck011(int32_t s) { return CheckSelfRaise(s, StatSpeed); }
-int SkillRuleCheck079(int32_t s) { return CheckSelfRaise(s, StatEvasion); }
-int SkillRuleCheck081(int32_t s) { return CheckSelfRaise(s, StatCritRate); }
+int CheckFoAtkCanRise(int32_t s) { return CheckSelfRaise(s, StatFoAtk); }
+int CheckFoDefCanRise(int32_t s) { return CheckSelfRaise(s, StatFoDef); }
+int CheckSpAtkCanRise(int32_t s) { return CheckSelfRaise(s, StatSpAtk); }
+int CheckSpDefCanRise(int32_t s) { return CheckSelfRaise(s, StatSpDef); }
+int CheckSpeedCanRise(int32_t s) { return CheckSelfRaise(s, StatSpeed); }
+int CheckEvasionCanRise(int32_t s) { return CheckSelfRaise(s, StatEvasion); }
+int CheckCritRateUp2(int32_t s) { return CheckSelfRaise(s, StatCritRate); }
 
-#define SELF_RAISE(id, stat, amount)                                                    \
-    int SkillRuleApply##id(int32_t s, int32_t c) {                                      \
+#define SELF_RAISE(name, stat, amount)                                                  \
+    int Apply##name(int32_t s, int32_t c) {                                             \
         static constexpr StageRecipe r = SelfChanges(1, Step(stat, amount, GlowAlone)); \
         return ApplyStageRecipe(s, c, r);                                               \
     }
-SELF_RAISE(007, StatFoAtk, 1)
-SELF_RAISE(008, StatFoDef, 1)
-SELF_RAISE(009, StatSpAtk, 1)
-SELF_RAISE(010, StatSpDef, 1)
-SELF_RAISE(011, StatSpeed, 1)
-SELF_RAISE(039, StatFoAtk, 2)
-SELF_RAISE(040, StatFoDef, 2)
-SELF_RAISE(041, StatSpAtk, 2)
-SELF_RAISE(042, StatSpDef, 2)
-SELF_RAISE(043, StatSpeed, 2)
-SELF_RAISE(069, StatSpAtk, 3)
-SELF_RAISE(075, StatFoDef, 3)
-SELF_RAISE(079, StatEvasion, 1)
-SELF_RAISE(081, StatCritRate, 2)
+SELF_RAISE(FoAtkUp, StatFoAtk, 1)
+SELF_RAISE(FoDefUp, StatFoDef, 1)
+SELF_RAISE(SpAtkUp, StatSpAtk, 1)
+SELF_RAISE(SpDefUp, StatSpDef, 1)
+SELF_RAISE(SpeedUp, StatSpeed, 1)
+SELF_RAISE(FoAtkUp2, StatFoAtk, 2)
+SELF_RAISE(FoDefUp2, StatFoDef, 2)
+SELF_RAISE(SpAtkUp2, StatSpAtk, 2)
+SELF_RAISE(SpDefUp2, StatSpDef, 2)
+SELF_RAISE(SpeedUp2, StatSpeed, 2)
+SELF_RAISE(SpAtkUp3, StatSpAtk, 3)
+SELF_RAISE(FoDefUp3, StatFoDef, 3)
+SELF_RAISE(EvasionUp, StatEvasion, 1)
+SELF_RAISE(CritRateUp2, StatCritRate, 2)
 #undef SELF_RAISE
 
 // Evasion +2, with the user's evasion mark set first (also at the limit).
-int SkillRuleApply080(int32_t s, int32_t c) {
+int ApplyEvasionUp2Mark(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(StatEvasion, 2, GlowAlone));
     if (RuleTables().ruleStep == 0) EffectUser(s).evasionMark = 1;
     return ApplyStageRecipe(s, c, r);
 }
 
 // --- Multi-stat self changes --------------------------------------------------------
-int SkillRuleCheck066(int32_t s) { return CheckSelfStages(s, {{StatSpAtk, 1}, {StatSpDef, 1}, {StatSpeed, 1}}); }
-int SkillRuleCheck067(int32_t s) { return CheckSelfStages(s, {{StatSpAtk, 1}, {StatSpDef, 1}}); }
-int SkillRuleCheck068(int32_t s) { return CheckSelfStages(s, {{StatSpAtk, 1}, {StatSpeed, 1}}); }
-int SkillRuleCheck070(int32_t s) {
+int CheckSpAtkSpDefSpeedUp(int32_t s) { return CheckSelfStages(s, {{StatSpAtk, 1}, {StatSpDef, 1}, {StatSpeed, 1}}); }
+int CheckSpAtkSpDefUp(int32_t s) { return CheckSelfStages(s, {{StatSpAtk, 1}, {StatSpDef, 1}}); }
+int CheckSpAtkSpeedUp(int32_t s) { return CheckSelfStages(s, {{StatSpAtk, 1}, {StatSpeed, 1}}); }
+int CheckAttacksSpeedUp2DefencesDown(int32_t s) {
     return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpAtk, 1}, {StatSpeed, 1}, {StatFoDef, -1}, {StatSpDef, -1}});
 }
-int SkillRuleCheck071(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatSpeed, -1}}); }
-int SkillRuleCheck072(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}}); }
-int SkillRuleCheck073(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpeed, 1}}); }
-int SkillRuleCheck074(int32_t s) { return CheckSelfStages(s, {{StatFoDef, 1}, {StatSpDef, 1}}); }
-int SkillRuleCheck082(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatAccuracy, 1}}); }
-int SkillRuleCheck083(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatAccuracy, 1}}); }
+int CheckFoAtkFoDefUpSpeedDown(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatSpeed, -1}}); }
+int CheckFoAtkFoDefUp(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}}); }
+int CheckFoAtkSpeedCanRise(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpeed, 1}}); }
+int CheckFoDefSpDefUp(int32_t s) { return CheckSelfStages(s, {{StatFoDef, 1}, {StatSpDef, 1}}); }
+int CheckFoAtkFoDefAccuracyUp(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatAccuracy, 1}}); }
+int CheckFoAtkAccuracyUp(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatAccuracy, 1}}); }
 
-#define SELF_CHANGES(id, count, ...)                                        \
-    int SkillRuleApply##id(int32_t s, int32_t c) {                          \
-        static constexpr StageRecipe r = SelfChanges(count, __VA_ARGS__);   \
-        return ApplyStageRecipe(s, c, r);                                   \
+#define SELF_CHANGES(name, count, ...)                                    \
+    int Apply##name(int32_t s, int32_t c) {                               \
+        static constexpr StageRecipe r = SelfChanges(count, __VA_ARGS__); \
+        return ApplyStageRecipe(s, c, r);                                 \
     }
-SELF_CHANGES(066, 3, Step(StatSpAtk, 1), Step(StatSpDef, 1), Step(StatSpeed, 1))
-SELF_CHANGES(067, 2, Step(StatSpAtk, 1), Step(StatSpDef, 1))
-SELF_CHANGES(068, 2, Step(StatSpAtk, 1), Step(StatSpeed, 1))
-SELF_CHANGES(072, 2, Step(StatFoAtk, 1), Step(StatFoDef, 1))
-SELF_CHANGES(073, 2, Step(StatFoAtk, 1), Step(StatSpeed, 1))
-SELF_CHANGES(074, 2, Step(StatFoDef, 1), Step(StatSpDef, 1))
-SELF_CHANGES(076, 2, Step(StatFoAtk, 1), Step(StatSpeed, 2))
-SELF_CHANGES(082, 3, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatAccuracy, 1))
-SELF_CHANGES(083, 2, Step(StatFoAtk, 1), Step(StatAccuracy, 1))
+SELF_CHANGES(SpAtkSpDefSpeedUp, 3, Step(StatSpAtk, 1), Step(StatSpDef, 1), Step(StatSpeed, 1))
+SELF_CHANGES(SpAtkSpDefUp, 2, Step(StatSpAtk, 1), Step(StatSpDef, 1))
+SELF_CHANGES(SpAtkSpeedUp, 2, Step(StatSpAtk, 1), Step(StatSpeed, 1))
+SELF_CHANGES(FoAtkFoDefUp, 2, Step(StatFoAtk, 1), Step(StatFoDef, 1))
+SELF_CHANGES(FoAtkSpeedUp, 2, Step(StatFoAtk, 1), Step(StatSpeed, 1))
+SELF_CHANGES(FoDefSpDefUp, 2, Step(StatFoDef, 1), Step(StatSpDef, 1))
+SELF_CHANGES(FoAtkUpSpeedUp2, 2, Step(StatFoAtk, 1), Step(StatSpeed, 2))
+SELF_CHANGES(FoAtkFoDefAccuracyUp, 3, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatAccuracy, 1))
+SELF_CHANGES(FoAtkAccuracyUp, 2, Step(StatFoAtk, 1), Step(StatAccuracy, 1))
 // Speed falls with a glow of its own, whatever the first two did.
-SELF_CHANGES(071, 3, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatSpeed, -1, GlowAlone))
+SELF_CHANGES(FoAtkFoDefUpSpeedDown, 3, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatSpeed, -1, GlowAlone))
 #undef SELF_CHANGES
 
 // Three raises by 2 glowing once, then two drops glowing once.
-int SkillRuleApply070(int32_t s, int32_t c) {
+int ApplyAttacksSpeedUp2DefencesDown(int32_t s, int32_t c) {
     static constexpr StageRecipe r = {0, 1, 1, 0, 0, 0, 0, 5,
                                       {Step(StatFoAtk, 2), Step(StatSpAtk, 2), Step(StatSpeed, 2),
                                        Step(StatFoDef, -1, GlowNewGroup), Step(StatSpDef, -1)}};
@@ -317,65 +317,65 @@ int SkillRuleApply070(int32_t s, int32_t c) {
 }
 
 // --- Target drops -------------------------------------------------------------------
-#define TARGET_DROP(id, stat, amount)                                                          \
-    int SkillRuleCheck##id(int32_t s) { return CheckLowerTargetStat(s, stat, amount); }        \
-    int SkillRuleApply##id(int32_t s, int32_t) { return ApplyLowerTargetStat(s, stat, amount); }
-TARGET_DROP(012, StatFoAtk, -1)
-TARGET_DROP(013, StatFoDef, -1)
-TARGET_DROP(014, StatSpAtk, -1)
-TARGET_DROP(015, StatSpDef, -1)
-TARGET_DROP(016, StatSpeed, -1)
-TARGET_DROP(044, StatFoAtk, -2)
-TARGET_DROP(045, StatFoDef, -2)
-TARGET_DROP(046, StatSpAtk, -2)
-TARGET_DROP(047, StatSpDef, -2)
-TARGET_DROP(048, StatSpeed, -2)
+#define TARGET_DROP(name, stat, amount)                                          \
+    int Check##name(int32_t s) { return CheckLowerTargetStat(s, stat, amount); } \
+    int Apply##name(int32_t s, int32_t) { return ApplyLowerTargetStat(s, stat, amount); }
+TARGET_DROP(FoAtkDown, StatFoAtk, -1)
+TARGET_DROP(FoDefDown, StatFoDef, -1)
+TARGET_DROP(SpAtkDown, StatSpAtk, -1)
+TARGET_DROP(SpDefDown, StatSpDef, -1)
+TARGET_DROP(SpeedDown, StatSpeed, -1)
+TARGET_DROP(FoAtkDown2, StatFoAtk, -2)
+TARGET_DROP(FoDefDown2, StatFoDef, -2)
+TARGET_DROP(SpAtkDown2, StatSpAtk, -2)
+TARGET_DROP(SpDefDown2, StatSpDef, -2)
+TARGET_DROP(SpeedDown2, StatSpeed, -2)
 #undef TARGET_DROP
 
 // --- Secondary target changes of damaging skills -----------------------------------
-int SkillRuleApply034(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatFoAtk, -1, c); }
-int SkillRuleApply035(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatFoDef, -1, c); }
-int SkillRuleApply036(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpAtk, -1, c); }
-int SkillRuleApply037(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpDef, -1, c); }
-int SkillRuleApply038(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpeed, -1, c); }
-int SkillRuleApply064(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, 0, -1, c); }
-int SkillRuleApply077(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpDef, -2, c); }
-int SkillRuleApply078(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatAccuracy, -1, c); }
+int ApplyFoAtkDownHit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatFoAtk, -1, c); }
+int ApplyFoDefDownHit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatFoDef, -1, c); }
+int ApplySpAtkDownHit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpAtk, -1, c); }
+int ApplySpDefDownHit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpDef, -1, c); }
+int ApplySpeedDownHit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpeed, -1, c); }
+int ApplyRandomStatDownHit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, 0, -1, c); }
+int ApplySpDefDown2Hit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatSpDef, -2, c); }
+int ApplyAccuracyDownHit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatAccuracy, -1, c); }
 
 // --- Self changes of damaging skills ------------------------------------------------
-#define DAMAGING_SELF(id, chance, count, ...)                                           \
-    int SkillRuleApply##id(int32_t s, int32_t c) {                                      \
+#define DAMAGING_SELF(name, chance, count, ...)                                           \
+    int Apply##name(int32_t s, int32_t c) {                                               \
         static constexpr StageRecipe r = DamagingSelfChanges(chance, count, __VA_ARGS__); \
-        return ApplyStageRecipe(s, c, r);                                               \
+        return ApplyStageRecipe(s, c, r);                                                 \
     }
-DAMAGING_SELF(029, 1, 1, Step(StatFoAtk, 1, GlowAlone))
-DAMAGING_SELF(030, 1, 1, Step(StatFoDef, 1, GlowAlone))
-DAMAGING_SELF(031, 1, 1, Step(StatSpAtk, 1, GlowAlone))
-DAMAGING_SELF(032, 1, 1, Step(StatSpDef, 1, GlowAlone))
-DAMAGING_SELF(033, 1, 1, Step(StatSpeed, 1, GlowAlone))
-DAMAGING_SELF(049, 0, 2, Step(StatFoDef, -1), Step(StatSpDef, -1))
-DAMAGING_SELF(056, 0, 1, Step(StatSpAtk, -2, GlowAlone))
-DAMAGING_SELF(062, 0, 2, Step(StatFoAtk, -1), Step(StatFoDef, -1))
-DAMAGING_SELF(063, 1, 5, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatSpAtk, 1), Step(StatSpDef, 1),
+DAMAGING_SELF(FoAtkUpHit, 1, 1, Step(StatFoAtk, 1, GlowAlone))
+DAMAGING_SELF(FoDefUpHit, 1, 1, Step(StatFoDef, 1, GlowAlone))
+DAMAGING_SELF(SpAtkUpHit, 1, 1, Step(StatSpAtk, 1, GlowAlone))
+DAMAGING_SELF(SpDefUpHit, 1, 1, Step(StatSpDef, 1, GlowAlone))
+DAMAGING_SELF(SpeedUpHit, 1, 1, Step(StatSpeed, 1, GlowAlone))
+DAMAGING_SELF(OwnDefencesDownHit, 0, 2, Step(StatFoDef, -1), Step(StatSpDef, -1))
+DAMAGING_SELF(OwnSpAtkDown2Hit, 0, 1, Step(StatSpAtk, -2, GlowAlone))
+DAMAGING_SELF(OwnFoAtkFoDefDownHit, 0, 2, Step(StatFoAtk, -1), Step(StatFoDef, -1))
+DAMAGING_SELF(AllStatsUpHit, 1, 5, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatSpAtk, 1), Step(StatSpDef, 1),
               Step(StatSpeed, 1))
 #undef DAMAGING_SELF
 
 // With the chance, one random stat of FoAtk-Speed +1.
-int SkillRuleApply065(int32_t s, int32_t c) {
+int ApplyRandomStatUpHit(int32_t s, int32_t c) {
     static constexpr StageRecipe r = {0, 1, 0, 1, 0, 1, 1, 1, {Step(0, 1, GlowAlone)}};
     return ApplyStageRecipe(s, c, r);
 }
 
 // --- Random raises ------------------------------------------------------------------
-int SkillRuleCheck084(int32_t s) {
+int CheckRandomStatUp2(int32_t s) {
     return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatSpAtk, 1}, {StatSpDef, 1}, {StatSpeed, 1},
                                {StatAccuracy, 1}, {StatEvasion, 1}});
 }
-int SkillRuleApply084(int32_t s, int32_t) { return ApplyRandomRaise(s, 8, 2); }
-int SkillRuleCheck085(int32_t s) {
+int ApplyRandomStatUp2(int32_t s, int32_t) { return ApplyRandomRaise(s, 8, 2); }
+int CheckRandomStatUp(int32_t s) {
     return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatSpAtk, 1}, {StatSpDef, 1}, {StatSpeed, 1}});
 }
-int SkillRuleApply085(int32_t s, int32_t) { return ApplyRandomRaise(s, 4, 1); }
+int ApplyRandomStatUp(int32_t s, int32_t) { return ApplyRandomRaise(s, 4, 1); }
 
 // --- Effect 87: half the max HP for FoAtk at its top -------------------------------
 namespace {
@@ -385,12 +385,12 @@ bool CanPayHalfHP(int32_t side) {
 }
 }  // namespace
 
-int SkillRuleCheck087(int32_t s) {
+int CheckHalfHPForFoAtk(int32_t s) {
     return AnswerCheck(StageCanMove(EffectUser(s), 1, StatFoAtk, EffectTarget(s)) && CanPayHalfHP(s));
 }
 
 // Tests the HP again and ignores the check: no HP is paid when FoAtk is at its top.
-int SkillRuleApply087(int32_t s, int32_t c) {
+int ApplyHalfHPForFoAtk(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(StatFoAtk, 13));
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0) {
@@ -407,20 +407,20 @@ int SkillRuleApply087(int32_t s, int32_t c) {
 }
 
 // --- Effect 89: the target's FoAtk and SpAtk -2 ------------------------------------
-int SkillRuleCheck089(int32_t s) {
+int CheckSelfFaintWeaken(int32_t s) {
     const Battler& target = EffectTarget(s);
     return AnswerCheck(!BarrierHolds(s) && IsBattlerActive(target) && target.ability != kAbilityNoOneHitKnockOut &&
                        EffectUser(s).ability != kAbilityNoOneHitKnockOut);
 }
 
-int SkillRuleApply089(int32_t s, int32_t c) {
+int ApplySelfFaintWeaken(int32_t s, int32_t c) {
     static constexpr StageRecipe r = {1, 0, 1, 1, 1, 0, 0, 2, {Step(StatFoAtk, -2), Step(StatSpAtk, -2)}};
     NormaliseTargetAilments(s);
     return ApplyStageRecipe(s, c, r);
 }
 
 // --- Effect 131: the target's stages back to 0 (Crit Rate kept) ---------------------
-int SkillRuleApply131(int32_t s, int32_t) {
+int ApplyResetTargetStages(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == 0 && !RuleCheckFailed() && (!IsBattlerActive(EffectTarget(s)) || BarrierHolds(s))) {
         tables.ruleFrame = 0;
@@ -436,25 +436,25 @@ int SkillRuleApply131(int32_t s, int32_t) {
 }
 
 // --- Stage and stat exchanges -------------------------------------------------------
-int SkillRuleCheck192(int32_t s) { return AnswerCheck(BothOnField(s)); }
-int SkillRuleApply192(int32_t s, int32_t) {
+int CheckBothOnField(int32_t s) { return AnswerCheck(BothOnField(s)); }
+int ApplySwapAttackStages(int32_t s, int32_t) {
     return ApplyStageExchange(s, StatFoAtk, StatSpAtk, "%s switched all changes to\\nits FoAtk and SpAtk with its target!");
 }
-int SkillRuleApply193(int32_t s, int32_t) {
+int ApplyAverageAttacks(int32_t s, int32_t) {
     return ApplyStatAverage(s, StatFoAtk, StatSpAtk, "%s shared its power with its\\ntarget!");
 }
-int SkillRuleApply194(int32_t s, int32_t) {
+int ApplySwapDefenceStages(int32_t s, int32_t) {
     return ApplyStageExchange(s, StatFoDef, StatSpDef, "%s switched all changes to\\nits FoDef and SpDef with its target!");
 }
-int SkillRuleApply195(int32_t s, int32_t) {
+int ApplyAverageDefences(int32_t s, int32_t) {
     return ApplyStatAverage(s, StatFoDef, StatSpDef, "%s shared its guard with its\\ntarget!");
 }
 
 // Always works.
-int SkillRuleCheck092(int32_t) { return AnswerCheck(1); }
+int CheckAlwaysPasses(int32_t) { return AnswerCheck(1); }
 
 // Both dolls' stages of FoAtk to Evasion back to 0; Crit Rate stays.
-int SkillRuleApply196(int32_t s, int32_t) {
+int ApplyClearAllStages(int32_t s, int32_t) {
     return ActThenAnnounce(
         RuleCheckFailed(),
         [&] {
@@ -467,7 +467,7 @@ int SkillRuleApply196(int32_t s, int32_t) {
 }
 
 // SpDef +1 whatever the check said, then the user is charged.
-int SkillRuleApply200(int32_t s, int32_t c) {
+int ApplyChargeSpDefUp(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(StatSpDef, 1, GlowAlone));
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep < kStepDone) {
@@ -483,8 +483,8 @@ int SkillRuleApply200(int32_t s, int32_t c) {
 }
 
 // FoAtk and SpAtk +1, or +2 in Calm or Aurora (unless suppressed).
-int SkillRuleCheck201(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpAtk, 1}}); }
-int SkillRuleApply201(int32_t s, int32_t c) {
+int CheckAttacksUpInWeather(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpAtk, 1}}); }
+int ApplyAttacksUpInWeather(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(2, Step(StatFoAtk, 0), Step(StatSpAtk, 0));
     if (RuleTables().ruleStep == 0) {
         const FieldState& field = GetFieldState();
@@ -495,8 +495,8 @@ int SkillRuleApply201(int32_t s, int32_t c) {
 }
 
 // The user's own FoAtk and FoDef stats exchanged.
-int SkillRuleCheck202(int32_t s) { return AnswerCheck(IsBattlerActive(EffectUser(s))); }
-int SkillRuleApply202(int32_t s, int32_t) {
+int CheckSwapOwnFoAtkFoDef(int32_t s) { return AnswerCheck(IsBattlerActive(EffectUser(s))); }
+int ApplySwapOwnFoAtkFoDef(int32_t s, int32_t) {
     return ActThenAnnounce(
         RuleCheckFailed() || !IsBattlerActive(EffectUser(s)),
         [&] {
@@ -509,7 +509,7 @@ int SkillRuleApply202(int32_t s, int32_t) {
 }
 
 // The target's stages copied onto the user (Crit Rate not).
-int SkillRuleApply212(int32_t s, int32_t) {
+int ApplyCopyStages(int32_t s, int32_t) {
     return ActThenAnnounce(
         RuleCheckFailed(),
         [&] {
@@ -520,7 +520,7 @@ int SkillRuleApply212(int32_t s, int32_t) {
 }
 
 // The target's stages inverted (Crit Rate not); its stage snapshot follows.
-int SkillRuleApply218(int32_t s, int32_t) {
+int ApplyInvertStages(int32_t s, int32_t) {
     return ActThenAnnounce(
         RuleCheckFailed(),
         [&] {
@@ -535,17 +535,17 @@ int SkillRuleApply218(int32_t s, int32_t) {
 }
 
 // The user's own Speed -1, or FoAtk -2, after a passed check.
-int SkillRuleApply226(int32_t s, int32_t c) {
+int ApplyOwnSpeedDownHit(int32_t s, int32_t c) {
     static constexpr StageRecipe r = {0, 1, 0, 1, 0, 0, 0, 1, {Step(StatSpeed, -1, GlowAlone)}};
     return ApplyStageRecipe(s, c, r);
 }
-int SkillRuleApply234(int32_t s, int32_t c) {
+int ApplyOwnFoAtkDown2Hit(int32_t s, int32_t c) {
     static constexpr StageRecipe r = {0, 1, 0, 1, 0, 0, 0, 1, {Step(StatFoAtk, -2, GlowAlone)}};
     return ApplyStageRecipe(s, c, r);
 }
 
 // --- Effect 232: the target's FoAtk and SpAtk +2, then the reaper's curse ------------
-int SkillRuleCheck232(int32_t s) {
+int CheckBoostAndCurse(int32_t s) {
     const Battler& target = EffectTarget(s);
     if (!IsBattlerActive(target)) return AnswerCheck(0);
     if (target.shinigamiMark == 0) return AnswerCheck(1);
@@ -553,7 +553,7 @@ int SkillRuleCheck232(int32_t s) {
                        StageCanMove(target, 1, StatSpAtk, EffectUser(s)));
 }
 
-int SkillRuleApply232(int32_t s, int32_t) {
+int ApplyBoostAndCurse(int32_t s, int32_t) {
     static constexpr StageRecipe r = {1, 1, 1, 1, 1, 0, 0, 2, {Step(StatFoAtk, 2), Step(StatSpAtk, 2)}};
     NormaliseTargetAilments(s);
     SkillRuleTables& tables = RuleTables();
@@ -582,10 +582,10 @@ int SkillRuleApply232(int32_t s, int32_t) {
 }
 
 // --- Effect 233: +2 to the stat the user's mark names -----------------------------
-int SkillRuleCheck233(int32_t s) {
+int CheckMarkedStatUp2(int32_t s) {
     return CheckSelfRaise(s, DecodeBattlerRecord(EffectUser(s)).mark);
 }
-int SkillRuleApply233(int32_t s, int32_t c) {
+int ApplyMarkedStatUp2(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(0, 2, GlowAlone));
     if (RuleTables().ruleStep == 0) g_keptStat = DecodeBattlerRecord(EffectUser(s)).mark;
     return ApplyStageRecipe(s, c, r);

@@ -171,7 +171,7 @@ struct BlowRow {
     uint8_t afterHit;
 };
 
-int ApplyBlowAway(int32_t side, const BlowRow& row) {
+int RunBlowAway(int32_t side, const BlowRow& row) {
     SkillRuleTables& tables = RuleTables();
     NormaliseTargetAilments(side);
     if (tables.ruleStep != 0) return RunLeaveStep(side);
@@ -239,33 +239,33 @@ int ApplyWithdraw(int32_t side, const WithdrawRow& row) {
 }  // namespace
 
 // Works on a target that has another puppet to come in, or in a wild battle.
-int SkillRuleCheck057(int32_t side) {
+int CheckBlowAway(int32_t side) {
     const Battler& target = EffectTarget(side);
     if (!IsBattlerActive(target) || target.fountainOfLife != 0) return AnswerCheck(0);
     return AnswerCheck(ReplacementExists(TargetSide(side)) || WildBattle());
 }
 
-int SkillRuleApply057(int32_t s, int32_t) { return ApplyBlowAway(s, {0}); }
-int SkillRuleApply058(int32_t s, int32_t) { return ApplyBlowAway(s, {1}); }
+int ApplyBlowAway(int32_t s, int32_t) { return RunBlowAway(s, {0}); }
+int ApplyBlowAwayHit(int32_t s, int32_t) { return RunBlowAway(s, {1}); }
 
 // Works for a user on the field with another puppet to come in (no wild-battle exception).
-int SkillRuleCheck061(int32_t side) {
+int CheckWithdrawPassStages(int32_t side) {
     return AnswerCheck(IsBattlerActive(EffectUser(side)) && ReplacementExists(UserSide(side)));
 }
 
-int SkillRuleApply060(int32_t s, int32_t) { return ApplyWithdraw(s, {1, 0}); }
-int SkillRuleApply061(int32_t s, int32_t) { return ApplyWithdraw(s, {0, 1}); }
+int ApplyHitAndWithdraw(int32_t s, int32_t) { return ApplyWithdraw(s, {1, 0}); }
+int ApplyWithdrawPassStages(int32_t s, int32_t) { return ApplyWithdraw(s, {0, 1}); }
 
 // --- Lowering the target's attacks, then withdrawing ------------------------------------------
 
-int SkillRuleCheck086(int32_t side) {
+int CheckLowerAndWithdraw(int32_t side) {
     const Battler& target = EffectTarget(side);
     return AnswerCheck(target.waterVeilTurns < 1 && !BarrierHolds(side) && IsBattlerActive(target));
 }
 
 // Tests the target's command where the other withdrawals test the user's,
 // and does not ask whether the user is on the field.
-int SkillRuleApply086(int32_t side, int32_t) {
+int ApplyLowerAndWithdraw(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     NormaliseTargetAilments(side);
     const int target = TargetSide(side);

@@ -141,47 +141,47 @@ int ApplyWeatherAndTerrain(uint8_t weather, uint8_t terrain) {
 }  // namespace
 
 // --- Weather calls: 152 Calm, 153 Aurora, 154 Heavy Fog, 155 Duststorm, 236 Sunshower
-int SkillRuleCheck152(int32_t) { return CheckCallWeather(WeatherCalm); }
-int SkillRuleCheck153(int32_t) { return CheckCallWeather(WeatherAurora); }
-int SkillRuleCheck154(int32_t) { return CheckCallWeather(WeatherHeavyFog); }
-int SkillRuleCheck155(int32_t) { return CheckCallWeather(WeatherDuststorm); }
-int SkillRuleCheck236(int32_t) { return CheckCallWeather(WeatherSunshower); }
-int SkillRuleApply152(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherCalm, g_weatherCallFrames); }
-int SkillRuleApply153(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherAurora, g_weatherCallFrames); }
-int SkillRuleApply154(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherHeavyFog, g_weatherCallFrames); }
-int SkillRuleApply155(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherDuststorm, g_weatherCallFrames); }
-int SkillRuleApply236(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherSunshower, RuleTables().ruleFrame); }
+int CheckCalmWeather(int32_t) { return CheckCallWeather(WeatherCalm); }
+int CheckAuroraWeather(int32_t) { return CheckCallWeather(WeatherAurora); }
+int CheckHeavyFogWeather(int32_t) { return CheckCallWeather(WeatherHeavyFog); }
+int CheckDuststormWeather(int32_t) { return CheckCallWeather(WeatherDuststorm); }
+int CheckSunshowerWeather(int32_t) { return CheckCallWeather(WeatherSunshower); }
+int ApplyCalmWeather(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherCalm, g_weatherCallFrames); }
+int ApplyAuroraWeather(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherAurora, g_weatherCallFrames); }
+int ApplyHeavyFogWeather(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherHeavyFog, g_weatherCallFrames); }
+int ApplyDuststormWeather(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherDuststorm, g_weatherCallFrames); }
+int ApplySunshowerWeather(int32_t s, int32_t) { return ApplyCallWeather(s, WeatherSunshower, RuleTables().ruleFrame); }
 
 // --- Terrain calls: 156 Seiryu, 157 Suzaku, 158 Byakko, 159 Genbu, 237 Kohryu
-int SkillRuleCheck156(int32_t) { return CheckCallTerrain(TerrainSeiryu); }
-int SkillRuleCheck157(int32_t) { return CheckCallTerrain(TerrainSuzaku); }
-int SkillRuleCheck158(int32_t) { return CheckCallTerrain(TerrainByakko); }
-int SkillRuleCheck159(int32_t) { return CheckCallTerrain(TerrainGenbu); }
-int SkillRuleCheck237(int32_t) { return CheckCallTerrain(TerrainKohryu); }
-int SkillRuleApply156(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainSeiryu); }
-int SkillRuleApply157(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainSuzaku); }
-int SkillRuleApply158(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainByakko); }
-int SkillRuleApply159(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainGenbu); }
-int SkillRuleApply237(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainKohryu); }
+int CheckSeiryuTerrain(int32_t) { return CheckCallTerrain(TerrainSeiryu); }
+int CheckSuzakuTerrain(int32_t) { return CheckCallTerrain(TerrainSuzaku); }
+int CheckByakkoTerrain(int32_t) { return CheckCallTerrain(TerrainByakko); }
+int CheckGenbuTerrain(int32_t) { return CheckCallTerrain(TerrainGenbu); }
+int CheckKohryuTerrain(int32_t) { return CheckCallTerrain(TerrainKohryu); }
+int ApplySeiryuTerrain(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainSeiryu); }
+int ApplySuzakuTerrain(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainSuzaku); }
+int ApplyByakkoTerrain(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainByakko); }
+int ApplyGenbuTerrain(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainGenbu); }
+int ApplyKohryuTerrain(int32_t s, int32_t) { return ApplyCallTerrain(s, TerrainKohryu); }
 
 // --- Ending the weather (163) or the terrain (164)
-int SkillRuleApply163(int32_t, int32_t) { return ApplyEndWeather(false); }
-int SkillRuleApply164(int32_t, int32_t) { return ApplyEndWeather(true); }
+int ApplyWeatherPower(int32_t, int32_t) { return ApplyEndWeather(false); }
+int ApplyTerrainPower(int32_t, int32_t) { return ApplyEndWeather(true); }
 
 // --- Fixed pairs of weather and terrain
-int SkillRuleApply247(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherHeavyFog, TerrainSuzaku); }
-int SkillRuleApply248(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherAurora, TerrainByakko); }
-int SkillRuleApply249(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherCalm, TerrainSeiryu); }
-int SkillRuleApply250(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherDuststorm, TerrainKohryu); }
-int SkillRuleApply251(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherSunshower, TerrainGenbu); }
+int ApplyHeavyFogAndSuzaku(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherHeavyFog, TerrainSuzaku); }
+int ApplyAuroraAndByakko(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherAurora, TerrainByakko); }
+int ApplyCalmAndSeiryu(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherCalm, TerrainSeiryu); }
+int ApplyDuststormAndKohryu(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherDuststorm, TerrainKohryu); }
+int ApplySunshowerAndGenbu(int32_t, int32_t) { return ApplyWeatherAndTerrain(WeatherSunshower, TerrainGenbu); }
 
 // --- Clearing the field: the weather first, then the terrain
-int SkillRuleCheck252(int32_t) {
+int CheckClearWeatherAndTerrain(int32_t) {
     const FieldState& field = GetFieldState();
     return AnswerCheck(field.terrain != 0 || field.weather != 0);
 }
 
-int SkillRuleApply252(int32_t, int32_t) {
+int ApplyClearWeatherAndTerrain(int32_t, int32_t) {
     SkillRuleTables& tables = RuleTables();
     for (;;) {
         switch (tables.ruleStep) {

@@ -10,6 +10,7 @@
 
 #include "battle_fixture.h"
 #include "battle/skill_exec.h"
+#include "data/effect_ids.h"
 #include "skill_rules/skill_rules.h"
 
 namespace {
@@ -28,40 +29,47 @@ std::vector<int> Ids(const std::string& list) {
     return out;
 }
 
-std::string HandlerName(const char* kind, int id) {
-    char name[32];
-    std::snprintf(name, sizeof name, id >= 1000 ? "SkillRule%s%d" : "SkillRule%s%03d", kind, id);
-    return name;
-}
-
-// The assignment as the rules table states it: shared handlers by the ids they
-// serve, the own handlers by id, ReturnZero for 253-1022.
+// The assignment of handlers to effect ids: the shared handlers by the ids
+// they serve; every other id of 0-252 and 1023 has a check and an apply
+// handler that serve it alone; 253-1022 have ReturnZero.
 struct Assignment {
-    std::map<int, std::string> check, apply;
+    std::map<int, std::string> check, apply;  // the shared handlers and ReturnZero
+    std::vector<int> ownChecks, ownApplies;
     Assignment() {
-        const std::vector<std::pair<int, std::string>> sharedChecks = {
-            {0, "0, 18-19, 29-33, 49-53, 56, 58, 60, 62-63, 65, 97, 105, 110-133, 139, 141-143, 146, 148-150, "
-                "160-165, 170-172, 212, 218, 224, 226-229, 234, 243"},
-            {1, "1-6, 17, 34-38, 64, 77-78, 93-96, 98-100, 108"},
-            {7, "7, 39"}, {8, "8, 40, 75"}, {9, "9, 41, 69"}, {10, "10, 42"}, {11, "11, 43"}, {54, "54, 184"},
-            {73, "73, 76"}, {79, "79-80"}, {88, "88, 134"}, {92, "92, 187, 196, 200, 247-251"},
-            {167, "167-168, 230"}, {192, "192-195"}};
-        const std::vector<std::pair<int, std::string>> sharedApplies = {
-            {0, "0, 19, 88, 107, 109-126, 129-130, 132-137, 139-140, 144, 148, 160-161, 170, 227-228, 243"},
-            {1, "1, 93"}, {2, "2, 100"}, {105, "105-106"}};
-        const std::string ownChecks =
+        const std::vector<std::pair<std::string, std::string>> sharedChecks = {
+            {"CheckTargetOnField",
+             "0, 18-19, 29-33, 49-53, 56, 58, 60, 62-63, 65, 97, 105, 110-133, 139, 141-143, 146, 148-150, "
+             "160-165, 170-172, 212, 218, 224, 226-229, 234, 243"},
+            {"CheckChanceTargetOnField", "1-6, 17, 34-38, 64, 77-78, 93-96, 98-100, 108"},
+            {"CheckFoAtkCanRise", "7, 39"},
+            {"CheckFoDefCanRise", "8, 40, 75"},
+            {"CheckSpAtkCanRise", "9, 41, 69"},
+            {"CheckSpDefCanRise", "10, 42"},
+            {"CheckSpeedCanRise", "11, 43"},
+            {"CheckCanHealHalf", "54, 184"},
+            {"CheckFoAtkSpeedCanRise", "73, 76"},
+            {"CheckEvasionCanRise", "79-80"},
+            {"CheckSelfFaintAllowed", "88, 134"},
+            {"CheckAlwaysPasses", "92, 187, 196, 200, 247-251"},
+            {"CheckProtectionChance", "167-168, 230"},
+            {"CheckBothOnField", "192-195"}};
+        const std::vector<std::pair<std::string, std::string>> sharedApplies = {
+            {"ApplyDamageOnly",
+             "0, 19, 88, 107, 109-126, 129-130, 132-137, 139-140, 144, 148, 160-161, 170, 227-228, 243"},
+            {"ApplyPoison", "1, 93"},
+            {"ApplyBurn", "2, 100"},
+            {"ApplyFlinchIfReachable", "105-106"}};
+        ownChecks = Ids(
             "12-16, 20-28, 44-48, 55, 57, 59, 61, 66-68, 70-72, 74, 81-87, 89-91, 101-104, 106-107, 109, 135-138, "
             "140, 144-145, 147, 151-159, 166, 169, 173-183, 185-186, 188-191, 197-199, 201-211, 213-217, 219-223, "
-            "225, 231-233, 235-242, 244-246, 252, 1023";
-        const std::string ownApplies =
+            "225, 231-233, 235-242, 244-246, 252, 1023");
+        ownApplies = Ids(
             "3-18, 20-87, 89-92, 94-99, 101-104, 108, 127-128, 131, 138, 141-143, 145-147, 149-159, 162-169, "
-            "171-226, 229-242, 244-252, 1023";
-        for (auto& [h, list] : sharedChecks)
-            for (int id : Ids(list)) check[id] = HandlerName("Check", h);
-        for (auto& [h, list] : sharedApplies)
-            for (int id : Ids(list)) apply[id] = HandlerName("Apply", h);
-        for (int id : Ids(ownChecks)) check[id] = HandlerName("Check", id);
-        for (int id : Ids(ownApplies)) apply[id] = HandlerName("Apply", id);
+            "171-226, 229-242, 244-252, 1023");
+        for (auto& [name, list] : sharedChecks)
+            for (int id : Ids(list)) check[id] = name;
+        for (auto& [name, list] : sharedApplies)
+            for (int id : Ids(list)) apply[id] = name;
         for (int id = 253; id <= 1022; ++id) check[id] = apply[id] = "ReturnZero";
     }
 };
@@ -74,15 +82,22 @@ protected:
 
 TEST_F(SkillRuleTablesTest, EveryEffectIdIsRegisteredWithTheHandlersAssignedToIt) {
     const Assignment expected;
-    ASSERT_EQ(expected.check.size(), 1024u);
-    ASSERT_EQ(expected.apply.size(), 1024u);
+    ASSERT_EQ(expected.check.size() + expected.ownChecks.size(), 1024u);
+    ASSERT_EQ(expected.apply.size() + expected.ownApplies.size(), 1024u);
     std::map<std::string, SkillRuleCheck> checkByName;
     std::map<std::string, SkillRuleApply> applyByName;
+    std::map<std::string, int> checkUses, applyUses;
     const SkillRuleTables& t = GetSkillRuleTables();
     for (int id = 0; id < 1024; ++id) {
         const SkillRuleNames names = GetSkillRuleNames(uint32_t(id));
-        EXPECT_EQ(names.check, expected.check.at(id)) << "effect " << id;
-        EXPECT_EQ(names.apply, expected.apply.at(id)) << "effect " << id;
+        if (expected.check.count(id)) {
+            EXPECT_EQ(names.check, expected.check.at(id)) << "effect " << id;
+        }
+        if (expected.apply.count(id)) {
+            EXPECT_EQ(names.apply, expected.apply.at(id)) << "effect " << id;
+        }
+        ++checkUses[names.check];
+        ++applyUses[names.apply];
         // One name, one handler.
         auto [c, newCheck] = checkByName.emplace(names.check, t.checkRules[id]);
         if (!newCheck) {
@@ -97,11 +112,22 @@ TEST_F(SkillRuleTablesTest, EveryEffectIdIsRegisteredWithTheHandlersAssignedToIt
         EXPECT_EQ(t.drawFrontRules[id], &EffectNoopDraw);
         EXPECT_EQ(t.drawBackRules[id], &EffectNoopDraw);
     }
+    // An effect's own check and apply serve it alone.
+    for (int id : expected.ownChecks) {
+        const std::string name = GetSkillRuleNames(uint32_t(id)).check;
+        EXPECT_EQ(checkUses[name], 1) << "effect " << id << ": " << name;
+        EXPECT_EQ(name.rfind("Check", 0), 0u) << "effect " << id << ": " << name;
+    }
+    for (int id : expected.ownApplies) {
+        const std::string name = GetSkillRuleNames(uint32_t(id)).apply;
+        EXPECT_EQ(applyUses[name], 1) << "effect " << id << ": " << name;
+        EXPECT_EQ(name.rfind("Apply", 0), 0u) << "effect " << id << ": " << name;
+    }
     EXPECT_EQ(checkByName.size(), 124u + 14u + 1u);  // own, shared, ReturnZero
     EXPECT_EQ(applyByName.size(), 208u + 4u + 1u);
-    EXPECT_EQ(GetSkillRuleNames(184).check, std::string("SkillRuleCheck054"));
-    EXPECT_EQ(GetSkillRuleNames(184).apply, std::string("SkillRuleApply184"));
-    EXPECT_EQ(GetSkillRuleNames(5000).check, std::string("SkillRuleCheck000"));
+    EXPECT_EQ(GetSkillRuleNames(kEffectHealHalfSetAsideWind).check, std::string("CheckCanHealHalf"));
+    EXPECT_EQ(GetSkillRuleNames(kEffectHealHalfSetAsideWind).apply, std::string("ApplyHealHalfSetAsideWind"));
+    EXPECT_EQ(GetSkillRuleNames(5000).check, std::string("CheckTargetOnField"));
 }
 
 TEST_F(SkillRuleTablesTest, EffectIdsOutOfRangeReachNoHandler) {
