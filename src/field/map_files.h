@@ -137,7 +137,6 @@ int CheckMapFiles();
 // Builds the map's runtime state: map rectangle, objects, cells and start
 // positions; frees the previous chip-set pictures; CurrentMap := requested.
 void LoadMapContents();
-void LoadMapObjects(uint16_t map);
 // Queues the chip sets of the current attributes (idempotent).
 void QueueChipSets();
 // Copies the arrived .chp tables into their slots (SetUpField's first step).

@@ -7,6 +7,7 @@
 #include "battle_fixture.h"
 #include "battle/skill_exec.h"
 #include "skill_rules/skill_rules.h"
+#include "support/table_edits.h"
 
 namespace {
 

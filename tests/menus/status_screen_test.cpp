@@ -15,6 +15,7 @@
 #include "menus/puppet_box.h"
 #include "menus/status_screen.h"
 #include "platform/system.h"
+#include "support/table_edits.h"
 
 namespace {
 
