@@ -22,7 +22,7 @@
 #include "field/pause_menu.h"
 #include "field/player_move.h"
 #include "framework/frame_loop.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/load_queue.h"
 #include "framework/startup.h"
 #include "game_modules.h"

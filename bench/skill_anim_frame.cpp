@@ -24,7 +24,7 @@
 #include "battle_scene/skill_anim_link.h"
 #include "demo_writer.h"
 #include "frame_floor.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/load_queue.h"
 #include "framework/startup.h"
 #include "game_modules.h"

@@ -536,7 +536,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name, uint32_t cod
     return p == pattern.size();
 }
 
-void SplitDirAndName(std::string_view path, std::string& dir, std::string& name) {
+// Splits at the last '\', '/' or ':' (multi-byte characters kept whole).
+static void SplitDirAndName(std::string_view path, std::string& dir, std::string& name) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(path.data());
     size_t cut = std::string_view::npos;
     for (size_t i = 0; i < path.size();) {

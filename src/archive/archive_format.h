@@ -142,5 +142,3 @@ struct ArchiveSearch {
 bool ArchiveFindFirst(const Archive& a, std::string_view pattern, ArchiveSearch& search, ArchiveFoundEntry& out);
 bool ArchiveFindNext(const Archive& a, ArchiveSearch& search, ArchiveFoundEntry& out);
 
-// Splits at the last '\', '/' or ':' (multi-byte characters kept whole).
-void SplitDirAndName(std::string_view path, std::string& dir, std::string& name);

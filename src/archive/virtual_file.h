@@ -41,11 +41,13 @@ int RouteToArchive(std::string_view path, int& archiveIndex, std::string& innerP
 // text. Answers the index, -1 when it is not a readable archive. A file that
 // failed is remembered (with the key text tried) and answers -1 at once, its
 // fault logged only the first time, until its size, time or inode changes.
+// No caller in the game today; kept with the archive table's calls.
 int OpenArchiveCached(const std::string& hostPath, int indexHint);
 void ReleaseArchive(int index);              // lowers the use count (not below 0)
 void CloseUnusedArchives();                  // closes archives whose use count is below 1
 const Archive* GetOpenArchive(int index);    // tests and tools
 int GetArchiveUseCount(int index);           // -1 for an empty entry
+// No caller in the game today; kept with TermVirtualFiles.
 void InitVirtualFiles();
 void TermVirtualFiles();                     // closes unused archives, forgets routes and failed archives
 

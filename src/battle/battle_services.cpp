@@ -269,4 +269,3 @@ void SetHeadlessPlayer(int side, int aiLevel) {
     g_players[side == 1 ? 1 : 0] = aiLevel < 0 ? kScriptedPlayer : aiLevel;
 }
 
-int GetHeadlessPlayer(int side) { return g_players[side == 1 ? 1 : 0]; }

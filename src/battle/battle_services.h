@@ -140,4 +140,3 @@ int StepBattleMessage(const char* text, int32_t& frames);
 // them alone.
 constexpr int kScriptedPlayer = -1;
 void SetHeadlessPlayer(int side, int aiLevel);
-int GetHeadlessPlayer(int side);

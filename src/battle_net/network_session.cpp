@@ -17,6 +17,12 @@
 #include "platform/network.h"
 #include "platform/system.h"
 
+static bool PicksComeFromRecord(const BattlePartyRecord& picked, const BattlePartyRecord& full, int pickCount);
+
+static void HidePartyNicknames(BattlePartyRecord& record, uint8_t otherShowPeerNicknames);
+
+static void HidePuppetNickname(StoredPuppet& stored);
+
 NetworkSessionRecord NetworkSession;
 
 namespace {
@@ -303,7 +309,7 @@ void TearDownNetworkSession() {
     s.connection = 0;
 }
 
-int HostSessionStep() {
+static int HostSessionStep() {
     NetworkSessionRecord& s = NetworkSession;
     if (s.step == 0) {
         CloseLost();
@@ -345,7 +351,7 @@ int HostSessionStep() {
     return NetworkWaiting;
 }
 
-int DirectConnectStep() {
+static int DirectConnectStep() {
     NetworkSessionRecord& s = NetworkSession;
     const int handle = s.connection;
     if (s.step == 0) {
@@ -370,9 +376,9 @@ int DirectConnectStep() {
     return NetworkWaiting;
 }
 
-int RandomMatchStep() { return MatchStep(1); }
-int CodeHostStep() { return MatchStep(2); }
-int CodeJoinStep() { return MatchStep(3); }
+static int RandomMatchStep() { return MatchStep(1); }
+static int CodeHostStep() { return MatchStep(2); }
+static int CodeJoinStep() { return MatchStep(3); }
 
 int NetworkSessionStep() {
     switch (NetworkSession.kind) {
@@ -437,7 +443,7 @@ int ExchangePickedParty() {
     return 0;
 }
 
-void HidePuppetNickname(StoredPuppet& stored) {
+static void HidePuppetNickname(StoredPuppet& stored) {
     PuppetRecord record;
     DecodePuppetRecord(&stored, &record);
     std::memcpy(record.nickname, GetDollSpecies(record.species).name, 32);
@@ -445,7 +451,7 @@ void HidePuppetNickname(StoredPuppet& stored) {
     EncodePuppetRecord(&stored, &record);
 }
 
-void HidePartyNicknames(BattlePartyRecord& record, uint8_t otherShowPeerNicknames) {
+static void HidePartyNicknames(BattlePartyRecord& record, uint8_t otherShowPeerNicknames) {
     if (record.shareNicknames != 0 && otherShowPeerNicknames != 0) return;
     for (StoredPuppet& p : record.puppets) HidePuppetNickname(p);
 }
@@ -485,7 +491,9 @@ int CheckPeerRecord(const BattlePartyRecord& record, uint32_t kind) {
     return 0;
 }
 
-bool PicksComeFromRecord(const BattlePartyRecord& picked, const BattlePartyRecord& full, int pickCount) {
+// A picked record's puppets all come from `full` (each slot at most once,
+// nicknames aside) and number at most `pickCount`.
+static bool PicksComeFromRecord(const BattlePartyRecord& picked, const BattlePartyRecord& full, int pickCount) {
     bool used[6] = {};
     int count = 0;
     for (const StoredPuppet& p : picked.puppets) {

@@ -129,11 +129,6 @@ void StartNetworkSession(int32_t kind);
 // The battle seed a hosting session offers its peer: one no peer can predict.
 // Tests that replay one battle set their own.
 extern uint32_t (*HostSessionSeed)();
-int HostSessionStep();
-int DirectConnectStep();
-int RandomMatchStep();
-int CodeHostStep();
-int CodeJoinStep();
 // The step of the session's kind.
 int NetworkSessionStep();
 // Closes the connection (and stops listening) and every lost one; handle 0.
@@ -144,14 +139,8 @@ void TearDownNetworkSession();
 int ExchangePickedParty();
 inline constexpr int kPickWaitFrames = 240 * 60;
 
-void HidePuppetNickname(StoredPuppet& stored);
-void HidePartyNicknames(BattlePartyRecord& record, uint8_t otherShowPeerNicknames);
-
 // The field checks of a received record of `kind` (1 full, 2 picked): 0 or 9.
 int CheckPeerRecord(const BattlePartyRecord& record, uint32_t kind);
-// A picked record's puppets all come from `full` (each slot at most once,
-// nicknames aside) and number at most `pickCount`.
-bool PicksComeFromRecord(const BattlePartyRecord& picked, const BattlePartyRecord& full, int pickCount);
 
 // The session's connection for the battle's exchange (-1 or 0: none).
 int NetworkConnection();

@@ -165,7 +165,7 @@ int StepHpTrails(Battler& b) {
     return T;
 }
 
-void DrawWeatherIcons() {
+static void DrawWeatherIcons() {
     const FieldState& field = GetFieldState();
     const BattleState& state = GetBattleState();
     const BattleImagesRecord& im = BattleImages;
@@ -185,7 +185,7 @@ void DrawWeatherIcons() {
     }
 }
 
-void DrawStatusPanel(int side) {
+static void DrawStatusPanel(int side) {
     const int s = side == 1 ? 1 : 0;
     Battler& b = GetBattler(s);
     if (!b.onField || b.fainted) return;
@@ -232,7 +232,7 @@ void DrawStatusPanel(int side) {
     }
 }
 
-void DrawIntroOverlay() {
+static void DrawIntroOverlay() {
     const BattleSceneStateRecord& scene = BattleSceneState;
     const BattleImagesRecord& im = BattleImages;
     FillImage(FadeOverlay, 255, 255, 255, 255);
@@ -273,7 +273,7 @@ void DrawIntroOverlay() {
     }
 }
 
-void DrawResultPanel() {
+static void DrawResultPanel() {
     const AftermathStateRecord& a = Aftermath;
     const BattleImagesRecord& im = BattleImages;
     const uint8_t type = GetBattleState().battleType;
@@ -354,7 +354,7 @@ void DrawResultPanel() {
     }
 }
 
-void DrawCommandPanel() {
+static void DrawCommandPanel() {
     const BattleImagesRecord& im = BattleImages;
     const int step = CommandMenuState.step;
     if (step == 2) {

@@ -14,12 +14,6 @@ struct Battler;
 // (a skipped frame, or an inactive full-screen window).
 void DrawBattleFrame();
 
-void DrawWeatherIcons();
-void DrawStatusPanel(int side);
-void DrawIntroOverlay();
-void DrawResultPanel();
-void DrawCommandPanel();
-
 // One frame of a status panel's HP bar: the red trail (A, hpBar[0]) falls
 // behind a drop, the coloured bar (B, hpBar[1]) rises behind a gain; both
 // meet the target width at once in the other direction. Answers the target

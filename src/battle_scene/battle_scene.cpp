@@ -213,7 +213,7 @@ int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, ui
     return 0;
 }
 
-void RunSetUpPhase() {
+static void RunSetUpPhase() {
     PhaseIntroSetup();  // fade in, then intro, send-out, turn start; the send-out order
     SetUpBattleSides();
     BattleSceneStateRecord& scene = BattleSceneState;
@@ -284,7 +284,7 @@ void RunIntroPhase() {
     ++scene.introFrames;
 }
 
-void RunLeavePhase() {
+static void RunLeavePhase() {
     const BattleState& state = GetBattleState();
     const uint8_t type = state.battleType;
     const uint16_t op = BattleSceneState.opponentId;

@@ -64,9 +64,7 @@ int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, ui
 // Scene 20: one phase step, then the frame.
 void BattleSceneUpdate();
 // The scene's own phases: 1 fade (the rules'), 2 set-up, 3 intro, 17 leave, 18 release.
-void RunSetUpPhase();
 void RunIntroPhase();
-void RunLeavePhase();
 void EndBattleScene();
 // Phase 19: the return scene and the field's encounter steps.
 void ReturnFromBattle();

@@ -161,7 +161,7 @@ void DrawBarrier(const Battler& b, int side, float L, float dollLevel) {
 
 void ResetDollDrawState() { DollDrawState = DollDrawStateRecord{}; }
 
-int IdleSpeed(uint8_t meetingMinute) {
+static int IdleSpeed(uint8_t meetingMinute) {
     static constexpr int kSpeeds[6] = {14, 14, 16, 14, 16, 12};
     return kSpeeds[meetingMinute % 6];
 }

@@ -17,7 +17,6 @@ extern DollDrawStateRecord DollDrawState;
 // Battle set-up.
 void ResetDollDrawState();
 // The idle cycle's divisor base by the doll's meeting minute.
-int IdleSpeed(uint8_t meetingMinute);
 void UpdateDollPictureAnimation();
 struct Battler;
 // The doll's picture with its tints and stat stripes laid over it, cut back to

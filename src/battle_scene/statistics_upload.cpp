@@ -82,7 +82,9 @@ bool SetStatisticsHost(const std::string& host) { return ParseHost(host, Host())
 
 void SetStatisticsLimits(const HttpLimits& limits) { Limits() = limits; }
 
-std::string BuildStatisticsBody(const BattlePartyRecord& record, const uint8_t picked[6], uint8_t result) {
+// The body: one record per slot of `record`'s six puppets (an empty slot's
+// puppet values are 0), each ending in ";<>".
+static std::string BuildStatisticsBody(const BattlePartyRecord& record, const uint8_t picked[6], uint8_t result) {
     std::string body;
     for (int i = 0; i < 6; ++i) {
         PuppetRecord p;
@@ -108,7 +110,8 @@ std::string BuildStatisticsBody(const BattlePartyRecord& record, const uint8_t p
     return body;
 }
 
-std::string BuildStatisticsRequest(const std::string& host, const std::string& body) {
+// The whole request for `host`; empty when it would exceed the 2048-byte limit.
+static std::string BuildStatisticsRequest(const std::string& host, const std::string& body) {
     char head[1024];
     const int n = std::snprintf(head, sizeof head,
                                 "POST http://%s/%s HTTP/1.0\r\nHost: %s\r\nUser-Agent: %s\r\nContent-Length: %d\r\n\r\n",

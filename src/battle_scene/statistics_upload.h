@@ -28,12 +28,6 @@ const std::string& GetStatisticsHost();
 bool SetStatisticsHost(const std::string& host);
 void SetStatisticsLimits(const HttpLimits& limits);
 
-// The body: one record per slot of `record`'s six puppets (an empty slot's
-// puppet values are 0), each ending in ";<>".
-std::string BuildStatisticsBody(const BattlePartyRecord& record, const uint8_t picked[6], uint8_t result);
-// The whole request for `host`; empty when it would exceed the 2048-byte limit.
-std::string BuildStatisticsRequest(const std::string& host, const std::string& body);
-
 // After a network battle (result 1 won, 2 lost, 0 draw): builds the request
 // from the kept copy of the own full record and the session's picked flags
 // and hands it to the worker. 0 when the request was handed on; -1 without a

@@ -54,8 +54,6 @@ void ClearDollOperator(DollOperatorRecord& record);
 
 // --- Loading ---
 
-// "dat\rv_dat5\script\dollOperator\%04d.dod".
-std::string DollOperatorPath(uint16_t id);
 // Applies the defaults to DollOperator (start-up).
 void InitDollOperatorRecord();
 // Loads operator `id` (above 2047: 0) into DollOperator; CurrentOperatorId :=
@@ -67,9 +65,6 @@ void LoadDollOperator(uint16_t id, uint8_t forTournament);
 // What the load does with a record once DollOperator holds the file's bytes:
 // the flags above, the party copy and the tournament levels.
 void TakeDollOperatorRecord(uint8_t forTournament);
-// The operator's dolls := the party's six stored records; a copy holding
-// item 354 holds nothing.
-void CopyPartyToOperator();
 // Reorders the dolls by the order bytes when the arrange flag is set (and the
 // party is not the player's): position b - 1 := doll k for order byte b of
 // doll k, gaps closed. Order bytes above 6 leave their doll out. Nothing

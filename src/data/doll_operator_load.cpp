@@ -9,6 +9,8 @@
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 
+static void CopyPartyToOperator();
+
 namespace {
 
 constexpr uint16_t kItemLostOnCopy = 354;
@@ -34,7 +36,8 @@ bool IsEmptyDoll(const StoredPuppet& stored) {
 
 }  // namespace
 
-std::string DollOperatorPath(uint16_t id) {
+// "dat\rv_dat5\script\dollOperator\%04d.dod".
+static std::string DollOperatorPath(uint16_t id) {
     char file[16];
     std::snprintf(file, sizeof file, "%04u.dod", unsigned(id));
     return DataFilePath(kDollOperatorFolder, file);
@@ -65,7 +68,9 @@ void TakeDollOperatorRecord(uint8_t forTournament) {
     }
 }
 
-void CopyPartyToOperator() {
+// The operator's dolls := the party's six stored records; a copy holding
+// item 354 holds nothing.
+static void CopyPartyToOperator() {
     for (int i = 0; i < 6; ++i) {
         StoredPuppet& copy = DollOperator.puppets[i];
         copy = GetPartySlot(uint32_t(i))->stored;

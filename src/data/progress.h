@@ -167,6 +167,7 @@ StoredPuppet* GetBoxPuppet(uint32_t box, uint32_t slot);
 void SetBoxPuppet(uint32_t box, uint32_t slot, const StoredPuppet& stored);
 // The box screen's selected box; the selection is the box screen's.
 extern uint8_t SelectedBox;
+// No caller in the game today; kept with the box calls.
 const char* GetSelectedBoxName();
 
 // --- Items ---

@@ -115,7 +115,8 @@ void ResetPuppetToLevel5(PuppetRecord& record) {
     std::memset(record.effort, 0, sizeof record.effort);
 }
 
-int LevelFromEarlierExp(uint16_t species, uint32_t exp) {
+// Level 1-100 of an experience on the earlier edition's growth scale.
+static int LevelFromEarlierExp(uint16_t species, uint32_t exp) {
     // The earlier edition grew on the same curves.
     if (species >= kSpeciesCount) return kMaxLevel;
     return LevelFromExp(BuildExpTables(), species, exp);

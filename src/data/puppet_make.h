@@ -25,8 +25,6 @@ void MakePartnerPuppet(PuppetRecord& record, RandomState& random = SharedRandom(
 // Style 0, the newest skills learnable by level 5, level 5's experience, no
 // training points or effort values; the rest stays.
 void ResetPuppetToLevel5(PuppetRecord& record);
-// Level 1-100 of an experience on the earlier edition's growth scale.
-int LevelFromEarlierExp(uint16_t species, uint32_t exp);
 // Experience := this game's threshold of the level it had in the earlier
 // edition (0 for species 512 and above).
 void SnapPuppetExpToLevel(PuppetRecord& record);

@@ -19,7 +19,8 @@ struct ShopHeaderRecord {
 extern ShopHeaderRecord ShopHeader;
 
 // The header := list 0's talks (list number 0), or list number -1 and no
-// talks when that file cannot be opened. Answers the header.
+// talks when that file cannot be opened. Answers the header. No caller in the
+// game today; kept with the shop list calls.
 ShopHeaderRecord& InitShopHeader();
 // Reads list `list`'s talks into `header` when the number differs from the
 // header's; a file that cannot be opened leaves the header as it was, an

@@ -5,6 +5,8 @@
 #include "data/data_paths.h"
 #include "data/tables.h"
 
+static void LoadSkillDataBinary();
+
 const char* const kTypeNames[kTypeCount] = {
     "None", "Void", "Fire",  "Water",  "Nature", "Earth",  "Steel", "Wind",  "Elec.",
     "Light", "Dark", "Nether", "Poison", "Fight.", "Illus.", "Sound", "Dream", "Warped",
@@ -41,7 +43,10 @@ const SkillRecord* LoadSkillTable() {
     return g_skillTable;
 }
 
-void LoadSkillDataBinary() {
+// Reads "dat\rv_dat6\doll\SkillData.sbs" over the table when its size is exact
+// (else logs "%s can't be read\n"), then names every skill from the skill name
+// table and sets ownIndex.
+static void LoadSkillDataBinary() {
     char path[256];
     FormatPath256(path, "%s\\%s", kDollDataFolder, kSkillDataFile);
     ReadFixedSizeDataFile(path, g_skillTable, kSkillDataFileSize);
@@ -61,9 +66,7 @@ const SkillRecord& GetSkillData(uint32_t skillId) {
     return GetSkillDataTable()[skillId < kSkillCount ? skillId : 0];
 }
 
-SkillRecord& EditSkillDataForTest(uint32_t skillId) { return const_cast<SkillRecord&>(GetSkillData(skillId)); }
-
-void InitDollStyle(DollStyle& style) {
+static void InitDollStyle(DollStyle& style) {
     std::memset(&style, 0, sizeof style);
     style.type1 = 1;
     std::memset(style.baseStats, 5, sizeof style.baseStats);
@@ -104,4 +107,3 @@ DollRecord& GetDollSpeciesForCardMarks(uint32_t species) {
     return BuiltDollTable()[species < kSpeciesCount ? species : 0];
 }
 
-DollRecord& EditDollSpeciesForTest(uint32_t species) { return GetDollSpeciesForCardMarks(species); }

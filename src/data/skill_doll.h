@@ -85,20 +85,12 @@ extern const uint8_t StyleSkillLevels[11];   // 30, 36, ..., 100
 // --- Skill table ---
 // Writes the defaults into every record, then loads the file over them.
 const SkillRecord* LoadSkillTable();
-// Reads "dat\rv_dat6\doll\SkillData.sbs" over the table when its size is exact
-// (else logs "%s can't be read\n"), then names every skill from the skill name
-// table and sets ownIndex.
-void LoadSkillDataBinary();
 // The 1024 skills, built on first use; read-only.
 const SkillRecord* GetSkillDataTable();
 // One skill; ids of 1024 or more read skill 0.
 const SkillRecord& GetSkillData(uint32_t skillId);
-// Tests: a skill record to change for a test's own cases; the test puts it
-// back. Ids of 1024 or more give skill 0.
-SkillRecord& EditSkillDataForTest(uint32_t skillId);
 
 // --- Species table ---
-void InitDollStyle(DollStyle& style);
 void InitDollRecord(DollRecord& record);
 // Fills the 512 records: defaults, then "dat\rv_dat6\doll\DollData.dbs" when
 // its size is exact (else one log line), then the names from the doll name table.
@@ -110,8 +102,5 @@ const DollRecord* GetDollTable();
 // bits it finds (`skillCardBits` of a style) in the record held here, and they
 // count for the rest of the run. Ids of 512 or more give species 0.
 DollRecord& GetDollSpeciesForCardMarks(uint32_t species);
-// Tests: a species record to change for a test's own cases; the test puts it
-// back.
-DollRecord& EditDollSpeciesForTest(uint32_t species);
 // One species; ids of 512 or more read species 0.
 const DollRecord& GetDollSpecies(uint32_t species);

@@ -18,6 +18,8 @@
 #include "platform/image.h"
 #include "platform/text.h"
 
+static void DrawSaveMessageBox();
+
 EventLayersRecord EventLayers;
 
 namespace {
@@ -192,7 +194,7 @@ void DrawBattleTransition() {
     SetBlendMode(17, 255);
 }
 
-void DrawSaveMessageBox() {
+static void DrawSaveMessageBox() {
     if (EventRun.saveStep != 1 && EventRun.saveStep != 2) return;
     SetDrawTarget(HalfScreen);
     ClearDrawTarget();

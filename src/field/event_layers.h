@@ -33,4 +33,3 @@ void DrawEventOverlay();
 void DrawEventLayer();
 void DrawMoneyWindow();
 void DrawBattleTransition();
-void DrawSaveMessageBox();

@@ -31,6 +31,10 @@
 #include "platform/draw.h"
 #include "platform/random.h"
 
+static int StepOverlayToward(int32_t target, int32_t step);
+
+static uint16_t EventObjectArgument(uint16_t object);
+
 namespace {
 
 EventRunStateRecord& R() { return EventRun; }
@@ -431,7 +435,8 @@ EventOutcome OpOpenSellScreen(const EventCommand&, uint8_t) {
 
 }  // namespace
 
-uint16_t EventObjectArgument(uint16_t object) { return object == 0 ? EventRun.eventObject : object; }
+// The object an opcode argument names: 0 means the program's EventObject.
+static uint16_t EventObjectArgument(uint16_t object) { return object == 0 ? EventRun.eventObject : object; }
 
 void OpenEventTalk(uint16_t talk, uint8_t mode) {
     TalkWindowStateRecord& t = TalkWindowState;
@@ -441,7 +446,8 @@ void OpenEventTalk(uint16_t talk, uint8_t mode) {
     if (talk != 0) PrepareTalk(talk);
 }
 
-int StepOverlayToward(int32_t target, int32_t step) {
+// One frame of the screen-opening fade: answers 1 once the overlay is black.
+static int StepOverlayToward(int32_t target, int32_t step) {
     int32_t& a = EventRun.overlay.alpha;
     if (target > 255) target = 255;
     if (target < 0) target = 0;

@@ -34,10 +34,6 @@ using EventOpHandler = EventOutcome (*)(const EventCommand& command, uint8_t nex
 extern const EventOpHandler EventOpTable[kEventOpcodes];
 extern const char* const EventOpNames[kEventOpcodes];
 
-// The object an opcode argument names: 0 means the program's EventObject.
-uint16_t EventObjectArgument(uint16_t object);
 // Opens talk `talk` (0: none) in window mode `mode` with the large text and
 // the direction dismissal cleared.
 void OpenEventTalk(uint16_t talk, uint8_t mode);
-// One frame of the screen-opening fade: answers 1 once the overlay is black.
-int StepOverlayToward(int32_t target, int32_t step);

@@ -76,6 +76,7 @@ extern char TalkTextParameter[32];
 // The doll record that gift and party opcodes work on.
 extern PuppetRecord EventDollRecord;
 
+// Zeroes the event command buffer. Nothing calls it: the buffer starts zeroed.
 void ClearEventBuffer();
 void ClearEventProgram(EventProgramRecord& program);
 // The field reset: a fade-in program, or event file 103 on a new game.

@@ -28,6 +28,8 @@
 #include "platform/random.h"
 #include "platform/system.h"
 
+static uint8_t WildBattleMusic(uint8_t location);
+
 FieldScreenLinkRecord FieldScreenLink;
 int32_t LastSaveResult = 0;
 
@@ -277,7 +279,8 @@ EventOutcome SaveOpcode(bool tournament) {
 
 }  // namespace
 
-uint8_t WildBattleMusic(uint8_t location) {
+// The wild-battle music of a map location.
+static uint8_t WildBattleMusic(uint8_t location) {
     switch (location) {
     case 3: case 15: case 25: case 41: case 51: case 52: case 53: return 92;
     case 4: case 9: case 13: case 19: case 26: case 27: case 28: case 29: return 93;

@@ -36,9 +36,6 @@ extern const char* const kSavingText;
 extern const char* const kSavedText;
 extern const char* const kSaveFailedText;
 
-// The wild-battle music of a map location.
-uint8_t WildBattleMusic(uint8_t location);
-
 // The long opcodes, in the interpreter's table.
 EventOutcome OpWildBattle(const EventCommand& c, uint8_t next);
 EventOutcome OpOperatorBattle(const EventCommand& c, uint8_t next);

@@ -183,11 +183,15 @@ LocationSky GetLocationSky(uint8_t l) {
     return {SkyCloud, true};
 }
 
-CameraPoint GetCameraOffset(float playerPixelX, float playerPixelY) {
+// Where map pixel (0, 0) lands on the map surface.
+static CameraPoint GetCameraOffset(float playerPixelX, float playerPixelY) {
     return {128 - playerPixelX - CameraOffset[0], 128 - playerPixelY - CameraOffset[1]};
 }
 
-IntRect FieldShownRect(bool heatShimmer) { return heatShimmer ? IntRect{0, 96, 1024, 928} : IntRect{32, 152, 992, 872}; }
+// The part of the composed field that reaches the screen: the window of it
+// drawn at (-32, -152), or under the heat shimmer the pieces drawn, which
+// sample one texel beyond their cells.
+static IntRect FieldShownRect(bool heatShimmer) { return heatShimmer ? IntRect{0, 96, 1024, 928} : IntRect{32, 152, 992, 872}; }
 
 IntRect FieldWaterRows(bool heatShimmer) {
     const IntRect shown = FieldShownRect(heatShimmer);

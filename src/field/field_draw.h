@@ -33,15 +33,9 @@ LocationSky GetLocationSky(uint8_t location);
 struct CameraPoint {
     float x, y;
 };
-// Where map pixel (0, 0) lands on the map surface.
-CameraPoint GetCameraOffset(float playerPixelX, float playerPixelY);
 // The half-row of a walker drawn at this pixel height.
 int32_t DrawRowOf(float pixelY);
 
-// The part of the composed field that reaches the screen: the window of it
-// drawn at (-32, -152), or under the heat shimmer the pieces drawn, which
-// sample one texel beyond their cells.
-IntRect FieldShownRect(bool heatShimmer);
 // The rows of the water and its reflection that the wobbling pieces can sample
 // (up to 1.28 pixels beyond their cells, one texel further) for that part.
 IntRect FieldWaterRows(bool heatShimmer);

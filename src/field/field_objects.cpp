@@ -295,7 +295,7 @@ void PlaceObject(uint16_t object, float x, float y, uint8_t floor) {
     o.actionCounter = 0;
 }
 
-void PlaceFollower(float x, float y, uint8_t floor) { PlaceObject(kObjectFollower, x, y, floor); }
+static void PlaceFollower(float x, float y, uint8_t floor) { PlaceObject(kObjectFollower, x, y, floor); }
 
 uint8_t ObjectBlocksPlayer(uint16_t object) { return object < kObjectCount ? MapObjects[object].blocks : 0; }
 uint16_t GetObjectPayload(uint16_t object) { return object < kObjectCount ? MapObjects[object].payload : 0; }

@@ -326,7 +326,7 @@ uint16_t GetTerrainCode(uint8_t floor, float fx, float fy) {
     return GetMapCell(uint8_t(8 + floor), x, y);
 }
 
-bool TerrainAllows(uint8_t to, uint8_t from, float toX, float toY, float fromX, float fromY) {
+static bool TerrainAllows(uint8_t to, uint8_t from, float toX, float toY, float fromX, float fromY) {
     switch (to) {
     case TerrainGround: return from != TerrainRaised;
     case TerrainRaised: return from != TerrainGround && from != TerrainWater && from != TerrainIce;

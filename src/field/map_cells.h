@@ -69,7 +69,6 @@ uint16_t GetTerrainCode(uint8_t floor, float x, float y);
 
 // Whether a walker leaving a cell of code `from` may enter a cell of code
 // `to` by the terrain table (codes 13 and 14 count as free here).
-bool TerrainAllows(uint8_t to, uint8_t from, float toX, float toY, float fromX, float fromY);
 bool CanPlayerEnter(float toX, float toY, float fromX, float fromY);
 bool CanObjectEnter(uint8_t floor, uint8_t leash, uint8_t fullCheck, float toX, float toY, float fromX,
                     float fromY, float startX, float startY);

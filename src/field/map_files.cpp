@@ -177,7 +177,7 @@ int CheckMapFiles() {
     return MapFileOk;
 }
 
-void LoadMapObjects(uint16_t map) {
+static void LoadMapObjects(uint16_t map) {
     char path[128];
     MapPath(path, map, "obs");
     UseGameArchiveSettings();

@@ -137,7 +137,6 @@ int CheckMapFiles();
 // Builds the map's runtime state: map rectangle, objects, cells and start
 // positions; frees the previous chip-set pictures; CurrentMap := requested.
 void LoadMapContents();
-void LoadMapObjects(uint16_t map);
 // True when the placement layers of map `map` (read from its .fmf, whichever
 // map is shown) put object `id` somewhere; false for a map that cannot be read.
 bool MapPlacesObject(uint16_t map, uint16_t id);

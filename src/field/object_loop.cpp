@@ -282,7 +282,7 @@ void ResetFieldObjects() {
     FieldObjectState[0].active = 0;
 }
 
-void DecideObjectAction(uint16_t id) {
+static void DecideObjectAction(uint16_t id) {
     if (!HasHandlers(id) && id != 0) return;
     if (id == 0) return;
     ObjectLoopRecord& L = ObjectLoop;

@@ -17,5 +17,4 @@ extern ObjectLoopRecord ObjectLoop;
 
 void ResetFieldObjects();
 void UpdateFieldObjects();
-void DecideObjectAction(uint16_t object);
 void StepFieldObject();

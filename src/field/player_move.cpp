@@ -435,8 +435,8 @@ void PlacePlayer(float x, float y, uint8_t floor) {
 
 TilePoint GetTileAheadOfPlayer() { return Beside(P().facing); }
 TilePoint GetTileBehindPlayer() { return Beside(OppositeFacing(P().facing)); }
-TilePoint GetTileRightOfPlayer() { return Beside(RightOf(P().facing)); }
-TilePoint GetTileLeftOfPlayer() { return Beside(LeftOf(P().facing)); }
+static TilePoint GetTileRightOfPlayer() { return Beside(RightOf(P().facing)); }
+static TilePoint GetTileLeftOfPlayer() { return Beside(LeftOf(P().facing)); }
 uint8_t DirectionToTileBehindPlayer(float x, float y) { return DirectionTo(GetTileBehindPlayer(), x, y); }
 uint8_t DirectionToTileAheadOfPlayer(float x, float y) { return DirectionTo(GetTileAheadOfPlayer(), x, y); }
 uint8_t DirectionToTileRightOfPlayer(float x, float y) { return DirectionTo(GetTileRightOfPlayer(), x, y); }

@@ -68,8 +68,6 @@ bool IsPlayerBusy();
 void PlacePlayer(float x, float y, uint8_t floor);
 TilePoint GetTileAheadOfPlayer();
 TilePoint GetTileBehindPlayer();
-TilePoint GetTileRightOfPlayer();
-TilePoint GetTileLeftOfPlayer();
 uint8_t DirectionToTileBehindPlayer(float x, float y);
 uint8_t DirectionToTileAheadOfPlayer(float x, float y);
 uint8_t DirectionToTileRightOfPlayer(float x, float y);

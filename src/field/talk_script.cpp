@@ -279,7 +279,8 @@ void ParseTalkText(const char* data, size_t size, const TalkNames& names) {
     ApplyTalkReplacements(raw.data(), TalkText, sizeof TalkText, names);
 }
 
-TalkNames CurrentTalkNames() {
+// The names of the progress record, EventDollRecord and TalkTextParameter.
+static TalkNames CurrentTalkNames() {
     static char player[33], parameter[33], doll[33];
     CopyField(player, sizeof player, Progress.playerName, sizeof Progress.playerName);
     CopyField(parameter, sizeof parameter, TalkTextParameter, sizeof TalkTextParameter);

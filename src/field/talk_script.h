@@ -65,8 +65,6 @@ void ParseTalkText(const char* data, size_t size, const TalkNames& names);
 // The replacements alone, from `in` into `out` (capacity bytes): never
 // writes past the capacity; names are copied as text, never as codes.
 void ApplyTalkReplacements(const char* in, char* out, size_t capacity, const TalkNames& names);
-// The names of the progress record, EventDollRecord and TalkTextParameter.
-TalkNames CurrentTalkNames();
 
 void ResetTalkWindow();
 int LoadTalkText(uint16_t talk);

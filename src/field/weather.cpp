@@ -10,6 +10,8 @@
 #include "platform/image.h"
 #include "platform/random.h"
 
+static void InitWeatherParticles();
+
 WeatherStateRecord WeatherState;
 
 namespace {
@@ -82,7 +84,7 @@ void SetUpMapWeather() {
     InitWeatherParticles();
 }
 
-void InitWeatherParticles() {
+static void InitWeatherParticles() {
     WeatherStateRecord& w = WeatherState;
     w.phase = 0;
     switch (MapAttributes.weather) {

@@ -32,7 +32,6 @@ void ClearMapWeatherOverride(uint16_t map);
 // The weather part of the map set-up: base weather, the override (values
 // 0-9 only), then the particles.
 void SetUpMapWeather();
-void InitWeatherParticles();
 // Draws the weather layer (the current draw target) for this frame; the
 // camera is where map pixel (0, 0) lands on the map surface.
 void DrawWeather(float cameraX, float cameraY);

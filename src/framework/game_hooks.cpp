@@ -25,7 +25,3 @@ int RunGameHooks(GameHookPoint point) {
         if (list[i]() == -1) return -1;
     return 0;
 }
-
-void ClearGameHooks() {
-    for (int p = 0; p < HookPointCount; ++p) HookList(GameHookPoint(p)).clear();
-}

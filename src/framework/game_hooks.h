@@ -46,5 +46,3 @@ void AddGameHook(GameHookPoint point, GameHookFunction function);
 // Runs the moment's hooks in order; stops at the first that answers -1 and
 // answers -1, else 0.
 int RunGameHooks(GameHookPoint point);
-// Forgets every hook (tests that register their own).
-void ClearGameHooks();

@@ -3,6 +3,9 @@
 // direction codes, values that approach a target over frames, image fills,
 // and image drawing at float positions or with a scale. The helpers that read
 // the field's own records are the field's (field/field_cells.h).
+// The set is kept whole although AddVec2, AddScalarVec2, ScaleVec2,
+// FillImageWithColour, DrawImageScaledAtF, DrawImageInRectF, DrawImageScaledF
+// and DrawImageAtF have no caller in the game today.
 #pragma once
 
 #include <cstddef>

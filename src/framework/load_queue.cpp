@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/frame_loop.h"
 #include "platform/image.h"
 #include "platform/log.h"

@@ -47,7 +47,7 @@ void QueueOpeningMovie() {
     QueueScreenImages(kOpeningFolder, kOpeningImages);
 }
 
-void DrawOpening() {
+static void DrawOpening() {
     if ((GetWindowActiveFlag() != 1 && GetWindowModeFlag() != 1) || DrawFrameFlag != 1) return;
     OpeningStateRecord& o = OpeningState;
     SetDrawTarget(MainScreen);

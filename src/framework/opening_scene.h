@@ -16,4 +16,3 @@ extern OpeningStateRecord OpeningState;
 // it is set already.
 void QueueOpeningMovie();
 void OpeningSceneUpdate();
-void DrawOpening();

@@ -25,6 +25,3 @@ int OpenOptions(uint8_t returnScene);
 void OptionsSceneUpdate();
 void QueueOptionsImages();
 void FreeOptionsImages();
-void OptionsMainPageInput();
-void OptionsKeyPageInput();
-void DrawOptions();

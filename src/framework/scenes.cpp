@@ -24,6 +24,8 @@
 #include "platform/log.h"
 #include "platform/random.h"
 
+static void ResetPlaySession();
+
 uint8_t CurrentScene = BootResetScene;
 uint8_t CloseAllMenusFlag = 0;
 LoadingScreenState LoadingScreen;
@@ -137,12 +139,14 @@ void DrawLoadingScreen() {
 
 }  // namespace
 
-void ResetPlaySession() {
+// The play state reset when a game starts (sound, remembered menu positions).
+static void ResetPlaySession() {
     ResetSound();
     RunGameHooks(HookPlaySessionReset);
 }
 
-void QueueCommonResources() {
+// Queues the resources every scene shares; harmless to call every frame.
+static void QueueCommonResources() {
     QueueSoundLoads();
     RunGameHooks(HookQueueCommonResources);
     CommonImagesRecord& c = CommonImages;
@@ -164,7 +168,7 @@ void QueueCommonResources() {
     QueueImage("%s\\itemIcon.png", folder, &c.itemIcon);
 }
 
-void LoadAllTables() {
+static void LoadAllTables() {
     // Each accessor builds its table on first use; here they are forced in
     // the boot chain so no screen stalls on a first use later.
     GetTypeChart();
@@ -181,7 +185,8 @@ void LoadAllTables() {
     SetBgmLoopPoints();
 }
 
-void QueueOpeningAndTitle() {
+// Builds every lazily built table now.
+static void QueueOpeningAndTitle() {
     QueueOpeningMovie();
     QueueTitleImages();
 }
@@ -212,7 +217,7 @@ int RunLoadingScreen(uint8_t fadeIn) {
     return done ? 0 : 1;
 }
 
-void FreeLoadingScreen() {
+static void FreeLoadingScreen() {
     LoadingScreenState& ls = LoadingScreen;
     if (ls.target != 0 && ls.target != -1) DeleteImage(ls.target);
     ls.target = 0;

@@ -60,19 +60,10 @@ void SetObjectPictureCheck(ObjectPictureCheck check);
 // Runs the current scene's update: 0, or -1 for scene 26 (the frame loop ends).
 int SceneDispatch();
 
-// The play state reset when a game starts (sound, remembered menu positions).
-void ResetPlaySession();
-// Queues the resources every scene shares; harmless to call every frame.
-void QueueCommonResources();
-// Builds every lazily built table now.
-void LoadAllTables();
-void QueueOpeningAndTitle();
-
 // The loading screen: 1 while it runs, 0 when done (fade-in: its fade level
 // falls, and it is done once shown more than 180 frames; fade-out: done at
 // full black).
 int RunLoadingScreen(uint8_t fadeIn);
-void FreeLoadingScreen();
 
 struct LoadingScreenState {
     int target;             // 265 x 200 render target, 0 while not set up

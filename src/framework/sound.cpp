@@ -87,7 +87,7 @@ void LoadSeTable() {
     SeTableBuilt = true;
 }
 
-void InitBgmTable() {
+static void InitBgmTable() {
     if (!BgmTableBuilt) LoadBgmTable();
 }
 
@@ -146,7 +146,7 @@ int GetBgmPlayState(int id) {
     return IsSoundPlaying(BgmHandles[id]) == 1 ? 1 : 0;
 }
 
-void SetBgmFadeVolume(float level) {
+static void SetBgmFadeVolume(float level) {
     MusicStateRecord& m = MusicState;
     m.fadeLevel = std::clamp(level, 0.0f, 255.0f);
     if (m.currentBgm == 0 || m.currentBgm >= kBgmCount) return;

@@ -59,7 +59,6 @@ int GetSoundEffectPlayState(int id);
 // 2 requested but not switched in yet, 1 playing, 0 otherwise.
 int GetBgmPlayState(int id);
 
-void SetBgmFadeVolume(float level);
 float PercentToVolume(uint8_t percent);
 void SetBgmVolumePercent(uint8_t percent);
 void SetSeVolumePercent(uint8_t percent);
@@ -71,7 +70,6 @@ void ResetSound();
 // header is id k. Missing rows keep "NULL".
 void LoadBgmTable();
 void LoadSeTable();
-void InitBgmTable();  // loads the list on first use
 // The file name of a music id; null above 106 and for rows named "null".
 const char* GetBgmFileName(int id);
 

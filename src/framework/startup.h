@@ -40,6 +40,7 @@ int CreateMainScreen();
 void CreateWorkScreens();
 int CreateDefaultFont();
 // After the graphics device was re-created: rebuild what cannot be redrawn.
+// Nothing calls it: our GL context is never lost.
 void RestoreDeviceCallback();
 
 // The save writer thread (the only thread the game starts). A second save

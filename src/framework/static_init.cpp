@@ -2,7 +2,7 @@
 // runs. Records that start all zero (vectors, object tables, text strings)
 // need no step: they are zero before the program starts.
 #include "archive/data_file.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "data/progress.h"
 #include "data/save_file.h"
 #include "framework/game_hooks.h"

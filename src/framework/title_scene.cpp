@@ -162,14 +162,14 @@ void TitleMenu() {
     }
 }
 
-void DrawTitleWhiteOut() {
+static void DrawTitleWhiteOut() {
     if (!WindowShown() || DrawFrameFlag != 1 || !TitleState.whiteOut) return;
     FillImage(TintScreen, 255, 255, 255, 255);
     SetDrawTarget(MainScreen);
     DrawImage(0, 0, TintScreen, 0);
 }
 
-void DrawTitle() {
+static void DrawTitle() {
     TitleStateRecord& t = TitleState;
     TitleImagesRecord& im = TitleImages;
     t.highlight = t.highlight + 24 > 255 ? 255 : t.highlight + 24;

@@ -47,5 +47,3 @@ void PrepareTitleScreen();
 void QueueTitleImages();  // skips what is loaded
 int FreeTitleImages();    // 0; does nothing while the images are kept
 void TitleMenu();
-void DrawTitle();
-void DrawTitleWhiteOut();

@@ -40,7 +40,8 @@ void ResetMessageWindow(uint8_t speed) {
     w.speed = speed;
 }
 
-void NewMessageLine() {
+// The typewriter's own steps.
+static void NewMessageLine() {
     MessageWindowRecord& w = MessageWindow;
     w.line += 1;
     w.column = 0;
@@ -55,7 +56,7 @@ void NewMessageLine() {
     w.line -= 1;
 }
 
-void AppendMessageChar(const char* text) {
+static void AppendMessageChar(const char* text) {
     MessageWindowRecord& w = MessageWindow;
     const auto* c = reinterpret_cast<const unsigned char*>(text + w.readPos);
     const int n = std::max(1, CharByteCount(text + w.readPos));

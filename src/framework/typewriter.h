@@ -43,6 +43,3 @@ void DrawMessageLines(int font, int x, int y, uint32_t colour, int lineGap, doub
 // The widest line in pixels.
 int MeasureMessageWidth(int font);
 
-// The typewriter's own steps.
-void AppendMessageChar(const char* text);
-void NewMessageLine();

@@ -16,12 +16,14 @@
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "framework/text_draw.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "menus/party_menu.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "platform/window.h"
+
+static void DrawCostumeScreen();
 
 CostumeStateRecord Costume;
 CostumeImagesRecord CostumeImages;
@@ -167,20 +169,20 @@ void BuildCostumeList() {
         if (s.list[i] == r.costume) s.cursor = i;
 }
 
-void QueueCostumeImages() {
+static void QueueCostumeImages() {
     QueueScreenImages(kDollImageFolder, kDollFolderImages);
     QueueScreenImages(kItemDataFolder, kItemFolderImages);
     QueueDollImages(s.species);
 }
 
-void FreeCostumeImages() {
+static void FreeCostumeImages() {
     FreeScreenImages(kDollFolderImages);
     FreeScreenImages(kItemFolderImages);
     std::memset(DollPictureCache.releasePending, 1, sizeof DollPictureCache.releasePending);
     std::memset(DollPictureCache.inUse, 0, sizeof DollPictureCache.inUse);
 }
 
-void CostumeInput() {
+static void CostumeInput() {
     switch (s.subState) {
     case CostumeList: ListInput(); break;
     case CostumeReturnButton: ReturnButtonInput(); break;
@@ -251,7 +253,7 @@ int StepCostumePreviewFrame() {
     }
 }
 
-void DrawCostumeScreen() {
+static void DrawCostumeScreen() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     const int frame = StepCostumePreviewFrame();
     if (DrawFrameFlag == 0) return;

@@ -49,10 +49,6 @@ extern const char CostumeNameTable[kCostumeCount][32];
 void OpenCostumeScreen();
 void CostumeSceneUpdate();
 void BuildCostumeList();
-void QueueCostumeImages();
-void FreeCostumeImages();
-void CostumeInput();
-void DrawCostumeScreen();
 // The preview's cell of the doll's picture sheet this frame; advances the
 // view counter (which restarts at the end of each view's cycle).
 int StepCostumePreviewFrame();

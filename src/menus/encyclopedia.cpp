@@ -18,11 +18,13 @@
 #include "framework/scenes.h"
 #include "framework/sound.h"
 #include "framework/text_draw.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "platform/window.h"
+
+static void DrawEncyclopedia();
 
 EncyclopediaCursorRecord EncyclopediaCursor;
 EncyclopediaStateRecord Encyclopedia;
@@ -132,7 +134,7 @@ void DrawDoubled(int x, int y, int image) {
 
 }  // namespace
 
-void LoadDollCaptions() {
+static void LoadDollCaptions() {
     captions.assign(kSpeciesCount, std::string());
     char text[16];
     for (int s = 0; s < kSpeciesCount; ++s) {
@@ -165,7 +167,7 @@ void OpenEncyclopedia(uint8_t mode) {
     e.rows = mode == 0 ? 7 : 8;
 }
 
-void BuildEncyclopediaList() {
+static void BuildEncyclopediaList() {
     e.count = 0;
     std::fill(std::begin(e.list), std::end(e.list), uint16_t(0));
     std::fill(std::begin(e.visible), std::end(e.visible), uint8_t(0));
@@ -215,7 +217,7 @@ void EncyclopediaSceneUpdate() {
     DrawEncyclopedia();
 }
 
-void DrawEncyclopedia() {
+static void DrawEncyclopedia() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     e.pictureClock = (e.pictureClock + 1) % 5376;

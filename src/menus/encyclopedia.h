@@ -35,12 +35,9 @@ extern EncyclopediaStateRecord Encyclopedia;
 // Opens the screen (return scene 8) in mode 0 or 1; the caller writes scene 11.
 void OpenEncyclopedia(uint8_t mode);
 void EncyclopediaSceneUpdate();
-void BuildEncyclopediaList();
-void DrawEncyclopedia();
 // The scroll bar's y for the cursor (a list of one species keeps it at the top).
 int EncyclopediaBarY();
 
 // The caption of a species ("doll%03d" when the file has none), read once from
 // "DollCaption.csv" of the doll data folder.
 const std::string& DollCaption(uint16_t species);
-void LoadDollCaptions();

@@ -23,12 +23,16 @@
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "framework/text_draw.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/sound.h"
 #include "platform/window.h"
+
+static int GetPlayerChipFrame(uint8_t sex, int frame);
+
+static void DrawEndingParade(int divisor, int pass);
 
 EndingStateRecord Ending;
 EndingImagesRecord EndingImages;
@@ -87,14 +91,15 @@ const CreditRow EndingCredits[kCreditRows] = {
     {"Thank you for playing!", {"", ""}, 1},
 };
 
-int64_t KitEndingMusicPosition() {
+static int64_t KitEndingMusicPosition() {
     const int handle = BgmHandles[kEndingMusic];
     if (handle == 0 || handle == -1) return 0;
     const int64_t position = GetSoundPosition(handle);
     return position < 0 ? 0 : position;
 }
 
-int KitEndingMusicPlaying() {
+// The kit's reads of music 4's sound handle.
+static int KitEndingMusicPlaying() {
     const int handle = BgmHandles[kEndingMusic];
     if (handle == 0 || handle == -1) return 0;
     return IsSoundPlaying(handle) == 1 ? 1 : 0;
@@ -269,7 +274,9 @@ void Overlay(int image, int alpha) {
 
 }  // namespace
 
-int GetPlayerChipFrame(uint8_t sex, int frame) {
+// The cell of the player's walking chip set (48 cells, one set per sex); -1
+// for frames above 47.
+static int GetPlayerChipFrame(uint8_t sex, int frame) {
     if (frame < 0 || frame > 47) return -1;
     return PlayerImages.chips[sex > 1 ? 0 : sex][frame];
 }
@@ -308,7 +315,7 @@ int LoadEndingData() {
     return 0;
 }
 
-void ResetEndingScene() {
+static void ResetEndingScene() {
     s.timelineIndex = 0;
     s.background = 12;
     s.stateAfterFade = 3;
@@ -321,15 +328,15 @@ void ResetEndingScene() {
     LoadEndingData();
 }
 
-void QueueEndingImages() { QueueScreenImages(kEndingFolder, kImages); }
+static void QueueEndingImages() { QueueScreenImages(kEndingFolder, kImages); }
 
-void FreeEndingImages() {
+static void FreeEndingImages() {
     FreeScreenImages(kImages);
     CurrentScene = s.returnScene;
     RequestMusic(0, 1);
 }
 
-void EndingFade() {
+static void EndingFade() {
     if (s.fadeDirection == 1) {
         s.fadeAlpha += 6;
         if (s.fadeAlpha >= 255) {
@@ -345,7 +352,7 @@ void EndingFade() {
     }
 }
 
-void RunEndingTimeline() {
+static void RunEndingTimeline() {
     ++s.frameCounter;
     const int bg = std::clamp(s.background, 0, kEndingStates - 1);
     const int64_t pos = EndingMusic.position() + (EndingFadeFlags[bg] == 1 ? 15000 : 0);
@@ -410,7 +417,7 @@ bool PlaceParadeWalker(int row, int a, int pass, ParadePlacement& out) {
     return true;
 }
 
-void DrawEndingParade(int divisor, int pass) {
+static void DrawEndingParade(int divisor, int pass) {
     if (!s.parade) return;
     for (int row = 0; row < kEndingDollRows; ++row) {
         ParadePlacement p;
@@ -425,7 +432,7 @@ int CreditAlpha(int m) {
     return std::max(0, 3455 - 16 * m);
 }
 
-void DrawCredits() {
+static void DrawCredits() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     SetDrawTarget(MainScreen);

@@ -78,26 +78,13 @@ struct EndingMusicSource {
     int (*playing)();
 };
 extern EndingMusicSource EndingMusic;
-// The kit's reads of music 4's sound handle.
-int64_t KitEndingMusicPosition();
-int KitEndingMusicPlaying();
 
 // The events' opener (with or without the parade): state 0, return to the
 // field. The caller writes scene 24.
 void OpenEnding(uint8_t parade);
 void EndingSceneUpdate();
-void ResetEndingScene();
 // Reads both tables; a file that cannot be read leaves its table as it was.
 int LoadEndingData();
-void QueueEndingImages();
-void EndingFade();
-void RunEndingTimeline();
-void DrawCredits();
-void DrawEndingParade(int divisor, int pass);
-void FreeEndingImages();
-// The cell of the player's walking chip set (48 cells, one set per sex); -1
-// for frames above 47.
-int GetPlayerChipFrame(uint8_t sex, int frame);
 
 // One walker of the parade this frame: where and which cell of its sheet.
 struct ParadePlacement {

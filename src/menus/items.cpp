@@ -650,7 +650,7 @@ void OpenItemScreen(uint8_t returnScene, uint8_t mode, int32_t shopList) {
     }
 }
 
-void ResetItemScreen() {
+static void ResetItemScreen() {
     m.sortQuestion = 0;
     SortItemPocket(PocketSkill);
     m.life.fadeAlpha = 255;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 
 enum ItemMenuMode : uint8_t {
     ItemModeBag = 0,          // pause menu
@@ -99,7 +99,6 @@ extern uint16_t ItemMenuPickedItem;
 void OpenItemScreen(uint8_t returnScene, uint8_t mode, int32_t shopList);
 // Scene 17, once per frame.
 void ItemSceneUpdate();
-void ResetItemScreen();
 
 // An item's pocket is its category: GetItemCategory (data/tables.h).
 // The pocket's name ("Tools", ... "Key").

@@ -17,10 +17,24 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "framework/update_check.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "menus/party_pick.h"
 #include "platform/log.h"
 #include "platform/text_input.h"
+
+static bool NetworkBoxOpen();
+
+static bool ParseTypedCode(const char* text, int32_t& code);
+
+static bool ParseTypedPort(const char* text, uint32_t& port);
+
+static bool ParseTypedAddress(const char* text, uint8_t address[4], uint32_t& port);
+
+static void BuildNetworkParty();
+
+static void ShowNetworkError(int32_t code);
+
+static void StartNetworkMenuFade(uint8_t next, bool out);
 
 NetworkMenuRecord NetworkMenu;
 StoredPuppet NetworkParty[6];
@@ -396,16 +410,18 @@ void TraceNetworkMenu() {
 
 }  // namespace
 
-bool NetworkBoxOpen() { return Progress.storyFlags[kNetworkBoxFlag / 8] >> (kNetworkBoxFlag % 8) & 1; }
+// The progress flag that opens box 50's teams to network play.
+static bool NetworkBoxOpen() { return Progress.storyFlags[kNetworkBoxFlag / 8] >> (kNetworkBoxFlag % 8) & 1; }
 
 void OpenNetworkMenu(uint8_t returnScene) {
     m.returnScene = returnScene;
     m.state = NetStateReset;
 }
 
-void BuildNetworkParty() { GetNetworkPartyPuppets(NetworkParty); }
+// Rebuilds the network party from the chosen source.
+static void BuildNetworkParty() { GetNetworkPartyPuppets(NetworkParty); }
 
-void NetworkSceneReset() {
+static void NetworkSceneReset() {
     const uint8_t returnScene = m.returnScene;
     if (m.textInput > 0) DeleteTextInput(m.textInput);
     m = NetworkMenuRecord{};
@@ -423,14 +439,15 @@ void NetworkSceneReset() {
     Progress.netBattleMusic = choice;
 }
 
-void StartNetworkMenuFade(uint8_t next, bool out) {
+// Starts a fade of the menu towards `next` (out: true fades to black).
+static void StartNetworkMenuFade(uint8_t next, bool out) {
     m.state = NetStateFade;
     m.nextState = next;
     m.fadeOut = out ? 1 : 0;
     m.alpha = out ? (m.alpha < 0 ? 0 : m.alpha) : 255;
 }
 
-void NetworkMenuFade() {
+static void NetworkMenuFade() {
     if (m.fadeOut) {
         m.alpha += 24;
         if (m.alpha >= 255) {
@@ -446,13 +463,14 @@ void NetworkMenuFade() {
     }
 }
 
-void ShowNetworkError(int32_t code) {
+// Shows the error page (main-page errors) with `code`.
+static void ShowNetworkError(int32_t code) {
     PlaySoundEffect(SoundRefusal);
     m.errorCode = code;
     SetPage(NetPageError, NetPageError);
 }
 
-void NetworkMenuInput() {
+static void NetworkMenuInput() {
     ++m.frameCounter;
     switch (m.logicPage) {
     case NetPageMain: return MainPageInput();
@@ -560,7 +578,7 @@ void NetworkSceneUpdate() {
     TraceNetworkMenu();
 }
 
-bool ParseTypedAddress(const char* text, uint8_t address[4], uint32_t& port) {
+static bool ParseTypedAddress(const char* text, uint8_t address[4], uint32_t& port) {
     int a, b, c, d, p;
     if (std::sscanf(text, "%d.%d.%d.%d:%d", &a, &b, &c, &d, &p) != 5) return false;
     for (int v : {a, b, c, d})
@@ -574,14 +592,17 @@ bool ParseTypedAddress(const char* text, uint8_t address[4], uint32_t& port) {
     return true;
 }
 
-bool ParseTypedPort(const char* text, uint32_t& port) {
+static bool ParseTypedPort(const char* text, uint32_t& port) {
     int p;
     if (std::sscanf(text, "%d", &p) != 1 || p < 1 || p > 65535) return false;
     port = uint32_t(p);
     return true;
 }
 
-bool ParseTypedCode(const char* text, int32_t& code) {
+// Parses a typed "a.b.c.d:port": true with each byte 0-255 and the port
+// 1-65535. A port alone (digits) must lie in 1-65535; a match code is a
+// number from 0 up.
+static bool ParseTypedCode(const char* text, int32_t& code) {
     long long c;
     if (std::sscanf(text, "%lld", &c) != 1 || c < 0 || c > 0x7FFFFFFF) return false;
     code = int32_t(c);

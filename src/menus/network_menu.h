@@ -91,25 +91,9 @@ extern StoredPuppet NetworkParty[6];
 void OpenNetworkMenu(uint8_t returnScene);
 
 void NetworkSceneUpdate();
-void NetworkSceneReset();
 void QueueNetworkImages();
 void FreeNetworkImages();
-void NetworkMenuFade();
-void NetworkMenuInput();
 void DrawNetworkMenu();
-// Starts a fade of the menu towards `next` (out: true fades to black).
-void StartNetworkMenuFade(uint8_t next, bool out);
-// Shows the error page (main-page errors) with `code`.
-void ShowNetworkError(int32_t code);
-// Rebuilds the network party from the chosen source.
-void BuildNetworkParty();
-
-// Parses a typed "a.b.c.d:port": true with each byte 0-255 and the port
-// 1-65535. A port alone (digits) must lie in 1-65535; a match code is a
-// number from 0 up.
-bool ParseTypedAddress(const char* text, uint8_t address[4], uint32_t& port);
-bool ParseTypedPort(const char* text, uint32_t& port);
-bool ParseTypedCode(const char* text, int32_t& code);
 
 // The lines of the error page for `code` (the rule-set line included);
 // answers the line count (1-3).
@@ -134,5 +118,3 @@ extern const char* const kNetworkTitles[45];
 // The stand-picture names, read on first use.
 void LoadStandNames();
 const char* const* GetStandNameTable();
-// The progress flag that opens box 50's teams to network play.
-bool NetworkBoxOpen();

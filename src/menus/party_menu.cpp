@@ -19,6 +19,10 @@
 #include "menus/status_screen.h"
 #include "menus/training.h"
 
+static void ConvertEffortToPP(PuppetSlot& slot);
+
+static void RaiseLevelByOne(PuppetSlot& slot);
+
 PartyMenuStateRecord PartyMenu;
 PartyMenuImagesRecord PartyMenuImages;
 
@@ -539,7 +543,8 @@ uint8_t CurrentPartyCommand() {
 
 int PartySlotMaxHp(const PuppetSlot& slot) { return GetSlotStat(0, 0, slot); }
 
-void RaiseLevelByOne(PuppetSlot& slot) {
+// The level item: one level up, HP raised by the gain of max HP.
+static void RaiseLevelByOne(PuppetSlot& slot) {
     const int oldMax = PartySlotMaxHp(slot);
     const int oldHp = slot.hp;
     PuppetRecord record = Decode(slot);
@@ -558,7 +563,9 @@ void RaiseLevelByOne(PuppetSlot& slot) {
     slot.hp = int16_t(hp);
 }
 
-void ConvertEffortToPP(PuppetSlot& slot) {
+// The effort item: the six effort values become training points (at most
+// 999); HP is capped at the new max HP.
+static void ConvertEffortToPP(PuppetSlot& slot) {
     PuppetRecord record = Decode(slot);
     int pp = record.pp;
     for (uint8_t& e : record.effort) {
@@ -572,7 +579,7 @@ void ConvertEffortToPP(PuppetSlot& slot) {
     slot.level = uint8_t(LevelFromExp(BuildExpTables(), record.species, record.exp));
 }
 
-void LoadPartyMenuImages() { QueueScreenImages(kDollImageFolder, kPartyMenuImages); }
+static void LoadPartyMenuImages() { QueueScreenImages(kDollImageFolder, kPartyMenuImages); }
 void FreePartyMenuImages() { FreeScreenImages(kPartyMenuImages); }
 
 void OpenPartyMenuScreen(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed) {

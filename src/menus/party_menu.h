@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "data/puppet.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 
 enum PartyMenuMode : uint8_t {
     PartyModeField = 0,      // pause menu
@@ -84,19 +84,12 @@ void OpenPartyMenuScreen(uint8_t mode, uint8_t returnScene, uint8_t cancellable,
 void PartyMenuSceneUpdate();
 // Queues the menu's pictures (the item screen also calls it); loaded ones
 // are skipped.
-void LoadPartyMenuImages();
 void FreePartyMenuImages();
 
 // The command under the command cursor.
 uint8_t CurrentPartyCommand();
 // Max HP of a slot at its level (0 for none).
 int PartySlotMaxHp(const PuppetSlot& slot);
-
-// The level item: one level up, HP raised by the gain of max HP.
-void RaiseLevelByOne(PuppetSlot& slot);
-// The effort item: the six effort values become training points (at most
-// 999); HP is capped at the new max HP.
-void ConvertEffortToPP(PuppetSlot& slot);
 
 // The menu's pictures.
 struct PartyMenuImagesRecord {

@@ -22,7 +22,7 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "framework/text_draw.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "menus/status_screen.h"
 #include "menus/network_menu.h"
 #include "menus/network_menu_images.h"
@@ -74,7 +74,8 @@ void ResetPickGrid(PickGridRecord& grid, int32_t pickCount) {
     grid.pickCount = pickCount;
 }
 
-int PickPositionOf(const PickGridRecord& grid, int slot) {
+// The pick position (0-5) of `slot`, or -1.
+static int PickPositionOf(const PickGridRecord& grid, int slot) {
     for (int i = 0; i < grid.picked && i < 6; ++i)
         if (grid.positions[i] == slot) return i;
     return -1;

@@ -23,8 +23,6 @@ enum PickGridAction { PickGridNone, PickGridConfirm, PickGridStatus };
 // One frame of the grid's input on `puppets` (species 0: an empty slot, which
 // the cursor skips).
 PickGridAction PickGridInput(PickGridRecord& grid, const StoredPuppet puppets[6]);
-// The pick position (0-5) of `slot`, or -1.
-int PickPositionOf(const PickGridRecord& grid, int slot);
 
 // --- The network pick (scene 22, states 4-6) -------------------------------------------
 enum NetworkPickStep : int32_t { PickChoosing = 0, PickExchanging = 1, PickStatusOpen = 2, PickStatusBack = 3 };

@@ -15,11 +15,13 @@
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "framework/text_draw.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "platform/window.h"
+
+static void DrawProfile();
 
 ProfileStateRecord Profile;
 
@@ -145,7 +147,7 @@ void ProfileSceneUpdate() {
     DrawProfile();
 }
 
-void DrawProfile() {
+static void DrawProfile() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     SetDrawTarget(HalfScreen);

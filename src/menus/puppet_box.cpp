@@ -16,6 +16,10 @@
 #include "menus/status_screen.h"
 #include "platform/text.h"
 
+static void SetStoredHeldItem(StoredPuppet& stored, uint16_t item);
+
+static uint16_t GetStoredHeldItem(const StoredPuppet& stored);
+
 PuppetBoxStateRecord PuppetBox;
 PuppetSlot BoxViewSlots[30];
 PuppetSlot CarriedPuppets[30];
@@ -762,9 +766,10 @@ void SwitchBoxStep() {
 
 int UsableBoxCount() { return GetStoryFlag(7) ? kBoxCount : kBoxesBeforeFlag7; }
 
-uint16_t GetStoredHeldItem(const StoredPuppet& stored) { return Decode(stored).heldItem; }
+static uint16_t GetStoredHeldItem(const StoredPuppet& stored) { return Decode(stored).heldItem; }
 
-void SetStoredHeldItem(StoredPuppet& stored, uint16_t item) {
+// The held item of a stored doll, and its change in place.
+static void SetStoredHeldItem(StoredPuppet& stored, uint16_t item) {
     PuppetRecord record = Decode(stored);
     record.heldItem = item;
     EncodePuppetRecord(&stored, &record);

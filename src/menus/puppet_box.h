@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "data/puppet.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 
 enum PuppetBoxStep : uint8_t {
     BoxSetup = 0,
@@ -86,9 +86,6 @@ void OpenPuppetBox();
 void PuppetBoxSceneUpdate();
 // The number of boxes in use: 20, or 51 once story flag 7 is set.
 int UsableBoxCount();
-// The held item of a stored doll, and its change in place.
-uint16_t GetStoredHeldItem(const StoredPuppet& stored);
-void SetStoredHeldItem(StoredPuppet& stored, uint16_t item);
 // The name of a box as shown: bounded to its 32 bytes and checked with the
 // name rule; a name that fails shows as the new-game name "Box %02d".
 void FormatBoxName(char* out, int size, int box);

@@ -14,7 +14,7 @@
 #include "framework/screen_images.h"
 #include "framework/sound.h"
 #include "menus/items.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "platform/random.h"
 
 ReincarnationStateRecord Reincarnation;
@@ -224,7 +224,7 @@ void OpenReincarnationScreen() {
     s.slowFade = 0;
 }
 
-void ResetReincarnationScreen() {
+static void ResetReincarnationScreen() {
     Clear(s.doll);
     Clear(s.heir1);
     Clear(s.heir2);
@@ -237,7 +237,7 @@ void ResetReincarnationScreen() {
     s.pickingItemRow = 0;
 }
 
-void QueueReincarnationImages() {
+static void QueueReincarnationImages() {
     QueueScreenImages(kDollImageFolder, kImages);
     for (int slot = 0; slot < kPartySize; ++slot) {
         PuppetRecord record;
@@ -246,14 +246,14 @@ void QueueReincarnationImages() {
     }
 }
 
-void FreeReincarnationImages() {
+static void FreeReincarnationImages() {
     FreeScreenImages(kImages);
     std::memset(DollPictureCache.releasePending, 1, sizeof DollPictureCache.releasePending);
     std::memset(DollPictureCache.inUse, 0, sizeof DollPictureCache.inUse);
     CurrentScene = s.returnScene;
 }
 
-void ReincarnationFade() {
+static void ReincarnationFade() {
     const int step = s.slowFade ? 12 : 24;
     if (s.fadeDirection == 1) {
         s.overlayAlpha += step;
@@ -270,7 +270,7 @@ void ReincarnationFade() {
     }
 }
 
-void ReincarnationMenuInput() {
+static void ReincarnationMenuInput() {
     switch (s.subMode) {
     case 0: RowsInput(); return;
     case 1: OptionInput(); return;
@@ -326,7 +326,7 @@ void ReincarnationMenuInput() {
     }
 }
 
-void ReincarnationResultInput() {
+static void ReincarnationResultInput() {
     switch (s.resultStep) {
     case 0:
         ReincarnatePuppet();

@@ -73,12 +73,6 @@ extern ReincarnationImagesRecord ReincarnationImages;
 // writes scene 15.
 void OpenReincarnationScreen();
 void ReincarnationSceneUpdate();
-void ResetReincarnationScreen();
-void QueueReincarnationImages();
-void FreeReincarnationImages();
-void ReincarnationFade();
-void ReincarnationMenuInput();
-void ReincarnationResultInput();
 // Turns the chosen doll into a level-1 doll: style 0, its start skills, a new
 // mark (the seal's, else random 1-5), no training points, individual values
 // kept, inherited from the heirs or drawn again as the inheritance item says;

@@ -15,7 +15,7 @@
 #include "framework/scenes.h"
 #include "framework/startup.h"
 #include "framework/text_draw.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "menus/reincarnation.h"
 #include "platform/draw.h"
 #include "platform/image.h"

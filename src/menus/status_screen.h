@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "data/puppet.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 
 constexpr int kStatusEntries = 30;
 

@@ -19,12 +19,14 @@
 #include "framework/startup.h"
 #include "framework/text_draw.h"
 #include "framework/typewriter.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/text_input.h"
 #include "platform/window.h"
+
+static void DrawTextInputScreen();
 
 TextInputStateRecord TextInputScreen;
 
@@ -194,7 +196,7 @@ void TextInputSceneUpdate() {
     DrawTextInputScreen();
 }
 
-void DrawTextInputScreen() {
+static void DrawTextInputScreen() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     const uint32_t black = MakeColor(0, 0, 0);

@@ -50,4 +50,3 @@ extern TextInputStateRecord TextInputScreen;
 void OpenTextInputScreen(const char* initialText, uint8_t returnScene, uint8_t mode, const PuppetRecord* doll);
 // Scene 10, once per frame.
 void TextInputSceneUpdate();
-void DrawTextInputScreen();

@@ -20,6 +20,8 @@
 #include "platform/image.h"
 #include "platform/system.h"
 
+static void DrawTournamentPick();
+
 TournamentPickRecord TournamentPick;
 
 namespace {
@@ -67,9 +69,9 @@ void Draw2(int x, int y, int image) {
 
 }  // namespace
 
-void QueueTournamentPickImages() { QueueScreenImages(kNetworkImageFolder, kTournamentImages); }
+static void QueueTournamentPickImages() { QueueScreenImages(kNetworkImageFolder, kTournamentImages); }
 
-void FreeTournamentPickImages() {
+static void FreeTournamentPickImages() {
     FreeScreenImages(kTournamentImages);
     CurrentScene = BattleScene;
     MusicState.requestedBgm = DollOperator.battleMusic ? DollOperator.battleMusic : 81;
@@ -95,7 +97,7 @@ void FreeTournamentPickImages() {
     StartBattle(FieldScene, BattleOperator, TournamentPickState.argument, uint32_t(GetMicrosecondCount()), 0);
 }
 
-void TournamentPickFade() {
+static void TournamentPickFade() {
     if (t.fadeOut) {
         t.alpha += 12;
         if (t.alpha >= 255) {
@@ -111,7 +113,7 @@ void TournamentPickFade() {
     }
 }
 
-void TournamentPickInput() {
+static void TournamentPickInput() {
     switch (t.step) {
     case 0: {
         const PickGridAction action = PickGridInput(t.grid, BattlePartyRecords.tournament.puppets);
@@ -169,7 +171,8 @@ void TournamentPickSceneUpdate() {
     }
 }
 
-void DrawTournamentPick() {
+// Frees the pictures and starts the battle.
+static void DrawTournamentPick() {
     Draw2(0, 0, g_images.selectBack);
     const uint32_t white = MakeColor(255, 255, 255);
     DrawTextCenteredScaled(480, 32, white, 1.0, 1.0, "Puppet Dorudaz", FontHandles.medium);

@@ -19,9 +19,3 @@ struct TournamentPickRecord {
 extern TournamentPickRecord TournamentPick;
 
 void TournamentPickSceneUpdate();
-void QueueTournamentPickImages();
-// Frees the pictures and starts the battle.
-void FreeTournamentPickImages();
-void TournamentPickInput();
-void TournamentPickFade();
-void DrawTournamentPick();

@@ -13,11 +13,17 @@
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "platform/window.h"
+
+static uint8_t TownPlaceIcon(int region, int cell);
+
+static bool IsMapVisited(uint16_t map);
+
+static void DrawTownMap();
 
 TownMapStateRecord TownMapState;
 
@@ -198,15 +204,18 @@ void Input() {
 
 }  // namespace
 
-bool IsMapVisited(uint16_t map) { return map < kTownMapMaps && ((Progress.mapBits[map / 8] >> (map % 8)) & 1); }
+// Whether the map's visited bit is set (maps below 512).
+static bool IsMapVisited(uint16_t map) { return map < kTownMapMaps && ((Progress.mapBits[map / 8] >> (map % 8)) & 1); }
 
-uint8_t TownPlaceIcon(int region, int cell) {
+static uint8_t TownPlaceIcon(int region, int cell) {
     const TownPlace* place = Place(region, cell);
     if (place == nullptr) return 0;
     return PlaceVisited(*place) ? place->iconVisited : place->iconUnvisited;
 }
 
-const char* TownPlaceLabel(int region, int cell) {
+// The place's icon kind and label under the visited rule; kind 0 and an
+// empty label for cells outside the region's table.
+static const char* TownPlaceLabel(int region, int cell) {
     const TownPlace* place = Place(region, cell);
     if (place == nullptr) return "";
     return PlaceVisited(*place) ? place->labelVisited : place->labelUnvisited;
@@ -248,7 +257,7 @@ void TownMapSceneUpdate() {
     DrawTownMap();
 }
 
-void DrawTownMap() {
+static void DrawTownMap() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     const TownRegionInfo& info = TownRegions[s.region];

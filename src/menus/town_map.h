@@ -38,11 +38,4 @@ void OpenTownMap(uint8_t travel, uint8_t returnScene);
 // Start-up: the tables (when not built yet) and the screen's font.
 int InitTownMapScreen();
 void TownMapSceneUpdate();
-void DrawTownMap();
 
-// Whether the map's visited bit is set (maps below 512).
-bool IsMapVisited(uint16_t map);
-// The place's icon kind and label under the visited rule; kind 0 and an
-// empty label for cells outside the region's table.
-uint8_t TownPlaceIcon(int region, int cell);
-const char* TownPlaceLabel(int region, int cell);

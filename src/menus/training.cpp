@@ -22,6 +22,8 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
+static void DrawReinforceFrame();
+
 ReinforceStateRecord Reinforce;
 ReinforceImagesRecord ReinforceImages;
 uint16_t ReinforcePendingSkill = 0;
@@ -184,7 +186,7 @@ void LeaveReinforceToMenu() {
     FadeReinforceTo(ReinforceLevelListPage);
 }
 
-void StepReinforceFade() {
+static void StepReinforceFade() {
     if (r.fadeToBlack) {
         r.fadeAlpha += 24;
         if (r.fadeAlpha >= 255) {
@@ -239,7 +241,7 @@ void OpenReinforceMenuPage() {
     ComputeReinforceRefusals();
 }
 
-void ReinforceMenuInput() {
+static void ReinforceMenuInput() {
     ComputeReinforceRefusals();
     switch (r.menuSubState) {
     case 0: MenuChoosing(); break;
@@ -270,7 +272,7 @@ void OpenReinforceScreen(uint8_t mode) {
     r.mode = mode;
 }
 
-void QueueReinforceImages() { QueueScreenImages(kDollImageFolder, kReinforceImages); }
+static void QueueReinforceImages() { QueueScreenImages(kDollImageFolder, kReinforceImages); }
 
 void FreeReinforceImages() {
     FreeScreenImages(kReinforceImages);
@@ -428,7 +430,7 @@ void DrawHelpLine() {
 
 }  // namespace
 
-void DrawReinforceFrame() {
+static void DrawReinforceFrame() {
     if (GetWindowActiveFlag() == 0 && GetWindowModeFlag() == 0) return;
     if (DrawFrameFlag == 0) return;
     SetDrawTarget(MainScreen);

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "data/puppet.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 
 // Scene states; the page states double as the draw page numbers.
 enum ReinforceState : uint8_t {
@@ -130,7 +130,6 @@ extern ReinforceImagesRecord ReinforceImages;
 // writes scene 14.
 void OpenReinforceScreen(uint8_t mode);
 void ReinforceSceneUpdate();
-void QueueReinforceImages();
 void FreeReinforceImages();
 
 // --- Shared by the pages --------------------------------------------------------------------
@@ -149,9 +148,6 @@ void OpenReinforceMenuPage();
 // The style kinds, style refusal, other abilities and ability refusal of the
 // shown party slot.
 void ComputeReinforceRefusals();
-void ReinforceMenuInput();
-void StepReinforceFade();
-void DrawReinforceFrame();
 // Colour of a skill category's texts.
 uint32_t SkillCategoryColour(uint8_t category);
 // A full-width number centred on x (drawn at double size).

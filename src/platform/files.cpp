@@ -343,9 +343,17 @@ bool ListHostFolder(const std::string& hostFolder, std::vector<std::string>& nam
     return true;
 }
 
-std::string AtomicTemporaryPath(const std::string& hostPath) { return hostPath + ".tmp"; }
+// The temporary file that ReplaceFileAtomically writes beside `hostPath`.
+static std::string AtomicTemporaryPath(const std::string& hostPath) { return hostPath + ".tmp"; }
 
-bool ReplaceFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error) {
+// Replaces the file at a host path with `size` bytes so that it holds either
+// the old or the new contents whatever happens: the bytes go to
+// "<path>.tmp" (created exclusively, never through a link, close-on-exec),
+// which is synced and then renamed over the file; the folder is synced last.
+// A failure removes the temporary file, leaves the old file as it was, and
+// answers false with what failed and the system's reason in `error`. The new
+// file keeps the permission bits of the one it replaces.
+static bool ReplaceFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error) {
     if (hostPath.empty()) {
         SetFailure(ENOENT, error, "no path");
         return false;

@@ -94,22 +94,10 @@ bool ListHostFolder(const std::string& hostFolder, std::vector<std::string>& nam
 // read error.
 bool ReadWholeDescriptor(int fd, std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX);
 
-// Replaces the file at a host path with `size` bytes so that it holds either
-// the old or the new contents whatever happens: the bytes go to
-// "<path>.tmp" (created exclusively, never through a link, close-on-exec),
-// which is synced and then renamed over the file; the folder is synced last.
-// A failure removes the temporary file, leaves the old file as it was, and
-// answers false with what failed and the system's reason in `error`. The new
-// file keeps the permission bits of the one it replaces.
-bool ReplaceFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error);
-
 // The same for a file of the game folder, named by a game path, whose folder
 // must lie inside the game folder once every link is resolved (as for
 // reading: a folder that leads elsewhere is neither read nor written).
 bool ReplaceGameFileAtomically(std::string_view gamePath, const void* data, size_t size, std::string* error);
-
-// The temporary file that ReplaceFileAtomically writes beside `hostPath`.
-std::string AtomicTemporaryPath(const std::string& hostPath);
 
 // Removes a temporary file that a write cut short by a crash left beside the
 // file named by a game path. Only a plain file or a link is removed.

@@ -1026,7 +1026,7 @@ bool TexelAligned(const DrawCommand& c, const ImageEntry& image) {
            c.x[1] - c.x[0] == (c.u[1] - c.u[0]) * image.width && c.y[3] - c.y[0] == (c.v[3] - c.v[0]) * image.height;
 }
 
-void GlBuildPlan(const DrawCommand* commands, size_t count, GlPlan& plan) {
+static void GlBuildPlan(const DrawCommand* commands, size_t count, GlPlan& plan) {
     plan.steps.clear();
     plan.vertices.clear();
     bool open = false;  // the last step is a batch that can take more quads
@@ -1057,7 +1057,8 @@ void GlBuildPlan(const DrawCommand* commands, size_t count, GlPlan& plan) {
     }
 }
 
-void GlRunPlan(const GlPlan& plan) {
+// Runs a plan: uploads its vertices (all in one), then makes its draw calls.
+static void GlRunPlan(const GlPlan& plan) {
     if (!gl.active) return;
     glBindVertexArray(gl.vao);
     if (!plan.vertices.empty()) {

@@ -16,19 +16,11 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/network_internal.h"
 
 namespace {
 
-enum ConnState : int { Connecting = 0, Established = 1, Lost = 2 };
-
-struct Connection {
-    int fd = -1;        // the socket (real network)
-    int link = -1;      // the fake link (fake network)
-    ConnState state = Connecting;
-    std::deque<uint8_t> in;
-    std::vector<uint8_t> out;
-    uint8_t ip[4] = {};
-};
+using Connection = NetConnection;
 
 std::map<int, Connection> g_connections;
 int g_nextHandle = 1;
@@ -36,34 +28,11 @@ std::deque<int> g_accepted;
 std::deque<int> g_lost;
 int g_listenFd = -1;
 int g_listenPort = -1;
-bool g_fake = false;
-
-// ---- The fake network's records ----
-struct FakeHost {
-    uint8_t ip[4];
-    int port;
-    int acceptFrames;
-};
-struct FakePiece {
-    int frames;
-    std::vector<uint8_t> bytes;
-};
-struct FakeLink {
-    int handle = -1;           // the game's handle
-    int connectFrames = 0;     // frames until a connect is accepted; -1 never
-    std::deque<FakePiece> toGame;
-    std::vector<uint8_t> fromGame;
-    bool closedByPeer = false;
-    bool vanished = false;
-    bool closedByGame = false;
-};
-std::vector<FakeHost> g_fakeHosts;
-std::vector<FakeLink> g_fakeLinks;
-int g_newestFakePeer = -1;
+const NetTransport* g_transport = nullptr;  // nullptr: the sockets
 
 void MarkLost(int handle, Connection& c) {
-    if (c.state == Lost) return;
-    c.state = Lost;
+    if (c.state == NetLost) return;
+    c.state = NetLost;
     if (c.fd >= 0) {
         close(c.fd);
         c.fd = -1;
@@ -111,14 +80,14 @@ void PumpReal() {
             SetKeepAlive(fd);
             Connection c;
             c.fd = fd;
-            c.state = Established;
+            c.state = NetEstablished;
             std::memcpy(c.ip, &addr.sin_addr.s_addr, 4);
             g_accepted.push_back(AddConnection(std::move(c)));
         }
     }
     for (auto& [handle, c] : g_connections) {
         if (c.fd < 0) continue;
-        if (c.state == Connecting) {
+        if (c.state == NetConnecting) {
             pollfd p{c.fd, POLLOUT, 0};
             if (poll(&p, 1, 0) <= 0) continue;
             int error = 0;
@@ -128,7 +97,7 @@ void PumpReal() {
                 MarkLost(handle, c);
                 continue;
             }
-            c.state = Established;
+            c.state = NetEstablished;
         }
         uint8_t buffer[4096];
         for (;;) {
@@ -145,33 +114,9 @@ void PumpReal() {
     }
 }
 
-void PumpFake() {
-    for (size_t id = 0; id < g_fakeLinks.size(); ++id) {
-        FakeLink& link = g_fakeLinks[id];
-        auto it = g_connections.find(link.handle);
-        if (it == g_connections.end()) continue;
-        Connection& c = it->second;
-        if (c.state == Connecting) {
-            if (link.connectFrames != 0) continue;
-            c.state = Established;
-        }
-        if (c.state != Established) continue;
-        while (!link.vanished && !link.toGame.empty() && link.toGame.front().frames <= 0) {
-            const auto& bytes = link.toGame.front().bytes;
-            c.in.insert(c.in.end(), bytes.begin(), bytes.end());
-            link.toGame.pop_front();
-        }
-        if (!link.vanished) {
-            link.fromGame.insert(link.fromGame.end(), c.out.begin(), c.out.end());
-        }
-        c.out.clear();
-        if (link.closedByPeer && link.toGame.empty()) MarkLost(link.handle, c);
-    }
-}
-
 void Pump() {
-    if (g_fake)
-        PumpFake();
+    if (g_transport)
+        g_transport->pump();
     else
         PumpReal();
 }
@@ -187,18 +132,7 @@ int ConnectNetWork(const uint8_t ip[4], int port) {
     if (port <= 0 || port > 65535) return -1;
     Connection c;
     std::memcpy(c.ip, ip, 4);
-    if (g_fake) {
-        FakeLink link;
-        link.connectFrames = -1;
-        for (const FakeHost& host : g_fakeHosts)
-            if (std::memcmp(host.ip, ip, 4) == 0 && host.port == port) link.connectFrames = host.acceptFrames;
-        const int handle = AddConnection(std::move(c));
-        link.handle = handle;
-        g_fakeLinks.push_back(std::move(link));
-        g_connections[handle].link = int(g_fakeLinks.size() - 1);
-        g_newestFakePeer = int(g_fakeLinks.size() - 1);
-        return handle;
-    }
+    if (g_transport) return g_transport->connect(ip, port);
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     SetKeepAlive(fd);
@@ -209,7 +143,7 @@ int ConnectNetWork(const uint8_t ip[4], int port) {
     const int r = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     c.fd = fd;
     if (r == 0)
-        c.state = Established;
+        c.state = NetEstablished;
     else if (errno != EINPROGRESS) {
         const int handle = AddConnection(std::move(c));
         MarkLost(handle, g_connections[handle]);
@@ -221,7 +155,8 @@ int ConnectNetWork(const uint8_t ip[4], int port) {
 int PreparePortListenNetWork(int port) {
     StopListenNetWork();
     if (port <= 0 || port > 65535) return -1;
-    if (g_fake) {
+    if (g_transport) {
+        if (g_transport->listen(port) != 0) return -1;
         g_listenPort = port;
         return 0;
     }
@@ -274,7 +209,7 @@ int GetNetWorkAcceptState(int handle) {
     Pump();
     const Connection* c = Find(handle);
     if (!c) return -1;
-    return c->state == Established ? 1 : 0;
+    return c->state == NetEstablished ? 1 : 0;
 }
 
 int GetNetWorkDataLength(int handle) {
@@ -294,7 +229,7 @@ int NetWorkRecv(int handle, void* buffer, int length) {
 
 int NetWorkSend(int handle, const void* buffer, int length) {
     Connection* c = Find(handle);
-    if (!c || c->state == Lost || length < 0) return -1;
+    if (!c || c->state == NetLost || length < 0) return -1;
     const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
     c->out.insert(c->out.end(), bytes, bytes + length);
     Pump();
@@ -306,16 +241,10 @@ int CloseNetWork(int handle) {
     if (it == g_connections.end()) return -1;
     Connection& c = it->second;
     if (c.fd >= 0) {
-        if (c.state == Established) FlushOut(handle, c);
+        if (c.state == NetEstablished) FlushOut(handle, c);
         if (c.fd >= 0) close(c.fd);
     }
-    if (c.link >= 0 && size_t(c.link) < g_fakeLinks.size()) {
-        FakeLink& link = g_fakeLinks[size_t(c.link)];
-        if (c.state == Established && !link.vanished)
-            link.fromGame.insert(link.fromGame.end(), c.out.begin(), c.out.end());
-        link.closedByGame = true;
-        link.handle = -1;
-    }
+    if (g_transport) g_transport->close(handle, c);
     g_connections.erase(it);
     return 0;
 }
@@ -334,78 +263,22 @@ void ResetNetwork() {
     g_lost.clear();
 }
 
-// ---- The fake network ----------------------------------------------------------------
-
-void UseFakeNetwork(bool on) {
+void SetNetTransport(const NetTransport* transport) {
     ResetNetwork();
-    g_fake = on;
-    g_fakeHosts.clear();
-    g_fakeLinks.clear();
-    g_newestFakePeer = -1;
+    g_transport = transport;
 }
 
-void AdvanceFakeNetwork() {
-    for (FakeLink& link : g_fakeLinks) {
-        if (link.connectFrames > 0) --link.connectFrames;
-        for (FakePiece& piece : link.toGame)
-            if (piece.frames > 0) --piece.frames;
-    }
-    Pump();
+NetConnection* FindNetConnection(int handle) { return Find(handle); }
+
+int AddNetConnection(NetConnection connection) { return AddConnection(std::move(connection)); }
+
+void MarkNetConnectionLost(int handle) {
+    if (Connection* c = Find(handle)) MarkLost(handle, *c);
 }
 
-void AddFakeNetHost(const uint8_t ip[4], int port, int acceptFrames) {
-    FakeHost host{};
-    std::memcpy(host.ip, ip, 4);
-    host.port = port;
-    host.acceptFrames = acceptFrames < 0 ? 0 : acceptFrames;
-    g_fakeHosts.push_back(host);
-}
+void QueueNetAccepted(int handle) { g_accepted.push_back(handle); }
 
-int TakeFakeNetPeer() { return g_newestFakePeer; }
-
-int FakeNetDial(const uint8_t ip[4], int port) {
-    if (!g_fake || g_listenPort < 0 || port != g_listenPort) return -1;
-    Connection c;
-    std::memcpy(c.ip, ip, 4);
-    c.state = Established;
-    c.link = int(g_fakeLinks.size());
-    const int handle = AddConnection(std::move(c));
-    FakeLink link;
-    link.handle = handle;
-    g_fakeLinks.push_back(std::move(link));
-    g_accepted.push_back(handle);
-    return int(g_fakeLinks.size() - 1);
-}
-
-void FakeNetPeerSend(int peer, const void* data, int length, int delayFrames) {
-    if (peer < 0 || size_t(peer) >= g_fakeLinks.size() || length <= 0) return;
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    g_fakeLinks[size_t(peer)].toGame.push_back({delayFrames, std::vector<uint8_t>(bytes, bytes + length)});
-}
-
-std::vector<uint8_t> FakeNetPeerTake(int peer) {
-    if (peer < 0 || size_t(peer) >= g_fakeLinks.size()) return {};
-    Pump();
-    return std::exchange(g_fakeLinks[size_t(peer)].fromGame, {});
-}
-
-void FakeNetPeerClose(int peer) {
-    if (peer >= 0 && size_t(peer) < g_fakeLinks.size()) g_fakeLinks[size_t(peer)].closedByPeer = true;
-}
-
-void FakeNetPeerVanish(int peer) {
-    if (peer >= 0 && size_t(peer) < g_fakeLinks.size()) g_fakeLinks[size_t(peer)].vanished = true;
-}
-
-bool FakeNetPeerClosedByGame(int peer) {
-    return peer >= 0 && size_t(peer) < g_fakeLinks.size() && g_fakeLinks[size_t(peer)].closedByGame;
-}
-
-int FakeNetOpenLinkCount() {
-    int n = 0;
-    for (const FakeLink& link : g_fakeLinks) n += link.closedByGame ? 0 : 1;
-    return n;
-}
+int NetListenPort() { return g_listenPort; }
 
 int PickFreeTcpPort() {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

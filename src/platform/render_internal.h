@@ -90,7 +90,3 @@ struct GlPlan {
 // it is drawn with nearest sampling.
 bool TexelAligned(const DrawCommand& c, const ImageEntry& image);
 
-void GlBuildPlan(const DrawCommand* commands, size_t count, GlPlan& plan);
-// Runs a plan: uploads its vertices (all in one), then makes its draw calls.
-void GlRunPlan(const GlPlan& plan);
-

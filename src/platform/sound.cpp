@@ -527,7 +527,7 @@ int DeleteSound(int handle) {
     return 0;
 }
 
-void DeleteAllSounds() {
+static void DeleteAllSounds() {
     std::lock_guard lock(gMutex);
     gSounds.clear();
 }

@@ -39,7 +39,6 @@ int LoadSound(std::string_view gamePath, int playBuffers = 3, int reserved = -1)
 // Stops and frees the sound. 0, or -1 for an invalid handle.
 int DeleteSound(int sound);
 // Frees every sound (shutdown, tests).
-void DeleteAllSounds();
 int SoundCount();  // live sound handles (tests)
 
 enum SoundPlayType { kPlayBackground = 1, kPlayLoop = 3 };

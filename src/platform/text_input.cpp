@@ -177,7 +177,6 @@ int GetTextInputCaret(int handle) {
     return r ? r->caret : -1;
 }
 
-const std::string& GetTextInputComposition() { return gComposition; }
 
 int DrawTextInput(int x, int y, int handle) {
     TextInputRecord* r = Find(handle);
@@ -229,7 +228,6 @@ void SetCaretBlinkPeriod(int milliseconds) { gBlinkPeriod = milliseconds; }
 void SetTextInputColours(const uint32_t colours[kInputColourCount]) {
     std::copy(colours, colours + kInputColourCount, gColours);
 }
-uint32_t GetTextInputColour(int role) { return role >= 0 && role < kInputColourCount ? gColours[role] : 0; }
 
 int SetClipboardText(const char* text) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return -1;

@@ -49,11 +49,9 @@ enum TextInputColourRole {
     kInputSelectedTextEdge, kInputConversionText, kInputConversionTextEdge, kInputColourCount
 };
 void SetTextInputColours(const uint32_t colours[kInputColourCount]);
-uint32_t GetTextInputColour(int role);
 
-// The caret position in bytes and the composition text (tests).
+// The caret position in bytes (tests).
 int GetTextInputCaret(int handle);
-const std::string& GetTextInputComposition();
 
 // The system clipboard, code page 932. 0, or -1 when it is not available.
 int SetClipboardText(const char* text);

@@ -745,7 +745,9 @@ int SkillAnimStep109(int32_t side) {
     return ThreePhaseStep(side, SetUp109, Open109, Body109, Close109);
 }
 
-void DrawScrollingBackdrop(int image) {
+// The scrolling backdrop of two copies of `image` (slots 40 and 41), drawn
+// at the screen tint level while it is above 0: the draw-back of skill 109.
+static void DrawScrollingBackdrop(int image) {
     BeginAnimDraw();
     const int level = LevelOf(SkillAnimAlpha[kScreenTintSlot]);
     if (level > 0) {

@@ -7,10 +7,6 @@
 
 #include <cstdint>
 
-// The scrolling backdrop of two copies of `image` (slots 40 and 41), drawn
-// at the screen tint level while it is above 0: the draw-back of skill 109.
-void DrawScrollingBackdrop(int image);
-
 int SkillAnimStep101(int32_t side);
 void SkillAnimDrawFront101(int32_t side);
 

@@ -26,7 +26,9 @@ float& Tint() { return SkillAnimAlpha[kScreenTintSlot]; }
 
 // --- Shared layers ------------------------------------------------------------------------
 
-void DrawMirroredSpriteList(int32_t side, int count, int image) {
+// Elements 0..count - 1 added at their levels, `image` at their position,
+// scale and angle, mirrored for side 1.
+static void DrawMirroredSpriteList(int32_t side, int count, int image) {
     for (int i = 0; i < count; ++i) {
         const int level = LevelOf(SkillAnimAlpha[i]);
         if (level <= 0) continue;

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-// Elements 0..count - 1 added at their levels, `image` at their position,
-// scale and angle, mirrored for side 1.
-void DrawMirroredSpriteList(int32_t side, int count, int image);
-
 int SkillAnimStep151(int32_t side);
 void SkillAnimDrawBack151(int32_t side);
 void SkillAnimDrawFront151(int32_t side);

@@ -598,7 +598,8 @@ void SkillAnimDrawFront179(int32_t) { DrawSpriteFront(0, 8, kBlendAlpha, SkillEf
 // Splashes 0-7: ParamB start frame, ParamC cell, ParamD frame count. The
 // aura's radius only times the charge and the fade.
 
-int MudFieldStep(int32_t side, int r, int g, int b) {
+// The mud field's step with the colour its large splash tints the target.
+static int MudFieldStep(int32_t side, int r, int g, int b) {
     Battler& target = AnimTarget(side);
     switch (SkillAnimPhase) {
     case 0: {

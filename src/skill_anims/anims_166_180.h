@@ -10,9 +10,6 @@
 
 #include <cstdint>
 
-// The mud field's step with the colour its large splash tints the target.
-int MudFieldStep(int32_t side, int r, int g, int b);
-
 // Bilinear sampling, blend alpha at 255, nothing drawn.
 void DrawEmptyLayer(int32_t side);
 

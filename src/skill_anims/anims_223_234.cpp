@@ -33,7 +33,11 @@ namespace {
 constexpr int kPicture = 1001;
 }  // namespace
 
-int ScrollingPictureStep(int32_t side, double speed) {
+// The scrolling picture of skills 223 and 224: three copies 576 apart in
+// SkillAnimPos[1001..1003] (scale SkillAnimScale[1001], level
+// SkillAnimAlpha[1001]) moving by `speed` down the screen a frame (negative:
+// up), the later copies above the first when moving down, below when up.
+static int ScrollingPictureStep(int32_t side, double speed) {
     Battler& actor = AnimActor(side);
     float& level = SkillAnimAlpha[kPicture];
     if (SkillAnimPhase == 0) {
@@ -75,7 +79,9 @@ int ScrollingPictureStep(int32_t side, double speed) {
     }
 }
 
-void DrawScrollingPicture(int image) {
+// While the level truncates above 0: the three copies added at it, `image`
+// at their positions cut to whole pixels, scale 4 (a whole draw callback).
+static void DrawScrollingPicture(int image) {
     BeginAnimDraw();
     const int level = LevelOf(SkillAnimAlpha[kPicture]);
     if (level > 0) {

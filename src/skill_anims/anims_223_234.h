@@ -9,15 +9,6 @@
 
 #include <cstdint>
 
-// The scrolling picture of skills 223 and 224: three copies 576 apart in
-// SkillAnimPos[1001..1003] (scale SkillAnimScale[1001], level
-// SkillAnimAlpha[1001]) moving by `speed` down the screen a frame (negative:
-// up), the later copies above the first when moving down, below when up.
-int ScrollingPictureStep(int32_t side, double speed);
-// While the level truncates above 0: the three copies added at it, `image`
-// at their positions cut to whole pixels, scale 4 (a whole draw callback).
-void DrawScrollingPicture(int image);
-
 int SkillAnimStep223(int32_t side);
 void SkillAnimDrawBack223(int32_t side);
 int SkillAnimStep224(int32_t side);

@@ -15,7 +15,11 @@
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/own_images.h"
 
-bool EarthQuakeFrame(float& amplitude, int32_t frame) {
+// The field quake of the earth block: amplitude `amplitude` falls by 0.2 (held
+// at 0) and the field's vertical offset jumps between -A/2 and +A/2 every two
+// frames of the counter `frame`. Answers true when the amplitude fell below 0
+// this frame (it is then 0).
+static bool EarthQuakeFrame(float& amplitude, int32_t frame) {
     amplitude = float(double(amplitude) - 0.2);
     const bool fell = amplitude < 0.0f;
     if (fell) amplitude = 0.0f;

@@ -7,12 +7,6 @@
 
 #include <cstdint>
 
-// The field quake of the earth block: amplitude `amplitude` falls by 0.2 (held
-// at 0) and the field's vertical offset jumps between -A/2 and +A/2 every two
-// frames of the counter `frame`. Answers true when the amplitude fell below 0
-// this frame (it is then 0).
-bool EarthQuakeFrame(float& amplitude, int32_t frame);
-
 int SkillAnimStep251(int32_t side);
 void SkillAnimDrawBack251(int32_t side);
 void SkillAnimDrawFront251(int32_t side);

@@ -369,7 +369,7 @@ int SkillAnimStep261(int32_t side) {
     return BladeVolleyStep(side, kOneStone);
 }
 
-void DrawThrownStone(int32_t side, int auraImage, int mode, int image) {
+static void DrawThrownStone(int32_t side, int auraImage, int mode, int image) {
     BeginAnimDraw();
     DrawUprightAura(auraImage);
     DrawSlotSprite(0, mode, image, double(SkillAnimScale[0]), double(SkillAnimAngle[0]), side == 1 ? 1 : 0);

@@ -31,7 +31,6 @@ void SkillAnimDrawFront260(int32_t side);
 // aura of `auraImage` added at 255, then the stone of slot 0, if visible, in
 // blend `mode` at its level, `image` at its position, scale and angle,
 // mirrored for side 1.
-void DrawThrownStone(int32_t side, int auraImage, int mode, int image);
 int SkillAnimStep261(int32_t side);
 void SkillAnimDrawFront261(int32_t side);
 int SkillAnimStep262(int32_t side);

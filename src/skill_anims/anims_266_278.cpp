@@ -102,7 +102,7 @@ namespace {
 constexpr int kStones = 6;
 }  // namespace
 
-int StoneRainStep(int32_t side, int rainFrames, bool pictures) {
+static int StoneRainStep(int32_t side, int rainFrames, bool pictures) {
     Battler& actor = AnimActor(side);
     Battler& target = AnimTarget(side);
     switch (SkillAnimPhase) {

@@ -27,7 +27,6 @@ void SkillAnimDrawFront269(int32_t side);
 // Six stones rain on the target for `rainFrames` frames and bounce once off
 // the floor, away from the target's centre; each with a random picture
 // (ParamD, 0-4) when `pictures`.
-int StoneRainStep(int32_t side, int rainFrames, bool pictures);
 int SkillAnimStep270(int32_t side);
 void SkillAnimDrawFront270(int32_t side);
 

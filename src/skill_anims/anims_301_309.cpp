@@ -395,7 +395,9 @@ void SkillAnimDrawFront306(int32_t) {
 // ================================ Skills 307 and 309 ======================================
 // Swords 0-3: the direction to the target in ParamA.
 
-int SwordStrikeStep(int32_t side, uint8_t strikeSound) {
+// The four swords that strike together, with the sound of the strike's first
+// frame (150 for skill 307, 71 for skill 309).
+static int SwordStrikeStep(int32_t side, uint8_t strikeSound) {
     Battler& actor = AnimActor(side);
     switch (SkillAnimPhase) {
     case 0: {

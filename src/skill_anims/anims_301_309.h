@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-// The four swords that strike together, with the sound of the strike's first
-// frame (150 for skill 307, 71 for skill 309).
-int SwordStrikeStep(int32_t side, uint8_t strikeSound);
-
 int SkillAnimStep301(int32_t side);
 void SkillAnimDrawBack301(int32_t side);
 void SkillAnimDrawFront301(int32_t side);

@@ -34,7 +34,10 @@ int GroundRingCharge(int32_t side) {
 
 // --- Shared draw layers ----------------------------------------------------------------
 
-void DrawMirroredSprites(int32_t side, int count, int image) {
+// --- Draw layers that several wind skills share -----------------------------------------
+// Elements 0..count - 1 added at their levels, `image` at their position,
+// scale and angle, mirrored for side 1 (a whole draw callback).
+static void DrawMirroredSprites(int32_t side, int count, int image) {
     BeginAnimDraw();
     DrawMirroredElements(side, count, image);
     EndAnimDraw();

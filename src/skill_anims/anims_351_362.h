@@ -9,11 +9,6 @@
 
 #include <cstdint>
 
-// --- Draw layers that several wind skills share -----------------------------------------
-// Elements 0..count - 1 added at their levels, `image` at their position,
-// scale and angle, mirrored for side 1 (a whole draw callback).
-void DrawMirroredSprites(int32_t side, int count, int image);
-
 int SkillAnimStep351(int32_t side);
 void SkillAnimDrawBack351(int32_t side);
 void SkillAnimDrawFront351(int32_t side);

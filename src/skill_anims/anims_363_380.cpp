@@ -126,7 +126,12 @@ void SkillAnimDrawFront364(int32_t) {
 
 // ================================ Skills 365 and 376 ======================================
 
-int WindSweepStep(int32_t side, int copies, double y, double speed, uint8_t sound) {
+// --- A band of wind sweeping across the screen behind the dolls -----------------------
+// The wind band (SetUpWindBand) of `copies` copies at height y, moving by
+// `speed` x d: it fades in by 255/32 a frame (the first frame requests
+// `sound` and sets the actor acting), sweeps for 60 frames and fades out the
+// same way. Skills 365 and 376.
+static int WindSweepStep(int32_t side, int copies, double y, double speed, uint8_t sound) {
     Battler& actor = AnimActor(side);
     float& level = SkillAnimAlpha[kScreenTintSlot];
     switch (SkillAnimPhase) {
@@ -339,7 +344,7 @@ void SkillAnimDrawFront367(int32_t) { DrawOrbitingOrbs(true); }
 
 // ================================ Skills 368 and 369 ======================================
 
-int WindRingStep(int32_t side, const WindRingValues& v) {
+static int WindRingStep(int32_t side, const WindRingValues& v) {
     Battler& actor = AnimActor(side);
     switch (SkillAnimPhase) {
     case 0:
@@ -453,7 +458,10 @@ int SkillAnimStep370(int32_t side) {
     }
 }
 
-void DrawCalmPictures(int32_t side, const int32_t* pictures) {
+// Each picture whose level truncates above 0: blend alpha at it, drawn with
+// its point (135, 0) (picture 1) or (135, 83.5) (picture 2) on its position,
+// scale 4, mirrored for side 1.
+static void DrawCalmPictures(int32_t side, const int32_t* pictures) {
     static const float kPivotY[2] = {0.0f, 83.5f};
     BeginAnimDraw();
     for (int k = 0; k < 2; ++k) {
@@ -675,7 +683,12 @@ void SkillAnimDrawFront373(int32_t side) { DrawSpinningSprite(side, SayoarashiIm
 // ================================ Skill 374 ===============================================
 // A ball: ParamA launch frame, ParamB hit.
 
-void WindBallFanSetUp(int32_t side, int count, double fanStep, double speed, int launchStep) {
+// --- Wind balls thrown in a fan -------------------------------------------------------
+// `count` balls from the actor's front (its body radius toward the opponent)
+// toward the target's centre, fanned `fanStep` x d apart about that line,
+// at `speed`, turned across their flight, scale 4, launched `launchStep`
+// frames apart from 0. Skill 374's set-up.
+static void WindBallFanSetUp(int32_t side, int count, double fanStep, double speed, int launchStep) {
     const Battler& actor = AnimActor(side);
     const Vec2 c = DollCentre(actor);
     const double d = AnimDirection(side);

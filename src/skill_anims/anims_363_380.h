@@ -25,30 +25,11 @@ struct WindRingValues {
     bool endAtFull;
     double turn, fadeStep;
 };
-int WindRingStep(int32_t side, const WindRingValues& values);
-
-// --- Wind balls thrown in a fan -------------------------------------------------------
-// `count` balls from the actor's front (its body radius toward the opponent)
-// toward the target's centre, fanned `fanStep` x d apart about that line,
-// at `speed`, turned across their flight, scale 4, launched `launchStep`
-// frames apart from 0. Skill 374's set-up.
-void WindBallFanSetUp(int32_t side, int count, double fanStep, double speed, int launchStep);
-
-// --- A band of wind sweeping across the screen behind the dolls -----------------------
-// The wind band (SetUpWindBand) of `copies` copies at height y, moving by
-// `speed` x d: it fades in by 255/32 a frame (the first frame requests
-// `sound` and sets the actor acting), sweeps for 60 frames and fades out the
-// same way. Skills 365 and 376.
-int WindSweepStep(int32_t side, int copies, double y, double speed, uint8_t sound);
 
 // --- The calm: two screen pictures fading in behind the dolls -------------------------
 // Pictures in slots 0 and 1 at (480, 0), levels rising by 32/15 to 128 one
 // after the other, held, then falling together. Skills 370 and 379.
 int SkillAnimStep370(int32_t side);
-// Each picture whose level truncates above 0: blend alpha at it, drawn with
-// its point (135, 0) (picture 1) or (135, 83.5) (picture 2) on its position,
-// scale 4, mirrored for side 1.
-void DrawCalmPictures(int32_t side, const int32_t* pictures);
 
 // The screen darkened at SkillAnimAlpha[1001]; while the column is wide and
 // visible its foot (cell 3 of the spotlight sheet) darkened the same way.

@@ -166,7 +166,7 @@ int32_t LifeBurstImage;
 int32_t ShintouImages[2];
 // anims_701_705
 int32_t HoshiDaiImage = 0;
-// anims_711_715
+// anims_711_716
 int32_t MizukagamiImage = 0;
 // anims_722_730
 int32_t MeanImages[2] = {0, 0};
@@ -365,7 +365,7 @@ const SkillAnimOwnImage kSkillAnimOwnImages[] = {
     {702, {"mawarugensou.png", &MawaruGensouImage, 0, 0, 0, 0, 0}},
     // Skill 706 (anims_706_710).
     {706, {"narakunohana.png", &NarakuNoHanaImage, 0, 0, 0, 0, 0}},
-    // Skill 713 (anims_711_715).
+    // Skill 713 (anims_711_716).
     {713, {"mizukagami.png", &MizukagamiImage, 0, 0, 0, 0, 0}},
     // Skills 723-728 (anims_722_730).
     {723, {"mean.png", MeanImages, 2, 2, 1, 98, 98}},

@@ -220,7 +220,7 @@ extern int32_t ShintouImages[2];
 // anims_701_705
 extern int32_t HoshiDaiImage;
 
-// anims_711_715
+// anims_711_716
 // The mirror of 713 (a whole picture).
 extern int32_t MizukagamiImage;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "archive_fixture.h"
 #include "demo_writer.h"
 #include "platform/image.h"

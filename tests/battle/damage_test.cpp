@@ -9,6 +9,7 @@
 #include "battle/damage.h"
 #include "battle/skill_exec.h"
 #include "data/skill_doll.h"
+#include "support/table_edits.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "battle_fixture.h"
 #include "data/skill_doll.h"
+#include "support/table_edits.h"
 
 // A skill record put into the skill table for the life of the object.
 class ScopedSkill {

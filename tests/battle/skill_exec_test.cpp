@@ -9,6 +9,7 @@
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
 #include "skill_rules/skill_rules.h"
+#include "support/table_edits.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "platform/system.h"
 #include "platform/files.h"
 #include "platform/network.h"
+#include "support/fake_network.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "framework/settings.h"
+#include "support/table_edits.h"
 
 namespace {
 

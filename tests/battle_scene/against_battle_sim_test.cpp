@@ -30,6 +30,7 @@
 #include "data/progress.h"
 #include "framework/scenes.h"
 #include "platform/network.h"
+#include "support/fake_network.h"
 #include "support/demo_game.h"
 
 namespace {

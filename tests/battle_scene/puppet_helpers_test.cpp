@@ -18,6 +18,7 @@
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "platform/image.h"
+#include "support/table_edits.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "data/progress.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "menus/network_menu.h"
 #include "menus/party_menu.h"
 #include "menus/party_pick.h"

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "support/table_edits.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "field/event_program.h"
 #include "field/talk_script.h"
 #include "framework/fonts.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/typewriter.h"
 #include "platform/files.h"
 #include "platform/log.h"

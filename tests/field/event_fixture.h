@@ -14,7 +14,7 @@
 #include "field/event_program.h"
 #include "field/party_script.h"
 #include "field/talk_script.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"

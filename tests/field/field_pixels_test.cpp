@@ -35,7 +35,7 @@
 #include "field/map_files.h"
 #include "field/player_images.h"
 #include "framework/frame_loop.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/startup.h"

@@ -15,7 +15,7 @@
 #include "field/player_images.h"
 #include "field_fixture.h"
 #include "framework/frame_loop.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/startup.h"

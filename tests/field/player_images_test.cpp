@@ -30,7 +30,7 @@
 #include "data/town_map_data.h"
 #include "field/weather.h"
 #include "field/player_images.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "platform/files.h"

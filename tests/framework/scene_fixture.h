@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
 #include "framework/load_queue.h"

@@ -32,6 +32,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "support/fake_network.h"
 #include "platform/random.h"
 #include "platform/system.h"
 #include "skill_rules/skill_rules.h"

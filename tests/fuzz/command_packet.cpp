@@ -12,6 +12,7 @@
 #include "battle_net/network_session.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "support/fake_network.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (SetLogEcho(false), true);

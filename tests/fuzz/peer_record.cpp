@@ -15,6 +15,7 @@
 #include "demo_folder.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "support/fake_network.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "menus/status_screen.h"
 #include "platform/draw.h"
 #include "platform/system.h"
+#include "support/table_edits.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "menus/party_menu.h"
 #include "menus/training.h"
 #include "platform/input.h"
+#include "support/table_edits.h"
 
 // A species record changed for one test and put back afterwards.
 class SpeciesEdit {

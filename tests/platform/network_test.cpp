@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/network.h"
+#include "support/fake_network.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/skill_anims.h"
+#include "support/table_edits.h"
 
 namespace {
 

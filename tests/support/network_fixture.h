@@ -20,7 +20,9 @@
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "platform/network.h"
+#include "support/fake_network.h"
 #include "platform/text_input.h"
+#include "support/table_edits.h"
 
 inline constexpr uint16_t kSpecial1 = 900, kSpecial2 = 901;
 

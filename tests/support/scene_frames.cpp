@@ -7,7 +7,7 @@
 #include "archive/data_file.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"

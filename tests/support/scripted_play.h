@@ -37,6 +37,7 @@
 #include "support/demo_game.h"
 #include "support/harness.h"
 #include "support/scene_frames.h"
+#include "support/table_edits.h"
 
 class ScriptedPlayTest : public ::testing::Test {
 protected:

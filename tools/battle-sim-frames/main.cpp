@@ -51,7 +51,7 @@
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"

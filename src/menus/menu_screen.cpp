@@ -1,4 +1,4 @@
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 
 #include <cstdio>
 

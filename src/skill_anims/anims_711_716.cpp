@@ -1,4 +1,4 @@
-#include "skill_anims/anims_711_715.h"
+#include "skill_anims/anims_711_716.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "skill_anims/anims_801_820.h"
+#include "skill_anims/anims_1023.h"
 
 #include <cmath>
 

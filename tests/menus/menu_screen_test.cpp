@@ -4,7 +4,7 @@
 
 #include "framework/scenes.h"
 #include "menu_fixture.h"
-#include "menus/menu_kit.h"
+#include "menus/menu_screen.h"
 #include "platform/input.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Skill animations of the block 801-820, and the end-of-turn drain (id 1023).
+// The end-of-turn drain's animation (id 1023).
 #pragma once
 
 #include <cstdint>

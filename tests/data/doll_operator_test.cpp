@@ -2,16 +2,43 @@
 // order bytes, the copy of the player's party and the talk after a battle.
 #include <cstring>
 
-#include "data/progress.h"
-#include "data/scrambler.h"
-#include "menu_fixture.h"
 #include "data/doll_operator.h"
+#include "data/progress.h"
+#include "data/puppet_make.h"
+#include "data/scrambler.h"
+#include "data/tables.h"
+#include "data_fixture.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "support/demo_game.h"
 
 namespace {
 
-using DollOperators = MenuTest;
+// The demo game is the game folder; the player's party holds three dolls.
+class DollOperators : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetGameFolder(DemoGameFolder(DemoLayout::PlainFolders));
+        GetItemTable();
+        GetDollTable();
+        GetSkillDataTable();
+        BuildExpTables();
+        std::memset(&Progress, 0, sizeof Progress);
+        InitProgressRecord(Progress);
+        GivePartyDoll(0, 1, 10);
+        GivePartyDoll(1, 2, 8);
+        GivePartyDoll(2, 3, 12);
+        TakeLogLines();
+    }
+
+    static void GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem = 0) {
+        PuppetRecord record;
+        MakePuppet(0, &record, species, level);
+        StampPuppetOwner(1, &record, 1);
+        record.heldItem = heldItem;
+        SetPartyPuppet(uint32_t(slot), &record);
+    }
+};
 
 PuppetRecord OperatorDoll(int index) {
     PuppetRecord record;

@@ -13,7 +13,7 @@
 
 #include "archive/data_file.h"
 #include "battle_scene/network_battle_links.h"
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 #include "battle/battle_state.h"
 #include "battle_net/battle_records.h"
 #include "battle_net/command_exchange.h"
@@ -35,6 +35,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/network.h"
+#include "support/fake_network.h"
 #include "platform/text.h"
 #include "platform/text_input.h"
 #include "support/demo_game.h"

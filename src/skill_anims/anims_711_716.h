@@ -1,4 +1,4 @@
-// Skill animations of the block 711-715, and 716 (an orb ring burst, kit/orb_ring.h).
+// Skill animations of ids 711-716 (716 is an orb ring burst, kit/orb_ring.h).
 #pragma once
 
 #include <cstdint>

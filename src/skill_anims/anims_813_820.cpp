@@ -1,4 +1,4 @@
-#include "skill_anims/anims_813_819.h"
+#include "skill_anims/anims_813_820.h"
 
 #include <cmath>
 

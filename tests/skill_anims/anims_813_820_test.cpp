@@ -15,7 +15,7 @@
 #include "platform/image.h"
 #include "platform/random.h"
 #include "skill_anims/anims_457_462.h"
-#include "skill_anims/anims_813_819.h"
+#include "skill_anims/anims_813_820.h"
 #include "skill_anims/kit/effect_sheets.h"
 #include "skill_anims/kit/sheets.h"
 #include "skill_anims/kit/work_area.h"

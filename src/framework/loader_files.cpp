@@ -1,4 +1,4 @@
-#include "framework/kit_files.h"
+#include "framework/loader_files.h"
 
 #include <string>
 
