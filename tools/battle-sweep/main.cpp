@@ -86,7 +86,8 @@ uint32_t Below(std::mt19937& random, size_t bound) { return uint32_t(random() % 
 void DrawAbilities(std::mt19937& random, const Pool& pool) {
     constexpr uint32_t kHighestAbility = 400;
     for (const Kind& kind : pool.kinds) {
-        DollStyle& style = EditDollSpeciesForTest(kind.species).styles[kind.style];
+        // The record the battle reads its species from.
+        DollStyle& style = GetDollSpeciesForCardMarks(kind.species).styles[kind.style];
         for (int i = 0; i < 4; ++i) style.abilities[i] = uint16_t(1 + Below(random, kHighestAbility));
     }
 }
