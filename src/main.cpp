@@ -3,12 +3,13 @@
 #include "platform/shutdown.h"
 
 int main() {
-    // SIGTERM, SIGHUP, SIGINT and a lost display end the game with exit code 1.
+    // SIGTERM, SIGHUP, SIGINT and a lost (or missing) display end the game
+    // with exit code 1.
     StartShutdownWatch();
     RegisterGameModules();
     const int result = WinMain();
     StopShutdownWatch();
-    if (IsEndRequested()) return 1;
+    if (IsEndRequested() || HadNoDisplay()) return 1;
     // WinMain answers the exit code; its -1 (a fatal error) reads as 255.
     return result & 0xFF;
 }

@@ -16,7 +16,7 @@ const char kAilmentNames[kAilmentCount][16] = {
 
 const char* AilmentName(int ailment) { return kAilmentNames[ailment >= 0 && ailment < kAilmentCount ? ailment : 0]; }
 
-bool IsHeavyAilment(int a) { return a == 7 || a == 8 || a == 9 || a == 11 || a == 12; }
+static bool IsHeavyAilment(int a) { return a == 7 || a == 8 || a == 9 || a == 11 || a == 12; }
 
 namespace {
 

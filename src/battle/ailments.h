@@ -27,7 +27,6 @@ constexpr int kAilmentCount = 14;
 extern const char kAilmentNames[kAilmentCount][16];
 // The name of an ailment id; "None" for ids out of range.
 const char* AilmentName(int ailment);
-bool IsHeavyAilment(int ailment);
 
 // Answers of CanInflictAilment.
 enum InflictCode : int {

@@ -11,6 +11,8 @@
 #include "data/ability_ids.h"
 #include "data/item_ids.h"
 
+static void BattleTurnStartSync();
+
 namespace {
 
 uint8_t g_queue[kPhaseQueueSize];  // zero-initialised: phase 0
@@ -67,7 +69,10 @@ void StartFade(uint8_t direction) {
     state.fadeStep = kFadeStep;
 }
 
-void WriteTurnPlan(uint8_t* queue) {
+// The turn plan from byte 0: escape, first item, second item, first switch,
+// send-out, second switch, send-out, first skill, second skill, end of turn,
+// turn start.
+static void WriteTurnPlan(uint8_t* queue) {
     static constexpr BattlePhase kPlan[] = {
         BattlePhase::PhaseEscape,     BattlePhase::PhaseItemFirst,    BattlePhase::PhaseItemSecond,
         BattlePhase::PhaseSwitchFirst, BattlePhase::PhaseSendOut,     BattlePhase::PhaseSwitchSecond,
@@ -137,7 +142,7 @@ void PhaseIntroSetup() {
     state.doubleDrop = 0;
 }
 
-void BattleTurnStartSync() {
+static void BattleTurnStartSync() {
     BattleState& state = GetBattleState();
     ++state.turnCount;
     state.faintCounter = 0;

@@ -43,10 +43,6 @@ void ClearBattlePhaseQueue();
 // Current phase := fade (black cover, step 24) in `direction` (0 towards
 // black, 1 towards clear); the caller writes the phase to resume at byte 1.
 void StartFade(uint8_t direction);
-// The turn plan from byte 0: escape, first item, second item, first switch,
-// send-out, second switch, send-out, first skill, second skill, end of turn,
-// turn start.
-void WriteTurnPlan(uint8_t* queue);
 // The end of the command phase once both sides' commands are known: the
 // switch-in and turn orders decided (with both chosen skills' priorities),
 // the turn plan written, the item phase's values cleared and the sure-escape
@@ -63,7 +59,6 @@ bool RunBattlePhaseFrame();
 // --- Phase handlers of the battle rules --------------------------------------------
 void PhaseFade();
 void PhaseIntroSetup();
-void BattleTurnStartSync();
 void PhaseWrapUp();
 // Handlers that the send-out, item, switch, escape, result and end-of-turn
 // rules and the skill execution provide.

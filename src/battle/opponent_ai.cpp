@@ -21,6 +21,9 @@
 #include "platform/random.h"
 #include "data/type_ids.h"
 
+static int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideIndex, Battler* attacker,
+                   Battler* defender, BattleSide* defenderSide);
+
 namespace {
 
 const SkillRecord& Skill(uint16_t id) { return GetSkillData(id < kSkillCount ? id : 0); }
@@ -511,7 +514,8 @@ void RandomSkill(int side, int n, uint16_t foeAbility) {
 
 }  // namespace
 
-int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideIndex, Battler* attacker,
+// Damage without randomness or critical roll, for the AI's scoring.
+static int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideIndex, Battler* attacker,
                    Battler* defender, BattleSide* defenderSide) {
     const int s = attackerSideIndex == 1 ? 1 : 0;
     // A critical hit without its roll is always 0 (RollCriticalHit's other

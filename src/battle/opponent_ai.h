@@ -28,6 +28,3 @@ int SelectReplacementForSide(int side, int level);
 void ChooseEnemyCommandA(int mode, int side = 1);
 void ChooseEnemyCommandB(int mode, int side = 1);
 
-// Damage without randomness or critical roll, for the AI's scoring.
-int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attackerSideIndex, Battler* attacker,
-                   Battler* defender, BattleSide* defenderSide);

@@ -12,7 +12,9 @@ int DrawTieBit() { return BattleRandom(1) & 1; }
 
 }  // namespace
 
-int16_t GetTurnOrderSpeed(Battler& b) {
+// Speed for both orders: the effective Speed, doubled while the side's
+// tailwindTurns is above 0, held as a signed 16-bit value.
+static int16_t GetTurnOrderSpeed(Battler& b) {
     const int speed = GetEffectiveStat(b, StatSpeed, 0, 1, 0);
     return int16_t(int8_t(b.tailwindTurns) > 0 ? speed * 2 : speed);
 }

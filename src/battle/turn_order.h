@@ -8,10 +8,6 @@
 
 #include "battle/battle_state.h"
 
-// Speed for both orders: the effective Speed, doubled while the side's
-// tailwindTurns is above 0, held as a signed 16-bit value.
-int16_t GetTurnOrderSpeed(Battler& battler);
-
 // Sets switchFirst, switchSecond and both switchOrderIndex values by Speed
 // (reversed on terrain Genbu); draws the tie bit only on a tie.
 void DecideSwitchInOrder();

@@ -358,7 +358,7 @@ void RunItemPhase(int order) {
 
 // The random replacement: from a drawn slot, the first of seven probes with a species,
 // HP and not the active slot (the seventh probe when none qualifies).
-int RandomReplacementSlot(const BattleSide& side) {
+static int RandomReplacementSlot(const BattleSide& side) {
     int slot = int(BattleRandomValue() % 6u);
     for (int probe = 0; probe < 7; ++probe, slot = (slot + 1) % 6) {
         const BattleSlot& s = side.slots[slot];

@@ -18,9 +18,6 @@ int SealChance(uint16_t item, int targetLevel, bool userHoldsBoost, bool sealInP
 int MineTrapLoss(const Battler& b, int layers, bool weatherAware);
 // HP lost to the Stealth Trap (0 with kAbilityNoIndirectDamage).
 int StealthTrapLoss(const Battler& b);
-// One battle random draw picks a start slot; the first of seven probes with
-// a puppet that can fight and is not out (else the last probe).
-int RandomReplacementSlot(const BattleSide& side);
 // Whether a side's packet may be used: switch slot 0-5 or 255, argument -1..3
 // naming a skill the puppet has, item 0 or a battle item (for side 0 one in
 // the bag). An invalid packet is never used.

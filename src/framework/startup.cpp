@@ -79,7 +79,7 @@ int FailStartup() {
 
 }  // namespace
 
-int CreateInstanceMutex() {
+static int CreateInstanceMutex() {
     const int result = AcquireSingleInstance(kInstanceName);
     if (result < 0) {
         ShowMessageBox("Failed to create mutex thread", "Error");
@@ -99,7 +99,7 @@ int CloseInstanceMutex() {
     return ReleaseSingleInstance();
 }
 
-void SetUpWindow(uint8_t windowed) {
+static void SetUpWindow(uint8_t windowed) {
     SetWindowTitle(kWindowText);
     SetScreenMode(static_cast<int>(ScreenSize.x), static_cast<int>(ScreenSize.y), 32, 60);
     SetWindowedMode(windowed != 0 ? 1 : 0);
@@ -123,7 +123,7 @@ void CreateWorkScreens() {
     CurrentScene = BootResetScene;
 }
 
-int CreateDefaultFont() {
+static int CreateDefaultFont() {
     if (IsFontHandleValid(DefaultFont)) DeleteFontToHandle(DefaultFont);  // a second start-up in one run
     DefaultFont = CreateFontToHandle("MS Gothic", 14, 5, -1, -1, -1, 0, -1);
     return DefaultFont == -1 ? -1 : 0;

@@ -33,12 +33,9 @@ int InitGame();
 
 // 0 taken; 1 another copy holds it ("Already running." shown); -1 it could not
 // be made ("Failed to create mutex thread" shown).
-int CreateInstanceMutex();
 int CloseInstanceMutex();
-void SetUpWindow(uint8_t windowed);
 int CreateMainScreen();
 void CreateWorkScreens();
-int CreateDefaultFont();
 // After the graphics device was re-created: rebuild what cannot be redrawn.
 // Nothing calls it: our GL context is never lost.
 void RestoreDeviceCallback();

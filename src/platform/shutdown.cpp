@@ -286,7 +286,12 @@ void StopShutdownWatch() {
 }
 
 bool IsEndRequested() { return gEndRequested.load(); }
-bool IsDisplayLost() { return gDisplayLost.load(); }
+
+namespace {
+std::atomic<bool> gNoDisplay{false};
+}  // namespace
+void NoteNoDisplay() { gNoDisplay.store(true); }
+bool HadNoDisplay() { return gNoDisplay.load(); }
 
 void WatchDisplayConnection(int fd) {
     std::unique_lock lock(gWatchMutex);

@@ -32,7 +32,11 @@ void StopShutdownWatch();
 
 // True once a signal or the lost display asked the program to end.
 bool IsEndRequested();
-bool IsDisplayLost();
+
+// No display could be opened at start (the start-up fails): the program
+// ends as after a lost display.
+void NoteNoDisplay();
+bool HadNoDisplay();
 
 // The display connection's socket: its hang-up counts as a lost display from
 // now on; -1 before the connection is closed on purpose. Returns once the

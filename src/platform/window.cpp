@@ -116,6 +116,7 @@ bool HasRealVideoDriver() {
     if (VideoDriverIsHeadless() || (name != "offscreen" && name != "dummy")) return true;
     LogPrintf("No display could be opened (DISPLAY=%s): SDL fell back on its %s driver\n",
               SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "", name.c_str());
+    NoteNoDisplay();
     return false;
 }
 
@@ -168,7 +169,6 @@ void SetWindowedMode(int windowed) { gOptions.windowed = windowed != 0; }
 void SetWaitVSync(int on) { gOptions.vsync = on != 0; }
 void SetRunWhenInactive(int) {}
 void SetNoGraphicsMode(bool on) { gOptions.noGraphics = on; }
-bool IsNoGraphicsMode() { return gOptions.noGraphics; }
 
 void SetWindowTitle(const char* title) {
     gOptions.title = title ? title : "";
@@ -279,7 +279,3 @@ int GetWindowActiveFlag() {
 
 int GetWindowModeFlag() { return gOptions.windowed ? 1 : 0; }
 
-void GetScreenSize(int* width, int* height) {
-    if (width) *width = gOptions.screenWidth;
-    if (height) *height = gOptions.screenHeight;
-}

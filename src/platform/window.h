@@ -20,7 +20,6 @@ void SetRunWhenInactive(int on);                      // the loop always runs; k
 // load and report their sizes, draw commands are recorded but not executed and
 // pixel read-back answers nothing. Set before KitStartup.
 void SetNoGraphicsMode(bool on);
-bool IsNoGraphicsMode();
 
 // 0 started, -1 failed (nothing is left running).
 int KitStartup();
@@ -38,4 +37,3 @@ int PresentFrame();
 int GetWindowClientSize(int* width, int* height);  // 0, or -1 when there is no window
 int GetWindowActiveFlag();                          // 1 while the window has the input focus
 int GetWindowModeFlag();                            // 1 windowed, 0 full screen
-void GetScreenSize(int* width, int* height);        // the logical screen

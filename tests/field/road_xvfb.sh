@@ -76,7 +76,7 @@ inside() {
         sleep 0.5
       else
         seen=-1
-        tap z
+        tap "$(confirm_key "$log")"
         sleep 0.2
       fi
     done

@@ -39,7 +39,7 @@ TEST_F(Opening, TheMoviePlaysToItsEndThenTheTitleFadesInFromWhite) {
     Frame();
     ASSERT_GT(OpeningState.movie, 0);
     EXPECT_EQ(OpeningState.step, 1);
-    EXPECT_EQ(OpeningState.frameCount, 45);  // the demo movie: 3 s at 15 frames a second
+    EXPECT_EQ(OpeningState.frameCount, 60);  // the demo movie: 4 s at 15 frames a second
     EXPECT_EQ(GetMovieStateToImage(OpeningState.movie), 1);
     Frame();
     EXPECT_TRUE(MovieDrawn());
@@ -49,7 +49,7 @@ TEST_F(Opening, TheMoviePlaysToItsEndThenTheTitleFadesInFromWhite) {
         Frame();
         ++frames;
     }
-    EXPECT_NEAR(frames, 180, 3);  // three seconds at 60 frames a second
+    EXPECT_NEAR(frames, 240, 3);  // four seconds at 60 frames a second
     EXPECT_EQ(CurrentScene, TitleScene);
     EXPECT_EQ(OpeningState.movie, 0);
     EXPECT_FALSE(IsMovie(movie));  // freed; the next visit loads it again

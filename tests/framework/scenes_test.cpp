@@ -301,9 +301,15 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     EXPECT_EQ(CurrentMap, 23);
     EXPECT_TRUE(TakeShownMessageBoxes().empty());
     EXPECT_EQ(PlayerMoveState.x, 12);
-    // The opening event of a new game holds the field until it is answered.
+    // The opening event of a new game holds the field until it is answered
+    // (the first doll's nickname: the offered name is kept).
     for (int i = 0; i < 400 && (EventRun.running || EventInputLock); ++i) {
-        Press(KeyZ);
+        if (CurrentScene == TextInputScene) {
+            SendReturnToTextField();
+            Press(KeyReturn);
+        } else {
+            Press(KeyZ);
+        }
         Frames(4);
     }
     ASSERT_FALSE(EventRun.running);

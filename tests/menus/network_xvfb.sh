@@ -99,7 +99,7 @@ inside() {
         sleep 0.5
       else
         seen=-1
-        tap "$w" z || return 1
+        tap "$w" "$(confirm_key "$work/$w.log")" || return 1
         sleep 0.2
       fi
     done

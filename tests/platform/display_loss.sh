@@ -69,7 +69,7 @@ to_free_field() {
   to_field || return 1
   for _ in $(seq 60); do
     player && [ "$state" = free ] && return 0
-    tap z || return 1
+    tap "$(confirm_key "$log")" || return 1
   done
   fail "the opening event never ended"
 }

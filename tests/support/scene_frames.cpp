@@ -1,5 +1,6 @@
 #include "support/scene_frames.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
+#include "platform/sdl_events.h"
 #include "framework/startup.h"
 #include "game_modules.h"
 #include "platform/draw.h"
@@ -48,4 +50,11 @@ bool RunSceneFrame() {
     RunLoadQueue();
     ResetLoadQueueFrame();
     return true;
+}
+
+void SendReturnToTextField() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    InputHandleSdlEvent(e);
 }

@@ -16,3 +16,7 @@ void StartDemoSceneKit(bool graphics = false, DemoAnimPictures pictures = DemoAn
 // draw trace stays until the next frame. False when the dispatcher ended the
 // loop (scene 26).
 bool RunSceneFrame();
+
+// Enter as the text input's field sees it (an SDL key event); the key press
+// that confirms the text is the test's own.
+void SendReturnToTextField();

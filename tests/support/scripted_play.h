@@ -110,10 +110,7 @@ protected:
     // Accepts the text input's text: Enter as its text field sees it (an SDL
     // key event) and as the key press its confirmation waits for.
     void AcceptTextInput() {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_RETURN;
-        InputHandleSdlEvent(e);
+        SendReturnToTextField();
         Press(KeyReturn);
     }
     // Set: at a battle's command menu, ConfirmUntil moves the cursor to

@@ -91,6 +91,13 @@ trace_last() {
   echo "${line#trace: }"
 }
 
+# confirm_key LOG: the key that answers what the game shows now: Return in
+# the text input (scene 10, a gift's nickname: the offered name is kept),
+# else Z.
+confirm_key() {
+  if [ "$(trace_last "$1" "scene ")" = "scene 10" ]; then echo Return; else echo z; fi
+}
+
 # press_until LOG START TRIES SECONDS PATTERN KEY...: until a trace line after
 # line START of LOG matches PATTERN, presses the keys (through the caller's
 # own `tap`) and waits up to SECONDS for it, at most TRIES times.
