@@ -2,7 +2,6 @@
 // healing between turns are dealt, fainted puppets are replaced, and the turn
 // start or the battle's close follows. Per-side steps run for the first side
 // of the switch-in order, then the second.
-#include <array>
 #include <cstdio>
 
 #include "battle/ability_triggers.h"

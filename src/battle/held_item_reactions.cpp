@@ -302,15 +302,14 @@ constexpr HeldItemRule kHeldItemRules[] = {
 // The rule of each item id, by id (the first rule that names the item): every
 // action asks for the rules of both puppets' items four times, and most items
 // have none.
-constexpr int kItemIdLimit = 1024;
 constexpr auto kHeldItemRuleOf = [] {
-    std::array<const HeldItemRule*, kItemIdLimit> of{};
+    std::array<const HeldItemRule*, kItemCount> of{};
     for (const HeldItemRule& rule : kHeldItemRules)
         if (!of.at(rule.item)) of.at(rule.item) = &rule;
     return of;
 }();
 
-const HeldItemRule* FindHeldItemRule(uint16_t item) { return item < kItemIdLimit ? kHeldItemRuleOf[item] : nullptr; }
+const HeldItemRule* FindHeldItemRule(uint16_t item) { return item < kItemCount ? kHeldItemRuleOf[item] : nullptr; }
 
 const HeldItemRule* g_heldRule = nullptr;
 

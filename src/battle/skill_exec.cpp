@@ -3,7 +3,6 @@
 // a step that shows something answers 1 until it is done.
 #include "battle/skill_exec.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 

@@ -38,6 +38,7 @@ constexpr char kWakeStop = 'q';      // the run is over
 
 std::atomic<bool> gEndRequested{false};
 std::atomic<bool> gDisplayLost{false};
+std::atomic<bool> gNoDisplay{false};  // none could be opened at start
 std::atomic<int> gEndSignal{0};
 std::atomic<bool> gEnding{false};
 int gWakePipe[2] = {-1, -1};
@@ -132,9 +133,12 @@ bool ConnectsToDisplay(int fd) {
            (size == wanted || gDisplaySocket[size] == '.');
 }
 
+// The poll answers that say a socket's peer is gone.
+constexpr short kHangUpEvents = POLLRDHUP | POLLHUP | POLLERR | POLLNVAL;
+
 bool HungUp(int fd) {
     pollfd p{fd, POLLRDHUP, 0};
-    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+    return ::poll(&p, 1, 0) == 1 && (p.revents & kHangUpEvents);
 }
 
 constexpr int kHighestScannedFd = 1023;
@@ -242,7 +246,7 @@ void WatchLoop() {
                 }
             }
         }
-        if (fd >= 0 && (fds[1].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))) {
+        if (fd >= 0 && (fds[1].revents & kHangUpEvents)) {
             fd = -1;
             if (!gDisplayLost.exchange(true)) LogPrintf("Ending: the connection to the display was lost\n");
             gEndRequested.store(true);
@@ -286,10 +290,6 @@ void StopShutdownWatch() {
 }
 
 bool IsEndRequested() { return gEndRequested.load(); }
-
-namespace {
-std::atomic<bool> gNoDisplay{false};
-}  // namespace
 void NoteNoDisplay() { gNoDisplay.store(true); }
 bool HadNoDisplay() { return gNoDisplay.load(); }
 
@@ -313,9 +313,7 @@ void EndIfDisplayLost(const char* how) {
     }
     if (gDisplayLost.load()) EndAfterDisplayLoss(how);
     if (fd < 0) return;
-    pollfd p{fd, POLLRDHUP, 0};
-    if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)))
-        EndAfterDisplayLoss("the connection to the display was lost");
+    if (HungUp(fd)) EndAfterDisplayLoss("the connection to the display was lost");
 }
 
 int FindDisplayConnection() {

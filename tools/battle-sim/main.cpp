@@ -253,12 +253,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     for (long long n = 0; n < battles; ++n) {
         const uint32_t battleSeed = uint32_t(uint64_t(seed) + uint64_t(n));
-        ClearHeadlessBattleLog();
-        FillBattleSide(0, "Player", parties[0]);
-        FillBattleSide(1, "Opponent", parties[1]);
-        StartBattleRules(BattleOperator, 8, 0, battleSeed);
-        GetBattleState().aiLevel = uint8_t(aiB);
-        SetHeadlessPlayer(0, int(aiA));
+        StartPartyBattle(parties, battleSeed, int(aiA), int(aiB));
         size_t printed = 0;
         int lastTurn = 0;
         const BattleRunResult run = RunBattleToEnd(kFrameCap, [&] {

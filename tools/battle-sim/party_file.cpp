@@ -7,6 +7,9 @@
 #include <iterator>
 
 #include "archive/data_file.h"
+#include "battle/battle_services.h"
+#include "battle/battle_state.h"
+#include "battle/battler.h"
 #include "data/data_paths.h"
 #include "data/scrambler.h"
 
@@ -99,4 +102,13 @@ bool LoadParty(const char* tool, const char* hostFile, const char* demoFile, Pup
         return false;
     }
     return true;
+}
+
+void StartPartyBattle(const PuppetSlot (&parties)[2][6], uint32_t seed, int aiA, int aiB) {
+    ClearHeadlessBattleLog();
+    FillBattleSide(0, "Player", parties[0]);
+    FillBattleSide(1, "Opponent", parties[1]);
+    StartBattleRules(BattleOperator, 8, 0, seed);
+    GetBattleState().aiLevel = uint8_t(aiB);
+    SetHeadlessPlayer(0, aiA);
 }

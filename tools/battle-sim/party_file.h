@@ -20,3 +20,8 @@ bool ReadPartyBytes(const std::vector<uint8_t>& bytes, PuppetSlot out[6], std::s
 // folder's party scripts. False, with a message to standard error naming
 // `tool` and `label`, when it can't be read or is not a party.
 bool LoadParty(const char* tool, const char* hostFile, const char* demoFile, PuppetSlot out[6], const char* label);
+
+// Starts a local battle of side A (the player's side, played by the AI at
+// level aiA) against side B (a doll operator at level aiB) with `seed`, its
+// message log cleared.
+void StartPartyBattle(const PuppetSlot (&parties)[2][6], uint32_t seed, int aiA, int aiB);

@@ -191,12 +191,7 @@ int main(int argc, char** argv) {
                              error.c_str());
                 return 2;
             }
-        ClearHeadlessBattleLog();
-        FillBattleSide(0, "Player", parties[0]);
-        FillBattleSide(1, "Opponent", parties[1]);
-        StartBattleRules(BattleOperator, 8, 0, battleSeed);
-        GetBattleState().aiLevel = uint8_t(aiB);
-        SetHeadlessPlayer(0, aiA);
+        StartPartyBattle(parties, battleSeed, aiA, aiB);
         size_t printed = 0;
         int lastTurn = 0;
         const BattleRunResult run = RunBattleToEnd(kFrameCap, [&] {
