@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kStepFailure = 9;
 constexpr int32_t kStepMessage = 20;
 constexpr int32_t kStepEntry = 21;
 
@@ -162,11 +161,12 @@ uint16_t g_exchangedAbility;  // the target's ability while the exchange runs
 }
 
 int ApplySwapAbilities(int32_t side, int32_t) {
+    enum SwapStep : int32_t { kShowBothBanners, kGiveTargetUsersAbility, kGiveUserTargetsAbility, kReleaseBothBanners };
     SkillRuleTables& tables = RuleTables();
     const int user = UserSide(side), target = TargetSide(side);
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
+        case kShowBothBanners:
             tables.ruleFrame = 0;
             if (GetSkillSharedState().effectSucceeded == 0) {
                 tables.ruleStep = kStepFailure;
@@ -174,9 +174,9 @@ int ApplySwapAbilities(int32_t side, int32_t) {
             }
             RestartBanner(user);
             RestartBanner(target);
-            tables.ruleStep = 1;
+            tables.ruleStep = kGiveTargetUsersAbility;
             continue;
-        case 1: {
+        case kGiveTargetUsersAbility: {
             const bool over = BannerWaitOver(user);
             GetBattleSceneServices().StepAbilityBanner(1, target);
             if (!over) return 1;
@@ -185,19 +185,19 @@ int ApplySwapAbilities(int32_t side, int32_t) {
             t.ability = GetBattler(user).ability;
             t.entryAbilityDone = 0;
             RestartBanner(target);
-            tables.ruleStep = 2;
+            tables.ruleStep = kGiveUserTargetsAbility;
             return 1;
         }
-        case 2: {
+        case kGiveUserTargetsAbility: {
             if (!BannerWaitOver(target)) return 1;
             Battler& u = GetBattler(user);
             u.ability = g_exchangedAbility;
             u.entryAbilityDone = 0;
             RestartBanner(user);
-            tables.ruleStep = 3;
+            tables.ruleStep = kReleaseBothBanners;
             return 1;
         }
-        case 3:
+        case kReleaseBothBanners:
             if (!BannerWaitOver(user)) return 1;
             ReleaseBanner(target);
             ReleaseBanner(user);
@@ -240,31 +240,32 @@ constexpr AbilityChange kGive = {1, AbilityFrom::User, 1, "%s's Ability was take
 constexpr AbilityChange kBecomeActive = {1, AbilityFrom::Fixed182, 0, "%s's ability became Active!"};
 
 int ApplyAbilityChange(int32_t side, const AbilityChange& c) {
+    enum AbilityChangeStep : int32_t { kShowChangedBanner, kReplaceAbility, kReleaseChangedBanner };
     SkillRuleTables& tables = RuleTables();
     const int changed = c.changesTarget ? TargetSide(side) : UserSide(side);
     const int other = 1 - changed;
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
+        case kShowChangedBanner:
             tables.ruleFrame = 0;
             if (GetSkillSharedState().effectSucceeded == 0) {
                 tables.ruleStep = kStepFailure;
                 continue;
             }
             RestartBanner(changed);
-            tables.ruleStep = 1;
+            tables.ruleStep = kReplaceAbility;
             continue;
-        case 1: {
+        case kReplaceAbility: {
             if (!BannerWaitOver(changed)) return 1;
             Battler& b = GetBattler(changed);
             const Battler& source = c.from == AbilityFrom::Target ? EffectTarget(side) : EffectUser(side);
             b.ability = c.from == AbilityFrom::Fixed182 ? kAbilityActive : source.ability;
             if (c.entryStage) b.entryAbilityDone = 0;
             RestartBanner(changed);
-            tables.ruleStep = 2;
+            tables.ruleStep = kReleaseChangedBanner;
             return 1;
         }
-        case 2:
+        case kReleaseChangedBanner:
             if (!BannerWaitOver(changed)) return 1;
             ReleaseBanner(changed);
             tables.ruleStep = kStepMessage;
@@ -318,7 +319,7 @@ void CopyBattlerTraits(Battler& dest, const Battler& source, bool copy, bool rep
 
 int ApplyCopyTraits(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         if (GetSkillSharedState().effectSucceeded == 0) {
             tables.ruleStep = kStepFailure;

@@ -55,22 +55,23 @@ int CheckPoisonWithoutItem(int32_t side) {
 }
 
 int ApplyPoisonWithoutItem(int32_t side, int32_t chance) {
+    enum PoisonWithoutItemStep : int32_t { kTestHeldItem, kChancePoison };
     SkillRuleTables& tables = GetSkillRuleTables();
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
+        case kTestHeldItem:
             if (GetSkillSharedState().effectSucceeded == 0 || GetBattlerHeldItem(EffectUser(side)) != 0) {
                 g_frames147 = 0;
-                tables.ruleStep = 9;
+                tables.ruleStep = kStepFailure;
                 continue;
             }
-            tables.ruleStep = 1;
+            tables.ruleStep = kChancePoison;
             continue;
-        case 1:
+        case kChancePoison:
             if (ApplyChanceAilment(side, AilmentPoisoned, chance, 0) == 1) return 1;
             tables.ruleStep = kStepDone;
             return 0;
-        case 9:
+        case kStepFailure:
             if (HoldFailure(g_frames147)) return 1;
             tables.ruleStep = kStepDone;
             return 0;
@@ -82,15 +83,16 @@ int ApplyPoisonWithoutItem(int32_t side, int32_t chance) {
 
 // --- Effect 165: Calm or Heavy Fog ends, then a chance of confusion -----------------
 int ApplyClearsFog(int32_t side, int32_t chance) {
+    enum ClearsFogStep : int32_t { kClearFog, kShowFogCleared, kDrawConfusion, kPlayConfusion, kAnnounceConfusion };
     SkillRuleTables& tables = GetSkillRuleTables();
     NormaliseTargetAilments(side);
     Battler& target = EffectTarget(side);
     for (;;) {
         switch (tables.ruleStep) {
-        case 0: {
+        case kClearFog: {
             tables.ruleFrame = 0;
             if (GetSkillSharedState().effectSucceeded == 0) {
-                tables.ruleStep = 9;
+                tables.ruleStep = kStepFailure;
                 continue;
             }
             FieldState& field = GetFieldState();
@@ -98,18 +100,18 @@ int ApplyClearsFog(int32_t side, int32_t chance) {
                 field.weather = WeatherNone;
                 field.weatherTurns = 0;
                 GetBattleState().weatherShowStep = 0;
-                tables.ruleStep = 1;
+                tables.ruleStep = kShowFogCleared;
             } else {
-                tables.ruleStep = 2;
+                tables.ruleStep = kDrawConfusion;
             }
             return 1;
         }
-        case 1:
+        case kShowFogCleared:
             if (ShowWeatherChange()) return 1;
             tables.ruleFrame = 0;
-            tables.ruleStep = 2;
+            tables.ruleStep = kDrawConfusion;
             continue;
-        case 2: {
+        case kDrawConfusion: {
             ResetAilmentAnimation();
             tables.ruleFrame = 0;
             if (BarrierHolds(side)) break;
@@ -117,23 +119,23 @@ int ApplyClearsFog(int32_t side, int32_t chance) {
             if (!IsBattlerActive(target) || CanInflictAilment(TargetSide(side), AilmentConfusion, 0, 0) != InflictOk ||
                 draw >= chance || ShieldHolds(side) || target.confusionTurns > 0)
                 break;
-            tables.ruleStep = 3;
+            tables.ruleStep = kPlayConfusion;
             continue;
         }
-        case 3:
+        case kPlayConfusion:
             if (GetBattleSceneServices().PlayAilmentAnimation(AilmentConfusion, TargetSide(side))) return 1;
             ResetAilmentAnimation();
             target.confusionTurns = BattleRandom(4) + 1;
-            tables.ruleStep = 4;
+            tables.ruleStep = kAnnounceConfusion;
             continue;
-        case 4: {
+        case kAnnounceConfusion: {
             char name[32], text[128];
             EffectName(name, TargetSide(side));
             std::snprintf(text, sizeof text, "%s is confused!", name);
             if (HoldRuleMessage(text)) return 1;
             break;
         }
-        case 9:
+        case kStepFailure:
             if (HoldFailure()) return 1;
             break;
         default:

@@ -12,6 +12,7 @@
 #include "battle/battler.h"
 #include "battle/skill_exec.h"
 #include "data/ability_ids.h"
+#include "data/effect_ids.h"
 #include "data/skill_doll.h"
 #include "skill_rules/announced_effects.h"
 #include "skill_rules/handlers.h"
@@ -21,8 +22,6 @@
 // --- The announced-effect routine ---------------------------------------------------
 
 namespace {
-
-constexpr int32_t kAnnounceFailure = 9;
 
 bool NeededDollOnField(int32_t side, MustBeOnField needs) {
     switch (needs) {
@@ -54,10 +53,10 @@ void FormatAnnouncement(char out[160], int32_t side, const AnnouncedEffect& e) {
 int ApplyAnnouncedEffect(int32_t side, const AnnouncedEffect& e) {
     if (e.normaliseTarget) NormaliseTargetAilments(side);
     SkillRuleTables& tables = GetSkillRuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         if (GetSkillSharedState().effectSucceeded == 0 || (e.refuses && e.refuses(side))) {
-            tables.ruleStep = kAnnounceFailure;
+            tables.ruleStep = kStepFailure;
         } else if (!NeededDollOnField(side, e.needs)) {
             tables.ruleStep = kStepDone;
             return 0;
@@ -67,15 +66,15 @@ int ApplyAnnouncedEffect(int32_t side, const AnnouncedEffect& e) {
                 tables.ruleStep = kStepDone;
                 return 0;
             }
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
-    if (tables.ruleStep == kAnnounceFailure) {
+    if (tables.ruleStep == kStepFailure) {
         if (HoldFailure()) return 1;
         tables.ruleStep = kStepDone;
         return 0;
     }
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     char text[160];
     FormatAnnouncement(text, side, e);
     if (HoldRuleMessage(text)) return 1;
@@ -133,7 +132,12 @@ int CheckUseLastSkill(int32_t s) {
     const uint16_t last = GetFieldState().lastSkillUsed;
     if (!TargetOnField(s) || last == 0) return AnswerCheck(0);
     switch (GetSkillData(last).effectId) {
-    case 57: case 58: case 167: case 168: case 179: case 185: return AnswerCheck(0);
+    case kEffectBlowAway:
+    case kEffectBlowAwayHit:
+    case kEffectSupernaturalBorder:
+    case kEffectThornedIvy:
+    case kEffectEndure:
+    case kEffectUseLastSkill: return AnswerCheck(0);
     default: return AnswerCheck(1);
     }
 }
@@ -239,10 +243,10 @@ int ApplyReverseElements(int32_t s, int32_t) { return ApplyAnnouncedEffect(s, kE
 int ApplyTargetFlinches(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
     SkillRuleTables& tables = GetSkillRuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         if (GetSkillSharedState().effectSucceeded == 0) {
-            tables.ruleStep = 9;
+            tables.ruleStep = kStepFailure;
         } else if (BarrierHolds(side)) {
             tables.ruleStep = kStepDone;
             return 1;
@@ -252,7 +256,7 @@ int ApplyTargetFlinches(int32_t side, int32_t) {
             return 0;
         }
     }
-    if (tables.ruleStep == 9 && HoldFailure()) return 1;
+    if (tables.ruleStep == kStepFailure && HoldFailure()) return 1;
     tables.ruleStep = kStepDone;
     return 0;
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t kStepFailure = 9;
-
 int HoldNamed(const char* format, int side) {
     char name[32], text[128];
     EffectName(name, side);
@@ -32,8 +30,9 @@ bool SuzakuHurts(const Battler& user) {
     return GetFieldState().terrain == TerrainSuzaku && user.ability != kAbilitySuzakuHealer;
 }
 
-// Steps shared by the heals: the sparkle, then the text.
-enum HealStep : int32_t { HealSparkle = 1, HealText = 2, HealSuzakuText = 3 };
+// Steps shared by the heals: the HP change, the sparkle, then the text (or
+// the text of the Suzaku loss).
+enum HealStep : int32_t { HealChangeHP = 0, HealSparkle = 1, HealText = 2, HealSuzakuText = 3 };
 
 // One frame of the recovery sparkle; then the heal's text follows.
 int SparkleThenText(const char* format, int32_t side) {
@@ -51,7 +50,7 @@ int SparkleThenText(const char* format, int32_t side) {
 int ApplyHalfHeal(int32_t side, bool setsAsideWind) {
     SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == HealChangeHP) {
         tables.ruleFrame = 0;
         if (SuzakuHurts(user)) {
             DamageBattlerHP(user, GetBattlerMaxHP(user) / 4);
@@ -118,7 +117,7 @@ int ApplyHealHalfSetAsideWind(int32_t s, int32_t) { return ApplyHalfHeal(s, true
 int ApplyDrainHalf(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == HealChangeHP) {
         tables.ruleFrame = 0;
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
@@ -164,12 +163,12 @@ int CheckMagicBarrier(int32_t side) {
 }
 
 int ApplyMagicBarrier(int32_t side, int32_t) {
-    enum : int32_t { Glow = 1, Text = 2 };
+    enum BarrierStep : int32_t { PayHP, Glow, Text };
     SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
     NormaliseTargetAilments(side);
     switch (tables.ruleStep) {
-    case 0:
+    case PayHP:
         tables.ruleFrame = 0;
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
@@ -211,13 +210,13 @@ int CheckRest(int32_t side) {
 
 // Stopped is written directly, without the ailment rules' protections.
 int ApplyRest(int32_t side, int32_t) {
-    enum : int32_t { Icon = 1, Sparkle = 2, Text = 3 };
+    enum RestStep : int32_t { StopUser, Icon, Sparkle, Text };
     SkillRuleTables& tables = RuleTables();
     const int user = UserSide(side);
     PuppetSlot& slot = BattlerSlot(EffectUser(side));
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
+        case StopUser:
             tables.ruleFrame = 0;
             if (RuleCheckFailed()) {
                 tables.ruleStep = kStepFailure;
@@ -258,7 +257,7 @@ int CheckShareHP(int32_t side) { return AnswerCheck(!BarrierHolds(side) && IsBat
 // Both puppets get half the sum of their HP (at least 1), each capped at its own max HP.
 int ApplyShareHP(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         PuppetSlot& mine = BattlerSlot(EffectUser(side));
         PuppetSlot& theirs = BattlerSlot(EffectTarget(side));
@@ -269,11 +268,11 @@ int ApplyShareHP(int32_t side, int32_t) {
             const int half = sum / 2 < 1 ? 1 : sum / 2;
             SetPuppetHP(mine, half);
             SetPuppetHP(theirs, half);
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
     if (tables.ruleStep == kStepFailure) return FailThenFinish();
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     if (HoldNamed("%s shared its life with its\\ntarget!", UserSide(side))) return 1;
     return FinishRule();
 }

@@ -19,11 +19,7 @@
 
 namespace {
 
-constexpr int32_t kStepFailure = 9;
 constexpr int kTextSize = 160;
-
-
-
 
 int FailureStep(int32_t& frames) {
     if (HoldFailure(frames)) return 1;
@@ -188,7 +184,7 @@ int32_t UseTakenItem(int32_t side) {
 
 int ApplyKnockOffItem(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
@@ -198,11 +194,11 @@ int ApplyKnockOffItem(int32_t s, int32_t) {
             // No ability lets the user pass the barrier here.
             if (item == 0 || StickyHolder(s) || target.magicBarrier != 0 || ItemProtected(target, item)) return FinishRule();
             g_taken.item = item;
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
     if (tables.ruleStep == kStepFailure) return FailureStep(tables.ruleFrame);
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     char text[kTextSize];
     ItemText(text, "%s has lost %s!", TargetSide(s), g_taken.item);
     if (HoldRuleMessage(text)) return 1;
@@ -216,7 +212,7 @@ int ApplyKnockOffItem(int32_t s, int32_t) {
 
 int ApplyStealItem(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         if (RuleCheckFailed()) {
             g_stealFrames = 0;
             tables.ruleStep = kStepFailure;
@@ -229,11 +225,11 @@ int ApplyStealItem(int32_t s, int32_t) {
             SetPuppetHeldItem(BattlerSlot(EffectUser(s)), item);
             SetPuppetHeldItem(BattlerSlot(EffectTarget(s)), 0);
             g_stealFrames = 0;
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
     if (tables.ruleStep == kStepFailure) return FailureStep(g_stealFrames);
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     char text[kTextSize];
     ItemText(text, "%s has stolen\\n%s!", UserSide(s), g_taken.item);
     if (StepBattleMessage(text, g_stealFrames)) return 1;
@@ -326,7 +322,7 @@ int CheckRestoreItem(int32_t s) {
 
 int ApplyRestoreItem(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         Battler& user = EffectUser(s);
         const uint16_t consumed = GetBattlerConsumedItem(user);
@@ -336,11 +332,11 @@ int ApplyRestoreItem(int32_t s, int32_t) {
             // The consumed item stays recorded.
             SetPuppetHeldItem(BattlerSlot(user), consumed);
             g_restoredItem = GetBattlerHeldItem(user);
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
     if (tables.ruleStep == kStepFailure) return FailureStep(tables.ruleFrame);
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     char text[kTextSize];
     ItemText(text, "%s reused %s!", UserSide(s), g_restoredItem);
     if (HoldRuleMessage(text)) return 1;
@@ -363,11 +359,12 @@ int CheckExchangeItems(int32_t s) {
 }
 
 int ApplyExchangeItems(int32_t s, int32_t) {
+    enum ExchangeItemsStep : int32_t { kSwapItems, kShowUserGained, kShowTargetGained };
     SkillRuleTables& tables = RuleTables();
     char text[kTextSize];
     for (;;) {
         switch (tables.ruleStep) {
-        case 0: {
+        case kSwapItems: {
             tables.ruleFrame = 0;
             Battler& user = EffectUser(s);
             Battler& target = EffectTarget(s);
@@ -384,17 +381,17 @@ int ApplyExchangeItems(int32_t s, int32_t) {
             SetPuppetHeldItem(BattlerSlot(target), a);
             ForgetConsumedItem(UserSide(s));
             ForgetConsumedItem(TargetSide(s));
-            tables.ruleStep = 1;
+            tables.ruleStep = kShowUserGained;
             continue;
         }
-        case 1:
+        case kShowUserGained:
             if (g_exchangedB != 0) {
                 ItemText(text, "%s gained %s!", UserSide(s), g_exchangedB);
                 if (HoldRuleMessage(text)) return 1;
             }
-            tables.ruleStep = 2;
+            tables.ruleStep = kShowTargetGained;
             continue;
-        case 2:
+        case kShowTargetGained:
             if (g_exchangedA != 0) {
                 ItemText(text, "%s gained %s!", TargetSide(s), g_exchangedA);
                 if (HoldRuleMessage(text)) return 1;

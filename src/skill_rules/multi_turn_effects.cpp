@@ -21,14 +21,10 @@
 
 namespace {
 
-constexpr int32_t kStepFailure = 9;
 constexpr int32_t kColourWhite = 0xFFFFFF;  // the library colour of 255, 255, 255
 constexpr int32_t kColourBlack = 0;
 
-
-
-
-// Step 0 of most handlers: ruleFrame back to 0 and, after a failed check, the
+// kStepChange of most handlers: ruleFrame back to 0 and, after a failed check, the
 // failure ending from the next call on. True when the handler goes on.
 bool StartOrFail() {
     RuleTables().ruleFrame = 0;
@@ -52,7 +48,7 @@ int HoldNamed(const char* format, int side) {
 // Draws before asking whether the target is still on the field.
 int ApplyFlinch(int32_t side, int32_t chance) {
     NormaliseTargetAilments(side);
-    if (RuleTables().ruleStep == 0) {
+    if (RuleTables().ruleStep == kStepChange) {
         if (!StartOrFail()) return FailThenFinish();
         if (BarrierHolds(side) || ShieldHolds(side)) return FinishRule();
         const int draw = DrawPercent();
@@ -66,7 +62,7 @@ int ApplyFlinch(int32_t side, int32_t chance) {
 // Effects 105 and 106: no draw for a target off the field or behind a barrier.
 int ApplyFlinchIfReachable(int32_t side, int32_t chance) {
     NormaliseTargetAilments(side);
-    if (RuleTables().ruleStep == 0) {
+    if (RuleTables().ruleStep == kStepChange) {
         if (!StartOrFail()) return FailThenFinish();
         if (!IsBattlerActive(EffectTarget(side)) || BarrierHolds(side)) return FinishRule();
         if (!ShieldHolds(side) && DrawPercent() < chance) EffectTarget(side).flinched = 1;
@@ -83,7 +79,7 @@ int CheckFirstTurnFlinch(int32_t side) {
 
 int ApplyRechargeNextTurn(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
-    if (RuleTables().ruleStep == 0) {
+    if (RuleTables().ruleStep == kStepChange) {
         if (!StartOrFail()) return FailThenFinish();
         EffectUser(side).rechargeTurns = 2;
         return FinishRule();
@@ -105,10 +101,11 @@ int g_strikesMade;  // strikes of the running series so far
 // left or been ordered out, it ends at once and the executor strikes again;
 // the last strike shows the count.
 int ApplyStrikeSeries(int32_t side, SeriesLength length) {
+    enum StrikeSeriesStep : int32_t { kCountStrike, kShowStrikeCount };
     SkillRuleTables& tables = RuleTables();
     for (;;) {
         switch (tables.ruleStep) {
-        case 0: {
+        case kCountStrike: {
             if (!StartOrFail()) continue;
             Battler& user = EffectUser(side);
             Battler& target = EffectTarget(side);
@@ -127,10 +124,10 @@ int ApplyStrikeSeries(int32_t side, SeriesLength length) {
                 target.command == 0)
                 return FinishRule();
             user.hitCount = 0;
-            tables.ruleStep = 2;
+            tables.ruleStep = kShowStrikeCount;
             continue;
         }
-        case 2: {
+        case kShowStrikeCount: {
             char text[64];
             std::snprintf(text, sizeof text, "Hit %d time(s)!", g_strikesMade);
             if (HoldRuleMessage(text)) return 1;
@@ -171,6 +168,7 @@ constexpr ChargeRow kMist = {4, 0, 0, 0, WeatherHeavyFog, "Mist is swirling arou
 constexpr int kChargeHoldFrames = 30;  // frames at full level after the one that reached it
 
 enum ChargeStep : int32_t {
+    ChargeStrikeOrStart = 0,
     ChargeRise = 1,
     ChargeHold = 2,
     ChargeFall = 3,
@@ -195,7 +193,7 @@ int ApplyCharge(int32_t side, int32_t chance, const ChargeRow& row) {
     Battler& user = EffectUser(side);
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
+        case ChargeStrikeOrStart:
             if (!StartOrFail()) continue;
             if (GetMultiTurnCounter(user, row.counter) > 0) {
                 // The strike turn: the strike itself is the skill's damage.
@@ -268,29 +266,29 @@ int ApplyMistCharge(int32_t s, int32_t c) { return ApplyCharge(s, c, kMist); }
 
 int ApplyOwnOffGuard(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         if (!StartOrFail()) return FailThenFinish();
         if (BarrierHolds(side)) return FinishRule();
         EffectUser(side).stanceTurns = 2;
-        tables.ruleStep = 1;
+        tables.ruleStep = kStepShow;
     }
     if (tables.ruleStep == kStepFailure) return FailThenFinish();
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     if (HoldNamed("%s is now off-guard!", UserSide(side))) return 1;
     return FinishRule();
 }
 
 int ApplyOffGuardHit(int32_t side, int32_t chance) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         if (!StartOrFail()) return FailThenFinish();
         if (!IsBattlerActive(EffectTarget(side))) return FinishRule();
         if (DrawPercent() >= chance) return FinishRule();
         EffectTarget(side).stanceTurns = 2;
-        tables.ruleStep = 1;
+        tables.ruleStep = kStepShow;
     }
     if (tables.ruleStep == kStepFailure) return FailThenFinish();
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     if (HoldNamed("%s is now off-guard!", TargetSide(side))) return 1;
     return FinishRule();
 }
@@ -301,15 +299,15 @@ int ApplyOffGuardHit(int32_t side, int32_t chance) {
 int ApplyBind(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     Battler& target = EffectTarget(side);
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         if (!StartOrFail()) return FailThenFinish();
         if (!IsBattlerActive(target) || target.magicBarrier != 0 || target.bindTurns >= 1) return FinishRule();
         target.bindTurns = BattleRandom(1) + 4;
         target.bindSkill = EffectUser(side).chosenSkill;
-        tables.ruleStep = 1;
+        tables.ruleStep = kStepShow;
     }
     if (tables.ruleStep == kStepFailure) return FailThenFinish();
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     char name[32], text[160];
     EffectName(name, TargetSide(side));
     std::snprintf(text, sizeof text, "%s has been constricted by\\n%s!", name, GetSkillData(target.bindSkill).name);
@@ -324,7 +322,7 @@ int ApplyBind(int32_t side, int32_t) {
 int ApplyRampage(int32_t side, int32_t) {
     SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(side);
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         if (!StartOrFail()) return FailThenFinish();
         if (user.drunkTurns < 1) {
             if (user.ability != kAbilityRampageGuard) user.drunkTurns = BattleRandom(1) + 1;
@@ -333,10 +331,10 @@ int ApplyRampage(int32_t side, int32_t) {
         if (--user.drunkTurns > 0) return FinishRule();
         ResetAilmentAnimation();
         GetBattleState().ailmentStep = 0;
-        tables.ruleStep = 1;
+        tables.ruleStep = kStepShow;
     }
     if (tables.ruleStep == kStepFailure) return FailThenFinish();
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     if (InflictAilmentWithMessage(AilmentConfusion, UserSide(side), 0) == 1) return 1;
     return FinishRule();
 }
@@ -351,7 +349,7 @@ int CheckRandomSkills(int32_t side) {
 }
 
 int ApplyRandomSkills(int32_t side, int32_t) {
-    if (RuleTables().ruleStep == 0) {
+    if (RuleTables().ruleStep == kStepChange) {
         if (!StartOrFail()) return FailThenFinish();
         EffectUser(side).randomSkillTurns = 2;
         return FinishRule();

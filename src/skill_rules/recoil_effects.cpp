@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int32_t kStepFailure = 9;
-
-
-
-
 int HoldRecharge(int32_t side) {
     char name[32], text[128];
     EffectName(name, UserSide(side));
@@ -36,7 +31,7 @@ struct RecoilRow {
 // kAbilityNoRecoil and kAbilityNoIndirectDamage spare it.
 int ApplyRecoil(int32_t side, const RecoilRow& row) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
@@ -46,17 +41,17 @@ int ApplyRecoil(int32_t side, const RecoilRow& row) {
             if (row.needsUserOnField && !IsBattlerActive(user)) return FinishRule();
             const int share = int16_t(user.damageThisTurn) / row.divisor;
             DamageBattlerHP(user, share < 1 ? 1 : share);
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
     if (tables.ruleStep == kStepFailure) return FailThenFinish();
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     if (HoldRecharge(side)) return 1;
     return FinishRule();
 }
 
 bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
-bool NoAbility296(int32_t side) {
+bool NeitherRefusesOneHitKnockOut(int32_t side) {
     return EffectUser(side).ability != kAbilityNoOneHitKnockOut &&
            EffectTarget(side).ability != kAbilityNoOneHitKnockOut;
 }
@@ -92,10 +87,10 @@ int ApplyRecoilQuarter(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilQuarte
 int CheckRecharge(int32_t side) { return AnswerCheck(TargetOnField(side)); }
 
 int ApplyRecharge(int32_t side, int32_t) {
-    enum : int32_t { Text = 1, Closing = 2 };
+    enum RechargeStep : int32_t { PayThird, Text, Closing };
     SkillRuleTables& tables = RuleTables();
     switch (tables.ruleStep) {
-    case 0: {
+    case PayThird: {
         tables.ruleFrame = 0;
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
@@ -124,7 +119,9 @@ int ApplyRecharge(int32_t side, int32_t) {
 // --- Conditions of damaging skills ---------------------------------------------------------------
 
 // Effects 88 and 134: not while either puppet has kAbilityNoOneHitKnockOut.
-int CheckSelfFaintAllowed(int32_t side) { return AnswerCheck(TargetOnField(side) && NoAbility296(side)); }
+int CheckSelfFaintAllowed(int32_t side) {
+    return AnswerCheck(TargetOnField(side) && NeitherRefusesOneHitKnockOut(side));
+}
 
 // Only before a target that has not acted and chose no Status skill.
 int CheckBeforeFoeAttacks(int32_t side) {
@@ -145,7 +142,7 @@ int CheckReturnHalf(int32_t s) { return CheckHitBy(s, {2, 1}); }
 // Not while either puppet has kAbilityNoOneHitKnockOut, nor in Calm that is not suppressed.
 int CheckOneHitKnockOut(int32_t side) {
     const FieldState& field = GetFieldState();
-    return AnswerCheck(TargetOnField(side) && NoAbility296(side) &&
+    return AnswerCheck(TargetOnField(side) && NeitherRefusesOneHitKnockOut(side) &&
                        (field.weather != WeatherCalm || field.weatherSuppressed != 0));
 }
 

@@ -147,10 +147,10 @@ int ApplySealTwoSkills(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
     SkillRuleTables& tables = GetSkillRuleTables();
     Battler& target = EffectTarget(side);
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         if (GetSkillSharedState().effectSucceeded == 0) {
-            tables.ruleStep = 9;
+            tables.ruleStep = kStepFailure;
         } else if (!TargetOnField(side)) {
             tables.ruleStep = kStepDone;
             return 0;
@@ -161,12 +161,12 @@ int ApplySealTwoSkills(int32_t side, int32_t) {
                                [&](int slot) { return SlotHoldsSkill(target, slot); }) &&
                 DrawSealedSlot([&](int slot) { target.cursedSlotB = slot; },
                                [&](int slot) { return SlotHoldsSkill(target, slot) && slot != target.cursedSlotA; });
-            tables.ruleStep = sealed ? 1 : 9;
+            tables.ruleStep = sealed ? int32_t(kStepShow) : kStepFailure;
         }
     }
-    if (tables.ruleStep == 9) {
+    if (tables.ruleStep == kStepFailure) {
         if (HoldFailure()) return 1;
-    } else if (tables.ruleStep == 1) {
+    } else if (tables.ruleStep == kStepShow) {
         char name[32], text[160];
         EffectName(name, TargetSide(side));
         std::snprintf(text, sizeof text, "%s's %s\\nand %s are sealed!", name, SlotSkillName(target, target.cursedSlotA),

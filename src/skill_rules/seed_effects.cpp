@@ -24,8 +24,6 @@ INFLICT_EFFECT(InflictBlindConfusion, AilmentBlinded, AilmentConfusion)
 
 namespace {
 
-constexpr int32_t kStepFailure = 9;
-
 bool TargetOnField(int32_t side) { return IsBattlerActive(EffectTarget(side)); }
 bool IsNatureType(const Battler& b) { return b.type1 == TypeNature || b.type2 == TypeNature; }
 
@@ -41,7 +39,6 @@ void NameText(char* out, const char* format, int side) {
     EffectName(name, side);
     std::snprintf(out, 160, format, name);
 }
-
 
 }  // namespace
 
@@ -79,8 +76,8 @@ int CheckReaperMark(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectTa
 int ApplyDrainSeed(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
     SkillRuleTables& tables = RuleTables();
-    enum : int32_t { kUnaffected = 1, kSeeded = 2 };
-    if (tables.ruleStep == 0) {
+    enum DrainSeedStep : int32_t { kPlantSeed, kUnaffected, kSeeded };
+    if (tables.ruleStep == kPlantSeed) {
         tables.ruleFrame = 0;
         if (IsNatureType(EffectTarget(side))) {
             tables.ruleStep = kUnaffected;
@@ -143,11 +140,12 @@ uint8_t g_movedAilments[2];  // the user's ailments as the move began
 
 // The user is cured and the move announced also when the target refused them.
 int ApplyPassAilments(int32_t side, int32_t) {
+    enum PassAilmentsStep : int32_t { kTakeOwnAilments, kInflictOwnAilments, kAnnounceMove };
     SkillRuleTables& tables = RuleTables();
     PuppetSlot& own = BattlerSlot(EffectUser(side));
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
+        case kTakeOwnAilments:
             tables.ruleFrame = 0;
             if (GetSkillSharedState().effectSucceeded == 0) {
                 tables.ruleStep = kStepFailure;
@@ -156,16 +154,16 @@ int ApplyPassAilments(int32_t side, int32_t) {
             NormaliseAilments(own);
             g_movedAilments[0] = own.ailment1;
             g_movedAilments[1] = own.ailment2;
-            tables.ruleStep = 1;
+            tables.ruleStep = kInflictOwnAilments;
             continue;
-        case 1:
+        case kInflictOwnAilments:
             if (ApplyInflictAilment(side, g_movedAilments[0], g_movedAilments[1]) == 1) return 1;
             own.ailment1 = own.ailment2 = 0;
             own.slotExtra = 0;
             tables.ruleFrame = 0;
-            tables.ruleStep = 2;
+            tables.ruleStep = kAnnounceMove;
             continue;
-        case 2: {
+        case kAnnounceMove: {
             char user[32], target[32], text[160];
             EffectName(user, UserSide(side));
             EffectName(target, TargetSide(side));
@@ -184,11 +182,12 @@ int ApplyPassAilments(int32_t side, int32_t) {
 
 // --- Effect 206: half the user's HP for the reaper's mark -------------------------------
 int ApplyReaperMark(int32_t side, int32_t) {
+    enum ReaperMarkStep : int32_t { kMarkTarget, kShowHPCut, kShowPossessed };
     NormaliseTargetAilments(side);
     SkillRuleTables& tables = RuleTables();
     char text[160];
     switch (tables.ruleStep) {
-    case 0:
+    case kMarkTarget:
         tables.ruleFrame = 0;
         if (GetSkillSharedState().effectSucceeded == 0) {
             tables.ruleStep = kStepFailure;
@@ -197,15 +196,15 @@ int ApplyReaperMark(int32_t side, int32_t) {
         if (!TargetOnField(side)) return FinishRule();
         EffectTarget(side).shinigamiMark = 1;
         DamageBattlerHP(EffectUser(side), GetBattlerMaxHP(EffectUser(side)) / 2);
-        tables.ruleStep = 1;
+        tables.ruleStep = kShowHPCut;
         [[fallthrough]];
-    case 1:
+    case kShowHPCut:
         NameText(text, "%s cut its HP to call the\\nreaper on its opponent!", UserSide(side));
         if (HoldRuleMessage(text)) return 1;
         // The second text begins a frame later.
-        tables.ruleStep = 2;
+        tables.ruleStep = kShowPossessed;
         return 1;
-    case 2:
+    case kShowPossessed:
         NameText(text, "%s has been possessed by the\\nreaper...", TargetSide(side));
         if (HoldRuleMessage(text)) return 1;
         return FinishRule();

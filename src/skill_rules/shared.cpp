@@ -15,8 +15,12 @@
 
 namespace {
 
-// Sub-steps of the routines.
-constexpr int32_t kSubFailure = 9;
+// The routines' steps in run order; each routine's failure ending is
+// kStepFailure and its end kStepDone.
+enum LowerStatStep : int32_t { kTestLowering, kLowerStage };
+enum SecondaryStatStep : int32_t { kDrawStatChance, kMoveDrawnStat };
+enum ChanceAilmentStep : int32_t { kDrawAilmentChance, kShowRecharge, kPickAilment, kInflictDrawnAilment };
+enum InflictAilmentStep : int32_t { kTestInflict, kInflictAilment };
 
 // Values the routines keep between frames; every use overwrites them.
 struct RoutineScratch {
@@ -112,19 +116,19 @@ int CheckLowerTargetStat(int32_t side, int stat, int amount) {
 int ApplyLowerTargetStat(int32_t side, int stat, int amount) {
     for (;;) {
         switch (SubStep()) {
-        case 0:
+        case kTestLowering:
             GetSkillRuleTables().ruleFrame = 0;
             if (!TargetOnField(side) || BarrierHolds(side)) {
-                SubStep() = kSubFailure;
+                SubStep() = kStepFailure;
                 continue;
             }
             BeginStageChange();
-            SubStep() = 1;
+            SubStep() = kLowerStage;
             continue;
-        case 1:
+        case kLowerStage:
             if (RunStatStageChange(stat, TargetSide(side), amount, 1, 1, 0, nullptr)) return 1;
             return EndRoutine();
-        case kSubFailure:
+        case kStepFailure:
             return FailureFrame();
         default:
             return 0;
@@ -137,11 +141,11 @@ int ApplyLowerTargetStat(int32_t side, int stat, int amount) {
 int ApplySecondaryStatChange(int32_t side, int stat, int amount, int32_t chance) {
     for (;;) {
         switch (SubStep()) {
-        case 0: {
+        case kDrawStatChance: {
             g_scratch.stat = stat;
             GetSkillRuleTables().ruleFrame = 0;
             if (GetSkillSharedState().effectSucceeded == 0) {
-                SubStep() = kSubFailure;
+                SubStep() = kStepFailure;
                 continue;
             }
             // The chance draw comes last, only when nothing refused before it.
@@ -150,13 +154,13 @@ int ApplySecondaryStatChange(int32_t side, int stat, int amount, int32_t chance)
                 return EndRoutine();
             if (g_scratch.stat == 0) g_scratch.stat = BattleRandom(4) + 1;
             BeginStageChange();
-            SubStep() = 1;
+            SubStep() = kMoveDrawnStat;
             continue;
         }
-        case 1:
+        case kMoveDrawnStat:
             if (RunStatStageChange(g_scratch.stat, TargetSide(side), amount, 0, 1, 0, nullptr)) return 1;
             return EndRoutine();
-        case kSubFailure:
+        case kStepFailure:
             return FailureFrame();
         default:
             return 0;
@@ -171,32 +175,32 @@ int ApplyChanceAilment(int32_t side, int ailment, int32_t chance, uint8_t recoil
     char name[32], text[128];
     for (;;) {
         switch (SubStep()) {
-        case 0: {
+        case kDrawAilmentChance: {
             // The chance is drawn on every use, before anything is tested.
             g_scratch.draw = DrawPercent();
             g_scratch.ailment = ailment;
             tables.ruleFrame = 0;
             if (GetSkillSharedState().effectSucceeded == 0) {
-                SubStep() = kSubFailure;
+                SubStep() = kStepFailure;
                 continue;
             }
             Battler& user = EffectUser(side);
             if (recoil && user.ability != kAbilityNoRecoil && TakesIndirectDamage(user)) {
                 const int dealt = user.damageThisTurn / 3;
                 DamageBattlerHP(user, dealt < 1 ? 1 : dealt);
-                SubStep() = 1;
+                SubStep() = kShowRecharge;
                 continue;
             }
-            SubStep() = 2;
+            SubStep() = kPickAilment;
             return 1;
         }
-        case 1:
+        case kShowRecharge:
             EffectName(name, UserSide(side));
             std::snprintf(text, sizeof text, "%s must recharge!", name);
             if (HoldRuleMessage(text)) return 1;
-            SubStep() = 2;
+            SubStep() = kPickAilment;
             continue;
-        case 2: {
+        case kPickAilment: {
             tables.ruleFrame = 0;
             if (!TargetOnField(side) || ShieldHolds(side) || BarrierHolds(side) || EffectTarget(side).rainbowTurns > 0)
                 return EndRoutine();
@@ -208,14 +212,14 @@ int ApplyChanceAilment(int32_t side, int ailment, int32_t chance, uint8_t recoil
             if ((g_scratch.lastTest != InflictOk && g_scratch.lastTest != InflictUpgrade) || g_scratch.draw >= chance)
                 return EndRoutine();
             GetBattleState().ailmentStep = 0;
-            SubStep() = 3;
+            SubStep() = kInflictDrawnAilment;
             continue;
         }
-        case 3:
+        case kInflictDrawnAilment:
             g_scratch.lastInflict = InflictAilmentWithMessage(g_scratch.ailment, TargetSide(side), 0);
             if (g_scratch.lastInflict == 1) return 1;
             return EndRoutine();
-        case kSubFailure:
+        case kStepFailure:
             return FailureFrame();
         default:
             return 0;
@@ -245,20 +249,20 @@ int CheckInflictAilment(int32_t side, int ailment, int second) {
 int ApplyInflictAilment(int32_t side, int ailment, int second) {
     for (;;) {
         switch (SubStep()) {
-        case 0:
+        case kTestInflict:
             GetSkillRuleTables().ruleFrame = 0;
             if (GetSkillSharedState().effectSucceeded == 0) {
-                SubStep() = kSubFailure;
+                SubStep() = kStepFailure;
                 continue;
             }
             GetBattleState().ailmentStep = 0;
-            SubStep() = 1;
+            SubStep() = kInflictAilment;
             continue;
-        case 1:
+        case kInflictAilment:
             g_scratch.lastInflict = InflictAilmentWithMessage(ailment, TargetSide(side), second);
             if (g_scratch.lastInflict == 1) return 1;
             return EndRoutine();
-        case kSubFailure:
+        case kStepFailure:
             return FailureFrame();
         default:
             return 0;

@@ -3,6 +3,8 @@
 // six routines that lower, change and inflict on the target. The routines keep
 // their position in the tables' subStep (the executor sets it to 0 when a
 // skill's apply stage begins) and leave it at kStepDone when they have ended.
+// An apply handler's ruleStep keeps the same two values: kStepFailure while
+// it holds the failure text, kStepDone when it has finished.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,12 @@
 struct Battler;
 struct SkillRuleTables;
 
+constexpr int32_t kStepFailure = 9;
 constexpr int32_t kStepDone = 10;
+// The steps of the many handlers that change the battlers on their first
+// frame (where every apply begins) and then show the outcome: a held message
+// or an inflicted ailment.
+enum ChangeThenShowStep : int32_t { kStepChange, kStepShow };
 
 // The acting side's battler and its opponent.
 inline int UserSide(int32_t side) { return side == 1 ? 1 : 0; }
@@ -18,7 +25,7 @@ inline int TargetSide(int32_t side) { return side == 1 ? 0 : 1; }
 Battler& EffectUser(int32_t side);
 Battler& EffectTarget(int32_t side);
 
-// The target's Magic Barrier holds: it is up and the user's ability is not 287.
+// The target's Magic Barrier holds: it is up and the user's ability is not kAbilityBarrierPiercer.
 bool BarrierHolds(int32_t side);
 // The target's kAbilityShield shields it, unless the user ignores its ability.
 bool ShieldHolds(int32_t side);

@@ -17,12 +17,7 @@
 
 namespace {
 
-constexpr int32_t kStepFailure = 9;
 constexpr int kTextSize = 160;
-
-
-
-
 
 // "Your side" or "Enemy's side".
 const char* SideLabel(int side) { return side == 1 ? "Enemy's side" : "Your side"; }
@@ -43,17 +38,17 @@ template <typename Act, typename Text>
 int ActThenAnnounce(int32_t side, bool normalise, Act act, Text text) {
     if (normalise) NormaliseTargetAilments(side);
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
             if (!act()) return FinishRule();
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
     if (tables.ruleStep == kStepFailure) return FailThenFinish();
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     char message[kTextSize];
     text(message);
     if (HoldRuleMessage(message)) return 1;
@@ -146,6 +141,9 @@ int ApplyTrap(int32_t side, const TrapRow& row) {
 
 // --- Effect 142: breaking the target side's screens ----------------------------------------
 
+// The steps of effect 142 in run order.
+enum BreakScreensStep : int32_t { kBreakProtect, kShowProtectBroken, kBreakBarrier, kShowBarrierBroken, kEndBreak };
+
 // Step of effect 142 for one screen: the failure ending when the check
 // failed; else the screen, when up, comes down and its text follows at
 // `holdStep`; otherwise on to `nextStep`.
@@ -178,9 +176,23 @@ bool StealTimer(uint8_t& mine, uint8_t& theirs) {
     return true;
 }
 
+// The steps of effect 245 in run order: the barrier, then each timer's theft
+// and its text. The last text's step passes over kStepFailure and kStepDone.
+enum StealBarriersStep : int32_t {
+    kStartSteal,
+    kFadeTargetBarrier,
+    kGrowUserBarrier,
+    kShowBarrierStolen,
+    kStealFieldProtect,
+    kShowFieldProtectStolen,
+    kStealFieldBarrier,
+    kShowFieldBarrierStolen,
+    kStealRainbow,
+    kShowRainbowStolen = 11,
+};
+
 // The timers effect 245 steals after the barrier, in order: the step that
-// tries the theft, the step that announces it, the timer and the text. (The
-// last text's step skips 9, the failure ending.)
+// tries the theft, the step that announces it, the timer and the text.
 struct StolenTimer {
     int32_t tryStep, textStep;
     uint8_t& (*timer)(Battler&);
@@ -188,11 +200,11 @@ struct StolenTimer {
 };
 
 constexpr StolenTimer kStolenTimers[] = {
-    {4, 5, [](Battler& b) -> uint8_t& { return b.fieldProtectTurns; },
+    {kStealFieldProtect, kShowFieldProtectStolen, [](Battler& b) -> uint8_t& { return b.fieldProtectTurns; },
      "%s stole Field Protect and\\nbecame more resistant to Focus attack!"},
-    {6, 7, [](Battler& b) -> uint8_t& { return b.fieldBarrierTurns; },
+    {kStealFieldBarrier, kShowFieldBarrierStolen, [](Battler& b) -> uint8_t& { return b.fieldBarrierTurns; },
      "%s stole Field Barrier and\\nbecame more resistant to Spread attack!"},
-    {8, 11, [](Battler& b) -> uint8_t& { return b.rainbowTurns; }, "%s stole Lucky Rainbow!"},
+    {kStealRainbow, kShowRainbowStolen, [](Battler& b) -> uint8_t& { return b.rainbowTurns; }, "%s stole Lucky Rainbow!"},
 };
 
 }  // namespace
@@ -233,23 +245,23 @@ int ApplyBreakScreens(int32_t s, int32_t) {
     char text[kTextSize];
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
-            BreakScreen(s, ScreenProtect, 1, 2);
+        case kBreakProtect:
+            BreakScreen(s, ScreenProtect, kShowProtectBroken, kBreakBarrier);
             continue;
-        case 1:
+        case kShowProtectBroken:
             LabelText(text, "%s's Field Protect was broken!", TargetSide(s));
             if (HoldRuleMessage(text)) return 1;
-            tables.ruleStep = 2;
+            tables.ruleStep = kBreakBarrier;
             continue;
-        case 2:
-            BreakScreen(s, ScreenBarrier, 3, 4);
+        case kBreakBarrier:
+            BreakScreen(s, ScreenBarrier, kShowBarrierBroken, kEndBreak);
             continue;
-        case 3:
+        case kShowBarrierBroken:
             LabelText(text, "%s's Field Barrier was broken!", TargetSide(s));
             if (HoldRuleMessage(text)) return 1;
-            tables.ruleStep = 4;
+            tables.ruleStep = kEndBreak;
             return 1;
-        case 4:
+        case kEndBreak:
             return FinishRule();
         case kStepFailure:
             return FailThenFinish();
@@ -281,7 +293,7 @@ int ApplyThornedIvy(int32_t s, int32_t) { return ApplyGuard(s, 1, "%s is covered
 int ApplyClearOwnSide(int32_t s, int32_t) {
     NormaliseTargetAilments(s);
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
@@ -373,13 +385,21 @@ int CheckSideGuards(int32_t s) {
 }
 
 int ApplySideGuards(int32_t s, int32_t) {
+    enum SideGuardsStep : int32_t {
+        kDeployFieldProtect,
+        kShowFieldProtect,
+        kDeployFieldBarrier,
+        kShowFieldBarrier,
+        kDeployRainbow,
+        kShowRainbow,
+    };
     NormaliseTargetAilments(s);
     SkillRuleTables& tables = RuleTables();
     Battler& user = EffectUser(s);
     char text[kTextSize];
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
+        case kDeployFieldProtect:
             tables.ruleFrame = 0;
             if (RuleCheckFailed()) {
                 tables.ruleStep = kStepFailure;
@@ -387,35 +407,35 @@ int ApplySideGuards(int32_t s, int32_t) {
             }
             if (user.fieldProtectTurns == 0) {
                 user.fieldProtectTurns = 5;
-                tables.ruleStep = 1;
+                tables.ruleStep = kShowFieldProtect;
             } else {
-                tables.ruleStep = 2;
+                tables.ruleStep = kDeployFieldBarrier;
             }
             continue;
-        case 1:
+        case kShowFieldProtect:
             LabelText(text, "Field Protect is deployed to\\n%s and became more resistant\\nto Focus skills!", UserSide(s));
             if (HoldRuleMessage(text)) return 1;
-            tables.ruleStep = 2;
+            tables.ruleStep = kDeployFieldBarrier;
             continue;
-        case 2:
+        case kDeployFieldBarrier:
             if (user.fieldBarrierTurns == 0) {
                 user.fieldBarrierTurns = 5;
-                tables.ruleStep = 3;
+                tables.ruleStep = kShowFieldBarrier;
             } else {
-                tables.ruleStep = 4;
+                tables.ruleStep = kDeployRainbow;
             }
             continue;
-        case 3:
+        case kShowFieldBarrier:
             LabelText(text, "Field Barrier is deployed to\\n%s and became more resistant\\nto Spread skills!", UserSide(s));
             if (HoldRuleMessage(text)) return 1;
-            tables.ruleStep = 4;
+            tables.ruleStep = kDeployRainbow;
             continue;
-        case 4:
+        case kDeployRainbow:
             if (user.rainbowTurns != 0) return FinishRule();
             user.rainbowTurns = 5;
-            tables.ruleStep = 5;
+            tables.ruleStep = kShowRainbow;
             continue;
-        case 5:
+        case kShowRainbow:
             LabelText(text, "A Lucky Rainbow shines on %s!", UserSide(s));
             if (HoldRuleMessage(text)) return 1;
             return FinishRule();
@@ -446,15 +466,16 @@ int ApplyStealBarriers(int32_t s, int32_t) {
     char text[kTextSize];
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
+        case kStartSteal:
             tables.ruleFrame = 0;
             if (RuleCheckFailed()) {
                 tables.ruleStep = kStepFailure;
                 continue;
             }
-            tables.ruleStep = user.magicBarrier == 0 && target.magicBarrier != 0 ? 1 : 4;
+            tables.ruleStep =
+                user.magicBarrier == 0 && target.magicBarrier != 0 ? kFadeTargetBarrier : kStealFieldProtect;
             continue;
-        case 1:
+        case kFadeTargetBarrier:
             // The target's barrier fades, one step a frame; at nothing it moves over.
             target.barrierGlowA -= kBarrierGlowStep;
             if (target.barrierGlowA > 0.0f) return 1;
@@ -466,19 +487,19 @@ int ApplyStealBarriers(int32_t s, int32_t) {
             user.barrierStrength = target.barrierStrength;
             target.barrierStrength = 0;
             target.magicBarrier = 0;
-            tables.ruleStep = 2;
+            tables.ruleStep = kGrowUserBarrier;
             return 1;
-        case 2:
+        case kGrowUserBarrier:
             // ... and grows on the user.
             user.barrierGlowA += kBarrierGlowStep;
             if (user.barrierGlowA < 1.0f) return 1;
             user.barrierGlowA = 1.0f;
-            tables.ruleStep = 3;
+            tables.ruleStep = kShowBarrierStolen;
             continue;
-        case 3:
+        case kShowBarrierStolen:
             NameText(text, "%s stole Magic Barrier!", UserSide(s));
             if (HoldRuleMessage(text)) return 1;
-            tables.ruleStep = 4;
+            tables.ruleStep = kStealFieldProtect;
             continue;
         case kStepFailure:
             return FailThenFinish();

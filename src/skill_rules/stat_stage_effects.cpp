@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t kStepFailure = 9;
-
 // How a change of a list glows: on its own (no shared byte), within the
 // list's group, or opening a new group (the shared byte cleared first).
 enum GlowMode : uint8_t { GlowAlone, GlowGrouped, GlowNewGroup };
@@ -62,7 +60,6 @@ constexpr StageRecipe DamagingSelfChanges(uint8_t chance, uint8_t count, StageSt
     return {0, 1, 0, 1, 0, chance, 0, count, {a, b, c, d, e}};
 }
 
-
 int ChangeSide(int32_t side, const StageRecipe& r) { return r.onTarget ? TargetSide(side) : UserSide(side); }
 
 void BeginStep(const StageStep& step) {
@@ -70,12 +67,23 @@ void BeginStep(const StageStep& step) {
     if (step.glow == GlowNewGroup) SharedGlowDone() = 0;
 }
 
-// The changes of the list, one after another on ruleStep 1..count; 0 once the
-// last has ended (ruleStep then count + 1).
+// The steps of a recipe in run order: its start (the tests and draws), then
+// its changes, the first on kFirstStageChange and each next one a step later.
+// A handler's text after the changes comes on kTextAfterChanges, past
+// kStepDone where the recipe ends.
+enum StageRecipeStep : int32_t { kStartRecipe, kFirstStageChange, kTextAfterChanges = 11 };
+
+// Whether ruleStep is on one of the list's changes.
+bool OnStageChange(int32_t step, const StageRecipe& r) {
+    return step >= kFirstStageChange && step < kFirstStageChange + r.count;
+}
+
+// The changes of the list, one after another; 0 once the last has ended
+// (ruleStep then the step after it).
 int RunStageSteps(int32_t side, const StageRecipe& r) {
     SkillRuleTables& tables = RuleTables();
-    while (tables.ruleStep >= 1 && tables.ruleStep <= r.count) {
-        const StageStep& step = r.steps[tables.ruleStep - 1];
+    while (OnStageChange(tables.ruleStep, r)) {
+        const StageStep& step = r.steps[tables.ruleStep - kFirstStageChange];
         const int stat = step.stat ? step.stat : g_keptStat;
         const int amount = step.amount ? step.amount : g_keptAmount;
         const int running =
@@ -83,14 +91,14 @@ int RunStageSteps(int32_t side, const StageRecipe& r) {
                 ? RunStatStageChange(stat, ChangeSide(side, r), amount, r.showRefusal, 1, r.selfInflicted, nullptr)
                 : RunGroupedStageChange(stat, ChangeSide(side, r), amount, r.showRefusal, r.selfInflicted);
         if (running) return 1;
-        if (++tables.ruleStep <= r.count) BeginStep(r.steps[tables.ruleStep - 1]);
+        if (OnStageChange(++tables.ruleStep, r)) BeginStep(r.steps[tables.ruleStep - kFirstStageChange]);
     }
     return 0;
 }
 
 void StartStageSteps(const StageRecipe& r) {
     SharedGlowDone() = 0;
-    RuleTables().ruleStep = 1;
+    RuleTables().ruleStep = kFirstStageChange;
     BeginStep(r.steps[0]);
 }
 
@@ -100,10 +108,9 @@ int FailureStep() {
     return 0;
 }
 
-
 int ApplyStageRecipe(int32_t side, int32_t chance, const StageRecipe& r) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStartRecipe) {
         tables.ruleFrame = 0;
         if (r.needsSuccess && GetSkillSharedState().effectSucceeded == 0) {
             tables.ruleStep = kStepFailure;
@@ -138,17 +145,17 @@ int CheckSelfRaise(int32_t side, int stat) { return AnswerCheck(StageCanMove(Eff
 template <typename Act, typename Text>
 int ActThenAnnounce(bool failed, Act act, Text text) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         tables.ruleFrame = 0;
         if (failed) {
             tables.ruleStep = kStepFailure;
         } else {
             act();
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
     if (tables.ruleStep == kStepFailure) return FailureStep();
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     char message[160];
     text(message);
     if (HoldRuleMessage(message)) return 1;
@@ -206,7 +213,7 @@ int ApplyStatAverage(int32_t side, int statA, int statB, const char* format) {
 // one; stats 6 and 9 are failed tries); Speed after 1025 failed tries.
 int ApplyRandomRaise(int32_t side, int bound, int amount) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStartRecipe) {
         tables.ruleFrame = 0;
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
@@ -225,7 +232,7 @@ int ApplyRandomRaise(int32_t side, int bound, int amount) {
                 ++failed;
             }
             g_keptAmount = amount;
-            tables.ruleStep = 1;
+            tables.ruleStep = kFirstStageChange;
             BeginStageChange();
         }
     }
@@ -272,7 +279,7 @@ SELF_RAISE(CritRateUp2, StatCritRate, 2)
 // Evasion +2, with the user's evasion mark set first (also at the limit).
 int ApplyEvasionUp2Mark(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(StatEvasion, 2, GlowAlone));
-    if (RuleTables().ruleStep == 0) EffectUser(s).evasionMark = 1;
+    if (RuleTables().ruleStep == kStartRecipe) EffectUser(s).evasionMark = 1;
     return ApplyStageRecipe(s, c, r);
 }
 
@@ -393,7 +400,7 @@ int CheckHalfHPForFoAtk(int32_t s) {
 int ApplyHalfHPForFoAtk(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(StatFoAtk, 13));
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStartRecipe) {
         tables.ruleFrame = 0;
         if (!CanPayHalfHP(s)) {
             tables.ruleStep = kStepFailure;
@@ -422,7 +429,7 @@ int ApplySelfFaintWeaken(int32_t s, int32_t c) {
 // --- Effect 131: the target's stages back to 0 (Crit Rate kept) ---------------------
 int ApplyResetTargetStages(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0 && !RuleCheckFailed() && (!IsBattlerActive(EffectTarget(s)) || BarrierHolds(s))) {
+    if (tables.ruleStep == kStepChange && !RuleCheckFailed() && (!IsBattlerActive(EffectTarget(s)) || BarrierHolds(s))) {
         tables.ruleFrame = 0;
         return FinishRule();
     }
@@ -473,9 +480,9 @@ int ApplyChargeSpDefUp(int32_t s, int32_t c) {
     if (tables.ruleStep < kStepDone) {
         if (ApplyStageRecipe(s, c, r)) return 1;
         EffectUser(s).charged = 1;
-        tables.ruleStep = 11;
+        tables.ruleStep = kTextAfterChanges;
     }
-    if (tables.ruleStep != 11) return 0;
+    if (tables.ruleStep != kTextAfterChanges) return 0;
     char text[160];
     NameText(text, "%s charged up electric energy!", UserSide(s));
     if (HoldRuleMessage(text)) return 1;
@@ -486,7 +493,7 @@ int ApplyChargeSpDefUp(int32_t s, int32_t c) {
 int CheckAttacksUpInWeather(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpAtk, 1}}); }
 int ApplyAttacksUpInWeather(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(2, Step(StatFoAtk, 0), Step(StatSpAtk, 0));
-    if (RuleTables().ruleStep == 0) {
+    if (RuleTables().ruleStep == kStartRecipe) {
         const FieldState& field = GetFieldState();
         const bool strong = (field.weather == WeatherCalm || field.weather == WeatherAurora) && field.weatherSuppressed == 0;
         g_keptAmount = strong ? 2 : 1;
@@ -558,23 +565,23 @@ int ApplyBoostAndCurse(int32_t s, int32_t) {
     NormaliseTargetAilments(s);
     SkillRuleTables& tables = RuleTables();
     Battler& target = EffectTarget(s);
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStartRecipe) {
         tables.ruleFrame = 0;
         if (RuleCheckFailed()) tables.ruleStep = kStepFailure;
         else if (!IsBattlerActive(target)) return FinishRule();
         else StartStageSteps(r);
     }
     if (tables.ruleStep == kStepFailure) return FailureStep();
-    if (tables.ruleStep >= 1 && tables.ruleStep <= r.count) {
+    if (OnStageChange(tables.ruleStep, r)) {
         if (RunStageSteps(s, r)) return 1;
         GetBattleSceneServices().ClearMessageWindow();
         // Possessed once: a second use raises the stats without a second curse.
         if (target.shinigamiMark != 0) return FinishRule();
         target.shinigamiMark = 1;
         tables.ruleFrame = 0;
-        tables.ruleStep = 11;
+        tables.ruleStep = kTextAfterChanges;
     }
-    if (tables.ruleStep != 11) return 0;
+    if (tables.ruleStep != kTextAfterChanges) return 0;
     char text[160];
     NameText(text, "%s has been possessed by the\\nreaper...", TargetSide(s));
     if (HoldRuleMessage(text)) return 1;
@@ -587,6 +594,6 @@ int CheckMarkedStatUp2(int32_t s) {
 }
 int ApplyMarkedStatUp2(int32_t s, int32_t c) {
     static constexpr StageRecipe r = SelfChanges(1, Step(0, 2, GlowAlone));
-    if (RuleTables().ruleStep == 0) g_keptStat = DecodeBattlerRecord(EffectUser(s)).mark;
+    if (RuleTables().ruleStep == kStartRecipe) g_keptStat = DecodeBattlerRecord(EffectUser(s)).mark;
     return ApplyStageRecipe(s, c, r);
 }

@@ -19,11 +19,6 @@
 
 namespace {
 
-constexpr int32_t kStepFailure = 9;
-
-
-
-
 // The end of every path that switches or escapes.
 int CloseAndFinish() {
     GetBattleSceneServices().ClearMessageWindow();
@@ -116,6 +111,7 @@ int HoldNamed(const char* format, int side) {
 
 // Steps of the withdrawals and blow-aways after their tests.
 enum LeaveStep : int32_t {
+    StepTests = 0,        // the handler's own tests
     StepBlownText = 1,    // "%s was blown away!", then the wild escape
     StepRanText = 2,      // "%s ran away!", then the wild escape
     StepBanner = 3,       // the restraint: the target's banner,
@@ -165,8 +161,8 @@ int RunLeaveStep(int32_t side) {
 
 // --- Blowing the target away ----------------------------------------------------------------
 
-// After the hit, also refused by a barrier, the fountain of life, abilities
-// 183 and 301, and (outside wild battles) a side without replacement.
+// After the hit, also refused by a barrier, the fountain of life,
+// kAbilityUnflinching and kAbilityUnflinching2, and (outside wild battles) a side without replacement.
 struct BlowRow {
     uint8_t afterHit;
 };
@@ -174,7 +170,7 @@ struct BlowRow {
 int RunBlowAway(int32_t side, const BlowRow& row) {
     SkillRuleTables& tables = RuleTables();
     NormaliseTargetAilments(side);
-    if (tables.ruleStep != 0) return RunLeaveStep(side);
+    if (tables.ruleStep != StepTests) return RunLeaveStep(side);
     tables.ruleFrame = 0;
     if (RuleCheckFailed()) {
         tables.ruleStep = kStepFailure;
@@ -211,7 +207,7 @@ struct WithdrawRow {
 int ApplyWithdraw(int32_t side, const WithdrawRow& row) {
     SkillRuleTables& tables = RuleTables();
     NormaliseTargetAilments(side);
-    if (tables.ruleStep != 0) return RunLeaveStep(side);
+    if (tables.ruleStep != StepTests) return RunLeaveStep(side);
     tables.ruleFrame = 0;
     if (RuleCheckFailed()) {
         tables.ruleStep = kStepFailure;
@@ -270,7 +266,7 @@ int ApplyLowerAndWithdraw(int32_t side, int32_t) {
     NormaliseTargetAilments(side);
     const int target = TargetSide(side);
     switch (tables.ruleStep) {
-    case 0:
+    case StepTests:
         tables.ruleFrame = 0;
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;

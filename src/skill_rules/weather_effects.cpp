@@ -11,14 +11,9 @@
 
 namespace {
 
-constexpr int32_t kStepFailure = 9;
-
 // The failure text of the first range's weather calls is held on a counter of
 // their own.
 int32_t g_weatherCallFrames;
-
-
-
 
 // The failure ending held on `frames`.
 int FailureStep(int32_t& frames) {
@@ -51,21 +46,22 @@ int CheckCallTerrain(uint8_t terrain) {
     return AnswerCheck(!(field.terrain == terrain && field.terrainTurns > 0));
 }
 
-// The weather for 5 turns, 8 while the user's working held item is 303 or the
-// weather's own item, practically for ever with kAbilityEndlessWeather; then its display.
+// The weather for 5 turns, 8 while the user's working held item is
+// kLongWeatherItem or the weather's own item, practically for ever with
+// kAbilityEndlessWeather; then its display.
 int ApplyCallWeather(int32_t side, uint8_t weather, int32_t& failureFrames) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         if (RuleCheckFailed()) {
             failureFrames = 0;
             tables.ruleStep = kStepFailure;
         } else {
             SetWeather(weather, GetAbilityWeatherTurns(UserSide(side), weather));
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
     if (tables.ruleStep == kStepFailure) return FailureStep(failureFrames);
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     if (ShowWeatherChange()) return 1;
     return FinishRule();
 }
@@ -73,16 +69,16 @@ int ApplyCallWeather(int32_t side, uint8_t weather, int32_t& failureFrames) {
 // The terrain for 5 turns, 8 with the user's kAbilityLongTerrain; then its display.
 int ApplyCallTerrain(int32_t side, uint8_t terrain) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
             SetTerrain(terrain, GetWeatherDuration(UserSide(side)));
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
     if (tables.ruleStep == kStepFailure) return FailureStep(tables.ruleFrame);
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     if (ShowTerrainChange()) return 1;
     return FinishRule();
 }
@@ -91,7 +87,7 @@ int ApplyCallTerrain(int32_t side, uint8_t terrain) {
 // there is none.
 int ApplyEndWeather(bool terrain) {
     SkillRuleTables& tables = RuleTables();
-    if (tables.ruleStep == 0) {
+    if (tables.ruleStep == kStepChange) {
         if (RuleCheckFailed()) {
             tables.ruleStep = kStepFailure;
         } else {
@@ -99,35 +95,36 @@ int ApplyEndWeather(bool terrain) {
             if ((terrain ? field.terrain : field.weather) == 0) return FinishRule();
             if (terrain) SetTerrain(0, 0);
             else SetWeather(0, 0);
-            tables.ruleStep = 1;
+            tables.ruleStep = kStepShow;
         }
     }
     if (tables.ruleStep == kStepFailure) return FailureStep(tables.ruleFrame);
-    if (tables.ruleStep != 1) return 0;
+    if (tables.ruleStep != kStepShow) return 0;
     if (terrain ? ShowTerrainChange() : ShowWeatherChange()) return 1;
     return FinishRule();
 }
 
 // A weather and then a terrain, 5 turns each, whatever was there.
 int ApplyWeatherAndTerrain(uint8_t weather, uint8_t terrain) {
+    enum WeatherAndTerrainStep : int32_t { kSetWeather, kShowWeatherSetTerrain, kShowTerrain };
     SkillRuleTables& tables = RuleTables();
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
+        case kSetWeather:
             if (RuleCheckFailed()) {
                 tables.ruleStep = kStepFailure;
                 continue;
             }
             SetWeather(weather, 5);
-            tables.ruleStep = 1;
+            tables.ruleStep = kShowWeatherSetTerrain;
             continue;
-        case 1:
+        case kShowWeatherSetTerrain:
             if (ShowWeatherChange()) return 1;
             SetTerrain(terrain, 5);
             GetBattleSceneServices().ClearMessageWindow();
-            tables.ruleStep = 2;
+            tables.ruleStep = kShowTerrain;
             continue;
-        case 2:
+        case kShowTerrain:
             if (ShowTerrainChange()) return 1;
             return FinishRule();
         case kStepFailure:
@@ -182,32 +179,38 @@ int CheckClearWeatherAndTerrain(int32_t) {
 }
 
 int ApplyClearWeatherAndTerrain(int32_t, int32_t) {
+    enum ClearWeatherAndTerrainStep : int32_t {
+        kClearWeather,
+        kShowWeatherCleared,
+        kClearTerrain,
+        kShowTerrainCleared,
+    };
     SkillRuleTables& tables = RuleTables();
     for (;;) {
         switch (tables.ruleStep) {
-        case 0:
+        case kClearWeather:
             if (RuleCheckFailed()) {
                 tables.ruleStep = kStepFailure;
                 continue;
             }
             if (GetFieldState().weather != 0) {
                 SetWeather(0, 0);
-                tables.ruleStep = 1;
+                tables.ruleStep = kShowWeatherCleared;
             } else {
-                tables.ruleStep = 2;
+                tables.ruleStep = kClearTerrain;
             }
             continue;
-        case 1:
+        case kShowWeatherCleared:
             if (ShowWeatherChange()) return 1;
-            tables.ruleStep = 2;
+            tables.ruleStep = kClearTerrain;
             continue;
-        case 2:
+        case kClearTerrain:
             if (GetFieldState().terrain == 0) return FinishRule();
             GetBattleSceneServices().ClearMessageWindow();
             SetTerrain(0, 0);
-            tables.ruleStep = 3;
+            tables.ruleStep = kShowTerrainCleared;
             continue;
-        case 3:
+        case kShowTerrainCleared:
             if (ShowTerrainChange()) return 1;
             return FinishRule();
         case kStepFailure:
