@@ -83,8 +83,9 @@ uint16_t g_restoredItem;
 uint16_t g_exchangedA;
 uint16_t g_exchangedB;
 
-// Item 154's stat: drawn from types 1-9 until one that can rise by 2 comes up
-// (6 and 9 are drawn again), at most 1025 draws; Speed when none did.
+// kPinchRandomStatItem's stat: drawn from stats 1-9 until one that can rise by
+// 2 comes up (StatNull and StatCritRate are drawn again), at most 1025 draws;
+// Speed when none did.
 int DrawRandomRaise(const Battler& user, const Battler& target) {
     for (int draw = 0; draw < 1025; ++draw) {
         const int stat = BattleRandom(8) + 1;

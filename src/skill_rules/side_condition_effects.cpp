@@ -375,7 +375,7 @@ int ApplyPoisonTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[2]); }
 int ApplyMineTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[3]); }
 
 // Field Protect, Field Barrier and Lucky Rainbow at once, each that is not up
-// yet. Ability 296 on either side forbids it.
+// yet. kAbilityNoOneHitKnockOut on either side forbids it.
 int CheckSideGuards(int32_t s) {
     const Battler& user = EffectUser(s);
     const Battler& target = EffectTarget(s);

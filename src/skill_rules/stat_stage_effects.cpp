@@ -210,7 +210,7 @@ int ApplyStatAverage(int32_t side, int statA, int statB, const char* format) {
 }
 
 // Effects 84 and 85: a random stat that can still rise (draws of 0..bound, plus
-// one; stats 6 and 9 are failed tries); Speed after 1025 failed tries.
+// one; StatNull and StatCritRate are failed tries); Speed after 1025 failed tries.
 int ApplyRandomRaise(int32_t side, int bound, int amount) {
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == kStartRecipe) {
