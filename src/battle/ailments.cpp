@@ -6,6 +6,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "battle/step_runner.h"
 #include "data/ability_ids.h"
 #include "data/type_ids.h"
 
@@ -16,14 +17,52 @@ const char kAilmentNames[kAilmentCount][16] = {
 
 const char* AilmentName(int ailment) { return kAilmentNames[ailment >= 0 && ailment < kAilmentCount ? ailment : 0]; }
 
-static bool IsHeavyAilment(int a) { return a == 7 || a == 8 || a == 9 || a == 11 || a == 12; }
+static bool IsHeavyAilment(int a) {
+    return a == AilmentBadlyPoisoned || a == AilmentHeavilyBurned || a == AilmentStopped || a == AilmentShocked ||
+           a == AilmentBadlyWeakened;
+}
 
 namespace {
 
-constexpr int kDone = 100;
 constexpr int kMessageDone = 10;  // InflictAilmentWithMessage rests here when finished
 
+// The steps of InflictAilmentStep on inflictStep, in run order.
+enum InflictStep : int32_t {
+    kInflictTest,             // step 0
+    kInflictAnimation,        // step 1
+    kInflictSecondAnimation,  // step 2
+    kInflictMessage,          // step 10
+    kInflictDone,
+};
+
 uint8_t Type(const Battler& b, uint8_t type) { return b.type1 == type || b.type2 == type; }
+
+// The heavy form a light ailment is upgraded to; 0 for the ailments without one.
+int HeavyForm(int a) {
+    switch (a) {
+    case AilmentPoisoned: return AilmentBadlyPoisoned;
+    case AilmentBurned: return AilmentHeavilyBurned;
+    case AilmentParalyzed: return AilmentShocked;
+    case AilmentWeakened: return AilmentBadlyWeakened;
+    default: return AilmentNone;
+    }
+}
+
+// The light form a heavy ailment is upgraded from; 0 for the ailments without one.
+int LightForm(int a) {
+    switch (a) {
+    case AilmentBadlyPoisoned: return AilmentPoisoned;
+    case AilmentHeavilyBurned: return AilmentBurned;
+    case AilmentShocked: return AilmentParalyzed;
+    case AilmentBadlyWeakened: return AilmentWeakened;
+    default: return AilmentNone;
+    }
+}
+
+// The ailments that are never inflicted together with a second one.
+bool NeverDouble(int a) {
+    return a == AilmentConfusion || a == AilmentStopped || a == AilmentBadlyPoisoned || a == AilmentHeavilyBurned;
+}
 
 // Moves a lone second ailment into the first byte.
 void Normalise(PuppetSlot& slot) {
@@ -70,31 +109,29 @@ int Immunity(const Battler& t, int ailment, uint8_t ignoreTypes) {
 // main ailment, step 9 for the second one); -1 when it passes.
 int TestOne(const Battler& t, int a, int c1, uint8_t ignoreTypes, bool second) {
     switch (a) {
-    case 1:
-    case 2:
-    case 6: {
+    case AilmentPoisoned:
+    case AilmentBurned:
+    case AilmentParalyzed: {
         const int immune = Immunity(t, a, ignoreTypes);
         if (immune >= 0) return immune;
         return c1 == a ? InflictUpgrade : -1;
     }
-    case 3:
-    case 4:
+    case AilmentBlinded:
+    case AilmentScared:
         return c1 == a ? InflictNoEffect : -1;
-    case 5:
-        return c1 == 5 ? InflictUpgrade : -1;
-    case 7:
-    case 8:
-    case 11: {
+    case AilmentWeakened:
+        return c1 == AilmentWeakened ? InflictUpgrade : -1;
+    case AilmentBadlyPoisoned:
+    case AilmentHeavilyBurned:
+    case AilmentShocked:
         // The heavy form may follow its own light form.
-        const int light = a == 7 ? 1 : a == 8 ? 2 : 6;
-        if (second ? c1 != 0 : (c1 != 0 && c1 != light)) return InflictBlocked;
+        if (second ? c1 != 0 : (c1 != 0 && c1 != LightForm(a))) return InflictBlocked;
         return Immunity(t, a, ignoreTypes);
-    }
-    case 9:
+    case AilmentStopped:
         if (c1 != 0) return InflictBlocked;
         return Immunity(t, a, ignoreTypes);
-    case 12:
-        if (second ? c1 != 0 : (c1 != 0 && c1 != 5)) return InflictBlocked;
+    case AilmentBadlyWeakened:
+        if (second ? c1 != 0 : (c1 != 0 && c1 != LightForm(a))) return InflictBlocked;
         return -1;
     default:
         return second ? -1 : InflictNotInflictable;
@@ -147,29 +184,29 @@ int InflictAilmentStep(int a, int side, uint8_t resonated, int k) {
     const int s = side == 1 ? 1 : 0;
     Battler& t = GetBattler(s);
     PuppetSlot& slot = BattlerSlot(t);
-    if (k == 13 || k == 9 || k == 7 || k == 8 || a == 13 || a == 9 || a == 7 || a == 8) k = 0;
+    if (NeverDouble(k) || NeverDouble(a)) k = 0;
     for (;;) {
         switch (state.inflictStep) {
-        case 0: {
+        case kInflictTest: {
             Normalise(slot);
             state.ailmentByte = slot.ailment1 != 0 ? 2 : 1;
             const int r = CanInflictAilment(s, a, resonated, k);
             state.ailmentTestResult = r;
             int shown = a;
             if (r == InflictUpgrade) {
-                shown = a == 1 ? 7 : a == 2 ? 8 : a == 6 ? 11 : a == 5 ? 12 : 0;
+                shown = HeavyForm(a);
                 state.ailmentByte = 1;
             }
             if ((r != InflictOk && r != InflictUpgrade) || shown == 0) {
-                state.inflictStep = kDone;
+                state.inflictStep = kInflictDone;
                 return -1;
             }
             state.ailmentShown = uint8_t(shown);
             ResetAilmentAnimation();
-            state.inflictStep = 1;
+            state.inflictStep = kInflictAnimation;
             continue;
         }
-        case 1: {
+        case kInflictAnimation: {
             if (scene.PlayAilmentAnimation(state.ailmentShown, s)) return 1;
             ResetAilmentAnimation();
             const uint8_t shown = state.ailmentShown;
@@ -189,16 +226,16 @@ int InflictAilmentStep(int a, int side, uint8_t resonated, int k) {
                 slot.ailment1 = shown;
             }
             state.ailmentFrames = 0;
-            state.inflictStep = k != 0 ? 2 : 10;
+            state.inflictStep = k != 0 ? kInflictSecondAnimation : kInflictMessage;
             continue;
         }
-        case 2:
+        case kInflictSecondAnimation:
             if (scene.PlayAilmentAnimation(uint8_t(k), s)) return 1;
             ResetAilmentAnimation();
             slot.ailment2 = uint8_t(k);
-            state.inflictStep = 10;
+            state.inflictStep = kInflictMessage;
             continue;
-        case 10: {
+        case kInflictMessage: {
             char name[32], text[128];
             SideName(name, s);
             const char* shown = AilmentName(state.ailmentShown);
@@ -210,7 +247,7 @@ int InflictAilmentStep(int a, int side, uint8_t resonated, int k) {
                               resonated ? "%s resonated and was inflicted\\n with %s and %s!" : "%s is inflicted with\\n%s and %s!",
                               name, shown, AilmentName(k));
             if (StepBattleMessage(text, state.ailmentFrames)) return 1;
-            state.inflictStep = kDone;
+            state.inflictStep = kInflictDone;
             return 0;
         }
         default:
@@ -219,92 +256,147 @@ int InflictAilmentStep(int a, int side, uint8_t resonated, int k) {
     }
 }
 
-int InflictAilmentWithMessage(int a, int side, int k) {
-    BattleState& state = GetBattleState();
-    const BattleSceneServices& scene = GetBattleSceneServices();
-    const int t = side == 1 ? 1 : 0;
-    const int o = 1 - t;
-    char name[32], text[128];
-    auto finish = [&] {
-        state.ailmentStep = kMessageDone;
-        return 0;
-    };
-    auto startInflict = [&](int step) {
-        state.inflictStep = 0;
-        state.ailmentStep = step;
-    };
-    for (;;) {
-        switch (state.ailmentStep) {
-        case 0: {
-            state.ailmentFrames = 0;
-            if (CanInflictAilment(t, a, 0, 0) == InflictAbilityProtects) {
-                state.bannerFrames[t] = 0;
-                state.ailmentStep = 11;
-                continue;
-            }
-            if (k != 0 && k != AilmentConfusion && CanInflictAilment(t, k, 0, 0) == InflictAbilityProtects) {
-                state.bannerFrames[t] = 0;
-                state.ailmentStep = 13;
-                continue;
-            }
-            const int r = CanInflictAilment(t, a, 0, k);
-            state.ailmentTestResult = r;
-            if (k != AilmentConfusion && r != InflictOk && r != InflictUpgrade) return finish();
-            if (CanInflictAilment(t, a, 0, 0) == InflictTypeImmune || CanInflictAilment(t, k, 0, 0) == InflictTypeImmune) {
-                state.ailmentStep = 15;
-                continue;
-            }
-            startInflict(1);
-            continue;
-        }
-        case 1: {
-            const int r = InflictAilmentStep(a, t, 0, k);
-            if (r == 1) return 1;
-            const int back = CanInflictAilment(o, a, 1, k);
-            if (r == 0 && GetBattler(t).ability == kAbilityReflectsAilments && a != AilmentConfusion &&
-                (back == InflictOk || back == InflictUpgrade)) {
-                state.bannerFrames[t] = 0;
-                state.ailmentStep = 2;
-            } else {
-                state.ailmentStep = 4;
-            }
-            continue;
-        }
-        case 2:
-            if (scene.StepAbilityBanner(0, t)) return 1;
-            startInflict(3);
-            continue;
-        case 3:
-            if (InflictAilmentStep(a, o, 1, k) == 1) return 1;
-            state.ailmentStep = 4;
-            continue;
-        case 4:
-            if (k == AilmentConfusion && CanInflictAilment(t, AilmentConfusion, 0, 0) == InflictOk) {
-                startInflict(5);
-                continue;
-            }
-            return finish();
-        case 5:
-            if (InflictAilmentStep(AilmentConfusion, t, 0, 0) == 1) return 1;
-            return finish();
-        case 11:
-        case 13:
-            if (scene.StepAbilityBanner(0, t)) return 1;
-            state.ailmentStep += 1;
-            continue;
-        case 12:
-        case 14:
-            SideName(name, t);
-            std::snprintf(text, sizeof text, "%.31s's %.15s didn't change!", name, AilmentName(state.ailmentStep == 12 ? a : k));
-            if (StepBattleMessage(text, state.ailmentFrames)) return 1;
-            return finish();
-        case 15:
-            SideName(name, t);
-            std::snprintf(text, sizeof text, "%s wasn't affected...", name);
-            if (StepBattleMessage(text, state.ailmentFrames)) return 1;
-            return finish();
-        default:
-            return 0;
-        }
+namespace {
+
+// One infliction with its messages: the ailment a and the second one k (0
+// none) aimed at side t; o is the side an ailment is reflected onto.
+struct InflictFrame {
+    int a;
+    int t;
+    int o;
+    int k;
+};
+
+BattleState& St() { return GetBattleState(); }
+
+StepResult Finish() {
+    St().ailmentStep = kMessageDone;
+    return kEnd;
+}
+
+StepResult Then(int32_t step) {
+    St().ailmentStep = step;
+    return kNext;
+}
+
+// InflictAilmentStep starts over for the step that runs it.
+StepResult ThenInflict(int32_t step) {
+    St().inflictStep = kInflictTest;
+    return Then(step);
+}
+
+// A held message; kEnd once it has been held.
+StepResult HeldMessage(const char* text) {
+    if (StepBattleMessage(text, St().ailmentFrames)) return kWait;
+    return Finish();
+}
+
+#define INFLICT_STEPS(X) \
+    X(Test)                   /* step 0 */ \
+    X(Inflict)                /* step 1 */ \
+    X(ReflectBanner)          /* step 2 */ \
+    X(InflictReflected)       /* step 3 */ \
+    X(InflictConfusion)       /* step 5 */ \
+    X(FirstProtectedBanner)   /* step 11 */ \
+    X(FirstUnchanged)         /* step 12 */ \
+    X(SecondProtectedBanner)  /* step 13 */ \
+    X(SecondUnchanged)        /* step 14 */ \
+    X(NotAffected)            /* step 15 */
+
+enum InflictWithMessageStepId : int32_t { INFLICT_STEPS(STEP_ID) kInflictStepCount };
+// The finished routine rests outside the list, where it does nothing.
+static_assert(kMessageDone >= kInflictStepCount);
+
+StepResult StepTest(InflictFrame& f) {
+    BattleState& state = St();
+    const int t = f.t, a = f.a, k = f.k;
+    state.ailmentFrames = 0;
+    if (CanInflictAilment(t, a, 0, 0) == InflictAbilityProtects) {
+        state.bannerFrames[t] = 0;
+        return Then(kAtFirstProtectedBanner);
     }
+    if (k != 0 && k != AilmentConfusion && CanInflictAilment(t, k, 0, 0) == InflictAbilityProtects) {
+        state.bannerFrames[t] = 0;
+        return Then(kAtSecondProtectedBanner);
+    }
+    const int r = CanInflictAilment(t, a, 0, k);
+    state.ailmentTestResult = r;
+    if (k != AilmentConfusion && r != InflictOk && r != InflictUpgrade) return Finish();
+    if (CanInflictAilment(t, a, 0, 0) == InflictTypeImmune || CanInflictAilment(t, k, 0, 0) == InflictTypeImmune)
+        return Then(kAtNotAffected);
+    return ThenInflict(kAtInflict);
+}
+
+// Step 4: confusion as the second ailment follows on its own.
+StepResult ThenConfusion(InflictFrame& f) {
+    if (f.k == AilmentConfusion && CanInflictAilment(f.t, AilmentConfusion, 0, 0) == InflictOk)
+        return ThenInflict(kAtInflictConfusion);
+    return Finish();
+}
+
+StepResult StepInflict(InflictFrame& f) {
+    const int r = InflictAilmentStep(f.a, f.t, 0, f.k);
+    if (r == 1) return kWait;
+    const int back = CanInflictAilment(f.o, f.a, 1, f.k);
+    if (r == 0 && GetBattler(f.t).ability == kAbilityReflectsAilments && f.a != AilmentConfusion &&
+        (back == InflictOk || back == InflictUpgrade)) {
+        St().bannerFrames[f.t] = 0;
+        return Then(kAtReflectBanner);
+    }
+    return ThenConfusion(f);
+}
+
+StepResult StepReflectBanner(InflictFrame& f) {
+    if (GetBattleSceneServices().StepAbilityBanner(0, f.t)) return kWait;
+    return ThenInflict(kAtInflictReflected);
+}
+
+StepResult StepInflictReflected(InflictFrame& f) {
+    if (InflictAilmentStep(f.a, f.o, 1, f.k) == 1) return kWait;
+    return ThenConfusion(f);
+}
+
+StepResult StepInflictConfusion(InflictFrame& f) {
+    if (InflictAilmentStep(AilmentConfusion, f.t, 0, 0) == 1) return kWait;
+    return Finish();
+}
+
+StepResult Banner(const InflictFrame& f, int32_t next) {
+    if (GetBattleSceneServices().StepAbilityBanner(0, f.t)) return kWait;
+    return Then(next);
+}
+
+StepResult Unchanged(const InflictFrame& f, int ailment) {
+    char name[32], text[128];
+    SideName(name, f.t);
+    std::snprintf(text, sizeof text, "%.31s's %.15s didn't change!", name, AilmentName(ailment));
+    return HeldMessage(text);
+}
+
+StepResult StepFirstProtectedBanner(InflictFrame& f) { return Banner(f, kAtFirstUnchanged); }
+StepResult StepFirstUnchanged(InflictFrame& f) { return Unchanged(f, f.a); }
+StepResult StepSecondProtectedBanner(InflictFrame& f) { return Banner(f, kAtSecondUnchanged); }
+StepResult StepSecondUnchanged(InflictFrame& f) { return Unchanged(f, f.k); }
+
+StepResult StepNotAffected(InflictFrame& f) {
+    char name[32], text[128];
+    SideName(name, f.t);
+    std::snprintf(text, sizeof text, "%s wasn't affected...", name);
+    return HeldMessage(text);
+}
+
+// A step counter outside the list: the routine has finished.
+StepResult StepOutside(InflictFrame&) { return kEnd; }
+
+constexpr StepFunction<InflictFrame> kInflictSteps[] = {INFLICT_STEPS(STEP_FUNCTION)};
+
+}  // namespace
+
+int InflictAilmentWithMessage(int a, int side, int k) {
+    InflictFrame f;
+    f.t = side == 1 ? 1 : 0;
+    f.o = 1 - f.t;
+    f.a = a;
+    f.k = k;
+    return RunSteps(kInflictSteps, St().ailmentStep, f, [](InflictFrame&) {}, StepOutside);
 }

@@ -14,6 +14,7 @@
 #include "battle/command_packet.h"
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
+#include "battle/step_runner.h"
 #include "data/ability_ids.h"
 #include "data/item_ids.h"
 #include "data/tables.h"
@@ -21,7 +22,18 @@
 
 namespace {
 
-constexpr int kDone = 100;
+// The steps of the reactions on reactionStep (SkillSharedState), in run
+// order: a caller starts a reaction at kReactionTest; a reaction that is
+// over, or has nothing to do, rests at kReactionDone. The end-of-turn items
+// run on their own list (TURN_END_ITEM_STEPS), from the same first step.
+enum ReactionStep : int32_t {
+    kReactionTest,        // whether the item acts now
+    kReactionRing,        // the item ring, and the item is used
+    kReactionSparkle,     // the recovery sparkle of a healing or cure item
+    kReactionMessage,     // the item's message
+    kReactionStatRaises,  // the stat raises that follow the message
+    kReactionDone = 100,
+};
 
 const BattleSceneServices& Scene() { return GetBattleSceneServices(); }
 
@@ -31,18 +43,17 @@ const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names,
 const char* TypeName(int type) { return kTypeNames[type >= 0 && type < kTypeCount ? type : 0]; }
 
 int32_t g_reactionFrames = 0;
-int32_t g_reactionSub = 0;
 int32_t g_reactionRing = 0;
 uint16_t g_reactionItem = 0;
 int g_reactionHolder = 0;
 
 // A reaction begins with its item: the ring and message counters start over
-// and the reaction moves to its first step.
-void BeginReaction(uint16_t item) {
+// and the reaction moves to its first step after the test.
+void BeginReaction(uint16_t item, int32_t first = kReactionRing) {
     g_reactionItem = item;
     g_reactionRing = 0;
     g_reactionFrames = 0;
-    GetSkillSharedState().reactionStep = 1;
+    GetSkillSharedState().reactionStep = first;
 }
 
 int HolderOfOrder(int order) {
@@ -80,32 +91,32 @@ int BoostItemReaction(int side) {
     const int s = side == 1 ? 1 : 0;
     Battler& H = GetBattler(s);
     char text[128];
-    if (shared.reactionStep == 0) {
+    if (shared.reactionStep == kReactionTest) {
         const SkillRecord& R = GetEffectiveSkillRecord(s, 0);
         const uint16_t item = GetBattlerHeldItem(H);
         const bool match =
             (item >= kFirstBoostItem && item <= kLastBoostItem && R.type == item - kBoostItemTypeOffset) ||
             (item == kWarpedBoostItem && R.type == TypeWarped);
         if (R.category == kCategoryStatus || !match || !CanUseHeldItem(H) || HeldItemsStopped()) {
-            shared.reactionStep = kDone;
+            shared.reactionStep = kReactionDone;
             return 0;
         }
         BeginReaction(item);
     }
-    if (shared.reactionStep == 1) {
+    if (shared.reactionStep == kReactionRing) {
         if (StepItemRing(s, g_reactionRing)) return 1;
         Scene().ClearMessageWindow();
         ConsumeHeldItem(H);
         H.strikeBoostFlag = 1;
-        shared.reactionStep = 2;
+        shared.reactionStep = kReactionMessage;
     }
-    if (shared.reactionStep == 2) {
+    if (shared.reactionStep == kReactionMessage) {
         const char* type =
             g_reactionItem == kWarpedBoostItem ? "Warped" : TypeName(g_reactionItem - kBoostItemTypeOffset);
         std::snprintf(text, sizeof text, "%s boosted the power of its\\n%s-type skill!", ItemName(g_reactionItem),
                       type);
         if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        shared.reactionStep = kDone;
+        shared.reactionStep = kReactionDone;
     }
     return 0;
 }
@@ -116,28 +127,28 @@ int WeakenItemReaction(int side, const SkillRecord& skill) {
     Battler& H = GetBattler(s);
     char text[128], name[32];
     Name(name, s);
-    if (shared.reactionStep == 0) {
+    if (shared.reactionStep == kReactionTest) {
         const uint16_t item = GetBattlerHeldItem(H);
         const bool match =
             (item >= kFirstResistItem && item <= kLastResistItem && skill.type == item - kResistItemTypeOffset) ||
             (item == kWarpedResistItem && skill.type == TypeWarped);
         if (H.magicBarrier || !IsBattlerActive(H) || !match || !CanUseHeldItem(H) || HeldItemsStopped()) {
-            shared.reactionStep = kDone;
+            shared.reactionStep = kReactionDone;
             return 0;
         }
         BeginReaction(item);
     }
-    if (shared.reactionStep == 1) {
+    if (shared.reactionStep == kReactionRing) {
         if (StepItemRing(s, g_reactionRing)) return 1;
         H.strikeGuardFlag = 1;
         ConsumeHeldItem(H);
-        shared.reactionStep = 2;
+        shared.reactionStep = kReactionMessage;
     }
-    if (shared.reactionStep == 2) {
+    if (shared.reactionStep == kReactionMessage) {
         std::snprintf(text, sizeof text, "%s used %s\\nto weaken the %s-type skill!", name, ItemName(g_reactionItem),
                       TypeName(skill.type));
         if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        shared.reactionStep = kDone;
+        shared.reactionStep = kReactionDone;
     }
     return 0;
 }
@@ -191,7 +202,7 @@ int AfterHitItemReaction(int side) {
     char text[128], hName[32], aName[32];
     Name(hName, s);
     Name(aName, o);
-    if (shared.reactionStep == 0) {
+    if (shared.reactionStep == kReactionTest) {
         const uint16_t item = GetBattlerHeldItem(H);
         g_ejectRule = nullptr;
         if (CanUseHeldItem(H) && !HeldItemsStopped()) {
@@ -206,22 +217,22 @@ int AfterHitItemReaction(int side) {
                  HasOtherPuppet(GetBattleSide(leaving));
         }
         if (!go) {
-            shared.reactionStep = kDone;
+            shared.reactionStep = kReactionDone;
             return 0;
         }
         BeginReaction(item);
     }
     const EjectRule& rule = *g_ejectRule;
-    if (shared.reactionStep == 1) {
+    if (shared.reactionStep == kReactionRing) {
         if (StepItemRing(s, g_reactionRing)) return 1;
         ConsumeHeldItem(H);
-        shared.reactionStep = 2;
+        shared.reactionStep = kReactionMessage;
     }
-    if (shared.reactionStep == 2) {
+    if (shared.reactionStep == kReactionMessage) {
         std::snprintf(text, sizeof text, rule.message, hName, rule.attackerLeaves ? aName : ItemName(rule.item));
         if (StepBattleMessage(text, g_reactionFrames)) return 1;
         SwitchOutAtOnce(rule.attackerLeaves ? o : s, rule.command);
-        shared.reactionStep = kDone;
+        shared.reactionStep = kReactionDone;
     }
     return 0;
 }
@@ -433,17 +444,16 @@ int HeldItemReaction(int order) {
     SkillSharedState& shared = GetSkillSharedState();
     BattleState& state = GetBattleState();
     char text[128], name[32];
-    if (shared.reactionStep == 0) {
+    if (shared.reactionStep == kReactionTest) {
         const int s = HolderOfOrder(order);
         g_reactionHolder = s;
         Battler& H = GetBattler(s);
         g_statRaiseCount = g_statRaiseNext = 0;
-        g_reactionSub = 0;
         const uint16_t item = GetBattlerHeldItem(H);
-        PuppetSlotHasAilment(0, BattlerSlot(H));  // a lone second ailment moves first
+        PuppetSlotHasAilment(AilmentNone, BattlerSlot(H));  // a lone second ailment moves first
         g_heldRule = IsBattlerActive(H) && CanUseHeldItem(H) && !HeldItemsStopped() ? FindHeldItemRule(item) : nullptr;
         if (!g_heldRule || !HeldItemTriggers(*g_heldRule, s)) {
-            shared.reactionStep = kDone;
+            shared.reactionStep = kReactionDone;
             return 0;
         }
         BeginReaction(item);
@@ -455,17 +465,16 @@ int HeldItemReaction(int order) {
     const char* itemName = ItemName(rule.item);
     const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != kAbilitySuzakuHealer;
     switch (shared.reactionStep) {
-    case 1:
+    case kReactionRing:
         if (StepItemRing(s, g_reactionRing)) return 1;
         ConsumeHeldItem(H);
-        g_reactionSub = 0;
-        shared.reactionStep = UseHeldItem(rule, s, drained) ? 3 : 2;
+        shared.reactionStep = UseHeldItem(rule, s, drained) ? kReactionSparkle : kReactionMessage;
         return 1;
-    case 3:
+    case kReactionSparkle:
         if (Scene().StepRecoveryEffect()) return 1;
-        shared.reactionStep = 2;
+        shared.reactionStep = kReactionMessage;
         [[fallthrough]];
-    case 2: {
+    case kReactionMessage: {
         const char* format = rule.message;
         if (rule.does == Does::Heal && drained)
             format = TakesIndirectDamage(H) ? "%s's health was drained by\\n%s..."
@@ -473,17 +482,17 @@ int HeldItemReaction(int order) {
         std::snprintf(text, sizeof text, format, name, itemName);
         if (StepBattleMessage(text, g_reactionFrames)) return 1;
         state.statChangeStep = 0;
-        shared.reactionStep = 4;
+        shared.reactionStep = kReactionStatRaises;
         return 1;
     }
-    case 4:
+    case kReactionStatRaises:
         while (g_statRaiseNext < g_statRaiseCount) {
             const StatRaise& r = g_statRaiseList[g_statRaiseNext];
             if (RunStatStageChange(r.stat, s, r.amount, 1, 1, 1, nullptr)) return 1;
             state.statChangeStep = 0;
             ++g_statRaiseNext;
         }
-        shared.reactionStep = kDone;
+        shared.reactionStep = kReactionDone;
         return 0;
     default: return 0;
     }
@@ -491,94 +500,139 @@ int HeldItemReaction(int order) {
 
 // --- End of turn ------------------------------------------------------------------------------
 
-int EndOfTurnItemReaction(int order) {
-    SkillSharedState& shared = GetSkillSharedState();
+namespace {
+
+// The end-of-turn items act for the side at a switch-order index.
+struct TurnEndFrame {
+    int order;
+};
+
+Battler& Holder() { return GetBattler(g_reactionHolder); }
+
+StepResult Finish() {
+    GetSkillSharedState().reactionStep = kReactionDone;
+    return kEnd;
+}
+
+StepResult Then(int32_t step) {
+    GetSkillSharedState().reactionStep = step;
+    return kNext;
+}
+
+// The holder's name and the item's name in a held message; true while it runs.
+bool ItemMessage(const char* format) {
     char text[128], name[32];
-    if (shared.reactionStep == 0) {
-        const int s = HolderOfOrder(order);
-        g_reactionHolder = s;
-        Battler& H = GetBattler(s);
-        uint16_t item = GetBattlerHeldItem(H);
-        const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != kAbilitySuzakuHealer;
-        bool go = false;
-        g_reactionSub = 0;
-        if (IsBattlerActive(H) && CanUseHeldItem(H)) {
-            if (item == kPoisonTypeHealItem && (H.type1 == TypePoison || H.type2 == TypePoison))
-                item = kTurnEndHealItem;
-            if (item == kTurnEndHealItem) {
-                go = BattlerHealthState(H) == 0 || drained;
-                g_reactionSub = drained ? 2 : 1;  // 1 heals, 2 drains
-            } else if (item == kPoisonTypeHealItem) {
-                go = TakesIndirectDamage(H);
-                g_reactionSub = 3;
-            } else if (item == kSelfPoisonItem || item == kSelfBurnItem) {
-                go = CanInflictAilment(s, item == kSelfPoisonItem ? AilmentBadlyPoisoned : AilmentHeavilyBurned, 0,
-                                       0) == 0;
-                g_reactionSub = 4;
-            }
-        }
-        if (!go) {
-            shared.reactionStep = kDone;
-            return 0;
-        }
-        BeginReaction(GetBattlerHeldItem(H));
-    }
-    const int s = g_reactionHolder;
+    Name(name, g_reactionHolder);
+    std::snprintf(text, sizeof text, format, name, ItemName(g_reactionItem));
+    return StepBattleMessage(text, g_reactionFrames);
+}
+
+StepResult Finished(const char* format) { return ItemMessage(format) ? kWait : Finish(); }
+
+// The turn's-end items: what each one does, from its test on.
+#define TURN_END_ITEM_STEPS(X) \
+    X(TurnEndTest)        \
+    X(Heal)               \
+    X(HealSparkle)        \
+    X(HealMessage)        \
+    X(Drain)              \
+    X(DrainMessage)       \
+    X(PoisonDamage)       \
+    X(PoisonAnimation)    \
+    X(PoisonMessage)      \
+    X(SelfAilmentRing)    \
+    X(SelfAilmentMessage) \
+    X(SelfAilment)
+
+enum TurnEndItemStepId : int32_t { TURN_END_ITEM_STEPS(STEP_ID) kTurnEndItemStepCount };
+static_assert(int(kAtTurnEndTest) == int(kReactionTest) && int(kReactionDone) >= int(kTurnEndItemStepCount));
+
+StepResult StepTurnEndTest(TurnEndFrame& f) {
+    const int s = HolderOfOrder(f.order);
+    g_reactionHolder = s;
     Battler& H = GetBattler(s);
-    Name(name, s);
-    const char* itemName = ItemName(g_reactionItem);
-    const int maxHP = GetBattlerMaxHP(H);
-    switch (g_reactionSub * 10 + shared.reactionStep) {
-    case 11:
-        HealBattlerHP(H, maxHP / 16);
-        StartRecoveryEffect(s, 0);
-        shared.reactionStep = 2;
-        return 1;
-    case 12:
-        if (Scene().StepRecoveryEffect()) return 1;
-        shared.reactionStep = 3;
-        [[fallthrough]];
-    case 13:
-        std::snprintf(text, sizeof text, "%s recovered HP with\\n%s!", name, itemName);
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        break;
-    case 21:
-        if (!TakesIndirectDamage(H)) break;
-        DamageBattlerHP(H, maxHP / 16);
-        shared.reactionStep = 2;
-        [[fallthrough]];
-    case 22:
-        std::snprintf(text, sizeof text, "%s's health is taken by\\n%s...", name, itemName);
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        break;
-    case 31:
-        DamageBattlerHP(H, maxHP / 16);
-        shared.reactionStep = 2;
-        [[fallthrough]];
-    case 32:
-        if (Scene().PlayAilmentAnimation(AilmentPoisoned, s)) return 1;
-        shared.reactionStep = 3;
-        [[fallthrough]];
-    case 33:
-        std::snprintf(text, sizeof text, "%s took damage from\\n%s!", name, itemName);
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        break;
-    case 41:
-        if (StepItemRing(s, g_reactionRing)) return 1;
-        shared.reactionStep = 2;
-        [[fallthrough]];
-    case 42:
-        std::snprintf(text, sizeof text, "%s's %s took\\nits effect!", name, itemName);
-        if (StepBattleMessage(text, g_reactionFrames)) return 1;
-        shared.reactionStep = 3;
-        return 1;
-    case 43:
-        if (InflictAilmentWithMessage(g_reactionItem == kSelfPoisonItem ? AilmentBadlyPoisoned : AilmentHeavilyBurned,
-                                      s, 0))
-            return 1;
-        break;
-    default: break;
+    uint16_t item = GetBattlerHeldItem(H);
+    const bool drained = GetFieldState().terrain == TerrainSuzaku && H.ability != kAbilitySuzakuHealer;
+    bool go = false;
+    int32_t first = kReactionDone;
+    if (IsBattlerActive(H) && CanUseHeldItem(H)) {
+        if (item == kPoisonTypeHealItem && (H.type1 == TypePoison || H.type2 == TypePoison)) item = kTurnEndHealItem;
+        if (item == kTurnEndHealItem) {
+            go = BattlerHealthState(H) == 0 || drained;
+            first = drained ? kAtDrain : kAtHeal;
+        } else if (item == kPoisonTypeHealItem) {
+            go = TakesIndirectDamage(H);
+            first = kAtPoisonDamage;
+        } else if (item == kSelfPoisonItem || item == kSelfBurnItem) {
+            go = CanInflictAilment(s, item == kSelfPoisonItem ? AilmentBadlyPoisoned : AilmentHeavilyBurned, 0, 0) ==
+                 InflictOk;
+            first = kAtSelfAilmentRing;
+        }
     }
-    shared.reactionStep = kDone;
-    return 0;
+    if (!go) return Finish();
+    BeginReaction(GetBattlerHeldItem(H), first);
+    return kNext;
+}
+
+StepResult StepHeal(TurnEndFrame&) {
+    HealBattlerHP(Holder(), GetBattlerMaxHP(Holder()) / 16);
+    StartRecoveryEffect(g_reactionHolder, 0);
+    GetSkillSharedState().reactionStep = kAtHealSparkle;
+    return kWait;
+}
+
+StepResult StepHealSparkle(TurnEndFrame&) {
+    if (Scene().StepRecoveryEffect()) return kWait;
+    return Then(kAtHealMessage);
+}
+
+StepResult StepHealMessage(TurnEndFrame&) { return Finished("%s recovered HP with\\n%s!"); }
+
+StepResult StepDrain(TurnEndFrame&) {
+    if (!TakesIndirectDamage(Holder())) return Finish();
+    DamageBattlerHP(Holder(), GetBattlerMaxHP(Holder()) / 16);
+    return Then(kAtDrainMessage);
+}
+
+StepResult StepDrainMessage(TurnEndFrame&) { return Finished("%s's health is taken by\\n%s..."); }
+
+StepResult StepPoisonDamage(TurnEndFrame&) {
+    DamageBattlerHP(Holder(), GetBattlerMaxHP(Holder()) / 16);
+    return Then(kAtPoisonAnimation);
+}
+
+StepResult StepPoisonAnimation(TurnEndFrame&) {
+    if (Scene().PlayAilmentAnimation(AilmentPoisoned, g_reactionHolder)) return kWait;
+    return Then(kAtPoisonMessage);
+}
+
+StepResult StepPoisonMessage(TurnEndFrame&) { return Finished("%s took damage from\\n%s!"); }
+
+StepResult StepSelfAilmentRing(TurnEndFrame&) {
+    if (StepItemRing(g_reactionHolder, g_reactionRing)) return kWait;
+    return Then(kAtSelfAilmentMessage);
+}
+
+StepResult StepSelfAilmentMessage(TurnEndFrame&) {
+    if (ItemMessage("%s's %s took\\nits effect!")) return kWait;
+    GetSkillSharedState().reactionStep = kAtSelfAilment;
+    return kWait;
+}
+
+StepResult StepSelfAilment(TurnEndFrame&) {
+    const int ailment = g_reactionItem == kSelfPoisonItem ? AilmentBadlyPoisoned : AilmentHeavilyBurned;
+    if (InflictAilmentWithMessage(ailment, g_reactionHolder, 0)) return kWait;
+    return Finish();
+}
+
+// A step counter outside the list: the reaction is over.
+StepResult StepTurnEndOutside(TurnEndFrame&) { return Finish(); }
+
+constexpr StepFunction<TurnEndFrame> kTurnEndItemSteps[] = {TURN_END_ITEM_STEPS(STEP_FUNCTION)};
+
+}  // namespace
+
+int EndOfTurnItemReaction(int order) {
+    TurnEndFrame f{order};
+    return RunSteps(kTurnEndItemSteps, GetSkillSharedState().reactionStep, f, [](TurnEndFrame&) {}, StepTurnEndOutside);
 }

@@ -3,6 +3,7 @@
 #include "battle/ailments.h"
 #include "battle/battle_services.h"
 #include "battle/battler.h"
+#include "battle/step_runner.h"
 #include "data/ability_ids.h"
 #include "data/scrambler.h"
 
@@ -11,7 +12,15 @@ const char kStatNames[10][16] = {"HP",     "FoAtk", "FoDef",    "SpAtk",   "SpDe
 
 namespace {
 
-constexpr int kStepDone = 100;
+// The steps of ChangeStatWithMessage on statMessageStep, in run order.
+enum StatMessageStep : int32_t {
+    kMessageStart,     // step 0
+    kMessageGlowUp,    // step 1
+    kMessageGlowDown,  // step 2
+    kMessageText,      // step 3
+    kMessageRefused,   // step 10
+    kMessageDone,
+};
 
 bool HasStage(int stat) { return (stat >= StatFoAtk && stat <= StatSpeed) || (stat >= StatAccuracy && stat <= StatCritRate); }
 
@@ -124,14 +133,14 @@ int ChangeStatWithMessage(int side, int stat, int amount, uint8_t showRefusal, u
     FormatBattlerName(name, side, t.shownName);
     for (;;) {
         switch (state.statMessageStep) {
-        case 0: {
+        case kMessageStart: {
             if (!IsBattlerActive(t) || stat == StatHP) {
-                state.statMessageStep = kStepDone;
+                state.statMessageStep = kMessageDone;
                 return 0;
             }
             if (ChangeStatStage(t, amount, stat, 0, 0) == 0) {
                 state.statRefusedDirection = amount > 0 ? 1 : -1;
-                state.statMessageStep = 10;
+                state.statMessageStep = kMessageRefused;
                 continue;
             }
             state.statChangeMade = int8_t(AddStatStage(t, amount, stat));
@@ -141,30 +150,30 @@ int ChangeStatWithMessage(int side, int stat, int amount, uint8_t showRefusal, u
                 const bool raise = state.statChangeMade > 0;
                 t.statGlowKind = raise ? 1 : 2;
                 scene.RequestSoundEffect(raise ? 58 : 59);
-                state.statMessageStep = 1;
+                state.statMessageStep = kMessageGlowUp;
             } else {
                 t.statGlowKind = 0;
-                state.statMessageStep = 3;
+                state.statMessageStep = kMessageText;
             }
             return 1;
         }
-        case 1:
+        case kMessageGlowUp:
             t.statGlowLevel += 24.0f;
             if (t.statGlowLevel >= 255.0f) {
                 t.statGlowLevel = 255.0f;
-                if (++state.statGlowFrames > 30) state.statMessageStep = 2;
+                if (++state.statGlowFrames > 30) state.statMessageStep = kMessageGlowDown;
             }
             return 1;
-        case 2:
+        case kMessageGlowDown:
             t.statGlowLevel -= 24.0f;
             if (t.statGlowLevel <= 0.0f) {
                 t.statGlowLevel = 0.0f;
                 t.statGlowKind = 0;
                 if (doneFlag) *doneFlag = 1;
-                state.statMessageStep = 3;
+                state.statMessageStep = kMessageText;
             }
             return 1;
-        case 3: {
+        case kMessageText: {
             const int made = state.statChangeMade;
             if (made == 1) {
                 std::snprintf(text, sizeof text, "%s's %s rose!", name, StatName(stat));
@@ -177,19 +186,19 @@ int ChangeStatWithMessage(int side, int stat, int amount, uint8_t showRefusal, u
                               name, StatName(stat), count);
             }
             if (StepBattleMessage(text, state.statMessageFrames)) return 1;
-            state.statMessageStep = kStepDone;
+            state.statMessageStep = kMessageDone;
             return 0;
         }
-        case 10:
+        case kMessageRefused:
             if (!showRefusal) {
-                state.statMessageStep = kStepDone;
+                state.statMessageStep = kMessageDone;
                 return 0;
             }
             std::snprintf(text, sizeof text,
                           state.statRefusedDirection > 0 ? "%s's %s can't go any\\nhigher!" : "%s's %s can't go any\\nlower!",
                           name, StatName(stat));
             if (StepBattleMessage(text, state.statMessageFrames)) return 1;
-            state.statMessageStep = kStepDone;
+            state.statMessageStep = kMessageDone;
             return 0;
         default:
             return 0;
@@ -197,9 +206,129 @@ int ChangeStatWithMessage(int side, int stat, int amount, uint8_t showRefusal, u
     }
 }
 
+namespace {
+
+// One stage change: T (side s) changes, O is the other side; the amount is
+// the one left after the abilities that invert or double it.
+struct StatChangeFrame {
+    int stat;
+    int s;
+    int amount;
+    uint8_t showRefusal;
+    uint8_t showGlow;
+    uint8_t selfInflicted;
+    uint8_t* doneFlag;
+    Battler* t;
+    const Battler* o;
+};
+
+BattleState& St() { return GetBattleState(); }
+
+StepResult Then(int32_t step) {
+    St().statChangeStep = step;
+    return kNext;
+}
+
+// ChangeStatWithMessage starts over for the next step.
+void RestartMessage() {
+    St().statMessageStep = kMessageStart;
+    St().statMessageFrames = 0;
+}
+
+#define STAT_CHANGE_STEPS(X) \
+    X(Start)          /* step 0 */ \
+    X(Change)         /* step 1 */ \
+    X(AbilityBanner)  /* step 10 */ \
+    X(Dropped)        /* step 11 */ \
+    X(WaterVeil)      /* step 12 */ \
+    X(FoAtkRises)     /* step 20 */ \
+    X(SpAtkRises)     /* step 30 */
+
+enum StatChangeStepId : int32_t { STAT_CHANGE_STEPS(STEP_ID) kStatChangeDone };
+
+StepResult Finish() {
+    St().statChangeStep = kStatChangeDone;
+    return kEnd;
+}
+
+StepResult HeldMessage(const char* text) {
+    if (StepBattleMessage(text, St().statMessageFrames)) return kWait;
+    return Finish();
+}
+
+StepResult StepStart(StatChangeFrame& f) {
+    BattleState& state = St();
+    const Battler& t = *f.t;
+    state.statStageBefore = int8_t(GetStatStage(f.stat, t));
+    RestartMessage();
+    if (f.amount < 0 && !f.selfInflicted) {
+        const bool blockedByAbility =
+            (t.ability == kAbilityNoStatDrops && f.o->ability != kAbilityNoStatDrops) ||
+            (t.ability == kAbilityIgnoresEvasion && f.stat == StatAccuracy && !IgnoresOpponentAbility(1 - f.s));
+        if (t.waterVeilTurns > 0) {
+            if (!f.showRefusal) return Finish();
+            return Then(kAtWaterVeil);
+        }
+        if (blockedByAbility) {
+            state.bannerFrames[f.s] = 0;
+            if (!f.showRefusal) return Finish();
+            return Then(kAtAbilityBanner);
+        }
+    }
+    return Then(kAtChange);
+}
+
+StepResult StepChange(StatChangeFrame& f) {
+    const Battler& t = *f.t;
+    if (ChangeStatWithMessage(f.s, f.stat, f.amount, f.showRefusal, f.showGlow, f.doneFlag)) return kWait;
+    if (GetStatStage(f.stat, t) < St().statStageBefore && !f.selfInflicted &&
+        (t.ability == kAbilityDropRaisesFoAtk || t.ability == kAbilityDropRaisesSpAtk)) {
+        St().bannerFrames[f.s] = 0;
+        return Then(kAtAbilityBanner);
+    }
+    return Finish();
+}
+
+StepResult StepAbilityBanner(StatChangeFrame& f) {
+    if (GetBattleSceneServices().StepAbilityBanner(0, f.s)) return kWait;
+    RestartMessage();
+    switch (f.t->ability) {
+    case kAbilityNoStatDrops: return Then(kAtDropped);
+    case kAbilityDropRaisesFoAtk: return Then(kAtFoAtkRises);
+    case kAbilityDropRaisesSpAtk: return Then(kAtSpAtkRises);
+    default: return Finish();
+    }
+}
+
+StepResult StepDropped(StatChangeFrame& f) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%s's %s has dropped!", f.t->shownName, StatName(f.stat));
+    return HeldMessage(text);
+}
+
+StepResult StepWaterVeil(StatChangeFrame& f) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%s's Water Veil prevents\\nstat drops!", f.t->shownName);
+    return HeldMessage(text);
+}
+
+StepResult Rises(const StatChangeFrame& f, int stat) {
+    if (ChangeStatWithMessage(f.s, stat, 2, 1, 1, nullptr)) return kWait;
+    return Finish();
+}
+
+StepResult StepFoAtkRises(StatChangeFrame& f) { return Rises(f, StatFoAtk); }
+StepResult StepSpAtkRises(StatChangeFrame& f) { return Rises(f, StatSpAtk); }
+
+// A step counter outside the list: the change has finished.
+StepResult StepOutside(StatChangeFrame&) { return kEnd; }
+
+constexpr StepFunction<StatChangeFrame> kStatChangeSteps[] = {STAT_CHANGE_STEPS(STEP_FUNCTION)};
+
+}  // namespace
+
 int RunStatStageChange(int stat, int side, int amount, uint8_t showRefusal, uint8_t showGlow, uint8_t selfInflicted,
                        uint8_t* doneFlag) {
-    BattleState& state = GetBattleState();
     const int s = side == 1 ? 1 : 0;
     Battler& t = GetBattler(s);
     const Battler& o = GetBattler(1 - s);
@@ -208,69 +337,6 @@ int RunStatStageChange(int stat, int side, int amount, uint8_t showRefusal, uint
     if (t.ability == kAbilityDoublesChanges) amount *= 2;
     if (amount == 0 || stat < StatFoAtk || stat > StatCritRate || stat == StatNull) return 0;
 
-    char text[128];
-    for (;;) {
-        switch (state.statChangeStep) {
-        case 0: {
-            state.statStageBefore = int8_t(GetStatStage(stat, t));
-            state.statMessageStep = 0;
-            state.statMessageFrames = 0;
-            int next = 1;
-            if (amount < 0 && !selfInflicted) {
-                const bool blockedByAbility =
-                    (t.ability == kAbilityNoStatDrops && o.ability != kAbilityNoStatDrops) ||
-                    (t.ability == kAbilityIgnoresEvasion && stat == StatAccuracy && !IgnoresOpponentAbility(1 - s));
-                if (t.waterVeilTurns > 0) {
-                    next = 12;
-                } else if (blockedByAbility) {
-                    state.bannerFrames[s] = 0;
-                    next = 10;
-                }
-                if (next != 1 && !showRefusal) {
-                    state.statChangeStep = kStepDone;
-                    return 0;
-                }
-            }
-            state.statChangeStep = next;
-            continue;
-        }
-        case 1:
-            if (ChangeStatWithMessage(s, stat, amount, showRefusal, showGlow, doneFlag)) return 1;
-            if (GetStatStage(stat, t) < state.statStageBefore && !selfInflicted &&
-                (t.ability == kAbilityDropRaisesFoAtk || t.ability == kAbilityDropRaisesSpAtk)) {
-                state.bannerFrames[s] = 0;
-                state.statChangeStep = 10;
-                continue;
-            }
-            state.statChangeStep = kStepDone;
-            return 0;
-        case 10:
-            if (GetBattleSceneServices().StepAbilityBanner(0, s)) return 1;
-            state.statMessageStep = 0;
-            state.statMessageFrames = 0;
-            state.statChangeStep = t.ability == kAbilityNoStatDrops       ? 11
-                                   : t.ability == kAbilityDropRaisesFoAtk ? 20
-                                   : t.ability == kAbilityDropRaisesSpAtk ? 30
-                                                                          : kStepDone;
-            if (state.statChangeStep == kStepDone) return 0;
-            continue;
-        case 11:
-            std::snprintf(text, sizeof text, "%s's %s has dropped!", t.shownName, StatName(stat));
-            if (StepBattleMessage(text, state.statMessageFrames)) return 1;
-            state.statChangeStep = kStepDone;
-            return 0;
-        case 12:
-            std::snprintf(text, sizeof text, "%s's Water Veil prevents\\nstat drops!", t.shownName);
-            if (StepBattleMessage(text, state.statMessageFrames)) return 1;
-            state.statChangeStep = kStepDone;
-            return 0;
-        case 20:
-        case 30:
-            if (ChangeStatWithMessage(s, state.statChangeStep == 20 ? StatFoAtk : StatSpAtk, 2, 1, 1, nullptr)) return 1;
-            state.statChangeStep = kStepDone;
-            return 0;
-        default:
-            return 0;
-        }
-    }
+    StatChangeFrame f{stat, s, amount, showRefusal, showGlow, selfInflicted, doneFlag, &t, &o};
+    return RunSteps(kStatChangeSteps, St().statChangeStep, f, [](StatChangeFrame&) {}, StepOutside);
 }
