@@ -101,30 +101,30 @@ void ResetSkillRuleHooks() { g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps}; 
 
 int MultiTurnCounterIndex(uint16_t effectId) {
     switch (effectId) {
-    case kEffectConcentrate: return 1;
-    case kEffectAbsorbLight: return 2;
-    case kEffectShadowHide: return 3;
-    case kEffectMistCharge: return 4;
-    default: return 0;
+    case kEffectConcentrate: return kConcentrateCounter;
+    case kEffectAbsorbLight: return kLightCounter;
+    case kEffectShadowHide: return kShadowCounter;
+    case kEffectMistCharge: return kMistCounter;
+    default: return kWindCounter;
     }
 }
 
 int32_t GetMultiTurnCounter(const Battler& b, int index) {
     switch (index) {
-    case 1: return b.concentrateTurns;
-    case 2: return b.lightTurns;
-    case 3: return b.shadowTurns;
-    case 4: return b.mistTurns;
+    case kConcentrateCounter: return b.concentrateTurns;
+    case kLightCounter: return b.lightTurns;
+    case kShadowCounter: return b.shadowTurns;
+    case kMistCounter: return b.mistTurns;
     default: return b.windTurns;
     }
 }
 
 void SetMultiTurnCounter(Battler& b, int index, int32_t value) {
     switch (index) {
-    case 1: b.concentrateTurns = value; break;
-    case 2: b.lightTurns = value; break;
-    case 3: b.shadowTurns = value; break;
-    case 4: b.mistTurns = value; break;
+    case kConcentrateCounter: b.concentrateTurns = value; break;
+    case kLightCounter: b.lightTurns = value; break;
+    case kShadowCounter: b.shadowTurns = value; break;
+    case kMistCounter: b.mistTurns = value; break;
     default: b.windTurns = value; break;
     }
 }
@@ -273,7 +273,7 @@ int EndOfAction(Frame& f) {
     }
     if (g_action.followUp) return kAtStrikeRolls;
     bool charged = false;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kMultiTurnCounterCount; ++i)
         if (GetMultiTurnCounter(A, i) == 3) {
             SetMultiTurnCounter(A, i, 1);
             charged = true;
@@ -801,13 +801,13 @@ StepResult StepImmunity(Frame& f) {
     if (sub == 1) {
         const int answer = RunIncomingSkillAbility(f.tgt);
         if (answer == 1) return kWait;
-        if (answer == 20) {
+        if (answer == kIncomingCaughtReacted) {
             st.effectiveness = 0.0;
             A.drunkTurns = 0;
             GoTo(kAtStrikeRolls);
             return kNext;
         }
-        if (answer == 10) {
+        if (answer == kIncomingCaught) {
             st.effectiveness = 0.0;
             A.drunkTurns = 0;
         } else if (answer == 0 && st.effectiveness != 0.0) {
@@ -1123,7 +1123,7 @@ StepResult StepRuleApply(Frame& f) {
             st.checkPassed && (!st.hitFlag || st.effectiveness == 0.0 || st.blockedByGuard);
         if (st.followUp || failedStrike) {
             st.followUp = 0;
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < kMultiTurnCounterCount; ++i)
                 if (GetMultiTurnCounter(A, i) > 0) SetMultiTurnCounter(A, i, 0);
             GoTo(kAtRevealActorAfter);
             return kNext;
