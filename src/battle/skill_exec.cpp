@@ -272,7 +272,7 @@ void ResetReaction() {
 void FinishAction(Frame& f) {
     Scene().ClearMessageWindow();
     if (!f.outOfTurn) PopBattlePhase(GetBattlePhaseQueue());
-    g_action.actionStep = 0;
+    g_action.actionStep = kAtStartAction;
     g_action.skillBounced = 0;
 }
 
