@@ -26,7 +26,10 @@
 
 namespace {
 
-constexpr int32_t kRoutineDone = 1 << 20;
+// The routine step: 0 before a routine starts (callers clear it), from 1 the
+// ops of its script (AbilityScript::Run counts them from there), or
+// kRoutineDone once a routine finds nothing to do.
+enum RoutineStep : int32_t { kRoutineStart = 0, kRoutineScript = 1, kRoutineDone = 1 << 20 };
 constexpr int kKeepFrames = 15;
 
 bool OneOf(int value, std::initializer_list<int> list) {
@@ -81,7 +84,7 @@ template <typename Decide>
 int RunRoutine(Decide decide) {
     BattleState& state = GetBattleState();
     AbilityScript& script = CurrentAbilityScript();
-    if (state.routineStep == 0) {
+    if (state.routineStep == kRoutineStart) {
         script.Clear();
         decide(script);
         state.routineFrames = 0;
@@ -89,7 +92,7 @@ int RunRoutine(Decide decide) {
             state.routineStep = kRoutineDone;
             return 0;
         }
-        state.routineStep = 1;
+        state.routineStep = kRoutineScript;
     }
     return script.Run();
 }
@@ -360,7 +363,7 @@ int32_t g_incomingResult = 0;
 int RunIncomingSkillAbility(int side) {
     const int d = Side(side);
     BattleState& state = GetBattleState();
-    if (state.routineStep == 0) g_incomingResult = 0;
+    if (state.routineStep == kRoutineStart) g_incomingResult = 0;
     const int running = RunRoutine([d](AbilityScript& s) {
         const int o = 1 - d;
         Battler& D = GetBattler(d);
@@ -418,7 +421,7 @@ int RunIncomingSkillAbility(int side) {
         }
         if (!caught) return;
         s.Banner(d);
-        g_incomingResult = 10;
+        g_incomingResult = kIncomingCaught;
         switch (reaction) {
         case None: return;
         case Heal: {
@@ -442,7 +445,7 @@ int RunIncomingSkillAbility(int side) {
         case Speed: s.Stat(d, StatSpeed, 1, true); break;
         case FoAtkSpAtk: s.Stat(d, StatFoAtk, 1, true).Stat(d, StatSpAtk, 1, true); break;
         }
-        g_incomingResult = 20;
+        g_incomingResult = kIncomingCaughtReacted;
     });
     return running ? 1 : g_incomingResult;
 }

@@ -20,8 +20,9 @@ int RunHalfHPFormTrigger(int side);
 int RunAppearanceFormTrigger(int side, uint8_t category);
 int RunStatsFormTrigger(int side, uint8_t category, uint16_t effectId);
 int RunCalmCountdown(int side);
-// The skill aimed at `side`: 0 nothing happened, 10 the skill is nullified,
-// 20 nullified with a reaction, 1 running.
+// The skill aimed at `side`: 0 nothing happened, kIncomingCaught the skill is
+// nullified, kIncomingCaughtReacted nullified with a reaction, 1 running.
+enum IncomingSkillAnswer : int { kIncomingCaught = 10, kIncomingCaughtReacted = 20 };
 int RunIncomingSkillAbility(int side);
 // 0 when the ability (0: the side's own) nullifies the skill on that side, else 1.
 int AbilityBlocksSkill(uint16_t ability, int side, uint16_t skillId);

@@ -19,6 +19,7 @@ uint8_t g_queue[kPhaseQueueSize];  // zero-initialised: phase 0
 
 constexpr int32_t kBlack = 0;  // the kit's colour value of black
 constexpr int32_t kFadeStep = 24;
+constexpr int32_t kWrapUpFadeStep = 12;  // the fade out of the battle, at half speed
 
 void Handle(uint8_t phase) {
     BattleSceneServices& scene = GetBattleSceneServices();
@@ -160,6 +161,6 @@ static void BattleTurnStartSync() {
 
 void PhaseWrapUp() {
     StartFade(0);
-    GetBattleState().fadeStep = 12;
+    GetBattleState().fadeStep = kWrapUpFadeStep;
     g_queue[1] = uint8_t(BattlePhase::PhaseExit);
 }

@@ -10,6 +10,7 @@
 #include "data/item_ids.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
+#include "data/species_ids.h"
 #include "data/type_ids.h"
 
 namespace {
@@ -330,9 +331,9 @@ void SetHalfHPForm(Battler& b, uint8_t on) {
     if (b.activeSlot == 0) return;
     if (on) {
         b.halfHPForm = 1;
-        b.shownSpecies = 300;
+        b.shownSpecies = kSpeciesHalfHPForm;
         RecomputeStats(b, 2);
-        TypesFrom(b, 300, 1);
+        TypesFrom(b, kSpeciesHalfHPForm, 1);
     } else {
         b.halfHPForm = 0;
         b.shownSpecies = b.species;
@@ -346,7 +347,8 @@ void SetAppearanceForm(Battler& b) {
         uint16_t species;
         int override;
     };
-    static constexpr Form kForms[3] = {{131, 0}, {301, 3}, {302, 4}};
+    static constexpr Form kForms[3] = {
+        {kSpeciesAppearanceForm0, 0}, {kSpeciesAppearanceForm1, 3}, {kSpeciesAppearanceForm2, 4}};
     const int32_t selector = GetBattleState().formSelector;
     if (selector < 0 || selector > 2) return;
     const Form& form = kForms[selector];
@@ -358,7 +360,7 @@ void SetAppearanceForm(Battler& b) {
 
 void SetStatsForm(Battler& b) {
     if (GetBattleState().formSelector != 0) {
-        b.shownSpecies = 303;
+        b.shownSpecies = kSpeciesStatsForm;
         b.statsForm = 1;
         RecomputeStats(b, 1);
     } else {

@@ -45,9 +45,11 @@ int StepBlink(Battler& b, int32_t& frames) {
 }
 
 // --- ApplySkillDamage state ---
+// The sub-step of the strike step that runs; each step names its own, the
+// first of each being 0.
 int32_t g_damageSubStep = 0;
 int32_t g_damageFrames = 0;
-int32_t g_ringStep = 0;
+int32_t g_ringStep = 0;  // StepItemRing's counter
 uint8_t g_enduredByFlag = 0, g_enduredByAbility = 0, g_enduredByChoker = 0, g_enduredByRing = 0;
 uint16_t g_reflectItem = 0;
 
@@ -240,6 +242,9 @@ StepResult DamageEnduredByFlag(DamageFrame& f) {
     return kNext;
 }
 
+// The ability that kept the defender at 1 HP: its banner, then the message.
+enum EnduredByAbilitySubStep : int32_t { kEnduredBannerStart, kEnduredBanner, kEnduredMessage };
+
 StepResult DamageEnduredByAbility(DamageFrame& f) {
     SkillSharedState& shared = GetSkillSharedState();
     const int ds = f.ds;
@@ -247,21 +252,24 @@ StepResult DamageEnduredByAbility(DamageFrame& f) {
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_enduredByAbility) {
-        if (g_damageSubStep == 0) {
+        if (g_damageSubStep == kEnduredBannerStart) {
             GetBattleState().bannerFrames[ds] = 0;
-            g_damageSubStep = 1;
+            g_damageSubStep = kEnduredBanner;
         }
-        if (g_damageSubStep == 1) {
+        if (g_damageSubStep == kEnduredBanner) {
             if (Scene().StepAbilityBanner(0, ds)) return kWait;
-            g_damageSubStep = 2;
+            g_damageSubStep = kEnduredMessage;
         }
         std::snprintf(text, sizeof text, "%s endured the attack!", dName.Text());
         if (shared.firstStrike && StepBattleMessage(text, g_damageFrames)) return kWait;
-        g_damageSubStep = 0;
+        g_damageSubStep = kEnduredBannerStart;
     }
     step = kAtEnduredByItem;
     return kNext;
 }
+
+// The held item that kept the defender at 1 HP: its ring, then the message.
+enum EnduredByItemSubStep : int32_t { kHungOnRing, kHungOnMessage };
 
 StepResult DamageEnduredByItem(DamageFrame& f) {
     const int ds = f.ds;
@@ -269,37 +277,43 @@ StepResult DamageEnduredByItem(DamageFrame& f) {
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
     if (g_enduredByChoker || g_enduredByRing) {
-        if (g_damageSubStep == 0) {
+        if (g_damageSubStep == kHungOnRing) {
             if (StepItemRing(ds, g_ringStep)) return kWait;
-            g_damageSubStep = 1;
+            g_damageSubStep = kHungOnMessage;
         }
         std::snprintf(text, sizeof text,
                       g_enduredByChoker ? "%s hung on with its Black\\nChoker!" : "%s hung on with its Black\\nRing!",
                       dName.Text());
         if (StepBattleMessage(text, g_damageFrames)) return kWait;
-        g_damageSubStep = 0;
+        g_damageSubStep = kHungOnRing;
     }
     step = kAtFloatingStone;
     return kNext;
 }
+
+// The Floating Stone: the check that drops it, then its message.
+enum FloatingStoneSubStep : int32_t { kStoneCheck, kStoneMessage };
 
 StepResult DamageFloatingStone(DamageFrame& f) {
     Battler& D = *f.D;
     char text[128];
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (g_damageSubStep == 0 && D.valueThisTurn > 0 && GetBattlerHeldItem(D) == kFloatStone) {
+    if (g_damageSubStep == kStoneCheck && D.valueThisTurn > 0 && GetBattlerHeldItem(D) == kFloatStone) {
         SetPuppetHeldItem(BattlerSlot(D), 0);
-        g_damageSubStep = 1;
+        g_damageSubStep = kStoneMessage;
     }
-    if (g_damageSubStep == 1) {
+    if (g_damageSubStep == kStoneMessage) {
         std::snprintf(text, sizeof text, "%s's Floating Stone\\nshattered...", dName.Text());
         if (StepBattleMessage(text, g_damageFrames)) return kWait;
-        g_damageSubStep = 0;
+        g_damageSubStep = kStoneCheck;
     }
     step = kAtRetreatManual;
     return kNext;
 }
+
+// The Retreat Manual: the check, its ring, the message, then the two raises.
+enum RetreatManualSubStep : int32_t { kRetreatCheck, kRetreatRing, kRetreatMessage, kRetreatFoAtk, kRetreatSpAtk };
 
 StepResult DamageRetreatManual(DamageFrame& f) {
     const int ds = f.ds;
@@ -308,35 +322,38 @@ StepResult DamageRetreatManual(DamageFrame& f) {
     char text[128];
     DeferredBattlerName& dName = f.dName;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (g_damageSubStep == 0) {
+    if (g_damageSubStep == kRetreatCheck) {
         if (!(GetBattlerHeldItem(D) == kRetreatManual && !HeldItemsStopped() && eff > 1.0 && IsBattlerActive(D) &&
               D.valueThisTurn > 0)) {
             step = kAtThornCharm;
             return kNext;
         }
-        g_damageSubStep = 1;
+        g_damageSubStep = kRetreatRing;
     }
-    if (g_damageSubStep == 1) {
+    if (g_damageSubStep == kRetreatRing) {
         if (StepItemRing(ds, g_ringStep)) return kWait;
         ConsumeHeldItem(D);
-        g_damageSubStep = 2;
+        g_damageSubStep = kRetreatMessage;
     }
-    if (g_damageSubStep == 2) {
+    if (g_damageSubStep == kRetreatMessage) {
         std::snprintf(text, sizeof text, "%s followed the Retreat\\nManual's instructions!", dName.Text());
         if (StepBattleMessage(text, g_damageFrames)) return kWait;
         GetBattleState().statChangeStep = 0;
-        g_damageSubStep = 3;
+        g_damageSubStep = kRetreatFoAtk;
     }
-    if (g_damageSubStep == 3) {
+    if (g_damageSubStep == kRetreatFoAtk) {
         if (RunStatStageChange(StatFoAtk, ds, 2, 1, 1, 1, nullptr)) return kWait;
         GetBattleState().statChangeStep = 0;
-        g_damageSubStep = 4;
+        g_damageSubStep = kRetreatSpAtk;
     }
     if (RunStatStageChange(StatSpAtk, ds, 2, 1, 1, 1, nullptr)) return kWait;
-    g_damageSubStep = 0;
+    g_damageSubStep = kRetreatCheck;
     step = kAtThornCharm;
     return kNext;
 }
+
+// The Thorn Charm: the check, its ring and the damage, the blink, the message.
+enum ThornCharmSubStep : int32_t { kThornCheck, kThornRing, kThornBlink, kThornMessage };
 
 StepResult DamageThornCharm(DamageFrame& f) {
     const int ds = f.ds;
@@ -345,31 +362,34 @@ StepResult DamageThornCharm(DamageFrame& f) {
     char text[128];
     DeferredBattlerName& aName = f.aName;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (g_damageSubStep == 0) {
+    if (g_damageSubStep == kThornCheck) {
         if (!(D.valueThisTurn > 0 && GetBattlerHeldItem(D) == kThornCharm && !HeldItemsStopped() &&
               IsBattlerActive(A) && TakesIndirectDamage(A))) {
             step = kAtReflectBoost;
             return kNext;
         }
-        g_damageSubStep = 1;
+        g_damageSubStep = kThornRing;
     }
-    if (g_damageSubStep == 1) {
+    if (g_damageSubStep == kThornRing) {
         if (StepItemRing(ds, g_ringStep)) return kWait;
         ConsumeHeldItem(D);
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
         Scene().RequestSoundEffect(SoundDamage);
-        g_damageSubStep = 2;
+        g_damageSubStep = kThornBlink;
     }
-    if (g_damageSubStep == 2) {
+    if (g_damageSubStep == kThornBlink) {
         if (StepBlink(A, g_damageFrames)) return kWait;
-        g_damageSubStep = 3;
+        g_damageSubStep = kThornMessage;
     }
     std::snprintf(text, sizeof text, "%s took damage from the Thorn\\nCharm!", aName.Text());
     if (StepBattleMessage(text, g_damageFrames)) return kWait;
-    g_damageSubStep = 0;
+    g_damageSubStep = kThornCheck;
     step = kAtReflectBoost;
     return kNext;
 }
+
+// The defence items a hit uses up: the check, the ring, the raise.
+enum ReflectBoostSubStep : int32_t { kBoostCheck, kBoostRing, kBoostStat };
 
 StepResult DamageReflectBoost(DamageFrame& f) {
     const int ds = f.ds;
@@ -377,7 +397,7 @@ StepResult DamageReflectBoost(DamageFrame& f) {
     Battler& D = *f.D;
     const SkillRecord& R = f.R;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (g_damageSubStep == 0) {
+    if (g_damageSubStep == kBoostCheck) {
         const uint16_t item = GetBattlerHeldItem(D);
         const bool focus = R.category == kCategoryFocus, spread = R.category == kCategorySpread;
         if (!(D.valueThisTurn > 0 && CanUseHeldItem(D) && !HeldItemsStopped() && IsBattlerActive(A) &&
@@ -386,20 +406,23 @@ StepResult DamageReflectBoost(DamageFrame& f) {
             return kNext;
         }
         g_reflectItem = item;
-        g_damageSubStep = 1;
+        g_damageSubStep = kBoostRing;
     }
-    if (g_damageSubStep == 1) {
+    if (g_damageSubStep == kBoostRing) {
         if (StepItemRing(ds, g_ringStep)) return kWait;
         ConsumeHeldItem(D);
         GetBattleState().statChangeStep = 0;
-        g_damageSubStep = 2;
+        g_damageSubStep = kBoostStat;
     }
     if (RunStatStageChange(g_reflectItem == kFocusHitFoDefItem ? StatFoDef : StatSpDef, ds, 1, 1, 1, 1, nullptr))
         return kWait;
-    g_damageSubStep = 0;
+    g_damageSubStep = kBoostCheck;
     step = kAtReflection;
     return kNext;
 }
+
+// The reflecting held items: the check and the damage, the blink, the message.
+enum ReflectionSubStep : int32_t { kReflectionCheck, kReflectionBlink, kReflectionMessage };
 
 StepResult DamageReflection(DamageFrame& f) {
     SkillSharedState& shared = GetSkillSharedState();
@@ -409,7 +432,7 @@ StepResult DamageReflection(DamageFrame& f) {
     char text[128];
     DeferredBattlerName& aName = f.aName;
     int32_t& step = GetSkillSharedState().damageStep;
-    if (g_damageSubStep == 0) {
+    if (g_damageSubStep == kReflectionCheck) {
         const uint16_t item = GetBattlerHeldItem(D);
         if (!(D.valueThisTurn > 0 && IsBattlerActive(A) && TakesIndirectDamage(A) &&
               ((item == kWeakHitRecoilItem && R.power <= 70) || (item == kMarkRecoilItem1 && R.markIndex == 1) ||
@@ -420,18 +443,18 @@ StepResult DamageReflection(DamageFrame& f) {
         g_reflectItem = item;
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
         Scene().RequestSoundEffect(SoundDamage);
-        g_damageSubStep = 1;
+        g_damageSubStep = kReflectionBlink;
     }
-    if (g_damageSubStep == 1) {
+    if (g_damageSubStep == kReflectionBlink) {
         if (StepBlink(A, g_damageFrames)) return kWait;
-        g_damageSubStep = 2;
+        g_damageSubStep = kReflectionMessage;
     }
     if (shared.firstStrike) {
         std::snprintf(text, sizeof text, "%s took damage from %s's\\nreflection!", aName.Text(),
                       ItemName(g_reflectItem));
         if (StepBattleMessage(text, g_damageFrames)) return kWait;
     }
-    g_damageSubStep = 0;
+    g_damageSubStep = kReflectionCheck;
     step = kAtDone;
     return kNext;
 }

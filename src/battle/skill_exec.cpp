@@ -101,30 +101,30 @@ void ResetSkillRuleHooks() { g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps}; 
 
 int MultiTurnCounterIndex(uint16_t effectId) {
     switch (effectId) {
-    case kEffectConcentrate: return 1;
-    case kEffectAbsorbLight: return 2;
-    case kEffectShadowHide: return 3;
-    case kEffectMistCharge: return 4;
-    default: return 0;
+    case kEffectConcentrate: return kConcentrateCounter;
+    case kEffectAbsorbLight: return kLightCounter;
+    case kEffectShadowHide: return kShadowCounter;
+    case kEffectMistCharge: return kMistCounter;
+    default: return kWindCounter;
     }
 }
 
 int32_t GetMultiTurnCounter(const Battler& b, int index) {
     switch (index) {
-    case 1: return b.concentrateTurns;
-    case 2: return b.lightTurns;
-    case 3: return b.shadowTurns;
-    case 4: return b.mistTurns;
+    case kConcentrateCounter: return b.concentrateTurns;
+    case kLightCounter: return b.lightTurns;
+    case kShadowCounter: return b.shadowTurns;
+    case kMistCounter: return b.mistTurns;
     default: return b.windTurns;
     }
 }
 
 void SetMultiTurnCounter(Battler& b, int index, int32_t value) {
     switch (index) {
-    case 1: b.concentrateTurns = value; break;
-    case 2: b.lightTurns = value; break;
-    case 3: b.shadowTurns = value; break;
-    case 4: b.mistTurns = value; break;
+    case kConcentrateCounter: b.concentrateTurns = value; break;
+    case kLightCounter: b.lightTurns = value; break;
+    case kShadowCounter: b.shadowTurns = value; break;
+    case kMistCounter: b.mistTurns = value; break;
     default: b.windTurns = value; break;
     }
 }
@@ -181,15 +181,23 @@ void GoTo(int step) {
 
 int Message(const char* text) { return StepBattleMessage(text, g_action.actionFrames); }
 
-// The banner of a side (on sub-step `at`), then the caller's next sub-step.
-int Banner(int side, int at) {
-    if (g_action.actionSubStep == at) {
+// Sub-steps of a step that does something on its first frame only, then
+// shows a message or runs a reaction over the frames after it.
+enum OnceSubStep : int32_t { kSubFirst, kSubAfterFirst };
+
+// Sub-steps of a step that starts with the actor's banner: the banner, then
+// the step's change and its message.
+enum BannerSubStep : int32_t { kBannerStart, kBannerRun, kBannerShown, kBannerActed };
+
+// The banner of a side on the first sub-steps; 1 while it runs.
+int Banner(int side) {
+    if (g_action.actionSubStep == kBannerStart) {
         GetBattleState().bannerFrames[side] = 0;
-        g_action.actionSubStep = at + 1;
+        g_action.actionSubStep = kBannerRun;
     }
-    if (g_action.actionSubStep == at + 1) {
+    if (g_action.actionSubStep == kBannerRun) {
         if (Scene().StepAbilityBanner(0, side)) return 1;
-        g_action.actionSubStep = at + 2;
+        g_action.actionSubStep = kBannerShown;
     }
     return 0;
 }
@@ -197,39 +205,50 @@ int Banner(int side, int at) {
 bool Aimed(const SkillRecord& R) { return R.targetKind == 1; }
 
 // The reveal steps: a disguised puppet shows itself. 1 while running.
+// The reveal: the check, the disguise ability's banner, the flash up (the
+// disguise drops at its top) and down, the message.
+enum RevealSubStep : int32_t {
+    kRevealCheck,
+    kRevealBanner,
+    kRevealBannerRun,
+    kRevealFlashUp,
+    kRevealFlashDown,
+    kRevealMessage,
+};
+
 int RevealDisguise(int side) {
     Battler& b = GetBattler(side);
     int32_t& sub = g_action.actionSubStep;
     char name[32], text[128];
-    if (sub == 0) {
+    if (sub == kRevealCheck) {
         if (!(b.disguised && !b.fainted && !(b.ability == kAbilityDisguise && b.valueThisTurn <= 0))) return 0;
-        sub = b.ability == kAbilityDisguise ? 1 : 3;
-        if (sub == 1) GetBattleState().bannerFrames[side] = 0;
+        sub = b.ability == kAbilityDisguise ? kRevealBanner : kRevealFlashUp;
+        if (sub == kRevealBanner) GetBattleState().bannerFrames[side] = 0;
     }
-    if (sub == 1 || sub == 2) {
+    if (sub == kRevealBanner || sub == kRevealBannerRun) {
         if (Scene().StepAbilityBanner(0, side)) return 1;
-        sub = 3;
+        sub = kRevealFlashUp;
     }
-    if (sub == 3) {
+    if (sub == kRevealFlashUp) {
         b.flashLevel += 16;
         if (b.flashLevel < 255) return 1;
         b.flashLevel = 255;
         FormatBattlerName(g_action.revealName, side, b.shownName);
         if (BattleSlot* slot = GetActivePartySlot(GetBattleSide(side))) DisguiseBattler(b, *slot);
-        sub = 4;
+        sub = kRevealFlashDown;
         return 1;
     }
-    if (sub == 4) {
+    if (sub == kRevealFlashDown) {
         b.flashLevel -= 16;
         if (b.flashLevel > 0) return 1;
         b.flashLevel = 0;
-        sub = 5;
+        sub = kRevealMessage;
     }
     FormatBattlerName(name, side, b.shownName);
     std::snprintf(text, sizeof text, "%s was actually\\n%s!", g_action.revealName, name);
     if (Message(text)) return 1;
     b.disguised = 0;
-    sub = 0;
+    sub = kRevealCheck;
     return 0;
 }
 
@@ -253,7 +272,7 @@ void ResetReaction() {
 void FinishAction(Frame& f) {
     Scene().ClearMessageWindow();
     if (!f.outOfTurn) PopBattlePhase(GetBattlePhaseQueue());
-    g_action.actionStep = 0;
+    g_action.actionStep = kAtStartAction;
     g_action.skillBounced = 0;
 }
 
@@ -273,7 +292,7 @@ int EndOfAction(Frame& f) {
     }
     if (g_action.followUp) return kAtStrikeRolls;
     bool charged = false;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kMultiTurnCounterCount; ++i)
         if (GetMultiTurnCounter(A, i) == 3) {
             SetMultiTurnCounter(A, i, 1);
             charged = true;
@@ -437,12 +456,14 @@ StepResult StepTooDrunk(Frame& f) {
     Battler& A = *f.A;
     char text[128];
     if (A.ability == kAbilityDrunkard && A.turnParity != 0) {
-        if (Banner(f.act, 0)) return kWait;
+        if (Banner(f.act)) return kWait;
         std::snprintf(text, sizeof text, "%s is too drunk to move!", ActorName(f));
         return RefuseWith(f, text);
     }
     return Pass(kAtTooDrunk);
 }
+
+enum StoppedSubStep : int32_t { kStoppedCount, kStoppedAnimation, kStoppedMessage };
 
 StepResult StepStopped(Frame& f) {
     SkillActionState& st = g_action;
@@ -455,7 +476,7 @@ StepResult StepStopped(Frame& f) {
         return Pass(kAtStopped);
     }
     PuppetSlot& slot = BattlerSlot(A);
-    if (sub == 0) {
+    if (sub == kStoppedCount) {
         st.stopTurns = int8_t(st.stopTurns - (A.ability == kAbilityWakesFast ? 2 : 1));
         slot.slotExtra = uint8_t(st.stopTurns);
         if (st.stopTurns <= 0) {
@@ -464,11 +485,11 @@ StepResult StepStopped(Frame& f) {
             slot.slotExtra = 0;
             st.stopTurns = 0;
         }
-        sub = 1;
+        sub = kStoppedAnimation;
     }
-    if (sub == 1) {
+    if (sub == kStoppedAnimation) {
         if (st.stopTurns != 0 && Scene().PlayAilmentAnimation(AilmentStopped, f.act)) return kWait;
-        sub = 2;
+        sub = kStoppedMessage;
     }
     std::snprintf(text, sizeof text, st.stopTurns == 0 ? "%s could move again!" : "%s is stopped!",
                   ActorName(f));
@@ -504,9 +525,11 @@ StepResult StepNumbness(Frame& f) {
     SkillActionState& st = g_action;
     int32_t& sub = g_action.actionSubStep;
     // Numbness lets the actor pass: nothing here decides to stop it.
-    if (sub == 0) st.confusedBlocked = 0;
+    if (sub == kSubFirst) st.confusedBlocked = 0;
     return Pass(kAtNumbness);
 }
+
+enum ConfusionSubStep : int32_t { kConfusionRoll, kConfusionAnimation, kConfusionMessage, kConfusionBlocked };
 
 StepResult StepConfusion(Frame& f) {
     SkillActionState& st = g_action;
@@ -514,20 +537,20 @@ StepResult StepConfusion(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (st.confused) {
-        if (sub == 0) {
+        if (sub == kConfusionRoll) {
             if (A.confusionTurns > 0) --A.confusionTurns;
             st.confusedBlocked = BattleRandom(1) == 0 ? 1 : 0;
-            sub = 1;
+            sub = kConfusionAnimation;
         }
-        if (sub == 1) {
+        if (sub == kConfusionAnimation) {
             if (A.confusionTurns > 0 && Scene().PlayAilmentAnimation(AilmentConfusion, f.act)) return kWait;
-            sub = 2;
+            sub = kConfusionMessage;
         }
-        if (sub == 2) {
+        if (sub == kConfusionMessage) {
             if (A.confusionTurns > 0) {
                 std::snprintf(text, sizeof text, "%s is confused!", ActorName(f));
                 if (Message(text)) return kWait;
-                sub = 3;
+                sub = kConfusionBlocked;
             } else {
                 std::snprintf(text, sizeof text, "%s snapped out of its\\nconfusion!", ActorName(f));
                 if (Message(text)) return kWait;
@@ -655,9 +678,9 @@ StepResult StepUsedMessage(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (!st.chargeTurn) {
-        if (sub == 0) {
+        if (sub == kSubFirst) {
             Scene().SetMessageColourBySide(R.category);
-            sub = 1;
+            sub = kSubAfterFirst;
         }
         std::snprintf(text, sizeof text, "%s used %s!", ActorName(f), R.name);
         // Held, but the window stays: the next texts follow the used-skill line.
@@ -674,11 +697,11 @@ StepResult StepTypeChangeAbility(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (A.ability == kAbilityTakesSkillType && !(A.type1 == R.type && A.type2 == TypeNone)) {
-        if (Banner(f.act, 0)) return kWait;
-        if (sub == 2) {
+        if (Banner(f.act)) return kWait;
+        if (sub == kBannerShown) {
             A.type1 = R.type;
             A.type2 = TypeNone;
-            sub = 3;
+            sub = kBannerActed;
         }
         std::snprintf(text, sizeof text, "%s has become %s-type!", ActorName(f),
                       kTypeNames[R.type < kTypeCount ? R.type : 0]);
@@ -688,28 +711,30 @@ StepResult StepTypeChangeAbility(Frame& f) {
     return kNext;
 }
 
+enum BounceSubStep : int32_t { kBounceCheck, kBounceBannerStart, kBounceBanner, kBounceMessage };
+
 StepResult StepBounce(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (sub == 0) {
+    if (sub == kBounceCheck) {
         const bool bounceable = R.category == kCategoryStatus && (R.targetKind == 1 || R.targetKind == 3) &&
                                 IsBattlerActive(T);
         const bool byAbility = T.ability == kAbilityBouncesSkills && !IgnoresOpponentAbility(f.act) && !T.borderUp;
         if (!bounceable || !(byAbility || T.mirageUp)) {
             return Pass(kAtBounce);
         }
-        sub = byAbility ? 1 : 3;
+        sub = byAbility ? kBounceBannerStart : kBounceMessage;
     }
-    if (sub == 1) {
+    if (sub == kBounceBannerStart) {
         GetBattleState().bannerFrames[f.tgt] = 0;
-        sub = 2;
+        sub = kBounceBanner;
     }
-    if (sub == 2) {
+    if (sub == kBounceBanner) {
         if (Scene().StepAbilityBanner(0, f.tgt)) return kWait;
-        sub = 3;
+        sub = kBounceMessage;
     }
     std::snprintf(text, sizeof text, "%s bounced %s back!", TargetName(f), R.name);
     if (Message(text)) return kWait;
@@ -729,9 +754,10 @@ StepResult StepBreakScreens(Frame& f) {
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (e == kEffectBreakScreens && (T.fieldProtectTurns > 0 || T.fieldBarrierTurns > 0 || sub == 1)) {
+    if (e == kEffectBreakScreens &&
+        (T.fieldProtectTurns > 0 || T.fieldBarrierTurns > 0 || sub == kSubAfterFirst)) {
         T.fieldProtectTurns = T.fieldBarrierTurns = 0;
-        sub = 1;
+        sub = kSubAfterFirst;
         std::snprintf(text, sizeof text, "%s broke through the screens!", ActorName(f));
         if (Message(text)) return kWait;
     }
@@ -745,13 +771,13 @@ StepResult StepBlowAwayHazards(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (e == kEffectClearOwnSide) {
-        if (sub == 0) {
+        if (sub == kSubFirst) {
             A.drainSeeded = 0;
             A.stealthTrap = A.bindTrap = 0;
             A.poisonTrap = A.mineTrap = 0;
             A.bindSkill = 0;
             A.bindTurns = A.restrictTurns = 0;
-            sub = 1;
+            sub = kSubAfterFirst;
         }
         std::snprintf(text, sizeof text, "%s blew away the surrounding\\nhazards!", ActorName(f));
         if (Message(text)) return kWait;
@@ -781,6 +807,17 @@ StepResult StepRuleCheck(Frame& f) {
     return Pass(kAtRuleCheck);
 }
 
+// The immunity: the effectiveness, the target's ability, the message, then
+// the banner and the stat changes of an ability that reacts.
+enum ImmunitySubStep : int32_t {
+    kImmunityEffectiveness,
+    kImmunityAbility,
+    kImmunityMessage,
+    kImmunityBanner,
+    kImmunityStat,
+    kImmunitySecondStat,
+};
+
 StepResult StepImmunity(Frame& f) {
     BattleState& state = GetBattleState();
     SkillActionState& st = g_action;
@@ -790,24 +827,24 @@ StepResult StepImmunity(Frame& f) {
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (sub == 0) {
+    if (sub == kImmunityEffectiveness) {
         st.effectiveness = CalcTypeEffectiveness(f.act, nullptr,
                                                  st.skillBounced ? GetBattler(f.user).chosenSkill : 0, nullptr);
         if ((R.type == TypeEarth && BattlerHasItem(T, kFloatStone) && Aimed(R)) ||
             (e == kEffectTargetFlinches && BattlerHasItem(T, kNoFlinchItem)))
             st.effectiveness = 0.0;
-        sub = 1;
+        sub = kImmunityAbility;
     }
-    if (sub == 1) {
+    if (sub == kImmunityAbility) {
         const int answer = RunIncomingSkillAbility(f.tgt);
         if (answer == 1) return kWait;
-        if (answer == 20) {
+        if (answer == kIncomingCaughtReacted) {
             st.effectiveness = 0.0;
             A.drunkTurns = 0;
             GoTo(kAtStrikeRolls);
             return kNext;
         }
-        if (answer == 10) {
+        if (answer == kIncomingCaught) {
             st.effectiveness = 0.0;
             A.drunkTurns = 0;
         } else if (answer == 0 && st.effectiveness != 0.0) {
@@ -816,9 +853,9 @@ StepResult StepImmunity(Frame& f) {
         } else if (answer != 0) {
             return kWait;  // still running
         }
-        sub = 2;
+        sub = kImmunityMessage;
     }
-    if (sub == 2) {
+    if (sub == kImmunityMessage) {
         std::snprintf(text, sizeof text, "%s wasn't affected...", TargetName(f));
         if (Message(text)) return kWait;
         const uint16_t ab = T.ability;
@@ -830,15 +867,15 @@ StepResult StepImmunity(Frame& f) {
             return kNext;
         }
         GetBattleState().bannerFrames[f.tgt] = 0;
-        sub = 3;
+        sub = kImmunityBanner;
     }
-    if (sub == 3) {
+    if (sub == kImmunityBanner) {
         if (Scene().StepAbilityBanner(0, f.tgt)) return kWait;
         state.statChangeStep = 0;
-        sub = 4;
+        sub = kImmunityStat;
     }
     const uint16_t ab = T.ability;
-    if (sub == 4) {
+    if (sub == kImmunityStat) {
         int r = 0;
         if (ab == kAbilityLowersFoAtkOfWeakHitters)
             r = RunStatStageChange(StatFoAtk, f.act, -1, 1, 1, 0, nullptr);
@@ -856,13 +893,17 @@ StepResult StepImmunity(Frame& f) {
             r = RunStatStageChange(StatSpeed, f.tgt, 1, 1, 1, 1, nullptr);
         if (r) return kWait;
         state.statChangeStep = 0;
-        sub = 5;
+        sub = kImmunitySecondStat;
     }
-    if (sub == 5 && ab == kAbilityHitRaisesFoDef && RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr))
+    if (sub == kImmunitySecondStat && ab == kAbilityHitRaisesFoDef &&
+        RunStatStageChange(StatSpDef, f.tgt, 1, 1, 1, 1, nullptr))
         return kWait;
     GoTo(kAtStrikeRolls);
     return kNext;
 }
+
+// The guard: the check, then the message of a broken or a blocking guard.
+enum GuardSubStep : int32_t { kGuardCheck, kGuardBroken, kGuardBlocked };
 
 StepResult StepGuard(Frame& f) {
     SkillActionState& st = g_action;
@@ -874,21 +915,21 @@ StepResult StepGuard(Frame& f) {
     char text[128];
     const bool breaks = e == kEffectShadowHide || e == kEffectPiercesShield || e == kEffectAfterStatus ||
                         GetFieldState().terrain == TerrainByakko;
-    if (sub == 0) {
+    if (sub == kGuardCheck) {
         if ((st.guardBreakable || st.blockedByGuard) && breaks) {
             T.borderUp = T.forceShieldUp = 0;
             T.protectChain = 0;
             T.thornsUp = 0;
             st.blockedByGuard = st.guardBreakable = 0;
-            sub = 1;
+            sub = kGuardBroken;
         } else if (st.blockedByGuard) {
-            sub = 2;
+            sub = kGuardBlocked;
         } else {
             GoTo(kAtHitCheck);
             return kNext;
         }
     }
-    if (sub == 1) {
+    if (sub == kGuardBroken) {
         std::snprintf(text, sizeof text, "%s's barrier couldn't block\\nthe attack!", TargetName(f));
         if (Message(text)) return kWait;
         GoTo(kAtHitCheck);
@@ -905,9 +946,9 @@ StepResult StepHitCheck(Frame& f) {
     SkillActionState& st = g_action;
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
-    if (sub == 0) {
+    if (sub == kSubFirst) {
         st.hitFlag = HitCheck(f.act);
-        sub = 1;
+        sub = kSubAfterFirst;
     }
     if (!st.hitFlag) {
         if (Message("But it missed.")) return kWait;
@@ -921,9 +962,9 @@ StepResult StepHitCheck(Frame& f) {
 StepResult StepBoostItem(Frame& f) {
     SkillActionState& st = g_action;
     int32_t& sub = g_action.actionSubStep;
-    if (sub == 0) {
+    if (sub == kSubFirst) {
         g_shared.reactionStep = 0;
-        sub = 1;
+        sub = kSubAfterFirst;
     }
     if (!st.noDamage && BoostItemReaction(f.act)) return kWait;
     GoTo(kAtWeakenItem);
@@ -934,9 +975,9 @@ StepResult StepWeakenItem(Frame& f) {
     SkillActionState& st = g_action;
     const SkillRecord& R = f.R;
     int32_t& sub = g_action.actionSubStep;
-    if (sub == 0) {
+    if (sub == kSubFirst) {
         g_shared.reactionStep = 0;
-        sub = 1;
+        sub = kSubAfterFirst;
     }
     if (!st.noDamage && WeakenItemReaction(f.tgt, R)) return kWait;
     Scene().ResetSkillAnimWork();
@@ -951,10 +992,10 @@ StepResult StepAnimation(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     const bool show = !Scene().hideSkillAnimations || state.battleType == BattleNetwork;
     if (!st.noAnimation && show) {
-        if (sub == 0) {
+        if (sub == kSubFirst) {
             if (Scene().RunSkillAnim(GetBattler(f.user).chosenSkill, f.act)) return kWait;
             Scene().RunSkillAnim(0, f.act);
-            sub = 1;
+            sub = kSubAfterFirst;
         }
     }
     if (A.shadowTurns != 2) Scene().ResetBattlerSprite(A);
@@ -981,13 +1022,13 @@ StepResult StepStrikeRolls(Frame& f) {
 StepResult StepHiddenFaint(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
-    if (sub == 0) {
+    if (sub == kSubFirst) {
         if (A.hiddenA) {
             PuppetSlot& slot = BattlerSlot(A);
             slot.hp = int16_t(slot.hp > 999 ? slot.hp - 999 : 0);
         }
         g_shared.faintStep = 0;
-        sub = 1;
+        sub = kSubAfterFirst;
     }
     const int r = CheckFaint(f.act);
     if (r != 0 && r != kFaintEndsSpecialWild) return kWait;
@@ -1016,9 +1057,9 @@ StepResult StepDamage(Frame& f) {
             }
         }
     } else if (e == kEffectRecoilBlow && TakesIndirectDamage(A)) {
-        if (sub == 0) {
+        if (sub == kSubFirst) {
             DamageBattlerHP(A, GetBattlerMaxHP(A) / 2);
-            sub = 1;
+            sub = kSubAfterFirst;
         }
         std::snprintf(text, sizeof text, "%s is hit with recoil from the\\nskill!", ActorName(f));
         if (Message(text)) return kWait;
@@ -1034,7 +1075,7 @@ StepResult StepThorns(Frame& f) {
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (sub == 0) {
+    if (sub == kSubFirst) {
         if (!(st.blockedByGuard && T.thornsUp && IsBattlerActive(A) && R.power >= 100 &&
               TakesIndirectDamage(A))) {
             GoTo(kAtRevealActor);
@@ -1042,7 +1083,7 @@ StepResult StepThorns(Frame& f) {
         }
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 8);
         Scene().RequestSoundEffect(SoundDamage);
-        sub = 1;
+        sub = kSubAfterFirst;
     }
     std::snprintf(text, sizeof text, "%s took damage from the\\nthorns!", ActorName(f));
     if (Message(text)) return kWait;
@@ -1060,9 +1101,9 @@ StepResult StepAfterHitItem(Frame& f) {
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
     if (st.hitFlag && st.effectiveness != 0.0 && !st.blockedByGuard && T.valueThisTurn > 0) {
-        if (sub == 0) {
+        if (sub == kSubFirst) {
             g_shared.reactionStep = 0;
-            sub = 1;
+            sub = kSubAfterFirst;
         }
         if (AfterHitItemReaction(f.tgt) == 1) return kWait;
     }
@@ -1089,12 +1130,12 @@ StepResult StepDraggedDown(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (A.hiddenB || sub == 1) {
-        if (sub == 0) {
+    if (A.hiddenB || sub == kSubAfterFirst) {
+        if (sub == kSubFirst) {
             A.hiddenB = 0;
             PuppetSlot& slot = BattlerSlot(A);
             slot.hp = int16_t(slot.hp > 999 ? slot.hp - 999 : 0);
-            sub = 1;
+            sub = kSubAfterFirst;
         }
         std::snprintf(text, sizeof text, "%s was dragged down by the\\ndead...", ActorName(f));
         if (Message(text)) return kWait;
@@ -1117,18 +1158,18 @@ StepResult StepRuleApply(Frame& f) {
     Battler& A = *f.A;
     Battler& T = *f.T;
     int32_t& sub = g_action.actionSubStep;
-    if (sub == 0) {
+    if (sub == kSubFirst) {
         GetSkillRuleHooks().ResetSkillRuleSteps();
         const bool failedStrike =
             st.checkPassed && (!st.hitFlag || st.effectiveness == 0.0 || st.blockedByGuard);
         if (st.followUp || failedStrike) {
             st.followUp = 0;
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < kMultiTurnCounterCount; ++i)
                 if (GetMultiTurnCounter(A, i) > 0) SetMultiTurnCounter(A, i, 0);
             GoTo(kAtRevealActorAfter);
             return kNext;
         }
-        sub = 1;
+        sub = kSubAfterFirst;
     }
     const int chance = A.ability == kAbilityDoubleChance ? 2 * R.effectChance : R.effectChance;
     if (GetSkillRuleHooks().RunSkillRuleApply(e, f.act, chance) == 1) return kWait;
@@ -1155,13 +1196,13 @@ StepResult StepRecoilAbility(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (IsBattlerActive(A) && A.damageThisTurn > 0 && A.hitCount == 0 && A.ability == kAbilityDamageRecoil) {
-        if (Banner(f.act, 0)) return kWait;
-        if (sub == 2) {
+        if (Banner(f.act)) return kWait;
+        if (sub == kBannerShown) {
             DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
-            sub = 3;
+            sub = kBannerActed;
         }
     }
-    if (sub == 3) {
+    if (sub == kBannerActed) {
         std::snprintf(text, sizeof text, "%s is hit with recoil.", ActorName(f));
         if (Message(text)) return kWait;
     }
@@ -1173,12 +1214,12 @@ StepResult StepStrawDoll(Frame& f) {
     Battler& A = *f.A;
     int32_t& sub = g_action.actionSubStep;
     char text[128];
-    if (sub == 0 && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, kLifeCostItem) && A.hitCount == 0 &&
-        TakesIndirectDamage(A)) {
+    if (sub == kSubFirst && IsBattlerActive(A) && A.damageThisTurn > 0 && BattlerHasItem(A, kLifeCostItem) &&
+        A.hitCount == 0 && TakesIndirectDamage(A)) {
         DamageBattlerHP(A, GetBattlerMaxHP(A) / 10);
-        sub = 1;
+        sub = kSubAfterFirst;
     }
-    if (sub == 1) {
+    if (sub == kSubAfterFirst) {
         std::snprintf(text, sizeof text, "%s gave some of its life to\\nthe Straw Doll.", ActorName(f));
         if (Message(text)) return kWait;
     }

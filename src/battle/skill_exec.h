@@ -68,8 +68,17 @@ SkillRuleHooks& GetSkillRuleHooks();
 // Back to the hooks of a program without rule tables.
 void ResetSkillRuleHooks();
 
-// Which two-turn counter an effect uses: 145 -> 1, 166 -> 2, 169 -> 3,
-// 235 -> 4, anything else -> 0 (windTurns).
+// The charge counters of the two-turn skills, by index.
+enum MultiTurnCounter : int {
+    kWindCounter,         // windTurns
+    kConcentrateCounter,  // concentrateTurns
+    kLightCounter,        // lightTurns
+    kShadowCounter,       // shadowTurns
+    kMistCounter,         // mistTurns
+    kMultiTurnCounterCount
+};
+// Which counter an effect uses: 145 concentrate, 166 light, 169 shadow, 235
+// mist, anything else the wind counter.
 int MultiTurnCounterIndex(uint16_t effectId);
 int32_t GetMultiTurnCounter(const Battler& battler, int index);
 void SetMultiTurnCounter(Battler& battler, int index, int32_t value);

@@ -142,75 +142,107 @@ int EscapeChance(int s0Speed, int s1Speed, bool sure) {
     return chance < 10 ? 10 : chance;
 }
 
-void RunEscapePhase() {
+namespace {
+
+// The escape phase's packets: side 0's own and the peer's.
+struct EscapeFrame {
+    CommandPacket* own;
+    const CommandPacket* peer;
+};
+
+// Each escape step shows a frame; the step in escapeStep runs in the next.
+StepResult EscapeThen(int32_t step) {
+    St().escapeStep = step;
+    return kWait;
+}
+
+#define ESCAPE_STEPS(X) \
+    X(LeaveFlags)     /* step 0 */ \
+    X(LeaveBattle)    /* steps 2 and 3 */ \
+    X(EscapeRoll)     /* step 5 */ \
+    X(EscapeMessage)
+
+enum EscapeStepId : int32_t { ESCAPE_STEPS(STEP_ID) };
+
+StepResult StepLeaveFlags(EscapeFrame& f) {
+    St().escapeFrames = 0;
+    if (!f.own->leaveFlag && !f.peer->leaveFlag) {
+        PopBattlePhase(Queue());
+        return kWait;
+    }
+    return EscapeThen(!f.own->leaveFlag || f.peer->leaveFlag ? kAtLeaveBattle : kAtEscapeRoll);
+}
+
+StepResult StepLeaveBattle(EscapeFrame&) {
     BattleState& state = St();
-    CommandPacket& own = GetCommandPacket(0);
-    const CommandPacket& peer = GetCommandPacket(1);
     char text[160];
-    switch (state.escapeStep) {
-    case 0:
-        state.escapeFrames = 0;
-        if (!own.leaveFlag && !peer.leaveFlag) {
-            PopBattlePhase(Queue());
-            return;
-        }
-        state.escapeStep = !own.leaveFlag ? 3 : peer.leaveFlag ? 2 : 5;
-        return;
-    case 2:
-    case 3:
-        if (IsRuleBattle()) {
-            CheckBattleEnd();
-            Scene().ClearMessageWindow();
-            state.escapeStep = 0;
-            CloseAtOnce();
-            return;
-        }
-        if (state.escapeFrames == 0 && state.escapeSucceeded == 0) {
-            Scene().RequestSoundEffect(SoundRunAway);
-            state.escapeSucceeded = -1;  // the sound once
-        }
-        std::snprintf(text, sizeof text, "Wild %s ran away!", GetBattleSide(1).trainerName);
-        if (StepBattleMessage(text, state.escapeFrames)) return;
+    if (IsRuleBattle()) {
+        CheckBattleEnd();
+        Scene().ClearMessageWindow();
+        state.escapeStep = kAtLeaveFlags;
+        CloseAtOnce();
+        return kWait;
+    }
+    if (state.escapeFrames == 0 && state.escapeSucceeded == 0) {
+        Scene().RequestSoundEffect(SoundRunAway);
+        state.escapeSucceeded = -1;  // the sound once
+    }
+    std::snprintf(text, sizeof text, "Wild %s ran away!", GetBattleSide(1).trainerName);
+    if (StepBattleMessage(text, state.escapeFrames)) return kWait;
+    state.escapeSucceeded = 0;
+    state.escapeStep = kAtLeaveFlags;
+    CheckBattleEnd();
+    CloseAtOnce();
+    PopBattlePhase(Queue());
+    return kWait;
+}
+
+StepResult StepEscapeRoll(EscapeFrame&) {
+    BattleState& state = St();
+    if (IsRuleBattle()) return EscapeThen(kAtLeaveBattle);
+    const int chance = EscapeChance(GetEffectiveStat(GetBattler(0), StatSpeed, 0, 1, 0),
+                                    GetEffectiveStat(GetBattler(1), StatSpeed, 0, 1, 0), state.sureEscape != 0);
+    state.escapeSucceeded = BattleRandom(99) < chance ? 1 : 0;
+    if (state.escapeSucceeded) Scene().RequestSoundEffect(SoundRunAway);
+    state.escapeStep = kAtEscapeMessage;
+    state.escapeFrames = 0;
+    return kNext;
+}
+
+StepResult StepEscapeMessage(EscapeFrame& f) {
+    BattleState& state = St();
+    char text[160];
+    if (state.escapeSucceeded) {
+        std::snprintf(text, sizeof text, "Ran away from Wild %s!", GetBattleSide(1).trainerName);
+        if (StepBattleMessage(text, state.escapeFrames)) return kWait;
+        state.escapeStep = kAtLeaveFlags;
         state.escapeSucceeded = 0;
-        state.escapeStep = 0;
         CheckBattleEnd();
         CloseAtOnce();
-        PopBattlePhase(Queue());
-        return;
-    case 5: {
-        if (IsRuleBattle()) {
-            state.escapeStep = 2;
-            return;
-        }
-        const int chance = EscapeChance(GetEffectiveStat(GetBattler(0), StatSpeed, 0, 1, 0),
-                                        GetEffectiveStat(GetBattler(1), StatSpeed, 0, 1, 0), state.sureEscape != 0);
-        state.escapeSucceeded = BattleRandom(99) < chance ? 1 : 0;
-        if (state.escapeSucceeded) Scene().RequestSoundEffect(SoundRunAway);
-        state.escapeStep = 6;
-        state.escapeFrames = 0;
-        [[fallthrough]];
+        return kWait;
     }
-    case 6:
-        if (state.escapeSucceeded) {
-            std::snprintf(text, sizeof text, "Ran away from Wild %s!", GetBattleSide(1).trainerName);
-            if (StepBattleMessage(text, state.escapeFrames)) return;
-            state.escapeStep = 0;
-            state.escapeSucceeded = 0;
-            CheckBattleEnd();
-            CloseAtOnce();
-            return;
-        }
-        if (StepBattleMessage("Can't run away!", state.escapeFrames)) return;
-        GetBattler(0).actedThisTurn = 1;
-        own.leaveFlag = 0;
-        state.escapeStep = 0;
-        PopBattlePhase(Queue());
-        return;
-    default:
-        state.escapeStep = 0;
-        PopBattlePhase(Queue());
-        return;
-    }
+    if (StepBattleMessage("Can't run away!", state.escapeFrames)) return kWait;
+    GetBattler(0).actedThisTurn = 1;
+    f.own->leaveFlag = 0;
+    state.escapeStep = kAtLeaveFlags;
+    PopBattlePhase(Queue());
+    return kWait;
+}
+
+// Where a step counter outside the list goes.
+StepResult EscapeOutside(EscapeFrame&) {
+    St().escapeStep = kAtLeaveFlags;
+    PopBattlePhase(Queue());
+    return kWait;
+}
+
+constexpr StepFunction<EscapeFrame> kEscapeSteps[] = {ESCAPE_STEPS(STEP_FUNCTION)};
+
+}  // namespace
+
+void RunEscapePhase() {
+    EscapeFrame f{&GetCommandPacket(0), &GetCommandPacket(1)};
+    RunSteps(kEscapeSteps, St().escapeStep, f, [](EscapeFrame&) {}, EscapeOutside);
 }
 
 // --- Items (phases 8, 9) ----------------------------------------------------------------
@@ -231,122 +263,164 @@ int SealChance(uint16_t item, int targetLevel, bool userHoldsBoost, bool sealInP
 
 namespace {
 
-int ItemPhaseFrame(int order) {
-    BattleState& state = St();
-    const int u = SwitchOrderSide(order), t = 1 - u;
-    BattleSide& userSide = GetBattleSide(u);
-    Battler& user = userSide.battler;
-    Battler& target = GetBattler(t);
-    CommandPacket& packet = GetCommandPacket(u);
-    const uint16_t item = packet.itemId;
-    const bool wild = state.battleType == BattleWild;
-    char text[200];
-    switch (state.itemStep) {
-    case 0:
-        Scene().ClearMessageWindow();
-        state.itemFrames = 0;
-        state.sealCount = 0;
-        if (item == 0 || item >= kItemCount) {
-            state.itemStep = 100;
-            return 1;
-        }
-        user.actedThisTurn = 1;
-        state.itemStep = 10;
-        return 1;
-    case 10:
-        if (Scene().GetItemCategory(item) != 5) {
-            state.itemStep = 100;
-            return 1;
-        }
-        std::snprintf(text, sizeof text, "%s used %s!", userSide.trainerName, ItemName(item));
-        if (StepBattleMessage(text, state.itemFrames)) return 1;
-        if (u == 0) RemoveItem(1, item);
-        state.itemStep = 11;
-        return 1;
-    case 11:
-        if (item == kWildEscapeItem && wild) {
-            Queue()[1] = uint8_t(BattlePhase::PhaseEscape);
-            state.escapeStep = 0;
-            state.sureEscape = 1;
-        } else if (IsSealingItem(item) && wild && !state.noEscapeBattle) {
-            state.sealCount = BattleRandom(2) + 3;
-            int chance = SealChance(item, BattlerSlot(target).level, GetBattlerHeldItem(user) == kSealingBoostItem,
-                                    target.sealTurns > 0);
-            if (item == kSureSealingItem) state.sealCount = 500;
-            if (BattleRandom(1999) >= chance) state.sealCount = 0;
-            state.sealSucceeded = state.sealCount > 0 ? 1 : 0;
-        }
-        state.itemShown = item;
-        state.itemUserSide = u;
-        state.itemFrames = 0;
-        if (IsSealingItem(item) && state.sealCount > 0) Scene().StartSealingFlash(item, u);
-        state.itemStep = 12;
-        return 1;
-    case 12:
-        if (IsSealingItem(item) && state.sealCount > 0) {
-            if (Scene().StepSealingFlash()) return 1;
-        } else if (++state.itemFrames <= Scene().MessageHoldFrames()) {
-            return 1;
-        }
-        state.itemShown = 0;
-        state.itemFrames = 0;
-        state.itemStep = 13;
-        return 1;
-    case 13:
-        if (IsSealingItem(item)) {
-            if (state.sealCount > 0) target.sealTurns = state.sealCount;
-            else state.sealSucceeded = 0;
-        }
-        state.itemStep = 14;
-        return 1;
-    case 14: {
-        if (item == kWildEscapeItem && wild) {
-            packet.leaveFlag = 1;
-            std::snprintf(text, sizeof text, "Wild %s\\nwas distracted by %s!", target.shownName, ItemName(item));
-        } else if (IsSealingItem(item)) {
-            if (state.sealCount > 0)
-                std::snprintf(text, sizeof text, "Gotcha! Sealed %s!", target.shownName);
-            else if (!wild)
-                std::snprintf(text, sizeof text, "You can't seal another trainer's Puppet!");
-            else if (state.noEscapeBattle)
-                std::snprintf(text, sizeof text, "It seems you're unable to seal this\\nPuppet...");
-            else
-                std::snprintf(text, sizeof text, "But the sealing failed...");
-        } else {
-            std::snprintf(text, sizeof text, "However, nothing happened!");
-        }
-        if (StepBattleMessage(text, state.itemFrames)) return 1;
-        state.itemStep = 100;
-        return 1;
-    }
-    case 100:
-        if (state.itemFrames == 0) {
-            state.routineStep = state.routineFrames = 0;
-            state.itemFrames = 1;
-        }
-        if (state.itemFrames == 1) {
-            if (RunHalfHPFormTrigger(u)) return 1;
-            state.routineStep = state.routineFrames = 0;
-            state.itemFrames = 2;
-        }
-        if (RunHalfHPFormTrigger(t)) return 1;
-        Scene().ClearMessageWindow();
-        PopBattlePhase(Queue());
-        state.itemStep = 0;
-        state.itemFrames = 0;
-        state.switchStep = 0;
-        return 0;
-    default:
-        state.itemStep = 100;
-        state.itemFrames = 0;
-        return 1;
-    }
+// The item phase's user (by switch order) and target, taken every frame.
+struct ItemFrame {
+    int u, t;
+    BattleSide* userSide;
+    Battler* user;
+    Battler* target;
+    CommandPacket* packet;
+    uint16_t item;
+    bool wild;
+};
+
+// Each item step shows a frame; the step in itemStep runs in the next.
+StepResult ItemThen(int32_t step) {
+    St().itemStep = step;
+    return kWait;
 }
+
+#define ITEM_STEPS(X) \
+    X(ItemStart)        /* step 0 */ \
+    X(ItemUsed)         /* step 10 */ \
+    X(ItemEffect)       /* step 11 */ \
+    X(ItemPause)        /* step 12 */ \
+    X(SealTurns)        /* step 13 */ \
+    X(ItemMessage)      /* step 14 */ \
+    X(ItemFormTriggers) /* step 100 */
+
+enum ItemStepId : int32_t { ITEM_STEPS(STEP_ID) };
+
+StepResult StepItemStart(ItemFrame& f) {
+    BattleState& state = St();
+    Scene().ClearMessageWindow();
+    state.itemFrames = 0;
+    state.sealCount = 0;
+    if (f.item == 0 || f.item >= kItemCount) return ItemThen(kAtItemFormTriggers);
+    f.user->actedThisTurn = 1;
+    return ItemThen(kAtItemUsed);
+}
+
+StepResult StepItemUsed(ItemFrame& f) {
+    char text[200];
+    if (Scene().GetItemCategory(f.item) != 5) return ItemThen(kAtItemFormTriggers);
+    std::snprintf(text, sizeof text, "%s used %s!", f.userSide->trainerName, ItemName(f.item));
+    if (StepBattleMessage(text, St().itemFrames)) return kWait;
+    if (f.u == 0) RemoveItem(1, f.item);
+    return ItemThen(kAtItemEffect);
+}
+
+StepResult StepItemEffect(ItemFrame& f) {
+    BattleState& state = St();
+    const uint16_t item = f.item;
+    if (item == kWildEscapeItem && f.wild) {
+        Queue()[1] = uint8_t(BattlePhase::PhaseEscape);
+        state.escapeStep = kAtLeaveFlags;
+        state.sureEscape = 1;
+    } else if (IsSealingItem(item) && f.wild && !state.noEscapeBattle) {
+        state.sealCount = BattleRandom(2) + 3;
+        int chance = SealChance(item, BattlerSlot(*f.target).level,
+                                GetBattlerHeldItem(*f.user) == kSealingBoostItem, f.target->sealTurns > 0);
+        if (item == kSureSealingItem) state.sealCount = 500;
+        if (BattleRandom(1999) >= chance) state.sealCount = 0;
+        state.sealSucceeded = state.sealCount > 0 ? 1 : 0;
+    }
+    state.itemShown = item;
+    state.itemUserSide = f.u;
+    state.itemFrames = 0;
+    if (IsSealingItem(item) && state.sealCount > 0) Scene().StartSealingFlash(item, f.u);
+    return ItemThen(kAtItemPause);
+}
+
+StepResult StepItemPause(ItemFrame& f) {
+    BattleState& state = St();
+    if (IsSealingItem(f.item) && state.sealCount > 0) {
+        if (Scene().StepSealingFlash()) return kWait;
+    } else if (++state.itemFrames <= Scene().MessageHoldFrames()) {
+        return kWait;
+    }
+    state.itemShown = 0;
+    state.itemFrames = 0;
+    return ItemThen(kAtSealTurns);
+}
+
+StepResult StepSealTurns(ItemFrame& f) {
+    BattleState& state = St();
+    if (IsSealingItem(f.item)) {
+        if (state.sealCount > 0) f.target->sealTurns = state.sealCount;
+        else state.sealSucceeded = 0;
+    }
+    return ItemThen(kAtItemMessage);
+}
+
+StepResult StepItemMessage(ItemFrame& f) {
+    BattleState& state = St();
+    const uint16_t item = f.item;
+    const Battler& target = *f.target;
+    char text[200];
+    if (item == kWildEscapeItem && f.wild) {
+        f.packet->leaveFlag = 1;
+        std::snprintf(text, sizeof text, "Wild %s\\nwas distracted by %s!", target.shownName, ItemName(item));
+    } else if (IsSealingItem(item)) {
+        if (state.sealCount > 0)
+            std::snprintf(text, sizeof text, "Gotcha! Sealed %s!", target.shownName);
+        else if (!f.wild)
+            std::snprintf(text, sizeof text, "You can't seal another trainer's Puppet!");
+        else if (state.noEscapeBattle)
+            std::snprintf(text, sizeof text, "It seems you're unable to seal this\\nPuppet...");
+        else
+            std::snprintf(text, sizeof text, "But the sealing failed...");
+    } else {
+        std::snprintf(text, sizeof text, "However, nothing happened!");
+    }
+    if (StepBattleMessage(text, state.itemFrames)) return kWait;
+    return ItemThen(kAtItemFormTriggers);
+}
+
+// The half-HP form of the user's side, then of the target's; itemFrames
+// holds which (0 starts the user's, 1 runs it, 2 runs the target's).
+StepResult StepItemFormTriggers(ItemFrame& f) {
+    BattleState& state = St();
+    if (state.itemFrames == 0) {
+        state.routineStep = state.routineFrames = 0;
+        state.itemFrames = 1;
+    }
+    if (state.itemFrames == 1) {
+        if (RunHalfHPFormTrigger(f.u)) return kWait;
+        state.routineStep = state.routineFrames = 0;
+        state.itemFrames = 2;
+    }
+    if (RunHalfHPFormTrigger(f.t)) return kWait;
+    Scene().ClearMessageWindow();
+    PopBattlePhase(Queue());
+    state.itemStep = kAtItemStart;
+    state.itemFrames = 0;
+    state.switchStep = 0;
+    return kEnd;
+}
+
+// Where a step counter outside the list goes.
+StepResult ItemOutside(ItemFrame&) {
+    St().itemStep = kAtItemFormTriggers;
+    St().itemFrames = 0;
+    return kWait;
+}
+
+constexpr StepFunction<ItemFrame> kItemSteps[] = {ITEM_STEPS(STEP_FUNCTION)};
 
 }  // namespace
 
 void RunItemPhase(int order) {
-    ItemPhaseFrame(order);
+    ItemFrame f;
+    f.u = SwitchOrderSide(order);
+    f.t = 1 - f.u;
+    f.userSide = &GetBattleSide(f.u);
+    f.user = &f.userSide->battler;
+    f.target = &GetBattler(f.t);
+    f.packet = &GetCommandPacket(f.u);
+    f.item = f.packet->itemId;
+    f.wild = St().battleType == BattleWild;
+    RunSteps(kItemSteps, St().itemStep, f, [](ItemFrame&) {}, ItemOutside);
     Battler& user = GetBattler(SwitchOrderSide(order));
     PuppetSlot& slot = BattlerSlot(user);
     NormaliseAilmentBytes(slot);

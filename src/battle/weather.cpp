@@ -15,7 +15,8 @@ const char kFieldNames[12][32] = {
 
 namespace {
 
-constexpr int kShowDone = 3;
+// The steps of one display; callers start it at 0 (kShowRise).
+enum ShowStep : int32_t { kShowRise, kShowFall, kShowText, kShowDone };
 
 // One display: the highlight rises to 255 (the shown value switches there),
 // falls back to 0, then the text is typed and held.
@@ -23,24 +24,24 @@ int ShowChange(int32_t& step, int32_t& flash, int32_t& hold, uint8_t& shown, uin
                const char* changedFormat, const char* normalText) {
     const BattleSceneServices& scene = GetBattleSceneServices();
     switch (step) {
-    case 0:
+    case kShowRise:
         flash += 16;
         if (flash >= 255) {
             shown = value;
             flash = 239;
-            step = 1;
+            step = kShowFall;
         }
         return 1;
-    case 1:
+    case kShowFall:
         if (flash <= 16) {
             flash = 0;
             hold = 0;
-            step = 2;
+            step = kShowText;
         } else {
             flash -= 16;
         }
         return 1;
-    case 2: {
+    case kShowText: {
         char text[128];
         if (value == 0)
             std::snprintf(text, sizeof text, "%s", normalText);

@@ -1,0 +1,13 @@
+// Species ids that the code asks for by what the species is: the forms that
+// abilities change their holder into. The stat formula's forms 1-4 borrow the
+// base stats of kSpeciesStatsForm, kSpeciesHalfHPForm,
+// kSpeciesAppearanceForm1 and kSpeciesAppearanceForm2.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint16_t kSpeciesAppearanceForm0 = 131;  // kAbilityAppearanceForm's form 0
+constexpr uint16_t kSpeciesHalfHPForm = 300;       // kAbilityHalfHPForm's form at half HP
+constexpr uint16_t kSpeciesAppearanceForm1 = 301;  // kAbilityAppearanceForm's form 1
+constexpr uint16_t kSpeciesAppearanceForm2 = 302;  // kAbilityAppearanceForm's form 2
+constexpr uint16_t kSpeciesStatsForm = 303;        // kAbilityStatsForm's form
