@@ -73,9 +73,10 @@ bool HasSlotAilment(int side) {
     return !PuppetSlotHasAilment(0, slot);
 }
 
-bool ChargeCounterAt(const Battler& b, int value) {
-    return b.windTurns == value || b.concentrateTurns == value || b.lightTurns == value || b.shadowTurns == value ||
-           b.mistTurns == value;
+bool ChargeCounterAt(const Battler& b, int32_t value) {
+    for (int i = 0; i < kMultiTurnCounterCount; ++i)
+        if (GetMultiTurnCounter(b, i) == value) return true;
+    return false;
 }
 
 // Starts a routine on its first frame: `decide` writes the script (or
@@ -372,7 +373,7 @@ int RunIncomingSkillAbility(int side) {
         const bool bounced = GetSkillActionState().skillBounced != 0;
         const SkillRecord r = bounced ? GetEffectiveSkillRecord(d, D.chosenSkill) : GetEffectiveSkillRecord(o, 0);
         const bool aimed = r.targetKind == 1;
-        const bool striking = !IsTwoTurnEffect(r.effectId) || ChargeCounterAt(O, 1);
+        const bool striking = !IsTwoTurnEffect(r.effectId) || ChargeCounterAt(O, kChargeStrikeTurn);
         const uint16_t ability = D.ability;
         enum Reaction { None, Heal, SpAtk, FoAtk, Speed, Cure, FoAtkSpAtk } reaction = None;
         bool caught = false;
@@ -536,15 +537,11 @@ int RunFastBreakAbility(int side) {
     return RunRoutine([a](AbilityScript& s) {
         BattleRandom(99);
         Battler& A = GetBattler(a);
-        if (A.ability != kAbilityFastBreak || !Active(a) || !ChargeCounterAt(A, 2)) return;
+        if (A.ability != kAbilityFastBreak || !Active(a) || !ChargeCounterAt(A, kCharging)) return;
         s.Banner(a).Do([a] {
             Battler& b = GetBattler(a);
-            auto strike = [](int32_t counter) { return counter == 2 ? 3 : counter; };
-            b.windTurns = strike(b.windTurns);
-            b.concentrateTurns = strike(b.concentrateTurns);
-            b.lightTurns = strike(b.lightTurns);
-            b.shadowTurns = strike(b.shadowTurns);
-            b.mistTurns = strike(b.mistTurns);
+            for (int i = 0; i < kMultiTurnCounterCount; ++i)
+                if (GetMultiTurnCounter(b, i) == kCharging) SetMultiTurnCounter(b, i, kChargeStrikesAtOnce);
         });
         s.Text(Format("%s has began their fast break!", Name(a).c_str()).c_str());
     });

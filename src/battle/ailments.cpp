@@ -240,11 +240,13 @@ int InflictAilmentStep(int a, int side, uint8_t resonated, int k) {
             SideName(name, s);
             const char* shown = AilmentName(state.ailmentShown);
             if (k == 0)
-                std::snprintf(text, sizeof text, resonated ? "%s resonated and was inflicted\\nwith %s!" : "%s has been %s!",
-                              name, shown);
+                std::snprintf(text, sizeof text,
+                              resonated ? "%.31s resonated and was inflicted\\nwith %.15s!" : "%.31s has been %.15s!", name,
+                              shown);
             else
                 std::snprintf(text, sizeof text,
-                              resonated ? "%s resonated and was inflicted\\n with %s and %s!" : "%s is inflicted with\\n%s and %s!",
+                              resonated ? "%.31s resonated and was inflicted\\n with %.15s and %.15s!"
+                                        : "%.31s is inflicted with\\n%.15s and %.15s!",
                               name, shown, AilmentName(k));
             if (StepBattleMessage(text, state.ailmentFrames)) return 1;
             state.inflictStep = kInflictDone;

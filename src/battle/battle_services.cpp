@@ -100,7 +100,7 @@ int HeadlessExchange() {
     }
     Battler& peer = GetBattler(1);
     CommandPacket& packet = GetCommandPacket(1);
-    if (packet.switchSlot == 255 && (peer.fainted || peer.command == 2)) packet.switchSlot = ScriptedReplacement(1);
+    if (packet.switchSlot == 255 && (peer.fainted || peer.command == LeaveWithdrawn)) packet.switchSlot = ScriptedReplacement(1);
     return 0;
 }
 

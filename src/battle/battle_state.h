@@ -30,6 +30,15 @@ static_assert(offsetof(BattleSlot, partyMark) == 163 && offsetof(BattleSlot, res
 // of the global battle sides. See BattlerSlot and GetBattlerConsumedItem.
 using BattleSlotRef = uint32_t;
 
+// What a battler's `command` holds: how it leaves the field this turn. The
+// switch phase shows each its own text.
+enum LeaveKind : uint8_t {
+    LeaveNone = 0,       // it stays
+    LeaveSwitch = 1,     // its trainer switches it ("... Come back!")
+    LeaveWithdrawn = 2,  // a skill or item takes it back ("... has returned to ...")
+    LeaveBlownAway = 3,  // blown away; the replacement is drawn at random
+};
+
 // The active puppet's battle state (bytes 0-379, reset at every send-out) and
 // its side's lasting conditions (bytes 380-414).
 struct __attribute__((packed)) Battler {
@@ -72,7 +81,7 @@ struct __attribute__((packed)) Battler {
     uint8_t type2;          // 0 = none
     uint16_t heldItem;      // at send-out; the rules read the live value (GetBattlerHeldItem)
     uint8_t onField;
-    uint8_t command;        // 2 = forced out by a skill
+    uint8_t command;        // LeaveKind: how it leaves the field this turn
     uint8_t spriteMode;     // 4 = fainted
     float hpBar[3];         // 190.0 = full
     uint8_t actedThisTurn;

@@ -358,7 +358,7 @@ constexpr PowerRule kPowerRules[] = {
     {kEffectSpeedRatio, [](DamageCalc& c, double) { return SpeedRatioPower(c); }},
     {kEffectFoeClass, [](DamageCalc& c, double) { return double(2 * ClassValue(c.D) - 120); }},
     {kEffectKnockOffItem, [](DamageCalc& c, double P) { return KnockOffBoosts(c) ? P * 1.5 : P; }},
-    {kEffectHitsSwitching, [](DamageCalc& c, double P) { return c.D.command != 0 ? P * 2 : P; }},
+    {kEffectHitsSwitching, [](DamageCalc& c, double P) { return c.D.command != LeaveNone ? P * 2 : P; }},
     {kEffectWeatherPower, [](DamageCalc&, double P) { return WeatherActive() ? P * 2 : P; }},
     {kEffectTerrainPower, [](DamageCalc&, double P) { return CurrentTerrain() != TerrainNone ? P * 2 : P; }},
     {kEffectAbsorbLight,

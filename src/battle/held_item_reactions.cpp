@@ -162,13 +162,13 @@ namespace {
 struct EjectRule {
     uint16_t item;
     bool attackerLeaves;  // else the holder leaves
-    uint8_t command;      // the leaving doll's command: 3 a forced replacement, 2 a switch
+    LeaveKind command;    // how the leaving doll leaves
     const char* message;  // the holder's name, then the attacker's (attacker leaves) or the item's
 };
 
 constexpr EjectRule kEjectRules[] = {
-    {kEjectFoeItem, true, 3, "%s executed its %s\\non the attacker!"},
-    {kEjectSelfItem, false, 2, "%s obeyed %s!"},
+    {kEjectFoeItem, true, LeaveBlownAway, "%s executed its %s\\non the attacker!"},
+    {kEjectSelfItem, false, LeaveWithdrawn, "%s obeyed %s!"},
 };
 
 const EjectRule* g_ejectRule = nullptr;
@@ -181,9 +181,9 @@ bool HasOtherPuppet(const BattleSide& side) {
 
 // The side's doll leaves now: its command and packet say so, and the phases
 // after the current one switch and send out both sides before the turn goes on.
-void SwitchOutAtOnce(int side, uint8_t command) {
+void SwitchOutAtOnce(int side, LeaveKind command) {
     CommandPacket& packet = GetCommandPacket(side);
-    if (command == 3) packet.switchKind = 1;
+    if (command == LeaveBlownAway) packet.switchKind = LeaveSwitch;
     packet.switchSlot = 255;
     GetBattler(side).command = command;
     using P = BattlePhase;
@@ -213,7 +213,7 @@ int AfterHitItemReaction(int side) {
         if (g_ejectRule) {
             const int leaving = g_ejectRule->attackerLeaves ? o : s;
             const Battler& L = GetBattler(leaving);
-            go = IsBattlerActive(L) && GetBattleState().battleType != BattleWild && L.command == 0 &&
+            go = IsBattlerActive(L) && GetBattleState().battleType != BattleWild && L.command == LeaveNone &&
                  HasOtherPuppet(GetBattleSide(leaving));
         }
         if (!go) {
@@ -222,6 +222,7 @@ int AfterHitItemReaction(int side) {
         }
         BeginReaction(item);
     }
+    if (!g_ejectRule) return 0;  // called again after it ended without an item
     const EjectRule& rule = *g_ejectRule;
     if (shared.reactionStep == kReactionRing) {
         if (StepItemRing(s, g_reactionRing)) return 1;
@@ -332,8 +333,6 @@ StatRaise g_statRaiseList[10];
 int g_statRaiseCount = 0;
 int g_statRaiseNext = 0;
 
-constexpr int kMultiTurnCounters = 5;
-
 // Whether the rule's item acts now; fills the stat raises it will make.
 bool HeldItemTriggers(const HeldItemRule& rule, int s) {
     Battler& H = GetBattler(s);
@@ -375,8 +374,8 @@ bool HeldItemTriggers(const HeldItemRule& rule, int s) {
             if (GetStatStage(stat, H) < 0) return true;
         return false;
     case Looks::Charging:
-        for (int i = 0; i < kMultiTurnCounters; ++i)
-            if (GetMultiTurnCounter(H, i) == 2) return true;
+        for (int i = 0; i < kMultiTurnCounterCount; ++i)
+            if (GetMultiTurnCounter(H, i) == kCharging) return true;
         return false;
     case Looks::FoeRises:
         if (!IsBattlerActive(O)) return false;
@@ -431,8 +430,8 @@ bool UseHeldItem(const HeldItemRule& rule, int s, bool drained) {
             if (GetStatStage(stat, H) < 0) SetStatStage(H, 0, stat);
         return false;
     case Does::FullCharge:
-        for (int i = 0; i < kMultiTurnCounters; ++i)
-            if (GetMultiTurnCounter(H, i) == 2) SetMultiTurnCounter(H, i, 3);
+        for (int i = 0; i < kMultiTurnCounterCount; ++i)
+            if (GetMultiTurnCounter(H, i) == kCharging) SetMultiTurnCounter(H, i, kChargeStrikesAtOnce);
         return false;
     default: return false;
     }
@@ -458,6 +457,7 @@ int HeldItemReaction(int order) {
         }
         BeginReaction(item);
     }
+    if (!g_heldRule) return 0;  // called again after it ended without an item
     const int s = g_reactionHolder;
     const HeldItemRule& rule = *g_heldRule;
     Battler& H = GetBattler(s);

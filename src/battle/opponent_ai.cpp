@@ -580,7 +580,7 @@ int ChooseCommandForSide(int side, int level) {
             } else if (CanBattlerLeave(s) && code - 4 != GetBattleSide(s).activeIndex) {
                 k.menuCommand = 1;
                 k.switchSlot = uint8_t(code - 4);
-                b.command = 1;
+                b.command = LeaveSwitch;
                 return 0;
             }
         }

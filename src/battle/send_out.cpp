@@ -39,6 +39,16 @@ void ClearRoutine() {
     St().routineFrames = 0;
 }
 
+// A part that runs an ability routine clears the routine's counters on its
+// first frame only.
+void ClearRoutineOnFirstFrame() {
+    enum { kClear, kRunning };
+    if (St().sendOutSubStep == kClear) {
+        ClearRoutine();
+        St().sendOutSubStep = kRunning;
+    }
+}
+
 // The sides whose packet names a slot send that puppet out.
 void StartSendOut() {
     BattleState& state = St();
@@ -80,13 +90,14 @@ int SendOutMessage(int s) {
         std::snprintf(text, sizeof text, "%.32s sent out %.32s!", side.trainerName, b.shownName);
     }
     const int half = Scene().MessageHoldFrames() / 2;
-    if (state.sendOutSubStep == 0) {
+    enum { kTypeMessage, kSwing };
+    if (state.sendOutSubStep == kTypeMessage) {
         if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return 1;
         if (state.sendOutFrames < half) {
             ++state.sendOutFrames;
             if (state.sendOutFrames < half) return 1;
         }
-        state.sendOutSubStep = 1;
+        state.sendOutSubStep = kSwing;
     }
     b.onField = 1;
     if (Scene().StepSendOutAnimation(s)) return 1;
@@ -177,10 +188,10 @@ int Trap(TrapKind trap, int s) {
     Battler& b = GetBattler(s);
     if (b.turnsOnField != 0) return 0;
     uint8_t* hit[4] = {&b.mineTrapHit, &b.stealthTrapHit, &b.bindTrapHit, &b.poisonTrapHit};
-    if (*hit[trap] && state.sendOutSubStep == 0) return 0;
+    enum { Decide, Show, After, Clear };
+    if (*hit[trap] && state.sendOutSubStep == Decide) return 0;
     char name[32], text[160];
     ShownName(name, s);
-    enum { Decide = 0, Show = 1, After = 2, Clear = 3 };
     if (state.sendOutSubStep == Decide) {
         *hit[trap] = 1;
         if (!IsBattlerActive(b)) return 0;
@@ -296,21 +307,13 @@ void FinishSendOut() {
 }
 
 int EntryAbility(int s) {
-    BattleState& state = St();
-    if (state.sendOutSubStep == 0) {
-        ClearRoutine();
-        state.sendOutSubStep = 1;
-    }
+    ClearRoutineOnFirstFrame();
     const Battler& b = GetBattler(s);
     return b.turnsOnField == 0 && !b.entryAbilityDone && IsBattlerActive(b) && RunEntryAbility(s);
 }
 
 int AppearanceChange(int s) {
-    BattleState& state = St();
-    if (state.sendOutSubStep == 0) {
-        ClearRoutine();
-        state.sendOutSubStep = 1;
-    }
+    ClearRoutineOnFirstFrame();
     if (RunHalfHPFormTrigger(s)) return 1;
     ClearRoutine();
     return 0;

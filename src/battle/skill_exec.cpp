@@ -293,8 +293,8 @@ int EndOfAction(Frame& f) {
     if (g_action.followUp) return kAtStrikeRolls;
     bool charged = false;
     for (int i = 0; i < kMultiTurnCounterCount; ++i)
-        if (GetMultiTurnCounter(A, i) == 3) {
-            SetMultiTurnCounter(A, i, 1);
+        if (GetMultiTurnCounter(A, i) == kChargeStrikesAtOnce) {
+            SetMultiTurnCounter(A, i, kChargeStrikeTurn);
             charged = true;
         }
     if (charged) {

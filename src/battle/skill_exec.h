@@ -77,6 +77,11 @@ enum MultiTurnCounter : int {
     kMistCounter,         // mistTurns
     kMultiTurnCounterCount
 };
+// A charge counter's values: the charge turn leaves kCharging, which the end
+// of turn counts down to kChargeStrikeTurn; kChargeStrikesAtOnce (charged in
+// the skill's own weather, or by a full-charge item or a fast break) strikes
+// in the same action.
+enum ChargeCounterValue : int32_t { kNotCharging, kChargeStrikeTurn, kCharging, kChargeStrikesAtOnce };
 // Which counter an effect uses: 145 concentrate, 166 light, 169 shadow, 235
 // mist, anything else the wind counter.
 int MultiTurnCounterIndex(uint16_t effectId);

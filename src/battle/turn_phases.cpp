@@ -486,17 +486,17 @@ StepResult StepWithdrawMessage(SwitchFrame& f) {
     Battler& b = *f.b;
     Battler& opp = *f.opp;
     char text[200], name[32];
-    if (b.command == 0 || !b.onField) return SwitchThen(kAtExchange);
+    if (b.command == LeaveNone || !b.onField) return SwitchThen(kAtExchange);
     ShownName(name, f.s);
-    if (b.command == 1 && f.s == 1)
+    if (b.command == LeaveSwitch && f.s == 1)
         std::snprintf(text, sizeof text, "%.32s has withdrawn\\n%.32s!", f.side->trainerName, b.shownName);
-    else if (b.command == 1)
+    else if (b.command == LeaveSwitch)
         std::snprintf(text, sizeof text, "%.32s! Come back!", b.shownName);
-    else if (b.command == 2)
+    else if (b.command == LeaveWithdrawn)
         std::snprintf(text, sizeof text, "%s has returned to\\n%.32s!", name, f.side->trainerName);
     else
         std::snprintf(text, sizeof text, "%s was blown away!", name);
-    if (b.command == 3) {
+    if (b.command == LeaveBlownAway) {
         if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return kWait;
         Scene().ClearMessageWindow();
         state.switchFrames = 0;
@@ -559,9 +559,9 @@ StepResult StepLeaveField(SwitchFrame& f) {
 StepResult StepChooseReplacement(SwitchFrame& f) {
     BattleState& state = St();
     switch (f.b->command) {
-    case 0: return SwitchThen(kAtExchange);
-    case 1: return SwitchThen(kAtRandomReplacement);
-    case 2:
+    case LeaveNone: return SwitchThen(kAtExchange);
+    case LeaveSwitch: return SwitchThen(kAtRandomReplacement);
+    case LeaveWithdrawn:
         if (f.s == 0) {
             bool any = false;
             for (int k = 0; k < 6; ++k)
@@ -616,7 +616,7 @@ StepResult StepExchange(SwitchFrame& f) {
     BattleState& state = St();
     const int exchanged = Scene().ExchangeBattleCommand();
     if (exchanged == 1) return kWait;
-    f.b->command = 0;
+    f.b->command = LeaveNone;
     SwitchGoTo(kAtClearWindow);
     state.switchFrames = 0;
     if (exchanged == -1) {

@@ -321,7 +321,7 @@ void BattleCommandMenu() {
             break;
         }
         BattleSceneState.messageWindowShown = 1;
-        b.command = 1;
+        b.command = LeaveSwitch;
         m.step = 50;
         break;
     case 15: case 16: StepSurrender(); break;

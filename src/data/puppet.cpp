@@ -3,13 +3,11 @@
 #include <cstring>
 
 #include "data/scrambler.h"
+#include "data/species_ids.h"
 #include "platform/log.h"
 #include "platform/random.h"
 
 namespace {
-
-// Forms 1-4 borrow stats 1-5 from these species.
-constexpr uint16_t kFormSpecies[5] = {0, 303, 300, 301, 302};
 
 // Records come from save files, replays and network peers, so a style or an
 // ability slot past the species' four is read as 0 (and logged) rather than

@@ -1,7 +1,5 @@
 // Species ids that the code asks for by what the species is: the forms that
-// abilities change their holder into. The stat formula's forms 1-4 borrow the
-// base stats of kSpeciesStatsForm, kSpeciesHalfHPForm,
-// kSpeciesAppearanceForm1 and kSpeciesAppearanceForm2.
+// abilities change their holder into.
 #pragma once
 
 #include <cstdint>
@@ -11,3 +9,8 @@ constexpr uint16_t kSpeciesHalfHPForm = 300;       // kAbilityHalfHPForm's form 
 constexpr uint16_t kSpeciesAppearanceForm1 = 301;  // kAbilityAppearanceForm's form 1
 constexpr uint16_t kSpeciesAppearanceForm2 = 302;  // kAbilityAppearanceForm's form 2
 constexpr uint16_t kSpeciesStatsForm = 303;        // kAbilityStatsForm's form
+
+// The species whose base stats (and, on the status screen, pictures) forms
+// 1-4 borrow; form 0 is the doll's own species.
+constexpr uint16_t kFormSpecies[5] = {0, kSpeciesStatsForm, kSpeciesHalfHPForm, kSpeciesAppearanceForm1,
+                                      kSpeciesAppearanceForm2};

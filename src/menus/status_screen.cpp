@@ -6,8 +6,10 @@
 #include "battle_scene/menu_field_links.h"
 #include "battle_net/command_exchange.h"
 #include "battle_scene/doll_pictures.h"
+#include "data/ability_ids.h"
 #include "data/data_paths.h"
 #include "data/scrambler.h"
+#include "data/species_ids.h"
 #include "data/tables.h"
 #include "framework/load_queue.h"
 #include "framework/message_list.h"
@@ -209,9 +211,9 @@ void SwapPuppetSkills(PuppetSlot& slot, int a, int b) {
 
 int NextFormVariant(uint16_t ability, int variant, bool forward) {
     switch (ability) {
-    case 311: return variant == 0 ? 2 : 0;
-    case 379: return variant == 0 ? 1 : 0;
-    case 382:
+    case kAbilityHalfHPForm: return variant == 0 ? 2 : 0;
+    case kAbilityStatsForm: return variant == 0 ? 1 : 0;
+    case kAbilityAppearanceForm:
         if (forward) return variant == 0 ? 3 : variant == 3 ? 4 : 0;
         return variant == 0 ? 4 : variant == 4 ? 3 : 0;
     default: return -1;
@@ -219,8 +221,7 @@ int NextFormVariant(uint16_t ability, int variant, bool forward) {
 }
 
 uint16_t FormVariantSpecies(uint16_t species, int variant) {
-    static const uint16_t kSpecies[5] = {0, 303, 300, 301, 302};
-    return (variant >= 1 && variant <= 4) ? kSpecies[variant] : species;
+    return (variant >= 1 && variant <= 4) ? kFormSpecies[variant] : species;
 }
 
 int LoadDollSealMapMessages() {

@@ -120,8 +120,8 @@ int ApplyStrikeSeries(int32_t side, SeriesLength length) {
             }
             --user.hitCount;
             ++g_strikesMade;
-            if (user.hitCount >= 1 && IsBattlerActive(user) && IsBattlerActive(target) && user.command == 0 &&
-                target.command == 0)
+            if (user.hitCount >= 1 && IsBattlerActive(user) && IsBattlerActive(target) && user.command == LeaveNone &&
+                target.command == LeaveNone)
                 return FinishRule();
             user.hitCount = 0;
             tables.ruleStep = kShowStrikeCount;
@@ -228,7 +228,7 @@ int ApplyCharge(int32_t side, int32_t chance, const ChargeRow& row) {
             const FieldState& field = GetFieldState();
             const bool longCharge = row.longWeather != WeatherNone && field.weatherSuppressed == 0 &&
                                     field.weather == row.longWeather;
-            SetMultiTurnCounter(user, row.counter, longCharge ? 3 : 2);
+            SetMultiTurnCounter(user, row.counter, longCharge ? kChargeStrikesAtOnce : kCharging);
             tables.ruleStep = ChargeText;
             return 1;
         }

@@ -29,8 +29,6 @@ int CloseAndFinish() {
 bool WildBattle() { return GetBattleState().battleType == BattleWild; }
 
 // How a puppet leaves: blown away by the opponent, or withdrawn by itself.
-enum LeaveKind : uint8_t { Withdrawn = 2, BlownAway = 3 };
-
 // The phases that finish the turn after a puppet has been marked to leave.
 constexpr uint8_t kRestOfTurn[8] = {
     uint8_t(BattlePhase::PhaseSwitchFirst), uint8_t(BattlePhase::PhaseSendOut),
@@ -48,7 +46,7 @@ void MarkLeaving(int side, LeaveKind kind) {
     GetBattler(side).command = kind;
     CommandPacket& packet = GetCommandPacket(side);
     packet.switchSlot = 255;  // the side chooses its replacement
-    if (kind == BlownAway) packet.draggedOut = 1;
+    if (kind == LeaveBlownAway) packet.draggedOut = 1;
 }
 
 // The escape phase's own values (its step, and the escape that cannot fail),
@@ -143,11 +141,11 @@ int RunLeaveStep(int32_t side) {
     switch (RuleTables().ruleStep) {
     case StepBlownText:
         if (HoldNamed("%s was blown away!", TargetSide(side))) return 1;
-        EscapeWildBattle(TargetSide(side), BlownAway);
+        EscapeWildBattle(TargetSide(side), LeaveBlownAway);
         return CloseAndFinish();
     case StepRanText:
         if (HoldNamed("%s ran away!", UserSide(side))) return 1;
-        EscapeWildBattle(UserSide(side), Withdrawn);
+        EscapeWildBattle(UserSide(side), LeaveWithdrawn);
         return CloseAndFinish();
     case StepBanner:
     case StepRestrained:
@@ -178,7 +176,7 @@ int RunBlowAway(int32_t side, const BlowRow& row) {
     }
     const Battler& target = EffectTarget(side);
     const int targetSide = TargetSide(side);
-    if (!IsBattlerActive(target) || target.command != 0) return FinishRule();
+    if (!IsBattlerActive(target) || target.command != LeaveNone) return FinishRule();
     bool replaced = true;
     if (row.afterHit) {
         if (BarrierHolds(side) || target.fountainOfLife != 0 || target.ability == kAbilityUnflinching ||
@@ -191,7 +189,7 @@ int RunBlowAway(int32_t side, const BlowRow& row) {
         return RunLeaveStep(side);
     }
     if (!replaced) return FinishRule();
-    ForceSwitch(targetSide, BlownAway);
+    ForceSwitch(targetSide, LeaveBlownAway);
     return CloseAndFinish();
 }
 
@@ -220,7 +218,7 @@ int ApplyWithdraw(int32_t side, const WithdrawRow& row) {
     }
     if (ItemHolds(side)) return FinishRule();
     Battler& user = EffectUser(side);
-    if (!IsBattlerActive(user) || user.command != 0) return FinishRule();
+    if (!IsBattlerActive(user) || user.command != LeaveNone) return FinishRule();
     const bool replaced = ReplacementExists(UserSide(side));
     if (row.wildEscape && WildBattle() && IsBattlerActive(EffectTarget(side))) {
         tables.ruleStep = StepRanText;
@@ -228,7 +226,7 @@ int ApplyWithdraw(int32_t side, const WithdrawRow& row) {
     }
     if (!replaced) return FinishRule();
     if (row.passesStages) user.keepStages = 1;
-    ForceSwitch(UserSide(side), Withdrawn);
+    ForceSwitch(UserSide(side), LeaveWithdrawn);
     return CloseAndFinish();
 }
 
@@ -288,12 +286,12 @@ int ApplyLowerAndWithdraw(int32_t side, int32_t) {
         enum { End, Withdraw, RunAway, Restrain } next = End;
         if (ReplacementExists(UserSide(side))) next = Withdraw;
         if (WildBattle() && IsBattlerActive(EffectTarget(side))) next = RunAway;
-        if (EffectTarget(side).command != 0) next = End;
+        if (EffectTarget(side).command != LeaveNone) next = End;
         if (ItemHolds(side)) next = End;
         if (RestraintHolds(side)) next = Restrain;
         switch (next) {
         case Withdraw:
-            ForceSwitch(UserSide(side), Withdrawn);
+            ForceSwitch(UserSide(side), LeaveWithdrawn);
             GetBattleSceneServices().ClearMessageWindow();
             return FinishRule();
         case RunAway:
