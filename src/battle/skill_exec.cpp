@@ -204,7 +204,6 @@ int Banner(int side) {
 
 bool Aimed(const SkillRecord& R) { return R.targetKind == 1; }
 
-// The reveal steps: a disguised puppet shows itself. 1 while running.
 // The reveal: the check, the disguise ability's banner, the flash up (the
 // disguise drops at its top) and down, the message.
 enum RevealSubStep : int32_t {
@@ -216,6 +215,7 @@ enum RevealSubStep : int32_t {
     kRevealMessage,
 };
 
+// The reveal steps: a disguised puppet shows itself. 1 while running.
 int RevealDisguise(int side) {
     Battler& b = GetBattler(side);
     int32_t& sub = g_action.actionSubStep;
@@ -334,7 +334,7 @@ int EndOfAction(Frame& f) {
     }
     A.randomSkillTurns = 0;
 
-    if (A.shadowTurns != 2) Scene().ResetBattlerSprite(A);
+    if (A.shadowTurns != kCharging) Scene().ResetBattlerSprite(A);
     if (A.lastUsedSlot == A.commandArg && BattlerHasItem(A, kRepeatBoostItem))
         ++A.sameSkillChain;
     else A.sameSkillChain = 0;
@@ -998,7 +998,7 @@ StepResult StepAnimation(Frame& f) {
             sub = kSubAfterFirst;
         }
     }
-    if (A.shadowTurns != 2) Scene().ResetBattlerSprite(A);
+    if (A.shadowTurns != kCharging) Scene().ResetBattlerSprite(A);
     GoTo(kAtStrikeRolls);
     return kNext;
 }

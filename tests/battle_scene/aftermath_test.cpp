@@ -67,10 +67,7 @@ protected:
     // of the aftermath.
     void SealAndWin() {
         AddItem(1, 534);
-        SetWildBattleParams(5, 0, 3);
-        StartBattle(FieldScene, BattleWild, 3, 8, 0);
-        CurrentScene = BattleScene;
-        ToCommandMenu();
+        StartWildBattleAtCommandMenu(8);
         UseItemFromCommandMenu(534);
         ASSERT_TRUE(FightUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseAftermath); }))
             << "phase " << int(GetBattlePhaseQueue()[0]) << " scene " << int(CurrentScene) << " menu step "

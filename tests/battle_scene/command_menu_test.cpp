@@ -27,10 +27,7 @@ class CommandMenu : public BattleSceneTest {
 protected:
     void SetUp() override {
         BattleSceneTest::SetUp();
-        SetWildBattleParams(5, 0, 3);
-        StartBattle(FieldScene, BattleWild, 3, 42, 0);
-        CurrentScene = BattleScene;
-        ToCommandMenu();
+        StartWildBattleAtCommandMenu(42);
     }
     Battler& Own() { return GetBattler(0); }
     bool TurnPlanned() { return GetBattlePhaseQueue()[0] == 7; }

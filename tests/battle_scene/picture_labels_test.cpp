@@ -67,10 +67,7 @@ protected:
     PictureLabels() { graphics = ScreenshotFolder() != nullptr; }
     void SetUp() override {
         BattleSceneTest::SetUp();
-        SetWildBattleParams(5, 0, 3);
-        StartBattle(FieldScene, BattleWild, 3, 42, 0);
-        CurrentScene = BattleScene;
-        ToCommandMenu();
+        StartWildBattleAtCommandMenu(42);
         // The ailment icons, which the game loads at start-up.
         const std::string icons = std::string(kCommonGraphicFolder) + "\\disease.png";
         QueueDividedImageLoad(icons.c_str(), CommonImages.disease, 13, 2, 7, 64, 15);

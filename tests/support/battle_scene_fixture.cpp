@@ -133,6 +133,13 @@ void BattleSceneTest::ToCommandMenu() {
     ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1; }), 0);
 }
 
+void BattleSceneTest::StartWildBattleAtCommandMenu(uint32_t seed) {
+    SetWildBattleParams(5, 0, 3);
+    StartBattle(FieldScene, BattleWild, 3, seed, 0);
+    CurrentScene = BattleScene;
+    ToCommandMenu();
+}
+
 int BattleSceneTest::ConnectFakePeer() {
     UseFakeNetwork(true);
     const uint8_t ip[4] = {10, 0, 0, 2};

@@ -41,6 +41,9 @@ public:
     std::vector<int> Effects() const;
     // Runs until the command menu waits at its top menu.
     void ToCommandMenu();
+    // A battle against a level-5 wild Ripplet started from the field with
+    // `seed`, run to its first command menu.
+    void StartWildBattleAtCommandMenu(uint32_t seed);
     // From the command menu's top: Item, the item's pocket and entry in the
     // item screen, Use; back in the battle.
     void UseItemFromCommandMenu(uint16_t item);
