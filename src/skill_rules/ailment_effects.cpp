@@ -61,7 +61,7 @@ int ApplyInflictParalysisConfusion(int32_t s, int32_t) {
 
 // --- Effect 147: poison, only while the user holds no item --------------------------
 namespace {
-int32_t g_frames147;  // frames its failure text has been held
+int32_t g_poisonFailureFrames;  // frames its failure text has been held
 }
 
 int CheckPoisonWithoutItem(int32_t side) {
@@ -76,7 +76,7 @@ int ApplyPoisonWithoutItem(int32_t side, int32_t chance) {
         switch (tables.ruleStep) {
         case kTestHeldItem:
             if (GetSkillSharedState().effectSucceeded == 0 || GetBattlerHeldItem(EffectUser(side)) != 0) {
-                g_frames147 = 0;
+                g_poisonFailureFrames = 0;
                 tables.ruleStep = kStepFailure;
                 continue;
             }
@@ -87,7 +87,7 @@ int ApplyPoisonWithoutItem(int32_t side, int32_t chance) {
             tables.ruleStep = kStepDone;
             return 0;
         case kStepFailure:
-            if (HoldFailure(g_frames147)) return 1;
+            if (HoldFailure(g_poisonFailureFrames)) return 1;
             tables.ruleStep = kStepDone;
             return 0;
         default:
