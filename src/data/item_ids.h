@@ -20,8 +20,8 @@ constexpr uint16_t kStrongSealingItem = 533;  // sealing chance x2
 constexpr uint16_t kSureSealingItem = 534;    // always seals
 constexpr uint16_t kMoveFormItem = 581;
 constexpr uint16_t kBoatItem = 584;
-// The pocket byte of the item table that puts an item in the bag's "Hold 1"
-// pocket: the held items a skill may take and use, and an ability give back.
+// The item table's pocket byte of the bag's "Hold 1" pocket: only its items
+// can be taken and used at once by a skill, or given back by an ability.
 constexpr uint8_t kPocketHold1 = 2;
 
 // --- Held items the battle rules test --------------------------------------------------
