@@ -226,7 +226,8 @@ int ApplySwapAbilities(int32_t side, int32_t) {
 
 namespace {
 
-enum class AbilityFrom : uint8_t { Target, User, Fixed182 };
+// Where the new ability comes from: the target, the user, or kAbilityActive itself.
+enum class AbilityFrom : uint8_t { Target, User, Active };
 
 struct AbilityChange {
     uint8_t changesTarget;  // whose ability changes: the target's, else the user's
@@ -237,7 +238,7 @@ struct AbilityChange {
 
 constexpr AbilityChange kTakeOver = {0, AbilityFrom::Target, 1, "%s's Ability was taken over by\\n%s!"};
 constexpr AbilityChange kGive = {1, AbilityFrom::User, 1, "%s's Ability was taken over by\\n%s!"};
-constexpr AbilityChange kBecomeActive = {1, AbilityFrom::Fixed182, 0, "%s's ability became Active!"};
+constexpr AbilityChange kBecomeActive = {1, AbilityFrom::Active, 0, "%s's ability became Active!"};
 
 int ApplyAbilityChange(int32_t side, const AbilityChange& c) {
     enum AbilityChangeStep : int32_t { kShowChangedBanner, kReplaceAbility, kReleaseChangedBanner };
@@ -259,7 +260,7 @@ int ApplyAbilityChange(int32_t side, const AbilityChange& c) {
             if (!BannerWaitOver(changed)) return 1;
             Battler& b = GetBattler(changed);
             const Battler& source = c.from == AbilityFrom::Target ? EffectTarget(side) : EffectUser(side);
-            b.ability = c.from == AbilityFrom::Fixed182 ? kAbilityActive : source.ability;
+            b.ability = c.from == AbilityFrom::Active ? kAbilityActive : source.ability;
             if (c.entryStage) b.entryAbilityDone = 0;
             RestartBanner(changed);
             tables.ruleStep = kReleaseChangedBanner;

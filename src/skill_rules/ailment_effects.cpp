@@ -30,23 +30,38 @@ int ApplyBurnRecoil(int32_t s, int32_t c) { return ApplyChanceAilment(s, Ailment
 int ApplyScareRecoil(int32_t s, int32_t c) { return ApplyChanceAilment(s, AilmentScared, c, 1); }
 
 // --- Status skills that inflict (ailment, second ailment) ---------------------------
-INFLICT_EFFECT(InflictPoison, AilmentPoisoned, 0)
-INFLICT_EFFECT(InflictBurn, AilmentBurned, 0)
-INFLICT_EFFECT(InflictBlind, AilmentBlinded, 0)
-INFLICT_EFFECT(InflictScare, AilmentScared, 0)
-INFLICT_EFFECT(InflictParalysis, AilmentParalyzed, 0)
-INFLICT_EFFECT(InflictStop, AilmentStopped, 0)
-INFLICT_EFFECT(InflictConfusion, AilmentConfusion, 0)
-INFLICT_EFFECT(BadlyPoison, AilmentBadlyPoisoned, 0)
-INFLICT_EFFECT(InflictHeavyBurn, AilmentHeavilyBurned, 0)
-INFLICT_EFFECT(InflictWeakness, AilmentWeakened, 0)
-INFLICT_EFFECT(InflictBurnBlind, AilmentBurned, AilmentBlinded)
-INFLICT_EFFECT(InflictScareConfusion, AilmentScared, AilmentConfusion)
-INFLICT_EFFECT(InflictParalysisConfusion, AilmentParalyzed, AilmentConfusion)
+int CheckInflictPoison(int32_t s) { return CheckInflictAilment(s, AilmentPoisoned, 0); }
+int ApplyInflictPoison(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentPoisoned, 0); }
+int CheckInflictBurn(int32_t s) { return CheckInflictAilment(s, AilmentBurned, 0); }
+int ApplyInflictBurn(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentBurned, 0); }
+int CheckInflictBlind(int32_t s) { return CheckInflictAilment(s, AilmentBlinded, 0); }
+int ApplyInflictBlind(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentBlinded, 0); }
+int CheckInflictScare(int32_t s) { return CheckInflictAilment(s, AilmentScared, 0); }
+int ApplyInflictScare(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentScared, 0); }
+int CheckInflictParalysis(int32_t s) { return CheckInflictAilment(s, AilmentParalyzed, 0); }
+int ApplyInflictParalysis(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentParalyzed, 0); }
+int CheckInflictStop(int32_t s) { return CheckInflictAilment(s, AilmentStopped, 0); }
+int ApplyInflictStop(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentStopped, 0); }
+int CheckInflictConfusion(int32_t s) { return CheckInflictAilment(s, AilmentConfusion, 0); }
+int ApplyInflictConfusion(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentConfusion, 0); }
+int CheckBadlyPoison(int32_t s) { return CheckInflictAilment(s, AilmentBadlyPoisoned, 0); }
+int ApplyBadlyPoison(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentBadlyPoisoned, 0); }
+int CheckInflictHeavyBurn(int32_t s) { return CheckInflictAilment(s, AilmentHeavilyBurned, 0); }
+int ApplyInflictHeavyBurn(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentHeavilyBurned, 0); }
+int CheckInflictWeakness(int32_t s) { return CheckInflictAilment(s, AilmentWeakened, 0); }
+int ApplyInflictWeakness(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentWeakened, 0); }
+int CheckInflictBurnBlind(int32_t s) { return CheckInflictAilment(s, AilmentBurned, AilmentBlinded); }
+int ApplyInflictBurnBlind(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentBurned, AilmentBlinded); }
+int CheckInflictScareConfusion(int32_t s) { return CheckInflictAilment(s, AilmentScared, AilmentConfusion); }
+int ApplyInflictScareConfusion(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentScared, AilmentConfusion); }
+int CheckInflictParalysisConfusion(int32_t s) { return CheckInflictAilment(s, AilmentParalyzed, AilmentConfusion); }
+int ApplyInflictParalysisConfusion(int32_t s, int32_t) {
+    return ApplyInflictAilment(s, AilmentParalyzed, AilmentConfusion);
+}
 
 // --- Effect 147: poison, only while the user holds no item --------------------------
 namespace {
-int32_t g_frames147;  // frames its failure text has been held
+int32_t g_poisonFailureFrames;  // frames its failure text has been held
 }
 
 int CheckPoisonWithoutItem(int32_t side) {
@@ -61,7 +76,7 @@ int ApplyPoisonWithoutItem(int32_t side, int32_t chance) {
         switch (tables.ruleStep) {
         case kTestHeldItem:
             if (GetSkillSharedState().effectSucceeded == 0 || GetBattlerHeldItem(EffectUser(side)) != 0) {
-                g_frames147 = 0;
+                g_poisonFailureFrames = 0;
                 tables.ruleStep = kStepFailure;
                 continue;
             }
@@ -72,7 +87,7 @@ int ApplyPoisonWithoutItem(int32_t side, int32_t chance) {
             tables.ruleStep = kStepDone;
             return 0;
         case kStepFailure:
-            if (HoldFailure(g_frames147)) return 1;
+            if (HoldFailure(g_poisonFailureFrames)) return 1;
             tables.ruleStep = kStepDone;
             return 0;
         default:

@@ -154,7 +154,7 @@ int CheckUseFoeSkillFirst(int32_t s) {
     const Battler& target = EffectTarget(s);
     if (!TargetOnField(s) || target.chosenSkill == 0 || ActsSecond(s)) return AnswerCheck(0);
     const SkillRecord& chosen = GetSkillData(target.chosenSkill);
-    return AnswerCheck(chosen.category != kCategoryStatus && chosen.effectId != 208);
+    return AnswerCheck(chosen.category != kCategoryStatus && chosen.effectId != kEffectUseFoeSkillFirst);
 }
 
 int CheckMagneticField(int32_t s) { return AnswerCheck(TargetOnField(s) && BarrierPassed(s)); }

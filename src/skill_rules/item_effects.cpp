@@ -106,10 +106,10 @@ int32_t UseStatItem(int32_t side, int stat, int amount) {
 
 // A cure row for one ailment (or its stronger form): the byte that holds it is cleared.
 int32_t UseCureItem(PuppetSlot& slot, int ailment, int stronger) {
-    int found = 0;
+    int found = AilmentNone;
     if (PuppetSlotHasAilment(ailment, slot)) found = ailment;
-    else if (stronger != 0 && PuppetSlotHasAilment(stronger, slot)) found = stronger;
-    if (found == 0) return TakeNothingText;
+    else if (stronger != AilmentNone && PuppetSlotHasAilment(stronger, slot)) found = stronger;
+    if (found == AilmentNone) return TakeNothingText;
     if (slot.ailment1 == found) slot.ailment1 = 0;
     else slot.ailment2 = 0;
     return TakeCureSparkle;
@@ -138,21 +138,21 @@ int32_t UseTakenItem(int32_t side) {
         HealPuppetSlot(20, slot);
         return TakeHealSparkle;
     case kCureAllItem:
-        if (PuppetSlotHasAilment(0, slot)) return TakeNothingText;
+        if (PuppetSlotHasAilment(AilmentNone, slot)) return TakeNothingText;
         slot.ailment1 = slot.ailment2 = slot.slotExtra = 0;
         user.confusionTurns = 0;
         return TakeCureSparkle;
-    case kCureParalysisItem: return UseCureItem(slot, 6, 0);
+    case kCureParalysisItem: return UseCureItem(slot, AilmentParalyzed, AilmentNone);
     case kCureStopItem:
         // Curing Stopped clears both ailment bytes and the counter.
         if (!PuppetSlotHasAilment(AilmentStopped, slot)) return TakeNothingText;
         slot.ailment1 = slot.ailment2 = slot.slotExtra = 0;
         return TakeCureSparkle;
-    case kCurePoisonItem: return UseCureItem(slot, 1, 7);
-    case kCureBurnItem: return UseCureItem(slot, 2, 8);
-    case kCureBlindnessItem: return UseCureItem(slot, 3, 0);
-    case kCureFearItem: return UseCureItem(slot, 4, 0);
-    case kCureWeaknessItem: return UseCureItem(slot, 5, 0);
+    case kCurePoisonItem: return UseCureItem(slot, AilmentPoisoned, AilmentBadlyPoisoned);
+    case kCureBurnItem: return UseCureItem(slot, AilmentBurned, AilmentHeavilyBurned);
+    case kCureBlindnessItem: return UseCureItem(slot, AilmentBlinded, AilmentNone);
+    case kCureFearItem: return UseCureItem(slot, AilmentScared, AilmentNone);
+    case kCureWeaknessItem: return UseCureItem(slot, AilmentWeakened, AilmentNone);
     case kUnsealItem:
         if (!(user.lockTurns > 0 || user.tauntTurns > 0 || user.curseTurns > 0 || user.claimFlag != 0))
             return TakeNothingText;
@@ -255,7 +255,7 @@ int ApplyTakeAndUseItem(int32_t s, int32_t) {
             const Battler& target = EffectTarget(s);
             const uint16_t item = GetBattlerHeldItem(target);
             if (target.magicBarrier != 0 || item == 0 || StickyHolder(s) || ItemProtected(target, item) ||
-                ItemPocket(item) != 2)
+                ItemPocket(item) != kPocketHold1)
                 return FinishRule();
             g_taken = {item, 0, 0};
             SetPuppetHeldItem(BattlerSlot(target), 0);

@@ -151,19 +151,20 @@ namespace {
 
 // What sets one two-turn skill apart.
 struct ChargeRow {
-    uint8_t counter;         // which charge counter (MultiTurnCounterIndex)
-    uint8_t vanishes;        // the puppet darkens and vanishes, else the white flash
-    uint8_t flinchOnStrike;  // the strike may make the target flinch
-    uint8_t raisesFoDef;     // the charge raises the user's FoDef by 1
-    uint8_t longWeather;     // the weather (not suppressed) in which the charge lasts 3; 0 none
-    const char* text;        // the charge text with the user's name
+    MultiTurnCounter counter;  // which charge counter
+    uint8_t vanishes;          // the puppet darkens and vanishes, else the white flash
+    uint8_t flinchOnStrike;    // the strike may make the target flinch
+    uint8_t raisesFoDef;       // the charge raises the user's FoDef by 1
+    uint8_t atOnceWeather;     // the weather (not suppressed) in which the skill strikes in the
+                               // action that charged it, with no turn between; WeatherNone: none
+    const char* text;          // the charge text with the user's name
 };
 
-constexpr ChargeRow kWind = {0, 0, 1, 0, WeatherNone, "Wind swirls around %s!"};
-constexpr ChargeRow kConcentrate = {1, 0, 0, 1, WeatherNone, "%s is concentrating!"};
-constexpr ChargeRow kLight = {2, 0, 0, 0, WeatherAurora, "%s absorbed light!"};
-constexpr ChargeRow kShadow = {3, 1, 0, 0, WeatherNone, "%s hid in the shadows!"};
-constexpr ChargeRow kMist = {4, 0, 0, 0, WeatherHeavyFog, "Mist is swirling around %s!"};
+constexpr ChargeRow kWind = {kWindCounter, 0, 1, 0, WeatherNone, "Wind swirls around %s!"};
+constexpr ChargeRow kConcentrate = {kConcentrateCounter, 0, 0, 1, WeatherNone, "%s is concentrating!"};
+constexpr ChargeRow kLight = {kLightCounter, 0, 0, 0, WeatherAurora, "%s absorbed light!"};
+constexpr ChargeRow kShadow = {kShadowCounter, 1, 0, 0, WeatherNone, "%s hid in the shadows!"};
+constexpr ChargeRow kMist = {kMistCounter, 0, 0, 0, WeatherHeavyFog, "Mist is swirling around %s!"};
 
 constexpr int kChargeHoldFrames = 30;  // frames at full level after the one that reached it
 
@@ -180,13 +181,15 @@ int32_t g_chargeFrames;  // frames held at full level
 
 // The charge turn never fails; the strike turn needs the target on the field.
 int CheckCharge(int32_t side, const ChargeRow& row) {
-    if (GetMultiTurnCounter(EffectUser(side), row.counter) == 0) return AnswerCheck(1);
+    if (GetMultiTurnCounter(EffectUser(side), row.counter) == kNotCharging) return AnswerCheck(1);
     return AnswerCheck(IsBattlerActive(EffectTarget(side)));
 }
 
-// One frame of a level rising by 24 up to 255, or falling by 24 down to 0.
-float Rise(float level) { return level + 24.0f < 255.0f ? level + 24.0f : 255.0f; }
-float Fall(float level) { return level - 24.0f > 0.0f ? level - 24.0f : 0.0f; }
+// One frame of a level rising by kLevelStep up to kFullLevel, or falling by it down to 0.
+constexpr float kFullLevel = 255.0f;
+constexpr float kLevelStep = 24.0f;
+float Rise(float level) { return level + kLevelStep < kFullLevel ? level + kLevelStep : kFullLevel; }
+float Fall(float level) { return level - kLevelStep > 0.0f ? level - kLevelStep : 0.0f; }
 
 int ApplyCharge(int32_t side, int32_t chance, const ChargeRow& row) {
     SkillRuleTables& tables = RuleTables();
@@ -195,9 +198,9 @@ int ApplyCharge(int32_t side, int32_t chance, const ChargeRow& row) {
         switch (tables.ruleStep) {
         case ChargeStrikeOrStart:
             if (!StartOrFail()) continue;
-            if (GetMultiTurnCounter(user, row.counter) > 0) {
+            if (GetMultiTurnCounter(user, row.counter) > kNotCharging) {
                 // The strike turn: the strike itself is the skill's damage.
-                SetMultiTurnCounter(user, row.counter, 0);
+                SetMultiTurnCounter(user, row.counter, kNotCharging);
                 if (row.flinchOnStrike && !BarrierHolds(side) && !ShieldHolds(side)) {
                     const int draw = DrawPercent();
                     Battler& target = EffectTarget(side);
@@ -214,7 +217,7 @@ int ApplyCharge(int32_t side, int32_t chance, const ChargeRow& row) {
             const float level = Rise(row.vanishes ? user.spriteFade : user.tintLevel);
             if (row.vanishes) user.spriteFade = level;
             else user.tintLevel = level;
-            if (level == 255.0f) tables.ruleStep = ChargeHold;
+            if (level == kFullLevel) tables.ruleStep = ChargeHold;
             return 1;
         }
         case ChargeHold:
@@ -226,9 +229,9 @@ int ApplyCharge(int32_t side, int32_t chance, const ChargeRow& row) {
             else user.tintLevel = level;
             if (level > 0.0f) return 1;
             const FieldState& field = GetFieldState();
-            const bool longCharge = row.longWeather != WeatherNone && field.weatherSuppressed == 0 &&
-                                    field.weather == row.longWeather;
-            SetMultiTurnCounter(user, row.counter, longCharge ? kChargeStrikesAtOnce : kCharging);
+            const bool strikesAtOnce = row.atOnceWeather != WeatherNone && field.weatherSuppressed == 0 &&
+                                       field.weather == row.atOnceWeather;
+            SetMultiTurnCounter(user, row.counter, strikesAtOnce ? kChargeStrikesAtOnce : kCharging);
             tables.ruleStep = ChargeText;
             return 1;
         }
@@ -344,7 +347,7 @@ int ApplyRampage(int32_t side, int32_t) {
 int CheckRandomSkills(int32_t side) {
     Battler& user = EffectUser(side);
     PuppetSlot& slot = BattlerSlot(user);
-    PuppetSlotHasAilment(0, slot);  // a lone second ailment moves into the first byte
+    PuppetSlotHasAilment(AilmentNone, slot);  // a lone second ailment moves into the first byte
     return AnswerCheck(CountUsableSkills(user, 1, EffectTarget(side).ability) != 0 && slot.ailment1 == AilmentStopped);
 }
 

@@ -6,6 +6,7 @@
 #include "battle/battle_services.h"
 #include "battle/battler.h"
 #include "data/ability_ids.h"
+#include "data/effect_ids.h"
 #include "data/skill_doll.h"
 #include "skill_rules/handlers.h"
 #include "skill_rules/shared.h"
@@ -126,7 +127,8 @@ int CheckSelfFaintAllowed(int32_t side) {
 // Only before a target that has not acted and chose no Status skill.
 int CheckBeforeFoeAttacks(int32_t side) {
     const Battler& target = EffectTarget(side);
-    return AnswerCheck(TargetOnField(side) && target.actedThisTurn == 0 && CategoryOf(target.chosenSkill) != 2);
+    return AnswerCheck(TargetOnField(side) && target.actedThisTurn == 0 &&
+                       CategoryOf(target.chosenSkill) != kCategoryStatus);
 }
 
 // Only when the user lost no HP to the opponent this turn.
@@ -135,9 +137,9 @@ int CheckUnhurtOnly(int32_t side) {
 }
 
 // Only after the user was hurt this turn by a Focus skill, a Spread skill, or either.
-int CheckReturnFocus(int32_t s) { return CheckHitBy(s, {0, 0}); }
-int CheckReturnSpread(int32_t s) { return CheckHitBy(s, {1, 0}); }
-int CheckReturnHalf(int32_t s) { return CheckHitBy(s, {2, 1}); }
+int CheckReturnFocus(int32_t s) { return CheckHitBy(s, {kCategoryFocus, 0}); }
+int CheckReturnSpread(int32_t s) { return CheckHitBy(s, {kCategorySpread, 0}); }
+int CheckReturnHalf(int32_t s) { return CheckHitBy(s, {kCategoryStatus, 1}); }
 
 // Not while either puppet has kAbilityNoOneHitKnockOut, nor in Calm that is not suppressed.
 int CheckOneHitKnockOut(int32_t side) {
@@ -164,7 +166,7 @@ int CheckLastResort(int32_t side) {
     const Battler& user = EffectUser(side);
     bool others = false, allUsed = true;
     for (int slot = 0; slot < 4; ++slot) {
-        if (user.skills[slot] == 0 || GetSkillData(user.skills[slot]).effectId == 144) continue;
+        if (user.skills[slot] == 0 || GetSkillData(user.skills[slot]).effectId == kEffectLastResort) continue;
         others = true;
         if (user.skillFlags[slot] == 0) allUsed = false;
     }

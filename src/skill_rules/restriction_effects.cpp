@@ -11,6 +11,7 @@
 #include "battle/battler.h"
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
+#include "data/effect_ids.h"
 #include "data/skill_doll.h"
 #include "skill_rules/announced_effects.h"
 #include "skill_rules/handlers.h"
@@ -40,7 +41,7 @@ int CheckHoldToLastSkill(int32_t s) {
     if (!TargetOnField(s) || target.lockTurns >= 1 || target.lastUsedSlot == -1) return AnswerCheck(0);
     const int code = CheckSkillUsable(target, target.lastUsedSlot, 0, EffectUser(s).ability);
     if (code != SkillUsable && code != SkillClaimed) return AnswerCheck(0);
-    return AnswerCheck(GetSkillData(target.skills[target.lastUsedSlot]).effectId != 173);
+    return AnswerCheck(GetSkillData(target.skills[target.lastUsedSlot]).effectId != kEffectHoldToLastSkill);
 }
 
 int CheckAttacksOnly(int32_t s) { return AnswerCheck(TargetOnField(s) && EffectTarget(s).tauntTurns < 1); }

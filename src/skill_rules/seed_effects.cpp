@@ -16,11 +16,16 @@
 #include "skill_rules/skill_rules.h"
 
 // --- Status skills that inflict (ailment, second ailment) ---------------------------
-INFLICT_EFFECT(InflictShock, AilmentShocked, 0)
-INFLICT_EFFECT(InflictPoisonBlind, AilmentPoisoned, AilmentBlinded)
-INFLICT_EFFECT(InflictPoisonScare, AilmentPoisoned, AilmentScared)
-INFLICT_EFFECT(InflictBurnScare, AilmentBurned, AilmentScared)
-INFLICT_EFFECT(InflictBlindConfusion, AilmentBlinded, AilmentConfusion)
+int CheckInflictShock(int32_t s) { return CheckInflictAilment(s, AilmentShocked, 0); }
+int ApplyInflictShock(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentShocked, 0); }
+int CheckInflictPoisonBlind(int32_t s) { return CheckInflictAilment(s, AilmentPoisoned, AilmentBlinded); }
+int ApplyInflictPoisonBlind(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentPoisoned, AilmentBlinded); }
+int CheckInflictPoisonScare(int32_t s) { return CheckInflictAilment(s, AilmentPoisoned, AilmentScared); }
+int ApplyInflictPoisonScare(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentPoisoned, AilmentScared); }
+int CheckInflictBurnScare(int32_t s) { return CheckInflictAilment(s, AilmentBurned, AilmentScared); }
+int ApplyInflictBurnScare(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentBurned, AilmentScared); }
+int CheckInflictBlindConfusion(int32_t s) { return CheckInflictAilment(s, AilmentBlinded, AilmentConfusion); }
+int ApplyInflictBlindConfusion(int32_t s, int32_t) { return ApplyInflictAilment(s, AilmentBlinded, AilmentConfusion); }
 
 namespace {
 

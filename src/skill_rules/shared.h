@@ -82,8 +82,3 @@ int ApplyChanceAilment(int32_t side, int ailment, int32_t chance, uint8_t recoil
 // Check of a status skill inflicting `ailment` (and `second`, 0 for none).
 int CheckInflictAilment(int32_t side, int ailment, int second);
 int ApplyInflictAilment(int32_t side, int ailment, int second);
-// The check and apply handlers of effect `id`, a status skill inflicting
-// (ailment, second ailment).
-#define INFLICT_EFFECT(name, ailment, second)                                      \
-    int Check##name(int32_t s) { return CheckInflictAilment(s, ailment, second); } \
-    int Apply##name(int32_t s, int32_t) { return ApplyInflictAilment(s, ailment, second); }

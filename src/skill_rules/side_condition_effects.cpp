@@ -365,14 +365,14 @@ int ApplyPowerSpot(int32_t s, int32_t) {
         [&](char* out) { LabelText(out, "Power Spot has appeared around\\n%s!", UserSide(s)); });
 }
 
-int CheckStealthTrap(int32_t s) { return CheckTrap(s, kTraps[0]); }
-int CheckBindTrap(int32_t s) { return CheckTrap(s, kTraps[1]); }
-int CheckPoisonTrap(int32_t s) { return CheckTrap(s, kTraps[2]); }
-int CheckMineTrap(int32_t s) { return CheckTrap(s, kTraps[3]); }
-int ApplyStealthTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[0]); }
-int ApplyBindTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[1]); }
-int ApplyPoisonTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[2]); }
-int ApplyMineTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[3]); }
+int CheckStealthTrap(int32_t s) { return CheckTrap(s, kTraps[TrapStealth]); }
+int CheckBindTrap(int32_t s) { return CheckTrap(s, kTraps[TrapBind]); }
+int CheckPoisonTrap(int32_t s) { return CheckTrap(s, kTraps[TrapPoison]); }
+int CheckMineTrap(int32_t s) { return CheckTrap(s, kTraps[TrapMine]); }
+int ApplyStealthTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[TrapStealth]); }
+int ApplyBindTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[TrapBind]); }
+int ApplyPoisonTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[TrapPoison]); }
+int ApplyMineTrap(int32_t s, int32_t) { return ApplyTrap(s, kTraps[TrapMine]); }
 
 // Field Protect, Field Barrier and Lucky Rainbow at once, each that is not up
 // yet. kAbilityNoOneHitKnockOut on either side forbids it.

@@ -50,14 +50,15 @@ constexpr StageStep Step(uint8_t stat, int8_t amount, uint8_t glow = GlowGrouped
 
 // The user's own stages as a status skill changes them: it runs whether or
 // not its check passed, and shows the limit texts.
-constexpr StageRecipe SelfChanges(uint8_t count, StageStep a, StageStep b = {}, StageStep c = {}) {
-    return {0, 1, 1, 0, 0, 0, 0, count, {a, b, c}};
+template <typename... Steps>
+constexpr StageRecipe SelfChanges(Steps... steps) {
+    return {0, 1, 1, 0, 0, 0, 0, uint8_t(sizeof...(steps)), {steps...}};
 }
 // The user's own stages as the price or bonus of a damaging skill: only after
 // a passed check, silent at a limit.
-constexpr StageRecipe DamagingSelfChanges(uint8_t chance, uint8_t count, StageStep a, StageStep b = {},
-                                          StageStep c = {}, StageStep d = {}, StageStep e = {}) {
-    return {0, 1, 0, 1, 0, chance, 0, count, {a, b, c, d, e}};
+template <typename... Steps>
+constexpr StageRecipe DamagingSelfChanges(uint8_t usesChance, Steps... steps) {
+    return {0, 1, 0, 1, 0, usesChance, 0, uint8_t(sizeof...(steps)), {steps...}};
 }
 
 int ChangeSide(int32_t side, const StageRecipe& r) { return r.onTarget ? TargetSide(side) : UserSide(side); }
@@ -125,6 +126,19 @@ int ApplyStageRecipe(int32_t side, int32_t chance, const StageRecipe& r) {
     if (tables.ruleStep == kStepDone) return 0;
     if (RunStageSteps(side, r)) return 1;
     return FinishRule();
+}
+
+// The recipes of the many handlers that differ only in their changes.
+template <typename... Steps>
+int ApplySelfChanges(int32_t side, int32_t chance, Steps... steps) {
+    return ApplyStageRecipe(side, chance, SelfChanges(steps...));
+}
+int ApplySelfRaise(int32_t side, int32_t chance, uint8_t stat, int8_t amount) {
+    return ApplySelfChanges(side, chance, Step(stat, amount, GlowAlone));
+}
+template <typename... Steps>
+int ApplyDamagingSelfChanges(int32_t side, int32_t chance, uint8_t usesChance, Steps... steps) {
+    return ApplyStageRecipe(side, chance, DamagingSelfChanges(usesChance, steps...));
 }
 
 // A check that passes as soon as one of the listed stages of the user can move.
@@ -255,30 +269,24 @@ int CheckSpeedCanRise(int32_t s) { return CheckSelfRaise(s, StatSpeed); }
 int CheckEvasionCanRise(int32_t s) { return CheckSelfRaise(s, StatEvasion); }
 int CheckCritRateUp2(int32_t s) { return CheckSelfRaise(s, StatCritRate); }
 
-#define SELF_RAISE(name, stat, amount)                                                  \
-    int Apply##name(int32_t s, int32_t c) {                                             \
-        static constexpr StageRecipe r = SelfChanges(1, Step(stat, amount, GlowAlone)); \
-        return ApplyStageRecipe(s, c, r);                                               \
-    }
-SELF_RAISE(FoAtkUp, StatFoAtk, 1)
-SELF_RAISE(FoDefUp, StatFoDef, 1)
-SELF_RAISE(SpAtkUp, StatSpAtk, 1)
-SELF_RAISE(SpDefUp, StatSpDef, 1)
-SELF_RAISE(SpeedUp, StatSpeed, 1)
-SELF_RAISE(FoAtkUp2, StatFoAtk, 2)
-SELF_RAISE(FoDefUp2, StatFoDef, 2)
-SELF_RAISE(SpAtkUp2, StatSpAtk, 2)
-SELF_RAISE(SpDefUp2, StatSpDef, 2)
-SELF_RAISE(SpeedUp2, StatSpeed, 2)
-SELF_RAISE(SpAtkUp3, StatSpAtk, 3)
-SELF_RAISE(FoDefUp3, StatFoDef, 3)
-SELF_RAISE(EvasionUp, StatEvasion, 1)
-SELF_RAISE(CritRateUp2, StatCritRate, 2)
-#undef SELF_RAISE
+int ApplyFoAtkUp(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatFoAtk, 1); }
+int ApplyFoDefUp(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatFoDef, 1); }
+int ApplySpAtkUp(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatSpAtk, 1); }
+int ApplySpDefUp(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatSpDef, 1); }
+int ApplySpeedUp(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatSpeed, 1); }
+int ApplyFoAtkUp2(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatFoAtk, 2); }
+int ApplyFoDefUp2(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatFoDef, 2); }
+int ApplySpAtkUp2(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatSpAtk, 2); }
+int ApplySpDefUp2(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatSpDef, 2); }
+int ApplySpeedUp2(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatSpeed, 2); }
+int ApplySpAtkUp3(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatSpAtk, 3); }
+int ApplyFoDefUp3(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatFoDef, 3); }
+int ApplyEvasionUp(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatEvasion, 1); }
+int ApplyCritRateUp2(int32_t s, int32_t c) { return ApplySelfRaise(s, c, StatCritRate, 2); }
 
 // Evasion +2, with the user's evasion mark set first (also at the limit).
 int ApplyEvasionUp2Mark(int32_t s, int32_t c) {
-    static constexpr StageRecipe r = SelfChanges(1, Step(StatEvasion, 2, GlowAlone));
+    static constexpr StageRecipe r = SelfChanges(Step(StatEvasion, 2, GlowAlone));
     if (RuleTables().ruleStep == kStartRecipe) EffectUser(s).evasionMark = 1;
     return ApplyStageRecipe(s, c, r);
 }
@@ -297,23 +305,27 @@ int CheckFoDefSpDefUp(int32_t s) { return CheckSelfStages(s, {{StatFoDef, 1}, {S
 int CheckFoAtkFoDefAccuracyUp(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatFoDef, 1}, {StatAccuracy, 1}}); }
 int CheckFoAtkAccuracyUp(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatAccuracy, 1}}); }
 
-#define SELF_CHANGES(name, count, ...)                                    \
-    int Apply##name(int32_t s, int32_t c) {                               \
-        static constexpr StageRecipe r = SelfChanges(count, __VA_ARGS__); \
-        return ApplyStageRecipe(s, c, r);                                 \
-    }
-SELF_CHANGES(SpAtkSpDefSpeedUp, 3, Step(StatSpAtk, 1), Step(StatSpDef, 1), Step(StatSpeed, 1))
-SELF_CHANGES(SpAtkSpDefUp, 2, Step(StatSpAtk, 1), Step(StatSpDef, 1))
-SELF_CHANGES(SpAtkSpeedUp, 2, Step(StatSpAtk, 1), Step(StatSpeed, 1))
-SELF_CHANGES(FoAtkFoDefUp, 2, Step(StatFoAtk, 1), Step(StatFoDef, 1))
-SELF_CHANGES(FoAtkSpeedUp, 2, Step(StatFoAtk, 1), Step(StatSpeed, 1))
-SELF_CHANGES(FoDefSpDefUp, 2, Step(StatFoDef, 1), Step(StatSpDef, 1))
-SELF_CHANGES(FoAtkUpSpeedUp2, 2, Step(StatFoAtk, 1), Step(StatSpeed, 2))
-SELF_CHANGES(FoAtkFoDefAccuracyUp, 3, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatAccuracy, 1))
-SELF_CHANGES(FoAtkAccuracyUp, 2, Step(StatFoAtk, 1), Step(StatAccuracy, 1))
+int ApplySpAtkSpDefSpeedUp(int32_t s, int32_t c) {
+    return ApplySelfChanges(s, c, Step(StatSpAtk, 1), Step(StatSpDef, 1), Step(StatSpeed, 1));
+}
+int ApplySpAtkSpDefUp(int32_t s, int32_t c) { return ApplySelfChanges(s, c, Step(StatSpAtk, 1), Step(StatSpDef, 1)); }
+int ApplySpAtkSpeedUp(int32_t s, int32_t c) { return ApplySelfChanges(s, c, Step(StatSpAtk, 1), Step(StatSpeed, 1)); }
+int ApplyFoAtkFoDefUp(int32_t s, int32_t c) { return ApplySelfChanges(s, c, Step(StatFoAtk, 1), Step(StatFoDef, 1)); }
+int ApplyFoAtkSpeedUp(int32_t s, int32_t c) { return ApplySelfChanges(s, c, Step(StatFoAtk, 1), Step(StatSpeed, 1)); }
+int ApplyFoDefSpDefUp(int32_t s, int32_t c) { return ApplySelfChanges(s, c, Step(StatFoDef, 1), Step(StatSpDef, 1)); }
+int ApplyFoAtkUpSpeedUp2(int32_t s, int32_t c) {
+    return ApplySelfChanges(s, c, Step(StatFoAtk, 1), Step(StatSpeed, 2));
+}
+int ApplyFoAtkFoDefAccuracyUp(int32_t s, int32_t c) {
+    return ApplySelfChanges(s, c, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatAccuracy, 1));
+}
+int ApplyFoAtkAccuracyUp(int32_t s, int32_t c) {
+    return ApplySelfChanges(s, c, Step(StatFoAtk, 1), Step(StatAccuracy, 1));
+}
 // Speed falls with a glow of its own, whatever the first two did.
-SELF_CHANGES(FoAtkFoDefUpSpeedDown, 3, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatSpeed, -1, GlowAlone))
-#undef SELF_CHANGES
+int ApplyFoAtkFoDefUpSpeedDown(int32_t s, int32_t c) {
+    return ApplySelfChanges(s, c, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatSpeed, -1, GlowAlone));
+}
 
 // Three raises by 2 glowing once, then two drops glowing once.
 int ApplyAttacksSpeedUp2DefencesDown(int32_t s, int32_t c) {
@@ -324,20 +336,26 @@ int ApplyAttacksSpeedUp2DefencesDown(int32_t s, int32_t c) {
 }
 
 // --- Target drops -------------------------------------------------------------------
-#define TARGET_DROP(name, stat, amount)                                          \
-    int Check##name(int32_t s) { return CheckLowerTargetStat(s, stat, amount); } \
-    int Apply##name(int32_t s, int32_t) { return ApplyLowerTargetStat(s, stat, amount); }
-TARGET_DROP(FoAtkDown, StatFoAtk, -1)
-TARGET_DROP(FoDefDown, StatFoDef, -1)
-TARGET_DROP(SpAtkDown, StatSpAtk, -1)
-TARGET_DROP(SpDefDown, StatSpDef, -1)
-TARGET_DROP(SpeedDown, StatSpeed, -1)
-TARGET_DROP(FoAtkDown2, StatFoAtk, -2)
-TARGET_DROP(FoDefDown2, StatFoDef, -2)
-TARGET_DROP(SpAtkDown2, StatSpAtk, -2)
-TARGET_DROP(SpDefDown2, StatSpDef, -2)
-TARGET_DROP(SpeedDown2, StatSpeed, -2)
-#undef TARGET_DROP
+int CheckFoAtkDown(int32_t s) { return CheckLowerTargetStat(s, StatFoAtk, -1); }
+int ApplyFoAtkDown(int32_t s, int32_t) { return ApplyLowerTargetStat(s, StatFoAtk, -1); }
+int CheckFoDefDown(int32_t s) { return CheckLowerTargetStat(s, StatFoDef, -1); }
+int ApplyFoDefDown(int32_t s, int32_t) { return ApplyLowerTargetStat(s, StatFoDef, -1); }
+int CheckSpAtkDown(int32_t s) { return CheckLowerTargetStat(s, StatSpAtk, -1); }
+int ApplySpAtkDown(int32_t s, int32_t) { return ApplyLowerTargetStat(s, StatSpAtk, -1); }
+int CheckSpDefDown(int32_t s) { return CheckLowerTargetStat(s, StatSpDef, -1); }
+int ApplySpDefDown(int32_t s, int32_t) { return ApplyLowerTargetStat(s, StatSpDef, -1); }
+int CheckSpeedDown(int32_t s) { return CheckLowerTargetStat(s, StatSpeed, -1); }
+int ApplySpeedDown(int32_t s, int32_t) { return ApplyLowerTargetStat(s, StatSpeed, -1); }
+int CheckFoAtkDown2(int32_t s) { return CheckLowerTargetStat(s, StatFoAtk, -2); }
+int ApplyFoAtkDown2(int32_t s, int32_t) { return ApplyLowerTargetStat(s, StatFoAtk, -2); }
+int CheckFoDefDown2(int32_t s) { return CheckLowerTargetStat(s, StatFoDef, -2); }
+int ApplyFoDefDown2(int32_t s, int32_t) { return ApplyLowerTargetStat(s, StatFoDef, -2); }
+int CheckSpAtkDown2(int32_t s) { return CheckLowerTargetStat(s, StatSpAtk, -2); }
+int ApplySpAtkDown2(int32_t s, int32_t) { return ApplyLowerTargetStat(s, StatSpAtk, -2); }
+int CheckSpDefDown2(int32_t s) { return CheckLowerTargetStat(s, StatSpDef, -2); }
+int ApplySpDefDown2(int32_t s, int32_t) { return ApplyLowerTargetStat(s, StatSpDef, -2); }
+int CheckSpeedDown2(int32_t s) { return CheckLowerTargetStat(s, StatSpeed, -2); }
+int ApplySpeedDown2(int32_t s, int32_t) { return ApplyLowerTargetStat(s, StatSpeed, -2); }
 
 // --- Secondary target changes of damaging skills -----------------------------------
 int ApplyFoAtkDownHit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatFoAtk, -1, c); }
@@ -350,22 +368,24 @@ int ApplySpDefDown2Hit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s
 int ApplyAccuracyDownHit(int32_t s, int32_t c) { return ApplySecondaryStatChange(s, StatAccuracy, -1, c); }
 
 // --- Self changes of damaging skills ------------------------------------------------
-#define DAMAGING_SELF(name, chance, count, ...)                                           \
-    int Apply##name(int32_t s, int32_t c) {                                               \
-        static constexpr StageRecipe r = DamagingSelfChanges(chance, count, __VA_ARGS__); \
-        return ApplyStageRecipe(s, c, r);                                                 \
-    }
-DAMAGING_SELF(FoAtkUpHit, 1, 1, Step(StatFoAtk, 1, GlowAlone))
-DAMAGING_SELF(FoDefUpHit, 1, 1, Step(StatFoDef, 1, GlowAlone))
-DAMAGING_SELF(SpAtkUpHit, 1, 1, Step(StatSpAtk, 1, GlowAlone))
-DAMAGING_SELF(SpDefUpHit, 1, 1, Step(StatSpDef, 1, GlowAlone))
-DAMAGING_SELF(SpeedUpHit, 1, 1, Step(StatSpeed, 1, GlowAlone))
-DAMAGING_SELF(OwnDefencesDownHit, 0, 2, Step(StatFoDef, -1), Step(StatSpDef, -1))
-DAMAGING_SELF(OwnSpAtkDown2Hit, 0, 1, Step(StatSpAtk, -2, GlowAlone))
-DAMAGING_SELF(OwnFoAtkFoDefDownHit, 0, 2, Step(StatFoAtk, -1), Step(StatFoDef, -1))
-DAMAGING_SELF(AllStatsUpHit, 1, 5, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatSpAtk, 1), Step(StatSpDef, 1),
-              Step(StatSpeed, 1))
-#undef DAMAGING_SELF
+int ApplyFoAtkUpHit(int32_t s, int32_t c) { return ApplyDamagingSelfChanges(s, c, 1, Step(StatFoAtk, 1, GlowAlone)); }
+int ApplyFoDefUpHit(int32_t s, int32_t c) { return ApplyDamagingSelfChanges(s, c, 1, Step(StatFoDef, 1, GlowAlone)); }
+int ApplySpAtkUpHit(int32_t s, int32_t c) { return ApplyDamagingSelfChanges(s, c, 1, Step(StatSpAtk, 1, GlowAlone)); }
+int ApplySpDefUpHit(int32_t s, int32_t c) { return ApplyDamagingSelfChanges(s, c, 1, Step(StatSpDef, 1, GlowAlone)); }
+int ApplySpeedUpHit(int32_t s, int32_t c) { return ApplyDamagingSelfChanges(s, c, 1, Step(StatSpeed, 1, GlowAlone)); }
+int ApplyOwnDefencesDownHit(int32_t s, int32_t c) {
+    return ApplyDamagingSelfChanges(s, c, 0, Step(StatFoDef, -1), Step(StatSpDef, -1));
+}
+int ApplyOwnSpAtkDown2Hit(int32_t s, int32_t c) {
+    return ApplyDamagingSelfChanges(s, c, 0, Step(StatSpAtk, -2, GlowAlone));
+}
+int ApplyOwnFoAtkFoDefDownHit(int32_t s, int32_t c) {
+    return ApplyDamagingSelfChanges(s, c, 0, Step(StatFoAtk, -1), Step(StatFoDef, -1));
+}
+int ApplyAllStatsUpHit(int32_t s, int32_t c) {
+    return ApplyDamagingSelfChanges(s, c, 1, Step(StatFoAtk, 1), Step(StatFoDef, 1), Step(StatSpAtk, 1),
+                                    Step(StatSpDef, 1), Step(StatSpeed, 1));
+}
 
 // With the chance, one random stat of FoAtk-Speed +1.
 int ApplyRandomStatUpHit(int32_t s, int32_t c) {
@@ -398,7 +418,7 @@ int CheckHalfHPForFoAtk(int32_t s) {
 
 // Tests the HP again and ignores the check: no HP is paid when FoAtk is at its top.
 int ApplyHalfHPForFoAtk(int32_t s, int32_t c) {
-    static constexpr StageRecipe r = SelfChanges(1, Step(StatFoAtk, 13));
+    static constexpr StageRecipe r = SelfChanges(Step(StatFoAtk, 13));
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep == kStartRecipe) {
         tables.ruleFrame = 0;
@@ -475,7 +495,7 @@ int ApplyClearAllStages(int32_t s, int32_t) {
 
 // SpDef +1 whatever the check said, then the user is charged.
 int ApplyChargeSpDefUp(int32_t s, int32_t c) {
-    static constexpr StageRecipe r = SelfChanges(1, Step(StatSpDef, 1, GlowAlone));
+    static constexpr StageRecipe r = SelfChanges(Step(StatSpDef, 1, GlowAlone));
     SkillRuleTables& tables = RuleTables();
     if (tables.ruleStep < kStepDone) {
         if (ApplyStageRecipe(s, c, r)) return 1;
@@ -492,7 +512,7 @@ int ApplyChargeSpDefUp(int32_t s, int32_t c) {
 // FoAtk and SpAtk +1, or +2 in Calm or Aurora (unless suppressed).
 int CheckAttacksUpInWeather(int32_t s) { return CheckSelfStages(s, {{StatFoAtk, 1}, {StatSpAtk, 1}}); }
 int ApplyAttacksUpInWeather(int32_t s, int32_t c) {
-    static constexpr StageRecipe r = SelfChanges(2, Step(StatFoAtk, 0), Step(StatSpAtk, 0));
+    static constexpr StageRecipe r = SelfChanges(Step(StatFoAtk, 0), Step(StatSpAtk, 0));
     if (RuleTables().ruleStep == kStartRecipe) {
         const FieldState& field = GetFieldState();
         const bool strong = (field.weather == WeatherCalm || field.weather == WeatherAurora) && field.weatherSuppressed == 0;
@@ -593,7 +613,7 @@ int CheckMarkedStatUp2(int32_t s) {
     return CheckSelfRaise(s, DecodeBattlerRecord(EffectUser(s)).mark);
 }
 int ApplyMarkedStatUp2(int32_t s, int32_t c) {
-    static constexpr StageRecipe r = SelfChanges(1, Step(0, 2, GlowAlone));
+    static constexpr StageRecipe r = SelfChanges(Step(0, 2, GlowAlone));
     if (RuleTables().ruleStep == kStartRecipe) g_keptStat = DecodeBattlerRecord(EffectUser(s)).mark;
     return ApplyStageRecipe(s, c, r);
 }

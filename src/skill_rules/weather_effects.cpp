@@ -92,9 +92,9 @@ int ApplyEndWeather(bool terrain) {
             tables.ruleStep = kStepFailure;
         } else {
             const FieldState& field = GetFieldState();
-            if ((terrain ? field.terrain : field.weather) == 0) return FinishRule();
-            if (terrain) SetTerrain(0, 0);
-            else SetWeather(0, 0);
+            if (terrain ? field.terrain == TerrainNone : field.weather == WeatherNone) return FinishRule();
+            if (terrain) SetTerrain(TerrainNone, 0);
+            else SetWeather(WeatherNone, 0);
             tables.ruleStep = kStepShow;
         }
     }
@@ -175,7 +175,7 @@ int ApplySunshowerAndGenbu(int32_t, int32_t) { return ApplyWeatherAndTerrain(Wea
 // --- Clearing the field: the weather first, then the terrain
 int CheckClearWeatherAndTerrain(int32_t) {
     const FieldState& field = GetFieldState();
-    return AnswerCheck(field.terrain != 0 || field.weather != 0);
+    return AnswerCheck(field.terrain != TerrainNone || field.weather != WeatherNone);
 }
 
 int ApplyClearWeatherAndTerrain(int32_t, int32_t) {
@@ -193,8 +193,8 @@ int ApplyClearWeatherAndTerrain(int32_t, int32_t) {
                 tables.ruleStep = kStepFailure;
                 continue;
             }
-            if (GetFieldState().weather != 0) {
-                SetWeather(0, 0);
+            if (GetFieldState().weather != WeatherNone) {
+                SetWeather(WeatherNone, 0);
                 tables.ruleStep = kShowWeatherCleared;
             } else {
                 tables.ruleStep = kClearTerrain;
@@ -205,9 +205,9 @@ int ApplyClearWeatherAndTerrain(int32_t, int32_t) {
             tables.ruleStep = kClearTerrain;
             continue;
         case kClearTerrain:
-            if (GetFieldState().terrain == 0) return FinishRule();
+            if (GetFieldState().terrain == TerrainNone) return FinishRule();
             GetBattleSceneServices().ClearMessageWindow();
-            SetTerrain(0, 0);
+            SetTerrain(TerrainNone, 0);
             tables.ruleStep = kShowTerrainCleared;
             continue;
         case kShowTerrainCleared:

@@ -120,69 +120,72 @@ auto Weather(uint8_t weather, uint8_t suppressed) {
     };
 }
 auto Striking(int index) {
-    return [=](EffectHarness& h) { SetMultiTurnCounter(h.User(), index, 1); };
+    return [=](EffectHarness& h) { SetMultiTurnCounter(h.User(), index, kChargeStrikeTurn); };
 }
 
 const std::vector<EffectCase>& ChargeCases() {
     static const std::vector<EffectCase> cases = {
         {.id = 55, .shows = "charges wind", .text = "Wind swirls around Alpha!", .failedText = kFailed,
-         .changes = Charged(0, 2)},
-        {.id = 55, .shows = "the strike may flinch", .setup = Striking(0), .failedText = kFailed, .draws0 = 1,
-         .draws100 = 1,
+         .changes = Charged(kWindCounter, kCharging)},
+        {.id = 55, .shows = "the strike may flinch", .setup = Striking(kWindCounter), .failedText = kFailed,
+         .draws0 = 1, .draws100 = 1,
          .changes =
              [](EffectBytes& b) {
-                 b.battler[0].windTurns = 0;
+                 b.battler[0].windTurns = kNotCharging;
                  b.battler[1].flinched = 1;
              }},
         {.id = 55, .shows = "the strike behind a barrier: no draw",
          .setup = [](EffectHarness& h) {
-             SetMultiTurnCounter(h.User(), 0, 1);
+             SetMultiTurnCounter(h.User(), kWindCounter, kChargeStrikeTurn);
              h.Target().magicBarrier = 1;
          },
-         .failedText = kFailed, .changes = [](EffectBytes& b) { b.battler[0].windTurns = 0; }},
+         .failedText = kFailed, .changes = [](EffectBytes& b) { b.battler[0].windTurns = kNotCharging; }},
         {.id = 55, .shows = "the strike with nobody opposite fails and keeps the counter",
          .setup = [](EffectHarness& h) {
-             SetMultiTurnCounter(h.User(), 0, 1);
+             SetMultiTurnCounter(h.User(), kWindCounter, kChargeStrikeTurn);
              h.Target().onField = 0;
          },
          .check = 0, .succeeded = 0, .text = kFailed, .failedText = kFailed},
         {.id = 55, .shows = "the charge works with nobody opposite",
          .setup = [](EffectHarness& h) { h.Target().onField = 0; }, .text = "Wind swirls around Alpha!",
-         .failedText = kFailed, .changes = Charged(0, 2)},
+         .failedText = kFailed, .changes = Charged(kWindCounter, kCharging)},
         {.id = 145, .shows = "concentrates and raises FoDef", .text = "Alpha is concentrating!",
          .failedText = kFailed,
          .changes =
              [](EffectBytes& b) {
-                 Charged(1, 2)(b);
+                 Charged(kConcentrateCounter, kCharging)(b);
                  b.battler[0].statStages[StatFoDef] = 1;
              }},
-        {.id = 145, .shows = "the strike", .setup = Striking(1), .failedText = kFailed,
-         .changes = [](EffectBytes& b) { b.battler[0].concentrateTurns = 0; }},
+        {.id = 145, .shows = "the strike", .setup = Striking(kConcentrateCounter), .failedText = kFailed,
+         .changes = [](EffectBytes& b) { b.battler[0].concentrateTurns = kNotCharging; }},
         {.id = 166, .shows = "absorbs light", .text = "Alpha absorbed light!", .failedText = kFailed,
-         .changes = Charged(2, 2)},
+         .changes = Charged(kLightCounter, kCharging)},
         {.id = 166, .shows = "in Aurora strikes this turn", .setup = Weather(WeatherAurora, 0),
-         .text = "Alpha absorbed light!", .failedText = kFailed, .changes = Charged(2, 3)},
+         .text = "Alpha absorbed light!", .failedText = kFailed,
+         .changes = Charged(kLightCounter, kChargeStrikesAtOnce)},
         {.id = 166, .shows = "in suppressed Aurora", .setup = Weather(WeatherAurora, 1),
-         .text = "Alpha absorbed light!", .failedText = kFailed, .changes = Charged(2, 2)},
+         .text = "Alpha absorbed light!", .failedText = kFailed, .changes = Charged(kLightCounter, kCharging)},
         {.id = 169, .shows = "darkens and vanishes", .text = "Alpha hid in the shadows!", .failedText = kFailed,
          .changes =
              [](EffectBytes& b) {
-                 b.battler[0].shadowTurns = 2;
+                 b.battler[0].shadowTurns = kCharging;
                  b.battler[0].spriteColour = 0;
                  b.battler[0].spriteFade = 255.0f;
                  b.battler[0].spriteAlpha = 0.0f;
              }},
         {.id = 235, .shows = "mist", .text = "Mist is swirling around Alpha!", .failedText = kFailed,
-         .changes = Charged(4, 2)},
+         .changes = Charged(kMistCounter, kCharging)},
         {.id = 235, .shows = "in Heavy Fog", .setup = Weather(WeatherHeavyFog, 0),
-         .text = "Mist is swirling around Alpha!", .failedText = kFailed, .changes = Charged(4, 3)},
+         .text = "Mist is swirling around Alpha!", .failedText = kFailed,
+         .changes = Charged(kMistCounter, kChargeStrikesAtOnce)},
         {.id = 235, .shows = "in suppressed Heavy Fog", .setup = Weather(WeatherHeavyFog, 1),
-         .text = "Mist is swirling around Alpha!", .failedText = kFailed, .changes = Charged(4, 2)},
-        {.id = 235, .shows = "the strike clears the counter", .setup = Striking(4), .failedText = kFailed,
-         .changes = [](EffectBytes& b) { b.battler[0].mistTurns = 0; }},
+         .text = "Mist is swirling around Alpha!", .failedText = kFailed,
+         .changes = Charged(kMistCounter, kCharging)},
+        {.id = 235, .shows = "the strike clears the counter", .setup = Striking(kMistCounter), .failedText = kFailed,
+         .changes = [](EffectBytes& b) { b.battler[0].mistTurns = kNotCharging; }},
         {.id = 235, .shows = "the strike with nobody opposite fails and keeps the counter",
          .setup = [](EffectHarness& h) {
-             SetMultiTurnCounter(h.User(), 4, 2);
+             SetMultiTurnCounter(h.User(), kMistCounter, kCharging);
              h.Target().hiddenB = 1;
          },
          .check = 0, .succeeded = 0, .text = kFailed, .failedText = kFailed},
@@ -272,19 +275,19 @@ TEST_F(MultiTurnEffects, AlwaysFiveStrikesWithAbility288) {
     EXPECT_EQ(series.draws, 1);
 }
 
-// The end of turn counts the charge down (2 -> 1); the next turn strikes.
+// The end of turn counts the charge down (kCharging -> kChargeStrikeTurn); the next turn strikes.
 TEST_F(MultiTurnEffects, AChargeAndItsStrikeOnTheNextTurn) {
     for (uint16_t id : {55, 145, 166, 169, 235}) {
         SCOPED_TRACE(id);
         EffectHarness h;
         const int index = MultiTurnCounterIndex(id);
         EffectUse use = h.Use(id, 100);
-        ASSERT_EQ(GetMultiTurnCounter(h.User(), index), 2);
-        SetMultiTurnCounter(h.User(), index, GetMultiTurnCounter(h.User(), index) - 1);
+        ASSERT_EQ(GetMultiTurnCounter(h.User(), index), kCharging);
+        SetMultiTurnCounter(h.User(), index, kChargeStrikeTurn);
         use = h.Use(id, 100);
         EXPECT_EQ(use.check, 1);
         EXPECT_TRUE(use.messages.empty());
-        EXPECT_EQ(GetMultiTurnCounter(h.User(), index), 0);
+        EXPECT_EQ(GetMultiTurnCounter(h.User(), index), kNotCharging);
         EXPECT_EQ(h.Target().flinched, id == 55 ? 1 : 0);
     }
 }
