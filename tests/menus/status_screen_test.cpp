@@ -1,6 +1,7 @@
 // The status screen: stepping through a list with empty entries, the form
 // variants, skill reordering and its bytes, the timed leave and the caller's
-// cursor put back.
+// cursor put back; drawn, the stats rows between their panel's lines and the
+// type badges' words clear of their outlines.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
+#include "data/data_paths.h"
 #include "data/tables.h"
 #include "framework/scenes.h"
 #include "framework/startup.h"
@@ -18,7 +20,9 @@
 #include "menus/puppet_box.h"
 #include "menus/status_screen.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 #include "platform/system.h"
+#include "support/pixels.h"
 #include "support/table_edits.h"
 
 namespace {
@@ -196,6 +200,71 @@ TEST_F(StatusFlows, NoTwoDigitsOfTheLevelHpAndSkillFiguresOverlap) {
     const std::vector<Box> figures = GlyphBoxes(300, 84, 480, 140);
     EXPECT_GE(figures.size(), 7u);
     EXPECT_EQ(Overlap(figures), "") << "skill panel";
+}
+
+// The stats page drawn: each row's figures and its individual value's cell
+// stand between the divider lines of the panel's picture, none crossing one.
+class StatusPanelPixels : public StatusFlows {
+protected:
+    StatusPanelPixels() { graphics = true; }
+};
+
+TEST_F(StatusPanelPixels, TheStatsRowsStandBetweenTheirDividerLines) {
+    GivePartyDoll(0, 1, 40);
+    OpenParty(0);
+    Press(ButtonRight);
+    ASSERT_GT(FramesUntil([] { return StatusScreen.statsPanelX == 0.0f; }), 0);
+    Frames(1);
+    const int panel = StatusImages.statusBase[1];
+    const PixelImage picture = ReadPixels(panel, false);
+    ASSERT_GT(picture.width, 100);
+    // A divider: a thin row of one colour from the figures' column to the
+    // individual value's, unlike the rows above and below it.
+    std::vector<int> lines;
+    const auto same = [](Rgba a, Rgba b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    for (int y = 1; y + 1 < picture.height; ++y) {
+        const Rgba c = picture.At(100, y);
+        bool line = !same(c, picture.At(100, y - 1)) && !same(c, picture.At(100, y + 1));
+        for (int x = 100; line && x < 250; ++x) line = same(picture.At(x, y), c);
+        if (line) lines.push_back(74 + y);  // the panel stands at y 74
+    }
+    ASSERT_GE(lines.size(), 7u) << "HP, the five stats and PP each end on a line";
+    int checked = 0;
+    bool afterPanel = false;
+    for (const DrawCommand& c : GetDrawTrace()) {
+        if (c.kind != DrawKind::Quad || c.target != HalfScreen) continue;
+        if (c.image == panel) afterPanel = true;
+        const bool bar = c.image == StatusImages.hpBarG || c.image == StatusImages.hpBarY ||
+                         c.image == StatusImages.hpBarR;
+        if (!afterPanel || c.image == panel || bar || c.x[2] > 265 || c.y[0] >= float(lines.back())) continue;
+        for (int line : lines)
+            EXPECT_FALSE(c.y[0] <= float(line) && c.y[2] > float(line))
+                << "a quad from (" << c.x[0] << ", " << c.y[0] << ") to (" << c.x[2] << ", " << c.y[2]
+                << ") crosses the line at y " << line;
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
+}
+
+// The type badges (the general page's types, each skill's type): every
+// name keeps a clear pixel inside its badge's outline, at the left and the
+// right, so no letter touches it.
+TEST_F(StatusPanelPixels, TypeNamesKeepClearOfTheirBadgesOutlines) {
+    int badges[18] = {};
+    ASSERT_EQ(LoadImageDivided(std::string(kCommonGraphicFolder) + "\\elements.png", 18, 4, 5, 32, 18, badges), 0);
+    for (int type = 0; type < 18; ++type) {
+        const PixelImage badge = ReadPixels(badges[type], false);
+        ASSERT_EQ(badge.width, 32) << type;
+        const Rgba fill = badge.At(badge.width / 2, 1), edge = badge.At(0, badge.height / 2);
+        for (int y = 1; y + 1 < badge.height; ++y)
+            for (int x : {1, badge.width - 2}) {
+                const Rgba c = badge.At(x, y);
+                const bool clear = c.a == 0 || (c.r == fill.r && c.g == fill.g && c.b == fill.b) ||
+                                   (c.r == edge.r && c.g == edge.g && c.b == edge.b);
+                EXPECT_TRUE(clear) << kTypeNames[type] << ": ink at (" << x << ", " << y << ")";
+            }
+    }
+    for (int badge : badges) DeleteImage(badge);
 }
 
 std::vector<int> Skills(const PuppetRecord& record) {

@@ -192,11 +192,14 @@ Canvas MenuPicture(const std::string& file, int cellW, int cellH, int cols, int 
     if (!labels.empty()) {
         const int size = std::max(8, std::min(16, cellH - 6));
         const Labeller label(size);
+        // A word keeps a pixel clear of a plain cell's outline at each side.
+        const int outline = cellW >= 24 && cellH >= 24 ? 2 : 1;
+        const int room = cellW - 2 * (outline + 1);
         for (int i = 0; i < cols * rows && size_t(i) < labels.size(); ++i) {
             const char* text = labels[size_t(i)].c_str();
             const int x = (i % cols) * cellW, y = (i / cols) * cellH;
             if (!*text) continue;
-            if (label.Width(text) <= cellW - 4) {
+            if (label.Width(text) <= room) {
                 label.InBox(c, x, y, cellW, cellH, text, kInk);
                 continue;
             }
@@ -204,7 +207,7 @@ Canvas MenuPicture(const std::string& file, int cellW, int cellH, int cols, int 
             // down to what stays readable.
             for (int smaller = size; smaller >= 6; --smaller) {
                 const Labeller narrow(smaller, -1);
-                if (narrow.Width(text) <= cellW - 2 || smaller == 6) {
+                if (narrow.Width(text) <= room || smaller == 6) {
                     narrow.InBox(c, x, y, cellW, cellH, text, kInk);
                     break;
                 }

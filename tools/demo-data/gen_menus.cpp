@@ -162,7 +162,9 @@ Canvas StatusPicture(const DemoPicture& p) {
         return page({{8, "Style"}, {31, "Type"}, {56, "Mark"}, {85, "Owner"}, {108, "ID No."}, {133, "Exp."},
                      {171, "Next Lv."}, {186, "Met"}});
     if (file == "statusBase2.png") {  // HP, the five stats, PP, the ability
-        Canvas c = page({{9, "HP"}, {41, "FoAtk"}, {66, "FoDef"}, {91, "SpAtk"}, {116, "SpDef"}, {141, "Speed"},
+        // The HP figures are written under the HP bar, so that row's line
+        // lies under them like the other rows' lines.
+        Canvas c = page({{17, "HP"}, {41, "FoAtk"}, {66, "FoDef"}, {91, "SpAtk"}, {116, "SpDef"}, {141, "Speed"},
                          {167, "PP"}, {192, "Ability"}});
         c.Fill(73, 8, 98, 8, {90, 80, 70, 255});  // the HP bar's groove
         return c;
