@@ -17,6 +17,7 @@
 #include "data/battle_command_ids.h"
 #include "data/doll_operator.h"
 #include "data/skill_doll.h"
+#include "data/skill_ids.h"
 #include "data/tables.h"
 #include "framework/input_counters.h"
 #include "framework/scenes.h"
@@ -68,8 +69,8 @@ void ChooseAutomatically() {
                 break;
             }
     } else {
-        b.chosenSkill = kStruggleSkill;
-        Packet().skillId = kStruggleSkill;
+        b.chosenSkill = kSkillNoSkillsLeft;
+        Packet().skillId = kSkillNoSkillsLeft;
     }
     Finish();
 }
@@ -107,8 +108,8 @@ void StepTopMenu() {
     case BattleCommandFight:
         PlaySoundEffect(SoundConfirm);
         if (CountUsableSkills(b, 0, b.ability) == 0) {
-            b.chosenSkill = kStruggleSkill;
-            p.skillId = kStruggleSkill;
+            b.chosenSkill = kSkillNoSkillsLeft;
+            p.skillId = kSkillNoSkillsLeft;
             p.argument = -1;
             Finish();
             break;

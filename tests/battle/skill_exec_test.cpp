@@ -175,6 +175,26 @@ TEST_F(SkillExecution, ABouncedSkillHitsItsUserAndTheBouncerKeepsItsOwnAction) {
     EXPECT_EQ(beta.skillUsed, 2);
 }
 
+TEST_F(SkillExecution, AStatusSkillIsBouncedOnlyWhenAimedAtTheOpponentOrBounceable) {
+    struct Case {
+        uint8_t targetKind;
+        bool bounced;
+    };
+    const Case cases[] = {{kTargetOpponent, true}, {kTargetBounceable, true}, {0, false}, {2, false}};
+    KeptSkill1 kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.targetKind));
+        SetUp();
+        SkillRecord& drop = EditSkillDataForTest(1);
+        drop.effectId = kEffectFoAtkDown, drop.category = kCategoryStatus, drop.power = 0, drop.accuracy = 0;
+        drop.targetKind = c.targetKind;
+        GetBattler(1).mirageUp = 1;
+        RunFirstAction();
+        EXPECT_EQ(Shown("Enemy Beta bounced Skill001 back!"), c.bounced);
+        EXPECT_EQ(GetBattler(0).statStages[StatFoAtk], c.bounced ? -1 : 0);
+    }
+}
+
 TEST_F(SkillExecution, LeavingAWildBattleByASkillEndsItThroughTheEscapeText) {
     struct Case {
         uint16_t effect;

@@ -14,6 +14,7 @@
 #include "battle_net/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle/command_packet.h"
+#include "data/skill_ids.h"
 #include "support/battle_scene_fixture.h"
 #include "framework/scenes.h"
 #include "framework/typewriter.h"
@@ -97,8 +98,8 @@ TEST_F(CommandMenu, WithNoUsableSkillFightGoesStraightToTheLastResort) {
     for (uint8_t& sp : Own().skillSP) sp = 0;
     Press(ButtonConfirm);
     FinishDecision();
-    EXPECT_EQ(Own().chosenSkill, kStruggleSkill);
-    EXPECT_EQ(GetCommandPacket(0).skillId, kStruggleSkill);
+    EXPECT_EQ(Own().chosenSkill, kSkillNoSkillsLeft);
+    EXPECT_EQ(GetCommandPacket(0).skillId, kSkillNoSkillsLeft);
     EXPECT_EQ(Own().commandArg, -1);
 }
 
