@@ -102,31 +102,34 @@ void ResetSkillRuleHooks() { g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps}; 
 
 int MultiTurnCounterIndex(uint16_t effectId) {
     switch (effectId) {
+    case kEffectWindCharge: return kWindCounter;
     case kEffectConcentrate: return kConcentrateCounter;
     case kEffectAbsorbLight: return kLightCounter;
     case kEffectShadowHide: return kShadowCounter;
     case kEffectMistCharge: return kMistCounter;
-    default: return kWindCounter;
+    default: return kNoMultiTurnCounter;
     }
 }
 
 int32_t GetMultiTurnCounter(const Battler& b, int index) {
     switch (index) {
+    case kWindCounter: return b.windTurns;
     case kConcentrateCounter: return b.concentrateTurns;
     case kLightCounter: return b.lightTurns;
     case kShadowCounter: return b.shadowTurns;
     case kMistCounter: return b.mistTurns;
-    default: return b.windTurns;
+    default: return kNotCharging;
     }
 }
 
 void SetMultiTurnCounter(Battler& b, int index, int32_t value) {
     switch (index) {
+    case kWindCounter: b.windTurns = value; break;
     case kConcentrateCounter: b.concentrateTurns = value; break;
     case kLightCounter: b.lightTurns = value; break;
     case kShadowCounter: b.shadowTurns = value; break;
     case kMistCounter: b.mistTurns = value; break;
-    default: b.windTurns = value; break;
+    default: break;
     }
 }
 

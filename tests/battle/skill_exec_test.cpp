@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "battle_fixture.h"
 #include "battle/skill_exec.h"
@@ -307,6 +308,36 @@ TEST_F(SkillExecution, AKnockedOutTargetFaints) {
     EXPECT_EQ(GetBattler(1).onField, 0);
     // The opponent has no puppet left: the battle's closing phases follow.
     EXPECT_EQ(GetBattlePhaseQueue()[0], uint8_t(BattlePhase::PhaseResult));
+}
+
+// Every two-turn effect has a charge counter of its own; asking for any
+// other effect's counter is an error, never some other counter.
+TEST(MultiTurnCounters, OnlyTheTwoTurnEffectsHaveACounterEachOfTheirOwn) {
+    std::set<int> used;
+    for (int e = 0; e < 1024; ++e) {
+        const int index = MultiTurnCounterIndex(uint16_t(e));
+        if (!IsTwoTurnEffect(uint16_t(e))) {
+            EXPECT_EQ(index, kNoMultiTurnCounter) << e;
+            continue;
+        }
+        EXPECT_GE(index, 0) << e;
+        EXPECT_LT(index, kMultiTurnCounterCount) << e;
+        EXPECT_TRUE(used.insert(index).second) << e;
+    }
+    EXPECT_EQ(int(used.size()), int(kMultiTurnCounterCount));
+
+    Battler b{};
+    for (int i = 0; i < kMultiTurnCounterCount; ++i) SetMultiTurnCounter(b, i, 10 + i);
+    EXPECT_EQ(b.windTurns, 10 + kWindCounter);
+    EXPECT_EQ(b.concentrateTurns, 10 + kConcentrateCounter);
+    EXPECT_EQ(b.lightTurns, 10 + kLightCounter);
+    EXPECT_EQ(b.shadowTurns, 10 + kShadowCounter);
+    EXPECT_EQ(b.mistTurns, 10 + kMistCounter);
+    for (int i = 0; i < kMultiTurnCounterCount; ++i) EXPECT_EQ(GetMultiTurnCounter(b, i), 10 + i);
+    // No counter: reads as not charging and writes nothing.
+    SetMultiTurnCounter(b, kNoMultiTurnCounter, kCharging);
+    EXPECT_EQ(GetMultiTurnCounter(b, kNoMultiTurnCounter), kNotCharging);
+    EXPECT_EQ(b.windTurns, 10 + kWindCounter);
 }
 
 }  // namespace
