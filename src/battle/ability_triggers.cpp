@@ -21,6 +21,7 @@
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "data/sound_ids.h"
+#include "data/species_ids.h"
 #include "data/tables.h"
 #include "data/type_ids.h"
 
@@ -347,7 +348,7 @@ int RunCalmCountdown(int side) {
         s.Banner(h).BannerKeep(h, kKeepFrames);
         s.Do([h] { GetBattler(h).ability = kAbilitySerious; });
         s.BannerKeep(h, kKeepFrames).BannerRelease(h);
-        if (H.species == 55) s.Flash(h, [h] { GetBattler(h).shownSpecies = 304; });
+        if (H.species == kSpeciesWithSeriousForm) s.Flash(h, [h] { GetBattler(h).shownSpecies = kSpeciesSeriousForm; });
         s.Text(Format("%s has gotten serious!", Name(h).c_str()).c_str());
         s.Stat(h, StatSpAtk, 1, true).Stat(h, StatSpeed, 1, true, 2);
     });
@@ -372,7 +373,7 @@ int RunIncomingSkillAbility(int side) {
         if (IgnoresOpponentAbility(o) || !Active(d)) return;
         const bool bounced = GetSkillActionState().skillBounced != 0;
         const SkillRecord r = bounced ? GetEffectiveSkillRecord(d, D.chosenSkill) : GetEffectiveSkillRecord(o, 0);
-        const bool aimed = r.targetKind == 1;
+        const bool aimed = IsAimedAtOpponent(r);
         const bool striking = !IsTwoTurnEffect(r.effectId) || ChargeCounterAt(O, kChargeStrikeTurn);
         const uint16_t ability = D.ability;
         enum Reaction { None, Heal, SpAtk, FoAtk, Speed, Cure, FoAtkSpAtk } reaction = None;
@@ -455,7 +456,7 @@ int AbilityBlocksSkill(uint16_t ability, int side, uint16_t skillId) {
     const int s = Side(side);
     const uint16_t a = ability != 0 ? ability : GetBattler(s).ability;
     const SkillRecord& r = GetSkillData(skillId);
-    const bool aimed = r.targetKind == 1;
+    const bool aimed = IsAimedAtOpponent(r);
     bool blocked = false;
     if (a == kAbilityDarkDweller)
         blocked = r.type == TypeDark;

@@ -91,7 +91,7 @@ uint8_t HitCheck(int side) {
         f = acc - eva + 6;
     }
     const bool status = R.category == kCategoryStatus;
-    const bool aimed = R.targetKind == 1;
+    const bool aimed = IsAimedAtOpponent(R);
     if (T.ability == kAbilityEvasiveToStatus && status && aimed && !aIgnoresAbility) --f;
     f = f < 0 ? 0 : f > 12 ? 12 : f;
     const int scaled = R.accuracy * kAccNum[f] / kAccDen[f];

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "battle/battle_random.h"
 #include "battle/ailments.h"
@@ -18,6 +20,7 @@
 #include "data/item_ids.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
+#include "data/skill_ids.h"
 #include "platform/random.h"
 #include "data/type_ids.h"
 
@@ -28,20 +31,108 @@ namespace {
 
 const SkillRecord& Skill(uint16_t id) { return GetSkillData(id < kSkillCount ? id : 0); }
 
-bool In(uint16_t e, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == e) return true;
-    return false;
-}
-bool InRange(uint16_t e, int lo, int hi) { return e >= lo && e <= hi; }
+// A group of effect ids that a scoring rule keys on, as a bit per id (the
+// rules ask it for every skill of every puppet scored).
+class EffectGroup {
+public:
+    // Effect ids are below 1024 (an id above is a compile error here).
+    constexpr EffectGroup(std::initializer_list<uint16_t> ids) {
+        for (uint16_t id : ids) bits_[id / 64] |= uint64_t(1) << (id % 64);
+    }
+    constexpr bool Has(uint16_t e) const { return e < kIds && (bits_[e / 64] >> (e % 64) & 1) != 0; }
+    constexpr bool HasAll(const EffectGroup& other) const {
+        for (int i = 0; i < kIds / 64; ++i)
+            if ((other.bits_[i] & ~bits_[i]) != 0) return false;
+        return true;
+    }
+
+private:
+    static constexpr int kIds = 1024;
+    uint64_t bits_[kIds / 64] = {};
+};
+
+// The skills that heal their user.
+constexpr EffectGroup kHealingEffects = {kEffectHealHalf, kEffectRest, kEffectHealHalfSetAsideWind, kEffectPowerSpot};
+
+// What a damaging skill does besides its damage with its chance: ailments,
+// flinching and stat changes.
+constexpr EffectGroup kChanceEffects = {
+    kEffectPoison, kEffectBurn, kEffectBlind, kEffectScare, kEffectParalyze, kEffectStop, kEffectConfuse,
+    kEffectFlinch, kEffectAllStatsUpHit, kEffectRandomStatDownHit, kEffectRandomStatUpHit, kEffectSpDefDown2Hit,
+    kEffectAccuracyDownHit,
+    // 29-38
+    kEffectFoAtkUpHit, kEffectFoDefUpHit, kEffectSpAtkUpHit, kEffectSpDefUpHit, kEffectSpeedUpHit,
+    kEffectFoAtkDownHit, kEffectFoDefDownHit, kEffectSpAtkDownHit, kEffectSpDefDownHit, kEffectSpeedDownHit,
+    // 93-96
+    kEffectPoisonCritical, kEffectWeakenHit, kEffectBadlyPoisonHit, kEffectRandomAilmentHit};
+
+// The status skills that raise the user's stats.
+constexpr EffectGroup kOwnRaiseEffects = {
+    // 7-11
+    kEffectFoAtkUp, kEffectFoDefUp, kEffectSpAtkUp, kEffectSpDefUp, kEffectSpeedUp,
+    // 39-43
+    kEffectFoAtkUp2, kEffectFoDefUp2, kEffectSpAtkUp2, kEffectSpDefUp2, kEffectSpeedUp2,
+    // 66-76
+    kEffectSpAtkSpDefSpeedUp, kEffectSpAtkSpDefUp, kEffectSpAtkSpeedUp, kEffectSpAtkUp3,
+    kEffectAttacksSpeedUp2DefencesDown, kEffectFoAtkFoDefUpSpeedDown, kEffectFoAtkFoDefUp, kEffectFoAtkSpeedUp,
+    kEffectFoDefSpDefUp, kEffectFoDefUp3, kEffectFoAtkUpSpeedUp2,
+    // 79-85
+    kEffectEvasionUp, kEffectEvasionUp2Mark, kEffectCritRateUp2, kEffectFoAtkFoDefAccuracyUp, kEffectFoAtkAccuracyUp,
+    kEffectRandomStatUp2, kEffectRandomStatUp,
+    // 200, 201
+    kEffectChargeSpDefUp, kEffectAttacksUpInWeather};
+
+// Those of them that raise the user's Speed by one stage, and by two.
+constexpr EffectGroup kOwnSpeedUpOne = {kEffectSpeedUp, kEffectSpAtkSpDefSpeedUp, kEffectSpAtkSpeedUp,
+                                        kEffectFoAtkSpeedUp};
+constexpr EffectGroup kOwnSpeedUpTwo = {kEffectSpeedUp2, kEffectAttacksSpeedUp2DefencesDown, kEffectFoAtkUpSpeedUp2};
+static_assert(kOwnRaiseEffects.HasAll(kOwnSpeedUpOne) && kOwnRaiseEffects.HasAll(kOwnSpeedUpTwo));
+
+// Those of them that only pay off through a damaging skill: raises of the
+// attacks, the critical stage or a random stat. Worth nothing to a puppet
+// that cannot hurt its foe.
+constexpr EffectGroup kRaisesForAttacking = {
+    kEffectFoAtkUp, kEffectSpAtkUp, kEffectFoAtkUp2, kEffectSpAtkUp2, kEffectFoAtkUpSpeedUp2,
+    kEffectAttacksUpInWeather,
+    // 66-73
+    kEffectSpAtkSpDefSpeedUp, kEffectSpAtkSpDefUp, kEffectSpAtkSpeedUp, kEffectSpAtkUp3,
+    kEffectAttacksSpeedUp2DefencesDown, kEffectFoAtkFoDefUpSpeedDown, kEffectFoAtkFoDefUp, kEffectFoAtkSpeedUp,
+    // 81-85
+    kEffectCritRateUp2, kEffectFoAtkFoDefAccuracyUp, kEffectFoAtkAccuracyUp, kEffectRandomStatUp2,
+    kEffectRandomStatUp};
+static_assert(kOwnRaiseEffects.HasAll(kRaisesForAttacking));
+
+// The status skills that give the target an ailment.
+constexpr EffectGroup kInflictEffects = {
+    // 20-28
+    kEffectInflictPoison, kEffectInflictBurn, kEffectInflictBlind, kEffectInflictScare, kEffectInflictParalysis,
+    kEffectInflictStop, kEffectInflictConfusion, kEffectBadlyPoison, kEffectInflictHeavyBurn,
+    // 101-104
+    kEffectInflictWeakness, kEffectInflictBurnBlind, kEffectInflictScareConfusion, kEffectInflictParalysisConfusion};
+
+// Those of the healing skills scored by how hurt the user is (the rest, which
+// also Stops the user, has its own rule).
+constexpr EffectGroup kHealingEffectsButRest = {kEffectHealHalf, kEffectHealHalfSetAsideWind, kEffectPowerSpot};
+static_assert(kHealingEffects.HasAll(kHealingEffectsButRest) && !kHealingEffectsButRest.Has(kEffectRest));
+
+// Conditions laid on the field: the user's screens, weather, terrain and the
+// traps on the target's side.
+constexpr EffectGroup kFieldConditionEffects = {
+    kEffectFieldProtect, kEffectFieldBarrier,
+    // 152-158
+    kEffectCalmWeather, kEffectAuroraWeather, kEffectHeavyFogWeather, kEffectDuststormWeather, kEffectSeiryuTerrain,
+    kEffectSuzakuTerrain, kEffectByakkoTerrain,
+    // 214-217
+    kEffectStealthTrap, kEffectBindTrap, kEffectPoisonTrap, kEffectMineTrap};
+
+// The guards whose score is the same.
+constexpr EffectGroup kGuardEffects = {kEffectSupernaturalBorder, kEffectThornedIvy, kEffectForceShield};
 
 uint16_t SpeciesIn(const PuppetSlot& slot) {
     uint16_t species;
     DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, species), sizeof species, &species);
     return species;
 }
-
-bool IsHealing(uint16_t e) { return In(e, {54, 177, 184, 187}); }
 
 int Hp(const Battler& b) { return BattlerSlot(b).hp; }
 
@@ -134,7 +225,7 @@ int DamagingScore(Eval& v, int slotIndex, int k, bool eFirst, int in) {
     int score = 0;
     const uint8_t xCat = Skill(v.X).category;
     bool firstRow = true;
-    if (In(e, {1, 2, 3, 4, 5, 6, 17, 18, 63, 64, 65, 77, 78}) || InRange(e, 29, 38) || InRange(e, 93, 96)) {
+    if (kChanceEffects.Has(e)) {
         if (est > 0 && R.effectChance >= 50) score += 2;
     }
     const bool active = slotIndex == GetBattleSide(v.me).activeIndex;
@@ -200,10 +291,10 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
     const PuppetSlot& slot = BattlerSlot(v.E);
     const auto hasAilment = [&](int a) { return slot.ailment1 == a || slot.ailment2 == a; };
     int score = v.strategyB ? 0 : -20;
-    if ((R.targetKind == 1 || R.targetKind == 3) && v.P.ability == kAbilityBouncesSkills) score -= 50;
+    if (HasBounceableAim(R) && v.P.ability == kAbilityBouncesSkills) score -= 50;
     if (!works) score -= 50;
     const int anyOther = v.strategyB ? 5 : 6;
-    if (InRange(e, 7, 11) || InRange(e, 39, 43) || InRange(e, 66, 76) || InRange(e, 79, 85) || e == 200 || e == 201) {
+    if (kOwnRaiseEffects.Has(e)) {
         if (in == 0) score += 5;
         else if (hp - in > hp / 2) score += 4;
         else if (hp - in > 0) score += 2;
@@ -211,12 +302,12 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         if (v.P.repeatSlot != -1 && NoDamageToE(v, v.P.lastUsedSlot)) score += 4;
         if (v.P.lockTurns > 0 && eFirst && NoDamageToE(v, v.P.lastUsedSlot)) score += 4;
         if (!works) score = 0;
-    } else if (InRange(e, 20, 28) || InRange(e, 101, 104)) {
+    } else if (kInflictEffects.Has(e)) {
         // Strategy A counts moving first whatever the check says; strategy B
         // only together with its bonus for a working check.
         if (works) score += anyOther;
         if (eFirst && (works || !v.strategyB)) score += 2;
-    } else if (In(e, {54, 184, 187})) {
+    } else if (kHealingEffectsButRest.Has(e)) {
         if (eFirst) score += 2;
         if (hp <= maxHP * 2 / 3) score += 6;
         if (hp <= maxHP / 2) score += 2;
@@ -227,13 +318,13 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
     } else if (e == kEffectWithdrawPassStages) {
         score += 2 * (v.E.statStages[StatFoAtk] + v.E.statStages[StatFoDef] + v.E.statStages[StatSpAtk] +
                       v.E.statStages[StatSpDef] + v.E.statStages[StatSpeed]);
-    } else if (In(e, {90, 91}) || InRange(e, 152, 158) || InRange(e, 214, 217)) {
+    } else if (kFieldConditionEffects.Has(e)) {
         if (works) score += 8;
     } else if (e == kEffectRandomSkills) {
         if (slot.slotExtra > 1) score += 8;
     } else if (e == kEffectGenbuTerrain) {
         if (GetEffectiveStat(v.E, StatSpeed, 0, 1, 0) < GetEffectiveStat(v.P, StatSpeed, 0, 1, 0) && works) score += 8;
-    } else if (In(e, {kEffectSupernaturalBorder, kEffectThornedIvy, kEffectForceShield})) {
+    } else if (kGuardEffects.Has(e)) {
         if ((EstPToE(v, v.X) > 0 || GetRandom(1) == 0) && v.E.protectChain == 0) score += 10;
     } else if (e == kEffectHoldToLastSkill) {
         if (v.P.lockTurns < 1) {
@@ -328,14 +419,16 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
                                                                 : StatusScore(v, s, k, eFirst, in, healer);
         if (Skill(r).category == kCategoryStatus) ev.estDamage[k] = 0;
     }
-    // Speed simulation.
+    // Speed simulation: a skill raising the puppet's own stats scores when the
+    // puppet would then outspeed the player's. The stages tried are two for a
+    // raise of Speed by one, one for a raise by two, none for other raises.
     for (int k = 0; k < 4; ++k) {
         const uint16_t e = Skill(v.E.skills[k]).effectId;
         if (v.E.skills[k] == 0) continue;
         int raise = -1;
-        if (In(e, {11, 66, 68, 73})) raise = 2;
-        else if (In(e, {43, 70, 76})) raise = 1;
-        else if (In(e, {7, 8, 9, 10, 39, 40, 41, 42, 67, 69, 71, 72, 74, 75, 200, 201}) || InRange(e, 79, 85)) raise = 0;
+        if (kOwnSpeedUpOne.Has(e)) raise = 2;
+        else if (kOwnSpeedUpTwo.Has(e)) raise = 1;
+        else if (kOwnRaiseEffects.Has(e)) raise = 0;
         if (raise < 0) continue;
         const int8_t saved = v.E.statStages[StatSpeed];
         for (int i = 0; i < raise; ++i) AddStatStage(v.E, 1, StatSpeed);
@@ -347,7 +440,7 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     if (!anyDamage)
         for (int k = 0; k < 4; ++k) {
             const uint16_t e = Skill(v.E.skills[k]).effectId;
-            if (v.E.skills[k] != 0 && (In(e, {7, 9, 39, 41, 76, 201}) || InRange(e, 66, 73) || InRange(e, 81, 85)))
+            if (v.E.skills[k] != 0 && kRaisesForAttacking.Has(e))
                 ev.skillScore[k] = 0;
         }
     // The skills by estimated damage, highest first, ties in slot order (an
@@ -445,7 +538,7 @@ void RunStrategy(int mode, int me, bool strategyB) {
         }
     }
     for (int i = 0; i < 4; ++i)
-        if (v.P.skills[i] != 0 && IsHealing(Skill(v.P.skills[i]).effectId)) v.playerHeals = true;
+        if (v.P.skills[i] != 0 && kHealingEffects.Has(Skill(v.P.skills[i]).effectId)) v.playerHeals = true;
 
     bool activeEFirst[4] = {};
     int activeIn = 0;
@@ -560,15 +653,16 @@ int ChooseCommandForSide(int side, int level) {
     if (n < 1) {
         b.commandArg = -1;
         k.argument = -1;
-        b.chosenSkill = 27;
-        k.skillId = 27;
+        b.chosenSkill = kSkillNoSkillsLeft;
+        k.skillId = kSkillNoSkillsLeft;
         return 0;
     }
     b.chosenSkill = 0;
     b.commandArg = -1;
     k.argument = -1;
     if (level == 1 || level == 2) {
-        RunStrategy(1, s, level == 2);
+        if (level == 2) ChooseEnemyCommandB(1, s);
+        else ChooseEnemyCommandA(1, s);
         const BattleState& state = GetBattleState();
         for (int i = 0; i < 10; ++i) {
             const int code = state.aiRanking[i];
@@ -606,7 +700,8 @@ int SelectReplacementForSide(int side, int level) {
     if (GetBattleState().battleType == BattleNetwork) return 0;
     CommandPacket& k = GetCommandPacket(s);
     k.switchSlot = 255;
-    RunStrategy(0, s, level == 2);
+    if (level == 2) ChooseEnemyCommandB(0, s);
+    else ChooseEnemyCommandA(0, s);
     const BattleSide& mine = GetBattleSide(s);
     for (int i = 0; i < 10; ++i) {
         const int code = GetBattleState().aiRanking[i];

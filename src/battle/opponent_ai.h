@@ -22,9 +22,10 @@ int SelectAIStrategy();
 // The same for either side at an AI level (0 random, 1 A, 2 B).
 int ChooseCommandForSide(int side, int level);
 int SelectReplacementForSide(int side, int level);
-// Fills aiEval, aiFinalScore and aiRanking for `side`: mode 0 for a
-// replacement, 1 for the turn's command. The live turn order is left as it
-// was.
+// Strategies A (level 1; level 0's replacement too) and B (level 2), which
+// the two above run: fill aiEval, aiFinalScore and aiRanking for `side`,
+// mode 0 for a replacement, 1 for the turn's command. The live turn order is
+// left as it was.
 void ChooseEnemyCommandA(int mode, int side = 1);
 void ChooseEnemyCommandB(int mode, int side = 1);
 

@@ -21,6 +21,7 @@
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
 #include "data/item_ids.h"
+#include "data/skill_ids.h"
 #include "data/sound_ids.h"
 #include "data/type_ids.h"
 
@@ -101,31 +102,34 @@ void ResetSkillRuleHooks() { g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps}; 
 
 int MultiTurnCounterIndex(uint16_t effectId) {
     switch (effectId) {
+    case kEffectWindCharge: return kWindCounter;
     case kEffectConcentrate: return kConcentrateCounter;
     case kEffectAbsorbLight: return kLightCounter;
     case kEffectShadowHide: return kShadowCounter;
     case kEffectMistCharge: return kMistCounter;
-    default: return kWindCounter;
+    default: return kNoMultiTurnCounter;
     }
 }
 
 int32_t GetMultiTurnCounter(const Battler& b, int index) {
     switch (index) {
+    case kWindCounter: return b.windTurns;
     case kConcentrateCounter: return b.concentrateTurns;
     case kLightCounter: return b.lightTurns;
     case kShadowCounter: return b.shadowTurns;
     case kMistCounter: return b.mistTurns;
-    default: return b.windTurns;
+    default: return kNotCharging;
     }
 }
 
 void SetMultiTurnCounter(Battler& b, int index, int32_t value) {
     switch (index) {
+    case kWindCounter: b.windTurns = value; break;
     case kConcentrateCounter: b.concentrateTurns = value; break;
     case kLightCounter: b.lightTurns = value; break;
     case kShadowCounter: b.shadowTurns = value; break;
     case kMistCounter: b.mistTurns = value; break;
-    default: b.windTurns = value; break;
+    default: break;
     }
 }
 
@@ -201,8 +205,6 @@ int Banner(int side) {
     }
     return 0;
 }
-
-bool Aimed(const SkillRecord& R) { return R.targetKind == 1; }
 
 // The reveal: the check, the disguise ability's banner, the flash up (the
 // disguise drops at its top) and down, the message.
@@ -318,7 +320,7 @@ int EndOfAction(Frame& f) {
     if (A.randomSkillTurns == 2) {
         if (CountUsableSkills(A, 1, T.ability) > 0) {
             const int first = BattleRandom(3);
-            uint16_t pick = 27;
+            uint16_t pick = kSkillNoSkillsLeft;
             for (int k = 0; k < 4; ++k) {
                 const int slot = (first + k) % 4;
                 if (CheckSkillUsable(A, slot, 1, T.ability) == SkillUsable) {
@@ -346,7 +348,7 @@ int EndOfAction(Frame& f) {
     for (int k = 0; k < 2; ++k) {
         const int side = k == 0 ? f.user : 1 - f.user;
         Battler& b = GetBattler(side);
-        if (b.lockTurns > 0 && b.lockSlot != -1 && used != 27 && b.lockSlot >= 0 && b.lockSlot <= 3) {
+        if (b.lockTurns > 0 && b.lockSlot != -1 && used != kSkillNoSkillsLeft && b.lockSlot >= 0 && b.lockSlot <= 3) {
             CommandPacket& packet = GetCommandPacket(side);
             b.commandArg = b.lockSlot;
             packet.argument = b.lockSlot;
@@ -581,7 +583,8 @@ StepResult StepSealed(Frame& f) {
     const uint16_t e = R.effectId;
     Battler& A = *f.A;
     char text[128];
-    if (e != kEffectRecharge && A.curseTurns > 0 && (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
+    if (e != kEffectNoSkillsLeft && A.curseTurns > 0 &&
+        (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
         std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", ActorName(f), R.name);
         return RefuseWith(f, text);
     }
@@ -609,7 +612,7 @@ StepResult StepPrepareStrike(Frame& f) {
     SnapshotStatStages(0);
     SnapshotStatStages(1);
     st.chargeTurn = st.strikeTurn = st.noAnimation = st.noDamage = st.blockedByGuard = st.guardBreakable = 0;
-    if (Aimed(R)) {
+    if (IsAimedAtOpponent(R)) {
         st.blockedByGuard = T.borderUp ? 1 : 0;
         st.guardBreakable = T.forceShieldUp ? 1 : 0;
     }
@@ -664,7 +667,7 @@ StepResult StepNoSkillsLeft(Frame& f) {
     const uint16_t e = R.effectId;
     Battler& A = *f.A;
     char text[128];
-    if (e == kEffectRecharge) {
+    if (e == kEffectNoSkillsLeft) {
         std::snprintf(text, sizeof text, "%s has no skills left!", ActorName(f));
         if (Message(text)) return kWait;
         A.drunkTurns = 0;
@@ -720,8 +723,7 @@ StepResult StepBounce(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (sub == kBounceCheck) {
-        const bool bounceable = R.category == kCategoryStatus && (R.targetKind == 1 || R.targetKind == 3) &&
-                                IsBattlerActive(T);
+        const bool bounceable = R.category == kCategoryStatus && HasBounceableAim(R) && IsBattlerActive(T);
         const bool byAbility = T.ability == kAbilityBouncesSkills && !IgnoresOpponentAbility(f.act) && !T.borderUp;
         if (!bounceable || !(byAbility || T.mirageUp)) {
             return Pass(kAtBounce);
@@ -830,7 +832,7 @@ StepResult StepImmunity(Frame& f) {
     if (sub == kImmunityEffectiveness) {
         st.effectiveness = CalcTypeEffectiveness(f.act, nullptr,
                                                  st.skillBounced ? GetBattler(f.user).chosenSkill : 0, nullptr);
-        if ((R.type == TypeEarth && BattlerHasItem(T, kFloatStone) && Aimed(R)) ||
+        if ((R.type == TypeEarth && BattlerHasItem(T, kFloatStone) && IsAimedAtOpponent(R)) ||
             (e == kEffectTargetFlinches && BattlerHasItem(T, kNoFlinchItem)))
             st.effectiveness = 0.0;
         sub = kImmunityAbility;

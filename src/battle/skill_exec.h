@@ -70,11 +70,12 @@ void ResetSkillRuleHooks();
 
 // The charge counters of the two-turn skills, by index.
 enum MultiTurnCounter : int {
-    kWindCounter,         // windTurns
-    kConcentrateCounter,  // concentrateTurns
-    kLightCounter,        // lightTurns
-    kShadowCounter,       // shadowTurns
-    kMistCounter,         // mistTurns
+    kNoMultiTurnCounter = -1,  // an effect that is not a two-turn one
+    kWindCounter,              // windTurns
+    kConcentrateCounter,       // concentrateTurns
+    kLightCounter,             // lightTurns
+    kShadowCounter,            // shadowTurns
+    kMistCounter,              // mistTurns
     kMultiTurnCounterCount
 };
 // A charge counter's values: the charge turn leaves kCharging, which the end
@@ -82,9 +83,11 @@ enum MultiTurnCounter : int {
 // the skill's own weather, or by a full-charge item or a fast break) strikes
 // in the same action.
 enum ChargeCounterValue : int32_t { kNotCharging, kChargeStrikeTurn, kCharging, kChargeStrikesAtOnce };
-// Which counter an effect uses: 145 concentrate, 166 light, 169 shadow, 235
-// mist, anything else the wind counter.
+// Which counter a two-turn effect (IsTwoTurnEffect) uses; any other effect
+// has none: kNoMultiTurnCounter.
 int MultiTurnCounterIndex(uint16_t effectId);
+// A counter by index; kNoMultiTurnCounter (or any other index outside the
+// counters) reads kNotCharging and is never written.
 int32_t GetMultiTurnCounter(const Battler& battler, int index);
 void SetMultiTurnCounter(Battler& battler, int index, int32_t value);
 // Adds to the SP of a skill slot (held to 0..the skill's SP); slots 0-3 also

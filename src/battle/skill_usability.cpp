@@ -1,6 +1,5 @@
 #include "battle/skill_usability.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -10,7 +9,6 @@
 #include "data/item_ids.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
-#include "data/tables.h"
 #include "data/type_ids.h"
 
 namespace {
@@ -37,9 +35,6 @@ bool OneOf(int value, std::initializer_list<int> list) {
 }
 
 bool HasType(const Battler& b, uint8_t type) { return b.type1 == type || b.type2 == type; }
-
-const char* ItemName(uint16_t item) { return TableStringAt(GetItemTable().names, item); }
-const char* SkillName(uint16_t skill) { return GetSkillData(skill).name; }
 
 // Effect 144: the other non-empty slots whose skill is not itself of effect 144.
 SkillRefusal OnlySkillCheck(const Battler& b, int slot) {
@@ -103,31 +98,6 @@ int GetUsableSkillSlot(Battler& b, int index, uint16_t opponentAbility) {
     for (int i = 0; i < 4; ++i)
         if (CheckSkillUsable(b, i, 0, opponentAbility) == SkillUsable) g_usableSlots[n++] = i;
     return index >= 0 && index < 4 ? g_usableSlots[index] : 0;
-}
-
-void FormatSkillRefusal(char out[128], int code, Battler& b, int slot) {
-    out[0] = 0;
-    auto slotSkill = [&](int s) -> uint16_t { return s >= 0 && s < 4 ? b.skills[s] : 0; };
-    switch (code) {
-    case SkillUsable: break;
-    case SkillNoSP: std::snprintf(out, 128, "No SP left for this skill!"); break;
-    case SkillLocked: std::snprintf(out, 128, "Only %s can be used!", SkillName(slotSkill(b.lockSlot))); break;
-    case SkillTaunted: std::snprintf(out, 128, "Only attacking skills can be used!"); break;
-    case SkillCursed: std::snprintf(out, 128, "This skill is sealed!"); break;
-    case SkillClaimed: std::snprintf(out, 128, "Skills can't be used twice in a row!"); break;
-    case SkillForcedByItem:
-        std::snprintf(out, 128, "%s is forcing you to use:\\n%s!", ItemName(GetBattlerHeldItem(b)),
-                      SkillName(slotSkill(b.repeatSlot)));
-        break;
-    case SkillStatusByItem:
-        std::snprintf(out, 128, "%s is preventing you from\\nusing status skills!", ItemName(GetBattlerHeldItem(b)));
-        break;
-    case SkillForbiddenByAbility:
-        std::snprintf(out, 128, "An ability is preventing you from using this\\nskill!");
-        break;
-    default: std::snprintf(out, 128, "This skill can't be used!"); break;
-    }
-    (void)slot;
 }
 
 const SkillRecord& GetEffectiveSkillRecord(int side, uint16_t skillId) {

@@ -35,9 +35,6 @@ int CountUsableSkills(Battler& battler, uint8_t randomPick, uint16_t opponentAbi
 // The index-th usable slot in slot order (random pick clear); 0 when there
 // are not that many.
 int GetUsableSkillSlot(Battler& battler, int index, uint16_t opponentAbility);
-// The command menu's text for a refusal code of slot `slot` (into 128 bytes);
-// empty for code 0.
-void FormatSkillRefusal(char out[128], int code, Battler& battler, int slot);
 
 // The skill (skill id 0: the side's chosenSkill) as it acts now: its type by
 // the party, weather, terrain, abilities and magnetic field, its power, its

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "data/doll_operator.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
@@ -83,7 +84,7 @@ void BuildTournamentRecord(uint16_t argument) {
         if (DollOperator.copyParty) {
             PuppetRecord copy;
             DecodePuppetRecord(&stored, &copy);
-            if (copy.heldItem == 354) {
+            if (copy.heldItem == kTrainedBoostItem) {
                 copy.heldItem = 0;
                 EncodePuppetRecord(&stored, &copy);
             }

@@ -17,6 +17,7 @@
 #include "data/battle_command_ids.h"
 #include "data/doll_operator.h"
 #include "data/skill_doll.h"
+#include "data/skill_ids.h"
 #include "data/tables.h"
 #include "framework/input_counters.h"
 #include "framework/scenes.h"
@@ -68,8 +69,8 @@ void ChooseAutomatically() {
                 break;
             }
     } else {
-        b.chosenSkill = kStruggleSkill;
-        Packet().skillId = kStruggleSkill;
+        b.chosenSkill = kSkillNoSkillsLeft;
+        Packet().skillId = kSkillNoSkillsLeft;
     }
     Finish();
 }
@@ -107,8 +108,8 @@ void StepTopMenu() {
     case BattleCommandFight:
         PlaySoundEffect(SoundConfirm);
         if (CountUsableSkills(b, 0, b.ability) == 0) {
-            b.chosenSkill = kStruggleSkill;
-            p.skillId = kStruggleSkill;
+            b.chosenSkill = kSkillNoSkillsLeft;
+            p.skillId = kSkillNoSkillsLeft;
             p.argument = -1;
             Finish();
             break;
@@ -236,14 +237,14 @@ void PlanTurn() {
 
 int RefusalStep(int code) {
     switch (code) {
-    case 3: return 3;
-    case 6: return 13;
-    case 7: return 14;
-    case 10: return 6;
-    case 11: return 7;
-    case 12: return 8;
-    case 13: return 9;
-    case 14: return 12;
+    case SkillNoSP: return 3;
+    case SkillForcedByItem: return 13;
+    case SkillStatusByItem: return 14;
+    case SkillLocked: return 6;
+    case SkillTaunted: return 7;
+    case SkillCursed: return 8;
+    case SkillClaimed: return 9;
+    case SkillForbiddenByAbility: return 12;
     default: return 5;
     }
 }
@@ -252,16 +253,20 @@ void FormatSkillRefusalText(char out[128], int code) {
     Battler& b = Own();
     const std::string item = ItemName(GetBattlerHeldItem(b));
     switch (code) {
-    case 3: std::snprintf(out, 128, "No SP left for this skill!"); break;
-    case 6:
+    case SkillNoSP: std::snprintf(out, 128, "No SP left for this skill!"); break;
+    case SkillForcedByItem:
         std::snprintf(out, 128, "%s is forcing you to use:\\n%s!", item.c_str(), SkillName(SlotSkill(b.repeatSlot)).c_str());
         break;
-    case 7: std::snprintf(out, 128, "%s is preventing you from\\nusing status skills!", item.c_str()); break;
-    case 10: std::snprintf(out, 128, "Only %s can be used!", SkillName(SlotSkill(b.lockSlot)).c_str()); break;
-    case 11: std::snprintf(out, 128, "Only attacking skills can be used!"); break;
-    case 12: std::snprintf(out, 128, "This skill is sealed!"); break;
-    case 13: std::snprintf(out, 128, "Skills can't be used twice in a row!"); break;
-    case 14: std::snprintf(out, 128, "An ability is preventing you from using this\\nskill!"); break;
+    case SkillStatusByItem:
+        std::snprintf(out, 128, "%s is preventing you from\\nusing status skills!", item.c_str());
+        break;
+    case SkillLocked: std::snprintf(out, 128, "Only %s can be used!", SkillName(SlotSkill(b.lockSlot)).c_str()); break;
+    case SkillTaunted: std::snprintf(out, 128, "Only attacking skills can be used!"); break;
+    case SkillCursed: std::snprintf(out, 128, "This skill is sealed!"); break;
+    case SkillClaimed: std::snprintf(out, 128, "Skills can't be used twice in a row!"); break;
+    case SkillForbiddenByAbility:
+        std::snprintf(out, 128, "An ability is preventing you from using this\\nskill!");
+        break;
     default: std::snprintf(out, 128, "This skill can't be used!"); break;
     }
 }

@@ -16,8 +16,6 @@ struct CommandMenuStateRecord {
 };
 extern CommandMenuStateRecord CommandMenuState;
 
-// The skill used when no other can be.
-inline constexpr uint16_t kStruggleSkill = 27;
 // The command time limit of a network battle.
 inline constexpr int32_t kCommandTimeLimitMs = 90000;
 

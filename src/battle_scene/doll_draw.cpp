@@ -12,6 +12,7 @@
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
+#include "data/type_ids.h"
 #include "framework/constants.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -53,40 +54,40 @@ void DrawEntryEffect(const Battler& b, int side, float cx, float cy, float L, in
     const int A = kBlendAdd, P = kBlendAlpha;
     auto at = [&](const int* cells, int cell, int blend, int level) { Cell(x, y, L, cells[cell], blend, level, m); };
     switch (ShownFirstType(b)) {
-    case 1:
+    case TypeVoid:
         if (f < 3) at(im.entryMu, f, A, 255);
         else if (n < 36) at(im.entryMu, 2, A, 423 - 14 * n);
         break;
-    case 2: if (f < 5) at(im.entryHonoo, f, A, 255); break;
-    case 3: if (f < 5) at(im.entryMizu, f, A, 255); break;
-    case 4:
-    case 5:
-    case 6: {
-        const int* sheet = ShownFirstType(b) == 4   ? im.entryShizen
-                           : ShownFirstType(b) == 5 ? im.entryDaichi
-                                                    : im.entryKoutetsu;
-        const int blend = ShownFirstType(b) == 5 ? P : A;
-        if (f >= 3 && ShownFirstType(b) == 4) SetSampleFilter(1);
+    case TypeFire: if (f < 5) at(im.entryHonoo, f, A, 255); break;
+    case TypeWater: if (f < 5) at(im.entryMizu, f, A, 255); break;
+    case TypeNature:
+    case TypeEarth:
+    case TypeSteel: {
+        const int* sheet = ShownFirstType(b) == TypeNature  ? im.entryShizen
+                           : ShownFirstType(b) == TypeEarth ? im.entryDaichi
+                                                            : im.entryKoutetsu;
+        const int blend = ShownFirstType(b) == TypeEarth ? P : A;
+        if (f >= 3 && ShownFirstType(b) == TypeNature) SetSampleFilter(1);
         if (f < 3) at(sheet, f, blend, 255);
         else if (f == 3) at(sheet, 2, blend, 255);
         else if (f == 4) at(sheet, 3, blend, 255);
         else if (f == 5) at(sheet, 3, blend, 64);
         break;
     }
-    case 7:
-    case 11: {
-        const int* sheet = ShownFirstType(b) == 7 ? im.entryKaze : im.entryMei;
-        const int blend = ShownFirstType(b) == 7 ? P : A;
+    case TypeWind:
+    case TypeNether: {
+        const int* sheet = ShownFirstType(b) == TypeWind ? im.entryKaze : im.entryMei;
+        const int blend = ShownFirstType(b) == TypeWind ? P : A;
         if (f == 0 || f == 5) at(sheet, 0, blend, 64);
         else if (f <= 4) at(sheet, 1 + f % 2, blend, 255);
         break;
     }
-    case 8:
+    case TypeElectric:
         if (f == 0) at(im.entryKaminari, 0, A, 255);
         else if (f <= 4) at(im.entryKaminari, 1 + f % 2, A, 255);
         else if (f == 5) at(im.entryKaminari, 3, A, 255);
         break;
-    case 9:
+    case TypeLight:
         if (n < 36) {
             const DollImagePoint c = [&] {
                 DollImagePoint p{};
@@ -97,8 +98,8 @@ void DrawEntryEffect(const Battler& b, int side, float cx, float cy, float L, in
             Cell(c.x, c.y, 0.03 * n * L, im.entryHikari, A, 255 - 7 * n, m);
         }
         break;
-    case 10: if (f < 5) at(im.entryYami, f, P, 255); break;
-    case 12: {
+    case TypeDark: if (f < 5) at(im.entryYami, f, P, 255); break;
+    case TypePoison: {
         static constexpr int kBack[6][2] = {{1, 32}, {2, 128}, {3, 128}, {2, 128}, {1, 128}, {2, 32}};
         static constexpr int kFront[6][2] = {{-1, 0}, {4, 255}, {5, 255}, {6, 255}, {7, 255}, {6, 64}};
         if (f < 6) {
@@ -107,13 +108,13 @@ void DrawEntryEffect(const Battler& b, int side, float cx, float cy, float L, in
         }
         break;
     }
-    case 13:
+    case TypeFighting:
         if (f == 0 || f == 5) at(im.entryTou, 0, A, 64);
         else if (f <= 4) at(im.entryTou, f % 2, A, 255);
         break;
-    case 14: if (f < 5) at(im.entryMaboroshi, f, A, 255); break;
-    case 15: if (f < 5) at(im.entryOto, f, A, 255); break;
-    case 16: {
+    case TypeIllusion: if (f < 5) at(im.entryMaboroshi, f, A, 255); break;
+    case TypeSound: if (f < 5) at(im.entryOto, f, A, 255); break;
+    case TypeDream: {
         int mode = kBlendAlpha, level = 255;
         GetBlendMode(&mode, &level);
         if (f < 6) Cell(cx, 526.0f - 31.0f * L, L, im.entryYume[f], mode, level, m);
@@ -121,7 +122,7 @@ void DrawEntryEffect(const Battler& b, int side, float cx, float cy, float L, in
             Cell(cx + (side == 0 ? 4.0f : -4.0f) * L, 526.0f - 31.0f * L, L, im.entryYume[f - 1], mode, level, m);
         break;
     }
-    case 17: {
+    case TypeWarped: {
         DollImagePoint c{};
         GetDollImageCentre(b, &c);
         SetSampleFilter(1);
@@ -306,7 +307,7 @@ void DrawBattleDoll(int side) {
 
     const int n = DollSpriteAnims.entryEffect[s];
     const bool entry = b.style != 0 && n >= 1 && n <= 59;
-    if (entry && n / 6 < 6 && b.type1 == 12) {
+    if (entry && n / 6 < 6 && b.type1 == TypePoison) {
         const int f = n / 6;
         Cell(c.x, 490.0f, double(L) * b.spriteScaleX, im.entryDoku[0], kBlendAlpha, f == 0 || f == 5 ? 64 : 255, s == 1);
     }

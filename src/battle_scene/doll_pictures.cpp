@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/data_paths.h"
+#include "data/species_ids.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "platform/image.h"
@@ -48,14 +49,14 @@ void QueueDollImages(uint16_t species) {
     if (species == 0 || species >= 512) return;
     QueueSheet(species);
     switch (species) {
-    case 10: QueueSheet(303); break;
-    case 55: QueueSheet(304); break;
-    case 62: QueueSheet(300); break;
-    case 131:
-    case 511:
-        QueueSheet(131);
-        QueueSheet(301);
-        QueueSheet(302);
+    case kSpeciesWithStatsForm: QueueSheet(kSpeciesStatsForm); break;
+    case kSpeciesWithSeriousForm: QueueSheet(kSpeciesSeriousForm); break;
+    case kSpeciesWithHalfHPForm: QueueSheet(kSpeciesHalfHPForm); break;
+    case kSpeciesAppearanceForm0:
+    case kSpeciesWithAppearanceForms:
+        QueueSheet(kSpeciesAppearanceForm0);
+        QueueSheet(kSpeciesAppearanceForm1);
+        QueueSheet(kSpeciesAppearanceForm2);
         break;
     default: break;
     }
@@ -64,7 +65,7 @@ void QueueDollImages(uint16_t species) {
 void MarkDollImagesForRelease(uint16_t species) {
     if (species >= 512) return;
     MarkSheet(species);
-    if (species == 62) MarkSheet(300);
+    if (species == kSpeciesWithHalfHPForm) MarkSheet(kSpeciesHalfHPForm);
 }
 
 void MarkAllDollImagesForRelease() {

@@ -22,18 +22,18 @@ constexpr uint16_t kEffectPoisonWithoutItem = 147;  // Poisoned; usable only wit
 constexpr uint16_t kEffectTargetFlinches = 223;     // the target flinches (status skill)
 
 // Strikes, charges and multi-turn skills.
-constexpr uint16_t kEffectMultiHit = 53;       // two to five strikes
-constexpr uint16_t kEffectTwoStrikes = 224;    // two strikes
-constexpr uint16_t kEffectWindCharge = 55;     // wind on the first turn, the strike on the second
-constexpr uint16_t kEffectConcentrate = 145;   // concentration on the first turn, the strike on the second
-constexpr uint16_t kEffectAbsorbLight = 166;   // light on the first turn, the strike on the second
-constexpr uint16_t kEffectShadowHide = 169;    // hidden in the shadows on the first turn, the strike on the second
-constexpr uint16_t kEffectMistCharge = 235;    // mist on the first turn, the strike on the second
-constexpr uint16_t kEffectRampage = 150;       // strikes for turns, then confuses the user
-constexpr uint16_t kEffectRandomSkills = 151;  // uses random skills while Stopped
-constexpr uint16_t kEffectRecharge = 1023;     // a doll with no usable skill left: recoil of a third of its max HP
-constexpr uint16_t kEffectRecoilBlow = 124;    // a blow that recoils when it misses
-constexpr uint16_t kEffectDrainHalf = 141;     // heals half the damage dealt
+constexpr uint16_t kEffectMultiHit = 53;        // two to five strikes
+constexpr uint16_t kEffectTwoStrikes = 224;     // two strikes
+constexpr uint16_t kEffectWindCharge = 55;      // wind on the first turn, the strike on the second
+constexpr uint16_t kEffectConcentrate = 145;    // concentration on the first turn, the strike on the second
+constexpr uint16_t kEffectAbsorbLight = 166;    // light on the first turn, the strike on the second
+constexpr uint16_t kEffectShadowHide = 169;     // hidden in the shadows on the first turn, the strike on the second
+constexpr uint16_t kEffectMistCharge = 235;     // mist on the first turn, the strike on the second
+constexpr uint16_t kEffectRampage = 150;        // strikes for turns, then confuses the user
+constexpr uint16_t kEffectRandomSkills = 151;   // uses random skills while Stopped
+constexpr uint16_t kEffectNoSkillsLeft = 1023;  // the skill used with no usable skill left: recoil of a third of max HP
+constexpr uint16_t kEffectRecoilBlow = 124;     // a blow that recoils when it misses
+constexpr uint16_t kEffectDrainHalf = 141;      // heals half the damage dealt
 
 // Accuracy, critical hits and damage.
 constexpr uint16_t kEffectIgnoresStages = 132;       // the defender's stages do not count

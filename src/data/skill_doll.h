@@ -17,6 +17,12 @@ constexpr int kTypeCount = 18;
 extern const char* const kTypeNames[kTypeCount];
 // Skill categories.
 enum SkillCategory : uint8_t { kCategoryFocus = 0, kCategorySpread = 1, kCategoryStatus = 2 };
+// Whom a skill is aimed at (its record's targetKind). The rules test only
+// these two values; any other is neither.
+enum SkillTargetKind : uint8_t {
+    kTargetOpponent = 1,    // aimed at the opponent
+    kTargetBounceable = 3,  // not aimed at the opponent, yet a Status skill of it can be bounced back
+};
 
 struct __attribute__((packed)) SkillRecord {
     char name[32];           // replaced at load by the skill name table's entry
@@ -30,7 +36,7 @@ struct __attribute__((packed)) SkillRecord {
     uint16_t effectId;       // effect rules id, below 1024
     uint8_t effectChance;    // percent
     uint8_t markIndex;       // 0 "None", 1 "BU", 2 "EN"
-    uint8_t targetKind;      // 1 = aimed at the opponent
+    uint8_t targetKind;      // SkillTargetKind
     uint16_t ownIndex;       // the skill's own id, rewritten at load
     uint8_t reserved46[73];
 };
@@ -39,6 +45,13 @@ static_assert(offsetof(SkillRecord, type) == 32 && offsetof(SkillRecord, priorit
 static_assert(offsetof(SkillRecord, category) == 37 && offsetof(SkillRecord, effectId) == 39);
 static_assert(offsetof(SkillRecord, effectChance) == 41 && offsetof(SkillRecord, targetKind) == 43);
 static_assert(offsetof(SkillRecord, ownIndex) == 44 && offsetof(SkillRecord, reserved46) == 46);
+
+// Aimed at the opponent: the immunity abilities, the guards and the AI test it.
+inline bool IsAimedAtOpponent(const SkillRecord& r) { return r.targetKind == kTargetOpponent; }
+// A Status skill of this aim can be bounced back at its user.
+inline bool HasBounceableAim(const SkillRecord& r) {
+    return r.targetKind == kTargetOpponent || r.targetKind == kTargetBounceable;
+}
 
 struct __attribute__((packed)) DollStyle {
     uint8_t kind;              // 0 = no such style; 1-6 picks the style's icon

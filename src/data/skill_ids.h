@@ -5,6 +5,7 @@
 #include <cstdint>
 
 constexpr uint16_t kSkillOwnTypeBonusBoost = 17;  // its own-type bonus is raised x1.3 more
+constexpr uint16_t kSkillNoSkillsLeft = 27;       // used by a doll with no usable skill left
 constexpr uint16_t kSkillMissesNature = 225;      // no effect on a Nature type
 constexpr uint16_t kSkillMissesEarth = 424;       // no effect on an Earth type
 

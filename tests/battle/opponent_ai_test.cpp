@@ -5,6 +5,8 @@
 #include "battle/opponent_ai.h"
 #include "battle/skill_exec.h"
 #include "battle/turn_order.h"
+#include "data/effect_ids.h"
+#include "data/skill_ids.h"
 #include "rules_fixture.h"
 #include "skill_rules/skill_rules.h"
 
@@ -24,12 +26,12 @@ struct AIBattle : HeadlessBattle {
     }
 };
 
-TEST(OpponentAI, AWildPuppetWithoutUsableSkillsUsesSkill27) {
+TEST(OpponentAI, AWildPuppetWithoutUsableSkillsUsesTheNoSkillsLeftSkill) {
     SentOutBattle battle;
     for (int k = 0; k < 4; ++k) battle.B(1).skillSP[k] = 0;
     ChooseOpponentCommand();
-    EXPECT_EQ(battle.B(1).chosenSkill, 27);
-    EXPECT_EQ(GetCommandPacket(1).skillId, 27);
+    EXPECT_EQ(battle.B(1).chosenSkill, kSkillNoSkillsLeft);
+    EXPECT_EQ(GetCommandPacket(1).skillId, kSkillNoSkillsLeft);
     EXPECT_EQ(GetCommandPacket(1).argument, -1);
     EXPECT_EQ(battle.Draws(), 0);
 }
@@ -125,10 +127,10 @@ TEST(OpponentAI, ModeZeroRankingHasNoNoiseAndTiesKeepTheLowerCode) {
 }
 
 TEST(OpponentAI, AnAilmentSkillScoresMovingFirstByStrategy) {
-    // Beta's skill 1 poisons (effect 20); the check fails while Alpha's
+    // Beta's skill 1 poisons; the check fails while Alpha's
     // rainbow keeps ailments off. Strategy A gives +2 for moving first whatever the
     // check says, strategy B only together with its +5.
-    ScopedSkill poison(1, 1, kCategoryStatus, 20, 0);
+    ScopedSkill poison(1, 1, kCategoryStatus, kEffectInflictPoison, 0);
     struct Case {
         bool strategyB, betaFirst, checkFails;
         int score;

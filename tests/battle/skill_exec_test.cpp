@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "battle_fixture.h"
 #include "battle/skill_exec.h"
@@ -175,6 +176,26 @@ TEST_F(SkillExecution, ABouncedSkillHitsItsUserAndTheBouncerKeepsItsOwnAction) {
     EXPECT_EQ(beta.skillUsed, 2);
 }
 
+TEST_F(SkillExecution, AStatusSkillIsBouncedOnlyWhenAimedAtTheOpponentOrBounceable) {
+    struct Case {
+        uint8_t targetKind;
+        bool bounced;
+    };
+    const Case cases[] = {{kTargetOpponent, true}, {kTargetBounceable, true}, {0, false}, {2, false}};
+    KeptSkill1 kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.targetKind));
+        SetUp();
+        SkillRecord& drop = EditSkillDataForTest(1);
+        drop.effectId = kEffectFoAtkDown, drop.category = kCategoryStatus, drop.power = 0, drop.accuracy = 0;
+        drop.targetKind = c.targetKind;
+        GetBattler(1).mirageUp = 1;
+        RunFirstAction();
+        EXPECT_EQ(Shown("Enemy Beta bounced Skill001 back!"), c.bounced);
+        EXPECT_EQ(GetBattler(0).statStages[StatFoAtk], c.bounced ? -1 : 0);
+    }
+}
+
 TEST_F(SkillExecution, LeavingAWildBattleByASkillEndsItThroughTheEscapeText) {
     struct Case {
         uint16_t effect;
@@ -287,6 +308,36 @@ TEST_F(SkillExecution, AKnockedOutTargetFaints) {
     EXPECT_EQ(GetBattler(1).onField, 0);
     // The opponent has no puppet left: the battle's closing phases follow.
     EXPECT_EQ(GetBattlePhaseQueue()[0], uint8_t(BattlePhase::PhaseResult));
+}
+
+// Every two-turn effect has a charge counter of its own; asking for any
+// other effect's counter is an error, never some other counter.
+TEST(MultiTurnCounters, OnlyTheTwoTurnEffectsHaveACounterEachOfTheirOwn) {
+    std::set<int> used;
+    for (int e = 0; e < 1024; ++e) {
+        const int index = MultiTurnCounterIndex(uint16_t(e));
+        if (!IsTwoTurnEffect(uint16_t(e))) {
+            EXPECT_EQ(index, kNoMultiTurnCounter) << e;
+            continue;
+        }
+        EXPECT_GE(index, 0) << e;
+        EXPECT_LT(index, kMultiTurnCounterCount) << e;
+        EXPECT_TRUE(used.insert(index).second) << e;
+    }
+    EXPECT_EQ(int(used.size()), int(kMultiTurnCounterCount));
+
+    Battler b{};
+    for (int i = 0; i < kMultiTurnCounterCount; ++i) SetMultiTurnCounter(b, i, 10 + i);
+    EXPECT_EQ(b.windTurns, 10 + kWindCounter);
+    EXPECT_EQ(b.concentrateTurns, 10 + kConcentrateCounter);
+    EXPECT_EQ(b.lightTurns, 10 + kLightCounter);
+    EXPECT_EQ(b.shadowTurns, 10 + kShadowCounter);
+    EXPECT_EQ(b.mistTurns, 10 + kMistCounter);
+    for (int i = 0; i < kMultiTurnCounterCount; ++i) EXPECT_EQ(GetMultiTurnCounter(b, i), 10 + i);
+    // No counter: reads as not charging and writes nothing.
+    SetMultiTurnCounter(b, kNoMultiTurnCounter, kCharging);
+    EXPECT_EQ(GetMultiTurnCounter(b, kNoMultiTurnCounter), kNotCharging);
+    EXPECT_EQ(b.windTurns, 10 + kWindCounter);
 }
 
 }  // namespace

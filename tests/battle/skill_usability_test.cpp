@@ -92,19 +92,6 @@ TEST(SkillUsability, LosingTheForcingItemReleasesTheRepeatSlot) {
     EXPECT_EQ(GetUsableSkillSlot(b, 2, 0), 0);  // only two usable
 }
 
-TEST(SkillUsability, RefusalTextsNameTheSkillOrItem) {
-    SentOutBattle battle;
-    Battler& b = battle.B(0);
-    b.lockSlot = 1;
-    char text[128];
-    FormatSkillRefusal(text, SkillLocked, b, 0);
-    EXPECT_EQ(std::string(text), std::string("Only ") + GetSkillData(2).name + " can be used!");
-    FormatSkillRefusal(text, SkillNoSP, b, 0);
-    EXPECT_STREQ(text, "No SP left for this skill!");
-    FormatSkillRefusal(text, SkillOnlyOne, b, 0);
-    EXPECT_STREQ(text, "This skill can't be used!");
-}
-
 struct EffectiveCase {
     const char* what;
     uint8_t type;

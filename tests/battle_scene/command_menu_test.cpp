@@ -14,6 +14,8 @@
 #include "battle_net/command_exchange.h"
 #include "battle_scene/command_menu.h"
 #include "battle/command_packet.h"
+#include "battle/skill_usability.h"
+#include "data/skill_ids.h"
 #include "support/battle_scene_fixture.h"
 #include "framework/scenes.h"
 #include "framework/typewriter.h"
@@ -97,8 +99,8 @@ TEST_F(CommandMenu, WithNoUsableSkillFightGoesStraightToTheLastResort) {
     for (uint8_t& sp : Own().skillSP) sp = 0;
     Press(ButtonConfirm);
     FinishDecision();
-    EXPECT_EQ(Own().chosenSkill, kStruggleSkill);
-    EXPECT_EQ(GetCommandPacket(0).skillId, kStruggleSkill);
+    EXPECT_EQ(Own().chosenSkill, kSkillNoSkillsLeft);
+    EXPECT_EQ(GetCommandPacket(0).skillId, kSkillNoSkillsLeft);
     EXPECT_EQ(Own().commandArg, -1);
 }
 
@@ -233,15 +235,16 @@ TEST_F(CommandMenu, EveryRefusalCodeHasItsStepAndText) {
     Own().repeatSlot = 0;
     Own().lockSlot = 1;
     const RefusalCase cases[] = {
-        {3, 3, "No SP left for this skill!"},
-        {6, 13, " is forcing you to use:\\nTackle Blow!"},
-        {7, 14, " is preventing you from\\nusing status skills!"},
-        {10, 6, "Only Vine Lash can be used!"},
-        {11, 7, "Only attacking skills can be used!"},
-        {12, 8, "This skill is sealed!"},
-        {13, 9, "Skills can't be used twice in a row!"},
-        {14, 12, "An ability is preventing you from using this\\nskill!"},
-        {1, 5, "This skill can't be used!"},
+        {SkillNoSP, 3, "No SP left for this skill!"},
+        {SkillForcedByItem, 13, " is forcing you to use:\\nTackle Blow!"},
+        {SkillStatusByItem, 14, " is preventing you from\\nusing status skills!"},
+        {SkillLocked, 6, "Only Vine Lash can be used!"},
+        {SkillTaunted, 7, "Only attacking skills can be used!"},
+        {SkillCursed, 8, "This skill is sealed!"},
+        {SkillClaimed, 9, "Skills can't be used twice in a row!"},
+        {SkillForbiddenByAbility, 12, "An ability is preventing you from using this\\nskill!"},
+        {SkillEmptySlot, 5, "This skill can't be used!"},
+        {SkillOnlyOne, 5, "This skill can't be used!"},
         {99, 5, "This skill can't be used!"},
     };
     for (const RefusalCase& c : cases) {

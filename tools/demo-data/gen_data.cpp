@@ -10,7 +10,9 @@
 #include "data/data_paths.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
+#include "data/effect_ids.h"
 #include "data/skill_doll.h"
+#include "data/skill_ids.h"
 #include "data/tables.h"
 #include "demo_writer.h"
 
@@ -27,7 +29,8 @@ struct DemoSkill {
     uint8_t effectChance, targetKind;
 };
 
-// Skill 0 is the empty skill; 27 is used when a puppet has no usable skill.
+// Skill 0 is the empty skill; kSkillNoSkillsLeft is used when a puppet has no
+// usable skill.
 const DemoSkill kSkills[] = {
     {1, "Tackle Blow", "A full-body charge.", 1, 40, 100, 35, 0, kCategoryFocus, 0, 0, 1},
     {2, "Gale Sweep", "A gust that sweeps the foe.", 7, 60, 95, 20, 0, kCategorySpread, 0, 0, 1},
@@ -40,14 +43,16 @@ const DemoSkill kSkills[] = {
     // A name longer than the record's 31 bytes: the record keeps its start.
     {26, "Thousandfold Spiralling Petal Storm", "Petals swirl around the foe.", 4, 90, 85, 10, 0,
      kCategorySpread, 0, 0, 1},
-    {27, "Last Resort", "Used when no skill is left.", 0, 50, 0, 1, 0, kCategoryFocus, 1023, 0, 1},
+    {kSkillNoSkillsLeft, "Last Resort", "Used when no skill is left.", 0, 50, 0, 1, 0, kCategoryFocus,
+     kEffectNoSkillsLeft, 0, kTargetOpponent},
 };
-constexpr int kLastNamedSkill = 27;
+constexpr int kLastNamedSkill = kSkillNoSkillsLeft;
 
 // One skill for every effect id 0-252 that has a rule, as skill 100 + id,
-// named "Effect N Skill" (1023 is Last Resort's). Damaging skills: power 60,
-// accuracy 95, a 30 % effect chance; status skills aimed at the foe: accuracy
-// 90; status skills on the user or the field never miss (accuracy 0).
+// named "Effect N Skill" (kEffectNoSkillsLeft is Last Resort's). Damaging
+// skills: power 60, accuracy 95, a 30 % effect chance; status skills aimed at
+// the foe: accuracy 90; status skills on the user or the field never miss
+// (accuracy 0).
 constexpr int kFirstEffectSkill = 100;
 constexpr int kLastEffectId = 252;
 constexpr int kLastSkillId = kFirstEffectSkill + kLastEffectId;
@@ -91,12 +96,12 @@ void FillEffectSkill(SkillRecord& r, int effectId) {
     r.effectId = uint16_t(effectId);
     r.ownIndex = uint16_t(kFirstEffectSkill + effectId);
     if (kind == EffectKind::Damaging) {
-        r.power = 60, r.accuracy = 95, r.effectChance = 30, r.targetKind = 1;
+        r.power = 60, r.accuracy = 95, r.effectChance = 30, r.targetKind = kTargetOpponent;
         r.category = effectId % 2 ? kCategorySpread : kCategoryFocus;
     } else {
         r.power = 0, r.category = kCategoryStatus;
         r.accuracy = kind == EffectKind::StatusOnFoe ? 90 : 0;
-        r.targetKind = kind == EffectKind::StatusOnFoe ? 1 : 0;
+        r.targetKind = kind == EffectKind::StatusOnFoe ? kTargetOpponent : 0;
     }
 }
 
