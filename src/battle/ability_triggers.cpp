@@ -758,7 +758,7 @@ void DecideEndOfTurn(AbilityScript& s, int h, int d) {
         return;
     case kAbilityRecoversItem: {
         const uint16_t item = GetBattlerConsumedItem(H);
-        if (H.consumedItemRef == 0 || GetBattlerHeldItem(H) != 0 || GetItemCategory(item) != 2) return;
+        if (H.consumedItemRef == 0 || GetBattlerHeldItem(H) != 0 || GetItemCategory(item) != kPocketHold1) return;
         if (!(d < 50 || WeatherIs(WeatherCalm))) return;
         s.Banner(h).Do([h, item] { SetPuppetHeldItem(BattlerSlot(GetBattler(h)), item); });
         s.Text(Format("%s withdraws %s!", Name(h).c_str(), ItemName(item)).c_str());

@@ -57,7 +57,7 @@ bool IsCommandPacketValid(int side, const CommandPacket& p) {
     if (p.argument < -1 || p.argument > 3) return false;
     if (p.argument >= 0 && GetBattler(side).onField && GetBattler(side).skills[p.argument] == 0) return false;
     if (p.itemId != 0) {
-        if (p.itemId >= kItemCount || Scene().GetItemCategory(p.itemId) != 5) return false;
+        if (p.itemId >= kItemCount || Scene().GetItemCategory(p.itemId) != kPocketBattle) return false;
         if (side == 0 && GetItemCount(p.itemId) < 1) return false;
     }
     return true;
@@ -303,7 +303,7 @@ StepResult StepItemStart(ItemFrame& f) {
 
 StepResult StepItemUsed(ItemFrame& f) {
     char text[200];
-    if (Scene().GetItemCategory(f.item) != 5) return ItemThen(kAtItemFormTriggers);
+    if (Scene().GetItemCategory(f.item) != kPocketBattle) return ItemThen(kAtItemFormTriggers);
     std::snprintf(text, sizeof text, "%s used %s!", f.userSide->trainerName, ItemName(f.item));
     if (StepBattleMessage(text, St().itemFrames)) return kWait;
     if (f.u == 0) RemoveItem(1, f.item);

@@ -5,6 +5,7 @@
 
 #include "archive/data_file.h"
 #include "data/data_paths.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
@@ -12,8 +13,6 @@
 static void CopyPartyToOperator();
 
 namespace {
-
-constexpr uint16_t kItemLostOnCopy = 354;
 
 // Every doll of a tournament operator fights at level 50.
 void SetLevel50(StoredPuppet& stored) {
@@ -69,14 +68,14 @@ void TakeDollOperatorRecord(uint8_t forTournament) {
 }
 
 // The operator's dolls := the party's six stored records; a copy holding
-// item 354 holds nothing.
+// the trained boost item holds nothing.
 static void CopyPartyToOperator() {
     for (int i = 0; i < 6; ++i) {
         StoredPuppet& copy = DollOperator.puppets[i];
         copy = GetPartySlot(uint32_t(i))->stored;
         PuppetRecord record;
         DecodePuppetRecord(&copy, &record);
-        if (record.heldItem == kItemLostOnCopy) {
+        if (record.heldItem == kTrainedBoostItem) {
             record.heldItem = 0;
             EncodePuppetRecord(&copy, &record);
         }

@@ -23,6 +23,8 @@ constexpr uint16_t kBoatItem = 584;
 // The item table's pocket byte of the bag's "Hold 1" pocket: only its items
 // can be taken and used at once by a skill, or given back by an ability.
 constexpr uint8_t kPocketHold1 = 2;
+// The pocket of the items a battle can use from the bag.
+constexpr uint8_t kPocketBattle = 5;
 
 // --- Held items the battle rules test --------------------------------------------------
 // Used up before a strike: 132-145 halve one strike of the type (id - 130),

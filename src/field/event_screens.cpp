@@ -9,6 +9,7 @@
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
 #include "data/doll_operator.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/save_file.h"
@@ -370,7 +371,7 @@ EventOutcome OpGivePuppet(const EventCommand& c, uint8_t) {
         }
         if (c.a1 == 0) {
             EventDollRecord = PartnerGiftRecord;
-            EventDollRecord.heldItem = 354;
+            EventDollRecord.heldItem = kTrainedBoostItem;
             EventDollRecord.partnerMark = 1;
         } else {
             MakePuppet(uint8_t(c.a2), &EventDollRecord, c.a1, uint8_t(c.a3));

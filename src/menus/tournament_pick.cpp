@@ -7,6 +7,7 @@
 #include "battle_scene/battle_scene.h"
 #include "data/data_paths.h"
 #include "data/doll_operator.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "framework/fonts.h"
@@ -41,8 +42,6 @@ const ScreenImage kTournamentImages[] = {
     {"okCommand.png", &g_images.okCommand},
     {"elmIcon.png", &g_images.elmIcon[0], ScreenImageKind::Divided, 18, 18, 1, 12, 8},
 };
-
-constexpr uint16_t kUnusableCopyItem = 354;
 
 void FadeTo(int32_t next, bool out) {
     t.state = 2;
@@ -86,7 +85,7 @@ static void FreeTournamentPickImages() {
             StoredPuppet stored = record.puppets[i];
             PuppetRecord p;
             DecodePuppetRecord(&stored, &p);
-            if (p.heldItem == kUnusableCopyItem) {
+            if (p.heldItem == kTrainedBoostItem) {
                 p.heldItem = 0;
                 EncodePuppetRecord(&stored, &p);
             }

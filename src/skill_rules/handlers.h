@@ -144,7 +144,7 @@ int CheckReverseElements(int32_t side);
 int CheckStealBarriers(int32_t side);
 int CheckInflictBlindConfusion(int32_t side);
 int CheckClearWeatherAndTerrain(int32_t side);
-int CheckRecharge(int32_t side);
+int CheckNoSkillsLeft(int32_t side);
 
 int ApplyDamageOnly(int32_t side, int32_t chance);
 int ApplyPoison(int32_t side, int32_t chance);
@@ -357,4 +357,4 @@ int ApplyCalmAndSeiryu(int32_t side, int32_t chance);
 int ApplyDuststormAndKohryu(int32_t side, int32_t chance);
 int ApplySunshowerAndGenbu(int32_t side, int32_t chance);
 int ApplyClearWeatherAndTerrain(int32_t side, int32_t chance);
-int ApplyRecharge(int32_t side, int32_t chance);
+int ApplyNoSkillsLeft(int32_t side, int32_t chance);

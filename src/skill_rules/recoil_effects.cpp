@@ -85,10 +85,10 @@ int ApplyRecoilHalf(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilHalf); }
 int ApplyRecoilQuarter(int32_t s, int32_t) { return ApplyRecoil(s, kRecoilQuarter); }
 
 // The skill of a puppet with no usable skill left: a third of the user's max HP.
-int CheckRecharge(int32_t side) { return AnswerCheck(TargetOnField(side)); }
+int CheckNoSkillsLeft(int32_t side) { return AnswerCheck(TargetOnField(side)); }
 
-int ApplyRecharge(int32_t side, int32_t) {
-    enum RechargeStep : int32_t { PayThird, Text, Closing };
+int ApplyNoSkillsLeft(int32_t side, int32_t) {
+    enum NoSkillsLeftStep : int32_t { PayThird, Text, Closing };
     SkillRuleTables& tables = RuleTables();
     switch (tables.ruleStep) {
     case PayThird: {
