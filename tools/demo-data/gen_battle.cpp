@@ -404,8 +404,7 @@ void WriteBattleDemoData(DemoWriter& out) {
         }
 
     // Backgrounds: "locationBG\bg<k>_<n>.png" (the location table's prefix is
-    // "bg<k>_"), with their load flags; the flags written by the data tables
-    // are replaced.
+    // "bg<k>_"), with their load flags.
     std::vector<uint8_t> flags(kLocationBgFlagCount, 0);
     for (int k : NetworkBattleBackgrounds)
         for (int n = 0; n < kBackgroundsPerLocation; ++n) {
