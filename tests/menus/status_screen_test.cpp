@@ -311,6 +311,9 @@ TEST_F(StatusFlows, LeavingPutsTheCallersCursorOnTheLastDoll) {
 }
 
 TEST_F(StatusFlows, WhereMetLinesByPlaceCode) {
+    // As the boot does, from the demo game (an earlier test may have built
+    // the table from another folder).
+    LoadMapNameTables(const_cast<MapNameTable&>(GetMapNameTable()));
     LoadDollSealMapMessages();
     char text[160];
     FormatWhereMet(text, sizeof text, 0);
