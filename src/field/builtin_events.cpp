@@ -71,14 +71,15 @@ void StartWarpProgram(uint16_t warp, uint16_t map, uint8_t transition, uint16_t 
 
 namespace {
 
-// Where a lost battle sends the player: the recorded respawn map when it
-// places its respawn marker or at least a start marker; otherwise (none
-// recorded, or a map that would leave the player standing where the battle
-// was lost) the map a new game starts on.
+// Where a lost battle sends the player: the recorded respawn map (0, none
+// recorded, is the current map, as the warp reads it) when that map places its
+// respawn marker or at least a start marker; otherwise (a map that would leave
+// the player standing where the battle was lost) the map a new game starts on.
 uint16_t DefeatRespawnMap() {
-    const uint16_t map = GetRespawnMap();
+    const uint16_t recorded = GetRespawnMap();
+    const uint16_t map = recorded != 0 ? recorded : CurrentMap;
     if (map != 0 && (MapPlacesObject(map, kObjectRespawnMarker) || MapPlacesObject(map, kObjectStartMarker)))
-        return map;
+        return recorded;
     return kNewGameStartMap;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "battle/battle_phase.h"
@@ -19,6 +21,11 @@
 #include "framework/startup.h"
 #include "platform/draw.h"
 #include "platform/image.h"
+#include "archive/data_file.h"
+#include "data/data_paths.h"
+#include "framework/loader_files.h"
+#include "platform/files.h"
+#include "support/demo_game.h"
 #include "support/harness.h"
 #include "support/pixels.h"
 
@@ -78,6 +85,34 @@ TEST_F(DollPixels, FullBlurDrawsThePictureEightTimesCoarser) {
         for (int dx = 1; dx < 8; ++dx)
             EXPECT_TRUE(PixelNear(out, block * 8 + dx, 64, first, 1, "doll-blur")) << "block " << block;
     }
+}
+
+// The screens draw a doll's cell from its top row (the status page stretches
+// it to the top of the screen): nothing of a demo figure may reach into the
+// cell below it, where it would show as a stray line at the top of that cell.
+TEST_F(DollPixels, TheDemoDollSheetsKeepEachFigureInsideItsCell) {
+    const std::string previous = GetGameFolder();
+    SetGameFolder(DemoGameFolder());
+    InstallFileFunctions();
+    UseGameArchiveSettings();
+    int sheets = 0;
+    for (int species = 1; species < 512; ++species) {
+        char path[64];
+        std::snprintf(path, sizeof path, "%s\\img\\%03d_000.png", kDollImageFolder, species);
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeDataFile(path, bytes)) continue;
+        const int sheet = LoadImage(path);
+        ASSERT_GT(sheet, 0) << path;
+        ++sheets;
+        const PixelImage px = ReadPixels(sheet, false);
+        ASSERT_EQ(px.height % 128, 0) << path;
+        for (int top = 128; top < px.height; top += 128)
+            for (int x = 0; x < px.width; ++x)
+                ASSERT_EQ(px.At(x, top).a, 0) << path << ": the figure above reaches row " << top << " at x " << x;
+        DeleteImage(sheet);
+    }
+    EXPECT_GE(sheets, 5) << "the demo species' sheets";
+    SetGameFolder(previous);
 }
 
 // The barrier of side 0's doll in a wild battle on the demo data, drawn alone

@@ -66,7 +66,7 @@ TEST_F(DollOperators, StoredTournamentAndNoItemsFlagsNeverSurviveALoad) {
     EXPECT_EQ(CurrentOperatorId, 1);
     EXPECT_STREQ(DollOperator.name, "Mira");
     EXPECT_STREQ(DollOperator.titleText, "Ranger");
-    EXPECT_EQ(DollOperator.talkWon, 12);
+    EXPECT_EQ(DollOperator.talkWon, 51);
     EXPECT_EQ(DollOperator.tournament, 0);
     EXPECT_EQ(DollOperator.noItems, 0);
     EXPECT_EQ(OperatorLevel(0), 12);
@@ -143,9 +143,9 @@ TEST_F(DollOperators, TheMirrorOperatorCopiesThePartyWithoutItem354) {
 
 TEST_F(DollOperators, TheTalkAfterTheBattleFollowsTheDefeatedBit) {
     LoadDollOperator(1, 0);
-    EXPECT_EQ(GetOperatorAfterBattleTalk(), 13);
+    EXPECT_EQ(GetOperatorAfterBattleTalk(), 52) << "her talk after a battle she won";
     Progress.operatorDefeatedBits[0] |= 1 << 1;
-    EXPECT_EQ(GetOperatorAfterBattleTalk(), 12);
+    EXPECT_EQ(GetOperatorAfterBattleTalk(), 51) << "her talk after a battle the player won";
 }
 
 }  // namespace

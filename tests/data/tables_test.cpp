@@ -91,8 +91,10 @@ TEST(DemoTables, SpeciesAbilitiesAndNames) {
     EXPECT_STREQ(TableStringAt(names.column1, 6), "Vesk006");
     EXPECT_STREQ(TableStringAt(GetAbilityTable().names, 7), "Ability007");
     const MapNameTable& maps = GetMapNameTable();
-    EXPECT_STREQ(TableStringAt(maps.names, 1), "Birchwood Village");
-    EXPECT_STREQ(TableStringAt(maps.names, 4), "MAP004");
+    EXPECT_STREQ(TableStringAt(maps.names, 23), "Birchwood Village") << "line n names map n";
+    EXPECT_STREQ(TableStringAt(maps.names, 24), "Mistral Road");
+    EXPECT_STREQ(TableStringAt(maps.names, 4), "MAP004") << "an empty line keeps the default";
+    EXPECT_STREQ(TableStringAt(maps.names, 25), "MAP025");
     EXPECT_STREQ(TableStringAt(maps.locationColumn2, 60), "bg60_");
 }
 

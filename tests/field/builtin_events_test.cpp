@@ -62,8 +62,9 @@ TEST_F(BuiltinTest, StartersWriteTheirPagesAndEventObjects) {
 }
 
 // A lost battle never leaves the player where it was lost: a respawn map
-// that places neither its respawn marker nor a start marker, or none recorded
-// at all, sends the player to the map a new game starts on.
+// that places neither its respawn marker nor a start marker sends the player
+// to the map a new game starts on. None recorded (0) is the current map, as
+// the warp reads it, and holds when the current map places a marker.
 TEST_F(BuiltinTest, TheDefeatProgramReturnsToAMapThatPlacesThePlayer) {
     const auto writeMap = [&](uint16_t number, uint16_t marker) {
         FmfBuilder m{12, 12};
@@ -76,13 +77,15 @@ TEST_F(BuiltinTest, TheDefeatProgramReturnsToAMapThatPlacesThePlayer) {
     writeMap(41, 895);
     writeMap(42, 0);
     const struct {
-        uint16_t recorded, warpedTo;
-    } cases[] = {{40, 40}, {41, 41}, {42, 23}, {0, 23}, {43, 23} /* no such map */};
+        uint16_t recorded, current, warpedTo;
+    } cases[] = {{40, 42, 40}, {41, 42, 41}, {42, 40, 23}, {43, 40, 23} /* no such map */,
+                 {0, 40, 0},   {0, 41, 0},   {0, 42, 23}, {0, 43, 23}};
     for (const auto& c : cases) {
         RecordRespawnMap(c.recorded);
+        CurrentMap = c.current;
         StartDefeatProgram();
         EXPECT_EQ(EventProgram.commands[6].opcode, 4);
-        EXPECT_EQ(EventProgram.commands[6].a1, c.warpedTo) << "recorded " << c.recorded;
+        EXPECT_EQ(EventProgram.commands[6].a1, c.warpedTo) << "recorded " << c.recorded << " on " << c.current;
         EXPECT_EQ(EventProgram.commands[6].a2, 894);
     }
 }

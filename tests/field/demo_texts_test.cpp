@@ -1,17 +1,23 @@
 // The demo's talk texts as the game loads and types them: each is read by the
 // real talk loader from the packed demo folder, with the names a player may
 // have, and typed through the message typewriter one character a call; the
-// window's wrap must never cut a word in two.
+// window's wrap must never cut a word in two, and the English texts hold no
+// character of another script. The demo maps' names as a player reads them.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "archive/data_file.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
+#include "data/tables.h"
 #include "field/event_program.h"
+#include "field/map_files.h"
 #include "field/talk_script.h"
 #include "framework/fonts.h"
 #include "framework/loader_files.h"
@@ -70,8 +76,45 @@ TEST(DemoTexts, NoTalkTextHasAWordCutByTheWrapForNamesUpToTenLetters) {
             ASSERT_EQ(LoadTalkText(uint16_t(talk)), 0) << talk;
             for (const std::string& cut : WordsCutByTheWrap(TalkText))
                 ADD_FAILURE() << "talk " << talk << " with the name " << player << ": " << cut;
+            // A double-byte character (a Japanese middle dot, say) in an
+            // English text shows as a glyph of another script.
+            for (const char* c = TalkText; *c != 0; ++c)
+                if (static_cast<unsigned char>(*c) >= 0x80) {
+                    ADD_FAILURE() << "talk " << talk << " holds byte 0x" << std::hex
+                                  << int(static_cast<unsigned char>(*c)) << std::dec << ": " << TalkText;
+                    break;
+                }
         }
     }
+    SetGameFolder(previous);
+    TakeLogLines();
+    SetLogEcho(true);
+}
+
+// Each map of the demo is named in the map-name table (line n for map n) as
+// its banner names it: a doll met there reads as a place, never as "MAP023".
+TEST(DemoTexts, EveryDemoMapHasItsBannerNameInTheMapNameTable) {
+    SetLogEcho(false);
+    const std::string previous = GetGameFolder();
+    SetGameFolder(DemoGameFolder());
+    InstallFileFunctions();
+    UseGameArchiveSettings();
+    static MapNameTable names;
+    LoadMapNameTables(names);
+    int maps = 0;
+    for (int map = 1; map < kMapCount; ++map) {
+        char path[64];
+        std::snprintf(path, sizeof path, "%s\\data\\%03d\\%03d.mad", kMapDataFolder, map, map);
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeDataFile(path, bytes)) continue;
+        MapAttributeRecord attributes{};
+        ASSERT_EQ(ParseMapAttributes(bytes.data(), bytes.size(), &attributes), MapFileOk) << path;
+        const std::string banner(attributes.name, strnlen(attributes.name, sizeof attributes.name));
+        EXPECT_FALSE(banner.empty()) << "map " << map;
+        EXPECT_EQ(TableStringAt(names.names, uint16_t(map)), banner) << "map " << map;
+        ++maps;
+    }
+    EXPECT_GE(maps, 2) << "the demo's maps were not found";
     SetGameFolder(previous);
     TakeLogLines();
     SetLogEcho(true);

@@ -1,6 +1,8 @@
 // The encyclopedia's list and cursor, the favourite chooser, and the
 // profile's figures and ways out.
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "field/player_images.h"
 #include "framework/settings.h"
 #include "framework/startup.h"
+#include "framework/text_draw.h"
 #include "platform/draw.h"
 #include "support/pixels.h"
 
@@ -116,8 +119,30 @@ TEST_F(EncyclopediaTest, ShortListsKeepTheTopAndTheBarInRange) {
     EXPECT_EQ(Encyclopedia.count, 1);
     EXPECT_EQ(EncyclopediaCursor.scroll, 0);
     EXPECT_EQ(EncyclopediaBarY(), 76);
-    EXPECT_EQ(DollCaption(1), "A demo doll, number 1. \nIt likes the village green.");
     EXPECT_EQ(DollCaption(300), "doll300");
+}
+
+// The caption box breaks its lines at any letter (a line feed in a caption
+// does not break it): the demo's captions are worded so that each break
+// falls between two words.
+TEST_F(EncyclopediaTest, TheDemoCaptionsBreakBetweenWords) {
+    static TextLines lines;
+    const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '\''; };
+    int captions = 0;
+    for (int s = 1; s < kSpeciesCount; ++s) {
+        char fallback[16];
+        std::snprintf(fallback, sizeof fallback, "doll%03d", s);
+        const std::string& caption = DollCaption(uint16_t(s));
+        if (caption == fallback) continue;
+        ++captions;
+        SplitTextLines(caption.c_str(), GetMediumFont(0), 928 - 32, 2.0, lines);
+        for (int i = 0; i + 1 < lines.count; ++i) {
+            const std::string line = lines.line[i], next = lines.line[i + 1];
+            if (!line.empty() && !next.empty() && letter(line.back()) && letter(next.front()))
+                ADD_FAILURE() << "species " << s << ": " << line << " | " << next;
+        }
+    }
+    EXPECT_GE(captions, 5) << "the demo species' captions";
 }
 
 using ProfileTest = MenuTest;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle_net/command_exchange.h"
+#include "data/new_game.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
@@ -379,14 +380,21 @@ TEST_F(StatusFlows, LeavingPutsTheCallersCursorOnTheLastDoll) {
 }
 
 TEST_F(StatusFlows, WhereMetLinesByPlaceCode) {
+    // As the boot does, from the demo game (an earlier test may have built
+    // the table from another folder).
+    LoadMapNameTables(const_cast<MapNameTable&>(GetMapNameTable()));
     LoadDollSealMapMessages();
     char text[160];
-    const std::string map1 = TableStringAt(GetMapNameTable().names, 1);
     FormatWhereMet(text, sizeof text, 0);
     const std::string line0 = text;
+    // The first doll is met on the map a new game starts on, a caught one
+    // on the map of its battle: the demo's village and road read as places.
+    FormatWhereMet(text, sizeof text, kNewGameStartMap);
+    EXPECT_STREQ(text, "Met at Birchwood Village.");
+    FormatWhereMet(text, sizeof text, 24);
+    EXPECT_STREQ(text, "Met at Mistral Road.");
     FormatWhereMet(text, sizeof text, 1);
-    EXPECT_EQ(std::string(text).find(map1), 0u) << text;
-    EXPECT_EQ(std::string(text).find("\\t"), std::string::npos);
+    EXPECT_NE(std::string(text).find(TableStringAt(GetMapNameTable().names, 1)), std::string::npos) << text;
     for (uint16_t place : {512, 513, 514}) {
         FormatWhereMet(text, sizeof text, place);
         EXPECT_EQ(std::string(text).find("\\t"), std::string::npos);
@@ -395,8 +403,7 @@ TEST_F(StatusFlows, WhereMetLinesByPlaceCode) {
     // Past the map-name table: the general line without a name.
     for (uint16_t place : {515, 65535}) {
         FormatWhereMet(text, sizeof text, place);
-        EXPECT_EQ(std::string(text).find("\\t"), std::string::npos) << place;
-        EXPECT_EQ(text[0], ' ') << place;
+        EXPECT_STREQ(text, "Met at .") << place;
     }
 }
 

@@ -38,9 +38,19 @@ const Generator kGenerators[] = {
 
 }  // namespace
 
+const char* DemoMapName(int number) {
+    for (const DemoPlace& m : kDemoMaps)
+        if (m.number == number) return m.name;
+    return "";
+}
+
 std::string DemoWriter::HostPath(std::string_view gamePath) const { return GamePathUnder(root, gamePath); }
 
 void DemoWriter::WriteFile(std::string_view gamePath, const void* data, size_t size) {
+    // Each file has one author: a second write would silently replace what
+    // another generator meant (two talks on one number, say).
+    if (std::find(written.begin(), written.end(), gamePath) != written.end())
+        throw std::runtime_error("written twice: " + std::string(gamePath));
     std::filesystem::path host(HostPath(gamePath));
     std::filesystem::create_directories(host.parent_path());
     std::ofstream out(host, std::ios::binary | std::ios::trunc);

@@ -50,6 +50,21 @@ struct DollHeights {
 };
 DollHeights DemoDollHeights(int species);
 
+// The demo world's maps, by number, and the name a player reads for each:
+// on the banner when arriving, in the map-name table (where a doll was met)
+// and on the town map.
+struct DemoPlace {
+    int number;
+    const char* name;
+};
+inline constexpr DemoPlace kDemoMaps[] = {{23, "Birchwood Village"}, {24, "Mistral Road"}};
+// The name of a demo map ("" for a number the demo has no map for).
+const char* DemoMapName(int number);
+
+// The talks of Mira, the trainer on Mistral Road (doll operator 1): before
+// her battle, after the player wins it and after the player loses it.
+inline constexpr uint16_t kMiraTalkBefore = 50, kMiraTalkWon = 51, kMiraTalkLost = 52;
+
 // A prepared doll of a demo species for party scripts and opponents: its
 // species' name as nickname, the experience of `level` on the species' growth
 // curve, skill 1 and mark 1, stored form. Species 0 gives an empty record.

@@ -198,11 +198,16 @@ void PaintDoll(Canvas& c, int x0, int y0, int species, bool front, int frame, in
 }
 
 // The opponent's and the player's doll sheets: 8 back views (the player's
-// side), then 8 front views.
+// side), then 8 front views. Each figure is painted in a cell of its own, so
+// nothing of it (the feet on the bottom row) reaches into the cell below:
+// the screens draw a cell from its top row.
 Canvas DollSheet(int species, int top, int bottom) {
     Canvas c(128 * 8, 128 * 2);
-    for (int cell = 0; cell < 16; ++cell)
-        PaintDoll(c, (cell % 8) * 128, (cell / 8) * 128, species, cell >= 8, cell % 8, top, bottom);
+    for (int cell = 0; cell < 16; ++cell) {
+        Canvas figure(128, 128);
+        PaintDoll(figure, 0, 0, species, cell >= 8, cell % 8, top, bottom);
+        c.Paste(figure, (cell % 8) * 128, (cell / 8) * 128);
+    }
     return c;
 }
 
@@ -404,8 +409,7 @@ void WriteBattleDemoData(DemoWriter& out) {
         }
 
     // Backgrounds: "locationBG\bg<k>_<n>.png" (the location table's prefix is
-    // "bg<k>_"), with their load flags; the flags written by the data tables
-    // are replaced.
+    // "bg<k>_"), with their load flags.
     std::vector<uint8_t> flags(kLocationBgFlagCount, 0);
     for (int k : NetworkBattleBackgrounds)
         for (int n = 0; n < kBackgroundsPerLocation; ++n) {

@@ -4,6 +4,7 @@
 // tables, and the item pockets follow the pockets' id ranges.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,21 @@ int PocketOf(int id) {
         if (id >= kStart[k] && id <= kEnd[k]) return k;
     return kNoPocket;
 }
+
+const char* const kLocationNames[] = {
+    "Grassland",    "Forest",        "Roadside",      "Lakeshore",     "Riverbank",    "Seashore",
+    "Cave",         "Mountain",      "Snowfield",     "Desert",        "Marsh",        "Bamboo Grove",
+    "Shrine",       "Town",          "Mansion",       "Ruins",         "Flower Field", "Hilltop",
+    "Canyon",       "Volcano",       "Ice Cave",      "Sky Garden",    "Night Forest", "Misty Lake",
+    "Waterfall",    "Beach",         "Open Sea",      "Island",        "Hot Spring",   "Graveyard",
+    "Library",      "Tower",         "Sunken Lake",   "Mine",          "Orchard",      "Farm",
+    "Wheat Field",  "Meadow",        "Moor",          "Heath",         "Pine Wood",    "Birch Wood",
+    "Old Road",     "Mountain Pass", "Cliffside",     "Harbour",       "Market",       "Arena",
+    "Stadium",      "Garden",        "Courtyard",     "Temple",        "Starry Hill",  "Moonlit Field",
+    "Dusk Road",    "Autumn Wood",   "Cherry Grove",  "Frozen Lake",   "Storm Plain",  "Dream Field",
+    "Grand Hall",
+};
+static_assert(std::size(kLocationNames) == kMapLocationCount);
 
 std::string ItemCsv() {
     struct Named {
@@ -467,14 +483,16 @@ void WriteDataDemoData(DemoWriter& out) {
     // Which map objects are active at the start of a new game: all of them.
     out.WriteFile(DataFilePath(kMapDataFolder, kFirstObjectActivityFile), std::vector<uint8_t>(65536, 0xFF));
 
-    out.WriteText(DataFilePath(kNameFolder, kMapNameFile), "Nowhere\r\nBirchwood Village\r\nMistral Road\r\nOld Quarry\r\n");
+    // Line n names map n, up to the last demo map; the lines of numbers the
+    // demo has no map for are empty (they keep the game's default names).
+    std::string mapNames;
+    for (int map = 0; map <= kDemoMaps[std::size(kDemoMaps) - 1].number; ++map)
+        mapNames += std::string(DemoMapName(map)) + "\r\n";
+    out.WriteText(DataFilePath(kNameFolder, kMapNameFile), mapNames);
+    // The battle locations: a name and the prefix of their background
+    // pictures (the village is location 0, the road location 2).
     std::string locations;
     for (int i = 0; i < kMapLocationCount; ++i)
-        locations += (i == 0 ? std::string("Grassland") : "Location " + std::to_string(i)) + ",bg" +
-                     std::to_string(i) + "_\r\n";
+        locations += std::string(kLocationNames[i]) + ",bg" + std::to_string(i) + "_\r\n";
     out.WriteText(DataFilePath(kNameFolder, kMapLocationNameFile), locations);
-
-    // No battle background pictures are in the demo data yet: no load flags.
-    const std::vector<uint8_t> flags(kLocationBgFlagCount, 0);
-    out.WriteFile(DataFilePath(kBattleDataFolder, kLocationBgFlagsFile), flags);
 }

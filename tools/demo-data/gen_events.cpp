@@ -84,6 +84,8 @@ void WriteEventsDemoData(DemoWriter& out) {
     // The choice list (event object 3): its rows load event files 13-15.
     WriteEvent(out, 12, {{SetFlag, 402, 1}, {ChoiceList, 34, 1, 0, 0}});
     // A practice battle against a wild level-5 doll; a loss heals the party.
+    // A battle won and one run from both go on to talk 36 (the event reads
+    // no more of a wild battle's end than lost or not), which fits either.
     WriteEvent(out, 13, {{Talk, 35}, {WildBattle, 3, 33, 4, 0, 5}, {Talk, 36}, {End}, {Talk, 37}, {HealParty, 1}});
     // A borrowed party from party script 1, after a yes/no question.
     WriteEvent(out, 14, {{Talk, 38, 1, 32}, {PartyScript, 1}, {Talk, 39}});
@@ -98,7 +100,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 5, "\r\n0\r\nThat can't be used here.");
     // A doll given: its name is asked for (Yes names it); one stored in a box.
     WriteTalk(out, 10, "\r\n0\r\n\\p received \\t!\\nGive \\t a nickname?");
-    WriteTalk(out, 11, "\r\n0\r\n\\t was sent to the puppet box.");
+    WriteTalk(out, 11, "\r\n0\r\n\\t was sent to\\nthe puppet box.");
     WriteTalk(out, 20, "\r\n0\r\n\\p received \\t!");
     WriteTalk(out, 21, "\r\n0\r\nThe bag has no room for \\t.");
     WriteTalk(out, 30, "\r\n0\r\nIs this you?");
@@ -111,14 +113,14 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 45,
               "Old Bren\r\n1_1\r\nWelcome to Birchwood, \\p.\\b\r\n"
               "\\x0\r\nThe grass west of here is full of puppets.\\n"
-              "Careful\x81\x45" "careful. They bite when startled.\\b\r\n"
+              "Careful, careful. They bite when startled.\\b\r\n"
               "\\oYoung Bren\r\n\\s3_0\r\nGrandpa worries too much!");
     WriteTalk(out, 31, "\r\n0\r\nNorth: the old house.\\nEast: Mistral Road.");
     WriteTalk(out, 32, "Villager\r\n0\r\nYou look like you're heading out.\\nTake these along.");
     WriteTalk(out, 33, "Villager\r\n0\r\nUse those tonics well, \\p.");
     WriteTalk(out, 34, "Trainer Ida\r\n2_1\r\nWhat can I do for you?");
     WriteTalk(out, 35, "Trainer Ida\r\n2_0\r\nLet's see how your puppets fare!");
-    WriteTalk(out, 36, "Trainer Ida\r\n2_1\r\nWell fought!");
+    WriteTalk(out, 36, "Trainer Ida\r\n2_1\r\nThat's practice done for today.\\nCome back whenever you like!");
     WriteTalk(out, 37, "Trainer Ida\r\n2_0\r\nDon't worry, I'll patch them up.");
     WriteTalk(out, 38, "Trainer Ida\r\n2_0\r\nWant to borrow a party of mine?\\nIt replaces your own.");
     WriteTalk(out, 39, "Trainer Ida\r\n2_1\r\nThere you go. Look after them.");
@@ -126,10 +128,11 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 41, "\r\n0\r\n\\p hurried back to safety.");
     WriteTalk(out, 42, "Trainer Ida\r\n2_0\r\nCome back any time.");
     // Mira, the trainer on Mistral Road (doll operator 1): before the battle,
-    // after a win and after a loss.
-    WriteTalk(out, 11, "Mira\r\n4_0\r\nYou walked right into my sight!\\nLet's see what your puppets can do.");
-    WriteTalk(out, 12, "Mira\r\n4_0\r\nWell fought. The road is yours.");
-    WriteTalk(out, 13, "Mira\r\n4_0\r\nBetter luck next time!");
+    // after the player wins and after the player loses.
+    WriteTalk(out, kMiraTalkBefore,
+              "Mira\r\n4_0\r\nYou walked right into my sight!\\nLet's see what your puppets can do.");
+    WriteTalk(out, kMiraTalkWon, "Mira\r\n4_0\r\nWell fought. The road is yours.");
+    WriteTalk(out, kMiraTalkLost, "Mira\r\n4_0\r\nBetter luck next time!");
     WriteTalk(out, 47, "Courier\r\n0\r\nBattle someone over the network?\\nI'll lend you a party that meets the rules.");
 
     const Canvas defeat = DefeatPicture();

@@ -307,7 +307,7 @@ void WriteVillage(DemoWriter& out) {
     m.Place(23, 10, 896);  // the warp east
     m.Place(22, 10, 769);  // where the player arrives from map 24
     WriteMap(out, 23, m,
-             Attributes(1, 0, "Birchwood Village", {{1, 3, 0, 60}, {2, 4, 0, 40}}, {{3, 5, 0, 100}}),
+             Attributes(1, 0, DemoMapName(23), {{1, 3, 0, 60}, {2, 4, 0, 40}}, {{3, 5, 0, 100}}),
              Objects({{1, kPictureVillager, 6, 17, 0, 1, 60}, {3, kPictureIda, 7, 12, 0, 1, 90},
                       {4, kPictureSign, 0, 10, 0, 1}, {5, kPictureGiftVillager, 0, 11, 0, 1},
                       {6, kPictureCourier, 0, 16, 0, 1}, {256, kPictureOldBren, 0, 45, 0, 1},
@@ -338,7 +338,7 @@ void WriteRoad(DemoWriter& out) {
     m.Place(0, 14, 897);  // the warp west
     m.Place(1, 14, 768);  // where the player arrives from map 23
     m.Place(10, 4, 512);  // a trainer watching the path southwards
-    WriteMap(out, 24, m, Attributes(2, 2, "Mistral Road", {{1, 5, 0, 50}, {3, 6, 0, 30}, {2, 5, 1, 20}}, {}, 5),
+    WriteMap(out, 24, m, Attributes(2, 2, DemoMapName(24), {{1, 5, 0, 50}, {3, 6, 0, 30}, {2, 5, 1, 20}}, {}, 5),
              Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, kPictureMira, 1, 1, 0, 1, 0, 4}}));
 }
 

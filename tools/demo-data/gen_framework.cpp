@@ -57,7 +57,10 @@ void WriteFrameworkDemoData(DemoWriter& out) {
         Labeller(20, 1, 2).InBox(c, 0, 0, 240, 32, "Now loading...", 0xFFFFFF, 0x202040);
         return c;
     }());
-    write("dat\\rv_dat1\\load\\nowLoadingMessage.png", MenuPicture("nowLoadingMessage.png", 200, 40, 1, 1));
+    // The message in the middle of the loading screen (drawn at twice its
+    // size) while the game's data loads.
+    write("dat\\rv_dat1\\load\\nowLoadingMessage.png",
+          MenuPicture("nowLoadingMessage.png", 200, 40, 1, 1, {"Please wait a moment."}));
 
     // The walking figures the loading screen picks from: 3 x 4 cells of 32 x 32.
     const Canvas walkerSheet = DemoPersonSheet(4, {90, 130, 200, 255}, {70, 50, 40, 255});
@@ -74,10 +77,15 @@ void WriteFrameworkDemoData(DemoWriter& out) {
     write("dat\\rv_dat6\\dollImage\\img\\dollIcon.png", icons);
     const std::string graphic = "dat\\rv_dat1\\common\\graphic\\";
     // The menus' background (its top-left 480 x 360 shows on the half-size
-    // screens): a soft gradient, with a dark tab in the top right corner
-    // where the party menu's decision clock is written in white.
+    // screens): a soft gradient under a dusk-blue shade along the top edge,
+    // on which a timed party menu's decision clock (white, at the top right)
+    // can be read.
     Canvas menuBack = MenuPicture("menuBack.png", 960, 720, 1, 1);
-    menuBack.Panel(424, -8, 64, 30, {40, 50, 80, 255}, {20, 25, 45, 255}, 2);
+    constexpr int kShadeRows = 48;
+    for (int y = 0; y < kShadeRows; ++y) {
+        const float t = 1.0f - float(y) / kShadeRows;
+        for (int x = 0; x < menuBack.width; ++x) menuBack.Blend(x, y, {50, 65, 110, 255}, 0.92f * t);
+    }
     write(graphic + "menuBack.png", menuBack);
     // Boxes for dark text: light panels. The yes/no and Buy/Sell/Leave boxes
     // are drawn at (380, 211) and (380, 189) of the half-size layer with

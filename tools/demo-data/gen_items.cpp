@@ -1,6 +1,7 @@
 // The item screen's, town map's, encyclopedia's and profile's data: their
 // pictures, a shop list, the town-map tables and the doll captions.
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,15 +172,17 @@ void WriteItemsDemoData(DemoWriter& out) {
     char row[128];
     for (int map = 1; map <= 24; ++map) {
         const int cell = map == 23 ? 289 : map == 24 ? 292 : 0;
-        std::snprintf(row, sizeof row, "%d,Map%d,0,%d\r\n", map, map, cell);
+        std::snprintf(row, sizeof row, "%d,%s,0,%d\r\n", map, *DemoMapName(map) ? DemoMapName(map) : "-", cell);
         index += row;
     }
     WriteText(out, DataFilePath(kMapDataFolder, "town\\MapToTownMapData.csv"), index);
     for (int region = 0; region < 4; ++region) {
         std::string places = "cell,icon,visitedIcon,label,visitedLabel,map\r\n";
         for (int cell = 1; cell <= 300; ++cell) {
-            if (region == 0 && cell == 289) places += "289,2,3,Unknown town,Birchwood Village,23\r\n";
-            else if (region == 0 && cell == 292) places += "292,2,5,Unknown road,Mistral Road,24\r\n";
+            if (region == 0 && cell == 289)
+                places += "289,2,3,Unknown town," + std::string(DemoMapName(23)) + ",23\r\n";
+            else if (region == 0 && cell == 292)
+                places += "292,2,5,Unknown road," + std::string(DemoMapName(24)) + ",24\r\n";
             else {
                 std::snprintf(row, sizeof row, "%d,0,0,0,0,0\r\n", cell);
                 places += row;
@@ -190,11 +193,20 @@ void WriteItemsDemoData(DemoWriter& out) {
         WriteText(out, DataFilePath(kMapDataFolder, file), places);
     }
 
+    // The encyclopedia's captions, line n for species n (the first two
+    // columns are not read). The caption box breaks a line at whichever letter
+    // reaches its edge: each caption is worded so that its second line starts
+    // with a word.
+    const char* const kCaptions[][2] = {
+        {"-", "-"},
+        {"Sprigling", "A sprout that dozes in the sun all day long. Its leaves stand up straight when it is glad."},
+        {"Emberkit", "Its tail flame flickers with its mood. At night it naps curled up by the warm hearth."},
+        {"Ripplet", "A drop of pond water that came to life. It hums a small song to itself when it rains."},
+        {"Galefeather", "It rides the wind along the roads. In flight, its wings ring like little bells."},
+        {"Mistshade", "It drifts into the village with the morning mist and is gone again before noon."},
+    };
     std::string captions;
-    for (int species = 0; species < 8; ++species) {
-        std::snprintf(row, sizeof row, "%d,Doll%d,A demo doll, number %d. \\nIt likes the village green.\r\n", species,
-                      species, species);
-        captions += row;
-    }
+    for (size_t species = 0; species < std::size(kCaptions); ++species)
+        captions += std::to_string(species) + "," + kCaptions[species][0] + "," + kCaptions[species][1] + "\r\n";
     WriteText(out, DataFilePath(kDollDataFolder, "DollCaption.csv"), captions);
 }

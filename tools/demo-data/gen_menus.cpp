@@ -63,9 +63,9 @@ void WriteOperators(DemoWriter& out) {
     mira.standPicture = 4;  // her talks' picture
     mira.meetingMusic = 0;
     mira.battleMusic = 0;
-    mira.talkBefore = 11;
-    mira.talkWon = 12;
-    mira.talkLost = 13;
+    mira.talkBefore = kMiraTalkBefore;
+    mira.talkWon = kMiraTalkWon;
+    mira.talkLost = kMiraTalkLost;
     mira.aiLevel = 2;
     mira.tournament = 1;
     mira.noItems = 1;

@@ -32,10 +32,13 @@ void WriteTextDemoData(DemoWriter& out) {
                   "Record the journey so far.",
                   "Change the settings.",
               });
+    // Where a doll was met, by its place code: 0, a map (its name for
+    // "\t"), 512, 513, 514. The status page wraps at any letter: the lines
+    // keep a map name on one line.
     WriteList(out, "DollSealMapMessage.txt",
               {
                   "Met where the journey began.",
-                  "\\t is where they met.",
+                  "Met at \\t.",
                   "Met in a trade.",
                   "Met at a tournament.",
                   "Met far away.",
