@@ -82,7 +82,9 @@ extern uint16_t CameraFocusObject;
 TilePoint GetFocusObjectPixelPos();
 uint8_t DirectionToObject(uint16_t object, float x, float y);
 int32_t DistanceToPlayer(uint16_t object);
-// No caller in the game today; kept with the object calls it belongs to.
+// The first cell of object picture `image` (facing down, standing); 1000 and
+// 1001 the first cell of the player's girl and boy walking chips; -1 beyond.
+// The network menu shows a player's chosen figure with it.
 int GetObjectImageHandle(uint32_t image);
 int GetCharaFrameHandle(uint32_t chara, uint32_t sheet, uint32_t frame);
 void RestoreFollower();

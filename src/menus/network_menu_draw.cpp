@@ -11,6 +11,7 @@
 #include "data/data_paths.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
+#include "field/field_objects.h"
 #include "framework/fonts.h"
 #include "framework/scenes.h"
 #include "framework/screen_images.h"
@@ -210,6 +211,9 @@ void DrawSettingsPage() {
         Progress.netStatistics ? "Don't send to server." : "Send to server.",
     };
     for (int r = 0; r < 9; ++r) Centred(26 + 54 * r + 14, values[r], kBlack, r == 2 ? 650 : 628);
+    // The chosen figure beside its name, as the field shows it standing and
+    // facing down (a picture the data lacks shows nothing).
+    Draw2(380, 112, GetObjectImageHandle(picture));
     if (m.settingsRow == 10) Draw2(354, 510, img.settingCsr);
     else Draw2(54, 24 + 54 * m.settingsRow, img.settingCsr);
     // The help texts break their lines with the two characters backslash

@@ -22,8 +22,14 @@
 #include "data/progress.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
+#include "field/field_module.h"
+#include "field/field_objects.h"
+#include "field/map_files.h"
+#include "field/player_images.h"
+#include "field/player_move.h"
 #include "framework/fonts.h"
 #include "framework/input_counters.h"
+#include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/settings.h"
 #include "framework/startup.h"
@@ -33,6 +39,7 @@
 #include "support/network_fixture.h"
 #include "platform/draw.h"
 #include "platform/files.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/network.h"
 #include "support/fake_network.h"
@@ -314,6 +321,68 @@ TEST_F(NetworkMenuTest, TheRuleHelpStartsEachOfItsSentencesOnItsOwnLine) {
         Frames(1);
         EXPECT_TRUE(TraceHolds(glyphs)) << line;
     }
+}
+
+// The pictures drawn at twice their size with their top-left corner at (x, y)
+// in the last frame.
+std::vector<int> PicturesDrawnAt(float x, float y) {
+    std::vector<int> out;
+    for (const DrawCommand& c : GetDrawTrace()) {
+        int w = 0, h = 0;
+        if (c.kind == DrawKind::Quad && c.x[0] == x && c.y[0] == y && GetImageSize(c.image, &w, &h) == 0 &&
+            c.x[2] - c.x[0] == 2.0f * float(w) && c.y[2] - c.y[0] == 2.0f * float(h))
+            out.push_back(c.image);
+    }
+    return out;
+}
+
+TEST_F(NetworkMenuTest, TheSettingsPageShowsTheChosenFigureBesideItsNameAsLeftAndRightChangeIt) {
+    // The field's object pictures and the player's walking chips, loaded from
+    // the demo as start-up loads them (and forgotten after: their handles
+    // mean nothing to the next test's kit).
+    struct ForgetFieldPictures {
+        ~ForgetFieldPictures() {
+            for (auto& image : ObjectImages) std::fill(std::begin(image), std::end(image), 0);
+            PlayerImages = {};
+            std::fill(std::begin(ObjectPictureFlags), std::end(ObjectPictureFlags), 0);
+        }
+    } forget;
+    SetGameFolder(DemoGameFolder());
+    CustomPlayerImages = 0;
+    LoadObjectImageFlags();
+    QueuePlayerChipImages();
+    QueueObjectImages();
+    ASSERT_GT(FramesUntil([] { return CountPendingLoads() == 0; }, 600), 0);
+    ToItem(7);
+    Press(ButtonConfirm);
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageSettings);
+    Press(ButtonDown);
+    Press(ButtonDown);
+    ASSERT_EQ(NetworkMenu.settingsRow, 2);
+
+    // From the figure the menu chose on entry, right through every picture a
+    // player can choose and round to it again, then one left: each frame
+    // shows the figure of the index chosen, a picture the demo holds.
+    const int first = Progress.netStandPicture;
+    std::vector<int> shown;
+    for (int step = 0; step <= kStandPictureCount; ++step) {
+        const int index = (first + step) % kStandPictureCount;
+        ASSERT_EQ(Progress.netStandPicture, index);
+        Frames(1);
+        const int figure = GetObjectImageHandle(StandPictureNumber(index));
+        EXPECT_TRUE(IsImageValid(figure)) << "picture " << StandPictureNumber(index);
+        EXPECT_EQ(PicturesDrawnAt(380, 112), std::vector<int>{figure}) << "index " << index;
+        shown.push_back(figure);
+        if (step < kStandPictureCount) Press(ButtonRight);
+    }
+    EXPECT_EQ(shown.front(), shown.back());
+    std::sort(shown.begin(), shown.end() - 1);
+    EXPECT_EQ(std::unique(shown.begin(), shown.end() - 1), shown.end() - 1) << "a figure of its own for each index";
+    Press(ButtonLeft);
+    Frames(1);
+    const int before = (first + kStandPictureCount - 1) % kStandPictureCount;
+    EXPECT_EQ(Progress.netStandPicture, before);
+    EXPECT_EQ(PicturesDrawnAt(380, 112), std::vector<int>{GetObjectImageHandle(StandPictureNumber(before))});
 }
 
 TEST(NetworkMenuDemo, TheDemoNamesEveryStandPictureAPlayerCanChoose) {

@@ -130,6 +130,15 @@ Canvas DemoPersonSheet(int rows, Rgba shirt, Rgba hair);
 // A talk or battle stand picture (320 x 720): a person from the waist up, the
 // head and shoulders in the top half.
 Canvas DemoStandPicture(Rgba shirt, Rgba hair, bool smile);
+// How the person of a picture a network player can show looks (its stand
+// picture and its walking figure alike): the player's own two (1000 the
+// girl, 1001 the boy) dressed as in the field, the others each in colours of
+// their own.
+struct DemoLook {
+    Rgba shirt, hair;
+    bool smile;
+};
+DemoLook StandPictureLook(uint16_t number);
 Canvas DemoDollIcon(int species, int size);
 // Frame `frame` of `frames` of the opening movie's scene, `width` x `height`.
 Canvas DemoOpeningFrame(int frame, int frames, int width, int height);

@@ -384,6 +384,15 @@ Canvas DemoDollIcon(int species, int size) {
     return icon;
 }
 
+DemoLook StandPictureLook(uint16_t number) {
+    if (number == 1000) return {{230, 110, 150, 255}, {160, 60, 40, 255}, true};
+    if (number == 1001) return {{60, 120, 210, 255}, {60, 45, 30, 255}, true};
+    const uint32_t h = DemoHash(number * 7u + 3u);
+    return {{uint8_t(60 + h % 170), uint8_t(60 + (h >> 8) % 170), uint8_t(60 + (h >> 16) % 170), 255},
+            {uint8_t(40 + (h >> 4) % 180), uint8_t(30 + (h >> 12) % 120), uint8_t(20 + (h >> 20) % 120), 255},
+            (h >> 24) % 2 == 0};
+}
+
 void WriteBattleDemoData(DemoWriter& out) {
     // The command band, skill cells, message window, status panels and the
     // shadow are drawn by WriteBattleControls; the other sheets here.
@@ -439,22 +448,10 @@ void WriteBattleDemoData(DemoWriter& out) {
         out.WritePng(DataFilePath("dat\\rv_dat1\\talkImage", file), stand.width, stand.height, stand.px);
     };
     writeStand(0, DemoStandPicture(shirts[0], hair[0], true));
-    // Every picture a network player can show the peer: the player's own
-    // figures (1000 the girl, 1001 the boy, dressed as in the field) and the
-    // others, each in its own colours.
+    // Every picture a network player can show the peer.
     for (uint16_t number : StandPictureTable) {
-        if (number == 1000 || number == 1001) {
-            const bool girl = number == 1000;
-            writeStand(number, DemoStandPicture(girl ? Rgba{230, 110, 150, 255} : Rgba{60, 120, 210, 255},
-                                                girl ? Rgba{160, 60, 40, 255} : Rgba{60, 45, 30, 255}, true));
-            continue;
-        }
-        const uint32_t h = DemoHash(number * 7u + 3u);
-        writeStand(number, DemoStandPicture({uint8_t(60 + h % 170), uint8_t(60 + (h >> 8) % 170),
-                                             uint8_t(60 + (h >> 16) % 170), 255},
-                                            {uint8_t(40 + (h >> 4) % 180), uint8_t(30 + (h >> 12) % 120),
-                                             uint8_t(20 + (h >> 20) % 120), 255},
-                                            (h >> 24) % 2 == 0));
+        const DemoLook look = StandPictureLook(number);
+        writeStand(number, DemoStandPicture(look.shirt, look.hair, look.smile));
     }
 
     // Doll sheets: 16 cells of 128 x 128, 8 across, 2 down, and the load flags.

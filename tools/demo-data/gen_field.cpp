@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle_scene/network_battle_links.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
 
@@ -616,8 +617,9 @@ Canvas SignboardSheet() {
 }
 
 void WriteObjectPictures(DemoWriter& out) {
-    // The people's pictures (3 x 4 cells each), the signboard and Mira's
-    // picture 532 (four sheets of 3 x 12 cells); every other picture is absent.
+    // The people's pictures (3 x 4 cells each), the figures a network player
+    // can show, the signboard and Mira's picture 532 (four sheets of 3 x 12
+    // cells); every other picture is absent.
     std::vector<uint8_t> flags(1024, 0);
     const auto person = [&](uint16_t picture, Rgba shirt, Rgba hair) {
         flags[picture] = 1;
@@ -632,6 +634,13 @@ void WriteObjectPictures(DemoWriter& out) {
     person(kPictureGiftVillager, {90, 170, 200, 255}, {230, 210, 120, 255});
     person(kPictureCourier, {40, 60, 120, 255}, {20, 20, 30, 255});
     person(kPictureNeighbour, {230, 180, 60, 255}, {140, 50, 30, 255});
+    // Dressed as in their stand pictures; the player's own two (1000, 1001)
+    // are the walking chips.
+    for (uint16_t number : StandPictureTable)
+        if (number < 1000) {
+            const DemoLook look = StandPictureLook(number);
+            person(number, look.shirt, look.hair);
+        }
     flags[kPictureSign] = 1;
     const Canvas sign = SignboardSheet();
     out.WritePng(kMap + "obj\\002.png", sign.width, sign.height, sign.px);
