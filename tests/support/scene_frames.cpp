@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
+#include "platform/text_input.h"
 #include "platform/window.h"
 #include "support/demo_game.h"
 #include "support/harness.h"
@@ -54,6 +55,7 @@ bool RunSceneFrame() {
 }
 
 void SendReturnToTextField() {
+    if (GetActiveTextInput() == -1) return;
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_RETURN;

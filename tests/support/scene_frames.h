@@ -19,8 +19,10 @@ void StartDemoSceneKit(bool graphics = false, DemoAnimPictures pictures = DemoAn
 // loop (scene 26).
 bool RunSceneFrame();
 
-// Enter as the text input's field sees it (an SDL key event); the key press
-// that confirms the text is the test's own.
+// Enter as the text input's field sees it (an SDL key event), when a field
+// has the keyboard; the key press that confirms the text is the test's own.
+// (An Enter sent before would wait for the field, as typing does, and stay
+// for the next one: its key press never reaches the key counters here.)
 void SendReturnToTextField();
 
 // A typist at the window, as SDL reports a keyboard: each tap queues the
