@@ -240,7 +240,7 @@ InputSample Sample() {
     return sample;
 }
 
-TEST_F(TextInputTest, TypingWaitsForTheNextFieldFromTheLastKeyTheGameTook) {
+TEST_F(TextInputTest, TypingWaitsForTheNextFieldAfterTheKeysTheGameTook) {
     for (int i = 0; i < 3; ++i) Sample();  // nothing latched by earlier tests is left
     const int field = MakeTextInput(16, 0, 0, 0, 0);
     // In one frame: "k", then the key that opens the field, then "a" and "b"
