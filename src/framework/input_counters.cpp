@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input.h"
+#include "platform/text_input.h"
 
 InputStateRecord InputState;
 KeyConfig LiveKeyConfig;
@@ -18,6 +19,12 @@ void Count(int32_t& counter, bool down) {
 
 int PadCount() { return std::min(InputState.joypadCount, MaxPadNumber); }
 
+// The event numbers of the presses whose first frame this is (0 for none).
+// A query that answers such a press (counter 1) takes it as the game's, so
+// that the typing before it never goes to a text field.
+uint64_t gKeyPresses[256];
+uint64_t gPadPresses[MaxPadNumber + 1][MaxPadInput + 1];
+
 constexpr uint8_t kDefaultKeyCodes[kButtonCount] = {KeyDown, KeyLeft, KeyRight, KeyUp,    KeyS,     KeyZ,     KeyX,
                                                     KeyC,    KeyA,    KeyD,     KeyQ,     KeyE,     KeySpace, KeyLeftShift};
 // Space and Left Shift take joypad inputs 13 and 12: crossed on purpose.
@@ -32,6 +39,7 @@ void UpdateInputCounters() {
     for (int code = 0; code < 256; ++code) {
         InputState.keyStates[code] = sample.keys[code] != 0 ? 1 : 0;
         Count(InputState.keyCounters[code], sample.keys[code] != 0);
+        gKeyPresses[code] = sample.keyPresses[code];
     }
     for (int pad = 1; pad <= PadCount(); ++pad) {
         const int pov = sample.padPovs[pad];
@@ -41,11 +49,17 @@ void UpdateInputCounters() {
         for (int input = 0; input < 32; ++input) {
             const bool down = ((word >> input) & 1u) != 0 || (input < 4 && hat[input]);
             Count(InputState.padCounters[pad][input], down);
+            gPadPresses[pad][input] = sample.padPresses[pad][input];
         }
     }
 }
 
-int32_t GetKeyCount(uint8_t scanCode) { return InputState.textInputLock ? 0 : InputState.keyCounters[scanCode]; }
+int32_t GetKeyCount(uint8_t scanCode) {
+    if (InputState.textInputLock) return 0;
+    const int32_t k = InputState.keyCounters[scanCode];
+    if (k == 1) TakeKeyPress(gKeyPresses[scanCode]);
+    return k;
+}
 
 int32_t GetButtonCount(Button button) {
     if (InputState.textInputLock || button >= kButtonCount) return 0;
@@ -55,7 +69,12 @@ int32_t GetButtonCount(Button button) {
     // counters they read as never pressed.
     const int32_t c = (pad <= MaxPadNumber && input <= MaxPadInput) ? InputState.padCounters[pad][input] : 0;
     if (c < 1 && k < 1) return std::min(c, k);
-    return std::max(c, k);
+    const int32_t count = std::max(c, k);
+    if (count == 1) {
+        if (k == 1) TakeKeyPress(gKeyPresses[LiveKeyConfig.keyCodes[button]]);
+        if (c == 1) TakeKeyPress(gPadPresses[pad][input]);
+    }
+    return count;
 }
 
 bool ButtonPressed(Button button) { return GetButtonCount(button) == 1; }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -107,15 +108,18 @@ constexpr std::array<uint8_t, SDL_NUM_SCANCODES> kScancodeTable = MakeScancodeTa
 // within one frame show as four presses over the following eight samples. A
 // bit with nothing queued follows the device, so a held input shows down in
 // every sample. The queue holds at most MaxQueuedPresses presses; taps beyond
-// them are dropped.
+// them are dropped. The queued presses keep the numbers of their events.
 struct Latch {
     uint32_t live = 0;   // the device now
     uint32_t shown = 0;  // as the last sample showed it
     // Changes of each bit not shown yet. They alternate, so their number says
     // it all: shown, flipped that many times, is live.
     uint8_t queued[32] = {};
+    // The event numbers of each bit's queued presses, oldest first.
+    uint64_t presses[32][MaxQueuedPresses] = {};
+    uint8_t pressCount[32] = {};
 
-    void Set(uint32_t now) {
+    void Set(uint32_t now, uint64_t event) {
         for (uint32_t changed = live ^ now; changed != 0; changed &= changed - 1) {
             const int bit = std::countr_zero(changed);
             uint8_t& count = queued[bit];
@@ -123,19 +127,33 @@ struct Latch {
             // The presses among the changes: the first one is a press when
             // the bit was shown up.
             const bool firstIsPress = ((shown >> bit) & 1u) == 0;
-            if ((count + (firstIsPress ? 1 : 0)) / 2 > MaxQueuedPresses) count -= 2;
+            if ((count + (firstIsPress ? 1 : 0)) / 2 > MaxQueuedPresses) {
+                count -= 2;  // this press and the release before it
+            } else if (((now >> bit) & 1u) != 0 && pressCount[bit] < MaxQueuedPresses) {
+                presses[bit][pressCount[bit]++] = event;
+            }
         }
         live = now;
     }
-    uint32_t Sample() {
+    // Shows the next change of every bit; `pressed` gets the event number of
+    // each press shown now (0 for the other bits).
+    uint32_t Sample(uint64_t pressed[32]) {
         for (int bit = 0; bit < 32; ++bit) {
+            pressed[bit] = 0;
             if (queued[bit] == 0) continue;
             shown ^= 1u << bit;
             --queued[bit];
+            if (((shown >> bit) & 1u) == 0 || pressCount[bit] == 0) continue;
+            pressed[bit] = presses[bit][0];
+            std::copy(presses[bit] + 1, presses[bit] + pressCount[bit], presses[bit]);
+            --pressCount[bit];
         }
         return shown;
     }
 };
+
+// The number of the window event being handled (events are numbered from 1).
+uint64_t g_eventNumber;
 
 // The 256 keys, 32 to a latch.
 Latch g_keyLatches[8];
@@ -146,7 +164,7 @@ void SetKey(int code, bool down) {
     g_keys[code] = down;
     Latch& latch = g_keyLatches[code / 32];
     const uint32_t bit = 1u << (code % 32);
-    latch.Set(down ? latch.live | bit : latch.live & ~bit);
+    latch.Set(down ? latch.live | bit : latch.live & ~bit, g_eventNumber);
 }
 
 // ---- Joypads ----
@@ -261,8 +279,8 @@ uint32_t Hat0Bits(const PadSlot& pad) {
 
 // After every event of a pad: its latches follow the new state.
 void LatchPad(PadSlot& pad) {
-    pad.word.Set(PadWord(pad));
-    pad.hat.Set(Hat0Bits(pad));
+    pad.word.Set(PadWord(pad), g_eventNumber);
+    pad.hat.Set(Hat0Bits(pad), g_eventNumber);
 }
 
 PadSlot* FindPad(SDL_JoystickID id, bool controller) {
@@ -367,6 +385,7 @@ void InputStartup() {
     std::memset(g_keys, 0, sizeof g_keys);
     for (Latch& latch : g_keyLatches) latch = Latch{};
     g_mouseButtons = 0;
+    TextInputStartup();
     if (!g_subsystemStarted) g_subsystemStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!g_subsystemStarted) return;
     int devices = SDL_NumJoysticks();
@@ -383,7 +402,8 @@ void InputShutdown() {
 }
 
 void InputHandleSdlEvent(const SDL_Event& e) {
-    TextInputHandleSdlEvent(e);  // the active text editor sees keys and text first
+    ++g_eventNumber;
+    TextInputHandleSdlEvent(e, g_eventNumber);  // the text editors see keys and text first
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -449,21 +469,26 @@ int GetJoypadPov(int pad, int hat) {
 int GetMouseButtons() { return g_scripted ? g_scriptedMouse : g_mouseButtons; }
 
 void SampleInput(InputSample& out) {
+    TextInputSampled();
+    uint64_t pressed[32];
     for (int pad = 1; pad <= MaxJoypads; ++pad) {
         // Every pad's latches are sampled, so none carries an old tap forward.
         PadSlot& slot = g_pads[pad];
-        const uint32_t word = slot.word.Sample();
-        const uint32_t hat = slot.hat.Sample();
+        const uint32_t word = slot.word.Sample(pressed);
+        for (int bit = 0; bit < 32; ++bit) out.padPresses[pad][bit] = g_scripted || !slot.open ? 0 : pressed[bit];
+        const uint32_t hat = slot.hat.Sample(pressed);  // the same presses as the word's direction bits
         out.padWords[pad] = g_scripted ? g_scriptedWords[pad] : slot.open ? word : 0;
         out.padPovs[pad] = g_scripted ? g_scriptedPovs[pad] : slot.open ? PovFromBits(hat) : -1;
     }
     out.padWords[0] = 0;
     out.padPovs[0] = -1;
+    std::fill(std::begin(out.padPresses[0]), std::end(out.padPresses[0]), 0);
     for (int latch = 0; latch < 8; ++latch) {
-        const uint32_t bits = g_keyLatches[latch].Sample();
+        const uint32_t bits = g_keyLatches[latch].Sample(pressed);
         for (int i = 0; i < 32; ++i) {
             const int code = latch * 32 + i;
             out.keys[code] = g_scripted ? (g_scriptedKeys[code] ? 1 : 0) : ((bits >> i) & 1u);
+            out.keyPresses[code] = g_scripted ? 0 : pressed[i];
         }
     }
 }

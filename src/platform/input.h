@@ -83,14 +83,23 @@ int GetMouseButtons();
 // MaxQueuedPresses presses of one input wait to be shown (taps beyond them
 // are dropped); a key's auto-repeat adds none. An input held across samples
 // shows as the device has it.
+//
+// Window events are numbered in the order they arrive (from 1), and the
+// sample names, for each input it shows newly pressed, the number of the
+// event that pressed it (0 for the others, and always 0 for scripted input):
+// the frame loop keeps typing in order with the presses the game takes by it
+// (text_input.h, TakeKeyPress).
 constexpr int MaxQueuedPresses = 4;
 struct InputSample {
     uint8_t keys[256];                   // by scan code, 1 = down
     uint32_t padWords[MaxJoypads + 1];   // state words of joypads 1-16 (0 for none); [0] is 0
     int padPovs[MaxJoypads + 1];         // hat 0 of joypads 1-16 (-1 centred); [0] is -1
+    uint64_t keyPresses[256];            // event numbers of the presses shown newly, by scan code
+    uint64_t padPresses[MaxJoypads + 1][32];  // ... by joypad and state-word bit; [0] all 0
 };
-// Takes the sample: each input's next queued change, or its state. While
-// scripted input is on the sample is the scripted state.
+// Takes the sample (a frame ends, for the text editors too): each input's next
+// queued change, or its state. While scripted input is on the sample is the
+// scripted state.
 void SampleInput(InputSample& out);
 
 // Scripted input for tests and the harness: while on, the queries above answer

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 #include "platform/draw.h"
@@ -28,21 +29,43 @@ int gBlinkPeriod = 500;
 std::string gComposition;
 uint32_t gColours[kInputColourCount] = {};
 
+// A window event for the editors: text, a composition or a key.
+struct TypedEvent {
+    uint64_t number;  // the event's number (input.h)
+    uint32_t type;    // SDL_TEXTINPUT, SDL_TEXTEDITING or SDL_KEYDOWN
+    SDL_Keysym key;
+    std::string text;  // code page 932
+};
+// Typing while no field has the keyboard, oldest first, waiting for the next
+// field that gets it.
+std::deque<TypedEvent> gTyped;
+constexpr size_t kMaxTyped = 256;
+// An input method has composed text in this run.
+bool gImeComposed = false;
+// The first and the last of the presses that the game took as its keys
+// since the last input sample (by event number; 0 for none).
+uint64_t gFirstTaken = 0, gLastTaken = 0;
+
 TextInputRecord* Find(int handle) {
     auto it = gInputs.find(handle);
     return it == gInputs.end() ? nullptr : &it->second;
 }
 
-void StartSdlTextInput(bool on) {
+// SDL makes text while its text input is on, and only then, so it stays on
+// for typing that comes before a field gets the keyboard. An input method
+// that composes takes the keys it composes with from the game, so once one
+// has composed, text input is on only while a field has the keyboard.
+void UpdateSdlTextInput() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (on) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    const bool on = gActive != -1 || !gImeComposed;
+    if (on && !SDL_IsTextInputActive()) SDL_StartTextInput();
+    if (!on && SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 
 void Deactivate() {
     gActive = -1;
     gComposition.clear();
-    StartSdlTextInput(false);
+    UpdateSdlTextInput();
 }
 
 // Inserts code page 932 characters at the caret, those the editor accepts and
@@ -114,6 +137,35 @@ void HandleKey(TextInputRecord& r, const SDL_Keysym& key) {
 
 uint32_t Colour(int role) { return gColours[role]; }
 
+// Drops the typing up to the press with event number `press`, the press's
+// own character included (it follows its key).
+void DropTypingUpTo(uint64_t press) {
+    bool pressDropped = false;
+    while (!gTyped.empty() && gTyped.front().number <= press) {
+        pressDropped = gTyped.front().number == press && gTyped.front().type == SDL_KEYDOWN;
+        gTyped.pop_front();
+    }
+    if (pressDropped && !gTyped.empty() && gTyped.front().type == SDL_TEXTINPUT) gTyped.pop_front();
+}
+
+// Applies an event to the field with the keyboard.
+void Apply(const TypedEvent& e) {
+    TextInputRecord* r = Find(gActive);
+    if (!r) return;
+    switch (e.type) {
+    case SDL_TEXTINPUT:
+        gComposition.clear();
+        Insert(*r, e.text);
+        break;
+    case SDL_TEXTEDITING: gComposition = e.text; break;
+    case SDL_KEYDOWN:
+        // While a composition runs the input method owns the keys.
+        if (gComposition.empty()) HandleKey(*r, e.key);
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 int MakeTextInput(int maxBytes, int cancelAllowed, int singleByteOnly, int digitsOnly, int doubleByteOnly) {
@@ -153,7 +205,17 @@ int SetActiveTextInput(int handle) {
     r->state = 0;
     gActive = handle;
     gComposition.clear();
-    StartSdlTextInput(true);
+    UpdateSdlTextInput();
+    // What was typed while no field had the keyboard comes first, from the
+    // first press the game took in this frame on (which of them opened the
+    // field is not known), until an Enter in it confirms the field.
+    DropTypingUpTo(gFirstTaken);
+    gFirstTaken = gLastTaken = 0;
+    while (!gTyped.empty() && gActive == handle) {
+        const TypedEvent e = gTyped.front();
+        gTyped.pop_front();
+        Apply(e);
+    }
     return 0;
 }
 
@@ -220,6 +282,14 @@ int DeleteTextInput(int handle) {
 void DeleteAllTextInputs() {
     if (gActive != -1) Deactivate();
     gInputs.clear();
+    gTyped.clear();
+    gFirstTaken = gLastTaken = 0;
+}
+
+void TakeKeyPress(uint64_t pressEvent) {
+    if (pressEvent == 0 || gActive != -1) return;
+    if (gFirstTaken == 0 || pressEvent < gFirstTaken) gFirstTaken = pressEvent;
+    gLastTaken = std::max(gLastTaken, pressEvent);
 }
 
 void SetTextInputFont(int font) { gFont = font; }
@@ -243,21 +313,36 @@ std::string GetClipboardText() {
     return out;
 }
 
-void TextInputHandleSdlEvent(const SDL_Event& e) {
-    TextInputRecord* r = Find(gActive);
-    if (!r) return;
+void TextInputSampled() {
+    // The frame ended with no field getting the keyboard: every press the
+    // game took in it was its own.
+    DropTypingUpTo(gLastTaken);
+    gFirstTaken = gLastTaken = 0;
+}
+
+void TextInputStartup() {
+    gFirstTaken = gLastTaken = 0;
+    gTyped.clear();
+    gComposition.clear();
+    gImeComposed = false;
+    UpdateSdlTextInput();
+}
+
+void TextInputHandleSdlEvent(const SDL_Event& e, uint64_t number) {
+    TypedEvent typed{number, e.type, {}, {}};
     switch (e.type) {
-    case SDL_TEXTINPUT:
-        gComposition.clear();
-        Insert(*r, Utf8ToCp932(e.text.text));
-        break;
+    case SDL_TEXTINPUT: typed.text = Utf8ToCp932(e.text.text); break;
     case SDL_TEXTEDITING:
-        gComposition = Utf8ToCp932(e.edit.text);
+        typed.text = Utf8ToCp932(e.edit.text);
+        if (!typed.text.empty()) gImeComposed = true;
         break;
-    case SDL_KEYDOWN:
-        // While a composition runs the input method owns the keys.
-        if (gComposition.empty()) HandleKey(*r, e.key.keysym);
-        break;
-    default: break;
+    case SDL_KEYDOWN: typed.key = e.key.keysym; break;
+    default: return;
     }
+    if (Find(gActive)) {
+        Apply(typed);
+        return;
+    }
+    gTyped.push_back(std::move(typed));
+    if (gTyped.size() > kMaxTyped) gTyped.pop_front();
 }

@@ -7,6 +7,12 @@
 // a character, Left, Right, Home and End move the caret, Ctrl+V pastes.
 // Characters that the editor's limits refuse are dropped; a paste keeps what
 // fits. Two-byte characters are never split.
+//
+// Typing is never lost to a slow frame: what is typed while no field has the
+// keyboard (in the frame a field opens, while a screen fades in to it) waits,
+// in order, and the next field to get the keyboard takes it first. What was
+// typed up to a key press the game took as one of its own keys (TakeKeyPress)
+// is the game's and is dropped.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +23,9 @@ int MakeTextInput(int maxBytes, int cancelAllowed, int singleByteOnly, int digit
 // Replaces the text (cut to the maximum at a character boundary); the caret
 // goes to its end. 0, or -1 for an invalid handle.
 int SetTextInputString(const char* text, int handle);
-// Gives the keyboard to one editor (its state goes back to editing), or to
-// none with -1. 0, or -1 for an invalid handle.
+// Gives the keyboard to one editor (its state goes back to editing; the
+// typing that waits goes to it at once), or to none with -1. 0, or -1 for an
+// invalid handle.
 int SetActiveTextInput(int handle);
 int GetActiveTextInput();  // -1 when none
 // 0 editing, 1 confirmed, 2 cancelled; -1 for an invalid handle.
@@ -30,7 +37,16 @@ int GetTextInputString(char* buffer, int handle);
 // with the text-input font at (x, y). 0, or -1.
 int DrawTextInput(int x, int y, int handle);
 int DeleteTextInput(int handle);  // 0, or -1
+// Deletes every field and drops the typing that waits.
 void DeleteAllTextInputs();
+
+// The game took the key or button press with event number `pressEvent`
+// (InputSample names it; 0 does nothing) as one of its own keys while no
+// field had the keyboard. When a field gets the keyboard in the same frame,
+// it takes what was typed after the first press taken in the frame; when the
+// frame ends without one, what was typed up to the last press taken, that
+// press's own character included, is dropped.
+void TakeKeyPress(uint64_t pressEvent);
 
 // Settings shared by all editors.
 void SetTextInputFont(int font);
@@ -57,7 +73,11 @@ int GetTextInputCaret(int handle);
 int SetClipboardText(const char* text);
 std::string GetClipboardText();
 
-// Internal to the platform layer: the input module hands every window event
-// here first.
+// Internal to the platform layer: the input module starts the editors'
+// window input with its own, and hands every window event here first, with
+// the event's number.
 union SDL_Event;
-void TextInputHandleSdlEvent(const SDL_Event& event);
+void TextInputStartup();
+// Called by SampleInput: a frame ended.
+void TextInputSampled();
+void TextInputHandleSdlEvent(const SDL_Event& event, uint64_t number);

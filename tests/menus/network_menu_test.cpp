@@ -46,6 +46,7 @@
 #include "platform/text.h"
 #include "platform/text_input.h"
 #include "support/demo_game.h"
+#include "support/scene_frames.h"
 
 namespace {
 
@@ -271,6 +272,65 @@ bool TraceHolds(const std::vector<std::pair<int, float>>& glyphs) {
     for (const DrawCommand& c : GetDrawTrace())
         if (c.kind == DrawKind::Quad) drawn.push_back({c.image, c.x[0]});
     return std::search(drawn.begin(), drawn.end(), glyphs.begin(), glyphs.end()) != drawn.end();
+}
+
+// The menu on the offscreen window with the keyboard as SDL reports it: keys
+// and characters come through SDL's event queue, many between two frames.
+class NetworkMenuTypingTest : public NetworkMenuTest {
+protected:
+    NetworkMenuTypingTest() { graphics = true; }
+    static std::string Field() {
+        char text[33] = {};
+        GetTextInputString(text, NetworkMenu.textInput);
+        return text;
+    }
+};
+
+TEST_F(NetworkMenuTypingTest, EveryKeyTypedBetweenTwoFramesReachesTheFieldInOrder) {
+    NetworkMenu.cursor = 7;
+    Press(ButtonConfirm);
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageSettings);
+    NetworkMenu.settingsRow = 5;
+    SetScriptedInput(false);
+    // Before one frame: the key that opens the port field, the old port
+    // erased, a new one begun (the same digit twice).
+    QueueTyping("z");
+    for (int i = 0; i < 5; ++i) QueueKeyTap(SDL_SCANCODE_BACKSPACE);
+    QueueTyping("22");
+    ASSERT_TRUE(RunSceneFrameWithMessages());
+    ASSERT_EQ(NetworkMenu.logicPage, NetPagePortWait);
+    EXPECT_EQ(Field(), "22");
+    // Before the next: the rest and Enter.
+    QueueTyping("001");
+    QueueKeyTap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(RunSceneFrameWithMessages());
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageSettings);
+    EXPECT_EQ(+Progress.listenPort, 22001u);
+
+    // The address field takes any character: the key that opens it (Z) is
+    // the game's and stays out, while what follows it goes in.
+    QueueTyping("x");
+    ASSERT_TRUE(RunSceneFrameWithMessages());
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageMain);
+    ASSERT_EQ(NetworkMenu.cursor, 7);
+    QueueKeyTap(SDL_SCANCODE_UP);
+    ASSERT_TRUE(RunSceneFrameWithMessages());
+    ASSERT_TRUE(RunSceneFrameWithMessages());
+    ASSERT_EQ(NetworkMenu.cursor, 6);
+    QueueTyping("z10.0");
+    ASSERT_TRUE(RunSceneFrameWithMessages());
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageAddressOpen);  // the field opens on the next frame
+    QueueTyping(".0.2");
+    ASSERT_TRUE(RunSceneFrameWithMessages());
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageAddressWait);
+    EXPECT_EQ(Field(), "10.0.0.2");
+    QueueTyping(":9000");
+    QueueKeyTap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(RunSceneFrameWithMessages());
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageAddressConfirm);
+    EXPECT_EQ(std::vector<uint8_t>(NetworkSession.targetAddress, NetworkSession.targetAddress + 4),
+              (std::vector<uint8_t>{10, 0, 0, 2}));
+    EXPECT_EQ(+Progress.listenPort, 9000u);
 }
 
 TEST_F(NetworkMenuTest, TheSettingsPageNamesTitlesFromItsOwnTable) {

@@ -4,8 +4,9 @@
 # the direct-connection pages, driven by key presses alone. Each one leaves
 # the first-start options screen, starts a new game, talks to the courier
 # east of the start (who lends a network-ready party and opens the network
-# menu) and turns "Save replays." on in the network settings; copy A types a
-# free loopback port on the settings page and hosts, copy B types
+# menu) and turns "Save replays." on in the network settings; copy A first
+# takes a port whose keys all came between two of its frames (typed while it
+# was held still), then types a free loopback port and hosts, copy B types
 # 127.0.0.1:PORT on the address page and connects. Both pick three puppets
 # and confirm. The copies run with their developer trace on (TARN_TRACE=1):
 # each key waits for the trace line of the state before it (scenes, the
@@ -137,6 +138,7 @@ inside() {
     if [ "$w" = a ]; then
       # The port (row 5): erased and typed, Enter.
       net_to "$w" Down "page 6 .* row 5 " || return 1
+      burst_port "$w" 4321 || return 1
       start=$(mark "$w")
       until_line "$w" "$start" 5 2 "net state 2 page 5 " z || fail "copy A: no port page" || return 1
       type_text "$w" "$port" || return 1
@@ -166,6 +168,23 @@ inside() {
       done
     done
     fail "copy $w: the field never held '$text' (last: $(trace_last "$work/$w.log" "net "))"
+  }
+  # burst_port W PORT: with copy W held still (SIGSTOP), taps Z on the port
+  # row of the settings page, BackSpace five times (the old port), PORT and
+  # Return, then lets it go on: keys far quicker than its frames, all of them
+  # between two frames, the field opening in the first. The port is taken.
+  burst_port() {
+    local w=$1 port=$2 names start rc=0
+    names=$(echo "$port" | sed 's/./& /g')
+    start=$(mark "$w")
+    kill -STOP "${pids[$w]}"
+    # shellcheck disable=SC2086
+    "$keys" --pid "${pids[$w]}" --timeout 60 --hold 20 z BackSpace BackSpace BackSpace BackSpace BackSpace \
+      $names Return || rc=1
+    kill -CONT "${pids[$w]}"
+    [ "$rc" -eq 0 ] || return 1
+    trace_await "$work/$w.log" "$start" 60 "net state 2 page 6 .* port $port " >/dev/null ||
+      fail "copy $w: keys typed between two frames were lost (last: $(trace_last "$work/$w.log" "net "))"
   }
   # The pick: slots 0, 1 and 3 (each Z checked before the next key: a
   # second Z on a slot takes it back), then OK.

@@ -11,6 +11,7 @@
 #include "framework/scenes.h"
 #include "menu_fixture.h"
 #include "menus/text_input.h"
+#include "support/scene_frames.h"
 #include "data/skill_doll.h"
 #include "platform/cp932.h"
 #include "platform/input.h"
@@ -120,6 +121,43 @@ TEST_F(TextInputFlows, ThePlayerNameIsConfirmedTakenBackAndStored) {
     EXPECT_STREQ(TextInputResult, "Alicen");
     EXPECT_EQ(InputState.textInputLock, 0);
     EXPECT_EQ(TextInputScreen.field, 0);  // the field is deleted when the screen leaves
+}
+
+// The screen on the offscreen window with the keyboard as SDL reports it.
+class TextInputTypingTest : public TextInputFlows {
+protected:
+    TextInputTypingTest() { graphics = true; }
+};
+
+TEST_F(TextInputTypingTest, TypingFromTheOpeningKeyOnFillsTheFieldThroughItsFadeIn) {
+    SetScriptedInput(false);
+    CurrentScene = 23;  // no scene: the test opens the screen as a menu does on confirm
+    // Before one frame: a key typed before the opening key (the game's), the
+    // opening key, and the name begun.
+    QueueTyping("k");
+    QueueTyping("z");
+    QueueTyping("Al");
+    ASSERT_TRUE(RunSceneFrameWithMessages());
+    ASSERT_TRUE(ButtonPressed(ButtonConfirm));
+    OpenTextInput("", FieldScene, TextInputPlayerName, nullptr);
+    CurrentScene = TextInputScene;
+    // One key before each frame of the screen's set-up, loading and fade-in,
+    // and before the frame in which the field gets the keyboard.
+    std::string typed = "Al";
+    const std::string more = "icebergsandwavesrollon";
+    bool typedInFade = false;
+    for (size_t i = 0; TextInputScreen.state != TextInputEdit; ++i) {
+        ASSERT_LT(i, more.size());
+        typedInFade = typedInFade || TextInputScreen.state == TextInputFadeIn;
+        QueueTyping(more.substr(i, 1).c_str());
+        typed += more[i];
+        ASSERT_TRUE(RunSceneFrameWithMessages());
+    }
+    EXPECT_TRUE(typedInFade);
+    EXPECT_EQ(FieldText(), typed);
+    QueueTyping("X");
+    ASSERT_TRUE(RunSceneFrameWithMessages());
+    EXPECT_EQ(FieldText(), typed + "X");
 }
 
 TEST_F(TextInputFlows, AnInvalidEntryShowsItsMessageAndKeepsTheText) {

@@ -11,6 +11,7 @@
 
 #include "platform/draw.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/sdl_events.h"
 #include "platform/text.h"
 #include "platform/text_input.h"
@@ -220,6 +221,93 @@ TEST_F(TextInputTest, EnterConfirmsEscapeCancelsWhenAllowed) {
     SetActiveTextInput(cancellable);
     EXPECT_EQ(CheckTextInput(cancellable), 0);
     EXPECT_EQ(CheckTextInput(12345), -1);
+}
+
+// A key typed as a keyboard reports it: its press, its character, its release.
+void Tap(SDL_Scancode key, const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = key;
+    Feed(e);
+    Type(utf8);
+    e.type = SDL_KEYUP;
+    Feed(e);
+}
+
+InputSample Sample() {
+    InputSample sample;
+    SampleInput(sample);
+    return sample;
+}
+
+TEST_F(TextInputTest, TypingWaitsForTheNextFieldAfterTheKeysTheGameTook) {
+    for (int i = 0; i < 3; ++i) Sample();  // nothing latched by earlier tests is left
+    const int field = MakeTextInput(16, 0, 0, 0, 0);
+    // In one frame: "k", then the key that opens the field, then "a" and "b"
+    // (the game reads the opening key and "a" as its keys).
+    Tap(SDL_SCANCODE_K, "k");
+    Tap(SDL_SCANCODE_Z, "z");
+    Tap(SDL_SCANCODE_A, "a");
+    Tap(SDL_SCANCODE_B, "b");
+    InputSample frame = Sample();
+    ASSERT_NE(frame.keyPresses[KeyZ], 0u);
+    EXPECT_LT(frame.keyPresses[KeyZ], frame.keyPresses[KeyA]);  // numbered as they came
+    TakeKeyPress(frame.keyPresses[KeyA]);
+    TakeKeyPress(frame.keyPresses[KeyZ]);
+    // Which of them opened the field is not known: it takes what followed the first.
+    SetActiveTextInput(field);
+    EXPECT_EQ(Text(field), "ab");
+    Tap(SDL_SCANCODE_C, "c");  // while the field has the keyboard
+    EXPECT_EQ(Text(field), "abc");
+    SetActiveTextInput(-1);
+
+    // A frame that ends without a field getting the keyboard: what was typed
+    // up to the last key the game took, that key's character included, was
+    // the game's; the rest waits through the frames after it.
+    Tap(SDL_SCANCODE_Q, "q");
+    Tap(SDL_SCANCODE_D, "d");
+    Tap(SDL_SCANCODE_E, "e");
+    frame = Sample();
+    TakeKeyPress(frame.keyPresses[KeyQ]);
+    TakeKeyPress(frame.keyPresses[KeyD]);
+    Sample();
+    Tap(SDL_SCANCODE_F, "f");
+    Sample();
+    Sample();
+    SetActiveTextInput(field);
+    EXPECT_EQ(Text(field), "abcef");
+    EXPECT_EQ(CheckTextInput(field), 0);
+
+    // An Enter among the waiting keys confirms the field; what follows it waits on.
+    SetActiveTextInput(-1);
+    Tap(SDL_SCANCODE_G, "g");
+    Press(SDLK_RETURN);
+    Tap(SDL_SCANCODE_H, "h");
+    SetActiveTextInput(field);
+    EXPECT_EQ(CheckTextInput(field), 1);
+    EXPECT_EQ(Text(field), "abcefg");
+    SetActiveTextInput(field);
+    EXPECT_EQ(Text(field), "abcefgh");
+}
+
+TEST_F(KitTest, TextStaysOnForTypingUntilAnInputMethodComposes) {
+    const int field = MakeTextInput(16, 0, 0, 0, 0);
+    EXPECT_TRUE(SDL_IsTextInputActive());  // typing before a field has the keyboard is made too
+    SetActiveTextInput(field);
+    Type("a");
+    Press(SDLK_RETURN);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    // An input method that composes is off while no field has the keyboard,
+    // so that it cannot hold the game's keys.
+    SetActiveTextInput(field);
+    Compose("\xe3\x81\x8b");
+    Type("\xe3\x81\x8b");
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Text(field), "a\x82\xa9");
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    SetActiveTextInput(field);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    DeleteAllTextInputs();
 }
 
 TEST_F(TextInputTest, CharacterLimitsAndInitialText) {

@@ -21,6 +21,7 @@
 #include "data/scrambler.h"
 #include "platform/network.h"
 #include "support/fake_network.h"
+#include "support/scene_frames.h"
 #include "platform/text_input.h"
 #include "support/table_edits.h"
 
@@ -118,8 +119,5 @@ inline void WaitForPeerBytes() {
 // Types `text` into a text input and presses Enter.
 inline void SubmitTextInput(int handle, const char* text) {
     SetTextInputString(text, handle);
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_RETURN;
-    TextInputHandleSdlEvent(e);
+    SendReturnToTextField();
 }

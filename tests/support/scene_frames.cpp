@@ -19,6 +19,8 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
+#include "platform/text_input.h"
+#include "platform/window.h"
 #include "support/demo_game.h"
 #include "support/harness.h"
 
@@ -53,8 +55,58 @@ bool RunSceneFrame() {
 }
 
 void SendReturnToTextField() {
+    if (GetActiveTextInput() == -1) return;
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_RETURN;
     InputHandleSdlEvent(e);
+}
+
+namespace {
+
+void QueueKey(SDL_Scancode key, bool down, uint16_t mod) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+void QueueTyping(const char* text) {
+    for (const char* c = text; *c != 0; ++c) {
+        SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+        bool shift = false;
+        if (*c >= '1' && *c <= '9') key = SDL_Scancode(SDL_SCANCODE_1 + (*c - '1'));
+        else if (*c == '0') key = SDL_SCANCODE_0;
+        else if (*c >= 'a' && *c <= 'z') key = SDL_Scancode(SDL_SCANCODE_A + (*c - 'a'));
+        else if (*c >= 'A' && *c <= 'Z') key = SDL_Scancode(SDL_SCANCODE_A + (*c - 'A')), shift = true;
+        else if (*c == '.') key = SDL_SCANCODE_PERIOD;
+        else if (*c == ':') key = SDL_SCANCODE_SEMICOLON, shift = true;
+        ASSERT_NE(key, SDL_SCANCODE_UNKNOWN) << "no key types '" << *c << "'";
+        const uint16_t mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+        if (shift) QueueKey(SDL_SCANCODE_LSHIFT, true, mod);
+        QueueKey(key, true, mod);
+        if (SDL_IsTextInputActive()) {
+            SDL_Event e{};
+            e.type = SDL_TEXTINPUT;
+            e.text.text[0] = *c;
+            SDL_PushEvent(&e);
+        }
+        QueueKey(key, false, mod);
+        if (shift) QueueKey(SDL_SCANCODE_LSHIFT, false, KMOD_NONE);
+    }
+}
+
+void QueueKeyTap(SDL_Scancode key) {
+    QueueKey(key, true, KMOD_NONE);
+    QueueKey(key, false, KMOD_NONE);
+}
+
+bool RunSceneFrameWithMessages() {
+    if (ProcessMessages() != 0) return false;
+    return RunSceneFrame();
 }

@@ -2,6 +2,8 @@
 // start-up starts it, and frames run as the frame loop runs them.
 #pragma once
 
+#include <SDL2/SDL.h>
+
 #include "demo_writer.h"
 
 // Registers the game's modules, captures the log and message boxes, resets
@@ -17,6 +19,20 @@ void StartDemoSceneKit(bool graphics = false, DemoAnimPictures pictures = DemoAn
 // loop (scene 26).
 bool RunSceneFrame();
 
-// Enter as the text input's field sees it (an SDL key event); the key press
-// that confirms the text is the test's own.
+// Enter as the text input's field sees it (an SDL key event), when a field
+// has the keyboard; the key press that confirms the text is the test's own.
+// (An Enter sent before would wait for the field, as typing does, and stay
+// for the next one: its key press never reaches the key counters here.)
 void SendReturnToTextField();
+
+// A typist at the window, as SDL reports a keyboard: each tap queues the
+// key's press, its character while SDL's text input is on (SDL makes text
+// only then) and its release in SDL's event queue, all before the next pump,
+// as a quick typist does between two slow frames. Characters: digits,
+// letters (capitals with Shift held), '.', ':' (with Shift held).
+void QueueTyping(const char* text);
+// A tap of a key that types no character (Backspace, Return, the arrows).
+void QueueKeyTap(SDL_Scancode key);
+// One frame as the frame loop runs it: the window's messages pumped, then
+// RunSceneFrame.
+bool RunSceneFrameWithMessages();
