@@ -195,8 +195,9 @@ void LeaveCell(uint16_t id) {
 }  // namespace
 
 TilePoint FacingVector(uint8_t facing) {
-    static const TilePoint kVectors[5] = {{0, 0}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}};
-    return kVectors[facing <= 4 ? facing : 0];
+    Vec2 v;
+    GetDirectionVector(v, facing);
+    return {v.x, v.y};
 }
 
 uint8_t OppositeFacing(uint8_t facing) {
@@ -297,7 +298,6 @@ void PlaceObject(uint16_t object, float x, float y, uint8_t floor) {
 
 static void PlaceFollower(float x, float y, uint8_t floor) { PlaceObject(kObjectFollower, x, y, floor); }
 
-uint8_t ObjectBlocksPlayer(uint16_t object) { return object < kObjectCount ? MapObjects[object].blocks : 0; }
 uint16_t GetObjectPayload(uint16_t object) { return object < kObjectCount ? MapObjects[object].payload : 0; }
 uint8_t IsStepOnTrigger(uint16_t object) { return object < kObjectCount ? MapObjects[object].stepOn : 0; }
 
@@ -322,14 +322,6 @@ int ObjectFrameHandle(uint32_t image, uint32_t sheet, uint32_t frame) {
     if (image >= 990) return 0;
     if (image >= 401 && image <= 899) return ObjectImages[image][sheet * 36 + frame];
     return ObjectImages[image][frame];
-}
-
-int GetObjectImageHandle(uint32_t image) {
-    if (image == 1000 || image == 1001) return PlayerImages.chips[image - 1000][0];
-    if (image >= 1024) return -1;
-    if (image == 990) return ObjectImage990[0];
-    if (image == 991) return ObjectImage991[0];
-    return image < 990 ? ObjectImages[image][0] : -1;
 }
 
 int GetCharaFrameHandle(uint32_t chara, uint32_t sheet, uint32_t frame) {
