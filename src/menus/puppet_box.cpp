@@ -815,11 +815,7 @@ void PuppetBoxSceneUpdate() {
         }
         return;
     case BoxFadeIn:
-        b.fadeAlpha -= 24;
-        if (b.fadeAlpha <= 0) {
-            b.fadeAlpha = 0;
-            b.state = b.area;
-        }
+        if (StepFadeIn(b.fadeAlpha)) b.state = b.area;
         break;
     case BoxSwitch: SwitchBoxStep(); break;
     case BoxShowDoll: EaseCursor(); ShowSelectedDollStep(); break;
@@ -829,11 +825,7 @@ void PuppetBoxSceneUpdate() {
     case BoxCommandMenu: EaseCursor(); CommandMenuInput(); break;
     case BoxFlight: FlightStep(); break;
     case BoxFadeOut:
-        b.fadeAlpha += 24;
-        if (b.fadeAlpha >= 255) {
-            b.fadeAlpha = 255;
-            b.state = BoxLeave;
-        }
+        if (StepFadeOut(b.fadeAlpha)) b.state = BoxLeave;
         break;
     case BoxLeave:
     default:
