@@ -102,7 +102,12 @@ void CloseUnusedLocked() {
         }
 }
 
-int OpenArchiveLocked(const std::string& hostPath, int hint) {
+// The archive of a host path (the lock held): the hinted entry or any entry
+// open under the same path is reused (use count raised); otherwise the file is
+// opened with the current key text into the first empty entry (unused
+// archives are closed when the table is full). -1 when it is no readable
+// archive or the table stays full.
+int OpenArchiveCached(const std::string& hostPath, int hint) {
     if (hint >= 0 && hint < kMaxOpenArchives && g_archives[hint].archive && g_archives[hint].archive->path == hostPath) {
         ++g_archives[hint].useCount;
         return hint;
@@ -178,7 +183,7 @@ int RouteLocked(std::string_view path, int& archiveIndex, std::string& innerPath
     // The last hit: most opens come from the folder opened before.
     if (g_route.index >= 0 && g_route.gameFolder == GetGameFolder() && full.size() > g_route.prefix.size() &&
         full.compare(0, g_route.prefix.size(), g_route.prefix) == 0 && full[g_route.prefix.size()] == '\\') {
-        const int index = OpenArchiveLocked(g_route.archivePath, g_route.index);
+        const int index = OpenArchiveCached(g_route.archivePath, g_route.index);
         if (index >= 0) {
             archiveIndex = index;
             innerPath = full.substr(g_route.prefix.size() + 1);
@@ -196,7 +201,7 @@ int RouteLocked(std::string_view path, int& archiveIndex, std::string& innerPath
         std::string host, below;
         FindFolderEntries(folder, parts[n - 1] + extension, parts[n - 1], host, below);
         if (IsRegularFile(host)) {
-            const int index = OpenArchiveLocked(host, -1);
+            const int index = OpenArchiveCached(host, -1);
             if (index >= 0) {  // otherwise not a readable archive: as if absent
                 archiveIndex = index;
                 innerPath = Join(parts, n, parts.size());
@@ -298,11 +303,6 @@ int RouteToArchive(std::string_view path, int& archiveIndex, std::string& innerP
     return RouteLocked(path, archiveIndex, innerPath);
 }
 
-int OpenArchiveCached(const std::string& hostPath, int indexHint) {
-    std::lock_guard<std::mutex> lock(g_lock);
-    return OpenArchiveLocked(hostPath, indexHint);
-}
-
 void ReleaseArchive(int index) {
     std::lock_guard<std::mutex> lock(g_lock);
     ReleaseArchiveLocked(index);
@@ -322,8 +322,6 @@ int GetArchiveUseCount(int index) {
     if (index < 0 || index >= kMaxOpenArchives || !g_archives[index].archive) return -1;
     return g_archives[index].useCount;
 }
-
-void InitVirtualFiles() { CloseUnusedArchives(); }
 
 void TermVirtualFiles() {
     std::lock_guard<std::mutex> lock(g_lock);

@@ -36,19 +36,15 @@ bool ToArchiveFullPath(std::string_view path, std::string& out);
 // -1 when no archive claims the path.
 int RouteToArchive(std::string_view path, int& archiveIndex, std::string& innerPath);
 
-// The archive table: an archive file already open under the same host path
-// is reused (use count raised), else the file is opened with the current key
-// text. Answers the index, -1 when it is not a readable archive. A file that
-// failed is remembered (with the key text tried) and answers -1 at once, its
-// fault logged only the first time, until its size, time or inode changes.
-// No caller in the game today; kept with the archive table's calls.
-int OpenArchiveCached(const std::string& hostPath, int indexHint);
+// The archive table: RouteToArchive opens the archive that claims a path, or
+// reuses it when it is already open under the same host path (use count
+// raised). An archive file that failed to open is remembered (with the key
+// text tried) and is not tried again, its fault logged only the first time,
+// until its size, time or inode changes.
 void ReleaseArchive(int index);              // lowers the use count (not below 0)
 void CloseUnusedArchives();                  // closes archives whose use count is below 1
 const Archive* GetOpenArchive(int index);    // tests and tools
 int GetArchiveUseCount(int index);           // -1 for an empty entry
-// No caller in the game today; kept with TermVirtualFiles.
-void InitVirtualFiles();
 void TermVirtualFiles();                     // closes unused archives, forgets routes and failed archives
 
 // The open-file table. Handles are kVirtualFileHandleTag | slot; 0 = failure.

@@ -1,34 +1,53 @@
 #include "battle/battle_runner.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #include "battle/battle_phase.h"
+#include "battle/battle_random.h"
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
+#include "battle/command_packet.h"
+#include "platform/random.h"
 
 namespace {
 
 int FastHold() { return 0; }
 
-// One side's bytes into the hash, as the rules compute them: what the
-// scene's pictures keep in the battler (the sprite drawing state and the HP
-// panel's bar widths) moves with every frame drawn and with each animation's
-// end, and is not drawn at all headless, so it counts as zeros.
-void HashSide(BattleSide side, uint64_t& hash) {
+// One side's bytes as the rules compute them: what the scene's pictures keep
+// in the battler (the sprite drawing state and the HP panel's bar widths)
+// moves with every frame drawn and with each animation's end, and is not drawn
+// at all headless, so it counts as zeros.
+void WriteRulesSide(BattleSide side, uint8_t out[kBattleSideBytes]) {
     Battler& b = side.battler;
     uint8_t* const start = reinterpret_cast<uint8_t*>(&b);
     std::memset(start + offsetof(Battler, spriteX), 0, offsetof(Battler, barrierGlowA) - offsetof(Battler, spriteX));
     std::memset(b.hpBar, 0, sizeof b.hpBar);
-    uint8_t bytes[kBattleSideBytes];
-    WriteBattleSide(side, bytes);
-    for (uint8_t byte : bytes) {
-        hash ^= byte;
+    WriteBattleSide(side, out);
+}
+
+constexpr uint64_t kHashStart = 1469598103934665603ull;
+
+void HashBytes(const uint8_t* bytes, size_t size, uint64_t& hash) {
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
         hash *= 1099511628211ull;
     }
 }
 
-constexpr uint64_t kHashStart = 1469598103934665603ull;
+void HashSide(const BattleSide& side, uint64_t& hash) {
+    uint8_t bytes[kBattleSideBytes];
+    WriteRulesSide(side, bytes);
+    HashBytes(bytes, sizeof bytes, hash);
+}
+
+constexpr int32_t kTurnsOnFieldTold = 2;
+
+template <class T>
+void AppendBytes(std::string& out, const T& record) {
+    out.append(reinterpret_cast<const char*>(&record), sizeof record);
+}
 
 }  // namespace
 
@@ -64,23 +83,99 @@ uint64_t HashBattleSidesAsHostSees() {
     return hash;
 }
 
-BattleRunResult RunBattleToEnd(int maxFrames, const std::function<void()>& afterFrame) {
+BattleRunResult RunBattleWhile(int maxFrames, const std::function<bool()>& goOn) {
     BattleRunResult run;
     while (run.frames < maxFrames) {
         const bool last = GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseReturnScene);
         RunBattlePhaseFrame();
         ++run.frames;
-        if (afterFrame) afterFrame();
+        const bool more = !goOn || goOn();
         if (last) {
             run.finished = true;
             break;
         }
+        if (!more) break;
     }
     const BattleState& state = GetBattleState();
     run.turns = state.turnCount;
     run.draws = state.randomDraws;
     run.result = state.lastBattleResult;
     return run;
+}
+
+BattleRunResult RunBattleToEnd(int maxFrames, const std::function<void()>& afterFrame) {
+    if (!afterFrame) return RunBattleWhile(maxFrames, {});
+    return RunBattleWhile(maxFrames, [&] {
+        afterFrame();
+        return true;
+    });
+}
+
+std::string TakeBattleTurnState() {
+    std::string state;
+    state.reserve(2 * kBattleSideBytes + sizeof(BattleState) + sizeof(RandomState) + 256);
+    uint8_t bytes[kBattleSideBytes];
+    for (int s = 0; s < 2; ++s) {
+        BattleSide side = GetBattleSide(s);
+        // The rules tell only 0, 1 and more turns on the field apart.
+        side.battler.turnsOnField = std::min(side.battler.turnsOnField, kTurnsOnFieldTold);
+        WriteRulesSide(side, bytes);
+        state.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    AppendBytes(state, GetFieldState());
+    BattleState working = GetBattleState();
+    working.turnCount = 0;
+    working.randomDraws = 0;
+    AppendBytes(state, working);
+    state.append(reinterpret_cast<const char*>(GetBattlePhaseQueue()), kPhaseQueueSize);
+    AppendBytes(state, GetCommandPacket(0));
+    AppendBytes(state, GetCommandPacket(1));
+    const BattleRandomTable& table = GetBattleRandomTable();
+    AppendBytes(state, table.drawIndex);
+    AppendBytes(state, table.seedIndex);
+    AppendBytes(state, SharedRandom());
+    AppendBytes(state, GetEmptyPuppetSlot());
+    return state;
+}
+
+bool BattleLoopWatch::AtTurnStart(int turn) {
+    // Turn starts before turn 33 are never compared: their state is not taken.
+    return AddTurnStart(turn, turn < kSteadyTurn ? std::string() : TakeBattleTurnState());
+}
+
+bool BattleLoopWatch::Same(int a, int b) const {
+    const size_t i = size_t(a - startTurn_), j = size_t(b - startTurn_);
+    return keys_[i] == keys_[j] && states_[i] == states_[j];
+}
+
+bool BattleLoopWatch::AddTurnStart(int turn, std::string state) {
+    if (states_.empty()) startTurn_ = turn;
+    if (turn != startTurn_ + int(states_.size())) return false;  // turn starts come one by one
+    if (turn < kSteadyTurn) {
+        states_.emplace_back();
+        keys_.push_back(0);
+        return false;
+    }
+    uint64_t key = kHashStart;
+    HashBytes(reinterpret_cast<const uint8_t*>(state.data()), state.size(), key);
+    states_.push_back(std::move(state));
+    keys_.push_back(key);
+    std::vector<int>& earlier = turnsByKey_[key];
+    // The shortest stretch first: the latest equal turn start.
+    for (auto u = earlier.rbegin(); u != earlier.rend(); ++u) {
+        const int p = turn - *u;
+        const int first = turn - 2 * p;
+        if (first < kSteadyTurn || first < startTurn_) break;  // longer stretches start earlier still
+        bool twice = true;
+        for (int k = first; k < turn - p && twice; ++k) twice = Same(k, k + p);
+        if (twice && Same(*u, turn)) {
+            firstTurn = first;
+            lastTurn = first + p - 1;
+            return true;
+        }
+    }
+    earlier.push_back(turn);
+    return false;
 }
 
 void UseFastHeadlessMessages(bool fast) {

@@ -351,16 +351,3 @@ void BattleAftermath() {
     default: break;
     }
 }
-
-double ExpBarFraction(const PuppetSlot& slot) {
-    PuppetRecord record;
-    DecodePuppetRecord(&slot.stored, &record);
-    const int level = std::clamp<int>(slot.level, 1, 100);
-    const uint8_t curve = GetDollSpecies(record.species).growthCurve;
-    if (curve >= kGrowthCurveCount || level >= 100) return 1.0;
-    const ExpTable& table = BuildExpTables();
-    const uint32_t low = table.threshold[curve][level], high = table.threshold[curve][level + 1];
-    if (high <= low || record.exp >= high) return 1.0;
-    if (record.exp <= low) return 0.0;
-    return double(record.exp - low) / double(high - low);
-}

@@ -34,8 +34,3 @@ extern AftermathStateRecord Aftermath;
 
 // One step per call.
 void BattleAftermath();
-
-// How full a slot's experience bar is, 0..1, between its level's threshold
-// and the next; the level byte is read as 1..100 whatever it holds (a replay
-// may carry 0), and a level without a next threshold shows a full bar.
-double ExpBarFraction(const PuppetSlot& slot);

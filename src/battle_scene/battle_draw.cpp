@@ -78,20 +78,6 @@ uint16_t SlotSpecies(const PuppetSlot& slot) {
     return r.species;
 }
 
-// Width of the experience bar of `full` pixels for a slot.
-int ExpWidth(const PuppetSlot& slot, int full) {
-    PuppetRecord r;
-    DecodePuppetRecord(&slot.stored, &r);
-    const int level = std::clamp<int>(slot.level, 1, 100);
-    const uint8_t curve = GetDollSpecies(r.species).growthCurve;
-    if (curve >= kGrowthCurveCount || level >= 100) return full;
-    const ExpTable& table = BuildExpTables();
-    const uint32_t low = table.threshold[curve][level], high = table.threshold[curve][level + 1];
-    if (high <= low || r.exp >= high) return full;
-    if (r.exp <= low) return 0;
-    return int(uint64_t(r.exp - low) * uint32_t(full) / (high - low));
-}
-
 void DrawPartyMarkers() {
     const BattleImagesRecord& im = BattleImages;
     DrawImageStretched(-108, 142, 170, 152, im.markerBase, 1);
@@ -148,6 +134,19 @@ void DrawNetworkSide(const BattlePartyRecord& record, int side, int markX, int n
 }
 
 }  // namespace
+
+int ExpWidth(const PuppetSlot& slot, int full) {
+    PuppetRecord r;
+    DecodePuppetRecord(&slot.stored, &r);
+    const int level = std::clamp<int>(slot.level, 1, 100);
+    const uint8_t curve = GetDollSpecies(r.species).growthCurve;
+    if (curve >= kGrowthCurveCount || level >= 100) return full;
+    const ExpTable& table = BuildExpTables();
+    const uint32_t low = table.threshold[curve][level], high = table.threshold[curve][level + 1];
+    if (high <= low || r.exp >= high) return full;
+    if (r.exp <= low) return 0;
+    return int(uint64_t(r.exp - low) * uint32_t(full) / (high - low));
+}
 
 int StepHpTrails(Battler& b) {
     const int maxHp = GetBattlerMaxHP(b);

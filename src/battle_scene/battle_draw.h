@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct Battler;
+struct PuppetSlot;
 
 // The scene driver calls it after every phase step it draws for. The doll
 // picture animation and the background advance even when nothing is drawn
@@ -19,3 +20,9 @@ void DrawBattleFrame();
 // meet the target width at once in the other direction. Answers the target
 // width, HP x 190 / max HP.
 int StepHpTrails(Battler& battler);
+
+// The width of a slot's experience bar of `full` pixels: the part of the way
+// from its level's threshold to the next. The level byte is read as 1..100
+// whatever it holds (a replay may carry 0); level 100, a curve the table
+// lacks or experience at or past the next threshold give the full width.
+int ExpWidth(const PuppetSlot& slot, int full);

@@ -167,7 +167,8 @@ StoredPuppet* GetBoxPuppet(uint32_t box, uint32_t slot);
 void SetBoxPuppet(uint32_t box, uint32_t slot, const StoredPuppet& stored);
 // The box screen's selected box; the selection is the box screen's.
 extern uint8_t SelectedBox;
-// No caller in the game today; kept with the box calls.
+// Its 32-byte name (not always ended by a zero); null when no box 0-50 is
+// selected.
 const char* GetSelectedBoxName();
 
 // --- Items ---

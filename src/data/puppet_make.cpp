@@ -164,11 +164,6 @@ uint32_t CalcExperienceGain(uint16_t species, uint8_t boost, uint8_t level, uint
     return uint32_t(value);
 }
 
-uint16_t GetPuppetSpeciesId(const StoredPuppet& stored) {
-    PuppetRecord record;
-    return DecodePuppetRecord(&stored, &record)->species;
-}
-
 int RemovePartyPuppet(uint8_t slot) {
     if (CountPartyPuppets() < 2 || slot == 255) return 0;
     PuppetRecord empty;

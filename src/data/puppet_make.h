@@ -45,8 +45,6 @@ void MakePartnerGiftPuppet(RandomState& random = SharedRandom());
 // Experience one doll at level `own` earns for defeating a doll of `species`
 // at `level`; `boost` (the defeated doll's style) adds half.
 uint32_t CalcExperienceGain(uint16_t species, uint8_t boost, uint8_t level, uint8_t own);
-// The species of a stored doll.
-uint16_t GetPuppetSpeciesId(const StoredPuppet& stored);
 // Empties a party slot and closes the party up: 1, or 0 (nothing changed) for
 // slot 255 or when the party holds fewer than two dolls.
 int RemovePartyPuppet(uint8_t slot);

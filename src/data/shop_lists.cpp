@@ -45,6 +45,11 @@ ShopHeaderRecord& InitShopHeader() {
     return ShopHeader;
 }
 
+ShopHeaderRecord& GetShopHeader() {
+    static ShopHeaderRecord& header = InitShopHeader();
+    return header;
+}
+
 void LoadShopHeader(int32_t list, ShopHeaderRecord& header) {
     if (list == header.listNumber) return;
     std::vector<std::string> rows;

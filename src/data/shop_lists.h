@@ -1,8 +1,8 @@
 // The shops' buy lists ("script\shop\ItemBuyList%03d.csv" of the script
 // folder): line 1 names the shop's three talks (greeting, after a deal,
 // farewell), every later line an item id on sale followed by any text. The
-// shop event reads the talks from the ShopHeader; the item screen reads the
-// ids when it opens a shop.
+// shop event reads the talks from the ShopHeader (GetShopHeader); the item
+// screen reads the ids when it opens a shop.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,11 @@ struct ShopHeaderRecord {
 extern ShopHeaderRecord ShopHeader;
 
 // The header := list 0's talks (list number 0), or list number -1 and no
-// talks when that file cannot be opened. Answers the header. No caller in the
-// game today; kept with the shop list calls.
+// talks when that file cannot be opened. Answers the header.
 ShopHeaderRecord& InitShopHeader();
+// The ShopHeader, filled from list 0 (InitShopHeader) on its first use in the
+// run; a shop whose own list cannot be read keeps the talks read before.
+ShopHeaderRecord& GetShopHeader();
 // Reads list `list`'s talks into `header` when the number differs from the
 // header's; a file that cannot be opened leaves the header as it was, an
 // empty or broken first line keeps the old talks.

@@ -4,6 +4,7 @@
 
 #include "field/field_objects.h"
 #include "field/player_move.h"
+#include "framework/geometry.h"
 
 CameraQueueRecord CameraQueue;
 int32_t CameraBusyCount = 0;
@@ -70,9 +71,10 @@ void StepCameraQueue() {
     const uint8_t speed = CameraSpeed(q.current.kind, q.current.speed);
     switch (q.current.kind) {
     case 1: case 2: case 3: case 4: {
-        const TilePoint v = FacingVector(q.current.kind);
-        CameraOffset[0] += v.x * speed;
-        CameraOffset[1] += v.y * speed;
+        Vec2 step;
+        ScaleVec2(step, GetDirectionVector(step, q.current.kind), speed);
+        CameraOffset[0] += step.x;
+        CameraOffset[1] += step.y;
         q.step = uint8_t((q.step + 1) % (16 / speed));
         break;
     }

@@ -76,7 +76,7 @@ extern char TalkTextParameter[32];
 // The doll record that gift and party opcodes work on.
 extern PuppetRecord EventDollRecord;
 
-// Zeroes the event command buffer. Nothing calls it: the buffer starts zeroed.
+// Zeroes the event command buffer (the program's static records, at start).
 void ClearEventBuffer();
 void ClearEventProgram(EventProgramRecord& program);
 // The field reset: a fade-in program, or event file 103 on a new game.

@@ -72,13 +72,16 @@ int ResetFieldForGameStart() {
     return 0;
 }
 
-int QueueFieldCommonImagesHook() {
-    QueueFieldCommonImages();
+// The event system's static records at the program's start: the event
+// command buffer zeroed, the event scripts' doll record empty.
+int InitEventRecords() {
+    ClearEventBuffer();
+    InitPuppetRecord(EventDollRecord);
     return 0;
 }
 
-int BuildChipAtlasHook() {
-    BuildChipAtlas();
+int QueueFieldCommonImagesHook() {
+    QueueFieldCommonImages();
     return 0;
 }
 
@@ -320,10 +323,10 @@ void FieldSceneUpdate() {
 
 void RegisterFieldModule() {
     SetSceneUpdate(FieldScene, FieldSceneUpdate);
+    AddGameHook(HookStaticRecords, InitEventRecords);
     AddGameHook(HookCreateSurfaces, CreateFieldSurfaces);
     AddGameHook(HookLoadStartupTables, InitTalkImagesHook);
     AddGameHook(HookQueueCommonResources, QueueFieldCommonImagesHook);
-    AddGameHook(HookDeviceRestored, BuildChipAtlasHook);
     AddGameHook(HookGameStart, ResetFieldForGameStart);
     AddGameHook(HookFrameDrawReset, ResetFieldOverlayColour);
     SetObjectPictureCheck(HasObjectPicture);

@@ -195,8 +195,9 @@ void LeaveCell(uint16_t id) {
 }  // namespace
 
 TilePoint FacingVector(uint8_t facing) {
-    static const TilePoint kVectors[5] = {{0, 0}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}};
-    return kVectors[facing <= 4 ? facing : 0];
+    Vec2 v;
+    GetDirectionVector(v, facing);
+    return {v.x, v.y};
 }
 
 uint8_t OppositeFacing(uint8_t facing) {
@@ -297,7 +298,6 @@ void PlaceObject(uint16_t object, float x, float y, uint8_t floor) {
 
 static void PlaceFollower(float x, float y, uint8_t floor) { PlaceObject(kObjectFollower, x, y, floor); }
 
-uint8_t ObjectBlocksPlayer(uint16_t object) { return object < kObjectCount ? MapObjects[object].blocks : 0; }
 uint16_t GetObjectPayload(uint16_t object) { return object < kObjectCount ? MapObjects[object].payload : 0; }
 uint8_t IsStepOnTrigger(uint16_t object) { return object < kObjectCount ? MapObjects[object].stepOn : 0; }
 

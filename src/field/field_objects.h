@@ -73,8 +73,6 @@ TilePoint GetObjectTilePos(uint16_t object);
 uint8_t GetObjectFacing(uint16_t object);
 TilePoint GetTileAheadOfObject(uint16_t object);
 void PlaceObject(uint16_t object, float x, float y, uint8_t floor);
-// No caller in the game today; kept with the object calls it belongs to.
-uint8_t ObjectBlocksPlayer(uint16_t object);
 uint16_t GetObjectPayload(uint16_t object);
 uint8_t IsStepOnTrigger(uint16_t object);
 // The object the camera queue pans to (its current command's object).

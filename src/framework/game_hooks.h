@@ -21,8 +21,6 @@ enum GameHookPoint : uint8_t {
     // Start-up, after the work screens: the skill registries and the scenes'
     // own set-up.
     HookStartupRegistries,
-    // The graphics device was restored: rebuild what lived in it.
-    HookDeviceRestored,
     // The play state of a session is reset (boot, and every game start).
     HookPlaySessionReset,
     // The title has started a game.

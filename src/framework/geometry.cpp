@@ -11,20 +11,9 @@ int RectContainsPoint(const IntRect& rect, const Vec2& point) {
                ? 1
                : 0;
 }
-int IsPointInRect(const Vec2& point, const IntRect& rect) { return RectContainsPoint(rect, point); }
-int IsPointOutsideRect(const IntRect& rect, const Vec2& point) { return RectContainsPoint(rect, point) ? 0 : 1; }
-int IsSamePoint(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y ? 1 : 0; }
 
-Vec2& AddVec2(Vec2& out, const Vec2& a, const Vec2& b) {
-    out = {a.x + b.x, a.y + b.y};
-    return out;
-}
 Vec2& SubtractScalarVec2(Vec2& out, const Vec2& v, float s) {
     out = {v.x - s, v.y - s};
-    return out;
-}
-Vec2& AddScalarVec2(Vec2& out, const Vec2& v, int32_t n) {
-    out = {v.x + float(n), v.y + float(n)};
     return out;
 }
 Vec2& ScaleVec2(Vec2& out, const Vec2& v, int32_t n) {
@@ -75,12 +64,6 @@ int ApproachValue(int32_t mode, float& value, float target, float speed) {
     return 0;
 }
 
-void FillImageWithColour(int image, uint32_t colour) {
-    int r, g, b;
-    SplitColor(colour, &r, &g, &b);
-    FillImage(image, r, g, b, 255);
-}
-
 namespace {
 void ImageSize(int image, int& w, int& h) {
     w = h = 0;
@@ -94,31 +77,9 @@ void DrawImageScaled(int32_t x, int32_t y, int image, float scale, int transpare
     DrawImageStretched(x, y, x + int(float(w) * scale + 0.5f), y + int(float(h) * scale + 0.5f), image, transparent);
 }
 
-void DrawImageScaledAtF(int image, float x, float y, float scale) {
-    int w, h;
-    ImageSize(image, w, h);
-    DrawImageStretched(int(x), int(y), int(x + float(w) * scale + 0.5f), int(y + float(h) * scale + 0.5f), image, 1);
-}
-
-void DrawImageInRect(int transparent, int image, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    DrawImageStretched(x1, y1, x2, y2, image, transparent);
-}
-
-void DrawImageInRectF(int image, float x, float y, float width, float height) {
-    DrawImageStretched(int(x), int(y), int(x + width), int(y + height), image, 1);
-}
-
-void DrawImageScaledF(float x, float y, double scale, int image) {
-    int w, h;
-    ImageSize(image, w, h);
-    const float s = float(scale);
-    DrawImageStretchedF(x, y, x + float(w) * s, y + float(h) * s, image, 1);
-}
-
 void DrawImageTrapezoid(int image, float cx, float cy, float topWidth, float leftHeight, float rightHeight,
                         float bottomWidth) {
     DrawImageQuadF(cx - topWidth / 2, cy - leftHeight / 2, cx + topWidth / 2, cy - rightHeight / 2,
                    cx + bottomWidth / 2, cy + rightHeight / 2, cx - bottomWidth / 2, cy + leftHeight / 2, image, 0);
 }
 
-void DrawImageAtF(int transparent, int image, float x, float y) { DrawImage(int(x), int(y), image, transparent); }

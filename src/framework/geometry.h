@@ -1,11 +1,8 @@
 // Small shared routines of the field, menus, battle scene and skill
-// animations: point-in-rectangle tests, vector arithmetic, the field's
-// direction codes, values that approach a target over frames, image fills,
-// and image drawing at float positions or with a scale. The helpers that read
-// the field's own records are the field's (field/field_cells.h).
-// The set is kept whole although AddVec2, AddScalarVec2, ScaleVec2,
-// FillImageWithColour, DrawImageScaledAtF, DrawImageInRectF, DrawImageScaledF
-// and DrawImageAtF have no caller in the game today.
+// animations: the point-in-rectangle test, vector arithmetic, the field's
+// direction codes, values that approach a target over frames, and image
+// drawing with a scale or onto a trapezoid. The helpers that read the field's
+// own records are the field's (field/field_cells.h).
 #pragma once
 
 #include <cstddef>
@@ -18,14 +15,9 @@ enum Direction : uint8_t { DirNone = 0, DirDown = 1, DirLeft = 2, DirRight = 3, 
 
 // 1 when left <= x < right and top <= y < bottom (compared as floats).
 int RectContainsPoint(const IntRect& rect, const Vec2& point);
-int IsPointInRect(const Vec2& point, const IntRect& rect);
-int IsPointOutsideRect(const IntRect& rect, const Vec2& point);
-int IsSamePoint(const Vec2& a, const Vec2& b);
 
 // Each writes its result to `out` and returns it.
-Vec2& AddVec2(Vec2& out, const Vec2& a, const Vec2& b);
 Vec2& SubtractScalarVec2(Vec2& out, const Vec2& v, float s);
-Vec2& AddScalarVec2(Vec2& out, const Vec2& v, int32_t n);
 Vec2& ScaleVec2(Vec2& out, const Vec2& v, int32_t n);
 Vec2& PolarToVector(Vec2& out, float angle, float radius);          // cos and sin rounded to f32 first
 Vec2& PolarToVectorDouble(Vec2& out, float radius, double angle);
@@ -40,13 +32,6 @@ uint8_t DirectionFromDelta(float dx, float dy);
 // arrived (and for other modes, which leave it alone).
 int ApproachValue(int32_t mode, float& value, float target, float speed);
 
-void FillImageWithColour(int image, uint32_t colour);
-
 void DrawImageScaled(int32_t x, int32_t y, int image, float scale, int transparent);
-void DrawImageScaledAtF(int image, float x, float y, float scale);
-void DrawImageInRect(int transparent, int image, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-void DrawImageInRectF(int image, float x, float y, float width, float height);
-void DrawImageScaledF(float x, float y, double scale, int image);
 void DrawImageTrapezoid(int image, float cx, float cy, float topWidth, float leftHeight, float rightHeight,
                         float bottomWidth);
-void DrawImageAtF(int transparent, int image, float x, float y);

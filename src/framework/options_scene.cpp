@@ -328,11 +328,7 @@ void OptionsSceneUpdate() {
         o.phase = 2;
         [[fallthrough]];
     case 2:
-        o.fadeAlpha -= 24;
-        if (o.fadeAlpha <= 0) {
-            o.fadeAlpha = 0;
-            o.phase = 3;
-        }
+        if (StepFadeIn(o.fadeAlpha)) o.phase = 3;
         break;
     case 3:
         OptionsMainPageInput();
@@ -341,11 +337,7 @@ void OptionsSceneUpdate() {
         OptionsKeyPageInput();
         break;
     case 5:
-        o.fadeAlpha += 24;
-        if (o.fadeAlpha >= 255) {
-            o.fadeAlpha = 255;
-            o.phase = 6;
-        }
+        if (StepFadeOut(o.fadeAlpha)) o.phase = 6;
         break;
     default:
         CloseOptionsAndSave();

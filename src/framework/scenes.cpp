@@ -291,15 +291,15 @@ int SceneDispatch() {
 
 int LoadsPending() { return CountPendingLoads() != 0 ? 1 : 0; }
 
-int StepFadeIn(int32_t& fadeLevel) {
-    fadeLevel -= 24;
+int StepFadeIn(int32_t& fadeLevel, int32_t step) {
+    fadeLevel -= step;
     if (fadeLevel > 0) return 0;
     fadeLevel = 0;
     return 1;
 }
 
-int StepFadeOut(int32_t& fadeLevel) {
-    fadeLevel += 24;
+int StepFadeOut(int32_t& fadeLevel, int32_t step) {
+    fadeLevel += step;
     if (fadeLevel < 255) return 0;
     fadeLevel = 255;
     return 1;

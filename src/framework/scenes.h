@@ -99,9 +99,10 @@ extern CommonImagesRecord CommonImages;
 // 1 while queued or asynchronous loads are still outstanding (or the kit
 // reports an error).
 int LoadsPending();
-// Fade level -24 per frame; answers 1 once it reached 0.
-int StepFadeIn(int32_t& fadeLevel);
-// Fade level +24 per frame; answers 1 once it reached 255.
-int StepFadeOut(int32_t& fadeLevel);
+// One frame of a screen's fade: the black overlay's level falls (fade in) or
+// rises (fade out) by `step`, 24 unless a screen says otherwise. Answers 1 on
+// the frame it reaches 0 (or 255), where it stays.
+int StepFadeIn(int32_t& fadeLevel, int32_t step = 24);
+int StepFadeOut(int32_t& fadeLevel, int32_t step = 24);
 // Blacks the screen by the fade level (nothing at 0).
 void DrawFadeOverlay(int32_t fadeLevel);

@@ -95,12 +95,6 @@ static void InitSeTable() {
     if (!SeTableBuilt) LoadSeTable();
 }
 
-const char* GetBgmFileName(int id) {
-    if (id < 0 || id >= kBgmCount) return nullptr;
-    InitBgmTable();
-    return std::strcmp(BgmTable[id].name, "null") == 0 ? nullptr : BgmTable[id].name;
-}
-
 void QueueSoundLoads() {
     InitBgmTable();
     InitSeTable();

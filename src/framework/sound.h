@@ -70,8 +70,6 @@ void ResetSound();
 // header is id k. Missing rows keep "NULL".
 void LoadBgmTable();
 void LoadSeTable();
-// The file name of a music id; null above 106 and for rows named "null".
-const char* GetBgmFileName(int id);
 
 // Queues every music piece (streamed) and effect (decoded) with the load queue.
 void QueueSoundLoads();

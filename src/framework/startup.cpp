@@ -129,8 +129,6 @@ static int CreateDefaultFont() {
     return DefaultFont == -1 ? -1 : 0;
 }
 
-void RestoreDeviceCallback() { RunGameHooks(HookDeviceRestored); }
-
 int InitGame() {
     // The kit's log never goes to a file here, and the GL device needs no
     // FPU or multithreading options: nothing to set before the start.

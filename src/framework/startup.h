@@ -36,9 +36,6 @@ int InitGame();
 int CloseInstanceMutex();
 int CreateMainScreen();
 void CreateWorkScreens();
-// After the graphics device was re-created: rebuild what cannot be redrawn.
-// Nothing calls it: our GL context is never lost.
-void RestoreDeviceCallback();
 
 // The save writer thread (the only thread the game starts). A second save
 // cannot start while a thread is held; WaitSaveThread releases it.

@@ -13,8 +13,9 @@ void InitStaticState() {
     InstallFileFunctions();
     // The subsystems' static records: the battle sides (encoding their empty
     // puppets is the first use of the scramble table, which loads it), the
-    // command packets, the menus' records and the ending data (the first
-    // data loader: it sets the archive extension and key text).
+    // command packets, the event buffer, the menus' records and the ending
+    // data (the first data loader: it sets the archive extension and key
+    // text).
     UseGameArchiveSettings();
     RunGameHooks(HookStaticRecords);
     InitProgressRecord(Progress);

@@ -260,11 +260,7 @@ uint8_t TitleStep() {
         t.step = 2;
         [[fallthrough]];
     case 2:
-        t.fadeLevel -= 16;
-        if (t.fadeLevel <= 0) {
-            t.fadeLevel = 0;
-            t.step = 3;
-        }
+        if (StepFadeIn(t.fadeLevel, 16)) t.step = 3;
         DrawTitle();
         break;
     case 3:
@@ -272,11 +268,7 @@ uint8_t TitleStep() {
         DrawTitle();
         break;
     case 4:
-        t.fadeLevel += 24;
-        if (t.fadeLevel >= 255) {
-            t.fadeLevel = 255;
-            t.step = 5;
-        }
+        if (StepFadeOut(t.fadeLevel)) t.step = 5;
         DrawTitle();
         break;
     case 5:

@@ -203,19 +203,11 @@ void CostumeSceneUpdate() {
         s.state = 2;
         [[fallthrough]];
     case 2:
-        s.overlayAlpha -= 24;
-        if (s.overlayAlpha <= 0) {
-            s.overlayAlpha = 0;
-            s.state = 3;
-        }
+        if (StepFadeIn(s.overlayAlpha)) s.state = 3;
         break;
     case 3: CostumeInput(); break;
     case 4:
-        s.overlayAlpha += 24;
-        if (s.overlayAlpha > 254) {
-            s.overlayAlpha = 255;
-            s.state = 5;
-        }
+        if (StepFadeOut(s.overlayAlpha)) s.state = 5;
         break;
     case 5:
         FreeCostumeImages();

@@ -59,11 +59,7 @@ void StartFadeOut() {
 }
 
 void Fade() {
-    e.fadeAlpha += e.fadeOut ? 24 : -24;
-    if (e.fadeAlpha <= 0 || e.fadeAlpha >= 255) {
-        e.fadeAlpha = e.fadeAlpha <= 0 ? 0 : 255;
-        e.state = e.stateAfterFade;
-    }
+    if (e.fadeOut ? StepFadeOut(e.fadeAlpha) : StepFadeIn(e.fadeAlpha)) e.state = e.stateAfterFade;
 }
 
 // Pressed, or held past 24 frames every `every` frames.

@@ -14,17 +14,9 @@ bool StepMenuLoad(MenuLifeCycle& menu, const char* folder, std::span<const Scree
 
 void StepMenuFade(MenuLifeCycle& menu) {
     if (menu.state == MenuFadeIn) {
-        menu.fadeAlpha -= menu.fadeStep;
-        if (menu.fadeAlpha <= 0) {
-            menu.fadeAlpha = 0;
-            menu.state = MenuInput;
-        }
+        if (StepFadeIn(menu.fadeAlpha, menu.fadeStep)) menu.state = MenuInput;
     } else if (menu.state == MenuFadeOut) {
-        menu.fadeAlpha += menu.fadeStep;
-        if (menu.fadeAlpha >= 255) {
-            menu.fadeAlpha = 255;
-            menu.state = MenuLeave;
-        }
+        if (StepFadeOut(menu.fadeAlpha, menu.fadeStep)) menu.state = MenuLeave;
     }
 }
 
@@ -73,20 +65,6 @@ bool EaseThird(float& value, float target) {
     return value == target;
 }
 
-void KeepCursorInView(int32_t& cursor, int32_t& top, int count, int visible, int lowestRow) {
-    if (count < 1) {
-        cursor = top = 0;
-        return;
-    }
-    if (cursor < 0) cursor = 0;
-    if (cursor > count - 1) cursor = count - 1;
-    if (cursor - top > lowestRow) top = cursor - lowestRow;
-    if (cursor < top) top = cursor;
-    const int lastTop = count > visible ? count - visible : 0;
-    if (top > lastTop) top = lastTop;
-    if (top < 0) top = 0;
-}
-
 YesNoAnswer StepYesNo(MenuYesNo& box) {
     if (!box.shown) return YesNoWaiting;
     if (MenuPress(ButtonUp)) {
@@ -107,12 +85,6 @@ YesNoAnswer StepYesNo(MenuYesNo& box) {
         return YesNoCancelled;
     }
     return YesNoWaiting;
-}
-
-bool MenuTimedMessage::Step(int32_t duration, bool cancelEnds) {
-    ++frames;
-    if (frames > duration) return true;
-    return MenuPress(ButtonConfirm) || (cancelEnds && MenuPress(ButtonCancel));
 }
 
 void FormatMenuLine(char* out, int size, const char* format, ...) {

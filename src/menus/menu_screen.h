@@ -1,8 +1,8 @@
 // The pieces every menu screen shares: the life cycle (set-up, load, fade
 // in, input, fade out, free and leave) with its fade step, the screen's
-// picture table, the button tests, the row slide, cursor wrapping, the timed
-// message and bounded message lines. A screen keeps its own states and its
-// drawing on top of these.
+// picture table, the button tests, the row slide, cursor wrapping and bounded
+// message lines. A screen keeps its own states and its drawing on top of
+// these.
 #pragma once
 
 #include <cstdarg>
@@ -64,12 +64,6 @@ bool ApproachRow(float& value, float target, float step);
 // once at the target.
 bool EaseThird(float& value, float target);
 
-// A scrolled list of `count` entries showing `visible` rows: the top moves
-// so that the cursor stays at or above row `lowestRow` of the window, and
-// never lets the window run past the last entry. Cursor and top stay within
-// 0 .. count - 1.
-void KeepCursorInView(int32_t& cursor, int32_t& top, int count, int visible, int lowestRow);
-
 // The yes/no box: up chooses yes, down no (cursor sound); confirm answers
 // (confirm sound), cancel closes it (cancel sound). The box hides itself
 // once answered or cancelled.
@@ -83,16 +77,6 @@ struct MenuYesNo {
 };
 enum YesNoAnswer { YesNoWaiting = -1, YesNoYes = 0, YesNoNo = 1, YesNoCancelled = 2 };
 YesNoAnswer StepYesNo(MenuYesNo& box);
-
-// A message shown for a number of frames: a counter the screen restarts when
-// the message appears.
-struct MenuTimedMessage {
-    int32_t frames = 0;
-    void Restart() { frames = 0; }
-    // One frame: true once `duration` frames have passed, or at once on a
-    // press of confirm (or cancel, when `cancelEnds`).
-    bool Step(int32_t duration, bool cancelEnds = false);
-};
 
 // --- Flags and texts ---------------------------------------------------------------------
 // CloseAllMenusFlag, which the field's pause menu reads, is the framework's

@@ -66,11 +66,12 @@ void LinkFieldToMenus() {
     FieldScreenLink.openEnding = OpenEnding;
     FieldScreenLink.loadShopHeader = [](uint16_t list, uint16_t talks[3]) {
         // The shop event reads the talks the header holds after the list is read.
-        LoadShopHeader(list, ShopHeader);
-        if (ShopHeader.listNumber < 0) return false;
-        talks[0] = ShopHeader.greetingTalk;
-        talks[1] = ShopHeader.dealTalk;
-        talks[2] = uint16_t(ShopHeader.farewellTalk);
+        ShopHeaderRecord& header = GetShopHeader();
+        LoadShopHeader(list, header);
+        if (header.listNumber < 0) return false;
+        talks[0] = header.greetingTalk;
+        talks[1] = header.dealTalk;
+        talks[2] = uint16_t(header.farewellTalk);
         return true;
     };
     PauseScreenLink.openProfile = [](uint8_t) { OpenProfile(); };

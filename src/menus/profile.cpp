@@ -124,19 +124,11 @@ void ProfileSceneUpdate() {
         s.state = 2;
         [[fallthrough]];
     case 2:
-        s.fadeAlpha -= 24;
-        if (s.fadeAlpha <= 0) {
-            s.fadeAlpha = 0;
-            s.state = 3;
-        }
+        if (StepFadeIn(s.fadeAlpha)) s.state = 3;
         break;
     case 3: Input(); break;
     case 4:
-        s.fadeAlpha += 24;
-        if (s.fadeAlpha > 254) {
-            s.fadeAlpha = 255;
-            s.state = 5;
-        }
+        if (StepFadeOut(s.fadeAlpha)) s.state = 5;
         break;
     case 5:
         FreeImages();

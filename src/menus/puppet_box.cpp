@@ -461,14 +461,23 @@ void PartyRowInput() {
     else AreaMoves();
 }
 
+// A box's 32-byte name as the screen shows it: "Box NN" when it holds no
+// valid text.
+static void FormatNamedBox(char* out, int size, const char* name, int box) {
+    char fallback[16];
+    std::snprintf(fallback, sizeof fallback, "Box %02d", box + 1);
+    FormatShownName(out, size, name, 32, fallback);
+}
+
 void BoxNameBarInput() {
     if (!b.carrying) {
         if (ModeToggle()) {
             ToggleCarryMode();
         } else if (MenuPress(ButtonConfirm)) {
-            char name[40];
-            FormatBoxName(name, sizeof name, b.shownBox);
+            // The rename starts from the selected box's name as the bar shows it.
             SelectedBox = b.shownBox;
+            char name[40];
+            FormatNamedBox(name, sizeof name, GetSelectedBoxName(), SelectedBox);
             b.nextScene = TextInputScene;
             EnterArea(BoxNameBar);
             OpenTextInput(name, PuppetBoxScene, 2, nullptr);
@@ -777,9 +786,7 @@ static void SetStoredHeldItem(StoredPuppet& stored, uint16_t item) {
 
 void FormatBoxName(char* out, int size, int box) {
     if (box < 0 || box >= kBoxCount) box = 0;
-    char fallback[16];
-    std::snprintf(fallback, sizeof fallback, "Box %02d", box + 1);
-    FormatShownName(out, size, Progress.boxNames[box], 32, fallback);
+    FormatNamedBox(out, size, Progress.boxNames[box], box);
 }
 
 void OpenPuppetBox() {
@@ -808,11 +815,7 @@ void PuppetBoxSceneUpdate() {
         }
         return;
     case BoxFadeIn:
-        b.fadeAlpha -= 24;
-        if (b.fadeAlpha <= 0) {
-            b.fadeAlpha = 0;
-            b.state = b.area;
-        }
+        if (StepFadeIn(b.fadeAlpha)) b.state = b.area;
         break;
     case BoxSwitch: SwitchBoxStep(); break;
     case BoxShowDoll: EaseCursor(); ShowSelectedDollStep(); break;
@@ -822,11 +825,7 @@ void PuppetBoxSceneUpdate() {
     case BoxCommandMenu: EaseCursor(); CommandMenuInput(); break;
     case BoxFlight: FlightStep(); break;
     case BoxFadeOut:
-        b.fadeAlpha += 24;
-        if (b.fadeAlpha >= 255) {
-            b.fadeAlpha = 255;
-            b.state = BoxLeave;
-        }
+        if (StepFadeOut(b.fadeAlpha)) b.state = BoxLeave;
         break;
     case BoxLeave:
     default:

@@ -254,20 +254,9 @@ static void FreeReincarnationImages() {
 }
 
 static void ReincarnationFade() {
-    const int step = s.slowFade ? 12 : 24;
-    if (s.fadeDirection == 1) {
-        s.overlayAlpha += step;
-        if (s.overlayAlpha >= 255) {
-            s.overlayAlpha = 255;
-            s.state = s.stateAfterFade;
-        }
-    } else {
-        s.overlayAlpha -= step;
-        if (s.overlayAlpha <= 0) {
-            s.overlayAlpha = 0;
-            s.state = s.stateAfterFade;
-        }
-    }
+    const int32_t step = s.slowFade ? 12 : 24;
+    if (s.fadeDirection == 1 ? StepFadeOut(s.overlayAlpha, step) : StepFadeIn(s.overlayAlpha, step))
+        s.state = s.stateAfterFade;
 }
 
 static void ReincarnationMenuInput() {

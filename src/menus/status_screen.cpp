@@ -291,11 +291,7 @@ void StatusSceneUpdate() {
         if (CountPendingLoads() == 0 && s.loadCounter > 12) s.state = StatusFadeIn;
         break;
     case StatusFadeIn:
-        s.fadeAlpha -= 24;
-        if (s.fadeAlpha <= 0) {
-            s.fadeAlpha = 0;
-            s.state = StatusInput;
-        }
+        if (StepFadeIn(s.fadeAlpha)) s.state = StatusInput;
         break;
     case StatusInput: StatusSceneInput(); break;
     case StatusReload:
@@ -306,11 +302,7 @@ void StatusSceneUpdate() {
         s.state = StatusDollLoad;
         break;
     case StatusFadeOut:
-        s.fadeAlpha += 24;
-        if (s.fadeAlpha >= 255) {
-            s.fadeAlpha = 255;
-            s.state = StatusLeave;
-        }
+        if (StepFadeOut(s.fadeAlpha)) s.state = StatusLeave;
         break;
     case StatusLeave:
     default:

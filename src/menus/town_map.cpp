@@ -119,19 +119,7 @@ void StartFade(uint8_t out, uint8_t after) {
 }
 
 void Fade() {
-    if (s.fadeOut == 0) {
-        s.fadeAlpha -= 24;
-        if (s.fadeAlpha <= 0) {
-            s.fadeAlpha = 0;
-            s.state = s.stateAfterFade;
-        }
-    } else {
-        s.fadeAlpha += 24;
-        if (s.fadeAlpha >= 255) {
-            s.fadeAlpha = 255;
-            s.state = s.stateAfterFade;
-        }
-    }
+    if (s.fadeOut == 0 ? StepFadeIn(s.fadeAlpha) : StepFadeOut(s.fadeAlpha)) s.state = s.stateAfterFade;
 }
 
 void StepRegion(int step) {

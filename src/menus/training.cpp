@@ -187,19 +187,7 @@ void LeaveReinforceToMenu() {
 }
 
 static void StepReinforceFade() {
-    if (r.fadeToBlack) {
-        r.fadeAlpha += 24;
-        if (r.fadeAlpha >= 255) {
-            r.fadeAlpha = 255;
-            r.state = r.nextState;
-        }
-    } else {
-        r.fadeAlpha -= 24;
-        if (r.fadeAlpha <= 0) {
-            r.fadeAlpha = 0;
-            r.state = r.nextState;
-        }
-    }
+    if (r.fadeToBlack ? StepFadeOut(r.fadeAlpha) : StepFadeIn(r.fadeAlpha)) r.state = r.nextState;
 }
 
 void ComputeReinforceRefusals() {

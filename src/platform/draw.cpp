@@ -305,19 +305,3 @@ int DrawRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
     return 0;
 }
 
-int DrawLine(int x1, int y1, int x2, int y2, uint32_t colour, int thickness) {
-    if (!FindImage(gState.target)) return -1;
-    // A band `thickness` wide through the pixel centres, moved back half a
-    // pixel along the line: the first pixel is drawn, the last one is not.
-    double dx = x2 - x1, dy = y2 - y1;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    if (length == 0) return 0;
-    dx /= length;
-    dy /= length;
-    const double ax = x1 + 0.5 - dx / 2, ay = y1 + 0.5 - dy / 2, bx = x2 + 0.5 - dx / 2, by = y2 + 0.5 - dy / 2;
-    const double half = std::max(thickness, 1) / 2.0;
-    const double nx = -dy * half, ny = dx * half;
-    const float x[4] = {float(ax + nx), float(bx + nx), float(bx - nx), float(ax - nx)};
-    const float y[4] = {float(ay + ny), float(by + ny), float(by - ny), float(ay - ny)};
-    return DrawSolid(x, y, colour);
-}

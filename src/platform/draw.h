@@ -86,8 +86,6 @@ int DrawImageWithWipe(int x, int y, int image, int transparent, int mask, int bo
 
 // (x1, y1)-(x2, y2), right and bottom edges excluded; outlined: one pixel wide.
 int DrawRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled);
-// From (x1, y1) up to, not including, (x2, y2).
-int DrawLine(int x1, int y1, int x2, int y2, uint32_t colour, int thickness = 1);
 
 // The command list.
 enum class DrawKind : uint8_t { Quad, Solid, Wipe, Clear, Fill, BlendCopy, Filter };

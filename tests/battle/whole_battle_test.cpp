@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "battle/battle_runner.h"
 #include "battle/command_packet.h"
@@ -122,6 +124,61 @@ TEST_F(WholeBattle, ARefusedPeerCommandEndsTheBattleInsteadOfBeingUsed) {
     battle.StepFrame();
     EXPECT_EQ(battle.Phase(), uint8_t(BattlePhase::PhaseResult));
     EXPECT_EQ(GetBattler(1).commandArg, -1);
+}
+
+// --- Loops ----------------------------------------------------------------------
+
+TEST_F(WholeBattle, WatchingForLoopsChangesNoBattle) {
+    for (uint32_t seed : {3u, 14u, 15u}) {
+        const Outcome plain = Fight(seed, 1, 2);
+        HeadlessBattle battle(kPartyX, kPartyY, seed, BattleOperator);
+        UseFastHeadlessMessages(true);
+        GetBattleState().aiLevel = 2;
+        SetHeadlessPlayer(0, 1);
+        BattleLoopWatch watch;
+        int lastTurn = 0;
+        bool loop = false;
+        const BattleRunResult run = RunBattleWhile(kFrameCap, [&] {
+            if (GetBattleState().turnCount == lastTurn) return true;
+            lastTurn = GetBattleState().turnCount;
+            loop = watch.AtTurnStart(lastTurn);
+            return !loop;
+        });
+        EXPECT_FALSE(loop) << "seed " << seed;
+        EXPECT_TRUE(run.finished) << "seed " << seed;
+        EXPECT_EQ(HashBattleSides(), plain.hash) << "seed " << seed;
+        EXPECT_EQ(run.draws, plain.run.draws) << "seed " << seed;
+        EXPECT_EQ(battle.Messages(), plain.messages) << "seed " << seed;
+    }
+}
+
+// Turn starts given as texts: a battle loops once a stretch of turns from turn
+// 33 on has been played twice in a row.
+TEST(BattleLoopWatch, AStretchPlayedTwiceInARowFromTurn33IsALoop) {
+    struct Case {
+        const char* name;
+        std::function<std::string(int)> state;  // of each turn start
+        int shownAt, first, last;               // shownAt 0: never a loop
+    };
+    const auto unique = [](int turn) { return "turn " + std::to_string(turn); };
+    const Case cases[] = {
+        {"the same turn over and over", [](int) { return std::string("A"); }, 35, 33, 33},
+        {"three turns over and over", [](int t) { return std::string(1, char('A' + t % 3)); }, 39, 33, 35},
+        {"a repeat that begins late",
+         [&](int t) { return t < 50 ? unique(t) : std::string(1, char('A' + t % 2)); }, 54, 50, 51},
+        {"a stretch played once, then other turns",
+         [&](int t) { return t >= 40 && t < 44 ? std::string(1, char('A' + t % 2)) : unique(t); }, 0, 0, 0},
+        {"no turn start like another", unique, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        BattleLoopWatch watch;
+        int shownAt = 0;
+        for (int turn = 1; turn <= 120 && shownAt == 0; ++turn)
+            if (watch.AddTurnStart(turn, c.state(turn))) shownAt = turn;
+        EXPECT_EQ(shownAt, c.shownAt) << c.name;
+        EXPECT_EQ(watch.firstTurn, c.first) << c.name;
+        EXPECT_EQ(watch.lastTurn, c.last) << c.name;
+    }
 }
 
 }  // namespace

@@ -212,17 +212,4 @@ TEST_F(AftermathTest, WithAFullPartyTheSealedDollGoesToTheBox) {
     EXPECT_EQ(CountPartyPuppets(), 6);
 }
 
-TEST_F(AftermathTest, TheExperienceBarReadsALevelByteOfZeroAsLevel1) {
-    PuppetSlot slot{};
-    PuppetRecord r;
-    InitPuppetRecord(r);
-    r.species = 1;
-    r.exp = 0;
-    EncodePuppetRecord(&slot.stored, &r);
-    slot.level = 0;
-    EXPECT_EQ(ExpBarFraction(slot), 0.0);
-    slot.level = 255;
-    EXPECT_EQ(ExpBarFraction(slot), 1.0);
-}
-
 }  // namespace

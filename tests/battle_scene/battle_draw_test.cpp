@@ -1,7 +1,7 @@
-// The battle frame: its layer order, the status panels' HP trails, the
-// background patterns, the doll picture frames, the doll sprite routines and
-// the effect animations, read from the draw trace and the sound requests of
-// a wild battle on the demo data (no graphics).
+// The battle frame: its layer order, the status panels' HP trails and
+// experience bar, the background patterns, the doll picture frames, the doll
+// sprite routines and the effect animations, read from the draw trace and the
+// sound requests of a wild battle on the demo data (no graphics).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,9 @@
 #include "battle_scene/sprite_anims.h"
 #include "support/battle_scene_fixture.h"
 #include "battle_scene/battle_message.h"
+#include "data/puppet.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
 #include "framework/frame_loop.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
@@ -113,6 +116,38 @@ TEST_F(BattleDraw, HpTrailsFollowDamageSlowlyAndHealingAtOnce) {
     b.hpBar[1] = 0.0f;
     StepHpTrails(b);
     EXPECT_GE(b.hpBar[1], 1.0f);  // a living doll always shows a sliver
+}
+
+TEST_F(BattleDraw, TheExperienceBarIsThePartOfTheWayToTheNextLevel) {
+    PuppetRecord r;
+    InitPuppetRecord(r);
+    r.species = 1;
+    const uint8_t curve = GetDollSpecies(r.species).growthCurve;
+    const ExpTable& table = BuildExpTables();
+    const uint32_t low = table.threshold[curve][10], high = table.threshold[curve][11];
+    ASSERT_GT(high, low + 1);
+    struct Case {
+        const char* name;
+        uint8_t level;
+        uint32_t exp;
+        int width;
+    };
+    const Case cases[] = {
+        {"at the level's threshold", 10, low, 0},
+        {"half way", 10, low + (high - low) / 2, int(uint64_t((high - low) / 2) * 216 / (high - low))},
+        {"at the next threshold", 10, high, 216},
+        {"below the threshold", 10, low - 1, 0},
+        {"a level byte of 0 reads as level 1", 0, 0, 0},
+        {"level 100", 100, 0, 216},
+        {"a level byte past 100 reads as 100", 255, 0, 216},
+    };
+    for (const Case& c : cases) {
+        r.exp = c.exp;
+        PuppetSlot slot{};
+        EncodePuppetRecord(&slot.stored, &r);
+        slot.level = c.level;
+        EXPECT_EQ(ExpWidth(slot, 216), c.width) << c.name;
+    }
 }
 
 TEST_F(BattleDraw, BackgroundPatternsByKind) {

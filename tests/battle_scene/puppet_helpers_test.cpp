@@ -77,8 +77,9 @@ TEST_F(PuppetHelpers, RemovingAPartyDollClosesThePartyButNeverEmptiesIt) {
     EXPECT_EQ(RemovePartyPuppet(255), 0);
     EXPECT_EQ(RemovePartyPuppet(0), 1);
     EXPECT_EQ(CountPartyPuppets(), 2);
-    EXPECT_EQ(GetPuppetSpeciesId(GetPartySlot(0)->stored), 2);
-    EXPECT_EQ(GetPuppetSpeciesId(GetPartySlot(1)->stored), 3);
+    PuppetRecord record;
+    EXPECT_EQ(DecodePuppetRecord(&GetPartySlot(0)->stored, &record)->species, 2);
+    EXPECT_EQ(DecodePuppetRecord(&GetPartySlot(1)->stored, &record)->species, 3);
     EXPECT_EQ(RemovePartyPuppet(1), 1);
     EXPECT_EQ(RemovePartyPuppet(0), 0);  // the last doll stays
     EXPECT_EQ(CountPartyPuppets(), 1);

@@ -12,10 +12,7 @@ TEST(Geometry, RectanglesIncludeTheirLeftAndTopEdgesOnly) {
     EXPECT_EQ(RectContainsPoint(r, {10, 20}), 1);
     EXPECT_EQ(RectContainsPoint(r, {29.5f, 39.5f}), 1);
     EXPECT_EQ(RectContainsPoint(r, {30, 25}), 0);
-    EXPECT_EQ(IsPointInRect({15, 40}, r), 0);
-    EXPECT_EQ(IsPointOutsideRect(r, {15, 40}), 1);
-    EXPECT_EQ(IsSamePoint({1, 2}, {1, 2}), 1);
-    EXPECT_EQ(IsSamePoint({1, 2}, {1, 2.0001f}), 0);
+    EXPECT_EQ(RectContainsPoint(r, {15, 40}), 0);
 }
 
 TEST(Geometry, DirectionsFromDeltas) {
@@ -27,7 +24,9 @@ TEST(Geometry, DirectionsFromDeltas) {
     Vec2 v;
     EXPECT_EQ(GetDirectionVector(v, 2).x, -1.0f);
     EXPECT_EQ(GetDirectionVector(v, 4).y, -1.0f);
-    EXPECT_TRUE(IsSamePoint(GetDirectionVector(v, 5), {0, 0}));
+    GetDirectionVector(v, 5);
+    EXPECT_EQ(v.x, 0.0f);
+    EXPECT_EQ(v.y, 0.0f);
 }
 
 TEST(Geometry, ApproachValueSteps) {

@@ -134,6 +134,10 @@ TEST(MenuLifeCycle, FadesMove24AFrameAndHoldAtTheirEnds) {
     while (!StepFadeOut(level)) ++frames;
     EXPECT_EQ(frames + 1, 11);
     EXPECT_EQ(level, 255);
+    frames = 0;
+    while (!StepFadeIn(level, 12)) ++frames;  // a slow fade
+    EXPECT_EQ(frames + 1, 22);                // 255 - 21 x 12 = 3
+    EXPECT_EQ(level, 0);
 }
 
 class FadeOverlayDrawing : public FrameworkTest {

@@ -149,8 +149,7 @@ TEST_F(Sound, ListRowsMapToIdsOneByOneWhateverTheirFieldsHold) {
     EXPECT_EQ(BgmTable[1].loopPosition, 12345);
     EXPECT_STREQ(BgmTable[2].name, "battle");
     EXPECT_EQ(BgmTable[2].loopPosition, 0);
-    EXPECT_STREQ(GetBgmFileName(3), "NULL");
-    EXPECT_EQ(GetBgmFileName(107), nullptr);
+    EXPECT_STREQ(BgmTable[3].name, "NULL");
 }
 
 TEST_F(Sound, WithoutListsEveryLoadFailsAndTheGameRunsSilent) {

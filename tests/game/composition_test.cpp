@@ -128,6 +128,19 @@ TEST_F(Composition, StartUpFillsTheSkillAnimationAndSkillRuleTables) {
     }
 }
 
+// The static records at the program's start include the event system's: the
+// event command buffer zeroed and the event scripts' doll record empty.
+TEST_F(Composition, TheStaticRecordsStartTheEventBufferAndDollRecordEmpty) {
+    std::memset(&EventProgram, 0xAB, sizeof EventProgram);
+    std::memset(&EventDollRecord, 0xAB, sizeof EventDollRecord);
+    ASSERT_EQ(RunGameHooks(HookStaticRecords), 0);
+    EXPECT_EQ(Bytes(EventProgram), std::vector<uint8_t>(sizeof EventProgram, 0));
+    PuppetRecord empty;
+    std::memset(&empty, 0xAB, sizeof empty);
+    InitPuppetRecord(empty);  // an empty record, whatever the record held
+    EXPECT_EQ(Bytes(EventDollRecord), Bytes(empty));
+}
+
 }  // namespace
 
 namespace {

@@ -151,6 +151,12 @@ TEST_F(ItemScreen, ShopListsWhatMayBeSoldInIdOrder) {
     EXPECT_EQ(header.farewellTalk, 70000u);
     LoadShopHeader(7, header);  // no such list: unchanged
     EXPECT_EQ(header.listNumber, 0);
+    // The shops' header starts from list 0 in every run.
+    ShopHeader = {-1, 0, 0, 0};
+    const ShopHeaderRecord& first = InitShopHeader();
+    EXPECT_EQ(first.listNumber, 0);
+    EXPECT_EQ(first.greetingTalk, 3);
+    EXPECT_EQ(first.farewellTalk, 70000u);
     std::vector<uint32_t> ids;
     EXPECT_FALSE(ReadShopBuyList(7, ids));
 }

@@ -1,5 +1,5 @@
 // The shared menu pieces: cursor wrapping, the row slide and the easing, the
-// scrolled list's window, the yes/no box and the life cycle's fades.
+// yes/no box and the life cycle's fades.
 #include <string>
 
 #include "framework/scenes.h"
@@ -37,30 +37,6 @@ TEST(MenuKit, EasingCoversAThirdOfTheWayAndSnapsWithinOnePixel) {
     while (!EaseThird(x, 90)) ++frames;
     EXPECT_FLOAT_EQ(x, 90);
     EXPECT_LT(frames, 20);
-}
-
-TEST(MenuKit, AScrolledWindowFollowsTheCursorWithinTheList) {
-    struct Case {
-        const char* name;
-        int32_t cursor, top;
-        int count;
-        int32_t cursorAfter, topAfter;
-    };
-    const Case cases[] = {
-        {"inside the window", 3, 0, 20, 3, 0},
-        {"below the seventh row", 7, 0, 20, 7, 1},
-        {"above the window", 2, 5, 20, 2, 2},
-        {"the window never runs past the end", 19, 0, 20, 19, 12},
-        {"a short list keeps top 0", 4, 3, 5, 4, 0},
-        {"a cursor past the end", 30, 0, 20, 19, 12},
-        {"an empty list", 5, 5, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        int32_t cursor = c.cursor, top = c.top;
-        KeepCursorInView(cursor, top, c.count, 8, 6);
-        EXPECT_EQ(cursor, c.cursorAfter) << c.name;
-        EXPECT_EQ(top, c.topAfter) << c.name;
-    }
 }
 
 using MenuKitScreen = MenuTest;

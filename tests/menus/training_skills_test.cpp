@@ -222,9 +222,15 @@ TEST_F(TrainingSkills, EveryCardOwnedFillsTheListWithoutPassingItsEnd) {
     EXPECT_EQ(Reinforce.listSkills[127], 626);
     Step({ButtonUp, ButtonUp});  // onto Return, then to the last entry
     EXPECT_EQ(Reinforce.listCursor, 127);
-    EXPECT_EQ(Reinforce.listTop, 121);
+    EXPECT_EQ(Reinforce.listTop, 121);  // the cursor on the seventh of the eight rows drawn
     Step({ButtonRight});
     EXPECT_EQ(Reinforce.listCursor, 127);
+    Step({ButtonLeft});  // seven up, above the window: its top follows
+    EXPECT_EQ(Reinforce.listCursor, 120);
+    EXPECT_EQ(Reinforce.listTop, 120);
+    Step({ButtonRight});
+    EXPECT_EQ(Reinforce.listCursor, 127);
+    EXPECT_EQ(Reinforce.listTop, 121);
     Step({ButtonConfirm, ButtonConfirm, ButtonConfirm, ButtonConfirm});  // learn it into slot 0
     EXPECT_EQ(Party(0).skills[0], 626);
     EXPECT_EQ(Party(0).pp, 10);

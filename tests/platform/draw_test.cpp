@@ -282,18 +282,6 @@ TEST_F(DrawPixels, ClipLimitsQuadsUntilTheTargetChanges) {
         }
 }
 
-TEST_F(DrawPixels, LinesIncludeTheirFirstPixelOnly) {
-    const int target = MakeRenderTarget(8, 8, 0);
-    SetDrawTarget(target);
-    DrawLine(1, 2, 6, 2, MakeColor(255, 255, 255));
-    DrawLine(7, 1, 7, 5, MakeColor(0, 255, 0), 1);
-    const PixelImage px = ReadPixels(target);
-    for (int x = 0; x < 7; ++x)
-        EXPECT_TRUE(PixelNear(px, x, 2, x >= 1 && x <= 5 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}, 0, "line_h"));
-    for (int y = 0; y < 8; ++y)
-        EXPECT_TRUE(PixelNear(px, 7, y, y >= 1 && y <= 4 ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 255}, 0, "line_v"));
-}
-
 TEST_F(DrawPixels, ATargetDrawnIntoItselfReadsItsFormerPixels) {
     // 4 x 1: red, green, blue, white; drawn one pixel to the right onto itself.
     std::vector<uint8_t> px;

@@ -60,11 +60,11 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "battle_lines.h"
 #include "data/data_paths.h"
 #include "net_modes.h"
 #include "party_file.h"
 #include "tool_args.h"
-#include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "skill_rules/skill_rules.h"
@@ -137,23 +137,6 @@ int RunFramesTool(char** argv) {
 }
 
 }  // namespace
-
-// A battle message as one line of UTF-8: the typewriter's line breaks ("\\n")
-// become spaces.
-void PrintBattleLine(const std::string& cp932) {
-    const std::string text = Cp932ToUtf8(cp932);
-    std::string line;
-    line.reserve(text.size());
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (text.compare(at, 2, "\\n") == 0) {
-            line += ' ';
-            ++at;
-        } else {
-            line += text[at];
-        }
-    }
-    std::printf("%s\n", line.c_str());
-}
 
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

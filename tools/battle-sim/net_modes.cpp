@@ -16,11 +16,10 @@
 #include "battle_net/command_exchange.h"
 #include "battle_net/network_session.h"
 #include "battle_net/replay_files.h"
+#include "battle_lines.h"
 #include "data/progress.h"
 #include "platform/log.h"
 #include "platform/network.h"
-
-void PrintBattleLine(const std::string& cp932);
 
 namespace {
 

@@ -9,17 +9,31 @@
 // the species table holds, an ability slot, a level 1-100, a held item that
 // the item table names or none, four skills that the skill table names), and
 // its AI levels are S % 3 for side A and (S / 3) % 3 for side B (S its seed),
-// so every pairing comes round. The parties are loaded as battle-sim loads party files,
-// and the battle is started as battle-sim starts one, so with --keep DIR the
-// parties of a battle that ran past the frame cap are written there
-// (sweep-SEED-a.pts, sweep-SEED-b.pts) and the line printed for it is the
-// battle-sim command that fights it again. --list prints one line per battle
-// as battle-sim --quiet does, with the AI levels. The last line counts the
-// battles and those that ended. Exit 0 when every battle ended, 1 when one
-// did not, 2 for bad arguments or an unreadable game folder.
+// so every pairing comes round. The parties are loaded as battle-sim loads
+// party files, and the battle is started as battle-sim starts one.
 //
-// --trace prints every battle's messages (as the battle keeps them) and, after
-// each turn, "turn T draws D".
+// A battle that does not end is one of two kinds, each reported on a line of
+// its own that gives the command that fights it again:
+//   "loop: COMMAND (turns N-M repeat)": the battle repeats itself for ever:
+//     the turns N to M were played twice in a row, each turn starting from
+//     the same state as the turn M - N + 1 turns later (the state the battle
+//     goes on from: both sides' bytes, which the per-turn hash covers, the
+//     field, the battle's working values, the position in the random table
+//     and the generator the AI draws from; BattleLoopWatch in
+//     battle/battle_runner.h says exactly which state and why this proves the
+//     repeat), N being at least 33. Such a battle is stopped there.
+//   "unfinished: COMMAND": the battle ran past the frame cap (500000 frames)
+//     without repeating itself.
+// With --keep DIR the parties of such a battle are written there
+// (sweep-SEED-a.pts, sweep-SEED-b.pts) and COMMAND is the battle-sim command
+// that fights it again (battle-sim plays a loop to its frame cap). --list
+// prints one line per battle as battle-sim --quiet does, with the AI levels
+// ("unfinished (turns N-M repeat)" for a loop). The last line counts the
+// battles, those that ended and the loops. Exit 0 when every battle ended, 1
+// when one did not, 2 for bad arguments or an unreadable game folder.
+//
+// --trace prints every battle's messages as battle-sim does (UTF-8, one line
+// each) and, after each turn, "turn T draws D".
 //
 // --any-ability reaches the abilities that the demo's species lack: before
 // each battle every style's four abilities are drawn from ids 1-400 (in this
@@ -42,6 +56,7 @@
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
+#include "battle_lines.h"
 #include "party_file.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -175,7 +190,7 @@ int main(int argc, char** argv) {
     RegisterSkillRules();
     UseFastHeadlessMessages(true);
 
-    long long ended = 0;
+    long long ended = 0, loops = 0;
     for (long long n = 0; n < battles; ++n) {
         const uint32_t battleSeed = uint32_t(uint64_t(seed) + uint64_t(n));
         const int aiA = int(battleSeed % 3), aiB = int((battleSeed / 3) % 3);
@@ -194,23 +209,31 @@ int main(int argc, char** argv) {
         StartPartyBattle(parties, battleSeed, aiA, aiB);
         size_t printed = 0;
         int lastTurn = 0;
-        const BattleRunResult run = RunBattleToEnd(kFrameCap, [&] {
-            if (!trace) return;
-            const auto& messages = GetHeadlessBattleLog().messages;
-            for (; printed < messages.size(); ++printed) std::printf("%s\n", messages[printed].c_str());
+        BattleLoopWatch watch;
+        bool loop = false;
+        const BattleRunResult run = RunBattleWhile(kFrameCap, [&] {
             const BattleState& state = GetBattleState();
-            if (state.turnCount != lastTurn) {
-                if (lastTurn > 0) std::printf("turn %d draws %d\n", lastTurn, state.randomDraws);
-                lastTurn = state.turnCount;
+            if (trace) {
+                const auto& messages = GetHeadlessBattleLog().messages;
+                for (; printed < messages.size(); ++printed) PrintBattleLine(messages[printed]);
             }
+            if (state.turnCount == lastTurn) return true;
+            if (trace && lastTurn > 0) std::printf("turn %d draws %d\n", lastTurn, state.randomDraws);
+            lastTurn = state.turnCount;
+            loop = watch.AtTurnStart(state.turnCount);
+            return !loop;
         });
+        char repeat[64] = "";
+        if (loop) std::snprintf(repeat, sizeof repeat, " (turns %d-%d repeat)", watch.firstTurn, watch.lastTurn);
         if (list)
-            std::printf("seed %u ai %d %d turns %d draws %d result %d hash %016" PRIx64 "%s\n", battleSeed, aiA, aiB,
-                        run.turns, run.draws, run.result, HashBattleSides(), run.finished ? "" : " unfinished");
+            std::printf("seed %u ai %d %d turns %d draws %d result %d hash %016" PRIx64 "%s%s\n", battleSeed, aiA, aiB,
+                        run.turns, run.draws, run.result, HashBattleSides(), run.finished ? "" : " unfinished", repeat);
         if (run.finished) {
             ++ended;
             continue;
         }
+        if (loop) ++loops;
+        const char* kind = loop ? "loop" : "unfinished";
         std::string where = "(its parties are kept with --keep)";
         if (keep) {
             const std::string base = std::string(keep) + "/sweep-" + std::to_string(battleSeed);
@@ -218,15 +241,15 @@ int main(int argc, char** argv) {
                 where = base + "-a.pts --party-b " + base + "-b.pts";
         }
         if (anyAbility) {
-            std::printf("unfinished: battle-sweep --data %s --seed %u --battles 1 --any-ability\n", data,
-                        battleSeed);
+            std::printf("%s: battle-sweep --data %s --seed %u --battles 1 --any-ability%s\n", kind, data, battleSeed,
+                        repeat);
             std::fflush(stdout);
             continue;
         }
-        std::printf("unfinished: battle-sim --data %s --seed %u --ai-a %d --ai-b %d --party-a %s\n", data,
-                    battleSeed, aiA, aiB, where.c_str());
+        std::printf("%s: battle-sim --data %s --seed %u --ai-a %d --ai-b %d --party-a %s%s\n", kind, data, battleSeed,
+                    aiA, aiB, where.c_str(), repeat);
         std::fflush(stdout);
     }
-    std::printf("battles %lld ended %lld\n", battles, ended);
+    std::printf("battles %lld ended %lld loops %lld\n", battles, ended, loops);
     return ended == battles ? 0 : 1;
 }
