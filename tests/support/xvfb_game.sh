@@ -143,9 +143,10 @@ press_key_until() {
 # confirm_until_free LOG [TAP...]: presses the confirm key (confirm_key)
 # through TAP (default: the caller's `tap`) until the field is free: its last
 # field line says so and no line followed for half a second (a talk's next
-# page, the sex chooser, a question). Each press waits for the game's next
-# line (at most 10 s) before the next one. Answers 1 when the field was not
-# free after XVFB_HANG_SECONDS.
+# page, the sex chooser, a question; another press on any of them only goes
+# on). Each press waits for the game's next line, at most 2 s (not every
+# press brings one). Answers 1 when the field was not free after
+# XVFB_HANG_SECONDS.
 confirm_until_free() {
   local log=$1 seen=-1 now
   shift
@@ -161,7 +162,7 @@ confirm_until_free() {
     else
       seen=-1
       "${tapper[@]}" "$(confirm_key "$log")" || return 1
-      trace_await "$log" "$now" 10 "" >/dev/null || true
+      trace_await "$log" "$now" 2 "" >/dev/null || true
     fi
   done
   return 1
