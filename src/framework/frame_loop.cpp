@@ -151,7 +151,11 @@ int RunFramePass() {
 
 int RunFrameLoop() {
     while (ProcessMessages() == 0) {
-        if (RunFramePass() != 0) break;
+        const int leave = RunFramePass();
+        // What the player chose in this frame is kept even if a later frame
+        // never ends (the shutdown watchdog writes this copy).
+        KeepSettingsSnapshot();
+        if (leave != 0) break;
     }
     return CurrentScene == ErrorExitScene ? -1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,23 @@ uint8_t SettingsConfirmed = 0;
 char OptionsHelpLines[10][53];
 
 namespace {
+
+// The settings file is written by the main thread, and by the shutdown
+// watchdog's thread when it ends a game whose main thread stopped: one write
+// at a time, each of the copy the main thread last handed over.
+std::mutex SettingsFileMutex;
+SettingsRecord SettingsSnapshot;  // guarded by SettingsFileMutex
+bool SnapshotTaken = false;       // guarded by SettingsFileMutex
+
+// Writes the snapshot; the caller holds SettingsFileMutex.
+bool WriteSnapshot() {
+    // Written beside the old file and renamed over it: a failed write (a full
+    // disk, say) keeps the previous settings whole.
+    std::string error;
+    if (ReplaceGameFileAtomically(SettingsFilePath, &SettingsSnapshot, sizeof SettingsSnapshot, &error)) return true;
+    LogPrintf("%s can't be written: %s\n", SettingsFilePath, error.c_str());
+    return false;
+}
 
 // A window larger than this is not a size anyone set: a damaged file.
 constexpr float kMaxWindowScale = 8.0f;
@@ -77,12 +95,21 @@ bool TakeSettingsRecord(const SettingsRecord& read) {
 }
 
 bool SaveSettingsFile() {
-    // Written beside the old file and renamed over it: a failed write (a full
-    // disk, say) keeps the previous settings whole.
-    std::string error;
-    if (ReplaceGameFileAtomically(SettingsFilePath, &Settings, sizeof Settings, &error)) return true;
-    LogPrintf("%s can't be written: %s\n", SettingsFilePath, error.c_str());
-    return false;
+    std::lock_guard lock(SettingsFileMutex);
+    SettingsSnapshot = Settings;
+    SnapshotTaken = true;
+    return WriteSnapshot();
+}
+
+void KeepSettingsSnapshot() {
+    std::lock_guard lock(SettingsFileMutex);
+    SettingsSnapshot = Settings;
+    SnapshotTaken = true;
+}
+
+bool SaveSettingsSnapshot() {
+    std::lock_guard lock(SettingsFileMutex);
+    return SnapshotTaken && WriteSnapshot();
 }
 
 void LoadSettings() {

@@ -58,7 +58,16 @@ void LoadSettings();
 // the record was taken.
 bool TakeSettingsRecord(const SettingsRecord& read);
 // Writes the record to the settings file; answers false when it could not.
+// Main thread.
 bool SaveSettingsFile();
+// Hands the record over for SaveSettingsSnapshot (main thread: at the end of
+// every frame; SaveSettingsFile does it too).
+void KeepSettingsSnapshot();
+// Writes the record as it was last handed over, from any thread (the
+// shutdown watchdog's, while the main thread may be stopped anywhere); a
+// write never overlaps another. False when nothing was handed over yet or
+// the write failed.
+bool SaveSettingsSnapshot();
 // The options screen has faded out: free its images, save, go back.
 void CloseOptionsAndSave();
 // The options screen's restore-defaults row; answers the effect volume percent.

@@ -3,7 +3,9 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 
 #include "archive/data_file.h"
 #include "data/data_paths.h"
@@ -46,12 +48,29 @@ WorkerThread SaveThread;
 // drawing them from the main generator would race with the game's draws.
 RandomState SaveThreadRandom = kUnseededRandom;
 std::atomic<int> SaveThreadResult{0};
+// The running save's end, for a thread that must not join it (the shutdown
+// watchdog's).
+std::mutex SaveRunningMutex;
+std::condition_variable SaveEnded;
+bool SaveRunning = false;  // guarded by SaveRunningMutex
 
 // After the display was lost nothing more is shown: the running save
 // finishes and the settings (the window size among them) are kept.
 void KeepFilesAfterDisplayLoss() {
     WaitSaveThread();
+    NoteMainThreadProgress();
     SaveSettingsFile();
+}
+
+// Before the shutdown watchdog ends a game whose main thread stopped (or a
+// fault on the lost display does), on the watchdog's thread: the running save
+// finishes and the settings as the last whole frame left them are written.
+void KeepFilesBeforeForcedEnd() {
+    {
+        std::unique_lock lock(SaveRunningMutex);
+        SaveEnded.wait(lock, [] { return !SaveRunning; });
+    }
+    SaveSettingsSnapshot();
 }
 
 constexpr const char* kCorruptDataText =
@@ -176,6 +195,7 @@ int InitGame() {
 }
 
 int WinMain() {
+    SetWatchdogCleanup(KeepFilesBeforeForcedEnd);
     // Before anything reads the data (and logs what it lacks) or writes.
     if (!GameFolderHoldsData()) {
         ShowMessageBox(kCorruptDataText, "Error");
@@ -199,7 +219,9 @@ int WinMain() {
     const int ended = RunFrameLoop();
     SetDisplayLossCleanup(nullptr);
     WaitSaveThread();
+    NoteMainThreadProgress();
     SaveSettingsFile();
+    NoteMainThreadProgress();
     KitShutdown();
     CloseInstanceMutex();
     return ended;
@@ -210,7 +232,16 @@ void StartSaveThread() {
     SeedRandom(SaveThreadRandom, static_cast<uint32_t>(GetMicrosecondCount()));
     const SaveThreadFunction body = SaveThreadBody;
     SaveThreadResult = 0;
-    StartWorkerThread(SaveThread, [body] { SaveThreadResult = body(SaveThreadRandom); });
+    {
+        std::lock_guard lock(SaveRunningMutex);
+        SaveRunning = true;
+    }
+    StartWorkerThread(SaveThread, [body] {
+        SaveThreadResult = body(SaveThreadRandom);
+        std::lock_guard lock(SaveRunningMutex);
+        SaveRunning = false;
+        SaveEnded.notify_all();
+    });
 }
 
 uint8_t IsSaveThreadRunning() { return IsWorkerThreadRunning(SaveThread) ? 1 : 0; }

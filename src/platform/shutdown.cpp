@@ -32,9 +32,10 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // Bytes on the wake pipe.
 constexpr char kWakeSignal = 's';    // a signal arrived (from the handler)
-constexpr char kWakeDeadline = 'd';  // the end has begun: arm the deadline
+constexpr char kWakeEndBegun = 'd';  // the end has begun: watch the main thread's progress
 constexpr char kWakeWatch = 'w';     // the display socket changed
 constexpr char kWakeStop = 'q';      // the run is over
+constexpr char kWakeFault = 'f';     // a fault on the dead display: keep what the clean-up keeps, then end
 
 std::atomic<bool> gEndRequested{false};
 std::atomic<bool> gDisplayLost{false};
@@ -44,6 +45,11 @@ std::atomic<bool> gEnding{false};
 int gWakePipe[2] = {-1, -1};
 pid_t gMainPid = 0;
 void (*gCleanup)() = nullptr;
+std::atomic<void (*)()> gWatchdogCleanup{nullptr};
+std::atomic<bool> gWatchdogCleanupRan{false};
+std::atomic<unsigned> gMainThreadProgress{0};
+int gNoProgressLimitMs = kNoProgressLimitMs;  // set before the watchdog starts
+std::atomic<bool> gWatchdogStarted{false};     // for the fault handler
 bool gHandled[NSIG] = {};  // the signals this watch handles
 pid_t gForkingPid = 0;     // the process calling fork(), as its child sees it
 
@@ -162,6 +168,13 @@ void OnFault(int signal, siginfo_t* info, void*) {
         static constexpr char kLine[] =
             "Ending: the connection to the display was lost (a call into the window system failed on it)\n";
         [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+        // The watchdog keeps the files and ends the program; should it not
+        // manage within its limit, this thread ends it.
+        if (gWatchdogStarted.load()) {
+            Wake(kWakeFault);
+            timespec step{0, 10 * 1000 * 1000};
+            for (int waited = 0; waited < gNoProgressLimitMs; waited += 10) ::nanosleep(&step, nullptr);
+        }
         _exit(1);
     }
     // A real crash: the action from before the watch takes it. A fault comes
@@ -190,6 +203,17 @@ const char* SignalName(int signal) {
 
 void WatchLoop();
 
+void RunWatchdogCleanup() {
+    if (gWatchdogCleanupRan.exchange(true)) return;
+    if (void (*cleanup)() = gWatchdogCleanup.load()) cleanup();
+}
+
+[[noreturn]] void EndStoppedGame() {
+    LogPrintf("The game made no progress for %d ms after being asked to end: ending it now\n", gNoProgressLimitMs);
+    RunWatchdogCleanup();
+    _exit(1);
+}
+
 void RunWatchdog() {
     WatchLoop();
     std::lock_guard lock(gWatchMutex);
@@ -197,32 +221,47 @@ void RunWatchdog() {
     gWatchChanged.notify_all();
 }
 
+// Once armed, the watchdog looks at the main thread's progress every tick.
+// The time it counts without progress grows by at most two ticks a look: a
+// process that got no time at all (stopped, or starved on a busy machine)
+// has not seen its main thread stop.
+constexpr int kWatchTickMs = 100;
+
 void WatchLoop() {
     using Clock = std::chrono::steady_clock;
     bool armed = false;
-    Clock::time_point deadline;
+    Clock::time_point lastLook;
+    unsigned progressSeen = 0;
+    int quietMs = 0;  // counted since the last progress
     const auto arm = [&] {
         if (armed) return;
         armed = true;
-        deadline = Clock::now() + std::chrono::milliseconds(kEndDeadlineMs);
+        lastLook = Clock::now();
+        progressSeen = gMainThreadProgress.load();
+        quietMs = 0;
+    };
+    const auto look = [&] {
+        const Clock::time_point now = Clock::now();
+        const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastLook).count();
+        lastLook = now;
+        const unsigned progress = gMainThreadProgress.load();
+        if (progress != progressSeen) {
+            progressSeen = progress;
+            quietMs = 0;
+            return;
+        }
+        quietMs += static_cast<int>(std::min<int64_t>(passed, 2 * kWatchTickMs));
+        if (quietMs >= gNoProgressLimitMs) EndStoppedGame();
     };
     int fd = -1;
     for (;;) {
         pollfd fds[2] = {{gWakePipe[0], POLLIN, 0}, {fd, POLLRDHUP, 0}};
-        int timeout = -1;
-        if (armed) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            timeout = static_cast<int>(std::max<int64_t>(0, left.count()));
-        }
-        const int ready = ::poll(fds, fd >= 0 ? 2 : 1, timeout);
+        const int ready = ::poll(fds, fd >= 0 ? 2 : 1, armed ? kWatchTickMs : -1);
         if (ready < 0 && errno != EINTR) {
             LogPrintf("shutdown watch: %s\n", std::strerror(errno));
             return;
         }
-        if (armed && Clock::now() >= deadline) {
-            LogPrintf("The game did not end within %d ms of being asked to: ending it now\n", kEndDeadlineMs);
-            _exit(1);
-        }
+        if (armed) look();
         if (ready <= 0) continue;
         if (fds[0].revents & POLLIN) {
             char bytes[64];
@@ -234,7 +273,10 @@ void WatchLoop() {
                     if (!armed) LogPrintf("Ending: %s received\n", SignalName(gEndSignal.load()));
                     arm();
                     break;
-                case kWakeDeadline: arm(); break;
+                case kWakeEndBegun: arm(); break;
+                case kWakeFault:
+                    RunWatchdogCleanup();
+                    _exit(1);
                 case kWakeWatch: {
                     std::lock_guard lock(gWatchMutex);
                     fd = gWatchFd;
@@ -257,8 +299,9 @@ void WatchLoop() {
 
 }  // namespace
 
-void StartShutdownWatch() {
+void StartShutdownWatch(int noProgressLimitMs) {
     if (gWatchdog) return;
+    gNoProgressLimitMs = noProgressLimitMs;
     gMainPid = getpid();
     if (::pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         LogPrintf("shutdown watch: %s\n", std::strerror(errno));
@@ -266,6 +309,7 @@ void StartShutdownWatch() {
     }
     gWatchdogRunning = true;
     gWatchdog = new std::thread(RunWatchdog);
+    gWatchdogStarted.store(true);
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
@@ -283,6 +327,7 @@ void StartShutdownWatch() {
 
 void StopShutdownWatch() {
     if (!gWatchdog) return;
+    gWatchdogStarted.store(false);
     Wake(kWakeStop);
     gWatchdog->join();
     delete gWatchdog;
@@ -290,6 +335,8 @@ void StopShutdownWatch() {
 }
 
 bool IsEndRequested() { return gEndRequested.load(); }
+void NoteMainThreadProgress() { gMainThreadProgress.fetch_add(1, std::memory_order_relaxed); }
+void SetWatchdogCleanup(void (*cleanup)()) { gWatchdogCleanup.store(cleanup); }
 void NoteNoDisplay() { gNoDisplay.store(true); }
 bool HadNoDisplay() { return gNoDisplay.load(); }
 
@@ -328,7 +375,7 @@ void EndAfterDisplayLoss(const char* how) {
     if (InForkedChild()) _exit(1);  // a forked child's own connection
     if (!gDisplayLost.exchange(true)) LogPrintf("Ending: %s\n", how);
     gEndRequested.store(true);
-    Wake(kWakeDeadline);
+    Wake(kWakeEndBegun);
     if (!OnMainThread() || gEnding.exchange(true)) {
         // Another thread (or a second call during the clean-up): the main
         // thread or the watchdog ends the program.

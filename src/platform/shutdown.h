@@ -6,32 +6,52 @@
 // then ends with exit code 1. A lost display can't be closed any more: the
 // game logs why, lets the running save finish, writes the settings and ends
 // at once with exit code 1, without static destructors or further calls into
-// the window system. Either way a watchdog thread ends the process (logged,
-// exit code 1) when the end has not come within kEndDeadlineMs, as a call into
-// a dead display connection may never return.
+// the window system. Either way the end comes by the main thread's own path
+// as soon as its current frame is over, however slow that frame is.
+//
+// A watchdog thread only ends a main thread that has stopped: once the end
+// was asked, the main thread must show progress (NoteMainThreadProgress: a
+// pass of the frame loop, a step of the end) at least every
+// kNoProgressLimitMs, as a call into a dead display connection may never
+// return. When it ends the program (logged, exit code 1) it first runs the
+// watchdog clean-up (SetWatchdogCleanup), so what the player chose is kept.
 //
 // A fault (SIGSEGV, SIGBUS) while the display connection is dead is the
 // window system's code failing on the lost connection: it ends the program as
-// a lost display, with a line in the log and exit code 1 (nothing more can run
-// safely). With the connection alive a fault stays a crash: the action set
-// before the watch (the default, or the sanitizer's report) takes it.
+// a lost display, with a line in the log and exit code 1, after the watchdog
+// clean-up (nothing more runs on the main thread). With the connection alive
+// a fault stays a crash: the action set before the watch (the default, or the
+// sanitizer's report) takes it.
 //
 // Children forked while the watch runs (the desktop message box is shown by a
 // child of the window library) end when this process dies and keep the
 // default signal actions, so SIGTERM ends them.
 #pragma once
 
-inline constexpr int kEndDeadlineMs = 1200;
+// How long the main thread may go without progress, once the end was asked,
+// before the watchdog takes it for stopped.
+inline constexpr int kNoProgressLimitMs = 5000;
 
-// Starts the watch (the game's main, once). Without it (the test programs)
-// no signal is handled and there is no watchdog; a display loss that Xlib
-// reports still ends the program through EndAfterDisplayLoss.
-void StartShutdownWatch();
+// Starts the watch (the game's main, once; the tests give a limit of their
+// own). Without it (the test programs) no signal is handled and there is no
+// watchdog; a display loss that Xlib reports still ends the program through
+// EndAfterDisplayLoss.
+void StartShutdownWatch(int noProgressLimitMs = kNoProgressLimitMs);
 // Ends the watchdog thread at the end of a run. Safe without a start.
 void StopShutdownWatch();
 
 // True once a signal or the lost display asked the program to end.
 bool IsEndRequested();
+
+// The main thread made progress: each pass of the frame loop and each step
+// of the end after it. Cheap (one atomic increment); any time.
+void NoteMainThreadProgress();
+
+// What has to be kept before the watchdog ends the program (or a fault on the
+// dead display does). It runs on the watchdog's thread while the main thread
+// may be stopped anywhere, so it must touch nothing the main thread writes
+// without a lock. Set once, before the frame loop; runs at most once.
+void SetWatchdogCleanup(void (*cleanup)());
 
 // No display could be opened at start (the start-up fails): the program
 // ends as after a lost display.

@@ -233,6 +233,7 @@ int IsKitStarted() { return gStarted ? 1 : 0; }
 
 int ProcessMessages() {
     if (!gStarted) return -1;
+    NoteMainThreadProgress();  // once a frame: the watchdog sees the loop go on
     EndIfDisplayLost("the display was lost");
     if (IsEndRequested()) gClosed = true;  // a signal: ended as a window close is
     SDL_Event event;

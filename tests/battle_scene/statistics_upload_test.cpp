@@ -24,10 +24,12 @@
 namespace {
 
 // Accepts one connection on 127.0.0.1 and keeps everything it sends until it
-// closes (or two seconds pass without a connection).
+// closes. Wait() comes after the upload ended, when its connection (if it
+// made one) is already queued: then nothing more can come.
 class CaptureServer {
 public:
     CaptureServer() {
+        if (pipe(stop) != 0) stop[0] = stop[1] = -1;
         listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -38,8 +40,8 @@ public:
         getsockname(listener, reinterpret_cast<sockaddr*>(&a), &size);
         port = ntohs(a.sin_port);
         worker = std::thread([this] {
-            pollfd p{listener, POLLIN, 0};
-            if (poll(&p, 1, 2000) <= 0) return;
+            pollfd p[2] = {{listener, POLLIN, 0}, {stop[0], POLLIN, 0}};
+            if (poll(p, 2, -1) <= 0 || !(p[0].revents & POLLIN)) return;
             const int c = accept(listener, nullptr, nullptr);
             if (c < 0) return;
             accepted = true;
@@ -49,16 +51,22 @@ public:
         });
     }
     ~CaptureServer() {
-        if (worker.joinable()) worker.join();
+        if (worker.joinable()) Wait();
         close(listener);
+        close(stop[0]);
+        close(stop[1]);
     }
-    void Wait() { worker.join(); }
+    void Wait() {
+        [[maybe_unused]] const ssize_t n = write(stop[1], "s", 1);
+        worker.join();
+    }
     int port = 0;
     bool accepted = false;
     std::string bytes;
 
 private:
     int listener = -1;
+    int stop[2] = {-1, -1};
     std::thread worker;
 };
 
@@ -86,10 +94,12 @@ protected:
         const uint8_t picked[6] = {1, 0, 1, 1, 0, 0};
         std::memcpy(NetworkSession.pickedFlags, picked, 6);
         Progress.netStatistics = 0;
+        SetStatisticsLimits(HttpLimits{30000, 30000, 0});  // only a hang runs into these
     }
     void TearDown() override {
         SetStatisticsHost("");
         WaitForStatisticsUpload();
+        SetStatisticsLimits(HttpLimits{5000, 10000, 0});  // the game's
         RuleSpeciesTest::TearDown();
     }
 };
@@ -150,7 +160,6 @@ TEST_F(StatisticsUploadTest, AnUnreachableServerFailsWithinTheTimeLimit) {
     SetStatisticsLimits(HttpLimits{500, 1000, 0});
     EXPECT_EQ(SendBattleStatistics(0), 0);
     EXPECT_EQ(WaitForStatisticsUpload(), -1);
-    SetStatisticsLimits(HttpLimits{5000, 10000, 0});
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ inside() {
   local pid=$!
   # Keys are held for a few frames of a slow (sanitizer) build, and released
   # before a walking step (16 frames) ends.
-  tap() { "$keys" --pid "$pid" --timeout 60 --hold 150 "$@"; }
+  tap() { "$keys" --pid "$pid" --timeout "$XVFB_HANG_SECONDS" --hold 150 "$@"; }
   fail() { echo "road_xvfb: $*" >&2; return 1; }
   # note TEXT: a line on the way, with the seconds since the start.
   note() { echo "road_xvfb: ${SECONDS}s $*"; }
@@ -34,52 +34,31 @@ inside() {
   # keep NAME: a picture of the window, kept as NAME.png (and NAME.ppm for
   # the checks), not blank.
   keep() {
-    "$grab" --pid "$pid" --timeout 30 "$folder/$1.ppm" || fail "no picture of the window ($1)" || return 1
+    "$grab" --pid "$pid" --timeout "$XVFB_HANG_SECONDS" "$folder/$1.ppm" || fail "no picture of the window ($1)" || return 1
     python3 "$probe" png "$folder/$1.ppm" "$shots/$1.png"
     python3 "$probe" shown "$folder/$1.ppm" || fail "the $1 picture is blank or not 960 x 720"
   }
   # row_to KEY ROW: presses KEY, one at a time, until the options screen's
   # cursor is on ROW.
-  row_to() {
-    local start
-    for _ in $(seq 20); do
-      [[ "$(trace_last "$log" "options ")" =~ " row $2"$ ]] && return 0
-      start=$(mark)
-      tap "$1" || return 1
-      trace_await "$log" "$start" 10 "options " >/dev/null || true
-    done
-    fail "the options cursor never reached row $2"
-  }
+  row_to() { press_key_until "$log" "options " "$1" " row $2$" || fail "the options cursor never reached row $2"; }
   road() {
     # First start: the options screen, left at once (Up reaches Leave).
     # The message speed (row 2) goes to Fast (Right), then Leave (Up from
     # the top row).
-    trace_await "$log" 0 300 "options phase 3" >/dev/null || fail "the options screen never showed" || return 1
+    trace_await "$log" 0 "$XVFB_HANG_SECONDS" "options phase 3" >/dev/null || fail "the options screen never showed" || return 1
     row_to Down 2 || return 1
-    tap Right || return 1
+    press_until "$log" 0 10 30 "options phase 3 speed 1 row 2" Right || fail "Right never set the message speed to Fast" || return 1
     row_to Up 8 || return 1
-    press_until "$log" 0 10 3 "scene (5|6)" z || fail "the options screen was never left" || return 1
+    press_until "$log" 0 30 10 "scene (5|6)" z || fail "the options screen was never left" || return 1
     # The opening plays (Z skips it), then the title, where Z chooses New
-    # game.
-    press_until "$log" 0 40 2 "scene 8" z || fail "New game never opened the field" || return 1
-    trace_await "$log" 0 180 "field map" >/dev/null || fail "the field never took control" || return 1
+    # game (a second Z on the way is harmless).
+    press_until "$log" 0 60 5 "scene 8" z || fail "New game never opened the field" || return 1
+    trace_await "$log" 0 "$XVFB_HANG_SECONDS" "field map" >/dev/null || fail "the field never took control" || return 1
 
     note "the field shows"
     # The opening event: Z through the sex chooser, its question and the
     # welcome, until the field is free. The player starts on (12, 12).
-    local seen=-1 now
-    for _ in $(seq 120); do
-      now=$(mark)
-      if player && [ "$state" = free ]; then
-        [ "$now" = "$seen" ] && break
-        seen=$now
-        sleep 0.5
-      else
-        seen=-1
-        tap "$(confirm_key "$log")"
-        sleep 0.2
-      fi
-    done
+    confirm_until_free "$log" || fail "the opening event never ended" || return 1
     settle || return 1
     [ "$map $x $y" = "23 12 12" ] || fail "the new game starts at map $map ($x, $y), not 23 (12, 12)" || return 1
     keep field || return 1
@@ -89,24 +68,24 @@ inside() {
     # Z opens the talk, Z or X turn its pages until the field is free again.
     local start
     start=$(mark)
-    press_until "$log" "$start" 5 3 "field map 23 cell 12 12 facing 2 free" Left || fail "Left never turned the player" || return 1
+    press_until "$log" "$start" 5 30 "field map 23 cell 12 12 facing 2 free" Left || fail "Left never turned the player" || return 1
     start=$(mark)
-    press_until "$log" "$start" 5 3 "talk state [3-5]" z || fail "Z before the villager opened no talk" || return 1
+    press_until "$log" "$start" 5 30 "talk state [3-5]" z || fail "Z before the villager opened no talk" || return 1
     keep talk || return 1
-    press_until "$log" "$start" 30 1 "field map 23 cell 12 12 facing 2 free" x || fail "the talk never closed" || return 1
+    press_until "$log" "$start" 100 3 "field map 23 cell 12 12 facing 2 free" x || fail "the talk never closed" || return 1
 
     note "the talk is over"
     # Up to the path and east along it to the warp onto Mistral Road, which
     # the player reaches on row 14.
     walk Up y 10 || return 1
-    hold_until Right 60 '[ "$map" = 24 ]' || fail "Mistral Road never showed (at map $map ($x, $y))" || return 1
+    hold_until Right "$XVFB_HANG_SECONDS" '[ "$map" = 24 ]' || fail "Mistral Road never showed (at map $map ($x, $y))" || return 1
     settle || return 1
     [ "$map $y" = "24 14" ] || fail "on Mistral Road at ($x, $y), not on row 14" || return 1
     keep road || return 1
     note "on Mistral Road"
     # West again: Left turns, then steps onto the warp back, which leads to
     # the path's end on row 10.
-    hold_until Left 60 '[ "$map" = 23 ]' || fail "the warp back never led to the village" || return 1
+    hold_until Left "$XVFB_HANG_SECONDS" '[ "$map" = 23 ]' || fail "the warp back never led to the village" || return 1
     settle || return 1
     [ "$map $y" = "23 10" ] || fail "back in the village at map $map ($x, $y), not on row 10" || return 1
     keep back || return 1
@@ -128,11 +107,11 @@ inside() {
       fi
       player && [ "$state" = busy ] && break
     done
-    trace_await "$log" "$start" 180 "scene 20" >/dev/null || fail "no battle after the grass" || return 1
+    trace_await "$log" "$start" "$XVFB_HANG_SECONDS" "scene 20" >/dev/null || fail "no battle after the grass" || return 1
     note "the battle begins"
     # The battle scene loads and fades in: wait for a picture unlike the field.
-    local shown=0
-    for _ in $(seq 40); do
+    local shown=0 until=$((SECONDS + XVFB_HANG_SECONDS))
+    while [ "$SECONDS" -lt "$until" ]; do
       if keep battle 2>/dev/null && python3 "$probe" differ "$folder/battle.ppm" "$folder/field.ppm"; then
         shown=1
         break
@@ -144,7 +123,7 @@ inside() {
 
   local failed=0
   road || failed=1
-  "$closer" --pid "$pid" --timeout 10 || true
+  "$closer" --pid "$pid" --timeout "$XVFB_HANG_SECONDS" || true
   local ended=0
   xvfb_game_await_exit road_xvfb "$pid" || ended=$?
   [ "$ended" -eq 0 ] || failed=1

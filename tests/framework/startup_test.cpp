@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+
+#include "data/save_file.h"
 
 #include "framework/constants.h"
 #include "framework/frame_loop.h"
@@ -24,6 +34,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/message_box.h"
+#include "platform/shutdown.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "support/demo_game.h"
@@ -221,6 +232,109 @@ TEST_F(StartUp, ANewGameWithAZeroedMapArchiveShowsTheMapErrorAndEndsWithMinusOne
 
 TEST_F(StartUp, ANewGameWithoutTheMapArchiveShowsTheMapErrorAndEndsWithMinusOne) {
     NewGameEndsWithTheMapError(false);
+}
+
+// --- Ended from outside while its frames are slow ----------------------------
+
+// A game asked to end (a signal, or its display lost) while each of its
+// frames takes long. Its frame 1 changes a setting that only the end writes
+// (the network rules, as the network menu does) and, in some rows, starts a
+// save that takes a second; its frame 2 asks for the end and then takes
+// `frameMs`. A frame longer than the shutdown watchdog's limit is a stopped
+// game: the watchdog ends it (exit code 1), but first the save finishes and
+// the setting is written. A frame below the limit, however slow, ends by the
+// game's own path. Either way nothing the player did is lost.
+enum class AskedBy { Sigterm, DisplayLost };
+struct SlowEnd {
+    AskedBy askedBy = AskedBy::Sigterm;
+    int frameMs = 0;
+    bool saving = false;
+};
+SlowEnd SlowEndRow;
+int SlowEndFrame = 0;
+int SlowEndDisplay[2] = {-1, -1};  // the "display connection": [1] is the server's end
+constexpr int kOwnPathExitCode = 3;
+constexpr int kForcedEndLimitMs = 300;
+const std::string kSavedBytes = "the save written while the game was ending";
+
+int SlowSave(RandomState&) {
+    ::usleep(1000 * 1000);  // longer than the watchdog's limit
+    return ReplaceGameFileAtomically(SaveFilePath, kSavedBytes.data(), kSavedBytes.size(), nullptr) ? 0 : -1;
+}
+
+int SlowEndHook() {
+    ++SlowEndFrame;
+    if (SlowEndFrame == 1) {
+        Settings.networkRules = 2;
+        if (SlowEndRow.saving) {
+            SaveThreadBody = SlowSave;
+            StartSaveThread();
+        }
+    } else if (SlowEndFrame == 2) {
+        if (SlowEndRow.askedBy == AskedBy::Sigterm) ::raise(SIGTERM);
+        else ::close(SlowEndDisplay[1]);  // the server went away
+        std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.frameMs));
+    }
+    return 0;
+}
+
+TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeingWritten) {
+    const struct {
+        const char* name;
+        SlowEnd row;
+        bool ownPath;
+    } cases[] = {
+        {"SIGTERM, then a frame that never ends (one minute)", {AskedBy::Sigterm, 60000, false}, false},
+        {"display lost, then a frame that never ends", {AskedBy::DisplayLost, 60000, false}, false},
+        {"SIGTERM during a save, then a frame that never ends", {AskedBy::Sigterm, 60000, true}, false},
+        // Longer than the fixed wait an earlier watchdog gave, far below the
+        // limit the game is given.
+        {"SIGTERM, then a frame of 1.5 s", {AskedBy::Sigterm, 1500, false}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoGameCopy game;
+        const std::vector<uint8_t> settings = DefaultSettingsBytes();  // no options screen first
+        game.Write("save\\tarn_ap.cnf", std::string(settings.begin(), settings.end()));
+        SlowEndRow = c.row;
+        SlowEndFrame = 0;
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SlowEndDisplay), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            AddGameHook(HookFrameEnd, SlowEndHook);  // this process only
+            StartShutdownWatch(c.ownPath ? kNoProgressLimitMs : kForcedEndLimitMs);
+            WatchDisplayConnection(SlowEndDisplay[0]);
+            WinMain();
+            _exit(kOwnPathExitCode);
+        }
+        ::close(SlowEndDisplay[0]);
+        ::close(SlowEndDisplay[1]);
+        // A hang is all this limit catches.
+        const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        pollfd p{pidfd, POLLIN, 0};
+        const auto begun = std::chrono::steady_clock::now();
+        const bool ended = ::poll(&p, 1, 120000) == 1;
+        ::close(pidfd);
+        if (!ended) ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(ended) << "the game never ended";
+        std::printf("  %s: ended after %lld ms\n", c.name,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - begun)
+                                               .count()));
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.ownPath ? kOwnPathExitCode : 1);
+        const std::string written = game.Read("save\\tarn_ap.cnf");
+        ASSERT_EQ(written.size(), sizeof(SettingsRecord));
+        SettingsRecord record;
+        std::memcpy(&record, written.data(), sizeof record);
+        const int32_t rules = record.networkRules;
+        EXPECT_EQ(rules, 2) << "the setting chosen before the end was lost";
+        if (c.row.saving) {
+            EXPECT_EQ(game.Read(SaveFilePath), kSavedBytes) << "the save being written was lost";
+        }
+    }
 }
 
 // --- The save writer's thread ------------------------------------------------

@@ -75,48 +75,34 @@ inside() {
   fail() { echo "title_xvfb: $*" >&2; return 1; }
   # Keys are held for a few frames of a slow (sanitizer) build, but shorter
   # than the 32 frames after which a held direction repeats.
-  tap() { "$keys" --pid "$pid" --timeout 60 --hold 250 "$@"; }
+  tap() { "$keys" --pid "$pid" --timeout "$XVFB_HANG_SECONDS" --hold 250 "$@"; }
   speed() { od -An -tu1 -j11 -N1 save/tarn_ap.cnf 2>/dev/null | tr -d ' '; }
-  # shoot N: presses P until screenshot N exists. The game takes it only
-  # when the first frame that sees P is drawn; a slow machine skips drawing
-  # every other frame, and a press mostly arrives during a long drawn frame,
-  # so most presses are lost there. Each press waits for its picture long
-  # after the frame that saw it (a second picture would fail the count
-  # below), and the key tool lets a moment pass before pressing, as its own
-  # start slows the game.
+  # png_whole FILE: FILE is a PNG written to its end chunk.
+  png_whole() { [ "$(tail -c 8 "$1" 2>/dev/null | head -c 4)" = IEND ]; }
+  # shoot N: presses P and waits for screenshot N, written whole. The game
+  # keeps a press until its next drawn frame, so one press takes one
+  # picture, however slow the game; P is pressed again only when no picture
+  # came for a minute (a second picture would fail the count below).
   shoot() {
-    local file="save/screenshots/rv_tarn_ss$1.png"
-    for _ in $(seq 200); do
-      tap wait:300 p || return 1
-      for _ in $(seq 15); do
-        [ -e "$file" ] && break
+    local file="save/screenshots/rv_tarn_ss$1.png" until
+    for _ in $(seq 5); do
+      tap p || return 1
+      until=$((SECONDS + 60))
+      while [ "$SECONDS" -lt "$until" ]; do
+        png_whole "$file" && return 0
         sleep 0.1
       done
-      if [ -e "$file" ]; then
-        # The picture is written within the frame that took it.
-        sleep 1
-        return 0
-      fi
     done
     fail "P never wrote $file"
   }
   # row_to KEY ROW: presses KEY, one at a time, until the options screen's
   # cursor is on ROW.
-  row_to() {
-    local start
-    for _ in $(seq 20); do
-      [[ "$(trace_last "$log" "options ")" =~ " row $2"$ ]] && return 0
-      start=$(trace_mark "$log")
-      tap "$1" || return 1
-      trace_await "$log" "$start" 10 "options " >/dev/null || true
-    done
-    fail "the options cursor never reached row $2"
-  }
+  row_to() { press_key_until "$log" "options " "$1" " row $2$" || fail "the options cursor never reached row $2"; }
 
   steps() {
     # The first start shows the loading screen, then the options screen
     # (phase 3 once its rows take keys).
-    trace_await "$log" 0 300 "options phase 3" >/dev/null || fail "the options screen never showed" || return 1
+    trace_await "$log" 0 "$XVFB_HANG_SECONDS" "options phase 3" >/dev/null || fail "the options screen never showed" || return 1
     # The options screen as a newcomer sees it, kept for a look: its
     # background, and its rows carry their names (dark text left of the
     # values: music volume, leave).
@@ -130,16 +116,16 @@ inside() {
     # Message speed (row 2) set to Fast (1), then the leave row (8): the
     # settings are saved and the opening follows.
     row_to Down 2 || return 1
-    press_until "$log" 0 10 10 "options phase 3 speed 1 row 2" Right || fail "Right never set the message speed to Fast" || return 1
+    press_until "$log" 0 10 30 "options phase 3 speed 1 row 2" Right || fail "Right never set the message speed to Fast" || return 1
     row_to Down 8 || return 1
     local start
     start=$(trace_mark "$log")
-    press_until "$log" "$start" 10 10 "scene (5|6)" z || fail "the options screen was never left" || return 1
-    for _ in $(seq 100); do [ "$(speed)" = "1" ] && break; sleep 0.1; done
+    press_until "$log" "$start" 10 30 "scene (5|6)" z || fail "the options screen was never left" || return 1
+    # Written as the screen was left, before the next scene was traced.
     [ "$(speed)" = "1" ] || fail "the settings file holds message speed '$(speed)', not 1" || failed=1
     # The opening plays for three seconds, then the title fades in: step 3
     # once it takes keys.
-    trace_await "$log" "$start" 300 "title step 3 " >/dev/null || fail "the title never showed" || return 1
+    trace_await "$log" "$start" "$XVFB_HANG_SECONDS" "title step 3 " >/dev/null || fail "the title never showed" || return 1
     shoot 000 || return 1
     shoot 001 || return 1
     # The title faded in (its black bar above and its background below the
@@ -152,7 +138,7 @@ inside() {
   }
   steps || failed=1
 
-  "$closer" --pid "$pid" --timeout 60 || true
+  "$closer" --pid "$pid" --timeout "$XVFB_HANG_SECONDS" || true
   local ended=0
   xvfb_game_await_exit title_xvfb "$pid" || ended=$?
   cp "$log" "$shots/title.log" 2>/dev/null || true

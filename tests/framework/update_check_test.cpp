@@ -28,7 +28,7 @@ protected:
         FrameworkTest::SetUp();
         if (const char* old = std::getenv("APPDATA")) savedAppData = old;
         setenv("APPDATA", appData.path.c_str(), 1);
-        SetUpdateCheckLimits({1000, 1000, 4096});
+        SetUpdateCheckLimits({30000, 30000, 4096});  // only a hang runs into these
         SetYesNoBoxAnswer(0);
         LatestVersion = 0.0;
     }
@@ -124,8 +124,10 @@ TEST_F(UpdateCheck, YesStartsTheUpdaterBesideTheGameOrReportsItMissing) {
     EXPECT_EQ(RunUpdateCheck(), UpdaterStarted);
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(BoxTexts().empty());
-    // The updater runs on its own; wait (bounded) for its mark.
-    for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
+    // The updater runs on its own; wait for its mark (the limit only catches a
+    // hang: a busy machine may take seconds to start a shell).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(marker) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(std::filesystem::exists(marker));
 }

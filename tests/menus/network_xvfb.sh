@@ -58,11 +58,11 @@ inside() {
   fail() { echo "network_xvfb: $*" >&2; return 1; }
   # Keys are held for a few frames of a slow (sanitizer) build, but shorter
   # than the frames after which a held key repeats.
-  tap() { local w=$1; shift; "$keys" --pid "${pids[$w]}" --timeout 60 --hold 150 "$@"; }
+  tap() { local w=$1; shift; "$keys" --pid "${pids[$w]}" --timeout "$XVFB_HANG_SECONDS" --hold 150 "$@"; }
   mark() { trace_mark "$work/$1.log"; }
   # until_line W START TRIES SECONDS PATTERN KEY...: until a trace line of
   # copy W after line START matches PATTERN, presses the keys and waits up
-  # to SECONDS for it, at most TRIES times.
+  # to SECONDS for it, at most TRIES times (press_until for copy W).
   until_line() {
     local w=$1 start=$2 tries=$3 seconds=$4 pattern=$5
     shift 5
@@ -84,28 +84,12 @@ inside() {
       [[ "$(trace_last "$work/$w.log" "$kind ")" =~ $pattern ]] && return 0
       start=$(mark "$w")
       tap "$w" "$key" || return 1
-      trace_await "$work/$w.log" "$start" 10 "$kind " >/dev/null || true
+      trace_await "$work/$w.log" "$start" 30 "$kind " >/dev/null || true
     done
     fail "copy $w: $key never led to '$pattern' (last: $(trace_last "$work/$w.log" "$kind "))"
   }
-  # field_free W: presses Z until copy W's field is free (its last field
-  # line says so and no line followed for half a second).
-  field_free() {
-    local w=$1 seen=-1 now
-    for _ in $(seq 120); do
-      now=$(mark "$w")
-      if [[ "$(trace_last "$work/$w.log" "field ")" =~ free$ ]]; then
-        [ "$now" = "$seen" ] && return 0
-        seen=$now
-        sleep 0.5
-      else
-        seen=-1
-        tap "$w" "$(confirm_key "$work/$w.log")" || return 1
-        sleep 0.2
-      fi
-    done
-    return 1
-  }
+  # field_free W: presses Z until copy W's field is free.
+  field_free() { confirm_until_free "$work/$1.log" tap "$1"; }
   # From the start to the network menu: leaves the options screen (Up to
   # Leave, Z), Z through the opening, the title's New game and the opening
   # event, then Right to face the courier and Z to talk and say yes.
@@ -113,20 +97,20 @@ inside() {
     local w=$1 log="$work/$1.log" start
     # The message speed (row 2) goes to Fast (Right), then Leave (Up from
     # the top row).
-    trace_await "$log" 0 300 "options phase 3" >/dev/null || fail "copy $w: the options screen never showed" || return 1
+    trace_await "$log" 0 "$XVFB_HANG_SECONDS" "options phase 3" >/dev/null || fail "copy $w: the options screen never showed" || return 1
     key_to "$w" options Down "row 2$" || return 1
     start=$(mark "$w")
     tap "$w" Right || return 1
     key_to "$w" options Up "row 8$" || return 1
-    until_line "$w" 0 10 3 "scene (5|6)" z || fail "copy $w: the options screen was never left" || return 1
-    until_line "$w" 0 40 2 "scene 8" z || fail "copy $w: New game never opened the field" || return 1
+    until_line "$w" 0 30 10 "scene (5|6)" z || fail "copy $w: the options screen was never left" || return 1
+    until_line "$w" 0 60 5 "scene 8" z || fail "copy $w: New game never opened the field" || return 1
     field_free "$w" || fail "copy $w: the opening event never ended" || return 1
     start=$(mark "$w")
-    until_line "$w" "$start" 5 3 "field map 23 cell 12 12 facing 3 free" Right ||
+    until_line "$w" "$start" 5 30 "field map 23 cell 12 12 facing 3 free" Right ||
       fail "copy $w: Right never turned to the courier" || return 1
     start=$(mark "$w")
-    until_line "$w" "$start" 30 1 "scene 22" z || fail "copy $w: the courier never opened the network menu" || return 1
-    trace_await "$log" "$start" 120 "net state 2 page 0 " >/dev/null || fail "copy $w: the network menu never showed" || return 1
+    until_line "$w" "$start" 100 3 "scene 22" z || fail "copy $w: the courier never opened the network menu" || return 1
+    trace_await "$log" "$start" "$XVFB_HANG_SECONDS" "net state 2 page 0 " >/dev/null || fail "copy $w: the network menu never showed" || return 1
   }
   # The settings page (item 7), "Save replays." (row 7) on, back to the main
   # page with the cursor on ITEM.
@@ -134,23 +118,23 @@ inside() {
     local w=$1 item=$2 start
     net_to "$w" Down "page 0 cursor 7 return 0 " || return 1
     start=$(mark "$w")
-    until_line "$w" "$start" 5 2 "net state 2 page 6 " z || fail "copy $w: no settings page" || return 1
+    until_line "$w" "$start" 5 30 "net state 2 page 6 " z || fail "copy $w: no settings page" || return 1
     if [ "$w" = a ]; then
       # The port (row 5): erased and typed, Enter.
       net_to "$w" Down "page 6 .* row 5 " || return 1
       burst_port "$w" 4321 || return 1
       start=$(mark "$w")
-      until_line "$w" "$start" 5 2 "net state 2 page 5 " z || fail "copy A: no port page" || return 1
+      until_line "$w" "$start" 5 30 "net state 2 page 5 " z || fail "copy A: no port page" || return 1
       type_text "$w" "$port" || return 1
       start=$(mark "$w")
-      until_line "$w" "$start" 5 2 "net state 2 page 6 .* port $port " Return ||
+      until_line "$w" "$start" 5 30 "net state 2 page 6 .* port $port " Return ||
         fail "copy A: the port was not taken" || return 1
     fi
     net_to "$w" Down "page 6 .* row 7 " || return 1
     start=$(mark "$w")
-    until_line "$w" "$start" 5 2 "net .*page 6 .* replays 1 " Right || fail "copy $w: Save replays stayed off" || return 1
+    until_line "$w" "$start" 5 30 "net .*page 6 .* replays 1 " Right || fail "copy $w: Save replays stayed off" || return 1
     start=$(mark "$w")
-    until_line "$w" "$start" 5 2 "net state 2 page 0 " x || fail "copy $w: the settings page was never left" || return 1
+    until_line "$w" "$start" 5 30 "net state 2 page 0 " x || fail "copy $w: the settings page was never left" || return 1
     if [ "$item" -lt 7 ]; then net_to "$w" Up "page 0 cursor $item return 0 "; else net_to "$w" Down "page 0 cursor $item return 0 "; fi
   }
   # type_text W TEXT: erases the open text field and types TEXT into it
@@ -162,7 +146,8 @@ inside() {
       net_to "$w" BackSpace "text ''$" || return 1
       # shellcheck disable=SC2086
       tap "$w" $names || return 1
-      for _ in $(seq 30); do
+      local until=$((SECONDS + 60))
+      while [ "$SECONDS" -lt "$until" ]; do
         [[ "$(trace_last "$work/$w.log" "net ")" =~ "text '$text'"$ ]] && return 0
         sleep 0.1
       done
@@ -190,17 +175,17 @@ inside() {
   # second Z on a slot takes it back), then OK.
   pick() {
     local w=$1 start
-    trace_await "$work/$w.log" 0 180 "net state 4 .* pick 0 0 0 0 " >/dev/null || fail "copy $w: no party pick" || return 1
+    trace_await "$work/$w.log" 0 "$XVFB_HANG_SECONDS" "net state 4 .* pick 0 0 0 0 " >/dev/null || fail "copy $w: no party pick" || return 1
     start=$(mark "$w")
-    until_line "$w" "$start" 5 3 "net .* pick 0 0 1 0 " z || fail "copy $w: slot 0 was not picked" || return 1
+    until_line "$w" "$start" 5 30 "net .* pick 0 0 1 0 " z || fail "copy $w: slot 0 was not picked" || return 1
     net_to "$w" Right "pick 0 1 1 0 " || return 1
     start=$(mark "$w")
-    until_line "$w" "$start" 5 3 "net .* pick 0 1 2 0 " z || fail "copy $w: slot 1 was not picked" || return 1
+    until_line "$w" "$start" 5 30 "net .* pick 0 1 2 0 " z || fail "copy $w: slot 1 was not picked" || return 1
     net_to "$w" Down "pick 0 3 2 0 " || return 1
     start=$(mark "$w")
-    until_line "$w" "$start" 5 3 "net .* pick 0 3 3 1 " z || fail "copy $w: slot 3 was not picked" || return 1
+    until_line "$w" "$start" 5 30 "net .* pick 0 3 3 1 " z || fail "copy $w: slot 3 was not picked" || return 1
     start=$(mark "$w")
-    until_line "$w" "$start" 5 3 "net .* pick [1-9] |scene 20" z || fail "copy $w: OK was not taken" || return 1
+    until_line "$w" "$start" 5 30 "net .* pick [1-9] |scene 20" z || fail "copy $w: OK was not taken" || return 1
   }
 
   # One copy after the other: the key tool gives its window the focus.
@@ -209,8 +194,8 @@ inside() {
     if replays_on a 5; then
       local start
       start=$(mark a)
-      until_line a "$start" 5 2 "net state 3 " z || fail "copy A: hosting never started" || failed=1
-      if [ "$failed" -eq 0 ] && ! await 300 listening "$port"; then
+      until_line a "$start" 5 30 "net state 3 " z || fail "copy A: hosting never started" || failed=1
+      if [ "$failed" -eq 0 ] && ! await $((XVFB_HANG_SECONDS * 5)) listening "$port"; then
         fail "copy A never listened on port $port" || failed=1
       fi
     else
@@ -224,17 +209,17 @@ inside() {
     # address, confirmed with Yes.
     if replays_on b 6; then
       start=$(mark b)
-      until_line b "$start" 5 2 "net state 2 page 2 " z || fail "copy B: no address page" || failed=1
+      until_line b "$start" 5 30 "net state 2 page 2 " z || fail "copy B: no address page" || failed=1
       [ "$failed" -eq 0 ] && { type_text b "127.0.0.1:$port" || failed=1; }
       if [ "$failed" -eq 0 ]; then
         start=$(mark b)
-        until_line b "$start" 5 2 "net state 2 page 3 " Return || fail "copy B: the address was not taken" || failed=1
+        until_line b "$start" 5 30 "net state 2 page 3 " Return || fail "copy B: the address was not taken" || failed=1
       fi
       if [ "$failed" -eq 0 ]; then
         start=$(mark b)
-        until_line b "$start" 5 2 "net state 3 |net state 4 " z || fail "copy B: connecting never started" || failed=1
+        until_line b "$start" 5 30 "net state 3 |net state 4 " z || fail "copy B: connecting never started" || failed=1
       fi
-      if [ "$failed" -eq 0 ] && ! await 300 connected "$port"; then
+      if [ "$failed" -eq 0 ] && ! await $((XVFB_HANG_SECONDS * 5)) connected "$port"; then
         fail "copy B never connected to port $port" || failed=1
       fi
     else
@@ -251,9 +236,9 @@ inside() {
     # the battle scene shows.
     replay_ready() { local f; f=$(ls "$work/$1"/save/replay/*.rep 2>/dev/null | head -n 1) && [ "$(stat -c %s "$f")" -ge 1992 ]; }
     for who in a b; do
-      if ! trace_await "$work/$who.log" 0 180 "scene 20" >/dev/null; then
+      if ! trace_await "$work/$who.log" 0 "$XVFB_HANG_SECONDS" "scene 20" >/dev/null; then
         fail "copy $who never switched to the battle scene" || failed=1
-      elif ! await 450 replay_ready "$who"; then
+      elif ! await $((XVFB_HANG_SECONDS * 5)) replay_ready "$who"; then
         fail "copy $who recorded no replay of a started battle" || failed=1
       fi
     done
@@ -262,8 +247,9 @@ inside() {
     local shown=0
     # x11-grab raises the window: its first picture may still show the
     # other copy's window or nothing until the game draws again.
-    for _ in $(seq 40); do
-      "$grab" --pid "${pids[$who]}" --timeout 10 "$work/$who.ppm" || break
+    local until=$((SECONDS + XVFB_HANG_SECONDS))
+    while [ "$SECONDS" -lt "$until" ]; do
+      "$grab" --pid "${pids[$who]}" --timeout 60 "$work/$who.ppm" || break
       if python3 "$probe" shown "$work/$who.ppm" 2>/dev/null; then shown=1; break; fi
       sleep 0.5
     done
@@ -273,7 +259,7 @@ inside() {
     fi
   done
   for who in a b; do
-    "$closer" --pid "${pids[$who]}" --timeout 10 || true
+    "$closer" --pid "${pids[$who]}" --timeout 60 || true
   done
   for who in a b; do
     xvfb_game_await_exit "network_xvfb (copy $who)" "${pids[$who]}" || failed=1

@@ -6,17 +6,18 @@
 # demo-data folder (each run leaves its settings file for the next, so the
 # first start's options screen shows once), drives the game to the moment by
 # key presses, waiting for its developer trace (TARN_TRACE=1), then kills the
-# server (or signals the game). Expects, for every row: the game ends within
-# 2 s of it (a deadline on waiting for the process), with exit code 1, not
-# by a signal; its log names why; the settings file (and a save, if any) is
-# whole.
+# server (or signals the game). Expects, for every row: the game ends with
+# exit code 1, not by a signal; its log names why; the settings file (and a
+# save, if any) is whole. How long it took is printed, and whether the
+# watchdog ended a main thread that had stopped; the wait is bounded only to
+# catch a hang (a busy machine may make the end slow, never wrong).
 # Row "early" then starts the game DISPLAY_LOSS_STARTS times (20 by default)
 # on one core kept busy by a loop, so that opening the window and its GL
 # context is slow, and ends its server at a random moment of the first
 # second after the game connected to it (by SIGTERM or SIGKILL, in turn):
 # whatever the moment, the game must
-# end by its own path (exit code 1 with a reason logged, no signal, no
-# sanitizer report, no Xlib message, whole settings).
+# end with exit code 1 and a reason logged (no signal, no sanitizer report,
+# no Xlib message) and whole settings; the slowest end is printed.
 # DISPLAY_LOSS_ROWS="boot field" runs only the rows named.
 #   tests/platform/display_loss.sh BUILD_DIR
 set -euo pipefail
@@ -48,52 +49,57 @@ tap() { "$keys" --pid "$gpid" --timeout 60 --hold 150 "$@"; }
 
 # Each moment: the steps that reach it, after the game's start.
 to_start() { :; }
-to_boot() { trace_await "$log" 0 120 "scene" >/dev/null || fail "no scene was traced"; }
+to_boot() { trace_await "$log" 0 "$XVFB_HANG_SECONDS" "scene" >/dev/null || fail "no scene was traced"; }
 to_title() {
   # The first start of the folder shows the options screen: Up reaches its
-  # Leave row, Z leaves it; Z then skips the opening.
-  trace_await "$log" 0 300 "options phase 3|title step 3" >/dev/null || fail "neither options nor title showed" || return 1
+  # Leave row, Z leaves it; Z then skips the opening (a second Z there is
+  # harmless).
+  trace_await "$log" 0 "$XVFB_HANG_SECONDS" "options phase 3|title step 3" >/dev/null ||
+    fail "neither options nor title showed" || return 1
   if trace_await "$log" 0 0 "options phase 3" >/dev/null; then
-    tap Up || return 1
-    press_until "$log" 0 10 3 "scene (5|6)" z || fail "the options screen was never left" || return 1
+    press_key_until "$log" "options " Up " row 8$" || fail "the options cursor never reached Leave" || return 1
+    press_until "$log" 0 30 10 "scene (5|6)" z || fail "the options screen was never left" || return 1
   fi
-  press_until "$log" 0 20 3 "title step 3" z || fail "the title never took keys"
+  press_until "$log" 0 30 10 "title step 3" z || fail "the title never took keys"
 }
 to_field() {
   to_title || return 1
-  press_until "$log" 0 20 3 "scene 8" z || fail "New game never opened the field" || return 1
-  trace_await "$log" 0 180 "field map" >/dev/null || fail "the field never took control"
+  press_until "$log" 0 10 30 "scene 8" z || fail "New game never opened the field" || return 1
+  trace_await "$log" 0 "$XVFB_HANG_SECONDS" "field map" >/dev/null || fail "the field never took control"
 }
 # Z through the opening event of a new game until the field is free.
 to_free_field() {
   to_field || return 1
-  for _ in $(seq 60); do
-    player && [ "$state" = free ] && return 0
-    tap "$(confirm_key "$log")" || return 1
-  done
-  fail "the opening event never ended"
+  confirm_until_free "$log" || fail "the opening event never ended"
+}
+# S opens the pause menu (a second S would close it: pressed again only
+# after long).
+open_pause_menu() {
+  local start
+  start=$(trace_mark "$log")
+  press_until "$log" "$start" 10 30 "pause state 2 " s || fail "the pause menu never opened"
 }
 to_menu() {
   to_free_field || return 1
   settle || return 1
-  # S opens the pause menu, Z its first screen.
+  # The pause menu, then Z its first screen.
+  open_pause_menu || return 1
   local start
   start=$(trace_mark "$log")
-  tap s wait:500 z || return 1
-  trace_await "$log" "$start" 60 "scene (9|1[0-9])" >/dev/null || fail "no menu screen opened"
+  press_until "$log" "$start" 10 30 "scene (9|1[0-9])" z || fail "no menu screen opened"
 }
 to_saving() {
   to_free_field || return 1
   settle || return 1
-  # S opens the pause menu; Right moves its cursor to Save (4); Z asks
-  # "Do you want to save your game?", Z again says Yes: the save is written
-  # while "saving" shows.
+  # The pause menu; Right moves its cursor to Save (4); Z asks "Do you want
+  # to save your game?", Z again says Yes: the save is written while
+  # "saving" shows.
+  open_pause_menu || return 1
+  press_key_until "$log" "pause " Right "pause state 2 step 0 cursor 4$" || fail "Save was never selected" || return 1
   local start
   start=$(trace_mark "$log")
-  press_until "$log" "$start" 10 3 "pause state 2 " s || fail "the pause menu never opened" || return 1
-  press_until "$log" "$start" 10 3 "pause state 2 step 0 cursor 4" Right || fail "Save was never selected" || return 1
-  press_until "$log" "$start" 10 3 "pause state 3 step 1" z || fail "the save question never came" || return 1
-  press_until "$log" "$start" 10 3 "pause state 3 step 2" z || fail "Yes never started the save"
+  press_until "$log" "$start" 10 30 "pause state 3 step 1" z || fail "the save question never came" || return 1
+  press_until "$log" "$start" 10 30 "pause state 3 step 2" z || fail "Yes never started the save"
 }
 to_battle() {
   to_free_field || return 1
@@ -109,7 +115,7 @@ to_battle() {
     trace_await "$log" "$start" 0 "scene 20" >/dev/null && return 0
     hold_until Up 10 '[ "$y" -le 11 ] || [ "$state" = busy ]' || true
   done
-  trace_await "$log" "$start" 120 "scene 20" >/dev/null || fail "no battle came in the grass"
+  trace_await "$log" "$start" "$XVFB_HANG_SECONDS" "scene 20" >/dev/null || fail "no battle came in the grass"
 }
 
 # run_row NAME STEPS END REASON: starts a server and the game, runs STEPS,
@@ -126,7 +132,7 @@ start_server() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
   xpid=$!
   local display=""
-  read -r -t 30 display <"$fifo" || true
+  read -r -t "$XVFB_HANG_SECONDS" display <"$fifo" || true
   [ -n "$display" ] || fail "Xvfb gave no display number" || return 1
   export DISPLAY=":$display"
 }
@@ -139,10 +145,10 @@ run_row() {
   gpid=$!
   "$steps" || return 1
 
-  # The end, and a deadline of 2 s on waiting for the game.
+  # The end; the wait for the game is bounded only to catch a hang.
   if [ "$end" = xvfb ]; then kill -TERM "$xpid"; else kill -"$end" "$gpid"; fi
   local begun=$EPOCHREALTIME
-  (sleep 2; kill -9 "$gpid" 2>/dev/null) &
+  (sleep "$XVFB_HANG_SECONDS"; kill -9 "$gpid" 2>/dev/null) &
   local deadline=$!
   local rc=0
   wait "$gpid" || rc=$?
@@ -152,7 +158,7 @@ run_row() {
   gpid=""
   local ok=0
   if [ "$rc" -gt 128 ]; then
-    fail "ended by signal $((rc - 128)) after ${took} ms (killed at the 2 s deadline: 9)" || ok=1
+    fail "ended by signal $((rc - 128)) after ${took} ms (9: killed as hung after $XVFB_HANG_SECONDS s)" || ok=1
   elif [ "$rc" -ne 1 ]; then
     fail "exit code $rc, not 1" || ok=1
   fi
@@ -166,7 +172,9 @@ run_row() {
     size=$(stat -c %s save/tarn_ap.sav)
     [ "$size" -ge 65536 ] || fail "the save holds $size bytes" || ok=1
   fi
-  [ "$ok" -eq 0 ] && echo "display_loss: $row ended with exit code 1 after ${took} ms"
+  local how=""
+  grep -q "made no progress" "$log" && how=" (by the watchdog: the main thread had stopped)"
+  [ "$ok" -eq 0 ] && echo "display_loss: $row ended with exit code 1 after ${took} ms$how"
   cleanup_row
   return "$ok"
 }
@@ -201,7 +209,7 @@ done
 # with the game sharing one core with a busy loop.
 early_starts() {
   row=early
-  local cpus cpu starts=${DISPLAY_LOSS_STARTS:-20} bad=0 i
+  local cpus cpu starts=${DISPLAY_LOSS_STARTS:-20} bad=0 i slowest=0 watched=0
   cpus=$(taskset -cp $$)
   cpus=${cpus##*: }
   cpu=${cpus%%[-,]*}
@@ -222,15 +230,21 @@ early_starts() {
     done
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     kill -"$signal" "$xpid"
-    (sleep 5; kill -9 "$gpid" 2>/dev/null) &
+    local begun=$EPOCHREALTIME
+    (sleep "$XVFB_HANG_SECONDS"; kill -9 "$gpid" 2>/dev/null) &
     local deadline=$! rc=0 why=""
     wait "$gpid" || rc=$?
+    local took=$(( (${EPOCHREALTIME/./} - ${begun/./}) / 1000 ))
+    [ "$took" -gt "$slowest" ] && slowest=$took
+    # A call into the dead display that never returned: the watchdog ended
+    # the game (after keeping its files).
+    grep -q "made no progress" "$log" && watched=$((watched + 1))
     kill "$deadline" 2>/dev/null || true
     { wait "$deadline" "$xpid"; } 2>/dev/null || true  # no "Killed" line for the server
     gpid="" xpid=""
     local size
     size=$(stat -c %s save/tarn_ap.cnf 2>/dev/null || echo none)
-    if [ "$rc" -gt 128 ]; then why="ended by signal $((rc - 128)) (9: not ended within 5 s)"
+    if [ "$rc" -gt 128 ]; then why="ended by signal $((rc - 128)) (9: killed as hung after $XVFB_HANG_SECONDS s)"
     elif [ "$rc" -ne 1 ]; then why="exit code $rc, not 1"
     elif grep -qE "AddressSanitizer|runtime error|XIO: |X Error of failed request" "$log"; then
       why="a crash or Xlib's own handler ended it"
@@ -247,7 +261,9 @@ early_starts() {
   kill -9 "$busy" 2>/dev/null || true
   wait "$busy" 2>/dev/null || true
   busy=""
-  [ "$bad" -eq 0 ] && echo "display_loss: early: $starts starts, each ended by its own path"
+  [ "$bad" -eq 0 ] && echo "display_loss: early: $starts starts, each ended with exit code 1, its reason" \
+    "logged and its settings whole (the slowest $slowest ms after its server ended; $watched of them by the" \
+    "watchdog, after a call into the dead display never returned)"
   return "$bad"
 }
 if wanted early && ! early_starts; then

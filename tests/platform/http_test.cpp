@@ -18,7 +18,9 @@ std::string ReadFile(const std::string& path) {
 struct HttpTest : ::testing::Test {
     TempFolder folder;
     std::string file = folder.path + "/LatestVersion.ini";
-    HttpLimits limits{1000, 1000, 1024};
+    // Only a hang runs into these (a busy machine is slow, not wrong); the
+    // silent server has limits of its own.
+    HttpLimits limits{30000, 30000, 1024};
 };
 
 TEST_F(HttpTest, BodyIsWrittenAndItsLengthAnswered) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/network.h"
@@ -134,11 +136,15 @@ TEST_F(FakeNetwork, UnknownHandlesAreRefused) {
     EXPECT_EQ(GetNetWorkIP(99, reinterpret_cast<uint8_t*>(b)), -1);
 }
 
-// Polls until `done` holds, at most `limit` times; loopback needs only a few.
-bool PollUntil(const std::function<bool()>& done, int limit = 200000) {
-    for (int i = 0; i < limit; ++i)
+// Polls until `done` holds; loopback needs only a few polls. The limit only
+// catches a hang: a busy machine may take long between two polls.
+bool PollUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < limit) {
         if (done()) return true;
-    return false;
+        std::this_thread::yield();
+    }
+    return done();
 }
 
 TEST(LoopbackNetwork, TwoEndsOnOneMachineTalkAndNoticeTheClose) {

@@ -20,7 +20,7 @@
 // signal handlers and a fork handler that must not reach this test program.
 namespace {
 
-constexpr int kDeadlineMs = 10000;  // far above any end the watch allows
+constexpr int kDeadlineMs = 60000;  // only a hang takes this long, on any machine
 
 // Waits for `pid` (a child of this process) until the deadline; true with its
 // wait status once it ended, false (after killing it) when it did not.
@@ -87,23 +87,48 @@ TEST(ShutdownWatch, SigtermEndsAChildShowingABox) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the box ignored SIGTERM";
 }
 
-// How the game is asked to end, and whether its main thread comes back to
-// notice: a main thread stuck in a frame (on a dead display connection) is
-// ended by the watchdog with exit code 1, and a lost display's clean-up runs
-// only on the main thread.
-enum class Ending { Sigterm, HangUpUnseen, HangUpBeforeSwap, XlibError };
+// The bytes a forked game wrote to `fd` before it ended.
+std::string ReadAll(int fd) {
+    std::string bytes;
+    char buffer[16];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+    return bytes;
+}
 
-TEST(ShutdownWatch, EveryEndHasExitCodeOneAndTheCleanUpRunsOnTheMainThreadOnly) {
+// The clean-ups of a forked game write their mark to this pipe: 'c' the lost
+// display's (main thread), 'w' the watchdog's.
+int gMarks = -1;
+void MarkCleanup() { [[maybe_unused]] auto n = ::write(gMarks, "c", 1); }
+void MarkWatchdogCleanup() { [[maybe_unused]] auto n = ::write(gMarks, "w", 1); }
+
+// How the game is asked to end, and what its main thread does then. A main
+// thread that stopped (in a frame on a dead display connection, say) is
+// ended by the watchdog, exit code 1, after the watchdog's clean-up; one that
+// goes on making progress ends by its own path however long that takes; a
+// lost display's clean-up runs only on the main thread.
+enum class Ending { Sigterm, HangUp, HangUpBeforeSwap, XlibError };
+enum class Then { Stops, ProgressesSlowly };
+constexpr int kOwnPathExitCode = 3;
+
+TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressingOneEndsByItsOwnPath) {
     struct Case {
         const char* name;
         Ending ending;
-        bool cleanedUp;
+        Then then;
+        int limitMs;        // the watchdog's limit
+        int exitCode;
+        const char* marks;  // the clean-ups that ran
     };
     const Case cases[] = {
-        {"SIGTERM, main thread stuck", Ending::Sigterm, false},
-        {"display socket hung up, main thread stuck", Ending::HangUpUnseen, false},
-        {"display socket hung up, seen before the swap", Ending::HangUpBeforeSwap, true},
-        {"Xlib's connection error on the main thread", Ending::XlibError, true},
+        {"SIGTERM, main thread stopped", Ending::Sigterm, Then::Stops, 200, 1, "w"},
+        {"display socket hung up, main thread stopped", Ending::HangUp, Then::Stops, 200, 1, "w"},
+        {"display socket hung up, seen before the swap", Ending::HangUpBeforeSwap, Then::Stops, kNoProgressLimitMs, 1,
+         "c"},
+        {"Xlib's connection error on the main thread", Ending::XlibError, Then::Stops, kNoProgressLimitMs, 1, "c"},
+        // Steps of 200 ms for 3 s: more than the limit in all, each far
+        // below it (a busy machine may delay a step, not by 1.8 s).
+        {"SIGTERM, main thread slow but going on", Ending::Sigterm, Then::ProgressesSlowly, 2000, kOwnPathExitCode,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,30 +137,34 @@ TEST(ShutdownWatch, EveryEndHasExitCodeOneAndTheCleanUpRunsOnTheMainThreadOnly) 
         const pid_t game = ::fork();
         if (game == 0) {
             ::close(pipe[0]);
-            StartShutdownWatch();
-            static int cleanupPipe;
-            cleanupPipe = pipe[1];
-            SetDisplayLossCleanup([] { [[maybe_unused]] auto n = ::write(cleanupPipe, "c", 1); });
+            gMarks = pipe[1];
+            StartShutdownWatch(c.limitMs);
+            SetDisplayLossCleanup(MarkCleanup);
+            SetWatchdogCleanup(MarkWatchdogCleanup);
             int display[2];
             ::socketpair(AF_UNIX, SOCK_STREAM, 0, display);
             WatchDisplayConnection(display[0]);
             switch (c.ending) {
             case Ending::Sigterm: ::raise(SIGTERM); break;
-            case Ending::HangUpUnseen: ::close(display[1]); break;  // the server went away
+            case Ending::HangUp: ::close(display[1]); break;  // the server went away
             case Ending::HangUpBeforeSwap:
                 ::close(display[1]);
                 EndIfDisplayLost("the display was lost");
                 break;
             case Ending::XlibError: EndAfterDisplayLoss("the X display connection broke");
             }
-            BlockForever();
+            if (c.then == Then::Stops) BlockForever();
+            for (int step = 0; step < 15; ++step) {
+                NoteMainThreadProgress();
+                ::usleep(200 * 1000);
+            }
+            _exit(kOwnPathExitCode);
         }
         ::close(pipe[1]);
         int status = 0;
         ASSERT_TRUE(WaitWithDeadline(game, &status)) << "the game never ended";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-        char byte;
-        EXPECT_EQ(::read(pipe[0], &byte, 1), c.cleanedUp ? 1 : 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << "status " << status;
+        EXPECT_EQ(ReadAll(pipe[0]), c.marks);
         ::close(pipe[0]);
     }
 }
@@ -159,8 +188,12 @@ TEST(ShutdownWatch, AFaultEndsTheGameOnlyWhenTheDisplayIsGone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
         const pid_t game = ::fork();
         if (game == 0) {
+            ::close(pipe[0]);
+            gMarks = pipe[1];
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
             ::signal(SIGSEGV, SIG_DFL);  // a crash ends by the signal, whatever the sanitizer does
@@ -180,6 +213,7 @@ TEST(ShutdownWatch, AFaultEndsTheGameOnlyWhenTheDisplayIsGone) {
                 _exit(3);
             const int accepted = ::accept(server, nullptr, nullptr);
             StartShutdownWatch();
+            SetWatchdogCleanup(MarkWatchdogCleanup);
             if (FindDisplayConnection() != client) _exit(4);
             if (c.watched) WatchDisplayConnection(client);
             if (c.serverGone) {
@@ -192,10 +226,14 @@ TEST(ShutdownWatch, AFaultEndsTheGameOnlyWhenTheDisplayIsGone) {
             *static_cast<volatile int*>(page) = 1;
             _exit(5);
         }
+        ::close(pipe[1]);
         int status = 0;
         ASSERT_TRUE(WaitWithDeadline(game, &status)) << "the game never ended";
         if (c.endsAsLoss) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
         else EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+        // Ended as a lost display, it kept what the watchdog's clean-up keeps.
+        EXPECT_EQ(ReadAll(pipe[0]), c.endsAsLoss ? "w" : "");
+        ::close(pipe[0]);
     }
 }
 

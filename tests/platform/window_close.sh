@@ -3,9 +3,9 @@
 # ends its window from outside, once asked to close as a window manager asks
 # (WM_DELETE_WINDOW) and once destroyed by another program (as a kill tool or
 # a crashing window manager can). Either way the program is expected to end
-# as after a close: exit code 0 within a time limit, the settings written at
-# the end (the file is removed before the window goes, so it must come back
-# whole).
+# as after a close: exit code 0, the settings written at the end (the file is
+# removed before the window goes, so it must come back whole). How long the
+# end took is printed; the waits are bounded only to catch a hang.
 #   tests/platform/window_close.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_game.sh"
@@ -19,7 +19,7 @@ inside() {
     TARN_TRACE=1 "$game" 2>"$log" &
     local pid=$!
     # The settings written at the start are out of the way once a scene runs.
-    if ! trace_await "$log" 0 120 "scene" >/dev/null; then
+    if ! trace_await "$log" 0 "$XVFB_HANG_SECONDS" "scene" >/dev/null; then
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
       echo "window_close ($how): the game never reached a scene" >&2
@@ -29,7 +29,7 @@ inside() {
     rm -f save/tarn_ap.cnf
     local options=()
     [ "$how" = destroy ] && options=(--destroy)
-    if ! "$closer" --pid "$pid" --timeout 60 "${options[@]}"; then
+    if ! "$closer" --pid "$pid" --timeout "$XVFB_HANG_SECONDS" "${options[@]}"; then
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
       echo "window_close ($how): the window never appeared" >&2

@@ -105,15 +105,19 @@ protected:
 
 // --- Loopback: the real network between processes on this machine ---------------
 
-// Until bytes arrive on the battle's link, at most a frame's time: the peer
-// is another process, which may still be drawing what this one has done.
+// Until bytes arrive on the battle's link: the peer is another process,
+// which may still be drawing what this one has done. Bytes end the wait at
+// once; without them a frame of the fake clock waits up to 200 ms, so that
+// the game's own limits on a silent peer, and the tests' limits in frames,
+// stand for many times their time when the peer is slowed by a busy machine.
 inline void WaitForPeerBytes() {
     const int handle = NetworkConnection();
     const int before = handle > 0 ? GetNetWorkDataLength(handle) : -1;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(17);
-    while (std::chrono::steady_clock::now() < until)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < until) {
         if (handle > 0 && GetNetWorkDataLength(handle) != before) return;
-        else std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // Types `text` into a text input and presses Enter.

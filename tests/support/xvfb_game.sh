@@ -1,5 +1,16 @@
 # Shared by the checks that run the game under a virtual X display (Xvfb):
 # sourced by the *_xvfb.sh scripts, window_close.sh and display_loss.sh.
+#
+# Timing: these checks run the sanitizer build on a software renderer, on
+# whatever machine runs the tests, perhaps on two cores beside a heavy load.
+# They check what the game did (the trace's states, exit codes, files), never
+# how fast: every wait for the game is bounded only to catch a hang
+# (XVFB_HANG_SECONDS, several minutes), and a key is pressed again only when
+# the game showed no reaction to it for many seconds, as a second press
+# could do something else.
+
+# The bound on any one wait for the game.
+XVFB_HANG_SECONDS=${XVFB_HANG_SECONDS:-300}
 
 # xvfb_game_prepare NAME BUILD_DIR [TOOL...]: sets `build` (BUILD_DIR made
 # absolute), `game` and `demo`; checks that the game and each TOOL (a path
@@ -37,22 +48,22 @@ xvfb_game_run() {
   xvfb-run -a -s "-screen 0 1280x1024x24" "$script" --inside "$@"
 }
 
-# xvfb_game_await_exit NAME PID: after a close request, waits up to 30 s for
-# the game to end. Answers 0 when it ended with exit code 0, 1 (with a
-# message) for another exit code, 2 (with a message) when it had to be killed.
+# xvfb_game_await_exit NAME PID: after a close request, waits for the game to
+# end (killed after XVFB_HANG_SECONDS: a hang) and prints how long it took.
+# Answers 0 when it ended with exit code 0, 1 (with a message) for another
+# exit code, 2 (with a message) when it had to be killed.
 xvfb_game_await_exit() {
-  local name=$1 pid=$2
-  for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  local name=$1 pid=$2 begun=$EPOCHREALTIME
+  local until=$((SECONDS + XVFB_HANG_SECONDS))
+  while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
     kill -9 "$pid"
-    echo "$name: the program did not end within 30 s of the close request" >&2
+    echo "$name: the program had not ended $XVFB_HANG_SECONDS s after the close request" >&2
     return 2
   fi
   local rc=0
   wait "$pid" || rc=$?
+  echo "$name: ended $(( (${EPOCHREALTIME/./} - ${begun/./}) / 1000 )) ms after the close request"
   if [ "$rc" -ne 0 ]; then
     echo "$name: exit code $rc" >&2
     return 1
@@ -73,7 +84,7 @@ trace_mark() { wc -l <"$1" 2>/dev/null || echo 0; }
 # matches the extended regular expression PATTERN (after "trace: "), and
 # prints the last such line. Answers 1 when none came.
 trace_await() {
-  local log=$1 start=$2 seconds=$3 pattern=$4 line
+  local log=$1 start=$2 seconds=$3 pattern=$4 line i
   local tries=$((seconds * 10))
   for ((i = 0; i <= tries; i++)); do
     line=$(tail -n "+$((start + 1))" "$log" 2>/dev/null | grep -E "^trace: ($pattern)" | tail -n 1 || true)
@@ -100,7 +111,9 @@ confirm_key() {
 
 # press_until LOG START TRIES SECONDS PATTERN KEY...: until a trace line after
 # line START of LOG matches PATTERN, presses the keys (through the caller's
-# own `tap`) and waits up to SECONDS for it, at most TRIES times.
+# own `tap`) and waits up to SECONDS for it, at most TRIES times. Where a
+# second press would do something else, SECONDS is long: a slow game is not
+# pressed twice.
 press_until() {
   local log=$1 start=$2 tries=$3 seconds=$4 pattern=$5
   shift 5
@@ -108,6 +121,49 @@ press_until() {
     trace_await "$log" "$start" 0 "$pattern" >/dev/null && return 0
     tap "$@" || return 1
     trace_await "$log" "$start" "$seconds" "$pattern" >/dev/null && return 0
+  done
+  return 1
+}
+
+# press_key_until LOG KIND KEY PATTERN: presses KEY one at a time, each time
+# waiting for the game's next line of KIND ("options ", "net "), until the
+# last such line matches PATTERN (a cursor moved to its row, a field erased).
+# A press that brought no line is repeated after 30 s.
+press_key_until() {
+  local log=$1 kind=$2 key=$3 pattern=$4 start
+  for _ in $(seq 40); do
+    [[ "$(trace_last "$log" "$kind")" =~ $pattern ]] && return 0
+    start=$(trace_mark "$log")
+    tap "$key" || return 1
+    trace_await "$log" "$start" 30 "$kind" >/dev/null || true
+  done
+  return 1
+}
+
+# confirm_until_free LOG [TAP...]: presses the confirm key (confirm_key)
+# through TAP (default: the caller's `tap`) until the field is free: its last
+# field line says so and no line followed for half a second (a talk's next
+# page, the sex chooser, a question; another press on any of them only goes
+# on). Each press waits for the game's next line, at most 2 s (not every
+# press brings one). Answers 1 when the field was not free after
+# XVFB_HANG_SECONDS.
+confirm_until_free() {
+  local log=$1 seen=-1 now
+  shift
+  local tapper=("$@")
+  [ "${#tapper[@]}" -gt 0 ] || tapper=(tap)
+  local until=$((SECONDS + XVFB_HANG_SECONDS))
+  while [ "$SECONDS" -lt "$until" ]; do
+    now=$(trace_mark "$log")
+    if [[ "$(trace_last "$log" "field ")" =~ free$ ]]; then
+      [ "$now" = "$seen" ] && return 0
+      seen=$now
+      sleep 0.5
+    else
+      seen=-1
+      "${tapper[@]}" "$(confirm_key "$log")" || return 1
+      trace_await "$log" "$now" 2 "" >/dev/null || true
+    fi
   done
   return 1
 }
@@ -139,7 +195,8 @@ hold_until() {
 # no line came for half a second (a step started before a release ends).
 settle() {
   local seen=-1 now
-  for _ in $(seq 100); do
+  local until=$((SECONDS + XVFB_HANG_SECONDS))
+  while [ "$SECONDS" -lt "$until" ]; do
     now=$(trace_mark "$log")
     if [ "$now" = "$seen" ] && player && [ "$state" = free ]; then return 0; fi
     seen=$now
@@ -153,7 +210,7 @@ walk() {
   local key=$1 axis=$2 target=$3 at
   at() { player; [ "$axis" = x ] && echo "$x" || echo "$y"; }
   if [ $(( $(at) - target )) -gt 1 ] || [ $(( target - $(at) )) -gt 1 ]; then
-    hold_until "$key" 60 "[ \$(( $axis - $target )) -le 1 ] && [ \$(( $target - $axis )) -le 1 ]" ||
+    hold_until "$key" "$XVFB_HANG_SECONDS" "[ \$(( $axis - $target )) -le 1 ] && [ \$(( $target - $axis )) -le 1 ]" ||
       fail "walking $key never came near $axis = $target (at $x $y)" || return 1
   fi
   settle || return 1
@@ -164,7 +221,7 @@ walk() {
     else [ "$(at)" -gt "$target" ] && k=Up || k=Down; fi
     start=$(trace_mark "$log")
     tap "$k" || return 1
-    trace_await "$log" "$start" 5 "field .* free" >/dev/null || true
+    trace_await "$log" "$start" 30 "field .* free" >/dev/null || true
     settle || return 1
   done
   fail "the player never reached $axis = $target (at $x $y)"
