@@ -146,8 +146,15 @@ void FlushDrawCommands() {
     gExecuted = gCommands.size();
 }
 
+namespace {
+DrawTraceObserver gTraceObserver = nullptr;
+}
+
+void SetDrawTraceObserver(DrawTraceObserver observer) { gTraceObserver = observer; }
+
 void ResetDrawTrace() {
     FlushDrawCommands();
+    if (gTraceObserver != nullptr && !gCommands.empty()) gTraceObserver(gCommands);
     gCommands.clear();
     gExecuted = 0;
 }

@@ -112,5 +112,9 @@ struct DrawCommand {
 const std::vector<DrawCommand>& GetDrawTrace();
 // Executes what is pending, then starts a new trace.
 void ResetDrawTrace();
+// Tests: called with each finished trace that held commands, as a new one
+// starts (null: none).
+using DrawTraceObserver = void (*)(const std::vector<DrawCommand>& trace);
+void SetDrawTraceObserver(DrawTraceObserver observer);
 // Executes the pending commands (no-op without graphics).
 void FlushDrawCommands();

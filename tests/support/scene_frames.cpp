@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "archive/data_file.h"
 #include "framework/frame_loop.h"
@@ -17,6 +20,7 @@
 #include "game_modules.h"
 #include "platform/draw.h"
 #include "platform/files.h"
+#include "platform/image.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/text_input.h"
@@ -24,7 +28,51 @@
 #include "support/demo_game.h"
 #include "support/harness.h"
 
+namespace {
+
+// With GAME_TEST_FRAME_HASHES naming a file, every drawn frame of a scene
+// test appends a line "test frame scene hash" of its draw trace, so that two
+// builds can be shown to draw the same frames (for a change that must keep
+// what is drawn as it was).
+void LogFrameHash(const std::vector<DrawCommand>& trace) {
+    static FILE* out = std::fopen(std::getenv("GAME_TEST_FRAME_HASHES"), "a");
+    if (out == nullptr) return;
+    static std::string lastTest;
+    static long frame = 0;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string test = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "-";
+    if (test != lastTest) {
+        lastTest = test;
+        frame = 0;
+    }
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t size) {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    for (const DrawCommand& c : trace) {
+        int w = 0, height = 0;
+        GetImageSize(c.image, &w, &height);
+        const int fields[] = {int(c.kind), c.target, c.image, w, height, c.mask, c.blendMode, c.blendLevel,
+                              c.sampleFilter, c.transparent, c.brightness[0], c.brightness[1], c.brightness[2]};
+        mix(fields, sizeof fields);
+        mix(c.x, sizeof c.x);
+        mix(c.y, sizeof c.y);
+        mix(c.u, sizeof c.u);
+        mix(c.v, sizeof c.v);
+        mix(c.colour, sizeof c.colour);
+        mix(c.param, sizeof c.param);
+    }
+    std::fprintf(out, "%s %ld %d %016llx\n", test.c_str(), frame++, int(CurrentScene),
+                 static_cast<unsigned long long>(h));
+    std::fflush(out);
+}
+
+}  // namespace
+
 void StartDemoSceneKit(bool graphics, DemoAnimPictures pictures) {
+    const char* hashes = std::getenv("GAME_TEST_FRAME_HASHES");
+    if (hashes != nullptr && *hashes != 0) SetDrawTraceObserver(LogFrameHash);
     RegisterGameModules();
     SetLogEcho(false);
     SetMessageBoxesHeadless(true);
