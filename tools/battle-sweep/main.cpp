@@ -150,7 +150,8 @@ const char* const kUsage =
     "[--trace]\n"
     "Fights M battles (default 1000) of random parties with seeds N, N+1, ... (default 1) and reports each\n"
     "battle that does not end (a loop or one past the frame cap) with the command that fights it again;\n"
-    "--keep DIR keeps their parties, --list prints a line per battle, --trace every message.\n";
+    "--keep DIR keeps their parties, --list prints a line per battle, --trace every message,\n"
+    "--any-ability draws every style's abilities from ids 1-400 too.\n";
 
 int Usage(const char* why) {
     std::fprintf(stderr, "battle-sweep: %s\n%s", why, kUsage);
