@@ -170,9 +170,11 @@ std::string Join(const std::vector<std::string>& parts, size_t from, size_t to) 
 // Routes a path to the archive that claims it (0), or answers -1. When no
 // archive claims it and the folders were walked, `walked` (if given) is set
 // and `plain` gets the host path of the plain file as MapGamePath spells it,
-// or stays empty when the file's folder is not on disk.
+// or stays empty when the file's folder is not on disk; `unreadable` (if
+// given) gets the host path of the first archive file met on the way that is
+// not a readable archive.
 int RouteLocked(std::string_view path, int& archiveIndex, std::string& innerPath, bool* walked = nullptr,
-                std::string* plain = nullptr) {
+                std::string* plain = nullptr, std::string* unreadable = nullptr) {
     std::string full;
     if (!ToArchiveFullPath(path, full)) return -1;
     std::vector<std::string> parts = SplitArchivePath(full);
@@ -208,6 +210,7 @@ int RouteLocked(std::string_view path, int& archiveIndex, std::string& innerPath
                 g_route = RouteCache{GetGameFolder(), Join(parts, 0, n), host, index};
                 return 0;
             }
+            if (unreadable && unreadable->empty()) *unreadable = host;
         }
         if (below.empty()) {
             if (walked) *walked = true;
@@ -301,6 +304,25 @@ bool ToArchiveFullPath(std::string_view path, std::string& out) {
 int RouteToArchive(std::string_view path, int& archiveIndex, std::string& innerPath) {
     std::lock_guard<std::mutex> lock(g_lock);
     return RouteLocked(path, archiveIndex, innerPath);
+}
+
+VirtualFileSource LocateVirtualFile(std::string_view path) {
+    std::lock_guard<std::mutex> lock(g_lock);
+    VirtualFileSource source;
+    int archiveIndex = -1;
+    std::string inner, plain, unreadable;
+    bool walked = false;
+    if (RouteLocked(path, archiveIndex, inner, &walked, &plain, &unreadable) == 0) {
+        source.kind = VirtualFileSource::InArchive;
+        source.hostPath = g_archives[archiveIndex].archive->path;
+        ReleaseArchiveLocked(archiveIndex);
+    } else if (!unreadable.empty() && !IsRegularFile(plain)) {
+        source.kind = VirtualFileSource::UnreadableArchive;
+        source.hostPath = std::move(unreadable);
+    } else {
+        source.hostPath = std::move(plain);
+    }
+    return source;
 }
 
 void ReleaseArchive(int index) {

@@ -36,6 +36,18 @@ bool ToArchiveFullPath(std::string_view path, std::string& out);
 // -1 when no archive claims the path.
 int RouteToArchive(std::string_view path, int& archiveIndex, std::string& innerPath);
 
+// Where a game path is read from, for messages that name the file a read
+// failed on: the archive that claims it, or else an archive file that stands
+// in for one of its folders but is not a readable archive (empty, cut short,
+// damaged, made with another key), when the plain file the path then falls
+// through to is not there either; or else the plain file (hostPath empty when
+// its folder is not on disk or the path leaves the game folder).
+struct VirtualFileSource {
+    enum Kind { PlainFile, InArchive, UnreadableArchive } kind = PlainFile;
+    std::string hostPath;
+};
+VirtualFileSource LocateVirtualFile(std::string_view path);
+
 // The archive table: RouteToArchive opens the archive that claims a path, or
 // reuses it when it is already open under the same host path (use count
 // raised). An archive file that failed to open is remembered (with the key

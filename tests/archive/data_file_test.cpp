@@ -375,6 +375,40 @@ TEST_F(DataFiles, ADamagedArchiveIsReportedOnceUntilItChanges) {
     SetLogEcho(true);
 }
 
+// A failed read is traced to its file: the archive that holds the path, an
+// archive file standing in for its folder that can't be read (even after it
+// failed once and is no longer tried), or the plain file.
+TEST_F(DataFiles, LocatesTheFileAReadComesFrom) {
+    ArchiveWriteOptions options;
+    options.keyText = "test key";
+    const Bytes good = Pack({Member("t.txt", "text")}, options);
+    const std::string host = folder.path + "/dat/rv_dat3.arc";
+    auto locate = [](const char* path) {
+        const VirtualFileSource source = LocateVirtualFile(path);
+        return std::to_string(int(source.kind)) + " " + source.hostPath;
+    };
+    const std::string inArchive = std::to_string(int(VirtualFileSource::InArchive)) + " ";
+    const std::string unreadable = std::to_string(int(VirtualFileSource::UnreadableArchive)) + " ";
+    const std::string plain = std::to_string(int(VirtualFileSource::PlainFile)) + " ";
+    WriteHost("dat/rv_dat3.arc", good);
+    EXPECT_EQ(locate("dat\\rv_dat3\\missing.txt"), inArchive + host);
+    SetLogEcho(false);
+    for (const Bytes& spoilt : {Bytes{}, Bytes(good.begin(), good.begin() + 10), Bytes(good.size(), 0)}) {
+        TermVirtualFiles();
+        WriteHost("dat/rv_dat3.arc", spoilt);
+        EXPECT_EQ(OpenDataFile("dat\\rv_dat3\\t.txt"), 0);
+        EXPECT_EQ(locate("dat\\rv_dat3\\t.txt"), unreadable + host) << spoilt.size();
+        EXPECT_EQ(locate("dat/rv_dat3/sub/t.txt"), unreadable + host) << spoilt.size();
+    }
+    // The plain file the path falls through to is the one read.
+    WriteHost("dat/rv_dat3/t.txt", "plain");
+    EXPECT_EQ(ReadAll("dat\\rv_dat3\\t.txt"), "plain");
+    EXPECT_EQ(locate("dat\\rv_dat3\\t.txt"), plain + folder.path + "/dat/rv_dat3/t.txt");
+    EXPECT_EQ(locate("dat\\rv_dat4\\t.txt"), plain);  // no such folder
+    TakeLogLines();
+    SetLogEcho(true);
+}
+
 TEST_F(DataFiles, SettingsFollowTheirLimits) {
     std::string text;
     StoreArchiveKeyText("12345");

@@ -19,3 +19,20 @@ set(again "battle-sweep --data ${WORK_DIR}/game --seed 598 --battles 1 --any-abi
 if(NOT rc EQUAL 1 OR NOT text STREQUAL "loop: ${again} (turns 33-160 repeat)\nbattles 1 ended 0 loops 1\n")
   message(FATAL_ERROR "battle-sweep of a repeating battle ended with ${rc}: ${text}${err}")
 endif()
+# --list: the loop's line names no winner (as battle-sim --quiet prints a
+# battle that did not end), and the count line follows the report.
+execute_process(COMMAND ${SWEEP} --data ${WORK_DIR}/game --seed 598 --battles 1 --any-ability --list
+                RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT text MATCHES
+   "^seed 598 ai 1 1 turns [0-9]+ draws [0-9]+ result unfinished hash [0-9a-f]+ \\(turns 33-160 repeat\\)\nloop: ${again} \\(turns 33-160 repeat\\)\nbattles 1 ended 0 loops 1\n$")
+  message(FATAL_ERROR "battle-sweep --list of a repeating battle ended with ${rc}: ${text}${err}")
+endif()
+# --help: the usage on standard output, exit 0; an option without its value is refused.
+execute_process(COMMAND ${SWEEP} --help RESULT_VARIABLE rc OUTPUT_VARIABLE help ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT help MATCHES "^usage: battle-sweep --data GAME_FOLDER")
+  message(FATAL_ERROR "battle-sweep --help gave ${rc}: ${help}${err}")
+endif()
+execute_process(COMMAND ${SWEEP} --data RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--data needs a value")
+  message(FATAL_ERROR "battle-sweep --data gave ${rc}: ${err}")
+endif()

@@ -23,12 +23,14 @@
 
 namespace {
 
+const char* const kUsage =
+    "usage: arc-pack pack FOLDER ARCHIVE [--version N] [--stored] [--codepage N]\n"
+    "                     [--key TEXT | --no-key | --open-key]\n"
+    "       arc-pack list ARCHIVE [--key TEXT | --no-key]\n"
+    "       arc-pack extract ARCHIVE FOLDER [--key TEXT | --no-key]\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: arc-pack pack FOLDER ARCHIVE [--version N] [--stored] [--codepage N]\n"
-                 "                     [--key TEXT | --no-key | --open-key]\n"
-                 "       arc-pack list ARCHIVE [--key TEXT | --no-key]\n"
-                 "       arc-pack extract ARCHIVE FOLDER [--key TEXT | --no-key]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -139,6 +141,10 @@ int ListOrExtract(const std::string& archivePath, const char* keyText, const std
 }
 
 int Run(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 3) return Usage();
     const std::string mode = argv[1];
     std::vector<std::string> positional;

@@ -78,12 +78,12 @@ constexpr long long kAnimFrameCap = 3000;
 constexpr uint8_t kWildLevel = 7, kWildStyle = 0;
 constexpr uint16_t kWildSpecies = 3;
 
+const char* const kUsage =
+    "usage: battle-sim-frames --frames-png DIR [--every K] [--max-frames N] --data GAME_FOLDER "
+    "[--seed N] [--party-a FILE] [--party-b FILE] [--quiet] [--anim ID [--side S]]\n";
+
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "battle-sim-frames: %s\n"
-                 "usage: battle-sim-frames --frames-png DIR [--every K] [--max-frames N] --data GAME_FOLDER "
-                 "[--seed N] [--party-a FILE] [--party-b FILE] [--quiet] [--anim ID [--side S]]\n",
-                 why);
+    std::fprintf(stderr, "battle-sim-frames: %s\n%s", why, kUsage);
     return 2;
 }
 
@@ -201,6 +201,10 @@ int main(int argc, char** argv) {
         if (arg == "--quiet") {
             quiet = true;
             continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
         }
         if (arg == "--ai-a" || arg == "--ai-b" || arg == "--battles" || arg == "--draws")
             return Usage((arg + " does not apply to --frames-png (one battle, the player's choices scripted)").c_str());

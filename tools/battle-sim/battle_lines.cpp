@@ -18,3 +18,5 @@ void PrintBattleLine(const std::string& cp932) {
     }
     std::printf("%s\n", line.c_str());
 }
+
+std::string ResultField(bool finished, int result) { return finished ? std::to_string(result) : "unfinished"; }

@@ -17,9 +17,13 @@
 // default parties are the demo parties of the game folder. Battles use seeds
 // N, N+1, ...; every message is printed (UTF-8), then after each turn
 // "turn T draws D hash H", and at the end "result R" (1 side A won, 2 side B
-// won, 0 draw). With --quiet one line per battle: seed, turns, draws, result
-// and the final hash. Exit 0 when every battle ended, 1 when one ran past the
-// frame cap, 2 for bad arguments or unreadable files.
+// won, 0 draw; "unfinished (past the frame cap)" for a battle that ran past
+// the frame cap, which names no winner). With --quiet one line per battle:
+// seed, turns, draws, result ("unfinished" for such a battle) and the final
+// hash. Exit 0 when every battle ended, 1 when one ran past the
+// frame cap, 2 for bad arguments or unreadable files: a game folder whose
+// battle tables can't be read (CheckBattleTables) is refused before the first
+// battle, naming the file.
 //
 // The network modes play one network battle against another program: --host
 // listens on PORT (0: a free port; the first line printed is then
@@ -61,6 +65,7 @@
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle_lines.h"
+#include "data/battle_tables.h"
 #include "data/data_paths.h"
 #include "net_modes.h"
 #include "party_file.h"
@@ -139,10 +144,6 @@ int RunFramesTool(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
     if (argc >= 2 && std::strcmp(argv[1], "--draws") == 0) return RunDraws(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--frames-png") == 0 || std::strcmp(argv[i], "--anim") == 0)
@@ -161,6 +162,10 @@ int main(int argc, char** argv) {
         if (arg == "--quiet") {
             quiet = true;
             continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
         }
         static const char* const kValueOptions[] = {"--data", "--party-a", "--party-b", "--seed",   "--ai-a",
                                                      "--ai-b", "--host",    "--connect", "--match", "--key",
@@ -216,6 +221,11 @@ int main(int argc, char** argv) {
     }
     SetLogEcho(false);
     SetGameFolder(data);
+    std::string fault;
+    if (!CheckBattleTables(fault)) {
+        std::fprintf(stderr, "battle-sim: %s\n", fault.c_str());
+        return 2;
+    }
 
     PuppetSlot parties[2][6];
     // Network battles play by the party rules: their demo parties are the
@@ -254,11 +264,12 @@ int main(int argc, char** argv) {
         });
         const uint64_t hash = HashBattleSides();
         if (quiet) {
-            std::printf("seed %u turns %d draws %d result %d hash %016" PRIx64 "%s\n", battleSeed, run.turns,
-                        run.draws, run.result, hash, run.finished ? "" : " unfinished");
+            std::printf("seed %u turns %d draws %d result %s hash %016" PRIx64 "\n", battleSeed, run.turns, run.draws,
+                        ResultField(run.finished, run.result).c_str(), hash);
         } else {
             if (lastTurn > 0) std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, run.draws, hash);
-            std::printf("result %d%s\n", run.result, run.finished ? "" : " (unfinished: past the frame cap)");
+            std::printf("result %s%s\n", ResultField(run.finished, run.result).c_str(),
+                        run.finished ? "" : " (past the frame cap)");
         }
         if (!run.finished) {
             std::fprintf(stderr, "battle-sim: the battle of seed %u ran past %d frames\n", battleSeed, kFrameCap);

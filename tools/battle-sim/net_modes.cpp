@@ -84,19 +84,16 @@ int RunBattle(const NetModeOptions& options) {
     const char* cutShort = !CommandExchange.peerGone ? nullptr
                            : network ? "the peer was lost or sent a bad packet"
                                      : "the replay is short or damaged";
+    const bool ended = finished && !cutShort;
     if (options.quiet) {
-        if (cutShort)
-            std::printf("turns %d draws %d result unfinished hash %016" PRIx64 "\n", state.turnCount,
-                        state.randomDraws, hash);
-        else
-            std::printf("turns %d draws %d result %d hash %016" PRIx64 "%s\n", state.turnCount, state.randomDraws,
-                        state.lastBattleResult, hash, finished ? "" : " unfinished");
+        std::printf("turns %d draws %d result %s hash %016" PRIx64 "\n", state.turnCount, state.randomDraws,
+                    ResultField(ended, state.lastBattleResult).c_str(), hash);
     } else {
         if (lastTurn > 0) std::printf("turn %d draws %d hash %016" PRIx64 "\n", lastTurn, state.randomDraws, hash);
-        if (cutShort)
-            std::printf("result unfinished (%s)\n", cutShort);
+        if (ended)
+            std::printf("result %d\n", state.lastBattleResult);
         else
-            std::printf("result %d%s\n", state.lastBattleResult, finished ? "" : " (unfinished: past the frame cap)");
+            std::printf("result unfinished (%s)\n", cutShort ? cutShort : "past the frame cap");
     }
     std::fflush(stdout);
     if (!finished) {

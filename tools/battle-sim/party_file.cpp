@@ -10,6 +10,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "data/battle_tables.h"
 #include "data/data_paths.h"
 #include "data/scrambler.h"
 
@@ -92,7 +93,8 @@ bool LoadParty(const char* tool, const char* hostFile, const char* demoFile, Pup
     } else {
         where = DataFilePath(kPartyScriptFolder, demoFile);
         if (!ReadGameFile(where, bytes)) {
-            std::fprintf(stderr, "%s: the demo party %s can't be read from the game folder\n", tool, where.c_str());
+            std::fprintf(stderr, "%s: %s demo party: %s\n", tool, label,
+                         DataFileFault(where.c_str(), "can't be read").c_str());
             return false;
         }
     }

@@ -3,6 +3,7 @@
 //
 //   battle-sweep --data GAME_FOLDER [--seed N] [--battles M] [--keep DIR] [--list] [--any-ability]
 //              [--trace]
+//   battle-sweep --help
 //
 // Battle n (n = 0 .. M-1, default 1000) uses seed N + n (default 1): its two
 // parties are drawn from that seed (six dolls each: a species and style that
@@ -28,9 +29,12 @@
 // (sweep-SEED-a.pts, sweep-SEED-b.pts) and COMMAND is the battle-sim command
 // that fights it again (battle-sim plays a loop to its frame cap). --list
 // prints one line per battle as battle-sim --quiet does, with the AI levels
-// ("unfinished (turns N-M repeat)" for a loop). The last line counts the
-// battles, those that ended and the loops. Exit 0 when every battle ended, 1
-// when one did not, 2 for bad arguments or an unreadable game folder.
+// (a battle that did not end reads "result unfinished", a loop's line ends
+// with "(turns N-M repeat)"). The last line counts the battles, those that
+// ended and the loops. Exit 0 when every battle ended, 1 when one did not, 2
+// for bad arguments or a game folder whose battle tables can't be read (the
+// check battle-sim makes, CheckBattleTables) or that holds no dolls or no
+// skills.
 //
 // --trace prints every battle's messages as battle-sim does (UTF-8, one line
 // each) and, after each turn, "turn T draws D".
@@ -52,6 +56,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "data/battle_tables.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
@@ -140,11 +145,16 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     return bool(out);
 }
 
+const char* const kUsage =
+    "usage: battle-sweep --data GAME_FOLDER [--seed N] [--battles M] [--keep DIR] [--list] [--any-ability] "
+    "[--trace]\n"
+    "Fights M battles (default 1000) of random parties with seeds N, N+1, ... (default 1) and reports each\n"
+    "battle that does not end (a loop or one past the frame cap) with the command that fights it again;\n"
+    "--keep DIR keeps their parties, --list prints a line per battle, --trace every message,\n"
+    "--any-ability draws every style's abilities from ids 1-400 too.\n";
+
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "battle-sweep: %s\nusage: battle-sweep --data GAME_FOLDER [--seed N] [--battles M] [--keep DIR] "
-                 "[--list] [--any-ability] [--trace]\n",
-                 why);
+    std::fprintf(stderr, "battle-sweep: %s\n%s", why, kUsage);
     return 2;
 }
 
@@ -157,6 +167,10 @@ int main(int argc, char** argv) {
     bool list = false, anyAbility = false, trace = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (arg == "--list" || arg == "--any-ability" || arg == "--trace") {
             (arg == "--list" ? list : arg == "--trace" ? trace : anyAbility) = true;
             continue;
@@ -182,6 +196,11 @@ int main(int argc, char** argv) {
     if (keep) std::filesystem::create_directories(keep, ec);
     SetLogEcho(false);
     SetGameFolder(data);
+    std::string fault;
+    if (!CheckBattleTables(fault)) {
+        std::fprintf(stderr, "battle-sweep: %s\n", fault.c_str());
+        return 2;
+    }
     const Pool pool = ReadPool();
     if (pool.kinds.empty() || pool.skills.empty()) {
         std::fprintf(stderr, "battle-sweep: the game folder %s holds no dolls or no skills\n", data);
@@ -226,8 +245,8 @@ int main(int argc, char** argv) {
         char repeat[64] = "";
         if (loop) std::snprintf(repeat, sizeof repeat, " (turns %d-%d repeat)", watch.firstTurn, watch.lastTurn);
         if (list)
-            std::printf("seed %u ai %d %d turns %d draws %d result %d hash %016" PRIx64 "%s%s\n", battleSeed, aiA, aiB,
-                        run.turns, run.draws, run.result, HashBattleSides(), run.finished ? "" : " unfinished", repeat);
+            std::printf("seed %u ai %d %d turns %d draws %d result %s hash %016" PRIx64 "%s\n", battleSeed, aiA, aiB,
+                        run.turns, run.draws, ResultField(run.finished, run.result).c_str(), HashBattleSides(), repeat);
         if (run.finished) {
             ++ended;
             continue;

@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     }
     // An option is never taken for the folder: "--help" would be written into.
     if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: demo-data [--test-patterns] FOLDER\n");
-        return argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) ? 0 : 2;
+        const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+        std::fputs("usage: demo-data [--test-patterns] FOLDER\n", help ? stdout : stderr);
+        return help ? 0 : 2;
     }
     return WriteDemoData(argv[1], true, pictures) ? 0 : 1;
 }

@@ -22,11 +22,10 @@
 
 namespace {
 
+const char* const kUsage = "usage: match-server --port PORT [--key K] [--max-clients N] [--max-per-address N]\n";
+
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "match-server: %s\nusage: match-server --port PORT [--key K] [--max-clients N] "
-                 "[--max-per-address N]\n",
-                 why);
+    std::fprintf(stderr, "match-server: %s\n%s", why, kUsage);
     return 2;
 }
 
@@ -46,6 +45,10 @@ int main(int argc, char** argv) {
     long port = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         const char* value = i + 1 < argc ? argv[++i] : nullptr;
         unsigned long long n = 0;
         if (arg == "--port") {

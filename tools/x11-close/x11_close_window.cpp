@@ -13,7 +13,15 @@
 
 #include "x11_window.h"
 
+namespace {
+const char* const kUsage = "usage: x11-close-window --pid PID [--timeout SECONDS] [--destroy]\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     long pid = -1;
     double timeout = 20;
     bool destroy = false, bad = false;
@@ -25,7 +33,7 @@ int main(int argc, char** argv) {
         else bad = true;  // an unknown or incomplete option
     }
     if (bad || pid <= 0) {
-        std::fprintf(stderr, "usage: x11-close-window --pid PID [--timeout SECONDS] [--destroy]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);

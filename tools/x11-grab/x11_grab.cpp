@@ -17,6 +17,8 @@
 
 namespace {
 
+const char* const kUsage = "usage: x11-grab --pid PID [--timeout SECONDS] FILE\n";
+
 // The lowest set bit and the width of a channel mask (a 24-bit TrueColor
 // visual has 8 bits per channel; others are scaled to 8 bits).
 void MaskShape(unsigned long mask, int* shift, int* bits) {
@@ -36,6 +38,10 @@ unsigned char Channel(unsigned long pixel, int shift, int bits) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     long pid = -1;
     double timeout = 20;
     int first = 1;
@@ -45,7 +51,7 @@ int main(int argc, char** argv) {
         else break;
     }
     if (pid <= 0 || first + 1 != argc) {
-        std::fprintf(stderr, "usage: x11-grab --pid PID [--timeout SECONDS] FILE\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string path = argv[first];

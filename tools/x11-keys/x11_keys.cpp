@@ -26,6 +26,8 @@
 
 namespace {
 
+const char* const kUsage = "usage: x11-keys --pid PID [--timeout SECONDS] [--hold MS] STEP...\n";
+
 // Every event gets its own rising time stamp: a release and a press of the
 // same key with equal stamps read as keyboard auto-repeat to X clients.
 Time NextTime() {
@@ -55,6 +57,10 @@ void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     long pid = -1;
     double timeout = 20;
     int hold = 150;
@@ -66,7 +72,7 @@ int main(int argc, char** argv) {
         else break;
     }
     if (pid <= 0) {
-        std::fprintf(stderr, "usage: x11-keys --pid PID [--timeout SECONDS] [--hold MS] STEP...\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);

@@ -1,0 +1,18 @@
+# Every tool of tools/ answers --help and -h with its usage on standard
+# output and exit 0. TOOLS: the programs, separated by "|".
+string(REPLACE "|" ";" tools "${TOOLS}")
+set(failures "")
+foreach(tool ${tools})
+  get_filename_component(name ${tool} NAME)
+  foreach(flag --help -h)
+    execute_process(COMMAND ${tool} ${flag} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT rc EQUAL 0 OR NOT out MATCHES "^usage: ${name} ")
+      string(APPEND failures "${name} ${flag}: exit ${rc}, output '${out}', errors '${err}'\n")
+    endif()
+  endforeach()
+endforeach()
+list(LENGTH tools count)
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "${count} tools answer --help and -h")
