@@ -60,6 +60,9 @@ void EndBattleAfterError() {
 // The host flags of the sides a replay recorded (255: none read): the
 // playback keeps them, so speed ties fall as they fell in the battle.
 uint8_t g_replayHostFlags[2] = {255, 255};
+// The replay's sides were refused: nothing after them is read, and the first
+// turn start reports the error.
+bool g_replaySidesRefused = false;
 
 bool PeerSilentTooLong(const CommandExchangeRecord& x) { return MillisecondsSince(x.waitStart) > kPeerWaitMs; }
 
@@ -124,6 +127,12 @@ void BattleTurnStartExchange() {
         peer.menuCommand = 0;
         x.waitFrames = 0;
         x.waitStart = GetMillisecondCount();
+        if (type == kReplay && g_replaySidesRefused) {
+            x.turnStep = 3;
+            x.errorFrames = 0;
+            ClearWindow();
+            return;
+        }
         if (type == kReplay) {
             x.turnStep = 4;
             ClearWindow();
@@ -313,17 +322,22 @@ void FillNetworkBattleSides() {
 
 bool FillReplayBattleSides() {
     g_replayHostFlags[0] = g_replayHostFlags[1] = 255;
+    g_replaySidesRefused = false;
     if (ReadReplaySides(GetBattleSide(0), GetBattleSide(1))) {
         g_replayHostFlags[0] = GetBattleSide(0).hostFlag;
         g_replayHostFlags[1] = GetBattleSide(1).hostFlag;
         return true;
     }
-    // A short or damaged replay shows nothing of an earlier battle.
+    // A short or damaged replay shows nothing of an earlier battle; its sides
+    // take the names of its party records, which were read and checked.
+    g_replaySidesRefused = true;
     for (int s = 0; s < 2; ++s) {
         std::memset(static_cast<void*>(&GetBattleSide(s)), 0, sizeof(BattleSide));
         InitBattleSide(GetBattleSide(s));
         GetBattleSide(s).sideIndex = s;
     }
+    PartyRecordShownName(BattlePartyRecords.ownPicked, GetBattleSide(0).trainerName);
+    PartyRecordShownName(BattlePartyRecords.peerPicked, GetBattleSide(1).trainerName);
     return false;
 }
 

@@ -65,8 +65,9 @@ void ResetCommandExchange();
 // recorded.
 void FillNetworkBattleSides();
 // Before the rules' start of a playback: the replay's two sides. False when
-// they are missing or damaged: both sides are then empty, and the first turn
-// start ends the playback with its error.
+// they are missing or damaged: both sides are then empty but for the names of
+// the replay's party records, and the first turn start ends the playback with
+// its error without reading further.
 bool FillReplayBattleSides();
 // After the rules' start (which sets host flags 0 and 1): the host flags of
 // the session (network battle) or of the replay's sides (playback).

@@ -45,13 +45,17 @@ FILE* OpenReplayForReading(const std::string& path) {
     return StreamOverDescriptor(OpenRegularFileForReading(path, false, nullptr), "rb");
 }
 
-double ReadVersionOf(const std::string& name) {
+// The version of a listed file (0.0 when unread) and whether its game-id
+// text is this game's.
+void ReadHeaderOf(const std::string& name, double& version, bool& ownGameId) {
+    version = 0.0;
+    ownGameId = false;
     FILE* f = OpenReplayForReading(HostFolder() + "/" + name);
-    if (!f) return 0.0;
-    double version = 0.0;
+    if (!f) return;
+    char text[32] = {};
     if (std::fread(&version, 8, 1, f) != 1) version = 0.0;
+    else ownGameId = std::fread(text, 32, 1, f) == 1 && std::strncmp(text, kBattleGameId, 32) == 0;
     std::fclose(f);
-    return version;
 }
 
 bool SideWellFormed(const BattleSide& side, int index) {
@@ -219,6 +223,13 @@ void ShowReplayPage(int page) {
     list.page = page;
     list.cursor = 0;
     list.entriesOnPage = std::min(10, list.count - page * 10);
-    for (int i = 0; i < 10; ++i)
-        list.versions[i] = i < list.entriesOnPage ? ReadVersionOf(list.names[size_t(page * 10 + i)]) : 0.0;
+    for (int i = 0; i < 10; ++i) {
+        list.versions[i] = 0.0;
+        list.ownGameIds[i] = false;
+        if (i < list.entriesOnPage) ReadHeaderOf(list.names[size_t(page * 10 + i)], list.versions[i], list.ownGameIds[i]);
+    }
+}
+
+bool IsReplayRowPlayable(int row) {
+    return row >= 0 && row < 10 && IsGameVersion(ReplayList.versions[row]) && ReplayList.ownGameIds[row];
 }

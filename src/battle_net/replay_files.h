@@ -69,10 +69,14 @@ struct ReplayListRecord {
     int cursor = 0;
     int entriesOnPage = 0;
     double versions[10] = {};        // of the page's files; 0.0 when unread
+    bool ownGameIds[10] = {};        // the page's files whose game-id text is this game's
 };
 extern ReplayListRecord ReplayList;
 // Lists the *.rep files of the folder: 0 when one or more is listed, -1 when
 // none (the list is then left as it was).
 int ListReplayFiles();
-// Turns to `page` (wrapping) and reads the versions of its files.
+// Turns to `page` (wrapping) and reads the headers of its files.
 void ShowReplayPage(int page);
+// A row of the shown page whose file has this game's version and game id (the
+// list shows the other rows in red).
+bool IsReplayRowPlayable(int row);

@@ -80,9 +80,11 @@ bool FindWindowPreset(int clientWidth, bool enlarge, int* width, int* height) {
 }
 
 void UpdateWindowTitle() {
+    // Taken every frame, so that no click waits for the window mode or the
+    // lock to change.
+    const int buttons = SampleMouseButtons();
     if (GetWindowModeFlag() == 1) {
         if (WindowLockCopy == 0) {
-            const int buttons = GetMouseButtons();
             StepGesture(MouseGestures[0], (buttons & 1) != 0, true);
             StepGesture(MouseGestures[1], (buttons & 2) != 0, false);
         }

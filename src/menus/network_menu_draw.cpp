@@ -277,7 +277,7 @@ void DrawReplayPage() {
         const size_t index = size_t(list.page * 10 + i);
         if (index >= list.names.size()) break;
         std::snprintf(line, sizeof line, "ver%3.2f %s", list.versions[i], list.names[index].c_str());
-        const uint32_t colour = IsGameVersion(list.versions[i]) ? Black() : MakeColor(255, 0, 0);
+        const uint32_t colour = IsReplayRowPlayable(i) ? Black() : MakeColor(255, 0, 0);
         DrawText(50 * 2, (60 + 27 * i) * 2, line, colour, Font());
     }
     std::snprintf(line, sizeof line, "Page %d/%d", list.page + 1, list.pageCount);

@@ -159,6 +159,7 @@ uint64_t g_eventNumber;
 Latch g_keyLatches[8];
 uint8_t g_keys[256];
 int g_mouseButtons;
+Latch g_mouseLatch;  // bit 0 left, 1 right, 2 middle
 
 void SetKey(int code, bool down) {
     g_keys[code] = down;
@@ -385,6 +386,7 @@ void InputStartup() {
     std::memset(g_keys, 0, sizeof g_keys);
     for (Latch& latch : g_keyLatches) latch = Latch{};
     g_mouseButtons = 0;
+    g_mouseLatch = Latch{};
     TextInputStartup();
     if (!g_subsystemStarted) g_subsystemStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!g_subsystemStarted) return;
@@ -422,6 +424,7 @@ void InputHandleSdlEvent(const SDL_Event& e) {
                                                          : 0;
         if (e.type == SDL_MOUSEBUTTONDOWN) g_mouseButtons |= bit;
         else g_mouseButtons &= ~bit;
+        g_mouseLatch.Set(uint32_t(g_mouseButtons), g_eventNumber);
         break;
     }
     case SDL_JOYDEVICEADDED:
@@ -467,6 +470,12 @@ int GetJoypadPov(int pad, int hat) {
 }
 
 int GetMouseButtons() { return g_scripted ? g_scriptedMouse : g_mouseButtons; }
+
+int SampleMouseButtons() {
+    uint64_t pressed[32];
+    const uint32_t shown = g_mouseLatch.Sample(pressed);
+    return g_scripted ? g_scriptedMouse : int(shown);
+}
 
 void SampleInput(InputSample& out) {
     TextInputSampled();

@@ -56,7 +56,7 @@ constexpr uint32_t PadDown = 1u << 0, PadLeft = 1u << 1, PadRight = 1u << 2, Pad
 constexpr int MaxJoypads = 16;
 
 // The queries below answer the devices as they are now. The frame loop reads
-// SampleInput instead, once per frame.
+// SampleInput and SampleMouseButtons instead, once per frame.
 
 // Copies the keyboard state of all 256 scan codes (1 = down). Answers 0.
 int GetKeyState(char out[256]);
@@ -101,6 +101,13 @@ struct InputSample {
 // queued change, or its state. While scripted input is on the sample is the
 // scripted state.
 void SampleInput(InputSample& out);
+// The mouse buttons as one frame sees them (bits as GetMouseButtons), queued
+// as SampleInput queues keys: each call takes the next press or release of
+// every button, so a click shorter than a frame shows down in one call and up
+// in the next, and a double click within one frame shows down, up, down, up.
+// The frame loop calls it once per frame. While scripted input is on it
+// answers the scripted buttons.
+int SampleMouseButtons();
 
 // Scripted input for tests and the harness: while on, the queries above answer
 // the scripted state instead of the devices (which keep being tracked).

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "battle/battle_state.h"
 #include "battle_net/battle_records.h"
@@ -95,6 +96,9 @@ TEST_F(ReplayFiles, TwentyFiveReplaysMakeThreePagesInRecordingOrder) {
     EXPECT_EQ(ReplayList.versions[1], 1.102);
     EXPECT_FALSE(IsGameVersion(ReplayList.versions[1]));
     EXPECT_EQ(ReplayList.versions[5], 0.0);
+    EXPECT_EQ(std::vector<bool>({IsReplayRowPlayable(0), IsReplayRowPlayable(1), IsReplayRowPlayable(4),
+                                 IsReplayRowPlayable(5)}),
+              std::vector<bool>({true, false, true, false}));  // row 5 is past the page's files
     ShowReplayPage(3);  // wraps
     EXPECT_EQ(ReplayList.page, 0);
     ShowReplayPage(-1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "battle/battle_phase.h"
@@ -10,6 +11,9 @@
 #include "battle/battle_state.h"
 #include "battle_scene/aftermath.h"
 #include "battle_net/battle_records.h"
+#include "battle/battler.h"
+#include "battle_net/command_exchange.h"
+#include "battle_net/replay_files.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
@@ -164,6 +168,100 @@ TEST_F(WildBattle, CancelEndsAReplayOnlyFromTheFirstTurnOn) {
     SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
     EXPECT_EQ(Effects(), std::vector<int>{4});
     EXPECT_EQ(GetBattlePhaseQueue()[0], 17);
+}
+
+// A replay with whole party records ("Aki" against "Mira"), both sides as a
+// network battle's start builds them, then a whole turn's words and packets;
+// `damage` spoils the sides before they are written (false: the file ends
+// inside side 1).
+std::string WriteReplayWithSpoiledSides(const std::string& folder, bool (*damage)(BattleSide& side1)) {
+    SetReplayHostFolder(folder);
+    const char* names[2] = {"Aki", "Mira"};
+    BattlePartyRecord* records[2] = {&BattlePartyRecords.ownPicked, &BattlePartyRecords.peerPicked};
+    for (int i = 0; i < 2; ++i) {
+        BattlePartyRecord& r = *records[i];
+        InitBattlePartyRecord(r);
+        std::strcpy(r.gameId, kBattleGameId);
+        r.dataVersion = kBattleDataVersion;
+        r.recordKind = 2;
+        r.title = 5;
+        r.sharedSeed = 42;
+        r.showName = 1;
+        std::strcpy(r.name, names[i]);
+        PuppetRecord doll;
+        MakePuppet(0, &doll, uint16_t(i + 1), 10);
+        EncodePuppetRecord(&r.puppets[0], &doll);
+    }
+    for (int side = 0; side < 2; ++side) {
+        GetBattleSide(side).sideIndex = side;
+        GetBattleSide(side).activeIndex = kNoActiveSlot;
+    }
+    ResetBattlersForNewBattle();
+    FillNetworkBattleSides();  // before the file is open: the sides are written below
+    EXPECT_EQ(OpenReplayFile(nullptr, ReplayRecording), 1);
+    const std::string name = OpenReplayName();
+    WriteReplay(records[0], sizeof(BattlePartyRecord));
+    WriteReplay(records[1], sizeof(BattlePartyRecord));
+    uint8_t bytes[kBattleSideBytes];
+    WriteBattleSide(GetBattleSide(0), bytes);
+    WriteReplay(bytes, sizeof bytes);
+    BattleSide side1 = GetBattleSide(1);
+    const bool whole = damage(side1);
+    WriteBattleSide(side1, bytes);
+    WriteReplay(bytes, whole ? sizeof bytes : sizeof bytes / 2);
+    if (whole) {
+        const int32_t word = int32_t(kBattleDataVersion);
+        WriteReplay(&word, 4);
+        WriteReplay(&word, 4);
+        CommandPacket packet{};
+        packet.dataVersion = kBattleDataVersion;
+        packet.switchSlot = 255;
+        WriteReplay(&packet, sizeof packet);
+        WriteReplay(&packet, sizeof packet);
+    }
+    CloseReplayFile();
+    return name;
+}
+
+TEST_F(WildBattle, AReplayWhoseSidesAreRefusedShowsItsNamesAndTheErrorAndPlaysNothing) {
+    struct Case {
+        const char* what;
+        bool (*damage)(BattleSide& side1);
+    };
+    const Case cases[] = {
+        {"a doll's level 0", [](BattleSide& s) { s.slots[0].puppet.level = 0; return true; }},
+        {"a side index out of range", [](BattleSide& s) { s.sideIndex = 7; return true; }},
+        {"cut short in side 1", [](BattleSide&) { return false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = WriteReplayWithSpoiledSides(folder.path, c.damage);
+        ASSERT_EQ(OpenReplayFile(name.c_str(), ReplayPlayback), 1);
+        ASSERT_TRUE(ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked));
+        StartBattle(NetworkScene, BattleReplay, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
+        CurrentScene = BattleScene;
+        std::vector<std::string> shown;
+        ASSERT_GT(FramesUntil([&] {
+                      std::string lines = ShownMessageLines();
+                      while (!lines.empty() && lines.back() == '|') lines.pop_back();
+                      if (!lines.empty() && (shown.empty() || shown.back() != lines)) shown.push_back(lines);
+                      return CurrentScene != BattleScene;
+                  }, 3000), 0);
+        EXPECT_EQ(CurrentScene, NetworkScene);
+        // Each line as it stands once typed out (the typewriter shows it
+        // growing): the intro, the error, the end.
+        std::vector<std::string> whole;
+        for (const std::string& line : shown) {
+            if (!whole.empty() && line.rfind(whole.back(), 0) == 0) whole.back() = line;
+            else whole.push_back(line);
+        }
+        EXPECT_EQ(whole, (std::vector<std::string>{std::string(kPlayerTitles[5]) + " Mira|would like to battle!",
+                                                   "An error has occurred.", "Mira has surrendered."}));
+        EXPECT_STREQ(GetBattleSide(0).trainerName, "Aki");
+        EXPECT_EQ(GetBattleState().turnCount, 1);
+        CloseReplayFile();
+    }
+    SetReplayHostFolder("");
 }
 
 TEST(WildBattleParams, TheLevelIsKeptBetween1And100) {

@@ -179,6 +179,58 @@ TEST_F(WindowGestures, TheLockStopsResizingButTheSizeIsStillRecorded) {
     EXPECT_EQ(+Settings.windowHeight, 480.0f);
 }
 
+// Clicks as SDL reports them: pushed into its event queue, any number of
+// them between two frames.
+void PushClick(uint8_t button) {
+    for (bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = button;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+}
+
+// Frames as the loop runs them: the messages, then the gestures.
+void EventFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(ProcessMessages(), 0);
+        UpdateWindowTitle();
+    }
+}
+
+TEST_F(WindowGestures, ClicksShorterThanAFrameCountHoweverSlowTheFrames) {
+    SetScriptedInput(false);
+    SetWindowSize(900, 675);
+    // An instant double click: both clicks come before one frame.
+    PushClick(SDL_BUTTON_LEFT);
+    PushClick(SDL_BUTTON_LEFT);
+    EventFrames(4);
+    EXPECT_EQ(ClientSize(), std::pair(960, 720));
+    EventFrames(24);  // disarmed
+    // A double right click with a frame between its clicks.
+    PushClick(SDL_BUTTON_RIGHT);
+    EventFrames(1);
+    PushClick(SDL_BUTTON_RIGHT);
+    EventFrames(2);
+    EXPECT_EQ(ClientSize(), std::pair(720, 540));
+    EventFrames(24);
+    // One click alone arms, and resizes nothing.
+    PushClick(SDL_BUTTON_LEFT);
+    EventFrames(4);
+    EXPECT_EQ(ClientSize(), std::pair(720, 540));
+    EventFrames(24);
+    // Clicks shown while the lock is set are not kept for later.
+    WindowLockCopy = 1;
+    PushClick(SDL_BUTTON_LEFT);
+    PushClick(SDL_BUTTON_LEFT);
+    EventFrames(4);
+    WindowLockCopy = 0;
+    EventFrames(4);
+    EXPECT_EQ(ClientSize(), std::pair(720, 540));
+}
+
 TEST_F(WindowGestures, TheTitleShowsTheRateOnlyWhenItChanges) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);

@@ -571,6 +571,70 @@ TEST_F(NetworkMenuTest, AReplayChosenFromTheListStartsItsPlayback) {
     EXPECT_EQ(Species(BattlePartyRecords.peerPicked), (std::vector<uint16_t>{4, 5, 1, 0, 0, 0}));
 }
 
+// The glyph quads of a replay row drawn in `colour` (picture, corner, place in
+// the picture: a colour of its own is a place of its own).
+std::vector<std::vector<float>> ReplayRowGlyphs(const char* text, int row, uint32_t colour) {
+    ResetDrawTrace();
+    SetDrawTarget(MainScreen);
+    DrawText(50 * 2, (60 + 27 * row) * 2, text, colour, FontHandles.medium);
+    std::vector<std::vector<float>> out;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad) out.push_back({float(c.image), c.x[0], c.y[0], c.u[0], c.v[0]});
+    return out;
+}
+
+bool TraceHoldsGlyphs(const std::vector<std::vector<float>>& glyphs) {
+    std::vector<std::vector<float>> drawn;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad) drawn.push_back({float(c.image), c.x[0], c.y[0], c.u[0], c.v[0]});
+    return std::search(drawn.begin(), drawn.end(), glyphs.begin(), glyphs.end()) != drawn.end();
+}
+
+TEST_F(NetworkMenuTest, TheReplayListShowsAFileOfAnotherVersionOrGameInRed) {
+    CreateGameFolder("save");
+    CreateGameFolder(kReplayFolder);
+    const struct {
+        const char* name;
+        double version;
+        const char* gameId;
+        bool black;
+    } rows[] = {{"1.rep", 1.103, kBattleGameId, true},
+                {"2.rep", 1.102, kBattleGameId, false},
+                {"3.rep", 1.103, "OstranwelderAQ", false},
+                {"4.rep", 1.103, "", false}};
+    for (const auto& r : rows) {
+        char header[40] = {};
+        std::memcpy(header, &r.version, 8);
+        std::strncpy(header + 8, r.gameId, 31);
+        std::FILE* f = std::fopen((folder.path + "/save/replay/" + r.name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(header, 1, sizeof header, f);
+        std::fclose(f);
+    }
+    ToItem(8);
+    Press(ButtonConfirm);
+    ASSERT_EQ(NetworkMenu.logicPage, NetPageReplays);
+    ASSERT_EQ(ReplayList.entriesOnPage, 4);
+    const uint32_t black = MakeColor(0, 0, 0), red = MakeColor(255, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "ver%3.2f %s", rows[i].version, rows[i].name);
+        // New glyphs re-cut the glyph pictures: draw both colours once first.
+        ReplayRowGlyphs(line, i, black);
+        ReplayRowGlyphs(line, i, red);
+        Frames(1);
+        const auto shown = ReplayRowGlyphs(line, i, rows[i].black ? black : red);
+        const auto other = ReplayRowGlyphs(line, i, rows[i].black ? red : black);
+        Frames(1);
+        EXPECT_TRUE(TraceHoldsGlyphs(shown)) << line;
+        EXPECT_FALSE(TraceHoldsGlyphs(other)) << line;
+    }
+    // Only the black row plays; the others are refused.
+    ReplayList.cursor = 2;
+    EXPECT_EQ(PressHeard(ButtonConfirm), std::vector<int>{5});
+    EXPECT_EQ(NetworkMenu.logicPage, NetPageReplays);
+}
+
 TEST_F(NetworkMenuTest, KeyHintsNameTheKeyTheSettingsBindToTheButton) {
     char hint[64];
     FormatKeyHint(hint, sizeof hint, ButtonMenu, "to see a Puppet's stats.");

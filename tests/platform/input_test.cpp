@@ -219,6 +219,42 @@ TEST(Mouse, ButtonsAreBitsLeftRightMiddle) {
     }
 }
 
+void MouseButton(int button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = uint8_t(button);
+    Feed(e);
+}
+
+TEST(Mouse, EveryPressAndReleaseShowsInTheSamplesAfterIt) {
+    for (int i = 0; i < 10; ++i) SampleMouseButtons();  // what earlier tests left queued
+    constexpr int L = SDL_BUTTON_LEFT, R = SDL_BUTTON_RIGHT;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, bool>> events;  // all between two samples
+        std::vector<int> samples;
+    };
+    const Case cases[] = {
+        {"a click shorter than a frame", {{L, true}, {L, false}}, {1, 0, 0}},
+        {"a double click within one frame", {{L, true}, {L, false}, {L, true}, {L, false}}, {1, 0, 1, 0, 0}},
+        {"both buttons clicked", {{L, true}, {R, true}, {R, false}, {L, false}}, {3, 0, 0}},
+        {"a press held", {{R, true}}, {2, 2, 2}},
+        {"... let go and pressed again", {{R, false}, {R, true}}, {0, 2, 2}},
+        {"... let go", {{R, false}}, {0, 0}},
+        {"five clicks: four wait",
+         {{L, true}, {L, false}, {L, true}, {L, false}, {L, true}, {L, false}, {L, true}, {L, false},
+          {L, true}, {L, false}},
+         {1, 0, 1, 0, 1, 0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (auto [button, down] : c.events) MouseButton(button, down);
+        std::vector<int> shown;
+        for (size_t i = 0; i < c.samples.size(); ++i) shown.push_back(SampleMouseButtons());
+        EXPECT_EQ(shown, c.samples) << c.what;
+    }
+    EXPECT_EQ(GetMouseButtons(), 0);
+}
+
 TEST_F(Pads, ControllerButtonsAndDirectionsMakeTheStateWord) {
     SDL_JoystickID id = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_EQ(GetJoypadCount(), Pad(1));
