@@ -246,13 +246,17 @@ void WriteNetworkPictures(DemoWriter& out) {
         int y, h;
         const char* name;
     } frames[] = {{50, 24, "Rules"}, {78, 44, "Party"}, {126, 26, "Music"}};
+    // Every frame lies between the cursor's arrows (from x 178 to 190 and
+    // from 762 to 774 on the screen), so the cursor points at a row from
+    // outside it, while a row's own arrows stand inside it; each row's name
+    // is written left of its frame.
     for (const auto& f : frames) {
-        menu.Frame(40, f.y, 400, f.h, {160, 170, 200, 255}, 1);
-        rowName.At(menu, 46, f.y + (std::min(f.h, 24) - rowName.Size()) / 2, f.name, kInk);
+        menu.Frame(96, f.y, 284, f.h, {160, 170, 200, 255}, 1);
+        rowName.At(menu, 40, f.y + (std::min(f.h, 24) - rowName.Size()) / 2, f.name, kInk);
     }
-    // The items below, each framed round its name and the cursor's arrows
-    // beside it (their middle at 170 + 56 x item on the screen).
-    for (int item = 3; item < 9; ++item) menu.Frame(90, 73 + 28 * item, 300, 24, {160, 170, 200, 255}, 1);
+    // The items below, each framed round its name (written with its middle
+    // at 170 + 56 x item on the screen, the height of the cursor's arrows).
+    for (int item = 3; item < 9; ++item) menu.Frame(96, 73 + 28 * item, 284, 24, {160, 170, 200, 255}, 1);
     write("menuBase.png", menu);
     Canvas settings(480, 360);
     settings.Fill(0, 0, 480, 360, light);
