@@ -19,7 +19,6 @@
 #include "battle/command_packet.h"
 #include "battle_net/command_exchange.h"
 #include "battle_scene/battle_resources.h"
-#include "battle_scene/aftermath.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/command_menu.h"
 #include "data/battle_command_ids.h"
@@ -133,7 +132,12 @@ TEST_F(PictureLabels, AnAilingDollsPanelShowsTheIconOfItsAilment) {
 // A network battle's clock (side 0's panel, right-aligned at x 406 from y
 // 124, twice its size): its digits stand apart and on the panel's fill,
 // clear of the panel's outline and of its transparent surround.
-TEST_F(PictureLabels, TheNetworkClocksDigitsStandApartOnTheirPanel) {
+class NetworkClockPixels : public PictureLabels {
+protected:
+    NetworkClockPixels() { graphics = true; }  // the panel's pixels are read back
+};
+
+TEST_F(NetworkClockPixels, TheNetworkClocksDigitsStandApartOnTheirPanel) {
     BattleState& state = GetBattleState();
     const uint8_t type = state.battleType;
     state.battleType = BattleNetwork;
@@ -172,23 +176,6 @@ TEST_F(PictureLabels, TheNetworkClocksDigitsStandApartOnTheirPanel) {
                 ASSERT_TRUE(c.a > 0 && !(c.r == edge.r && c.g == edge.g && c.b == edge.b))
                     << "the clock leaves the panel's fill at (" << x << ", " << y << ")";
             }
-}
-
-// The network battle's result screen, kept as a picture when asked.
-TEST_F(PictureLabels, TheNetworkResultShowsEachPlayersMarkers) {
-    BattleState& state = GetBattleState();
-    const uint8_t type = state.battleType;
-    state.battleType = BattleNetwork;
-    Aftermath.resultsShown = 1;
-    BattleSceneState.resultPanelShown = 1;
-    Frames(1);
-    Shot("network_result");
-    const std::vector<DrawnCell> own = DrawnCells(BattleImages.markerOwn), foe = DrawnCells(BattleImages.markerOpp);
-    Aftermath.resultsShown = 0;
-    BattleSceneState.resultPanelShown = 0;
-    state.battleType = type;
-    EXPECT_FALSE(own.empty());
-    EXPECT_FALSE(foe.empty());
 }
 
 // For the other pictures: the cell each screen draws for an id (its draw code

@@ -445,6 +445,7 @@ protected:
 };
 
 TEST_F(ItemScreenPictures, NoLetterOfAPocketsNameLiesUnderTheCursorsBrackets) {
+    ItemImages = {};  // an earlier test's handles died with its kit: the screen loads its own
     Open(ItemModeBag);
     const std::vector<std::string> names = IdCellLabels(IdPicture::ItemPockets);
     for (int pocket = 0; pocket < 7; ++pocket) {
