@@ -100,7 +100,8 @@ void DrawMainPage() {
     }
     static const char* const kItems[6] = {"Random Match", "Match Code", "Host", "Direct Connection", "Settings",
                                           "See Replay"};
-    for (int i = 0; i < 6; ++i) Centred(150 + 56 * (i + 3) + 8, kItems[i]);
+    // Each item's name at the height of the cursor's arrows beside it.
+    for (int i = 0; i < 6; ++i) Centred(150 + 56 * (i + 3) + 12, kItems[i]);
     if (m.onReturn) {
         Draw2(814, 626, img.retCsr);
     } else {

@@ -356,8 +356,11 @@ void DrawPickParty(const PickImages& images, const StoredPuppet puppets[6], int 
         char level[32], digits[24];
         FormatFullWidthNumber(digits, sizeof digits, GetPuppetLevel(p), 1);
         std::snprintf(level, sizeof level, "Lv.%s", digits);
-        DrawText(x + 100, y + 40, level, White(), FontHandles.medium);
-        if (p.heldItem) DrawRect(x + 170, y + 70, x + 182, y + 82, MakeColor(255, 200, 0), 1);
+        // The level and the style mark stand below the line where a picked
+        // slot's "- n -" is written (y + 30 to y + 46).
+        DrawText(x + 100, y + 54, level, White(), FontHandles.medium);
+        if (style.kind < 7) Draw2(x + 100, y + 80, CommonImages.styleIcon[style.kind]);
+        if (p.heldItem) DrawRect(x + 170, y + 58, x + 182, y + 70, MakeColor(255, 200, 0), 1);
         if (grid) {
             const int position = PickPositionOf(*grid, s);
             if (position >= 0) {

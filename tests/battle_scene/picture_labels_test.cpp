@@ -129,6 +129,55 @@ TEST_F(PictureLabels, AnAilingDollsPanelShowsTheIconOfItsAilment) {
     slot.ailment1 = 0;
 }
 
+// A network battle's clock (side 0's panel, right-aligned at x 406 from y
+// 124, twice its size): its digits stand apart and on the panel's fill,
+// clear of the panel's outline and of its transparent surround.
+class NetworkClockPixels : public PictureLabels {
+protected:
+    NetworkClockPixels() { graphics = true; }  // the panel's pixels are read back
+};
+
+TEST_F(NetworkClockPixels, TheNetworkClocksDigitsStandApartOnTheirPanel) {
+    BattleState& state = GetBattleState();
+    const uint8_t type = state.battleType;
+    state.battleType = BattleNetwork;
+    StartNetworkTimer(90000);
+    BattleSceneState.messageWindowShown = 0;
+    Frames(1);
+    Shot("network_clock");
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> digits;
+    Box panel{-1, -1, -1, -1};
+    for (const DrawCommand& c : GetDrawTrace()) {
+        if (c.kind != DrawKind::Quad || c.target != MainScreen) continue;
+        const Box b{std::min(c.x[0], c.x[2]), std::min(c.y[0], c.y[2]), std::max(c.x[0], c.x[2]),
+                    std::max(c.y[0], c.y[2])};
+        if (c.image == BattleImages.statusBase[0]) panel = b;
+        else if (b.x1 - b.x0 <= 30 && b.y1 - b.y0 <= 30 && b.x0 >= 300 && b.x1 <= 420 && b.y0 >= 120 && b.y0 < 150)
+            digits.push_back(b);
+    }
+    state.battleType = type;
+    // The font draws each letter's outline first, then the letters.
+    if (digits.size() == 8) digits.erase(digits.begin(), digits.begin() + 4);
+    ASSERT_EQ(digits.size(), 4u) << "1:30";
+    ASSERT_GE(panel.x0, 0.0f);
+    for (size_t i = 0; i < digits.size(); ++i)
+        for (size_t j = i + 1; j < digits.size(); ++j)
+            EXPECT_FALSE(std::min(digits[i].x1, digits[j].x1) > std::max(digits[i].x0, digits[j].x0))
+                << "letters " << i << " and " << j << " overlap";
+    const PixelImage picture = ReadPixels(BattleImages.statusBase[0], false);
+    const Rgba edge = picture.At(0, 20);
+    for (const Box& d : digits)
+        for (int y = int(d.y0); y < int(d.y1); ++y)
+            for (int x = int(d.x0); x < int(d.x1); ++x) {
+                const Rgba c = picture.At(int((x - panel.x0) / 2), int((y - panel.y0) / 2));
+                ASSERT_TRUE(c.a > 0 && !(c.r == edge.r && c.g == edge.g && c.b == edge.b))
+                    << "the clock leaves the panel's fill at (" << x << ", " << y << ")";
+            }
+}
+
 // For the other pictures: the cell each screen draws for an id (its draw code
 // indexes the picture by these ids) and the name the id has.
 struct CellCase {
@@ -179,6 +228,11 @@ TEST(IdPictureLabels, EachCellSaysTheNameOfTheIdDrawnWithIt) {
         cases.push_back({IdPicture::ItemPockets, pocket, PocketName(uint8_t(pocket))});
     for (int ailment = AilmentPoisoned; ailment <= AilmentBadlyWeakened; ++ailment)
         cases.push_back({IdPicture::AilmentIcons, ailment, AilmentName(ailment)});
+    // A doll's mark 1-5 is the stat it favours; the status page draws the
+    // seal cell of the mark and the cell of each individual value.
+    for (int mark = StatFoAtk; mark <= StatSpeed; ++mark) cases.push_back({IdPicture::MarkSeals, mark, kStatNames[mark]});
+    const char* const values[16] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"};
+    for (int value = 0; value < 16; ++value) cases.push_back({IdPicture::IndividualValues, value, values[value]});
     for (const CellCase& c : cases)
         EXPECT_EQ(LabelOf(c.picture, c.cell), c.name) << "picture " << int(c.picture) << ", cell " << c.cell;
 }

@@ -1,6 +1,8 @@
 // The item screen and the shop, driven by scripted presses on the demo data:
 // the pockets of each mode, the list cursor, the shop list and its deals, the
 // quantity window, and what each Use leaves for the next screen.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@
 #include "menus/items.h"
 #include "menus/party_menu.h"
 #include "menus/town_map.h"
+#include "platform/draw.h"
+#include "support/pixels.h"
+#include "demo_labels.h"
 
 namespace {
 
@@ -430,6 +435,51 @@ TEST_F(ItemScreen, SortQuestionNamesThePocketAndSorts) {
     EXPECT_EQ(Progress.itemOrder[1], 1);
     EXPECT_EQ(Progress.itemOrder[2], 3);
     EXPECT_EQ(ItemMenu.sortQuestion, 0);
+}
+
+// Drawn: the pocket tabs' names stand clear of the cursor's two brackets,
+// which cover the sides of the tab they stand on.
+class ItemScreenPictures : public ItemScreen {
+protected:
+    ItemScreenPictures() { graphics = true; }
+};
+
+TEST_F(ItemScreenPictures, NoLetterOfAPocketsNameLiesUnderTheCursorsBrackets) {
+    ItemImages = {};  // an earlier test's handles died with its kit: the screen loads its own
+    Open(ItemModeBag);
+    const std::vector<std::string> names = IdCellLabels(IdPicture::ItemPockets);
+    for (int pocket = 0; pocket < 7; ++pocket) {
+        SCOPED_TRACE(names[size_t(pocket)]);
+        Frames(20);  // the cursor eases onto the tab
+        if (pocket == 1) KeepScreenshotIfAsked("bag_healing");
+        // The tab under the cursor and the brackets' spans, from what was drawn.
+        const int tab = ItemImages.genreMenu[pocket];
+        float tabX = -1;
+        std::vector<std::pair<float, float>> brackets;
+        for (const DrawCommand& c : GetDrawTrace()) {
+            if (c.kind != DrawKind::Quad) continue;
+            if (c.image == tab) tabX = std::min(c.x[0], c.x[2]);
+            if (c.image == ItemImages.genreCsr)
+                brackets.push_back({std::min(c.x[0], c.x[2]), std::max(c.x[0], c.x[2])});
+        }
+        ASSERT_GE(tabX, 0.0f);
+        ASSERT_EQ(brackets.size(), 2u);
+        const PixelImage cell = ReadPixels(tab, false);
+        const Rgba fill = cell.At(cell.width / 2, 3), edge = cell.At(0, cell.height / 2);
+        const auto plain = [&](Rgba c) {
+            const auto near = [](Rgba a, Rgba b) {
+                return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
+            };
+            return c.a == 0 || near(c, fill) || near(c, edge);
+        };
+        int covered = 0;
+        for (const auto& [from, to] : brackets)
+            for (int x = std::max(0, int(from - tabX)); x < std::min(cell.width, int(to - tabX)); ++x, ++covered)
+                for (int y = 0; y < cell.height; ++y)
+                    EXPECT_TRUE(plain(cell.At(x, y))) << "ink at (" << x << ", " << y << ") under a bracket";
+        EXPECT_GT(covered, 10) << "the brackets lie on the tab's sides";
+        Press(ButtonRight);
+    }
 }
 
 }  // namespace

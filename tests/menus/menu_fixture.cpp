@@ -8,6 +8,7 @@
 #include "battle_net/command_exchange.h"
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
+#include "data/data_paths.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "framework/fonts.h"
@@ -22,6 +23,7 @@
 #include "menus/menu_screen.h"
 #include "menus/party_menu.h"
 #include "platform/files.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
@@ -51,7 +53,34 @@ void MenuTest::SetUp() {
     CurrentScene = 23;  // no scene runs
 }
 
+void ForgetSharedPictures() {
+    const auto forget = [](auto& cells) { std::fill(std::begin(cells), std::end(cells), 0); };
+    forget(CommonImages.dollIcons), forget(CommonImages.elements), forget(CommonImages.elementBack);
+    forget(CommonImages.styleIcon), forget(CommonImages.styleIconH), forget(CommonImages.styleIconL);
+}
+
+void LoadSharedPictures() {
+    ForgetSharedPictures();
+    CommonImagesRecord& c = CommonImages;
+    const std::string folder = kCommonGraphicFolder;
+    const auto load = [](const std::string& path, int* cells, int count, int columns, int rows, int w, int h) {
+        EXPECT_EQ(LoadImageDivided(path, count, columns, rows, w, h, cells), 0) << path;
+    };
+    load(std::string(kDollImageFolder) + "\\img\\dollIcon.png", c.dollIcons, 256, 16, 16, 40, 40);
+    load(folder + "\\elements.png", c.elements, 18, 4, 5, 32, 18);
+    load(folder + "\\elmBack.png", c.elementBack, 18, 4, 5, 180, 60);
+    load(folder + "\\styleIcon.png", c.styleIcon, 7, 1, 7, 43, 10);
+    load(folder + "\\styleIconH.png", c.styleIconH, 7, 1, 7, 8, 10);
+    load(folder + "\\styleIconL.png", c.styleIconL, 7, 1, 7, 65, 17);
+}
+
+void MenuTest::LoadSharedPictures() {
+    ::LoadSharedPictures();
+    sharedPicturesLoaded = true;
+}
+
 void MenuTest::TearDown() {
+    if (sharedPicturesLoaded) ForgetSharedPictures();  // they die with the kit
     FreePartyMenuImages();
     MarkAllDollImagesForRelease();
     ReleaseMarkedDollImages();

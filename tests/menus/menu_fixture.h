@@ -42,7 +42,16 @@ public:
                   uint16_t cardSkill = 0);
     // Frames until the menu has left (at most 200); the scene it went to.
     int RunUntilLeft();
+    // LoadSharedPictures, forgotten again at TearDown.
+    void LoadSharedPictures();
 
 private:
     std::vector<int> heard;
+    bool sharedPicturesLoaded = false;
 };
+
+// Loads, from the game folder set now, the shared pictures the boot loads
+// that menus draw their dolls with (the doll icons, the element and style
+// signs); ForgetSharedPictures clears their handles, which die with the kit.
+void LoadSharedPictures();
+void ForgetSharedPictures();

@@ -3,6 +3,7 @@
 // cursor put back; drawn, the stats rows between their panel's lines and the
 // type badges' words clear of their outlines.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -245,6 +246,51 @@ TEST_F(StatusPanelPixels, TheStatsRowsStandBetweenTheirDividerLines) {
         ++checked;
     }
     EXPECT_GT(checked, 30);
+}
+
+// The general page's style sign and the seal of the doll's mark, and the
+// stats page's individual value cells and level-50 sign: every one of these
+// cells the screen draws shows something (more than a plain panel's fill
+// and outline).
+TEST_F(StatusPanelPixels, TheMarkStyleAndValueCellsItDrawsAreNotBlank) {
+    LoadSharedPictures();
+    GivePartyDoll(0, 1, 40);
+    OpenParty(0);
+    Frames(1);
+    KeepScreenshotIfAsked("status_general");
+    const auto colours = [](int image) {
+        const PixelImage p = ReadPixels(image, false);
+        std::vector<uint32_t> seen;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const Rgba c = p.At(x, y);
+                if (c.a == 0) continue;
+                const uint32_t key = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
+                if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+            }
+        return seen.size();
+    };
+    const auto drawn = [](const int* cells, int count) {
+        std::vector<int> out;
+        for (const DrawCommand& c : GetDrawTrace())
+            for (int k = 0; k < count; ++k)
+                if (c.kind == DrawKind::Quad && c.image > 0 && c.image == cells[k]) out.push_back(c.image);
+        return out;
+    };
+    std::vector<int> cells = drawn(CommonImages.styleIconH, 7);
+    const std::vector<int> seals = drawn(StatusImages.seal, 6);
+    ASSERT_EQ(cells.size(), 1u) << "the style sign";
+    ASSERT_EQ(seals.size(), 1u) << "the mark's seal";
+    cells.push_back(seals[0]);
+    Press(ButtonRight);
+    ASSERT_GT(FramesUntil([] { return StatusScreen.statsPanelX == 0.0f; }), 0);
+    Frames(1);
+    KeepScreenshotIfAsked("status_stats");
+    const std::vector<int> values = drawn(StatusImages.indivi, 16);
+    EXPECT_EQ(values.size(), 6u) << "one individual value cell a row";
+    cells.insert(cells.end(), values.begin(), values.end());
+    cells.push_back(StatusImages.lv50);
+    for (int image : cells) EXPECT_GT(colours(image), 2u) << "image " << image << " is a plain panel";
 }
 
 // The type badges (the general page's types, each skill's type): every

@@ -2,6 +2,8 @@
 // Enter and Backspace at the confirmation, and where the accepted name goes.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -17,6 +19,9 @@
 #include "platform/input.h"
 #include "platform/sdl_events.h"
 #include "platform/text_input.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "support/pixels.h"
 
 namespace {
 
@@ -198,6 +203,64 @@ TEST_F(TextInputFlows, ANicknameIsLeftForTheCallerWithTheSpeciesInTheCaption) {
     FramesUntil([] { return CurrentScene == FieldScene; }, 100);
     EXPECT_STREQ(TextInputResult, "Old\x82\xa0");
     EXPECT_STREQ(Progress.playerName, "Me");  // only mode 0 stores the name
+}
+
+// Drawn: the input box holds the typed text well inside its bottom edge,
+// and the doll's icon beside it covers none of it.
+TEST_F(TextInputTypingTest, TheFieldLiesInsideTheBoxAndThePictureBesideItCoversNoneOfIt) {
+    LoadSharedPictures();
+    PuppetRecord doll;
+    DecodePartyPuppet(0, &doll);
+    for (uint8_t mode : {uint8_t(TextInputNickname)}) {
+        SCOPED_TRACE(int(mode));
+        TextInputScreen = {};
+        Open("Leafy", mode, &doll);
+        Frames(9);  // the icon bobs up and down over 16 frames: both heights
+        float box[4] = {-1, -1, -1, -1}, picture[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+        for (int frame = 0; frame < 16; ++frame) {
+            Frames(1);
+            for (const DrawCommand& c : GetDrawTrace()) {
+                if (c.kind != DrawKind::Quad) continue;
+                if (c.target == HalfScreen && c.image == TextInputScreen.inputBox)
+                    box[0] = c.x[0], box[1] = c.y[0], box[2] = c.x[2], box[3] = c.y[2];
+                // The picture is drawn on the main screen, at twice this size.
+                const float w = std::abs(c.x[2] - c.x[0]), h = std::abs(c.y[2] - c.y[0]);
+                if (c.target != HalfScreen && c.image != HalfScreen && c.image > 0 && w < 200 && h < 200) {
+                    picture[0] = std::min({picture[0], c.x[0] / 2, c.x[2] / 2});
+                    picture[1] = std::min({picture[1], c.y[0] / 2, c.y[2] / 2});
+                    picture[2] = std::max({picture[2], c.x[0] / 2, c.x[2] / 2});
+                    picture[3] = std::max({picture[3], c.y[0] / 2, c.y[2] / 2});
+                }
+            }
+        }
+        if (mode == TextInputNickname) KeepScreenshotIfAsked("name_entry");
+        ASSERT_GE(box[0], 0.0f);
+        ASSERT_LT(picture[0], picture[2]) << "no picture beside the box";
+        const PixelImage image = ReadPixels(TextInputScreen.inputBox, false);
+        int covered = 0;
+        for (int y = int(picture[1]); y < int(picture[3]); ++y)
+            for (int x = int(picture[0]); x < int(picture[2]); ++x) {
+                const int bx = x - int(box[0]), by = y - int(box[1]);
+                if (bx < 0 || by < 0 || bx >= image.width || by >= image.height) continue;
+                ++covered;
+                EXPECT_EQ(image.At(bx, by).a, 0) << "the picture covers the box at (" << x << ", " << y << ")";
+            }
+        EXPECT_GT(covered, 0) << "the picture stands in the box's cut corner";
+        // The typed line, 19 pixels high from (80, 178), and the box's
+        // lowest opaque row under its first letter.
+        int bottom = -1;
+        for (int y = 0; y < image.height; ++y)
+            if (image.At(80 - int(box[0]), y).a > 0) bottom = int(box[1]) + y;
+        EXPECT_GE(bottom, 178 + 19 + 4) << "the field keeps clear of the box's bottom edge";
+        if (mode == TextInputNickname) {
+            Enter();
+            ASSERT_EQ(TextInputScreen.state, TextInputConfirm);
+            Frames(60);
+            KeepScreenshotIfAsked("name_confirm");
+        }
+        DeleteAllTextInputs();
+        DeleteImage(TextInputScreen.inputBox);
+    }
 }
 
 }  // namespace

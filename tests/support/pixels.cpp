@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/startup.h"
+#include "platform/draw.h"
 #include "platform/image.h"
 
 std::ostream& operator<<(std::ostream& out, const Rgba& c) {
@@ -84,4 +86,15 @@ std::vector<uint8_t> SolidPicture(int width, int height, Rgba colour) {
         px[i + 3] = uint8_t(colour.a);
     }
     return px;
+}
+
+void KeepScreenshotIfAsked(const std::string& name) {
+    const char* folder = std::getenv("DEMO_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    FlushDrawCommands();
+    const std::string kept = KeepPng(ReadPixels(MainScreen, false), name);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::copy_file(kept, std::string(folder) + "/" + name + ".png",
+                               std::filesystem::copy_options::overwrite_existing, ec);
 }

@@ -38,3 +38,7 @@ std::string KeepPng(const PixelImage& image, const std::string& name);
 std::vector<uint8_t> PngBytes(int width, int height, const std::vector<uint8_t>& rgba);
 // A width x height picture of one straight colour.
 std::vector<uint8_t> SolidPicture(int width, int height, Rgba colour);
+// With DEMO_SCREENSHOTS=FOLDER in the environment, keeps what the main render
+// target shows now as FOLDER/<name>.png (draw commands flushed first), so a
+// developer can look at a screen a test drew; without it, nothing.
+void KeepScreenshotIfAsked(const std::string& name);

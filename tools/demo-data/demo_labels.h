@@ -17,10 +17,13 @@ enum class IdPicture {
     PartyCommands,     // party menu command.png: cell = command id
     ItemCommands,      // item command.png: cell = command id
     ItemPockets,       // item genreMenu.png: cell = pocket
+    MarkSeals,         // status seal.png: cell = mark (the stat it favours)
+    IndividualValues,  // status indivi.png: cell = individual value 0-15
 };
 inline constexpr IdPicture kIdPictures[] = {
     IdPicture::AilmentIcons,  IdPicture::TypeIcons,     IdPicture::BattleCommands, IdPicture::SurrenderAnswers,
     IdPicture::NetResultMarks, IdPicture::PartyCommands, IdPicture::ItemCommands,   IdPicture::ItemPockets,
+    IdPicture::MarkSeals,     IdPicture::IndividualValues,
 };
 
 // One label per cell of the picture ("" for a cell no id uses).

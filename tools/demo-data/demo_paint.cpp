@@ -338,6 +338,13 @@ Rgba ElementColour(int cell) {
     return kElements[((cell % 15) + 15) % 15];
 }
 
+Rgba TypeColour(int type) {
+    if (type == 0) return {170, 170, 170, 255};
+    if (type == 16) return {250, 170, 230, 255};  // Dream
+    if (type == 17) return {110, 90, 130, 255};   // Warped
+    return ElementColour(type - 1);
+}
+
 void PaintEffect(Canvas& c, EffectLook look, Rgba colour, float x0, float y0, float w, float h, float t, int frame) {
     const float cx = x0 + w / 2, cy = y0 + h / 2;
     const float grow = 0.7f + 0.3f * std::sin(kPi * (0.15f + 0.85f * t));

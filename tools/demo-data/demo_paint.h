@@ -122,6 +122,9 @@ Canvas LookSheet(EffectLook look, Rgba colour, int cellW, int cellH, int cols, i
                  bool colourByCell);
 // The colour of element cell `cell` of a sheet coloured by cell.
 Rgba ElementColour(int cell);
+// The colour of element type `type` (type 1 is element cell 0, and so on;
+// the types past the element cells have colours of their own).
+Rgba TypeColour(int type);
 
 // Pictures several generators share: a walking sheet of a small person
 // (`rows` rows of 3 frames, each group of four rows the four facings), and a

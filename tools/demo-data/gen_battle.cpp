@@ -348,10 +348,54 @@ void WriteBattleControls(DemoWriter& out) {
     message.Panel(0, 0, 960, 180, {250, 246, 232, 255}, brown, 6);
     WritePicture(out, "mainGr\\messageBase.png", message);
     // The status panels: the part the scene fills (203 x 60 at half size).
+    // Side 0's has a plate under its lower right corner for a network
+    // battle's clock (written twice its size, ending at x 406 from y 124 on
+    // the screen, so at (179-203, 55-66) here): the plate reaches a little
+    // past both, and stays right of the party markers' row.
     for (int side = 0; side < 2; ++side) {
         Canvas panel(300, 80);
-        panel.Panel(0, 0, 203, side == 0 ? 58 : 46, {250, 246, 232, 230}, brown);
+        if (side == 0) {
+            const Rgba fill{250, 246, 232, 230};
+            const auto inside = [](int x, int y) {
+                return x >= 0 && y >= 0 && ((x < 203 && y < 58) || (x >= 168 && x < 214 && y < 71));
+            };
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    if (!inside(x, y)) continue;
+                    bool rim = false;
+                    for (int d = 1; d <= 2 && !rim; ++d)
+                        rim = !inside(x - d, y) || !inside(x + d, y) || !inside(x, y - d) || !inside(x, y + d);
+                    panel.Put(x, y, rim ? brown : fill);
+                }
+        } else {
+            panel.Panel(0, 0, 203, 46, {250, 246, 232, 230}, brown);
+        }
         WritePicture(out, side == 0 ? "mainGr\\statusBase1.png" : "mainGr\\statusBase2.png", panel);
+    }
+    // The party markers, one per doll (cells: healthy, ailing, fainted): a
+    // small round doll's head, bright when it can fight, tinted purple when
+    // it ails, grey with crossed eyes when it has fainted; the opponent's
+    // with a red rim.
+    for (int side = 0; side < 2; ++side) {
+        Canvas markers(18 * 3, 20);
+        const Rgba rim = side == 0 ? Rgba{60, 90, 170, 255} : Rgba{170, 50, 40, 255};
+        const Rgba faces[3] = {{250, 225, 170, 255}, {200, 150, 220, 255}, {150, 150, 150, 255}};
+        for (int cell = 0; cell < 3; ++cell) {
+            const float cx = 18 * cell + 9.0f;
+            markers.Ellipse(cx, 10.5f, 8.5f, 8.5f, rim);
+            markers.Ellipse(cx, 10.5f, 6.5f, 6.5f, faces[cell]);
+            const Rgba eye{40, 30, 30, 255};
+            for (int ex : {-3, 2}) {
+                const int x = 18 * cell + 9 + ex;
+                if (cell == 2) {
+                    markers.Put(x, 8, eye), markers.Put(x + 1, 9, eye), markers.Put(x + 1, 8, eye), markers.Put(x, 9, eye);
+                    markers.Put(x - 1, 7, eye), markers.Put(x + 2, 10, eye), markers.Put(x + 2, 7, eye), markers.Put(x - 1, 10, eye);
+                } else {
+                    markers.Fill(x, 8, 2, 3, eye);
+                }
+            }
+        }
+        WritePicture(out, side == 0 ? "mainGr\\handleDollOwn.png" : "mainGr\\handleDollOpp.png", markers);
     }
     // The shadow under a doll.
     Canvas shadow(128, 32);
@@ -401,7 +445,7 @@ void WriteBattleDemoData(DemoWriter& out) {
                                       "statusBase2.png", "shadow.png", "resultBase.png", "resultTitle.png",
                                       "resultItem.png", "resultLvUp.png", "resultNewDoll.png", "resultNewSkill.png",
                                       "resultStyleChange.png", "netResultBack.png", "netResultWL.png",
-                                      "sealMgc.png"};
+                                      "sealMgc.png", "handleDollOwn.png", "handleDollOpp.png"};
     for (const DemoSheet& s : kBattleSheets) {
         const std::string file = s.file;
         if (std::find(std::begin(drawnApart), std::end(drawnApart), file.substr(file.rfind('\\') + 1)) !=

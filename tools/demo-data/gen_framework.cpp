@@ -1,6 +1,7 @@
 // What start-up and the boot chain read: the data version file, the loading
 // screen's pictures and walking figures, the shared menu pictures and the
 // options screen's help lines.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,52 @@ std::vector<uint8_t> MakeFrame(int width, int height, int border) {
             p[0] = 20; p[1] = 20; p[2] = 40; p[3] = 255;
         }
     return px;
+}
+
+// The element backs, cell k for element type k: a wash of the type's colour,
+// strong at the top and fading out at the bottom, with a few soft streaks.
+// The status page draws one over its doll's picture and one turned upside
+// down under it, so the wash fades toward the doll from both sides; no
+// words, which would read upside down.
+Canvas ElementBacks() {
+    Canvas c(180 * 4, 60 * 5);
+    for (int type = 0; type < kTypeCount; ++type) {
+        const int x0 = (type % 4) * 180, y0 = (type / 4) * 60;
+        const Rgba colour = TypeColour(type);
+        for (int y = 0; y < 60; ++y) {
+            const float t = float(y) / 59.0f;
+            for (int x = 0; x < 180; ++x) {
+                const bool streak = ((x + 2 * y) / 9) % 5 == 0;
+                const float alpha = (1.0f - t) * (streak ? 0.75f : 0.55f);
+                c.Put(x0 + x, y0 + y, {colour.r, colour.g, colour.b, uint8_t(255 * alpha)});
+            }
+        }
+    }
+    return c;
+}
+
+// The style icons, cell k for style kind k (1-6; 0, no style, stays clear):
+// a badge in the kind's own colour with k white pips, so two kinds are told
+// apart at a glance at every size.
+Canvas StyleIcons(int w, int h) {
+    static const Rgba kKinds[7] = {{0, 0, 0, 0},         {90, 150, 90, 255},  {200, 90, 60, 255}, {70, 110, 200, 255},
+                                   {200, 160, 40, 255}, {150, 80, 180, 255}, {60, 160, 170, 255}};
+    Canvas c(w, h * 7);
+    const Rgba white{255, 255, 255, 255};
+    for (int kind = 1; kind < 7; ++kind) {
+        const int y0 = kind * h;
+        const Rgba edge{uint8_t(kKinds[kind].r / 2), uint8_t(kKinds[kind].g / 2), uint8_t(kKinds[kind].b / 2), 255};
+        c.Panel(0, y0, w, h, kKinds[kind], edge, 1);
+        if (w < 3 * kind + 2) {  // too narrow for pips: one light dot
+            c.Fill(w / 2 - 1, y0 + h / 2 - 1, 2, 2, white);
+            continue;
+        }
+        const int pip = std::max(2, std::min(h - 6, (w - 4) / (2 * kind + 1)));
+        const int gap = pip;
+        const int span = kind * pip + (kind - 1) * gap, left = (w - span) / 2;
+        for (int i = 0; i < kind; ++i) c.Fill(left + i * (pip + gap), y0 + (h - pip) / 2, pip, pip, white);
+    }
+    return c;
 }
 
 }  // namespace
@@ -118,10 +165,10 @@ void WriteFrameworkDemoData(DemoWriter& out) {
     write(graphic + "disease.png",
           MenuPicture("disease.png", 64, 15, 2, 7, IdCellLabels(IdPicture::AilmentIcons)));
     write(graphic + "elements.png", MenuPicture("elements.png", 32, 18, 4, 5, IdCellLabels(IdPicture::TypeIcons)));
-    write(graphic + "elmBack.png", MenuPicture("elmBack.png", 180, 60, 4, 5));
-    write(graphic + "styleIcon.png", MenuPicture("styleIcon.png", 43, 10, 1, 7));
-    write(graphic + "styleIconH.png", MenuPicture("styleIconH.png", 8, 10, 1, 7));
-    write(graphic + "styleIconL.png", MenuPicture("styleIconL.png", 65, 17, 1, 7));
+    write(graphic + "elmBack.png", ElementBacks());
+    write(graphic + "styleIcon.png", StyleIcons(43, 10));
+    write(graphic + "styleIconH.png", StyleIcons(8, 10));
+    write(graphic + "styleIconL.png", StyleIcons(65, 17));
     write(graphic + "itemIcon.png", EffectSheet("itemIcon.png", 32, 32, 1, 1));
 
     std::string help;

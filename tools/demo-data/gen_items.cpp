@@ -48,7 +48,6 @@ const DemoPicture kProfilePictures[] = {{"back.png", 462, 344, 1, 1}, {"base.png
 
 // The labels of the pictures that the screens draw as labelled controls.
 std::vector<std::string> LabelsOf(const std::string& folder, const std::string& file) {
-    if (folder == kItemDataFolder && file == "genreMenu.png") return IdCellLabels(IdPicture::ItemPockets);
     if (folder == kItemDataFolder && file == "command.png") return IdCellLabels(IdPicture::ItemCommands);
     return {};
 }
@@ -72,7 +71,9 @@ Canvas ProfilePicture(const DemoPicture& p) {
     }
     c.Frame(0, 0, p.width, p.height, kPanelEdge, 10);
     const Labeller title(16), name(12);
-    c.Panel(2, 8, 264, 270, kPanelFill, kPanelEdge, 2);
+    // The record's panel runs off the picture's left edge, so the win rate's
+    // words, which start 6 pixels from it, have the panel under them.
+    c.Panel(-4, 8, 270, 270, kPanelFill, kPanelEdge, 2);
     title.At(c, 14, 14, "Profile", 0x604020);
     // (the battles, wins and win rate below carry their own words)
     const std::pair<int, const char*> rows[] = {
@@ -93,6 +94,20 @@ Canvas ProfilePicture(const DemoPicture& p) {
 // mirrored on its right.
 Canvas ItemPicture(const DemoPicture& p) {
     const std::string file = p.file;
+    if (file == "genreMenu.png") {
+        // The pocket tabs, drawn 66 pixels apart: the cursor's brackets cover
+        // 7 pixels at the left of a tab and 10 at its right, so each pocket's
+        // name is written in the tab's middle, clear of them.
+        Canvas c(p.width * p.cols, p.height * p.rows);
+        const std::vector<std::string> names = IdCellLabels(IdPicture::ItemPockets);
+        const Labeller label(13);
+        for (int i = 0; i < p.cols * p.rows; ++i) {
+            const int x = (i % p.cols) * p.width, y = (i / p.cols) * p.height;
+            c.Panel(x, y, p.width, p.height, kPanelFill, kPanelEdge, 2);
+            if (size_t(i) < names.size()) label.InBox(c, x + 8, y, p.width - 18, p.height, names[size_t(i)].c_str(), kInk);
+        }
+        return c;
+    }
     if (file == "genreCsr.png") {
         Canvas c(p.width, p.height);
         const Rgba gold{255, 190, 30, 255}, dark{120, 70, 10, 255};

@@ -2,6 +2,7 @@
 #include "demo_labels.h"
 
 #include "battle/ailments.h"
+#include "battle/battler.h"
 #include "data/battle_command_ids.h"
 #include "data/skill_doll.h"
 #include "menus/items.h"
@@ -32,6 +33,9 @@ std::vector<std::string> IdCellLabels(IdPicture picture) {
     case IdPicture::PartyCommands: return ByCell(kPartyCommandCells, [](int k) { return kPartyCommandNames[k]; });
     case IdPicture::ItemCommands: return ByCell(kItemCommandCells, [](int k) { return kItemCommandNames[k]; });
     case IdPicture::ItemPockets: return ByCell(7, [](int k) { return PocketName(uint8_t(k)); });
+    // Marks 1-5 favour stats 1-5; 0 (none) is never drawn.
+    case IdPicture::MarkSeals: return ByCell(6, [](int k) { return k == 0 ? "" : kStatNames[k]; });
+    case IdPicture::IndividualValues: return ByCell(16, [](int k) { return std::to_string(k); });
     }
     return {};
 }

@@ -174,6 +174,23 @@ Canvas StatusPicture(const DemoPicture& p) {
         c.Panel(0, 0, p.width, p.height, solid, kPanelEdge, 2);
         return c;
     }
+    // The mark's seal (cell = mark, the stat it favours) and the individual
+    // values' cells (cell = value).
+    if (file == "seal.png") return MenuPicture(file, p.width, p.height, p.cols, p.rows, IdCellLabels(IdPicture::MarkSeals));
+    if (file == "indivi.png")
+        return MenuPicture(file, p.width, p.height, p.cols, p.rows, IdCellLabels(IdPicture::IndividualValues));
+    // The skill slots' numbers 1-4, the level-50 preview sign, the sign of a
+    // doll with forms and the badge of a much-raised doll.
+    if (file == "skillPos.png") return MenuPicture(file, p.width, p.height, p.cols, p.rows, {"1", "2", "3", "4"});
+    if (file == "lv50.png") return MenuPicture(file, p.width, p.height, 1, 1, {"Lv.50"});
+    if (file == "shift.png") return MenuPicture(file, p.width, p.height, 1, 1, {"Forms"});
+    if (file == "level300.png") {
+        Canvas c(p.width, p.height);
+        c.Ellipse(p.width / 2.0f, p.height / 2.0f, p.width / 2.0f - 1, p.height / 2.0f - 1, {240, 190, 40, 255});
+        c.Ellipse(p.width / 2.0f, p.height / 2.0f, p.width / 2.0f - 5, p.height / 2.0f - 5, {255, 230, 120, 255});
+        Labeller(12).InBox(c, 4, 4, p.width - 8, p.height - 8, "100", 0x704000);
+        return c;
+    }
     return MenuPicture(file, p.width, p.height, p.cols, p.rows);
 }
 
@@ -187,12 +204,22 @@ void WriteStatusBoxAndInputPictures(DemoWriter& out) {
         out.WritePng(std::string(kDollImageFolder) + "\\status\\" + p.file, c.width, c.height, c.px);
     }
     for (const DemoPicture& p : kBoxPictures) write(std::string(kDollImageFolder) + "\\box", p);
-    // The name entry's box, centred at (240, 160): the caption is written
-    // from (120, 128) and the typed name at (80, 178), in the white field a
-    // little inside the box's left edge.
-    Canvas input(360, 80);
-    input.Panel(0, 0, 360, 80, kPanelFill, kPanelEdge, 2);
-    input.Panel(12, 54, 336, 24, {255, 255, 255, 255}, {120, 120, 140, 255}, 1);
+    // The name entry's box, centred at (240, 160), so at (72, 112): the
+    // caption is written from (120, 128) and the typed name at (80, 178), in
+    // the white field along the bottom, well inside the box. The top-left
+    // corner is cut away: there the doll's icon or the player's figure
+    // stands (up to x 99 and y 142 on this surface).
+    Canvas input(336, 96);
+    const auto inside = [](int x, int y) { return x >= 0 && y >= 0 && x < 336 && y < 96 && (x >= 32 || y >= 38); };
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 336; ++x) {
+            if (!inside(x, y)) continue;
+            bool rim = false;
+            for (int d = 1; d <= 2 && !rim; ++d)
+                rim = !inside(x - d, y) || !inside(x + d, y) || !inside(x, y - d) || !inside(x, y + d);
+            input.Put(x, y, rim ? kPanelEdge : kPanelFill);
+        }
+    input.Panel(4, 62, 326, 26, {255, 255, 255, 255}, {120, 120, 140, 255}, 1);
     out.WritePng("dat\\rv_dat1\\common\\graphic\\inputBox.png", input.width, input.height, input.px);
 }
 
@@ -212,26 +239,43 @@ void WriteNetworkPictures(DemoWriter& out) {
     menu.Fill(0, 0, 480, 40, band);
     // The rows of the rule set, the party and the music, each a frame round
     // where the screen writes its value (at twice these sizes: the rule set
-    // at y 116, the dolls from 160 to 240, the music at 274).
+    // at y 116, the dolls from 160 to 240, the music at 274) and round the
+    // row's arrows, which point at y 123, 199 and 279 (the arrows' middle is
+    // 10 pixels below the top of their picture, as the cursor's).
     const struct {
         int y, h;
         const char* name;
-    } frames[] = {{50, 26, "Rules"}, {80, 42, "Party"}, {128, 24, "Music"}};
+    } frames[] = {{50, 24, "Rules"}, {78, 44, "Party"}, {126, 26, "Music"}};
+    // Every frame lies between the cursor's arrows (from x 178 to 190 and
+    // from 762 to 774 on the screen), so the cursor points at a row from
+    // outside it, while a row's own arrows stand inside it; each row's name
+    // is written left of its frame.
     for (const auto& f : frames) {
-        menu.Frame(40, f.y, 400, f.h, {160, 170, 200, 255}, 1);
-        rowName.At(menu, 46, f.y + (std::min(f.h, 26) - rowName.Size()) / 2, f.name, kInk);
+        menu.Frame(96, f.y, 284, f.h, {160, 170, 200, 255}, 1);
+        rowName.At(menu, 40, f.y + (std::min(f.h, 24) - rowName.Size()) / 2, f.name, kInk);
     }
-    for (int i = 0; i < 6; ++i) menu.Frame(100, 75 + 28 * (i + 3) - 4, 280, 24, {160, 170, 200, 255}, 1);
+    // The items below, each framed round its name (written with its middle
+    // at 170 + 56 x item on the screen, the height of the cursor's arrows).
+    for (int item = 3; item < 9; ++item) menu.Frame(96, 73 + 28 * item, 284, 24, {160, 170, 200, 255}, 1);
     write("menuBase.png", menu);
     Canvas settings(480, 360);
     settings.Fill(0, 0, 480, 360, light);
     const char* rows[11] = {"Rules",    "Recording", "Picture",      "Title",      "Name",    "Port",
                             "Nicknames", "Replays",  "Statistics", "Back", "Defaults"};
-    for (int r = 0; r < 10; ++r) {
-        settings.Frame(30, 12 + 27 * r, 420, 24, {170, 180, 210, 255}, 1);
-        rowName.At(settings, 40, 17 + 27 * r, rows[r], kInk);
+    // Each row a box for its name (under the cursor) and one for its value
+    // (written centred at x 314, the picture's name at 325); between them
+    // the chosen picture's walking figure stands, from (190, 56) on, over
+    // rows 1 and 2. The last row holds Back and, to its right, Defaults.
+    const Rgba rowEdge{170, 180, 210, 255};
+    for (int r = 0; r < 9; ++r) {
+        settings.Frame(27, 12 + 27 * r, 158, 24, rowEdge, 1);
+        settings.Frame(228, 12 + 27 * r, 222, 24, rowEdge, 1);
+        rowName.At(settings, 37, 17 + 27 * r, rows[r], kInk);
     }
-    rowName.At(settings, 190, 17 + 27 * 9, rows[10], kInk);
+    settings.Frame(27, 12 + 27 * 9, 130, 24, rowEdge, 1);
+    settings.Frame(177, 12 + 27 * 9, 130, 24, rowEdge, 1);
+    rowName.At(settings, 37, 17 + 27 * 9, rows[9], kInk);
+    rowName.At(settings, 187, 17 + 27 * 9, rows[10], kInk);
     write("settingBack.png", settings);
     write("settingCsr.png", MenuPicture("settingCsr.png", 130, 27, 1, 1));
     Canvas input(400, 260);
@@ -258,11 +302,18 @@ void WriteNetworkPictures(DemoWriter& out) {
     }
     write("return.png", LabelledCells(64, 30, 1, 1, {"Return"}, 14));
     write("returnCsr.png", LabelledCells(64, 30, 1, 1, {"Return"}, 14, {255, 225, 120, 255}));
-    // The row arrows: cell 0 points right (left of a row), cell 1 left.
+    // The arrows: cell 0 points right (the cursor left of a row), cell 1
+    // left (the cursor right of a row; turned over, the row's own arrow on
+    // its left). Each is 17 pixels high with its middle 10 pixels below the
+    // picture's top, where the cursor's top-left corners put it beside a
+    // row's words, and in the cell's left 6 pixels, so the cursor and a row's
+    // own arrow (the cell's middle at x 206 and 754 on the screen) stand
+    // apart.
     Canvas arrows(20, 29);
-    for (int y = 0; y < 29; ++y) {
-        const int reach = 9 - std::abs(y - 14) * 9 / 14;
-        for (int x = 0; x < reach; ++x) arrows.Put(x, y, {230, 90, 40, 255}), arrows.Put(19 - x, y, {230, 90, 40, 255});
+    const Rgba orange{230, 90, 40, 255};
+    for (int y = 2; y <= 18; ++y) {
+        const int reach = 6 - std::abs(y - 10) * 6 / 9;
+        for (int x = 0; x < reach; ++x) arrows.Put(x, y, orange), arrows.Put(10 + 5 - x, y, orange);
     }
     write("csr.png", arrows);
     write("repBack.png", MenuPicture("repBack.png", 480, 360, 1, 1));
@@ -289,7 +340,14 @@ void WriteNetworkPictures(DemoWriter& out) {
     write("selectBlack.png", dim);
     write("selectCsr.png", corner);
     write("okCommand.png", LabelledCells(64, 32, 1, 1, {"OK"}, 16));
-    write("elmIcon.png", MenuPicture("elmIcon.png", 12, 8, 18, 1));
+    // The picks' element chips, cell k for element type k + 1: too small
+    // for a word, so each in its type's colour (as the element backs).
+    Canvas chips(12 * 18, 8);
+    for (int cell = 0; cell < 18; ++cell) {
+        const Rgba colour = TypeColour(cell + 1);
+        chips.Panel(12 * cell, 0, 12, 8, colour, {uint8_t(colour.r / 2), uint8_t(colour.g / 2), uint8_t(colour.b / 2), 255}, 1);
+    }
+    write("elmIcon.png", chips);
 }
 
 }  // namespace

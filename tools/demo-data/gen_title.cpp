@@ -316,7 +316,11 @@ void WriteTitleDemoData(DemoWriter& out) {
     out.WritePng(title + "logoBase.png", 910, 390, LogoLetters(910, 390, 40, 30, 20));
     out.WritePng(title + "logoFlare.png", 910, 390, LogoLetters(910, 390, 90, 80, 40));
     out.WritePng(title + "logoEf.png", 200, 390, Plain(200, 390, 200, 200, 200, 200));
-    out.WritePng(title + "sky.png", 240, 180, Plain(240, 180, 20, 30, 80));
+    // The night sky fills the screen (drawn at four times its size): no frame,
+    // so the version written at the bottom right stands on plain sky.
+    Canvas sky(240, 180);
+    for (int y = 0; y < 180; ++y) sky.Fill(0, y, 240, 1, {uint8_t(14 + y / 30), uint8_t(22 + y / 18), uint8_t(70 + y / 9), 255});
+    out.WritePng(title + "sky.png", sky.width, sky.height, sky.px);
     out.WritePng(title + "hosi2.png", 240, 180, Plain(240, 180, 10, 10, 30, 0));
     out.WritePng(title + "ground.png", 240, 180, Plain(240, 180, 20, 50, 20, 0));
     out.WritePng(title + "ani.png", 200, 90, Walker());
