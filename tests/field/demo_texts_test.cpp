@@ -135,7 +135,10 @@ TEST(DemoTexts, EveryItemAPlayerCanReceiveHasANameAndADescription) {
     SetGameFolder(DemoGameFolder());
     InstallFileFunctions();
     UseGameArchiveSettings();
-    const ItemTable& items = GetItemTable();
+    static ItemTable items;  // the demo's own tables, whatever an earlier test loaded
+    LoadItemTable(items);
+    static DollRecord dolls[kSpeciesCount];
+    LoadDollTable(dolls);
     std::vector<std::pair<int, std::string>> received{{37, "the network battle's reward"}};
     std::ifstream manifest(DemoGameFolder() + "/manifest.txt");
     const std::string script = "dat\\rv_dat5\\script\\";
@@ -167,10 +170,11 @@ TEST(DemoTexts, EveryItemAPlayerCanReceiveHasANameAndADescription) {
             }
         }
     }
-    const DollRecord* dolls = GetDollTable();
     for (int species = 1; species < kSpeciesCount; ++species)
-        for (uint16_t drop : dolls[species].dropItems)
+        for (int i = 0; i < 4; ++i) {
+            const uint16_t drop = dolls[species].dropItems[i];
             if (drop != 0) received.emplace_back(drop, "a drop of species " + std::to_string(species));
+        }
     EXPECT_GT(received.size(), 20u) << "the demo's files were not found";
     for (const auto& [item, from] : received) {
         ASSERT_TRUE(item > 0 && item < kItemCount) << item << " from " << from;
