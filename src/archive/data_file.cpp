@@ -9,6 +9,7 @@
 
 #include "archive/virtual_file.h"
 #include "platform/log.h"
+#include "platform/shown_path.h"
 #include "archive_key_setting.h"
 
 namespace {
@@ -133,6 +134,6 @@ int ReadWholeFile(int64_t size, const char* path, void* buffer) {
         CloseDataFile(file);
         if (ok) return 0;
     }
-    LogPrintf("%s can't be read\n", path);
+    LogPrintf("%s can't be read\n", ShownGamePath(path).c_str());
     return -1;
 }

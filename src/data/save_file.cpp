@@ -11,6 +11,7 @@
 #include "data/scrambler.h"
 #include "data/tables.h"
 #include "platform/files.h"
+#include "platform/shown_path.h"
 #include "platform/log.h"
 #include "platform/system.h"
 
@@ -223,7 +224,7 @@ int WriteSaveFile(RandomState& random) {
         ok = ReplaceGameFileAtomically(SaveFilePath, file.data(), file.size(), &error);
     }
     if (!ok) {
-        LogPrintf("%s can't be written: %s\n", SaveFilePath, error.c_str());
+        LogPrintf("%s can't be written: %s\n", ShownGamePath(SaveFilePath).c_str(), error.c_str());
         return -1;
     }
     return 0;
@@ -235,7 +236,7 @@ int LoadSaveFile() {
     bool missing = false;
     if (!ReadGameSaveImage(image, &error, &missing)) {
         // No save at all is the usual case of a first start, not an error.
-        if (!missing) LogPrintf("%s can't be loaded: %s\n", SaveFilePath, error.c_str());
+        if (!missing) LogPrintf("%s can't be loaded: %s\n", ShownGamePath(SaveFilePath).c_str(), error.c_str());
         return -1;
     }
     std::memcpy(&StagedSaveImage, image.data(), sizeof StagedSaveImage);

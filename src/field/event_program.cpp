@@ -15,6 +15,7 @@
 #include "framework/load_queue.h"
 #include "platform/draw.h"
 #include "platform/log.h"
+#include "platform/shown_path.h"
 
 EventProgramRecord EventProgram;
 EventRunStateRecord EventRun;
@@ -59,7 +60,7 @@ void LoadEventFile(uint16_t object, EventCommand* first, uint16_t file) {
     const bool ok = GetDataFileSize(path) == kEventPageSize && ReadWholeDataFile(path, bytes) &&
                     ParseEventPage(bytes.data(), bytes.size(), &EventProgram);
     if (!ok) {
-        LogPrintf("%s can't be read\n", path);
+        LogPrintf("%s can't be read\n", ShownGamePath(path).c_str());
         ClearEventProgram(EventProgram);
     }
     if (first) *first = EventProgram.commands[0];

@@ -11,6 +11,7 @@
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "platform/log.h"
+#include "platform/shown_path.h"
 
 MapAttributeRecord MapAttributes;
 MapObjectRecord MapObjects[kMapObjectCount];
@@ -185,7 +186,7 @@ static void LoadMapObjects(uint16_t map) {
     const bool read = GetDataFileSize(path) == int64_t(kMapObjectCount * kMapObjectBytes) &&
                       ReadWholeDataFile(path, bytes) && ParseMapObjects(bytes.data(), bytes.size(), MapObjects);
     if (!read) {
-        LogPrintf("%s can't be read\n", path);
+        LogPrintf("%s can't be read\n", ShownGamePath(path).c_str());
         std::fill(std::begin(MapObjects), std::end(MapObjects), MapObjectRecord{});
     }
     for (int i = 1; i < kMapObjectCount; ++i) MapObjects[i].startFloor = 0, MapObjects[i].startX = 0, MapObjects[i].startY = 0;
@@ -247,7 +248,7 @@ void TakeChipAttributeFiles() {
             // A short file keeps the slot's previous table, like a missing one.
             char path[128];
             std::snprintf(path, sizeof path, "%s\\chip\\%03d.chp", kMapDataFolder, int(MapAttributes.chipSets[s]));
-            LogPrintf("%s can't be read\n", path);
+            LogPrintf("%s can't be read\n", ShownGamePath(path).c_str());
         }
         if (MapLoad.chipFile[s] > 0) ReleaseWholeFile(&MapLoad.chipFile[s]);
         MapLoad.chipFile[s] = 0;

@@ -9,6 +9,7 @@
 #include "data/scrambler.h"
 #include "field/event_program.h"
 #include "platform/log.h"
+#include "platform/shown_path.h"
 
 TournamentLinkRecord TournamentLink;
 
@@ -104,7 +105,7 @@ void LoadPartyScript(uint16_t script) {
     std::vector<uint8_t> bytes;
     if (GetDataFileSize(path) != kPartyScriptSize || !ReadWholeDataFile(path, bytes) ||
         !ParsePartyScript(bytes.data(), bytes.size(), records)) {
-        LogPrintf("%s can't be read\n", path);
+        LogPrintf("%s can't be read\n", ShownGamePath(path).c_str());
         return;
     }
     ApplyPartyScript(records);

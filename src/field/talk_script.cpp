@@ -27,6 +27,7 @@
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/text.h"
+#include "platform/shown_path.h"
 
 TalkWindowStateRecord TalkWindowState;
 char TalkText[kTalkTextCapacity];
@@ -297,7 +298,7 @@ int LoadTalkText(uint16_t talk) {
     FormatPath128(path, "%s\\%03d\\%05d.txt", kTalkScriptFolder, talk / 100, talk);
     std::vector<uint8_t> bytes;
     if (!ReadWholeDataFile(path, bytes)) {
-        LogPrintf("%s can't be read\n", path);
+        LogPrintf("%s can't be read\n", ShownGamePath(path).c_str());
         return -1;
     }
     ParseTalkText(reinterpret_cast<const char*>(bytes.data()), bytes.size(), CurrentTalkNames());
@@ -367,7 +368,7 @@ void LoadTalkList(uint16_t list, uint16_t format) {
     w.cursor = 0;
     w.scrollTop = 0;
     if (!ReadWholeDataFile(path, bytes)) {
-        LogPrintf("%s can't be read\n", path);
+        LogPrintf("%s can't be read\n", ShownGamePath(path).c_str());
         w.rowCount = 1;
         return;
     }

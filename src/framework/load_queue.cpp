@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "platform/shown_path.h"
 
 ImageLoadQueueState ImageLoadQueue;
 
@@ -92,7 +93,7 @@ void LoadEntry(int32_t kind, const std::string& path, int32_t* target, const int
     case LoadKindMaskImage: *target = LoadWipeImage(path); break;
     case LoadKindWholeFile: *target = LoadDataFileWhole(path.c_str()); break;
     default:
-        LogPrintf("File format of %s is unknown.\n", path.c_str());
+        LogPrintf("File format of %s is unknown.\n", ShownGamePath(path).c_str());
         *target = -1;
         break;
     }

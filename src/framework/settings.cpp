@@ -19,6 +19,7 @@
 #include "framework/options_scene.h"
 #include "framework/sound.h"
 #include "platform/files.h"
+#include "platform/shown_path.h"
 #include "platform/log.h"
 #include "platform/text.h"
 
@@ -42,7 +43,7 @@ bool WriteSnapshot() {
     // disk, say) keeps the previous settings whole.
     std::string error;
     if (ReplaceGameFileAtomically(SettingsFilePath, &SettingsSnapshot, sizeof SettingsSnapshot, &error)) return true;
-    LogPrintf("%s can't be written: %s\n", SettingsFilePath, error.c_str());
+    LogPrintf("%s can't be written: %s\n", ShownGamePath(SettingsFilePath).c_str(), error.c_str());
     return false;
 }
 
@@ -138,15 +139,15 @@ void LoadSettings() {
     switch (ReadSettingsFile(read)) {
     case SettingsRead::Read:
         if (TakeSettingsRecord(read)) SettingsConfirmed = 1;
-        else LogPrintf("%s holds impossible settings: the defaults are used\n", SettingsFilePath);
+        else LogPrintf("%s holds impossible settings: the defaults are used\n", ShownGamePath(SettingsFilePath).c_str());
         break;
     case SettingsRead::Missing:
         // The first start: no settings yet.
-        LogPrintf("%s not found: starting with the default settings\n", SettingsFilePath);
+        LogPrintf("%s not found: starting with the default settings\n", ShownGamePath(SettingsFilePath).c_str());
         Settings = SettingsDefaults;
         break;
     case SettingsRead::Rejected:
-        LogPrintf("%s can't be read\n", SettingsFilePath);
+        LogPrintf("%s can't be read\n", ShownGamePath(SettingsFilePath).c_str());
         Settings = SettingsDefaults;
         break;
     }

@@ -29,6 +29,7 @@
 #include "platform/log.h"
 #include "platform/sound.h"
 #include "platform/window.h"
+#include "platform/shown_path.h"
 
 static int GetPlayerChipFrame(uint8_t sex, int frame);
 
@@ -296,7 +297,7 @@ int LoadEndingData() {
         for (size_t i = 0; i < rows.size() && i < size_t(kEndingStates); ++i) {
             EndingStateRow& row = EndingStateTable[i];
             if (std::sscanf(rows[i].c_str(), "%d,%63s", &row.endPosition, row.label) < 1)
-                LogPrintf("%s: line %d is not a state\n", statePath.c_str(), int(i) + 1);
+                LogPrintf("%s: line %d is not a state\n", ShownGamePath(statePath).c_str(), int(i) + 1);
         }
     }
     const std::string dollPath = DataFilePath(kEndingFolder, "endingDoll.csv");
@@ -305,7 +306,7 @@ int LoadEndingData() {
         for (size_t i = 0; i < rows.size() && i < size_t(kEndingDollRows); ++i) {
             int number = 0, chara = 0, kind = 0, motion = 0, direction = 0;
             if (std::sscanf(rows[i].c_str(), "%d,%d,%d,%d,%d", &number, &chara, &kind, &motion, &direction) != 5) {
-                if (!rows[i].empty()) LogPrintf("%s: line %d is not a walker\n", dollPath.c_str(), int(i) + 2);
+                if (!rows[i].empty()) LogPrintf("%s: line %d is not a walker\n", ShownGamePath(dollPath).c_str(), int(i) + 2);
                 continue;
             }
             if (chara < 0 || chara > UINT16_MAX) chara = 0;

@@ -11,6 +11,7 @@
 #include "data/doll_operator.h"
 #include "data/progress.h"
 #include "platform/log.h"
+#include "platform/shown_path.h"
 
 TournamentTableRecord TournamentTable;
 PickedEntrantRecord PickedEntrant;
@@ -42,7 +43,7 @@ void LoadTournamentEntrants() {
         }
         if (klass < 0 || klass == kNoClass) continue;
         if (id < 0 || id > INT16_MAX) {
-            LogPrintf("%s: entrant %d has the id %d\n", path.c_str(), line + 1, id);
+            LogPrintf("%s: entrant %d has the id %d\n", ShownGamePath(path).c_str(), line + 1, id);
             continue;
         }
         const int row = klass >= kTournamentSpecialRow ? kTournamentSpecialRow : klass;

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/shown_path.h"
 #include "platform/cp932.h"
 
 #include <dirent.h>
@@ -145,6 +146,8 @@ void FindFolderEntries(const std::string& hostFolder, const std::string& first, 
     firstHost = ok[0] ? hostFolder + "/" + found[0] : std::string();
     secondHost = ok[1] ? hostFolder + "/" + found[1] : std::string();
 }
+
+std::string ShownGamePath(std::string_view gamePath) { return SlashSeparated(gamePath); }
 
 std::string GamePathUnder(std::string_view root, std::string_view gamePath) {
     std::string host(root);

@@ -1,4 +1,5 @@
 #include "platform/log.h"
+#include "platform/shown_path.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -39,7 +40,7 @@ void LogUnreadableFile(const std::string& gamePath) {
         std::lock_guard<std::mutex> lock(g_unreadableMutex);
         if (!g_unreadableFiles.insert(gamePath).second) return;
     }
-    LogPrintf("%s can't be read\n", gamePath.c_str());
+    LogPrintf("%s can't be read\n", ShownGamePath(gamePath).c_str());
 }
 
 void ForgetUnreadableFiles() {

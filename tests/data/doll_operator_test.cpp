@@ -61,27 +61,43 @@ TEST_F(DollOperators, AnIdAbove2047LoadsOperatorZero) {
     EXPECT_EQ(OperatorDoll(0).species, 1);
 }
 
+// Operator 10 is stored with both flags set.
 TEST_F(DollOperators, StoredTournamentAndNoItemsFlagsNeverSurviveALoad) {
-    LoadDollOperator(1, 0);
-    EXPECT_EQ(CurrentOperatorId, 1);
-    EXPECT_STREQ(DollOperator.name, "Mira");
-    EXPECT_STREQ(DollOperator.titleText, "Ranger");
-    EXPECT_EQ(DollOperator.talkWon, 51);
+    LoadDollOperator(10, 0);
+    EXPECT_EQ(CurrentOperatorId, 10);
+    EXPECT_STREQ(DollOperator.titleText, "Arranger");
     EXPECT_EQ(DollOperator.tournament, 0);
     EXPECT_EQ(DollOperator.noItems, 0);
     EXPECT_EQ(OperatorLevel(0), 12);
     EXPECT_EQ(OperatorLevel(1), 80);
 }
 
+// Mira, the road's trainer, is a match for a new player's first dolls.
+TEST_F(DollOperators, TheRoadsTrainerFightsWithTwoDollsOfANewPlayersLevels) {
+    LoadDollOperator(1, 0);
+    EXPECT_STREQ(DollOperator.name, "Mira");
+    EXPECT_STREQ(DollOperator.titleText, "Ranger");
+    EXPECT_EQ(DollOperator.talkWon, 51);
+    EXPECT_EQ(DollOperator.talkLost, 52);
+    int dolls = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (OperatorDoll(i).species == 0) continue;
+        ++dolls;
+        EXPECT_GE(OperatorLevel(i), 4) << "doll " << i;
+        EXPECT_LE(OperatorLevel(i), 8) << "doll " << i;
+    }
+    EXPECT_EQ(dolls, 2);
+}
+
 TEST_F(DollOperators, ATournamentOperatorFightsAtExactlyLevel50) {
-    LoadDollOperator(1, 1);
+    LoadDollOperator(10, 1);
     EXPECT_EQ(DollOperator.tournament, 1);
     EXPECT_EQ(DollOperator.noItems, 1);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(OperatorLevel(i), 50) << "doll " << i;
 }
 
 TEST_F(DollOperators, AWrongSizedFileGivesTheDefaultsAfterALogLine) {
-    LoadDollOperator(1, 0);
+    LoadDollOperator(10, 0);
     TakeLogLines();
     LoadDollOperator(3, 0);
     EXPECT_EQ(CurrentOperatorId, 3);
@@ -97,7 +113,7 @@ TEST_F(DollOperators, AWrongSizedFileGivesTheDefaultsAfterALogLine) {
 }
 
 TEST_F(DollOperators, OrderBytesArrangeThePartyAndCloseTheGaps) {
-    LoadDollOperator(1, 0);  // species 1 2 3 4 5 1, order 0 2 0 1 0 3
+    LoadDollOperator(10, 0);  // species 1 2 3 4 5 1, order 0 2 0 1 0 3
     ArrangeOperatorParty();
     EXPECT_EQ(Species(), (std::vector<int>{4, 2, 1, 0, 0, 0}));  // dolls 3, 1, 5
 }
@@ -115,7 +131,7 @@ TEST_F(DollOperators, ArrangingLeavesThePartyWhenNoDollLandsFirstOrTheFlagsSaySo
         {"damaged order bytes above 6", 1, 0, {7, 9, 255, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        LoadDollOperator(1, 0);
+        LoadDollOperator(10, 0);
         const auto before = Species();
         DollOperator.arrange = c.arrange;
         DollOperator.copyParty = c.copyParty;
@@ -126,7 +142,7 @@ TEST_F(DollOperators, ArrangingLeavesThePartyWhenNoDollLandsFirstOrTheFlagsSaySo
 }
 
 TEST_F(DollOperators, ADamagedOrderByteLeavesOnlyItsDollOut) {
-    LoadDollOperator(1, 0);
+    LoadDollOperator(10, 0);
     const uint8_t order[6] = {200, 1, 0, 0, 7, 2};
     std::memcpy(DollOperator.order, order, 6);
     ArrangeOperatorParty();

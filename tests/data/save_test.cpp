@@ -159,7 +159,7 @@ TEST_F(SaveFileTest, DamagedSavesAreRefusedAndChangeNothing) {
         EXPECT_EQ(std::memcmp(before.get(), &Progress, sizeof Progress), 0) << c.what;
         const auto lines = TakeLogLines();
         ASSERT_EQ(lines.size(), 1u) << c.what << ": " << (lines.empty() ? "" : lines.back());
-        EXPECT_NE(lines[0].find("save\\tarn_ap.sav can't be loaded"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("save/tarn_ap.sav can't be loaded"), std::string::npos) << lines[0];
     }
     fs::remove(SavePath());
     EXPECT_EQ(LoadSaveFile(), -1);
@@ -216,7 +216,7 @@ TEST_F(SaveFileTest, AFailedWriteKeepsThePreviousSave) {
     EXPECT_EQ(WriteSaveFile(random), -1);
     std::vector<std::string> log = TakeLogLines();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "save\\tarn_ap.sav can't be written: the file can't be replaced: Permission denied\n");
+    EXPECT_EQ(log[0], "save/tarn_ap.sav can't be written: the file can't be replaced: Permission denied\n");
     EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
     EXPECT_EQ(ReadSave(), previous);
     // The temporary file cannot be created (a folder is in its way).
@@ -264,7 +264,7 @@ TEST_F(SaveFileTest, AFifoOrALinkInPlaceOfTheSaveCountsAsDamaged) {
         EXPECT_EQ(Progress.money, 1);
         const auto log = TakeLogLines();
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_NE(log[0].find("save\\tarn_ap.sav can't be loaded: the file can't be opened"), std::string::npos)
+        EXPECT_NE(log[0].find("save/tarn_ap.sav can't be loaded: the file can't be opened"), std::string::npos)
             << log[0];
     }
     // Saving puts a regular file in its place.

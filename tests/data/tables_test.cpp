@@ -10,6 +10,7 @@
 #include "data/tables.h"
 #include "data_fixture.h"
 #include "platform/files.h"
+#include "platform/shown_path.h"
 #include "platform/log.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST(MissingTables, KeepTheirDefaults) {
     // The text tables are silent.
     EXPECT_TRUE(TakeLogLines().empty());
     LoadLocationBGFlags();
-    EXPECT_TRUE(Logged(TakeLogLines(), "dat\\rv_dat1\\battle\\locationBG\\locationBGLoadFlag.bin can't be read\n"));
+    EXPECT_TRUE(Logged(TakeLogLines(), "dat/rv_dat1/battle/locationBG/locationBGLoadFlag.bin can't be read\n"));
     EXPECT_EQ(GetLocationBgFlags()[0], 0);
 }
 
@@ -171,7 +172,7 @@ TEST(BinaryTables, AWronglySizedFileLeavesTheDefaultsWithTheNames) {
         TakeLogLines();
         const SkillRecord* table = LoadSkillTable();
         const auto lines = TakeLogLines();
-        EXPECT_TRUE(Logged(lines, std::string(kSkillBin) + " can't be read\n")) << delta;
+        EXPECT_TRUE(Logged(lines, ShownGamePath(kSkillBin) + " can't be read\n")) << delta;
         for (int id : {0, 3, 27, 1023}) {
             EXPECT_EQ(table[id].power, 50);
             EXPECT_EQ(table[id].accuracy, 100);
@@ -185,7 +186,7 @@ TEST(BinaryTables, AWronglySizedFileLeavesTheDefaultsWithTheNames) {
 
         static DollRecord dollTable[kSpeciesCount];
         LoadDollTable(dollTable);
-        EXPECT_TRUE(Logged(TakeLogLines(), std::string(kDollBin) + " can't be read\n"));
+        EXPECT_TRUE(Logged(TakeLogLines(), ShownGamePath(kDollBin) + " can't be read\n"));
         EXPECT_STREQ(dollTable[1].name, "Sprigling");
         EXPECT_EQ(dollTable[1].catalogueNumber, 0);
         EXPECT_EQ(dollTable[1].styles[3].baseStats[5], 5);

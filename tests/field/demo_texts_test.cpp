@@ -2,10 +2,12 @@
 // real talk loader from the packed demo folder, with the names a player may
 // have, and typed through the message typewriter one character a call; the
 // window's wrap must never cut a word in two, and the English texts hold no
-// character of another script. The demo maps' names as a player reads them.
+// character of another script. The demo maps' names as a player reads them,
+// and the names of the items a player can be given.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,6 +17,9 @@
 #include "archive/data_file.h"
 #include "data/data_paths.h"
 #include "data/progress.h"
+#include "data/puppet.h"
+#include "data/scrambler.h"
+#include "data/skill_doll.h"
 #include "data/tables.h"
 #include "field/event_program.h"
 #include "field/map_files.h"
@@ -115,6 +120,71 @@ TEST(DemoTexts, EveryDemoMapHasItsBannerNameInTheMapNameTable) {
         ++maps;
     }
     EXPECT_GE(maps, 2) << "the demo's maps were not found";
+    SetGameFolder(previous);
+    TakeLogLines();
+    SetLogEcho(true);
+}
+
+// Every item the demo can put in a player's bag has its own name and a
+// description: the event gifts, the shops' lists, what the demo's species
+// drop after a battle, what the dolls of its party scripts hold, and what a
+// network battle gives (item 37).
+TEST(DemoTexts, EveryItemAPlayerCanReceiveHasANameAndADescription) {
+    SetLogEcho(false);
+    const std::string previous = GetGameFolder();
+    SetGameFolder(DemoGameFolder());
+    InstallFileFunctions();
+    UseGameArchiveSettings();
+    static ItemTable items;  // the demo's own tables, whatever an earlier test loaded
+    LoadItemTable(items);
+    static DollRecord dolls[kSpeciesCount];
+    LoadDollTable(dolls);
+    std::vector<std::pair<int, std::string>> received{{37, "the network battle's reward"}};
+    std::ifstream manifest(DemoGameFolder() + "/manifest.txt");
+    const std::string script = "dat\\rv_dat5\\script\\";
+    for (std::string path; std::getline(manifest, path);) {
+        if (path.rfind(script, 0) != 0) continue;
+        std::vector<uint8_t> bytes;
+        if (path.find("\\event\\") != std::string::npos) {
+            ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
+            for (size_t at = 0; at + 20 <= bytes.size(); at += 20)
+                if (bytes[at] == 20) received.emplace_back(bytes[at + 2] | bytes[at + 3] << 8, path);  // a gift
+        } else if (path.find("\\shop\\") != std::string::npos) {
+            ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
+            const std::string text(bytes.begin(), bytes.end());
+            size_t line = text.find('\n');  // after the header
+            while (line != std::string::npos && line + 1 < text.size()) {
+                const int id = std::atoi(text.c_str() + line + 1);
+                if (id > 0 && id < kItemCount && items.pocket[id] != kNoPocket) received.emplace_back(id, path);
+                line = text.find('\n', line + 1);
+            }
+        } else if (path.find("\\party\\") != std::string::npos) {
+            ASSERT_TRUE(ReadWholeDataFile(path.c_str(), bytes)) << path;
+            for (size_t at = 0; at + sizeof(StoredPuppet) <= bytes.size(); at += sizeof(StoredPuppet)) {
+                StoredPuppet stored;
+                std::memcpy(&stored, bytes.data() + at, sizeof stored);
+                PuppetRecord record;
+                DecodePuppetRecord(&stored, &record);
+                const uint16_t held = record.heldItem;
+                if (record.species != 0 && held != 0) received.emplace_back(held, path);
+            }
+        }
+    }
+    for (int species = 1; species < kSpeciesCount; ++species)
+        for (int i = 0; i < 4; ++i) {
+            const uint16_t drop = dolls[species].dropItems[i];
+            if (drop != 0) received.emplace_back(drop, "a drop of species " + std::to_string(species));
+        }
+    EXPECT_GT(received.size(), 20u) << "the demo's files were not found";
+    for (const auto& [item, from] : received) {
+        ASSERT_TRUE(item > 0 && item < kItemCount) << item << " from " << from;
+        const std::string name = TableStringAt(items.names, uint16_t(item));
+        const std::string description = TableStringAt(items.descriptions, uint16_t(item));
+        EXPECT_NE(name, "Item" + std::to_string(item)) << "from " << from;
+        EXPECT_FALSE(name.empty()) << item << " from " << from;
+        EXPECT_NE(description, "-") << name << " (" << item << ") from " << from;
+        EXPECT_FALSE(description.empty()) << name << " (" << item << ") from " << from;
+    }
     SetGameFolder(previous);
     TakeLogLines();
     SetLogEcho(true);

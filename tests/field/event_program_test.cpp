@@ -223,7 +223,7 @@ TEST_F(EventTest, EventFilesMustBeExactlyOnePage) {
             EXPECT_FALSE(Flag(70)) << size;
             const auto log = TakeLogLines();
             ASSERT_EQ(log.size(), 1u) << size;
-            EXPECT_EQ(log[0], "dat\\rv_dat5\\script\\event\\001\\00103.evs can't be read\n");
+            EXPECT_EQ(log[0], "dat/rv_dat5/script/event/001/00103.evs can't be read\n");
         }
         EXPECT_FALSE(IsEventProgramRunning());
     }

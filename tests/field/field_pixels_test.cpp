@@ -209,4 +209,77 @@ TEST_F(DemoFieldPixels, WaterLeftOutUnderTheGroundChangesNoPixel) {
         EXPECT_TRUE(ImagesNear(left[i], whole[i], 0, "field_water_left_out_" + std::to_string(i)));
 }
 
+// The village's warp east, walked onto as a player does: the wipe closes the
+// screen from the left (the way the player walks) to black, the road's map is
+// loaded, and the wipe goes on to the right off the screen. Bands of the
+// screen are measured by their mean brightness.
+TEST_F(DemoFieldPixels, TheWarpEastWipesTheScreenShutAndOpenInTheWalkingDirection) {
+    QueueFieldCommonImages();
+    LoadEverything();
+    ResetNewGame(Progress);
+    SetStoryFlag(100, 1);
+    ResetField();
+    EventRun.running = 0;
+    EventRun.overlay.alpha = 0;
+    FieldSceneState.state = FieldLoadFiles;
+    for (int frame = 0; frame < 20 && FieldSceneState.state != FieldRunning; ++frame) RunFieldFrame();
+    ASSERT_EQ(FieldSceneState.state, FieldRunning);
+    for (int i = 0; i < 3; ++i) RunFieldFrame();
+    // A step east from the end of the path, onto the warp.
+    EventInputLock = 0;  // no program runs: the field takes the player's steps
+    PlacePlayer(22, 10, 0);
+    PlayerMoveState.facing = 3;
+    QueuePlayerAction(ActWalk, 3, 0);
+    // Mean brightness of a band of columns [x0, x1).
+    const auto band = [](const PixelImage& screen, int x0, int x1) {
+        long sum = 0, n = 0;
+        for (int y = 0; y < screen.height; y += 8)
+            for (int x = x0; x < x1; x += 8) {
+                const Rgba c = screen.At(x, y);
+                sum += c.r + c.g + c.b, ++n;
+            }
+        return double(sum) / double(3 * n);
+    };
+    double before = 0;
+    bool sawClosingEdge = false, sawBlack = false, sawOpeningEdge = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        RunFieldFrame();
+        FlushDrawCommands();
+        if (frame == 0) before = band(ReadPixels(MainScreen, false), 0, 960);
+        const MapTransferRecord& t = MapTransfer;
+        if (!t.active) {
+            if (CurrentMap == 24) break;
+            continue;
+        }
+        if (t.counter == 0 || t.state == TransferWaiting) continue;
+        const PixelImage screen = ReadPixels(MainScreen, false);
+        const double left = band(screen, 0, 320), right = band(screen, 640, 960), whole = band(screen, 0, 960);
+        if (t.state == TransferClosing && t.counter == 9 && CurrentMap == 23) {
+            sawClosingEdge = true;
+            EXPECT_LT(left, 10.0) << "the black comes in from the left";
+            EXPECT_GT(right, 40.0) << "the right is still to be covered";
+            if (HasFailure()) KeepPng(screen, "warp_closing");
+        }
+        if (t.counter >= 17) {
+            sawBlack = true;
+            EXPECT_LT(whole, 1.0) << "the closed screen is black";
+            if (HasFailure()) KeepPng(screen, "warp_closed");
+        }
+        if (t.state == TransferOpening && t.counter == 8 && CurrentMap == 24) {
+            sawOpeningEdge = true;
+            EXPECT_GT(left, 40.0) << "the road shows from the left";
+            EXPECT_LT(right, 10.0) << "the black leaves to the right";
+            if (HasFailure()) KeepPng(screen, "warp_opening");
+        }
+    }
+    EXPECT_GT(before, 40.0);
+    EXPECT_TRUE(sawClosingEdge);
+    EXPECT_TRUE(sawBlack);
+    EXPECT_TRUE(sawOpeningEdge);
+    EXPECT_EQ(CurrentMap, 24);
+    EXPECT_FALSE(MapTransfer.active);
+    const double after = band(ReadPixels(MainScreen, false), 0, 960);
+    EXPECT_GT(after, 40.0) << "the road is open again";
+}
+
 }  // namespace

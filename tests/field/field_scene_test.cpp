@@ -246,7 +246,7 @@ TEST_F(FieldSceneTest, ChipSet23LightsItsLanternsAndShortChipFilesKeepTheOldTabl
     EXPECT_EQ(FieldSceneState.state, FieldRunning);
     EXPECT_EQ(ChipAttributeTables[0][5].groundKind, 3);
     const auto lines = TakeLogLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "dat\\rv_dat5\\map\\chip\\023.chp can't be read\n"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "dat/rv_dat5/map/chip/023.chp can't be read\n"), lines.end());
 }
 
 TEST_F(FieldSceneTest, TheChipAtlasIsRebuiltFromTheChipSetPictures) {

@@ -149,7 +149,7 @@ TEST_F(PlayerImagesTest, ACheckTableOfAnotherSizeIsLoggedAndLeavesNoStands) {
     Write("dat\\rv_dat1\\talkImage\\stand\\charaStandCheck.bin", std::vector<uint8_t>(12287, 1));
     InitTalkImages();
     const auto lines = TakeLogLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "dat\\rv_dat1\\talkImage\\stand\\charaStandCheck.bin can't be read\n"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "dat/rv_dat1/talkImage/stand/charaStandCheck.bin can't be read\n"),
               lines.end());
     QueueStandImages(3);
     EXPECT_TRUE(QueuedPaths().empty());

@@ -40,6 +40,7 @@
 #include "framework/startup.h"
 #include "framework/title_scene.h"
 #include "framework/typewriter.h"
+#include "menus/network_menu.h"
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -189,6 +190,75 @@ TEST_F(NewGame, LosingToTheRoadsTrainerReturnsThePlayerToTheVillageRespawnPoint)
     ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 6; }, 120)) << "the field takes keys";
     EXPECT_EQ(CurrentScene, FieldScene);
     EXPECT_FALSE(EventRun.running);
+}
+
+// Mira beaten: her words after a win follow the battle, she is marked
+// beaten, and from then on she stops nobody; talked to, she says those words
+// again without a battle. (The scripted player only ever uses its first
+// skill and never switches: its one doll is a trained one.)
+TEST_F(NewGame, BeatingTheRoadsTrainerBringsHerWordsAfterAWinAndNoSecondBattle) {
+    PuppetRecord trained;
+    MakePuppet(0, &trained, 1, 12);
+    StampPuppetOwner(1, &trained, 23);
+    SetPartyPuppet(0, &trained);
+    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
+    ASSERT_TRUE(Walk(KeyRight, [] { return CurrentMap == 24; }, 1500));
+    ASSERT_TRUE(FramesUntil(FieldIdle, 300));
+    PlayerMoveState.repelSteps = 500;  // no wild doll on the way to her
+    ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 10; }));
+    ASSERT_TRUE(Walk(KeyUp, [] { return EventRun.running != 0; }));
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }, 1200)) << "she walks up and battles";
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; }, 20000)) << Where();
+    ASSERT_EQ(GetBattleState().lastBattleResult, 1) << "the battle was won";
+    EXPECT_EQ(IsOperatorDefeated(1), 1);
+    const auto wonTalk = [] { return std::strstr(TalkText, "Well fought.") != nullptr && TalkWindowState.state != 0; };
+    ASSERT_TRUE(ConfirmUntil(wonTalk, 600)) << "her words after a win";
+    ASSERT_TRUE(ConfirmUntil(FieldIdle));
+    EXPECT_EQ(CurrentMap, 24) << "no defeat program";
+    // She stays beside the player and starts nothing more.
+    TalkText[0] = 0;
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_TRUE(FieldIdle());
+    // The player faces her still: talked to, she says her words after a win.
+    Press(KeyZ);
+    ASSERT_TRUE(ConfirmUntil(wonTalk, 300)) << "facing " << int(PlayerMoveState.facing);
+    ASSERT_TRUE(ConfirmUntil(FieldIdle));
+    EXPECT_NE(CurrentScene, BattleScene);
+    EXPECT_EQ(GetBattleState().lastBattleResult, 1);
+}
+
+// The courier: a party that meets the network rules goes to the network menu
+// as it is; a new player's one doll is only replaced after a second question
+// that says so, and No to it keeps the doll.
+TEST_F(NewGame, TheCourierKeepsAPartyThatMeetsTheRulesAndAsksBeforeReplacingAnother) {
+    const PuppetRecord first = Lead();
+    const auto secondQuestion = [] {
+        return std::strstr(TalkText, "gone for good") != nullptr && TalkWindowState.state == 5 &&
+               TalkWindowState.windowMode == TalkYesNo;
+    };
+    LoadEventFile(6, nullptr, 16);
+    ASSERT_TRUE(ConfirmUntil(secondQuestion, 600)) << "the warning before the party is replaced";
+    Press(KeyDown);  // No
+    ASSERT_TRUE(ConfirmUntil(FieldIdle));
+    EXPECT_NE(CurrentScene, NetworkScene);
+    ASSERT_EQ(CountPartyPuppets(), 1);
+    const PuppetRecord kept = Lead();
+    EXPECT_EQ(std::memcmp(&kept, &first, sizeof first), 0) << "the player's own doll is kept";
+
+    // Three different dolls meet the rules: no second question, no loan.
+    for (uint16_t species : {2, 3}) {
+        PuppetRecord caught;
+        MakePuppet(0, &caught, species, 5);
+        StampPuppetOwner(1, &caught, 23);
+        SetPartyPuppet(uint32_t(CountPartyPuppets()), &caught);
+    }
+    TalkText[0] = 0;
+    LoadEventFile(6, nullptr, 16);
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == NetworkScene; }, 600));
+    EXPECT_EQ(std::strstr(TalkText, "gone for good"), nullptr);
+    ASSERT_EQ(CountPartyPuppets(), 3);
+    const PuppetRecord still = Lead();
+    EXPECT_EQ(std::memcmp(&still, &first, sizeof first), 0);
 }
 
 TEST_F(NewGame, ALostPracticeBattleGivesNoRewardAndTheTrainerHealsTheParty) {

@@ -152,7 +152,7 @@ TEST_F(LoadQueue, TheWholeFileReaderNeedsTheExactSize) {
     EXPECT_EQ(ReadWholeFile(5, "dat\\four.bin", buffer), -1);
     EXPECT_EQ(ReadWholeFile(4, "dat\\gone.bin", buffer), -1);
     EXPECT_EQ(buffer[0], 1);
-    EXPECT_EQ(TakeLogLines(), (std::vector<std::string>{"dat\\four.bin can't be read\n", "dat\\gone.bin can't be read\n"}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<std::string>{"dat/four.bin can't be read\n", "dat/gone.bin can't be read\n"}));
     EXPECT_EQ(ReadWholeFile(4, "dat\\four.bin", buffer), 0);
     EXPECT_EQ(buffer[3], 6);
 }

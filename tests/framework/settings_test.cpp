@@ -42,7 +42,7 @@ TEST_F(SettingsFile, FirstStartWritesTheDefaultsAndIsNotConfirmed) {
     // No settings on a first start is the usual case, not a read error.
     const auto log = TakeLogLines();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "save\\tarn_ap.cnf not found: starting with the default settings\n");
+    EXPECT_EQ(log[0], "save/tarn_ap.cnf not found: starting with the default settings\n");
 }
 
 TEST_F(SettingsFile, AValidFileIsTakenAsItIsAndWrittenBackUnchanged) {
@@ -97,8 +97,8 @@ TEST_F(SettingsFile, DamagedOrImplausibleFilesAreReplacedByTheDefaults) {
         // one of the right size holds values no settings have.
         const auto log = TakeLogLines();
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_EQ(log[0], file.size() == 410 ? "save\\tarn_ap.cnf holds impossible settings: the defaults are used\n"
-                                             : "save\\tarn_ap.cnf can't be read\n");
+        EXPECT_EQ(log[0], file.size() == 410 ? "save/tarn_ap.cnf holds impossible settings: the defaults are used\n"
+                                             : "save/tarn_ap.cnf can't be read\n");
     };
     for (const RejectedFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +133,7 @@ TEST_F(SettingsFile, AFifoOrALinkInPlaceOfTheFileIsNotReadAndIsReplaced) {
         EXPECT_EQ(RecordBytes(Settings), DefaultSettingsBytes());
         const auto log = TakeLogLines();
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_EQ(log[0], "save\\tarn_ap.cnf can't be read\n");
+        EXPECT_EQ(log[0], "save/tarn_ap.cnf can't be read\n");
         // The defaults now stand in a regular file of their own.
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(host)));
         EXPECT_EQ(ReadGameFile(kSettingsPath), DefaultSettingsBytes());
@@ -157,7 +157,7 @@ TEST_F(SettingsFile, AFailedWriteKeepsThePreviousFileAndIsLogged) {
     EXPECT_FALSE(GameFileExists("save\\tarn_ap.cnf.tmp"));
     const auto log = TakeLogLines();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[1], "save\\tarn_ap.cnf can't be written: writing failed: No space left on device\n");
+    EXPECT_EQ(log[1], "save/tarn_ap.cnf can't be written: writing failed: No space left on device\n");
     // Once the disk has room again the change is saved.
     EXPECT_TRUE(SaveSettingsFile());
     EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 10);

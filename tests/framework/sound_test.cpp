@@ -158,8 +158,8 @@ TEST_F(Sound, WithoutListsEveryLoadFailsAndTheGameRunsSilent) {
     // files, and each is logged once.
     std::vector<std::string> lines = TakeLogLines();
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"dat\\rv_dat3\\se\\NULL.wav can't be read\n",
-                                                "dat\\rv_dat4\\bgm\\NULL.ogg can't be read\n"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"dat/rv_dat3/se/NULL.wav can't be read\n",
+                                                "dat/rv_dat4/bgm/NULL.ogg can't be read\n"}));
     // Queued again (a reset of the handles, as a test makes): still not logged again.
     std::fill(std::begin(SeHandles), std::end(SeHandles), 0);
     LoadSounds();

@@ -94,7 +94,7 @@ TEST_F(StartUp, AMissingShortLongOrWrongDataVersionFileEndsTheStart) {
         EXPECT_EQ(IsKitStarted(), 0);
         const auto log = TakeLogLines();
         const bool logged =
-            std::find(log.begin(), log.end(), "dat\\rv_dat6\\ver.bin can't be read\n") != log.end();
+            std::find(log.begin(), log.end(), "dat/rv_dat6/ver.bin can't be read\n") != log.end();
         EXPECT_EQ(logged, c.logged);
     }
 }

@@ -225,11 +225,19 @@ std::string ItemCsv() {
         {1, "Old Coin", 200, "A coin from long ago. \\nShops will take it."},
         {2, "Smooth Pebble", 100, "A pretty pebble. \\nShops will take it."},
         {26, "Travel Journal", 0, "Every journey starts \\nwith one of these."},
+        // The network battles' reward and the tournament's prize: what a
+        // reincarnation costs.
+        {37, "Spirit Beads", 0, "Won in network battles. \\nA reincarnation costs one."},
         {65, "Charm Stone", 500, "A stone that puppets like \\nto hold."},
         {66, "Lucky Ribbon", 800, "A ribbon to hold."},
         {71, "Doll Tonic", 200, "Restores 20 HP of \\none puppet."},
         {79, "Antidote Drop", 100, "Cures a puppet's \\nailments."},
+        {92, "Growth Candy", 0, "Raises a puppet's level \\nby one."},
         {129, "Puppet Box Key", 0, "A key item."},
+        // Tournament prizes, held: experience and PP twice over; every stat
+        // but HP twice over for a trained puppet.
+        {339, "Trainer's Crest", 0, "Held: a trained puppet's \\nstats but HP are doubled."},
+        {357, "Growth Charm", 0, "Held: twice the experience \\nand PP after a battle."},
         {385, "Skill Card 000", 1000, "Teaches Tackle Blow."},
         {386, "Skill Card 001", 1500, "Teaches Cinder Fang."},
         {513, "Battle Orb", 300, "Raises FoAtk in battle."},

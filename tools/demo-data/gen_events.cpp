@@ -65,7 +65,7 @@ void WriteEventsDemoData(DemoWriter& out) {
     enum : uint8_t {
         End = 0, Talk = 5, SetFlag = 6, JumpIfFlag = 9, WildBattle = 12, GiveItem = 20, HealParty = 29,
         ChoiceList = 47, PartyScript = 49, Fade = 10, ChooseSex = 17, OpenNetworkMenu = 34, SetMapVisited = 36,
-        GivePuppet = 19,
+        GivePuppet = 19, JumpIfPartyInvalid = 64,
     };
     // The opening (a new game): the screen fades in, the player chooses a
     // girl or a boy, the village becomes the place to return to after a lost
@@ -87,12 +87,17 @@ void WriteEventsDemoData(DemoWriter& out) {
     // A battle won and one run from both go on to talk 36 (the event reads
     // no more of a wild battle's end than lost or not), which fits either.
     WriteEvent(out, 13, {{Talk, 35}, {WildBattle, 3, 33, 4, 0, 5}, {Talk, 36}, {End}, {Talk, 37}, {HealParty, 1}});
-    // A borrowed party from party script 1, after a yes/no question.
+    // A borrowed party from party script 1, after a yes/no question that
+    // says the player's own dolls are then gone.
     WriteEvent(out, 14, {{Talk, 38, 1, 32}, {PartyScript, 1}, {Talk, 39}});
     WriteEvent(out, 15, {{Talk, 42}});
-    // The courier (event object 6): after a yes, the party becomes the
-    // network-ready party of party script 198 and the network menu opens.
-    WriteEvent(out, 16, {{Talk, 47, 1, 32}, {PartyScript, 198}, {OpenNetworkMenu}});
+    // The courier (event object 6): after a yes, a party that meets the
+    // rules goes to the network menu as it is. Any other party he offers to
+    // replace with the network-ready party of party script 198, saying that
+    // the player's own dolls are then gone for good; a second yes replaces
+    // it and opens the network menu.
+    WriteEvent(out, 16, {{Talk, 47, 1, 32}, {JumpIfPartyInvalid, 4}, {OpenNetworkMenu}, {End},
+                         {Talk, 49, 1, 32}, {PartyScript, 198}, {OpenNetworkMenu}});
     // The villager walking about the square (event object 1).
     WriteEvent(out, 17, {{Talk, 48}});
 
@@ -122,7 +127,9 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 35, "Trainer Ida\r\n2_0\r\nLet's see how your puppets fare!");
     WriteTalk(out, 36, "Trainer Ida\r\n2_1\r\nThat's practice done for today.\\nCome back whenever you like!");
     WriteTalk(out, 37, "Trainer Ida\r\n2_0\r\nDon't worry, I'll patch them up.");
-    WriteTalk(out, 38, "Trainer Ida\r\n2_0\r\nWant to borrow a party of mine?\\nIt replaces your own.");
+    WriteTalk(out, 38,
+              "Trainer Ida\r\n2_0\r\nWant to borrow a party of mine? It takes\\n"
+              "your party's place: your own puppets\\nwill be gone for good!");
     WriteTalk(out, 39, "Trainer Ida\r\n2_1\r\nThere you go. Look after them.");
     WriteTalk(out, 40, "\r\n0\r\n\\p has no puppets left to fight...");
     WriteTalk(out, 41, "\r\n0\r\n\\p hurried back to safety.");
@@ -133,7 +140,10 @@ void WriteEventsDemoData(DemoWriter& out) {
               "Mira\r\n4_0\r\nYou walked right into my sight!\\nLet's see what your puppets can do.");
     WriteTalk(out, kMiraTalkWon, "Mira\r\n4_0\r\nWell fought. The road is yours.");
     WriteTalk(out, kMiraTalkLost, "Mira\r\n4_0\r\nBetter luck next time!");
-    WriteTalk(out, 47, "Courier\r\n0\r\nBattle someone over the network?\\nI'll lend you a party that meets the rules.");
+    WriteTalk(out, 47, "Courier\r\n0\r\nBattle someone over the network?");
+    WriteTalk(out, 49,
+              "Courier\r\n0\r\nYour party can't enter: it needs three\\n"
+              "different puppets. Borrow five of mine?\\nYour own puppets will be gone for good!");
 
     const Canvas defeat = DefeatPicture();
     out.WritePng(std::string(kEventPictureFolder) + "\\0001.png", defeat.width, defeat.height, defeat.px);

@@ -193,13 +193,13 @@ struct DemoMap {
     }
 };
 
-// The out-of-map pattern: ground under trees.
+// The out-of-map pattern: rows of trees with open ground between them. The
+// warps lie on even rows, whose ground stays open outside the map: a path
+// that leaves through a warp goes on between the trees.
 void OutOfMapPattern(DemoMap& m) {
     for (int px = 0; px < 2; ++px)
-        for (int py = 0; py < 2; ++py) {
-            m.Set(12, px, py, ChipGround);
-            m.Set(12, px, 6 + py, ChipTreeTop);
-        }
+        for (int py = 0; py < 2; ++py) m.Set(12, px, py, ChipGround);
+    for (int px = 0; px < 2; ++px) m.Set(12, px, 7, ChipTreeTop);
 }
 
 struct Encounter {
@@ -280,10 +280,14 @@ void WriteVillage(DemoWriter& out) {
     for (int x = 0; x < m.width; ++x) m.Tree(x, 1), m.Tree(x, m.height - 1);
     // Nobody walks under the crowns of the bottom row of trees.
     for (int x = 0; x < m.width; ++x) m.Set(8, x, m.height - 2, 3);
+    // The path leaves through a gap in the east row of trees: no tree stands
+    // in the warp's cell or just below it (whose crown would cover the warp);
+    // the cell below is under the next tree's crown, where nobody walks.
     for (int y = 1; y < m.height; ++y) {
         m.Tree(0, y);
-        if (y != 10) m.Tree(m.width - 1, y);
+        if (y != 10 && y != 11) m.Tree(m.width - 1, y);
     }
+    m.Set(8, m.width - 1, 11, 3);
     // A house: roof over walls, a door in the middle.
     for (int x = 3; x < 8; ++x) {
         m.Set(3, x, 5, ChipRoof);
@@ -328,13 +332,15 @@ void WriteRoad(DemoWriter& out) {
     for (int y = 5; y < 8; ++y)
         for (int x = 12; x < 17; ++x) m.Ground(x, y, ChipIce, 15);
     for (int x = 0; x < m.width; ++x) m.Tree(x, 1), m.Tree(x, m.height - 1);
+    // The way back west: a gap in the west row of trees, as in the village.
     for (int y = 1; y < m.height; ++y) {
-        if (y != 14) m.Tree(0, y);
+        if (y != 14 && y != 15) m.Tree(0, y);
         m.Tree(m.width - 1, y);
     }
-    // The road's west entrance is trodden: no grass between the arrival and
-    // the warp back.
-    m.Ground(0, 14, ChipPath, 0), m.Ground(1, 14, ChipPath, 0);
+    m.Set(8, 0, 15, 3);
+    // A path branches west from the road to the way back: it runs out at the
+    // map's edge, where the warp is.
+    for (int x = 0; x < 9; ++x) m.Ground(x, 14, ChipPath, 0);
     OutOfMapPattern(m);
     m.Place(0, 14, 897);  // the warp west
     m.Place(1, 14, 768);  // where the player arrives from map 23
@@ -365,13 +371,19 @@ std::vector<uint8_t> Clouds(int size) {
     return c.px;
 }
 
-// A grey ramp from one side: the wipe masks of the map transfer.
+// A grey ramp from one side: the wipe masks of the map transfer, stretched
+// over the screen. The wipe covers a pixel once the closing has brought its
+// threshold below the pixel's grey by the border range (64), so the greys run
+// from 64 (the last side to close) to 255 (the first): at the end of the
+// closing the whole screen is covered. The edge moves the way the mask is
+// named (downFade from the top down...), the player's walking direction; the
+// opening, through the opposite mask, goes on the same way.
 std::vector<uint8_t> Ramp(int size, int direction) {
     Canvas c(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const int t = direction == 1 ? y : direction == 2 ? size - 1 - x : direction == 3 ? x : size - 1 - y;
-            const uint8_t g = uint8_t(t * 255 / (size - 1));
+            const int t = direction == 1 ? size - 1 - y : direction == 2 ? x : direction == 3 ? size - 1 - x : y;
+            const uint8_t g = uint8_t(64 + t * 191 / (size - 1));
             c.Put(x, y, {g, g, g, 255});
         }
     return c.px;
@@ -486,9 +498,10 @@ void WriteEffects(DemoWriter& out) {
     }());
     const char* wipes[5] = {nullptr, "downFade", "leftFade", "rightFade", "upFade"};
     for (int w = 1; w <= 4; ++w) out.WritePng(map + wipes[w] + ".png", 64, 64, Ramp(64, w));
-    Canvas black(16, 16);
-    black.Fill(0, 0, 16, 16, {0, 0, 0, 255});
-    out.WritePng(map + "black.png", 16, 16, black.px);
+    // The wipe's colour, drawn at (0, 0) at its own size: the whole screen.
+    Canvas black(960, 720);
+    black.Fill(0, 0, black.width, black.height, {0, 0, 0, 255});
+    out.WritePng(map + "black.png", black.width, black.height, black.px);
     out.WritePng(kMap + "back\\cloud.png", 256, 256, Clouds(256));
     out.WritePng(kMap + "back\\genmu.png", 256, 256, Clouds(256));
     out.WritePng(kMap + "back\\mugen.png", 256, 256, Clouds(256));

@@ -55,11 +55,12 @@ void WriteOperators(DemoWriter& out) {
     DollOperatorRecord none = Operator("Nobody", "");
     none.puppets[0] = Doll(1, 5);
     out.WriteFile(path("0000.dod"), Bytes(none));
-    // 0001: six dolls of levels 12 to 80, arranged by its order bytes; the
-    // tournament and no-items flags stored set (a load replaces them).
+    // 0001: Mira, the trainer on Mistral Road, whom a new player meets with
+    // the first doll or two of their own: a Ripplet and a Galefeather of
+    // levels 5 and 6.
     DollOperatorRecord mira = Operator("Mira", "Ranger");
-    const uint8_t levels[6] = {12, 80, 20, 30, 40, 50};
-    for (int i = 0; i < 6; ++i) mira.puppets[i] = Doll(uint16_t(1 + i % 5), levels[i]);
+    mira.puppets[0] = Doll(3, 5);
+    mira.puppets[1] = Doll(4, 6);
     mira.standPicture = 4;  // her talks' picture
     mira.meetingMusic = 0;
     mira.battleMusic = 0;
@@ -67,11 +68,6 @@ void WriteOperators(DemoWriter& out) {
     mira.talkWon = kMiraTalkWon;
     mira.talkLost = kMiraTalkLost;
     mira.aiLevel = 2;
-    mira.tournament = 1;
-    mira.noItems = 1;
-    mira.arrange = 1;
-    const uint8_t order[6] = {0, 2, 0, 1, 0, 3};
-    std::memcpy(mira.order, order, sizeof order);
     out.WriteFile(path("0001.dod"), Bytes(mira));
     // 0002: fights with a copy of the player's party.
     DollOperatorRecord mirror = Operator("Echo", "Mirror");
@@ -81,6 +77,18 @@ void WriteOperators(DemoWriter& out) {
     std::vector<uint8_t> shortFile = Bytes(Operator("Short", ""));
     shortFile.pop_back();
     out.WriteFile(path("0003.dod"), shortFile);
+    // 0010: six dolls of levels 12 to 80, arranged by its order bytes; the
+    // tournament and no-items flags stored set (a load replaces them).
+    DollOperatorRecord arranged = Operator("Tally", "Arranger");
+    const uint8_t levels[6] = {12, 80, 20, 30, 40, 50};
+    for (int i = 0; i < 6; ++i) arranged.puppets[i] = Doll(uint16_t(1 + i % 5), levels[i]);
+    arranged.aiLevel = 2;
+    arranged.tournament = 1;
+    arranged.noItems = 1;
+    arranged.arrange = 1;
+    const uint8_t order[6] = {0, 2, 0, 1, 0, 3};
+    std::memcpy(arranged.order, order, sizeof order);
+    out.WriteFile(path("0010.dod"), Bytes(arranged));
     // 0004-0009: the tournament's entrants.
     const char* names[] = {"Ash", "Birch", "Cedar", "Dale", "Elm", "Fern"};
     for (int i = 0; i < 6; ++i) {
