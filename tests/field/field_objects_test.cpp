@@ -213,7 +213,7 @@ TEST_F(ObjectTest, SightStopsAtAWallAndAtTheFirstObject) {
         if (blocker == 1) PutObject(20, 5, 4);
         Enter(m, 5, 6);
         Frame();
-        EXPECT_EQ(FieldObjectState[300].sightState, 0) << blocker;
+        EXPECT_EQ(FieldObjectState[300].sightState, SightWatching) << blocker;
         EXPECT_EQ(EventInputLock, 0);
     }
 }
