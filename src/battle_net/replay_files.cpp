@@ -19,7 +19,7 @@ ReplayListRecord ReplayList;
 namespace {
 
 FILE* g_file = nullptr;
-uint8_t g_mode = ReplayRecording;
+ReplayMode g_mode = ReplayRecording;
 std::string g_name;
 std::string g_writeError;
 std::string g_hostFolder;  // a tool's own replay folder; empty: the game's
@@ -78,7 +78,7 @@ bool IsSameVersionValue(int32_t value) { return double(value) == double(kBattleD
 
 void SetReplayHostFolder(const std::string& folder) { g_hostFolder = folder; }
 
-int OpenReplayFile(const char* fileName, uint8_t mode) {
+int OpenReplayFile(const char* fileName, ReplayMode mode) {
     if (g_hostFolder.empty()) {
         CreateGameFolder("save");
         CreateGameFolder(kReplayFolder);

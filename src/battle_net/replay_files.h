@@ -17,13 +17,14 @@ inline constexpr const char* kReplayFolder = "save\\replay";
 
 enum ReplayMode : uint8_t { ReplayRecording = 0, ReplayPlayback = 1 };
 
-// Opens a replay: mode 1 reads the named file of the replay folder (a bare
-// file name; anything with a path separator or a leading dot is refused) and
-// checks its header; mode 0 makes a new file named after the local time
-// ("%02d%02d%02d_%02d%02d%02d.rep"; when that name is taken in the same
-// second, "_2", "_3"... is added before the extension, so no recording is
-// overwritten) and writes the header. 1 opened, 0 not (also when one is open).
-int OpenReplayFile(const char* fileName, uint8_t mode);
+// Opens a replay: ReplayPlayback reads the named file of the replay folder
+// (a bare file name; anything with a path separator or a leading dot is
+// refused) and checks its header; ReplayRecording makes a new file named
+// after the local time ("%02d%02d%02d_%02d%02d%02d.rep"; when that name is
+// taken in the same second, "_2", "_3"... is added before the extension, so
+// no recording is overwritten) and writes the header. 1 opened, 0 not (also
+// when one is open).
+int OpenReplayFile(const char* fileName, ReplayMode mode);
 // Tools keep their replays in a folder of their own (a host path; empty: the
 // game folder's save/replay again). The names and contents stay the same.
 void SetReplayHostFolder(const std::string& folder);

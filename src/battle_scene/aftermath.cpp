@@ -294,7 +294,7 @@ void BattleAftermath() {
             state.fadeLevel = 255;
             a.step = 22;
             CurrentScene = TextInputScene;
-            OpenTextInput(a.caught.nickname, BattleScene, 1, &a.caught);
+            OpenTextInput(a.caught.nickname, BattleScene, TextInputNickname, &a.caught);
         }
         break;
     case 22:

@@ -166,7 +166,7 @@ void SetWildBattleParams(uint8_t level, uint8_t style, uint16_t species) {
 
 int IsTournamentBattle() { return GetBattleState().battleType == BattleOperator && DollOperator.tournament; }
 
-int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, uint32_t seed, uint8_t noEscape) {
+int StartBattle(SceneId returnScene, BattleType battleType, uint16_t opponentId, uint32_t seed, uint8_t noEscape) {
     BattleSceneStateRecord& scene = BattleSceneState;
     scene = BattleSceneStateRecord{};
     scene.opponentId = opponentId;
@@ -323,7 +323,7 @@ void ReturnFromBattle() {
 
 void OpenReplacementMenu(int side) {
     if (side != 0) return;
-    OpenPartyMenu(4, BattleScene, 0, BattleSceneState.networkFlag);
+    OpenPartyMenu(PartyModeBattle, BattleScene, 0, BattleSceneState.networkFlag);
     CurrentScene = PartyMenuScene;
     BattleSceneState.replacementMenuOpen = 1;
 }

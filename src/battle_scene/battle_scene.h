@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "battle/battle_state.h"
+#include "framework/scenes.h"
+
 // The next wild doll; SetWildBattleParams writes it, the favourite battle's
 // event writes it directly.
 struct WildEncounterRecord {
@@ -56,10 +59,9 @@ extern const char* const kPlayerTitles[45];
 
 // Stores the next wild doll; the level is kept in 1..100.
 void SetWildBattleParams(uint8_t level, uint8_t style, uint16_t species);
-// Sets up a whole battle of `battleType` (0 wild, 1 operator, 2 special wild,
-// 3 network, 4 replay) from `seed`; the caller then switches to scene 20.
-// Answers 0.
-int StartBattle(uint8_t returnScene, uint8_t battleType, uint16_t opponentId, uint32_t seed, uint8_t noEscape);
+// Sets up a whole battle of `battleType` from `seed`; the caller then
+// switches to scene 20. Answers 0.
+int StartBattle(SceneId returnScene, BattleType battleType, uint16_t opponentId, uint32_t seed, uint8_t noEscape);
 
 // Scene 20: one phase step, then the frame.
 void BattleSceneUpdate();

@@ -315,7 +315,7 @@ void BattleCommandMenu() {
     case 4: StepRun(); break;
     case 10:
         ClearAndResumeCommand();
-        OpenPartyMenu(4, BattleScene, 1, BattleSceneState.networkFlag);
+        OpenPartyMenu(PartyModeBattle, BattleScene, 1, BattleSceneState.networkFlag);
         CurrentScene = PartyMenuScene;
         m.step = 11;
         break;
@@ -332,7 +332,7 @@ void BattleCommandMenu() {
     case 15: case 16: StepSurrender(); break;
     case 20:
         ClearAndResumeCommand();
-        OpenItemMenu(BattleScene, 2, 0);
+        OpenItemMenu(BattleScene, ItemModeBattle, 0);
         CurrentScene = ItemScene;
         m.step = 21;
         break;

@@ -8,28 +8,28 @@
 
 // --- The menu screens ---------------------------------------------------------------------
 
-void (*PartyMenuOpener)(uint8_t, uint8_t, uint8_t, uint8_t) = nullptr;
+void (*PartyMenuOpener)(PartyMenuMode, SceneId, uint8_t, uint8_t) = nullptr;
 PuppetSlot* PartyMenuSlots[6] = {};
 uint8_t PartyMenuResult = 255;
 uint8_t PartyMenuCancelled = 0;
 uint16_t ItemMenuUsedItem = 0;
 char TextInputResult[33] = "";
 
-void OpenPartyMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed) {
+void OpenPartyMenu(PartyMenuMode mode, SceneId returnScene, uint8_t cancellable, uint8_t timed) {
     for (int i = 0; i < 6; ++i)
-        PartyMenuSlots[i] = (mode == 4 || mode == 5) ? &GetBattleSide(0).slots[i].puppet : GetPartySlot(uint32_t(i));
+        PartyMenuSlots[i] = (mode == PartyModeBattle || mode == PartyModeBattleItem) ? &GetBattleSide(0).slots[i].puppet : GetPartySlot(uint32_t(i));
     if (PartyMenuOpener)
         PartyMenuOpener(mode, returnScene, cancellable, timed);
     else
         PartyMenuResult = 255;
 }
-void (*ItemMenuOpener)(uint8_t, uint8_t, int32_t) = nullptr;
-void OpenItemMenu(uint8_t returnScene, uint8_t mode, int32_t shopList) {
+void (*ItemMenuOpener)(SceneId, ItemMenuMode, int32_t) = nullptr;
+void OpenItemMenu(SceneId returnScene, ItemMenuMode mode, int32_t shopList) {
     if (ItemMenuOpener != nullptr) ItemMenuOpener(returnScene, mode, shopList);
     else ItemMenuUsedItem = 0;
 }
-void (*TextInputOpener)(const char*, uint8_t, uint8_t, const PuppetRecord*) = nullptr;
-void OpenTextInput(const char* initialText, uint8_t returnScene, uint8_t mode, const PuppetRecord* shownDoll) {
+void (*TextInputOpener)(const char*, SceneId, TextInputMode, const PuppetRecord*) = nullptr;
+void OpenTextInput(const char* initialText, SceneId returnScene, TextInputMode mode, const PuppetRecord* shownDoll) {
     if (TextInputOpener) {
         TextInputOpener(initialText, returnScene, mode, shownDoll);
         return;

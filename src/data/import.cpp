@@ -20,8 +20,6 @@ bool ReadEarlierImage(std::vector<uint8_t>& image) {
     return ReadSaveFileImage(EarlierSavePath(), EarlierSaveFormat, image, nullptr);
 }
 
-bool Style0IsKind1(uint16_t species) { return GetDollSpecies(species).styles[0].kind == 1; }
-
 }  // namespace
 
 std::string EarlierSettingsPath() {
@@ -78,7 +76,7 @@ void ImportEarlierRecordPuppets(const uint8_t* record) {
         if (puppet.species == 0 || GetPuppetStyle(puppet).kind == 0) return;
         if (puppet.metPlace != 0)
             PartnerChoice::Place(puppet, target, false);
-        else if (Style0IsKind1(puppet.species))
+        else if (CanBecomePartner(puppet.species))
             partner.Take(puppet, &target, false);
     };
     for (int i = 0; i < kPartySize; ++i) {

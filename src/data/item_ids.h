@@ -135,3 +135,11 @@ inline bool IsSealingItem(uint16_t item) { return item >= kFirstSealingItem && i
 inline bool IsTransformingItem(uint16_t item) {
     return item >= kFirstTransformingItem && item <= kLastTransformingItem;
 }
+
+// --- Items the field's events give --------------------------------------------------------
+constexpr uint16_t kReincarnationItem = 37;  // one is used up by each reincarnation
+constexpr uint16_t kPrizeHealingItem = 92;   // a healing item, the tournament's second prize
+constexpr uint16_t kDoubleGrowthItem = 357;  // held: experience x2 and PP x2
+// The item table's pocket byte of the key items: receiving one plays its own
+// jingle.
+constexpr uint8_t kPocketKey = 6;

@@ -18,8 +18,6 @@ namespace {
 // The old game's record while puppets are carried over from it.
 ProgressRecord OldProgress;
 
-bool Style0IsKind1(uint16_t species) { return GetDollSpecies(species).styles[0].kind == 1; }
-
 // A carried or imported puppet: no partner mark, met now at the carry-over
 // place, its species received.
 void StoreCarried(PuppetRecord record, StoredPuppet& target) {
@@ -31,6 +29,8 @@ void StoreCarried(PuppetRecord record, StoredPuppet& target) {
 }
 
 }  // namespace
+
+bool CanBecomePartner(uint16_t species) { return GetDollSpecies(species).styles[0].kind == 1; }
 
 void PartnerChoice::Take(const PuppetRecord& record, StoredPuppet* fallback, bool rebase) {
     // A second candidate replaces the first; the first goes where it would
@@ -90,7 +90,7 @@ int StartNewGameWithCarryOver() {
         record.heldItem = 0;
         if (record.species == 0 || GetPuppetStyle(record).kind == 0) continue;
         StoredPuppet& target = Progress.boxes[0][i];
-        if (record.partnerMark != 0 && Style0IsKind1(record.species))
+        if (record.partnerMark != 0 && CanBecomePartner(record.species))
             partner.Take(record, &target, true);
         else
             PartnerChoice::Place(record, target, true);
@@ -100,7 +100,7 @@ int StartNewGameWithCarryOver() {
             PuppetRecord record;
             DecodePuppetRecord(&OldProgress.boxes[b][s], &record);
             record.heldItem = 0;
-            if (record.species == 0 || !Style0IsKind1(record.species)) continue;
+            if (record.species == 0 || !CanBecomePartner(record.species)) continue;
             StoredPuppet* target = b >= kBoxesBeforeFlag7 ? &Progress.boxes[b][s] : nullptr;
             if (record.partnerMark != 0 && record.species == OldProgress.favouriteSpecies)
                 partner.Take(record, target, false);

@@ -16,6 +16,9 @@ constexpr uint16_t kCarriedOverPlace = 513;
 // The map a new game starts on, at its start marker.
 constexpr uint16_t kNewGameStartMap = 23;
 
+// Whether a carried or imported puppet of `species` may become the partner:
+// its species' first style is of kind 1.
+bool CanBecomePartner(uint16_t species);
 // The partner chosen while puppets are carried over or imported. A later
 // candidate replaces the chosen one, which is then stored where it would have
 // gone as an ordinary puppet (`target`; none for boxes that are not carried).

@@ -16,7 +16,7 @@ namespace {
 
 struct Command {
     int index;
-    uint8_t opcode;
+    EventOp opcode;
     uint16_t a1, a2, a3, a4, a5;
     uint8_t a0;
 };
@@ -27,7 +27,7 @@ void Write(std::initializer_list<Command> commands, int letterbox, uint16_t obje
     ClearEventProgram(EventProgram);
     for (const Command& c : commands) {
         EventCommand& e = EventProgram.commands[c.index];
-        e.opcode = c.opcode;
+        e.opcode = uint8_t(c.opcode);
         e.a0 = c.a0;
         e.a1 = c.a1, e.a2 = c.a2, e.a3 = c.a3, e.a4 = c.a4, e.a5 = c.a5;
     }
@@ -36,7 +36,7 @@ void Write(std::initializer_list<Command> commands, int letterbox, uint16_t obje
 
 }  // namespace
 
-void StartTalkProgram(uint16_t talk) { Write({{0, 5, talk, 0, 0, 0, 0, 0}}, 1); }
+void StartTalkProgram(uint16_t talk) { Write({{0, EventOp::Talk, talk, 0, 0, 0, 0, 0}}, 1); }
 
 uint8_t FollowerReaction(int32_t value, int draw) {
     static const uint8_t kHigh[4] = {7, 8, 19, 14}, kMiddle[4] = {6, 3, 5, 17}, kLow[4] = {1, 2, 15, 16},
@@ -54,19 +54,19 @@ void StartFollowerReactionProgram() {
     int32_t value = int16_t(lead.levelUpCount);
     if (lead.partnerMark != 0) value += 20;
     const int draw = GetRandom(value > 15 ? 3 : 2);
-    Write({{0, 2, 5, 0, 1, kObjectFollower, FollowerReaction(value, draw), 0}}, -1);
+    Write({{0, EventOp::MoveObject, 5, 0, 1, kObjectFollower, FollowerReaction(value, draw), 0}}, -1);
 }
 
 void StartRepelEndedProgram(uint16_t item) {
     const char* name = TableStringAt(GetItemTable().names, item);
     std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", name ? name : "");
-    Write({{0, 5, 7, 0, 0, 0, 0, 0}, {1, 22, item, 1, 32, 0, 0, 0}, {2, 5, 8, 1, 32, 0, 0, 0},
-           {3, 72, item, 0, 0, 0, 0, 0}},
+    Write({{0, EventOp::Talk, 7, 0, 0, 0, 0, 0}, {1, EventOp::JumpIfItemBelow, item, 1, 32, 0, 0, 0}, {2, EventOp::Talk, 8, 1, 32, 0, 0, 0},
+           {3, EventOp::UseFieldItem, item, 0, 0, 0, 0, 0}},
           1);
 }
 
 void StartWarpProgram(uint16_t warp, uint16_t map, uint8_t transition, uint16_t arrival) {
-    Write({{0, 4, map, arrival != 0 ? arrival : warp, 0, transition, 0, 0}}, 0, warp);
+    Write({{0, EventOp::Warp, map, arrival != 0 ? arrival : warp, 0, transition, 0, 0}}, 0, warp);
 }
 
 namespace {
@@ -86,37 +86,37 @@ uint16_t DefeatRespawnMap() {
 }  // namespace
 
 void StartDefeatProgram() {
-    Write({{0, 51, 0, 0, 0, 0, 0, 0}, {1, 5, 40, 0, 0, 0, 0, 0}, {2, 11, 1, 8, 255, 0, 0, 0},
-           {3, 5, 41, 0, 0, 0, 0, 0}, {4, 3, 6, 255, 1, 0, 0, 0}, {5, 29, 1, 0, 0, 0, 0, 0},
-           {6, 4, DefeatRespawnMap(), kObjectRespawnMarker, 1, 0, 0, 0}, {7, 11, 0, 8, 0, 0, 0, 0}},
+    Write({{0, EventOp::CancelStepTimer, 0, 0, 0, 0, 0, 0}, {1, EventOp::Talk, 40, 0, 0, 0, 0, 0}, {2, EventOp::Picture, 1, 8, 255, 0, 0, 0},
+           {3, EventOp::Talk, 41, 0, 0, 0, 0, 0}, {4, EventOp::MoveCamera, 6, 255, 1, 0, 0, 0}, {5, EventOp::HealParty, 1, 0, 0, 0, 0, 0},
+           {6, EventOp::Warp, DefeatRespawnMap(), kObjectRespawnMarker, 1, 0, 0, 0}, {7, EventOp::Picture, 0, 8, 0, 0, 0, 0}},
           0);
 }
 
 void StartOperatorBattleProgram(uint16_t object, uint16_t operatorFile) {
-    Write({{0, 13, operatorFile, 33, 33, 0, 0, 0}, {1, 26, 0, 5, 16, 0, 0, 0}}, 1, object);
+    Write({{0, EventOp::OperatorBattle, operatorFile, 33, 33, 0, 0, 0}, {1, EventOp::SetObjectMovement, 0, 5, 16, 0, 0, 0}}, 1, object);
 }
 
 void StartWildBattleProgram(uint16_t species, uint8_t style, uint8_t level) {
-    Write({{0, 12, species, 33, 33, style, level, 0}}, 0);
+    Write({{0, EventOp::WildBattle, species, 33, 33, style, level, 0}}, 0);
 }
 
-void StartLockedDoorProgram() { Write({{0, 5, 1, 0, 0, 0, 0, 0}}, 1); }
-void StartChangeFormProgram() { Write({{0, 1, 11, 0, 1, 0, 0, 0}}, 0); }
-void StartBoatLaunchProgram() { Write({{0, 1, 18, 0, 1, 0, 0, 0}}, 0); }
+void StartLockedDoorProgram() { Write({{0, EventOp::Talk, 1, 0, 0, 0, 0, 0}}, 1); }
+void StartChangeFormProgram() { Write({{0, EventOp::MovePlayer, 11, 0, 1, 0, 0, 0}}, 0); }
+void StartBoatLaunchProgram() { Write({{0, EventOp::MovePlayer, 18, 0, 1, 0, 0, 0}}, 0); }
 
 void StartWaterPromptProgram() {
-    Write({{0, 22, kBoatItem, 1, 10, 0, 0, 0}, {1, 5, 2, 1, 32, 0, 0, 0}, {2, 1, 18, 0, 1, 0, 0, 0},
-           {10, 5, 3, 0, 32, 0, 0, 0}},
+    Write({{0, EventOp::JumpIfItemBelow, kBoatItem, 1, 10, 0, 0, 0}, {1, EventOp::Talk, 2, 1, 32, 0, 0, 0}, {2, EventOp::MovePlayer, 18, 0, 1, 0, 0, 0},
+           {10, EventOp::Talk, 3, 0, 32, 0, 0, 0}},
           1);
 }
 
-void StartGroundPromptProgram() { Write({{0, 5, 4, 0, 0, 0, 0, 0}}, 1); }
-void StartCannotUseProgram() { Write({{0, 5, 5, 0, 0, 0, 0, 0}}, 0); }
+void StartGroundPromptProgram() { Write({{0, EventOp::Talk, 4, 0, 0, 0, 0, 0}}, 1); }
+void StartCannotUseProgram() { Write({{0, EventOp::Talk, 5, 0, 0, 0, 0, 0}}, 0); }
 
 void StartTravelWarpProgram(uint16_t map) {
-    Write({{0, 2, 10, 0, 1, kObjectFollower, 0, 1},
-           {1, 1, 23, 0, 1, 0, 0, 0},
-           {2, 4, map, kObjectRespawnMarker, 1, 0, 1, 0},
-           {3, 1, 23, 0, 1, 0, 0, 0}},
+    Write({{0, EventOp::MoveObject, 10, 0, 1, kObjectFollower, 0, 1},
+           {1, EventOp::MovePlayer, 23, 0, 1, 0, 0, 0},
+           {2, EventOp::Warp, map, kObjectRespawnMarker, 1, 0, 1, 0},
+           {3, EventOp::MovePlayer, 23, 0, 1, 0, 0, 0}},
           1);
 }

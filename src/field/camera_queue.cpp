@@ -19,18 +19,18 @@ void Approach(float& value, float remaining, float speed) {
     else value += remaining > 0 ? speed : -speed;
 }
 
-// Kinds 6 and 7: one axis at a time toward a target offset.
+// CameraReturn and CameraToObject: one axis at a time toward a target offset.
 void MoveToward(float tx, float ty, bool horizontalFirst, float speed, uint8_t& step) {
     const float dx = tx - CameraOffset[0], dy = ty - CameraOffset[1];
-    step = 1;
+    step = kCameraMoving;
     if (horizontalFirst) {
         if (dx != 0) Approach(CameraOffset[0], dx, speed);
         else if (dy != 0) Approach(CameraOffset[1], dy, speed);
-        else step = 0;
+        else step = kCameraNextCommand;
     } else {
         if (dy != 0) Approach(CameraOffset[1], dy, speed);
         else if (dx != 0) Approach(CameraOffset[0], dx, speed);
-        else step = 0;
+        else step = kCameraNextCommand;
     }
 }
 
@@ -38,7 +38,7 @@ void MoveToward(float tx, float ty, bool horizontalFirst, float speed, uint8_t& 
 
 uint8_t CameraSpeed(uint8_t kind, uint8_t speed) {
     if (speed == 0) speed = 1;
-    if (kind == 5) return speed;
+    if (kind == CameraWait) return speed;
     if (speed > 8) return 16;
     if (speed >= 5) return 8;
     if (speed >= 3) return 4;
@@ -51,7 +51,7 @@ void ResetCameraQueue() {
     CameraOffset[0] = CameraOffset[1] = 0;
 }
 
-void QueueCameraMove(uint8_t kind, uint8_t speed, uint16_t object, int32_t value) {
+void QueueCameraMove(CameraMoveKind kind, uint8_t speed, uint16_t object, int32_t value) {
     CameraQueueRecord& q = CameraQueue;
     if (q.length >= 15) return;
     q.entries[q.length++] = {kind, speed, object, value};
@@ -60,8 +60,8 @@ void QueueCameraMove(uint8_t kind, uint8_t speed, uint16_t object, int32_t value
 
 void StepCameraQueue() {
     CameraQueueRecord& q = CameraQueue;
-    if (q.step == 0) {
-        q.current.kind = 0;
+    if (q.step == kCameraNextCommand) {
+        q.current.kind = CameraIdle;
         if (q.readIndex < q.length) {
             q.current = q.entries[q.readIndex++];
         } else {
@@ -70,7 +70,7 @@ void StepCameraQueue() {
     }
     const uint8_t speed = CameraSpeed(q.current.kind, q.current.speed);
     switch (q.current.kind) {
-    case 1: case 2: case 3: case 4: {
+    case CameraScrollDown: case CameraScrollLeft: case CameraScrollRight: case CameraScrollUp: {
         Vec2 step;
         ScaleVec2(step, GetDirectionVector(step, q.current.kind), speed);
         CameraOffset[0] += step.x;
@@ -78,20 +78,20 @@ void StepCameraQueue() {
         q.step = uint8_t((q.step + 1) % (16 / speed));
         break;
     }
-    case 5:
+    case CameraWait:
         q.step = uint8_t((q.step + 1) % speed);
         break;
-    case 6:
+    case CameraReturn:
         MoveToward(0, 0, q.current.value != 0, speed, q.step);
         break;
-    case 7: {
+    case CameraToObject: {
         CameraFocusObject = q.current.object;
         const TilePoint o = GetFocusObjectPixelPos();
         MoveToward(o.x - PlayerMoveState.pixelX, o.y - PlayerMoveState.pixelY, q.current.value != 0, speed, q.step);
         break;
     }
     default:
-        q.step = 0;
+        q.step = kCameraNextCommand;
         break;
     }
     CameraBusyCount = q.length + q.step;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/battle_state.h"
 #include "data/progress.h"
 #include "field/event_program.h"
 #include "field/field_module.h"
@@ -174,18 +175,18 @@ void DrawBattleTransition() {
     SetDrawTarget(MainScreen);
     const int32_t counter = r.battleFrames;
     const uint32_t black = MakeColor(0, 0, 0);
-    if (r.battleStep == 4) {
+    if (r.battleStep == BattleStepReturn) {
         FillOverlay(0);
         SetBlendMode(17, std::clamp(counter * 255 / 30, 0, 255));
         DrawImageStretched(0, 0, 960, 720, FadeOverlay, 1);
-    } else if (r.battleKind == 0 || r.battleKind == 2) {
+    } else if (r.battleKind == BattleWild || r.battleKind == BattleSpecialWild) {
         static const int kDelay[6] = {0, 4, 2, 5, 1, 3};
         FillOverlay(0);
         for (int i = 0; i < 6; ++i) {
             SetBlendMode(17, std::clamp((counter - 10 * kDelay[i]) * 255 / 10, 0, 255));
             DrawImageStretched(0, 120 * i, 960, 120 * i + 120, FadeOverlay, 1);
         }
-    } else if (r.battleKind == 1) {
+    } else if (r.battleKind == BattleOperator) {
         for (int i = 0; i < 8; ++i) {
             if (i % 2 == 0) DrawRect(120 * i, 0, 120 * i + 120, 12 * counter, black, 1);
             else DrawRect(120 * i, 720 - 12 * counter, 120 * i + 120, 720, black, 1);
@@ -195,7 +196,7 @@ void DrawBattleTransition() {
 }
 
 static void DrawSaveMessageBox() {
-    if (EventRun.saveStep != 1 && EventRun.saveStep != 2) return;
+    if (EventRun.saveStep != SaveStepSaving && EventRun.saveStep != SaveStepResult) return;
     SetDrawTarget(HalfScreen);
     ClearDrawTarget();
     DrawImageStretched(0, 272, 480, 360, CommonImages.textBox, 1);

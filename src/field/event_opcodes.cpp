@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "battle_scene/menu_field_links.h"
 #include "battle_net/party_rules.h"
@@ -24,6 +25,7 @@
 #include "field/weather.h"
 #include "field/map_files.h"
 #include "field/party_script.h"
+#include "framework/geometry.h"
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
@@ -82,7 +84,8 @@ EventOutcome OpMoveObject(const EventCommand& c, uint8_t) {
 
 EventOutcome OpMoveCamera(const EventCommand& c, uint8_t) {
     if (FirstFrame())
-        for (int i = 0; i < c.a3; ++i) QueueCameraMove(uint8_t(c.a1), uint8_t(c.a2), EventObjectArgument(c.a4), c.a5);
+        for (int i = 0; i < c.a3; ++i)
+            QueueCameraMove(CameraMoveKind(c.a1), uint8_t(c.a2), EventObjectArgument(c.a4), c.a5);
     if (c.a0 == 0 && CameraBusyCount > 0) return EventWait();
     return EventGoOn();
 }
@@ -203,10 +206,10 @@ EventOutcome OpSetObjectMovement(const EventCommand& c, uint8_t) {
 EventOutcome OpBranchOnFacing(const EventCommand& c, uint8_t) {
     const uint8_t facing = c.a1 >= kObjectCount ? PlayerMoveState.facing : GetObjectFacing(EventObjectArgument(c.a1));
     switch (facing) {
-    case 1: return EventBranch(c.a2);
-    case 2: return EventBranch(c.a3);
-    case 3: return EventBranch(c.a4);
-    case 4: return EventBranch(c.a5);
+    case DirDown: return EventBranch(c.a2);
+    case DirLeft: return EventBranch(c.a3);
+    case DirRight: return EventBranch(c.a4);
+    case DirUp: return EventBranch(c.a5);
     default: return EventGoOn();
     }
 }
@@ -428,8 +431,8 @@ EventOutcome OpUseFieldItem(const EventCommand& c, uint8_t) {
 }
 
 EventOutcome OpOpenSellScreen(const EventCommand&, uint8_t) {
-    CurrentScene = 17;
-    OpenItemMenu(8, 3, 0);
+    CurrentScene = ItemScene;
+    OpenItemMenu(FieldScene, ItemModeSell, 0);
     return EventGoOn();
 }
 
@@ -456,39 +459,94 @@ static int StepOverlayToward(int32_t target, int32_t step) {
     return a == target;
 }
 
-const EventOpHandler EventOpTable[kEventOpcodes] = {
-    OpEndPage, OpMovePlayer, OpMoveObject, OpMoveCamera, OpWarp,                                 // 0-4
-    OpTalk, OpSetFlag, OpCallFileIfFlag, OpSetObjectActive, OpJumpIfFlag,                         // 5-9
-    OpFade, OpPicture, OpWildBattle, OpOperatorBattle, OpFavouriteBattle,                         // 10-14
-    OpSetOperatorDefeated, OpTextInput, OpChoosePlayerSex, OpPickPartyPuppet, OpGivePuppet,       // 15-19
-    OpGiveItem, OpTakeItem, OpJumpIfItemBelow, OpPlayBgm, OpPlaySe,                               // 20-24
-    OpOpenPuppetBox, OpSetObjectMovement, OpBranchOnFacing, OpShop, OpHealParty,                  // 25-29
-    OpSetFadeColour, OpJumpIfCaughtBelow, OpPlaceObject, OpMessage, OpOpenNetworkMenu,            // 30-34
-    OpOpenReincarnation, OpSetMapVisited, OpSaveGame, OpChooseFavourite, OpPickFavourite,         // 35-39
-    OpShowEnding, OpReleasePartyPuppet, OpOpenCostume, OpToggleMoneyWindow, OpJumpIfMoneyBelow,   // 40-44
-    OpChangeMoney, OpJumpRandom, OpTalkChoiceList, OpFreezeFollowers, OpLoadPartyScript,          // 45-49
-    OpStartStepTimer, OpCancelStepTimer, OpPickTournamentOpponent, OpResetTournament,             // 50-53
-    OpNextTournamentRound, OpBranchOnRound, OpTournamentBattle, OpJumpIfEarlierCleared,           // 54-57
-    OpImportEarlierPuppets, OpSetMapWeather, OpChangeCounter, OpBranchOnCounter, OpClearCounter,  // 58-62
-    OpRoundToText, OpJumpIfPartyInvalid, OpSaveDuringTournament, OpGiveTournamentPrize,           // 63-66
-    OpJumpIfPartnerIsFavourite, OpPreparePartnerGift, OpSpecialWildBattle, OpShowEndingParade,    // 67-70
-    OpNoOperation, OpUseFieldItem, OpOpenSellScreen,                                              // 71-73
-};
+namespace {
 
-const char* const EventOpNames[kEventOpcodes] = {
-    "OpEndPage", "OpMovePlayer", "OpMoveObject", "OpMoveCamera", "OpWarp", "OpTalk", "OpSetFlag",
-    "OpCallFileIfFlag", "OpSetObjectActive", "OpJumpIfFlag", "OpFade", "OpPicture", "OpWildBattle",
-    "OpOperatorBattle", "OpFavouriteBattle", "OpSetOperatorDefeated", "OpTextInput", "OpChoosePlayerSex",
-    "OpPickPartyPuppet", "OpGivePuppet", "OpGiveItem", "OpTakeItem", "OpJumpIfItemBelow", "OpPlayBgm",
-    "OpPlaySe", "OpOpenPuppetBox", "OpSetObjectMovement", "OpBranchOnFacing", "OpShop", "OpHealParty",
-    "OpSetFadeColour", "OpJumpIfCaughtBelow", "OpPlaceObject", "OpMessage", "OpOpenNetworkMenu",
-    "OpOpenReincarnation", "OpSetMapVisited", "OpSaveGame", "OpChooseFavourite", "OpPickFavourite",
-    "OpShowEnding", "OpReleasePartyPuppet", "OpOpenCostume", "OpToggleMoneyWindow", "OpJumpIfMoneyBelow",
-    "OpChangeMoney", "OpJumpRandom", "OpTalkChoiceList", "OpFreezeFollowers", "OpLoadPartyScript",
-    "OpStartStepTimer", "OpCancelStepTimer", "OpPickTournamentOpponent", "OpResetTournament",
-    "OpNextTournamentRound", "OpBranchOnRound", "OpTournamentBattle", "OpJumpIfEarlierCleared",
-    "OpImportEarlierPuppets", "OpSetMapWeather", "OpChangeCounter", "OpBranchOnCounter", "OpClearCounter",
-    "OpRoundToText", "OpJumpIfPartyInvalid", "OpSaveDuringTournament", "OpGiveTournamentPrize",
-    "OpJumpIfPartnerIsFavourite", "OpPreparePartnerGift", "OpSpecialWildBattle", "OpShowEndingParade",
-    "OpNoOperation", "OpUseFieldItem", "OpOpenSellScreen",
+// One row per opcode, in opcode order.
+constexpr EventOpRow kEventOpRows[] = {
+    {EventOp::EndPage, OpEndPage, "OpEndPage"},
+    {EventOp::MovePlayer, OpMovePlayer, "OpMovePlayer"},
+    {EventOp::MoveObject, OpMoveObject, "OpMoveObject"},
+    {EventOp::MoveCamera, OpMoveCamera, "OpMoveCamera"},
+    {EventOp::Warp, OpWarp, "OpWarp"},
+    {EventOp::Talk, OpTalk, "OpTalk"},
+    {EventOp::SetFlag, OpSetFlag, "OpSetFlag"},
+    {EventOp::CallFileIfFlag, OpCallFileIfFlag, "OpCallFileIfFlag"},
+    {EventOp::SetObjectActive, OpSetObjectActive, "OpSetObjectActive"},
+    {EventOp::JumpIfFlag, OpJumpIfFlag, "OpJumpIfFlag"},
+    {EventOp::Fade, OpFade, "OpFade"},
+    {EventOp::Picture, OpPicture, "OpPicture"},
+    {EventOp::WildBattle, OpWildBattle, "OpWildBattle"},
+    {EventOp::OperatorBattle, OpOperatorBattle, "OpOperatorBattle"},
+    {EventOp::FavouriteBattle, OpFavouriteBattle, "OpFavouriteBattle"},
+    {EventOp::SetOperatorDefeated, OpSetOperatorDefeated, "OpSetOperatorDefeated"},
+    {EventOp::TextInput, OpTextInput, "OpTextInput"},
+    {EventOp::ChoosePlayerSex, OpChoosePlayerSex, "OpChoosePlayerSex"},
+    {EventOp::PickPartyPuppet, OpPickPartyPuppet, "OpPickPartyPuppet"},
+    {EventOp::GivePuppet, OpGivePuppet, "OpGivePuppet"},
+    {EventOp::GiveItem, OpGiveItem, "OpGiveItem"},
+    {EventOp::TakeItem, OpTakeItem, "OpTakeItem"},
+    {EventOp::JumpIfItemBelow, OpJumpIfItemBelow, "OpJumpIfItemBelow"},
+    {EventOp::PlayBgm, OpPlayBgm, "OpPlayBgm"},
+    {EventOp::PlaySe, OpPlaySe, "OpPlaySe"},
+    {EventOp::OpenPuppetBox, OpOpenPuppetBox, "OpOpenPuppetBox"},
+    {EventOp::SetObjectMovement, OpSetObjectMovement, "OpSetObjectMovement"},
+    {EventOp::BranchOnFacing, OpBranchOnFacing, "OpBranchOnFacing"},
+    {EventOp::Shop, OpShop, "OpShop"},
+    {EventOp::HealParty, OpHealParty, "OpHealParty"},
+    {EventOp::SetFadeColour, OpSetFadeColour, "OpSetFadeColour"},
+    {EventOp::JumpIfCaughtBelow, OpJumpIfCaughtBelow, "OpJumpIfCaughtBelow"},
+    {EventOp::PlaceObject, OpPlaceObject, "OpPlaceObject"},
+    {EventOp::Message, OpMessage, "OpMessage"},
+    {EventOp::OpenNetworkMenu, OpOpenNetworkMenu, "OpOpenNetworkMenu"},
+    {EventOp::OpenReincarnation, OpOpenReincarnation, "OpOpenReincarnation"},
+    {EventOp::SetMapVisited, OpSetMapVisited, "OpSetMapVisited"},
+    {EventOp::SaveGame, OpSaveGame, "OpSaveGame"},
+    {EventOp::ChooseFavourite, OpChooseFavourite, "OpChooseFavourite"},
+    {EventOp::PickFavourite, OpPickFavourite, "OpPickFavourite"},
+    {EventOp::ShowEnding, OpShowEnding, "OpShowEnding"},
+    {EventOp::ReleasePartyPuppet, OpReleasePartyPuppet, "OpReleasePartyPuppet"},
+    {EventOp::OpenCostume, OpOpenCostume, "OpOpenCostume"},
+    {EventOp::ToggleMoneyWindow, OpToggleMoneyWindow, "OpToggleMoneyWindow"},
+    {EventOp::JumpIfMoneyBelow, OpJumpIfMoneyBelow, "OpJumpIfMoneyBelow"},
+    {EventOp::ChangeMoney, OpChangeMoney, "OpChangeMoney"},
+    {EventOp::JumpRandom, OpJumpRandom, "OpJumpRandom"},
+    {EventOp::TalkChoiceList, OpTalkChoiceList, "OpTalkChoiceList"},
+    {EventOp::FreezeFollowers, OpFreezeFollowers, "OpFreezeFollowers"},
+    {EventOp::LoadPartyScript, OpLoadPartyScript, "OpLoadPartyScript"},
+    {EventOp::StartStepTimer, OpStartStepTimer, "OpStartStepTimer"},
+    {EventOp::CancelStepTimer, OpCancelStepTimer, "OpCancelStepTimer"},
+    {EventOp::PickTournamentOpponent, OpPickTournamentOpponent, "OpPickTournamentOpponent"},
+    {EventOp::ResetTournament, OpResetTournament, "OpResetTournament"},
+    {EventOp::NextTournamentRound, OpNextTournamentRound, "OpNextTournamentRound"},
+    {EventOp::BranchOnRound, OpBranchOnRound, "OpBranchOnRound"},
+    {EventOp::TournamentBattle, OpTournamentBattle, "OpTournamentBattle"},
+    {EventOp::JumpIfEarlierCleared, OpJumpIfEarlierCleared, "OpJumpIfEarlierCleared"},
+    {EventOp::ImportEarlierPuppets, OpImportEarlierPuppets, "OpImportEarlierPuppets"},
+    {EventOp::SetMapWeather, OpSetMapWeather, "OpSetMapWeather"},
+    {EventOp::ChangeCounter, OpChangeCounter, "OpChangeCounter"},
+    {EventOp::BranchOnCounter, OpBranchOnCounter, "OpBranchOnCounter"},
+    {EventOp::ClearCounter, OpClearCounter, "OpClearCounter"},
+    {EventOp::RoundToText, OpRoundToText, "OpRoundToText"},
+    {EventOp::JumpIfPartyInvalid, OpJumpIfPartyInvalid, "OpJumpIfPartyInvalid"},
+    {EventOp::SaveDuringTournament, OpSaveDuringTournament, "OpSaveDuringTournament"},
+    {EventOp::GiveTournamentPrize, OpGiveTournamentPrize, "OpGiveTournamentPrize"},
+    {EventOp::JumpIfPartnerIsFavourite, OpJumpIfPartnerIsFavourite, "OpJumpIfPartnerIsFavourite"},
+    {EventOp::PreparePartnerGift, OpPreparePartnerGift, "OpPreparePartnerGift"},
+    {EventOp::SpecialWildBattle, OpSpecialWildBattle, "OpSpecialWildBattle"},
+    {EventOp::ShowEndingParade, OpShowEndingParade, "OpShowEndingParade"},
+    {EventOp::NoOperation, OpNoOperation, "OpNoOperation"},
+    {EventOp::UseFieldItem, OpUseFieldItem, "OpUseFieldItem"},
+    {EventOp::OpenSellScreen, OpOpenSellScreen, "OpOpenSellScreen"},
 };
+static_assert(std::size(kEventOpRows) == kEventOpcodes, "one row per opcode");
+
+constexpr bool RowsFollowOpcodes() {
+    for (int i = 0; i < kEventOpcodes; ++i)
+        if (kEventOpRows[i].op != EventOp(i)) return false;
+    return true;
+}
+static_assert(RowsFollowOpcodes(), "row i is opcode i");
+
+}  // namespace
+
+const EventOpRow (&EventOps)[kEventOpcodes] = kEventOpRows;

@@ -1,5 +1,5 @@
-// The event opcodes: one handler per opcode 0-73 in a table indexed by the
-// opcode. A handler runs one frame of its command and says how the
+// The event opcodes: one handler per opcode 0-73 (EventOp) in a table
+// indexed by the opcode. A handler runs one frame of its command and says how the
 // interpreter goes on.
 #pragma once
 
@@ -31,8 +31,17 @@ inline EventOutcome EventBranch(uint16_t target) {
 
 // `next` is the opcode of the following command (0 after command 31).
 using EventOpHandler = EventOutcome (*)(const EventCommand& command, uint8_t next);
-extern const EventOpHandler EventOpTable[kEventOpcodes];
-extern const char* const EventOpNames[kEventOpcodes];
+// A row names its opcode, its handler and the handler's name; all three are
+// required.
+struct EventOpRow {
+    EventOp op;
+    EventOpHandler run;
+    const char* name;
+    constexpr EventOpRow(EventOp opcode, EventOpHandler handler, const char* handlerName)
+        : op(opcode), run(handler), name(handlerName) {}
+};
+// The interpreter's table, indexed by the opcode.
+extern const EventOpRow (&EventOps)[kEventOpcodes];
 
 // Opens talk `talk` (0: none) in window mode `mode` with the large text and
 // the direction dismissal cleared.

@@ -76,14 +76,14 @@ void ResetEventSystem() {
     EventInputLock = 1;
     ClearEventProgram(EventProgram);
     EventCommand& fade = EventProgram.commands[0];
-    fade.opcode = 10;
+    fade.opcode = uint8_t(EventOp::Fade);
     fade.a1 = 0, fade.a2 = 0, fade.a3 = 16;
     StartEventProgram(0, 1);
     r.battleFrames = 0;
     r.battleTransition = 0;
     r.screenPending = 0;
     r.messageShown = 0;
-    r.saveStep = 0;  // no save of an earlier program shows its message box over the new field
+    r.saveStep = SaveStepBegin;  // no save of an earlier program shows its message box over the new field
     if (!GetStoryFlag(100)) LoadEventFile(0, nullptr, 103);
     ResetEventLayers();
     PictureHandle.alpha = 0;
@@ -116,7 +116,7 @@ void RunEventCommands() {
             }
             const EventCommand command = EventProgram.commands[r.index];
             const uint8_t next = r.index < kEventCommands - 1 ? EventProgram.commands[r.index + 1].opcode : 0;
-            const EventOutcome o = command.opcode < kEventOpcodes ? EventOpTable[command.opcode](command, next)
+            const EventOutcome o = command.opcode < kEventOpcodes ? EventOps[command.opcode].run(command, next)
                                                                   : EventOutcome{EventStep::Skip, 0};
             bool wait = false;
             switch (o.step) {

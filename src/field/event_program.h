@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include "data/puppet.h"
+#include "field/event_ops.h"
 
 constexpr int kEventCommands = 32;
 constexpr int kEventPageSize = 640;
-constexpr int kEventOpcodes = 74;  // 0-73; higher opcodes are skipped
 // The branch value that means "go on to the next command" in the branching
 // opcodes that have that rule.
 constexpr uint16_t kEventNext = 33;
@@ -22,7 +22,7 @@ constexpr uint16_t kEventNext = 33;
 constexpr int kEventCommandsPerFrame = 2048;
 
 struct __attribute__((packed)) EventCommand {
-    uint8_t opcode;
+    uint8_t opcode;  // an EventOp
     uint8_t a0;  // no-wait flag of the move opcodes 1-3
     uint16_t a1, a2, a3, a4, a5;
     uint8_t reserved[8];
@@ -40,14 +40,37 @@ struct EventOverlayRecord {
     uint8_t colourKind;  // 0 black, 1 white
 };
 
+// The steps of the battle opcodes (EventRun.battleStep). A wild battle sets
+// up and starts at once; an operator battle talks first and after.
+enum EventBattleStep : int32_t {
+    BattleStepPrepare = 0,       // the encounter or the operator
+    BattleStepOpenTalk = 1,      // operator: the talk before the battle opens
+    BattleStepStart = 2,         // operator: the talk runs; then the battle starts
+    BattleStepCountdown = 3,     // the transition's frames before the battle scene
+    BattleStepReturn = 4,        // back from the battle scene: the fade back in
+    BattleStepResult = 5,        // wild: the branch; operator: the talk after opens
+    BattleStepAfterTalk = 6,     // operator: the talk after runs, then the branch
+    BattleStepDone = 10,
+};
+// The steps of the save opcodes (EventRun.saveStep); the field draws the
+// message box in the two middle ones.
+enum EventSaveStep : int32_t {
+    SaveStepBegin = 0,
+    SaveStepSaving = 1,   // "Saving." while the save thread runs
+    SaveStepResult = 2,   // how the save went
+    SaveStepDone = 10,
+};
+// The steps of the healing with a jingle (EventRun.healStep).
+enum EventHealStep : int32_t { HealStepFadeOut = 0, HealStepJingle = 1, HealStepFadeIn = 2 };
+
 struct EventRunStateRecord {
     uint8_t running;
     int32_t index;           // 32 and above: the page has ended
     int32_t framesInCommand; // 0 on a command's first frame
-    int32_t battleStep, battleFrames;
-    uint8_t subState;
-    int32_t saveStep, saveFrames;
-    int32_t healStep;
+    int32_t battleStep, battleFrames;  // battleStep: an EventBattleStep
+    uint8_t subState;                  // the gift and shop opcodes' own steps
+    int32_t saveStep, saveFrames;      // saveStep: an EventSaveStep
+    int32_t healStep;                  // an EventHealStep
     uint16_t eventObject;    // the object that started the program; 0 for built-ins
     uint8_t letterbox;
     uint8_t screenPending;
@@ -55,10 +78,12 @@ struct EventRunStateRecord {
     EventOverlayRecord overlay;
     uint8_t moneyWindow, messageShown;
     int32_t messageResult;
-    uint8_t battleTransition, battleKind;
+    uint8_t battleTransition, battleKind;  // battleKind: the battle's BattleType
     uint8_t skip;            // button 5 or 6 newly pressed this frame
     uint8_t defeatedBackup[256];
     int32_t roundBackup;
+    uint8_t giftJingle;     // the music an item gift plays: the key items have their own
+    uint16_t shopTalks[3];  // the shop's greeting, after-deal and farewell talks
 };
 extern EventRunStateRecord EventRun;
 

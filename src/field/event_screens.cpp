@@ -45,6 +45,12 @@ bool FirstFrame() { return EventRun.framesInCommand == 0; }
 
 uint32_t BattleSeed() { return uint32_t(GetMicrosecondCount()); }
 
+// The jingles of the gifts and of the healing.
+constexpr uint8_t kItemJingle = 8;
+constexpr uint8_t kKeyItemJingle = 9;
+constexpr uint8_t kDollJingle = 6;
+constexpr uint8_t kHealJingle = 10;
+
 // --- Screens -----------------------------------------------------------------
 
 enum class Screen { Waiting, Back };
@@ -89,39 +95,39 @@ bool CountToBattle(uint8_t scene) {
     r.battleFrames += 1;
     if (r.battleFrames <= 90) return false;
     r.battleFrames = 30;
-    r.battleStep = 4;
+    r.battleStep = BattleStepReturn;
     CurrentScene = scene;
     return true;
 }
 
 // Opcodes 12, 14 and 69.
-EventOutcome WildBattle(const EventCommand& c, uint8_t kind, uint8_t type, uint8_t noEscape, bool favourite) {
+EventOutcome WildBattle(const EventCommand& c, BattleType type, uint8_t noEscape, bool favourite) {
     EventRunStateRecord& r = R();
-    if (FirstFrame()) r.battleStep = 0;
+    if (FirstFrame()) r.battleStep = BattleStepPrepare;
     const uint16_t species = favourite ? Progress.favouriteSpecies : c.a1;
     switch (r.battleStep) {
-    case 0:
-        r.battleStep = 2;
-        r.battleKind = kind;
+    case BattleStepPrepare:
+        r.battleStep = BattleStepStart;
+        r.battleKind = type;
         r.battleFrames = 0;
         r.battleTransition = 1;
         RequestMusic(WildBattleMusic(MapAttributes.location), 1);
         if (favourite) WildEncounter = {species, 0, 5};
         else SetWildBattleParams(uint8_t(c.a5), uint8_t(c.a4), c.a1);
         [[fallthrough]];
-    case 2:
+    case BattleStepStart:
         StartBattle(FieldScene, type, species, BattleSeed(), noEscape);
-        r.battleStep = 3;
+        r.battleStep = BattleStepCountdown;
         [[fallthrough]];
-    case 3:
+    case BattleStepCountdown:
         CountToBattle(BattleScene);
         return EventWait();
-    case 4:
+    case BattleStepReturn:
         if (StepBattleReturn()) return EventWait();
-        r.battleStep = 5;
+        r.battleStep = BattleStepResult;
         [[fallthrough]];
-    case 5:
-        r.battleStep = 10;
+    case BattleStepResult:
+        r.battleStep = BattleStepDone;
         if (favourite) return EventGoOn();
         return BranchOnBattle(GetBattleState().lastBattleResult == 1, c.a2, c.a3);
     default: return EventWait();
@@ -132,31 +138,31 @@ EventOutcome WildBattle(const EventCommand& c, uint8_t kind, uint8_t type, uint8
 EventOutcome OperatorBattle(uint16_t id, uint8_t forTournament, bool meetingMusic, uint16_t wonBranch,
                             uint16_t lostBranch) {
     EventRunStateRecord& r = R();
-    if (FirstFrame()) r.battleStep = 0;
+    if (FirstFrame()) r.battleStep = BattleStepPrepare;
     switch (r.battleStep) {
-    case 0:
+    case BattleStepPrepare:
         LoadDollOperator(id, forTournament);
         if (IsOperatorDefeated(id)) {
-            r.battleStep = 5;
+            r.battleStep = BattleStepResult;
             return EventWait();
         }
-        r.battleStep = 1;
+        r.battleStep = BattleStepOpenTalk;
         if (meetingMusic && DollOperator.meetingMusic != 0) RequestMusic(DollOperator.meetingMusic, 1);
         [[fallthrough]];
-    case 1:
+    case BattleStepOpenTalk:
         OpenEventTalk(DollOperator.talkBefore, TalkPlain);
-        r.battleStep = 2;
+        r.battleStep = BattleStepStart;
         [[fallthrough]];
-    case 2:
+    case BattleStepStart:
         if (RunTalk(0, 0) == 1) return EventWait();
-        r.battleStep = 3;
-        r.battleKind = 1;
+        r.battleStep = BattleStepCountdown;
+        r.battleKind = BattleOperator;
         r.battleFrames = 0;
         r.battleTransition = 1;
-        StartBattle(FieldScene, 1, id, BattleSeed(), 0);
+        StartBattle(FieldScene, BattleOperator, id, BattleSeed(), 0);
         if (!DollOperator.tournament) RequestMusic(DollOperator.battleMusic != 0 ? DollOperator.battleMusic : 81, 1);
         return EventWait();
-    case 3:
+    case BattleStepCountdown:
         if (DollOperator.tournament) {
             if (CountToBattle(BattleScene)) {
                 BuildTournamentRecord(id);
@@ -166,17 +172,17 @@ EventOutcome OperatorBattle(uint16_t id, uint8_t forTournament, bool meetingMusi
             CountToBattle(BattleScene);
         }
         return EventWait();
-    case 4:
+    case BattleStepReturn:
         if (StepBattleReturn()) return EventWait();
-        r.battleStep = 5;
+        r.battleStep = BattleStepResult;
         [[fallthrough]];
-    case 5:
+    case BattleStepResult:
         OpenEventTalk(GetOperatorAfterBattleTalk(), TalkPlain);
-        r.battleStep = 6;
+        r.battleStep = BattleStepAfterTalk;
         [[fallthrough]];
-    case 6:
+    case BattleStepAfterTalk:
         if (RunTalk(0, 0) == 1) return EventWait();
-        r.battleStep = 10;
+        r.battleStep = BattleStepDone;
         return BranchOnBattle(IsOperatorDefeated(id) != 0, wonBranch, lostBranch);
     default: return EventWait();
     }
@@ -184,38 +190,44 @@ EventOutcome OperatorBattle(uint16_t id, uint8_t forTournament, bool meetingMusi
 
 // --- Item gifts ----------------------------------------------------------------
 
+// The steps of an item gift (EventRun.subState).
+enum ItemGiftStep : uint8_t {
+    ItemGiftStart = 0,
+    ItemGiftAnnounce = 1,  // the jingle and the talk naming the item
+    ItemGiftBagFull = 2,   // the talk saying the bag is full; the page ends
+};
+
 EventOutcome ItemGift(uint16_t item, uint16_t count, uint16_t failBranch, uint16_t silent) {
     EventRunStateRecord& r = R();
-    static uint8_t jingle = 8;
     switch (r.subState) {
-    case 0: {
+    case ItemGiftStart: {
         const uint8_t category = GetItemCategory(item);
         if (category == kNoPocket) return EventGoOn();
-        jingle = category == 6 ? 9 : 8;
+        r.giftJingle = category == kPocketKey ? kKeyItemJingle : kItemJingle;
         const char* name = TableStringAt(GetItemTable().names, item);
         if (count == 1) std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", name);
         else std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s x%d", name, count);
         if (AddItem(count, item) == 0) {
             if (silent != 0) return EventGoOn();
             OpenEventTalk(20, TalkPlain);
-            RequestMusic(jingle, 0);
-            r.subState = 1;
+            RequestMusic(r.giftJingle, 0);
+            r.subState = ItemGiftAnnounce;
             return EventWait();
         }
         if (failBranch == 34) {
             OpenEventTalk(21, TalkPlain);
-            r.subState = 2;
+            r.subState = ItemGiftBagFull;
             return EventWait();
         }
         return EventBranch(failBranch);
     }
-    case 1:
-        if (GetBgmPlayState(jingle) != 0) {
+    case ItemGiftAnnounce:
+        if (GetBgmPlayState(r.giftJingle) != 0) {
             RunTalk(1, 1);
             return EventWait();
         }
         return RunTalk(0, 0) == 0 ? EventGoOn() : EventWait();
-    case 2: return RunTalk(0, 0) == 0 ? EventEndPage() : EventWait();
+    case ItemGiftBagFull: return RunTalk(0, 0) == 0 ? EventEndPage() : EventWait();
     default: return EventGoOn();
     }
 }
@@ -224,9 +236,9 @@ EventOutcome ItemGift(uint16_t item, uint16_t count, uint16_t failBranch, uint16
 
 EventOutcome SaveOpcode(bool tournament) {
     EventRunStateRecord& r = R();
-    if (FirstFrame()) r.saveStep = 0;
+    if (FirstFrame()) r.saveStep = SaveStepBegin;
     switch (r.saveStep) {
-    case 0:
+    case SaveStepBegin:
         if (tournament) {
             // The save holds a reset tournament; the running game keeps its
             // own, also its picked entrant and the random stream the pick
@@ -245,26 +257,26 @@ EventOutcome SaveOpcode(bool tournament) {
             BeginSave();
         }
         ResetMessageWindow(Settings.messageSpeed);
-        r.saveStep = 1;
+        r.saveStep = SaveStepSaving;
         r.saveFrames = 0;
         [[fallthrough]];
-    case 1:
+    case SaveStepSaving:
         if (RunMessageTypewriter(kSavingText, 0, 0) == 3) {
             r.saveFrames += 1;
             if (!IsSaveThreadRunning() && r.saveFrames > 32) {
                 FinishSave();
-                r.saveStep = 2;
+                r.saveStep = SaveStepResult;
                 r.saveFrames = 0;
                 ResetMessageWindow(Settings.messageSpeed);
             }
         }
         return EventWait();
-    case 2:
+    case SaveStepResult:
         if (RunMessageTypewriter(SaveResultText(), 0, 0) == 3) {
             r.saveFrames += 1;
             if (r.saveFrames > 30) {
                 r.saveFrames = 0;
-                r.saveStep = 10;
+                r.saveStep = SaveStepDone;
                 ResetMessageWindow(Settings.messageSpeed);
                 if (tournament) {
                     std::memcpy(Progress.operatorDefeatedBits, r.defeatedBackup, sizeof r.defeatedBackup);
@@ -305,12 +317,12 @@ void FinishSave() {
     PlaySoundEffect(LastSaveResult == 0 ? 7 : 5);
 }
 
-EventOutcome OpWildBattle(const EventCommand& c, uint8_t) { return WildBattle(c, 0, 0, 0, false); }
-EventOutcome OpSpecialWildBattle(const EventCommand& c, uint8_t) { return WildBattle(c, 0, 0, 1, false); }
-EventOutcome OpFavouriteBattle(const EventCommand& c, uint8_t) { return WildBattle(c, 2, 2, 0, true); }
+EventOutcome OpWildBattle(const EventCommand& c, uint8_t) { return WildBattle(c, BattleWild, 0, false); }
+EventOutcome OpSpecialWildBattle(const EventCommand& c, uint8_t) { return WildBattle(c, BattleWild, 1, false); }
+EventOutcome OpFavouriteBattle(const EventCommand& c, uint8_t) { return WildBattle(c, BattleSpecialWild, 0, true); }
 EventOutcome OpOperatorBattle(const EventCommand& c, uint8_t) { return OperatorBattle(c.a1, 0, true, c.a2, c.a3); }
 EventOutcome OpTournamentBattle(const EventCommand& c, uint8_t) {
-    if (FirstFrame()) R().battleStep = 0;
+    if (FirstFrame()) R().battleStep = BattleStepPrepare;
     const uint16_t id = TournamentLink.pickedOperatorId ? TournamentLink.pickedOperatorId() : 0;
     return OperatorBattle(id, 1, false, c.a1, c.a2);
 }
@@ -329,11 +341,11 @@ void TakeEnteredText() {
 EventOutcome OpTextInput(const EventCommand& c, uint8_t) {
     if (FirstFrame()) R().screenPending = 1;
     const Screen s = StepScreen(TextInputScene, [&] {
-        if (c.a1 == 1) OpenTextInput(EventDollRecord.nickname, FieldScene, 1, &EventDollRecord);
-        else OpenTextInput("", FieldScene, uint8_t(c.a1), nullptr);
+        if (c.a1 == TextInputNickname) OpenTextInput(EventDollRecord.nickname, FieldScene, TextInputNickname, &EventDollRecord);
+        else OpenTextInput("", FieldScene, TextInputMode(c.a1), nullptr);
     });
     if (s == Screen::Waiting) return EventWait();
-    if (c.a1 == 1) {
+    if (c.a1 == TextInputNickname) {
         TakeEnteredText();
         SetPartyNickname(TalkTextParameter, PartyMenuResult);
     }
@@ -348,7 +360,7 @@ EventOutcome OpChoosePlayerSex(const EventCommand&, uint8_t) {
 EventOutcome OpPickPartyPuppet(const EventCommand& c, uint8_t) {
     if (FirstFrame()) R().screenPending = 1;
     const Screen s = StepScreen(PartyMenuScene, [] {
-        OpenPartyMenu(1, FieldScene, 1, 0);
+        OpenPartyMenu(PartyModeEventPick, FieldScene, 1, 0);
         for (int i = 0; i < 6; ++i) PartyMenuSlots[i] = GetPartySlot(uint32_t(i));
     });
     if (s == Screen::Waiting) return EventWait();
@@ -360,13 +372,24 @@ EventOutcome OpPickPartyPuppet(const EventCommand& c, uint8_t) {
     return EventGoOn();
 }
 
+// The steps of a doll gift (EventRun.subState).
+enum DollGiftStep : uint8_t {
+    DollGiftStart = 0,
+    DollGiftAsk = 1,         // the jingle and the question whether to give a nickname
+    DollGiftNaming = 2,      // the text input screen
+    DollGiftStore = 10,      // into the party or a box
+    DollGiftSentToBox = 11,  // the talk saying the doll went to a box
+    DollGiftDone = 15,
+    DollGiftRefused = 100,   // no room or no such doll: the branch
+};
+
 EventOutcome OpGivePuppet(const EventCommand& c, uint8_t) {
     EventRunStateRecord& r = R();
-    if (FirstFrame()) r.subState = 0;
+    if (FirstFrame()) r.subState = DollGiftStart;
     switch (r.subState) {
-    case 0:
+    case DollGiftStart:
         if (FindFreeBoxSlot() == -1 || c.a1 >= 512) {
-            r.subState = 100;
+            r.subState = DollGiftRefused;
             return EventWait();
         }
         if (c.a1 == 0) {
@@ -381,67 +404,69 @@ EventOutcome OpGivePuppet(const EventCommand& c, uint8_t) {
                       GetDollSpecies(EventDollRecord.species).name);
         SetCaughtBit(EventDollRecord.species);
         OpenEventTalk(10, TalkYesNo);
-        RequestMusic(6, 0);
-        r.subState = 1;
+        RequestMusic(kDollJingle, 0);
+        r.subState = DollGiftAsk;
         return EventWait();
-    case 1: {
-        if (GetBgmPlayState(6) != 0) {
+    case DollGiftAsk: {
+        if (GetBgmPlayState(kDollJingle) != 0) {
             RunTalk(1, 1);
             return EventWait();
         }
         const int answer = RunTalk(0, 0);
         if (answer == 0) {
-            r.subState = 2;
+            r.subState = DollGiftNaming;
             r.screenPending = 1;
         } else if (answer == 2) {
-            r.subState = 10;
+            r.subState = DollGiftStore;
         }
         return EventWait();
     }
-    case 2:
-        if (StepScreen(TextInputScene, [] { OpenTextInput(EventDollRecord.nickname, FieldScene, 1, &EventDollRecord); }) ==
+    case DollGiftNaming:
+        if (StepScreen(TextInputScene, [] { OpenTextInput(EventDollRecord.nickname, FieldScene, TextInputNickname, &EventDollRecord); }) ==
             Screen::Back) {
             TakeEnteredText();
             std::memcpy(EventDollRecord.nickname, TalkTextParameter, sizeof EventDollRecord.nickname);
-            r.subState = 10;
+            r.subState = DollGiftStore;
         }
         return EventWait();
-    case 10: {
+    case DollGiftStore: {
         const int where = AddPuppetToPartyOrBox(&EventDollRecord);
         if (where >= 0 && where <= 5) {
-            r.subState = 15;
+            r.subState = DollGiftDone;
         } else if (where == 7) {
             std::snprintf(TalkTextParameter, sizeof TalkTextParameter, "%s", EventDollRecord.nickname);
             OpenEventTalk(11, TalkPlain);
-            r.subState = 11;
+            r.subState = DollGiftSentToBox;
         } else {
-            r.subState = 100;
+            r.subState = DollGiftRefused;
         }
         return EventWait();
     }
-    case 11: {
+    case DollGiftSentToBox: {
         const int answer = RunTalk(0, 0);
-        if (answer == 0 || answer == 2) r.subState = 15;
+        if (answer == 0 || answer == 2) r.subState = DollGiftDone;
         return EventWait();
     }
-    case 15: return EventGoOn();
-    case 100: return EventBranch(c.a5);
+    case DollGiftDone: return EventGoOn();
+    case DollGiftRefused: return EventBranch(c.a5);
     default: return EventWait();
     }
 }
 
 EventOutcome OpGiveItem(const EventCommand& c, uint8_t) {
-    if (FirstFrame()) R().subState = 0;
+    if (FirstFrame()) R().subState = ItemGiftStart;
     return ItemGift(c.a1, c.a2, c.a3, c.a4);
 }
 
 EventOutcome OpGiveTournamentPrize(const EventCommand& c, uint8_t) {
-    static const uint16_t kItem[6] = {0, 37, 92, 357, 534, 339};
+    // By tens of rounds won (five tens and more: the last prize).
+    static const uint16_t kItem[6] = {0, kReincarnationItem, kPrizeHealingItem, kDoubleGrowthItem, kSureSealingItem,
+                                      kTrainedDoubleItem};
     static const uint16_t kCount[6] = {0, 20, 5, 1, 3, 1};
     const int32_t round = GetTournamentRound();
     const int tier = round / 10 > 5 ? 5 : round / 10 < 0 ? 0 : round / 10;
     if (FirstFrame()) {
-        R().subState = 0;
+        R().subState = ItemGiftStart;
         if (tier == 5) SetStoryFlag(8011, true);
     }
     return ItemGift(kItem[tier], kCount[tier], c.a3, c.a4);
@@ -494,44 +519,57 @@ EventOutcome OpOpenCostume(const EventCommand& c, uint8_t) {
     return cancelled && c.a1 != kEventNext ? EventJump(c.a1) : EventGoOn();
 }
 
+// The steps of a shop (EventRun.subState).
+enum ShopStep : uint8_t {
+    ShopGreet = 0,
+    ShopChoose = 1,       // the greeting's choice: buy, sell or leave
+    ShopBuy = 2,          // the item screen's buy list
+    ShopSell = 3,         // the item screen selling from the bag
+    ShopAfterDeal = 5,
+    ShopChooseAgain = 6,  // the after-deal talk's choice
+    ShopFarewell = 10,
+    ShopFarewellTalk = 11,
+    ShopDone = 12,
+};
+
 EventOutcome OpShop(const EventCommand& c, uint8_t) {
     EventRunStateRecord& r = R();
-    static uint16_t talks[3];
-    if (FirstFrame()) r.subState = 0;
+    uint16_t (&talks)[3] = r.shopTalks;
+    if (FirstFrame()) r.subState = ShopGreet;
     switch (r.subState) {
-    case 0:
+    case ShopGreet:
         talks[0] = talks[1] = talks[2] = 0;
         if (FieldScreenLink.loadShopHeader) FieldScreenLink.loadShopHeader(c.a1, talks);
         OpenEventTalk(talks[0], TalkShop);
-        r.subState = 1;
+        r.subState = ShopChoose;
         [[fallthrough]];
-    case 1:
-    case 6: {
+    case ShopChoose:
+    case ShopChooseAgain: {
         const int answer = RunTalk(0, 0);
-        if (answer == 2) r.subState = 2, r.screenPending = 1;
-        else if (answer == 3) r.subState = 3, r.screenPending = 1;
-        else if (answer == 0) r.subState = 10;
+        if (answer == 2) r.subState = ShopBuy, r.screenPending = 1;
+        else if (answer == 3) r.subState = ShopSell, r.screenPending = 1;
+        else if (answer == 0) r.subState = ShopFarewell;
         return EventWait();
     }
-    case 2:
-    case 3: {
-        const bool buy = r.subState == 2;
-        if (StepScreen(ItemScene, [&] { OpenItemMenu(FieldScene, buy ? 4 : 3, buy ? int32_t(c.a1) : 0); }) ==
+    case ShopBuy:
+    case ShopSell: {
+        const bool buy = r.subState == ShopBuy;
+        if (StepScreen(ItemScene, [&] { OpenItemMenu(FieldScene, buy ? ItemModeBuy : ItemModeSell, buy ? int32_t(c.a1) : 0); }) ==
             Screen::Back)
-            r.subState = 5;
+            r.subState = ShopAfterDeal;
         return EventWait();
     }
-    case 5:
+    case ShopAfterDeal:
         OpenEventTalk(talks[1], TalkShop);
-        r.subState = 6;
+        r.subState = ShopChooseAgain;
         return EventWait();
-    case 10:
+    case ShopFarewell:
         OpenEventTalk(talks[2], TalkPlain);
-        r.subState = 11;
+        r.subState = ShopFarewellTalk;
         [[fallthrough]];
-    case 11:
+    case ShopFarewellTalk:
         if (RunTalk(0, 0) == 1) return EventWait();
-        r.subState = 12;
+        r.subState = ShopDone;
         return EventWait();
     default: return EventGoOn();
     }
@@ -540,19 +578,19 @@ EventOutcome OpShop(const EventCommand& c, uint8_t) {
 EventOutcome OpHealPartyWithJingle(const EventCommand&, uint8_t) {
     EventRunStateRecord& r = R();
     if (FirstFrame()) {
-        RequestMusic(10, 0);
+        RequestMusic(kHealJingle, 0);
         CompactParty();
         HealParty();
-        r.healStep = 0;
+        r.healStep = HealStepFadeOut;
     }
     switch (r.healStep) {
-    case 0:
+    case HealStepFadeOut:
         if (StepFadeOverlay(0, 24, 255)) return EventWait();
-        r.healStep = 1;
+        r.healStep = HealStepJingle;
         return EventWait();
-    case 1:
-        if (GetBgmPlayState(10) != 0) return EventWait();
-        r.healStep = 2;
+    case HealStepJingle:
+        if (GetBgmPlayState(kHealJingle) != 0) return EventWait();
+        r.healStep = HealStepFadeIn;
         return EventWait();
     default: return StepFadeOverlay(0, 24, 0) ? EventWait() : EventGoOn();
     }

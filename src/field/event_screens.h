@@ -9,22 +9,23 @@
 #include <cstdint>
 
 #include "field/event_opcodes.h"
+#include "framework/scenes.h"
 
 // The screens that live above the field. The menus fill what they have when
 // they register; a screen without an opener is entered by its scene number
 // alone.
 struct FieldScreenLinkRecord {
-    void (*openPuppetBox)(uint8_t returnScene);
-    void (*openNetworkMenu)(uint8_t returnScene);
-    void (*openReincarnation)(uint8_t returnScene);
+    void (*openPuppetBox)(SceneId returnScene);
+    void (*openNetworkMenu)(SceneId returnScene);
+    void (*openReincarnation)(SceneId returnScene);
     // favourite mode: the chooser of the favourite species (8 rows), else the
     // normal encyclopedia (7 rows).
-    void (*openEncyclopedia)(uint8_t favouriteMode, uint8_t returnScene);
+    void (*openEncyclopedia)(uint8_t favouriteMode, SceneId returnScene);
     void (*openEnding)(uint8_t parade);
-    void (*openCostume)(uint8_t returnScene);
+    void (*openCostume)(SceneId returnScene);
     // 1 when the costume screen was left without a change.
     uint8_t (*costumeCancelled)();
-    void (*openProfile)(uint8_t returnScene);
+    void (*openProfile)(SceneId returnScene);
     // The shop's greeting, after-deal and farewell talks for a buy list;
     // false when the list has no header.
     bool (*loadShopHeader)(uint16_t list, uint16_t talks[3]);

@@ -3,7 +3,7 @@
 #include "framework/geometry.h"
 #include "platform/image.h"
 
-uint8_t ObjectTurnMode = 0;
+uint8_t ObjectTurnMode = TurnNone;
 int FieldOverlayImage = 0;
 FieldMapView LoadedFieldMap;
 
@@ -12,8 +12,8 @@ uint8_t TurnDirection(uint8_t direction) {
     static const uint8_t kClockwise[5] = {0, DirLeft, DirUp, DirDown, DirRight};
     static const uint8_t kAnticlockwise[5] = {0, DirRight, DirDown, DirUp, DirLeft};
     if (direction > 4) return 0;
-    if (ObjectTurnMode == 3) return kClockwise[direction];
-    if (ObjectTurnMode == 2) return kAnticlockwise[direction];
+    if (ObjectTurnMode == TurnClockwise) return kClockwise[direction];
+    if (ObjectTurnMode == TurnAnticlockwise) return kAnticlockwise[direction];
     return 0;
 }
 

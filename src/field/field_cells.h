@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Set by the object movement to 2 or 3 for its two turning movement kinds.
+// The way a spinning object turns.
+enum ObjectTurnWay : uint8_t { TurnNone = 0, TurnAnticlockwise = 2, TurnClockwise = 3 };
+// Set by the object movement for its two spinning movement kinds (an
+// ObjectTurnWay).
 extern uint8_t ObjectTurnMode;
 // The field's full-screen overlay render target.
 extern int FieldOverlayImage;

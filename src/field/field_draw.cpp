@@ -40,6 +40,18 @@ bool LocationIn(uint8_t location, std::initializer_list<uint8_t> list) {
     return false;
 }
 
+// Locations whose water is bright: a light fill, the reflection at half
+// strength.
+bool HasBrightWater(uint8_t location) { return location == 9 || location == 44; }
+// Locations under the two dream skies: no reflection on the water.
+bool HasUnreflectingWater(uint8_t location) { return location == 45 || location == 46 || location == 60; }
+// Locations whose water neither wobbles nor is smoothed.
+bool HasStillWater(uint8_t location) { return LocationIn(location, {9, 44, 45, 46, 59, 60}); }
+// The weathers that dim the water's fill.
+bool DimsWater(uint8_t weather) {
+    return weather == FieldWeatherGloom || weather == FieldWeatherSnow || weather == FieldWeatherRain;
+}
+
 // What of the composed field the map hides: the cells of the view that one
 // of their chips covers whole and opaque, drawn while the blend gives it
 // alpha 255, which every later draw into the map keeps (none lowers it). The
@@ -261,10 +273,11 @@ void DrawField() {
     const uint8_t weather = MapAttributes.weather;
     // Only the part of the composed field that reaches the screen is drawn,
     // and of the water and its reflection only the rows that part can sample.
-    const IntRect shown = FieldShownRect(weather == 6);
-    const IntRect waterRows = FieldWaterRows(weather == 6);
-    if (location == 9 || location == 44) FillImage(s.waterSurface, 129, 221, 255, 255);
-    else if (weather == 1 || weather == 4 || weather == 9) FillImage(s.waterSurface, 131, 163, 196, 255);
+    const bool heat = weather == FieldWeatherHeat;
+    const IntRect shown = FieldShownRect(heat);
+    const IntRect waterRows = FieldWaterRows(heat);
+    if (HasBrightWater(location)) FillImage(s.waterSurface, 129, 221, 255, 255);
+    else if (DimsWater(weather)) FillImage(s.waterSurface, 131, 163, 196, 255);
     else
         FillImage(s.waterSurface, int(FieldOverlayColour.r), int(FieldOverlayColour.g), int(FieldOverlayColour.b),
                   int(FieldOverlayColour.a));
@@ -273,7 +286,7 @@ void DrawField() {
     ClearDrawTarget();
     // The heat shimmer reads the composed field away from where it shows it:
     // there all of the water is drawn.
-    Cover.Reset(weather != 6, view, int(camera.x), int(camera.y));
+    Cover.Reset(!heat, view, int(camera.x), int(camera.y));
     DrawFieldFloor(0, playerRow, view, camera.x, camera.y);
     DrawFieldFloor(1, playerRow, view, camera.x, camera.y);
     for (uint16_t id = 0; id < 1024; ++id) DrawObjectEmote(id, camera.x, camera.y);
@@ -307,12 +320,12 @@ void DrawField() {
     }
 
     SetDrawTarget(s.waterSurface);
-    if (location != 45 && location != 46 && location != 60) {
+    if (!HasUnreflectingWater(location)) {
         // The rest of the reflection stays clear, as the operations would
         // leave it.
-        const int reflection = s.reflectionRows[weather == 6], water = s.waterRows[weather == 6];
+        const int reflection = s.reflectionRows[heat], water = s.waterRows[heat];
         ImageFilter(reflection, kImageFilterUnpremultiply);
-        ImageBlendCopy(reflection, water, reflection, location == 9 || location == 44 ? 128 : 255, kImageBlendScreen);
+        ImageBlendCopy(reflection, water, reflection, HasBrightWater(location) ? 128 : 255, kImageBlendScreen);
         ImageFilter(reflection, kImageFilterPremultiply);
     }
     SetDrawClip(&waterRows);
@@ -342,7 +355,7 @@ void DrawField() {
     SetDrawTarget(s.composed);
     SetDrawClip(&shown);
     FieldDraw.wobble = (FieldDraw.wobble + 1) % 96;
-    if (LocationIn(location, {9, 44, 45, 46, 59, 60})) {
+    if (HasStillWater(location)) {
         FieldDraw.wobble = 0;
         SetSampleFilter(0);
     }
@@ -353,7 +366,7 @@ void DrawField() {
 
     SetDrawTarget(MainScreen);
     SetSampleFilter(1);
-    if (weather == 6) DrawHeatShimmer(s.composed);
+    if (heat) DrawHeatShimmer(s.composed);
     else DrawImage(-32, -152, s.composed, 0);
     SetSampleFilter(0);
 

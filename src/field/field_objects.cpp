@@ -22,10 +22,6 @@ namespace {
 
 constexpr double kDegree = PI / 180.0;
 
-bool HasHandlers(uint16_t id) {
-    return (id >= 1 && id <= 767) || (id >= kObjectTournamentOpponent && id <= kObjectPartnerDoll);
-}
-
 void TrackMark(const FieldObjectStateRecord& o, uint8_t facing, float x, float y) {
     MarkCellTrack(o.floor, 0, facing, o.foot, x, y);
 }
@@ -206,7 +202,7 @@ uint8_t OppositeFacing(uint8_t facing) {
 }
 
 void RunObjectAction(uint16_t object) {
-    if (!HasHandlers(object)) return;
+    if (!IsActingObject(object)) return;
     FieldObjectStateRecord& o = FieldObjectState[object];
     o.offsetX = o.offsetY = 0;
     const ObjectActionStep step = o.actionKind < kActionKinds ? kObjectActions[o.actionKind].step : ObjectStand;
@@ -373,6 +369,20 @@ int EmoteIconFrame(uint8_t icon, int32_t step) {
     return icon == 11 ? f % 4 : (f > 3 ? 3 : f);
 }
 
+bool IsActingObject(uint16_t id) {
+    return (id >= 1 && id <= 767) || (id >= kObjectTournamentOpponent && id <= kObjectPartnerDoll);
+}
+
+Image990AnimationRecord Image990Animation;
+
+int StepImage990Animation(float pixelX, float pixelY) {
+    Image990AnimationRecord& a = Image990Animation;
+    if (pixelX != a.lastX || pixelY != a.lastY) a.counter = (a.counter + 1) % 16;
+    else a.counter = 0;
+    a.lastX = pixelX, a.lastY = pixelY;
+    return a.counter;
+}
+
 void DrawFieldObject(uint16_t object, int pass, float cameraX, float cameraY) {
     if (object >= kObjectCount) return;
     FieldObjectStateRecord& o = FieldObjectState[object];
@@ -400,12 +410,8 @@ void DrawFieldObject(uint16_t object, int pass, float cameraX, float cameraY) {
     if (pass == 0) {
         if (o.hidden) return;
         if (r.image == 990) {
-            static float lastX = 0, lastY = 0;
-            static int counter = 0;
-            if (o.pixelX != lastX || o.pixelY != lastY) counter = (counter + 1) % 16;
-            else counter = 0;
-            lastX = o.pixelX, lastY = o.pixelY;
-            DrawImage(int(o.pixelX + cameraX - 48), int(o.pixelY + cameraY - 32), ObjectImage990[counter / 4], 1);
+            DrawImage(int(o.pixelX + cameraX - 48), int(o.pixelY + cameraY - 32),
+                      ObjectImage990[StepImage990Animation(o.pixelX, o.pixelY) / 4], 1);
             return;
         }
         DrawImage(int(baseX + o.offsetX), int(baseY + o.offsetY), ObjectFrameHandle(r.image, sheet, o.frame), 1);

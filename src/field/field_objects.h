@@ -28,6 +28,36 @@ struct QueuedAction {
     uint8_t kind, direction, parameter;
 };
 
+// How an object moves when it takes a decision (copied from its map record;
+// 0 and 18 and above do nothing).
+enum ObjectMovementType : uint8_t {
+    MoveNone = 0,
+    MoveKeepFacingDown = 1,  // 1-4: turn back to that Direction when facing elsewhere
+    MoveKeepFacingLeft = 2,
+    MoveKeepFacingRight = 3,
+    MoveKeepFacingUp = 4,
+    MoveLookAround = 5,
+    MoveWander = 6,
+    MoveWanderRunning = 7,
+    MoveWatchPlayer = 8,
+    MoveWalkToPlayer = 9,
+    MoveRunToPlayer = 10,
+    MoveTurnAway = 11,
+    MoveWalkAway = 12,
+    MoveRunAway = 13,
+    MoveSpin = 14,           // a quarter turn each decision: down, right, up, left
+    MoveSpinBack = 15,       // down, left, up, right
+    MoveEmote = 16,
+    MoveFollowPlayer = 17,   // the follower
+};
+
+// An operator's watch for the player.
+enum ObjectSightState : uint8_t {
+    SightWatching = 0,
+    SightSpotted = 1,    // saw the player; the reaction starts once the player stands
+    SightWalkingUp = 2,  // walks up to the player, then talks
+};
+
 struct FieldObjectStateRecord {
     float x, y;            // tile position; (0, 0) = not on the map
     float startX, startY;
@@ -42,7 +72,7 @@ struct FieldObjectStateRecord {
     uint8_t frame;
     uint8_t actionParameter;
     uint8_t fast;
-    uint8_t movementType;
+    uint8_t movementType;  // an ObjectMovementType
     uint8_t moveRate;
     uint8_t active;
     uint8_t hidden;
@@ -51,7 +81,7 @@ struct FieldObjectStateRecord {
     QueuedAction queue[kActionQueueLength];
     uint8_t queueLength, queueRead;
     uint8_t cancel;        // the player talked to it
-    uint8_t sightState;    // 0 watching, 1 spotted the player, 2 walking up
+    uint8_t sightState;    // an ObjectSightState
 };
 extern FieldObjectStateRecord FieldObjectState[kObjectCount];
 
@@ -88,11 +118,24 @@ int GetCharaFrameHandle(uint32_t chara, uint32_t sheet, uint32_t frame);
 void RestoreFollower();
 bool CanLeadDollFollow();
 
+// The objects that act and move: ids 1-767 and the tournament opponent, the
+// follower and the partner doll (891-893).
+bool IsActingObject(uint16_t id);
 // One frame of an object's current action (ids 1-767 and 891-893): the step
 // of its kind from the objects' action table (kinds beyond the table stand).
 void RunObjectAction(uint16_t object);
 
 void DrawFieldObject(uint16_t object, int pass, float cameraX, float cameraY);
+// Image 990's walk: one counter (0-15) and one remembered position serve
+// every object with that image. Each drawing moves the counter on while the
+// position differs from the one drawn before and sets it back to 0 when it is
+// the same; the frame shown is counter / 4.
+struct Image990AnimationRecord {
+    float lastX, lastY;
+    int32_t counter;
+};
+extern Image990AnimationRecord Image990Animation;
+int StepImage990Animation(float pixelX, float pixelY);
 void DrawObjectEmote(uint16_t object, float cameraX, float cameraY);
 // The emote icon frame of a balloon shown `step` frames.
 int EmoteIconFrame(uint8_t icon, int32_t step);

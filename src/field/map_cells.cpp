@@ -191,24 +191,24 @@ void UpdateCell(uint8_t floor, int32_t x, int32_t y) {
         }
         int frame = 0;
         switch (r.animMode) {
-        case 1:
+        case ChipLoop:
             frame = (FieldSceneState.chipTimer / FramesPer(r)) % FrameCount(r);
             break;
-        case 2:
+        case ChipOnEntry:
             if (d == DrawKindGrass && c.spriteEntered == 1) PlaySoundEffect(SoundGrass);
             frame = TriggeredFrame(r, c.spriteEntered);
             break;
-        case 3:
+        case ChipOnEntryBelow:
             frame = below ? TriggeredFrame(r, below->spriteEntered) : 0;
             break;
-        case 4:
+        case ChipOpenWhileHere:
             if (c.tileEntered == 1 || c.tileLeft == 1) {
                 if (r.stepSound == 1) PlaySoundEffect(SoundChipStep1);
                 if (r.stepSound == 2) PlaySoundEffect(SoundChipStep2);
             }
             frame = DoorFrame(r, c);
             break;
-        case 5:
+        case ChipOpenWhileBelow:
             frame = below ? DoorFrame(r, *below) : 0;
             break;
         default:

@@ -66,13 +66,23 @@ struct MapObjectRecord {
 };
 extern MapObjectRecord MapObjects[kMapObjectCount];
 
+// How a chip animates.
+enum ChipAnimMode : int32_t {
+    ChipStill = 0,
+    ChipLoop = 1,             // frames in turn by the chip timer
+    ChipOnEntry = 2,          // once when a sprite enters the cell
+    ChipOnEntryBelow = 3,     // once when a sprite enters the cell below
+    ChipOpenWhileHere = 4,    // open while the tile is occupied
+    ChipOpenWhileBelow = 5,   // open while the cell below is occupied
+};
+
 // One record of a chip set's .chp (record c for chip c). The loader keeps the
 // values inside what the drawing can use: 1-4 frames, speed class 0-2, draw
 // kind 0-9 (any other kind draws no overlay).
 struct ChipAttributeRecord {
     uint8_t frames[4];     // chip numbers of animation frames 0-3; 0 = nothing drawn
     uint8_t groundKind;    // 1 grass, 3 water
-    int32_t animMode;      // ChipAnimMode 0-5
+    int32_t animMode;      // a ChipAnimMode (others: still)
     uint8_t drawKind;      // DrawKind 0-9
     uint8_t speedClass;    // 0, 1, 2: 8, 16, 32 frames per animation frame
     uint8_t frameCount;    // 1-4

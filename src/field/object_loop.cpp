@@ -22,10 +22,6 @@ ObjectLoopRecord ObjectLoop;
 
 namespace {
 
-bool HasHandlers(uint16_t id) {
-    return (id >= 1 && id <= 767) || (id >= kObjectTournamentOpponent && id <= kObjectPartnerDoll);
-}
-
 bool InRect(const CellRect& r, float fx, float fy) {
     const int32_t x = int32_t(fx), y = int32_t(fy);
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -52,7 +48,7 @@ void CheckSight(uint16_t id, FieldObjectStateRecord& o, MapObjectRecord& r) {
         const float qx = o.x + v.x * float(i), qy = o.y + v.y * float(i);
         if (IsPlayerCell(o.floor, qx, qy) && GetTerrainCode(o.floor, qx, qy) == ownCode) {
             EventInputLock = 1;
-            o.sightState = 1;
+            o.sightState = SightSpotted;
             ObjectLoop.sightSteps = i;
             return;
         }
@@ -69,19 +65,24 @@ void KeepFacing(uint8_t facing, const FieldObjectStateRecord& o) {
 
 void RandomDecision(FieldObjectStateRecord& o) {
     ObjectLoopRecord& L = ObjectLoop;
-    if (GetRandom(o.moveRate) != 0 || o.sightState != 0) return;
+    if (GetRandom(o.moveRate) != 0 || o.sightState != SightWatching) return;
     int b = (255 - o.moveRate) / 10;
     if (b < 6) b = 6;
     int c = GetRandom(b) + 1;
     if (c >= 5) c = o.facing;
     const uint8_t type = o.movementType;
     switch (type) {
-    case 1: case 2: case 3: case 4: KeepFacing(type, o); break;
-    case 5: KeepFacing(uint8_t(c), o); break;
-    case 6: case 7: L.nextDirection = uint8_t(c); L.run = type == 7; break;
-    case 8: KeepFacing(L.directionToPlayer, o); break;
-    case 9: case 10: L.nextDirection = L.directionToPlayer; L.run = type == 10; break;
-    case 11: case 12: case 13: {
+    case MoveKeepFacingDown: case MoveKeepFacingLeft: case MoveKeepFacingRight: case MoveKeepFacingUp:
+        KeepFacing(type, o);
+        break;
+    case MoveLookAround: KeepFacing(uint8_t(c), o); break;
+    case MoveWander: case MoveWanderRunning: L.nextDirection = uint8_t(c); L.run = type == MoveWanderRunning; break;
+    case MoveWatchPlayer: KeepFacing(L.directionToPlayer, o); break;
+    case MoveWalkToPlayer: case MoveRunToPlayer:
+        L.nextDirection = L.directionToPlayer;
+        L.run = type == MoveRunToPlayer;
+        break;
+    case MoveTurnAway: case MoveWalkAway: case MoveRunAway: {
         int d = 0;
         for (int tries = 0; tries < 512; ++tries) {
             d = GetRandom(10);
@@ -91,15 +92,19 @@ void RandomDecision(FieldObjectStateRecord& o) {
                 d != L.directionToPlayer)
                 break;
         }
-        if (type == 11) KeepFacing(uint8_t(d), o);
+        if (type == MoveTurnAway) KeepFacing(uint8_t(d), o);
         else {
             L.nextDirection = uint8_t(d);
-            L.run = type == 13;
+            L.run = type == MoveRunAway;
         }
         break;
     }
-    case 14: case 15: L.nextDirection = type == 14 ? 2 : 3; L.spin = 1; break;
-    case 16: L.nextDirection = 0; L.emote = 1; break;
+    case MoveSpin: case MoveSpinBack:
+        // A spin's "direction" is the way it turns.
+        L.nextDirection = type == MoveSpin ? TurnAnticlockwise : TurnClockwise;
+        L.spin = 1;
+        break;
+    case MoveEmote: L.nextDirection = DirNone; L.emote = 1; break;
     default: break;
     }
 }
@@ -131,26 +136,26 @@ void SpottedReaction(uint16_t id, FieldObjectStateRecord& o) {
     if (PlayerMoveState.facing != w) QueuePlayerAction(ActTurn, w, 0);
     const int32_t k = steps - (w == 4 ? 3 : w == 1 ? 5 : 6);
     if (k > 0) {
-        for (int32_t i = 0; i < k; ++i) QueueCameraMove(w, uint8_t(k), 0, 0);
+        for (int32_t i = 0; i < k; ++i) QueueCameraMove(CameraMoveKind(w), uint8_t(k), 0, 0);
         const int32_t wait = 31 - (16 / k) * k;
-        if (wait > 0) QueueCameraMove(5, uint8_t(wait), 0, 0);
-        QueueCameraMove(6, 1, 0, 0);
+        if (wait > 0) QueueCameraMove(CameraWait, uint8_t(wait), 0, 0);
+        QueueCameraMove(CameraReturn, 1, 0, 0);
     }
     if (id >= 512 && id < 768) {
         LoadDollOperator(MapObjects[id].payload, 0);
         RequestOperatorMeetingMusic();
     }
-    o.sightState = 2;
+    o.sightState = SightWalkingUp;
 }
 
 void TakeDecision(uint16_t id, FieldObjectStateRecord& o, MapObjectRecord& r) {
     ObjectLoopRecord& L = ObjectLoop;
-    if (o.sightState == 2 && PlayerIdle() && CameraBusyCount == 0 && !IsObjectBusy(id)) {
+    if (o.sightState == SightWalkingUp && PlayerIdle() && CameraBusyCount == 0 && !IsObjectBusy(id)) {
         const uint8_t face = DirectionFromDelta(PlayerMoveState.x - o.x, PlayerMoveState.y - o.y);
         if (face != 0) o.facing = face;
         const TilePoint ahead = GetTileAheadOfObject(id);
         if (IsPlayerCell(o.floor, ahead.x, ahead.y)) {
-            o.sightState = 0;
+            o.sightState = SightWatching;
             if (id >= 512) {
                 StartOperatorBattleProgram(id, r.payload);
             } else if (id < 256) {
@@ -235,17 +240,17 @@ void ResetFieldObjects() {
         const MapObjectRecord& r = MapObjects[id];
         o.queueLength = o.queueRead = 0;
         o.active = IsMapObjectActive(CurrentMap, uint32_t(id)) ? 1 : 0;
-        if (HasHandlers(uint16_t(id)) && id != kObjectFollower) {
+        if (IsActingObject(uint16_t(id)) && id != kObjectFollower) {
             o.movementType = r.movement;
             o.moveRate = r.moveRate;
             o.hidden = 0;
         } else if (id == kObjectFollower) {
-            o.movementType = 17;
+            o.movementType = MoveFollowPlayer;
             o.moveRate = 0;
             o.active = 0;
             o.hidden = 0;
         } else {
-            o.movementType = 0;
+            o.movementType = MoveNone;
             o.moveRate = r.moveRate;
         }
         o.startX = float(r.startX);
@@ -265,7 +270,7 @@ void ResetFieldObjects() {
         }
         if (o.x == 0 && o.y == 0) o.active = 0;
         o.actionKind = o.foot = o.actionCounter = o.stepCounter = o.cancel = 0;
-        o.sightState = 0;
+        o.sightState = SightWatching;
         o.fast = 0;
         o.offsetX = o.offsetY = 0;
         o.frame = uint8_t((o.facing - 1) * 3);
@@ -273,7 +278,7 @@ void ResetFieldObjects() {
         o.pixelY = o.y * 16 + 8;
         if (id >= 896 || o.active) {
             SetCellObject(o.floor, uint16_t(id), 1, o.x, o.y);
-            if (HasHandlers(uint16_t(id))) {
+            if (IsActingObject(uint16_t(id))) {
                 MarkCellTile(o.floor, 1, o.x, o.y);
                 MarkCellSprite(o.floor, 1, o.x, o.y);
             }
@@ -283,7 +288,7 @@ void ResetFieldObjects() {
 }
 
 static void DecideObjectAction(uint16_t id) {
-    if (!HasHandlers(id) && id != 0) return;
+    if (!IsActingObject(id) && id != 0) return;
     if (id == 0) return;
     ObjectLoopRecord& L = ObjectLoop;
     FieldObjectStateRecord& o = FieldObjectState[id];
@@ -292,14 +297,14 @@ static void DecideObjectAction(uint16_t id) {
     L.nextDirection = L.turn = L.spin = L.emote = L.run = 0;
     const bool held = (EventInputLock || IsEventProgramRunning()) && id != kObjectFollower;
     if (!held) {
-        if (o.sightState == 0) CheckSight(id, o, r);
+        if (o.sightState == SightWatching) CheckSight(id, o, r);
         if (id == kObjectFollower) {
             if (GetRandom(o.moveRate) == 0) FollowDecision(o);
         } else {
             RandomDecision(o);
         }
     }
-    if (o.sightState == 1 && PlayerIdle()) SpottedReaction(id, o);
+    if (o.sightState == SightSpotted && PlayerIdle()) SpottedReaction(id, o);
     if (o.stepCounter == 0) TakeDecision(id, o, r);
 }
 
@@ -314,7 +319,7 @@ void StepFieldObject() {
         FieldObjectState[l].stacked = 0;
     }
     e.tileLink = 0;
-    if (HasHandlers(id)) RunObjectAction(id);
+    if (IsActingObject(id)) RunObjectAction(id);
     if (!(e.x >= 0 && e.y >= 0 && e.x < MapLoad.width && e.y < MapLoad.height) || (e.x == 0 && e.y == 0)) {
         e.x = e.y = 0;
         e.active = 0;
@@ -328,7 +333,7 @@ void StepFieldObject() {
             if (code == TerrainToFloor1) e.floor = 1;
         }
         SetCellObject(e.floor, id, 1, e.x, e.y);
-        if (HasHandlers(id) && MapObjects[id].stepOn == 0) {
+        if (IsActingObject(id) && MapObjects[id].stepOn == 0) {
             MarkCellTile(e.floor, 0, e.x, e.y);
             MarkCellSprite(e.floor, 0, (e.pixelX - 8) / 16, (e.pixelY - 8) / 16);
         }
@@ -359,7 +364,7 @@ void UpdateFieldObjects() {
                 DecideObjectAction(id);
                 StepFieldObject();
                 const FieldObjectStateRecord& o = FieldObjectState[id];
-                if (HasHandlers(id) && o.active && InRect(visible, o.x, o.y)) AddToDrawRow(id);
+                if (IsActingObject(id) && o.active && InRect(visible, o.x, o.y)) AddToDrawRow(id);
                 L.updated[id] = 1;
             }
 }

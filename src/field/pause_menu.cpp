@@ -67,20 +67,20 @@ void OpenItemScreen(uint8_t item) {
     m.state = PauseFadingOut;
     m.fadeCounter = 0;
     switch (item) {
-    case 0:
-        OpenPartyMenu(0, FieldScene, 1, 0);
+    case PauseItemParty:
+        OpenPartyMenu(PartyModeField, FieldScene, 1, 0);
         for (int i = 0; i < 6; ++i) PartyMenuSlots[i] = GetPartySlot(uint32_t(i));
         m.nextScene = PartyMenuScene;
         break;
-    case 1:
-        OpenItemMenu(FieldScene, 0, 0);
+    case PauseItemBag:
+        OpenItemMenu(FieldScene, ItemModeBag, 0);
         m.nextScene = ItemScene;
         break;
-    case 2:
+    case PauseItemProfile:
         if (PauseScreenLink.openProfile) PauseScreenLink.openProfile(FieldScene);
         m.nextScene = ProfileScene;
         break;
-    case 3:
+    case PauseItemEncyclopedia:
         if (PauseScreenLink.openEncyclopedia) PauseScreenLink.openEncyclopedia(FieldScene);
         m.nextScene = EncyclopediaScene;
         break;
@@ -111,7 +111,7 @@ void UpdateMenu() {
             PlaySoundEffect(SoundCancel);
             if (m.bottomCursor == 1) {
                 m.state = PauseToTitle;
-                m.dialogStep = 0;
+                m.dialogStep = PauseDialogAsk;
                 ResetWindow();
             } else {
                 m.state = PauseSlidingOut;
@@ -129,10 +129,10 @@ void UpdateMenu() {
         }
         RunMessageTypewriter(m.help[m.cursor], 0, 0);
         if (Pressed(ButtonConfirm)) {
-            if (m.cursor == 4) {
+            if (m.cursor == PauseItemSave) {
                 PlaySoundEffect(SoundConfirm);
                 m.state = PauseSaving;
-                m.dialogStep = 0;
+                m.dialogStep = PauseDialogAsk;
                 ResetWindow();
             } else {
                 OpenItemScreen(m.cursor);
@@ -149,43 +149,43 @@ void UpdateMenu() {
 void UpdateSave() {
     PauseMenuRecord& m = M();
     switch (m.dialogStep) {
-    case 0:
+    case PauseDialogAsk:
         if (RunMessageTypewriter("Do you want to save your game?", 0, 0) == 3) {
-            m.dialogStep = 1;
+            m.dialogStep = PauseDialogAnswer;
             m.yesNoCursor = 0;
         }
         break;
-    case 1: {
+    case PauseDialogAnswer: {
         const int answer = YesNo();
         if (answer == 1) {
-            m.dialogStep = 2;
+            m.dialogStep = PauseDialogSaving;
             ResetWindow();
             m.saveCounter = 0;
             BeginSave();
             PlaySoundEffect(SoundConfirm);
         } else if (answer == 2) {
-            m.dialogStep = 4;
+            m.dialogStep = PauseDialogDone;
             PlaySoundEffect(SoundCancel);
         }
         break;
     }
-    case 2:
+    case PauseDialogSaving:
         if (RunMessageTypewriter(kSavingText, 0, 0) == 3) m.saveCounter += 1;
         if (!IsSaveThreadRunning() && m.saveCounter >= 33) {
             FinishSave();
-            m.dialogStep = 3;
+            m.dialogStep = PauseDialogSaved;
             m.saveCounter = 0;
             ResetWindow();
         }
         break;
-    case 3:
+    case PauseDialogSaved:
         if (RunMessageTypewriter(SaveResultText(), 0, 0) == 3) m.saveCounter += 1;
-        if (m.saveCounter > 30) m.dialogStep = 4;
+        if (m.saveCounter > 30) m.dialogStep = PauseDialogDone;
         break;
     default:
         m.state = PauseMenu;
         ResetWindow();
-        m.dialogStep = 0;
+        m.dialogStep = PauseDialogAsk;
         break;
     }
 }
@@ -193,21 +193,21 @@ void UpdateSave() {
 void UpdateToTitle() {
     PauseMenuRecord& m = M();
     switch (m.dialogStep) {
-    case 0:
+    case PauseDialogAsk:
         if (RunMessageTypewriter("Return to the title screen?", 0, 0) == 3) {
-            m.dialogStep = 1;
+            m.dialogStep = PauseDialogAnswer;
             m.yesNoCursor = 1;
         }
         break;
-    case 1: {
+    case PauseDialogAnswer: {
         const int answer = YesNo();
         if (answer == 1) {
             m.state = PauseFadingOut;
             m.fadeCounter = 0;
-            m.dialogStep = 0;
+            m.dialogStep = PauseDialogAsk;
             PlaySoundEffect(SoundConfirm);
         } else if (answer == 2) {
-            m.dialogStep = 4;
+            m.dialogStep = PauseDialogDone;
             PlaySoundEffect(SoundCancel);
         }
         break;
@@ -215,7 +215,7 @@ void UpdateToTitle() {
     default:
         m.state = PauseMenu;
         ResetWindow();
-        m.dialogStep = 0;
+        m.dialogStep = PauseDialogAsk;
         break;
     }
 }
@@ -242,7 +242,7 @@ void ResetPauseMenu() {
     m.open = 0;
     m.state = PauseClosed;
     m.cursor = 0;
-    m.dialogStep = 0;
+    m.dialogStep = PauseDialogAsk;
     m.available[0] = 0;
     for (int i = 1; i < 6; ++i) m.available[i] = 1;
     m.offset = kHidden;
@@ -340,7 +340,7 @@ void DrawPauseMenu() {
             DrawImageRotated(x - 1, int(m.offset) - 11, 1.0, 0.0, CommonImages.dollIcons[icon], 1);
         }
     }
-    if (m.dialogStep == 0) {
+    if (m.dialogStep == PauseDialogAsk) {
         const bool closeLit = (m.bottomFocus || m.state == PauseSlidingOut) && m.bottomCursor == 0;
         const bool endLit = m.bottomFocus && m.bottomCursor == 1;
         SetDrawBrightness(closeLit ? 255 : 128, closeLit ? 255 : 128, closeLit ? 255 : 128);
@@ -349,7 +349,7 @@ void DrawPauseMenu() {
         DrawImage(320, 240, PauseImages.end, 1);
     }
     SetDrawBrightness(255, 255, 255);
-    if (m.dialogStep == 1) {
+    if (m.dialogStep == PauseDialogAnswer) {
         DrawImage(380, 211, PauseImages.yesNoBox, 1);
         const uint32_t black = MakeColor(0, 0, 0);
         DrawText(404, 217, "Yes", black, FontHandles.large);

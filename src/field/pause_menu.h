@@ -7,16 +7,38 @@
 
 #include <cstdint>
 
+#include "framework/scenes.h"
+
 enum PauseMenuStateId : uint8_t {
     PauseClosed = 0, PauseSlidingIn = 1, PauseMenu = 2, PauseSaving = 3, PauseToTitle = 4, PauseFadingOut = 5,
     PauseSlidingOut = 6,
 };
 
+// The menu's six items, left to right.
+enum PauseMenuItem : uint8_t {
+    PauseItemParty = 0,
+    PauseItemBag = 1,
+    PauseItemProfile = 2,
+    PauseItemEncyclopedia = 3,
+    PauseItemSave = 4,
+    PauseItemOptions = 5,
+};
+
+// The steps of the save and the return-to-title dialogs (the latter asks and
+// answers only).
+enum PauseDialogStep : int32_t {
+    PauseDialogAsk = 0,     // the question types out
+    PauseDialogAnswer = 1,  // yes or no
+    PauseDialogSaving = 2,  // "Saving." while the save thread runs
+    PauseDialogSaved = 3,   // how the save went
+    PauseDialogDone = 4,    // back to the menu
+};
+
 struct PauseMenuRecord {
     uint8_t open;
     uint8_t state;         // PauseMenuStateId
-    int32_t dialogStep;
-    uint8_t cursor;        // 0-5
+    int32_t dialogStep;    // PauseDialogStep
+    uint8_t cursor;        // a PauseMenuItem
     uint8_t bottomFocus;
     int32_t bottomCursor;  // 0 Close, 1 End
     int32_t yesNoCursor;   // 0 Yes, 1 No
@@ -39,8 +61,8 @@ extern PauseImagesRecord PauseImages;
 // The screens of the items that the framework does not own; filled by the
 // menus when they register (a missing one is entered by its scene alone).
 struct PauseScreenLinkRecord {
-    void (*openProfile)(uint8_t returnScene);
-    void (*openEncyclopedia)(uint8_t returnScene);
+    void (*openProfile)(SceneId returnScene);
+    void (*openEncyclopedia)(SceneId returnScene);
 };
 extern PauseScreenLinkRecord PauseScreenLink;
 

@@ -162,7 +162,7 @@ void TakeTalkOrPrompt(const Surroundings& s) {
         } else if (obj >= 1 && obj <= 255) {
             EventCommand first;
             LoadEventFile(obj, &first, payload);
-            if (first.opcode != 2) QueueObjectAction(obj, ActFaceTarget, 0, 0);
+            if (first.opcode != uint8_t(EventOp::MoveObject)) QueueObjectAction(obj, ActFaceTarget, 0, 0);
         } else if (obj >= 256 && obj <= 511) {
             QueueObjectAction(obj, ActFaceTarget, 0, 0);
             StartTalkProgram(payload);

@@ -454,13 +454,15 @@ bool CanChangeMoveForm() {
            !MapAttributes.moveFormBan;
 }
 
+PlayerWalkCycleRecord PlayerWalkCycle;
+
 int GetPlayerWalkFrame(uint32_t set) {
-    static int32_t counter = 0;
     static const int kFrames[4] = {0, 1, 0, 2};
-    const int frame = kFrames[(counter / 16) % 4];
-    counter = (counter + 1) % 128;
+    const int frame = kFrames[(PlayerWalkCycle.counter / 16) % 4];
     return PlayerImages.chips[set > 1 ? 0 : set][frame];
 }
+
+void AdvancePlayerWalkFrame() { PlayerWalkCycle.counter = (PlayerWalkCycle.counter + 1) % 128; }
 
 int RidingDollFrame(int32_t playerFrame) {
     // Frames of the spins and other standing poses lie below the doll

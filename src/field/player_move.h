@@ -74,7 +74,16 @@ uint8_t DirectionToTileRightOfPlayer(float x, float y);
 uint8_t DirectionToTileLeftOfPlayer(float x, float y);
 bool CanLaunchBoat();
 bool CanChangeMoveForm();
+// The player's front-facing walk shown beside the name entry: the frame
+// handle for chip set `set` (above 1 means 0) at the cycle's counter (0-127;
+// frames 0, 1, 0, 2 for 16 counts each), and the step that moves the counter
+// on once per frame shown. The counter is kept from one showing to the next.
+struct PlayerWalkCycleRecord {
+    int32_t counter;
+};
+extern PlayerWalkCycleRecord PlayerWalkCycle;
 int GetPlayerWalkFrame(uint32_t set);
+void AdvancePlayerWalkFrame();
 // One frame of the player's current action: the step of its kind from the
 // player's action table (kinds beyond the table stand).
 void RunPlayerAction();

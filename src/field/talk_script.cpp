@@ -315,7 +315,7 @@ int PrepareTalk(uint16_t talk) {
     ResetMessageWindow(Settings.messageSpeed);
     w.lastResult = 0;
     w.hideCounter = 0;
-    w.state = 1;
+    w.state = TalkLoadPictures;
     return 0;
 }
 
@@ -381,7 +381,7 @@ void ResetTalkWindow() {
     w.largeText = 0;
     w.standRead = w.expressionRead = w.nameRead = 0;
     ResetMessageWindow(Settings.messageSpeed);
-    w.state = 0;
+    w.state = TalkIdle;
     w.lastResult = 0;
     FreeStandImages();
 }
@@ -397,32 +397,32 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
         (Pressed(ButtonUp) || Pressed(ButtonDown) || Pressed(ButtonLeft) || Pressed(ButtonRight)))
         close = hold == 0;
     w.hold = hold;
-    // Developer trace: the talk window's state (0 closed, 3 typing, 5
+    // Developer trace: the talk window's step (0 closed, 3 typing, 5
     // choosing) and mode as this frame finds them.
     static std::string tracedTalk;
     TraceOnChange(tracedTalk, "talk state %d mode %d", int(w.state), int(w.windowMode));
     switch (w.state) {
-    case 0:
+    case TalkIdle:
         FreeStandImages();
         w.nameRead = w.standRead = 0;
         w.entryCounter = 0;
         return 0;
-    case 1:
+    case TalkLoadPictures:
         if (CountPendingLoads() != 0) return 1;
-        w.state = 2;
+        w.state = TalkStandIn;
         w.standOffset = 20;
         w.standAlpha = 0;
         [[fallthrough]];
-    case 2:
+    case TalkStandIn:
         w.entryCounter += 1;
         if (w.standCharacter != 0) {
             Halve(w.standOffset, 0);
             Halve(w.standAlpha, 255);
             if (w.standAlpha != 255) return 1;
         }
-        if (w.entryCounter >= 11) w.state = 3;
+        if (w.entryCounter >= 11) w.state = TalkTyping;
         return 1;
-    case 3: {
+    case TalkTyping: {
         if ((w.lastResult == 2 || w.lastResult == 3) && advance) PlaySoundEffect(9);
         const int r = RunMessageTypewriter(TalkText, advance, close);
         w.lastResult = r;
@@ -430,7 +430,7 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
         case 0:
         case -1:
             w.switchPending = 0;
-            w.state = 4;
+            w.state = TalkStandOut;
             break;
         case 'j':
             w.standCharacter = TakeStand();
@@ -443,14 +443,14 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
             break;
         case 's':
             w.switchPending = 1;
-            w.state = 4;
+            w.state = TalkStandOut;
             break;
         case 'x': w.expression = TakeExpression(); break;
         default: break;
         }
         return 1;
     }
-    case 4:
+    case TalkStandOut:
         if (w.standCharacter != 0) {
             Halve(w.standOffset, 20);
             Halve(w.standAlpha, 0);
@@ -459,35 +459,35 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
             w.standAlpha = 0;
             w.expression = 0;
         }
-        w.state = 0;
+        w.state = TalkIdle;
         if (w.switchPending) {
             w.standCharacter = TakeStand();
             w.expression = TakeExpression();
-            w.state = 1;
+            w.state = TalkLoadPictures;
             return 1;
         }
         if (w.windowMode == TalkPlain) {
             FreeStandImages();
             return 0;
         }
-        w.state = 5;
+        w.state = TalkChoosing;
         w.cursor = 0;
         return 1;
-    case 5: {
+    case TalkChoosing: {
         const bool confirm = Pressed(ButtonConfirm), cancel = Pressed(ButtonCancel);
         if (w.windowMode == TalkYesNo) {
             if (Pressed(ButtonUp) && w.cursor != 0) w.cursor = 0, PlaySoundEffect(SoundCursor);
             else if (Pressed(ButtonDown) && w.cursor != 1) w.cursor = 1, PlaySoundEffect(SoundCursor);
             if (confirm) {
                 PlaySoundEffect(SoundConfirm);
-                w.state = 0;
+                w.state = TalkIdle;
                 if (w.cursor == 1) return 2;
                 FreeStandImages();
                 return 0;
             }
             if (cancel) {
                 PlaySoundEffect(SoundCancel);
-                w.state = 0;
+                w.state = TalkIdle;
                 return 2;
             }
             return 1;
@@ -497,7 +497,7 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
             else if (Pressed(ButtonDown)) w.cursor = uint8_t((w.cursor + 1) % 3), PlaySoundEffect(SoundCursor);
             if (confirm) {
                 PlaySoundEffect(SoundConfirm);
-                w.state = 0;
+                w.state = TalkIdle;
                 if (w.cursor == 0) return 2;
                 if (w.cursor == 1) return 3;
                 FreeStandImages();
@@ -505,7 +505,7 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
             }
             if (cancel) {
                 PlaySoundEffect(SoundCancel);
-                w.state = 0;
+                w.state = TalkIdle;
                 FreeStandImages();
                 return 0;
             }
@@ -522,14 +522,14 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
             }
             if (confirm) {
                 PlaySoundEffect(SoundConfirm);
-                w.state = 0;
+                w.state = TalkIdle;
                 w.chosenValue = w.rows[w.cursor].value;
                 FreeStandImages();
                 return 0;
             }
             if (cancel) {
                 PlaySoundEffect(SoundCancel);
-                w.state = 0;
+                w.state = TalkIdle;
                 w.chosenValue = w.cancelValue;
                 FreeStandImages();
                 return 0;
@@ -565,9 +565,9 @@ void DrawListFrame(int image, int left, int top) {
 
 void DrawTalkWindow() {
     TalkWindowStateRecord& w = W();
-    if (w.state != 0) w.hideCounter = 0;
+    if (w.state != TalkIdle) w.hideCounter = 0;
     else if (w.hideCounter < 30) w.hideCounter += 1;
-    if (w.state == 0 && w.hideCounter > 2) return;
+    if (w.state == TalkIdle && w.hideCounter > 2) return;
     static int layer = -1;
     if (layer < 0) layer = MakeRenderTarget(480, 360, 1);
     if (layer < 0) return;
@@ -585,18 +585,18 @@ void DrawTalkWindow() {
         DrawText(width / 2 - own / 2 + 8, 253, w.speakerName, black, font);
     }
     const double up = -PI / 2;
-    if (w.state == 5 && w.windowMode == TalkYesNo) {
+    if (w.state == TalkChoosing && w.windowMode == TalkYesNo) {
         DrawImage(380, 211, CommonImages.yesNoBox, 1);
         DrawText(404, 217, "Yes", black, font);
         DrawText(404, 239, "No", black, font);
         DrawImageRotated(400, 226 + 22 * w.cursor, 1.0, up, CommonImages.cursor, 1);
-    } else if (w.state == 5 && w.windowMode == TalkShop) {
+    } else if (w.state == TalkChoosing && w.windowMode == TalkShop) {
         DrawImage(380, 189, CommonImages.shopBox, 1);
         DrawText(404, 195, "Buy", black, font);
         DrawText(404, 217, "Sell", black, font);
         DrawText(404, 239, "Leave", black, font);
         DrawImageRotated(400, 204 + 22 * w.cursor, 1.0, up, CommonImages.cursor, 1);
-    } else if (w.state == 5 && w.windowMode == TalkList) {
+    } else if (w.state == TalkChoosing && w.windowMode == TalkList) {
         const int n = w.rowCount;
         const int top = n > 4 ? 151 : 261 - 22 * n;
         int widest = 0;
@@ -615,12 +615,12 @@ void DrawTalkWindow() {
         if (s + 4 < n - 1) DrawImageRotated(456, 257 - k, 1.0, 0.0, CommonImages.cursor, 1);
     }
     DrawMessageLines(font, 15, 284, black, 3, w.largeText ? 3.0 : 1.0);
-    if ((w.lastResult == 2 || w.lastResult == 3) && w.state == 3 && !w.hold) {
+    if ((w.lastResult == 2 || w.lastResult == 3) && w.state == TalkTyping && !w.hold) {
         w.pageCursorCounter = (w.pageCursorCounter + 1) % 48;
         DrawImage(466, w.pageCursorCounter > 23 ? 348 : 352, CommonImages.cursor, 1);
     }
     SetDrawTarget(previous);
-    if (w.state != 1 && w.standCharacter != 0 && w.standCharacter < kStandCharacters && w.expression >= 0 &&
+    if (w.state != TalkLoadPictures && w.standCharacter != 0 && w.standCharacter < kStandCharacters && w.expression >= 0 &&
         w.expression < kStandExpressions) {
         const int stand = StandImageTable[w.standCharacter][w.expression];
         int sw = 0, sh = 0;

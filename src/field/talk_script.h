@@ -22,8 +22,18 @@ struct TalkListRow {
     int32_t value;
 };
 
+// The talk window's steps.
+enum TalkWindowStep : int32_t {
+    TalkIdle = 0,
+    TalkLoadPictures = 1,  // waits for the stand pictures to load
+    TalkStandIn = 2,       // the stand picture slides and fades in
+    TalkTyping = 3,        // the typewriter runs the text
+    TalkStandOut = 4,      // the stand picture slides and fades out
+    TalkChoosing = 5,      // the yes/no, shop or list choice
+};
+
 struct TalkWindowStateRecord {
-    int32_t state;  // 0 idle, 1 pictures, 2 stand in, 3 typing, 4 stand out, 5 choosing
+    int32_t state;  // a TalkWindowStep
     uint8_t windowMode;
     int32_t hideCounter;
     uint8_t directionDismissal, largeText, hold;

@@ -80,7 +80,7 @@ void ClearMapWeatherOverride(uint16_t map) {
 void SetUpMapWeather() {
     WeatherState.baseWeather = MapAttributes.weather;
     const uint8_t value = CurrentMap < 512 ? GetMapWeatherOverride(CurrentMap) : 255;
-    if (value < 10) MapAttributes.weather = value;
+    if (value < kFieldWeatherKinds) MapAttributes.weather = value;
     InitWeatherParticles();
 }
 
@@ -88,15 +88,15 @@ static void InitWeatherParticles() {
     WeatherStateRecord& w = WeatherState;
     w.phase = 0;
     switch (MapAttributes.weather) {
-    case 2:
-    case 3:
+    case FieldWeatherFog:
+    case FieldWeatherRedFog:
         for (int j = 0; j < 9; ++j) w.particles[j] = {float(j % 3) * L, float(j / 3) * L, -0.5f, 0.0f, 0};
         break;
-    case 4:
-    case 5: SetUpFlakes(kWeatherParticles, false); break;
-    case 7:
-    case 8: SetUpFlakes(kWeatherParticles, true); break;
-    case 9:
+    case FieldWeatherSnow:
+    case FieldWeatherPetals: SetUpFlakes(kWeatherParticles, false); break;
+    case FieldWeatherSouls:
+    case FieldWeatherLights: SetUpFlakes(kWeatherParticles, true); break;
+    case FieldWeatherRain:
         for (WeatherParticle& p : w.particles) {
             p.x = float(GetRandom(kWeatherLayerSize));
             p.y = float(GetRandom(kWeatherLayerSize));
@@ -114,11 +114,11 @@ void DrawWeather(float cameraX, float cameraY) {
     const float cx = cameraX * 4.0f, cy = cameraY * 4.0f;
     const uint8_t kind = MapAttributes.weather;
     switch (kind) {
-    case 1: FillLayer(104, 92, 112); break;
-    case 6: FillLayer(192, 132, 112); break;
-    case 2:
-    case 3: {
-        const int image = kind == 2 ? img.fog : img.redFog;
+    case FieldWeatherGloom: FillLayer(104, 92, 112); break;
+    case FieldWeatherHeat: FillLayer(192, 132, 112); break;
+    case FieldWeatherFog:
+    case FieldWeatherRedFog: {
+        const int image = kind == FieldWeatherFog ? img.fog : img.redFog;
         for (int j = 0; j < 9; ++j) {
             WeatherParticle& p = w.particles[j];
             p.x += p.vx;
@@ -129,24 +129,24 @@ void DrawWeather(float cameraX, float cameraY) {
         }
         break;
     }
-    case 4:
-    case 5:
-    case 8: {
-        const int count = kind == 8 ? 64 : kWeatherParticles;
-        const int image = kind == 4 ? img.snow : kind == 5 ? img.petal : img.sphere;
+    case FieldWeatherSnow:
+    case FieldWeatherPetals:
+    case FieldWeatherLights: {
+        const int count = kind == FieldWeatherLights ? 64 : kWeatherParticles;
+        const int image = kind == FieldWeatherSnow ? img.snow : kind == FieldWeatherPetals ? img.petal : img.sphere;
         for (int i = 0; i < count; ++i) {
             WeatherParticle& p = w.particles[i];
             p.vx = float(std::cos((p.phase + w.phase) * kDegree));
             p.x += p.vx;
             p.y += p.vy;
-            const double scale = kind == 8 ? 0.5 + 0.5 * p.phase / L : 1.0;
+            const double scale = kind == FieldWeatherLights ? 0.5 + 0.5 * p.phase / L : 1.0;
             const double angle = p.vy != 0.0f ? -std::atan(p.vx / p.vy) : 0.0;
             DrawImageRotatedF(Wrap(p.x, cx, L), Wrap(p.y, cy, L), scale, angle, image, 1);
         }
         w.phase = uint16_t((w.phase + 1) % 360);
         break;
     }
-    case 7:
+    case FieldWeatherSouls:
         for (int i = 0; i < 16; ++i) {
             WeatherParticle& p = w.particles[i];
             p.vx = float(std::cos((p.phase + w.phase) * kDegree));
@@ -158,7 +158,7 @@ void DrawWeather(float cameraX, float cameraY) {
         }
         w.phase = uint16_t((w.phase + 1) % 720);
         break;
-    case 9:
+    case FieldWeatherRain:
         FillLayer(104, 92, 112);
         SetSampleFilter(0);
         for (int i = 0; i < 32; ++i) {
@@ -182,21 +182,21 @@ void ComposeWeatherLayer() {
     const uint8_t kind = MapAttributes.weather;
     const int layer = FieldSurfaces.weather;
     switch (kind) {
-    case 1:
-    case 6:
-    case 9: {
+    case FieldWeatherGloom:
+    case FieldWeatherHeat:
+    case FieldWeatherRain: {
         // The tint layer blended into the composed field at 192 / 255.
         const int composed = FieldSurfaces.composed;
         ImageBlendCopy(composed, layer, composed, 192, kImageBlendHardLight);
         break;
     }
-    case 7:
-    case 8:
+    case FieldWeatherSouls:
+    case FieldWeatherLights:
         SetBlendMode(kBlendAdd, 255);
         DrawImageStretched(0, 0, kWeatherLayerSize, kWeatherLayerSize, layer, 1);
         SetBlendMode(kBlendAlpha, 255);
         break;
-    case 0: break;
+    case FieldWeatherNone: break;
     default:
         SetBlendMode(kBlendAlpha, 255);
         DrawImageStretched(0, 0, kWeatherLayerSize, kWeatherLayerSize, layer, 1);

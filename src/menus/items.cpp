@@ -625,7 +625,7 @@ bool ItemChoosable(uint16_t item) {
     }
 }
 
-void OpenItemScreen(uint8_t returnScene, uint8_t mode, int32_t shopList) {
+void OpenItemScreen(SceneId returnScene, ItemMenuMode mode, int32_t shopList) {
     m.life.state = MenuPrepare;
     m.mode = mode;
     m.returnScene = returnScene;

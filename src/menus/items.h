@@ -6,17 +6,8 @@
 
 #include <cstdint>
 
+#include "battle_scene/menu_field_links.h"
 #include "menus/menu_screen.h"
-
-enum ItemMenuMode : uint8_t {
-    ItemModeBag = 0,          // pause menu
-    ItemModeHold = 1,         // party menu and puppet box: an item to hold
-    ItemModeBattle = 2,       // battle command menu
-    ItemModeSell = 3,         // shop: sell
-    ItemModeBuy = 4,          // shop: buy from a list
-    ItemModeSeal = 5,         // reincarnation: a seal
-    ItemModeInheritance = 6,  // reincarnation: an inheritance item
-};
 
 enum ItemPocket : uint8_t {
     PocketTools = 0,
@@ -96,7 +87,7 @@ extern uint16_t ShopBuyList[1024];
 extern uint16_t ItemMenuPickedItem;
 
 // The opener behind OpenItemMenu: mode 4 reads shop list `shopList`.
-void OpenItemScreen(uint8_t returnScene, uint8_t mode, int32_t shopList);
+void OpenItemScreen(SceneId returnScene, ItemMenuMode mode, int32_t shopList);
 // Scene 17, once per frame.
 void ItemSceneUpdate();
 

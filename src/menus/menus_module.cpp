@@ -57,11 +57,11 @@ int ResetMenusForNewGame() {
 // tournament table and state.
 void LinkFieldToMenus() {
     FieldScreenLink.openNetworkMenu = OpenNetworkMenu;
-    FieldScreenLink.openPuppetBox = [](uint8_t) { OpenPuppetBox(); };
-    FieldScreenLink.openEncyclopedia = [](uint8_t favouriteMode, uint8_t) { OpenEncyclopedia(favouriteMode); };
-    FieldScreenLink.openProfile = [](uint8_t) { OpenProfile(); };
-    FieldScreenLink.openReincarnation = [](uint8_t) { OpenReincarnationScreen(); };
-    FieldScreenLink.openCostume = [](uint8_t) { OpenCostumeScreen(); };
+    FieldScreenLink.openPuppetBox = [](SceneId) { OpenPuppetBox(); };
+    FieldScreenLink.openEncyclopedia = [](uint8_t favouriteMode, SceneId) { OpenEncyclopedia(favouriteMode); };
+    FieldScreenLink.openProfile = [](SceneId) { OpenProfile(); };
+    FieldScreenLink.openReincarnation = [](SceneId) { OpenReincarnationScreen(); };
+    FieldScreenLink.openCostume = [](SceneId) { OpenCostumeScreen(); };
     FieldScreenLink.costumeCancelled = [] { return Costume.cancelled; };
     FieldScreenLink.openEnding = OpenEnding;
     FieldScreenLink.loadShopHeader = [](uint16_t list, uint16_t talks[3]) {
@@ -74,8 +74,8 @@ void LinkFieldToMenus() {
         talks[2] = uint16_t(header.farewellTalk);
         return true;
     };
-    PauseScreenLink.openProfile = [](uint8_t) { OpenProfile(); };
-    PauseScreenLink.openEncyclopedia = [](uint8_t) { OpenEncyclopedia(0); };
+    PauseScreenLink.openProfile = [](SceneId) { OpenProfile(); };
+    PauseScreenLink.openEncyclopedia = [](SceneId) { OpenEncyclopedia(0); };
     TournamentLink.pickState = reinterpret_cast<uint8_t*>(&PickedEntrant);
     TournamentLink.pickStateSize = sizeof PickedEntrant;
     TournamentLink.pickedEntrantImage = [] {

@@ -413,7 +413,7 @@ void TraceNetworkMenu() {
 // The progress flag that opens box 50's teams to network play.
 static bool NetworkBoxOpen() { return Progress.storyFlags[kNetworkBoxFlag / 8] >> (kNetworkBoxFlag % 8) & 1; }
 
-void OpenNetworkMenu(uint8_t returnScene) {
+void OpenNetworkMenu(SceneId returnScene) {
     m.returnScene = returnScene;
     m.state = NetStateReset;
 }

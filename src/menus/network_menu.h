@@ -9,6 +9,7 @@
 
 #include "data/puppet.h"
 #include "field/party_script.h"
+#include "framework/scenes.h"
 #include "framework/input_counters.h"
 
 // Scene states.
@@ -88,7 +89,7 @@ extern StoredPuppet NetworkParty[6];
 
 // The event command's opener: records the return scene and resets the
 // scene; the caller writes scene 22.
-void OpenNetworkMenu(uint8_t returnScene);
+void OpenNetworkMenu(SceneId returnScene);
 
 void NetworkSceneUpdate();
 void QueueNetworkImages();

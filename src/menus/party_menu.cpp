@@ -434,7 +434,7 @@ void PartyItemCommandInput() {
         m.step = 1;
         m.item = 0;
         LeaveMenuTo(m.life, ItemScene);
-        OpenItemMenu(PartyMenuScene, 1, 0);
+        OpenItemMenu(PartyMenuScene, ItemModeHold, 0);
     } else if (command == CommandTake) {
         m.item = 0;
         m.layer = PartyLayerList;
@@ -582,7 +582,7 @@ static void ConvertEffortToPP(PuppetSlot& slot) {
 static void LoadPartyMenuImages() { QueueScreenImages(kDollImageFolder, kPartyMenuImages); }
 void FreePartyMenuImages() { FreeScreenImages(kPartyMenuImages); }
 
-void OpenPartyMenuScreen(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed) {
+void OpenPartyMenuScreen(PartyMenuMode mode, SceneId returnScene, uint8_t cancellable, uint8_t timed) {
     m.mode = mode;
     m.returnScene = returnScene;
     m.cancellable = cancellable;

@@ -8,19 +8,9 @@
 
 #include <cstdint>
 
+#include "battle_scene/menu_field_links.h"
 #include "data/puppet.h"
 #include "menus/menu_screen.h"
-
-enum PartyMenuMode : uint8_t {
-    PartyModeField = 0,      // pause menu
-    PartyModeEventPick = 1,  // an event picks a doll
-    PartyModeUseItem = 2,    // item screen: use
-    PartyModeGiveItem = 3,   // item screen: give
-    PartyModeBattle = 4,     // battle: switch or send in
-    PartyModeBattleItem = 5, // item screen in battle: use on a battle doll
-    PartyModeSkillCard = 6,  // item screen: teach a skill card
-    PartyModeReincarnation = 7,
-};
 
 enum PartyMenuLayer : uint8_t { PartyLayerList = 0, PartyLayerSwap = 3, PartyLayerItemWindow = 5, PartyLayerSwitch = 9 };
 enum PartyMenuSubMode : uint8_t { PartySubList = 0, PartySubCommands = 1, PartySubUseItem = 2, PartySubGiveItem = 3 };
@@ -79,7 +69,7 @@ extern PartyMenuStateRecord PartyMenu;
 // The opener behind OpenPartyMenu: resets the menu (scene state 0, layer 0,
 // sub-mode 0, no commands, item 0; the cursor on battle side 0's active doll
 // in the battle mode, else on row 0) and queues its pictures.
-void OpenPartyMenuScreen(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed);
+void OpenPartyMenuScreen(PartyMenuMode mode, SceneId returnScene, uint8_t cancellable, uint8_t timed);
 // Scene 12, once per frame.
 void PartyMenuSceneUpdate();
 // Queues the menu's pictures (the item screen also calls it); loaded ones

@@ -480,7 +480,7 @@ void BoxNameBarInput() {
             FormatNamedBox(name, sizeof name, GetSelectedBoxName(), SelectedBox);
             b.nextScene = TextInputScene;
             EnterArea(BoxNameBar);
-            OpenTextInput(name, PuppetBoxScene, 2, nullptr);
+            OpenTextInput(name, PuppetBoxScene, TextInputBoxName, nullptr);
             b.renameFlag = 1;
             b.state = BoxFadeOut;
             PlaySoundEffect(SoundConfirm);
@@ -673,7 +673,7 @@ void CommandMenuInput() {
         b.nextScene = ItemScene;
         b.area = BoxCommandMenu;
         b.state = BoxFadeOut;
-        OpenItemMenu(PuppetBoxScene, 1, 0);
+        OpenItemMenu(PuppetBoxScene, ItemModeHold, 0);
         b.commandSubStep = 1;
         b.resultFrames = -1;
         break;

@@ -26,7 +26,6 @@ ReincarnationStateRecord& s = Reincarnation;
 ReincarnationImagesRecord& img = ReincarnationImages;
 
 constexpr uint8_t kReincarnationSound = 41;
-constexpr int kPartyPickMode = 7;
 
 const ScreenImage kImages[] = {
     {"reincarnation\\menu.png", img.menu, ScreenImageKind::Divided, 4, 1, 4, 230, 51},
@@ -185,7 +184,7 @@ void OptionInput() {
     }
 }
 
-void OpenItemPicker(uint8_t mode, uint8_t row) {
+void OpenItemPicker(ItemMenuMode mode, uint8_t row) {
     s.subMode = 200;
     s.pickingItemRow = row;
     OpenItemMenu(ReincarnationScene, mode, 0);
@@ -272,7 +271,7 @@ static void ReincarnationMenuInput() {
     case 10:
     case 11:
     case 12:
-        OpenPartyMenu(kPartyPickMode, ReincarnationScene, 1, 0);
+        OpenPartyMenu(PartyModeReincarnation, ReincarnationScene, 1, 0);
         for (int slot = 0; slot < kPartySize; ++slot) PartyMenuSlots[slot] = GetPartySlot(uint32_t(slot));
         s.subMode += 90;
         CurrentScene = PartyMenuScene;

@@ -149,7 +149,7 @@ void Leave() {
 
 }  // namespace
 
-void OpenTextInputScreen(const char* initialText, uint8_t returnScene, uint8_t mode, const PuppetRecord* doll) {
+void OpenTextInputScreen(const char* initialText, SceneId returnScene, TextInputMode mode, const PuppetRecord* doll) {
     t.returnScene = returnScene;
     t.mode = mode;
     t.state = TextInputSetup;
@@ -217,6 +217,7 @@ static void DrawTextInputScreen() {
         DrawImageRotated(150, 245 - (t.bobCounter / 8) * 8, 2.0, 0.0, GetDollIconHandle(species), 1);
     } else if (t.mode == TextInputPlayerName) {
         DrawImageRotated(150, 230, 3.0, 0.0, GetPlayerWalkFrame(Progress.sex), 1);
+        AdvancePlayerWalkFrame();
     }
     DrawFadeOverlay(t.fadeAlpha);
 }

@@ -8,9 +8,8 @@
 
 #include <cstdint>
 
+#include "battle_scene/menu_field_links.h"
 #include "data/puppet.h"
-
-enum TextInputMode : uint8_t { TextInputPlayerName = 0, TextInputNickname = 1, TextInputBoxName = 2 };
 
 enum TextInputStep : uint8_t {
     TextInputSetup = 0,
@@ -47,6 +46,6 @@ extern TextInputStateRecord TextInputScreen;
 // initial text (empty when it does not fit 31 bytes), the doll shown in mode
 // 1. TextInputResult starts as the initial text and changes only when an
 // entry is accepted.
-void OpenTextInputScreen(const char* initialText, uint8_t returnScene, uint8_t mode, const PuppetRecord* doll);
+void OpenTextInputScreen(const char* initialText, SceneId returnScene, TextInputMode mode, const PuppetRecord* doll);
 // Scene 10, once per frame.
 void TextInputSceneUpdate();

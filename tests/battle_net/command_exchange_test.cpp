@@ -69,7 +69,7 @@ protected:
         peer = ConnectFakePeer();
     }
 
-    void Start(uint8_t type = BattleNetwork) {
+    void Start(BattleType type = BattleNetwork) {
         StartBattle(NetworkScene, type, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
         CurrentScene = BattleScene;
     }

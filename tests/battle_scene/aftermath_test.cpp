@@ -37,7 +37,7 @@ class AftermathTest : public BattleSceneTest {
 protected:
     // A battle against a level-5 wild Ripplet, at its first command menu,
     // then straight to the aftermath.
-    void ToAftermath(uint8_t type = BattleWild) {
+    void ToAftermath(BattleType type = BattleWild) {
         SetWildBattleParams(5, 0, 3);
         if (type == BattleOperator) {
             for (StoredPuppet& p : DollOperator.puppets) MakeEmptyPuppetSlot(p);

@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(CameraQueueTest, ThreeTilesAtSpeed2Take24FramesAndTheBusyCountClearsTheFrameAfter) {
-    for (int i = 0; i < 3; ++i) QueueCameraMove(3, 2, 0, 0);
+    for (int i = 0; i < 3; ++i) QueueCameraMove(CameraScrollRight, 2, 0, 0);
     EXPECT_EQ(CameraBusyCount, 3);
     std::vector<float> trace;
     for (int frame = 1; frame <= 24; ++frame) {
@@ -40,7 +40,7 @@ TEST_F(CameraQueueTest, SpeedsRoundUpToDivisorsOf16ExceptForWaits) {
                  {1, 9, 16}, {1, 255, 16}, {6, 3, 4},  {7, 0, 1}, {5, 60, 60}, {5, 0, 1}, {5, 3, 3}};
     for (const auto& c : cases) EXPECT_EQ(CameraSpeed(c.kind, c.speed), c.expected) << int(c.kind) << "/" << int(c.speed);
     // Speed 3 scrolls a tile in 4 frames, as speed 4 does.
-    QueueCameraMove(1, 3, 0, 0);
+    QueueCameraMove(CameraScrollDown, 3, 0, 0);
     int frames = 0;
     do {
         StepCameraQueue();
@@ -51,7 +51,7 @@ TEST_F(CameraQueueTest, SpeedsRoundUpToDivisorsOf16ExceptForWaits) {
 }
 
 TEST_F(CameraQueueTest, AWaitHoldsForItsSpeedAndTheSixteenthCommandIsIgnored) {
-    QueueCameraMove(5, 60, 0, 0);
+    QueueCameraMove(CameraWait, 60, 0, 0);
     int frames = 0;
     do {
         StepCameraQueue();
@@ -60,7 +60,7 @@ TEST_F(CameraQueueTest, AWaitHoldsForItsSpeedAndTheSixteenthCommandIsIgnored) {
     EXPECT_EQ(frames, 61);  // 60 waiting, then the frame that empties the queue
 
     ResetCameraQueue();
-    for (int i = 0; i < 16; ++i) QueueCameraMove(5, 1, 0, 0);
+    for (int i = 0; i < 16; ++i) QueueCameraMove(CameraWait, 1, 0, 0);
     EXPECT_EQ(CameraQueue.length, 15);
     EXPECT_EQ(CameraBusyCount, 15);
 }
@@ -70,7 +70,7 @@ TEST_F(CameraQueueTest, ReturningToThePlayerTakesTheVerticalAxisFirstUnlessAsked
         ResetCameraQueue();
         CameraOffset[0] = 32;
         CameraOffset[1] = 16;
-        QueueCameraMove(6, 16, 0, value);
+        QueueCameraMove(CameraReturn, 16, 0, value);
         StepCameraQueue();
         const float expected[2][2] = {{32, 0}, {16, 16}};
         EXPECT_EQ(CameraOffset[0], expected[value][0]);
@@ -87,7 +87,7 @@ TEST_F(CameraQueueTest, APanToAnObjectBetweenTilesLandsOnItAndEnds) {
     PlayerMoveState.pixelY = 8;
     FieldObjectState[40].pixelX = 8 + 37;  // between tiles
     FieldObjectState[40].pixelY = 8 - 5;
-    QueueCameraMove(7, 8, 40, 1);
+    QueueCameraMove(CameraToObject, 8, 40, 1);
     int frames = 0;
     while (frames < 100) {
         StepCameraQueue();
@@ -99,7 +99,7 @@ TEST_F(CameraQueueTest, APanToAnObjectBetweenTilesLandsOnItAndEnds) {
     EXPECT_EQ(CameraOffset[1], -5);
     // An object id beyond the table pans to object 0.
     ResetCameraQueue();
-    QueueCameraMove(7, 16, 5000, 0);
+    QueueCameraMove(CameraToObject, 16, 5000, 0);
     for (int i = 0; i < 10; ++i) StepCameraQueue();
     EXPECT_EQ(CameraBusyCount, 0);
 }

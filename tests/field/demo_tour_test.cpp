@@ -109,7 +109,7 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     // whose talk brings in his stand picture.
     Press(KeyLeft);
     Press(KeyZ);
-    ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state != 0; }, 30));
+    ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state != TalkIdle; }, 30));
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
     for (int i = 0; i < 30; ++i) Frame();
     Shot("field");
@@ -117,7 +117,7 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 16; }));
     ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 11; }));
     Press(KeyZ);
-    ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state != 0; }, 60));
+    ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state != TalkIdle; }, 60));
     for (int i = 0; i < 50; ++i) Frame();  // his stand picture slides in
     Shot("talk");
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
@@ -135,14 +135,14 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     VisitPauseEntry(5, OptionsScene, nullptr);
     while (PauseMenuState.cursor != 4) Press(KeyLeft);
     Press(KeyZ);
-    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == 1; }, 300));
+    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == PauseDialogAnswer; }, 300));
     Press(KeyDown);
     Press(KeyZ);
     ASSERT_TRUE(FramesUntil(PauseMenuReady, 300));
     Press(KeyDown);
     Press(KeyLeft);
     Press(KeyZ);
-    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == 1; }, 300));
+    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == PauseDialogAnswer; }, 300));
     Press(KeyDown);
     Press(KeyZ);
     ASSERT_TRUE(FramesUntil(PauseMenuReady, 300));

@@ -85,7 +85,7 @@ TEST_F(EventScreensTest, AScreenOpensAtFullBlackAndTheCommandEndsAfterTheFadeBac
         uint8_t scene;
     };
     static uint8_t opened = 0;
-    FieldScreenLink.openPuppetBox = [](uint8_t r) { opened = r; };
+    FieldScreenLink.openPuppetBox = [](SceneId r) { opened = r; };
     for (const Case& c : {Case{25, PuppetBoxScene}, Case{34, NetworkScene}, Case{35, ReincarnationScene},
                           Case{40, EndingScene}, Case{70, EndingScene}, Case{42, CostumeScene}}) {
         CurrentScene = FieldScene;
@@ -204,7 +204,7 @@ TEST_F(EventScreensTest, TheShopGoesBackToItsQuestionAfterEachVisitOfTheItemScre
         return true;
     };
     const auto keptOpener = ItemMenuOpener;
-    ItemMenuOpener = [](uint8_t, uint8_t mode, int32_t list) { screenList = mode == 4 ? list : -1; };
+    ItemMenuOpener = [](SceneId, ItemMenuMode mode, int32_t list) { screenList = mode == ItemModeBuy ? list : -1; };
     Start({{28, 300}, {6, 60, 1}});
     Tick();
     EXPECT_EQ(lastList, 300);

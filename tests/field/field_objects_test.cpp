@@ -213,7 +213,7 @@ TEST_F(ObjectTest, SightStopsAtAWallAndAtTheFirstObject) {
         if (blocker == 1) PutObject(20, 5, 4);
         Enter(m, 5, 6);
         Frame();
-        EXPECT_EQ(FieldObjectState[300].sightState, 0) << blocker;
+        EXPECT_EQ(FieldObjectState[300].sightState, SightWatching) << blocker;
         EXPECT_EQ(EventInputLock, 0);
     }
 }
@@ -266,6 +266,19 @@ TEST_F(ObjectTest, AQueueLeadingOutsideTheViewIsDropped) {
     EXPECT_EQ(FieldObjectState[12].queueLength, 0);
     QueueObjectAction(4000, ActWalk, 3, 0);
     EXPECT_FALSE(IsObjectBusy(4000));
+}
+
+// Image 990's walk: one counter for every object with that image, moved on
+// (0-15) by each drawing at a new position and back to 0 by one at the same.
+TEST(Image990Walk, MovesOnWhileThePositionChangesAndRestartsWhenItStays) {
+    const Image990AnimationRecord kept = Image990Animation;
+    Image990Animation = {};
+    std::vector<int> counters;
+    for (int i = 1; i <= 17; ++i) counters.push_back(StepImage990Animation(float(i), 0));
+    counters.push_back(StepImage990Animation(17, 0));
+    counters.push_back(StepImage990Animation(40, 8));  // another object with the image
+    EXPECT_EQ(counters, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 0, 1}));
+    Image990Animation = kept;
 }
 
 }  // namespace

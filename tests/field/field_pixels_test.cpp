@@ -156,7 +156,7 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
     EventCommand white{};
     white.opcode = 30;
     white.a1 = 1;
-    EventOpTable[30](white, 0);
+    EventOps[int(EventOp::SetFadeColour)].run(white, 0);
     SetDrawTarget(MainScreen);
     ResetFrameDrawState();
     DrawFrameFlag = 1;

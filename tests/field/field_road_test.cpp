@@ -62,7 +62,7 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     FramesUntil([] { return PlayerMoveState.stepCounter == 0; }, 30);
     ASSERT_EQ(PlayerMoveState.facing, 2);
     Press(KeyZ);
-    ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state != 0; }, 30)) << "the talk opens";
+    ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state != TalkIdle; }, 30)) << "the talk opens";
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
 
     // East along the path to the warp, onto the road, and back.
@@ -93,9 +93,9 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     for (int i = 0; i < 4; ++i) Press(KeyRight);
     ASSERT_EQ(PauseMenuState.cursor, 4);
     Press(KeyZ);
-    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == 1; }, 300));
+    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == PauseDialogAnswer; }, 300));
     Press(KeyZ);  // Yes
-    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == 3; }, 600));
+    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == PauseDialogSaved; }, 600));
     EXPECT_EQ(LastSaveResult, 0);
     ProgressRecord saved;
     std::memcpy(&saved, &StagedSaveImage.progress, sizeof saved);
@@ -106,7 +106,7 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     Press(KeyDown);
     Press(KeyLeft);
     Press(KeyZ);
-    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == 1; }, 300));
+    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == PauseDialogAnswer; }, 300));
     Press(KeyUp);
     Press(KeyZ);
     ASSERT_TRUE(FramesUntil([] { return CurrentScene == TitleScene; }, 300));

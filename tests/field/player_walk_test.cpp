@@ -358,4 +358,31 @@ TEST_F(PlayerWalkTest, TracesOfThePlayersScriptedActions) {
     }
 }
 
+// The name entry's walking figure: reading the frame changes nothing; the
+// frames run 0, 1, 0, 2 for 16 advances each on a counter of 0-127, and a
+// chip set above 1 reads set 0.
+TEST(PlayerWalkFrame, ReadingChangesNothingAndEachAdvanceMovesTheCycleOn) {
+    const PlayerImagesRecord keptImages = PlayerImages;
+    const PlayerWalkCycleRecord keptCycle = PlayerWalkCycle;
+    for (int set = 0; set < 2; ++set)
+        for (int f = 0; f < 48; ++f) PlayerImages.chips[set][f] = 100 * (set + 1) + f;
+    PlayerWalkCycle.counter = 0;
+    EXPECT_EQ(GetPlayerWalkFrame(1), 200);
+    EXPECT_EQ(GetPlayerWalkFrame(1), 200);
+    EXPECT_EQ(GetPlayerWalkFrame(7), 100);
+    EXPECT_EQ(PlayerWalkCycle.counter, 0);
+    std::vector<int> frames;
+    for (int i = 0; i < 130; ++i) {
+        frames.push_back(GetPlayerWalkFrame(0));
+        AdvancePlayerWalkFrame();
+    }
+    for (int i = 0; i < 130; ++i) {
+        static const int kCycle[4] = {0, 1, 0, 2};
+        EXPECT_EQ(frames[size_t(i)], 100 + kCycle[(i % 128) / 16 % 4]) << i;
+    }
+    EXPECT_EQ(PlayerWalkCycle.counter, 2) << "the counter runs 0-127";
+    PlayerImages = keptImages;
+    PlayerWalkCycle = keptCycle;
+}
+
 }  // namespace

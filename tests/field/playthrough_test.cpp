@@ -109,12 +109,12 @@ TEST_F(NewGame, AChoiceOpensOnThePressThatEndsItsTextAndItsCursorKeepsClearOfThe
         } else {
             LoadEventFile(c.object, nullptr, c.file);
         }
-        ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state == 3 && TalkWindowState.lastResult == 3; }, 600))
+        ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state == TalkTyping && TalkWindowState.lastResult == 3; }, 600))
             << c.file;
         for (int i = 0; i < 20; ++i) Frame();
-        EXPECT_EQ(TalkWindowState.state, 3) << c.file << ": the typed text waits for a press";
+        EXPECT_EQ(TalkWindowState.state, TalkTyping) << c.file << ": the typed text waits for a press";
         Press(KeyZ);
-        ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state == 5; }, 60)) << c.file << ": one press opens it";
+        ASSERT_TRUE(FramesUntil([] { return TalkWindowState.state == TalkChoosing; }, 60)) << c.file << ": one press opens it";
         EXPECT_EQ(TalkWindowState.windowMode, c.mode);
         if (c.mode == TalkYesNo) {
             // The answers are written from x 404 of the half-size layer. (A

@@ -30,7 +30,7 @@ protected:
     }
     // Puts the window in its choice state in `mode`.
     void Choosing(uint8_t mode) {
-        TalkWindowState.state = 5;
+        TalkWindowState.state = TalkChoosing;
         TalkWindowState.windowMode = mode;
         TalkWindowState.cursor = 0;
     }
@@ -156,7 +156,7 @@ TEST_F(TalkTest, YesNoAndShopBoxesAnswerWithTheirReturnCodes) {
         Choosing(c.mode);
         for (Button b : c.moves) EXPECT_EQ(Press(b), 1);
         EXPECT_EQ(Press(c.finish), c.result);
-        EXPECT_EQ(TalkWindowState.state, 0);
+        EXPECT_EQ(TalkWindowState.state, TalkIdle);
     }
 }
 
@@ -240,14 +240,14 @@ TEST_F(TalkTest, ATalkFromItsFileTypesAndClosesAndAChoiceListLoadsTheChosenFile)
     Start({{47, 9, 3}});
     Hold(ButtonConfirm);
     int frames = 0;
-    while (TalkWindowState.state != 5 && frames < 200) {
+    while (TalkWindowState.state != TalkChoosing && frames < 200) {
         Hold(ButtonConfirm, frames % 2 == 0);
         Run();
         ++frames;
     }
     Hold(ButtonConfirm, false);
     Run();
-    ASSERT_EQ(TalkWindowState.state, 5) << "the list opens after the text";
+    ASSERT_EQ(TalkWindowState.state, TalkChoosing) << "the list opens after the text";
     Hold(ButtonDown);
     Run();
     Hold(ButtonDown, false);

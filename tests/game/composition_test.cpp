@@ -201,7 +201,7 @@ TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
         bool back = false;
         for (int i = 0; i < 200 && !back; ++i) {
             // In the field: a talk reads on with confirm, its choices close with cancel.
-            Press(CurrentScene != FieldScene ? v.leaveKey : TalkWindowState.state == 5 ? KeyX : KeyZ);
+            Press(CurrentScene != FieldScene ? v.leaveKey : TalkWindowState.state == TalkChoosing ? KeyX : KeyZ);
             for (int k = 0; k < 10; ++k) Frame();
             back = FieldIdle();
         }

@@ -58,7 +58,7 @@ protected:
     void Open(uint8_t mode, uint8_t returnScene = FieldScene, uint8_t pocket = 0, int cursor = 0) {
         ItemScreenMemory.pocket = pocket;
         ItemScreenMemory.cursor[pocket] = cursor;
-        OpenItemMenu(returnScene, mode, 0);
+        OpenItemMenu(SceneId(returnScene), ItemMenuMode(mode), 0);
         CurrentScene = ItemScene;
         ASSERT_GT(FramesUntil([] { return ItemMenu.life.state == MenuInput; }), 0);
     }

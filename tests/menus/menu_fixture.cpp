@@ -123,7 +123,7 @@ void MenuTest::GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t
 
 void MenuTest::OpenMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed, uint16_t item,
                         uint16_t cardSkill) {
-    OpenPartyMenu(mode, returnScene, cancellable, timed);
+    OpenPartyMenu(PartyMenuMode(mode), SceneId(returnScene), cancellable, timed);
     PartyMenu.item = item;
     PartyMenu.cardSkill = cardSkill;
     CurrentScene = PartyMenuScene;

@@ -64,7 +64,7 @@ protected:
         MenuTest::TearDown();
     }
     void Open(const char* initial, uint8_t mode, const PuppetRecord* doll = nullptr) {
-        OpenTextInput(initial, FieldScene, mode, doll);
+        OpenTextInput(initial, FieldScene, TextInputMode(mode), doll);
         CurrentScene = TextInputScene;
         ASSERT_GT(FramesUntil([] { return TextInputScreen.state == TextInputEdit; }), 0);
     }

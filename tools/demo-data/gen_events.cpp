@@ -11,13 +11,14 @@
 #include "data/puppet.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
+#include "field/event_ops.h"
 
 namespace {
 
 const std::string kScript = "dat\\rv_dat5\\script\\";
 
 struct Command {
-    uint8_t opcode;
+    EventOp opcode;
     uint16_t a1 = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0;
     uint8_t a0 = 0;
 };
@@ -28,7 +29,7 @@ void WriteEvent(DemoWriter& out, int file, std::initializer_list<Command> comman
     std::vector<uint8_t> page(640, 0);
     size_t at = 0;
     for (const Command& c : commands) {
-        page[at] = c.opcode;
+        page[at] = uint8_t(c.opcode);
         page[at + 1] = c.a0;
         Put16(page, at + 2, c.a1), Put16(page, at + 4, c.a2), Put16(page, at + 6, c.a3);
         Put16(page, at + 8, c.a4), Put16(page, at + 10, c.a5);
@@ -61,12 +62,10 @@ Canvas DefeatPicture() {
 }  // namespace
 
 void WriteEventsDemoData(DemoWriter& out) {
-    // Opcodes used below.
-    enum : uint8_t {
-        End = 0, Talk = 5, SetFlag = 6, JumpIfFlag = 9, WildBattle = 12, GiveItem = 20, HealParty = 29,
-        ChoiceList = 47, PartyScript = 49, Fade = 10, ChooseSex = 17, OpenNetworkMenu = 34, SetMapVisited = 36,
-        GivePuppet = 19, JumpIfPartyInvalid = 64,
-    };
+    // Opcodes by name, with the short names the pages below use.
+    using enum EventOp;
+    constexpr EventOp End = EndPage, ChoiceList = TalkChoiceList, PartyScript = LoadPartyScript,
+                      ChooseSex = ChoosePlayerSex;
     // The opening (a new game): the screen fades in, the player chooses a
     // girl or a boy, the village becomes the place to return to after a lost
     // battle, the player receives a first doll (a level-5 Sprigling, met
