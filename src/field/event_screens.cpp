@@ -249,7 +249,7 @@ EventOutcome SaveOpcode(bool tournament) {
         r.saveFrames = 0;
         [[fallthrough]];
     case 1:
-        if (RunMessageTypewriter(kSavingText, 0, 0) == 3) {
+        if (RunMessageTypewriter(kSavingText, 0, 0) == TypewriterAtEnd) {
             r.saveFrames += 1;
             if (!IsSaveThreadRunning() && r.saveFrames > 32) {
                 FinishSave();
@@ -260,7 +260,7 @@ EventOutcome SaveOpcode(bool tournament) {
         }
         return EventWait();
     case 2:
-        if (RunMessageTypewriter(SaveResultText(), 0, 0) == 3) {
+        if (RunMessageTypewriter(SaveResultText(), 0, 0) == TypewriterAtEnd) {
             r.saveFrames += 1;
             if (r.saveFrames > 30) {
                 r.saveFrames = 0;
