@@ -185,13 +185,13 @@ void StepStart() {
 void StepSealText() {
     AftermathStateRecord& a = Aftermath;
     const bool skip = SkipSignal();
-    if (skip && a.lastTypewriter == 2) PlaySoundEffect(SoundConfirm);
+    if (skip && a.lastTypewriter == TypewriterWaitingButton) PlaySoundEffect(SoundConfirm);
     std::string text;
     if (a.placement == -1) {
         text = PlayerName() + " can't own any more Puppets!\\b\\c" + PlayerName() + "'s " + Nickname() +
                "'s seal was broken...";
         a.lastTypewriter = RunMessageTypewriter(text.c_str(), skip, skip);
-        if (a.lastTypewriter == 0) {
+        if (a.lastTypewriter == TypewriterClosed) {
             ClearMessageWindow();
             a.step = 100;
             PlaySoundEffect(SoundConfirm);
@@ -200,7 +200,7 @@ void StepSealText() {
     }
     text = Nickname() + " has joined the party!\\b\\c" + Nickname() + " should have a nickname, right?";
     a.lastTypewriter = RunMessageTypewriter(text.c_str(), skip, 1);
-    if (a.lastTypewriter == 3) {
+    if (a.lastTypewriter == TypewriterAtEnd) {
         a.step = 20;
         a.nicknameCursor = 0;
     }
@@ -209,10 +209,10 @@ void StepSealText() {
 void StepBoxText() {
     AftermathStateRecord& a = Aftermath;
     const bool skip = SkipSignal();
-    if (skip && a.lastTypewriter == 2) PlaySoundEffect(SoundConfirm);
+    if (skip && a.lastTypewriter == TypewriterWaitingButton) PlaySoundEffect(SoundConfirm);
     const std::string text = PlayerName() + "'s " + Nickname() + " was put in the Puppet Box.";
     a.lastTypewriter = RunMessageTypewriter(text.c_str(), skip, skip);
-    if (a.lastTypewriter == 0) {
+    if (a.lastTypewriter == TypewriterClosed) {
         ClearMessageWindow();
         a.step = 100;
         PlaySoundEffect(SoundConfirm);

@@ -229,7 +229,7 @@ static void RunSetUpPhase() {
     Aftermath.wait = Aftermath.flash = Aftermath.endCounter = 0;
     Aftermath.resultPanelShown = Aftermath.resultsShown = 0;
     Aftermath.sealed = 0;
-    Aftermath.lastTypewriter = -1;
+    Aftermath.lastTypewriter = TypewriterNothing;
     scene.introWait = 0;
     ClearMessageWindow();
     scene.slidePosition = 0;

@@ -20,11 +20,35 @@ constexpr uint16_t kStrongSealingItem = 533;  // sealing chance x2
 constexpr uint16_t kSureSealingItem = 534;    // always seals
 constexpr uint16_t kMoveFormItem = 581;
 constexpr uint16_t kBoatItem = 584;
+// Shows the town map. Its id is also the field item request of a travel that
+// the town map chose.
+constexpr uint16_t kTownMapItem = 579;
+constexpr uint16_t kTravelItem = 585;  // the town map in travel mode
+
+// The healing items, used from the bag on a doll of the party: 71-75 heal
+// 20, 50, 100, 200 and 999 HP, 76 heals fully and cures, 77 and 78 revive
+// with half and full HP, 79 cures the ailments, 92 raises the level by one,
+// 93 turns the effort values into PP.
+constexpr uint16_t kFirstHPHealItem = 71;
+constexpr uint16_t kLastHPHealItem = 75;
+constexpr uint16_t kFullHealItem = 76;
+constexpr uint16_t kHalfReviveItem = 77;
+constexpr uint16_t kFullReviveItem = 78;
+constexpr uint16_t kAilmentCureItem = 79;
+constexpr uint16_t kLevelUpItem = 92;
+constexpr uint16_t kEffortResetItem = 93;
+constexpr bool IsHealingItem(uint16_t item) {
+    return (item >= kFirstHPHealItem && item <= kAilmentCureItem) || item == kLevelUpItem || item == kEffortResetItem;
+}
+
 // The item table's pocket byte of the bag's "Hold 1" pocket: only its items
 // can be taken and used at once by a skill, or given back by an ability.
 constexpr uint8_t kPocketHold1 = 2;
 // The pocket of the items a battle can use from the bag.
 constexpr uint8_t kPocketBattle = 5;
+// The pocket of the key items (no shop sells them; receiving one plays its own
+// jingle).
+constexpr uint8_t kPocketKey = 6;
 
 // --- Held items the battle rules test --------------------------------------------------
 // Used up before a strike: 132-145 halve one strike of the type (id - 130),
@@ -138,8 +162,14 @@ inline bool IsTransformingItem(uint16_t item) {
 
 // --- Items the field's events give --------------------------------------------------------
 constexpr uint16_t kReincarnationItem = 37;  // one is used up by each reincarnation
-constexpr uint16_t kPrizeHealingItem = 92;   // a healing item, the tournament's second prize
 constexpr uint16_t kDoubleGrowthItem = 357;  // held: experience x2 and PP x2
-// The item table's pocket byte of the key items: receiving one plays its own
-// jingle.
-constexpr uint8_t kPocketKey = 6;
+
+// 517-525: items that the battle carries out when they are used from the bag
+// in battle (the bag only closes); 525 is kWildEscapeItem, 517-524 do
+// nothing there.
+constexpr uint16_t kFirstFoeItem = 517;
+constexpr uint16_t kLastFoeItem = 525;
+// The items the bag hands to the battle: 517-525 and the sealing items.
+inline bool IsBattleActionItem(uint16_t item) {
+    return (item >= kFirstFoeItem && item <= kLastFoeItem) || IsSealingItem(item);
+}

@@ -146,7 +146,7 @@ void DrawEventLayer() {
         const int font = GetLargeFont(0);
         const int w = MeasureMessageWidth(font);
         DrawMessageLines(font, 480 - w, 350, MakeColor(255, 255, 255), 3, 2.0);
-        if (EventRun.messageResult == 2 || EventRun.messageResult == 3) {
+        if (EventRun.messageResult == TypewriterWaitingButton || EventRun.messageResult == TypewriterAtEnd) {
             l.cursorBlink = (l.cursorBlink + 1) % 48;
             DrawImageRotated(480 + w + 16, l.cursorBlink < 24 ? 422 : 418, 2.0, 0.0, CommonImages.cursorW, 1);
         }

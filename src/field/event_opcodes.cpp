@@ -252,7 +252,7 @@ EventOutcome OpMessage(const EventCommand& c, uint8_t) {
     }
     const int result = RunMessageTypewriter(TalkText, r.skip, r.skip);
     r.messageResult = result;
-    if (result == 0 || result == -1) {
+    if (result == TypewriterClosed || result == TypewriterNothing) {
         r.messageShown = 0;
         return EventGoOn();
     }

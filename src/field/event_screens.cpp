@@ -261,7 +261,7 @@ EventOutcome SaveOpcode(bool tournament) {
         r.saveFrames = 0;
         [[fallthrough]];
     case SaveStepSaving:
-        if (RunMessageTypewriter(kSavingText, 0, 0) == 3) {
+        if (RunMessageTypewriter(kSavingText, 0, 0) == TypewriterAtEnd) {
             r.saveFrames += 1;
             if (!IsSaveThreadRunning() && r.saveFrames > 32) {
                 FinishSave();
@@ -272,7 +272,7 @@ EventOutcome SaveOpcode(bool tournament) {
         }
         return EventWait();
     case SaveStepResult:
-        if (RunMessageTypewriter(SaveResultText(), 0, 0) == 3) {
+        if (RunMessageTypewriter(SaveResultText(), 0, 0) == TypewriterAtEnd) {
             r.saveFrames += 1;
             if (r.saveFrames > 30) {
                 r.saveFrames = 0;
@@ -460,7 +460,7 @@ EventOutcome OpGiveItem(const EventCommand& c, uint8_t) {
 
 EventOutcome OpGiveTournamentPrize(const EventCommand& c, uint8_t) {
     // By tens of rounds won (five tens and more: the last prize).
-    static const uint16_t kItem[6] = {0, kReincarnationItem, kPrizeHealingItem, kDoubleGrowthItem, kSureSealingItem,
+    static const uint16_t kItem[6] = {0, kReincarnationItem, kLevelUpItem, kDoubleGrowthItem, kSureSealingItem,
                                       kTrainedDoubleItem};
     static const uint16_t kCount[6] = {0, 20, 5, 1, 3, 1};
     const int32_t round = GetTournamentRound();

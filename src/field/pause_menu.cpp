@@ -22,6 +22,7 @@
 #include "framework/startup.h"
 #include "framework/text_draw.h"
 #include "framework/typewriter.h"
+#include "framework/yes_no.h"
 #include "platform/draw.h"
 #include "platform/log.h"
 #include "platform/text.h"
@@ -52,14 +53,14 @@ void Approach(float& value, float target, float speed) {
     else value += target > value ? speed : -speed;
 }
 
-// The yes/no question of the save and End dialogs: 1 Yes, 2 No, 0 waiting.
-int YesNo() {
+// The yes/no question of the save and End dialogs.
+YesNoAnswer YesNo() {
     PauseMenuRecord& m = M();
     if (Pressed(ButtonUp)) m.yesNoCursor = 0, PlaySoundEffect(SoundCursor);
     else if (Pressed(ButtonDown)) m.yesNoCursor = 1, PlaySoundEffect(SoundCursor);
-    if (Pressed(ButtonConfirm)) return m.yesNoCursor == 0 ? 1 : 2;
-    if (Pressed(ButtonCancel)) return 2;
-    return 0;
+    if (Pressed(ButtonConfirm)) return m.yesNoCursor == 0 ? YesNoYes : YesNoNo;
+    if (Pressed(ButtonCancel)) return YesNoCancelled;
+    return YesNoWaiting;
 }
 
 void OpenItemScreen(uint8_t item) {
@@ -150,27 +151,27 @@ void UpdateSave() {
     PauseMenuRecord& m = M();
     switch (m.dialogStep) {
     case PauseDialogAsk:
-        if (RunMessageTypewriter("Do you want to save your game?", 0, 0) == 3) {
+        if (RunMessageTypewriter("Do you want to save your game?", 0, 0) == TypewriterAtEnd) {
             m.dialogStep = PauseDialogAnswer;
             m.yesNoCursor = 0;
         }
         break;
     case PauseDialogAnswer: {
-        const int answer = YesNo();
-        if (answer == 1) {
+        const YesNoAnswer answer = YesNo();
+        if (answer == YesNoYes) {
             m.dialogStep = PauseDialogSaving;
             ResetWindow();
             m.saveCounter = 0;
             BeginSave();
             PlaySoundEffect(SoundConfirm);
-        } else if (answer == 2) {
+        } else if (IsNoOrCancelled(answer)) {
             m.dialogStep = PauseDialogDone;
             PlaySoundEffect(SoundCancel);
         }
         break;
     }
     case PauseDialogSaving:
-        if (RunMessageTypewriter(kSavingText, 0, 0) == 3) m.saveCounter += 1;
+        if (RunMessageTypewriter(kSavingText, 0, 0) == TypewriterAtEnd) m.saveCounter += 1;
         if (!IsSaveThreadRunning() && m.saveCounter >= 33) {
             FinishSave();
             m.dialogStep = PauseDialogSaved;
@@ -179,7 +180,7 @@ void UpdateSave() {
         }
         break;
     case PauseDialogSaved:
-        if (RunMessageTypewriter(SaveResultText(), 0, 0) == 3) m.saveCounter += 1;
+        if (RunMessageTypewriter(SaveResultText(), 0, 0) == TypewriterAtEnd) m.saveCounter += 1;
         if (m.saveCounter > 30) m.dialogStep = PauseDialogDone;
         break;
     default:
@@ -194,19 +195,19 @@ void UpdateToTitle() {
     PauseMenuRecord& m = M();
     switch (m.dialogStep) {
     case PauseDialogAsk:
-        if (RunMessageTypewriter("Return to the title screen?", 0, 0) == 3) {
+        if (RunMessageTypewriter("Return to the title screen?", 0, 0) == TypewriterAtEnd) {
             m.dialogStep = PauseDialogAnswer;
             m.yesNoCursor = 1;
         }
         break;
     case PauseDialogAnswer: {
-        const int answer = YesNo();
-        if (answer == 1) {
+        const YesNoAnswer answer = YesNo();
+        if (answer == YesNoYes) {
             m.state = PauseFadingOut;
             m.fadeCounter = 0;
             m.dialogStep = PauseDialogAsk;
             PlaySoundEffect(SoundConfirm);
-        } else if (answer == 2) {
+        } else if (IsNoOrCancelled(answer)) {
             m.dialogStep = PauseDialogDone;
             PlaySoundEffect(SoundCancel);
         }

@@ -85,7 +85,7 @@ int RunSexChooser() {
         if (Approach(s.x[0], 220.0f)) {
             s.x[0] = s.x[1] = 220.0f;
             s.alpha[0] = s.alpha[1] = 255.0f;
-            if (RunMessageTypewriter(Question.c_str(), 0, 0) != 1) s.step = SexChoosing;
+            if (RunMessageTypewriter(Question.c_str(), 0, 0) != TypewriterTyping) s.step = SexChoosing;
         }
         return 1;
     }

@@ -313,7 +313,7 @@ int PrepareTalk(uint16_t talk) {
     TalkWindowStateRecord& w = W();
     w.standRead = w.expressionRead = w.nameRead = 0;
     ResetMessageWindow(Settings.messageSpeed);
-    w.lastResult = 0;
+    w.lastResult = TypewriterClosed;
     w.hideCounter = 0;
     w.state = TalkLoadPictures;
     return 0;
@@ -382,7 +382,7 @@ void ResetTalkWindow() {
     w.standRead = w.expressionRead = w.nameRead = 0;
     ResetMessageWindow(Settings.messageSpeed);
     w.state = TalkIdle;
-    w.lastResult = 0;
+    w.lastResult = TypewriterClosed;
     FreeStandImages();
 }
 
@@ -423,12 +423,12 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
         if (w.entryCounter >= 11) w.state = TalkTyping;
         return 1;
     case TalkTyping: {
-        if ((w.lastResult == 2 || w.lastResult == 3) && advance) PlaySoundEffect(9);
+        if ((w.lastResult == TypewriterWaitingButton || w.lastResult == TypewriterAtEnd) && advance) PlaySoundEffect(9);
         const int r = RunMessageTypewriter(TalkText, advance, close);
         w.lastResult = r;
         switch (r) {
-        case 0:
-        case -1:
+        case TypewriterClosed:
+        case TypewriterNothing:
             w.switchPending = 0;
             w.state = TalkStandOut;
             break;
@@ -615,7 +615,7 @@ void DrawTalkWindow() {
         if (s + 4 < n - 1) DrawImageRotated(456, 257 - k, 1.0, 0.0, CommonImages.cursor, 1);
     }
     DrawMessageLines(font, 15, 284, black, 3, w.largeText ? 3.0 : 1.0);
-    if ((w.lastResult == 2 || w.lastResult == 3) && w.state == TalkTyping && !w.hold) {
+    if ((w.lastResult == TypewriterWaitingButton || w.lastResult == TypewriterAtEnd) && w.state == TalkTyping && !w.hold) {
         w.pageCursorCounter = (w.pageCursorCounter + 1) % 48;
         DrawImage(466, w.pageCursorCounter > 23 ? 348 : 352, CommonImages.cursor, 1);
     }

@@ -52,7 +52,7 @@ static void DrawOpening() {
     OpeningStateRecord& o = OpeningState;
     SetDrawTarget(MainScreen);
     DrawWhite(255);
-    if (o.step == 1 || o.step == 3) {
+    if (o.step == OpeningPlaying || o.step == OpeningFadingOut) {
         UpdateMovieImage(o.movie);
         DrawImageRotated(480, 360, 1.0, 0.0, o.movie, 0);
     }
@@ -62,26 +62,26 @@ static void DrawOpening() {
 void OpeningSceneUpdate() {
     OpeningStateRecord& o = OpeningState;
     switch (o.step) {
-    case 0:
+    case OpeningWaitingForMovie:
         QueueOpeningMovie();
         if (CountPendingLoads() != 0) return;
         o.frameCount = GetMovieTotalFrame(o.movie);
-        o.step = 1;
+        o.step = OpeningPlaying;
         SetMovieVolumeToImage(MusicVolume(), o.movie);
         PlayMovieToImage(o.movie, kPlayBackground, 0);
         return;
-    case 1:
+    case OpeningPlaying:
         if (GetMovieStateToImage(o.movie) != 1 || TellMovieToFrame(o.movie) > o.frameCount) {
-            o.step = 2;
+            o.step = OpeningHandingOver;
         } else if (ButtonPressed(ButtonConfirm) || ButtonPressed(ButtonCancel) || ButtonPressed(ButtonSpace)) {
-            o.step = 3;
+            o.step = OpeningFadingOut;
         }
         DrawOpening();
         return;
-    case 2:
+    case OpeningHandingOver:
         PauseMovieToImage(o.movie);
         CurrentScene = TitleScene;
-        TitleState.step = 0;
+        TitleState.step = TitleSettingUp;
         TitleState.fadeLevel = 255;
         FreeScreenImages(kOpeningImages);
         o.fadeLevel = 255;
@@ -92,7 +92,7 @@ void OpeningSceneUpdate() {
         o.fadeLevel += kFadeStep;
         if (o.fadeLevel > 255) {
             o.fadeLevel = 255;
-            o.step = 2;
+            o.step = OpeningHandingOver;
         }
         SetMovieVolumeToImage(static_cast<int>(PercentToVolume(Settings.bgmVolume) * (255 - o.fadeLevel) / 255), o.movie);
         DrawOpening();

@@ -4,9 +4,16 @@
 
 #include <cstdint>
 
+enum OpeningStep : int32_t {
+    OpeningWaitingForMovie = 0,
+    OpeningPlaying = 1,
+    OpeningHandingOver = 2,  // to the title
+    OpeningFadingOut = 3,    // skipped: a fade to white
+};
+
 struct OpeningStateRecord {
     int32_t movie;       // image handle the movie is bound to; 0 not loaded, -1 failed
-    int32_t step;        // 0 wait for the movie, 1 play, 2 hand over, 3 fade out
+    int32_t step;        // OpeningStep
     int32_t fadeLevel;   // white over the picture, 0-255
     int32_t frameCount;  // the movie's frames
 };

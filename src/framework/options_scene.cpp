@@ -166,7 +166,7 @@ void DrawKeyPage() {
 int OpenOptions(uint8_t returnScene) {
     OptionsStateRecord& o = OptionsState;
     o.returnScene = returnScene;
-    o.phase = 0;
+    o.phase = OptionsOpening;
     o.bgmLeftFlash = o.bgmRightFlash = o.seLeftFlash = o.seRightFlash = 0;
     return 0;
 }
@@ -182,9 +182,9 @@ static void OptionsMainPageInput() {
     o.seLeftFlash = CountDown(o.seLeftFlash);
     o.seRightFlash = CountDown(o.seRightFlash);
 
-    if (o.cursorRow == 9) {
+    if (o.cursorRow == OptionsRowDefaults) {
         if (ButtonPressed(ButtonLeft)) {
-            o.cursorRow = 8;
+            o.cursorRow = OptionsRowLeave;
             PlaySoundEffect(SoundCursor);
         }
     } else {
@@ -195,21 +195,21 @@ static void OptionsMainPageInput() {
             o.cursorRow = (o.cursorRow + 8) % 9;
             PlaySoundEffect(SoundCursor);
         }
-        if (o.cursorRow == 8 && ButtonPressed(ButtonRight)) {
-            o.cursorRow = 9;
+        if (o.cursorRow == OptionsRowLeave && ButtonPressed(ButtonRight)) {
+            o.cursorRow = OptionsRowDefaults;
             PlaySoundEffect(SoundCursor);
         }
     }
 
     switch (o.cursorRow) {
-    case 0:
+    case OptionsRowMusicVolume:
         VolumeRow(Settings.bgmVolume, SetBgmVolumePercent, o.bgmLeftFlash, o.bgmRightFlash);
         break;
-    case 1:
+    case OptionsRowSoundVolume:
         VolumeRow(Settings.seVolume, SetSeVolumePercent, o.seLeftFlash, o.seRightFlash);
         if (ButtonReleased(ButtonLeft) || ButtonReleased(ButtonRight)) PlaySoundEffect(SoundCursor);
         break;
-    case 2: {
+    case OptionsRowMessageSpeed: {
         uint8_t& speed = Settings.messageSpeed;
         if (ButtonPressed(ButtonRight) && !ButtonHeld(ButtonLeft)) {
             speed = speed == 6 ? 3 : speed == 3 ? 1 : speed == 1 ? 1 : 3;
@@ -220,18 +220,18 @@ static void OptionsMainPageInput() {
         }
         break;
     }
-    case 3:
+    case OptionsRowBattleAnimations:
         SwitchRow(Settings.battleAnimations);
         break;
-    case 4:
+    case OptionsRowKeys:
         if (ButtonPressed(ButtonConfirm)) {
             o.keyPageRow = ButtonUp;
             o.keyPageDone = 0;
-            o.phase = 4;
+            o.phase = OptionsKeyPage;
             PlaySoundEffect(SoundConfirm);
         }
         break;
-    case 5: {
+    case OptionsRowPicture: {
         // Screen order: Doll (0), Player (2), Hide (1).
         uint8_t& picture = Settings.picture;
         if (ButtonPressed(ButtonRight) && !ButtonHeld(ButtonLeft)) {
@@ -243,16 +243,16 @@ static void OptionsMainPageInput() {
         }
         break;
     }
-    case 6:
+    case OptionsRowWindowLock:
         SwitchRow(Settings.windowLock);
         break;
-    case 7:
+    case OptionsRowDrawingRate:
         SwitchRow(Settings.drawingRate);
         break;
-    case 8:
+    case OptionsRowLeave:
         if (ButtonPressed(ButtonConfirm)) {
             PlaySoundEffect(SoundConfirm);
-            o.phase = 5;
+            o.phase = OptionsFadingOut;
         }
         break;
     default:
@@ -264,14 +264,14 @@ static void OptionsMainPageInput() {
     }
 
     // From the boot sequence the screen is left through the leave row only.
-    if (o.phase == 3 && (o.returnScene == FieldScene || o.returnScene == TitleScene)) {
+    if (o.phase == OptionsMainPage && (o.returnScene == FieldScene || o.returnScene == TitleScene)) {
         if (ButtonPressed(ButtonCancel)) {
             PlaySoundEffect(SoundCancel);
-            o.phase = 5;
+            o.phase = OptionsFadingOut;
         } else if (ButtonPressed(ButtonSpace) || ButtonPressed(ButtonMenu)) {
             PlaySoundEffect(SoundCancel);
             CloseAllMenusFlag = 1;  // the pause menu closes too
-            o.phase = 5;
+            o.phase = OptionsFadingOut;
         }
     }
 }
@@ -287,13 +287,13 @@ static void OptionsKeyPageInput() {
     }
     if (o.keyPageDone && ButtonPressed(ButtonConfirm)) {
         PlaySoundEffect(SoundConfirm);
-        o.phase = 3;
+        o.phase = OptionsMainPage;
         Settings.keys = LiveKeyConfig;
     }
     if (InputState.textInputLock == 0 && GetKeyCount(KeyEscape) == 1) {
         // Undo the page's assignments.
         PlaySoundEffect(SoundCancel);
-        o.phase = 3;
+        o.phase = OptionsMainPage;
         LiveKeyConfig = Settings.keys;
     }
 }
@@ -302,7 +302,7 @@ static void DrawOptions() {
     if ((GetWindowActiveFlag() != 1 && GetWindowModeFlag() != 1) || DrawFrameFlag != 1) return;
     const OptionsStateRecord& o = OptionsState;
     SetDrawTarget(HalfScreen);
-    if (o.phase == 4) DrawKeyPage();
+    if (o.phase == OptionsKeyPage) DrawKeyPage();
     else DrawMainPage();
     if (o.fadeAlpha > 0) {
         FillImage(FadeOverlay, 0, 0, 0, 255);
@@ -317,33 +317,33 @@ static void DrawOptions() {
 void OptionsSceneUpdate() {
     OptionsStateRecord& o = OptionsState;
     switch (o.phase) {
-    case 0:
+    case OptionsOpening:
         o.fadeAlpha = 255;
-        o.cursorRow = 0;
-        o.phase = 1;
+        o.cursorRow = OptionsRowMusicVolume;
+        o.phase = OptionsLoading;
         [[fallthrough]];
-    case 1:
+    case OptionsLoading:
         QueueOptionsImages();
         if (CountPendingLoads() != 0) return;
-        o.phase = 2;
+        o.phase = OptionsFadingIn;
         [[fallthrough]];
-    case 2:
-        if (StepFadeIn(o.fadeAlpha)) o.phase = 3;
+    case OptionsFadingIn:
+        if (StepFadeIn(o.fadeAlpha)) o.phase = OptionsMainPage;
         break;
-    case 3:
+    case OptionsMainPage:
         OptionsMainPageInput();
         break;
-    case 4:
+    case OptionsKeyPage:
         OptionsKeyPageInput();
         break;
-    case 5:
-        if (StepFadeOut(o.fadeAlpha)) o.phase = 6;
+    case OptionsFadingOut:
+        if (StepFadeOut(o.fadeAlpha)) o.phase = OptionsSavingAndLeaving;
         break;
     default:
         CloseOptionsAndSave();
         return;
     }
-    // Developer trace: the phase (3: the rows take keys), the message speed
+    // Developer trace: the phase (OptionsMainPage: the rows take keys), the message speed
     // and the row.
     static std::string traced;
     TraceOnChange(traced, "options phase %d speed %d row %d", int(o.phase), int(Settings.messageSpeed),

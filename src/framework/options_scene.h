@@ -7,10 +7,34 @@
 
 #include <cstdint>
 
+enum OptionsPhase : uint8_t {
+    OptionsOpening = 0,
+    OptionsLoading = 1,
+    OptionsFadingIn = 2,
+    OptionsMainPage = 3,
+    OptionsKeyPage = 4,
+    OptionsFadingOut = 5,
+    OptionsSavingAndLeaving = 6,
+};
+
+// The main page's rows, top to bottom; the defaults row sits beside the leave row.
+enum OptionsRow : uint8_t {
+    OptionsRowMusicVolume = 0,
+    OptionsRowSoundVolume = 1,
+    OptionsRowMessageSpeed = 2,
+    OptionsRowBattleAnimations = 3,
+    OptionsRowKeys = 4,
+    OptionsRowPicture = 5,
+    OptionsRowWindowLock = 6,
+    OptionsRowDrawingRate = 7,
+    OptionsRowLeave = 8,
+    OptionsRowDefaults = 9,
+};
+
 struct OptionsStateRecord {
     uint8_t returnScene;   // scene to go back to
-    uint8_t phase;         // 0 open, 1 load, 2 fade in, 3 main page, 4 key page, 5 fade out, 6 save and leave
-    uint8_t cursorRow;     // main page row 0-9
+    uint8_t phase;         // OptionsPhase
+    uint8_t cursorRow;     // OptionsRow
     uint8_t keyPageRow;    // logical button being assigned
     uint8_t keyPageDone;   // every row of the key page assigned
     int32_t fadeAlpha;     // black overlay 0-255
@@ -20,7 +44,7 @@ struct OptionsStateRecord {
 };
 extern OptionsStateRecord OptionsState;
 
-// Records the return scene and starts at phase 0; the caller then makes scene 7 current.
+// Records the return scene and starts at OptionsOpening; the caller then makes scene 7 current.
 int OpenOptions(uint8_t returnScene);
 void OptionsSceneUpdate();
 void QueueOptionsImages();

@@ -268,7 +268,7 @@ int SceneDispatch() {
             CurrentScene = OptionsScene;
         }
         FreeLoadingScreen();
-        OpeningState.step = 0;
+        OpeningState.step = OpeningWaitingForMovie;
         OpeningState.fadeLevel = 0;
         break;
     case TitleScene:

@@ -165,7 +165,7 @@ void ResetSound() {
     SoundRequestQueue.seGain = PercentToVolume(Settings.seVolume);
     m.fadeOut = 0;
     m.requestedBgm = 0;
-    std::fill(std::begin(m.slotState), std::end(m.slotState), 0);
+    std::fill(std::begin(m.slotState), std::end(m.slotState), MusicSlotIdle);
 }
 
 void UpdateSound() {
@@ -189,8 +189,8 @@ void UpdateSound() {
     }
     // A piece replaced in the previous frame stops now.
     for (int id = 0; id < kBgmCount; ++id) {
-        if (m.slotState[id] != 1) continue;
-        m.slotState[id] = 0;
+        if (m.slotState[id] != MusicSlotStopping) continue;
+        m.slotState[id] = MusicSlotIdle;
         StopSound(BgmHandles[id]);
     }
 
@@ -201,7 +201,7 @@ void UpdateSound() {
     if (m.currentBgm != requested && requested < kBgmCount) {
         const uint8_t replaced = m.currentBgm;
         if (replaced < kBgmCount) {
-            m.slotState[replaced] = 1;
+            m.slotState[replaced] = MusicSlotStopping;
             SetSoundVolume(BgmHandles[replaced], 0);
         }
         m.previousBgm = replaced;
@@ -211,7 +211,7 @@ void UpdateSound() {
             SetBgmFadeVolume(static_cast<float>(static_cast<int>(m.fadeLevel)));
             const int handle = BgmHandles[id];
             if (handle != -1) {
-                m.slotState[id] = 2;
+                m.slotState[id] = MusicSlotSwitchedIn;
                 const int volume = static_cast<int>(m.fadeLevel * m.bgmGain / 255.0f);
                 if (m.loopMusic) {
                     SetSoundLoopBackPosition(handle, BgmTable[id].loopPosition);
@@ -232,11 +232,11 @@ void UpdateSound() {
         const uint8_t ended = m.currentBgm;
         m.fadeLevel = 0.0f;
         m.currentBgm = m.requestedBgm = m.previousBgm;
-        m.slotState[ended] = 0;
+        m.slotState[ended] = MusicSlotIdle;
         if (m.currentBgm < kBgmCount) {
             const int handle = BgmHandles[m.currentBgm];
             if (handle != -1) {
-                m.slotState[m.currentBgm] = 2;
+                m.slotState[m.currentBgm] = MusicSlotSwitchedIn;
                 if (SetSoundVolume(handle, 0) == 0) PlaySound(handle, kPlayLoop, 0);
             }
         }

@@ -12,6 +12,13 @@ constexpr int kBgmCount = 107;  // music ids 0-106; 0 is silence
 constexpr int kSeCount = 255;   // effect ids 0-254; 0 is never loaded
 constexpr int kSoundNameSize = 64;
 
+// A music piece's state between updates.
+enum MusicSlotState : int32_t {
+    MusicSlotIdle = 0,
+    MusicSlotStopping = 1,  // replaced: stops at the next update
+    MusicSlotSwitchedIn = 2,
+};
+
 struct BgmEntry {
     char name[kSoundNameSize];      // file name without ".ogg"; "NULL" for a missing row
     int32_t loopPosition;           // loop-back position in samples; 0 = none
@@ -42,7 +49,7 @@ struct MusicStateRecord {
     float fadeLevel;          // 0-255
     int32_t fadeSpeed;        // frames for a whole fade (1-255)
     float bgmGain;            // music volume 0-255
-    int32_t slotState[kBgmCount];  // 0 idle, 1 stop at the next update, 2 switched in
+    int32_t slotState[kBgmCount];  // MusicSlotState
     float lastAppliedFade;
 };
 extern MusicStateRecord MusicState;

@@ -64,7 +64,7 @@ void DrawScaledAt(int x, int y, double scale, int image, int transparent) {
 void ConfirmEnding() {
     PlaySoundEffect(1);
     RequestMusic(0, 1);
-    TitleState.step = 4;
+    TitleState.step = TitleFadingOut;
 }
 
 }  // namespace
@@ -119,12 +119,12 @@ void TitleMenu() {
         t.highlight = 0;
     } else if (ButtonPressed(ButtonConfirm) || ButtonPressed(ButtonSpace)) {
         switch (t.cursor) {
-        case 0:
+        case TitleNewGame:
             t.nextScene = FieldScene;
             StartNewGameWithCarryOver();
             ConfirmEnding();
             break;
-        case 1:
+        case TitleContinue:
             if (!t.savePresent) {
                 PlaySoundEffect(SoundRefusal);
                 break;
@@ -135,16 +135,16 @@ void TitleMenu() {
             if (LoadSaveFile() != 0) ResetNewGame(Progress);
             ConfirmEnding();
             break;
-        case 2:
+        case TitleOptions:
             OpenOptions(TitleScene);
             t.nextScene = OptionsScene;
             PlaySoundEffect(SoundConfirm);
-            t.step = 4;
+            t.step = TitleFadingOut;
             break;
         default:
             t.nextScene = QuitScene;
             PlaySoundEffect(SoundCancel);
-            t.step = 4;
+            t.step = TitleFadingOut;
             break;
         }
     }
@@ -155,7 +155,7 @@ void TitleMenu() {
     if (GetBgmPlayState(kTitleMusic) != 0) {
         t.idleCounter = 0;
     } else if (t.idleCounter++ > kIdleFrames) {
-        t.step = 4;
+        t.step = TitleFadingOut;
         t.nextScene = BootLoadTitleScene;
         t.keepImages = 1;
         RequestMusic(0, 1);
@@ -248,44 +248,44 @@ namespace {
 uint8_t TitleStep() {
     TitleStateRecord& t = TitleState;
     switch (t.step) {
-    case 0:
+    case TitleSettingUp:
         PrepareTitleScreen();
-        t.step = 1;
+        t.step = TitleLoading;
         [[fallthrough]];
-    case 1:
+    case TitleLoading:
         QueueTitleImages();
         DrawTitleWhiteOut();
         if (CountPendingLoads() != 0) return TitleScene;
         RequestMusic(kTitleMusic, 0);
-        t.step = 2;
+        t.step = TitleFadingIn;
         [[fallthrough]];
-    case 2:
-        if (StepFadeIn(t.fadeLevel, 16)) t.step = 3;
+    case TitleFadingIn:
+        if (StepFadeIn(t.fadeLevel, 16)) t.step = TitleInMenu;
         DrawTitle();
         break;
-    case 3:
+    case TitleInMenu:
         TitleMenu();
         DrawTitle();
         break;
-    case 4:
-        if (StepFadeOut(t.fadeLevel)) t.step = 5;
+    case TitleFadingOut:
+        if (StepFadeOut(t.fadeLevel)) t.step = TitleLeaving;
         DrawTitle();
         break;
-    case 5:
+    case TitleLeaving:
         FreeTitleImages();
         if (t.nextScene == FieldScene) {
-            t.step = 6;
+            t.step = TitlePausingBeforeField;
             t.pauseCounter = 0;
         } else {
             CurrentScene = t.nextScene;
-            t.step = 0;
+            t.step = TitleSettingUp;
         }
         break;
     default:
         t.pauseCounter += 1;
         if (t.pauseCounter >= 30) {
             CurrentScene = FieldScene;
-            t.step = 0;
+            t.step = TitleSettingUp;
             return FieldScene;
         }
         break;
@@ -296,7 +296,7 @@ uint8_t TitleStep() {
 
 uint8_t TitleSceneUpdate() {
     const uint8_t scene = TitleStep();
-    // Developer trace: the step (3: the title has faded in and takes keys)
+    // Developer trace: the step (TitleInMenu: the title has faded in and takes keys)
     // and the menu's cursor.
     static std::string traced;
     TraceOnChange(traced, "title step %d cursor %d", int(TitleState.step), int(TitleState.cursor));

@@ -13,12 +13,25 @@ struct TitleStar {
     int32_t y;
 };
 
+enum TitleScreenStep : uint8_t {
+    TitleSettingUp = 0,
+    TitleLoading = 1,
+    TitleFadingIn = 2,
+    TitleInMenu = 3,
+    TitleFadingOut = 4,
+    TitleLeaving = 5,
+    TitlePausingBeforeField = 6,
+};
+
+// The menu's entries, top to bottom.
+enum TitleMenuEntry : int32_t { TitleNewGame = 0, TitleContinue = 1, TitleOptions = 2, TitleQuit = 3 };
+
 struct TitleStateRecord {
-    uint8_t step;            // 0 set-up, 1 loading, 2 fade-in, 3 menu, 4 fade-out, 5 leave, 6 pause before the field
+    uint8_t step;            // TitleScreenStep
     uint8_t nextScene;       // chosen in the menu
     int32_t fadeLevel;       // full-screen overlay, 255 at set-up
     int32_t flashLevel;      // the logo flash, falls by 24 per menu frame
-    int32_t cursor;          // 0 New game, 1 Continue, 2 Options, 3 Quit
+    int32_t cursor;          // TitleMenuEntry
     int32_t highlight;       // 0-255: the cursor wipes in again after each move
     int32_t frameCounter;    // per menu frame, modulo 207360
     uint8_t savePresent;     // a valid save was found by the last check

@@ -25,7 +25,7 @@ bool IsSoftChar(const unsigned char* c, int n) {
 
 // Results of RunMessageTypewriter that a caller's code byte must not be
 // mistaken for.
-bool IsResultCode(int code) { return code >= -1 && code <= 3; }
+bool IsResultCode(int code) { return code >= TypewriterNothing && code <= TypewriterAtEnd; }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void ResetMessageWindow(uint8_t speed) {
     if (!w.enabled) return;
     std::memset(w.text, 0, size_t(w.bufferSize));
     w.column = w.line = w.readPos = 0;
-    w.state = 0;
+    w.state = MessageTyping;
     w.paceCounter = 0;
     w.wrapDeferred = 0;
     w.speed = speed;
@@ -81,22 +81,22 @@ static void AppendMessageChar(const char* text) {
 int RunMessageTypewriter(const char* text, uint8_t advance, uint8_t close) {
     MessageWindowRecord& w = MessageWindow;
     for (;;) {
-        if (!w.enabled || !text) return -1;
-        if (size_t(w.readPos) > std::strlen(text)) return -1;
-        if (w.state == 1) {
-            if (!advance) return 2;
-            w.state = 0;
-            return 1;
+        if (!w.enabled || !text) return TypewriterNothing;
+        if (size_t(w.readPos) > std::strlen(text)) return TypewriterNothing;
+        if (w.state == MessageWaitingButton) {
+            if (!advance) return TypewriterWaitingButton;
+            w.state = MessageTyping;
+            return TypewriterTyping;
         }
-        if (w.state == 2) {
-            if (!close) return 3;
-            w.state = 0;
-            return 0;
+        if (w.state == MessageAtEnd) {
+            if (!close) return TypewriterAtEnd;
+            w.state = MessageTyping;
+            return TypewriterClosed;
         }
         const auto c = static_cast<unsigned char>(text[w.readPos]);
         if (c == 0) {
-            w.state = 2;
-            return 3;
+            w.state = MessageAtEnd;
+            return TypewriterAtEnd;
         }
         if (c == '\n') {
             NewMessageLine();
@@ -107,23 +107,23 @@ int RunMessageTypewriter(const char* text, uint8_t advance, uint8_t close) {
         if (c == '\\') {
             const auto d = static_cast<unsigned char>(text[w.readPos + 1]);
             switch (d) {
-            case 0: w.readPos += 1; continue;
+            case '\0': w.readPos += 1; continue;
             case '\\':
-                if (!fast && ++w.paceCounter % w.speed != 0) return 1;
+                if (!fast && ++w.paceCounter % w.speed != 0) return TypewriterTyping;
                 w.readPos += 1;
                 AppendMessageChar(text);
                 if (fast) continue;
-                return 1;
+                return TypewriterTyping;
             case 'b':
                 w.readPos += 2;
-                w.state = 1;
-                return 2;
+                w.state = MessageWaitingButton;
+                return TypewriterWaitingButton;
             case 'c':
                 std::memset(w.text, 0, size_t(w.bufferSize));
                 w.line = w.column = 0;
                 w.readPos += 2;
                 continue;
-            case 'e': w.state = 2; return 3;
+            case 'e': w.state = MessageAtEnd; return TypewriterAtEnd;
             case 'n':
                 NewMessageLine();
                 w.readPos += 2;
@@ -135,7 +135,7 @@ int RunMessageTypewriter(const char* text, uint8_t advance, uint8_t close) {
                 }
                 MessagePauseCounter = (MessagePauseCounter + 1) % (2 * w.speed);
                 if (MessagePauseCounter == 0) w.readPos += 2;
-                return 1;
+                return TypewriterTyping;
             default:
                 if (CharByteCount(text + w.readPos + 1) == 2) {
                     w.readPos += 1;  // the backslash is dropped; the character is typed
@@ -148,9 +148,9 @@ int RunMessageTypewriter(const char* text, uint8_t advance, uint8_t close) {
                 return static_cast<int8_t>(d);
             }
         }
-        if (!fast && ++w.paceCounter % w.speed != 0) return 1;
+        if (!fast && ++w.paceCounter % w.speed != 0) return TypewriterTyping;
         AppendMessageChar(text);
-        if (!fast) return 1;
+        if (!fast) return TypewriterTyping;
     }
 }
 

@@ -58,7 +58,7 @@ bool HasEntry() { return s.cursor >= 0 && s.cursor < s.count; }
 
 void Close(uint8_t cancelled) {
     s.cancelled = cancelled;
-    s.state = 4;
+    s.state = MenuFadeOut;
 }
 
 void ListInput() {
@@ -144,7 +144,7 @@ void Scaled(int x, int y, int image) {
 }  // namespace
 
 void OpenCostumeScreen() {
-    s.state = 0;
+    s.state = MenuPrepare;
     s.returnScene = FieldScene;
 }
 
@@ -187,34 +187,34 @@ static void CostumeInput() {
     case CostumeList: ListInput(); break;
     case CostumeReturnButton: ReturnButtonInput(); break;
     case CostumeConfirm: ConfirmInput(); break;
-    default: s.state = 4; break;
+    default: s.state = MenuFadeOut; break;
     }
 }
 
 void CostumeSceneUpdate() {
     switch (s.state) {
-    case 0:
+    case MenuPrepare:
         BuildCostumeList();
-        s.state = 1;
+        s.state = MenuLoad;
         [[fallthrough]];
-    case 1:
+    case MenuLoad:
         QueueCostumeImages();
         if (CountPendingLoads() != 0) return;
-        s.state = 2;
+        s.state = MenuFadeIn;
         [[fallthrough]];
-    case 2:
-        if (StepFadeIn(s.overlayAlpha)) s.state = 3;
+    case MenuFadeIn:
+        if (StepFadeIn(s.overlayAlpha)) s.state = MenuInput;
         break;
-    case 3: CostumeInput(); break;
-    case 4:
-        if (StepFadeOut(s.overlayAlpha)) s.state = 5;
+    case MenuInput: CostumeInput(); break;
+    case MenuFadeOut:
+        if (StepFadeOut(s.overlayAlpha)) s.state = MenuLeave;
         break;
-    case 5:
+    case MenuLeave:
         FreeCostumeImages();
         CurrentScene = s.returnScene;
-        s.state = 0;
+        s.state = MenuPrepare;
         return;
-    default: s.state = 0; return;
+    default: s.state = MenuPrepare; return;
     }
     DrawCostumeScreen();
 }

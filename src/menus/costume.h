@@ -19,7 +19,7 @@ enum CostumeSubState : int32_t {
 };
 
 struct CostumeStateRecord {
-    uint8_t state;           // 0 build list, 1 load, 2 fade in, 3 input, 4 fade out, 5 free and leave
+    uint8_t state;           // MenuState (menus/menu_screen.h); MenuPrepare builds the list
     uint8_t returnScene;
     uint8_t cancelled;       // 1 when left without a change
     uint16_t species;        // 0 when the party index is above 5

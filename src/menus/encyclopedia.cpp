@@ -53,9 +53,9 @@ uint8_t lastMode = 0;
 int GetBitOf(const uint8_t* bits, int n) { return (bits[n / 8] >> (n % 8)) & 1; }
 
 void StartFadeOut() {
-    e.state = 2;
+    e.state = EncyclopediaFading;
     e.fadeOut = 1;
-    e.stateAfterFade = 4;
+    e.stateAfterFade = EncyclopediaLeaving;
 }
 
 void Fade() {
@@ -119,7 +119,7 @@ void FreeImages() {
     for (auto& species : DollPictureCache.inUse)
         for (uint8_t& flag : species) flag = 0;
     CurrentScene = e.returnScene;
-    e.state = 0;
+    e.state = EncyclopediaBuildingList;
 }
 
 void DrawDoubled(int x, int y, int image) {
@@ -156,7 +156,7 @@ const std::string& DollCaption(uint16_t species) {
 
 void OpenEncyclopedia(uint8_t mode) {
     e.returnScene = FieldScene;
-    e.state = 0;
+    e.state = EncyclopediaBuildingList;
     if (mode != lastMode) c.cursor = 0;
     lastMode = mode;
     e.mode = mode;
@@ -183,10 +183,10 @@ static void BuildEncyclopediaList() {
     }
     c.cursor = std::clamp(c.cursor, 0, std::max(e.count - 1, 0));
     c.scroll = std::max(std::min(c.cursor, e.count - e.rows + 1), 0);
-    e.state = 1;
+    e.state = EncyclopediaLoading;
     e.fadeOut = 0;
     e.fadeAlpha = 255;
-    e.stateAfterFade = 3;
+    e.stateAfterFade = EncyclopediaInput;
 }
 
 int EncyclopediaBarY() {
@@ -197,18 +197,18 @@ int EncyclopediaBarY() {
 
 void EncyclopediaSceneUpdate() {
     switch (e.state) {
-    case 0:
+    case EncyclopediaBuildingList:
         BuildEncyclopediaList();
         [[fallthrough]];
-    case 1:
+    case EncyclopediaLoading:
         QueueScreenImages(kDollImageFolder, kImages);
         if (LoadsPending()) return;
-        e.state = 2;
+        e.state = EncyclopediaFading;
         return;
-    case 2: Fade(); break;
-    case 3: Input(); break;
-    case 4: FreeImages(); return;
-    default: e.state = 0; return;
+    case EncyclopediaFading: Fade(); break;
+    case EncyclopediaInput: Input(); break;
+    case EncyclopediaLeaving: FreeImages(); return;
+    default: e.state = EncyclopediaBuildingList; return;
     }
     DrawEncyclopedia();
 }

@@ -11,6 +11,14 @@ constexpr int kCatalogueSize = 512;
 
 // The cursor survives between openings of the same mode (and is reset for a
 // new game).
+enum EncyclopediaState : uint8_t {
+    EncyclopediaBuildingList = 0,
+    EncyclopediaLoading = 1,
+    EncyclopediaFading = 2,  // in or out, then stateAfterFade
+    EncyclopediaInput = 3,
+    EncyclopediaLeaving = 4, // frees the pictures and leaves
+};
+
 struct EncyclopediaCursorRecord {
     int32_t scroll;  // catalogue position of the first row shown
     int32_t cursor;  // catalogue position under the cursor
@@ -18,11 +26,11 @@ struct EncyclopediaCursorRecord {
 extern EncyclopediaCursorRecord EncyclopediaCursor;
 
 struct EncyclopediaStateRecord {
-    uint8_t state;          // 0 build list, 1 load, 2 fade, 3 input, 4 free and leave
+    uint8_t state;          // EncyclopediaState
     uint8_t mode;
     uint8_t returnScene;
     uint8_t fadeOut;        // 1 towards opaque
-    uint8_t stateAfterFade;
+    uint8_t stateAfterFade; // EncyclopediaState
     int32_t fadeAlpha;
     uint16_t list[kCatalogueSize];    // species by catalogue position, 0 none
     uint8_t visible[kCatalogueSize];

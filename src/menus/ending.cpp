@@ -126,10 +126,10 @@ const ScreenImage kImages[] = {
     {"creditBase.png", &img.creditBase}, {"obj1.png", &img.obj1},
 };
 
-void FadeOutTo(int32_t after) {
+void FadeOutTo(EndingSceneState after) {
     s.fadeDirection = 1;
     s.stateAfterFade = after;
-    s.state = 1;
+    s.state = EndingFading;
 }
 
 int StepFrame(int k) {
@@ -284,7 +284,7 @@ static int GetPlayerChipFrame(uint8_t sex, int frame) {
 
 void OpenEnding(uint8_t parade) {
     s.returnScene = FieldScene;
-    s.state = 0;
+    s.state = EndingResetting;
     s.parade = parade;
 }
 
@@ -319,7 +319,7 @@ int LoadEndingData() {
 static void ResetEndingScene() {
     s.timelineIndex = 0;
     s.background = 12;
-    s.stateAfterFade = 3;
+    s.stateAfterFade = EndingRunning;
     s.fadeDirection = 0;
     s.fadeAlpha = 255;
     s.frameCounter = 0;
@@ -370,7 +370,7 @@ static void RunEndingTimeline() {
         s.timelineIndex = std::min(index + 1, kEndingStates - 1);
     }
     s.background = EndingBackgrounds[s.timelineIndex];
-    if (MenuPress(ButtonConfirm) && GetStoryFlag(kEndingSkipFlag)) FadeOutTo(4);
+    if (MenuPress(ButtonConfirm) && GetStoryFlag(kEndingSkipFlag)) FadeOutTo(EndingLeaving);
     if (s.background >= 9) {
         ++s.arrivalCounter;
         s.letterbox = std::max(0, s.letterbox - 1);
@@ -383,7 +383,7 @@ static void RunEndingTimeline() {
     if (!waitingForMusic && !EndingMusic.playing() &&
         (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel) || MenuPress(ButtonSpace))) {
         SetStoryFlag(kEndingFinishedFlag, 1);
-        FadeOutTo(4);
+        FadeOutTo(EndingLeaving);
     }
     if (s.background >= 1 && s.background <= 8) ++s.creditsCounter;
     else s.creditsCounter = 0;
@@ -466,25 +466,25 @@ static void DrawCredits() {
 
 void EndingSceneUpdate() {
     switch (s.state) {
-    case 0:
+    case EndingResetting:
         ResetEndingScene();
-        s.state = 2;
+        s.state = EndingLoading;
         RequestMusic(0, 1);
         [[fallthrough]];
-    case 2:
+    case EndingLoading:
         QueueEndingImages();
         if (CountPendingLoads() == 0) {
-            s.state = 1;
+            s.state = EndingFading;
             RequestMusic(kEndingMusic, 0);
         }
         return;
-    case 1: EndingFade(); break;
-    case 3: RunEndingTimeline(); break;
-    case 4:
+    case EndingFading: EndingFade(); break;
+    case EndingRunning: RunEndingTimeline(); break;
+    case EndingLeaving:
         FreeEndingImages();
-        s.state = 0;
+        s.state = EndingResetting;
         return;
-    default: s.state = 0; return;
+    default: s.state = EndingResetting; return;
     }
     DrawCredits();
 }

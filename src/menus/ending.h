@@ -16,12 +16,20 @@ constexpr uint8_t kEndingMusic = 4;
 constexpr uint32_t kEndingSkipFlag = 3930;      // set: confirm skips the ending
 constexpr uint32_t kEndingFinishedFlag = 8012;  // set when the ending was watched to its end
 
+enum EndingSceneState : int32_t {
+    EndingResetting = 0,
+    EndingFading = 1,   // then stateAfterFade
+    EndingLoading = 2,
+    EndingRunning = 3,  // the timeline
+    EndingLeaving = 4,  // frees the pictures and leaves
+};
+
 struct EndingStateRecord {
-    int32_t state;           // 0 reset, 2 load, 1 fade, 3 run, 4 free and leave
+    int32_t state;           // EndingSceneState
     uint8_t returnScene;
     uint8_t parade;          // 1: the doll parade walks
     uint8_t fadeDirection;   // 1 towards opaque, 0 towards clear
-    int32_t stateAfterFade;
+    int32_t stateAfterFade;  // EndingSceneState
     int32_t fadeAlpha;       // the scene's overlay, 6 per frame
     int32_t timelineIndex;   // 0-13
     int32_t background;      // 0-12

@@ -30,8 +30,8 @@ int32_t Price(uint16_t item) { return item < kItemCount ? GetItemTable().price[i
 uint32_t Black() { return MakeColor(0, 0, 0); }
 
 uint32_t CategoryColour(uint8_t category) {
-    if (category == 0) return MakeColor(192, 32, 32);
-    if (category == 1) return MakeColor(32, 32, 192);
+    if (category == PocketTools) return MakeColor(192, 32, 32);
+    if (category == PocketHealing) return MakeColor(32, 32, 192);
     return Black();
 }
 
@@ -139,31 +139,31 @@ void FormatItemMessage(char* out, int size) {
     switch (m.window) {
     case ItemWindowCommands: FormatMenuLine(out, size, "What will %s do?", name); break;
     case ItemWindowUse:
-        if (m.useStep != 10) FormatMenuLine(out, size, "What will %s do?", name);
+        if (m.useStep != ItemUseRefused) FormatMenuLine(out, size, "What will %s do?", name);
         else if (IsRepelItem(item))
             FormatMenuLine(out, size, "The %s you used is still in\\neffect!", Name(PlayerMoveState.lastRepelItem));
-        else if (item == 585)
+        else if (item == kTravelItem)
             FormatMenuLine(out, size, "A distant voice echoed...\\n\"There's a time and place for everything.\"");
         else FormatMenuLine(out, size, "Can't be used now!");
         break;
     case ItemWindowThrow:
-        if (m.throwStep == 1) FormatMenuLine(out, size, "How many will you throw away?\\n(Press the B button to cancel)");
-        else if (m.throwStep == 2 || m.throwStep == 3)
+        if (m.throwStep == QuantityChoosing) FormatMenuLine(out, size, "How many will you throw away?\\n(Press the B button to cancel)");
+        else if (m.throwStep == QuantityPausing || m.throwStep == QuantityAsking)
             FormatMenuLine(out, size, "Are you sure you want to throw away\\n%s x%d?", name, q);
-        else if (m.throwStep == 10) FormatMenuLine(out, size, "Threw away %s x%d.", name, q);
+        else if (m.throwStep == QuantityDone) FormatMenuLine(out, size, "Threw away %s x%d.", name, q);
         break;
     case ItemWindowSell:
-        if (m.sellStep == 1) FormatMenuLine(out, size, "How many will you sell?\\n(Press the B button to cancel)");
-        else if (m.sellStep == 2 || m.sellStep == 3)
+        if (m.sellStep == QuantityChoosing) FormatMenuLine(out, size, "How many will you sell?\\n(Press the B button to cancel)");
+        else if (m.sellStep == QuantityPausing || m.sellStep == QuantityAsking)
             FormatMenuLine(out, size, "You can sell %s x%d.\\nWould that be OK?", name, q);
-        else if (m.sellStep == 10) FormatMenuLine(out, size, "You turned over %s x%d.", name, q);
-        else if (m.sellStep == 100) FormatMenuLine(out, size, "Oh, no. I can't buy that.");
+        else if (m.sellStep == QuantityDone) FormatMenuLine(out, size, "You turned over %s x%d.", name, q);
+        else if (m.sellStep == QuantityRefused) FormatMenuLine(out, size, "Oh, no. I can't buy that.");
         break;
     case ItemWindowBuy:
-        if (m.buyStep == 1) FormatMenuLine(out, size, "How many would you like?\\n(Press the B button to cancel)");
-        else if (m.buyStep == 10) FormatMenuLine(out, size, "Thank you for your purchase of\\n%s x%d!", name, q);
-        else if (m.buyStep == 100) FormatMenuLine(out, size, "You don't have enough money!");
-        else if (m.buyStep == 101) FormatMenuLine(out, size, "You're carrying too many!");
+        if (m.buyStep == QuantityChoosing) FormatMenuLine(out, size, "How many would you like?\\n(Press the B button to cancel)");
+        else if (m.buyStep == QuantityDone) FormatMenuLine(out, size, "Thank you for your purchase of\\n%s x%d!", name, q);
+        else if (m.buyStep == QuantityRefused) FormatMenuLine(out, size, "You don't have enough money!");
+        else if (m.buyStep == QuantityTooMany) FormatMenuLine(out, size, "You're carrying too many!");
         break;
     case ItemWindowSort:
         FormatMenuLine(out, size, "Do you want to automatically sort by\\n%s?", PocketName(ItemScreenMemory.pocket));

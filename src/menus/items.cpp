@@ -14,6 +14,7 @@
 #include "field/player_move.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
+#include "framework/yes_no.h"
 #include "menus/party_menu.h"
 #include "menus/town_map.h"
 
@@ -121,8 +122,8 @@ void QuantityInput(int32_t maximum) {
     PlaySoundEffect(SoundCursor);
 }
 
-// Up and down move between Yes and No; answers 1 yes, 0 no or cancel, -1 waiting.
-int YesNoInput() {
+// Up and down move between Yes and No.
+YesNoAnswer YesNoInput() {
     if (ButtonRepeat8(ButtonUp) || ButtonRepeat8(ButtonDown)) {
         m.commandCursor = 1 - m.commandCursor;
         PlaySoundEffect(SoundCursor);
@@ -130,13 +131,13 @@ int YesNoInput() {
     if (MenuPress(ButtonConfirm)) {
         const bool yes = CurrentItemCommand() == ItemCommandYes;
         PlaySoundEffect(yes ? SoundConfirm : SoundCancel);
-        return yes ? 1 : 0;
+        return yes ? YesNoYes : YesNoNo;
     }
     if (MenuPress(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
-        return 0;
+        return YesNoCancelled;
     }
-    return -1;
+    return YesNoWaiting;
 }
 
 // --- List --------------------------------------------------------------------------------
@@ -226,12 +227,12 @@ void ChooseEntry() {
         break;
     case ItemModeSell:
         m.window = ItemWindowSell;
-        m.sellStep = 0;
+        m.sellStep = QuantityOpening;
         PlaySoundEffect(SoundConfirm);
         break;
     case ItemModeBuy:
         m.window = ItemWindowBuy;
-        m.buyStep = 0;
+        m.buyStep = QuantityOpening;
         PlaySoundEffect(SoundConfirm);
         break;
     default:
@@ -326,12 +327,12 @@ void CommandWindowInput() {
     if (!MenuPress(ButtonConfirm)) return;
     switch (CurrentItemCommand()) {
     case ItemCommandUse:
-        m.useStep = 0;
+        m.useStep = ItemUseTrying;
         m.window = ItemWindowUse;
         PlaySoundEffect(SoundConfirm);
         break;
     case ItemCommandThrow:
-        m.throwStep = 0;
+        m.throwStep = QuantityOpening;
         m.window = ItemWindowThrow;
         PlaySoundEffect(SoundConfirm);
         break;
@@ -351,7 +352,7 @@ void CommandWindowInput() {
 }
 
 void Refuse() {
-    m.useStep = 10;
+    m.useStep = ItemUseRefused;
     m.wait = 0;
 }
 
@@ -367,10 +368,10 @@ void RequestFieldItem(uint16_t item) {
 void UseWindowInput() {
     const uint16_t item = m.selected;
     ItemMenuUsedItem = item;
-    if (m.useStep == 10) {
+    if (m.useStep == ItemUseRefused) {
         if (++m.wait >= kRefusalFrames) {
             m.window = ItemWindowCommands;
-            m.useStep = 0;
+            m.useStep = ItemUseTrying;
         }
         return;
     }
@@ -382,14 +383,14 @@ void UseWindowInput() {
     } else if (IsRepelItem(item)) {
         if (PlayerMoveState.repelSteps > 0) Refuse();
         else RequestFieldItem(item);
-    } else if ((item >= 71 && item <= 79) || item == 92 || item == 93) {
+    } else if (IsHealingItem(item)) {
         if (m.mode == ItemModeBattle) OpenPartyMenu(PartyModeBattleItem, ItemScene, 1, 0);
         else OpenPartyMenu(PartyModeUseItem, ItemScene, 1, 0);
         PartyMenu.item = item;
         LeaveTo(PartyMenuScene);
-    } else if ((item >= 517 && item <= 525) || IsSealingItem(item)) {
+    } else if (IsBattleActionItem(item)) {
         LeaveTo(BattleScene);
-    } else if (item == 579) {
+    } else if (item == kTownMapItem) {
         OpenTownMap(0, ItemScene);
         LeaveTo(TownMapScene);
     } else if (item == kMoveFormItem) {
@@ -398,7 +399,7 @@ void UseWindowInput() {
     } else if (item == kBoatItem) {
         if (CanLaunchBoat()) RequestFieldItem(item);
         else Refuse();
-    } else if (item == 585) {
+    } else if (item == kTravelItem) {
         if (PlayerMoveState.stepTimer > 0 || MapAttributes.travelBan != 0) {
             Refuse();
         } else {
@@ -410,162 +411,160 @@ void UseWindowInput() {
     }
 }
 
-void ThrowWindowInput() {
-    switch (m.throwStep) {
-    case 0:
-        m.quantity = 1;
-        m.quantityShown = 1;
-        SetCommands({ItemCommandThrow});
-        m.throwStep = 1;
-        break;
-    case 1:
-        QuantityInput(GetItemCount(m.selected));
-        if (MenuPress(ButtonConfirm)) {
-            m.throwStep = 2;
-            m.wait = 0;
-            PlaySoundEffect(SoundConfirm);
-        } else if (MenuPress(ButtonCancel)) {
-            CloseWindow();
-            PlaySoundEffect(SoundCancel);
-        }
-        break;
-    case 2:
-        if (++m.wait >= 20) {
-            SetCommands({ItemCommandYes, ItemCommandNo});
-            m.commandCursor = 1;
-            m.throwStep = 3;
-        }
-        break;
-    case 3: {
-        const int answer = YesNoInput();
-        if (answer == 1) {
-            RemoveItem(m.quantity, m.selected);
-            m.throwStep = 10;
-            m.wait = 0;
-        } else if (answer == 0) {
-            SetCommands({ItemCommandThrow});
-            m.throwStep = 1;
-        }
-        break;
+// --- Quantity windows --------------------------------------------------------------------
+// Throw away, sell and buy: one window takes an amount of the selected item
+// and carries it out. What differs between them is said here.
+
+enum class QuantityKind { Throw, Sell, Buy };
+
+struct QuantityWindowRules {
+    ItemCommand title;        // the window's only command while the amount is chosen
+    int pauseFrames;          // before the yes/no question; 0 asks none: confirm carries the amount out
+    bool confirmEndsMessage;  // confirm closes the result message before its time
+    bool buttonEndsRefusal;   // a refusal closes on confirm or cancel, else after kDoneFrames
+};
+
+QuantityWindowRules RulesOf(QuantityKind kind) {
+    switch (kind) {
+    case QuantityKind::Throw: return {ItemCommandThrow, 20, false, false};
+    case QuantityKind::Sell: return {ItemCommandSell, 10, true, true};
+    case QuantityKind::Buy: break;
     }
-    default:
-        if (++m.wait >= kDoneFrames) CloseWindow();
-        break;
+    return {ItemCommandBuy, 0, true, false};
+}
+
+QuantityStep& StepOf(QuantityKind kind) {
+    switch (kind) {
+    case QuantityKind::Throw: return m.throwStep;
+    case QuantityKind::Sell: return m.sellStep;
+    case QuantityKind::Buy: break;
     }
+    return m.buyStep;
 }
 
 bool Sellable(uint16_t item) { return KeepFlag(item) && Price(item) > 0; }
 
-void SellWindowInput() {
-    switch (m.sellStep) {
-    case 0:
-        m.quantity = 1;
-        m.quantityShown = 1;
-        if (Sellable(m.selected)) {
-            SetCommands({ItemCommandSell});
-            m.sellStep = 1;
-        } else {
+// The window opens: the step it starts at.
+QuantityStep OpenQuantityWindow(QuantityKind kind) {
+    const uint16_t item = m.selected;
+    m.quantity = 1;
+    m.quantityShown = 1;
+    switch (kind) {
+    case QuantityKind::Throw: break;
+    case QuantityKind::Sell:
+        if (!Sellable(item)) {
             SetCommands({ItemCommandCancel});
-            m.sellStep = 100;
+            return QuantityRefused;
         }
         break;
-    case 1:
-        QuantityInput(GetItemCount(m.selected));
-        if (MenuPress(ButtonConfirm)) {
-            m.sellStep = 2;
-            m.wait = 0;
-            PlaySoundEffect(SoundConfirm);
-        } else if (MenuPress(ButtonCancel)) {
-            CloseWindow();
-            PlaySoundEffect(SoundCancel);
-        }
-        break;
-    case 2:
-        if (++m.wait >= 10) {
-            SetCommands({ItemCommandYes, ItemCommandNo});
-            m.commandCursor = 1;
-            m.sellStep = 3;
-        }
-        break;
-    case 3: {
-        const int answer = YesNoInput();
-        if (answer == 1) {
-            const int64_t pay = int64_t(Price(m.selected) / 2) * m.quantity;
-            RemoveItem(m.quantity, m.selected);
-            AddMoney(uint32_t(std::min<int64_t>(pay, kMaxMoney)));
-            m.sellStep = 10;
-            m.wait = 0;
-        } else if (answer == 0) {
-            SetCommands({ItemCommandSell});
-            m.sellStep = 1;
-        }
-        break;
+    case QuantityKind::Buy: {
+        m.buyMaximum = ItemBuyMaximum(item);
+        m.wait = 0;
+        SetCommands({ItemCommandBuy});
+        QuantityStep step = QuantityChoosing;
+        if (m.buyMaximum <= 0) step = QuantityRefused;
+        if (GetItemCount(item) >= 255) step = QuantityTooMany;
+        return step;
     }
-    case 10:
-        if (++m.wait >= kDoneFrames || MenuPress(ButtonConfirm)) CloseWindow();
-        break;
-    default:
-        if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
-            CloseWindow();
-            PlaySoundEffect(SoundCancel);
-        }
-        break;
     }
+    SetCommands({RulesOf(kind).title});
+    return QuantityChoosing;
 }
 
-void BuyWindowInput() {
+// Up/down/left/right change the amount; a skill card is bought one at a time.
+void ChooseQuantity(QuantityKind kind) {
+    if (kind != QuantityKind::Buy) QuantityInput(GetItemCount(m.selected));
+    else if (GetItemCategory(m.selected) == PocketSkill) m.quantity = 1;
+    else QuantityInput(m.buyMaximum);
+}
+
+// Carries the chosen amount out: false when the bag took nothing.
+bool CarryOutQuantity(QuantityKind kind) {
     const uint16_t item = m.selected;
-    switch (m.buyStep) {
-    case 0:
-        m.quantity = 1;
-        m.quantityShown = 1;
-        SetCommands({ItemCommandBuy});
-        m.buyMaximum = ItemBuyMaximum(item);
-        m.buyStep = 1;
-        if (m.buyMaximum <= 0) m.buyStep = 100;
-        if (GetItemCount(item) >= 255) m.buyStep = 101;
-        m.wait = 0;
-        break;
-    case 1: {
-        const bool card = GetItemCategory(item) == PocketSkill;
-        if (card) m.quantity = 1;
-        else QuantityInput(m.buyMaximum);
+    switch (kind) {
+    case QuantityKind::Throw: RemoveItem(m.quantity, item); return true;
+    case QuantityKind::Sell: {
+        const int64_t pay = int64_t(Price(item) / 2) * m.quantity;
+        RemoveItem(m.quantity, item);
+        AddMoney(uint32_t(std::min<int64_t>(pay, kMaxMoney)));
+        return true;
+    }
+    case QuantityKind::Buy: break;
+    }
+    // Money goes only for what the bag took.
+    if (AddItem(m.quantity, item) != 0) return false;
+    const int64_t cost = int64_t(std::max<int32_t>(Price(item), 0)) * m.quantity;
+    const int64_t left = int64_t(Progress.money) - cost;
+    Progress.money = left < 1 ? 0 : uint32_t(left);
+    if (GetItemCategory(item) == PocketSkill) ShopBuyFlags[item] = 0;
+    return true;
+}
+
+void QuantityWindowInput(QuantityKind kind) {
+    const QuantityWindowRules rules = RulesOf(kind);
+    QuantityStep& step = StepOf(kind);
+    switch (step) {
+    case QuantityOpening: step = OpenQuantityWindow(kind); break;
+    case QuantityChoosing:
+        ChooseQuantity(kind);
         if (MenuPress(ButtonConfirm)) {
             m.wait = 0;
-            // Money goes only for what the bag took.
-            if (AddItem(m.quantity, item) != 0) {
-                m.buyStep = 101;
+            if (rules.pauseFrames > 0) {
+                step = QuantityPausing;
+                PlaySoundEffect(SoundConfirm);
+            } else if (CarryOutQuantity(kind)) {
+                step = QuantityDone;
+                PlaySoundEffect(SoundConfirm);
+            } else {
+                step = QuantityTooMany;
                 PlaySoundEffect(SoundRefusal);
-                break;
             }
-            const int64_t cost = int64_t(std::max<int32_t>(Price(item), 0)) * m.quantity;
-            const int64_t left = int64_t(Progress.money) - cost;
-            Progress.money = left < 1 ? 0 : uint32_t(left);
-            if (card) ShopBuyFlags[item] = 0;
-            m.buyStep = 10;
-            PlaySoundEffect(SoundConfirm);
         } else if (MenuPress(ButtonCancel)) {
             CloseWindow();
             PlaySoundEffect(SoundCancel);
         }
         break;
-    }
-    case 10:
-        if (++m.wait >= kDoneFrames || MenuPress(ButtonConfirm)) {
-            CloseWindow();
-            RebuildShopList();
+    case QuantityPausing:
+        if (++m.wait >= rules.pauseFrames) {
+            SetCommands({ItemCommandYes, ItemCommandNo});
+            m.commandCursor = 1;
+            step = QuantityAsking;
         }
         break;
-    default:
-        if (++m.wait >= kDoneFrames) CloseWindow();
+    case QuantityAsking: {
+        const YesNoAnswer answer = YesNoInput();
+        if (answer == YesNoYes) {
+            CarryOutQuantity(kind);
+            step = QuantityDone;
+            m.wait = 0;
+        } else if (IsNoOrCancelled(answer)) {
+            SetCommands({rules.title});
+            step = QuantityChoosing;
+        }
+        break;
+    }
+    case QuantityDone:
+        if (++m.wait >= kDoneFrames || (rules.confirmEndsMessage && MenuPress(ButtonConfirm))) {
+            CloseWindow();
+            if (kind == QuantityKind::Buy) RebuildShopList();
+        }
+        break;
+    case QuantityRefused:
+    case QuantityTooMany:
+        if (!rules.buttonEndsRefusal) {
+            if (++m.wait >= kDoneFrames) CloseWindow();
+        } else if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
+            CloseWindow();
+            PlaySoundEffect(SoundCancel);
+        }
         break;
     }
 }
 
 void SortQuestionInput() {
-    const int answer = YesNoInput();
-    if (answer < 0) return;
-    if (answer == 1) SortItemPocket(Pocket());
+    const YesNoAnswer answer = YesNoInput();
+    if (answer == YesNoWaiting) return;
+    if (answer == YesNoYes) SortItemPocket(Pocket());
     m.sortQuestion = 0;
     CloseWindow();
 }
@@ -574,9 +573,9 @@ void ItemWindowInput() {
     switch (m.window) {
     case ItemWindowCommands: CommandWindowInput(); break;
     case ItemWindowUse: UseWindowInput(); break;
-    case ItemWindowThrow: ThrowWindowInput(); break;
-    case ItemWindowSell: SellWindowInput(); break;
-    case ItemWindowBuy: BuyWindowInput(); break;
+    case ItemWindowThrow: QuantityWindowInput(QuantityKind::Throw); break;
+    case ItemWindowSell: QuantityWindowInput(QuantityKind::Sell); break;
+    case ItemWindowBuy: QuantityWindowInput(QuantityKind::Buy); break;
     case ItemWindowSort: SortQuestionInput(); break;
     default: CloseWindow(); break;
     }

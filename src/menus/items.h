@@ -7,16 +7,17 @@
 #include <cstdint>
 
 #include "battle_scene/menu_field_links.h"
+#include "data/item_ids.h"
 #include "menus/menu_screen.h"
 
 enum ItemPocket : uint8_t {
     PocketTools = 0,
     PocketHealing = 1,
-    PocketHold1 = 2,
+    PocketHold1 = kPocketHold1,
     PocketHold2 = 3,
     PocketSkill = 4,
-    PocketBattle = 5,
-    PocketKey = 6,
+    PocketBattle = kPocketBattle,
+    PocketKey = kPocketKey,
 };
 
 // Cells of item\command.png.
@@ -34,6 +35,23 @@ inline constexpr int kItemCommandCells = 10;
 // The command's words by id; "" for the cells no command uses.
 inline constexpr const char* kItemCommandNames[kItemCommandCells] = {"",       "Use", "Throw", "Give", "",
                                                                      "Cancel", "Yes", "No",    "Sell", "Buy"};
+
+// Steps of the Use window.
+enum ItemUseStep : int32_t {
+    ItemUseTrying = 0,
+    ItemUseRefused = 10,  // the refusal message, kept for a while
+};
+
+// Steps of the quantity windows (throw away, sell, buy).
+enum QuantityStep : int32_t {
+    QuantityOpening = 0,
+    QuantityChoosing = 1,  // the amount changes with the arrows
+    QuantityPausing = 2,   // a moment before the yes/no question
+    QuantityAsking = 3,    // the yes/no question
+    QuantityDone = 10,     // the result message
+    QuantityRefused = 100, // sell: the shop won't take it; buy: not enough money
+    QuantityTooMany = 101, // buy: the bag can't take more
+};
 
 enum ItemWindow : uint8_t {
     ItemWindowCommands = 0,
@@ -66,7 +84,8 @@ struct ItemMenuStateRecord {
     uint8_t commands[10];    // the window shows the last commandCount
     int32_t commandCount;
     int32_t commandCursor;
-    int32_t useStep, throwStep, sellStep, buyStep;
+    ItemUseStep useStep;
+    QuantityStep throwStep, sellStep, buyStep;
     int32_t quantity;
     int32_t buyMaximum;
     int32_t wait;

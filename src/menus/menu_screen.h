@@ -13,6 +13,7 @@
 #include "data/sound_ids.h"
 #include "framework/input_counters.h"
 #include "framework/screen_images.h"
+#include "framework/yes_no.h"
 
 // --- Life cycle --------------------------------------------------------------------------
 enum MenuState : uint8_t {
@@ -75,7 +76,6 @@ struct MenuYesNo {
         cursor = 0;
     }
 };
-enum YesNoAnswer { YesNoWaiting = -1, YesNoYes = 0, YesNoNo = 1, YesNoCancelled = 2 };
 YesNoAnswer StepYesNo(MenuYesNo& box);
 
 // --- Flags and texts ---------------------------------------------------------------------

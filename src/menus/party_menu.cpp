@@ -123,7 +123,7 @@ void PreparePartyMenu() {
     m.returnFocus = 0;
     m.previousHeldItem = 0;
     PartyMenuCancelled = 0;
-    m.swapStep = 0;
+    m.swapStep = PartySwapIdle;
     m.swapSource = m.swapTarget = 0;
     CompactParty();
     m.count = 0;
@@ -184,11 +184,11 @@ void PartyListInput() {
         case PartyModeUseItem:
         case PartyModeBattleItem:
             m.subMode = PartySubUseItem;
-            m.step = 0;
+            m.step = PartyUseApplying;
             return;
         case PartyModeGiveItem:
             m.subMode = PartySubGiveItem;
-            m.step = 0;
+            m.step = PartyGiveExchanging;
             PlaySoundEffect(SoundConfirm);
             return;
         case PartyModeSkillCard:
@@ -247,12 +247,12 @@ void PartyCommandInput() {
     }
     case CommandSwap:
         m.layer = PartyLayerSwap;
-        m.swapStep = 1;
+        m.swapStep = PartySwapChoosing;
         m.swapSource = m.swapTarget = uint8_t(m.cursor);
         break;
     case CommandItem:
         m.layer = PartyLayerItemWindow;
-        m.step = 0;
+        m.step = PartyItemWindowChoosing;
         if (Decode(CursorSlot()).heldItem != 0) SetCommands({CommandGive, CommandTake, CommandReturn});
         else SetCommands({CommandGive, CommandReturn});
         break;
@@ -263,7 +263,7 @@ void PartyCommandInput() {
     case CommandChoose: Answer(m.cursor); break;
     case CommandSwitch:
         m.layer = PartyLayerSwitch;
-        m.step = 0;
+        m.step = PartySwitchChecking;
         break;
     case CommandReturn: m.subMode = PartySubList; break;
     default: break;
@@ -275,41 +275,41 @@ void PartyCommandInput() {
 void PartySwapStep() {
     const int s = m.swapSource, t = m.swapTarget;
     switch (m.swapStep) {
-    case 1: {
+    case PartySwapChoosing: {
         int8_t target = int8_t(m.swapTarget);
         if (StepWrappingList(target, m.count)) m.swapTarget = uint8_t(target);
         if (MenuPress(ButtonConfirm) && m.swapTarget != m.swapSource) {
             m.timer = 0;
-            m.swapStep = 2;
+            m.swapStep = PartySwapLifting;
             PlaySoundEffect(SoundConfirm);
         } else if (MenuPress(ButtonCancel)) {
             m.timer = 60;
-            m.swapStep = 4;
+            m.swapStep = PartySwapEnding;
             PlaySoundEffect(SoundCancel);
         }
         for (int i = 0; i < 6; ++i)
             ApproachRow(m.rowOffset[i], (i == m.swapSource || i == m.swapTarget) ? kRowRaised : 0.0f, 3.0f);
         break;
     }
-    case 2: {
+    case PartySwapLifting: {
         const bool a = ApproachRow(m.rowOffset[s], kRowOutOfSight, 32.0f);
         const bool b = ApproachRow(m.rowOffset[t], kRowOutOfSight, 32.0f);
         if (a && b) {
             SwapPartySlots(uint32_t(s), uint32_t(t));
             m.cursor = int8_t(t);
-            m.swapStep = 3;
+            m.swapStep = PartySwapLanding;
         }
         break;
     }
-    case 3: {
+    case PartySwapLanding: {
         const bool a = ApproachRow(m.rowOffset[s], kRowRaised, 32.0f);
         const bool b = ApproachRow(m.rowOffset[t], kRowRaised, 32.0f);
-        if (a && b) m.swapStep = 4;
+        if (a && b) m.swapStep = PartySwapEnding;
         break;
     }
-    case 4:
+    case PartySwapEnding:
         if (++m.timer > kSwapEndFrames) {
-            m.swapStep = 0;
+            m.swapStep = PartySwapIdle;
             m.layer = PartyLayerList;
         }
         break;
@@ -330,37 +330,38 @@ bool ApplyItem(PuppetSlot& slot) {
     const int hp = slot.hp;
     const int maxHp = PartySlotMaxHp(slot);
     const bool hurtAndAlive = hp > 0 && hp < maxHp;
-    switch (m.item) {
-    case 71: case 72: case 73: case 74: case 75: {
+    if (m.item >= kFirstHPHealItem && m.item <= kLastHPHealItem) {
         static constexpr int kAmounts[] = {20, 50, 100, 200, 999};
+        static_assert(std::size(kAmounts) == kLastHPHealItem - kFirstHPHealItem + 1);
         if (!hurtAndAlive) return false;
-        m.healedAmount = uint16_t(HealPuppetSlot(kAmounts[m.item - 71], slot));
+        m.healedAmount = uint16_t(HealPuppetSlot(kAmounts[m.item - kFirstHPHealItem], slot));
         return true;
     }
-    case 76:
+    switch (m.item) {
+    case kFullHealItem:
         if (!hurtAndAlive) return false;
         m.healedAmount = uint16_t(HealPuppetSlot(999, slot));
         ClearAilments(slot);
         return true;
-    case 77:
+    case kHalfReviveItem:
         if (hp != 0) return false;
         m.healedAmount = uint16_t(HealPuppetSlot(maxHp / 2 > 0 ? maxHp / 2 : 1, slot));
         ClearAilments(slot);
         return true;
-    case 78:
+    case kFullReviveItem:
         if (hp != 0) return false;
         m.healedAmount = uint16_t(HealPuppetSlot(999, slot));
         ClearAilments(slot);
         return true;
-    case 79:
+    case kAilmentCureItem:
         if (slot.ailment1 == 0 && slot.ailment2 == 0) return false;
         ClearAilments(slot);
         return true;
-    case 92:
+    case kLevelUpItem:
         if (slot.level >= kMaxLevel) return false;
         RaiseLevelByOne(slot);
         return true;
-    case 93: {
+    case kEffortResetItem: {
         const PuppetRecord record = Decode(slot);
         int sum = 0;
         for (uint8_t e : record.effort) sum += e;
@@ -375,35 +376,35 @@ bool ApplyItem(PuppetSlot& slot) {
 void BackToList() {
     m.layer = PartyLayerList;
     m.subMode = PartySubList;
-    m.step = 0;
+    m.step = PartyUseApplying;
 }
 
 void PartyUseItemStep() {
     switch (m.step) {
-    case 0:
+    case PartyUseApplying:
         m.timer = 0;
-        m.step = ApplyItem(CursorSlot()) ? 1 : 10;
+        m.step = ApplyItem(CursorSlot()) ? PartyUseApplied : PartyUseNoEffect;
         break;
-    case 1:
+    case PartyUseApplied:
         if (m.timer == 0) {
             RemoveItem(1, m.item);
             PlaySoundEffect(SoundHeal);
         }
         if (++m.timer > kMessageFrames) {
             m.timer = 0;
-            if (m.mode == PartyModeBattleItem) m.step = 101;
+            if (m.mode == PartyModeBattleItem) m.step = PartyUseBackToBattle;
             else if (GetItemCount(m.item) > 0) BackToList();
-            else m.step = 100;
+            else m.step = PartyUseUsedUp;
         }
         break;
-    case 10:
+    case PartyUseNoEffect:
         if (m.timer == 0) PlaySoundEffect(SoundConfirm);
         if (++m.timer > kMessageFrames || MenuPress(ButtonConfirm)) BackToList();
         break;
-    case 100:
-    case 101:
+    case PartyUseUsedUp:
+    case PartyUseBackToBattle:
         if (++m.timer > kMessageFrames || MenuPress(ButtonConfirm))
-            LeaveMenuTo(m.life, m.step == 101 ? uint8_t(BattleScene) : m.returnScene);
+            LeaveMenuTo(m.life, m.step == PartyUseBackToBattle ? uint8_t(BattleScene) : m.returnScene);
         break;
     default: break;
     }
@@ -412,8 +413,8 @@ void PartyUseItemStep() {
 // --- Item window and giving ----------------------------------------------------------------
 
 void PartyItemCommandInput() {
-    if (m.step == 1) {
-        m.step = 0;
+    if (m.step == PartyItemWindowPicking) {
+        m.step = PartyItemWindowChoosing;
         if (m.item != 0) {
             m.layer = PartyLayerList;
             m.subMode = PartySubGiveItem;
@@ -431,7 +432,7 @@ void PartyItemCommandInput() {
     if (!confirm) return;
     PlaySoundEffect(SoundConfirm);
     if (command == CommandGive) {
-        m.step = 1;
+        m.step = PartyItemWindowPicking;
         m.item = 0;
         LeaveMenuTo(m.life, ItemScene);
         OpenItemMenu(PartyMenuScene, ItemModeHold, 0);
@@ -439,19 +440,19 @@ void PartyItemCommandInput() {
         m.item = 0;
         m.layer = PartyLayerList;
         m.subMode = PartySubGiveItem;
-        m.step = 0;
+        m.step = PartyGiveExchanging;
     }
 }
 
 void EndGiveFlow() {
-    m.step = 0;
+    m.step = PartyGiveExchanging;
     if (m.mode == PartyModeGiveItem) LeaveMenuTo(m.life, m.returnScene);
     else ToFieldCommandWindow();
 }
 
 void PartyGiveItemStep() {
     PuppetSlot& slot = CursorSlot();
-    if (m.step == 0) {
+    if (m.step == PartyGiveExchanging) {
         m.previousHeldItem = Decode(slot).heldItem;
         // The old item goes back to the bag first; when the bag cannot take
         // it (255 owned), the exchange is refused and nothing changes.
@@ -464,7 +465,7 @@ void PartyGiveItemStep() {
         SetPuppetHeldItem(slot, m.item);
         if (m.item != 0) RemoveItem(1, m.item);
         m.timer = 0;
-        m.step = 1;
+        m.step = PartyGiveShowing;
         return;
     }
     if (++m.timer > kGiveMessageFrames || MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) EndGiveFlow();
@@ -473,22 +474,22 @@ void PartyGiveItemStep() {
 // --- Battle switch and the time limit ------------------------------------------------------
 
 void PartySwitchStep() {
-    if (m.step == 0) {
+    if (m.step == PartySwitchChecking) {
         const BattleSide& own = GetBattleSide(0);
-        if (CursorSlot().hp <= 0) m.step = 2;
-        else if (m.cursor == own.activeIndex) m.step = 1;
-        else if (CanBattlerLeave(0) || !m.cancellable) m.step = 10;
-        else m.step = 3;
+        if (CursorSlot().hp <= 0) m.step = PartySwitchFainted;
+        else if (m.cursor == own.activeIndex) m.step = PartySwitchAlreadyIn;
+        else if (CanBattlerLeave(0) || !m.cancellable) m.step = PartySwitchAnswering;
+        else m.step = PartySwitchCannotLeave;
         m.timer = 0;
         return;
     }
-    if (m.step == 10) {
+    if (m.step == PartySwitchAnswering) {
         Answer(m.cursor);
         return;
     }
     if (++m.timer > kMessageFrames || MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
         m.layer = PartyLayerList;
-        m.step = 0;
+        m.step = PartySwitchChecking;
     }
 }
 

@@ -15,6 +15,42 @@
 enum PartyMenuLayer : uint8_t { PartyLayerList = 0, PartyLayerSwap = 3, PartyLayerItemWindow = 5, PartyLayerSwitch = 9 };
 enum PartyMenuSubMode : uint8_t { PartySubList = 0, PartySubCommands = 1, PartySubUseItem = 2, PartySubGiveItem = 3 };
 
+// The menu's step (`step`) belongs to the flow under way, one machine each.
+// Using an item on the cursor doll:
+enum PartyUseItemStep : int8_t {
+    PartyUseApplying = 0,
+    PartyUseApplied = 1,        // the result message; the item is used up
+    PartyUseNoEffect = 10,
+    PartyUseUsedUp = 100,       // the last one went: back to the item screen
+    PartyUseBackToBattle = 101, // used in battle: back to the battle
+};
+// The item window of a doll:
+enum PartyItemWindowStep : int8_t {
+    PartyItemWindowChoosing = 0,
+    PartyItemWindowPicking = 1,  // the item screen picks what to give
+};
+// Giving (or taking) an item:
+enum PartyGiveStep : int8_t {
+    PartyGiveExchanging = 0,
+    PartyGiveShowing = 1,  // the result message
+};
+// Choosing a doll to send in during a battle:
+enum PartySwitchStep : int8_t {
+    PartySwitchChecking = 0,
+    PartySwitchAlreadyIn = 1,   // refused: the doll is in battle
+    PartySwitchFainted = 2,     // refused: no will to fight
+    PartySwitchCannotLeave = 3, // refused: the doll in battle can't withdraw
+    PartySwitchAnswering = 10,
+};
+// Swapping two rows (`swapStep`):
+enum PartySwapStep : uint8_t {
+    PartySwapIdle = 0,
+    PartySwapChoosing = 1,  // the second row is chosen
+    PartySwapLifting = 2,   // both rows slide out of sight
+    PartySwapLanding = 3,   // and back, exchanged
+    PartySwapEnding = 4,
+};
+
 // Command ids: cell k of "command.png" (the costume screen's answers too).
 enum PartyCommand : uint8_t {
     CommandStatus = 1,
@@ -46,7 +82,7 @@ struct PartyMenuStateRecord {
     uint8_t timed;
     uint8_t layer;
     uint8_t subMode;
-    int8_t step;
+    int8_t step;             // the step of the flow under way (see above)
     int8_t cursor;
     int8_t count;
     uint8_t returnFocus;
@@ -57,7 +93,8 @@ struct PartyMenuStateRecord {
     uint16_t cardSkill;
     uint16_t previousHeldItem;
     uint16_t healedAmount;
-    uint8_t swapSource, swapTarget, swapStep;
+    uint8_t swapSource, swapTarget;
+    PartySwapStep swapStep;
     float rowOffset[6];
     float shownHp[6];
     int32_t learnability[6]; // mode 6: 1 can learn, 0 cannot, -1 already known

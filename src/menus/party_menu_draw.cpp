@@ -7,6 +7,7 @@
 #include "battle_net/command_exchange.h"
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
+#include "data/item_ids.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
 #include "data/skill_doll.h"
@@ -198,9 +199,9 @@ void FormatPartyMenuMessage(char* out, int size) {
         // refused for itself: that one names the doll chosen.
         const Name active = Nickname(SlotRecord(GetBattleSide(0).activeIndex));
         switch (m.step) {
-        case 1: FormatMenuLine(out, size, "%s is already in battle!", active.text); break;
-        case 2: FormatMenuLine(out, size, "%s has no will to fight!", nick.text); break;
-        case 3: FormatMenuLine(out, size, "Unable to withdraw %s!", active.text); break;
+        case PartySwitchAlreadyIn: FormatMenuLine(out, size, "%s is already in battle!", active.text); break;
+        case PartySwitchFainted: FormatMenuLine(out, size, "%s has no will to fight!", nick.text); break;
+        case PartySwitchCannotLeave: FormatMenuLine(out, size, "Unable to withdraw %s!", active.text); break;
         default: break;
         }
         return;
@@ -208,22 +209,22 @@ void FormatPartyMenuMessage(char* out, int size) {
     switch (m.subMode) {
     case PartySubCommands: FormatMenuLine(out, size, "What will you do with %s?", nick.text); return;
     case PartySubUseItem:
-        if (m.step == 10) {
+        if (m.step == PartyUseNoEffect) {
             FormatMenuLine(out, size, "It won't have any effect!");
-        } else if (m.step == 100) {
+        } else if (m.step == PartyUseUsedUp) {
             FormatMenuLine(out, size, "%s was destroyed.", ItemName(m.item));
-        } else if (m.step == 1 || m.step == 101) {
-            if (m.item >= 71 && m.item <= 75)
+        } else if (m.step == PartyUseApplied || m.step == PartyUseBackToBattle) {
+            if (m.item >= kFirstHPHealItem && m.item <= kLastHPHealItem)
                 FormatMenuLine(out, size, "%s's HP was recovered by %d!", nick.text, int(m.healedAmount));
-            else if (m.item == 76) FormatMenuLine(out, size, "%s is fully healed!", nick.text);
-            else if (m.item == 77 || m.item == 78) FormatMenuLine(out, size, "%s recovered from fainting!", nick.text);
-            else if (m.item == 79) FormatMenuLine(out, size, "%s became healthy!", nick.text);
-            else if (m.item == 92) FormatMenuLine(out, size, "%s's level was elevated!", nick.text);
-            else if (m.item == 93) FormatMenuLine(out, size, "%s's effect has been reset.", nick.text);
+            else if (m.item == kFullHealItem) FormatMenuLine(out, size, "%s is fully healed!", nick.text);
+            else if (m.item == kHalfReviveItem || m.item == kFullReviveItem) FormatMenuLine(out, size, "%s recovered from fainting!", nick.text);
+            else if (m.item == kAilmentCureItem) FormatMenuLine(out, size, "%s became healthy!", nick.text);
+            else if (m.item == kLevelUpItem) FormatMenuLine(out, size, "%s's level was elevated!", nick.text);
+            else if (m.item == kEffortResetItem) FormatMenuLine(out, size, "%s's effect has been reset.", nick.text);
         }
         return;
     case PartySubGiveItem:
-        if (m.step != 1) return;
+        if (m.step != PartyGiveShowing) return;
         if (m.previousHeldItem == 0) FormatMenuLine(out, size, "%s was given.", ItemName(m.item));
         else if (m.item == 0) FormatMenuLine(out, size, "%s was taken.", ItemName(m.previousHeldItem));
         else FormatMenuLine(out, size, "Traded %s with %s.", ItemName(m.previousHeldItem), ItemName(m.item));

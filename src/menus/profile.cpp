@@ -62,11 +62,11 @@ void FreeImages() {
 void Input() {
     if (s.returnScene != FieldScene) return;
     if (MenuPress(ButtonCancel)) {
-        s.state = 4;
+        s.state = MenuFadeOut;
         PlaySoundEffect(SoundCancel);
     } else if (MenuPress(ButtonSpace) || MenuPress(ButtonMenu)) {
         CloseAllMenusFlag = 1;
-        s.state = 4;
+        s.state = MenuFadeOut;
         PlaySoundEffect(SoundCancel);
     }
 }
@@ -108,33 +108,33 @@ void FormatWinRate(char* out, int size) { FormatMenuLine(out, size, "%.2f%%", do
 
 void OpenProfile() {
     s.returnScene = FieldScene;
-    s.state = 0;
+    s.state = MenuPrepare;
 }
 
 void ProfileSceneUpdate() {
     switch (s.state) {
-    case 0:
+    case MenuPrepare:
         s.fadeAlpha = 255;
         s.caught = CountCaughtSpecies();
-        s.state = 1;
+        s.state = MenuLoad;
         [[fallthrough]];
-    case 1:
+    case MenuLoad:
         QueueImages();
         if (CountPendingLoads() != 0) return;
-        s.state = 2;
+        s.state = MenuFadeIn;
         [[fallthrough]];
-    case 2:
-        if (StepFadeIn(s.fadeAlpha)) s.state = 3;
+    case MenuFadeIn:
+        if (StepFadeIn(s.fadeAlpha)) s.state = MenuInput;
         break;
-    case 3: Input(); break;
-    case 4:
-        if (StepFadeOut(s.fadeAlpha)) s.state = 5;
+    case MenuInput: Input(); break;
+    case MenuFadeOut:
+        if (StepFadeOut(s.fadeAlpha)) s.state = MenuLeave;
         break;
-    case 5:
+    case MenuLeave:
         FreeImages();
-        s.state = 0;
+        s.state = MenuPrepare;
         return;
-    default: s.state = 0; return;
+    default: s.state = MenuPrepare; return;
     }
     DrawProfile();
 }

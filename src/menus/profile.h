@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct ProfileStateRecord {
-    uint8_t state;        // 0 set-up, 1 load, 2 fade in, 3 input, 4 fade out, 5 free and leave
+    uint8_t state;        // MenuState (menus/menu_screen.h)
     uint8_t returnScene;
     int32_t fadeAlpha;
     int32_t caught;       // taken at set-up

@@ -442,7 +442,7 @@ bool AreaMoves() {
 void OpenCommandMenu() {
     b.state = BoxCommandMenu;
     b.commandCursor = 0;
-    b.commandSubStep = 0;
+    b.commandSubStep = BoxCommandChoosing;
     PlaySoundEffect(SoundConfirm);
 }
 
@@ -566,7 +566,7 @@ void GiveChosenItem() {
     const uint16_t old = HeldItemAt(place);
     if (old != 0 && AddItem(1, old) != 0) {
         PlaySoundEffect(SoundRefusal);
-        b.commandSubStep = 0;
+        b.commandSubStep = BoxCommandChoosing;
         b.givenItem = 0;
         return;
     }
@@ -584,7 +584,7 @@ void TakeItem() {
     const uint16_t old = HeldItemAt(place);
     if (AddItem(1, old) != 0) {
         PlaySoundEffect(SoundRefusal);
-        b.commandSubStep = 0;
+        b.commandSubStep = BoxCommandChoosing;
         return;
     }
     SetHeldItemAt(place, 0);
@@ -609,22 +609,22 @@ void OpenStatusFromBox() {
 
 void CommandMenuInput() {
     const uint8_t area = b.sideFlag ? BoxGrid : BoxPartyRow;
-    if (b.commandSubStep == 1 || b.commandSubStep == 2) {
+    if (b.commandSubStep == BoxCommandGiving || b.commandSubStep == BoxCommandTaking) {
         if (b.resultFrames < 0) {  // the result's first frame
-            if (b.commandSubStep == 1 && b.givenItem == 0) {
-                b.commandSubStep = 0;
+            if (b.commandSubStep == BoxCommandGiving && b.givenItem == 0) {
+                b.commandSubStep = BoxCommandChoosing;
                 return;
             }
-            if (b.commandSubStep == 1) GiveChosenItem();
+            if (b.commandSubStep == BoxCommandGiving) GiveChosenItem();
             else TakeItem();
-            if (b.commandSubStep == 0) return;
+            if (b.commandSubStep == BoxCommandChoosing) return;
         }
         ++b.resultFrames;
         const bool pressed = MenuPress(ButtonConfirm) || MenuPress(ButtonCancel) || MenuPress(ButtonUp) ||
                              MenuPress(ButtonDown) || MenuPress(ButtonLeft) || MenuPress(ButtonRight);
         if (b.resultFrames > kCommandResultFrames || pressed) {
             if (pressed) PlaySoundEffect(SoundConfirm);
-            b.commandSubStep = 0;
+            b.commandSubStep = BoxCommandChoosing;
             b.givenItem = 0;
         }
         return;
@@ -674,13 +674,13 @@ void CommandMenuInput() {
         b.area = BoxCommandMenu;
         b.state = BoxFadeOut;
         OpenItemMenu(PuppetBoxScene, ItemModeHold, 0);
-        b.commandSubStep = 1;
+        b.commandSubStep = BoxCommandGiving;
         b.resultFrames = -1;
         break;
     case 2:
         if (HeldItemAt(CursorPlace()) != 0) {
             PlaySoundEffect(SoundConfirm);
-            b.commandSubStep = 2;
+            b.commandSubStep = BoxCommandTaking;
             b.resultFrames = -1;
         } else {
             PlaySoundEffect(SoundRefusal);
@@ -716,7 +716,7 @@ void PreparePuppetBox() {
         std::memcpy(name, TextInputResult, strnlen(TextInputResult, 31));
         b.renameFlag = 0;
     }
-    if (b.commandSubStep == 1) b.givenItem = ItemMenuUsedItem;
+    if (b.commandSubStep == BoxCommandGiving) b.givenItem = ItemMenuUsedItem;
     b.carrying = 0;
     b.multiSelect = 0;
     b.carriedCount = 0;

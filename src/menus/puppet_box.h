@@ -34,6 +34,13 @@ struct BoxPlace {
     uint8_t index;
 };
 
+// The command menu's item flows (`commandSubStep`).
+enum BoxCommandStep : uint8_t {
+    BoxCommandChoosing = 0,
+    BoxCommandGiving = 1,  // back from the item screen: the item is given, then its result shows
+    BoxCommandTaking = 2,  // the held item goes to the bag, then the result shows
+};
+
 struct PuppetBoxStateRecord {
     uint8_t state;
     uint8_t area;             // 5 party row, 6 name bar, 7 grid, 8 back into the command menu
@@ -53,7 +60,7 @@ struct PuppetBoxStateRecord {
     uint16_t boxSpecies[3][30];  // previous, shown and next box
     uint8_t checkMarks[30];
     int8_t commandCursor;
-    uint8_t commandSubStep;
+    uint8_t commandSubStep;  // BoxCommandStep
     uint16_t givenItem;
     uint8_t renameFlag;
     uint8_t nextScene;

@@ -103,7 +103,7 @@ void DrawCommandMenu() {
 
 void FormatBoxHelp(char* out, int size) {
     if (b.state == BoxCommandMenu) {
-        if (b.commandSubStep != 0 && b.resultFrames >= 0) {
+        if (b.commandSubStep != BoxCommandChoosing && b.resultFrames >= 0) {
             FormatMenuLine(out, size, "%s", b.help);
             return;
         }

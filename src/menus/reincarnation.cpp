@@ -50,8 +50,12 @@ const ScreenImage kImages[] = {
     {"status\\seal.png", img.seal, ScreenImageKind::Divided, 6, 1, 6, 60, 18},
 };
 
-void StartFade(uint8_t after, uint8_t direction, int32_t slow) {
-    s.state = 4;
+// The steps that open the picker of a row, and take the party menu's pick.
+constexpr int32_t OpenPickerFor(int32_t row) { return int32_t(ReincarnationOpenPicker) + row; }
+constexpr int32_t TakePickFor(int32_t row) { return int32_t(ReincarnationTakePick) + row; }
+
+void StartFade(ReincarnationState after, uint8_t direction, int32_t slow) {
+    s.state = ReincarnationFading;
     s.stateAfterFade = after;
     s.fadeDirection = direction;
     s.slowFade = slow;
@@ -59,7 +63,7 @@ void StartFade(uint8_t after, uint8_t direction, int32_t slow) {
 
 void Leave() {
     PlaySoundEffect(SoundCancel);
-    StartFade(5, 1, 0);
+    StartFade(ReincarnationLeaving, 1, 0);
 }
 
 ReincarnationRole* RoleOfRow(int row) {
@@ -101,8 +105,8 @@ void TakePartyPick(int row) {
 // and the cost item is checked.
 void BackFromPicker() {
     while (s.row < RowReincarnate && RowFilled(s.row)) ++s.row;
-    StartFade(2, 0, 0);
-    s.subMode = 1001;
+    StartFade(ReincarnationMainPage, 0, 0);
+    s.subMode = ReincarnationCheckingCost;
 }
 
 void RowsInput() {
@@ -135,9 +139,9 @@ void RowsInput() {
     } else if (MenuPress(ButtonConfirm)) {
         if (s.row < RowReincarnate || s.doll.index != kNoPartyIndex) {
             s.optionCursor = 0;
-            s.subMode = 1;
+            s.subMode = ReincarnationOptions;
         } else {
-            s.subMode = 2;
+            s.subMode = ReincarnationNoDoll;
         }
         PlaySoundEffect(SoundConfirm);
     }
@@ -152,40 +156,40 @@ void OptionInput() {
         s.optionCursor = WrapCursor(s.optionCursor, 1, options);
         PlaySoundEffect(SoundCursor);
     } else if (MenuPress(ButtonCancel)) {
-        s.subMode = 0;
+        s.subMode = ReincarnationRows;
         PlaySoundEffect(SoundCancel);
     } else if (MenuPress(ButtonConfirm)) {
         if (s.row == RowReincarnate) {
             if (s.optionCursor == 0 && s.doll.index != kNoPartyIndex) {
-                s.subMode = 1000;
+                s.subMode = ReincarnationAnimating;
                 s.animationFrame = 0;
-                s.page = 1;
+                s.page = ReincarnationPageAnimation;
                 PlaySoundEffect(SoundConfirm);
             } else {
-                s.subMode = 0;
+                s.subMode = ReincarnationRows;
                 PlaySoundEffect(SoundCancel);
             }
             return;
         }
         if (s.optionCursor == 0) {
-            StartFade(2, 1, 0);
-            s.subMode = s.row + 10;
+            StartFade(ReincarnationMainPage, 1, 0);
+            s.subMode = OpenPickerFor(s.row);
             PlaySoundEffect(SoundConfirm);
         } else if (s.optionCursor == 1) {
             if (ReincarnationRole* role = RoleOfRow(s.row)) Clear(*role);
             else if (s.row == RowSeal) s.seal = 0;
             else s.item = 0;
-            s.subMode = 0;
+            s.subMode = ReincarnationRows;
             PlaySoundEffect(SoundConfirm);
         } else {
-            s.subMode = 0;
+            s.subMode = ReincarnationRows;
             PlaySoundEffect(SoundCancel);
         }
     }
 }
 
 void OpenItemPicker(ItemMenuMode mode, uint8_t row) {
-    s.subMode = 200;
+    s.subMode = ReincarnationBackFromPicker;
     s.pickingItemRow = row;
     OpenItemMenu(ReincarnationScene, mode, 0);
     CurrentScene = ItemScene;
@@ -218,7 +222,7 @@ void SetPotential(PuppetRecord& r, int stat, int value) {
 }  // namespace
 
 void OpenReincarnationScreen() {
-    s.state = 0;
+    s.state = ReincarnationResetting;
     s.returnScene = FieldScene;
     s.slowFade = 0;
 }
@@ -231,8 +235,8 @@ static void ResetReincarnationScreen() {
     s.item = 0;
     s.row = RowDoll;
     s.returnFocus = 0;
-    s.subMode = 0;
-    s.page = 0;
+    s.subMode = ReincarnationRows;
+    s.page = ReincarnationPageMain;
     s.pickingItemRow = 0;
 }
 
@@ -260,32 +264,32 @@ static void ReincarnationFade() {
 
 static void ReincarnationMenuInput() {
     switch (s.subMode) {
-    case 0: RowsInput(); return;
-    case 1: OptionInput(); return;
-    case 2:
+    case ReincarnationRows: RowsInput(); return;
+    case ReincarnationOptions: OptionInput(); return;
+    case ReincarnationNoDoll:
         if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
-            s.subMode = 0;
+            s.subMode = ReincarnationRows;
             PlaySoundEffect(SoundCancel);
         }
         return;
-    case 10:
-    case 11:
-    case 12:
+    case OpenPickerFor(RowDoll):
+    case OpenPickerFor(RowHeir1):
+    case OpenPickerFor(RowHeir2):
         OpenPartyMenu(PartyModeReincarnation, ReincarnationScene, 1, 0);
         for (int slot = 0; slot < kPartySize; ++slot) PartyMenuSlots[slot] = GetPartySlot(uint32_t(slot));
-        s.subMode += 90;
+        s.subMode = TakePickFor(s.subMode - ReincarnationOpenPicker);
         CurrentScene = PartyMenuScene;
         return;
-    case 13: OpenItemPicker(ItemModeSeal, RowSeal); return;
-    case 14: OpenItemPicker(ItemModeInheritance, RowItem); return;
-    case 100:
-    case 101:
-    case 102:
-        TakePartyPick(s.subMode - 100);
+    case OpenPickerFor(RowSeal): OpenItemPicker(ItemModeSeal, RowSeal); return;
+    case OpenPickerFor(RowItem): OpenItemPicker(ItemModeInheritance, RowItem); return;
+    case TakePickFor(RowDoll):
+    case TakePickFor(RowHeir1):
+    case TakePickFor(RowHeir2):
+        TakePartyPick(s.subMode - ReincarnationTakePick);
         RefreshRolePointers();
-        s.subMode = 200;
+        s.subMode = ReincarnationBackFromPicker;
         return;
-    case 200:
+    case ReincarnationBackFromPicker:
         if (s.pickingItemRow != 0) {
             // The item screen leaves 0 when it was left without a choice:
             // the previous choice stays.
@@ -294,46 +298,46 @@ static void ReincarnationMenuInput() {
         }
         BackFromPicker();
         [[fallthrough]];
-    case 1001:
+    case ReincarnationCheckingCost:
         if (GetItemCount(kReincarnationCostItem) > 0) {
-            s.subMode = 0;
-        } else if (s.state == 2 && (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel))) {
+            s.subMode = ReincarnationRows;
+        } else if (s.state == ReincarnationMainPage && (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel))) {
             Leave();
         }
         return;
-    case 1000:
+    case ReincarnationAnimating:
         ++s.animationFrame;
         if (s.animationFrame == 20) PlaySoundEffect(kReincarnationSound);
         if (s.animationFrame > 40) {
-            s.resultStep = 0;
-            StartFade(3, 1, 1);
+            s.resultStep = ReincarnationReincarnating;
+            StartFade(ReincarnationResult, 1, 1);
             s.animationFrame = 40;
         }
         return;
-    default: s.subMode = 0; return;
+    default: s.subMode = ReincarnationRows; return;
     }
 }
 
 static void ReincarnationResultInput() {
     switch (s.resultStep) {
-    case 0:
+    case ReincarnationReincarnating:
         ReincarnatePuppet();
-        s.page = 2;
-        s.resultStep = 1;
-        StartFade(3, 0, 1);
+        s.page = ReincarnationPageResult;
+        s.resultStep = ReincarnationShowingResult;
+        StartFade(ReincarnationResult, 0, 1);
         return;
-    case 1:
+    case ReincarnationShowingResult:
         if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
-            StartFade(3, 1, 0);
-            s.resultStep = 2;
+            StartFade(ReincarnationResult, 1, 0);
+            s.resultStep = ReincarnationClosingResult;
             PlaySoundEffect(SoundConfirm);
         }
         return;
     default:
-        s.state = 2;
-        s.resultStep = 0;
-        s.subMode = 200;
-        s.page = 0;
+        s.state = ReincarnationMainPage;
+        s.resultStep = ReincarnationReincarnating;
+        s.subMode = ReincarnationBackFromPicker;
+        s.page = ReincarnationPageMain;
         Clear(s.doll);
         s.row = RowDoll;
         return;
@@ -406,24 +410,24 @@ void ReincarnatePuppet() {
 
 void ReincarnationSceneUpdate() {
     switch (s.state) {
-    case 0:
+    case ReincarnationResetting:
         ResetReincarnationScreen();
-        s.state = 1;
+        s.state = ReincarnationLoading;
         return;
-    case 1:
+    case ReincarnationLoading:
         QueueReincarnationImages();
         if (CountPendingLoads() != 0) return;
-        StartFade(2, 0, 0);
+        StartFade(ReincarnationMainPage, 0, 0);
         s.overlayAlpha = 255;
         return;
-    case 2: ReincarnationMenuInput(); break;
-    case 3: ReincarnationResultInput(); break;
-    case 4: ReincarnationFade(); break;
-    case 5:
+    case ReincarnationMainPage: ReincarnationMenuInput(); break;
+    case ReincarnationResult: ReincarnationResultInput(); break;
+    case ReincarnationFading: ReincarnationFade(); break;
+    case ReincarnationLeaving:
         FreeReincarnationImages();
-        s.state = 0;
+        s.state = ReincarnationResetting;
         return;
-    default: s.state = 0; return;
+    default: s.state = ReincarnationResetting; return;
     }
     // A picker took over: its scene draws from the next frame.
     if (CurrentScene != ReincarnationScene) return;

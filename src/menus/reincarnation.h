@@ -34,20 +34,49 @@ struct ReincarnationRole {
     PuppetSlot* slot = nullptr;
 };
 
+enum ReincarnationState : uint8_t {
+    ReincarnationResetting = 0,
+    ReincarnationLoading = 1,
+    ReincarnationMainPage = 2,
+    ReincarnationResult = 3,
+    ReincarnationFading = 4,   // then stateAfterFade
+    ReincarnationLeaving = 5,  // frees the pictures and leaves
+};
+
+// The main page's steps (`subMode`).
+enum ReincarnationMenuStep : int32_t {
+    ReincarnationRows = 0,
+    ReincarnationOptions = 1,      // the row's option box
+    ReincarnationNoDoll = 2,       // refused: no doll chosen
+    ReincarnationOpenPicker = 10,  // + the row: the party menu (doll, heirs) or the item screen (seal, item) picks
+    ReincarnationTakePick = 100,   // + the row (doll, heirs): the party menu's pick is taken
+    ReincarnationBackFromPicker = 200,
+    ReincarnationAnimating = 1000,
+    ReincarnationCheckingCost = 1001,  // while the cost item is missing the screen can only be left
+};
+
+enum ReincarnationPage : int32_t { ReincarnationPageMain = 0, ReincarnationPageAnimation = 1, ReincarnationPageResult = 2 };
+
+enum ReincarnationResultStep : int32_t {
+    ReincarnationReincarnating = 0,
+    ReincarnationShowingResult = 1,
+    ReincarnationClosingResult = 2,
+};
+
 struct ReincarnationStateRecord {
-    uint8_t state;          // 0 reset, 1 load, 2 main page, 3 result, 4 fade, 5 free and leave
+    uint8_t state;          // ReincarnationState
     uint8_t returnScene;
     int32_t overlayAlpha;
     uint8_t fadeDirection;  // 1 towards opaque, 0 towards clear
-    uint8_t stateAfterFade;
+    uint8_t stateAfterFade; // ReincarnationState
     int32_t slowFade;       // 1: white overlay, 12 per frame
-    int32_t page;           // 0 main, 1 animation, 2 result
-    int32_t subMode;
+    int32_t page;           // ReincarnationPage
+    int32_t subMode;        // ReincarnationMenuStep
     int32_t row;            // ReincarnationRow
     uint8_t returnFocus;
     int32_t optionCursor;
     int32_t animationFrame;
-    int32_t resultStep;
+    int32_t resultStep;     // ReincarnationResultStep
     ReincarnationRole doll, heir1, heir2;
     uint16_t seal;          // 43-47, 0 none
     uint16_t item;          // 49-56, 0 none

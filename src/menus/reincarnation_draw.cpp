@@ -111,9 +111,9 @@ void DrawRows(int dx) {
 }
 
 void RowMessage(char* out, int size) {
-    if (s.subMode == 2) {
+    if (s.subMode == ReincarnationNoDoll) {
         FormatMenuLine(out, size, "There's no selected Puppet for reincarnation!");
-    } else if (s.subMode == 1001) {
+    } else if (s.subMode == ReincarnationCheckingCost) {
         FormatMenuLine(out, size, "You have lost %s!", ItemName(kReincarnationCostItem));
     } else if (s.returnFocus) {
         FormatMenuLine(out, size, "Quit reincarnation");
@@ -123,7 +123,7 @@ void RowMessage(char* out, int size) {
             "Select a seal for designation", "Select an item that will influence inheritance",
             "Perform reincarnation with these conditions"};
         const int row = std::clamp(s.row, 0, 5);
-        if (row == RowReincarnate && s.subMode == 1)
+        if (row == RowReincarnate && s.subMode == ReincarnationOptions)
             FormatMenuLine(out, size, "The Puppet will become Level 1! Is this okay?");
         else
             FormatMenuLine(out, size, "%s", kRowMessages[row]);
@@ -135,11 +135,11 @@ void DrawCursors() {
         Scaled(814, 624, img.returnCsr);
         return;
     }
-    if (s.subMode == 0) {
+    if (s.subMode == ReincarnationRows) {
         if (s.row <= RowHeir2) Scaled(500, 16 + 102 * s.row, img.csr);
         else if (s.row <= RowItem) Scaled(548, 16 + 102 * s.row, img.csr);
         else Rotated(713, 571, img.tenseiCsr);
-    } else if (s.subMode == 1) {
+    } else if (s.subMode == ReincarnationOptions) {
         if (s.row < RowReincarnate) {
             Scaled(816, 466, img.setcsr[0]);
             Scaled(816, 546, img.setcsr[1]);
@@ -149,7 +149,7 @@ void DrawCursors() {
             Scaled(816, 626, img.yNcsr[1]);
             Scaled(814, 544 + 80 * s.optionCursor, img.returnCsr);
         }
-    } else if (s.subMode == 2 || s.subMode == 1001) {
+    } else if (s.subMode == ReincarnationNoDoll || s.subMode == ReincarnationCheckingCost) {
         Scaled(814, 624, img.returnCsr);
     }
 }
@@ -240,8 +240,8 @@ void DrawReincarnationScreen() {
     if (DrawFrameFlag == 0) return;
     SetDrawTarget(MainScreen);
     switch (s.page) {
-    case 1: DrawAnimationPage(); break;
-    case 2: DrawResultPage(); break;
+    case ReincarnationPageAnimation: DrawAnimationPage(); break;
+    case ReincarnationPageResult: DrawResultPage(); break;
     default: DrawMainPage(); break;
     }
     if (s.overlayAlpha > 0) {

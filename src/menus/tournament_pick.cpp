@@ -43,8 +43,8 @@ const ScreenImage kTournamentImages[] = {
     {"elmIcon.png", &g_images.elmIcon[0], ScreenImageKind::Divided, 18, 18, 1, 12, 8},
 };
 
-void FadeTo(int32_t next, bool out) {
-    t.state = 2;
+void FadeTo(TournamentPickSceneState next, bool out) {
+    t.state = TournamentPickFading;
     t.nextState = next;
     t.fadeOut = out ? 1 : 0;
 }
@@ -114,59 +114,59 @@ static void TournamentPickFade() {
 
 static void TournamentPickInput() {
     switch (t.step) {
-    case 0: {
+    case TournamentPickPicking: {
         const PickGridAction action = PickGridInput(t.grid, BattlePartyRecords.tournament.puppets);
         if (action == PickGridConfirm) {
-            t.step = 1;
+            t.step = TournamentPickConfirmed;
         } else if (action == PickGridStatus) {
-            FadeTo(3, true);
-            t.step = 2;
+            FadeTo(TournamentPickInputState, true);
+            t.step = TournamentPickOpeningStatus;
         }
         return;
     }
-    case 1:
+    case TournamentPickConfirmed:
         PlaySoundEffect(1);
-        FadeTo(4, true);
+        FadeTo(TournamentPickLeaving, true);
         return;
-    case 2:
+    case TournamentPickOpeningStatus:
         OpenStatusView();
-        t.step = 3;
+        t.step = TournamentPickBackFromStatus;
         return;
-    case 3:
-        FadeTo(3, false);
-        t.step = 0;
+    case TournamentPickBackFromStatus:
+        FadeTo(TournamentPickInputState, false);
+        t.step = TournamentPickPicking;
         return;
-    default: t.step = 0; return;
+    default: t.step = TournamentPickPicking; return;
     }
 }
 
 void TournamentPickSceneUpdate() {
     switch (t.state) {
-    case 0:
+    case TournamentPickSettingUp:
         ResetPickGrid(t.grid, TournamentPickState.pickCount > 0 && TournamentPickState.pickCount <= 6
                                   ? TournamentPickState.pickCount : 3);
-        t.step = 0;
+        t.step = TournamentPickPicking;
         t.alpha = 255;
-        t.state = 1;
+        t.state = TournamentPickLoading;
         break;
-    case 1:
+    case TournamentPickLoading:
         QueueTournamentPickImages();
         if (LoadsPending()) break;
-        FadeTo(3, false);
+        FadeTo(TournamentPickInputState, false);
         break;
-    case 2:
+    case TournamentPickFading:
         TournamentPickFade();
         DrawTournamentPick();
         break;
-    case 3:
+    case TournamentPickInputState:
         TournamentPickInput();
         DrawTournamentPick();
         break;
-    case 4:
+    case TournamentPickLeaving:
         FreeTournamentPickImages();
-        t.state = 0;
+        t.state = TournamentPickSettingUp;
         break;
-    default: t.state = 0; break;
+    default: t.state = TournamentPickSettingUp; break;
     }
 }
 

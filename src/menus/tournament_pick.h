@@ -8,12 +8,26 @@
 
 #include "menus/party_pick.h"
 
+enum TournamentPickSceneState : int32_t {
+    TournamentPickSettingUp = 0,
+    TournamentPickLoading = 1,
+    TournamentPickFading = 2,  // in or out, then nextState
+    TournamentPickInputState = 3,
+    TournamentPickLeaving = 4,
+};
+enum TournamentPickStep : int32_t {
+    TournamentPickPicking = 0,
+    TournamentPickConfirmed = 1,
+    TournamentPickOpeningStatus = 2,  // the status view opens after the fade
+    TournamentPickBackFromStatus = 3,
+};
+
 struct TournamentPickRecord {
-    int32_t state = 0;       // 0-4
-    int32_t nextState = 0;
+    int32_t state = 0;       // TournamentPickSceneState
+    int32_t nextState = 0;   // TournamentPickSceneState
     uint8_t fadeOut = 0;
     int32_t alpha = 255;
-    int32_t step = 0;        // 0 picking, 1 confirmed, 2 status view, 3 back from it
+    int32_t step = 0;        // TournamentPickStep
     PickGridRecord grid;
 };
 extern TournamentPickRecord TournamentPick;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/data_paths.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/town_map_data.h"
 #include "field/map_files.h"
@@ -43,7 +44,6 @@ struct TownMapImages {
 } img;
 int townFont = 0;
 
-constexpr int kTravelItem = 579;
 
 void QueueImages() {
     QueueImageLoad(DataFilePath(kTownMapFolder, "back.png").c_str(), &img.back);
@@ -109,13 +109,13 @@ void Setup() {
     s.region = CurrentRegion();
     PlaceCursorInRegion();
     s.moving = 0;
-    s.state = 1;
+    s.state = TownMapLoading;
 }
 
-void StartFade(uint8_t out, uint8_t after) {
+void StartFade(uint8_t out, TownMapStep after) {
     s.fadeOut = out;
     s.stateAfterFade = after;
-    s.state = 2;
+    s.state = TownMapFading;
 }
 
 void Fade() {
@@ -175,18 +175,18 @@ void Input() {
         if (place != nullptr && place->map != 0 && PlaceVisited(*place)) {
             PlaySoundEffect(SoundConfirm);
             PlayerMoveState.fieldItemRequest = 1;
-            PlayerMoveState.fieldItem = kTravelItem;
+            PlayerMoveState.fieldItem = kTownMapItem;
             PlayerMoveState.travelMap = place->map;
             CloseAllMenusFlag = 1;
             s.nextScene = FieldScene;
-            StartFade(1, 4);
+            StartFade(1, TownMapLeaving);
             return;
         }
     }
     if (ButtonPressed(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
         s.nextScene = s.returnScene;
-        StartFade(1, 4);
+        StartFade(1, TownMapLeaving);
     }
 }
 
@@ -211,7 +211,7 @@ static const char* TownPlaceLabel(int region, int cell) {
 
 void OpenTownMap(uint8_t travel, uint8_t returnScene) {
     s.returnScene = returnScene;
-    s.state = 0;
+    s.state = TownMapSettingUp;
     s.travel = travel;
 }
 
@@ -223,24 +223,24 @@ int InitTownMapScreen() {
 
 void TownMapSceneUpdate() {
     switch (s.state) {
-    case 0:
+    case TownMapSettingUp:
         Setup();
         [[fallthrough]];
-    case 1:
+    case TownMapLoading:
         QueueImages();
         if (CountPendingLoads() != 0) return;
         s.fadeAlpha = 255;
-        StartFade(0, 3);
+        StartFade(0, TownMapInput);
         Fade();
         break;
-    case 2: Fade(); break;
-    case 3: Input(); break;
-    case 4:
+    case TownMapFading: Fade(); break;
+    case TownMapInput: Input(); break;
+    case TownMapLeaving:
         FreeImages();
         CurrentScene = s.nextScene;
-        s.state = 0;
+        s.state = TownMapSettingUp;
         return;
-    default: s.state = 0; return;
+    default: s.state = TownMapSettingUp; return;
     }
     DrawTownMap();
 }

@@ -6,9 +6,17 @@
 
 #include <cstdint>
 
+enum TownMapStep : uint8_t {
+    TownMapSettingUp = 0,
+    TownMapLoading = 1,
+    TownMapFading = 2,  // in or out, then stateAfterFade
+    TownMapInput = 3,
+    TownMapLeaving = 4,
+};
+
 struct TownMapStateRecord {
-    uint8_t state;           // 0 set-up, 1 load, 2 fade, 3 input, 4 leave
-    uint8_t stateAfterFade;
+    uint8_t state;           // TownMapStep
+    uint8_t stateAfterFade;  // TownMapStep
     uint8_t fadeOut;         // fade direction: 0 in, 1 out
     int32_t fadeAlpha;
     uint8_t regionAvailable[4];

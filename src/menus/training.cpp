@@ -115,14 +115,14 @@ void MenuChoosing() {
             }
             if (!r.onReturn && MenuPress(ButtonConfirm)) {
                 if (r.menuCursor == 3 && r.abilityRefusal != 0) {
-                    r.menuSubState = 3;
+                    r.menuSubState = TrainingMenuAbilityRefused;
                     PlaySoundEffect(SoundRefusal);
                 } else if (r.menuCursor == 4 && r.styleRefusal != 0) {
-                    r.menuSubState = 2;
+                    r.menuSubState = TrainingMenuStyleRefused;
                     PlaySoundEffect(SoundRefusal);
                 } else {
                     FadeReinforceTo(ReinforceMenuPage);
-                    r.menuSubState = 1;
+                    r.menuSubState = TrainingMenuOpening;
                     PlaySoundEffect(SoundConfirm);
                     return;
                 }
@@ -182,7 +182,7 @@ void FadeReinforceIn(uint8_t next) {
 }
 
 void LeaveReinforceToMenu() {
-    r.listSubState = 1;
+    r.listSubState = SkillListLeaving;
     FadeReinforceTo(ReinforceLevelListPage);
 }
 
@@ -223,7 +223,7 @@ void ComputeReinforceRefusals() {
 void OpenReinforceMenuPage() {
     r.work = *r.slot;
     r.onReturn = 0;
-    r.menuSubState = 0;
+    r.menuSubState = TrainingMenuChoosing;
     r.yesNo.shown = 0;
     r.drawPage = ReinforceMenuPage;
     ComputeReinforceRefusals();
@@ -232,16 +232,16 @@ void OpenReinforceMenuPage() {
 static void ReinforceMenuInput() {
     ComputeReinforceRefusals();
     switch (r.menuSubState) {
-    case 0: MenuChoosing(); break;
-    case 1:
+    case TrainingMenuChoosing: MenuChoosing(); break;
+    case TrainingMenuOpening:
         OpenChosenPage();
         FadeReinforceIn(kPageOfCommand[r.menuCursor >= 0 && r.menuCursor < 5 ? r.menuCursor : 4]);
         break;
-    case 2:
-    case 3:
+    case TrainingMenuStyleRefused:
+    case TrainingMenuAbilityRefused:
         if (MenuPress(ButtonCancel) || MenuPress(ButtonConfirm)) {
             PlaySoundEffect(SoundCancel);
-            r.menuSubState = 0;
+            r.menuSubState = TrainingMenuChoosing;
         }
         break;
     default: break;
@@ -375,8 +375,8 @@ void DrawMenuPage() {
                                                "Learn Skills from Skill Cards.", "Use 20 PP to change the Ability.",
                                                "Change the Style of the Puppet."};
     const char* text = kCommandHelp[c];
-    if (r.menuSubState == 2) text = kStyleRefusals[r.styleRefusal & 3];
-    else if (r.menuSubState == 3) text = kAbilityRefusals[r.abilityRefusal >= 0 && r.abilityRefusal < 3 ? r.abilityRefusal : 0];
+    if (r.menuSubState == TrainingMenuStyleRefused) text = kStyleRefusals[r.styleRefusal & 3];
+    else if (r.menuSubState == TrainingMenuAbilityRefused) text = kAbilityRefusals[r.abilityRefusal >= 0 && r.abilityRefusal < 3 ? r.abilityRefusal : 0];
     FormatMenuLine(r.help, sizeof r.help, "%s", text);
 }
 

@@ -43,6 +43,53 @@ struct ReinforceParticle {
     double size;
 };
 
+// The menu page's steps.
+enum TrainingMenuStep : int32_t {
+    TrainingMenuChoosing = 0,
+    TrainingMenuOpening = 1,         // a page opens
+    TrainingMenuStyleRefused = 2,    // the style refusal is shown
+    TrainingMenuAbilityRefused = 3,  // the ability refusal is shown
+};
+// The stat points page's steps.
+enum StatPointsStep : int32_t { StatPointsEditing = 0, StatPointsLeaving = 1, StatPointsAsking = 2 };
+// The skill list's steps.
+enum SkillListStep : int32_t {
+    SkillListBrowsing = 0,
+    SkillListLeaving = 1,
+    SkillListAsking = 2,        // the yes/no box
+    SkillListOpeningSlots = 3,  // the slot page opens
+    SkillListForgetRefused = 4, // the refusal is shown
+    SkillListPPRefused = 5,     // the refusal is shown
+};
+// The skill slot page's steps.
+enum SkillSlotStep : int32_t {
+    SkillSlotPageChoosing = 0,
+    SkillSlotPageBack = 1,  // back to the list
+    SkillSlotPageAsking = 2,
+    SkillSlotPageResult = 3,
+};
+// The ability page's steps.
+enum AbilityPageStep : int32_t {
+    AbilityChoosing = 0,
+    AbilityAsking = 1,    // the yes/no box
+    AbilityFlashing = 2,  // the change is made at the flash's height
+    AbilityChanged = 3,   // the result, until a button
+};
+// The style page's steps.
+enum StylePageStep : int32_t {
+    StyleChoosing = 0,
+    StyleAsking = 1,     // the yes/no box
+    StyleAnimating = 2,  // StyleAnimStep
+    StyleChanged = 3,    // the result, until a button
+};
+// The style change's animation.
+enum StyleAnimStep : int32_t {
+    StyleAnimStarting = 0,
+    StyleAnimBrightening = 1,  // the change is made once fully bright
+    StyleAnimBursting = 2,
+    StyleAnimFading = 3,
+};
+
 struct ReinforceStateRecord {
     uint8_t state;
     uint8_t nextState;
@@ -56,7 +103,7 @@ struct ReinforceStateRecord {
     uint8_t drawPage;
     int32_t menuCursor;
     int32_t onReturn;
-    int32_t menuSubState; // 0 choosing, 1 opening, 2 style refusal shown, 3 ability refusal shown
+    int32_t menuSubState; // TrainingMenuStep
     int32_t styleRefusal; // 0 allowed, 1 one style, 2 already changed, 3 level below 30
     int32_t abilityRefusal; // 0 allowed, 1 no other ability, 2 PP below 20
     uint8_t styleKinds[4];
@@ -70,7 +117,7 @@ struct ReinforceStateRecord {
     int32_t flashLevel;
 
     // Stat points page.
-    int32_t statSubState; // 0 editing, 1 leaving, 2 yes/no
+    int32_t statSubState; // StatPointsStep
     int32_t statRow;      // 0-5 stats, 6 confirm, 7 reset
     uint8_t plusFlash, minusFlash;
     int32_t flashCounter;
@@ -81,14 +128,14 @@ struct ReinforceStateRecord {
     int32_t lastIndex;
     int32_t listCursor;
     int32_t listTop;
-    int32_t listSubState; // 0 browsing, 1 leaving, 2 yes/no, 3 opening the slot page, 4 forget refused, 5 PP refused
+    int32_t listSubState; // SkillListStep
     int32_t refusalTimer;
     int32_t slotRows;
     int32_t slotCursor;
-    int32_t slotSubState; // 0 choosing, 1 back to the list, 2 yes/no, 3 result
+    int32_t slotSubState; // SkillSlotStep
 
     // Ability page.
-    int32_t abilitySubState; // 0 choosing, 1 yes/no, 2 flash, 3 result
+    int32_t abilitySubState; // AbilityPageStep
     int32_t abilityCursor;
     uint16_t abilityIds[4];
     uint8_t abilitySlots[4];
@@ -96,9 +143,9 @@ struct ReinforceStateRecord {
     int32_t flashRising;
 
     // Style page.
-    int32_t styleSubState; // 0 choosing, 1 yes/no, 2 animation, 3 result
+    int32_t styleSubState; // StylePageStep
     int32_t styleCursor;
-    int32_t animStep;      // 0 set-up, 1 brighten and apply, 2 burst, 3 fade
+    int32_t animStep;      // StyleAnimStep
     int32_t animLevel;
     int32_t animFrame;
     int32_t emblemLevel;

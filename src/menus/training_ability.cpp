@@ -120,7 +120,7 @@ void StartStyleAnimation() {
     r.glowLevel = 255;
     r.emblemLevel = 0;
     r.animFrame = 0;
-    r.animStep = 1;
+    r.animStep = StyleAnimBrightening;
 }
 
 void ApplyStyleChange() {
@@ -168,25 +168,25 @@ void Burst(bool first) {
 
 void StyleAnimation() {
     switch (r.animStep) {
-    case 0: StartStyleAnimation(); [[fallthrough]];
-    case 1:
+    case StyleAnimStarting: StartStyleAnimation(); [[fallthrough]];
+    case StyleAnimBrightening:
         r.animLevel += 48;
         if (r.animLevel >= 255) {
             r.animLevel = 255;
-            r.animStep = 2;
+            r.animStep = StyleAnimBursting;
             ApplyStyleChange();
         }
         break;
-    case 2:
+    case StyleAnimBursting:
         Burst(true);
-        if (r.animFrame > kBurstFrames) r.animStep = 3;
+        if (r.animFrame > kBurstFrames) r.animStep = StyleAnimFading;
         break;
-    case 3:
+    case StyleAnimFading:
         Burst(false);
         r.animLevel -= 24;
         if (r.animLevel <= 0) {
             r.animLevel = 0;
-            r.styleSubState = 3;
+            r.styleSubState = StyleChanged;
         }
         break;
     default: break;
@@ -239,7 +239,7 @@ void DrawStyleAnimation() {
 void OpenAbilityPage() {
     r.work = *r.slot;
     r.drawPage = ReinforceAbilityPage;
-    r.abilitySubState = 0;
+    r.abilitySubState = AbilityChoosing;
     r.abilityCursor = 0;
     r.yesNo.shown = 0;
     r.flashLevel = 0;
@@ -255,13 +255,13 @@ void OpenAbilityPage() {
 
 void AbilityPageInput() {
     switch (r.abilitySubState) {
-    case 0: {
+    case AbilityChoosing: {
         bool leave = false;
         if (ListWithReturn(r.abilityCursor, r.abilityCount, leave)) {
             if (r.abilityIds[r.abilityCursor] == GetPuppetAbility(DecodeSlot(r.work))) {
                 PlaySoundEffect(SoundRefusal);
             } else {
-                r.abilitySubState = 1;
+                r.abilitySubState = AbilityAsking;
                 r.yesNo.Show();
                 PlaySoundEffect(SoundConfirm);
             }
@@ -272,18 +272,18 @@ void AbilityPageInput() {
         }
         break;
     }
-    case 1:
+    case AbilityAsking:
         switch (ChooseYesNo(true)) {
         case YesNoYes:
-            r.abilitySubState = 2;
+            r.abilitySubState = AbilityFlashing;
             r.flashRising = 1;
             break;
         case YesNoNo:
-        case YesNoCancelled: r.abilitySubState = 0; break;
+        case YesNoCancelled: r.abilitySubState = AbilityChoosing; break;
         default: break;
         }
         break;
-    case 2:
+    case AbilityFlashing:
         if (r.flashRising) {
             r.flashLevel += kFlashStep;
             if (r.flashLevel >= 255) {
@@ -295,11 +295,11 @@ void AbilityPageInput() {
             r.flashLevel -= kFlashStep;
             if (r.flashLevel <= 0) {
                 r.flashLevel = 0;
-                r.abilitySubState = 3;
+                r.abilitySubState = AbilityChanged;
             }
         }
         break;
-    case 3:
+    case AbilityChanged:
         if (MenuPress(ButtonConfirm)) {
             PlaySoundEffect(SoundConfirm);
             LeaveReinforceToMenu();
@@ -338,10 +338,10 @@ void DrawAbilityPage() {
     const uint16_t id = r.abilityIds[c];
     DrawWrappedTextScaled(188, 458, 770, AbilityDescription(id), black, GetMediumFont(0), 2.0, 2.0);
     switch (r.abilitySubState) {
-    case 0: FormatMenuLine(r.help, sizeof r.help, "Which ability will change?"); break;
-    case 1:
-    case 2: FormatMenuLine(r.help, sizeof r.help, "Change ability to %s?", AbilityName(id)); break;
-    case 3: FormatMenuLine(r.help, sizeof r.help, "The ability has become %s!", AbilityName(id)); break;
+    case AbilityChoosing: FormatMenuLine(r.help, sizeof r.help, "Which ability will change?"); break;
+    case AbilityAsking:
+    case AbilityFlashing: FormatMenuLine(r.help, sizeof r.help, "Change ability to %s?", AbilityName(id)); break;
+    case AbilityChanged: FormatMenuLine(r.help, sizeof r.help, "The ability has become %s!", AbilityName(id)); break;
     default: break;
     }
 }
@@ -351,7 +351,7 @@ void DrawAbilityPage() {
 void OpenStylePage() {
     r.work = *r.slot;
     r.drawPage = ReinforceStylePage;
-    r.styleSubState = 0;
+    r.styleSubState = StyleChoosing;
     r.styleCursor = 0;
     r.yesNo.shown = 0;
     r.flashLevel = 0;
@@ -362,13 +362,13 @@ void OpenStylePage() {
 
 void StylePageInput() {
     switch (r.styleSubState) {
-    case 0: {
+    case StyleChoosing: {
         bool leave = false;
         if (ListWithReturn(r.styleCursor, r.styleCount, leave)) {
             if (r.styleCursor == 0) {
                 PlaySoundEffect(SoundRefusal);
             } else {
-                r.styleSubState = 1;
+                r.styleSubState = StyleAsking;
                 r.yesNo.Show();
                 PlaySoundEffect(SoundConfirm);
             }
@@ -379,19 +379,19 @@ void StylePageInput() {
         }
         break;
     }
-    case 1:
+    case StyleAsking:
         switch (ChooseYesNo(false)) {
         case YesNoYes:
-            r.styleSubState = 2;
-            r.animStep = 0;
+            r.styleSubState = StyleAnimating;
+            r.animStep = StyleAnimStarting;
             break;
         case YesNoNo:
-        case YesNoCancelled: r.styleSubState = 0; break;
+        case YesNoCancelled: r.styleSubState = StyleChoosing; break;
         default: break;
         }
         break;
-    case 2: StyleAnimation(); break;
-    case 3:
+    case StyleAnimating: StyleAnimation(); break;
+    case StyleChanged:
         if (MenuPress(ButtonConfirm)) {
             PlaySoundEffect(SoundConfirm);
             CloseStylePage();
@@ -430,10 +430,10 @@ void DrawStylePage() {
             DrawNumberCentred(572 + 268 * (j / 3), 226 + 56 * (j % 3), CalcPuppetStat(preview, previewSlot.level, j, 0),
                               numbers, black);
         switch (r.styleSubState) {
-        case 0: FormatMenuLine(r.help, sizeof r.help, "Which style will you change to?"); break;
-        case 1:
-        case 2: FormatMenuLine(r.help, sizeof r.help, "Is this style change okay?"); break;
-        case 3:
+        case StyleChoosing: FormatMenuLine(r.help, sizeof r.help, "Which style will you change to?"); break;
+        case StyleAsking:
+        case StyleAnimating: FormatMenuLine(r.help, sizeof r.help, "Is this style change okay?"); break;
+        case StyleChanged:
             FormatMenuLine(r.help, sizeof r.help, "%s has style changed!", NicknameOf(DecodeSlot(*r.slot)).text);
             break;
         default: break;

@@ -43,7 +43,7 @@ uint16_t CardSkill(int card) { return GetItemTable().skillId[kFirstSkillCard + c
 void StartList(uint8_t kind, SkillList& list, const PuppetRecord& record) {
     r.work = *r.slot;
     r.drawPage = ReinforceLevelListPage;
-    r.listSubState = 0;
+    r.listSubState = SkillListBrowsing;
     r.listCursor = 0;
     r.listTop = 0;
     r.yesNo.shown = 0;
@@ -121,13 +121,13 @@ void Browsing() {
             const PuppetRecord w = DecodeSlot(r.work);
             const uint16_t skill = r.listSkills[r.listCursor];
             if (skill == 0 && CountSkills(w) < 2) {
-                r.listSubState = 4;
+                r.listSubState = SkillListForgetRefused;
                 r.refusalTimer = 0;
             } else if (r.listKind == 1 && EntryPrice(r.listCursor) > w.pp) {
-                r.listSubState = 5;
+                r.listSubState = SkillListPPRefused;
                 r.refusalTimer = 0;
             } else {
-                r.listSubState = 2;
+                r.listSubState = SkillListAsking;
                 r.yesNo.Show();
             }
             PlaySoundEffect(SoundConfirm);
@@ -151,7 +151,7 @@ void Browsing() {
 }
 
 void CloseSlotPage() {
-    r.slotSubState = 1;
+    r.slotSubState = SkillSlotPageBack;
     FadeReinforceTo(r.mode == 0 ? ReinforceSlotPage : ReinforceLeave);
 }
 
@@ -168,7 +168,7 @@ void ApplySlotChange() {
     CopyAndRefreshSlot(slot, &record, 0);
     CloseSkillGap();
     r.work = slot;
-    r.slotSubState = 3;
+    r.slotSubState = SkillSlotPageResult;
 }
 
 void SlotChoosing() {
@@ -184,7 +184,7 @@ void SlotChoosing() {
             PlaySoundEffect(SoundCursor);
         }
         if (!r.onReturn && r.slotRows > 0 && MenuPress(ButtonConfirm)) {
-            r.slotSubState = 2;
+            r.slotSubState = SkillSlotPageAsking;
             r.yesNo.Show();
             PlaySoundEffect(SoundConfirm);
         }
@@ -325,32 +325,32 @@ void BuildSkillCardList() {
 
 void SkillListPageInput() {
     switch (r.listSubState) {
-    case 0: Browsing(); break;
-    case 1:
+    case SkillListBrowsing: Browsing(); break;
+    case SkillListLeaving:
         OpenReinforceMenuPage();
         FadeReinforceIn(ReinforceMenuPage);
         break;
-    case 2:
+    case SkillListAsking:
         switch (StepYesNo(r.yesNo)) {
         case YesNoYes:
             ReinforcePendingSkill = r.listSkills[r.listCursor];
-            r.listSubState = 3;
+            r.listSubState = SkillListOpeningSlots;
             FadeReinforceTo(ReinforceLevelListPage);
             break;
         case YesNoNo:
-        case YesNoCancelled: r.listSubState = 0; break;
+        case YesNoCancelled: r.listSubState = SkillListBrowsing; break;
         default: break;
         }
         break;
-    case 3:
+    case SkillListOpeningSlots:
         OpenSkillSlotPage();
         FadeReinforceIn(ReinforceSlotPage);
         break;
-    case 4:
-    case 5:
+    case SkillListForgetRefused:
+    case SkillListPPRefused:
         if (++r.refusalTimer > kRefusalFrames) {
             r.refusalTimer = 0;
-            r.listSubState = 0;
+            r.listSubState = SkillListBrowsing;
         }
         break;
     default: break;
@@ -362,7 +362,7 @@ void SkillListPageInput() {
 void OpenSkillSlotPage() {
     r.work = *r.slot;
     r.drawPage = ReinforceSlotPage;
-    r.slotSubState = 0;
+    r.slotSubState = SkillSlotPageChoosing;
     r.slotCursor = 0;
     r.yesNo.shown = 0;
     if (r.mode == 1) r.listKind = 0;
@@ -375,20 +375,20 @@ void OpenSkillSlotPage() {
 
 void SkillSlotPageInput() {
     switch (r.slotSubState) {
-    case 0: SlotChoosing(); break;
-    case 1:
+    case SkillSlotPageChoosing: SlotChoosing(); break;
+    case SkillSlotPageBack:
         RebuildList();
         FadeReinforceIn(r.listKind == 0 ? ReinforceCardListPage : ReinforceLevelListPage);
         break;
-    case 2:
+    case SkillSlotPageAsking:
         switch (StepYesNo(r.yesNo)) {
         case YesNoYes: ApplySlotChange(); break;
         case YesNoNo:
-        case YesNoCancelled: r.slotSubState = 0; break;
+        case YesNoCancelled: r.slotSubState = SkillSlotPageChoosing; break;
         default: break;
         }
         break;
-    case 3:
+    case SkillSlotPageResult:
         if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
             PlaySoundEffect(SoundConfirm);
             CloseSlotPage();
@@ -398,7 +398,7 @@ void SkillSlotPageInput() {
     }
 }
 
-bool SkillSlotChoosing() { return r.slotSubState == 0; }
+bool SkillSlotChoosing() { return r.slotSubState == SkillSlotPageChoosing; }
 
 void CloseSkillGap() {
     PuppetSlot& slot = *r.slot;
@@ -445,13 +445,13 @@ void DrawSkillListPage() {
         (r.listCursor >= 0 && r.listCursor < kSkillListSize) ? r.listSkills[r.listCursor] : 0;
     if (cursorSkill != 0) DrawSkillPanel(cursorSkill, kListPanel);
     switch (r.listSubState) {
-    case 0: FormatMenuLine(r.help, sizeof r.help, "Which skill will you learn?"); break;
-    case 2:
+    case SkillListBrowsing: FormatMenuLine(r.help, sizeof r.help, "Which skill will you learn?"); break;
+    case SkillListAsking:
         if (cursorSkill == 0) FormatMenuLine(r.help, sizeof r.help, "Forget a skill?");
         else FormatMenuLine(r.help, sizeof r.help, "Learn %s?", SkillName(cursorSkill));
         break;
-    case 4: FormatMenuLine(r.help, sizeof r.help, "The usable skill has been lost!"); break;
-    case 5: FormatMenuLine(r.help, sizeof r.help, "Not enough PP!"); break;
+    case SkillListForgetRefused: FormatMenuLine(r.help, sizeof r.help, "The usable skill has been lost!"); break;
+    case SkillListPPRefused: FormatMenuLine(r.help, sizeof r.help, "Not enough PP!"); break;
     default: break;
     }
 }
@@ -531,18 +531,18 @@ void DrawSkillSlotPage() {
     }
     const uint16_t inSlot = w.skills[c];
     switch (r.slotSubState) {
-    case 0:
+    case SkillSlotPageChoosing:
         if (pending != 0) FormatMenuLine(r.help, sizeof r.help, "Where do you wish to learn %s?", SkillName(pending));
         else FormatMenuLine(r.help, sizeof r.help, "Which skill will you forget?");
         break;
-    case 2:
+    case SkillSlotPageAsking:
         if (pending == 0) FormatMenuLine(r.help, sizeof r.help, "Forget %s?", SkillName(inSlot));
         else if (inSlot != 0)
             FormatMenuLine(r.help, sizeof r.help, "Will you forget %s and learn %s?", SkillName(inSlot),
                            SkillName(pending));
         else FormatMenuLine(r.help, sizeof r.help, "The learn the newly %s?", SkillName(pending));
         break;
-    case 3:
+    case SkillSlotPageResult:
         if (pending != 0) FormatMenuLine(r.help, sizeof r.help, "%s has been learned!", SkillName(pending));
         else FormatMenuLine(r.help, sizeof r.help, "The skill has been forgotten!");
         break;

@@ -30,14 +30,14 @@ bool EffortRepeat(Button button) {
 }
 
 void OpenConfirmation() {
-    r.statSubState = 2;
+    r.statSubState = StatPointsAsking;
     r.yesNo.Show();
     PlaySoundEffect(SoundConfirm);
 }
 
 void StartLeaving() {
     PlaySoundEffect(SoundCancel);
-    r.statSubState = 1;
+    r.statSubState = StatPointsLeaving;
     FadeReinforceTo(ReinforceStatsPage);
 }
 
@@ -57,11 +57,11 @@ void Confirmation(int paid) {
             CopyAndRefreshSlot(r.work, &w, 0);
             *r.slot = r.work;
         }
-        r.statSubState = 0;
+        r.statSubState = StatPointsEditing;
         r.yesNo.shown = 0;
         PlaySoundEffect(SoundConfirm);
     } else if (MenuPress(ButtonCancel)) {
-        r.statSubState = 0;
+        r.statSubState = StatPointsEditing;
         r.yesNo.shown = 0;
         PlaySoundEffect(SoundCancel);
     }
@@ -145,7 +145,7 @@ void Editing(int sw, int sp) {
 }  // namespace
 
 void OpenStatPointsPage() {
-    r.statSubState = 0;
+    r.statSubState = StatPointsEditing;
     r.statRow = 0;
     r.work = *r.slot;
     r.drawPage = ReinforceStatsPage;
@@ -163,12 +163,12 @@ void StatPointsPageInput() {
         ++r.flashCounter;
     }
     switch (r.statSubState) {
-    case 1:
+    case StatPointsLeaving:
         OpenReinforceMenuPage();
         FadeReinforceIn(ReinforceMenuPage);
         break;
-    case 2: Confirmation(sw - sp); break;
-    case 0: Editing(sw, sp); break;
+    case StatPointsAsking: Confirmation(sw - sp); break;
+    case StatPointsEditing: Editing(sw, sp); break;
     default: break;
     }
 }
@@ -212,5 +212,5 @@ void DrawStatPointsPage() {
         DrawDoubled(row < 6 ? 852 : 310, 162 + 50 * row, img.csr[1]);
     }
     FormatMenuLine(r.help, sizeof r.help, "%s",
-                   r.statSubState == 2 ? "Are you sure?" : "Distribute PP to strengthen stats.");
+                   r.statSubState == StatPointsAsking ? "Are you sure?" : "Distribute PP to strengthen stats.");
 }
