@@ -9,7 +9,7 @@
 
 #include "archive/virtual_file.h"
 #include "platform/log.h"
-#include "platform/shown_path.h"
+#include "platform/files.h"
 #include "archive_key_setting.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "data/scrambler.h"
 #include "data/tables.h"
 #include "platform/files.h"
-#include "platform/shown_path.h"
 #include "platform/log.h"
 #include "platform/system.h"
 

@@ -15,7 +15,7 @@
 #include "framework/load_queue.h"
 #include "platform/draw.h"
 #include "platform/log.h"
-#include "platform/shown_path.h"
+#include "platform/files.h"
 
 EventProgramRecord EventProgram;
 EventRunStateRecord EventRun;

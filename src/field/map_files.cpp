@@ -11,7 +11,7 @@
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "platform/log.h"
-#include "platform/shown_path.h"
+#include "platform/files.h"
 
 MapAttributeRecord MapAttributes;
 MapObjectRecord MapObjects[kMapObjectCount];

@@ -9,7 +9,7 @@
 #include "data/scrambler.h"
 #include "field/event_program.h"
 #include "platform/log.h"
-#include "platform/shown_path.h"
+#include "platform/files.h"
 
 TournamentLinkRecord TournamentLink;
 

@@ -27,7 +27,7 @@
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/text.h"
-#include "platform/shown_path.h"
+#include "platform/files.h"
 
 TalkWindowStateRecord TalkWindowState;
 char TalkText[kTalkTextCapacity];

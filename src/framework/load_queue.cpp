@@ -11,7 +11,7 @@
 #include "platform/log.h"
 #include "platform/sound.h"
 #include "platform/system.h"
-#include "platform/shown_path.h"
+#include "platform/files.h"
 
 ImageLoadQueueState ImageLoadQueue;
 

@@ -19,7 +19,6 @@
 #include "framework/options_scene.h"
 #include "framework/sound.h"
 #include "platform/files.h"
-#include "platform/shown_path.h"
 #include "platform/log.h"
 #include "platform/text.h"
 

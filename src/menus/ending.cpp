@@ -29,7 +29,7 @@
 #include "platform/log.h"
 #include "platform/sound.h"
 #include "platform/window.h"
-#include "platform/shown_path.h"
+#include "platform/files.h"
 
 static int GetPlayerChipFrame(uint8_t sex, int frame);
 

@@ -11,7 +11,7 @@
 #include "data/doll_operator.h"
 #include "data/progress.h"
 #include "platform/log.h"
-#include "platform/shown_path.h"
+#include "platform/files.h"
 
 TournamentTableRecord TournamentTable;
 PickedEntrantRecord PickedEntrant;

@@ -1,5 +1,4 @@
 #include "platform/files.h"
-#include "platform/shown_path.h"
 #include "platform/cp932.h"
 
 #include <dirent.h>

@@ -107,3 +107,9 @@ void RemoveStaleTemporaryFile(std::string_view gamePath);
 // value (ENOSPC, EIO...) makes that step fail with it; 0 lets it go on.
 enum class FileWriteStep { TempOpened, PayloadWritten, BeforeRename };
 extern int (*FileWriteFaultHook)(FileWriteStep step);
+
+// How messages and the log name a file of the game folder: a game path
+// ("save\tarn_ap.cnf") as this system writes paths, with '/' between its parts
+// (never the second byte of a two-byte character). Still relative to the game
+// folder; nothing is looked up on disk.
+std::string ShownGamePath(std::string_view gamePath);

@@ -1,5 +1,5 @@
 #include "platform/log.h"
-#include "platform/shown_path.h"
+#include "platform/files.h"
 
 #include <cstdarg>
 #include <cstdio>
