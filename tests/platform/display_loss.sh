@@ -226,13 +226,14 @@ early_starts() {
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     kill -"$signal" "$xpid"
     local begun=$EPOCHREALTIME rc hung why=""
-    xvfb_game_wait "$gpid"
+    # No "Killed" line for the server, whose end the shell may report meanwhile.
+    xvfb_game_wait "$gpid" 2>/dev/null
     local took=$(( (${EPOCHREALTIME/./} - ${begun/./}) / 1000 ))
     [ "$took" -gt "$slowest" ] && slowest=$took
     # A call into the dead display that never returned: the watchdog ended
     # the game (after keeping its files).
     grep -q "made no progress" "$log" && watched=$((watched + 1))
-    { wait "$xpid"; } 2>/dev/null || true  # no "Killed" line for the server
+    { wait "$xpid"; } 2>/dev/null || true
     gpid="" xpid=""
     local size
     size=$(stat -c %s save/tarn_ap.cnf 2>/dev/null || echo none)
