@@ -2,7 +2,11 @@
 
 #include <stdlib.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -37,6 +41,7 @@ int TintScreen = 0;
 int DefaultFont = 0;
 double LatestVersion = 0.0;
 SaveThreadFunction SaveThreadBody = WriteSaveFile;
+int SaveWaitLimitMs = kSaveWaitLimitMs;
 
 namespace {
 
@@ -54,22 +59,67 @@ std::mutex SaveRunningMutex;
 std::condition_variable SaveEnded;
 bool SaveRunning = false;  // guarded by SaveRunningMutex
 
+// The end waits for a save being written until a deadline, set by the first
+// wait (every later wait of the same end keeps it). A save still running then
+// is abandoned: its temporary file is removed and the previous save stays
+// (a write that is never answered, on a filesystem that hangs).
+using Clock = std::chrono::steady_clock;
+std::mutex SaveDeadlineMutex;
+bool SaveDeadlineSet = false;  // guarded by SaveDeadlineMutex
+Clock::time_point SaveDeadline;  // guarded by SaveDeadlineMutex
+std::atomic<bool> SaveAbandoned{false};
+
+Clock::time_point SaveWaitDeadline() {
+    std::lock_guard lock(SaveDeadlineMutex);
+    if (!SaveDeadlineSet) {
+        SaveDeadlineSet = true;
+        SaveDeadline = Clock::now() + std::chrono::milliseconds(SaveWaitLimitMs);
+    }
+    return SaveDeadline;
+}
+
+void AbandonSave() {
+    if (SaveAbandoned.exchange(true)) return;
+    LogPrintf("Ending: the save being written did not finish within %d s; it is abandoned and the previous save is kept\n",
+              (SaveWaitLimitMs + 999) / 1000);
+    RemoveStaleTemporaryFile(SaveFilePath);
+}
+
+// At the end: waits for the running save until the end's deadline. The main
+// thread notes its progress meanwhile: it is waiting, not stopped. False when
+// the save was abandoned (it may still be running: the program must end by
+// _exit, without joining it or running static destructors).
+bool WaitForSaveAtEnd(bool onMainThread) {
+    const Clock::time_point deadline = SaveWaitDeadline();
+    std::unique_lock lock(SaveRunningMutex);
+    while (SaveRunning) {
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            lock.unlock();
+            AbandonSave();
+            return false;
+        }
+        SaveEnded.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(100)));
+        if (onMainThread) NoteMainThreadProgress();
+    }
+    return !SaveAbandoned.load();
+}
+
 // After the display was lost nothing more is shown: the running save
-// finishes and the settings (the window size among them) are kept.
+// finishes (or is abandoned at the deadline) and the settings (the window
+// size among them) are kept.
 void KeepFilesAfterDisplayLoss() {
-    WaitSaveThread();
+    WaitForSaveAtEnd(true);
     NoteMainThreadProgress();
     SaveSettingsFile();
 }
 
 // Before the shutdown watchdog ends a game whose main thread stopped (or a
-// fault on the lost display does), on the watchdog's thread: the running save
-// finishes and the settings as the last whole frame left them are written.
+// fault on the lost display does), off the main thread: the running save
+// finishes (or is abandoned at the deadline) and the settings as the last
+// whole frame left them are written.
 void KeepFilesBeforeForcedEnd() {
-    {
-        std::unique_lock lock(SaveRunningMutex);
-        SaveEnded.wait(lock, [] { return !SaveRunning; });
-    }
+    WaitForSaveAtEnd(false);
     SaveSettingsSnapshot();
 }
 
@@ -195,7 +245,12 @@ int InitGame() {
 }
 
 int WinMain() {
-    SetWatchdogCleanup(KeepFilesBeforeForcedEnd);
+    {
+        std::lock_guard lock(SaveDeadlineMutex);
+        SaveDeadlineSet = false;  // a new run (the tests start several)
+    }
+    SaveAbandoned = false;
+    SetWatchdogCleanup(KeepFilesBeforeForcedEnd, SaveWaitLimitMs);
     // Before anything reads the data (and logs what it lacks) or writes.
     if (!GameFolderHoldsData()) {
         ShowMessageBox(kCorruptDataText, "Error");
@@ -218,10 +273,14 @@ int WinMain() {
     SetDisplayLossCleanup(KeepFilesAfterDisplayLoss);
     const int ended = RunFrameLoop();
     SetDisplayLossCleanup(nullptr);
-    WaitSaveThread();
+    const bool saveEnded = WaitForSaveAtEnd(true);
     NoteMainThreadProgress();
     SaveSettingsFile();
     NoteMainThreadProgress();
+    // The abandoned save's thread may still run: nothing more may be torn
+    // down under it.
+    if (!saveEnded) _exit(1);
+    WaitSaveThread();
     KitShutdown();
     CloseInstanceMutex();
     return ended;

@@ -44,6 +44,12 @@ using SaveThreadFunction = int (*)(RandomState& random);
 // the main thread's.
 extern SaveThreadFunction SaveThreadBody;
 void StartSaveThread();
+// How long the end of the game (a close, a quit, a signal, a lost display)
+// waits for a save being written. A save still running then is abandoned:
+// the previous save stays whole, its temporary file is removed, the log says
+// so and the game ends with exit code 1 once the settings are written.
+inline constexpr int kSaveWaitLimitMs = 10000;
+extern int SaveWaitLimitMs;  // tests set their own before WinMain
 uint8_t IsSaveThreadRunning();
 // Waits for the thread; answers the body's result (0 saved, -1 the save
 // failed), or 0 when no save was started since the last wait.

@@ -1,5 +1,6 @@
 #include "framework/update_check.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -55,8 +56,19 @@ bool StartUpdater() {
     const std::string path = folder + "/" + kUpdaterName;
     if (access(path.c_str(), X_OK) != 0) return false;
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    // The game ignores SIGPIPE (its writes handle EPIPE); the updater starts
+    // with the default action.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return false;
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) == 0;
+    const bool started = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv, environ) == 0;
+    posix_spawnattr_destroy(&attributes);
+    return started;
 }
 
 }  // namespace

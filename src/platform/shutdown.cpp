@@ -46,12 +46,15 @@ int gWakePipe[2] = {-1, -1};
 pid_t gMainPid = 0;
 void (*gCleanup)() = nullptr;
 std::atomic<void (*)()> gWatchdogCleanup{nullptr};
+std::atomic<int> gWatchdogCleanupOwnWaitMs{0};
 std::atomic<bool> gWatchdogCleanupRan{false};
 std::atomic<unsigned> gMainThreadProgress{0};
 int gNoProgressLimitMs = kNoProgressLimitMs;  // set before the watchdog starts
 std::atomic<bool> gWatchdogStarted{false};     // for the fault handler
 bool gHandled[NSIG] = {};  // the signals this watch handles
 pid_t gForkingPid = 0;     // the process calling fork(), as its child sees it
+struct sigaction gPipeBefore {};  // SIGPIPE's action before the watch
+bool gPipeIgnored = false;         // by this watch
 
 // Held by pointer: a program ending by exit() without StopShutdownWatch must
 // not meet a joinable thread's destructor (std::terminate).
@@ -94,6 +97,7 @@ void OnForkPrepare() { gForkingPid = getpid(); }
 void OnForkChild() {
     for (const int signal : kEndSignals)
         if (gHandled[signal]) std::signal(signal, SIG_DFL);
+    if (gPipeIgnored) sigaction(SIGPIPE, &gPipeBefore, nullptr);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != gForkingPid) _exit(1);  // the parent died before the line above
 }
@@ -139,6 +143,18 @@ bool ConnectsToDisplay(int fd) {
            (size == wanted || gDisplaySocket[size] == '.');
 }
 
+// Once armed, the watchdog looks at the main thread's progress every tick.
+// The time it counts without progress grows by at most two ticks a look: a
+// process that got no time at all (stopped, or starved on a busy machine)
+// has not seen its main thread stop.
+constexpr int kWatchTickMs = 100;
+
+// How long the watchdog's clean-up may take before the program ends without
+// it: its own wait (for a save being written) and the game's no-progress
+// limit for the files it writes. On a filesystem that never answers the
+// writes never end. Async-signal-safe.
+int WatchdogCleanupLimitMs() { return gWatchdogCleanupOwnWaitMs.load() + kNoProgressLimitMs; }
+
 // The poll answers that say a socket's peer is gone.
 constexpr short kHangUpEvents = POLLRDHUP | POLLHUP | POLLERR | POLLNVAL;
 
@@ -173,7 +189,8 @@ void OnFault(int signal, siginfo_t* info, void*) {
         if (gWatchdogStarted.load()) {
             Wake(kWakeFault);
             timespec step{0, 10 * 1000 * 1000};
-            for (int waited = 0; waited < gNoProgressLimitMs; waited += 10) ::nanosleep(&step, nullptr);
+            const int limit = WatchdogCleanupLimitMs() + kWatchTickMs;
+            for (int waited = 0; waited < limit; waited += 10) ::nanosleep(&step, nullptr);
         }
         _exit(1);
     }
@@ -203,9 +220,38 @@ const char* SignalName(int signal) {
 
 void WatchLoop();
 
+// Runs the clean-up on a thread of its own, for at most its limit: it may be
+// held by the same stopped call as the main thread (a write on a filesystem
+// that never answers). Past the limit the program ends without it.
 void RunWatchdogCleanup() {
     if (gWatchdogCleanupRan.exchange(true)) return;
-    if (void (*cleanup)() = gWatchdogCleanup.load()) cleanup();
+    void (*cleanup)() = gWatchdogCleanup.load();
+    if (!cleanup) return;
+    struct Run {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+    };
+    // Left to the thread when it does not end: the program ends meanwhile.
+    auto* run = new Run;
+    std::thread worker([cleanup, run] {
+        cleanup();
+        std::lock_guard lock(run->mutex);
+        run->done = true;
+        run->ended.notify_all();
+    });
+    const int limit = WatchdogCleanupLimitMs();
+    bool done;
+    {
+        std::unique_lock lock(run->mutex);
+        done = run->ended.wait_for(lock, std::chrono::milliseconds(limit), [run] { return run->done; });
+    }
+    if (!done) {
+        LogPrintf("Ending: the files could not be written within %d ms; ending without them\n", limit);
+        _exit(1);
+    }
+    worker.join();
+    delete run;
 }
 
 [[noreturn]] void EndStoppedGame() {
@@ -220,12 +266,6 @@ void RunWatchdog() {
     gWatchdogRunning = false;
     gWatchChanged.notify_all();
 }
-
-// Once armed, the watchdog looks at the main thread's progress every tick.
-// The time it counts without progress grows by at most two ticks a look: a
-// process that got no time at all (stopped, or starved on a busy machine)
-// has not seen its main thread stop.
-constexpr int kWatchTickMs = 100;
 
 void WatchLoop() {
     using Clock = std::chrono::steady_clock;
@@ -322,12 +362,19 @@ void StartShutdownWatch(int noProgressLimitMs) {
         gHandled[signal] = sigaction(signal, &action, nullptr) == 0;
     }
     HandleFaults();
+    // A write to a connection whose other end is gone (the display's, a
+    // peer's) fails with EPIPE and is handled where it happens, never ends
+    // the program by SIGPIPE.
+    if (sigaction(SIGPIPE, nullptr, &gPipeBefore) == 0 && gPipeBefore.sa_handler != SIG_IGN)
+        gPipeIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     pthread_atfork(OnForkPrepare, nullptr, OnForkChild);
 }
 
 void StopShutdownWatch() {
     if (!gWatchdog) return;
     gWatchdogStarted.store(false);
+    if (gPipeIgnored) sigaction(SIGPIPE, &gPipeBefore, nullptr);
+    gPipeIgnored = false;
     Wake(kWakeStop);
     gWatchdog->join();
     delete gWatchdog;
@@ -336,7 +383,10 @@ void StopShutdownWatch() {
 
 bool IsEndRequested() { return gEndRequested.load(); }
 void NoteMainThreadProgress() { gMainThreadProgress.fetch_add(1, std::memory_order_relaxed); }
-void SetWatchdogCleanup(void (*cleanup)()) { gWatchdogCleanup.store(cleanup); }
+void SetWatchdogCleanup(void (*cleanup)(), int ownWaitMs) {
+    gWatchdogCleanupOwnWaitMs.store(ownWaitMs);
+    gWatchdogCleanup.store(cleanup);
+}
 void NoteNoDisplay() { gNoDisplay.store(true); }
 bool HadNoDisplay() { return gNoDisplay.load(); }
 

@@ -23,6 +23,11 @@
 // a fault stays a crash: the action set before the watch (the default, or the
 // sanitizer's report) takes it.
 //
+// While the watch runs SIGPIPE is ignored: a write to a connection whose
+// other end is gone (the lost display's) fails with EPIPE instead of ending
+// the program, and the display loss is handled as above. Children forked or
+// spawned by the game get the action from before back.
+//
 // Children forked while the watch runs (the desktop message box is shown by a
 // child of the window library) end when this process dies and keep the
 // default signal actions, so SIGTERM ends them.
@@ -48,10 +53,13 @@ bool IsEndRequested();
 void NoteMainThreadProgress();
 
 // What has to be kept before the watchdog ends the program (or a fault on the
-// dead display does). It runs on the watchdog's thread while the main thread
+// dead display does). It runs on a thread of its own while the main thread
 // may be stopped anywhere, so it must touch nothing the main thread writes
-// without a lock. Set once, before the frame loop; runs at most once.
-void SetWatchdogCleanup(void (*cleanup)());
+// without a lock. It may wait up to `ownWaitMs` (for a save being written)
+// and write files for up to the no-progress limit beyond that; should it take
+// longer (a filesystem that never answers), the program ends without it,
+// logged, with exit code 1. Set once, before the frame loop; runs at most once.
+void SetWatchdogCleanup(void (*cleanup)(), int ownWaitMs = 0);
 
 // No display could be opened at start (the start-up fails): the program
 // ends as after a lost display.

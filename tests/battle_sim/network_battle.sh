@@ -19,8 +19,15 @@ fail() {
   for f in *.err; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }; done
   exit 1
 }
-server_pid=
-cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true; }
+# At the end every program still running (the server, a reader, a program
+# left by a failed step) is ended and waited for: none outlives the test.
+cleanup() {
+  local pids
+  pids=$(jobs -p)
+  # shellcheck disable=SC2086
+  [ -z "$pids" ] || kill $pids 2>/dev/null || true
+  wait 2>/dev/null || true
+}
 trap cleanup EXIT
 
 # Starts a program whose first line is "listening on PORT" in the background:
@@ -79,7 +86,6 @@ grep -q '^result unfinished' cut.out || fail "the cut replay printed no unfinish
 # Through the matching server: the first waits, the second is paired with it.
 # The key is given in hex and in decimal (0x5eed = 24301).
 start_listener server "$server" --port 0 --key 0x5eed
-server_pid=$pid
 timeout 300 "$sim" --data game --match "127.0.0.1:$port" --key 0x5eed --record rec-first >first.out 2>first.err &
 first_pid=$!
 timeout 300 "$sim" --data game --match "127.0.0.1:$port" --key 24301 --ai-a 2 --record rec-second \

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -239,16 +241,26 @@ TEST_F(StartUp, ANewGameWithoutTheMapArchiveShowsTheMapErrorAndEndsWithMinusOne)
 // A game asked to end (a signal, or its display lost) while each of its
 // frames takes long. Its frame 1 changes a setting that only the end writes
 // (the network rules, as the network menu does) and, in some rows, starts a
-// save that takes a second; its frame 2 asks for the end and then takes
-// `frameMs`. A frame longer than the shutdown watchdog's limit is a stopped
-// game: the watchdog ends it (exit code 1), but first the save finishes and
-// the setting is written. A frame below the limit, however slow, ends by the
-// game's own path. Either way nothing the player did is lost.
-enum class AskedBy { Sigterm, DisplayLost };
+// save; its frame 2 asks for the end and then takes `frameMs`. A frame longer
+// than the shutdown watchdog's limit is a stopped game: the watchdog ends it
+// (exit code 1), but first the save finishes and the setting is written. A
+// frame below the limit, however slow, ends by the game's own path. Either way
+// nothing the player did is lost.
+//
+// A save's write may be held (its bytes written, not yet synced) for
+// `saveHoldMs`: within the end's wait for it the new save is kept whole;
+// past that wait it is abandoned, and the previous save stays, without the
+// temporary file. A display whose server went away may be written to (as the
+// window library does on its next call): the write fails, and the library's
+// handler for a broken connection ends the game; a SIGPIPE never does.
+enum class AskedBy { Sigterm, DisplayLost, DisplayWrittenAfterLoss, Sigpipe };
+enum class Saving { No, SlowBody, HeldWrite };
 struct SlowEnd {
     AskedBy askedBy = AskedBy::Sigterm;
     int frameMs = 0;
-    bool saving = false;
+    Saving saving = Saving::No;
+    int saveHoldMs = 0;                    // Saving::HeldWrite
+    int saveLimitMs = kSaveWaitLimitMs;  // the end's wait for the save
 };
 SlowEnd SlowEndRow;
 int SlowEndFrame = 0;
@@ -256,52 +268,105 @@ int SlowEndDisplay[2] = {-1, -1};  // the "display connection": [1] is the serve
 constexpr int kOwnPathExitCode = 3;
 constexpr int kForcedEndLimitMs = 300;
 const std::string kSavedBytes = "the save written while the game was ending";
+const std::string kPreviousSave = "the save from before";
+thread_local bool WritingTheSave = false;
 
 int SlowSave(RandomState&) {
     ::usleep(1000 * 1000);  // longer than the watchdog's limit
     return ReplaceGameFileAtomically(SaveFilePath, kSavedBytes.data(), kSavedBytes.size(), nullptr) ? 0 : -1;
 }
 
+int HeldSave(RandomState&) {
+    WritingTheSave = true;
+    return ReplaceGameFileAtomically(SaveFilePath, kSavedBytes.data(), kSavedBytes.size(), nullptr) ? 0 : -1;
+}
+
+// The save's bytes are in its temporary file; the sync waits (a slow disk).
+int HoldTheSavesWrite(FileWriteStep step) {
+    if (WritingTheSave && step == FileWriteStep::PayloadWritten)
+        std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.saveHoldMs));
+    return 0;
+}
+
 int SlowEndHook() {
     ++SlowEndFrame;
     if (SlowEndFrame == 1) {
         Settings.networkRules = 2;
-        if (SlowEndRow.saving) {
-            SaveThreadBody = SlowSave;
+        if (SlowEndRow.saving != Saving::No) {
+            SaveThreadBody = SlowEndRow.saving == Saving::SlowBody ? SlowSave : HeldSave;
             StartSaveThread();
         }
     } else if (SlowEndFrame == 2) {
-        if (SlowEndRow.askedBy == AskedBy::Sigterm) ::raise(SIGTERM);
-        else ::close(SlowEndDisplay[1]);  // the server went away
+        switch (SlowEndRow.askedBy) {
+        case AskedBy::Sigterm: ::raise(SIGTERM); break;
+        case AskedBy::Sigpipe:
+            ::raise(SIGPIPE);
+            ::raise(SIGPIPE);
+            break;
+        case AskedBy::DisplayLost: ::close(SlowEndDisplay[1]); break;  // the server went away
+        case AskedBy::DisplayWrittenAfterLoss:
+            ::close(SlowEndDisplay[1]);
+            if (::write(SlowEndDisplay[0], "x", 1) < 0 && errno == EPIPE)
+                EndAfterDisplayLoss("the X display connection broke");
+            ADD_FAILURE() << "the write to the lost display did not fail";
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.frameMs));
+    } else if (SlowEndFrame == 3 && SlowEndRow.askedBy == AskedBy::Sigpipe) {
+        SDL_Event quit{};  // the window closed: the game goes on to its usual end
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
     }
     return 0;
 }
 
 TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeingWritten) {
+    constexpr int kHeldForever = 600000;
+    constexpr int kShortSaveWait = 500;
     const struct {
         const char* name;
         SlowEnd row;
         bool ownPath;
+        bool newSave;  // else the previous one stays (a row that saves nothing: untouched)
     } cases[] = {
-        {"SIGTERM, then a frame that never ends (one minute)", {AskedBy::Sigterm, 60000, false}, false},
-        {"display lost, then a frame that never ends", {AskedBy::DisplayLost, 60000, false}, false},
-        {"SIGTERM during a save, then a frame that never ends", {AskedBy::Sigterm, 60000, true}, false},
+        {"SIGTERM, then a frame that never ends (one minute)", {AskedBy::Sigterm, 60000}, false, false},
+        {"display lost, then a frame that never ends", {AskedBy::DisplayLost, 60000}, false, false},
+        {"SIGTERM during a save, then a frame that never ends", {AskedBy::Sigterm, 60000, Saving::SlowBody}, false,
+         true},
         // Longer than the fixed wait an earlier watchdog gave, far below the
         // limit the game is given.
-        {"SIGTERM, then a frame of 1.5 s", {AskedBy::Sigterm, 1500, false}, true},
+        {"SIGTERM, then a frame of 1.5 s", {AskedBy::Sigterm, 1500}, true, false},
+        {"display lost and written to during a save held 0.3 s",
+         {AskedBy::DisplayWrittenAfterLoss, 0, Saving::HeldWrite, 300}, false, true},
+        {"display lost and written to during a save held past the wait",
+         {AskedBy::DisplayWrittenAfterLoss, 0, Saving::HeldWrite, kHeldForever, kShortSaveWait}, false, false},
+        {"SIGTERM during a save held 0.3 s", {AskedBy::Sigterm, 0, Saving::HeldWrite, 300}, true, true},
+        {"SIGTERM during a save held past the wait",
+         {AskedBy::Sigterm, 0, Saving::HeldWrite, kHeldForever, kShortSaveWait}, false, false},
+        {"SIGTERM during a save held past the wait, then a frame that never ends",
+         {AskedBy::Sigterm, 60000, Saving::HeldWrite, kHeldForever, kShortSaveWait}, false, false},
+        {"display lost during a save held past the wait, then a frame that never ends",
+         {AskedBy::DisplayLost, 60000, Saving::HeldWrite, kHeldForever, kShortSaveWait}, false, false},
+        {"SIGPIPE twice, then the window closed", {AskedBy::Sigpipe}, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DemoGameCopy game;
         const std::vector<uint8_t> settings = DefaultSettingsBytes();  // no options screen first
         game.Write("save\\tarn_ap.cnf", std::string(settings.begin(), settings.end()));
+        game.Write(SaveFilePath, kPreviousSave);
+        const std::string logPath = game.folder.path + "/ended.log";
         SlowEndRow = c.row;
         SlowEndFrame = 0;
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SlowEndDisplay), 0);
         const pid_t pid = ::fork();
         if (pid == 0) {
+            const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            ::dup2(log, STDERR_FILENO);
+            SetLogEcho(true);
             AddGameHook(HookFrameEnd, SlowEndHook);  // this process only
+            FileWriteFaultHook = HoldTheSavesWrite;
+            SaveWaitLimitMs = c.row.saveLimitMs;
             StartShutdownWatch(c.ownPath ? kNoProgressLimitMs : kForcedEndLimitMs);
             WatchDisplayConnection(SlowEndDisplay[0]);
             WinMain();
@@ -323,17 +388,28 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                std::chrono::steady_clock::now() - begun)
                                                .count()));
-        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-        EXPECT_EQ(WEXITSTATUS(status), c.ownPath ? kOwnPathExitCode : 1);
+        std::string log;
+        if (std::FILE* f = std::fopen(logPath.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) log.append(buffer, n);
+            std::fclose(f);
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "; the log:\n" << log;
+        EXPECT_EQ(WEXITSTATUS(status), c.ownPath ? kOwnPathExitCode : 1) << log;
         const std::string written = game.Read("save\\tarn_ap.cnf");
         ASSERT_EQ(written.size(), sizeof(SettingsRecord));
         SettingsRecord record;
         std::memcpy(&record, written.data(), sizeof record);
         const int32_t rules = record.networkRules;
         EXPECT_EQ(rules, 2) << "the setting chosen before the end was lost";
-        if (c.row.saving) {
-            EXPECT_EQ(game.Read(SaveFilePath), kSavedBytes) << "the save being written was lost";
-        }
+        EXPECT_EQ(game.Read(SaveFilePath), c.newSave ? kSavedBytes : kPreviousSave);
+        EXPECT_FALSE(std::filesystem::exists(GamePathUnder(game.folder.path, SaveFilePath) + ".tmp"))
+            << "the unfinished save's temporary file was left";
+        const bool abandoned = c.row.saving == Saving::HeldWrite && c.row.saveHoldMs >= kHeldForever;
+        EXPECT_EQ(log.find("Ending: the save being written did not finish within 1 s; it is abandoned and the "
+                           "previous save is kept") != std::string::npos,
+                  abandoned)
+            << log;
     }
 }
 

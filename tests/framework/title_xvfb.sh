@@ -169,6 +169,7 @@ inside() {
 
 if [ "${1:-}" = "--inside" ]; then
   shift
+  trap xvfb_game_end_jobs EXIT
   inside "$@"
   exit
 fi

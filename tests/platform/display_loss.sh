@@ -147,14 +147,9 @@ run_row() {
 
   # The end; the wait for the game is bounded only to catch a hang.
   if [ "$end" = xvfb ]; then kill -TERM "$xpid"; else kill -"$end" "$gpid"; fi
-  local begun=$EPOCHREALTIME
-  (sleep "$XVFB_HANG_SECONDS"; kill -9 "$gpid" 2>/dev/null) &
-  local deadline=$!
-  local rc=0
-  wait "$gpid" || rc=$?
+  local begun=$EPOCHREALTIME rc hung
+  xvfb_game_wait "$gpid"
   local took=$(( (${EPOCHREALTIME/./} - ${begun/./}) / 1000 ))
-  kill "$deadline" 2>/dev/null || true
-  wait "$deadline" 2>/dev/null || true
   gpid=""
   local ok=0
   if [ "$rc" -gt 128 ]; then
@@ -230,17 +225,15 @@ early_starts() {
     done
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     kill -"$signal" "$xpid"
-    local begun=$EPOCHREALTIME
-    (sleep "$XVFB_HANG_SECONDS"; kill -9 "$gpid" 2>/dev/null) &
-    local deadline=$! rc=0 why=""
-    wait "$gpid" || rc=$?
+    local begun=$EPOCHREALTIME rc hung why=""
+    # No "Killed" line for the server, whose end the shell may report meanwhile.
+    xvfb_game_wait "$gpid" 2>/dev/null
     local took=$(( (${EPOCHREALTIME/./} - ${begun/./}) / 1000 ))
     [ "$took" -gt "$slowest" ] && slowest=$took
     # A call into the dead display that never returned: the watchdog ended
     # the game (after keeping its files).
     grep -q "made no progress" "$log" && watched=$((watched + 1))
-    kill "$deadline" 2>/dev/null || true
-    { wait "$deadline" "$xpid"; } 2>/dev/null || true  # no "Killed" line for the server
+    { wait "$xpid"; } 2>/dev/null || true
     gpid="" xpid=""
     local size
     size=$(stat -c %s save/tarn_ap.cnf 2>/dev/null || echo none)

@@ -155,11 +155,14 @@ TEST(SingleInstance, AChildForkedByTheGameDoesNotKeepTheLockWhenTheGameIsKilled)
     close(toGame[0]);
     close(fromBox[1]);
     char c = 0;
-    ASSERT_EQ(read(fromBox[0], &c, 1), 1);  // the box is up, the game holds the lock
-    EXPECT_EQ(AcquireInChild(name.c_str()), 1);
+    const bool boxUp = read(fromBox[0], &c, 1) == 1;  // the box is up, the game holds the lock
+    if (boxUp) {
+        EXPECT_EQ(AcquireInChild(name.c_str()), 1);
+    }
     kill(game, SIGKILL);
     int status = 0;
     waitpid(game, &status, 0);
+    ASSERT_TRUE(boxUp) << "the game's child never started";
     EXPECT_EQ(AcquireInChild(name.c_str()), 0);  // the orphaned box holds nothing
     close(toGame[1]);                              // the box ends
     ASSERT_EQ(read(fromBox[0], &c, 1), 0);        // ...and its end of the pipe closes

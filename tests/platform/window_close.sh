@@ -53,6 +53,7 @@ inside() {
 
 if [ "${1:-}" = "--inside" ]; then
   shift
+  trap xvfb_game_end_jobs EXIT
   inside "$@"
   exit
 fi

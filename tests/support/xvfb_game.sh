@@ -48,26 +48,51 @@ xvfb_game_run() {
   xvfb-run -a -s "-screen 0 1280x1024x24" "$script" --inside "$@"
 }
 
+# xvfb_game_wait PID: waits for PID (a child of this shell) to end, killing
+# it after XVFB_HANG_SECONDS (a hang); sets `rc` to its exit status (137 when
+# it was killed) and `hung` to 1 when it was killed, else 0. The wait looks
+# every 0.05 s in the foreground: a timer running beside it (a background
+# sleep) would outlive it and keep the test's output open.
+xvfb_game_wait() {
+  local pid=$1 until=$((SECONDS + XVFB_HANG_SECONDS))
+  hung=0
+  while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do sleep 0.05; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null || true
+    hung=1
+  fi
+  rc=0
+  wait "$pid" || rc=$?
+}
+
 # xvfb_game_await_exit NAME PID: after a close request, waits for the game to
 # end (killed after XVFB_HANG_SECONDS: a hang) and prints how long it took.
 # Answers 0 when it ended with exit code 0, 1 (with a message) for another
 # exit code, 2 (with a message) when it had to be killed.
 xvfb_game_await_exit() {
-  local name=$1 pid=$2 begun=$EPOCHREALTIME
-  local until=$((SECONDS + XVFB_HANG_SECONDS))
-  while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -9 "$pid"
+  local name=$1 pid=$2 begun=$EPOCHREALTIME rc hung
+  xvfb_game_wait "$pid"
+  if [ "$hung" -eq 1 ]; then
     echo "$name: the program had not ended $XVFB_HANG_SECONDS s after the close request" >&2
     return 2
   fi
-  local rc=0
-  wait "$pid" || rc=$?
   echo "$name: ended $(( (${EPOCHREALTIME/./} - ${begun/./}) / 1000 )) ms after the close request"
   if [ "$rc" -ne 0 ]; then
     echo "$name: exit code $rc" >&2
     return 1
   fi
+}
+
+# xvfb_game_end_jobs: ends every program this shell started in the background
+# that still runs (a step failed, or the script stopped early) and waits for
+# it, so that none outlives the test. The scripts run it at exit.
+xvfb_game_end_jobs() {
+  local pids
+  pids=$(jobs -p)
+  [ -n "$pids" ] || return 0
+  # shellcheck disable=SC2086
+  kill -9 $pids 2>/dev/null || true
+  wait 2>/dev/null || true
 }
 
 # The game's developer trace (TARN_TRACE=1): lines "trace: ..." on standard
