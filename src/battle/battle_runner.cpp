@@ -83,32 +83,17 @@ uint64_t HashBattleSidesAsHostSees() {
     return hash;
 }
 
-BattleRunResult RunBattleWhile(int maxFrames, const std::function<bool()>& goOn) {
-    BattleRunResult run;
-    while (run.frames < maxFrames) {
-        const bool last = GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseReturnScene);
-        RunBattlePhaseFrame();
-        ++run.frames;
-        const bool more = !goOn || goOn();
-        if (last) {
-            run.finished = true;
-            break;
-        }
-        if (!more) break;
-    }
+bool RunOneBattleFrame() {
+    const bool last = GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseReturnScene);
+    RunBattlePhaseFrame();
+    return last;
+}
+
+void TakeBattleRunResult(BattleRunResult& run) {
     const BattleState& state = GetBattleState();
     run.turns = state.turnCount;
     run.draws = state.randomDraws;
     run.result = state.lastBattleResult;
-    return run;
-}
-
-BattleRunResult RunBattleToEnd(int maxFrames, const std::function<void()>& afterFrame) {
-    if (!afterFrame) return RunBattleWhile(maxFrames, {});
-    return RunBattleWhile(maxFrames, [&] {
-        afterFrame();
-        return true;
-    });
 }
 
 std::string TakeBattleTurnState() {
@@ -126,6 +111,7 @@ std::string TakeBattleTurnState() {
     BattleState working = GetBattleState();
     working.turnCount = 0;
     working.randomDraws = 0;
+    std::memset(working.aiSeenBySide0, 0, sizeof working.aiSeenBySide0);
     AppendBytes(state, working);
     state.append(reinterpret_cast<const char*>(GetBattlePhaseQueue()), kPhaseQueueSize);
     AppendBytes(state, GetCommandPacket(0));

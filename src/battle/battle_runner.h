@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,12 +26,43 @@ struct BattleRunResult {
     uint8_t result = 0;     // 1 won, 2 lost, 0 draw (side 0's view)
 };
 
+// Runs one frame of the battle: true when it was the battle's last (the
+// return phase ran).
+bool RunOneBattleFrame();
+// The run's turns, draws and result, from the battle's state.
+void TakeBattleRunResult(BattleRunResult& run);
+
 // Runs frames until the return phase (19) has run or `maxFrames` frames have
-// passed. `afterFrame` (may be empty) is called after every frame.
-BattleRunResult RunBattleToEnd(int maxFrames, const std::function<void()>& afterFrame = {});
-// The same, and stops early after a frame for which `goOn` answers false (the
-// result then reads unfinished).
-BattleRunResult RunBattleWhile(int maxFrames, const std::function<bool()>& goOn);
+// passed, and stops early after a frame for which `goOn()` answers false (the
+// result then reads unfinished). A template, so that what watches the frames
+// is called inline: a run that nothing watches costs nothing per frame.
+template <typename GoOn>
+BattleRunResult RunBattleWhile(int maxFrames, GoOn&& goOn) {
+    BattleRunResult run;
+    while (run.frames < maxFrames) {
+        const bool last = RunOneBattleFrame();
+        ++run.frames;
+        const bool more = goOn();
+        if (last) {
+            run.finished = true;
+            break;
+        }
+        if (!more) break;
+    }
+    TakeBattleRunResult(run);
+    return run;
+}
+// The same to the end; `afterFrame()` is called after every frame.
+template <typename AfterFrame>
+BattleRunResult RunBattleToEnd(int maxFrames, AfterFrame&& afterFrame) {
+    return RunBattleWhile(maxFrames, [&] {
+        afterFrame();
+        return true;
+    });
+}
+inline BattleRunResult RunBattleToEnd(int maxFrames) {
+    return RunBattleWhile(maxFrames, [] { return true; });
+}
 
 // Finds a battle that can never end because its turns repeat for ever.
 //
@@ -49,9 +79,10 @@ BattleRunResult RunBattleWhile(int maxFrames, const std::function<bool()>& goOn)
 // alike, but for two things the taken state leaves out:
 //   - the turn count, which strategy B weighs until turn 33 (from then on its
 //     weight stays the same): only turn starts from turn 33 on are compared;
-//   - the marks that side 0's AI keeps of the dolls it has seen, which only
-//     ever grow: a stretch counts once it has been played twice over, every
-//     turn start of the second pass equal to the one a stretch earlier, so the
+//   - the marks that side 0's AI keeps of the dolls it has seen
+//     (aiSeenBySide0: the taken state has them as zeros), which only ever
+//     grow: a stretch counts once it has been played twice over, every turn
+//     start of the second pass equal to the one a stretch earlier, so the
 //     second pass has seen no doll the first had not.
 // So a battle loops once the turns N to M (p = M - N + 1 turns, N at least 33)
 // were played twice in a row: the turn starts N to M + 1 equal, one by one,

@@ -307,6 +307,16 @@ enum BattleType : uint8_t {
     BattleReplay = 4,
 };
 
+// The opponent AI's command codes, as it scores and ranks them: 0-3 use the
+// skill of that slot, 4-9 switch to party slot code - 4.
+inline constexpr int kAiCodeCount = 10;
+inline constexpr int kAiFirstSwitchCode = 4;
+inline constexpr bool IsAiSkillCode(int code) { return code < kAiFirstSwitchCode; }
+inline constexpr int AiSkillCode(int skillSlot) { return skillSlot; }
+inline constexpr int AiSwitchCode(int partySlot) { return kAiFirstSwitchCode + partySlot; }
+inline constexpr int AiCodeSkillSlot(int code) { return code; }
+inline constexpr int AiCodeSwitchSlot(int code) { return code - kAiFirstSwitchCode; }
+
 // Battle-wide working values shared by the rules. Step counters of the
 // frame-stepped routines live here too: each routine (an ability trigger,
 // the send-out, a stat change, an ailment, the end of turn, ...) steps only
@@ -427,9 +437,12 @@ struct BattleState {
         int32_t estDamage[4];
         int32_t incomingDamage;
     } aiEval[6];
-    uint8_t aiSeen[6];        // side 0's slots seen on the field
-    int32_t aiFinalScore[10];
-    int32_t aiRanking[10];    // command codes, best first: 0-3 skill slots, 4-9 switch to slot code - 4
+    uint8_t aiSeen[6];        // side 0's slots that side 1's AI has seen on the field
+    // The same marks of side 1's slots for side 0's AI, which only the
+    // headless players run (battle-sim, battle-sweep, tests).
+    uint8_t aiSeenBySide0[6];
+    int32_t aiFinalScore[kAiCodeCount];  // by AI command code
+    int32_t aiRanking[kAiCodeCount];     // AI command codes, best first
 };
 
 // --- Accessors ----------------------------------------------------------------

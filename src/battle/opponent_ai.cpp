@@ -10,6 +10,7 @@
 #include "battle/ailments.h"
 #include "battle/battler.h"
 #include "battle/command_packet.h"
+#include "data/battle_command_ids.h"
 #include "battle/damage.h"
 #include "battle/skill_exec.h"
 #include "battle/skill_usability.h"
@@ -150,7 +151,7 @@ struct DecidedOrder {
 struct Eval {
     int me, foe;
     bool strategyB;
-    int mode;
+    AiChoice choice;
     Battler P, E;
     uint16_t X = 0;
     bool anticipated = false;
@@ -489,13 +490,13 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     else if (m < hp / 2) ev.slotScore += 2 + (healer ? 1 : 0);
     else if (m < hp) ev.slotScore += 1;
     ev.incomingDamage = in;
-    const bool foeSwitches = GetCommandPacket(v.foe).menuCommand == 1;
+    const bool foeSwitches = GetCommandPacket(v.foe).menuCommand == BattleCommandParty;
     if (foeSwitches && !(v.strategyB && v.anticipated)) ev.incomingDamage = m;
     if (ev.incomingDamage >= hp) ev.slotScore -= active ? 2 : 12;
     else if (ev.incomingDamage >= hp / 2) ev.slotScore -= active ? 2 : 5;
 }
 
-void RunStrategy(int mode, int me, bool strategyB) {
+void RunStrategy(AiChoice choice, int me, bool strategyB) {
     BattleState& state = GetBattleState();
     // The scoring decides orders on copies; the live order stays as it was.
     BattleSide* savedFirst = state.turnFirst;
@@ -506,13 +507,12 @@ void RunStrategy(int mode, int me, bool strategyB) {
     v.me = me == 0 ? 0 : 1;
     v.foe = 1 - v.me;
     v.strategyB = strategyB;
-    v.mode = mode;
+    v.choice = choice;
     BattleSide& foeSide = GetBattleSide(v.foe);
     BattleSide& mine = GetBattleSide(v.me);
     v.P = foeSide.battler;
-    static uint8_t seenBySide0[6];
-    uint8_t* seen = v.me == 1 ? state.aiSeen : seenBySide0;
-    if (state.turnCount <= 1 && v.me == 0) std::memset(seenBySide0, 0, sizeof seenBySide0);
+    uint8_t* seen = v.me == 1 ? state.aiSeen : state.aiSeenBySide0;
+    if (state.turnCount <= 1 && v.me == 0) std::memset(state.aiSeenBySide0, 0, sizeof state.aiSeenBySide0);
     if (foeSide.activeIndex < 6) seen[foeSide.activeIndex] = 1;
     const CommandPacket& foePacket = GetCommandPacket(v.foe);
     if (!strategyB) {
@@ -521,12 +521,12 @@ void RunStrategy(int mode, int me, bool strategyB) {
         if (v.X == 0) v.X = v.P.chosenSkill;
     } else {
         int a = 100;
-        if (mode == 1) {
+        if (choice == AiChoosingCommand) {
             a = 5 + 2 * state.turnCount;
             if (foePacket.switchSlot < 6 && seen[foePacket.switchSlot]) a += 35;
             if (a > 70) a = 70;
         }
-        if (foePacket.menuCommand == 1 && GetRandom(99) < a && foePacket.switchSlot < 6) {
+        if (foePacket.menuCommand == BattleCommandParty && GetRandom(99) < a && foePacket.switchSlot < 6) {
             LoadCopy(v, v.foe, foeSide.slots[foePacket.switchSlot], v.P);
             v.anticipated = true;
         }
@@ -563,19 +563,20 @@ void RunStrategy(int mode, int me, bool strategyB) {
             const uint16_t e = Skill(mine.battler.skills[k]).effectId;
             if (mine.battler.skills[k] == 0 || (e != kEffectHitAndWithdraw && e != kEffectLowerAndWithdraw)) continue;
             if (!(state.aiEval[a].incomingDamage < activeIn || activeEFirst[k])) continue;
-            const bool big = activeEFirst[k] || (strategyB && foePacket.menuCommand == 1 && v.anticipated);
+            const bool big = activeEFirst[k] || (strategyB && foePacket.menuCommand == BattleCommandParty && v.anticipated);
             state.aiEval[a].skillScore[k] += big ? 7 : 3;
         }
     }
     // Ranking.
-    const int u = mode == 1 ? 2 : 0;
+    const int u = choice == AiChoosingCommand ? 2 : 0;
     for (int k = 0; k < 4; ++k) {
-        state.aiFinalScore[k] = GetRandom(u) - 1 + state.aiEval[a].skillScore[k] + state.aiEval[a].slotScore;
-        if (lastEvasion > 0) state.aiFinalScore[k] += int(1.5 * lastEvasion);
+        const int code = AiSkillCode(k);
+        state.aiFinalScore[code] = GetRandom(u) - 1 + state.aiEval[a].skillScore[k] + state.aiEval[a].slotScore;
+        if (lastEvasion > 0) state.aiFinalScore[code] += int(1.5 * lastEvasion);
     }
-    for (int s = 0; s < 6; ++s) state.aiFinalScore[4 + s] = GetRandom(u) - 1 + state.aiEval[s].slotScore;
-    for (int i = 0; i < 10; ++i) state.aiRanking[i] = i;
-    for (int i = 1; i < 10; ++i) {
+    for (int s = 0; s < 6; ++s) state.aiFinalScore[AiSwitchCode(s)] = GetRandom(u) - 1 + state.aiEval[s].slotScore;
+    for (int i = 0; i < kAiCodeCount; ++i) state.aiRanking[i] = i;
+    for (int i = 1; i < kAiCodeCount; ++i) {
         const int code = state.aiRanking[i];
         int j = i;
         while (j > 0 && state.aiFinalScore[state.aiRanking[j - 1]] < state.aiFinalScore[code]) {
@@ -626,15 +627,15 @@ static int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attack
     return damage;
 }
 
-void ChooseEnemyCommandA(int mode, int side) { RunStrategy(mode, side, false); }
-void ChooseEnemyCommandB(int mode, int side) { RunStrategy(mode, side, true); }
+void RankByStrategyA(AiChoice choice, int side) { RunStrategy(choice, side, false); }
+void RankByStrategyB(AiChoice choice, int side) { RunStrategy(choice, side, true); }
 
 int ChooseCommandForSide(int side, int level) {
     const int s = side == 0 ? 0 : 1;
     Battler& b = GetBattler(s);
     CommandPacket& k = GetCommandPacket(s);
     const uint16_t foeAbility = GetBattler(1 - s).ability;
-    k.menuCommand = 0;
+    k.menuCommand = BattleCommandFight;
     const int n = CountUsableSkills(b, 0, foeAbility);
     if (b.rechargeTurns > 0 || b.windTurns > 0 || b.concentrateTurns > 0 || b.lightTurns > 0 || b.shadowTurns > 0 ||
         b.mistTurns > 0) {
@@ -661,19 +662,20 @@ int ChooseCommandForSide(int side, int level) {
     b.commandArg = -1;
     k.argument = -1;
     if (level == 1 || level == 2) {
-        if (level == 2) ChooseEnemyCommandB(1, s);
-        else ChooseEnemyCommandA(1, s);
+        if (level == 2) RankByStrategyB(AiChoosingCommand, s);
+        else RankByStrategyA(AiChoosingCommand, s);
         const BattleState& state = GetBattleState();
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < kAiCodeCount; ++i) {
             const int code = state.aiRanking[i];
-            if (code < 4) {
-                if (b.skills[code] != 0 && CheckSkillUsable(b, code, 0, foeAbility) == SkillUsable) {
-                    TakeSkill(s, code);
+            if (IsAiSkillCode(code)) {
+                const int slot = AiCodeSkillSlot(code);
+                if (b.skills[slot] != 0 && CheckSkillUsable(b, slot, 0, foeAbility) == SkillUsable) {
+                    TakeSkill(s, slot);
                     return 0;
                 }
-            } else if (CanBattlerLeave(s) && code - 4 != GetBattleSide(s).activeIndex) {
-                k.menuCommand = 1;
-                k.switchSlot = uint8_t(code - 4);
+            } else if (CanBattlerLeave(s) && AiCodeSwitchSlot(code) != GetBattleSide(s).activeIndex) {
+                k.menuCommand = BattleCommandParty;
+                k.switchSlot = uint8_t(AiCodeSwitchSlot(code));
                 b.command = LeaveSwitch;
                 return 0;
             }
@@ -700,13 +702,13 @@ int SelectReplacementForSide(int side, int level) {
     if (GetBattleState().battleType == BattleNetwork) return 0;
     CommandPacket& k = GetCommandPacket(s);
     k.switchSlot = 255;
-    if (level == 2) ChooseEnemyCommandB(0, s);
-    else ChooseEnemyCommandA(0, s);
+    if (level == 2) RankByStrategyB(AiChoosingReplacement, s);
+    else RankByStrategyA(AiChoosingReplacement, s);
     const BattleSide& mine = GetBattleSide(s);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kAiCodeCount; ++i) {
         const int code = GetBattleState().aiRanking[i];
-        if (code < 4) continue;
-        const int slot = code - 4;
+        if (IsAiSkillCode(code)) continue;
+        const int slot = AiCodeSwitchSlot(code);
         if (slot != mine.activeIndex && mine.slots[slot].puppet.hp > 0) {
             k.switchSlot = uint8_t(slot);
             return 0;
@@ -715,4 +717,4 @@ int SelectReplacementForSide(int side, int level) {
     return -1;
 }
 
-int SelectAIStrategy() { return SelectReplacementForSide(1, GetBattleState().aiLevel); }
+int ChooseOpponentReplacement() { return SelectReplacementForSide(1, GetBattleState().aiLevel); }

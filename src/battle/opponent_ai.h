@@ -17,15 +17,22 @@
 int ChooseOpponentCommand();
 // Side 1's replacement into its packet's switch slot: 0 found (and always in
 // a network battle), -1 none.
-int SelectAIStrategy();
+int ChooseOpponentReplacement();
 
 // The same for either side at an AI level (0 random, 1 A, 2 B).
 int ChooseCommandForSide(int side, int level);
 int SelectReplacementForSide(int side, int level);
+// What the ranking is for: the side's replacement for a doll that left, or
+// the turn's command (its scores then draw a wider noise, and strategy B
+// weighs the foe's switch by the turn).
+enum AiChoice : int {
+    AiChoosingReplacement = 0,
+    AiChoosingCommand = 1,
+};
 // Strategies A (level 1; level 0's replacement too) and B (level 2), which
-// the two above run: fill aiEval, aiFinalScore and aiRanking for `side`,
-// mode 0 for a replacement, 1 for the turn's command. The live turn order is
+// the two above run: score every command of `side` and rank them (aiEval,
+// aiFinalScore and aiRanking, by AI command code). The live turn order is
 // left as it was.
-void ChooseEnemyCommandA(int mode, int side = 1);
-void ChooseEnemyCommandB(int mode, int side = 1);
+void RankByStrategyA(AiChoice choice, int side = 1);
+void RankByStrategyB(AiChoice choice, int side = 1);
 

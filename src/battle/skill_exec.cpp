@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
@@ -394,6 +395,66 @@ StepResult RefuseWith(Frame& f, const char* text) {
     return kNext;
 }
 
+// The same with a text made from `format`: %s the actor's name, a second %s
+// the skill's.
+StepResult Refuse(Frame& f, const char* format) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, ActorName(f), f.R.name);
+    return RefuseWith(f, text);
+}
+
+// The checks that stop an actor before its skill, one step each: when the
+// check's test holds, its text is shown and the actor does nothing more this
+// turn; otherwise the action passes on to the next step.
+struct Refusal {
+    ActionStepId step;
+    bool (*refuses)(const Frame& f);
+    const char* text;                 // %s the actor, a second %s the skill
+    bool bannerFirst = false;         // the actor's ability shows its banner before the text
+    bool userStays = false;           // the skill is not used: one that would take its user away leaves it out
+};
+
+constexpr Refusal kRefusals[] = {
+    {kAtTooDrunk, [](const Frame& f) { return f.A->ability == kAbilityDrunkard && f.A->turnParity != 0; },
+     "%s is too drunk to move!", true},
+    {kAtRecharge, [](const Frame& f) { return f.A->rechargeTurns > 0; }, "%s must recharge!"},
+    {kAtFlinched, [](const Frame& f) { return f.A->flinched != 0; }, "%s flinched and was unable to\\nmove!"},
+    {kAtTaunt, [](const Frame& f) { return f.A->tauntTurns > 0 && f.R.category == kCategoryStatus; },
+     "%s was stimulated by %s!"},
+    {kAtSealed,
+     [](const Frame& f) {
+         const Battler& A = *f.A;
+         return f.R.effectId != kEffectNoSkillsLeft && A.curseTurns > 0 &&
+                (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB);
+     },
+     "%s couldn't use the sealed\\n%s!"},
+    {kAtHairpin,
+     [](const Frame& f) {
+         return f.R.category == kCategoryStatus &&
+                (BattlerHasItem(*f.A, kFoDefNoStatusItem) || BattlerHasItem(*f.A, kSpDefNoStatusItem));
+     },
+     "%s couldn't use\\n%s because of its Hairpin!"},
+    {kAtNoSPLeft, [](const Frame&) { return g_action.noSPLeft != 0; }, "%s didn't have any SP left for\\n%s!",
+     false, true},
+};
+
+constexpr int RefusalIndex(ActionStepId step) {
+    for (size_t i = 0; i < std::size(kRefusals); ++i)
+        if (kRefusals[i].step == step) return int(i);
+    return -1;
+}
+
+template <ActionStepId kStep>
+StepResult StepRefusal(Frame& f) {
+    constexpr int index = RefusalIndex(kStep);
+    static_assert(index >= 0, "a refusal step has its row in kRefusals");
+    const Refusal& row = kRefusals[index];
+    if (!row.refuses(f)) return Pass(kStep);
+    if (row.bannerFirst && Banner(f.act)) return kWait;
+    if (row.userStays) f.A->hiddenA = 0;
+    return Refuse(f, row.text);
+}
+
 // A disguised puppet of the side shows itself, then the action goes on at
 // step `next`.
 StepResult Reveal(int side, int next) {
@@ -454,16 +515,9 @@ StepResult StepFormTriggerOnSkill(Frame& f) {
     return Pass(kAtFormTriggerOnSkill);
 }
 
-StepResult StepTooDrunk(Frame& f) {
-    Battler& A = *f.A;
-    char text[128];
-    if (A.ability == kAbilityDrunkard && A.turnParity != 0) {
-        if (Banner(f.act)) return kWait;
-        std::snprintf(text, sizeof text, "%s is too drunk to move!", ActorName(f));
-        return RefuseWith(f, text);
-    }
-    return Pass(kAtTooDrunk);
-}
+constexpr StepFunction<Frame> StepTooDrunk = StepRefusal<kAtTooDrunk>;
+constexpr StepFunction<Frame> StepRecharge = StepRefusal<kAtRecharge>;
+constexpr StepFunction<Frame> StepFlinched = StepRefusal<kAtFlinched>;
 
 enum StoppedSubStep : int32_t { kStoppedCount, kStoppedAnimation, kStoppedMessage };
 
@@ -503,26 +557,6 @@ StepResult StepStopped(Frame& f) {
     return kNext;
 }
 
-StepResult StepRecharge(Frame& f) {
-    Battler& A = *f.A;
-    char text[128];
-    if (A.rechargeTurns > 0) {
-        std::snprintf(text, sizeof text, "%s must recharge!", ActorName(f));
-        return RefuseWith(f, text);
-    }
-    return Pass(kAtRecharge);
-}
-
-StepResult StepFlinched(Frame& f) {
-    Battler& A = *f.A;
-    char text[128];
-    if (A.flinched) {
-        std::snprintf(text, sizeof text, "%s flinched and was unable to\\nmove!", ActorName(f));
-        return RefuseWith(f, text);
-    }
-    return Pass(kAtFlinched);
-}
-
 StepResult StepNumbness(Frame& f) {
     SkillActionState& st = g_action;
     int32_t& sub = g_action.actionSubStep;
@@ -559,49 +593,14 @@ StepResult StepConfusion(Frame& f) {
                 return Pass(kAtConfusion);
             }
         }
-        if (st.confusedBlocked) {
-            std::snprintf(text, sizeof text, "%s was too confused to move!", ActorName(f));
-            return RefuseWith(f, text);
-        }
+        if (st.confusedBlocked) return Refuse(f, "%s was too confused to move!");
     }
     return Pass(kAtConfusion);
 }
 
-StepResult StepTaunt(Frame& f) {
-    const SkillRecord& R = f.R;
-    Battler& A = *f.A;
-    char text[128];
-    if (A.tauntTurns > 0 && R.category == kCategoryStatus) {
-        std::snprintf(text, sizeof text, "%s was stimulated by %s!", ActorName(f), R.name);
-        return RefuseWith(f, text);
-    }
-    return Pass(kAtTaunt);
-}
-
-StepResult StepSealed(Frame& f) {
-    const SkillRecord& R = f.R;
-    const uint16_t e = R.effectId;
-    Battler& A = *f.A;
-    char text[128];
-    if (e != kEffectNoSkillsLeft && A.curseTurns > 0 &&
-        (A.commandArg == A.cursedSlotA || A.commandArg == A.cursedSlotB)) {
-        std::snprintf(text, sizeof text, "%s couldn't use the sealed\\n%s!", ActorName(f), R.name);
-        return RefuseWith(f, text);
-    }
-    return Pass(kAtSealed);
-}
-
-StepResult StepHairpin(Frame& f) {
-    const SkillRecord& R = f.R;
-    Battler& A = *f.A;
-    char text[128];
-    if (R.category == kCategoryStatus &&
-        (BattlerHasItem(A, kFoDefNoStatusItem) || BattlerHasItem(A, kSpDefNoStatusItem))) {
-        std::snprintf(text, sizeof text, "%s couldn't use\\n%s because of its Hairpin!", ActorName(f), R.name);
-        return RefuseWith(f, text);
-    }
-    return Pass(kAtHairpin);
-}
+constexpr StepFunction<Frame> StepTaunt = StepRefusal<kAtTaunt>;
+constexpr StepFunction<Frame> StepSealed = StepRefusal<kAtSealed>;
+constexpr StepFunction<Frame> StepHairpin = StepRefusal<kAtHairpin>;
 
 StepResult StepPrepareStrike(Frame& f) {
     SkillActionState& st = g_action;
@@ -649,18 +648,7 @@ StepResult StepPrepareStrike(Frame& f) {
     return Pass(kAtPrepareStrike);
 }
 
-StepResult StepNoSPLeft(Frame& f) {
-    SkillActionState& st = g_action;
-    const SkillRecord& R = f.R;
-    char text[128];
-    if (st.noSPLeft) {
-        // A skill that would take its user away is not used: the user stays.
-        f.A->hiddenA = 0;
-        std::snprintf(text, sizeof text, "%s didn't have any SP left for\\n%s!", ActorName(f), R.name);
-        return RefuseWith(f, text);
-    }
-    return Pass(kAtNoSPLeft);
-}
+constexpr StepFunction<Frame> StepNoSPLeft = StepRefusal<kAtNoSPLeft>;
 
 StepResult StepNoSkillsLeft(Frame& f) {
     const SkillRecord& R = f.R;

@@ -54,9 +54,9 @@ void DecideTurnOrder(Battler* a, Battler* b, BattleSide* sideA, BattleSide* side
             order = AFirst;
     }
     if (order == Undecided) {
-        const bool a271 = a->ability == kAbilityMovesLast, b271 = b->ability == kAbilityMovesLast;
-        if (a271 && !b271) order = BFirst;
-        else if (b271 && !a271) order = AFirst;
+        const bool aMovesLast = a->ability == kAbilityMovesLast, bMovesLast = b->ability == kAbilityMovesLast;
+        if (aMovesLast && !bMovesLast) order = BFirst;
+        else if (bMovesLast && !aMovesLast) order = AFirst;
     }
     if (order == Undecided) {
         const int16_t sa = GetTurnOrderSpeed(*a), sb = GetTurnOrderSpeed(*b);

@@ -576,7 +576,7 @@ StepResult StepChooseReplacement(SwitchFrame& f) {
             }
             return SwitchThen(kAtOpenPartyMenu);
         }
-        if (!f.replay) SelectAIStrategy();
+        if (!f.replay) ChooseOpponentReplacement();
         return SwitchThen(kAtExchange);
     default:
         f.packet->switchSlot = 255;

@@ -100,8 +100,8 @@ bool IsCommandPacketWellFormed(const CommandPacket& p) {
 }
 
 void ResetCommandExchange() {
-    CommandExchange.turnStep = 0;
-    CommandExchange.commandStep = 0;
+    CommandExchange.turnStep = TurnStepSendWord;
+    CommandExchange.commandStep = CommandExchangeSend;
     CommandExchange.waitFrames = 0;
     CommandExchange.errorFrames = 0;
     CommandExchange.peerGone = 0;
@@ -113,7 +113,7 @@ void BattleTurnStartExchange() {
     const uint8_t type = CurrentBattleType();
     CommandPacket& own = GetCommandPacket(0);
     CommandPacket& peer = GetCommandPacket(1);
-    if (x.turnStep == 0) {
+    if (x.turnStep == TurnStepSendWord) {
         if (type != kNetwork && type != kReplay) return;
         if (x.peerGone) {
             peer.leaveFlag = 1;
@@ -134,13 +134,13 @@ void BattleTurnStartExchange() {
             return;
         }
         if (type == kReplay) {
-            x.turnStep = 4;
+            x.turnStep = TurnStepReadReplayWord;
             ClearWindow();
             int32_t word = 0;
             ReadReplay(4, &word);  // the recorder's own word, not checked
             return;
         }
-        x.turnStep = 1;
+        x.turnStep = TurnStepAwaitPeerWord;
         ClearWindow();
         own.phase = queue[0];
         const TurnSyncWord word{int32_t(kBattleDataVersion)};
@@ -148,7 +148,7 @@ void BattleTurnStartExchange() {
         Record(&word, 4);
     }
     switch (x.turnStep) {
-    case 1: {
+    case TurnStepAwaitPeerWord: {
         Type("Standby...");
         const int handle = Connection();
         if (handle > 0 && GetNetWorkDataLength(handle) >= 4) {
@@ -158,44 +158,44 @@ void BattleTurnStartExchange() {
                 ClearWindow();
                 Record(&word, 4);
                 queue[0] = uint8_t(BattlePhase::PhaseCommand);
-                x.turnStep = 0;
+                x.turnStep = TurnStepSendWord;
             } else {
-                x.turnStep = 3;
+                x.turnStep = TurnStepShowError;
                 x.errorFrames = 0;
                 peer.leaveFlag = 1;
             }
             return;
         }
         if (LinkDown() || PeerSilentTooLong(x)) {
-            x.turnStep = 2;
+            x.turnStep = TurnStepShowDisconnected;
             x.errorFrames = 0;
             peer.leaveFlag = 1;
             ClearWindow();
         }
         return;
     }
-    case 2:
-    case 3:
-        if (Type(x.turnStep == 2 ? kDisconnected : kError) == 1) return;
+    case TurnStepShowDisconnected:
+    case TurnStepShowError:
+        if (Type(x.turnStep == TurnStepShowDisconnected ? kDisconnected : kError) == 1) return;
         if (++x.errorFrames <= kErrorHoldFrames) return;
-        x.turnStep = 0;
+        x.turnStep = TurnStepSendWord;
         x.peerGone = 1;
         peer.leaveFlag = 1;
         EndBattleAfterError();
         return;
-    case 4: {
+    case TurnStepReadReplayWord: {
         int32_t word = 0;
         if (ReadReplay(4, &word) && IsSameVersionValue(word)) {
             ClearWindow();
-            x.turnStep = 5;
+            x.turnStep = TurnStepShowReplayTurn;
             x.errorFrames = 0;
         } else {
-            x.turnStep = 3;
+            x.turnStep = TurnStepShowError;
             x.errorFrames = 0;
         }
         return;
     }
-    case 5: {
+    case TurnStepShowReplayTurn: {
         char digits[64];
         GetNetworkSessionLink().formatTurnNumber(digits, sizeof digits, GetBattleState().turnCount);
         char text[96];
@@ -204,10 +204,10 @@ void BattleTurnStartExchange() {
         if (++x.errorFrames <= GetBattleSceneServices().MessageHoldFrames()) return;
         ClearWindow();
         queue[0] = uint8_t(BattlePhase::PhaseCommand);
-        x.turnStep = 0;
+        x.turnStep = TurnStepSendWord;
         return;
     }
-    default: x.turnStep = 0; return;
+    default: x.turnStep = TurnStepSendWord; return;
     }
 }
 
@@ -221,11 +221,11 @@ int ExchangeBattleCommand() {
         peer.leaveFlag = 1;
         return -1;
     }
-    if (x.commandStep >= 2) {
+    if (x.commandStep >= CommandExchangeShowDisconnected) {
         static const char* const kTexts[3] = {kDisconnected, kCommError, kError};
-        if (Type(kTexts[x.commandStep - 2]) == 1) return 1;
+        if (Type(kTexts[x.commandStep - CommandExchangeShowDisconnected]) == 1) return 1;
         if (++x.errorFrames <= kErrorHoldFrames) return 1;
-        x.commandStep = 0;
+        x.commandStep = CommandExchangeSend;
         x.peerGone = 1;
         peer.leaveFlag = 1;
         ClearWindow();
@@ -243,12 +243,12 @@ int ExchangeBattleCommand() {
             TakePeerCommand(peer);
             return 0;
         }
-        x.commandStep = 4;
+        x.commandStep = CommandExchangeShowReplayError;
         x.errorFrames = 0;
         return 1;
     }
     if (type != kNetwork) return 0;
-    if (x.commandStep == 0) {
+    if (x.commandStep == CommandExchangeSend) {
         const Battler& b = GetBattler(0);
         own.skillId = b.chosenSkill;
         own.phase = GetBattlePhaseQueue()[0];
@@ -258,7 +258,7 @@ int ExchangeBattleCommand() {
         own.sequence += 1;
         SendToBattlePeer(&own, sizeof own);
         Record(&own, sizeof own);
-        x.commandStep = 1;
+        x.commandStep = CommandExchangeAwaitPeer;
         x.errorFrames = 0;
         x.waitFrames = 0;
         x.waitStart = GetMillisecondCount();
@@ -271,18 +271,18 @@ int ExchangeBattleCommand() {
         if (received.phase != own.phase || received.dataVersion != kBattleDataVersion ||
             received.turn != own.turn || received.sequence != own.sequence ||
             !IsCommandPacketWellFormed(received) || !IsDecisionAllowed(1, received)) {
-            x.commandStep = 3;
+            x.commandStep = CommandExchangeShowCommError;
             x.errorFrames = 0;
             return 1;
         }
         peer = received;
         Record(&peer, sizeof peer);
         TakePeerCommand(peer);
-        x.commandStep = 0;
+        x.commandStep = CommandExchangeSend;
         return 0;
     }
     if (!LinkDown() && !PeerSilentTooLong(x)) return 1;
-    x.commandStep = 2;
+    x.commandStep = CommandExchangeShowDisconnected;
     x.errorFrames = 0;
     ClearWindow();
     return 1;
@@ -417,7 +417,7 @@ bool RunExchangedBattleFrame(void (*beforeTurnStart)()) {
     const uint8_t phase = GetBattlePhaseQueue()[0];
     const bool turnStart = phase == uint8_t(BattlePhase::PhaseTurnStart);
     const bool exchanged = state.battleType == kNetwork || state.battleType == kReplay;
-    if (turnStart && exchanged && CommandExchange.turnStep != 0) {
+    if (turnStart && exchanged && CommandExchange.turnStep != TurnStepSendWord) {
         // Waiting for the turn words: the rules' per-turn work is done.
         state.displayedPhase = phase;
         BattleTurnStartExchange();

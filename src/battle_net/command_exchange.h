@@ -16,9 +16,28 @@
 
 #include "battle/command_packet.h"
 
+// The turn start's steps (BattleTurnStartExchange).
+enum TurnExchangeStep : int32_t {
+    TurnStepSendWord = 0,          // send this side's turn word (a replay: read the recorder's)
+    TurnStepAwaitPeerWord = 1,     // "Standby..." until the peer's word is in
+    TurnStepShowDisconnected = 2,  // the link went down or the peer stayed silent
+    TurnStepShowError = 3,         // a word of another version, or a damaged replay
+    TurnStepReadReplayWord = 4,    // a replay: the peer's word from the file
+    TurnStepShowReplayTurn = 5,    // a replay: "N turns"
+};
+
+// The command exchange's steps (ExchangeBattleCommand).
+enum CommandExchangeStep : int32_t {
+    CommandExchangeSend = 0,              // send side 0's packet
+    CommandExchangeAwaitPeer = 1,         // until the peer's packet is in
+    CommandExchangeShowDisconnected = 2,  // from here on an error text, then the battle ends:
+    CommandExchangeShowCommError = 3,     // a bad packet from the peer
+    CommandExchangeShowReplayError = 4,   // a bad or missing packet in a replay
+};
+
 struct CommandExchangeRecord {
-    int32_t turnStep = 0;     // 0-5
-    int32_t commandStep = 0;  // 0-4
+    TurnExchangeStep turnStep = TurnStepSendWord;
+    CommandExchangeStep commandStep = CommandExchangeSend;
     int32_t waitFrames = 0;
     int32_t waitStart = 0;    // ms of the kit's millisecond count when the wait began
     int32_t errorFrames = 0;
@@ -55,7 +74,7 @@ bool CommandIsForced(Battler& battler);
 void SendToBattlePeer(const void* data, int size);
 // Every command field of a packet from outside is in range.
 bool IsCommandPacketWellFormed(const CommandPacket& packet);
-// Back to step 0 of both machines (battle start).
+// Both machines back to their first step (battle start).
 void ResetCommandExchange();
 
 // --- Starting and running exchanged battles (the scene and headless tools) -------

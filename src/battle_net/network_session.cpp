@@ -144,16 +144,16 @@ int MatchStep(uint8_t requestKind) {
     NetworkSessionRecord& s = NetworkSession;
     const int handle = s.connection;
     switch (s.step) {
-    case 0:
+    case MatchAwaitServer:
         if (GetNetWorkAcceptState(handle) == 1) {
             s.frames = 0;
-            s.step = 1;
+            s.step = MatchAwaitGreeting;
             return NetworkWaiting;
         }
         if (++s.frames > 300) return Fail(NetErrorNoServer);
         if (CancelPressed()) return Cancel();
         return NetworkWaiting;
-    case 1: {
+    case MatchAwaitGreeting: {
         if (GetNetWorkDataLength(handle) >= int(sizeof(MatchRequest))) {
             MatchRequest m;
             NetWorkRecv(handle, &m, sizeof m);
@@ -170,7 +170,7 @@ int MatchStep(uint8_t requestKind) {
             s.playersRecent = m.playersRecent;
             s.playersHour = m.playersHour;
             s.frames = 0;
-            s.step = 2;
+            s.step = MatchAwaitPartner;
             return NetworkWaiting;
         }
         ++s.frames;
@@ -178,7 +178,7 @@ int MatchStep(uint8_t requestKind) {
         if (CancelPressed()) return Cancel();
         return NetworkWaiting;
     }
-    case 2: {
+    case MatchAwaitPartner: {
         if (s.clipboardCounter > 0 && ++s.clipboardCounter > 60) s.clipboardCounter = 0;
         if (GetNetWorkDataLength(handle) >= int(sizeof(MatchFound))) {
             MatchFound f;
@@ -191,7 +191,7 @@ int MatchStep(uint8_t requestKind) {
             BattlePartyRecords.ownFull.sharedSeed = f.sharedSeed;
             s.connectingSide = f.connectingSide;
             SendOwnRecord();
-            s.step = 3;
+            s.step = MatchAwaitPeerRecord;
             return NetworkWaiting;
         }
         if (GetNetWorkAcceptState(handle) != 1) return Fail(NetErrorNoOpponent);
@@ -205,7 +205,7 @@ int MatchStep(uint8_t requestKind) {
         }
         return NetworkWaiting;
     }
-    case 3:
+    case MatchAwaitPeerRecord:
         if (GetNetWorkDataLength(handle) >= kRecordBytes) {
             if (const int code = ReceivePeerRecord()) return Fail(code);
             return Succeed();
@@ -285,7 +285,7 @@ void StartNetworkSession(int32_t kind) {
         for (StoredPuppet& p : own.puppets) CapStoredPuppetLevel50(p);
     own.standPicture = g_link.standPicture(Progress.netStandPicture);
     own.recordingPreference = Progress.netRecording <= 2 ? Progress.netRecording : 0;
-    s.step = 0;
+    s.step = kSessionFirstStep;
     s.frames = 0;
     s.connection = -1;
     s.errorCode = 0;
@@ -311,7 +311,7 @@ void TearDownNetworkSession() {
 
 static int HostSessionStep() {
     NetworkSessionRecord& s = NetworkSession;
-    if (s.step == 0) {
+    if (s.step == PeerAwaitConnection) {
         CloseLost();
         const int accepted = GetNewAcceptNetWork();
         if (accepted == -1) {
@@ -325,7 +325,7 @@ static int HostSessionStep() {
         own.sharedSeed = HostSessionSeed();
         s.connectingSide = 0;
         SendOwnRecord();
-        s.step = 1;
+        s.step = PeerAwaitRecord;
         return NetworkWaiting;
     }
     // Further connections are refused: only the first peer is served.
@@ -354,11 +354,11 @@ static int HostSessionStep() {
 static int DirectConnectStep() {
     NetworkSessionRecord& s = NetworkSession;
     const int handle = s.connection;
-    if (s.step == 0) {
+    if (s.step == PeerAwaitConnection) {
         if (GetNetWorkAcceptState(handle) == 1) {
             s.connectingSide = 1;
             SendOwnRecord();
-            s.step = 1;
+            s.step = PeerAwaitRecord;
             return NetworkWaiting;
         }
         if (++s.frames > 120) return Fail(NetErrorNoServer);

@@ -67,10 +67,29 @@ struct __attribute__((packed)) MatchFound {
 };
 static_assert(sizeof(MatchFound) == 57);
 
+// The steps of a session through the matching server (random and code
+// matches).
+enum MatchSessionStep : int32_t {
+    MatchAwaitServer = 0,      // until the connection to the server stands
+    MatchAwaitGreeting = 1,    // the server's challenge, answered with the request
+    MatchAwaitPartner = 2,     // until the server sends the match
+    MatchAwaitPeerRecord = 3,  // the own record sent, until the peer's is in
+};
+
+// The steps of a hosted or a directly connected session.
+enum PeerSessionStep : int32_t {
+    PeerAwaitConnection = 0,  // until a peer connects (host) or the connection stands (direct)
+    PeerAwaitRecord = 1,      // the own record sent, until the peer's is in
+};
+
+// Where every kind of session starts.
+inline constexpr int32_t kSessionFirstStep = 0;
+static_assert(kSessionFirstStep == MatchAwaitServer && kSessionFirstStep == PeerAwaitConnection);
+
 struct NetworkSessionRecord {
     int32_t connection = -1;      // -1 none yet, 0 torn down
     int32_t kind = NetworkDirect;
-    int32_t step = 0;
+    int32_t step = kSessionFirstStep;  // a MatchSessionStep or a PeerSessionStep, by the kind
     int32_t frames = 0;
     int32_t errorCode = 0;
     int32_t pendingError = 0;     // a host's refused peer: shown if the session fails later

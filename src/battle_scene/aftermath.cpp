@@ -133,7 +133,7 @@ void GiveRewards() {
         }
     }
     a.resultPanelShown = 1;
-    a.step = 2;
+    a.step = AftermathFlashIn;
 }
 
 void StepStart() {
@@ -152,7 +152,7 @@ void StepStart() {
             a.levelBefore[i] = uint8_t(GetPuppetLevel(a.own[i]));
         }
         if (GetBattleState().lastBattleResult == 2 || GetCommandPacket(0).leaveFlag || GetCommandPacket(1).leaveFlag) {
-            a.step = 100;
+            a.step = AftermathLeave;
             return;
         }
         GiveRewards();
@@ -171,14 +171,14 @@ void StepStart() {
         if (Progress.netStatistics == 0) SendBattleStatistics(result);
         AddItem(a.rewardQuantity, a.rewardItem);
         a.resultPanelShown = 1;
-        a.step = 200;
+        a.step = AftermathNetworkFlashIn;
         break;
     }
     case BattleReplay:
         a.resultPanelShown = 1;
-        a.step = 200;
+        a.step = AftermathNetworkFlashIn;
         break;
-    default: a.step = 100; break;
+    default: a.step = AftermathLeave; break;
     }
 }
 
@@ -193,7 +193,7 @@ void StepSealText() {
         a.lastTypewriter = RunMessageTypewriter(text.c_str(), skip, skip);
         if (a.lastTypewriter == TypewriterClosed) {
             ClearMessageWindow();
-            a.step = 100;
+            a.step = AftermathLeave;
             PlaySoundEffect(SoundConfirm);
         }
         return;
@@ -201,7 +201,7 @@ void StepSealText() {
     text = Nickname() + " has joined the party!\\b\\c" + Nickname() + " should have a nickname, right?";
     a.lastTypewriter = RunMessageTypewriter(text.c_str(), skip, 1);
     if (a.lastTypewriter == TypewriterAtEnd) {
-        a.step = 20;
+        a.step = AftermathNicknameQuestion;
         a.nicknameCursor = 0;
     }
 }
@@ -214,7 +214,7 @@ void StepBoxText() {
     a.lastTypewriter = RunMessageTypewriter(text.c_str(), skip, skip);
     if (a.lastTypewriter == TypewriterClosed) {
         ClearMessageWindow();
-        a.step = 100;
+        a.step = AftermathLeave;
         PlaySoundEffect(SoundConfirm);
     }
 }
@@ -225,13 +225,13 @@ void BattleAftermath() {
     AftermathStateRecord& a = Aftermath;
     BattleState& state = GetBattleState();
     switch (a.step) {
-    case 0: StepStart(); break;
-    case 2:
+    case AftermathStart: StepStart(); break;
+    case AftermathFlashIn:
         a.flash += 24;
         if (a.flash > 255) {
             a.flash = 255;
             a.resultsShown = 1;
-            a.step = 3;
+            a.step = AftermathFlashOut;
             if (IsTournamentBattle())
                 for (int i = 0; i < 6; ++i) {
                     OwnSlot(i) = *GetPartySlot(uint32_t(i));
@@ -240,36 +240,36 @@ void BattleAftermath() {
                 }
         }
         break;
-    case 3:
+    case AftermathFlashOut:
         a.flash -= 24;
         if (a.flash < 0) {
             a.flash = 0;
-            a.step = 4;
+            a.step = AftermathPause;
         }
         break;
-    case 4:
+    case AftermathPause:
         if (++a.wait < 30) break;
-        a.step = 5;
+        a.step = AftermathCountIn;
         [[fallthrough]];
-    case 5: {
+    case AftermathCountIn: {
         const bool skip = SkipSignal();
         if (CountIn(false) && !skip) break;
         ClearMessageWindow();
-        a.step = 6;
+        a.step = AftermathSealText;
         CountIn(true);
         break;
     }
-    case 6:
-        if (!a.sealed) a.step = 10;
+    case AftermathSealText:
+        if (!a.sealed) a.step = AftermathAwaitConfirm;
         else StepSealText();
         break;
-    case 10:
+    case AftermathAwaitConfirm:
         if (SkipSignal()) {
-            a.step = 100;
+            a.step = AftermathLeave;
             PlaySoundEffect(SoundConfirm);
         }
         break;
-    case 20:
+    case AftermathNicknameQuestion:
         if (ButtonPressed(ButtonUp)) {
             a.nicknameCursor = 0;
             PlaySoundEffect(SoundCursor);
@@ -279,25 +279,25 @@ void BattleAftermath() {
         }
         if (ButtonPressed(ButtonConfirm)) {
             ClearMessageWindow();
-            a.step = a.nicknameCursor == 0 ? 21 : 23;
+            a.step = a.nicknameCursor == 0 ? AftermathFadeToNickname : AftermathPlaceCaught;
             if (a.nicknameCursor == 0) state.fadeColour = 0;
             PlaySoundEffect(SoundConfirm);
         } else if (ButtonPressed(ButtonCancel)) {
-            a.step = 23;
+            a.step = AftermathPlaceCaught;
             ClearMessageWindow();
             PlaySoundEffect(SoundCancel);
         }
         break;
-    case 21:
+    case AftermathFadeToNickname:
         state.fadeLevel += 24;
         if (state.fadeLevel > 255) {
             state.fadeLevel = 255;
-            a.step = 22;
+            a.step = AftermathFadeFromNickname;
             CurrentScene = TextInputScene;
             OpenTextInput(a.caught.nickname, BattleScene, TextInputNickname, &a.caught);
         }
         break;
-    case 22:
+    case AftermathFadeFromNickname:
         if (state.fadeLevel == 255) {
             ClearMessageWindow();
             std::memset(a.caught.nickname, 0, sizeof a.caught.nickname);
@@ -306,48 +306,47 @@ void BattleAftermath() {
         state.fadeLevel -= 24;
         if (state.fadeLevel < 0) {
             state.fadeLevel = 0;
-            a.step = 23;
+            a.step = AftermathPlaceCaught;
         }
         break;
-    case 23: {
+    case AftermathPlaceCaught: {
         const int placement = FindFreeBoxSlot();
         const int slot = AddPuppetToPartyOrBox(&a.caught);
         if (slot >= 0 && slot < 6) CopyAndRefreshSlot(OwnSlot(slot), &a.caught, 1);
-        a.step = placement != 0 ? 24 : 10;
+        a.step = placement != 0 ? AftermathBoxText : AftermathAwaitConfirm;
         break;
     }
-    case 24: StepBoxText(); break;
-    case 100:
+    case AftermathBoxText: StepBoxText(); break;
+    case AftermathLeave:
         ClearMessageWindow();
         GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseWrapUp);
         break;
-    case 200:
+    case AftermathNetworkFlashIn:
         a.flash += 24;
         if (a.flash > 255) {
             a.flash = 255;
-            a.step = 201;
+            a.step = AftermathNetworkFlashOut;
             MusicState.requestedBgm = 0;
             MusicState.playFromTop = 1;
             MusicState.loopMusic = 1;
             a.resultsShown = 1;
         }
         break;
-    case 201:
+    case AftermathNetworkFlashOut:
         a.flash -= 24;
         if (a.flash < 0) {
             a.flash = 0;
-            a.step = 202;
+            a.step = AftermathNetworkPause;
         }
         break;
-    case 202:
+    case AftermathNetworkPause:
         if (++a.wait >= 60) {
-            a.step = 203;
+            a.step = AftermathNetworkResult;
             PlaySoundEffect(SoundAnnounce);
         }
         break;
-    case 203:
-        if (++a.endCounter > 120) a.step = 100;
+    case AftermathNetworkResult:
+        if (++a.endCounter > 120) a.step = AftermathLeave;
         break;
-    default: break;
     }
 }

@@ -9,8 +9,29 @@
 
 #include "data/puppet.h"
 
+// The aftermath's steps, one per call of BattleAftermath.
+enum AftermathStep : int32_t {
+    AftermathStart = 0,              // rewards counted (wild and operator battles) or the network result sent
+    AftermathFlashIn = 2,            // the result panel flashes in ...
+    AftermathFlashOut = 3,           // ... and out
+    AftermathPause = 4,              // 30 frames
+    AftermathCountIn = 5,            // experience and PP counted into the dolls
+    AftermathSealText = 6,           // a sealed doll joins the party, or its seal breaks
+    AftermathAwaitConfirm = 10,      // until the player confirms
+    AftermathNicknameQuestion = 20,  // "should have a nickname, right?": yes or no
+    AftermathFadeToNickname = 21,    // fade out into the text input
+    AftermathFadeFromNickname = 22,  // the nickname taken, fade in
+    AftermathPlaceCaught = 23,       // the sealed doll into the party or the Puppet Box
+    AftermathBoxText = 24,           // "... was put in the Puppet Box."
+    AftermathLeave = 100,            // the battle's wrap-up
+    AftermathNetworkFlashIn = 200,   // network battles and replays: the result screen flashes in ...
+    AftermathNetworkFlashOut = 201,  // ... and out
+    AftermathNetworkPause = 202,     // 60 frames, then the announcement
+    AftermathNetworkResult = 203,    // the result shown for 120 frames
+};
+
 struct AftermathStateRecord {
-    int32_t step;
+    AftermathStep step;
     PuppetRecord defeated[6];    // side 1's dolls
     PuppetRecord own[6];         // side 0's dolls (updated while counting)
     uint8_t levelBefore[6];

@@ -338,7 +338,7 @@ static void DrawResultPanel() {
                 Text2(220, 488, "None", kBlack, font);
             }
         }
-        if (a.step == 20) {
+        if (a.step == AftermathNicknameQuestion) {
             DrawScaled(760.0f, 422.0f, 2.0, CommonImages.yesNoBox);
             Text2(808, 434, "Yes", kBlack, GetLargeFont(-1));
             Text2(808, 478, "No", kBlack, GetLargeFont(-1));
@@ -355,8 +355,8 @@ static void DrawResultPanel() {
 
 static void DrawCommandPanel() {
     const BattleImagesRecord& im = BattleImages;
-    const int step = CommandMenuState.step;
-    if (step == 2) {
+    const CommandMenuStep step = CommandMenuState.step;
+    if (step == CommandStepSkillGrid) {
         DrawImageStretched(0, 452, 960, 720, im.skillBack, 1);
         const Battler& b = GetBattler(0);
         for (int s = 0; s < 4; ++s) {
@@ -382,9 +382,9 @@ static void DrawCommandPanel() {
         return;
     }
     DrawImageStretched(0, 544, 960, 720, im.commandBase, 1);
-    if (step == 15 || step == 16) {
+    if (step == CommandStepSurrenderPause || step == CommandStepSurrenderQuestion) {
         DrawTextCenteredScaled(480, 564, kWhite, 2.0, 2.0, "Are you sure you want to surrender?", im.font16);
-        if (step == 16) {
+        if (step == CommandStepSurrenderQuestion) {
             DrawImageRotated(321, 660, 2.0, 0.0, im.escCommand[SurrenderStay], 1);
             DrawImageRotated(641, 660, 2.0, 0.0, im.escCommand[SurrenderGiveUp], 1);
             const int c = CommandMenuState.surrenderCursor == SurrenderStay ? 0 : 1;

@@ -225,7 +225,7 @@ static void RunSetUpPhase() {
         scene.pictureFrame[s] = scene.hitFrame[s] = scene.faintFrame[s] = 0;
     }
     ResetCommandMenuMemory();
-    Aftermath.step = 0;
+    Aftermath.step = AftermathStart;
     Aftermath.wait = Aftermath.flash = Aftermath.endCounter = 0;
     Aftermath.resultPanelShown = Aftermath.resultsShown = 0;
     Aftermath.sealed = 0;

@@ -49,7 +49,7 @@ void UnlockRefusedLockedSlot(Battler& b) {
 void Finish() {
     BattleSceneState.messageWindowShown = 1;
     ClearMessageWindow();
-    CommandMenuState.step = 50;
+    CommandMenuState.step = CommandStepDecided;
 }
 
 // The network time limit ran out: the first usable skill, or the skill used
@@ -114,7 +114,7 @@ void StepTopMenu() {
             Finish();
             break;
         }
-        m.step = 2;
+        m.step = CommandStepSkillGrid;
         ClearMessageWindow();
         if (GetBattleSide(0).activeIndex == m.rememberedSlot) p.argument = m.rememberedCursor;
         m.rememberedCursor = p.argument;
@@ -124,7 +124,7 @@ void StepTopMenu() {
     case BattleCommandParty:
         PlaySoundEffect(SoundConfirm);
         CoverAndResumeCommand();
-        m.step = 10;
+        m.step = CommandStepOpenParty;
         break;
     case BattleCommandBag:
         if (BattleSceneState.networkFlag || (type == BattleOperator && DollOperator.noItems)) {
@@ -133,12 +133,12 @@ void StepTopMenu() {
         }
         PlaySoundEffect(SoundConfirm);
         CoverAndResumeCommand();
-        m.step = 20;
+        m.step = CommandStepOpenBag;
         break;
     default:  // BattleCommandRun
         m.surrenderCursor = SurrenderStay;
         PlaySoundEffect(SoundConfirm);
-        m.step = 4;
+        m.step = CommandStepRun;
         ClearMessageWindow();
         break;
     }
@@ -158,8 +158,8 @@ void StepSkillGrid() {
     else if (ButtonPressed(ButtonUp) || ButtonPressed(ButtonDown)) moveTo(slot ^ 2);
     if (ButtonPressed(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
-        m.step = 1;
-        p.menuCommand = 0;
+        m.step = CommandStepTop;
+        p.menuCommand = BattleCommandFight;
     } else if (ButtonPressed(ButtonConfirm)) {
         PlaySoundEffect(SoundConfirm);
         UnlockRefusedLockedSlot(b);
@@ -169,7 +169,7 @@ void StepSkillGrid() {
         if (code == SkillUsable) {
             b.chosenSkill = b.skills[p.argument & 3];
             m.rememberedCursor = p.argument;
-            m.step = 50;
+            m.step = CommandStepDecided;
         } else {
             m.step = RefusalStep(code);
             m.messageFrames = 0;
@@ -177,7 +177,7 @@ void StepSkillGrid() {
         }
         return;
     }
-    if (m.step == 2 && TimeLimitRanOut()) ChooseAutomatically();
+    if (m.step == CommandStepSkillGrid && TimeLimitRanOut()) ChooseAutomatically();
 }
 
 // The run command's answer: a surrender prompt, a refusal text, or leaving.
@@ -185,7 +185,7 @@ void StepRun() {
     CommandMenuStateRecord& m = CommandMenuState;
     const uint8_t type = GetBattleState().battleType;
     if (BattleSceneState.networkFlag || IsTournamentBattle()) {
-        m.step = 15;
+        m.step = CommandStepSurrenderPause;
         m.messageFrames = 0;
         return;
     }
@@ -196,20 +196,20 @@ void StepRun() {
     if (!text) {
         Packet().leaveFlag = 1;
         ClearMessageWindow();
-        m.step = 50;
+        m.step = CommandStepDecided;
         return;
     }
     BattleSceneState.messageWindowShown = 1;
     if (StepBattleMessage(text, m.messageFrames) == 0) {
         BattleSceneState.messageWindowShown = 0;
-        m.step = 1;
+        m.step = CommandStepTop;
     }
 }
 
 void StepSurrender() {
     CommandMenuStateRecord& m = CommandMenuState;
-    if (m.step == 15) {
-        if (++m.messageFrames > 30) m.step = 16;
+    if (m.step == CommandStepSurrenderPause) {
+        if (++m.messageFrames > 30) m.step = CommandStepSurrenderQuestion;
         return;
     }
     if (ButtonPressed(ButtonRight) || ButtonPressed(ButtonLeft)) {
@@ -218,13 +218,13 @@ void StepSurrender() {
     }
     if (ButtonPressed(ButtonCancel) || (ButtonPressed(ButtonConfirm) && m.surrenderCursor == SurrenderStay)) {
         PlaySoundEffect(SoundCancel);
-        m.step = 1;
+        m.step = CommandStepTop;
     } else if (ButtonPressed(ButtonConfirm)) {
         Packet().leaveFlag = 1;
         Finish();
         PlaySoundEffect(SoundConfirm);
     } else if (TimeLimitRanOut()) {
-        m.step = 1;
+        m.step = CommandStepTop;
     }
 }
 
@@ -235,17 +235,17 @@ void PlanTurn() {
 
 }  // namespace
 
-int RefusalStep(int code) {
+CommandMenuStep RefusalStep(int code) {
     switch (code) {
-    case SkillNoSP: return 3;
-    case SkillForcedByItem: return 13;
-    case SkillStatusByItem: return 14;
-    case SkillLocked: return 6;
-    case SkillTaunted: return 7;
-    case SkillCursed: return 8;
-    case SkillClaimed: return 9;
-    case SkillForbiddenByAbility: return 12;
-    default: return 5;
+    case SkillNoSP: return CommandStepRefusedNoSP;
+    case SkillForcedByItem: return CommandStepRefusedForcedByItem;
+    case SkillStatusByItem: return CommandStepRefusedStatusByItem;
+    case SkillLocked: return CommandStepRefusedLocked;
+    case SkillTaunted: return CommandStepRefusedTaunted;
+    case SkillCursed: return CommandStepRefusedCursed;
+    case SkillClaimed: return CommandStepRefusedClaimed;
+    case SkillForbiddenByAbility: return CommandStepRefusedByAbility;
+    default: return CommandStepRefused;
     }
 }
 
@@ -276,94 +276,103 @@ void ResetCommandMenuMemory() {
     CommandMenuState.rememberedSlot = 0;
 }
 
-void StartCommandTurn() { CommandMenuState.step = 0; }
+void StartCommandTurn() { CommandMenuState.step = CommandStepStart; }
 
 void BattleCommandMenu() {
     CommandMenuStateRecord& m = CommandMenuState;
     CommandPacket& p = Packet();
     Battler& b = Own();
     switch (m.step) {
-    case 0:
+    case CommandStepStart:
         if (BattleSceneState.networkFlag) StartNetworkTimer(kCommandTimeLimitMs);
         BattleSceneState.messageWindowShown = 0;
         if (CommandIsForced(b)) {
-            p.menuCommand = 0;
+            p.menuCommand = BattleCommandFight;
             p.argument = b.commandArg;
             b.chosenSkill = b.lastChosenSkill;
             BattleSceneState.messageWindowShown = 1;
-            m.step = 50;
+            m.step = CommandStepDecided;
             break;
         }
         if (GetBattleState().battleType == BattleReplay) {
             BattleSceneState.messageWindowShown = 1;
-            m.step = 50;
+            m.step = CommandStepDecided;
             break;
         }
         b.commandArg = -1;
         b.chosenSkill = 0;
-        m.step = 1;
+        m.step = CommandStepTop;
         StepTopMenu();
         break;
-    case 1: StepTopMenu(); break;
-    case 2: StepSkillGrid(); break;
-    case 3: case 5: case 6: case 7: case 8: case 9: case 12: case 13: case 14:
+    case CommandStepTop: StepTopMenu(); break;
+    case CommandStepSkillGrid: StepSkillGrid(); break;
+    case CommandStepRefusedNoSP:
+    case CommandStepRefused:
+    case CommandStepRefusedLocked:
+    case CommandStepRefusedTaunted:
+    case CommandStepRefusedCursed:
+    case CommandStepRefusedClaimed:
+    case CommandStepRefusedByAbility:
+    case CommandStepRefusedForcedByItem:
+    case CommandStepRefusedStatusByItem:
         if (StepBattleMessage(g_text, m.messageFrames) == 0) {
             BattleSceneState.messageWindowShown = 0;
-            m.step = 2;
+            m.step = CommandStepSkillGrid;
         }
         break;
-    case 4: StepRun(); break;
-    case 10:
+    case CommandStepRun: StepRun(); break;
+    case CommandStepOpenParty:
         ClearAndResumeCommand();
         OpenPartyMenu(PartyModeBattle, BattleScene, 1, BattleSceneState.networkFlag);
         CurrentScene = PartyMenuScene;
-        m.step = 11;
+        m.step = CommandStepPartyChosen;
         break;
-    case 11:
+    case CommandStepPartyChosen:
         p.switchSlot = PartyMenuResult;
         if (PartyMenuResult == 255) {
-            m.step = 1;
+            m.step = CommandStepTop;
             break;
         }
         BattleSceneState.messageWindowShown = 1;
         b.command = LeaveSwitch;
-        m.step = 50;
+        m.step = CommandStepDecided;
         break;
-    case 15: case 16: StepSurrender(); break;
-    case 20:
+    case CommandStepSurrenderPause:
+    case CommandStepSurrenderQuestion: StepSurrender(); break;
+    case CommandStepOpenBag:
         ClearAndResumeCommand();
         OpenItemMenu(BattleScene, ItemModeBattle, 0);
         CurrentScene = ItemScene;
-        m.step = 21;
+        m.step = CommandStepBagChosen;
         break;
-    case 21:
+    case CommandStepBagChosen:
         p.itemId = ItemMenuUsedItem;
         if (ItemMenuUsedItem == 0) {
-            m.step = 1;
+            m.step = CommandStepTop;
             break;
         }
         BattleSceneState.messageWindowShown = 1;
-        m.step = 50;
+        m.step = CommandStepDecided;
         break;
-    case 50:
-        if (p.menuCommand != 0) p.argument = -1;
+    case CommandStepDecided:
+        if (p.menuCommand != BattleCommandFight) p.argument = -1;
         b.commandArg = p.argument;
         ClearMessageWindow();
-        m.step = 51;
+        m.step = CommandStepOpponentChooses;
         break;
-    case 51:
+    case CommandStepOpponentChooses:
         if (ChooseOpponentCommand() != 0) break;
         ClearMessageWindow();
-        m.step = 52;
+        m.step = CommandStepExchange;
         break;
-    case 52:
+    case CommandStepExchange:
         if (ExchangeBattleCommand() == 1) break;
-        m.step = 100;
+        m.step = CommandStepPlanTurn;
         break;
-    case 100:
+    case CommandStepPlanTurn:
         PlanTurn();
-        m.step = 101;
+        m.step = CommandStepDone;
         break;
-    default: break;
+    case CommandStepDone: break;
     }
 }

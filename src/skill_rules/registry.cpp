@@ -4,6 +4,7 @@
 #include "battle/skill_exec.h"
 #include "data/effect_ids.h"
 #include "skill_rules/handlers.h"
+#include "skill_rules/registry_rows.h"
 #include "skill_rules/skill_rules.h"
 
 namespace {
@@ -23,6 +24,8 @@ constexpr RuleRow kRows[] = {
 };
 
 #undef RULE_ROW
+
+static_assert(FindRepeatedEffectRow(kRows) == -1, "registry_rows.inc has a second row for one effect");
 
 constexpr RuleRow kNoRule = {0, ReturnZero, ReturnZero, "ReturnZero", "ReturnZero"};
 

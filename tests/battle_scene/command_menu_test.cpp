@@ -107,7 +107,7 @@ TEST_F(CommandMenu, WithNoUsableSkillFightGoesStraightToTheLastResort) {
 TEST_F(CommandMenu, AForcedCommandShowsNoMenu) {
     FramesUntil([] { return false; }, 0);
     uint8_t* q = GetBattlePhaseQueue();
-    CommandMenuState.step = 0;
+    CommandMenuState.step = CommandStepStart;
     Own().rechargeTurns = 1;
     Own().lastChosenSkill = 7;
     Own().commandArg = 1;
@@ -131,7 +131,7 @@ TEST_F(CommandMenu, ARampageRepeatsItsSkillUntilItsSlotRunsOutOfSP) {
     const Case cases[] = {{2, 0, 5, 50, 2}, {1, 0, 0, 1, 0}, {0, 2, 5, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drunk * 100 + c.randomSkill * 10 + c.sp);
-        CommandMenuState.step = 0;
+        CommandMenuState.step = CommandStepStart;
         Own().drunkTurns = c.drunk;
         Own().randomSkillTurns = c.randomSkill;
         Own().lastChosenSkill = Own().skills[1];

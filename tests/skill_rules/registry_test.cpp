@@ -11,6 +11,7 @@
 #include "battle_fixture.h"
 #include "battle/skill_exec.h"
 #include "data/effect_ids.h"
+#include "skill_rules/registry_rows.h"
 #include "skill_rules/skill_rules.h"
 
 namespace {
@@ -180,3 +181,21 @@ TEST_F(SkillRuleTablesTest, TheGenericApplyShowsTheFailureTextForTheHoldTimeWhen
 }
 
 }  // namespace
+
+// The registry's rows are checked when it compiles (a static_assert on
+// registry_rows.inc): a second row for one effect is found, wherever it is.
+TEST(SkillRuleRowsTest, ASecondRowForOneEffectIsFound) {
+    struct Row {
+        int id;
+    };
+    constexpr Row oneEach[] = {{0}, {5}, {252}, {1023}};
+    constexpr Row repeatedLast[] = {{0}, {5}, {7}, {5}};
+    constexpr Row repeatedNext[] = {{9}, {9}, {1}};
+    constexpr Row single[] = {{3}};
+    static_assert(FindRepeatedEffectRow(oneEach) == -1);
+    static_assert(FindRepeatedEffectRow(repeatedLast) == 3);
+    EXPECT_EQ(FindRepeatedEffectRow(oneEach), -1);
+    EXPECT_EQ(FindRepeatedEffectRow(repeatedLast), 3);
+    EXPECT_EQ(FindRepeatedEffectRow(repeatedNext), 1);
+    EXPECT_EQ(FindRepeatedEffectRow(single), -1);
+}
