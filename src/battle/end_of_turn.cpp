@@ -660,7 +660,7 @@ StepResult StepReplacements(EndOfTurnFrame&) {
     if (k == 3) {
         if (GetBattler(1).fainted) {
             GetBattler(1).onField = 0;
-            if (!replay && ChooseOpponentReplacement() == -1) {
+            if (!replay && SelectAIStrategy() == -1) {
                 GetCommandPacket(1).leaveFlag = 1;
                 CheckBattleEnd();
                 QueueBattleClose(q);

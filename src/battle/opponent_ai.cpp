@@ -627,8 +627,8 @@ static int EstimateDamage(uint16_t skillId, BattleSide* attackerSide, int attack
     return damage;
 }
 
-void RankByStrategyA(AiChoice choice, int side) { RunStrategy(choice, side, false); }
-void RankByStrategyB(AiChoice choice, int side) { RunStrategy(choice, side, true); }
+void ChooseEnemyCommandA(AiChoice choice, int side) { RunStrategy(choice, side, false); }
+void ChooseEnemyCommandB(AiChoice choice, int side) { RunStrategy(choice, side, true); }
 
 int ChooseCommandForSide(int side, int level) {
     const int s = side == 0 ? 0 : 1;
@@ -662,8 +662,8 @@ int ChooseCommandForSide(int side, int level) {
     b.commandArg = -1;
     k.argument = -1;
     if (level == 1 || level == 2) {
-        if (level == 2) RankByStrategyB(AiChoosingCommand, s);
-        else RankByStrategyA(AiChoosingCommand, s);
+        if (level == 2) ChooseEnemyCommandB(AiChoosingCommand, s);
+        else ChooseEnemyCommandA(AiChoosingCommand, s);
         const BattleState& state = GetBattleState();
         for (int i = 0; i < kAiCodeCount; ++i) {
             const int code = state.aiRanking[i];
@@ -702,8 +702,8 @@ int SelectReplacementForSide(int side, int level) {
     if (GetBattleState().battleType == BattleNetwork) return 0;
     CommandPacket& k = GetCommandPacket(s);
     k.switchSlot = 255;
-    if (level == 2) RankByStrategyB(AiChoosingReplacement, s);
-    else RankByStrategyA(AiChoosingReplacement, s);
+    if (level == 2) ChooseEnemyCommandB(AiChoosingReplacement, s);
+    else ChooseEnemyCommandA(AiChoosingReplacement, s);
     const BattleSide& mine = GetBattleSide(s);
     for (int i = 0; i < kAiCodeCount; ++i) {
         const int code = GetBattleState().aiRanking[i];
@@ -717,4 +717,4 @@ int SelectReplacementForSide(int side, int level) {
     return -1;
 }
 
-int ChooseOpponentReplacement() { return SelectReplacementForSide(1, GetBattleState().aiLevel); }
+int SelectAIStrategy() { return SelectReplacementForSide(1, GetBattleState().aiLevel); }

@@ -15,9 +15,10 @@
 
 // Side 1's command: fills its packet and chosenSkill, commandArg, command.
 int ChooseOpponentCommand();
-// Side 1's replacement into its packet's switch slot: 0 found (and always in
-// a network battle), -1 none.
-int ChooseOpponentReplacement();
+// Side 1's replacement (the game's name for it, though it picks a doll, not a
+// strategy): the chosen doll goes into its packet's switch slot. 0 found (and
+// always in a network battle), -1 none.
+int SelectAIStrategy();
 
 // The same for either side at an AI level (0 random, 1 A, 2 B).
 int ChooseCommandForSide(int side, int level);
@@ -30,9 +31,10 @@ enum AiChoice : int {
     AiChoosingCommand = 1,
 };
 // Strategies A (level 1; level 0's replacement too) and B (level 2), which
-// the two above run: score every command of `side` and rank them (aiEval,
-// aiFinalScore and aiRanking, by AI command code). The live turn order is
-// left as it was.
-void RankByStrategyA(AiChoice choice, int side = 1);
-void RankByStrategyB(AiChoice choice, int side = 1);
+// the two above run, for a replacement or for the turn's command as `choice`
+// says (the game names both "commands"): score every command of `side` and
+// rank them (aiEval, aiFinalScore and aiRanking, by AI command code). The
+// live turn order is left as it was.
+void ChooseEnemyCommandA(AiChoice choice, int side = 1);
+void ChooseEnemyCommandB(AiChoice choice, int side = 1);
 

@@ -576,7 +576,7 @@ StepResult StepChooseReplacement(SwitchFrame& f) {
             }
             return SwitchThen(kAtOpenPartyMenu);
         }
-        if (!f.replay) ChooseOpponentReplacement();
+        if (!f.replay) SelectAIStrategy();
         return SwitchThen(kAtExchange);
     default:
         f.packet->switchSlot = 255;

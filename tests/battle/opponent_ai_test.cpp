@@ -92,12 +92,12 @@ TEST(OpponentAI, AReplacementIsNeverAFaintedOrEmptySlot) {
     GetBattleSide(1).slots[1].puppet.hp = 0;  // Gamma fainted
     for (uint8_t level : {0, 1, 2}) {
         GetBattleState().aiLevel = level;
-        ASSERT_EQ(ChooseOpponentReplacement(), 0);
+        ASSERT_EQ(SelectAIStrategy(), 0);
         EXPECT_EQ(GetCommandPacket(1).switchSlot, 2) << int(level);
     }
     // Nobody left with HP but the active puppet (the empty slots too).
     for (int k = 2; k < 6; ++k) GetBattleSide(1).slots[k].puppet.hp = 0;
-    EXPECT_EQ(ChooseOpponentReplacement(), -1);
+    EXPECT_EQ(SelectAIStrategy(), -1);
     EXPECT_EQ(GetCommandPacket(1).switchSlot, 255);
 }
 
@@ -105,7 +105,7 @@ TEST(OpponentAI, InANetworkBattleNothingIsChosen) {
     AIBattle battle(1);
     GetBattleState().battleType = BattleNetwork;
     GetCommandPacket(1).switchSlot = 255;
-    EXPECT_EQ(ChooseOpponentReplacement(), 0);
+    EXPECT_EQ(SelectAIStrategy(), 0);
     EXPECT_EQ(GetCommandPacket(1).switchSlot, 255);
     ChooseOpponentCommand();
     EXPECT_EQ(GetBattler(1).commandArg, -1);
@@ -113,7 +113,7 @@ TEST(OpponentAI, InANetworkBattleNothingIsChosen) {
 
 TEST(OpponentAI, ModeZeroRankingHasNoNoiseAndTiesKeepTheLowerCode) {
     AIBattle battle(1);
-    RankByStrategyA(AiChoosingReplacement);
+    ChooseEnemyCommandA(AiChoosingReplacement);
     const BattleState& state = GetBattleState();
     for (int i = 1; i < 10; ++i) {
         const int a = state.aiRanking[i - 1], b = state.aiRanking[i];
@@ -145,8 +145,8 @@ TEST(OpponentAI, AnAilmentSkillScoresMovingFirstByStrategy) {
         battle.SendOutFirst();
         GetBattler(1).skills[0] = 1;
         if (c.checkFails) GetBattler(0).rainbowTurns = 3;
-        if (c.strategyB) RankByStrategyB(AiChoosingCommand);
-        else RankByStrategyA(AiChoosingCommand);
+        if (c.strategyB) ChooseEnemyCommandB(AiChoosingCommand);
+        else ChooseEnemyCommandA(AiChoosingCommand);
         EXPECT_EQ(GetBattleState().aiEval[0].skillScore[0], c.score)
             << (c.strategyB ? "B" : "A") << (c.betaFirst ? ", first" : ", second")
             << (c.checkFails ? ", check fails" : ", check passes");
@@ -159,7 +159,7 @@ TEST(OpponentAI, ScoringLeavesTheLiveTurnOrderAlone) {
     HeadlessBattle battle({{kPlainSpecies, 40}}, {{kPlainSpecies, 60}, {kPlainSpecies, 60}}, 7, BattleOperator);
     battle.SendOutFirst();
     DecideTurnOrder(nullptr, nullptr, nullptr, nullptr, 1, 0, false);  // the live order: side 0 by priority
-    RankByStrategyB(AiChoosingCommand);
+    ChooseEnemyCommandB(AiChoosingCommand);
     EXPECT_EQ(GetBattleState().turnFirst, &GetBattleSide(0));
     EXPECT_EQ(GetBattler(0).turnOrderIndex, 0);
     EXPECT_EQ(GetBattler(1).turnOrderIndex, 1);

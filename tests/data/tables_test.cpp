@@ -10,7 +10,6 @@
 #include "data/tables.h"
 #include "data_fixture.h"
 #include "platform/files.h"
-#include "platform/shown_path.h"
 #include "platform/log.h"
 
 namespace {
