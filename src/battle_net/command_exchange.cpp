@@ -128,7 +128,7 @@ void BattleTurnStartExchange() {
         x.waitFrames = 0;
         x.waitStart = GetMillisecondCount();
         if (type == kReplay && g_replaySidesRefused) {
-            x.turnStep = 3;
+            x.turnStep = TurnStepShowError;
             x.errorFrames = 0;
             ClearWindow();
             return;
