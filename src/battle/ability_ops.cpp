@@ -21,7 +21,7 @@ int32_t g_textFrames = 0;
 // Typed, then held for `holds` times the hold time, then cleared.
 int HoldText(const char* text, int holds) {
     const BattleSceneServices& scene = GetBattleSceneServices();
-    if (scene.RunMessageTypewriter(text, 0, 0) == 1) return 1;
+    if (scene.RunMessageTypewriter(text, 0, 0) == kMessageStillTyping) return 1;
     if (++g_textFrames <= holds * scene.MessageHoldFrames()) return 1;
     scene.ClearMessageWindow();
     g_textFrames = 0;

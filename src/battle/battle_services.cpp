@@ -242,7 +242,7 @@ void ClearHeadlessBattleLog() {
 
 int StepBattleMessage(const char* text, int32_t& frames) {
     const BattleSceneServices& scene = GetBattleSceneServices();
-    if (scene.RunMessageTypewriter(text, 0, 0) == 1) return 1;
+    if (scene.RunMessageTypewriter(text, 0, 0) == kMessageStillTyping) return 1;
     ++frames;
     if (frames <= scene.MessageHoldFrames()) return 1;
     scene.ClearMessageWindow();

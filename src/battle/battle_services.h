@@ -15,9 +15,13 @@
 
 struct Battler;
 
+// What the message typewriter answers while it is still typing its text (the
+// framework typewriter's TypewriterTyping; any other answer: the text is shown).
+constexpr int kMessageStillTyping = 1;
+
 struct BattleSceneServices {
-    // The message typewriter: called every frame with the same text; 1 while
-    // typing, any other value when the text is shown.
+    // The message typewriter: called every frame with the same text;
+    // kMessageStillTyping while typing, any other value when the text is shown.
     int (*RunMessageTypewriter)(const char* text, uint8_t advance, uint8_t close);
     // Frames a shown battle message stays (60 at the fast message speed, else 30).
     int (*MessageHoldFrames)();

@@ -92,7 +92,7 @@ int SendOutMessage(int s) {
     const int half = Scene().MessageHoldFrames() / 2;
     enum { kTypeMessage, kSwing };
     if (state.sendOutSubStep == kTypeMessage) {
-        if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return 1;
+        if (Scene().RunMessageTypewriter(text, 0, 0) == kMessageStillTyping) return 1;
         if (state.sendOutFrames < half) {
             ++state.sendOutFrames;
             if (state.sendOutFrames < half) return 1;
@@ -280,7 +280,7 @@ int EntryItemMessage(int s) {
         return 0;
     }
     BattleState& state = St();
-    if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return 1;
+    if (Scene().RunMessageTypewriter(text, 0, 0) == kMessageStillTyping) return 1;
     ++state.sendOutFrames;
     if (state.sendOutFrames <= Scene().MessageHoldFrames() * holds) return 1;
     Scene().ClearMessageWindow();

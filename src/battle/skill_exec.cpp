@@ -675,7 +675,7 @@ StepResult StepUsedMessage(Frame& f) {
         }
         std::snprintf(text, sizeof text, "%s used %s!", ActorName(f), R.name);
         // Held, but the window stays: the next texts follow the used-skill line.
-        if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return kWait;
+        if (Scene().RunMessageTypewriter(text, 0, 0) == kMessageStillTyping) return kWait;
         if (++st.actionFrames <= Scene().MessageHoldFrames()) return kWait;
         st.actionFrames = 0;
     }

@@ -497,7 +497,7 @@ StepResult StepWithdrawMessage(SwitchFrame& f) {
     else
         std::snprintf(text, sizeof text, "%s was blown away!", name);
     if (b.command == LeaveBlownAway) {
-        if (Scene().RunMessageTypewriter(text, 0, 0) == 1) return kWait;
+        if (Scene().RunMessageTypewriter(text, 0, 0) == kMessageStillTyping) return kWait;
         Scene().ClearMessageWindow();
         state.switchFrames = 0;
     } else if (StepBattleMessage(text, state.switchFrames)) {
@@ -674,7 +674,7 @@ void RunResultPhase() {
         else if (r == 2) std::snprintf(text, sizeof text, "%s surrendered.", GetBattleSide(0).trainerName);
         else std::snprintf(text, sizeof text, l0 ? "%s has surrendered." : "%s has tied!", foe);
     }
-    if (text[0] && Scene().RunMessageTypewriter(text, 0, 0) == 1) return;
+    if (text[0] && Scene().RunMessageTypewriter(text, 0, 0) == kMessageStillTyping) return;
     ++state.resultHold;
     if (state.resultHold <= Scene().MessageHoldFrames()) return;
     Scene().ClearMessageWindow();

@@ -47,7 +47,7 @@ int ShowChange(int32_t& step, int32_t& flash, int32_t& hold, uint8_t& shown, uin
             std::snprintf(text, sizeof text, "%s", normalText);
         else
             std::snprintf(text, sizeof text, changedFormat, kFieldNames[nameCell]);
-        if (scene.RunMessageTypewriter(text, 0, 0) == 1) return 1;
+        if (scene.RunMessageTypewriter(text, 0, 0) == kMessageStillTyping) return 1;
         if (++hold <= scene.MessageHoldFrames()) return 1;
         scene.ClearMessageWindow();
         step = kShowDone;

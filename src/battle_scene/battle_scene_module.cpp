@@ -72,6 +72,7 @@ int InitCommandPackets() {
 
 void UseBattleSceneServices() {
     BattleSceneServices& s = GetBattleSceneServices();
+    static_assert(kMessageStillTyping == TypewriterTyping);
     s.RunMessageTypewriter = RunMessageTypewriter;
     s.MessageHoldFrames = MessageHoldFrames;
     s.ClearMessageWindow = ClearMessageWindow;

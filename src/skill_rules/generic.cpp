@@ -27,7 +27,7 @@ int ApplyDamageOnly(int32_t, int32_t) {
     if (GetSkillSharedState().effectSucceeded == 1) return 0;
     const BattleSceneServices& scene = GetBattleSceneServices();
     SkillRuleTables& tables = GetSkillRuleTables();
-    if (scene.RunMessageTypewriter("But the skill failed.", 0, 0) == 1) return 1;
+    if (scene.RunMessageTypewriter("But the skill failed.", 0, 0) == kMessageStillTyping) return 1;
     ++tables.ruleFrame;
     if (tables.ruleFrame <= scene.MessageHoldFrames()) return 1;
     scene.ClearMessageWindow();
