@@ -32,7 +32,7 @@ void UseFieldItem() {
     PlayerMoveStateRecord& p = P();
     const uint16_t item = p.fieldItem;
     switch (item) {
-    case 579:
+    case kTownMapItem:  // a travel chosen on the town map
         EventInputLock = 1;
         StartTravelWarpProgram(p.travelMap);
         break;
