@@ -101,9 +101,9 @@ EventOutcome OpTalk(const EventCommand& c, uint8_t next) {
         OpenEventTalk(c.a1, uint8_t(c.a2));
         TalkWindowState.directionDismissal = next == 0;
     }
-    const int r = RunTalk(0, 0);
-    if (r == 2) return EventJump(c.a3);
-    if (r == 0) return EventGoOn();
+    const TalkResult r = RunTalk(0, 0);
+    if (r == TalkAnsweredNo) return EventJump(c.a3);
+    if (r == TalkDone) return EventGoOn();
     return EventWait();
 }
 
@@ -318,7 +318,7 @@ EventOutcome OpTalkChoiceList(const EventCommand& c, uint8_t) {
         LoadTalkList(c.a2, c.a4);
         OpenEventTalk(c.a1, TalkList);
     }
-    if (RunTalk(0, 0) != 0) return EventWait();
+    if (RunTalk(0, 0) != TalkDone) return EventWait();
     LoadEventFile(EventRun.eventObject, nullptr, uint16_t(TalkWindowState.chosenValue));
     return EventReplace();
 }

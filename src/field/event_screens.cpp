@@ -154,7 +154,7 @@ EventOutcome OperatorBattle(uint16_t id, uint8_t forTournament, bool meetingMusi
         r.battleStep = BattleStepStart;
         [[fallthrough]];
     case BattleStepStart:
-        if (RunTalk(0, 0) == 1) return EventWait();
+        if (RunTalk(0, 0) == TalkRunning) return EventWait();
         r.battleStep = BattleStepCountdown;
         r.battleKind = BattleOperator;
         r.battleFrames = 0;
@@ -181,7 +181,7 @@ EventOutcome OperatorBattle(uint16_t id, uint8_t forTournament, bool meetingMusi
         r.battleStep = BattleStepAfterTalk;
         [[fallthrough]];
     case BattleStepAfterTalk:
-        if (RunTalk(0, 0) == 1) return EventWait();
+        if (RunTalk(0, 0) == TalkRunning) return EventWait();
         r.battleStep = BattleStepDone;
         return BranchOnBattle(IsOperatorDefeated(id) != 0, wonBranch, lostBranch);
     default: return EventWait();
@@ -226,8 +226,8 @@ EventOutcome ItemGift(uint16_t item, uint16_t count, uint16_t failBranch, uint16
             RunTalk(1, 1);
             return EventWait();
         }
-        return RunTalk(0, 0) == 0 ? EventGoOn() : EventWait();
-    case ItemGiftBagFull: return RunTalk(0, 0) == 0 ? EventEndPage() : EventWait();
+        return RunTalk(0, 0) == TalkDone ? EventGoOn() : EventWait();
+    case ItemGiftBagFull: return RunTalk(0, 0) == TalkDone ? EventEndPage() : EventWait();
     default: return EventGoOn();
     }
 }
@@ -412,11 +412,11 @@ EventOutcome OpGivePuppet(const EventCommand& c, uint8_t) {
             RunTalk(1, 1);
             return EventWait();
         }
-        const int answer = RunTalk(0, 0);
-        if (answer == 0) {
+        const TalkResult answer = RunTalk(0, 0);
+        if (answer == TalkDone) {
             r.subState = DollGiftNaming;
             r.screenPending = 1;
-        } else if (answer == 2) {
+        } else if (answer == TalkAnsweredNo) {
             r.subState = DollGiftStore;
         }
         return EventWait();
@@ -443,8 +443,8 @@ EventOutcome OpGivePuppet(const EventCommand& c, uint8_t) {
         return EventWait();
     }
     case DollGiftSentToBox: {
-        const int answer = RunTalk(0, 0);
-        if (answer == 0 || answer == 2) r.subState = DollGiftDone;
+        const TalkResult answer = RunTalk(0, 0);
+        if (answer == TalkDone || answer == TalkAnsweredNo) r.subState = DollGiftDone;
         return EventWait();
     }
     case DollGiftDone: return EventGoOn();
@@ -545,10 +545,10 @@ EventOutcome OpShop(const EventCommand& c, uint8_t) {
         [[fallthrough]];
     case ShopChoose:
     case ShopChooseAgain: {
-        const int answer = RunTalk(0, 0);
-        if (answer == 2) r.subState = ShopBuy, r.screenPending = 1;
-        else if (answer == 3) r.subState = ShopSell, r.screenPending = 1;
-        else if (answer == 0) r.subState = ShopFarewell;
+        const TalkResult answer = RunTalk(0, 0);
+        if (answer == TalkChoseBuy) r.subState = ShopBuy, r.screenPending = 1;
+        else if (answer == TalkChoseSell) r.subState = ShopSell, r.screenPending = 1;
+        else if (answer == TalkDone) r.subState = ShopFarewell;
         return EventWait();
     }
     case ShopBuy:
@@ -568,7 +568,7 @@ EventOutcome OpShop(const EventCommand& c, uint8_t) {
         r.subState = ShopFarewellTalk;
         [[fallthrough]];
     case ShopFarewellTalk:
-        if (RunTalk(0, 0) == 1) return EventWait();
+        if (RunTalk(0, 0) == TalkRunning) return EventWait();
         r.subState = ShopDone;
         return EventWait();
     default: return EventGoOn();

@@ -119,11 +119,11 @@ int RunSexChooser() {
         return 1;
     }
     case SexConfirming: {
-        const int answer = RunTalk(0, 0);
-        if (answer == 2) {
+        const TalkResult answer = RunTalk(0, 0);
+        if (answer == TalkAnsweredNo) {
             s.step = SexSlidingIn;
             ResetMessageWindow(Settings.messageSpeed);
-        } else if (answer == 0) {
+        } else if (answer == TalkDone) {
             s.step = SexSlidingOut;
         } else {
             return 1;

@@ -386,7 +386,7 @@ void ResetTalkWindow() {
     FreeStandImages();
 }
 
-int RunTalk(uint8_t hold, uint8_t noAdvance) {
+TalkResult RunTalk(uint8_t hold, uint8_t noAdvance) {
     TalkWindowStateRecord& w = W();
     uint8_t advance = 0, close = 0;
     if (Pressed(ButtonConfirm) || Pressed(ButtonCancel)) {
@@ -406,9 +406,9 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
         FreeStandImages();
         w.nameRead = w.standRead = 0;
         w.entryCounter = 0;
-        return 0;
+        return TalkDone;
     case TalkLoadPictures:
-        if (CountPendingLoads() != 0) return 1;
+        if (CountPendingLoads() != 0) return TalkRunning;
         w.state = TalkStandIn;
         w.standOffset = 20;
         w.standAlpha = 0;
@@ -418,10 +418,10 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
         if (w.standCharacter != 0) {
             Halve(w.standOffset, 0);
             Halve(w.standAlpha, 255);
-            if (w.standAlpha != 255) return 1;
+            if (w.standAlpha != 255) return TalkRunning;
         }
         if (w.entryCounter >= 11) w.state = TalkTyping;
-        return 1;
+        return TalkRunning;
     case TalkTyping: {
         if ((w.lastResult == TypewriterWaitingButton || w.lastResult == TypewriterAtEnd) && advance) PlaySoundEffect(9);
         const int r = RunMessageTypewriter(TalkText, advance, close);
@@ -448,13 +448,13 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
         case 'x': w.expression = TakeExpression(); break;
         default: break;
         }
-        return 1;
+        return TalkRunning;
     }
     case TalkStandOut:
         if (w.standCharacter != 0) {
             Halve(w.standOffset, 20);
             Halve(w.standAlpha, 0);
-            if (w.standAlpha != 0) return 1;
+            if (w.standAlpha != 0) return TalkRunning;
             w.standCharacter = 0;
             w.standAlpha = 0;
             w.expression = 0;
@@ -464,15 +464,15 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
             w.standCharacter = TakeStand();
             w.expression = TakeExpression();
             w.state = TalkLoadPictures;
-            return 1;
+            return TalkRunning;
         }
         if (w.windowMode == TalkPlain) {
             FreeStandImages();
-            return 0;
+            return TalkDone;
         }
         w.state = TalkChoosing;
         w.cursor = 0;
-        return 1;
+        return TalkRunning;
     case TalkChoosing: {
         const bool confirm = Pressed(ButtonConfirm), cancel = Pressed(ButtonCancel);
         if (w.windowMode == TalkYesNo) {
@@ -481,16 +481,16 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
             if (confirm) {
                 PlaySoundEffect(SoundConfirm);
                 w.state = TalkIdle;
-                if (w.cursor == 1) return 2;
+                if (w.cursor == 1) return TalkAnsweredNo;
                 FreeStandImages();
-                return 0;
+                return TalkDone;
             }
             if (cancel) {
                 PlaySoundEffect(SoundCancel);
                 w.state = TalkIdle;
-                return 2;
+                return TalkAnsweredNo;
             }
-            return 1;
+            return TalkRunning;
         }
         if (w.windowMode == TalkShop) {
             if (Pressed(ButtonUp)) w.cursor = uint8_t((w.cursor + 2) % 3), PlaySoundEffect(SoundCursor);
@@ -498,18 +498,18 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
             if (confirm) {
                 PlaySoundEffect(SoundConfirm);
                 w.state = TalkIdle;
-                if (w.cursor == 0) return 2;
-                if (w.cursor == 1) return 3;
+                if (w.cursor == 0) return TalkChoseBuy;
+                if (w.cursor == 1) return TalkChoseSell;
                 FreeStandImages();
-                return 0;
+                return TalkDone;
             }
             if (cancel) {
                 PlaySoundEffect(SoundCancel);
                 w.state = TalkIdle;
                 FreeStandImages();
-                return 0;
+                return TalkDone;
             }
-            return 1;
+            return TalkRunning;
         }
         if (w.windowMode == TalkList) {
             const int rows = w.rowCount < 1 ? 1 : w.rowCount > kTalkListRows ? kTalkListRows : w.rowCount;
@@ -525,20 +525,20 @@ int RunTalk(uint8_t hold, uint8_t noAdvance) {
                 w.state = TalkIdle;
                 w.chosenValue = w.rows[w.cursor].value;
                 FreeStandImages();
-                return 0;
+                return TalkDone;
             }
             if (cancel) {
                 PlaySoundEffect(SoundCancel);
                 w.state = TalkIdle;
                 w.chosenValue = w.cancelValue;
                 FreeStandImages();
-                return 0;
+                return TalkDone;
             }
-            return 1;
+            return TalkRunning;
         }
-        return 1;
+        return TalkRunning;
     }
-    default: return 1;
+    default: return TalkRunning;
     }
 }
 

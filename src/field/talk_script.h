@@ -82,6 +82,16 @@ int PrepareTalk(uint16_t talk);
 // Reads a choice list from its file image (format 1: two-flag rows).
 void ParseTalkList(const char* data, size_t size, uint16_t format);
 void LoadTalkList(uint16_t list, uint16_t format);
-int RunTalk(uint8_t hold, uint8_t noAdvance);
+// What RunTalk answers. A yes/no window answers TalkDone for Yes and
+// TalkAnsweredNo for No or a cancel; the shop's window TalkChoseBuy or
+// TalkChoseSell, or TalkDone when it is left.
+enum TalkResult : int {
+    TalkDone = 0,  // the talk was closed (or answered as above)
+    TalkRunning = 1,
+    TalkAnsweredNo = 2,
+    TalkChoseBuy = 2,
+    TalkChoseSell = 3,
+};
+TalkResult RunTalk(uint8_t hold, uint8_t noAdvance);
 void DrawTalkWindow();
 void DrawListFrame(int image, int left, int top);
