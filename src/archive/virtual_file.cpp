@@ -30,6 +30,13 @@ struct ArchiveSlot {
     int useCount = 0;
 };
 
+// A background read of an open file.
+enum AsyncReadState : uint8_t {
+    AsyncIdle = 0,
+    AsyncPackedRead = 1,  // an archive member being read and unpacked
+    AsyncPlainRead = 2,   // a plain file being read
+};
+
 struct OpenFile {
     bool member = false;
     int fd = -1;  // plain file
@@ -43,7 +50,7 @@ struct OpenFile {
     bool endFlag = false;
     bool failed = false;  // a background decode found the member damaged
     bool async = false;
-    int asyncState = 0;  // 0 idle, 1 packed read pending, 2 plain read pending
+    AsyncReadState asyncState = AsyncIdle;
     std::future<bool> pending;
     std::vector<uint8_t> contents;  // GetVirtualFileContents of a plain or stored file
     bool haveContents = false;
@@ -88,9 +95,9 @@ OpenFile* FileOf(int handle) {
 
 // Finishes any background work of a member.
 void Settle(OpenFile& f) {
-    if (f.asyncState == 0) return;
+    if (f.asyncState == AsyncIdle) return;
     if (!f.pending.get()) f.failed = true;
-    f.asyncState = 0;
+    f.asyncState = AsyncIdle;
 }
 
 void CloseUnusedLocked() {
@@ -242,7 +249,7 @@ bool OpenMember(OpenFile& f, int async, const std::string& innerPath) {
         const ArchiveFileEntry entry = f.entry;
         std::vector<uint8_t>* out = &f.unpacked;
         f.pending = std::async(std::launch::async, [archive, entry, out] { return LoadArchiveMember(*archive, entry, *out); });
-        f.asyncState = 1;
+        f.asyncState = AsyncPackedRead;
         return true;
     }
     return LoadArchiveMember(a, f.entry, f.unpacked);
@@ -371,7 +378,7 @@ int OpenVirtualFile(std::string_view path, int async) {
         f->archiveIndex = archiveIndex;
         f->archive = g_archives[archiveIndex].archive.get();
         if (!OpenMember(*f, async, inner)) {
-            if (f->asyncState) f->pending.wait();
+            if (f->asyncState != AsyncIdle) f->pending.wait();
             ReleaseArchiveLocked(archiveIndex);
             return 0;
         }
@@ -398,7 +405,7 @@ int CloseVirtualFile(int handle) {
     std::lock_guard<std::mutex> lock(g_lock);
     OpenFile* f = FileOf(handle);
     if (!f) return -1;
-    if (f->asyncState) f->pending.wait();
+    if (f->asyncState != AsyncIdle) f->pending.wait();
     if (f->member) ReleaseArchiveLocked(f->archiveIndex);
     g_files[uint32_t(handle) & 0x0FFFFFFFu].reset();
     --g_fileCount;
@@ -457,7 +464,7 @@ int64_t ReadVirtualFile(void* buffer, size_t elementSize, size_t count, int hand
         f->pending = std::async(std::launch::async, [archive, entry, pos, out, n] {
             return ReadArchiveStored(*archive, entry, pos, out, n);
         });
-        f->asyncState = 2;
+        f->asyncState = AsyncPlainRead;
     } else if (!ReadArchiveStored(*f->archive, f->entry, f->pos, out, n)) {
         LogPrintf("%s: archive member cannot be read\n", f->archive->path.c_str());
         return 0;
@@ -478,7 +485,7 @@ int IsVirtualFileAtEnd(int handle) {
 int VirtualFileIdle(int handle) {
     OpenFile* f = FileOf(handle);
     if (!f) return -1;
-    if (f->asyncState == 0) return 1;
+    if (f->asyncState == AsyncIdle) return 1;
     return f->pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? 1 : 0;
 }
 

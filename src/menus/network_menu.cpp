@@ -127,7 +127,7 @@ void OpenTextPage(int32_t logic, int32_t drawn, const char* prefill, bool digits
 
 // Waits for Enter; then the text is in `typed` and true is answered.
 bool TextPageConfirmed() {
-    if (m.textInput <= 0 || CheckTextInput(m.textInput) != 1) return false;
+    if (m.textInput <= 0 || CheckTextInput(m.textInput) != TextInputConfirmed) return false;
     std::memset(m.typed, 0, sizeof m.typed);
     GetTextInputString(m.typed, m.textInput);
     DeleteTextInput(m.textInput);

@@ -102,7 +102,7 @@ void Edit() {
         t.invalidShown = 0;
         ResetMessageWindow(0);
     }
-    if (CheckTextInput(t.field) != 1) return;
+    if (CheckTextInput(t.field) != TextInputConfirmed) return;
     char entry[kTextInputMaxBytes + 1] = {};
     GetTextInputString(entry, t.field);
     if (IsValidName(entry)) {

@@ -17,7 +17,7 @@ struct TextInputRecord {
     bool cancelAllowed = false, singleByteOnly = false, digitsOnly = false, doubleByteOnly = false;
     std::string text;
     int caret = 0;  // byte index, always at a character boundary
-    int state = 0;  // 0 editing, 1 confirmed, 2 cancelled
+    TextInputStatus state = TextInputEditing;
 };
 
 std::map<int, TextInputRecord> gInputs;
@@ -101,12 +101,12 @@ void HandleKey(TextInputRecord& r, const SDL_Keysym& key) {
     switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        r.state = 1;
+        r.state = TextInputConfirmed;
         Deactivate();
         break;
     case SDLK_ESCAPE:
         if (r.cancelAllowed) {
-            r.state = 2;
+            r.state = TextInputCancelled;
             Deactivate();
         }
         break;
@@ -202,7 +202,7 @@ int SetActiveTextInput(int handle) {
     }
     TextInputRecord* r = Find(handle);
     if (!r) return -1;
-    r->state = 0;
+    r->state = TextInputEditing;
     gActive = handle;
     gComposition.clear();
     UpdateSdlTextInput();
@@ -221,9 +221,9 @@ int SetActiveTextInput(int handle) {
 
 int GetActiveTextInput() { return gActive; }
 
-int CheckTextInput(int handle) {
+TextInputStatus CheckTextInput(int handle) {
     TextInputRecord* r = Find(handle);
-    return r ? r->state : -1;
+    return r ? r->state : TextInputInvalid;
 }
 
 int GetTextInputString(char* buffer, int handle) {

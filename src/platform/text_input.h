@@ -28,8 +28,14 @@ int SetTextInputString(const char* text, int handle);
 // invalid handle.
 int SetActiveTextInput(int handle);
 int GetActiveTextInput();  // -1 when none
-// 0 editing, 1 confirmed, 2 cancelled; -1 for an invalid handle.
-int CheckTextInput(int handle);
+// Where an editor stands.
+enum TextInputStatus : int {
+    TextInputInvalid = -1,  // no editor has that handle
+    TextInputEditing = 0,
+    TextInputConfirmed = 1,
+    TextInputCancelled = 2,
+};
+TextInputStatus CheckTextInput(int handle);
 // Copies the text into `buffer`, which must hold the editor's maximum + 1
 // bytes. 0, or -1 for an invalid handle.
 int GetTextInputString(char* buffer, int handle);
