@@ -62,16 +62,16 @@ bool IsSpecialSkill(uint16_t skill) {
     return false;
 }
 
-// 7 when a skill can't be learnt or a second special skill is carried.
+// PartyUnusableSkill when a skill can't be learnt or a second special skill is carried.
 int CheckSkills(const PuppetRecord& p) {
     int special = 0;
     for (size_t i = 0; i < sizeof p.skills / 2; ++i) {
         const uint16_t skill = p.skills[i];
         if (skill == 0) continue;
-        if (!Learnable(p, skill)) return 7;
-        if (IsSpecialSkill(skill) && ++special > 1) return 7;
+        if (!Learnable(p, skill)) return PartyUnusableSkill;
+        if (IsSpecialSkill(skill) && ++special > 1) return PartyUnusableSkill;
     }
-    return 0;
+    return PartyRulesMet;
 }
 
 int CheckFullRules(const PuppetRecord puppets[6], bool network) {
@@ -80,25 +80,25 @@ int CheckFullRules(const PuppetRecord puppets[6], bool network) {
         const PuppetRecord& p = puppets[i];
         if (p.species != 0) {
             ++count;
-            if (!Listed(p) || !HasAbility(p)) return 3;
+            if (!Listed(p) || !HasAbility(p)) return PartyUnusablePuppet;
         }
-        if (EffortSum(p) > 130 || EffortOver64(p)) return 3;
-        if (network && (p.heldItem == kTrainedDoubleItem || p.heldItem == kTrainedBoostItem)) return 6;
+        if (EffortSum(p) > 130 || EffortOver64(p)) return PartyUnusablePuppet;
+        if (network && (p.heldItem == kTrainedDoubleItem || p.heldItem == kTrainedBoostItem)) return PartyUnusableHeldItem;
     }
-    if (count < 3) return 4;
+    if (count < 3) return PartyTooFewPuppets;
     for (int i = 0; i < 6; ++i) {
         const PuppetRecord& a = puppets[i];
         for (int j = 0; j < 6; ++j) {
             if (j == i) continue;
             const PuppetRecord& b = puppets[j];
-            if (a.species != 0 && a.species == b.species && a.style == b.style) return 2;
-            if (a.heldItem != 0 && a.heldItem == b.heldItem) return 5;
+            if (a.species != 0 && a.species == b.species && a.style == b.style) return PartyRepeatsPuppets;
+            if (a.heldItem != 0 && a.heldItem == b.heldItem) return PartyRepeatsHeldItem;
         }
         if (a.species != 0) {
             if (const int code = CheckSkills(a)) return code;
         }
     }
-    return 0;
+    return PartyRulesMet;
 }
 
 int CheckFreeRules(const PuppetRecord puppets[6]) {
@@ -107,14 +107,14 @@ int CheckFreeRules(const PuppetRecord puppets[6]) {
         const PuppetRecord& p = puppets[i];
         if (p.species != 0) {
             ++count;
-            if (!Listed(p) || !HasAbility(p)) return 3;
+            if (!Listed(p) || !HasAbility(p)) return PartyUnusablePuppet;
         }
-        if (EffortSum(p) > 130) return 3;
+        if (EffortSum(p) > 130) return PartyUnusablePuppet;
         if (p.species != 0) {
             if (const int code = CheckSkills(p)) return code;
         }
     }
-    return count < 3 ? 4 : 0;
+    return count < 3 ? PartyTooFewPuppets : PartyRulesMet;
 }
 
 bool Terminated(const char* text, size_t size) { return std::memchr(text, 0, size) != nullptr; }
@@ -127,7 +127,7 @@ int CheckPuppetPartyRules(const PuppetRecord puppets[6], PartyRuleKind kind) {
     case PartyRulesNetworkFull: return CheckFullRules(puppets, true);
     case PartyRulesNetworkFree: return CheckFreeRules(puppets);
     }
-    return 2;
+    return PartyRepeatsPuppets;
 }
 
 int CheckPartyRules() {
@@ -141,7 +141,7 @@ int CheckStoredPartyRules(const StoredPuppet stored[6], uint32_t ruleSet) {
     for (int i = 0; i < 6; ++i) DecodePuppetRecord(&stored[i], &puppets[i]);
     if (ruleSet == 0 || ruleSet == 2) return CheckPuppetPartyRules(puppets, PartyRulesNetworkFull);
     if (ruleSet == 1) return CheckPuppetPartyRules(puppets, PartyRulesNetworkFree);
-    return 2;
+    return PartyRepeatsPuppets;
 }
 
 int CheckNetworkParty() {

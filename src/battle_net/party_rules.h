@@ -2,14 +2,23 @@
 // and the well-formedness checks that every puppet from outside (a peer's
 // record, a replay) passes before the battle uses it.
 //
-// Rule codes, as the network menu's error page shows them: 0 valid,
-// 2 repeating puppets, 3 an unusable puppet, 4 not enough puppets, 5 two
-// puppets hold the same item, 6 an unusable held item, 7 an unusable skill.
 #pragma once
 
 #include <cstdint>
 
 #include "data/puppet.h"
+
+// What the checks answer: 0 valid, else the code of the network menu's error
+// page that says what breaks the rules.
+enum PartyRuleResult : int {
+    PartyRulesMet = 0,
+    PartyRepeatsPuppets = 2,     // two puppets of one species and style
+    PartyUnusablePuppet = 3,     // not listed, no ability, or its stat points over the limits
+    PartyTooFewPuppets = 4,      // fewer than three
+    PartyRepeatsHeldItem = 5,    // two puppets hold the same item
+    PartyUnusableHeldItem = 6,   // an item no network battle allows
+    PartyUnusableSkill = 7,      // a skill it can't learn, or a second special skill
+};
 
 enum PartyRuleKind : uint8_t {
     PartyRulesTournament = 0,  // the full rules, items 339 and 354 allowed
@@ -17,7 +26,8 @@ enum PartyRuleKind : uint8_t {
     PartyRulesNetworkFree = 2, // the free rules of rule set 1
 };
 
-// The rules on six plain puppets (species 0: an empty slot).
+// The rules on six plain puppets (species 0: an empty slot); a rule kind
+// outside the list answers PartyRepeatsPuppets.
 int CheckPuppetPartyRules(const PuppetRecord puppets[6], PartyRuleKind kind);
 // The current party by the full rules (before a tournament battle).
 int CheckPartyRules();

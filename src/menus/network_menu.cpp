@@ -150,7 +150,7 @@ void FinishMatchItem(double latest) {
     if (!GetMatchServer().available) return ShowNetworkError(NetErrorNoServer);
     if (const int code = CheckNetworkParty()) return ShowNetworkError(code);
     PlaySoundEffect(SoundConfirm);
-    if (m.versionItem == 3) {
+    if (m.versionItem == NetItemRandomMatch) {
         SetPage(NetPageRandomConfirm, NetDrawnRandomConfirm);
         m.choice = 0;
     } else {
@@ -161,27 +161,27 @@ void FinishMatchItem(double latest) {
 
 void ConfirmMainItem() {
     switch (m.cursor) {
-    case 3:
+    case NetItemRandomMatch:
         if (Rules() != 0) return ShowNetworkError(NetErrorRandomRules);
         [[fallthrough]];
-    case 4:
+    case NetItemMatchCode:
         m.versionItem = m.cursor;
         m.versionCheck = 1;
         StartVersionFetch();
         return;
-    case 5:
+    case NetItemHost:
         if (const int code = CheckNetworkParty()) return ShowNetworkError(code);
         return StartSession(NetworkHost);
-    case 6:
+    case NetItemDirectConnection:
         if (const int code = CheckNetworkParty()) return ShowNetworkError(code);
         PlaySoundEffect(SoundConfirm);
         return SetPage(NetPageAddressOpen, NetDrawnAddress);
-    case 7:
+    case NetItemSettings:
         PlaySoundEffect(SoundConfirm);
         SetPage(NetPageSettings, NetPageSettings);
-        m.settingsRow = 0;
+        m.settingsRow = NetRowRules;
         return;
-    case 8:
+    case NetItemSeeReplay:
         if (ListReplayFiles() != 0) return ShowNetworkError(NetErrorNoReplay);
         PlaySoundEffect(SoundConfirm);
         return SetPage(NetPageReplays, NetPageReplays);
@@ -200,8 +200,8 @@ void MainPageInput() {
         PlaySoundEffect(SoundCursor);
         if (m.onReturn) {
             m.onReturn = 0;
-            m.cursor = 8;
-        } else if (m.cursor == 0) {
+            m.cursor = NetItemSeeReplay;
+        } else if (m.cursor == NetItemRules) {
             m.onReturn = 1;
         } else {
             --m.cursor;
@@ -210,8 +210,8 @@ void MainPageInput() {
         PlaySoundEffect(SoundCursor);
         if (m.onReturn) {
             m.onReturn = 0;
-            m.cursor = 0;
-        } else if (m.cursor == 8) {
+            m.cursor = NetItemRules;
+        } else if (m.cursor == NetItemSeeReplay) {
             m.onReturn = 1;
         } else {
             ++m.cursor;
@@ -220,10 +220,10 @@ void MainPageInput() {
     if (!m.onReturn) {
         const bool leftPress = MenuPress(ButtonLeft), rightPress = MenuPress(ButtonRight);
         const bool leftRepeat = MenuCursorRepeat(ButtonLeft), rightRepeat = MenuCursorRepeat(ButtonRight);
-        if (m.cursor == 0 && (leftPress || rightPress)) {
+        if (m.cursor == NetItemRules && (leftPress || rightPress)) {
             Settings.networkRules = (Rules() + (leftPress ? 2 : 1)) % 3;
             PlaySoundEffect(SoundCursor);
-        } else if (m.cursor == 1 && (leftRepeat || rightRepeat)) {
+        } else if (m.cursor == NetItemParty && (leftRepeat || rightRepeat)) {
             if (NetworkBoxOpen()) {
                 Progress.networkTeam = uint8_t((Progress.networkTeam + (leftRepeat ? 5 : 1)) % 6);
                 PlaySoundEffect(SoundCursor);
@@ -231,7 +231,7 @@ void MainPageInput() {
                 Progress.networkTeam = 0;
             }
             BuildNetworkParty();
-        } else if (m.cursor == 2 && (leftRepeat || rightRepeat)) {
+        } else if (m.cursor == NetItemMusic && (leftRepeat || rightRepeat)) {
             PlaySoundEffect(SoundCursor);
             MoveMusic(leftRepeat ? -1 : 1);
         }
@@ -292,12 +292,12 @@ void SettingsInput() {
     int32_t& row = m.settingsRow;
     if (MenuCursorRepeat(ButtonUp)) {
         PlaySoundEffect(SoundCursor);
-        row = row == 10 ? 8 : (row + 9) % 10;
+        row = row == NetRowDefaults ? NetRowStatistics : (row + 9) % 10;
     } else if (MenuCursorRepeat(ButtonDown)) {
         PlaySoundEffect(SoundCursor);
-        row = row == 10 ? 0 : (row + 1) % 10;
+        row = row == NetRowDefaults ? NetRowRules : (row + 1) % 10;
     }
-    const bool fast = row == 2 || row == 3;
+    const bool fast = row == NetRowPicture || row == NetRowTitle;
     const bool left = fast ? ButtonRepeat8(ButtonLeft) : MenuPress(ButtonLeft);
     const bool right = fast ? ButtonRepeat8(ButtonRight) : MenuPress(ButtonRight);
     if (left || right) {
@@ -305,33 +305,33 @@ void SettingsInput() {
         auto cycle = [step](int value, int count) { return ((value + step) % count + count) % count; };
         bool moved = true;
         switch (row) {
-        case 0: Settings.networkRules = cycle(Rules(), 3); break;
-        case 1: Progress.netRecording = uint8_t(cycle(Progress.netRecording, 3)); break;
-        case 2: Progress.netStandPicture = cycle(Progress.netStandPicture, kStandPictureCount); break;
-        case 3: Progress.netTitle = uint32_t(cycle(int(Progress.netTitle % 45), 45)); break;
-        case 4: Progress.netShowName = Progress.netShowName ? 0 : 1; break;
-        case 6: Progress.netNicknameOption = uint8_t(cycle(Progress.netNicknameOption & 3, 4)); break;
-        case 7: Progress.netSaveReplays = Progress.netSaveReplays ? 0 : 1; break;
-        case 8: Progress.netStatistics = Progress.netStatistics ? 0 : 1; break;
-        case 9: row = 10; break;
-        case 10: row = 9; break;
+        case NetRowRules: Settings.networkRules = cycle(Rules(), 3); break;
+        case NetRowRecording: Progress.netRecording = uint8_t(cycle(Progress.netRecording, 3)); break;
+        case NetRowPicture: Progress.netStandPicture = cycle(Progress.netStandPicture, kStandPictureCount); break;
+        case NetRowTitle: Progress.netTitle = uint32_t(cycle(int(Progress.netTitle % 45), 45)); break;
+        case NetRowName: Progress.netShowName = Progress.netShowName ? 0 : 1; break;
+        case NetRowNicknames: Progress.netNicknameOption = uint8_t(cycle(Progress.netNicknameOption & 3, 4)); break;
+        case NetRowReplays: Progress.netSaveReplays = Progress.netSaveReplays ? 0 : 1; break;
+        case NetRowStatistics: Progress.netStatistics = Progress.netStatistics ? 0 : 1; break;
+        case NetRowBack: row = NetRowDefaults; break;
+        case NetRowDefaults: row = NetRowBack; break;
         default: moved = false; break;
         }
         if (moved) PlaySoundEffect(SoundCursor);
     }
     if (MenuPress(ButtonConfirm)) {
-        if (row == 5) {
+        if (row == NetRowPort) {
             PlaySoundEffect(SoundConfirm);
             char prefill[16] = "";
             if (Progress.listenPort) std::snprintf(prefill, sizeof prefill, "%u", unsigned(Progress.listenPort));
             return OpenTextPage(NetPagePortOpen, NetDrawnPort, prefill, true);
         }
-        if (row == 9) {
+        if (row == NetRowBack) {
             PlaySoundEffect(SoundConfirm);
             m.errorCode = 0;
             return ToMainPage();
         }
-        if (row == 10) {
+        if (row == NetRowDefaults) {
             PlaySoundEffect(SoundConfirm);
             return ApplyDefaults();
         }
@@ -617,22 +617,22 @@ int NetworkErrorLines(int32_t code, const char* lines[3]) {
         return n;
     };
     switch (code) {
-    case 1: return set({"Cannot use entered value!"});
-    case 2: return set({rule, "You have repeating Puppets!"});
-    case 3: return set({rule, "You have an unusable Puppet!"});
-    case 4: return set({rule, "Not enough Puppets in party!"});
-    case 5: return set({rule, "Puppets are holding the same item!"});
-    case 6: return set({rule, "You have an unusable held item!"});
-    case 7: return set({rule, " has a skill that cannot be used.", " Puppets are in your party!"});
-    case 8: return set({"Disconnected."});
-    case 9: return set({"Incorrect version!"});
-    case 10: return set({rule, "Server cannot be found!"});
-    case 11: return set({"Replay does not exist!"});
-    case 12: return set({rule, "Opponent's rules don't match!"});
-    case 13: return set({"Connection timed out."});
-    case 14: return set({"Opponent was not found."});
-    case 15: return set({"Random Match", "Must select See 6/Pick 3 Rules!"});
-    case 16: return set({"Matching Server", "Must use the latest version of the game"});
+    case NetErrorBadValue: return set({"Cannot use entered value!"});
+    case PartyRepeatsPuppets: return set({rule, "You have repeating Puppets!"});
+    case PartyUnusablePuppet: return set({rule, "You have an unusable Puppet!"});
+    case PartyTooFewPuppets: return set({rule, "Not enough Puppets in party!"});
+    case PartyRepeatsHeldItem: return set({rule, "Puppets are holding the same item!"});
+    case PartyUnusableHeldItem: return set({rule, "You have an unusable held item!"});
+    case PartyUnusableSkill: return set({rule, " has a skill that cannot be used.", " Puppets are in your party!"});
+    case NetErrorDisconnected: return set({"Disconnected."});
+    case NetErrorVersion: return set({"Incorrect version!"});
+    case NetErrorNoServer: return set({rule, "Server cannot be found!"});
+    case NetErrorNoReplay: return set({"Replay does not exist!"});
+    case NetErrorRules: return set({rule, "Opponent's rules don't match!"});
+    case NetErrorTimedOut: return set({"Connection timed out."});
+    case NetErrorNoOpponent: return set({"Opponent was not found."});
+    case NetErrorRandomRules: return set({"Random Match", "Must select See 6/Pick 3 Rules!"});
+    case NetErrorOldVersion: return set({"Matching Server", "Must use the latest version of the game"});
     default: return set({rule, "Unknown Error!"});
     }
 }

@@ -62,6 +62,34 @@ enum NetworkMenuError : int32_t {
     NetErrorOldVersion = 16,
 };
 
+// The main page's items, top to bottom (the cursor).
+enum NetworkMainItem : int32_t {
+    NetItemRules = 0,
+    NetItemParty = 1,
+    NetItemMusic = 2,
+    NetItemRandomMatch = 3,
+    NetItemMatchCode = 4,
+    NetItemHost = 5,
+    NetItemDirectConnection = 6,
+    NetItemSettings = 7,
+    NetItemSeeReplay = 8,
+};
+
+// The settings page's rows, top to bottom, then its two buttons.
+enum NetworkSettingsRow : int32_t {
+    NetRowRules = 0,
+    NetRowRecording = 1,
+    NetRowPicture = 2,
+    NetRowTitle = 3,
+    NetRowName = 4,
+    NetRowPort = 5,
+    NetRowNicknames = 6,
+    NetRowReplays = 7,
+    NetRowStatistics = 8,
+    NetRowBack = 9,
+    NetRowDefaults = 10,
+};
+
 struct NetworkMenuRecord {
     uint8_t state = NetStateReset;
     uint8_t nextState = NetStateMenu;

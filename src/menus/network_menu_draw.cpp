@@ -106,7 +106,9 @@ void DrawMainPage() {
         Draw2(814, 626, img.retCsr);
     } else {
         Draw2(814, 626, img.ret);
-        const int y = m.cursor < 3 ? (m.cursor == 0 ? 102 : m.cursor == 1 ? 180 : 258) : 150 + 56 * m.cursor;
+        const int y = m.cursor < NetItemRandomMatch
+                          ? (m.cursor == NetItemRules ? 102 : m.cursor == NetItemParty ? 180 : 258)
+                          : 150 + 56 * m.cursor;
         Draw2(178, y, img.csr[0]);
         Draw2(762, y, img.csr[1]);
     }
@@ -215,7 +217,7 @@ void DrawSettingsPage() {
     // The chosen figure beside its name, as the field shows it standing and
     // facing down (a picture the data lacks shows nothing).
     Draw2(380, 112, GetObjectImageHandle(picture));
-    if (m.settingsRow == 10) Draw2(354, 510, img.settingCsr);
+    if (m.settingsRow == NetRowDefaults) Draw2(354, 510, img.settingCsr);
     else Draw2(54, 24 + 54 * m.settingsRow, img.settingCsr);
     // The help texts break their lines with the two characters backslash
     // and n, where the wrapped drawing starts a new line.
@@ -239,16 +241,16 @@ void DrawSettingsPage() {
     };
     char help[256] = "";
     switch (m.settingsRow) {
-    case 0: std::snprintf(help, sizeof help, "%s", kRuleHelp[rules]); break;
-    case 1: std::snprintf(help, sizeof help, "%s", kRecordingHelp[Progress.netRecording % 3]); break;
-    case 4:
+    case NetRowRules: std::snprintf(help, sizeof help, "%s", kRuleHelp[rules]); break;
+    case NetRowRecording: std::snprintf(help, sizeof help, "%s", kRecordingHelp[Progress.netRecording % 3]); break;
+    case NetRowName:
         if (!Progress.netShowName)
             std::snprintf(help, sizeof help, "%s",
                           "Your opponent cannot see your nickname\\nduring Puppet Selection or during a match.\\nBut, "
                           "can see it during the result screen.");
         break;
-    case 6: std::snprintf(help, sizeof help, "%s", kNicknameHelp[Progress.netNicknameOption & 3]); break;
-    case 8:
+    case NetRowNicknames: std::snprintf(help, sizeof help, "%s", kNicknameHelp[Progress.netNicknameOption & 3]); break;
+    case NetRowStatistics:
         if (Progress.netStatistics)
             std::snprintf(help, sizeof help, "%s", "Don't send information about used Puppets to\\nthe server.");
         else
