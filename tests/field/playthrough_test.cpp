@@ -71,6 +71,17 @@ protected:
                std::to_string(GetSkillRuleTables().ruleStep);
     }
     // The party becomes one level-1 doll: it loses every battle.
+    // From the start to Mistral Road and into its trainer's sight, until her
+    // battle begins.
+    void WalkIntoTheRoadsTrainer() {
+    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
+    ASSERT_TRUE(Walk(KeyRight, [] { return CurrentMap == 24; }, 1500));
+    ASSERT_TRUE(FramesUntil(FieldIdle, 300));
+    PlayerMoveState.repelSteps = 500;  // no wild doll on the way to her
+    ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 10; }));
+    ASSERT_TRUE(Walk(KeyUp, [] { return EventRun.running != 0; }));
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }, 1200)) << "she walks up and battles";
+    }
     static void WeakParty() {
         PuppetRecord weak;
         MakePuppet(0, &weak, 1, 1);
@@ -170,13 +181,8 @@ TEST_F(NewGame, TheFirstDollIsAGiftOwnedByThePlayerAndMetInTheVillage) {
 // her sight, and the field goes on taking keys with no new battle.
 TEST_F(NewGame, LosingToTheRoadsTrainerReturnsThePlayerToTheVillageRespawnPoint) {
     WeakParty();
-    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
-    ASSERT_TRUE(Walk(KeyRight, [] { return CurrentMap == 24; }, 1500));
-    ASSERT_TRUE(FramesUntil(FieldIdle, 300));
-    PlayerMoveState.repelSteps = 500;  // no wild doll on the way to her
-    ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 10; }));
-    ASSERT_TRUE(Walk(KeyUp, [] { return EventRun.running != 0; }));
-    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }, 1200)) << "she walks up and battles";
+    WalkIntoTheRoadsTrainer();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(GetBattleState().battleType, BattleOperator);
     ASSERT_TRUE(ConfirmUntil(FieldIdle, 20000)) << Where();
     EXPECT_EQ(GetBattleState().lastBattleResult, 2);
@@ -201,13 +207,8 @@ TEST_F(NewGame, BeatingTheRoadsTrainerBringsHerWordsAfterAWinAndNoSecondBattle) 
     MakePuppet(0, &trained, 1, 12);
     StampPuppetOwner(1, &trained, 23);
     SetPartyPuppet(0, &trained);
-    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
-    ASSERT_TRUE(Walk(KeyRight, [] { return CurrentMap == 24; }, 1500));
-    ASSERT_TRUE(FramesUntil(FieldIdle, 300));
-    PlayerMoveState.repelSteps = 500;  // no wild doll on the way to her
-    ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 10; }));
-    ASSERT_TRUE(Walk(KeyUp, [] { return EventRun.running != 0; }));
-    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }, 1200)) << "she walks up and battles";
+    WalkIntoTheRoadsTrainer();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; }, 20000)) << Where();
     ASSERT_EQ(GetBattleState().lastBattleResult, 1) << "the battle was won";
     EXPECT_EQ(IsOperatorDefeated(1), 1);
