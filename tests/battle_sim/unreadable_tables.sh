@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# battle-sim and battle-sweep refuse a game folder whose battle tables they
-# can't read, before the first battle: exit 2, nothing on standard output,
+# battle-sim, battle-sweep and battle-sim-frames refuse a game folder whose
+# battle tables they can't read, before the first battle: exit 2, nothing on standard output,
 # and standard error names the file that failed (the archive itself when it
 # is not a readable archive). Each row spoils one copy of the demo folder.
-# Usage: unreadable_tables.sh BATTLE_SIM BATTLE_SWEEP DEMO_DATA ARC_PACK WORK_DIR
+# Usage: unreadable_tables.sh BATTLE_SIM BATTLE_SWEEP BATTLE_SIM_FRAMES DEMO_DATA ARC_PACK WORK_DIR
 set -euo pipefail
-sim=$1 sweep=$2 demo=$3 arcpack=$4 work=$5
+sim=$1 sweep=$2 frames=$3 demo=$4 arcpack=$5 work=$6
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -32,16 +32,17 @@ repack6() {
   "$arcpack" pack "$1.dat6" "$1/dat/rv_dat6.arc" >/dev/null
 }
 
-# Both tools on folder $1: exit 2, no output, standard error matching $2.
+# The three tools on folder $1: exit 2, no output, standard error matching $2.
 expect_refused() {
   local folder=$1 pattern=$2 rc
-  for tool in sim sweep; do
+  for tool in sim sweep frames; do
     rc=0
-    if [ "$tool" = sim ]; then
-      "$sim" --data "$folder" --seed 1 --quiet >"$folder.$tool.out" 2>"$folder.$tool.err" || rc=$?
-    else
-      "$sweep" --data "$folder" --battles 1 --list >"$folder.$tool.out" 2>"$folder.$tool.err" || rc=$?
-    fi
+    case $tool in
+      sim) "$sim" --data "$folder" --seed 1 --quiet >"$folder.$tool.out" 2>"$folder.$tool.err" || rc=$? ;;
+      sweep) "$sweep" --data "$folder" --battles 1 --list >"$folder.$tool.out" 2>"$folder.$tool.err" || rc=$? ;;
+      frames) "$frames" --data "$folder" --frames-png "$folder.png" --max-frames 1 --quiet \
+                >"$folder.$tool.out" 2>"$folder.$tool.err" || rc=$? ;;
+    esac
     [ "$rc" = 2 ] || fail "$tool on $folder: exit $rc, not 2: $(cat "$folder.$tool.err")"
     [ -s "$folder.$tool.out" ] && fail "$tool on $folder printed: $(head -n 3 "$folder.$tool.out")"
     grep -Eq -- "$pattern" "$folder.$tool.err" || fail "$tool on $folder: '$(cat "$folder.$tool.err")' does not match '$pattern'"
@@ -53,29 +54,29 @@ arc6="[a-z]+/dat/rv_dat6\\.arc is not a readable archive"
 
 copy empty
 : >empty/dat/rv_dat6.arc
-expect_refused empty "^battle-(sim|sweep): $arc6"
+expect_refused empty "^battle-(sim|sweep|sim-frames): $arc6"
 
 copy cut
 size=$(stat -c %s cut/dat/rv_dat6.arc)
 truncate -s $((size / 2)) cut/dat/rv_dat6.arc
-expect_refused cut "^battle-(sim|sweep): $arc6"
+expect_refused cut "^battle-(sim|sweep|sim-frames): $arc6"
 
 copy short
 truncate -s 10 short/dat/rv_dat6.arc
-expect_refused short "^battle-(sim|sweep): $arc6"
+expect_refused short "^battle-(sim|sweep|sim-frames): $arc6"
 
 # The first byte of the magic, and the top byte of the table's offset.
 copy magic
 poke magic/dat/rv_dat6.arc 0 5a
-expect_refused magic "^battle-(sim|sweep): $arc6"
+expect_refused magic "^battle-(sim|sweep|sim-frames): $arc6"
 copy table
 poke table/dat/rv_dat6.arc 23 7f
-expect_refused table "^battle-(sim|sweep): $arc6"
+expect_refused table "^battle-(sim|sweep|sim-frames): $arc6"
 
 # The other archive the tables come from (the doll names).
 copy names
 : >names/dat/rv_dat5.arc
-expect_refused names "^battle-(sim|sweep): names/dat/rv_dat5\\.arc is not a readable archive"
+expect_refused names "^battle-(sim|sweep|sim-frames): names/dat/rv_dat5\\.arc is not a readable archive"
 
 # A readable archive that lacks a table, or holds a record file cut short.
 copy missing

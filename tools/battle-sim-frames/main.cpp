@@ -44,6 +44,7 @@
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/command_menu.h"
 #include "battle_scene/doll_pictures.h"
+#include "data/battle_tables.h"
 #include "data/data_paths.h"
 #include "data/doll_operator.h"
 #include "data/progress.h"
@@ -249,6 +250,11 @@ int main(int argc, char** argv) {
     RegisterGameModules();
     RegisterSkillRules();  // as start-up fills the skill rule tables
     SetGameFolder(data);
+    std::string fault;
+    if (!CheckBattleTables(fault)) {
+        std::fprintf(stderr, "battle-sim-frames: %s\n", fault.c_str());
+        return 2;
+    }
     InstallFileFunctions();
     UseGameArchiveSettings();
     PuppetSlot parties[2][6];
