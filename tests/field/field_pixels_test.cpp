@@ -93,6 +93,18 @@ protected:
         ResetLoadQueueFrame();
         WaitAsyncLoads();
     }
+    // A new game's field set up past the opening event, on the village's
+    // map (23, every object active), its map files to be loaded by the next
+    // frame. The picture under the field reset's fade-in is what is checked,
+    // so the fade is left out.
+    static void StartNewGameField() {
+        ResetNewGame(Progress);
+        SetStoryFlag(100, 1);
+        ResetField();
+        EventRun.running = 0;
+        EventRun.overlay.alpha = 0;
+        FieldSceneState.state = FieldLoadFiles;
+    }
     // Works the load queue until everything queued has arrived.
     static void LoadEverything() {
         for (int i = 0; i < 200 && CountPendingLoads() != 0; ++i) {
@@ -111,13 +123,7 @@ TEST_F(DemoFieldPixels, FirstFrameOfANewGame) {
     EXPECT_GT(PlayerImages.chips[0][47], 0);
     EXPECT_GT(ObjectImages[532][143], 0);
 
-    ResetNewGame(Progress);  // map 23, every object active
-    SetStoryFlag(100, 1);    // past the opening event
-    ResetField();
-    // The picture under the field reset's fade-in is what is checked here.
-    EventRun.running = 0;
-    EventRun.overlay.alpha = 0;
-    FieldSceneState.state = FieldLoadFiles;
+    StartNewGameField();
     int frames = 0;
     while (FieldSceneState.state != FieldRunning && frames++ < 20) RunFieldFrame();
     ASSERT_EQ(FieldSceneState.state, FieldRunning);
@@ -182,12 +188,7 @@ TEST_F(DemoFieldPixels, WaterLeftOutUnderTheGroundChangesNoPixel) {
         FieldSceneState = {};
         FieldDraw = {};
         EventLayers = {};  // the map name's banner shows again
-        ResetNewGame(Progress);
-        SetStoryFlag(100, 1);
-        ResetField();
-        EventRun.running = 0;
-        EventRun.overlay.alpha = 0;
-        FieldSceneState.state = FieldLoadFiles;
+        StartNewGameField();
         std::vector<PixelImage> screens;
         int running = 0;  // frames drawn since the map was set up
         for (int frame = 0; frame < 200 && running < 100; ++frame) {
@@ -216,12 +217,7 @@ TEST_F(DemoFieldPixels, WaterLeftOutUnderTheGroundChangesNoPixel) {
 TEST_F(DemoFieldPixels, TheWarpEastWipesTheScreenShutAndOpenInTheWalkingDirection) {
     QueueFieldCommonImages();
     LoadEverything();
-    ResetNewGame(Progress);
-    SetStoryFlag(100, 1);
-    ResetField();
-    EventRun.running = 0;
-    EventRun.overlay.alpha = 0;
-    FieldSceneState.state = FieldLoadFiles;
+    StartNewGameField();
     for (int frame = 0; frame < 20 && FieldSceneState.state != FieldRunning; ++frame) RunFieldFrame();
     ASSERT_EQ(FieldSceneState.state, FieldRunning);
     for (int i = 0; i < 3; ++i) RunFieldFrame();

@@ -56,6 +56,17 @@ void Canvas::Panel(int x0, int y0, int w, int h, Rgba fill, Rgba edge, int borde
         }
 }
 
+void Canvas::Shape(const std::function<bool(int, int)>& inside, Rgba fill, Rgba edge, int border) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!inside(x, y)) continue;
+            bool rim = false;
+            for (int d = 1; d <= border && !rim; ++d)
+                rim = !inside(x - d, y) || !inside(x + d, y) || !inside(x, y - d) || !inside(x, y + d);
+            Put(x, y, rim ? edge : fill);
+        }
+}
+
 void Canvas::Frame(int x0, int y0, int w, int h, Rgba edge, int border) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct Canvas {
     void Ellipse(float cx, float cy, float rx, float ry, Rgba c);
     // A light panel with a darker border of `border` pixels and rounded corners.
     void Panel(int x0, int y0, int w, int h, Rgba fill, Rgba edge, int border = 2);
+    // Any shape: every pixel of the canvas for which `inside` holds, those
+    // within `border` pixels of the outside (left, right, up or down) in the
+    // edge colour.
+    void Shape(const std::function<bool(int, int)>& inside, Rgba fill, Rgba edge, int border = 2);
     // A frame only: the border of a panel, the inside left as it is.
     void Frame(int x0, int y0, int w, int h, Rgba edge, int border = 2);
     // A line `width` pixels wide from (x0, y0) to (x1, y1), blended.

@@ -355,18 +355,10 @@ void WriteBattleControls(DemoWriter& out) {
     for (int side = 0; side < 2; ++side) {
         Canvas panel(300, 80);
         if (side == 0) {
-            const Rgba fill{250, 246, 232, 230};
             const auto inside = [](int x, int y) {
                 return x >= 0 && y >= 0 && ((x < 203 && y < 58) || (x >= 168 && x < 214 && y < 71));
             };
-            for (int y = 0; y < 80; ++y)
-                for (int x = 0; x < 300; ++x) {
-                    if (!inside(x, y)) continue;
-                    bool rim = false;
-                    for (int d = 1; d <= 2 && !rim; ++d)
-                        rim = !inside(x - d, y) || !inside(x + d, y) || !inside(x, y - d) || !inside(x, y + d);
-                    panel.Put(x, y, rim ? brown : fill);
-                }
+            panel.Shape(inside, {250, 246, 232, 230}, brown);
         } else {
             panel.Panel(0, 0, 203, 46, {250, 246, 232, 230}, brown);
         }

@@ -219,14 +219,7 @@ void WriteStatusBoxAndInputPictures(DemoWriter& out) {
     // stands (up to x 99 and y 142 on this surface).
     Canvas input(336, 96);
     const auto inside = [](int x, int y) { return x >= 0 && y >= 0 && x < 336 && y < 96 && (x >= 32 || y >= 38); };
-    for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 336; ++x) {
-            if (!inside(x, y)) continue;
-            bool rim = false;
-            for (int d = 1; d <= 2 && !rim; ++d)
-                rim = !inside(x - d, y) || !inside(x + d, y) || !inside(x, y - d) || !inside(x, y + d);
-            input.Put(x, y, rim ? kPanelEdge : kPanelFill);
-        }
+    input.Shape(inside, kPanelFill, kPanelEdge);
     input.Panel(4, 62, 326, 26, {255, 255, 255, 255}, {120, 120, 140, 255}, 1);
     out.WritePng("dat\\rv_dat1\\common\\graphic\\inputBox.png", input.width, input.height, input.px);
 }
