@@ -261,7 +261,12 @@ void GetNetworkPartyPuppets(StoredPuppet out[6]) {
     while (next < 6) out[next++] = EmptyStoredPuppet();
 }
 
-void StartNetworkSession(int32_t kind) {
+namespace {
+
+// Sets up the own record and opens the connection (or the listening port) of
+// a session of this kind. The remembered code of a refused peer is left as it
+// is: a host that listens again after a refusal is still in the same session.
+void OpenSession(int32_t kind) {
     NetworkSessionRecord& s = NetworkSession;
     s.kind = kind;
     BattlePartyRecord& own = BattlePartyRecords.ownFull;
@@ -301,6 +306,13 @@ void StartNetworkSession(int32_t kind) {
     CloseLost();
 }
 
+}  // namespace
+
+void StartNetworkSession(int32_t kind) {
+    NetworkSession.pendingError = 0;  // a refusal of an earlier session is not this one's
+    OpenSession(kind);
+}
+
 void TearDownNetworkSession() {
     NetworkSessionRecord& s = NetworkSession;
     if (s.kind == NetworkHost) StopListenNetWork();
@@ -338,9 +350,7 @@ static int HostSessionStep() {
             if (!otherGame) s.pendingError = code;
             CloseNetWork(handle);
             s.connection = -1;
-            const int32_t pending = s.pendingError;
-            StartNetworkSession(NetworkHost);
-            s.pendingError = pending;
+            OpenSession(NetworkHost);
             return NetworkWaiting;
         }
         BattlePartyRecords.peerFull.sharedSeed = BattlePartyRecords.ownFull.sharedSeed;

@@ -144,6 +144,8 @@ uint32_t MatchChallengeAnswer(uint32_t challenge, uint32_t key);
 // team-1 of box 51, the puppets first and the empty slots last.
 void GetNetworkPartyPuppets(StoredPuppet out[6]);
 
+// Starts a session of this kind, as the network menu does: it remembers no
+// refused peer of an earlier session.
 void StartNetworkSession(int32_t kind);
 // The battle seed a hosting session offers its peer: one no peer can predict.
 // Tests that replay one battle set their own.

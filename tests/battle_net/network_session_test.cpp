@@ -222,6 +222,44 @@ TEST_F(NetworkSessionTest, AHostWhosePeerFallsSilentFailsAfter600Frames) {
     EXPECT_TRUE(FakeNetPeerClosedByGame(peer));
 }
 
+// The menu starts each session with StartNetworkSession and nothing else: a
+// peer refused for its rules is remembered while the host listens again, and
+// forgotten when the next session starts, however the first one ended.
+TEST_F(NetworkSessionTest, ARefusedPeersCodeIsShownOnlyWhenItsOwnSessionFails) {
+    auto refuseAPeerWithOtherRules = [&] {
+        const int stranger = FakeNetDial(kPeerIp, 10800);
+        EXPECT_EQ(Step(1), NetworkWaiting);
+        Received(stranger);
+        BattlePartyRecord other = PeerRecord(1, {4, 5, 1}, "Secret");
+        other.ruleSet = 1;
+        FakeNetPeerSend(stranger, &other, sizeof other);
+        EXPECT_EQ(Step(1), NetworkWaiting);
+        EXPECT_TRUE(FakeNetPeerClosedByGame(stranger));
+        EXPECT_EQ(NetworkSession.step, 0);  // listening again
+    };
+    auto failBySilence = [&] {
+        const int peer = FakeNetDial(kPeerIp, 10800);
+        EXPECT_EQ(Step(1), NetworkWaiting);
+        FakeNetPeerVanish(peer);
+        EXPECT_EQ(Step(601), NetworkFailed);
+        return NetworkSession.errorCode;
+    };
+    StartNetworkSession(NetworkHost);
+    refuseAPeerWithOtherRules();
+    EXPECT_EQ(failBySilence(), 12) << "the refusal belongs to this session";
+
+    StartNetworkSession(NetworkHost);
+    EXPECT_EQ(failBySilence(), 8) << "a failed session's refusal outlived it";
+
+    StartNetworkSession(NetworkHost);
+    refuseAPeerWithOtherRules();
+    PressCancel();
+    EXPECT_EQ(Step(1), NetworkCancelled);
+    SetScriptedKey(LiveKeyConfig.keyCodes[ButtonCancel], false);
+    StartNetworkSession(NetworkHost);
+    EXPECT_EQ(failBySilence(), 8) << "a cancelled session's refusal outlived it";
+}
+
 MatchRequest Greeting() {
     MatchRequest m{};
     m.tag = kMatchRequestTag;
