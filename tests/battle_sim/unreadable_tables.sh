@@ -3,6 +3,8 @@
 # battle tables they can't read, before the first battle: exit 2, nothing on standard output,
 # and standard error names the file that failed (the archive itself when it
 # is not a readable archive). Each row spoils one copy of the demo folder.
+# A party file of the wrong size is refused the same way by battle-sim and
+# battle-sim-frames.
 # Usage: unreadable_tables.sh BATTLE_SIM BATTLE_SWEEP BATTLE_SIM_FRAMES DEMO_DATA ARC_PACK WORK_DIR
 set -euo pipefail
 sim=$1 sweep=$2 frames=$3 demo=$4 arcpack=$5 work=$6
@@ -88,6 +90,33 @@ expect_refused records "dat.rv_dat6.doll.DollData\\.dbs in records/dat/rv_dat6\\
 copy blank
 repack6 blank ": >item/ItemData.csv"
 expect_refused blank "dat.rv_dat6.item.ItemData\\.csv in blank/dat/rv_dat6\\.arc is empty"
+
+# A party file cut to half its size, given by name or as the demo party
+# inside rv_dat5.arc: the message gives the size found, then the size a
+# party has.
+"$arcpack" extract good/dat/rv_dat5.arc dat5 >/dev/null
+party=$(find dat5 -iname 200.pts)
+head -c 447 "$party" >half.pts
+expect_party_refused() {
+  local tool=$1 pattern=$2 rc=0
+  shift 2
+  "$@" >party.out 2>party.err || rc=$?
+  [ "$rc" = 2 ] || fail "$tool with a cut party: exit $rc, not 2: $(cat party.err)"
+  [ -s party.out ] && fail "$tool with a cut party printed: $(head -n 3 party.out)"
+  grep -Eq -- "$pattern" party.err || fail "$tool with a cut party: '$(cat party.err)' does not match '$pattern'"
+  return 0
+}
+cut_party="the party file holds 447 bytes, not 894"
+expect_party_refused battle-sim "half\.pts: $cut_party" "$sim" --data good --seed 1 --quiet --party-a half.pts
+expect_party_refused battle-sim-frames "half\.pts: $cut_party" \
+  "$frames" --data good --frames-png party.png --max-frames 1 --quiet --party-a half.pts
+copy cutparty
+rm -rf cutparty.dat5 && cp -r dat5 cutparty.dat5
+cp half.pts "cutparty.dat5/${party#dat5/}"
+"$arcpack" pack cutparty.dat5 cutparty/dat/rv_dat5.arc >/dev/null
+expect_party_refused battle-sim "200\.pts in cutparty/dat/rv_dat5\.arc is not a party: $cut_party" "$sim" --data cutparty --seed 1 --quiet
+expect_party_refused battle-sim-frames "200\.pts in cutparty/dat/rv_dat5\.arc is not a party: $cut_party" \
+  "$frames" --data cutparty --frames-png party.png --max-frames 1 --quiet
 
 # The good folder still fights.
 "$sim" --data good --seed 1 --quiet >good.out || fail "battle-sim on the good folder: exit $?"

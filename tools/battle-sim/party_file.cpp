@@ -16,8 +16,8 @@
 
 bool ReadPartyBytes(const std::vector<uint8_t>& bytes, PuppetSlot out[6], std::string& error) {
     if (bytes.size() != kPartyFileBytes) {
-        error = "a party file holds " + std::to_string(kPartyFileBytes) + " bytes, not " +
-                std::to_string(bytes.size());
+        error = "the party file holds " + std::to_string(bytes.size()) + " bytes, not " +
+                std::to_string(kPartyFileBytes);
         return false;
     }
     int puppets = 0;
@@ -100,7 +100,11 @@ bool LoadParty(const char* tool, const char* hostFile, const char* demoFile, Pup
     }
     std::string error;
     if (!ReadPartyBytes(bytes, out, error)) {
-        std::fprintf(stderr, "%s: %s party %s: %s\n", tool, label, where.c_str(), error.c_str());
+        if (hostFile)
+            std::fprintf(stderr, "%s: %s party %s: %s\n", tool, label, where.c_str(), error.c_str());
+        else  // names the archive it came from
+            std::fprintf(stderr, "%s: %s demo party: %s\n", tool, label,
+                         DataFileFault(where.c_str(), "is not a party: " + error).c_str());
         return false;
     }
     return true;
