@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -35,6 +36,13 @@ namespace {
 std::mutex SettingsFileMutex;
 SettingsRecord SettingsSnapshot;  // guarded by SettingsFileMutex
 bool SnapshotTaken = false;       // guarded by SettingsFileMutex
+
+// The end's write: its owner, and its result for a caller that comes second.
+enum class EndWrite { NotStarted, Writing, Done };
+std::mutex EndWriteMutex;
+std::condition_variable EndWriteDone;
+EndWrite EndWriteState = EndWrite::NotStarted;  // guarded by EndWriteMutex
+bool EndWriteResult = false;                    // guarded by EndWriteMutex
 
 // Writes the snapshot; the caller holds SettingsFileMutex.
 bool WriteSnapshot() {
@@ -112,7 +120,28 @@ bool SaveSettingsSnapshot() {
     return SnapshotTaken && WriteSnapshot();
 }
 
+bool SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point deadline) {
+    {
+        std::unique_lock lock(EndWriteMutex);
+        if (EndWriteState != EndWrite::NotStarted) {
+            EndWriteDone.wait_until(lock, deadline, [] { return EndWriteState == EndWrite::Done; });
+            return EndWriteState == EndWrite::Done && EndWriteResult;
+        }
+        EndWriteState = EndWrite::Writing;
+    }
+    const bool written = copy == SettingsCopy::Live ? SaveSettingsFile() : SaveSettingsSnapshot();
+    std::lock_guard lock(EndWriteMutex);
+    EndWriteState = EndWrite::Done;
+    EndWriteResult = written;
+    EndWriteDone.notify_all();
+    return written;
+}
+
 void LoadSettings() {
+    {
+        std::lock_guard lock(EndWriteMutex);  // a new run (the tests start several) ends anew
+        EndWriteState = EndWrite::NotStarted;
+    }
     SettingsConfirmed = 0;
     std::memset(&Settings, 0, sizeof Settings);
     Settings.windowWidth = 960.0f;

@@ -3,6 +3,7 @@
 // header, no check sum).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -68,6 +69,16 @@ void KeepSettingsSnapshot();
 // write never overlaps another. False when nothing was handed over yet or
 // the write failed.
 bool SaveSettingsSnapshot();
+
+// The end's settings write, made once a run by whoever asks first: the main
+// thread at the end writes the live record (SettingsCopy::Live), the shutdown
+// watchdog, for a main thread that stopped, the copy the last whole frame
+// handed over (SettingsCopy::LastFrame). That caller owns the write; a later
+// caller starts none (it would meet the owner's temporary file) but waits for
+// the owner's until `deadline` and answers its result, false past the
+// deadline (the owner's write hangs: the end gives the files up). Any thread.
+enum class SettingsCopy { Live, LastFrame };
+bool SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point deadline);
 // The options screen has faded out: free its images, save, go back.
 void CloseOptionsAndSave();
 // The options screen's restore-defaults row; answers the effect volume percent.

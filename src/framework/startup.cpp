@@ -42,6 +42,7 @@ int DefaultFont = 0;
 double LatestVersion = 0.0;
 SaveThreadFunction SaveThreadBody = WriteSaveFile;
 int SaveWaitLimitMs = kSaveWaitLimitMs;
+int EndFilesLimitMs = kEndFilesLimitMs;
 
 namespace {
 
@@ -59,24 +60,16 @@ std::mutex SaveRunningMutex;
 std::condition_variable SaveEnded;
 bool SaveRunning = false;  // guarded by SaveRunningMutex
 
-// The end waits for a save being written until a deadline, set by the first
-// wait (every later wait of the same end keeps it). A save still running then
-// is abandoned: its temporary file is removed and the previous save stays
-// (a write that is never answered, on a filesystem that hangs).
+// The end waits for a save being written until a deadline counted from the
+// end's start (the close, the signal, the display's loss). A save still
+// running then is abandoned: its temporary file is removed and the previous
+// save stays (a write that is never answered, on a filesystem that hangs).
+// The settings follow, within the files' limit beyond that deadline.
 using Clock = std::chrono::steady_clock;
-std::mutex SaveDeadlineMutex;
-bool SaveDeadlineSet = false;  // guarded by SaveDeadlineMutex
-Clock::time_point SaveDeadline;  // guarded by SaveDeadlineMutex
 std::atomic<bool> SaveAbandoned{false};
 
-Clock::time_point SaveWaitDeadline() {
-    std::lock_guard lock(SaveDeadlineMutex);
-    if (!SaveDeadlineSet) {
-        SaveDeadlineSet = true;
-        SaveDeadline = Clock::now() + std::chrono::milliseconds(SaveWaitLimitMs);
-    }
-    return SaveDeadline;
-}
+Clock::time_point SaveWaitDeadline() { return EndingStartTime() + std::chrono::milliseconds(SaveWaitLimitMs); }
+Clock::time_point EndFilesDeadline() { return SaveWaitDeadline() + std::chrono::milliseconds(EndFilesLimitMs); }
 
 void AbandonSave() {
     if (SaveAbandoned.exchange(true)) return;
@@ -105,22 +98,47 @@ bool WaitForSaveAtEnd(bool onMainThread) {
     return !SaveAbandoned.load();
 }
 
-// After the display was lost nothing more is shown: the running save
-// finishes (or is abandoned at the deadline) and the settings (the window
-// size among them) are kept.
-void KeepFilesAfterDisplayLoss() {
-    WaitForSaveAtEnd(true);
-    NoteMainThreadProgress();
-    SaveSettingsFile();
+// The end's files on the main thread (after the frame loop, or after the
+// display was lost): the running save finishes (or is abandoned at its
+// deadline) and the settings (the window size among them) are written. The
+// shutdown watchdog ends the program without them should they hang past the
+// end's bound. False when the save was abandoned.
+bool KeepFilesAtEnd() {
+    bool saveEnded;
+    {
+        EndFilesWait waiting;
+        saveEnded = WaitForSaveAtEnd(true);
+        SaveSettingsAtEnd(SettingsCopy::Live, EndFilesDeadline());
+    }
+    NoteEndFilesKept();
+    return saveEnded;
 }
+
+// After the display was lost nothing more is shown: the files are kept.
+void KeepFilesAfterDisplayLoss() { KeepFilesAtEnd(); }
 
 // Before the shutdown watchdog ends a game whose main thread stopped (or a
 // fault on the lost display does), off the main thread: the running save
 // finishes (or is abandoned at the deadline) and the settings as the last
-// whole frame left them are written.
+// whole frame left them are written, unless the main thread's end writes
+// them already (then its write is waited for).
 void KeepFilesBeforeForcedEnd() {
     WaitForSaveAtEnd(false);
-    SaveSettingsSnapshot();
+    SaveSettingsAtEnd(SettingsCopy::LastFrame, EndFilesDeadline());
+}
+
+// The end's bound has passed with a write still hanging: the program ends
+// without the files. The temporary files of this game's writes go; the
+// previous save and settings stay whole. On the shutdown watchdog's thread.
+void GiveUpEndFiles() {
+    bool saveRunning;
+    {
+        std::lock_guard lock(SaveRunningMutex);
+        saveRunning = SaveRunning;
+    }
+    if (saveRunning) AbandonSave();
+    RemoveStaleTemporaryFile(SaveFilePath);
+    RemoveStaleTemporaryFile(SettingsFilePath);
 }
 
 constexpr const char* kCorruptDataText =
@@ -245,12 +263,9 @@ int InitGame() {
 }
 
 int WinMain() {
-    {
-        std::lock_guard lock(SaveDeadlineMutex);
-        SaveDeadlineSet = false;  // a new run (the tests start several)
-    }
+    ResetEnding();  // a new run (the tests start several)
     SaveAbandoned = false;
-    SetWatchdogCleanup(KeepFilesBeforeForcedEnd, SaveWaitLimitMs);
+    SetWatchdogCleanup(KeepFilesBeforeForcedEnd, GiveUpEndFiles, SaveWaitLimitMs, EndFilesLimitMs);
     // Before anything reads the data (and logs what it lacks) or writes.
     if (!GameFolderHoldsData()) {
         ShowMessageBox(kCorruptDataText, "Error");
@@ -273,10 +288,8 @@ int WinMain() {
     SetDisplayLossCleanup(KeepFilesAfterDisplayLoss);
     const int ended = RunFrameLoop();
     SetDisplayLossCleanup(nullptr);
-    const bool saveEnded = WaitForSaveAtEnd(true);
-    NoteMainThreadProgress();
-    SaveSettingsFile();
-    NoteMainThreadProgress();
+    BeginEnding();  // a close or Quit starts the end's clock here
+    const bool saveEnded = KeepFilesAtEnd();
     // The abandoned save's thread may still run: nothing more may be torn
     // down under it.
     if (!saveEnded) _exit(1);

@@ -15,11 +15,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -46,7 +48,14 @@ int gWakePipe[2] = {-1, -1};
 pid_t gMainPid = 0;
 void (*gCleanup)() = nullptr;
 std::atomic<void (*)()> gWatchdogCleanup{nullptr};
+std::atomic<void (*)()> gGiveUpFiles{nullptr};
 std::atomic<int> gWatchdogCleanupOwnWaitMs{0};
+std::atomic<int> gEndFilesLimitMs{kEndFilesLimitMs};
+// The end's clock: CLOCK_MONOTONIC nanoseconds at its start (steady_clock's
+// own clock), 0 before the end began. Set from a signal handler too.
+std::atomic<int64_t> gEndStartNs{0};
+std::atomic<bool> gEndFilesKept{false};
+std::atomic<int> gMainThreadWaitingOnFiles{0};
 std::atomic<bool> gWatchdogCleanupRan{false};
 std::atomic<unsigned> gMainThreadProgress{0};
 int gNoProgressLimitMs = kNoProgressLimitMs;  // set before the watchdog starts
@@ -78,6 +87,27 @@ void Wake(char what) {
     errno = saved;
 }
 
+// Async-signal-safe.
+int64_t MonotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Starts the end's clock unless it runs. Async-signal-safe.
+void StartEndClock() {
+    int64_t unset = 0;
+    gEndStartNs.compare_exchange_strong(unset, MonotonicNs());
+}
+
+// The files' bound: the end's start, the clean-up's own wait and the files'
+// limit. Async-signal-safe.
+int EndFilesBoundMs() { return gWatchdogCleanupOwnWaitMs.load() + gEndFilesLimitMs.load(); }
+int64_t EndFilesDeadlineNs() {
+    StartEndClock();
+    return gEndStartNs.load() + static_cast<int64_t>(EndFilesBoundMs()) * 1000000;
+}
+
 void OnEndSignal(int signal) {
     if (getpid() != gMainPid) {
         // A forked child whose fork handler has not run yet: its default.
@@ -85,6 +115,7 @@ void OnEndSignal(int signal) {
         ::raise(signal);
         return;
     }
+    StartEndClock();
     gEndSignal.store(signal);
     gEndRequested.store(true);
     Wake(kWakeSignal);
@@ -149,12 +180,6 @@ bool ConnectsToDisplay(int fd) {
 // has not seen its main thread stop.
 constexpr int kWatchTickMs = 100;
 
-// How long the watchdog's clean-up may take before the program ends without
-// it: its own wait (for a save being written) and the game's no-progress
-// limit for the files it writes. On a filesystem that never answers the
-// writes never end. Async-signal-safe.
-int WatchdogCleanupLimitMs() { return gWatchdogCleanupOwnWaitMs.load() + kNoProgressLimitMs; }
-
 // The poll answers that say a socket's peer is gone.
 constexpr short kHangUpEvents = POLLRDHUP | POLLHUP | POLLERR | POLLNVAL;
 
@@ -185,12 +210,12 @@ void OnFault(int signal, siginfo_t* info, void*) {
             "Ending: the connection to the display was lost (a call into the window system failed on it)\n";
         [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
         // The watchdog keeps the files and ends the program; should it not
-        // manage within its limit, this thread ends it.
+        // manage within the end's bound, this thread ends it.
         if (gWatchdogStarted.load()) {
+            const int64_t until = EndFilesDeadlineNs() + static_cast<int64_t>(kWatchTickMs) * 1000000;
             Wake(kWakeFault);
             timespec step{0, 10 * 1000 * 1000};
-            const int limit = WatchdogCleanupLimitMs() + kWatchTickMs;
-            for (int waited = 0; waited < limit; waited += 10) ::nanosleep(&step, nullptr);
+            while (MonotonicNs() < until) ::nanosleep(&step, nullptr);
         }
         _exit(1);
     }
@@ -220,13 +245,22 @@ const char* SignalName(int signal) {
 
 void WatchLoop();
 
-// Runs the clean-up on a thread of its own, for at most its limit: it may be
+// The end's files were not kept within the end's bound (a disk that no longer
+// answers): the writes left hanging lose their temporary files, the previous
+// files stay, and the program ends without them.
+[[noreturn]] void EndWithoutFiles() {
+    LogPrintf("Ending: the files could not be written within %d ms; ending without them\n", EndFilesBoundMs());
+    if (void (*giveUp)() = gGiveUpFiles.load()) giveUp();
+    _exit(1);
+}
+
+// Runs the clean-up on a thread of its own, until the end's bound: it may be
 // held by the same stopped call as the main thread (a write on a filesystem
-// that never answers). Past the limit the program ends without it.
+// that never answers). Past the bound the program ends without it.
 void RunWatchdogCleanup() {
     if (gWatchdogCleanupRan.exchange(true)) return;
     void (*cleanup)() = gWatchdogCleanup.load();
-    if (!cleanup) return;
+    if (!cleanup || gEndFilesKept.load()) return;
     struct Run {
         std::mutex mutex;
         std::condition_variable ended;
@@ -240,16 +274,13 @@ void RunWatchdogCleanup() {
         run->done = true;
         run->ended.notify_all();
     });
-    const int limit = WatchdogCleanupLimitMs();
+    const std::chrono::steady_clock::time_point deadline{std::chrono::nanoseconds(EndFilesDeadlineNs())};
     bool done;
     {
         std::unique_lock lock(run->mutex);
-        done = run->ended.wait_for(lock, std::chrono::milliseconds(limit), [run] { return run->done; });
+        done = run->ended.wait_until(lock, deadline, [run] { return run->done; });
     }
-    if (!done) {
-        LogPrintf("Ending: the files could not be written within %d ms; ending without them\n", limit);
-        _exit(1);
-    }
+    if (!done) EndWithoutFiles();
     worker.join();
     delete run;
 }
@@ -284,8 +315,11 @@ void WatchLoop() {
         const Clock::time_point now = Clock::now();
         const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastLook).count();
         lastLook = now;
+        // The end's files have their own bound, whoever writes them.
+        if (!gEndFilesKept.load() && MonotonicNs() >= EndFilesDeadlineNs()) EndWithoutFiles();
         const unsigned progress = gMainThreadProgress.load();
-        if (progress != progressSeen) {
+        // Waiting on the disk, within that bound, is not stopping.
+        if (progress != progressSeen || gMainThreadWaitingOnFiles.load() > 0) {
             progressSeen = progress;
             quietMs = 0;
             return;
@@ -331,6 +365,7 @@ void WatchLoop() {
         if (fd >= 0 && (fds[1].revents & kHangUpEvents)) {
             fd = -1;
             if (!gDisplayLost.exchange(true)) LogPrintf("Ending: the connection to the display was lost\n");
+            StartEndClock();
             gEndRequested.store(true);
             arm();
         }
@@ -382,9 +417,36 @@ void StopShutdownWatch() {
 }
 
 bool IsEndRequested() { return gEndRequested.load(); }
+
+void BeginEnding() {
+    StartEndClock();
+    Wake(kWakeEndBegun);
+}
+
+std::chrono::steady_clock::time_point EndingStartTime() {
+    StartEndClock();
+    return std::chrono::steady_clock::time_point{std::chrono::nanoseconds(gEndStartNs.load())};
+}
+
+void ResetEnding() {
+    if (gEndRequested.load()) return;
+    gEndStartNs.store(0);
+    gEndFilesKept.store(false);
+}
+
+void NoteEndFilesKept() { gEndFilesKept.store(true); }
+
+EndFilesWait::EndFilesWait() { gMainThreadWaitingOnFiles.fetch_add(1); }
+EndFilesWait::~EndFilesWait() {
+    gMainThreadWaitingOnFiles.fetch_sub(1);
+    NoteMainThreadProgress();
+}
+
 void NoteMainThreadProgress() { gMainThreadProgress.fetch_add(1, std::memory_order_relaxed); }
-void SetWatchdogCleanup(void (*cleanup)(), int ownWaitMs) {
+void SetWatchdogCleanup(void (*cleanup)(), void (*giveUp)(), int ownWaitMs, int filesLimitMs) {
     gWatchdogCleanupOwnWaitMs.store(ownWaitMs);
+    gEndFilesLimitMs.store(filesLimitMs);
+    gGiveUpFiles.store(giveUp);
     gWatchdogCleanup.store(cleanup);
 }
 void NoteNoDisplay() { gNoDisplay.store(true); }
@@ -425,7 +487,7 @@ void EndAfterDisplayLoss(const char* how) {
     if (InForkedChild()) _exit(1);  // a forked child's own connection
     if (!gDisplayLost.exchange(true)) LogPrintf("Ending: %s\n", how);
     gEndRequested.store(true);
-    Wake(kWakeEndBegun);
+    BeginEnding();
     if (!OnMainThread() || gEnding.exchange(true)) {
         // Another thread (or a second call during the clean-up): the main
         // thread or the watchdog ends the program.

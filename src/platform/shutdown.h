@@ -16,6 +16,15 @@
 // return. When it ends the program (logged, exit code 1) it first runs the
 // watchdog clean-up (SetWatchdogCleanup), so what the player chose is kept.
 //
+// Every end (a window close or Quit as well as a signal or a lost display)
+// has one clock, started when the end begins (BeginEnding). The end's files
+// (a save being written, the settings) must be kept within the clean-up's
+// own wait and the files' limit of that start; past it the watchdog logs it,
+// has the clean-up's temporary files removed and ends the program with exit
+// code 1 without them (a disk that no longer answers): the previous files
+// stay whole. While the main thread waits on those files (EndFilesWait) the
+// watchdog counts this bound, not the main thread's progress.
+//
 // A fault (SIGSEGV, SIGBUS) while the display connection is dead is the
 // window system's code failing on the lost connection: it ends the program as
 // a lost display, with a line in the log and exit code 1, after the watchdog
@@ -33,9 +42,13 @@
 // default signal actions, so SIGTERM ends them.
 #pragma once
 
+#include <chrono>
+
 // How long the main thread may go without progress, once the end was asked,
 // before the watchdog takes it for stopped.
 inline constexpr int kNoProgressLimitMs = 5000;
+// How long the end's files may take beyond the clean-up's own wait.
+inline constexpr int kEndFilesLimitMs = 5000;
 
 // Starts the watch (the game's main, once; the tests give a limit of their
 // own). Without it (the test programs) no signal is handled and there is no
@@ -48,6 +61,30 @@ void StopShutdownWatch();
 // True once a signal or the lost display asked the program to end.
 bool IsEndRequested();
 
+// The end begins (a close or Quit; a signal and a lost display begin it by
+// themselves): its clock starts at the first call, and the watchdog, if
+// running, watches the end from now on. Any thread.
+void BeginEnding();
+// When the end began; BeginEnding starts it when it has not begun yet.
+std::chrono::steady_clock::time_point EndingStartTime();
+// A new run in the same process (the tests start several): an end that was
+// not asked from outside is forgotten. Main thread, before the frame loop.
+void ResetEnding();
+// The end's files were kept (or given up by their owner): the watchdog no
+// longer counts the files' bound, only the main thread's progress.
+void NoteEndFilesKept();
+
+// While it lives, the main thread is waiting on the end's files: the
+// watchdog does not take it for stopped, and ends the program at the files'
+// bound instead.
+class EndFilesWait {
+public:
+    EndFilesWait();
+    ~EndFilesWait();
+    EndFilesWait(const EndFilesWait&) = delete;
+    EndFilesWait& operator=(const EndFilesWait&) = delete;
+};
+
 // The main thread made progress: each pass of the frame loop and each step
 // of the end after it. Cheap (one atomic increment); any time.
 void NoteMainThreadProgress();
@@ -55,11 +92,15 @@ void NoteMainThreadProgress();
 // What has to be kept before the watchdog ends the program (or a fault on the
 // dead display does). It runs on a thread of its own while the main thread
 // may be stopped anywhere, so it must touch nothing the main thread writes
-// without a lock. It may wait up to `ownWaitMs` (for a save being written)
-// and write files for up to the no-progress limit beyond that; should it take
-// longer (a filesystem that never answers), the program ends without it,
-// logged, with exit code 1. Set once, before the frame loop; runs at most once.
-void SetWatchdogCleanup(void (*cleanup)(), int ownWaitMs = 0);
+// without a lock. It may wait up to `ownWaitMs` from the end's start (for a
+// save being written) and write files for up to `filesLimitMs` beyond that.
+// That bound holds for the whole end, whoever writes the files: past it (a
+// filesystem that never answers) `giveUp` runs (on the watchdog's thread; it
+// removes the temporary files of the writes left hanging) and the program
+// ends without the files, logged, with exit code 1. Set once, before the frame
+// loop; the clean-up runs at most once.
+void SetWatchdogCleanup(void (*cleanup)(), void (*giveUp)() = nullptr, int ownWaitMs = 0,
+                        int filesLimitMs = kEndFilesLimitMs);
 
 // No display could be opened at start (the start-up fails): the program
 // ends as after a lost display.

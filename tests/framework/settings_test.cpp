@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "framework/scenes.h"
 #include "framework/input_counters.h"
@@ -161,6 +164,65 @@ TEST_F(SettingsFile, AFailedWriteKeepsThePreviousFileAndIsLogged) {
     // Once the disk has room again the change is saved.
     EXPECT_TRUE(SaveSettingsFile());
     EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 10);
+}
+
+// The end's settings write, held on its way to the disk (its bytes written,
+// the sync waiting) until the test lets it go.
+std::atomic<int> EndWritesBegun{0};
+std::atomic<bool> EndWriteHeld{false};
+std::atomic<bool> ReleaseEndWrite{false};
+int HoldTheEndWrite(FileWriteStep step) {
+    if (step == FileWriteStep::TempOpened) ++EndWritesBegun;
+    if (step == FileWriteStep::PayloadWritten) {
+        EndWriteHeld = true;
+        while (!ReleaseEndWrite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
+// The end's settings are written by whoever comes first (the main thread or
+// the shutdown watchdog); the other never starts a second write on the same
+// temporary file but waits for the first, until its deadline.
+TEST_F(SettingsFile, TheEndsSettingsAreWrittenOnceTheSecondCallerWaitsForTheFirstUntilItsDeadline) {
+    using Clock = std::chrono::steady_clock;
+    LoadSettings();
+    const std::vector<uint8_t> before = ReadGameFile(kSettingsPath);
+    Settings.bgmVolume = 33;
+    KeepSettingsSnapshot();  // the last whole frame's copy, for the watchdog
+    Settings.bgmVolume = 44;  // the live record, the main thread's
+    EndWritesBegun = 0;
+    EndWriteHeld = false;
+    ReleaseEndWrite = false;
+    FileWriteFaultHook = HoldTheEndWrite;
+    bool ownerWrote = false;
+    std::thread owner([&] { ownerWrote = SaveSettingsAtEnd(SettingsCopy::Live, Clock::now() + std::chrono::hours(1)); });
+    const Clock::time_point hangGuard = Clock::now() + std::chrono::seconds(60);
+    while (!EndWriteHeld && Clock::now() < hangGuard) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(EndWriteHeld);
+
+    // Past its deadline the second caller gives up, having written nothing.
+    EXPECT_FALSE(SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now()));
+    EXPECT_EQ(EndWritesBegun, 1);
+    EXPECT_EQ(ReadGameFile(kSettingsPath), before);
+    EXPECT_TRUE(GameFileExists("save\\tarn_ap.cnf.tmp"));  // the first writer's, untouched
+
+    // Within it, the second caller answers the first one's result.
+    bool waiterAnswer = false;
+    std::thread waiter([&] {
+        waiterAnswer = SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now() + std::chrono::seconds(60));
+    });
+    ReleaseEndWrite = true;
+    owner.join();
+    waiter.join();
+    FileWriteFaultHook = nullptr;
+    EXPECT_TRUE(ownerWrote);
+    EXPECT_TRUE(waiterAnswer);
+    EXPECT_EQ(EndWritesBegun, 1);
+    EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 44);  // the owner's (live) record
+    EXPECT_FALSE(GameFileExists("save\\tarn_ap.cnf.tmp"));
+    // Later callers of the same run find it written.
+    EXPECT_TRUE(SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now()));
+    EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 44);
 }
 
 TEST_F(SettingsFile, StaleTemporaryFilesAreRemovedAtStart) {

@@ -238,8 +238,8 @@ TEST_F(StartUp, ANewGameWithoutTheMapArchiveShowsTheMapErrorAndEndsWithMinusOne)
 
 // --- Ended from outside while its frames are slow ----------------------------
 
-// A game asked to end (a signal, or its display lost) while each of its
-// frames takes long. Its frame 1 changes a setting that only the end writes
+// A game asked to end (a signal, its display lost, its window closed) while
+// each of its frames takes long. Its frame 1 changes a setting that only the end writes
 // (the network rules, as the network menu does) and, in some rows, starts a
 // save; its frame 2 asks for the end and then takes `frameMs`. A frame longer
 // than the shutdown watchdog's limit is a stopped game: the watchdog ends it
@@ -253,7 +253,14 @@ TEST_F(StartUp, ANewGameWithoutTheMapArchiveShowsTheMapErrorAndEndsWithMinusOne)
 // temporary file. A display whose server went away may be written to (as the
 // window library does on its next call): the write fails, and the library's
 // handler for a broken connection ends the game; a SIGPIPE never does.
-enum class AskedBy { Sigterm, DisplayLost, DisplayWrittenAfterLoss, Sigpipe };
+//
+// The end's settings write may be held too (`settingsHoldMs`, its bytes
+// written, not yet synced): within the end's bound (the save's wait and the
+// files' limit, from the end's start) it is kept, past it the game ends
+// without the files, exit code 1, the previous settings and save whole and no
+// temporary file left. Whoever writes them, the end's settings are written
+// once, never by two writers at once.
+enum class AskedBy { Sigterm, DisplayLost, DisplayWrittenAfterLoss, Sigpipe, WindowClosed };
 enum class Saving { No, SlowBody, HeldWrite };
 struct SlowEnd {
     AskedBy askedBy = AskedBy::Sigterm;
@@ -261,9 +268,11 @@ struct SlowEnd {
     Saving saving = Saving::No;
     int saveHoldMs = 0;                    // Saving::HeldWrite
     int saveLimitMs = kSaveWaitLimitMs;  // the end's wait for the save
+    int settingsHoldMs = 0;                // the end's settings write
+    int filesLimitMs = kEndFilesLimitMs;   // the end's bound beyond the save's wait
 };
 SlowEnd SlowEndRow;
-int SlowEndFrame = 0;
+std::atomic<int> SlowEndFrame{0};
 int SlowEndDisplay[2] = {-1, -1};  // the "display connection": [1] is the server's end
 constexpr int kOwnPathExitCode = 3;
 constexpr int kForcedEndLimitMs = 300;
@@ -272,6 +281,7 @@ const std::string kPreviousSave = "the save from before";
 thread_local bool WritingTheSave = false;
 
 int SlowSave(RandomState&) {
+    WritingTheSave = true;
     ::usleep(1000 * 1000);  // longer than the watchdog's limit
     return ReplaceGameFileAtomically(SaveFilePath, kSavedBytes.data(), kSavedBytes.size(), nullptr) ? 0 : -1;
 }
@@ -281,10 +291,27 @@ int HeldSave(RandomState&) {
     return ReplaceGameFileAtomically(SaveFilePath, kSavedBytes.data(), kSavedBytes.size(), nullptr) ? 0 : -1;
 }
 
+// Writes a line to the log file (the child's standard error) from any thread.
+void NoteInLog(const char* line) { [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, std::strlen(line)); }
+
 // The save's bytes are in its temporary file; the sync waits (a slow disk).
-int HoldTheSavesWrite(FileWriteStep step) {
-    if (WritingTheSave && step == FileWriteStep::PayloadWritten)
-        std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.saveHoldMs));
+// Once the end was asked every other write is the settings': the same.
+std::atomic<int> SettingsWritesRunning{0};
+int HoldTheWrites(FileWriteStep step) {
+    if (WritingTheSave) {
+        if (step == FileWriteStep::PayloadWritten)
+            std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.saveHoldMs));
+        return 0;
+    }
+    if (SlowEndFrame < 2) return 0;
+    if (step == FileWriteStep::TempOpened) {
+        NoteInLog("test: the end's settings write began\n");
+        if (++SettingsWritesRunning > 1) NoteInLog("test: two settings writes at once\n");
+    } else if (step == FileWriteStep::PayloadWritten) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.settingsHoldMs));
+    } else {
+        --SettingsWritesRunning;
+    }
     return 0;
 }
 
@@ -299,6 +326,12 @@ int SlowEndHook() {
     } else if (SlowEndFrame == 2) {
         switch (SlowEndRow.askedBy) {
         case AskedBy::Sigterm: ::raise(SIGTERM); break;
+        case AskedBy::WindowClosed: {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            break;
+        }
         case AskedBy::Sigpipe:
             ::raise(SIGPIPE);
             ::raise(SIGPIPE);
@@ -323,6 +356,8 @@ int SlowEndHook() {
 TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeingWritten) {
     constexpr int kHeldForever = 600000;
     constexpr int kShortSaveWait = 500;
+    constexpr int kShortFilesLimit = 500;
+    constexpr int kLongerThanTheWatch = kNoProgressLimitMs + 1000;
     const struct {
         const char* name;
         SlowEnd row;
@@ -348,6 +383,27 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         {"display lost during a save held past the wait, then a frame that never ends",
          {AskedBy::DisplayLost, 60000, Saving::HeldWrite, kHeldForever, kShortSaveWait}, false, false},
         {"SIGPIPE twice, then the window closed", {AskedBy::Sigpipe}, true, false},
+        // The end's settings write held: within the bound it is kept (the
+        // watchdog, at the game's own limit, quicker than the hold, does not
+        // take the game waiting on the disk for stopped), past it the game
+        // ends without the files.
+        {"window closed, the settings held 6 s",
+         {AskedBy::WindowClosed, 0, Saving::No, 0, kSaveWaitLimitMs, kLongerThanTheWatch, kEndFilesLimitMs}, true,
+         false},
+        {"SIGTERM, the settings held 6 s",
+         {AskedBy::Sigterm, 0, Saving::No, 0, kSaveWaitLimitMs, kLongerThanTheWatch, kEndFilesLimitMs}, true, false},
+        {"window closed, the settings held past the bound",
+         {AskedBy::WindowClosed, 0, Saving::No, 0, kShortSaveWait, kHeldForever, kShortFilesLimit}, false, false},
+        {"window closed during a save held 0.3 s, the settings held past the bound",
+         {AskedBy::WindowClosed, 0, Saving::HeldWrite, 300, kShortSaveWait, kHeldForever, kShortFilesLimit}, false,
+         true},
+        {"SIGTERM, the save and the settings held past the bound",
+         {AskedBy::Sigterm, 0, Saving::HeldWrite, kHeldForever, kShortSaveWait, kHeldForever, kShortFilesLimit}, false,
+         false},
+        {"display lost, the settings held past the bound",
+         {AskedBy::DisplayLost, 0, Saving::No, 0, kShortSaveWait, kHeldForever, kShortFilesLimit}, false, false},
+        {"SIGTERM, then a frame that never ends, the settings held past the bound",
+         {AskedBy::Sigterm, 60000, Saving::No, 0, kShortSaveWait, kHeldForever, kShortFilesLimit}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,12 +421,13 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
             ::dup2(log, STDERR_FILENO);
             SetLogEcho(true);
             AddGameHook(HookFrameEnd, SlowEndHook);  // this process only
-            FileWriteFaultHook = HoldTheSavesWrite;
+            FileWriteFaultHook = HoldTheWrites;
             SaveWaitLimitMs = c.row.saveLimitMs;
+            EndFilesLimitMs = c.row.filesLimitMs;
             StartShutdownWatch(c.ownPath ? kNoProgressLimitMs : kForcedEndLimitMs);
             WatchDisplayConnection(SlowEndDisplay[0]);
-            WinMain();
-            _exit(kOwnPathExitCode);
+            const int ended = WinMain();
+            _exit(ended == 0 ? kOwnPathExitCode : 4);
         }
         ::close(SlowEndDisplay[0]);
         ::close(SlowEndDisplay[1]);
@@ -396,15 +453,31 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         }
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "; the log:\n" << log;
         EXPECT_EQ(WEXITSTATUS(status), c.ownPath ? kOwnPathExitCode : 1) << log;
+        const bool filesGivenUp = c.row.settingsHoldMs >= kHeldForever;
         const std::string written = game.Read("save\\tarn_ap.cnf");
         ASSERT_EQ(written.size(), sizeof(SettingsRecord));
-        SettingsRecord record;
-        std::memcpy(&record, written.data(), sizeof record);
-        const int32_t rules = record.networkRules;
-        EXPECT_EQ(rules, 2) << "the setting chosen before the end was lost";
+        if (filesGivenUp) {
+            EXPECT_EQ(written, std::string(settings.begin(), settings.end())) << "the previous settings were not kept";
+        } else {
+            SettingsRecord record;
+            std::memcpy(&record, written.data(), sizeof record);
+            const int32_t rules = record.networkRules;
+            EXPECT_EQ(rules, 2) << "the setting chosen before the end was lost";
+        }
         EXPECT_EQ(game.Read(SaveFilePath), c.newSave ? kSavedBytes : kPreviousSave);
         EXPECT_FALSE(std::filesystem::exists(GamePathUnder(game.folder.path, SaveFilePath) + ".tmp"))
             << "the unfinished save's temporary file was left";
+        EXPECT_FALSE(std::filesystem::exists(GamePathUnder(game.folder.path, "save\\tarn_ap.cnf") + ".tmp"))
+            << "the unfinished settings' temporary file was left";
+        const std::string givenUp = "Ending: the files could not be written within " +
+                                    std::to_string(c.row.saveLimitMs + c.row.filesLimitMs) +
+                                    " ms; ending without them";
+        EXPECT_EQ(log.find(givenUp) != std::string::npos, filesGivenUp) << log;
+        size_t settingsWrites = 0;
+        for (size_t at = 0; (at = log.find("test: the end's settings write began", at)) != std::string::npos; ++at)
+            ++settingsWrites;
+        EXPECT_EQ(settingsWrites, 1u) << log;
+        EXPECT_EQ(log.find("test: two settings writes at once"), std::string::npos) << log;
         const bool abandoned = c.row.saving == Saving::HeldWrite && c.row.saveHoldMs >= kHeldForever;
         EXPECT_EQ(log.find("Ending: the save being written did not finish within 1 s; it is abandoned and the "
                            "previous save is kept") != std::string::npos,

@@ -169,6 +169,75 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressin
     }
 }
 
+// Every end (a close as well as a signal) has one bound for its files, counted
+// from its start: the clean-up's own wait and the files' limit. Past it the
+// program ends with exit code 1 after `giveUp` (which removes the hanging
+// writes' temporary files), whether the main thread waits on the files or the
+// watchdog's clean-up hangs. A main thread waiting on the files within the
+// bound is not taken for stopped, however long it waits, and once the files
+// are kept the bound no longer counts.
+void MarkGiveUp() { [[maybe_unused]] auto n = ::write(gMarks, "g", 1); }
+void MarkWatchdogCleanupThenHang() {
+    MarkWatchdogCleanup();
+    BlockForever();
+}
+
+enum class FilesEnd { MainThreadHangs, CleanUpHangs, KeptAfterALongWait };
+
+TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
+    constexpr int kOwnWaitMs = 500;
+    constexpr int kFilesLimitMs = 500;
+    constexpr int kNoProgressMs = 200;
+    struct Case {
+        const char* name;
+        bool bySignal;  // else a close
+        FilesEnd files;
+        int exitCode;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"a close, the main thread's write hangs", false, FilesEnd::MainThreadHangs, 1, "g"},
+        {"SIGTERM, the main thread's write hangs", true, FilesEnd::MainThreadHangs, 1, "g"},
+        {"SIGTERM, the main thread stopped, the clean-up's write hangs", true, FilesEnd::CleanUpHangs, 1, "wg"},
+        // Twice the no-progress limit on the files, then more than the bound
+        // in all making progress.
+        {"a close, the files kept after 0.4 s", false, FilesEnd::KeptAfterALongWait, kOwnPathExitCode, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t game = ::fork();
+        if (game == 0) {
+            ::close(pipe[0]);
+            gMarks = pipe[1];
+            StartShutdownWatch(kNoProgressMs);
+            SetWatchdogCleanup(c.files == FilesEnd::CleanUpHangs ? MarkWatchdogCleanupThenHang : MarkWatchdogCleanup,
+                               MarkGiveUp, kOwnWaitMs, kFilesLimitMs);
+            if (c.bySignal) ::raise(SIGTERM);
+            else BeginEnding();
+            if (c.files == FilesEnd::CleanUpHangs) BlockForever();
+            {
+                EndFilesWait waiting;
+                if (c.files == FilesEnd::MainThreadHangs) BlockForever();
+                ::usleep(400 * 1000);
+            }
+            NoteEndFilesKept();
+            for (int step = 0; step < 15; ++step) {
+                NoteMainThreadProgress();
+                ::usleep(100 * 1000);
+            }
+            _exit(kOwnPathExitCode);
+        }
+        ::close(pipe[1]);
+        int status = 0;
+        ASSERT_TRUE(WaitWithDeadline(game, &status)) << "the game never ended";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << "status " << status;
+        EXPECT_EQ(ReadAll(pipe[0]), c.marks);
+        ::close(pipe[0]);
+    }
+}
+
 // A fault inside the window system's code ends the game as a lost display
 // only when the display connection is really gone: the one watched since the
 // window exists, or, before that, a connection to the server DISPLAY names.
