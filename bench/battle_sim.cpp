@@ -61,7 +61,7 @@ void BM_DemoBattleAIAgainstAI(benchmark::State& state) {
         ClearHeadlessBattleLog();
         FillBattleSide(0, "Player", g_parties[0]);
         FillBattleSide(1, "Opponent", g_parties[1]);
-        StartBattleRules(BattleOperator, 8, 0, seed++);
+        StartBattleRules(BattleOperator, FieldScene, 0, seed++);
         GetBattleState().aiLevel = 2;
         SetHeadlessPlayer(0, 1);
         const BattleRunResult run = RunBattleToEnd(500000);

@@ -28,10 +28,10 @@ constexpr int kMessageDone = 10;  // InflictAilmentWithMessage rests here when f
 
 // The steps of InflictAilmentStep on inflictStep, in run order.
 enum InflictStep : int32_t {
-    kInflictTest,             // step 0
-    kInflictAnimation,        // step 1
-    kInflictSecondAnimation,  // step 2
-    kInflictMessage,          // step 10
+    kInflictTest,
+    kInflictAnimation,
+    kInflictSecondAnimation,
+    kInflictMessage,
     kInflictDone,
 };
 
@@ -105,8 +105,8 @@ int Immunity(const Battler& t, int ailment, uint8_t ignoreTypes) {
     return -1;
 }
 
-// The test of one ailment against the first ailment byte c1 (step 8 for the
-// main ailment, step 9 for the second one); -1 when it passes.
+// The test of one ailment against the first ailment byte c1 (the main
+// ailment's test, or the second one's with `second`); -1 when it passes.
 int TestOne(const Battler& t, int a, int c1, uint8_t ignoreTypes, bool second) {
     switch (a) {
     case AilmentPoisoned:
@@ -294,16 +294,16 @@ StepResult HeldMessage(const char* text) {
 }
 
 #define INFLICT_STEPS(X) \
-    X(Test)                   /* step 0 */ \
-    X(Inflict)                /* step 1 */ \
-    X(ReflectBanner)          /* step 2 */ \
-    X(InflictReflected)       /* step 3 */ \
-    X(InflictConfusion)       /* step 5 */ \
-    X(FirstProtectedBanner)   /* step 11 */ \
-    X(FirstUnchanged)         /* step 12 */ \
-    X(SecondProtectedBanner)  /* step 13 */ \
-    X(SecondUnchanged)        /* step 14 */ \
-    X(NotAffected)            /* step 15 */
+    X(Test) \
+    X(Inflict) \
+    X(ReflectBanner) \
+    X(InflictReflected) \
+    X(InflictConfusion) \
+    X(FirstProtectedBanner) \
+    X(FirstUnchanged) \
+    X(SecondProtectedBanner) \
+    X(SecondUnchanged) \
+    X(NotAffected)
 
 enum InflictWithMessageStepId : int32_t { INFLICT_STEPS(STEP_ID) kInflictStepCount };
 // The finished routine rests outside the list, where it does nothing.
@@ -329,7 +329,7 @@ StepResult StepTest(InflictFrame& f) {
     return ThenInflict(kAtInflict);
 }
 
-// Step 4: confusion as the second ailment follows on its own.
+// After the inflicted ailment: confusion as the second ailment follows on its own.
 StepResult ThenConfusion(InflictFrame& f) {
     if (f.k == AilmentConfusion && CanInflictAilment(f.t, AilmentConfusion, 0, 0) == InflictOk)
         return ThenInflict(kAtInflictConfusion);

@@ -98,7 +98,7 @@ void PlanCommandTurn() {
 
 bool RunBattlePhaseFrame() {
     const uint8_t phase = g_queue[0];
-    GetBattleState().displayedPhase = phase;
+    GetBattleState().displayedPhase = BattlePhase(phase);
     if (phase >= kBattlePhaseCount) return false;
     Handle(phase);
     return phase != uint8_t(BattlePhase::PhaseLoad) && phase != uint8_t(BattlePhase::PhaseIntroSetup) &&

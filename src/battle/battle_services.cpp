@@ -124,7 +124,7 @@ void HeadlessEndScene() { GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseR
 
 void HeadlessReturnScene() {}
 
-void HeadlessMessageColour(uint8_t) {}
+void HeadlessMessageColour(SkillCategory) {}
 
 // Without pictures an animation is over in its first frame, after its sound.
 int HeadlessAilmentAnimation(uint8_t kind, int) {
@@ -137,7 +137,7 @@ int HeadlessAilmentAnimation(uint8_t kind, int) {
 int HeadlessFaint(int side) {
     Battler& b = GetBattler(side);
     HeadlessSound(SoundFaint);
-    b.spriteMode = 4;
+    b.spriteMode = PoseFainting;
     b.bindTurns = b.restrictTurns = 0;
     Battler& o = GetOpposingBattler(b);
     o.restrictTurns = 0;
@@ -256,7 +256,7 @@ void FinishBattlerFaint(int side) {
     slot.ailment1 = slot.ailment2 = 0;
     slot.slotExtra = 0;
     b.onField = 0;
-    b.spriteMode = 0;
+    b.spriteMode = PoseNormal;
     b.hiddenB = 0;
     b.fainted = 1;
     BattleState& state = GetBattleState();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "data/skill_doll.h"
+
 struct Battler;
 
 // What the message typewriter answers while it is still typing its text (the
@@ -32,21 +34,22 @@ struct BattleSceneServices {
     int (*StepAbilityBanner)(uint8_t keep, int side);
     // Queues a sound effect.
     void (*RequestSoundEffect)(int sound);
-    // Phase 0: queues what is not loaded yet; answers the loads still pending.
+    // PhaseLoad: queues what is not loaded yet; answers the loads still pending.
     int (*LoadBattleResources)();
-    // Phase 3: the opening message and the opponent's slide-in; pops when done.
+    // PhaseIntroMessage: the opening message and the opponent's slide-in; pops when done.
     void (*PhaseIntroMessage)();
-    // Phase 6: both sides' commands; writes the turn plan when both are known.
+    // PhaseCommand: both sides' commands; writes the turn plan when both are known.
     void (*BattleCommandMenu)();
-    // Phase 16: rewards and the party copied back; then phase 17.
+    // PhaseAftermath: rewards and the party copied back; then PhaseWrapUp.
     void (*BattleAftermath)();
-    // Phase 18: releases the battle's resources; then phase 19.
+    // PhaseExit: releases the battle's resources; then PhaseReturnScene.
     void (*EndBattleScene)();
-    // Phase 19: hands control back to the scene the battle returns to.
+    // PhaseReturnScene: hands control back to the scene the battle returns to.
     void (*PhaseReturnScene)();
 
-    // Colour of the next battle message: 0 red, 1 blue, else black.
-    void (*SetMessageColourBySide)(uint8_t value);
+    // Colour of the next battle message by the used skill's category
+    // (SetMessageColourBySide of the battle scene).
+    void (*SetMessageColourBySide)(SkillCategory category);
     // The ailment icon over a side's doll (its sound on the first frame);
     // 1 while running, 0 when done.
     int (*PlayAilmentAnimation)(uint8_t kind, int side);

@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "battle/battle_phase.h"
 #include "data/puppet.h"
+#include "data/scene_ids.h"
 
 struct __attribute__((packed)) BattleSlot {
     PuppetSlot puppet;      // its slotExtra is the Stopped counter in battle
@@ -37,6 +39,17 @@ enum LeaveKind : uint8_t {
     LeaveSwitch = 1,     // its trainer switches it ("... Come back!")
     LeaveWithdrawn = 2,  // a skill or item takes it back ("... has returned to ...")
     LeaveBlownAway = 3,  // blown away; the replacement is drawn at random
+};
+
+// A battler's pose (its spriteMode): which frames of its doll picture the
+// battle scene shows. The rules (a strike, a faint), the battle scene's own
+// animations (the send-out, the faint) and the skill animations set it.
+enum DollPose : uint8_t {
+    PoseNormal = 0,    // idle
+    PoseActing = 1,    // the actor's frames, held on the last one while it acts
+    PoseHit = 2,       // hit, with the hit sparks
+    PoseHitStill = 3,  // hit, without them (a strike's damage)
+    PoseFainting = 4,  // fainting, with the faint sub-frames
 };
 
 // The active puppet's battle state (bytes 0-379, reset at every send-out) and
@@ -82,7 +95,7 @@ struct __attribute__((packed)) Battler {
     uint16_t heldItem;      // at send-out; the rules read the live value (GetBattlerHeldItem)
     uint8_t onField;
     uint8_t command;        // LeaveKind: how it leaves the field this turn
-    uint8_t spriteMode;     // 4 = fainted
+    DollPose spriteMode;    // the pose; the name is the game's
     float hpBar[3];         // 190.0 = full
     uint8_t actedThisTurn;
     int32_t turnsOnField;
@@ -323,8 +336,8 @@ inline constexpr int AiCodeSwitchSlot(int code) { return code - kAiFirstSwitchCo
 // its own counters, so one routine waiting over several frames never moves
 // another's place.
 struct BattleState {
-    uint8_t battleType;
-    uint8_t returnScene;
+    BattleType battleType;
+    SceneId returnScene;
     uint8_t backgroundKind;
     uint8_t noEscapeBattle;
     int32_t routineStep;      // the running ability trigger routine
@@ -333,7 +346,7 @@ struct BattleState {
     int32_t randomDraws;      // battle random draws since the battle began
     int32_t turnCount;        // turn starts so far
     // Phase machine.
-    uint8_t displayedPhase;
+    BattlePhase displayedPhase;
     uint8_t firstTurnStarted; // set by the turn start, cleared by phase 0 (replay skip)
     int32_t fadeLevel;        // 0..255
     uint8_t fadeDirection;    // 0 towards black, 1 towards clear
@@ -407,7 +420,7 @@ struct BattleState {
     // Switch phase, with the queue saved around the party menu.
     int32_t switchStep;
     int32_t switchFrames;
-    uint8_t savedPhase;
+    BattlePhase savedPhase;
     uint8_t savedQueue[16];
     // The slot the party menu handed back (the scene writes it on return).
     int32_t partyMenuChoice;

@@ -130,7 +130,7 @@ void ResetBattlersForNewBattle() {
     }
 }
 
-void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape, uint32_t seed) {
+void StartBattleRules(BattleType battleType, SceneId returnScene, uint8_t noEscape, uint32_t seed) {
     ClearBattlePhaseQueue();
     BattleState& state = GetBattleState();
     state = BattleState{};
@@ -486,7 +486,7 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
         uint8_t partnerMark;
         DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, levelUpCount), sizeof levelUpCount, &levelUpCount);
         DecodePuppetBytes(&slot.stored, offsetof(PuppetRecord, partnerMark), sizeof partnerMark, &partnerMark);
-        const bool trained = levelUpCount >= 100 || (levelUpCount >= 99 && slot.level == 100) || partnerMark != 0;
+        const bool trained = IsTrainedDoll(levelUpCount, slot.level, partnerMark);
         if (trained && heldItem == kTrainedBoostItem) mult *= 1.1;
         if (trained && heldItem == kTrainedDoubleItem) mult *= 2;
     }

@@ -17,7 +17,8 @@ void FillBattleSide(int side, const char* trainerName, const PuppetSlot party[6]
 // state cleared, both battlers reset, every slot's start item, consumed item
 // and party mark set, the sides' lasting conditions cleared, the host flags
 // (side 0: 0, side 1: 1) and the random table seeded.
-void StartBattleRules(uint8_t battleType, uint8_t returnScene, uint8_t noEscape, uint32_t seed);
+// `returnScene` is the scene the battle scene goes to when the battle ends.
+void StartBattleRules(BattleType battleType, SceneId returnScene, uint8_t noEscape, uint32_t seed);
 // Both battlers as a battle starts: every byte cleared (nothing of an earlier
 // battle is left, as in a new process), each battler reset to the empty puppet
 // and each slot's reserved byte cleared (the battle scene and the headless

@@ -71,22 +71,22 @@ struct DamageFrame {
 // the place of the next one in this list, and kDone or any other number
 // outside it ends the strike.
 #define DAMAGE_STEPS(X) \
-    X(Strike)              /* step 0 */ \
-    X(Blink)               /* step 1 */ \
-    X(CriticalHit)         /* step 2 */ \
-    X(OneHitKO)            /* step 3 */ \
-    X(Barrier)             /* step 4 */ \
-    X(DefenderAbility)     /* step 5 */ \
-    X(MagicBarrier)        /* step 6 */ \
-    X(EnduredByFlag)       /* step 7 */ \
-    X(EnduredByAbility)    /* step 8 */ \
-    X(EnduredByItem)       /* step 9 */ \
-    X(FloatingStone)       /* step 10 */ \
-    X(RetreatManual)       /* step 11 */ \
-    X(ThornCharm)          /* step 12 */ \
-    X(ReflectBoost)        /* step 13 */ \
-    X(Reflection)          /* step 14 */ \
-    X(Done)                /* step 15 */
+    X(Strike) \
+    X(Blink) \
+    X(CriticalHit) \
+    X(OneHitKO) \
+    X(Barrier) \
+    X(DefenderAbility) \
+    X(MagicBarrier) \
+    X(EnduredByFlag) \
+    X(EnduredByAbility) \
+    X(EnduredByItem) \
+    X(FloatingStone) \
+    X(RetreatManual) \
+    X(ThornCharm) \
+    X(ReflectBoost) \
+    X(Reflection) \
+    X(Done)
 
 enum DamageStepId : int32_t { DAMAGE_STEPS(STEP_ID) };
 
@@ -98,13 +98,13 @@ StepResult DamageStrike(DamageFrame& f) {
     const SkillRecord& R = f.R;
     const double eff = f.eff;
     int32_t& step = GetSkillSharedState().damageStep;
-    A.spriteMode = 0;
+    A.spriteMode = PoseNormal;
     g_damageFrames = 0;
     g_damageSubStep = 0;
     g_ringStep = 0;
     g_enduredByFlag = g_enduredByAbility = g_enduredByChoker = g_enduredByRing = 0;
     if (R.category == kCategoryStatus) {
-        D.spriteMode = 0;
+        D.spriteMode = PoseNormal;
         step = kDone;
         return kEnd;
     }
@@ -159,7 +159,7 @@ StepResult DamageStrike(DamageFrame& f) {
             --D.valueThisTurn;
         }
     }
-    D.spriteMode = 3;
+    D.spriteMode = PoseHitStill;
     Scene().RequestSoundEffect(eff > 1.0 ? SoundDamageStrong : eff < 1.0 ? SoundDamageWeak : SoundDamage);
     step = kAtBlink;
     return kWait;
@@ -170,7 +170,7 @@ StepResult DamageBlink(DamageFrame& f) {
     Battler& D = *f.D;
     int32_t& step = GetSkillSharedState().damageStep;
     if (StepBlink(D, g_damageFrames)) return kWait;
-    A.spriteMode = D.spriteMode = 0;
+    A.spriteMode = D.spriteMode = PoseNormal;
     Scene().ClearMessageWindow();
     step = kAtCriticalHit;
     return kNext;

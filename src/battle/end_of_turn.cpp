@@ -710,39 +710,39 @@ StepResult StepEndCheck(EndOfTurnFrame&) {
 // The steps of the end of a turn, in run order; endOfTurnStep holds the
 // place of the next one in this list.
 #define END_OF_TURN_STEPS(X) \
-    X(Bookkeeping)          /* step 0 */ \
-    X(Calamity)             /* step 1 */ \
-    X(PowerSpot)            /* step 2 */ \
-    X(Duststorm)            /* step 4 */ \
-    X(DrainSeed)            /* step 9 */ \
-    X(Ability)              /* step 6 */ \
-    X(ButterflyFlit)        /* step 7 */ \
-    X(FountainOfLife)       /* step 8 */ \
-    X(Poison)               /* step 11 */ \
-    X(Burn)                 /* step 12 */ \
-    X(Restriction)          /* step 13 */ \
-    X(Bind)                 /* step 14 */ \
-    X(ShinigamiMark)        /* step 15 */ \
-    X(FaintCheck)           /* step 16 */ \
-    X(FieldProtect)         /* step 17 */ \
-    X(FieldBarrier)         /* step 18 */ \
-    X(WaterVeil)            /* step 20 */ \
-    X(Tailwind)             /* step 19 */ \
-    X(Rainbow)              /* step 21 */ \
-    X(Stance)               /* step 22 */ \
-    X(Lock)                 /* step 23 */ \
-    X(Taunt)                /* step 24 */ \
-    X(Curse)                /* step 25 */ \
-    X(Seal)                 /* step 26 */ \
-    X(DelayedStop)          /* step 27 */ \
-    X(Weather)              /* step 3 */ \
-    X(Terrain)              /* step 5 */ \
-    X(HeldItems)            /* step 28 */ \
-    X(FaintCheckAgain)      /* step 29 */ \
-    X(FormChange)           /* step 30 */ \
-    X(Calm)                 /* step 31 */ \
-    X(Replacements)         /* step 32 */ \
-    X(EndCheck)             /* step 33 */
+    X(Bookkeeping) \
+    X(Calamity) \
+    X(PowerSpot) \
+    X(Duststorm) \
+    X(DrainSeed) \
+    X(Ability) \
+    X(ButterflyFlit) \
+    X(FountainOfLife) \
+    X(Poison) \
+    X(Burn) \
+    X(Restriction) \
+    X(Bind) \
+    X(ShinigamiMark) \
+    X(FaintCheck) \
+    X(FieldProtect) \
+    X(FieldBarrier) \
+    X(WaterVeil) \
+    X(Tailwind) \
+    X(Rainbow) \
+    X(Stance) \
+    X(Lock) \
+    X(Taunt) \
+    X(Curse) \
+    X(Seal) \
+    X(DelayedStop) \
+    X(Weather) \
+    X(Terrain) \
+    X(HeldItems) \
+    X(FaintCheckAgain) \
+    X(FormChange) \
+    X(Calm) \
+    X(Replacements) \
+    X(EndCheck)
 
 enum EndOfTurnStepId : int32_t { END_OF_TURN_STEPS(STEP_ID) };
 constexpr StepFunction<EndOfTurnFrame> kSteps[] = {END_OF_TURN_STEPS(STEP_FUNCTION)};

@@ -39,56 +39,56 @@ SkillRuleHooks g_hooks = {NoRuleCheck, NoRuleApply, NoRuleSteps};
 // The steps of an action, in the order an action passes them; actionStep
 // holds the place of the next one in this list.
 #define ACTION_STEPS(X) \
-    X(StartAction)              /* step 0 */ \
-    X(FormTriggerBefore)        /* step 1 */ \
-    X(FormTriggerOnSkill)       /* step 2 */ \
-    X(TooDrunk)                 /* step 3 */ \
-    X(Stopped)                  /* step 4 */ \
-    X(Recharge)                 /* step 5 */ \
-    X(Flinched)                 /* step 6 */ \
-    X(Numbness)                 /* step 7 */ \
-    X(Confusion)                /* step 8 */ \
-    X(Taunt)                    /* step 37 */ \
-    X(Sealed)                   /* step 38 */ \
-    X(Hairpin)                  /* step 39 */ \
-    X(PrepareStrike)            /* step 14 */ \
-    X(NoSPLeft)                 /* step 40 */ \
-    X(NoSkillsLeft)             /* step 10 */ \
-    X(UsedMessage)              /* step 11 */ \
-    X(TypeChangeAbility)        /* step 9 */ \
-    X(Bounce)                   /* step 12 */ \
-    X(BreakScreens)             /* step 16 */ \
-    X(BlowAwayHazards)          /* step 17 */ \
-    X(RuleCheck)                /* step 13 */ \
-    X(Immunity)                 /* step 18 */ \
-    X(Guard)                    /* step 36 */ \
-    X(HitCheck)                 /* step 15 */ \
-    X(BoostItem)                /* step 19 */ \
-    X(WeakenItem)               /* step 20 */ \
-    X(Animation)                /* step 21 */ \
-    X(StrikeRolls)              /* step 22 */ \
-    X(HiddenFaint)              /* step 24 */ \
-    X(Damage)                   /* step 23 */ \
-    X(Thorns)                   /* step 25 */ \
-    X(RevealActor)              /* step 26 */ \
-    X(RevealTarget)             /* step 27 */ \
-    X(AfterHitItem)             /* step 31 */ \
-    X(TargetFaint)              /* step 28 */ \
-    X(ActorFaint)               /* step 29 */ \
-    X(DraggedDown)              /* step 30 */ \
-    X(ActorFaintAgain)          /* step 32 */ \
-    X(RuleApply)                /* step 33 */ \
-    X(RevealActorAfter)         /* step 34 */ \
-    X(RevealTargetAfter)        /* step 35 */ \
-    X(MagicBarrier)             /* step 41 */ \
-    X(RecoilAbility)            /* step 42 */ \
-    X(StrawDoll)                /* step 43 */ \
-    X(ActorFaintAfterRecoil)    /* step 44 */ \
-    X(FormTriggerAfter)         /* step 45 */ \
-    X(AfterHitAbility)          /* step 46 */ \
-    X(FastBreak)                /* step 47 */ \
-    X(HeldItemReactions)        /* step 48 */ \
-    X(EndOfAction)              /* step 49 */
+    X(StartAction) \
+    X(FormTriggerBefore) \
+    X(FormTriggerOnSkill) \
+    X(TooDrunk) \
+    X(Stopped) \
+    X(Recharge) \
+    X(Flinched) \
+    X(Numbness) \
+    X(Confusion) \
+    X(Taunt) \
+    X(Sealed) \
+    X(Hairpin) \
+    X(PrepareStrike) \
+    X(NoSPLeft) \
+    X(NoSkillsLeft) \
+    X(UsedMessage) \
+    X(TypeChangeAbility) \
+    X(Bounce) \
+    X(BreakScreens) \
+    X(BlowAwayHazards) \
+    X(RuleCheck) \
+    X(Immunity) \
+    X(Guard) \
+    X(HitCheck) \
+    X(BoostItem) \
+    X(WeakenItem) \
+    X(Animation) \
+    X(StrikeRolls) \
+    X(HiddenFaint) \
+    X(Damage) \
+    X(Thorns) \
+    X(RevealActor) \
+    X(RevealTarget) \
+    X(AfterHitItem) \
+    X(TargetFaint) \
+    X(ActorFaint) \
+    X(DraggedDown) \
+    X(ActorFaintAgain) \
+    X(RuleApply) \
+    X(RevealActorAfter) \
+    X(RevealTargetAfter) \
+    X(MagicBarrier) \
+    X(RecoilAbility) \
+    X(StrawDoll) \
+    X(ActorFaintAfterRecoil) \
+    X(FormTriggerAfter) \
+    X(AfterHitAbility) \
+    X(FastBreak) \
+    X(HeldItemReactions) \
+    X(EndOfAction)
 
 enum ActionStepId : int32_t { ACTION_STEPS(STEP_ID) };
 
@@ -670,7 +670,7 @@ StepResult StepUsedMessage(Frame& f) {
     char text[128];
     if (!st.chargeTurn) {
         if (sub == kSubFirst) {
-            Scene().SetMessageColourBySide(R.category);
+            Scene().SetMessageColourBySide(SkillCategory(R.category));
             sub = kSubAfterFirst;
         }
         std::snprintf(text, sizeof text, "%s used %s!", ActorName(f), R.name);
@@ -1036,9 +1036,9 @@ StepResult StepDamage(Frame& f) {
     int32_t& sub = g_action.actionSubStep;
     char text[128];
     if (st.hitFlag && st.effectiveness > 0.0 && !st.blockedByGuard) {
-        A.spriteMode = 0;
+        A.spriteMode = PoseNormal;
         if (st.noDamage) {
-            T.spriteMode = 0;
+            T.spriteMode = PoseNormal;
         } else {
             if (ApplySkillDamage(f.act)) return kWait;
             if (!IsBattlerActive(T) && T.deathBond && IsBattlerActive(A)) {

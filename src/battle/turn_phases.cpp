@@ -569,10 +569,10 @@ StepResult StepChooseReplacement(SwitchFrame& f) {
             if (!any) return SwitchThen(kAtRandomReplacement);
             if (!f.replay) {
                 uint8_t* q = Queue();
-                state.savedPhase = q[0];
+                state.savedPhase = BattlePhase(q[0]);
                 std::memcpy(state.savedQueue, q + 1, 16);
                 StartFade(0);
-                q[1] = state.savedPhase;
+                q[1] = uint8_t(state.savedPhase);
             }
             return SwitchThen(kAtOpenPartyMenu);
         }
@@ -594,7 +594,7 @@ StepResult StepOpenPartyMenu(SwitchFrame& f) {
     BattleState& state = St();
     if (!f.replay) {
         StartFade(1);
-        Queue()[1] = state.savedPhase;
+        Queue()[1] = uint8_t(state.savedPhase);
         Scene().StartNetworkTimer(90000);
         state.partyMenuChoice = 255;
         Scene().OpenPartyMenu(0);
@@ -653,12 +653,12 @@ void RunResultPhase() {
         ++state.resultFrames;
         return;
     }
-    const uint8_t type = state.battleType;
+    const BattleType type = state.battleType;
     const bool l0 = GetCommandPacket(0).leaveFlag != 0, l1 = GetCommandPacket(1).leaveFlag != 0;
     if (!state.resultMusicDone) {
         state.resultMusicDone = 1;
         if (state.lastBattleResult == 1) {
-            if (type == BattleWild && !l0 && !l1) Scene().RequestMusic(100);
+            if (type == BattleWild && !l0 && !l1) Scene().RequestMusic(kWildVictoryMusic);
             else if (type == BattleOperator) Scene().RequestMusic(state.operatorMusic);
         }
         if (type == BattleWild || type == BattleSpecialWild) state.resultHold = 60;

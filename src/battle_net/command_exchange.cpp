@@ -20,15 +20,13 @@ CommandExchangeRecord CommandExchange;
 
 namespace {
 
-constexpr uint8_t kNetwork = 3;
-constexpr uint8_t kReplay = 4;
 constexpr int kErrorHoldFrames = 60;
 
 const char* const kDisconnected = "Disconnected from server.";
 const char* const kCommError = "A communication error occurred.";
 const char* const kError = "An error has occurred.";
 
-uint8_t CurrentBattleType() { return GetBattleState().battleType; }
+BattleType CurrentBattleType() { return GetBattleState().battleType; }
 
 int Type(const char* text) { return GetBattleSceneServices().RunMessageTypewriter(text, 0, 0); }
 void ClearWindow() { GetBattleSceneServices().ClearMessageWindow(); }
@@ -110,11 +108,11 @@ void ResetCommandExchange() {
 void BattleTurnStartExchange() {
     CommandExchangeRecord& x = CommandExchange;
     uint8_t* queue = GetBattlePhaseQueue();
-    const uint8_t type = CurrentBattleType();
+    const BattleType type = CurrentBattleType();
     CommandPacket& own = GetCommandPacket(0);
     CommandPacket& peer = GetCommandPacket(1);
     if (x.turnStep == TurnStepSendWord) {
-        if (type != kNetwork && type != kReplay) return;
+        if (type != BattleNetwork && type != BattleReplay) return;
         if (x.peerGone) {
             peer.leaveFlag = 1;
             EndBattleAfterError();
@@ -127,13 +125,13 @@ void BattleTurnStartExchange() {
         peer.menuCommand = 0;
         x.waitFrames = 0;
         x.waitStart = GetMillisecondCount();
-        if (type == kReplay && g_replaySidesRefused) {
+        if (type == BattleReplay && g_replaySidesRefused) {
             x.turnStep = TurnStepShowError;
             x.errorFrames = 0;
             ClearWindow();
             return;
         }
-        if (type == kReplay) {
+        if (type == BattleReplay) {
             x.turnStep = TurnStepReadReplayWord;
             ClearWindow();
             int32_t word = 0;
@@ -176,7 +174,7 @@ void BattleTurnStartExchange() {
     }
     case TurnStepShowDisconnected:
     case TurnStepShowError:
-        if (Type(x.turnStep == TurnStepShowDisconnected ? kDisconnected : kError) == 1) return;
+        if (Type(x.turnStep == TurnStepShowDisconnected ? kDisconnected : kError) == kMessageStillTyping) return;
         if (++x.errorFrames <= kErrorHoldFrames) return;
         x.turnStep = TurnStepSendWord;
         x.peerGone = 1;
@@ -200,7 +198,7 @@ void BattleTurnStartExchange() {
         GetNetworkSessionLink().formatTurnNumber(digits, sizeof digits, GetBattleState().turnCount);
         char text[96];
         std::snprintf(text, sizeof text, "%s turns", digits);
-        if (Type(text) == 1) return;
+        if (Type(text) == kMessageStillTyping) return;
         if (++x.errorFrames <= GetBattleSceneServices().MessageHoldFrames()) return;
         ClearWindow();
         queue[0] = uint8_t(BattlePhase::PhaseCommand);
@@ -213,7 +211,7 @@ void BattleTurnStartExchange() {
 
 int ExchangeBattleCommand() {
     CommandExchangeRecord& x = CommandExchange;
-    const uint8_t type = CurrentBattleType();
+    const BattleType type = CurrentBattleType();
     CommandPacket& own = GetCommandPacket(0);
     CommandPacket& peer = GetCommandPacket(1);
     if (x.peerGone) {
@@ -223,7 +221,7 @@ int ExchangeBattleCommand() {
     }
     if (x.commandStep >= CommandExchangeShowDisconnected) {
         static const char* const kTexts[3] = {kDisconnected, kCommError, kError};
-        if (Type(kTexts[x.commandStep - CommandExchangeShowDisconnected]) == 1) return 1;
+        if (Type(kTexts[x.commandStep - CommandExchangeShowDisconnected]) == kMessageStillTyping) return 1;
         if (++x.errorFrames <= kErrorHoldFrames) return 1;
         x.commandStep = CommandExchangeSend;
         x.peerGone = 1;
@@ -231,7 +229,7 @@ int ExchangeBattleCommand() {
         ClearWindow();
         return -1;
     }
-    if (type == kReplay) {
+    if (type == BattleReplay) {
         CommandPacket a{}, b{};
         const int gotOwn = ReadReplay(sizeof a, &a);
         const int gotPeer = ReadReplay(sizeof b, &b);
@@ -247,7 +245,7 @@ int ExchangeBattleCommand() {
         x.errorFrames = 0;
         return 1;
     }
-    if (type != kNetwork) return 0;
+    if (type != BattleNetwork) return 0;
     if (x.commandStep == CommandExchangeSend) {
         const Battler& b = GetBattler(0);
         own.skillId = b.chosenSkill;
@@ -342,12 +340,12 @@ bool FillReplayBattleSides() {
 }
 
 void RestoreExchangedHostFlags() {
-    const uint8_t type = CurrentBattleType();
-    if (type == kNetwork && NetworkSession.connectingSide) {
+    const BattleType type = CurrentBattleType();
+    if (type == BattleNetwork && NetworkSession.connectingSide) {
         GetBattleSide(0).hostFlag = 1;
         GetBattleSide(1).hostFlag = 0;
     }
-    if (type == kReplay && g_replayHostFlags[0] != 255) {
+    if (type == BattleReplay && g_replayHostFlags[0] != 255) {
         GetBattleSide(0).hostFlag = g_replayHostFlags[0];
         GetBattleSide(1).hostFlag = g_replayHostFlags[1];
     }
@@ -362,19 +360,18 @@ void StartHeadlessNetworkBattle(void (*prepareSides)()) {
     ResetBattlersForNewBattle();
     FillNetworkBattleSides();
     if (prepareSides) prepareSides();
-    StartBattleRules(BattleNetwork, 8, 0, BattlePartyRecords.ownPicked.sharedSeed);
+    StartBattleRules(BattleNetwork, FieldScene, 0, BattlePartyRecords.ownPicked.sharedSeed);
     RestoreExchangedHostFlags();
     GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
     ResetCommandExchange();
 }
 
 bool StartHeadlessReplayPlayback() {
-    constexpr uint8_t kNetworkMenuScene = 22;
     if (!ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked)) return false;
     for (int side = 0; side < 2; ++side) GetBattleSide(side).sideIndex = side;
     ResetBattlersForNewBattle();
     if (!FillReplayBattleSides()) return false;
-    StartBattleRules(kReplay, kNetworkMenuScene, 0, BattlePartyRecords.ownPicked.sharedSeed);
+    StartBattleRules(BattleReplay, NetworkScene, 0, BattlePartyRecords.ownPicked.sharedSeed);
     RestoreExchangedHostFlags();
     GetBattleSceneServices().ExchangeBattleCommand = ExchangeBattleCommand;
     ResetCommandExchange();
@@ -406,7 +403,7 @@ void SetUpBattleSides() {
             GetCommandPacket(0).switchSlot = uint8_t(i);
             break;
         }
-    const uint8_t type = CurrentBattleType();
+    const BattleType type = CurrentBattleType();
     if (type == BattleWild || type == BattleSpecialWild) GetBattler(1).onField = 1;
     GetFieldState() = FieldState{};
     GetCommandPacket(0).menuCommand = 0;
@@ -416,10 +413,10 @@ bool RunExchangedBattleFrame(void (*beforeTurnStart)()) {
     BattleState& state = GetBattleState();
     const uint8_t phase = GetBattlePhaseQueue()[0];
     const bool turnStart = phase == uint8_t(BattlePhase::PhaseTurnStart);
-    const bool exchanged = state.battleType == kNetwork || state.battleType == kReplay;
+    const bool exchanged = state.battleType == BattleNetwork || state.battleType == BattleReplay;
     if (turnStart && exchanged && CommandExchange.turnStep != TurnStepSendWord) {
         // Waiting for the turn words: the rules' per-turn work is done.
-        state.displayedPhase = phase;
+        state.displayedPhase = BattlePhase(phase);
         BattleTurnStartExchange();
         return true;
     }

@@ -12,6 +12,7 @@
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene/statistics_upload.h"
 #include "battle_net/command_exchange.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
@@ -25,8 +26,6 @@
 AftermathStateRecord Aftermath;
 
 namespace {
-
-constexpr uint16_t kNetworkRewardItem = 37;
 
 bool SkipSignal() { return ButtonPressed(ButtonConfirm) || ButtonPressed(ButtonCancel); }
 
@@ -99,9 +98,9 @@ void GiveRewards() {
         }
         const uint16_t held = a.own[i].heldItem;
         if (operatorBattle) exp = uint32_t(exp * 1.3);
-        if (held == 335) exp = uint32_t(exp * 1.5);
-        if (held == 334) pp *= 2;
-        if (held == 338 || held == 357) {
+        if (held == kExperienceBoostItem) exp = uint32_t(exp * 1.5);
+        if (held == kPPBoostItem) pp *= 2;
+        if (held == kDoubleGrowthItemA || held == kDoubleGrowthItem) {
             exp *= 2;
             pp *= 2;
         }
@@ -159,7 +158,7 @@ void StepStart() {
         break;
     case BattleNetwork: {
         const uint8_t result = GetBattleState().lastBattleResult;
-        a.rewardItem = kNetworkRewardItem;
+        a.rewardItem = kReincarnationItem;
         if (result == 1) {
             a.rewardQuantity = 6;
             IncrementWinCounter();

@@ -18,9 +18,9 @@ void ClearMessageWindow() {
     BattleSceneState.messageColour = MakeColor(0, 0, 0);
 }
 
-void SetMessageColourBySide(int side) {
-    if (side == 0) BattleSceneState.messageColour = MakeColor(192, 32, 32);
-    else if (side == 1) BattleSceneState.messageColour = MakeColor(32, 32, 192);
+void SetMessageColourBySide(SkillCategory category) {
+    if (category == kCategoryFocus) BattleSceneState.messageColour = MakeColor(192, 32, 32);
+    else if (category == kCategorySpread) BattleSceneState.messageColour = MakeColor(32, 32, 192);
     else BattleSceneState.messageColour = MakeColor(0, 0, 0);
 }
 

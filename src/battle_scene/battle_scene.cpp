@@ -218,7 +218,7 @@ static void RunSetUpPhase() {
     SetUpBattleSides();
     BattleSceneStateRecord& scene = BattleSceneState;
     for (int s = 0; s < 2; ++s) {
-        scene.shownPose[s] = 0;
+        scene.shownPose[s] = PoseNormal;
         scene.actorHold[s] = 0;
         scene.pictureCounter[s] = GetRandom(64);
         scene.statusGlow[s] = 0.0f;
@@ -345,11 +345,11 @@ void BattleSceneUpdate() {
         return;
     }
     if (phase == uint8_t(BattlePhase::PhaseIntroSetup)) {
-        state.displayedPhase = phase;
+        state.displayedPhase = BattlePhase(phase);
         RunSetUpPhase();
         draw = false;
     } else if (phase == uint8_t(BattlePhase::PhaseWrapUp)) {
-        state.displayedPhase = phase;
+        state.displayedPhase = BattlePhase(phase);
         RunLeavePhase();
         draw = true;
     } else {

@@ -36,7 +36,7 @@ struct BattleSceneStateRecord {
     uint16_t startSpecies[12]; // side 0's six slots, then side 1's
     // Per side: shown pose, actor hold, picture-animation counter, status
     // glow, picture frame and the hit and fainting sub-frames.
-    uint8_t shownPose[2];
+    DollPose shownPose[2];
     uint8_t actorHold[2];
     int32_t pictureCounter[2];
     float statusGlow[2];

@@ -27,7 +27,6 @@
 namespace {
 
 void RequestSound(int sound) { PlaySoundEffect(uint8_t(sound)); }
-void MessageColour(uint8_t value) { SetMessageColourBySide(value); }
 void NetworkTimer(int milliseconds) { StartNetworkTimer(milliseconds); }
 int SceneLoadResources() { return LoadBattleResources(); }
 // The skill animation registry sits above the scene: reached through its link.
@@ -84,7 +83,7 @@ void UseBattleSceneServices() {
     s.BattleAftermath = BattleAftermath;
     s.EndBattleScene = EndBattleScene;
     s.PhaseReturnScene = ReturnFromBattle;
-    s.SetMessageColourBySide = MessageColour;
+    s.SetMessageColourBySide = SetMessageColourBySide;
     s.ResetSkillAnimWork = ResetAnimWork;
     s.RunSkillAnim = RunAnim;
     s.ExchangeBattleCommand = ExchangeBattleCommand;

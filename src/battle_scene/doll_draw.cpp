@@ -180,20 +180,20 @@ void UpdateDollPictureAnimation() {
         const int c = scene.pictureCounter[s];
         int& frame = scene.pictureFrame[s];
         switch (b.spriteMode) {
-        case 1:
+        case PoseActing:
             scene.actorHold[s] = 1;
             frame = c < 8 ? 5 : 3 + (c / 8) % 2;
             break;
-        case 2:
+        case PoseHit:
             scene.actorHold[s] = 0;
             frame = 6 + (c / 8) % 2;
             scene.hitFrame[s] = (c / 4) % 6 + 1;
             break;
-        case 3:
+        case PoseHitStill:
             scene.actorHold[s] = 0;
             frame = 6 + (c / 8) % 2;
             break;
-        case 4:
+        case PoseFainting:
             scene.actorHold[s] = 0;
             frame = 6 + (c / 8) % 2;
             if (c < 20) scene.faintFrame[s] = c / 4 + 1;

@@ -65,7 +65,7 @@ void StartSendOutAnimation(int side) {
     b.spriteAngle = -kHalfPi;
     FollowArc(b);
     b.spriteScaleX = b.spriteScaleY = 0.0f;
-    b.spriteMode = 1;
+    b.spriteMode = PoseActing;
     b.tintLevel = 255.0f;
     b.spriteAlpha = 255.0f;
     b.tintColour = int32_t(MakeColor(255, 255, 255));
@@ -97,7 +97,7 @@ int StepSendOutAnimation(int side) {
     }
     b.tintLevel = 0.0f;
     ++r.entryHold[s];
-    if (r.entryHold[s] > 30) b.spriteMode = 0;
+    if (r.entryHold[s] > 30) b.spriteMode = PoseNormal;
     return r.entryHold[s] > 60 ? 0 : 1;
 }
 
@@ -134,7 +134,7 @@ int RunFaintAnimation(int side) {
     DollSpriteAnimRecord& r = DollSpriteAnims;
     if (r.routineCounter[s] == 0) {
         PlaySoundEffect(SoundFaint);
-        b.spriteMode = 4;
+        b.spriteMode = PoseFainting;
         b.bindTurns = b.restrictTurns = 0;
         Battler& o = GetOpposingBattler(b);
         o.restrictTurns = 0;

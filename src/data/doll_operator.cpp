@@ -7,9 +7,9 @@ uint16_t CurrentOperatorId = 0;
 
 void ClearDollOperator(DollOperatorRecord& record) {
     std::memset(&record, 0, sizeof record);
-    record.meetingMusic = 75;
-    record.battleMusic = 81;
-    record.victoryMusic = 101;
+    record.meetingMusic = kDefaultMeetingMusic;
+    record.battleMusic = kDefaultBattleMusic;
+    record.victoryMusic = kDefaultVictoryMusic;
     record.aiLevel = 1;
     for (StoredPuppet& puppet : record.puppets) MakeEmptyPuppetSlot(puppet);
 }

@@ -11,11 +11,18 @@
 
 #include "data/puppet.h"
 
+// The music of an operator record that no file has filled (ClearDollOperator);
+// the battle music is also what an operator battle plays when the record's
+// battle music is 0.
+constexpr uint8_t kDefaultMeetingMusic = 75;
+constexpr uint8_t kDefaultBattleMusic = 81;
+constexpr uint8_t kDefaultVictoryMusic = 101;
+
 struct __attribute__((packed)) DollOperatorRecord {
     char name[32];
     uint16_t standPicture;   // the battle shows "stand\%03d_00.png" of the talk pictures
     uint8_t meetingMusic;    // 0: the music stays when an event starts the battle
-    uint8_t battleMusic;     // 0: music 81
+    uint8_t battleMusic;     // 0: kDefaultBattleMusic
     uint8_t victoryMusic;
     uint16_t talkBefore;     // talk ids, 0 = none
     uint16_t talkWon;

@@ -134,6 +134,9 @@ constexpr uint16_t kLastTypeBoostItem = 329;
 constexpr uint16_t kTypeBoostItemOffset = 314;
 constexpr uint16_t kWarpedTypeBoostItem = 330;
 constexpr uint16_t kSureEscapeItem = 333;      // the next escape succeeds
+constexpr uint16_t kPPBoostItem = 334;         // after a battle won: PP gained x2
+constexpr uint16_t kExperienceBoostItem = 335; // after a battle won: experience gained x1.5
+constexpr uint16_t kDoubleGrowthItemA = 338;   // after a battle won: experience and PP gained x2, as kDoubleGrowthItem
 constexpr uint16_t kTrainedDoubleItem = 339;   // every stat but HP x2 for a trained puppet
 constexpr uint16_t kMarkRecoilItem1 = 348;     // an attacker with mark 1 loses 1/8
 constexpr uint16_t kMarkRecoilItem2 = 349;     // an attacker with mark 2 loses 1/8
@@ -161,7 +164,7 @@ inline bool IsTransformingItem(uint16_t item) {
 }
 
 // --- Items the field's events give --------------------------------------------------------
-constexpr uint16_t kReincarnationItem = 37;  // one is used up by each reincarnation
+constexpr uint16_t kReincarnationItem = 37;  // one is used up by each reincarnation; a network battle's reward
 constexpr uint16_t kDoubleGrowthItem = 357;  // held: experience x2 and PP x2
 
 // 517-525: items that the battle carries out when they are used from the bag

@@ -97,10 +97,18 @@ void CopySlotRecord(const StoredPuppet* stored, PuppetSlot& out, int refill);
 void RefillPuppetSlot(PuppetSlot& slot);
 int RefreshPuppetLevel(PuppetSlot& slot);
 int GetPuppetLevel(const PuppetRecord& record);
+// A trained doll: 100 levels gained through experience (99 when it is at
+// level 100), or the partner. Its status page shows the level300 badge, and
+// only its held kTrainedBoostItem or kTrainedDoubleItem raise its stats.
+inline bool IsTrainedDoll(uint16_t levelUpCount, int level, uint8_t partnerMark) {
+    return levelUpCount >= 100 || (levelUpCount >= 99 && level == 100) || partnerMark != 0;
+}
 
 // --- Formulas ---
-// Stat 0-5 (0 = max HP) at `level`; form 1-4 takes stats 1-5 from species
-// 303, 300, 301, 302. Effort above 64 is lowered to 64 in `record` itself.
+// Stat 0-5 (0 = max HP, then FoAtk, FoDef, SpAtk, SpDef, Speed) at `level`;
+// form 1-4 takes stats 1-5 from species 303, 300, 301, 302. Not only a
+// calculation: it first clamps the record's effort for that stat to 64 and
+// writes the clamped value back into `record` (hence the non-const record).
 int CalcPuppetStat(PuppetRecord& record, uint8_t level, int stat, int form);
 int GetSlotStat(int form, int stat, const PuppetSlot& slot);
 const ExpTable& BuildExpTables();
@@ -111,6 +119,8 @@ int LevelFromExp(const ExpTable& table, uint32_t species, uint32_t exp);
 int HealPuppetSlot(int amount, PuppetSlot& slot);
 void SetPuppetHP(PuppetSlot& slot, int hp);
 // Id 0: whether the puppet has no ailment; other ids: whether it has that one.
+// Not only a test: it first rewrites the slot, moving a lone second ailment
+// into the first byte, and several callers call it for that alone.
 int PuppetSlotHasAilment(int ailment, PuppetSlot& slot);
 int SetPuppetHeldItem(PuppetSlot& slot, uint16_t item);
 int AddPuppetPP(PuppetSlot& slot, int amount);

@@ -49,6 +49,7 @@ uint32_t CalcExperienceGain(uint16_t species, uint8_t boost, uint8_t level, uint
 // slot 255 or when the party holds fewer than two dolls.
 int RemovePartyPuppet(uint8_t slot);
 // 1 when style `style` of `species` can be taught skill card `card` (item id
-// - 385). A card found through the species' own skill lists is marked in the
-// species table's card bits for the rest of the run.
+// - 385). Not only a test: a card found through the species' own skill lists
+// is written into the species table's card bits (of style 0 or `style`), which
+// every later answer for that species reads, for the rest of the run.
 int CanLearnSkillCard(int card, uint16_t species, uint8_t style);

@@ -1,9 +1,13 @@
-// Sound-effect ids (rows of the effect list) that the code asks for by what
-// they mean. Ids that stand for one moment of one animation stay numbers
-// where they are used.
+// Sound-effect ids (rows of the effect list), and a music number, that the
+// code asks for by what they mean. Ids that stand for one moment of one
+// animation stay numbers where they are used.
 #pragma once
 
 #include <cstdint>
+
+// Music the battle rules ask for by what it is; every other music number
+// comes from a map's, an operator's or the network settings' record.
+constexpr uint8_t kWildVictoryMusic = 100;  // a wild battle won
 
 enum SoundId : uint8_t {
     SoundCursor = 2,          // a menu cursor moves

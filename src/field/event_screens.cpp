@@ -64,7 +64,7 @@ Screen StepScreen(uint8_t scene, SetUp setUp) {
     if (r.screenPending) {
         if (StepFadeOverlay(0, 24, 255)) return Screen::Waiting;
         setUp();
-        CurrentScene = scene;
+        CurrentScene = SceneId(scene);
         r.screenPending = 0;
         return Screen::Waiting;
     }
@@ -96,7 +96,7 @@ bool CountToBattle(uint8_t scene) {
     if (r.battleFrames <= 90) return false;
     r.battleFrames = 30;
     r.battleStep = BattleStepReturn;
-    CurrentScene = scene;
+    CurrentScene = SceneId(scene);
     return true;
 }
 
@@ -160,7 +160,7 @@ EventOutcome OperatorBattle(uint16_t id, uint8_t forTournament, bool meetingMusi
         r.battleFrames = 0;
         r.battleTransition = 1;
         StartBattle(FieldScene, BattleOperator, id, BattleSeed(), 0);
-        if (!DollOperator.tournament) RequestMusic(DollOperator.battleMusic != 0 ? DollOperator.battleMusic : 81, 1);
+        if (!DollOperator.tournament) RequestMusic(DollOperator.battleMusic != 0 ? DollOperator.battleMusic : kDefaultBattleMusic, 1);
         return EventWait();
     case BattleStepCountdown:
         if (DollOperator.tournament) {

@@ -304,7 +304,7 @@ void PauseMenuUpdate() {
         if (overlay.alpha == 255 && ++m.fadeCounter > 6) {
             m.state = PauseSlidingIn;
             m.fadeCounter = 0;
-            CurrentScene = m.bottomFocus && m.bottomCursor == 1 ? uint8_t(TitleScene) : m.nextScene;
+            CurrentScene = m.bottomFocus && m.bottomCursor == 1 ? TitleScene : SceneId(m.nextScene);
         }
         break;
     case PauseSlidingOut:

@@ -13,7 +13,7 @@ enum OpeningStep : int32_t {
 
 struct OpeningStateRecord {
     int32_t movie;       // image handle the movie is bound to; 0 not loaded, -1 failed
-    int32_t step;        // OpeningStep
+    OpeningStep step;
     int32_t fadeLevel;   // white over the picture, 0-255
     int32_t frameCount;  // the movie's frames
 };

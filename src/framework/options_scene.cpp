@@ -163,7 +163,7 @@ void DrawKeyPage() {
 
 }  // namespace
 
-int OpenOptions(uint8_t returnScene) {
+int OpenOptions(SceneId returnScene) {
     OptionsStateRecord& o = OptionsState;
     o.returnScene = returnScene;
     o.phase = OptionsOpening;

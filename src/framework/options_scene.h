@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "data/scene_ids.h"
+
 enum OptionsPhase : uint8_t {
     OptionsOpening = 0,
     OptionsLoading = 1,
@@ -32,8 +34,8 @@ enum OptionsRow : uint8_t {
 };
 
 struct OptionsStateRecord {
-    uint8_t returnScene;   // scene to go back to
-    uint8_t phase;         // OptionsPhase
+    SceneId returnScene;   // scene to go back to
+    OptionsPhase phase;
     uint8_t cursorRow;     // OptionsRow
     uint8_t keyPageRow;    // logical button being assigned
     uint8_t keyPageDone;   // every row of the key page assigned
@@ -45,7 +47,7 @@ struct OptionsStateRecord {
 extern OptionsStateRecord OptionsState;
 
 // Records the return scene and starts at OptionsOpening; the caller then makes scene 7 current.
-int OpenOptions(uint8_t returnScene);
+int OpenOptions(SceneId returnScene);
 void OptionsSceneUpdate();
 void QueueOptionsImages();
 void FreeOptionsImages();

@@ -26,7 +26,7 @@
 
 static void ResetPlaySession();
 
-uint8_t CurrentScene = BootResetScene;
+SceneId CurrentScene = BootResetScene;
 uint8_t CloseAllMenusFlag = 0;
 LoadingScreenState LoadingScreen;
 CommonImagesRecord CommonImages;
@@ -48,7 +48,7 @@ SceneUpdateFunction SceneUpdateTable[27] = {
     // by the dispatcher.
 };
 
-void SetSceneUpdate(uint8_t scene, SceneUpdateFunction update) {
+void SetSceneUpdate(SceneId scene, SceneUpdateFunction update) {
     if (scene < OpeningScene || scene > EndingScene) return;
     SceneUpdateTable[scene] = update;
 }

@@ -5,36 +5,9 @@
 
 #include <cstdint>
 
-enum SceneId : uint8_t {
-    BootResetScene = 0,
-    BootLoadCommonScene = 1,
-    BootLoadTablesScene = 2,
-    BootLoadTitleScene = 3,
-    BootFinishScene = 4,
-    OpeningScene = 5,
-    TitleScene = 6,
-    OptionsScene = 7,
-    FieldScene = 8,
-    TownMapScene = 9,
-    TextInputScene = 10,
-    EncyclopediaScene = 11,
-    PartyMenuScene = 12,
-    StatusScene = 13,
-    ReinforceScene = 14,
-    ReincarnationScene = 15,
-    CostumeScene = 16,
-    ItemScene = 17,
-    PuppetBoxScene = 18,
-    ProfileScene = 19,
-    BattleScene = 20,
-    TournamentPickScene = 21,
-    NetworkScene = 22,
-    EndingScene = 24,
-    QuitScene = 25,
-    ErrorExitScene = 26,
-};
+#include "data/scene_ids.h"
 
-extern uint8_t CurrentScene;
+extern SceneId CurrentScene;
 
 // Set when a screen opened from the field's pause menu (the options, the
 // party menu, the bag, the profile, the town map starting a travel) is left
@@ -49,7 +22,7 @@ extern uint8_t CloseAllMenusFlag;
 using SceneUpdateFunction = void (*)();
 extern SceneUpdateFunction SceneUpdateTable[27];
 // Registers the update function of a scene (5-24; others are ignored).
-void SetSceneUpdate(uint8_t scene, SceneUpdateFunction update);
+void SetSceneUpdate(SceneId scene, SceneUpdateFunction update);
 
 // Whether a map object picture exists, by picture number: the loading screen
 // picks its walking figure among them. The field registers the check; until

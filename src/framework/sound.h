@@ -49,7 +49,7 @@ struct MusicStateRecord {
     float fadeLevel;          // 0-255
     int32_t fadeSpeed;        // frames for a whole fade (1-255)
     float bgmGain;            // music volume 0-255
-    int32_t slotState[kBgmCount];  // MusicSlotState
+    MusicSlotState slotState[kBgmCount];
     float lastAppliedFade;
 };
 extern MusicStateRecord MusicState;

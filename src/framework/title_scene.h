@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "data/scene_ids.h"
+
 struct TitleStar {
     int32_t angle;
     int32_t x;
@@ -27,8 +29,8 @@ enum TitleScreenStep : uint8_t {
 enum TitleMenuEntry : int32_t { TitleNewGame = 0, TitleContinue = 1, TitleOptions = 2, TitleQuit = 3 };
 
 struct TitleStateRecord {
-    uint8_t step;            // TitleScreenStep
-    uint8_t nextScene;       // chosen in the menu
+    TitleScreenStep step;
+    SceneId nextScene;       // chosen in the menu
     int32_t fadeLevel;       // full-screen overlay, 255 at set-up
     int32_t flashLevel;      // the logo flash, falls by 24 per menu frame
     int32_t cursor;          // TitleMenuEntry

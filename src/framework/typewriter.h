@@ -36,7 +36,7 @@ struct MessageWindowRecord {
     int32_t bufferSize;   // 160
     uint8_t enabled;      // set up (SetUpMessageWindow); while 0 nothing happens
     uint8_t speed;        // a character every speed-th call; 0 everything at once
-    uint8_t state;        // MessageWindowState
+    MessageWindowState state;
     int32_t readPos;      // next byte of the caller's text
     int32_t line;         // line being filled
     int32_t column;       // byte column in it

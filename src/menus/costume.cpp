@@ -211,7 +211,7 @@ void CostumeSceneUpdate() {
         break;
     case MenuLeave:
         FreeCostumeImages();
-        CurrentScene = s.returnScene;
+        CurrentScene = SceneId(s.returnScene);
         s.state = MenuPrepare;
         return;
     default: s.state = MenuPrepare; return;

@@ -333,7 +333,7 @@ static void QueueEndingImages() { QueueScreenImages(kEndingFolder, kImages); }
 
 static void FreeEndingImages() {
     FreeScreenImages(kImages);
-    CurrentScene = s.returnScene;
+    CurrentScene = SceneId(s.returnScene);
     RequestMusic(0, 1);
 }
 

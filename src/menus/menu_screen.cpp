@@ -27,7 +27,7 @@ void LeaveMenuTo(MenuLifeCycle& menu, uint8_t nextScene) {
 
 void FinishMenu(MenuLifeCycle& menu, std::span<const ScreenImage> images) {
     FreeScreenImages(images);
-    CurrentScene = menu.nextScene;
+    CurrentScene = SceneId(menu.nextScene);
     menu.state = MenuPrepare;
 }
 

@@ -294,7 +294,7 @@ void QueueNetworkImages() { QueueScreenImages(kNetworkImageFolder, kNetworkImage
 
 void FreeNetworkImages() {
     FreeScreenImages(kNetworkImages);
-    CurrentScene = NetworkMenu.returnScene;
+    CurrentScene = SceneId(NetworkMenu.returnScene);
 }
 
 void DrawNetworkMenu() {

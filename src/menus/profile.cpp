@@ -56,7 +56,7 @@ void FreeImages() {
     Free(s.base);
     Free(s.favourite);
     FreeStandImages();
-    CurrentScene = s.returnScene;
+    CurrentScene = SceneId(s.returnScene);
 }
 
 void Input() {

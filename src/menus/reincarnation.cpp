@@ -253,7 +253,7 @@ static void FreeReincarnationImages() {
     FreeScreenImages(kImages);
     std::memset(DollPictureCache.releasePending, 1, sizeof DollPictureCache.releasePending);
     std::memset(DollPictureCache.inUse, 0, sizeof DollPictureCache.inUse);
-    CurrentScene = s.returnScene;
+    CurrentScene = SceneId(s.returnScene);
 }
 
 static void ReincarnationFade() {

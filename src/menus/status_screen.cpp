@@ -307,7 +307,7 @@ void StatusSceneUpdate() {
     case StatusLeave:
     default:
         FreeStatusImages();
-        CurrentScene = list.returnScene;
+        CurrentScene = SceneId(list.returnScene);
         return;
     }
     DrawStatusScreen();

@@ -96,7 +96,7 @@ void DrawHeader(uint16_t pictureSpecies) {
     DrawImage(284, 92, CommonImages.elementBack[style.type1 % 18], 1);
     const uint8_t second = style.type2 != 0 ? style.type2 : style.type1;
     DrawImageStretched(284, 256, 464, 196, CommonImages.elementBack[second % 18], 1);
-    if (r.levelUpCount > 99 || (r.levelUpCount > 98 && GetPuppetLevel(r) == 100) || r.partnerMark != 0)
+    if (IsTrainedDoll(r.levelUpCount, GetPuppetLevel(r), r.partnerMark))
         DrawCentred(img.level300, 302, 251);
     DrawDollPicture(pictureSpecies);
     const int font = GetMediumFont(0);

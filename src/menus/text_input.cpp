@@ -144,7 +144,7 @@ void Leave() {
     t.field = 0;
     if (t.inputBox != 0 && t.inputBox != -1) DeleteImage(t.inputBox);
     t.inputBox = 0;
-    CurrentScene = t.returnScene;
+    CurrentScene = SceneId(t.returnScene);
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ void TownMapSceneUpdate() {
     case TownMapInput: Input(); break;
     case TownMapLeaving:
         FreeImages();
-        CurrentScene = s.nextScene;
+        CurrentScene = SceneId(s.nextScene);
         s.state = TownMapSettingUp;
         return;
     default: s.state = TownMapSettingUp; return;

@@ -264,7 +264,7 @@ static void QueueReinforceImages() { QueueScreenImages(kDollImageFolder, kReinfo
 
 void FreeReinforceImages() {
     FreeScreenImages(kReinforceImages);
-    CurrentScene = r.returnScene;
+    CurrentScene = SceneId(r.returnScene);
     if (r.returnScene == PartyMenuScene) PartyMenu.cursor = int8_t(r.shownSlot);
 }
 

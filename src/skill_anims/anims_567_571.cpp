@@ -82,7 +82,7 @@ void BeamsFrame(int32_t side, int32_t f) {
         if (HitsTarget(side, i) && SkillAnimParamC[i] == 0.0f) {
             SkillAnimParamC[i] = 1.0f;
             hitSound.Play(SoundHit);
-            SetDollPose(AnimTarget(side), 2);
+            SetDollPose(AnimTarget(side), PoseHit);
         }
     }
 }
@@ -112,7 +112,7 @@ void SetUp570(int32_t side) {
     SkillAnimParamB[kRing] = DollSize(target);
     SkillAnimAlpha[kAuraSlot] = 255.0f;
     PlaySoundEffect(kWaterWaveSound);
-    SetDollPose(AnimActor(side), 1);
+    SetDollPose(AnimActor(side), PoseActing);
     SkillAnimFrame = 0;
     SkillAnimPhase = 1;
 }
@@ -132,7 +132,7 @@ bool SlashFrame(int32_t side, int32_t f) {
         SkillAnimAlpha[kSlash] = 0.0f;
         over = true;
     }
-    SetDollPose(AnimTarget(side), 2);
+    SetDollPose(AnimTarget(side), PoseHit);
     return over;
 }
 
@@ -158,7 +158,7 @@ int SkillAnimStep568(int32_t side) {
         closeA = 255.0f;
         closeB = 0.0f;
         PlaySoundEffect(kWaterWaveSound);
-        SetDollPose(AnimActor(side), 1);
+        SetDollPose(AnimActor(side), PoseActing);
         SkillAnimFrame = 0;
         SkillAnimPhase = 1;
         return 1;
@@ -171,7 +171,7 @@ int SkillAnimStep568(int32_t side) {
         }
         if (c < kWaveMoves) {
             MoveWaves();
-            if (c == 30) SetDollPose(AnimTarget(side), 2);
+            if (c == 30) SetDollPose(AnimTarget(side), PoseHit);
             SkillAnimFrame += 1;
             return 1;
         }
@@ -194,7 +194,7 @@ int SkillAnimStep568(int32_t side) {
         closeB = float(double(closeB) - kWaveFade);
         if (closeA <= 0.0f && closeB <= 0.0f) {
             closeA = closeB = 0.0f;
-            SetDollPose(AnimActor(side), 0);
+            SetDollPose(AnimActor(side), PoseNormal);
             SkillAnimPhase = kDonePhase;
         }
         return 1;
@@ -216,7 +216,7 @@ int SkillAnimStep569(int32_t side) {
     switch (SkillAnimPhase) {
     case 0:
         SetUpBeams(side);
-        SetDollPose(AnimActor(side), 1);
+        SetDollPose(AnimActor(side), PoseActing);
         SkillAnimFrame = 0;
         SkillAnimPhase = 1;
         return 1;
@@ -238,7 +238,7 @@ int SkillAnimStep569(int32_t side) {
         return 1;
     case 3:
         for (int i = 0; i < kBeams; ++i) SkillAnimAlpha[i] = 0.0f;
-        SetDollPose(AnimActor(side), 0);
+        SetDollPose(AnimActor(side), PoseNormal);
         SkillAnimPhase = kDonePhase;
         return 1;
     case 4:
@@ -315,7 +315,7 @@ int SkillAnimStep570(int32_t side) {
         SkillAnimAlpha[kAuraSlot] = float(double(SkillAnimAlpha[kAuraSlot]) - kFadeStep);
         if (SkillAnimAlpha[kAuraSlot] <= 0.0f) {
             SkillAnimAlpha[kAuraSlot] = 0.0f;
-            SetDollPose(AnimActor(side), 0);
+            SetDollPose(AnimActor(side), PoseNormal);
             SkillAnimPhase = kDonePhase;
         }
         return 1;

@@ -172,13 +172,13 @@ std::vector<PuppetSlot> MakeParty(const std::vector<PuppetSpec>& puppets) {
 }
 
 HeadlessBattle::HeadlessBattle(const std::vector<PuppetSpec>& party0, const std::vector<PuppetSpec>& party1,
-                               uint32_t seed, uint8_t battleType) {
+                               uint32_t seed, BattleType battleType) {
     ResetBattleSceneServices();
     ClearHeadlessBattleLog();
     GetFieldState() = FieldState{};
     FillBattleSide(0, "Player", MakeParty(party0).data());
     FillBattleSide(1, "Rival", MakeParty(party1).data());
-    StartBattleRules(battleType, 8, 0, seed);
+    StartBattleRules(battleType, FieldScene, 0, seed);
 }
 
 HeadlessBattle::~HeadlessBattle() { ResetBattleSceneServices(); }

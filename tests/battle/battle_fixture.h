@@ -43,7 +43,7 @@ std::vector<PuppetSlot> MakeParty(const std::vector<PuppetSpec>& puppets);
 struct HeadlessBattle {
     // Fills both sides and starts the battle rules with `seed`.
     HeadlessBattle(const std::vector<PuppetSpec>& party0, const std::vector<PuppetSpec>& party1, uint32_t seed,
-                   uint8_t battleType = BattleWild);
+                   BattleType battleType = BattleWild);
     ~HeadlessBattle();
 
     uint8_t Phase() const { return GetBattlePhaseQueue()[0]; }

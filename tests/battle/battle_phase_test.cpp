@@ -70,7 +70,7 @@ TEST(PhaseMachine, DrawsAfterEveryPhaseButLoadingSetUpExitAndReturn) {
         const bool drawn = battle.StepFrame();
         const bool hidden = phase == 0 || phase == 2 || phase == 18 || phase == 19 || phase > 19;
         EXPECT_EQ(drawn, !hidden) << "phase " << phase;
-        EXPECT_EQ(GetBattleState().displayedPhase, phase);
+        EXPECT_EQ(GetBattleState().displayedPhase, BattlePhase(phase));
     }
 }
 

@@ -232,7 +232,7 @@ TEST(HeldItemReaction, TheMirrorItemCopiesTheFoesRises) {
 // attacker (or the holder) out at once; the turn then goes on.
 TEST(AfterHitItemReaction, EjectItemsForceASwitchOutsideWildBattles) {
     for (const uint16_t item : {kEjectFoeItem, kEjectSelfItem}) {
-        for (const uint8_t type : {uint8_t(BattleWild), uint8_t(BattleOperator)}) {
+        for (const BattleType type : {BattleWild, BattleOperator}) {
             SCOPED_TRACE(std::to_string(item) + " in battle type " + std::to_string(type));
             HeadlessBattle battle({{kPlainSpecies, 50, item, "Alpha"}, {kPlainSpecies, 50, 0, "Gamma"}},
                                   {{kPlainSpecies, 50, 0, "Beta"}, {kPlainSpecies, 50, 0, "Delta"}}, 7, type);

@@ -188,7 +188,7 @@ TEST(SwitchPhase, AChosenSwitchStillDrawsOnceAndKeepsTheChosenSlot) {
 }
 
 struct EndCase {
-    uint8_t type;
+    BattleType type;
     uint8_t leave0, leave1;
     bool wiped0, wiped1;
     int32_t stamp0, stamp1;

@@ -194,7 +194,7 @@ TEST_F(BattleDraw, IdleFramesSlowDownAsHpFalls) {
     Battler& b = GetBattler(0);
     PuppetSlot& slot = BattlerSlot(b);
     const int maxHp = GetBattlerMaxHP(b);
-    b.spriteMode = 0;
+    b.spriteMode = PoseNormal;
     BattleSceneState.actorHold[0] = 0;
     auto changes = [&](int hp) {
         slot.hp = int16_t(hp);
@@ -210,7 +210,7 @@ TEST_F(BattleDraw, IdleFramesSlowDownAsHpFalls) {
     const int full = changes(maxHp), half = changes((maxHp + 1) / 2), low = changes(maxHp / 5);
     EXPECT_EQ(full, half);     // exactly half still breathes at full speed
     EXPECT_GT(full, 3 * low);  // below a quarter, four times slower
-    b.spriteMode = 2;
+    b.spriteMode = PoseHit;
     UpdateDollPictureAnimation();
     EXPECT_EQ(BattleSceneState.pictureFrame[0], 6);
     EXPECT_EQ(BattleSceneState.hitFrame[0], 1);
@@ -228,7 +228,7 @@ TEST_F(BattleDraw, SendOutSwingsArrivesGrowsAndStands) {
     int rest = 1;
     while (StepSendOutAnimation(0)) ++rest;
     const Battler& b = GetBattler(0);
-    EXPECT_EQ(b.spriteMode, 0);
+    EXPECT_EQ(b.spriteMode, PoseNormal);
     EXPECT_EQ(b.tintLevel, 0.0f);
     EXPECT_EQ(b.spriteScaleY, 1.0f);
     EXPECT_EQ(DollSpriteAnims.entryHold[0], 61);

@@ -139,7 +139,7 @@ protected:
 
 TEST_F(NetworkClockPixels, TheNetworkClocksDigitsStandApartOnTheirPanel) {
     BattleState& state = GetBattleState();
-    const uint8_t type = state.battleType;
+    const BattleType type = state.battleType;
     state.battleType = BattleNetwork;
     StartNetworkTimer(90000);
     BattleSceneState.messageWindowShown = 0;

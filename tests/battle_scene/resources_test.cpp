@@ -144,19 +144,21 @@ TEST_F(MessageWindowPacing, HoldAndPaceFollowTheMessageSpeed) {
     }
     MessageWindow.enabled = 0;  // never set up: only the colour changes
     MessageWindow.speed = 9;
-    SetMessageColourBySide(0);
+    SetMessageColourBySide(kCategoryFocus);
     ClearMessageWindow();
     EXPECT_EQ(MessageWindow.speed, 9);
     EXPECT_EQ(BattleSceneState.messageColour, MakeColor(0, 0, 0));
     MessageWindow.enabled = 1;
 }
 
-TEST_F(MessageWindowPacing, EachSideHasItsColour) {
-    const std::vector<std::pair<int, uint32_t>> cases = {
-        {0, MakeColor(192, 32, 32)}, {1, MakeColor(32, 32, 192)}, {2, MakeColor(0, 0, 0)}, {255, MakeColor(0, 0, 0)}};
-    for (const auto& [side, colour] : cases) {
-        SetMessageColourBySide(side);
-        EXPECT_EQ(BattleSceneState.messageColour, colour) << side;
+TEST_F(MessageWindowPacing, EachSkillCategoryHasItsColour) {
+    const std::vector<std::pair<SkillCategory, uint32_t>> cases = {{kCategoryFocus, MakeColor(192, 32, 32)},
+                                                                   {kCategorySpread, MakeColor(32, 32, 192)},
+                                                                   {kCategoryStatus, MakeColor(0, 0, 0)},
+                                                                   {SkillCategory(255), MakeColor(0, 0, 0)}};
+    for (const auto& [category, colour] : cases) {
+        SetMessageColourBySide(category);
+        EXPECT_EQ(BattleSceneState.messageColour, colour) << int(category);
     }
 }
 

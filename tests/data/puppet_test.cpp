@@ -289,6 +289,21 @@ TEST(PuppetSlot, AilmentTestMovesTheSecondAilmentUp) {
     EXPECT_EQ(PuppetSlotHasAilment(0, slot), 1);
 }
 
+// The battle's trained-doll items and the status page's badge read the same
+// test: its edges are 100 levels gained, 99 at level 100, and the partner.
+TEST(TrainedDoll, HundredLevelsGainedNinetyNineAtLevel100OrThePartner) {
+    struct Case {
+        uint16_t levelUpCount;
+        int level;
+        uint8_t partnerMark;
+        bool trained;
+    };
+    for (const Case& c : {Case{100, 5, 0, true}, Case{99, 100, 0, true}, Case{99, 99, 0, false},
+                          Case{98, 100, 0, false}, Case{1, 5, 1, true}, Case{300, 5, 0, true}})
+        EXPECT_EQ(IsTrainedDoll(c.levelUpCount, c.level, c.partnerMark), c.trained)
+            << c.levelUpCount << " levels gained, level " << c.level << ", partner mark " << int(c.partnerMark);
+}
+
 TEST(PuppetSlot, HeldItemAndPointsAreStoredEncoded) {
     TestSpecies();
     PuppetRecord record = MakeRecord();

@@ -121,7 +121,7 @@ TEST_F(OpcodeTableTest, EachOpcodeGoesOnJumpsWaitsOrEndsAsItsArgumentsSay) {
         {"gift items, silently", {20, 5, 2, 33, 1}, [] {}, Then::GoOn, [] { return GetItemCount(5) == 2; }},
         {"gift into a full bag, 34: talk 21 first", {20, 5, 2, 34}, [] { AddItem(255, 5); }, Then::Wait,
          [] { return GetItemCount(5) == 255; }},
-        {"sell screen at once", {73}, [] {}, Then::GoOn, [] { return CurrentScene == 17; }},
+        {"sell screen at once", {73}, [] {}, Then::GoOn, [] { return CurrentScene == ItemScene; }},
         {"no operation", {71}, [] {}, Then::GoOn, [] { return true; }},
         {"opcode 200 skipped", {200}, [] {}, Then::GoOn, [] { return true; }},
     };

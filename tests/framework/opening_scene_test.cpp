@@ -66,7 +66,7 @@ TEST_F(Opening, TheMoviePlaysToItsEndThenTheTitleFadesInFromWhite) {
 
 TEST_F(Opening, ConfirmOrCancelSkipsWithAFadeToWhite) {
     for (Button button : {ButtonConfirm, ButtonCancel, ButtonSpace}) {
-        OpeningState.step = 0;
+        OpeningState.step = OpeningWaitingForMovie;
         OpeningState.fadeLevel = 0;
         CurrentScene = OpeningScene;
         Frame();
@@ -89,7 +89,7 @@ TEST_F(Opening, ConfirmOrCancelSkipsWithAFadeToWhite) {
 TEST_F(Opening, TheMoviePlaysAtTheMusicVolumeAndFadesItsSoundWithThePicture) {
     for (uint8_t percent : {0, 100, 50}) {
         Settings.bgmVolume = percent;
-        OpeningState.step = 0;
+        OpeningState.step = OpeningWaitingForMovie;
         if (OpeningState.movie > 0) DeleteMovie(OpeningState.movie);
         OpeningState.movie = 0;
         Frame();

@@ -13,7 +13,7 @@ namespace {
 
 class Options : public DemoSceneTest {
 protected:
-    void Open(uint8_t returnScene) {
+    void Open(SceneId returnScene) {
         OptionsState = {};
         CloseAllMenusFlag = 0;
         OpenOptions(returnScene);

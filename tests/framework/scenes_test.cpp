@@ -81,7 +81,7 @@ TEST_F(SceneTable, EveryMenuAndGameSceneHasItsUpdateFunction) {
 }
 
 TEST_F(SceneTable, OnlyScenesFiveToTwentyFourCanBeRegistered) {
-    for (uint8_t scene : {uint8_t(BootFinishScene), uint8_t(QuitScene), uint8_t(ErrorExitScene), uint8_t(200)})
+    for (SceneId scene : {BootFinishScene, QuitScene, ErrorExitScene, SceneId(200)})
         SetSceneUpdate(scene, RecordUpdate);
     for (int n : {int(BootFinishScene), int(QuitScene), int(ErrorExitScene)}) EXPECT_EQ(SceneUpdateTable[n], nullptr);
     SetSceneUpdate(EndingScene, RecordUpdate);
@@ -93,7 +93,7 @@ TEST_F(SceneTable, TheCurrentScenesUpdateRunsOnceAndThePlayTimeCounts) {
         if (SceneUpdateTable[n]) SceneUpdateTable[n] = RecordUpdate;
     for (int n = 5; n <= 24; ++n) {
         if (n == TitleScene || n == 23) continue;
-        CurrentScene = static_cast<uint8_t>(n);
+        CurrentScene = static_cast<SceneId>(n);
         const uint64_t before = Progress.playTimeFrames;
         EXPECT_EQ(SceneDispatch(), 0);
         EXPECT_EQ(UpdateCalls[n], 1) << "scene " << n;
@@ -104,7 +104,7 @@ TEST_F(SceneTable, TheCurrentScenesUpdateRunsOnceAndThePlayTimeCounts) {
 
 TEST_F(SceneTable, SceneNumbersWithoutASceneStillCountPlayTime) {
     for (uint8_t n : {uint8_t{23}, uint8_t{27}, uint8_t{200}}) {
-        CurrentScene = n;
+        CurrentScene = SceneId(n);
         const uint64_t before = Progress.playTimeFrames;
         EXPECT_EQ(SceneDispatch(), 0);
         EXPECT_EQ(CurrentScene, n);

@@ -72,7 +72,7 @@ TEST_F(Title, WithASaveTheCursorStartsOnContinueAndItLeadsToTheField) {
     ToMenu();
     EXPECT_EQ(TitleState.cursor, 0);
     WriteSave();
-    TitleState.step = 0;
+    TitleState.step = TitleSettingUp;
     ToMenu();
     EXPECT_EQ(TitleState.savePresent, 1);
     EXPECT_EQ(TitleState.cursor, 1);
@@ -173,7 +173,7 @@ TEST_F(Title, OptionsAndQuitFadeOutToTheirScenes) {
         uint8_t scene;
     } cases[] = {{2, 3, OptionsScene}, {3, 4, QuitScene}};
     for (const auto& c : cases) {
-        TitleState.step = 0;
+        TitleState.step = TitleSettingUp;
         CurrentScene = TitleScene;
         QuitFlag = 0;
         ToMenu();

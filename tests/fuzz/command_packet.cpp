@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int peer = TakeFakeNetPeer();
     AdvanceFakeNetwork();
     InitBattleSides();
-    GetBattleState().battleType = 3;
+    GetBattleState().battleType = BattleNetwork;
     ResetCommandExchange();
     if (data && size) FakeNetPeerSend(peer, data, int(size));
     // A few turn starts and decisions, each taking what has arrived. All of

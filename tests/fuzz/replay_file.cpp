@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         InitBattleSide(a);
         InitBattleSide(b);
         ReadReplaySides(a, b);
-        GetBattleState().battleType = 4;
+        GetBattleState().battleType = BattleReplay;
         ResetCommandExchange();
         // Playback reads as it goes: a read that fails shows its error and
         // ends the battle, so the run stops once the exchange reaches it.

@@ -50,7 +50,7 @@ void MenuTest::SetUp() {
     PartyMenuCancelled = 0;
     PartyMenu = {};
     InitBattleSides();
-    CurrentScene = 23;  // no scene runs
+    CurrentScene = SceneId(23);  // no scene runs
 }
 
 void ForgetSharedPictures() {

@@ -201,7 +201,7 @@ TEST_F(PartyMenuFlows, ItemsApplyOnlyWhereTheyHaveAnEffect) {
         ASSERT_GT(FramesUntil([] { return PartyMenu.subMode == PartySubList; }, 70), 0);
         EXPECT_EQ(GetItemCount(c.item), c.applied ? 1 : 2);
         EXPECT_EQ(CurrentScene, PartyMenuScene);
-        CurrentScene = 23;
+        CurrentScene = SceneId(23);
     }
 }
 

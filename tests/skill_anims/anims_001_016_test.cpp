@@ -51,8 +51,8 @@ TEST_F(SkillAnimTest, TheEruptionShakesTheFieldEveryTwoFramesAndStillsItInItsClo
         EXPECT_NEAR(shake[size_t(15 + n)], expected, 0.01f) << n;
     }
     for (size_t f = 16 + 179; f < shake.size(); ++f) EXPECT_EQ(shake[f], 0.0f) << f;
-    EXPECT_EQ(GetBattler(0).spriteMode, 0);
-    EXPECT_EQ(GetBattler(1).spriteMode, 2);  // hit by the lava, left to the battle rules
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
+    EXPECT_EQ(GetBattler(1).spriteMode, PoseHit);  // hit by the lava, left to the battle rules
 }
 
 TEST_F(SkillAnimTest, TheWaveBulletFadesOverSixteenFramesAfterItsHit) {
@@ -60,7 +60,7 @@ TEST_F(SkillAnimTest, TheWaveBulletFadesOverSixteenFramesAfterItsHit) {
     int hitFrame = -1;
     std::vector<float> levels;
     for (int frame = 0; frame < 400 && RunSkillAnim(11, 0); ++frame) {
-        if (hitFrame < 0 && GetBattler(1).spriteMode == 2) hitFrame = frame;
+        if (hitFrame < 0 && GetBattler(1).spriteMode == PoseHit) hitFrame = frame;
         if (hitFrame >= 0) levels.push_back(SkillAnimAlpha[0]);
     }
     ASSERT_GE(hitFrame, 0);

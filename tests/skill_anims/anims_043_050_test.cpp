@@ -49,7 +49,7 @@ TEST_F(SkillAnimTest, HopsLiftTheActorTenSizesTwiceThenTheRingsSpread) {
     const std::vector<float> hop = {-8, -14, -18, -20, -20, -18, -14, -8, 0};
     EXPECT_EQ(std::vector<float>(lift.begin(), lift.begin() + 9), hop);
     EXPECT_EQ(std::vector<float>(lift.begin() + 9, lift.end()), hop);
-    EXPECT_EQ(GetBattler(0).spriteMode, 1);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseActing);
 }
 
 TEST_F(SkillAnimTest, SkillFortyFourScattersItsPlastersInStepsOfSix) {
@@ -78,6 +78,6 @@ TEST_F(SkillAnimTest, ThePlastersAndTheSwellLeaveThePictureAsTheyFoundIt) {
         EXPECT_NEAR(widest, 1.2f, 1e-5) << id;
         EXPECT_EQ(GetBattler(0).spriteScaleX, 1.0f) << id;
         EXPECT_EQ(GetBattler(0).spriteScaleY, 1.0f) << id;
-        EXPECT_EQ(GetBattler(0).spriteMode, 0) << id;
+        EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal) << id;
     }
 }

@@ -89,6 +89,6 @@ TEST_F(SkillAnimTest, TheStampedeComesFromTheActorsSideAndShakesTheField) {
         while (RunSkillAnim(65, side)) {
         }
         EXPECT_EQ(ScreenShake.y, 0.0f);
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);  // the runners crossed the target
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);  // the runners crossed the target
     }
 }

@@ -50,8 +50,8 @@ TEST_F(SkillAnimTest, TheFireBallDollComesBackAtExactlyItsFormerLevel) {
     ASSERT_GT(levels.size(), 33u);
     EXPECT_EQ(levels[31], 0.0f);
     EXPECT_EQ(levels.back(), 200.0f);
-    EXPECT_EQ(actor.spriteMode, 0);
-    EXPECT_EQ(GetBattler(1).spriteMode, 2);
+    EXPECT_EQ(actor.spriteMode, PoseNormal);
+    EXPECT_EQ(GetBattler(1).spriteMode, PoseHit);
 }
 
 TEST_F(SkillAnimTest, TheFireJavelinFlashIsMirroredForSideOneOnly) {

@@ -61,7 +61,7 @@ TEST_F(SkillAnimTest, ThePlantsLiftTheTargetBy160PixelsAndSetItDownAgain) {
     }
     EXPECT_EQ(highest, -160.0f);
     EXPECT_EQ(target.spriteY, 0.0f);
-    EXPECT_EQ(target.spriteMode, 2);
+    EXPECT_EQ(target.spriteMode, PoseHit);
 }
 
 TEST_F(SkillAnimTest, TheGreenTintHoldsAt102AndTheOrbsCrossTheTargetsCentre) {
@@ -94,7 +94,7 @@ TEST_F(SkillAnimTest, ShotsThatNeverReachTheTargetRunOutTheirFullTime) {
         for (; calls < callsBeforeLift; ++calls) EXPECT_EQ(RunSkillAnim(id, 0), 1);
         GetBattler(1).spriteY = -3000.0f;
         while (RunSkillAnim(id, 0) && calls < 3000) ++calls;
-        EXPECT_NE(GetBattler(1).spriteMode, 2) << id;
+        EXPECT_NE(GetBattler(1).spriteMode, PoseHit) << id;
         GetBattler(1).spriteY = 0.0f;
         return calls;
     };

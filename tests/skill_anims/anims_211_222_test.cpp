@@ -68,7 +68,7 @@ TEST_F(SkillAnimTest, TheLeafStormTintsGreenTo102AndSkill362MixesTwoPetalColours
     ResetSkillAnimWork();
     for (int k = 0; k < 1 + 16; ++k) ASSERT_EQ(RunSkillAnim(211, 0), 1);
     EXPECT_EQ(SkillAnimAlpha[1001], 102.0f);
-    EXPECT_EQ(GetBattler(0).spriteMode, 1);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseActing);
     // From side 1 the leaves start 160 behind the actor on its own side and
     // fly left: leaf 0 after two storm frames.
     ResetSkillAnimWork();

@@ -121,5 +121,5 @@ TEST_F(SkillAnimTest, AMissedSeedBouncesOnTheGroundAtFourFifthsOfItsSpeed) {
     GetBattler(1).spriteY = 0.0f;
     EXPECT_TRUE(bounced);
     EXPECT_LT(calls, 1 + 16 + 179 + 11 + 1);
-    EXPECT_NE(GetBattler(1).spriteMode, 2);
+    EXPECT_NE(GetBattler(1).spriteMode, PoseHit);
 }

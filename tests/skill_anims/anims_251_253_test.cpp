@@ -90,8 +90,8 @@ TEST_F(SkillAnimTest, ThePillarsQuakeTheFieldTossTheTargetAndSettle) {
     // The settle puts the picture back; the target stays hit.
     EXPECT_EQ(offsetY.back(), 0.0f);
     EXPECT_EQ(angle.back(), 0.0f);
-    EXPECT_EQ(target.spriteMode, 2);
-    EXPECT_EQ(GetBattler(0).spriteMode, 0);
+    EXPECT_EQ(target.spriteMode, PoseHit);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
 }
 
 TEST_F(SkillAnimTest, ThePillarsSoundAtTheQuakeAndTheGreatPillar) {
@@ -129,8 +129,8 @@ TEST_F(SkillAnimTest, TheBoulderEruptionTossesTheTargetUntilItLands) {
         // The last frame stills the field and puts the picture back.
         EXPECT_EQ(shake.back(), 0.0f);
         EXPECT_EQ(angle.back(), 0.0f);
-        EXPECT_EQ(target.spriteMode, 2);
-        EXPECT_EQ(GetBattler(side).spriteMode, 0);
+        EXPECT_EQ(target.spriteMode, PoseHit);
+        EXPECT_EQ(GetBattler(side).spriteMode, PoseNormal);
     }
 }
 

@@ -50,7 +50,7 @@ TEST_F(SkillAnimTest, EarthSkillsRunTheirExactFrameCountsOnBothSides) {
 TEST_F(SkillAnimTest, SevenBeamsWidenHoldAndNarrowAcrossTheField) {
     for (int32_t side : {0, 1}) {
         ResetSkillAnimWork();
-        GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+        GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
         Battler& target = GetBattler(1 - side);
         std::vector<float> width;
         std::vector<uint8_t> pose;
@@ -139,7 +139,7 @@ TEST_F(SkillAnimTest, GrainsLeaveFromTheMiddleOutUnderABrownTintThatComesAndGoes
     // Every grain hits the target on the standard stage and fades, so the
     // volley ends long before its 90 frames.
     EXPECT_LT(calls, 17 + 90 + 11);
-    EXPECT_EQ(GetBattler(1).spriteMode, 2);
+    EXPECT_EQ(GetBattler(1).spriteMode, PoseHit);
 }
 
 TEST_F(SkillAnimTest, ThreeStonesFlyAtTheirHeightsEachLaunchedOnItsOwnFrame) {

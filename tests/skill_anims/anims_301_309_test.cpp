@@ -111,7 +111,7 @@ TEST_F(SkillAnimTest, TheIronBallLandsOnItsThirtyFifthFallingFrameAndTheDentDeep
     while (RunSkillAnim(304, 0)) {
     }
     EXPECT_EQ(GetBattler(0).tintLevel, 0.0f);
-    EXPECT_EQ(GetBattler(0).spriteMode, 0);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
     EXPECT_EQ(SkillAnimAlpha[100], 0.0f);
 }
 
@@ -175,7 +175,7 @@ TEST_F(SkillAnimTest, TheBoltCrossesTheClosedCurtainInSeventeenFramesAndTheCurta
         int open = 0;
         while (RunSkillAnim(306, side)) ++open;
         EXPECT_EQ(open, int(std::max(std::ceil(ty / 48.0f), std::ceil((720.0f - ty) / 48.0f))));
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);
     }
 }
 

@@ -41,7 +41,7 @@ const WholeRun kWholeRuns[] = {
 TEST_F(SkillAnimTest, SteelSkillsRunTheirExactFrameCountsOnBothSides) {
     for (const WholeRun& w : kWholeRuns)
         for (int32_t side : {0, 1}) {
-            GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+            GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
             const AnimRun run = RunWholeCount(w.id, side, w.framesRunning);
             EXPECT_EQ(run.poses.back()[size_t(side)], w.actorPose) << "id " << w.id;
             EXPECT_EQ(run.poses.back()[size_t(1 - side)], w.targetPose) << "id " << w.id;
@@ -86,7 +86,7 @@ TEST_F(SkillAnimTest, BoltsCrossTheScreenTheSameOnBothSides) {
 TEST_F(SkillAnimTest, BeamsFallTenFramesThenSinkTenIntoTheGround) {
     for (int32_t side : {0, 1}) {
         ResetSkillAnimWork();
-        GetBattler(1 - side).spriteMode = 0;
+        GetBattler(1 - side).spriteMode = PoseNormal;
         std::vector<float> scale;
         std::vector<float> y;
         std::vector<uint8_t> pose;
@@ -198,7 +198,7 @@ TEST_F(SkillAnimTest, TheLungeMovesThePictureForwardUnderTheTintAndBack) {
     ResetSkillAnimWork();
     for (int k = 0; k < 1 + 30; ++k) ASSERT_EQ(RunSkillAnim(318, 0), 1);
     EXPECT_EQ(SkillAnimAlpha[kScreenTintSlot], 102.0f);
-    EXPECT_EQ(actor.spriteMode, 1);
+    EXPECT_EQ(actor.spriteMode, PoseActing);
     std::vector<float> offset;
     for (int c = 0; c < 24; ++c) {
         ASSERT_EQ(RunSkillAnim(318, 0), 1);
@@ -219,7 +219,7 @@ TEST_F(SkillAnimTest, TheLungeMovesThePictureForwardUnderTheTintAndBack) {
     EXPECT_EQ(calls, 1 + 30);
     EXPECT_EQ(offsetAtEnd, 0.0f);
     EXPECT_EQ(SkillAnimAlpha[kScreenTintSlot], 0.0f);
-    EXPECT_EQ(actor.spriteMode, 0);
+    EXPECT_EQ(actor.spriteMode, PoseNormal);
 }
 
 TEST_F(SkillAnimTest, TheSilverGlowLeavesTheActorActingAndSilver) {
@@ -234,6 +234,6 @@ TEST_F(SkillAnimTest, TheSilverGlowLeavesTheActorActingAndSilver) {
     EXPECT_EQ(level[48], 239.0f);
     EXPECT_EQ(level.back(), 0.0f);
     EXPECT_EQ(actor.tintColour, int32_t(MakeColor(170, 170, 190)));
-    EXPECT_EQ(actor.spriteMode, 1);
-    EXPECT_EQ(GetBattler(0).spriteMode, 0);
+    EXPECT_EQ(actor.spriteMode, PoseActing);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
 }

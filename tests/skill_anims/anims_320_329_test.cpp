@@ -37,12 +37,12 @@ const WholeRun kWholeRuns[] = {
 TEST_F(SkillAnimTest, LastSteelSkillsRunTheirExactFrameCountsAndEndWithTheActorAtRest) {
     for (const WholeRun& w : kWholeRuns)
         for (int32_t side : {0, 1}) {
-            GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+            GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
             const AnimRun run = RunWholeCount(w.id, side, w.framesRunning);
             EXPECT_EQ(run.poses.back()[size_t(side)], 0) << "id " << w.id;
         }
     for (uint16_t id = 320; id <= 329; ++id) {
-        GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+        GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
         const AnimRun run = RunAnimOnStage(id, 1);
         EXPECT_TRUE(run.ended) << "id " << id;
         EXPECT_EQ(run.poses.back()[1], 0) << "id " << id;
@@ -56,9 +56,9 @@ TEST_F(SkillAnimTest, BorrowedCoursesRunAsTheirMasters) {
     const uint16_t kPairs[][2] = {{321, 122}, {327, 233}};
     for (const auto& p : kPairs)
         for (int32_t side : {0, 1}) {
-            GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+            GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
             const AnimRun member = RunAnimOnStage(p[0], side);
-            GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+            GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
             const AnimRun master = RunAnimOnStage(p[1], side);
             EXPECT_EQ(member.framesRunning, master.framesRunning) << p[0];
             EXPECT_EQ(member.sounds, master.sounds) << p[0];
@@ -87,7 +87,7 @@ TEST_F(SkillAnimTest, IronBallsBounceOffTheTargetInsteadOfVanishing) {
     for (int32_t side : {0, 1}) {
         for (uint16_t id : {230, 324}) {
             ResetSkillAnimWork();
-            GetBattler(1 - side).spriteMode = 0;
+            GetBattler(1 - side).spriteMode = PoseNormal;
             Vec2 before{};
             int calls = 0;
             while (SkillAnimParamB[0] == 0.0f && calls < 200) {
@@ -96,7 +96,7 @@ TEST_F(SkillAnimTest, IronBallsBounceOffTheTargetInsteadOfVanishing) {
                 ++calls;
             }
             ASSERT_EQ(SkillAnimParamB[0], 1.0f) << id;
-            EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);
+            EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);
             const float vy = float(double(before.y) + 1.0);
             if (id == 230) {
                 EXPECT_EQ(SkillAnimAlpha[0], 0.0f);
@@ -116,7 +116,7 @@ TEST_F(SkillAnimTest, IronBallsBounceOffTheTargetInsteadOfVanishing) {
 
 TEST_F(SkillAnimTest, TrapsComeToRestOnTheGroundInARowAroundTheTarget) {
     for (int32_t side : {0, 1}) {
-        GetBattler(1 - side).spriteMode = 0;
+        GetBattler(1 - side).spriteMode = PoseNormal;
         RunCalls(322, side, 1 + 16 + 120);
         const double d = side == 0 ? 1.0 : -1.0;
         const Battler& target = GetBattler(1 - side);
@@ -131,7 +131,7 @@ TEST_F(SkillAnimTest, TrapsComeToRestOnTheGroundInARowAroundTheTarget) {
             EXPECT_NEAR(SkillAnimPos[k].x, sx + 33.0 * (goal - sx) / 32.0, 1e-2) << k;
             EXPECT_EQ(SkillAnimAlpha[k], 255.0f);
         }
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 0);
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseNormal);
         const AnimRun run = RunAnimOnStage(322, side);
         EXPECT_TRUE(SoundFrames(run, 68).empty());
         // Throw frame n is call 18 + n.
@@ -175,7 +175,7 @@ TEST_F(SkillAnimTest, KnivesBounceOnTheGroundLineAndTheFlightStopsWhenAllAreGone
 
 TEST_F(SkillAnimTest, BeamsFlyAtTheTargetFromEitherSideAndPassThroughIt) {
     for (int32_t side : {0, 1}) {
-        GetBattler(1 - side).spriteMode = 0;
+        GetBattler(1 - side).spriteMode = PoseNormal;
         RunCalls(326, side, 1);
         const Vec2 a = DollCentre(GetBattler(side)), t = DollCentre(GetBattler(1 - side));
         const double d = side == 0 ? 1.0 : -1.0;
@@ -217,7 +217,7 @@ TEST_F(SkillAnimTest, SpikesGrowRowByRowAroundTheActorAndFadeTogether) {
             EXPECT_EQ(SkillAnimPos[k].y, float(ys[k])) << k;
             EXPECT_EQ(SkillAnimAlpha[k], 192.0f);
         }
-        EXPECT_EQ(GetBattler(side).spriteMode, 1);
+        EXPECT_EQ(GetBattler(side).spriteMode, PoseActing);
         const AnimRun run = RunAnimOnStage(328, side);
         const std::vector<int> ring = CallsWithSound(run, 74);
         ASSERT_EQ(ring.size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(SkillAnimTest, SpikesGrowRowByRowAroundTheActorAndFadeTogether) {
         EXPECT_EQ(level[59], 192.0f);
         EXPECT_NEAR(level[60], 185.6f, 1e-4);
         EXPECT_EQ(level[89], 0.0f);
-        EXPECT_EQ(GetBattler(side).spriteMode, 0);
+        EXPECT_EQ(GetBattler(side).spriteMode, PoseNormal);
     }
 }
 

@@ -47,7 +47,7 @@ TEST_F(SkillAnimTest, TheWhirlwindLiftsTheTargetBouncesItAndSetsItBack) {
     EXPECT_EQ(ys[16 + 151], 0.0f);
     EXPECT_EQ(target.spriteX, 0.0f);
     EXPECT_EQ(target.spriteY, 0.0f);
-    EXPECT_EQ(GetBattler(0).spriteMode, 0);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
 }
 
 TEST_F(SkillAnimTest, TheSwayingWhirlwindsOnlyLowerTheTargetsTint) {

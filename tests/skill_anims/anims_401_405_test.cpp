@@ -137,7 +137,7 @@ TEST_F(SkillAnimTest, TheHomingSparksEndTwoCallsAfterTheLastHitOrAfterTheirTimeO
     int calls = 61;
     while (RunSkillAnim(404, 0)) ++calls;
     EXPECT_EQ(calls, 61 + 240 + 3);
-    EXPECT_EQ(GetBattler(0).spriteMode, 0);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
     GetBattler(1).spriteY = 0.0f;
 }
 

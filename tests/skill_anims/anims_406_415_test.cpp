@@ -80,9 +80,9 @@ TEST_F(SkillAnimTest, TheThunderStrikeFallsWhenItsSparkHasGrownToTheTargetsSize)
 
 TEST_F(SkillAnimTest, TheLightningPodRunsAsTheGrassPod) {
     for (int32_t side : {0, 1}) {
-        GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+        GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
         const AnimRun pod = RunAnimOnStage(207, side);
-        GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+        GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
         const AnimRun lightning = RunAnimOnStage(409, side);
         EXPECT_EQ(lightning.framesRunning, pod.framesRunning);
         EXPECT_EQ(lightning.sounds, pod.sounds);

@@ -63,7 +63,7 @@ TEST_F(SkillAnimTest, Skills416To424RunAsTheirPhasesAddUp) {
 TEST_F(SkillAnimTest, TheMembersRunAsTheirMasters) {
     // 418 is skill 123's volley with sound 76 at a launch; 421 is skill 58's
     // diamond fan at scale 4, as skill 127 runs it.
-    auto calm = [] { GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0; };
+    auto calm = [] { GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal; };
     for (int32_t side : {0, 1}) {
         calm();
         const AnimRun fire = RunAnimOnStage(123, side);

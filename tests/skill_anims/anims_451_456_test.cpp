@@ -24,7 +24,7 @@ namespace {
 void CalmDolls() {
     for (int s : {0, 1}) {
         Battler& b = GetBattler(s);
-        b.spriteMode = 0;
+        b.spriteMode = PoseNormal;
         b.spriteX = 0.0f;
         b.tintLevel = 0.0f;
     }
@@ -136,7 +136,7 @@ TEST_F(SkillAnimTest, TheLightBeamGathersFiresAndRecoils) {
         EXPECT_EQ(SkillAnimPhase, 2);
         RunSkillAnim(451, side);  // the fade begins
         EXPECT_EQ(SkillAnimPhase, 3);
-        EXPECT_EQ(GetBattler(side).spriteMode, 0);
+        EXPECT_EQ(GetBattler(side).spriteMode, PoseNormal);
         int calls = 1;
         while (RunSkillAnim(451, side)) ++calls;
         EXPECT_EQ(calls, 16);

@@ -40,7 +40,7 @@ TEST_F(SkillAnimTest, Skills457To462RunAsTheirPhasesAddUp) {
     };
     for (const Case& c : cases) {
         for (int32_t side : {0, 1}) {
-            GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+            GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
             const AnimRun run = RunWholeCount(c.id, side, c.frames);
             EXPECT_EQ(SoundsOf(run, c.ids), c.sounds) << c.id << " side " << side;
             if (c.strike != -2) EXPECT_EQ(FirstPose(run, 1 - side, 2), c.strike) << c.id << " side " << side;
@@ -68,8 +68,8 @@ TEST_F(SkillAnimTest, ThePillarsRiseFromTheActorsSideAndTheOneAt240Strikes) {
             }
         }
         EXPECT_EQ(started, 5);
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);
-        GetBattler(1 - side).spriteMode = 0;
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);
+        GetBattler(1 - side).spriteMode = PoseNormal;
     }
 }
 

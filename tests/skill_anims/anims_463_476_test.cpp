@@ -48,7 +48,7 @@ TEST_F(SkillAnimTest, Skills463To476RunAsTheirPhasesAddUp) {
     };
     for (const Case& c : cases) {
         for (int32_t side : {0, 1}) {
-            GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+            GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
             const AnimRun run = RunWholeCount(c.id, side, c.frames);
             EXPECT_EQ(SoundsOf(run, c.ids), c.sounds) << c.id << " side " << side;
             if (c.strike != -2) {
@@ -74,7 +74,7 @@ TEST_F(SkillAnimTest, TheDarkOrbReachesTheTargetAndTheMembersOfOtherMastersEnd) 
     EXPECT_NEAR(SkillAnimPos[0].y, t.y, 0.01);
     for (uint16_t id : {467, 470, 472, 474}) {
         for (int32_t side : {0, 1}) {
-            GetBattler(0).spriteMode = GetBattler(1).spriteMode = 0;
+            GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
             const AnimRun run = RunAnimOnStage(id, side);
             ASSERT_TRUE(run.ended) << id;
             EXPECT_TRUE(run.faults.empty()) << id;
@@ -161,7 +161,7 @@ TEST_F(SkillAnimTest, TheBeamCannonsAuraGrowsFromTheResetRadius) {
     AnimStage high;
     high.offset[1].x = 20000.0f;
     Stage(high);
-    GetBattler(1).spriteMode = 0;
+    GetBattler(1).spriteMode = PoseNormal;
     const AnimRun miss = RunAnimOnStage(471, 0);
     EXPECT_TRUE(miss.ended);
     EXPECT_EQ(miss.framesRunning, 1 + 33 + 150 + 17);

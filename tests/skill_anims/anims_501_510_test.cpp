@@ -62,7 +62,7 @@ TEST_F(SkillAnimTest, EachOrbOf503DarkensTheTargetByAThird) {
     EXPECT_EQ(tint[33], 170.0f);
     EXPECT_EQ(tint[41], 255.0f);
     EXPECT_EQ(GetBattler(1).tintLevel, 0.0f);
-    EXPECT_EQ(GetBattler(1).spriteMode, 2);
+    EXPECT_EQ(GetBattler(1).spriteMode, PoseHit);
 }
 
 TEST_F(SkillAnimTest, ThePairsOf510StayLevelAndMirrorEachOtherAboutTheTarget) {
@@ -77,6 +77,6 @@ TEST_F(SkillAnimTest, ThePairsOf510StayLevelAndMirrorEachOtherAboutTheTarget) {
                 EXPECT_NEAR(SkillAnimPos[k].x - axis, axis - SkillAnimPos[100 + k].x, 1e-3) << k;
             }
         }
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);
     }
 }

@@ -57,7 +57,7 @@ TEST_F(SkillAnimTest, TheLastShadowOf521DarkensTheTargetAndEndsTheRun) {
     EXPECT_EQ(tint[15 + 83], 128.0f);
     EXPECT_EQ(tint[15 + 84], 120.0f);
     EXPECT_EQ(tint[15 + 99], 0.0f);
-    EXPECT_EQ(GetBattler(1).spriteMode, 2);
+    EXPECT_EQ(GetBattler(1).spriteMode, PoseHit);
     // Shadows stand on the ground line between the dolls, the last under the
     // target.
     ResetSkillAnimWork();
@@ -188,7 +188,7 @@ TEST_F(SkillAnimTest, TheTargetOf527TurnsBlackAndBackWhileTheShadowShrinksAway) 
     EXPECT_EQ(tint[34], 7.96875f);
     EXPECT_EQ(tint[65], 255.0f);
     EXPECT_EQ(tint[99], 0.0f);
-    EXPECT_EQ(GetBattler(1).spriteMode, 3);
+    EXPECT_EQ(GetBattler(1).spriteMode, PoseHitStill);
     EXPECT_EQ(SkillAnimScale[0], 0.0f);
     EXPECT_EQ(SkillAnimAlpha[0], 255.0f);
 }

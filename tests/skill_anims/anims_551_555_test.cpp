@@ -64,7 +64,7 @@ TEST_F(SkillAnimTest, ThePoisonOf551TintsTheTargetHalfwayAndLeavesItsColour) {
     EXPECT_EQ(target.tintLevel, 0.0f);
     EXPECT_EQ(target.tintColour, int32_t(MakeColor(161, 100, 171)));
     EXPECT_EQ(actor.tintLevel, 0.0f);
-    EXPECT_EQ(target.spriteMode, 2);  // the columns strike it
+    EXPECT_EQ(target.spriteMode, PoseHit);  // the columns strike it
 
     const AnimRun run = RunAnimOnStage(551, 1);
     EXPECT_EQ(SoundFrames(run, 93), std::vector<int>{16});  // the first main call
@@ -130,7 +130,7 @@ TEST_F(SkillAnimTest, TheDropsOf555FadeOnlyOnTheGroundAndEndThePhaseEarly) {
         // Set-up 1, swell 32, fewer than the 180 frames of the bound, the
         // leaving call, the closing call.
         EXPECT_LT(calls, 1 + 32 + 180 + 2) << side;
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);
     }
 }
 

@@ -63,8 +63,8 @@ TEST_F(SkillAnimTest, TheActorOf602VanishesThenFadesInOutAndInAgain) {
     EXPECT_EQ(alpha[122], 0.0f);
     EXPECT_EQ(alpha[138], 255.0f);
     EXPECT_EQ(alpha.back(), 255.0f);
-    EXPECT_EQ(GetBattler(0).spriteMode, 0);
-    EXPECT_EQ(GetBattler(1).spriteMode, 2);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
+    EXPECT_EQ(GetBattler(1).spriteMode, PoseHit);
 }
 
 TEST_F(SkillAnimTest, TheBeamsOf604CrossAtTheTargetAndStrikeOnTheirNinthFrame) {
@@ -103,7 +103,7 @@ TEST_F(SkillAnimTest, TheFlamesOf605BounceOffTheTargetAndTheGroundOnceEach) {
                 if (SkillAnimVel[i].y == -12.0f && lastVy[i] != -12.0f) ++bounces[i];
                 lastVy[i] = SkillAnimVel[i].y;
             }
-            hitPose = hitPose || GetBattler(1).spriteMode == 2;
+            hitPose = hitPose || GetBattler(1).spriteMode == PoseHit;
         }
         EXPECT_EQ(hitPose, c.hit) << c.targetLift;
         for (int i = 0; i < 6; ++i) {
@@ -127,7 +127,7 @@ TEST_F(SkillAnimTest, TheOrbOf606ThatMissesLobsOnTo180FramesWithoutACloud) {
     // Charge 16, lob G = 1-179, wind-down 11.
     EXPECT_EQ(calls, 16 + 179 + 11);
     EXPECT_FALSE(cloud);
-    EXPECT_EQ(GetBattler(1).spriteMode, 0);
+    EXPECT_EQ(GetBattler(1).spriteMode, PoseNormal);
 }
 
 TEST_F(SkillAnimTest, TheCloudOf606HoldsSixteenFramesFadesInThirtyTwoAndEndsTheLobTwoCallsLater) {

@@ -141,7 +141,7 @@ TEST_F(SkillAnimTest, TheBeamsOf704StrikeOneAfterAnotherWhileTheActorIsGone) {
     });
     EXPECT_EQ(actorAlphaInStrikes, 0.0f);
     EXPECT_EQ(GetBattler(0).spriteAlpha, 255.0f);
-    EXPECT_EQ(GetBattler(0).spriteMode, 0);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
     // A beam that has sunk flips between struck and sinking at scale 0.
     EXPECT_EQ(SkillAnimScale[0], 0.0f);
 }

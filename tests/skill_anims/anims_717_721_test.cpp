@@ -50,7 +50,7 @@ TEST_F(SkillAnimTest, TheBeamsOf717FireInThreeWavesAndStrikeTheTargetOnce) {
     int calls = 0;
     while (RunSkillAnim(717, 0)) {
         if (++calls == 1) GetBattler(1).spriteY = 0.0f;
-        hit = hit || GetBattler(1).spriteMode == 2;
+        hit = hit || GetBattler(1).spriteMode == PoseHit;
     }
     EXPECT_FALSE(hit);
 }
@@ -87,7 +87,7 @@ TEST_F(SkillAnimTest, TheActorOf719FadesOutOverSixtyFramesAndBackOverThirty) {
     EXPECT_EQ(alpha[63], 8.5f);
     EXPECT_EQ(alpha[92], 255.0f);
     EXPECT_EQ(alpha[93], 255.0f);
-    EXPECT_EQ(GetBattler(0).spriteMode, 0);
+    EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
 }
 
 TEST_F(SkillAnimTest, TheGlowOf720RisesTo128AndItsSparksAreGoneBeforeItFades) {

@@ -96,7 +96,7 @@ TEST_F(SkillAnimTest, TheGhostOf727SwellsAFifthAndComesBackExactly) {
     EXPECT_EQ(actor.spriteScaleX, 1.25f);
     EXPECT_EQ(actor.spriteScaleY, 0.75f);
     EXPECT_EQ(actor.spriteAlpha, 255.0f);
-    EXPECT_EQ(actor.spriteMode, 0);
+    EXPECT_EQ(actor.spriteMode, PoseNormal);
 }
 
 TEST_F(SkillAnimTest, TheSilhouettesOf728StartSixtyFramesApart) {

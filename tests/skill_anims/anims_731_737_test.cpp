@@ -259,7 +259,7 @@ TEST_F(SkillAnimTest, TheDiamondsOf737TurnNearTheTargetKeepTheirPlaceAndVanishIn
             if (turned && !vanished && SkillAnimAlpha[0] == 0.0f && SkillAnimPhase == 2) {
                 vanished = true;
                 reachAtVanish = Distance(SkillAnimPos[0], DollCentre(target));
-                poseHit = target.spriteMode == 2;
+                poseHit = target.spriteMode == PoseHit;
             }
             before = SkillAnimPos[0];
         });

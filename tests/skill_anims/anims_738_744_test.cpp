@@ -17,7 +17,7 @@ namespace {
 void CalmDolls() {
     for (int s : {0, 1}) {
         Battler& b = GetBattler(s);
-        b.spriteMode = 0;
+        b.spriteMode = PoseNormal;
         b.spriteX = b.spriteY = b.spriteAngle = 0.0f;
     }
 }
@@ -116,7 +116,7 @@ TEST_F(SkillAnimTest, TheBouncingStarsStrikeTheTargetThenTheActorThenTheTargetAg
             if (calls > 400) break;
         }
         EXPECT_TRUE(reachedThird) << "side " << side;
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(SkillAnimTest, TheDivingOrbRaisesAPillarWhereItLands) {
         }
         EXPECT_EQ(SkillAnimAlpha[0], 0.0f);
         EXPECT_EQ(SkillAnimPos[1].x, SkillAnimPos[0].x);
-        EXPECT_EQ(target.spriteMode, 2);
+        EXPECT_EQ(target.spriteMode, PoseHit);
         // It widens on calls L to L + 9, stands to L + 73, narrows on L + 74
         // to L + 114; call L + 115 ends the dive.
         while (call < landing + 8) step();
@@ -193,7 +193,7 @@ TEST_F(SkillAnimTest, TheDivingOrbRaisesAPillarWhereItLands) {
         while (step()) ++lifting;
         EXPECT_EQ(lifting, 33);
         EXPECT_EQ(target.spriteX, 0.0f);
-        EXPECT_EQ(GetBattler(side).spriteMode, 0);
+        EXPECT_EQ(GetBattler(side).spriteMode, PoseNormal);
     }
 }
 

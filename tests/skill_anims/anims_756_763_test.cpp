@@ -64,16 +64,16 @@ TEST_F(SkillAnimTest, TheEmblemOf756SpinsOnTheActorFliesOntoTheTargetAndFades) {
         // pi x 0.02 x 3 a call the other way round on side 1.
         for (int k = 0; k < 61; ++k) ASSERT_EQ(RunSkillAnim(756, side), 1);
         EXPECT_EQ(SkillAnimAlpha[0], 120.0f);
-        EXPECT_EQ(GetBattler(side).spriteMode, 1);
+        EXPECT_EQ(GetBattler(side).spriteMode, PoseActing);
         if (side == 1) EXPECT_NEAR(SkillAnimAngle[0], -61 * PI * 0.06, 1e-3);
         else EXPECT_LT(SkillAnimAngle[0], 2.0 * PI);
         // Then 60 moves onto the target's centre, whatever the distance.
         for (int k = 0; k < 60; ++k) ASSERT_EQ(RunSkillAnim(756, side), 1);
         EXPECT_NEAR(SkillAnimPos[0].x, t.x, 1e-2) << side;
         EXPECT_NEAR(SkillAnimPos[0].y, t.y, 1e-2) << side;
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 0);
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseNormal);
         ASSERT_EQ(RunSkillAnim(756, side), 1);
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);
         (void)sigma;
     }
     // Sound 89 as it leaves the actor, 68 as it strikes.
@@ -224,7 +224,7 @@ TEST_F(SkillAnimTest, TheTargetOf762ThrobsTwiceAndGetsItsScalesBack) {
     std::vector<float> widths;
     for (int k = 0; k < 48; ++k) {
         ASSERT_EQ(RunSkillAnim(762, 0), 1);
-        EXPECT_EQ(target.spriteMode, 1);
+        EXPECT_EQ(target.spriteMode, PoseActing);
         EXPECT_EQ(target.spriteScaleX, target.spriteScaleY);
         widths.push_back(target.spriteScaleX);
     }

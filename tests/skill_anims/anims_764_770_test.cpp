@@ -198,7 +198,7 @@ TEST_F(SkillAnimTest, TheNotesOf770ShrinkFromTheirFirstHitOnAndMissesFallOn) {
         EXPECT_EQ(SkillAnimPos[kAuraSlot].y, 490.0f);
         for (int k = 0; k < 16; ++k) ASSERT_EQ(RunSkillAnim(770, side), 1);
         EXPECT_EQ(SkillAnimScale[kAuraSlot], 192.0f);
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);
         // Once it has hit, a note shrinks by 2/15 every call, also once it
         // has passed the target; a note that never hits keeps its scale.
         std::vector<std::vector<float>> scales(3);

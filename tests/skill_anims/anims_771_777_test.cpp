@@ -197,7 +197,7 @@ TEST_F(SkillAnimTest, TheSpeedLinesOf775BlinkAndStayLitAtTheEnd) {
     ASSERT_EQ(RunSkillAnim(775, 1), 1);
     ASSERT_EQ(RunSkillAnim(775, 1), 0);
     EXPECT_EQ(SkillAnimAlpha[1002], 255.0f);
-    EXPECT_EQ(GetBattler(1).spriteMode, 0);
+    EXPECT_EQ(GetBattler(1).spriteMode, PoseNormal);
     Stage(AnimStage{{2.0f, 2.0f}, {}, 1});
     ResetSkillAnimWork();
     for (int k = 0; k < 17 + 15; ++k) ASSERT_EQ(RunSkillAnim(775, 0), 1);
@@ -221,7 +221,7 @@ TEST_F(SkillAnimTest, TheMarkOf776FadesInBesideTheActorsHeadWhileWavesSpread) {
         EXPECT_EQ(SkillAnimAlpha[50], 239.0625f);
         ASSERT_EQ(RunSkillAnim(776, side), 1);
         EXPECT_EQ(SkillAnimAlpha[50], 255.0f);
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(SkillAnimTest, TheNotesOf778AreThrownInArcsAndReversedByTheTarget) {
             ++calls;
         }
         ASSERT_EQ(SkillAnimParamC[0], 1.0f) << side;
-        EXPECT_EQ(GetBattler(1 - side).spriteMode, 2);
+        EXPECT_EQ(GetBattler(1 - side).spriteMode, PoseHit);
         EXPECT_LT(SkillAnimVel[0].x * sigma, 0.0f) << side;
         EXPECT_GT(before.x * sigma, 0.0f) << side;
     }
@@ -253,7 +253,7 @@ TEST_F(SkillAnimTest, TheNotesOf783RiseBesideTheActorSwingAndLeaveTheTargetAlone
         const double sigma = side == 1 ? -1.0 : 1.0;
         Stage(AnimStage{});
         Battler& target = GetBattler(1 - side);
-        target.spriteMode = 3;
+        target.spriteMode = PoseHitStill;
         ResetSkillAnimWork();
         ASSERT_EQ(RunSkillAnim(783, side), 1);
         const Vec2 a = DollCentre(GetBattler(side));
@@ -267,11 +267,11 @@ TEST_F(SkillAnimTest, TheNotesOf783RiseBesideTheActorSwingAndLeaveTheTargetAlone
         ASSERT_EQ(RunSkillAnim(783, side), 1);
         EXPECT_EQ(SkillAnimAlpha[0], 255.0f);
         EXPECT_EQ(SkillAnimParamB[1], -240.0f);
-        EXPECT_EQ(GetBattler(side).spriteMode, 0);
+        EXPECT_EQ(GetBattler(side).spriteMode, PoseNormal);
         // 30 calls rising, the actor acting from the first; then they stand
         // 96 px above the centre, the middle one 16 px higher.
         for (int k = 0; k < 31; ++k) ASSERT_EQ(RunSkillAnim(783, side), 1);
-        EXPECT_EQ(GetBattler(side).spriteMode, 1);
+        EXPECT_EQ(GetBattler(side).spriteMode, PoseActing);
         EXPECT_EQ(SkillAnimPos[0].y, float(a.y - 96.0));
         EXPECT_EQ(SkillAnimPos[1].y, float(a.y - 112.0));
         // The swing carries on from the phase the fade-in reached.
@@ -279,7 +279,7 @@ TEST_F(SkillAnimTest, TheNotesOf783RiseBesideTheActorSwingAndLeaveTheTargetAlone
         EXPECT_NEAR(SkillAnimAngle[0], std::sin(240.0 / 64.0) * PI / 8.0, 1e-6);
         EXPECT_NEAR(SkillAnimAngle[1], std::sin(-240.0 / 64.0) * PI / 8.0, 1e-6);
         Stage(AnimStage{});
-        GetBattler(1 - side).spriteMode = 3;
+        GetBattler(1 - side).spriteMode = PoseHitStill;
         const AnimRun run = RunAnimOnStage(783, side);
         for (const auto& poses : run.poses) EXPECT_EQ(poses[1 - side], 3);
         EXPECT_EQ(SoundFrames(run, 83), std::vector<int>{62});

@@ -56,7 +56,7 @@ TEST_F(SkillAnimTest, TheBeamsOf801ConvergeOnTheActorsLineAndTheProbeStrikes) {
                 if (SkillAnimPhase == 2 && SkillAnimScale[j] == 2.0f) fullCalls[j].push_back(k);
             topGlow = std::max(topGlow, GetBattler(side).tintLevel);
             topFlash = std::max(topFlash, SkillAnimScale[100]);
-            if (firstHitCall < 0 && GetBattler(1 - side).spriteMode == 2) {
+            if (firstHitCall < 0 && GetBattler(1 - side).spriteMode == PoseHit) {
                 firstHitCall = k;
                 // The probe left the actor's x on counter 60, 64 a call.
                 const int moves = SkillAnimFrame - 59;
@@ -190,7 +190,7 @@ TEST_F(SkillAnimTest, TheFlowersOf806SinkToTheGroundRaisePillarsAndStayAtLevelTh
                     if (firstWidth < 0 && SkillAnimParamD[i] > 0.0f) firstWidth = k;
                     if (firstFull < 0 && SkillAnimParamC[i] == 3.0f) firstFull = k;
                 }
-                if (firstHit < 0 && GetBattler(1 - side).spriteMode == 2) firstHit = k;
+                if (firstHit < 0 && GetBattler(1 - side).spriteMode == PoseHit) firstHit = k;
                 const bool leavesCircling = before == 2 && SkillAnimPhase != 2;
                 if (leavesCircling)
                     for (int i = 0; i < 8; ++i) {

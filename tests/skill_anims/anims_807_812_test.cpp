@@ -153,7 +153,7 @@ TEST_F(SkillAnimTest, TheColumnOf810RisesWhileTheTargetStretchesAndItsFrontDraws
                 const int f = SkillAnimFrame - 1;
                 const float expected = float(1.0 + 0.25 * std::sin(std::acos(-1.0) / 30.0 * f));
                 if (std::fabs(target.spriteScaleY - expected) > 1e-6f) followsSine = false;
-                if (target.spriteMode != 2) hitPose = false;
+                if (target.spriteMode != PoseHit) hitPose = false;
             }
         });
         EXPECT_TRUE(followsSine) << side;

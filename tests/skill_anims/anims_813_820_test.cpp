@@ -214,7 +214,7 @@ TEST_F(SkillAnimTest, The815RingsFadeFromACallSetByTheSizeClassAndTheTargetWobbl
         ResetSkillAnimWork();
         ASSERT_EQ(RunSkillAnim(815, 0), 1);
         ASSERT_EQ(RunSkillAnim(815, 0), 1);
-        EXPECT_EQ(target.spriteMode, 2);
+        EXPECT_EQ(target.spriteMode, PoseHit);
         std::vector<float> level;  // ring 0's drawn level after its call k + 1
         for (int f = 0; f < 60; ++f) {
             ASSERT_EQ(RunSkillAnim(815, 0), 1);

@@ -88,7 +88,7 @@ public:
                 Fault("SkillAnimAlpha[" + std::to_string(i) + "] = " + std::to_string(SkillAnimAlpha[i]));
         for (int s = 0; s < 2; ++s) {
             const Battler& b = GetBattler(s);
-            if (b.spriteMode > 3) Fault("pose " + std::to_string(b.spriteMode) + " of side " + std::to_string(s));
+            if (b.spriteMode > PoseHitStill) Fault("pose " + std::to_string(b.spriteMode) + " of side " + std::to_string(s));
             for (float level : {b.tintLevel, b.spriteAlpha, b.spriteLevelB})
                 if (!(level >= 0.0f && level <= 255.0f)) Fault("a doll level of " + std::to_string(level));
             for (float v : {b.spriteX, b.spriteY, b.spriteScaleX, b.spriteScaleY, b.spriteAngle})

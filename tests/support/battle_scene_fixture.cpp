@@ -62,7 +62,7 @@ void BattleSceneTest::SetUp() {
     DollOperator = {};
     // Frames before a battle starts run no scene (23 has none), so nothing
     // but the load queue and the dispatcher's common tail acts on them.
-    CurrentScene = 23;
+    CurrentScene = SceneId(23);
 }
 
 void BattleSceneTest::TearDown() {

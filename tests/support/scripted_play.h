@@ -73,7 +73,7 @@ protected:
         // As in a fresh process, the boot loads the shared pictures (an
         // earlier test's kit has freed the ones it loaded).
         CommonImages = {};
-        CurrentScene = 0;
+        CurrentScene = BootResetScene;
     }
     void TearDown() override {
         WaitSaveThread();

@@ -114,7 +114,7 @@ void StartPartyBattle(const PuppetSlot (&parties)[2][6], uint32_t seed, int aiA,
     ClearHeadlessBattleLog();
     FillBattleSide(0, "Player", parties[0]);
     FillBattleSide(1, "Opponent", parties[1]);
-    StartBattleRules(BattleOperator, 8, 0, seed);
+    StartBattleRules(BattleOperator, FieldScene, 0, seed);
     GetBattleState().aiLevel = uint8_t(aiB);
     SetHeadlessPlayer(0, aiA);
 }

@@ -137,7 +137,7 @@ int FallingColumnStep(int32_t side, int unreadRandoms, uint8_t secondSound) {
         level = 0.0f;
         PlaySoundEffect(kColumnSound);
         if (secondSound != 0) PlaySoundEffect(secondSound);
-        SetDollPose(AnimActor(side), 1);
+        SetDollPose(AnimActor(side), PoseActing);
         SkillAnimFrame = 0;
         SkillAnimPhase = 1;
         return 1;
@@ -164,7 +164,7 @@ int FallingColumnStep(int32_t side, int unreadRandoms, uint8_t secondSound) {
         level = float(double(level) - kFadeStep);
         if (level < 0.0f) level = 0.0f;
         if (level <= 0.0f) {
-            SetDollPose(AnimActor(side), 0);
+            SetDollPose(AnimActor(side), PoseNormal);
             SkillAnimPhase = kDonePhase;
         }
         return 1;

@@ -52,7 +52,7 @@ Vec2 DollCentre(const Battler& battler) {
 }
 float DollSize(const Battler& battler) { return GetDollSizeClass(battler); }
 
-void SetDollPose(Battler& battler, uint8_t pose) { battler.spriteMode = pose; }
+void SetDollPose(Battler& battler, DollPose pose) { battler.spriteMode = pose; }
 
 void StartChargeAura(Vec2 centre, int slot) {
     SkillAnimPos[slot] = centre;

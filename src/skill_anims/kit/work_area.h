@@ -13,10 +13,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "battle/battle_state.h"
 #include "data/sound_ids.h"
 #include "framework/constants.h"
-
-struct Battler;
 
 constexpr int kSkillAnimSlotCount = 1024;
 // The charge aura: centre SkillAnimPos, radius SkillAnimScale and rotation in
@@ -69,9 +68,8 @@ inline double ActorSize(int32_t side) { return DollSize(AnimActor(side)); }
 inline constexpr double kPiF = double(float(PI));
 
 // --- Poses ----------------------------------------------------------------------------
-// The picture the battle scene shows for a doll: 0 normal, 1 acting, 2 hit.
-enum AnimPose : uint8_t { PoseNormal = 0, PoseActing = 1, PoseHit = 2, PoseHitStill = 3 };
-void SetDollPose(Battler& battler, uint8_t pose);
+// The picture the battle scene shows for a doll (DollPose, battle/battle_state.h).
+void SetDollPose(Battler& battler, DollPose pose);
 
 // --- The charge aura (slot 1000) ------------------------------------------------------
 // The helpers take another slot for an animation that shows a second aura.
