@@ -24,6 +24,8 @@ constexpr uint16_t kBoatItem = 584;
 // the town map chose.
 constexpr uint16_t kTownMapItem = 579;
 constexpr uint16_t kTravelItem = 585;  // the town map in travel mode
+// Owning it offers the pause menu's encyclopedia (as its story flag does).
+constexpr uint16_t kEncyclopediaItem = 577;
 
 // The healing items, used from the bag on a doll of the party: 71-75 heal
 // 20, 50, 100, 200 and 999 HP, 76 heals fully and cures, 77 and 78 revive

@@ -17,7 +17,8 @@ constexpr uint16_t kCarriedOverPlace = 513;
 constexpr uint16_t kNewGameStartMap = 23;
 
 // Whether a carried or imported puppet of `species` may become the partner:
-// its species' first style is of kind 1.
+// its species' first style is of kind 1. The encyclopedia's caught count
+// (CountCaughtSpecies) counts only such species too.
 bool CanBecomePartner(uint16_t species);
 // The partner chosen while puppets are carried over or imported. A later
 // candidate replaces the chosen one, which is then stored where it would have

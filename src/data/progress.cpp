@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/new_game.h"
 #include "data/scrambler.h"
 #include "data/tables.h"
 #include "platform/cp932.h"
@@ -39,8 +40,6 @@ bool StoredIsEmpty(const StoredPuppet& stored) {
 
 uint8_t PocketOf(uint32_t item) { return item < uint32_t(kItemCount) ? GetItemCategory(uint16_t(item)) : kNoPocket; }
 
-
-int UsableBoxCount() { return GetStoryFlag(7) ? kBoxCount : kBoxesBeforeFlag7; }
 
 void FillPartySlot(PuppetSlot& slot, const PuppetRecord& record) { CopyAndRefreshSlot(slot, &record, 1); }
 
@@ -137,7 +136,7 @@ int GetCaughtBit(uint32_t species) {
 int CountCaughtSpecies() {
     int count = 0;
     for (uint32_t s = 0; s < uint32_t(kSpeciesCount); ++s)
-        if (GetCaughtBit(s) && GetDollSpecies(s).styles[0].kind == 1) ++count;
+        if (GetCaughtBit(s) && CanBecomePartner(uint16_t(s))) ++count;
     return count;
 }
 
@@ -194,6 +193,8 @@ int SetPartyNickname(const char* name, uint32_t slot) {
     EncodePuppetRecord(&Progress.party[slot].stored, &record);
     return RefreshPuppetLevel(Progress.party[slot]);
 }
+
+int UsableBoxCount() { return GetStoryFlag(kAllBoxesFlag) ? kBoxCount : kBoxesBeforeFlag7; }
 
 int FindFreeBoxSlot() {
     for (const PuppetSlot& slot : Progress.party)

@@ -13,6 +13,9 @@ constexpr int kPartySize = 6;
 constexpr int kBoxCount = 51;
 constexpr int kBoxSlots = 30;
 constexpr int kBoxesBeforeFlag7 = 20;  // usable boxes until story flag 7 is set
+// Story flag 7: all kBoxCount boxes are in use, and from then on the
+// encyclopedia counts every received species as caught.
+constexpr uint32_t kAllBoxesFlag = 7;
 constexpr int kPocketCount = 7;
 constexpr uint32_t kMaxMoney = 9999999;
 constexpr int kMaxBattleCount = 9999;
@@ -155,6 +158,9 @@ int SetPartyNickname(const char* name, uint32_t slot);
 // 0 the party has room; 1 a box slot was found (its box becomes current);
 // -1 every usable box is full.
 int FindFreeBoxSlot();
+// The number of boxes in use: kBoxesBeforeFlag7, or kBoxCount once
+// kAllBoxesFlag is set.
+int UsableBoxCount();
 // The slot of the current box that FindFreeBoxSlot remembered, which the next
 // boxed puppet fills (0-29).
 extern uint8_t FreeBoxSlot;

@@ -98,7 +98,7 @@ EventOutcome OpWarp(const EventCommand& c, uint8_t) {
 
 EventOutcome OpTalk(const EventCommand& c, uint8_t next) {
     if (FirstFrame()) {
-        OpenEventTalk(c.a1, uint8_t(c.a2));
+        OpenEventTalk(c.a1, TalkWindowMode(c.a2));  // the page's byte as it is
         TalkWindowState.directionDismissal = next == 0;
     }
     const TalkResult r = RunTalk(0, 0);
@@ -441,7 +441,7 @@ EventOutcome OpOpenSellScreen(const EventCommand&, uint8_t) {
 // The object an opcode argument names: 0 means the program's EventObject.
 static uint16_t EventObjectArgument(uint16_t object) { return object == 0 ? EventRun.eventObject : object; }
 
-void OpenEventTalk(uint16_t talk, uint8_t mode) {
+void OpenEventTalk(uint16_t talk, TalkWindowMode mode) {
     TalkWindowStateRecord& t = TalkWindowState;
     t.largeText = 0;
     t.directionDismissal = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "field/event_program.h"
+#include "field/talk_script.h"
 
 enum class EventStep : uint8_t {
     GoOn,     // next command
@@ -45,4 +46,4 @@ extern const EventOpRow (&EventOps)[kEventOpcodes];
 
 // Opens talk `talk` (0: none) in window mode `mode` with the large text and
 // the direction dismissal cleared.
-void OpenEventTalk(uint16_t talk, uint8_t mode);
+void OpenEventTalk(uint16_t talk, TalkWindowMode mode);

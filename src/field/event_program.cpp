@@ -84,7 +84,7 @@ void ResetEventSystem() {
     r.screenPending = 0;
     r.messageShown = 0;
     r.saveStep = SaveStepBegin;  // no save of an earlier program shows its message box over the new field
-    if (!GetStoryFlag(100)) LoadEventFile(0, nullptr, 103);
+    if (!GetStoryFlag(kOpeningDoneFlag)) LoadEventFile(0, nullptr, kOpeningEventFile);
     ResetEventLayers();
     PictureHandle.alpha = 0;
     if (PictureHandle.handle != 0 && PictureHandle.handle != -1) ReleaseImage(&PictureHandle.handle);

@@ -40,6 +40,14 @@ struct EventOverlayRecord {
     uint8_t colourKind;  // 0 black, 1 white
 };
 
+// Story flags the field reads. Until kOpeningDoneFlag is set, the field's
+// reset runs the opening (event file kOpeningEventFile) and the pause menu
+// offers neither the bag, the profile nor saving; kEncyclopediaFlag (or
+// owning kEncyclopediaItem) offers the pause menu's encyclopedia.
+constexpr uint32_t kOpeningDoneFlag = 100;
+constexpr uint32_t kEncyclopediaFlag = 3;
+constexpr uint16_t kOpeningEventFile = 103;
+
 // The steps of the battle opcodes (EventRun.battleStep). A wild battle sets
 // up and starts at once; an operator battle talks first and after.
 enum EventBattleStep : int32_t {
@@ -67,10 +75,12 @@ struct EventRunStateRecord {
     uint8_t running;
     int32_t index;           // 32 and above: the page has ended
     int32_t framesInCommand; // 0 on a command's first frame
-    int32_t battleStep, battleFrames;  // battleStep: an EventBattleStep
+    EventBattleStep battleStep;
+    int32_t battleFrames;
     uint8_t subState;                  // the gift and shop opcodes' own steps
-    int32_t saveStep, saveFrames;      // saveStep: an EventSaveStep
-    int32_t healStep;                  // an EventHealStep
+    EventSaveStep saveStep;
+    int32_t saveFrames;
+    EventHealStep healStep;
     uint16_t eventObject;    // the object that started the program; 0 for built-ins
     uint8_t letterbox;
     uint8_t screenPending;
@@ -104,7 +114,8 @@ extern PuppetRecord EventDollRecord;
 // Zeroes the event command buffer (the program's static records, at start).
 void ClearEventBuffer();
 void ClearEventProgram(EventProgramRecord& program);
-// The field reset: a fade-in program, or event file 103 on a new game.
+// The field reset: a fade-in program, or the opening (kOpeningEventFile)
+// while kOpeningDoneFlag is clear.
 void ResetEventSystem();
 // Reads an event page image: true when it is exactly one page.
 bool ParseEventPage(const uint8_t* data, size_t size, EventProgramRecord* out);

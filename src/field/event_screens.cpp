@@ -261,29 +261,18 @@ EventOutcome SaveOpcode(bool tournament) {
         r.saveFrames = 0;
         [[fallthrough]];
     case SaveStepSaving:
-        if (RunMessageTypewriter(kSavingText, 0, 0) == TypewriterAtEnd) {
-            r.saveFrames += 1;
-            if (!IsSaveThreadRunning() && r.saveFrames > 32) {
-                FinishSave();
-                r.saveStep = SaveStepResult;
-                r.saveFrames = 0;
-                ResetMessageWindow(Settings.messageSpeed);
-            }
-        }
+        if (ShowSavingText(r.saveFrames)) r.saveStep = SaveStepResult;
         return EventWait();
     case SaveStepResult:
-        if (RunMessageTypewriter(SaveResultText(), 0, 0) == TypewriterAtEnd) {
-            r.saveFrames += 1;
-            if (r.saveFrames > 30) {
-                r.saveFrames = 0;
-                r.saveStep = SaveStepDone;
-                ResetMessageWindow(Settings.messageSpeed);
-                if (tournament) {
-                    std::memcpy(Progress.operatorDefeatedBits, r.defeatedBackup, sizeof r.defeatedBackup);
-                    SetTournamentRound(r.roundBackup);
-                }
-                return EventGoOn();
+        if (ShowSaveResultText(r.saveFrames)) {
+            r.saveFrames = 0;
+            r.saveStep = SaveStepDone;
+            ResetMessageWindow(Settings.messageSpeed);
+            if (tournament) {
+                std::memcpy(Progress.operatorDefeatedBits, r.defeatedBackup, sizeof r.defeatedBackup);
+                SetTournamentRound(r.roundBackup);
             }
+            return EventGoOn();
         }
         return EventWait();
     default: return EventGoOn();
@@ -315,6 +304,22 @@ void BeginSave() {
 void FinishSave() {
     LastSaveResult = WaitSaveThread();
     PlaySoundEffect(LastSaveResult == 0 ? 7 : 5);
+}
+
+bool ShowSavingText(int32_t& frames) {
+    if (RunMessageTypewriter(kSavingText, 0, 0) != TypewriterAtEnd) return false;
+    frames += 1;
+    if (IsSaveThreadRunning() || frames < kSavingTextFrames) return false;
+    FinishSave();
+    frames = 0;
+    ResetMessageWindow(Settings.messageSpeed);
+    return true;
+}
+
+bool ShowSaveResultText(int32_t& frames) {
+    if (RunMessageTypewriter(SaveResultText(), 0, 0) != TypewriterAtEnd) return false;
+    frames += 1;
+    return frames >= kSaveResultFrames;
 }
 
 EventOutcome OpWildBattle(const EventCommand& c, uint8_t) { return WildBattle(c, BattleWild, 0, false); }

@@ -72,3 +72,18 @@ void BeginSave();
 // Once the thread has ended: waits for it and keeps its answer. The sound is
 // 7 for a save on disk and 5 for a failed one.
 void FinishSave();
+
+// The message sequence of a save, shared by the save opcodes and the pause
+// menu: "Saving." types out and stays at least kSavingTextFrames frames and
+// until the save thread has ended; then the result stays kSaveResultFrames
+// frames once typed out. `frames` counts the frames a text has been shown in
+// full; the caller sets it to 0 with the save's start.
+constexpr int32_t kSavingTextFrames = 33;
+constexpr int32_t kSaveResultFrames = 31;
+// One frame of "Saving.": true on the frame the save is finished
+// (FinishSave), when `frames` is back at 0 and the window reset for the
+// result.
+bool ShowSavingText(int32_t& frames);
+// One frame of the save's result: true once it has stayed its frames (the
+// window is left as it is).
+bool ShowSaveResultText(int32_t& frames);

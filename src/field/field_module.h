@@ -12,7 +12,7 @@
 enum FieldStateId : uint8_t { FieldLoadFiles = 0, FieldBuildMap = 1, FieldLoadChips = 2, FieldRunning = 3 };
 
 struct FieldSceneRecord {
-    uint8_t state;              // FieldStateId
+    FieldStateId state;
     uint8_t redraw;             // set by every UpdateField, cleared by DrawField
     int32_t chipTimer;          // 0-383
     uint8_t triggeredAnim;      // a step-triggered chip animation is running

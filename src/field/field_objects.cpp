@@ -178,7 +178,7 @@ void LeaveCell(uint16_t id) {
         SetCellObject(o.floor, 0, 0, o.x, o.y);
         const uint16_t l = o.tileLink;
         if (l != 0 && l < kObjectCount) {
-            if (FieldObjectState[l].active || l >= 768) SetCellObject(o.floor, l, 0, o.x, o.y);
+            if (FieldObjectState[l].active || l >= kFirstMarkerObject) SetCellObject(o.floor, l, 0, o.x, o.y);
             FieldObjectState[l].stacked = 0;
         }
         o.tileLink = 0;
@@ -227,7 +227,7 @@ void SetObjectActive(uint16_t object, uint16_t map, uint8_t active, uint8_t noSa
         FieldObjectStateRecord& o = FieldObjectState[object];
         o.active = active ? 1 : 0;
         const uint16_t head = GetCellObject(o.floor, o.x, o.y);
-        if (!o.active && object < 896) {
+        if (!o.active && object < kFirstWarpObject) {
             if (head == object) {
                 SetCellObject(o.floor, 0, 0, o.x, o.y);
                 const uint16_t l = o.tileLink;
@@ -258,7 +258,7 @@ bool IsObjectBusy(uint16_t object) {
 }
 
 void SetObjectMovement(uint16_t object, uint8_t movementType, uint32_t moveRate) {
-    if (!(object < 768 || (object >= kObjectTournamentOpponent && object <= kObjectPartnerDoll))) return;
+    if (!(object < kFirstMarkerObject || (object >= kObjectTournamentOpponent && object <= kObjectPartnerDoll))) return;
     FieldObjectStateRecord& o = FieldObjectState[object];
     o.movementType = movementType;
     if (moveRate != 0) o.moveRate = moveRate > 255 ? 0 : uint8_t(moveRate);
@@ -370,7 +370,7 @@ int EmoteIconFrame(uint8_t icon, int32_t step) {
 }
 
 bool IsActingObject(uint16_t id) {
-    return (id >= 1 && id <= 767) || (id >= kObjectTournamentOpponent && id <= kObjectPartnerDoll);
+    return (id >= 1 && id <= kLastOperatorObject) || (id >= kObjectTournamentOpponent && id <= kObjectPartnerDoll);
 }
 
 Image990AnimationRecord Image990Animation;
@@ -400,7 +400,7 @@ void DrawFieldObject(uint16_t object, int pass, float cameraX, float cameraY) {
         r.image = uint16_t(lead.species + 400);
     } else if (object == kObjectTournamentOpponent) {
         r.image = TournamentLink.pickedEntrantImage ? TournamentLink.pickedEntrantImage() : 0;
-    } else if (object < 1 || object > 767) {
+    } else if (object < 1 || object > kLastOperatorObject) {
         return;
     }
     // A sheet or image out of the tables draws nothing instead of reading

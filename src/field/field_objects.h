@@ -81,7 +81,7 @@ struct FieldObjectStateRecord {
     QueuedAction queue[kActionQueueLength];
     uint8_t queueLength, queueRead;
     uint8_t cancel;        // the player talked to it
-    uint8_t sightState;    // an ObjectSightState
+    ObjectSightState sightState;
 };
 extern FieldObjectStateRecord FieldObjectState[kObjectCount];
 

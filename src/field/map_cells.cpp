@@ -10,6 +10,7 @@
 #include "field/field_objects.h"
 #include "field/player_move.h"
 #include "field/map_files.h"
+#include "field/map_object_ids.h"
 #include "framework/sound.h"
 
 MapCell MapCellArray[2 * kCellSide * kCellSide];
@@ -61,8 +62,8 @@ int EffectCell(int sheet, int cell) {
 
 // Whether the object on a cell keeps the player out.
 bool ObjectBlocks(uint16_t id) {
-    if (id >= 1 && id <= 767) return MapObjects[id].blocks != 0;
-    if (id >= 896 && id <= 1023) return FieldObjectState[id].active == 0;
+    if (id >= 1 && id <= kLastOperatorObject) return MapObjects[id].blocks != 0;
+    if (id >= kFirstWarpObject && id <= kLastWarpObject) return FieldObjectState[id].active == 0;
     return false;
 }
 

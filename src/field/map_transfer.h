@@ -16,7 +16,7 @@ struct MapTransferRecord {
     uint8_t facing;         // 0 keep, 1-4 turn; 5 and above: no arrival placement
     uint8_t kind;           // TransferKind
     uint8_t sound;          // effect 29 when the screen is closed
-    uint8_t state;          // TransferStateId
+    TransferStateId state;
     int32_t counter;        // frames into the closing or opening
 };
 extern MapTransferRecord MapTransfer;

@@ -15,6 +15,7 @@
 #include "field/player_move.h"
 #include "field/map_cells.h"
 #include "field/map_files.h"
+#include "field/map_object_ids.h"
 #include "framework/geometry.h"
 #include "platform/random.h"
 
@@ -37,8 +38,8 @@ void AddToDrawRow(uint16_t id) {
 // Looks along the facing for the player; sets the sight state on a sighting.
 void CheckSight(uint16_t id, FieldObjectStateRecord& o, MapObjectRecord& r) {
     bool watches = false;
-    if (id < 512) watches = r.sightRange && r.payload && r.sightEnabled;
-    else if (id < 768) watches = r.sightRange && r.payload && (!IsOperatorDefeated(r.payload) || r.payload > 2047);
+    if (id < kFirstOperatorObject) watches = r.sightRange && r.payload && r.sightEnabled;
+    else if (id < kFirstMarkerObject) watches = r.sightRange && r.payload && (!IsOperatorDefeated(r.payload) || r.payload > 2047);
     if (!watches) return;
     const TilePoint v = FacingVector(o.facing);
     const uint16_t ownCode = GetTerrainCode(o.floor, o.x, o.y);
@@ -141,7 +142,7 @@ void SpottedReaction(uint16_t id, FieldObjectStateRecord& o) {
         if (wait > 0) QueueCameraMove(CameraWait, uint8_t(wait), 0, 0);
         QueueCameraMove(CameraReturn, 1, 0, 0);
     }
-    if (id >= 512 && id < 768) {
+    if (id >= kFirstOperatorObject && id <= kLastOperatorObject) {
         LoadDollOperator(MapObjects[id].payload, 0);
         RequestOperatorMeetingMusic();
     }
@@ -156,9 +157,9 @@ void TakeDecision(uint16_t id, FieldObjectStateRecord& o, MapObjectRecord& r) {
         const TilePoint ahead = GetTileAheadOfObject(id);
         if (IsPlayerCell(o.floor, ahead.x, ahead.y)) {
             o.sightState = SightWatching;
-            if (id >= 512) {
+            if (id >= kFirstOperatorObject) {
                 StartOperatorBattleProgram(id, r.payload);
-            } else if (id < 256) {
+            } else if (id < kFirstTalkObject) {
                 r.sightEnabled = 0;
                 LoadEventFile(id, nullptr, r.payload);
             } else {
@@ -276,7 +277,7 @@ void ResetFieldObjects() {
         o.frame = uint8_t((o.facing - 1) * 3);
         o.pixelX = o.x * 16 + 8;
         o.pixelY = o.y * 16 + 8;
-        if (id >= 896 || o.active) {
+        if (id >= kFirstWarpObject || o.active) {
             SetCellObject(o.floor, uint16_t(id), 1, o.x, o.y);
             if (IsActingObject(uint16_t(id))) {
                 MarkCellTile(o.floor, 1, o.x, o.y);
@@ -315,7 +316,7 @@ void StepFieldObject() {
     SetCellObject(e.floor, 0, 0, e.x, e.y);
     const uint16_t l = e.tileLink;
     if (l != 0 && l < kObjectCount) {
-        if (FieldObjectState[l].active || l >= 768) SetCellObject(e.floor, l, 0, e.x, e.y);
+        if (FieldObjectState[l].active || l >= kFirstMarkerObject) SetCellObject(e.floor, l, 0, e.x, e.y);
         FieldObjectState[l].stacked = 0;
     }
     e.tileLink = 0;
@@ -324,7 +325,7 @@ void StepFieldObject() {
         e.x = e.y = 0;
         e.active = 0;
     }
-    if (e.active || id >= 896) {
+    if (e.active || id >= kFirstWarpObject) {
         if (id == kObjectFollower) {
             e.floor = PlayerMoveState.floor;
         } else {
@@ -359,7 +360,7 @@ void UpdateFieldObjects() {
             for (int32_t y = area.top; y < area.bottom; ++y) {
                 const uint16_t id = GetCellObject(floor, float(x), float(y));
                 if (id == 0 || id >= kObjectCount || L.updated[id]) continue;
-                if (id < 896 && !FieldObjectState[id].active) continue;
+                if (id < kFirstWarpObject && !FieldObjectState[id].active) continue;
                 L.current = id;
                 DecideObjectAction(id);
                 StepFieldObject();

@@ -7,6 +7,7 @@
 
 #include "battle_scene/menu_field_links.h"
 #include "data/data_paths.h"
+#include "data/item_ids.h"
 #include "data/progress.h"
 #include "field/event_program.h"
 #include "field/event_screens.h"
@@ -171,17 +172,10 @@ void UpdateSave() {
         break;
     }
     case PauseDialogSaving:
-        if (RunMessageTypewriter(kSavingText, 0, 0) == TypewriterAtEnd) m.saveCounter += 1;
-        if (!IsSaveThreadRunning() && m.saveCounter >= 33) {
-            FinishSave();
-            m.dialogStep = PauseDialogSaved;
-            m.saveCounter = 0;
-            ResetWindow();
-        }
+        if (ShowSavingText(m.saveCounter)) m.dialogStep = PauseDialogSaved;
         break;
     case PauseDialogSaved:
-        if (RunMessageTypewriter(SaveResultText(), 0, 0) == TypewriterAtEnd) m.saveCounter += 1;
-        if (m.saveCounter > 30) m.dialogStep = PauseDialogDone;
+        if (ShowSaveResultText(m.saveCounter)) m.dialogStep = PauseDialogDone;
         break;
     default:
         m.state = PauseMenu;
@@ -265,9 +259,9 @@ void OpenPauseMenu() {
     PuppetRecord lead;
     m.leadSpecies = DecodePartyPuppet(0, &lead) ? lead.species : 0;
     m.available[0] = m.leadSpecies != 0;
-    const bool story = GetStoryFlag(100) != 0;
+    const bool story = GetStoryFlag(kOpeningDoneFlag) != 0;
     m.available[1] = m.available[2] = m.available[4] = story;
-    m.available[3] = GetStoryFlag(3) != 0 || GetItemCount(577) > 0;
+    m.available[3] = GetStoryFlag(kEncyclopediaFlag) != 0 || GetItemCount(kEncyclopediaItem) > 0;
     m.availableCount = 0;
     for (uint8_t a : m.available) m.availableCount += a ? 1 : 0;
     for (int i = 0; i < 6 && !m.available[m.cursor]; ++i) m.cursor = uint8_t((m.cursor + 1) % 6);

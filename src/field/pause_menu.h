@@ -36,8 +36,8 @@ enum PauseDialogStep : int32_t {
 
 struct PauseMenuRecord {
     uint8_t open;
-    uint8_t state;         // PauseMenuStateId
-    int32_t dialogStep;    // PauseDialogStep
+    PauseMenuStateId state;
+    PauseDialogStep dialogStep;
     uint8_t cursor;        // a PauseMenuItem
     uint8_t bottomFocus;
     int32_t bottomCursor;  // 0 Close, 1 End

@@ -14,6 +14,7 @@
 #include "field/player_move.h"
 #include "field/map_cells.h"
 #include "field/map_files.h"
+#include "field/map_object_ids.h"
 #include "framework/input_counters.h"
 #include "framework/sound.h"
 #include "platform/log.h"
@@ -108,7 +109,7 @@ void ReadButtons(const Surroundings& s, uint8_t& direction, bool& run) {
         bool talk = false;
         if (sameLevel) {
             if (obj == kObjectFollower) talk = true;
-            else if (obj >= 1 && obj <= 767 && GetObjectPayload(obj) != 0 && (obj >= 256 || !IsStepOnTrigger(obj)))
+            else if (obj >= 1 && obj <= kLastOperatorObject && GetObjectPayload(obj) != 0 && (obj >= kFirstTalkObject || !IsStepOnTrigger(obj)))
                 talk = true;
             else if (obj >= 896 && obj < kObjectCount && !IsObjectActive(obj)) talk = true;
         }
@@ -163,13 +164,13 @@ void TakeTalkOrPrompt(const Surroundings& s) {
             EventCommand first;
             LoadEventFile(obj, &first, payload);
             if (first.opcode != uint8_t(EventOp::MoveObject)) QueueObjectAction(obj, ActFaceTarget, 0, 0);
-        } else if (obj >= 256 && obj <= 511) {
+        } else if (obj >= kFirstTalkObject && obj <= kLastTalkObject) {
             QueueObjectAction(obj, ActFaceTarget, 0, 0);
             StartTalkProgram(payload);
-        } else if (obj >= 512 && obj <= 767) {
+        } else if (obj >= kFirstOperatorObject && obj <= kLastOperatorObject) {
             QueueObjectAction(obj, ActFaceTarget, 0, 0);
             StartOperatorBattleProgram(obj, payload);
-        } else if (obj >= 896) {
+        } else if (obj >= kFirstWarpObject) {
             StartLockedDoorProgram();
         }
     } else if (p.groundPrompt) {

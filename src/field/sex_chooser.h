@@ -12,7 +12,7 @@ enum SexChooserStep : uint8_t {
 };
 
 struct SexChooserRecord {
-    uint8_t step;
+    SexChooserStep step;
     uint8_t choice;   // 0 girl, 1 boy
     float x[2];       // girl, boy (the boy's measured from the right edge)
     float alpha[2];

@@ -10,6 +10,7 @@
 #include "field/field_objects.h"
 #include "field/map_cells.h"
 #include "field/map_files.h"
+#include "field/map_object_ids.h"
 #include "field/player_move.h"
 #include "platform/random.h"
 
@@ -30,7 +31,7 @@ uint8_t NextEventStep() {
     bool ground = true, count = true;
     if (before != 0) {
         ground = count = false;
-    } else if (obj >= 896 && obj < kObjectCount) {
+    } else if (obj >= kFirstWarpObject && obj < kObjectCount) {
         result = 1;
         const MapObjectRecord& r = MapObjects[obj];
         StartWarpProgram(obj, r.payload, r.blocks, r.arrival != 0 ? r.arrival : obj);
@@ -41,7 +42,7 @@ uint8_t NextEventStep() {
             RecordRespawnMap(CurrentMap);
             SetMapVisited(CurrentMap, 1);
         }
-    } else if (obj >= 1 && obj <= 767 && IsStepOnTrigger(obj) && GetObjectPayload(obj) != 0) {
+    } else if (obj >= 1 && obj <= kLastOperatorObject && IsStepOnTrigger(obj) && GetObjectPayload(obj) != 0) {
         result = 1;
         EventCommand first;
         LoadEventFile(obj, &first, GetObjectPayload(obj));

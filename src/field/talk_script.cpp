@@ -397,8 +397,8 @@ TalkResult RunTalk(uint8_t hold, uint8_t noAdvance) {
         (Pressed(ButtonUp) || Pressed(ButtonDown) || Pressed(ButtonLeft) || Pressed(ButtonRight)))
         close = hold == 0;
     w.hold = hold;
-    // Developer trace: the talk window's step (0 closed, 3 typing, 5
-    // choosing) and mode as this frame finds them.
+    // Developer trace: the talk window's step (a TalkWindowStep) and mode as
+    // this frame finds them.
     static std::string tracedTalk;
     TraceOnChange(tracedTalk, "talk state %d mode %d", int(w.state), int(w.windowMode));
     switch (w.state) {

@@ -33,8 +33,8 @@ enum TalkWindowStep : int32_t {
 };
 
 struct TalkWindowStateRecord {
-    int32_t state;  // a TalkWindowStep
-    uint8_t windowMode;
+    TalkWindowStep state;
+    TalkWindowMode windowMode;
     int32_t hideCounter;
     uint8_t directionDismissal, largeText, hold;
     char speakerName[kTalkNameSize];

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "menus/menu_screen.h"
+
 constexpr int kCostumeCount = 4;
 // A fourth costume is offered from this many cumulative levels on (or with
 // the doll's fourth-costume flag).
@@ -19,14 +21,14 @@ enum CostumeSubState : int32_t {
 };
 
 struct CostumeStateRecord {
-    uint8_t state;           // MenuState (menus/menu_screen.h); MenuPrepare builds the list
+    MenuState state;         // MenuPrepare builds the list
     uint8_t returnScene;
     uint8_t cancelled;       // 1 when left without a change
     uint16_t species;        // 0 when the party index is above 5
     uint8_t list[kCostumeCount];  // picture styles offered, in style order
     int32_t count;
     int32_t cursor;
-    int32_t subState;        // CostumeSubState
+    CostumeSubState subState;
     int32_t answerCursor;    // 0 yes, 1 no
     int32_t view;            // 0-2, the preview's animation
     int32_t previousView, viewCounter;

@@ -35,7 +35,7 @@ EncyclopediaStateRecord& e = Encyclopedia;
 EncyclopediaCursorRecord& c = EncyclopediaCursor;
 
 constexpr uint8_t kGrowthCost[5] = {80, 90, 100, 110, 120};
-constexpr int kReceivedBecomeCaughtFlag = 7;
+constexpr uint32_t kReceivedBecomeCaughtFlag = kAllBoxesFlag;
 
 struct Images {
     int back, base1, base2, list1, list2, csr, bar;

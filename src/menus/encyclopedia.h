@@ -26,11 +26,11 @@ struct EncyclopediaCursorRecord {
 extern EncyclopediaCursorRecord EncyclopediaCursor;
 
 struct EncyclopediaStateRecord {
-    uint8_t state;          // EncyclopediaState
+    EncyclopediaState state;
     uint8_t mode;
     uint8_t returnScene;
     uint8_t fadeOut;        // 1 towards opaque
-    uint8_t stateAfterFade; // EncyclopediaState
+    EncyclopediaState stateAfterFade;
     int32_t fadeAlpha;
     uint16_t list[kCatalogueSize];    // species by catalogue position, 0 none
     uint8_t visible[kCatalogueSize];

@@ -25,11 +25,11 @@ enum EndingSceneState : int32_t {
 };
 
 struct EndingStateRecord {
-    int32_t state;           // EndingSceneState
+    EndingSceneState state;
     uint8_t returnScene;
     uint8_t parade;          // 1: the doll parade walks
     uint8_t fadeDirection;   // 1 towards opaque, 0 towards clear
-    int32_t stateAfterFade;  // EndingSceneState
+    EndingSceneState stateAfterFade;
     int32_t fadeAlpha;       // the scene's overlay, 6 per frame
     int32_t timelineIndex;   // 0-13
     int32_t background;      // 0-12

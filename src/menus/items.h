@@ -73,7 +73,7 @@ extern ItemScreenMemoryRecord ItemScreenMemory;
 
 struct ItemMenuStateRecord {
     MenuLifeCycle life;      // nextScene is the exit scene
-    uint8_t mode;
+    ItemMenuMode mode;
     uint8_t returnScene;
     uint8_t pocketEnabled[7];
     int32_t count[7];        // mode 4: pocket 0 counts the items on sale

@@ -26,7 +26,7 @@ enum MenuState : uint8_t {
 };
 
 struct MenuLifeCycle {
-    uint8_t state = MenuPrepare;
+    MenuState state = MenuPrepare;
     int32_t fadeAlpha = 255;
     int32_t fadeStep = 24;
     uint8_t nextScene = 0;  // written into CurrentScene when the screen leaves

@@ -34,7 +34,7 @@ static void BuildNetworkParty();
 
 static void ShowNetworkError(int32_t code);
 
-static void StartNetworkMenuFade(uint8_t next, bool out);
+static void StartNetworkMenuFade(NetworkSceneState next, bool out);
 
 NetworkMenuRecord NetworkMenu;
 StoredPuppet NetworkParty[6];
@@ -440,7 +440,7 @@ static void NetworkSceneReset() {
 }
 
 // Starts a fade of the menu towards `next` (out: true fades to black).
-static void StartNetworkMenuFade(uint8_t next, bool out) {
+static void StartNetworkMenuFade(NetworkSceneState next, bool out) {
     m.state = NetStateFade;
     m.nextState = next;
     m.fadeOut = out ? 1 : 0;

@@ -91,8 +91,8 @@ enum NetworkSettingsRow : int32_t {
 };
 
 struct NetworkMenuRecord {
-    uint8_t state = NetStateReset;
-    uint8_t nextState = NetStateMenu;
+    NetworkSceneState state = NetStateReset;
+    NetworkSceneState nextState = NetStateMenu;
     uint8_t fadeOut = 0;
     int32_t alpha = 255;
     int32_t logicPage = NetPageMain;

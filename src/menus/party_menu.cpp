@@ -184,18 +184,18 @@ void PartyListInput() {
         case PartyModeUseItem:
         case PartyModeBattleItem:
             m.subMode = PartySubUseItem;
-            m.step = PartyUseApplying;
+            m.useStep = PartyUseApplying;
             return;
         case PartyModeGiveItem:
             m.subMode = PartySubGiveItem;
-            m.step = PartyGiveExchanging;
+            m.giveStep = PartyGiveExchanging;
             PlaySoundEffect(SoundConfirm);
             return;
         case PartyModeSkillCard:
             if (m.learnability[m.cursor] == 1) {
                 ReinforcePendingSkill = m.cardSkill;
                 LeaveMenuTo(m.life, ReinforceScene);
-                OpenReinforceScreen(1);
+                OpenReinforceScreen(ReinforceSkillCardUse);
                 PlaySoundEffect(SoundConfirm);
             } else {
                 PlaySoundEffect(SoundRefusal);
@@ -234,12 +234,13 @@ void PartyCommandInput() {
     case CommandStatus: {
         LeaveMenuTo(m.life, StatusScene);
         ClearStatusSelection();
-        uint8_t mode = 0, extra = 0;
+        StatusMode mode = StatusModeParty;
+        uint8_t extra = 0;
         if (m.mode == PartyModeBattle) {
-            mode = 2;
+            mode = StatusModeBattleReview;
             extra = m.timed;
         } else if (m.mode == PartyModeReincarnation) {
-            mode = 3;
+            mode = StatusModeReincarnation;
         }
         OpenStatusScreen(uint8_t(m.cursor), PartyMenuScene, mode, extra);
         for (int i = 0; i < 6; ++i) AddStatusEntry(uint8_t(i), Slot(i));
@@ -252,18 +253,18 @@ void PartyCommandInput() {
         break;
     case CommandItem:
         m.layer = PartyLayerItemWindow;
-        m.step = PartyItemWindowChoosing;
+        m.itemWindowStep = PartyItemWindowChoosing;
         if (Decode(CursorSlot()).heldItem != 0) SetCommands({CommandGive, CommandTake, CommandReturn});
         else SetCommands({CommandGive, CommandReturn});
         break;
     case CommandTrain:
         LeaveMenuTo(m.life, ReinforceScene);
-        OpenReinforceScreen(0);
+        OpenReinforceScreen(ReinforceFromMenu);
         break;
     case CommandChoose: Answer(m.cursor); break;
     case CommandSwitch:
         m.layer = PartyLayerSwitch;
-        m.step = PartySwitchChecking;
+        m.switchStep = PartySwitchChecking;
         break;
     case CommandReturn: m.subMode = PartySubList; break;
     default: break;
@@ -376,14 +377,14 @@ bool ApplyItem(PuppetSlot& slot) {
 void BackToList() {
     m.layer = PartyLayerList;
     m.subMode = PartySubList;
-    m.step = PartyUseApplying;
+    m.useStep = PartyUseApplying;
 }
 
 void PartyUseItemStep() {
-    switch (m.step) {
+    switch (m.useStep) {
     case PartyUseApplying:
         m.timer = 0;
-        m.step = ApplyItem(CursorSlot()) ? PartyUseApplied : PartyUseNoEffect;
+        m.useStep = ApplyItem(CursorSlot()) ? PartyUseApplied : PartyUseNoEffect;
         break;
     case PartyUseApplied:
         if (m.timer == 0) {
@@ -392,9 +393,9 @@ void PartyUseItemStep() {
         }
         if (++m.timer > kMessageFrames) {
             m.timer = 0;
-            if (m.mode == PartyModeBattleItem) m.step = PartyUseBackToBattle;
+            if (m.mode == PartyModeBattleItem) m.useStep = PartyUseBackToBattle;
             else if (GetItemCount(m.item) > 0) BackToList();
-            else m.step = PartyUseUsedUp;
+            else m.useStep = PartyUseUsedUp;
         }
         break;
     case PartyUseNoEffect:
@@ -404,7 +405,7 @@ void PartyUseItemStep() {
     case PartyUseUsedUp:
     case PartyUseBackToBattle:
         if (++m.timer > kMessageFrames || MenuPress(ButtonConfirm))
-            LeaveMenuTo(m.life, m.step == PartyUseBackToBattle ? uint8_t(BattleScene) : m.returnScene);
+            LeaveMenuTo(m.life, m.useStep == PartyUseBackToBattle ? uint8_t(BattleScene) : m.returnScene);
         break;
     default: break;
     }
@@ -413,11 +414,12 @@ void PartyUseItemStep() {
 // --- Item window and giving ----------------------------------------------------------------
 
 void PartyItemCommandInput() {
-    if (m.step == PartyItemWindowPicking) {
-        m.step = PartyItemWindowChoosing;
+    if (m.itemWindowStep == PartyItemWindowPicking) {
+        m.itemWindowStep = PartyItemWindowChoosing;
         if (m.item != 0) {
             m.layer = PartyLayerList;
             m.subMode = PartySubGiveItem;
+            m.giveStep = PartyGiveExchanging;
         }
         return;
     }
@@ -432,7 +434,7 @@ void PartyItemCommandInput() {
     if (!confirm) return;
     PlaySoundEffect(SoundConfirm);
     if (command == CommandGive) {
-        m.step = PartyItemWindowPicking;
+        m.itemWindowStep = PartyItemWindowPicking;
         m.item = 0;
         LeaveMenuTo(m.life, ItemScene);
         OpenItemMenu(PartyMenuScene, ItemModeHold, 0);
@@ -440,19 +442,19 @@ void PartyItemCommandInput() {
         m.item = 0;
         m.layer = PartyLayerList;
         m.subMode = PartySubGiveItem;
-        m.step = PartyGiveExchanging;
+        m.giveStep = PartyGiveExchanging;
     }
 }
 
 void EndGiveFlow() {
-    m.step = PartyGiveExchanging;
+    m.giveStep = PartyGiveExchanging;
     if (m.mode == PartyModeGiveItem) LeaveMenuTo(m.life, m.returnScene);
     else ToFieldCommandWindow();
 }
 
 void PartyGiveItemStep() {
     PuppetSlot& slot = CursorSlot();
-    if (m.step == PartyGiveExchanging) {
+    if (m.giveStep == PartyGiveExchanging) {
         m.previousHeldItem = Decode(slot).heldItem;
         // The old item goes back to the bag first; when the bag cannot take
         // it (255 owned), the exchange is refused and nothing changes.
@@ -465,7 +467,7 @@ void PartyGiveItemStep() {
         SetPuppetHeldItem(slot, m.item);
         if (m.item != 0) RemoveItem(1, m.item);
         m.timer = 0;
-        m.step = PartyGiveShowing;
+        m.giveStep = PartyGiveShowing;
         return;
     }
     if (++m.timer > kGiveMessageFrames || MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) EndGiveFlow();
@@ -474,22 +476,22 @@ void PartyGiveItemStep() {
 // --- Battle switch and the time limit ------------------------------------------------------
 
 void PartySwitchStep() {
-    if (m.step == PartySwitchChecking) {
+    if (m.switchStep == PartySwitchChecking) {
         const BattleSide& own = GetBattleSide(0);
-        if (CursorSlot().hp <= 0) m.step = PartySwitchFainted;
-        else if (m.cursor == own.activeIndex) m.step = PartySwitchAlreadyIn;
-        else if (CanBattlerLeave(0) || !m.cancellable) m.step = PartySwitchAnswering;
-        else m.step = PartySwitchCannotLeave;
+        if (CursorSlot().hp <= 0) m.switchStep = PartySwitchFainted;
+        else if (m.cursor == own.activeIndex) m.switchStep = PartySwitchAlreadyIn;
+        else if (CanBattlerLeave(0) || !m.cancellable) m.switchStep = PartySwitchAnswering;
+        else m.switchStep = PartySwitchCannotLeave;
         m.timer = 0;
         return;
     }
-    if (m.step == PartySwitchAnswering) {
+    if (m.switchStep == PartySwitchAnswering) {
         Answer(m.cursor);
         return;
     }
     if (++m.timer > kMessageFrames || MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
         m.layer = PartyLayerList;
-        m.step = PartySwitchChecking;
+        m.switchStep = PartySwitchChecking;
     }
 }
 

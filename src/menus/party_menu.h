@@ -15,8 +15,8 @@
 enum PartyMenuLayer : uint8_t { PartyLayerList = 0, PartyLayerSwap = 3, PartyLayerItemWindow = 5, PartyLayerSwitch = 9 };
 enum PartyMenuSubMode : uint8_t { PartySubList = 0, PartySubCommands = 1, PartySubUseItem = 2, PartySubGiveItem = 3 };
 
-// The menu's step (`step`) belongs to the flow under way, one machine each.
-// Using an item on the cursor doll:
+// Each flow of the menu has its own machine and its own step field.
+// Using an item on the cursor doll (`useStep`):
 enum PartyUseItemStep : int8_t {
     PartyUseApplying = 0,
     PartyUseApplied = 1,        // the result message; the item is used up
@@ -24,17 +24,17 @@ enum PartyUseItemStep : int8_t {
     PartyUseUsedUp = 100,       // the last one went: back to the item screen
     PartyUseBackToBattle = 101, // used in battle: back to the battle
 };
-// The item window of a doll:
+// The item window of a doll (`itemWindowStep`):
 enum PartyItemWindowStep : int8_t {
     PartyItemWindowChoosing = 0,
     PartyItemWindowPicking = 1,  // the item screen picks what to give
 };
-// Giving (or taking) an item:
+// Giving (or taking) an item (`giveStep`):
 enum PartyGiveStep : int8_t {
     PartyGiveExchanging = 0,
     PartyGiveShowing = 1,  // the result message
 };
-// Choosing a doll to send in during a battle:
+// Choosing a doll to send in during a battle (`switchStep`):
 enum PartySwitchStep : int8_t {
     PartySwitchChecking = 0,
     PartySwitchAlreadyIn = 1,   // refused: the doll is in battle
@@ -76,13 +76,16 @@ constexpr float kHpBarWidth = 95.0f;
 
 struct PartyMenuStateRecord {
     MenuLifeCycle life;
-    uint8_t mode;
+    PartyMenuMode mode;
     uint8_t returnScene;
     uint8_t cancellable;
     uint8_t timed;
-    uint8_t layer;
-    uint8_t subMode;
-    int8_t step;             // the step of the flow under way (see above)
+    PartyMenuLayer layer;
+    PartyMenuSubMode subMode;
+    PartyUseItemStep useStep;
+    PartyItemWindowStep itemWindowStep;
+    PartyGiveStep giveStep;
+    PartySwitchStep switchStep;
     int8_t cursor;
     int8_t count;
     uint8_t returnFocus;

@@ -198,7 +198,7 @@ void FormatPartyMenuMessage(char* out, int size) {
         // The refusals name the doll in battle, but a fainted doll is
         // refused for itself: that one names the doll chosen.
         const Name active = Nickname(SlotRecord(GetBattleSide(0).activeIndex));
-        switch (m.step) {
+        switch (m.switchStep) {
         case PartySwitchAlreadyIn: FormatMenuLine(out, size, "%s is already in battle!", active.text); break;
         case PartySwitchFainted: FormatMenuLine(out, size, "%s has no will to fight!", nick.text); break;
         case PartySwitchCannotLeave: FormatMenuLine(out, size, "Unable to withdraw %s!", active.text); break;
@@ -209,11 +209,11 @@ void FormatPartyMenuMessage(char* out, int size) {
     switch (m.subMode) {
     case PartySubCommands: FormatMenuLine(out, size, "What will you do with %s?", nick.text); return;
     case PartySubUseItem:
-        if (m.step == PartyUseNoEffect) {
+        if (m.useStep == PartyUseNoEffect) {
             FormatMenuLine(out, size, "It won't have any effect!");
-        } else if (m.step == PartyUseUsedUp) {
+        } else if (m.useStep == PartyUseUsedUp) {
             FormatMenuLine(out, size, "%s was destroyed.", ItemName(m.item));
-        } else if (m.step == PartyUseApplied || m.step == PartyUseBackToBattle) {
+        } else if (m.useStep == PartyUseApplied || m.useStep == PartyUseBackToBattle) {
             if (m.item >= kFirstHPHealItem && m.item <= kLastHPHealItem)
                 FormatMenuLine(out, size, "%s's HP was recovered by %d!", nick.text, int(m.healedAmount));
             else if (m.item == kFullHealItem) FormatMenuLine(out, size, "%s is fully healed!", nick.text);
@@ -224,7 +224,7 @@ void FormatPartyMenuMessage(char* out, int size) {
         }
         return;
     case PartySubGiveItem:
-        if (m.step != PartyGiveShowing) return;
+        if (m.giveStep != PartyGiveShowing) return;
         if (m.previousHeldItem == 0) FormatMenuLine(out, size, "%s was given.", ItemName(m.item));
         else if (m.item == 0) FormatMenuLine(out, size, "%s was taken.", ItemName(m.previousHeldItem));
         else FormatMenuLine(out, size, "Traded %s with %s.", ItemName(m.previousHeldItem), ItemName(m.item));

@@ -154,7 +154,7 @@ namespace {
 
 NetworkPickRecord& k = NetworkPick;
 
-void PickFadeTo(uint8_t nextState, bool out) {
+void PickFadeTo(NetworkSceneState nextState, bool out) {
     k.fadeOut = out ? 1 : 0;
     NetworkMenu.state = NetStatePickFade;
     NetworkMenu.nextState = nextState;
@@ -181,7 +181,7 @@ void OpenPickStatusView() {
         CopySlotRecord(&BattlePartyRecords.ownFull.puppets[i], g_statusSlots[i], 1);
         AddStatusEntry(uint8_t(i), &g_statusSlots[i]);
     }
-    OpenStatusScreen(uint8_t(k.grid.cursor), NetworkScene, 2, 1);
+    OpenStatusScreen(uint8_t(k.grid.cursor), NetworkScene, StatusModeBattleReview, 1);
     CurrentScene = StatusScene;
 }
 

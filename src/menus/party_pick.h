@@ -31,11 +31,11 @@ enum BattleStartStep : int32_t { BattleStartNetwork = 0, BattleStartBack = 1, Ba
 inline constexpr int32_t kPickTimeLimitMs = 180000;
 
 struct NetworkPickRecord {
-    int32_t step = PickChoosing;
+    NetworkPickStep step = PickChoosing;
     PickGridRecord grid;
     int32_t alpha = 255;
     uint8_t fadeOut = 0;
-    int32_t battleStep = BattleStartNetwork;
+    BattleStartStep battleStep = BattleStartNetwork;
     int32_t errorFlag = 0;
     char ownName[32] = {};
     char peerName[32] = {};

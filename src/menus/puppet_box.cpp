@@ -125,13 +125,13 @@ void ShowSelected() {
     b.stepFrames = 0;
 }
 
-void EnterArea(uint8_t area) {
+void EnterArea(PuppetBoxStep area) {
     if (b.area != area) b.areaFrames = 0;
     b.area = area;
     b.sideFlag = area == BoxGrid ? 1 : 0;
 }
 
-void MoveTo(uint8_t area) {
+void MoveTo(PuppetBoxStep area) {
     EnterArea(area);
     ShowSelected();
     PlaySoundEffect(SoundCursor);
@@ -608,7 +608,7 @@ void OpenStatusFromBox() {
 }
 
 void CommandMenuInput() {
-    const uint8_t area = b.sideFlag ? BoxGrid : BoxPartyRow;
+    const PuppetBoxStep area = b.sideFlag ? BoxGrid : BoxPartyRow;
     if (b.commandSubStep == BoxCommandGiving || b.commandSubStep == BoxCommandTaking) {
         if (b.resultFrames < 0) {  // the result's first frame
             if (b.commandSubStep == BoxCommandGiving && b.givenItem == 0) {
@@ -772,8 +772,6 @@ void SwitchBoxStep() {
 }
 
 }  // namespace
-
-int UsableBoxCount() { return GetStoryFlag(7) ? kBoxCount : kBoxesBeforeFlag7; }
 
 static uint16_t GetStoredHeldItem(const StoredPuppet& stored) { return Decode(stored).heldItem; }
 

@@ -42,12 +42,12 @@ enum BoxCommandStep : uint8_t {
 };
 
 struct PuppetBoxStateRecord {
-    uint8_t state;
-    uint8_t area;             // 5 party row, 6 name bar, 7 grid, 8 back into the command menu
+    PuppetBoxStep state;
+    PuppetBoxStep area;       // BoxPartyRow, BoxNameBar, BoxGrid; BoxCommandMenu: back into the command menu
     uint8_t sideFlag;         // 1 grid, 0 party row
     uint8_t shownBox;
     int8_t partyCursor, gridColumn, gridRow;
-    uint8_t carryMode;
+    BoxCarryMode carryMode;
     uint8_t carrying;
     uint8_t multiSelect;
     uint16_t carriedItem;
@@ -60,7 +60,7 @@ struct PuppetBoxStateRecord {
     uint16_t boxSpecies[3][30];  // previous, shown and next box
     uint8_t checkMarks[30];
     int8_t commandCursor;
-    uint8_t commandSubStep;  // BoxCommandStep
+    BoxCommandStep commandSubStep;
     uint16_t givenItem;
     uint8_t renameFlag;
     uint8_t nextScene;
@@ -75,7 +75,7 @@ struct PuppetBoxStateRecord {
     float partyOffset[6];
     // The drop or cancel flight.
     uint8_t flightCancel;
-    uint8_t dropArea;
+    PuppetBoxStep dropArea;
     BoxPlace dropTarget;
     float flightX, flightY, flightToX, flightToY;
     char help[96];
@@ -91,8 +91,6 @@ extern PuppetSlot CarriedPuppets[30];
 void OpenPuppetBox();
 // Scene 18, once per frame.
 void PuppetBoxSceneUpdate();
-// The number of boxes in use: 20, or 51 once story flag 7 is set.
-int UsableBoxCount();
 // The name of a box as shown: bounded to its 32 bytes and checked with the
 // name rule; a name that fails shows as the new-game name "Box %02d".
 void FormatBoxName(char* out, int size, int box);

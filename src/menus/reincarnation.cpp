@@ -51,8 +51,11 @@ const ScreenImage kImages[] = {
 };
 
 // The steps that open the picker of a row, and take the party menu's pick.
-constexpr int32_t OpenPickerFor(int32_t row) { return int32_t(ReincarnationOpenPicker) + row; }
-constexpr int32_t TakePickFor(int32_t row) { return int32_t(ReincarnationTakePick) + row; }
+constexpr ReincarnationMenuStep OpenPickerFor(int32_t row) {
+    return ReincarnationMenuStep(int32_t(ReincarnationOpenPicker) + row);
+}
+constexpr ReincarnationMenuStep TakePickFor(int32_t row) { return ReincarnationMenuStep(int32_t(ReincarnationTakePick) + row); }
+static_assert(OpenPickerFor(RowItem) == ReincarnationOpenItemPicker && TakePickFor(RowHeir2) == ReincarnationTakeHeir2Pick);
 
 void StartFade(ReincarnationState after, uint8_t direction, int32_t slow) {
     s.state = ReincarnationFading;

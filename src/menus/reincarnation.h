@@ -49,7 +49,13 @@ enum ReincarnationMenuStep : int32_t {
     ReincarnationOptions = 1,      // the row's option box
     ReincarnationNoDoll = 2,       // refused: no doll chosen
     ReincarnationOpenPicker = 10,  // + the row: the party menu (doll, heirs) or the item screen (seal, item) picks
+    ReincarnationOpenHeir1Picker = 11,
+    ReincarnationOpenHeir2Picker = 12,
+    ReincarnationOpenSealPicker = 13,
+    ReincarnationOpenItemPicker = 14,
     ReincarnationTakePick = 100,   // + the row (doll, heirs): the party menu's pick is taken
+    ReincarnationTakeHeir1Pick = 101,
+    ReincarnationTakeHeir2Pick = 102,
     ReincarnationBackFromPicker = 200,
     ReincarnationAnimating = 1000,
     ReincarnationCheckingCost = 1001,  // while the cost item is missing the screen can only be left
@@ -64,19 +70,19 @@ enum ReincarnationResultStep : int32_t {
 };
 
 struct ReincarnationStateRecord {
-    uint8_t state;          // ReincarnationState
+    ReincarnationState state;
     uint8_t returnScene;
     int32_t overlayAlpha;
     uint8_t fadeDirection;  // 1 towards opaque, 0 towards clear
-    uint8_t stateAfterFade; // ReincarnationState
+    ReincarnationState stateAfterFade;
     int32_t slowFade;       // 1: white overlay, 12 per frame
-    int32_t page;           // ReincarnationPage
-    int32_t subMode;        // ReincarnationMenuStep
-    int32_t row;            // ReincarnationRow
+    ReincarnationPage page;
+    ReincarnationMenuStep subMode;
+    int32_t row;            // ReincarnationRow: the cursor steps through the rows
     uint8_t returnFocus;
     int32_t optionCursor;
     int32_t animationFrame;
-    int32_t resultStep;     // ReincarnationResultStep
+    ReincarnationResultStep resultStep;
     ReincarnationRole doll, heir1, heir2;
     uint16_t seal;          // 43-47, 0 none
     uint16_t item;          // 49-56, 0 none

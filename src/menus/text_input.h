@@ -27,8 +27,8 @@ constexpr int kTextInputMaxBytes = 31;
 
 struct TextInputStateRecord {
     uint8_t returnScene;
-    uint8_t mode;
-    uint8_t state;
+    TextInputMode mode;
+    TextInputStep state;
     uint8_t invalidShown;     // the invalid-name message is showing
     int32_t messageFrames;    // frames since the invalid-name message appeared
     char initialText[32];

@@ -55,7 +55,7 @@ void OpenStatusView() {
         CopySlotRecord(&BattlePartyRecords.tournament.puppets[i], g_statusSlots[i], 1);
         AddStatusEntry(uint8_t(i), &g_statusSlots[i]);
     }
-    OpenStatusScreen(uint8_t(t.grid.cursor), TournamentPickScene, 2, 0);
+    OpenStatusScreen(uint8_t(t.grid.cursor), TournamentPickScene, StatusModeBattleReview, 0);
     CurrentScene = StatusScene;
 }
 

@@ -23,11 +23,11 @@ enum TournamentPickStep : int32_t {
 };
 
 struct TournamentPickRecord {
-    int32_t state = 0;       // TournamentPickSceneState
-    int32_t nextState = 0;   // TournamentPickSceneState
+    TournamentPickSceneState state = TournamentPickSettingUp;
+    TournamentPickSceneState nextState = TournamentPickSettingUp;
     uint8_t fadeOut = 0;
     int32_t alpha = 255;
-    int32_t step = 0;        // TournamentPickStep
+    TournamentPickStep step = TournamentPickPicking;
     PickGridRecord grid;
 };
 extern TournamentPickRecord TournamentPick;

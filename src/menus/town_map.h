@@ -15,8 +15,8 @@ enum TownMapStep : uint8_t {
 };
 
 struct TownMapStateRecord {
-    uint8_t state;           // TownMapStep
-    uint8_t stateAfterFade;  // TownMapStep
+    TownMapStep state;
+    TownMapStep stateAfterFade;
     uint8_t fadeOut;         // fade direction: 0 in, 1 out
     int32_t fadeAlpha;
     uint8_t regionAvailable[4];

@@ -86,7 +86,7 @@ void OpenChosenPage() {
     }
 }
 
-const uint8_t kPageOfCommand[5] = {ReinforceStatsPage, ReinforceLevelListPage, ReinforceCardListPage,
+const ReinforceState kPageOfCommand[5] = {ReinforceStatsPage, ReinforceLevelListPage, ReinforceCardListPage,
                                     ReinforceAbilityPage, ReinforceStylePage};
 
 void MenuChoosing() {
@@ -168,14 +168,14 @@ bool SwitchReinforceDoll() {
     return true;
 }
 
-void FadeReinforceTo(uint8_t next) {
+void FadeReinforceTo(ReinforceState next) {
     r.nextState = next;
     r.fadeToBlack = 1;
     r.fadeAlpha = 0;
     r.state = ReinforceFade;
 }
 
-void FadeReinforceIn(uint8_t next) {
+void FadeReinforceIn(ReinforceState next) {
     r.nextState = next;
     r.fadeToBlack = 0;
     r.state = ReinforceFade;
@@ -250,7 +250,7 @@ static void ReinforceMenuInput() {
 
 // --- The scene ---------------------------------------------------------------------------------
 
-void OpenReinforceScreen(uint8_t mode) {
+void OpenReinforceScreen(ReinforceMode mode) {
     int index = PartyMenu.cursor;
     if (index < 0 || index > 5) index = 0;
     r.state = ReinforceSetUp;
@@ -281,7 +281,7 @@ void ReinforceSceneUpdate() {
         r.fadeToBlack = 0;
         r.fadeAlpha = 255;
         r.state = ReinforceFade;
-        if (r.mode == 0) {
+        if (r.mode == ReinforceFromMenu) {
             r.nextState = ReinforceMenuPage;
             OpenReinforceMenuPage();
         } else {

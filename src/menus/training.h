@@ -28,6 +28,12 @@ enum ReinforceState : uint8_t {
     ReinforceLeave = 10,
 };
 
+// How the screen was opened (OpenReinforceScreen).
+enum ReinforceMode : uint8_t {
+    ReinforceFromMenu = 0,       // the party menu's Train: the menu page first
+    ReinforceSkillCardUse = 1,   // a skill card: straight to the skill slot page
+};
+
 // Sound of the ability and style changes.
 constexpr uint8_t kSoundTrainingChange = 41;
 constexpr int kSkillListSize = 128;
@@ -91,19 +97,19 @@ enum StyleAnimStep : int32_t {
 };
 
 struct ReinforceStateRecord {
-    uint8_t state;
-    uint8_t nextState;
+    ReinforceState state;
+    ReinforceState nextState;
     uint8_t fadeToBlack;  // 1 fading to black, 0 fading from black
     int32_t fadeAlpha;
     uint8_t returnScene;
     uint8_t shownSlot;
     PuppetSlot* slot;     // the shown party slot
-    uint8_t mode;         // 0 menu, 1 skill card use
+    ReinforceMode mode;
     PuppetSlot work;      // the working copy
     uint8_t drawPage;
     int32_t menuCursor;
     int32_t onReturn;
-    int32_t menuSubState; // TrainingMenuStep
+    TrainingMenuStep menuSubState;
     int32_t styleRefusal; // 0 allowed, 1 one style, 2 already changed, 3 level below 30
     int32_t abilityRefusal; // 0 allowed, 1 no other ability, 2 PP below 20
     uint8_t styleKinds[4];
@@ -117,7 +123,7 @@ struct ReinforceStateRecord {
     int32_t flashLevel;
 
     // Stat points page.
-    int32_t statSubState; // StatPointsStep
+    StatPointsStep statSubState;
     int32_t statRow;      // 0-5 stats, 6 confirm, 7 reset
     uint8_t plusFlash, minusFlash;
     int32_t flashCounter;
@@ -128,14 +134,14 @@ struct ReinforceStateRecord {
     int32_t lastIndex;
     int32_t listCursor;
     int32_t listTop;
-    int32_t listSubState; // SkillListStep
+    SkillListStep listSubState;
     int32_t refusalTimer;
     int32_t slotRows;
     int32_t slotCursor;
-    int32_t slotSubState; // SkillSlotStep
+    SkillSlotStep slotSubState;
 
     // Ability page.
-    int32_t abilitySubState; // AbilityPageStep
+    AbilityPageStep abilitySubState;
     int32_t abilityCursor;
     uint16_t abilityIds[4];
     uint8_t abilitySlots[4];
@@ -143,9 +149,9 @@ struct ReinforceStateRecord {
     int32_t flashRising;
 
     // Style page.
-    int32_t styleSubState; // StylePageStep
+    StylePageStep styleSubState;
     int32_t styleCursor;
-    int32_t animStep;      // StyleAnimStep
+    StyleAnimStep animStep;
     int32_t animLevel;
     int32_t animFrame;
     int32_t emblemLevel;
@@ -172,10 +178,10 @@ struct ReinforceImagesRecord {
 extern ReinforceImagesRecord ReinforceImages;
 
 // --- The scene -----------------------------------------------------------------------------
-// Opens on the party menu's cursor doll; mode 1 (skill card use) goes
+// Opens on the party menu's cursor doll; ReinforceSkillCardUse goes
 // straight to the skill slot page with ReinforcePendingSkill. The caller then
 // writes scene 14.
-void OpenReinforceScreen(uint8_t mode);
+void OpenReinforceScreen(ReinforceMode mode);
 void ReinforceSceneUpdate();
 void FreeReinforceImages();
 
@@ -186,9 +192,9 @@ PuppetRecord DecodeSlot(const PuppetSlot& slot);
 // either was pressed (sound 2 either way).
 bool SwitchReinforceDoll();
 // Starts a fade to black that ends in `next`.
-void FadeReinforceTo(uint8_t next);
+void FadeReinforceTo(ReinforceState next);
 // Fades from black into the state `next` (a page just opened).
-void FadeReinforceIn(uint8_t next);
+void FadeReinforceIn(ReinforceState next);
 // Leaves a page for the menu (through the skill list's leaving step).
 void LeaveReinforceToMenu();
 void OpenReinforceMenuPage();

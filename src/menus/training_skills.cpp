@@ -152,7 +152,7 @@ void Browsing() {
 
 void CloseSlotPage() {
     r.slotSubState = SkillSlotPageBack;
-    FadeReinforceTo(r.mode == 0 ? ReinforceSlotPage : ReinforceLeave);
+    FadeReinforceTo(r.mode == ReinforceFromMenu ? ReinforceSlotPage : ReinforceLeave);
 }
 
 void ApplySlotChange() {
@@ -365,7 +365,7 @@ void OpenSkillSlotPage() {
     r.slotSubState = SkillSlotPageChoosing;
     r.slotCursor = 0;
     r.yesNo.shown = 0;
-    if (r.mode == 1) r.listKind = 0;
+    if (r.mode == ReinforceSkillCardUse) r.listKind = 0;
     const PuppetRecord record = DecodeSlot(r.work);
     int rows = 0;
     while (rows < 4 && record.skills[rows] != 0) ++rows;

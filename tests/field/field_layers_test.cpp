@@ -84,7 +84,7 @@ TEST_F(LayersTest, TheBannerShowsOnlyWhenTheMapNameChanges) {
 TEST_F(LayersTest, WildBattlesDarkenSixBandsInTurnAndOperatorsCloseEightColumns) {
     EventRun.battleTransition = 1;
     EventRun.battleKind = 0;
-    EventRun.battleStep = 3;
+    EventRun.battleStep = BattleStepCountdown;
     EventRun.battleFrames = 25;
     ResetDrawTrace();
     DrawBattleTransition();
@@ -106,7 +106,7 @@ TEST_F(LayersTest, WildBattlesDarkenSixBandsInTurnAndOperatorsCloseEightColumns)
     }
     EXPECT_EQ(rects, 8);
     // Back from the battle: one overlay at counter x 255 / 30.
-    EventRun.battleStep = 4;
+    EventRun.battleStep = BattleStepReturn;
     EventRun.battleFrames = 10;
     ResetDrawTrace();
     DrawBattleTransition();

@@ -29,7 +29,7 @@ protected:
         return r;
     }
     // Puts the window in its choice state in `mode`.
-    void Choosing(uint8_t mode) {
+    void Choosing(TalkWindowMode mode) {
         TalkWindowState.state = TalkChoosing;
         TalkWindowState.windowMode = mode;
         TalkWindowState.cursor = 0;
@@ -138,7 +138,7 @@ TEST_F(TalkTest, StandPicturesOutsideTheStandTableAreRefused) {
 
 TEST_F(TalkTest, YesNoAndShopBoxesAnswerWithTheirReturnCodes) {
     const struct {
-        uint8_t mode;
+        TalkWindowMode mode;
         std::vector<Button> moves;
         Button finish;
         int result;

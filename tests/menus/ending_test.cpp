@@ -206,7 +206,7 @@ TEST_F(EndingTest, ParadeIsDrawnOnlyWithItsFlag) {
         Ending.frameCounter = 399;  // nine walkers on screen
         Frames(1);
         drawn.push_back(GetDrawTrace().size());
-        Ending.state = 4;
+        Ending.state = EndingLeaving;
         Frames(1);
     }
     EXPECT_GT(drawn[1], drawn[0]);

@@ -60,7 +60,7 @@ TEST_F(PartyMenuFlows, EachModeLeavesToItsSceneWithItsAnswer) {
     EXPECT_EQ(StatusSelection.firstIndex, 1);
     EXPECT_EQ(StatusSelection.returnScene, PartyMenuScene);
     EXPECT_EQ(StatusSelection.species[2], 3);
-    EXPECT_EQ(Reinforce.mode, 0);
+    EXPECT_EQ(Reinforce.mode, ReinforceFromMenu);
 }
 
 TEST_F(PartyMenuFlows, TheSoundsOfTheList) {
@@ -176,7 +176,7 @@ TEST_F(PartyMenuFlows, ItemsApplyOnlyWhereTheyHaveAnEffect) {
         AddItem(2, c.item);
         OpenMenu(2, ItemScene, 1, 0, c.item);
         Press(ButtonConfirm);
-        EXPECT_EQ(PartyMenu.step, c.applied ? 1 : 10);
+        EXPECT_EQ(PartyMenu.useStep, c.applied ? PartyUseApplied : PartyUseNoEffect);
         const int expectedHp = c.hpGained == -1 ? maxHp : c.hpGained == -2 ? maxHp / 2 : hpBefore + c.hpGained;
         if (c.applied) {
             if (c.item < 92) {
@@ -232,7 +232,7 @@ TEST_F(PartyMenuFlows, TheLastItemClosesTheMenuAndABattleUseReturnsToTheBattle) 
         OpenMenu(c.mode, ItemScene, 1, 0, 71);
         Press(ButtonDown);
         Press(ButtonConfirm);
-        ASSERT_GT(FramesUntil([] { return PartyMenu.step >= 100; }, 70), 0);
+        ASSERT_GT(FramesUntil([] { return PartyMenu.useStep >= PartyUseUsedUp; }, 70), 0);
         if (c.mode == 2) {
             EXPECT_EQ(Message(), "Doll Tonic was destroyed.");
         }
@@ -366,7 +366,7 @@ TEST_F(PartyMenuFlows, ASkillCardGoesToTrainingOnlyForALearningDoll) {
     Press(ButtonConfirm);
     EXPECT_EQ(RunUntilLeft(), ReinforceScene);
     EXPECT_EQ(ReinforcePendingSkill, 3);
-    EXPECT_EQ(Reinforce.mode, 1);
+    EXPECT_EQ(Reinforce.mode, ReinforceSkillCardUse);
     EXPECT_EQ(Reinforce.shownSlot, 2);
 }
 

@@ -39,7 +39,7 @@ protected:
 
     // A 30-entry list with dolls at `filled` (species 1 + index % 3).
     void OpenList(std::initializer_list<int> filled, int first, uint8_t returnScene = PuppetBoxScene,
-                  uint8_t mode = StatusModeBox, uint8_t timed = 0) {
+                  StatusMode mode = StatusModeBox, uint8_t timed = 0) {
         ClearStatusSelection();
         OpenStatusScreen(uint8_t(first), returnScene, mode, timed);
         for (int i : filled) {
@@ -51,7 +51,7 @@ protected:
         CurrentScene = StatusScene;
         ASSERT_GT(FramesUntil([] { return StatusScreen.state == StatusInput; }), 0);
     }
-    void OpenParty(int first, uint8_t mode = StatusModeParty) {
+    void OpenParty(int first, StatusMode mode = StatusModeParty) {
         ClearStatusSelection();
         OpenStatusScreen(uint8_t(first), PartyMenuScene, mode, 0);
         for (int i = 0; i < 6; ++i) AddStatusEntry(uint8_t(i), GetPartySlot(uint32_t(i)));
@@ -87,7 +87,7 @@ TEST_F(StatusFlows, ALoneDollPlaysTheSoundWithoutReloading) {
     EXPECT_EQ(StatusScreen.state, StatusInput);
     EXPECT_EQ(StatusScreen.currentIndex, 4);
     // A first index of 30 or more opens on entry 0.
-    OpenStatusScreen(30, PartyMenuScene, 0, 0);
+    OpenStatusScreen(30, PartyMenuScene, StatusModeParty, 0);
     EXPECT_EQ(StatusSelection.firstIndex, 0);
 }
 

@@ -14,7 +14,7 @@ using TrainingAbility = TrainingTest;
 TEST_F(TrainingAbility, AnotherAbilityCosts20PPAndIsWrittenAtTheFlashPeak) {
     // Demo species 1, style 0: abilities 1 (Leaf Guard) and 2 (Deep Roots).
     SetDoll(0, {1, 10, 0, 25, 0});
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     OpenCommand(3);
     ASSERT_EQ(Reinforce.state, ReinforceAbilityPage);
     EXPECT_EQ(Reinforce.abilityCount, 2);
@@ -49,7 +49,7 @@ TEST_F(TrainingAbility, AStyleChangeRefillsAddsPPAndResetsAnEmptyAbilitySlot) {
     slot.hp = 1;
     slot.ailment1 = 3;
     slot.spLeft[0] = 0;
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     OpenCommand(4);
     ASSERT_EQ(Reinforce.state, ReinforceStylePage);
     EXPECT_EQ(Reinforce.styleCount, 2);
@@ -91,7 +91,7 @@ TEST_F(TrainingAbility, AStyleChangeRefillsAddsPPAndResetsAnEmptyAbilitySlot) {
 
 TEST_F(TrainingAbility, TheBurstSendsParticlesOutInSixteenDirections) {
     SetDoll(0, {1, 30, 0, 0, 0});
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     OpenCommand(4);
     Step({ButtonDown, ButtonConfirm});
     Tap(ButtonConfirm);

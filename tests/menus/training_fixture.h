@@ -71,7 +71,7 @@ public:
     }
     void Settle() { ASSERT_GT(FramesUntil(Settled, 200), 0); }
 
-    void Open(uint8_t mode, int slot) {
+    void Open(ReinforceMode mode, int slot) {
         PartyMenu.cursor = int8_t(slot);
         OpenReinforceScreen(mode);
         CurrentScene = ReinforceScene;

@@ -101,7 +101,7 @@ TEST_F(TrainingSkills, ThePriceFollowsSPAndLearnLevelUpTo99) {
 TEST_F(TrainingSkills, LearningFromTheLevelUpListPaysThePriceIntoTheEmptySlot) {
     // Demo species 1 at level 30: skill 7 (level 1), 5 (level 10), 6 (level 30).
     SetDoll(0, {1, 30, 0, 10, 0, {1, 0, 0, 0}});
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     OpenCommand(1);
     ASSERT_EQ(Reinforce.state, ReinforceLevelListPage);
     EXPECT_EQ(Listed(), (std::vector<std::pair<int, int>>{{7, 1}, {5, 10}, {6, 30}}));
@@ -137,7 +137,7 @@ TEST_F(TrainingSkills, RefusalsShowFor61Frames) {
     };
     for (const Case& c : cases) {
         SetDoll(0, c.doll);
-        Open(0, 0);
+        Open(ReinforceFromMenu, 0);
         OpenCommand(1);
         for (int i = 0; i < c.entry; ++i) Step({ButtonDown});
         ClearEffects();
@@ -158,7 +158,7 @@ TEST_F(TrainingSkills, ForgettingASkillMovesTheLaterOnesUp) {
     SetDoll(0, {1, 30, 0, 10, 0, {1, 2, 3, 4}});
     const uint8_t sp[4] = {11, 12, 13, 14};
     std::memcpy(GetPartySlot(0)->spLeft, sp, 4);
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     OpenCommand(1);
     Step({ButtonConfirm});  // Forget skill
     EXPECT_STREQ(Reinforce.help, "Forget a skill?");
@@ -215,7 +215,7 @@ TEST_F(TrainingSkills, EveryCardOwnedFillsTheListWithoutPassingItsEnd) {
         ASSERT_EQ(AddItem(1, uint32_t(385 + card)), 0);
     }
     SetDoll(0, {1, 30, 0, 10, 0, {1, 0, 0, 0}});
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     OpenCommand(2);
     ASSERT_EQ(Reinforce.state, ReinforceCardListPage);
     EXPECT_EQ(Reinforce.lastIndex, 127);  // the forget entry and 127 cards
@@ -239,7 +239,7 @@ TEST_F(TrainingSkills, EveryCardOwnedFillsTheListWithoutPassingItsEnd) {
 TEST_F(TrainingSkills, ASkillCardUseTeachesWithoutPPAndEndsTheScene) {
     SetDoll(1, {2, 20, 0, 30, 0, {1, 5, 0, 0}});
     ReinforcePendingSkill = 3;
-    Open(1, 1);
+    Open(ReinforceSkillCardUse, 1);
     ASSERT_EQ(Reinforce.state, ReinforceSlotPage);
     EXPECT_EQ(Reinforce.slotRows, 3);
     EXPECT_STREQ(Reinforce.help, "Where do you wish to learn Cinder Fang?");

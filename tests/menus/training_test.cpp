@@ -41,7 +41,7 @@ TEST_F(TrainingShell, TheMenuRefusesStyleAndAbilityByTheirRules) {
 
 TEST_F(TrainingShell, ARefusedCommandShowsWhyAndCancelOnlyClearsIt) {
     SetDoll(0, {1, 10, 0, 5});
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     for (int i = 0; i < 3; ++i) Step({ButtonDown});
     Step({ButtonConfirm});
     EXPECT_EQ(AllEffects(), std::vector<int>{5});
@@ -58,7 +58,7 @@ TEST_F(TrainingShell, ARefusedCommandShowsWhyAndCancelOnlyClearsIt) {
 
 TEST_F(TrainingShell, FadesRunTwentyFourAStepBetweenLoadAndEachPage) {
     PartyMenu.cursor = 0;
-    OpenReinforceScreen(0);
+    OpenReinforceScreen(ReinforceFromMenu);
     CurrentScene = ReinforceScene;
     std::vector<std::pair<int, int>> seen;  // (state, alpha) after each frame
     auto record = [&](int frames) {
@@ -86,7 +86,7 @@ TEST_F(TrainingShell, FadesRunTwentyFourAStepBetweenLoadAndEachPage) {
 }
 
 TEST_F(TrainingShell, DollSwitchingSkipsEmptySlotsBothWaysAndLeavingReturnsOnTheShownDoll) {
-    Open(0, 2);
+    Open(ReinforceFromMenu, 2);
     Step({ButtonPageDown});  // 3, 4, 5 are empty: wraps to 0
     EXPECT_EQ(Reinforce.shownSlot, 0);
     EXPECT_EQ(AllEffects(), std::vector<int>{2});
@@ -108,7 +108,7 @@ TEST_F(TrainingShell, DollSwitchingSkipsEmptySlotsBothWaysAndLeavingReturnsOnThe
 TEST_F(TrainingShell, WithOneDollSwitchingKeepsItAndStillSounds) {
     SetPartyPuppet(1, nullptr);
     SetPartyPuppet(2, nullptr);
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     Step({ButtonPageDown});
     EXPECT_EQ(Reinforce.shownSlot, 0);
     EXPECT_EQ(AllEffects(), std::vector<int>{2});
@@ -119,7 +119,7 @@ TEST_F(TrainingShell, WithOneDollSwitchingKeepsItAndStillSounds) {
 TEST_F(TrainingStats, PointsAreCommittedAndPaidOnlyOnYes) {
     SetDoll(0, {1, 20, 0, 10});
     GetPartySlot(0)->hp = 5;
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     OpenCommand(0);
     ASSERT_EQ(Reinforce.state, ReinforceStatsPage);
     Step({ButtonRight, ButtonRight, ButtonRight});
@@ -142,7 +142,7 @@ TEST_F(TrainingStats, PointsAreCommittedAndPaidOnlyOnYes) {
 
 TEST_F(TrainingStats, CancelDropsUnconfirmedPointsFirstThenLeaves) {
     SetDoll(0, {1, 20, 0, 10});
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     OpenCommand(0);
     Step({ButtonRight, ButtonRight});
     Step({ButtonCancel});
@@ -176,7 +176,7 @@ TEST_F(TrainingStats, PointsStayWithinPPAndTheCapsOf64And130) {
         PuppetRecord record = Party(0);
         std::memcpy(record.effort, c.effort, 6);
         CopyAndRefreshSlot(*GetPartySlot(0), &record, 1);
-        Open(0, 0);
+        Open(ReinforceFromMenu, 0);
         OpenCommand(0);
         for (int i = 0; i < c.row; ++i) Step({ButtonDown});
         for (int i = 0; i < c.rights; ++i) Step({ButtonRight});
@@ -188,7 +188,7 @@ TEST_F(TrainingStats, PointsStayWithinPPAndTheCapsOf64And130) {
 
 TEST_F(TrainingStats, HoldingRightRepeatsAt17And33ThenEveryFourthFrame) {
     SetDoll(0, {1, 20, 0, 200});
-    Open(0, 0);
+    Open(ReinforceFromMenu, 0);
     OpenCommand(0);
     std::vector<int> risesAt;
     SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], true);
