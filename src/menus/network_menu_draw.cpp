@@ -120,7 +120,9 @@ void DrawTextPage(const char* prompt, bool address) {
         GetImageSize(img.inputBox, &w, &h);
         Draw2(480 - w, 360 - h, img.inputBox);
     }
-    if (m.textInput > 0) DrawTextInput(400, 200, m.textInput);
+    // The typed text from the left end of the box's field, which lies
+    // centred under the page's centred lines (x 320 to 640).
+    if (m.textInput > 0) DrawTextInput(330, 200, m.textInput);
     Centred(132, prompt);
     Centred(152, "Press Enter");
     Centred(174, "Ctrl+V can be used to paste from clipboard.");
@@ -298,7 +300,6 @@ void FreeNetworkImages() {
 }
 
 void DrawNetworkMenu() {
-    Draw2(0, 0, img.header);
     switch (m.drawnPage) {
     case NetPageMain: DrawMainPage(); break;
     case NetDrawnAddress: DrawTextPage("Insert IP Address", true); break;
@@ -331,6 +332,5 @@ void DrawNetworkMenu() {
     }
     default: break;
     }
-    Draw2(0, 688, img.footer);
     DrawFadeOverlay(m.alpha);
 }

@@ -189,8 +189,9 @@ TEST_F(BuiltinTest, TheDemoVillagersGiftOnceAndLendAParty) {
     LoadEventFile(5, nullptr, 11);
     RunWithConfirm(600);
     EXPECT_EQ(GetItemCount(71), 3) << "only once";
-    // The choice list's second row borrows party script 1: three dolls, closed up.
-    LoadEventFile(3, nullptr, 14);
+    // The loan list's row "Take Ida's party" loads event file 18, which
+    // borrows party script 1: three dolls, closed up.
+    LoadEventFile(3, nullptr, 18);
     RunWithConfirm(600);
     EXPECT_EQ(CountPartyPuppets(), 3);
     PuppetRecord r;

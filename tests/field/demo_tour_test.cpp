@@ -149,13 +149,17 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     Press(KeyX);
     ASSERT_TRUE(FramesUntil(FieldIdle, 300));
 
-    // Back to the start and the courier east of it: the network menu, its
-    // address page with an address typed, and its settings page.
+    // Back to the start and the courier east of it: his loan, taken by
+    // moving down to it in his list, the network menu, its address page
+    // with an address typed, and its settings page.
     ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
     ASSERT_TRUE(Walk(KeyLeft, [] { return PlayerMoveState.x == 12; }));
     ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 12; }));
     Press(KeyRight);
     Press(KeyZ);
+    ASSERT_TRUE(ConfirmUntil([] { return TalkWindowState.state == TalkChoosing && TalkWindowState.windowMode == TalkList; },
+                             600));
+    Press(KeyDown);
     ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == NetworkScene; }, 600));
     ASSERT_TRUE(FramesUntil(NetworkMenuReady, 600));
     while (NetworkMenu.cursor != 6) Press(KeyDown);

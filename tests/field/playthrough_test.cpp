@@ -25,6 +25,9 @@
 #include "field/event_program.h"
 #include "field/event_screens.h"
 #include "field/field_module.h"
+#include "field/field_objects.h"
+#include "framework/load_queue.h"
+#include "field/map_object_ids.h"
 #include "field/map_files.h"
 #include "field/pause_menu.h"
 #include "field/player_move.h"
@@ -50,6 +53,25 @@
 #include "support/scripted_play.h"
 
 namespace {
+
+// The loans a demo trainer offers in a choice list: where the offer starts
+// (event object and file), and what the loan is.
+struct LoanOffer {
+    const char* trainer;
+    uint16_t object, file;
+    int dolls;
+    const char* owner;
+    bool opensNetworkMenu;
+};
+const LoanOffer kLoanOffers[] = {
+    {"Trainer Ida", 3, 14, 3, "Ida", false},  // her list's row "Borrow a party" loads file 14
+    {"the courier", 6, 16, 5, "Courier", true},
+};
+// A loan's offer, open for an answer: its three rows (keep, the loan, keep).
+bool LoanOfferOpen() {
+    return std::strstr(TalkText, "gone for good") != nullptr && TalkWindowState.state == TalkChoosing &&
+           TalkWindowState.windowMode == TalkList && TalkWindowState.rowCount == 3;
+}
 
 class NewGame : public ScriptedPlayTest {
 protected:
@@ -230,16 +252,12 @@ TEST_F(NewGame, BeatingTheRoadsTrainerBringsHerWordsAfterAWinAndNoSecondBattle) 
 
 // The courier: a party that meets the network rules goes to the network menu
 // as it is; a new player's one doll is only replaced after a second question
-// that says so, and No to it keeps the doll.
+// that says so, and X at it keeps the doll.
 TEST_F(NewGame, TheCourierKeepsAPartyThatMeetsTheRulesAndAsksBeforeReplacingAnother) {
     const PuppetRecord first = Lead();
-    const auto secondQuestion = [] {
-        return std::strstr(TalkText, "gone for good") != nullptr && TalkWindowState.state == 5 &&
-               TalkWindowState.windowMode == TalkYesNo;
-    };
     LoadEventFile(6, nullptr, 16);
-    ASSERT_TRUE(ConfirmUntil(secondQuestion, 600)) << "the warning before the party is replaced";
-    Press(KeyDown);  // No
+    ASSERT_TRUE(ConfirmUntil(LoanOfferOpen, 600)) << "the warning before the party is replaced";
+    Press(KeyX);
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
     EXPECT_NE(CurrentScene, NetworkScene);
     ASSERT_EQ(CountPartyPuppets(), 1);
@@ -260,6 +278,118 @@ TEST_F(NewGame, TheCourierKeepsAPartyThatMeetsTheRulesAndAsksBeforeReplacingAnot
     ASSERT_EQ(CountPartyPuppets(), 3);
     const PuppetRecord still = Lead();
     EXPECT_EQ(std::memcmp(&still, &first, sizeof first), 0);
+}
+
+// The two loans that take the party's place for good (the courier's, after
+// his first question, and Trainer Ida's "Borrow a party") are offered where
+// pressing on loses nothing: Z alone, from the first words to the end of
+// the talk, answers every question with the row under the cursor, and the
+// player's own doll is still the party afterwards.
+TEST_F(NewGame, PressingZThroughEitherLoanOfferKeepsThePlayersOwnDolls) {
+    const PuppetRecord first = Lead();
+    for (const LoanOffer& offer : kLoanOffers) {
+        TalkText[0] = 0;
+        bool offered = false;
+        LoadEventFile(offer.object, nullptr, offer.file);
+        ASSERT_TRUE(ConfirmUntil([&] {
+            offered = offered || LoanOfferOpen();
+            return offered && FieldIdle();
+        }, 1200)) << offer.trainer;
+        EXPECT_TRUE(offered) << offer.trainer << ": the offer was put";
+        EXPECT_NE(CurrentScene, NetworkScene) << offer.trainer;
+        ASSERT_EQ(CountPartyPuppets(), 1) << offer.trainer;
+        const PuppetRecord kept = Lead();
+        EXPECT_EQ(std::memcmp(&kept, &first, sizeof first), 0) << offer.trainer << ": the player's own doll is kept";
+    }
+}
+
+// Moving the cursor down to the loan takes it: the courier's five dolls (then
+// his network menu) or Ida's three, each with its trainer's name, ID No.,
+// and the date and place it was met on the status page, not a blank record.
+TEST_F(NewGame, ChoosingALoanDeliberatelyLendsTheTrainersOwnDolls) {
+    for (const LoanOffer& offer : kLoanOffers) {
+        WeakParty();
+        LoadEventFile(offer.object, nullptr, offer.file);
+        ASSERT_TRUE(ConfirmUntil(LoanOfferOpen, 600)) << offer.trainer;
+        EXPECT_EQ(TalkWindowState.cursor, 0) << offer.trainer << ": the list opens on the row that keeps the party";
+        Press(KeyDown);
+        Press(KeyZ);
+        ASSERT_TRUE(ConfirmUntil([&] { return offer.opensNetworkMenu ? CurrentScene == NetworkScene : FieldIdle(); }, 600))
+            << offer.trainer;
+        ASSERT_EQ(CountPartyPuppets(), offer.dolls) << offer.trainer;
+        for (int s = 0; s < offer.dolls; ++s) {
+            PuppetRecord lent;
+            DecodePartyPuppet(uint32_t(s), &lent);
+            EXPECT_STREQ(lent.ownerName, offer.owner) << offer.trainer << " slot " << s;
+            EXPECT_GE(lent.ownerId, 100000u) << offer.trainer << " slot " << s << ": a six-digit ID No.";
+            EXPECT_GE(lent.metYear, 100) << offer.trainer << " slot " << s << ": met this century, not in 1900";
+            EXPECT_TRUE(lent.metMonth >= 1 && lent.metMonth <= 12 && lent.metDay >= 1 && lent.metDay <= 31)
+                << offer.trainer << " slot " << s;
+            EXPECT_TRUE(lent.metPlace == 23 || lent.metPlace == 24) << offer.trainer << " slot " << s << ": a demo map";
+        }
+        if (CurrentScene == NetworkScene) break;  // the courier's comes last
+    }
+}
+
+// One step north of the start, the party's lead doll follows onto the start
+// cell: it is drawn there (its walking picture is in the demo), and Z facing
+// it brings its own reaction, which ends by itself with no talk. Z facing
+// the start cell when nobody stands on it (the doll behind the player),
+// or an empty cell at the start, opens nothing.
+TEST_F(NewGame, TheDollFollowingThePlayerIsSeenWhereItStandsAndZAtAnEmptyCellOpensNothing) {
+    const auto zOpens = [this] {
+        SetScriptedKey(KeyZ, true);
+        Frame();
+        SetScriptedKey(KeyZ, false);
+        bool ran = false, talked = false;
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+            ran = ran || EventRun.running;
+            talked = talked || TalkWindowState.state != TalkIdle;
+        }
+        EXPECT_TRUE(FramesUntil(FieldIdle, 300));
+        EXPECT_FALSE(talked) << "no talk window";
+        return ran;
+    };
+    const auto turn = [this](int key) {
+        SetScriptedKey(key, true);
+        Frame();
+        SetScriptedKey(key, false);
+        for (int i = 0; i < 10; ++i) Frame();
+    };
+    ASSERT_EQ(PlayerMoveState.facing, 1);
+    EXPECT_FALSE(zOpens()) << "the cell below the start is empty";
+
+    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 11; }));
+    for (int i = 0; i < 30; ++i) Frame();
+    const FieldObjectStateRecord& doll = FieldObjectState[kObjectFollower];
+    ASSERT_TRUE(doll.active);
+    ASSERT_EQ(doll.x, 12);
+    ASSERT_EQ(doll.y, 12);
+    turn(KeyDown);
+    ASSERT_EQ(PlayerMoveState.y, 11);
+    const PuppetRecord lead = Lead();
+    // The object pictures as this game's boot loads them (an earlier test of
+    // the program may have left its own handles in the table).
+    LoadObjectImageFlags();
+    for (auto& image : ObjectImages) std::fill(std::begin(image), std::end(image), 0);
+    QueueObjectImages();
+    ASSERT_TRUE(FramesUntil([] { return CountPendingLoads() == 0; }, 600));
+    ASSERT_TRUE(RunSceneFrame());
+    int drawn = 0;
+    for (const DrawCommand& d : GetDrawTrace())
+        for (uint32_t frame = 0; frame < 36; ++frame)
+            if (d.image > 0 && d.image == ObjectFrameHandle(400u + lead.species, lead.costume, frame)) ++drawn;
+    EXPECT_GE(drawn, 1) << "the lead doll on the start cell is drawn";
+    EXPECT_TRUE(zOpens()) << "the doll's reaction";
+
+    // The doll behind the player: the start cell ahead holds nobody.
+    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
+    ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 11; }));
+    for (int i = 0; i < 30; ++i) Frame();
+    ASSERT_EQ(PlayerMoveState.facing, 1);
+    ASSERT_NE(doll.y, 12);
+    EXPECT_FALSE(zOpens()) << "the start cell, empty";
 }
 
 TEST_F(NewGame, ALostPracticeBattleGivesNoRewardAndTheTrainerHealsTheParty) {

@@ -3,8 +3,8 @@
 # folder and runtime folder, reach a network battle with each other through
 # the direct-connection pages, driven by key presses alone. Each one leaves
 # the first-start options screen, starts a new game, talks to the courier
-# east of the start (who lends a network-ready party and opens the network
-# menu) and turns "Save replays." on in the network settings; copy A first
+# east of the start (who lends a network-ready party, taken from his list,
+# and opens the network menu) and turns "Save replays." on in the network settings; copy A first
 # takes a port whose keys all came between two of its frames (typed while it
 # was held still), then types a free loopback port and hosts, copy B types
 # 127.0.0.1:PORT on the address page and connects. Both pick three puppets
@@ -92,7 +92,8 @@ inside() {
   field_free() { confirm_until_free "$work/$1.log" tap "$1"; }
   # From the start to the network menu: leaves the options screen (Up to
   # Leave, Z), Z through the opening, the title's New game and the opening
-  # event, then Right to face the courier and Z to talk and say yes.
+  # event, then Right to face the courier, Z to talk and say yes, and his
+  # loan taken.
   to_menu() {
     local w=$1 log="$work/$1.log" start
     # The message speed (row 2) goes to Fast (Right), then Leave (Up from
@@ -108,6 +109,11 @@ inside() {
     start=$(mark "$w")
     until_line "$w" "$start" 5 30 "field map 23 cell 12 12 facing 3 free" Right ||
       fail "copy $w: Right never turned to the courier" || return 1
+    # His loan is the middle row of a list that opens on the row keeping
+    # the player's doll: Z to the list, Down to the loan, Z to take it.
+    start=$(mark "$w")
+    until_line "$w" "$start" 100 3 "talk state 5 mode 3" z || fail "copy $w: the courier never offered his loan" || return 1
+    tap "$w" Down || return 1
     start=$(mark "$w")
     until_line "$w" "$start" 100 3 "scene 22" z || fail "copy $w: the courier never opened the network menu" || return 1
     trace_await "$log" "$start" "$XVFB_HANG_SECONDS" "net state 2 page 0 " >/dev/null || fail "copy $w: the network menu never showed" || return 1

@@ -71,6 +71,21 @@ inline constexpr uint16_t kMiraTalkBefore = 50, kMiraTalkWon = 51, kMiraTalkLost
 struct StoredPuppet;
 StoredPuppet DemoPreparedDoll(uint16_t species, uint8_t level);
 
+// The trainer a lent doll comes from, as the status page shows it: owner
+// name, ID No., when (years from 1900) and where (a map number) it was met.
+struct DemoTrainer {
+    const char* name;
+    uint32_t id, secondId;
+    uint8_t year, month, day, hour, minute;
+    uint16_t place;
+};
+// The courier's (party script 198) and Trainer Ida's (party script 1).
+inline constexpr DemoTrainer kDemoCourier{"Courier", 480213, 31077, 124, 4, 12, 10, 30, 24};
+inline constexpr DemoTrainer kDemoIda{"Ida", 305117, 52240, 125, 9, 3, 16, 20, 23};
+struct PuppetRecord;
+// Writes the trainer's owner and met fields into the record; nothing else.
+void StampDemoTrainer(PuppetRecord& record, const DemoTrainer& trainer);
+
 // Writes the whole demo game folder into `folder` (created when missing),
 // its data folders packed into archives as the game's own are, or left as
 // plain folders when `packArchives` is false, the skill animations' pictures

@@ -211,52 +211,39 @@ Canvas DollSheet(int species, int top, int bottom) {
     return c;
 }
 
-// A battle background (960 x 720): sky fading to the horizon, hills, and a
-// grassy ground with a lighter patch where each doll stands.
+// A battle background: 270 x 180, the size the scene draws at four times its
+// size centred a little above the screen's middle (so that its middle row
+// lies at y 278 and its width, 1080 on the screen, is what its scrolls
+// repeat at). Sky fading to the horizon, rolling hills and a plain grassy
+// ground: no small marks, which four times their size would stand out as
+// stray squares, and hills that repeat with the width, so that two copies
+// scrolled side by side meet without a seam.
 Canvas BattleBackground(int location) {
-    Canvas c(960, 720);
+    Canvas c(270, 180);
     const Rgba skyTop[6] = {{90, 150, 230, 255}, {250, 170, 120, 255}, {120, 170, 220, 255},
                             {70, 90, 160, 255},  {150, 200, 235, 255}, {200, 140, 180, 255}};
     const Rgba groundTone[5] = {{110, 170, 80, 255}, {150, 160, 90, 255}, {190, 170, 120, 255}, {120, 140, 150, 255},
                                 {90, 150, 110, 255}};
     const Rgba top = skyTop[location % 6], ground = groundTone[location % 5];
-    for (int y = 0; y < 400; ++y) {
-        const float t = y / 400.0f;
-        c.Fill(0, y, 960, 1, {uint8_t(top.r + (235 - top.r) * t), uint8_t(top.g + (240 - top.g) * t),
-                              uint8_t(top.b + (245 - top.b) * t), 255});
+    // Screen rows from the picture's: its row 90 at y 278, four to a row.
+    const auto screenY = [](int y) { return 278.0f + (y - 90) * 4.0f; };
+    constexpr float kHorizon = 400.0f;  // on the screen
+    const int horizon = int(90 + (kHorizon - 278) / 4);
+    for (int y = 0; y < horizon; ++y) {
+        const float t = std::max(0.0f, screenY(y)) / kHorizon;
+        c.Fill(0, y, c.width, 1, {uint8_t(top.r + (235 - top.r) * t), uint8_t(top.g + (240 - top.g) * t),
+                                  uint8_t(top.b + (245 - top.b) * t), 255});
     }
-    for (int x = 0; x < 960; ++x) {
-        const int hill = 360 + int(24 * std::sin(x / 90.0) + 12 * std::sin(x / 37.0 + location));
-        c.Fill(x, hill, 1, 400 - hill, {uint8_t(ground.r * 3 / 4), uint8_t(ground.g * 3 / 4), uint8_t(ground.b * 3 / 4), 255});
+    const double turn = 2 * 3.14159265358979 / c.width;
+    for (int x = 0; x < c.width; ++x) {
+        const int hill = int(90 + (360 + 24 * std::sin(x * turn) + 12 * std::sin(3 * x * turn + location) - 278) / 4);
+        c.Fill(x, hill, 1, horizon - hill, {uint8_t(ground.r * 3 / 4), uint8_t(ground.g * 3 / 4), uint8_t(ground.b * 3 / 4), 255});
     }
-    for (int y = 400; y < 720; ++y) {
-        const float t = (y - 400) / 320.0f;
-        c.Fill(0, y, 960, 1, {uint8_t(ground.r * (0.8f + 0.2f * t)), uint8_t(ground.g * (0.8f + 0.2f * t)),
-                              uint8_t(ground.b * (0.8f + 0.2f * t)), 255});
+    for (int y = horizon; y < c.height; ++y) {
+        const float t = (screenY(y) - kHorizon) / 320.0f;
+        c.Fill(0, y, c.width, 1, {uint8_t(ground.r * (0.8f + 0.2f * t)), uint8_t(ground.g * (0.8f + 0.2f * t)),
+                                  uint8_t(ground.b * (0.8f + 0.2f * t)), 255});
     }
-    for (int n = 0; n < 400; ++n) {  // tufts
-        const int x = int(DemoHash(uint32_t(n * 2 + 1 + location * 977)) % 960u);
-        const int y = 410 + int(DemoHash(uint32_t(n * 2 + 2 + location * 977)) % 310u);
-        c.Fill(x, y, 2, 3, {uint8_t(ground.r * 0.6f), uint8_t(ground.g * 0.7f), uint8_t(ground.b * 0.6f), 255});
-    }
-    c.Ellipse(180, 495, 150, 30, {255, 255, 230, 50});
-    c.Ellipse(780, 495, 150, 30, {255, 255, 230, 50});
-    return c;
-}
-
-// A picture shrunk to w x h, each pixel the mean of the pixels it covers.
-Canvas Shrunk(const Canvas& big, int w, int h) {
-    Canvas c(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int x0 = x * big.width / w, x1 = std::max(x0 + 1, (x + 1) * big.width / w);
-            const int y0 = y * big.height / h, y1 = std::max(y0 + 1, (y + 1) * big.height / h);
-            int sum[4] = {}, n = 0;
-            for (int yy = y0; yy < y1; ++yy)
-                for (int xx = x0; xx < x1; ++xx, ++n)
-                    for (int k = 0; k < 4; ++k) sum[k] += big.px[(size_t(yy) * big.width + xx) * 4 + k];
-            c.Put(x, y, {uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n), uint8_t(sum[3] / n)});
-        }
     return c;
 }
 
@@ -460,13 +447,10 @@ void WriteBattleDemoData(DemoWriter& out) {
         for (int n = 0; n < kBackgroundsPerLocation; ++n) {
             flags[size_t(k * 16 + n)] = 1;
             const std::string file = "locationBG\\bg" + std::to_string(k) + "_" + std::to_string(n) + ".png";
-            // The village's and the road's locations keep their large
-            // pictures; the others are drawn at the size the scene's four
-            // times scale fills (270 x 180, the width its scrolls repeat
-            // at). Patterns B and D cut their second picture into 270 x 220
+            // Patterns B and D cut their second picture into 270 x 220
             // parts: theirs is a strip of three clouds.
             Canvas picture = Cloud(256, 128);
-            if (n == 0) picture = k <= 2 ? BattleBackground(k) : Shrunk(BattleBackground(k), 270, 180);
+            if (n == 0) picture = BattleBackground(k);
             else if (n == 1 && (k == 5 || k == 18)) {
                 picture = Canvas(810, 220);
                 for (int part = 0; part < 3; ++part) picture.Paste(Cloud(270, 160 + 20 * part), 270 * part, 20);

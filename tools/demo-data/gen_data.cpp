@@ -353,7 +353,8 @@ struct PartyMember {
     uint16_t heldItem;
 };
 
-void WritePartyFile(DemoWriter& out, const char* file, const PartyMember (&members)[6], const char* owner) {
+void WritePartyFile(DemoWriter& out, const char* file, const PartyMember (&members)[6], const char* owner,
+                    const DemoTrainer* trainer = nullptr) {
     const ExpTable& exp = BuildExpTables();
     std::vector<StoredPuppet> party(6);
     for (int k = 0; k < 6; ++k) {
@@ -372,6 +373,7 @@ void WritePartyFile(DemoWriter& out, const char* file, const PartyMember (&membe
         record.potentials = 0x888888u + uint32_t(k * 0x111111u);
         record.heldItem = m.heldItem;
         for (int i = 0; i < 4; ++i) record.skills[i] = m.skills[i];
+        if (trainer && m.species != 0) StampDemoTrainer(record, *trainer);
         EncodePuppetRecord(&party[size_t(k)], &record);
     }
     out.WriteFile(DataFilePath(kPartyScriptFolder, file), party.data(), party.size() * sizeof(StoredPuppet));
@@ -412,7 +414,9 @@ void WriteDemoParties(DemoWriter& out) {
          {1, 0, "Moss", 29, {7, 1, 5, 6}, 0},
          {0, 0, "", 1, {0, 0, 0, 0}, 0}},
     };
-    WritePartyFile(out, kDemoNetPartyAFile, kNetParties[0], "Host");
+    // The first is also the party the courier lends: his dolls, with his
+    // name, ID and where and when he met them (fields no battle reads).
+    WritePartyFile(out, kDemoNetPartyAFile, kNetParties[0], kDemoCourier.name, &kDemoCourier);
     WritePartyFile(out, kDemoNetPartyBFile, kNetParties[1], "Guest");
 }
 
@@ -452,6 +456,16 @@ void WriteEffectParties(DemoWriter& out) {
 }
 
 }  // namespace
+
+void StampDemoTrainer(PuppetRecord& record, const DemoTrainer& trainer) {
+    std::memset(record.ownerName, 0, sizeof record.ownerName);
+    std::snprintf(record.ownerName, sizeof record.ownerName, "%s", trainer.name);
+    record.ownerId = trainer.id;
+    record.ownerSecondId = trainer.secondId;
+    record.metYear = trainer.year, record.metMonth = trainer.month, record.metDay = trainer.day;
+    record.metHour = trainer.hour, record.metMinute = trainer.minute;
+    record.metPlace = trainer.place;
+}
 
 DollHeights DemoDollHeights(int species) {
     for (const DemoSpecies& s : kSpecies)

@@ -1,4 +1,4 @@
-// The demo world's scripts: event pages, talk texts, a choice list and a
+// The demo world's scripts: event pages, talk texts, choice lists and a
 // party script for Birchwood Village (map 23): a sign, a talker with a stand
 // picture that changes expression, a villager who gives a gift once, and
 // Trainer Ida, whose choice list offers a practice battle or a borrowed party.
@@ -9,6 +9,7 @@
 
 #include "data/data_paths.h"
 #include "data/puppet.h"
+#include "data/scrambler.h"
 #include "demo_paint.h"
 #include "demo_writer.h"
 #include "field/event_ops.h"
@@ -48,6 +49,17 @@ void WriteTalk(DemoWriter& out, int talk, const std::string& text) {
 
 StoredPuppet Doll(uint16_t species, uint8_t level) { return DemoPreparedDoll(species, level); }
 
+// One of Trainer Ida's dolls, with her name, ID and where and when she met it.
+StoredPuppet IdasDoll(uint16_t species, uint8_t level) {
+    const StoredPuppet prepared = DemoPreparedDoll(species, level);
+    PuppetRecord record;
+    DecodePuppetRecord(&prepared, &record);
+    StampDemoTrainer(record, kDemoIda);
+    StoredPuppet stored;
+    EncodePuppetRecord(&stored, &record);
+    return stored;
+}
+
 // Event picture 1, shown while a lost battle's words run: the screen gone
 // dark, a last faint light in the middle and the party's empty place.
 Canvas DefeatPicture() {
@@ -86,17 +98,25 @@ void WriteEventsDemoData(DemoWriter& out) {
     // A battle won and one run from both go on to talk 36 (the event reads
     // no more of a wild battle's end than lost or not), which fits either.
     WriteEvent(out, 13, {{Talk, 35}, {WildBattle, 3, 33, 4, 0, 5}, {Talk, 36}, {End}, {Talk, 37}, {HealParty, 1}});
-    // A borrowed party from party script 1, after a yes/no question that
-    // says the player's own dolls are then gone.
-    WriteEvent(out, 14, {{Talk, 38, 1, 32}, {PartyScript, 1}, {Talk, 39}});
+    // A borrowed party takes the place of the player's own dolls for good,
+    // so it is never the answer under the cursor: the offer is a choice
+    // list (list 2) whose first row keeps them, and whose last row, which
+    // X answers too, keeps them as well. Only moving the cursor down to
+    // "Take Ida's party" loads party script 1 (event file 18).
+    WriteEvent(out, 14, {{SetFlag, 402, 1}, {ChoiceList, 38, 2, 0, 0}});
     WriteEvent(out, 15, {{Talk, 42}});
+    WriteEvent(out, 18, {{PartyScript, 1}, {Talk, 39}});
     // The courier (event object 6): after a yes, a party that meets the
     // rules goes to the network menu as it is. Any other party he offers to
     // replace with the network-ready party of party script 198, saying that
-    // the player's own dolls are then gone for good; a second yes replaces
-    // it and opens the network menu.
+    // the player's own dolls are then gone for good, in a choice list (list
+    // 3, its rows shown by flag 403) laid out as Ida's: the first and last
+    // rows keep the player's dolls (event file 19), only the middle one
+    // replaces them and opens the network menu (event file 20).
     WriteEvent(out, 16, {{Talk, 47, 1, 32}, {JumpIfPartyInvalid, 4}, {OpenNetworkMenu}, {End},
-                         {Talk, 49, 1, 32}, {PartyScript, 198}, {OpenNetworkMenu}});
+                         {SetFlag, 403, 1}, {ChoiceList, 49, 3, 0, 0}});
+    WriteEvent(out, 19, {{Talk, 53}});
+    WriteEvent(out, 20, {{PartyScript, 198}, {OpenNetworkMenu}});
     // The villager walking about the square (event object 1).
     WriteEvent(out, 17, {{Talk, 48}});
 
@@ -127,8 +147,8 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 36, "Trainer Ida\r\n2_1\r\nThat's practice done for today.\\nCome back whenever you like!");
     WriteTalk(out, 37, "Trainer Ida\r\n2_0\r\nDon't worry, I'll patch them up.");
     WriteTalk(out, 38,
-              "Trainer Ida\r\n2_0\r\nWant to borrow a party of mine? It takes\\n"
-              "your party's place: your own puppets\\nwill be gone for good!");
+              "Trainer Ida\r\n2_0\r\nI can lend you a party of mine, but it takes\\n"
+              "your party's place: your own puppets\\nwould be gone for good!");
     WriteTalk(out, 39, "Trainer Ida\r\n2_1\r\nThere you go. Look after them.");
     WriteTalk(out, 40, "\r\n0\r\n\\p has no puppets left to fight...");
     WriteTalk(out, 41, "\r\n0\r\n\\p hurried back to safety.");
@@ -142,16 +162,22 @@ void WriteEventsDemoData(DemoWriter& out) {
     WriteTalk(out, 47, "Courier\r\n0\r\nBattle someone over the network?");
     WriteTalk(out, 49,
               "Courier\r\n0\r\nYour party can't enter: it needs three\\n"
-              "different puppets. Borrow five of mine?\\nYour own puppets will be gone for good!");
+              "different puppets. I can lend you five of\\nmine, but yours would be gone for good!");
+    WriteTalk(out, 53, "Courier\r\n0\r\nCome back with three different puppets,\\nthen. I'll be here.");
 
     const Canvas defeat = DefeatPicture();
     out.WritePng(std::string(kEventPictureFolder) + "\\0001.png", defeat.width, defeat.height, defeat.px);
 
     out.WriteText(kScript + "list\\0001.csv",
                   "flag,text,value\r\n402,Practice battle,13\r\n402,Borrow a party,14\r\n402,Never mind,15\r\n");
+    // The loans' lists: keep (first row), replace, keep (last row, X).
+    out.WriteText(kScript + "list\\0002.csv",
+                  "flag,text,value\r\n402,Keep my own puppets,15\r\n402,Take Ida's party,18\r\n402,Never mind,15\r\n");
+    out.WriteText(kScript + "list\\0003.csv", "flag,text,value\r\n403,Keep my own puppets,19\r\n"
+                                              "403,Take his five,20\r\n403,Never mind,19\r\n");
 
-    // Three dolls with empty places between them: the party closes up.
-    const StoredPuppet party[6] = {Doll(1, 10), Doll(0, 0), Doll(2, 12), Doll(0, 0), Doll(4, 14), Doll(0, 0)};
+    // Ida's three dolls with empty places between them: the party closes up.
+    const StoredPuppet party[6] = {IdasDoll(1, 10), Doll(0, 0), IdasDoll(2, 12), Doll(0, 0), IdasDoll(4, 14), Doll(0, 0)};
     std::vector<uint8_t> bytes(sizeof party);
     std::memcpy(bytes.data(), party, sizeof party);
     out.WriteFile(kScript + "party\\001.pts", bytes);

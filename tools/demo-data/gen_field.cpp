@@ -631,8 +631,9 @@ Canvas SignboardSheet() {
 
 void WriteObjectPictures(DemoWriter& out) {
     // The people's pictures (3 x 4 cells each), the figures a network player
-    // can show, the signboard and Mira's picture 532 (four sheets of 3 x 12
-    // cells); every other picture is absent.
+    // can show, the signboard, Mira's picture 532 and the dolls' walking
+    // pictures 401-405 (four sheets of 3 x 12 cells each); every other
+    // picture is absent.
     std::vector<uint8_t> flags(1024, 0);
     const auto person = [&](uint16_t picture, Rgba shirt, Rgba hair) {
         flags[picture] = 1;
@@ -664,6 +665,23 @@ void WriteObjectPictures(DemoWriter& out) {
         std::snprintf(path, sizeof path, "obj\\532_%03d.png", sheet);
         const Canvas mira = PersonSheetOf(12, shirts[sheet], kMiraHair);
         out.WritePng(kMap + path, mira.width, mira.height, mira.px);
+    }
+    // The party's lead doll walks behind the player as the follower (object
+    // 892), drawn with picture 400 + its species, sheet = its costume: each
+    // demo doll's four sheets of 3 x 12 cells, the doll standing at the
+    // bottom of every cell and bobbing up a pixel on the middle frame.
+    for (uint16_t species = 1; species <= 5; ++species) {
+        const uint16_t picture = uint16_t(400 + species);
+        flags[picture] = 1;
+        const Canvas doll = DemoDollIcon(species, 22);
+        Canvas sheet(96, 32 * 12);
+        for (int row = 0; row < 12; ++row)
+            for (int frame = 0; frame < 3; ++frame) sheet.Paste(doll, frame * 32 + 5, row * 32 + 9 - (frame == 1));
+        for (int costume = 0; costume < 4; ++costume) {
+            char path[64];
+            std::snprintf(path, sizeof path, "obj\\%03d_%03d.png", picture, costume);
+            out.WritePng(kMap + path, sheet.width, sheet.height, sheet.px);
+        }
     }
     out.WriteFile(kMap + "obj\\ObjGLoadFlag.bin", flags);
     out.WritePng(kMap + "obj\\990.png", 192, 128, MakeTestSheet(96, 64, 2, 2));

@@ -109,10 +109,13 @@ void WriteFrameworkDemoData(DemoWriter& out) {
     write("dat\\rv_dat1\\load\\nowLoadingMessage.png",
           MenuPicture("nowLoadingMessage.png", 200, 40, 1, 1, {"Please wait a moment."}));
 
-    // The walking figures the loading screen picks from: 3 x 4 cells of 32 x 32.
+    // The walking figures the loading screen picks from: 3 x 4 cells of 32 x
+    // 32. It takes the first flagged one, which is a demo doll's own walking
+    // picture (401-405, written with the field's object pictures); the
+    // others stand in for an object picture flag file that flags none.
     const Canvas walkerSheet = DemoPersonSheet(4, {90, 130, 200, 255}, {70, 50, 40, 255});
     const std::vector<uint8_t> walker = EncodePng(walkerSheet.width, walkerSheet.height, walkerSheet.px);
-    for (int n = 401; n <= 531; ++n) {
+    for (int n = 406; n <= 531; ++n) {
         char path[64];
         std::snprintf(path, sizeof path, "dat\\rv_dat5\\map\\obj\\%03d_000.png", n);
         out.WriteFile(path, walker);

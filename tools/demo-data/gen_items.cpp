@@ -97,10 +97,19 @@ Canvas ItemPicture(const DemoPicture& p) {
     if (file == "genreMenu.png") {
         // The pocket tabs, drawn 66 pixels apart: the cursor's brackets cover
         // 7 pixels at the left of a tab and 10 at its right, so each pocket's
-        // name is written in the tab's middle, clear of them.
+        // name is written in the tab's middle, clear of them, all in one size
+        // (the largest up to 13 in which the longest fits) on one line.
         Canvas c(p.width * p.cols, p.height * p.rows);
         const std::vector<std::string> names = IdCellLabels(IdPicture::ItemPockets);
-        const Labeller label(13);
+        const auto allFit = [&](int size) {
+            const Labeller l(size);
+            for (const std::string& name : names)
+                if (l.Width(name.c_str()) > p.width - 20) return false;
+            return true;
+        };
+        int size = 13;
+        while (size > 6 && !allFit(size)) --size;
+        const Labeller label(size);
         for (int i = 0; i < p.cols * p.rows; ++i) {
             const int x = (i % p.cols) * p.width, y = (i / p.cols) * p.height;
             c.Panel(x, y, p.width, p.height, kPanelFill, kPanelEdge, 2);

@@ -166,9 +166,15 @@ Canvas StatusPicture(const DemoPicture& p) {
         }
         return c;
     };
-    if (file == "statusBase1.png")  // style, types, mark, owner, id, experience, next level, where met
-        return page({{8, "Style"}, {31, "Type"}, {56, "Mark"}, {85, "Owner"}, {108, "ID No."}, {133, "Exp."},
-                     {171, "Next Lv."}, {186, "Met"}});
+    if (file == "statusBase1.png") {  // style, types, mark, owner, id, experience, next level, where met
+        Canvas c = page({{8, "Style"}, {31, "Type"}, {56, "Mark"}, {85, "Owner"}, {108, "ID No."}, {133, "Exp."},
+                         {171, "Next Lv."}});
+        // Where met: the screen writes its date and place from the panel's
+        // left edge at y 202, so "Met" heads them, below the next level's
+        // line and clear of it, with no line of its own through the date.
+        Labeller(11).At(c, 10, 190, "Met", 0x705030);
+        return c;
+    }
     if (file == "statusBase2.png") {  // HP, the five stats, PP, the ability
         // The HP figures are written under the HP bar, so that row's line
         // lies under them like the other rows' lines.
@@ -281,9 +287,10 @@ void WriteNetworkPictures(DemoWriter& out) {
     write("settingCsr.png", MenuPicture("settingCsr.png", 130, 27, 1, 1));
     Canvas input(400, 260);
     input.Panel(0, 0, 400, 260, {250, 250, 244, 245}, kPanelEdge, 3);
-    // Where the text is typed: the page writes it at (400, 200) on the
-    // screen, under the prompt's lines and above the example.
-    input.Panel(150, 46, 160, 16, {255, 255, 255, 255}, {120, 120, 140, 255}, 1);
+    // Where the text is typed: centred under the prompt's centred lines and
+    // above the example, from x 320 to 640 on the screen (the page writes
+    // the text from (330, 200)).
+    input.Panel(120, 46, 160, 16, {255, 255, 255, 255}, {120, 120, 140, 255}, 1);
     write("inputBox.png", input);
     Canvas box(200, 80);
     box.Panel(0, 0, 200, 80, {250, 250, 244, 245}, kPanelEdge, 3);
@@ -293,9 +300,9 @@ void WriteNetworkPictures(DemoWriter& out) {
     Canvas bgm(480, 24);
     bgm.Panel(116, 4, 248, 17, kPanelFill, kPanelEdge, 1);
     write("bgmBase.png", bgm);
-    // The header band at the top (under "Network Battle"), the footer strip
-    // at (0, 688) that ends with the screen, and the return button at
-    // (814, 626) that ends above the footer.
+    // The header and footer strips the menu loads (its pages draw neither:
+    // the main page's own band holds "Network Battle"), and the return
+    // button at (814, 626) that ends above the screen's bottom edge.
     for (const auto& [file, h] : {std::pair<const char*, int>{"header.png", 40}, {"header2.png", 40}, {"footer.png", 16}}) {
         Canvas strip(480, h);
         strip.Panel(0, 0, 480, h, kPanelFill, kPanelEdge);
