@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/shutdown.h"
@@ -110,6 +111,32 @@ enum class Ending { Sigterm, HangUp, HangUpBeforeSwap, XlibError };
 enum class Then { Stops, ProgressesSlowly };
 constexpr int kOwnPathExitCode = 3;
 
+// Runs `game` in a forked process whose clean-ups write their marks to
+// `gMarks` (a game that returns ends with kOwnPathExitCode); its wait status
+// and marks once it ended, `ended` false when it never did.
+struct MarkedEnd {
+    bool ended = false;
+    int status = 0;
+    std::string marks;
+};
+MarkedEnd RunMarkedGame(const std::function<void()>& game) {
+    MarkedEnd end;
+    int pipe[2];
+    if (::pipe(pipe) != 0) return end;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe[0]);
+        gMarks = pipe[1];
+        game();
+        _exit(kOwnPathExitCode);
+    }
+    ::close(pipe[1]);
+    end.ended = WaitWithDeadline(pid, &end.status);
+    end.marks = ReadAll(pipe[0]);
+    ::close(pipe[0]);
+    return end;
+}
+
 TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressingOneEndsByItsOwnPath) {
     struct Case {
         const char* name;
@@ -132,12 +159,7 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const pid_t game = ::fork();
-        if (game == 0) {
-            ::close(pipe[0]);
-            gMarks = pipe[1];
+        const MarkedEnd end = RunMarkedGame([&] {
             StartShutdownWatch(c.limitMs);
             SetDisplayLossCleanup(MarkCleanup);
             SetWatchdogCleanup(MarkWatchdogCleanup);
@@ -158,14 +180,10 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressin
                 NoteMainThreadProgress();
                 ::usleep(200 * 1000);
             }
-            _exit(kOwnPathExitCode);
-        }
-        ::close(pipe[1]);
-        int status = 0;
-        ASSERT_TRUE(WaitWithDeadline(game, &status)) << "the game never ended";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << "status " << status;
-        EXPECT_EQ(ReadAll(pipe[0]), c.marks);
-        ::close(pipe[0]);
+        });
+        ASSERT_TRUE(end.ended) << "the game never ended";
+        EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == c.exitCode) << "status " << end.status;
+        EXPECT_EQ(end.marks, c.marks);
     }
 }
 
@@ -205,12 +223,7 @@ TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const pid_t game = ::fork();
-        if (game == 0) {
-            ::close(pipe[0]);
-            gMarks = pipe[1];
+        const MarkedEnd end = RunMarkedGame([&] {
             StartShutdownWatch(kNoProgressMs);
             SetWatchdogCleanup(c.files == FilesEnd::CleanUpHangs ? MarkWatchdogCleanupThenHang : MarkWatchdogCleanup,
                                MarkGiveUp, kOwnWaitMs, kFilesLimitMs);
@@ -227,14 +240,10 @@ TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
                 NoteMainThreadProgress();
                 ::usleep(100 * 1000);
             }
-            _exit(kOwnPathExitCode);
-        }
-        ::close(pipe[1]);
-        int status = 0;
-        ASSERT_TRUE(WaitWithDeadline(game, &status)) << "the game never ended";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << "status " << status;
-        EXPECT_EQ(ReadAll(pipe[0]), c.marks);
-        ::close(pipe[0]);
+        });
+        ASSERT_TRUE(end.ended) << "the game never ended";
+        EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == c.exitCode) << "status " << end.status;
+        EXPECT_EQ(end.marks, c.marks);
     }
 }
 
@@ -257,12 +266,7 @@ TEST(ShutdownWatch, AFaultEndsTheGameOnlyWhenTheDisplayIsGone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const pid_t game = ::fork();
-        if (game == 0) {
-            ::close(pipe[0]);
-            gMarks = pipe[1];
+        const MarkedEnd end = RunMarkedGame([&] {
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
             ::signal(SIGSEGV, SIG_DFL);  // a crash ends by the signal, whatever the sanitizer does
@@ -294,15 +298,12 @@ TEST(ShutdownWatch, AFaultEndsTheGameOnlyWhenTheDisplayIsGone) {
             void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             *static_cast<volatile int*>(page) = 1;
             _exit(5);
-        }
-        ::close(pipe[1]);
-        int status = 0;
-        ASSERT_TRUE(WaitWithDeadline(game, &status)) << "the game never ended";
-        if (c.endsAsLoss) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
-        else EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+        });
+        ASSERT_TRUE(end.ended) << "the game never ended";
+        if (c.endsAsLoss) EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 1) << "status " << end.status;
+        else EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGSEGV) << "status " << end.status;
         // Ended as a lost display, it kept what the watchdog's clean-up keeps.
-        EXPECT_EQ(ReadAll(pipe[0]), c.endsAsLoss ? "w" : "");
-        ::close(pipe[0]);
+        EXPECT_EQ(end.marks, c.endsAsLoss ? "w" : "");
     }
 }
 
