@@ -69,7 +69,6 @@ using Clock = std::chrono::steady_clock;
 std::atomic<bool> SaveAbandoned{false};
 
 Clock::time_point SaveWaitDeadline() { return EndingStartTime() + std::chrono::milliseconds(SaveWaitLimitMs); }
-Clock::time_point EndFilesDeadline() { return SaveWaitDeadline() + std::chrono::milliseconds(EndFilesLimitMs); }
 
 void AbandonSave() {
     if (SaveAbandoned.exchange(true)) return;

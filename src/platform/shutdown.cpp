@@ -274,11 +274,10 @@ void RunWatchdogCleanup() {
         run->done = true;
         run->ended.notify_all();
     });
-    const std::chrono::steady_clock::time_point deadline{std::chrono::nanoseconds(EndFilesDeadlineNs())};
     bool done;
     {
         std::unique_lock lock(run->mutex);
-        done = run->ended.wait_until(lock, deadline, [run] { return run->done; });
+        done = run->ended.wait_until(lock, EndFilesDeadline(), [run] { return run->done; });
     }
     if (!done) EndWithoutFiles();
     worker.join();
@@ -426,6 +425,10 @@ void BeginEnding() {
 std::chrono::steady_clock::time_point EndingStartTime() {
     StartEndClock();
     return std::chrono::steady_clock::time_point{std::chrono::nanoseconds(gEndStartNs.load())};
+}
+
+std::chrono::steady_clock::time_point EndFilesDeadline() {
+    return std::chrono::steady_clock::time_point{std::chrono::nanoseconds(EndFilesDeadlineNs())};
 }
 
 void ResetEnding() {
