@@ -120,12 +120,14 @@ bool SaveSettingsSnapshot() {
     return SnapshotTaken && WriteSnapshot();
 }
 
-bool SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point deadline) {
+EndSettingsWrite SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point deadline) {
+    const auto answer = [](bool written) { return written ? EndSettingsWrite::Written : EndSettingsWrite::Failed; };
     {
         std::unique_lock lock(EndWriteMutex);
         if (EndWriteState != EndWrite::NotStarted) {
-            EndWriteDone.wait_until(lock, deadline, [] { return EndWriteState == EndWrite::Done; });
-            return EndWriteState == EndWrite::Done && EndWriteResult;
+            if (!EndWriteDone.wait_until(lock, deadline, [] { return EndWriteState == EndWrite::Done; }))
+                return EndSettingsWrite::Unfinished;
+            return answer(EndWriteResult);
         }
         EndWriteState = EndWrite::Writing;
     }
@@ -134,7 +136,7 @@ bool SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point 
     EndWriteState = EndWrite::Done;
     EndWriteResult = written;
     EndWriteDone.notify_all();
-    return written;
+    return answer(written);
 }
 
 void LoadSettings() {

@@ -75,10 +75,11 @@ bool SaveSettingsSnapshot();
 // watchdog, for a main thread that stopped, the copy the last whole frame
 // handed over (SettingsCopy::LastFrame). That caller owns the write; a later
 // caller starts none (it would meet the owner's temporary file) but waits for
-// the owner's until `deadline` and answers its result, false past the
+// the owner's until `deadline` and answers its result, Unfinished past the
 // deadline (the owner's write hangs: the end gives the files up). Any thread.
 enum class SettingsCopy { Live, LastFrame };
-bool SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point deadline);
+enum class EndSettingsWrite { Written, Failed, Unfinished };
+EndSettingsWrite SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point deadline);
 // The options screen has faded out: free its images, save, go back.
 void CloseOptionsAndSave();
 // The options screen's restore-defaults row; answers the effect volume percent.

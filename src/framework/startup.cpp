@@ -101,13 +101,16 @@ bool WaitForSaveAtEnd(bool onMainThread) {
 // display was lost): the running save finishes (or is abandoned at its
 // deadline) and the settings (the window size among them) are written. The
 // shutdown watchdog ends the program without them should they hang past the
-// end's bound. False when the save was abandoned.
+// end's bound; so does this thread when the watchdog, having taken it for
+// stopped, began the settings write and it is still hanging at that bound.
+// False when the save was abandoned.
 bool KeepFilesAtEnd() {
     bool saveEnded;
     {
         EndFilesWait waiting;
         saveEnded = WaitForSaveAtEnd(true);
-        SaveSettingsAtEnd(SettingsCopy::Live, EndFilesDeadline());
+        if (SaveSettingsAtEnd(SettingsCopy::Live, EndFilesDeadline()) == EndSettingsWrite::Unfinished)
+            EndWithoutEndFiles();
     }
     NoteEndFilesKept();
     return saveEnded;

@@ -57,6 +57,7 @@ std::atomic<int64_t> gEndStartNs{0};
 std::atomic<bool> gEndFilesKept{false};
 std::atomic<int> gMainThreadWaitingOnFiles{0};
 std::atomic<bool> gWatchdogCleanupRan{false};
+std::atomic<bool> gEndingWithoutFiles{false};
 std::atomic<unsigned> gMainThreadProgress{0};
 int gNoProgressLimitMs = kNoProgressLimitMs;  // set before the watchdog starts
 std::atomic<bool> gWatchdogStarted{false};     // for the fault handler
@@ -245,15 +246,6 @@ const char* SignalName(int signal) {
 
 void WatchLoop();
 
-// The end's files were not kept within the end's bound (a disk that no longer
-// answers): the writes left hanging lose their temporary files, the previous
-// files stay, and the program ends without them.
-[[noreturn]] void EndWithoutFiles() {
-    LogPrintf("Ending: the files could not be written within %d ms; ending without them\n", EndFilesBoundMs());
-    if (void (*giveUp)() = gGiveUpFiles.load()) giveUp();
-    _exit(1);
-}
-
 // Runs the clean-up on a thread of its own, until the end's bound: it may be
 // held by the same stopped call as the main thread (a write on a filesystem
 // that never answers). Past the bound the program ends without it.
@@ -279,7 +271,7 @@ void RunWatchdogCleanup() {
         std::unique_lock lock(run->mutex);
         done = run->ended.wait_until(lock, EndFilesDeadline(), [run] { return run->done; });
     }
-    if (!done) EndWithoutFiles();
+    if (!done) EndWithoutEndFiles();
     worker.join();
     delete run;
 }
@@ -315,7 +307,7 @@ void WatchLoop() {
         const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastLook).count();
         lastLook = now;
         // The end's files have their own bound, whoever writes them.
-        if (!gEndFilesKept.load() && MonotonicNs() >= EndFilesDeadlineNs()) EndWithoutFiles();
+        if (!gEndFilesKept.load() && MonotonicNs() >= EndFilesDeadlineNs()) EndWithoutEndFiles();
         const unsigned progress = gMainThreadProgress.load();
         // Waiting on the disk, within that bound, is not stopping.
         if (progress != progressSeen || gMainThreadWaitingOnFiles.load() > 0) {
@@ -438,6 +430,16 @@ void ResetEnding() {
 }
 
 void NoteEndFilesKept() { gEndFilesKept.store(true); }
+
+void EndWithoutEndFiles() {
+    if (gEndingWithoutFiles.exchange(true)) {
+        // The other thread that found the bound passed ends the program.
+        for (;;) pause();
+    }
+    LogPrintf("Ending: the files could not be written within %d ms; ending without them\n", EndFilesBoundMs());
+    if (void (*giveUp)() = gGiveUpFiles.load()) giveUp();
+    _exit(1);
+}
 
 EndFilesWait::EndFilesWait() { gMainThreadWaitingOnFiles.fetch_add(1); }
 EndFilesWait::~EndFilesWait() {

@@ -77,6 +77,13 @@ void ResetEnding();
 // The end's files were kept (or given up by their owner): the watchdog no
 // longer counts the files' bound, only the main thread's progress.
 void NoteEndFilesKept();
+// The end's files were not kept within the end's bound (a disk that no
+// longer answers): the writes left hanging lose their temporary files (the
+// `giveUp` of SetWatchdogCleanup), the previous files stay, and the program
+// ends without them, logged, with exit code 1. Any thread: the watchdog at the
+// bound, or the main thread whose wait for the watchdog's write ran out; the
+// first caller ends the program, a second one waits for it.
+[[noreturn]] void EndWithoutEndFiles();
 
 // While it lives, the main thread is waiting on the end's files: the
 // watchdog does not take it for stopped, and ends the program at the files'

@@ -194,20 +194,20 @@ TEST_F(SettingsFile, TheEndsSettingsAreWrittenOnceTheSecondCallerWaitsForTheFirs
     EndWriteHeld = false;
     ReleaseEndWrite = false;
     FileWriteFaultHook = HoldTheEndWrite;
-    bool ownerWrote = false;
+    EndSettingsWrite ownerWrote = EndSettingsWrite::Failed;
     std::thread owner([&] { ownerWrote = SaveSettingsAtEnd(SettingsCopy::Live, Clock::now() + std::chrono::hours(1)); });
     const Clock::time_point hangGuard = Clock::now() + std::chrono::seconds(60);
     while (!EndWriteHeld && Clock::now() < hangGuard) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(EndWriteHeld);
 
     // Past its deadline the second caller gives up, having written nothing.
-    EXPECT_FALSE(SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now()));
+    EXPECT_EQ(SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now()), EndSettingsWrite::Unfinished);
     EXPECT_EQ(EndWritesBegun, 1);
     EXPECT_EQ(ReadGameFile(kSettingsPath), before);
     EXPECT_TRUE(GameFileExists("save\\tarn_ap.cnf.tmp"));  // the first writer's, untouched
 
     // Within it, the second caller answers the first one's result.
-    bool waiterAnswer = false;
+    EndSettingsWrite waiterAnswer = EndSettingsWrite::Failed;
     std::thread waiter([&] {
         waiterAnswer = SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now() + std::chrono::seconds(60));
     });
@@ -215,13 +215,13 @@ TEST_F(SettingsFile, TheEndsSettingsAreWrittenOnceTheSecondCallerWaitsForTheFirs
     owner.join();
     waiter.join();
     FileWriteFaultHook = nullptr;
-    EXPECT_TRUE(ownerWrote);
-    EXPECT_TRUE(waiterAnswer);
+    EXPECT_EQ(ownerWrote, EndSettingsWrite::Written);
+    EXPECT_EQ(waiterAnswer, EndSettingsWrite::Written);
     EXPECT_EQ(EndWritesBegun, 1);
     EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 44);  // the owner's (live) record
     EXPECT_FALSE(GameFileExists("save\\tarn_ap.cnf.tmp"));
     // Later callers of the same run find it written.
-    EXPECT_TRUE(SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now()));
+    EXPECT_EQ(SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now()), EndSettingsWrite::Written);
     EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 44);
 }
 

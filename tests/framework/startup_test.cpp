@@ -402,6 +402,10 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
          false},
         {"display lost, the settings held past the bound",
          {AskedBy::DisplayLost, 0, Saving::No, 0, kShortSaveWait, kHeldForever, kShortFilesLimit}, false, false},
+        // The watchdog takes the slow frame for a stop and begins the
+        // settings write; the main thread comes back and waits for it.
+        {"SIGTERM, then a frame of 0.7 s, the settings held past the bound",
+         {AskedBy::Sigterm, 700, Saving::No, 0, kShortSaveWait, kHeldForever, kShortFilesLimit}, false, false},
         {"SIGTERM, then a frame that never ends, the settings held past the bound",
          {AskedBy::Sigterm, 60000, Saving::No, 0, kShortSaveWait, kHeldForever, kShortFilesLimit}, false, false},
     };
