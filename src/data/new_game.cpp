@@ -80,7 +80,7 @@ int StartNewGameWithCarryOver() {
     InitProgressRecord(OldProgress);
     std::memcpy(&OldProgress, image.data() + sizeof(SaveHeader), sizeof OldProgress);
     if (!GetStoryFlag(OldProgress, kStoryClearedFlag)) return -1;
-    if (GetStoryFlag(OldProgress, 8011)) SetStoryFlag(Progress, 8011, 1);
+    if (GetStoryFlag(OldProgress, kTournamentFiftyRoundsFlag)) SetStoryFlag(Progress, kTournamentFiftyRoundsFlag, 1);
     Progress.favouriteSpecies = 0;
 
     PartnerChoice partner;

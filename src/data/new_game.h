@@ -10,7 +10,6 @@
 #include "platform/random.h"
 
 inline constexpr const char* DefaultPlayerName = "Rowan";
-constexpr uint32_t kStoryClearedFlag = 3930;
 constexpr uint32_t kCarriedOverFlag = 97;
 constexpr uint16_t kCarriedOverPlace = 513;
 // The map a new game starts on, at its start marker.

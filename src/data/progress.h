@@ -16,6 +16,11 @@ constexpr int kBoxesBeforeFlag7 = 20;  // usable boxes until story flag 7 is set
 // Story flag 7: all kBoxCount boxes are in use, and from then on the
 // encyclopedia counts every received species as caught.
 constexpr uint32_t kAllBoxesFlag = 7;
+// Story flag 3930: the story was cleared. A new game takes its party from such
+// a save, and the ending may be skipped.
+constexpr uint32_t kStoryClearedFlag = 3930;
+// Story flag 8011: a tournament of 50 rounds or more was won. A new game keeps it.
+constexpr uint32_t kTournamentFiftyRoundsFlag = 8011;
 constexpr int kPocketCount = 7;
 constexpr uint32_t kMaxMoney = 9999999;
 constexpr int kMaxBattleCount = 9999;
@@ -47,7 +52,7 @@ struct __attribute__((packed)) ProgressRecord {
     uint8_t objectChangedBits[65536];  // set once play has changed the bit
     uint8_t storyFlags[1024];          // flag n: bit n % 8 of byte n / 8
     uint8_t operatorDefeatedBits[256];
-    uint16_t eventFieldState;
+    uint16_t respawnMap;             // where the player returns after a lost battle
     PuppetSlot party[kPartySize];
     StoredPuppet boxes[kBoxCount][kBoxSlots];
     uint8_t currentBox;
@@ -88,7 +93,7 @@ static_assert(offsetof(ProgressRecord, objectActiveBits) == 7366);
 static_assert(offsetof(ProgressRecord, objectChangedBits) == 72902);
 static_assert(offsetof(ProgressRecord, storyFlags) == 138438);
 static_assert(offsetof(ProgressRecord, operatorDefeatedBits) == 139462);
-static_assert(offsetof(ProgressRecord, eventFieldState) == 139718 && offsetof(ProgressRecord, party) == 139720);
+static_assert(offsetof(ProgressRecord, respawnMap) == 139718 && offsetof(ProgressRecord, party) == 139720);
 static_assert(offsetof(ProgressRecord, boxes) == 140674 && offsetof(ProgressRecord, currentBox) == 368644);
 static_assert(offsetof(ProgressRecord, boxNames) == 368645 && offsetof(ProgressRecord, itemCounts) == 370277);
 static_assert(offsetof(ProgressRecord, itemOrder) == 371301 && offsetof(ProgressRecord, mapBits) == 373349);

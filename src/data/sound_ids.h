@@ -15,6 +15,7 @@ enum SoundId : uint8_t {
     SoundCancel = 4,          // a menu or a choice is left
     SoundRefusal = 5,         // a choice that is not allowed
     SoundPauseMenu = 6,       // the field's pause menu opens
+    SoundSaved = 7,           // the game was saved
     SoundHeal = 8,            // the party is healed, an item takes effect
     SoundAnnounce = 10,       // a network session is made; a network battle's or replay's result shows
     SoundBump = 27,           // walking against an obstacle; a jump lands

@@ -40,8 +40,8 @@ bool RollWildEncounter(uint8_t floor, float x, float y, uint16_t* species, uint8
 
 // The respawn map lives in the event interpreter's field word of the
 // progress record.
-uint16_t GetRespawnMap() { return Progress.eventFieldState; }
-void RecordRespawnMap(uint16_t map) { Progress.eventFieldState = map; }
+uint16_t GetRespawnMap() { return Progress.respawnMap; }
+void RecordRespawnMap(uint16_t map) { Progress.respawnMap = map; }
 
 void RequestOperatorMeetingMusic() {
     if (DollOperator.meetingMusic == 0) return;

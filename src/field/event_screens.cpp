@@ -303,7 +303,7 @@ void BeginSave() {
 
 void FinishSave() {
     LastSaveResult = WaitSaveThread();
-    PlaySoundEffect(LastSaveResult == 0 ? 7 : 5);
+    PlaySoundEffect(LastSaveResult == 0 ? SoundSaved : SoundRefusal);
 }
 
 bool ShowSavingText(int32_t& frames) {
@@ -472,7 +472,7 @@ EventOutcome OpGiveTournamentPrize(const EventCommand& c, uint8_t) {
     const int tier = round / 10 > 5 ? 5 : round / 10 < 0 ? 0 : round / 10;
     if (FirstFrame()) {
         R().subState = ItemGiftStart;
-        if (tier == 5) SetStoryFlag(8011, true);
+        if (tier == 5) SetStoryFlag(kTournamentFiftyRoundsFlag, true);
     }
     return ItemGift(kItem[tier], kCount[tier], c.a3, c.a4);
 }

@@ -370,7 +370,7 @@ static void RunEndingTimeline() {
         s.timelineIndex = std::min(index + 1, kEndingStates - 1);
     }
     s.background = EndingBackgrounds[s.timelineIndex];
-    if (MenuPress(ButtonConfirm) && GetStoryFlag(kEndingSkipFlag)) FadeOutTo(EndingLeaving);
+    if (MenuPress(ButtonConfirm) && GetStoryFlag(kStoryClearedFlag)) FadeOutTo(EndingLeaving);
     if (s.background >= 9) {
         ++s.arrivalCounter;
         s.letterbox = std::max(0, s.letterbox - 1);

@@ -8,12 +8,13 @@
 
 #include <cstdint>
 
+#include "data/progress.h"  // kStoryClearedFlag: set, confirm skips the ending
+
 constexpr int kEndingStates = 14;
 constexpr int kEndingDollRows = 1280;
 constexpr int kCreditRows = 46;
 constexpr int kCreditRowFrames = 266;
 constexpr uint8_t kEndingMusic = 4;
-constexpr uint32_t kEndingSkipFlag = 3930;      // set: confirm skips the ending
 constexpr uint32_t kEndingFinishedFlag = 8012;  // set when the ending was watched to its end
 
 enum EndingSceneState : int32_t {

@@ -177,7 +177,7 @@ TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
     copy.emplace(DemoLayout::PlainFolders);
     copy->Write("dat\\rv_dat5\\script\\shop\\ItemBuyList300.csv", "34,42,42\r\n1,Doll Tonic\r\n2,Antidote Drop\r\n");
     ASSERT_TRUE(NewGameToField());
-    SetStoryFlag(kEndingSkipFlag, 1);
+    SetStoryFlag(kStoryClearedFlag, 1);
     const ScreenVisit visits[] = {
         {"puppet box", {Op(25)}, PuppetBoxScene},
         {"network menu", {Op(34)}, NetworkScene},

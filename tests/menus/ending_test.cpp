@@ -24,7 +24,7 @@ protected:
         EndingMusic = {[] { return FakePosition; }, [] { return FakePlaying; }};
         FakePosition = 0;
         FakePlaying = 1;
-        SetStoryFlag(kEndingSkipFlag, 0);
+        SetStoryFlag(kStoryClearedFlag, 0);
         SetStoryFlag(kEndingFinishedFlag, 0);
     }
     void TearDown() override {
@@ -133,7 +133,7 @@ TEST_F(EndingTest, ConfirmWaitsForTheMusicUnlessTheSkipFlagIsSet) {
     EXPECT_EQ(MusicState.requestedBgm, 0) << "silence at the end";
 
     SetStoryFlag(kEndingFinishedFlag, 0);
-    SetStoryFlag(kEndingSkipFlag, 1);
+    SetStoryFlag(kStoryClearedFlag, 1);
     FakePlaying = 1;
     Open(0);
     Press(ButtonConfirm);
