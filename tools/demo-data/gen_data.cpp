@@ -474,7 +474,7 @@ DollHeights DemoDollHeights(int species) {
 }
 
 StoredPuppet DemoPreparedDoll(uint16_t species, uint8_t level) {
-    PuppetRecord record;
+    PuppetRecord record{};
     InitPuppetRecord(record);
     for (const DemoSpecies& s : kSpecies) {
         if (species == 0 || s.id != species) continue;
