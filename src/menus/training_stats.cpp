@@ -42,29 +42,16 @@ void StartLeaving() {
 }
 
 void Confirmation(int paid) {
-    if (MenuPress(ButtonUp)) {
-        r.yesNo.cursor = 0;
-        PlaySoundEffect(SoundCursor);
-    } else if (MenuPress(ButtonDown)) {
-        r.yesNo.cursor = 1;
-        PlaySoundEffect(SoundCursor);
+    const YesNoAnswer answer = StepYesNo(r.yesNo);
+    if (answer == YesNoWaiting) return;
+    if (answer == YesNoYes) {
+        PuppetRecord w = DecodeSlot(r.work);
+        w.pp = uint16_t(w.pp - paid);
+        // The level byte is refreshed; current HP stays as it was.
+        CopyAndRefreshSlot(r.work, &w, 0);
+        *r.slot = r.work;
     }
-    if (MenuPress(ButtonConfirm)) {
-        if (r.yesNo.cursor == 0) {
-            PuppetRecord w = DecodeSlot(r.work);
-            w.pp = uint16_t(w.pp - paid);
-            // The level byte is refreshed; current HP stays as it was.
-            CopyAndRefreshSlot(r.work, &w, 0);
-            *r.slot = r.work;
-        }
-        r.statSubState = StatPointsEditing;
-        r.yesNo.shown = 0;
-        PlaySoundEffect(SoundConfirm);
-    } else if (MenuPress(ButtonCancel)) {
-        r.statSubState = StatPointsEditing;
-        r.yesNo.shown = 0;
-        PlaySoundEffect(SoundCancel);
-    }
+    r.statSubState = StatPointsEditing;
 }
 
 void ChangePoint(int row, int sw, int sp) {
