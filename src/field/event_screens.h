@@ -70,7 +70,7 @@ const char* SaveResultText();
 // save thread; nothing when a save still runs.
 void BeginSave();
 // Once the thread has ended: waits for it and keeps its answer. The sound is
-// 7 for a save on disk and 5 for a failed one.
+// SoundSaved for a save on disk and SoundRefusal for a failed one.
 void FinishSave();
 
 // The message sequence of a save, shared by the save opcodes and the pause

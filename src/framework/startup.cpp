@@ -131,7 +131,8 @@ void KeepFilesBeforeForcedEnd() {
 
 // The end's bound has passed with a write still hanging: the program ends
 // without the files. The temporary files of this game's writes go; the
-// previous save and settings stay whole. On the shutdown watchdog's thread.
+// previous save and settings stay whole. On the thread that found the bound
+// passed (EndWithoutEndFiles): the shutdown watchdog's, or the main thread's.
 void GiveUpEndFiles() {
     bool saveRunning;
     {

@@ -19,10 +19,10 @@
 // Every end (a window close or Quit as well as a signal or a lost display)
 // has one clock, started when the end begins (BeginEnding). The end's files
 // (a save being written, the settings) must be kept within the clean-up's
-// own wait and the files' limit of that start; past it the watchdog logs it,
-// has the clean-up's temporary files removed and ends the program with exit
-// code 1 without them (a disk that no longer answers): the previous files
-// stay whole. While the main thread waits on those files (EndFilesWait) the
+// own wait and the files' limit of that start. Past it (a disk that no
+// longer answers) the program logs it, has the clean-up's temporary files
+// removed and ends with exit code 1 without them (EndWithoutEndFiles): the
+// previous files stay whole. While the main thread waits on those files (EndFilesWait) the
 // watchdog counts this bound, not the main thread's progress.
 //
 // A fault (SIGSEGV, SIGBUS) while the display connection is dead is the
@@ -106,8 +106,8 @@ void NoteMainThreadProgress();
 // without a lock. It may wait up to `ownWaitMs` from the end's start (for a
 // save being written) and write files for up to `filesLimitMs` beyond that.
 // That bound holds for the whole end, whoever writes the files: past it (a
-// filesystem that never answers) `giveUp` runs (on the watchdog's thread; it
-// removes the temporary files of the writes left hanging) and the program
+// filesystem that never answers) `giveUp` runs (on the thread that finds the
+// bound passed; it removes the temporary files of the writes left hanging) and the program
 // ends without the files, logged, with exit code 1. Set once, before the frame
 // loop; the clean-up runs at most once.
 void SetWatchdogCleanup(void (*cleanup)(), void (*giveUp)() = nullptr, int ownWaitMs = 0,
