@@ -18,6 +18,7 @@ const SaveFormat GameSaveFormat = {GameIdText, sizeof(SaveImage), 3};
 SaveImage StagedSaveImage;
 uint8_t SaveLoadedFlag = 0;
 FieldStateWriter StoreFieldSaveState = nullptr;
+ReplaceGate SaveFileGate;
 
 namespace {
 
@@ -209,7 +210,8 @@ void PrepareSaveData() {
     if (StoreFieldSaveState) StoreFieldSaveState(Progress);
     std::memcpy(&StagedSaveImage.progress, &Progress, sizeof Progress);
     StagedSaveImage.header.checksumSeed = uint32_t(GetMillisecondCount());
-    CreateGameFolder("save");
+    // The folder is made by the save thread (WriteSaveFile): nothing here
+    // waits on the disk.
 }
 
 int WriteSaveFile(RandomState& random) {
@@ -220,7 +222,7 @@ int WriteSaveFile(RandomState& random) {
     bool ok = BuildSaveFileBytes(image, GameSaveFormat, random, file, &error);
     if (ok) {
         CreateGameFolder("save");
-        ok = ReplaceGameFileAtomically(SaveFilePath, file.data(), file.size(), &error);
+        ok = ReplaceGameFileAtomically(SaveFilePath, file.data(), file.size(), &error, &SaveFileGate);
     }
     if (!ok) {
         LogPrintf("%s can't be written: %s\n", ShownGamePath(SaveFilePath).c_str(), error.c_str());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/progress.h"
+#include "platform/files.h"
 #include "platform/random.h"
 
 inline constexpr const char* SaveFilePath = "save\\tarn_ap.sav";
@@ -69,12 +70,18 @@ SaveHeader& InitSaveHeaderCopy(SaveHeader& header);
 using FieldStateWriter = void (*)(ProgressRecord& record);
 extern FieldStateWriter StoreFieldSaveState;
 
+// The save thread's write: the end closes it when it abandons the save (or
+// at its bound), so a save finished after that never replaces the previous.
+extern ReplaceGate SaveFileGate;
+
 // Main thread, before the save thread starts: the field state into the live
-// record, the record into the staged image, the checksum seed, the folder.
+// record, the record into the staged image, the checksum seed (the save
+// thread makes the folder).
 void PrepareSaveData();
 // The save thread's body: 0 when the save is on disk, -1 when it is not (the
 // previous save is then left as it was). The file is written beside the save
-// and renamed over it only once it is complete and synced.
+// and renamed over it only once it is complete and synced, and only while
+// SaveFileGate is open.
 int WriteSaveFile(RandomState& random);
 // 0 loaded (the live record replaced), -1 refused (nothing changed; the
 // reason is logged).

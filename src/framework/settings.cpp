@@ -1,13 +1,17 @@
 #include "framework/settings.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/data_paths.h"
@@ -30,12 +34,18 @@ char OptionsHelpLines[10][53];
 
 namespace {
 
-// The settings file is written by the main thread, and by the shutdown
-// watchdog's thread when it ends a game whose main thread stopped: one write
-// at a time, each of the copy the main thread last handed over.
+// The settings file is written by the settings writer (the writes of play:
+// start-up, leaving the options screen), and at the end by the end's owner:
+// the main thread, or the shutdown watchdog's thread when the main thread
+// stopped. One write at a time: two would meet on the same temporary file.
+// The end's reaper closes the gate; it never takes these locks.
 std::mutex SettingsFileMutex;
-SettingsRecord SettingsSnapshot;  // guarded by SettingsFileMutex
-bool SnapshotTaken = false;       // guarded by SettingsFileMutex
+ReplaceGate SettingsGate;
+
+// The copy the last whole frame handed over, for the watchdog.
+std::mutex SnapshotMutex;
+SettingsRecord SettingsSnapshot;  // guarded by SnapshotMutex
+bool SnapshotTaken = false;       // guarded by SnapshotMutex
 
 // The end's write: its owner, and its result for a caller that comes second.
 enum class EndWrite { NotStarted, Writing, Done };
@@ -43,15 +53,75 @@ std::mutex EndWriteMutex;
 std::condition_variable EndWriteDone;
 EndWrite EndWriteState = EndWrite::NotStarted;  // guarded by EndWriteMutex
 bool EndWriteResult = false;                    // guarded by EndWriteMutex
+std::atomic<bool> EndWriteWritten{false};       // for the reaper, which takes no lock
 
-// Writes the snapshot; the caller holds SettingsFileMutex.
-bool WriteSnapshot() {
+bool WriteRecord(const SettingsRecord& record) {
+    std::lock_guard lock(SettingsFileMutex);
     // Written beside the old file and renamed over it: a failed write (a full
     // disk, say) keeps the previous settings whole.
     std::string error;
-    if (ReplaceGameFileAtomically(SettingsFilePath, &SettingsSnapshot, sizeof SettingsSnapshot, &error)) return true;
+    if (ReplaceGameFileAtomically(SettingsFilePath, &record, sizeof record, &error, &SettingsGate)) return true;
     LogPrintf("%s can't be written: %s\n", ShownGamePath(SettingsFilePath).c_str(), error.c_str());
     return false;
+}
+
+// The writer of play: a thread that writes the newest record handed over.
+// A record handed over while a write runs waits for it and supersedes any
+// record still waiting; once the end's write is taken none is written.
+// Never destroyed: its thread may outlive main.
+struct PlayWriter {
+    std::mutex mutex;
+    std::condition_variable changed;
+    SettingsRecord pending{};
+    bool hasPending = false;
+    bool writing = false;
+    bool endTaken = false;
+    bool started = false;
+};
+std::atomic<PlayWriter*>& CurrentPlayWriter() {
+    static std::atomic<PlayWriter*> writer{nullptr};
+    return writer;
+}
+PlayWriter* NewPlayWriter() {
+    // A forked child has no writer thread (and a lock may have been held at
+    // the fork): it starts anew.
+    static const bool forkHandled =
+        pthread_atfork(nullptr, nullptr, [] { CurrentPlayWriter().store(new PlayWriter); }) == 0;
+    (void)forkHandled;
+    return new PlayWriter;
+}
+PlayWriter& Writer() {
+    PlayWriter* writer = CurrentPlayWriter().load();
+    if (!writer) {
+        PlayWriter* made = NewPlayWriter();
+        if (CurrentPlayWriter().compare_exchange_strong(writer, made)) writer = made;
+        else delete made;
+    }
+    return *writer;
+}
+
+void RunPlayWriter(PlayWriter& w) {
+    std::unique_lock lock(w.mutex);
+    for (;;) {
+        w.changed.wait(lock, [&w] { return w.hasPending; });
+        const SettingsRecord record = w.pending;
+        w.hasPending = false;
+        w.writing = true;
+        lock.unlock();
+        WriteRecord(record);
+        lock.lock();
+        w.writing = false;
+        w.changed.notify_all();
+    }
+}
+
+// The end's write supersedes every write of play still waiting.
+void TakeOverPlayWrites() {
+    PlayWriter& w = Writer();
+    std::lock_guard lock(w.mutex);
+    w.endTaken = true;
+    w.hasPending = false;
+    w.changed.notify_all();
 }
 
 // A window larger than this is not a size anyone set: a damaged file.
@@ -102,22 +172,30 @@ bool TakeSettingsRecord(const SettingsRecord& read) {
     return true;
 }
 
-bool SaveSettingsFile() {
-    std::lock_guard lock(SettingsFileMutex);
-    SettingsSnapshot = Settings;
-    SnapshotTaken = true;
-    return WriteSnapshot();
+void QueueSettingsWrite() {
+    PlayWriter& w = Writer();
+    std::lock_guard lock(w.mutex);
+    if (w.endTaken) return;
+    w.pending = Settings;
+    w.hasPending = true;
+    if (!w.started) {
+        w.started = true;
+        SetGameFolderLeaveHook(FinishSettingsWrites);
+        std::thread(RunPlayWriter, std::ref(w)).detach();
+    }
+    w.changed.notify_all();
+}
+
+void FinishSettingsWrites() {
+    PlayWriter& w = Writer();
+    std::unique_lock lock(w.mutex);
+    w.changed.wait(lock, [&w] { return !w.hasPending && !w.writing; });
 }
 
 void KeepSettingsSnapshot() {
-    std::lock_guard lock(SettingsFileMutex);
+    std::lock_guard lock(SnapshotMutex);
     SettingsSnapshot = Settings;
     SnapshotTaken = true;
-}
-
-bool SaveSettingsSnapshot() {
-    std::lock_guard lock(SettingsFileMutex);
-    return SnapshotTaken && WriteSnapshot();
 }
 
 EndSettingsWrite SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point deadline) {
@@ -131,7 +209,21 @@ EndSettingsWrite SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock:
         }
         EndWriteState = EndWrite::Writing;
     }
-    const bool written = copy == SettingsCopy::Live ? SaveSettingsFile() : SaveSettingsSnapshot();
+    TakeOverPlayWrites();
+    bool written = false;
+    if (copy == SettingsCopy::Live) {
+        written = WriteRecord(Settings);
+    } else {
+        SettingsRecord record;
+        bool taken;
+        {
+            std::lock_guard lock(SnapshotMutex);
+            record = SettingsSnapshot;
+            taken = SnapshotTaken;
+        }
+        written = taken && WriteRecord(record);
+    }
+    EndWriteWritten.store(written);
     std::lock_guard lock(EndWriteMutex);
     EndWriteState = EndWrite::Done;
     EndWriteResult = written;
@@ -139,11 +231,25 @@ EndSettingsWrite SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock:
     return answer(written);
 }
 
+EndFilesAtBound CloseSettingsAtBound() {
+    if (SettingsGate.Close() == ReplaceGate::Placing) return EndFilesAtBound::BeingPlaced;
+    return EndWriteWritten.load() ? EndFilesAtBound::Written : EndFilesAtBound::Unwritten;
+}
+
 void LoadSettings() {
+    // What an earlier run handed over is written before the file is read.
+    FinishSettingsWrites();
     {
         std::lock_guard lock(EndWriteMutex);  // a new run (the tests start several) ends anew
         EndWriteState = EndWrite::NotStarted;
     }
+    {
+        PlayWriter& w = Writer();
+        std::lock_guard lock(w.mutex);
+        w.endTaken = false;
+    }
+    EndWriteWritten.store(false);
+    SettingsGate.Reopen();
     SettingsConfirmed = 0;
     std::memset(&Settings, 0, sizeof Settings);
     Settings.windowWidth = 960.0f;
@@ -181,8 +287,9 @@ void LoadSettings() {
         Settings = SettingsDefaults;
         break;
     }
-    // A missing or rejected file is replaced by the defaults at once.
-    SaveSettingsFile();
+    // A missing or rejected file is replaced by the defaults at once, by the
+    // writer: the title never waits on the disk.
+    QueueSettingsWrite();
 
     MessageList help;
     LoadMessageList("message", 10, help, "ConfigMessage.txt", kMessageFolder);
@@ -194,7 +301,7 @@ void LoadSettings() {
 
 void CloseOptionsAndSave() {
     FreeOptionsImages();
-    SaveSettingsFile();
+    QueueSettingsWrite();  // written off the frame loop: a close is seen while the disk hangs
     CurrentScene = OptionsState.returnScene;
     SettingsConfirmed = 1;
 }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/shutdown.h"
+
 #pragma pack(push, 1)
 // The button assignment. Index b is logical button b (0-13).
 struct KeyConfig {
@@ -58,28 +60,33 @@ void LoadSettings();
 // entries set back to their defaults), else the defaults are. Answers whether
 // the record was taken.
 bool TakeSettingsRecord(const SettingsRecord& read);
-// Writes the record to the settings file; answers false when it could not.
-// Main thread.
-bool SaveSettingsFile();
-// Hands the record over for SaveSettingsSnapshot (main thread: at the end of
-// every frame; SaveSettingsFile does it too).
+// Hands the record over to the settings writer, a thread of its own (the
+// writes of play: start-up, leaving the options screen), so the frame loop
+// never waits on the disk. The newest record handed over is written; one
+// handed over while a write runs supersedes any still waiting and is
+// written after it. Once the end's write was taken, none is. Main thread.
+void QueueSettingsWrite();
+// Waits until the writer has written (or failed to write) what it was
+// handed. Start-up, and the tests before they read the file.
+void FinishSettingsWrites();
+// Hands the record over for the watchdog's end write (main thread: at the
+// end of every frame).
 void KeepSettingsSnapshot();
-// Writes the record as it was last handed over, from any thread (the
-// shutdown watchdog's, while the main thread may be stopped anywhere); a
-// write never overlaps another. False when nothing was handed over yet or
-// the write failed.
-bool SaveSettingsSnapshot();
 
 // The end's settings write, made once a run by whoever asks first: the main
 // thread at the end writes the live record (SettingsCopy::Live), the shutdown
 // watchdog, for a main thread that stopped, the copy the last whole frame
-// handed over (SettingsCopy::LastFrame). That caller owns the write; a later
-// caller starts none (it would meet the owner's temporary file) but waits for
-// the owner's until `deadline` and answers its result, Unfinished past the
-// deadline (the owner's write hangs: the end gives the files up). Any thread.
+// handed over (SettingsCopy::LastFrame). That caller owns the write: writes of
+// play still waiting are dropped (the end's record is newer), one running is
+// waited for. A later caller starts none (it would meet the owner's temporary
+// file) but waits for the owner's until `deadline` and answers its result,
+// Unfinished past the deadline. Any thread.
 enum class SettingsCopy { Live, LastFrame };
 enum class EndSettingsWrite { Written, Failed, Unfinished };
 EndSettingsWrite SaveSettingsAtEnd(SettingsCopy copy, std::chrono::steady_clock::time_point deadline);
+// The end's reaper at the bound: no settings write begins or renames from now
+// on; answers what the settings' write was doing. Atomics only.
+EndFilesAtBound CloseSettingsAtBound();
 // The options screen has faded out: free its images, save, go back.
 void CloseOptionsAndSave();
 // The options screen's restore-defaults row; answers the effect volume percent.

@@ -62,9 +62,10 @@ bool SaveRunning = false;  // guarded by SaveRunningMutex
 
 // The end waits for a save being written until a deadline counted from the
 // end's start (the close, the signal, the display's loss). A save still
-// running then is abandoned: its temporary file is removed and the previous
-// save stays (a write that is never answered, on a filesystem that hangs).
-// The settings follow, within the files' limit beyond that deadline.
+// running then is abandoned: its gate closes, so it never renames its file
+// over the previous save (a write that is never answered, on a filesystem
+// that hangs); its temporary file goes at the next start. The settings
+// follow, within the files' limit beyond that deadline.
 using Clock = std::chrono::steady_clock;
 std::atomic<bool> SaveAbandoned{false};
 
@@ -72,9 +73,15 @@ Clock::time_point SaveWaitDeadline() { return EndingStartTime() + std::chrono::m
 
 void AbandonSave() {
     if (SaveAbandoned.exchange(true)) return;
-    LogPrintf("Ending: the save being written did not finish within %d s; it is abandoned and the previous save is kept\n",
-              (SaveWaitLimitMs + 999) / 1000);
-    RemoveStaleTemporaryFile(SaveFilePath);
+    const int seconds = (SaveWaitLimitMs + 999) / 1000;
+    if (SaveFileGate.Close() == ReplaceGate::Placing)
+        LogPrintf("Ending: the save being written did not finish within %d s; it was being put in place, so the "
+                  "save file holds the previous save or the new one, whole\n",
+                  seconds);
+    else
+        LogPrintf("Ending: the save being written did not finish within %d s; it is abandoned and the previous save "
+                  "is kept\n",
+                  seconds);
 }
 
 // At the end: waits for the running save until the end's deadline. The main
@@ -99,18 +106,16 @@ bool WaitForSaveAtEnd(bool onMainThread) {
 
 // The end's files on the main thread (after the frame loop, or after the
 // display was lost): the running save finishes (or is abandoned at its
-// deadline) and the settings (the window size among them) are written. The
-// shutdown watchdog ends the program without them should they hang past the
-// end's bound; so does this thread when the watchdog, having taken it for
-// stopped, began the settings write and it is still hanging at that bound.
+// deadline) and the settings (the window size among them) are written, or
+// the watchdog's write of them, should it have begun one, is waited for.
+// The end's reaper ends the program should they hang past the end's bound.
 // False when the save was abandoned.
 bool KeepFilesAtEnd() {
     bool saveEnded;
     {
         EndFilesWait waiting;
         saveEnded = WaitForSaveAtEnd(true);
-        if (SaveSettingsAtEnd(SettingsCopy::Live, EndFilesDeadline()) == EndSettingsWrite::Unfinished)
-            EndWithoutEndFiles();
+        SaveSettingsAtEnd(SettingsCopy::Live, Clock::time_point::max());
     }
     NoteEndFilesKept();
     return saveEnded;
@@ -126,22 +131,16 @@ void KeepFilesAfterDisplayLoss() { KeepFilesAtEnd(); }
 // them already (then its write is waited for).
 void KeepFilesBeforeForcedEnd() {
     WaitForSaveAtEnd(false);
-    SaveSettingsAtEnd(SettingsCopy::LastFrame, EndFilesDeadline());
+    SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::time_point::max());
 }
 
-// The end's bound has passed with a write still hanging: the program ends
-// without the files. The temporary files of this game's writes go; the
-// previous save and settings stay whole. On the thread that found the bound
-// passed (EndWithoutEndFiles): the shutdown watchdog's, or the main thread's.
-void GiveUpEndFiles() {
-    bool saveRunning;
-    {
-        std::lock_guard lock(SaveRunningMutex);
-        saveRunning = SaveRunning;
-    }
-    if (saveRunning) AbandonSave();
-    RemoveStaleTemporaryFile(SaveFilePath);
-    RemoveStaleTemporaryFile(SettingsFilePath);
+// The end's reaper at the bound, with a write still hanging (atomics only:
+// it may take no lock and touch no file). No write of the end begins or
+// renames any more; the answer says whether one had begun its rename.
+EndFilesAtBound CloseEndFilesAtBound() {
+    const bool savePlacing = SaveFileGate.Close() == ReplaceGate::Placing;
+    const EndFilesAtBound settings = CloseSettingsAtBound();
+    return savePlacing ? EndFilesAtBound::BeingPlaced : settings;
 }
 
 constexpr const char* kCorruptDataText =
@@ -268,7 +267,8 @@ int InitGame() {
 int WinMain() {
     ResetEnding();  // a new run (the tests start several)
     SaveAbandoned = false;
-    SetWatchdogCleanup(KeepFilesBeforeForcedEnd, GiveUpEndFiles, SaveWaitLimitMs, EndFilesLimitMs);
+    SaveFileGate.Reopen();
+    SetWatchdogCleanup(KeepFilesBeforeForcedEnd, CloseEndFilesAtBound, SaveWaitLimitMs, EndFilesLimitMs);
     // Before anything reads the data (and logs what it lacks) or writes.
     if (!GameFolderHoldsData()) {
         ShowMessageBox(kCorruptDataText, "Error");

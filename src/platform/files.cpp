@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -101,7 +102,14 @@ bool FindEntry(const std::string& dir, const std::string& name, std::string& fou
 
 }  // namespace
 
+namespace {
+std::atomic<void (*)()> GameFolderLeaveHook{nullptr};
+}  // namespace
+
+void SetGameFolderLeaveHook(void (*finishWrites)()) { GameFolderLeaveHook.store(finishWrites); }
+
 void SetGameFolder(std::string_view folder) {
+    if (void (*finishWrites)() = GameFolderLeaveHook.load()) finishWrites();
     GameFolder() = folder.empty() ? std::string(".") : std::string(folder);
 }
 
@@ -355,11 +363,20 @@ static std::string AtomicTemporaryPath(const std::string& hostPath) { return hos
 // A failure removes the temporary file, leaves the old file as it was, and
 // answers false with what failed and the system's reason in `error`. The new
 // file keeps the permission bits of the one it replaces.
-static bool ReplaceFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error) {
+static bool ReplaceFileAtomically(const std::string& hostPath, const void* data, size_t size, std::string* error,
+                                  ReplaceGate* gate) {
     if (hostPath.empty()) {
         SetFailure(ENOENT, error, "no path");
         return false;
     }
+    if (gate && !gate->Begin()) {
+        SetFailure(ECANCELED, error, "given up");
+        return false;
+    }
+    const auto finish = [gate](bool written) {
+        if (gate) gate->Finish(written);
+        return written;
+    };
     const std::string temp = AtomicTemporaryPath(hostPath);
     int fd = CreateNewFile(temp, 0666);
     if (fd < 0 && errno == EEXIST) {
@@ -373,13 +390,13 @@ static bool ReplaceFileAtomically(const std::string& hostPath, const void* data,
     }
     if (fd < 0) {
         SetFailure(errno, error, "the temporary file can't be created");
-        return false;
+        return finish(false);
     }
     const auto fail = [&](const char* what, int code, bool open) {
         if (open) ::close(fd);
         ::unlink(temp.c_str());
         SetFailure(code, error, what);
-        return false;
+        return finish(false);
     };
     struct stat old;
     if (::stat(hostPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
@@ -388,6 +405,7 @@ static bool ReplaceFileAtomically(const std::string& hostPath, const void* data,
     if (const int code = FaultAt(FileWriteStep::PayloadWritten)) return fail("writing failed", code, true);
     if (::fsync(fd) != 0) return fail("syncing failed", errno, true);
     if (::close(fd) != 0) return fail("writing failed", errno, false);
+    if (gate && !gate->Place()) return fail("given up", ECANCELED, false);
     int code = FaultAt(FileWriteStep::BeforeRename);
     if (code == 0 && ::rename(temp.c_str(), hostPath.c_str()) != 0) code = errno;
     if (code != 0) return fail("the file can't be replaced", code, false);
@@ -397,12 +415,38 @@ static bool ReplaceFileAtomically(const std::string& hostPath, const void* data,
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return finish(true);
 }
 
-bool ReplaceGameFileAtomically(std::string_view gamePath, const void* data, size_t size, std::string* error) {
+bool ReplaceGameFileAtomically(std::string_view gamePath, const void* data, size_t size, std::string* error,
+                               ReplaceGate* gate) {
     const std::string host = MapInsideGameFolder(gamePath, error);
-    return !host.empty() && ReplaceFileAtomically(host, data, size, error);
+    return !host.empty() && ReplaceFileAtomically(host, data, size, error, gate);
+}
+
+bool ReplaceGate::Begin() {
+    State now = state_.load();
+    while (now != Closed)
+        if (state_.compare_exchange_weak(now, Writing)) return true;
+    return false;
+}
+
+bool ReplaceGate::Place() {
+    State writing = Writing;
+    return state_.compare_exchange_strong(writing, Placing);
+}
+
+void ReplaceGate::Finish(bool written) {
+    State now = state_.load();
+    while (now != Closed)
+        if (state_.compare_exchange_weak(now, written ? Written : Idle)) return;
+}
+
+ReplaceGate::State ReplaceGate::Close() { return state_.exchange(Closed); }
+
+void ReplaceGate::Reopen() {
+    State closed = Closed;
+    state_.compare_exchange_strong(closed, Idle);
 }
 
 void RemoveStaleTemporaryFile(std::string_view gamePath) {

@@ -7,6 +7,7 @@
 // a case-insensitive file system).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,9 @@
 // current working directory.
 void SetGameFolder(std::string_view folder);
 const std::string& GetGameFolder();
+// Called by SetGameFolder before the folder changes: a writer that runs on a
+// thread of its own finishes what it was handed for the folder being left.
+void SetGameFolderLeaveHook(void (*finishWrites)());
 
 // Maps a game path to a host path under the game folder. Components that exist
 // are replaced by their on-disk spelling; the first component that does not
@@ -94,10 +98,38 @@ bool ListHostFolder(const std::string& hostFolder, std::vector<std::string>& nam
 // read error.
 bool ReadWholeDescriptor(int fd, std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX);
 
+// Decides, once and without a lock, between a write of a file putting it in
+// place (its rename) and the write being given up from another thread (the
+// end abandoning a save, or ending at its bound while the disk hangs). A
+// given-up write never renames: the file keeps its previous contents.
+class ReplaceGate {
+public:
+    enum State { Idle, Writing, Placing, Written, Closed };
+    // The writer: a write begins (false when the gate is closed), its rename
+    // begins (false when the gate was closed meanwhile), it ended (`written`
+    // or failed).
+    bool Begin();
+    bool Place();
+    void Finish(bool written);
+    // Any thread, async-signal-safe: no write begins or places its file from
+    // now on; answers the state before, Placing when a rename had begun (the
+    // file then holds either its previous or its new contents, whole).
+    State Close();
+    // A new run (the tests start several): a closed gate opens again.
+    void Reopen();
+    State Now() const { return state_.load(); }
+
+private:
+    std::atomic<State> state_{Idle};
+};
+
 // The same for a file of the game folder, named by a game path, whose folder
 // must lie inside the game folder once every link is resolved (as for
-// reading: a folder that leads elsewhere is neither read nor written).
-bool ReplaceGameFileAtomically(std::string_view gamePath, const void* data, size_t size, std::string* error);
+// reading: a folder that leads elsewhere is neither read nor written). With a
+// gate, a write given up before its rename fails ("given up", ECANCELED) and
+// leaves the previous file.
+bool ReplaceGameFileAtomically(std::string_view gamePath, const void* data, size_t size, std::string* error,
+                               ReplaceGate* gate = nullptr);
 
 // Removes a temporary file that a write cut short by a crash left beside the
 // file named by a game path. Only a plain file or a link is removed.
@@ -105,6 +137,8 @@ void RemoveStaleTemporaryFile(std::string_view gamePath);
 
 // Tests: called at each step of ReplaceFileAtomically. Answering an errno
 // value (ENOSPC, EIO...) makes that step fail with it; 0 lets it go on.
+// BeforeRename stands for the rename itself: it comes once the gate (if any)
+// let the rename begin, so a hook that holds it is a rename that hangs.
 enum class FileWriteStep { TempOpened, PayloadWritten, BeforeRename };
 extern int (*FileWriteFaultHook)(FileWriteStep step);
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -48,7 +49,7 @@ int gWakePipe[2] = {-1, -1};
 pid_t gMainPid = 0;
 void (*gCleanup)() = nullptr;
 std::atomic<void (*)()> gWatchdogCleanup{nullptr};
-std::atomic<void (*)()> gGiveUpFiles{nullptr};
+std::atomic<EndFilesAtBound (*)()> gCloseAtBound{nullptr};
 std::atomic<int> gWatchdogCleanupOwnWaitMs{0};
 std::atomic<int> gEndFilesLimitMs{kEndFilesLimitMs};
 // The end's clock: CLOCK_MONOTONIC nanoseconds at its start (steady_clock's
@@ -57,7 +58,13 @@ std::atomic<int64_t> gEndStartNs{0};
 std::atomic<bool> gEndFilesKept{false};
 std::atomic<int> gMainThreadWaitingOnFiles{0};
 std::atomic<bool> gWatchdogCleanupRan{false};
-std::atomic<bool> gEndingWithoutFiles{false};
+// The reaper: a thread that sleeps until the end's bound and then ends the
+// program, woken (sem_post is async-signal-safe) whenever the end's clock,
+// bound or files change.
+std::thread* gReaper = nullptr;
+sem_t gReaperWake;
+std::atomic<bool> gReaperRunning{false};
+std::atomic<bool> gReaperStop{false};
 std::atomic<unsigned> gMainThreadProgress{0};
 int gNoProgressLimitMs = kNoProgressLimitMs;  // set before the watchdog starts
 std::atomic<bool> gWatchdogStarted{false};     // for the fault handler
@@ -95,10 +102,15 @@ int64_t MonotonicNs() {
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Async-signal-safe.
+void WakeReaper() {
+    if (gReaperRunning.load()) sem_post(&gReaperWake);
+}
+
 // Starts the end's clock unless it runs. Async-signal-safe.
 void StartEndClock() {
     int64_t unset = 0;
-    gEndStartNs.compare_exchange_strong(unset, MonotonicNs());
+    if (gEndStartNs.compare_exchange_strong(unset, MonotonicNs())) WakeReaper();
 }
 
 // The files' bound: the end's start, the clean-up's own wait and the files'
@@ -246,34 +258,70 @@ const char* SignalName(int signal) {
 
 void WatchLoop();
 
-// Runs the clean-up on a thread of its own, until the end's bound: it may be
-// held by the same stopped call as the main thread (a write on a filesystem
-// that never answers). Past the bound the program ends without it.
+// Runs the clean-up on the watchdog's thread. It may hang on a disk that
+// never answers: the reaper ends the program at the end's bound.
 void RunWatchdogCleanup() {
     if (gWatchdogCleanupRan.exchange(true)) return;
     void (*cleanup)() = gWatchdogCleanup.load();
-    if (!cleanup || gEndFilesKept.load()) return;
-    struct Run {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false;
-    };
-    // Left to the thread when it does not end: the program ends meanwhile.
-    auto* run = new Run;
-    std::thread worker([cleanup, run] {
-        cleanup();
-        std::lock_guard lock(run->mutex);
-        run->done = true;
-        run->ended.notify_all();
-    });
-    bool done;
-    {
-        std::unique_lock lock(run->mutex);
-        done = run->ended.wait_until(lock, EndFilesDeadline(), [run] { return run->done; });
+    if (cleanup && !gEndFilesKept.load()) cleanup();
+}
+
+// Async-signal-safe text: `text` appended at `at` within `size`.
+size_t Append(char* line, size_t size, size_t at, const char* text) {
+    while (*text && at + 1 < size) line[at++] = *text++;
+    return at;
+}
+size_t AppendNumber(char* line, size_t size, size_t at, int value) {
+    char digits[16];
+    int n = 0;
+    unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
+    do digits[n++] = static_cast<char>('0' + v % 10);
+    while ((v /= 10) != 0 && n < 15);
+    while (n > 0 && at + 1 < size) line[at++] = digits[--n];
+    return at;
+}
+
+// The end at its bound: one line with write(2), then _exit. No file, no
+// lock, no allocation: nothing a hanging writer can hold.
+[[noreturn]] void EndAtFilesBound(EndFilesAtBound what) {
+    char line[256];
+    size_t at = Append(line, sizeof line, 0, "Ending: the files could not be written within ");
+    at = AppendNumber(line, sizeof line, at, EndFilesBoundMs());
+    at = Append(line, sizeof line, at,
+                what == EndFilesAtBound::BeingPlaced
+                    ? " ms; ending without waiting for them: a file whose rename had begun holds its previous or "
+                      "its new contents, whole\n"
+                    : " ms; ending without them\n");
+    // Written only when it can't wait: standard error may be a pipe that a
+    // stopped thread filled (a line shorter than PIPE_BUF fits at once).
+    pollfd out{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&out, 1, 100) == 1 && (out.revents & POLLOUT)) {
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, at);
     }
-    if (!done) EndWithoutEndFiles();
-    worker.join();
-    delete run;
+    _exit(1);
+}
+
+void ReaperLoop() {
+    for (;;) {
+        if (gReaperStop.load()) return;
+        const int64_t start = gEndStartNs.load();
+        if (start == 0 || gEndFilesKept.load()) {
+            sem_wait(&gReaperWake);  // EINTR or a wake: look again
+            continue;
+        }
+        const int64_t deadline = start + static_cast<int64_t>(EndFilesBoundMs()) * 1000000;
+        const timespec until{static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
+        if (sem_clockwait(&gReaperWake, CLOCK_MONOTONIC, &until) == 0 || errno != ETIMEDOUT) continue;
+        if (gReaperStop.load() || gEndStartNs.load() != start || gEndFilesKept.load() || MonotonicNs() < deadline)
+            continue;
+        EndFilesAtBound (*closeAtBound)() = gCloseAtBound.load();
+        const EndFilesAtBound what = closeAtBound ? closeAtBound() : EndFilesAtBound::Unwritten;
+        if (what == EndFilesAtBound::Written) {
+            gEndFilesKept.store(true);
+            continue;
+        }
+        EndAtFilesBound(what);
+    }
 }
 
 [[noreturn]] void EndStoppedGame() {
@@ -306,10 +354,8 @@ void WatchLoop() {
         const Clock::time_point now = Clock::now();
         const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastLook).count();
         lastLook = now;
-        // The end's files have their own bound, whoever writes them.
-        if (!gEndFilesKept.load() && MonotonicNs() >= EndFilesDeadlineNs()) EndWithoutEndFiles();
         const unsigned progress = gMainThreadProgress.load();
-        // Waiting on the disk, within that bound, is not stopping.
+        // Waiting on the disk is not stopping: the reaper bounds that wait.
         if (progress != progressSeen || gMainThreadWaitingOnFiles.load() > 0) {
             progressSeen = progress;
             quietMs = 0;
@@ -375,6 +421,11 @@ void StartShutdownWatch(int noProgressLimitMs) {
     }
     gWatchdogRunning = true;
     gWatchdog = new std::thread(RunWatchdog);
+    gReaperStop.store(false);
+    if (sem_init(&gReaperWake, 0, 0) == 0) {
+        gReaperRunning.store(true);
+        gReaper = new std::thread(ReaperLoop);
+    }
     gWatchdogStarted.store(true);
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
@@ -405,6 +456,15 @@ void StopShutdownWatch() {
     gWatchdog->join();
     delete gWatchdog;
     gWatchdog = nullptr;
+    if (gReaper) {
+        gReaperStop.store(true);
+        sem_post(&gReaperWake);
+        gReaper->join();
+        delete gReaper;
+        gReaper = nullptr;
+        gReaperRunning.store(false);
+        sem_destroy(&gReaperWake);
+    }
 }
 
 bool IsEndRequested() { return gEndRequested.load(); }
@@ -427,18 +487,12 @@ void ResetEnding() {
     if (gEndRequested.load()) return;
     gEndStartNs.store(0);
     gEndFilesKept.store(false);
+    WakeReaper();
 }
 
-void NoteEndFilesKept() { gEndFilesKept.store(true); }
-
-void EndWithoutEndFiles() {
-    if (gEndingWithoutFiles.exchange(true)) {
-        // The other thread that found the bound passed ends the program.
-        for (;;) pause();
-    }
-    LogPrintf("Ending: the files could not be written within %d ms; ending without them\n", EndFilesBoundMs());
-    if (void (*giveUp)() = gGiveUpFiles.load()) giveUp();
-    _exit(1);
+void NoteEndFilesKept() {
+    gEndFilesKept.store(true);
+    WakeReaper();
 }
 
 EndFilesWait::EndFilesWait() { gMainThreadWaitingOnFiles.fetch_add(1); }
@@ -448,11 +502,12 @@ EndFilesWait::~EndFilesWait() {
 }
 
 void NoteMainThreadProgress() { gMainThreadProgress.fetch_add(1, std::memory_order_relaxed); }
-void SetWatchdogCleanup(void (*cleanup)(), void (*giveUp)(), int ownWaitMs, int filesLimitMs) {
+void SetWatchdogCleanup(void (*cleanup)(), EndFilesAtBound (*closeAtBound)(), int ownWaitMs, int filesLimitMs) {
     gWatchdogCleanupOwnWaitMs.store(ownWaitMs);
     gEndFilesLimitMs.store(filesLimitMs);
-    gGiveUpFiles.store(giveUp);
+    gCloseAtBound.store(closeAtBound);
     gWatchdogCleanup.store(cleanup);
+    WakeReaper();
 }
 void NoteNoDisplay() { gNoDisplay.store(true); }
 bool HadNoDisplay() { return gNoDisplay.load(); }

@@ -20,11 +20,13 @@
 // has one clock, started when the end begins (BeginEnding). The end's files
 // (a save being written, the settings) must be kept within the clean-up's
 // own wait and the files' limit of that start. Past it (a disk that no
-// longer answers) the program logs it, has the clean-up's temporary files
-// removed and ends with exit code 1 without them (EndWithoutEndFiles): the
-// previous files stay whole. While the main thread waits on those files (EndFilesWait) the
-// watchdog counts this bound, not the main thread's progress.
-//
+// longer answers) a reaper thread of its own ends the program, exit code 1,
+// and does nothing else that can wait: it closes the files' gates (no
+// rename begins any more, so the previous files stay whole), writes one fixed
+// line to standard error with write(2) and calls _exit. It touches no file
+// and takes no lock; the temporary files left behind go at the next start.
+// While the main thread waits on those files (EndFilesWait) the watchdog
+// does not take it for stopped: the reaper counts the bound.
 // A fault (SIGSEGV, SIGBUS) while the display connection is dead is the
 // window system's code failing on the lost connection: it ends the program as
 // a lost display, with a line in the log and exit code 1, after the watchdog
@@ -74,17 +76,18 @@ std::chrono::steady_clock::time_point EndFilesDeadline();
 // A new run in the same process (the tests start several): an end that was
 // not asked from outside is forgotten. Main thread, before the frame loop.
 void ResetEnding();
-// The end's files were kept (or given up by their owner): the watchdog no
-// longer counts the files' bound, only the main thread's progress.
+// The end's files were kept (or given up by their owner): the reaper no
+// longer counts the files' bound, the watchdog only the main thread's
+// progress.
 void NoteEndFilesKept();
-// The end's files were not kept within the end's bound (a disk that no
-// longer answers): the writes left hanging lose their temporary files (the
-// `giveUp` of SetWatchdogCleanup), the previous files stay, and the program
-// ends without them, logged, with exit code 1. Any thread: the watchdog at the
-// bound, or the main thread whose wait for the watchdog's write ran out; the
-// first caller ends the program, a second one waits for it.
-[[noreturn]] void EndWithoutEndFiles();
 
+// What the end's writes were doing when the reaper found the bound passed;
+// its answer chooses the reaper's line.
+enum class EndFilesAtBound {
+    Unwritten,    // no rename had begun: the previous files stay
+    BeingPlaced,  // a file's rename had begun: it holds its previous or its new contents, whole
+    Written,      // written after all, the owner is about to note it: no end at the bound
+};
 // While it lives, the main thread is waiting on the end's files: the
 // watchdog does not take it for stopped, and ends the program at the files'
 // bound instead.
@@ -106,11 +109,11 @@ void NoteMainThreadProgress();
 // without a lock. It may wait up to `ownWaitMs` from the end's start (for a
 // save being written) and write files for up to `filesLimitMs` beyond that.
 // That bound holds for the whole end, whoever writes the files: past it (a
-// filesystem that never answers) `giveUp` runs (on the thread that finds the
-// bound passed; it removes the temporary files of the writes left hanging) and the program
-// ends without the files, logged, with exit code 1. Set once, before the frame
+// filesystem that never answers) the reaper calls `closeAtBound` and ends the
+// program. `closeAtBound` must not block (atomics only: it closes the
+// writes' gates and tells what they were doing). Set once, before the frame
 // loop; the clean-up runs at most once.
-void SetWatchdogCleanup(void (*cleanup)(), void (*giveUp)() = nullptr, int ownWaitMs = 0,
+void SetWatchdogCleanup(void (*cleanup)(), EndFilesAtBound (*closeAtBound)() = nullptr, int ownWaitMs = 0,
                         int filesLimitMs = kEndFilesLimitMs);
 
 // No display could be opened at start (the start-up fails): the program

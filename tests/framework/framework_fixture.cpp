@@ -51,15 +51,18 @@ void FrameworkTest::TearDown() {
 }
 
 std::vector<uint8_t> FrameworkTest::ReadGameFile(const std::string& gamePath) const {
+    FinishSettingsWrites();  // the settings writer's thread
     std::ifstream in(GamePathUnder(folder.path, gamePath), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 bool FrameworkTest::GameFileExists(const std::string& gamePath) const {
+    FinishSettingsWrites();
     return std::filesystem::exists(GamePathUnder(folder.path, gamePath));
 }
 
 void FrameworkTest::WriteGameFile(const std::string& gamePath, const std::vector<uint8_t>& bytes) const {
+    FinishSettingsWrites();
     const std::filesystem::path host(GamePathUnder(folder.path, gamePath));
     std::filesystem::create_directories(host.parent_path());
     std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),

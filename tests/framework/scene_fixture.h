@@ -87,6 +87,7 @@ protected:
     }
     // A file of the test's game folder.
     static std::vector<uint8_t> ReadDemoFile(const char* gamePath) {
+        FinishSettingsWrites();  // the settings writer's thread
         std::vector<uint8_t> bytes;
         if (std::FILE* f = std::fopen(MapGamePath(gamePath).c_str(), "rb")) {
             int c;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -138,8 +140,8 @@ TEST_F(SettingsFile, AFifoOrALinkInPlaceOfTheFileIsNotReadAndIsReplaced) {
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0], "save/tarn_ap.cnf can't be read\n");
         // The defaults now stand in a regular file of their own.
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(host)));
         EXPECT_EQ(ReadGameFile(kSettingsPath), DefaultSettingsBytes());
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(host)));
         EXPECT_EQ(ReadGameFile("save\\elsewhere.cnf"), file);
     }
 }
@@ -151,10 +153,12 @@ TEST_F(SettingsFile, AFailedWriteKeepsThePreviousFileAndIsLogged) {
     WriteGameFile("save\\tarn_ap.cnf.tmp", {1, 2, 3});  // left by a crash
     FileWriteFaultHook = [](FileWriteStep step) { return step == FileWriteStep::PayloadWritten ? ENOSPC : 0; };
     LoadSettings();  // writes the record back at every start
+    FinishSettingsWrites();
     EXPECT_EQ(+Settings.bgmVolume, 77);
     OpenOptions(FieldScene);
     Settings.bgmVolume = 10;
     CloseOptionsAndSave();
+    FinishSettingsWrites();  // the write fails before the disk has room again
     FileWriteFaultHook = nullptr;
     EXPECT_EQ(ReadGameFile(kSettingsPath), file);
     EXPECT_FALSE(GameFileExists("save\\tarn_ap.cnf.tmp"));
@@ -162,8 +166,83 @@ TEST_F(SettingsFile, AFailedWriteKeepsThePreviousFileAndIsLogged) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1], "save/tarn_ap.cnf can't be written: writing failed: No space left on device\n");
     // Once the disk has room again the change is saved.
-    EXPECT_TRUE(SaveSettingsFile());
+    QueueSettingsWrite();
     EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 10);
+}
+
+// The writes of play (start-up, leaving the options) are the settings
+// writer's: the frame loop goes on while one hangs on the disk. The newest
+// record handed over is written after the running write; one still waiting
+// is superseded. The end's write waits for the running one (never meets it on
+// the temporary file), and after it no write of play is made.
+std::atomic<int> PlayWritesBegun{0};
+std::atomic<bool> PlayWriteHeld{false};
+std::atomic<bool> ReleasePlayWrite{false};
+int HoldThePlayWrite(FileWriteStep step) {
+    if (step == FileWriteStep::TempOpened) ++PlayWritesBegun;
+    if (step == FileWriteStep::PayloadWritten && !ReleasePlayWrite) {
+        PlayWriteHeld = true;
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // a hang only
+        while (!ReleasePlayWrite && std::chrono::steady_clock::now() < guard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
+void AwaitHeldPlayWrite() {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!PlayWriteHeld && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(PlayWriteHeld);
+}
+
+TEST_F(SettingsFile, WritesOfPlayRunOffTheFrameLoopAndTheNewestRecordIsWritten) {
+    LoadSettings();
+    const std::vector<uint8_t> before = ReadGameFile(kSettingsPath);
+    const std::string host = GamePathUnder(folder.path, kSettingsPath);
+    const auto onDisk = [&] {  // without waiting for the writer
+        std::ifstream in(host, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    PlayWritesBegun = 0;
+    PlayWriteHeld = false;
+    ReleasePlayWrite = false;
+    FileWriteFaultHook = HoldThePlayWrite;
+
+    // Leaving the options: the scene returns while the write hangs.
+    OpenOptions(TitleScene);
+    CurrentScene = OptionsScene;
+    Settings.bgmVolume = 11;
+    CloseOptionsAndSave();
+    EXPECT_EQ(CurrentScene, TitleScene);
+    EXPECT_EQ(SettingsConfirmed, 1);
+    AwaitHeldPlayWrite();
+    EXPECT_EQ(onDisk(), before);
+    Settings.bgmVolume = 22;
+    QueueSettingsWrite();
+    Settings.bgmVolume = 33;  // supersedes 22, which was still waiting
+    QueueSettingsWrite();
+    ReleasePlayWrite = true;
+    EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 33);
+    EXPECT_EQ(PlayWritesBegun, 2);
+
+    // The end's write, while a write of play hangs and another waits.
+    PlayWritesBegun = 0;
+    PlayWriteHeld = false;
+    ReleasePlayWrite = false;
+    Settings.bgmVolume = 44;
+    QueueSettingsWrite();
+    AwaitHeldPlayWrite();
+    Settings.bgmVolume = 55;
+    QueueSettingsWrite();
+    Settings.bgmVolume = 66;
+    std::thread end([] { SaveSettingsAtEnd(SettingsCopy::Live, std::chrono::steady_clock::time_point::max()); });
+    ReleasePlayWrite = true;
+    end.join();
+    Settings.bgmVolume = 77;
+    QueueSettingsWrite();  // after the end's write: not made
+    EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 66);
+    FileWriteFaultHook = nullptr;
 }
 
 // The end's settings write, held on its way to the disk (its bytes written,

@@ -255,11 +255,15 @@ TEST_F(StartUp, ANewGameWithoutTheMapArchiveShowsTheMapErrorAndEndsWithMinusOne)
 // handler for a broken connection ends the game; a SIGPIPE never does.
 //
 // The end's settings write may be held too (`settingsHoldMs`, its bytes
-// written, not yet synced): within the end's bound (the save's wait and the
-// files' limit, from the end's start) it is kept, past it the game ends
-// without the files, exit code 1, the previous settings and save whole and no
-// temporary file left. Whoever writes them, the end's settings are written
-// once, never by two writers at once.
+// written, not yet synced, or its rename begun): within the end's bound (the
+// save's wait and the files' limit, from the end's start) it is kept, past it
+// the reaper ends the game without the files, exit code 1, with one line that
+// says what happened; no rename begins after it, so the previous settings and
+// save stay whole, and the temporary files left go at the next start.
+// Whoever writes them, the end's settings are written once, never by two
+// writers at once. A write of play (the options' leave) may hang when the end
+// comes (`playHoldMs`): the close is seen, and the end's write waits for it
+// within the same bound.
 enum class AskedBy { Sigterm, DisplayLost, DisplayWrittenAfterLoss, Sigpipe, WindowClosed };
 enum class Saving { No, SlowBody, HeldWrite };
 struct SlowEnd {
@@ -270,6 +274,8 @@ struct SlowEnd {
     int saveLimitMs = kSaveWaitLimitMs;  // the end's wait for the save
     int settingsHoldMs = 0;                // the end's settings write
     int filesLimitMs = kEndFilesLimitMs;   // the end's bound beyond the save's wait
+    bool settingsRenameHeld = false;       // the hold is on the rename, not the sync
+    int playHoldMs = -1;                   // a write of play in frame 1, held so long
 };
 SlowEnd SlowEndRow;
 std::atomic<int> SlowEndFrame{0};
@@ -283,12 +289,16 @@ thread_local bool WritingTheSave = false;
 int SlowSave(RandomState&) {
     WritingTheSave = true;
     ::usleep(1000 * 1000);  // longer than the watchdog's limit
-    return ReplaceGameFileAtomically(SaveFilePath, kSavedBytes.data(), kSavedBytes.size(), nullptr) ? 0 : -1;
+    return ReplaceGameFileAtomically(SaveFilePath, kSavedBytes.data(), kSavedBytes.size(), nullptr, &SaveFileGate)
+               ? 0
+               : -1;
 }
 
 int HeldSave(RandomState&) {
     WritingTheSave = true;
-    return ReplaceGameFileAtomically(SaveFilePath, kSavedBytes.data(), kSavedBytes.size(), nullptr) ? 0 : -1;
+    return ReplaceGameFileAtomically(SaveFilePath, kSavedBytes.data(), kSavedBytes.size(), nullptr, &SaveFileGate)
+               ? 0
+               : -1;
 }
 
 // Writes a line to the log file (the child's standard error) from any thread.
@@ -296,22 +306,32 @@ void NoteInLog(const char* line) { [[maybe_unused]] const ssize_t n = ::write(ST
 
 // The save's bytes are in its temporary file; the sync waits (a slow disk).
 // Once the end was asked every other write is the settings': the same.
+// The first settings write after frame 1 handed one over is that write of
+// play; it waits `playHoldMs` once its bytes are written.
 std::atomic<int> SettingsWritesRunning{0};
+std::atomic<bool> PlayWriteQueued{false};
+thread_local bool WritingForPlay = false;
 int HoldTheWrites(FileWriteStep step) {
     if (WritingTheSave) {
         if (step == FileWriteStep::PayloadWritten)
             std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.saveHoldMs));
         return 0;
     }
+    if (step == FileWriteStep::TempOpened && PlayWriteQueued.exchange(false)) WritingForPlay = true;
+    if (WritingForPlay) {
+        if (step == FileWriteStep::PayloadWritten)
+            std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.playHoldMs));
+        if (step == FileWriteStep::BeforeRename) WritingForPlay = false;
+        return 0;
+    }
     if (SlowEndFrame < 2) return 0;
+    const FileWriteStep held = SlowEndRow.settingsRenameHeld ? FileWriteStep::BeforeRename : FileWriteStep::PayloadWritten;
     if (step == FileWriteStep::TempOpened) {
         NoteInLog("test: the end's settings write began\n");
         if (++SettingsWritesRunning > 1) NoteInLog("test: two settings writes at once\n");
-    } else if (step == FileWriteStep::PayloadWritten) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.settingsHoldMs));
-    } else {
-        --SettingsWritesRunning;
     }
+    if (step == held) std::this_thread::sleep_for(std::chrono::milliseconds(SlowEndRow.settingsHoldMs));
+    if (step == FileWriteStep::BeforeRename) --SettingsWritesRunning;
     return 0;
 }
 
@@ -319,6 +339,10 @@ int SlowEndHook() {
     ++SlowEndFrame;
     if (SlowEndFrame == 1) {
         Settings.networkRules = 2;
+        if (SlowEndRow.playHoldMs >= 0) {
+            PlayWriteQueued = true;
+            QueueSettingsWrite();  // as the options screen's leave does
+        }
         if (SlowEndRow.saving != Saving::No) {
             SaveThreadBody = SlowEndRow.saving == Saving::SlowBody ? SlowSave : HeldSave;
             StartSaveThread();
@@ -408,6 +432,21 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
          {AskedBy::Sigterm, 700, Saving::No, 0, kShortSaveWait, kHeldForever, kShortFilesLimit}, false, false},
         {"SIGTERM, then a frame that never ends, the settings held past the bound",
          {AskedBy::Sigterm, 60000, Saving::No, 0, kShortSaveWait, kHeldForever, kShortFilesLimit}, false, false},
+        // The settings' rename hangs: the reaper's line says the file holds
+        // the previous or the new settings.
+        {"SIGTERM, the settings' rename held past the bound",
+         {AskedBy::Sigterm, 0, Saving::No, 0, kShortSaveWait, kHeldForever, kShortFilesLimit, true}, false, false},
+        // A save abandoned at its wait that finishes later never replaces
+        // the previous one, whatever the end does meanwhile.
+        {"SIGTERM during a save held 1.2 s, past its wait of 0.5 s, the settings held 1.5 s",
+         {AskedBy::Sigterm, 0, Saving::HeldWrite, 1200, kShortSaveWait, 1500}, false, false},
+        // A write of play that hangs: the close is seen at once, the end waits
+        // for that write within its bound.
+        {"window closed while a write of play is held 0.3 s",
+         {AskedBy::WindowClosed, 0, Saving::No, 0, kSaveWaitLimitMs, 0, kEndFilesLimitMs, false, 300}, true, false},
+        {"window closed while a write of play hangs past the bound",
+         {AskedBy::WindowClosed, 0, Saving::No, 0, kShortSaveWait, 0, kShortFilesLimit, false, kHeldForever}, false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -418,6 +457,7 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         const std::string logPath = game.folder.path + "/ended.log";
         SlowEndRow = c.row;
         SlowEndFrame = 0;
+        PlayWriteQueued = false;
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SlowEndDisplay), 0);
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -457,7 +497,8 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         }
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "; the log:\n" << log;
         EXPECT_EQ(WEXITSTATUS(status), c.ownPath ? kOwnPathExitCode : 1) << log;
-        const bool filesGivenUp = c.row.settingsHoldMs >= kHeldForever;
+        const bool playHung = c.row.playHoldMs >= kHeldForever;
+        const bool filesGivenUp = c.row.settingsHoldMs >= kHeldForever || playHung;
         const std::string written = game.Read("save\\tarn_ap.cnf");
         ASSERT_EQ(written.size(), sizeof(SettingsRecord));
         if (filesGivenUp) {
@@ -469,24 +510,35 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
             EXPECT_EQ(rules, 2) << "the setting chosen before the end was lost";
         }
         EXPECT_EQ(game.Read(SaveFilePath), c.newSave ? kSavedBytes : kPreviousSave);
-        EXPECT_FALSE(std::filesystem::exists(GamePathUnder(game.folder.path, SaveFilePath) + ".tmp"))
-            << "the unfinished save's temporary file was left";
-        EXPECT_FALSE(std::filesystem::exists(GamePathUnder(game.folder.path, "save\\tarn_ap.cnf") + ".tmp"))
-            << "the unfinished settings' temporary file was left";
-        const std::string givenUp = "Ending: the files could not be written within " +
-                                    std::to_string(c.row.saveLimitMs + c.row.filesLimitMs) +
-                                    " ms; ending without them";
-        EXPECT_EQ(log.find(givenUp) != std::string::npos, filesGivenUp) << log;
+        const std::string bound = std::to_string(c.row.saveLimitMs + c.row.filesLimitMs);
+        const std::string givenUp = "Ending: the files could not be written within " + bound + " ms; ending without them\n";
+        const std::string givenUpWhilePlacing = "Ending: the files could not be written within " + bound +
+                                                " ms; ending without waiting for them: a file whose rename had begun "
+                                                "holds its previous or its new contents, whole\n";
+        EXPECT_EQ(log.find(givenUp) != std::string::npos, filesGivenUp && !c.row.settingsRenameHeld) << log;
+        EXPECT_EQ(log.find(givenUpWhilePlacing) != std::string::npos, filesGivenUp && c.row.settingsRenameHeld) << log;
         size_t settingsWrites = 0;
         for (size_t at = 0; (at = log.find("test: the end's settings write began", at)) != std::string::npos; ++at)
             ++settingsWrites;
-        EXPECT_EQ(settingsWrites, 1u) << log;
+        EXPECT_EQ(settingsWrites, playHung ? 0u : 1u) << log;
         EXPECT_EQ(log.find("test: two settings writes at once"), std::string::npos) << log;
-        const bool abandoned = c.row.saving == Saving::HeldWrite && c.row.saveHoldMs >= kHeldForever;
+        const bool abandoned = c.row.saving == Saving::HeldWrite && c.row.saveHoldMs > c.row.saveLimitMs;
         EXPECT_EQ(log.find("Ending: the save being written did not finish within 1 s; it is abandoned and the "
                            "previous save is kept") != std::string::npos,
                   abandoned)
             << log;
+        // What a write cut short left goes at the next start.
+        {
+            const std::string before = GetGameFolder();
+            SetGameFolder(game.folder.path);
+            LoadSettings();
+            FinishSettingsWrites();
+            SetGameFolder(before);
+        }
+        EXPECT_FALSE(std::filesystem::exists(GamePathUnder(game.folder.path, SaveFilePath) + ".tmp"))
+            << "the unfinished save's temporary file was left";
+        EXPECT_FALSE(std::filesystem::exists(GamePathUnder(game.folder.path, "save\\tarn_ap.cnf") + ".tmp"))
+            << "the unfinished settings' temporary file was left";
     }
 }
 

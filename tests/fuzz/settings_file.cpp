@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TakeSettingsRecord(read);
     }
     if (FuzzTakesFileWay(data, size)) {
+        FinishSettingsWrites();  // the last write-back, before the file is replaced
         WriteFuzzFile("save/tarn_ap.cnf", data, size);
         LoadSettings();
     }

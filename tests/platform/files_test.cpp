@@ -287,6 +287,57 @@ TEST(AtomicReplace, ALeftoverTemporaryFileIsReplacedNeverFollowed) {
     EXPECT_EQ(ReadText(file), "two");
 }
 
+// A write given up from another thread (the end abandoning a save, or ending
+// at its bound) never renames its file over the previous one, whenever the
+// gate closes before the rename; closed during the rename, the gate says so.
+ReplaceGate* GateClosedAt = nullptr;
+FileWriteStep CloseAtStep;
+ReplaceGate::State StateWhenClosed;
+TEST(AtomicReplace, AWriteGivenUpBeforeItsRenameKeepsThePreviousFile) {
+    SaveFolder game;
+    const std::string file = game.save + "/data";
+    for (const FileWriteStep step : {FileWriteStep::TempOpened, FileWriteStep::PayloadWritten}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        std::ofstream(file) << "old";
+        ReplaceGate gate;
+        GateClosedAt = &gate;
+        CloseAtStep = step;
+        FileWriteFaultHook = [](FileWriteStep at) {
+            if (at == CloseAtStep) StateWhenClosed = GateClosedAt->Close();
+            return 0;
+        };
+        std::string error;
+        EXPECT_FALSE(ReplaceGameFileAtomically("save\\data", "new", 3, &error, &gate));
+        EXPECT_EQ(error, "given up: Operation canceled");
+        EXPECT_EQ(StateWhenClosed, ReplaceGate::Writing);
+        EXPECT_EQ(ReadText(file), "old");
+        EXPECT_FALSE(fs::exists(file + ".tmp"));
+        // A closed gate lets no write begin, until a new run opens it again.
+        FileWriteFaultHook = nullptr;
+        EXPECT_FALSE(ReplaceGameFileAtomically("save\\data", "new", 3, &error, &gate));
+        EXPECT_EQ(ReadText(file), "old");
+        gate.Reopen();
+        EXPECT_TRUE(ReplaceGameFileAtomically("save\\data", "new", 3, &error, &gate)) << error;
+        EXPECT_EQ(ReadText(file), "new");
+        EXPECT_EQ(gate.Now(), ReplaceGate::Written);
+    }
+    // Closed once the rename began (the rename's stand-in): the file is put
+    // in place, and the one who closed the gate knows it may be.
+    std::ofstream(file) << "old";
+    ReplaceGate gate;
+    GateClosedAt = &gate;
+    CloseAtStep = FileWriteStep::BeforeRename;
+    FileWriteFaultHook = [](FileWriteStep at) {
+        if (at == CloseAtStep) StateWhenClosed = GateClosedAt->Close();
+        return 0;
+    };
+    std::string error;
+    EXPECT_TRUE(ReplaceGameFileAtomically("save\\data", "new", 3, &error, &gate)) << error;
+    EXPECT_EQ(StateWhenClosed, ReplaceGate::Placing);
+    EXPECT_EQ(ReadText(file), "new");
+    EXPECT_EQ(gate.Now(), ReplaceGate::Closed);
+}
+
 TEST(AtomicReplace, StaleTemporaryFilesAreRemovedButNotFolders) {
     SaveFolder game;
     std::ofstream(game.save + "/a.tmp") << "stale";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/log.h"
 #include "platform/shutdown.h"
 
 // Each case runs a "game" in a forked process of its own: the watch installs
@@ -189,18 +191,35 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressin
 
 // Every end (a close as well as a signal) has one bound for its files, counted
 // from its start: the clean-up's own wait and the files' limit. Past it the
-// program ends with exit code 1 after `giveUp` (which removes the hanging
-// writes' temporary files), whether the main thread waits on the files or the
-// watchdog's clean-up hangs. A main thread waiting on the files within the
-// bound is not taken for stopped, however long it waits, and once the files
-// are kept the bound no longer counts.
-void MarkGiveUp() { [[maybe_unused]] auto n = ::write(gMarks, "g", 1); }
+// reaper ends the program with exit code 1 after `closeAtBound` (which only
+// closes the writes' gates), whether the main thread waits on the files or
+// the watchdog's clean-up hangs, and whatever locks a hanging thread holds
+// (the log's, with standard error a pipe nobody reads). A main thread waiting
+// on the files within the bound is not taken for stopped, however long it
+// waits, and once the files are kept the bound no longer counts.
+EndFilesAtBound MarkCloseAtBound() {
+    [[maybe_unused]] auto n = ::write(gMarks, "g", 1);
+    return EndFilesAtBound::Unwritten;
+}
 void MarkWatchdogCleanupThenHang() {
     MarkWatchdogCleanup();
     BlockForever();
 }
 
-enum class FilesEnd { MainThreadHangs, CleanUpHangs, KeptAfterALongWait };
+// Standard error a pipe that nobody reads, full: the next line written to it
+// (the log's) waits for ever, holding the log's lock.
+void FillStandardError() {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return;
+    ::dup2(pipe[1], STDERR_FILENO);
+    ::fcntl(STDERR_FILENO, F_SETFL, O_NONBLOCK);
+    const char block[512] = {};
+    while (::write(STDERR_FILENO, block, sizeof block) > 0) {
+    }
+    ::fcntl(STDERR_FILENO, F_SETFL, 0);
+}
+
+enum class FilesEnd { MainThreadHangs, MainThreadHangsHoldingTheLog, CleanUpHangs, KeptAfterALongWait };
 
 TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
     constexpr int kOwnWaitMs = 500;
@@ -216,6 +235,8 @@ TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
     const Case cases[] = {
         {"a close, the main thread's write hangs", false, FilesEnd::MainThreadHangs, 1, "g"},
         {"SIGTERM, the main thread's write hangs", true, FilesEnd::MainThreadHangs, 1, "g"},
+        {"SIGTERM, the main thread hangs in the log on a full pipe", true, FilesEnd::MainThreadHangsHoldingTheLog, 1,
+         "g"},
         {"SIGTERM, the main thread stopped, the clean-up's write hangs", true, FilesEnd::CleanUpHangs, 1, "wg"},
         // Twice the no-progress limit on the files, then more than the bound
         // in all making progress.
@@ -226,12 +247,14 @@ TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
         const MarkedEnd end = RunMarkedGame([&] {
             StartShutdownWatch(kNoProgressMs);
             SetWatchdogCleanup(c.files == FilesEnd::CleanUpHangs ? MarkWatchdogCleanupThenHang : MarkWatchdogCleanup,
-                               MarkGiveUp, kOwnWaitMs, kFilesLimitMs);
+                               MarkCloseAtBound, kOwnWaitMs, kFilesLimitMs);
+            if (c.files == FilesEnd::MainThreadHangsHoldingTheLog) FillStandardError();
             if (c.bySignal) ::raise(SIGTERM);
             else BeginEnding();
             if (c.files == FilesEnd::CleanUpHangs) BlockForever();
             {
                 EndFilesWait waiting;
+                if (c.files == FilesEnd::MainThreadHangsHoldingTheLog) LogPrintf("a line that never gets out\n");
                 if (c.files == FilesEnd::MainThreadHangs) BlockForever();
                 ::usleep(400 * 1000);
             }
