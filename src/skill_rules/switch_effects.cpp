@@ -49,15 +49,12 @@ void MarkLeaving(int side, LeaveKind kind) {
     if (kind == LeaveBlownAway) packet.draggedOut = 1;
 }
 
-// The escape phase's own values (its step, and the escape that cannot fail),
-// written where the battle state has them.
-template <typename State>
-auto MarkSureEscape(State& state, int) -> decltype(state.escapeStep = 0, state.sureEscape = 1, void()) {
+// The escape phase starts from its first step, and its roll cannot fail.
+void MarkSureEscape() {
+    BattleState& state = GetBattleState();
     state.escapeStep = 0;
     state.sureEscape = 1;
 }
-template <typename State>
-void MarkSureEscape(State&, long) {}
 
 // Side `side` leaves the field: its replacement is chosen in this turn's switch phase.
 void ForceSwitch(int side, LeaveKind kind) {
@@ -69,7 +66,7 @@ void ForceSwitch(int side, LeaveKind kind) {
 void EscapeWildBattle(int side, LeaveKind kind) {
     MarkLeaving(side, kind);
     GetCommandPacket(side).leaveFlag = 1;
-    MarkSureEscape(GetBattleState(), 0);
+    MarkSureEscape();
     GetBattlePhaseQueue()[1] = uint8_t(BattlePhase::PhaseEscape);
     WriteRestOfTurn(2);
 }

@@ -209,6 +209,36 @@ TEST(SwitchEffects, EveryPathWritesTheRestOfTheTurnAndMarksThePacket) {
     }
 }
 
+// Running from a wild battle marks an escape that cannot fail: the escape
+// phase starts from its first step (whatever step an earlier escape left) and
+// its roll succeeds even for a far slower puppet and the highest draw.
+TEST(SwitchEffects, RunningFromAWildBattleEscapesWithoutFail) {
+    for (const uint16_t id : {uint16_t(60), uint16_t(86)}) {
+        SCOPED_TRACE(testing::Message() << "effect " << id);
+        EffectHarness h;
+        h.Target().statStages[StatSpeed] = 4;  // far faster: a plain escape has a chance of 10
+        BattleState& state = GetBattleState();
+        state.sureEscape = 0;
+        state.escapeStep = 3;  // left at the escape message by an earlier escape
+        ClearBattlePhaseQueue();
+        uint8_t* queue = GetBattlePhaseQueue();
+        queue[0] = kSkill;
+        for (int side = 0; side < 2; ++side) std::memset(&GetCommandPacket(side), 0, sizeof(CommandPacket));
+        h.Use(id, 100);
+        EXPECT_EQ(state.escapeStep, 0);
+        EXPECT_EQ(state.sureEscape, 1);
+        ASSERT_EQ(queue[1], uint8_t(BattlePhase::PhaseEscape));
+
+        PopBattlePhase(queue);  // the skill phase has ended
+        SetNextDraws({99});     // the roll's draw: no plain escape succeeds with it
+        const int drawsBefore = h.battle.Draws();
+        ASSERT_TRUE(h.battle.StepUntil([&] { return h.battle.Phase() != uint8_t(BattlePhase::PhaseEscape); }, 300));
+        EXPECT_EQ(h.battle.Draws() - drawsBefore, 1);
+        EXPECT_EQ(h.battle.LastMessage(), "Ran away from Wild Rival!");
+        EXPECT_EQ(h.battle.Phase(), uint8_t(BattlePhase::PhaseResult));
+    }
+}
+
 TEST(SwitchEffects, TheRestraintShowsTheTargetsAbilityBanner) {
     EffectHarness h;
     h.Target().ability = 376;
