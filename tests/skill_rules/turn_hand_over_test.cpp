@@ -1,0 +1,123 @@
+// What an effect leaves for the next turn or the next battle, carried by the
+// real end of turn and battle set-up rather than written by hand: a charge
+// counted down to its strike, the chain of protected turns that the
+// protection chance reads, the marks of one turn cleared, and a new battle
+// starting without the last one's chain.
+#include <gtest/gtest.h>
+
+#include "battle/battle_phase.h"
+#include "battle/skill_exec.h"
+#include "effect_harness.h"
+#include "skill_rules/skill_rules.h"
+
+namespace {
+
+// The end-of-turn phase, side 0 first in the switch-in order, until the next turn starts.
+void RunEndOfTurn(EffectHarness& h) {
+    BattleState& state = GetBattleState();
+    state.switchFirst = &GetBattleSide(0);
+    state.switchSecond = &GetBattleSide(1);
+    state.endOfTurnStep = 0;
+    uint8_t* queue = GetBattlePhaseQueue();
+    queue[0] = uint8_t(BattlePhase::PhaseEndOfTurn);
+    queue[1] = uint8_t(BattlePhase::PhaseTurnStart);
+    ASSERT_TRUE(h.battle.StepUntil([&] { return h.battle.Phase() != uint8_t(BattlePhase::PhaseEndOfTurn); }, 3000));
+}
+
+// The protection check with the next draw forced to `draw`.
+int ProtectionCheck(EffectHarness& h, uint16_t id, uint32_t draw) {
+    SetNextDraws({draw});
+    return h.Check(id);
+}
+
+TEST(TurnHandOvers, AChargeStrikesOnTheTurnAfterTheEndOfTurnCountedItDown) {
+    for (const uint16_t id : {uint16_t(55), uint16_t(145), uint16_t(166), uint16_t(169), uint16_t(235)}) {
+        SCOPED_TRACE(testing::Message() << "effect " << id);
+        EffectHarness h;
+        const int counter = MultiTurnCounterIndex(id);
+        EffectUse use = h.Use(id, 100);
+        ASSERT_EQ(GetMultiTurnCounter(h.User(), counter), kCharging);
+        ASSERT_FALSE(use.messages.empty());
+
+        RunEndOfTurn(h);
+        EXPECT_EQ(GetMultiTurnCounter(h.User(), counter), kChargeStrikeTurn);
+        use = h.Use(id, 100);
+        EXPECT_EQ(use.check, 1);
+        EXPECT_TRUE(use.messages.empty()) << use.FirstText();
+        EXPECT_EQ(GetMultiTurnCounter(h.User(), counter), kNotCharging);
+        EXPECT_EQ(h.Target().flinched, id == 55 ? 1 : 0);
+
+        // The strike leaves nothing to count down: the turn after charges anew.
+        RunEndOfTurn(h);
+        EXPECT_EQ(GetMultiTurnCounter(h.User(), counter), kNotCharging);
+        EXPECT_EQ(h.Target().flinched, 0);
+        use = h.Use(id, 100);
+        EXPECT_EQ(GetMultiTurnCounter(h.User(), counter), kCharging);
+    }
+}
+
+// A protection raised in a turn lengthens the chain at its end; the next
+// protection then works with a draw below 100 / 3; a turn without one
+// breaks the chain. The mirage protects without counting.
+TEST(TurnHandOvers, ProtectionsInARowGrowTheChainThatTheNextChanceReads) {
+    for (const uint16_t id : {uint16_t(167), uint16_t(168), uint16_t(179), uint16_t(230)}) {
+        SCOPED_TRACE(testing::Message() << "effect " << id);
+        EffectHarness h;
+        SetNextDraws({99});
+        ASSERT_EQ(h.Use(id, 100).check, 1);
+        RunEndOfTurn(h);
+        EXPECT_EQ(h.User().protectChain, 1);
+        EXPECT_EQ(h.User().borderUp | h.User().thornsUp | h.User().endureUp | h.User().forceShieldUp, 0);
+
+        EXPECT_EQ(ProtectionCheck(h, id, 33), 0);
+        EXPECT_EQ(ProtectionCheck(h, id, 32), 1);
+        h.Apply(id, 100);
+        RunEndOfTurn(h);
+        EXPECT_EQ(h.User().protectChain, 2);
+        EXPECT_EQ(ProtectionCheck(h, id, 20), 0);
+        EXPECT_EQ(ProtectionCheck(h, id, 19), 1);
+
+        RunEndOfTurn(h);  // nothing raised this turn
+        EXPECT_EQ(h.User().protectChain, 0);
+        EXPECT_EQ(ProtectionCheck(h, id, 99), 1);
+    }
+    EffectHarness h;
+    h.Use(180, 100);
+    EXPECT_EQ(h.User().mirageUp, 1);
+    RunEndOfTurn(h);
+    EXPECT_EQ(h.User().mirageUp, 0);
+    EXPECT_EQ(h.User().protectChain, 0);
+}
+
+TEST(TurnHandOvers, TheChainOfProtectedTurnsStartsAfreshInTheNextBattle) {
+    {
+        EffectHarness first;
+        SetNextDraws({99});
+        first.Use(167, 100);
+        RunEndOfTurn(first);
+        ASSERT_EQ(first.User().protectChain, 1);
+        SetNextDraws({0});
+        first.Use(167, 100);
+        ASSERT_EQ(first.User().borderUp, 1);
+    }
+    EffectHarness second;
+    EXPECT_EQ(second.User().protectChain, 0);
+    EXPECT_EQ(second.User().borderUp, 0);
+    EXPECT_EQ(ProtectionCheck(second, 167, 99), 1);
+}
+
+// A flinch and a forced recharge last into the end of their turn only.
+TEST(TurnHandOvers, AFlinchEndsWithItsTurnAndARechargeCountsDown) {
+    EffectHarness h;
+    h.Use(18, 100);
+    ASSERT_EQ(h.Target().flinched, 1);
+    h.Use(50, 100);
+    ASSERT_EQ(h.User().rechargeTurns, 2);
+    RunEndOfTurn(h);
+    EXPECT_EQ(h.Target().flinched, 0);
+    EXPECT_EQ(h.User().rechargeTurns, 1);
+    RunEndOfTurn(h);
+    EXPECT_EQ(h.User().rechargeTurns, 0);
+}
+
+}  // namespace
