@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_phase.h"
+#include "battle/damage.h"
 #include "battle/skill_exec.h"
 #include "effect_harness.h"
 #include "skill_rules/skill_rules.h"
@@ -118,6 +119,42 @@ TEST(TurnHandOvers, AFlinchEndsWithItsTurnAndARechargeCountsDown) {
     EXPECT_EQ(h.User().rechargeTurns, 1);
     RunEndOfTurn(h);
     EXPECT_EQ(h.User().rechargeTurns, 0);
+}
+
+// Marks that the effects leave on a doll, read by the opponent's next skill:
+// the evasion mark doubles the power of effect 105 against it, Fighting
+// immunity zeroes Fighting skills, and the reversed elemental barrier turns
+// the type chart over (twice: back as it was).
+TEST(TurnHandOvers, MarksReachTheOpponentsNextSkill) {
+    constexpr uint16_t kStrike = 905;
+    EffectHarness h;
+    GetBattler(1).chosenSkill = kStrike;
+    auto damageBy = [&](uint16_t effect, uint8_t power) {
+        ScopedSkill skill(kStrike, 8, kCategoryFocus, effect, power);
+        return CalcDamage(nullptr, nullptr, nullptr, 1, 100, 0, nullptr, 0);
+    };
+    const int doubled = damageBy(0, 100);
+    ASSERT_EQ(damageBy(105, 50), damageBy(0, 50));
+    h.Use(80, 100);
+    ASSERT_EQ(h.User().evasionMark, 1);
+    EXPECT_EQ(damageBy(105, 50), doubled);
+
+    constexpr uint8_t kFighting = 13, kFire = 2;
+    auto effectiveness = [&](uint8_t type) {
+        ScopedSkill skill(kStrike, type, kCategoryFocus, 0, 50);
+        return CalcTypeEffectiveness(1, nullptr, kStrike, nullptr);
+    };
+    const double fire = effectiveness(kFire);
+    ASSERT_NE(effectiveness(kFighting), 0.0);
+    h.Use(241, 100);
+    EXPECT_EQ(effectiveness(kFighting), 0.0);
+    EXPECT_EQ(effectiveness(kFire), fire);
+
+    ASSERT_NE(fire, 1.0);  // Fire against the Nature type is not neutral
+    h.Use(244, 100, 1);    // the opponent reverses side 0's elemental barrier
+    EXPECT_EQ(effectiveness(kFire), 1.0 / fire);
+    h.Use(244, 100, 1);
+    EXPECT_EQ(effectiveness(kFire), fire);
 }
 
 }  // namespace
