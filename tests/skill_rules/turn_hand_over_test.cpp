@@ -107,6 +107,23 @@ TEST(TurnHandOvers, TheChainOfProtectedTurnsStartsAfreshInTheNextBattle) {
     EXPECT_EQ(ProtectionCheck(second, 167, 99), 1);
 }
 
+// A strike series cut off by the end of its battle (strikes still to come)
+// does not go on in the next battle: the next use draws a new series.
+TEST(TurnHandOvers, AStrikeSeriesCutOffByTheBattlesEndStartsAfreshInTheNext) {
+    {
+        EffectHarness first;
+        SetNextDraws({3});  // five strikes
+        first.Use(53, 100);
+        ASSERT_EQ(first.User().hitCount, 4);
+    }
+    EffectHarness second;
+    EXPECT_EQ(second.User().hitCount, 0);
+    SetNextDraws({0});  // two strikes
+    const EffectUse use = second.Use(53, 100);
+    EXPECT_EQ(use.draws, 1);
+    EXPECT_EQ(second.User().hitCount, 1);
+}
+
 // A flinch and a forced recharge last into the end of their turn only.
 TEST(TurnHandOvers, AFlinchEndsWithItsTurnAndARechargeCountsDown) {
     EffectHarness h;
