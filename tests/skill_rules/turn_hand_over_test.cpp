@@ -8,6 +8,7 @@
 #include "battle/battle_phase.h"
 #include "battle/damage.h"
 #include "battle/skill_exec.h"
+#include "battle/skill_usability.h"
 #include "effect_harness.h"
 #include "skill_rules/skill_rules.h"
 
@@ -122,6 +123,37 @@ TEST(TurnHandOvers, AStrikeSeriesCutOffByTheBattlesEndStartsAfreshInTheNext) {
     const EffectUse use = second.Use(53, 100);
     EXPECT_EQ(use.draws, 1);
     EXPECT_EQ(second.User().hitCount, 1);
+}
+
+// The effects that hold a doll on the field, read by the leave test: the
+// restraint for two ends of turn, the user's block on the opposing doll, the
+// Fountain of Life on the user and a binding on the target.
+TEST(TurnHandOvers, HeldOnTheFieldUntilTheRestraintRunsOut) {
+    EffectHarness h;
+    h.Target().ability = 376;
+    h.Use(60, 100);
+    ASSERT_EQ(h.User().restrictTurns, 2);
+    EXPECT_EQ(CanBattlerLeave(0), 0);
+    RunEndOfTurn(h);
+    EXPECT_EQ(h.battle.LastMessage(), "Alpha is completely restricted!");
+    EXPECT_EQ(CanBattlerLeave(0), 0);
+    RunEndOfTurn(h);
+    EXPECT_EQ(h.battle.LastMessage(), "Alpha was freed from the\\nrestriction!");
+    EXPECT_EQ(CanBattlerLeave(0), 1);
+
+    struct Hold {
+        uint16_t id;
+        int heldSide;
+    };
+    for (const Hold& hold : {Hold{183, 1}, Hold{178, 0}, Hold{149, 1}}) {
+        SCOPED_TRACE(testing::Message() << "effect " << hold.id);
+        EffectHarness fresh;
+        ASSERT_EQ(CanBattlerLeave(hold.heldSide), 1);
+        fresh.User().chosenSkill = 904;  // the binding skill
+        fresh.Use(hold.id, 100);
+        EXPECT_EQ(CanBattlerLeave(hold.heldSide), 0);
+        EXPECT_EQ(CanBattlerLeave(1 - hold.heldSide), 1);
+    }
 }
 
 // A flinch and a forced recharge last into the end of their turn only.
