@@ -156,6 +156,25 @@ TEST(TurnHandOvers, HeldOnTheFieldUntilTheRestraintRunsOut) {
     }
 }
 
+// The Power Spot acts at the second end of turn after it was called; one
+// called again while it is pending acts at the end of the turn after that.
+TEST(TurnHandOvers, APowerSpotHealsTwoEndsOfTurnLaterAndAQueuedOneTheTurnAfter) {
+    EffectHarness h;
+    h.UserSlot().hp = 10;  // of 110
+    h.Use(187, 100);
+    h.Use(187, 100);
+    RunEndOfTurn(h);
+    EXPECT_EQ(h.UserSlot().hp, 10);
+    RunEndOfTurn(h);
+    EXPECT_EQ(h.UserSlot().hp, 65);
+    EXPECT_EQ(h.battle.LastMessage(), "Alpha received the grace of the\\nPower Spot!");
+    RunEndOfTurn(h);
+    EXPECT_EQ(h.UserSlot().hp, 110);
+    const size_t shown = h.battle.Messages().size();
+    RunEndOfTurn(h);
+    EXPECT_EQ(h.battle.Messages().size(), shown);
+}
+
 // A flinch and a forced recharge last into the end of their turn only.
 TEST(TurnHandOvers, AFlinchEndsWithItsTurnAndARechargeCountsDown) {
     EffectHarness h;
