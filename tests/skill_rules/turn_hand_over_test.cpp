@@ -175,6 +175,28 @@ TEST(TurnHandOvers, APowerSpotHealsTwoEndsOfTurnLaterAndAQueuedOneTheTurnAfter) 
     EXPECT_EQ(h.battle.Messages().size(), shown);
 }
 
+// The user's charge doubles its next Electric skill; a magnetic field turns
+// the target's attacking skills Electric.
+TEST(TurnHandOvers, AChargeAndAMagneticFieldReachTheNextSkills) {
+    constexpr uint16_t kStrike = 905;
+    constexpr uint8_t kElectric = 8, kFire = 2;
+    EffectHarness h;
+    h.User().chosenSkill = kStrike;
+    h.Target().chosenSkill = kStrike;
+    ScopedSkill skill(kStrike, kElectric, kCategoryFocus, 0, 50);
+    const int plain = CalcDamage(nullptr, nullptr, nullptr, 0, 100, 0, nullptr, 0);
+    h.Use(200, 100);
+    ASSERT_EQ(h.User().charged, 1);
+    EXPECT_EQ(CalcDamage(nullptr, nullptr, nullptr, 0, 100, 0, nullptr, 0), 2 * plain);
+
+    skill.record().type = kFire;
+    ASSERT_EQ(GetEffectiveSkillRecord(1, kStrike).type, kFire);
+    h.Use(209, 100);
+    EXPECT_EQ(GetEffectiveSkillRecord(1, kStrike).type, kElectric);
+    skill.record().category = kCategoryStatus;
+    EXPECT_EQ(GetEffectiveSkillRecord(1, kStrike).type, kFire);
+}
+
 // A flinch and a forced recharge last into the end of their turn only.
 TEST(TurnHandOvers, AFlinchEndsWithItsTurnAndARechargeCountsDown) {
     EffectHarness h;
