@@ -239,7 +239,7 @@ int ApplyCurePartyAilments(int32_t s, int32_t) {
 }
 
 // Breaks Field Protect, then Field Barrier, of the target's side, each with
-// its text; ends one frame after the last.
+// its text; ends one frame after the last text (at once when none was shown).
 int ApplyBreakScreens(int32_t s, int32_t) {
     SkillRuleTables& tables = RuleTables();
     char text[kTextSize];
@@ -251,7 +251,8 @@ int ApplyBreakScreens(int32_t s, int32_t) {
         case kShowProtectBroken:
             LabelText(text, "%s's Field Protect was broken!", TargetSide(s));
             if (HoldRuleMessage(text)) return 1;
-            tables.ruleStep = kBreakBarrier;
+            BreakScreen(s, ScreenBarrier, kShowBarrierBroken, kEndBreak);
+            if (tables.ruleStep == kEndBreak) return 1;  // the end follows a frame after the last text
             continue;
         case kBreakBarrier:
             BreakScreen(s, ScreenBarrier, kShowBarrierBroken, kEndBreak);

@@ -266,6 +266,24 @@ TEST(SideConditionEffects, AllThreeTimersShowTheirTextsInOrder) {
                   "A Lucky Rainbow shines on Your side!"}));
 }
 
+// Breaking the screens ends one frame after its last text, whichever screen
+// that text named.
+TEST(SideConditionEffects, BreakingTheScreensEndsAFrameAfterItsLastText) {
+    auto frames = [](uint8_t protect, uint8_t barrier) {
+        EffectHarness h;
+        h.Target().fieldProtectTurns = protect;
+        h.Target().fieldBarrierTurns = barrier;
+        const EffectUse use = h.Use(142, 100);
+        EXPECT_EQ(use.messages.size(), size_t(protect != 0) + size_t(barrier != 0));
+        return use.frames;
+    };
+    const int one = frames(0, 2);
+    EXPECT_EQ(frames(3, 0), one);
+    // The second text starts typing in the frame the first one's hold ends.
+    EXPECT_EQ(frames(3, 2), 2 * one - 2);
+    EXPECT_EQ(frames(0, 0), 1);
+}
+
 TEST(SideConditionEffects, TheBarrierFadesAndGrowsOneStepAFrame) {
     EffectHarness h;
     StealableBarrier(h);
