@@ -186,7 +186,13 @@ static void DrawTitle() {
     DrawImage(static_cast<int>(frame * 91.0 / 12.0 * 5.0 - 195.0), 0, im.logoEf, 1);
     SetBlendMode(kBlendAlpha, 255);
     SetDrawTarget(MainScreen);
+    // The letters' alpha with the target's colour. Pictures are stored
+    // premultiplied: the colour is taken straight and multiplied by the new
+    // alpha again, or the sheen added where the letters are clear would stay
+    // in the colour (with alpha 0) and light up the sky around them.
+    ImageFilter(im.logoTarget, kImageFilterUnpremultiply);
     ImageBlendCopy(im.logoTarget, im.logoStr, im.logoTarget, 255, kImageBlendChannelSelect, 0, 1, 2, 7);
+    ImageFilter(im.logoTarget, kImageFilterPremultiply);
 
     DrawScaledAt(0, 0, 4, im.sky, 0);
     SetBlendMode(kBlendAdd, 255);

@@ -42,10 +42,11 @@ class DemoDataTest : public FrameworkTest {
 protected:
     const bool fieldSurfaces;
     const bool ownCopy;
+    const bool graphics;
     std::optional<DemoGameCopy> copy;
 
-    explicit DemoDataTest(bool withFieldSurfaces = true, bool writesFiles = false)
-        : fieldSurfaces(withFieldSurfaces), ownCopy(writesFiles) {}
+    explicit DemoDataTest(bool withFieldSurfaces = true, bool writesFiles = false, bool withGraphics = false)
+        : fieldSurfaces(withFieldSurfaces), ownCopy(writesFiles), graphics(withGraphics) {}
 
     void SetUp() override {
         FrameworkTest::SetUp();
@@ -53,7 +54,8 @@ protected:
         else SetGameFolder(DemoGameFolder());
         InstallFileFunctions();  // as start-up does before anything loads
         UseGameArchiveSettings();
-        ASSERT_TRUE(StartKitWithoutGraphics());
+        if (graphics) ASSERT_TRUE(StartKitForTest()) << "the kit did not start headless";
+        else ASSERT_TRUE(StartKitWithoutGraphics());
         ASSERT_EQ(CreateMainScreen(), 0);
         if (fieldSurfaces) {
             ASSERT_EQ(RunGameHooks(HookCreateSurfaces), 0);
@@ -64,7 +66,8 @@ protected:
 
 class DemoSceneTest : public DemoDataTest {
 protected:
-    DemoSceneTest() : DemoDataTest(false, true) {}
+    // With graphics: drawn by the real renderer, so a test can read pixels.
+    explicit DemoSceneTest(bool withGraphics = false) : DemoDataTest(false, true, withGraphics) {}
 
     void SetUp() override {
         DemoDataTest::SetUp();

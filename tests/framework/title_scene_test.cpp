@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,16 +14,19 @@
 
 #include "data/progress.h"
 #include "data/save_file.h"
+#include "framework/constants.h"
 #include "framework/title_scene.h"
 #include "platform/random.h"
 #include "platform/sdl_events.h"
 #include "platform/sound.h"
+#include "support/pixels.h"
 #include "support/sound_pull.h"
 
 namespace {
 
 class Title : public DemoSceneTest {
 protected:
+    explicit Title(bool graphics = false) : DemoSceneTest(graphics) {}
     void SetUp() override {
         DemoSceneTest::SetUp();
         TitleState = {};
@@ -201,6 +205,70 @@ TEST_F(Title, IdleAfterTheTitleMusicGoesBackToTheOpeningKeepingTheImages) {
     EXPECT_EQ(CurrentScene, BootLoadTitleScene);
     EXPECT_EQ(TitleImages.sky, sky);  // not released, not reloaded
     EXPECT_TRUE(IsImageValid(sky));
+}
+
+// Drawn by the real renderer.
+class TitleDrawn : public Title {
+protected:
+    TitleDrawn() : Title(true) {}
+};
+
+// While the sheen sweeps over the logo (the first 30 menu frames), the
+// letters light up under it and the sky around them keeps its colour.
+TEST_F(TitleDrawn, TheSheenShowsOnlyInsideTheLetters) {
+    for (int i = 0; i < 300 && TitleState.step != TitleInMenu; ++i) {
+        Frames(1);
+        WaitAsyncLoads();
+    }
+    ASSERT_EQ(TitleState.step, TitleInMenu);
+    const PixelImage letters = ReadPixels(TitleImages.logoStr, false);
+    ASSERT_EQ(letters.width, 910);
+    ASSERT_EQ(letters.height, 390);
+    // Clear around (x, y) in the letters' picture, far enough for the logo's
+    // bobbing and the flare drawn a little apart from it.
+    auto clearAround = [&](int x, int y) {
+        for (int dy = -5; dy <= 5; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px >= 0 && py >= 0 && px < 910 && py < 390 && letters.At(px, py).a != 0) return false;
+            }
+        return true;
+    };
+    auto nearStar = [](int x, int y) {
+        for (const TitleStar& star : TitleState.stars)
+            if (std::abs(star.x - x) <= 12 && std::abs(star.y - y) <= 12) return true;
+        return false;
+    };
+    int inside = 0, outside = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        const int t = TitleState.frameCounter;
+        const int band = static_cast<int>(t * 91.0 / 12.0 * 5.0 - 195.0);  // the sheen's left edge, 200 wide
+        const int top = static_cast<int>(std::lround(220 + 2 * std::cos(2 * PI * t / 360.0))) - 195;
+        const PixelImage logo = ReadPixels(TitleImages.logoTarget, true);
+        const PixelImage screen = ReadPixels(MainScreen, false);
+        if (frame == 12) KeepScreenshotIfAsked("title_sheen");
+        for (int x = std::max(band, 0) + 4; x < std::min(band + 200, 910) - 4; x += 12)
+            for (int y = 20; y < 270; y += 9) {
+                const Rgba l = letters.At(x, y);
+                if (l.a == 255) {
+                    // The letter's colour with the sheen added (200 at 128 of 255).
+                    const Rgba lit{std::min(255, l.r + 79), std::min(255, l.g + 79), std::min(255, l.b + 79), 255};
+                    ASSERT_TRUE(PixelNear(logo, x, y, lit, 4, "title_logo")) << "frame " << t;
+                    ++inside;
+                } else if (clearAround(x, y)) {
+                    ASSERT_TRUE(PixelNear(logo, x, y, Rgba{0, 0, 0, 0}, 0, "title_logo")) << "frame " << t;
+                    const int sx = 25 + x, sy = top + y;
+                    if (sy < 64 || sx > 840 || nearStar(sx, sy)) continue;
+                    const int row = sy / 4;  // the sky is drawn four times its size
+                    const Rgba sky{14 + row / 30, 22 + row / 18, 70 + row / 9, 255};
+                    ASSERT_TRUE(PixelNear(screen, sx, sy, sky, 6, "title_screen")) << "frame " << t;
+                    ++outside;
+                }
+            }
+    }
+    EXPECT_GT(inside, 50);
+    EXPECT_GT(outside, 100);
 }
 
 // A visit that follows an idle return counts its own idle time: with the
