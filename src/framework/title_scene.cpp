@@ -89,11 +89,12 @@ void PrepareTitleScreen() {
         star.x = GetRandom(960);
         star.y = GetRandom(720);
     }
-    // The cursor follows this visit's check, never the previous one's (a game
-    // saved since then comes back to Continue).
+    // The cursor starts where the previous check left it: on Continue when
+    // that check found a save (the boot chain's check before the first visit),
+    // else on New game; then this visit checks again.
+    t.cursor = t.savePresent ? 1 : 0;
     t.savePresent = 0;
     if (LoadSaveFile() == 0) t.savePresent = 1;
-    t.cursor = t.savePresent ? 1 : 0;
 }
 
 void QueueTitleImages() { QueueScreenImages(kTitleImageFolder, kTitleImages); }

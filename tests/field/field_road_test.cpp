@@ -113,9 +113,12 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     ASSERT_TRUE(FramesUntil([] { return TitleState.step == 3; }, 300));
     EXPECT_EQ(TitleState.savePresent, 1);
 
-    // Continue, where the cursor now starts: the progress loaded is the one
-    // saved (its play time aside).
-    EXPECT_EQ(TitleState.cursor, 1);
+    // Continue (the cursor stays on New game after the game's first save:
+    // the title's check before it found none): the progress loaded is the
+    // one saved (its play time aside).
+    EXPECT_EQ(TitleState.cursor, 0);
+    Press(KeyDown);
+    ASSERT_EQ(TitleState.cursor, 1);
     std::memset(&Progress, 0, sizeof Progress);
     SetScriptedKey(KeyZ, true);
     Frame();

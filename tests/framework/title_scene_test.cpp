@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -70,17 +71,38 @@ TEST_F(Title, WithoutASaveContinueIsDimmedAndRefused) {
     EXPECT_EQ(CurrentScene, TitleScene);
 }
 
-TEST_F(Title, WithASaveTheCursorStartsOnContinueAndItLeadsToTheField) {
-    // A first visit without a save, then a game saved (and End chosen): the
-    // next visit's cursor follows its own check.
+// The cursor starts on Continue when the previous visit's check found a save:
+// a first save (then End) comes back to New game with Continue lit, the visit
+// after that to Continue; a save gone since the previous check leaves the
+// cursor on a dimmed Continue, which refuses.
+TEST_F(Title, TheCursorFollowsThePreviousChecksSaveAndContinueLeadsToTheField) {
     ToMenu();
     EXPECT_EQ(TitleState.cursor, 0);
     WriteSave();
+    TitleState.step = TitleSettingUp;  // back from the game
+    ToMenu();
+    EXPECT_EQ(TitleState.savePresent, 1);
+    EXPECT_EQ(TitleState.cursor, 0);
+    EXPECT_EQ(ContinueBrightness(), 255);
+
+    std::remove(MapGamePath(SaveFilePath).c_str());
+    TitleState.step = TitleSettingUp;
+    ToMenu();
+    EXPECT_EQ(TitleState.savePresent, 0);
+    EXPECT_EQ(TitleState.cursor, 1);
+    EXPECT_EQ(ContinueBrightness(), 128);
+    HoldButton(ButtonConfirm);
+    EXPECT_EQ(Effects(), std::vector<int>{5});
+    EXPECT_EQ(TitleState.step, 3);
+    Frames(1);
+
+    WriteSave();
+    TitleState.step = TitleSettingUp;
+    ToMenu();
     TitleState.step = TitleSettingUp;
     ToMenu();
     EXPECT_EQ(TitleState.savePresent, 1);
     EXPECT_EQ(TitleState.cursor, 1);
-    EXPECT_EQ(ContinueBrightness(), 255);
     EXPECT_EQ(MusicState.requestedBgm, 7);
     EXPECT_EQ(MusicState.loopMusic, 0);
     HoldButton(ButtonSpace);
@@ -101,10 +123,10 @@ TEST_F(Title, ASaveThatGoesBadAfterTheCheckStartsANewGame) {
     // Spoilt after the title's check.
     std::ofstream(MapGamePath(SaveFilePath), std::ios::binary) << "not a save";
     Progress.playerId = 424242;
-    // From Continue (the save was found): down to Options, up to Continue and
-    // New game, down to Continue again.
-    ASSERT_EQ(TitleState.cursor, 1);
-    for (Button button : {ButtonDown, ButtonUp, ButtonUp, ButtonDown}) PressButton(button);
+    // From New game (no check before this one found the save): down to
+    // Continue and Options, up to Continue again.
+    ASSERT_EQ(TitleState.cursor, 0);
+    for (Button button : {ButtonDown, ButtonDown, ButtonUp}) PressButton(button);
     ASSERT_EQ(TitleState.cursor, 1);
     HoldButton(ButtonConfirm);
     EXPECT_EQ(TitleState.nextScene, FieldScene);
@@ -359,6 +381,19 @@ TEST_F(TitleWithoutDevice, IdlingHalfAMinuteKeepsTheTitleUpAndZStartsANewGame) {
     int passes = 0;
     while (CurrentScene != FieldScene && passes < 100 && Passes(1)) ++passes;
     EXPECT_EQ(CurrentScene, FieldScene);
+}
+
+// A save found at start: the boot chain's check puts the first title's
+// cursor on Continue.
+TEST_F(TitleWithoutDevice, WithASaveAtStartTheFirstTitleOpensOnContinue) {
+    RandomState random;
+    SeedRandom(random, 7);
+    PrepareSaveData();
+    ASSERT_EQ(WriteSaveFile(random), 0);
+    PassesToTheMenu();
+    ASSERT_TRUE(AtTheMenu());
+    EXPECT_EQ(TitleState.savePresent, 1);
+    EXPECT_EQ(TitleState.cursor, 1);
 }
 
 // The idle rule as with sound: the opening comes back about ten seconds after
