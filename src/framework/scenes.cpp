@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "data/data_paths.h"
+#include "data/doll_operator.h"
 #include "data/puppet.h"
 #include "data/skill_doll.h"
 #include "data/tables.h"
@@ -61,6 +62,8 @@ namespace {
 void StartGameFromTitle() {
     ResetPlaySession();
     RunGameHooks(HookGameStart);
+    // No trainer of the previous game stays in the opponent record.
+    ClearDollOperator(DollOperator);
 }
 
 void FormatPath128(char (&out)[128], const char* format, const char* folder) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "archive/data_file.h"
@@ -286,6 +288,11 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     CurrentScene = TitleScene;
     PrepareTitleScreen();
     for (int i = 0; i < 60 && TitleState.step != 3; ++i) Frames(1);  // faded in
+    // A trainer of the previous game: its record as a battle with it left it.
+    LoadDollOperator(1, 0);
+    std::snprintf(DollOperator.name, sizeof DollOperator.name, "Mira");
+    DollOperator.aiLevel = 2;
+    DollOperator.puppets[0].bytes[0] ^= 0x5A;
     CurrentOperatorId = 7;
     ItemScreenMemory.pocket = 3;
     EncyclopediaCursor.cursor = 5;
@@ -295,6 +302,9 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     for (int i = 0; i < 60 && CurrentScene == TitleScene; ++i) Frames(1);
     EXPECT_EQ(CurrentScene, FieldScene);
     EXPECT_EQ(CurrentOperatorId, 0);
+    DollOperatorRecord cleared;
+    ClearDollOperator(cleared);
+    EXPECT_EQ(std::memcmp(&DollOperator, &cleared, sizeof cleared), 0);
     EXPECT_EQ(ItemScreenMemory.pocket, 0);
     EXPECT_EQ(EncyclopediaCursor.cursor, 0);
     EXPECT_EQ(FieldSceneState.state, FieldLoadFiles);
