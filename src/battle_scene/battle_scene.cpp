@@ -229,6 +229,10 @@ static void RunSetUpPhase() {
     Aftermath.wait = Aftermath.flash = Aftermath.endCounter = 0;
     Aftermath.resultPanelShown = Aftermath.resultsShown = 0;
     Aftermath.sealed = 0;
+    // The panel shows the reward of this battle only: none until a drop or
+    // a network battle's reward writes one.
+    Aftermath.rewardItem = 0;
+    Aftermath.rewardQuantity = 0;
     Aftermath.lastTypewriter = TypewriterNothing;
     scene.introWait = 0;
     ClearMessageWindow();

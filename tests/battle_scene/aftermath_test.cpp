@@ -23,7 +23,10 @@
 #include "data/puppet_make.h"
 #include "data/scrambler.h"
 #include "framework/scenes.h"
+#include "data/tables.h"
+#include "framework/fonts.h"
 #include "framework/typewriter.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -74,6 +77,11 @@ protected:
             << CommandMenuState.step << " seal " << GetBattler(1).sealTurns << " hp " << BattlerSlot(GetBattler(0)).hp << " item " << GetItemCount(534);
         EXPECT_EQ(GetBattleState().lastBattleResult, 1);
         EXPECT_GT(GetBattler(1).sealTurns, 0) << "the rules' seal";
+    }
+    // The reward line of the result panel: `text` where the item's name or
+    // "None" stands.
+    bool PanelRewardReads(const char* text) {
+        return NextFrameDrawsText([text] { DrawTextScaled(220, 488, 2.0, 2.0, text, 0, GetLargeFont(0)); });
     }
     uint32_t Exp(int slot) { return Decode(GetBattleSide(0).slots[slot].puppet).exp; }
     int PP(int slot) { return Decode(GetBattleSide(0).slots[slot].puppet).pp; }
@@ -156,6 +164,38 @@ TEST_F(AftermathTest, ATournamentGivesNothingAndShowsTheRealParty) {
     EXPECT_EQ(Aftermath.ppGain[0], 0);
     EXPECT_EQ(GetItemCount(2), before);
     EXPECT_EQ(std::memcmp(&GetBattleSide(0).slots[0].puppet, GetPartySlot(0), sizeof(PuppetSlot)), 0);
+}
+
+// The reward shown is the battle's own: a battle without a drop after one
+// with a drop shows "None" and adds nothing.
+TEST_F(AftermathTest, TheResultPanelShowsOnlyThisBattlesReward) {
+    PuppetRecord r;
+    MakePuppet(0, &r, 3, 5);
+    for (StoredPuppet& p : DollOperator.puppets) MakeEmptyPuppetSlot(p);
+    EncodePuppetRecord(&DollOperator.puppets[0], &r);
+    const int before = GetItemCount(2);
+    const auto fight = [this](uint32_t seed) {
+        StartBattle(SceneId(23), BattleOperator, 3, seed, 0);
+        CurrentScene = BattleScene;
+        return FightUntil([] { return Aftermath.step == AftermathAwaitConfirm; });
+    };
+    ASSERT_TRUE(fight(8));
+    EXPECT_EQ(Aftermath.rewardItem, 2);  // an operator battle always drops: Ripplet's item 2, one defeated
+    EXPECT_EQ(Aftermath.rewardQuantity, 1);
+    EXPECT_EQ(GetItemCount(2), before + 1);
+    EXPECT_TRUE(PanelRewardReads(TableStringAt(GetItemTable().names, 2)));
+    EXPECT_FALSE(PanelRewardReads("None"));
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
+
+    DollOperator.tournament = 1;
+    BuildTournamentRecord(0);
+    ASSERT_TRUE(fight(9));
+    EXPECT_EQ(Aftermath.rewardItem, 0);
+    EXPECT_EQ(Aftermath.rewardQuantity, 0);
+    EXPECT_EQ(GetItemCount(2), before + 1);
+    EXPECT_TRUE(PanelRewardReads("None"));
+    EXPECT_FALSE(PanelRewardReads(TableStringAt(GetItemTable().names, 2)));
 }
 
 TEST_F(AftermathTest, LeavingTheBattleGivesNoRewards) {

@@ -129,6 +129,39 @@ bool BattleSceneTest::FightUntil(const std::function<bool()>& done, int limit) {
     return done();
 }
 
+namespace {
+
+struct GlyphQuad {
+    int image;
+    float x, y;
+    bool operator==(const GlyphQuad& o) const { return image == o.image && x == o.x && y == o.y; }
+};
+
+std::vector<GlyphQuad> FrameQuads() {
+    std::vector<GlyphQuad> out;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad) out.push_back({c.image, c.x[0], c.y[0]});
+    return out;
+}
+
+std::vector<GlyphQuad> QuadsOf(const std::function<void()>& draw) {
+    ResetDrawTrace();
+    SetDrawTarget(MainScreen);
+    draw();
+    return FrameQuads();
+}
+
+}  // namespace
+
+bool BattleSceneTest::NextFrameDrawsText(const std::function<void()>& draw) {
+    QuadsOf(draw);  // new glyphs re-cut the glyph pictures: draw the text once first
+    Frames(1);
+    const std::vector<GlyphQuad> text = QuadsOf(draw);
+    Frames(1);
+    const std::vector<GlyphQuad> drawn = FrameQuads();
+    return !text.empty() && std::search(drawn.begin(), drawn.end(), text.begin(), text.end()) != drawn.end();
+}
+
 void BattleSceneTest::ToCommandMenu() {
     ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1; }), 0);
 }

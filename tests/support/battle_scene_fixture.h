@@ -51,6 +51,11 @@ public:
     // waiting aftermath text until `done` holds (false after `limit` frames).
     bool FightUntil(const std::function<bool()>& done, int limit = 20000);
 
+    // Whether the next frame draws the text that `draw` draws (a text call
+    // with the place, scale and font the screen uses): its glyph quads, in
+    // order and at their places, among the frame's commands. Runs two frames.
+    bool NextFrameDrawsText(const std::function<void()>& draw);
+
     // Party slot `slot` := a doll of `species` at `level` (full HP).
     static void GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem = 0);
     // Switches to the fake network and makes the session's connection lead to
