@@ -118,13 +118,16 @@ void Corners(int x1, int y1, int x2, int y2, double scale) {
     DrawScaled(float(x2), float(y2), scale, c[3]);
 }
 
-// The picked records' marks, names and markers on the network result.
+// The picked records' marks, names and markers on the network result (side
+// 0 the player's own record).
 void DrawNetworkSide(const BattlePartyRecord& record, int side, int markX, int nameX, int markerX) {
     const int font = GetMediumFont(0);
     if (record.recordingPreference == 1) DrawTextScaled(markX, 184, 2.0, 2.0, "!", MakeColor(0, 0, 255), font);
     else if (record.recordingPreference == 2) DrawTextScaled(markX, 184, 2.0, 2.0, "@", MakeColor(255, 0, 0), font);
+    // The player's own name always; the peer's as the peer lets it be shown.
     char name[33] = "";
-    PartyRecordShownName(record, name);
+    if (side == 0) std::memcpy(name, record.name, strnlen(record.name, sizeof record.name - 1));
+    else PartyRecordShownName(record, name);
     DrawTextCenteredScaled(nameX, 184, kBlack, 2.0, 2.0, name, font);
     BattleSide& s = GetBattleSide(side);
     const int* cells = side == 0 ? BattleImages.markerOwn : BattleImages.markerOpp;

@@ -27,7 +27,10 @@
 #include "platform/input.h"
 #include "data/scrambler.h"
 #include "framework/scenes.h"
+#include "framework/fonts.h"
+#include "framework/text_draw.h"
 #include "framework/typewriter.h"
+#include "platform/draw.h"
 
 namespace {
 
@@ -261,6 +264,28 @@ TEST_F(WildBattle, AReplayWhoseSidesAreRefusedShowsItsNamesAndTheErrorAndPlaysNo
         EXPECT_EQ(GetBattleState().turnCount, 1);
         CloseReplayFile();
     }
+    SetReplayHostFolder("");
+}
+
+// The result screen of a network battle or replay names the player as the
+// player's own record does; a peer who hides the name is "Nameless".
+TEST_F(WildBattle, TheResultScreenHidesOnlyThePeersHiddenName) {
+    const std::string name = WriteReplayWithSpoiledSides(folder.path, [](BattleSide&) { return false; });
+    ASSERT_EQ(OpenReplayFile(name.c_str(), ReplayPlayback), 1);
+    ASSERT_TRUE(ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked));
+    BattlePartyRecords.ownPicked.showName = 0;
+    BattlePartyRecords.peerPicked.showName = 0;
+    StartBattle(NetworkScene, BattleReplay, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
+    CurrentScene = BattleScene;
+    ASSERT_GT(FramesUntil([] { return Aftermath.resultsShown == 1; }, 3000), 0);
+    const auto drawsName = [this](int x, const char* text) {
+        return NextFrameDrawsText([=] { DrawTextCenteredScaled(x, 184, MakeColor(0, 0, 0), 2.0, 2.0, text, GetMediumFont(0)); });
+    };
+    EXPECT_TRUE(drawsName(234, "Aki"));
+    EXPECT_FALSE(drawsName(234, "Nameless"));
+    EXPECT_TRUE(drawsName(726, "Nameless"));
+    EXPECT_FALSE(drawsName(726, "Mira"));
+    CloseReplayFile();
     SetReplayHostFolder("");
 }
 
