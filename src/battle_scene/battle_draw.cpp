@@ -45,8 +45,8 @@ const uint32_t kBlack = MakeColor(0, 0, 0);
 const uint32_t kWhite = MakeColor(255, 255, 255);
 
 // Top-left at (x, y), `scale` times the picture's size.
-void DrawScaled(float x, float y, double scale, int image, int flip = 0) {
-    DrawImageRotated3F(x, y, 0.0f, 0.0f, scale, scale, 0.0, image, 1, flip);
+void DrawScaled(float x, float y, double scale, int image, int flip = 0, int transparent = 1) {
+    DrawImageRotated3F(x, y, 0.0f, 0.0f, scale, scale, 0.0, image, transparent, flip);
 }
 
 void Text2(int x, int y, const char* text, uint32_t colour, int font) {
@@ -294,7 +294,7 @@ static void DrawResultPanel() {
                 SetBlendMode(kBlendAlpha, 255);
             }
         } else {
-            DrawScaled(0.0f, 0.0f, 2.0, im.result[0]);
+            DrawScaled(0.0f, 0.0f, 2.0, im.result[0], 0, 0);  // opaque
             DrawImageRotated(481, 43, 2.0, 0.0, im.result[2], 1);
             BattleSide& own = GetBattleSide(0);
             for (int i = 0; i < 6; ++i) {

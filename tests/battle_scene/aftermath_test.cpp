@@ -25,7 +25,10 @@
 #include "framework/scenes.h"
 #include "data/tables.h"
 #include "framework/fonts.h"
+#include "framework/text_draw.h"
 #include "framework/typewriter.h"
+#include "platform/draw.h"
+#include "battle_scene/battle_resources.h"
 #include "platform/text.h"
 
 namespace {
@@ -164,6 +167,40 @@ TEST_F(AftermathTest, ATournamentGivesNothingAndShowsTheRealParty) {
     EXPECT_EQ(Aftermath.ppGain[0], 0);
     EXPECT_EQ(GetItemCount(2), before);
     EXPECT_EQ(std::memcmp(&GetBattleSide(0).slots[0].puppet, GetPartySlot(0), sizeof(PuppetSlot)), 0);
+}
+
+// The panel of a wild battle while the gains wait to be counted in: the
+// opaque background, and each doll's name, level and pending experience and
+// PP in their cells (slot 1 in the right column).
+TEST_F(AftermathTest, TheResultPanelShowsEachDollsGainsInItsCell) {
+    ToAftermath();
+    ASSERT_GE(RunTo(AftermathPause), 0);
+    ASSERT_GT(Aftermath.expGain[1], 0u);
+    const auto drawsText = [this](int x, int y, const char* text, int spacing) {
+        return NextFrameDrawsText([=] { DrawTextScaled(x, y, 2.0, 2.0, text, 0, GetSmallFont(spacing)); });
+    };
+    const auto digits = [](int32_t value) {
+        char text[32];
+        FormatFullWidthNumber(text, sizeof text, value, 1);
+        return std::string(text);
+    };
+    const int X = 20 + 466, Y = 72;
+    const PuppetRecord doll = Decode(GetBattleSide(0).slots[1].puppet);
+    EXPECT_TRUE(drawsText(X + 86, Y + 16, doll.nickname, 0));
+    EXPECT_TRUE(drawsText(X + 80, Y + 52, "Lv.", -1));
+    EXPECT_TRUE(drawsText(X + 124, Y + 52, digits(8).c_str(), -2));
+    EXPECT_TRUE(drawsText(X + 80, Y + 86, "EXP+", 0));
+    EXPECT_TRUE(drawsText(X + 142, Y + 86, digits(int32_t(Aftermath.expGain[1])).c_str(), -4));
+    EXPECT_TRUE(drawsText(X + 300, Y + 86, "PP+", 0));
+    EXPECT_TRUE(drawsText(X + 348, Y + 86, digits(Aftermath.ppGain[1]).c_str(), -2));
+    EXPECT_EQ(Aftermath.step, AftermathPause);
+    int backgrounds = 0;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.image == BattleImages.result[0]) {
+            ++backgrounds;
+            EXPECT_FALSE(c.transparent);
+        }
+    EXPECT_EQ(backgrounds, 1);
 }
 
 // The reward shown is the battle's own: a battle without a drop after one
