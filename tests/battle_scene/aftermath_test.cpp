@@ -26,10 +26,16 @@
 #include "data/tables.h"
 #include "framework/fonts.h"
 #include "framework/text_draw.h"
+#include "menus/text_input.h"
+#include "platform/input.h"
+#include "platform/sdl_events.h"
+#include "platform/text_input.h"
 #include "framework/typewriter.h"
 #include "platform/draw.h"
 #include "battle_scene/battle_resources.h"
 #include "platform/text.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -271,6 +277,76 @@ TEST_F(AftermathTest, ADollSealedWithAnItemJoinsThePartyAfterTheNicknameQuestion
     ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
     EXPECT_EQ(CountPartyPuppets(), 3);
     EXPECT_EQ(Decode(*GetPartySlot(2)).species, 3);
+}
+
+// Yes to the nickname question: the text input screen opens on the doll's
+// name, and the name typed there is the name the doll joins the party with.
+TEST_F(AftermathTest, ANicknameTypedAfterYesIsTheName) {
+    TextInputScreen = {};
+    SealAndWin();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GE(RunTo(AftermathNicknameQuestion), 0);
+    EXPECT_EQ(Aftermath.nicknameCursor, 0);
+    Press(ButtonConfirm);  // Yes
+    ASSERT_GT(FramesUntil([] { return CurrentScene == TextInputScene; }, 60), 0);
+    EXPECT_EQ(Aftermath.step, AftermathFadeFromNickname);
+    EXPECT_STREQ(TextInputResult, Aftermath.caught.nickname);  // offered as it stands
+    ASSERT_GT(FramesUntil([] { return TextInputScreen.state == TextInputEdit; }), 0);
+    SetTextInputString("", TextInputScreen.field);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "Ripley", sizeof e.text.text);
+    InputHandleSdlEvent(e);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    InputHandleSdlEvent(e);
+    Frames(2);
+    SetScriptedKey(KeyReturn, true);
+    Frames(1);
+    SetScriptedKey(KeyReturn, false);
+    ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 200), 0);
+    ASSERT_GE(RunTo(AftermathAwaitConfirm), 0);
+    EXPECT_STREQ(Aftermath.caught.nickname, "Ripley");
+    EXPECT_STREQ(Decode(GetBattleSide(0).slots[2].puppet).nickname, "Ripley");
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
+    EXPECT_STREQ(Decode(*GetPartySlot(2)).nickname, "Ripley");
+    EXPECT_EQ(Decode(*GetPartySlot(2)).species, 3);
+}
+
+// No room in the party nor in any box: the seal breaks with its text and the
+// doll is stored nowhere.
+TEST_F(AftermathTest, WithNoRoomAnywhereTheSealBreaks) {
+    for (int i = 2; i < 6; ++i) GivePartyDoll(i, 1, 5);
+    PuppetRecord filler;
+    MakePuppet(0, &filler, 2, 5);
+    StoredPuppet stored;
+    EncodePuppetRecord(&stored, &filler);
+    for (uint32_t box = 0; GetBoxPuppet(box, 0); ++box)
+        for (uint32_t slot = 0; GetBoxPuppet(box, slot); ++slot) *GetBoxPuppet(box, slot) = stored;
+    SealAndWin();
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(1);
+    EXPECT_EQ(Aftermath.placement, -1);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 2000 && Aftermath.step != AftermathLeave; ++i) {
+        std::string lines = ShownMessageLines();  // each text as it stands once typed out
+        while (!lines.empty() && lines.back() == '|') lines.pop_back();
+        if (!shown.empty() && lines.rfind(shown.back(), 0) == 0) shown.back() = lines;
+        else if (!lines.empty()) shown.push_back(lines);
+        if (Aftermath.lastTypewriter == 2 || Aftermath.lastTypewriter == 3) Press(ButtonConfirm);
+        else Frames(1);
+    }
+    ASSERT_EQ(Aftermath.step, AftermathLeave);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Aki can't own any more Puppets!",
+                                               "Aki's Ripplet's seal was broken..."}));
+    ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
+    EXPECT_EQ(CountPartyPuppets(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_NE(Decode(*GetPartySlot(uint32_t(i))).species, 3);
+    for (uint32_t box = 0; GetBoxPuppet(box, 0); ++box)
+        for (uint32_t slot = 0; GetBoxPuppet(box, slot); ++slot)
+            EXPECT_EQ(std::memcmp(GetBoxPuppet(box, slot), &stored, sizeof stored), 0);
 }
 
 TEST_F(AftermathTest, WithAFullPartyTheSealedDollGoesToTheBox) {

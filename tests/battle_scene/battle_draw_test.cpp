@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "battle/battle_phase.h"
@@ -20,6 +21,7 @@
 #include "battle_scene/effect_anims.h"
 #include "battle_scene/sprite_anims.h"
 #include "support/battle_scene_fixture.h"
+#include "support/table_edits.h"
 #include "battle_scene/battle_message.h"
 #include "data/puppet.h"
 #include "data/scrambler.h"
@@ -263,6 +265,88 @@ TEST_F(BattleDraw, FaintFadesTypesHoldsAndStampsTheFaintOrder) {
     EXPECT_EQ(b.faintStamp, 0);
     EXPECT_EQ(GetBattleState().faintCounter, 1);
     EXPECT_GE(frames, 16 + MessageHoldFrames());
+}
+
+// The element entry effect: for the shown style's first element type, the
+// cells drawn n frames after the doll arrived, with their blends and levels.
+TEST_F(BattleDraw, TheEntryEffectFollowsTheElementTable) {
+    const BattleImagesRecord& im = BattleImages;
+    struct Sheet {
+        const char* name;
+        const int* cells;
+        int count;
+    };
+    const Sheet sheets[] = {{"mu", im.entryMu, 3},         {"honoo", im.entryHonoo, 5},   {"mizu", im.entryMizu, 5},
+                            {"shizen", im.entryShizen, 4}, {"daichi", im.entryDaichi, 4}, {"koutetsu", im.entryKoutetsu, 4},
+                            {"kaze", im.entryKaze, 3},     {"kaminari", im.entryKaminari, 4}, {"hikari", &im.entryHikari, 1},
+                            {"yami", im.entryYami, 5},     {"mei", im.entryMei, 3},       {"doku", im.entryDoku, 8},
+                            {"tou", im.entryTou, 2},       {"maboroshi", im.entryMaboroshi, 5}, {"oto", im.entryOto, 5},
+                            {"yume", im.entryYume, 6},     {"yugami", im.entryYugami, 7}};
+    for (const Sheet& sheet : sheets)
+        for (int k = 0; k < sheet.count; ++k) ASSERT_GT(sheet.cells[k], 0) << sheet.name << k;
+    // "sheet cell blend level" for each entry cell drawn, in order.
+    const auto drawn = [&] {
+        std::vector<std::string> out;
+        for (const DrawCommand& c : GetDrawTrace())
+            for (const Sheet& sheet : sheets)
+                for (int k = 0; k < sheet.count; ++k)
+                    if (c.image == sheet.cells[k])
+                        out.push_back(std::string(sheet.name) + std::to_string(k) +
+                                      (c.blendMode == kBlendAdd ? " add " : c.blendMode == kBlendAlpha ? " alpha " : " ? ") +
+                                      std::to_string(c.blendLevel));
+        return out;
+    };
+    struct Case {
+        uint8_t type;
+        int n;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {1, 6, {"mu1 add 255"}},         {1, 20, {"mu2 add 143"}},          {1, 36, {}},
+        {2, 24, {"honoo4 add 255"}},     {2, 30, {}},                       {3, 1, {"mizu0 add 255"}},
+        {4, 24, {"shizen3 add 255"}},    {4, 30, {"shizen3 add 64"}},       {5, 18, {"daichi2 alpha 255"}},
+        {5, 30, {"daichi3 alpha 64"}},   {6, 12, {"koutetsu2 add 255"}},    {7, 1, {"kaze0 alpha 64"}},
+        {7, 18, {"kaze2 alpha 255"}},    {8, 12, {"kaminari1 add 255"}},    {8, 30, {"kaminari3 add 255"}},
+        {9, 10, {"hikari0 add 185"}},    {9, 36, {}},                       {10, 12, {"yami2 alpha 255"}},
+        {11, 6, {"mei2 add 255"}},       {12, 1, {"doku1 alpha 32"}},       {12, 6, {"doku2 alpha 128", "doku4 alpha 255"}},
+        {12, 30, {"doku2 alpha 32", "doku6 alpha 64"}},                     {13, 12, {"tou0 add 255"}},
+        {13, 30, {"tou0 add 64"}},       {14, 24, {"maboroshi4 add 255"}},  {15, 6, {"oto1 add 255"}},
+        {16, 6, {"yume1 alpha 255", "yume0 alpha 255"}},                {16, 36, {"yume5 alpha 255"}},
+        {17, 6, {"yugami0 add 255", "yugami2 add 255"}},                    {17, 36, {}},
+    };
+    Battler& b = GetBattler(0);
+    b.onField = 1;
+    b.fainted = 0;
+    b.spriteByte = 0;
+    b.style = b.shownStyle = 1;
+    b.type1 = 0;  // no poison back layer
+    DollSpriteAnims.swinging[0] = 0;
+    DollStyle& style = EditDollSpeciesForTest(b.shownSpecies).styles[1];
+    const uint8_t type = style.type1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " n " + std::to_string(c.n));
+        style.type1 = c.type;
+        DollSpriteAnims.entryEffect[0] = c.n;
+        ResetDrawTrace();
+        SetDrawTarget(MainScreen);
+        DrawBattleDoll(0);
+        EXPECT_EQ(drawn(), c.cells);
+        if (c.type == 16 && c.n == 6) {  // the second cell 4 L behind the doll
+            const std::vector<DrawCommand>& trace = GetDrawTrace();
+            std::vector<float> centres;
+            for (const DrawCommand& d : trace)
+                if (d.image == im.entryYume[0] || d.image == im.entryYume[1]) centres.push_back((d.x[0] + d.x[2]) / 2);
+            ASSERT_EQ(centres.size(), 2u);
+            EXPECT_NEAR(centres[1] - centres[0], 4.0f * GetDollSizeClass(b), 0.01f);
+        }
+    }
+    b.style = 0;  // a doll of style 0 shows none
+    style.type1 = 2;
+    ResetDrawTrace();
+    SetDrawTarget(MainScreen);
+    DrawBattleDoll(0);
+    EXPECT_TRUE(drawn().empty());
+    style.type1 = type;
 }
 
 TEST_F(BattleDraw, BarrierBreakFadesThenTakesTheBarrierDown) {
