@@ -220,7 +220,9 @@ TEST_F(AftermathTest, TheResultPanelShowsOnlyThisBattlesReward) {
     const auto fight = [this](uint32_t seed) {
         StartBattle(SceneId(23), BattleOperator, 3, seed, 0);
         CurrentScene = BattleScene;
-        return FightUntil([] { return Aftermath.step == AftermathAwaitConfirm; });
+        return FightUntil([] {
+            return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseAftermath) && Aftermath.step == AftermathAwaitConfirm;
+        });
     };
     ASSERT_TRUE(fight(8));
     EXPECT_EQ(Aftermath.rewardItem, 2);  // an operator battle always drops: Ripplet's item 2, one defeated

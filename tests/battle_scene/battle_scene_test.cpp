@@ -277,7 +277,9 @@ TEST_F(WildBattle, TheResultScreenHidesOnlyThePeersHiddenName) {
     BattlePartyRecords.peerPicked.showName = 0;
     StartBattle(NetworkScene, BattleReplay, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
     CurrentScene = BattleScene;
-    ASSERT_GT(FramesUntil([] { return Aftermath.resultsShown == 1; }, 3000), 0);
+    ASSERT_GT(FramesUntil([] {
+                  return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseAftermath) && Aftermath.resultsShown == 1;
+              }, 3000), 0);
     const auto drawsName = [this](int x, const char* text) {
         return NextFrameDrawsText([=] { DrawTextCenteredScaled(x, 184, MakeColor(0, 0, 0), 2.0, 2.0, text, GetMediumFont(0)); });
     };
