@@ -13,6 +13,7 @@
 #include "framework/load_queue.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
+#include "menus/items.h"
 #include "menus/status_screen.h"
 #include "platform/text.h"
 
@@ -716,7 +717,9 @@ void PreparePuppetBox() {
         std::memcpy(name, TextInputResult, strnlen(TextInputResult, 31));
         b.renameFlag = 0;
     }
-    if (b.commandSubStep == BoxCommandGiving) b.givenItem = ItemMenuUsedItem;
+    // The bag in its hold-item mode leaves what was chosen, 0 when it was left
+    // without a choice.
+    if (b.commandSubStep == BoxCommandGiving) b.givenItem = ItemMenuPickedItem;
     b.carrying = 0;
     b.multiSelect = 0;
     b.carriedCount = 0;

@@ -12,6 +12,7 @@
 #include "framework/input_counters.h"
 #include "framework/scenes.h"
 #include "menu_fixture.h"
+#include "menus/items.h"
 #include "menus/puppet_box.h"
 #include "menus/status_screen.h"
 #include "menus/text_input.h"
@@ -317,24 +318,46 @@ TEST_F(PuppetBoxFlows, TakingAndGivingItemsGoThroughTheBag) {
     EXPECT_EQ(GetItemCount(65), 4);
     EXPECT_NE(std::string(help).find(" was taken from the Puppet."), std::string::npos);
     Step(ButtonConfirm);  // the result goes
+}
 
-    // Give: the bag's choice comes back in ItemMenuUsedItem.
-    SetBoxPuppet(0, 0, BoxDoll(4, 66));
-    Progress.itemCounts[66] = 0;
-    Progress.itemCounts[67] = 1;
-    Step(ButtonUp);
-    Press(ButtonConfirm);  // Give
-    FramesUntil([] { return CurrentScene != PuppetBoxScene; });
-    EXPECT_EQ(CurrentScene, ItemScene);
-    ItemMenuUsedItem = 67;
-    CurrentScene = PuppetBoxScene;
-    ASSERT_GT(FramesUntil([] { return PuppetBox.state == BoxCommandMenu && PuppetBox.resultFrames >= 0; }), 0);
+// Give opens the bag in its hold-item mode; what is chosen there is what the
+// doll gets, and a bag left without a choice gives nothing. Two gives in a row
+// so that the first choice cannot carry over into the second.
+TEST_F(PuppetBoxFlows, GiveHandsTheBagsChoiceToTheDoll) {
+    ItemScreenMemory = {};
+    SetBoxPuppet(0, 0, BoxDoll(4, 130));
+    Progress.itemCounts[130] = 0;
+    AddItem(1, 129);
+    Open();
+    // In the bag: Confirm on `choose` (its first entry), or Cancel.
+    const auto give = [this](bool choose) {
+        Steps({ButtonConfirm, ButtonDown});  // the command menu, on Give
+        Press(ButtonConfirm);
+        ASSERT_GT(FramesUntil([] { return CurrentScene == ItemScene && ItemMenu.life.state == MenuInput; }), 0);
+        EXPECT_EQ(ItemMenu.mode, ItemModeHold);
+        Press(choose ? ButtonConfirm : ButtonCancel);
+        ASSERT_GT(FramesUntil([] { return CurrentScene == PuppetBoxScene && TakingInput(); }), 0);
+        Frames(3);
+    };
+    Step(ButtonShift);  // item mode
+    give(true);
+    char help[128];
     FormatBoxHelp(help, sizeof help);
-    EXPECT_EQ(InBox(0, 0).heldItem, 67);
-    EXPECT_EQ(GetItemCount(67), 0);
-    EXPECT_EQ(GetItemCount(66), 1);
+    EXPECT_EQ(InBox(0, 0).heldItem, 129);
+    EXPECT_EQ(GetItemCount(129), 0);
+    EXPECT_EQ(GetItemCount(130), 1);  // what the doll held is back in the bag
     EXPECT_NE(std::string(help).find(" was taken,"), std::string::npos) << help;
     EXPECT_NE(std::string(help).find(" was given to the Puppet."), std::string::npos) << help;
+    Step(ButtonConfirm);  // the result goes
+    EXPECT_EQ(PuppetBox.commandSubStep, BoxCommandChoosing);
+    EXPECT_EQ(PuppetBox.state, BoxCommandMenu);
+
+    Step(ButtonCancel);  // out of the command menu
+    const Owned before = Snapshot();
+    give(false);
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_EQ(InBox(0, 0).heldItem, 129);
+    EXPECT_EQ(PuppetBox.commandSubStep, BoxCommandChoosing);
 }
 
 TEST_F(PuppetBoxFlows, ABoxIsRenamedThroughTheTextInput) {
