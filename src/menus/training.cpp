@@ -257,6 +257,7 @@ void OpenReinforceScreen(ReinforceMode mode) {
     r.returnScene = PartyMenuScene;
     ShowSlot(index);
     r.yesNo.shown = 0;
+    r.onReturn = 0;  // a visit left through Return must not start the next one there
     r.mode = mode;
 }
 

@@ -255,6 +255,23 @@ TEST_F(TrainingSkills, ASkillCardUseTeachesWithoutPPAndEndsTheScene) {
     EXPECT_EQ(PartyMenu.cursor, 1);
 }
 
+// A visit left through Return, then a skill card use: the card's page starts
+// on its first row, not on Return, so Down, Down reaches the empty row.
+TEST_F(TrainingSkills, ACardUseAfterAVisitLeftThroughReturnStartsOnTheRows) {
+    SetDoll(1, {2, 20, 0, 30, 0, {1, 5, 0, 0}});
+    Open(ReinforceFromMenu, 1);
+    Step({ButtonUp});
+    ASSERT_EQ(Reinforce.onReturn, 1);
+    Tap(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene != ReinforceScene; }), 0);
+
+    ReinforcePendingSkill = 3;
+    Open(ReinforceSkillCardUse, 1);
+    EXPECT_EQ(Reinforce.onReturn, 0);
+    Step({ButtonDown, ButtonDown, ButtonConfirm, ButtonConfirm});
+    EXPECT_EQ(SkillsOf(Party(1)), (std::vector<int>{1, 5, 3, 0}));
+}
+
 TEST_F(TrainingSkills, CloseSkillGapClosesAGapAtTheFront) {
     SetDoll(0, {1, 30, 0, 0, 0, {0, 2, 3, 0}});
     const uint8_t sp[4] = {0, 12, 13, 0};
