@@ -150,6 +150,15 @@ void SlideRows() {
 
 // --- List ----------------------------------------------------------------------------------
 
+// From the field, SPACE or S closes this menu and the pause menu with it.
+void CloseAllOnRequest() {
+    if (m.returnScene == FieldScene && (MenuPress(ButtonSpace) || MenuPress(ButtonMenu))) {
+        CloseAllMenusFlag = 1;
+        CloseWithoutChoice(FieldScene);
+        PlaySoundEffect(SoundCancel);
+    }
+}
+
 void PartyListInput() {
     if (m.cancellable) {
         if (!m.returnFocus && MenuPress(ButtonRight)) {
@@ -167,6 +176,8 @@ void PartyListInput() {
         if (MenuPress(ButtonConfirm) || MenuPress(ButtonCancel)) {
             CloseWithoutChoice(m.returnScene);
             PlaySoundEffect(SoundCancel);
+        } else {
+            CloseAllOnRequest();
         }
         return;
     }
@@ -212,11 +223,7 @@ void PartyListInput() {
         PlaySoundEffect(SoundCancel);
         return;
     }
-    if (!acted && m.returnScene == FieldScene && (MenuPress(ButtonSpace) || MenuPress(ButtonMenu))) {
-        CloseAllMenusFlag = 1;
-        CloseWithoutChoice(FieldScene);
-        PlaySoundEffect(SoundCancel);
-    }
+    if (!acted) CloseAllOnRequest();
 }
 
 // --- Command window ------------------------------------------------------------------------

@@ -78,11 +78,18 @@ TEST_F(PartyMenuFlows, TheSoundsOfTheList) {
 }
 
 TEST_F(PartyMenuFlows, TheMenuButtonsCloseEveryMenuOpenedFromTheField) {
-    OpenMenu(0, FieldScene);
-    Press(ButtonSpace);
-    EXPECT_EQ(RunUntilLeft(), FieldScene);
-    EXPECT_EQ(CloseAllMenusFlag, 1);
-    EXPECT_EQ(PartyMenuResult, 255);
+    // From the list, and with the cursor on the Return button.
+    for (const bool onReturn : {false, true}) {
+        for (const Button button : {ButtonSpace, ButtonMenu}) {
+            CloseAllMenusFlag = 0;
+            OpenMenu(0, FieldScene);
+            if (onReturn) Press(ButtonRight);
+            Press(button);
+            EXPECT_EQ(RunUntilLeft(), FieldScene) << onReturn;
+            EXPECT_EQ(CloseAllMenusFlag, 1) << onReturn;
+            EXPECT_EQ(PartyMenuResult, 255) << onReturn;
+        }
+    }
     // Not from the item screen.
     CloseAllMenusFlag = 0;
     OpenMenu(2, ItemScene, 1, 0, 71);
