@@ -19,6 +19,7 @@
 #include "framework/text_draw.h"
 #include "menus/network_menu.h"
 #include "menus/network_menu_images.h"
+#include "menus/party_menu.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/text.h"
@@ -84,7 +85,7 @@ void DrawMainPage() {
         if (p.species == 0) continue;
         const int x = 232 + 88 * i;
         DrawImageStretched(x, 160, x + 80, 240, GetDollIconHandle(p.species), 1);
-        if (p.heldItem) DrawRect(x + 64, 224, x + 76, 236, MakeColor(255, 200, 0), 1);
+        DrawDollMarks(p, x + 36, 196, x - 3, 160, 2);
     }
     Draw2(0, 256, img.bgmBase);
     const int32_t music = Progress.netBattleMusic >= 0 && Progress.netBattleMusic < kBattleMusicRows

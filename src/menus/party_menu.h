@@ -133,5 +133,9 @@ extern PartyMenuImagesRecord PartyMenuImages;
 
 // Draws the menu (party_menu_draw.cpp).
 void DrawPartyMenu();
+// The marks the menus show beside a doll: the held-item mark at (itemX, itemY)
+// when it holds an item, and its style's mark at (styleX, styleY); `scale` 2
+// draws both at twice their size.
+void DrawDollMarks(const PuppetRecord& record, int itemX, int itemY, int styleX, int styleY, int scale = 1);
 // The message line of the menu's situation (at most 64 bytes with the end).
 void FormatPartyMenuMessage(char* out, int size);

@@ -19,6 +19,7 @@
 #include "framework/text_draw.h"
 #include "menus/party_menu.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -101,9 +102,7 @@ void DrawRow(int i) {
         if (m.hopCounter % (2 * h) >= h) iconY -= 4;
     }
     DrawImage(34 + x0, iconY, GetDollIconHandle(record.species), 1);
-    if (record.heldItem != 0) DrawImage(66 + x0, y0 + 38, CommonImages.itemIcon, 1);
-    const uint8_t styleKind = GetPuppetStyle(record).kind;
-    if (styleKind < 7) DrawImage(220 + x0, y0 + 39, CommonImages.styleIcon[styleKind], 1);
+    DrawDollMarks(record, 66 + x0, y0 + 38, 220 + x0, y0 + 39);
 
     const uint32_t black = MakeColor(0, 0, 0);
     DrawText(84 + x0, y0 + 15, Nickname(record).text, black, GetMediumFont(0));
@@ -242,6 +241,21 @@ void FormatPartyMenuMessage(char* out, int size) {
         break;
     default: FormatMenuLine(out, size, "Choose a Puppet."); break;
     }
+}
+
+void DrawDollMarks(const PuppetRecord& record, int itemX, int itemY, int styleX, int styleY, int scale) {
+    const auto mark = [scale](int x, int y, int image) {
+        if (scale == 1) {
+            DrawImage(x, y, image, 1);
+            return;
+        }
+        int w = 0, h = 0;
+        GetImageSize(image, &w, &h);
+        DrawImageStretched(x, y, x + w * scale, y + h * scale, image, 1);
+    };
+    if (record.heldItem != 0) mark(itemX, itemY, CommonImages.itemIcon);
+    const uint8_t styleKind = GetPuppetStyle(record).kind;
+    if (styleKind < 7) mark(styleX, styleY, CommonImages.styleIcon[styleKind]);
 }
 
 void DrawPartyMenu() {

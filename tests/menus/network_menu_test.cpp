@@ -36,6 +36,9 @@
 #include "framework/text_draw.h"
 #include "menus/network_menu.h"
 #include "menus/party_pick.h"
+#include "menu_fixture.h"
+#include "data/data_paths.h"
+#include "support/pixels.h"
 #include "support/network_fixture.h"
 #include "platform/draw.h"
 #include "platform/files.h"
@@ -394,6 +397,46 @@ std::vector<int> PicturesDrawnAt(float x, float y) {
             out.push_back(c.image);
     }
     return out;
+}
+
+// The main page on the offscreen window with the demo's pictures.
+class NetworkMenuPictureTest : public NetworkMenuTest {
+protected:
+    NetworkMenuPictureTest() { graphics = true; }
+    void TearDown() override {
+        ForgetSharedPictures();
+        CommonImages.itemIcon = 0;
+        NetworkMenuTest::TearDown();
+    }
+};
+
+// Each doll of the party shows its style's mark over its icon and, when it
+// holds an item, the held-item mark at the icon's lower right.
+TEST_F(NetworkMenuPictureTest, TheMainPageMarksEachDollsStyleAndHeldItem) {
+    SetGameFolder(DemoGameFolder());
+    LoadSharedPictures();
+    CommonImages.itemIcon = LoadImage(std::string(kCommonGraphicFolder) + "\\itemIcon.png");
+    ASSERT_GT(CommonImages.itemIcon, 0);
+    const uint8_t kinds[3] = {1, 3, 5};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EditDollSpeciesForTest(uint16_t(i + 1)).styles[0].kind = kinds[i];
+        PuppetRecord r = ValidPuppet(uint16_t(i + 1));
+        r.heldItem = i == 1 ? 129 : 0;
+        SetPartyPuppet(i, &r);
+    }
+    FreeNetworkImages();  // loaded at set-up from the test's own folder
+    OpenNetworkMenu(FieldScene);
+    CurrentScene = NetworkScene;
+    ASSERT_GT(FramesUntil([] { return NetworkMenu.state == NetStateMenu && NetworkMenu.alpha == 0; }, 200), 0);
+    SetDrawTarget(MainScreen);  // as the frame loop leaves it
+    Frames(1);
+    for (int i = 0; i < 3; ++i) {
+        const int x = 232 + 88 * i;
+        EXPECT_EQ(PicturesDrawnAt(float(x - 3), 160), std::vector<int>{CommonImages.styleIcon[kinds[i]]}) << i;
+        const std::vector<int> item = PicturesDrawnAt(float(x + 36), 196);
+        EXPECT_EQ(item, i == 1 ? std::vector<int>{CommonImages.itemIcon} : std::vector<int>{}) << i;
+    }
+    KeepScreenshotIfAsked("network_main_marks");
 }
 
 TEST_F(NetworkMenuTest, TheSettingsPageShowsTheChosenFigureBesideItsNameAsLeftAndRightChangeIt) {
