@@ -73,6 +73,7 @@ void ReadParty() {
     for (int i = 0; i < 6; ++i) {
         b.partySpecies[i] = SpeciesOf(GetPartySlot(uint32_t(i))->stored);
         b.partyOffset[i] = 0;
+        b.partyOffsetTarget[i] = 0;
     }
 }
 
@@ -218,12 +219,40 @@ void PlacePosition(const BoxPlace& place, float& x, float& y) {
     }
 }
 
+// A dropped doll stays where it was dropped while the target's doll flies to
+// the origin; a doll that leaves the party or joins it at an empty place
+// leaves a gap that the places after it slide over, so that the row shows
+// the compacted party when the flight ends.
+void StartDollDrop() {
+    const BoxPlace& o = b.origin;
+    const BoxPlace& t = b.dropTarget;
+    uint16_t after[6];
+    std::memcpy(after, b.partySpecies, sizeof after);
+    if (!o.inBox) after[o.index] = b.flightPicture;
+    if (!t.inBox) after[t.index] = b.carriedSpecies;
+    if (t.inBox) {
+        if (t.box == b.shownBox) b.boxSpecies[1][t.index] = b.carriedSpecies;
+    } else {
+        b.partySpecies[t.index] = b.carriedSpecies;
+    }
+    int rank = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (after[i] == 0) continue;
+        b.partyOffsetTarget[i] = 36.0f * float(rank - i);
+        ++rank;
+    }
+}
+
 void StartFlight(bool cancel) {
     b.flightCancel = cancel ? 1 : 0;
     b.dropArea = b.area;
     b.dropTarget = CursorPlace();
-    PlacePosition(cancel ? b.dropTarget : b.dropTarget, b.flightX, b.flightY);
+    PlacePosition(b.dropTarget, b.flightX, b.flightY);
     PlacePosition(b.origin, b.flightToX, b.flightToY);
+    const bool dolls = b.carryMode == BoxCarryDolls;
+    if (cancel) b.flightPicture = dolls ? b.carriedSpecies : b.carriedItem;
+    else b.flightPicture = dolls ? SpeciesAt(b.dropTarget) : HeldItemAt(b.dropTarget);
+    if (dolls && !cancel) StartDollDrop();
     b.state = BoxFlight;
     b.stepFrames = 0;
     PlaySoundEffect(cancel ? SoundCancel : SoundConfirm);
@@ -279,7 +308,7 @@ void FlightStep() {
     ++b.stepFrames;
     bool arrived = EaseThird(b.flightX, b.flightToX);
     arrived = EaseThird(b.flightY, b.flightToY) && arrived;
-    for (float& offset : b.partyOffset) arrived = EaseThird(offset, 0.0f) && arrived;
+    for (int i = 0; i < 6; ++i) arrived = EaseThird(b.partyOffset[i], b.partyOffsetTarget[i]) && arrived;
     if (!arrived || b.stepFrames < 9) return;
     if (b.carryMode == BoxCarryDolls) {
         WriteDollMove();

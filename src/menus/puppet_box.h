@@ -73,8 +73,10 @@ struct PuppetBoxStateRecord {
     float cursorX, cursorY;
     float panelOffset[2];
     float partyOffset[6];
+    float partyOffsetTarget[6];  // where the party row's places slide during a flight
     // The drop or cancel flight.
     uint8_t flightCancel;
+    uint16_t flightPicture;  // the doll species (doll mode) or item that flies, 0 for none
     PuppetBoxStep dropArea;
     BoxPlace dropTarget;
     float flightX, flightY, flightToX, flightToY;

@@ -143,7 +143,9 @@ void DrawPuppetBox() {
     DrawPanel();
     if (b.carrying) {
         if (b.carryMode == BoxCarryItems) {
-            DrawImage(int(b.cursorX), int(b.cursorY) - 20, CommonImages.itemIcon, 1);
+            // A cancelled item flies back instead.
+            if (!(b.state == BoxFlight && b.flightCancel))
+                DrawImage(int(b.cursorX), int(b.cursorY) - 20, CommonImages.itemIcon, 1);
         } else if (b.state != BoxFlight) {
             DrawImage(int(b.cursorX) - 20, int(b.cursorY) - 24, GetDollIconHandle(b.carriedSpecies), 1);
             if (b.carriedCount > 1) {
@@ -154,9 +156,9 @@ void DrawPuppetBox() {
         }
     }
     DrawImage(int(b.cursorX) - 12, int(b.cursorY) - 28, b.carrying ? img.cCursor1 : img.cursor1, 1);
-    if (b.state == BoxFlight)
+    if (b.state == BoxFlight && b.flightPicture != 0)
         DrawImage(int(b.flightX), int(b.flightY),
-                  b.carryMode == BoxCarryItems ? CommonImages.itemIcon : GetDollIconHandle(b.carriedSpecies), 1);
+                  b.carryMode == BoxCarryItems ? CommonImages.itemIcon : GetDollIconHandle(b.flightPicture), 1);
     DrawCommandMenu();
     DrawImageStretched(2, 327, 477, 358, img.messageBox, 1);
     char help[128];

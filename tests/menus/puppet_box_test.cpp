@@ -1,6 +1,7 @@
 // The puppet box driven by scripted presses: the records after each flight,
 // refusals that change nothing, marked groups, the caught bits and HP at
 // opening, the box name and the box remembered when the screen leaves.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "menus/puppet_box.h"
 #include "menus/status_screen.h"
 #include "menus/text_input.h"
+#include "support/pixels.h"
 #include "platform/input.h"
 #include "platform/sdl_events.h"
 #include "platform/text_input.h"
@@ -180,6 +182,53 @@ TEST_F(PuppetBoxFlows, DollFlightsWriteTheRecordsOfTheTable) {
         EXPECT_EQ(slots, c.boxSlots) << c.name;
         Leave();
         EXPECT_EQ(CurrentScene, FieldScene) << c.name;
+        TearDown();
+    }
+}
+
+// During the flight the party row closes the gap a doll leaves, or slides a
+// doll dropped on an empty place to the end of the party, a third of the way
+// each frame; the flight ends once the row has settled, and the row then
+// shows the compacted party without a jump.
+class PuppetBoxPictures : public PuppetBoxFlows {
+protected:
+    PuppetBoxPictures() { graphics = true; }
+};
+
+TEST_F(PuppetBoxPictures, ThePartyRowSlidesOverTheGapDuringTheFlight) {
+    struct Case {
+        const char* name;
+        std::vector<Button> presses;  // up to the drop
+        int slides;                   // the place that slides
+        float by;                     // how far
+    };
+    // The party is 1, 2, 3; the cursor starts on box 0 slot 0.
+    const Case cases[] = {
+        {"a party doll leaves for an empty grid slot",
+         {ButtonUp, ButtonUp, ButtonC, ButtonDown, ButtonDown, ButtonRight, ButtonRight}, 2, -36},
+        {"a box doll joins at the last place", {ButtonConfirm, ButtonConfirm, ButtonUp, ButtonUp, ButtonLeft}, 5, -72},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        LoadSharedPictures();
+        Open();
+        for (Button button : c.presses) Step(button);
+        Press(ButtonConfirm);
+        std::vector<float> offsets;
+        while (PuppetBox.state == BoxFlight && offsets.size() < 100) {
+            if (offsets.size() == 2) KeepScreenshotIfAsked(std::string("box_slide_") + char('0' + c.slides));
+            offsets.push_back(PuppetBox.partyOffset[c.slides]);
+            EXPECT_EQ(PuppetBox.partyOffset[0], 0.0f) << c.name;
+            Frames(1);
+        }
+        ASSERT_GE(offsets.size(), 10u) << c.name;
+        EXPECT_NEAR(offsets[0], c.by / 3, 0.01) << c.name;
+        EXPECT_NEAR(offsets[1], c.by * 5 / 9, 0.01) << c.name;
+        for (size_t k = 1; k < offsets.size(); ++k) EXPECT_LE(std::abs(offsets[k]), 0.01 + std::abs(c.by)) << c.name;
+        EXPECT_NEAR(offsets.back(), c.by, 1.0) << c.name << ": the flight ends on a settled row";
+        EXPECT_EQ(PuppetBox.partyOffset[c.slides], 0.0f) << c.name;
+        Frames(1);
+        KeepScreenshotIfAsked(std::string("box_slid_") + char('0' + c.slides));
         TearDown();
     }
 }
