@@ -20,6 +20,7 @@
 #include "menus/party_menu.h"
 #include "menus/town_map.h"
 #include "platform/draw.h"
+#include "platform/input.h"
 #include "support/pixels.h"
 #include "demo_labels.h"
 
@@ -332,6 +333,64 @@ TEST_F(ItemScreen, EachUseLeavesForItsScreenWithItsRequest) {
             EXPECT_EQ(PartyMenu.returnScene, ItemScene);
         }
     }
+}
+
+// The travel item opens the town map from the bag; a visited place chosen
+// there asks the field for the travel warp and closes the menus, a cancel
+// goes back to the bag, and a place not visited yet ignores the choice. The
+// demo's village (map 23) is cell 289 of region 0, its road (map 24) cell 292.
+TEST_F(ItemScreen, TheTownMapFromTheBagTravelsToAVisitedPlace) {
+    const auto setVisited = [](uint16_t map, bool visited) {
+        if (visited) Progress.mapBits[map / 8] |= uint8_t(1u << (map % 8));
+        else Progress.mapBits[map / 8] &= uint8_t(~(1u << (map % 8)));
+    };
+    const uint16_t savedMap = CurrentMap;
+    CurrentMap = 23;
+    Progress.visitedTowns = 1;
+    setVisited(23, true);
+    struct Case {
+        const char* name;
+        bool roadVisited;
+        Button press;
+        int scene;  // where the town map leaves to; 0 while it stays
+    };
+    const Case cases[] = {
+        {"travel", true, ButtonConfirm, FieldScene},
+        {"cancel", true, ButtonCancel, ItemScene},
+        {"not visited", false, ButtonConfirm, 0},
+    };
+    for (const Case& c : cases) {
+        setVisited(24, c.roadVisited);
+        ClearBag();
+        AddItem(1, 585);
+        Table().flagB[585] = 1;  // Use offered
+        CloseAllMenusFlag = 0;
+        PlayerMoveState.fieldItemRequest = 0;
+        PlayerMoveState.travelMap = 0;
+        Open(ItemModeBag, FieldScene, 6, 0);
+        Press(ButtonConfirm);
+        Press(ButtonConfirm);  // Use
+        ASSERT_EQ(RunUntilLeft(), TownMapScene) << c.name;
+        ASSERT_GT(FramesUntil([] { return TownMapState.state == TownMapInput; }), 0) << c.name;
+        EXPECT_EQ(TownMapState.cell, 289) << c.name;
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], true);
+        Frames(24);  // three cells at 4 pixels a frame
+        SetScriptedKey(LiveKeyConfig.keyCodes[ButtonRight], false);
+        Frames(1);
+        EXPECT_EQ(TownMapState.cell, 292) << c.name;
+        Press(c.press);
+        FramesUntil([] { return CurrentScene != TownMapScene; }, 60);
+        EXPECT_EQ(CurrentScene, c.scene == 0 ? TownMapScene : c.scene) << c.name;
+        const bool travelled = c.scene == FieldScene;
+        EXPECT_EQ(PlayerMoveState.fieldItemRequest, travelled ? 1 : 0) << c.name;
+        EXPECT_EQ(PlayerMoveState.travelMap, travelled ? 24 : 0) << c.name;
+        if (travelled) {
+            EXPECT_EQ(PlayerMoveState.fieldItem, 579) << c.name;
+        }
+        EXPECT_EQ(CloseAllMenusFlag, travelled ? 1 : 0) << c.name;
+        CurrentScene = FieldScene;
+    }
+    CurrentMap = savedMap;
 }
 
 TEST_F(ItemScreen, RefusedUsesShowTheirMessageThenTheCommands) {
