@@ -113,6 +113,27 @@ TEST_F(EncyclopediaTest, TheChooserStoresOrClearsTheFavourite) {
     EXPECT_EQ(Progress.favouriteSpecies, 0);
 }
 
+// Openings in a row: the cursor stays where it was left for the next opening
+// of the same mode, and starts at the top after the chooser has been open.
+TEST_F(EncyclopediaTest, TheCursorSurvivesOpeningsOfTheSameModeOnly) {
+    Open(0);
+    Press(ButtonDown);
+    Press(ButtonDown);
+    Press(ButtonCancel);
+    EXPECT_EQ(Leave(), FieldScene);
+    Open(0);
+    EXPECT_EQ(EncyclopediaCursor.cursor, 2);
+    Press(ButtonCancel);
+    Leave();
+    Progress.favouriteSpecies = 5;
+    Open(1);
+    EXPECT_EQ(EncyclopediaCursor.cursor, 5);  // the favourite's catalogue number 6
+    Press(ButtonCancel);
+    Leave();
+    Open(0);
+    EXPECT_EQ(EncyclopediaCursor.cursor, 0);
+}
+
 TEST_F(EncyclopediaTest, ShortListsKeepTheTopAndTheBarInRange) {
     for (int s = 2; s <= 21; ++s) Species(s).catalogueNumber = 0;
     Open(0);
