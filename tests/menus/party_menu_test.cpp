@@ -11,6 +11,7 @@
 #include "data/scrambler.h"
 #include "framework/scenes.h"
 #include "menu_fixture.h"
+#include "menus/items.h"
 #include "menus/status_screen.h"
 #include "menus/party_menu.h"
 #include "menus/training.h"
@@ -279,6 +280,36 @@ TEST_F(PartyMenuFlows, TakingAndGivingPassTheOldItemThroughTheBag) {
     EXPECT_EQ(GetItemCount(65), 2);
     EXPECT_EQ(GetItemCount(66), 0);
     EXPECT_EQ(RunUntilLeft(), ItemScene);
+}
+
+// Item, Give opens the bag in its hold-item mode; the doll gets what is chosen
+// there, and a second give left in the bag without a choice changes nothing.
+TEST_F(PartyMenuFlows, GiveFromTheItemWindowHandsTheBagsChoiceToTheDoll) {
+    ItemScreenMemory = {};
+    AddItem(1, 129);
+    OpenMenu(0, FieldScene);
+    const auto give = [this](Button inTheBag) {
+        Press(ButtonConfirm);
+        Press(ButtonDown);
+        Press(ButtonDown);  // Item
+        Press(ButtonConfirm);
+        ASSERT_EQ(PartyMenu.layer, PartyLayerItemWindow);
+        Press(ButtonConfirm);  // Give
+        ASSERT_GT(FramesUntil([] { return CurrentScene == ItemScene && ItemMenu.life.state == MenuInput; }), 0);
+        EXPECT_EQ(ItemMenu.mode, ItemModeHold);
+        Press(inTheBag);
+        ASSERT_GT(FramesUntil([] { return CurrentScene == PartyMenuScene && PartyMenu.life.state == MenuInput; }), 0);
+        Frames(2);
+    };
+    give(ButtonConfirm);
+    EXPECT_EQ(PartyDoll(0).heldItem, 129);
+    EXPECT_EQ(GetItemCount(129), 0);
+    ASSERT_GT(FramesUntil([] { return PartyMenu.subMode == PartySubCommands; }, 100), 0);
+    Press(ButtonCancel);
+    ASSERT_EQ(PartyMenu.subMode, PartySubList);
+    give(ButtonCancel);
+    EXPECT_EQ(PartyDoll(0).heldItem, 129);
+    EXPECT_EQ(GetItemCount(129), 0);
 }
 
 TEST_F(PartyMenuFlows, ABagFullOfTheOldItemRefusesTheExchangeAndLosesNothing) {
