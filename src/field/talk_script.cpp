@@ -329,19 +329,20 @@ void ParseTalkList(const char* data, size_t size, uint16_t format) {
         CopyField(line, sizeof line, lines[i].c_str(), lines[i].size());
         TalkListRow row{};
         if (format == 1) {
-            int flagA = 0, flagB = 0, value = 0;
-            char textA[kTalkListTextSize] = "", textB[kTalkListTextSize] = "";
-            if (std::sscanf(line, "%d,%d,%63[^,],%63[^,],%d", &flagA, &flagB, textA, textB, &value) != 5) continue;
+            // The texts are found by their bounds in the line, so a text
+            // longer than a row holds is cut, not the row lost.
+            int flagA = 0, flagB = 0, value = 0, a0 = -1, a1 = -1, b0 = -1, b1 = -1;
+            if (std::sscanf(line, "%d,%d,%n%*[^,]%n,%n%*[^,]%n,%d", &flagA, &flagB, &a0, &a1, &b0, &b1, &value) != 3)
+                continue;
             if (flagA < 0 || flagA >= 8192 || !GetStoryFlag(uint32_t(flagA))) continue;
             const bool b = flagB >= 0 && flagB < 8192 && GetStoryFlag(uint32_t(flagB));
-            CopyField(row.text, sizeof row.text, b ? textB : textA, kTalkListTextSize);
+            CopyField(row.text, sizeof row.text, line + (b ? b0 : a0), size_t(b ? b1 - b0 : a1 - a0));
             row.value = value;
         } else {
-            int flag = 0, value = 0;
-            char text[kTalkListTextSize] = "";
-            if (std::sscanf(line, "%d,%63[^,],%d", &flag, text, &value) != 3) continue;
+            int flag = 0, value = 0, t0 = -1, t1 = -1;
+            if (std::sscanf(line, "%d,%n%*[^,]%n,%d", &flag, &t0, &t1, &value) != 2) continue;
             if (flag < 0 || flag >= 8192 || !GetStoryFlag(uint32_t(flag))) continue;
-            CopyField(row.text, sizeof row.text, text, kTalkListTextSize);
+            CopyField(row.text, sizeof row.text, line + t0, size_t(t1 - t0));
             row.value = value;
         }
         w.rows[shown++] = row;

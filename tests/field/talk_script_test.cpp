@@ -231,6 +231,43 @@ TEST_F(TalkTest, ListsShowRowsByStoryFlagsAndScrollFiveAtATime) {
     EXPECT_EQ(w.rows[0].text[0], 0);
 }
 
+TEST_F(TalkTest, ARowWithATextLongerThanARowHoldsKeepsItsPlaceAndValueWithTheTextCut) {
+    // 70 and 90 bytes of text: each row is kept, its text cut to 63 bytes
+    // (a double-byte character is never cut in half), and the last row's
+    // value stays the cancel value.
+    const std::string a(70, 'a'), b(90, 'b');
+    const std::string kanji = std::string(62, 'k') + "\x82\xa0" + "tail";  // the pair would end at byte 64
+    SetStoryFlag(300, 1);
+    const std::string one = "h\r\n300," + a + ",11\r\n300," + kanji + ",12\r\n300,Leave,13\r\n";
+    ParseTalkList(one.data(), one.size(), 0);
+    const TalkWindowStateRecord& w = TalkWindowState;
+    ASSERT_EQ(w.rowCount, 3);
+    EXPECT_EQ(std::string(w.rows[0].text), a.substr(0, 63));
+    EXPECT_EQ(w.rows[0].value, 11);
+    EXPECT_EQ(std::string(w.rows[1].text), std::string(62, 'k'));
+    EXPECT_EQ(w.rows[1].value, 12);
+    EXPECT_EQ(w.cancelValue, 13);
+
+    // A line holds 127 bytes: one long text a row.
+    const std::string two = "h\r\n300,400," + a + ",Short,21\r\n300,400,Keep," + b + ",22\r\n";
+    ParseTalkList(two.data(), two.size(), 1);
+    ASSERT_EQ(w.rowCount, 2);
+    EXPECT_EQ(std::string(w.rows[0].text), a.substr(0, 63));
+    EXPECT_EQ(w.rows[0].value, 21);
+    EXPECT_STREQ(w.rows[1].text, "Keep");
+    EXPECT_EQ(w.cancelValue, 22);
+    SetStoryFlag(400, 1);
+    ParseTalkList(two.data(), two.size(), 1);
+    ASSERT_EQ(w.rowCount, 2);
+    EXPECT_STREQ(w.rows[0].text, "Short");
+    EXPECT_EQ(std::string(w.rows[1].text), b.substr(0, 63));
+    // An empty text still makes the row unreadable.
+    const std::string empty = "h\r\n300,,5\r\n300,Ok,6\r\n";
+    ParseTalkList(empty.data(), empty.size(), 0);
+    ASSERT_EQ(w.rowCount, 1);
+    EXPECT_STREQ(w.rows[0].text, "Ok");
+}
+
 TEST_F(TalkTest, ATalkFromItsFileTypesAndClosesAndAChoiceListLoadsTheChosenFile) {
     WriteFile("dat\\rv_dat5\\script\\talk\\000\\00009.txt", std::string("Sign\r\n0\r\nNorth: Mistral Road"));
     WriteFile("dat\\rv_dat5\\script\\list\\0003.csv", std::string("h\r\n300,Left,21\r\n300,Right,22\r\n"));
