@@ -345,7 +345,11 @@ void RestoreFollower() {
     if ((!f.active || f.stacked) && p.moveForm == MoveFormWalk && p.actionKind != ActBoardBoat &&
         p.actionKind != ActLeaveBoat) {
         const TilePoint behind = GetTileBehindPlayer();
-        if (CanObjectEnter(p.floor, 0, 1, behind.x, behind.y, behind.x, behind.y, behind.x, behind.y) &&
+        // Only a tile the follower can be put on: a player who arrives beside
+        // the map's top row or left column (a warp there) has none behind
+        // him, and the follower must not be switched on where it can't stand.
+        const bool placeable = behind.x > 0 && behind.x < MapLoad.width && behind.y > 0 && behind.y < MapLoad.height;
+        if (placeable && CanObjectEnter(p.floor, 0, 1, behind.x, behind.y, behind.x, behind.y, behind.x, behind.y) &&
             CanLeadDollFollow()) {
             const uint16_t l = f.tileLink;
             if (l != 0 && l < kObjectCount) {

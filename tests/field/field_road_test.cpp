@@ -103,14 +103,7 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     ASSERT_TRUE(FramesUntil([] { return PauseMenuState.state == PauseMenu; }, 300));
 
     // End, Yes: back to the title.
-    Press(KeyDown);
-    Press(KeyLeft);
-    Press(KeyZ);
-    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.dialogStep == PauseDialogAnswer; }, 300));
-    Press(KeyUp);
-    Press(KeyZ);
-    ASSERT_TRUE(FramesUntil([] { return CurrentScene == TitleScene; }, 300));
-    ASSERT_TRUE(FramesUntil([] { return TitleState.step == 3; }, 300));
+    ASSERT_TRUE(EndToTheTitle());
     EXPECT_EQ(TitleState.savePresent, 1);
 
     // Continue (the cursor stays on New game after the game's first save:

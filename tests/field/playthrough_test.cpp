@@ -216,6 +216,8 @@ TEST_F(NewGame, LosingToTheRoadsTrainerReturnsThePlayerToTheVillageRespawnPoint)
     for (int i = 0; i < 120; ++i) Frame();
     EXPECT_TRUE(FieldIdle()) << "no event starts on its own";
     ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 6; }, 120)) << "the field takes keys";
+    const FieldObjectStateRecord& follower = FieldObjectState[kObjectFollower];
+    EXPECT_TRUE(follower.active && follower.x == 5 && follower.y == 9) << "the healed lead doll follows from the first step";
     EXPECT_EQ(CurrentScene, FieldScene);
     EXPECT_FALSE(EventRun.running);
 }

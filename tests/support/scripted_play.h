@@ -21,6 +21,7 @@
 #include "data/tables.h"
 #include "field/event_program.h"
 #include "field/field_module.h"
+#include "field/pause_menu.h"
 #include "field/player_move.h"
 #include "field/talk_script.h"
 #include "framework/fonts.h"
@@ -112,6 +113,28 @@ protected:
     void AcceptTextInput() {
         SendReturnToTextField();
         Press(KeyReturn);
+    }
+    // From the field: S, Save, Yes, until the pause menu is back after its
+    // result (0 when the file was written).
+    bool SaveFromThePauseMenu() {
+        Press(KeyS);
+        if (!FramesUntil([] { return PauseMenuState.state == PauseMenu; }, 60)) return false;
+        while (PauseMenuState.cursor != 4) Press(KeyRight);
+        Press(KeyZ);
+        if (!FramesUntil([] { return PauseMenuState.dialogStep == PauseDialogAnswer; }, 300)) return false;
+        Press(KeyZ);  // Yes
+        if (!FramesUntil([] { return PauseMenuState.dialogStep == PauseDialogSaved; }, 600)) return false;
+        return FramesUntil([] { return PauseMenuState.state == PauseMenu; }, 300);
+    }
+    // From the pause menu: End, Yes, until the title takes keys.
+    bool EndToTheTitle() {
+        Press(KeyDown);
+        Press(KeyLeft);
+        Press(KeyZ);
+        if (!FramesUntil([] { return PauseMenuState.dialogStep == PauseDialogAnswer; }, 300)) return false;
+        Press(KeyUp);
+        Press(KeyZ);
+        return FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == TitleInMenu; }, 600);
     }
     // Set: at a battle's command menu, ConfirmUntil moves the cursor to
     // Fight first, so that its confirms fight with the first skill.
