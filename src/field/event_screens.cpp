@@ -152,7 +152,7 @@ EventOutcome OperatorBattle(uint16_t id, uint8_t forTournament, bool meetingMusi
     case BattleStepOpenTalk:
         OpenEventTalk(DollOperator.talkBefore, TalkPlain);
         r.battleStep = BattleStepStart;
-        [[fallthrough]];
+        return EventWait();  // the talk runs from the next frame
     case BattleStepStart:
         if (RunTalk(0, 0) == TalkRunning) return EventWait();
         r.battleStep = BattleStepCountdown;
@@ -179,7 +179,7 @@ EventOutcome OperatorBattle(uint16_t id, uint8_t forTournament, bool meetingMusi
     case BattleStepResult:
         OpenEventTalk(GetOperatorAfterBattleTalk(), TalkPlain);
         r.battleStep = BattleStepAfterTalk;
-        [[fallthrough]];
+        return EventWait();
     case BattleStepAfterTalk:
         if (RunTalk(0, 0) == TalkRunning) return EventWait();
         r.battleStep = BattleStepDone;
@@ -547,7 +547,7 @@ EventOutcome OpShop(const EventCommand& c, uint8_t) {
         if (FieldScreenLink.loadShopHeader) FieldScreenLink.loadShopHeader(c.a1, talks);
         OpenEventTalk(talks[0], TalkShop);
         r.subState = ShopChoose;
-        [[fallthrough]];
+        return EventWait();  // the question runs from the next frame
     case ShopChoose:
     case ShopChooseAgain: {
         const TalkResult answer = RunTalk(0, 0);

@@ -107,7 +107,8 @@ TEST_F(OpcodeTableTest, EachOpcodeGoesOnJumpsWaitsOrEndsAsItsArgumentsSay) {
         {"fade reached", {10, 1, 0, 0}, [] { EventRun.overlay.alpha = 1; }, Then::GoOn,
          [] { return EventRun.overlay.alpha == 0 && EventRun.overlay.colourKind == 1; }},
         {"talk 0 shows nothing", {5, 0, 1, 5}, [] {}, Then::GoOn, [] { return true; }},
-        {"shop without a header: farewell", {28, 4}, [] {}, Then::Wait, [] { return EventRun.subState == 10; }},
+        {"shop: its question from the next frame", {28, 4}, [] {}, Then::Wait,
+         [] { return EventRun.subState == 1 && TalkWindowState.windowMode == TalkShop; }},
         {"puppet box: the fade starts", {25}, [] {}, Then::Wait,
          [] { return EventRun.screenPending == 1 && EventRun.overlay.alpha == 24; }},
         {"save: the thread starts", {37}, [] {}, Then::Wait, [] {

@@ -152,6 +152,35 @@ TEST_F(EventScreensTest, AnOperatorAlreadyDefeatedIsNotFoughtAgain) {
     EXPECT_TRUE(Flag(60)) << "the won branch";
 }
 
+// Each step that opens a talk ends its frame: the talk runs from the next
+// one. The operator's talk before the battle on frame 1, the battle started
+// on frame 2, the battle scene 91 frames later (frame 93); back on the field,
+// the 30 frames of the fade, the talk after the battle on the next frame and
+// the branch on the one after it.
+TEST_F(EventScreensTest, AnOperatorBattleTakesAFrameForEachTalkItOpens) {
+    Start({{13, 9, 33, 33}, {6, 60, 1}});
+    Tick();
+    EXPECT_EQ(EventRun.battleStep, 2) << "the talk before the battle is open";
+    EXPECT_EQ(EventRun.battleTransition, 0) << "no battle started yet";
+    Tick();
+    EXPECT_EQ(EventRun.battleStep, 3);
+    EXPECT_EQ(EventRun.battleTransition, 1);
+    EXPECT_EQ(RunUntilSceneLeaves(), 91);
+    EXPECT_EQ(CurrentScene, BattleScene);
+    EXPECT_EQ(EventRun.framesInCommand, 93) << "the battle scene comes on command frame 93";
+    // The battle hands back; the player won.
+    Progress.operatorDefeatedBits[1] = 1 << 1;  // operator 9
+    CurrentScene = FieldScene;
+    int frames = 0;
+    while (EventRun.battleTransition && frames < 100) Tick(), ++frames;
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(EventRun.battleStep, 6) << "the talk after the battle opened on the fade's last frame";
+    EXPECT_TRUE(EventRun.running);
+    EXPECT_EQ(EventRun.index, 0) << "the branch waits for the next frame";
+    Tick();
+    EXPECT_TRUE(Flag(60)) << "won: on to the next command";
+}
+
 TEST_F(EventScreensTest, ADollGiftJoinsThePartyOrABoxAndFailsWithoutRoom) {
     GetDollSpeciesForCardMarks(15).styles[0].kind = 1;
     // The second answer of talk 10 (no name) is the talk's business; with no
@@ -208,6 +237,8 @@ TEST_F(EventScreensTest, TheShopGoesBackToItsQuestionAfterEachVisitOfTheItemScre
     Start({{28, 300}, {6, 60, 1}});
     Tick();
     EXPECT_EQ(lastList, 300);
+    EXPECT_EQ(EventRun.subState, 1) << "the question runs from the next frame";
+    Tick();
     EXPECT_EQ(EventRun.subState, 10) << "no talk: the Leave answer";
     // Buy: the item screen, then the after-deal talk and the question again.
     Start({{28, 300}, {6, 60, 1}});
