@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle_scene/doll_pictures.h"
 #include "battle_scene/menu_field_links.h"
 #include "data/data_paths.h"
 #include "data/item_ids.h"
@@ -331,8 +332,10 @@ void DrawPauseMenu() {
         const int x = k * spacing - 38;
         DrawImageRotated(x, int(m.offset), 1.0, 0.0, PauseImages.icons[i], 1);
         if (i == 0) {
-            const int icon = m.leadSpecies < 256 ? m.leadSpecies : 0;
-            DrawImageRotated(x - 1, int(m.offset) - 11, 1.0, 0.0, CommonImages.dollIcons[icon], 1);
+            // Species without an icon of their own (256-511) show none;
+            // beyond the species table, species 0's.
+            const int icon = m.leadSpecies < 512 ? GetDollIconHandle(m.leadSpecies) : CommonImages.dollIcons[0];
+            DrawImageRotated(x - 1, int(m.offset) - 11, 1.0, 0.0, icon, 1);
         }
     }
     if (m.dialogStep == PauseDialogAsk) {

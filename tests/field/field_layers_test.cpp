@@ -206,6 +206,38 @@ TEST_F(PauseTest, ItemsAreOfferedByFlagsAndItemsAndTheCursorSkipsTheOthers) {
     EXPECT_EQ(EventInputLock, 0);
 }
 
+// The lead doll's icon over the party item: its own below 256, none for
+// 256-511 (the icon sheet ends at 255), species 0's beyond the species table.
+TEST_F(PauseTest, ThePartyItemShowsTheLeadDollsIconWhereTheSheetHasOne) {
+    const CommonImagesRecord kept = CommonImages;
+    for (int i = 0; i < 256; ++i) CommonImages.dollIcons[i] = 0;
+    CommonImages.dollIcons[0] = MakeRenderTarget(40, 40, 1);
+    CommonImages.dollIcons[255] = MakeRenderTarget(40, 40, 1);
+    struct Case {
+        uint16_t species;
+        int icon;  // the handle drawn, 0 none
+    };
+    for (const Case& c : {Case{255, CommonImages.dollIcons[255]}, Case{256, 0}, Case{511, 0},
+                          Case{512, CommonImages.dollIcons[0]}, Case{700, CommonImages.dollIcons[0]}}) {
+        std::memset(&Progress, 0, sizeof Progress);
+        InitProgressRecord(Progress);
+        GiveLeadDoll();
+        ResetPauseMenu();
+        OpenToMenu();
+        PauseMenuState.leadSpecies = c.species;
+        ResetDrawTrace();
+        DrawPauseMenu();
+        int icons = 0, drawn = -1;
+        for (const DrawCommand& d : GetDrawTrace())
+            if (d.image == CommonImages.dollIcons[0] || d.image == CommonImages.dollIcons[255]) ++icons, drawn = d.image;
+        EXPECT_EQ(icons, c.icon != 0 ? 1 : 0) << c.species;
+        EXPECT_EQ(drawn, c.icon != 0 ? c.icon : -1) << c.species;
+    }
+    DeleteImage(CommonImages.dollIcons[0]);
+    DeleteImage(CommonImages.dollIcons[255]);
+    CommonImages = kept;
+}
+
 TEST_F(PauseTest, TheSaveDialogWaitsForTheSaveThreadAndTellsAFailure) {
     for (const int answer : {0, -1}) {
         InitProgressRecord(Progress);
