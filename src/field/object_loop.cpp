@@ -64,7 +64,9 @@ void KeepFacing(uint8_t facing, const FieldObjectStateRecord& o) {
     else ObjectLoop.turn = 1;
 }
 
-void RandomDecision(FieldObjectStateRecord& o) {
+void FollowDecision(uint16_t id, FieldObjectStateRecord& o);
+
+void RandomDecision(uint16_t id, FieldObjectStateRecord& o) {
     ObjectLoopRecord& L = ObjectLoop;
     if (GetRandom(o.moveRate) != 0 || o.sightState != SightWatching) return;
     int b = (255 - o.moveRate) / 10;
@@ -106,11 +108,12 @@ void RandomDecision(FieldObjectStateRecord& o) {
         L.spin = 1;
         break;
     case MoveEmote: L.nextDirection = DirNone; L.emote = 1; break;
+    case MoveFollowPlayer: FollowDecision(id, o); break;
     default: break;
     }
 }
 
-void FollowDecision(FieldObjectStateRecord& o) {
+void FollowDecision(uint16_t id, FieldObjectStateRecord& o) {
     ObjectLoopRecord& L = ObjectLoop;
     if (PlayerMoveState.followersFrozen) return;
     uint8_t d = L.directionToPlayer;
@@ -120,7 +123,7 @@ void FollowDecision(FieldObjectStateRecord& o) {
     if (d == 0) d = DirectionToTileLeftOfPlayer(o.x, o.y);
     if (d == 0) d = o.facing;
     L.nextDirection = d;
-    const int32_t dist = DistanceToPlayer(kObjectFollower);
+    const int32_t dist = DistanceToPlayer(id);
     const uint8_t kind = PlayerMoveState.actionKind;
     L.run = dist > 2 || (dist > 1 && kind != ActWalk) || kind == ActRun || kind == ActTurn;
 }
@@ -299,11 +302,7 @@ static void DecideObjectAction(uint16_t id) {
     const bool held = (EventInputLock || IsEventProgramRunning()) && id != kObjectFollower;
     if (!held) {
         if (o.sightState == SightWatching) CheckSight(id, o, r);
-        if (id == kObjectFollower) {
-            if (GetRandom(o.moveRate) == 0) FollowDecision(o);
-        } else {
-            RandomDecision(o);
-        }
+        RandomDecision(id, o);
     }
     if (o.sightState == SightSpotted && PlayerIdle()) SpottedReaction(id, o);
     if (o.stepCounter == 0) TakeDecision(id, o, r);

@@ -201,6 +201,42 @@ TEST_F(ObjectTest, AWandererStaysInsideItsSevenBySevenSquareAndOnItsTerrain) {
     EXPECT_GT(moves, 20);
 }
 
+// Movement type 17 follows the player whatever the object, and its decision
+// draws the random numbers every decision draws: the roll on the move rate,
+// then the direction roll.
+TEST_F(ObjectTest, AnObjectOfTheFollowingTypeFollowsThePlayerAndDrawsAsEveryDecisionDoes) {
+    // The lead doll behind the player.
+    PuppetRecord lead;
+    InitPuppetRecord(lead);
+    lead.species = 20;
+    SetPartyPuppet(0, &lead);
+    Progress.party[0].hp = 10;
+    Enter(map, 3, 5, 3);
+    RestoreFollower();
+    ASSERT_TRUE(IsObjectActive(kObjectFollower));
+    SeedRandom(7);
+    GetRandom(0);
+    GetRandom(25);  // (255 - move rate 0) / 10
+    const uint32_t expected = GetRandom(1000000);
+    SeedRandom(7);
+    UpdateFieldObjects();
+    EXPECT_EQ(GetRandom(1000000), expected) << "two draws for the decision";
+    // Any object of the type: one whose leash is off, east of the player.
+    std::memset(&Progress, 0, sizeof Progress);
+    PutObject(10, 4, 5, 5, 17);
+    MapObjects[10].moveRate = 0;
+    MapObjects[10].freeRoaming = 1;
+    Enter(map, 3, 5, 3);
+    // The player walks three tiles east; it keeps up behind him.
+    PlacePlayer(6, 5, 0);
+    Hold(ButtonRight);
+    for (int i = 0; i < 200 && PlayerMoveState.x < 9; ++i) Frame();
+    Hold(ButtonRight, false);
+    Frames(60);
+    EXPECT_EQ(PlayerMoveState.x, 9);
+    EXPECT_EQ(DistanceToPlayer(10), 1) << GetObjectTilePos(10).x << "," << GetObjectTilePos(10).y;
+}
+
 TEST_F(ObjectTest, SightStopsAtAWallAndAtTheFirstObject) {
     for (int blocker = 0; blocker < 2; ++blocker) {
         FmfBuilder m(12, 12);

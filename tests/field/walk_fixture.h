@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/progress.h"
+#include "field/pause_menu.h"
 #include "field_fixture.h"
 #include "framework/input_counters.h"
 #include "platform/input.h"
@@ -26,6 +27,7 @@ protected:
         EventRun.running = 0;
         EventInputLock = 0;
         ResetCameraQueue();
+        ResetPauseMenu();  // an earlier test may have left it open, holding the player
         SeedRandom(7);
         CurrentMap = 5;
     }
