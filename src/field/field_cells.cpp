@@ -4,7 +4,6 @@
 #include "platform/image.h"
 
 uint8_t ObjectTurnMode = TurnNone;
-int FieldOverlayImage = 0;
 FieldMapView LoadedFieldMap;
 
 uint8_t TurnDirection(uint8_t direction) {
@@ -15,10 +14,6 @@ uint8_t TurnDirection(uint8_t direction) {
     if (ObjectTurnMode == TurnClockwise) return kClockwise[direction];
     if (ObjectTurnMode == TurnAnticlockwise) return kAnticlockwise[direction];
     return 0;
-}
-
-void FillFieldOverlay(float r, float g, float b, float a) {
-    FillImage(FieldOverlayImage, int(r), int(g), int(b), int(a));
 }
 
 uint16_t GetMapCell(uint8_t layer, int32_t x, int32_t y) {

@@ -12,7 +12,6 @@ enum ObjectTurnWay : uint8_t { TurnNone = 0, TurnAnticlockwise = 2, TurnClockwis
 // ObjectTurnWay).
 extern uint8_t ObjectTurnMode;
 // The field's full-screen overlay render target.
-extern int FieldOverlayImage;
 // The loaded map's layers, filled by the map loader (no layers while no map
 // is loaded).
 struct FieldMapView {
@@ -28,7 +27,6 @@ extern FieldMapView LoadedFieldMap;
 uint8_t TurnDirection(uint8_t direction);
 
 // Fills the overlay with the four values cut to integers.
-void FillFieldOverlay(float r, float g, float b, float a);
 
 // The 16-bit cell of the loaded map's layer at column x, row y; 0 with no map,
 // for a layer the map does not have, or for a cell outside the map.

@@ -10,7 +10,9 @@
 #include "field/player_move.h"
 #include "framework/screenshot.h"
 #include "framework/sound.h"
+#include "framework/startup.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 
 MapTransferRecord MapTransfer;
 
@@ -98,10 +100,11 @@ void DrawMapTransferFade() {
     const int alpha = std::min(255, int(t.counter) * 15);
     int r = 0, g = 0, b = 0;
     SplitColor(EventRun.fadeColour, &r, &g, &b);
-    FillFieldOverlay(float(r), float(g), float(b), 255.0f);
+    // The full-screen fade picture, in the fade colour.
+    FillImage(FadeOverlay, r, g, b, 255);
     if (t.kind == TransferFade) {
         SetBlendMode(17, alpha);
-        DrawImage(0, 0, FieldOverlayImage, 1);
+        DrawImage(0, 0, FadeOverlay, 1);
         SetBlendMode(17, 255);
     } else if (t.kind == TransferWipe) {
         static const uint8_t kOpposite[5] = {0, 4, 3, 2, 1};

@@ -71,6 +71,7 @@ protected:
         std::memset(PlayerObjectImages, 0, sizeof PlayerObjectImages);
         FieldCommonImages = {};
         ASSERT_NE(CreateMainScreen(), -1);
+        CreateWorkScreens();  // the fade overlay among them
         ASSERT_EQ(CreateFieldSurfaces(), 0);
         InitTalkImages();
     }
@@ -276,6 +277,73 @@ TEST_F(DemoFieldPixels, TheWarpEastWipesTheScreenShutAndOpenInTheWalkingDirectio
     EXPECT_FALSE(MapTransfer.active);
     const double after = band(ReadPixels(MainScreen, false), 0, 960);
     EXPECT_GT(after, 40.0) << "the road is open again";
+}
+
+// The fade of a transfer: the field darkens by 15 of 255 a frame towards
+// the fade colour, is that colour from the 17th closing frame, and lightens
+// the same way on the new map. A white fade colour closes to white.
+TEST_F(DemoFieldPixels, AFadeTransferDarkensTheScreenFrameByFrameTowardsTheFadeColour) {
+    QueueFieldCommonImages();
+    LoadEverything();
+    StartNewGameField();
+    for (int frame = 0; frame < 20 && FieldSceneState.state != FieldRunning; ++frame) RunFieldFrame();
+    ASSERT_EQ(FieldSceneState.state, FieldRunning);
+    for (int i = 0; i < 3; ++i) RunFieldFrame();
+    EventInputLock = 0;
+    const auto mean = [](const PixelImage& screen) {
+        long sum = 0, n = 0;
+        for (int y = 0; y < screen.height; y += 8)
+            for (int x = 0; x < screen.width; x += 8) {
+                const Rgba c = screen.At(x, y);
+                sum += c.r + c.g + c.b, ++n;
+            }
+        return double(sum) / double(3 * n);
+    };
+    FlushDrawCommands();
+    const double village = mean(ReadPixels(MainScreen, false));
+    ASSERT_GT(village, 40.0);
+    struct Colour {
+        int value;     // 0 black, 255 white
+        uint16_t map;  // the map it goes to
+    };
+    for (const Colour& colour : {Colour{0, 24}, Colour{255, 23}}) {
+        EventRun.fadeColour = MakeColor(colour.value, colour.value, colour.value);
+        StartMapTransfer(colour.map, colour.map == 24 ? 768 : 769, 0, TransferFade, false);
+        bool sawClosing = false, sawClosed = false, sawOpening = false;
+        double shown = village;  // the picture under the fade
+        for (int frame = 0; frame < 300 && (MapTransfer.active || CurrentMap != colour.map); ++frame) {
+            RunFieldFrame();
+            FlushDrawCommands();
+            const MapTransferRecord& t = MapTransfer;
+            const PixelImage screen = ReadPixels(MainScreen, false);
+            if (t.state == TransferClosing && t.counter == 1) shown = (mean(screen) - colour.value * 15 / 255.0) / (1 - 15 / 255.0);
+            const double level = std::min(255, t.counter * 15) / 255.0;
+            const double expected = shown * (1 - level) + colour.value * level;
+            if (t.state == TransferClosing && t.counter == 8) {
+                sawClosing = true;
+                EXPECT_NEAR(mean(screen), expected, 3.0) << "closing, colour " << colour.value;
+            }
+            if (t.counter >= 17 && FieldSceneState.state == FieldRunning) {
+                sawClosed = true;
+                EXPECT_NEAR(mean(screen), colour.value, 1.0) << "closed, colour " << colour.value;
+            }
+            if (t.state == TransferOpening && t.counter == 16 && CurrentMap == colour.map) {
+                sawOpening = true;
+                EXPECT_GT(std::abs(mean(screen) - colour.value), 5.0) << "the new map shows through";
+                EXPECT_LT(std::abs(mean(screen) - colour.value), 60.0) << "still mostly the fade colour";
+            }
+            if (HasFailure()) {
+                KeepPng(screen, "fade_transfer");
+                break;
+            }
+        }
+        EXPECT_TRUE(sawClosing && sawClosed && sawOpening) << colour.value;
+        EXPECT_EQ(CurrentMap, colour.map);
+        EXPECT_FALSE(MapTransfer.active);
+        FlushDrawCommands();
+        EXPECT_GT(std::abs(mean(ReadPixels(MainScreen, false)) - colour.value), 30.0) << "open again";
+    }
+    EventRun.fadeColour = MakeColor(0, 0, 0);
 }
 
 }  // namespace
