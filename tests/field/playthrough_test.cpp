@@ -198,6 +198,31 @@ TEST_F(NewGame, TheFirstDollIsAGiftOwnedByThePlayerAndMetInTheVillage) {
     EXPECT_EQ(GetRespawnMap(), 23);
 }
 
+// The party menu and the profile left with the pause key close the pause
+// menu with them; opened again, the menu comes back whole, twice in a row.
+TEST_F(NewGame, ThePauseMenuClosedWithAScreenOpensAgainAsUsual) {
+    const auto menuShown = [] {
+        return PauseMenuState.state == PauseMenu && PauseMenuState.offset == 46 && CloseAllMenusFlag == 0;
+    };
+    for (const uint8_t entry : {0, 2, 0}) {  // party, profile, party
+        for (int i = 0; i < 3; ++i) Frame();
+        Press(KeyS);
+        ASSERT_TRUE(FramesUntil(menuShown, 120)) << int(entry) << ": the menu opens";
+        while (PauseMenuState.cursor != entry) Press(KeyRight);
+        Press(KeyZ);
+        const uint8_t scene = entry == 0 ? PartyMenuScene : ProfileScene;
+        ASSERT_TRUE(FramesUntil([scene] { return CurrentScene == scene; }, 300)) << int(entry);
+        for (int i = 0; i < 60; ++i) Frame();  // the screen has faded in
+        Press(KeyS);
+        ASSERT_TRUE(FramesUntil([] { return CurrentScene == FieldScene; }, 300)) << int(entry);
+        ASSERT_TRUE(FramesUntil(FieldIdle, 300)) << int(entry) << ": the pause menu closed with it";
+        EXPECT_EQ(PauseMenuState.state, PauseClosed);
+        EXPECT_EQ(PauseMenuState.open, 0);
+        EXPECT_EQ(CloseAllMenusFlag, 1) << "the flag stays until the menu opens again";
+        ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.stepCounter != 0; }, 30)) << "the field takes keys";
+    }
+}
+
 // Mira spots the player on Mistral Road and wins: the defeat program takes
 // the player to the village's respawn point below the house, healed, out of
 // her sight, and the field goes on taking keys with no new battle.
