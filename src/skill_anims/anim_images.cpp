@@ -12,7 +12,18 @@ void FreeSkillAnimOwnImages(uint16_t id) {
         if (own.id == id) FreeEffectImage(own.image);
 }
 
+namespace {
+// No animation outlives its battle: one cut off by the battle's end (a replay
+// left mid-skill) would otherwise stay current, and the next battle would
+// draw its layers over a cleared work area before any step of its own.
+void ClearCurrentSkillAnim() {
+    CurrentSkillAnimId = 0;
+    CurrentSkillAnimSide = 0;
+}
+}  // namespace
+
 void LoadSkillAnimImages() {
+    ClearCurrentSkillAnim();
     // A refused request (full queue) is made again next frame: the loading
     // phase lasts until nothing is pending.
     QueueSharedEffectSheets();
@@ -20,6 +31,7 @@ void LoadSkillAnimImages() {
 }
 
 void FreeSkillAnimImages() {
+    ClearCurrentSkillAnim();
     FreeSharedEffectSheets();
     for (int id = 0; id < kSkillAnimIdCount; ++id) SkillAnimTables.free[id]();
 }

@@ -6,6 +6,8 @@
 
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
+#include "battle_scene/skill_anim_link.h"
+#include "platform/draw.h"
 #include "skill_anims/anims_001_016.h"
 #include "skill_anims/anims_030_041.h"
 #include "skill_anims/anims_043_050.h"
@@ -410,4 +412,25 @@ TEST(SkillAnimRegistry, SharedCallbacksOf43To70StandUnderEveryIdThatUsesThem) {
     EXPECT_EQ(t.drawBack[67], SkillAnimDrawBack041);
     for (int id : {47, 60, 68}) EXPECT_EQ(t.drawBack[id], DrawScreenDarken) << id;
     for (int id : {63, 64}) EXPECT_EQ(t.drawBack[id], DrawScreenDarkenKeepMode) << id;
+}
+
+// A battle that ends in the middle of an animation (a replay left mid-skill)
+// takes the animation with it: the next battle draws none of its layers
+// before a skill of its own runs.
+TEST_F(SkillAnimTest, AnAnimationCutOffByTheBattlesEndIsNotDrawnInTheNext) {
+    for (uint16_t id : {17, 63, 65, 705}) {
+        SkillAnimLink.ResetSkillAnimWork();
+        for (int frame = 0; frame < 20; ++frame) ASSERT_EQ(SkillAnimLink.RunSkillAnim(id, 1), 1) << "id " << id;
+        // The battle ends here: its images go.
+        SkillAnimLink.FreeSkillAnimImages();
+        EXPECT_EQ(CurrentSkillAnimId, 0) << "id " << id;
+        // The next battle: loading, then its set-up.
+        ASSERT_TRUE(LoadAllAnimImages());
+        SkillAnimLink.ResetSkillAnimWork();
+        ResetDrawTrace();
+        SetBlendMode(kBlendAlpha, 255);
+        SkillAnimLink.DrawSkillAnimBack();
+        SkillAnimLink.DrawSkillAnimFront();
+        EXPECT_TRUE(GetDrawTrace().empty()) << "id " << id << " drew " << GetDrawTrace().size() << " commands";
+    }
 }
