@@ -58,13 +58,13 @@ enum class Screen { Waiting, Back };
 // The fade to black, the screen's set-up and scene, and the fade back in
 // when the field runs again. The caller sets the pending flag to begin.
 template <typename SetUp>
-Screen StepScreen(uint8_t scene, SetUp setUp) {
+Screen StepScreen(SceneId scene, SetUp setUp) {
     EventRunStateRecord& r = R();
     r.overlay.colourKind = 0;
     if (r.screenPending) {
         if (StepFadeOverlay(0, 24, 255)) return Screen::Waiting;
         setUp();
-        CurrentScene = SceneId(scene);
+        CurrentScene = scene;
         r.screenPending = 0;
         return Screen::Waiting;
     }
@@ -73,7 +73,7 @@ Screen StepScreen(uint8_t scene, SetUp setUp) {
 }
 
 template <typename SetUp>
-EventOutcome SimpleScreen(uint8_t scene, SetUp setUp) {
+EventOutcome SimpleScreen(SceneId scene, SetUp setUp) {
     if (FirstFrame()) R().screenPending = 1;
     return StepScreen(scene, setUp) == Screen::Back ? EventGoOn() : EventWait();
 }
@@ -90,13 +90,13 @@ EventOutcome BranchOnBattle(bool won, uint16_t wonBranch, uint16_t lostBranch) {
 }
 
 // The frames before the battle scene: 90 frames of the transition.
-bool CountToBattle(uint8_t scene) {
+bool CountToBattle(SceneId scene) {
     EventRunStateRecord& r = R();
     r.battleFrames += 1;
     if (r.battleFrames <= 90) return false;
     r.battleFrames = 30;
     r.battleStep = BattleStepReturn;
-    CurrentScene = SceneId(scene);
+    CurrentScene = scene;
     return true;
 }
 

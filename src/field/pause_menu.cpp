@@ -299,7 +299,7 @@ void PauseMenuUpdate() {
         if (overlay.alpha == 255 && ++m.fadeCounter > 6) {
             m.state = PauseSlidingIn;
             m.fadeCounter = 0;
-            CurrentScene = m.bottomFocus && m.bottomCursor == 1 ? TitleScene : SceneId(m.nextScene);
+            CurrentScene = m.bottomFocus && m.bottomCursor == 1 ? TitleScene : m.nextScene;
         }
         break;
     case PauseSlidingOut:

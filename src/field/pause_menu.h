@@ -43,7 +43,7 @@ struct PauseMenuRecord {
     int32_t bottomCursor;  // 0 Close, 1 End
     int32_t yesNoCursor;   // 0 Yes, 1 No
     int32_t saveCounter, fadeCounter;
-    uint8_t nextScene;
+    SceneId nextScene;
     uint8_t available[6];
     uint8_t availableCount;
     uint16_t leadSpecies;

@@ -211,7 +211,7 @@ void CostumeSceneUpdate() {
         break;
     case MenuLeave:
         FreeCostumeImages();
-        CurrentScene = SceneId(s.returnScene);
+        CurrentScene = s.returnScene;
         s.state = MenuPrepare;
         return;
     default: s.state = MenuPrepare; return;

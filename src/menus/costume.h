@@ -22,7 +22,7 @@ enum CostumeSubState : int32_t {
 
 struct CostumeStateRecord {
     MenuState state;         // MenuPrepare builds the list
-    uint8_t returnScene;
+    SceneId returnScene;
     uint8_t cancelled;       // 1 when left without a change
     uint16_t species;        // 0 when the party index is above 5
     uint8_t list[kCostumeCount];  // picture styles offered, in style order

@@ -118,7 +118,7 @@ void FreeImages() {
         for (uint8_t& flag : species) flag = 1;
     for (auto& species : DollPictureCache.inUse)
         for (uint8_t& flag : species) flag = 0;
-    CurrentScene = SceneId(e.returnScene);
+    CurrentScene = e.returnScene;
     e.state = EncyclopediaBuildingList;
 }
 

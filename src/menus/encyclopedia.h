@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "data/scene_ids.h"
 #include <string>
 
 constexpr int kCatalogueSize = 512;
@@ -28,7 +30,7 @@ extern EncyclopediaCursorRecord EncyclopediaCursor;
 struct EncyclopediaStateRecord {
     EncyclopediaState state;
     uint8_t mode;
-    uint8_t returnScene;
+    SceneId returnScene;
     uint8_t fadeOut;        // 1 towards opaque
     EncyclopediaState stateAfterFade;
     int32_t fadeAlpha;

@@ -333,7 +333,7 @@ static void QueueEndingImages() { QueueScreenImages(kEndingFolder, kImages); }
 
 static void FreeEndingImages() {
     FreeScreenImages(kImages);
-    CurrentScene = SceneId(s.returnScene);
+    CurrentScene = s.returnScene;
     RequestMusic(0, 1);
 }
 

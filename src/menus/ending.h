@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "data/scene_ids.h"
+
 #include "data/progress.h"  // kStoryClearedFlag: set, confirm skips the ending
 
 constexpr int kEndingStates = 14;
@@ -27,7 +29,7 @@ enum EndingSceneState : int32_t {
 
 struct EndingStateRecord {
     EndingSceneState state;
-    uint8_t returnScene;
+    SceneId returnScene;
     uint8_t parade;          // 1: the doll parade walks
     uint8_t fadeDirection;   // 1 towards opaque, 0 towards clear
     EndingSceneState stateAfterFade;

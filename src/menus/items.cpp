@@ -72,7 +72,7 @@ int CountPocket(uint8_t pocket) {
     return n;
 }
 
-void LeaveTo(uint8_t scene) { LeaveMenuTo(m.life, scene); }
+void LeaveTo(SceneId scene) { LeaveMenuTo(m.life, scene); }
 
 void SetCommands(std::initializer_list<uint8_t> ids) {
     std::memset(m.commands, 0, sizeof m.commands);

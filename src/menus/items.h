@@ -74,7 +74,7 @@ extern ItemScreenMemoryRecord ItemScreenMemory;
 struct ItemMenuStateRecord {
     MenuLifeCycle life;      // nextScene is the exit scene
     ItemMenuMode mode;
-    uint8_t returnScene;
+    SceneId returnScene;
     uint8_t pocketEnabled[7];
     int32_t count[7];        // mode 4: pocket 0 counts the items on sale
     uint16_t moving;         // list position of the item being moved, 0 none

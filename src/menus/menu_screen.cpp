@@ -20,14 +20,14 @@ void StepMenuFade(MenuLifeCycle& menu) {
     }
 }
 
-void LeaveMenuTo(MenuLifeCycle& menu, uint8_t nextScene) {
+void LeaveMenuTo(MenuLifeCycle& menu, SceneId nextScene) {
     menu.nextScene = nextScene;
     menu.state = MenuFadeOut;
 }
 
 void FinishMenu(MenuLifeCycle& menu, std::span<const ScreenImage> images) {
     FreeScreenImages(images);
-    CurrentScene = SceneId(menu.nextScene);
+    CurrentScene = menu.nextScene;
     menu.state = MenuPrepare;
 }
 

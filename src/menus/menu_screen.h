@@ -29,7 +29,7 @@ struct MenuLifeCycle {
     MenuState state = MenuPrepare;
     int32_t fadeAlpha = 255;
     int32_t fadeStep = 24;
-    uint8_t nextScene = 0;  // written into CurrentScene when the screen leaves
+    SceneId nextScene{};  // written into CurrentScene when the screen leaves
 };
 
 // State 1: queues the table (loaded rows are skipped) and answers true, with
@@ -39,7 +39,7 @@ bool StepMenuLoad(MenuLifeCycle& menu, const char* folder, std::span<const Scree
 // fade-out in the leave state.
 void StepMenuFade(MenuLifeCycle& menu);
 // Starts the fade-out toward `nextScene`.
-void LeaveMenuTo(MenuLifeCycle& menu, uint8_t nextScene);
+void LeaveMenuTo(MenuLifeCycle& menu, SceneId nextScene);
 // State 5: frees the table, writes the next scene, back to the set-up state.
 void FinishMenu(MenuLifeCycle& menu, std::span<const ScreenImage> images);
 

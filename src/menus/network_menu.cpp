@@ -422,7 +422,7 @@ void OpenNetworkMenu(SceneId returnScene) {
 static void BuildNetworkParty() { GetNetworkPartyPuppets(NetworkParty); }
 
 static void NetworkSceneReset() {
-    const uint8_t returnScene = m.returnScene;
+    const SceneId returnScene = m.returnScene;
     if (m.textInput > 0) DeleteTextInput(m.textInput);
     m = NetworkMenuRecord{};
     m.returnScene = returnScene;

@@ -105,7 +105,7 @@ struct NetworkMenuRecord {
     int32_t errorCode = 0;
     int textInput = -1;
     char typed[33] = {};
-    uint8_t returnScene = 8;
+    SceneId returnScene = FieldScene;
     int32_t frameCounter = 0;   // the arrows' turn
     uint8_t versionCheck = 0;   // 1 while the latest version is fetched for item 3 or 4
     int32_t versionItem = 0;

@@ -297,7 +297,7 @@ void QueueNetworkImages() { QueueScreenImages(kNetworkImageFolder, kNetworkImage
 
 void FreeNetworkImages() {
     FreeScreenImages(kNetworkImages);
-    CurrentScene = SceneId(NetworkMenu.returnScene);
+    CurrentScene = NetworkMenu.returnScene;
 }
 
 void DrawNetworkMenu() {

@@ -80,7 +80,7 @@ void ToFieldCommandWindow() {
     m.commandCursor = 2;  // Item
 }
 
-void CloseWithoutChoice(uint8_t nextScene) {
+void CloseWithoutChoice(SceneId nextScene) {
     PartyMenuResult = 255;
     PartyMenuCancelled = 1;
     LeaveMenuTo(m.life, nextScene);
@@ -412,7 +412,7 @@ void PartyUseItemStep() {
     case PartyUseUsedUp:
     case PartyUseBackToBattle:
         if (++m.timer > kMessageFrames || MenuPress(ButtonConfirm))
-            LeaveMenuTo(m.life, m.useStep == PartyUseBackToBattle ? uint8_t(BattleScene) : m.returnScene);
+            LeaveMenuTo(m.life, m.useStep == PartyUseBackToBattle ? BattleScene : m.returnScene);
         break;
     default: break;
     }

@@ -77,7 +77,7 @@ constexpr float kHpBarWidth = 95.0f;
 struct PartyMenuStateRecord {
     MenuLifeCycle life;
     PartyMenuMode mode;
-    uint8_t returnScene;
+    SceneId returnScene;
     uint8_t cancellable;
     uint8_t timed;
     PartyMenuLayer layer;

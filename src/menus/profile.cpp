@@ -56,7 +56,7 @@ void FreeImages() {
     Free(s.base);
     Free(s.favourite);
     FreeStandImages();
-    CurrentScene = SceneId(s.returnScene);
+    CurrentScene = s.returnScene;
 }
 
 void Input() {

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "data/scene_ids.h"
+
 struct ProfileStateRecord {
     uint8_t state;        // MenuState (menus/menu_screen.h)
-    uint8_t returnScene;
+    SceneId returnScene;
     int32_t fadeAlpha;
     int32_t caught;       // taken at set-up
     int back, base, favourite;

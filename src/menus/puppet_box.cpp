@@ -864,7 +864,7 @@ void PuppetBoxSceneUpdate() {
         Progress.currentBox = b.shownBox < kBoxCount ? b.shownBox : 0;
         if (b.font != -1 && b.font != 0) DeleteFontToHandle(b.font);
         b.font = -1;
-        CurrentScene = SceneId(b.nextScene);
+        CurrentScene = b.nextScene;
         b.state = BoxSetup;
         return;
     }

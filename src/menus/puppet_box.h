@@ -63,7 +63,7 @@ struct PuppetBoxStateRecord {
     BoxCommandStep commandSubStep;
     uint16_t givenItem;
     uint8_t renameFlag;
-    uint8_t nextScene;
+    SceneId nextScene;
     int32_t fadeAlpha;
     int32_t stepFrames;       // frames in the current state
     int32_t areaFrames;       // frames since the area was entered

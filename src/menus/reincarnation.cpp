@@ -256,7 +256,7 @@ static void FreeReincarnationImages() {
     FreeScreenImages(kImages);
     std::memset(DollPictureCache.releasePending, 1, sizeof DollPictureCache.releasePending);
     std::memset(DollPictureCache.inUse, 0, sizeof DollPictureCache.inUse);
-    CurrentScene = SceneId(s.returnScene);
+    CurrentScene = s.returnScene;
 }
 
 static void ReincarnationFade() {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "data/scene_ids.h"
+
 #include "data/puppet.h"
 
 constexpr uint16_t kReincarnationCostItem = 37;
@@ -71,7 +73,7 @@ enum ReincarnationResultStep : int32_t {
 
 struct ReincarnationStateRecord {
     ReincarnationState state;
-    uint8_t returnScene;
+    SceneId returnScene;
     int32_t overlayAlpha;
     uint8_t fadeDirection;  // 1 towards opaque, 0 towards clear
     ReincarnationState stateAfterFade;

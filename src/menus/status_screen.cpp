@@ -175,7 +175,7 @@ void StatusSceneInput() {
 
 void ClearStatusSelection() { std::memset(list.species, 0, sizeof list.species); }
 
-void OpenStatusScreen(uint8_t firstIndex, uint8_t returnScene, StatusMode mode, uint8_t timed) {
+void OpenStatusScreen(uint8_t firstIndex, SceneId returnScene, StatusMode mode, uint8_t timed) {
     list.firstIndex = firstIndex >= kStatusEntries ? 0 : firstIndex;
     list.returnScene = returnScene;
     list.mode = mode;
@@ -307,7 +307,7 @@ void StatusSceneUpdate() {
     case StatusLeave:
     default:
         FreeStatusImages();
-        CurrentScene = SceneId(list.returnScene);
+        CurrentScene = list.returnScene;
         return;
     }
     DrawStatusScreen();

@@ -30,7 +30,8 @@ enum StatusStep : uint8_t {
 struct StatusSelectionRecord {
     uint16_t species[kStatusEntries];  // 0: an empty entry
     PuppetSlot* slots[kStatusEntries];
-    uint8_t firstIndex, returnScene;
+    uint8_t firstIndex;
+    SceneId returnScene;
     StatusMode mode;
     uint8_t timed;
 };
@@ -60,7 +61,7 @@ extern StatusScreenRecord StatusScreen;
 void ClearStatusSelection();
 // First index 30 or more becomes 0. The caller then fills the list and
 // writes scene 13.
-void OpenStatusScreen(uint8_t firstIndex, uint8_t returnScene, StatusMode mode, uint8_t timed);
+void OpenStatusScreen(uint8_t firstIndex, SceneId returnScene, StatusMode mode, uint8_t timed);
 // Index 30 or more (or no slot) does nothing.
 void AddStatusEntry(uint8_t index, PuppetSlot* slot);
 // Scene 13, once per frame.

@@ -144,7 +144,7 @@ void Leave() {
     t.field = 0;
     if (t.inputBox != 0 && t.inputBox != -1) DeleteImage(t.inputBox);
     t.inputBox = 0;
-    CurrentScene = SceneId(t.returnScene);
+    CurrentScene = t.returnScene;
 }
 
 }  // namespace

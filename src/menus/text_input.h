@@ -26,7 +26,7 @@ enum TextInputStep : uint8_t {
 constexpr int kTextInputMaxBytes = 31;
 
 struct TextInputStateRecord {
-    uint8_t returnScene;
+    SceneId returnScene;
     TextInputMode mode;
     TextInputStep state;
     uint8_t invalidShown;     // the invalid-name message is showing

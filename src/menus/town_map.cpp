@@ -209,7 +209,7 @@ static const char* TownPlaceLabel(int region, int cell) {
     return PlaceVisited(*place) ? place->labelVisited : place->labelUnvisited;
 }
 
-void OpenTownMap(uint8_t travel, uint8_t returnScene) {
+void OpenTownMap(uint8_t travel, SceneId returnScene) {
     s.returnScene = returnScene;
     s.state = TownMapSettingUp;
     s.travel = travel;
@@ -237,7 +237,7 @@ void TownMapSceneUpdate() {
     case TownMapInput: Input(); break;
     case TownMapLeaving:
         FreeImages();
-        CurrentScene = SceneId(s.nextScene);
+        CurrentScene = s.nextScene;
         s.state = TownMapSettingUp;
         return;
     default: s.state = TownMapSettingUp; return;

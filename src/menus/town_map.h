@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "data/scene_ids.h"
+
 enum TownMapStep : uint8_t {
     TownMapSettingUp = 0,
     TownMapLoading = 1,
@@ -26,8 +28,8 @@ struct TownMapStateRecord {
     float x, y;              // cursor, pixels within the region's grid
     uint8_t moving;
     int32_t blink;
-    uint8_t returnScene;
-    uint8_t nextScene;
+    SceneId returnScene;
+    SceneId nextScene;
     uint8_t travel;          // 1 travel mode
 };
 extern TownMapStateRecord TownMapState;
@@ -42,7 +44,7 @@ extern const TownRegionInfo TownRegions[4];
 
 // The bag's opener: scene state 0, the mode (0 view, 1 travel) and the scene
 // to go back to; the caller then writes scene 9.
-void OpenTownMap(uint8_t travel, uint8_t returnScene);
+void OpenTownMap(uint8_t travel, SceneId returnScene);
 // Start-up: the tables (when not built yet) and the screen's font.
 int InitTownMapScreen();
 void TownMapSceneUpdate();

@@ -265,7 +265,7 @@ static void QueueReinforceImages() { QueueScreenImages(kDollImageFolder, kReinfo
 
 void FreeReinforceImages() {
     FreeScreenImages(kReinforceImages);
-    CurrentScene = SceneId(r.returnScene);
+    CurrentScene = r.returnScene;
     if (r.returnScene == PartyMenuScene) PartyMenu.cursor = int8_t(r.shownSlot);
 }
 

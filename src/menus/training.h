@@ -101,7 +101,7 @@ struct ReinforceStateRecord {
     ReinforceState nextState;
     uint8_t fadeToBlack;  // 1 fading to black, 0 fading from black
     int32_t fadeAlpha;
-    uint8_t returnScene;
+    SceneId returnScene;
     uint8_t shownSlot;
     PuppetSlot* slot;     // the shown party slot
     ReinforceMode mode;

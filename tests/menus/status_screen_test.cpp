@@ -38,7 +38,7 @@ protected:
     PuppetSlot list[30] = {};
 
     // A 30-entry list with dolls at `filled` (species 1 + index % 3).
-    void OpenList(std::initializer_list<int> filled, int first, uint8_t returnScene = PuppetBoxScene,
+    void OpenList(std::initializer_list<int> filled, int first, SceneId returnScene = PuppetBoxScene,
                   StatusMode mode = StatusModeBox, uint8_t timed = 0) {
         ClearStatusSelection();
         OpenStatusScreen(uint8_t(first), returnScene, mode, timed);
