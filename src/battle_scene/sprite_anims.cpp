@@ -110,7 +110,7 @@ void StartWithdrawAnimation(int side) {
 int StepWithdrawAnimation(int side) {
     const int s = S(side);
     Battler& b = GetBattler(s);
-    if (++DollSpriteAnims.withdrawCounter[s] == 1) PlaySoundEffect(57);
+    if (++DollSpriteAnims.withdrawCounter[s] == 1) PlaySoundEffect(SoundWithdraw);
     float tint = b.tintLevel;
     const int fading = Approach(tint, 255.0f, 16.0f);
     b.tintLevel = tint;

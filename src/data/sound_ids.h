@@ -1,15 +1,17 @@
-// Sound-effect ids (rows of the effect list), and a music number, that the
+// Sound-effect ids (rows of the effect list), and music numbers, that the
 // code asks for by what they mean. Ids that stand for one moment of one
 // animation stay numbers where they are used.
 #pragma once
 
 #include <cstdint>
 
-// Music the battle rules ask for by what it is; every other music number
-// comes from a map's, an operator's or the network settings' record.
+// Music the code asks for by what it is; every other music number comes
+// from a map's, an operator's or the network settings' record.
+constexpr uint8_t kSilenceMusic = 0;        // no music
 constexpr uint8_t kWildVictoryMusic = 100;  // a wild battle won
 
 enum SoundId : uint8_t {
+    SoundStart = 1,           // a game, a tournament's or a network battle begins
     SoundCursor = 2,          // a menu cursor moves
     SoundConfirm = 3,         // a choice is taken
     SoundCancel = 4,          // a menu or a choice is left
@@ -17,6 +19,7 @@ enum SoundId : uint8_t {
     SoundPauseMenu = 6,       // the field's pause menu opens
     SoundSaved = 7,           // the game was saved
     SoundHeal = 8,            // the party is healed, an item takes effect
+    SoundMessageNext = 9,     // a talk window's message moves on
     SoundAnnounce = 10,       // a network session is made; a network battle's or replay's result shows
     SoundBump = 27,           // walking against an obstacle; a jump lands
     SoundHop = 28,            // a hop or a ledge jump takes off
@@ -28,6 +31,7 @@ enum SoundId : uint8_t {
     SoundFormChange = 34,     // the player takes the doll form
     SoundAbilityBanner = 42,  // an ability's name banner appears
     SoundRunAway = 43,        // a wild doll or the player leaves the battle
+    SoundWithdraw = 57,       // a battler is called back
     SoundDamage = 60,         // a battler loses life: a strike of plain effect, weather, thorns, recoil
     SoundDamageWeak = 61,     // a strike that is not very effective
     SoundDamageStrong = 62,   // a strike that is super effective

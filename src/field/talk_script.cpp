@@ -10,6 +10,7 @@
 #include "archive/data_file.h"
 #include "data/data_paths.h"
 #include "data/progress.h"
+#include "data/sound_ids.h"
 #include "data/tables.h"
 #include "field/event_program.h"
 #include "field/field_module.h"
@@ -424,7 +425,7 @@ TalkResult RunTalk(uint8_t hold, uint8_t noAdvance) {
         if (w.entryCounter >= 11) w.state = TalkTyping;
         return TalkRunning;
     case TalkTyping: {
-        if ((w.lastResult == TypewriterWaitingButton || w.lastResult == TypewriterAtEnd) && advance) PlaySoundEffect(9);
+        if ((w.lastResult == TypewriterWaitingButton || w.lastResult == TypewriterAtEnd) && advance) PlaySoundEffect(SoundMessageNext);
         const int r = RunMessageTypewriter(TalkText, advance, close);
         w.lastResult = r;
         switch (r) {

@@ -7,6 +7,7 @@
 #include "data/new_game.h"
 #include "data/progress.h"
 #include "data/save_file.h"
+#include "data/sound_ids.h"
 #include "framework/constants.h"
 #include "framework/frame_loop.h"
 #include "framework/input_counters.h"
@@ -62,8 +63,8 @@ void DrawScaledAt(int x, int y, double scale, int image, int transparent) {
 }
 
 void ConfirmEnding() {
-    PlaySoundEffect(1);
-    RequestMusic(0, 1);
+    PlaySoundEffect(SoundStart);
+    RequestMusic(kSilenceMusic, 1);
     TitleState.step = TitleFadingOut;
 }
 
@@ -159,7 +160,7 @@ void TitleMenu() {
         t.step = TitleFadingOut;
         t.nextScene = BootLoadTitleScene;
         t.keepImages = 1;
-        RequestMusic(0, 1);
+        RequestMusic(kSilenceMusic, 1);
     }
 }
 

@@ -334,7 +334,7 @@ static void QueueEndingImages() { QueueScreenImages(kEndingFolder, kImages); }
 static void FreeEndingImages() {
     FreeScreenImages(kImages);
     CurrentScene = s.returnScene;
-    RequestMusic(0, 1);
+    RequestMusic(kSilenceMusic, 1);
 }
 
 static void EndingFade() {
@@ -469,7 +469,7 @@ void EndingSceneUpdate() {
     case EndingResetting:
         ResetEndingScene();
         s.state = EndingLoading;
-        RequestMusic(0, 1);
+        RequestMusic(kSilenceMusic, 1);
         [[fallthrough]];
     case EndingLoading:
         QueueEndingImages();

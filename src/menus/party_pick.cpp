@@ -226,7 +226,7 @@ void NetworkPickUpdate() {
     case PickExchanging: {
         const int result = ExchangePickedParty();
         if (result == 0) {
-            PlaySoundEffect(1);
+            PlaySoundEffect(SoundStart);
             PickFadeTo(NetStateBattle, true);
             k.battleStep = BattleStartNetwork;
             k.errorFlag = 0;

@@ -10,6 +10,7 @@
 #include "data/item_ids.h"
 #include "data/progress.h"
 #include "data/scrambler.h"
+#include "data/sound_ids.h"
 #include "framework/fonts.h"
 #include "framework/input_counters.h"
 #include "framework/scenes.h"
@@ -125,7 +126,7 @@ static void TournamentPickInput() {
         return;
     }
     case TournamentPickConfirmed:
-        PlaySoundEffect(1);
+        PlaySoundEffect(SoundStart);
         FadeTo(TournamentPickLeaving, true);
         return;
     case TournamentPickOpeningStatus:
