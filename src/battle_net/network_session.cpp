@@ -266,7 +266,7 @@ namespace {
 // Sets up the own record and opens the connection (or the listening port) of
 // a session of this kind. The remembered code of a refused peer is left as it
 // is: a host that listens again after a refusal is still in the same session.
-void OpenSession(int32_t kind) {
+void OpenSession(NetworkKind kind) {
     NetworkSessionRecord& s = NetworkSession;
     s.kind = kind;
     BattlePartyRecord& own = BattlePartyRecords.ownFull;
@@ -308,7 +308,7 @@ void OpenSession(int32_t kind) {
 
 }  // namespace
 
-void StartNetworkSession(int32_t kind) {
+void StartNetworkSession(NetworkKind kind) {
     NetworkSession.pendingError = 0;  // a refusal of an earlier session is not this one's
     OpenSession(kind);
 }

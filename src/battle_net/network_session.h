@@ -88,7 +88,7 @@ static_assert(kSessionFirstStep == MatchAwaitServer && kSessionFirstStep == Peer
 
 struct NetworkSessionRecord {
     int32_t connection = -1;      // -1 none yet, 0 torn down
-    int32_t kind = NetworkDirect;
+    NetworkKind kind = NetworkDirect;
     int32_t step = kSessionFirstStep;  // a MatchSessionStep or a PeerSessionStep, by the kind
     int32_t frames = 0;
     int32_t errorCode = 0;
@@ -146,7 +146,7 @@ void GetNetworkPartyPuppets(StoredPuppet out[6]);
 
 // Starts a session of this kind, as the network menu does: it remembers no
 // refused peer of an earlier session.
-void StartNetworkSession(int32_t kind);
+void StartNetworkSession(NetworkKind kind);
 // The battle seed a hosting session offers its peer: one no peer can predict.
 // Tests that replay one battle set their own.
 extern uint32_t (*HostSessionSeed)();

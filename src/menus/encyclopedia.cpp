@@ -48,7 +48,7 @@ const ScreenImage kImages[] = {
 };
 
 std::vector<std::string> captions;
-uint8_t lastMode = 0;
+EncyclopediaMode lastMode = EncyclopediaCaughtList;
 
 int GetBitOf(const uint8_t* bits, int n) { return (bits[n / 8] >> (n % 8)) & 1; }
 
@@ -100,12 +100,12 @@ void Input() {
     const uint16_t under = (c.cursor >= 0 && c.cursor < kCatalogueSize) ? e.list[c.cursor] : 0;
     for (int s = 0; s < kSpeciesCount; ++s)
         if (s != under) MarkDollImagesForRelease(uint16_t(s));
-    if (e.mode == 0 && under != 0) QueueDollImages(under);
+    if (e.mode == EncyclopediaCaughtList && under != 0) QueueDollImages(under);
     if (MenuPress(ButtonCancel)) {
         PlaySoundEffect(SoundCancel);
-        if (e.mode == 1) Progress.favouriteSpecies = 0;
+        if (e.mode == EncyclopediaFavouriteChooser) Progress.favouriteSpecies = 0;
         StartFadeOut();
-    } else if (e.mode == 1 && MenuPress(ButtonConfirm)) {
+    } else if (e.mode == EncyclopediaFavouriteChooser && MenuPress(ButtonConfirm)) {
         if (under < kSpeciesCount) Progress.favouriteSpecies = under;
         PlaySoundEffect(SoundConfirm);
         StartFadeOut();
@@ -154,13 +154,13 @@ const std::string& DollCaption(uint16_t species) {
     return captions[species < kSpeciesCount ? species : 0];
 }
 
-void OpenEncyclopedia(uint8_t mode) {
+void OpenEncyclopedia(EncyclopediaMode mode) {
     e.returnScene = FieldScene;
     e.state = EncyclopediaBuildingList;
     if (mode != lastMode) c.cursor = 0;
     lastMode = mode;
     e.mode = mode;
-    e.rows = mode == 0 ? 7 : 8;
+    e.rows = mode == EncyclopediaCaughtList ? 7 : 8;
 }
 
 static void BuildEncyclopediaList() {
@@ -174,10 +174,10 @@ static void BuildEncyclopediaList() {
         if (n == 0 || n > kCatalogueSize) continue;
         e.list[n - 1] = uint16_t(s);
         if (flag7 && GetBitOf(Progress.receivedBits, s)) SetCaughtBit(uint32_t(s));
-        if (GetCaughtBit(uint32_t(s)) || e.mode == 1) e.visible[n - 1] = 1;
+        if (GetCaughtBit(uint32_t(s)) || e.mode == EncyclopediaFavouriteChooser) e.visible[n - 1] = 1;
         ++e.count;
     }
-    if (e.mode == 1) {
+    if (e.mode == EncyclopediaFavouriteChooser) {
         const uint16_t favourite = Progress.favouriteSpecies < kSpeciesCount ? Progress.favouriteSpecies : 0;
         c.cursor = std::max(GetDollSpecies(favourite).catalogueNumber - 1, 0);
     }
@@ -190,7 +190,7 @@ static void BuildEncyclopediaList() {
 }
 
 int EncyclopediaBarY() {
-    const int h = e.mode == 0 ? 206 : 224;
+    const int h = e.mode == EncyclopediaCaughtList ? 206 : 224;
     if (e.count < 2) return 76;
     return 2 * int(std::trunc(double(c.cursor) * h / (e.count - 1))) + 76;
 }
@@ -223,20 +223,21 @@ static void DrawEncyclopedia() {
         const int y = 90 + 70 * r, p = c.scroll + r;
         if (p < 0 || p >= kCatalogueSize || e.list[p] == 0) continue;
         const uint16_t species = e.list[p];
-        DrawImageScaled(60, y - 14, e.mode == 0 ? img.list1 : img.list2, 2.0f, 1);
+        DrawImageScaled(60, y - 14, e.mode == EncyclopediaCaughtList ? img.list1 : img.list2, 2.0f, 1);
         if (e.visible[p]) {
             DrawImageScaled(46, y - 36, GetDollIconHandle(species), 2.0f, 1);
-            const char* name = e.mode == 1 ? TableStringAt(GetDollNameTable().column1, species)
-                                           : TableStringAt(GetDollNameTable().names, species);
+            const char* name = e.mode == EncyclopediaFavouriteChooser
+                                   ? TableStringAt(GetDollNameTable().column1, species)
+                                   : TableStringAt(GetDollNameTable().names, species);
             DrawTextScaled(120, y, 2.0, 2.0, name, black, GetMediumFont(0));
         } else {
             DrawTextScaledDefault(120, y, 2.0, 2.0, "???", black);
         }
         if (p == c.cursor) DrawDoubled(20, y, img.csr);
     }
-    DrawDoubled(0, 0, e.mode == 0 ? img.base1 : img.base2);
-    DrawDoubled(e.mode == 0 ? 504 : 588, EncyclopediaBarY(), img.bar);
-    if (e.mode == 1) {
+    DrawDoubled(0, 0, e.mode == EncyclopediaCaughtList ? img.base1 : img.base2);
+    DrawDoubled(e.mode == EncyclopediaCaughtList ? 504 : 588, EncyclopediaBarY(), img.bar);
+    if (e.mode == EncyclopediaFavouriteChooser) {
         DrawWrappedTextScaled(32, 586, 928, "Who's your favorite Lanternfall character?", black, GetMediumFont(0), 2.0,
                               2.0);
     } else {

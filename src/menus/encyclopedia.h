@@ -1,7 +1,7 @@
-// The encyclopedia (scene 11): the doll species in catalogue order. Mode 0
-// shows what the player has caught with picture, cost and caption; mode 1 is
-// the favourite chooser, where every species stands under its character's
-// name and the chosen one becomes the favourite species (cancel clears it).
+// The encyclopedia (scene 11): the doll species in catalogue order. The
+// caught list shows what the player has caught with picture, cost and
+// caption; the favourite chooser shows every species under its character's
+// name, and the chosen one becomes the favourite species (cancel clears it).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,11 @@
 #include <string>
 
 constexpr int kCatalogueSize = 512;
+
+enum EncyclopediaMode : uint8_t {
+    EncyclopediaCaughtList = 0,
+    EncyclopediaFavouriteChooser = 1,
+};
 
 // The cursor survives between openings of the same mode (and is reset for a
 // new game).
@@ -29,7 +34,7 @@ extern EncyclopediaCursorRecord EncyclopediaCursor;
 
 struct EncyclopediaStateRecord {
     EncyclopediaState state;
-    uint8_t mode;
+    EncyclopediaMode mode;
     SceneId returnScene;
     uint8_t fadeOut;        // 1 towards opaque
     EncyclopediaState stateAfterFade;
@@ -37,13 +42,13 @@ struct EncyclopediaStateRecord {
     uint16_t list[kCatalogueSize];    // species by catalogue position, 0 none
     uint8_t visible[kCatalogueSize];
     int32_t count;
-    int32_t rows;           // 7 in mode 0, 8 in mode 1
+    int32_t rows;           // 7 in the caught list, 8 in the favourite chooser
     int32_t pictureClock;   // 0-5375, one per drawn frame
 };
 extern EncyclopediaStateRecord Encyclopedia;
 
-// Opens the screen (return scene 8) in mode 0 or 1; the caller writes scene 11.
-void OpenEncyclopedia(uint8_t mode);
+// Opens the screen (return scene 8) in the mode; the caller writes scene 11.
+void OpenEncyclopedia(EncyclopediaMode mode);
 void EncyclopediaSceneUpdate();
 // The scroll bar's y for the cursor (a list of one species keeps it at the top).
 int EncyclopediaBarY();

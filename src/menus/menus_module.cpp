@@ -58,7 +58,9 @@ int ResetMenusForNewGame() {
 void LinkFieldToMenus() {
     FieldScreenLink.openNetworkMenu = OpenNetworkMenu;
     FieldScreenLink.openPuppetBox = [](SceneId) { OpenPuppetBox(); };
-    FieldScreenLink.openEncyclopedia = [](uint8_t favouriteMode, SceneId) { OpenEncyclopedia(favouriteMode); };
+    FieldScreenLink.openEncyclopedia = [](uint8_t favouriteMode, SceneId) {
+        OpenEncyclopedia(EncyclopediaMode(favouriteMode));
+    };
     FieldScreenLink.openProfile = [](SceneId) { OpenProfile(); };
     FieldScreenLink.openReincarnation = [](SceneId) { OpenReincarnationScreen(); };
     FieldScreenLink.openCostume = [](SceneId) { OpenCostumeScreen(); };
@@ -75,7 +77,7 @@ void LinkFieldToMenus() {
         return true;
     };
     PauseScreenLink.openProfile = [](SceneId) { OpenProfile(); };
-    PauseScreenLink.openEncyclopedia = [](SceneId) { OpenEncyclopedia(0); };
+    PauseScreenLink.openEncyclopedia = [](SceneId) { OpenEncyclopedia(EncyclopediaCaughtList); };
     TournamentLink.pickState = reinterpret_cast<uint8_t*>(&PickedEntrant);
     TournamentLink.pickStateSize = sizeof PickedEntrant;
     TournamentLink.pickedEntrantImage = [] {

@@ -137,7 +137,7 @@ bool TextPageConfirmed() {
     return true;
 }
 
-void StartSession(int32_t kind) {
+void StartSession(NetworkKind kind) {
     PlaySoundEffect(SoundConfirm);
     StartNetworkSession(kind);
     m.drawnPage = NetDrawnConnecting;
@@ -244,7 +244,7 @@ void MainPageInput() {
     if (!m.onReturn && MenuPress(ButtonConfirm)) ConfirmMainItem();
 }
 
-void ConfirmPageInput(int32_t kind) {
+void ConfirmPageInput(NetworkKind kind) {
     if (MenuPress(ButtonLeft) || MenuPress(ButtonRight)) {
         m.choice ^= 1;
         PlaySoundEffect(SoundCursor);

@@ -160,7 +160,7 @@ void DrawConnectingPage() {
         Centred(170, line);
         break;
     case NetworkRandomMatch:
-        if (s.step < 2) {
+        if (s.step < MatchAwaitPartner) {
             Centred(170, "Standby...");
             break;
         }
@@ -171,7 +171,7 @@ void DrawConnectingPage() {
         Centred(196, line);
         break;
     case NetworkCodeHost:
-        if (s.step < 2) {
+        if (s.step < MatchAwaitPartner) {
             Centred(170, "Standby...");
             break;
         }
@@ -185,7 +185,7 @@ void DrawConnectingPage() {
         }
         break;
     case NetworkCodeJoin:
-        if (s.step < 2) {
+        if (s.step < MatchAwaitPartner) {
             Centred(170, "Standby...");
             break;
         }

@@ -6,9 +6,10 @@
 #include <cstdint>
 
 #include "data/scene_ids.h"
+#include "menus/menu_screen.h"
 
 struct ProfileStateRecord {
-    uint8_t state;        // MenuState (menus/menu_screen.h)
+    MenuState state;
     SceneId returnScene;
     int32_t fadeAlpha;
     int32_t caught;       // taken at set-up

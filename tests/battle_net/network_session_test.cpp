@@ -312,7 +312,7 @@ TEST_F(NetworkSessionTest, TheMatchingServerGreetsPairsAndRelays) {
 TEST_F(NetworkSessionTest, MatchingFailsOnAWrongTagAStrangeGameOrALostServer) {
     struct Case {
         const char* what;
-        int kind;
+        NetworkKind kind;
         bool badTag, badGame, dropWhileWaiting;
         int code;
         bool noGreeting = false, dropBeforeRecord = false;

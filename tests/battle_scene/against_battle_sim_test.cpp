@@ -105,7 +105,7 @@ protected:
 
     // The session and the pick of three puppets, as battle-sim makes them; a
     // host listens before battle-sim is started with `simRole`.
-    void Connect(int32_t kind, const std::string& simRole = "") {
+    void Connect(NetworkKind kind, const std::string& simRole = "") {
         StartNetworkSession(kind);
         if (kind == NetworkHost) { ASSERT_EQ(PreparePortListenNetWork(int(Progress.listenPort)), 0); }
         if (!simRole.empty()) StartSim(simRole);

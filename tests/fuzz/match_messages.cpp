@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (SetLogEcho(false), true);
     (void)quiet;
     if (!data || size < 1) return 0;
-    static const int32_t kinds[3] = {NetworkRandomMatch, NetworkCodeHost, NetworkCodeJoin};
-    const int32_t kind = kinds[data[0] % 3];
+    static const NetworkKind kinds[3] = {NetworkRandomMatch, NetworkCodeHost, NetworkCodeJoin};
+    const NetworkKind kind = kinds[data[0] % 3];
     ++data, --size;
     UseFakeNetwork(true);
     MatchServerSetting& server = GetMatchServer();

@@ -44,7 +44,7 @@ protected:
         MenuTest::TearDown();
     }
     static DollRecord& Species(int s) { return const_cast<DollRecord&>(GetDollSpecies(uint32_t(s))); }
-    void Open(uint8_t mode) {
+    void Open(EncyclopediaMode mode) {
         OpenEncyclopedia(mode);
         CurrentScene = EncyclopediaScene;
         ASSERT_GT(FramesUntil([] { return Encyclopedia.state == 3; }), 0);
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(EncyclopediaTest, ListsSpeciesByCatalogueNumberWithGaps) {
     SetCaughtBit(2);
-    Open(0);
+    Open(EncyclopediaCaughtList);
     EXPECT_EQ(Encyclopedia.count, 20);
     EXPECT_EQ(Encyclopedia.list[0], 1);
     EXPECT_EQ(Encyclopedia.list[1], 0);
@@ -73,18 +73,18 @@ TEST_F(EncyclopediaTest, ListsSpeciesByCatalogueNumberWithGaps) {
 
 TEST_F(EncyclopediaTest, ReceivedSpeciesBecomeCaughtOnceFlag7IsSet) {
     SetReceivedBit(3);
-    Open(0);
+    Open(EncyclopediaCaughtList);
     EXPECT_EQ(GetCaughtBit(3), 0);
     Press(ButtonCancel);
     Leave();
     SetStoryFlag(7, 1);
-    Open(0);
+    Open(EncyclopediaCaughtList);
     EXPECT_EQ(GetCaughtBit(3), 1);
     EXPECT_EQ(Encyclopedia.visible[3], 1);
 }
 
 TEST_F(EncyclopediaTest, PagesByTenAndStopsAtTheEnds) {
-    Open(0);
+    Open(EncyclopediaCaughtList);
     const struct {
         Button button;
         int cursor, scroll;
@@ -100,14 +100,14 @@ TEST_F(EncyclopediaTest, PagesByTenAndStopsAtTheEnds) {
 
 TEST_F(EncyclopediaTest, TheChooserStoresOrClearsTheFavourite) {
     Progress.favouriteSpecies = 2;
-    Open(1);
+    Open(EncyclopediaFavouriteChooser);
     EXPECT_EQ(EncyclopediaCursor.cursor, 2);  // catalogue number 3
     EXPECT_EQ(Encyclopedia.visible[0], 1);
     Press(ButtonDown);
     Press(ButtonConfirm);
     EXPECT_EQ(Leave(), FieldScene);
     EXPECT_EQ(Progress.favouriteSpecies, 3);
-    Open(1);
+    Open(EncyclopediaFavouriteChooser);
     Press(ButtonCancel);
     Leave();
     EXPECT_EQ(Progress.favouriteSpecies, 0);
@@ -116,27 +116,27 @@ TEST_F(EncyclopediaTest, TheChooserStoresOrClearsTheFavourite) {
 // Openings in a row: the cursor stays where it was left for the next opening
 // of the same mode, and starts at the top after the chooser has been open.
 TEST_F(EncyclopediaTest, TheCursorSurvivesOpeningsOfTheSameModeOnly) {
-    Open(0);
+    Open(EncyclopediaCaughtList);
     Press(ButtonDown);
     Press(ButtonDown);
     Press(ButtonCancel);
     EXPECT_EQ(Leave(), FieldScene);
-    Open(0);
+    Open(EncyclopediaCaughtList);
     EXPECT_EQ(EncyclopediaCursor.cursor, 2);
     Press(ButtonCancel);
     Leave();
     Progress.favouriteSpecies = 5;
-    Open(1);
+    Open(EncyclopediaFavouriteChooser);
     EXPECT_EQ(EncyclopediaCursor.cursor, 5);  // the favourite's catalogue number 6
     Press(ButtonCancel);
     Leave();
-    Open(0);
+    Open(EncyclopediaCaughtList);
     EXPECT_EQ(EncyclopediaCursor.cursor, 0);
 }
 
 TEST_F(EncyclopediaTest, ShortListsKeepTheTopAndTheBarInRange) {
     for (int s = 2; s <= 21; ++s) Species(s).catalogueNumber = 0;
-    Open(0);
+    Open(EncyclopediaCaughtList);
     EXPECT_EQ(Encyclopedia.count, 1);
     EXPECT_EQ(EncyclopediaCursor.scroll, 0);
     EXPECT_EQ(EncyclopediaBarY(), 76);

@@ -131,7 +131,7 @@ int RunNetworkBattle(const NetModeOptions& options, const PuppetSlot party[6]) {
     GetNetworkSessionLink().ruleSet = FreeRules;
     NetworkSession = NetworkSessionRecord{};
 
-    int32_t kind = NetworkDirect;
+    NetworkKind kind = NetworkDirect;
     if (options.kind == NetModeOptions::Host) {
         const int port = options.port != 0 ? options.port : PickFreeTcpPort();
         if (port <= 0) return SessionFailed("no free port to listen on");
