@@ -414,32 +414,32 @@ constexpr StepFunction<SendOutFrame> StepEntryItemMessageSecond = OneSide<EntryI
 // The steps of the phase, in run order; sendOutStep holds the place of the
 // next one in this list.
 #define SEND_OUT_STEPS(X) \
-    X(Start)                     /* step 0 */ \
-    X(SendOutFirst)              /* step 1 */ \
-    X(SendOutSecond)             /* step 2 */ \
-    X(SwitchInOrder)             /* step 3 */ \
-    X(WhiteLilyFirst)            /* step 4 */ \
-    X(WhiteLilySecond)           /* step 5 */ \
-    X(MineTrapFirst)             /* step 6 */ \
-    X(MineTrapSecond)            /* step 7 */ \
-    X(StealthTrapFirst)          /* step 8 */ \
-    X(StealthTrapSecond)         /* step 9 */ \
-    X(BindTrapFirst)             /* step 10 */ \
-    X(BindTrapSecond)            /* step 11 */ \
-    X(PoisonTrapFirst)           /* step 12 */ \
-    X(PoisonTrapSecond)          /* step 13 */ \
-    X(TrapsDone)                 /* step 14 */ \
-    X(FaintCheckFirst)           /* step 50 */ \
-    X(FaintCheckSecond)          /* step 51 */ \
-    X(EntryAbilityFirst)         /* step 52 */ \
-    X(EntryAbilitySecond)        /* step 53 */ \
-    X(EntryItems)                /* step 54 */ \
-    X(AppearanceFirst)           /* step 56 */ \
-    X(AppearanceSecond)          /* step 57 */ \
-    X(EntryItemMessageFirst)     /* step 58 */ \
-    X(EntryItemMessageSecond)    /* step 59 */ \
-    X(EnteredActed)              /* step 60 */ \
-    X(Finish)                    /* step 100 */
+    X(Start) \
+    X(SendOutFirst) \
+    X(SendOutSecond) \
+    X(SwitchInOrder) \
+    X(WhiteLilyFirst) \
+    X(WhiteLilySecond) \
+    X(MineTrapFirst) \
+    X(MineTrapSecond) \
+    X(StealthTrapFirst) \
+    X(StealthTrapSecond) \
+    X(BindTrapFirst) \
+    X(BindTrapSecond) \
+    X(PoisonTrapFirst) \
+    X(PoisonTrapSecond) \
+    X(TrapsDone) \
+    X(FaintCheckFirst) \
+    X(FaintCheckSecond) \
+    X(EntryAbilityFirst) \
+    X(EntryAbilitySecond) \
+    X(EntryItems) \
+    X(AppearanceFirst) \
+    X(AppearanceSecond) \
+    X(EntryItemMessageFirst) \
+    X(EntryItemMessageSecond) \
+    X(EnteredActed) \
+    X(Finish)
 
 enum SendOutStepId : int32_t { SEND_OUT_STEPS(STEP_ID) };
 constexpr StepFunction<SendOutFrame> kSteps[] = {SEND_OUT_STEPS(STEP_FUNCTION)};

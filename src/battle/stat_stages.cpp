@@ -236,13 +236,13 @@ void RestartMessage() {
 }
 
 #define STAT_CHANGE_STEPS(X) \
-    X(Start)          /* step 0 */ \
-    X(Change)         /* step 1 */ \
-    X(AbilityBanner)  /* step 10 */ \
-    X(Dropped)        /* step 11 */ \
-    X(WaterVeil)      /* step 12 */ \
-    X(FoAtkRises)     /* step 20 */ \
-    X(SpAtkRises)     /* step 30 */
+    X(Start) \
+    X(Change) \
+    X(AbilityBanner) \
+    X(Dropped) \
+    X(WaterVeil) \
+    X(FoAtkRises) \
+    X(SpAtkRises)
 
 enum StatChangeStepId : int32_t { STAT_CHANGE_STEPS(STEP_ID) kStatChangeDone };
 

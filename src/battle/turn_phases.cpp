@@ -157,9 +157,9 @@ StepResult EscapeThen(int32_t step) {
 }
 
 #define ESCAPE_STEPS(X) \
-    X(LeaveFlags)     /* step 0 */ \
-    X(LeaveBattle)    /* steps 2 and 3 */ \
-    X(EscapeRoll)     /* step 5 */ \
+    X(LeaveFlags) \
+    X(LeaveBattle) \
+    X(EscapeRoll) \
     X(EscapeMessage)
 
 enum EscapeStepId : int32_t { ESCAPE_STEPS(STEP_ID) };
@@ -281,13 +281,13 @@ StepResult ItemThen(int32_t step) {
 }
 
 #define ITEM_STEPS(X) \
-    X(ItemStart)        /* step 0 */ \
-    X(ItemUsed)         /* step 10 */ \
-    X(ItemEffect)       /* step 11 */ \
-    X(ItemPause)        /* step 12 */ \
-    X(SealTurns)        /* step 13 */ \
-    X(ItemMessage)      /* step 14 */ \
-    X(ItemFormTriggers) /* step 100 */
+    X(ItemStart) \
+    X(ItemUsed) \
+    X(ItemEffect) \
+    X(ItemPause) \
+    X(SealTurns) \
+    X(ItemMessage) \
+    X(ItemFormTriggers)
 
 enum ItemStepId : int32_t { ITEM_STEPS(STEP_ID) };
 
@@ -461,17 +461,17 @@ StepResult SwitchThen(int32_t step) {
 }
 
 #define SWITCH_STEPS(X) \
-    X(ClearWindow)           /* step 0 */ \
-    X(WithdrawMessage)       /* step 1 */ \
-    X(HitsSwitching)         /* step 8 */ \
-    X(HitsSwitchingSkill)    /* step 9 */ \
-    X(WithdrawAnimation)     /* step 6 */ \
-    X(LeaveField)            /* step 7 */ \
-    X(ChooseReplacement)     /* step 2 */ \
-    X(RandomReplacement)     /* step 3 */ \
-    X(OpenPartyMenu)         /* step 4 */ \
-    X(TakePartyChoice)       /* step 5 */ \
-    X(Exchange)              /* step 10 */
+    X(ClearWindow) \
+    X(WithdrawMessage) \
+    X(HitsSwitching) \
+    X(HitsSwitchingSkill) \
+    X(WithdrawAnimation) \
+    X(LeaveField) \
+    X(ChooseReplacement) \
+    X(RandomReplacement) \
+    X(OpenPartyMenu) \
+    X(TakePartyChoice) \
+    X(Exchange)
 
 enum SwitchStepId : int32_t { SWITCH_STEPS(STEP_ID) };
 

@@ -280,7 +280,7 @@ void PartyCommandInput() {
 
 // --- Swap ----------------------------------------------------------------------------------
 
-void PartySwapStep() {
+void SwapRows() {
     const int s = m.swapSource, t = m.swapTarget;
     switch (m.swapStep) {
     case PartySwapChoosing: {
@@ -387,7 +387,7 @@ void BackToList() {
     m.useStep = PartyUseApplying;
 }
 
-void PartyUseItemStep() {
+void UseItemOnCursorDoll() {
     switch (m.useStep) {
     case PartyUseApplying:
         m.timer = 0;
@@ -482,7 +482,7 @@ void PartyGiveItemStep() {
 
 // --- Battle switch and the time limit ------------------------------------------------------
 
-void PartySwitchStep() {
+void SendInCursorDoll() {
     if (m.switchStep == PartySwitchChecking) {
         const BattleSide& own = GetBattleSide(0);
         if (CursorSlot().hp <= 0) m.switchStep = PartySwitchFainted;
@@ -525,19 +525,19 @@ void PartyMenuInput() {
         switch (m.subMode) {
         case PartySubList: PartyListInput(); break;
         case PartySubCommands: PartyCommandInput(); break;
-        case PartySubUseItem: PartyUseItemStep(); break;
+        case PartySubUseItem: UseItemOnCursorDoll(); break;
         case PartySubGiveItem: PartyGiveItemStep(); break;
         default: break;
         }
         break;
-    case PartyLayerSwap: PartySwapStep(); break;
+    case PartyLayerSwap: SwapRows(); break;
     case PartyLayerItemWindow:
         SlideRows();
         PartyItemCommandInput();
         break;
     case PartyLayerSwitch:
         SlideRows();
-        PartySwitchStep();
+        SendInCursorDoll();
         break;
     default: break;
     }
