@@ -30,6 +30,7 @@ enum SceneId : uint8_t {
     BattleScene = 20,
     TournamentPickScene = 21,
     NetworkScene = 22,
+    NoScene = 23,  // runs no update; only the common tail (the play time) runs
     EndingScene = 24,
     QuitScene = 25,
     ErrorExitScene = 26,

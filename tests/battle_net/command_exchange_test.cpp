@@ -118,10 +118,10 @@ protected:
     }
     // The own side fights with its first skill; answers the packet it sent.
     CommandPacket ChooseFirstSkill() {
-        EXPECT_TRUE(Until([] { return CommandMenuState.step == 1; }, 400));
+        EXPECT_TRUE(Until([] { return CommandMenuState.step == CommandStepTop; }, 400));
         Press(ButtonConfirm);
         Press(ButtonConfirm);
-        EXPECT_GT(FramesUntil([] { return CommandMenuState.step == 52; }, 50), 0);
+        EXPECT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepExchange; }, 50), 0);
         Frames(1);
         std::vector<uint8_t> bytes = FakeNetPeerTake(peer);
         if (bytes.size() == sizeof(CommandPacket) + 4) bytes.erase(bytes.begin(), bytes.begin() + 4);
@@ -217,7 +217,7 @@ TEST_F(NetworkBattle, APacketThatDisagreesEndsTheBattleWithACommunicationError) 
     // The error is shown, then the decision ends with the peer leaving; the
     // turn's rules then end the battle.
     std::vector<std::string> texts;
-    for (int i = 0; i < 400 && CommandMenuState.step == 52; ++i) {
+    for (int i = 0; i < 400 && CommandMenuState.step == CommandStepExchange; ++i) {
         AdvanceFakeNetwork();
         Frames(1);
         texts.push_back(ShownMessageLines());
@@ -524,7 +524,7 @@ TEST_F(NetworkBattle, ARecordedBattlePlaysBackToTheSameStates) {
     std::vector<uint64_t> played;
     std::vector<std::string> texts;
     for (int i = 0; i < 4000 && CurrentScene == BattleScene; ++i) {
-        if (Phase() == uint8_t(BattlePhase::PhaseTurnStart) && CommandExchange.turnStep == 0)
+        if (Phase() == uint8_t(BattlePhase::PhaseTurnStart) && CommandExchange.turnStep == TurnStepSendWord)
             played.push_back(SidesHash());
         Frames(1);
         const std::string t = ShownMessageLines();
@@ -613,17 +613,18 @@ TEST_P(NetworkSurrender, EndsTheBattleWithItsResultRewardCounterMessageAndPanel)
         Start();
         ToTurnStart();
         FakeNetPeerSend(peer, &kWord, 4);
-        ASSERT_TRUE(Until([] { return CommandMenuState.step == 1; }, 400));
+        ASSERT_TRUE(Until([] { return CommandMenuState.step == CommandStepTop; }, 400));
         FakeNetPeerTake(peer);
         CommandPacket own{};
         if (c.ownSurrenders) {
             Press(ButtonLeft);  // Run: a surrender question in a network battle
             Press(ButtonConfirm);
             ASSERT_EQ(CommandMenuState.step, 15);
-            ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 16; }, 100), 0);  // the question
+            ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 100),
+                      0);        // the question
             Press(ButtonRight);  // Yes
             Press(ButtonConfirm);
-            ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 52; }, 50), 0);
+            ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepExchange; }, 50), 0);
             Frames(1);
             std::vector<uint8_t> bytes = FakeNetPeerTake(peer);
             ASSERT_EQ(bytes.size(), sizeof own);

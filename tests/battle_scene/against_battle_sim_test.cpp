@@ -140,11 +140,12 @@ protected:
         int lastTurn = 0;
         for (int frame = 0; frame < 200000 && CurrentScene == BattleScene; ++frame) {
             const BattleState& state = GetBattleState();
-            if (CommandMenuState.step == 1 && GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand)) {
+            if (CommandMenuState.step == CommandStepTop &&
+                GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand)) {
                 if (state.turnCount == surrenderAt) {
                     Press(ButtonLeft);  // to "run"
                     Press(ButtonConfirm);
-                    FramesUntil([] { return CommandMenuState.step == 16; }, 100);
+                    FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 100);
                     Press(ButtonRight);
                     Press(ButtonConfirm);
                 } else {
@@ -164,7 +165,9 @@ protected:
                 }
                 lastTurn = state.turnCount;
             }
-            if (CommandExchange.turnStep == 1 || CommandExchange.commandStep == 1) WaitForPeerBytes();
+            if (CommandExchange.turnStep == TurnStepAwaitPeerWord ||
+                CommandExchange.commandStep == CommandExchangeAwaitPeer)
+                WaitForPeerBytes();
         }
         EXPECT_NE(CurrentScene, BattleScene) << "the battle did not end";
         std::snprintf(line, sizeof line, "turn %d draws %d hash %016" PRIx64, lastTurn, GetBattleState().randomDraws,

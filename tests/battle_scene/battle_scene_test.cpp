@@ -93,7 +93,7 @@ TEST_F(WildBattle, SetsUpBothSidesFromThePartyAndTheWildDoll) {
     EXPECT_EQ(Decode(foe.slots[1].puppet).species, 0);
     EXPECT_EQ(std::vector<uint16_t>(BattleSceneState.startSpecies, BattleSceneState.startSpecies + 7),
               (std::vector<uint16_t>{1, 2, 0, 0, 0, 0, 3}));
-    FramesUntil([] { return GetBattlePhaseQueue()[0] == 1; });  // loaded and set up
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseFade); });  // loaded and set up
     EXPECT_EQ(own.slots[0].partyMark, 1);
     EXPECT_EQ(own.slots[2].partyMark, 3);
     EXPECT_EQ(GetBattler(1).onField, 1);  // a wild doll is there from the start
@@ -120,7 +120,7 @@ TEST_F(WildBattle, ThePartyIsCopiedBackWithItsHeldItemsReturned) {
     SetPuppetHeldItem(slot.puppet, 0);  // its item used up
     Press(ButtonLeft);
     Press(ButtonConfirm);
-    FramesUntil([] { return GetBattlePhaseQueue()[0] == 7; }, 20);
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseEscape); }, 20);
     EndTurnWithResult();
     ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
     EXPECT_EQ(GetPartySlot(0)->hp, 3);
@@ -129,7 +129,7 @@ TEST_F(WildBattle, ThePartyIsCopiedBackWithItsHeldItemsReturned) {
 
 TEST_F(WildBattle, TheIntroLastsUntilTheSlideEndsAnd91FramesMore) {
     Start();
-    FramesUntil([] { return GetBattlePhaseQueue()[0] == 3; });
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseIntroMessage); });
     // 1024 / 48 = 22 slide frames (the last capped), then 91 waiting frames.
     EXPECT_EQ(FramesUntil([] { return GetBattlePhaseQueue()[0] != 3; }), 22 + 91);
     std::string shown = MessageWindowText;
@@ -139,10 +139,10 @@ TEST_F(WildBattle, TheIntroLastsUntilTheSlideEndsAnd91FramesMore) {
 
 TEST_F(WildBattle, ANameIsNeverReadAsATypewriterCode) {
     Start();
-    FramesUntil([] { return GetBattlePhaseQueue()[0] == 3; });
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseIntroMessage); });
     std::strcpy(GetBattler(1).shownName, "A\\cB\\e%s");
     ResetMessageWindow(1);
-    FramesUntil([] { return GetBattlePhaseQueue()[0] == 4; });
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseSendOut); });
     std::string shown;
     for (int line = 0; line < MessageWindow.lineCount; ++line)
         shown += MessageWindow.text + line * MessageWindow.lineLength;
@@ -162,7 +162,7 @@ TEST_F(WildBattle, AMissingPictureDoesNotHoldTheLoadPhase) {
 TEST_F(WildBattle, CancelEndsAReplayOnlyFromTheFirstTurnOn) {
     StartBattle(NetworkScene, BattleReplay, 0, 5, 0);
     CurrentScene = BattleScene;
-    FramesUntil([] { return GetBattlePhaseQueue()[0] == 3; });
+    FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseIntroMessage); });
     Press(ButtonCancel);
     EXPECT_NE(GetBattlePhaseQueue()[0], 17);
     FramesUntil([] { return GetBattleState().firstTurnStarted == 1; });
@@ -328,13 +328,13 @@ TEST_F(OperatorBattle, RunsToTheReturnSceneAndMarksTheOperatorDefeated) {
     Press(ButtonConfirm);
     EXPECT_EQ(CommandMenuState.step, 2);
     Press(ButtonConfirm);
-    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 7; }, 20), 0);
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseEscape); }, 20), 0);
     EXPECT_EQ(GetBattler(0).chosenSkill, GetBattler(0).skills[0]);
     EXPECT_EQ(GetCommandPacket(0).argument, 0);
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
     // The turn and the next ones until the operator's doll faints; the
     // aftermath counts the experience in and waits for a button.
-    ASSERT_TRUE(FightUntil([] { return Aftermath.step == 10; }));
+    ASSERT_TRUE(FightUntil([] { return Aftermath.step == AftermathAwaitConfirm; }));
     EXPECT_EQ(GetBattleState().lastBattleResult, 1);
     EXPECT_GT(Aftermath.expGain[0], 0u);
     Press(ButtonConfirm);
@@ -350,7 +350,7 @@ TEST_F(OperatorBattle, RunningIsRefusedWithItsMessage) {
     Press(ButtonLeft);
     Press(ButtonConfirm);
     EXPECT_EQ(CommandMenuState.step, 4);
-    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 1; }, 300), 0);
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepTop; }, 300), 0);
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
 }
 
@@ -365,7 +365,8 @@ TEST_F(OperatorBattle, ATournamentBattleNeitherCopiesThePartyInNorOut) {
     Press(ButtonLeft);
     Press(ButtonConfirm);  // run: a surrender prompt in a tournament
     EXPECT_EQ(CommandMenuState.step, 15);
-    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 16; }, 100), 0);  // the question
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 100),
+              0);  // the question
     Press(ButtonRight);
     Press(ButtonConfirm);  // yes: the turn's escape phase ends the battle, lost
     ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);

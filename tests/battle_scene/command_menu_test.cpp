@@ -32,7 +32,7 @@ protected:
         StartWildBattleAtCommandMenu(42);
     }
     Battler& Own() { return GetBattler(0); }
-    bool TurnPlanned() { return GetBattlePhaseQueue()[0] == 7; }
+    bool TurnPlanned() { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseEscape); }
     void FinishDecision() { ASSERT_GT(FramesUntil([this] { return TurnPlanned(); }, 20), 0); }
 };
 
@@ -60,7 +60,11 @@ TEST_F(CommandMenu, FightingWithASkillPlansTheTurn) {
     const uint8_t* q = GetBattlePhaseQueue();
     EXPECT_EQ(std::vector<int>(q, q + 11), (std::vector<int>{7, 8, 9, 10, 4, 11, 4, 12, 13, 14, 5}));
     // Next turn the grid opens on the skill chosen last.
-    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1; }), 0);
+    ASSERT_GT(FramesUntil([] {
+                  return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand) &&
+                         CommandMenuState.step == CommandStepTop;
+              }),
+              0);
     Press(ButtonConfirm);
     EXPECT_EQ(GetCommandPacket(0).argument, 1);
 }
@@ -90,7 +94,7 @@ TEST_F(CommandMenu, ASkillWithoutSPIsRefusedWithItsMessageAndTheGridComesBack) {
     Press(ButtonConfirm);
     Press(ButtonConfirm);
     EXPECT_EQ(CommandMenuState.step, 3);
-    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 2; }, 200), 0);
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepSkillGrid; }, 200), 0);
     EXPECT_EQ(BattleSceneState.messageWindowShown, 0);
     EXPECT_EQ(Own().chosenSkill, 0);
 }
@@ -141,7 +145,7 @@ TEST_F(CommandMenu, ARampageRepeatsItsSkillUntilItsSlotRunsOutOfSP) {
         EXPECT_EQ(CommandMenuState.step, c.step);
         EXPECT_EQ(Own().drunkTurns, c.drunkAfter);
         EXPECT_EQ(Own().randomSkillTurns, c.randomSkill);
-        if (c.step == 50) {
+        if (c.step == CommandStepDecided) {
             EXPECT_EQ(Own().chosenSkill, Own().skills[1]);
         }
     }
@@ -165,7 +169,7 @@ TEST_F(CommandMenu, RunningIsRefusedWhenTheWildDollPreventsEscape) {
     Press(ButtonConfirm);
     FramesUntil([] { return ShownMessageLines().find("Can't escape!") != std::string::npos; }, 60);
     EXPECT_NE(ShownMessageLines().find("Can't escape!"), std::string::npos) << ShownMessageLines();
-    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 1; }, 200), 0);
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepTop; }, 200), 0);
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
 }
 
@@ -189,11 +193,11 @@ TEST_F(CommandMenu, SurrenderingInANetworkBattleAsksFirst) {
     Press(ButtonLeft);
     Press(ButtonConfirm);
     EXPECT_EQ(CommandMenuState.step, 15);
-    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 16; }, 40), 0);
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 40), 0);
     Press(ButtonConfirm);  // "no" is the first answer
     EXPECT_EQ(CommandMenuState.step, 1);
     Press(ButtonConfirm);
-    FramesUntil([] { return CommandMenuState.step == 16; }, 40);
+    FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 40);
     Press(ButtonRight);
     Press(ButtonConfirm);
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 1);

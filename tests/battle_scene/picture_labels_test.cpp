@@ -93,7 +93,7 @@ TEST_F(PictureLabels, TheSurrenderAnswersSayWhatChoosingThemDoes) {
     StartNetworkTimer(90000);
     Press(ButtonLeft);  // Run
     Press(ButtonConfirm);
-    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 16; }, 40), 0);
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 40), 0);
     Frames(1);
     Shot("surrender");
     std::vector<DrawnCell> answers = DrawnCells(BattleImages.escCommand);
@@ -107,7 +107,7 @@ TEST_F(PictureLabels, TheSurrenderAnswersSayWhatChoosingThemDoes) {
     EXPECT_EQ(CommandMenuState.step, 1) << "the left answer returns to the commands";
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 0);
     Press(ButtonConfirm);
-    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == 16; }, 40), 0);
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 40), 0);
     Press(ButtonRight);
     Press(ButtonConfirm);
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 1) << "the right answer surrenders";

@@ -116,7 +116,8 @@ TEST_P(RunningFromAFastDoll, SucceedsAtOnceOnlyWithItem333) {
     Press(ButtonLeft);  // Run
     Press(ButtonConfirm);
     ASSERT_GT(FramesUntil([] {
-                  return CurrentScene != BattleScene || (InPhase(BattlePhase::PhaseCommand) && CommandMenuState.step == 1);
+                  return CurrentScene != BattleScene ||
+                         (InPhase(BattlePhase::PhaseCommand) && CommandMenuState.step == CommandStepTop);
               }),
               0);
     EXPECT_EQ(CurrentScene != BattleScene, GetParam().escapesAtOnce);

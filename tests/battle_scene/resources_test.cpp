@@ -85,7 +85,7 @@ TEST_F(BattleResources, EveryPictureIsQueuedOnceAndLoads) {
 TEST_F(BattleResources, TheReleaseFreesEverythingAndTheNextBattleLoadsAgain) {
     StartOperatorBattle();
     CurrentScene = BattleScene;
-    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 1; }, 200), 0);
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseFade); }, 200), 0);
     const int messageBase = BattleImages.messageBase, banner = BattleImages.bannerTarget[0];
     ReleaseBattleResources();
     EXPECT_FALSE(IsImageValid(messageBase));
@@ -95,7 +95,7 @@ TEST_F(BattleResources, TheReleaseFreesEverythingAndTheNextBattleLoadsAgain) {
     EXPECT_EQ(BattleImages.font16 + BattleImages.font11 + BattleImages.stand + BattleImages.background[0], 0);
     EXPECT_EQ(BattleImages.bannerTarget[0] + BattleImages.dollTarget[1], 0);
     StartOperatorBattle();
-    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 1; }, 200), 0);
+    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseFade); }, 200), 0);
     EXPECT_GT(BattleImages.messageBase, 0);
     EXPECT_GT(BattleImages.bannerTarget[0], 0);
     ReleaseBattleResources();

@@ -132,7 +132,8 @@ private:
     static bool Waiting() {
         return NetworkMenu.state == NetStateConnecting ||
                (NetworkMenu.state == NetStatePick && NetworkPick.step == PickExchanging) ||
-               (CurrentScene == BattleScene && (CommandExchange.turnStep == 1 || CommandExchange.commandStep == 1));
+               (CurrentScene == BattleScene && (CommandExchange.turnStep == TurnStepAwaitPeerWord ||
+                                                CommandExchange.commandStep == CommandExchangeAwaitPeer));
     }
     // One frame, the turn lines, and a wait for the peer when the game waits.
     void Step() {
@@ -231,7 +232,7 @@ void GameProcess::FightWith(int wanted) {
     CommandPacket& packet = GetCommandPacket(0);
     for (int i = 0; i < 4 && packet.menuCommand != 0; ++i) Tap(ButtonLeft);
     Tap(ButtonConfirm);
-    if (CommandMenuState.step != 2) return;  // no skill can be used: straight to the turn
+    if (CommandMenuState.step != CommandStepSkillGrid) return;  // no skill can be used: straight to the turn
     Battler& own = GetBattler(0);
     int target = -1;
     for (int k = 0; k < 4; ++k) {
@@ -266,7 +267,7 @@ void GameProcess::Decide() {
         out.events += 'x';
         for (int i = 0; i < 4 && packet.menuCommand != 3; ++i) Tap(ButtonLeft);
         Tap(ButtonConfirm);
-        StepUntil([] { return CommandMenuState.step == 16; }, 200);
+        StepUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 200);
         Tap(ButtonRight);
         Tap(ButtonConfirm);
         break;
@@ -305,7 +306,7 @@ bool GameProcess::RunBattle() {
     out.lines.clear();
     for (int frame = 0; frame < kBattleFrameCap && CurrentScene != NetworkScene; ++frame) {
         if (CurrentScene == BattleScene && GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand) &&
-            CommandMenuState.step == 1)
+            CommandMenuState.step == CommandStepTop)
             Decide();
         else if (CurrentScene == PartyMenuScene && PartyMenu.life.state == MenuInput)
             ChooseInPartyMenu();

@@ -45,7 +45,7 @@ TEST_F(CameraQueueTest, SpeedsRoundUpToDivisorsOf16ExceptForWaits) {
     do {
         StepCameraQueue();
         ++frames;
-    } while (CameraQueue.step != 0);
+    } while (CameraQueue.step != kCameraNextCommand);
     EXPECT_EQ(frames, 4);
     EXPECT_EQ(CameraOffset[1], 16);
 }

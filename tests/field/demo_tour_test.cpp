@@ -96,7 +96,7 @@ protected:
 
 TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     // Title and a new game: the opening event (sex chooser, first party, bag).
-    ASSERT_TRUE(FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == 3; }, 3000));
+    ASSERT_TRUE(FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == TitleInMenu; }, 3000));
     for (int i = 0; i < 40; ++i) Frame();
     Shot("title");
     Press(KeyZ);
@@ -185,12 +185,15 @@ TEST_F(DemoTour, EveryPictureQueuedOnTheWayExistsInTheDemoData) {
     // The tall grass until a wild doll appears.
     ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
     ASSERT_TRUE(WalkTheGrassUntilABattle()) << "a wild doll in the grass";
-    const auto commandMenu = [] { return GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1; };
+    const auto commandMenu = [] {
+        return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand) &&
+               CommandMenuState.step == CommandStepTop;
+    };
 
     // A skill: its animation is caught in the middle.
     ASSERT_TRUE(ConfirmUntil(commandMenu, 3000));
     Press(KeyZ);  // Fight
-    ASSERT_TRUE(FramesUntil([] { return CommandMenuState.step == 2; }, 60));
+    ASSERT_TRUE(FramesUntil([] { return CommandMenuState.step == CommandStepSkillGrid; }, 60));
     Press(KeyZ);  // the first skill
     // The screenshot waits for the animation's main phase (or 3 seconds).
     FramesUntil([] { return SkillAnimPhase >= 1 && SkillAnimFrame >= 6; }, 180);

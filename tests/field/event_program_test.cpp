@@ -113,7 +113,7 @@ TEST_F(OpcodeTableTest, EachOpcodeGoesOnJumpsWaitsOrEndsAsItsArgumentsSay) {
          [] { return EventRun.screenPending == 1 && EventRun.overlay.alpha == 24; }},
         {"save: the thread starts", {37}, [] {}, Then::Wait, [] {
              WaitSaveThread();
-             return EventRun.saveStep == 1;
+             return EventRun.saveStep == SaveStepSaving;
          }},
         {"warp through the transfer", {4, 30, 7, 2, 1, 0}, [] {}, Then::Wait, [] {
              const MapTransferRecord& t = MapTransfer;

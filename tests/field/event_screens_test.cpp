@@ -280,7 +280,7 @@ TEST_F(EventScreensTest, TheSaveMessageStaysWhileTheThreadRunsAndAFailedSaveSays
     // A fast thread: the message still stays 33 frames after it is typed.
     Start({{37}, {6, 60, 1}});
     int frames = 0;
-    while (EventRun.saveStep != 2 && frames < 400) Tick(), ++frames;
+    while (EventRun.saveStep != SaveStepResult && frames < 400) Tick(), ++frames;
     EXPECT_GE(frames, 33);
 }
 

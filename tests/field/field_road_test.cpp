@@ -44,7 +44,7 @@ using FieldRoad = ScriptedPlayTest;
 TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
     // Boot, opening and title.
     ASSERT_TRUE(FramesUntil([] { return CurrentScene == TitleScene; }, 3000)) << int(CurrentScene);
-    ASSERT_TRUE(FramesUntil([] { return TitleState.step == 3; }, 200));
+    ASSERT_TRUE(FramesUntil([] { return TitleState.step == TitleInMenu; }, 200));
     Press(KeyZ);  // New game
     ASSERT_TRUE(FramesUntil([] { return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning; }));
     EXPECT_EQ(CurrentMap, 23);
@@ -79,7 +79,12 @@ TEST_F(FieldRoad, NewGameToBattleToSaveAndContinueKeepsTheProgress) {
 
     // The battle: to its command menu, then run from the wild doll (the
     // strong lead makes the escape sure).
-    ASSERT_TRUE(ConfirmUntil([] { return GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1; }, 3000));
+    ASSERT_TRUE(ConfirmUntil(
+        [] {
+            return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand) &&
+                   CommandMenuState.step == CommandStepTop;
+        },
+        3000));
     Press(KeyLeft);
     Press(KeyZ);
     ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; }, 20000))

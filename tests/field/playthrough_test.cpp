@@ -137,7 +137,7 @@ TEST_F(NewGame, AChoiceOpensOnThePressThatEndsItsTextAndItsCursorKeepsClearOfThe
             EventProgramRecord page{};
             page.commands[0].opcode = 17;
             StartProgram(page);
-            ASSERT_TRUE(FramesUntil([] { return SexChooser.step == 2; }, 600));
+            ASSERT_TRUE(FramesUntil([] { return SexChooser.step == SexChoosing; }, 600));
             Press(KeyZ);  // the girl
         } else {
             LoadEventFile(c.object, nullptr, c.file);
@@ -261,7 +261,9 @@ TEST_F(NewGame, BeatingTheRoadsTrainerBringsHerWordsAfterAWinAndNoSecondBattle) 
     ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == FieldScene; }, 20000)) << Where();
     ASSERT_EQ(GetBattleState().lastBattleResult, 1) << "the battle was won";
     EXPECT_EQ(IsOperatorDefeated(1), 1);
-    const auto wonTalk = [] { return std::strstr(TalkText, "Well fought.") != nullptr && TalkWindowState.state != 0; };
+    const auto wonTalk = [] {
+        return std::strstr(TalkText, "Well fought.") != nullptr && TalkWindowState.state != TalkIdle;
+    };
     ASSERT_TRUE(ConfirmUntil(wonTalk, 600)) << "her words after a win";
     ASSERT_TRUE(ConfirmUntil(FieldIdle));
     EXPECT_EQ(CurrentMap, 24) << "no defeat program";
@@ -475,7 +477,7 @@ TEST_F(NewGame, LeavingOptionsWithSClosesThePauseMenuToo) {
         ASSERT_NE(PauseMenuState.cursor, was);
     }
     Press(KeyZ);  // Options
-    ASSERT_TRUE(FramesUntil([] { return CurrentScene == OptionsScene && OptionsState.phase == 3; }, 300));
+    ASSERT_TRUE(FramesUntil([] { return CurrentScene == OptionsScene && OptionsState.phase == OptionsMainPage; }, 300));
     Press(KeyS);
     ASSERT_TRUE(FramesUntil([] { return CurrentScene == FieldScene; }, 300));
     ASSERT_TRUE(FramesUntil(FieldIdle, 300)) << "pause menu state " << int(PauseMenuState.state);

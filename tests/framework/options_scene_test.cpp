@@ -18,7 +18,7 @@ protected:
         CloseAllMenusFlag = 0;
         OpenOptions(returnScene);
         CurrentScene = OptionsScene;
-        for (int i = 0; i < 30 && OptionsState.phase != 3; ++i) Frames(1);
+        for (int i = 0; i < 30 && OptionsState.phase != OptionsMainPage; ++i) Frames(1);
         ASSERT_EQ(OptionsState.phase, 3);
     }
     void SetUp() override {

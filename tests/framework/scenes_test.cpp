@@ -287,7 +287,7 @@ TEST_F(BootChain, WithConfirmedSettingsTheOpeningFollowsTheBoot) {
 TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
     CurrentScene = TitleScene;
     PrepareTitleScreen();
-    for (int i = 0; i < 60 && TitleState.step != 3; ++i) Frames(1);  // faded in
+    for (int i = 0; i < 60 && TitleState.step != TitleInMenu; ++i) Frames(1);  // faded in
     // A trainer of the previous game: its record as a battle with it left it.
     LoadDollOperator(1, 0);
     std::snprintf(DollOperator.name, sizeof DollOperator.name, "Mira");
@@ -343,7 +343,7 @@ TEST_F(BootChain, StartingAGameFromTheTitleResetsThePlayState) {
 TEST_F(BootChain, LeavingTheTitleEndsTheLoopThroughTheQuitScene) {
     CurrentScene = TitleScene;
     PrepareTitleScreen();
-    for (int i = 0; i < 60 && TitleState.step != 3; ++i) Frames(1);
+    for (int i = 0; i < 60 && TitleState.step != TitleInMenu; ++i) Frames(1);
     Press(KeyUp);  // from New game up to Quit
     Press(KeyZ);
     int frames = 0;

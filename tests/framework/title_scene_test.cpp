@@ -47,7 +47,7 @@ protected:
     }
     // Runs the title until its menu takes input.
     void ToMenu() {
-        for (int i = 0; i < 40 && TitleState.step != 3; ++i) Frames(1);
+        for (int i = 0; i < 40 && TitleState.step != TitleInMenu; ++i) Frames(1);
         ASSERT_EQ(TitleState.step, 3);
     }
     // The dimming of the Continue item in the last frame's trace (255: not dimmed).
@@ -341,7 +341,7 @@ protected:
             if (RunFramePass() != 0) return false;
         return true;
     }
-    bool AtTheMenu() const { return CurrentScene == TitleScene && TitleState.step == 3; }
+    bool AtTheMenu() const { return CurrentScene == TitleScene && TitleState.step == TitleInMenu; }
     // Runs passes until the title's menu takes keys; answers the passes run.
     int PassesToTheMenu(int limit = 3000) {
         int passes = 0;

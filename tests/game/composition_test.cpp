@@ -215,7 +215,8 @@ TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
     strong.skills[0] = 1;
     for (uint32_t slot = 0; slot < 3; ++slot) SetPartyPuppet(slot, &strong);
     StartPage({Op(52), Op(56, kEventNext, kEventNext)});
-    ASSERT_TRUE(FramesUntil([] { return CurrentScene == TournamentPickScene && TournamentPick.state == 3; }, 600));
+    ASSERT_TRUE(FramesUntil(
+        [] { return CurrentScene == TournamentPickScene && TournamentPick.state == TournamentPickInputState; }, 600));
     for (int key : {KeyZ, KeyRight, KeyZ, KeyLeft, KeyDown, KeyZ}) Press(key);  // slots 0, 1 and 2
     ASSERT_EQ(TournamentPick.grid.onOk, 1);
     Press(KeyZ);

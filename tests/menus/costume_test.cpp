@@ -42,7 +42,7 @@ protected:
         PartyMenuResult = partyIndex;
         OpenCostumeScreen();
         CurrentScene = CostumeScene;
-        ASSERT_GT(FramesUntil([] { return Costume.state == 3; }), 0);
+        ASSERT_GT(FramesUntil([] { return Costume.state == MenuInput; }), 0);
     }
     int Leave() {
         FramesUntil([] { return CurrentScene != CostumeScene; }, 60);

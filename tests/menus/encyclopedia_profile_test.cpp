@@ -47,7 +47,7 @@ protected:
     void Open(EncyclopediaMode mode) {
         OpenEncyclopedia(mode);
         CurrentScene = EncyclopediaScene;
-        ASSERT_GT(FramesUntil([] { return Encyclopedia.state == 3; }), 0);
+        ASSERT_GT(FramesUntil([] { return Encyclopedia.state == EncyclopediaInput; }), 0);
     }
     int Leave() {
         FramesUntil([] { return CurrentScene != EncyclopediaScene; }, 60);
@@ -198,7 +198,7 @@ TEST_F(ProfileTest, CancelReturnsAndSpaceClosesTheMenus) {
         CloseAllMenusFlag = 0;
         OpenProfile();
         CurrentScene = ProfileScene;
-        ASSERT_GT(FramesUntil([] { return Profile.state == 3; }), 0);
+        ASSERT_GT(FramesUntil([] { return Profile.state == MenuInput; }), 0);
         Press(b);
         FramesUntil([] { return CurrentScene != ProfileScene; }, 60);
         EXPECT_EQ(CurrentScene, FieldScene);
@@ -220,7 +220,7 @@ TEST_F(ProfilePixels, ThePlayersStandPictureShowsThroughTheSurface) {
     SetStoryFlag(105, 0);
     OpenProfile();
     CurrentScene = ProfileScene;
-    ASSERT_GT(FramesUntil([] { return Profile.state == 3; }), 0);
+    ASSERT_GT(FramesUntil([] { return Profile.state == MenuInput; }), 0);
     FlushDrawCommands();
     const PixelImage screen = ReadPixels(MainScreen, false);
     const PixelImage stand = ReadPixels(StandImageTable[1000][0], false);

@@ -37,7 +37,7 @@ protected:
     void Open(uint8_t parade) {
         OpenEnding(parade);
         CurrentScene = EndingScene;
-        ASSERT_GT(FramesUntil([] { return Ending.state == 3; }), 0);
+        ASSERT_GT(FramesUntil([] { return Ending.state == EndingRunning; }), 0);
         EXPECT_EQ(MusicState.requestedBgm, kEndingMusic);
         EXPECT_EQ(MusicState.loopMusic, 0);
         MusicState.currentBgm = kEndingMusic;

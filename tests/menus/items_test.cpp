@@ -56,10 +56,10 @@ protected:
 
     // Opens the screen on `pocket` with the cursor on `cursor` and runs it
     // until it takes input.
-    void Open(uint8_t mode, uint8_t returnScene = FieldScene, uint8_t pocket = 0, int cursor = 0) {
+    void Open(ItemMenuMode mode, SceneId returnScene = FieldScene, uint8_t pocket = 0, int cursor = 0) {
         ItemScreenMemory.pocket = pocket;
         ItemScreenMemory.cursor[pocket] = cursor;
-        OpenItemMenu(SceneId(returnScene), ItemMenuMode(mode), 0);
+        OpenItemMenu(returnScene, mode, 0);
         CurrentScene = ItemScene;
         ASSERT_GT(FramesUntil([] { return ItemMenu.life.state == MenuInput; }), 0);
     }
@@ -90,18 +90,23 @@ std::vector<int> Enabled() {
 TEST_F(ItemScreen, EachModeShowsItsPockets) {
     AddItem(1, 65);  // Healing
     const struct {
-        uint8_t mode;
+        ItemMenuMode mode;
         std::vector<int> pockets;
         int current;  // from pocket 6, the first enabled one wrapping round
     } cases[] = {
-        {0, {0, 1, 2, 3, 4, 5, 6}, 6}, {1, {2, 3}, 2}, {2, {1, 5}, 1}, {3, {0, 1, 2, 5}, 0},
-        {4, {0}, 0},                   {5, {0}, 0},    {6, {0}, 0},
+        {ItemModeBag, {0, 1, 2, 3, 4, 5, 6}, 6},
+        {ItemModeHold, {2, 3}, 2},
+        {ItemModeBattle, {1, 5}, 1},
+        {ItemModeSell, {0, 1, 2, 5}, 0},
+        {ItemModeBuy, {0}, 0},
+        {ItemModeSeal, {0}, 0},
+        {ItemModeInheritance, {0}, 0},
     };
     for (const auto& c : cases) {
         Open(c.mode, FieldScene, 6);
         EXPECT_EQ(Enabled(), c.pockets) << int(c.mode);
         EXPECT_EQ(ItemScreenMemory.pocket, c.current) << int(c.mode);
-        EXPECT_FLOAT_EQ(ItemMenu.pocketCursorX, 66.0f * (c.mode == 0 ? 6 : 0)) << int(c.mode);
+        EXPECT_FLOAT_EQ(ItemMenu.pocketCursorX, 66.0f * (c.mode == ItemModeBag ? 6 : 0)) << int(c.mode);
         // The tab cursor's two halves bracket the current tab (drawn from
         // x 11, one every 66): centred 12 and 71 past the cursor's x.
         std::vector<float> halves;
@@ -116,7 +121,7 @@ TEST_F(ItemScreen, EachModeShowsItsPockets) {
 
 TEST_F(ItemScreen, ListCursorWrapsInItsColumnAndStepsPockets) {
     for (int id = 1; id <= 5; ++id) AddItem(1, uint32_t(id));  // Tools: entries 0-4, Back at 5
-    Open(0, FieldScene, 0, 4);
+    Open(ItemModeBag, FieldScene, 0, 4);
     Press(ButtonRight);  // the last entry of the left column... is not the Back entry: to index 5
     EXPECT_EQ(ItemScreenMemory.cursor[0], 5);
     Press(ButtonDown);  // past the end: the top of the right column
@@ -140,7 +145,7 @@ TEST_F(ItemScreen, ListCursorWrapsInItsColumnAndStepsPockets) {
 
 TEST_F(ItemScreen, ShopListsWhatMayBeSoldInIdOrder) {
     AddItem(1, 385);  // an owned skill card is not offered again
-    Open(4);
+    Open(ItemModeBuy);
     std::vector<int> onSale(ShopBuyList, ShopBuyList + ItemMenu.count[0]);
     // The file: 513, 79, 71, 65, 79, 385, 700 (no pocket), 2000, 577 (key), 386, 129.
     EXPECT_EQ(onSale, (std::vector<int>{65, 71, 79, 129, 386, 513}));
@@ -186,7 +191,7 @@ TEST_F(ItemScreen, BuyMaximumFollowsMoneyPriceAndRoom) {
 
 TEST_F(ItemScreen, BuyingTakesTheMoneyForWhatTheBagTook) {
     Progress.money = 1000;
-    Open(4);
+    Open(ItemModeBuy);
     ItemScreenMemory.cursor[0] = 2;  // 79, Antidote Drop, 100
     Press(ButtonConfirm);
     Frames(1);
@@ -247,7 +252,7 @@ TEST_F(ItemScreen, SellingPaysHalfThePriceRoundedDown) {
     Table().price[2] = 0;
     Table().flagE[2] = 1;
     Progress.money = 10;
-    Open(3);
+    Open(ItemModeSell);
     Press(ButtonConfirm);
     Frames(1);
     PressTimes(ButtonUp, 2);
@@ -274,7 +279,7 @@ TEST_F(ItemScreen, SellingPaysHalfThePriceRoundedDown) {
 TEST_F(ItemScreen, QuantityWindowWrapsAtItsEnds) {
     AddItem(25, 1);
     Table().flagE[1] = 1;
-    Open(0);
+    Open(ItemModeBag);
     Press(ButtonConfirm);
     Press(ButtonDown);  // Use, Throw away: Throw away
     EXPECT_EQ(CurrentItemCommand(), ItemCommandThrow);
@@ -301,13 +306,15 @@ TEST_F(ItemScreen, QuantityWindowWrapsAtItsEnds) {
 TEST_F(ItemScreen, EachUseLeavesForItsScreenWithItsRequest) {
     struct Case {
         uint16_t item;
-        uint8_t mode, returnScene, pocket;
+        ItemMenuMode mode;
+        SceneId returnScene;
+        uint8_t pocket;
         int scene;
     };
     const Case cases[] = {
-        {10, 0, FieldScene, 0, FieldScene},     {579, 0, FieldScene, 6, TownMapScene},
-        {585, 0, FieldScene, 6, TownMapScene},  {71, 0, FieldScene, 1, PartyMenuScene},
-        {517, 2, BattleScene, 5, BattleScene},  {71, 2, BattleScene, 1, PartyMenuScene},
+        {10, ItemModeBag, FieldScene, 0, FieldScene},       {579, ItemModeBag, FieldScene, 6, TownMapScene},
+        {585, ItemModeBag, FieldScene, 6, TownMapScene},    {71, ItemModeBag, FieldScene, 1, PartyMenuScene},
+        {517, ItemModeBattle, BattleScene, 5, BattleScene}, {71, ItemModeBattle, BattleScene, 1, PartyMenuScene},
     };
     for (const Case& c : cases) {
         ClearBag();
@@ -328,7 +335,7 @@ TEST_F(ItemScreen, EachUseLeavesForItsScreenWithItsRequest) {
             EXPECT_EQ(TownMapState.travel, c.item == 585 ? 1 : 0);
             EXPECT_EQ(TownMapState.returnScene, ItemScene);
         } else if (c.scene == PartyMenuScene) {
-            EXPECT_EQ(PartyMenu.mode, c.mode == 0 ? PartyModeUseItem : PartyModeBattleItem);
+            EXPECT_EQ(PartyMenu.mode, c.mode == ItemModeBag ? PartyModeUseItem : PartyModeBattleItem);
             EXPECT_EQ(PartyMenu.item, 71);
             EXPECT_EQ(PartyMenu.returnScene, ItemScene);
         }
@@ -397,7 +404,7 @@ TEST_F(ItemScreen, RefusedUsesShowTheirMessageThenTheCommands) {
     AddItem(1, 10);
     PlayerMoveState.repelSteps = 5;
     PlayerMoveState.lastRepelItem = 71;
-    Open(0);
+    Open(ItemModeBag);
     Press(ButtonConfirm);
     Press(ButtonConfirm);
     EXPECT_EQ(Message(), "The Doll Tonic you used is still in\\neffect!");
@@ -417,7 +424,7 @@ TEST_F(ItemScreen, RefusedUsesShowTheirMessageThenTheCommands) {
 
 TEST_F(ItemScreen, BackFromTheCancelledPartyMenuTheItemIsNotUsedAgain) {
     AddItem(1, 71);
-    Open(0, FieldScene, 1);
+    Open(ItemModeBag, FieldScene, 1);
     Press(ButtonConfirm);
     Press(ButtonConfirm);
     ASSERT_EQ(RunUntilLeft(), PartyMenuScene);
@@ -437,15 +444,15 @@ TEST_F(ItemScreen, PickersAnswerTheirItemAndGreyTheRest) {
     AddItem(1, 1);
     AddItem(1, 2);
     Table().byteF[2] = 1;
-    Open(1, PartyMenuScene, 2);
+    Open(ItemModeHold, PartyMenuScene, 2);
     EXPECT_EQ(ItemScreenMemory.pocket, 2);
     Press(ButtonCancel);
     RunUntilLeft();
-    Open(1, PartyMenuScene, 1);  // Healing is not shown in this mode: the first shown pocket
+    Open(ItemModeHold, PartyMenuScene, 1);  // Healing is not shown in this mode: the first shown pocket
     EXPECT_EQ(ItemScreenMemory.pocket, 2);
     Press(ButtonCancel);
     RunUntilLeft();
-    Open(5, ReincarnationScene, 0, 0);  // item 1: not a seal
+    Open(ItemModeSeal, ReincarnationScene, 0, 0);  // item 1: not a seal
     EXPECT_FALSE(ItemChoosable(1));
     Press(ButtonConfirm);
     EXPECT_EQ(ItemMenu.selected, 0);
@@ -478,7 +485,7 @@ TEST_F(ItemScreen, TheDemosTonicsHealInBattleAndANewGamesBagHoldsNoPlaceholder) 
 }
 
 TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {
-    Open(0);
+    Open(ItemModeBag);
     Press(ButtonSpace);
     EXPECT_EQ(RunUntilLeft(), FieldScene);
     EXPECT_EQ(CloseAllMenusFlag, 1);
@@ -487,7 +494,7 @@ TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {
 TEST_F(ItemScreen, SortQuestionNamesThePocketAndSorts) {
     AddItem(1, 3);
     AddItem(1, 1);
-    Open(0);
+    Open(ItemModeBag);
     Press(ButtonShift);
     EXPECT_EQ(Message(), "Do you want to automatically sort by\\nTools?");
     Press(ButtonConfirm);

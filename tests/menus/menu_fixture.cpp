@@ -50,7 +50,7 @@ void MenuTest::SetUp() {
     PartyMenuCancelled = 0;
     PartyMenu = {};
     InitBattleSides();
-    CurrentScene = SceneId(23);  // no scene runs
+    CurrentScene = NoScene;  // no scene runs
 }
 
 void ForgetSharedPictures() {
@@ -121,9 +121,9 @@ void MenuTest::GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t
     SetPartyPuppet(uint32_t(slot), &record);
 }
 
-void MenuTest::OpenMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable, uint8_t timed, uint16_t item,
+void MenuTest::OpenMenu(PartyMenuMode mode, SceneId returnScene, uint8_t cancellable, uint8_t timed, uint16_t item,
                         uint16_t cardSkill) {
-    OpenPartyMenu(PartyMenuMode(mode), SceneId(returnScene), cancellable, timed);
+    OpenPartyMenu(mode, returnScene, cancellable, timed);
     PartyMenu.item = item;
     PartyMenu.cardSkill = cardSkill;
     CurrentScene = PartyMenuScene;

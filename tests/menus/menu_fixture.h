@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle_scene/menu_field_links.h"
 #include "framework/input_counters.h"
 
 class MenuTest : public ::testing::Test {
@@ -38,8 +39,8 @@ public:
     // Party slot `slot` := a doll of `species` at `level` (full HP).
     static void GivePartyDoll(int slot, uint16_t species, uint8_t level, uint16_t heldItem = 0);
     // Opens the party menu and runs it until it takes input.
-    void OpenMenu(uint8_t mode, uint8_t returnScene, uint8_t cancellable = 1, uint8_t timed = 0, uint16_t item = 0,
-                  uint16_t cardSkill = 0);
+    void OpenMenu(PartyMenuMode mode, SceneId returnScene, uint8_t cancellable = 1, uint8_t timed = 0,
+                  uint16_t item = 0, uint16_t cardSkill = 0);
     // Frames until the menu has left (at most 200); the scene it went to.
     int RunUntilLeft();
     // LoadSharedPictures, forgotten again at TearDown.

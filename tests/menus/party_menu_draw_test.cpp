@@ -31,7 +31,7 @@ std::vector<int> FirstRowBars() {
 }
 
 TEST_F(PartyMenuDrawing, TheHpBarTurnsYellowAtHalfAndRedAtAQuarter) {
-    OpenMenu(0, FieldScene);
+    OpenMenu(PartyModeField, FieldScene);
     PuppetSlot& slot = *GetPartySlot(0);
     const int max = PartySlotMaxHp(slot);
     ASSERT_GE(max, 8);
@@ -54,7 +54,7 @@ TEST_F(PartyMenuDrawing, TheShownBarGrowsByFourPixelsAFrameBehindTheTarget) {
     PuppetSlot& slot = *GetPartySlot(0);
     const int max = PartySlotMaxHp(slot);
     slot.hp = int16_t(max / 4);
-    OpenMenu(0, FieldScene);
+    OpenMenu(PartyModeField, FieldScene);
     const float start = PartyMenu.shownHp[0];
     slot.hp = int16_t(max);
     Frames(1);
@@ -84,7 +84,7 @@ TEST_F(PartyMenuDrawing, TheCursorIconHopsSlowerTheWeakerTheDoll) {
     CommonImages.dollIcons[1] = icon;
     PuppetSlot& slot = *GetPartySlot(0);
     const int max = PartySlotMaxHp(slot);
-    OpenMenu(0, FieldScene);
+    OpenMenu(PartyModeField, FieldScene);
     const struct {
         int hp, period;
     } cases[] = {{max, 8}, {max / 2, 24}, {0, 40}};
@@ -121,7 +121,7 @@ TEST_F(PartyMenuDrawing, TheClockTurnsOrangeThenRedAndStopsAtZero) {
     for (int i = 0; i < 6; ++i) own.slots[i].puppet = *GetPartySlot(uint32_t(i));
     own.slots[1].puppet.hp = own.slots[2].puppet.hp = 0;
     own.activeIndex = 0;
-    OpenMenu(4, BattleScene, 0, 1);
+    OpenMenu(PartyModeBattle, BattleScene, 0, 1);
     const uint32_t white = MakeColor(255, 255, 255), orange = MakeColor(255, 128, 0), red = MakeColor(255, 0, 0);
     const struct {
         int32_t ms;

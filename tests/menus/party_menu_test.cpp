@@ -35,19 +35,23 @@ std::string Message() {
 TEST_F(PartyMenuFlows, EachModeLeavesToItsSceneWithItsAnswer) {
     struct Case {
         const char* name;
-        uint8_t mode, returnScene;
+        PartyMenuMode mode;
+        SceneId returnScene;
         std::vector<Button> presses;
         int scene, result, cancelled;
     };
     const Case cases[] = {
-        {"choose the second doll", 1, FieldScene, {ButtonDown, ButtonConfirm, ButtonConfirm}, FieldScene, 1, 0},
-        {"reincarnation picks the first", 7, ReincarnationScene, {ButtonConfirm, ButtonConfirm}, ReincarnationScene, 0, 0},
-        {"cancel", 0, FieldScene, {ButtonCancel}, FieldScene, 255, 1},
-        {"the Return button", 0, FieldScene, {ButtonRight, ButtonConfirm}, FieldScene, 255, 1},
-        {"Return, then back to the list, then cancel", 1, FieldScene,
+        {"choose the second doll", PartyModeEventPick, FieldScene, {ButtonDown, ButtonConfirm, ButtonConfirm},
+         FieldScene, 1, 0},
+        {"reincarnation picks the first", PartyModeReincarnation, ReincarnationScene, {ButtonConfirm, ButtonConfirm},
+         ReincarnationScene, 0, 0},
+        {"cancel", PartyModeField, FieldScene, {ButtonCancel}, FieldScene, 255, 1},
+        {"the Return button", PartyModeField, FieldScene, {ButtonRight, ButtonConfirm}, FieldScene, 255, 1},
+        {"Return, then back to the list, then cancel", PartyModeEventPick, FieldScene,
          {ButtonConfirm, ButtonUp, ButtonConfirm, ButtonCancel}, FieldScene, 255, 1},
-        {"status", 0, FieldScene, {ButtonDown, ButtonConfirm, ButtonConfirm}, StatusScene, 255, 0},
-        {"train", 0, FieldScene, {ButtonConfirm, ButtonUp, ButtonUp, ButtonConfirm}, ReinforceScene, 255, 0},
+        {"status", PartyModeField, FieldScene, {ButtonDown, ButtonConfirm, ButtonConfirm}, StatusScene, 255, 0},
+        {"train", PartyModeField, FieldScene, {ButtonConfirm, ButtonUp, ButtonUp, ButtonConfirm}, ReinforceScene, 255,
+         0},
     };
     for (const Case& c : cases) {
         PartyMenuResult = 255;
@@ -65,7 +69,7 @@ TEST_F(PartyMenuFlows, EachModeLeavesToItsSceneWithItsAnswer) {
 }
 
 TEST_F(PartyMenuFlows, TheSoundsOfTheList) {
-    OpenMenu(0, FieldScene);
+    OpenMenu(PartyModeField, FieldScene);
     Press(ButtonDown);
     EXPECT_EQ(AllEffects(), std::vector<int>{2});
     Press(ButtonConfirm);
@@ -83,7 +87,7 @@ TEST_F(PartyMenuFlows, TheMenuButtonsCloseEveryMenuOpenedFromTheField) {
     for (const bool onReturn : {false, true}) {
         for (const Button button : {ButtonSpace, ButtonMenu}) {
             CloseAllMenusFlag = 0;
-            OpenMenu(0, FieldScene);
+            OpenMenu(PartyModeField, FieldScene);
             if (onReturn) Press(ButtonRight);
             Press(button);
             EXPECT_EQ(RunUntilLeft(), FieldScene) << onReturn;
@@ -93,7 +97,7 @@ TEST_F(PartyMenuFlows, TheMenuButtonsCloseEveryMenuOpenedFromTheField) {
     }
     // Not from the item screen.
     CloseAllMenusFlag = 0;
-    OpenMenu(2, ItemScene, 1, 0, 71);
+    OpenMenu(PartyModeUseItem, ItemScene, 1, 0, 71);
     Press(ButtonMenu);
     EXPECT_EQ(CurrentScene, PartyMenuScene);
     EXPECT_EQ(CloseAllMenusFlag, 0);
@@ -102,7 +106,7 @@ TEST_F(PartyMenuFlows, TheMenuButtonsCloseEveryMenuOpenedFromTheField) {
 TEST_F(PartyMenuFlows, ASingleDollKeepsTheCursorAndCannotSwapWithItself) {
     InitProgressRecord(Progress);
     GivePartyDoll(0, 1, 10);
-    OpenMenu(0, FieldScene);
+    OpenMenu(PartyModeField, FieldScene);
     Press(ButtonDown);
     EXPECT_EQ(PartyMenu.cursor, 0);
     Press(ButtonConfirm);
@@ -115,7 +119,7 @@ TEST_F(PartyMenuFlows, ASingleDollKeepsTheCursorAndCannotSwapWithItself) {
 }
 
 TEST_F(PartyMenuFlows, ASwapEndsEightFramesAfterTheRowsArrive) {
-    OpenMenu(0, FieldScene);
+    OpenMenu(PartyModeField, FieldScene);
     Press(ButtonConfirm);
     Press(ButtonDown);
     Press(ButtonConfirm);
@@ -123,7 +127,7 @@ TEST_F(PartyMenuFlows, ASwapEndsEightFramesAfterTheRowsArrive) {
     Press(ButtonDown);
     EXPECT_EQ(Message(), "Choose where to swap. (Cancel with B)");
     Press(ButtonConfirm);
-    ASSERT_GT(FramesUntil([] { return PartyMenu.swapStep == 4; }), 0);
+    ASSERT_GT(FramesUntil([] { return PartyMenu.swapStep == PartySwapEnding; }), 0);
     EXPECT_EQ(PartyDoll(0).species, 3);
     EXPECT_EQ(PartyDoll(2).species, 1);
     EXPECT_EQ(PartyMenu.cursor, 2);
@@ -182,7 +186,7 @@ TEST_F(PartyMenuFlows, ItemsApplyOnlyWhereTheyHaveAnEffect) {
         const int ppBefore = PartyDoll(0).pp;
         Progress.itemCounts[c.item] = 0;
         AddItem(2, c.item);
-        OpenMenu(2, ItemScene, 1, 0, c.item);
+        OpenMenu(PartyModeUseItem, ItemScene, 1, 0, c.item);
         Press(ButtonConfirm);
         EXPECT_EQ(PartyMenu.useStep, c.applied ? PartyUseApplied : PartyUseNoEffect);
         const int expectedHp = c.hpGained == -1 ? maxHp : c.hpGained == -2 ? maxHp / 2 : hpBefore + c.hpGained;
@@ -209,7 +213,7 @@ TEST_F(PartyMenuFlows, ItemsApplyOnlyWhereTheyHaveAnEffect) {
         ASSERT_GT(FramesUntil([] { return PartyMenu.subMode == PartySubList; }, 70), 0);
         EXPECT_EQ(GetItemCount(c.item), c.applied ? 1 : 2);
         EXPECT_EQ(CurrentScene, PartyMenuScene);
-        CurrentScene = SceneId(23);
+        CurrentScene = NoScene;
     }
 }
 
@@ -217,7 +221,7 @@ TEST_F(PartyMenuFlows, TheHealingMessageNamesTheDollAndTheAmount) {
     GivePartyDoll(0, 1, 30);
     GetPartySlot(0)->hp = int16_t(GetPartySlot(0)->hp - 30);
     AddItem(1, 71);
-    OpenMenu(2, ItemScene, 1, 0, 71);
+    OpenMenu(PartyModeUseItem, ItemScene, 1, 0, 71);
     Press(ButtonConfirm);
     Frames(1);
     EXPECT_EQ(Message(), "Sprigling's HP was recovered by 20!");
@@ -226,9 +230,9 @@ TEST_F(PartyMenuFlows, TheHealingMessageNamesTheDollAndTheAmount) {
 
 TEST_F(PartyMenuFlows, TheLastItemClosesTheMenuAndABattleUseReturnsToTheBattle) {
     struct Case {
-        uint8_t mode;
+        PartyMenuMode mode;
         int scene;
-    } cases[] = {{2, ItemScene}, {5, BattleScene}};
+    } cases[] = {{PartyModeUseItem, ItemScene}, {PartyModeBattleItem, BattleScene}};
     for (const Case& c : cases) {
         GivePartyDoll(0, 1, 10);
         GivePartyDoll(1, 2, 8);
@@ -236,12 +240,12 @@ TEST_F(PartyMenuFlows, TheLastItemClosesTheMenuAndABattleUseReturnsToTheBattle) 
         GetBattleSide(0).slots[1].puppet.hp = 1;
         GetPartySlot(1)->hp = 1;
         Progress.itemCounts[71] = 0;
-        AddItem(c.mode == 5 ? 2 : 1, 71);
+        AddItem(c.mode == PartyModeBattleItem ? 2 : 1, 71);
         OpenMenu(c.mode, ItemScene, 1, 0, 71);
         Press(ButtonDown);
         Press(ButtonConfirm);
         ASSERT_GT(FramesUntil([] { return PartyMenu.useStep >= PartyUseUsedUp; }, 70), 0);
-        if (c.mode == 2) {
+        if (c.mode == PartyModeUseItem) {
             EXPECT_EQ(Message(), "Doll Tonic was destroyed.");
         }
         EXPECT_EQ(RunUntilLeft(), c.scene);
@@ -252,7 +256,7 @@ TEST_F(PartyMenuFlows, TheLastItemClosesTheMenuAndABattleUseReturnsToTheBattle) 
 
 TEST_F(PartyMenuFlows, TakingAndGivingPassTheOldItemThroughTheBag) {
     GivePartyDoll(0, 1, 10, 65);
-    OpenMenu(0, FieldScene);
+    OpenMenu(PartyModeField, FieldScene);
     Press(ButtonConfirm);
     Press(ButtonDown);
     Press(ButtonDown);  // Item
@@ -270,7 +274,7 @@ TEST_F(PartyMenuFlows, TakingAndGivingPassTheOldItemThroughTheBag) {
 
     // Giving from the item screen trades the held item, old one first.
     AddItem(1, 66);
-    OpenMenu(3, ItemScene, 1, 0, 66);
+    OpenMenu(PartyModeGiveItem, ItemScene, 1, 0, 66);
     Press(ButtonDown);
     GivePartyDoll(1, 2, 8, 65);
     Press(ButtonConfirm);
@@ -287,7 +291,7 @@ TEST_F(PartyMenuFlows, TakingAndGivingPassTheOldItemThroughTheBag) {
 TEST_F(PartyMenuFlows, GiveFromTheItemWindowHandsTheBagsChoiceToTheDoll) {
     ItemScreenMemory = {};
     AddItem(1, 129);
-    OpenMenu(0, FieldScene);
+    OpenMenu(PartyModeField, FieldScene);
     const auto give = [this](Button inTheBag) {
         Press(ButtonConfirm);
         Press(ButtonDown);
@@ -317,7 +321,7 @@ TEST_F(PartyMenuFlows, ABagFullOfTheOldItemRefusesTheExchangeAndLosesNothing) {
     Progress.itemCounts[65] = 0;
     AddItem(255, 65);
     AddItem(1, 66);
-    OpenMenu(3, ItemScene, 1, 0, 66);
+    OpenMenu(PartyModeGiveItem, ItemScene, 1, 0, 66);
     Press(ButtonConfirm);
     Frames(1);
     EXPECT_EQ(PartyDoll(0).heldItem, 65);
@@ -339,7 +343,7 @@ protected:
 };
 
 TEST_F(BattleSwitch, RefusalsShowTheirMessageAndReturnToTheCommands) {
-    OpenMenu(4, BattleScene);
+    OpenMenu(PartyModeBattle, BattleScene);
     Press(ButtonConfirm);
     Press(ButtonConfirm);  // Switch to the active doll
     Frames(1);
@@ -363,7 +367,7 @@ TEST_F(BattleSwitch, RefusalsShowTheirMessageAndReturnToTheCommands) {
 }
 
 TEST_F(BattleSwitch, WhenTheTimeRunsOutAForcedReplacementPicksTheFirstLivingBenchDoll) {
-    OpenMenu(4, BattleScene, 0, 1);
+    OpenMenu(PartyModeBattle, BattleScene, 0, 1);
     Press(ButtonCancel);  // not cancellable
     EXPECT_EQ(PartyMenu.life.state, MenuInput);
     StartNetworkTimer(0);
@@ -372,7 +376,7 @@ TEST_F(BattleSwitch, WhenTheTimeRunsOutAForcedReplacementPicksTheFirstLivingBenc
     EXPECT_EQ(PartyMenuCancelled, 0);
     // A cancellable menu closes without a choice.
     StartNetworkTimer(5000);
-    OpenMenu(4, BattleScene, 1, 1);
+    OpenMenu(PartyModeBattle, BattleScene, 1, 1);
     StartNetworkTimer(0);
     EXPECT_EQ(RunUntilLeft(), BattleScene);
     EXPECT_EQ(PartyMenuResult, 255);
@@ -392,7 +396,7 @@ TEST_F(PartyMenuFlows, ASkillCardGoesToTrainingOnlyForALearningDoll) {
         }
     ASSERT_EQ(known, 1);
     EncodePuppetRecord(&GetPartySlot(2)->stored, &forgot);
-    OpenMenu(6, ItemScene, 1, 0, 386, 3);
+    OpenMenu(PartyModeSkillCard, ItemScene, 1, 0, 386, 3);
     EXPECT_EQ(std::vector<int>(PartyMenu.learnability, PartyMenu.learnability + 3), (std::vector<int>{0, -1, 1}));
     Press(ButtonConfirm);
     EXPECT_EQ(AllEffects(), std::vector<int>{5});

@@ -31,8 +31,8 @@ protected:
         ASSERT_GT(FramesUntil(MainPageReady), 0);
     }
     static bool MainPageReady() {
-        return CurrentScene == ReincarnationScene && Reincarnation.state == 2 && Reincarnation.subMode == 0 &&
-               Reincarnation.overlayAlpha == 0;
+        return CurrentScene == ReincarnationScene && Reincarnation.state == ReincarnationMainPage &&
+               Reincarnation.subMode == ReincarnationRows && Reincarnation.overlayAlpha == 0;
     }
     // From the main page: the party menu for `row`, the doll `down` entries
     // below the first chosen there, and back on the main page.
@@ -260,7 +260,8 @@ TEST_F(ReincarnationTest, ReincarnateRunsTheResultAndClearsOnlyTheDoll) {
     EXPECT_NE(std::find(AllEffects().begin(), AllEffects().end(), 41), AllEffects().end());
     EXPECT_EQ(GetPartySlot(2)->level, 1);
     EXPECT_EQ(Party(2).species, species);
-    ASSERT_GT(FramesUntil([] { return Reincarnation.state == 3 && Reincarnation.overlayAlpha == 0; }), 0);
+    ASSERT_GT(FramesUntil([] { return Reincarnation.state == ReincarnationResult && Reincarnation.overlayAlpha == 0; }),
+              0);
     Press(ButtonConfirm);
     ASSERT_GT(FramesUntil(MainPageReady), 0);
     EXPECT_EQ(Reincarnation.doll.index, kNoPartyIndex);
@@ -283,11 +284,14 @@ TEST_F(ReincarnationTest, LastItem37GatesTheReturnToTheMainPage) {
     Reincarnation.row = RowReincarnate;
     Press(ButtonConfirm);
     Press(ButtonConfirm);
-    ASSERT_GT(FramesUntil([] { return Reincarnation.state == 3 && Reincarnation.resultStep == 1 &&
-                                      Reincarnation.overlayAlpha == 0; }),
+    ASSERT_GT(FramesUntil([] {
+                  return Reincarnation.state == ReincarnationResult &&
+                         Reincarnation.resultStep == ReincarnationShowingResult && Reincarnation.overlayAlpha == 0;
+              }),
               0);
     Press(ButtonConfirm);
-    ASSERT_GT(FramesUntil([] { return Reincarnation.state == 2 && Reincarnation.overlayAlpha == 0; }), 0);
+    ASSERT_GT(
+        FramesUntil([] { return Reincarnation.state == ReincarnationMainPage && Reincarnation.overlayAlpha == 0; }), 0);
     EXPECT_EQ(Reincarnation.subMode, 1001);
     Frames(5);
     EXPECT_EQ(Reincarnation.subMode, 1001) << "the message stays";

@@ -136,7 +136,7 @@ protected:
 
 TEST_F(TextInputTypingTest, TypingFromTheOpeningKeyOnFillsTheFieldThroughItsFadeIn) {
     SetScriptedInput(false);
-    CurrentScene = SceneId(23);  // no scene: the test opens the screen as a menu does on confirm
+    CurrentScene = NoScene;  // no scene: the test opens the screen as a menu does on confirm
     // Before one frame: a key typed before the opening key (the game's), the
     // opening key, and the name begun.
     QueueTyping("k");

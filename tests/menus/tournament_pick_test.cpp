@@ -45,7 +45,7 @@ TEST_F(TournamentPickTest, ThreePicksStartTheOperatorBattleWithCopiesOfThem) {
     BuildTournamentRecord(7);
     TournamentPick = {};
     CurrentScene = TournamentPickScene;
-    ASSERT_GT(FramesUntil([] { return TournamentPick.state == 3; }, 200), 0);
+    ASSERT_GT(FramesUntil([] { return TournamentPick.state == TournamentPickInputState; }, 200), 0);
     Press(ButtonRight);
     Press(ButtonConfirm);  // slot 1
     Press(ButtonDown);

@@ -77,11 +77,11 @@ TEST_F(TrainingAbility, AStyleChangeRefillsAddsPPAndResetsAnEmptyAbilitySlot) {
     // 121 frames of burst, the sound once the emblem is fully shown, then
     // about 11 frames of fading.
     ClearEffects();
-    const int burst = FramesUntil([] { return Reinforce.animStep == 3; });
+    const int burst = FramesUntil([] { return Reinforce.animStep == StyleAnimFading; });
     EXPECT_EQ(burst, 121);
     const std::vector<int> heard = AllEffects();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), int(kSoundTrainingChange)), 1);
-    EXPECT_EQ(FramesUntil([] { return Reinforce.styleSubState == 3; }), 11);
+    EXPECT_EQ(FramesUntil([] { return Reinforce.styleSubState == StyleChanged; }), 11);
     EXPECT_EQ(Reinforce.animLevel, 0);
     EXPECT_STREQ(Reinforce.help, (std::string(NicknameOf(changed).text) + " has style changed!").c_str());
     Step({ButtonConfirm});

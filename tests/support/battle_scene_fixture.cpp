@@ -62,7 +62,7 @@ void BattleSceneTest::SetUp() {
     DollOperator = {};
     // Frames before a battle starts run no scene (23 has none), so nothing
     // but the load queue and the dispatcher's common tail acts on them.
-    CurrentScene = SceneId(23);
+    CurrentScene = NoScene;
 }
 
 void BattleSceneTest::TearDown() {
@@ -116,7 +116,8 @@ void BattleSceneTest::UseItemFromCommandMenu(uint16_t item) {
 bool BattleSceneTest::FightUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {
         if (done()) return true;
-        if (CurrentScene == BattleScene && GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1) {
+        if (CurrentScene == BattleScene && GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand) &&
+            CommandMenuState.step == CommandStepTop) {
             while (GetCommandPacket(0).menuCommand != 0) Press(ButtonLeft);
             Press(ButtonConfirm);  // Fight
             Press(ButtonConfirm);  // the first skill
@@ -163,7 +164,11 @@ bool BattleSceneTest::NextFrameDrawsText(const std::function<void()>& draw) {
 }
 
 void BattleSceneTest::ToCommandMenu() {
-    ASSERT_GT(FramesUntil([] { return GetBattlePhaseQueue()[0] == 6 && CommandMenuState.step == 1; }), 0);
+    ASSERT_GT(FramesUntil([] {
+                  return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand) &&
+                         CommandMenuState.step == CommandStepTop;
+              }),
+              0);
 }
 
 void BattleSceneTest::StartWildBattleAtCommandMenu(uint32_t seed) {

@@ -148,8 +148,9 @@ protected:
                 AcceptTextInput();
                 continue;
             }
-            if (fightAtCommandMenu && CurrentScene == BattleScene && GetBattlePhaseQueue()[0] == 6 &&
-                CommandMenuState.step == 1)
+            if (fightAtCommandMenu && CurrentScene == BattleScene &&
+                GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand) &&
+                CommandMenuState.step == CommandStepTop)
                 while (GetCommandPacket(0).menuCommand != 0) Press(KeyLeft);
             Press(KeyZ);
             for (int k = 0; k < 4; ++k) Frame();
@@ -179,7 +180,8 @@ protected:
     }
     // Boot, the title's New game and the opening event, to the field at rest.
     bool NewGameToField() {
-        if (!FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == 3; }, 3200)) return false;
+        if (!FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == TitleInMenu; }, 3200))
+            return false;
         Press(KeyZ);
         if (!FramesUntil([] { return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning; }))
             return false;
