@@ -133,6 +133,62 @@ TEST(SaveCompressor, RandomAndRealImagesRoundTrip) {
     }
 }
 
+// The matcher as the format describes it, one distance after the other
+// with nothing skipped: the packer's shortcuts (runs of one value, distances
+// that cannot beat the best) must give the very same stream.
+std::vector<uint8_t> PackStepByStep(const std::vector<uint8_t>& image) {
+    size_t counts[256] = {};
+    for (uint8_t b : image) ++counts[b];
+    int escape = 0;
+    for (int v = 1; v < 256; ++v)
+        if (counts[v] < counts[escape]) escape = v;
+    std::vector<uint8_t> out(12);
+    for (size_t p = 0; p < image.size();) {
+        size_t best = 0, bestDistance = 0;
+        for (size_t d = 1; d <= 254 && d <= p; ++d) {
+            size_t length = 0;
+            while (length < d && p + length < image.size() && image[p + length] == image[p - d + length]) ++length;
+            if (length >= 4 && length > best) best = length, bestDistance = d;
+        }
+        if (best > 0) {
+            out.push_back(uint8_t(escape));
+            out.push_back(uint8_t(bestDistance >= size_t(escape) ? bestDistance + 1 : bestDistance));
+            out.push_back(uint8_t(best));
+            p += best;
+        } else {
+            out.push_back(image[p]);
+            if (image[p] == escape) out.push_back(uint8_t(escape));
+            ++p;
+        }
+    }
+    const uint32_t header[3] = {uint32_t(image.size()), uint32_t(out.size()), uint32_t(escape)};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 4; ++k) out[size_t(4 * i + k)] = uint8_t(header[i] >> (8 * k));
+    return out;
+}
+
+TEST(SaveCompressor, ThePackerWritesTheGreedyMatchersStream) {
+    std::mt19937 rng(7);
+    for (int kind = 0; kind < 5; ++kind) {
+        std::vector<uint8_t> image(kind == 4 ? 1200 : 6000);
+        uint8_t run = 0;
+        size_t runLeft = 0;
+        for (size_t i = 0; i < image.size(); ++i) {
+            const uint32_t r = rng();
+            if (runLeft == 0) runLeft = 1 + r % 300, run = uint8_t(r >> 16) % 3;
+            --runLeft;
+            switch (kind) {
+            case 0: image[i] = uint8_t(r); break;
+            case 1: image[i] = uint8_t(r % 3); break;                      // short runs and repeats
+            case 2: image[i] = r % 97 == 0 ? uint8_t(r >> 8) : 0; break;   // long runs, broken rarely
+            case 3: image[i] = run; break;                                 // runs of 1 to 300 bytes
+            default: image[i] = i % 260 < 255 ? 9 : uint8_t(i);            // runs longer than the longest distance
+            }
+        }
+        EXPECT_EQ(Pack(image), PackStepByStep(image)) << "image kind " << kind;
+    }
+}
+
 TEST(SaveCompressor, DamagedStreamsAreRefusedWithoutOverflow) {
     struct Case {
         const char* what;

@@ -157,6 +157,47 @@ TEST_F(NewGameTest, WithoutAClearedSaveOnlyTheDefaultsApply) {
     EXPECT_EQ(GetStoryFlag(kCarriedOverFlag), 0);
 }
 
+// A game continued from the save and played on, then a new game, another
+// new game and the save continued again: each start keeps nothing of the
+// game before it.
+TEST_F(NewGameTest, EachStartKeepsNothingOfTheGameBefore) {
+    MakeOldGame();
+    for (int i = 0; i < 3; ++i) SetPartyMarked(i, uint16_t(1 + i), 0);
+    SetBoxPuppet(30, 4, Encoded(TestPuppet(4, 60)));
+    Progress.money = 4321;
+    SaveOldGame();
+    std::memset(&Progress, 0, sizeof Progress);
+
+    ASSERT_EQ(LoadSaveFile(), 0);
+    EXPECT_EQ(SaveLoadedFlag, 1);
+    EXPECT_EQ(Progress.money, 4321u);
+    // Played on without saving.
+    Progress.money = 99;
+    SetStoryFlag(500, 1);
+    SetBoxPuppet(7, 7, Encoded(TestPuppet(5, 20)));
+    Progress.boxes[0][0] = Encoded(TestPuppet(3, 33));
+
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(StartNewGameWithCarryOver(), 0) << start;
+        EXPECT_EQ(SaveLoadedFlag, 0) << "a new game restores no saved field state";
+        EXPECT_EQ(Progress.money, 0u) << start;
+        EXPECT_EQ(GetStoryFlag(500), 0) << start;
+        EXPECT_EQ(Decoded(Progress.boxes[7][7]).species, 0) << start;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Decoded(Progress.boxes[0][i]).species, 1 + i) << start;
+        EXPECT_EQ(Decoded(Progress.boxes[0][3]).species, 0) << start;
+        EXPECT_EQ(Decoded(Progress.boxes[30][4]).species, 4) << start;
+        EXPECT_EQ(Progress.favouriteSpecies, 2) << start;
+        EXPECT_EQ(Progress.party[0].level, 1) << start;
+    }
+
+    ASSERT_EQ(LoadSaveFile(), 0);
+    EXPECT_EQ(SaveLoadedFlag, 1);
+    EXPECT_EQ(Progress.money, 4321u);
+    EXPECT_EQ(GetStoryFlag(kCarriedOverFlag), 0);
+    EXPECT_EQ(Decoded(Progress.boxes[0][0]).species, 0);
+    EXPECT_EQ(Decoded(Progress.partnerPuppet).species, 0);
+}
+
 TEST_F(NewGameTest, ThePartnerMovesIntoItsBox) {
     Progress.favouriteSpecies = 3;
     MovePartnerPuppetToBox();  // no partner: nothing happens
