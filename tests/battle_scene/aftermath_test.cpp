@@ -16,6 +16,7 @@
 #include "battle/battler.h"
 #include "battle_scene/menu_field_links.h"
 #include "battle/command_packet.h"
+#include "support/scene_frames.h"
 #include "support/battle_scene_fixture.h"
 #include "data/doll_operator.h"
 #include "platform/network.h"
@@ -218,7 +219,7 @@ TEST_F(AftermathTest, TheResultPanelShowsOnlyThisBattlesReward) {
     EncodePuppetRecord(&DollOperator.puppets[0], &r);
     const int before = GetItemCount(2);
     const auto fight = [this](uint32_t seed) {
-        StartBattle(SceneId(23), BattleOperator, 3, seed, 0);
+        StartBattle(NoScene, BattleOperator, 3, seed, 0);
         CurrentScene = BattleScene;
         return FightUntil([] {
             return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseAftermath) && Aftermath.step == AftermathAwaitConfirm;
@@ -294,15 +295,7 @@ TEST_F(AftermathTest, ANicknameTypedAfterYesIsTheName) {
     EXPECT_EQ(Aftermath.step, AftermathFadeFromNickname);
     EXPECT_STREQ(TextInputResult, Aftermath.caught.nickname);  // offered as it stands
     ASSERT_GT(FramesUntil([] { return TextInputScreen.state == TextInputEdit; }), 0);
-    SetTextInputString("", TextInputScreen.field);
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, "Ripley", sizeof e.text.text);
-    InputHandleSdlEvent(e);
-    e = SDL_Event{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_RETURN;
-    InputHandleSdlEvent(e);
+    ReplaceTextAndEnter(TextInputScreen.field, "Ripley");
     Frames(2);
     SetScriptedKey(KeyReturn, true);
     Frames(1);

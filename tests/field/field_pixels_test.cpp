@@ -84,6 +84,16 @@ protected:
         SetGameFolder(".");
         SetLogEcho(true);
     }
+    // A new game's field with its pictures loaded, running for a few frames.
+    bool NewGameFieldRunning() {
+        QueueFieldCommonImages();
+        LoadEverything();
+        StartNewGameField();
+        for (int frame = 0; frame < 20 && FieldSceneState.state != FieldRunning; ++frame) RunFieldFrame();
+        if (FieldSceneState.state != FieldRunning) return false;
+        for (int i = 0; i < 3; ++i) RunFieldFrame();
+        return true;
+    }
     // One pass of the frame loop over the field scene.
     static void RunFieldFrame() {
         SetDrawTarget(MainScreen);
@@ -216,12 +226,7 @@ TEST_F(DemoFieldPixels, WaterLeftOutUnderTheGroundChangesNoPixel) {
 // loaded, and the wipe goes on to the right off the screen. Bands of the
 // screen are measured by their mean brightness.
 TEST_F(DemoFieldPixels, TheWarpEastWipesTheScreenShutAndOpenInTheWalkingDirection) {
-    QueueFieldCommonImages();
-    LoadEverything();
-    StartNewGameField();
-    for (int frame = 0; frame < 20 && FieldSceneState.state != FieldRunning; ++frame) RunFieldFrame();
-    ASSERT_EQ(FieldSceneState.state, FieldRunning);
-    for (int i = 0; i < 3; ++i) RunFieldFrame();
+    ASSERT_TRUE(NewGameFieldRunning());
     // A step east from the end of the path, onto the warp.
     EventInputLock = 0;  // no program runs: the field takes the player's steps
     PlacePlayer(22, 10, 0);
@@ -283,12 +288,7 @@ TEST_F(DemoFieldPixels, TheWarpEastWipesTheScreenShutAndOpenInTheWalkingDirectio
 // the fade colour, is that colour from the 17th closing frame, and lightens
 // the same way on the new map. A white fade colour closes to white.
 TEST_F(DemoFieldPixels, AFadeTransferDarkensTheScreenFrameByFrameTowardsTheFadeColour) {
-    QueueFieldCommonImages();
-    LoadEverything();
-    StartNewGameField();
-    for (int frame = 0; frame < 20 && FieldSceneState.state != FieldRunning; ++frame) RunFieldFrame();
-    ASSERT_EQ(FieldSceneState.state, FieldRunning);
-    for (int i = 0; i < 3; ++i) RunFieldFrame();
+    ASSERT_TRUE(NewGameFieldRunning());
     EventInputLock = 0;
     const auto mean = [](const PixelImage& screen) {
         long sum = 0, n = 0;

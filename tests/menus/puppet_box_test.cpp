@@ -17,6 +17,7 @@
 #include "menus/puppet_box.h"
 #include "menus/status_screen.h"
 #include "menus/text_input.h"
+#include "support/scene_frames.h"
 #include "support/pixels.h"
 #include "platform/input.h"
 #include "platform/sdl_events.h"
@@ -418,15 +419,7 @@ TEST_F(PuppetBoxFlows, ABoxIsRenamedThroughTheTextInput) {
     FramesUntil([] { return CurrentScene == TextInputScene; });
     EXPECT_STREQ(TextInputResult, "Box 01");  // the old name until a new one is accepted
     ASSERT_GT(FramesUntil([] { return TextInputScreen.state == TextInputEdit; }), 0);
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, "Mine", sizeof e.text.text);
-    SetTextInputString("", TextInputScreen.field);
-    InputHandleSdlEvent(e);
-    e = SDL_Event{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_RETURN;
-    InputHandleSdlEvent(e);
+    ReplaceTextAndEnter(TextInputScreen.field, "Mine");
     Frames(2);
     SetScriptedKey(KeyReturn, true);
     Frames(1);

@@ -149,6 +149,18 @@ void QueueTyping(const char* text) {
     }
 }
 
+void ReplaceTextAndEnter(int field, const char* text) {
+    SetTextInputString("", field);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    InputHandleSdlEvent(e);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    InputHandleSdlEvent(e);
+}
+
 void QueueKeyTap(SDL_Scancode key) {
     QueueKey(key, true, KMOD_NONE);
     QueueKey(key, false, KMOD_NONE);

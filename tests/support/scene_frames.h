@@ -31,6 +31,10 @@ void SendReturnToTextField();
 // as a quick typist does between two slow frames. Characters: digits,
 // letters (capitals with Shift held), '.', ':' (with Shift held).
 void QueueTyping(const char* text);
+// Replaces the text of the kit's text field `field` with `text` and presses
+// Return in it, as a player typing a whole name does; the screen reads it on
+// its next frames.
+void ReplaceTextAndEnter(int field, const char* text);
 // A tap of a key that types no character (Backspace, Return, the arrows).
 void QueueKeyTap(SDL_Scancode key);
 // One frame as the frame loop runs it: the window's messages pumped, then
