@@ -102,6 +102,32 @@ TEST_F(UpdateCheck, ASilentHostFailsWithinTheTimeLimit) {
     EXPECT_EQ(std::filesystem::file_size(LocalCopy()), 0u);
 }
 
+// A failed check never reads the answer an earlier check left behind.
+TEST_F(UpdateCheck, ACheckAfterASuccessfulOneStartsFromAnEmptyCopy) {
+    {
+        LoopbackHttpServer server(LoopbackHttpServer::Ok("[Version]\nLatest=1.104\n"));
+        ASSERT_TRUE(server.ok());
+        SetUpdateHost(server.Origin());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunUpdateCheck(), UpdateCheckGoOn);  // answered No
+        testing::internal::GetCapturedStderr();
+        EXPECT_DOUBLE_EQ(LatestVersion, 1.104);
+        EXPECT_TRUE(BoxTexts().empty());
+    }
+    const std::string noLength = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n[Version]\r\nLatest=1.105\r\n";
+    for (const std::string& reply : {noLength, std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")}) {
+        LoopbackHttpServer server(reply);
+        ASSERT_TRUE(server.ok());
+        SetUpdateHost(server.Origin());
+        EXPECT_EQ(RunUpdateCheck(), UpdateCheckGoOn);
+        EXPECT_EQ(LatestVersion, 0.0);
+        EXPECT_EQ(BoxTexts(), kCouldNotCheck);
+        EXPECT_EQ(std::filesystem::file_size(LocalCopy()), 0u);
+        // The network menu's own look-up answers the same.
+        EXPECT_EQ(FetchLatestVersion(), 0.0);
+    }
+}
+
 TEST_F(UpdateCheck, YesStartsTheUpdaterBesideTheGameOrReportsItMissing) {
     LoopbackHttpServer server(LoopbackHttpServer::Ok("[Version]\nLatest=2.5\n"));
     ASSERT_TRUE(server.ok());
