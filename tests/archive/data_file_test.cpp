@@ -107,6 +107,10 @@ TEST_F(DataFiles, AnArchiveHasTheLastWordOverPlainFiles) {
     WriteHost("dat/rv_dat5/x.txt", "five");
     EXPECT_EQ(ReadAll("dat\\rv_dat5\\x.txt"), "five");
     EXPECT_EQ(ReadAll("dat\\rv_dat6\\ABCD"), "four");
+    // The cached folder is a whole folder: rv_dat60 is not inside rv_dat6.
+    WriteHost("dat/rv_dat60.arc", Pack({Member("ABCD", "sixty")}, options));
+    EXPECT_EQ(ReadAll("dat\\rv_dat60\\ABCD"), "sixty");
+    EXPECT_EQ(ReadAll("dat\\rv_dat6\\ABCD"), "four");
 }
 
 TEST_F(DataFiles, RoutingUsesCanonicalPaths) {
