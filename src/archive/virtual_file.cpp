@@ -100,6 +100,8 @@ void Settle(OpenFile& f) {
     f.asyncState = AsyncIdle;
 }
 
+std::string ExtensionLocked() { return g_settings.extension.empty() ? "DXA" : g_settings.extension; }
+
 void CloseUnusedLocked() {
     for (ArchiveSlot& s : g_archives)
         if (s.archive && s.useCount < 1) {
@@ -204,7 +206,7 @@ int RouteLocked(std::string_view path, int& archiveIndex, std::string& innerPath
     // the walk stops at the first folder that is not on disk, since neither
     // an archive nor the plain file can lie below it.
     std::string extension = ".";
-    extension += GetArchiveExtension();
+    extension += ExtensionLocked();
     std::string folder = GetGameFolder();
     for (size_t n = 1; n < parts.size(); ++n) {
         std::string host, below;
@@ -257,7 +259,10 @@ bool OpenMember(OpenFile& f, int async, const std::string& innerPath) {
 
 }  // namespace
 
+// The settings are written on the main thread while the kit's loader thread
+// may be routing a path with them: both sides hold the table lock.
 int StoreArchiveExtension(const char* text) {
+    std::lock_guard<std::mutex> lock(g_lock);
     const size_t length = text ? std::strlen(text) : 0;
     if (length == 0 || length >= 64) g_settings.extension.clear();
     else g_settings.extension = text;
@@ -265,6 +270,7 @@ int StoreArchiveExtension(const char* text) {
 }
 
 int StoreArchiveKeyText(const char* text) {
+    std::lock_guard<std::mutex> lock(g_lock);
     // An empty key text cannot fill a key: it counts as none.
     if (text == nullptr || *text == '\0') {
         g_settings.hasKeyText = false;
@@ -276,9 +282,13 @@ int StoreArchiveKeyText(const char* text) {
     return 0;
 }
 
-std::string GetArchiveExtension() { return g_settings.extension.empty() ? "DXA" : g_settings.extension; }
+std::string GetArchiveExtension() {
+    std::lock_guard<std::mutex> lock(g_lock);
+    return ExtensionLocked();
+}
 
 bool GetArchiveKeyText(std::string& out) {
+    std::lock_guard<std::mutex> lock(g_lock);
     out = g_settings.keyText;
     return g_settings.hasKeyText;
 }

@@ -19,7 +19,7 @@ constexpr int kMaxOpenArchives = 4096;
 constexpr int kMaxOpenFiles = 32768;
 constexpr uint32_t kVirtualFileHandleTag = 0xF0000000u;
 
-// Settings (main thread only).
+// Settings (written on the main thread; safe to read from any thread).
 int StoreArchiveExtension(const char* text);  // 1-63 bytes, else cleared ("DXA")
 int StoreArchiveKeyText(const char* text);    // nullptr or "" clears; first 12 bytes kept
 std::string GetArchiveExtension();            // "DXA" when unset

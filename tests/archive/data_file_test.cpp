@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive/data_file.h"
@@ -322,6 +324,26 @@ TEST_F(DataFiles, AsynchronousOpensFinishBeforeUse) {
         CloseDataFile(h);
         TermVirtualFiles();
     }
+}
+
+// The kit's loader thread reads pictures through the layer while the main
+// thread's loaders set the archive settings before each of their reads.
+TEST_F(DataFiles, SettingsAreSetWhileAnotherThreadReads) {
+    ArchiveWriteOptions options;
+    options.keyText = GameArchiveKeyText();
+    WriteHost("dat/rv_dat1.arc", Pack({Member("pic.png", "picture")}, options));
+    WriteHost("p/plain.txt", "plain");
+    UseGameArchiveSettings();
+    std::atomic<int> wrong{0};
+    std::thread loader([&] {
+        for (int i = 0; i < 300; ++i) {
+            wrong += ReadAll("dat\\rv_dat1\\pic.png") != "picture";
+            wrong += ReadAll("p\\plain.txt") != "plain";  // walks the folders: reads the extension
+        }
+    });
+    for (int i = 0; i < 3000; ++i) UseGameArchiveSettings();
+    loader.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(DataFiles, DamagedMembersFailTheirOpenWithALogLine) {
