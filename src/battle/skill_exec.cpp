@@ -280,14 +280,13 @@ void FinishAction(Frame& f) {
 }
 
 // The end of the action: another strike or pass, or the bookkeeping that ends it.
-// Answers the next step, or -1 when the action is over. The bookkeeping
-// (acted flag, last skill, kFlinchItem's flinch draw, lock and repeat slots)
-// belongs to the side whose skill this is, f.user, also when the skill was
-// bounced back: the bouncer only answered it and still has its own action,
-// last skill and slots for this turn.
+// Answers the next step, or -1 when the action is over. Like every step after
+// a bounce, it is the acting side's: once a skill was bounced back, the
+// bouncer's acted flag, last skill, kFlinchItem's flinch draw and lock and
+// repeat slots, and the first user is the target.
 int EndOfAction(Frame& f) {
-    Battler& A = GetBattler(f.user);
-    Battler& T = GetBattler(1 - f.user);
+    Battler& A = *f.A;
+    Battler& T = *f.T;
     if (BattlerHasItem(A, kFlinchItem) && T.valueThisTurn > 0 && BattleRandom(99) < 10) T.flinched = 1;
     if (A.hitCount > 0) {
         Scene().ResetSkillAnimWork();
@@ -347,7 +346,7 @@ int EndOfAction(Frame& f) {
     GetFieldState().lastSkillUsed = A.chosenSkill;
     const uint16_t used = A.chosenSkill;
     for (int k = 0; k < 2; ++k) {
-        const int side = k == 0 ? f.user : 1 - f.user;
+        const int side = k == 0 ? f.act : f.tgt;
         Battler& b = GetBattler(side);
         if (b.lockTurns > 0 && b.lockSlot != -1 && used != kSkillNoSkillsLeft && b.lockSlot >= 0 && b.lockSlot <= 3) {
             CommandPacket& packet = GetCommandPacket(side);
@@ -1267,6 +1266,7 @@ StepResult StepHeldItemReactions(Frame& f) {
 }
 
 StepResult StepEndOfAction(Frame& f) {
+    // R is the user's skill record, also while bounced.
     const uint16_t skillBefore = GetBattler(f.user).chosenSkill;
     const int next = EndOfAction(f);
     if (next < 0) return kEnd;

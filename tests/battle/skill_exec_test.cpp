@@ -138,8 +138,11 @@ TEST_F(SkillExecution, TakingOverTheLastSkillRunsThatSkillOnce) {
     EXPECT_EQ(GetBattler(0).skillSP[0], 9);  // the taken-over pass spends nothing
 }
 
-TEST_F(SkillExecution, ABouncedSkillHitsItsUserAndTheBouncerKeepsItsOwnAction) {
-    // Skill 1 lowers the target's FoAtk; Beta's mirage sends it back.
+TEST_F(SkillExecution, ABouncedSkillHitsItsUserAndEndsAsTheBouncersAction) {
+    // Skill 1 lowers the target's FoAtk; Beta, moving second, sends it back
+    // with its mirage. From the bounce on Beta is the acting side, up to the
+    // action's end: the acted flag, the last skill and slot are Beta's, and
+    // Beta's own action of the turn then ends at once.
     KeptSkill1 kept;
     SkillRecord& drop = EditSkillDataForTest(1);
     drop.effectId = 12, drop.category = kCategoryStatus, drop.power = 0, drop.accuracy = 0, drop.targetKind = 1;
@@ -147,8 +150,10 @@ TEST_F(SkillExecution, ABouncedSkillHitsItsUserAndTheBouncerKeepsItsOwnAction) {
     Battler& beta = GetBattler(1);
     beta.mirageUp = 1;
     beta.chosenSkill = 2;
+    beta.commandArg = 1;
     beta.skillUsed = 0;
     beta.lastUsedSlot = -1;
+    alpha.skillUsed = 0;
     alpha.lastUsedSlot = -1;
     alpha.lockTurns = 2, alpha.lockSlot = 1;  // Alpha is locked into slot 1
     RunFirstAction();
@@ -156,24 +161,27 @@ TEST_F(SkillExecution, ABouncedSkillHitsItsUserAndTheBouncerKeepsItsOwnAction) {
     EXPECT_TRUE(Shown("Alpha's FoAtk fell!"));
     EXPECT_EQ(alpha.statStages[StatFoAtk], -1);
     EXPECT_EQ(beta.statStages[StatFoAtk], 0);
-    // The action's bookkeeping stays with the one who used the skill.
-    EXPECT_EQ(alpha.actedThisTurn, 1);
-    EXPECT_EQ(alpha.skillUsed, 1);
-    EXPECT_EQ(alpha.lastUsedSlot, 0);
-    EXPECT_EQ(beta.skillReceived, 1);
-    EXPECT_EQ(GetFieldState().lastSkillUsed, 1);
-    EXPECT_EQ(alpha.commandArg, 1);
-    EXPECT_EQ(alpha.chosenSkill, alpha.skills[1]);
-    EXPECT_EQ(beta.actedThisTurn, 0);
-    EXPECT_EQ(beta.skillUsed, 0);
-    EXPECT_EQ(beta.lastUsedSlot, -1);
-    EXPECT_EQ(beta.chosenSkill, 2);
-    EXPECT_EQ(GetSkillActionState().skillBounced, 0);
-    // Beta then uses its own skill.
-    EXPECT_GT(battle->RunRoutine([] { return ExecuteSkillAction(1, 0); }, 5000), 0);
-    EXPECT_TRUE(Shown("Enemy Beta used Skill002!"));
+    EXPECT_EQ(alpha.skillSP[0], 9);  // the user spent the SP
+    // The end of the action is the bouncer's.
     EXPECT_EQ(beta.actedThisTurn, 1);
     EXPECT_EQ(beta.skillUsed, 2);
+    EXPECT_EQ(beta.lastUsedSlot, 1);
+    EXPECT_EQ(alpha.skillReceived, 2);
+    EXPECT_EQ(GetFieldState().lastSkillUsed, 2);
+    EXPECT_EQ(alpha.actedThisTurn, 0);
+    EXPECT_EQ(alpha.skillUsed, 0);
+    EXPECT_EQ(alpha.lastUsedSlot, -1);
+    // Both sides' locks are applied, as after any action.
+    EXPECT_EQ(alpha.commandArg, 1);
+    EXPECT_EQ(alpha.chosenSkill, alpha.skills[1]);
+    EXPECT_EQ(GetSkillActionState().skillBounced, 0);
+    EXPECT_EQ(GetBattlePhaseQueue()[0], uint8_t(BattlePhase::PhaseSkillSecond));
+    // Beta's own action: it has acted, so it ends at once without a draw.
+    const int drawsBefore = GetBattleState().randomDraws;
+    EXPECT_GT(battle->RunRoutine([] { return ExecuteSkillAction(1, 0); }, 5000), 0);
+    EXPECT_FALSE(Shown("Enemy Beta used Skill002!"));
+    EXPECT_EQ(GetBattleState().randomDraws, drawsBefore);
+    EXPECT_EQ(beta.skillSP[1], GetSkillData(beta.skills[1]).sp);
 }
 
 TEST_F(SkillExecution, AStatusSkillIsBouncedOnlyWhenAimedAtTheOpponentOrBounceable) {
