@@ -4,6 +4,7 @@
 
 #include "battle/battle_services.h"
 #include "battle/command_packet.h"
+#include "battle/skill_exec.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
 #include "battle/skill_usability.h"
@@ -150,6 +151,9 @@ static void BattleTurnStartSync() {
     for (int side = 0; side < 2; ++side) GetBattler(side).faintStamp = 0;
     for (int side = 0; side < 2; ++side) ResetCommandPacket(GetCommandPacket(side));
     for (int side = 0; side < 2; ++side) AdvanceBattlerTurn(GetBattler(side));
+    // "Used a Status skill this turn" starts every turn unset.
+    SkillSharedState& shared = GetSkillSharedState();
+    shared.statusSkillUsed[0] = shared.statusSkillUsed[1] = 0;
     FieldState& field = GetFieldState();
     field.weatherSuppressed =
         (GetBattler(0).ability == kAbilitySuppressesWeather || GetBattler(1).ability == kAbilitySuppressesWeather) ? 1

@@ -6,6 +6,7 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_random.h"
 #include "battle/command_packet.h"
+#include "battle/skill_exec.h"
 #include "data/ability_ids.h"
 #include "data/item_ids.h"
 #include "data/scrambler.h"
@@ -134,6 +135,9 @@ void StartBattleRules(BattleType battleType, SceneId returnScene, uint8_t noEsca
     ClearBattlePhaseQueue();
     BattleState& state = GetBattleState();
     state = BattleState{};
+    // Nothing an earlier battle's skills left may reach this one's damage.
+    SkillSharedState& shared = GetSkillSharedState();
+    shared.statusSkillUsed[0] = shared.statusSkillUsed[1] = 0;
     state.battleType = battleType;
     state.returnScene = returnScene;
     state.noEscapeBattle = noEscape;

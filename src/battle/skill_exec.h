@@ -45,7 +45,8 @@ struct SkillActionState {
 SkillActionState& GetSkillActionState();
 
 // Values shared by the executor, the damage rules, the held-item reactions and
-// the effect rules. A battle start leaves them alone.
+// the effect rules. A battle start and every turn start clear statusSkillUsed;
+// the rest is set before it is read.
 struct SkillSharedState {
     uint8_t effectSucceeded;     // answer of the last check handler
     uint8_t firstStrike;         // 1 during the first strike of an action

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "battle_fixture.h"
+#include "battle/damage.h"
 #include "battle/skill_exec.h"
 #include "data/ability_ids.h"
 #include "data/effect_ids.h"
@@ -346,6 +347,52 @@ TEST(MultiTurnCounters, OnlyTheTwoTurnEffectsHaveACounterEachOfTheirOwn) {
     SetMultiTurnCounter(b, kNoMultiTurnCounter, kCharging);
     EXPECT_EQ(GetMultiTurnCounter(b, kNoMultiTurnCounter), kNotCharging);
     EXPECT_EQ(b.windTurns, 10 + kWindCounter);
+}
+
+TEST_F(SkillExecution, AStatusSkillPowersUpEffect228OnlyInItsOwnTurnAndBattle) {
+    // Alpha's skill 1 raises its FoAtk; Beta answers with skill 2, which is
+    // stronger after a Status skill of its target's side in the same turn.
+    KeptSkill1 kept;
+    const SkillRecord saved2 = GetSkillData(2);
+    SkillRecord& raise = EditSkillDataForTest(1);
+    raise.effectId = kEffectFoAtkUp, raise.category = kCategoryStatus, raise.power = 0, raise.accuracy = 0;
+    raise.targetKind = 0;
+    EditSkillDataForTest(2).effectId = kEffectAfterStatus;
+    // Beta's damage to Alpha when Beta moves second and Alpha has chosen a skill.
+    const auto betaDamage = [] {
+        Battler& alpha = GetBattler(0);
+        Battler& beta = GetBattler(1);
+        alpha.chosenSkill = 1;
+        beta.turnOrderIndex = 1;
+        alpha.turnOrderIndex = 0;
+        return int(CalcDamage(&GetBattleSide(1), &beta, &alpha, 1, 100, 0, &GetBattleSide(0), 2));
+    };
+    const auto turnStart = [this] {
+        GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseTurnStart);
+        battle->StepFrame();
+        ASSERT_EQ(GetBattlePhaseQueue()[0], uint8_t(BattlePhase::PhaseCommand));
+    };
+    turnStart();
+    const int plain = betaDamage();
+    EXPECT_EQ(plain, 33);
+    GetBattler(0).chosenSkill = 1, GetBattler(0).commandArg = 0;
+    GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseSkillFirst);
+    RunFirstAction();
+    ASSERT_TRUE(Shown("Alpha's FoAtk rose!"));
+    const int powered = betaDamage();
+    EXPECT_EQ(powered, 49);
+    // The next turn: no Status skill yet.
+    turnStart();
+    EXPECT_EQ(betaDamage(), plain);
+    // A Status skill in this turn, then a new battle: the earlier battle's
+    // skill counts for nothing there.
+    GetBattler(0).chosenSkill = 1, GetBattler(0).commandArg = 0;
+    GetBattlePhaseQueue()[0] = uint8_t(BattlePhase::PhaseSkillFirst);
+    RunFirstAction();
+    EXPECT_EQ(betaDamage(), powered);
+    SetUp();
+    EXPECT_EQ(betaDamage(), plain);
+    EditSkillDataForTest(2) = saved2;
 }
 
 }  // namespace
