@@ -376,6 +376,9 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
         }
     }
     if (v.P.lockTurns > 0 && eFirst && NoDamageToE(v, v.P.lastUsedSlot)) score += 3;
+    // Holding the player to its last skill while it is already held: only
+    // the rule above counts.
+    if (e == kEffectHoldToLastSkill && v.P.lockTurns > 0) return score;
     if (Skill(v.X).effectId == kEffectAttacksOnly && v.X != 0 && !eFirst) score = 0;
     if (active) score -= int(v.E.badPoisonCount / 1.5) + int(v.E.heavyBurnCount / 1.5);
     return score;
@@ -401,7 +404,6 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
         ev.slotScore = -10000;
         return;
     }
-    const int in = EstPToE(v, v.X);
     for (int k = 0; k < 4; ++k) {
         const uint16_t r = v.E.skills[k];
         if (r == 0) {
@@ -416,6 +418,9 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
         const bool eFirst = EFirst(v, r);
         eFirstBySkill[size_t(k)] = eFirst;
         if (eFirst) eFirstAny = true;
+        // The predicted skill's damage with this skill's order (the
+        // damage rules read the order).
+        const int in = EstPToE(v, v.X);
         ev.skillScore[k] = Skill(r).category != kCategoryStatus ? DamagingScore(v, s, k, eFirst, in)
                                                                 : StatusScore(v, s, k, eFirst, in, healer);
         if (Skill(r).category == kCategoryStatus) ev.estDamage[k] = 0;
@@ -476,20 +481,18 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     }
     // The player's best attack against this puppet, with the order of this
     // puppet's best skill (an estimate leaves the order as it is, so it is
-    // decided once).
+    // decided once). The incoming damage below is estimated in that order too.
+    EFirst(v, v.E.skills[best]);
     int m = 0;
-    bool ordered = false;
     for (int i = 0; i < 4; ++i) {
         const uint16_t ps = v.P.skills[i];
         if (ps == 0) continue;
-        if (!ordered) EFirst(v, v.E.skills[best]);
-        ordered = true;
         m = std::max(m, EstPToE(v, ps));
     }
     if (m == 0) ev.slotScore += 5 + (healer ? 1 : 0);
     else if (m < hp / 2) ev.slotScore += 2 + (healer ? 1 : 0);
     else if (m < hp) ev.slotScore += 1;
-    ev.incomingDamage = in;
+    ev.incomingDamage = EstPToE(v, v.X);
     const bool foeSwitches = GetCommandPacket(v.foe).menuCommand == BattleCommandParty;
     if (foeSwitches && !(v.strategyB && v.anticipated)) ev.incomingDamage = m;
     if (ev.incomingDamage >= hp) ev.slotScore -= active ? 2 : 12;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/command_packet.h"
+#include "battle/ailments.h"
+#include "data/ability_ids.h"
 #include "battle/opponent_ai.h"
 #include "battle/skill_exec.h"
 #include "battle/turn_order.h"
@@ -163,6 +165,61 @@ TEST(OpponentAI, ScoringLeavesTheLiveTurnOrderAlone) {
     EXPECT_EQ(GetBattleState().turnFirst, &GetBattleSide(0));
     EXPECT_EQ(GetBattler(0).turnOrderIndex, 0);
     EXPECT_EQ(GetBattler(1).turnOrderIndex, 1);
+}
+
+TEST(OpponentAI, IncomingDamageIsEstimatedInTheOrderOfTheSkillScored) {
+    // Beta takes 0.9 of the damage while it moves second (ability 271, which
+    // also puts it last). The live order still has Beta first from an earlier
+    // turn; the estimates must use the order decided for the skill scored.
+    ScopedSkill hit(1, 1, kCategoryFocus, 0, 60);
+    HeadlessBattle battle({{kPlainSpecies, 50}}, {{kPlainSpecies, 50}}, 7, BattleOperator);
+    battle.SendOutFirst();
+    Battler& alpha = GetBattler(0);
+    Battler& beta = GetBattler(1);
+    for (int k = 0; k < 4; ++k) alpha.skills[k] = 1;  // the predicted skill is skill 1
+    beta.skills[0] = 1, beta.skills[1] = 0;
+    beta.ability = kAbilityMovesLast;
+    beta.turnOrderIndex = 0, alpha.turnOrderIndex = 1;
+    ChooseEnemyCommandA(AiChoosingReplacement);
+    const BattleState::AISlotEval& ev = GetBattleState().aiEval[0];
+    EXPECT_EQ(ev.incomingDamage, 59);  // 66 in the stale order
+    // Beta's skill: moving second, 60 power against the same puppet, and the
+    // damage it takes below half its HP: no bonus for moving first.
+    EXPECT_EQ(ev.skillScore[0], 5);
+    // The live order is left as it was.
+    EXPECT_EQ(beta.turnOrderIndex, 0);
+}
+
+TEST(OpponentAI, HoldingAnAlreadyHeldPlayerCountsOnlyTheFirstRuleAfterTheTable) {
+    // Beta's skill 1 holds Alpha to its last skill (effect 173); Beta is
+    // badly poisoned, which costs the active puppet's status skills points,
+    // except this one while Alpha is held already.
+    ScopedSkill hold(1, 1, kCategoryStatus, kEffectHoldToLastSkill, 0);
+    struct Case {
+        int8_t lockTurns;
+        int score;
+    };
+    // Held: -20, -50 for the failing check, and nothing else. Not held: the
+    // row's failing check sets the score to 0, and the poison count costs 2
+    // after the table.
+    const Case cases[] = {{1, -20 - 50}, {0, 0 - 2}};
+    RegisterSkillRules();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.lockTurns));
+        HeadlessBattle battle({{kPlainSpecies, 60}}, {{kPlainSpecies, 40}}, 7, BattleOperator);
+        battle.SendOutFirst();
+        Battler& alpha = GetBattler(0);
+        Battler& beta = GetBattler(1);
+        alpha.skills[0] = alpha.skills[1] = 1;
+        alpha.lockTurns = c.lockTurns, alpha.lockSlot = 0, alpha.lastUsedSlot = 0;
+        beta.skills[0] = 1, beta.skills[1] = 0;
+        beta.badPoisonCount = 3;
+        PuppetSlot& slot = BattlerSlot(beta);
+        slot.ailment1 = AilmentBadlyPoisoned;
+        ChooseEnemyCommandA(AiChoosingReplacement);
+        EXPECT_EQ(GetBattleState().aiEval[0].skillScore[0], c.score);
+    }
+    ResetSkillRuleHooks();
 }
 
 }  // namespace
