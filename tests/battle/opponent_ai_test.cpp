@@ -222,4 +222,43 @@ TEST(OpponentAI, HoldingAnAlreadyHeldPlayerCountsOnlyTheFirstRuleAfterTheTable) 
     ResetSkillRuleHooks();
 }
 
+TEST(OpponentAI, TheAttacksOnlyAndDeathBondSkillsScoreByOrderAndPrediction) {
+    // Beta's skill 1 carries the effect; Alpha's skills are all skill 2, the
+    // predicted one. Strategy A, so a status skill starts at -20; the checks
+    // of both effects pass against a fresh Alpha.
+    struct Case {
+        const char* what;
+        uint16_t effect;
+        bool betaFirst;
+        uint8_t predictedCategory;  // of skill 2
+        int betaHp;                 // -1 full
+        int score;
+    };
+    const Case cases[] = {
+        {"174, first against a status skill", kEffectAttacksOnly, true, kCategoryStatus, -1, -20 + 10},
+        {"174, second, the player has a status skill", kEffectAttacksOnly, false, kCategoryStatus, -1, -20 + 6},
+        {"174, first against an attack", kEffectAttacksOnly, true, kCategoryFocus, -1, -20},
+        {"181, first, the attack knocks Beta out", kEffectDeathBond, true, kCategoryFocus, 5, -20 + 11},
+        {"181, first, Beta survives", kEffectDeathBond, true, kCategoryFocus, -1, -20},
+        {"181, second, the attack takes half", kEffectDeathBond, false, kCategoryFocus, 70, -20 + 11},
+        {"181, second, the attack knocks Beta out", kEffectDeathBond, false, kCategoryFocus, 40, -20},
+    };
+    RegisterSkillRules();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedSkill effect(1, 1, kCategoryStatus, c.effect, 0);
+        ScopedSkill predicted(2, 1, c.predictedCategory, 0, c.predictedCategory == kCategoryStatus ? 0 : 40);
+        HeadlessBattle battle({{kPlainSpecies, 50}}, {{kPlainSpecies, c.betaFirst ? 60 : 40}}, 7, BattleOperator);
+        battle.SendOutFirst();
+        for (int k = 0; k < 4; ++k) GetBattler(0).skills[k] = 2;
+        GetBattler(0).chosenSkill = 2;
+        GetBattler(1).skills[0] = 1, GetBattler(1).skills[1] = 0;
+        if (c.betaHp >= 0) BattlerSlot(GetBattler(1)).hp = int16_t(c.betaHp);
+        ChooseEnemyCommandA(AiChoosingReplacement);
+        const BattleState::AISlotEval& ev = GetBattleState().aiEval[0];
+        EXPECT_EQ(ev.skillScore[0], c.score) << "incoming " << ev.incomingDamage;
+    }
+    ResetSkillRuleHooks();
+}
+
 }  // namespace
