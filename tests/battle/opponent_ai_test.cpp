@@ -1,6 +1,8 @@
 // The opponent's choices in scripted situations.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "battle/command_packet.h"
 #include "battle/ailments.h"
 #include "data/ability_ids.h"
@@ -8,6 +10,7 @@
 #include "battle/skill_exec.h"
 #include "battle/turn_order.h"
 #include "data/effect_ids.h"
+#include "data/item_ids.h"
 #include "data/skill_ids.h"
 #include "rules_fixture.h"
 #include "skill_rules/skill_rules.h"
@@ -262,3 +265,126 @@ TEST(OpponentAI, TheAttacksOnlyAndDeathBondSkillsScoreByOrderAndPrediction) {
 }
 
 }  // namespace
+
+namespace {
+
+// Beta (side 1, alone) against Alpha, strategy A choosing a replacement (no
+// noise): Beta's skill slots hold `skills`, Alpha's four slots the predicted
+// skill 2. Returns Beta's evaluation.
+BattleState::AISlotEval ScoreBeta(int alphaLevel, PuppetSpec betaSpec, std::initializer_list<uint16_t> skills,
+                                  const std::function<void(Battler& alpha, Battler& beta)>& setUp = nullptr,
+                                  bool strategyB = false) {
+    HeadlessBattle battle({{kPlainSpecies, alphaLevel}}, {betaSpec}, 7, BattleOperator);
+    battle.SendOutFirst();
+    Battler& alpha = GetBattler(0);
+    Battler& beta = GetBattler(1);
+    for (int k = 0; k < 4; ++k) alpha.skills[k] = 2;
+    alpha.chosenSkill = 2;
+    int k = 0;
+    for (uint16_t s : skills) beta.skillSP[k] = 10, beta.skills[k++] = s;
+    for (; k < 4; ++k) beta.skills[k] = 0;
+    if (setUp) setUp(alpha, beta);
+    if (strategyB) ChooseEnemyCommandB(AiChoosingReplacement);
+    else ChooseEnemyCommandA(AiChoosingReplacement);
+    return GetBattleState().aiEval[0];
+}
+
+}  // namespace
+
+TEST(OpponentAI, TheSleepHealScoresByHPOrderIncomingDamageAndItems) {
+    // Beta's skill 1 is the sleep heal (effect 177). Strategy A: -20 for a
+    // status skill first; the heal's check passes below full HP. Skill 2 is
+    // the player's predicted skill: a status skill (no incoming damage) or a
+    // strong attack that takes more than half of Beta's HP.
+    struct Case {
+        const char* what;
+        bool betaFirst;
+        int hp;  // 0 half of max HP, 1 one above half, 2 full
+        bool strongAttack;
+        uint16_t puppetItem;
+        uint16_t battlerItem;
+        bool weakened;
+        int score;
+    };
+    const Case cases[] = {
+        {"first, at half", true, 0, false, 0, 0, false, -20 + 2 + 6},
+        {"second, at half", false, 0, false, 0, 0, false, -20 + 6},
+        {"second, above half", false, 1, false, 0, 0, false, -20},
+        {"first, above half", true, 1, false, 0, 0, false, -20 + 2},
+        {"first, at full HP", true, 2, false, 0, 0, false, 0},
+        {"second, the attack takes over half", false, 0, true, 0, 0, false, 0},
+        {"the same holding the cure-all", false, 0, true, kCureAllItem, 0, false, -20 + 6},
+        {"the same with the cure-stop in the battler", false, 0, true, 0, kCureStopItem, false, -20 + 6},
+        {"the cure-stop only in the puppet does not count", false, 0, true, kCureStopItem, 0, false, 0},
+        // Weakened also fails the check (-50 before the table).
+        {"second, at half, Weakened", false, 0, false, 0, 0, true, -20 - 50 + 6 - 50},
+    };
+    RegisterSkillRules();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedSkill heal(1, 1, kCategoryStatus, kEffectRest, 0);
+        ScopedSkill predicted(2, 1, c.strongAttack ? kCategoryFocus : kCategoryStatus, 0, c.strongAttack ? 250 : 0);
+        const BattleState::AISlotEval ev = ScoreBeta(50, {kPlainSpecies, c.betaFirst ? 60 : 40, c.puppetItem}, {1}, [&](Battler&, Battler& beta) {
+            const int max = GetBattlerMaxHP(beta);
+            PuppetSlot& slot = BattlerSlot(beta);
+            slot.hp = int16_t(c.hp == 0 ? max / 2 : c.hp == 1 ? max / 2 + 1 : max);
+            beta.heldItem = c.battlerItem;
+            if (c.weakened) slot.ailment1 = AilmentWeakened;
+        });
+        EXPECT_EQ(ev.skillScore[0], c.score) << "incoming " << ev.incomingDamage;
+    }
+    ResetSkillRuleHooks();
+}
+
+TEST(OpponentAI, TheSleepHealMarksTheSlotAsHealingForThePlayersBestAttack) {
+    // The player's skill does no damage (m = 0): +5, and +1 more with a
+    // healing skill among the slot's scored skills.
+    ScopedSkill heal(1, 1, kCategoryStatus, kEffectRest, 0);
+    ScopedSkill other(3, 1, kCategoryStatus, kEffectFoDefUp, 0);
+    ScopedSkill predicted(2, 1, kCategoryStatus, 0, 0);
+    RegisterSkillRules();
+    const int withHeal = ScoreBeta(50, {kPlainSpecies, 40}, {1}).slotScore;
+    const int without = ScoreBeta(50, {kPlainSpecies, 40}, {3}).slotScore;
+    EXPECT_EQ(withHeal - without, 1);
+    ResetSkillRuleHooks();
+}
+
+TEST(OpponentAI, TheSpeedSimulationTriesTheStagesOfEachRaise) {
+    // Skill 1 raises Speed by one (effect 11: two stages tried), skill 3 by
+    // two (effect 43: one stage tried), skill 4 raises FoDef (no stage tried).
+    // All three fall in the same status row, so only the Speed test tells
+    // them apart: +2 when Beta's Speed with the stages tried is above Alpha's.
+    ScopedSkill speed1(1, 1, kCategoryStatus, kEffectSpeedUp, 0);
+    ScopedSkill predicted(2, 1, kCategoryStatus, 0, 0);
+    ScopedSkill speed2(3, 1, kCategoryStatus, kEffectSpeedUp2, 0);
+    ScopedSkill none(4, 1, kCategoryStatus, kEffectFoDefUp, 0);
+    RegisterSkillRules();
+    struct Case {
+        int betaLevel;
+        int oneStage, twoStages;  // expected bonus of skill 3 and of skill 1
+    };
+    // Alpha at level 50 against Beta at 45 (x1.5 is enough), 30 (only x2
+    // is) and 60 (already faster: everything tried scores, even no stage).
+    const Case cases[] = {{45, 2, 2}, {30, 0, 2}, {60, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.betaLevel);
+        int8_t stageAfter = -1;
+        int alphaSpeed = 0, betaSpeed = 0;
+        const BattleState::AISlotEval ev = ScoreBeta(50, {kPlainSpecies, c.betaLevel}, {1, 3, 4}, [&](Battler& a, Battler& b) {
+            alphaSpeed = GetEffectiveStat(a, StatSpeed, 0, 1, 0);
+            betaSpeed = GetEffectiveStat(b, StatSpeed, 0, 1, 0);
+        });
+        stageAfter = GetBattler(1).statStages[StatSpeed];
+        if (c.betaLevel == 45) {
+            ASSERT_TRUE(betaSpeed < alphaSpeed && betaSpeed * 3 / 2 > alphaSpeed) << betaSpeed << " " << alphaSpeed;
+        }
+        if (c.betaLevel == 30) {
+            ASSERT_TRUE(betaSpeed * 3 / 2 <= alphaSpeed && betaSpeed * 2 > alphaSpeed) << betaSpeed << " " << alphaSpeed;
+        }
+        const int noStage = c.betaLevel == 60 ? 2 : 0;
+        EXPECT_EQ(ev.skillScore[0] - ev.skillScore[2], c.twoStages - noStage);
+        EXPECT_EQ(ev.skillScore[1] - ev.skillScore[2], c.oneStage - noStage);
+        EXPECT_EQ(stageAfter, 0);  // the stage is put back
+    }
+    ResetSkillRuleHooks();
+}
