@@ -9,6 +9,7 @@
 #include "battle/opponent_ai.h"
 #include "battle/skill_exec.h"
 #include "battle/turn_order.h"
+#include "data/battle_command_ids.h"
 #include "data/effect_ids.h"
 #include "data/item_ids.h"
 #include "data/skill_ids.h"
@@ -385,6 +386,82 @@ TEST(OpponentAI, TheSpeedSimulationTriesTheStagesOfEachRaise) {
         EXPECT_EQ(ev.skillScore[0] - ev.skillScore[2], c.twoStages - noStage);
         EXPECT_EQ(ev.skillScore[1] - ev.skillScore[2], c.oneStage - noStage);
         EXPECT_EQ(stageAfter, 0);  // the stage is put back
+    }
+    ResetSkillRuleHooks();
+}
+
+TEST(OpponentAI, APuppetsScoreFollowsThePlayersBestAttackAndTheIncomingDamage) {
+    // Beta (active) and Gamma (a candidate) are alike and slower than Alpha;
+    // their skills (1 and 2: effect 61) score the same whatever comes in, so
+    // the slot scores move only with the player's best attack m (slot step
+    // 11) and the incoming damage of the predicted skill, here the same skill
+    // (step 12).
+    ScopedSkill pass1(1, 1, kCategoryStatus, kEffectWithdrawPassStages, 0);
+    ScopedSkill pass2(2, 1, kCategoryStatus, kEffectWithdrawPassStages, 0);
+    ScopedSkill attack(3, 1, kCategoryFocus, 0, 60);
+    RegisterSkillRules();
+    auto run = [](int hp, bool strategyB) {
+        HeadlessBattle battle({{kPlainSpecies, 50}}, {{kPlainSpecies, 40, 0, "Beta"}, {kPlainSpecies, 40, 0, "Gamma"}}, 7,
+                              BattleOperator);
+        battle.SendOutFirst();
+        for (int k = 0; k < 4; ++k) GetBattler(0).skills[k] = 3;
+        GetBattler(0).chosenSkill = 3;
+        if (hp > 0)
+            for (int s = 0; s < 2; ++s) GetBattleSide(1).slots[s].puppet.hp = int16_t(hp);
+        if (strategyB) ChooseEnemyCommandB(AiChoosingReplacement);
+        else ChooseEnemyCommandA(AiChoosingReplacement);
+        return std::pair{GetBattleState().aiEval[0], GetBattleState().aiEval[1]};
+    };
+    const int d = run(-1, false).first.incomingDamage;
+    ASSERT_GT(d, 0);
+    struct Case {
+        const char* what;
+        int hp;
+        int active, candidate;  // slot scores, without the candidate's cost and best skill
+    };
+    const Case cases[] = {
+        {"m below half the HP", 2 * d + 2, 2, 2},
+        {"m at half the HP", 2 * d, 1 - 2, 1 - 2 - 3},
+        {"m just below the HP", d + 1, 1 - 2, 1 - 2 - 3},
+        {"m at the HP", d, -2, -2 - 10},
+    };
+    for (bool strategyB : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (strategyB ? ", B" : ", A"));
+            const auto [active, candidate] = run(c.hp, strategyB);
+            ASSERT_EQ(active.incomingDamage, d);
+            EXPECT_EQ(active.slotScore, c.active);
+            // A candidate costs 10 (4 with strategy B) and adds its best
+            // skill's score: -20, or 0 with strategy B, which gives status
+            // skills no -20.
+            EXPECT_EQ(candidate.slotScore, c.candidate + (strategyB ? -4 : -10 - 20));
+        }
+    }
+    ResetSkillRuleHooks();
+}
+
+TEST(OpponentAI, WhenThePlayerSwitchesTheIncomingDamageIsTheBestAttack) {
+    // Alpha's slots are empty, so its best attack m is 0 while the predicted
+    // skill (its chosen skill after four empty picks) hurts Beta.
+    ScopedSkill pass1(1, 1, kCategoryStatus, kEffectWithdrawPassStages, 0);
+    ScopedSkill attack(3, 1, kCategoryFocus, 0, 60);
+    RegisterSkillRules();
+    for (bool switches : {false, true}) {
+        SCOPED_TRACE(switches);
+        HeadlessBattle battle({{kPlainSpecies, 50}, {kPlainSpecies, 50}}, {{kPlainSpecies, 40, 0, "Beta"}}, 7,
+                              BattleOperator);
+        battle.SendOutFirst();
+        for (int k = 0; k < 4; ++k) GetBattler(0).skills[k] = 0;
+        GetBattler(0).chosenSkill = 3;
+        GetBattler(1).skills[0] = 1, GetBattler(1).skills[1] = 0;
+        if (switches) GetCommandPacket(0).menuCommand = BattleCommandParty, GetCommandPacket(0).switchSlot = 1;
+        ChooseEnemyCommandA(AiChoosingReplacement);
+        const BattleState::AISlotEval& ev = GetBattleState().aiEval[0];
+        if (switches) {
+            EXPECT_EQ(ev.incomingDamage, 0);
+        } else {
+            EXPECT_GT(ev.incomingDamage, 0);
+        }
     }
     ResetSkillRuleHooks();
 }
