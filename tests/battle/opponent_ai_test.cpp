@@ -465,3 +465,47 @@ TEST(OpponentAI, WhenThePlayerSwitchesTheIncomingDamageIsTheBestAttack) {
     }
     ResetSkillRuleHooks();
 }
+
+TEST(OpponentAI, LeavingSkillsScoreWhenASwitchIsAttractive) {
+    // Beta's skill 4 hits and withdraws (effect 60), or is a plain hit;
+    // Gamma's skills 1 and 2 are plain status skills. Alpha has no skill that
+    // hurts. With strategy B, Gamma scores -4 + 5 (its status skill) + 5 (m
+    // = 0) = 6 or more: a switch is attractive; with strategy A it scores far
+    // below (-10, -20 for a status skill), and so does a fainted Gamma.
+    ScopedSkill status1(1, 1, kCategoryStatus, 0, 0);
+    ScopedSkill status2(2, 1, kCategoryStatus, 0, 0);
+    RegisterSkillRules();
+    struct Case {
+        const char* what;
+        bool strategyB, betaFirst, gammaFainted, playerSwitches;
+        int bonus;
+    };
+    const Case cases[] = {
+        {"B, first", true, true, false, false, 7},
+        {"B, second", true, false, false, false, 3},
+        {"B, second, the player's switch anticipated", true, false, false, true, 7},
+        {"B, Gamma fainted", true, true, true, false, 0},
+        {"A, no switch attractive", false, true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int score[2];
+        for (uint16_t effect : {uint16_t(0), kEffectHitAndWithdraw}) {
+            ScopedSkill hit(4, 1, kCategoryFocus, effect, 40);
+            HeadlessBattle battle({{kPlainSpecies, 50}, {kPlainSpecies, 50}},
+                                  {{kPlainSpecies, c.betaFirst ? 60 : 40, 0, "Beta"}, {kPlainSpecies, 50, 0, "Gamma"}},
+                                  7, BattleOperator);
+            battle.SendOutFirst();
+            for (int k = 0; k < 4; ++k) GetBattler(0).skills[k] = 1;
+            GetBattler(0).chosenSkill = 1;
+            GetBattler(1).skills[0] = 4, GetBattler(1).skills[1] = 0;
+            if (c.gammaFainted) GetBattleSide(1).slots[1].puppet.hp = 0;
+            if (c.playerSwitches) GetCommandPacket(0).menuCommand = BattleCommandParty, GetCommandPacket(0).switchSlot = 1;
+            if (c.strategyB) ChooseEnemyCommandB(AiChoosingReplacement);
+            else ChooseEnemyCommandA(AiChoosingReplacement);
+            score[effect == 0 ? 0 : 1] = GetBattleState().aiEval[0].skillScore[0];
+        }
+        EXPECT_EQ(score[1] - score[0], c.bonus);
+    }
+    ResetSkillRuleHooks();
+}
