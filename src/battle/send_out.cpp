@@ -168,12 +168,13 @@ int MineTrapLoss(const Battler& b, int layers, bool weatherAware) {
     return loss < 1 ? 1 : loss;
 }
 
-// HP lost to the Stealth Trap: max HP times both Steel factors, / 8.
+// HP lost to the Stealth Trap: max HP times the Steel factors against both
+// types (a single-typed puppet's second type is 0, whose factor counts too), / 8.
 int StealthTrapLoss(const Battler& b) {
     if (!TakesIndirectDamage(b)) return 0;
     const TypeChart& chart = GetTypeChart();
-    double factor = chart.chart[TypeSteel][b.type1 % kTypeCount];
-    if (b.type2 != TypeNone) factor *= chart.chart[TypeSteel][b.type2 % kTypeCount];
+    const double factor =
+        chart.chart[TypeSteel][b.type1 % kTypeCount] * chart.chart[TypeSteel][b.type2 % kTypeCount];
     const int loss = int(GetBattlerMaxHP(b) * factor) / 8;
     return loss < 1 ? 1 : loss;
 }

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "battle/command_packet.h"
+#include "battle/turn_phases.h"
+#include "data/tables.h"
+#include "data/type_ids.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -58,6 +61,26 @@ TEST(SendOut, MineAndStealthTrapsTakeTheirShareOfTheMaximumHP) {
     EXPECT_EQ(battle.Messages(), expected);
     EXPECT_EQ(b.actedThisTurn, 1);  // entered this turn: it does not act
     EXPECT_EQ(battle.Phase(), P(BattlePhase::PhaseSkillFirst));
+}
+
+TEST(SendOut, TheStealthTrapCountsTheSteelFactorOfASingleTypedPuppetsSecondType) {
+    // A chart whose "None" column halves Steel: the factor counts like any other.
+    TypeChart& chart = const_cast<TypeChart&>(GetTypeChart());
+    struct Restore {
+        double& cell;
+        double saved;
+        ~Restore() { cell = saved; }
+    } restore{chart.chart[TypeSteel][TypeNone], chart.chart[TypeSteel][TypeNone]};
+    chart.chart[TypeSteel][TypeNone] = 0.5;
+    EntryBattle battle({kPlainSpecies, 50, 0, "Single"});
+    GetBattler(0).stealthTrap = 1;
+    battle.Run();
+    const Battler& b = GetBattler(0);
+    ASSERT_EQ(b.type2, TypeNone);
+    const int maxHP = GetBattlerMaxHP(b);
+    const int loss = std::max(1, int(maxHP * chart.chart[TypeSteel][b.type1] * 0.5) / 8);
+    EXPECT_EQ(BattlerSlot(b).hp, maxHP - loss);
+    EXPECT_EQ(StealthTrapLoss(b), loss);  // the AI's entry estimate is the same
 }
 
 TEST(SendOut, ThePoisonTrapPoisonsAndTheBindTrapSlows) {
