@@ -9,11 +9,13 @@
 #include "battle/battle_phase.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "battle_scene/aftermath.h"
 #include "battle_scene/background_anim.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/doll_draw.h"
 #include "battle_scene/effect_anims.h"
+#include "battle_scene/menu_field_links.h"
 #include "battle_scene/sprite_anims.h"
 #include "support/battle_scene_fixture.h"
 #include "data/puppet.h"
@@ -169,6 +171,52 @@ TEST_F(SpriteFlow, TheReplacementAfterAFaintEntersWhole) {
     Frames(1);
     EXPECT_EQ(Draws(BattleImages.dollTarget[1]), 2);
     EXPECT_EQ(Draws(BattleImages.fainting[5]), 0);
+}
+
+// A battle won (the wild doll's faint the last animation) on a location whose
+// pattern cuts pieces out of a picture, then a second battle elsewhere: its
+// first drawn frame holds nothing of the first battle's animations.
+TEST_F(SpriteFlow, ASecondBattleStartsWithNothingOfTheFirstsAnimations) {
+    const BattleFieldLinkRecord link = BattleFieldLink;
+    static uint8_t kind;
+    BattleFieldLink.battleBackground = [] { return kind; };
+    const auto start = [](uint8_t background) {
+        kind = background;
+        SetWildBattleParams(2, 0, 3);
+        StartBattle(SceneId(23), BattleWild, 3, 11, 0);
+        CurrentScene = BattleScene;
+    };
+    start(5);  // pattern B: three pieces of picture 1 on sprites 5-7
+    ToCommandMenu();
+    EXPECT_GT(BattleBackgroundSprites[5].image, 0);
+    ASSERT_TRUE(FightUntil([] { return InPhase(BattlePhase::PhaseAftermath); }));
+    EXPECT_EQ(GetBattler(1).fainted, 1);
+    ASSERT_GT(FramesUntil([] { return Aftermath.step == AftermathAwaitConfirm; }), 0);
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
+    ASSERT_TRUE(FightUntil([] { return CurrentScene != BattleScene; })) << int(GetBattlePhaseQueue()[0]) << " step " << int(Aftermath.step) << " scene " << int(CurrentScene) << " tw " << int(Aftermath.lastTypewriter);
+
+    start(0);  // pattern A
+    ASSERT_GT(FramesUntil([] { return GetDrawTrace().size() > 0 && InPhase(BattlePhase::PhaseFade); }, 300), 0);
+    BattleFieldLink = link;
+    for (int i = 3; i < 16; ++i) EXPECT_EQ(BattleBackgroundSprites[i].image, -1) << "sprite " << i;
+    EXPECT_EQ(BattleBackgroundSprites[0].image, BattleImages.background[0]);
+    const Battler& wild = GetBattler(1);
+    EXPECT_EQ(wild.fainted, 0);
+    EXPECT_EQ(wild.spriteAlpha, 255.0f);
+    EXPECT_EQ(Draws(BattleImages.dollTarget[1]), 1);  // the wild doll, whole
+    EXPECT_EQ(BlendLevelOf(BattleImages.dollTarget[1]), 255);
+    const BattleImagesRecord& im = BattleImages;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Draws(im.fainting[i]), 0) << i;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Draws(im.hitFlash[i]), 0) << i;
+    EXPECT_EQ(Draws(im.bannerTarget[0]) + Draws(im.bannerTarget[1]) + Draws(im.itemRing), 0);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Draws(im.recoverySmall[i]), 0) << i;
+    EXPECT_EQ(BattleSceneState.shownPose[1], PoseNormal);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(DollSpriteAnims.routineCounter[s], 0);
+        EXPECT_EQ(DollSpriteAnims.messageFrames[s], 0);
+        EXPECT_EQ(DollSpriteAnims.swinging[s], 0);
+    }
 }
 
 }  // namespace
