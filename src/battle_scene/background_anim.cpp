@@ -36,9 +36,12 @@ void PairFrom(int32_t counter, int period, int32_t& first, int32_t& partner) {
 int Picture(int i) { return BattleImages.background[i]; }
 
 // Cuts 270 x 220 pieces out of the second picture at the given x offsets into
-// the sprites from `from` on, each starting fully transparent.
+// the sprites from `from` on, each starting fully transparent. A piece is cut
+// once a battle: while the first picture is missing the assignment comes round
+// every frame, and a new cut each time would pile up handles.
 void CutHiddenPieces(int from, const int* xs, int count) {
     for (int i = 0; i < count; ++i) {
+        if (Sprites[from + i].image != -1) continue;
         Sprites[from + i].image = DeriveImage(xs[i], 0, 270, 220, Picture(1));
         Sprites[from + i].alpha = 0.0;
     }

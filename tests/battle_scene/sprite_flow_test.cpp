@@ -18,6 +18,7 @@
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene/sprite_anims.h"
 #include "support/battle_scene_fixture.h"
+#include "support/demo_game.h"
 #include "data/puppet.h"
 #include "data/puppet_make.h"
 #include "data/skill_doll.h"
@@ -26,6 +27,7 @@
 #include "framework/sound.h"
 #include "menus/party_menu.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 
 namespace {
 
@@ -217,6 +219,35 @@ TEST_F(SpriteFlow, ASecondBattleStartsWithNothingOfTheFirstsAnimations) {
         EXPECT_EQ(DollSpriteAnims.messageFrames[s], 0);
         EXPECT_EQ(DollSpriteAnims.swinging[s], 0);
     }
+}
+
+// A location whose first picture is missing (a damaged game folder) but whose
+// second is there: the pieces of the second are cut once, not again on every
+// frame, and they still take turns on sprite 2.
+TEST_F(SpriteFlow, AMissingLocationPictureDoesNotCutPiecesEveryFrame) {
+    DemoGameCopy copy(DemoLayout::PlainFolders);
+    copy.Remove("dat\\rv_dat1\\battle\\locationBG\\bg5_0.png");
+    const BattleFieldLinkRecord link = BattleFieldLink;
+    BattleFieldLink.battleBackground = [] { return uint8_t(5); };  // pattern B
+    SetWildBattleParams(5, 0, 3);
+    StartBattle(SceneId(23), BattleWild, 3, 11, 0);
+    BattleFieldLink = link;
+    CurrentScene = BattleScene;
+    ASSERT_GT(FramesUntil([] { return InPhase(BattlePhase::PhaseFade); }, 300), 0);
+    ASSERT_EQ(BattleImages.background[0], -1);
+    ASSERT_GT(BattleImages.background[1], 0);
+    Frames(2);
+    const int images = ImageCount();
+    const int piece = BattleBackgroundSprites[5].image;
+    std::vector<int> shown;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        shown.push_back(BattleBackgroundSprites[2].image);
+    }
+    EXPECT_LT(ImageCount() - images, 120);  // (texts and the intro make a few)
+    EXPECT_EQ(BattleBackgroundSprites[5].image, piece);
+    EXPECT_GT(piece, 0);
+    EXPECT_EQ(shown[0] == shown[1] || shown[1] == shown[2], false);  // a new piece every frame
 }
 
 }  // namespace
