@@ -86,8 +86,10 @@ int StepSendOutAnimation(int side) {
     b.spriteX = b.spriteY = 0.0f;
     if (b.spriteScaleX == 0.0f) PlaySoundEffect(uint8_t(b.style != 0 ? 117 + ShownFirstType(b) : 56));
     ++r.entryEffect[s];
+    // Both scales grow; the y scale alone decides when the growth is over.
     float sx = b.spriteScaleX, sy = b.spriteScaleY;
-    const int growing = Approach(sx, 1.0f, 0.1f) | Approach(sy, 1.0f, 0.1f);
+    Approach(sx, 1.0f, 0.1f);
+    const int growing = Approach(sy, 1.0f, 0.1f);
     b.spriteScaleX = sx;
     b.spriteScaleY = sy;
     if (growing) return 1;
@@ -115,8 +117,10 @@ int StepWithdrawAnimation(int side) {
     const int fading = Approach(tint, 255.0f, 16.0f);
     b.tintLevel = tint;
     if (fading) return 1;
+    // Both scales shrink; the y scale alone decides when the swing begins.
     float sx = b.spriteScaleX, sy = b.spriteScaleY;
-    const int shrinking = Approach(sx, 0.0f, 0.1f) | Approach(sy, 0.0f, 0.1f);
+    Approach(sx, 0.0f, 0.1f);
+    const int shrinking = Approach(sy, 0.0f, 0.1f);
     b.spriteScaleX = sx;
     b.spriteScaleY = sy;
     if (shrinking) return 1;

@@ -251,6 +251,26 @@ TEST_F(BattleDraw, WithdrawFadesShrinksAndSwingsBack) {
     EXPECT_GE(frames, 15 + 9 + 19);
 }
 
+// A doll whose picture an action left wider than high: the withdraw's swing
+// begins once the y scale is 0, and the x scale goes on shrinking with it.
+TEST_F(BattleDraw, TheWithdrawSwingWaitsForTheYScaleOnly) {
+    Battler& b = GetBattler(1);
+    b.spriteScaleX = 1.0f;
+    b.spriteScaleY = 0.5f;
+    b.tintLevel = 255.0f;
+    StartWithdrawAnimation(1);
+    int frames = 0;
+    while (!DollSpriteAnims.swinging[1]) {
+        StepWithdrawAnimation(1);
+        ASSERT_LT(++frames, 100);
+    }
+    EXPECT_LE(frames, 6);  // five or six steps of 0.1 from 0.5
+    EXPECT_EQ(b.spriteScaleY, 0.0f);
+    EXPECT_GT(b.spriteScaleX, 0.0f);
+    while (StepWithdrawAnimation(1)) ASSERT_LT(++frames, 100);
+    EXPECT_EQ(b.spriteScaleX, 0.0f);
+}
+
 TEST_F(BattleDraw, FaintFadesTypesHoldsAndStampsTheFaintOrder) {
     DollSpriteAnims.routineCounter[1] = 0;
     int frames = 1;
