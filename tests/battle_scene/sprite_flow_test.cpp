@@ -19,6 +19,7 @@
 #include "battle_scene/sprite_anims.h"
 #include "support/battle_scene_fixture.h"
 #include "support/demo_game.h"
+#include "data/progress.h"
 #include "data/puppet.h"
 #include "data/puppet_make.h"
 #include "data/skill_doll.h"
@@ -248,6 +249,48 @@ TEST_F(SpriteFlow, AMissingLocationPictureDoesNotCutPiecesEveryFrame) {
     EXPECT_EQ(BattleBackgroundSprites[5].image, piece);
     EXPECT_GT(piece, 0);
     EXPECT_EQ(shown[0] == shown[1] || shown[1] == shown[2], false);  // a new piece every frame
+}
+
+// A sealing item thrown at the wild doll: the rules wait for the flash, which
+// shows on the wild doll (the side opposite the thrower), cell by cell; the
+// seal the rules then set makes the sealed circle grow in over 20 frames.
+TEST_F(SpriteFlow, TheSealingFlashShowsOnTheTargetAndTheSealedCircleGrows) {
+    AddItem(1, 534);
+    StartWildBattleAtCommandMenu(8);
+    UseItemFromCommandMenu(534);
+    const auto flashCell = [] {
+        for (int k = 0; k < 15; ++k)
+            if (Draws(BattleImages.seal[3][k])) return k;
+        return -1;
+    };
+    ASSERT_GT(FramesUntil([&] { return flashCell() >= 0; }, 600), 0);
+    const float wildX = [] {
+        DollImagePoint c{};
+        GetDollImageCentre(GetBattler(1), &c);
+        return c.x;
+    }();
+    for (const DrawCommand& c : GetDrawTrace()) {
+        if (c.image == BattleImages.seal[3][0]) {
+            EXPECT_NEAR((c.x[0] + c.x[2]) / 2, wildX, 1.0f);
+        }
+    }
+    std::vector<int> cells{flashCell()};
+    while (cells.back() >= 0) {
+        ASSERT_TRUE(InPhase(BattlePhase::PhaseItemFirst) || InPhase(BattlePhase::PhaseItemSecond));
+        ASSERT_LT(cells.size(), 200u);
+        Frames(1);
+        cells.push_back(flashCell());
+    }
+    cells.pop_back();
+    EXPECT_EQ(cells.size(), 90u + 10u);  // up for 90 frames, down by 24 from 255 (the last at level 0 is not drawn)
+    EXPECT_EQ(cells[4], 0);  // frame i shows count i + 1: cell (i + 1) / 6
+    EXPECT_EQ(cells[5], 1);
+    EXPECT_EQ(cells.back(), 14);  // the last cell from count 90 on
+    ASSERT_GT(FramesUntil([] { return GetBattler(1).sealTurns > 0; }, 300), 0);
+    const int rise = FramesUntil([] { return BattleSceneState.statusGlow[1] >= 1.0f; }, 100);
+    EXPECT_GE(rise, 19);
+    EXPECT_LE(rise, 21);
+    EXPECT_EQ(Draws(BattleImages.sealCircle), 1);
 }
 
 }  // namespace
