@@ -240,10 +240,11 @@ void DrawBackground() {
         const int t = std::min(2 * s.arrivalCounter, 424);
         const bool standing = t >= 424;
         const int y = 360 + 416 - t;
-        const int w = StepFrame(c / 8);
-        DrawImageRotated(480 - 32, y, 4.0, 0.0, GetPlayerChipFrame(Progress.sex, standing ? 9 : 9 + w), 1);
+        // Each keeps its own pace: the player a step every 8 frames, the doll every 6.
+        const int playerStep = StepFrame(c / 8), partnerStep = StepFrame(c / 6);
+        DrawImageRotated(480 - 32, y, 4.0, 0.0, GetPlayerChipFrame(Progress.sex, standing ? 9 : 9 + playerStep), 1);
         DrawImageRotated(480 + 32, y, 4.0, 0.0,
-                         GetCharaFrameHandle(Progress.favouriteSpecies, 0, uint32_t(standing ? 9 : 9 + w)), 1);
+                         GetCharaFrameHandle(Progress.favouriteSpecies, 0, uint32_t(standing ? 9 : 9 + partnerStep)), 1);
         DrawAt(0, 0, img.back10[4], 2.0);
         break;
     }

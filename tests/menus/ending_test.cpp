@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "data/progress.h"
+#include "field/event_program.h"
+#include "field/field_module.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
 #include "menu_fixture.h"
 #include "menus/ending.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 
 namespace {
 
@@ -210,6 +213,94 @@ TEST_F(EndingTest, ParadeIsDrawnOnlyWithItsFlag) {
         Frames(1);
     }
     EXPECT_GT(drawn[1], drawn[0]);
+}
+
+// The field's ending command (40 plain, 70 with the parade) run by the event
+// interpreter until it has opened the ending.
+void RunEndingCommand(uint8_t opcode) {
+    ClearEventProgram(EventProgram);
+    EventProgram.commands[0].opcode = opcode;
+    StartEventProgram(0, 1);
+    CurrentScene = FieldScene;
+    for (int i = 0; i < 100 && CurrentScene == FieldScene; ++i) RunEventCommands();
+}
+
+TEST_F(EndingTest, TheFieldOpensItWithOrWithoutTheParadeAndEachVisitStartsAfresh) {
+    // First visit, with the parade: run the whole timeline into the arrival
+    // and leave there once the music has ended.
+    RunEndingCommand(70);
+    ASSERT_EQ(CurrentScene, EndingScene);
+    ASSERT_GT(FramesUntil([] { return Ending.state == EndingRunning; }), 0);
+    EXPECT_EQ(Ending.parade, 1);
+    MusicState.currentBgm = kEndingMusic;
+    for (EndingStateRow& row : EndingStateTable) row.endPosition = 0;
+    EndingStateTable[12].endPosition = INT_MAX;  // stays in background 10
+    ASSERT_GT(FramesUntil([] { return Ending.background == 10; }, 1000), 0);
+    Frames(120);
+    EXPECT_EQ(Ending.letterbox, 0);
+    EXPECT_EQ(Ending.arrivalCounter, 120);
+    FakePlaying = 0;
+    Press(ButtonConfirm);
+    EXPECT_EQ(Leave(), FieldScene);
+    EXPECT_EQ(GetStoryFlag(kEndingFinishedFlag), 1);
+    for (int i = 0; i < 100 && EventRun.running; ++i) RunEventCommands();
+    EXPECT_FALSE(EventRun.running) << "the field faded back in and the command ended";
+
+    // Second visit, without the parade: everything from the start again.
+    FakePlaying = 1;
+    RunEndingCommand(40);
+    ASSERT_EQ(CurrentScene, EndingScene);
+    Frames(1);
+    EXPECT_EQ(Ending.state, EndingLoading);
+    ASSERT_GT(FramesUntil([] { return Ending.state == EndingFading; }), 0);
+    EXPECT_EQ(Ending.fadeAlpha, 255);
+    EXPECT_EQ(Ending.fadeDirection, 0);
+    ASSERT_GT(FramesUntil([] { return Ending.state == EndingRunning; }), 0);
+    EXPECT_EQ(Ending.parade, 0);
+    EXPECT_EQ(Ending.timelineIndex, 0);
+    EXPECT_EQ(Ending.background, 12);
+    EXPECT_EQ(Ending.letterbox, 50);
+    EXPECT_EQ(Ending.frameCounter, 0);
+    EXPECT_EQ(Ending.backgroundFade, 0);
+    EXPECT_EQ(Ending.creditsCounter, 0);
+    EXPECT_EQ(EndingStateTable[0].endPosition, 6300) << "the timeline read again";
+    // Into the arrival again: its counter restarts there.
+    for (EndingStateRow& row : EndingStateTable) row.endPosition = 0;
+    EndingStateTable[11].endPosition = INT_MAX;  // background 9
+    ASSERT_GT(FramesUntil([] { return Ending.background == 9; }, 1000), 0);
+    EXPECT_EQ(Ending.arrivalCounter, 0);
+}
+
+// In the arrival the player steps every 8 frames and the doll every 6, as
+// on the road.
+TEST_F(EndingTest, TheArrivalWalksThePlayerAndTheDollAtTheirOwnPaces) {
+    Open(0);
+    Progress.favouriteSpecies = 1;  // the field character of picture 401
+    int kept[3];
+    int made[3];
+    for (int f = 0; f < 3; ++f) {
+        kept[f] = ObjectImages[401][9 + f];
+        made[f] = ObjectImages[401][9 + f] = MakeRenderTarget(32, 32, 1);
+    }
+    JumpTo(11);  // background 9
+    EndingStateTable[11].endPosition = INT_MAX;
+    const struct {
+        int counter, dollFrame;
+    } cases[] = {{6, 1}, {12, 0}, {18, 2}, {30, 1}};
+    for (const auto& c : cases) {
+        Ending.frameCounter = c.counter - 1;
+        Frames(1);
+        ASSERT_EQ(Ending.background, 9);
+        const std::vector<DrawCommand>& trace = GetDrawTrace();
+        for (int f = 0; f < 3; ++f) {
+            const bool drawn = std::any_of(trace.begin(), trace.end(), [&](const DrawCommand& d) { return d.image == made[f]; });
+            EXPECT_EQ(drawn, f == c.dollFrame) << "frame " << c.counter << ", doll step " << f;
+        }
+    }
+    for (int f = 0; f < 3; ++f) {
+        DeleteImage(made[f]);
+        ObjectImages[401][9 + f] = kept[f];
+    }
 }
 
 }  // namespace
