@@ -135,9 +135,11 @@ void StartBattleRules(BattleType battleType, SceneId returnScene, uint8_t noEsca
     ClearBattlePhaseQueue();
     BattleState& state = GetBattleState();
     state = BattleState{};
-    // Nothing an earlier battle's skills left may reach this one's damage.
-    SkillSharedState& shared = GetSkillSharedState();
-    shared.statusSkillUsed[0] = shared.statusSkillUsed[1] = 0;
+    // Nothing an earlier battle's skills left may reach this one: not its
+    // Status-skill marks (damage), nor the stages taken before its last
+    // action, which the stat mirror and the stage-copying item read at the
+    // opening send-out.
+    GetSkillSharedState() = SkillSharedState{};
     state.battleType = battleType;
     state.returnScene = returnScene;
     state.noEscapeBattle = noEscape;

@@ -482,6 +482,33 @@ TEST(AbilityTriggers, StatMirrorHandsDropsToTheOpponentAndCopiesItsRises) {
     EXPECT_EQ(GetSkillSharedState().statSnapshot[0][StatFoDef], -2);
 }
 
+// The stages an action took in one battle are not the next battle's: at its
+// opening the stat mirror finds nothing to hand over.
+TEST(AbilityTriggers, StatMirrorAtTheNextBattlesOpeningSeesNoEarlierStages) {
+    {
+        SentOutBattle first;
+        first.B(0).statStages[StatFoAtk] = 3;
+        first.B(1).statStages[StatSpAtk] = -2;
+        SnapshotStatStages(0);
+        SnapshotStatStages(1);
+        ASSERT_EQ(GetSkillSharedState().statSnapshot[0][StatFoAtk], 3);
+    }
+    SentOutBattle second;
+    for (int side = 0; side < 2; ++side)
+        for (int stat = 0; stat < 10; ++stat) EXPECT_EQ(GetSkillSharedState().statSnapshot[side][stat], 0);
+    second.B(0).ability = 385;
+    second.B(1).ability = 385;
+    GetBattleState().switchFirst = &GetBattleSide(0);
+    GetBattleState().switchSecond = &GetBattleSide(1);
+    for (int k = 0; k < 2; ++k) {
+        GetBattleState().routineStep = 0;
+        second.RunRoutine([k] { return RunStatMirrorAbility(k); });
+    }
+    EXPECT_EQ(second.B(1).statStages[StatFoAtk], 0);
+    EXPECT_EQ(second.B(0).statStages[StatSpAtk], 0);
+    EXPECT_TRUE(second.Messages().empty());
+}
+
 TEST(AbilityTriggers, Ability338UnmasksADisguise) {
     HeadlessBattle battle({{kPlainSpecies, 50, 0, "Alpha"}}, {{kDisguiseSpecies, 50, 0, "Mask"}, {kPlainSpecies, 50, 0, "Shown"}}, 3);
     battle.SendOutFirst();
