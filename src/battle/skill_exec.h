@@ -45,8 +45,10 @@ struct SkillActionState {
 SkillActionState& GetSkillActionState();
 
 // Values shared by the executor, the damage rules, the held-item reactions and
-// the effect rules. A battle start and every turn start clear statusSkillUsed;
-// the rest is set before it is read.
+// the effect rules. A battle start clears all of it and every turn start
+// clears statusSkillUsed; within a battle the rest is set before it is read,
+// but for statSnapshot, which the stat mirror and the stage-copying item read
+// at send-outs and turn ends as the last action left it.
 struct SkillSharedState {
     uint8_t effectSucceeded;     // answer of the last check handler
     uint8_t firstStrike;         // 1 during the first strike of an action
