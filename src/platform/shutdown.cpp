@@ -116,9 +116,12 @@ void StartEndClock() {
 // The files' bound: the end's start, the clean-up's own wait and the files'
 // limit. Async-signal-safe.
 int EndFilesBoundMs() { return gWatchdogCleanupOwnWaitMs.load() + gEndFilesLimitMs.load(); }
+int64_t EndFilesDeadlineNs(int64_t endStartNs) {
+    return endStartNs + static_cast<int64_t>(EndFilesBoundMs()) * 1000000;
+}
 int64_t EndFilesDeadlineNs() {
     StartEndClock();
-    return gEndStartNs.load() + static_cast<int64_t>(EndFilesBoundMs()) * 1000000;
+    return EndFilesDeadlineNs(gEndStartNs.load());
 }
 
 void OnEndSignal(int signal) {
@@ -309,7 +312,7 @@ void ReaperLoop() {
             sem_wait(&gReaperWake);  // EINTR or a wake: look again
             continue;
         }
-        const int64_t deadline = start + static_cast<int64_t>(EndFilesBoundMs()) * 1000000;
+        const int64_t deadline = EndFilesDeadlineNs(start);
         const timespec until{static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
         if (sem_clockwait(&gReaperWake, CLOCK_MONOTONIC, &until) == 0 || errno != ETIMEDOUT) continue;
         if (gReaperStop.load() || gEndStartNs.load() != start || gEndFilesKept.load() || MonotonicNs() < deadline)
@@ -477,10 +480,6 @@ void BeginEnding() {
 std::chrono::steady_clock::time_point EndingStartTime() {
     StartEndClock();
     return std::chrono::steady_clock::time_point{std::chrono::nanoseconds(gEndStartNs.load())};
-}
-
-std::chrono::steady_clock::time_point EndFilesDeadline() {
-    return std::chrono::steady_clock::time_point{std::chrono::nanoseconds(EndFilesDeadlineNs())};
 }
 
 void ResetEnding() {

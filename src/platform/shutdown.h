@@ -69,10 +69,6 @@ bool IsEndRequested();
 void BeginEnding();
 // When the end began; BeginEnding starts it when it has not begun yet.
 std::chrono::steady_clock::time_point EndingStartTime();
-// The end's bound for its files: its start, the clean-up's own wait and the
-// files' limit (SetWatchdogCleanup). Past it the watchdog ends the program
-// without them.
-std::chrono::steady_clock::time_point EndFilesDeadline();
 // A new run in the same process (the tests start several): an end that was
 // not asked from outside is forgotten. Main thread, before the frame loop.
 void ResetEnding();
