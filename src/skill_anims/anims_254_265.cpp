@@ -289,8 +289,9 @@ void SkillAnimDrawFront257(int32_t side) {
 
 // ================================ Skills 258, 259, 261 and 264 ============================
 // Thrown sprites run the blade volley of skill 28: ParamA launch frame,
-// ParamB launched, ParamC hit; ParamD the picture where it varies. None of
-// them clears the levels at the end.
+// ParamB launched, ParamC hit; ParamD the picture where it varies. The three
+// stones of 259 are cleared at the end as skill 28's blades are; the grains
+// and the single stone keep their levels.
 namespace {
 const double kGrainDy[7] = {-48.0, -24.0, 0.0, 24.0, 48.0, 72.0, 96.0};
 const int kGrainLaunch[7] = {6, 4, 2, 0, 2, 4, 6};
@@ -298,7 +299,7 @@ const BladeVolleyValues kGrains{7, kGrainDy, kGrainLaunch, PI / 2.0, 0.0, 71, fa
 
 const double kStoneDy[3] = {0.0, 64.0, -64.0};
 const int kStoneLaunch[3] = {0, 10, 20};
-const BladeVolleyValues kStones{3, kStoneDy, kStoneLaunch, PI / 2.0, 0.0, 92, false, false, true, 32.0, 90};
+const BladeVolleyValues kStones{3, kStoneDy, kStoneLaunch, PI / 2.0, 0.0, 92, false, false, false, 32.0, 90};
 
 const double kOneStoneDy[1] = {0.0};
 const int kOneStoneLaunch[1] = {0};

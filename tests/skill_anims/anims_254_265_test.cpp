@@ -174,6 +174,19 @@ TEST_F(SkillAnimTest, AStoneThatMissesLetsTheThrowRunItsFullLength) {
     for (const auto& p : run.poses) EXPECT_NE(p[1], 2);
 }
 
+TEST_F(SkillAnimTest, ThreeStonesThatMissAreClearedInTheFadesLastFrame) {
+    // Nothing touches the tiny target: the stones fly on at full level
+    // through the whole volley, and the fade's last frame puts them out.
+    Stage(AnimStage{{4.0f, 0.0f}, {{0.0f, 0.0f}, {5.0f, 0.0f}}, 1});
+    // set-up, charge 16, volley 90, switch, fade 11
+    const int running = 1 + 16 + 90 + 1 + 11;
+    RunCalls(259, 0, running - 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SkillAnimAlpha[i], 255.0f) << i;
+    ContinueCalls(259, 0, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SkillAnimAlpha[i], 0.0f) << i;
+    EXPECT_EQ(RunSkillAnim(259, 0), 0);
+}
+
 TEST_F(SkillAnimTest, OrbsSpiralUpAroundTheTargetSwitchingLayers) {
     for (int32_t side : {0, 1}) {
         RunCalls(260, side, 1);
