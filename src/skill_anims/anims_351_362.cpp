@@ -53,13 +53,18 @@ constexpr int kLift = 1;
 
 namespace {
 
+// The ring grew by the target's size and closes by the actor's: an actor of
+// size class 0 cannot close it, so then it is gone at once (else the step
+// would never end).
 void Close351(int32_t side) {
     Battler& target = AnimTarget(side);
     Battler& actor = AnimActor(side);
     target.spriteX = target.spriteY = 0.0f;
     TurnChargeAura();
     SetDollPose(actor, PoseNormal);
-    if (ShrinkChargeAura(DollSize(actor), 4.0)) {
+    const float size = DollSize(actor);
+    if (ShrinkChargeAura(size, 4.0) || !(size > 0.0f)) {
+        SkillAnimScale[kAuraSlot] = 0.0f;
         SkillAnimAlpha[0] = 0.0f;
         FinishAnimSteps();
     }

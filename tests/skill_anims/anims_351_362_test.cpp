@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "anim_fixture.h"
@@ -48,6 +49,20 @@ TEST_F(SkillAnimTest, TheWhirlwindLiftsTheTargetBouncesItAndSetsItBack) {
     EXPECT_EQ(target.spriteX, 0.0f);
     EXPECT_EQ(target.spriteY, 0.0f);
     EXPECT_EQ(GetBattler(0).spriteMode, PoseNormal);
+}
+
+// The ring grows by the target's size class and closes by the actor's: an
+// actor of size class 0 (a species record that gives 0) closes it in the
+// first end frame instead of never, and the picture is still set back.
+TEST_F(SkillAnimTest, TheWhirlwindEndsWhenTheActorHasSizeClassZero) {
+    const std::array<AnimRun, 2> runs = RunWholeFromBothSides(351, 16 + 152 + 1, 0.0f, 4.0f);
+    for (int32_t side : {0, 1}) {
+        EXPECT_TRUE(runs[side].ended) << "side " << side;
+        EXPECT_EQ(runs[side].poses.back()[side], PoseNormal) << "side " << side;
+    }
+    EXPECT_EQ(SkillAnimScale[kAuraSlot], 0.0f);
+    EXPECT_EQ(GetBattler(0).spriteX, 0.0f);
+    EXPECT_EQ(GetBattler(0).spriteY, 0.0f);
 }
 
 TEST_F(SkillAnimTest, TheSwayingWhirlwindsOnlyLowerTheTargetsTint) {
