@@ -1,5 +1,6 @@
 #include "skill_anims/anims_551_555.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -313,9 +314,11 @@ void Volley554(int32_t side) {
             SkillAnimParamC[i] = 1.0f;
             hit.Play(SoundHit);
             SetDollPose(target, PoseHit);
-            // A strike hurries the next pellet: one still waiting leaves in
-            // this same call, shown and sounded like any launch.
-            if (i + 1 < kPellets && float(f) < SkillAnimParamB[i + 1]) SkillAnimParamB[i + 1] = float(f);
+            // A strike hurries the next pellet to frame 1: one still waiting
+            // leaves then or, past frame 1, in this same call, shown and
+            // sounded like any launch.
+            if (i + 1 < kPellets && float(f) < SkillAnimParamB[i + 1])
+                SkillAnimParamB[i + 1] = float(std::max(f, int32_t(1)));
         }
         if (SkillAnimParamC[i] == 1.0f) LowerLevel(SkillAnimAlpha[i], 16.0);
         if (SkillAnimAlpha[i] != 0.0f) allFaded = false;

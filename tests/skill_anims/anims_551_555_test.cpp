@@ -109,6 +109,28 @@ TEST_F(SkillAnimTest, ThePelletsOf554LeaveFiveFramesApartAndAStrikeHurriesTheNex
             for (int i = 0; i < 32; ++i) most[i] = std::max(most[i], SkillAnimAlpha[i]);
         for (int i = 0; i < 32; ++i) EXPECT_EQ(most[i], 255.0f) << "pellet " << i << " side " << side;
     }
+
+    // Dolls so large that the first pellet strikes on its launch frame: the
+    // next is hurried to frame 1, not launched in the same call, and every
+    // pellet still shows.
+    for (int32_t side : {0, 1}) {
+        const AnimStage stage{{12.0f, 12.0f}};
+        Stage(stage);
+        ResetSkillAnimWork();
+        for (int call = 0; call < 18; ++call) ASSERT_EQ(RunSkillAnim(554, side), 1);
+        ASSERT_EQ(SkillAnimParamC[0], 1.0f) << "the first pellet strikes on its launch frame";
+        EXPECT_EQ(SkillAnimParamB[1], 1.0f);
+        EXPECT_EQ(SkillAnimAlpha[1], 0.0f);
+        const AnimRun run = RunAnimOnStage(554, side);
+        EXPECT_EQ(SoundFrames(run, 71), (std::vector<int>{17, 18})) << "side " << side;
+        Stage(stage);
+        ResetSkillAnimWork();
+        std::array<float, 32> most{};
+        while (RunSkillAnim(554, side))
+            for (int i = 0; i < 32; ++i) most[i] = std::max(most[i], SkillAnimAlpha[i]);
+        // Those that strike in their launch call are seen from 255 - 16 on.
+        for (int i = 0; i < 32; ++i) EXPECT_GE(most[i], 239.0f) << "pellet " << i << " side " << side;
+    }
 }
 
 TEST_F(SkillAnimTest, TheDropsOf555FadeOnlyOnTheGroundAndEndThePhaseEarly) {
