@@ -143,3 +143,32 @@ TEST_F(SkillAnimTest, TheAuraOf652StopsAt18TimesTheSizeBeforeTheFistFlies) {
     EXPECT_EQ(SkillAnimPhase, 2);
     EXPECT_EQ(SkillAnimScale[1000], 72.0f);
 }
+
+TEST_F(SkillAnimTest, TheDollFieldsThat653And626MoveAreAtRestForTheNextAnimation) {
+    // 653 lunges the actor's picture and 626 fades it; 615 leaves its actor
+    // in the acting pose. Run back to back on one stage, each leaves the doll
+    // as the next one needs it, and a second run of each draws and sounds
+    // exactly as its first.
+    for (int32_t side : {0, 1}) {
+        Stage(AnimStage{{4.0f, 4.0f}, {}, 653});
+        const Battler& actor = GetBattler(side);
+        std::vector<AnimRun> runs;
+        for (int round = 0; round < 2; ++round)
+            for (uint16_t id : {653, 626, 615}) {
+                runs.push_back(RunAnimOnStage(id, side));
+                const AnimRun& run = runs.back();
+                SCOPED_TRACE(testing::Message() << "id " << id << " side " << side << " round " << round);
+                EXPECT_TRUE(run.ended);
+                EXPECT_TRUE(run.faults.empty());
+                EXPECT_EQ(actor.spriteX, 0.0f);
+                EXPECT_EQ(actor.spriteAlpha, 255.0f);
+                EXPECT_EQ(actor.spriteMode, id == 615 ? 1 : 0);
+            }
+        for (size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE(testing::Message() << "run " << k << " side " << side);
+            EXPECT_EQ(runs[k + 3].framesRunning, runs[k].framesRunning);
+            EXPECT_EQ(runs[k + 3].traceHashes, runs[k].traceHashes);
+            EXPECT_EQ(runs[k + 3].sounds, runs[k].sounds);
+        }
+    }
+}
