@@ -30,19 +30,22 @@ TEST_F(SkillAnimTest, SkillsOf703To705RunTheirWholeCounts) {
 }
 
 TEST_F(SkillAnimTest, TheStarsOf701LeaveAtOnceWhenTheFirstStrikesAndTheVolleyEndsEarly) {
-    // The target pulled 400 pixels toward the actor: each star strikes on
-    // the frame it leaves, which sends the next one out in the same call.
-    // All four leave on volley frame 0 (call 17), fade by 16 from 255 over 16
-    // frames, and the next call leaves the volley: no wait for frame 90.
+    // The target pulled 400 pixels toward the actor: the throw point lies
+    // within its reach. Star 0 leaves on volley frame 0 (call 17) and strikes;
+    // the others, still waiting there, strike too, and each strike brings the
+    // next one's launch frame to 1, so they leave on frame 1 (call 18), not
+    // in call 17. Each fades by 16 from 255 over 16 frames, and the call
+    // after the last is out leaves the volley: no wait for frame 90.
     Stage(AnimStage{{4.0f, 4.0f}, {Vec2{}, Vec2{400.0f, 0.0f}}, 701});
-    int launchedOnFirstFrame = -1;
+    std::vector<int> launched;
     const int running = StepThrough(701, 0, [&](int k) {
-        if (k == 17) launchedOnFirstFrame = int(SkillAnimParamD[0] + SkillAnimParamD[1] + SkillAnimParamD[2] +
-                                                SkillAnimParamD[3]);
+        if (k == 17 || k == 18)
+            launched.push_back(int(SkillAnimParamD[0] + SkillAnimParamD[1] + SkillAnimParamD[2] +
+                                   SkillAnimParamD[3]));
     });
-    EXPECT_EQ(launchedOnFirstFrame, 4);
-    // set-up, charge 16, volley 16, the leaving call, closing 11 (128 by 12)
-    EXPECT_EQ(running, 1 + 16 + 16 + 1 + 11);
+    EXPECT_EQ(launched, (std::vector<int>{1, 4}));
+    // set-up, charge 16, volley 17, the leaving call, closing 11 (128 by 12)
+    EXPECT_EQ(running, 1 + 16 + 17 + 1 + 11);
     const AnimRun run = RunAnimOnStage(701, 0);
     EXPECT_EQ(SoundFrames(run, 89), std::vector<int>{17});
     EXPECT_EQ(SoundFrames(run, 68), std::vector<int>{17});  // once a call

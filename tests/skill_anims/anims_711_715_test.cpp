@@ -67,14 +67,16 @@ TEST_F(SkillAnimTest, TheBallsOf711RunTheStarsCourseWithoutSpinAndSoundEveryLaun
     Steps(711, 0, 1 + 16 + 20);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(SkillAnimAngle[i], 0.0f) << i;
 
-    // The target pulled 400 closer: each ball strikes as it leaves and sends
-    // the next out in the same call; all four leave in call 17, one sound.
+    // The target pulled 400 closer: ball 0 strikes as it leaves in call 17,
+    // the waiting balls strike where they wait, and each strike brings the
+    // next one's launch frame to 1: they leave in call 18, one sound a call.
     Stage(AnimStage{{4.0f, 4.0f}, {Vec2{}, Vec2{400.0f, 0.0f}}, 711});
     const AnimRun run = RunAnimOnStage(711, 0);
-    EXPECT_EQ(SoundFrames(run, 71), std::vector<int>{17});
+    EXPECT_EQ(SoundFrames(run, 71), (std::vector<int>{17, 18}));
     ResetSkillAnimWork();
-    Steps(711, 0, 1 + 16 + 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(SkillAnimAlpha[i], 239.0f) << i;
+    Steps(711, 0, 1 + 16 + 2);
+    EXPECT_EQ(SkillAnimAlpha[0], 223.0f);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(SkillAnimAlpha[i], 239.0f) << i;
 }
 
 TEST_F(SkillAnimTest, TheRaysOf712ConvergeAndItsBallsSwellAndStrikeInTurn) {

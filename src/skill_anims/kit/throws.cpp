@@ -53,8 +53,9 @@ void StarVolleyFrame(int32_t side, int32_t f, bool spinning, uint8_t launchSound
             if (spinning) SkillAnimAngle[k] = float(double(SkillAnimAngle[k]) + turn);
         },
         [&](int k) {
-            // The next star leaves at once, in this same call.
-            if (k + 1 < kStars && SkillAnimParamD[k + 1] == 0.0f) SkillAnimParamB[k + 1] = float(f);
+            // The next star's launch frame becomes 1: it leaves in this same
+            // call, or on frame 1 after a strike on frame 0.
+            if (k + 1 < kStars && SkillAnimParamD[k + 1] == 0.0f) SkillAnimParamB[k + 1] = 1.0f;
             strike.Play(68);
         });
     SkillAnimFrame = f + 1;
