@@ -3,12 +3,15 @@
 // behaviours those counts rest on.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "anim_fixture.h"
 #include "battle/battle_state.h"
 #include "platform/draw.h"
+#include "platform/random.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/skill_anims.h"
 
@@ -27,6 +30,49 @@ TEST_F(SkillAnimTest, SkillsOf717To721RunTheirWholeCounts) {
         {721, 1 + 30 + 90 + 30},       // the disc opens in 30 calls at size class 4
     };
     for (const Case& c : cases) RunWholeFromBothSides(c.id, c.framesRunning, 4.0f, 4.0f, c.id);
+}
+
+// What an animation leaves on the dolls outlives it: the battle draws the
+// pictures from it and the next animation starts from it. Every animation of
+// 717-770 (741 is the shared volley's) leaves each doll's offsets, scales,
+// angle, levels and tint level as it found them and the actor at rest, and a
+// second run in a row, on what the first left and with the counter it left,
+// plays exactly as the first (the tint colours aside: 720 paints the actor's
+// white, 755 and 766 the target's black).
+TEST_F(SkillAnimTest, SkillsOf717To770LeaveTheDollsPicturesAsTheyFoundThem) {
+    const auto picture = [](int side) {
+        const Battler& b = GetBattler(side);
+        return std::array<float, 8>{b.spriteX,     b.spriteY,     b.spriteScaleX,  b.spriteScaleY,
+                                    b.spriteAngle, b.spriteAlpha, b.spriteLevelB, b.tintLevel};
+    };
+    int checked = 0;
+    for (int id = 717; id <= 770; ++id) {
+        if (id == 741 || (id > 744 && id < 751)) continue;
+        for (int32_t side : {0, 1}) {
+            const std::string what = "id " + std::to_string(id) + " side " + std::to_string(side);
+            const uint32_t seed = uint32_t(id * 16 + side);
+            Stage(AnimStage{{4.0f, 2.0f}, {}, seed});
+            const auto actorBefore = picture(side), targetBefore = picture(1 - side);
+            const AnimRun first = RunAnimOnStage(id, side);
+            ASSERT_TRUE(first.ended) << what;
+            EXPECT_EQ(picture(side), actorBefore) << what;
+            EXPECT_EQ(picture(1 - side), targetBefore) << what;
+            EXPECT_EQ(first.poses.back()[size_t(side)], PoseNormal) << what;
+
+            // The battle puts the target's hit pose back before the next action.
+            GetBattler(0).spriteMode = GetBattler(1).spriteMode = PoseNormal;
+            SeedRandom(seed);
+            const AnimRun second = RunAnimOnStage(id, side, {3000, SkillAnimFrame, false});
+            EXPECT_EQ(second.framesRunning, first.framesRunning) << what;
+            EXPECT_EQ(second.traceHashes, first.traceHashes) << what;
+            EXPECT_EQ(second.sounds, first.sounds) << what;
+            EXPECT_EQ(second.poses, first.poses) << what;
+            EXPECT_EQ(picture(side), actorBefore) << what;
+            EXPECT_EQ(picture(1 - side), targetBefore) << what;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2 * (27 + 20));  // 717-744 but 741, 751-770
 }
 
 TEST_F(SkillAnimTest, TheBeamsOf717FireInThreeWavesAndStrikeTheTargetOnce) {
