@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "leftover_count.h"
 #include "battle/battle_state.h"
 #include "framework/constants.h"
 #include "platform/draw.h"
@@ -49,6 +50,8 @@ TEST_F(SkillAnimTest, SkillsOf771To777RunTheirWholeCounts) {
                 EXPECT_EQ(SkillAnimAlpha[kScreenTintSlot], 0.0f) << "id " << c.id;
             }
             for (int s = 50; s < 53; ++s) EXPECT_EQ(SkillAnimAlpha[s], 0.0f) << "id " << c.id << " slot " << s;
+            ExpectRunAloofFromLeftoverCount(run, c.id, side,
+                                            [&] { Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)}); });
         }
 }
 

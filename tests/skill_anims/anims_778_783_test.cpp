@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "leftover_count.h"
 #include "battle/battle_state.h"
 #include "framework/constants.h"
 #include "skill_anims/kit/work_area.h"
@@ -49,6 +50,7 @@ TEST_F(SkillAnimTest, SkillsOf778To783RunTheirWholeCounts) {
             EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;
             EXPECT_EQ(run.poses.back()[1 - side], c.targetPose) << "id " << c.id << " side " << side;
             for (int i = 0; i < 9; ++i) EXPECT_EQ(SkillAnimAlpha[i], 0.0f) << "id " << c.id << " slot " << i;
+            ExpectRunAloofFromLeftoverCount(run, c.id, side, [&] { Stage(stage); });
         }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "leftover_count.h"
 #include "battle/battle_state.h"
 #include "skill_anims/kit/work_area.h"
 #include "skill_anims/kit/effect_sheets.h"
@@ -35,6 +36,8 @@ TEST_F(SkillAnimTest, SkillsOf801To805RunTheirWholeCounts) {
             const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
             EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;
             EXPECT_EQ(run.poses.back()[1 - side], 2) << "id " << c.id << ": the target keeps its hit pose";
+            ExpectRunAloofFromLeftoverCount(run, c.id, side,
+                                            [&] { Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)}); });
         }
 }
 
@@ -219,5 +222,9 @@ TEST_F(SkillAnimTest, TheFlowersOf806SinkToTheGroundRaisePillarsAndStayAtLevelTh
             ASSERT_GE(pillars.size(), 2u);
             EXPECT_EQ(pillars[0], firstGlowCount);
             EXPECT_EQ(pillars[1], firstGlowCount + 1);
+            // Its set-up falls into the darkening, which counts from 0.
+            const auto restage = [&] { Stage(AnimStage{{4.0f, 4.0f}, {}, seed}); };
+            restage();
+            ExpectRunAloofFromLeftoverCount(RunAnimOnStage(806, side), 806, side, restage);
         }
 }

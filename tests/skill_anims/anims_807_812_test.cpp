@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "leftover_count.h"
 #include "battle/battle_state.h"
 #include "platform/draw.h"
 #include "skill_anims/anims_731_737.h"
@@ -59,6 +60,8 @@ TEST_F(SkillAnimTest, SkillsOf807To812RunTheirWholeCountsWithTheirSounds) {
             const AnimRun run = RunWholeCount(c.id, side, c.framesRunning);
             for (const Sound& s : c.sounds) EXPECT_EQ(SoundFrames(run, s.id), s.frames) << c.id << " sound " << s.id;
             EXPECT_EQ(run.poses.back()[side], 0) << c.id;
+            ExpectRunAloofFromLeftoverCount(run, c.id, side,
+                                            [&] { Stage(AnimStage{{4.0f, 4.0f}, {}, uint32_t(c.id)}); });
         }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "leftover_count.h"
 #include "framework/constants.h"
 #include "battle/battle_state.h"
 #include "platform/draw.h"
@@ -91,6 +92,7 @@ TEST_F(SkillAnimTest, SkillsOf813To819RunTheirWholeCounts) {
             EXPECT_EQ(run.poses.back()[side], 0) << "id " << c.id;
             // A step called again after its last answer stays done.
             EXPECT_EQ(RunSkillAnim(c.id, side), 0) << "id " << c.id;
+            ExpectRunAloofFromLeftoverCount(run, c.id, side, [&] { Stage(stage); });
         }
 }
 
