@@ -512,8 +512,10 @@ int SkillAnimStep067(int32_t side) {
         }
         return 1;
     case 2:
+        // An actor of size class 0 has a bar of width 0, which is at its
+        // full width at once (it could never grow past it).
         halfWidth += s * 4.0;
-        if (halfWidth > s * 32.0) {
+        if (halfWidth > s * 32.0 || !(s > 0.0)) {
             halfWidth = float(s * 32.0);
             if (++SkillAnimFrame > 16) AdvanceAnimPhase();
         }

@@ -4,6 +4,9 @@
 // none depends on the counter it found.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "anim_fixture.h"
 #include "skill_anims/skill_anims.h"
 
@@ -41,4 +44,23 @@ TEST_F(SkillAnimTest, EveryRegisteredAnimationEndsCleanly) {
     int animated = 0;
     for (int k = 0; k < kSkillAnimRowCount; ++k) animated += kSkillAnimRows[k].step ? 1 : 0;
     EXPECT_EQ(checked, animated * 18);
+}
+
+// A species record may give a size class of 0. Every animation still ends,
+// whichever doll is that small, and keeps the bench's rules.
+TEST_F(SkillAnimTest, EveryRegisteredAnimationEndsWhenADollHasSizeClassZero) {
+    for (int k = 0; k < kSkillAnimRowCount; ++k) {
+        if (!kSkillAnimRows[k].step) continue;
+        const uint16_t id = kSkillAnimRows[k].id;
+        for (int32_t side : {0, 1})
+            for (const std::array<float, 2>& sizes :
+                 {std::array<float, 2>{0.0f, 4.0f}, std::array<float, 2>{4.0f, 0.0f}, std::array<float, 2>{0.0f, 0.0f}}) {
+                Stage(AnimStage{{sizes[0], sizes[1]}, {}, uint32_t(id * 16 + side)});
+                const AnimRun run = RunAnimOnStage(id, side, {kFrameCap, 0, false});
+                const std::string what = "id " + std::to_string(id) + " side " + std::to_string(side) + " sizes " +
+                                         std::to_string(int(sizes[0])) + "/" + std::to_string(int(sizes[1]));
+                EXPECT_TRUE(run.ended) << what << " runs past " << kFrameCap << " frames";
+                for (const std::string& fault : run.faults) ADD_FAILURE() << what << ": " << fault;
+            }
+    }
 }
