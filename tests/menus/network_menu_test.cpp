@@ -14,6 +14,7 @@
 #include "archive/data_file.h"
 #include "battle_scene/network_battle_links.h"
 #include "framework/loader_files.h"
+#include "battle/battle_phase.h"
 #include "battle/battle_state.h"
 #include "battle_net/battle_records.h"
 #include "battle_net/command_exchange.h"
@@ -688,6 +689,79 @@ TEST_F(NetworkMenuTest, KeyHintsNameTheKeyTheSettingsBindToTheButton) {
     FormatKeyHint(hint, sizeof hint, ButtonConfirm, "to copy to the clipboard.");
     EXPECT_STREQ(hint, "Press A to copy to the clipboard.");
     SetDefaultKeyConfig(&Settings.keys);
+}
+
+// Two network battles in a row, each on a session of its own: the first
+// battle is recorded, its peer sends its turn word and drops out while the
+// player is choosing; the second's peer drops out before its word. Each comes
+// back to the main page; then the recording is watched twice in a row.
+TEST_F(NetworkMenuTest, TwoBattlesInARowThenTheirReplayTwiceEachComeBackToTheMainPage) {
+    auto untilMenu = [this] {
+        return FramesUntil([] {
+            AdvanceFakeNetwork();
+            return CurrentScene == NetworkScene && NetworkMenu.state == NetStateMenu;
+        }, 3000);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Progress.netSaveReplays = round == 0 ? 1 : 0;
+        const int peer = DirectConnect();
+        UntilPicking();
+        EXPECT_EQ(NetworkPick.grid.picked, 0);
+        EXPECT_EQ(NetworkPick.step, PickChoosing);
+        StartNetworkTimer(0);
+        NetFrames(3);
+        ASSERT_EQ(NetworkPick.step, PickExchanging);
+        const std::vector<uint8_t> sent = FakeNetPeerTake(peer);
+        ASSERT_EQ(sent.size(), sizeof(BattlePartyRecord));  // this session's picked record, once
+        const BattlePartyRecord peerPicked = PeerRecord(2, round == 0 ? std::vector<uint16_t>{5, 4, 1}
+                                                                      : std::vector<uint16_t>{1, 5});
+        FakeNetPeerSend(peer, &peerPicked, sizeof peerPicked);
+        ASSERT_GT(FramesUntil([] {
+                      AdvanceFakeNetwork();
+                      return CurrentScene == BattleScene;
+                  }, 200), 0);
+        EXPECT_EQ(IsReplayRecording(), round == 0);
+        ASSERT_GT(FramesUntil([] {
+                      AdvanceFakeNetwork();
+                      return CommandExchange.turnStep == TurnStepAwaitPeerWord;
+                  }, 3000), 0);
+        EXPECT_EQ(GetBattleState().turnCount, 1);
+        EXPECT_EQ(FakeNetPeerTake(peer).size(), sizeof(TurnSyncWord));  // nothing of the first battle
+        if (round == 0) {
+            const TurnSyncWord word{int32_t(kBattleDataVersion)};
+            FakeNetPeerSend(peer, &word, sizeof word);
+            ASSERT_GT(FramesUntil([] {
+                          AdvanceFakeNetwork();
+                          return GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand);
+                      }, 200), 0);
+            Frames(2);
+            StartNetworkTimer(0);  // the clock chooses
+        }
+        FakeNetPeerClose(peer);
+        ASSERT_GT(untilMenu(), 0);
+        EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
+        EXPECT_EQ(NetworkSession.connection, 0);
+        EXPECT_FALSE(IsReplayOpen());
+    }
+    for (int watch = 0; watch < 2; ++watch) {
+        SCOPED_TRACE(watch);
+        ToItem(8);
+        Press(ButtonConfirm);
+        ASSERT_EQ(NetworkMenu.logicPage, NetPageReplays);
+        ASSERT_EQ(ReplayList.count, 1);
+        Press(ButtonConfirm);
+        ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 100), 0);
+        EXPECT_EQ(GetBattleState().battleType, BattleReplay);
+        EXPECT_EQ(Species(BattlePartyRecords.peerPicked), (std::vector<uint16_t>{5, 4, 1, 0, 0, 0}));
+        // The recording ends after the own packet of turn 1: the playback
+        // shows its turn, then its error, and ends.
+        ASSERT_GT(FramesUntil([] { return CommandExchange.turnStep == TurnStepShowReplayTurn; }, 3000), 0);
+        EXPECT_EQ(GetBattleState().turnCount, 1);
+        ASSERT_GT(untilMenu(), 0);
+        EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
+        EXPECT_FALSE(IsReplayOpen());
+    }
 }
 
 TEST_F(NetworkMenuTest, TheReturnButtonLeavesForTheReturnScene) {
