@@ -764,6 +764,40 @@ TEST_F(NetworkMenuTest, TwoBattlesInARowThenTheirReplayTwiceEachComeBackToTheMai
     }
 }
 
+// A session cut while the picked parties are exchanged, then a new one: the
+// new session sends its own picked party again and reaches the battle.
+TEST_F(NetworkMenuTest, ASessionCutDuringThePickExchangeLeavesTheNextSessionWhole) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int peer = DirectConnect();
+        UntilPicking();
+        EXPECT_EQ(NetworkPick.grid.picked, 0);
+        StartNetworkTimer(0);
+        NetFrames(3);
+        ASSERT_EQ(NetworkPick.step, PickExchanging);
+        EXPECT_EQ(FakeNetPeerTake(peer).size(), sizeof(BattlePartyRecord));
+        if (round == 0) {
+            FakeNetPeerClose(peer);
+            ASSERT_GT(FramesUntil([] {
+                          AdvanceFakeNetwork();
+                          return NetworkMenu.state == NetStateMenu;
+                      }, 200), 0);
+            EXPECT_EQ(NetworkMenu.errorCode, NetErrorDisconnected);
+            Press(ButtonConfirm);
+            ASSERT_EQ(NetworkMenu.logicPage, NetPageMain);
+            continue;
+        }
+        const BattlePartyRecord peerPicked = PeerRecord(2, {4, 5, 1});
+        FakeNetPeerSend(peer, &peerPicked, sizeof peerPicked);
+        ASSERT_GT(FramesUntil([] {
+                      AdvanceFakeNetwork();
+                      return CurrentScene == BattleScene;
+                  }, 200), 0);
+        EXPECT_EQ(Species(BattlePartyRecords.ownPicked), (std::vector<uint16_t>{1, 2, 3, 0, 0, 0}));
+        EXPECT_EQ(Species(BattlePartyRecords.peerPicked), (std::vector<uint16_t>{4, 5, 1, 0, 0, 0}));
+    }
+}
+
 TEST_F(NetworkMenuTest, TheReturnButtonLeavesForTheReturnScene) {
     Press(ButtonUp);
     EXPECT_EQ(NetworkMenu.onReturn, 1);
