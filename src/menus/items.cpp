@@ -662,6 +662,9 @@ static void ResetItemScreen() {
         m.count[p] = CountPocket(uint8_t(p));
         memory.cursor[p] = std::clamp(memory.cursor[p], 0, m.count[p]);
         if (memory.scroll[p] < 0) memory.scroll[p] = 0;
+        // A pocket that shrank since the last visit: its list starts on the
+        // cursor's row, so the cursor shows from the first drawn frame.
+        if (memory.scroll[p] > memory.cursor[p]) memory.scroll[p] = memory.cursor[p] - memory.cursor[p] % 2;
         m.pocketEnabled[p] = m.mode == ItemModeBag;
     }
     switch (m.mode) {

@@ -484,6 +484,31 @@ TEST_F(ItemScreen, TheDemosTonicsHealInBattleAndANewGamesBagHoldsNoPlaceholder) 
     EXPECT_EQ(PartyMenu.item, 71);
 }
 
+// The pocket's list may have shrunk since the last visit (sold, given, taken
+// by an event): the next visit shows the cursor from its first drawn frame.
+TEST_F(ItemScreen, AShrunkPocketShowsItsCursorFromTheFirstFrameOfTheNextVisit) {
+    for (int id = 1; id <= 20; ++id) AddItem(1, uint32_t(id));
+    Open(ItemModeBag);
+    PressTimes(ButtonDown, 9);  // entry 18, the list scrolled down
+    ASSERT_EQ(ItemScreenMemory.cursor[0], 18);
+    ASSERT_GT(ItemScreenMemory.scroll[0], 0);
+    Press(ButtonCancel);
+    ASSERT_EQ(RunUntilLeft(), FieldScene);
+    for (int id = 3; id <= 20; ++id) RemoveItem(1, uint32_t(id));
+
+    OpenItemMenu(FieldScene, ItemModeBag, 0);
+    CurrentScene = ItemScene;
+    ASSERT_GT(FramesUntil([] { return ItemMenu.life.state == MenuFadeIn; }), 0);
+    const int cursor = ItemScreenMemory.cursor[0], scroll = ItemScreenMemory.scroll[0];
+    EXPECT_EQ(cursor, 2);  // the Back entry
+    EXPECT_LE(scroll, cursor);
+    EXPECT_EQ(scroll % 2, 0);
+    ASSERT_GT(FramesUntil([] { return ItemMenu.life.state == MenuInput; }), 0);
+    Press(ButtonUp);  // the list stays where it was shown
+    EXPECT_EQ(ItemScreenMemory.cursor[0], 0);
+    EXPECT_EQ(ItemScreenMemory.scroll[0], 0);
+}
+
 TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {
     Open(ItemModeBag);
     Press(ButtonSpace);
