@@ -41,10 +41,13 @@ void CurrentMapName(char out[32]) {
 
 void ResetEventLayers() {
     EventLayersRecord& l = EventLayers;
-    // The banner starts hidden; a name other than the last one shows it.
+    // The banner starts hidden; a name other than the last one shows it. A
+    // game starts with no last name, so its first map's name is shown (when
+    // it has one) whatever map the game before it ended on.
     l.bannerPosition = 0;
     l.bannerShowing = 0;
     l.bannerCounter = 0;
+    std::memset(l.lastBannerText, 0, sizeof l.lastBannerText);
     l.letterboxHeight = kBarHeight;  // the opening program keeps the bars out
     l.framesSinceEvent = 30;
 }

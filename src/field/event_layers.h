@@ -17,8 +17,9 @@ struct EventLayersRecord {
 };
 extern EventLayersRecord EventLayers;
 
-// The layers' part of the field reset: the banner starts over without
-// forgetting the last name, so only a real change of name shows it.
+// The layers' part of the field reset (a game's start): the banner starts
+// over and the last name is forgotten; from then on only a real change of
+// name shows it.
 void ResetEventLayers();
 // Runs at the end of every RunEventCommands.
 void UpdateLetterboxAndBanner();

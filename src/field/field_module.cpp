@@ -219,6 +219,9 @@ void QueueFieldCommonImages() {
 
 void ResetField() {
     MapLoad.requestedMap = Progress.currentMap;
+    // A nameless map keeps the name of the map before it in the same game
+    // only: the game before this one leaves none.
+    MapLoad.bannerText[0] = 0;
     MapTransfer = {};
     ResetEventSystem();
     ResetPlayerMovement();

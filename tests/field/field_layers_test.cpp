@@ -68,9 +68,14 @@ TEST_F(LayersTest, TheBannerShowsOnlyWhenTheMapNameChanges) {
     for (int i = 0; i < 40; ++i) UpdateLetterboxAndBanner();
     EXPECT_EQ(EventLayers.bannerPosition, 0.0f);
     EXPECT_EQ(EventLayers.bannerShowing, 0);
-    // The field reset of a map with the same name shows nothing.
+    // Nothing more while the name stays; the field reset (a game's start)
+    // forgets it and shows it again.
+    for (int i = 0; i < 5; ++i) UpdateLetterboxAndBanner();
+    EXPECT_EQ(EventLayers.bannerPosition, 0.0f);
     ResetEventLayers();
     for (int i = 0; i < 5; ++i) UpdateLetterboxAndBanner();
+    EXPECT_EQ(EventLayers.bannerPosition, 10.0f);
+    for (int i = 0; i < 150; ++i) UpdateLetterboxAndBanner();
     EXPECT_EQ(EventLayers.bannerPosition, 0.0f);
     // A new name while sliding in starts again from 0.
     std::strcpy(MapLoad.bannerText, "Mistral Road");

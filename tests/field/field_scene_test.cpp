@@ -12,6 +12,7 @@
 #include "archive/data_file.h"
 #include "data/progress.h"
 #include "field/field_draw.h"
+#include "field/map_transfer.h"
 #include "field/player_images.h"
 #include "field_fixture.h"
 #include "framework/frame_loop.h"
@@ -189,12 +190,19 @@ TEST_F(FieldSceneTest, AMapWithoutANameKeepsThePreviousBanner) {
     ASSERT_EQ(FieldSceneState.state, FieldRunning);
     EXPECT_STREQ(EventLayers.lastBannerText, "Birchwood");
     EXPECT_EQ(EventLayers.bannerPosition, 0.0f) << "shown and gone again";
-    Progress.currentMap = 6;
-    StartField();
+    StartMapTransfer(6, 0, 5, TransferFade, false);
+    for (int i = 0; i < 120 && !(CurrentMap == 6 && FieldSceneState.state == FieldRunning); ++i) Frame();
     for (int i = 0; i < 20; ++i) Frame();
     ASSERT_EQ(CurrentMap, 6);
     EXPECT_STREQ(EventLayers.lastBannerText, "Birchwood");
     EXPECT_EQ(EventLayers.bannerPosition, 0.0f) << "no blank banner slides in";
+    // A game starting on the nameless map has no map before it: no name.
+    Progress.currentMap = 6;
+    StartField();
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_EQ(CurrentMap, 6);
+    EXPECT_STREQ(EventLayers.lastBannerText, "");
+    EXPECT_EQ(EventLayers.bannerPosition, 0.0f) << "not the last game's name";
 }
 
 TEST_F(FieldSceneTest, UnusableMapsEndTheProgramWithTheirError) {
