@@ -35,8 +35,8 @@ protected:
 
 // A fresh start shows the map's name; so does every later start in the same
 // process, also on a map of the same name as the one the last game left, and
-// the repel steps of the game before are gone.
-TEST_F(GameRestart, EveryContinueShowsTheMapNameAndStartsWithoutTheLastGamesRepel) {
+// the repel steps of the game before are gone; New game after End as well.
+TEST_F(GameRestart, EveryStartShowsTheMapNameAndStartsWithoutTheLastGamesRepel) {
     ASSERT_TRUE(NewGameToField());
     ASSERT_EQ(CurrentMap, 23);
     for (int round = 0; round < 2; ++round) {
@@ -47,6 +47,17 @@ TEST_F(GameRestart, EveryContinueShowsTheMapNameAndStartsWithoutTheLastGamesRepe
         EXPECT_GT(banner, 0.0f) << "Continue " << round + 1 << " shows the name";
         EXPECT_EQ(PlayerMoveState.repelSteps, 0) << "Continue " << round + 1;
     }
+    // New game after End, on the map the last game left.
+    for (int i = 0; i < 3; ++i) Frame();
+    Press(KeyS);
+    ASSERT_TRUE(FramesUntil([] { return PauseMenuState.state == PauseMenu; }, 60));
+    ASSERT_TRUE(EndToTheTitle());
+    while (TitleState.cursor != 0) Press(KeyUp);
+    Press(KeyZ);
+    EXPECT_TRUE(FramesUntil([] { return CurrentScene == FieldScene && EventLayers.bannerPosition > 0; }, 300))
+        << "the new game shows the name";
+    ASSERT_TRUE(ConfirmUntil(FieldIdle));
+    EXPECT_EQ(CurrentMap, 23);
 }
 
 }  // namespace
