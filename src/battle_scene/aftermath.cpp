@@ -82,6 +82,7 @@ void GiveRewards() {
     for (int i = 0; i < 6; ++i) {
         a.expGain[i] = 0;
         a.ppGain[i] = 0;
+        a.pendingExp[i] = a.pendingPP[i] = 0;
         a.newSkill[i] = a.styleChange[i] = a.levelUp[i] = a.takenByCaught[i] = 0;
         BattleSlot& slot = GetBattleSide(0).slots[i];
         const int level = RefreshPuppetLevel(slot.puppet);

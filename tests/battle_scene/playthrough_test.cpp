@@ -10,10 +10,12 @@
 #include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/battler.h"
+#include "battle_scene/aftermath.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/command_menu.h"
 #include "support/battle_scene_fixture.h"
 #include "data/progress.h"
+#include "data/scrambler.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
 #include "menus/party_menu.h"
@@ -29,6 +31,30 @@ protected:
         ToCommandMenu();
     }
     static bool InPhase(BattlePhase phase) { return GetBattlePhaseQueue()[0] == uint8_t(phase); }
+    // Fights on and answers every aftermath question (no nickname) until the
+    // battle has handed back to the field.
+    bool PlayToTheEnd() {
+        auto asks = [] {
+            return InPhase(BattlePhase::PhaseAftermath) &&
+                   (Aftermath.step == AftermathAwaitConfirm || Aftermath.step == AftermathNicknameQuestion);
+        };
+        auto leaving = [] { return GetBattlePhaseQueue()[0] > uint8_t(BattlePhase::PhaseAftermath); };
+        for (int i = 0; i < 8 && CurrentScene == BattleScene && !leaving(); ++i) {
+            if (!FightUntil([&] { return CurrentScene != BattleScene || asks() || leaving(); })) return false;
+            if (!asks()) continue;
+            if (Aftermath.step == AftermathNicknameQuestion) Press(ButtonDown);  // No
+            Press(ButtonConfirm);
+        }
+        // Frame by frame from here: the next frame after the hand-over is the field's.
+        while (CurrentScene == BattleScene)
+            if (FramesUntil([] { return CurrentScene != BattleScene; }, 600) < 0) return false;
+        return true;
+    }
+    static PuppetRecord PartyDoll(int slot) {
+        PuppetRecord r;
+        DecodePuppetRecord(&GetPartySlot(uint32_t(slot))->stored, &r);
+        return r;
+    }
 };
 
 TEST_F(PlayThrough, AFaintedDollIsReplacedByTheDollThePlayerPicks) {
@@ -129,5 +155,81 @@ TEST_P(RunningFromAFastDoll, SucceedsAtOnceOnlyWithItem333) {
 INSTANTIATE_TEST_SUITE_P(HeldItem, RunningFromAFastDoll,
                          ::testing::Values(EscapeCase{333, true}, EscapeCase{0, false}),
                          [](const auto& info) { return "Held" + std::to_string(info.param.heldItem); });
+
+// The skill grid reopens on the skill chosen last while the same doll is in
+// battle, through the turns of one battle; the next battle opens it on the
+// first skill again.
+TEST_F(PlayThrough, TheSkillGridRemembersTheLastSkillUntilTheBattleEnds) {
+    Wild(3, 12);
+    ASSERT_NE(GetBattler(0).skills[1], 0);
+    Press(ButtonConfirm);  // Fight
+    EXPECT_EQ(GetCommandPacket(0).argument, 0);
+    Press(ButtonRight);
+    Press(ButtonConfirm);  // the second skill
+    ToCommandMenu();
+    Press(ButtonConfirm);
+    ASSERT_EQ(CommandMenuState.step, CommandStepSkillGrid);
+    EXPECT_EQ(GetCommandPacket(0).argument, 1) << "the same doll, the next turn";
+    Press(ButtonCancel);
+    Press(ButtonLeft);  // Run
+    Press(ButtonConfirm);
+    ASSERT_TRUE(PlayToTheEnd());
+
+    Wild(3, 12, 6);
+    Press(ButtonConfirm);
+    ASSERT_EQ(CommandMenuState.step, CommandStepSkillGrid);
+    EXPECT_EQ(GetCommandPacket(0).argument, 0) << "a new battle";
+}
+
+// A sealed doll joins the party at full strength and fights in the next
+// battle as one of the party; a second catch takes the next free slot.
+TEST_F(PlayThrough, ACaughtDollFightsInTheNextBattleAndTheNextCatchTakesTheNextSlot) {
+    AddItem(2, 534);
+    StartWildBattleAtCommandMenu(8);
+    UseItemFromCommandMenu(534);
+    ASSERT_TRUE(PlayToTheEnd());
+    ASSERT_EQ(PartyDoll(2).species, 3);
+    EXPECT_GT(GetPartySlot(2)->hp, 0);
+    EXPECT_EQ(PartyDoll(3).species, 0);
+    const uint32_t caughtExp = PartyDoll(2).exp;
+
+    Wild(3, 5, 11);
+    EXPECT_EQ(GetBattleSide(0).slots[2].partyMark, 1) << "alive, not yet sent out";
+    UseItemFromCommandMenu(534);
+    ASSERT_TRUE(PlayToTheEnd());
+    EXPECT_EQ(PartyDoll(2).species, 3);
+    EXPECT_GT(PartyDoll(2).exp, caughtExp) << "half the experience for staying in the party";
+    EXPECT_EQ(PartyDoll(3).species, 3);
+    EXPECT_EQ(PartyDoll(4).species, 0);
+    EXPECT_EQ(CountPartyPuppets(), 4);
+}
+
+// A doll that fainted goes back to the party without HP; the next battle
+// opens with the next doll that can fight and gives the fainted one nothing.
+TEST_F(PlayThrough, ADollThatFaintedSitsOutTheNextBattleAndItsRewards) {
+    GivePartyDoll(0, 1, 20);
+    GetPartySlot(0)->hp = 1;
+    GivePartyDoll(1, 2, 30);
+    Wild(3, 8);
+    ASSERT_TRUE(FightUntil([] { return CurrentScene == PartyMenuScene; }, 3000)) << "the lead faints";
+    ASSERT_GT(FramesUntil([] { return PartyMenu.life.state == MenuInput; }, 200), 0);
+    Press(ButtonDown);
+    Press(ButtonConfirm);  // Switch
+    Press(ButtonConfirm);
+    ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 200), 0);
+    ASSERT_TRUE(PlayToTheEnd());
+    ASSERT_EQ(GetBattleState().lastBattleResult, 1);
+    ASSERT_LE(GetPartySlot(0)->hp, 0);
+    const uint32_t leadExp = PartyDoll(0).exp, secondExp = PartyDoll(1).exp;
+
+    Wild(3, 3, 12);
+    EXPECT_EQ(GetBattleSide(0).activeIndex, 1);
+    EXPECT_EQ(GetBattleSide(0).slots[0].partyMark, 3);
+    ASSERT_TRUE(PlayToTheEnd());
+    ASSERT_EQ(GetBattleState().lastBattleResult, 1);
+    EXPECT_EQ(PartyDoll(0).exp, leadExp);
+    EXPECT_LE(GetPartySlot(0)->hp, 0);
+    EXPECT_GT(PartyDoll(1).exp, secondExp);
+}
 
 }  // namespace
