@@ -137,6 +137,7 @@ void StepTopMenu() {
         break;
     default:  // BattleCommandRun
         m.surrenderCursor = SurrenderStay;
+        m.messageFrames = 0;  // its refusal is held from the end of its own text
         PlaySoundEffect(SoundConfirm);
         m.step = CommandStepRun;
         ClearMessageWindow();

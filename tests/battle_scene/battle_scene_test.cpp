@@ -14,6 +14,7 @@
 #include "battle/battler.h"
 #include "battle_net/command_exchange.h"
 #include "battle_net/replay_files.h"
+#include "battle_scene/battle_message.h"
 #include "battle_scene/battle_resources.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_scene/menu_field_links.h"
@@ -373,6 +374,37 @@ TEST_F(OperatorBattle, ATournamentBattleNeitherCopiesThePartyInNorOut) {
     EXPECT_EQ(GetBattleState().lastBattleResult, 2);
     EXPECT_EQ(Decode(*GetPartySlot(0)).species, 5);
     EXPECT_EQ(IsOperatorDefeated(20), 0);
+}
+
+// The refusal to run from a trainer stays its full time even when an earlier
+// battle's surrender prompt was the last text the menu counted.
+TEST_F(OperatorBattle, TheRunRefusalStaysItsFullTimeAfterASurrenderPromptInAnEarlierBattle) {
+    auto refusalFrames = [this] {
+        Press(ButtonLeft);  // Run
+        Press(ButtonConfirm);
+        EXPECT_EQ(CommandMenuState.step, CommandStepRun);
+        const int frames = FramesUntil([] { return CommandMenuState.step == CommandStepTop; }, 300);
+        Press(ButtonRight);  // the cursor back on Fight
+        return frames;
+    };
+    DollOperator.tournament = 1;
+    BuildTournamentRecord(3);
+    Start(20);
+    ToCommandMenu();
+    Press(ButtonLeft);
+    Press(ButtonConfirm);  // a surrender prompt in a tournament
+    ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 100), 0);
+    Press(ButtonRight);
+    Press(ButtonConfirm);  // surrender
+    ASSERT_GT(FramesUntil([] { return CurrentScene != BattleScene; }), 0);
+
+    DollOperator.tournament = 0;
+    Start();
+    ToCommandMenu();
+    const int first = refusalFrames();
+    const int second = refusalFrames();
+    EXPECT_GT(first, MessageHoldFrames());
+    EXPECT_EQ(first, second);
 }
 
 }  // namespace
