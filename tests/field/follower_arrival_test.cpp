@@ -57,14 +57,7 @@ protected:
     // Save from the pause menu, End to the title and Continue.
     void SaveEndAndContinue() {
         Rest();
-        ASSERT_TRUE(SaveFromThePauseMenu());
-        ASSERT_EQ(LastSaveResult, 0);
-        ASSERT_TRUE(EndToTheTitle());
-        // The title's cursor follows the check before this visit's: after a
-        // game's first save it still starts on New game.
-        if (TitleState.cursor == 0) Press(KeyDown);
-        ASSERT_EQ(TitleState.cursor, 1) << "on Continue";
-        Press(KeyZ);
+        ASSERT_TRUE(SaveEndAndChooseContinue());
         ASSERT_TRUE(FramesUntil(FieldIdle, 600));
     }
 };

@@ -17,12 +17,7 @@ protected:
     // the frames until the field is at rest again.
     float SaveEndAndContinue() {
         for (int i = 0; i < 3; ++i) Frame();
-        EXPECT_TRUE(SaveFromThePauseMenu());
-        EXPECT_EQ(LastSaveResult, 0);
-        EXPECT_TRUE(EndToTheTitle());
-        if (TitleState.cursor == 0) Press(KeyDown);
-        EXPECT_EQ(TitleState.cursor, 1) << "on Continue";
-        Press(KeyZ);
+        EXPECT_TRUE(SaveEndAndChooseContinue());
         float highest = 0;
         FramesUntil([&highest] {
             highest = std::max(highest, EventLayers.bannerPosition);

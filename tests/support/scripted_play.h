@@ -20,6 +20,7 @@
 #include "data/skill_doll.h"
 #include "data/tables.h"
 #include "field/event_program.h"
+#include "field/event_screens.h"
 #include "field/field_module.h"
 #include "field/pause_menu.h"
 #include "field/player_move.h"
@@ -135,6 +136,15 @@ protected:
         Press(KeyUp);
         Press(KeyZ);
         return FramesUntil([] { return CurrentScene == TitleScene && TitleState.step == TitleInMenu; }, 600);
+    }
+    // From the field: Save (written), End, and Continue chosen at the title,
+    // whose cursor may still start on New game after a game's first save.
+    bool SaveEndAndChooseContinue() {
+        if (!SaveFromThePauseMenu() || LastSaveResult != 0 || !EndToTheTitle()) return false;
+        if (TitleState.cursor == 0) Press(KeyDown);
+        if (TitleState.cursor != 1) return false;
+        Press(KeyZ);
+        return true;
     }
     // Set: at a battle's command menu, ConfirmUntil moves the cursor to
     // Fight first, so that its confirms fight with the first skill.
