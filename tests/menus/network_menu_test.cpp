@@ -113,6 +113,17 @@ protected:
         Frames(1);
         return heard;
     }
+    // From the main page: the replay list, holding one file, and its
+    // replay chosen, until the battle scene plays it.
+    void ChooseTheOnlyReplay() {
+        ToItem(8);
+        Press(ButtonConfirm);
+        ASSERT_EQ(NetworkMenu.logicPage, NetPageReplays);
+        ASSERT_EQ(ReplayList.count, 1);
+        Press(ButtonConfirm);
+        ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 100), 0);
+        ASSERT_EQ(GetBattleState().battleType, BattleReplay);
+    }
     void ToItem(int item) {
         while (NetworkMenu.cursor != item || NetworkMenu.onReturn) Press(ButtonDown);
     }
@@ -604,13 +615,7 @@ TEST_F(NetworkMenuTest, AReplayChosenFromTheListStartsItsPlayback) {
     WriteReplay(&peer, sizeof peer);
     CloseReplayFile();
 
-    ToItem(8);
-    Press(ButtonConfirm);
-    ASSERT_EQ(NetworkMenu.logicPage, NetPageReplays);
-    EXPECT_EQ(ReplayList.count, 1);
-    Press(ButtonConfirm);
-    ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 100), 0);
-    EXPECT_EQ(GetBattleState().battleType, BattleReplay);
+    ASSERT_NO_FATAL_FAILURE(ChooseTheOnlyReplay());
     EXPECT_EQ(BattlePartyRecords.ownPicked.sharedSeed, 99u);
     EXPECT_EQ(Species(BattlePartyRecords.peerPicked), (std::vector<uint16_t>{4, 5, 1, 0, 0, 0}));
 }
@@ -746,13 +751,7 @@ TEST_F(NetworkMenuTest, TwoBattlesInARowThenTheirReplayTwiceEachComeBackToTheMai
     }
     for (int watch = 0; watch < 2; ++watch) {
         SCOPED_TRACE(watch);
-        ToItem(8);
-        Press(ButtonConfirm);
-        ASSERT_EQ(NetworkMenu.logicPage, NetPageReplays);
-        ASSERT_EQ(ReplayList.count, 1);
-        Press(ButtonConfirm);
-        ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 100), 0);
-        EXPECT_EQ(GetBattleState().battleType, BattleReplay);
+        ASSERT_NO_FATAL_FAILURE(ChooseTheOnlyReplay());
         EXPECT_EQ(Species(BattlePartyRecords.peerPicked), (std::vector<uint16_t>{5, 4, 1, 0, 0, 0}));
         // The recording ends after the own packet of turn 1: the playback
         // shows its turn, then its error, and ends.
