@@ -124,6 +124,17 @@ protected:
         ASSERT_GT(FramesUntil([] { return CurrentScene == BattleScene; }, 100), 0);
         ASSERT_EQ(GetBattleState().battleType, BattleReplay);
     }
+    // The peer drops out: frames, the network moving on, until the menu
+    // shows the "Disconnected." page.
+    void DropThePeerUntilDisconnected(int peer) {
+        FakeNetPeerClose(peer);
+        ASSERT_GT(FramesUntil([] {
+                      AdvanceFakeNetwork();
+                      return NetworkMenu.state == NetStateMenu;
+                  }, 200), 0);
+        EXPECT_EQ(NetworkMenu.logicPage, NetPageError);
+        EXPECT_EQ(NetworkMenu.errorCode, NetErrorDisconnected);
+    }
     void ToItem(int item) {
         while (NetworkMenu.cursor != item || NetworkMenu.onReturn) Press(ButtonDown);
     }
@@ -564,13 +575,7 @@ TEST_F(NetworkMenuTest, ADirectConnectionPicksUnderTheTimeLimitAndStartsTheBattl
 TEST_F(NetworkMenuTest, ALostPeerDuringThePickLeadsToTheDisconnectedPage) {
     const int peer = DirectConnect();
     UntilPicking();
-    FakeNetPeerClose(peer);
-    ASSERT_GT(FramesUntil([] {
-                  AdvanceFakeNetwork();
-                  return NetworkMenu.state == NetStateMenu;
-              }, 200), 0);
-    EXPECT_EQ(NetworkMenu.logicPage, NetPageError);
-    EXPECT_EQ(NetworkMenu.errorCode, NetErrorDisconnected);
+    ASSERT_NO_FATAL_FAILURE(DropThePeerUntilDisconnected(peer));
     EXPECT_EQ(NetworkSession.connection, 0);
     Press(ButtonConfirm);
     EXPECT_EQ(NetworkMenu.logicPage, NetPageMain);
@@ -776,12 +781,7 @@ TEST_F(NetworkMenuTest, ASessionCutDuringThePickExchangeLeavesTheNextSessionWhol
         ASSERT_EQ(NetworkPick.step, PickExchanging);
         EXPECT_EQ(FakeNetPeerTake(peer).size(), sizeof(BattlePartyRecord));
         if (round == 0) {
-            FakeNetPeerClose(peer);
-            ASSERT_GT(FramesUntil([] {
-                          AdvanceFakeNetwork();
-                          return NetworkMenu.state == NetStateMenu;
-                      }, 200), 0);
-            EXPECT_EQ(NetworkMenu.errorCode, NetErrorDisconnected);
+            ASSERT_NO_FATAL_FAILURE(DropThePeerUntilDisconnected(peer));
             Press(ButtonConfirm);
             ASSERT_EQ(NetworkMenu.logicPage, NetPageMain);
             continue;
