@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -23,6 +25,7 @@
 #include "framework/message_list.h"
 #include "framework/options_scene.h"
 #include "framework/sound.h"
+#include "framework/startup.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/text.h"
@@ -115,6 +118,20 @@ void RunPlayWriter(PlayWriter& w) {
     }
 }
 
+// A process that ends (main returns, or exit is called) while the writer
+// writes or has a record waiting: the write is finished before the statics it
+// reads are destroyed, and none starts after. Bounded as the end's own wait
+// is, so a hung disk can't hold the exit; the game's own end has written by
+// then and finds the writer idle.
+void SettleWritesAtExit() {
+    PlayWriter& w = Writer();
+    std::unique_lock lock(w.mutex);
+    w.changed.wait_for(lock, std::chrono::milliseconds(kSaveWaitLimitMs),
+                       [&w] { return !w.hasPending && !w.writing; });
+    w.endTaken = true;
+    w.hasPending = false;
+}
+
 // The end's write supersedes every write of play still waiting.
 void TakeOverPlayWrites() {
     PlayWriter& w = Writer();
@@ -181,6 +198,10 @@ void QueueSettingsWrite() {
     if (!w.started) {
         w.started = true;
         SetGameFolderLeaveHook(FinishSettingsWrites);
+        // The folder's name is made before the exit's wait is registered, so
+        // it is destroyed after that wait has run.
+        (void)GetGameFolder();
+        std::atexit(SettleWritesAtExit);
         std::thread(RunPlayWriter, std::ref(w)).detach();
     }
     w.changed.notify_all();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +246,38 @@ TEST_F(SettingsFile, WritesOfPlayRunOffTheFrameLoopAndTheNewestRecordIsWritten) 
     QueueSettingsWrite();  // after the end's write: not made
     EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 66);
     FileWriteFaultHook = nullptr;
+}
+
+// A process that ends (here by exit) while a write of play is on its way:
+// the exit waits for the write, which is then whole on the disk, instead of
+// destroying what the writer reads or ending it mid-write.
+std::atomic<bool> ExitBegun{false};
+int HoldThePlayWriteUntilTheExit(FileWriteStep step) {
+    if (step == FileWriteStep::PayloadWritten) {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // a hang only
+        while (!ExitBegun && std::chrono::steady_clock::now() < guard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
+TEST_F(SettingsFile, AProcessEndingWhileAWriteOfPlayRunsWritesItFirst) {
+    LoadSettings();
+    FinishSettingsWrites();
+    ASSERT_NE(ReadGameFile(kSettingsPath)[9], 42);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        FileWriteFaultHook = HoldThePlayWriteUntilTheExit;
+        Settings.bgmVolume = 42;
+        QueueSettingsWrite();
+        std::atexit([] { ExitBegun = true; });  // runs first: the write goes on once the exit has begun
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadGameFile(kSettingsPath)[9], 42);
 }
 
 // The end's settings write, held on its way to the disk (its bytes written,
