@@ -200,6 +200,21 @@ bool HeadlessBattle::StepToPhase(BattlePhase phase, int maxFrames) {
     return StepUntil([&] { return Phase() == uint8_t(phase); }, maxFrames);
 }
 
+void HeadlessBattle::QueueEndOfTurn() {
+    BattleState& state = GetBattleState();
+    state.switchFirst = &GetBattleSide(0);
+    state.switchSecond = &GetBattleSide(1);
+    state.endOfTurnStep = 0;
+    uint8_t* queue = GetBattlePhaseQueue();
+    queue[0] = uint8_t(BattlePhase::PhaseEndOfTurn);
+    queue[1] = uint8_t(BattlePhase::PhaseTurnStart);
+}
+
+bool HeadlessBattle::RunEndOfTurn(int maxFrames) {
+    QueueEndOfTurn();
+    return StepUntil([&] { return Phase() != uint8_t(BattlePhase::PhaseEndOfTurn); }, maxFrames);
+}
+
 void HeadlessBattle::SendOutFirst() {
     for (int s = 0; s < 2; ++s) {
         BattleSide& side = GetBattleSide(s);

@@ -55,6 +55,11 @@ struct HeadlessBattle {
     bool StepToPhase(BattlePhase phase, int maxFrames = 1000);
     // Sends out the first puppet of each side without running the opening.
     void SendOutFirst();
+    // Queues the end-of-turn phase from its first step, then the next turn's
+    // start, side 0 first in the switch-in order.
+    static void QueueEndOfTurn();
+    // QueueEndOfTurn, then steps until that phase is left.
+    bool RunEndOfTurn(int maxFrames = 3000);
     // Calls a frame-stepped routine until it answers 0; the frames it took,
     // or -1 past `maxFrames`.
     int RunRoutine(const std::function<int()>& routine, int maxFrames = 1000);

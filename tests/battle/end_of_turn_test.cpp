@@ -12,19 +12,6 @@ uint8_t P(BattlePhase phase) { return uint8_t(phase); }
 
 // The fixture has no skill name table: skills are named by number.
 // Side 0 (Alpha) first in the switch-in order; the phase starts at step 0.
-void StartEndOfTurn() {
-    BattleState& state = GetBattleState();
-    state.switchFirst = &GetBattleSide(0);
-    state.switchSecond = &GetBattleSide(1);
-    state.endOfTurnStep = 0;
-    uint8_t* q = GetBattlePhaseQueue();
-    q[0] = P(BattlePhase::PhaseEndOfTurn);
-    q[1] = P(BattlePhase::PhaseTurnStart);
-}
-
-bool RunEndOfTurn(HeadlessBattle& battle) {
-    return battle.StepUntil([&] { return battle.Phase() != P(BattlePhase::PhaseEndOfTurn); }, 3000);
-}
 
 struct EndOfTurnCase {
     const char* name;
@@ -39,8 +26,7 @@ TEST_P(EndOfTurnSteps, RunInTheirOrder) {
     const EndOfTurnCase& c = GetParam();
     SentOutBattle battle;
     c.setUp(battle);
-    StartEndOfTurn();
-    ASSERT_TRUE(RunEndOfTurn(battle));
+    ASSERT_TRUE(battle.RunEndOfTurn());
     EXPECT_EQ(battle.Messages(), c.messages);
     if (c.check) c.check(battle);
 }
@@ -125,7 +111,7 @@ TEST(EndOfTurnReplacements, BothSidesReplaceAndOneSendOutBringsBothIn) {
     battle.SendOutFirst();
     BattlerSlot(GetBattler(0)).hp = 0;
     BattlerSlot(GetBattler(1)).hp = 0;
-    StartEndOfTurn();
+    HeadlessBattle::QueueEndOfTurn();
     ASSERT_TRUE(battle.StepToPhase(BattlePhase::PhaseSendOut, 500));
     EXPECT_EQ(GetCommandPacket(0).switchSlot, 1);
     EXPECT_EQ(GetCommandPacket(1).switchSlot, 1);
@@ -159,8 +145,7 @@ TEST(EndOfTurnDrain, ResetsTheAnimationWorkOnceBeforeItsFirstStep) {
             gAnimCalls.push_back("step " + std::to_string(id) + " " + std::to_string(side));
             return int(gAnimCalls.size() < 4);
         };
-        StartEndOfTurn();
-        const bool ended = RunEndOfTurn(battle);
+        const bool ended = battle.RunEndOfTurn();
         services = saved;
         ASSERT_TRUE(ended);
         const std::vector<std::string> expected = {"reset", "step 1023 0", "step 1023 0", "step 1023 0"};

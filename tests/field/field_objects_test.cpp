@@ -206,11 +206,7 @@ TEST_F(ObjectTest, AWandererStaysInsideItsSevenBySevenSquareAndOnItsTerrain) {
 // then the direction roll.
 TEST_F(ObjectTest, AnObjectOfTheFollowingTypeFollowsThePlayerAndDrawsAsEveryDecisionDoes) {
     // The lead doll behind the player.
-    PuppetRecord lead;
-    InitPuppetRecord(lead);
-    lead.species = 20;
-    SetPartyPuppet(0, &lead);
-    Progress.party[0].hp = 10;
+    SetLeadDoll(20, 10);
     Enter(map, 3, 5, 3);
     RestoreFollower();
     ASSERT_TRUE(IsObjectActive(kObjectFollower));

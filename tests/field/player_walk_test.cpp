@@ -276,11 +276,7 @@ TEST_F(PlayerWalkTest, ArrivingPlacesThePlayerAtTheArrivalObjectOrTheStartMarker
 }
 
 TEST_F(PlayerWalkTest, TheRidingDollsFrameStaysOnItsSheetWhileThePlayerSpins) {
-    PuppetRecord lead;
-    InitPuppetRecord(lead);
-    lead.species = 20;
-    SetPartyPuppet(0, &lead);
-    Progress.party[0].hp = 10;
+    SetLeadDoll(20, 10);
     Enter(map, 5, 5, 1);
     for (uint8_t form : {MoveFormDoll, MoveFormBoat}) {
         PlayerMoveState.moveForm = form;

@@ -52,6 +52,14 @@ protected:
         PlayerMoveState.encounterSteps = 1000;
         PlayerMoveState.framesOnTile = 1;  // the arrival tile counts as checked
     }
+    // Party place 0 holds a fresh doll of `species` with `hp` hit points.
+    static void SetLeadDoll(uint16_t species, uint16_t hp) {
+        PuppetRecord lead;
+        InitPuppetRecord(lead);
+        lead.species = species;
+        SetPartyPuppet(0, &lead);
+        Progress.party[0].hp = hp;
+    }
     static void Hold(Button b, bool down = true) { SetScriptedKey(LiveKeyConfig.keyCodes[b], down); }
     // One field frame with the buttons as held.
     void Frame() {

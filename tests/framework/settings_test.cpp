@@ -34,6 +34,13 @@ constexpr const char* kSettingsPath = "save\\tarn_ap.cnf";
 void PutF32(std::vector<uint8_t>& b, size_t offset, float v) { std::memcpy(&b[offset], &v, 4); }
 void PutU16(std::vector<uint8_t>& b, size_t offset, uint16_t v) { std::memcpy(&b[offset], &v, 2); }
 
+// Waits until another thread sets `flag`; the limit only catches a hang.
+bool AwaitFlag(const std::atomic<bool>& flag) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!flag && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return flag;
+}
+
 std::vector<uint8_t> RecordBytes(const SettingsRecord& r) {
     const auto* p = reinterpret_cast<const uint8_t*>(&r);
     return std::vector<uint8_t>(p, p + sizeof r);
@@ -185,19 +192,12 @@ int HoldThePlayWrite(FileWriteStep step) {
     if (step == FileWriteStep::TempOpened) ++PlayWritesBegun;
     if (step == FileWriteStep::PayloadWritten && !ReleasePlayWrite) {
         PlayWriteHeld = true;
-        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // a hang only
-        while (!ReleasePlayWrite && std::chrono::steady_clock::now() < guard)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        AwaitFlag(ReleasePlayWrite);
     }
     return 0;
 }
 
-void AwaitHeldPlayWrite() {
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!PlayWriteHeld && std::chrono::steady_clock::now() < guard)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(PlayWriteHeld);
-}
+void AwaitHeldPlayWrite() { ASSERT_TRUE(AwaitFlag(PlayWriteHeld)); }
 
 TEST_F(SettingsFile, WritesOfPlayRunOffTheFrameLoopAndTheNewestRecordIsWritten) {
     LoadSettings();
@@ -253,11 +253,7 @@ TEST_F(SettingsFile, WritesOfPlayRunOffTheFrameLoopAndTheNewestRecordIsWritten) 
 // destroying what the writer reads or ending it mid-write.
 std::atomic<bool> ExitBegun{false};
 int HoldThePlayWriteUntilTheExit(FileWriteStep step) {
-    if (step == FileWriteStep::PayloadWritten) {
-        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // a hang only
-        while (!ExitBegun && std::chrono::steady_clock::now() < guard)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (step == FileWriteStep::PayloadWritten) AwaitFlag(ExitBegun);
     return 0;
 }
 
@@ -310,9 +306,7 @@ TEST_F(SettingsFile, TheEndsSettingsAreWrittenOnceTheSecondCallerWaitsForTheFirs
     FileWriteFaultHook = HoldTheEndWrite;
     EndSettingsWrite ownerWrote = EndSettingsWrite::Failed;
     std::thread owner([&] { ownerWrote = SaveSettingsAtEnd(SettingsCopy::Live, Clock::now() + std::chrono::hours(1)); });
-    const Clock::time_point hangGuard = Clock::now() + std::chrono::seconds(60);
-    while (!EndWriteHeld && Clock::now() < hangGuard) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(EndWriteHeld);
+    ASSERT_TRUE(AwaitFlag(EndWriteHeld));
 
     // Past its deadline the second caller gives up, having written nothing.
     EXPECT_EQ(SaveSettingsAtEnd(SettingsCopy::LastFrame, Clock::now()), EndSettingsWrite::Unfinished);

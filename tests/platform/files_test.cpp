@@ -321,8 +321,9 @@ TEST(AtomicReplace, AWriteGivenUpBeforeItsRenameKeepsThePreviousFile) {
         EXPECT_EQ(ReadText(file), "new");
         EXPECT_EQ(gate.Now(), ReplaceGate::Written);
     }
-    // Closed once the rename began (the rename's stand-in): the file is put
-    // in place, and the one who closed the gate knows it may be.
+    // Closed after the gate let the rename begin (the hook runs between the
+    // two): the file is put in place, and the one who closed the gate knows
+    // it may be.
     std::ofstream(file) << "old";
     ReplaceGate gate;
     GateClosedAt = &gate;

@@ -15,16 +15,7 @@
 namespace {
 
 // The end-of-turn phase, side 0 first in the switch-in order, until the next turn starts.
-void RunEndOfTurn(EffectHarness& h) {
-    BattleState& state = GetBattleState();
-    state.switchFirst = &GetBattleSide(0);
-    state.switchSecond = &GetBattleSide(1);
-    state.endOfTurnStep = 0;
-    uint8_t* queue = GetBattlePhaseQueue();
-    queue[0] = uint8_t(BattlePhase::PhaseEndOfTurn);
-    queue[1] = uint8_t(BattlePhase::PhaseTurnStart);
-    ASSERT_TRUE(h.battle.StepUntil([&] { return h.battle.Phase() != uint8_t(BattlePhase::PhaseEndOfTurn); }, 3000));
-}
+void RunEndOfTurn(EffectHarness& h) { ASSERT_TRUE(h.battle.RunEndOfTurn()); }
 
 // The protection check with the next draw forced to `draw`.
 int ProtectionCheck(EffectHarness& h, uint16_t id, uint32_t draw) {
