@@ -42,12 +42,12 @@ void CheckSight(uint16_t id, FieldObjectStateRecord& o, MapObjectRecord& r) {
     else if (id < kFirstMarkerObject) watches = r.sightRange && r.payload && (!IsOperatorDefeated(r.payload) || r.payload > 2047);
     if (!watches) return;
     const TilePoint v = FacingVector(o.facing);
-    const uint16_t ownCode = GetTerrainCode(o.floor, o.x, o.y);
+    const uint8_t ownCode = GetTerrainCode(o.floor, o.x, o.y) & 0xFF;
     const int range = r.sightRange < 6 ? r.sightRange : 6;
     float px = o.x, py = o.y;
     for (int i = 1; i <= range; ++i) {
         const float qx = o.x + v.x * float(i), qy = o.y + v.y * float(i);
-        if (IsPlayerCell(o.floor, qx, qy) && GetTerrainCode(o.floor, qx, qy) == ownCode) {
+        if (IsPlayerCell(o.floor, qx, qy) && (GetTerrainCode(o.floor, qx, qy) & 0xFF) == ownCode) {
             EventInputLock = 1;
             o.sightState = SightSpotted;
             ObjectLoop.sightSteps = i;
@@ -363,8 +363,10 @@ void UpdateFieldObjects() {
                 L.current = id;
                 DecideObjectAction(id);
                 StepFieldObject();
+                // Also an object that went inactive in its step: a vanish
+                // shows its last picture in the frame it ends.
                 const FieldObjectStateRecord& o = FieldObjectState[id];
-                if (IsActingObject(id) && o.active && InRect(visible, o.x, o.y)) AddToDrawRow(id);
+                if (IsActingObject(id) && InRect(visible, o.x, o.y)) AddToDrawRow(id);
                 L.updated[id] = 1;
             }
 }

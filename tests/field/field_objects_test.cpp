@@ -1,14 +1,20 @@
 // Map objects on small maps: per-kind frame and offset traces of their
-// actions, tile stacking, the wander leash, sight and a trainer walking up,
-// and the checks on image, sheet and emote numbers before drawing.
+// actions, a vanish as the field draws it, tile stacking, the wander leash,
+// sight and a trainer walking up, and the checks on image, sheet and emote numbers before drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_scene/menu_field_links.h"
+#include "field/field_draw.h"
 #include "framework/scenes.h"
+#include "framework/startup.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 #include "walk_fixture.h"
 
 namespace {
@@ -79,6 +85,54 @@ TEST_F(ObjectTest, TracesOfTheAnimatedKinds) {
         if (c.kind == ActLunge) { EXPECT_FLOAT_EQ(o.pixelY, 5 * 16 + 8) << "the lunge comes back"; }
         if (c.kind == ActLedgeJump) { EXPECT_FLOAT_EQ(o.pixelY, 7 * 16 + 8); }
     }
+}
+
+// Drawn through the field's frames: each of the three vanishing pictures
+// shows for six frames, the last one too, and the object under the vanishing
+// one shows from the next frame on, so the tile is never empty.
+TEST_F(ObjectTest, AVanishingObjectShowsItsLastPictureSixFramesAndTheOneUnderItComesNext) {
+    ASSERT_NE(CreateMainScreen(), -1);
+    ASSERT_EQ(CreateFieldSurfaces(), 0);
+    PutObject(10, 5, 5, 5);
+    PutObject(11, 5, 5, 6);
+    Enter(map, 2, 2);
+    const uint16_t head = GetCellObject(0, 5, 5);
+    const uint16_t below = head == 10 ? 11 : 10;
+    ASSERT_EQ(FieldObjectState[head].tileLink, below);
+    // Every picture a handle of its own: the vanish shows frames 0, 1 and 2
+    // (facing down), the object under it any of its frames.
+    const uint16_t headImage = MapObjects[head].image, belowImage = MapObjects[below].image;
+    int vanishing[3];
+    for (int& h : vanishing) h = MakeRenderTarget(32, 32, 1);
+    const int under = MakeRenderTarget(32, 32, 1);
+    for (int f = 0; f < 36; ++f) ObjectImages[belowImage][f] = under;
+    for (int f = 0; f < 3; ++f) ObjectImages[headImage][f] = vanishing[f];
+    QueueObjectAction(head, ActVanish, 0, 0);
+    // Per frame, the pictures drawn: "0", "1", "2" the vanish's, "u" the
+    // object under it.
+    const std::pair<int, char> pictures[] = {{vanishing[0], '0'}, {vanishing[1], '1'}, {vanishing[2], '2'}, {under, 'u'}};
+    std::vector<std::string> shown;
+    for (int i = 0; i < 24; ++i) {
+        Frame();
+        ResetDrawTrace();
+        DrawField();
+        std::string s;
+        for (const auto& [handle, name] : pictures)
+            for (const DrawCommand& c : GetDrawTrace())
+                if (c.image == handle) {
+                    s += name;
+                    break;
+                }
+        shown.push_back(s);
+    }
+    std::fill(std::begin(ObjectImages[belowImage]), std::end(ObjectImages[belowImage]), 0);
+    std::fill(std::begin(ObjectImages[headImage]), std::end(ObjectImages[headImage]), 0);
+    std::vector<std::string> expected;
+    for (const char* s : {"0", "1", "2"}) expected.insert(expected.end(), 6, s);
+    expected.insert(expected.end(), 6, "u");
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(FieldObjectState[head].active, 0);
+    EXPECT_EQ(GetCellObject(0, 5, 5), below);
 }
 
 TEST_F(ObjectTest, SpinsTurnAQuarterEveryFourFramesAndEndFacingTheWayTheyStarted) {
@@ -247,6 +301,38 @@ TEST_F(ObjectTest, SightStopsAtAWallAndAtTheFirstObject) {
         Frame();
         EXPECT_EQ(FieldObjectState[300].sightState, SightWatching) << blocker;
         EXPECT_EQ(EventInputLock, 0);
+    }
+}
+
+// Sight compares the low bytes of the terrain codes, as every other terrain
+// test does: the high byte is not part of the code.
+TEST_F(ObjectTest, SightComparesTheLowBytesOfTheTerrainCodes) {
+    const struct {
+        uint16_t watcher, between, player;
+        bool spotted;
+    } cases[] = {
+        {0x0000, 0x0000, 0x0000, true},
+        {0x0100, 0x0000, 0x0000, true},
+        {0x0000, 0x0300, 0x0200, true},
+        {0x0102, 0x0202, 0x0002, true},
+        {0x0100, 0x0000, 0x0101, false},  // the player on raised ground
+        {0x0100, 0x0001, 0x0000, false},  // raised ground between
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.watcher << " " << c.between << " " << c.player);
+        FmfBuilder m(12, 12);
+        m.Set(8, 5, 2, c.watcher).Set(8, 5, 3, c.between).Set(8, 5, 4, c.between).Set(8, 5, 5, c.player);
+        for (MapObjectRecord& r : MapObjects) r = {};
+        PutObject(300, 5, 2);
+        MapObjects[300].sightRange = 5;
+        MapObjects[300].payload = 4;
+        MapObjects[300].sightEnabled = 1;
+        EventInputLock = 0;
+        Enter(m, 5, 5);
+        Frame();
+        EXPECT_EQ(FieldObjectState[300].sightState != SightWatching, c.spotted);
+        EXPECT_EQ(EventInputLock, c.spotted ? 1 : 0);
+        if (c.spotted) { EXPECT_EQ(ObjectLoop.sightSteps, 3); }
     }
 }
 
