@@ -181,14 +181,17 @@ EventOutcome OpJumpIfItemBelow(const EventCommand& c, uint8_t) {
 
 uint8_t BgmArgument(uint16_t music) { return music == 10000 ? MapAttributes.music : uint8_t(music); }
 
+// The wait asks about the music number as the command gives it: the map's
+// own music (10000) and numbers beyond the music list name no piece, so a
+// page never waits on them (the map's music loops and would hold the page
+// for good).
 EventOutcome OpPlayBgm(const EventCommand& c, uint8_t) {
-    const uint8_t music = BgmArgument(c.a1);
     if (FirstFrame()) {
-        MusicState.requestedBgm = music;
+        MusicState.requestedBgm = BgmArgument(c.a1);
         MusicState.playFromTop = 1;
         MusicState.loopMusic = c.a3 != 0 ? 0 : 1;
     }
-    if (c.a2 != 0 && GetBgmPlayState(music) != 0) return EventWait();
+    if (c.a2 != 0 && GetBgmPlayState(c.a1) != 0) return EventWait();
     return EventGoOn();
 }
 

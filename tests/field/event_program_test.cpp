@@ -10,10 +10,15 @@
 #include "battle_scene/menu_field_links.h"
 #include "data/progress.h"
 #include "battle_scene/battle_scene.h"
+#include "demo_writer.h"
 #include "event_fixture.h"
+#include "framework/frame_loop.h"
 #include "framework/startup.h"
 #include "framework/scenes.h"
 #include "framework/sound.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+#include "support/sound_pull.h"
 
 namespace {
 
@@ -138,6 +143,84 @@ TEST_F(OpcodeTableTest, EachOpcodeGoesOnJumpsWaitsOrEndsAsItsArgumentsSay) {
         EXPECT_EQ(int(then), int(c.then)) << c.name;
         EXPECT_TRUE(c.after()) << c.name;
     }
+}
+
+// Music the page waits on, through the music update and the mixer in pull
+// mode (every position exact): music 1 a long piece, music 2 a jingle of five
+// frames' samples.
+class MusicWaitTest : public EventTest {
+protected:
+    static constexpr int kFrameSamples = kMixerFrequency / 60;
+
+    void SetUp() override {
+        EventTest::SetUp();
+        SetSoundPullMode(true);
+        ResetSoundState();
+        Settings.bgmVolume = 100;
+        WriteFile("dat\\rv_dat5\\name\\BgmData.csv", std::string("id,file,title,loop\n0,x,t,0\n1,field,t,0\n2,jingle,t,0\n"));
+        WriteFile("dat\\rv_dat4\\bgm\\field.ogg",
+                  MakeWavBytes(std::vector<int16_t>(600 * kFrameSamples, 1000), 1, kMixerFrequency));
+        WriteFile("dat\\rv_dat4\\bgm\\jingle.ogg",
+                  MakeWavBytes(std::vector<int16_t>(5 * kFrameSamples, 2000), 1, kMixerFrequency));
+        QueueSoundLoads();
+        ResetLoadQueueFrame();
+        FrameTiming.frameEnd = GetMillisecondCount();
+        RunLoadQueue();
+        ResetSound();
+        ASSERT_GT(BgmHandles[1], 0);
+        ASSERT_GT(BgmHandles[2], 0);
+    }
+    void TearDown() override {
+        SoundShutdown();
+        ResetSoundState();
+        SetSoundPullMode(false);
+        EventTest::TearDown();
+    }
+    // One frame as the frame loop runs it: the interpreter, the music update,
+    // then a frame's samples heard.
+    void Tick() {
+        Run();
+        UpdateSound();
+        PullLeft(kFrameSamples);
+    }
+    // Frames until the page goes past command 0 (at most `limit`).
+    int FramesUntilPast(int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            Tick();
+            if (Flag(51)) return i;
+        }
+        return -1;
+    }
+};
+
+// The wait asks about the id as the command gives it. The map's own music
+// (10000) and the ids beyond the music list name no piece: the page goes on
+// at once, also while the map's music plays on, looping. An ordinary piece
+// played once holds the page while it plays and lets it go when it ends.
+TEST_F(MusicWaitTest, APageWaitsOnTheMusicItsCommandNames) {
+    const struct {
+        const char* what;
+        Cmd command;
+        int frames;  // the frame in which the page goes on
+    } cases[] = {
+        {"the map's music", {23, 10000, 1}, 1},
+        {"an id of 257", {23, 257, 1}, 1},
+        {"the jingle, once", {23, 2, 1, 1}, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapAttributes.music = 1;
+        MusicState.requestedBgm = 1;  // the map's music already plays, looping
+        MusicState.loopMusic = 1;
+        Tick();
+        ASSERT_EQ(GetBgmPlayState(1), 1);
+        SetStoryFlag(51, 0);
+        Start({c.command, {6, 51, 1}});
+        EXPECT_EQ(FramesUntilPast(600), c.frames);
+    }
+    // The jingle was heard to its end, and the map's music came back.
+    EXPECT_EQ(MusicState.currentBgm, 1);
+    EXPECT_EQ(GetBgmPlayState(2), 0);
 }
 
 TEST_F(EventTest, MovesQueueOnTheFirstFrameAndWaitUnlessTheNoWaitFlagIsSet) {
