@@ -122,7 +122,9 @@ void PaceFrame() {
     FrameTiming.frameEnd = now;
     ImageLoadQueue.budgetSpent = 0;
     if (n == 60) {
-        FrameTiming.measuredFps = 60000.0 / MillisecondsSince(FrameTiming.blockStart);
+        // The block ends at `now`, where the next one starts (also across the
+        // counter's wrap).
+        FrameTiming.measuredFps = 60000.0 / ((now - FrameTiming.blockStart) & 0x7fffffff);
         FrameTiming.blockStart = now;
         FrameTiming.frameInBlock = 1;
     } else {

@@ -27,7 +27,10 @@ enum GameHookPoint : uint8_t {
     HookGameStart,
     // The common resources are queued (every frame of the boot chain).
     HookQueueCommonResources,
-    // The boot chain builds the lazily built tables.
+    // The boot chain builds the lazily built tables: those that follow the
+    // map names (before the skill names)...
+    HookLoadTablesAfterMapNames,
+    // ... and those that follow the skill names.
     HookLoadTables,
     // After every frame's scene update.
     HookFrameEnd,

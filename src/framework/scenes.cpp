@@ -181,8 +181,10 @@ static void LoadAllTables() {
     GetDollHeightTable();
     GetItemTable();
     GetMapNameTable();
+    // The subsystems' own tables, in their places among these (the doll
+    // captions, then the tournament entrants).
+    RunGameHooks(HookLoadTablesAfterMapNames);
     GetSkillNameTable();
-    // The subsystems' own tables (doll captions, tournament entrants).
     RunGameHooks(HookLoadTables);
     // Needs the music handles queued in scene 1.
     SetBgmLoopPoints();

@@ -130,7 +130,8 @@ void DrawDoubled(int x, int y, int image) {
 
 }  // namespace
 
-static void LoadDollCaptions() {
+void LoadDollCaptions() {
+    if (!captions.empty()) return;
     captions.assign(kSpeciesCount, std::string());
     char text[16];
     for (int s = 0; s < kSpeciesCount; ++s) {
@@ -150,7 +151,7 @@ static void LoadDollCaptions() {
 }
 
 const std::string& DollCaption(uint16_t species) {
-    if (captions.empty()) LoadDollCaptions();
+    LoadDollCaptions();
     return captions[species < kSpeciesCount ? species : 0];
 }
 

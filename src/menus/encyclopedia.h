@@ -56,3 +56,6 @@ int EncyclopediaBarY();
 // The caption of a species ("doll%03d" when the file has none), read once from
 // "DollCaption.csv" of the doll data folder.
 const std::string& DollCaption(uint16_t species);
+// Reads the captions when they have not been read yet (the boot chain does,
+// so that no screen waits for them).
+void LoadDollCaptions();

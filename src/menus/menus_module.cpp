@@ -35,6 +35,11 @@ int InitMenuRecords() {
     return LoadEndingData();
 }
 
+int LoadMenuTexts() {
+    LoadDollCaptions();
+    return 0;
+}
+
 int LoadMenuTables() {
     LoadTournamentEntrants();
     return 0;
@@ -123,6 +128,7 @@ void RegisterMenusModule() {
     TextInputOpener = OpenTextInputScreen;
     AddGameHook(HookStaticRecords, InitMenuRecords);
     AddGameHook(HookLoadStartupTables, LoadDollSealMapMessages);
+    AddGameHook(HookLoadTablesAfterMapNames, LoadMenuTexts);
     AddGameHook(HookLoadTables, LoadMenuTables);
     AddGameHook(HookPlaySessionReset, ResetMenuPositions);
     AddGameHook(HookGameStart, ResetMenusForNewGame);

@@ -20,6 +20,7 @@ constexpr int64_t kFakeWallDefault = 946684800;  // 2000-01-01 00:00:00 UTC
 std::atomic<bool> g_fakeOn{false};
 std::atomic<int64_t> g_fakeMicros{0};
 std::atomic<int64_t> g_fakeWall{kFakeWallDefault};
+std::atomic<int64_t> g_fakeReadStep{0};
 
 int64_t MonotonicMicros() {
     timespec ts;
@@ -68,7 +69,11 @@ int GetMillisecondCount() {
 
 int MillisecondsSince(int start) { return (GetMillisecondCount() - start) & 0x7fffffff; }
 
-int64_t GetMicrosecondCount() { return g_fakeOn ? g_fakeMicros.load() : MonotonicMicros(); }
+int64_t GetMicrosecondCount() {
+    if (!g_fakeOn) return MonotonicMicros();
+    const int64_t step = g_fakeReadStep;
+    return step != 0 ? g_fakeMicros.fetch_add(step) : g_fakeMicros.load();
+}
 
 void SleepMilliseconds(int ms) {
     if (ms <= 0) return;
@@ -97,11 +102,13 @@ LocalDateTime GetLocalDateTime() {
 void UseFakeClock(bool on) {
     g_fakeMicros = 0;
     g_fakeWall = kFakeWallDefault;
+    g_fakeReadStep = 0;
     g_fakeOn = on;
 }
 
 void AdvanceFakeClock(int64_t microseconds) { g_fakeMicros += microseconds; }
 void SetFakeClock(int64_t microseconds) { g_fakeMicros = microseconds; }
+void SetFakeClockReadStep(int64_t microseconds) { g_fakeReadStep = microseconds; }
 void SetFakeWallClock(int64_t unixSeconds) { g_fakeWall = unixSeconds; }
 
 // ---- Single instance ----

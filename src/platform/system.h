@@ -42,6 +42,9 @@ LocalDateTime GetLocalDateTime();
 void UseFakeClock(bool on);
 void AdvanceFakeClock(int64_t microseconds);
 void SetFakeClock(int64_t microseconds);
+// Every reading of the fake clock moves it on by `microseconds` once it is
+// read (0, as UseFakeClock leaves it: the clock stands between readings).
+void SetFakeClockReadStep(int64_t microseconds);
 // The wall-clock time (seconds since 1970) at fake microsecond 0.
 void SetFakeWallClock(int64_t unixSeconds);
 

@@ -297,10 +297,10 @@ void SkillAnimDrawFront276(int32_t) {
 }
 
 // ================================ Skill 277 ===============================================
-// The back light in slot 0, the front light in slot 1.
+// The back light in slot 1001, the front light in slot 1002.
 
-void SkillAnimDrawBack277(int32_t) { DrawHangingLight(0, kBlendAlpha, Ougon1Image); }
-void SkillAnimDrawFront277(int32_t) { DrawHangingLight(1, kBlendAdd, Ougon2Image); }
+void SkillAnimDrawBack277(int32_t) { DrawHangingLight(kBackLightSlot, kBlendAlpha, Ougon1Image); }
+void SkillAnimDrawFront277(int32_t) { DrawHangingLight(kFrontLightSlot, kBlendAdd, Ougon2Image); }
 
 // ================================ Skill 278 ===============================================
 // The ball in slot 0 (ParamB hit), the flash in slot 1 (ParamA started,

@@ -359,12 +359,12 @@ void SkillAnimDrawFront468(int32_t side) {
 int SkillAnimStep469(int32_t side) { return HangingLightsStep(side); }
 
 void SkillAnimDrawBack469(int32_t) {
-    DrawHangingLight(0, kBlendAlpha, Kyokukou1Image);
-    DrawHangingLight(1, kBlendAdd, Kyokukou2Image);
+    DrawHangingLight(kBackLightSlot, kBlendAlpha, Kyokukou1Image);
+    DrawHangingLight(kFrontLightSlot, kBlendAdd, Kyokukou2Image);
 }
 
-void SkillAnimDrawBack476(int32_t) { DrawHangingLight(0, kBlendAlpha, Byakukou1Image); }
-void SkillAnimDrawFront476(int32_t) { DrawHangingLight(1, kBlendAdd, Kyokukou2Image); }
+void SkillAnimDrawBack476(int32_t) { DrawHangingLight(kBackLightSlot, kBlendAlpha, Byakukou1Image); }
+void SkillAnimDrawFront476(int32_t) { DrawHangingLight(kFrontLightSlot, kBlendAdd, Kyokukou2Image); }
 
 // ================================ Skill 470 ===============================================
 

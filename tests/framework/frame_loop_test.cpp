@@ -101,6 +101,21 @@ TEST_F(FramePacing, TheRateIsSixtyFramesOverTheBlocksRealLength) {
     EXPECT_DOUBLE_EQ(FrameTiming.measuredFps, 60.0);
 }
 
+TEST_F(FramePacing, TheRateIsMeasuredUpToTheMomentTheNextBlockStarts) {
+    RunIdle(1);
+    const int start = FrameTiming.blockStart;
+    // Every reading of the clock takes a millisecond: the 60th frame ends at
+    // 1001 ms (its pacing read the clock once before its wait), and the rate
+    // is measured to that moment, not to a later reading.
+    SetFakeClockReadStep(1000);
+    RunIdle(60);
+    SetFakeClockReadStep(0);
+    ASSERT_EQ(FrameTiming.frameInBlock, 1);
+    EXPECT_EQ(FrameTiming.blockStart - start, 1001);
+    EXPECT_EQ(FrameTiming.frameEnd, FrameTiming.blockStart);
+    EXPECT_DOUBLE_EQ(FrameTiming.measuredFps, 60000.0 / 1001.0);
+}
+
 TEST(WindowPresets, EnlargeAndShrinkToTheNextPreset) {
     struct Case {
         int client;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "archive/data_file.h"
 #include "data/progress.h"
@@ -351,6 +356,54 @@ TEST_F(BootChain, LeavingTheTitleEndsTheLoopThroughTheQuitScene) {
     EXPECT_EQ(CurrentScene, QuitScene);
     EXPECT_EQ(Frames(5), 0);  // the next pass ends the loop
     EXPECT_EQ(QuitFlag, 1);
+}
+
+// A process builds each table once, so the boot chain whose reads a test
+// follows runs in a process of its own, on a game folder that holds only the
+// tables read around the doll captions. (The skill names, listed between the
+// captions and the tournament entrants, are read earlier, with the skill
+// table that takes its names from them.)
+class BootTableOrder : public FrameworkTest {
+protected:
+    // Runs the boot chain up to scene 3 and ends the process, printing the
+    // scene reached and the order in which the tables' files were first opened.
+    [[noreturn]] void BootAndPrintTheOrderOfReads() {
+        const std::pair<const char*, const char*> tables[] = {
+            {"dat\\rv_dat5\\name\\MapName.csv", "Birchwood Village\r\n"},
+            {"dat\\rv_dat6\\doll\\DollCaption.csv", "1,Sprigling,A leafy doll.\r\n"},
+            {"dat\\rv_dat5\\script\\dollOperator\\dorudaz.csv", "name,class,id,value\r\nMira,0,1,10\r\n"},
+        };
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        std::map<int, std::string> names;
+        for (const auto& [path, text] : tables) {
+            WriteGameText(path, text);
+            const std::string host = GamePathUnder(folder.path, path);
+            names[::inotify_add_watch(watch, host.c_str(), IN_OPEN)] = host.substr(host.rfind('/') + 1);
+        }
+        InstallFileFunctions();
+        UseGameArchiveSettings();
+        if (!StartKitWithoutGraphics() || CreateMainScreen() != 0) _exit(2);
+        CreateWorkScreens();
+        SettingsConfirmed = 1;
+        for (int i = 0; i < 1000 && CurrentScene < BootLoadTitleScene; ++i) RunFramePass();
+        std::string opened;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                const std::string& name = names[e->wd];
+                if (opened.find(name) == std::string::npos) opened += " " + name;
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        std::fprintf(stderr, "scene %d, opened:%s\n", int(CurrentScene), opened.c_str());
+        _exit(0);
+    }
+};
+
+TEST_F(BootTableOrder, TheDollCaptionsAreBuiltAfterTheMapNamesAndBeforeTheTournamentEntrants) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(BootAndPrintTheOrderOfReads(), ::testing::ExitedWithCode(0),
+                "scene 3, opened: MapName.csv DollCaption.csv dorudaz.csv\n");
 }
 
 TEST_F(BootChain, TheErrorSceneEndsTheLoopBeforeAnythingElseRuns) {

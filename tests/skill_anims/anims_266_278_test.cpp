@@ -177,13 +177,14 @@ TEST_F(SkillAnimTest, TheQuakeAlternatesTheShakeAndEruptsNearestFirst) {
 }
 
 TEST_F(SkillAnimTest, TheBackLightReachesItsLevelOnTheSixtyFirstFrame) {
+    // The back light in slot 1001, the front light in slot 1002.
     RunCalls(277, 0, 1 + 60);
-    EXPECT_LT(SkillAnimAlpha[0], 128.0f);
-    EXPECT_EQ(SkillAnimAlpha[1], 0.0f);
+    EXPECT_LT(SkillAnimAlpha[1001], 128.0f);
+    EXPECT_EQ(SkillAnimAlpha[1002], 0.0f);
     RunCalls(277, 0, 1 + 61);
-    EXPECT_EQ(SkillAnimAlpha[0], 128.0f);
+    EXPECT_EQ(SkillAnimAlpha[1001], 128.0f);
     RunCalls(277, 0, 1 + 61 + 60);
-    EXPECT_EQ(SkillAnimAlpha[1], 255.0f);
+    EXPECT_EQ(SkillAnimAlpha[1002], 255.0f);
     const AnimRun run = RunAnimOnStage(277, 1);
     EXPECT_EQ(CallsWithSound(run, 153), std::vector<int>{2});
     EXPECT_EQ(run.poses[1][1], PoseActing);

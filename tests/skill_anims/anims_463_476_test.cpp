@@ -1,9 +1,9 @@
 // The animations of skills 463-476: whole runs with their frame counts,
 // sounds and poses, and what their descriptions pin down: the rainbow's
-// corner and sweep, the cages' fixed height, the flash bomb's hidden third
-// cell and standing counter, the beam cannon's aura that starts from the
-// reset radius, the light fan on both sides and the members that change
-// their masters' scales, counts and turns.
+// corner and sweep, the cages' fixed height, the slots of the hanging
+// lights, the flash bomb's hidden third cell and standing counter, the beam
+// cannon's aura that starts from the reset radius, the light fan on both
+// sides and the members that change their masters' scales, counts and turns.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,6 +130,45 @@ TEST_F(SkillAnimTest, TheCagesStandAtTheGroundLineWhateverTheActorsSize) {
     for (int k = 0; k < 33; ++k) RunSkillAnim(465, 0);
     EXPECT_EQ(SkillAnimAlpha[kScreenTintSlot], 64.0f);
     EXPECT_EQ(SkillAnimAlpha[0], 255.0f);
+}
+
+TEST_F(SkillAnimTest, TheHangingLightsAreKeptInSlots1001And1002WhereTheLayersDrawThemFrom) {
+    constexpr int kBack = 1001, kFront = 1002;
+    for (uint16_t id : {469, 476}) {
+        // Set-up, the back light's 61 frames and 60 of the front light's.
+        RunCalls(id, 0, 1 + 61 + 60);
+        EXPECT_EQ(SkillAnimAlpha[kBack], 128.0f) << id;
+        EXPECT_EQ(SkillAnimAlpha[kFront], 255.0f) << id;
+        for (int slot : {kBack, kFront}) {
+            EXPECT_EQ(SkillAnimPos[slot].x, 480.0f) << id;
+            EXPECT_EQ(SkillAnimScale[slot], 4.0f) << id;
+        }
+        EXPECT_EQ(SkillAnimAlpha[0], 0.0f) << id;
+        EXPECT_EQ(SkillAnimAlpha[1], 0.0f) << id;
+        // Each light is hung by its top centre where its slot puts it, at its level.
+        SkillAnimPos[kBack] = Vec2{300.0f, 10.0f};
+        SkillAnimAlpha[kBack] = 100.0f;
+        SkillAnimPos[kFront] = Vec2{600.0f, 20.0f};
+        SkillAnimAlpha[kFront] = 200.0f;
+        ResetDrawTrace();
+        DrawSkillAnimBack();
+        DrawSkillAnimFront();
+        std::vector<DrawCommand> lights;
+        for (const DrawCommand& c : GetDrawTrace())
+            if (c.kind == DrawKind::Quad) lights.push_back(c);
+        ResetDrawTrace();
+        ASSERT_EQ(lights.size(), 2u) << id;
+        const struct {
+            int mode, level;
+            Vec2 top;
+        } expected[] = {{kBlendAlpha, 100, {300.0f, 10.0f}}, {kBlendAdd, 200, {600.0f, 20.0f}}};
+        for (size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(lights[k].blendMode, expected[k].mode) << id << " light " << k;
+            EXPECT_EQ(lights[k].blendLevel, expected[k].level) << id << " light " << k;
+            EXPECT_NEAR((lights[k].x[0] + lights[k].x[1]) / 2.0f, expected[k].top.x, 1e-3) << id << " light " << k;
+            EXPECT_NEAR(lights[k].y[0], expected[k].top.y, 1e-3) << id << " light " << k;
+        }
+    }
 }
 
 TEST_F(SkillAnimTest, TheFlashBombNeverShowsItsThirdCellAndHoldsItsCounterForTheFlash) {

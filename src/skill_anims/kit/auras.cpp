@@ -252,8 +252,8 @@ namespace {
 
 void LightsOut(int32_t side) {
     Battler& actor = AnimActor(side);
-    float& back = SkillAnimAlpha[0];
-    float& front = SkillAnimAlpha[1];
+    float& back = SkillAnimAlpha[kBackLightSlot];
+    float& front = SkillAnimAlpha[kFrontLightSlot];
     back = float(double(back) - kBackLightStep);
     front = float(double(front) - kFrontLightStep);
     if (back <= 0.0f && front <= 0.0f) {
@@ -264,7 +264,7 @@ void LightsOut(int32_t side) {
 }
 
 void SetUpLights(int32_t side) {
-    for (int k = 0; k < 2; ++k) {
+    for (int k : {kBackLightSlot, kFrontLightSlot}) {
         SkillAnimPos[k] = Vec2{480.0f, 0.0f};
         SkillAnimScale[k] = 4.0f;
         SkillAnimAlpha[k] = 0.0f;
@@ -274,7 +274,7 @@ void SetUpLights(int32_t side) {
 
 void BackLightIn(int32_t side) {
     Battler& actor = AnimActor(side);
-    float& back = SkillAnimAlpha[0];
+    float& back = SkillAnimAlpha[kBackLightSlot];
     if (SkillAnimFrame++ == 0) {
         PlaySoundEffect(153);
         SetDollPose(actor, PoseActing);
@@ -287,7 +287,7 @@ void BackLightIn(int32_t side) {
 }
 
 void FrontLightIn(int32_t side) {
-    float& front = SkillAnimAlpha[1];
+    float& front = SkillAnimAlpha[kFrontLightSlot];
     RaiseLevel(front, kFrontLightStep);
     if (++SkillAnimFrame >= 120) AdvanceAnimPhase();
 }

@@ -54,8 +54,11 @@ void DrawGroundRingBack(int image);
 // The hanging lights: the light of `slot`, if visible, in blend `mode` at its
 // level, hung by its top centre (135, 0) at its position and scale.
 void DrawHangingLight(int slot, int mode, int image);
-// Two lights hung over the screen: the step of skills 277 and 469.
+// Two lights hung over the screen: the step of skills 277 and 469, with the
+// back light in slot kBackLightSlot and the front light in kFrontLightSlot.
 int HangingLightsStep(int32_t side);
+constexpr int kBackLightSlot = 1001;
+constexpr int kFrontLightSlot = 1002;
 
 // Frame c of those three rings on a doll of size class `size`: ring i shows
 // (level 255) when c equals starts[i]; while shown it shrinks by size / 30 a
