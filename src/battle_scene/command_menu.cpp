@@ -52,11 +52,13 @@ void Finish() {
     CommandMenuState.step = CommandStepDecided;
 }
 
-// The network time limit ran out: the first usable skill, or the skill used
-// when none can be.
+// The network time limit ran out: a fight, wherever the cursor was, with the
+// first usable skill (its slot the argument, so it costs what a chosen skill
+// costs), or with the skill used when none can be.
 void ChooseAutomatically() {
     Battler& b = Own();
     PlaySoundEffect(SoundConfirm);
+    Packet().menuCommand = BattleCommandFight;
     Packet().argument = -1;
     if (CountUsableSkills(b, 0, b.ability) > 0) {
         UnlockRefusedLockedSlot(b);

@@ -14,12 +14,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "battle/battle_phase.h"
 #include "battle/battle_runner.h"
 #include "battle/battle_state.h"
+#include "battle/skill_usability.h"
 #include "battle_net/battle_records.h"
 #include "battle_scene/battle_scene.h"
 #include "battle_net/command_exchange.h"
@@ -27,9 +30,13 @@
 #include "battle_net/network_session.h"
 #include "battle_net/replay_files.h"
 #include "support/network_fixture.h"
+#include "data/battle_command_ids.h"
 #include "data/progress.h"
 #include "framework/scenes.h"
+#include "menus/menu_screen.h"
+#include "menus/party_menu.h"
 #include "platform/network.h"
+#include "platform/system.h"
 #include "support/fake_network.h"
 #include "support/demo_game.h"
 
@@ -129,31 +136,38 @@ protected:
     // but the second at turn 2 (and surrendering at turn `surrenderAt`, 0
     // never); the per-turn lines as battle-sim prints them.
     std::vector<std::string> PlayBattle(int surrenderAt) {
+        return PlayBattle([this, surrenderAt](int turn) {
+            if (turn == surrenderAt) {
+                Press(ButtonLeft);  // to "run"
+                Press(ButtonConfirm);
+                FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 100);
+                Press(ButtonRight);
+                Press(ButtonConfirm);
+            } else {
+                Press(ButtonConfirm);
+                // The menu remembers the last skill's place.
+                if (turn == 2 || turn == 3) Press(ButtonRight);
+                Press(ButtonConfirm);
+            }
+        });
+    }
+    // The battle with `decide` making the player's choice at each turn's top
+    // menu.
+    std::vector<std::string> PlayBattle(const std::function<void(int turn)>& decide) {
         StartBattle(NetworkScene, BattleNetwork, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
-        return BattleLines(surrenderAt);
+        return BattleLines(decide);
     }
     // The started battle run to its end in the scene; its per-turn lines.
-    std::vector<std::string> BattleLines(int surrenderAt) {
+    std::vector<std::string> BattleLines(const std::function<void(int turn)>& decide = nullptr) {
         CurrentScene = BattleScene;
         std::vector<std::string> lines;
         char line[96];
         int lastTurn = 0;
         for (int frame = 0; frame < 200000 && CurrentScene == BattleScene; ++frame) {
             const BattleState& state = GetBattleState();
-            if (CommandMenuState.step == CommandStepTop &&
+            if (decide && CommandMenuState.step == CommandStepTop &&
                 GetBattlePhaseQueue()[0] == uint8_t(BattlePhase::PhaseCommand)) {
-                if (state.turnCount == surrenderAt) {
-                    Press(ButtonLeft);  // to "run"
-                    Press(ButtonConfirm);
-                    FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 100);
-                    Press(ButtonRight);
-                    Press(ButtonConfirm);
-                } else {
-                    Press(ButtonConfirm);
-                    // The menu remembers the last skill's place.
-                    if (state.turnCount == 2 || state.turnCount == 3) Press(ButtonRight);
-                    Press(ButtonConfirm);
-                }
+                decide(state.turnCount);
             } else {
                 Frames(1);
             }
@@ -205,7 +219,7 @@ protected:
         ASSERT_EQ(OpenReplayFile(std::filesystem::path(replay).filename().c_str(), ReplayPlayback), 1);
         ASSERT_TRUE(ReadReplayRecords(BattlePartyRecords.ownPicked, BattlePartyRecords.peerPicked));
         StartBattle(NetworkScene, BattleReplay, 0, BattlePartyRecords.ownPicked.sharedSeed, 0);
-        EXPECT_EQ(BattleLines(0), game);
+        EXPECT_EQ(BattleLines(), game);
         EXPECT_EQ("\nresult " + std::to_string(GetBattleState().lastBattleResult), result.substr(0, 9));
         CloseReplayFile();
         SetReplayHostFolder("");
@@ -236,6 +250,91 @@ TEST_F(AgainstBattleSim, BattleSimJoinsTheGameWhichSurrendersAtTheFourthTurn) {
     if (HasFatalFailure()) return;
     const std::vector<std::string> lines = PlayBattle(4);
     EXPECT_EQ(GetCommandPacket(0).leaveFlag, 1);
+    ExpectSameBattle(lines);
+}
+
+// The decision clock runs out with the cursor on each of the top menu's
+// commands, on the surrender question and in the party menu of a switch: each
+// time the player fights with the first skill that can be used, as a chosen
+// skill does (its SP spent, its slot the last used), and says so in the
+// packet battle-sim receives.
+TEST_F(AgainstBattleSim, ALapsedTimeLimitFightsWithTheFirstUsableSkillWhereverTheCursorIs) {
+    struct FixedHostSeed {
+        uint32_t (*unpredictable)() = HostSessionSeed;
+        FixedHostSeed() { HostSessionSeed = [] { return 5u; }; }
+        ~FixedHostSeed() { HostSessionSeed = unpredictable; }
+    } fixedSeed;
+    const int port = PickFreeTcpPort();
+    ASSERT_GT(port, 0);
+    Progress.listenPort = uint32_t(port);
+    Connect(NetworkHost, "--connect 127.0.0.1:" + std::to_string(port));
+    if (HasFatalFailure()) return;
+    // Turn t lapses where kLapses[t - 1] says; the next surrenders.
+    struct Where {
+        int cursor;
+        CommandMenuStep step;  // confirmed on the cursor, the menu waits here
+    };
+    constexpr Where kLapses[] = {{BattleCommandFight, CommandStepTop},
+                                 {BattleCommandParty, CommandStepTop},
+                                 {BattleCommandBag, CommandStepTop},
+                                 {BattleCommandRun, CommandStepTop},
+                                 {BattleCommandRun, CommandStepSurrenderQuestion},
+                                 {BattleCommandParty, CommandStepPartyChosen}};
+    constexpr int kLapseCount = int(std::size(kLapses));
+    struct Lapse {
+        uint8_t active = 0;
+        int slot = -1;
+        uint8_t sp = 0;
+    } last;
+    int lapsed = 0, checked = 0;
+    const std::vector<std::string> lines = PlayBattle([&](int turn) {
+        Battler& own = GetBattler(0);
+        const CommandPacket& packet = GetCommandPacket(0);
+        if (last.slot >= 0 && GetBattleSide(0).activeIndex == last.active) {
+            SCOPED_TRACE("after the lapse of turn " + std::to_string(turn - 1));
+            EXPECT_EQ(own.lastUsedSlot, last.slot);
+            EXPECT_LT(own.skillSP[last.slot], last.sp);
+            ++checked;
+        }
+        last = Lapse{};
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        const Where where = turn <= kLapseCount ? kLapses[turn - 1] : Where{BattleCommandRun, CommandStepTop};
+        for (int i = 0; i < 4 && packet.menuCommand != where.cursor; ++i) Press(ButtonRight);
+        ASSERT_EQ(packet.menuCommand, where.cursor);
+        if (turn > kLapseCount) {  // and then the player surrenders
+            Press(ButtonConfirm);
+            FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 100);
+            Press(ButtonRight);
+            Press(ButtonConfirm);
+            return;
+        }
+        if (where.step != CommandStepTop) {
+            Press(ButtonConfirm);
+            const auto waiting = [&] {
+                return where.step == CommandStepPartyChosen
+                           ? CurrentScene == PartyMenuScene && PartyMenu.life.state == MenuInput
+                           : CommandMenuState.step == where.step;
+            };
+            ASSERT_GT(FramesUntil(waiting, 300), 0);
+        }
+        int slot = 0;
+        while (slot < 4 && CheckSkillUsable(own, slot, 0, own.ability) != SkillUsable) ++slot;
+        ASSERT_LT(slot, 4);
+        last = {GetBattleSide(0).activeIndex, slot, own.skillSP[slot]};
+        AdvanceFakeClock(int64_t(kCommandTimeLimitMs) * 1000);
+        ASSERT_GT(FramesUntil([] { return CommandMenuState.step > CommandStepDecided; }, 300), 0);
+        EXPECT_EQ(packet.menuCommand, BattleCommandFight);
+        EXPECT_EQ(packet.argument, slot);
+        EXPECT_EQ(packet.leaveFlag, 0);
+        EXPECT_EQ(packet.switchSlot, 255);
+        EXPECT_EQ(own.commandArg, slot);
+        EXPECT_EQ(own.chosenSkill, own.skills[slot]);
+        ++lapsed;
+    });
+    EXPECT_EQ(lapsed, kLapseCount);
+    EXPECT_EQ(checked, kLapseCount);
+    EXPECT_EQ(GetBattleState().turnCount, kLapseCount + 1);
+    EXPECT_EQ(GetBattleState().lastBattleResult, 2);  // by the surrender, not a refused packet
     ExpectSameBattle(lines);
 }
 

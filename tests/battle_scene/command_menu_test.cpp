@@ -15,6 +15,7 @@
 #include "battle_scene/command_menu.h"
 #include "battle/command_packet.h"
 #include "battle/skill_usability.h"
+#include "data/battle_command_ids.h"
 #include "data/skill_ids.h"
 #include "support/battle_scene_fixture.h"
 #include "framework/scenes.h"
@@ -183,6 +184,43 @@ TEST_F(CommandMenu, ALapsedNetworkTimeLimitChoosesTheFirstUsableSkill) {
     EXPECT_EQ(GetCommandPacket(0).argument, 1);
     EXPECT_EQ(Own().chosenSkill, Own().skills[1]);
     EXPECT_EQ(CommandMenuState.rememberedCursor, 1);
+    FinishDecision();
+    BattleSceneState.networkFlag = 0;
+}
+
+// Wherever the cursor is when the limit runs out, the choice is a fight:
+// with the first skill that can be used, or with the last resort when none
+// can.
+TEST_F(CommandMenu, ALapsedNetworkTimeLimitFightsWhereverTheCursorIs) {
+    BattleSceneState.networkFlag = 1;
+    const int kOnSurrenderQuestion = -1;
+    for (const bool usable : {true, false})
+        for (const int cursor : {int(BattleCommandFight), int(BattleCommandParty), int(BattleCommandBag),
+                                 int(BattleCommandRun), kOnSurrenderQuestion}) {
+            SCOPED_TRACE(std::string(usable ? "a usable skill, " : "no usable skill, ") + "cursor " +
+                         std::to_string(cursor));
+            for (int slot = 0; slot < 4; ++slot) Own().skillSP[slot] = usable && slot > 0 ? 5 : 0;
+            CommandPacket& packet = GetCommandPacket(0);
+            packet.menuCommand = cursor == kOnSurrenderQuestion ? int(BattleCommandRun) : cursor;
+            packet.skillId = 0;
+            CommandMenuState.step = CommandStepStart;
+            Frames(1);
+            ASSERT_EQ(CommandMenuState.step, CommandStepTop);
+            if (cursor == kOnSurrenderQuestion) {
+                Press(ButtonConfirm);
+                ASSERT_GT(FramesUntil([] { return CommandMenuState.step == CommandStepSurrenderQuestion; }, 40), 0);
+            }
+            StartNetworkTimer(0);
+            ASSERT_GT(FramesUntil([] { return CommandMenuState.step > CommandStepDecided; }, 3), 0);
+            EXPECT_EQ(packet.menuCommand, BattleCommandFight);
+            EXPECT_EQ(packet.leaveFlag, 0);
+            EXPECT_EQ(packet.argument, usable ? 1 : -1);
+            EXPECT_EQ(Own().commandArg, usable ? 1 : -1);
+            EXPECT_EQ(Own().chosenSkill, usable ? Own().skills[1] : kSkillNoSkillsLeft);
+            if (!usable) {
+                EXPECT_EQ(packet.skillId, kSkillNoSkillsLeft);
+            }
+        }
     FinishDecision();
     BattleSceneState.networkFlag = 0;
 }
