@@ -244,13 +244,13 @@ static void DrawEncyclopedia() {
         char digits[64], text[96];
         FormatFullWidthNumber(digits, sizeof digits, CountCaughtSpecies(), 1);
         std::snprintf(text, sizeof text, "%s Caught", digits);
-        DrawTextRightAligned(930, GetMediumFont(0), text, 14, black);
+        DrawTextRightAlignedScaled(930, 14, black, 2.0, 2.0, text, GetMediumFont(0));
         const uint16_t under = (c.cursor >= 0 && c.cursor < kCatalogueSize) ? e.list[c.cursor] : 0;
         if (under != 0 && e.visible[c.cursor]) {
             const uint8_t curve = GetDollSpecies(under).growthCurve;
             FormatFullWidthNumber(digits, sizeof digits, curve < 5 ? kGrowthCost[curve] : 0, 1);
             std::snprintf(text, sizeof text, "\x82\x62\x82\x6e\x82\x72\x82\x73:    %6s", digits);
-            DrawText(670, 468, text, black, GetMediumFont(-4));
+            DrawTextScaled(670, 468, 2.0, 2.0, text, black, GetMediumFont(-4));
             int k = (e.pictureClock / 14) % 4;
             if (k == 3) k = 1;
             const int cell = DollPictureCache.handles[under][0][8 + k];
