@@ -68,9 +68,11 @@ bool Repeat(Button button, int every) {
     return n == 1 || (n > 24 && n % every == 1);
 }
 
+// The cursor runs over every catalogue position up to the last species listed
+// (a missing number is an empty row it passes over).
 void Input() {
     bool moved = false;
-    const int last = e.count - 1;
+    const int last = e.span - 1;
     if (Repeat(ButtonUp, 8)) {
         if (c.cursor > 0) {
             --c.cursor;
@@ -165,6 +167,7 @@ void OpenEncyclopedia(EncyclopediaMode mode) {
 
 static void BuildEncyclopediaList() {
     e.count = 0;
+    e.span = 0;
     std::fill(std::begin(e.list), std::end(e.list), uint16_t(0));
     std::fill(std::begin(e.visible), std::end(e.visible), uint8_t(0));
     const bool flag7 = GetStoryFlag(kReceivedBecomeCaughtFlag) != 0;
@@ -176,13 +179,17 @@ static void BuildEncyclopediaList() {
         if (flag7 && GetBitOf(Progress.receivedBits, s)) SetCaughtBit(uint32_t(s));
         if (GetCaughtBit(uint32_t(s)) || e.mode == EncyclopediaFavouriteChooser) e.visible[n - 1] = 1;
         ++e.count;
+        e.span = std::max(e.span, int32_t(n));
     }
     if (e.mode == EncyclopediaFavouriteChooser) {
+        // The chooser opens on the favourite's own row (a species without a
+        // catalogue number: the first row).
         const uint16_t favourite = Progress.favouriteSpecies < kSpeciesCount ? Progress.favouriteSpecies : 0;
-        c.cursor = std::max(GetDollSpecies(favourite).catalogueNumber - 1, 0);
+        const int number = GetDollSpecies(favourite).catalogueNumber;
+        c.cursor = number <= kCatalogueSize ? std::max(number - 1, 0) : 0;
     }
-    c.cursor = std::clamp(c.cursor, 0, std::max(e.count - 1, 0));
-    c.scroll = std::max(std::min(c.cursor, e.count - e.rows + 1), 0);
+    c.cursor = std::clamp(c.cursor, 0, std::max(e.span - 1, 0));
+    c.scroll = std::max(std::min(c.cursor, e.span - e.rows + 1), 0);
     e.state = EncyclopediaLoading;
     e.fadeOut = 0;
     e.fadeAlpha = 255;
@@ -191,8 +198,8 @@ static void BuildEncyclopediaList() {
 
 int EncyclopediaBarY() {
     const int h = e.mode == EncyclopediaCaughtList ? 206 : 224;
-    if (e.count < 2) return 76;
-    return 2 * int(std::trunc(double(c.cursor) * h / (e.count - 1))) + 76;
+    if (e.span < 2) return 76;
+    return 2 * int(std::trunc(double(c.cursor) * h / (e.span - 1))) + 76;
 }
 
 void EncyclopediaSceneUpdate() {

@@ -89,14 +89,26 @@ TEST_F(EncyclopediaTest, PagesByTenAndStopsAtTheEnds) {
     const struct {
         Button button;
         int cursor, scroll;
-    } steps[] = {{ButtonPageDown, 10, 5}, {ButtonPageDown, 19, 14}, {ButtonPageDown, 19, 14},
-                 {ButtonPageUp, 9, 9},    {ButtonUp, 8, 8},        {ButtonPageUp, 0, 0},
-                 {ButtonUp, 0, 0},        {ButtonDown, 1, 0}};
+    } steps[] = {{ButtonPageDown, 10, 5}, {ButtonPageDown, 20, 15}, {ButtonPageDown, 20, 15},
+                 {ButtonDown, 20, 15},    {ButtonPageUp, 10, 10},   {ButtonUp, 9, 9},
+                 {ButtonPageUp, 0, 0},    {ButtonUp, 0, 0},         {ButtonDown, 1, 0}};
     for (const auto& s : steps) {
         Press(s.button);
         EXPECT_EQ(EncyclopediaCursor.cursor, s.cursor);
         EXPECT_EQ(EncyclopediaCursor.scroll, s.scroll);
     }
+}
+
+// With number 2 missing, the 20 species run to number 21: the last one is
+// reached by the cursor and shown on its row, one by one as by pages.
+TEST_F(EncyclopediaTest, TheLastSpeciesBeyondAGapIsReachedAndShown) {
+    SetCaughtBit(20);
+    Open(EncyclopediaCaughtList);
+    for (int i = 0; i < 25; ++i) Press(ButtonDown);
+    EXPECT_EQ(EncyclopediaCursor.cursor, 20);
+    EXPECT_EQ(Encyclopedia.list[EncyclopediaCursor.cursor], 20);
+    EXPECT_LT(EncyclopediaCursor.cursor, EncyclopediaCursor.scroll + Encyclopedia.rows);
+    EXPECT_EQ(EncyclopediaBarY(), 2 * 206 + 76);  // the bar at the end of its track
 }
 
 TEST_F(EncyclopediaTest, TheChooserStoresOrClearsTheFavourite) {
@@ -112,6 +124,36 @@ TEST_F(EncyclopediaTest, TheChooserStoresOrClearsTheFavourite) {
     Press(ButtonCancel);
     Leave();
     EXPECT_EQ(Progress.favouriteSpecies, 0);
+}
+
+// With number 2 missing, the favourite numbered 21 is at catalogue position
+// 20: the chooser opens there, on screen, and a confirm at once keeps it, at
+// every opening. A favourite without a catalogue number opens on the first row.
+TEST_F(EncyclopediaTest, TheChooserOpensOnTheFavouriteBeyondAGap) {
+    Progress.favouriteSpecies = 20;
+    for (int opening = 0; opening < 2; ++opening) {
+        Open(EncyclopediaFavouriteChooser);
+        EXPECT_EQ(EncyclopediaCursor.cursor, 20);
+        EXPECT_EQ(Encyclopedia.list[EncyclopediaCursor.cursor], 20);
+        EXPECT_GE(EncyclopediaCursor.cursor, EncyclopediaCursor.scroll);
+        EXPECT_LT(EncyclopediaCursor.cursor, EncyclopediaCursor.scroll + Encyclopedia.rows);
+        if (opening == 1) {
+            Press(ButtonUp);
+            Press(ButtonDown);
+        }
+        Press(ButtonConfirm);
+        EXPECT_EQ(Leave(), FieldScene);
+        EXPECT_EQ(Progress.favouriteSpecies, 20) << "opening " << opening;
+    }
+    for (uint16_t favourite : {uint16_t(0), uint16_t(21)}) {
+        Progress.favouriteSpecies = favourite;
+        Open(EncyclopediaFavouriteChooser);
+        EXPECT_EQ(EncyclopediaCursor.cursor, 0) << favourite;
+        EXPECT_EQ(EncyclopediaCursor.scroll, 0) << favourite;
+        Press(ButtonConfirm);
+        EXPECT_EQ(Leave(), FieldScene);
+        EXPECT_EQ(Progress.favouriteSpecies, 1) << favourite;
+    }
 }
 
 // Openings in a row: the cursor stays where it was left for the next opening
