@@ -68,9 +68,11 @@ bool Repeat(Button button, int every) {
     return n == 1 || (n > 24 && n % every == 1);
 }
 
+// The cursor runs over every catalogue position up to the last species listed
+// (a missing number is an empty row it passes over).
 void Input() {
     bool moved = false;
-    const int last = e.count - 1;
+    const int last = e.span - 1;
     if (Repeat(ButtonUp, 8)) {
         if (c.cursor > 0) {
             --c.cursor;
@@ -166,6 +168,7 @@ void OpenEncyclopedia(EncyclopediaMode mode) {
 
 static void BuildEncyclopediaList() {
     e.count = 0;
+    e.span = 0;
     std::fill(std::begin(e.list), std::end(e.list), uint16_t(0));
     std::fill(std::begin(e.visible), std::end(e.visible), uint8_t(0));
     const bool flag7 = GetStoryFlag(kReceivedBecomeCaughtFlag) != 0;
@@ -177,13 +180,17 @@ static void BuildEncyclopediaList() {
         if (flag7 && GetBitOf(Progress.receivedBits, s)) SetCaughtBit(uint32_t(s));
         if (GetCaughtBit(uint32_t(s)) || e.mode == EncyclopediaFavouriteChooser) e.visible[n - 1] = 1;
         ++e.count;
+        e.span = std::max(e.span, int32_t(n));
     }
     if (e.mode == EncyclopediaFavouriteChooser) {
+        // The chooser opens on the favourite's own row (a species without a
+        // catalogue number: the first row).
         const uint16_t favourite = Progress.favouriteSpecies < kSpeciesCount ? Progress.favouriteSpecies : 0;
-        c.cursor = std::max(GetDollSpecies(favourite).catalogueNumber - 1, 0);
+        const int number = GetDollSpecies(favourite).catalogueNumber;
+        c.cursor = number <= kCatalogueSize ? std::max(number - 1, 0) : 0;
     }
-    c.cursor = std::clamp(c.cursor, 0, std::max(e.count - 1, 0));
-    c.scroll = std::max(std::min(c.cursor, e.count - e.rows + 1), 0);
+    c.cursor = std::clamp(c.cursor, 0, std::max(e.span - 1, 0));
+    c.scroll = std::max(std::min(c.cursor, e.span - e.rows + 1), 0);
     e.state = EncyclopediaLoading;
     e.fadeOut = 0;
     e.fadeAlpha = 255;
@@ -192,8 +199,8 @@ static void BuildEncyclopediaList() {
 
 int EncyclopediaBarY() {
     const int h = e.mode == EncyclopediaCaughtList ? 206 : 224;
-    if (e.count < 2) return 76;
-    return 2 * int(std::trunc(double(c.cursor) * h / (e.count - 1))) + 76;
+    if (e.span < 2) return 76;
+    return 2 * int(std::trunc(double(c.cursor) * h / (e.span - 1))) + 76;
 }
 
 void EncyclopediaSceneUpdate() {
@@ -245,13 +252,13 @@ static void DrawEncyclopedia() {
         char digits[64], text[96];
         FormatFullWidthNumber(digits, sizeof digits, CountCaughtSpecies(), 1);
         std::snprintf(text, sizeof text, "%s Caught", digits);
-        DrawTextRightAligned(930, GetMediumFont(0), text, 14, black);
+        DrawTextRightAlignedScaled(930, 14, black, 2.0, 2.0, text, GetMediumFont(0));
         const uint16_t under = (c.cursor >= 0 && c.cursor < kCatalogueSize) ? e.list[c.cursor] : 0;
         if (under != 0 && e.visible[c.cursor]) {
             const uint8_t curve = GetDollSpecies(under).growthCurve;
             FormatFullWidthNumber(digits, sizeof digits, curve < 5 ? kGrowthCost[curve] : 0, 1);
             std::snprintf(text, sizeof text, "\x82\x62\x82\x6e\x82\x72\x82\x73:    %6s", digits);
-            DrawText(670, 468, text, black, GetMediumFont(-4));
+            DrawTextScaled(670, 468, 2.0, 2.0, text, black, GetMediumFont(-4));
             int k = (e.pictureClock / 14) % 4;
             if (k == 3) k = 1;
             const int cell = DollPictureCache.handles[under][0][8 + k];

@@ -41,7 +41,8 @@ struct EncyclopediaStateRecord {
     int32_t fadeAlpha;
     uint16_t list[kCatalogueSize];    // species by catalogue position, 0 none
     uint8_t visible[kCatalogueSize];
-    int32_t count;
+    int32_t count;          // species listed
+    int32_t span;           // one past the last catalogue position that holds a species
     int32_t rows;           // 7 in the caught list, 8 in the favourite chooser
     int32_t pictureClock;   // 0-5375, one per drawn frame
 };

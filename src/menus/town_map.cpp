@@ -143,12 +143,14 @@ const TownPlace* Place(int region, int cell) {
 bool PlaceVisited(const TownPlace& place) { return place.map < kTownMapMaps && IsMapVisited(place.map); }
 
 void Input() {
-    const TownRegionInfo& info = TownRegions[s.region];
     const float speed = ButtonHeld(ButtonC) ? 8.0f : 4.0f;
     if (s.availableCount > 0) {
         if (ButtonPressed(ButtonPageDown)) StepRegion(1);
         else if (ButtonPressed(ButtonPageUp)) StepRegion(3);
     }
+    // The grid of the region shown from this frame on, also on the frame that
+    // switches it.
+    const TownRegionInfo& info = TownRegions[s.region];
     s.moving = 0;
     const float maxY = float(info.rows * 32 - 1), maxX = float(info.columns * 32 - 1);
     if (ButtonHeld(ButtonUp)) {

@@ -19,6 +19,7 @@
 #include "framework/startup.h"
 #include "framework/text_draw.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 #include "support/pixels.h"
 
 namespace {
@@ -88,14 +89,26 @@ TEST_F(EncyclopediaTest, PagesByTenAndStopsAtTheEnds) {
     const struct {
         Button button;
         int cursor, scroll;
-    } steps[] = {{ButtonPageDown, 10, 5}, {ButtonPageDown, 19, 14}, {ButtonPageDown, 19, 14},
-                 {ButtonPageUp, 9, 9},    {ButtonUp, 8, 8},        {ButtonPageUp, 0, 0},
-                 {ButtonUp, 0, 0},        {ButtonDown, 1, 0}};
+    } steps[] = {{ButtonPageDown, 10, 5}, {ButtonPageDown, 20, 15}, {ButtonPageDown, 20, 15},
+                 {ButtonDown, 20, 15},    {ButtonPageUp, 10, 10},   {ButtonUp, 9, 9},
+                 {ButtonPageUp, 0, 0},    {ButtonUp, 0, 0},         {ButtonDown, 1, 0}};
     for (const auto& s : steps) {
         Press(s.button);
         EXPECT_EQ(EncyclopediaCursor.cursor, s.cursor);
         EXPECT_EQ(EncyclopediaCursor.scroll, s.scroll);
     }
+}
+
+// With number 2 missing, the 20 species run to number 21: the last one is
+// reached by the cursor and shown on its row, one by one as by pages.
+TEST_F(EncyclopediaTest, TheLastSpeciesBeyondAGapIsReachedAndShown) {
+    SetCaughtBit(20);
+    Open(EncyclopediaCaughtList);
+    for (int i = 0; i < 25; ++i) Press(ButtonDown);
+    EXPECT_EQ(EncyclopediaCursor.cursor, 20);
+    EXPECT_EQ(Encyclopedia.list[EncyclopediaCursor.cursor], 20);
+    EXPECT_LT(EncyclopediaCursor.cursor, EncyclopediaCursor.scroll + Encyclopedia.rows);
+    EXPECT_EQ(EncyclopediaBarY(), 2 * 206 + 76);  // the bar at the end of its track
 }
 
 TEST_F(EncyclopediaTest, TheChooserStoresOrClearsTheFavourite) {
@@ -111,6 +124,36 @@ TEST_F(EncyclopediaTest, TheChooserStoresOrClearsTheFavourite) {
     Press(ButtonCancel);
     Leave();
     EXPECT_EQ(Progress.favouriteSpecies, 0);
+}
+
+// With number 2 missing, the favourite numbered 21 is at catalogue position
+// 20: the chooser opens there, on screen, and a confirm at once keeps it, at
+// every opening. A favourite without a catalogue number opens on the first row.
+TEST_F(EncyclopediaTest, TheChooserOpensOnTheFavouriteBeyondAGap) {
+    Progress.favouriteSpecies = 20;
+    for (int opening = 0; opening < 2; ++opening) {
+        Open(EncyclopediaFavouriteChooser);
+        EXPECT_EQ(EncyclopediaCursor.cursor, 20);
+        EXPECT_EQ(Encyclopedia.list[EncyclopediaCursor.cursor], 20);
+        EXPECT_GE(EncyclopediaCursor.cursor, EncyclopediaCursor.scroll);
+        EXPECT_LT(EncyclopediaCursor.cursor, EncyclopediaCursor.scroll + Encyclopedia.rows);
+        if (opening == 1) {
+            Press(ButtonUp);
+            Press(ButtonDown);
+        }
+        Press(ButtonConfirm);
+        EXPECT_EQ(Leave(), FieldScene);
+        EXPECT_EQ(Progress.favouriteSpecies, 20) << "opening " << opening;
+    }
+    for (uint16_t favourite : {uint16_t(0), uint16_t(21)}) {
+        Progress.favouriteSpecies = favourite;
+        Open(EncyclopediaFavouriteChooser);
+        EXPECT_EQ(EncyclopediaCursor.cursor, 0) << favourite;
+        EXPECT_EQ(EncyclopediaCursor.scroll, 0) << favourite;
+        Press(ButtonConfirm);
+        EXPECT_EQ(Leave(), FieldScene);
+        EXPECT_EQ(Progress.favouriteSpecies, 1) << favourite;
+    }
 }
 
 // Openings in a row: the cursor stays where it was left for the next opening
@@ -164,6 +207,65 @@ TEST_F(EncyclopediaTest, TheDemoCaptionsBreakBetweenWords) {
         }
     }
     EXPECT_GE(captions, 5) << "the demo species' captions";
+}
+
+// The caught list drawn: the caught count at the top right, the cost line and
+// the names are all drawn at twice the font's size, as the screen's other
+// texts are; the count ends at x 930.
+class EncyclopediaPixels : public EncyclopediaTest {
+protected:
+    EncyclopediaPixels() { graphics = true; }
+    struct Band {
+        float scaleLow = 99, scaleHigh = 0, right = 0;
+        int quads = 0;
+    };
+    // The quads of this frame whose top-left corner lies in the
+    // rectangle, with the smallest and largest factor they stretch their
+    // picture's cut by.
+    static Band QuadsIn(float left, float top, float right, float bottom) {
+        Band band;
+        for (const DrawCommand& d : GetDrawTrace()) {
+            if (d.kind != DrawKind::Quad) continue;
+            if (d.x[0] < left || d.x[0] >= right || d.y[0] < top || d.y[0] >= bottom) continue;
+            int w = 0, h = 0;
+            GetImageSize(d.image, &w, &h);
+            const float cut = (d.u[1] - d.u[0]) * float(w);
+            if (cut <= 0) continue;
+            const float scale = (d.x[1] - d.x[0]) / cut;
+            band.scaleLow = std::min(band.scaleLow, scale);
+            band.scaleHigh = std::max(band.scaleHigh, scale);
+            band.right = std::max(band.right, d.x[1]);
+            ++band.quads;
+        }
+        return band;
+    }
+};
+
+TEST_F(EncyclopediaPixels, TheCountAndTheCostAreDrawnAtTheNamesSize) {
+    SetCaughtBit(1);
+    SetCaughtBit(2);
+    Open(EncyclopediaCaughtList);
+    Press(ButtonDown);
+    Press(ButtonDown);  // species 2, caught
+    SetDrawTarget(MainScreen);  // as the frame loop leaves it
+    Frames(1);
+    KeepScreenshotIfAsked("encyclopedia_caught");
+    const struct {
+        const char* name;
+        Band band;
+        int glyphs;
+    } texts[] = {
+        {"caught count", QuadsIn(600, 0, 960, 60), 7},  // a full-width digit and "Caught"
+        {"cost", QuadsIn(660, 460, 960, 520), 7},  // the cost word and two full-width digits
+        {"names", QuadsIn(110, 80, 480, 240), 6},
+    };
+    for (const auto& t : texts) {
+        EXPECT_GE(t.band.quads, t.glyphs) << t.name;
+        EXPECT_NEAR(t.band.scaleLow, 2.0f, 0.01f) << t.name;
+        EXPECT_NEAR(t.band.scaleHigh, 2.0f, 0.01f) << t.name;
+    }
+    EXPECT_LE(texts[0].band.right, 930.5f);
+    EXPECT_GT(texts[0].band.right, 900.0f);
 }
 
 using ProfileTest = MenuTest;
