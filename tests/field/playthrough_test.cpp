@@ -279,6 +279,101 @@ TEST_F(NewGame, BeatingTheRoadsTrainerBringsHerWordsAfterAWinAndNoSecondBattle) 
     EXPECT_EQ(GetBattleState().lastBattleResult, 1);
 }
 
+// The ways through the row of trees that crosses Mistral Road north of the
+// branch: the road's two columns, walked or run northwards, and walked back
+// south by a player already north of the trees (one who continued from a
+// save made there).
+struct WayPastTheRoadsTrainer {
+    const char* name;
+    int column;
+    bool north, run;
+};
+const WayPastTheRoadsTrainer kWaysPastTheRoadsTrainer[] = {
+    {"WestColumnWalkingNorth", 9, true, false}, {"EastColumnWalkingNorth", 10, true, false},
+    {"WestColumnRunningNorth", 9, true, true},  {"EastColumnRunningNorth", 10, true, true},
+    {"WestColumnWalkingSouth", 9, false, false}, {"EastColumnWalkingSouth", 10, false, false},
+};
+
+void PrintTo(const WayPastTheRoadsTrainer& way, std::ostream* os) { *os << way.name; }
+
+class RoadsTrainerWatch : public NewGame, public ::testing::WithParamInterface<WayPastTheRoadsTrainer> {};
+
+// Mira watches the whole road where it passes the trees: whichever way the
+// player takes through the gap, she spots the player on it, the player stops
+// there, and she walks up, talks and starts her battle.
+TEST_P(RoadsTrainerWatch, MiraSpotsThePlayerOnEveryWayThroughTheGapInTheTrees) {
+    const WayPastTheRoadsTrainer& way = GetParam();
+    const int gapRow = 4, end = way.north ? 2 : 8;  // the walk's end when nobody stops it
+    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
+    ASSERT_TRUE(Walk(KeyRight, [] { return CurrentMap == 24; }, 1500));
+    ASSERT_TRUE(FramesUntil(FieldIdle, 300));
+    PlayerMoveState.repelSteps = 500;  // no wild doll on the way
+    ASSERT_TRUE(Walk(KeyRight, [&] { return PlayerMoveState.x == way.column; }));
+    if (!way.north) {
+        // North of the trees: a save made there, continued.
+        PlacePlayer(float(way.column), 2, 0);
+        for (int i = 0; i < 10; ++i) Frame();
+        ASSERT_TRUE(SaveEndAndChooseContinue());
+        ASSERT_TRUE(FramesUntil([] { return CurrentScene == FieldScene && FieldSceneState.state == FieldRunning; }));
+        ASSERT_TRUE(FramesUntil(FieldIdle, 300));
+        ASSERT_EQ(CurrentMap, 24);
+        ASSERT_EQ(PlayerMoveState.y, 2);
+        PlayerMoveState.repelSteps = 500;
+    }
+    const FieldObjectStateRecord& mira = FieldObjectState[kFirstOperatorObject];
+    ASSERT_EQ(MapObjects[kFirstOperatorObject].payload, 1);
+    ASSERT_EQ(IsOperatorDefeated(1), 0);
+    if (way.run) SetScriptedKey(KeyX, true);
+    bool ran = false;
+    const bool stopped = Walk(way.north ? KeyUp : KeyDown, [&] {
+        ran = ran || PlayerMoveState.actionKind == ActRun;
+        return EventInputLock != 0 || PlayerMoveState.y == end;
+    });
+    SetScriptedKey(KeyX, false);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(ran, way.run);
+    ASSERT_NE(EventInputLock, 0) << "walked past her unseen to (" << PlayerMoveState.x << ", " << PlayerMoveState.y
+                                 << ")";
+    EXPECT_NE(mira.sightState, SightWatching) << "she saw the player";
+    EXPECT_EQ(PlayerMoveState.x, way.column);
+    EXPECT_EQ(PlayerMoveState.y, gapRow) << "the player stops where she saw it";
+    const auto talkBefore = [] {
+        return std::strstr(TalkText, "You walked right into my sight!") != nullptr && TalkWindowState.state != TalkIdle;
+    };
+    ASSERT_TRUE(FramesUntil(talkBefore, 600)) << "her words before the battle";
+    EXPECT_EQ(mira.y, gapRow);
+    EXPECT_EQ(mira.x, way.column - 1) << "she walked up beside the player";
+    ASSERT_TRUE(ConfirmUntil([] { return CurrentScene == BattleScene; }, 1200)) << "her battle";
+    EXPECT_EQ(GetBattleState().battleType, BattleOperator);
+    EXPECT_STREQ(DollOperator.name, "Mira");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, RoadsTrainerWatch, ::testing::ValuesIn(kWaysPastTheRoadsTrainer),
+                         [](const ::testing::TestParamInfo<WayPastTheRoadsTrainer>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The row of trees leaves no way north but the gap Mira watches: walked up
+// from row 8, every other column of the map stops below the trees (at a
+// trunk, at Mira herself, or where the icy puddle's slide ends).
+TEST_F(NewGame, TheTreesAcrossMistralRoadLeaveNoWayNorthButTheGapMiraWatches) {
+    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 10; }));
+    ASSERT_TRUE(Walk(KeyRight, [] { return CurrentMap == 24; }, 1500));
+    ASSERT_TRUE(FramesUntil(FieldIdle, 300));
+    PlayerMoveState.repelSteps = 5000;  // no wild doll on the way
+    ASSERT_TRUE(Walk(KeyRight, [] { return PlayerMoveState.x == 9; }));
+    ASSERT_TRUE(Walk(KeyUp, [] { return PlayerMoveState.y == 8; }));
+    ASSERT_TRUE(Walk(KeyLeft, [] { return PlayerMoveState.x == 1; }));
+    for (int x = 1; x <= 18; ++x) {
+        ASSERT_TRUE(Walk(KeyRight, [x] { return PlayerMoveState.x == x; })) << x;
+        if (x == 9 || x == 10) continue;  // the gap
+        Walk(KeyUp, [] { return PlayerMoveState.y < 5; }, 120);
+        EXPECT_EQ(PlayerMoveState.y, 5) << "column " << x << ": up to the trees and no further";
+        ASSERT_TRUE(FieldIdle()) << x;
+        ASSERT_TRUE(Walk(KeyDown, [] { return PlayerMoveState.y == 8; })) << x;
+    }
+}
+
 // The courier: a party that meets the network rules goes to the network menu
 // as it is; a new player's one doll is only replaced after a second question
 // that says so, and X at it keeps the doll.

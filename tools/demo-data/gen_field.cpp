@@ -321,7 +321,8 @@ void WriteVillage(DemoWriter& out) {
 }
 
 // Map 24: a road north through tall grass with a ledge, an icy puddle and a
-// trainer watching the path, back west to map 23; petals drift over it.
+// trainer watching the road where it passes a row of trees, back west to map
+// 23; petals drift over it.
 void WriteRoad(DemoWriter& out) {
     DemoMap m(20, 24);
     for (int y = 0; y < m.height; ++y)
@@ -344,9 +345,18 @@ void WriteRoad(DemoWriter& out) {
     OutOfMapPattern(m);
     m.Place(0, 14, 897);  // the warp west
     m.Place(1, 14, 768);  // where the player arrives from map 23
-    m.Place(10, 4, 512);  // a trainer watching the path southwards
+    // Further north a row of trees crosses the map, open only where the road
+    // runs through it; the trainer stands beside that gap and looks across
+    // it, so nobody goes on north out of her sight. Nobody walks under the
+    // crowns.
+    for (int x = 1; x < m.width - 1; ++x) {
+        if (x >= 8 && x <= 10) continue;
+        m.Tree(x, 4);
+        m.Set(8, x, 3, 3);
+    }
+    m.Place(8, 4, 512);  // the trainer, facing east across the road
     WriteMap(out, 24, m, Attributes(2, 2, DemoMapName(24), {{1, 5, 0, 50}, {3, 6, 0, 30}, {2, 5, 1, 20}}, {}, 5),
-             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, kPictureMira, 1, 1, 0, 1, 0, 4}}));
+             Objects({{768, 0, 0, 0, 0, 0}, {897, 0, 0, 23, 769, 1}, {512, kPictureMira, 3, 1, 0, 1, 0, 4}}));
 }
 
 void WriteChipSet(DemoWriter& out) {
