@@ -67,7 +67,29 @@ void RebuildEmptyPuppetSlot() {
         std::memset(&r, 0, sizeof r);
         return InitPuppetRecord(r);
     }();
-    CopyAndRefreshSlot(GetEmptyPuppetSlot(), &empty, 1);
+    // Besides that fixed record the making reads only the tables' species 0
+    // (growth curve, base HP) and skill 0 (SP): while those are as at the
+    // last making, the slot it made is copied in again (every byte of it).
+    // The AI's every evaluation starts with this.
+    static struct {
+        bool made = false;
+        DollRecord species;
+        SkillRecord skill;
+        PuppetSlot slot;
+    } last;
+    const DollRecord& species = GetDollSpecies(0);
+    const SkillRecord& skill = GetSkillData(0);
+    PuppetSlot& slot = GetEmptyPuppetSlot();
+    if (last.made && std::memcmp(&last.species, &species, sizeof species) == 0 &&
+        std::memcmp(&last.skill, &skill, sizeof skill) == 0) {
+        std::memcpy(&slot, &last.slot, sizeof slot);
+        return;
+    }
+    CopyAndRefreshSlot(slot, &empty, 1);
+    std::memcpy(&last.species, &species, sizeof species);
+    std::memcpy(&last.skill, &skill, sizeof skill);
+    std::memcpy(&last.slot, &slot, sizeof slot);
+    last.made = true;
 }
 
 // A two-byte field of a stored record (the held item, the species). They are
@@ -412,8 +434,10 @@ int GetEffectiveStat(Battler& b, int stat, uint8_t critical, uint8_t useStages, 
     auto weatherIs = [&](uint8_t w) { return field.weather == w && !field.weatherSuppressed; };
     const bool anyWeather = field.weather != 0 && !field.weatherSuppressed;
     const bool anyTerrain = field.terrain != TerrainNone;
-    auto has = [&](int ailment) { return PuppetSlotHasAilment(ailment, slot) != 0; };
-    const bool anyAilment = !has(AilmentNone);
+    // One call puts the slot's ailments in order (a lone second one moves
+    // first); the questions after it read the two bytes.
+    const bool anyAilment = PuppetSlotHasAilment(AilmentNone, slot) == 0;
+    auto has = [&](int ailment) { return slot.ailment1 == ailment || slot.ailment2 == ailment; };
     const bool confused = b.confusionTurns > 0;
     const uint16_t ability = b.ability;
     const int stage = StageIndex(GetStatStage(stat, b));

@@ -43,9 +43,8 @@ SkillRecord EffectiveSkill(int side, uint16_t skillId) {
     return r;
 }
 
-double Chart(uint8_t attacking, uint8_t defending) {
+double Chart(const TypeChart& chart, uint8_t attacking, uint8_t defending) {
     // Types come from records peers and replays carry: out of range reads type 0.
-    const TypeChart& chart = GetTypeChart();
     return chart.chart[attacking < kTypeCount ? attacking : 0][defending < kTypeCount ? defending : 0];
 }
 
@@ -167,18 +166,20 @@ double CalcTypeEffectiveness(int side, Battler* attacker, uint16_t skillId, Batt
     const int s = side == 1 ? 1 : 0;
     if (!attacker) attacker = &GetBattler(s);
     if (!defender) defender = &GetBattler(1 - s);
-    SkillRecord R;
-    if (skillId != 0) std::memcpy(&R, &GetSkillData(skillId), sizeof R);
-    else R = EffectiveSkill(s, 0);
+    // A named skill's stored record, read in place, else the effective record
+    // of the chosen skill.
+    SkillRecord effective;
+    const SkillRecord& R = skillId != 0 ? GetSkillData(skillId) : (effective = EffectiveSkill(s, 0));
     const uint16_t id = skillId != 0 ? skillId : attacker->chosenSkill;
+    const TypeChart& chart = GetTypeChart();
 
     uint8_t t[2] = {defender->type1, defender->type2};
     if (defender->forceShieldUp) t[0] = t[1] = TypeDream;
     for (uint8_t& type : t)
-        if (Chart(R.type, type) == 0.0 &&
+        if (Chart(chart, R.type, type) == 0.0 &&
             (attacker->ability == kAbilityPiercesImmunity || BattlerHasItem(*defender, kNoImmunityItem)))
             type = TypeDream;
-    double m = Chart(R.type, t[0]) * Chart(R.type, t[1]);
+    double m = Chart(chart, R.type, t[0]) * Chart(chart, R.type, t[1]);
     if (CurrentTerrain() == TerrainSeiryu) {
         if (m != 0.0) m = 1.0;
         else if (attacker->ability == kAbilitySeiryuMaster)

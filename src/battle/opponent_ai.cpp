@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "battle/battle_random.h"
 #include "battle/ailments.h"
@@ -137,14 +138,28 @@ uint16_t SpeciesIn(const PuppetSlot& slot) {
 
 int Hp(const Battler& b) { return BattlerSlot(b).hp; }
 
-// A turn order decided for one puppet's evaluation, for a priority of its
-// skill: what DecideTurnOrder left behind.
-struct DecidedOrder {
-    int8_t priority;
-    bool eFirst;
+// A turn order as DecideTurnOrder leaves it behind.
+struct TurnOrder {
     BattleSide* first;
     BattleSide* second;
     int32_t eIndex, pIndex;
+    bool operator==(const TurnOrder&) const = default;
+};
+
+// A turn order decided for one puppet's evaluation, for a priority of its
+// skill: which of the evaluation's distinct orders it is.
+struct DecidedOrder {
+    int8_t priority;
+    bool eFirst;
+    int8_t order;
+};
+
+// A damage estimate of one of the player's skills against the puppet being
+// evaluated, in one of its distinct orders.
+struct KnownDamage {
+    uint16_t skill;
+    int8_t order;
+    int damage;
 };
 
 // The pieces of one evaluation.
@@ -163,6 +178,32 @@ struct Eval {
     // puppet and its outcome set again for the next skill of that priority.
     DecidedOrder decided[5];
     int decidedCount = 0;
+    // The distinct orders among them (two priorities may give one order),
+    // and the one set last (-1 before the puppet's first).
+    TurnOrder orders[5];
+    int orderCount = 0;
+    int order = -1;
+    // The player's skills' damage to the puppet being evaluated, by skill
+    // and order. An estimate reads the two copies, the live sides and field
+    // and the order; scoring the puppet changes none of these but the order
+    // (the estimates' own writes, the checks' and the Speed trials' leave
+    // every value an estimate reads as it was), so a skill's damage in an
+    // order is worked out once per puppet.
+    KnownDamage known[10];
+    int knownCount = 0;
+    // Effective stats that stay as they are while they are asked for again:
+    // the player's Speed for the whole pass (P is not changed once loaded),
+    // and for the puppet being evaluated its maximum HP and its Speed by the
+    // Speed stage tried. (An effective stat reads the battler, its slot and
+    // the field; it changes nothing but the order of the slot's ailments,
+    // which its first asking has already put in order.)
+    int pSpeed = -1;
+    int eMaxHP = -1;
+    struct {
+        int8_t stage;
+        int speed;
+    } eSpeeds[4];
+    int eSpeedCount = 0;
 };
 
 // Loads a puppet into a scratch copy. Scoring only reads puppet slots (at
@@ -174,6 +215,25 @@ void LoadCopy(Eval& v, int side, BattleSlot& slot, Battler& copy) {
     v.emptyPuppetRebuilt = true;
 }
 
+int PSpeed(Eval& v) {
+    if (v.pSpeed < 0) v.pSpeed = GetEffectiveStat(v.P, StatSpeed, 0, 1, 0);  // at least 1
+    return v.pSpeed;
+}
+
+int ESpeed(Eval& v) {
+    const int8_t stage = v.E.statStages[StatSpeed];
+    for (int i = 0; i < v.eSpeedCount; ++i)
+        if (v.eSpeeds[i].stage == stage) return v.eSpeeds[i].speed;
+    const int speed = GetEffectiveStat(v.E, StatSpeed, 0, 1, 0);
+    if (v.eSpeedCount < int(std::size(v.eSpeeds))) v.eSpeeds[v.eSpeedCount++] = {stage, speed};
+    return speed;
+}
+
+int EMaxHP(Eval& v) {
+    if (v.eMaxHP < 0) v.eMaxHP = GetEffectiveStat(v.E, StatHP, 0, 1, 0);
+    return v.eMaxHP;
+}
+
 // E moves first with skill r against the predicted player skill.
 bool EFirst(Eval& v, uint16_t r) {
     const int8_t pr = Skill(r).priority, px = Skill(v.X).priority;
@@ -181,10 +241,12 @@ bool EFirst(Eval& v, uint16_t r) {
     for (int i = 0; i < v.decidedCount; ++i) {
         const DecidedOrder& known = v.decided[i];
         if (known.priority != pr) continue;
-        state.turnFirst = known.first;
-        state.turnSecond = known.second;
-        v.E.turnOrderIndex = known.eIndex;
-        v.P.turnOrderIndex = known.pIndex;
+        const TurnOrder& o = v.orders[known.order];
+        state.turnFirst = o.first;
+        state.turnSecond = o.second;
+        v.E.turnOrderIndex = o.eIndex;
+        v.P.turnOrderIndex = o.pIndex;
+        v.order = known.order;
         return known.eFirst;
     }
     if (v.me == 1) {
@@ -193,9 +255,12 @@ bool EFirst(Eval& v, uint16_t r) {
         DecideTurnOrder(&v.E, &v.P, &GetBattleSide(0), &GetBattleSide(1), pr, px, false);
     }
     const bool eFirst = v.E.turnOrderIndex == 0;
-    if (v.decidedCount < 5)
-        v.decided[v.decidedCount++] = {pr, eFirst, state.turnFirst, state.turnSecond, v.E.turnOrderIndex,
-                                       v.P.turnOrderIndex};
+    const TurnOrder decided = {state.turnFirst, state.turnSecond, v.E.turnOrderIndex, v.P.turnOrderIndex};
+    int order = 0;
+    while (order < v.orderCount && !(v.orders[order] == decided)) ++order;
+    if (order == v.orderCount) v.orders[v.orderCount++] = decided;  // at most one a priority, 5 in all
+    v.order = order;
+    if (v.decidedCount < 5) v.decided[v.decidedCount++] = {pr, eFirst, int8_t(order)};
     return eFirst;
 }
 
@@ -204,7 +269,22 @@ int EstEToP(Eval& v, uint16_t skill) {
 }
 int EstPToE(Eval& v, uint16_t skill) {
     if (skill == 0) return 0;
-    return EstimateDamage(skill, &GetBattleSide(v.foe), v.foe, &v.P, &v.E, &GetBattleSide(v.me));
+    if (v.order >= 0) {
+        for (int i = 0; i < v.knownCount; ++i) {
+            const KnownDamage& k = v.known[i];
+            if (k.skill != skill || k.order != v.order) continue;
+            // Besides its answer an estimate leaves the shared effective
+            // record and the player battler's typeChangedByAbility as the
+            // skill sets them (its other writes change nothing a second
+            // time): they are set as a fresh estimate leaves them.
+            GetEffectiveSkillRecord(v.foe, skill);
+            return k.damage;
+        }
+    }
+    const int damage = EstimateDamage(skill, &GetBattleSide(v.foe), v.foe, &v.P, &v.E, &GetBattleSide(v.me));
+    if (v.order >= 0 && v.knownCount < int(std::size(v.known)))
+        v.known[v.knownCount++] = {skill, int8_t(v.order), damage};
+    return damage;
 }
 
 bool CheckWorks(Eval& v, uint16_t skill) {
@@ -287,7 +367,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
     const uint16_t e = R.effectId;
     const bool active = slotIndex == GetBattleSide(v.me).activeIndex;
     const int hp = Hp(v.E);
-    const int maxHP = GetEffectiveStat(v.E, StatHP, 0, 1, 0);
+    const int maxHP = EMaxHP(v);
     const bool works = CheckWorks(v, r);
     const PuppetSlot& slot = BattlerSlot(v.E);
     const auto hasAilment = [&](int a) { return slot.ailment1 == a || slot.ailment2 == a; };
@@ -324,7 +404,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
     } else if (e == kEffectRandomSkills) {
         if (slot.slotExtra > 1) score += 8;
     } else if (e == kEffectGenbuTerrain) {
-        if (GetEffectiveStat(v.E, StatSpeed, 0, 1, 0) < GetEffectiveStat(v.P, StatSpeed, 0, 1, 0) && works) score += 8;
+        if (ESpeed(v) < PSpeed(v) && works) score += 8;
     } else if (kGuardEffects.Has(e)) {
         if ((EstPToE(v, v.X) > 0 || GetRandom(1) == 0) && v.E.protectChain == 0) score += 10;
     } else if (e == kEffectHoldToLastSkill) {
@@ -385,7 +465,7 @@ int StatusScore(Eval& v, int slotIndex, int k, bool eFirst, int in, bool& healer
 }
 
 bool SpeedAbove(Eval& v) {
-    return GetEffectiveStat(v.E, StatSpeed, 0, 1, 0) > GetEffectiveStat(v.P, StatSpeed, 0, 1, 0);
+    return ESpeed(v) > PSpeed(v);
 }
 
 void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool, 4>& eFirstBySkill) {
@@ -396,6 +476,11 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
     const bool active = s == mine.activeIndex;
     v.E = mine.battler;
     v.decidedCount = 0;
+    v.orderCount = 0;
+    v.order = -1;
+    v.knownCount = 0;
+    v.eMaxHP = -1;
+    v.eSpeedCount = 0;
     if (!active) {
         LoadCopy(v, v.me, mine.slots[s], v.E);
         ev.slotScore -= v.strategyB ? 4 : 10;
@@ -419,7 +504,7 @@ void EvaluateSlot(Eval& v, int s, bool& healer, bool& eFirstAny, std::array<bool
         eFirstBySkill[size_t(k)] = eFirst;
         if (eFirst) eFirstAny = true;
         // The predicted skill's damage with this skill's order (the
-        // damage rules read the order).
+        // damage rules read the order; worked out once an order).
         const int in = EstPToE(v, v.X);
         ev.skillScore[k] = Skill(r).category != kCategoryStatus ? DamagingScore(v, s, k, eFirst, in)
                                                                 : StatusScore(v, s, k, eFirst, in, healer);

@@ -6,6 +6,7 @@
 
 #include "battle_fixture.h"
 #include "data/scrambler.h"
+#include "support/table_edits.h"
 
 namespace {
 
@@ -85,6 +86,36 @@ TEST(BattleSides, NobodyOutMeansNoActiveSlotAndAnInactiveEmptyBattler) {
     EXPECT_EQ(&BattlerSlot(side.battler), &GetEmptyPuppetSlot());
     EXPECT_EQ(side.battler.species, 0);
     EXPECT_FALSE(IsBattlerActive(side.battler));
+}
+
+TEST(BattleSides, TheEmptyPuppetIsMadeWholeAgainFromSpeciesZeroAndSkillZeroAsTheyAreNow) {
+    HeadlessBattle battle({{kPlainSpecies}}, {{kPlainSpecies}}, 1);
+    PuppetSlot& empty = GetEmptyPuppetSlot();
+    auto remake = [&] {
+        std::memset(&empty, 0x5A, sizeof empty);  // what a battle may have left there
+        ResetBattler(GetBattler(0), 0, 0);
+        std::vector<uint8_t> bytes(sizeof empty);
+        std::memcpy(bytes.data(), &empty, sizeof empty);
+        return bytes;
+    };
+    const std::vector<uint8_t> made = remake();
+    EXPECT_EQ(empty.ailment1 | empty.ailment2 | empty.slotExtra, 0);
+    const int hp = empty.hp;
+    EXPECT_EQ(empty.spLeft[0], GetSkillData(0).sp);
+    EXPECT_EQ(remake(), made);
+
+    DollRecord& species = EditDollSpeciesForTest(0);
+    SkillRecord& skill = EditSkillDataForTest(0);
+    const DollRecord keptSpecies = species;
+    const SkillRecord keptSkill = skill;
+    species.styles[0].baseStats[0] = uint8_t(species.styles[0].baseStats[0] + 50);
+    skill.sp = uint8_t(skill.sp + 3);
+    remake();
+    EXPECT_GT(empty.hp, hp);
+    EXPECT_EQ(empty.spLeft[3], keptSkill.sp + 3);
+    species = keptSpecies;
+    skill = keptSkill;
+    EXPECT_EQ(remake(), made);
 }
 
 TEST(BattleSides, BattleStartMarksSlotsAndRemembersHeldItems) {

@@ -194,6 +194,35 @@ TEST(OpponentAI, IncomingDamageIsEstimatedInTheOrderOfTheSkillScored) {
     EXPECT_EQ(beta.turnOrderIndex, 0);
 }
 
+TEST(OpponentAI, TwoSkillsOfOnePuppetInDifferentOrdersAreEachScoredWithTheDamageOfTheirOwnOrder) {
+    // Beta raises its FoDef with a quick skill (priority 1: Beta first, it
+    // takes Alpha's full 66) and with a plain one (Beta last by ability 271,
+    // taking 0.9 of it: 59). At 125 HP the raise scores +4 while Beta keeps
+    // more than half of it, else +2; both after the -20 of strategy A.
+    ScopedSkill hit(1, 1, kCategoryFocus, 0, 60);
+    ScopedSkill quick(2, 1, kCategoryStatus, kEffectFoDefUp, 0, 1);
+    ScopedSkill plain(3, 1, kCategoryStatus, kEffectFoDefUp, 0, 0);
+    RegisterSkillRules();
+    for (const bool quickFirst : {true, false}) {
+        SCOPED_TRACE(quickFirst ? "quick skill in slot 0" : "quick skill in slot 1");
+        HeadlessBattle battle({{kPlainSpecies, 50}}, {{kPlainSpecies, 50}}, 7, BattleOperator);
+        battle.SendOutFirst();
+        Battler& alpha = GetBattler(0);
+        Battler& beta = GetBattler(1);
+        for (int k = 0; k < 4; ++k) alpha.skills[k] = 1;  // the predicted skill is skill 1
+        const int q = quickFirst ? 0 : 1, p = 1 - q;
+        beta.skills[q] = 2, beta.skills[p] = 3, beta.skills[2] = beta.skills[3] = 0;
+        beta.ability = kAbilityMovesLast;
+        BattlerSlot(beta).hp = 125;
+        ChooseEnemyCommandA(AiChoosingReplacement);
+        const BattleState::AISlotEval& ev = GetBattleState().aiEval[0];
+        EXPECT_EQ(ev.skillScore[q], -20 + 2);
+        EXPECT_EQ(ev.skillScore[p], -20 + 4);
+        EXPECT_EQ(ev.incomingDamage, 59);  // in the order of the better, plain skill
+    }
+    ResetSkillRuleHooks();
+}
+
 TEST(OpponentAI, HoldingAnAlreadyHeldPlayerCountsOnlyTheFirstRuleAfterTheTable) {
     // Beta's skill 1 holds Alpha to its last skill (effect 173); Beta is
     // badly poisoned, which costs the active puppet's status skills points,
