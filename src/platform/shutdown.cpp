@@ -124,6 +124,54 @@ int64_t EndFilesDeadlineNs() {
     return EndFilesDeadlineNs(gEndStartNs.load());
 }
 
+// One line for standard error, made without allocating. Async-signal-safe.
+struct EndLine {
+    char text[256];
+    size_t size = 0;
+
+    EndLine& Add(const char* part) {
+        while (*part && size + 1 < sizeof text) text[size++] = *part++;
+        return *this;
+    }
+    EndLine& Add(int number) {
+        char digits[16];
+        int n = 0;
+        unsigned v = number < 0 ? 0u : static_cast<unsigned>(number);
+        do digits[n++] = static_cast<char>('0' + v % 10);
+        while ((v /= 10) != 0 && n < 15);
+        while (n > 0 && size + 1 < sizeof text) text[size++] = digits[--n];
+        return *this;
+    }
+    // Written with write(2) only when standard error takes it without waiting
+    // (a line shorter than PIPE_BUF fits at once): it may be a pipe that
+    // nobody reads, filled by a thread that stopped, and that thread may hold
+    // the log's lock.
+    void Write() const {
+        pollfd out{STDERR_FILENO, POLLOUT, 0};
+        if (::poll(&out, 1, 100) == 1 && (out.revents & POLLOUT)) {
+            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text, size);
+        }
+    }
+};
+
+enum class KeepFiles { No, ByTheWatchdogsCleanup };
+
+void RunWatchdogCleanup();
+
+// Every end by force: its line, then (the watchdog's) the clean-up, and exit
+// code 1 without static destructors. Without the clean-up async-signal-safe:
+// no file, no lock.
+[[noreturn]] void EndByForce(const EndLine& line, KeepFiles keep) {
+    line.Write();
+    if (keep == KeepFiles::ByTheWatchdogsCleanup) RunWatchdogCleanup();
+    _exit(1);
+}
+
+EndLine FaultOnTheDeadDisplayLine() {
+    return EndLine{}.Add(
+        "Ending: the connection to the display was lost (a call into the window system failed on it)\n");
+}
+
 void OnEndSignal(int signal) {
     if (getpid() != gMainPid) {
         // A forked child whose fork handler has not run yet: its default.
@@ -222,18 +270,15 @@ struct sigaction gFaultBefore[NSIG];
 
 void OnFault(int signal, siginfo_t* info, void*) {
     if (!InForkedChild() && DisplayConnectionDead()) {
-        static constexpr char kLine[] =
-            "Ending: the connection to the display was lost (a call into the window system failed on it)\n";
-        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
-        // The watchdog keeps the files and ends the program; should it not
-        // manage within the end's bound, this thread ends it.
+        // The watchdog writes the line, keeps the files and ends the program;
+        // should it not manage within the end's bound, this thread ends it.
         if (gWatchdogStarted.load()) {
             const int64_t until = EndFilesDeadlineNs() + static_cast<int64_t>(kWatchTickMs) * 1000000;
             Wake(kWakeFault);
             timespec step{0, 10 * 1000 * 1000};
             while (MonotonicNs() < until) ::nanosleep(&step, nullptr);
         }
-        _exit(1);
+        EndByForce(FaultOnTheDeadDisplayLine(), KeepFiles::No);
     }
     // A real crash: the action from before the watch takes it. A fault comes
     // back when the failed instruction runs again; a sent signal is sent again.
@@ -269,39 +314,16 @@ void RunWatchdogCleanup() {
     if (cleanup && !gEndFilesKept.load()) cleanup();
 }
 
-// Async-signal-safe text: `text` appended at `at` within `size`.
-size_t Append(char* line, size_t size, size_t at, const char* text) {
-    while (*text && at + 1 < size) line[at++] = *text++;
-    return at;
-}
-size_t AppendNumber(char* line, size_t size, size_t at, int value) {
-    char digits[16];
-    int n = 0;
-    unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
-    do digits[n++] = static_cast<char>('0' + v % 10);
-    while ((v /= 10) != 0 && n < 15);
-    while (n > 0 && at + 1 < size) line[at++] = digits[--n];
-    return at;
-}
-
-// The end at its bound: one line with write(2), then _exit. No file, no
-// lock, no allocation: nothing a hanging writer can hold.
+// The end at its bound: one line, then _exit. No file, no lock, no
+// allocation: nothing a hanging writer can hold.
 [[noreturn]] void EndAtFilesBound(EndFilesAtBound what) {
-    char line[256];
-    size_t at = Append(line, sizeof line, 0, "Ending: the files could not be written within ");
-    at = AppendNumber(line, sizeof line, at, EndFilesBoundMs());
-    at = Append(line, sizeof line, at,
-                what == EndFilesAtBound::BeingPlaced
-                    ? " ms; ending without waiting for them: a file whose rename had begun holds its previous or "
-                      "its new contents, whole\n"
-                    : " ms; ending without them\n");
-    // Written only when it can't wait: standard error may be a pipe that a
-    // stopped thread filled (a line shorter than PIPE_BUF fits at once).
-    pollfd out{STDERR_FILENO, POLLOUT, 0};
-    if (::poll(&out, 1, 100) == 1 && (out.revents & POLLOUT)) {
-        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, at);
-    }
-    _exit(1);
+    EndLine line;
+    line.Add("Ending: the files could not be written within ").Add(EndFilesBoundMs());
+    line.Add(what == EndFilesAtBound::BeingPlaced
+                 ? " ms; ending without waiting for them: a file whose rename had begun holds its previous or its "
+                   "new contents, whole\n"
+                 : " ms; ending without them\n");
+    EndByForce(line, KeepFiles::No);
 }
 
 void ReaperLoop() {
@@ -327,10 +349,14 @@ void ReaperLoop() {
     }
 }
 
+// The watchdog never takes the log's lock: the main thread may have stopped
+// holding it.
 [[noreturn]] void EndStoppedGame() {
-    LogPrintf("The game made no progress for %d ms after being asked to end: ending it now\n", gNoProgressLimitMs);
-    RunWatchdogCleanup();
-    _exit(1);
+    EndByForce(EndLine{}
+                   .Add("The game made no progress for ")
+                   .Add(gNoProgressLimitMs)
+                   .Add(" ms after being asked to end: ending it now\n"),
+               KeepFiles::ByTheWatchdogsCleanup);
 }
 
 void RunWatchdog() {
@@ -372,7 +398,7 @@ void WatchLoop() {
         pollfd fds[2] = {{gWakePipe[0], POLLIN, 0}, {fd, POLLRDHUP, 0}};
         const int ready = ::poll(fds, fd >= 0 ? 2 : 1, armed ? kWatchTickMs : -1);
         if (ready < 0 && errno != EINTR) {
-            LogPrintf("shutdown watch: %s\n", std::strerror(errno));
+            EndLine{}.Add("shutdown watch: ").Add(std::strerror(errno)).Add("\n").Write();
             return;
         }
         if (armed) look();
@@ -384,13 +410,11 @@ void WatchLoop() {
                 switch (bytes[i]) {
                 case kWakeStop: return;
                 case kWakeSignal:
-                    if (!armed) LogPrintf("Ending: %s received\n", SignalName(gEndSignal.load()));
+                    if (!armed) EndLine{}.Add("Ending: ").Add(SignalName(gEndSignal.load())).Add(" received\n").Write();
                     arm();
                     break;
                 case kWakeEndBegun: arm(); break;
-                case kWakeFault:
-                    RunWatchdogCleanup();
-                    _exit(1);
+                case kWakeFault: EndByForce(FaultOnTheDeadDisplayLine(), KeepFiles::ByTheWatchdogsCleanup);
                 case kWakeWatch: {
                     std::lock_guard lock(gWatchMutex);
                     fd = gWatchFd;
@@ -404,7 +428,7 @@ void WatchLoop() {
         }
         if (fd >= 0 && (fds[1].revents & kHangUpEvents)) {
             fd = -1;
-            if (!gDisplayLost.exchange(true)) LogPrintf("Ending: the connection to the display was lost\n");
+            if (!gDisplayLost.exchange(true)) EndLine{}.Add("Ending: the connection to the display was lost\n").Write();
             StartEndClock();
             gEndRequested.store(true);
             arm();
@@ -544,9 +568,12 @@ void SetDisplayLossCleanup(void (*cleanup)()) { gCleanup = cleanup; }
 
 void EndAfterDisplayLoss(const char* how) {
     if (InForkedChild()) _exit(1);  // a forked child's own connection
-    if (!gDisplayLost.exchange(true)) LogPrintf("Ending: %s\n", how);
+    const bool first = !gDisplayLost.exchange(true);
     gEndRequested.store(true);
+    // The clock runs before the line: a line that waits (standard error a
+    // full pipe) is a stop that the watchdog ends.
     BeginEnding();
+    if (first) LogPrintf("Ending: %s\n", how);
     if (!OnMainThread() || gEnding.exchange(true)) {
         // Another thread (or a second call during the clean-up): the main
         // thread or the watchdog ends the program.

@@ -13,7 +13,7 @@
 // was asked, the main thread must show progress (NoteMainThreadProgress: a
 // pass of the frame loop, a step of the end) at least every
 // kNoProgressLimitMs, as a call into a dead display connection may never
-// return. When it ends the program (logged, exit code 1) it first runs the
+// return. When it ends the program (a line, exit code 1) it first runs the
 // watchdog clean-up (SetWatchdogCleanup), so what the player chose is kept.
 //
 // Every end (a window close or Quit as well as a signal or a lost display)
@@ -27,6 +27,10 @@
 // and takes no lock; the temporary files left behind go at the next start.
 // While the main thread waits on those files (EndFilesWait) the watchdog
 // does not take it for stopped: the reaper counts the bound.
+// Every end by force (the reaper's, the watchdog's, a fault's) writes its
+// one line to standard error only when standard error takes it without
+// waiting, and never through the log's lock: a pipe that nobody reads, or a
+// thread stopped in the log, holds no end.
 // A fault (SIGSEGV, SIGBUS) while the display connection is dead is the
 // window system's code failing on the lost connection: it ends the program as
 // a lost display, with a line in the log and exit code 1, after the watchdog
