@@ -184,9 +184,10 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressin
     const Case cases[] = {
         {"SIGTERM, main thread stopped", Ending::Sigterm, Then::Stops, 200, 1, "w"},
         {"display socket hung up, main thread stopped", Ending::HangUp, Then::Stops, 200, 1, "w"},
-        {"display socket hung up, seen before the swap", Ending::HangUpBeforeSwap, Then::Stops, kNoProgressLimitMs, 1,
+        {"display socket hung up, seen before the swap", Ending::HangUpBeforeSwap, Then::Stops,
+         kEndLimits.noProgressMs, 1, "c"},
+        {"Xlib's connection error on the main thread", Ending::XlibError, Then::Stops, kEndLimits.noProgressMs, 1,
          "c"},
-        {"Xlib's connection error on the main thread", Ending::XlibError, Then::Stops, kNoProgressLimitMs, 1, "c"},
         // Steps of 200 ms for 3 s: more than the limit in all, each far
         // below it (a busy machine may delay a step, not by 1.8 s).
         {"SIGTERM, main thread slow but going on", Ending::Sigterm, Then::ProgressesSlowly, 2000, kOwnPathExitCode,
@@ -195,7 +196,8 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MarkedEnd end = RunMarkedGame([&] {
-            StartShutdownWatch(c.limitMs);
+            SetEndLimits({.saveWaitMs = kEndLimits.saveWaitMs, .filesMs = kEndLimits.filesMs, .noProgressMs = c.limitMs});
+            StartShutdownWatch();
             SetDisplayLossCleanup(MarkCleanup);
             SetWatchdogCleanup(MarkWatchdogCleanup);
             int display[2];
@@ -223,7 +225,7 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressin
 }
 
 // Every end (a close as well as a signal) has one bound for its files, counted
-// from its start: the clean-up's own wait and the files' limit. Past it the
+// from its start: the save's wait and the files' own time. Past it the
 // reaper ends the program with exit code 1 after `closeAtBound` (which only
 // closes the writes' gates), whether the main thread waits on the files or
 // the watchdog's clean-up hangs, and whatever locks a hanging thread holds
@@ -242,7 +244,7 @@ void MarkWatchdogCleanupThenHang() {
 enum class FilesEnd { MainThreadHangs, MainThreadHangsHoldingTheLog, CleanUpHangs, KeptAfterALongWait };
 
 TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
-    constexpr int kOwnWaitMs = 500;
+    constexpr int kSaveWaitMs = 500;
     constexpr int kFilesLimitMs = 500;
     constexpr int kNoProgressMs = 200;
     struct Case {
@@ -265,9 +267,10 @@ TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MarkedEnd end = RunMarkedGame([&] {
-            StartShutdownWatch(kNoProgressMs);
+            SetEndLimits({.saveWaitMs = kSaveWaitMs, .filesMs = kFilesLimitMs, .noProgressMs = kNoProgressMs});
+            StartShutdownWatch();
             SetWatchdogCleanup(c.files == FilesEnd::CleanUpHangs ? MarkWatchdogCleanupThenHang : MarkWatchdogCleanup,
-                               MarkCloseAtBound, kOwnWaitMs, kFilesLimitMs);
+                               MarkCloseAtBound);
             if (c.files == FilesEnd::MainThreadHangsHoldingTheLog) FillStandardError();
             if (c.bySignal) ::raise(SIGTERM);
             else BeginEnding();
@@ -341,8 +344,9 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedWhateverStandardErrorDoes) {
             [&] {
                 // The files' bound far beyond the watchdog's limit: the
                 // watchdog, not the reaper, ends the game.
-                StartShutdownWatch(kNoProgressMs);
-                SetWatchdogCleanup(MarkWatchdogCleanup, MarkCloseAtBound, 10000, 10000);
+                SetEndLimits({.saveWaitMs = 10000, .filesMs = 10000, .noProgressMs = kNoProgressMs});
+                StartShutdownWatch();
+                SetWatchdogCleanup(MarkWatchdogCleanup, MarkCloseAtBound);
                 int display[2];
                 ::socketpair(AF_UNIX, SOCK_STREAM, 0, display);
                 WatchDisplayConnection(display[0]);
