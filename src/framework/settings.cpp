@@ -126,7 +126,7 @@ void RunPlayWriter(PlayWriter& w) {
 void SettleWritesAtExit() {
     PlayWriter& w = Writer();
     std::unique_lock lock(w.mutex);
-    w.changed.wait_for(lock, std::chrono::milliseconds(kSaveWaitLimitMs),
+    w.changed.wait_for(lock, std::chrono::milliseconds(EndLimitsInForce().saveWaitMs),
                        [&w] { return !w.hasPending && !w.writing; });
     w.endTaken = true;
     w.hasPending = false;

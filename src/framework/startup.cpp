@@ -41,8 +41,6 @@ int TintScreen = 0;
 int DefaultFont = 0;
 double LatestVersion = 0.0;
 SaveThreadFunction SaveThreadBody = WriteSaveFile;
-int SaveWaitLimitMs = kSaveWaitLimitMs;
-int EndFilesLimitMs = kEndFilesLimitMs;
 
 namespace {
 
@@ -69,11 +67,14 @@ bool SaveRunning = false;  // guarded by SaveRunningMutex
 using Clock = std::chrono::steady_clock;
 std::atomic<bool> SaveAbandoned{false};
 
-Clock::time_point SaveWaitDeadline() { return EndingStartTime() + std::chrono::milliseconds(SaveWaitLimitMs); }
+// Whoever waits for the save is in the end: the end begins unless it has.
+Clock::time_point SaveWaitDeadline() {
+    return BeginEnding() + std::chrono::milliseconds(EndLimitsInForce().saveWaitMs);
+}
 
 void AbandonSave() {
     if (SaveAbandoned.exchange(true)) return;
-    const int seconds = (SaveWaitLimitMs + 999) / 1000;
+    const int seconds = (EndLimitsInForce().saveWaitMs + 999) / 1000;
     if (SaveFileGate.Close() == ReplaceGate::Placing)
         LogPrintf("Ending: the save being written did not finish within %d s; it was being put in place, so the "
                   "save file holds the previous save or the new one, whole\n",
@@ -268,7 +269,7 @@ int WinMain() {
     ResetEnding();  // a new run (the tests start several)
     SaveAbandoned = false;
     SaveFileGate.Reopen();
-    SetWatchdogCleanup(KeepFilesBeforeForcedEnd, CloseEndFilesAtBound, SaveWaitLimitMs, EndFilesLimitMs);
+    SetWatchdogCleanup(KeepFilesBeforeForcedEnd, CloseEndFilesAtBound);
     // Before anything reads the data (and logs what it lacks) or writes.
     if (!GameFolderHoldsData()) {
         ShowMessageBox(kCorruptDataText, "Error");

@@ -44,17 +44,13 @@ using SaveThreadFunction = int (*)(RandomState& random);
 // the main thread's.
 extern SaveThreadFunction SaveThreadBody;
 void StartSaveThread();
-// How long the end of the game (a close, a quit, a signal, a lost display)
-// waits for a save being written, counted from the end's start. A save still
-// running then is abandoned: the previous save stays whole, its temporary
-// file is removed, the log says so and the game ends with exit code 1 once
-// the settings are written.
-inline constexpr int kSaveWaitLimitMs = 10000;
-extern int SaveWaitLimitMs;  // tests set their own before WinMain
-// How long the end's files (the save, then the settings) may take beyond the
-// save's wait: past it the game ends without them, with exit code 1, keeping
-// the previous files whole (kEndFilesLimitMs, 5 s, by default).
-extern int EndFilesLimitMs;  // tests set their own before WinMain
+// The end of the game (a close, a quit, a signal, a lost display) waits for a
+// save being written for the end's save wait (EndLimits, platform/shutdown.h)
+// from the end's start. A save still running then is abandoned: the previous
+// save stays whole, its temporary file is removed, the log says so and the
+// game ends with exit code 1 once the settings are written. Past the end's
+// files' bound the game ends without them, exit code 1, keeping the previous
+// files whole.
 uint8_t IsSaveThreadRunning();
 // Waits for the thread; answers the body's result (0 saved, -1 the save
 // failed), or 0 when no save was started since the last wait.

@@ -32,57 +32,77 @@
 namespace {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS};
 
-// Bytes on the wake pipe.
-constexpr char kWakeSignal = 's';    // a signal arrived (from the handler)
+// Bytes on the watchdog's wake pipe.
+constexpr char kWakeSignal = 's';    // an end signal arrived
 constexpr char kWakeEndBegun = 'd';  // the end has begun: watch the main thread's progress
 constexpr char kWakeWatch = 'w';     // the display socket changed
 constexpr char kWakeStop = 'q';      // the run is over
 constexpr char kWakeFault = 'f';     // a fault on the dead display: keep what the clean-up keeps, then end
 
-std::atomic<bool> gEndRequested{false};
-std::atomic<bool> gDisplayLost{false};
-std::atomic<bool> gNoDisplay{false};  // none could be opened at start
-std::atomic<int> gEndSignal{0};
-std::atomic<bool> gEnding{false};
-int gWakePipe[2] = {-1, -1};
-pid_t gMainPid = 0;
-void (*gCleanup)() = nullptr;
-std::atomic<void (*)()> gWatchdogCleanup{nullptr};
-std::atomic<EndFilesAtBound (*)()> gCloseAtBound{nullptr};
-std::atomic<int> gWatchdogCleanupOwnWaitMs{0};
-std::atomic<int> gEndFilesLimitMs{kEndFilesLimitMs};
+// Once armed, the watchdog looks at the main thread's progress every tick.
+// The time it counts without progress grows by at most two ticks a look: a
+// process that got no time at all (stopped, or starved on a busy machine)
+// has not seen its main thread stop.
+constexpr int kWatchTickMs = 100;
+// How long a forced end's line may wait for room on standard error.
+constexpr int kEndLineWaitMs = 100;
+
+// --- The end ----------------------------------------------------------------
+// Atomics: the signal handlers and every thread read them.
+
+std::atomic<int> gEndSignal{0};        // the signal that asked for the end, 0 none
+std::atomic<bool> gDisplayLost{false};  // the display connection was lost
+std::atomic<bool> gNoDisplay{false};    // none could be opened at start
 // The end's clock: CLOCK_MONOTONIC nanoseconds at its start (steady_clock's
-// own clock), 0 before the end began. Set from a signal handler too.
+// own clock), 0 before the end began.
 std::atomic<int64_t> gEndStartNs{0};
 std::atomic<bool> gEndFilesKept{false};
 std::atomic<int> gMainThreadWaitingOnFiles{0};
-std::atomic<bool> gWatchdogCleanupRan{false};
-// The reaper: a thread that sleeps until the end's bound and then ends the
-// program, woken (sem_post is async-signal-safe) whenever the end's clock,
-// bound or files change.
-std::thread* gReaper = nullptr;
-sem_t gReaperWake;
-std::atomic<bool> gReaperRunning{false};
-std::atomic<bool> gReaperStop{false};
 std::atomic<unsigned> gMainThreadProgress{0};
-int gNoProgressLimitMs = kNoProgressLimitMs;  // set before the watchdog starts
-std::atomic<bool> gWatchdogStarted{false};     // for the fault handler
-bool gHandled[NSIG] = {};  // the signals this watch handles
-pid_t gForkingPid = 0;     // the process calling fork(), as its child sees it
-struct sigaction gPipeBefore {};  // SIGPIPE's action before the watch
-bool gPipeIgnored = false;         // by this watch
+// Set by the main thread as it begins the display loss's clean-up: a second
+// loss reported meanwhile (the clean-up's own calls) waits for it.
+std::atomic<bool> gDisplayLossCleanupBegun{false};
 
+// What the end was given: the limits before the watch starts, the clean-ups
+// before the frame loop.
+EndLimits gLimits = kEndLimits;
+void (*gDisplayLossCleanup)() = nullptr;  // main thread only
+std::atomic<void (*)()> gWatchdogCleanup{nullptr};
+std::atomic<EndFilesAtBound (*)()> gCloseAtBound{nullptr};
+
+// --- The watch --------------------------------------------------------------
+
+pid_t gMainPid = 0;  // the process (and its main thread's id) that started the watch
+// From the start of the watch to its stop: the signal handlers wake its
+// threads, the reaper runs.
+std::atomic<bool> gWatchStarted{false};
+int gWakePipe[2] = {-1, -1};  // the watchdog's
 // Held by pointer: a program ending by exit() without StopShutdownWatch must
 // not meet a joinable thread's destructor (std::terminate).
 std::thread* gWatchdog = nullptr;
+std::thread* gReaper = nullptr;
+sem_t gReaperWake;  // posted whenever the end's clock or files change (sem_post is async-signal-safe)
+
+// The display socket the watchdog polls, and the hand-over of a new one.
+std::atomic<int> gWatchedFd{-1};
 std::mutex gWatchMutex;
 std::condition_variable gWatchChanged;
-int gWatchFd = -1;           // guarded by gWatchMutex
-std::atomic<int> gWatchedFd{-1};  // gWatchFd, for the fault handler
-unsigned gWatchRequest = 0;  // guarded by gWatchMutex
-unsigned gWatchTaken = 0;    // guarded by gWatchMutex
-bool gWatchdogRunning = false;  // guarded by gWatchMutex
+bool gWatchedFdTaken = true;     // guarded by gWatchMutex: the watchdog polls gWatchedFd
+bool gWatchLoopRunning = false;  // guarded by gWatchMutex: the watchdog's loop has not returned (a failed poll)
+
+// The signals' actions.
+bool gHandledSignals[NSIG] = {};      // the end signals this watch handles
+struct sigaction gFaultBefore[NSIG];  // the faults' actions before the watch
+struct sigaction gPipeBefore {};      // SIGPIPE's action before the watch
+bool gPipeIgnored = false;            // by this watch
+pid_t gForkingPid = 0;                // the process calling fork(), as its child sees it
+
+// The local X server's socket that DISPLAY names (":0", "unix:0.1" or a
+// path), read at the start of the watch: the fault handler can't read the
+// environment.
+char gDisplaySocket[sizeof(sockaddr_un::sun_path)] = {};
 
 // Without a started watch every caller counts as the main thread.
 bool InForkedChild() { return gMainPid != 0 && getpid() != gMainPid; }
@@ -96,33 +116,88 @@ void Wake(char what) {
 }
 
 // Async-signal-safe.
+void WakeReaper() {
+    if (gWatchStarted.load()) sem_post(&gReaperWake);
+}
+
+// Async-signal-safe.
 int64_t MonotonicNs() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Starts the end's clock unless it runs; answers its start. Async-signal-safe.
+int64_t StartEndClock() {
+    int64_t start = 0;
+    const int64_t now = MonotonicNs();
+    if (!gEndStartNs.compare_exchange_strong(start, now)) return start;
+    WakeReaper();
+    return now;
+}
+
+// The end's files' bound for an end that began at `endStartNs`.
 // Async-signal-safe.
-void WakeReaper() {
-    if (gReaperRunning.load()) sem_post(&gReaperWake);
-}
-
-// Starts the end's clock unless it runs. Async-signal-safe.
-void StartEndClock() {
-    int64_t unset = 0;
-    if (gEndStartNs.compare_exchange_strong(unset, MonotonicNs())) WakeReaper();
-}
-
-// The files' bound: the end's start, the clean-up's own wait and the files'
-// limit. Async-signal-safe.
-int EndFilesBoundMs() { return gWatchdogCleanupOwnWaitMs.load() + gEndFilesLimitMs.load(); }
 int64_t EndFilesDeadlineNs(int64_t endStartNs) {
-    return endStartNs + static_cast<int64_t>(EndFilesBoundMs()) * 1000000;
+    return endStartNs + static_cast<int64_t>(gLimits.FilesBoundMs()) * 1000000;
 }
-int64_t EndFilesDeadlineNs() {
-    StartEndClock();
-    return EndFilesDeadlineNs(gEndStartNs.load());
+
+// True for the first caller only. Async-signal-safe.
+bool MarkDisplayLost() { return !gDisplayLost.exchange(true); }
+
+// --- Ends by force ----------------------------------------------------------
+
+// One line for standard error, made without allocating. Async-signal-safe.
+struct EndLine {
+    char text[256];
+    size_t size = 0;
+
+    EndLine& Add(const char* part) {
+        while (*part && size + 1 < sizeof text) text[size++] = *part++;
+        return *this;
+    }
+    EndLine& Add(int number) {
+        char digits[16];
+        int n = 0;
+        unsigned v = number < 0 ? 0u : static_cast<unsigned>(number);
+        do digits[n++] = static_cast<char>('0' + v % 10);
+        while ((v /= 10) != 0 && n < 15);
+        while (n > 0 && size + 1 < sizeof text) text[size++] = digits[--n];
+        return *this;
+    }
+    // Written with write(2) only when standard error takes it without waiting
+    // (a line shorter than PIPE_BUF fits at once): it may be a pipe that
+    // nobody reads, filled by a thread that stopped, and the log's lock may
+    // be held by that thread. A reader that is only slow gets
+    // kEndLineWaitMs to make room.
+    void Write() const {
+        pollfd out{STDERR_FILENO, POLLOUT, 0};
+        if (::poll(&out, 1, kEndLineWaitMs) == 1 && (out.revents & POLLOUT)) {
+            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text, size);
+        }
+    }
+};
+
+enum class KeepFiles { No, ByTheWatchdogsCleanup };
+
+// Every end by force: its line, then (the watchdog's) the clean-up unless the
+// files were kept, and exit code 1 without static destructors. Without the
+// clean-up async-signal-safe; it touches no file and takes no lock.
+[[noreturn]] void EndByForce(const EndLine& line, KeepFiles keep) {
+    line.Write();
+    if (keep == KeepFiles::ByTheWatchdogsCleanup) {
+        void (*cleanup)() = gWatchdogCleanup.load();
+        if (cleanup && !gEndFilesKept.load()) cleanup();  // bounded by the reaper
+    }
+    _exit(1);
 }
+
+EndLine FaultOnTheDeadDisplayLine() {
+    return EndLine{}.Add(
+        "Ending: the connection to the display was lost (a call into the window system failed on it)\n");
+}
+
+// --- The signal handlers ----------------------------------------------------
 
 void OnEndSignal(int signal) {
     if (getpid() != gMainPid) {
@@ -133,7 +208,6 @@ void OnEndSignal(int signal) {
     }
     StartEndClock();
     gEndSignal.store(signal);
-    gEndRequested.store(true);
     Wake(kWakeSignal);
 }
 
@@ -143,16 +217,11 @@ void OnEndSignal(int signal) {
 void OnForkPrepare() { gForkingPid = getpid(); }
 void OnForkChild() {
     for (const int signal : kEndSignals)
-        if (gHandled[signal]) std::signal(signal, SIG_DFL);
+        if (gHandledSignals[signal]) std::signal(signal, SIG_DFL);
     if (gPipeIgnored) sigaction(SIGPIPE, &gPipeBefore, nullptr);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != gForkingPid) _exit(1);  // the parent died before the line above
 }
-
-// The local X server's socket that DISPLAY names (":0", "unix:0.1" or a
-// path), read at the start of the watch: the fault handler can't read the
-// environment.
-char gDisplaySocket[sizeof(sockaddr_un::sun_path)] = {};
 
 void NoteDisplaySocket() {
     const char* display = std::getenv("DISPLAY");
@@ -190,12 +259,6 @@ bool ConnectsToDisplay(int fd) {
            (size == wanted || gDisplaySocket[size] == '.');
 }
 
-// Once armed, the watchdog looks at the main thread's progress every tick.
-// The time it counts without progress grows by at most two ticks a look: a
-// process that got no time at all (stopped, or starved on a busy machine)
-// has not seen its main thread stop.
-constexpr int kWatchTickMs = 100;
-
 // The poll answers that say a socket's peer is gone.
 constexpr short kHangUpEvents = POLLRDHUP | POLLHUP | POLLERR | POLLNVAL;
 
@@ -217,23 +280,19 @@ bool DisplayConnectionDead() {
     return false;
 }
 
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS};
-struct sigaction gFaultBefore[NSIG];
-
 void OnFault(int signal, siginfo_t* info, void*) {
     if (!InForkedChild() && DisplayConnectionDead()) {
-        static constexpr char kLine[] =
-            "Ending: the connection to the display was lost (a call into the window system failed on it)\n";
-        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
-        // The watchdog keeps the files and ends the program; should it not
-        // manage within the end's bound, this thread ends it.
-        if (gWatchdogStarted.load()) {
-            const int64_t until = EndFilesDeadlineNs() + static_cast<int64_t>(kWatchTickMs) * 1000000;
+        // The watchdog writes the line, keeps the files and ends the program;
+        // should it not manage within the end's bound (when the reaper ends
+        // it), this thread ends it.
+        const int64_t start = StartEndClock();
+        if (gWatchStarted.load()) {
             Wake(kWakeFault);
+            const int64_t until = EndFilesDeadlineNs(start) + static_cast<int64_t>(kWatchTickMs) * 1000000;
             timespec step{0, 10 * 1000 * 1000};
             while (MonotonicNs() < until) ::nanosleep(&step, nullptr);
         }
-        _exit(1);
+        EndByForce(FaultOnTheDeadDisplayLine(), KeepFiles::No);
     }
     // A real crash: the action from before the watch takes it. A fault comes
     // back when the failed instruction runs again; a sent signal is sent again.
@@ -259,54 +318,23 @@ const char* SignalName(int signal) {
     }
 }
 
-void WatchLoop();
+// --- The reaper -------------------------------------------------------------
 
-// Runs the clean-up on the watchdog's thread. It may hang on a disk that
-// never answers: the reaper ends the program at the end's bound.
-void RunWatchdogCleanup() {
-    if (gWatchdogCleanupRan.exchange(true)) return;
-    void (*cleanup)() = gWatchdogCleanup.load();
-    if (cleanup && !gEndFilesKept.load()) cleanup();
-}
-
-// Async-signal-safe text: `text` appended at `at` within `size`.
-size_t Append(char* line, size_t size, size_t at, const char* text) {
-    while (*text && at + 1 < size) line[at++] = *text++;
-    return at;
-}
-size_t AppendNumber(char* line, size_t size, size_t at, int value) {
-    char digits[16];
-    int n = 0;
-    unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
-    do digits[n++] = static_cast<char>('0' + v % 10);
-    while ((v /= 10) != 0 && n < 15);
-    while (n > 0 && at + 1 < size) line[at++] = digits[--n];
-    return at;
-}
-
-// The end at its bound: one line with write(2), then _exit. No file, no
-// lock, no allocation: nothing a hanging writer can hold.
+// The end at its bound: the files' gates closed, one line, exit code 1. No
+// file, no lock, no allocation: nothing a hanging writer can hold.
 [[noreturn]] void EndAtFilesBound(EndFilesAtBound what) {
-    char line[256];
-    size_t at = Append(line, sizeof line, 0, "Ending: the files could not be written within ");
-    at = AppendNumber(line, sizeof line, at, EndFilesBoundMs());
-    at = Append(line, sizeof line, at,
-                what == EndFilesAtBound::BeingPlaced
-                    ? " ms; ending without waiting for them: a file whose rename had begun holds its previous or "
-                      "its new contents, whole\n"
-                    : " ms; ending without them\n");
-    // Written only when it can't wait: standard error may be a pipe that a
-    // stopped thread filled (a line shorter than PIPE_BUF fits at once).
-    pollfd out{STDERR_FILENO, POLLOUT, 0};
-    if (::poll(&out, 1, 100) == 1 && (out.revents & POLLOUT)) {
-        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, at);
-    }
-    _exit(1);
+    EndLine line;
+    line.Add("Ending: the files could not be written within ").Add(gLimits.FilesBoundMs());
+    line.Add(what == EndFilesAtBound::BeingPlaced
+                 ? " ms; ending without waiting for them: a file whose rename had begun holds its previous or its "
+                   "new contents, whole\n"
+                 : " ms; ending without them\n");
+    EndByForce(line, KeepFiles::No);
 }
 
 void ReaperLoop() {
     for (;;) {
-        if (gReaperStop.load()) return;
+        if (!gWatchStarted.load()) return;
         const int64_t start = gEndStartNs.load();
         if (start == 0 || gEndFilesKept.load()) {
             sem_wait(&gReaperWake);  // EINTR or a wake: look again
@@ -315,7 +343,7 @@ void ReaperLoop() {
         const int64_t deadline = EndFilesDeadlineNs(start);
         const timespec until{static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
         if (sem_clockwait(&gReaperWake, CLOCK_MONOTONIC, &until) == 0 || errno != ETIMEDOUT) continue;
-        if (gReaperStop.load() || gEndStartNs.load() != start || gEndFilesKept.load() || MonotonicNs() < deadline)
+        if (!gWatchStarted.load() || gEndStartNs.load() != start || gEndFilesKept.load() || MonotonicNs() < deadline)
             continue;
         EndFilesAtBound (*closeAtBound)() = gCloseAtBound.load();
         const EndFilesAtBound what = closeAtBound ? closeAtBound() : EndFilesAtBound::Unwritten;
@@ -327,18 +355,8 @@ void ReaperLoop() {
     }
 }
 
-[[noreturn]] void EndStoppedGame() {
-    LogPrintf("The game made no progress for %d ms after being asked to end: ending it now\n", gNoProgressLimitMs);
-    RunWatchdogCleanup();
-    _exit(1);
-}
-
-void RunWatchdog() {
-    WatchLoop();
-    std::lock_guard lock(gWatchMutex);
-    gWatchdogRunning = false;
-    gWatchChanged.notify_all();
-}
+// --- The watchdog -----------------------------------------------------------
+// It never takes the log's lock: the main thread may be stopped holding it.
 
 void WatchLoop() {
     using Clock = std::chrono::steady_clock;
@@ -365,14 +383,19 @@ void WatchLoop() {
             return;
         }
         quietMs += static_cast<int>(std::min<int64_t>(passed, 2 * kWatchTickMs));
-        if (quietMs >= gNoProgressLimitMs) EndStoppedGame();
+        if (quietMs >= gLimits.noProgressMs)
+            EndByForce(EndLine{}
+                           .Add("The game made no progress for ")
+                           .Add(gLimits.noProgressMs)
+                           .Add(" ms after being asked to end: ending it now\n"),
+                       KeepFiles::ByTheWatchdogsCleanup);
     };
     int fd = -1;
     for (;;) {
         pollfd fds[2] = {{gWakePipe[0], POLLIN, 0}, {fd, POLLRDHUP, 0}};
         const int ready = ::poll(fds, fd >= 0 ? 2 : 1, armed ? kWatchTickMs : -1);
         if (ready < 0 && errno != EINTR) {
-            LogPrintf("shutdown watch: %s\n", std::strerror(errno));
+            EndLine{}.Add("shutdown watch: ").Add(std::strerror(errno)).Add("\n").Write();
             return;
         }
         if (armed) look();
@@ -384,17 +407,15 @@ void WatchLoop() {
                 switch (bytes[i]) {
                 case kWakeStop: return;
                 case kWakeSignal:
-                    if (!armed) LogPrintf("Ending: %s received\n", SignalName(gEndSignal.load()));
+                    if (!armed) EndLine{}.Add("Ending: ").Add(SignalName(gEndSignal.load())).Add(" received\n").Write();
                     arm();
                     break;
                 case kWakeEndBegun: arm(); break;
-                case kWakeFault:
-                    RunWatchdogCleanup();
-                    _exit(1);
+                case kWakeFault: EndByForce(FaultOnTheDeadDisplayLine(), KeepFiles::ByTheWatchdogsCleanup);
                 case kWakeWatch: {
                     std::lock_guard lock(gWatchMutex);
-                    fd = gWatchFd;
-                    gWatchTaken = gWatchRequest;
+                    fd = gWatchedFd.load();
+                    gWatchedFdTaken = true;
                     gWatchChanged.notify_all();
                     break;
                 }
@@ -404,32 +425,36 @@ void WatchLoop() {
         }
         if (fd >= 0 && (fds[1].revents & kHangUpEvents)) {
             fd = -1;
-            if (!gDisplayLost.exchange(true)) LogPrintf("Ending: the connection to the display was lost\n");
+            if (MarkDisplayLost()) EndLine{}.Add("Ending: the connection to the display was lost\n").Write();
             StartEndClock();
-            gEndRequested.store(true);
             arm();
         }
     }
 }
 
+void RunWatchdog() {
+    WatchLoop();
+    std::lock_guard lock(gWatchMutex);
+    gWatchLoopRunning = false;
+    gWatchChanged.notify_all();
+}
+
 }  // namespace
 
-void StartShutdownWatch(int noProgressLimitMs) {
+void SetEndLimits(const EndLimits& limits) { gLimits = limits; }
+const EndLimits& EndLimitsInForce() { return gLimits; }
+
+void StartShutdownWatch() {
     if (gWatchdog) return;
-    gNoProgressLimitMs = noProgressLimitMs;
     gMainPid = getpid();
-    if (::pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (::pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0 || sem_init(&gReaperWake, 0, 0) != 0) {
         LogPrintf("shutdown watch: %s\n", std::strerror(errno));
         return;
     }
-    gWatchdogRunning = true;
+    gWatchLoopRunning = true;
+    gWatchStarted.store(true);
     gWatchdog = new std::thread(RunWatchdog);
-    gReaperStop.store(false);
-    if (sem_init(&gReaperWake, 0, 0) == 0) {
-        gReaperRunning.store(true);
-        gReaper = new std::thread(ReaperLoop);
-    }
-    gWatchdogStarted.store(true);
+    gReaper = new std::thread(ReaperLoop);
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
@@ -439,7 +464,7 @@ void StartShutdownWatch(int noProgressLimitMs) {
         // job's SIGINT).
         struct sigaction before {};
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-        gHandled[signal] = sigaction(signal, &action, nullptr) == 0;
+        gHandledSignals[signal] = sigaction(signal, &action, nullptr) == 0;
     }
     HandleFaults();
     // A write to a connection whose other end is gone (the display's, a
@@ -452,38 +477,30 @@ void StartShutdownWatch(int noProgressLimitMs) {
 
 void StopShutdownWatch() {
     if (!gWatchdog) return;
-    gWatchdogStarted.store(false);
+    gWatchStarted.store(false);
     if (gPipeIgnored) sigaction(SIGPIPE, &gPipeBefore, nullptr);
     gPipeIgnored = false;
     Wake(kWakeStop);
     gWatchdog->join();
     delete gWatchdog;
     gWatchdog = nullptr;
-    if (gReaper) {
-        gReaperStop.store(true);
-        sem_post(&gReaperWake);
-        gReaper->join();
-        delete gReaper;
-        gReaper = nullptr;
-        gReaperRunning.store(false);
-        sem_destroy(&gReaperWake);
-    }
+    sem_post(&gReaperWake);
+    gReaper->join();
+    delete gReaper;
+    gReaper = nullptr;
+    sem_destroy(&gReaperWake);
 }
 
-bool IsEndRequested() { return gEndRequested.load(); }
+bool IsEndRequested() { return gEndSignal.load() != 0 || gDisplayLost.load(); }
 
-void BeginEnding() {
-    StartEndClock();
+std::chrono::steady_clock::time_point BeginEnding() {
+    const int64_t start = StartEndClock();
     Wake(kWakeEndBegun);
-}
-
-std::chrono::steady_clock::time_point EndingStartTime() {
-    StartEndClock();
-    return std::chrono::steady_clock::time_point{std::chrono::nanoseconds(gEndStartNs.load())};
+    return std::chrono::steady_clock::time_point{std::chrono::nanoseconds(start)};
 }
 
 void ResetEnding() {
-    if (gEndRequested.load()) return;
+    if (IsEndRequested()) return;
     gEndStartNs.store(0);
     gEndFilesKept.store(false);
     WakeReaper();
@@ -501,37 +518,31 @@ EndFilesWait::~EndFilesWait() {
 }
 
 void NoteMainThreadProgress() { gMainThreadProgress.fetch_add(1, std::memory_order_relaxed); }
-void SetWatchdogCleanup(void (*cleanup)(), EndFilesAtBound (*closeAtBound)(), int ownWaitMs, int filesLimitMs) {
-    gWatchdogCleanupOwnWaitMs.store(ownWaitMs);
-    gEndFilesLimitMs.store(filesLimitMs);
+
+void SetWatchdogCleanup(void (*cleanup)(), EndFilesAtBound (*closeAtBound)()) {
     gCloseAtBound.store(closeAtBound);
     gWatchdogCleanup.store(cleanup);
     WakeReaper();
 }
+
 void NoteNoDisplay() { gNoDisplay.store(true); }
 bool HadNoDisplay() { return gNoDisplay.load(); }
 
 void WatchDisplayConnection(int fd) {
     std::unique_lock lock(gWatchMutex);
     if (!gWatchdog) return;
-    gWatchFd = fd;
     gWatchedFd.store(fd);
-    const unsigned request = ++gWatchRequest;
+    gWatchedFdTaken = false;
     Wake(kWakeWatch);
     // The watchdog must not poll a socket that is about to be closed (and
     // whose number may be reused): wait until it took the new one.
-    gWatchChanged.wait(lock, [request] { return gWatchTaken >= request || !gWatchdogRunning; });
+    gWatchChanged.wait(lock, [] { return gWatchedFdTaken || !gWatchLoopRunning; });
 }
 
 void EndIfDisplayLost(const char* how) {
-    int fd;
-    {
-        std::lock_guard lock(gWatchMutex);
-        fd = gWatchdog ? gWatchFd : -1;
-    }
     if (gDisplayLost.load()) EndAfterDisplayLoss(how);
-    if (fd < 0) return;
-    if (HungUp(fd)) EndAfterDisplayLoss("the connection to the display was lost");
+    const int fd = gWatchStarted.load() ? gWatchedFd.load() : -1;
+    if (fd >= 0 && HungUp(fd)) EndAfterDisplayLoss("the connection to the display was lost");
 }
 
 int FindDisplayConnection() {
@@ -540,18 +551,21 @@ int FindDisplayConnection() {
     return -1;
 }
 
-void SetDisplayLossCleanup(void (*cleanup)()) { gCleanup = cleanup; }
+void SetDisplayLossCleanup(void (*cleanup)()) { gDisplayLossCleanup = cleanup; }
 
 void EndAfterDisplayLoss(const char* how) {
-    if (InForkedChild()) _exit(1);  // a forked child's own connection
-    if (!gDisplayLost.exchange(true)) LogPrintf("Ending: %s\n", how);
-    gEndRequested.store(true);
-    BeginEnding();
-    if (!OnMainThread() || gEnding.exchange(true)) {
-        // Another thread (or a second call during the clean-up): the main
-        // thread or the watchdog ends the program.
-        for (;;) pause();
+    if (!InForkedChild()) {  // a forked child's own connection: the child just ends
+        const bool first = MarkDisplayLost();
+        // The clock runs before the line: a line that waits (standard error a
+        // full pipe) is a stop that the watchdog ends.
+        BeginEnding();
+        if (first) LogPrintf("Ending: %s\n", how);
+        if (!OnMainThread() || gDisplayLossCleanupBegun.exchange(true)) {
+            // Another thread (or a second call during the clean-up): the main
+            // thread or the watchdog ends the program.
+            for (;;) pause();
+        }
+        if (gDisplayLossCleanup) gDisplayLossCleanup();
     }
-    if (gCleanup) gCleanup();
     _exit(1);
 }

@@ -1,5 +1,34 @@
 // Ending the game from outside: a signal (SIGTERM, SIGHUP, SIGINT) or the
-// loss of the display connection.
+// loss of the display connection, and the bound on every end.
+//
+// The threads and their hand-offs ("-> B: what A hands B"):
+//
+//   main thread      plays; at the end (BeginEnding at a close, Quit or signal, or
+//                    EndAfterDisplayLoss) keeps the end's files: the save waited
+//                    for, the settings written
+//     -> watchdog          NoteMainThreadProgress (each frame, each step of the
+//                          end) and EndFilesWait: not stopped
+//     -> watchdog          KeepSettingsSnapshot (each frame): what its clean-up writes
+//     -> reaper            NoteEndFilesKept: the bound no longer counts
+//     -> save thread       StartSaveThread
+//     -> settings writer   QueueSettingsWrite: the settings of play
+//   end signals      SIGTERM, SIGHUP, SIGINT: start the end's clock
+//     -> watchdog, reaper  a byte on the wake pipe, the reaper's semaphore
+//   fault handler    SIGSEGV, SIGBUS with the display dead: starts the clock, and
+//                    ends the program itself should nothing have just past the bound
+//     -> watchdog          a byte on the wake pipe
+//   watchdog         polls the display socket and, once the end began, the main
+//                    thread's progress; for a main thread that stopped, or a
+//                    fault, ends by force: its line, its clean-up (the save
+//                    waited for, the last frame's settings written; nothing once
+//                    the files were kept), exit code 1
+//   reaper           at the files' bound, the files not kept, ends by force: the
+//                    files' gates closed (no rename begins), its line, exit code 1
+//   save thread      writes the save
+//     -> the end's owner   its end (SaveEnded), to the main thread or the watchdog
+//   settings writer  writes the settings of play; the end's write (once, by the
+//                    end's owner) takes over from it, one write at a time; a
+//                    process that exits waits for it within the save's wait
 //
 // A signal asks the frame loop to end as a window close does (the running
 // save finishes, the settings are written, the window closes); the program
@@ -9,30 +38,29 @@
 // the window system. Either way the end comes by the main thread's own path
 // as soon as its current frame is over, however slow that frame is.
 //
-// A watchdog thread only ends a main thread that has stopped: once the end
-// was asked, the main thread must show progress (NoteMainThreadProgress: a
-// pass of the frame loop, a step of the end) at least every
-// kNoProgressLimitMs, as a call into a dead display connection may never
-// return. When it ends the program (logged, exit code 1) it first runs the
-// watchdog clean-up (SetWatchdogCleanup), so what the player chose is kept.
+// The watchdog only ends a main thread that has stopped: once the end began,
+// the main thread must show progress at least every EndLimits::noProgressMs,
+// as a call into a dead display connection may never return. While the main
+// thread waits on the end's files (EndFilesWait) the watchdog does not take
+// it for stopped: the reaper counts the bound.
 //
 // Every end (a window close or Quit as well as a signal or a lost display)
-// has one clock, started when the end begins (BeginEnding). The end's files
-// (a save being written, the settings) must be kept within the clean-up's
-// own wait and the files' limit of that start. Past it (a disk that no
-// longer answers) a reaper thread of its own ends the program, exit code 1,
-// and does nothing else that can wait: it closes the files' gates (no
-// rename begins any more, so the previous files stay whole), writes one fixed
-// line to standard error with write(2) and calls _exit. It touches no file
-// and takes no lock; the temporary files left behind go at the next start.
-// While the main thread waits on those files (EndFilesWait) the watchdog
-// does not take it for stopped: the reaper counts the bound.
+// has one clock, started when the end begins, and one bound for its files
+// (EndLimits). Past it (a disk that no longer answers) the reaper ends the
+// program; it touches no file and takes no lock, and the temporary files left
+// behind go at the next start.
+//
+// Every end by force (the reaper's, the watchdog's, a fault's) writes one
+// fixed line to standard error with write(2), only when standard error takes
+// it without waiting and never through the log's lock: a pipe that nobody
+// reads, or a thread stopped in the log, holds no end.
+//
 // A fault (SIGSEGV, SIGBUS) while the display connection is dead is the
 // window system's code failing on the lost connection: it ends the program as
-// a lost display, with a line in the log and exit code 1, after the watchdog
-// clean-up (nothing more runs on the main thread). With the connection alive
-// a fault stays a crash: the action set before the watch (the default, or the
-// sanitizer's report) takes it.
+// a lost display, exit code 1, after the watchdog's clean-up (nothing more
+// runs on the main thread). With the connection alive a fault stays a crash:
+// the action set before the watch (the default, or the sanitizer's report)
+// takes it.
 //
 // While the watch runs SIGPIPE is ignored: a write to a connection whose
 // other end is gone (the lost display's) fails with EPIPE instead of ending
@@ -46,29 +74,39 @@
 
 #include <chrono>
 
-// How long the main thread may go without progress, once the end was asked,
-// before the watchdog takes it for stopped.
-inline constexpr int kNoProgressLimitMs = 5000;
-// How long the end's files may take beyond the clean-up's own wait.
-inline constexpr int kEndFilesLimitMs = 5000;
+// The end's limits, in milliseconds. The end's files (a save being written,
+// then the settings) have one bound from the end's start: the wait for the
+// save and the files' own time beyond it.
+struct EndLimits {
+    int saveWaitMs;    // the end waits this long for a save being written, then abandons it
+    int filesMs;       // the end's files may take this long beyond the save's wait
+    int noProgressMs;  // once the end began, a main thread without progress this long has stopped
+    constexpr int FilesBoundMs() const { return saveWaitMs + filesMs; }
+};
+// The game's: a bound of 15 s.
+inline constexpr EndLimits kEndLimits{.saveWaitMs = 10000, .filesMs = 5000, .noProgressMs = 5000};
 
-// Starts the watch (the game's main, once; the tests give a limit of their
-// own). Without it (the test programs) no signal is handled and there is no
-// watchdog; a display loss that Xlib reports still ends the program through
-// EndAfterDisplayLoss.
-void StartShutdownWatch(int noProgressLimitMs = kNoProgressLimitMs);
-// Ends the watchdog thread at the end of a run. Safe without a start.
+// The limits in force: kEndLimits unless a test set its own, before the
+// watch starts and before the game runs (every thread and the signal
+// handlers read them without a lock).
+void SetEndLimits(const EndLimits& limits);
+const EndLimits& EndLimitsInForce();
+
+// Starts the watch (the game's main, once). Without it (the test programs)
+// no signal is handled and there is no watchdog or reaper; a display loss
+// that Xlib reports still ends the program through EndAfterDisplayLoss.
+void StartShutdownWatch();
+// Ends the watch's threads at the end of a run. Safe without a start.
 void StopShutdownWatch();
 
 // True once a signal or the lost display asked the program to end.
 bool IsEndRequested();
 
 // The end begins (a close or Quit; a signal and a lost display begin it by
-// themselves): its clock starts at the first call, and the watchdog, if
-// running, watches the end from now on. Any thread.
-void BeginEnding();
-// When the end began; BeginEnding starts it when it has not begun yet.
-std::chrono::steady_clock::time_point EndingStartTime();
+// themselves), unless it has: its clock starts at the first call, and the
+// watchdog, if running, watches the end from now on. Answers when the end
+// began. Any thread.
+std::chrono::steady_clock::time_point BeginEnding();
 // A new run in the same process (the tests start several): an end that was
 // not asked from outside is forgotten. Main thread, before the frame loop.
 void ResetEnding();
@@ -85,8 +123,8 @@ enum class EndFilesAtBound {
     Written,      // written after all, the owner is about to note it: no end at the bound
 };
 // While it lives, the main thread is waiting on the end's files: the
-// watchdog does not take it for stopped, and ends the program at the files'
-// bound instead.
+// watchdog does not take it for stopped, and the reaper ends the program at
+// the files' bound instead.
 class EndFilesWait {
 public:
     EndFilesWait();
@@ -99,18 +137,16 @@ public:
 // of the end after it. Cheap (one atomic increment); any time.
 void NoteMainThreadProgress();
 
-// What has to be kept before the watchdog ends the program (or a fault on the
-// dead display does). It runs on a thread of its own while the main thread
-// may be stopped anywhere, so it must touch nothing the main thread writes
-// without a lock. It may wait up to `ownWaitMs` from the end's start (for a
-// save being written) and write files for up to `filesLimitMs` beyond that.
-// That bound holds for the whole end, whoever writes the files: past it (a
-// filesystem that never answers) the reaper calls `closeAtBound` and ends the
-// program. `closeAtBound` must not block (atomics only: it closes the
-// writes' gates and tells what they were doing). Set once, before the frame
-// loop; the clean-up runs at most once.
-void SetWatchdogCleanup(void (*cleanup)(), EndFilesAtBound (*closeAtBound)() = nullptr, int ownWaitMs = 0,
-                        int filesLimitMs = kEndFilesLimitMs);
+// What has to be kept before the watchdog ends the program (for a main
+// thread that stopped, or a fault on the dead display). It runs on the
+// watchdog's thread while the main thread may be stopped anywhere, so it must
+// touch nothing the main thread writes without a lock. It may wait for a
+// save being written within the save's wait and write files until the files'
+// bound; past that (a filesystem that never answers) the reaper calls
+// `closeAtBound` and ends the program. `closeAtBound` must not block (atomics
+// only: it closes the writes' gates and tells what they were doing). Set
+// before the frame loop.
+void SetWatchdogCleanup(void (*cleanup)(), EndFilesAtBound (*closeAtBound)() = nullptr);
 
 // No display could be opened at start (the start-up fails): the program
 // ends as after a lost display.
@@ -137,6 +173,6 @@ void SetDisplayLossCleanup(void (*cleanup)());
 
 // Ends the program after its display was lost, with exit code 1: logs `how`,
 // runs the clean-up and ends without static destructors. Called off the main
-// thread (or in a forked child) it ends nothing there: the main thread or the
-// watchdog does.
+// thread it ends nothing there (the main thread or the watchdog does); in a
+// forked child it ends the child.
 [[noreturn]] void EndAfterDisplayLoss(const char* how);

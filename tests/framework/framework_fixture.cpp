@@ -45,6 +45,9 @@ bool FrameworkTest::StartKitWithoutGraphics() {
 void FrameworkTest::TearDown() {
     StopKitForTest();
     SoundShutdown();
+    // A write of the settings handed over by the test (the options screen's
+    // Leave) may still run on the settings writer, which reads the hook.
+    FinishSettingsWrites();
     FileWriteFaultHook = nullptr;
     SetGameFolder(".");
     SetLogEcho(true);

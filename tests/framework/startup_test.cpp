@@ -271,9 +271,9 @@ struct SlowEnd {
     int frameMs = 0;
     Saving saving = Saving::No;
     int saveHoldMs = 0;                    // Saving::HeldWrite
-    int saveLimitMs = kSaveWaitLimitMs;  // the end's wait for the save
+    int saveLimitMs = kEndLimits.saveWaitMs;  // the end's wait for the save
     int settingsHoldMs = 0;                // the end's settings write
-    int filesLimitMs = kEndFilesLimitMs;   // the end's bound beyond the save's wait
+    int filesLimitMs = kEndLimits.filesMs;   // the end's bound beyond the save's wait
     bool settingsRenameHeld = false;       // the hold is on the rename, not the sync
     int playHoldMs = -1;                   // a write of play in frame 1, held so long
 };
@@ -381,7 +381,7 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
     constexpr int kHeldForever = 600000;
     constexpr int kShortSaveWait = 500;
     constexpr int kShortFilesLimit = 500;
-    constexpr int kLongerThanTheWatch = kNoProgressLimitMs + 1000;
+    constexpr int kLongerThanTheWatch = kEndLimits.noProgressMs + 1000;
     const struct {
         const char* name;
         SlowEnd row;
@@ -412,10 +412,10 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         // take the game waiting on the disk for stopped), past it the game
         // ends without the files.
         {"window closed, the settings held 6 s",
-         {AskedBy::WindowClosed, 0, Saving::No, 0, kSaveWaitLimitMs, kLongerThanTheWatch, kEndFilesLimitMs}, true,
+         {AskedBy::WindowClosed, 0, Saving::No, 0, kEndLimits.saveWaitMs, kLongerThanTheWatch, kEndLimits.filesMs}, true,
          false},
         {"SIGTERM, the settings held 6 s",
-         {AskedBy::Sigterm, 0, Saving::No, 0, kSaveWaitLimitMs, kLongerThanTheWatch, kEndFilesLimitMs}, true, false},
+         {AskedBy::Sigterm, 0, Saving::No, 0, kEndLimits.saveWaitMs, kLongerThanTheWatch, kEndLimits.filesMs}, true, false},
         {"window closed, the settings held past the bound",
          {AskedBy::WindowClosed, 0, Saving::No, 0, kShortSaveWait, kHeldForever, kShortFilesLimit}, false, false},
         {"window closed during a save held 0.3 s, the settings held past the bound",
@@ -443,7 +443,7 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
         // A write of play that hangs: the close is seen at once, the end waits
         // for that write within its bound.
         {"window closed while a write of play is held 0.3 s",
-         {AskedBy::WindowClosed, 0, Saving::No, 0, kSaveWaitLimitMs, 0, kEndFilesLimitMs, false, 300}, true, false},
+         {AskedBy::WindowClosed, 0, Saving::No, 0, kEndLimits.saveWaitMs, 0, kEndLimits.filesMs, false, 300}, true, false},
         {"window closed while a write of play hangs past the bound",
          {AskedBy::WindowClosed, 0, Saving::No, 0, kShortSaveWait, 0, kShortFilesLimit, false, kHeldForever}, false,
          false},
@@ -466,9 +466,10 @@ TEST_F(StartUp, EndedWhileItsFramesAreSlowTheGameKeepsTheSettingsAndTheSaveBeing
             SetLogEcho(true);
             AddGameHook(HookFrameEnd, SlowEndHook);  // this process only
             FileWriteFaultHook = HoldTheWrites;
-            SaveWaitLimitMs = c.row.saveLimitMs;
-            EndFilesLimitMs = c.row.filesLimitMs;
-            StartShutdownWatch(c.ownPath ? kNoProgressLimitMs : kForcedEndLimitMs);
+            SetEndLimits({.saveWaitMs = c.row.saveLimitMs,
+                          .filesMs = c.row.filesLimitMs,
+                          .noProgressMs = c.ownPath ? kEndLimits.noProgressMs : kForcedEndLimitMs});
+            StartShutdownWatch();
             WatchDisplayConnection(SlowEndDisplay[0]);
             const int ended = WinMain();
             _exit(ended == 0 ? kOwnPathExitCode : 4);

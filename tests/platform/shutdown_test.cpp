@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/shutdown.h"
@@ -120,22 +122,53 @@ struct MarkedEnd {
     bool ended = false;
     int status = 0;
     std::string marks;
+    std::string standardError;  // StandardError::Read
 };
-MarkedEnd RunMarkedGame(const std::function<void()>& game) {
+// Standard error a pipe that nobody reads, full: the next line written to it
+// (the log's) waits for ever, holding the log's lock.
+void FillStandardError() {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return;
+    ::dup2(pipe[1], STDERR_FILENO);
+    ::fcntl(STDERR_FILENO, F_SETFL, O_NONBLOCK);
+    const char block[512] = {};
+    while (::write(STDERR_FILENO, block, sizeof block) > 0) {
+    }
+    ::fcntl(STDERR_FILENO, F_SETFL, 0);
+}
+
+// The forked game's standard error: this program's, a pipe it reads (the
+// game's lines are then kept), or a full pipe that nobody reads.
+enum class StandardError { Shared, Read, Full };
+
+MarkedEnd RunMarkedGame(const std::function<void()>& game, StandardError standardError = StandardError::Shared) {
     MarkedEnd end;
     int pipe[2];
+    int errors[2] = {-1, -1};
     if (::pipe(pipe) != 0) return end;
+    if (standardError == StandardError::Read && ::pipe(errors) != 0) return end;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipe[0]);
         gMarks = pipe[1];
+        if (standardError == StandardError::Read) {
+            ::dup2(errors[1], STDERR_FILENO);
+            ::close(errors[0]);
+            ::close(errors[1]);
+        }
+        if (standardError == StandardError::Full) FillStandardError();
         game();
         _exit(kOwnPathExitCode);
     }
     ::close(pipe[1]);
+    if (errors[1] >= 0) ::close(errors[1]);
     end.ended = WaitWithDeadline(pid, &end.status);
     end.marks = ReadAll(pipe[0]);
     ::close(pipe[0]);
+    if (errors[0] >= 0) {
+        end.standardError = ReadAll(errors[0]);
+        ::close(errors[0]);
+    }
     return end;
 }
 
@@ -151,9 +184,10 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressin
     const Case cases[] = {
         {"SIGTERM, main thread stopped", Ending::Sigterm, Then::Stops, 200, 1, "w"},
         {"display socket hung up, main thread stopped", Ending::HangUp, Then::Stops, 200, 1, "w"},
-        {"display socket hung up, seen before the swap", Ending::HangUpBeforeSwap, Then::Stops, kNoProgressLimitMs, 1,
+        {"display socket hung up, seen before the swap", Ending::HangUpBeforeSwap, Then::Stops,
+         kEndLimits.noProgressMs, 1, "c"},
+        {"Xlib's connection error on the main thread", Ending::XlibError, Then::Stops, kEndLimits.noProgressMs, 1,
          "c"},
-        {"Xlib's connection error on the main thread", Ending::XlibError, Then::Stops, kNoProgressLimitMs, 1, "c"},
         // Steps of 200 ms for 3 s: more than the limit in all, each far
         // below it (a busy machine may delay a step, not by 1.8 s).
         {"SIGTERM, main thread slow but going on", Ending::Sigterm, Then::ProgressesSlowly, 2000, kOwnPathExitCode,
@@ -162,7 +196,8 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MarkedEnd end = RunMarkedGame([&] {
-            StartShutdownWatch(c.limitMs);
+            SetEndLimits({.saveWaitMs = kEndLimits.saveWaitMs, .filesMs = kEndLimits.filesMs, .noProgressMs = c.limitMs});
+            StartShutdownWatch();
             SetDisplayLossCleanup(MarkCleanup);
             SetWatchdogCleanup(MarkWatchdogCleanup);
             int display[2];
@@ -190,7 +225,7 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedAfterTheWatchdogsCleanUpAProgressin
 }
 
 // Every end (a close as well as a signal) has one bound for its files, counted
-// from its start: the clean-up's own wait and the files' limit. Past it the
+// from its start: the save's wait and the files' own time. Past it the
 // reaper ends the program with exit code 1 after `closeAtBound` (which only
 // closes the writes' gates), whether the main thread waits on the files or
 // the watchdog's clean-up hangs, and whatever locks a hanging thread holds
@@ -206,23 +241,10 @@ void MarkWatchdogCleanupThenHang() {
     BlockForever();
 }
 
-// Standard error a pipe that nobody reads, full: the next line written to it
-// (the log's) waits for ever, holding the log's lock.
-void FillStandardError() {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return;
-    ::dup2(pipe[1], STDERR_FILENO);
-    ::fcntl(STDERR_FILENO, F_SETFL, O_NONBLOCK);
-    const char block[512] = {};
-    while (::write(STDERR_FILENO, block, sizeof block) > 0) {
-    }
-    ::fcntl(STDERR_FILENO, F_SETFL, 0);
-}
-
 enum class FilesEnd { MainThreadHangs, MainThreadHangsHoldingTheLog, CleanUpHangs, KeptAfterALongWait };
 
 TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
-    constexpr int kOwnWaitMs = 500;
+    constexpr int kSaveWaitMs = 500;
     constexpr int kFilesLimitMs = 500;
     constexpr int kNoProgressMs = 200;
     struct Case {
@@ -245,9 +267,10 @@ TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MarkedEnd end = RunMarkedGame([&] {
-            StartShutdownWatch(kNoProgressMs);
+            SetEndLimits({.saveWaitMs = kSaveWaitMs, .filesMs = kFilesLimitMs, .noProgressMs = kNoProgressMs});
+            StartShutdownWatch();
             SetWatchdogCleanup(c.files == FilesEnd::CleanUpHangs ? MarkWatchdogCleanupThenHang : MarkWatchdogCleanup,
-                               MarkCloseAtBound, kOwnWaitMs, kFilesLimitMs);
+                               MarkCloseAtBound);
             if (c.files == FilesEnd::MainThreadHangsHoldingTheLog) FillStandardError();
             if (c.bySignal) ::raise(SIGTERM);
             else BeginEnding();
@@ -270,6 +293,82 @@ TEST(ShutdownWatch, TheEndsFilesHaveOneBoundCountedFromTheEndsStart) {
     }
 }
 
+// The lines of `text`, sorted.
+std::vector<std::string> SortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Every end by force writes its line only when standard error takes it at
+// once, never through the log's lock: a main thread that stopped in the log
+// on a full pipe that nobody reads (a launcher that keeps the pipe and never
+// drains it) is still ended by the watchdog, after its clean-up when the
+// files were not kept yet, whether the end was a close, a signal or the
+// display's loss. Where standard error is read, the lines get out.
+enum class AskedBy { Close, Sigterm, DisplayHungUp };
+
+TEST(ShutdownWatch, AStoppedMainThreadIsEndedWhateverStandardErrorDoes) {
+    constexpr int kNoProgressMs = 200;
+    struct Case {
+        const char* name;
+        AskedBy askedBy;
+        bool filesKept;
+        StandardError standardError;
+        const char* marks;
+        std::vector<std::string> lines;  // on standard error when it is read, in any order
+    };
+    const Case cases[] = {
+        {"a close, the files kept, a full pipe", AskedBy::Close, true, StandardError::Full, "", {}},
+        {"SIGTERM, the files kept, a full pipe", AskedBy::Sigterm, true, StandardError::Full, "", {}},
+        {"the display hung up, the files kept, a full pipe", AskedBy::DisplayHungUp, true, StandardError::Full, "", {}},
+        {"a close, the files not kept, a full pipe", AskedBy::Close, false, StandardError::Full, "w", {}},
+        {"SIGTERM, the files not kept, a full pipe", AskedBy::Sigterm, false, StandardError::Full, "w", {}},
+        {"SIGTERM, the files kept, standard error read", AskedBy::Sigterm, true, StandardError::Read, "",
+         {"Ending: SIGTERM received", "The game made no progress for 200 ms after being asked to end: ending it now",
+          "the main thread's last line"}},
+        {"the display hung up, the files not kept, standard error read", AskedBy::DisplayHungUp, false,
+         StandardError::Read, "w",
+         {"Ending: the connection to the display was lost",
+          "The game made no progress for 200 ms after being asked to end: ending it now",
+          "the main thread's last line"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MarkedEnd end = RunMarkedGame(
+            [&] {
+                // The files' bound far beyond the watchdog's limit: the
+                // watchdog, not the reaper, ends the game.
+                SetEndLimits({.saveWaitMs = 10000, .filesMs = 10000, .noProgressMs = kNoProgressMs});
+                StartShutdownWatch();
+                SetWatchdogCleanup(MarkWatchdogCleanup, MarkCloseAtBound);
+                int display[2];
+                ::socketpair(AF_UNIX, SOCK_STREAM, 0, display);
+                WatchDisplayConnection(display[0]);
+                switch (c.askedBy) {
+                case AskedBy::Close: BeginEnding(); break;
+                case AskedBy::Sigterm: ::raise(SIGTERM); break;
+                case AskedBy::DisplayHungUp: ::close(display[1]); break;
+                }
+                if (c.filesKept) NoteEndFilesKept();
+                // A full pipe holds the main thread here, with the log's lock.
+                LogPrintf("the main thread's last line\n");
+                BlockForever();
+            },
+            c.standardError);
+        EXPECT_TRUE(end.ended) << "the game never ended";
+        if (!end.ended) continue;
+        EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 1) << "status " << end.status;
+        EXPECT_EQ(end.marks, c.marks);
+        EXPECT_EQ(SortedLines(end.standardError), c.lines);
+    }
+}
+
 // A fault inside the window system's code ends the game as a lost display
 // only when the display connection is really gone: the one watched since the
 // window exists, or, before that, a connection to the server DISPLAY names.
@@ -280,12 +379,16 @@ TEST(ShutdownWatch, AFaultEndsTheGameOnlyWhenTheDisplayIsGone) {
         bool watched;     // the window's connection, or one found by DISPLAY
         bool serverGone;  // the server closed its end
         bool endsAsLoss;  // exit code 1; otherwise killed by SIGSEGV
+        StandardError standardError = StandardError::Read;
     };
     const Case cases[] = {
         {"watched connection hung up", true, true, true},
         {"watched connection alive", true, false, false},
         {"connection found by DISPLAY hung up, before any window", false, true, true},
         {"connection found by DISPLAY alive", false, false, false},
+        // A pipe that nobody reads holds no end.
+        {"watched connection hung up, standard error a full pipe", true, true, true, StandardError::Full},
+        {"connection found by DISPLAY hung up, standard error a full pipe", false, true, true, StandardError::Full},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,12 +424,20 @@ TEST(ShutdownWatch, AFaultEndsTheGameOnlyWhenTheDisplayIsGone) {
             void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             *static_cast<volatile int*>(page) = 1;
             _exit(5);
-        });
-        ASSERT_TRUE(end.ended) << "the game never ended";
+        }, c.standardError);
+        EXPECT_TRUE(end.ended) << "the game never ended";
+        if (!end.ended) continue;
         if (c.endsAsLoss) EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 1) << "status " << end.status;
         else EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGSEGV) << "status " << end.status;
-        // Ended as a lost display, it kept what the watchdog's clean-up keeps.
+        // Ended as a lost display, it kept what the watchdog's clean-up keeps
+        // and said why (the watchdog may have seen the hang-up first).
         EXPECT_EQ(end.marks, c.endsAsLoss ? "w" : "");
+        if (c.standardError == StandardError::Read && c.endsAsLoss) {
+            EXPECT_NE(end.standardError.find("Ending: the connection to the display was lost (a call into the window "
+                                             "system failed on it)\n"),
+                      std::string::npos)
+                << end.standardError;
+        }
     }
 }
 
