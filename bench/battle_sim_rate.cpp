@@ -14,6 +14,11 @@
 // second over all its runs, their ratio (now / base) and the median of the
 // iterations' own ratios, which a burst of load from elsewhere on a shared
 // machine moves least. Without BATTLE_SIM_BASE only this tree's program is run.
+//
+// Measured on an x86_64 machine, Release builds, 3000 battles,
+// 8 alternated runs, pinned: 1b8e4e4 1892 battles per CPU second, 21b37cd
+// 2040 (1.08 of it); f54c7a6, whose AI estimated the predicted damage for
+// every skill scored, 1513 against 21b37cd's 1858 in the same run (1.23).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
