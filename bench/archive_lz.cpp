@@ -11,7 +11,7 @@
 
 #include "archive/archive_lz.h"
 #include "archive/data_file.h"
-#include "demo_writer.h"
+#include "demo_folder.h"
 #include "platform/files.h"
 
 namespace {
@@ -22,9 +22,7 @@ using Bytes = std::vector<uint8_t>;
 // data-file layer from the packed demo folder and put end to end.
 const Bytes& DemoTables() {
     static const Bytes tables = [] {
-        const std::string folder = (std::filesystem::temp_directory_path() / "bench_archive_lz_demo").string();
-        std::filesystem::remove_all(folder);
-        WriteDemoData(folder);
+        const std::string folder = WriteDemoFolder("bench_archive_lz_demo");
         SetGameFolder(folder);
         UseGameArchiveSettings();
         Bytes all;

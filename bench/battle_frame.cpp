@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,7 @@
 #include "data/progress.h"
 #include "data/puppet_make.h"
 #include "data/tables.h"
-#include "demo_writer.h"
+#include "demo_folder.h"
 #include "frame_floor.h"
 #include "framework/fonts.h"
 #include "framework/frame_loop.h"
@@ -48,12 +47,7 @@
 namespace {
 
 bool StartBattleAtCommandMenu(bool graphics) {
-    static const std::string folder = [] {
-        const std::string path = (std::filesystem::temp_directory_path() / "bench_battle_frame").string();
-        std::filesystem::remove_all(path);
-        WriteDemoData(path);
-        return path;
-    }();
+    static const std::string folder = WriteDemoFolder("bench_battle_frame");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     RegisterGameModules();

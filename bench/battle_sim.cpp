@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "archive/data_file.h"
@@ -14,7 +13,7 @@
 #include "battle/battler.h"
 #include "data/data_paths.h"
 #include "data/puppet.h"
-#include "demo_writer.h"
+#include "demo_folder.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "skill_rules/skill_rules.h"
@@ -39,11 +38,8 @@ void ReadParty(const char* file, PuppetSlot out[6]) {
 
 void Prepare() {
     static const bool ready = [] {
-        const std::string folder = (std::filesystem::temp_directory_path() / "bench_battle_sim").string();
-        std::filesystem::remove_all(folder);
-        WriteDemoData(folder);
         SetLogEcho(false);
-        SetGameFolder(folder);
+        SetGameFolder(WriteDemoFolder("bench_battle_sim"));
         ReadParty(kDemoPartyAFile, g_parties[0]);
         ReadParty(kDemoPartyBFile, g_parties[1]);
         RegisterSkillRules();

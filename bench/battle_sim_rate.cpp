@@ -29,11 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "demo_writer.h"
+#include "demo_folder.h"
 
 #ifndef BATTLE_SIM_PROGRAM
 #error "BATTLE_SIM_PROGRAM names this tree's battle-sim"
@@ -42,12 +41,7 @@
 namespace {
 
 const std::string& DemoFolder() {
-    static const std::string folder = [] {
-        const std::string path = (std::filesystem::temp_directory_path() / "bench_battle_sim_rate").string();
-        std::filesystem::remove_all(path);
-        WriteDemoData(path);
-        return path;
-    }();
+    static const std::string folder = WriteDemoFolder("bench_battle_sim_rate");
     return folder;
 }
 

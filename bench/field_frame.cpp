@@ -9,13 +9,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "archive/data_file.h"
 #include "data/new_game.h"
 #include "data/progress.h"
-#include "demo_writer.h"
+#include "demo_folder.h"
 #include "frame_floor.h"
 #include "field/field_module.h"
 #include "field/map_files.h"
@@ -35,12 +34,7 @@
 namespace {
 
 bool StartField(bool graphics) {
-    static const std::string folder = [] {
-        const std::string path = (std::filesystem::temp_directory_path() / "bench_field_frame").string();
-        std::filesystem::remove_all(path);
-        WriteDemoData(path);
-        return path;
-    }();
+    static const std::string folder = WriteDemoFolder("bench_field_frame");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     RegisterGameModules();  // the per-frame draw resets (the water colour among them)
     SetLogEcho(false);

@@ -4,14 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "data/compressor.h"
 #include "data/scrambler.h"
 #include "data/puppet_make.h"
 #include "data/save_file.h"
-#include "demo_writer.h"
+#include "demo_folder.h"
 #include "platform/files.h"
 #include "platform/random.h"
 
@@ -21,10 +20,7 @@ namespace {
 // are written there too.
 void UseDemoFolder() {
     static const bool ready = [] {
-        const std::string folder = (std::filesystem::temp_directory_path() / "bench_save_write").string();
-        std::filesystem::remove_all(folder);
-        WriteDemoData(folder);
-        SetGameFolder(folder);
+        SetGameFolder(WriteDemoFolder("bench_save_write"));
         return true;
     }();
     (void)ready;

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +21,7 @@
 #include "archive/data_file.h"
 #include "battle/battle_state.h"
 #include "battle_scene/skill_anim_link.h"
-#include "demo_writer.h"
+#include "demo_folder.h"
 #include "frame_floor.h"
 #include "framework/loader_files.h"
 #include "framework/load_queue.h"
@@ -41,12 +40,7 @@
 namespace {
 
 bool StartKitWithAnimImages(bool graphics = true) {
-    static const std::string folder = [] {
-        const std::string path = (std::filesystem::temp_directory_path() / "bench_skill_anim_frame").string();
-        std::filesystem::remove_all(path);
-        WriteDemoData(path);
-        return path;
-    }();
+    static const std::string folder = WriteDemoFolder("bench_skill_anim_frame");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     RegisterGameModules();
