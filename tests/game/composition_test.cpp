@@ -25,12 +25,14 @@
 #include "framework/game_hooks.h"
 #include "framework/scenes.h"
 #include "game_modules.h"
+#include "menus/encyclopedia.h"
 #include "menus/ending.h"
 #include "menus/items.h"
 #include "menus/tournament_pick.h"
 #include "skill_anims/skill_anims.h"
 #include "skill_rules/skill_rules.h"
 #include "support/scripted_play.h"
+#include "support/table_edits.h"
 
 namespace {
 
@@ -228,6 +230,42 @@ TEST_F(Composition, EachScreenTheFieldOpensComesUpAndHandsBack) {
     fightAtCommandMenu = true;
     ASSERT_TRUE(ConfirmUntil(FieldIdle, 20000)) << "back from the battle, in scene " << int(CurrentScene);
     EXPECT_EQ(GetBattleState().lastBattleResult, 1) << "the battle was won";
+}
+
+// The favourite chooser that an event opens, with a number missing from the
+// catalogue: it opens on the favourite kept from before, and confirming it
+// there hands that species back to the event, which goes on. Twice in a row.
+TEST_F(Composition, TheChooserAnEventOpensHandsBackTheFavouriteItOpenedOn) {
+    ASSERT_TRUE(NewGameToField());
+    uint16_t numberedTwo = 0, last = 0;
+    for (uint16_t s = 1; s < kSpeciesCount; ++s) {
+        const uint16_t n = GetDollSpecies(s).catalogueNumber;
+        if (n == 2) numberedTwo = s;
+        if (n > GetDollSpecies(last).catalogueNumber) last = s;
+    }
+    ASSERT_NE(numberedTwo, 0);
+    ASSERT_GT(GetDollSpecies(last).catalogueNumber, 2);
+    // Number 2 leaves the catalogue for this test.
+    struct Gap {
+        uint16_t species;
+        explicit Gap(uint16_t s) : species(s) { EditDollSpeciesForTest(species).catalogueNumber = 0; }
+        ~Gap() { EditDollSpeciesForTest(species).catalogueNumber = 2; }
+    } gap(numberedTwo);
+    Progress.favouriteSpecies = last;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        SetStoryFlag(60, 0);
+        SetStoryFlag(61, 0);
+        // Chosen: set flag 60; cancelled: on to command 3, which sets flag 61.
+        StartPage({Op(38, 3), Op(6, 60, 1), Op(0), Op(6, 61, 1)});
+        ASSERT_TRUE(FramesUntil(
+            [] { return CurrentScene == EncyclopediaScene && Encyclopedia.state == EncyclopediaInput; }, 600));
+        Press(KeyZ);
+        ASSERT_TRUE(FramesUntil(FieldIdle, 600)) << "back to the field, in scene " << int(CurrentScene);
+        EXPECT_EQ(Progress.favouriteSpecies, last);
+        EXPECT_TRUE(GetStoryFlag(60));
+        EXPECT_FALSE(GetStoryFlag(61));
+    }
 }
 
 }  // namespace
