@@ -278,8 +278,10 @@ static void DrawCostumeScreen() {
     }
     if (s.subState == CostumeReturnButton || s.subState == CostumeConfirm)
         Scaled(816, 550 + 76 * s.answerCursor, img.commandCsr);
-    const char* message =
-        s.subState == CostumeConfirm ? "Is this costume okay?" : "Which costume will you use?(Change: L/R buttons)";
-    DrawTextCenteredScaled(412, 648, MakeColor(255, 255, 255), 2.0, 2.0, message, GetSmallFont(0));
+    // A confirmed change leaves without a message.
+    const char* message = s.subState == CostumeConfirm ? "Is this costume okay?"
+                          : s.subState == CostumeDone  ? nullptr
+                                                       : "Which costume will you use?(Change: L/R buttons)";
+    if (message) DrawTextCenteredScaled(412, 648, MakeColor(255, 255, 255), 2.0, 2.0, message, GetSmallFont(0));
     DrawFadeOverlay(s.overlayAlpha);
 }

@@ -314,10 +314,12 @@ void BuildSkillCardList() {
             if (CardSkill(k) < kSkillCount) list.known[CardSkill(k)] = true;
     const uint8_t style = record.style < 4 ? record.style : 0;
     for (int k = 0; k < kSkillCardCount; ++k) {
+        // Asked of every card, owned or not: a card that the species' lists
+        // teach stays marked in its card set, for the other styles too.
+        if (CanLearnSkillCard(k, record.species, style) != 1) continue;
         const uint16_t skill = CardSkill(k);
         if (skill == 0 || skill >= kSkillCount || list.known[skill]) continue;
         if (GetItemCount(kFirstSkillCard + k) <= 0) continue;
-        if (CanLearnSkillCard(k, record.species, style) != 1) continue;
         Offer(list, skill, 1);
     }
     EndList(list);

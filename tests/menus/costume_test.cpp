@@ -1,15 +1,22 @@
 // The costume screen: which styles the list offers, the preview's frames,
-// the ways out and their cancelled flag, and an empty list.
+// the message of each step, the ways out and their cancelled flag, and an
+// empty list.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "battle_scene/menu_field_links.h"
 #include "battle_scene/doll_pictures.h"
 #include "data/progress.h"
+#include "framework/fonts.h"
 #include "framework/scenes.h"
+#include "framework/startup.h"
+#include "framework/text_draw.h"
 #include "menu_fixture.h"
 #include "menus/costume.h"
+#include "platform/draw.h"
 
 namespace {
 
@@ -50,6 +57,31 @@ protected:
     }
     uint8_t savedFlags[4];
 };
+
+using Glyphs = std::vector<std::pair<int, float>>;  // picture and left edge of each glyph quad
+Glyphs QuadsDrawn() {
+    Glyphs out;
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad) out.push_back({c.image, c.x[0]});
+    return out;
+}
+// The glyphs of each text where the screen draws its message. Every text is
+// drawn once first: a new glyph re-cuts the glyph pictures.
+std::vector<Glyphs> MessageGlyphs(std::initializer_list<const char*> texts) {
+    std::vector<Glyphs> out;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* text : texts) {
+            ResetDrawTrace();
+            SetDrawTarget(MainScreen);
+            DrawTextCenteredScaled(412, 648, MakeColor(255, 255, 255), 2.0, 2.0, text, GetSmallFont(0));
+            if (pass == 1) out.push_back(QuadsDrawn());
+        }
+    return out;
+}
+bool FrameShows(const Glyphs& text) {
+    const Glyphs drawn = QuadsDrawn();
+    return std::search(drawn.begin(), drawn.end(), text.begin(), text.end()) != drawn.end();
+}
 
 TEST_F(CostumeTest, ListOffersThePictureStylesAndTheFourthWhenUnlocked) {
     const struct {
@@ -105,6 +137,37 @@ TEST_F(CostumeTest, ConfirmedChangeStoresTheEntrysStyleAndHeals) {
     EXPECT_EQ(r.costume, 2) << "the list entry's style, not its position";
     EXPECT_EQ(Costume.cancelled, 0);
     EXPECT_EQ(GetPartySlot(0)->hp, CalcPuppetStat(r, GetPartySlot(0)->level, 0, 0));
+}
+
+TEST_F(CostumeTest, TheMessageAsksByStepAndAConfirmedChangeLeavesWithoutOne) {
+    Pictures({0, 1, 2});
+    SetDoll(0, 1, 0);
+    Open(0);
+    const std::vector<Glyphs> texts =
+        MessageGlyphs({"Which costume will you use?(Change: L/R buttons)", "Is this costume okay?"});
+    const Glyphs &which = texts[0], &okay = texts[1];
+    const auto shown = [&] { return std::make_pair(FrameShows(which), FrameShows(okay)); };
+    Frames(1);
+    EXPECT_EQ(shown(), std::make_pair(true, false)) << "the list";
+    Press(ButtonUp);
+    ASSERT_EQ(Costume.subState, CostumeReturnButton);
+    EXPECT_EQ(shown(), std::make_pair(true, false)) << "the return button";
+    Press(ButtonDown);
+    Press(ButtonDown);
+    Press(ButtonConfirm);
+    ASSERT_EQ(Costume.subState, CostumeConfirm);
+    EXPECT_EQ(shown(), std::make_pair(false, true)) << "the question";
+    Press(ButtonConfirm);  // yes
+    int drawn = 0;
+    for (int frame = 0; frame < 60 && CurrentScene == CostumeScene; ++frame) {
+        if (Costume.state == MenuFadeOut) {
+            ++drawn;
+            EXPECT_EQ(shown(), std::make_pair(false, false)) << "fading out after the change, frame " << frame;
+        }
+        Frames(1);
+    }
+    EXPECT_GT(drawn, 8);
+    EXPECT_EQ(CurrentScene, FieldScene);
 }
 
 TEST_F(CostumeTest, CancelAndTheReturnButtonLeaveCancelled) {

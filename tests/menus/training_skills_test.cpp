@@ -206,6 +206,49 @@ TEST_F(TrainingSkills, TheCardListOffersOwnedLearnableCardsOncePerExclusiveGroup
     EXPECT_EQ(GetItemCount(385), 1);  // training never uses up cards
 }
 
+// A card that style 0's own lists teach is marked in style 0's card set the
+// first time a card list asks about it, whether or not that doll can take it;
+// from then on it counts for every style of the species.
+TEST_F(TrainingSkills, ACardAskedAboutForTheFirstStyleIsOfferedToTheOthersAfterwards) {
+    CardSkills cards;
+    SpeciesEdit species(1);
+    constexpr int kCard = 5;
+    constexpr uint16_t kSkill = 700;
+    cards.Set(kCard, kSkill);
+    species->styles[0].styleSkills[0] = kSkill;
+    const DollStyle& other = species->styles[1];
+    for (uint16_t id : other.startSkills) ASSERT_NE(id, kSkill);
+    for (uint16_t id : other.styleSkills) ASSERT_NE(id, kSkill);
+    for (uint16_t id : other.level70Skills) ASSERT_NE(id, kSkill);
+    for (int i = 0; i < 5; ++i) ASSERT_NE(species->commonSkills[i], kSkill);  // packed: by index
+    const struct {
+        const char* name;
+        bool firstKnows;  // the style-0 doll knows the skill
+        bool ownedAtFirst;
+    } cases[] = {
+        {"the style-0 doll knows the skill", true, true},
+        {"the card was not owned yet", false, false},
+    };
+    for (const auto& c : cases) {
+        for (DollStyle& style : species->styles) style.skillCardBits[kCard / 8] &= uint8_t(~(1u << (kCard % 8)));
+        RemoveItem(255, 385 + kCard);
+        SetDoll(0, {1, 30, 0, 0, 0, {1, uint16_t(c.firstKnows ? kSkill : 0), 0, 0}});
+        SetDoll(1, {1, 30, 1, 0, 0, {1, 0, 0, 0}});
+        if (c.ownedAtFirst) {
+            ASSERT_EQ(AddItem(1, 385 + kCard), 0);
+        }
+        Reinforce.slot = GetPartySlot(0);
+        BuildSkillCardList();
+        EXPECT_EQ(Listed(), (std::vector<std::pair<int, int>>{})) << c.name;
+        if (!c.ownedAtFirst) {
+            ASSERT_EQ(AddItem(1, 385 + kCard), 0);
+        }
+        Reinforce.slot = GetPartySlot(1);
+        BuildSkillCardList();
+        EXPECT_EQ(Listed(), (std::vector<std::pair<int, int>>{{kSkill, 1}})) << c.name;
+    }
+}
+
 TEST_F(TrainingSkills, EveryCardOwnedFillsTheListWithoutPassingItsEnd) {
     CardSkills cards;
     SpeciesEdit species(1);
