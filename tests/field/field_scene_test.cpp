@@ -415,6 +415,31 @@ TEST_F(FieldDrawTest, WaterColourSkyAndScreenBlendFollowTheLocation) {
     FieldCommonImages = {};
 }
 
+// The lantern glows are drawn on the weather layer: it reaches the field in
+// every weather, also without any (by its normal blend).
+TEST_F(FieldDrawTest, LanternGlowsReachTheFieldWhateverTheWeather) {
+    FmfBuilder map(4, 8);
+    UseMap(map, 1, 1);
+    CellAt(0, 2, 2)->overlayImage[DrawKindGlow] = Image();
+    for (const uint8_t weather : {FieldWeatherNone, FieldWeatherFog, FieldWeatherSouls}) {
+        MapAttributes.weather = weather;
+        FieldSceneState.redraw = 1;
+        ResetDrawTrace();
+        DrawField();
+        int composed = 0;
+        for (const DrawCommand& c : GetDrawTrace())
+            if (c.target == FieldSurfaces.composed && c.image == FieldSurfaces.weather) ++composed;
+        EXPECT_EQ(composed, 1) << "weather " << int(weather);
+    }
+    // Without a glow an empty layer is left out.
+    CellAt(0, 2, 2)->overlayImage[DrawKindGlow] = 0;
+    MapAttributes.weather = FieldWeatherNone;
+    FieldSceneState.redraw = 1;
+    ResetDrawTrace();
+    DrawField();
+    for (const DrawCommand& c : GetDrawTrace()) EXPECT_NE(c.image, FieldSurfaces.weather);
+}
+
 TEST_F(FieldDrawTest, TheComposedFieldIsCentredOnTheScreen) {
     FmfBuilder map(4, 8);
     UseMap(map, 1, 1);
