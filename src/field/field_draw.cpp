@@ -357,10 +357,10 @@ void DrawField() {
     SetDrawTarget(s.composed);
     SetDrawClip(&shown);
     FieldDraw.wobble = (FieldDraw.wobble + 1) % 96;
-    if (HasStillWater(location)) {
-        FieldDraw.wobble = 0;
-        SetSampleFilter(0);
-    }
+    // Wobbling water is smoothed at every location, whether or not a sky was
+    // drawn (and smoothing chosen) before it.
+    if (HasStillWater(location)) FieldDraw.wobble = 0;
+    SetSampleFilter(HasStillWater(location) ? 0 : 1);
     DrawWater(shown);
     SetSampleFilter(0);
     DrawImageStretched(0, 0, 1024, 1024, s.mapSurface, 1);
