@@ -336,6 +336,7 @@ void DrawField() {
     SetDrawClip(&shown);
     DrawWeather(camera.x, camera.y);
     SetBlendMode(kBlendAdd, 128);
+    bool glowsDrawn = false;
     const CellRect clamped = GetViewRect(true);
     for (uint8_t floor = 0; floor < 2; ++floor)
         for (int32_t y = clamped.top; y < clamped.bottom; ++y)
@@ -348,6 +349,7 @@ void DrawField() {
                     const int left = 4 * (x * 16 + int(camera.x)) + int(c.overlayOffset[kind][0]);
                     const int top = 4 * (y * 16 + int(camera.y)) + int(c.overlayOffset[kind][1]);
                     DrawImageStretched(left, top, left + 4 * w, top + 4 * h, c.overlayImage[kind], 1);
+                    glowsDrawn = true;
                 }
             }
     SetBlendMode(kBlendAlpha, 255);
@@ -355,14 +357,14 @@ void DrawField() {
     SetDrawTarget(s.composed);
     SetDrawClip(&shown);
     FieldDraw.wobble = (FieldDraw.wobble + 1) % 96;
-    if (HasStillWater(location)) {
-        FieldDraw.wobble = 0;
-        SetSampleFilter(0);
-    }
+    // Wobbling water is smoothed at every location, whether or not a sky was
+    // drawn (and smoothing chosen) before it.
+    if (HasStillWater(location)) FieldDraw.wobble = 0;
+    SetSampleFilter(HasStillWater(location) ? 0 : 1);
     DrawWater(shown);
     SetSampleFilter(0);
     DrawImageStretched(0, 0, 1024, 1024, s.mapSurface, 1);
-    ComposeWeatherLayer();
+    ComposeWeatherLayer(glowsDrawn);
 
     SetDrawTarget(MainScreen);
     SetSampleFilter(1);

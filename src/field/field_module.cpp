@@ -177,6 +177,7 @@ void QueueFieldCommonImages() {
     QueueImageIn(talk, "box\\%s.png", "nameBox2", &c.nameBox[1]);
     QueueImageIn(map, "mapEfct\\%s.png", "mapNameBase", &c.mapNameBase);
     QueuePlayerChipImages();
+    QueuePauseImages();
     QueueObjectImages();
     static const char* const kSheets[10] = {nullptr, "grass", "cherry", "pCherry", "ripple", "footPrint",
                                             "footPrintS", "dust", "orangeBright", "orangeBright"};
@@ -214,7 +215,6 @@ void QueueFieldCommonImages() {
     QueueImageIn(map, "back\\%s.png", "cloud", &c.sky[0]);
     QueueImageIn(map, "back\\%s.png", "genmu", &c.sky[1]);
     QueueImageIn(map, "back\\%s.png", "mugen", &c.sky[2]);
-    QueuePauseImages();
 }
 
 void ResetField() {

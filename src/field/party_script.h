@@ -16,7 +16,8 @@ constexpr int kPartyScriptSize = 6 * int(sizeof(StoredPuppet));  // 894
 // the tournament round counter (i32 at 373453).
 int32_t GetEventCounter(uint32_t counter);    // 0 for counters 128 and above
 void SetEventCounter(uint32_t counter, int32_t value);
-// counter := counter + amount as a signed 16-bit sum, then kept in 0..9999.
+// counter := counter + amount, summed in full width (never wrapped to 16
+// bits), then clamped to 0..9999.
 void ChangeCounter(uint32_t counter, int16_t amount);
 int32_t GetTournamentRound();
 void SetTournamentRound(int32_t round);

@@ -178,7 +178,7 @@ void DrawWeather(float cameraX, float cameraY) {
     }
 }
 
-void ComposeWeatherLayer() {
+void ComposeWeatherLayer(bool glowsDrawn) {
     const uint8_t kind = MapAttributes.weather;
     const int layer = FieldSurfaces.weather;
     switch (kind) {
@@ -196,7 +196,9 @@ void ComposeWeatherLayer() {
         DrawImageStretched(0, 0, kWeatherLayerSize, kWeatherLayerSize, layer, 1);
         SetBlendMode(kBlendAlpha, 255);
         break;
-    case FieldWeatherNone: break;
+    case FieldWeatherNone:
+        if (!glowsDrawn) break;
+        [[fallthrough]];
     default:
         SetBlendMode(kBlendAlpha, 255);
         DrawImageStretched(0, 0, kWeatherLayerSize, kWeatherLayerSize, layer, 1);

@@ -52,6 +52,8 @@ void SetUpMapWeather();
 // camera is where map pixel (0, 0) lands on the map surface.
 void DrawWeather(float cameraX, float cameraY);
 // Composes the weather layer onto the composed field (the current target).
-void ComposeWeatherLayer();
+// The layer also holds the chip glows (`glowsDrawn`: any this frame), which
+// show in every weather; without weather an empty layer is left out.
+void ComposeWeatherLayer(bool glowsDrawn);
 // FieldWeatherHeat: the composed field in shimmering pieces onto MainScreen.
 void DrawHeatShimmer(int composed);

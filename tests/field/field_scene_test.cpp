@@ -415,6 +415,61 @@ TEST_F(FieldDrawTest, WaterColourSkyAndScreenBlendFollowTheLocation) {
     FieldCommonImages = {};
 }
 
+// The wobbling water is smoothed wherever it wobbles, also where no sky
+// image was drawn before it; the still water of locations 9 and 45 is not.
+TEST_F(FieldDrawTest, WobblingWaterIsSmoothedWithOrWithoutASky) {
+    FmfBuilder map(4, 8);
+    UseMap(map, 1, 1);
+    FieldCommonImages.sky[0] = Image();
+    const struct {
+        uint8_t location;
+        int filter;  // of the water's pieces or of the whole water
+    } cases[] = {{0, 1}, {2, 1}, {19, 1}, {9, 0}, {45, 0}};
+    for (const auto& c : cases) {
+        MapAttributes.location = c.location;
+        FieldDraw.wobble = 5;
+        FieldSceneState.redraw = 1;
+        SetSampleFilter(0);  // as the frame before left it
+        ResetDrawTrace();
+        DrawField();
+        std::vector<int> filters;
+        for (const DrawCommand& cmd : GetDrawTrace()) {
+            const bool piece = std::find(std::begin(FieldSurfaces.waterPieces), std::end(FieldSurfaces.waterPieces),
+                                         cmd.image) != std::end(FieldSurfaces.waterPieces);
+            if (piece || (cmd.image == FieldSurfaces.waterSurface && cmd.target == FieldSurfaces.composed))
+                filters.push_back(cmd.sampleFilter);
+        }
+        ASSERT_FALSE(filters.empty()) << int(c.location);
+        EXPECT_EQ(std::count(filters.begin(), filters.end(), c.filter), std::ptrdiff_t(filters.size())) << int(c.location);
+    }
+    FieldCommonImages = {};
+}
+
+// The lantern glows are drawn on the weather layer: it reaches the field in
+// every weather, also without any (by its normal blend).
+TEST_F(FieldDrawTest, LanternGlowsReachTheFieldWhateverTheWeather) {
+    FmfBuilder map(4, 8);
+    UseMap(map, 1, 1);
+    CellAt(0, 2, 2)->overlayImage[DrawKindGlow] = Image();
+    for (const uint8_t weather : {FieldWeatherNone, FieldWeatherFog, FieldWeatherSouls}) {
+        MapAttributes.weather = weather;
+        FieldSceneState.redraw = 1;
+        ResetDrawTrace();
+        DrawField();
+        int composed = 0;
+        for (const DrawCommand& c : GetDrawTrace())
+            if (c.target == FieldSurfaces.composed && c.image == FieldSurfaces.weather) ++composed;
+        EXPECT_EQ(composed, 1) << "weather " << int(weather);
+    }
+    // Without a glow an empty layer is left out.
+    CellAt(0, 2, 2)->overlayImage[DrawKindGlow] = 0;
+    MapAttributes.weather = FieldWeatherNone;
+    FieldSceneState.redraw = 1;
+    ResetDrawTrace();
+    DrawField();
+    for (const DrawCommand& c : GetDrawTrace()) EXPECT_NE(c.image, FieldSurfaces.weather);
+}
+
 TEST_F(FieldDrawTest, TheComposedFieldIsCentredOnTheScreen) {
     FmfBuilder map(4, 8);
     UseMap(map, 1, 1);

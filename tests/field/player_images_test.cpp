@@ -172,6 +172,27 @@ TEST_F(PlayerImagesTest, ObjectPicturesAreQueuedByTheirFlags) {
     EXPECT_EQ(ImageLoadQueue.cells[1][0], 24);
 }
 
+// The talk, player and pause pictures come before the object pictures, so
+// that object pictures filling the queue leave the pause menu its pictures.
+TEST_F(PlayerImagesTest, ObjectPicturesFillingTheQueueLeaveThePauseMenuItsPictures) {
+    std::fill(std::begin(ObjectPictureFlags), std::end(ObjectPictureFlags), 1);
+    FieldCommonImages = {};
+    PauseImages = {};
+    QueueFieldCommonImages();
+    EXPECT_EQ(ImageLoadQueue.count, kLoadQueueSize);
+    std::vector<std::string> first = QueuedPaths();
+    first.resize(10);
+    const std::string sub = "dat\\rv_dat1\\PlayerImageSub\\", pause = "dat\\rv_dat1\\pause\\";
+    EXPECT_EQ(first, (std::vector<std::string>{
+                         "dat\\rv_dat1\\talkImage\\box\\nameBox1.png", "dat\\rv_dat1\\talkImage\\box\\nameBox2.png",
+                         "dat\\rv_dat5\\map\\mapEfct\\mapNameBase.png", sub + "GirlChip.png", sub + "BoyChip.png",
+                         sub + "Boat.png", sub + "sukima.png", pause + "textBox.png", pause + "close.png", pause + "end.png"}));
+    const std::vector<std::string> all = QueuedPaths();
+    EXPECT_NE(std::find(all.begin(), all.end(), pause + "menu.png"), all.end());
+    EXPECT_EQ(ImageLoadQueue.target[12], &ObjectImage990[0]) << "then the object pictures";
+    PauseImages = {};
+}
+
 TEST_F(PlayerImagesTest, AFullQueueStopsTheObjectPictures) {
     ObjectPictureFlags[5] = 1;
     static int dummy[kLoadQueueSize];
