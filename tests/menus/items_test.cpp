@@ -510,6 +510,36 @@ TEST_F(ItemScreen, AShrunkPocketShowsItsCursorFromTheFirstFrameOfTheNextVisit) {
     EXPECT_EQ(ItemScreenMemory.scroll[0], 0);
 }
 
+// Whether this frame drew the up (or down) scroll arrow's flash.
+bool ArrowFlashes(bool up) {
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad && c.image == ItemImages.pageCsr && c.blendMode == kBlendAdd &&
+            ((c.y[0] + c.y[2]) / 2 < 150) == up)
+            return true;
+    return false;
+}
+
+TEST_F(ItemScreen, AScrollArrowFlashesForEightFramesFromTheScroll) {
+    for (int id = 1; id <= 20; ++id) AddItem(1, uint32_t(id));
+    Open(ItemModeBag);
+    // Down twice, so that the list scrolled back up still has entries above it.
+    for (Button b : {ButtonDown, ButtonDown, ButtonUp}) {
+        SCOPED_TRACE(b == ButtonDown ? "down" : "up");
+        // Taps until the list scrolls: the tap's own frame scrolls it.
+        const int scroll = ItemScreenMemory.scroll[0];
+        for (int taps = 0; taps < 10 && ItemScreenMemory.scroll[0] == scroll; ++taps) {
+            SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+            Frames(1);
+            SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+            if (ItemScreenMemory.scroll[0] == scroll) Frames(1);
+        }
+        ASSERT_NE(ItemScreenMemory.scroll[0], scroll);
+        int flashes = 0;
+        for (int f = 0; f < 20; ++f, Frames(1)) flashes += ArrowFlashes(b == ButtonUp);
+        EXPECT_EQ(flashes, 8);
+    }
+}
+
 TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {
     Open(ItemModeBag);
     Press(ButtonSpace);
