@@ -212,7 +212,7 @@ void EncyclopediaSceneUpdate() {
         QueueScreenImages(kDollImageFolder, kImages);
         if (LoadsPending()) return;
         e.state = EncyclopediaFading;
-        return;
+        [[fallthrough]];
     case EncyclopediaFading: Fade(); break;
     case EncyclopediaInput: Input(); break;
     case EncyclopediaLeaving: FreeImages(); return;

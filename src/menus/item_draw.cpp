@@ -84,11 +84,12 @@ void DrawList() {
         }
         if (m.moving != 0 && m.moving == PocketStart[pocket] + scroll + i) DrawImage(x, y, img.itemBase[3], 1);
     }
-    // Scroll arrows, flashing for 8 frames after a scroll.
+    // Scroll arrows, flashing for 8 frames after a scroll: the timers count
+    // the frames since it, the scroll's own frame being 1.
     const bool before = scroll > 0 && ItemEntryAt(scroll - 1) != 0;
     if (before) {
         DrawImageRotated(466, 64, 1.0, 0.0, img.pageCsr, 1);
-        if (m.upArrowTimer < 8) {
+        if (m.upArrowTimer <= 8) {
             SetBlendMode(kBlendAdd, 128);
             DrawImageRotated(466, 64, 1.0, 0.0, img.pageCsr, 1);
             SetBlendMode(kBlendAlpha, 255);
@@ -97,7 +98,7 @@ void DrawList() {
     if (scroll + 9 < m.count[pocket]) {
         const int y = pocket == PocketSkill ? 242 : 265;
         DrawImageRotated(467, y, 1.0, PI, img.pageCsr, 1);
-        if (m.downArrowTimer < 8) {
+        if (m.downArrowTimer <= 8) {
             SetBlendMode(kBlendAdd, 128);
             DrawImageRotated(467, y, 1.0, PI, img.pageCsr, 1);
             SetBlendMode(kBlendAlpha, 255);

@@ -153,9 +153,9 @@ void DrawRow(int i) {
 }
 
 void DrawCommands() {
-    const bool window = (m.layer == PartyLayerList && m.subMode == PartySubCommands) || m.layer == PartyLayerSwap ||
-                        m.layer == PartyLayerItemWindow;
-    if (window && m.commandCount > 0) {
+    // The window stays up over every layer opened from it (swap, item
+    // window, a refused switch): they all keep sub-mode 1.
+    if (m.subMode == PartySubCommands && m.commandCount > 0) {
         for (int k = 0; k < m.commandCount; ++k) {
             const uint8_t id = m.commands[4 - k];
             if (id < 13) DrawImage(407, 273 - 40 * k, img.command[id], 1);

@@ -120,7 +120,8 @@ void FormatBoxHelp(char* out, int size) {
     char name[40];
     if (b.carryMode == BoxCarryItems) FormatMenuLine(name, sizeof name, "%s", TableStringAt(GetItemTable().names, b.carriedItem));
     else Nickname(name, sizeof name, Decode(CarriedPuppets[0].stored));
-    FormatMenuLine(out, size, "%s%s will be moved where?", name, b.carriedCount > 1 ? "たち" : "");
+    // "たち" (a plural ending) in code page 932.
+    FormatMenuLine(out, size, "%s%s will be moved where?", name, b.carriedCount > 1 ? "\x82\xBD\x82\xBF" : "");
 }
 
 void DrawPuppetBox() {

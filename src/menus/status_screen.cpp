@@ -226,7 +226,9 @@ uint16_t FormVariantSpecies(uint16_t species, int variant) {
 
 int LoadDollSealMapMessages() {
     MessageList lines;
-    LoadMessageList("\\t で出会った。", kWhereMetLines, lines, "DollSealMapMessage.txt", kMessageFolder);
+    // "\t で出会った。" (met at \t) in code page 932, as every drawn text.
+    LoadMessageList("\\t \x82\xC5\x8F\x6F\x89\xEF\x82\xC1\x82\xBD\x81\x42", kWhereMetLines, lines,
+                    "DollSealMapMessage.txt", kMessageFolder);
     for (int i = 0; i < kWhereMetLines; ++i) {
         const char* line = GetMessageLine(i, lines);
         std::memset(WhereMetTexts[i], 0, sizeof WhereMetTexts[i]);

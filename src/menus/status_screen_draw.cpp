@@ -20,6 +20,7 @@
 #include "framework/startup.h"
 #include "framework/text_draw.h"
 #include "menus/status_screen.h"
+#include "menus/training.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/text.h"
@@ -49,22 +50,6 @@ void Number(char* out, int size, int value) { std::snprintf(out, size_t(size), "
 // The figures drawn at negative spacing are written in full-width digits,
 // which that spacing is made for: half-width ones would overlap.
 void WideNumber(char* out, int size, int value) { FormatFullWidthNumber(out, size, value, 1); }
-
-// The skills of the species and style, and the cards the style can learn.
-bool IsNativeSkill(const PuppetRecord& record, uint16_t skill) {
-    const DollRecord& doll = GetDollSpecies(record.species);
-    const DollStyle& style = GetPuppetStyle(record);
-    // The records are packed: their lists are read by index.
-    for (size_t i = 0; i < sizeof style.startSkills / 2; ++i) if (style.startSkills[i] == skill) return true;
-    for (size_t i = 0; i < sizeof doll.commonSkills / 2; ++i) if (doll.commonSkills[i] == skill) return true;
-    for (size_t i = 0; i < sizeof style.styleSkills / 2; ++i) if (style.styleSkills[i] == skill) return true;
-    for (size_t i = 0; i < sizeof style.level70Skills / 2; ++i) if (style.level70Skills[i] == skill) return true;
-    const ItemTable& items = GetItemTable();
-    for (int item = kFirstSkillCard; item <= kLastSkillCard; ++item)
-        if (items.skillId[item] == skill && CanLearnSkillCard(item - kFirstSkillCard, record.species, record.style) == 1)
-            return true;
-    return false;
-}
 
 const DollStyle& PictureStyle(uint16_t pictureSpecies) {
     const DollRecord& doll = GetDollSpecies(pictureSpecies);

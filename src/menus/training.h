@@ -228,6 +228,12 @@ void OpenSkillSlotPage();
 void SkillSlotPageInput();
 void DrawSkillSlotPage();
 void CloseSkillGap();
+// A skill native to the doll (its name is shown plainly, other skills as
+// "! name"; the status screen's skills page marks them the same way): a base
+// skill of style 0 or of the doll's style, a common skill of its species, a
+// level-up or card skill of its style, or the skill of a card its style can
+// learn. Skill 0 counts as native.
+bool IsNativeSkill(const PuppetRecord& record, uint16_t skill);
 // The help line of the slot page goes higher while choosing (a second line
 // follows it).
 bool SkillSlotChoosing();

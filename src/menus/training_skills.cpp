@@ -208,26 +208,6 @@ void SlotChoosing() {
 
 // --- Drawing ---------------------------------------------------------------------------------
 
-bool IsNativeSkill(const PuppetRecord& record, uint16_t skill) {
-    if (skill == 0) return true;
-    const DollRecord& species = GetDollSpecies(record.species);
-    const DollStyle& first = species.styles[0];
-    const DollStyle& style = GetPuppetStyle(record);
-    for (int i = 0; i < 4; ++i)
-        if (first.startSkills[i] == skill || style.startSkills[i] == skill) return true;
-    // The records are packed: their lists are read by index.
-    for (size_t i = 0; i < sizeof species.commonSkills / 2; ++i)
-        if (species.commonSkills[i] == skill) return true;
-    for (size_t i = 0; i < sizeof style.styleSkills / 2; ++i)
-        if (style.styleSkills[i] == skill) return true;
-    for (size_t i = 0; i < sizeof style.level70Skills / 2; ++i)
-        if (style.level70Skills[i] == skill) return true;
-    for (int k = 0; k < kSkillCardCount; ++k)
-        if (CardSkill(k) == skill && CanLearnSkillCard(k, record.species, record.style < 4 ? record.style : 0) == 1)
-            return true;
-    return false;
-}
-
 const char* CategoryAbbreviation(uint8_t category) {
     static const char* const kNames[] = {"Foc.", "Spr.", "Sta."};
     return category < 3 ? kNames[category] : "";
@@ -275,6 +255,26 @@ void DrawListPrice(int y, int price) {
 }
 
 }  // namespace
+
+bool IsNativeSkill(const PuppetRecord& record, uint16_t skill) {
+    if (skill == 0) return true;
+    const DollRecord& species = GetDollSpecies(record.species);
+    const DollStyle& first = species.styles[0];
+    const DollStyle& style = GetPuppetStyle(record);
+    for (int i = 0; i < 4; ++i)
+        if (first.startSkills[i] == skill || style.startSkills[i] == skill) return true;
+    // The records are packed: their lists are read by index.
+    for (size_t i = 0; i < sizeof species.commonSkills / 2; ++i)
+        if (species.commonSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof style.styleSkills / 2; ++i)
+        if (style.styleSkills[i] == skill) return true;
+    for (size_t i = 0; i < sizeof style.level70Skills / 2; ++i)
+        if (style.level70Skills[i] == skill) return true;
+    for (int k = 0; k < kSkillCardCount; ++k)
+        if (CardSkill(k) == skill && CanLearnSkillCard(k, record.species, record.style < 4 ? record.style : 0) == 1)
+            return true;
+    return false;
+}
 
 int SkillLearnCost(const SkillRecord& skill, int learnLevel) {
     int sp = int8_t(skill.sp);

@@ -268,6 +268,39 @@ TEST_F(EncyclopediaPixels, TheCountAndTheCostAreDrawnAtTheNamesSize) {
     EXPECT_GT(texts[0].band.right, 900.0f);
 }
 
+// The frame the pictures arrive on runs on into the fade: its first step is
+// drawn on that frame, and the screen takes input ten frames later.
+using ScreenOpening = MenuTest;
+
+TEST_F(ScreenOpening, TheFadeBeginsOnTheFrameThePicturesArrive) {
+    const struct {
+        const char* name;
+        void (*open)();
+        SceneId scene;
+        bool (*loading)();
+        int32_t (*alpha)();
+        bool (*input)();
+    } screens[] = {
+        {"encyclopedia", [] { OpenEncyclopedia(EncyclopediaCaughtList); }, EncyclopediaScene,
+         [] { return Encyclopedia.state <= EncyclopediaLoading; }, [] { return Encyclopedia.fadeAlpha; },
+         [] { return Encyclopedia.state == EncyclopediaInput; }},
+        {"profile", OpenProfile, ProfileScene, [] { return Profile.state <= MenuLoad; },
+         [] { return Profile.fadeAlpha; }, [] { return Profile.state == MenuInput; }},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.name);
+        s.open();
+        CurrentScene = s.scene;
+        ASSERT_GT(FramesUntil([&] { return !s.loading(); }), 0);
+        EXPECT_EQ(s.alpha(), 255 - 24);
+        EXPECT_TRUE(std::any_of(GetDrawTrace().begin(), GetDrawTrace().end(),
+                                [](const DrawCommand& c) { return c.kind == DrawKind::Quad; }));
+        EXPECT_EQ(FramesUntil(s.input), 10);
+        Press(ButtonCancel);
+        FramesUntil([&] { return CurrentScene != s.scene; }, 60);
+    }
+}
+
 using ProfileTest = MenuTest;
 
 TEST_F(ProfileTest, PlayTimeAndWinRate) {

@@ -20,6 +20,7 @@
 #include "menus/party_menu.h"
 #include "menus/town_map.h"
 #include "platform/draw.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "support/pixels.h"
 #include "demo_labels.h"
@@ -509,6 +510,36 @@ TEST_F(ItemScreen, AShrunkPocketShowsItsCursorFromTheFirstFrameOfTheNextVisit) {
     EXPECT_EQ(ItemScreenMemory.scroll[0], 0);
 }
 
+// Whether this frame drew the up (or down) scroll arrow's flash.
+bool ArrowFlashes(bool up) {
+    for (const DrawCommand& c : GetDrawTrace())
+        if (c.kind == DrawKind::Quad && c.image == ItemImages.pageCsr && c.blendMode == kBlendAdd &&
+            ((c.y[0] + c.y[2]) / 2 < 150) == up)
+            return true;
+    return false;
+}
+
+TEST_F(ItemScreen, AScrollArrowFlashesForEightFramesFromTheScroll) {
+    for (int id = 1; id <= 20; ++id) AddItem(1, uint32_t(id));
+    Open(ItemModeBag);
+    // Down twice, so that the list scrolled back up still has entries above it.
+    for (Button b : {ButtonDown, ButtonDown, ButtonUp}) {
+        SCOPED_TRACE(b == ButtonDown ? "down" : "up");
+        // Taps until the list scrolls: the tap's own frame scrolls it.
+        const int scroll = ItemScreenMemory.scroll[0];
+        for (int taps = 0; taps < 10 && ItemScreenMemory.scroll[0] == scroll; ++taps) {
+            SetScriptedKey(LiveKeyConfig.keyCodes[b], true);
+            Frames(1);
+            SetScriptedKey(LiveKeyConfig.keyCodes[b], false);
+            if (ItemScreenMemory.scroll[0] == scroll) Frames(1);
+        }
+        ASSERT_NE(ItemScreenMemory.scroll[0], scroll);
+        int flashes = 0;
+        for (int f = 0; f < 20; ++f, Frames(1)) flashes += ArrowFlashes(b == ButtonUp);
+        EXPECT_EQ(flashes, 8);
+    }
+}
+
 TEST_F(ItemScreen, SpaceLeavesTheBagAndClosesTheMenus) {
     Open(ItemModeBag);
     Press(ButtonSpace);
@@ -528,6 +559,30 @@ TEST_F(ItemScreen, SortQuestionNamesThePocketAndSorts) {
     EXPECT_EQ(ItemMenu.sortQuestion, 0);
 }
 
+// Two tests in a row: the first leaves the screen open with its pictures
+// loaded, and the kit they were loaded in ends with it. The second's screen
+// loads and draws pictures of its own, whatever ran before it.
+TEST_F(ItemScreen, ATestMayLeaveTheScreenOpen) {
+    Open(ItemModeBag);
+    EXPECT_GT(ItemImages.back[0], 0);
+}
+
+TEST_F(ItemScreen, TheNextTestsScreenDrawsPicturesOfItsOwnKit) {
+    Open(ItemModeBag, FieldScene, 0);
+    int w = 0, h = 0;
+    EXPECT_EQ(GetImageSize(ItemImages.back[0], &w, &h), 0);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 360);
+    Frames(1);
+    const auto drawn = [](int image) {
+        for (const DrawCommand& c : GetDrawTrace())
+            if (c.kind == DrawKind::Quad && c.image == image) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(ItemImages.back[0]));
+    EXPECT_TRUE(drawn(ItemImages.genreBase));
+}
+
 // Drawn: the pocket tabs' names stand clear of the cursor's two brackets,
 // which cover the sides of the tab they stand on.
 class ItemScreenPictures : public ItemScreen {
@@ -536,7 +591,6 @@ protected:
 };
 
 TEST_F(ItemScreenPictures, NoLetterOfAPocketsNameLiesUnderTheCursorsBrackets) {
-    ItemImages = {};  // an earlier test's handles died with its kit: the screen loads its own
     Open(ItemModeBag);
     const std::vector<std::string> names = IdCellLabels(IdPicture::ItemPockets);
     for (int pocket = 0; pocket < 7; ++pocket) {

@@ -20,6 +20,7 @@
 #include "framework/sound.h"
 #include "framework/startup.h"
 #include "game_modules.h"
+#include "menus/items.h"
 #include "menus/menu_screen.h"
 #include "menus/party_menu.h"
 #include "platform/files.h"
@@ -86,6 +87,9 @@ void MenuTest::TearDown() {
     ReleaseMarkedDollImages();
     ClearLoadQueue();
     StopKitForTest();
+    // A screen a test left open keeps the handles of pictures that died with
+    // the kit; the next test's screen loads its own.
+    ItemImages = {};
     SoundShutdown();
     SetGameFolder(".");
     SetLogEcho(true);

@@ -1,6 +1,7 @@
 // The party menu's picture on the draw trace: the HP bar's colour, the hop
 // of the cursor doll's icon and the colour of the network clock.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "battle/battle_state.h"
@@ -142,6 +143,57 @@ TEST_F(PartyMenuDrawing, TheClockTurnsOrangeThenRedAndStopsAtZero) {
         EXPECT_FALSE(FrameShows(other)) << c.text;
     }
     EXPECT_EQ(CurrentScene, PartyMenuScene);
+}
+
+// The command window's cells and cursor on the trace, as "cellK@x,y" and
+// "cursor@x,y" in drawing order.
+std::vector<std::string> CommandWindow() {
+    std::vector<std::string> out;
+    for (const DrawCommand& c : GetDrawTrace()) {
+        if (c.kind != DrawKind::Quad || c.image <= 0) continue;
+        std::string what = c.image == PartyMenuImages.commandCsr ? "cursor" : "";
+        for (int k = 1; k < 13; ++k)
+            if (c.image == PartyMenuImages.command[k]) what = "cell" + std::to_string(k);
+        if (!what.empty()) out.push_back(what + "@" + std::to_string(int(c.x[0])) + "," + std::to_string(int(c.y[0])));
+    }
+    return out;
+}
+
+TEST_F(PartyMenuDrawing, TheCommandWindowStaysUpWhileASwitchIsRefused) {
+    GetPartySlot(1)->hp = 0;
+    BattleSide& own = GetBattleSide(0);
+    for (int i = 0; i < 6; ++i) own.slots[i].puppet = *GetPartySlot(uint32_t(i));
+    own.activeIndex = 0;
+    // Switch, Status, Return from the bottom up, the cursor on Switch.
+    const std::vector<std::string> window = {"cell12@407,273", "cell1@407,233", "cell9@407,193", "cursor@407,193"};
+    const struct {
+        uint8_t cancellable;
+        int row;
+        PartySwitchStep refusal;
+    } cases[] = {
+        {1, 0, PartySwitchAlreadyIn},  // a chosen switch to the doll in battle
+        {0, 1, PartySwitchFainted},    // a forced replacement by a fainted doll
+    };
+    for (const auto& c : cases) {
+        OpenMenu(PartyModeBattle, BattleScene, c.cancellable);
+        for (int i = 0; i < c.row; ++i) Press(ButtonDown);
+        Press(ButtonConfirm);
+        EXPECT_EQ(CommandWindow(), window) << int(c.cancellable);
+        Press(ButtonConfirm);  // Switch: refused
+        ASSERT_EQ(PartyMenu.layer, PartyLayerSwitch);
+        ASSERT_EQ(PartyMenu.switchStep, c.refusal);
+        int frames = 0, wrong = 0;
+        std::string firstWrong;
+        for (; PartyMenu.layer == PartyLayerSwitch && frames < 70; ++frames, Frames(1)) {
+            const std::vector<std::string> drawn = CommandWindow();
+            if (drawn == window || wrong++ > 0) continue;
+            for (const std::string& d : drawn) firstWrong += d + " ";
+        }
+        EXPECT_GE(frames, 59) << int(c.cancellable);
+        EXPECT_EQ(wrong, 0) << int(c.cancellable) << ": the refusal's first frame drew [" << firstWrong << "]";
+        EXPECT_EQ(PartyMenu.layer, PartyLayerList);
+        EXPECT_EQ(CommandWindow(), window) << int(c.cancellable);
+    }
 }
 
 }  // namespace

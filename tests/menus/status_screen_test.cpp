@@ -15,6 +15,7 @@
 #include "data/skill_doll.h"
 #include "data/data_paths.h"
 #include "data/tables.h"
+#include "framework/fonts.h"
 #include "framework/scenes.h"
 #include "framework/startup.h"
 #include "menu_fixture.h"
@@ -24,6 +25,7 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "support/pixels.h"
 #include "support/table_edits.h"
 
@@ -143,14 +145,19 @@ TEST_F(StatusFlows, AFormChangingDollShowsItsFormsAndOthersDoNot) {
 
 // The boxes of the letters drawn on the half-size surface whose top-left
 // corners lie in [left, right) x [top, bottom): small quads (backgrounds,
-// bars and icons are larger).
+// bars and icons are larger); with `after`, only those drawn over that picture.
 struct Box {
     float x0, y0, x1, y1;
 };
-std::vector<Box> GlyphBoxes(int left, int top, int right, int bottom) {
+std::vector<Box> GlyphBoxes(int left, int top, int right, int bottom, int after = 0) {
     std::vector<Box> out;
+    bool over = after == 0;
     for (const DrawCommand& c : GetDrawTrace()) {
         if (c.kind != DrawKind::Quad || c.target != HalfScreen) continue;
+        if (!over) {
+            over = c.image == after;
+            continue;
+        }
         const Box b{c.x[0], c.y[0], c.x[2], c.y[2]};
         if (b.x1 - b.x0 > 20 || b.y1 - b.y0 > 20) continue;
         if (b.x0 >= left && b.x0 < right && b.y0 >= top && b.y0 < bottom) out.push_back(b);
@@ -202,6 +209,42 @@ TEST_F(StatusFlows, NoTwoDigitsOfTheLevelHpAndSkillFiguresOverlap) {
     const std::vector<Box> figures = GlyphBoxes(300, 84, 480, 140);
     EXPECT_GE(figures.size(), 7u);
     EXPECT_EQ(Overlap(figures), "") << "skill panel";
+}
+
+// The glyphs the medium font leaves for `text` (the skills page's names).
+size_t MediumGlyphs(const char* text) {
+    ResetDrawTrace();
+    SetDrawTarget(HalfScreen);
+    DrawText(40, 100, text, MakeColor(0, 0, 0), GetMediumFont(0));
+    return GlyphBoxes(0, 0, 480, 360).size();
+}
+
+TEST_F(StatusFlows, TheSkillsPageMarksOnlySkillsForeignToTheSpeciesAndItsStyles) {
+    // Species 1 in style 1: Gale Sweep among style 0's base skills, Toxic
+    // Mist among its own style's, Cinder Fang in none of its lists.
+    struct Restore {
+        DollRecord& species;
+        const DollRecord saved;
+        ~Restore() { species = saved; }
+    } restore{EditDollSpeciesForTest(1), GetDollSpecies(1)};
+    restore.species.styles[0].startSkills[3] = 2;
+    GivePartyDoll(0, 1, 10);
+    PuppetRecord record;
+    DecodePartyPuppet(0, &record);
+    record.style = 1;
+    const uint16_t skills[4] = {2, 4, 3, 0};
+    std::memcpy(record.skills, skills, sizeof skills);
+    SetPartyPuppet(0, &record);
+    OpenParty(0);
+    Press(ButtonRight);
+    Press(ButtonRight);
+    ASSERT_GT(FramesUntil([] { return StatusScreen.skillsPanelX == 0.0f; }), 0);
+    Frames(1);
+    const char* const names[3] = {"Gale Sweep", "Toxic Mist", "! Cinder Fang"};
+    size_t drawn[3];
+    for (int i = 0; i < 3; ++i)
+        drawn[i] = GlyphBoxes(40, 78 + 68 * i + 8, 260, 78 + 68 * i + 34, StatusImages.statusBase[2]).size();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(drawn[i], MediumGlyphs(names[i])) << names[i];
 }
 
 // The stats page drawn: each row's figures and its individual value's cell
