@@ -239,9 +239,13 @@ walk() {
       fail "walking $key never came near $axis = $target (at $x $y)" || return 1
   fi
   settle || return 1
-  for _ in $(seq 6); do
+  # A busy machine can hold a key past its release and overshoot: turning
+  # back costs a tap of its own, so allow a dozen single steps, and look
+  # once more after the last.
+  local k start
+  for _ in $(seq 12); do
     [ "$(at)" -eq "$target" ] && return 0
-    local k=$key start
+    k=$key
     if [ "$axis" = x ]; then [ "$(at)" -gt "$target" ] && k=Left || k=Right
     else [ "$(at)" -gt "$target" ] && k=Up || k=Down; fi
     start=$(trace_mark "$log")
@@ -249,5 +253,6 @@ walk() {
     trace_await "$log" "$start" 30 "field .* free" >/dev/null || true
     settle || return 1
   done
+  [ "$(at)" -eq "$target" ] && return 0
   fail "the player never reached $axis = $target (at $x $y)"
 }
