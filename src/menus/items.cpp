@@ -98,7 +98,8 @@ void RebuildShopList() {
     if (memory.cursor[0] > n) memory.cursor[0] = n;
 }
 
-// The next (step +1) or previous (-1) enabled pocket, wrapping over 0-6.
+// The next (step +1) or previous (-1) enabled pocket, wrapping over 0-6. The
+// caller plays the move sound, once for the whole move.
 void StepPocket(int step) {
     int p = Pocket();
     for (int i = 0; i < 7; ++i) {
@@ -106,7 +107,6 @@ void StepPocket(int step) {
         if (m.pocketEnabled[p]) break;
     }
     memory.pocket = uint8_t(p);
-    PlaySoundEffect(SoundCursor);
 }
 
 // --- Quantity window ---------------------------------------------------------------------
@@ -251,8 +251,11 @@ void ChooseEntry() {
 void ItemListInput() {
     ItemMenuUsedItem = 0;
     if (m.moving == 0) {
-        if (ButtonRepeat16(ButtonPageUp)) StepPocket(-1);
-        else if (ButtonRepeat16(ButtonPageDown)) StepPocket(1);
+        const int step = ButtonRepeat16(ButtonPageUp) ? -1 : ButtonRepeat16(ButtonPageDown) ? 1 : 0;
+        if (step != 0) {
+            StepPocket(step);
+            PlaySoundEffect(SoundCursor);
+        }
     }
     if (m.mode != ItemModeBuy) m.count[Pocket()] = CountPocket(Pocket());
     MoveListCursor();

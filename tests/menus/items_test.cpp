@@ -144,6 +144,29 @@ TEST_F(ItemScreen, ListCursorWrapsInItsColumnAndStepsPockets) {
     EXPECT_EQ(ItemScreenMemory.cursor[0], 5);  // kept for the next opening
 }
 
+// However the pocket changes, from the edge of the list or with L and R, the
+// move sound is requested once.
+TEST_F(ItemScreen, EveryPocketChangePlaysTheMoveSoundOnce) {
+    AddItem(1, 2);
+    AddItem(1, 71);  // Healing
+    Open(ItemModeBag, FieldScene, 0, 1);
+    const struct {
+        Button button;
+        int pocket;  // afterwards
+    } cases[] = {
+        {ButtonRight, 1},     // the right column's edge
+        {ButtonLeft, 0},      // the left column's edge
+        {ButtonPageDown, 1},  // R
+        {ButtonPageUp, 0},    // L
+    };
+    for (const auto& c : cases) {
+        Press(c.button);
+        EXPECT_EQ(ItemScreenMemory.pocket, c.pocket) << int(c.button);
+        const std::vector<int> heard = AllEffects();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), int(SoundCursor)), 1) << int(c.button);
+    }
+}
+
 TEST_F(ItemScreen, ShopListsWhatMayBeSoldInIdOrder) {
     AddItem(1, 385);  // an owned skill card is not offered again
     Open(ItemModeBuy);
