@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <dirent.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -13,6 +16,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -367,6 +372,103 @@ TEST(ShutdownWatch, AStoppedMainThreadIsEndedWhateverStandardErrorDoes) {
         EXPECT_EQ(end.marks, c.marks);
         EXPECT_EQ(SortedLines(end.standardError), c.lines);
     }
+}
+
+// Standard error a pipe shared with another writer that keeps it full (a
+// launcher whose other children log to the same pipe), and a reader that
+// makes room one page at a time whenever a thread of the game polls standard
+// error for room: the other writer takes the room back, and a line written
+// once the poll said there was room would wait for ever. The game's end (its
+// files kept, so the bound no longer counts) ends all the same, on the
+// watchdog's limit.
+constexpr size_t kPage = 4096;
+
+// Whether a thread of `pid` waits in poll(2) for room on standard error.
+bool AThreadPollsStandardErrorForRoom(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) return false;
+    bool polls = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const int fd = ::open((tasks + "/" + entry->d_name + "/syscall").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char text[256] = {};
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (n <= 0) continue;
+        long number = -1;
+        unsigned long fds = 0, count = 0;
+        if (std::sscanf(text, "%ld %lx %lx", &number, &fds, &count) != 3) continue;
+        bool isPoll = number == SYS_ppoll;
+#ifdef SYS_poll
+        isPoll = isPoll || number == SYS_poll;
+#endif
+        if (!isPoll || count == 0 || count > 4) continue;
+        pollfd polled[4];
+        const iovec local{polled, count * sizeof(pollfd)};
+        const iovec remote{reinterpret_cast<void*>(fds), count * sizeof(pollfd)};
+        if (::process_vm_readv(pid, &local, 1, &remote, 1, 0) != static_cast<ssize_t>(local.iov_len)) continue;
+        for (unsigned long i = 0; i < count; ++i)
+            if (polled[i].fd == STDERR_FILENO && (polled[i].events & POLLOUT)) polls = true;
+    }
+    ::closedir(dir);
+    return polls;
+}
+
+TEST(ShutdownWatch, AnEndsLinesNeverWaitOnAPipeThatAnotherWriterKeepsFull) {
+    int shared[2];
+    ASSERT_EQ(::pipe(shared), 0);
+    ::fcntl(shared[1], F_SETPIPE_SZ, static_cast<int>(4 * kPage));
+    const int capacity = ::fcntl(shared[1], F_GETPIPE_SZ);
+    const pid_t otherWriter = ::fork();
+    if (otherWriter == 0) {
+        ::close(shared[0]);
+        static char pages[16 * kPage];
+        while (::write(shared[1], pages, sizeof pages) >= 0) {
+        }
+        _exit(0);
+    }
+    const pid_t game = ::fork();
+    if (game == 0) {
+        ::dup2(shared[1], STDERR_FILENO);
+        ::close(shared[0]);
+        ::close(shared[1]);
+        SetEndLimits({.saveWaitMs = 10000, .filesMs = 10000, .noProgressMs = 200});
+        StartShutdownWatch();
+        int display[2];
+        ::socketpair(AF_UNIX, SOCK_STREAM, 0, display);
+        WatchDisplayConnection(display[0]);
+        ::raise(SIGTERM);
+        NoteEndFilesKept();
+        BlockForever();
+    }
+    ::close(shared[1]);
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, game, 0));
+    ASSERT_GE(pidfd, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    bool ended = false;
+    int roomMade = 0;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{pidfd, POLLIN, 0};
+        ended = ::poll(&p, 1, 0) == 1;
+        int queued = 0;
+        if (!ended && ::ioctl(shared[0], FIONREAD, &queued) == 0 && queued >= capacity &&
+            AThreadPollsStandardErrorForRoom(game)) {
+            char page[kPage];
+            if (::read(shared[0], page, sizeof page) > 0) ++roomMade;
+        }
+        sched_yield();
+    }
+    ::close(pidfd);
+    if (!ended) ::kill(game, SIGKILL);
+    int status = 0;
+    ::waitpid(game, &status, 0);
+    ::kill(otherWriter, SIGKILL);
+    ::waitpid(otherWriter, nullptr, 0);
+    ::close(shared[0]);
+    ASSERT_TRUE(ended) << "the game never ended; room made " << roomMade << " times while it polled";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
 }
 
 // A fault inside the window system's code ends the game as a lost display
