@@ -416,24 +416,35 @@ bool AThreadPollsStandardErrorForRoom(pid_t pid) {
     return polls;
 }
 
-TEST(ShutdownWatch, AnEndsLinesNeverWaitOnAPipeThatAnotherWriterKeepsFull) {
-    int shared[2];
-    ASSERT_EQ(::pipe(shared), 0);
-    ::fcntl(shared[1], F_SETPIPE_SZ, static_cast<int>(4 * kPage));
-    const int capacity = ::fcntl(shared[1], F_GETPIPE_SZ);
-    const pid_t otherWriter = ::fork();
-    if (otherWriter == 0) {
-        ::close(shared[0]);
+// One game whose standard error is a pipe shared with another writer.
+struct SharedPipeGame {
+    int pipe[2] = {-1, -1};
+    int capacity = 0;
+    pid_t otherWriter = -1;
+    pid_t game = -1;
+    int pidfd = -1;
+    bool ended = false;
+    int status = 0;
+    int roomMade = 0;
+};
+
+void StartSharedPipeGame(SharedPipeGame& g) {
+    if (::pipe(g.pipe) != 0) return;
+    ::fcntl(g.pipe[1], F_SETPIPE_SZ, static_cast<int>(4 * kPage));
+    g.capacity = ::fcntl(g.pipe[1], F_GETPIPE_SZ);
+    g.otherWriter = ::fork();
+    if (g.otherWriter == 0) {
+        ::close(g.pipe[0]);
         static char pages[16 * kPage];
-        while (::write(shared[1], pages, sizeof pages) >= 0) {
+        while (::write(g.pipe[1], pages, sizeof pages) >= 0) {
         }
         _exit(0);
     }
-    const pid_t game = ::fork();
-    if (game == 0) {
-        ::dup2(shared[1], STDERR_FILENO);
-        ::close(shared[0]);
-        ::close(shared[1]);
+    g.game = ::fork();
+    if (g.game == 0) {
+        ::dup2(g.pipe[1], STDERR_FILENO);
+        ::close(g.pipe[0]);
+        ::close(g.pipe[1]);
         SetEndLimits({.saveWaitMs = 10000, .filesMs = 10000, .noProgressMs = 200});
         StartShutdownWatch();
         int display[2];
@@ -443,32 +454,51 @@ TEST(ShutdownWatch, AnEndsLinesNeverWaitOnAPipeThatAnotherWriterKeepsFull) {
         NoteEndFilesKept();
         BlockForever();
     }
-    ::close(shared[1]);
-    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, game, 0));
-    ASSERT_GE(pidfd, 0);
+    ::close(g.pipe[1]);
+    g.pidfd = static_cast<int>(syscall(SYS_pidfd_open, g.game, 0));
+}
+
+// Each game's writes are a race with its other writer: several games at once
+// make the race's loss near certain for a line that waits once it saw room.
+TEST(ShutdownWatch, AnEndsLinesNeverWaitOnAPipeThatAnotherWriterKeepsFull) {
+    constexpr int kGames = 8;
+    SharedPipeGame games[kGames];
+    for (SharedPipeGame& g : games) {
+        StartSharedPipeGame(g);
+        ASSERT_GE(g.pidfd, 0);
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    bool ended = false;
-    int roomMade = 0;
-    while (!ended && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{pidfd, POLLIN, 0};
-        ended = ::poll(&p, 1, 0) == 1;
-        int queued = 0;
-        if (!ended && ::ioctl(shared[0], FIONREAD, &queued) == 0 && queued >= capacity &&
-            AThreadPollsStandardErrorForRoom(game)) {
-            char page[kPage];
-            if (::read(shared[0], page, sizeof page) > 0) ++roomMade;
+    for (int running = kGames; running > 0 && std::chrono::steady_clock::now() < deadline;) {
+        running = 0;
+        for (SharedPipeGame& g : games) {
+            if (g.ended) continue;
+            pollfd p{g.pidfd, POLLIN, 0};
+            g.ended = ::poll(&p, 1, 0) == 1;
+            if (g.ended) continue;
+            ++running;
+            int queued = 0;
+            if (::ioctl(g.pipe[0], FIONREAD, &queued) == 0 && queued >= g.capacity &&
+                AThreadPollsStandardErrorForRoom(g.game)) {
+                char page[kPage];
+                if (::read(g.pipe[0], page, sizeof page) > 0) ++g.roomMade;
+            }
         }
         sched_yield();
     }
-    ::close(pidfd);
-    if (!ended) ::kill(game, SIGKILL);
-    int status = 0;
-    ::waitpid(game, &status, 0);
-    ::kill(otherWriter, SIGKILL);
-    ::waitpid(otherWriter, nullptr, 0);
-    ::close(shared[0]);
-    ASSERT_TRUE(ended) << "the game never ended; room made " << roomMade << " times while it polled";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    for (SharedPipeGame& g : games) {
+        ::close(g.pidfd);
+        if (!g.ended) ::kill(g.game, SIGKILL);
+        ::waitpid(g.game, &g.status, 0);
+        ::kill(g.otherWriter, SIGKILL);
+        ::waitpid(g.otherWriter, nullptr, 0);
+        ::close(g.pipe[0]);
+    }
+    for (const SharedPipeGame& g : games) {
+        EXPECT_TRUE(g.ended) << "a game never ended; room made " << g.roomMade << " times while it polled";
+        if (g.ended) {
+            EXPECT_TRUE(WIFEXITED(g.status) && WEXITSTATUS(g.status) == 1) << "status " << g.status;
+        }
+    }
 }
 
 // A fault inside the window system's code ends the game as a lost display
